@@ -1,0 +1,50 @@
+#pragma once
+// Army tracking records: the trail of one travelling army, up to 200 dated
+// steps with positions and directions and the trail's bounding box, kept in the
+// world's tracking list sorted by id and saved with the world.
+
+#include <cstdint>
+#include <vector>
+
+class compressed_filest;
+
+inline constexpr int32_t ARMY_TRACKING_MAX_STEPS = 200;
+
+// Step flag bits: bit 0 always, bits 1 to 4 the direction code, bit 5 when the
+// army's flag 0 is set.
+inline constexpr uint8_t TRACK_STEP_PRESENT = 1;
+inline constexpr uint8_t TRACK_STEP_ARMY_FLAG0 = 1 << 5;
+
+struct army_tracking_infost {
+    int32_t id = -1;
+    std::vector<int32_t> army_ids;
+    std::vector<int32_t> member_second_ids;
+    std::vector<int32_t> member_spare_ids;
+    std::vector<int32_t> member_first_ids;
+    uint8_t step_flags[ARMY_TRACKING_MAX_STEPS] = {};
+    int16_t step_x[ARMY_TRACKING_MAX_STEPS] = {};
+    int16_t step_y[ARMY_TRACKING_MAX_STEPS] = {};
+    int32_t step_time[ARMY_TRACKING_MAX_STEPS] = {};
+    int32_t start_year = -1;
+    int32_t start_tick = -1;
+    int32_t step_count = 0;
+    int32_t spare = 0;
+    int32_t controller_id = -1;
+    int32_t min_x = -1, max_x = -1, min_y = -1, max_y = -1;
+};
+
+// The direction code of a one-tile step, already shifted into bits 1 to 4 (the
+// same code marks creature tracks).
+uint8_t step_direction_code(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+// A record with the next id from the counter (which grows), inserted into the
+// tracking list; the army advance then fills its lists, start and controller.
+army_tracking_infost *army_tracking_new(std::vector<army_tracking_infost *> &tracking, int32_t &next_id);
+
+// Appends one step and widens the box; false (and nothing changes) when the
+// record already holds 200 steps, so the caller starts a new record.
+bool army_tracking_add_step(army_tracking_infost &record, uint8_t flags, int16_t x, int16_t y, int32_t time);
+
+bool army_tracking_write(const army_tracking_infost &record, compressed_filest &file);
+// A step count outside 0 .. 200 is a damaged file: the read fails.
+bool army_tracking_read(army_tracking_infost &record, compressed_filest &file);

@@ -1,0 +1,177 @@
+#include "core/id_vector.h"
+
+#include <cstdint>
+
+namespace {
+
+// The id search of the record lists, over plain values.
+template <class V, class K> int32_t binary_search_index(const std::vector<V> &vector, K value, K (*key)(V))
+{
+    int32_t n = (int32_t)vector.size();
+    if (n == 0) return -1;
+    int32_t low = 0;
+    while (n > 64) {
+        int32_t half = n / 2;
+        int32_t probe = low + half;
+        if (value >= key(vector[probe])) low = probe;
+        n -= half;
+    }
+    for (int32_t i = low, end = low + n; i < end; ++i)
+        if (key(vector[i]) == value) return i;
+    return -1;
+}
+
+template <class V, class K> int32_t binary_lower_bound(const std::vector<V> &vector, K value, K (*key)(V))
+{
+    int32_t first = 0, count = (int32_t)vector.size();
+    while (count > 0) {
+        int32_t step = count / 2;
+        if (key(vector[first + step]) < value) {
+            first += step + 1;
+            count -= step + 1;
+        } else {
+            count = step;
+        }
+    }
+    return first;
+}
+
+int32_t int_key(int32_t v) { return v; }
+uintptr_t pointer_key(void *v) { return reinterpret_cast<uintptr_t>(v); }
+
+}  // namespace
+
+binary_vector_find_result binary_vector_find(const std::vector<int32_t> &vector, int32_t value)
+{
+    int32_t i = binary_search_index(vector, value, int_key);
+    return {i, value, i >= 0};
+}
+
+int32_t get_index_in_binary_vector(int32_t value, const std::vector<int32_t> &vector)
+{
+    return binary_search_index(vector, value, int_key);
+}
+
+int32_t add_unique_to_binary_vector(int32_t value, std::vector<int32_t> &vector)
+{
+    bool present;
+    int32_t i = add_unique_to_binary_vector_always_index(value, vector, present);
+    return present ? -1 : i;
+}
+
+int32_t add_unique_to_binary_vector_always_index(int32_t value, std::vector<int32_t> &vector, bool &already_present)
+{
+    int32_t at = binary_lower_bound(vector, value, int_key);
+    if (at < (int32_t)vector.size() && vector[at] == value) {
+        already_present = true;
+        return at;
+    }
+    already_present = false;
+    vector.insert(vector.begin() + at, value);
+    return at;
+}
+
+void remove_from_binary_vector(int32_t value, std::vector<int32_t> &vector)
+{
+    binary_vector_find_result r = binary_vector_find(vector, value);
+    if (r.found) vector.erase(vector.begin() + r.index);
+}
+
+int32_t get_index_in_binary_vector(const void *value, const std::vector<void *> &vector)
+{
+    return binary_search_index(vector, reinterpret_cast<uintptr_t>(value), pointer_key);
+}
+
+int32_t add_unique_to_binary_vector(void *value, std::vector<void *> &vector)
+{
+    uintptr_t k = reinterpret_cast<uintptr_t>(value);
+    int32_t at = binary_lower_bound(vector, k, pointer_key);
+    if (at < (int32_t)vector.size() && vector[at] == value) return -1;
+    vector.insert(vector.begin() + at, value);
+    return at;
+}
+
+void remove_from_binary_vector(const void *value, std::vector<void *> &vector)
+{
+    int32_t i = get_index_in_binary_vector(value, vector);
+    if (i >= 0) vector.erase(vector.begin() + i);
+}
+
+int32_t find_short_in_vector(int16_t value, const std::vector<int16_t> &vector)
+{
+    for (size_t i = 0; i < vector.size(); ++i)
+        if (vector[i] == value) return (int32_t)i;
+    return -1;
+}
+
+void remove_short_from_vector(int16_t value, std::vector<int16_t> &vector)
+{
+    for (size_t i = vector.size(); i-- > 0;)
+        if (vector[i] == value) vector.erase(vector.begin() + i);
+}
+
+void remove_last_int_from_vector(int32_t value, std::vector<int32_t> &vector)
+{
+    for (size_t i = vector.size(); i-- > 0;) {
+        if (vector[i] == value) {
+            vector.erase(vector.begin() + i);
+            return;
+        }
+    }
+}
+
+void erase_short_at(std::vector<int16_t> &vector, int32_t index)
+{
+    if (index >= 0 && index < (int32_t)vector.size()) vector.erase(vector.begin() + index);
+}
+
+void zero_int_vector(std::vector<int32_t> &vector)
+{
+    for (int32_t &v : vector) v = 0;
+}
+
+void add_unique_pair(int32_t first, int32_t second, std::vector<int32_t> &firsts, std::vector<int32_t> &seconds)
+{
+    if (find_pair(first, second, firsts, seconds) >= 0) return;
+    firsts.push_back(first);
+    seconds.push_back(second);
+}
+
+int32_t find_pair(int32_t first, int32_t second, const std::vector<int32_t> &firsts,
+                  const std::vector<int32_t> &seconds)
+{
+    size_t n = firsts.size() < seconds.size() ? firsts.size() : seconds.size();
+    for (size_t i = 0; i < n; ++i)
+        if (firsts[i] == first && seconds[i] == second) return (int32_t)i;
+    return -1;
+}
+
+void add_string_copy_to_vector(std::vector<std::string *> &list, const std::string &text)
+{
+    list.push_back(new std::string(text));
+}
+
+int32_t add_unique_string_to_vector(std::vector<std::string *> &list, const std::string &text)
+{
+    for (size_t i = list.size(); i-- > 0;)
+        if (*list[i] == text) return (int32_t)i;
+    list.push_back(new std::string(text));
+    return (int32_t)list.size() - 1;
+}
+
+void add_cstring_to_vector(std::vector<std::string *> &list, const char *text)
+{
+    if (text) list.push_back(new std::string(text));
+}
+
+void clear_string_vector(std::vector<std::string *> &list)
+{
+    for (std::string *s : list) delete s;
+    list.clear();
+}
+
+void destroy_string_vector(std::vector<std::string *> &list)
+{
+    clear_string_vector(list);
+    list.shrink_to_fit();
+}

@@ -1,0 +1,248 @@
+#pragma once
+// Id-sorted record vectors (record pointers ascending by a signed id, no two
+// equal), binary vectors (ascending id sets), and the small linear helpers for
+// unsorted pointer, 16-bit, pair and owned string lists that sit beside them.
+//
+// The search halves the window while more than 64 candidates remain and then
+// scans it, which the record lists of the whole game rely on for speed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- The generic search, insertion and removal ----
+
+// The default key of a record is its `id` member; other lists pass an accessor.
+struct record_id_key {
+    template <class T> int32_t operator()(const T *record) const { return record->id; }
+};
+
+// Index of the element whose key equals `id`, or -1.
+template <class T, class Key = record_id_key>
+int32_t id_vector_search(const std::vector<T *> &vector, int64_t id, Key key = Key())
+{
+    int32_t n = (int32_t)vector.size();
+    if (n == 0) return -1;
+    int32_t low = 0;
+    while (n > 64) {
+        int32_t half = n / 2;
+        int32_t probe = low + half;
+        if (id >= (int64_t)key(vector[probe])) low = probe;
+        n -= half;
+    }
+    for (int32_t i = low, end = low + n; i < end; ++i)
+        if ((int64_t)key(vector[i]) == id) return i;
+    return -1;
+}
+
+// Lower bound of `id`: the index of the first element whose key is not below it.
+template <class T, class Key = record_id_key>
+int32_t id_vector_lower_bound(const std::vector<T *> &vector, int64_t id, Key key = Key())
+{
+    int32_t first = 0, count = (int32_t)vector.size();
+    while (count > 0) {
+        int32_t step = count / 2;
+        if ((int64_t)key(vector[first + step]) < id) {
+            first += step + 1;
+            count -= step + 1;
+        } else {
+            count = step;
+        }
+    }
+    return first;
+}
+
+// Sorted insertion: the new index, or -1 and no change when the key is present.
+template <class T, class Key = record_id_key>
+int32_t id_vector_insert(T *record, std::vector<T *> &vector, Key key = Key())
+{
+    int64_t id = key(record);
+    int32_t at = id_vector_lower_bound(vector, id, key);
+    if (at < (int32_t)vector.size() && (int64_t)key(vector[at]) == id) return -1;
+    vector.insert(vector.begin() + at, record);
+    return at;
+}
+
+template <class T>
+int32_t get_index_from_global_id_vector(int32_t id, const std::vector<T *> &vector)
+{
+    return id_vector_search(vector, id);
+}
+template <class T>
+T *get_from_global_id_vector(int32_t id, const std::vector<T *> &vector)
+{
+    int32_t i = id_vector_search(vector, id);
+    return i < 0 ? nullptr : vector[i];
+}
+template <class T>
+T *get_from_local_id_vector(int32_t id, const std::vector<T *> &vector)
+{
+    return get_from_global_id_vector(id, vector);
+}
+template <class T>
+T *find_in_id_vector(const std::vector<T *> &vector, int32_t id)
+{
+    return get_from_global_id_vector(id, vector);
+}
+template <class T>
+T *get_from_global_id_vector_rev(const std::vector<T *> &vector, int32_t id)
+{
+    return get_from_global_id_vector(id, vector);
+}
+template <class T>
+T *find_in_id_vector_or_null(const std::vector<T *> &vector, int32_t id)
+{
+    if (id == -1) return nullptr;
+    return get_from_global_id_vector(id, vector);
+}
+// A missing record is made with that id by the record's own default
+// constructor and inserted at its sorted place.
+template <class T>
+T *get_or_create_in_id_vector(std::vector<T *> &vector, int32_t id)
+{
+    if (T *found = get_from_global_id_vector(id, vector)) return found;
+    T *record = new T();
+    record->id = id;
+    id_vector_insert(record, vector);
+    return record;
+}
+template <class T>
+int32_t add_unique_to_global_id_vector(T *record, std::vector<T *> &vector)
+{
+    return id_vector_insert(record, vector);
+}
+template <class T>
+void add_to_global_id_vector(T *record, std::vector<T *> &vector)
+{
+    id_vector_insert(record, vector);
+}
+template <class T>
+void remove_from_id_vector(int32_t id, std::vector<T *> &vector)
+{
+    int32_t i = id_vector_search(vector, id);
+    if (i >= 0) vector.erase(vector.begin() + i);
+}
+// A record takes itself out of a list by its own id.
+template <class T, class U>
+void remove_self_from_id_vector(const U &self, std::vector<T *> &vector)
+{
+    remove_from_id_vector(self.id, vector);
+}
+template <class T>
+bool id_list_contains(const std::vector<T *> &vector, int32_t id)
+{
+    return id_vector_search(vector, id) >= 0;
+}
+
+// Classic bisection between two indices (inclusive).
+template <class T, class Key = record_id_key>
+int32_t id_vector_bisect(const std::vector<T *> &vector, int32_t low, int32_t high, int32_t id, Key key = Key())
+{
+    while (high >= low) {
+        int32_t mid = (low + high) >> 1;
+        int32_t k = key(vector[mid]);
+        if (k == id) return mid;
+        if (id < k) high = mid - 1;
+        else low = mid + 1;
+    }
+    return -1;
+}
+template <class T>
+T *find_in_id_vector_bisect(const std::vector<T *> &vector, int32_t id)
+{
+    if (id == -1 || vector.empty()) return nullptr;
+    int32_t i = id_vector_bisect(vector, 0, (int32_t)vector.size() - 1, id);
+    return i < 0 ? nullptr : vector[i];
+}
+// Bisection over [low, high] of a unit list; writes the found index into `hint`.
+template <class T>
+T *find_unit_in_range(const std::vector<T *> &units, int32_t low, int32_t high, int32_t id, int32_t &hint)
+{
+    int32_t i = id_vector_bisect(units, low, high, id);
+    if (i < 0) return nullptr;
+    hint = i;
+    return units[i];
+}
+// The cached-hint lookup that the unit list uses: try the hinted index, then the
+// middle, then bisect the half that can hold the id.
+template <class T>
+T *find_in_id_vector_hinted(const std::vector<T *> &vector, int32_t id, int32_t &hint)
+{
+    int32_t n = (int32_t)vector.size();
+    if (n == 0 || id == -1) return nullptr;
+    if (hint >= 0 && hint < n && vector[hint]->id == id) return vector[hint];
+    hint = -1;
+    int32_t mid = n / 2;
+    int32_t k = vector[mid]->id;
+    if (k == id) {
+        hint = mid;
+        return vector[mid];
+    }
+    if (id < k) return find_unit_in_range(vector, 0, mid - 1, id, hint);
+    return find_unit_in_range(vector, mid + 1, n - 1, id, hint);
+}
+
+// ---- Binary vectors: ascending id sets ----
+
+struct binary_vector_find_result {
+    int32_t index;  // -1 when missing
+    int32_t value;
+    bool found;
+};
+
+binary_vector_find_result binary_vector_find(const std::vector<int32_t> &vector, int32_t value);
+int32_t get_index_in_binary_vector(int32_t value, const std::vector<int32_t> &vector);
+int32_t add_unique_to_binary_vector(int32_t value, std::vector<int32_t> &vector);
+int32_t add_unique_to_binary_vector_always_index(int32_t value, std::vector<int32_t> &vector, bool &already_present);
+void remove_from_binary_vector(int32_t value, std::vector<int32_t> &vector);
+
+// The same operations over pointers ordered by address.
+int32_t get_index_in_binary_vector(const void *value, const std::vector<void *> &vector);
+int32_t add_unique_to_binary_vector(void *value, std::vector<void *> &vector);
+void remove_from_binary_vector(const void *value, std::vector<void *> &vector);
+
+// ---- Linear helpers ----
+
+template <class T>
+int32_t find_pointer_in_vector(const T *pointer, const std::vector<T *> &vector)
+{
+    for (size_t i = 0; i < vector.size(); ++i)
+        if (vector[i] == pointer) return (int32_t)i;
+    return -1;
+}
+template <class T>
+void remove_pointer_from_vector(const T *pointer, std::vector<T *> &vector)
+{
+    for (size_t i = vector.size(); i-- > 0;)
+        if (vector[i] == pointer) vector.erase(vector.begin() + i);
+}
+int32_t find_short_in_vector(int16_t value, const std::vector<int16_t> &vector);
+void remove_short_from_vector(int16_t value, std::vector<int16_t> &vector);
+void remove_last_int_from_vector(int32_t value, std::vector<int32_t> &vector);
+void erase_short_at(std::vector<int16_t> &vector, int32_t index);
+void zero_int_vector(std::vector<int32_t> &vector);
+
+void add_unique_pair(int32_t first, int32_t second, std::vector<int32_t> &firsts, std::vector<int32_t> &seconds);
+int32_t find_pair(int32_t first, int32_t second, const std::vector<int32_t> &firsts,
+                  const std::vector<int32_t> &seconds);
+
+// Owned string lists: the list owns the heap strings it points at.
+void add_string_copy_to_vector(std::vector<std::string *> &list, const std::string &text);
+int32_t add_unique_string_to_vector(std::vector<std::string *> &list, const std::string &text);
+void add_cstring_to_vector(std::vector<std::string *> &list, const char *text);
+void clear_string_vector(std::vector<std::string *> &list);
+void destroy_string_vector(std::vector<std::string *> &list);
+
+// Owned record lists of plain records.
+template <class T>
+void clear_owned_pointer_list(std::vector<T *> &list)
+{
+    for (T *record : list) delete record;
+    list.clear();
+}
+template <class T>
+void destroy_owned_pointer_list(std::vector<T *> &list)
+{
+    clear_owned_pointer_list(list);
+    list.shrink_to_fit();
+}

@@ -1,0 +1,228 @@
+#include "core/init.h"
+
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "core/enabler.h"
+#include "core/paths.h"
+#include "render/screen.h"
+#include "ui/modals.h"
+
+initst init;
+
+namespace {
+
+constexpr const char* PALETTE_NAMES[16] = {"BLACK", "BLUE",    "GREEN",  "CYAN",   "RED",    "MAGENTA",
+                                           "BROWN", "LGRAY",   "DGRAY",  "LBLUE",  "LGREEN", "LCYAN",
+                                           "LRED",  "LMAGENTA", "YELLOW", "WHITE"};
+
+int32_t at_least(int32_t v, int32_t low) { return v < low ? low : v; }
+int32_t within(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+void set_bit(flagarrayst& flags, int32_t bit, bool on) {
+  if (on) flags.set_flag(bit);
+  else flags.clear_flag(bit);
+}
+
+// Windows text mode drops the carriage return of CR LF files; do the same here.
+bool next_line(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+}  // namespace
+
+bool split_settings_line(std::string_view line, std::string_view& key, std::string_view& value) {
+  key = {};
+  value = {};
+  if (line.size() < 2) return false;
+  size_t key_end = line.find_first_of(":]", 1);
+  if (key_end == std::string_view::npos) key_end = line.size();
+  key = line.substr(1, key_end - 1);
+  size_t value_start = key.size() + 2;
+  if (line.size() >= value_start) {
+    size_t value_end = line.find_first_of(":]", value_start);
+    if (value_end == std::string_view::npos) value_end = line.size();
+    value = line.substr(value_start, value_end - value_start);
+  }
+  return true;
+}
+
+int32_t parse_settings_int(std::string_view value) {
+  size_t i = 0;
+  while (i < value.size() && (value[i] == ' ' || (value[i] >= '\t' && value[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+  int64_t n = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    n = n * 10 + (value[i] - '0');
+    if (n > int64_t(std::numeric_limits<int32_t>::max()) + 1) break;  // saturated below
+  }
+  if (negative) n = -n;
+  if (n > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (n < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return int32_t(n);
+}
+
+initst::initst() {
+  display_flags.resize(8);
+  display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  display_flags.set_flag(INIT_DISPLAY_FLAG_INTERFACE_SCALING_TO_DESIRED_GRID);
+  display_flags.set_flag(INIT_DISPLAY_FLAG_TITLE_SHOW_GRAPHICS_LOGOS);
+  media_flags.resize(8);
+}
+
+void initst::apply_setting(std::string_view key, std::string_view value) {
+  auto number = [&] { return parse_settings_int(value); };
+  bool yes = value == "YES";
+  if (key == "BASIC_FONT") basic_font.image_path = "data/art/" + std::string(value);
+  else if (key == "FONT") font.image_path = "data/art/" + std::string(value);
+  else if (key == "FULLFONT") full_font.image_path = "data/art/" + std::string(value);
+  else if (key == "WINDOWEDX") windowed_x = at_least(number(), INIT_MIN_WINDOWED_X);
+  else if (key == "WINDOWEDY") windowed_y = at_least(number(), INIT_MIN_WINDOWED_Y);
+  else if (key == "RESIZABLE") set_bit(display_flags, INIT_DISPLAY_FLAG_NOT_RESIZABLE, value == "NO");
+  else if (key == "FULLSCREENX") fullscreen_x = number();
+  else if (key == "FULLSCREENY") fullscreen_y = number();
+  else if (key == "MAXIMUM_INTERFACE_PERCENTAGE") max_interface_percentage = within(number(), 1, 100);
+  else if (key == "PRINT_MODE") {
+    if (value == "SOFTWARE" || value == "2D") display_flags.set_flag(INIT_DISPLAY_FLAG_SOFTWARE);
+    else if (value == "AUTO" || value == "STANDARD") display_flags.clear_flag(INIT_DISPLAY_FLAG_SOFTWARE);
+    else if (value == "TEXT") display_flags.set_flag(INIT_DISPLAY_FLAG_TEXT);
+  } else if (key == "FPS") gps.show_fps = yes;
+  else if (key == "FPS_CAP") {
+    fps_cap = number();
+    enabler.set_fps(fps_cap);
+  } else if (key == "G_FPS_CAP") {
+    gfps_cap = number();
+    enabler.set_gfps(gfps_cap);
+  } else if (key == "INTERFACE_SCALING_TO_DESIRED_GRID")
+    set_bit(display_flags, INIT_DISPLAY_FLAG_INTERFACE_SCALING_TO_DESIRED_GRID, yes);
+  else if (key == "INTERFACE_SCALING_DESIRED_GRID_WIDTH") desired_grid_width = within(number(), 114, 768);
+  else if (key == "INTERFACE_SCALING_DESIRED_GRID_HEIGHT") desired_grid_height = within(number(), 46, 256);
+  else if (key == "INTERFACE_SCALING_PERCENTAGE") interface_scaling_percentage = within(number(), 100, 400);
+  else if (key == "WINDOWED") {
+    if (value == "YES") windowed_mode = INIT_WINDOWED_YES;
+    else if (value == "NO") windowed_mode = INIT_WINDOWED_NO;
+    else if (value == "PROMPT") windowed_mode = INIT_WINDOWED_PROMPT;
+  } else if (key == "TEXTURE_PARAM") {
+    if (value == "NEAREST") texture_filter = INIT_TEXTURE_FILTER_NEAREST;
+    else if (value == "LANCZOS") texture_filter = INIT_TEXTURE_FILTER_LANCZOS;
+    else if (value == "AUTO") texture_filter = INIT_TEXTURE_FILTER_AUTO;
+  } else if (key == "SOUND") set_bit(media_flags, INIT_MEDIA_FLAG_SOUND_OFF, !yes);
+  else if (key == "MASTER_VOLUME") master_volume = number();
+  else if (key == "MUSIC_VOLUME") music_volume = number();
+  else if (key == "AMBIENCE_VOLUME") ambience_volume = number();
+  else if (key == "SFX_VOLUME") sfx_volume = number();
+  else if (key == "AVERAGE_TIME_BETWEEN_SONGS") average_time_between_songs = within(number(), 10, 600);
+  else if (key == "MUSIC_VOLUME_ADV") music_volume_adv = number();
+  else if (key == "AMBIENCE_VOLUME_ADV") ambience_volume_adv = number();
+  else if (key == "SFX_VOLUME_ADV") sfx_volume_adv = number();
+  else if (key == "KEY_HOLD_MS") key_hold_ms = at_least(number(), 100);
+  else if (key == "KEY_REPEAT_MS") key_repeat_ms = at_least(number(), 100);
+  else if (key == "KEY_REPEAT_ACCEL_LIMIT") key_repeat_accel_limit = at_least(number(), 1);
+  else if (key == "KEY_REPEAT_ACCEL_START") key_repeat_accel_start = number();
+  else if (key == "MACRO_MS") macro_ms = at_least(number(), 1);
+  else if (key == "RECENTER_INTERFACE_SHUTDOWN_MS") recenter_interface_shutdown_ms = at_least(number(), 0);
+  else if (key == "COMPRESSED_SAVES") set_bit(media_flags, INIT_MEDIA_FLAG_COMPRESSED_SAVES, yes);
+  else if (key == "USE_CLASSIC_ASCII") set_bit(display_flags, INIT_DISPLAY_FLAG_USE_GRAPHICS, !yes);
+  else if (key == "TITLE_SHOW_GRAPHICS_LOGOS")
+    set_bit(display_flags, INIT_DISPLAY_FLAG_TITLE_SHOW_GRAPHICS_LOGOS, yes);
+  else if (key == "TITLE_MUSIC") title_music = std::string(value);
+  else if (key == "DISPLAY_ALL_ERRORLOGS") set_bit(media_flags, INIT_MEDIA_FLAG_DISPLAY_ALL_ERRORLOGS, yes);
+}
+
+void initst::read_settings_stream(std::istream& in) {
+  std::string line;
+  std::string_view key, value;
+  while (next_line(in, line)) {
+    if (split_settings_line(line, key, value)) apply_setting(key, value);
+  }
+}
+
+void initst::read_palette_stream(std::istream& in) {
+  std::string line;
+  std::string_view key, value;
+  while (next_line(in, line)) {
+    if (!split_settings_line(line, key, value) || key.size() < 3 || key[key.size() - 2] != '_') continue;
+    int32_t component;
+    switch (key.back()) {
+      case 'R': component = 0; break;
+      case 'G': component = 1; break;
+      case 'B': component = 2; break;
+      default: continue;
+    }
+    std::string_view name = key.substr(0, key.size() - 2);
+    for (int32_t c = 0; c < 16; ++c) {
+      if (name != PALETTE_NAMES[c]) continue;
+      // Clamped: keeping only the low byte would turn 256 into black.
+      int32_t v = within(parse_settings_int(value), 0, 255);
+      gps.palette[c][component] = uint8_t(v);
+      gps.colors[c][component] = float(v) / 255.0f;
+      break;
+    }
+  }
+}
+
+void initst::read_settings_files() {
+  set_portable_mode(path_resolve_existing(relative_pathst("prefs/portable.txt")).found);
+
+  for (const relative_pathst& rel :
+       {relative_pathst("data/init/init_default.txt", true), relative_pathst("prefs/init.txt")}) {
+    std::ifstream in = open_input_file(rel);
+    if (in.is_open()) read_settings_stream(in);
+  }
+  for (const relative_pathst& rel :
+       {relative_pathst("data/init/colors.txt", true), relative_pathst("prefs/colors.txt")}) {
+    std::ifstream in = open_input_file(rel);
+    if (in.is_open()) read_palette_stream(in);
+  }
+
+  // A window of 0 by 0 cannot be opened; the floor holds even when neither file
+  // names the size.
+  windowed_x = at_least(windowed_x, INIT_MIN_WINDOWED_X);
+  windowed_y = at_least(windowed_y, INIT_MIN_WINDOWED_Y);
+
+  if (display_flags.is_set(INIT_DISPLAY_FLAG_TEXT)) {
+    display_flags.clear_flag(INIT_DISPLAY_FLAG_TEXT);
+    std::fputs("Text mode is not supported for now\n", stdout);
+    std::fflush(stdout);
+  }
+}
+
+void initst::begin() {
+  if (begun) return;
+  begun = true;
+
+  read_settings_files();
+
+  switch (windowed_mode) {
+    case INIT_WINDOWED_NO: enabler.fullscreen = true; break;
+    case INIT_WINDOWED_PROMPT:
+      // Answered once the interface runs; the window opens windowed until then.
+      confirm_modal_yesno(
+          "Run in Fullscreen Mode?  You can set your preferences in data/init/init.txt.  "
+          "Unless you've changed your bindings, you can press F11 to toggle this setting any time.",
+          [] { enabler.fullscreen = true; }, [] { enabler.fullscreen = false; });
+      break;
+    default: enabler.fullscreen = false; break;
+  }
+
+  load_fonts_and_art();
+  enabler.flags |= ENABLER_FLAG_BASIC_FONT;
+}
+
+void get_content_column_range(int32_t& first, int32_t& last) {
+  int32_t width = init.grid_columns;
+  first = 0;
+  last = width - 1;
+  int32_t content = int32_t(int64_t(width) * init.max_interface_percentage / 100);
+  if (content < 114) content = 114;
+  if (width > content) {
+    int32_t surplus = width - content;
+    int32_t half = surplus / 2;
+    first = surplus - half;
+    last = width - 1 - half;
+  }
+}

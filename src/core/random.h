@@ -1,0 +1,64 @@
+#pragma once
+// The random number stack `mt_stackst`: ten MT19937 generators of which the
+// current one serves every draw of the game. Reproducible work pushes a
+// generator seeded from its own inputs and pops it afterwards, so it neither
+// consumes nor disturbs the enclosing sequence. Draws return the raw state word
+// (no output tempering): stored seeds and generated worlds depend on it.
+// Also the weighted index pick and the pointer shuffles drawn from the stack.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+inline constexpr int MT_GENERATOR_COUNT = 10;
+inline constexpr int MT_STATE_WORDS = 624;
+inline constexpr int32_t MT_EXHAUSTED = 2496;  // byte offset past the last word
+inline constexpr int MT_SEED_TYPE_DEPTHS = 20;
+
+// The stack's process-wide state; these names, widths and encodings are read by
+// outside tools and must not change.
+extern uint32_t mt_buffer[MT_GENERATOR_COUNT * MT_STATE_WORDS];
+extern int32_t mt_index[MT_GENERATOR_COUNT];
+extern int16_t mt_cur_buffer;
+extern int16_t mt_virtual_buffer;
+extern int32_t mt_virtual_seed_type[MT_SEED_TYPE_DEPTHS];
+
+void seed_random_from_clock();
+// Resets the stack to the base generator and seeds it as the clock seeding does,
+// from a given tick value.
+void seed_random_from_tick(uint32_t tick);
+uint32_t mt_genrand();
+void mt_regenerate();
+
+void push_random_seed(uint32_t seed);
+void push_random_seed_triple(uint32_t a, uint32_t b, uint32_t c);
+void push_random_seed_text(const std::string &text);
+void push_typed_random_seed(uint32_t seed, int32_t type);
+void push_typed_random_seed_text(const std::string &text, int32_t type);
+void push_typed_random_seed_triple(uint32_t a, uint32_t b, uint32_t c, int32_t type);
+// Returns the new current generator.
+int16_t pop_random_generator();
+
+// Uniform in 0 .. n - 1; n of 0 or 1 gives 0 without a draw.
+uint32_t random_below(uint32_t n);
+
+// Index picked with probability proportional to its weight; -1 for an empty
+// vector. The number of draws (none when the weights sum to 0 or 1) is part of
+// reproducibility.
+int32_t weighted_random_index(const std::vector<int32_t> &weights);
+
+// Swaps each position with a uniformly drawn position of the whole list (not
+// Fisher-Yates); draws exactly n numbers for n of 2 or more.
+void shuffle_pointer_array(void **array, int32_t count);
+template <class T>
+void shuffle_pointer_vector(std::vector<T *> &vector)
+{
+    int32_t n = (int32_t)vector.size();
+    if (n <= 1) return;
+    uint32_t divisor = 2147483647u / (uint32_t)n + 1;
+    for (int32_t j = 0; j < n; ++j) {
+        int32_t k = (int32_t)((mt_genrand() % 2147483647u) / divisor);
+        if (k != j) std::swap(vector[j], vector[k]);
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Record block pools: record kinds made and discarded by the thousand live in
+// large blocks that are never freed or moved, so records can be held by
+// pointer everywhere. A free-slot map hands out the lowest free slot first; a
+// released record's slot comes back through a rebuild from the live list.
+//
+// Every pooled record kind has an int64 member `pool_slot`. The kind wraps
+// `pool_take_slot` in its own creation operation, which destroys a reused
+// slot's old contents, prepares the starting values and stores the slot.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
+
+template <class T>
+struct record_poolst {
+    struct blockst {
+        std::unique_ptr<T[]> records;
+        int64_t count;
+    };
+
+    explicit record_poolst(int64_t smallest) : smallest_block(smallest) {}
+    record_poolst(const record_poolst &) = delete;
+    record_poolst &operator=(const record_poolst &) = delete;
+
+    int64_t smallest_block;
+    std::vector<blockst> blocks;
+    int64_t total_records = 0;
+    // Slot index -> reused flag (the slot held a record before).
+    std::map<uint64_t, uint8_t> free_slots;
+    std::mutex lock;
+    // The world's list of live records of the kind, when the program has set it.
+    const std::vector<T *> *live_list = nullptr;
+};
+
+// Refills the free map with every slot that no live record uses and that the
+// map does not already hold, marked as reused. The caller holds the lock.
+template <class T>
+void pool_rebuild_free_slots_locked(record_poolst<T> &pool, const std::vector<T *> &live)
+{
+    std::unordered_set<uint64_t> used;
+    used.reserve(live.size());
+    for (const T *record : live) used.insert((uint64_t)record->pool_slot);
+    for (uint64_t slot = 0; slot < (uint64_t)pool.total_records; ++slot)
+        if (!used.count(slot) && !pool.free_slots.count(slot)) pool.free_slots.emplace(slot, 1);
+}
+
+template <class T>
+void pool_rebuild_free_slots(record_poolst<T> &pool, const std::vector<T *> &live)
+{
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool_rebuild_free_slots_locked(pool, live);
+}
+
+// Takes the lowest free slot, growing the pool when none is free: a new block
+// holds max(smallest block, records so far), so the pool doubles. Returns the
+// record and its slot index; `reused` tells whether the slot held a record
+// before, whose contents the kind must destroy before preparing it.
+template <class T>
+T *pool_take_slot(record_poolst<T> &pool, uint64_t &slot, bool &reused)
+{
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.free_slots.empty() && pool.live_list) pool_rebuild_free_slots_locked(pool, *pool.live_list);
+    if (pool.free_slots.empty()) {
+        int64_t count = pool.total_records > pool.smallest_block ? pool.total_records : pool.smallest_block;
+        pool.blocks.push_back({std::unique_ptr<T[]>(new T[(size_t)count]()), count});
+        for (int64_t i = 0; i < count; ++i) pool.free_slots.emplace((uint64_t)(pool.total_records + i), 0);
+        pool.total_records += count;
+    }
+    auto lowest = pool.free_slots.begin();
+    slot = lowest->first;
+    reused = lowest->second != 0;
+    pool.free_slots.erase(lowest);
+    // The walk stays under the lock: a growth may move the block list itself.
+    uint64_t index = slot;
+    for (auto &block : pool.blocks) {
+        if (index < (uint64_t)block.count) return &block.records[index];
+        index -= (uint64_t)block.count;
+    }
+    return nullptr;
+}

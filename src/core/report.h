@@ -1,0 +1,74 @@
+#pragma once
+// Report records (`reportst`): every announcement and report line shown to the
+// player, made from a block pool, with their saved body format; and the popup
+// boxes waiting for display.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/record_pool.h"
+
+class compressed_filest;
+
+inline constexpr int64_t REPORT_POOL_SMALLEST_BLOCK = 10250;
+
+// Report flag bits.
+inline constexpr uint8_t REPORT_FLAG_UNIT_MARK = 1 << 1;
+inline constexpr uint8_t REPORT_FLAG_ANNOUNCEMENT = 1 << 2;
+inline constexpr uint8_t REPORT_FLAG_UNIT_LOG = 1 << 3;
+
+struct reportst {
+    int16_t type = 0;  // announcement type
+    std::string text;
+    int16_t color = 0;
+    uint8_t bright = 0;
+    int32_t duration = 0;
+    uint8_t flags = 0;
+    int32_t repeat_count = 0;
+    int32_t first_id = 0;
+    struct {
+        int16_t x = -30000, y = -30000, z = -30000;
+    } pos;
+    int32_t second_id = 0;
+    struct {
+        int16_t x = -30000, y = -30000, z = -30000;
+    } pos2;
+    int32_t id = -1;  // not part of the saved body: the save writes ids ahead of bodies
+    int32_t year = 0;
+    int32_t tick = 0;
+    int32_t value[3] = {-1, -1, 0};
+    int64_t pool_slot = 0;  // not saved
+};
+
+// The lists of the world that report creation keeps: every report in creation
+// order, the announcements sorted by id, and the next report id.
+struct report_listsst {
+    std::vector<reportst *> reports;
+    std::vector<reportst *> announcements;
+    int32_t next_report_id = 0;
+};
+
+record_poolst<reportst> &report_pool();
+
+// For play: creation values, the next id (the counter grows) and a place at the
+// end of the report list. For loading: only an empty text; the loader sets the
+// id and places the record itself.
+reportst *report_new(bool for_load, report_listsst &lists, record_poolst<reportst> &pool = report_pool());
+
+bool report_write(const reportst &report, compressed_filest &file);
+bool report_read(reportst &report, compressed_filest &file);
+
+// Rebuilds the announcement list from saved ids; an id that names no report is
+// dropped with "NULL displayed announcement" in the error log.
+void report_resolve_announcement_ids(const std::vector<int32_t> &ids, report_listsst &lists);
+
+// A text popup waiting for display.
+struct popup_messagest {
+    std::string text;
+    int16_t color = 0;
+    int32_t value = -1;
+};
+popup_messagest *popup_new(std::vector<popup_messagest *> &popups, const std::string &text, int16_t color);
+// Removes the last equal entry and frees it.
+void popup_delete(std::vector<popup_messagest *> &popups, popup_messagest *popup);

@@ -1,0 +1,30 @@
+#include "defs/inorganic_raw.h"
+#include "defs/plant_raw.h"
+
+inorganic_listst::~inorganic_listst() { clear(); }
+
+void inorganic_listst::clear()
+{
+  cheap_inorganics.clear();
+  for (auto it = inorganics.rbegin(); it != inorganics.rend(); ++it) delete *it;
+  inorganics.clear();
+}
+
+plant_rawst::plant_rawst()
+{
+  flags.resize(88);
+  flags.set_flag(PLANT_TWIGS_SIDE_BRANCHES);
+  flags.set_flag(PLANT_TWIGS_ABOVE_BRANCHES);
+  for (int i = 0; i < PLANT_MAT_SLOT_COUNT; ++i) {
+    material_types[i] = -1;
+    material_indexes[i] = -1;
+  }
+}
+
+plant_listst::~plant_listst() { clear(); }
+
+void plant_listst::clear()
+{
+  for (auto it = plants.rbegin(); it != plants.rend(); ++it) delete *it;
+  plants.clear();
+}

@@ -1,0 +1,46 @@
+#include "history/army.h"
+
+#include "core/id_vector.h"
+
+army_memberst::~army_memberst()
+{
+    clear_string_vector(member_texts);
+}
+
+int32_t armyst::get_size() const
+{
+    int32_t size = (int32_t)members.size();
+    for (const population_groupst *group : population_groups) size += group->count;
+    return size;
+}
+
+record_poolst<armyst> &army_pool()
+{
+    static record_poolst<armyst> pool(ARMY_POOL_SMALLEST_BLOCK);
+    return pool;
+}
+
+void army_destroy(armyst &army)
+{
+    clear_owned_pointer_list(army.members);
+    clear_owned_pointer_list(army.population_groups);
+    clear_string_vector(army.sensed_creature_classes);
+    clear_string_vector(army.creature_classes);
+    army.route_x.clear();
+    army.route_y.clear();
+    army.square_route_x.clear();
+    army.square_route_y.clear();
+    army.items.clear();
+}
+
+armyst *army_pool_take_slot(record_poolst<armyst> &pool)
+{
+    uint64_t slot;
+    bool reused;
+    armyst *army = pool_take_slot(pool, slot, reused);
+    if (reused) army_destroy(*army);
+    *army = armyst();
+    army->flags.resize(32);
+    army->pool_slot = (int64_t)slot;
+    return army;
+}

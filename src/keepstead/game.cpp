@@ -1,0 +1,3 @@
+#include "keepstead/game.h"
+
+gamest game;

@@ -1,0 +1,45 @@
+#pragma once
+// The play modes' interface state, global `game` (`gamest`): the parsed command
+// line, the interface-state object of the play screens, and fields other
+// subsystems keep here. So far only the members the engine and its start-up
+// read or write exist; the panels of the play screens join them later.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The command line and what was parsed from it.
+struct command_linest {
+    std::string original;
+    std::vector<std::string> arg_vector;
+    int32_t gen_id = -1;  // region to generate unattended; -1 none asked for
+    uint32_t world_seed = 0;
+    bool use_seed = false;
+    bool use_param = false;
+    std::string world_param;
+};
+
+// The interface-state object of the play screens.
+struct game_interfacest {
+};
+
+struct gamest {
+    command_linest command_line;
+    game_interfacest main_interface;
+
+    // Set together when the view jumps or a screen is removed in keepstead mode:
+    // the map view then refreshes fully.
+    uint8_t view_refresh_request = 0;
+    uint8_t view_level_changed = 0;
+
+    uint32_t start_tick = 0;     // tick count at the initial preparation
+    int32_t autosave_counter = 1;
+    // Blink windows of the top-bar lights and toolbar highlights: 11, 7 and 4
+    // entries of six values each.
+    int32_t light_sweep_wide[66] = {};
+    int32_t light_sweep_narrow[42] = {};
+    int32_t light_sweep_button[24] = {};
+
+    int32_t external_flag = 0;
+};
+
+extern gamest game;

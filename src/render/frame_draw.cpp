@@ -1,0 +1,334 @@
+// The frame draw: what one cell of each character grid looks like, the order in
+// which the screen object's pictures, grids and map layers reach the window, and
+// the change test that lets an unchanged map tile be skipped.
+#include "render/renderer.h"
+
+#include <SDL.h>
+
+#include "core/enabler.h"
+#include "core/init.h"
+#include "render/layer_buffers.h"
+#include "render/screen.h"
+#include "render/textures.h"
+
+namespace {
+
+constexpr uint32_t KEY_LOWER = 4;
+constexpr uint32_t KEY_CELL = 6;
+constexpr uint32_t KEY_CELL_NO_BACKGROUND = 7;
+constexpr uint32_t KEY_LAYERED = 5;
+constexpr uint32_t KEY_LAYERED_TINTED = 7;
+
+const init_fontst &main_font()
+{
+    if (enabler.flags.load(std::memory_order_relaxed) & ENABLER_FLAG_BASIC_FONT)
+        return init.basic_font;
+    return enabler.fullscreen ? init.full_font : init.font;
+}
+
+int32_t glyph_of(const init_fontst &font, uint8_t ch, int32_t flag_word)
+{
+    if (flag_word & SCREEN_FLAG_UPPER_HALF)
+        return font.upper_half_texpos[ch];
+    if (flag_word & SCREEN_FLAG_LOWER_HALF)
+        return font.lower_half_texpos[ch];
+    return font.glyph_texpos[ch];
+}
+
+int32_t main_glyph(uint8_t ch, int32_t flag_word)
+{
+    return glyph_of(main_font(), ch, flag_word);
+}
+
+int32_t top_glyph(uint8_t ch, int32_t flag_word)
+{
+    if (enabler.flags.load(std::memory_order_relaxed) & ENABLER_FLAG_BASIC_FONT)
+        return init.basic_font.glyph_texpos[ch];
+    return glyph_of(main_font(), ch, flag_word);
+}
+
+bool black_background(const screen_cellst &c)
+{
+    return c.bg[0] == 0 && c.bg[1] == 0 && c.bg[2] == 0;
+}
+
+void cell_colours(texture_key &key, const screen_cellst &c)
+{
+    key.fg_r = c.fg[0] / 255.0f;
+    key.fg_g = c.fg[1] / 255.0f;
+    key.fg_b = c.fg[2] / 255.0f;
+    key.bg_r = c.bg[0] / 255.0f;
+    key.bg_g = c.bg[1] / 255.0f;
+    key.bg_b = c.bg[2] / 255.0f;
+}
+
+bool build_cell_key(const screen_gridst &grid, int32_t i, bool top, texture_key &key)
+{
+    const screen_cellst &c = grid.cells[i];
+    int32_t t = grid.texture[i];
+    key = texture_key{};
+    if (screenst::graphics_mode() && t != 0) {
+        key.index = t;
+        if (grid.flags[i] & (SCREEN_FLAG_TINT_FG | SCREEN_FLAG_TINT_BG))
+            cell_colours(key, c);
+        return true;
+    }
+    key.index = top ? top_glyph(c.ch, grid.flags[i]) : main_glyph(c.ch, grid.flags[i]);
+    cell_colours(key, c);
+    return true;
+}
+
+} // namespace
+
+bool renderer_2d_base::build_main_cell_key(int32_t x, int32_t y, texture_key &key) const
+{
+    return build_cell_key(gps.main_grid, x * gps.rows + y, false, key);
+}
+
+bool renderer_2d_base::build_top_cell_key(int32_t x, int32_t y, texture_key &key) const
+{
+    return build_cell_key(gps.top_grid, x * gps.rows + y, true, key);
+}
+
+void renderer_2d_base::draw_margin_space(int32_t x, int32_t y)
+{
+    texture_key key;
+    key.index = main_font().glyph_texpos[32];
+    key.flags = KEY_LOWER;
+    draw_key(key, x * tile_w + origin_x, y * tile_h + origin_y, tile_w, tile_h);
+}
+
+void renderer_2d_base::draw_main_cell(int32_t x, int32_t y)
+{
+    const screen_gridst &g = gps.main_grid;
+    const int32_t i = x * gps.rows + y;
+    const int32_t px = x * tile_w + origin_x, py = y * tile_h + origin_y;
+    bool lower_drawn = false;
+    if (screenst::graphics_mode()) {
+        int32_t lower = g.lower_texture[i];
+        if (lower != 0) {
+            texture_key key;
+            key.index = lower;
+            key.flags = KEY_LOWER;
+            draw_key(key, px, py, tile_w, tile_h);
+            lower_drawn = true;
+        }
+        // The centring margin beside the last row and column is painted black
+        // with the font's space so that map pictures do not show in it.
+        const bool last_row = y == gps.rows - 1, last_col = x == gps.columns - 1;
+        if (last_row)
+            draw_margin_space(x, y + 1);
+        if (last_col)
+            draw_margin_space(x + 1, y);
+        if (last_row && last_col)
+            draw_margin_space(x + 1, y + 1);
+    }
+    if (g.cells[i].ch == 0 && g.texture[i] == 0)
+        return;
+    texture_key key;
+    build_cell_key(g, i, false, key);
+    key.flags = (lower_drawn && black_background(g.cells[i])) ? KEY_CELL_NO_BACKGROUND : KEY_CELL;
+    draw_key(key, px, py, tile_w, tile_h);
+}
+
+void renderer_2d_base::draw_top_cell(int32_t x, int32_t y)
+{
+    const screen_gridst &g = gps.top_grid;
+    const int32_t i = x * gps.rows + y;
+    const int32_t px = x * tile_w + origin_x, py = y * tile_h + origin_y;
+    if (screenst::graphics_mode() && g.lower_texture[i] != 0) {
+        texture_key key;
+        key.index = g.lower_texture[i];
+        key.flags = KEY_LOWER;
+        draw_key(key, px, py, tile_w, tile_h);
+    }
+    if (g.cells[i].ch == 0 && g.texture[i] == 0)
+        return;
+    texture_key key;
+    build_cell_key(g, i, true, key);
+    key.flags = black_background(g.cells[i]) ? KEY_CELL_NO_BACKGROUND : KEY_CELL;
+    draw_key(key, px, py, tile_w, tile_h);
+}
+
+namespace {
+
+void draw_layered(renderer_2d_base &r, const screen_gridst &g, int32_t x, int32_t y)
+{
+    const int32_t i = x * gps.rows + y;
+    const int32_t t = g.layered_texture[i];
+    if (t == 0 || (g.flags[i] & SCREEN_FLAG_COVERED))
+        return;
+    SDL_Surface *s = enabler.textures.get_surface(t);
+    if (!s || r.natural_tile_w <= 0 || r.natural_tile_h <= 0)
+        return;
+    texture_key key;
+    key.index = t;
+    key.flags = KEY_LAYERED;
+    if (g.flags[i] & SCREEN_FLAG_LAYERED_TINT) {
+        const float k = 1.0f / 255.0f;
+        const screen_cellst &c = g.cells[i];
+        key.fg_r = c.fg[0] * k;
+        key.fg_g = c.fg[1] * k;
+        key.fg_b = c.fg[2] * k;
+        key.bg_r = c.bg[0] * k;
+        key.bg_g = c.bg[1] * k;
+        key.bg_b = c.bg[2] * k;
+        key.flags = KEY_LAYERED_TINTED;
+    }
+    r.draw_key(key, x * r.tile_w + r.origin_x + g.layered_x_offset[i],
+               y * r.tile_h + r.origin_y + g.layered_y_offset[i],
+               r.tile_w * s->w / r.natural_tile_w, r.tile_h * s->h / r.natural_tile_h);
+}
+
+void draw_image_slot(SDL_Renderer *sdl, int32_t slot, const SDL_Rect *dst)
+{
+    if (!sdl || slot < 0 || slot >= SCREEN_IMAGE_SLOTS)
+        return;
+    SDL_Texture *t = gps.image_slots[slot].get_texture();
+    if (t)
+        SDL_RenderCopy(sdl, t, nullptr, dst);
+}
+
+} // namespace
+
+void renderer_2d_base::draw_main_layered(int32_t x, int32_t y)
+{
+    if (screenst::graphics_mode())
+        draw_layered(*this, gps.main_grid, x, y);
+}
+
+void renderer_2d_base::draw_top_layered(int32_t x, int32_t y)
+{
+    if (screenst::graphics_mode())
+        draw_layered(*this, gps.top_grid, x, y);
+}
+
+void renderer_2d_base::draw_screen_grids()
+{
+    if (!gps.main_grid.cells)
+        return;
+    if (gps.background_image != -1) {
+        SDL_Rect bounds{0, 0, window_w, window_h};
+        SDL_GetDisplayBounds(0, &bounds);
+        draw_image_slot(sdl_renderer, gps.background_image, &bounds);
+    }
+    if (gps.show_logo) {
+        const cached_texturest &logo = gps.image_slots[4];
+        int32_t top = origin_y;
+        if (window_h >= 800)
+            top += (window_h - 800) / 3;
+        SDL_Rect dst{window_w / 2 + origin_x - 453, top, logo.width, logo.height};
+        draw_image_slot(sdl_renderer, 4, &dst);
+    }
+    for (const overlay_markst &mark : gps.overlay_marks) {
+        if (mark.image >= SCREEN_IMAGE_SLOTS)
+            continue;
+        const cached_texturest &img = gps.image_slots[mark.image];
+        SDL_Rect dst{mark.column * tile_w + origin_x, mark.row * tile_h + origin_y, img.width,
+                     img.height};
+        draw_image_slot(sdl_renderer, mark.image, &dst);
+    }
+
+    const int32_t cols = gps.columns, rows = gps.rows;
+    const bool graphics = screenst::graphics_mode();
+    for (int32_t x = 0; x < cols; ++x)
+        for (int32_t y = 0; y < rows; ++y)
+            draw_main_cell(x, y);
+    if (graphics)
+        for (int32_t x = 0; x < cols; ++x)
+            for (int32_t y = 0; y < rows; ++y)
+                draw_main_layered(x, y);
+    if (gps.top_in_use && gps.top_grid.cells) {
+        for (int32_t x = 0; x < cols; ++x)
+            for (int32_t y = 0; y < rows; ++y)
+                draw_top_cell(x, y);
+        if (graphics)
+            for (int32_t x = 0; x < cols; ++x)
+                for (int32_t y = 0; y < rows; ++y)
+                    draw_top_layered(x, y);
+    }
+}
+
+void renderer_2d_base::draw_map_layer(map_layer_bufferst *buffer)
+{
+    for (int32_t y = 0; y < buffer->rows; ++y)
+        for (int32_t x = 0; x < buffer->columns; ++x)
+            draw_map_layer_cell(buffer, x, y);
+}
+
+void renderer_2d_base::draw_world_layer(world_layer_bufferst *buffer)
+{
+    for (int32_t y = 0; y < buffer->rows; ++y)
+        for (int32_t x = 0; x < buffer->columns; ++x)
+            draw_world_layer_cell(buffer, x, y);
+}
+
+namespace {
+
+bool active(const map_layer_bufferst *b)
+{
+    return b && (b->flags & 1);
+}
+
+// A map tile is unchanged when every active buffer of the slots holds the same
+// layers as last frame; an empty slot ends the walk.
+bool map_tile_unchanged(int32_t index)
+{
+    if (!gps.map_layer_buffer[0]->tile_unchanged(index))
+        return false;
+    for (int slot = 1; slot < MAP_LAYER_BUFFER_SLOTS; ++slot) {
+        const map_layer_bufferst *b = gps.map_layer_buffer[slot];
+        if (!b)
+            break;
+        if (!(b->flags & 1))
+            continue;
+        if (index < b->columns * b->rows && !b->tile_unchanged(index))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void renderer_2d::draw_frame()
+{
+    if (!gps.main_grid.cells)
+        return;
+    world_layer_bufferst *world = gps.world_layer_buffer;
+    if (gps.redraw_level != 0) {
+        clear_window();
+        for (int slot = MAP_LAYER_BUFFER_SLOTS - 1; slot >= 1; --slot)
+            if (active(gps.map_layer_buffer[slot]))
+                draw_map_layer(gps.map_layer_buffer[slot]);
+        if (active(gps.map_layer_buffer[0]))
+            draw_map_layer(gps.map_layer_buffer[0]);
+        if (world && (world->flags & 1))
+            draw_world_layer(world);
+        draw_screen_grids();
+        return;
+    }
+
+    map_layer_bufferst *first = gps.map_layer_buffer[0];
+    if (active(first)) {
+        for (int32_t x = 0; x < first->columns; ++x) {
+            for (int32_t y = 0; y < first->rows; ++y) {
+                const int32_t index = x * first->rows + y;
+                if (map_tile_unchanged(index))
+                    continue;
+                for (int slot = MAP_LAYER_BUFFER_SLOTS - 1; slot >= 1; --slot) {
+                    map_layer_bufferst *b = gps.map_layer_buffer[slot];
+                    if (b && x < b->columns && y < b->rows)
+                        draw_map_layer_cell(b, x, y);
+                }
+                draw_map_layer_cell(first, x, y);
+            }
+        }
+    }
+    if (world && (world->flags & 1)) {
+        for (int32_t y = 0; y < world->rows; ++y)
+            for (int32_t x = 0; x < world->columns; ++x)
+                if (!world->tile_unchanged(y * world->columns + x))
+                    draw_world_layer_cell(world, x, y);
+    }
+    draw_screen_grids();
+}

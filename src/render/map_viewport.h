@@ -1,0 +1,31 @@
+#pragma once
+// The map view state: where the local map view lies on the screen and how
+// its axes are rotated, with the see-through depth buffer of graphics mode.
+// The screen object places its cursors on map tiles from it.
+
+#include <cstdint>
+
+struct map_layer_bufferst;
+
+struct map_viewportst {
+  bool is_adventure = false;
+  uint8_t mode = 0;
+  int8_t rotation = 0;           // 0-3
+  int16_t left = 0;              // screen rectangle; right and bottom exclusive
+  int16_t top = 0;
+  int16_t right = 0;
+  int16_t bottom = 0;
+  int16_t origin_x = 0;          // map position of the view origin
+  int16_t origin_y = 0;
+  int16_t origin_z = 0;
+  map_layer_bufferst *layer_buffers[9] = {};  // borrowed from gps
+  int32_t depth_generation = 0;
+  int32_t *depth = nullptr;      // owned, depth_width x depth_height, row-major
+  int32_t depth_width = 0;
+  int32_t depth_height = 0;
+
+  map_viewportst() = default;
+  map_viewportst(const map_viewportst &) = delete;
+  map_viewportst &operator=(const map_viewportst &) = delete;
+  ~map_viewportst() { delete[] depth; }
+};

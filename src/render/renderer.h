@@ -1,0 +1,185 @@
+#pragma once
+// The renderer: turns the screen object's character grids and the map view's
+// layer buffers into draws on the one window through SDL's 2-D renderer. It owns
+// the window, the grid storage (front and previous frame), the cache of coloured
+// and scaled textures, the display tile size and the zoom state, and holds every
+// sizing rule: the grid is 114..768 columns by 46..256 rows and the window at
+// least 912 by 552 pixels.
+//
+// `renderer_2d` is the window renderer the engine start creates; `renderer_offscreen`
+// draws the same grids without a window for the world-map image export.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/texture_cache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct map_layer_bufferst;
+struct screen_cellst;
+struct world_layer_bufferst;
+
+// Sizing limits shared by the window and grid layout.
+inline constexpr int32_t MIN_GRID_COLS = 114;
+inline constexpr int32_t MAX_GRID_COLS = 768;
+inline constexpr int32_t MIN_GRID_ROWS = 46;
+inline constexpr int32_t MAX_GRID_ROWS = 256;
+inline constexpr int32_t MIN_WINDOW_W = 912;
+inline constexpr int32_t MIN_WINDOW_H = 552;
+
+// One set of a character grid's per-cell arrays: 8-byte cells and six 32-bit
+// arrays, all indexed column by column (x * rows + y).
+struct grid_arrayst {
+    screen_cellst *cells = nullptr;
+    int32_t *texture = nullptr;
+    int32_t *lower_texture = nullptr;
+    int32_t *layered_texture = nullptr;
+    int32_t *layered_x_offset = nullptr;
+    int32_t *layered_y_offset = nullptr;
+    int32_t *flags = nullptr;
+
+    void allocate(size_t cell_count);
+    void release();
+};
+
+class renderer {
+public:
+    renderer() = default;
+    renderer(const renderer &) = delete;
+    renderer &operator=(const renderer &) = delete;
+
+    virtual void draw_main_cell(int32_t x, int32_t y) = 0;                                   // 0
+    virtual void draw_main_layered(int32_t x, int32_t y) = 0;                                // 1
+    virtual void draw_top_cell(int32_t x, int32_t y) = 0;                                    // 2
+    virtual void draw_top_layered(int32_t x, int32_t y) = 0;                                 // 3
+    virtual void draw_map_layer_cell(map_layer_bufferst *buffer, int32_t x, int32_t y) = 0;    // 4
+    virtual void draw_world_layer_cell(world_layer_bufferst *buffer, int32_t x, int32_t y) = 0; // 5
+    virtual void draw_screen_grids() = 0;                                                    // 6
+    virtual void clear_window() = 0;                                                         // 7
+    virtual void draw_map_layer(map_layer_bufferst *buffer) = 0;                             // 8
+    virtual void draw_world_layer(world_layer_bufferst *buffer) = 0;                         // 9
+    virtual void clear_texture_cache() = 0;                                                  // 10
+    virtual void release_queued_textures() = 0;                                              // 11
+    virtual void queue_texture_release(int32_t index, float fg_r, float fg_g, float fg_b,
+                                       float bg_r, float bg_g, float bg_b, uint32_t flags) = 0; // 12
+    virtual void present() = 0;                                                              // 13
+    virtual void apply_display_mode() {}                                                     // 14
+    virtual void zoom(uint32_t kind) {}                                                      // 15
+    virtual void resize_window(int32_t w, int32_t h) = 0;                                    // 16
+    virtual void resize_grid(int32_t w, int32_t h) = 0;                                      // 17
+    virtual void set_map_zoom(int32_t factor) = 0;                                           // 18
+    virtual SDL_Renderer *get_sdl_renderer() = 0;                                            // 19
+    virtual SDL_Window *get_sdl_window() = 0;                                                // 20
+    virtual ~renderer();                                                                     // 21
+    virtual bool get_mouse_cell(int32_t &px, int32_t &py, int32_t &cx, int32_t &cy) = 0;      // 22
+    virtual void get_tile_size(int32_t &w, int32_t &h) = 0;                                  // 23
+    virtual bool always_false() { return false; }                                            // 24
+
+    // Frees and reallocates both sets of both grids for a new size and points the
+    // screen object at the fresh front sets.
+    void relayout_grids(int32_t cols, int32_t rows, int32_t window_w, int32_t window_h,
+                        int32_t tile_w, int32_t tile_h);
+    // Hands the finished frame over: the screen object gets the arrays of the frame
+    // before last to write into, and the layer buffers swap current and previous.
+    void swap_buffers();
+
+protected:
+    grid_arrayst main_front, main_back, top_front, top_back;
+    void release_grids();
+};
+
+class renderer_2d_base : public renderer {
+public:
+    renderer_2d_base();
+    ~renderer_2d_base() override;
+
+    void draw_main_cell(int32_t x, int32_t y) override;
+    void draw_main_layered(int32_t x, int32_t y) override;
+    void draw_top_cell(int32_t x, int32_t y) override;
+    void draw_top_layered(int32_t x, int32_t y) override;
+    void draw_map_layer_cell(map_layer_bufferst *buffer, int32_t x, int32_t y) override;
+    void draw_world_layer_cell(world_layer_bufferst *buffer, int32_t x, int32_t y) override;
+    void draw_screen_grids() override;
+    void clear_window() override;
+    void draw_map_layer(map_layer_bufferst *buffer) override;
+    void draw_world_layer(world_layer_bufferst *buffer) override;
+    void clear_texture_cache() override;
+    void release_queued_textures() override;
+    void queue_texture_release(int32_t index, float fg_r, float fg_g, float fg_b, float bg_r,
+                               float bg_g, float bg_b, uint32_t flags) override;
+    void present() override;
+    void apply_display_mode() override;
+    void zoom(uint32_t kind) override;
+    void resize_window(int32_t w, int32_t h) override;
+    void resize_grid(int32_t w, int32_t h) override;
+    void set_map_zoom(int32_t factor) override;
+    SDL_Renderer *get_sdl_renderer() override { return sdl_renderer; }
+    SDL_Window *get_sdl_window() override { return window; }
+    bool get_mouse_cell(int32_t &px, int32_t &py, int32_t &cx, int32_t &cy) override;
+    void get_tile_size(int32_t &w, int32_t &h) override;
+    // 25: window set-up; answers whether the window, renderer and target all exist.
+    virtual bool init_window(int32_t w, int32_t h);
+
+    // The coloured (and maybe resampled) texture for a key, composed on first use;
+    // null when the key's index names no surface.
+    SDL_Texture *get_texture(const texture_key &key);
+    // Key of one cell from its texture or glyph and its colours; the caller sets flags.
+    bool build_main_cell_key(int32_t x, int32_t y, texture_key &key) const;
+    bool build_top_cell_key(int32_t x, int32_t y, texture_key &key) const;
+
+    // Copies a cached texture for the key into a pixel rectangle (nothing when absent).
+    void draw_key(const texture_key &key, int32_t x, int32_t y, int32_t w, int32_t h);
+
+    SDL_Window *window = nullptr;
+    SDL_Renderer *sdl_renderer = nullptr;
+    SDL_Texture *target_texture = nullptr;
+    std::unordered_map<texture_key, SDL_Texture *, texture_key_hash> texture_cache;
+    std::vector<texture_key> release_queue;
+    int32_t natural_tile_w = 0, natural_tile_h = 0;
+    int32_t grid_cols = 0, grid_rows = 0;
+    int32_t tile_w = 0, tile_h = 0;
+    int32_t origin_x = 0, origin_y = 0;
+    int32_t window_w = 0, window_h = 0;
+    bool map_scaling = false;
+    int32_t map_zoom = 192;
+    int32_t zoom_offset = 0;
+    int32_t fit_offset = 0;
+    int32_t natural_cols = 1, natural_rows = 1;
+
+protected:
+    // The grid the zoom and fit offsets ask for, optionally clamped to the limits.
+    void target_grid(int32_t &cols, int32_t &rows, bool clamped) const;
+    void compute_fit();
+    // Tile size for a grid of c x r in the current window; re-lays out the grids.
+    void resize_tile(int32_t cols, int32_t rows);
+    void draw_margin_space(int32_t x, int32_t y);
+};
+
+class renderer_2d : public renderer_2d_base {
+public:
+    // Everything when a redraw is due, else only the changed map tiles; then the
+    // character grids in full.
+    void draw_frame();
+};
+
+class renderer_offscreen : public renderer_2d_base {
+public:
+    // Draws the screen object's current grids (borrowed, never freed) without a window.
+    renderer_offscreen(int32_t cols, int32_t rows);
+    ~renderer_offscreen() override;
+    bool init_window(int32_t w, int32_t h) override { return true; }
+};
+
+// The font tile size the renderer lays out with: the basic font while the engine's
+// basic-font flag is set, else the full-screen font while full-screen, else the font.
+void current_font_tile_size(int32_t &w, int32_t &h);
+
+// Opens the warning modal with "message: detail"; nothing is shown until the
+// interface next draws.
+void show_error_modal(const std::string &message, const std::string &detail);
+// Opens the warning modal with the text; closing it ends the program with status 1.
+void show_fatal_warning_modal(const std::string &text);

@@ -1,0 +1,163 @@
+// The renderer's cache of coloured and scaled textures: each distinct key is
+// composed from its texture-table surface once, uploaded, and reused every frame.
+#include "render/texture_cache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/enabler.h"
+#include "core/init.h"
+#include "platform/message_box.h"
+#include "render/renderer.h"
+#include "render/resample.h"
+
+namespace {
+
+constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
+constexpr uint64_t FNV_PRIME = 1099511628211ull;
+
+uint64_t fnv1a(const void *data, size_t size, uint64_t hash = FNV_OFFSET)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= FNV_PRIME;
+    }
+    return hash;
+}
+
+uint64_t fnv1a_pair(float a, float b)
+{
+    return fnv1a(&b, sizeof b, fnv1a(&a, sizeof a));
+}
+
+Uint8 colour_byte(float c)
+{
+    return static_cast<Uint8>(static_cast<int>(c * 255.0f));
+}
+
+} // namespace
+
+bool texture_key::operator==(const texture_key &o) const
+{
+    return index == o.index && fg_r == o.fg_r && fg_g == o.fg_g && fg_b == o.fg_b &&
+           bg_r == o.bg_r && bg_g == o.bg_g && bg_b == o.bg_b && flags == o.flags;
+}
+
+size_t texture_key_hash::operator()(const texture_key &k) const
+{
+    uint64_t h = fnv1a(&k.index, sizeof k.index);
+    h ^= fnv1a_pair(k.fg_r, k.fg_g);
+    h ^= fnv1a_pair(k.fg_b, k.bg_r) << 1;
+    h ^= fnv1a_pair(k.bg_g, k.bg_b) << 2;
+    h ^= fnv1a(&k.flags, sizeof k.flags);
+    return static_cast<size_t>(h);
+}
+
+void renderer_2d_base::clear_texture_cache()
+{
+    for (auto &entry : texture_cache)
+        if (entry.second)
+            SDL_DestroyTexture(entry.second);
+    texture_cache.clear();
+}
+
+void renderer_2d_base::release_queued_textures()
+{
+    for (const texture_key &key : release_queue) {
+        auto it = texture_cache.find(key);
+        if (it == texture_cache.end())
+            continue;
+        if (it->second)
+            SDL_DestroyTexture(it->second);
+        texture_cache.erase(it);
+    }
+    release_queue.clear();
+}
+
+void renderer_2d_base::queue_texture_release(int32_t index, float fg_r, float fg_g, float fg_b,
+                                             float bg_r, float bg_g, float bg_b, uint32_t flags)
+{
+    release_queue.push_back(texture_key{index, fg_r, fg_g, fg_b, bg_r, bg_g, bg_b, flags});
+}
+
+SDL_Texture *renderer_2d_base::get_texture(const texture_key &key)
+{
+    auto found = texture_cache.try_emplace(key, nullptr).first;
+    if (found->second)
+        return found->second;
+
+    SDL_Surface *src = enabler.textures.get_surface(key.index);
+    if (!src)
+        return nullptr;
+
+    SDL_Surface *composed =
+        SDL_CreateRGBSurface(0, src->w, src->h, 32, src->format->Rmask, src->format->Gmask,
+                             src->format->Bmask, src->format->Amask);
+    if (!composed) {
+        show_message_box("Fatal error", "Unable to create texture!", message_box_icon::warning);
+        std::abort();
+    }
+
+    SDL_BlendMode old_blend = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(src, &old_blend);
+    SDL_SetSurfaceColorMod(src, colour_byte(key.fg_r), colour_byte(key.fg_g), colour_byte(key.fg_b));
+    if (key.flags & texture_key_flags::no_background) {
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    } else {
+        SDL_FillRect(composed, nullptr,
+                     SDL_MapRGBA(composed->format, colour_byte(key.bg_r), colour_byte(key.bg_g),
+                                 colour_byte(key.bg_b), 255));
+    }
+    SDL_BlitSurface(src, nullptr, composed, nullptr);
+    SDL_SetSurfaceColorMod(src, 255, 255, 255);
+    SDL_SetSurfaceBlendMode(src, old_blend);
+
+    // Scale factors close to a whole multiple are left to the SDL renderer's own
+    // stretch; the others are resampled so glyphs and tiles stay smooth.
+    const int32_t filter = init.texture_filter;
+    bool done = false;
+    if (map_scaling && filter != INIT_TEXTURE_FILTER_NEAREST) {
+        int32_t rem = map_zoom % 128;
+        if (filter == INIT_TEXTURE_FILTER_LANCZOS || (rem >= 16 && rem <= 112)) {
+            composed = resample_surface(composed, std::max(1, map_zoom * composed->w / 128),
+                                        std::max(1, map_zoom * composed->h / 128));
+            done = true;
+        }
+    }
+    if (!done && (key.flags & texture_key_flags::scale_to_tile) &&
+        filter != INIT_TEXTURE_FILTER_NEAREST && natural_tile_w > 0 && natural_tile_h > 0) {
+        int32_t rem = (tile_w * 128 / natural_tile_w) % 128;
+        if (filter == INIT_TEXTURE_FILTER_LANCZOS || (rem >= 8 && rem <= 120)) {
+            composed = resample_surface(composed,
+                                        std::max(1, composed->w * tile_w / natural_tile_w),
+                                        std::max(1, composed->h * tile_h / natural_tile_h));
+        }
+    }
+
+    SDL_Texture *texture = nullptr;
+    if (composed && sdl_renderer) {
+        texture = SDL_CreateTextureFromSurface(sdl_renderer, composed);
+        // A filled background leaves every pixel opaque, so blending would only
+        // cost time; the software renderer then copies rows straight across.
+        if (texture && !(key.flags & texture_key_flags::no_background))
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    if (composed)
+        SDL_FreeSurface(composed);
+    texture_cache[key] = texture;
+    return texture;
+}
+
+void renderer_2d_base::draw_key(const texture_key &key, int32_t x, int32_t y, int32_t w,
+                                int32_t h)
+{
+    SDL_Texture *texture = get_texture(key);
+    if (!texture)
+        return;
+    SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(sdl_renderer, texture, nullptr, &dst);
+}

@@ -1,0 +1,43 @@
+#include "ui/keybinding_display.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/enabler.h"
+#include "render/screen.h"
+
+void draw_keybinding(int32_t key) {
+  const int8_t fg = gps.foreground;
+  const int8_t bg = gps.background;
+  const bool bright = gps.bright;
+  const bool use_palette = gps.use_palette;
+  uint8_t fg_rgb[3];
+  uint8_t bg_rgb[3];
+  std::memcpy(fg_rgb, gps.fg_rgb, 3);
+  std::memcpy(bg_rgb, gps.bg_rgb, 3);
+
+  gps.set_color(2, 0, true);
+  gps.print_string(enabler.key_binding_display(key));
+
+  gps.foreground = fg;
+  gps.background = bg;
+  gps.bright = bright;
+  gps.use_palette = use_palette;
+  std::memcpy(gps.fg_rgb, fg_rgb, 3);
+  std::memcpy(gps.bg_rgb, bg_rgb, 3);
+}
+
+namespace widgets {
+
+void keybinding_display::arrange() {
+  min_width = int32_t(enabler.key_binding_display(key).size());
+  widget::arrange();
+}
+
+void keybinding_display::render(uint32_t tick) {
+  widget::render(tick);
+  gps.set_cursor(rect.y1, rect.x1);
+  draw_keybinding(key);
+}
+
+}  // namespace widgets

@@ -1,0 +1,152 @@
+// The warning and confirmation boxes. Neither blocks what lies beneath: as
+// the last children of the top screen's container they draw over its other
+// widgets, and they take only their own keys and clicks.
+#include "ui/modals.h"
+
+#include <algorithm>
+#include <string>
+
+#include "input/interface_key_ids.h"
+#include "ui/interface_art.h"
+#include "ui/layout.h"
+#include "ui/nineslice.h"
+#include "ui/text_widgets.h"
+#include "ui/viewscreen.h"
+#include "ui/widget.h"
+
+using widgets::container;
+
+namespace {
+
+// Centred on its size, then stretched over the middle of the whole screen.
+void place_modal(container &box) {
+  box.set_alignment(4);
+  box.anchor_top = 0.3f;
+  box.anchor_left = 0.3f;
+  box.anchor_right = 0.7f;
+  box.anchor_bottom = 0.7f;
+  box.flags |= widgets::WIDGET_FLAG_SCREEN_ANCHORED;
+}
+
+std::shared_ptr<container> make_button(container &box, const std::string &name,
+                                       const int32_t *frame, const char *label) {
+  auto button = box.add_child_named<container>(name);
+  if (!button) return button;
+  button->min_width = 6;
+  button->min_height = 3;
+  if (auto bg = button->add_child_named<widgets::nineslice>(name + " Background", frame))
+    bg->set_alignment(13);
+  const std::string text_name = std::string(label) + " Text";
+  if (auto t = button->add_child_named<widgets::text>(text_name, label)) {
+    t->offset_left = 2;
+    t->offset_top = 1;
+  }
+  return button;
+}
+
+}  // namespace
+
+std::shared_ptr<container> warning_modal_ok(std::string_view message, std::function<void()> on_close) {
+  container &top = get_top_screen()->widget_container;
+  auto box = top.add_child_named<container>("Warning Modal");
+  if (!box) return box;
+  box->flags |= widgets::WIDGET_FLAG_ACTIVE;
+  box->min_height = 20;
+  box->min_width = 60;
+  if (auto bg = box->add_child_named<widgets::nineslice>("Warning Modal Background", dialog_border_textures()))
+    bg->set_alignment(13);
+  auto scroll = box->add_child_named<widgets::scroll_rows>("Warning Text Scroll");
+  if (scroll) {
+    scroll->set_alignment(13);
+    scroll->offset_top = 1;
+    scroll->offset_left = 1;
+    scroll->offset_right = -3;
+    scroll->offset_bottom = -4;
+    auto line = scroll->add_child<widgets::text_multiline>();
+    line->set_text(std::string(message));
+    line->set_alignment(9);
+    line->fg = 7;
+    line->bg = 0;
+    line->bright = 1;
+  }
+  place_modal(*box);
+
+  if (auto ok = make_button(*box, "OK Button", button_border_textures(), "OK")) {
+    ok->set_alignment(6);
+    ok->offset_bottom = -3;
+    ok->bound_keys = {interface_key::MENU_CONFIRM, interface_key::SELECT, interface_key::LEAVESCREEN};
+    std::weak_ptr<container> weak_box = box;
+    ok->add_activation_callback([weak_box, on_close](widgets::widget &button) {
+      if (auto b = weak_box.lock()) {
+        b->flags &= ~widgets::WIDGET_FLAG_ACTIVE;
+        if (auto s = b->get_child("Warning Text Scroll")) s->clear_children();
+      }
+      // Every warning of this box is answered by this one OK: each on-close
+      // runs now, and none of them again at a later OK.
+      button.activation_callbacks.clear();
+      if (on_close) on_close();
+      return true;
+    });
+  }
+  box->arrange();
+  return box;
+}
+
+std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::function<void()> on_yes,
+                                               std::function<void()> on_no) {
+  container &top = get_top_screen()->widget_container;
+  auto box = top.add_child_named<container>("Yes/No Modal");
+  if (!box) return box;
+  box->flags |= widgets::WIDGET_FLAG_ACTIVE;
+  // The size is worked out afresh from this message, so a reused box does not
+  // grow from one question to the next.
+  box->min_width = 0;
+  box->min_height = 0;
+  if (auto bg = box->add_child_named<widgets::nineslice>("Warning Modal Background", dialog_border_textures()))
+    bg->set_alignment(13);
+  auto label = box->add_child_named<widgets::text_multiline>("Warning Text");
+  if (label) {
+    label->set_text(std::string(message));
+    label->fg = 7;
+    label->bg = 0;
+    label->bright = 1;
+    label->set_alignment(13);
+    label->offset_top = 1;
+    label->offset_left = 1;
+    label->offset_right = -1;
+    label->offset_bottom = -4;
+  }
+  place_modal(*box);
+
+  std::weak_ptr<container> weak_box = box;
+  auto answer = [weak_box](const std::function<void()> &fn) {
+    if (auto b = weak_box.lock()) b->flags &= ~widgets::WIDGET_FLAG_ACTIVE;
+    if (fn) fn();
+    return true;
+  };
+  if (auto yes = make_button(*box, "Yes Button", button_border_textures(), "Yes")) {
+    yes->set_alignment(2);
+    yes->offset_bottom = -3;
+    yes->offset_left = 3;
+    yes->bound_keys = {interface_key::MENU_CONFIRM, interface_key::SELECT};
+    // Only the question on show is answered.
+    yes->activation_callbacks.clear();
+    yes->add_activation_callback([answer, on_yes](widgets::widget &) { return answer(on_yes); });
+  }
+  if (auto no = make_button(*box, "No Button", second_button_border_textures(), "No")) {
+    no->set_alignment(3);
+    no->offset_bottom = -3;
+    no->offset_right = -3;
+    no->bound_keys = {interface_key::LEAVESCREEN};
+    no->activation_callbacks.clear();
+    no->add_activation_callback([answer, on_no](widgets::widget &) { return answer(on_no); });
+  }
+
+  if (label) {
+    label->arrange();
+    box->min_height = std::max(label->min_height, label->height()) + 5;
+    box->min_width = std::max(label->min_width, label->width()) + 2;
+  }
+  box->arrange();
+  return box;
+}

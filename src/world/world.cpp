@@ -1,0 +1,41 @@
+#include "world/world.h"
+
+#include <cmath>
+
+#include "defs/entity_raw.h"
+
+worldst world;
+
+world_rawsst::~world_rawsst() { clear_entity_definitions(); }
+
+void world_rawsst::clear_entity_definitions()
+{
+  for (auto it = entity_definitions.rbegin(); it != entity_definitions.rend(); ++it) delete *it;
+  entity_definitions.clear();
+}
+
+void fill_geometry_tables(geometry_tablesst &tables)
+{
+  // Cells off the centre are pushed a quarter tile outwards so that the
+  // truncated distances describe round rather than diamond rings.
+  auto offset = [](int v) {
+    float c = (float)v;
+    if (v < 26) c -= 0.25f;
+    else if (v > 26) c += 0.25f;
+    return c - 26.0f;
+  };
+  for (int i = 0; i < 53; ++i) {
+    for (int j = 0; j < 53; ++j) {
+      float dx = offset(i), dy = offset(j);
+      tables.distance[i][j] = (int16_t)std::sqrt(dx * dx + dy * dy);
+    }
+  }
+  for (int l = 0; l < 40; ++l) {
+    double angle = (double)l * 157.0 / 1000.0;
+    tables.direction[l][0] = (int32_t)(std::cos(angle) * 10.0);
+    tables.direction[l][1] = (int32_t)(std::sin(angle) * 10.0);
+  }
+  for (int k = 0; k <= 180; ++k) tables.cosine[k] = std::cos((double)k * 3.14159 / 180.0) * 100.0;
+  for (int i = 0; i <= 10; ++i)
+    for (int j = 0; j <= 10; ++j) tables.root[i][j] = std::sqrt((double)(i * i + j * j));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// worldst: the one world object (global `world`) that owns every collection of
+// the running game. It is built once before main and emptied in place between
+// games. So far it holds the record lists, the loaded definitions and the
+// lookup tables that the start-up and the keepstead play state use; the other
+// collections join it with their subsystems.
+
+#include <cstdint>
+#include <vector>
+
+#include "defs/creature_raw.h"
+#include "defs/inorganic_raw.h"
+#include "defs/plant_raw.h"
+
+struct army_controllerst;
+struct armyst;
+struct entity_rawst;
+struct historical_entityst;
+struct unitst;
+struct world_datast;
+
+inline constexpr int32_t PROFESSION_COUNT = 135;
+
+// Lookup tables filled once by the start-up preparation and only read after.
+struct geometry_tablesst {
+  // Main and secondary skill lists of each profession.
+  std::vector<int16_t> profession_skills[PROFESSION_COUNT];
+  std::vector<int16_t> profession_skills_secondary[PROFESSION_COUNT];
+  // Rounded distance from the centre (26, 26) of a 53 x 53 square.
+  int16_t distance[53][53] = {};
+  // Forty headings around the circle as (cos, sin) times ten.
+  int32_t direction[40][2] = {};
+  // cos(k degrees) times 100, k from 0 to 180.
+  double cosine[181] = {};
+  // sqrt(i * i + j * j) for i and j from 0 to 10.
+  double root[11][11] = {};
+};
+
+// The loaded definitions.
+struct world_rawsst {
+  inorganic_listst inorganics;
+  plant_listst plants;
+  creature_handlerst creatures;
+  std::vector<entity_rawst *> entity_definitions;  // owned, creation order
+
+  world_rawsst() = default;
+  ~world_rawsst();
+  world_rawsst(const world_rawsst &) = delete;
+  world_rawsst &operator=(const world_rawsst &) = delete;
+  // Frees every entity definition, last first.
+  void clear_entity_definitions();
+};
+
+struct worldst {
+  // Entities are pooled by their own subsystem: these lists never delete them.
+  std::vector<historical_entityst *> entities;  // sorted by id
+  std::vector<historical_entityst *> entities_saved;
+
+  std::vector<unitst *> units_all;     // sorted by id
+  std::vector<unitst *> units_active;  // sorted by pool slot
+
+  std::vector<armyst *> armies;  // pooled; sorted by id
+  std::vector<armyst *> armies_saved;
+  std::vector<army_controllerst *> army_controllers;  // pooled; sorted by id
+  std::vector<army_controllerst *> army_controllers_saved;
+
+  geometry_tablesst geometry_tables;
+
+  world_datast *world_data = nullptr;  // null while no world is loaded
+
+  world_rawsst raws;
+
+  worldst() = default;
+  worldst(const worldst &) = delete;
+  worldst &operator=(const worldst &) = delete;
+};
+
+extern worldst world;
+
+// Fills the distance, direction, cosine and root tables.
+void fill_geometry_tables(geometry_tablesst &tables);

@@ -1,0 +1,108 @@
+// The built game as a process: started headless, it runs until a stop signal
+// ends it in order with status 0 and no crash report; a video driver that cannot
+// start ends it with a non-zero status and a message on standard error.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/support/services_fixtures.h"
+
+namespace {
+
+const std::string game_path = DV_BINARY_DIR "/delvenhall";
+
+struct child_process {
+    pid_t pid = -1;
+};
+
+// Starts the game in `work` with a private per-user folder and the given video
+// driver; standard error goes to work/stderr.txt.
+child_process start_game(const std::filesystem::path &work, const std::string &video_driver)
+{
+    const std::string xdg = (work / "xdg").string();
+    const std::string err = (work / "stderr.txt").string();
+    child_process child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        if (chdir(work.c_str()) != 0)
+            _exit(127);
+        int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 2);
+            close(fd);
+        }
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0)
+            dup2(devnull, 1);
+        setenv("SDL_VIDEODRIVER", video_driver.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        execl(game_path.c_str(), game_path.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+// The exit status, or -1 when the process did not end in time (it is then killed).
+int wait_for_exit(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+bool folder_has_entries(const std::filesystem::path &p)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec) && !std::filesystem::is_empty(p, ec);
+}
+
+class GameProcess : public ::testing::TestWithParam<int> {};
+
+TEST_P(GameProcess, StopSignalEndsTheGameInOrder)
+{
+    scratch_folder work;
+    child_process child = start_game(work.path(), "dummy");
+    ASSERT_GT(child.pid, 0);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, WNOHANG), 0)
+        << "the game ended by itself: " << read_text_file(work.path() / "stderr.txt");
+
+    kill(child.pid, GetParam());
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(10)), 0)
+        << read_text_file(work.path() / "stderr.txt");
+    EXPECT_FALSE(folder_has_entries(work.path() / "crashlogs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, GameProcess, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(GameProcessStart, VideoThatCannotStartEndsWithAnErrorStatus)
+{
+    scratch_folder work;
+    child_process child = start_game(work.path(), "no_such_video_driver");
+    ASSERT_GT(child.pid, 0);
+    const int status = wait_for_exit(child.pid, std::chrono::seconds(10));
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1);
+    EXPECT_NE(read_text_file(work.path() / "stderr.txt").find("SDL initialization failure"), std::string::npos);
+}
+
+} // namespace

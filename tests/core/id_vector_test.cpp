@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/id_vector.h"
+
+namespace {
+
+struct rec {
+    int32_t id;
+    int32_t second = 0;
+    int32_t third = -1;
+};
+
+// Owns the records of a test list.
+struct rec_list {
+    std::vector<std::unique_ptr<rec>> owned;
+    std::vector<rec *> list;
+    rec *make(int32_t id)
+    {
+        owned.push_back(std::make_unique<rec>(rec{id}));
+        return owned.back().get();
+    }
+};
+
+// Records every key the search reads, in order.
+struct probing_key {
+    std::vector<int32_t> *seen;
+    int32_t operator()(const rec *r) const
+    {
+        seen->push_back(r->id);
+        return r->id;
+    }
+};
+
+TEST(IdVector, SearchAgreesWithOrderedLookupAtEverySize)
+{
+    for (int size : {0, 1, 2, 63, 64, 65, 129, 200, 1000}) {
+        SCOPED_TRACE(size);
+        rec_list l;
+        for (int i = 0; i < size; ++i) l.list.push_back(l.make(i * 3 - 500));  // negative ids too
+        for (int32_t id = -505; id < size * 3 - 495; ++id) {
+            int32_t expected = -1;
+            if ((id + 500) % 3 == 0 && id >= -500 && (id + 500) / 3 < size) expected = (id + 500) / 3;
+            ASSERT_EQ(get_index_from_global_id_vector(id, l.list), expected) << id;
+            ASSERT_EQ(id_list_contains(l.list, id), expected >= 0);
+            ASSERT_EQ(find_in_id_vector_bisect(l.list, id), expected >= 0 ? l.list[expected] : nullptr);
+        }
+    }
+}
+
+// The window is halved only while more than 64 candidates remain.
+TEST(IdVector, SearchProbesOnlyAboveSixtyFour)
+{
+    struct probe_case {
+        int size;
+        int32_t wanted;
+        std::vector<int32_t> first_keys;  // the keys read before the scan starts
+    };
+    const probe_case cases[] = {
+        {64, 63, {0}},         // no probe: the scan starts at index 0
+        {65, 64, {32, 32}},    // one probe at 32, then the scan from 32
+        {200, 199, {100, 150, 150}},
+    };
+    for (const probe_case &c : cases) {
+        SCOPED_TRACE(c.size);
+        rec_list l;
+        for (int i = 0; i < c.size; ++i) l.list.push_back(l.make(i));
+        std::vector<int32_t> seen;
+        EXPECT_EQ(id_vector_search(l.list, c.wanted, probing_key{&seen}), c.wanted);
+        seen.resize(c.first_keys.size());
+        EXPECT_EQ(seen, c.first_keys);
+    }
+}
+
+TEST(IdVector, SortedInsertionAndRemoval)
+{
+    rec_list l;
+    EXPECT_EQ(get_from_global_id_vector(5, l.list), nullptr);
+    EXPECT_EQ(add_unique_to_global_id_vector(l.make(5), l.list), 0);
+    EXPECT_EQ(add_unique_to_global_id_vector(l.make(-7), l.list), 0);
+    EXPECT_EQ(add_unique_to_global_id_vector(l.make(9), l.list), 2);
+    rec *dup = l.make(5);
+    EXPECT_EQ(add_unique_to_global_id_vector(dup, l.list), -1);
+    add_to_global_id_vector(dup, l.list);
+    ASSERT_EQ(l.list.size(), 3u);
+    EXPECT_NE(l.list[1], dup) << "a present key leaves the vector unchanged";
+
+    EXPECT_EQ(find_in_id_vector_or_null(l.list, -1), nullptr);
+    EXPECT_EQ(get_from_global_id_vector(-1, l.list), nullptr);
+
+    // The start-up self test: remove the first, the former second is at 0.
+    remove_from_id_vector(-7, l.list);
+    EXPECT_EQ(get_index_from_global_id_vector(5, l.list), 0);
+    EXPECT_EQ(get_index_from_global_id_vector(-7, l.list), -1);
+    remove_from_id_vector(1234, l.list);
+    EXPECT_EQ(l.list.size(), 2u);
+    remove_self_from_id_vector(*l.list[1], l.list);
+    EXPECT_EQ(l.list.size(), 1u);
+
+    rec *made = get_or_create_in_id_vector(l.list, 3);
+    EXPECT_EQ(made->id, 3);
+    EXPECT_EQ(made->second, 0);
+    EXPECT_EQ(made->third, -1);
+    EXPECT_EQ(l.list[0], made);
+    EXPECT_EQ(get_or_create_in_id_vector(l.list, 3), made);
+    delete made;
+}
+
+TEST(IdVector, HintedLookupUsesAndUpdatesTheHint)
+{
+    rec_list l;
+    for (int i = 0; i < 100; ++i) l.list.push_back(l.make(i * 2));
+    int32_t hint = 10;
+    EXPECT_EQ(find_in_id_vector_hinted(l.list, 20, hint), l.list[10]);
+    EXPECT_EQ(hint, 10);
+    EXPECT_EQ(find_in_id_vector_hinted(l.list, 150, hint), l.list[75]);
+    EXPECT_EQ(hint, 75);
+    EXPECT_EQ(find_in_id_vector_hinted(l.list, 2, hint), l.list[1]);
+    EXPECT_EQ(hint, 1);
+    EXPECT_EQ(find_in_id_vector_hinted(l.list, 3, hint), nullptr);
+    EXPECT_EQ(hint, -1);
+    EXPECT_EQ(find_in_id_vector_hinted(l.list, -1, hint), nullptr);
+}
+
+TEST(IdVector, BinaryVectorsAreAscendingSets)
+{
+    std::vector<int32_t> set;
+    bool present = true;
+    EXPECT_EQ(add_unique_to_binary_vector_always_index(4, set, present), 0);
+    EXPECT_FALSE(present);
+    EXPECT_EQ(add_unique_to_binary_vector(-2, set), 0);
+    EXPECT_EQ(add_unique_to_binary_vector(10, set), 2);
+    EXPECT_EQ(add_unique_to_binary_vector(4, set), -1);
+    EXPECT_EQ(add_unique_to_binary_vector_always_index(4, set, present), 1);
+    EXPECT_TRUE(present);
+    EXPECT_EQ(set, (std::vector<int32_t>{-2, 4, 10}));
+    binary_vector_find_result r = binary_vector_find(set, 10);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.index, 2);
+    EXPECT_FALSE(binary_vector_find(set, 5).found);
+    remove_from_binary_vector(-2, set);
+    remove_from_binary_vector(99, set);
+    EXPECT_EQ(set, (std::vector<int32_t>{4, 10}));
+    EXPECT_EQ(get_index_in_binary_vector(10, set), 1);
+
+    int a[3];
+    std::vector<void *> pointers;
+    add_unique_to_binary_vector(&a[2], pointers);
+    add_unique_to_binary_vector(&a[0], pointers);
+    EXPECT_EQ(add_unique_to_binary_vector(&a[2], pointers), -1);
+    EXPECT_EQ(get_index_in_binary_vector(&a[2], pointers), 1);
+    remove_from_binary_vector(&a[0], pointers);
+    EXPECT_EQ(pointers, (std::vector<void *>{&a[2]}));
+}
+
+TEST(IdVector, LinearHelpers)
+{
+    int x, y;
+    std::vector<int *> pointers{&x, &y, &x, &x};
+    EXPECT_EQ(find_pointer_in_vector(&y, pointers), 1);
+    remove_pointer_from_vector(&x, pointers);
+    EXPECT_EQ(pointers, (std::vector<int *>{&y}));
+
+    std::vector<int32_t> ints{5, 1, 5, 5};
+    remove_last_int_from_vector(5, ints);
+    EXPECT_EQ(ints, (std::vector<int32_t>{5, 1, 5}));
+    zero_int_vector(ints);
+    EXPECT_EQ(ints, (std::vector<int32_t>{0, 0, 0}));
+
+    std::vector<int16_t> shorts{3, -1, 3, 2};
+    EXPECT_EQ(find_short_in_vector(3, shorts), 0);
+    remove_short_from_vector(3, shorts);
+    EXPECT_EQ(shorts, (std::vector<int16_t>{-1, 2}));
+    erase_short_at(shorts, 0);
+    erase_short_at(shorts, 5);
+    EXPECT_EQ(shorts, (std::vector<int16_t>{2}));
+
+    std::vector<int32_t> firsts, seconds;
+    add_unique_pair(1, 2, firsts, seconds);
+    add_unique_pair(2, 1, firsts, seconds);
+    add_unique_pair(1, 2, firsts, seconds);
+    EXPECT_EQ(firsts.size(), 2u);
+    EXPECT_EQ(find_pair(2, 1, firsts, seconds), 1);
+    EXPECT_EQ(find_pair(2, 2, firsts, seconds), -1);
+
+    std::vector<std::string *> strings;
+    add_cstring_to_vector(strings, nullptr);
+    EXPECT_TRUE(strings.empty());
+    add_string_copy_to_vector(strings, "a");
+    add_string_copy_to_vector(strings, "b");
+    add_string_copy_to_vector(strings, "a");
+    EXPECT_EQ(add_unique_string_to_vector(strings, "a"), 2) << "searched from the back";
+    EXPECT_EQ(add_unique_string_to_vector(strings, "c"), 3);
+    destroy_string_vector(strings);
+    EXPECT_TRUE(strings.empty());
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "core/support/services_fixtures.h"
+#include "support/input_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using bindings_file = input_test;
+
+std::vector<std::pair<int32_t, input_matchst>> sorted_pairs(const enabler_inputst &in)
+{
+    std::vector<std::pair<int32_t, input_matchst>> pairs;
+    for (const auto &[match, key] : in.key_bindings)
+        pairs.emplace_back(key, match);
+    std::sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    return pairs;
+}
+
+std::vector<input_matchst> inputs_of(const enabler_inputst &in, int32_t key)
+{
+    std::vector<input_matchst> result;
+    for (const auto &[match, k] : in.key_bindings)
+        if (k == key)
+            result.push_back(match);
+    return result;
+}
+
+std::string read_from(enabler_inputst &in, const std::string &text)
+{
+    std::istringstream stream(text);
+    testing::internal::CaptureStdout();
+    in.read_bindings(stream);
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST_F(bindings_file, player_file_wins_key_by_key)
+{
+    scratch_roots roots;
+    fs::create_directories(roots.pref() / "prefs");
+    fs::create_directories(roots.install() / "data/init");
+    fs::copy_file(fs::path(DV_TEST_DATA_DIR) / "input/player_interface.txt", roots.pref() / "prefs/interface.txt");
+    fs::copy_file(fs::path(DV_TEST_DATA_DIR) / "input/default_interface.txt",
+                  roots.install() / "data/init/interface.txt");
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(input.load_bindings("prefs/interface.txt", false));
+    EXPECT_TRUE(input.load_bindings("data/init/interface.txt", true));
+    EXPECT_FALSE(input.load_bindings("prefs/missing.txt", false));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Loading bindings from prefs/interface.txt\n"
+              "Loading bindings from data/init/interface.txt\n"
+              "Loading bindings from prefs/missing.txt\n");
+
+    EXPECT_EQ(inputs_of(input, interface_key::SELECT), std::vector<input_matchst>{key_input(13)});
+    EXPECT_EQ(input.get_repeat_mode(interface_key::SELECT), REPEAT_FAST);
+    EXPECT_EQ(inputs_of(input, interface_key::LEAVESCREEN), std::vector<input_matchst>{key_input(27)});
+    EXPECT_EQ(input.key_binding_display(interface_key::SELECT), "Enter");
+}
+
+TEST_F(bindings_file, bad_lines_are_reported_and_skipped)
+{
+    const std::string out = read_from(input,
+                                      "[VERSION:1]\n"
+                                      "[SYM:0:Space]\n"  // before any BIND: ignored quietly
+                                      "[BIND:NOPE:REPEAT_NOT]\n"
+                                      "[SYM:0:a]\n"  // belongs to the unknown key: ignored quietly
+                                      "[BIND:SELECT:REPEAT_SOMETIMES]\n"
+                                      "[SYM:0:Spcae]\n"
+                                      "[SYM:0:Enter] trailing comment\n"
+                                      "[KEY:\xc3\xa9]\n"
+                                      "[KEY:\xff]\n"
+                                      "[KEY:A]\n"
+                                      "[KEY::]\n"
+                                      "[KEY:]]\n"
+                                      "[BUTTON:0:0]\n"
+                                      "[BUTTON:0:256]\n"
+                                      "[BUTTON:2:4]\n"
+                                      "[MOUSEWHEEL:0:up]\n"
+                                      "[MOUSEWHEEL:1:DOWN]\n"
+                                      "this line ends the block\n"
+                                      "[SYM:0:b]\n"
+                                      "[BIND:LEAVESCREEN:REPEAT_NOT]\n"
+                                      "[SYM:0:ESC]\n");
+    EXPECT_EQ(out, "Unknown binding: NOPE\n"
+                   "Broken repeat request: REPEAT_SOMETIMES\n"
+                   "Unknown SDLKey: Spcae\n"
+                   "Broken unicode: [KEY:\xc3\xa9]\n"
+                   "Broken button (should be [BUTTON:#:#]): [BUTTON:0:0]\n"
+                   "Broken button (should be [BUTTON:#:#]): [BUTTON:0:256]\n"
+                   "Broken mousewheel (should be [MOUSEWHEEL:#:UP|DOWN]: [MOUSEWHEEL:0:up]\n");
+    const std::vector<input_matchst> select = {
+        key_input(13),
+        key_input(0),  // a byte that cannot start UTF-8 decodes to 0
+        key_input(97, MODIFIER_SHIFT),
+        key_input(58),
+        key_input(93),
+        {INPUT_KIND_BUTTON, MODIFIER_CTRL, 4},
+        {INPUT_KIND_WHEEL, MODIFIER_SHIFT, -1},
+    };
+    std::vector<input_matchst> got = inputs_of(input, interface_key::SELECT);
+    std::vector<input_matchst> want = select;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(input.get_repeat_mode(interface_key::SELECT), REPEAT_NOT);
+    EXPECT_EQ(inputs_of(input, interface_key::LEAVESCREEN), std::vector<input_matchst>{key_input(27)});
+    EXPECT_EQ(input.key_bindings.size(), select.size() + 1);
+}
+
+TEST_F(bindings_file, buttons_4_and_5_are_the_wheel_only_in_old_files)
+{
+    const char *body = "[BIND:SELECT:REPEAT_NOT]\n[BUTTON:0:4]\n[BUTTON:0:5]\n[BUTTON:0:6]\n";
+    struct {
+        std::string header;
+        std::vector<input_matchst> bound;
+    } cases[] = {
+        {"", {{INPUT_KIND_WHEEL, 0, 1}, {INPUT_KIND_WHEEL, 0, -1}, {INPUT_KIND_BUTTON, 0, 6}}},
+        {"[VERSION:0]\n", {{INPUT_KIND_WHEEL, 0, 1}, {INPUT_KIND_WHEEL, 0, -1}, {INPUT_KIND_BUTTON, 0, 6}}},
+        {"[VERSION:1]\n", {{INPUT_KIND_BUTTON, 0, 4}, {INPUT_KIND_BUTTON, 0, 5}, {INPUT_KIND_BUTTON, 0, 6}}},
+        // A version without digits is ignored, so the file still reads as old.
+        {"[VERSION:x]\n", {{INPUT_KIND_WHEEL, 0, 1}, {INPUT_KIND_WHEEL, 0, -1}, {INPUT_KIND_BUTTON, 0, 6}}},
+    };
+    for (const auto &c : cases) {
+        enabler_inputst fresh;
+        EXPECT_EQ(read_from(fresh, c.header + body), "");
+        std::vector<input_matchst> got = inputs_of(fresh, interface_key::SELECT);
+        std::vector<input_matchst> want = c.bound;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << c.header;
+    }
+}
+
+TEST_F(bindings_file, a_key_already_bound_skips_its_later_block)
+{
+    read_from(input, "[BIND:SELECT:REPEAT_NOT]\n[SYM:0:a]\n[BIND:SELECT:REPEAT_FAST]\n[SYM:0:b]\n");
+    EXPECT_EQ(inputs_of(input, interface_key::SELECT), std::vector<input_matchst>{key_input('a')});
+    EXPECT_EQ(input.get_repeat_mode(interface_key::SELECT), REPEAT_NOT);
+}
+
+TEST_F(bindings_file, empty_table_writes_only_the_version)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(input.write_bindings(out));
+    EXPECT_EQ(out.str(), "\n[VERSION:1]\n");
+}
+
+TEST_F(bindings_file, write_lists_keys_by_id_in_every_form)
+{
+    input.add_binding(key_input('a', MODIFIER_SHIFT), interface_key::LEAVESCREEN);
+    input.add_binding({INPUT_KIND_WHEEL, MODIFIER_CTRL, 1}, interface_key::SELECT);
+    input.add_binding({INPUT_KIND_BUTTON, 0, 0x105}, interface_key::SELECT);
+    input.add_binding(key_input(0x4000006B), interface_key::SELECT);  // F16 has no name
+    input.repeat_mode_entry(interface_key::LEAVESCREEN) = REPEAT_SLOW;
+    std::ostringstream out;
+    EXPECT_TRUE(input.write_bindings(out));
+    EXPECT_EQ(out.str(), "\n[VERSION:1]\n"
+                         "[BIND:SELECT:REPEAT_NOT]\n"
+                         "[SYM:0:SDL+1073741931]\n"
+                         "[BUTTON:0:5]\n"
+                         "[MOUSEWHEEL:2:UP]\n"
+                         "[BIND:LEAVESCREEN:REPEAT_SLOW]\n"
+                         "[SYM:1:a]\n");
+
+    // The key without a name comes back from the file instead of being lost.
+    enabler_inputst reread;
+    EXPECT_EQ(read_from(reread, out.str()), "");
+    EXPECT_EQ(sorted_pairs(reread), sorted_pairs(input));
+}
+
+TEST_F(bindings_file, shipped_defaults_load_cleanly_and_round_trip)
+{
+    scratch_roots roots;
+    fs::create_directories(roots.install() / "data/init");
+    fs::copy_file(fs::path(DV_SOURCE_DIR) / "data/init/interface.txt", roots.install() / "data/init/interface.txt");
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(input.load_bindings("data/init/interface.txt", true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading bindings from data/init/interface.txt\n");
+    const std::pair<int32_t, const char *> shown[] = {
+        {interface_key::SELECT, "Enter"}, {interface_key::LEAVESCREEN, "ESC"},
+        {interface_key::CUSTOM_SHIFT_A, "A"}, {interface_key::CUSTOM_CTRL_SHIFT_UP, "Shift+Ctrl+Up"},
+        {interface_key::STRING_A000, "Backspace"}, {interface_key::STRING_A065, "A"},
+        {interface_key::CONTEXT_SCROLL_UP, "Mousewheel up"}, {interface_key::CURSOR_UP, "Up"},
+    };
+    for (const auto &[key, text] : shown)
+        EXPECT_EQ(input.key_binding_display(key), text) << key;
+
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(input.save_bindings("prefs/interface.txt"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Saving bindings to prefs/interface.txt\n");
+    EXPECT_FALSE(fs::exists(roots.pref() / "prefs/interface.txt.partial"));
+    const std::string saved = read_text_file(roots.pref() / "prefs/interface.txt");
+    EXPECT_EQ(saved.rfind("\n[VERSION:1]\n[BIND:SELECT:", 0), 0u);
+
+    enabler_inputst reread;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(reread.load_bindings("prefs/interface.txt", false));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading bindings from prefs/interface.txt\n");
+    EXPECT_EQ(sorted_pairs(reread), sorted_pairs(input));
+    for (const auto &[key, mode] : input.key_repeat_modes)
+        EXPECT_EQ(reread.get_repeat_mode(key), mode) << key;
+    EXPECT_EQ(reread.key_displays, input.key_displays);
+}
+
+class failed_save : public bindings_file {
+protected:
+    void SetUp() override
+    {
+        bindings_file::SetUp();
+        fs::create_directories(roots.pref() / "prefs");
+        write_text_file(target(), "old bindings\n");
+        input.add_binding(key_input('a'), interface_key::SELECT);
+    }
+    fs::path target() const { return roots.pref() / "prefs/interface.txt"; }
+    fs::path partial() const { return roots.pref() / "prefs/interface.txt.partial"; }
+    bool save()
+    {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        bool ok = input.save_bindings("prefs/interface.txt");
+        testing::internal::GetCapturedStdout();
+        boxes = testing::internal::GetCapturedStderr();
+        return ok;
+    }
+    scratch_roots roots;
+    std::string boxes;
+};
+
+TEST_F(failed_save, unopenable_file_switches_to_portable_and_keeps_old_file)
+{
+    fs::create_directories(partial());  // a folder where the file should go
+    EXPECT_FALSE(save());
+    EXPECT_EQ(read_text_file(target()), "old bindings\n");
+    EXPECT_TRUE(portable_mode());
+    EXPECT_NE(boxes.find("Failed to open prefs/interface.txt.partial for writing; switching to portable mode to "
+                         "compensate"),
+              std::string::npos)
+        << boxes;
+}
+
+TEST_F(failed_save, write_error_keeps_old_file_and_leaves_no_partial)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    fs::create_symlink("/dev/full", partial());
+    EXPECT_FALSE(save());
+    EXPECT_EQ(read_text_file(target()), "old bindings\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(partial())));
+    EXPECT_NE(boxes.find("I/O error while writing keyboard mapping"), std::string::npos) << boxes;
+    EXPECT_FALSE(portable_mode());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/interface_key_ids.h"
+#include "support/ui_fixture.h"
+#include "ui/layout.h"
+#include "ui/modals.h"
+#include "ui/text_widgets.h"
+#include "ui/widget.h"
+
+namespace {
+
+using widgets::container;
+using widgets::widget;
+
+using tooltip = ui_fixture;
+
+std::shared_ptr<container> tooltip_of(viewscreenst &s) {
+  return std::dynamic_pointer_cast<container>(s.widget_container.get_child("Tooltip"));
+}
+
+TEST_F(tooltip, opens_while_hovered_and_closes_after) {
+  init.grid_columns = 200;
+  probe_screenst *s = open_screen();
+  // Kept out of the screen's container, whose arranging would move it.
+  auto w = std::make_shared<widget>();
+  w->tooltip = std::string(100, 'x');
+  w->tooltip_position = widgets::TOOLTIP_ABOVE;
+  w->bound_keys = {interface_key::SELECT};
+  w->rect = {110, 20, 130, 22};  // right half of the grid
+
+  set_mouse(115, 21);
+  w->render(0);
+  auto tip = tooltip_of(*s);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(w->tooltip_open);
+  EXPECT_EQ(tip->parent, w.get());
+  EXPECT_EQ(tip->min_height, 7);  // 100 / 24 + 3
+  EXPECT_EQ(tip->offset_left, -28);
+  EXPECT_EQ(tip->offset_top, -8);
+  EXPECT_TRUE(tip->flags & widgets::WIDGET_FLAG_ACTIVE);
+  auto hotkeys = std::dynamic_pointer_cast<container>(tip->get_child("Hotkeys"));
+  ASSERT_NE(hotkeys, nullptr);
+  EXPECT_EQ(hotkeys->children.size(), 1u);
+
+  // Drawing it again while hovered does not pile up hotkey lines.
+  w->render(0);
+  EXPECT_EQ(hotkeys->children.size(), 1u);
+
+  set_mouse(0, 0);
+  w->render(0);
+  EXPECT_FALSE(w->tooltip_open);
+  EXPECT_FALSE(tip->flags & widgets::WIDGET_FLAG_ACTIVE);
+  EXPECT_EQ(tip->tooltip_position, widgets::TOOLTIP_NONE);
+}
+
+TEST_F(tooltip, text_tooltip_without_position_and_callback_tooltip) {
+  probe_screenst *s = open_screen();
+  auto w = s->widget_container.add_child<widget>();
+  w->rect = {0, 0, 5, 5};
+  w->tooltip = std::string("hello");
+  set_mouse(1, 1);
+  w->render(0);
+  EXPECT_EQ(tooltip_of(*s), nullptr);
+
+  int calls = 0;
+  w->tooltip = widget::tooltip_callback([&] { ++calls; });
+  w->render(0);
+  w->render(0);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(tooltip_of(*s), nullptr);
+}
+
+TEST_F(tooltip, never_points_at_a_freed_widget) {
+  probe_screenst *s = open_screen();
+  auto w = s->widget_container.add_child<widget>();
+  w->tooltip = std::string("tip");
+  w->tooltip_position = widgets::TOOLTIP_BELOW;
+  w->rect = {0, 0, 5, 5};
+  set_mouse(1, 1);
+  w->render(0);
+  auto tip = tooltip_of(*s);
+  ASSERT_NE(tip, nullptr);
+
+  s->widget_container.remove_child(w.get());
+  w.reset();
+  EXPECT_EQ(tip->parent, nullptr);
+  EXPECT_FALSE(tip->flags & widgets::WIDGET_FLAG_ACTIVE);
+  tip->arrange();  // against the top screen now
+
+  // The same after the tooltip was already hidden again.
+  auto v = s->widget_container.add_child<widget>();
+  v->tooltip = std::string("tip");
+  v->tooltip_position = widgets::TOOLTIP_BELOW;
+  v->rect = {0, 0, 5, 5};
+  v->render(0);
+  set_mouse(50, 40);
+  v->render(0);
+  EXPECT_EQ(tip->parent, v.get());
+  s->widget_container.remove_child(v.get());
+  v.reset();
+  EXPECT_EQ(tip->parent, nullptr);
+}
+
+using modals = ui_fixture;
+
+std::shared_ptr<container> child_container(container &c, const char *name) {
+  return std::dynamic_pointer_cast<container>(c.get_child(name));
+}
+
+// Presses keys on the screen's container as the frame step does.
+ui_key_set press(viewscreenst &s, ui_key_set keys) {
+  s.widget_container.feed(keys);
+  return keys;
+}
+
+TEST_F(modals, warnings_stack_until_ok_answers_them_all) {
+  probe_screenst *s = open_screen();
+  std::vector<std::string> closed;
+  auto box = warning_modal_ok("first", [&] { closed.push_back("first"); });
+  auto again = warning_modal_ok("second", [&] { closed.push_back("second"); });
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box, again);
+  EXPECT_EQ(s->widget_container.get_child("Warning Modal"), box);
+  EXPECT_GE(box->width(), 60);
+  EXPECT_GE(box->height(), 20);
+
+  auto scroll = std::dynamic_pointer_cast<widgets::scroll_rows>(box->get_child("Warning Text Scroll"));
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_EQ(scroll->children.size(), 2u);
+  EXPECT_EQ(std::dynamic_pointer_cast<widgets::text_multiline>(scroll->children[0])->value, "first");
+  EXPECT_EQ(std::dynamic_pointer_cast<widgets::text_multiline>(scroll->children[1])->value, "second");
+
+  auto ok = child_container(*box, "OK Button");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->bound_keys, (std::set<int32_t>{interface_key::MENU_CONFIRM, interface_key::SELECT,
+                                               interface_key::LEAVESCREEN}));
+  EXPECT_EQ(press(*s, {interface_key::LEAVESCREEN, interface_key::CURSOR_UP}),
+            ui_key_set{interface_key::CURSOR_UP});
+  EXPECT_FALSE(box->flags & widgets::WIDGET_FLAG_ACTIVE);
+  EXPECT_TRUE(scroll->children.empty());
+  EXPECT_EQ(closed, (std::vector<std::string>{"first", "second"}));
+
+  // A later warning's OK runs only its own on-close; an empty one is skipped.
+  closed.clear();
+  warning_modal_ok("third", nullptr);
+  EXPECT_TRUE(box->flags & widgets::WIDGET_FLAG_ACTIVE);
+  press(*s, {interface_key::SELECT});
+  EXPECT_TRUE(closed.empty());
+
+  // A hidden box takes no keys.
+  EXPECT_EQ(press(*s, {interface_key::SELECT}), ui_key_set{interface_key::SELECT});
+}
+
+TEST_F(modals, confirmation_answers) {
+  probe_screenst *s = open_screen();
+  struct answer_case {
+    int32_t key;
+    const char *expected;
+  };
+  const answer_case cases[] = {
+      {interface_key::SELECT, "yes"},
+      {interface_key::MENU_CONFIRM, "yes"},
+      {interface_key::LEAVESCREEN, "no"},
+  };
+  int32_t first_width = -1;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::vector<std::string> answers;
+    auto box = confirm_modal_yesno(
+        "Really?", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->flags & widgets::WIDGET_FLAG_ACTIVE);
+    // Reusing the box does not make it grow.
+    if (first_width < 0) first_width = box->width();
+    EXPECT_EQ(box->width(), first_width);
+    EXPECT_TRUE(press(*s, {c.key}).empty());
+    EXPECT_EQ(answers, std::vector<std::string>{c.expected});
+    EXPECT_FALSE(box->flags & widgets::WIDGET_FLAG_ACTIVE);
+  }
+  // Empty callbacks are skipped.
+  confirm_modal_yesno("Again?", nullptr, nullptr);
+  EXPECT_TRUE(press(*s, {interface_key::LEAVESCREEN}).empty());
+}
+
+TEST_F(modals, confirmation_height_follows_the_text) {
+  init.grid_columns = 100;
+  init.grid_rows = 60;
+  probe_screenst *s = open_screen();
+  auto box = confirm_modal_yesno(std::string(300, 'x'), nullptr, nullptr);
+  auto label = std::dynamic_pointer_cast<widgets::text_multiline>(box->get_child("Warning Text"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_GE(box->min_height, label->min_height + 5);
+  EXPECT_GE(box->height(), label->min_height + 5);
+  EXPECT_GT(label->min_height, 1);
+  (void)s;
+}
+
+TEST_F(modals, modal_lives_on_the_screen_that_was_on_top) {
+  probe_screenst *bottom = open_screen();
+  warning_modal_ok("on bottom", nullptr);
+  probe_screenst *top = open_screen();
+  EXPECT_NE(bottom->widget_container.get_child("Warning Modal"), nullptr);
+  EXPECT_EQ(top->widget_container.get_child("Warning Modal"), nullptr);
+}
+
+}  // namespace
