@@ -99,4 +99,20 @@ void BM_FullGridDrawAndPresent(benchmark::State &state)
 }
 BENCHMARK(BM_FullGridDrawAndPresent)->Unit(benchmark::kMillisecond);
 
+// The renderer's own share: key building and cache lookups, no SDL copies.
+void BM_CellKeysAndLookups(benchmark::State &state)
+{
+    renderer_2d &r = *screen().r;
+    for (auto _ : state) {
+        for (int32_t x = 0; x < gps.columns; ++x)
+            for (int32_t y = 0; y < gps.rows; ++y) {
+                texture_key key;
+                r.build_main_cell_key(x, y, key);
+                key.flags = 6;
+                benchmark::DoNotOptimize(r.get_texture(key));
+            }
+    }
+}
+BENCHMARK(BM_CellKeysAndLookups)->Unit(benchmark::kMillisecond);
+
 } // namespace

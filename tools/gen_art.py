@@ -25,7 +25,6 @@ MAGENTA = (255, 0, 255, 255)
 WHITE = (255, 255, 255, 255)
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 MONO = os.path.join(FONT_DIR, "DejaVuSansMono.ttf")
-MONO_BOLD = os.path.join(FONT_DIR, "DejaVuSansMono-Bold.ttf")
 SANS = os.path.join(FONT_DIR, "DejaVuSans.ttf")
 SANS_BOLD = os.path.join(FONT_DIR, "DejaVuSans-Bold.ttf")
 
@@ -219,8 +218,8 @@ def render_text_glyph(ch, w, h, font, fallback, baseline):
     if box:
         ink_w = box[2] - box[0]
         if ink_w > cell_w:
-            piece = glyph.crop((box[0], 0, box[2], cell_h)).resize((cell_w, cell_h), Image.LANCZOS)
-            big.paste(piece, (0, 0))
+            squeezed = glyph.crop((box[0], 0, box[2], cell_h)).resize((cell_w, cell_h), Image.LANCZOS)
+            big.paste(squeezed, (0, 0))
         else:
             # Centre the advance box; shift back inside when the ink overhangs.
             x = int(round((cell_w - advance) / 2))
@@ -293,25 +292,23 @@ def cell_box(col, row):
     return (col * CELL_W, row * CELL_H, col * CELL_W + CELL_W - 1, row * CELL_H + CELL_H - 1)
 
 
-def draw_frame_cell(draw, col, row, part, colour, fill=FILL, edge=STONE_DARK):
-    """One cell of a 3 x 3 frame; part is (px, py) in 0..2 (1, 1 the centre)."""
+def draw_frame_cell(draw, col, row, part, colour, fill=FILL):
+    """One cell of a 3 x 3 frame; part is (px, py) in 0..2, (1, 1) the centre.
+
+    The frame line runs through the middle of the cell, two pixels wide, like the
+    junction pieces of the border sheet, so frames, dividers and tees meet."""
     x0, y0, x1, y1 = cell_box(col, row)
     draw.rectangle((x0, y0, x1, y1), fill=fill)
-    cx, cy = part
-    t = 2
-    if cy == 0:
-        draw.rectangle((x0, y0 + 2, x1, y0 + 2 + t - 1), fill=colour)
-    if cy == 2:
-        draw.rectangle((x0, y1 - 2 - t + 1, x1, y1 - 2), fill=colour)
-    if cx == 0:
-        draw.rectangle((x0 + 2, y0, x0 + 2 + t - 1, y1), fill=colour)
-    if cx == 2:
-        draw.rectangle((x1 - 2 - t + 1, y0, x1 - 2, y1), fill=colour)
-    # Trim the band ends at outer corners so corners read as rounded joints.
-    if (cx, cy) in ((0, 0), (2, 0), (0, 2), (2, 2)):
-        ex = x0 if cx == 0 else x1 - 1
-        ey = y0 if cy == 0 else y1 - 1
-        draw.rectangle((ex, ey, ex + 1, ey + 1), fill=MAGENTA if fill == MAGENTA else fill)
+    px, py = part
+    mx, my = x0 + CELL_W // 2 - 1, y0 + CELL_H // 2 - 1
+    if py in (0, 2):
+        left = mx if px == 0 else x0
+        right = mx + 1 if px == 2 else x1
+        draw.rectangle((left, my, right, my + 1), fill=colour)
+    if px in (0, 2):
+        top = my if py == 0 else y0
+        bottom = my + 1 if py == 2 else y1
+        draw.rectangle((mx, top, mx + 1, bottom), fill=colour)
 
 
 def make_load_bar():
@@ -388,7 +385,7 @@ def make_border():
     def band(col, row, up, down, left, right):
         x0, y0, x1, y1 = cell_box(col, row)
         d.rectangle((x0, y0, x1, y1), fill=FILL)
-        mx, my = x0 + 3, y0 + 5
+        mx, my = x0 + CELL_W // 2 - 1, y0 + CELL_H // 2 - 1
         if up:
             d.rectangle((mx, y0, mx + 1, my + 1), fill=GOLD)
         if down:
@@ -437,18 +434,33 @@ def make_scrollbar():
 
 
 def make_filter():
+    """Two framed fields: columns 0-5 (a divider tee at column 2, a minus at 3 and
+    a magnifier at 4) and columns 6-9 (a text cursor at 7 and an enter mark at 8)."""
     img = new_sheet("filter.png")
     d = ImageDraw.Draw(img)
     for c in range(10):
         part_x = 0 if c in (0, 6) else (2 if c in (5, 9) else 1)
         for r in range(3):
             draw_frame_cell(d, c, r, (part_x, r), STONE_LIGHT)
-    # A magnifier in column 4 and a clear mark in column 8 of the middle row.
+    # Column 2: the frame's top and bottom edges joined by a divider.
+    x0, y0, x1, y1 = cell_box(2, 1)
+    mx = x0 + CELL_W // 2 - 1
+    for r in range(3):
+        bx0, by0, bx1, by1 = cell_box(2, r)
+        top = by0 + CELL_H // 2 - 1 if r == 0 else by0
+        bottom = by0 + CELL_H // 2 if r == 2 else by1
+        d.rectangle((mx, top, mx + 1, bottom), fill=STONE_LIGHT)
+    x0, y0, _, _ = cell_box(3, 1)
+    draw_symbol(d, x0, y0, "-", GOLD)
     x0, y0, _, _ = cell_box(4, 1)
     d.ellipse((x0 + 1, y0 + 2, x0 + 5, y0 + 6), outline=GOLD)
     d.line((x0 + 5, y0 + 6, x0 + 7, y0 + 8), fill=GOLD)
+    x0, y0, _, _ = cell_box(7, 1)
+    d.line((x0 + 1, y0 + 9, x0 + 6, y0 + 9), fill=STONE_LIGHT)
     x0, y0, _, _ = cell_box(8, 1)
-    draw_symbol(d, x0, y0, "x", GOLD)
+    d.line((x0 + 6, y0 + 3, x0 + 6, y0 + 7), fill=GOLD)
+    d.line((x0 + 1, y0 + 7, x0 + 6, y0 + 7), fill=GOLD)
+    d.polygon([(x0 + 1, y0 + 7), (x0 + 3, y0 + 5), (x0 + 3, y0 + 9)], fill=GOLD)
     return img
 
 

@@ -6,6 +6,7 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/world_site.h"
 
 namespace {
 
@@ -207,10 +208,10 @@ void append_party_names(const agreement_partyst &party, std::string &text, const
     }
 }
 
-int32_t journey_site_controller(const journey_sitest &site)
+int32_t site_controlling_entity(const world_sitest &site)
 {
-    for (const journey_site_linkst &link : site.links)
-        if ((link.flags & 1) && link.second == 0 && link.third == -1) return link.entity_id;
+    for (const entity_site_linkst *link : site.entity_links)
+        if ((link->flags & 1) && link->second_value == 0 && link->third_value == -1) return link->entity_id;
     return -1;
 }
 
@@ -222,12 +223,14 @@ journey_remarkst journey_arrival_remark(const agreementst &agreement, int32_t fi
         const std::vector<int32_t> &v = d->payload->values;
         int32_t code = -1;
         if (v[JOURNEY_SUB_KIND] == 0) {
-            const journey_sitest *site = sites(v[JOURNEY_SITE_ID]);
-            if (site && journey_site_controller(*site) != v[JOURNEY_ENTITY_ID]) code = 34;
+            const world_sitest *site = sites(v[JOURNEY_SITE_ID]);
+            if (site && site_controlling_entity(*site) != v[JOURNEY_ENTITY_ID]) code = 34;
         } else if (v[JOURNEY_SUB_KIND] == 2 && v[JOURNEY_SITE_ID] != -1 && v[JOURNEY_FIGURE_ID] == figure_id) {
-            const journey_sitest *site = sites(v[JOURNEY_SITE_ID]);
+            const world_sitest *site = sites(v[JOURNEY_SITE_ID]);
             int32_t ex = x / 3, ey = y / 3;
-            if (site && ex >= site->x1 && ex <= site->x2 && ey >= site->y1 && ey <= site->y2) code = 33;
+            if (site && ex >= site->global_x1 && ex <= site->global_x2 && ey >= site->global_y1 &&
+                ey <= site->global_y2)
+                code = 33;
         }
         if (code != -1) return {code, d->id, v[JOURNEY_REMARK_ARGUMENT]};
     }
@@ -242,13 +245,14 @@ journey_remarkst journey_progress_remark(const agreementst &agreement, int32_t f
         const std::vector<int32_t> &v = d->payload->values;
         int32_t code = -1;
         if (v[JOURNEY_SUB_KIND] == 0) {
-            const journey_sitest *site = sites(v[JOURNEY_SITE_ID]);
-            if (site && (x < 3 * site->x1 || x > 3 * site->x2 + 2 || y < 3 * site->y1 || y > 3 * site->y2 + 2))
+            const world_sitest *site = sites(v[JOURNEY_SITE_ID]);
+            if (site && (x < 3 * site->global_x1 || x > 3 * site->global_x2 + 2 || y < 3 * site->global_y1 ||
+                         y > 3 * site->global_y2 + 2))
                 code = 35;
         } else if (v[JOURNEY_SUB_KIND] == 2 && v[JOURNEY_SITE_ID] != -1 && v[JOURNEY_FIGURE_ID] == figure_id) {
-            if (const journey_sitest *site = sites(v[JOURNEY_SITE_ID])) {
-                int64_t cx = 3 * ((site->x1 + site->x2) / 2) + 1;
-                int64_t cy = 3 * ((site->y1 + site->y2) / 2) + 1;
+            if (const world_sitest *site = sites(v[JOURNEY_SITE_ID])) {
+                int64_t cx = 3 * ((site->global_x1 + site->global_x2) / 2) + 1;
+                int64_t cy = 3 * ((site->global_y1 + site->global_y2) / 2) + 1;
                 int64_t d0x = std::llabs(cx - agreement.start_x), d0y = std::llabs(cy - agreement.start_y);
                 int64_t dx = std::llabs(cx - x), dy = std::llabs(cy - y);
                 if (dx >= d0x + 192 || dy >= d0y + 192) {
@@ -288,8 +292,11 @@ void journey_remark_text(std::string &text, int32_t code, const agreementst *agr
         const agreement_detailst *d =
             agreement ? get_from_global_id_vector(detail_id, agreement->details) : nullptr;
         if (d && d->type == 0 && d->payload && d->payload->values[JOURNEY_SUB_KIND] == 0) {
-            if (const journey_sitest *site = sites(d->payload->values[JOURNEY_SITE_ID]))
-                text = "We must not abandon " + site->translated_name + "!";
+            if (const world_sitest *site = sites(d->payload->values[JOURNEY_SITE_ID])) {
+                std::string name;
+                site->name.get_translated_name(name, true, false);
+                text = "We must not abandon " + name + "!";
+            }
             return;
         }
         text = "We must go back.";

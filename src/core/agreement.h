@@ -9,6 +9,7 @@
 #include <vector>
 
 class compressed_filest;
+struct world_sitest;
 
 inline constexpr int32_t AGREEMENT_DETAIL_TYPE_MAX = 17;
 
@@ -92,24 +93,12 @@ using party_name_writer = std::function<void(std::string &text, int32_t id)>;
 void append_party_names(const agreement_partyst &party, std::string &text, const party_name_writer &figure_name,
                         const party_name_writer &entity_name);
 
-// What the remarks need of a world site: its rectangle in embark tiles, its
-// entity links and its translated name.
-struct journey_site_linkst {
-    int32_t flags = 0;
-    int32_t second = 0;
-    int32_t third = -1;
-    int32_t entity_id = -1;
-};
-struct journey_sitest {
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::vector<journey_site_linkst> links;
-    std::string translated_name;
-};
-using journey_site_lookup = std::function<const journey_sitest *(int32_t site_id)>;
+// The world data's site lookup by id (none for a missing site).
+using journey_site_lookup = std::function<const world_sitest *(int32_t site_id)>;
 
 // The entity of the site's first link with flag bit 0 set, second value 0 and
 // third value -1; -1 when there is none.
-int32_t journey_site_controller(const journey_sitest &site);
+int32_t site_controlling_entity(const world_sitest &site);
 
 struct journey_remarkst {
     int32_t code = -1;  // -1 none

@@ -8,6 +8,8 @@
 #include "history/army.h"
 #include "history/entity.h"
 #include "units/unit.h"
+#include "world/next_ids.h"
+#include "world/world.h"
 
 namespace {
 
@@ -275,6 +277,8 @@ army_controllerst::~army_controllerst()
 record_poolst<army_controllerst> &army_controller_pool()
 {
     static record_poolst<army_controllerst> pool(ARMY_CONTROLLER_POOL_SMALLEST_BLOCK);
+    static const bool linked = (pool.live_list = &world.army_controllers, true);
+    (void)linked;
     return pool;
 }
 
@@ -305,6 +309,16 @@ army_controllerst *pool_new_army_controller_with_id(std::vector<army_controllers
     c->id = next_id++;
     add_unique_to_global_id_vector(c, controllers);
     return c;
+}
+
+army_controllerst *pool_new_army_controller_with_id()
+{
+    return pool_new_army_controller_with_id(world.army_controllers, next_army_controller_global_id);
+}
+
+void army_controller_release(army_controllerst &c)
+{
+    army_controller_release(c, {world.army_controllers, world.entities, world.armies, world.units_active});
 }
 
 void army_controller_release(army_controllerst &c, const army_controller_world_lists &world)

@@ -93,6 +93,7 @@ struct army_controllerst {
     ~army_controllerst();
 };
 
+// The pool of the world's controllers; its live list is the world's controller list.
 record_poolst<army_controllerst> &army_controller_pool();
 
 // A prepared controller from the pool, without an id; the caller assigns the
@@ -101,6 +102,8 @@ army_controllerst *pool_new_army_controller(record_poolst<army_controllerst> &po
 // The same with the next id (the counter grows), inserted into the list.
 army_controllerst *pool_new_army_controller_with_id(std::vector<army_controllerst *> &controllers, int32_t &next_id,
                                                     record_poolst<army_controllerst> &pool = army_controller_pool());
+// The same with `next_army_controller_global_id` and the world's controller list.
+army_controllerst *pool_new_army_controller_with_id();
 
 // The world lists that releasing a controller detaches it from.
 struct army_controller_world_lists {
@@ -114,6 +117,8 @@ struct army_controller_world_lists {
 // reuses it. Safe to run twice: the second run touches no army or unit.
 void army_controller_release(army_controllerst &controller, const army_controller_world_lists &world);
 void army_controller_release_call(army_controllerst &controller, const army_controller_world_lists &world);
+// Release from the lists of the global world.
+void army_controller_release(army_controllerst &controller);
 // Frees what a controller owns (extension, payload, id lists): the pool's
 // destroy step for a reused slot, whose record was released before.
 void army_controller_destroy(army_controllerst &controller);

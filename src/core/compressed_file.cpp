@@ -35,20 +35,6 @@ template <class T> T to_little_endian(T value)
     }
 }
 
-template <class T> bool write_value(compressed_filest &file, T value)
-{
-    T le = to_little_endian(value);
-    return file.write_data(&le, (int32_t)sizeof(T));
-}
-
-template <class T> bool read_value(compressed_filest &file, T &destination)
-{
-    T le;
-    if (!file.read_data(&le, (int32_t)sizeof(T))) return false;
-    destination = to_little_endian(le);
-    return true;
-}
-
 template <class T> bool write_elements(compressed_filest &file, const T *values, size_t count)
 {
     if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
@@ -64,7 +50,10 @@ template <class T> bool write_elements(compressed_filest &file, const T *values,
         return true;
     } else {
         bool ok = true;
-        for (size_t i = 0; i < count; ++i) ok = write_value(file, values[i]) && ok;
+        for (size_t i = 0; i < count; ++i) {
+            T le = to_little_endian(values[i]);
+            ok = file.write_data(&le, (int32_t)sizeof(T)) && ok;
+        }
         return ok;
     }
 }
@@ -155,10 +144,11 @@ void compressed_filest::clear_error()
 bool compressed_filest::open(const std::string &name, bool for_reading)
 {
     if (name.empty()) return false;
+    // A writer still open keeps its last block: close flushes it first.
+    if (file) close();
     fill = 0;
     read_position = 0;
     block_length = 0;
-    if (file) close();
     clear_error();
     // A reader never writes, so a save on read-only media still loads.
     file = std::fopen(name.c_str(), for_reading ? "rb" : "wb");
@@ -194,8 +184,11 @@ bool compressed_filest::flush()
     if (fail_state) return false;
     if (writing && compressed && fill > 0) {
         if (!deflater) {
-            deflater = new z_stream{};
-            zlib_check(deflateInit2(deflater, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), "deflateInit");
+            auto *made = new z_stream{};
+            int result = deflateInit2(made, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+            if (result != Z_OK) delete made;
+            zlib_check(result, "deflateInit");
+            deflater = made;
         } else {
             zlib_check(deflateReset(deflater), "deflateInit");
         }
@@ -243,7 +236,14 @@ bool compressed_filest::close()
 
 bool compressed_filest::write_data(const void *bytes, int32_t length)
 {
+    // Most values fit whole in the block buffer.
+    if (compressed && writing && length > 0 && fill + length <= block_buffer_size && file && !fail_state) {
+        std::memcpy(block_buffer + fill, bytes, (size_t)length);
+        fill += length;
+        return true;
+    }
     if (!file || fail_state) return false;
+    if (!writing) return false;
     if (length <= 0) return true;
     if (!compressed) return write_raw(bytes, (size_t)length);
     const uint8_t *source = static_cast<const uint8_t *>(bytes);
@@ -271,8 +271,11 @@ bool compressed_filest::load_block()
     if (!read_raw(compressed_buffer, (size_t)length)) return false;
 
     if (!inflater) {
-        inflater = new z_stream{};
-        zlib_check(inflateInit2(inflater, 15), "inflateInit");
+        auto *made = new z_stream{};
+        int result = inflateInit2(made, 15);
+        if (result != Z_OK) delete made;
+        zlib_check(result, "inflateInit");
+        inflater = made;
     } else {
         zlib_check(inflateReset(inflater), "inflateInit");
     }
@@ -296,6 +299,12 @@ bool compressed_filest::load_block()
 
 bool compressed_filest::read_data(void *destination, int32_t length)
 {
+    // Most values lie whole inside the loaded block.
+    if (compressed && length > 0 && read_position + length <= fill && file && !fail_state) {
+        std::memcpy(destination, block_buffer + read_position, (size_t)length);
+        read_position += length;
+        return true;
+    }
     if (!file || fail_state) return false;
     if (length <= 0) return true;
     if (!compressed) return read_raw(destination, (size_t)length);
@@ -313,13 +322,40 @@ bool compressed_filest::read_data(void *destination, int32_t length)
     return true;
 }
 
-bool compressed_filest::write_byte(uint8_t value) { return write_data(&value, 1); }
-bool compressed_filest::write_int16(int16_t value) { return write_value(*this, value); }
-bool compressed_filest::write_int32(int32_t value) { return write_value(*this, value); }
-bool compressed_filest::write_uint32(uint32_t value) { return write_value(*this, value); }
-bool compressed_filest::write_int64(int64_t value) { return write_value(*this, value); }
-bool compressed_filest::read_byte(uint8_t &destination) { return read_data(&destination, 1); }
-bool compressed_filest::read_byte(int8_t &destination) { return read_data(&destination, 1); }
+// Fixed-size values take a copy of known size inside the current block, which
+// the compiler turns into a plain load or store; the general path handles the
+// block edges.
+template <class T> bool compressed_filest::write_fixed(T value)
+{
+    T le = to_little_endian(value);
+    if (compressed && writing && fill + (int32_t)sizeof(T) <= block_buffer_size && file && !fail_state) {
+        std::memcpy(block_buffer + fill, &le, sizeof(T));
+        fill += (int32_t)sizeof(T);
+        return true;
+    }
+    return write_data(&le, (int32_t)sizeof(T));
+}
+
+template <class T> bool compressed_filest::read_fixed(T &destination)
+{
+    T le;
+    if (compressed && read_position + (int32_t)sizeof(T) <= fill && file && !fail_state) {
+        std::memcpy(&le, block_buffer + read_position, sizeof(T));
+        read_position += (int32_t)sizeof(T);
+    } else if (!read_data(&le, (int32_t)sizeof(T))) {
+        return false;
+    }
+    destination = to_little_endian(le);
+    return true;
+}
+
+bool compressed_filest::write_byte(uint8_t value) { return write_fixed(value); }
+bool compressed_filest::write_int16(int16_t value) { return write_fixed(value); }
+bool compressed_filest::write_int32(int32_t value) { return write_fixed(value); }
+bool compressed_filest::write_uint32(uint32_t value) { return write_fixed(value); }
+bool compressed_filest::write_int64(int64_t value) { return write_fixed(value); }
+bool compressed_filest::read_byte(uint8_t &destination) { return read_fixed(destination); }
+bool compressed_filest::read_byte(int8_t &destination) { return read_fixed(destination); }
 bool compressed_filest::read_bool(bool &destination)
 {
     uint8_t b;
@@ -327,11 +363,11 @@ bool compressed_filest::read_bool(bool &destination)
     destination = b != 0;
     return true;
 }
-bool compressed_filest::read_int16(int16_t &destination) { return read_value(*this, destination); }
-bool compressed_filest::read_int16(uint16_t &destination) { return read_value(*this, destination); }
-bool compressed_filest::read_int32(int32_t &destination) { return read_value(*this, destination); }
-bool compressed_filest::read_int32(uint32_t &destination) { return read_value(*this, destination); }
-bool compressed_filest::read_int64(int64_t &destination) { return read_value(*this, destination); }
+bool compressed_filest::read_int16(int16_t &destination) { return read_fixed(destination); }
+bool compressed_filest::read_int16(uint16_t &destination) { return read_fixed(destination); }
+bool compressed_filest::read_int32(int32_t &destination) { return read_fixed(destination); }
+bool compressed_filest::read_int32(uint32_t &destination) { return read_fixed(destination); }
+bool compressed_filest::read_int64(int64_t &destination) { return read_fixed(destination); }
 
 bool compressed_filest::write_presence(const void *pointer)
 {

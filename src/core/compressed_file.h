@@ -117,6 +117,8 @@ private:
     bool read_raw(void *destination, size_t length);
     bool write_raw(const void *bytes, size_t length);
     template <class T> bool read_count_then(std::vector<T> &values);
+    template <class T> bool read_fixed(T &destination);
+    template <class T> bool write_fixed(T value);
 
     std::FILE *file = nullptr;
     bool writing = false;

@@ -10,6 +10,7 @@
 #include "objects/item.h"
 #include "ui/widget.h"
 #include "units/unit.h"
+#include "world/world.h"
 #include "world/plant.h"
 
 #include <atomic>
@@ -108,7 +109,7 @@ std::string race_line(const creature_handlerst *creatures, int32_t race, int32_t
 // until the world object exists, so race lines stay bare until then.
 const creature_handlerst *world_creatures()
 {
-    return nullptr;
+    return &world.raws.creatures;
 }
 
 void put_line(FILE *f, const std::string &text)

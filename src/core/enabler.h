@@ -157,8 +157,9 @@ public:
     int32_t frames_run = 0;
     int32_t frames_drawn = 0;
     bool mouse_in_window = false;
+    // UTF-8 text of the last text-input event, zero-padded; whether a focused
+    // field keeps the focus is the platform's text-input state (ui/text_entry.h).
     char last_text_input[32] = {};
-    bool text_field_keep = false;
 
     // The typed repeat prefix of the frame step; kept across frames and screens.
     bool prefix_mode = false;

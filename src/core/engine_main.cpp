@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/crash_report.h"
+#include "render/screen.h"
 #include "core/enabler.h"
 #include "core/hooks.h"
 #include "core/init.h"
@@ -148,6 +149,8 @@ int32_t enablerst::start(const std::string &joined_command_line)
     main_loop();
 
     unload_hooks_library(hooks);
+    // The image slots hold textures of the renderer about to go.
+    gps.release_image_slots();
     renderer.reset();
     return 0;
 }

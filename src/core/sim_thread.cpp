@@ -13,10 +13,13 @@
 #include "core/stop_request.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "platform/crash_signals.h"
 #include "platform/tick.h"
 #include "render/renderer.h"
 #include "render/screen.h"
 #include "ui/interface.h"
+#include "ui/text_entry.h"
+#include "ui/textbox.h"
 #include "ui/viewscreen.h"
 
 namespace {
@@ -45,12 +48,35 @@ bool any_click_pending(const enablerst &e)
     return e.mouse_left_click || e.mouse_right_click || e.mouse_middle_click;
 }
 
+// The widgets see the keys first and erase what they act on; the screen gets
+// what is left. Each repetition starts again from the full set.
 void feed_top(viewscreenst *top, const interface_key_set &keys)
 {
-    ui_key_set for_container(keys.begin(), keys.end());
-    top->widget_container.feed(for_container);
-    ui_key_set for_screen(keys.begin(), keys.end());
-    top->feed(for_screen);
+    ui_key_set remaining = keys;
+    top->widget_container.feed(remaining);
+    top->feed(remaining);
+}
+
+// The focused text field takes the frame's typing first. It keeps the focus
+// while it changes or while text input stays on; a hidden or inactive field
+// loses it.
+void edit_focused_text_field(enablerst &e, interface_key_set &keys)
+{
+    widgets::textbox *field = gview.focused_textbox;
+    if (!field)
+        return;
+    if ((field->flags & widgets::WIDGET_FLAG_VISIBLE) != widgets::WIDGET_FLAG_VISIBLE) {
+        gview.focused_textbox = nullptr;
+        return;
+    }
+    const bool changed =
+        edit_text_field(field->value, field->max_length, field->entry_flags, keys, e.last_text_input);
+    if (changed) {
+        e.clear_text_input();
+        field->on_entry(*field);
+    } else if (!text_input_active()) {
+        gview.focused_textbox = nullptr;
+    }
 }
 
 void reset_simulation_meter(enablerst &e)
@@ -202,6 +228,8 @@ bool apply_sim_message(enablerst &e, const sim_messagest &message, uint32_t &own
 
 void simulation_thread()
 {
+    // A stack overflow here must still reach the crash report.
+    ensure_crash_signal_stack();
     enablerst &e = enabler;
     e.sim_paused = false;
     e.granted_frames = 0;
@@ -291,6 +319,7 @@ bool run_frame_step()
             return false;
         }
         interface_key_set keys = e.take_due_keys(now);
+        edit_focused_text_field(e, keys);
 
         if (keys.empty()) {
             if (any_click_pending(e) || e.last_text_input[0] != '\0')

@@ -1,3 +1,4 @@
+// Packing of text-mode cells.
 #include "defs/text_tile.h"
 
 text_tile pack_text_tile(uint8_t character, uint8_t foreground, uint8_t background,

@@ -1,6 +1,7 @@
 #include "history/army.h"
 
 #include "core/id_vector.h"
+#include "world/world.h"
 
 army_memberst::~army_memberst()
 {
@@ -17,6 +18,8 @@ int32_t armyst::get_size() const
 record_poolst<armyst> &army_pool()
 {
     static record_poolst<armyst> pool(ARMY_POOL_SMALLEST_BLOCK);
+    static const bool linked = (pool.live_list = &world.armies, true);
+    (void)linked;
     return pool;
 }
 

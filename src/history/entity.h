@@ -9,6 +9,7 @@
 
 struct armyst;
 struct army_controllerst;
+struct entity_rawst;
 
 struct historical_entityst {
     int16_t type = -1; // civilization 0, site government 1, ...
@@ -16,6 +17,7 @@ struct historical_entityst {
     namest name;
     int16_t race = -1;
     uint32_t flags = 0;
+    entity_rawst *entity_raw = nullptr; // the definition it was made from
 
     // Working lists, not saved: the entity's armies and the controllers that
     // steer them, each sorted by id.

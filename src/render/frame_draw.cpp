@@ -208,8 +208,9 @@ void renderer_2d_base::draw_screen_grids()
     if (!gps.main_grid.cells)
         return;
     if (gps.background_image != -1) {
+        // Stretched over the window: in windowed mode the display's bounds are
+        // larger than the window and would crop the picture.
         SDL_Rect bounds{0, 0, window_w, window_h};
-        SDL_GetDisplayBounds(0, &bounds);
         draw_image_slot(sdl_renderer, gps.background_image, &bounds);
     }
     if (gps.show_logo) {

@@ -1,3 +1,4 @@
+// Two-pass Lanczos filter over 32-bit surfaces.
 #include "render/resample.h"
 
 #include <SDL.h>

@@ -17,7 +17,12 @@ constexpr uint8_t SOLID_BLOCK = 219;
 void make_transparent(screen_gridst &g) {
   if (g.cells == nullptr) return;
   const size_t n = size_t(g.cells_end - g.cells);
-  for (size_t i = 0; i < n; ++i) std::memset(&g.cells[i], 0, 7);
+  for (size_t i = 0; i < n; ++i) {
+    screen_cellst &c = g.cells[i];
+    c.ch = 0;
+    c.fg[0] = c.fg[1] = c.fg[2] = 0;
+    c.bg[0] = c.bg[1] = c.bg[2] = 0;
+  }
   const size_t bytes = n * sizeof(int32_t);
   if (g.texture) std::memset(g.texture, 0, bytes);
   if (g.lower_texture) std::memset(g.lower_texture, 0, bytes);

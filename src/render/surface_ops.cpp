@@ -1,3 +1,4 @@
+// Half-transparent copies, alpha masks and quarter-turn rotation of surfaces.
 #include "render/surface_ops.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The texture table and the image loaders that fill it.
 #include "render/textures.h"
 
 #include <SDL.h>

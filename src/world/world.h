@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/report.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
 
+struct agreementst;
 struct army_controllerst;
+struct army_tracking_infost;
 struct armyst;
 struct entity_rawst;
 struct historical_entityst;
@@ -63,6 +66,16 @@ struct worldst {
   std::vector<armyst *> armies_saved;
   std::vector<army_controllerst *> army_controllers;  // pooled; sorted by id
   std::vector<army_controllerst *> army_controllers_saved;
+
+  // The report and announcement lists with the next report id.
+  report_listsst reports;
+
+  // Record lists: the first vector owns its records, sorted by id; the second
+  // is the one the save and load stages fill and walk.
+  std::vector<army_tracking_infost *> army_tracking_info;
+  std::vector<army_tracking_infost *> army_tracking_info_saved;
+  std::vector<agreementst *> agreements;
+  std::vector<agreementst *> agreements_saved;
 
   geometry_tablesst geometry_tables;
 

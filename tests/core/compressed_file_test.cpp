@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -192,6 +196,20 @@ TEST(CompressedFile, CloseWithoutFlushStillWritesTheLastBlock)
     int32_t v = 0;
     EXPECT_TRUE(f.read_int32(v));
     EXPECT_EQ(v, 77);
+}
+
+TEST(CompressedFile, ReopeningAWriterKeepsItsLastBlock)
+{
+    scratch_folder dir;
+    compressed_filest f;
+    ASSERT_TRUE(f.open(dir.file("first.dat"), false));
+    f.write_int32(5);
+    ASSERT_TRUE(f.open(dir.file("second.dat"), false));
+    f.close();
+    ASSERT_TRUE(f.open(dir.file("first.dat"), true));
+    int32_t v = 0;
+    EXPECT_TRUE(f.read_int32(v));
+    EXPECT_EQ(v, 5);
 }
 
 TEST(CompressedFile, SaveBlocksReadThroughDefaultPairButLargeBlocksDoNotFitSavePair)
@@ -427,6 +445,15 @@ TEST(CompressedFile, OpeningAnUnwritableLocationFails)
     EXPECT_FALSE(f.write_int32(1));
     EXPECT_FALSE(f.flush());
     EXPECT_FALSE(f.open(dir.file("missing.sav"), true));
+
+    // A folder without write permission (meaningless for root, who may write anyway).
+    std::filesystem::create_directory(dir.file("read_only"));
+    std::filesystem::permissions(dir.file("read_only"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(f.open(dir.file("read_only") + "/world.sav", false));
+    }
+    std::filesystem::permissions(dir.file("read_only"), std::filesystem::perms::owner_all);
 }
 
 // ---- Record serialisers ----

@@ -3,6 +3,11 @@
 // are removed by their state, and macros are scheduled as timed keys.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/enabler.h"
@@ -10,6 +15,8 @@
 #include "core/stop_request.h"
 #include "input/interface_key_ids.h"
 #include "ui/interface.h"
+#include "ui/text_entry.h"
+#include "ui/textbox.h"
 #include "ui/viewscreen.h"
 
 namespace {
@@ -17,6 +24,7 @@ namespace {
 struct recording_screen : viewscreenst {
     std::vector<ui_key_set> fed;
     int refreshes = 0;
+    std::atomic<int> logic_runs{0};
     bool *deleted = nullptr;
 
     ~recording_screen() override
@@ -25,7 +33,7 @@ struct recording_screen : viewscreenst {
             *deleted = true;
     }
     void feed(ui_key_set &keys) override { fed.push_back(keys); }
-    void logic() override {}
+    void logic() override { ++logic_runs; }
     void refresh() override { ++refreshes; }
 };
 
@@ -174,6 +182,59 @@ TEST_F(FrameStep, EngineKeysChangeFrameCapAndDisplayMode)
     auto command = enabler.zoom_commands.try_take();
     ASSERT_TRUE(command.has_value());
     EXPECT_EQ(*command, ZOOM_COMMAND_DISPLAY_MODE);
+}
+
+TEST_F(FrameStep, FocusedFieldTakesTheTypedTextFirst)
+{
+    recording_screen *s = push_screen();
+    auto field = std::make_shared<widgets::textbox>(10, TEXT_ENTRY_LOWER);
+    int entries = 0;
+    field->on_entry = [&](widgets::textbox &) { ++entries; };
+    field->focus();
+    std::snprintf(enabler.last_text_input, sizeof enabler.last_text_input, "ab");
+
+    EXPECT_FALSE(run_frame_step());
+    EXPECT_EQ(field->value, "ab");
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(enabler.last_text_input[0], '\0');
+    EXPECT_TRUE(field->has_focus());
+    // The typing was used up, so the screen was not fed for it.
+    EXPECT_TRUE(s->fed.empty());
+
+    // A field that is not shown loses the focus without being edited.
+    field->set_shown(false);
+    std::snprintf(enabler.last_text_input, sizeof enabler.last_text_input, "c");
+    EXPECT_FALSE(run_frame_step());
+    EXPECT_FALSE(field->has_focus());
+    EXPECT_EQ(field->value, "ab");
+    enabler.clear_text_input();
+}
+
+TEST_F(FrameStep, SimulationThreadRunsGrantedFramesAndPostsQuit)
+{
+    recording_screen *s = push_screen();
+    const int32_t frames_before = enabler.frames_run;
+    std::thread sim(simulation_thread);
+
+    enabler.sim_queue.post({SIM_MESSAGE_ADD_FRAMES, 3});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (s->logic_runs < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Paused between frames: the grant is used up and nothing more ran.
+    enabler.sim_queue.post({SIM_MESSAGE_PAUSE, 0});
+    enabler.async_wait();
+    const int ran = s->logic_runs;
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(enabler.frames_run - frames_before, 3);
+
+    s->state = VIEWSCREEN_QUIT;
+    enabler.sim_queue.post({SIM_MESSAGE_RUN, 0});
+    enabler.sim_queue.post({SIM_MESSAGE_ADD_FRAMES, 1});
+    enabler.async_wait();  // ends with the quit message
+    sim.join();
+    EXPECT_EQ(enabler.running, 0);
+    EXPECT_EQ(s->logic_runs, ran);
+    enabler.running = 1;
 }
 
 TEST_F(FrameStep, MacroRecordingStartsEmptyAndPlaysBackToBack)

@@ -26,10 +26,32 @@ struct child_process {
 
 // Starts the game in `work` with a private per-user folder and the given video
 // driver; standard error goes to work/stderr.txt.
-child_process start_game(const std::filesystem::path &work, const std::string &video_driver)
+child_process start_game(const std::filesystem::path &work, const std::string &video_driver,
+                         const std::string &program = game_path)
 {
-    const std::string xdg = (work / "xdg").string();
+    // Everything the child needs is made before the fork, so that it makes only
+    // plain system calls afterwards.
     const std::string err = (work / "stderr.txt").string();
+    std::vector<std::string> env = {
+        "SDL_VIDEODRIVER=" + video_driver,
+        "SDL_AUDIODRIVER=dummy",
+        "XDG_DATA_HOME=" + (work / "xdg").string(),
+        "DVHOOKS_TEST_COUNT_FILE=" + (work / "dvhooks_event_calls.txt").string(),
+    };
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "XDG_DATA_HOME")
+            env.push_back(entry);
+    }
+    std::vector<char *> envp;
+    for (auto &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char> program_path(program.begin(), program.end());
+    program_path.push_back('\0');
+    char *argv[] = {program_path.data(), nullptr};
+
     child_process child;
     child.pid = fork();
     if (child.pid == 0) {
@@ -43,10 +65,7 @@ child_process start_game(const std::filesystem::path &work, const std::string &v
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0)
             dup2(devnull, 1);
-        setenv("SDL_VIDEODRIVER", video_driver.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-        execl(game_path.c_str(), game_path.c_str(), static_cast<char *>(nullptr));
+        execve(argv[0], argv, envp.data());
         _exit(127);
     }
     return child;
@@ -93,6 +112,30 @@ TEST_P(GameProcess, StopSignalEndsTheGameInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, GameProcess, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(GameProcessStart, HooksLibraryBesideTheProgramIsLoadedAndCalled)
+{
+    // An install folder of our own: the program, its data and the hooks library.
+    scratch_folder base;
+    const auto install = base.path() / "install";
+    const auto work = base.path() / "work";
+    std::filesystem::create_directories(install);
+    std::filesystem::create_directories(work);
+    std::filesystem::copy_file(game_path, install / "delvenhall");
+    std::filesystem::copy_file(DV_BINARY_DIR "/test_programs/hooks_event_only_lib.so", install / "libdvhooks.so");
+    std::filesystem::create_directory_symlink(DV_SOURCE_DIR "/data", install / "data");
+
+    child_process child = start_game(work, "dummy", (install / "delvenhall").string());
+    ASSERT_GT(child.pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(10)), 0) << read_text_file(work / "stderr.txt");
+
+    // The library consumed every event it saw, and the game still ran and ended in order.
+    const std::string calls = read_text_file(work / "dvhooks_event_calls.txt");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_GT(std::stoi(calls), 0);
+}
 
 TEST(GameProcessStart, VideoThatCannotStartEndsWithAnErrorStatus)
 {

@@ -63,6 +63,16 @@ roundtrip_case make_case(std::string name, std::function<void(T &)> fill,
             }};
 }
 
+// The 14-field records are kept in a plain list by their owners; this one
+// deletes them.
+struct int14_listst {
+    std::vector<int14_recordst *> list;
+    ~int14_listst()
+    {
+        for (int14_recordst *r : list) delete r;
+    }
+};
+
 reportst filled_report_values(counter &c)
 {
     reportst r;
@@ -214,17 +224,17 @@ std::vector<roundtrip_case> cases()
         "agreement with every detail type", fill_agreement, agreement_write,
         [](agreementst &a, compressed_filest &f) { return agreement_read(a, f, CURRENT_VERSION); }));
 
-    rows.push_back(make_case<std::vector<int14_recordst *>>(
+    rows.push_back(make_case<int14_listst>(
         "int14 record list",
-        [](std::vector<int14_recordst *> &list) {
+        [](int14_listst &l) {
             counter c;
             for (int i = 0; i < 3; ++i) {
-                list.push_back(new int14_recordst());
-                for (int32_t &v : list.back()->field) v = c();
+                l.list.push_back(new int14_recordst());
+                for (int32_t &v : l.list.back()->field) v = c();
             }
         },
-        [](const std::vector<int14_recordst *> &list, compressed_filest &f) { return write_int14_record_list(f, list); },
-        [](std::vector<int14_recordst *> &list, compressed_filest &f) { return read_int14_record_list(f, list); }));
+        [](const int14_listst &l, compressed_filest &f) { return write_int14_record_list(f, l.list); },
+        [](int14_listst &l, compressed_filest &f) { return read_int14_record_list(f, l.list); }));
 
     rows.push_back(make_case<named_building_recordst>(
         "named building record",

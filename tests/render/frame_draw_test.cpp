@@ -101,10 +101,21 @@ TEST_F(FrameDraw, MainCellKeysFollowLowerTextureAndBackground)
         main_array(gps.main_grid.lower_texture, 1, 1) = c.lower;
         auto keys = keys_after([&] { r->draw_main_cell(1, 1); });
         EXPECT_EQ(has(keys, 77, 4), c.lower != 0) << c.what;
-        if (c.glyph_flags)
+        if (c.glyph_flags) {
             EXPECT_TRUE(has(keys, GLYPH_BASE + c.ch, c.glyph_flags)) << c.what;
+        }
         EXPECT_EQ(keys.size(), size_t(c.lower != 0) + size_t(c.glyph_flags != 0)) << c.what;
     }
+}
+
+TEST_F(FrameDraw, LastRowAndColumnPaintTheMarginWithSpaces)
+{
+    // Corner cell of the 4 x 3 grid: the space glyph below, right and diagonally.
+    auto keys = keys_after([&] { r->draw_main_cell(3, 2); });
+    EXPECT_TRUE(has(keys, GLYPH_BASE + ' ', 4));
+    init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    keys = keys_after([&] { r->draw_main_cell(3, 2); });
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST_F(FrameDraw, TopCellWithBlackBackgroundIsAlwaysUnfilled)
@@ -249,4 +260,76 @@ TEST_F(FrameDraw, OffscreenRendererBorrowsTheScreenGrids)
     }
     EXPECT_EQ(gps.main_grid.cells, cells);
     EXPECT_EQ(main_cell(3, 2).ch, 'Q');
+}
+
+namespace {
+
+// A real window renderer installed as the engine's, so that image slots upload.
+class ScreenPictures : public video_test {
+protected:
+    void SetUp() override
+    {
+        init.windowed_x = 912;
+        init.windowed_y = 552;
+        init.font.glyph_width = 8;
+        init.font.glyph_height = 12;
+        init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+        enabler.flags.fetch_and(~uint32_t(ENABLER_FLAG_BASIC_FONT));
+        auto window = std::make_unique<renderer_2d>();
+        r = window.get();
+        enabler.renderer = std::move(window);
+        testing::internal::CaptureStdout();
+        r->resize_window(912, 552);
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override
+    {
+        for (cached_texturest &slot : gps.image_slots)
+            slot.release();
+        enabler.renderer.reset();
+    }
+
+    void give_slot(int slot, int w, int h, uint8_t red, uint8_t green, uint8_t blue)
+    {
+        cached_texturest &s = gps.image_slots[slot];
+        s.release();
+        s.surface = make_rgba_surface(w, h, red, green, blue, 255);
+        s.width = w;
+        s.height = h;
+    }
+
+    std::vector<uint8_t> pixel(int x, int y)
+    {
+        uint8_t px[4] = {};
+        SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(r->get_sdl_renderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+        return {px[0], px[1], px[2]};
+    }
+
+    render_globals_guard guard;
+    renderer_2d *r = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScreenPictures, BackgroundLogoAndOverlayMarksUnderTheGrid)
+{
+    give_slot(5, 2, 2, 0, 0, 200);  // background, stretched over the window
+    give_slot(4, 4, 4, 200, 0, 0);  // logo at window_w / 2 + origin_x - 453
+    give_slot(7, 3, 3, 0, 200, 0);  // overlay mark image
+    gps.background_image = 5;
+    gps.show_logo = true;
+    gps.overlay_marks.push_back({2, 1, 7});
+    gps.overlay_marks.push_back({0, 0, 200});  // no such slot: skipped
+    r->clear_window();
+    r->draw_screen_grids();
+    const std::vector<uint8_t> blue{0, 0, 200}, red{200, 0, 0}, green{0, 200, 0};
+    EXPECT_EQ(pixel(900, 540), blue);
+    EXPECT_EQ(pixel(3, 0), red);
+    EXPECT_EQ(pixel(6, 3), red);
+    EXPECT_EQ(pixel(2, 0), blue);
+    EXPECT_EQ(pixel(2 * 8, 1 * 12), green);
+    EXPECT_EQ(pixel(2 * 8 + 3, 12), blue);
+    gps.show_logo = false;
+    gps.background_image = -1;
 }

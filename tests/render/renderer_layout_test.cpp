@@ -162,3 +162,33 @@ TEST_F(RendererLayout, OverriddenGridSizeSkipsTheGridStep)
     EXPECT_EQ(out.find("Resizing grid"), std::string::npos) << out;
     EXPECT_NE(out.find("Resizing font to 10x16"), std::string::npos);
 }
+
+TEST_F(RendererLayout, MouseInTheCentringMarginIsOutsideTheGrid)
+{
+    resize(1925, 1080);  // 192 columns of 10 pixels: margins of 2 and 3 pixels
+    ASSERT_EQ(r->origin_x, 2);
+    ASSERT_EQ(gps.columns, 192);
+    struct caset {
+        int x, y;
+        bool inside;
+        int32_t cx, cy;
+    };
+    // The last case lies right of the laid-out grid but inside the larger grid
+    // chosen before the tile computation: it must not give column 192.
+    const caset cases[] = {{1, 100, false, 0, 0},
+                           {2, 100, true, 0, 6},
+                           {1921, 1075, true, 191, 66},
+                           {1922, 100, false, 0, 0}};
+    for (const caset &c : cases) {
+        SDL_WarpMouseInWindow(r->get_sdl_window(), c.x, c.y);
+        SDL_PumpEvents();
+        int32_t px = -7, py = -7, cx = -7, cy = -7;
+        EXPECT_EQ(r->get_mouse_cell(px, py, cx, cy), c.inside) << c.x;
+        if (c.inside) {
+            EXPECT_EQ((std::pair{cx, cy}), (std::pair{c.cx, c.cy})) << c.x;
+            EXPECT_EQ(px, c.x - 2);
+        } else {
+            EXPECT_EQ(cx, -7);  // outputs left alone
+        }
+    }
+}

@@ -6,7 +6,10 @@
 #include "core/paths.h"
 #include "core/support/scratch_folder.h"
 #include "render/support/render_fixture.h"
+#include "render/renderer.h"
 #include "render/textures.h"
+#include "ui/viewscreen.h"
+#include "ui/widget.h"
 
 namespace {
 
@@ -15,6 +18,11 @@ class scoped_roots {
 public:
     explicit scoped_roots(const scratch_folder &dir) { set_path_roots(dir.path(), dir.path()); }
     ~scoped_roots() { set_path_roots({}, {}); }
+};
+
+// Removes the warning modal a test opened on the top screen.
+struct container_guard {
+    ~container_guard() { get_top_screen()->widget_container.remove_child_by_name("Warning Modal"); }
 };
 
 void free_slot(textures &t, int32_t index)
@@ -186,4 +194,50 @@ TEST(MissingImageDeathTest, BeforeAWindowExistsReportsAndExitsWithStatusOne)
     };
     EXPECT_EXIT(load_missing(), ::testing::ExitedWithCode(1),
                 "Not found: data/art/no_such_sheet.png");
+}
+
+namespace {
+
+class WithWindow : public video_test {
+protected:
+    void SetUp() override
+    {
+        init.windowed_x = 912;
+        init.windowed_y = 552;
+        auto window = std::make_unique<renderer_2d>();
+        ASSERT_TRUE(window->init_window(912, 552));
+        enabler.renderer = std::move(window);
+    }
+    void TearDown() override { enabler.renderer.reset(); }
+    render_globals_guard guard;
+};
+
+} // namespace
+
+TEST_F(WithWindow, WholeImageBecomesATexture)
+{
+    scratch_folder dir;
+    SDL_Surface *img = make_rgba_surface(5, 3, 1, 2, 3, 255);
+    ASSERT_EQ(IMG_SavePNG(img, dir.file("img.png").c_str()), 0);
+    SDL_FreeSurface(img);
+    scoped_roots roots(dir);
+    cached_texturest out;
+    ASSERT_TRUE(enabler.textures.load("img.png", true, out));
+    EXPECT_EQ(out.surface, nullptr);
+    ASSERT_NE(out.texture, nullptr);
+    int w = 0, h = 0;
+    SDL_QueryTexture(out.texture, nullptr, nullptr, &w, &h);
+    EXPECT_EQ((std::pair{w, h}), (std::pair{5, 3}));
+}
+
+TEST_F(WithWindow, MissingImageOpensTheWarningAndGoesOn)
+{
+    container_guard modal_cleanup;
+    textures t;
+    int32_t idx[4] = {3, 3, 3, 3};
+    int32_t tw = 0, th = 0;
+    EXPECT_FALSE(t.load_multi_pdim("data/art/absent.png", idx, 2, 2, true, &tw, &th));
+    EXPECT_EQ(idx[0], 3);  // nothing stored
+    EXPECT_EQ(t.size(), 0);
+    EXPECT_NE(get_top_screen()->widget_container.get_child("Warning Modal"), nullptr);
 }

@@ -89,6 +89,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // The settings reader sets the frame caps, which must happen on the main thread.
+    enabler.main_thread_id = current_thread_id();
     std::filesystem::path prefs = std::filesystem::temp_directory_path() / "dv_showcase_prefs";
     set_path_roots(argv[1], prefs);
     init.read_settings_files();

@@ -1,0 +1,7 @@
+#include "core/version.h"
+
+int32_t version = 0;
+int32_t min_load_version = 0;
+int32_t movie_version = 0;
+
+bool debug_gamelog = true;

@@ -1,0 +1,16 @@
+#pragma once
+// The program's version numbers, set by the start-up preparation and read by
+// the save code, and the debug switches that outside tools may clear.
+
+#include <cstdint>
+
+inline constexpr int32_t CURRENT_SAVE_VERSION = 3547;
+inline constexpr int32_t OLDEST_LOADABLE_VERSION = 2047;
+inline constexpr int32_t CURRENT_MOVIE_VERSION = 10001;
+
+extern int32_t version;
+extern int32_t min_load_version;
+extern int32_t movie_version;
+
+// The game log gets its start line while set.
+extern bool debug_gamelog;

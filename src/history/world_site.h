@@ -1,0 +1,32 @@
+#pragma once
+// world_sitest: a place of the world map where history happens (keepstead,
+// town, cave, lair ...), owned by the world data. Declared so far: its
+// identity, name, world square, rectangle and the entity links to it.
+
+#include <cstdint>
+#include <vector>
+
+#include "history/name.h"
+
+// One entity's link to a site; the same record stands in the entity's own
+// list, sorted by site id.
+struct entity_site_linkst {
+    int32_t site_id = -1;
+    int32_t entity_id = -1;
+    int32_t flags = 0;          // bit 0: the entity holds the site
+    int32_t second_value = 0;
+    int32_t third_value = -1;
+};
+
+struct world_sitest {
+    namest name;
+    int32_t founder_entity_id = -1;
+    int32_t aux_entity_ref = -1;
+    int16_t type = 0;
+    int16_t pos_x = 0, pos_y = 0;  // world square
+    int32_t id = 0;
+    // The rectangle in world-wide mid-level (embark) tiles, inclusive.
+    int32_t global_x1 = 0, global_y1 = 0, global_x2 = 0, global_y2 = 0;
+    // Every entity's link to this site, in order of creation (run time).
+    std::vector<entity_site_linkst *> entity_links;
+};

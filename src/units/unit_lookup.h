@@ -1,0 +1,12 @@
+#pragma once
+// Looking a unit up by id in the world's unit list with a caller-kept index
+// hint, for code that asks for the same few units again and again.
+
+#include <cstdint>
+
+struct unitst;
+
+// None at once for id -1 or an empty list. The hint (in and out) is tried
+// first; otherwise it is set to -1, the middle is probed and the half that can
+// hold the id is bisected, and the found index is written back into it.
+unitst *find_unit_by_id_hint(int32_t id, int32_t &hint);
