@@ -1,6 +1,8 @@
 // Full redraw of a 240 x 90 character grid (1920 x 1080 with 8 x 12 glyphs)
 // through the software renderer on SDL's headless video driver: the cost the
-// main thread pays for every drawn frame. At 60 Hz a frame has 16.7 ms.
+// main thread pays for every drawn frame. At 60 Hz a frame has 16.7 ms. A dense
+// grid of coloured text is the worst case; a menu screen of mostly blank cells
+// is the common one.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -32,12 +34,13 @@ struct benchmark_screen {
         init.windowed_y = 1080;
         init.font.glyph_width = 8;
         init.font.glyph_height = 12;
-        // A glyph per code: a few opaque pixels on transparency, like a real font.
+        // A glyph per code: a few opaque pixels on transparency, like a real font,
+        // whose space is empty.
         for (int c = 0; c < 256; ++c) {
             int32_t i = enabler.textures.add_blank_surface(8, 12);
             SDL_Surface *s = enabler.textures.get_surface(i);
             auto *px = static_cast<uint32_t *>(s->pixels);
-            for (int y = 2; y < 10; ++y)
+            for (int y = 2; y < 10 && c != ' '; ++y)
                 px[y * (s->pitch / 4) + (c + y) % 8] = 0xffffffffu;
             init.font.glyph_texpos[c] = i;
         }
@@ -53,15 +56,42 @@ struct benchmark_screen {
         dup2(saved, 1);
         close(null_fd);
         close(saved);
-        // Text in the sixteen palette colours, as screens draw it.
+        fill_dense();
+    }
+
+    // Every cell a printable character in the sixteen palette colours.
+    static void fill_dense()
+    {
         for (int x = 0; x < gps.columns; ++x)
             for (int y = 0; y < gps.rows; ++y) {
                 screen_cellst &cell = gps.main_grid.cells[x * gps.rows + y];
                 int colour = (x / 7 + y) % 16;
+                cell = screen_cellst{};
                 cell.ch = uint8_t(32 + (x * 7 + y * 13) % 95);
                 cell.fg[0] = uint8_t(colour * 16);
                 cell.fg[1] = uint8_t(255 - colour * 16);
                 cell.fg[2] = 128;
+            }
+    }
+
+    // A menu-like screen: lines of text on a quarter of the cells, blank black
+    // cells elsewhere and a highlighted bar of one background colour.
+    static void fill_menu()
+    {
+        for (int x = 0; x < gps.columns; ++x)
+            for (int y = 0; y < gps.rows; ++y) {
+                screen_cellst &cell = gps.main_grid.cells[x * gps.rows + y];
+                cell = screen_cellst{};
+                cell.ch = ' ';
+                const bool text = y % 4 == 1 && x >= 10 && x < 10 + 60 + (y * 17) % 100;
+                if (text) {
+                    cell.ch = uint8_t(33 + (x * 7 + y * 13) % 94);
+                    cell.fg[0] = cell.fg[1] = cell.fg[2] = 192;
+                }
+                if (y == 21) {
+                    cell.bg[2] = 128;
+                    cell.fg[0] = cell.fg[1] = cell.fg[2] = 255;
+                }
             }
     }
 };
@@ -72,6 +102,14 @@ benchmark_screen &screen()
     return s;
 }
 
+// The first frame composes and uploads every new key; the steady state is what counts.
+void warm_up(renderer_2d &r)
+{
+    gps.redraw_level = 1;
+    r.draw_frame();
+    SDL_RenderFlush(r.get_sdl_renderer());
+}
+
 void BM_FullGridDraw(benchmark::State &state)
 {
     renderer_2d &r = *screen().r;
@@ -79,6 +117,8 @@ void BM_FullGridDraw(benchmark::State &state)
         state.SkipWithError("grid is not 240 x 90");
         return;
     }
+    benchmark_screen::fill_dense();
+    warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
         r.draw_frame();
@@ -88,9 +128,25 @@ void BM_FullGridDraw(benchmark::State &state)
 }
 BENCHMARK(BM_FullGridDraw)->Unit(benchmark::kMillisecond);
 
+void BM_MenuScreenDraw(benchmark::State &state)
+{
+    renderer_2d &r = *screen().r;
+    benchmark_screen::fill_menu();
+    warm_up(r);
+    for (auto _ : state) {
+        gps.redraw_level = 1;
+        r.draw_frame();
+        SDL_RenderFlush(r.get_sdl_renderer());
+    }
+    benchmark_screen::fill_dense();
+}
+BENCHMARK(BM_MenuScreenDraw)->Unit(benchmark::kMillisecond);
+
 void BM_FullGridDrawAndPresent(benchmark::State &state)
 {
     renderer_2d &r = *screen().r;
+    benchmark_screen::fill_dense();
+    warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
         r.draw_frame();

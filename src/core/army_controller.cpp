@@ -8,8 +8,10 @@
 #include "history/army.h"
 #include "history/entity.h"
 #include "units/unit.h"
+#include "world/midmap_tile_record.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -99,6 +101,16 @@ bool payload_field_in_file(int32_t kind, char field, int32_t index, int32_t vers
 }
 
 int32_t entry_key(const army_entryst *entry) { return entry->army_id; }
+
+// A kind-4 controller owns the camp note on the embark tile under its position;
+// the note goes with the controller. Without a world map, or with a position
+// off the map, there is no tile record to look in.
+void delete_camp_alteration(const army_controllerst &c, int32_t alteration_id, world_datast *data)
+{
+    if (!data || data->width <= 0 || c.pos_x < 0 || c.pos_y < 0) return;
+    midmap_tile_recordst *record = find_midmap_tile_record(*data, midmap_tile_key(*data, c.pos_x / 3, c.pos_y / 3));
+    if (record) record->delete_alteration(alteration_id);
+}
 
 bool write_entries(compressed_filest &file, const std::vector<army_entryst *> &entries)
 {
@@ -318,7 +330,8 @@ army_controllerst *pool_new_army_controller_with_id()
 
 void army_controller_release(army_controllerst &c)
 {
-    army_controller_release(c, {world.army_controllers, world.entities, world.armies, world.units_active});
+    army_controller_release(c, {world.army_controllers, world.entities, world.armies, world.units_active,
+                                world.world_data});
 }
 
 void army_controller_release(army_controllerst &c, const army_controller_world_lists &world)
@@ -342,6 +355,9 @@ void army_controller_release(army_controllerst &c, const army_controller_world_l
         for (unitst *unit : world.active_units)
             if (unit->army_controller == &c) unit_clear_controller(*unit);
     }
+
+    if (c.kind == 4 && c.payload && !c.payload->values.empty() && c.payload->values[0] != -1)
+        delete_camp_alteration(c, c.payload->values[0], world.world_data);
 
     free_payload(c);
     c.flags |= ARMY_CONTROLLER_FLAG_RELEASED;

@@ -17,6 +17,7 @@ class compressed_filest;
 struct armyst;
 struct historical_entityst;
 struct unitst;
+struct world_datast;
 
 inline constexpr int64_t ARMY_CONTROLLER_POOL_SMALLEST_BLOCK = 250;
 inline constexpr int32_t ARMY_CONTROLLER_KIND_COUNT = 25;
@@ -111,6 +112,9 @@ struct army_controller_world_lists {
     std::vector<historical_entityst *> &entities;
     std::vector<armyst *> &armies;
     std::vector<unitst *> &active_units;
+    // Holds the embark-tile records whose camps kind-4 controllers own; none
+    // while no world map is loaded.
+    world_datast *world_data = nullptr;
 };
 
 // Detaches and empties a controller; its slot stays taken until the pool

@@ -21,8 +21,11 @@
 #include "core/random.h"
 #include "core/report.h"
 #include "core/version.h"
+#include "defs/converters/unit_type_skills.h"
+#include "keepstead/button_help.h"
 #include "keepstead/game.h"
 #include "keepstead/meeting_script.h"
+#include "keepstead/military/symbol_chooser.h"
 #include "platform/tick.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
@@ -133,6 +136,16 @@ bool save_folder_exists(const std::string &folder)
   return false;
 }
 
+void fill_profession_skill_lists(geometry_tablesst &tables)
+{
+  for (int16_t unit_type = 0; unit_type < PROFESSION_COUNT; ++unit_type) {
+    // The skill lookup appends; a repeated preparation must not double the lists.
+    tables.profession_skills[unit_type].clear();
+    tables.profession_skills_secondary[unit_type].clear();
+    get_unit_type_skills(unit_type, tables.profession_skills[unit_type], tables.profession_skills_secondary[unit_type]);
+  }
+}
+
 bool run_id_vector_self_test()
 {
   bool ok = true;
@@ -216,11 +229,15 @@ bool initial_preparation()
 
   reset_next_global_ids();
 
+  fill_profession_skill_lists(world.geometry_tables);
   fill_geometry_tables(world.geometry_tables);
 
   if (generating) start_command_line_generation();
 
   create_layer_buffers();
+
+  fill_button_help(game.main_interface);
+  build_symbol_color_table(game.main_interface.symbol_chooser.colors);
 
   build_meeting_scripts(plotinfo.meeting_texts, plotinfo.meeting_scripts);
 

@@ -13,6 +13,10 @@ bool initial_preparation();
 
 bool run_id_vector_self_test();
 
+struct geometry_tablesst;
+// Sets each profession's main and supporting skill lists.
+void fill_profession_skill_lists(geometry_tablesst &tables);
+
 // The folder of a region number under save/ ("region" and the number).
 std::string region_folder_name(int32_t region);
 // Whether save/<folder> exists under either root; a listing error is logged

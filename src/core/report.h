@@ -42,11 +42,15 @@ struct reportst {
 };
 
 // The lists of the world that report creation keeps: every report in creation
-// order, the announcements sorted by id, and the next report id.
+// order, the announcements sorted by id, the next report id and the
+// announcement display time.
 struct report_listsst {
     std::vector<reportst *> reports;
     std::vector<reportst *> announcements;
     int32_t next_report_id = 0;
+    // How long the latest announcement stays on the announcement lines; 0 once
+    // a screen opens over them, -1 after the store is cleared.
+    int32_t display_time = -1;
 };
 
 record_poolst<reportst> &report_pool();

@@ -1,8 +1,9 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
-// creature handler that owns them in definition order. Only the tokens and the
-// lists are declared so far.
+// creature handler that owns them in definition order. Only the tokens, the
+// lists and the appearance gene kinds are declared so far.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,23 @@ struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
 };
 
+// What each appearance gene of a creature stands for.
+enum appearance_gene_kind : int32_t {
+    APPEARANCE_GENE_BODY_MODIFIER = 0,  // BODY_APPEARANCE_MODIFIER
+    APPEARANCE_GENE_PART_MODIFIER = 1,  // BP_ or TISSUE_LAYER_APPEARANCE_MODIFIER
+    APPEARANCE_GENE_COLOR_MODIFIER = 2, // TL_COLOR_MODIFIER
+    APPEARANCE_GENE_STYLE_UNIT = 3,     // TISSUE_STYLE_UNIT
+};
+
 struct creature_rawst {
     std::string token;
     std::vector<caste_rawst *> caste; // owned, in creation order
+
+    // One entry per appearance gene in definition order; the position is the
+    // gene index that every caste's copy of the modifier shares.
+    int32_t appearance_gene_count = 0;
+    std::vector<int32_t> appearance_gene_kinds;  // appearance_gene_kind values
+    std::vector<int32_t> appearance_gene_values; // 0 when made
 
     creature_rawst() = default;
     ~creature_rawst();

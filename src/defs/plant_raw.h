@@ -36,6 +36,40 @@ enum plant_material_slot : int32_t {
   PLANT_MAT_SLOT_COUNT = 9,
 };
 
+// One display print of a growth: the characters and colours the map view uses
+// while the print's part of the year lasts.
+struct plant_growth_printst {
+  int32_t priority = 0;  // 0: never shown
+  uint8_t tile = 0;
+  uint8_t tile2 = 6;
+  int16_t color_f = 0, color_b = 0, color_br = 0;
+  int32_t timing_start = -1, timing_end = -1;  // ticks of the year; -1 always
+};
+
+// Something a plant bears for part of the year (leaves, flowers, fruit ...).
+// Its position in the plant's growths is its growth index.
+struct plant_growthst {
+  std::string id;
+  std::string name, name_plural;
+  std::string item_words[5];
+  int16_t item_type = -1;
+  int16_t item_subtype = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  std::vector<plant_growth_printst *> prints;  // owned, in definition order
+  int32_t textures[5] = {};
+  int32_t timing_start = -1, timing_end = -1;
+  uint32_t host_tiles = 0;
+  int32_t density = 0;
+  uint32_t behavior = 0;
+  int32_t trunk_height_perc_min = -1, trunk_height_perc_max = -1;
+
+  plant_growthst() = default;
+  ~plant_growthst();
+  plant_growthst(const plant_growthst &) = delete;
+  plant_growthst &operator=(const plant_growthst &) = delete;
+};
+
 struct plant_rawst {
   std::string id;
   int32_t index = -1;
@@ -44,8 +78,12 @@ struct plant_rawst {
   std::string seed_singular, seed_plural;
   int16_t material_types[PLANT_MAT_SLOT_COUNT];
   int32_t material_indexes[PLANT_MAT_SLOT_COUNT];
+  std::vector<plant_growthst *> growths;  // owned, in definition order
 
   plant_rawst();
+  ~plant_rawst();
+  plant_rawst(const plant_rawst &) = delete;
+  plant_rawst &operator=(const plant_rawst &) = delete;
 };
 
 struct plant_listst {

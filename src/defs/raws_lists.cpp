@@ -21,6 +21,16 @@ plant_rawst::plant_rawst()
   }
 }
 
+plant_rawst::~plant_rawst()
+{
+  for (plant_growthst *g : growths) delete g;
+}
+
+plant_growthst::~plant_growthst()
+{
+  for (plant_growth_printst *p : prints) delete p;
+}
+
 plant_listst::~plant_listst() { clear(); }
 
 void plant_listst::clear()

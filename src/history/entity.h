@@ -11,6 +11,18 @@ struct armyst;
 struct army_controllerst;
 struct entity_rawst;
 
+// An entity's standing with one other entity: the relation, the war between
+// them and the events and collections that concern both.
+struct entity_diplomacy_statest {
+    int32_t other_entity_id = -1;
+    int16_t state = 0;  // 0 peace, 1 and 5 war, 3 overlord, 4 subject
+    int32_t war = -1;   // war event collection id
+    std::vector<int32_t> events;       // ascending, no duplicates
+    std::vector<int32_t> collections;  // ascending, no duplicates
+    int32_t flags = 0;
+    int32_t flags2 = 0;  // a subject's tribute season
+};
+
 struct historical_entityst {
     int16_t type = -1; // civilization 0, site government 1, ...
     int32_t id = -1;
@@ -23,4 +35,14 @@ struct historical_entityst {
     // steer them, each sorted by id.
     std::vector<armyst *> armies;
     std::vector<army_controllerst *> army_controllers;
+
+    // Owned, sorted by the other entity's id.
+    std::vector<entity_diplomacy_statest *> diplomacy_states;
+
+    historical_entityst() = default;
+    ~historical_entityst() { clear_diplomacy_states(); }
+    historical_entityst(const historical_entityst &) = delete;
+    historical_entityst &operator=(const historical_entityst &) = delete;
+    // Deletes every diplomacy state, last first, and empties the list.
+    void clear_diplomacy_states();
 };

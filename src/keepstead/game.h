@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "keepstead/button_help.h"
+#include "keepstead/military/symbol_chooser.h"
+
 // The command line and what was parsed from it.
 struct command_linest {
     std::string original;
@@ -20,6 +23,8 @@ struct command_linest {
 
 // The interface-state object of the play screens.
 struct game_interfacest {
+    symbol_chooser_interfacest symbol_chooser;
+    button_help_tablest button_help;  // filled at start-up
 };
 
 struct gamest {

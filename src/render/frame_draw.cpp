@@ -5,6 +5,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <vector>
+
 #include "core/enabler.h"
 #include "core/init.h"
 #include "render/layer_buffers.h"
@@ -90,64 +95,161 @@ bool renderer_2d_base::build_top_cell_key(int32_t x, int32_t y, texture_key &key
     return build_cell_key(gps.top_grid, x * gps.rows + y, true, key);
 }
 
-void renderer_2d_base::draw_margin_space(int32_t x, int32_t y)
+void renderer_2d_base::draw_margin(int32_t x, int32_t y, bool batched)
 {
     texture_key key;
     key.index = main_font().glyph_texpos[32];
     key.flags = KEY_LOWER;
-    draw_key(key, x * tile_w + origin_x, y * tile_h + origin_y, tile_w, tile_h);
+    draw_cell_entry(cached_entry(key), x * tile_w + origin_x, y * tile_h + origin_y, tile_w,
+                    tile_h, batched);
 }
 
-void renderer_2d_base::draw_main_cell(int32_t x, int32_t y)
+void renderer_2d_base::draw_cell_entry(const cached_key_texturest &entry, int32_t x, int32_t y,
+                                       int32_t w, int32_t h, bool batched)
 {
-    const screen_gridst &g = gps.main_grid;
+    if (!entry.texture)
+        return;
+    if (batched && entry.kind == cached_draw_kind::invisible)
+        return;
+    if (batched && entry.kind == cached_draw_kind::solid) {
+        const uint32_t rgb = uint32_t(entry.red) << 16 | uint32_t(entry.green) << 8 | entry.blue;
+        // The pass walks each column top to bottom, so a cell of the colour of
+        // the cell above extends that cell's rectangle.
+        if (merge_fills && !pending_fills.empty()) {
+            pending_fillst &last = pending_fills.back();
+            if (last.rgb == rgb && last.x == x && last.w == w && last.y + last.h == y) {
+                last.h += h;
+                return;
+            }
+        }
+        pending_fills.push_back({rgb, x, y, w, h});
+        return;
+    }
+    SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(sdl_renderer, entry.texture, nullptr, &dst);
+}
+
+// One cell of a character grid: in graphics mode its lower texture (and, for the
+// main grid's last row and column, the margin beyond), then its glyph or texture.
+// Unbatched, every key is copied at once, as a single cell is drawn on its own;
+// batched, the pass's memo and pending fills are used.
+void renderer_2d_base::draw_grid_cell(bool top, int32_t x, int32_t y, bool batched,
+                                      bool graphics)
+{
+    const screen_gridst &g = top ? gps.top_grid : gps.main_grid;
     const int32_t i = x * gps.rows + y;
     const int32_t px = x * tile_w + origin_x, py = y * tile_h + origin_y;
     bool lower_drawn = false;
-    if (screenst::graphics_mode()) {
-        int32_t lower = g.lower_texture[i];
+    if (graphics) {
+        const int32_t lower = g.lower_texture[i];
         if (lower != 0) {
             texture_key key;
             key.index = lower;
             key.flags = KEY_LOWER;
-            draw_key(key, px, py, tile_w, tile_h);
+            // Drawn at once: the cell's own picture goes over it.
+            draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
             lower_drawn = true;
         }
-        // The centring margin beside the last row and column is painted black
-        // with the font's space so that map pictures do not show in it.
-        const bool last_row = y == gps.rows - 1, last_col = x == gps.columns - 1;
-        if (last_row)
-            draw_margin_space(x, y + 1);
-        if (last_col)
-            draw_margin_space(x + 1, y);
-        if (last_row && last_col)
-            draw_margin_space(x + 1, y + 1);
+        if (!top) {
+            // The centring margin beside the last row and column is painted black
+            // with the font's space so that map pictures do not show in it.
+            const bool last_row = y == gps.rows - 1, last_col = x == gps.columns - 1;
+            if (last_row)
+                draw_margin(x, y + 1, batched);
+            if (last_col)
+                draw_margin(x + 1, y, batched);
+            if (last_row && last_col)
+                draw_margin(x + 1, y + 1, batched);
+        }
     }
-    if (g.cells[i].ch == 0 && g.texture[i] == 0)
+    const screen_cellst &c = g.cells[i];
+    const int32_t texture = g.texture[i];
+    if (c.ch == 0 && texture == 0)
         return;
-    texture_key key;
-    build_cell_key(g, i, false, key);
-    key.flags = (lower_drawn && black_background(g.cells[i])) ? KEY_CELL_NO_BACKGROUND : KEY_CELL;
-    draw_key(key, px, py, tile_w, tile_h);
+    // The top grid never fills a black background: the main grid shows through.
+    const bool unfilled = black_background(c) && (top || lower_drawn);
+    const uint32_t key_flags = unfilled ? KEY_CELL_NO_BACKGROUND : KEY_CELL;
+    if (!batched) {
+        texture_key key;
+        build_cell_key(g, i, top, key);
+        key.flags = key_flags;
+        draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
+        return;
+    }
+    // What the key is made of: the index, the flags and (at most) the cell's
+    // colours. An unchanged cell finds last frame's cache entry without a lookup.
+    const int32_t flag_word = g.flags[i];
+    const int32_t index = graphics && texture != 0 ? texture
+                          : top                    ? top_glyph(c.ch, flag_word)
+                                                   : main_glyph(c.ch, flag_word);
+    uint64_t cell_bits;
+    std::memcpy(&cell_bits, &c, sizeof cell_bits);
+    cell_memost &memo = (top ? top_memo : main_memo)[i];
+    if (memo.generation != cache_generation || !memo.entry || !memo.entry->texture ||
+        memo.cell_bits != cell_bits || memo.index != index || memo.key_flags != key_flags) {
+        texture_key key;
+        build_cell_key(g, i, top, key);
+        key.flags = key_flags;
+        memo.entry = &cached_entry(key);
+        memo.cell_bits = cell_bits;
+        memo.index = index;
+        memo.key_flags = key_flags;
+        memo.generation = cache_generation;
+    }
+    draw_cell_entry(*memo.entry, px, py, tile_w, tile_h, true);
+}
+
+void renderer_2d_base::draw_main_cell(int32_t x, int32_t y)
+{
+    draw_grid_cell(false, x, y, false, screenst::graphics_mode());
 }
 
 void renderer_2d_base::draw_top_cell(int32_t x, int32_t y)
 {
-    const screen_gridst &g = gps.top_grid;
-    const int32_t i = x * gps.rows + y;
-    const int32_t px = x * tile_w + origin_x, py = y * tile_h + origin_y;
-    if (screenst::graphics_mode() && g.lower_texture[i] != 0) {
-        texture_key key;
-        key.index = g.lower_texture[i];
-        key.flags = KEY_LOWER;
-        draw_key(key, px, py, tile_w, tile_h);
-    }
-    if (g.cells[i].ch == 0 && g.texture[i] == 0)
+    draw_grid_cell(true, x, y, false, screenst::graphics_mode());
+}
+
+void renderer_2d_base::flush_fills()
+{
+    if (pending_fills.empty())
         return;
-    texture_key key;
-    build_cell_key(g, i, true, key);
-    key.flags = black_background(g.cells[i]) ? KEY_CELL_NO_BACKGROUND : KEY_CELL;
-    draw_key(key, px, py, tile_w, tile_h);
+    if (!sdl_renderer) {
+        pending_fills.clear();
+        return;
+    }
+    // Runs of one colour side by side in neighbouring columns join as well.
+    std::sort(pending_fills.begin(), pending_fills.end(),
+              [](const pending_fillst &a, const pending_fillst &b) {
+                  return std::tie(a.rgb, a.y, a.h, a.x) < std::tie(b.rgb, b.y, b.h, b.x);
+              });
+    std::vector<SDL_Rect> rects;
+    rects.reserve(pending_fills.size());
+    Uint8 old_r, old_g, old_b, old_a;
+    SDL_BlendMode old_blend;
+    SDL_GetRenderDrawColor(sdl_renderer, &old_r, &old_g, &old_b, &old_a);
+    SDL_GetRenderDrawBlendMode(sdl_renderer, &old_blend);
+    SDL_SetRenderDrawBlendMode(sdl_renderer, SDL_BLENDMODE_NONE);
+    size_t k = 0;
+    while (k < pending_fills.size()) {
+        const uint32_t rgb = pending_fills[k].rgb;
+        rects.clear();
+        for (; k < pending_fills.size() && pending_fills[k].rgb == rgb; ++k) {
+            const pending_fillst &f = pending_fills[k];
+            if (merge_fills && !rects.empty()) {
+                SDL_Rect &last = rects.back();
+                if (last.y == f.y && last.h == f.h && last.x + last.w == f.x) {
+                    last.w += f.w;
+                    continue;
+                }
+            }
+            rects.push_back(SDL_Rect{f.x, f.y, f.w, f.h});
+        }
+        SDL_SetRenderDrawColor(sdl_renderer, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255);
+        SDL_RenderFillRects(sdl_renderer, rects.data(), int(rects.size()));
+    }
+    SDL_SetRenderDrawBlendMode(sdl_renderer, old_blend);
+    SDL_SetRenderDrawColor(sdl_renderer, old_r, old_g, old_b, old_a);
+    pending_fills.clear();
 }
 
 namespace {
@@ -232,9 +334,23 @@ void renderer_2d_base::draw_screen_grids()
 
     const int32_t cols = gps.columns, rows = gps.rows;
     const bool graphics = screenst::graphics_mode();
+    const size_t cell_count = size_t(cols) * size_t(rows);
+    if (main_memo.size() != cell_count) {
+        main_memo.assign(cell_count, cell_memost{});
+        top_memo.assign(cell_count, cell_memost{});
+    }
+    // Neighbouring fills may only be joined while one logical pixel is one
+    // output pixel; at other scales SDL rounds each rectangle on its own.
+    float scale_x = 1.0f, scale_y = 1.0f;
+    if (sdl_renderer)
+        SDL_RenderGetScale(sdl_renderer, &scale_x, &scale_y);
+    merge_fills = scale_x == 1.0f && scale_y == 1.0f;
+    // Cells of one grid never overlap, so the fills may wait until the grid is done;
+    // the layered pictures drawn over the grid come after them.
     for (int32_t x = 0; x < cols; ++x)
         for (int32_t y = 0; y < rows; ++y)
-            draw_main_cell(x, y);
+            draw_grid_cell(false, x, y, true, graphics);
+    flush_fills();
     if (graphics)
         for (int32_t x = 0; x < cols; ++x)
             for (int32_t y = 0; y < rows; ++y)
@@ -242,7 +358,8 @@ void renderer_2d_base::draw_screen_grids()
     if (gps.top_in_use && gps.top_grid.cells) {
         for (int32_t x = 0; x < cols; ++x)
             for (int32_t y = 0; y < rows; ++y)
-                draw_top_cell(x, y);
+                draw_grid_cell(true, x, y, true, graphics);
+        flush_fills();
         if (graphics)
             for (int32_t x = 0; x < cols; ++x)
                 for (int32_t y = 0; y < rows; ++y)

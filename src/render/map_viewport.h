@@ -4,8 +4,17 @@
 // The screen object places its cursors on map tiles from it.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct map_layer_bufferst;
+
+// One composed battering-ram tile, remembered under its 64-bit key; texture 0
+// marks a key whose composition failed, so it is not tried again.
+struct recoloured_tile_entryst {
+  int64_t key = 0;
+  int32_t texture = 0;
+};
 
 struct map_viewportst {
   bool is_adventure = false;
@@ -23,6 +32,9 @@ struct map_viewportst {
   int32_t *depth = nullptr;      // owned, depth_width x depth_height, row-major
   int32_t depth_width = 0;
   int32_t depth_height = 0;
+  // The ram tiles composed for this view, sorted by key; made empty, filled by
+  // the recoloured tile lookup.
+  std::vector<std::unique_ptr<recoloured_tile_entryst>> recoloured_ram_tiles;
 
   map_viewportst() = default;
   map_viewportst(const map_viewportst &) = delete;

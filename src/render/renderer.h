@@ -23,6 +23,18 @@ struct map_layer_bufferst;
 struct screen_cellst;
 struct world_layer_bufferst;
 
+// What the cache holds for one key: the uploaded texture and what drawing it
+// amounts to, found once when the key is composed. A filled texture of one opaque
+// colour is drawn as a rectangle fill and an unfilled one without a visible pixel
+// not at all; both give exactly the pixels the copy would.
+enum class cached_draw_kind : uint8_t { copy, solid, invisible };
+
+struct cached_key_texturest {
+    SDL_Texture *texture = nullptr;
+    cached_draw_kind kind = cached_draw_kind::copy;
+    uint8_t red = 0, green = 0, blue = 0;
+};
+
 // Sizing limits shared by the window and grid layout.
 inline constexpr int32_t MIN_GRID_COLS = 114;
 inline constexpr int32_t MAX_GRID_COLS = 768;
@@ -127,6 +139,9 @@ public:
     // The coloured (and maybe resampled) texture for a key, composed on first use;
     // null when the key's index names no surface.
     SDL_Texture *get_texture(const texture_key &key);
+    // The cache entry behind `get_texture`; it stays valid until an entry is
+    // erased, which raises `cache_generation`.
+    const cached_key_texturest &cached_entry(const texture_key &key);
     // Key of one cell from its texture or glyph and its colours; the caller sets flags.
     bool build_main_cell_key(int32_t x, int32_t y, texture_key &key) const;
     bool build_top_cell_key(int32_t x, int32_t y, texture_key &key) const;
@@ -137,8 +152,12 @@ public:
     SDL_Window *window = nullptr;
     SDL_Renderer *sdl_renderer = nullptr;
     SDL_Texture *target_texture = nullptr;
-    std::unordered_map<texture_key, SDL_Texture *, texture_key_hash> texture_cache;
+    std::unordered_map<texture_key, cached_key_texturest, texture_key_hash> texture_cache;
     std::vector<texture_key> release_queue;
+    uint32_t cache_generation = 1;
+    // The window's pixel format when opaque textures may be uploaded in it (an
+    // 8-bit-per-channel RGB format the renderer takes as a texture format), else 0.
+    uint32_t opaque_texture_format = 0;
     int32_t natural_tile_w = 0, natural_tile_h = 0;
     int32_t grid_cols = 0, grid_rows = 0;
     int32_t tile_w = 0, tile_h = 0;
@@ -156,7 +175,33 @@ protected:
     void compute_fit();
     // Tile size for a grid of c x r in the current window; re-lays out the grids.
     void resize_tile(int32_t cols, int32_t rows);
-    void draw_margin_space(int32_t x, int32_t y);
+
+private:
+    // The full pass over the character grids keeps, per cell, the key it drew
+    // last frame and that key's cache entry, so an unchanged cell costs no hash
+    // lookup; and it collects the cells that are plain colour fills and sends
+    // them at the end of the pass, merged into runs and grouped by colour.
+    struct cell_memost {
+        uint64_t cell_bits = 0;
+        int32_t index = 0;
+        uint32_t key_flags = 0;
+        const cached_key_texturest *entry = nullptr;
+        uint32_t generation = 0;
+    };
+    struct pending_fillst {
+        uint32_t rgb;
+        int32_t x, y, w, h;
+    };
+    std::vector<cell_memost> main_memo, top_memo;
+    std::vector<pending_fillst> pending_fills;
+    bool merge_fills = false;
+
+    void draw_grid_cell(bool top, int32_t x, int32_t y, bool batched, bool graphics);
+    // The font's space on black at a cell beyond the grid's last row or column.
+    void draw_margin(int32_t x, int32_t y, bool batched);
+    void draw_cell_entry(const cached_key_texturest &entry, int32_t x, int32_t y, int32_t w,
+                         int32_t h, bool batched);
+    void flush_fills();
 };
 
 class renderer_2d : public renderer_2d_base {

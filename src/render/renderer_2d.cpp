@@ -91,6 +91,14 @@ bool renderer_2d_base::init_window(int32_t w, int32_t h)
                                            SDL_TEXTUREACCESS_TARGET, w, h);
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "1");
         SDL_RenderSetLogicalSize(sdl_renderer, w, h);
+        opaque_texture_format = 0;
+        const Uint32 window_format = window ? SDL_GetWindowPixelFormat(window) : 0;
+        SDL_RendererInfo info;
+        if ((window_format == SDL_PIXELFORMAT_RGB888 || window_format == SDL_PIXELFORMAT_BGR888) &&
+            SDL_GetRendererInfo(sdl_renderer, &info) == 0)
+            for (Uint32 k = 0; k < info.num_texture_formats; ++k)
+                if (info.texture_formats[k] == window_format)
+                    opaque_texture_format = window_format;
     }
     if (!window || !sdl_renderer || !target_texture) {
         std::printf("INIT FAILED!\n");

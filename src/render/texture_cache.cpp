@@ -39,6 +39,37 @@ Uint8 colour_byte(float c)
     return static_cast<Uint8>(static_cast<int>(c * 255.0f));
 }
 
+// A filled texture whose pixels are all one opaque colour draws exactly as a fill
+// of that colour (it is copied without blending); an unfilled one whose pixels are
+// all fully transparent blends to nothing. Anything else must be copied. Answers
+// whether every pixel is opaque.
+bool classify_composed(SDL_Surface *s, bool filled, cached_key_texturest &entry)
+{
+    if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0 || SDL_MUSTLOCK(s))
+        return false;
+    const auto *rows = static_cast<const uint8_t *>(s->pixels);
+    const uint32_t first = *reinterpret_cast<const uint32_t *>(rows);
+    const uint32_t amask = s->format->Amask;
+    bool uniform = true, opaque = true, clear = amask != 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto *row = reinterpret_cast<const uint32_t *>(rows + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uniform = uniform && row[x] == first;
+            if (amask) {
+                opaque = opaque && (row[x] & amask) == amask;
+                clear = clear && (row[x] & amask) == 0;
+            }
+        }
+    }
+    if (filled && uniform && opaque) {
+        SDL_GetRGB(first, s->format, &entry.red, &entry.green, &entry.blue);
+        entry.kind = cached_draw_kind::solid;
+    } else if (!filled && clear) {
+        entry.kind = cached_draw_kind::invisible;
+    }
+    return opaque;
+}
+
 } // namespace
 
 bool texture_key::operator==(const texture_key &o) const
@@ -60,9 +91,10 @@ size_t texture_key_hash::operator()(const texture_key &k) const
 void renderer_2d_base::clear_texture_cache()
 {
     for (auto &entry : texture_cache)
-        if (entry.second)
-            SDL_DestroyTexture(entry.second);
+        if (entry.second.texture)
+            SDL_DestroyTexture(entry.second.texture);
     texture_cache.clear();
+    ++cache_generation;
 }
 
 void renderer_2d_base::release_queued_textures()
@@ -71,9 +103,10 @@ void renderer_2d_base::release_queued_textures()
         auto it = texture_cache.find(key);
         if (it == texture_cache.end())
             continue;
-        if (it->second)
-            SDL_DestroyTexture(it->second);
+        if (it->second.texture)
+            SDL_DestroyTexture(it->second.texture);
         texture_cache.erase(it);
+        ++cache_generation;
     }
     release_queue.clear();
 }
@@ -86,13 +119,18 @@ void renderer_2d_base::queue_texture_release(int32_t index, float fg_r, float fg
 
 SDL_Texture *renderer_2d_base::get_texture(const texture_key &key)
 {
-    auto found = texture_cache.try_emplace(key, nullptr).first;
-    if (found->second)
-        return found->second;
+    return cached_entry(key).texture;
+}
+
+const cached_key_texturest &renderer_2d_base::cached_entry(const texture_key &key)
+{
+    cached_key_texturest &entry = texture_cache.try_emplace(key).first->second;
+    if (entry.texture)
+        return entry;
 
     SDL_Surface *src = enabler.textures.get_surface(key.index);
     if (!src)
-        return nullptr;
+        return entry;
 
     SDL_Surface *composed =
         SDL_CreateRGBSurface(0, src->w, src->h, 32, src->format->Rmask, src->format->Gmask,
@@ -138,18 +176,30 @@ SDL_Texture *renderer_2d_base::get_texture(const texture_key &key)
         }
     }
 
-    SDL_Texture *texture = nullptr;
+    entry = cached_key_texturest{};
     if (composed && sdl_renderer) {
-        texture = SDL_CreateTextureFromSurface(sdl_renderer, composed);
+        const bool filled = !(key.flags & texture_key_flags::no_background);
+        const bool opaque = classify_composed(composed, filled, entry);
+        // An opaque texture copied without blending is stored in the window's own
+        // format when the renderer can hold it, so that drawing it is a plain row
+        // copy instead of a per-pixel conversion; the pixels do not change.
+        SDL_Surface *upload = composed;
+        if (filled && opaque && opaque_texture_format != 0)
+            if (SDL_Surface *converted = SDL_ConvertSurfaceFormat(composed, opaque_texture_format, 0))
+                upload = converted;
+        entry.texture = SDL_CreateTextureFromSurface(sdl_renderer, upload);
+        if (upload != composed)
+            SDL_FreeSurface(upload);
         // A filled background leaves every pixel opaque, so blending would only
         // cost time; the software renderer then copies rows straight across.
-        if (texture && !(key.flags & texture_key_flags::no_background))
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        if (entry.texture && filled)
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+        if (!entry.texture)
+            entry.kind = cached_draw_kind::copy;
     }
     if (composed)
         SDL_FreeSurface(composed);
-    texture_cache[key] = texture;
-    return texture;
+    return entry;
 }
 
 void renderer_2d_base::draw_key(const texture_key &key, int32_t x, int32_t y, int32_t w,

@@ -1,6 +1,7 @@
 #include "ui/screen_announcements.h"
 
 #include "core/report.h"
+#include "world/world.h"
 
 void end_announcements(const std::vector<reportst *> &announcements, int32_t &display_timer) {
   for (reportst *r : announcements)
@@ -8,7 +9,4 @@ void end_announcements(const std::vector<reportst *> &announcements, int32_t &di
   display_timer = 0;
 }
 
-// The world object that will hold the announcement list and its display
-// timer is not built yet; until it is there is nothing shown to end. Once it
-// is, this calls end_announcements with them.
-void end_shown_announcements() {}
+void end_shown_announcements() { end_announcements(world.reports.announcements, world.reports.display_time); }

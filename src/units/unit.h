@@ -1,14 +1,16 @@
 #pragma once
-// unitst: one creature in play on the local map. Only the identity fields are
-// declared so far.
+// unitst: one creature in play on the local map. Only the identity fields and
+// the action queue are declared so far.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "history/name.h"
 
 struct army_controllerst;
 struct caste_body_infost;
+struct unit_actionst;
 
 struct unitst {
     namest name;
@@ -26,6 +28,24 @@ struct unitst {
     // The army controller that steers the unit, -1 / null for none.
     int32_t army_controller_id = -1;
     army_controllerst *army_controller = nullptr;
+
+    // The queued actions in creation order, owned; records are never removed
+    // while the unit exists, a finished one is only marked free (kind -1).
+    std::vector<unit_actionst *> actions;
+    int32_t next_action_id = 0;  // only grows
+
+    unitst() = default;
+    ~unitst();
+    unitst(const unitst &) = delete;
+    unitst &operator=(const unitst &) = delete;
+
+    // The first free action record (kind -1), or a new one appended; either way
+    // it takes the next action id. Its data is not cleared: the caller sets the
+    // kind and every field the kind uses.
+    unit_actionst *new_action();
+    // Raises the timer of the unit's first regain-footing action (kind 8) to n,
+    // or queues a new one with timer n when it has none.
+    void ensure_action_kind_8(int32_t n);
 
     // The label form of the unit's name for lists and sheets: words capitalised,
     // no article.

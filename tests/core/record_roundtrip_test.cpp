@@ -17,6 +17,8 @@
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
 #include "core/report.h"
+#include "history/site_population.h"
+#include "objects/item_history.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -292,6 +294,31 @@ std::vector<roundtrip_case> cases()
         "topic record", [](topic_recordst &r) { r = {11, 22, 5}; },
         [](const topic_recordst &r, compressed_filest &f) { return write_topic_record(f, r); },
         [](topic_recordst &r, compressed_filest &f) { return read_topic_record(f, r); }));
+    rows.push_back(make_case<item_kill_tally>(
+        "item kill tally",
+        [](item_kill_tally &t) {
+            counter c;
+            t.events = c.list(2);
+            t.killed_race = {3, 4};
+            t.killed_caste = {1, 0};
+            t.killed_underground_region = c.list(2);
+            t.killed_region = c.list(2);
+            t.killed_site = c.list(2);
+            t.killed_undead = {1, 2};
+            t.killed_count = c.list(2);
+            t.slayers = c.list(3);
+            t.slayer_kill_counts = c.list(3);
+        },
+        [](const item_kill_tally &t, compressed_filest &f) { return t.write_file(f); },
+        [](item_kill_tally &t, compressed_filest &f) { return t.read_file(f); }));
+    rows.push_back(make_case<site_wild_populationst>(
+        "site wild population",
+        [](site_wild_populationst &p) {
+            counter c;
+            p = {1, 17, c(), c(), 99, c(), c(), c(), c(), c(), c()};
+        },
+        [](const site_wild_populationst &p, compressed_filest &f) { return write_site_wild_population(f, p); },
+        [](site_wild_populationst &p, compressed_filest &f) { return read_site_wild_population(f, p); }));
 
     return rows;
 }

@@ -103,7 +103,7 @@ TEST_F(TextureCache, MissingSurfaceGivesNullAndKeepsAnEmptyEntry)
     EXPECT_EQ(r->get_texture(k), nullptr);
     EXPECT_EQ(r->get_texture(k), nullptr);
     ASSERT_EQ(r->texture_cache.count(k), 1u);
-    EXPECT_EQ(r->texture_cache[k], nullptr);
+    EXPECT_EQ(r->texture_cache[k].texture, nullptr);
 }
 
 TEST_F(TextureCache, QueuedReleaseAndClearRebuildOnNextUse)

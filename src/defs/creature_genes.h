@@ -1,0 +1,27 @@
+#pragma once
+// appearance_specst: the ranges a caller imposes on the appearance genes of a
+// creature made without parents (a population's gene pool, a described unit).
+
+#include <cstdint>
+#include <vector>
+
+// A byte range (0 to 255) for one appearance modifier, named by its gene id.
+struct appearance_spec_rangest {
+    int32_t id = -1;
+    int32_t min = 0;
+    int32_t max = 0;
+};
+
+// A fixed pattern choice for one colour modifier; a negative value leaves the
+// choice to the modifier's weights.
+struct appearance_spec_pickst {
+    int32_t id = -1;
+    int32_t value = -1;
+};
+
+// Each list is sorted by id.
+struct appearance_specst {
+    std::vector<appearance_spec_rangest> body_ranges;
+    std::vector<appearance_spec_rangest> part_ranges;
+    std::vector<appearance_spec_pickst> color_picks;
+};

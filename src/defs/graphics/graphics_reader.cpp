@@ -1,0 +1,289 @@
+// The graphics file reader: tags in square brackets, arguments separated by ":",
+// a small context of the open tile page or palette, and the named tile tag that
+// fills the screen object's texture-index table.
+#include "defs/graphics/graphics_reader.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/errorlog.h"
+#include "core/paths.h"
+#include "core/text_helpers.h"
+#include "core/textfile.h"
+#include "defs/graphics/graphics_store.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
+
+namespace {
+
+// Takes the item after the current position up to ":", "]" or the end of the
+// line; the position then rests on the character that ended it. Items are read
+// one after another without looking at what ended the previous one, so a tag
+// short of arguments takes the text after its own "]".
+bool read_item(std::string &item, const std::string &line, size_t &pos)
+{
+    item.clear();
+    if (line.empty())
+        return false;
+    ++pos;
+    while (pos < line.size() && line[pos] != ':' && line[pos] != ']')
+        item.push_back(line[pos++]);
+    return !item.empty();
+}
+
+struct read_contextst {
+    palettest *palette = nullptr;
+    tile_pagest *tile_page = nullptr;
+};
+
+class file_readerst {
+public:
+    file_readerst(graphics_storest &store, const std::filesystem::path &folder)
+        : store(store), folder(folder)
+    {
+    }
+
+    void read_line(const std::string &text)
+    {
+        line = &text;
+        pos = 0;
+        while (pos < text.size()) {
+            if (text[pos] != '[') {
+                ++pos;
+                continue;
+            }
+            std::string name;
+            read_item(name, text, pos);
+            if (!name.empty() && name != "OBJECT")
+                handle(name);
+            ++pos;
+        }
+    }
+
+private:
+    graphics_storest &store;
+    std::filesystem::path folder;
+    read_contextst context;
+    const std::string *line = nullptr;
+    size_t pos = 0;
+
+    bool arg(std::string &out) { return read_item(out, *line, pos); }
+    bool number(int32_t &out)
+    {
+        std::string text;
+        if (!arg(text))
+            return false;
+        out = string_to_int(text);
+        return true;
+    }
+
+    void handle(const std::string &name)
+    {
+        if (name == "PALETTE" || name == "TILE_PAGE") {
+            declare(name == "PALETTE");
+            return;
+        }
+        if (name == "TILE_GRAPHICS") {
+            tile_graphics();
+            return;
+        }
+        if (context.palette && palette_tag(name))
+            return;
+        if (context.tile_page && tile_page_tag(name))
+            return;
+        errorlog_write_string("Unrecognized Graphics Token: " + name);
+    }
+
+    void declare(bool palette)
+    {
+        std::string token;
+        if (!arg(token))
+            return;
+        context = read_contextst{};
+        if (palette) {
+            auto p = std::make_unique<palettest>();
+            p->token = token;
+            p->base_folder = folder;
+            context.palette = p.get();
+            store.palettes.push_back(std::move(p));
+        } else {
+            auto p = std::make_unique<tile_pagest>();
+            p->token = token;
+            p->base_folder = folder;
+            context.tile_page = p.get();
+            store.tile_pages.push_back(std::move(p));
+        }
+    }
+
+    bool palette_tag(const std::string &name)
+    {
+        palettest &p = *context.palette;
+        if (name == "FILE") {
+            std::string file;
+            if (arg(file))
+                p.image_file = file;
+        } else if (name == "PALETTE_DEFAULT") {
+            int32_t row;
+            if (number(row))
+                p.default_row = row;
+        } else if (name == "PALETTE_COLOR") {
+            std::string colour;
+            int32_t row;
+            if (arg(colour) && number(row)) {
+                p.color_names.push_back(colour);
+                p.color_rows.push_back(row);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool tile_page_tag(const std::string &name)
+    {
+        tile_pagest &p = *context.tile_page;
+        int32_t a, b;
+        if (name == "FILE") {
+            std::string file;
+            if (arg(file))
+                p.image_file = file;
+        } else if (name == "TILE_DIM") {
+            if (number(a) && number(b)) {
+                p.tile_width = int16_t(a);
+                p.tile_height = int16_t(b);
+            }
+        } else if (name == "PAGE_DIM_PIXELS") {
+            if (number(a) && number(b) && p.tile_width >= 1 && p.tile_height >= 1) {
+                p.columns = int16_t(a / p.tile_width);
+                p.rows = int16_t(b / p.tile_height);
+            }
+        } else if (name == "PAGE_DIM") {
+            if (number(a) && number(b)) {
+                p.columns = int16_t(a);
+                p.rows = int16_t(b);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // [TILE_GRAPHICS:page:column:row:NAME(:fields)]
+    void tile_graphics()
+    {
+        std::string page, name;
+        int32_t column, row;
+        if (!arg(page) || !number(column) || !number(row) || !arg(name))
+            return;
+        const resolved_tilest tile = resolve_tile(store, page, column, row);
+        if (!tile.page)
+            return;
+        const int32_t texture = tile.texture();
+        const texture_tokenst *token = find_texture_token(name);
+        if (!token) {
+            errorlog_write_string("Unrecognized tile: " + name);
+            return;
+        }
+        texture_index_tablest &table = gps.texture_indices;
+        int32_t a = 0, b = 0;
+        switch (token->kind) {
+        case texture_token_kind::plain:
+            break;
+        case texture_token_kind::one_based:
+            if (!number(a))
+                return;
+            break;
+        case texture_token_kind::two_fields:
+        case texture_token_kind::cloud:
+            if (!number(a) || !number(b))
+                return;
+            break;
+        case texture_token_kind::list:
+            table.list[token->first].push_back(texture);
+            return;
+        }
+        const int32_t slot = texture_token_slot(*token, a, b);
+        if (slot < 0) {
+            errorlog_write_string("Unrecognized tile: " + name);
+            return;
+        }
+        table.slot[slot] = texture;
+    }
+};
+
+} // namespace
+
+void read_graphics_file(graphics_storest &store, const std::vector<std::string> &lines,
+                        const std::filesystem::path &graphics_folder)
+{
+    file_readerst reader(store, graphics_folder);
+    for (size_t k = 1; k < lines.size(); ++k)
+        reader.read_line(lines[k]);
+}
+
+bool dispatch_graphics_file(graphics_storest &store, const std::vector<std::string> &lines,
+                            const std::string &kind, const std::filesystem::path &content_folder)
+{
+    for (size_t k = 1; k < lines.size(); ++k) {
+        const std::string &line = lines[k];
+        size_t pos = 0;
+        while (pos < line.size()) {
+            if (line[pos] != '[') {
+                ++pos;
+                continue;
+            }
+            std::string item;
+            read_item(item, line, pos);
+            if (item == "OBJECT") {
+                std::string object_kind;
+                read_item(object_kind, line, pos);
+                if (object_kind == kind) {
+                    read_graphics_file(store, lines, content_folder / "graphics");
+                    return true;
+                }
+            }
+            ++pos;
+        }
+    }
+    return false;
+}
+
+void load_graphics_folder(const std::filesystem::path &content_folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = path_resolve(relative_pathst(content_folder / "graphics"));
+    std::vector<fs::path> lists[3];
+    static const std::string prefixes[3] = {"tile_page_", "graphics_", "palette_"};
+    static const std::string kinds[3] = {"TILE_PAGE", "GRAPHICS", "PALETTE"};
+    try {
+        if (!fs::exists(folder))
+            return;
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().extension().string() != ".txt")
+                continue;
+            const std::string file_name = entry.path().filename().string();
+            for (int k = 0; k < 3; ++k)
+                if (file_name.size() >= prefixes[k].size() &&
+                    file_name.compare(0, prefixes[k].size(), prefixes[k]) == 0) {
+                    lists[k].push_back(entry.path());
+                    break;
+                }
+        }
+    } catch (const fs::filesystem_error &e) {
+        // The walk stops; what was found before the error is not read either.
+        errorlog_write_string(std::string("Graphics folder could not be read: ") + e.what());
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        // The folder listing's order depends on the platform; sorting keeps a
+        // load the same everywhere.
+        std::sort(lists[k].begin(), lists[k].end());
+        for (const fs::path &file : lists[k]) {
+            std::vector<std::string> lines;
+            read_text_file_lines(lines, file);
+            errorlog_set_context("*** Error(s) found in the file \"" + file.string() + "\"");
+            dispatch_graphics_file(graphics_store, lines, kinds[k], content_folder);
+            errorlog_clear_context();
+        }
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Reading the graphics definition files of a content folder: the walk over its
+// graphics folder (tile page files first, then graphics files, then palette
+// files), the one reader every file goes through with its per-file context, and
+// the tags it knows so far: tile pages, palettes and named tiles.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct graphics_storest;
+
+// Reads the graphics folder of one content folder (relative to the two roots, or
+// absolute); a content folder without one is normal. File names are compared
+// case-sensitively: "tile_page_", "graphics_" or "palette_" and the extension ".txt".
+void load_graphics_folder(const std::filesystem::path &content_folder);
+
+// Reads one file's lines (the first is its name line, never scanned) if it
+// declares the object kind its name demands ("TILE_PAGE", "GRAPHICS", "PALETTE").
+// Answers whether the file was read.
+bool dispatch_graphics_file(graphics_storest &store, const std::vector<std::string> &lines,
+                            const std::string &kind, const std::filesystem::path &content_folder);
+
+// The reader itself; `graphics_folder` becomes the base folder of every tile page
+// and palette the file declares.
+void read_graphics_file(graphics_storest &store, const std::vector<std::string> &lines,
+                        const std::filesystem::path &graphics_folder);

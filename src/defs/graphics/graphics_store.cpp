@@ -1,0 +1,98 @@
+// Tile pages and palettes of the graphics definitions: their store, the lazy
+// loading of a page with its grey copies, tile references, and the clearing.
+#include "defs/graphics/graphics_store.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "core/enabler.h"
+#include "core/errorlog.h"
+#include "render/screen.h"
+#include "render/textures.h"
+
+graphics_storest graphics_store;
+
+namespace {
+
+// The main thread may be waiting on its queue and must notice the table changed.
+void wake_main_thread()
+{
+    enabler_messagest wake;
+    wake.code = ENABLER_MESSAGE_WAKE;
+    enabler.main_queue.post(wake);
+}
+
+} // namespace
+
+void tile_pagest::load_tiles()
+{
+    if (loaded)
+        return;
+    loaded = true;
+    tile_textures.clear();
+    grey_tile_textures.clear();
+    // A page without a usable size has no tiles; every reference then stores nothing.
+    if (columns <= 0 || rows <= 0)
+        return;
+    const std::filesystem::path path = base_folder / image_file;
+    int32_t tile_w = 0, tile_h = 0;
+    if (!enabler.textures.load_multi_pdim(path.string(), tile_textures, columns, rows, true,
+                                          &tile_w, &tile_h)) {
+        tile_textures.clear();
+        return;
+    }
+    grey_tile_textures.resize(tile_textures.size());
+    for (size_t k = 0; k < tile_textures.size(); ++k) {
+        SDL_Surface *source = enabler.textures.get_surface(tile_textures[k]);
+        SDL_Surface *copy = nullptr;
+        if (source)
+            copy = SDL_DuplicateSurface(source);
+        else
+            std::cerr << "Asked to clone nonexistent texture!" << std::endl;
+        grey_tile_textures[k] = enabler.textures.add_surface(copy);
+        wake_main_thread();
+        grayscale_texture(grey_tile_textures[k]);
+    }
+}
+
+void clear_graphics_definitions(graphics_storest &store)
+{
+    store.tile_pages.clear();
+    store.palettes.clear();
+    gps.reset_texture_indices();
+    // The images of the old pages go at the main thread's next pass; the loader
+    // waits for the release before it reads anything new.
+    if (!gps.texture_release_requested)
+        gps.texture_release_requested = true;
+    if (!gps.texture_reset_requested)
+        gps.texture_reset_requested = true;
+}
+
+tile_pagest *find_tile_page(graphics_storest &store, const std::string &token)
+{
+    for (const auto &page : store.tile_pages)
+        if (page->token == token)
+            return page.get();
+    return nullptr;
+}
+
+resolved_tilest resolve_tile(graphics_storest &store, const std::string &page_token,
+                             int32_t column, int32_t row)
+{
+    resolved_tilest out;
+    tile_pagest *page = find_tile_page(store, page_token);
+    if (!page) {
+        errorlog_write_string("Tile page token not recognized: " + page_token);
+        return out;
+    }
+    page->load_tiles();
+    // In 64 bits: a wrapped 32-bit product must not land inside the page.
+    const int64_t tile = int64_t(row) * page->columns + column;
+    if (tile < 0 || tile >= int64_t(page->tile_textures.size()) ||
+        page->grey_tile_textures.size() != page->tile_textures.size())
+        return out;
+    out.page = page;
+    out.tile = int32_t(tile);
+    return out;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// site_wild_populationst: a population of creatures that lives at a site
+// without names (roaming beasts, vermin, the owner's animals), with its saved
+// form.
+
+#include <cstdint>
+
+class compressed_filest;
+
+// A count of this value means the population has no limit.
+inline constexpr int32_t POPULATION_UNLIMITED = 10000001;
+
+struct site_wild_populationst {
+    int16_t kind = 0;  // 0 kept by number, 1 vermin; others are unlimited
+    int16_t race = -1;
+    int32_t count = POPULATION_UNLIMITED;
+    int32_t count_max = POPULATION_UNLIMITED;
+    uint32_t away_tally = 0;  // run time only, not saved
+    int32_t owner_entity_id = -1;
+    int32_t origin = -1;
+    int32_t origin_extra = -1;
+    // The interaction that made the creatures, if any.
+    int32_t interaction_id = -1;
+    int32_t interaction_instance_id = -1;
+    int32_t effect_index = -1;
+};
+
+bool write_site_wild_population(compressed_filest &file, const site_wild_populationst &population);
+bool read_site_wild_population(compressed_filest &file, site_wild_populationst &population);

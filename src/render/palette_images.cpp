@@ -1,0 +1,70 @@
+// Reading the palette images into the palette records and the default ramp.
+#include "render/palette_images.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/paths.h"
+#include "defs/graphics/graphics_store.h"
+#include "platform/message_box.h"
+#include "render/screen.h"
+#include "render/textures.h"
+
+namespace {
+
+constexpr int RAMP_SHADES = 18;
+
+// The image as canonical RGBA bytes, locked; a missing one ends the program.
+SDL_Surface *load_palette_image(const palettest &palette)
+{
+    const std::filesystem::path joined = palette.base_folder / palette.image_file;
+    const std::filesystem::path full = path_resolve(relative_pathst(joined));
+    SDL_Surface *s = key_magenta_to_alpha(IMG_Load(full.string().c_str()), false);
+    if (!s) {
+        show_message_box("Palette not found", "Not found: " + joined.string(),
+                         message_box_icon::error);
+        // Runs on the simulation thread: ending without static destructors keeps
+        // the main thread from drawing with objects being torn down.
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    SDL_LockSurface(s);
+    return s;
+}
+
+const uint8_t *pixel_row(const SDL_Surface *s, int y)
+{
+    return static_cast<const uint8_t *>(s->pixels) + y * s->pitch;
+}
+
+} // namespace
+
+void load_palettes()
+{
+    for (const auto &palette : graphics_store.palettes) {
+        SDL_Surface *s = load_palette_image(*palette);
+        if (palette->token == "DEFAULT") {
+            if (s->w >= RAMP_SHADES && palette->default_row >= 0 && palette->default_row < s->h) {
+                const uint8_t *row = pixel_row(s, palette->default_row);
+                for (int k = 0; k < RAMP_SHADES; ++k)
+                    for (int c = 0; c < 3; ++c)
+                        gps.default_recolor_palette[k][c] = row[4 * k + c];
+            }
+        } else if (s->w >= 1) {
+            palette->row_width = s->w;
+            for (int y = 0; y < s->h; ++y) {
+                const uint8_t *row = pixel_row(s, y);
+                std::vector<uint8_t> rgb(size_t(s->w) * 3);
+                for (int x = 0; x < s->w; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        rgb[size_t(x) * 3 + c] = row[4 * x + c];
+                palette->color_row_data.push_back(std::move(rgb));
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// midmap_tile_recordst: what the world remembers about one 48 x 48 embark
+// tile while that area is not loaded, keyed by the tile's index over the
+// whole world; and the lookup and insertion of these records in the world
+// data's list sorted by key.
+
+#include <cstdint>
+#include <vector>
+
+struct creation_zone_pwg_alterationst;
+struct world_datast;
+
+struct midmap_tile_recordst {
+  int32_t key = -1;  // ex + ey * (world width in squares * 16)
+  // Notes of what happened on the tile after world creation (camps, deaths,
+  // ruins), in creation order; owned.
+  std::vector<creation_zone_pwg_alterationst *> alterations;
+  int32_t next_alteration_id = 0;  // ids are unique within one record only
+
+  midmap_tile_recordst() = default;
+  midmap_tile_recordst(const midmap_tile_recordst &) = delete;
+  midmap_tile_recordst &operator=(const midmap_tile_recordst &) = delete;
+  ~midmap_tile_recordst();
+
+  // The alteration with this id, or null.
+  creation_zone_pwg_alterationst *find_alteration(int32_t id) const;
+  // Deletes the alteration with this id and takes it off the list; false when
+  // there is none.
+  bool delete_alteration(int32_t id);
+};
+
+// The key of the embark tile at (ex, ey), counted in embark tiles over the
+// whole world.
+int32_t midmap_tile_key(const world_datast &data, int32_t ex, int32_t ey);
+
+// The record with this key, or null.
+midmap_tile_recordst *find_midmap_tile_record(const world_datast &data, int32_t key);
+// Makes the record with this key and inserts it at its sorted place. When the
+// key is already listed, the listed record is returned and nothing is made.
+midmap_tile_recordst *add_midmap_tile_record(world_datast &data, int32_t key);

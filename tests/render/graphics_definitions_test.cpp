@@ -1,0 +1,280 @@
+// The graphics definitions' folder walk and reader (tile pages, palettes, named
+// tiles), tile references with their lazy page loading, the clearing before a
+// reload, and the palette images.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "core/errorlog.h"
+#include "core/paths.h"
+#include "defs/graphics/graphics_reader.h"
+#include "defs/graphics/graphics_store.h"
+#include "render/palette_images.h"
+#include "render/support/render_fixture.h"
+#include "render/texture_indices.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The table slot a token with its fields selects.
+int32_t slot_of(const char *name, int32_t a = 0, int32_t b = 0)
+{
+    const texture_tokenst *token = find_texture_token(name);
+    return token ? texture_token_slot(*token, a, b) : -1;
+}
+
+// What the code under test appends to errorlog.txt in the working folder.
+class errorlog_tail {
+public:
+    errorlog_tail() : start_(size()) {}
+    std::string text() const
+    {
+        std::ifstream in(ERRORLOG_FILE_NAME, std::ios::binary);
+        in.seekg(std::streamoff(start_));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    static uintmax_t size()
+    {
+        std::error_code ec;
+        uintmax_t n = fs::file_size(ERRORLOG_FILE_NAME, ec);
+        return ec ? 0 : n;
+    }
+    uintmax_t start_;
+};
+
+class GraphicsDefinitions : public video_test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        root = fs::temp_directory_path() / ("dv_graphics_" + std::to_string(rd()));
+        fs::create_directories(root / content / "graphics");
+        saved_install = install_folder_root();
+        saved_pref = pref_folder_root();
+        set_path_roots(root, root);
+        enabler.textures.free_indices.clear();  // new images are appended
+        enabler.textures.add_blank_surface(1, 1);  // index 0 would mean "no tile"
+    }
+    void TearDown() override
+    {
+        graphics_store.tile_pages.clear();
+        graphics_store.palettes.clear();
+        gps.reset_texture_indices();
+        gps.texture_release_requested = false;
+        gps.texture_reset_requested = false;
+        std::memcpy(gps.default_recolor_palette, saved_ramp, sizeof saved_ramp);
+        set_path_roots(saved_install, saved_pref);
+        fs::remove_all(root);
+    }
+
+    void write(const fs::path &relative, const std::string &text)
+    {
+        fs::create_directories((root / content / "graphics" / relative).parent_path());
+        std::ofstream(root / content / "graphics" / relative) << text;
+    }
+
+    // A 24-bit image whose pixel (x, y) is (x * 10, y * 10, 200 + x), saved as BMP.
+    void write_image(const std::string &name, int w, int h)
+    {
+        SDL_Surface *s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t *p = static_cast<uint8_t *>(s->pixels) + y * s->pitch + 3 * x;
+                p[0] = uint8_t(x * 10);
+                p[1] = uint8_t(y * 10);
+                p[2] = uint8_t(200 + x);
+            }
+        ASSERT_EQ(SDL_SaveBMP(s, (root / content / "graphics" / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    // A 4 x 2 page of 2 x 2 pixel tiles, declared in a tile page file.
+    void declare_page()
+    {
+        write_image("page.bmp", 8, 4);
+        write("tile_page_main.txt", "tile_page_main\n[OBJECT:TILE_PAGE]\n"
+                                    "[TILE_PAGE:MAIN][FILE:page.bmp][TILE_DIM:2:2]"
+                                    "[PAGE_DIM_PIXELS:8:5]\n");
+    }
+
+    int32_t slot(int32_t s) const { return s < 0 ? -1 : gps.texture_indices.slot[s]; }
+
+    render_globals_guard guard;
+    uint8_t saved_ramp[18][3];
+    fs::path root, saved_install, saved_pref;
+    // Content folders are listed relative to the two roots, both the test's folder.
+    const fs::path content = "mod";
+
+public:
+    GraphicsDefinitions() { std::memcpy(saved_ramp, gps.default_recolor_palette, sizeof saved_ramp); }
+};
+
+} // namespace
+
+TEST_F(GraphicsDefinitions, FolderWalkReadsFilesByPrefixAndKind)
+{
+    declare_page();
+    // Only graphics_a.txt and sub/graphics_b.txt are read; the others would set
+    // DESIGNATION_PRIORITY 1 or log an error if they were.
+    const std::string bad = "x\n[OBJECT:GRAPHICS]\n[TILE_GRAPHICS:MAIN:3:1:DESIGNATION_PRIORITY:1][FOO]\n";
+    write("graphics.txt", bad);
+    write("Graphics_x.txt", bad);
+    write("graphics_x.TXT", bad);
+    write("graphics_wrong_kind.txt", "x\n[OBJECT:TILE_PAGE]\n[TILE_GRAPHICS:MAIN:3:1:DESIGNATION_PRIORITY:1]\n");
+    write("graphics_a.txt", "graphics_a [TILE_GRAPHICS:MAIN:0:0:WOOD_FLOOR]\n[OBJECT:GRAPHICS]\n"
+                            "junk [TILE_GRAPHICS:MAIN:1:0:METAL_FLOOR] junk [TILE_GRAPHICS:MAIN:2:0:DESIGNATION_PRIORITY:7]\n"
+                            "[TILE_GRAPHICS:MAIN:3:0:WORKSHOP_QUERN:1:0]\n");
+    write("sub/graphics_b.txt", "b\n[OBJECT:GRAPHICS]\n[TILE_GRAPHICS:MAIN:0:1:CUSTOM_SYMBOL]"
+                                "[TILE_GRAPHICS:MAIN:0:1:CUSTOM_SYMBOL]\n");
+    errorlog_tail log;
+    load_graphics_folder(content);
+
+    ASSERT_EQ(graphics_store.tile_pages.size(), 1u);
+    const tile_pagest &page = *graphics_store.tile_pages[0];
+    EXPECT_EQ((std::pair{page.columns, page.rows}), (std::pair{int16_t(4), int16_t(2)}));
+    EXPECT_EQ(page.base_folder, content / "graphics");
+    ASSERT_TRUE(page.loaded);
+    ASSERT_EQ(page.tile_textures.size(), 8u);
+    EXPECT_EQ(slot(TS_WOOD_FLOOR), 0) << "tags on the name line are not read";
+    EXPECT_EQ(slot(TS_METAL_FLOOR), page.tile_textures[1]);
+    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 7)), page.tile_textures[2]);
+    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 1)), 0);
+    EXPECT_EQ(slot(slot_of("WORKSHOP_QUERN", 1, 0)), page.tile_textures[3]);
+    const std::vector<int32_t> twice{page.tile_textures[4], page.tile_textures[4]};
+    EXPECT_EQ(gps.texture_indices.list[TL_CUSTOM_SYMBOL], twice);
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(GraphicsDefinitions, TilePagesLoadOnFirstReferenceWithGreyCopies)
+{
+    declare_page();
+    write("tile_page_unused.txt", "u\n[OBJECT:TILE_PAGE]\n[TILE_PAGE:UNUSED][FILE:missing.bmp][PAGE_DIM:1:1]\n");
+    load_graphics_folder(content);
+    ASSERT_EQ(graphics_store.tile_pages.size(), 2u);
+    EXPECT_FALSE(graphics_store.tile_pages[0]->loaded);
+
+    struct caset {
+        int32_t column, row, tile;  // -1: stores nothing
+    };
+    const caset cases[] = {{1, 1, 5}, {5, 0, 5}, {0, 2, -1}, {-1, 0, -1}, {3, 1, 7}};
+    errorlog_tail log;
+    for (const caset &c : cases) {
+        resolved_tilest t = resolve_tile(graphics_store, "MAIN", c.column, c.row);
+        EXPECT_EQ(t.page ? t.tile : -1, c.tile) << c.column << ", " << c.row;
+    }
+    EXPECT_FALSE(graphics_store.tile_pages[1]->loaded) << "never referenced";
+    EXPECT_EQ(log.text(), "");
+
+    // Tile 5 is column 1, row 1: its top-left pixel is image pixel (2, 2).
+    const tile_pagest &page = *graphics_store.tile_pages[0];
+    SDL_Surface *colour = enabler.textures.get_surface(page.tile_textures[5]);
+    SDL_Surface *grey = enabler.textures.get_surface(page.grey_tile_textures[5]);
+    ASSERT_TRUE(colour && grey);
+    EXPECT_EQ(pixel_of(colour, 0, 0), (std::vector<uint8_t>{20, 20, 202, 255}));
+    const auto g = uint8_t(int(20 * 0.59f + 20 * 0.3f + 202 * 0.11f));
+    EXPECT_EQ(pixel_of(grey, 0, 0), (std::vector<uint8_t>{g, g, g, 255}));
+    EXPECT_EQ(enabler.textures.size() - page.tile_textures.front(), 16) << "2 x 8 images";
+
+    resolve_tile(graphics_store, "NOPE", 0, 0);
+    EXPECT_EQ(log.text(), "Tile page token not recognized: NOPE\n");
+}
+
+TEST_F(GraphicsDefinitions, ReaderMessagesAndSilentDrops)
+{
+    declare_page();
+    load_graphics_folder(content);
+    struct caset {
+        const char *line;
+        const char *logged;
+    };
+    const caset cases[] = {
+        {"[TILE_GRAPHICS:MAIN:9:9:NO_SUCH_NAME]", ""},  // outside the page: name not looked at
+        {"[TILE_GRAPHICS:MAIN:0:0:wood_floor]", "Unrecognized tile: wood_floor\n"},
+        {"[TILE_GRAPHICS:MAIN:0:0:DESIGNATION_PRIORITY:0]", "Unrecognized tile: DESIGNATION_PRIORITY\n"},
+        {"[TILE_GRAPHICS:MAIN:0:0:DESIGNATION_PRIORITY]", ""},  // field missing: dropped
+        {"[TILE_GRAPHICS:MAIN:0:0]", ""},
+        {"[TILE_GRAPHICS:ELSEWHERE:0:0:WOOD_FLOOR]", "Tile page token not recognized: ELSEWHERE\n"},
+        {"[FOO:1][]text[:x]", "Unrecognized Graphics Token: FOO\n"},
+        {"[PAGE_DIM:1:1]", "Unrecognized Graphics Token: PAGE_DIM\n"},  // no page open
+        // Short of an argument, TILE_DIM takes "[PAGE_DIM" as its second: PAGE_DIM is not read.
+        {"[TILE_PAGE:P2][TILE_DIM:16][PAGE_DIM:3:3]", ""},
+    };
+    for (const caset &c : cases) {
+        errorlog_tail log;
+        read_graphics_file(graphics_store, {"name", c.line}, content / "graphics");
+        EXPECT_EQ(log.text(), c.logged) << c.line;
+    }
+    EXPECT_EQ(slot(TS_WOOD_FLOOR), 0);
+    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 1)), 0);
+    const tile_pagest &p2 = *graphics_store.tile_pages.back();
+    EXPECT_EQ(p2.token, "P2");
+    EXPECT_EQ((std::tuple{p2.tile_width, p2.tile_height, p2.columns}),
+              (std::tuple{int16_t(16), int16_t(0), int16_t(0)}));
+
+    // A later line naming the same slot wins.
+    read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS:MAIN:0:0:WOOD_FLOOR]"}, content);
+    read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS:MAIN:1:0:WOOD_FLOOR]"}, content);
+    EXPECT_EQ(slot(TS_WOOD_FLOOR), graphics_store.tile_pages[0]->tile_textures[1]);
+}
+
+TEST_F(GraphicsDefinitions, ClearingEmptiesTheStoreAndAsksForRelease)
+{
+    declare_page();
+    write("graphics_a.txt", "a\n[OBJECT:GRAPHICS]\n[TILE_GRAPHICS:MAIN:0:0:WOOD_FLOOR]"
+                            "[TILE_GRAPHICS:MAIN:0:0:CUSTOM_SYMBOL][PALETTE:P][FILE:p.bmp]\n");
+    load_graphics_folder(content);
+    ASSERT_NE(slot(TS_WOOD_FLOOR), 0);
+    ASSERT_EQ(graphics_store.palettes.size(), 1u);
+    clear_graphics_definitions(graphics_store);
+    EXPECT_TRUE(graphics_store.tile_pages.empty());
+    EXPECT_TRUE(graphics_store.palettes.empty());
+    EXPECT_EQ(slot(TS_WOOD_FLOOR), 0);
+    EXPECT_TRUE(gps.texture_indices.list[TL_CUSTOM_SYMBOL].empty());
+    EXPECT_TRUE(gps.texture_release_requested);
+    EXPECT_TRUE(gps.texture_reset_requested);
+}
+
+TEST_F(GraphicsDefinitions, PaletteImagesFillTheDefaultRampAndKeepOtherRows)
+{
+    write_image("wide.bmp", 18, 3);
+    write_image("narrow.bmp", 17, 3);
+    write("palette_p.txt", "p\n[OBJECT:PALETTE]\n"
+                           "[PALETTE:DEFAULT][FILE:narrow.bmp][PALETTE_DEFAULT:1]\n"
+                           "[PALETTE:STRIPES][FILE:narrow.bmp][PALETTE_COLOR:RED]\n"
+                           "[PALETTE:DEFAULT][FILE:wide.bmp][PALETTE_DEFAULT:2][PALETTE_COLOR:RED:0]\n"
+                           "[PALETTE:DEFAULT][FILE:wide.bmp][PALETTE_DEFAULT:3]\n");
+    load_graphics_folder(content);
+    ASSERT_EQ(graphics_store.palettes.size(), 4u);
+    const palettest &stripes = *graphics_store.palettes[1];
+    EXPECT_TRUE(stripes.color_names.empty()) << "PALETTE_COLOR short of its row adds nothing";
+
+    std::memset(gps.default_recolor_palette, 128, sizeof gps.default_recolor_palette);
+    load_palettes();
+    // The 17-pixel default stores nothing, the row-3 default is outside its
+    // image: the ramp is row 2 of wide.bmp.
+    EXPECT_EQ(gps.default_recolor_palette[0][1], 20);
+    EXPECT_EQ(gps.default_recolor_palette[17][0], 170);
+    EXPECT_EQ(gps.default_recolor_palette[17][2], 217);
+    EXPECT_TRUE(graphics_store.palettes[2]->color_row_data.empty());
+    EXPECT_EQ(stripes.row_width, 17);
+    ASSERT_EQ(stripes.color_row_data.size(), 3u);
+    EXPECT_EQ(stripes.color_row_data[1].size(), 51u);
+    EXPECT_EQ((std::vector<uint8_t>(stripes.color_row_data[1].begin() + 3,
+                                    stripes.color_row_data[1].begin() + 6)),
+              (std::vector<uint8_t>{10, 10, 201}));
+}
+
+TEST_F(GraphicsDefinitions, MissingPaletteImageEndsTheProgram)
+{
+    write("palette_p.txt", "p\n[OBJECT:PALETTE]\n[PALETTE:P][FILE:gone.bmp]\n");
+    load_graphics_folder(content);
+    const std::string expected = "Not found: " + (content / "graphics" / "gone.bmp").string();
+    EXPECT_EXIT(load_palettes(), testing::ExitedWithCode(1), testing::HasSubstr(expected));
+}
