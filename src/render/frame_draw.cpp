@@ -83,6 +83,13 @@ bool build_cell_key(const screen_gridst &grid, int32_t i, bool top, texture_key 
     return true;
 }
 
+// The flags of a cell's key: the top grid never fills a black background (the
+// main grid shows through), the main grid only over a lower texture.
+uint32_t cell_key_flags(const screen_cellst &c, bool top, bool lower_drawn)
+{
+    return black_background(c) && (top || lower_drawn) ? KEY_CELL_NO_BACKGROUND : KEY_CELL;
+}
+
 } // namespace
 
 bool renderer_2d_base::build_main_cell_key(int32_t x, int32_t y, texture_key &key) const
@@ -104,6 +111,22 @@ void renderer_2d_base::draw_margin(int32_t x, int32_t y, bool batched)
                     tile_h, batched);
 }
 
+// A plain colour cell waits for the end of the pass. The pass walks each column
+// top to bottom, so a cell of the colour of the cell above extends that cell's
+// rectangle.
+inline void renderer_2d_base::add_fill(const cached_key_texturest &entry, int32_t x, int32_t y)
+{
+    const uint32_t rgb = uint32_t(entry.red) << 16 | uint32_t(entry.green) << 8 | entry.blue;
+    if (merge_fills && !pending_fills.empty()) {
+        pending_fillst &last = pending_fills.back();
+        if (last.rgb == rgb && last.x == x && last.w == tile_w && last.y + last.h == y) {
+            last.h += tile_h;
+            return;
+        }
+    }
+    pending_fills.push_back({rgb, x, y, tile_w, tile_h});
+}
+
 void renderer_2d_base::draw_cell_entry(const cached_key_texturest &entry, int32_t x, int32_t y,
                                        int32_t w, int32_t h, bool batched)
 {
@@ -112,101 +135,128 @@ void renderer_2d_base::draw_cell_entry(const cached_key_texturest &entry, int32_
     if (batched && entry.kind == cached_draw_kind::invisible)
         return;
     if (batched && entry.kind == cached_draw_kind::solid) {
-        const uint32_t rgb = uint32_t(entry.red) << 16 | uint32_t(entry.green) << 8 | entry.blue;
-        // The pass walks each column top to bottom, so a cell of the colour of
-        // the cell above extends that cell's rectangle.
-        if (merge_fills && !pending_fills.empty()) {
-            pending_fillst &last = pending_fills.back();
-            if (last.rgb == rgb && last.x == x && last.w == w && last.y + last.h == y) {
-                last.h += h;
-                return;
-            }
-        }
-        pending_fills.push_back({rgb, x, y, w, h});
+        add_fill(entry, x, y);
         return;
     }
     SDL_Rect dst{x, y, w, h};
     SDL_RenderCopy(sdl_renderer, entry.texture, nullptr, &dst);
 }
 
-// One cell of a character grid: in graphics mode its lower texture (and, for the
-// main grid's last row and column, the margin beyond), then its glyph or texture.
-// Unbatched, every key is copied at once, as a single cell is drawn on its own;
-// batched, the pass's memo and pending fills are used.
-void renderer_2d_base::draw_grid_cell(bool top, int32_t x, int32_t y, bool batched,
-                                      bool graphics)
+// The font's space on black beyond the main grid's last row and column, so that
+// map pictures do not show in the centring margin.
+void renderer_2d_base::draw_margins(int32_t x, int32_t y, bool batched)
+{
+    const bool last_row = y == gps.rows - 1, last_col = x == gps.columns - 1;
+    if (last_row)
+        draw_margin(x, y + 1, batched);
+    if (last_col)
+        draw_margin(x + 1, y, batched);
+    if (last_row && last_col)
+        draw_margin(x + 1, y + 1, batched);
+}
+
+// One cell of a character grid on its own: in graphics mode its lower texture
+// (and the margin beyond the main grid's edge), then its glyph or texture, each
+// copied at once.
+void renderer_2d_base::draw_grid_cell(bool top, int32_t x, int32_t y)
 {
     const screen_gridst &g = top ? gps.top_grid : gps.main_grid;
     const int32_t i = x * gps.rows + y;
     const int32_t px = x * tile_w + origin_x, py = y * tile_h + origin_y;
     bool lower_drawn = false;
-    if (graphics) {
+    if (screenst::graphics_mode()) {
         const int32_t lower = g.lower_texture[i];
         if (lower != 0) {
             texture_key key;
             key.index = lower;
             key.flags = KEY_LOWER;
-            // Drawn at once: the cell's own picture goes over it.
             draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
             lower_drawn = true;
         }
-        if (!top) {
-            // The centring margin beside the last row and column is painted black
-            // with the font's space so that map pictures do not show in it.
-            const bool last_row = y == gps.rows - 1, last_col = x == gps.columns - 1;
-            if (last_row)
-                draw_margin(x, y + 1, batched);
-            if (last_col)
-                draw_margin(x + 1, y, batched);
-            if (last_row && last_col)
-                draw_margin(x + 1, y + 1, batched);
+        if (!top)
+            draw_margins(x, y, false);
+    }
+    if (g.cells[i].ch == 0 && g.texture[i] == 0)
+        return;
+    texture_key key;
+    build_cell_key(g, i, top, key);
+    key.flags = cell_key_flags(g.cells[i], top, lower_drawn);
+    draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
+}
+
+// The same for every cell of a grid in one pass, drawing exactly what
+// draw_grid_cell would: an unchanged cell takes last frame's cache entry from its
+// memo, and plain colour cells become pending fills.
+void renderer_2d_base::draw_grid_batched(bool top, bool graphics)
+{
+    const screen_gridst &g = top ? gps.top_grid : gps.main_grid;
+    const int32_t cols = gps.columns, rows = gps.rows;
+    cell_memost *memos = (top ? top_memo : main_memo).data();
+    for (int32_t x = 0; x < cols; ++x) {
+        const int32_t px = x * tile_w + origin_x;
+        for (int32_t y = 0; y < rows; ++y) {
+            const int32_t i = x * rows + y;
+            const int32_t py = y * tile_h + origin_y;
+            bool lower_drawn = false;
+            if (graphics) {
+                if (const int32_t lower = g.lower_texture[i]) {
+                    texture_key key;
+                    key.index = lower;
+                    key.flags = KEY_LOWER;
+                    // Drawn at once: the cell's own picture goes over it.
+                    draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
+                    lower_drawn = true;
+                }
+                if (!top && (y == rows - 1 || x == cols - 1))
+                    draw_margins(x, y, true);
+            }
+            const screen_cellst &c = g.cells[i];
+            const int32_t texture = g.texture[i];
+            if (c.ch == 0 && texture == 0)
+                continue;
+            const uint32_t key_flags = cell_key_flags(c, top, lower_drawn);
+            // What the key is made of: the index (as build_cell_key chooses it),
+            // the flags and at most the cell's colours.
+            const int32_t index = graphics && texture != 0 ? texture
+                                  : top && pass_basic_font
+                                      ? init.basic_font.glyph_texpos[c.ch]
+                                      : glyph_of(*pass_font, c.ch, g.flags[i]);
+            uint64_t cell_bits;
+            std::memcpy(&cell_bits, &c, sizeof cell_bits);
+            cell_memost &memo = memos[i];
+            if (memo.generation != cache_generation || !memo.entry || !memo.entry->texture ||
+                memo.cell_bits != cell_bits || memo.index != index ||
+                memo.key_flags != key_flags) {
+                texture_key key;
+                build_cell_key(g, i, top, key);
+                key.flags = key_flags;
+                memo.entry = &cached_entry(key);
+                memo.cell_bits = cell_bits;
+                memo.index = index;
+                memo.key_flags = key_flags;
+                memo.generation = cache_generation;
+            }
+            const cached_key_texturest &entry = *memo.entry;
+            if (!entry.texture || entry.kind == cached_draw_kind::invisible)
+                continue;
+            if (entry.kind == cached_draw_kind::solid) {
+                add_fill(entry, px, py);
+                continue;
+            }
+            SDL_Rect dst{px, py, tile_w, tile_h};
+            SDL_RenderCopy(sdl_renderer, entry.texture, nullptr, &dst);
         }
     }
-    const screen_cellst &c = g.cells[i];
-    const int32_t texture = g.texture[i];
-    if (c.ch == 0 && texture == 0)
-        return;
-    // The top grid never fills a black background: the main grid shows through.
-    const bool unfilled = black_background(c) && (top || lower_drawn);
-    const uint32_t key_flags = unfilled ? KEY_CELL_NO_BACKGROUND : KEY_CELL;
-    if (!batched) {
-        texture_key key;
-        build_cell_key(g, i, top, key);
-        key.flags = key_flags;
-        draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
-        return;
-    }
-    // What the key is made of: the index, the flags and (at most) the cell's
-    // colours. An unchanged cell finds last frame's cache entry without a lookup.
-    const int32_t flag_word = g.flags[i];
-    const int32_t index = graphics && texture != 0 ? texture
-                          : top                    ? top_glyph(c.ch, flag_word)
-                                                   : main_glyph(c.ch, flag_word);
-    uint64_t cell_bits;
-    std::memcpy(&cell_bits, &c, sizeof cell_bits);
-    cell_memost &memo = (top ? top_memo : main_memo)[i];
-    if (memo.generation != cache_generation || !memo.entry || !memo.entry->texture ||
-        memo.cell_bits != cell_bits || memo.index != index || memo.key_flags != key_flags) {
-        texture_key key;
-        build_cell_key(g, i, top, key);
-        key.flags = key_flags;
-        memo.entry = &cached_entry(key);
-        memo.cell_bits = cell_bits;
-        memo.index = index;
-        memo.key_flags = key_flags;
-        memo.generation = cache_generation;
-    }
-    draw_cell_entry(*memo.entry, px, py, tile_w, tile_h, true);
 }
 
 void renderer_2d_base::draw_main_cell(int32_t x, int32_t y)
 {
-    draw_grid_cell(false, x, y, false, screenst::graphics_mode());
+    draw_grid_cell(false, x, y);
 }
 
 void renderer_2d_base::draw_top_cell(int32_t x, int32_t y)
 {
-    draw_grid_cell(true, x, y, false, screenst::graphics_mode());
+    draw_grid_cell(true, x, y);
 }
 
 void renderer_2d_base::flush_fills()
@@ -334,6 +384,8 @@ void renderer_2d_base::draw_screen_grids()
 
     const int32_t cols = gps.columns, rows = gps.rows;
     const bool graphics = screenst::graphics_mode();
+    pass_font = &main_font();
+    pass_basic_font = (enabler.flags.load(std::memory_order_relaxed) & ENABLER_FLAG_BASIC_FONT) != 0;
     const size_t cell_count = size_t(cols) * size_t(rows);
     if (main_memo.size() != cell_count) {
         main_memo.assign(cell_count, cell_memost{});
@@ -347,23 +399,22 @@ void renderer_2d_base::draw_screen_grids()
     merge_fills = scale_x == 1.0f && scale_y == 1.0f;
     // Cells of one grid never overlap, so the fills may wait until the grid is done;
     // the layered pictures drawn over the grid come after them.
-    for (int32_t x = 0; x < cols; ++x)
-        for (int32_t y = 0; y < rows; ++y)
-            draw_grid_cell(false, x, y, true, graphics);
+    draw_grid_batched(false, graphics);
     flush_fills();
+    // Only anchors of layered pictures have anything to draw.
     if (graphics)
         for (int32_t x = 0; x < cols; ++x)
             for (int32_t y = 0; y < rows; ++y)
-                draw_main_layered(x, y);
+                if (gps.main_grid.layered_texture[x * rows + y] != 0)
+                    draw_main_layered(x, y);
     if (gps.top_in_use && gps.top_grid.cells) {
-        for (int32_t x = 0; x < cols; ++x)
-            for (int32_t y = 0; y < rows; ++y)
-                draw_grid_cell(true, x, y, true, graphics);
+        draw_grid_batched(true, graphics);
         flush_fills();
         if (graphics)
             for (int32_t x = 0; x < cols; ++x)
                 for (int32_t y = 0; y < rows; ++y)
-                    draw_top_layered(x, y);
+                    if (gps.top_grid.layered_texture[x * rows + y] != 0)
+                        draw_top_layered(x, y);
     }
 }
 

@@ -19,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
+struct init_fontst;
 struct map_layer_bufferst;
 struct screen_cellst;
 struct world_layer_bufferst;
@@ -195,12 +196,19 @@ private:
     std::vector<cell_memost> main_memo, top_memo;
     std::vector<pending_fillst> pending_fills;
     bool merge_fills = false;
+    const init_fontst *pass_font = nullptr;  // the main font for this pass
+    bool pass_basic_font = false;
 
-    void draw_grid_cell(bool top, int32_t x, int32_t y, bool batched, bool graphics);
+    void draw_grid_cell(bool top, int32_t x, int32_t y);
+    void draw_grid_batched(bool top, bool graphics);
     // The font's space on black at a cell beyond the grid's last row or column.
     void draw_margin(int32_t x, int32_t y, bool batched);
+    void draw_margins(int32_t x, int32_t y, bool batched);
+    // Copies the entry's texture, or with `batched` makes a pending fill of a
+    // plain colour entry and skips an invisible one.
     void draw_cell_entry(const cached_key_texturest &entry, int32_t x, int32_t y, int32_t w,
                          int32_t h, bool batched);
+    void add_fill(const cached_key_texturest &entry, int32_t x, int32_t y);
     void flush_fills();
 };
 

@@ -9,6 +9,7 @@
 #include "core/enabler.h"
 #include "core/initial_prep.h"
 #include "core/plotinfo.h"
+#include "core/support/prep_state_guard.h"
 #include "core/support/services_fixtures.h"
 #include "keepstead/game.h"
 #include "keepstead/meeting_script.h"
@@ -28,48 +29,6 @@ namespace {
 // scripts, the command line and the engine flags.
 class InitialPreparation : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
-    top_ = get_top_screen();
-    flags_ = enabler.flags.load();
-    command_line_ = enabler.command_line;
-    map_buffers_ = gps.map_layer_buffers.size();
-    world_buffers_ = gps.world_layer_buffers.size();
-    std::copy(std::begin(gps.map_layer_buffer), std::end(gps.map_layer_buffer), map_slots_);
-    world_slot_ = gps.world_layer_buffer;
-    texts_ = plotinfo.meeting_texts.size();
-    scripts_ = plotinfo.meeting_scripts.size();
-  }
-  void TearDown() override
-  {
-    while (get_top_screen() != top_) {
-      viewscreenst *screen = get_top_screen();
-      unlink_viewscreen(screen);
-      delete screen;
-    }
-    enabler.flags.store(flags_);
-    enabler.command_line = command_line_;
-    game.command_line = command_linest();
-    while (gps.map_layer_buffers.size() > map_buffers_) {
-      delete gps.map_layer_buffers.back();
-      gps.map_layer_buffers.pop_back();
-    }
-    while (gps.world_layer_buffers.size() > world_buffers_) {
-      delete gps.world_layer_buffers.back();
-      gps.world_layer_buffers.pop_back();
-    }
-    std::copy(std::begin(map_slots_), std::end(map_slots_), gps.map_layer_buffer);
-    gps.world_layer_buffer = world_slot_;
-    while (plotinfo.meeting_texts.size() > texts_) {
-      delete plotinfo.meeting_texts.back();
-      plotinfo.meeting_texts.pop_back();
-    }
-    while (plotinfo.meeting_scripts.size() > scripts_) {
-      delete plotinfo.meeting_scripts.back();
-      plotinfo.meeting_scripts.pop_back();
-    }
-  }
-
   static void set_command_line(std::initializer_list<const char *> args)
   {
     std::vector<const char *> argv{"delvenhall"};
@@ -79,12 +38,7 @@ class InitialPreparation : public ::testing::Test {
 
   scratch_roots roots_;
   scratch_working_folder cwd_;
-  viewscreenst *top_ = nullptr;
-  decltype(enabler.flags.load()) flags_{};
-  std::string command_line_;
-  size_t map_buffers_ = 0, world_buffers_ = 0, texts_ = 0, scripts_ = 0;
-  map_layer_bufferst *map_slots_[MAP_LAYER_BUFFER_SLOTS] = {};
-  world_layer_bufferst *world_slot_ = nullptr;
+  prep_state_guard saved_;
 };
 
 TEST_F(InitialPreparation, PreparesFoldersLogAndFirstScreen)
@@ -103,8 +57,8 @@ TEST_F(InitialPreparation, PreparesFoldersLogAndFirstScreen)
   EXPECT_FALSE(fs::exists(roots_.pref() / "save/current/sub/unit-1.dat"));
   EXPECT_EQ(next_unit_global_id, 0);
   EXPECT_NE(dynamic_cast<viewscreen_initial_prepst *>(get_top_screen()), nullptr);
-  EXPECT_EQ(plotinfo.meeting_scripts.size(), scripts_ + 5);
-  EXPECT_EQ(gps.map_layer_buffers.size(), map_buffers_ + MAP_LAYER_BUFFER_SLOTS);
+  EXPECT_EQ(plotinfo.meeting_scripts.size(), saved_.scripts() + 5);
+  EXPECT_EQ(gps.map_layer_buffers.size(), saved_.map_buffers() + MAP_LAYER_BUFFER_SLOTS);
   EXPECT_EQ(game.light_sweep_narrow[6 * 6 + 5], 50 * 7 + 99);
   EXPECT_FALSE(fs::exists(cwd_.file("errorlog.txt")));
 }
@@ -120,7 +74,7 @@ TEST_F(InitialPreparation, GenRequestForAnExistingRegionIsAborted)
             "*** STARTING NEW GAME ***\n"
             "Command Line: -gen \"3\" \"RANDOM\" \"NONE\" \n"
             "Command Line: World generation aborted because folder exists.\n");
-  EXPECT_EQ(get_top_screen(), top_);  // no screen at all: the first frame ends the program
+  EXPECT_EQ(get_top_screen(), saved_.top());  // no screen at all: the first frame ends the program
 }
 
 TEST_F(InitialPreparation, GenRequestStartsWorldCreation)
@@ -157,7 +111,7 @@ TEST_F(InitialPreparation, FolderThatCannotBeMadeUnderEitherRootStopsTheStart)
   enabler.command_line.clear();
 
   EXPECT_FALSE(initial_preparation());
-  EXPECT_EQ(get_top_screen(), top_);
+  EXPECT_EQ(get_top_screen(), saved_.top());
 }
 
 TEST_F(InitialPreparation, SelfTestPasses)

@@ -152,6 +152,24 @@ TEST_F(GraphicsDefinitions, FolderWalkReadsFilesByPrefixAndKind)
     EXPECT_EQ(log.text(), "");
 }
 
+TEST_F(GraphicsDefinitions, LaterContentFoldersReplaceTilesAndKeepTheFirstPage)
+{
+    declare_page();
+    // A mod declares a page of the same token and names the same slot.
+    const fs::path mod = "mods/m";
+    fs::create_directories(root / mod / "graphics");
+    std::ofstream(root / mod / "graphics" / "graphics_m.txt")
+        << "m\n[OBJECT:GRAPHICS]\n[TILE_PAGE:MAIN][FILE:nowhere.bmp][PAGE_DIM:1:1]"
+           "[TILE_GRAPHICS:MAIN:1:1:WOOD_FLOOR]\n";
+    write("graphics_a.txt", "a\n[OBJECT:GRAPHICS]\n[TILE_GRAPHICS:MAIN:0:0:WOOD_FLOOR]\n");
+    read_graphics_folders({content, mod});
+    ASSERT_EQ(graphics_store.tile_pages.size(), 2u);
+    // References keep finding the base game's page; the mod's line wins the slot.
+    EXPECT_EQ(slot(TS_WOOD_FLOOR), graphics_store.tile_pages[0]->tile_textures[5]);
+    EXPECT_FALSE(graphics_store.tile_pages[1]->loaded);
+    EXPECT_EQ(graphics_store.tile_pages[1]->base_folder, mod / "graphics");
+}
+
 TEST_F(GraphicsDefinitions, TilePagesLoadOnFirstReferenceWithGreyCopies)
 {
     declare_page();

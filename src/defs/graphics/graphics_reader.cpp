@@ -287,3 +287,9 @@ void load_graphics_folder(const std::filesystem::path &content_folder)
         }
     }
 }
+
+void read_graphics_folders(const std::vector<std::filesystem::path> &content_folders)
+{
+    for (const std::filesystem::path &folder : content_folders)
+        load_graphics_folder(folder);
+}

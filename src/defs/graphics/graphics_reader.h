@@ -15,6 +15,10 @@ struct graphics_storest;
 // case-sensitively: "tile_page_", "graphics_" or "palette_" and the extension ".txt".
 void load_graphics_folder(const std::filesystem::path &content_folder);
 
+// The graphics folders of every content folder in list order (the base game's,
+// then the active mods'), so that a later folder's tiles replace earlier ones.
+void read_graphics_folders(const std::vector<std::filesystem::path> &content_folders);
+
 // Reads one file's lines (the first is its name line, never scanned) if it
 // declares the object kind its name demands ("TILE_PAGE", "GRAPHICS", "PALETTE").
 // Answers whether the file was read.
