@@ -1,8 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "core/engine_main.h"
-
-TEST(EngineMain, Links)
-{
-    SUCCEED();
-}
