@@ -98,7 +98,8 @@ struct army_controllerst {
 record_poolst<army_controllerst> &army_controller_pool();
 
 // A prepared controller from the pool, without an id; the caller assigns the
-// id and lists it. A reused slot's old contents are destroyed first.
+// id and lists it before the next take. A reused slot's old contents are
+// destroyed first.
 army_controllerst *pool_new_army_controller(record_poolst<army_controllerst> &pool = army_controller_pool());
 // The same with the next id (the counter grows), inserted into the list.
 army_controllerst *pool_new_army_controller_with_id(std::vector<army_controllerst *> &controllers, int32_t &next_id,

@@ -292,6 +292,20 @@ bool compressed_filest::load_block()
     // A stream that used up its bytes without reaching its end was cut short;
     // its Adler-32 check was never seen, so its data cannot be trusted.
     if (result != Z_STREAM_END && inflater->avail_out > 0) zlib_check(Z_BUF_ERROR, "inflate");
+    if (result != Z_STREAM_END) {
+        // The block buffer is full. Only the stream's trailer may remain: a block
+        // written through a larger buffer would otherwise be cut here in silence
+        // and the reader would go on with the next block's bytes.
+        uint8_t spare;
+        inflater->next_out = &spare;
+        inflater->avail_out = 1;
+        result = inflater->avail_in > 0 ? inflate(inflater, Z_NO_FLUSH) : Z_BUF_ERROR;
+        if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR) zlib_check(result, "inflate");
+        if (result != Z_STREAM_END || inflater->avail_out == 0) {
+            fill = 0;
+            return fail("Error loading file: block larger than " + std::to_string(block_buffer_size) + " bytes");
+        }
+    }
     fill = (int32_t)inflater->total_out;
     if (fill == 0) return fail("Error loading file: empty block");
     return true;

@@ -1,10 +1,10 @@
 #include "core/d_init.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "core/errorlog.h"
+#include "core/init.h"
 #include "core/paths.h"
 #include "render/screen.h"
 
@@ -113,26 +113,9 @@ class line_fieldst {
   size_t pos_;
 };
 
-// Leading white space, an optional sign and the digits that follow; no digits
-// read as 0. Saturates instead of overflowing.
-int32_t read_number(const std::string &text)
-{
-  size_t i = 0;
-  while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t value = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    value = value * 10 + (text[i++] - '0');
-    if (value > INT32_MAX) value = (int64_t)INT32_MAX + 1;
-  }
-  if (negative) value = -value;
-  return (int32_t)std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
-}
-
 int32_t read_bounded(const std::string &text, int32_t low, int32_t high)
 {
-  return std::clamp(read_number(text), low, high);
+  return std::clamp(parse_settings_int(text), low, high);
 }
 
 // A character value: 'x' gives x, a number gives its low 8 bits; false when
@@ -141,7 +124,7 @@ bool read_character(const std::string &text, uint8_t &out)
 {
   if (text.empty()) return false;
   if (text.size() >= 2 && text[0] == '\'') out = (uint8_t)text[1];
-  else out = (uint8_t)(read_number(text) & 0xff);
+  else out = (uint8_t)(parse_settings_int(text) & 0xff);
   return true;
 }
 
@@ -163,9 +146,9 @@ bool read_nickname_word(const std::string &word, int32_t &mode)
 void read_tile_with_colour(line_fieldst &fields, d_init_tilest &tile)
 {
   read_character(fields.next(), tile.tile);
-  tile.fore = (int16_t)read_number(fields.next());
-  tile.back = (int16_t)read_number(fields.next());
-  tile.bright = (int16_t)read_number(fields.next());
+  tile.fore = (int16_t)parse_settings_int(fields.next());
+  tile.back = (int16_t)parse_settings_int(fields.next());
+  tile.bright = (int16_t)parse_settings_int(fields.next());
 }
 
 // Track keys: TRACK_<dir> and TRACK_RAMP_<dir>. False when the key is neither.
@@ -326,7 +309,7 @@ void play_settingsst::apply_line(const std::string &line)
   } else if (key == "AUTOBACKUP") {
     // Accepted from older files; backups are no longer made.
   } else if (key == "PATH_COST") {
-    for (int32_t &cost : path_cost) cost = read_number(fields.next());
+    for (int32_t &cost : path_cost) cost = parse_settings_int(fields.next());
   } else if (key == "EMBARK_RECTANGLE") {
     embark_rect_width = read_bounded(fields.next(), 2, 16);
     embark_rect_height = read_bounded(fields.next(), 2, 16);

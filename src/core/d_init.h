@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/flagarray.h"
+#include "defs/announcement_tokens.h"
 
 // Bits of play_settingsst::display_flags.
 enum d_init_display_flag : int32_t {
@@ -94,7 +95,7 @@ enum d_init_store_dist : int32_t {
 inline constexpr int32_t D_INIT_GAMETYPE_COUNT = 11;
 inline constexpr int32_t D_INIT_TRACK_TILE_COUNT = 15;  // N S E W NS NE NW SE SW EW NSE NSW NEW SEW NSEW
 inline constexpr int32_t D_INIT_TREE_TILE_COUNT = 104;
-inline constexpr int32_t D_INIT_ANNOUNCEMENT_TYPES = 356;
+inline constexpr int32_t D_INIT_ANNOUNCEMENT_TYPES = ANNOUNCEMENT_TYPE_COUNT;
 
 // Announcement display bits (one word per announcement type).
 enum announcement_display_flag : uint32_t {

@@ -74,6 +74,8 @@ void enablerst::set_fps(int32_t cap)
     if (on_main_thread()) {
         if (cap <= 0)
             cap = UNLIMITED_FRAME_CAP;
+        else if (cap > MAX_FRAME_CAP)
+            cap = MAX_FRAME_CAP;
         frame_cap = static_cast<float>(cap);
         sim_queue.post({SIM_MESSAGE_SET_FPS, cap});
         sim_queue.post({SIM_MESSAGE_RUN, 0});
@@ -91,6 +93,8 @@ void enablerst::set_gfps(int32_t cap)
     if (on_main_thread()) {
         if (cap <= 0)
             cap = DEFAULT_GRAPHICS_CAP;
+        else if (cap > MAX_FRAME_CAP)
+            cap = MAX_FRAME_CAP;
         graphics_cap = static_cast<float>(cap);
     } else {
         main_queue.post({ENABLER_MESSAGE_SET_GFPS, cap, 0});

@@ -78,6 +78,10 @@ enum enabler_flag : uint32_t {
 // A frame cap of 0 or less means "as fast as possible".
 inline constexpr int32_t UNLIMITED_FRAME_CAP = 1048576;
 inline constexpr int32_t DEFAULT_GRAPHICS_CAP = 50;
+// Caps above this are cut to it: the caps are kept as floats and read back as
+// integers (frame-rate keys, counter), and a float near INT32_MAX rounds up
+// past it. It is far beyond any rate a frame could run at anyway.
+inline constexpr int32_t MAX_FRAME_CAP = 1 << 30;
 // At most this many drawn frames are ever owed, so a stall is not followed by a
 // burst of catch-up draws.
 inline constexpr float MAX_DRAW_CREDIT = 3.0f;

@@ -8,6 +8,10 @@
 
 std::string hooks_library_path()
 {
+    // Code is only ever loaded from the program's own folder, never from a
+    // working folder that merely stands in for it.
+    if (install_folder_guessed())
+        return {};
     return (install_folder_root() / HOOKS_LIBRARY_FILE_NAME).string();
 }
 
@@ -37,7 +41,7 @@ void load_hooks_library(hook_entriesst &hooks)
 {
     const std::string path = hooks_library_path();
     std::error_code ec;
-    hooks.library = std::filesystem::is_regular_file(path, ec) ? open_library(path) : nullptr;
+    hooks.library = !path.empty() && std::filesystem::is_regular_file(path, ec) ? open_library(path) : nullptr;
     bind_hook_entries(hooks, hooks.library);
     hooks.call_init();
 }

@@ -4,38 +4,6 @@
 
 namespace {
 
-// The id search of the record lists, over plain values.
-template <class V, class K> int32_t binary_search_index(const std::vector<V> &vector, K value, K (*key)(V))
-{
-    int32_t n = (int32_t)vector.size();
-    if (n == 0) return -1;
-    int32_t low = 0;
-    while (n > 64) {
-        int32_t half = n / 2;
-        int32_t probe = low + half;
-        if (value >= key(vector[probe])) low = probe;
-        n -= half;
-    }
-    for (int32_t i = low, end = low + n; i < end; ++i)
-        if (key(vector[i]) == value) return i;
-    return -1;
-}
-
-template <class V, class K> int32_t binary_lower_bound(const std::vector<V> &vector, K value, K (*key)(V))
-{
-    int32_t first = 0, count = (int32_t)vector.size();
-    while (count > 0) {
-        int32_t step = count / 2;
-        if (key(vector[first + step]) < value) {
-            first += step + 1;
-            count -= step + 1;
-        } else {
-            count = step;
-        }
-    }
-    return first;
-}
-
 int32_t int_key(int32_t v) { return v; }
 uintptr_t pointer_key(void *v) { return reinterpret_cast<uintptr_t>(v); }
 
@@ -43,13 +11,13 @@ uintptr_t pointer_key(void *v) { return reinterpret_cast<uintptr_t>(v); }
 
 binary_vector_find_result binary_vector_find(const std::vector<int32_t> &vector, int32_t value)
 {
-    int32_t i = binary_search_index(vector, value, int_key);
+    int32_t i = sorted_vector_search(vector, value, int_key);
     return {i, value, i >= 0};
 }
 
 int32_t get_index_in_binary_vector(int32_t value, const std::vector<int32_t> &vector)
 {
-    return binary_search_index(vector, value, int_key);
+    return sorted_vector_search(vector, value, int_key);
 }
 
 int32_t add_unique_to_binary_vector(int32_t value, std::vector<int32_t> &vector)
@@ -61,7 +29,7 @@ int32_t add_unique_to_binary_vector(int32_t value, std::vector<int32_t> &vector)
 
 int32_t add_unique_to_binary_vector_always_index(int32_t value, std::vector<int32_t> &vector, bool &already_present)
 {
-    int32_t at = binary_lower_bound(vector, value, int_key);
+    int32_t at = sorted_vector_lower_bound(vector, value, int_key);
     if (at < (int32_t)vector.size() && vector[at] == value) {
         already_present = true;
         return at;
@@ -79,13 +47,13 @@ void remove_from_binary_vector(int32_t value, std::vector<int32_t> &vector)
 
 int32_t get_index_in_binary_vector(const void *value, const std::vector<void *> &vector)
 {
-    return binary_search_index(vector, reinterpret_cast<uintptr_t>(value), pointer_key);
+    return sorted_vector_search(vector, reinterpret_cast<uintptr_t>(value), pointer_key);
 }
 
 int32_t add_unique_to_binary_vector(void *value, std::vector<void *> &vector)
 {
     uintptr_t k = reinterpret_cast<uintptr_t>(value);
-    int32_t at = binary_lower_bound(vector, k, pointer_key);
+    int32_t at = sorted_vector_lower_bound(vector, k, pointer_key);
     if (at < (int32_t)vector.size() && vector[at] == value) return -1;
     vector.insert(vector.begin() + at, value);
     return at;
@@ -166,8 +134,7 @@ void add_cstring_to_vector(std::vector<std::string *> &list, const char *text)
 
 void clear_string_vector(std::vector<std::string *> &list)
 {
-    for (std::string *s : list) delete s;
-    list.clear();
+    clear_owned_pointer_list(list);
 }
 
 void destroy_string_vector(std::vector<std::string *> &list)

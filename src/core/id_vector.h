@@ -17,9 +17,10 @@ struct record_id_key {
     template <class T> int32_t operator()(const T *record) const { return record->id; }
 };
 
-// Index of the element whose key equals `id`, or -1.
-template <class T, class Key = record_id_key>
-int32_t id_vector_search(const std::vector<T *> &vector, int64_t id, Key key = Key())
+// The search and lower bound over any ascending vector, given the key of an
+// element; the record lists below and the binary vectors share them.
+template <class V, class K, class Key>
+int32_t sorted_vector_search(const std::vector<V> &vector, K value, Key key)
 {
     int32_t n = (int32_t)vector.size();
     if (n == 0) return -1;
@@ -27,22 +28,21 @@ int32_t id_vector_search(const std::vector<T *> &vector, int64_t id, Key key = K
     while (n > 64) {
         int32_t half = n / 2;
         int32_t probe = low + half;
-        if (id >= (int64_t)key(vector[probe])) low = probe;
+        if (value >= (K)key(vector[probe])) low = probe;
         n -= half;
     }
     for (int32_t i = low, end = low + n; i < end; ++i)
-        if ((int64_t)key(vector[i]) == id) return i;
+        if ((K)key(vector[i]) == value) return i;
     return -1;
 }
 
-// Lower bound of `id`: the index of the first element whose key is not below it.
-template <class T, class Key = record_id_key>
-int32_t id_vector_lower_bound(const std::vector<T *> &vector, int64_t id, Key key = Key())
+template <class V, class K, class Key>
+int32_t sorted_vector_lower_bound(const std::vector<V> &vector, K value, Key key)
 {
     int32_t first = 0, count = (int32_t)vector.size();
     while (count > 0) {
         int32_t step = count / 2;
-        if ((int64_t)key(vector[first + step]) < id) {
+        if ((K)key(vector[first + step]) < value) {
             first += step + 1;
             count -= step + 1;
         } else {
@@ -50,6 +50,20 @@ int32_t id_vector_lower_bound(const std::vector<T *> &vector, int64_t id, Key ke
         }
     }
     return first;
+}
+
+// Index of the element whose key equals `id`, or -1.
+template <class T, class Key = record_id_key>
+int32_t id_vector_search(const std::vector<T *> &vector, int64_t id, Key key = Key())
+{
+    return sorted_vector_search(vector, id, key);
+}
+
+// Lower bound of `id`: the index of the first element whose key is not below it.
+template <class T, class Key = record_id_key>
+int32_t id_vector_lower_bound(const std::vector<T *> &vector, int64_t id, Key key = Key())
+{
+    return sorted_vector_lower_bound(vector, id, key);
 }
 
 // Sorted insertion: the new index, or -1 and no change when the key is present.
@@ -233,12 +247,16 @@ void add_cstring_to_vector(std::vector<std::string *> &list, const char *text);
 void clear_string_vector(std::vector<std::string *> &list);
 void destroy_string_vector(std::vector<std::string *> &list);
 
-// Owned record lists of plain records.
+// Owned record lists of plain records, deleted from the last to the first; the
+// list keeps its storage.
 template <class T>
 void clear_owned_pointer_list(std::vector<T *> &list)
 {
-    for (T *record : list) delete record;
-    list.clear();
+    while (!list.empty()) {
+        T *record = list.back();
+        list.pop_back();
+        delete record;
+    }
 }
 template <class T>
 void destroy_owned_pointer_list(std::vector<T *> &list)

@@ -1,7 +1,5 @@
 #include "core/initial_prep.h"
 
-#include "core/report.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>

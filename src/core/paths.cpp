@@ -19,6 +19,7 @@ struct rootsst {
   fs::path install;
   fs::path pref;
   bool install_known = false;
+  bool install_guessed = false;
   bool pref_known = false;
 };
 
@@ -53,11 +54,12 @@ void set_portable_mode(bool on) {
   else init.media_flags.clear_flag(INIT_MEDIA_FLAG_PORTABLE_MODE);
 }
 
-void set_path_roots(const fs::path& install_folder, const fs::path& pref_folder) {
+void set_path_roots(const fs::path& install_folder, const fs::path& pref_folder, bool install_guessed) {
   rootsst& r = roots();
   std::lock_guard<std::mutex> lock(r.mutex);
   r.install = install_folder.lexically_normal();
   r.install_known = !install_folder.empty();
+  r.install_guessed = r.install_known && install_guessed;
   r.pref = pref_folder.lexically_normal();
   r.pref_known = !pref_folder.empty();
 }
@@ -68,10 +70,18 @@ const fs::path& install_folder_root() {
   if (!r.install_known) {
     r.install = take_sdl_path(SDL_GetBasePath());
     // Without a platform answer the working folder is the best guess.
-    if (r.install.empty()) r.install = fs::current_path();
+    r.install_guessed = r.install.empty();
+    if (r.install_guessed) r.install = fs::current_path();
     r.install_known = true;
   }
   return r.install;
+}
+
+bool install_folder_guessed() {
+  install_folder_root();
+  rootsst& r = roots();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  return r.install_guessed;
 }
 
 const fs::path& pref_folder_root() {

@@ -44,10 +44,14 @@ bool portable_mode();
 void set_portable_mode(bool on);
 
 // Replaces both roots for the rest of the run (tests, tools); an empty path
-// restores the platform's folder for that root on its next use.
+// restores the platform's folder for that root on its next use. install_guessed
+// marks an install root that the platform did not confirm.
 void set_path_roots(const std::filesystem::path& install_folder,
-                    const std::filesystem::path& pref_folder);
+                    const std::filesystem::path& pref_folder, bool install_guessed = false);
 const std::filesystem::path& install_folder_root();
+// True when the platform could not name the program's folder and the working
+// folder stands in for it: reading data from there is fine, running code is not.
+bool install_folder_guessed();
 const std::filesystem::path& pref_folder_root();
 
 std::filesystem::path path_in_install_folder(const relative_pathst& rel);

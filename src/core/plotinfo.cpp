@@ -22,15 +22,6 @@ namespace {
 constexpr int16_t ITEM_TYPE_SEEDS = 53;
 constexpr int32_t ECONOMIC_MAX_EDGE = 10000;
 
-template <class T>
-void delete_owned(std::vector<T *> &list)
-{
-  while (!list.empty()) {
-    delete list.back();
-    list.pop_back();
-  }
-}
-
 void rebuild_currency_values(plotinfost &p)
 {
   const size_t count = world.raws.inorganics.inorganics.size();
@@ -90,12 +81,12 @@ plotinfost::plotinfost() = default;
 
 plotinfost::~plotinfost()
 {
-  delete_owned(meeting_scripts);
-  delete_owned(meeting_texts);
-  delete_owned(recenter_names);
-  delete_owned(stolen_objects);
-  delete_owned(thefts);
-  delete_owned(animal_assignments);
+  clear_owned_pointer_list(meeting_scripts);
+  clear_owned_pointer_list(meeting_texts);
+  clear_owned_pointer_list(recenter_names);
+  clear_owned_pointer_list(stolen_objects);
+  clear_owned_pointer_list(thefts);
+  clear_owned_pointer_list(animal_assignments);
 }
 
 void plotinfo_core_reset(plotinfost &p)
@@ -112,7 +103,7 @@ void plotinfo_core_reset(plotinfost &p)
     slot.name.clear();
     slot.x = -1;
   }
-  delete_owned(p.recenter_names);
+  clear_owned_pointer_list(p.recenter_names);
 
   std::copy(std::begin(d_init.path_cost), std::end(d_init.path_cost), p.path_cost);
 
@@ -123,14 +114,14 @@ void plotinfo_core_reset(plotinfost &p)
   plotinfo_clear_name_lists(p.name_lists);
   plotinfo_clear_item_kind_lists(p.item_kind_lists);
 
-  delete_owned(p.animal_assignments);
+  clear_owned_pointer_list(p.animal_assignments);
   plotinfo_clear_owned_records(p.hauling_routes);
   plotinfo_clear_labor_settings(p.standing_orders);
 
   p.petitions.clear();
   p.petitions_pending.clear();
-  delete_owned(p.thefts);
-  delete_owned(p.stolen_objects);
+  clear_owned_pointer_list(p.thefts);
+  clear_owned_pointer_list(p.stolen_objects);
   for (auto &list : p.intrigue_travellers) list.clear();
   p.autosave_rotation.clear();
   for (auto &list : p.arrival_lists) list.clear();

@@ -162,8 +162,7 @@ int32_t weighted_random_index(const std::vector<int32_t> &weights)
     uint32_t sum = 0;
     for (int32_t w : weights) sum += (uint32_t)w;
     // Wide so that negative weights cannot overflow the running remainder.
-    int64_t r = 0;
-    if (sum > 1) r = (int64_t)((mt_genrand() % RANDOM_MODULUS) / (RANDOM_MODULUS / sum + 1));
+    int64_t r = random_below(sum);
     for (size_t i = 0; i < weights.size(); ++i) {
         if (r < weights[i]) return (int32_t)i;
         r -= weights[i];
@@ -175,9 +174,8 @@ int32_t weighted_random_index(const std::vector<int32_t> &weights)
 void shuffle_pointer_array(void **array, int32_t count)
 {
     if (count <= 1) return;
-    uint32_t divisor = RANDOM_MODULUS / (uint32_t)count + 1;
     for (int32_t j = 0; j < count; ++j) {
-        int32_t k = (int32_t)((mt_genrand() % RANDOM_MODULUS) / divisor);
+        int32_t k = (int32_t)random_below((uint32_t)count);
         if (k != j) std::swap(array[j], array[k]);
     }
 }

@@ -56,9 +56,8 @@ void shuffle_pointer_vector(std::vector<T *> &vector)
 {
     int32_t n = (int32_t)vector.size();
     if (n <= 1) return;
-    uint32_t divisor = 2147483647u / (uint32_t)n + 1;
     for (int32_t j = 0; j < n; ++j) {
-        int32_t k = (int32_t)((mt_genrand() % 2147483647u) / divisor);
+        int32_t k = (int32_t)random_below((uint32_t)n);
         if (k != j) std::swap(vector[j], vector[k]);
     }
 }

@@ -56,7 +56,9 @@ void pool_rebuild_free_slots(record_poolst<T> &pool, const std::vector<T *> &liv
 }
 
 // Takes the lowest free slot, growing the pool when none is free: a new block
-// holds max(smallest block, records so far), so the pool doubles. Returns the
+// holds max(smallest block, records so far), so the pool doubles. A taken
+// record must be in the live list before the next take: a rebuild counts
+// every slot missing from that list as free. Returns the
 // record and its slot index; `reused` tells whether the slot held a record
 // before, whose contents the kind must destroy before preparing it.
 template <class T>

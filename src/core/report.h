@@ -57,7 +57,7 @@ record_poolst<reportst> &report_pool();
 
 // For play: creation values, the next id (the counter grows) and a place at the
 // end of the report list. For loading: only an empty text; the loader sets the
-// id and places the record itself.
+// id and must list the record before it makes the next one.
 reportst *report_new(bool for_load, report_listsst &lists, record_poolst<reportst> &pool = report_pool());
 
 bool report_write(const reportst &report, compressed_filest &file);

@@ -94,14 +94,17 @@ int32_t shown_rate(const std::deque<int32_t> &durations, int32_t measured, float
 
 } // namespace
 
+// In 64 bits, so that a step from a cap near the top of the range saturates
+// instead of overflowing.
 int32_t fps_step_up(int32_t cap)
 {
-    return cap + (cap + 9) / 10;
+    const int64_t up = int64_t(cap) + (int64_t(cap) + 9) / 10;
+    return up > INT32_MAX ? INT32_MAX : static_cast<int32_t>(up);
 }
 
 int32_t fps_step_down(int32_t cap)
 {
-    return cap - (cap + 8) / 10;
+    return static_cast<int32_t>(int64_t(cap) - (int64_t(cap) + 8) / 10);
 }
 
 int32_t apply_repeat_prefix(interface_key_set &keys, bool &prefix_mode, std::string &prefix_text)
@@ -138,8 +141,11 @@ void sample_frame_rate(std::deque<int32_t> &durations, int32_t &sum, uint64_t &s
             durations.pop_front();
         }
     }
+    // At most 51 samples are kept while the sum is large, so a sample of at
+    // most 1/64 of the range keeps the sum from overflowing after long stalls.
+    constexpr int32_t max_sample = INT32_MAX / 64;
     const uint64_t span = now - sample_tick;
-    const int32_t d = span > static_cast<uint64_t>(INT32_MAX / 2) ? INT32_MAX / 2 : static_cast<int32_t>(span);
+    const int32_t d = span > static_cast<uint64_t>(max_sample) ? max_sample : static_cast<int32_t>(span);
     durations.push_back(d);
     sum += d;
     sample_tick = now;

@@ -14,5 +14,6 @@ enum profession : int16_t {
 };
 
 inline constexpr int16_t PROFESSION_LAST = PROFESSION_MESSENGER;
+inline constexpr int32_t PROFESSION_COUNT = PROFESSION_LAST + 1;
 
 extern const token_table16 profession_tokens;

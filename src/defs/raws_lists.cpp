@@ -1,3 +1,4 @@
+#include "core/id_vector.h"
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
 
@@ -6,8 +7,7 @@ inorganic_listst::~inorganic_listst() { clear(); }
 void inorganic_listst::clear()
 {
   cheap_inorganics.clear();
-  for (auto it = inorganics.rbegin(); it != inorganics.rend(); ++it) delete *it;
-  inorganics.clear();
+  clear_owned_pointer_list(inorganics);
 }
 
 plant_rawst::plant_rawst()
@@ -35,6 +35,5 @@ plant_listst::~plant_listst() { clear(); }
 
 void plant_listst::clear()
 {
-  for (auto it = plants.rbegin(); it != plants.rend(); ++it) delete *it;
-  plants.clear();
+  clear_owned_pointer_list(plants);
 }

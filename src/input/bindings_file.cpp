@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/text_helpers.h"
 #include "input/enabler_input.h"
 #include "input/keyboard_keys.h"
 #include "platform/message_box.h"
@@ -46,33 +47,19 @@ bool match_tag_pattern(std::string_view pattern, std::string_view line, std::vec
     return true;
 }
 
-// A leading decimal integer: blanks, an optional sign, then digits up to the
-// first other character. Saturates instead of overflowing.
-int32_t parse_leading_int(std::string_view text, bool *had_digits = nullptr)
+// Whether a number field starts with digits (after blanks and a sign), so that
+// a field without any is told apart from one that reads 0.
+bool has_leading_digits(std::string_view text)
 {
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at != std::string_view::npos && (text[at] == '+' || text[at] == '-'))
         ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
-    int64_t value = 0;
-    bool digits = false;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-        digits = true;
-        value = std::min<int64_t>(value * 10 + (text[at] - '0'), int64_t(INT32_MAX) + 1);
-        ++at;
-    }
-    if (had_digits)
-        *had_digits = digits;
-    if (negative)
-        value = -value;
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
 }
 
 uint8_t parse_byte(std::string_view text)
 {
-    return uint8_t(uint32_t(parse_leading_int(text)) & 0xFF);
+    return uint8_t(uint32_t(string_to_int(std::string(text))) & 0xFF);
 }
 
 std::optional<int32_t> keycode_from_written_name(std::string_view name)
@@ -213,10 +200,8 @@ void enabler_inputst::read_bindings(std::istream &in)
         std::string_view current = lines[i++];
         if (match_tag_pattern("[VERSION:*]", current, caps)) {
             // A version without digits is ignored rather than read as 0.
-            bool had_digits = false;
-            int32_t value = parse_leading_int(caps[1], &had_digits);
-            if (had_digits)
-                version = value;
+            if (has_leading_digits(caps[1]))
+                version = string_to_int(std::string(caps[1]));
             continue;
         }
         if (!match_tag_pattern("[BIND:*:*]", current, caps))

@@ -5,22 +5,6 @@
 #include "input/enabler_input.h"
 #include "input/keyboard_keys.h"
 
-namespace {
-
-// Shift with a letter key reads as the capital letter.
-const std::map<int32_t, std::string> &letter_key_names()
-{
-    static const std::map<int32_t, std::string> names = [] {
-        std::map<int32_t, std::string> m;
-        for (int32_t c = 'a'; c <= 'z'; ++c)
-            m.emplace(c, std::string(1, char(c - 'a' + 'A')));
-        return m;
-    }();
-    return names;
-}
-
-} // namespace
-
 bool key_display_order::operator()(const std::string &a, const std::string &b) const
 {
     if (a.size() != b.size())
@@ -43,15 +27,14 @@ std::string modifier_prefix_text(uint8_t modifiers)
 std::string input_match_display(const input_matchst &input)
 {
     uint8_t modifiers = input.modifiers;
-    if (input.kind == INPUT_KIND_KEY && (modifiers & MODIFIER_SHIFT)) {
-        auto it = letter_key_names().find(input.value);
-        if (it != letter_key_names().end()) {
-            if (modifiers == MODIFIER_SHIFT)
-                return it->second;
-            // Shift is already in the letter's case, so it is not spelled out;
-            // the key keeps its ordinary name.
-            modifiers &= uint8_t(~MODIFIER_SHIFT);
-        }
+    // Shift with a letter key reads as the capital letter.
+    if (input.kind == INPUT_KIND_KEY && (modifiers & MODIFIER_SHIFT) && input.value >= 'a' &&
+        input.value <= 'z') {
+        if (modifiers == MODIFIER_SHIFT)
+            return std::string(1, char(input.value - 'a' + 'A'));
+        // Shift is already in the letter's case, so it is not spelled out;
+        // the key keeps its ordinary name.
+        modifiers &= uint8_t(~MODIFIER_SHIFT);
     }
     std::string text = modifier_prefix_text(modifiers);
     switch (input.kind) {

@@ -1,21 +1,12 @@
 #include "keepstead/button_help.h"
 
+#include "core/id_vector.h"
 #include "core/word_wrap.h"
 #include "keepstead/game.h"
 
-namespace {
-
-void clear_entry(std::vector<std::string *> &entry)
-{
-  for (auto it = entry.rbegin(); it != entry.rend(); ++it) delete *it;
-  entry.clear();
-}
-
-}  // namespace
-
 button_help_tablest::~button_help_tablest()
 {
-  for (std::vector<std::string *> &entry : entries) clear_entry(entry);
+  for (std::vector<std::string *> &entry : entries) clear_owned_pointer_list(entry);
 }
 
 void fill_button_help(game_interfacest &gi)
@@ -23,7 +14,7 @@ void fill_button_help(game_interfacest &gi)
   for (int32_t i = 0; i < BUTTON_HELP_COUNT; ++i) {
     // The wrap appends, so an entry is emptied first: filling twice must not
     // show every text twice.
-    clear_entry(gi.button_help[i]);
+    clear_owned_pointer_list(gi.button_help[i]);
     if (button_help_texts[i]) word_wrap_text(gi.button_help[i], button_help_texts[i], BUTTON_HELP_WIDTH);
   }
 }

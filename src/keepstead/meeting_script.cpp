@@ -1,5 +1,7 @@
 #include "keepstead/meeting_script.h"
 
+#include "core/id_vector.h"
+
 namespace {
 
 // A position in one line of a script, with the reading rules of the notation:
@@ -237,14 +239,8 @@ void dipscriptst::close_branch()
 
 void dipscriptst::clear()
 {
-  while (!steps.empty()) {
-    delete steps.back();
-    steps.pop_back();
-  }
-  while (!vars.empty()) {
-    delete vars.back();
-    vars.pop_back();
-  }
+  clear_owned_pointer_list(steps);
+  clear_owned_pointer_list(vars);
 }
 
 void parse_dipscript(dipscriptst &script, const std::vector<std::string> &lines)

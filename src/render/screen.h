@@ -5,6 +5,7 @@
 // per-cell texture layers of graphics mode; the slots of the map and world
 // layer buffers; the texture-index table; and the standard screen border.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -143,8 +144,10 @@ class screenst {
   int32_t fps_rows_from_bottom = 1;
 
   int16_t redraw_level = 4;           // the renderer redraws everything while non-zero
-  bool texture_reset_requested = false;
-  bool texture_release_requested = false;
+  // Raised by the definition loader on the simulation thread and served and
+  // lowered by the main thread while the simulation may be running.
+  std::atomic<bool> texture_reset_requested{false};
+  std::atomic<bool> texture_release_requested{false};
 
   int32_t columns = 0;                // size of both grids in cells
   int32_t rows = 0;

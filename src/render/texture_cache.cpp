@@ -29,8 +29,11 @@ uint64_t fnv1a(const void *data, size_t size, uint64_t hash = FNV_OFFSET)
     return hash;
 }
 
+// Keys compare colours as values, so -0 and +0 are one key and must hash alike.
 uint64_t fnv1a_pair(float a, float b)
 {
+    a += 0.0f;
+    b += 0.0f;
     return fnv1a(&b, sizeof b, fnv1a(&a, sizeof a));
 }
 

@@ -21,16 +21,14 @@ constexpr Uint32 RGBA_G_MASK = 0x0000ff00;
 constexpr Uint32 RGBA_B_MASK = 0x00ff0000;
 constexpr Uint32 RGBA_A_MASK = 0xff000000;
 
-// Loaders and pixel edits run off the main thread after start-up; the main thread
-// may be waiting on its queue, and the wake lets it notice the change.
+} // namespace
+
 void wake_main_thread()
 {
     enabler_messagest wake;
     wake.code = ENABLER_MESSAGE_WAKE;
     enabler.main_queue.post(wake);
 }
-
-} // namespace
 
 textures::~textures()
 {
@@ -42,6 +40,7 @@ textures::~textures()
 
 SDL_Surface *textures::get_surface(int32_t index) const
 {
+    std::lock_guard<std::mutex> lock(table_mutex);
     if (index < 0 || index >= static_cast<int32_t>(surfaces.size()))
         return nullptr;
     return surfaces[index];
@@ -49,6 +48,7 @@ SDL_Surface *textures::get_surface(int32_t index) const
 
 int32_t textures::add_surface(SDL_Surface *surface)
 {
+    std::lock_guard<std::mutex> lock(table_mutex);
     if (free_indices.empty()) {
         surfaces.push_back(surface);
         return static_cast<int32_t>(surfaces.size()) - 1;
@@ -68,8 +68,21 @@ int32_t textures::add_blank_surface(int32_t width, int32_t height)
     return add_surface(s);
 }
 
+void textures::record_startup_count()
+{
+    std::lock_guard<std::mutex> lock(table_mutex);
+    startup_count = static_cast<int32_t>(surfaces.size());
+}
+
+int32_t textures::size() const
+{
+    std::lock_guard<std::mutex> lock(table_mutex);
+    return static_cast<int32_t>(surfaces.size());
+}
+
 void textures::release_runtime_surfaces()
 {
+    std::lock_guard<std::mutex> lock(table_mutex);
     free_indices.clear();
     for (int32_t i = startup_count; i < static_cast<int32_t>(surfaces.size()); ++i) {
         if (!surfaces[i])

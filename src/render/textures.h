@@ -9,6 +9,7 @@
 // the same name as this class, declare it there as `::textures textures;`.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,15 @@ public:
     // for reuse, the highest first (the main loop's texture release request).
     void release_runtime_surfaces();
     // Marks everything loaded so far as the start-up set that is never released.
-    void record_startup_count() { startup_count = static_cast<int32_t>(surfaces.size()); }
+    void record_startup_count();
 
-    int32_t size() const { return static_cast<int32_t>(surfaces.size()); }
+    int32_t size() const;
 
+    // The simulation thread adds images (definition loads) while the main thread
+    // draws and looks surfaces up, so the lists are only touched under the lock.
+    // A surface itself is never freed while it may be drawn: releases run on the
+    // main thread, and the loader waits for them.
+    mutable std::mutex table_mutex;
     std::vector<SDL_Surface *> surfaces;
     // Freed positions, used as a stack: the last one pushed is reused first.
     std::vector<int32_t> free_indices;
@@ -61,6 +67,10 @@ public:
 // (255, 0, 255) transparent when `key_magenta` is set, and zeroes the colour of
 // every fully transparent pixel. Consumes the input surface; null in gives null out.
 SDL_Surface *key_magenta_to_alpha(SDL_Surface *surface, bool key_magenta);
+
+// Loaders and pixel edits run off the main thread after start-up, and the main
+// thread may be waiting on its queue: this wake lets it notice the table changed.
+void wake_main_thread();
 
 // Greys the surface at the index in place (alpha kept); an empty index does nothing.
 void grayscale_texture(int32_t index);

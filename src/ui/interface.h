@@ -37,6 +37,6 @@ enum : int32_t {
   GAMEMODE_NONE = 3,  // the menus and everything else
 };
 
-// The running mode (GAMEMODE_*), set by the mode screens and defined with the
-// engine core; the interface only reads it.
+// The running mode (GAMEMODE_*), set by the mode screens; the interface only
+// reads it.
 extern int32_t gamemode;

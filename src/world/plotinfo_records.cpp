@@ -2,21 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Deletes the records from the last to the first and empties the list; the
-// list keeps its storage for the next game.
-template <class T>
-void delete_last_first(std::vector<T *> &list)
-{
-  while (!list.empty()) {
-    T *record = list.back();
-    list.pop_back();
-    delete record;
-  }
-}
-
-}  // namespace
+#include "core/id_vector.h"
 
 void plotinfo_clear_waypoints(plotinfo_waypointsst &w)
 {
@@ -30,23 +16,23 @@ void plotinfo_clear_waypoints(plotinfo_waypointsst &w)
   w.symbol_attributes[3] = 0;
   w.second_value = 0;
   w.second_flag = 0;
-  delete_last_first(w.points);
-  delete_last_first(w.routes);
-  delete_last_first(w.records);
+  clear_owned_pointer_list(w.points);
+  clear_owned_pointer_list(w.routes);
+  clear_owned_pointer_list(w.records);
   w.point_lists.clear();
 }
 
 void plotinfo_clear_burrows(plotinfo_burrowsst &b)
 {
-  delete_last_first(b.list);
+  clear_owned_pointer_list(b.list);
   b.next_id = 0;
 }
 
 void plotinfo_clear_name_lists(plotinfo_name_listsst &n)
 {
-  delete_last_first(n.lists);
+  clear_owned_pointer_list(n.lists);
   n.next_list_id = 0;
-  delete_last_first(n.entries);
+  clear_owned_pointer_list(n.entries);
   n.next_entry_id = 0;
 }
 
@@ -59,13 +45,13 @@ void plotinfo_clear_item_kind_lists(plotinfo_item_kind_listsst &l)
   }
   l.extra_a.clear();
   l.extra_b.clear();
-  delete_last_first(l.records);
+  clear_owned_pointer_list(l.records);
 }
 
 void plotinfo_clear_labor_settings(plotinfo_labor_settingsst &l)
 {
   l.mode = 1;
-  delete_last_first(l.work_details);
+  clear_owned_pointer_list(l.work_details);
   std::fill(std::begin(l.options), std::end(l.options), uint8_t(0));
   for (int i = 1; i <= 9; ++i) l.options[i] = 1;
   for (int i : {23, 37, 74, 75, 77}) l.options[i] = 1;
@@ -74,17 +60,17 @@ void plotinfo_clear_labor_settings(plotinfo_labor_settingsst &l)
 
 void plotinfo_clear_invasions(plotinfo_invasionsst &i)
 {
-  delete_last_first(i.list);
+  clear_owned_pointer_list(i.list);
   i.next_id = 0;
 }
 
 void plotinfo_clear_owned_records(plotinfo_owned_recordsst &o)
 {
-  delete_last_first(o.list);
+  clear_owned_pointer_list(o.list);
   o.next_id = 1;
 }
 
-void plotinfo_clear_plain_records(plotinfo_plain_recordsst &p) { delete_last_first(p.list); }
+void plotinfo_clear_plain_records(plotinfo_plain_recordsst &p) { clear_owned_pointer_list(p.list); }
 
 plotinfo_waypointsst::~plotinfo_waypointsst() { plotinfo_clear_waypoints(*this); }
 plotinfo_burrowsst::~plotinfo_burrowsst() { plotinfo_clear_burrows(*this); }

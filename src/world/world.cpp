@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/id_vector.h"
 #include "defs/entity_raw.h"
 
 worldst world;
@@ -10,8 +11,7 @@ world_rawsst::~world_rawsst() { clear_entity_definitions(); }
 
 void world_rawsst::clear_entity_definitions()
 {
-  for (auto it = entity_definitions.rbegin(); it != entity_definitions.rend(); ++it) delete *it;
-  entity_definitions.clear();
+  clear_owned_pointer_list(entity_definitions);
 }
 
 void fill_geometry_tables(geometry_tablesst &tables)

@@ -12,6 +12,7 @@
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
+#include "defs/professions.h"
 
 struct agreementst;
 struct army_controllerst;
@@ -21,8 +22,6 @@ struct entity_rawst;
 struct historical_entityst;
 struct unitst;
 struct world_datast;
-
-inline constexpr int32_t PROFESSION_COUNT = 135;
 
 // Lookup tables filled once by the start-up preparation and only read after.
 struct geometry_tablesst {

@@ -238,6 +238,22 @@ TEST(CompressedFile, SaveBlocksReadThroughDefaultPairButLargeBlocksDoNotFitSaveP
     ASSERT_TRUE(f.open(dir.file("big_block.dat"), true));
     std::vector<uint8_t> back(body.size());
     EXPECT_FALSE(f.read_data(back.data(), (int32_t)back.size()));
+
+    // With a further block behind it, the oversized block must still fail
+    // instead of being cut at 20,000 bytes and followed by the next block's data.
+    {
+        compressed_filest w;
+        ASSERT_TRUE(w.open(dir.file("two_big_blocks.dat"), false));
+        w.write_data(body.data(), (int32_t)body.size());
+        ASSERT_TRUE(w.flush());
+        w.write_data(body.data(), (int32_t)body.size());
+        ASSERT_TRUE(w.close());
+    }
+    compressed_filest g;
+    g.use_save_buffers();
+    ASSERT_TRUE(g.open(dir.file("two_big_blocks.dat"), true));
+    EXPECT_FALSE(g.read_data(back.data(), (int32_t)back.size()));
+    EXPECT_NE(g.error_text().find("block larger than 20000 bytes"), std::string::npos) << g.error_text();
 }
 
 TEST(CompressedFile, OpenWithEmptyNameKeepsTheOpenFile)

@@ -2,6 +2,7 @@
 // engine object of the test's own with a fake clock and a recording sleep.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -60,7 +61,7 @@ TEST_F(EnginePacing, FrameCapSetterOnMainThread)
     struct {
         int32_t asked;
         int32_t stored;
-    } cases[] = {{0, 1048576}, {-5, 1048576}, {30, 30}};
+    } cases[] = {{0, 1048576}, {-5, 1048576}, {30, 30}, {INT32_MAX, MAX_FRAME_CAP}};
     for (const auto &c : cases) {
         e->set_fps(c.asked);
         EXPECT_EQ(e->frame_cap, static_cast<float>(c.stored)) << c.asked;
@@ -77,7 +78,7 @@ TEST_F(EnginePacing, GraphicsCapSetterOnMainThread)
     struct {
         int32_t asked;
         float stored;
-    } cases[] = {{0, 50}, {-3, 50}, {25, 25}};
+    } cases[] = {{0, 50}, {-3, 50}, {25, 25}, {INT32_MAX, float(MAX_FRAME_CAP)}};
     for (const auto &c : cases) {
         e->set_gfps(c.asked);
         EXPECT_EQ(e->graphics_cap, c.stored) << c.asked;

@@ -83,4 +83,19 @@ TEST(HooksLibrary, LoadedFromTheInstallFolderOnly)
     EXPECT_EQ(hooks.sdl_event, nullptr);
 }
 
+TEST(HooksLibrary, NotLoadedWhenTheProgramFolderIsOnlyGuessed)
+{
+    scratch_roots roots;
+    std::filesystem::copy_file(event_only_library, roots.install() / "libdvhooks.so");
+    // As when the platform cannot name the program's folder and the working
+    // folder stands in for it.
+    set_path_roots(roots.install(), roots.pref(), true);
+    hook_entriesst hooks;
+    load_hooks_library(hooks);
+    EXPECT_EQ(hooks.library, nullptr);
+    EXPECT_EQ(hooks.sdl_event, nullptr);
+    EXPECT_TRUE(hooks_library_path().empty());
+    unload_hooks_library(hooks);
+}
+
 } // namespace

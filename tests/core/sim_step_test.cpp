@@ -2,6 +2,7 @@
 // rate keys, the typed repeat prefix, the frame-rate meter and counter text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ TEST(FrameRateKeys, StepAboutTenPercentAndNeverBelowOne)
 {
     struct {
         int32_t cap, up, down;
-    } cases[] = {{100, 110, 90}, {5, 6, 4}, {1, 2, 1}, {10, 11, 9}};
+    } cases[] = {{100, 110, 90}, {5, 6, 4}, {1, 2, 1}, {10, 11, 9}, {INT32_MAX, INT32_MAX, 1932735282}};
     for (const auto &c : cases) {
         EXPECT_EQ(fps_step_up(c.cap), c.up) << c.cap;
         EXPECT_EQ(fps_step_down(c.cap), c.down) << c.cap;
@@ -138,6 +139,15 @@ TEST(FrameRateMeter, RateFromTheKeptSamples)
     EXPECT_EQ(durations.size(), 51u);
     EXPECT_EQ(sum, 51 * 250);
     EXPECT_EQ(rate, 51 * 1000 / (51 * 250));
+
+    // Weeks between samples (a window hidden for a long time) keep the sum in range.
+    durations.clear();
+    sum = 0;
+    tick = 0;
+    for (uint64_t t = 1; t <= 60; ++t)
+        sample_frame_rate(durations, sum, tick, rate, t * 40ull * 24 * 3600 * 1000);
+    EXPECT_GT(sum, 0);
+    EXPECT_GE(rate, 0);
 }
 
 TEST(FrameRateCounter, RightAlignsTheSimulationRate)

@@ -21,6 +21,12 @@ TEST(TextureKey, EqualityAndHash)
     texture_key n = a;
     n.fg_g = std::nanf("");
     EXPECT_FALSE(n == n);
+    // A release queued with a negative zero must find the entry drawn with +0.
+    texture_key z = a;
+    z.fg_b = -0.0f;
+    z.bg_r = -0.0f;
+    ASSERT_TRUE(z == a);
+    EXPECT_EQ(texture_key_hash{}(z), texture_key_hash{}(a));
 }
 
 namespace {

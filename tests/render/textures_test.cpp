@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/paths.h"
 #include "core/support/scratch_folder.h"
 #include "render/support/render_fixture.h"
@@ -47,6 +50,31 @@ TEST(TextureTable, FreedSlotsAreReusedMostRecentFirst)
     EXPECT_EQ(t.add_blank_surface(1, 1), 10);
     EXPECT_EQ(t.get_surface(11), nullptr);
     EXPECT_EQ(t.get_surface(-1), nullptr);
+}
+
+// The loader adds images on the simulation thread while the main thread looks
+// surfaces up to draw them; the table grows (and moves its storage) meanwhile.
+TEST(TextureTable, LookupsStaySoundWhileAnotherThreadAdds)
+{
+    textures t;
+    const int32_t first = t.add_blank_surface(1, 1);
+    SDL_Surface *const expected = t.get_surface(first);
+    std::atomic<bool> done{false};
+    std::atomic<int32_t> wrong{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            if (t.get_surface(first) != expected)
+                ++wrong;
+            if (t.size() < 1)
+                ++wrong;
+        }
+    });
+    for (int i = 0; i < 20000; ++i)
+        t.add_surface(nullptr);
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(t.size(), 20001);
 }
 
 TEST(TextureTable, BlankSurfaceIsZeroedRgba)

@@ -13,18 +13,6 @@
 
 graphics_storest graphics_store;
 
-namespace {
-
-// The main thread may be waiting on its queue and must notice the table changed.
-void wake_main_thread()
-{
-    enabler_messagest wake;
-    wake.code = ENABLER_MESSAGE_WAKE;
-    enabler.main_queue.post(wake);
-}
-
-} // namespace
-
 void tile_pagest::load_tiles()
 {
     if (loaded)
@@ -63,10 +51,8 @@ void clear_graphics_definitions(graphics_storest &store)
     gps.reset_texture_indices();
     // The images of the old pages go at the main thread's next pass; the loader
     // waits for the release before it reads anything new.
-    if (!gps.texture_release_requested)
-        gps.texture_release_requested = true;
-    if (!gps.texture_reset_requested)
-        gps.texture_reset_requested = true;
+    gps.texture_release_requested = true;
+    gps.texture_reset_requested = true;
 }
 
 tile_pagest *find_tile_page(graphics_storest &store, const std::string &token)
