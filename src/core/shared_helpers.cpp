@@ -86,7 +86,7 @@ plant_growth_printst* plant_sub_entry(const std::vector<plant_rawst *>& plants, 
   return growth->prints[entry_index];
 }
 
-void fill_modifier_ranges(appearance_specst& spec, int16_t creature_id) {
+void fill_modifier_ranges(appearance_specst& appearance, int16_t creature_id) {
   const std::vector<creature_rawst *>& creatures = world.raws.creatures.creatures;
   if (creature_id < 0 || creature_id >= (int32_t)creatures.size()) return;
   const creature_rawst* creature = creatures[creature_id];
@@ -97,9 +97,9 @@ void fill_modifier_ranges(appearance_specst& spec, int16_t creature_id) {
       int32_t a = draw_byte();
       int32_t b = draw_byte();
       appearance_spec_rangest range{i, a < b ? a : b, a < b ? b : a};
-      (kinds[i] == APPEARANCE_GENE_BODY_MODIFIER ? spec.body_ranges : spec.part_ranges).push_back(range);
+      (kinds[i] == APPEARANCE_GENE_BODY_MODIFIER ? appearance.body_ranges : appearance.part_ranges).push_back(range);
     } else if (kinds[i] == APPEARANCE_GENE_COLOR_MODIFIER) {
-      spec.color_picks.push_back({i, -1});
+      appearance.color_picks.push_back({i, -1});
     }
   }
 }

@@ -49,10 +49,10 @@ bool definition_has_flag_in_set(const std::vector<plant_rawst *>& plants, int32_
 plant_growth_printst* plant_sub_entry(const std::vector<plant_rawst *>& plants, int16_t growth_index,
                                       int16_t mat_type, int32_t plant_index, int32_t entry_index);
 
-// Appends to the spec a random byte range for each body and part appearance
+// Appends to the appearance ranges a random byte range for each body and part appearance
 // gene of the creature (race index) and an open pick for each colour gene, in
-// gene order. An index that names no creature leaves the spec unchanged.
-void fill_modifier_ranges(appearance_specst& spec, int16_t creature_id);
+// gene order. An index that names no creature leaves them unchanged.
+void fill_modifier_ranges(appearance_specst& appearance, int16_t creature_id);
 
 // A new tanned skin with every field at its default and the next item id.
 item_skin_tannedst* new_item_skin_tanned();

@@ -172,8 +172,8 @@ TEST_F(ModifierRanges, EachBodyAndPartGeneGetsTwoOrderedDrawsAndEachColourGeneAn
   for (int i = 0; i < 8; ++i) bytes.push_back(int32_t((mt_genrand() % 2147483647u) >> 23));
   pop_random_generator();
 
-  appearance_specst spec;
-  fill_modifier_ranges(spec, 0);
+  appearance_specst appearance;
+  fill_modifier_ranges(appearance, 0);
   auto range = [&](int32_t id, int draw) {
     int32_t a = bytes[draw], b = bytes[draw + 1];
     return std::vector<int32_t>{id, std::min(a, b), std::max(a, b)};
@@ -184,12 +184,12 @@ TEST_F(ModifierRanges, EachBodyAndPartGeneGetsTwoOrderedDrawsAndEachColourGeneAn
     return rows;
   };
   // Draws go to the genes in gene order: 0 body, 1 part, 4 part, 6 body.
-  EXPECT_EQ(as_rows(spec.body_ranges), (std::vector<std::vector<int32_t>>{range(0, 0), range(6, 6)}));
-  EXPECT_EQ(as_rows(spec.part_ranges), (std::vector<std::vector<int32_t>>{range(1, 2), range(4, 4)}));
-  ASSERT_EQ(spec.color_picks.size(), 2u);
-  EXPECT_EQ(spec.color_picks[0].id, 2);
-  EXPECT_EQ(spec.color_picks[1].id, 5);
-  EXPECT_EQ(spec.color_picks[0].value, -1);
+  EXPECT_EQ(as_rows(appearance.body_ranges), (std::vector<std::vector<int32_t>>{range(0, 0), range(6, 6)}));
+  EXPECT_EQ(as_rows(appearance.part_ranges), (std::vector<std::vector<int32_t>>{range(1, 2), range(4, 4)}));
+  ASSERT_EQ(appearance.color_picks.size(), 2u);
+  EXPECT_EQ(appearance.color_picks[0].id, 2);
+  EXPECT_EQ(appearance.color_picks[1].id, 5);
+  EXPECT_EQ(appearance.color_picks[0].value, -1);
   for (int32_t b : bytes) EXPECT_TRUE(b >= 0 && b <= 255) << b;
   EXPECT_EQ(mt_genrand(), [] {
     push_random_seed(2026);
@@ -204,12 +204,12 @@ TEST_F(ModifierRanges, AnIdThatNamesNoCreatureChangesNothingAndDrawsNothing) {
   push_random_seed(2026);
   uint32_t first = mt_genrand();
   pop_random_generator();
-  appearance_specst spec;
-  spec.color_picks.push_back({9, 3});
-  for (int16_t id : {int16_t(-1), int16_t(1), int16_t(300)}) fill_modifier_ranges(spec, id);
-  EXPECT_TRUE(spec.body_ranges.empty());
-  EXPECT_TRUE(spec.part_ranges.empty());
-  EXPECT_EQ(spec.color_picks.size(), 1u);
+  appearance_specst appearance;
+  appearance.color_picks.push_back({9, 3});
+  for (int16_t id : {int16_t(-1), int16_t(1), int16_t(300)}) fill_modifier_ranges(appearance, id);
+  EXPECT_TRUE(appearance.body_ranges.empty());
+  EXPECT_TRUE(appearance.part_ranges.empty());
+  EXPECT_EQ(appearance.color_picks.size(), 1u);
   EXPECT_EQ(mt_genrand(), first);
 }
 
