@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The table slot a token with its fields selects.
-int32_t slot_of(const char *name, int32_t a = 0, int32_t b = 0)
-{
-    const texture_tokenst *token = find_texture_token(name);
-    return token ? texture_token_slot(*token, a, b) : -1;
-}
 
 // What the code under test appends to errorlog.txt in the working folder.
 class errorlog_tail {
@@ -144,9 +138,9 @@ TEST_F(GraphicsDefinitions, FolderWalkReadsFilesByPrefixAndKind)
     ASSERT_EQ(page.tile_textures.size(), 8u);
     EXPECT_EQ(slot(TS_WOOD_FLOOR), 0) << "tags on the name line are not read";
     EXPECT_EQ(slot(TS_METAL_FLOOR), page.tile_textures[1]);
-    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 7)), page.tile_textures[2]);
-    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 1)), 0);
-    EXPECT_EQ(slot(slot_of("WORKSHOP_QUERN", 1, 0)), page.tile_textures[3]);
+    EXPECT_EQ(slot(TS_DESIGNATION_PRIORITY + 6), page.tile_textures[2]);
+    EXPECT_EQ(slot(TS_DESIGNATION_PRIORITY), 0);
+    EXPECT_EQ(slot(TS_WORKSHOP_QUERN + 2), page.tile_textures[3]);
     const std::vector<int32_t> twice{page.tile_textures[4], page.tile_textures[4]};
     EXPECT_EQ(gps.texture_indices.list[TL_CUSTOM_SYMBOL], twice);
     EXPECT_EQ(log.text(), "");
@@ -230,7 +224,7 @@ TEST_F(GraphicsDefinitions, ReaderMessagesAndSilentDrops)
         EXPECT_EQ(log.text(), c.logged) << c.line;
     }
     EXPECT_EQ(slot(TS_WOOD_FLOOR), 0);
-    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 1)), 0);
+    EXPECT_EQ(slot(TS_DESIGNATION_PRIORITY), 0);
     const tile_pagest &p2 = *graphics_store.tile_pages.back();
     EXPECT_EQ(p2.token, "P2");
     EXPECT_EQ((std::tuple{p2.tile_width, p2.tile_height, p2.columns}),
