@@ -290,3 +290,65 @@ TEST_F(GraphicsDefinitions, MissingPaletteImageEndsTheProgram)
     const std::string expected = "Not found: " + (content / "graphics" / "gone.bmp").string();
     EXPECT_EXIT(load_palettes(), testing::ExitedWithCode(1), testing::HasSubstr(expected));
 }
+
+TEST_F(GraphicsDefinitions, RectanglesFillWholeElements)
+{
+    declare_page();
+    load_graphics_folder(content);
+    const std::vector<int32_t> &tiles = graphics_store.tile_pages[0]->tile_textures;
+    struct caset {
+        const char *line;
+        const char *logged;
+    };
+    const caset cases[] = {
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:2:BUTTON_FREE_PAINT_ACTIVE]",
+         "Unrecognized tile rectangle: BUTTON_FREE_PAINT_ACTIVE\n"},  // an icon is 4 x 3 only
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:INTERFACE_ADV_ENV:NO_SUCH]",
+         "Unrecognized tile rectangle: INTERFACE_ADV_ENV\n"},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:2:2:NO_SUCH]", "Unrecognized tile rectangle: NO_SUCH\n"},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:2:2]", ""},
+        // The rectangle's lower row lies below the page: the upper rows are kept.
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:BUTTON_FREE_PAINT_ACTIVE]", ""},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:2:0:2:2:ZOOM_IN_ON]", ""},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:INTERFACE_ADV_ENV:MOON_FULL]", ""},
+    };
+    for (const caset &c : cases) {
+        errorlog_tail log;
+        read_graphics_file(graphics_store, {"name", c.line}, content / "graphics");
+        EXPECT_EQ(log.text(), c.logged) << c.line;
+    }
+    const int32_t icon = TS_INTERFACE_ICON + 12 * 12;
+    EXPECT_EQ(slot(icon + 0), tiles[0]);      // column 0, row 0
+    EXPECT_EQ(slot(icon + 1), tiles[4]);      // column 0, row 1
+    EXPECT_EQ(slot(icon + 2), 0);             // row 2: outside the page
+    EXPECT_EQ(slot(icon + 3 * 3 + 1), tiles[7]);
+    EXPECT_EQ(slot(TS_ZOOM_IN_ON + 3), tiles[7]);
+    EXPECT_EQ(slot(TS_ADVENTURE_ENVIRONMENT_ICON + 65 * 12 + 4), tiles[5]);
+}
+
+TEST_F(GraphicsDefinitions, AWholeLoadMakesDerivedTexturesAndHonoursClassicGlyphs)
+{
+    declare_page();
+    write("graphics_a.txt", "a\n[OBJECT:GRAPHICS]\n[TILE_GRAPHICS:MAIN:0:0:MULTILEVEL_AIR]"
+                            "[TILE_GRAPHICS:MAIN:1:0:SLIDER:0:0]\n");
+    gps.interface_tile_set.slot[0] = 0;
+    init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    load_graphics_definitions({content});
+    ASSERT_NE(slot(TS_MULTILEVEL_AIR), 0);
+    EXPECT_NE(slot(TS_MULTILEVEL_AIR_FADE + 6), 0);
+    const int32_t slider = slot(TS_SLIDER);
+    EXPECT_NE(slider, 0);
+
+    // With the classic glyphs the live interface slots end up in the twin set.
+    init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    load_graphics_definitions({content});
+    EXPECT_EQ(slot(TS_SLIDER), 0);
+    int32_t at = 0;
+    for (const texture_slot_rangest &r : interface_tile_ranges()) {
+        if (TS_SLIDER >= r.first && TS_SLIDER < r.first + r.count) {
+            EXPECT_NE(gps.interface_tile_set.slot[at + TS_SLIDER - r.first], 0);
+            gps.interface_tile_set.slot[at + TS_SLIDER - r.first] = 0;
+        }
+        at += r.count;
+    }
+}

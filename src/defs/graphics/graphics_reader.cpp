@@ -7,10 +7,12 @@
 #include <system_error>
 
 #include "core/errorlog.h"
+#include "core/init.h"
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "core/textfile.h"
 #include "defs/graphics/graphics_store.h"
+#include "render/palette_images.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 
@@ -323,4 +325,14 @@ void read_graphics_folders(const std::vector<std::filesystem::path> &content_fol
 {
     for (const std::filesystem::path &folder : content_folders)
         load_graphics_folder(folder);
+}
+
+void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders)
+{
+    clear_graphics_definitions(graphics_store);
+    read_graphics_folders(content_folders);
+    load_palettes();
+    gps.build_derived_textures();
+    if (!init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS))
+        gps.interface_tile_set.swap_with_live(gps.texture_indices);
 }
