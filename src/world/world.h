@@ -10,6 +10,7 @@
 
 #include "core/report.h"
 #include "defs/creature_raw.h"
+#include "defs/descriptors.h"
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
@@ -43,6 +44,7 @@ struct world_rawsst {
   inorganic_listst inorganics;
   plant_listst plants;
   creature_handlerst creatures;
+  descriptor_listsst descriptors;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
 
   world_rawsst() = default;
