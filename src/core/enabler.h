@@ -61,8 +61,8 @@ struct enabler_messagest {
 
 // Zoom and display-mode commands for the renderer, run by the main loop.
 enum zoom_command : int32_t {
-    ZOOM_COMMAND_OUT = 0,
-    ZOOM_COMMAND_IN = 1,
+    ZOOM_COMMAND_IN = 0,   // fewer columns in bigger tiles
+    ZOOM_COMMAND_OUT = 1,  // more columns in smaller tiles
     ZOOM_COMMAND_RESET = 2,
     ZOOM_COMMAND_DISPLAY_MODE = 3,
     ZOOM_COMMAND_REFIT = 4,
