@@ -240,6 +240,49 @@ void add_unique_pair(int32_t first, int32_t second, std::vector<int32_t> &firsts
 int32_t find_pair(int32_t first, int32_t second, const std::vector<int32_t> &firsts,
                   const std::vector<int32_t> &seconds);
 
+// An owned list: a growable array of pointers to heap records that the list
+// owns. Destroying or clearing it deletes the records; it moves but does not
+// copy, so no record is ever owned twice.
+template <class T>
+class owned_list {
+public:
+    owned_list() = default;
+    ~owned_list() { clear(); }
+    owned_list(const owned_list &) = delete;
+    owned_list &operator=(const owned_list &) = delete;
+    owned_list(owned_list &&other) noexcept : items(std::move(other.items)) { other.items.clear(); }
+    owned_list &operator=(owned_list &&other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            items = std::move(other.items);
+            other.items.clear();
+        }
+        return *this;
+    }
+
+    // Takes ownership of the record.
+    void push_back(T *record) { items.push_back(record); }
+    void clear()
+    {
+        while (!items.empty()) {
+            T *record = items.back();
+            items.pop_back();
+            delete record;
+        }
+    }
+    size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    T *operator[](size_t index) const { return items[index]; }
+    typename std::vector<T *>::const_iterator begin() const { return items.begin(); }
+    typename std::vector<T *>::const_iterator end() const { return items.end(); }
+
+    // The pointers themselves, for the list helpers below; the list keeps
+    // owning whatever is in it.
+    std::vector<T *> items;
+};
+using owned_string_list = owned_list<std::string>;
+
 // Owned string lists: the list owns the heap strings it points at.
 void add_string_copy_to_vector(std::vector<std::string *> &list, const std::string &text);
 int32_t add_unique_string_to_vector(std::vector<std::string *> &list, const std::string &text);
