@@ -6,10 +6,8 @@
 
 descriptor_color_rawst::descriptor_color_rawst()
 {
-    std::memset(recolor_shades, 128, sizeof recolor_shades);
+  std::memset(recolor_shades, 128, sizeof recolor_shades);
 }
-
-descriptor_color_rawst::~descriptor_color_rawst() { clear_string_vector(word_token); }
 
 descriptor_listsst::~descriptor_listsst() { clear(); }
 
