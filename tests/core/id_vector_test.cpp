@@ -6,16 +6,22 @@
 #include <vector>
 
 #include "core/id_vector.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_site.h"
+#include "objects/building.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/world.h"
 
 namespace {
 
+// A plain record that keeps its id first and has no start values of its own.
 struct rec {
     int32_t id;
-    int32_t second = 0;
-    int32_t third = -1;
+    int32_t second;
+    int32_t third;
+    int32_t rest;
 };
 
 // Owns the records of a test list.
@@ -108,6 +114,7 @@ TEST(IdVector, SortedInsertionAndRemoval)
     EXPECT_EQ(made->id, 3);
     EXPECT_EQ(made->second, 0);
     EXPECT_EQ(made->third, -1);
+    EXPECT_EQ(made->rest, 0);
     EXPECT_EQ(l.list[0], made);
     EXPECT_EQ(get_or_create_in_id_vector(l.list, 3), made);
     delete made;
@@ -218,3 +225,84 @@ TEST(IdVector, LinearHelpers)
 }
 
 }  // namespace
+
+namespace {
+
+struct short_rec {
+    int16_t id;
+    int32_t level;
+};
+struct entry_with_deep_id {
+    int32_t kind;
+    struct {
+        int32_t id;
+    } ref;
+};
+
+TEST(IdVector, KeyedInstancesSearchTheirOwnKeys)
+{
+    // Figures are keyed by their global id.
+    history_figurest a, b, c;
+    a.global_id = 7;
+    b.global_id = 3;
+    c.global_id = 3;
+    std::vector<history_figurest *> figures;
+    EXPECT_EQ(add_unique_to_id_vector_by_member(&a, figures), 0);
+    EXPECT_EQ(add_unique_to_id_vector_by_member(&b, figures), 0);
+    EXPECT_EQ(add_unique_to_id_vector_by_member(&c, figures), -1);
+    EXPECT_EQ(figures, (std::vector<history_figurest *>{&b, &a}));
+
+    historical_entityst e1, e2;
+    e1.id = 40;
+    e2.id = 12;
+    std::vector<historical_entityst *> entities;
+    add_unique_to_entity_vector(&e1, entities);
+    add_unique_to_entity_vector(&e2, entities);
+    EXPECT_EQ(find_entity_by_id(entities, 40), &e1);
+    EXPECT_EQ(find_entity_by_id(entities, -1), nullptr);
+
+    buildingst w;
+    w.id = 5;
+    std::vector<buildingst *> buildings{&w};
+    EXPECT_EQ(find_building_by_id(buildings, 5), &w);
+    EXPECT_EQ(find_polymorphic_by_id(buildings, 6), nullptr);
+
+    world_sitest s1, s2;
+    s1.id = 2;
+    s2.id = 9;
+    std::vector<world_sitest *> sites;
+    add_to_id_vector_by_member(&s2, sites);
+    add_to_id_vector_by_member(&s1, sites);
+    add_to_id_vector_by_member(&s1, sites);  // silently nothing
+    EXPECT_EQ(get_index_of_site_by_id(9, sites), 1);
+    EXPECT_EQ(get_index_of_site_by_id(4, sites), -1);
+
+    // Skills by their 16-bit number, over more than 64 entries.
+    std::vector<std::unique_ptr<short_rec>> owned;
+    std::vector<short_rec *> skills;
+    for (int16_t k = -100; k < 100; k += 2) {
+        owned.push_back(std::make_unique<short_rec>(short_rec{k, k * 10}));
+        skills.push_back(owned.back().get());
+    }
+    EXPECT_EQ(find_by_short_id(skills, int16_t(-100))->level, -1000);
+    EXPECT_EQ(find_by_short_id(skills, int16_t(98))->level, 980);
+    EXPECT_EQ(find_by_short_id(skills, int16_t(3)), nullptr);
+
+    entry_with_deep_id d1{0, {4}}, d2{0, {8}};
+    std::vector<entry_with_deep_id *> deep{&d1, &d2};
+    EXPECT_EQ(get_index_by_member_id(deep, 8, [](const entry_with_deep_id *e) { return e->ref.id; }), 1);
+
+    // Classic bisection over artifacts, and over items up to a given index.
+    rec_list l;
+    for (int i = 0; i < 10; ++i) l.list.push_back(l.make(i * 3));
+    EXPECT_EQ(find_artifact_by_id(l.list, 27), l.list[9]);
+    EXPECT_EQ(find_artifact_by_id(l.list, -1), nullptr);
+    EXPECT_EQ(find_in_id_vector_up_to(l.list, 4, 27), nullptr);
+    EXPECT_EQ(find_in_id_vector_up_to(l.list, 9, 27), l.list[9]);
+    EXPECT_EQ(find_in_id_vector_up_to(l.list, -1, 0), nullptr);
+    EXPECT_EQ(find_in_list_a_by_id(l.list, 6), l.list[2]);
+    EXPECT_EQ(find_in_list_b_by_id(l.list, 7), nullptr);
+    EXPECT_EQ(get_from_global_id_vector_alt(9, l.list), l.list[3]);
+}
+
+} // namespace
