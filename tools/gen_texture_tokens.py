@@ -5,6 +5,7 @@ Writes:
   src/render/texture_index_slots.def   every slot block and list of the table, in table order
   src/render/texture_token_table.inc   one row per graphics token (how its fields address
                                        the table) and the word lists the fields use
+  src/render/interface_icons.h         the interface icon ids, one per icon name
 
 The names follow rules (a family word joined to shape words, variants and
 materials); the few lists that follow none live in texture_tokens_data.py.
@@ -1163,6 +1164,14 @@ for t in T.tokens:
                   rect[0], rect[1], shape, ", ".join(fields)))
 out.append("};\n")
 write("src/render/texture_token_table.inc", "".join(out))
+
+icon_lines = [HEADER, "#pragma once\n// The interface icons by id: the element of the interface icon table (and of\n"
+              "// its classic twin) that each named button or indicator is drawn from.\n\n"
+              "#include <cstdint>\n\nenum class interface_icon : int32_t {\n"]
+for name, number in sorted(icon_ids.items(), key=lambda kv: kv[1]):
+    icon_lines.append("    %s = %d,\n" % (name, number))
+icon_lines.append("};\ninline constexpr int32_t INTERFACE_ICON_COUNT = 715;\n")
+write("src/render/interface_icons.h", "".join(icon_lines))
 
 tile_names = sum(1 for t in T.tokens if t["tile"])
 print("%d names (%d for TILE_GRAPHICS), %d slots, %d lists; interface set %d slots"

@@ -120,7 +120,11 @@ T *get_or_create_in_id_vector(std::vector<T *> &vector, int32_t id)
     if (T *found = get_from_global_id_vector(id, vector)) return found;
     T *record;
     if constexpr (requires { T{id, 0, -1}; }) {
+        // The members after the third are zero on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
         record = new T{id, 0, -1};
+#pragma GCC diagnostic pop
     } else {
         record = new T();
         record->id = id;

@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "defs/caste_body.h"
+
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    caste_body_infost body_info;
+    // Running number of the caste among all castes of all creatures, given
+    // when the definitions are finalised.
+    int32_t combined_id = 0;
 };
 
 // What each appearance gene of a creature stands for.

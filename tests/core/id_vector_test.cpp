@@ -30,7 +30,7 @@ struct rec_list {
     std::vector<rec *> list;
     rec *make(int32_t id)
     {
-        owned.push_back(std::make_unique<rec>(rec{id}));
+        owned.push_back(std::make_unique<rec>(rec{id, 0, 0, 0}));
         return owned.back().get();
     }
 };
