@@ -7,14 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "core/flagarray.h"
 #include "defs/caste_body.h"
+
+// Numbers in `caste_rawst::caste_flags` read so far.
+inline constexpr int32_t CASTE_FLAG_CAN_LEARN = 58;
+inline constexpr int32_t CASTE_FLAG_NO_PLAIN_TRACKS = 163;
 
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    flagarrayst caste_flags;  // 23 bytes, caste flags 0 to 183
     caste_body_infost body_info;
+    // How clearly the caste's plain tracks show, 0 to 100 and more.
+    int16_t print_value = 0;
     // Running number of the caste among all castes of all creatures, given
     // when the definitions are finalised.
     int32_t combined_id = 0;
+
+    caste_rawst() { caste_flags.resize(184); }
 };
 
 // What each appearance gene of a creature stands for.

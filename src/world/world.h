@@ -15,6 +15,7 @@
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
 
+struct activity_entryst;
 struct agreementst;
 struct army_controllerst;
 struct army_tracking_infost;
@@ -77,6 +78,8 @@ struct worldst {
   std::vector<army_tracking_infost *> army_tracking_info_saved;
   std::vector<agreementst *> agreements;
   std::vector<agreementst *> agreements_saved;
+  // The social and training activities, sorted by id; the first list owns them.
+  std::vector<activity_entryst *> activities;
 
   geometry_tablesst geometry_tables;
 
