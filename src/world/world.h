@@ -14,9 +14,15 @@
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
+#include "history/world_history.h"
 
 struct activity_entryst;
 struct agreementst;
+struct dance_formst;
+struct itemst;
+struct musical_formst;
+struct poetic_formst;
+struct written_contentst;
 struct army_controllerst;
 struct army_tracking_infost;
 struct armyst;
@@ -56,6 +62,11 @@ struct world_rawsst {
   void clear_entity_definitions();
 };
 
+// The items of the game: every item sorted by id.
+struct world_itemsst {
+  std::vector<itemst *> items_all;
+};
+
 struct worldst {
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id
@@ -78,6 +89,14 @@ struct worldst {
   std::vector<army_tracking_infost *> army_tracking_info_saved;
   std::vector<agreementst *> agreements;
   std::vector<agreementst *> agreements_saved;
+  // The written works and the art forms of the world's cultures, each sorted
+  // by id and owning its records.
+  std::vector<written_contentst *> written_contents;
+  std::vector<poetic_formst *> poetic_forms;
+  std::vector<musical_formst *> musical_forms;
+  std::vector<dance_formst *> dance_forms;
+  world_itemsst items;
+  world_historyst history;
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
 
