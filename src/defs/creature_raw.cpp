@@ -2,6 +2,7 @@
 
 creature_rawst::~creature_rawst()
 {
+    delete graphics;
     for (caste_rawst *c : caste)
         delete c;
 }

@@ -9,6 +9,7 @@
 
 #include "core/flagarray.h"
 #include "defs/caste_body.h"
+#include "defs/graphics/creature_graphics.h"
 
 // Numbers in `caste_rawst::caste_flags` read so far.
 inline constexpr int32_t CASTE_FLAG_CAN_LEARN = 58;
@@ -20,12 +21,18 @@ struct caste_rawst {
     caste_body_infost body_info;
     // How clearly the caste's plain tracks show, 0 to 100 and more.
     int16_t print_value = 0;
+    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
     // Running number of the caste among all castes of all creatures, given
     // when the definitions are finalised.
     int32_t combined_id = 0;
 
     caste_rawst() { caste_flags.resize(184); }
+    ~caste_rawst() { delete graphics; }
+    caste_rawst(const caste_rawst &) = delete;
+    caste_rawst &operator=(const caste_rawst &) = delete;
 };
+
+inline constexpr int32_t PROFESSION_NAME_COUNT = 135;
 
 // What each appearance gene of a creature stands for.
 enum appearance_gene_kind : int32_t {
@@ -37,6 +44,11 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
+    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
+    // The creature's own words for professions, by profession number; empty
+    // where the general word is used.
+    std::string profession_name_singular[PROFESSION_NAME_COUNT];
+    std::string profession_name_plural[PROFESSION_NAME_COUNT];
     std::vector<caste_rawst *> caste; // owned, in creation order
 
     // One entry per appearance gene in definition order; the position is the

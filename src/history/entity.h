@@ -3,6 +3,7 @@
 // identity fields are declared so far.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "history/name.h"
@@ -23,6 +24,25 @@ struct entity_diplomacy_statest {
     int32_t flags2 = 0;  // a subject's tribute season
 };
 
+// An office of the entity; lower precedence values are more senior.
+struct entity_positionst {
+    int32_t id = -1;
+    std::string name[2];  // singular and plural title
+    int16_t precedence = 30001;
+};
+
+// Who holds which office.
+struct entity_position_assignmentst {
+    int32_t id = -1;
+    int32_t histfig = -1;
+    int32_t position_id = -1;
+};
+
+struct entity_positionsst {
+    std::vector<entity_positionst *> own;                    // owned, sorted by id
+    std::vector<entity_position_assignmentst *> assignments;  // owned, sorted by id
+};
+
 struct historical_entityst {
     int16_t type = -1; // civilization 0, site government 1, ...
     int32_t id = -1;
@@ -38,9 +58,10 @@ struct historical_entityst {
 
     // Owned, sorted by the other entity's id.
     std::vector<entity_diplomacy_statest *> diplomacy_states;
+    entity_positionsst positions;
 
     historical_entityst() = default;
-    ~historical_entityst() { clear_diplomacy_states(); }
+    ~historical_entityst();
     historical_entityst(const historical_entityst &) = delete;
     historical_entityst &operator=(const historical_entityst &) = delete;
     // Deletes every diplomacy state, last first, and empties the list.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct history_figurest;
 struct history_text_contextst;
 
 // The shared base of every history event: when it happened and its id.
@@ -22,7 +23,8 @@ struct history_eventst {
 };
 
 struct world_historyst {
-  std::vector<history_eventst *> events;  // owned, sorted by id
+  std::vector<history_eventst *> events;      // owned, sorted by id
+  std::vector<history_figurest *> figures;    // owned, sorted by figure id
 
   world_historyst() = default;
   ~world_historyst();
@@ -31,5 +33,8 @@ struct world_historyst {
 
   // The event with this id; null for -1 and an empty list.
   history_eventst *find_event(int32_t id) const;
+  // The figure with this id. `hint` is the index it was last found at (-1 for
+  // none); it is checked first and updated.
+  history_figurest *find_figure(int32_t id, int32_t &hint) const;
   void clear();
 };

@@ -13,7 +13,9 @@
 
 struct army_controllerst;
 struct caste_body_infost;
+struct identityst;
 struct jobst;
+struct layer_setst;
 struct unit_actionst;
 struct unit_soulst;
 
@@ -90,6 +92,9 @@ struct unitst {
     int16_t watch_x = -30000;  // the position the unit watches, -30000 none
     int32_t watch_target_id = -1;
     unit_soulst *current_soul = nullptr;  // owned
+    int32_t identity_id = -1;  // the identity the unit acts under, -1 none
+    // The layer set its sprite is composed from; not saved.
+    const layer_setst *graphics_set = nullptr;
 
     // The queued actions in creation order, owned; records are never removed
     // while the unit exists, a finished one is only marked free (kind -1).
@@ -123,4 +128,6 @@ struct unitst {
     // Adds n to the soul's hardening, kept within 0 to 100, when the unit can learn.
     void add_hardening(int32_t n);
     bool can_learn() const;
+    // The identity the unit currently uses, or null.
+    const identityst *get_current_identity() const;
 };

@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "core/plotinfo.h"
 #include "defs/creature_raw.h"
+#include "history/identity.h"
 #include "objects/job.h"
 #include "platform/tick.h"
 #include "ui/interface.h"
@@ -226,4 +227,9 @@ int32_t unitst::get_status_icon(uint32_t now) const
     if (watch_x == -30000 && watch_target_id == -1)
         return -1;
     return STATUS_CLIMBING;
+}
+
+const identityst *unitst::get_current_identity() const
+{
+    return find_in_id_vector_or_null(world.identities, identity_id);
 }

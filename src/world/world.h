@@ -28,6 +28,7 @@ struct army_tracking_infost;
 struct armyst;
 struct entity_rawst;
 struct historical_entityst;
+struct identityst;
 struct unitst;
 struct world_datast;
 
@@ -97,6 +98,7 @@ struct worldst {
   std::vector<dance_formst *> dance_forms;
   world_itemsst items;
   world_historyst history;
+  std::vector<identityst *> identities;  // sorted by id
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
 
