@@ -71,3 +71,12 @@ struct creature_handlerst {
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// Whether creature `race` has its own word for the profession (0 to 134).
+bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
+                                  int32_t profession);
+// The creature's own word for the profession, singular or plural, its first
+// letter capitalised on request; false when it has none (the caller then uses
+// the general word, such as "craftsman").
+bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
+                                  int32_t race, int32_t profession, bool plural, bool capitalize);

@@ -90,3 +90,7 @@ void army_destroy(armyst &army);
 // Takes a slot and resets it to the army start state; a reused slot's old
 // contents are destroyed first.
 armyst *army_pool_take_slot(record_poolst<armyst> &pool = army_pool());
+
+// Removes every item the army carries from the world's item lists, deletes
+// it, and empties the list.
+void army_discard_goods(armyst &army);

@@ -43,6 +43,13 @@ struct entity_positionsst {
     std::vector<entity_position_assignmentst *> assignments;  // owned, sorted by id
 };
 
+// A link to another entity: 1 is a child group (a site government, a guild).
+struct entity_entity_linkst {
+    int32_t type = -1;
+    int32_t target = -1;
+    int16_t strength = 0;
+};
+
 struct historical_entityst {
     int16_t type = -1; // civilization 0, site government 1, ...
     int32_t id = -1;
@@ -59,6 +66,8 @@ struct historical_entityst {
     // Owned, sorted by the other entity's id.
     std::vector<entity_diplomacy_statest *> diplomacy_states;
     entity_positionsst positions;
+    std::vector<entity_entity_linkst *> entity_links;  // owned
+    std::vector<int32_t> children;  // targets of the kind-1 links, ascending
 
     historical_entityst() = default;
     ~historical_entityst();
@@ -66,4 +75,6 @@ struct historical_entityst {
     historical_entityst &operator=(const historical_entityst &) = delete;
     // Deletes every diplomacy state, last first, and empties the list.
     void clear_diplomacy_states();
+    // Appends a link of full strength (100); a child is listed once.
+    void add_entity_link(int32_t type, int32_t target);
 };

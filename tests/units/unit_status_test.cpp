@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "core/plotinfo.h"
+#include "defs/creature_raw.h"
+#include "units/local_area_mask.h"
 #include "objects/job.h"
 #include "ui/interface.h"
 #include "units/activity.h"
@@ -157,6 +159,47 @@ TEST_F(status_fixture, ActivitiesTheUnitTakesPartIn)
     play->participants.unit_ids = {0};
     a->events.push_back(play);
     EXPECT_EQ(u->get_status_icon(CONDITION_PHASE), 33);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UnitHardening, KeptWithinRangeAndOnlyForLearners)
+{
+    auto *creature = new creature_rawst();
+    creature->caste.push_back(new caste_rawst());
+    creature->caste[0]->caste_flags.set_flag(CASTE_FLAG_CAN_LEARN);
+    creature->caste.push_back(new caste_rawst());
+    world.raws.creatures.creatures.push_back(creature);
+    unitst u;
+    u.race = 0;
+    u.caste = 0;
+    u.current_soul = new unit_soulst();
+    u.add_hardening(60);
+    u.add_hardening(60);
+    EXPECT_EQ(u.current_soul->hardening, 100);
+    u.add_hardening(-250);
+    EXPECT_EQ(u.current_soul->hardening, 0);
+    u.caste = 1;  // cannot learn
+    u.add_hardening(5);
+    EXPECT_EQ(u.current_soul->hardening, 0);
+    world.raws.creatures.creatures.clear();
+    delete creature;
+}
+
+TEST(LocalAreaMask, TilesAroundTheCentre)
+{
+    local_area_maskst m;
+    EXPECT_FALSE(m.contains(0, 0, 0));  // no centre
+    m.x = 10;
+    m.y = 10;
+    m.z = 2;
+    m.mask[(3 + 3) + 7 * (-3 + 3)] = 1;  // dx 3, dy -3
+    EXPECT_TRUE(m.contains(13, 7, 2));
+    EXPECT_FALSE(m.contains(13, 7, 3));
+    EXPECT_FALSE(m.contains(14, 7, 2));  // 4 away in x
+    EXPECT_FALSE(m.contains(10, 10, 2));
 }
 
 } // namespace
