@@ -44,6 +44,7 @@ struct army_memberst {
 // at a site). What they are (the population key) is declared with the site
 // populations.
 struct population_groupst {
+    int32_t race_caste = -1;  // what the creatures are: the first word of the population key
     int32_t count = 0;
     int32_t group_extra = -1;  // not saved with the army
 };
