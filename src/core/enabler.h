@@ -94,6 +94,9 @@ public:
     // ---- start-up and the main thread (engine_main.cpp, main_loop.cpp) ----
     int32_t start(const std::string &joined_command_line);
     void main_loop();
+    // One pass of the main loop: zoom commands, events, the mouse position, the
+    // hooks library's entry, pacing and the audio update.
+    void main_loop_pass();
     // Grants simulation frames and draws one frame when one is owed.
     void pace_frames();
     // Serves main_queue until the simulation thread acknowledges or quits.
@@ -161,6 +164,9 @@ public:
     int32_t frames_run = 0;
     int32_t frames_drawn = 0;
     bool mouse_in_window = false;
+    // Tick count of the latest mouse motion; a key press long after it hides the
+    // pointer again.
+    uint64_t last_motion = 0;
     // UTF-8 text of the last text-input event, zero-padded; whether a focused
     // field keeps the focus is the platform's text-input state (ui/text_entry.h).
     char last_text_input[32] = {};
