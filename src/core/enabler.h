@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "core/hooks.h"
+#include "app/hooks.h"
 #include "core/message_queue.h"
 #include "input/enabler_input.h"
 #include "render/textures.h"

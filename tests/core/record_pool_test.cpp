@@ -7,7 +7,7 @@
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
-#include "core/report.h"
+#include "keepstead/report.h"
 #include "support/scratch_folder.h"
 
 namespace {
