@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/area_callbacks.h"
 #include "core/crash_report.h"
 #include "render/screen.h"
 #include "core/enabler.h"
@@ -15,6 +16,7 @@
 #include "app/initial_prep.h"
 #include "app/sim_thread.h"
 #include "app/stop_request.h"
+#include "input/enabler_input.h"
 #include "input/interface_keys.h"
 #include "platform/message_box.h"
 #include "render/renderer.h"
@@ -66,6 +68,7 @@ int engine_main(int argc, char **argv)
     // event, which the input layer treats as the close button (the options menu).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     install_stop_signal_handlers();
+    register_area_callbacks();
 
     if (SDL_Init(SDL_INIT_TIMER) != 0) {
         report_start_failure(SDL_FAILURE_TITLE);
@@ -91,8 +94,8 @@ int engine_main(int argc, char **argv)
     }
 
     build_interface_key_tables();
-    enabler.load_bindings("prefs/interface.txt", false);
-    enabler.load_bindings("data/init/interface.txt", true);
+    enabler.input->load_bindings("prefs/interface.txt", false);
+    enabler.input->load_bindings("data/init/interface.txt", true);
 
     const int result = enabler.start(join_command_line(argc, argv));
     SDL_Quit();

@@ -6,6 +6,8 @@
 #include "core/paths.h"
 #include "platform/dynamic_library.h"
 
+hook_entriesst hooks;
+
 std::string hooks_library_path()
 {
     // Code is only ever loaded from the program's own folder, never from a

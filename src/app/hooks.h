@@ -33,6 +33,9 @@ struct hook_entriesst {
     bool call_sdl_event(SDL_Event *event) const { return sdl_event && sdl_event(event); }
 };
 
+// The program's one set of entries, loaded by the engine start.
+extern hook_entriesst hooks;
+
 // The library's absolute path: HOOKS_LIBRARY_FILE_NAME in the install folder.
 std::string hooks_library_path();
 

@@ -6,10 +6,13 @@
 
 #include <cstring>
 
+#include "app/hooks.h"
 #include "audio/musicsound.h"
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "render/renderer.h"
 #include "render/screen.h"
+#include "render/textures.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ void enablerst::pace_frames()
         }
         if (!draw_held) {
             if (gps.texture_release_requested) {
-                textures.release_runtime_surfaces();
+                textures->release_runtime_surfaces();
                 gps.texture_release_requested = false;
             }
             if (gps.texture_reset_requested) {
@@ -128,7 +131,7 @@ void enablerst::main_loop()
             switch (event.type) {
             case SDL_QUIT:
             case SDL_KEYUP:
-                handle_input_event(event, now);
+                input->handle_input_event(event, now);
                 break;
             case SDL_KEYDOWN:
                 // Repeats come from the input layer's own timing.
@@ -136,10 +139,10 @@ void enablerst::main_loop()
                     break;
                 if (now > last_motion + CURSOR_HIDE_DELAY_MS)
                     SDL_ShowCursor(SDL_DISABLE);
-                handle_input_event(event, now);
+                input->handle_input_event(event, now);
                 break;
             case SDL_WINDOWEVENT:
-                reset_input_state();
+                input->reset_input_state();
                 switch (event.window.event) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -182,7 +185,7 @@ void enablerst::main_loop()
                     mouse_middle_click = mouse_middle_held = down;
                     break;
                 default:
-                    handle_input_event(event, now);
+                    input->handle_input_event(event, now);
                     break;
                 }
                 break;
@@ -190,7 +193,7 @@ void enablerst::main_loop()
             case SDL_MOUSEWHEEL:
                 // One wheel event per pass, so a fast wheel cannot queue many steps.
                 if (!wheel_seen) {
-                    handle_input_event(event, now);
+                    input->handle_input_event(event, now);
                     wheel_seen = true;
                 }
                 break;

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "core/init.h"
+#include "app/hooks.h"
 #include "app/stop_request.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
@@ -155,11 +157,11 @@ void sample_frame_rate(std::deque<int32_t> &durations, int32_t &sum, uint64_t &s
 
 void toggle_macro_recording(enablerst &e)
 {
-    if (e.macro_recording) {
-        e.macro_recording = false;
+    if (e.input->macro_recording) {
+        e.input->macro_recording = false;
     } else {
-        e.active_macro.clear();
-        e.macro_recording = true;
+        e.input->active_macro.clear();
+        e.input->macro_recording = true;
     }
 }
 
@@ -167,10 +169,10 @@ void play_active_macro(enablerst &e, int32_t repetitions, uint64_t now, int32_t 
 {
     for (int32_t r = 0; r < repetitions; ++r) {
         uint64_t start = now;
-        if (!e.pending_key_events.empty())
-            start = std::max(start, e.pending_key_events.rbegin()->due);
-        for (const interface_key_set &group : e.active_macro) {
-            ++e.input_serial;
+        if (!e.input->pending_key_events.empty())
+            start = std::max(start, e.input->pending_key_events.rbegin()->due);
+        for (const interface_key_set &group : e.input->active_macro) {
+            ++e.input->input_serial;
             // Every key of a group falls due together; the next group waits one
             // step per key of this one.
             const uint64_t group_due = start;
@@ -178,15 +180,15 @@ void play_active_macro(enablerst &e, int32_t repetitions, uint64_t now, int32_t 
                 pending_key_eventst event;
                 event.repeat_state = KEY_EVENT_ONCE;
                 event.key = key;
-                event.serial = e.input_serial;
+                event.serial = e.input->input_serial;
                 event.due = group_due;
-                event.frame_stamp = e.frames_completed();
+                event.frame_stamp = e.input->frames_completed();
                 event.from_macro = true;
-                e.pending_key_events.insert(event);
+                e.input->pending_key_events.insert(event);
                 start += static_cast<uint64_t>(step_ms);
             }
         }
-        e.macro_play_end_time = std::max(e.macro_play_end_time, start);
+        e.input->macro_play_end_time = std::max(e.input->macro_play_end_time, start);
     }
 }
 
@@ -269,7 +271,7 @@ void simulation_thread()
                               e.ticks());
             e.clear_text_input();
         }
-        e.hooks.call_update();
+        hooks.call_update();
     }
 }
 
@@ -324,7 +326,7 @@ bool run_frame_step()
             gview.input_flags &= ~INTERFACE_INPUT_END_PASS;
             return false;
         }
-        interface_key_set keys = e.take_due_keys(now);
+        interface_key_set keys = e.input->take_due_keys(now);
         edit_focused_text_field(e, keys);
 
         if (keys.empty()) {
@@ -360,7 +362,7 @@ void run_render_step()
 {
     enablerst &e = enabler;
     if (gview.view.child) {
-        e.hooks.call_prerender();
+        hooks.call_prerender();
         viewscreenst *top = get_top_screen();
         if (top->state != VIEWSCREEN_RUNNING) {
             gps.clear();
@@ -371,12 +373,12 @@ void run_render_step()
         }
 
         const uint64_t ms = e.ticks() % 1000;
-        if (e.macro_recording && ms > 500) {
+        if (e.input->macro_recording && ms > 500) {
             gps.set_cursor(0, 0);
             gps.set_color(4, 1, true);
             gps.print_string("REC");
         }
-        if (e.ticks() <= e.macro_play_end_time && ms <= 500) {
+        if (e.ticks() <= e.input->macro_play_end_time && ms <= 500) {
             gps.set_cursor(0, 0);
             gps.set_color(2, 1, true);
             gps.print_string("PLAY");

@@ -6,10 +6,9 @@
 
 #include "core/enabler.h"
 #include "core/paths.h"
-#include "render/screen.h"
-#include "ui/modals.h"
 
 initst init;
+init_callbacksst init_callbacks;
 
 namespace {
 
@@ -90,7 +89,9 @@ void initst::apply_setting(std::string_view key, std::string_view value) {
     if (value == "SOFTWARE" || value == "2D") display_flags.set_flag(INIT_DISPLAY_FLAG_SOFTWARE);
     else if (value == "AUTO" || value == "STANDARD") display_flags.clear_flag(INIT_DISPLAY_FLAG_SOFTWARE);
     else if (value == "TEXT") display_flags.set_flag(INIT_DISPLAY_FLAG_TEXT);
-  } else if (key == "FPS") gps.show_fps = yes;
+  } else if (key == "FPS") {
+    if (init_callbacks.show_fps) init_callbacks.show_fps(yes);
+  }
   else if (key == "FPS_CAP") {
     fps_cap = number();
     enabler.set_fps(fps_cap);
@@ -158,8 +159,7 @@ void initst::read_palette_stream(std::istream& in) {
       if (name != PALETTE_NAMES[c]) continue;
       // Clamped: keeping only the low byte would turn 256 into black.
       int32_t v = within(parse_settings_int(value), 0, 255);
-      gps.palette[c][component] = uint8_t(v);
-      gps.colors[c][component] = float(v) / 255.0f;
+      if (init_callbacks.set_palette_component) init_callbacks.set_palette_component(c, component, uint8_t(v));
       break;
     }
   }
@@ -201,15 +201,16 @@ void initst::begin() {
     case INIT_WINDOWED_NO: enabler.fullscreen = true; break;
     case INIT_WINDOWED_PROMPT:
       // Answered once the interface runs; the window opens windowed until then.
-      confirm_modal_yesno(
-          "Run in Fullscreen Mode?  You can set your preferences in data/init/init.txt.  "
-          "Unless you've changed your bindings, you can press F11 to toggle this setting any time.",
-          [] { enabler.fullscreen = true; }, [] { enabler.fullscreen = false; });
+      if (init_callbacks.ask_yes_no)
+        init_callbacks.ask_yes_no(
+            "Run in Fullscreen Mode?  You can set your preferences in data/init/init.txt.  "
+            "Unless you've changed your bindings, you can press F11 to toggle this setting any time.",
+            [] { enabler.fullscreen = true; }, [] { enabler.fullscreen = false; });
       break;
     default: enabler.fullscreen = false; break;
   }
 
-  load_fonts_and_art();
+  if (init_callbacks.load_fonts_and_art) init_callbacks.load_fonts_and_art();
   enabler.flags |= ENABLER_FLAG_BASIC_FONT;
 }
 

@@ -43,3 +43,7 @@ struct creature_handlerst {
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// The creature's token, ":" and the caste's token, as crash reports name a
+// race; a part whose index is not valid (or a null handler) stays empty.
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);

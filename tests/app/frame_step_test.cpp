@@ -13,6 +13,7 @@
 #include "core/enabler.h"
 #include "app/sim_thread.h"
 #include "app/stop_request.h"
+#include "input/enabler_input.h"
 #include "input/interface_key_ids.h"
 #include "ui/interface.h"
 #include "ui/text_entry.h"
@@ -45,7 +46,7 @@ protected:
         saved_main_thread = enabler.main_thread_id;
         saved_cap = enabler.frame_cap;
         enabler.main_thread_id = current_thread_id();
-        enabler.pending_key_events.clear();
+        enabler.input->pending_key_events.clear();
         enabler.prefix_mode = false;
         enabler.prefix_text.clear();
         ASSERT_EQ(gview.view.child, nullptr);
@@ -58,10 +59,10 @@ protected:
             unlink_viewscreen(s);
             delete s;
         }
-        enabler.pending_key_events.clear();
-        enabler.active_macro.clear();
-        enabler.macro_recording = false;
-        enabler.macro_play_end_time = 0;
+        enabler.input->pending_key_events.clear();
+        enabler.input->active_macro.clear();
+        enabler.input->macro_recording = false;
+        enabler.input->macro_play_end_time = 0;
         enabler.prefix_mode = false;
         enabler.prefix_text.clear();
         enabler.mouse_left_click = false;
@@ -86,7 +87,7 @@ protected:
         event.key = key;
         event.serial = ++serial;
         event.due = 0;
-        enabler.pending_key_events.insert(event);
+        enabler.input->pending_key_events.insert(event);
     }
 
     int32_t serial = 1000;
@@ -239,28 +240,28 @@ TEST_F(FrameStep, SimulationThreadRunsGrantedFramesAndPostsQuit)
 
 TEST_F(FrameStep, MacroRecordingStartsEmptyAndPlaysBackToBack)
 {
-    enabler.active_macro = {{1}};
+    enabler.input->active_macro = {{1}};
     toggle_macro_recording(enabler);
-    EXPECT_TRUE(enabler.macro_recording);
-    EXPECT_TRUE(enabler.active_macro.empty());
+    EXPECT_TRUE(enabler.input->macro_recording);
+    EXPECT_TRUE(enabler.input->active_macro.empty());
     toggle_macro_recording(enabler);
-    EXPECT_FALSE(enabler.macro_recording);
+    EXPECT_FALSE(enabler.input->macro_recording);
 
-    enabler.active_macro = {{10}, {20, 30}, {40}};
+    enabler.input->active_macro = {{10}, {20, 30}, {40}};
     play_active_macro(enabler, 1, 1000, 75);
     std::vector<std::pair<int32_t, uint64_t>> due;
-    for (const auto &event : enabler.pending_key_events) {
+    for (const auto &event : enabler.input->pending_key_events) {
         EXPECT_TRUE(event.from_macro);
         due.emplace_back(event.key, event.due);
     }
     EXPECT_EQ(due, (std::vector<std::pair<int32_t, uint64_t>>{{10, 1000}, {20, 1075}, {30, 1075}, {40, 1225}}));
-    EXPECT_EQ(enabler.macro_play_end_time, 1300u);
+    EXPECT_EQ(enabler.input->macro_play_end_time, 1300u);
 
     // A second play starts at the last group of what is pending.
     play_active_macro(enabler, 1, 1000, 75);
-    EXPECT_EQ(enabler.pending_key_events.size(), 8u);
-    EXPECT_EQ(enabler.pending_key_events.rbegin()->due, 1225u + 225u);
-    EXPECT_EQ(enabler.macro_play_end_time, 1225u + 300u);
+    EXPECT_EQ(enabler.input->pending_key_events.size(), 8u);
+    EXPECT_EQ(enabler.input->pending_key_events.rbegin()->due, 1225u + 225u);
+    EXPECT_EQ(enabler.input->macro_play_end_time, 1225u + 300u);
 }
 
 } // namespace

@@ -113,19 +113,29 @@ TEST_P(GameProcess, StopSignalEndsTheGameInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Signals, GameProcess, ::testing::Values(SIGTERM, SIGINT));
 
+// An install folder of our own (the program, its data and the given hooks
+// library) and a working folder beside it.
+struct hooked_install {
+    scratch_folder base;
+    std::filesystem::path install = base.path() / "install";
+    std::filesystem::path work = base.path() / "work";
+
+    explicit hooked_install(const char *library)
+    {
+        std::filesystem::create_directories(install);
+        std::filesystem::create_directories(work);
+        std::filesystem::copy_file(game_path, install / "delvenhall");
+        std::filesystem::copy_file(std::string(DV_BINARY_DIR "/test_programs/") + library, install / "libdvhooks.so");
+        std::filesystem::create_directory_symlink(DV_SOURCE_DIR "/data", install / "data");
+    }
+    child_process start() const { return start_game(work, "dummy", (install / "delvenhall").string()); }
+};
+
 TEST(GameProcessStart, HooksLibraryBesideTheProgramIsLoadedAndCalled)
 {
-    // An install folder of our own: the program, its data and the hooks library.
-    scratch_folder base;
-    const auto install = base.path() / "install";
-    const auto work = base.path() / "work";
-    std::filesystem::create_directories(install);
-    std::filesystem::create_directories(work);
-    std::filesystem::copy_file(game_path, install / "delvenhall");
-    std::filesystem::copy_file(DV_BINARY_DIR "/test_programs/hooks_event_only_lib.so", install / "libdvhooks.so");
-    std::filesystem::create_directory_symlink(DV_SOURCE_DIR "/data", install / "data");
-
-    child_process child = start_game(work, "dummy", (install / "delvenhall").string());
+    hooked_install game("hooks_event_only_lib.so");
+    const auto &work = game.work;
+    child_process child = game.start();
     ASSERT_GT(child.pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     kill(child.pid, SIGTERM);
@@ -135,6 +145,26 @@ TEST(GameProcessStart, HooksLibraryBesideTheProgramIsLoadedAndCalled)
     const std::string calls = read_text_file(work / "dvhooks_event_calls.txt");
     ASSERT_FALSE(calls.empty());
     EXPECT_GT(std::stoi(calls), 0);
+}
+
+// The game's own crash report: its header, the signal and the phase that the
+// crashing thread had announced.
+TEST(GameProcessStart, SegvWritesACrashReportWithThePhase)
+{
+    hooked_install game("hooks_crash_lib.so");
+    const auto &work = game.work;
+    child_process child = game.start();
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(20)), 128 + SIGSEGV)
+        << read_text_file(work / "stderr.txt");
+
+    ASSERT_TRUE(folder_has_entries(work / "crashlogs"));
+    const auto report_path = std::filesystem::directory_iterator(work / "crashlogs")->path();
+    const std::string report = read_text_file(report_path);
+    EXPECT_EQ(report.rfind(" Version 53.14\nReceived signal 11 SIGSEGV\n", 0), 0u) << report;
+    const std::string context = "\nAdvancing seasons\n\n";
+    ASSERT_GE(report.size(), context.size());
+    EXPECT_EQ(report.substr(report.size() - context.size()), context) << report;
 }
 
 TEST(GameProcessStart, VideoThatCannotStartEndsWithAnErrorStatus)
