@@ -9,8 +9,9 @@
 // has carried it out.
 //
 // The texture table, the input tables and the renderer are types of higher
-// areas: the engine object only points at them. The render and input areas set
-// those pointers when they register at start-up (null until then).
+// areas, so the engine object only points at them: the render and input areas
+// set the first two when they register at start-up, the engine start sets the
+// renderer once the window is open (each null until then).
 #include <atomic>
 #include <cstdint>
 #include <deque>
