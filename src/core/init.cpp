@@ -6,6 +6,7 @@
 
 #include "core/enabler.h"
 #include "core/paths.h"
+#include "core/text_helpers.h"
 
 initst init;
 init_callbacksst init_callbacks;
@@ -24,30 +25,16 @@ void set_bit(flagarrayst& flags, int32_t bit, bool on) {
   else flags.clear_flag(bit);
 }
 
-// Windows text mode drops the carriage return of CR LF files; do the same here.
-bool next_line(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+// The key and the value of a settings line: the first character is skipped
+// (whatever it is), the key runs to the first ':' or ']', the value from there
+// to the next one.
+void read_key_and_value(const std::string& line, std::string& key, std::string& value) {
+  int32_t pos = 0;
+  read_token_field(key, line, pos, ':');
+  read_token_field(value, line, pos, ':');
 }
 
 }  // namespace
-
-bool split_settings_line(std::string_view line, std::string_view& key, std::string_view& value) {
-  key = {};
-  value = {};
-  if (line.size() < 2) return false;
-  size_t key_end = line.find_first_of(":]", 1);
-  if (key_end == std::string_view::npos) key_end = line.size();
-  key = line.substr(1, key_end - 1);
-  size_t value_start = key.size() + 2;
-  if (line.size() >= value_start) {
-    size_t value_end = line.find_first_of(":]", value_start);
-    if (value_end == std::string_view::npos) value_end = line.size();
-    value = line.substr(value_start, value_end - value_start);
-  }
-  return true;
-}
 
 int32_t parse_settings_int(std::string_view value) {
   size_t i = 0;
@@ -135,18 +122,18 @@ void initst::apply_setting(std::string_view key, std::string_view value) {
 }
 
 void initst::read_settings_stream(std::istream& in) {
-  std::string line;
-  std::string_view key, value;
-  while (next_line(in, line)) {
-    if (split_settings_line(line, key, value)) apply_setting(key, value);
+  std::string line, key, value;
+  while (std::getline(in, line)) {
+    read_key_and_value(line, key, value);
+    apply_setting(key, value);
   }
 }
 
 void initst::read_palette_stream(std::istream& in) {
-  std::string line;
-  std::string_view key, value;
-  while (next_line(in, line)) {
-    if (!split_settings_line(line, key, value) || key.size() < 3 || key[key.size() - 2] != '_') continue;
+  std::string line, key, value;
+  while (std::getline(in, line)) {
+    read_key_and_value(line, key, value);
+    if (key.size() < 3 || key[key.size() - 2] != '_') continue;
     int32_t component;
     switch (key.back()) {
       case 'R': component = 0; break;
@@ -154,7 +141,7 @@ void initst::read_palette_stream(std::istream& in) {
       case 'B': component = 2; break;
       default: continue;
     }
-    std::string_view name = key.substr(0, key.size() - 2);
+    std::string_view name = std::string_view(key).substr(0, key.size() - 2);
     for (int32_t c = 0; c < 16; ++c) {
       if (name != PALETTE_NAMES[c]) continue;
       // Clamped: keeping only the low byte would turn 256 into black.

@@ -169,10 +169,6 @@ struct init_callbacksst {
 };
 extern init_callbacksst init_callbacks;
 
-// Settings line format shared by the settings files: the first character is
-// skipped, the key runs to the first ':' or ']' (or the end), the value from
-// there to the next one. False for a line of fewer than 2 characters.
-bool split_settings_line(std::string_view line, std::string_view& key, std::string_view& value);
 // Decimal integer like atoi: leading blanks, optional sign, digits up to the
 // first other character; no digits reads as 0. Saturates instead of overflowing.
 int32_t parse_settings_int(std::string_view value);

@@ -6,6 +6,7 @@
 #include "core/errorlog.h"
 #include "core/init.h"
 #include "core/paths.h"
+#include "core/text_helpers.h"
 #include "render/screen.h"
 
 play_settingsst d_init;
@@ -88,29 +89,27 @@ constexpr yes_keyst YES_KEYS[] = {
     {"DISPLAY_CLOTHING_WITH_DYES_IN_ADV_MODE", true, D_INIT_DISPLAY_CLOTHING_WITH_DYES_IN_ADV_MODE},
 };
 
-// The fields of one settings line: the first follows the key's delimiter and
-// each further one the ":" that ended the one before; a field past the end of
-// the line, or after a closing "]", is empty.
+// The fields of one settings line after its key, each taken with
+// read_token_field: the first follows the key's delimiter and each further one
+// the ":" that ended the one before; a field past the end of the line, or after
+// a closing "]", is empty.
 class line_fieldst {
  public:
-  line_fieldst(const std::string &line, size_t key_length) : line_(line)
-  {
-    if (line.size() >= key_length + 2) pos_ = key_length + 2;
-    else pos_ = std::string::npos;
-  }
+  // `key_end` is where reading the key left the position.
+  line_fieldst(const std::string &line, int32_t key_end) : line_(line), pos_(key_end) {}
   std::string next()
   {
-    if (pos_ == std::string::npos || pos_ > line_.size()) return {};
-    size_t end = line_.find_first_of(":]", pos_);
-    std::string value = line_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
-    if (end != std::string::npos && line_[end] == ':') pos_ = end + 1;
-    else pos_ = std::string::npos;
+    std::string value;
+    if (closed_) return value;
+    read_token_field(value, line_, pos_, ':');
+    closed_ = size_t(pos_) >= line_.size() || line_[size_t(pos_)] == ']';
     return value;
   }
 
  private:
   const std::string &line_;
-  size_t pos_;
+  int32_t pos_;
+  bool closed_ = false;
 };
 
 int32_t read_bounded(const std::string &text, int32_t low, int32_t high)
@@ -238,11 +237,10 @@ void play_settingsst::read_stream(std::istream &in)
 void play_settingsst::apply_line(const std::string &line)
 {
   if (line.size() < 2 || line[0] != '[') return;
-  size_t key_end = line.find_first_of(":]", 1);
-  if (key_end == std::string::npos) key_end = line.size();
-  const std::string key = line.substr(1, key_end - 1);
-  if (key.empty()) return;
-  line_fieldst fields(line, key.size());
+  int32_t pos = 0;
+  std::string key;
+  if (!read_token_field(key, line, pos, ':')) return;
+  line_fieldst fields(line, pos);
 
   for (const yes_keyst &k : YES_KEYS) {
     if (key != k.key) continue;

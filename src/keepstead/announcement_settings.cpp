@@ -4,6 +4,7 @@
 
 #include "defs/d_init.h"
 #include "core/paths.h"
+#include "core/text_helpers.h"
 #include "defs/announcement_tokens.h"
 
 namespace {
@@ -23,36 +24,28 @@ uint32_t announcement_flag_bit(const std::string &word)
   return 0;
 }
 
-// The text from `pos` up to ":" or "]" or the line's end; `pos` moves past it
-// and its one terminating character, which `terminator` receives (0 at the end).
-std::string take_field(const std::string &line, size_t &pos, char &terminator)
-{
-  size_t end = line.find_first_of(":]", pos);
-  if (end == std::string::npos) end = line.size();
-  std::string text = line.substr(pos, end - pos);
-  terminator = end < line.size() ? line[end] : 0;
-  pos = end + 1;
-  return text;
-}
-
 void apply_line(const std::string &line)
 {
-  size_t pos = 0;
-  while (pos < line.size()) {
-    if (line[pos] != '[') {
+  const int32_t length = int32_t(line.size());
+  int32_t pos = 0;
+  std::string token;
+  while (pos < length) {
+    if (line[size_t(pos)] != '[') {
       ++pos;
       continue;
     }
-    ++pos;
-    char terminator = 0;
-    const int16_t type = announcement_type_from_token(take_field(line, pos, terminator));
+    // The type, then each flag: every field leaves `pos` on the character that
+    // ended it, from where the scan for the next tag goes on.
+    read_token_field(token, line, pos, ':');
+    const int16_t type = announcement_type_from_token(token);
     if (type < 0 || type >= D_INIT_ANNOUNCEMENT_TYPES) continue;
     uint32_t &flags = d_init.announcement_flags[type];
     flags = 0;
     // The tag ends at its closing bracket, so that a second tag on the same
     // line is read as a tag rather than as a flag word.
-    while (terminator == ':' && pos < line.size()) {
-      const uint32_t bit = announcement_flag_bit(take_field(line, pos, terminator));
+    while (pos < length && line[size_t(pos)] == ':') {
+      read_token_field(token, line, pos, ':');
+      const uint32_t bit = announcement_flag_bit(token);
       if (bit == 0) break;
       flags |= bit;
     }

@@ -61,28 +61,6 @@ struct settings_files_test : ::testing::Test {
 
 }  // namespace
 
-TEST(SettingsLine, SplitsKeyAndValue) {
-  struct casest {
-    const char* line;
-    bool ok;
-    const char* key;
-    const char* value;
-  };
-  for (casest c : {casest{"[WINDOWEDX:640]", true, "WINDOWEDX", "640"},
-                   casest{"[FONT:a.png:ignored]", true, "FONT", "a.png"},
-                   casest{"[SOUND]", true, "SOUND", ""},
-                   casest{"[SOUND", true, "SOUND", ""},
-                   casest{"[TITLE_MUSIC:]", true, "TITLE_MUSIC", ""},
-                   casest{"xFPS:YES", true, "FPS", "YES"},
-                   casest{"Window size in pixels.", true, "indow size in pixels.", ""},
-                   casest{"[", false, "", ""}, casest{"", false, "", ""}}) {
-    std::string_view key, value;
-    EXPECT_EQ(split_settings_line(c.line, key, value), c.ok) << c.line;
-    EXPECT_EQ(key, c.key) << c.line;
-    EXPECT_EQ(value, c.value) << c.line;
-  }
-}
-
 TEST(SettingsLine, NumbersReadLikeDecimalPrefixes) {
   struct casest {
     const char* text;
