@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/enabler.h"
-#include "input/enabler_input.h"
-#include "core/init.h"
 #include "app/hooks.h"
 #include "app/stop_request.h"
+#include "core/enabler.h"
+#include "core/init.h"
+#include "input/enabler_input.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "platform/crash_signals.h"

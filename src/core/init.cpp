@@ -78,8 +78,7 @@ void initst::apply_setting(std::string_view key, std::string_view value) {
     else if (value == "TEXT") display_flags.set_flag(INIT_DISPLAY_FLAG_TEXT);
   } else if (key == "FPS") {
     if (init_callbacks.show_fps) init_callbacks.show_fps(yes);
-  }
-  else if (key == "FPS_CAP") {
+  } else if (key == "FPS_CAP") {
     fps_cap = number();
     enabler.set_fps(fps_cap);
   } else if (key == "G_FPS_CAP") {

@@ -6,8 +6,8 @@
 
 #include "core/errorlog.h"
 #include "core/init.h"
-#include "platform/file_manager.h"
 #include "core/warning_window.h"
+#include "platform/file_manager.h"
 #include "platform/message_box.h"
 
 namespace fs = std::filesystem;

@@ -28,14 +28,14 @@ bool load_sheet(const char *path, sheet_cellsst &sheet)
     std::memset(sheet.index, 0, sizeof sheet.index);
     int32_t tw = 0, th = 0;
     return enabler.textures->load_multi_pdim(path, sheet.index, sheet.cols, sheet.rows, true, &tw,
-                                            &th);
+                                             &th);
 }
 
 void load_font(init_fontst &font)
 {
     int32_t tw = 0, th = 0;
     if (enabler.textures->load_multi_pdim(font.image_path, font.glyph_texpos, 16, 16, true, &tw,
-                                         &th)) {
+                                          &th)) {
         font.glyph_width = tw;
         font.glyph_height = th;
     }
@@ -317,7 +317,7 @@ void initst::load_fonts_and_art()
 
     int32_t tw = 0, th = 0;
     enabler.textures->load_multi_pdim("data/art/black_background.bmp",
-                                     &gps.black_background_texture, 1, 1, false, &tw, &th);
+                                      &gps.black_background_texture, 1, 1, false, &tw, &th);
 
     enabler.textures->record_startup_count();
     if (!display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS))

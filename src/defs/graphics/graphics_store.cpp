@@ -26,7 +26,7 @@ void tile_pagest::load_tiles()
     const std::filesystem::path path = base_folder / image_file;
     int32_t tile_w = 0, tile_h = 0;
     if (!enabler.textures->load_multi_pdim(path.string(), tile_textures, columns, rows, true,
-                                          &tile_w, &tile_h)) {
+                                           &tile_w, &tile_h)) {
         tile_textures.clear();
         return;
     }
