@@ -1,17 +1,83 @@
-# One static library per source area. Areas may call one another (the engine
-# object drives the renderer, which reads the engine's settings), so the game and
-# the tests link all of them as one rescanned group through dv_all.
+# One static library per source area, dv_<area>, each naming the areas it uses:
+# PUBLIC where its headers include theirs, PRIVATE where only its sources do.
+# platform and core are the ground floor and use nothing above them (core
+# reaches up only through callbacks that higher areas register at start-up);
+# app is the top floor that wires every area together, and nothing uses it.
+# The middle areas use one another where the design makes them (the world holds
+# the reports, units and history name each other, the renderer reports through
+# the interface), so some of them form circles; CMake repeats such libraries on
+# the link line.
 set(DV_AREAS platform core render input ui defs world units objects keepstead
-    persist history worldgen screens adventure audio)
-set(DV_AREA_TARGETS "")
+    persist history worldgen screens adventure audio app)
 
-function(dv_add_area area)
+# dv_area(<area> [PUBLIC <areas>...] [PRIVATE <areas>...])
+function(dv_area area)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PUBLIC;PRIVATE")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${area}/*.cpp ${CMAKE_SOURCE_DIR}/src/${area}/*.c)
-  if(NOT srcs)
-    return()
+  # The program's entry is the executable's own source, not part of a library.
+  list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+  list(TRANSFORM arg_PUBLIC PREPEND dv_)
+  list(TRANSFORM arg_PRIVATE PREPEND dv_)
+  if(srcs)
+    add_library(dv_${area} STATIC ${srcs})
+    target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+    # A symbol can cross the circle of middle areas more than twice (a unit
+    # reaches the play state, which reaches the settings in defs).
+    set_property(TARGET dv_${area} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  else()
+    # Headers only: what it uses is what its users use.
+    add_library(dv_${area} INTERFACE)
+    target_link_libraries(dv_${area} INTERFACE dv_common ${arg_PUBLIC} ${arg_PRIVATE})
   endif()
-  add_library(dv_${area} STATIC ${srcs})
-  target_link_libraries(dv_${area} PUBLIC dv_common)
-  set(DV_AREA_TARGETS ${DV_AREA_TARGETS} dv_${area} PARENT_SCOPE)
 endfunction()
+
+# Ground floor.
+# platform: the operating system and SDL only.
+dv_area(platform)
+# core: platform only.
+dv_area(core PUBLIC platform)
+
+# Middle areas.
+# input: core.
+dv_area(input PRIVATE core platform)
+# render: core; defs for graphics definitions and text tiles; ui for its warning
+# modal and interface frame; keepstead for the side menu's columns; units,
+# history and world for the graphics set a unit is drawn with and the materials
+# of recoloured tiles.
+dv_area(render PRIVATE core platform defs ui keepstead units history world)
+# ui: render and input; world and keepstead for the announcements it shows.
+dv_area(ui PRIVATE core render input world keepstead)
+# defs: core; render for graphics definitions and the play settings' redraw.
+dv_area(defs PUBLIC core PRIVATE render)
+# world: defs; keepstead for the report lists the world holds; worldgen for
+# the mid-map records; history for the step directions of spoor.
+dv_area(world PUBLIC defs keepstead PRIVATE core worldgen history)
+# units: history for names; defs and world; keepstead, objects and ui for the
+# status icons (the player's civilisation, jobs, the game mode) and the items
+# that activity texts name.
+dv_area(units PUBLIC history PRIVATE core platform defs world keepstead objects ui)
+# objects: defs and world.
+dv_area(objects PRIVATE core defs world)
+# history: core; defs, units, world and worldgen for armies and sites; objects
+# for the goods armies carry.
+dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
+# keepstead: ui for its screens; history, objects, defs and world for the play
+# state.
+dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world)
+# persist: nothing yet.
+dv_area(persist)
+# worldgen: ui for its screen; world.
+dv_area(worldgen PUBLIC ui PRIVATE core world)
+# screens: ui and render.
+dv_area(screens PUBLIC ui PRIVATE core render)
+# adventure: ui; render for its icons; defs and units for the body parts of
+# the combat panels.
+dv_area(adventure PUBLIC ui render PRIVATE core defs units)
+# audio: nothing.
+dv_area(audio)
+
+# Top floor.
+# app: every area.
+dv_area(app PUBLIC input PRIVATE platform core render ui defs world units objects
+        keepstead persist history worldgen screens adventure audio)

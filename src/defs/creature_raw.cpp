@@ -22,6 +22,11 @@ const creature_rawst *creature_of(const creature_handlerst &creatures, int32_t r
     return creatures.creatures[size_t(race)];
 }
 
+bool valid_index(int32_t index, size_t size)
+{
+    return index >= 0 && !(index & 0x8000) && size_t(index) < size;
+}
+
 } // namespace
 
 bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
@@ -44,4 +49,18 @@ bool get_creature_profession_name(const creature_handlerst &creatures, std::stri
     if (capitalize && out[0] >= 'a' && out[0] <= 'z')
         out[0] = char(out[0] - 'a' + 'A');
     return true;
+}
+
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
+{
+    std::string line;
+    const creature_rawst *creature = nullptr;
+    if (creatures && valid_index(race, creatures->creatures.size()))
+        creature = creatures->creatures[size_t(race)];
+    if (creature)
+        line = creature->token;
+    line += ':';
+    if (creature && valid_index(caste, creature->caste.size()) && creature->caste[size_t(caste)])
+        line += creature->caste[size_t(caste)]->token;
+    return line;
 }

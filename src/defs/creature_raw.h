@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/flagarray.h"
@@ -27,6 +28,7 @@ struct caste_rawst {
     int32_t combined_id = 0;
 
     caste_rawst() { caste_flags.resize(184); }
+    explicit caste_rawst(std::string caste_token) : caste_rawst() { token = std::move(caste_token); }
     ~caste_rawst() { delete graphics; }
     caste_rawst(const caste_rawst &) = delete;
     caste_rawst &operator=(const caste_rawst &) = delete;
@@ -80,3 +82,7 @@ bool creature_has_profession_name(const creature_handlerst &creatures, int32_t r
 // the general word, such as "craftsman").
 bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
                                   int32_t race, int32_t profession, bool plural, bool capitalize);
+
+// The creature's token, ":" and the caste's token, as crash reports name a
+// race; a part whose index is not valid (or a null handler) stays empty.
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);

@@ -12,20 +12,21 @@
 #include "render/screen.h"
 #include "render/surface_ops.h"
 #include "render/texture_indices.h"
+#include "render/textures.h"
 
 namespace derived {
 
 SDL_Surface *source(const texture_index_tablest &table, int32_t slot)
 {
     const int32_t index = table.slot[slot];
-    return index == 0 ? nullptr : enabler.textures.get_surface(index);
+    return index == 0 ? nullptr : enabler.textures->get_surface(index);
 }
 
 SDL_Surface *make(texture_index_tablest &table, int32_t slot, int32_t width, int32_t height)
 {
-    const int32_t index = enabler.textures.add_blank_surface(width, height);
+    const int32_t index = enabler.textures->add_blank_surface(width, height);
     table.slot[slot] = index;
-    return enabler.textures.get_surface(index);
+    return enabler.textures->get_surface(index);
 }
 
 } // namespace derived

@@ -7,6 +7,7 @@
 #include "render/derived_textures.h"
 #include "render/map_viewport.h"
 #include "render/screen.h"
+#include "render/textures.h"
 #include "world/world.h"
 
 namespace {
@@ -70,8 +71,8 @@ int32_t compose(int64_t key)
         if (!bands)
             return 0;
     }
-    const int32_t index = enabler.textures.add_blank_surface(wood->w, wood->h);
-    SDL_Surface *out = enabler.textures.get_surface(index);
+    const int32_t index = enabler.textures->add_blank_surface(wood->w, wood->h);
+    SDL_Surface *out = enabler.textures->get_surface(index);
     if (!out)
         return index;
     const descriptor_color_rawst *wood_rec = record(int32_t(key & 0xff));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "render/screen.h"
 
 void draw_keybinding(int32_t key) {
@@ -17,7 +18,7 @@ void draw_keybinding(int32_t key) {
   std::memcpy(bg_rgb, gps.bg_rgb, 3);
 
   gps.set_color(2, 0, true);
-  gps.print_string(enabler.key_binding_display(key));
+  gps.print_string(enabler.input->key_binding_display(key));
 
   gps.foreground = fg;
   gps.background = bg;
@@ -30,7 +31,7 @@ void draw_keybinding(int32_t key) {
 namespace widgets {
 
 void keybinding_display::arrange() {
-  min_width = int32_t(enabler.key_binding_display(key).size());
+  min_width = int32_t(enabler.input->key_binding_display(key).size());
   widget::arrange();
 }
 

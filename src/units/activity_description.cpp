@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "core/d_init.h"
+#include "defs/d_init.h"
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
 #include "history/art_forms.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/id_vector.h"
-#include "core/plotinfo.h"
+#include "keepstead/plotinfo.h"
 #include "defs/creature_raw.h"
 #include "history/identity.h"
 #include "objects/job.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/army_tracking.h"
 #include "core/random.h"
 #include "defs/creature_raw.h"
+#include "history/army_tracking.h"
 #include "world/local_map_view.h"
 #include "world/world.h"
 

@@ -6,13 +6,6 @@
 #include <vector>
 
 #include "core/id_vector.h"
-#include "history/entity.h"
-#include "history/histfig.h"
-#include "history/world_site.h"
-#include "objects/building.h"
-#include "units/unit.h"
-#include "units/unit_lookup.h"
-#include "world/world.h"
 
 namespace {
 
@@ -136,21 +129,6 @@ TEST(IdVector, HintedLookupUsesAndUpdatesTheHint)
     EXPECT_EQ(find_in_id_vector_hinted(l.list, -1, hint), nullptr);
 }
 
-TEST(IdVector, UnitLookupByHintSearchesTheWorldsUnits)
-{
-    std::vector<unitst *> saved = world.units_all;
-    unitst units[3];
-    for (int i = 0; i < 3; ++i) units[i].id = 10 * i;
-    world.units_all = {&units[0], &units[1], &units[2]};
-    int32_t hint = 0;
-    EXPECT_EQ(find_unit_by_id_hint(20, hint), &units[2]);
-    EXPECT_EQ(hint, 2);
-    EXPECT_EQ(find_unit_by_id_hint(-1, hint), nullptr);
-    world.units_all.clear();
-    EXPECT_EQ(find_unit_by_id_hint(20, hint), nullptr);
-    world.units_all = saved;
-}
-
 TEST(IdVector, BinaryVectorsAreAscendingSets)
 {
     std::vector<int32_t> set;
@@ -228,6 +206,10 @@ TEST(IdVector, LinearHelpers)
 
 namespace {
 
+// Stand-ins with the key members of the records these searches serve.
+struct figure_rec {
+    int32_t global_id = -1;
+};
 struct short_rec {
     int16_t id;
     int32_t level;
@@ -242,40 +224,35 @@ struct entry_with_deep_id {
 TEST(IdVector, KeyedInstancesSearchTheirOwnKeys)
 {
     // Figures are keyed by their global id.
-    history_figurest a, b, c;
+    figure_rec a, b, c;
     a.global_id = 7;
     b.global_id = 3;
     c.global_id = 3;
-    std::vector<history_figurest *> figures;
+    std::vector<figure_rec *> figures;
     EXPECT_EQ(add_unique_to_id_vector_by_member(&a, figures), 0);
     EXPECT_EQ(add_unique_to_id_vector_by_member(&b, figures), 0);
     EXPECT_EQ(add_unique_to_id_vector_by_member(&c, figures), -1);
-    EXPECT_EQ(figures, (std::vector<history_figurest *>{&b, &a}));
+    EXPECT_EQ(figures, (std::vector<figure_rec *>{&b, &a}));
 
-    historical_entityst e1, e2;
-    e1.id = 40;
-    e2.id = 12;
-    std::vector<historical_entityst *> entities;
-    add_unique_to_entity_vector(&e1, entities);
-    add_unique_to_entity_vector(&e2, entities);
-    EXPECT_EQ(find_entity_by_id(entities, 40), &e1);
-    EXPECT_EQ(find_entity_by_id(entities, -1), nullptr);
+    rec_list entities;
+    add_unique_to_entity_vector(entities.make(40), entities.list);
+    add_unique_to_entity_vector(entities.make(12), entities.list);
+    EXPECT_EQ(add_unique_to_entity_vector(entities.make(12), entities.list), -1);
+    EXPECT_EQ(find_entity_by_id(entities.list, 40)->id, 40);
+    EXPECT_EQ(find_entity_by_id(entities.list, -1), nullptr);
 
-    buildingst w;
-    w.id = 5;
-    std::vector<buildingst *> buildings{&w};
-    EXPECT_EQ(find_building_by_id(buildings, 5), &w);
-    EXPECT_EQ(find_polymorphic_by_id(buildings, 6), nullptr);
+    rec_list buildings;
+    buildings.list.push_back(buildings.make(5));
+    EXPECT_EQ(find_building_by_id(buildings.list, 5), buildings.list[0]);
+    EXPECT_EQ(find_polymorphic_by_id(buildings.list, 6), nullptr);
 
-    world_sitest s1, s2;
-    s1.id = 2;
-    s2.id = 9;
-    std::vector<world_sitest *> sites;
-    add_to_id_vector_by_member(&s2, sites);
-    add_to_id_vector_by_member(&s1, sites);
-    add_to_id_vector_by_member(&s1, sites);  // silently nothing
-    EXPECT_EQ(get_index_of_site_by_id(9, sites), 1);
-    EXPECT_EQ(get_index_of_site_by_id(4, sites), -1);
+    rec_list sites;
+    rec *s1 = sites.make(2), *s2 = sites.make(9);
+    add_to_id_vector_by_member(s2, sites.list);
+    add_to_id_vector_by_member(s1, sites.list);
+    add_to_id_vector_by_member(s1, sites.list);  // silently nothing
+    EXPECT_EQ(get_index_of_site_by_id(9, sites.list), 1);
+    EXPECT_EQ(get_index_of_site_by_id(4, sites.list), -1);
 
     // Skills by their 16-bit number, over more than 64 entries.
     std::vector<std::unique_ptr<short_rec>> owned;

@@ -6,6 +6,7 @@
 
 #include "render/support/render_fixture.h"
 #include "render/surface_ops.h"
+#include "render/textures.h"
 #include "render/texture_indices.h"
 
 namespace {
@@ -20,18 +21,18 @@ protected:
     {
         t.reset();
         // Index 0 means no texture: a table that starts empty gets a filler.
-        if (enabler.textures.size() == 0)
-            enabler.textures.add_blank_surface(1, 1);
+        if (enabler.textures->size() == 0)
+            enabler.textures->add_blank_surface(1, 1);
     }
     ~DerivedTextures() override { gps.texture_indices = *saved; }
 
     // A loaded picture of one colour in the slot; its surface for editing.
     SDL_Surface *put(int32_t slot, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     {
-        t.slot[slot] = enabler.textures.add_surface(make_rgba_surface(w, h, r, g, b, a));
+        t.slot[slot] = enabler.textures->add_surface(make_rgba_surface(w, h, r, g, b, a));
         return surf(slot);
     }
-    SDL_Surface *surf(int32_t slot) { return enabler.textures.get_surface(t.slot[slot]); }
+    SDL_Surface *surf(int32_t slot) { return enabler.textures->get_surface(t.slot[slot]); }
 };
 
 TEST_F(DerivedTextures, OpenSpaceFadesRaiseAlphaByEighths)

@@ -6,6 +6,7 @@
 #include "render/map_viewport.h"
 #include "render/recoloured_tiles.h"
 #include "render/support/render_fixture.h"
+#include "render/textures.h"
 #include "world/world.h"
 
 namespace {
@@ -21,8 +22,8 @@ protected:
     {
         std::memcpy(saved_palette, gps.default_recolor_palette, sizeof saved_palette);
         gps.texture_indices.reset();
-        if (enabler.textures.size() == 0)
-            enabler.textures.add_blank_surface(1, 1);
+        if (enabler.textures->size() == 0)
+            enabler.textures->add_blank_surface(1, 1);
         // Palette entry n is (n, n, n); the one colour record paints entry 1 red.
         for (int n = 0; n < 18; ++n)
             std::fill_n(gps.default_recolor_palette[n], 3, uint8_t(n));
@@ -39,8 +40,8 @@ protected:
     }
     SDL_Surface *put(int32_t slot, uint8_t grey, uint8_t a)
     {
-        gps.texture_indices.slot[slot] = enabler.textures.add_surface(make_rgba_surface(2, 1, grey, grey, grey, a));
-        return enabler.textures.get_surface(gps.texture_indices.slot[slot]);
+        gps.texture_indices.slot[slot] = enabler.textures->add_surface(make_rgba_surface(2, 1, grey, grey, grey, a));
+        return enabler.textures->get_surface(gps.texture_indices.slot[slot]);
     }
 };
 
@@ -52,20 +53,20 @@ TEST_F(RecolouredTiles, LayersComposeInTheirRecordsColours)
     SDL_Surface *head = put(TS_RAM_HEAD + 1 * 4 + east, 1, 0);  // bull, east
     set_pixel(head, 1, 0, 1, 1, 1, 200);
     const int64_t key = make_ram_tile_key(1, 0, 1, false, east, 1, 0);
-    const int32_t before = enabler.textures.size();
+    const int32_t before = enabler.textures->size();
     const int32_t tile = get_recoloured_tile(cache, key);
     ASSERT_NE(tile, 0);
-    SDL_Surface *out = enabler.textures.get_surface(tile);
+    SDL_Surface *out = enabler.textures->get_surface(tile);
     EXPECT_EQ(pixel_of(out, 0, 0), (std::vector<uint8_t>{255, 0, 0, 255}));  // wood, record 1
     EXPECT_EQ(pixel_of(out, 1, 0), (std::vector<uint8_t>{255, 0, 0, 200}));  // the head wins
     EXPECT_EQ(get_recoloured_tile(cache, key), tile);
-    EXPECT_EQ(enabler.textures.size(), before + 1);  // composed once
+    EXPECT_EQ(enabler.textures->size(), before + 1);  // composed once
 
     // Segment 2 has no head whatever the design bits say; record 9 is beyond the list.
     put(TS_RAM_WOOD + east * 3 + 2, 1, 255);
     const int32_t seg2 = get_recoloured_tile(cache, make_ram_tile_key(9, 0, 1, false, east, 31, 2));
     ASSERT_NE(seg2, 0);
-    EXPECT_EQ(pixel_of(enabler.textures.get_surface(seg2), 0, 0), (std::vector<uint8_t>{1, 1, 1, 255}));
+    EXPECT_EQ(pixel_of(enabler.textures->get_surface(seg2), 0, 0), (std::vector<uint8_t>{1, 1, 1, 255}));
 }
 
 TEST_F(RecolouredTiles, AFailedKeyIsRememberedAndNotTriedAgain)
@@ -74,9 +75,9 @@ TEST_F(RecolouredTiles, AFailedKeyIsRememberedAndNotTriedAgain)
     EXPECT_EQ(get_recoloured_tile(cache, key), 0);
     put(TS_RAM_BANDED + 0 * 3 + 1, 1, 255);
     put(TS_RAM_BANDS + 0 * 3 + 1, 1, 255);
-    const int32_t before = enabler.textures.size();
+    const int32_t before = enabler.textures->size();
     EXPECT_EQ(get_recoloured_tile(cache, key), 0);
-    EXPECT_EQ(enabler.textures.size(), before);
+    EXPECT_EQ(enabler.textures->size(), before);
     ASSERT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache[0]->texture, 0);
 }

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "core/report.h"
+#include "keepstead/report.h"
 #include "support/ui_fixture.h"
 #include "ui/screen_announcements.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/plotinfo.h"
+#include "keepstead/plotinfo.h"
 #include "defs/creature_raw.h"
 #include "units/local_area_mask.h"
 #include "objects/job.h"
