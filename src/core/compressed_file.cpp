@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -293,10 +294,23 @@ struct compressed_filest::block_pipeline {
         order.push_back(j);
     }
 
+    // Waits for a block, doing blocks no worker has started in the meantime,
+    // so a busy machine never leaves the stream's own thread idle.
     void wait(job *j)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [j] { return j->done; });
+        while (!j->done) {
+            if (queue.empty()) {
+                finished.wait(lock, [this, j] { return j->done || !queue.empty(); });
+                continue;
+            }
+            job *next = queue.front();
+            queue.pop_front();
+            lock.unlock();
+            run(*next, here_deflater, here_inflater);
+            lock.lock();
+            next->done = true;
+        }
     }
 
     bool is_done(job *j)
@@ -313,8 +327,16 @@ struct compressed_filest::block_pipeline {
 
     static void run(job &j, z_stream *&deflater, z_stream *&inflater)
     {
-        j.outcome = j.deflating ? deflate_block(deflater, j.input.data(), j.input_length, j.output.data(), j.capacity)
-                                : inflate_block(inflater, j.input.data(), j.input_length, j.output.data(), j.capacity);
+        try {
+            j.outcome = j.deflating
+                            ? deflate_block(deflater, j.input.data(), j.input_length, j.output.data(), j.capacity)
+                            : inflate_block(inflater, j.input.data(), j.input_length, j.output.data(), j.capacity);
+        } catch (const std::bad_alloc &) {
+            // No exception may leave a worker; the stream raises it as zlib's own.
+            j.outcome = block_outcome{};
+            j.outcome.zlib_result = Z_MEM_ERROR;
+            j.outcome.operation = j.deflating ? "deflateInit" : "inflateInit";
+        }
     }
 
     void work()
@@ -493,12 +515,14 @@ bool compressed_filest::write_finished_blocks(bool all)
         if (!all && p.order.size() < p.depth && !p.is_done(j)) break;
         p.wait(j);
         if (fail_state || j->outcome.zlib_result != Z_OK) {
+            // The first failure is the one reported; later blocks are dropped.
+            const bool raise = !fail_state;
             const block_outcome failed_block = j->outcome;
             while (!p.order.empty()) {
                 p.wait(p.order.front());
                 p.pop_front();
             }
-            if (failed_block.zlib_result != Z_OK) write_block(failed_block, nullptr);
+            if (raise) write_block(failed_block, nullptr);
             return false;
         }
         bool ok = write_block(j->outcome, j->output.data());
