@@ -304,12 +304,7 @@ struct compressed_filest::block_pipeline {
                 finished.wait(lock, [this, j] { return j->done || !queue.empty(); });
                 continue;
             }
-            job *next = queue.front();
-            queue.pop_front();
-            lock.unlock();
-            run(*next, here_deflater, here_inflater);
-            lock.lock();
-            next->done = true;
+            run_next(lock, here_deflater, here_inflater);
         }
     }
 
@@ -339,6 +334,18 @@ struct compressed_filest::block_pipeline {
         }
     }
 
+    // Takes the oldest queued block and does it outside the lock.
+    void run_next(std::unique_lock<std::mutex> &lock, z_stream *&deflater, z_stream *&inflater)
+    {
+        job *j = queue.front();
+        queue.pop_front();
+        lock.unlock();
+        run(*j, deflater, inflater);
+        lock.lock();
+        j->done = true;
+        finished.notify_all();
+    }
+
     void work()
     {
         z_stream *deflater = nullptr, *inflater = nullptr;
@@ -348,13 +355,7 @@ struct compressed_filest::block_pipeline {
             work_ready.wait(lock, [this] { return stopping || !queue.empty(); });
             --idle;
             if (stopping) break;
-            job *j = queue.front();
-            queue.pop_front();
-            lock.unlock();
-            run(*j, deflater, inflater);
-            lock.lock();
-            j->done = true;
-            finished.notify_all();
+            run_next(lock, deflater, inflater);
         }
         lock.unlock();
         end_streams(deflater, inflater);
