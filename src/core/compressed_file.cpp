@@ -562,14 +562,11 @@ bool compressed_filest::flush()
 {
     if (!file) return false;
     if (fail_state) return false;
-    if (writing && compressed) {
-        if (pipeline) {
-            if (fill > 0 && !hand_off_block()) return false;
-            if (!write_finished_blocks(true)) return false;
-        } else if (fill > 0 && !compress_block_here()) {
-            return false;
-        }
+    if (writing && compressed && fill > 0) {
+        if (pipeline ? !hand_off_block() : !compress_block_here()) return false;
     }
+    // Blocks handed off are written whatever the mode is now.
+    if (writing && pipeline && !write_finished_blocks(true)) return false;
     if (writing && std::fflush(file) != 0)
         return fail(std::string("Error saving file: write failed (") + std::strerror(errno) + ")");
     return true;

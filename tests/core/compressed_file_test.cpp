@@ -860,4 +860,25 @@ TEST(CompressedFile, ReadingAheadKeepsFailuresAndRawValuesInTheirPlace)
     }
 }
 
+// Blocks already handed to the workers reach the file even when the stream
+// is switched to raw before it closes, as they do on one thread.
+TEST(CompressedFile, BlocksHandedOffBeforeASwitchToRawAreWritten)
+{
+    scratch_folder dir;
+    std::vector<uint8_t> body(FILECOMP_BUFFER_SIZE * 2 + 10000);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = (uint8_t)(i % 253 + i / 7000);
+    for (int32_t threads : {0, 2}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        std::string name = dir.file("switch" + std::to_string(threads) + ".dat");
+        compressed_filest f;
+        f.set_threads(threads);
+        f.use_save_buffers();
+        ASSERT_TRUE(f.open(name, false));
+        ASSERT_TRUE(f.write_data(body.data(), (int32_t)body.size()));
+        f.compressed = false;
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(inflate_blocks(read_whole_file(name), 0).size(), 2u);
+    }
+}
+
 }  // namespace
