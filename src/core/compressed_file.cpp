@@ -294,17 +294,18 @@ struct compressed_filest::block_pipeline {
         order.push_back(j);
     }
 
-    // Waits for a block, doing blocks no worker has started in the meantime,
-    // so a busy machine never leaves the stream's own thread idle.
+    // Waits for a block. Deflating, the stream's thread has nothing else to do
+    // and takes on any block no worker has started; inflating, it only does
+    // the block it waits for, and goes back to its reader sooner.
     void wait(job *j)
     {
         std::unique_lock<std::mutex> lock(mutex);
         while (!j->done) {
-            if (queue.empty()) {
-                finished.wait(lock, [this, j] { return j->done || !queue.empty(); });
+            if (!queue.empty() && (j->deflating || queue.front() == j)) {
+                run_next(lock, here_deflater, here_inflater);
                 continue;
             }
-            run_next(lock, here_deflater, here_inflater);
+            finished.wait(lock, [j] { return j->done; });
         }
     }
 
