@@ -198,7 +198,12 @@ TEST_F(GridPass, MatchesCellByCellDrawingPixelForPixel)
     // Something of every kind reached the window.
     EXPECT_NE(first_difference(reference, std::vector<uint8_t>(reference.size(), 0)), "");
     expect_pass_matches("every kind of cell");
-    // Most cells went straight to the surface; those that blend did not.
+    // Most cells went straight to the surface; those that blend did not. Only
+    // the software renderer (the dummy video driver's) lets the pass write it.
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r->get_sdl_renderer(), &info);
+    if (std::string(info.name) != "software")
+        return;
     r->compose_threads = 3;
     drawn_by_pass();
     gps.top_in_use = false;
