@@ -1,11 +1,13 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
 // creature handler that owns them in definition order. Only the tokens, the
-// lists and the appearance gene kinds are declared so far.
+// lists, the materials and the appearance gene kinds are declared so far.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct materialst;
 
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
@@ -22,6 +24,8 @@ enum appearance_gene_kind : int32_t {
 struct creature_rawst {
     std::string token;
     std::vector<caste_rawst *> caste; // owned, in creation order
+    // Owned; material j is the material_reference (19 + j, creature index).
+    std::vector<materialst *> material;
 
     // One entry per appearance gene in definition order; the position is the
     // gene index that every caste's copy of the modifier shares.
@@ -40,6 +44,19 @@ struct creature_handlerst {
 
     creature_handlerst() = default;
     ~creature_handlerst();
+
+    // The material of a creature material reference, or null: for types 19 to
+    // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
+    // (type - 219) of the creature of the historical figure whose id is
+    // `mat_index`. Anything out of range, an unknown figure or another type
+    // gives null.
+    materialst *get_creature_material(int16_t mat_type, int32_t mat_index) const;
+    // The creature index of a creature material reference: `mat_index` for
+    // types 19 to 218, the race of the historical figure whose id is
+    // `mat_index` for 219 to 418, and -1 for any other type or a figure that
+    // does not exist.
+    static int32_t creature_index_of_material(int16_t mat_type, int32_t mat_index);
+
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
