@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/flagarray.h"
+
 struct materialst;
 
 struct caste_rawst {
@@ -23,6 +25,7 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
+    flagarrayst flags; // creature_raw_flag bits: 17 bytes
     std::vector<caste_rawst *> caste; // owned, in creation order
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
@@ -33,7 +36,7 @@ struct creature_rawst {
     std::vector<int32_t> appearance_gene_kinds;  // appearance_gene_kind values
     std::vector<int32_t> appearance_gene_values; // 0 when made
 
-    creature_rawst() = default;
+    creature_rawst();
     ~creature_rawst();
     creature_rawst(const creature_rawst &) = delete;
     creature_rawst &operator=(const creature_rawst &) = delete;
@@ -56,7 +59,14 @@ struct creature_handlerst {
     // `mat_index` for 219 to 418, and -1 for any other type or a figure that
     // does not exist.
     static int32_t creature_index_of_material(int16_t mat_type, int32_t mat_index);
+    // Whether creature `race` has creature flag `flag` (0 to 135); false for an
+    // invalid race or flag.
+    bool creature_has_flag(int32_t race, int32_t flag) const;
 
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
+// 50), or -1 for any other number.
+int32_t biome_to_creature_flag(int32_t biome);
