@@ -11,26 +11,74 @@
 namespace {
 
 // The thirteen body shapes, in key order.
-enum shapest : int { AMORPHOUS, SNAKE, WORM_LONG, WORM_SHORT, INSECT, SPIDER, SCORPION,
-                     BIPEDAL_DINOSAUR, HUMANOID, FRONT_GRASP, QUADRUPED_BULKY, QUADRUPED_SLINKY, WALRUS,
-                     SHAPE_COUNT };
+enum shapest : int {
+  AMORPHOUS,
+  SNAKE,
+  WORM_LONG,
+  WORM_SHORT,
+  INSECT,
+  SPIDER,
+  SCORPION,
+  BIPEDAL_DINOSAUR,
+  HUMANOID,
+  FRONT_GRASP,
+  QUADRUPED_BULKY,
+  QUADRUPED_SLINKY,
+  WALRUS,
+  SHAPE_COUNT
+};
 
 constexpr std::array<const char *, SHAPE_COUNT> SHAPE_WORDS = {
-    "AMORPHOUS", "SNAKE",    "WORM_LONG",   "WORM_SHORT",      "INSECT",          "SPIDER",  "SCORPION",
+    "AMORPHOUS",        "SNAKE",    "WORM_LONG",   "WORM_SHORT",      "INSECT",           "SPIDER", "SCORPION",
     "BIPEDAL_DINOSAUR", "HUMANOID", "FRONT_GRASP", "QUADRUPED_BULKY", "QUADRUPED_SLINKY", "WALRUS"};
 
 // Large body features, in the order their keys run within a shape.
-enum large_featurest : int { HEX, OCT, MANDIBLES_BACK, MANDIBLES_FRONT, WINGS_LACY_BACK, WINGS_LACY_FRONT,
-                             WINGS_FEATHERED_BACK, WINGS_FEATHERED_FRONT, WINGS_BAT_BACK, WINGS_BAT_FRONT,
-                             EYE_ONE, EYE_TWO, EYE_THREE, PROBOSCIS, TAIL_ONE, TAIL_TWO, TAIL_THREE,
-                             SHELL_FRONT, SHELL_BACK, TRUNK, ANTENNAE, LARGE_FEATURE_COUNT };
+enum large_featurest : int {
+  HEX,
+  OCT,
+  MANDIBLES_BACK,
+  MANDIBLES_FRONT,
+  WINGS_LACY_BACK,
+  WINGS_LACY_FRONT,
+  WINGS_FEATHERED_BACK,
+  WINGS_FEATHERED_FRONT,
+  WINGS_BAT_BACK,
+  WINGS_BAT_FRONT,
+  EYE_ONE,
+  EYE_TWO,
+  EYE_THREE,
+  PROBOSCIS,
+  TAIL_ONE,
+  TAIL_TWO,
+  TAIL_THREE,
+  SHELL_FRONT,
+  SHELL_BACK,
+  TRUNK,
+  ANTENNAE,
+  LARGE_FEATURE_COUNT
+};
 
-constexpr std::array<const char *, LARGE_FEATURE_COUNT> LARGE_FEATURE_WORDS = {
-    "HEX",        "OCT",           "MANDIBLES_BACK",       "MANDIBLES_FRONT",       "WINGS_LACY_BACK",
-    "WINGS_LACY_FRONT", "WINGS_FEATHERED_BACK", "WINGS_FEATHERED_FRONT", "WINGS_BAT_BACK", "WINGS_BAT_FRONT",
-    "EYE_ONE",    "EYE_TWO",       "EYE_THREE",            "PROBOSCIS",             "TAIL_ONE",
-    "TAIL_TWO",   "TAIL_THREE",    "SHELL_FRONT",          "SHELL_BACK",            "TRUNK",
-    "ANTENNAE"};
+constexpr std::array<const char *, LARGE_FEATURE_COUNT> LARGE_FEATURE_WORDS = {"HEX",
+                                                                               "OCT",
+                                                                               "MANDIBLES_BACK",
+                                                                               "MANDIBLES_FRONT",
+                                                                               "WINGS_LACY_BACK",
+                                                                               "WINGS_LACY_FRONT",
+                                                                               "WINGS_FEATHERED_BACK",
+                                                                               "WINGS_FEATHERED_FRONT",
+                                                                               "WINGS_BAT_BACK",
+                                                                               "WINGS_BAT_FRONT",
+                                                                               "EYE_ONE",
+                                                                               "EYE_TWO",
+                                                                               "EYE_THREE",
+                                                                               "PROBOSCIS",
+                                                                               "TAIL_ONE",
+                                                                               "TAIL_TWO",
+                                                                               "TAIL_THREE",
+                                                                               "SHELL_FRONT",
+                                                                               "SHELL_BACK",
+                                                                               "TRUNK",
+                                                                               "ANTENNAE"};
 
 constexpr uint32_t bit(int feature) { return 1u << feature; }
 constexpr uint32_t MANDIBLES = bit(MANDIBLES_BACK) | bit(MANDIBLES_FRONT);
@@ -69,12 +117,36 @@ constexpr std::array<large_shapest, SHAPE_COUNT> LARGE_SHAPES = {{
 }};
 
 // Small body features, in the order their keys run within a shape.
-constexpr std::array<const char *, 30> SMALL_FEATURE_WORDS = {
-    "SHELL",       "WINGS_LACY_BACK", "WINGS_FEATHERED_BACK", "WINGS_BAT_BACK", "STINGER",   "CRUSTACEAN_TAIL",
-    "TAIL_ONE",    "TAIL_TWO",        "TAIL_THREE",           "QUILLS",         "PLATES",    "EXTERNAL_RIBS",
-    "WINGS_LACY_FRONT", "WINGS_FEATHERED_FRONT", "WINGS_BAT_FRONT", "PROBOSCIS", "ARMS",     "EXTRA_LEGS1",
-    "EXTRA_LEGS2", "HORN",            "HORNS1",               "HORNS2",         "ANTENNAE",  "MANDIBLES_BACK",
-    "BEAK",        "TRUNK",           "MANDIBLES_FRONT",      "EYE_ONE",        "EYE_TWO",   "EYE_THREE"};
+constexpr std::array<const char *, 30> SMALL_FEATURE_WORDS = {"SHELL",
+                                                              "WINGS_LACY_BACK",
+                                                              "WINGS_FEATHERED_BACK",
+                                                              "WINGS_BAT_BACK",
+                                                              "STINGER",
+                                                              "CRUSTACEAN_TAIL",
+                                                              "TAIL_ONE",
+                                                              "TAIL_TWO",
+                                                              "TAIL_THREE",
+                                                              "QUILLS",
+                                                              "PLATES",
+                                                              "EXTERNAL_RIBS",
+                                                              "WINGS_LACY_FRONT",
+                                                              "WINGS_FEATHERED_FRONT",
+                                                              "WINGS_BAT_FRONT",
+                                                              "PROBOSCIS",
+                                                              "ARMS",
+                                                              "EXTRA_LEGS1",
+                                                              "EXTRA_LEGS2",
+                                                              "HORN",
+                                                              "HORNS1",
+                                                              "HORNS2",
+                                                              "ANTENNAE",
+                                                              "MANDIBLES_BACK",
+                                                              "BEAK",
+                                                              "TRUNK",
+                                                              "MANDIBLES_FRONT",
+                                                              "EYE_ONE",
+                                                              "EYE_TWO",
+                                                              "EYE_THREE"};
 
 constexpr uint32_t small_bits(std::initializer_list<const char *> words)
 {
@@ -88,8 +160,8 @@ constexpr uint32_t small_bits(std::initializer_list<const char *> words)
 constexpr uint32_t SMALL_WINGS = small_bits({"WINGS_LACY_BACK", "WINGS_FEATHERED_BACK", "WINGS_BAT_BACK",
                                              "WINGS_LACY_FRONT", "WINGS_FEATHERED_FRONT", "WINGS_BAT_FRONT"});
 constexpr uint32_t SMALL_COMMON =
-    small_bits({"SHELL", "QUILLS", "PLATES", "EXTERNAL_RIBS", "HORN", "HORNS1", "HORNS2", "ANTENNAE",
-                "MANDIBLES_BACK", "TRUNK", "MANDIBLES_FRONT", "EYE_ONE", "EYE_TWO", "EYE_THREE"}) |
+    small_bits({"SHELL", "QUILLS", "PLATES", "EXTERNAL_RIBS", "HORN", "HORNS1", "HORNS2", "ANTENNAE", "MANDIBLES_BACK",
+                "TRUNK", "MANDIBLES_FRONT", "EYE_ONE", "EYE_TWO", "EYE_THREE"}) |
     SMALL_WINGS;
 constexpr uint32_t SMALL_TAILS = small_bits({"TAIL_ONE", "TAIL_TWO", "TAIL_THREE"});
 constexpr uint32_t SMALL_LEGS = small_bits({"EXTRA_LEGS1", "EXTRA_LEGS2"});
@@ -115,15 +187,15 @@ constexpr std::array<const char *, 6> ADDED_FEATURE_WORDS = {"QUILLS", "PLATES",
                                                              "HORN",   "HORNS1", "HORNS2"};
 
 constexpr std::array<const char *, 72> WEREBEAST_WORDS = {
-    "ANTEATER", "ANTELOPE",  "APE",       "ARMADILLO", "BADGER",     "BEAR",     "BEAVER",    "BISON",
-    "BUFFALO",  "BULL",      "CAPYBARA",  "CAMEL",     "CAT",        "CAVY",     "CHAMELEON", "CHINCHILLA",
-    "CIVET",    "COATI",     "COYOTE",    "DEER",      "DONKEY",     "ELEPHANT", "ELK",       "FOX",
-    "GECKO",    "GILA_MONSTER", "GIRAFFE", "GOAT",     "GOPHER",     "HARE",     "HEDGEHOG",  "HORSE",
-    "HYENA",    "IGUANA",    "JACKAL",    "KANGAROO",  "KOALA",      "LEMUR",    "LIZARD",    "LLAMA",
-    "LORIS",    "MAMMOTH",   "MARMOT",    "MOLE",      "MONGOOSE",   "MONITOR",  "MOOSE",     "MONKEY",
-    "MOUSE",    "OPOSSUM",   "PANDA",     "PANGOLIN",  "PANTHER",    "PIG",      "PORCUPINE", "RABBIT",
-    "RACCOON",  "RAT",       "RHINOCEROS", "SHEEP",    "SHREW",      "SKINK",    "SKUNK",     "SLOTH",
-    "SQUIRREL", "TAPIR",     "TORTOISE",  "WARTHOG",   "WEASEL",     "WOLF",     "WOMBAT",    "ZEBRA"};
+    "ANTEATER", "ANTELOPE",     "APE",        "ARMADILLO", "BADGER",   "BEAR",     "BEAVER",    "BISON",
+    "BUFFALO",  "BULL",         "CAPYBARA",   "CAMEL",     "CAT",      "CAVY",     "CHAMELEON", "CHINCHILLA",
+    "CIVET",    "COATI",        "COYOTE",     "DEER",      "DONKEY",   "ELEPHANT", "ELK",       "FOX",
+    "GECKO",    "GILA_MONSTER", "GIRAFFE",    "GOAT",      "GOPHER",   "HARE",     "HEDGEHOG",  "HORSE",
+    "HYENA",    "IGUANA",       "JACKAL",     "KANGAROO",  "KOALA",    "LEMUR",    "LIZARD",    "LLAMA",
+    "LORIS",    "MAMMOTH",      "MARMOT",     "MOLE",      "MONGOOSE", "MONITOR",  "MOOSE",     "MONKEY",
+    "MOUSE",    "OPOSSUM",      "PANDA",      "PANGOLIN",  "PANTHER",  "PIG",      "PORCUPINE", "RABBIT",
+    "RACCOON",  "RAT",          "RHINOCEROS", "SHEEP",     "SHREW",    "SKINK",    "SKUNK",     "SLOTH",
+    "SQUIRREL", "TAPIR",        "TORTOISE",   "WARTHOG",   "WEASEL",   "WOLF",     "WOMBAT",    "ZEBRA"};
 
 constexpr std::array<const char *, 6> HORN_KINDS = {"LONG_SPIRAL", "LONG_CURVING", "SHORT",
                                                     "STUBBY",      "BROAD",        "LONG_STRAIGHT"};
@@ -249,9 +321,11 @@ layer_listst build_layer_list()
     list.add(join({portrait, "HEAD", part}));
     list.add(join({portrait, "HEAD", part, "SKINLESS"}));
   }
-  for (const char *t : {"LONG", "SHORT", "FAT", "TWISTING", "CURLING", "KNOBBY"}) list.add(join({portrait, "TRUNK", t}));
+  for (const char *t : {"LONG", "SHORT", "FAT", "TWISTING", "CURLING", "KNOBBY"})
+    list.add(join({portrait, "TRUNK", t}));
   for (const char *side : {"ANTENNA_LEFT", "ANTENNA_RIGHT"})
-    for (const char *a : {"LONG", "FAN", "SPINDLY", "SQUAT", "BRANCHING", "KNOBBING"}) list.add(join({portrait, side, a}));
+    for (const char *a : {"LONG", "FAN", "SPINDLY", "SQUAT", "BRANCHING", "KNOBBING"})
+      list.add(join({portrait, side, a}));
   for (const char *side : {"WING_LEFT", "WING_RIGHT"})
     for (const char *w : {"LACY", "FEATHERED", "BAT"}) list.add(join({portrait, side, w}));
   add_horns(portrait);
@@ -292,7 +366,8 @@ layer_listst build_layer_list()
     for (int s = 0; s < SHAPE_COUNT; ++s) {
       list.add(join({prefix, SHAPE_WORDS[size_t(s)]}));
       for (size_t f = 0; f < SMALL_FEATURE_WORDS.size(); ++f)
-        if (SMALL_SHAPES[size_t(s)] & (1u << f)) list.add(join({prefix, SHAPE_WORDS[size_t(s)], SMALL_FEATURE_WORDS[f]}));
+        if (SMALL_SHAPES[size_t(s)] & (1u << f))
+          list.add(join({prefix, SHAPE_WORDS[size_t(s)], SMALL_FEATURE_WORDS[f]}));
     }
   }
   list.expect_next(1515);

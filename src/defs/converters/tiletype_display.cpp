@@ -201,7 +201,9 @@ struct fixed_colourst {
 
 const fixed_colourst FIXED_COLOURS[] = {
     {0, 0, 0, "0"},
-    {6, 0, 0, "2-3, 7-18, 20-23, 31, 33, 39-41, 48, 64, 66, 68-69, 77-78, 84-171, 175-214, 216-226, 230, 237, 257, 261, 348-355, 361-368, 388-393, 465-472"},
+    {6, 0, 0,
+     "2-3, 7-18, 20-23, 31, 33, 39-41, 48, 64, 66, 68-69, 77-78, 84-171, 175-214, 216-226, 230, 237, 257, 261, "
+     "348-355, 361-368, 388-393, 465-472"},
     {5, 5, 1, "4-6"},
     {3, 0, 1, "25-27, 47, 83, 241, 254-256, 258, 356-360, 446-464"},
     {2, 0, 0, "34, 52-54, 227, 232, 344-347"},
@@ -320,6 +322,7 @@ void get_tiletype_color(int16_t tiletype, uint8_t &fore, uint8_t &back, uint8_t 
 uint8_t get_track_tile_flags(int16_t tiletype)
 {
   if (!is_tiletype(tiletype) || tiletype < TRACK_FLOOR_FIRST) return 0;
-  if (tiletype < TRACK_RAMP_FIRST) return d_init.track_tile_invert[(tiletype - TRACK_FLOOR_FIRST) % D_INIT_TRACK_TILE_COUNT];
+  if (tiletype < TRACK_RAMP_FIRST)
+    return d_init.track_tile_invert[(tiletype - TRACK_FLOOR_FIRST) % D_INIT_TRACK_TILE_COUNT];
   return d_init.track_ramp_invert[(tiletype - TRACK_RAMP_FIRST) % D_INIT_TRACK_TILE_COUNT];
 }

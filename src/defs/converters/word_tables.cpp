@@ -318,4 +318,7 @@ std::string &get_station_name(int32_t station, std::string &out)
   return name_from_minus_one(STATION_NAMES, station, out);
 }
 
-std::string &get_path_goal_name(int32_t goal, std::string &out) { return name_from_minus_one(PATH_GOAL_NAMES, goal, out); }
+std::string &get_path_goal_name(int32_t goal, std::string &out)
+{
+  return name_from_minus_one(PATH_GOAL_NAMES, goal, out);
+}
