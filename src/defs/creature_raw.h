@@ -11,8 +11,14 @@
 
 struct materialst;
 
+// The temperature that means none, and no bound for a tolerated range.
+inline constexpr uint16_t TEMPERATURE_NONE = 60001;
+
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    // The temperatures the caste stands, set when the definitions are finished.
+    uint16_t safe_low_temp = TEMPERATURE_NONE;
+    uint16_t safe_high_temp = TEMPERATURE_NONE;
 };
 
 // What each appearance gene of a creature stands for.
