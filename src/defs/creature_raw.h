@@ -21,6 +21,8 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
+    // The three name forms of NAME: singular, plural and adjective.
+    std::string name[3] = {"nothing", "nothing", "nothing"};
     std::vector<caste_rawst *> caste; // owned, in creation order
 
     // One entry per appearance gene in definition order; the position is the

@@ -4,7 +4,12 @@
 #include "ui/modals.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "input/interface_key_ids.h"
 #include "ui/interface_art.h"
@@ -44,9 +49,71 @@ std::shared_ptr<container> make_button(container &box, const std::string &name,
   return button;
 }
 
+// A box asked for off the interface thread, kept until that thread shows it.
+struct handed_modalst {
+  bool confirmation = false;
+  std::string message;
+  std::function<void()> first;   // on-close, or the Yes callback
+  std::function<void()> second;  // the No callback
+};
+
+std::mutex handed_mutex;
+std::vector<handed_modalst> handed_modals;
+std::atomic<std::thread::id> interface_thread{};
+
+bool on_interface_thread() { return interface_thread.load() == std::this_thread::get_id(); }
+
+void hand_over(handed_modalst modal) {
+  std::lock_guard<std::mutex> lock(handed_mutex);
+  handed_modals.push_back(std::move(modal));
+}
+
+std::shared_ptr<container> build_warning(std::string_view message, std::function<void()> on_close);
+std::shared_ptr<container> build_confirmation(std::string_view message, std::function<void()> on_yes,
+                                              std::function<void()> on_no);
+
 }  // namespace
 
+void claim_interface_thread() { interface_thread.store(std::this_thread::get_id()); }
+
+void take_handed_modals() {
+  claim_interface_thread();
+  std::vector<handed_modalst> taken;
+  {
+    std::lock_guard<std::mutex> lock(handed_mutex);
+    taken.swap(handed_modals);
+  }
+  for (handed_modalst &m : taken) {
+    if (m.confirmation)
+      build_confirmation(m.message, std::move(m.first), std::move(m.second));
+    else
+      build_warning(m.message, std::move(m.first));
+  }
+}
+
 std::shared_ptr<container> warning_modal_ok(std::string_view message, std::function<void()> on_close) {
+  if (!on_interface_thread()) {
+    hand_over({false, std::string(message), std::move(on_close), {}});
+    return {};
+  }
+  // Boxes handed over earlier come first, so messages keep the order raised.
+  take_handed_modals();
+  return build_warning(message, std::move(on_close));
+}
+
+std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::function<void()> on_yes,
+                                               std::function<void()> on_no) {
+  if (!on_interface_thread()) {
+    hand_over({true, std::string(message), std::move(on_yes), std::move(on_no)});
+    return {};
+  }
+  take_handed_modals();
+  return build_confirmation(message, std::move(on_yes), std::move(on_no));
+}
+
+namespace {
+
+std::shared_ptr<container> build_warning(std::string_view message, std::function<void()> on_close) {
   container &top = get_top_screen()->widget_container;
   auto box = top.add_child_named<container>("Warning Modal");
   if (!box) return box;
@@ -92,8 +159,8 @@ std::shared_ptr<container> warning_modal_ok(std::string_view message, std::funct
   return box;
 }
 
-std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::function<void()> on_yes,
-                                               std::function<void()> on_no) {
+std::shared_ptr<container> build_confirmation(std::string_view message, std::function<void()> on_yes,
+                                              std::function<void()> on_no) {
   container &top = get_top_screen()->widget_container;
   auto box = top.add_child_named<container>("Yes/No Modal");
   if (!box) return box;
@@ -129,7 +196,9 @@ std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::fu
     yes->offset_bottom = -3;
     yes->offset_left = 3;
     yes->bound_keys = {interface_key::MENU_CONFIRM, interface_key::SELECT};
-    // Only the question on show is answered.
+    // Only the question on show is answered: the buttons are shared by every
+    // question of this screen, and a Yes must never run an earlier question's
+    // action again.
     yes->activation_callbacks.clear();
     yes->add_activation_callback([answer, on_yes](widgets::widget &) { return answer(on_yes); });
   }
@@ -150,3 +219,5 @@ std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::fu
   box->arrange();
   return box;
 }
+
+}  // namespace
