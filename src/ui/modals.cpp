@@ -33,16 +33,22 @@ void place_modal(container &box) {
   box.flags |= widgets::WIDGET_FLAG_SCREEN_ANCHORED;
 }
 
-std::shared_ptr<container> make_button(container &box, const std::string &name,
-                                       const int32_t *frame, const char *label) {
-  auto button = box.add_child_named<container>(name);
+// The OK button keeps the on-close callbacks of the warnings it will answer.
+struct ok_buttonst : container {
+  std::vector<std::function<void()>> pending_closes;
+};
+
+template <class Button = container>
+std::shared_ptr<Button> make_button(container &box, const std::string &name, const int32_t *frame,
+                                    const char *label) {
+  auto button = box.add_child_named<Button>(name);
   if (!button) return button;
   button->min_width = 6;
   button->min_height = 3;
-  if (auto bg = button->add_child_named<widgets::nineslice>(name + " Background", frame))
+  if (auto bg = button->template add_child_named<widgets::nineslice>(name + " Background", frame))
     bg->set_alignment(13);
   const std::string text_name = std::string(label) + " Text";
-  if (auto t = button->add_child_named<widgets::text>(text_name, label)) {
+  if (auto t = button->template add_child_named<widgets::text>(text_name, label)) {
     t->offset_left = 2;
     t->offset_top = 1;
   }
@@ -60,12 +66,16 @@ struct handed_modalst {
 std::mutex handed_mutex;
 std::vector<handed_modalst> handed_modals;
 std::atomic<std::thread::id> interface_thread{};
+// Spares the interface thread the lock on the frames (nearly all) when
+// nothing waits.
+std::atomic<bool> anything_handed{false};
 
 bool on_interface_thread() { return interface_thread.load() == std::this_thread::get_id(); }
 
 void hand_over(handed_modalst modal) {
   std::lock_guard<std::mutex> lock(handed_mutex);
   handed_modals.push_back(std::move(modal));
+  anything_handed.store(true);
 }
 
 std::shared_ptr<container> build_warning(std::string_view message, std::function<void()> on_close);
@@ -78,10 +88,12 @@ void claim_interface_thread() { interface_thread.store(std::this_thread::get_id(
 
 void take_handed_modals() {
   claim_interface_thread();
+  if (!anything_handed.load()) return;
   std::vector<handed_modalst> taken;
   {
     std::lock_guard<std::mutex> lock(handed_mutex);
     taken.swap(handed_modals);
+    anything_handed.store(false);
   }
   for (handed_modalst &m : taken) {
     if (m.confirmation)
@@ -138,22 +150,30 @@ std::shared_ptr<container> build_warning(std::string_view message, std::function
   }
   place_modal(*box);
 
-  if (auto ok = make_button(*box, "OK Button", button_border_textures(), "OK")) {
+  if (auto ok = make_button<ok_buttonst>(*box, "OK Button", button_border_textures(), "OK")) {
     ok->set_alignment(6);
     ok->offset_bottom = -3;
     ok->bound_keys = {interface_key::MENU_CONFIRM, interface_key::SELECT, interface_key::LEAVESCREEN};
-    std::weak_ptr<container> weak_box = box;
-    ok->add_activation_callback([weak_box, on_close](widgets::widget &button) {
-      if (auto b = weak_box.lock()) {
-        b->flags &= ~widgets::WIDGET_FLAG_ACTIVE;
-        if (auto s = b->get_child("Warning Text Scroll")) s->clear_children();
-      }
-      // Every warning of this box is answered by this one OK: each on-close
-      // runs now, and none of them again at a later OK.
-      button.activation_callbacks.clear();
-      if (on_close) on_close();
-      return true;
-    });
+    // One OK answers every warning shown: the box empties and each on-close
+    // runs once, and never again at a later OK. The list is taken first, so a
+    // warning raised by an on-close opens the box afresh instead of being
+    // emptied with the others.
+    if (ok->activation_callbacks.empty()) {
+      std::weak_ptr<container> weak_box = box;
+      ok_buttonst *button = ok.get();
+      ok->add_activation_callback([weak_box, button](widgets::widget &) {
+        if (auto b = weak_box.lock()) {
+          b->flags &= ~widgets::WIDGET_FLAG_ACTIVE;
+          if (auto scroll = b->get_child("Warning Text Scroll")) scroll->clear_children();
+        }
+        const std::vector<std::function<void()>> closes = std::move(button->pending_closes);
+        button->pending_closes.clear();
+        for (const auto &close : closes)
+          if (close) close();
+        return true;
+      });
+    }
+    ok->pending_closes.push_back(std::move(on_close));
   }
   box->arrange();
   return box;

@@ -255,6 +255,13 @@ TEST_F(modal_frames, two_warnings_are_two_rows_and_one_leavescreen_answers_both)
   frame({interface_key::SELECT});
   EXPECT_EQ(third_closed, 1);
   EXPECT_EQ(first_closed + second_closed, 2);
+
+  // A warning raised while answering another one is shown, not swept away.
+  warning_modal_ok("fourth warning", [] { warning_modal_ok("raised on close", nullptr); });
+  warning_modal_ok("fifth warning", nullptr);
+  frame({interface_key::SELECT});
+  EXPECT_TRUE(shows("raised on close"));
+  EXPECT_FALSE(shows("fifth warning"));
 }
 
 TEST_F(modal_frames, a_later_yes_answers_only_the_question_on_show) {
