@@ -32,6 +32,9 @@ enum appearance_gene_kind : int32_t {
 struct creature_rawst {
     std::string token;
     flagarrayst flags; // creature_raw_flag bits: 17 bytes
+
+    // The three name forms of NAME: singular, plural and adjective.
+    std::string name[3] = {"nothing", "nothing", "nothing"};
     std::vector<caste_rawst *> caste; // owned, in creation order
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
