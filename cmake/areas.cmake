@@ -41,8 +41,9 @@ dv_area(input PRIVATE core platform)
 # render: core; defs for graphics definitions and text tiles; ui for its warning
 # modal and interface frame; keepstead for the side menu's columns.
 dv_area(render PRIVATE core platform defs ui keepstead)
-# ui: render and input; world and keepstead for the announcements it shows.
-dv_area(ui PRIVATE core render input world keepstead)
+# ui: render and input; world and keepstead for the announcements it shows;
+# audio for the sounds of its widgets.
+dv_area(ui PRIVATE core render input world keepstead audio)
 # defs: core; render for graphics definitions and the play settings' redraw.
 dv_area(defs PUBLIC core PRIVATE render)
 # world: defs; keepstead for the report lists the world holds; worldgen for
@@ -65,8 +66,8 @@ dv_area(worldgen PUBLIC ui PRIVATE core world)
 dv_area(screens PUBLIC ui PRIVATE core render)
 # adventure: ui.
 dv_area(adventure PUBLIC ui PRIVATE core)
-# audio: nothing.
-dv_area(audio)
+# audio: core.
+dv_area(audio PRIVATE core)
 
 # Top floor.
 # app: every area.
