@@ -46,8 +46,9 @@ dv_area(input PRIVATE core platform)
 # history and world for the graphics set a unit is drawn with and the materials
 # of recoloured tiles.
 dv_area(render PRIVATE core platform defs ui keepstead units history world)
-# ui: render and input; world and keepstead for the announcements it shows.
-dv_area(ui PRIVATE core render input world keepstead)
+# ui: render and input; world and keepstead for the announcements it shows;
+# audio for the sounds of its widgets.
+dv_area(ui PRIVATE core render input world keepstead audio)
 # defs: core; render for graphics definitions and the play settings' redraw.
 dv_area(defs PUBLIC core PRIVATE render)
 # world: defs; keepstead for the report lists the world holds; worldgen for
@@ -74,8 +75,8 @@ dv_area(screens PUBLIC ui PRIVATE core render)
 # adventure: ui; render for its icons; defs and units for the body parts of
 # the combat panels.
 dv_area(adventure PUBLIC ui render PRIVATE core defs units)
-# audio: nothing.
-dv_area(audio)
+# audio: core.
+dv_area(audio PRIVATE core)
 
 # Top floor.
 # app: every area.

@@ -1,7 +1,7 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
 // creature handler that owns them in definition order. Only the tokens, the
-// lists and the appearance gene kinds are declared so far.
+// lists, the materials and the appearance gene kinds are declared so far.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,11 @@
 #include "core/flagarray.h"
 #include "defs/caste_body.h"
 #include "defs/graphics/creature_graphics.h"
+
+struct materialst;
+
+// The temperature that means none, and no bound for a tolerated range.
+inline constexpr uint16_t TEMPERATURE_NONE = 60001;
 
 // Numbers in `caste_rawst::caste_flags` read so far.
 inline constexpr int32_t CASTE_FLAG_CAN_LEARN = 58;
@@ -26,6 +31,9 @@ struct caste_rawst {
     // Running number of the caste among all castes of all creatures, given
     // when the definitions are finalised.
     int32_t combined_id = 0;
+    // The temperatures the caste stands, set when the definitions are finished.
+    uint16_t safe_low_temp = TEMPERATURE_NONE;
+    uint16_t safe_high_temp = TEMPERATURE_NONE;
 
     caste_rawst() { caste_flags.resize(184); }
     explicit caste_rawst(std::string caste_token) : caste_rawst() { token = std::move(caste_token); }
@@ -46,12 +54,18 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
+    flagarrayst flags; // creature_raw_flag bits: 17 bytes
+
+    // The three name forms of NAME: singular, plural and adjective.
+    std::string name[3] = {"nothing", "nothing", "nothing"};
     creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
     // The creature's own words for professions, by profession number; empty
     // where the general word is used.
     std::string profession_name_singular[PROFESSION_NAME_COUNT];
     std::string profession_name_plural[PROFESSION_NAME_COUNT];
     std::vector<caste_rawst *> caste; // owned, in creation order
+    // Owned; material j is the material_reference (19 + j, creature index).
+    std::vector<materialst *> material;
 
     // One entry per appearance gene in definition order; the position is the
     // gene index that every caste's copy of the modifier shares.
@@ -59,7 +73,7 @@ struct creature_rawst {
     std::vector<int32_t> appearance_gene_kinds;  // appearance_gene_kind values
     std::vector<int32_t> appearance_gene_values; // 0 when made
 
-    creature_rawst() = default;
+    creature_rawst();
     ~creature_rawst();
     creature_rawst(const creature_rawst &) = delete;
     creature_rawst &operator=(const creature_rawst &) = delete;
@@ -70,6 +84,22 @@ struct creature_handlerst {
 
     creature_handlerst() = default;
     ~creature_handlerst();
+
+    // The material of a creature material reference, or null: for types 19 to
+    // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
+    // (type - 219) of the creature of the historical figure whose id is
+    // `mat_index`. Anything out of range, an unknown figure or another type
+    // gives null.
+    materialst *get_creature_material(int16_t mat_type, int32_t mat_index) const;
+    // The creature index of a creature material reference: `mat_index` for
+    // types 19 to 218, the race of the historical figure whose id is
+    // `mat_index` for 219 to 418, and -1 for any other type or a figure that
+    // does not exist.
+    static int32_t creature_index_of_material(int16_t mat_type, int32_t mat_index);
+    // Whether creature `race` has creature flag `flag` (0 to 135); false for an
+    // invalid race or flag.
+    bool creature_has_flag(int32_t race, int32_t flag) const;
+
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
@@ -86,3 +116,7 @@ bool get_creature_profession_name(const creature_handlerst &creatures, std::stri
 // The creature's token, ":" and the caste's token, as crash reports name a
 // race; a part whose index is not valid (or a null handler) stays empty.
 std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);
+
+// The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
+// 50), or -1 for any other number.
+int32_t biome_to_creature_flag(int32_t biome);

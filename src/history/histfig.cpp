@@ -10,18 +10,18 @@ history_figurest::~history_figurest()
     clear_owned_pointer_list(histfig_links);
 }
 
-int32_t history_figurest::get_entity_link_strength(int32_t kind, int32_t entity) const
+int32_t history_figurest::get_entity_link_strength(histfig_entity_link_type kind, int32_t entity) const
 {
     for (const histfig_entity_linkst *l : entity_links)
-        if (l->kind == kind && (entity == -1 || l->entity_id == entity))
+        if (l->get_type() == kind && (entity == -1 || l->entity_id == entity))
             return l->link_strength;
     return 0;
 }
 
-int32_t history_figurest::get_hf_link_strength(int32_t kind, int32_t figure) const
+int32_t history_figurest::get_hf_link_strength(histfig_hf_link_type kind, int32_t figure) const
 {
     for (const histfig_hf_linkst *l : histfig_links)
-        if (l->kind == kind && (figure == -1 || l->target_hf == figure))
+        if (l->get_type() == kind && (figure == -1 || l->target_hf == figure))
             return l->link_strength;
     return 0;
 }

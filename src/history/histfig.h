@@ -6,27 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "history/histfig_links.h"
 #include "history/name.h"
 
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
-
-// Kinds of a figure's link to an entity: 0 member, 1 former member, 2
-// mercenary, 3 former mercenary, 4 slave, 5 former slave, 6 prisoner, 7 former
-// prisoner, 8 enemy, 9 criminal, 10 position ...
-struct histfig_entity_linkst {
-    int32_t kind = -1;
-    int32_t entity_id = -1;
-    int16_t link_strength = 0;
-};
-
-// A link to another figure (mother, spouse, imprisoner ...).
-struct histfig_hf_linkst {
-    int32_t kind = -1;
-    int32_t target_hf = -1;
-    int16_t link_strength = 0;
-};
 
 struct history_figurest {
     int16_t u_type = -1; // profession
@@ -48,8 +33,8 @@ struct history_figurest {
 
     // The strength of the first link of that kind (and to that entity or
     // figure, unless -1); 0 when there is none.
-    int32_t get_entity_link_strength(int32_t kind, int32_t entity) const;
-    int32_t get_hf_link_strength(int32_t kind, int32_t figure) const;
+    int32_t get_entity_link_strength(histfig_entity_link_type kind, int32_t entity) const;
+    int32_t get_hf_link_strength(histfig_hf_link_type kind, int32_t figure) const;
     // The position of highest precedence (lowest value) the figure holds in
     // the entity (any entity for -1), with its entity and assignment; null
     // when it holds none.

@@ -24,7 +24,7 @@ struct history_eventst {
 
 struct world_historyst {
   std::vector<history_eventst *> events;      // owned, sorted by id
-  std::vector<history_figurest *> figures;    // owned, sorted by figure id
+  std::vector<history_figurest *> figures;    // owned; ascending global_id
 
   world_historyst() = default;
   ~world_historyst();

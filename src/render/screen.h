@@ -155,6 +155,10 @@ class screenst {
   int32_t black_background_texture = 0;
 
   texture_index_tablest texture_indices; // filled by the graphics definitions
+  // Packed tiles of the ASCII tile entries of the graphics definitions:
+  // 4 x 3 cells per element, column by column. Not part of the reset.
+  std::vector<int32_t> ascii_interface_icons; // 715 elements
+  std::vector<int32_t> ascii_env_icons;       // 76 elements
   // The other form of the interface slots: the packed character cells while
   // graphics are shown, the texture indices while the classic glyphs are.
   // Not part of the reset.
@@ -176,6 +180,9 @@ class screenst {
   void print_string(const std::string &s, int32_t max_length = 0);
   void print_string_flagged(const std::string &s, int32_t max_length, int32_t flag_word);
   void print_string_top(const std::string &s);
+  // Into the top grid, abbreviated to max_length (0: the whole text) as
+  // print_string does, with cell_value as the flag word of every cell written.
+  void print_string_top(const std::string &s, int32_t max_length, int32_t cell_value);
   // One colour byte per character: bits 0-2 fg, 3-5 bg, 6 bright.
   void print_colored(const char *text, const uint8_t *colors);
 

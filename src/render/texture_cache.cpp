@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/enabler.h"
+#include "core/fnv1a.h"
 #include "core/init.h"
 #include "platform/message_box.h"
 #include "render/renderer.h"
@@ -16,19 +17,6 @@
 #include "render/textures.h"
 
 namespace {
-
-constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
-constexpr uint64_t FNV_PRIME = 1099511628211ull;
-
-uint64_t fnv1a(const void *data, size_t size, uint64_t hash = FNV_OFFSET)
-{
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= FNV_PRIME;
-    }
-    return hash;
-}
 
 // Keys compare colours as values, so -0 and +0 are one key and must hash alike.
 uint64_t fnv1a_pair(float a, float b)
@@ -192,6 +180,7 @@ const cached_key_texturest &renderer_2d_base::cached_entry(const texture_key &ke
             if (SDL_Surface *converted = SDL_ConvertSurfaceFormat(composed, opaque_texture_format, 0))
                 upload = converted;
         entry.texture = SDL_CreateTextureFromSurface(sdl_renderer, upload);
+        prepare_direct(entry, upload, filled, opaque);
         if (upload != composed)
             SDL_FreeSurface(upload);
         // A filled background leaves every pixel opaque, so blending would only

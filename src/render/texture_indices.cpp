@@ -5,6 +5,7 @@
 
 #include "core/errorlog.h"
 #include "core/text_helpers.h"
+#include "defs/converters/sphere_converters.h"
 
 namespace {
 #include "render/texture_token_table.inc"
@@ -98,8 +99,6 @@ int32_t door_field_count(kind k)
 }
 
 } // namespace
-
-int32_t (*texture_sphere_from_token)(const std::string &word) = nullptr;
 
 void texture_index_tablest::reset()
 {
@@ -244,13 +243,10 @@ texture_store_result texture_token_store(texture_index_tablest &table, const tex
             break;
         }
         case field_kind::sphere: {
-            const int32_t sphere =
-                texture_sphere_from_token ? texture_sphere_from_token(text[i]) : -1;
-            if (sphere < 0 || sphere >= 130) {
-                if (!texture_sphere_from_token)
-                    errorlog_write_string("Unrecognized Sphere Token: " + text[i]);
+            // The converter writes the error line for a word it does not know.
+            const int32_t sphere = sphere_from_token(text[i], true);
+            if (sphere < 0 || sphere >= 130)
                 return texture_store_result::reported;
-            }
             target += sphere * f.stride;
             break;
         }

@@ -35,6 +35,16 @@ enum texture_list : int32_t {
   TEXTURE_LIST_COUNT
 };
 
+// The widgets' picture-button tables over runs of named elements: the 13
+// small buttons (settings to pause, 2 x 2 each) and the 12 pets-and-livestock
+// buttons (3 x 3 each), every element column by column.
+inline constexpr int32_t TS_SMALL_BUTTON = TS_BUTTON_SETTINGS;
+inline constexpr int32_t TS_SMALL_BUTTON_LAST_ = TS_BUTTON_PAUSE_INACTIVE_LAST_;
+inline constexpr int32_t TS_PETS_LIVESTOCK = TS_PETS_LIVESTOCK_BUTTON;
+inline constexpr int32_t TS_PETS_LIVESTOCK_LAST_ = TS_PETS_LIVESTOCK_BUTTON_LAST_;
+static_assert(TS_SMALL_BUTTON_LAST_ - TS_SMALL_BUTTON + 1 == 13 * 4);
+static_assert(TS_PETS_LIVESTOCK_LAST_ - TS_PETS_LIVESTOCK + 1 == 12 * 9);
+
 struct texture_index_tablest {
   int32_t slot[TEXTURE_SLOT_COUNT] = {};
   std::vector<int32_t> list[TEXTURE_LIST_COUNT];
@@ -150,7 +160,3 @@ int32_t texture_rect_cell(const texture_tokenst &token, int32_t column, int32_t 
 // The adventure environment indicator of a word (0 to 75), or -1; exact and
 // silent, the tags that take such a word decide what -1 means.
 int32_t adv_env_icon_from_token(const std::string &word);
-
-// Turns a sphere token into its index; until the sphere vocabulary registers
-// itself, every word is unknown.
-extern int32_t (*texture_sphere_from_token)(const std::string &word);

@@ -53,9 +53,10 @@ void choose_unit_graphics_set(unitst &unit)
     if (const history_figurest *figure = world.history.find_figure(unit.hist_figure_id, hint)) {
         if (const entity_positionst *p = figure->get_highest_position(-1, nullptr, nullptr))
             w.title = p->name[0];
-        if (figure->get_entity_link_strength(6, -1) > 0 || figure->get_hf_link_strength(7, -1) > 0)
+        if (figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_PRISONER, -1) > 0 ||
+            figure->get_hf_link_strength(HISTFIG_HF_LINK_IMPRISONER, -1) > 0)
             w.link = 6;
-        else if (figure->get_entity_link_strength(4, -1) > 0)
+        else if (figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_SLAVE, -1) > 0)
             w.link = 4;
     }
     w.profession = unit.profession;

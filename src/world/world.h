@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/version.h"
 #include "keepstead/report.h"
 #include "defs/creature_raw.h"
 #include "defs/descriptors.h"
 #include "defs/inorganic_raw.h"
+#include "defs/itemdef.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
+#include "history/language.h"
 #include "history/world_history.h"
 
 struct activity_entryst;
@@ -53,6 +56,7 @@ struct world_rawsst {
   plant_listst plants;
   creature_handlerst creatures;
   descriptor_listsst descriptors;
+  itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
 
   world_rawsst() = default;
@@ -97,7 +101,6 @@ struct worldst {
   std::vector<musical_formst *> musical_forms;
   std::vector<dance_formst *> dance_forms;
   world_itemsst items;
-  world_historyst history;
   std::vector<identityst *> identities;  // sorted by id
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
@@ -107,6 +110,17 @@ struct worldst {
   world_datast *world_data = nullptr;  // null while no world is loaded
 
   world_rawsst raws;
+  language_tablesst language;
+
+  world_historyst history;
+
+  // The program version the world's definitions were made under: the running
+  // version for a world made in this run, the stored one for a world loaded
+  // or adopted. Readers accept older token forms by it. Saved with the world.
+  int32_t definitions_version = CURRENT_SAVE_VERSION;
+
+  // The local map's origin in world-wide mid-level tiles (48 local tiles each).
+  int32_t region_x = 0, region_y = 0, region_z = 0;
 
   worldst() = default;
   worldst(const worldst &) = delete;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "defs/converters/sphere_converters.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 
@@ -179,6 +180,12 @@ TEST(TextureIndexTable, FieldsAddressTheElementsTheirFamiliesGive) {
       {"WORLD_EDGE_TUNDRA_SURROUND", {"3"}, R::stored, TS_WORLD_EDGE_TILE + (22 * 37 + 16) * 5 + 2},
       {"WORLD_EDGE_BEACH_LINE_THIN_CORNER_TRANSITION_SE_E", {"1"}, R::stored,
        TS_WORLD_EDGE_TILE + (33 * 37 + 24) * 5},
+      // Spheres by the sphere vocabulary's own numbers, its older spelling included.
+      {"ITEM_MYTHICAL_REMNANT", {"WATER"}, R::stored,
+       TS_ITEM_MYTHICAL_REMNANT + sphere_from_token("WATER", false)},
+      {"ITEM_MYTHICAL_REMNANT", {"VOLCANOES"}, R::stored,
+       TS_ITEM_MYTHICAL_REMNANT + sphere_from_token("VOLCANOS", false)},
+      {"ITEM_MYTHICAL_REMNANT", {"PUDDLES"}, R::reported, -1},
   };
   auto t = std::make_unique<texture_index_tablest>();
   for (const tcase &c : cases) {

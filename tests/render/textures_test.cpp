@@ -11,6 +11,7 @@
 #include "render/support/render_fixture.h"
 #include "render/renderer.h"
 #include "render/textures.h"
+#include "ui/modals.h"
 #include "ui/viewscreen.h"
 #include "ui/widget.h"
 
@@ -285,5 +286,8 @@ TEST_F(WithWindow, MissingImageOpensTheWarningAndGoesOn)
     EXPECT_FALSE(t.load_multi_pdim("data/art/absent.png", idx, 2, 2, true, &tw, &th));
     EXPECT_EQ(idx[0], 3);  // nothing stored
     EXPECT_EQ(t.size(), 0);
+    // The warning is handed to the interface thread, which shows it at its
+    // next frame.
+    take_handed_modals();
     EXPECT_NE(get_top_screen()->widget_container.get_child("Warning Modal"), nullptr);
 }

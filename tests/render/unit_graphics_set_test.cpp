@@ -85,7 +85,10 @@ TEST_F(graphics_set_fixture, TitleLinkProfessionThenDefault)
     choose_unit_graphics_set(unit);
     EXPECT_EQ(unit.graphics_set, fallback);  // the identity's profession has no set
     unit.identity_id = -1;
-    figure->histfig_links.push_back(new histfig_hf_linkst{7, 2, 5});  // imprisoned
+    auto *held = new histfig_hf_link_imprisonerst;
+    held->target_hf = 2;
+    held->link_strength = 5;
+    figure->histfig_links.push_back(held);
     choose_unit_graphics_set(unit);
     EXPECT_EQ(unit.graphics_set, prisoner);
     hold_office();
