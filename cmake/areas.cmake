@@ -22,6 +22,9 @@ function(dv_area area)
   if(srcs)
     add_library(dv_${area} STATIC ${srcs})
     target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+    # A symbol can cross the circle of middle areas more than twice (a unit
+    # reaches the play state, which reaches the settings in defs).
+    set_property(TARGET dv_${area} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   else()
     # Headers only: what it uses is what its users use.
     add_library(dv_${area} INTERFACE)
@@ -39,22 +42,27 @@ dv_area(core PUBLIC platform)
 # input: core.
 dv_area(input PRIVATE core platform)
 # render: core; defs for graphics definitions and text tiles; ui for its warning
-# modal and interface frame; keepstead for the side menu's columns.
-dv_area(render PRIVATE core platform defs ui keepstead)
+# modal and interface frame; keepstead for the side menu's columns; units,
+# history and world for the graphics set a unit is drawn with and the materials
+# of recoloured tiles.
+dv_area(render PRIVATE core platform defs ui keepstead units history world)
 # ui: render and input; world and keepstead for the announcements it shows;
 # audio for the sounds of its widgets.
 dv_area(ui PRIVATE core render input world keepstead audio)
 # defs: core; render for graphics definitions and the play settings' redraw.
 dv_area(defs PUBLIC core PRIVATE render)
 # world: defs; keepstead for the report lists the world holds; worldgen for
-# the mid-map records.
-dv_area(world PUBLIC defs keepstead PRIVATE core worldgen)
-# units: history for names; defs and world.
-dv_area(units PUBLIC history PRIVATE core defs world)
+# the mid-map records; history for the step directions of spoor.
+dv_area(world PUBLIC defs keepstead PRIVATE core worldgen history)
+# units: history for names; defs and world; keepstead, objects and ui for the
+# status icons (the player's civilisation, jobs, the game mode) and the items
+# that activity texts name.
+dv_area(units PUBLIC history PRIVATE core platform defs world keepstead objects ui)
 # objects: defs and world.
 dv_area(objects PRIVATE core defs world)
-# history: core; defs, units, world and worldgen for armies and sites.
-dv_area(history PUBLIC core PRIVATE defs units world worldgen)
+# history: core; defs, units, world and worldgen for armies and sites; objects
+# for the goods armies carry.
+dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
 # keepstead: ui for its screens; history, objects, defs and world for the play
 # state.
 dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world)
@@ -64,8 +72,9 @@ dv_area(persist)
 dv_area(worldgen PUBLIC ui PRIVATE core world)
 # screens: ui and render.
 dv_area(screens PUBLIC ui PRIVATE core render)
-# adventure: ui.
-dv_area(adventure PUBLIC ui PRIVATE core)
+# adventure: ui; render for its icons; defs and units for the body parts of
+# the combat panels.
+dv_area(adventure PUBLIC ui render PRIVATE core defs units)
 # audio: core.
 dv_area(audio PRIVATE core)
 

@@ -13,6 +13,7 @@ creature_rawst::creature_rawst()
 
 creature_rawst::~creature_rawst()
 {
+    delete graphics;
     for (caste_rawst *c : caste)
         delete c;
     for (materialst *m : material)
@@ -27,12 +28,41 @@ creature_handlerst::~creature_handlerst()
 
 namespace {
 
+const creature_rawst *creature_of(const creature_handlerst &creatures, int32_t race)
+{
+    if (race < 0 || race >= int32_t(creatures.creatures.size()))
+        return nullptr;
+    return creatures.creatures[size_t(race)];
+}
+
 bool valid_index(int32_t index, size_t size)
 {
     return index >= 0 && !(index & 0x8000) && size_t(index) < size;
 }
 
 } // namespace
+
+bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
+                                  int32_t profession)
+{
+    const creature_rawst *c = creature_of(creatures, race);
+    return c && profession >= 0 && profession < PROFESSION_NAME_COUNT &&
+           !c->profession_name_singular[profession].empty();
+}
+
+bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
+                                  int32_t race, int32_t profession, bool plural, bool capitalize)
+{
+    const creature_rawst *c = creature_of(creatures, race);
+    if (!c || profession < 0 || profession >= PROFESSION_NAME_COUNT)
+        return false;
+    out = plural ? c->profession_name_plural[profession] : c->profession_name_singular[profession];
+    if (out.empty())
+        return false;
+    if (capitalize && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = char(out[0] - 'a' + 'A');
+    return true;
+}
 
 std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
 {

@@ -5,21 +5,44 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/caste_body.h"
+#include "defs/graphics/creature_graphics.h"
 
 struct materialst;
 
 // The temperature that means none, and no bound for a tolerated range.
 inline constexpr uint16_t TEMPERATURE_NONE = 60001;
 
+// Numbers in `caste_rawst::caste_flags` read so far.
+inline constexpr int32_t CASTE_FLAG_CAN_LEARN = 58;
+inline constexpr int32_t CASTE_FLAG_NO_PLAIN_TRACKS = 163;
+
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    flagarrayst caste_flags;  // 23 bytes, caste flags 0 to 183
+    caste_body_infost body_info;
+    // How clearly the caste's plain tracks show, 0 to 100 and more.
+    int16_t print_value = 0;
+    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
+    // Running number of the caste among all castes of all creatures, given
+    // when the definitions are finalised.
+    int32_t combined_id = 0;
     // The temperatures the caste stands, set when the definitions are finished.
     uint16_t safe_low_temp = TEMPERATURE_NONE;
     uint16_t safe_high_temp = TEMPERATURE_NONE;
+
+    caste_rawst() { caste_flags.resize(184); }
+    explicit caste_rawst(std::string caste_token) : caste_rawst() { token = std::move(caste_token); }
+    ~caste_rawst() { delete graphics; }
+    caste_rawst(const caste_rawst &) = delete;
+    caste_rawst &operator=(const caste_rawst &) = delete;
 };
+
+inline constexpr int32_t PROFESSION_NAME_COUNT = 135;
 
 // What each appearance gene of a creature stands for.
 enum appearance_gene_kind : int32_t {
@@ -35,6 +58,11 @@ struct creature_rawst {
 
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
+    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
+    // The creature's own words for professions, by profession number; empty
+    // where the general word is used.
+    std::string profession_name_singular[PROFESSION_NAME_COUNT];
+    std::string profession_name_plural[PROFESSION_NAME_COUNT];
     std::vector<caste_rawst *> caste; // owned, in creation order
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
@@ -75,6 +103,15 @@ struct creature_handlerst {
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// Whether creature `race` has its own word for the profession (0 to 134).
+bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
+                                  int32_t profession);
+// The creature's own word for the profession, singular or plural, its first
+// letter capitalised on request; false when it has none (the caller then uses
+// the general word, such as "craftsman").
+bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
+                                  int32_t race, int32_t profession, bool plural, bool capitalize);
 
 // The creature's token, ":" and the caste's token, as crash reports name a
 // race; a part whose index is not valid (or a null handler) stays empty.

@@ -23,3 +23,7 @@ struct itemst {
     // The name every screen shows for the item: out is emptied first.
     void get_full_name(std::string &out, uint8_t name_mode, int32_t article_mode) const;
 };
+
+// The long description of an item for the information panels: its full name
+// and, with `detail`, what it is made of; ends with a full stop.
+void make_item_description(const itemst &item, std::string &out, bool detail);

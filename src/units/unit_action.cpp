@@ -1,10 +1,13 @@
 #include "units/unit_action.h"
 
 #include "units/unit.h"
+#include "units/unit_soul.h"
 
 unitst::~unitst()
 {
     for (unit_actionst *a : actions) delete a;
+    for (unit_status_counterst *c : status_counters) delete c;
+    delete current_soul;
 }
 
 unit_actionst *unitst::new_action()

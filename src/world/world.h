@@ -11,6 +11,7 @@
 #include "core/version.h"
 #include "keepstead/report.h"
 #include "defs/creature_raw.h"
+#include "defs/descriptors.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
 #include "defs/plant_raw.h"
@@ -18,12 +19,19 @@
 #include "history/language.h"
 #include "history/world_history.h"
 
+struct activity_entryst;
 struct agreementst;
+struct dance_formst;
+struct itemst;
+struct musical_formst;
+struct poetic_formst;
+struct written_contentst;
 struct army_controllerst;
 struct army_tracking_infost;
 struct armyst;
 struct entity_rawst;
 struct historical_entityst;
+struct identityst;
 struct unitst;
 struct world_datast;
 
@@ -47,6 +55,7 @@ struct world_rawsst {
   inorganic_listst inorganics;
   plant_listst plants;
   creature_handlerst creatures;
+  descriptor_listsst descriptors;
   itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
 
@@ -56,6 +65,11 @@ struct world_rawsst {
   world_rawsst &operator=(const world_rawsst &) = delete;
   // Frees every entity definition, last first.
   void clear_entity_definitions();
+};
+
+// The items of the game: every item sorted by id.
+struct world_itemsst {
+  std::vector<itemst *> items_all;
 };
 
 struct worldst {
@@ -80,6 +94,16 @@ struct worldst {
   std::vector<army_tracking_infost *> army_tracking_info_saved;
   std::vector<agreementst *> agreements;
   std::vector<agreementst *> agreements_saved;
+  // The written works and the art forms of the world's cultures, each sorted
+  // by id and owning its records.
+  std::vector<written_contentst *> written_contents;
+  std::vector<poetic_formst *> poetic_forms;
+  std::vector<musical_formst *> musical_forms;
+  std::vector<dance_formst *> dance_forms;
+  world_itemsst items;
+  std::vector<identityst *> identities;  // sorted by id
+  // The social and training activities, sorted by id; the first list owns them.
+  std::vector<activity_entryst *> activities;
 
   geometry_tablesst geometry_tables;
 

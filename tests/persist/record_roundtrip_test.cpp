@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "units/local_area_mask.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,6 +321,16 @@ std::vector<roundtrip_case> cases()
         },
         [](const site_wild_populationst &p, compressed_filest &f) { return write_site_wild_population(f, p); },
         [](site_wild_populationst &p, compressed_filest &f) { return read_site_wild_population(f, p); }));
+
+    rows.push_back(make_case<local_area_maskst>(
+        "local area mask",
+        [](local_area_maskst &m) {
+            for (int i = 0; i < 49; ++i) m.mask[i] = uint8_t(i * 5);
+            m.x = 300;
+            m.y = -4;
+            m.z = 17;
+        },
+        local_area_mask_write, local_area_mask_read));
 
     return rows;
 }
