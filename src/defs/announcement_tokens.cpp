@@ -3,20 +3,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
-#include "core/errorlog.h"
+#include "defs/converters/token_converter.h"
+#include "defs/token_table.h"
 
 namespace {
 
-struct announcement_token_entry {
-  const char *token;
-  int16_t id;
-};
-
 // Every announcement type with a token, in id order; 223, 226, 354 and 355 have
-// none.
-constexpr announcement_token_entry ANNOUNCEMENT_TOKENS[] = {
+// none. An old misspelling that settings files may still carry follows, after
+// the right spelling so that the id is written back correctly.
+const token_table16 announcement_type_tokens = {
     {"REACHED_PEAK", 0},
     {"ERA_CHANGE", 1},
     {"FEATURE_DISCOVERY", 2},
@@ -369,53 +365,28 @@ constexpr announcement_token_entry ANNOUNCEMENT_TOKENS[] = {
     {"DEITY_PRONOUNCEMENT", 351},
     {"CREATURE_STUCK", 352},
     {"CITIZEN_STUCK", 353},
+    {"AMBUSH_MISCHIEVIOUS", 59},
 };
+
+// Retired types: recognised so that old files do not fill the error log.
+constexpr std::string_view RETIRED_ANNOUNCEMENT_TOKENS[] = {"NO_INV_INTERACTION", "NO_CONTAINER_FOR_ITEM"};
 
 // The one type that converts from its token but is never written back.
 constexpr int16_t ANNOUNCEMENT_NO_REVERSE = 351;
-
-const std::unordered_map<std::string_view, int16_t> &forward_table()
-{
-  static const std::unordered_map<std::string_view, int16_t> table = [] {
-    std::unordered_map<std::string_view, int16_t> t;
-    for (const auto &e : ANNOUNCEMENT_TOKENS) t.emplace(e.token, e.id);
-    // An old misspelling that settings files may still carry.
-    t.emplace("AMBUSH_MISCHIEVIOUS", 59);
-    // Retired types: recognised so that old files do not fill the error log.
-    t.emplace("NO_INV_INTERACTION", -1);
-    t.emplace("NO_CONTAINER_FOR_ITEM", -1);
-    return t;
-  }();
-  return table;
-}
-
-const char *const *reverse_table()
-{
-  static const char *table[ANNOUNCEMENT_TYPE_COUNT] = {};
-  static const bool filled = [] {
-    for (const auto &e : ANNOUNCEMENT_TOKENS)
-      if (e.id != ANNOUNCEMENT_NO_REVERSE) table[e.id] = e.token;
-    return true;
-  }();
-  (void)filled;
-  return table;
-}
 
 }  // namespace
 
 int16_t announcement_type_from_token(const std::string &token)
 {
-  const auto &table = forward_table();
-  auto it = table.find(std::string_view(token));
-  if (it != table.end()) return it->second;
-  errorlog_write_string("Unrecognized Announcement Token: " + token);
+  if (auto id = announcement_type_tokens.get_value(token)) return *id;
+  for (std::string_view retired : RETIRED_ANNOUNCEMENT_TOKENS)
+    if (token == retired) return -1;
+  report_unrecognized_token("Announcement", token);
   return -1;
 }
 
 std::string &get_announcement_type_token(int32_t id, std::string &out)
 {
-  const char *token = nullptr;
-  if (id >= 0 && id < ANNOUNCEMENT_TYPE_COUNT) token = reverse_table()[id];
-  out = token ? token : "NONE";
-  return out;
+  if (id == ANNOUNCEMENT_NO_REVERSE) id = -1;
+  return token_or_none(announcement_type_tokens, id, out);
 }

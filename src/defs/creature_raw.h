@@ -1,11 +1,15 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
 // creature handler that owns them in definition order. Only the tokens, the
-// lists and the appearance gene kinds are declared so far.
+// lists, the materials and the appearance gene kinds are declared so far.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/flagarray.h"
+
+struct materialst;
 
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
@@ -23,7 +27,10 @@ struct creature_rawst {
     std::string token;
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
+    flagarrayst flags; // creature_raw_flag bits: 17 bytes
     std::vector<caste_rawst *> caste; // owned, in creation order
+    // Owned; material j is the material_reference (19 + j, creature index).
+    std::vector<materialst *> material;
 
     // One entry per appearance gene in definition order; the position is the
     // gene index that every caste's copy of the modifier shares.
@@ -31,7 +38,7 @@ struct creature_rawst {
     std::vector<int32_t> appearance_gene_kinds;  // appearance_gene_kind values
     std::vector<int32_t> appearance_gene_values; // 0 when made
 
-    creature_rawst() = default;
+    creature_rawst();
     ~creature_rawst();
     creature_rawst(const creature_rawst &) = delete;
     creature_rawst &operator=(const creature_rawst &) = delete;
@@ -42,6 +49,26 @@ struct creature_handlerst {
 
     creature_handlerst() = default;
     ~creature_handlerst();
+
+    // The material of a creature material reference, or null: for types 19 to
+    // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
+    // (type - 219) of the creature of the historical figure whose id is
+    // `mat_index`. Anything out of range, an unknown figure or another type
+    // gives null.
+    materialst *get_creature_material(int16_t mat_type, int32_t mat_index) const;
+    // The creature index of a creature material reference: `mat_index` for
+    // types 19 to 218, the race of the historical figure whose id is
+    // `mat_index` for 219 to 418, and -1 for any other type or a figure that
+    // does not exist.
+    static int32_t creature_index_of_material(int16_t mat_type, int32_t mat_index);
+    // Whether creature `race` has creature flag `flag` (0 to 135); false for an
+    // invalid race or flag.
+    bool creature_has_flag(int32_t race, int32_t flag) const;
+
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
+// 50), or -1 for any other number.
+int32_t biome_to_creature_flag(int32_t biome);

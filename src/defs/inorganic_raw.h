@@ -8,14 +8,8 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/inorganic_flags.h"
 #include "defs/material.h"
-
-enum inorganic_flag : int32_t {
-  INORGANIC_LAVA = 0,
-  INORGANIC_GENERATED = 1,
-  INORGANIC_SMELTABLE = 9,
-  INORGANIC_THREADABLE = 15,
-};
 
 // Metals drawn from an inorganic: inorganic index and chance in percent, kept
 // as two parallel lists.

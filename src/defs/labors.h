@@ -10,7 +10,9 @@
 enum unit_labor : int32_t {
   LABOR_NONE = -1,
 #define LABOR(token, value) LABOR_##token = value,
+#define LABOR_AGAIN(token, value)
 #include "defs/labors.def"
+#undef LABOR_AGAIN
 #undef LABOR
 };
 

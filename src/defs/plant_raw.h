@@ -9,6 +9,8 @@
 
 #include "core/flagarray.h"
 
+struct materialst;
+
 enum plant_flag : int32_t {
   PLANT_SPRING = 0,
   PLANT_SUMMER = 1,
@@ -76,6 +78,8 @@ struct plant_rawst {
   flagarrayst flags;  // 88 bits
   std::string name, name_plural, adj;
   std::string seed_singular, seed_plural;
+  // Owned; material j is the material_reference (419 + j, plant index).
+  std::vector<materialst *> materials;
   int16_t material_types[PLANT_MAT_SLOT_COUNT];
   int32_t material_indexes[PLANT_MAT_SLOT_COUNT];
   std::vector<plant_growthst *> growths;  // owned, in definition order

@@ -9,25 +9,13 @@
 #include <cstring>
 
 #include "core/enabler.h"
+#include "core/fnv1a.h"
 #include "core/init.h"
 #include "platform/message_box.h"
 #include "render/renderer.h"
 #include "render/resample.h"
 
 namespace {
-
-constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
-constexpr uint64_t FNV_PRIME = 1099511628211ull;
-
-uint64_t fnv1a(const void *data, size_t size, uint64_t hash = FNV_OFFSET)
-{
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= FNV_PRIME;
-    }
-    return hash;
-}
 
 // Keys compare colours as values, so -0 and +0 are one key and must hash alike.
 uint64_t fnv1a_pair(float a, float b)

@@ -11,8 +11,10 @@
 #include "core/report.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
+#include "defs/itemdef.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
+#include "history/world_history.h"
 
 struct agreementst;
 struct army_controllerst;
@@ -43,6 +45,7 @@ struct world_rawsst {
   inorganic_listst inorganics;
   plant_listst plants;
   creature_handlerst creatures;
+  itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
 
   world_rawsst() = default;
@@ -81,6 +84,8 @@ struct worldst {
   world_datast *world_data = nullptr;  // null while no world is loaded
 
   world_rawsst raws;
+
+  world_historyst history;
 
   worldst() = default;
   worldst(const worldst &) = delete;

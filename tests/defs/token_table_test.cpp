@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "defs/creature_flags.h"
 #include "defs/token_table.h"
@@ -93,6 +94,32 @@ TEST(token_table, lookups_are_exact) {
   EXPECT_EQ(one.get_value("ONLY"), 4);
   EXPECT_EQ(one.get_token(4), "ONLY");
   EXPECT_FALSE(one.get_token(0).has_value());
+}
+
+// Thousands of rows, prefixes of one another and sharing long stems, so that
+// probes run past occupied slots; values leave gaps and do not start at 0.
+TEST(token_table, large_tables_find_every_row_both_ways) {
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 3000; ++i) tokens.push_back("PROCEDURAL_LAYER_" + std::string(size_t(i % 7), 'X') + std::to_string(i));
+  std::vector<token_table_entryst<int32_t>> entries;
+  for (int i = 0; i < 3000; ++i) entries.push_back({tokens[size_t(i)].c_str(), 100 + 3 * i});
+  const token_table32 big(entries.data(), entries.data() + entries.size());
+
+  EXPECT_EQ(big.size(), 3000u);
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(big.get_value(tokens[size_t(i)]), 100 + 3 * i) << tokens[size_t(i)];
+    ASSERT_EQ(big.get_token(100 + 3 * i), tokens[size_t(i)]);
+    ASSERT_FALSE(big.find_token(101 + 3 * i));
+  }
+  for (const char *miss : {"PROCEDURAL_LAYER_", "PROCEDURAL_LAYER_3000", "PROCEDURAL_LAYER_X2", ""})
+    EXPECT_FALSE(big.get_value(miss)) << miss;
+  EXPECT_FALSE(big.get_token(99));
+  EXPECT_FALSE(big.get_token(100 + 3 * 3000));
+
+  const token_table16 empty(nullptr, nullptr);
+  EXPECT_EQ(empty.size(), 0u);
+  EXPECT_FALSE(empty.get_value("ANY"));
+  EXPECT_FALSE(empty.get_token(0));
 }
 
 }  // namespace

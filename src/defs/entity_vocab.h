@@ -1,0 +1,100 @@
+#pragma once
+// The vocabularies of entity (civilisation kind) definitions and their
+// positions: the fifteen title slots of a position, the ethic actions and
+// responses of a culture, the 43 responsibilities of a position and the 112
+// flags of an entity definition, each with its token table both ways.
+
+#include <cstdint>
+
+#include "defs/token_table.h"
+
+// Index of a title in a position's array of fifteen titles.
+enum entity_position_name : int16_t {
+  ENTITY_POSITION_NAME_SINGULAR,
+  ENTITY_POSITION_NAME_PLURAL,
+  ENTITY_POSITION_NAME_FEMALE_SINGULAR,
+  ENTITY_POSITION_NAME_FEMALE_PLURAL,
+  ENTITY_POSITION_NAME_MALE_SINGULAR,
+  ENTITY_POSITION_NAME_MALE_PLURAL,
+  ENTITY_POSITION_NAME_SPOUSE_SINGULAR,
+  ENTITY_POSITION_NAME_SPOUSE_PLURAL,
+  ENTITY_POSITION_NAME_SPOUSE_FEMALE_SINGULAR,
+  ENTITY_POSITION_NAME_SPOUSE_FEMALE_PLURAL,
+  ENTITY_POSITION_NAME_SPOUSE_MALE_SINGULAR,
+  ENTITY_POSITION_NAME_SPOUSE_MALE_PLURAL,
+  ENTITY_POSITION_SQUAD_SINGULAR,
+  ENTITY_POSITION_SQUAD_PLURAL,
+  ENTITY_POSITION_LAND_NAME,
+  ENTITY_POSITION_NAME_COUNT
+};
+
+enum ethic_action : int16_t {
+  ETHIC_ACTION_NONE = -1,
+  ETHIC_KILL_ENTITY_MEMBER,
+  ETHIC_KILL_NEUTRAL,
+  ETHIC_KILL_ENEMY,
+  ETHIC_KILL_ANIMAL,
+  ETHIC_KILL_PLANT,
+  ETHIC_TORTURE_AS_EXAMPLE,
+  ETHIC_TORTURE_FOR_INFORMATION,
+  ETHIC_TORTURE_FOR_FUN,
+  ETHIC_TORTURE_ANIMALS,
+  ETHIC_TREASON,
+  ETHIC_OATH_BREAKING,
+  ETHIC_LYING,
+  ETHIC_VANDALISM,
+  ETHIC_TRESPASSING,
+  ETHIC_THEFT,
+  ETHIC_ASSAULT,
+  ETHIC_SLAVERY,
+  ETHIC_EAT_SAPIENT_OTHER,
+  ETHIC_EAT_SAPIENT_KILL,
+  ETHIC_MAKE_TROPHY_SAME_RACE,
+  ETHIC_MAKE_TROPHY_SAPIENT,
+  ETHIC_MAKE_TROPHY_ANIMAL,
+  ETHIC_ACTION_COUNT
+};
+
+// MISGUIDED to UNTHINKABLE are the responses that count as disapproval.
+enum ethic_response : int16_t {
+  ETHIC_RESPONSE_NONE = -1,
+  ETHIC_RESPONSE_NOT_APPLICABLE,
+  ETHIC_RESPONSE_ACCEPTABLE,
+  ETHIC_RESPONSE_PERSONAL_MATTER,
+  ETHIC_RESPONSE_JUSTIFIED_IF_NO_REPERCUSSIONS,
+  ETHIC_RESPONSE_JUSTIFIED_IF_GOOD_REASON,
+  ETHIC_RESPONSE_JUSTIFIED_IF_EXTREME_REASON,
+  ETHIC_RESPONSE_JUSTIFIED_IF_SELF_DEFENSE,
+  ETHIC_RESPONSE_ONLY_IF_SANCTIONED,
+  ETHIC_RESPONSE_MISGUIDED,
+  ETHIC_RESPONSE_SHUN,
+  ETHIC_RESPONSE_APPALLING,
+  ETHIC_RESPONSE_PUNISH_REPRIMAND,
+  ETHIC_RESPONSE_PUNISH_SERIOUS,
+  ETHIC_RESPONSE_PUNISH_EXILE,
+  ETHIC_RESPONSE_PUNISH_CAPITAL,
+  ETHIC_RESPONSE_UNTHINKABLE,
+  ETHIC_RESPONSE_REQUIRED,
+  ETHIC_RESPONSE_COUNT
+};
+
+enum position_responsibility : int16_t {
+  POSITION_RESPONSIBILITY_NONE = -1,
+#define POSITION_RESPONSIBILITY(token) POSITION_RESPONSIBILITY_##token,
+#include "defs/position_responsibilities.def"
+#undef POSITION_RESPONSIBILITY
+  POSITION_RESPONSIBILITY_COUNT  // 43
+};
+
+enum entity_raw_flag : int32_t {
+#define ENTITY_RAW_FLAG(token) ENTITY_RAW_FLAG_##token,
+#include "defs/entity_raw_flags.def"
+#undef ENTITY_RAW_FLAG
+  ENTITY_RAW_FLAG_COUNT  // 112
+};
+
+extern const token_table16 entity_position_name_tokens;
+extern const token_table16 ethic_action_tokens;
+extern const token_table16 ethic_response_tokens;
+extern const token_table16 position_responsibility_tokens;
+extern const token_table32 entity_raw_flag_tokens;

@@ -1,0 +1,36 @@
+#pragma once
+// The flags of an inorganic definition (bit numbers of its flag array) and
+// their token table both ways. Bits 23 and 24 have no token.
+
+#include <cstdint>
+
+#include "defs/token_table.h"
+
+enum inorganic_flag : int32_t {
+  INORGANIC_LAVA = 0,
+  INORGANIC_GENERATED = 1,
+  INORGANIC_CAN_OCCUR_ON_SURFACE = 2,
+  INORGANIC_SEDIMENTARY = 3,
+  INORGANIC_SEDIMENTARY_OCEAN_SHALLOW = 4,
+  INORGANIC_IGNEOUS_INTRUSIVE = 5,
+  INORGANIC_IGNEOUS_EXTRUSIVE = 6,
+  INORGANIC_METAMORPHIC = 7,
+  INORGANIC_DEEP_SURFACE = 8,
+  INORGANIC_SMELTABLE = 9,
+  INORGANIC_AQUIFER = 10,
+  INORGANIC_SOIL = 11,
+  INORGANIC_SOIL_OCEAN = 12,
+  INORGANIC_SOIL_SAND = 13,
+  INORGANIC_SEDIMENTARY_OCEAN_DEEP = 14,
+  INORGANIC_THREADABLE = 15,
+  INORGANIC_SPECIAL = 16,
+  INORGANIC_SOIL_NORMAL = 17,
+  INORGANIC_DEEP_SPECIAL = 18,
+  INORGANIC_DIVINE = 19,
+  INORGANIC_MYTHICAL = 20,
+  INORGANIC_MYTHICAL_REMNANT = 21,
+  INORGANIC_MYTHICAL_SUBSTANCE = 22,
+  INORGANIC_WAFERS = 25,
+};
+
+extern const token_table32 inorganic_flag_tokens;

@@ -1,0 +1,112 @@
+#pragma once
+// itemdefst: one item subtype definition (a particular weapon, tool, helm ...),
+// one subclass per kind, and itemdef_handlerst, the part of the world's loaded
+// definitions that owns them all: one list of every definition in creation
+// order and one list per kind. A definition's `id` is its position in its
+// kind's list, which is the subtype number items carry. Only the identity of
+// a definition is declared so far; the kinds' own fields come with the item
+// definition reader.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/flagarray.h"
+
+enum itemdef_type : int32_t {
+  ITEMDEF_TYPE_NONE = -1,
+  ITEMDEF_TYPE_WEAPON,
+  ITEMDEF_TYPE_TOY,
+  ITEMDEF_TYPE_TOOL,
+  ITEMDEF_TYPE_INSTRUMENT,
+  ITEMDEF_TYPE_TRAPCOMP,
+  ITEMDEF_TYPE_ARMOR,
+  ITEMDEF_TYPE_AMMO,
+  ITEMDEF_TYPE_SIEGEAMMO,
+  ITEMDEF_TYPE_GLOVES,
+  ITEMDEF_TYPE_SHOES,
+  ITEMDEF_TYPE_SHIELD,
+  ITEMDEF_TYPE_HELM,
+  ITEMDEF_TYPE_PANTS,
+  ITEMDEF_TYPE_FOOD,
+  ITEMDEF_TYPE_COUNT
+};
+
+// Bits of itemdefst::base_flags.
+enum itemdef_base_flag : int32_t {
+  ITEMDEF_BASE_FLAG_GENERATED = 0,  // made during world creation; saved as text
+};
+
+struct itemdefst {
+  std::string token;
+  int16_t id = -1;  // position in the kind's list
+  flagarrayst base_flags;
+  int32_t source_hfid = -1;
+  int32_t source_enid = -1;
+
+  itemdefst() { base_flags.resize(8); }
+  itemdefst(const itemdefst &) = delete;
+  itemdefst &operator=(const itemdefst &) = delete;
+
+  virtual itemdef_type get_type() const { return ITEMDEF_TYPE_NONE; }
+  virtual ~itemdefst() = default;
+};
+
+#define ITEMDEF_KIND(name, kind) \
+  struct name final : itemdefst { \
+    itemdef_type get_type() const override { return kind; } \
+  };
+ITEMDEF_KIND(itemdef_weaponst, ITEMDEF_TYPE_WEAPON)
+ITEMDEF_KIND(itemdef_toyst, ITEMDEF_TYPE_TOY)
+ITEMDEF_KIND(itemdef_toolst, ITEMDEF_TYPE_TOOL)
+ITEMDEF_KIND(itemdef_instrumentst, ITEMDEF_TYPE_INSTRUMENT)
+ITEMDEF_KIND(itemdef_trapcompst, ITEMDEF_TYPE_TRAPCOMP)
+ITEMDEF_KIND(itemdef_armorst, ITEMDEF_TYPE_ARMOR)
+ITEMDEF_KIND(itemdef_ammost, ITEMDEF_TYPE_AMMO)
+ITEMDEF_KIND(itemdef_siegeammost, ITEMDEF_TYPE_SIEGEAMMO)
+ITEMDEF_KIND(itemdef_glovesst, ITEMDEF_TYPE_GLOVES)
+ITEMDEF_KIND(itemdef_shoesst, ITEMDEF_TYPE_SHOES)
+ITEMDEF_KIND(itemdef_shieldst, ITEMDEF_TYPE_SHIELD)
+ITEMDEF_KIND(itemdef_helmst, ITEMDEF_TYPE_HELM)
+ITEMDEF_KIND(itemdef_pantsst, ITEMDEF_TYPE_PANTS)
+ITEMDEF_KIND(itemdef_foodst, ITEMDEF_TYPE_FOOD)
+#undef ITEMDEF_KIND
+
+// The kind of definition that items of an item type name by their subtype, or
+// ITEMDEF_TYPE_NONE for the 79 item types without subtypes.
+itemdef_type itemdef_type_of_item_type(int16_t item_type);
+
+struct itemdef_handlerst {
+  std::vector<itemdefst *> all;  // owns every definition, creation order
+  std::vector<itemdefst *> weapons;
+  std::vector<itemdefst *> trapcomps;
+  std::vector<itemdefst *> toys;
+  std::vector<itemdefst *> tools;
+  std::vector<itemdefst *> instruments;
+  std::vector<itemdefst *> armor;
+  std::vector<itemdefst *> ammo;
+  std::vector<itemdefst *> siegeammo;
+  std::vector<itemdefst *> gloves;
+  std::vector<itemdefst *> shoes;
+  std::vector<itemdefst *> shields;
+  std::vector<itemdefst *> helms;
+  std::vector<itemdefst *> pants;
+  std::vector<itemdefst *> food;
+
+  itemdef_handlerst() = default;
+  ~itemdef_handlerst();
+  itemdef_handlerst(const itemdef_handlerst &) = delete;
+  itemdef_handlerst &operator=(const itemdef_handlerst &) = delete;
+
+  // A new, empty definition of the kind, appended to both of its lists with
+  // `id` set to its kind position; null for a kind outside the fourteen.
+  itemdefst *create(itemdef_type kind);
+  // Deletes every definition, last first.
+  void clear();
+
+  // The list of one kind, or of the kind an item type's subtypes are; null
+  // when there is none.
+  std::vector<itemdefst *> *kind_list(itemdef_type kind);
+  const std::vector<itemdefst *> *kind_list(itemdef_type kind) const;
+  const std::vector<itemdefst *> *list_for_item_type(int16_t item_type) const;
+};

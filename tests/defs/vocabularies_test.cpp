@@ -1,0 +1,183 @@
+// The start-up vocabularies: their sizes, the values at the telling places,
+// the numbers without a token, and that they are built, and register, at
+// start-up.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "defs/attributes.h"
+#include "defs/entity_vocab.h"
+#include "defs/geology_vocab.h"
+#include "defs/inorganic_flags.h"
+#include "defs/item_types.h"
+#include "defs/labors.h"
+#include "defs/material_vocab.h"
+#include "defs/name_vocab.h"
+#include "defs/personality_vocab.h"
+#include "defs/professions.h"
+#include "defs/site_world_vocab.h"
+#include "defs/skills.h"
+
+namespace {
+
+struct vocabularyst {
+  const char *name;
+  size_t size;
+  std::vector<std::pair<const char *, int>> rows;  // token -> value and back
+  std::vector<int> untokened;                      // values without a token
+  std::vector<const char *> misses;                // tokens that are no row
+};
+
+template <class T>
+void check(const token_tablest<T> &table, const vocabularyst &v)
+{
+  SCOPED_TRACE(v.name);
+  EXPECT_EQ(table.size(), v.size);
+  for (const auto &[token, value] : v.rows) {
+    EXPECT_EQ(table.get_value(token), std::optional<T>(T(value))) << token;
+    EXPECT_EQ(table.get_token(T(value)), std::optional<std::string>(token)) << value;
+  }
+  for (int value : v.untokened) EXPECT_FALSE(table.find_token(T(value))) << value;
+  for (const char *miss : v.misses) EXPECT_FALSE(table.get_value(miss)) << '"' << miss << '"';
+  // No synonyms in these vocabularies: every token leads back to itself.
+  size_t visited = 0;
+  table.for_each([&](const std::string &token, T value) {
+    ++visited;
+    EXPECT_EQ(table.get_token(value), token);
+  });
+  EXPECT_EQ(visited, v.size);
+}
+
+TEST(Vocabularies, SizesValuesAndGaps)
+{
+  check(entity_position_name_tokens, {"entity position names", 15,
+        {{"NAME_SINGULAR", 0}, {"SQUAD_SINGULAR", 12}, {"LAND_NAME", 14}}, {15, -1}, {"NAME"}});
+  check(ethic_action_tokens, {"ethic actions", 22,
+        {{"KILL_ENTITY_MEMBER", 0}, {"SLAVERY", 16}, {"EAT_SAPIENT_OTHER", 17}, {"MAKE_TROPHY_ANIMAL", 21}}, {22},
+        {"REQUIRED"}});
+  check(ethic_response_tokens, {"ethic responses", 17,
+        {{"NOT_APPLICABLE", 0}, {"UNTHINKABLE", 15}, {"REQUIRED", 16}}, {17}, {"required", "SLAVERY"}});
+  check(position_responsibility_tokens, {"position responsibilities", 43,
+        {{"LAW_MAKING", 0}, {"JUDGE", 36}, {"DELIVER_MESSAGES", 42}}, {43}, {"judge"}});
+  check(tissue_shape_tokens, {"tissue shapes", 5, {{"LAYER", 0}, {"CUSTOM", 4}}, {5, -1}, {}});
+  check(material_state_tokens, {"material states", 6, {{"SOLID", 0}, {"GAS", 2}, {"SOLID_PRESSED", 5}}, {6},
+        {"POWDER", "ALL"}});
+  check(inclusion_type_tokens, {"inclusion types", 4, {{"VEIN", 1}, {"CLUSTER_ONE", 4}}, {0}, {"vein"}});
+  check(layer_type_tokens, {"layer types", 8, {{"SOIL", 0}, {"ALLUVIAL", 7}}, {8}, {"ALL_STONE", "IGNEOUS_ALL"}});
+  check(region_type_tokens, {"region types", 10, {{"SWAMP", 0}, {"MOUNTAINS", 3}, {"HILLS", 9}}, {10}, {}});
+  check(profession_tokens, {"professions", 135,
+        {{"MINER", 0}, {"STONECUTTER", 6}, {"ENGRAVER", 8}, {"STANDARD", 102}, {"MESSENGER", 134}}, {-1, 135},
+        {"NONE", "miner", "MINER "}});
+  check(skill_table, {"skills", 147, {{"MINING", 0}, {"GELD", 115}, {"CARVE_STONE", 136}, {"MODSKILL10", 146}},
+        {-1, 147}, {}});
+  check(item_type_tokens, {"item types", 93,
+        {{"BAR", 0}, {"BALLISTAPARTS", 64}, {"SIEGEAMMO", 65}, {"BRANCH", 91}, {"BOLT_THROWER_PARTS", 92}},
+        {-1, 93}, {"STONE", "NONE"}});
+  check(mental_attribute_tokens, {"mental attributes", 13, {{"ANALYTICAL_ABILITY", 0}, {"MEMORY", 6}}, {13},
+        {"STRENGTH"}});
+  check(physical_attribute_tokens, {"physical attributes", 6, {{"STRENGTH", 0}, {"DISEASE_RESISTANCE", 5}}, {6},
+        {"MEMORY"}});
+  check(word_form_tokens, {"word forms", 9, {{"NOUN_SING", 0}, {"VERB_CONTINUE", 8}}, {9, -1}, {}});
+  check(name_type_tokens, {"name types", 55,
+        {{"UNIT", 0}, {"KEEPSTEAD", 4}, {"TRUE_NAME", 40}, {"BUILDING_HOSPITAL", 54}}, {55, -1}, {}});
+  check(world_construction_table, {"world constructions", 4, {{"ROAD", 0}, {"WALL", 3}}, {4}, {}});
+  check(material_flag_tokens, {"material flags", 88,
+        {{"BONE", 0}, {"IS_METAL", 47}, {"IS_STONE", 60}, {"HOOF", 80}, {"UNUSED_11_04", 83}, {"UNUSED_11_08", 87}},
+        {88}, {"is_metal"}});
+  check(world_field_tokens, {"world fields", 15, {{"ELEVATION", 0}, {"SALINITY", 14}}, {15, 23}, {}});
+  check(biome_type_tokens, {"biomes", 51,
+        {{"MOUNTAIN", 0}, {"OCEAN_ARCTIC", 29}, {"SUBTERRANEAN_LAVA", 50}}, {51}, {"MOUNTAINS"}});
+  check(entity_raw_flag_tokens, {"entity flags", 112,
+        {{"SITE_CONTROLLABLE", 0}, {"HUNTER", 54}, {"SIEGE_SKILLED_MINERS", 76}, {"UNUSED_78", 77},
+        {"UNUSED_100", 99}, {"UNUSED_112", 111}},
+        {112}, {"UNUSED_77", "UNUSED_113", "BEAST_HUNTER", "CIV_CONTROLLABLE"}});
+  check(inorganic_flag_tokens, {"inorganic flags", 24,
+        {{"LAVA", 0}, {"SMELTABLE", 9}, {"MYTHICAL_SUBSTANCE", 22}, {"WAFERS", 25}}, {23, 24}, {"soil", " SOIL"}});
+  check(name_word_slot_tokens, {"name word slots", 7, {{"FRONT_COMPOUND", 0}, {"THE", 5}, {"OF", 6}}, {7}, {}});
+  check(value_type_table, {"values", 33, {{"LAW", 0}, {"STOICISM", 14}, {"KNOWLEDGE", 32}, {"INTROSPECTION", 15}},
+        {33}, {}});
+  check(site_type_table, {"site types", 8, {{"CAVE_DETAILED", 3}, {"KEEPSTEAD", 8}, {"MONUMENT", 10}}, {6, 7, 9},
+        {}});
+}
+
+constexpr int LABOR_LIST_ROWS = 0
+#define LABOR(token, value) +1
+#define LABOR_AGAIN(token, value) +1
+#include "defs/labors.def"
+#undef LABOR_AGAIN
+#undef LABOR
+    ;
+
+TEST(Vocabularies, LaborTableKeepsTheFirstOfRepeatedRows)
+{
+  EXPECT_EQ(LABOR_LIST_ROWS, 85);
+  EXPECT_EQ(labor_tokens.size(), 82u);
+  std::multiset<std::string> seen;
+  labor_tokens.for_each([&](const std::string &token, int32_t value) {
+    seen.insert(token);
+    EXPECT_EQ(labor_tokens.get_token(value), token);
+  });
+  EXPECT_EQ(seen.size(), 82u);
+  for (const char *repeated : {"POTTERY", "GLAZING", "WAX_WORKING"}) EXPECT_EQ(seen.count(repeated), 1u);
+  EXPECT_EQ(labor_tokens.get_value("POTTERY"), 68);
+  EXPECT_EQ(labor_tokens.get_value("WAX_WORKING"), 72);
+  for (int32_t untokened : {76, 83, 93, -1, 94}) EXPECT_FALSE(labor_tokens.get_token(untokened)) << untokened;
+  EXPECT_EQ(labor_tokens.get_token(75), "PULL_LEVER");
+  EXPECT_EQ(labor_tokens.get_token(77), "HAUL_WATER");
+  EXPECT_EQ(labor_tokens.get_token(82), "BOOKBINDING");
+}
+
+// Every dense vocabulary maps each number of its range to a token.
+TEST(Vocabularies, DenseRangesHaveNoHoles)
+{
+  for (int16_t v = 0; v < 135; ++v) EXPECT_TRUE(profession_tokens.find_token(v)) << v;
+  for (int16_t v = 0; v < 147; ++v) EXPECT_TRUE(skill_table.find_token(v)) << v;
+  for (int16_t v = 0; v < 93; ++v) EXPECT_TRUE(item_type_tokens.find_token(v)) << v;
+  for (int32_t v = 0; v < 88; ++v) EXPECT_TRUE(material_flag_tokens.find_token(v)) << v;
+  for (int32_t v = 0; v < 112; ++v) EXPECT_TRUE(entity_raw_flag_tokens.find_token(v)) << v;
+  for (int32_t v = 0; v < 51; ++v) EXPECT_TRUE(biome_type_tokens.find_token(v)) << v;
+}
+
+TEST(Vocabularies, AreRegisteredAndRebuildTheirRows)
+{
+  std::set<const token_table_basest *> live;
+  for_each_token_table([&](const token_table_basest &t) { live.insert(&t); });
+  for (const token_table_basest *t : std::initializer_list<const token_table_basest *>{
+           &labor_tokens, &item_type_tokens, &biome_type_tokens, &entity_raw_flag_tokens, &value_type_table})
+    EXPECT_TRUE(live.count(t));
+  EXPECT_EQ(labor_tokens.rebuild_copy(), 82u);
+
+  {
+    const token_table8 local = {{"ONLY", 4}};
+    size_t with_local = 0;
+    for_each_token_table([&](const token_table_basest &) { ++with_local; });
+    EXPECT_EQ(with_local, live.size() + 1);
+  }
+  size_t after = 0;
+  for_each_token_table([&](const token_table_basest &) { ++after; });
+  EXPECT_EQ(after, live.size());
+}
+
+// Every table of the program is built before main; all of them together must
+// cost the start-up well under 5 ms. The best of a few runs keeps a busy
+// machine from failing the check.
+TEST(Vocabularies, AllTablesBuildWellWithinTheStartUpBudget)
+{
+  auto best = std::chrono::steady_clock::duration::max();
+  size_t rows = 0;
+  for (int run = 0; run < 5; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    rows = 0;
+    for_each_token_table([&](const token_table_basest &t) { rows += t.rebuild_copy(); });
+    best = std::min(best, std::chrono::steady_clock::now() - start);
+  }
+  EXPECT_GT(rows, 1000u);
+  EXPECT_LT(best, std::chrono::milliseconds(5));
+}
+
+}  // namespace
