@@ -1,7 +1,8 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
 // creature handler that owns them in definition order. Only the tokens, the
-// lists, the materials and the appearance gene kinds are declared so far.
+// lists, the materials, the appearance gene kinds and the text-display
+// characters and colours are declared so far.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,13 @@ struct materialst;
 
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    // The caste's own characters and colour, used when its flags say it has
+    // them (HAS_TILE, HAS_SOLDIER_TILE, HAS_COLOR).
+    uint8_t tile = 0, soldier_tile = 0, alttile = 0, soldier_alttile = 0;
+    int16_t screenf = 0, screenb = 0, screenbright = 0;
+    flagarrayst flags; // caste_raw_flag bits
+
+    explicit caste_rawst(std::string caste_token = {});
 };
 
 // What each appearance gene of a creature stands for.
@@ -28,6 +36,8 @@ struct creature_rawst {
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
     flagarrayst flags; // creature_raw_flag bits: 17 bytes
+    uint8_t tile = 0, soldier_tile = 0, alttile = 0, soldier_alttile = 0;
+    int16_t color[3] = {0, 0, 0}; // foreground, background, brightness
     std::vector<caste_rawst *> caste; // owned, in creation order
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
@@ -64,6 +74,19 @@ struct creature_handlerst {
     // Whether creature `race` has creature flag `flag` (0 to 135); false for an
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
+
+    // The caste, or null when the race or the caste index is out of range.
+    const caste_rawst *get_caste(int32_t race, int32_t caste) const;
+    // The character that stands for the creature in text display: the soldier
+    // character when asked and there is one, else the plain one, the caste's
+    // own where its flags say so; with alternate, the alternate character
+    // shows in the first half of every 666 ms. '?' for an invalid race.
+    uint8_t get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const;
+    // Sets the screen object's print colours to the creature's, or the caste's
+    // where it has its own; a background of 0 becomes default_bg, and a
+    // foreground equal to the background is made bright. An invalid race
+    // shows red on red. Returns the brightness.
+    int16_t apply_color(int32_t race, int32_t caste, int16_t default_bg) const;
 
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;

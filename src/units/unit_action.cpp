@@ -1,10 +1,12 @@
 #include "units/unit_action.h"
 
+#include "objects/general_ref.h"
 #include "units/unit.h"
 
 unitst::~unitst()
 {
     for (unit_actionst *a : actions) delete a;
+    for (general_refst *ref : general_refs) delete ref;
 }
 
 unit_actionst *unitst::new_action()

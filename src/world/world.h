@@ -15,6 +15,7 @@
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
 #include "history/world_history.h"
+#include "objects/job.h"
 
 struct agreementst;
 struct army_controllerst;
@@ -22,6 +23,7 @@ struct army_tracking_infost;
 struct armyst;
 struct entity_rawst;
 struct historical_entityst;
+struct itemst;
 struct unitst;
 struct world_datast;
 
@@ -63,6 +65,14 @@ struct worldst {
 
   std::vector<unitst *> units_all;     // sorted by id
   std::vector<unitst *> units_active;  // sorted by pool slot
+
+  // The item collection; its per-category lists join it with the items. Every
+  // item enters and leaves `all` itself.
+  struct item_listsst {
+    std::vector<itemst *> all;  // sorted by id
+  } items;
+
+  job_handlerst job_handler;  // every live job, oldest first
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct test_item : itemst {
+    int16_t get_type() const override { return 24; }  // a weapon
     void get_display_name(std::string &out, uint8_t) const override { out += "iron short sword"; }
 };
 
