@@ -91,6 +91,12 @@ void build_tokens(token_builder &t) {
   t.add("BUTTON_RECTANGLE", kind::two_fields, TS_BUTTON_RECTANGLE, 3, 3);
   t.add("HORIZONTAL_OPTION_ACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_ACTIVE, 3, 3);
   t.add("HORIZONTAL_OPTION_INACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_INACTIVE, 3, 3);
+  t.add("STOCKS_RECENTER", kind::two_fields, TS_STOCKS_RECENTER, 3, 3);
+  t.add("STOCKS_VIEW_ITEM", kind::two_fields, TS_STOCKS_VIEW_ITEM, 3, 3);
+  t.add("ANNOUNCEMENT_NOT_PAUSING_ON_NEW_REPORT", kind::two_fields_by_row,
+        TS_ANNOUNCEMENT_NOT_PAUSING_ON_NEW_REPORT, 3, 3);
+  t.add("ANNOUNCEMENT_PAUSING_ON_NEW_REPORT", kind::two_fields_by_row, TS_ANNOUNCEMENT_PAUSING_ON_NEW_REPORT, 3,
+        3);
   static const char *const small_buttons[13] = {
       "BUTTON_SETTINGS",     "BUTTON_HELP",     "BUTTON_PAUSE_ACTIVE", "BUTTON_PAUSE_INACTIVE",
       "BUTTON_PLAY_ACTIVE",  "BUTTON_PLAY_INACTIVE", "BUTTON_STRESS_0", "BUTTON_STRESS_1",
@@ -137,6 +143,9 @@ int32_t texture_token_slot(const texture_tokenst &token, int32_t a, int32_t b) {
     case kind::two_fields:
       if (a < 0 || a >= token.dim_a || b < 0 || b >= token.dim_b) return -1;
       return token.first + a * token.dim_b + b;
+    case kind::two_fields_by_row:
+      if (a < 0 || a >= token.dim_a || b < 0 || b >= token.dim_b) return -1;
+      return token.first + b * token.dim_a + a;
     case kind::cloud:
       if (a < 0 || a > 2 || b < 0 || b > 2) return -1;
       return token.first + (2 - b) * 3 + (2 - a);

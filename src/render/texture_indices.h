@@ -45,6 +45,7 @@ enum class texture_token_kind : uint8_t {
   plain,        // one slot, no extra field
   one_based,    // one field 1..count, element field - 1
   two_fields,   // fields a (0..dim_a-1) then b (0..dim_b-1), element a * dim_b + b
+  two_fields_by_row,  // the same fields, element b * dim_a + a
   cloud,        // fields a then b, each 0-2; element (2 - b) * 3 + (2 - a)
   list,         // appends to list `first`
 };

@@ -194,6 +194,7 @@ private:
                 return;
             break;
         case texture_token_kind::two_fields:
+        case texture_token_kind::two_fields_by_row:
         case texture_token_kind::cloud:
             if (!number(a) || !number(b))
                 return;
