@@ -56,8 +56,8 @@ void unitst::get_label_with_training(std::string &out, bool show_sex) const
 void unitst::get_name_with_training(std::string &out, bool show_sex) const
 {
     get_known_name(out);
-    if (!out.empty()) out += ", ";
     std::string label;
     get_label_with_training(label, show_sex);
+    if (!out.empty() && !label.empty()) out += ", ";
     out += label;
 }
