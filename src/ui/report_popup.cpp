@@ -74,6 +74,7 @@ report_popup::~report_popup() {
 
 void report_popup::logic() {
   widget::logic();
+  crash_context_guard phase(crash_phase::widget_logic, this);
   unitst *unit = find_in_id_vector_hinted(world.units_all, unit_id, unit_index_hint);
   if (!unit || category < 0 || category >= UNIT_REPORT_KIND_COUNT) return;
   const std::vector<int32_t> &ids = unit->reports[category].ids;
@@ -124,6 +125,7 @@ void report_popup::arrange() {
 }
 
 void report_popup::feed(ui_key_set &keys) {
+  crash_context_guard phase(crash_phase::widget_input, this);
   toggle->feed(keys);
   rows->feed(keys);
   help_text->feed(keys);
@@ -132,6 +134,7 @@ void report_popup::feed(ui_key_set &keys) {
 
 void report_popup::render(uint32_t tick) {
   widget::render(tick);
+  crash_context_guard phase(crash_phase::widget_render, this);
   draw_nineslice(popup_border_textures(), rect.y1 - 1, rect.x1 - 1, rect.y2 + 1, rect.x2 + 1, 1);
   rows->render(tick);
   help_text->render(tick);
