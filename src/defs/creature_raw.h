@@ -12,8 +12,14 @@
 
 struct materialst;
 
+// The temperature that means none, and no bound for a tolerated range.
+inline constexpr uint16_t TEMPERATURE_NONE = 60001;
+
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    // The temperatures the caste stands, set when the definitions are finished.
+    uint16_t safe_low_temp = TEMPERATURE_NONE;
+    uint16_t safe_high_temp = TEMPERATURE_NONE;
     // The caste's own characters and colour, used when its flags say it has
     // them (HAS_TILE, HAS_SOLDIER_TILE, HAS_COLOR).
     uint8_t tile = 0, soldier_tile = 0, alttile = 0, soldier_alttile = 0;
@@ -33,9 +39,10 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
+    flagarrayst flags; // creature_raw_flag bits: 17 bytes
+
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
-    flagarrayst flags; // creature_raw_flag bits: 17 bytes
     uint8_t tile = 0, soldier_tile = 0, alttile = 0, soldier_alttile = 0;
     int16_t color[3] = {0, 0, 0}; // foreground, background, brightness
     std::vector<caste_rawst *> caste; // owned, in creation order
@@ -91,6 +98,10 @@ struct creature_handlerst {
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// The creature's token, ":" and the caste's token, as crash reports name a
+// race; a part whose index is not valid (or a null handler) stays empty.
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);
 
 // The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
 // 50), or -1 for any other number.

@@ -5,7 +5,7 @@
 
 #include "core/id_vector.h"
 #include "core/init.h"
-#include "core/plotinfo.h"
+#include "keepstead/plotinfo.h"
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "history/entity.h"

@@ -7,6 +7,7 @@
 #include "core/crash_context.h"
 #include "core/enabler.h"
 #include "core/init.h"
+#include "input/enabler_input.h"
 #include "keepstead/script_context.h"
 #include "render/screen.h"
 
@@ -132,7 +133,7 @@ class markup_parser {
       if (!read_part(arg)) return;
       make_word();
       markup_wordst word;
-      word.text = enabler.key_binding_display(int32_t(markup_number(arg)));
+      word.text = enabler.input ? enabler.input->key_binding_display(int32_t(markup_number(arg))) : "?";
       set_palette_color(word, KEY_HINT_COLOR);
       box_.words.push_back(std::move(word));
     } else if (name == "VAR") {

@@ -4,7 +4,7 @@
 
 #include "core/crash_context.h"
 #include "core/id_vector.h"
-#include "core/report.h"
+#include "keepstead/report.h"
 #include "keepstead/main_view.h"
 #include "render/texture_indices.h"
 #include "ui/buttons.h"

@@ -2,14 +2,21 @@
 
 #include "core/enabler.h"
 #include "core/init.h"
+#include "input/enabler_input.h"
 #include "render/screen.h"
 #include "ui/interface_art.h"
 
 namespace widgets {
 
-bool shift_held() { return (enabler.modifier_state & 1) != 0; }
+namespace {
 
-bool ctrl_held() { return (enabler.modifier_state & 2) != 0; }
+uint8_t modifiers() { return enabler.input ? enabler.input->modifier_state : 0; }
+
+}  // namespace
+
+bool shift_held() { return (modifiers() & 1) != 0; }
+
+bool ctrl_held() { return (modifiers() & 2) != 0; }
 
 bool take_left_click(widget &w) {
   if (!enabler.mouse_in_grid || !w.is_visible() || !enabler.mouse_left_click) return false;

@@ -1,6 +1,6 @@
 // A unit's character and colours in text display, and the colour of its
 // speech in meeting texts.
-#include "core/plotinfo.h"
+#include "keepstead/plotinfo.h"
 #include "defs/creature_raw.h"
 #include "render/screen.h"
 #include "units/unit.h"

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/report.h"
+#include "core/version.h"
+#include "keepstead/report.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
+#include "history/language.h"
 #include "history/world_history.h"
 #include "objects/job.h"
 
@@ -94,8 +96,17 @@ struct worldst {
   world_datast *world_data = nullptr;  // null while no world is loaded
 
   world_rawsst raws;
+  language_tablesst language;
 
   world_historyst history;
+
+  // The program version the world's definitions were made under: the running
+  // version for a world made in this run, the stored one for a world loaded
+  // or adopted. Readers accept older token forms by it. Saved with the world.
+  int32_t definitions_version = CURRENT_SAVE_VERSION;
+
+  // The local map's origin in world-wide mid-level tiles (48 local tiles each).
+  int32_t region_x = 0, region_y = 0, region_z = 0;
 
   worldst() = default;
   worldst(const worldst &) = delete;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/id_vector.h"
-#include "core/plotinfo.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/script_context.h"
 #include "render/screen.h"
 #include "units/unit.h"

@@ -9,6 +9,7 @@
 
 #include "core/compressed_file.h"
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "keepstead/script_context.h"
 #include "render/support/screen_fixture.h"
 #include "support/grid_reading.h"
@@ -111,7 +112,7 @@ TEST(MarkupTextBox, KeyHintsAndVariables) {
   markup_text_boxst box;
   box.parse("press[KEY:1]now");
   ASSERT_EQ(box.words.size(), 3u);
-  EXPECT_EQ(box.words[1].text, enabler.key_binding_display(1));
+  EXPECT_EQ(box.words[1].text, enabler.input->key_binding_display(1));
   EXPECT_EQ(box.words[1].red, 10);
 
   // Without a script context a variable adds nothing; with one, a number joins

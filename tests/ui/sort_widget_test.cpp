@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "keepstead/labor_kitchen.h"
 #include "render/support/screen_fixture.h"
 #include "support/grid_reading.h"
@@ -21,10 +22,10 @@ class sort_header : public ui_fixture {
  protected:
   void SetUp() override {
     ui_fixture::SetUp();
-    saved_modifiers_ = enabler.modifier_state;
+    saved_modifiers_ = enabler.input->modifier_state;
   }
   void TearDown() override {
-    enabler.modifier_state = saved_modifiers_;
+    enabler.input->modifier_state = saved_modifiers_;
     ui_fixture::TearDown();
   }
 
@@ -55,7 +56,7 @@ class sort_header : public ui_fixture {
   }
 
   void click(header &h, uint8_t modifiers) {
-    enabler.modifier_state = modifiers;
+    enabler.input->modifier_state = modifiers;
     kitchen.rebuild_requested = 0;
     click_at(h.rect.x1 + 1, h.rect.y1);
     ui_key_set keys;

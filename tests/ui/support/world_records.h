@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/id_vector.h"
-#include "core/report.h"
+#include "keepstead/report.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "objects/item_actual.h"
