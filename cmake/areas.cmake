@@ -23,7 +23,9 @@ function(dv_area area)
     add_library(dv_${area} STATIC ${srcs})
     target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     # A symbol can cross the circle of middle areas more than twice (a unit
-    # reaches the play state, which reaches the settings in defs).
+    # reaches the play state, which reaches the settings in defs; units,
+    # objects and the play state name one another): the linker gets each
+    # circle three times.
     set_property(TARGET dv_${area} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   else()
     # Headers only: what it uses is what its users use.
@@ -46,26 +48,28 @@ dv_area(input PRIVATE core platform)
 # history and world for the graphics set a unit is drawn with and the materials
 # of recoloured tiles.
 dv_area(render PRIVATE core platform defs ui keepstead units history world)
-# ui: render and input; world and keepstead for the announcements it shows;
-# audio for the sounds of its widgets.
-dv_area(ui PRIVATE core render input world keepstead audio)
+# ui: render and input; world and keepstead for the announcements it shows and
+# the screens its buttons open; units and objects for the records its rows
+# name; audio for the sounds of its widgets.
+dv_area(ui PRIVATE core render input world keepstead units objects audio)
 # defs: core; render for graphics definitions and the play settings' redraw.
 dv_area(defs PUBLIC core PRIVATE render)
 # world: defs; keepstead for the report lists the world holds; worldgen for
 # the mid-map records; history for the step directions of spoor.
 dv_area(world PUBLIC defs keepstead PRIVATE core worldgen history)
 # units: history for names; defs and world; keepstead, objects and ui for the
-# status icons (the player's civilisation, jobs, the game mode) and the items
-# that activity texts name.
-dv_area(units PUBLIC history PRIVATE core platform defs world keepstead objects ui)
-# objects: defs and world.
-dv_area(objects PRIVATE core defs world)
+# status icons (the player's civilisation, jobs, the game mode), what holds a
+# unit and the items that activity texts name; render for a unit's colours.
+dv_area(units PUBLIC history PRIVATE core platform defs world keepstead objects ui render)
+# objects: defs and world; units for the units that hold items; render for an
+# item's colours.
+dv_area(objects PRIVATE core defs world units render)
 # history: core; defs, units, world and worldgen for armies and sites; objects
 # for the goods armies carry.
 dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
 # keepstead: ui for its screens; history, objects, defs and world for the play
-# state.
-dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world)
+# state; units for the units its scripts and sheets name; render for redraws.
+dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world units render)
 # persist: nothing yet.
 dv_area(persist)
 # worldgen: ui for its screen; world.

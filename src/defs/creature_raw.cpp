@@ -4,6 +4,8 @@
 #include "defs/creature_flags.h"
 #include "defs/material.h"
 #include "history/histfig.h"
+#include "platform/tick.h"
+#include "render/screen.h"
 #include "world/world.h"
 
 creature_rawst::creature_rawst()
@@ -106,6 +108,62 @@ bool creature_handlerst::creature_has_flag(int32_t race, int32_t flag) const
     if (flag < 0 || flag >= CREATURE_RAW_FLAG_COUNT)
         return false;
     return creatures[size_t(race)]->flags.is_set(flag);
+}
+
+const caste_rawst *creature_handlerst::get_caste(int32_t race, int32_t caste) const
+{
+    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
+        return nullptr;
+    const std::vector<caste_rawst *> &castes = creatures[size_t(race)]->caste;
+    if (caste < 0 || size_t(caste) >= castes.size())
+        return nullptr;
+    return castes[size_t(caste)];
+}
+
+uint8_t creature_handlerst::get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const
+{
+    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
+        return '?';
+    const creature_rawst &creature = *creatures[size_t(race)];
+    const caste_rawst *c = get_caste(race, caste);
+    uint8_t tile = 0, alt = 0;
+    if (soldier) {
+        const bool own = c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_SOLDIER_TILE);
+        tile = own ? c->soldier_tile : creature.soldier_tile;
+        alt = own ? c->soldier_alttile : creature.soldier_alttile;
+    }
+    if (tile == 0) {
+        const bool own = c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_TILE);
+        tile = own ? c->tile : creature.tile;
+        alt = own ? c->alttile : creature.alttile;
+    }
+    if (!alternate || alt == 0)
+        return tile;
+    return get_tick_count() % 666 < 333 ? alt : tile;
+}
+
+int16_t creature_handlerst::apply_color(int32_t race, int32_t caste, int16_t default_bg) const
+{
+    int16_t f = 4, b = 4, br = 1;
+    if (race >= 0 && size_t(race) < creatures.size() && creatures[size_t(race)]) {
+        const caste_rawst *c = get_caste(race, caste);
+        if (c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_COLOR)) {
+            f = c->screenf;
+            b = c->screenb;
+            br = c->screenbright;
+        } else {
+            const creature_rawst &creature = *creatures[size_t(race)];
+            f = creature.color[0];
+            b = creature.color[1];
+            br = creature.color[2];
+        }
+        if (b == 0)
+            b = default_bg;
+        if (f == b)
+            br = 1;
+    }
+    gps.set_color(int8_t(f), int8_t(b), br != 0);
+    return br;
 }
 
 // The creature flags list the surface biomes in biome order, then the three

@@ -1,7 +1,8 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
 // creature handler that owns them in definition order. Only the tokens, the
-// lists, the materials and the appearance gene kinds are declared so far.
+// lists, the materials, the appearance gene kinds and the text-display
+// characters and colours are declared so far.
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,10 @@ struct caste_rawst {
     // The temperatures the caste stands, set when the definitions are finished.
     uint16_t safe_low_temp = TEMPERATURE_NONE;
     uint16_t safe_high_temp = TEMPERATURE_NONE;
+    // The caste's own characters and colour, used when its flags say it has
+    // them (HAS_TILE, HAS_SOLDIER_TILE, HAS_COLOR).
+    uint8_t tile = 0, soldier_tile = 0, alttile = 0, soldier_alttile = 0;
+    int16_t screenf = 0, screenb = 0, screenbright = 0;
 
     caste_rawst() { caste_flags.resize(184); }
     explicit caste_rawst(std::string caste_token) : caste_rawst() { token = std::move(caste_token); }
@@ -58,6 +63,8 @@ struct creature_rawst {
 
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
+    uint8_t tile = 0, soldier_tile = 0, alttile = 0, soldier_alttile = 0;
+    int16_t color[3] = {0, 0, 0}; // foreground, background, brightness
     creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
     // The creature's own words for professions, by profession number; empty
     // where the general word is used.
@@ -99,6 +106,19 @@ struct creature_handlerst {
     // Whether creature `race` has creature flag `flag` (0 to 135); false for an
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
+
+    // The caste, or null when the race or the caste index is out of range.
+    const caste_rawst *get_caste(int32_t race, int32_t caste) const;
+    // The character that stands for the creature in text display: the soldier
+    // character when asked and there is one, else the plain one, the caste's
+    // own where its flags say so; with alternate, the alternate character
+    // shows in the first half of every 666 ms. '?' for an invalid race.
+    uint8_t get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const;
+    // Sets the screen object's print colours to the creature's, or the caste's
+    // where it has its own; a background of 0 becomes default_bg, and a
+    // foreground equal to the background is made bright. An invalid race
+    // shows red on red. Returns the brightness.
+    int16_t apply_color(int32_t race, int32_t caste, int16_t default_bg) const;
 
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;

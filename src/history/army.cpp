@@ -52,9 +52,8 @@ armyst *army_pool_take_slot(record_poolst<armyst> &pool)
 
 void army_discard_goods(armyst &army)
 {
-    for (itemst *item : army.items) {
-        remove_from_id_vector(item->id, world.items.items_all);
+    // An item leaves the world's item lists as it is freed.
+    for (itemst *item : army.items)
         delete item;
-    }
     army.items.clear();
 }

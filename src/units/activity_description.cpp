@@ -319,7 +319,7 @@ void describe_activity_event(const activity_eventst &event, int32_t name_index,
     case ACTIVITY_EVENT_COPY_WRITTEN_CONTENT: {
         const itemst *item = event.tagged_items.empty()
                                  ? nullptr
-                                 : find_in_id_vector_or_null(world.items.items_all,
+                                 : find_in_id_vector_or_null(world.items.all_items,
                                                              event.tagged_items[0]->item_id);
         if (item) {
             const bool detail = gamemode == GAMEMODE_ADVENTURE ||

@@ -1,16 +1,17 @@
 #pragma once
 // unitst: one creature in play on the local map. Declared so far: the
-// identity fields, the action queue, and the state that the map view's status
-// picture and the activity screens read.
+// identity fields, the state flags, the links by reference, the report lists,
+// the action queue, the state that the map view's status picture and the
+// activity screens read, and the unit's names and display colours.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/flagarray.h"
 #include "history/name.h"
 
-#include "core/flagarray.h"
-
+class general_refst;
 struct army_controllerst;
 struct caste_body_infost;
 struct identityst;
@@ -40,6 +41,31 @@ struct unit_linked_recordst {
     uint8_t status = 0;
 };
 
+// Bits of `unitst::flags1` .. `flags4` read so far.
+enum : uint32_t {
+    UNIT_FLAG1_INACTIVE = 1u << 1,  // with FLAG1_GONE and FLAG1_WAITING clear: dead
+    UNIT_FLAG1_GONE = 1u << 8,
+    UNIT_FLAG1_WAITING = 1u << 10,
+    UNIT_FLAG1_CAGED = 1u << 25,
+    UNIT_FLAG1_TAME = 1u << 26,
+    UNIT_FLAG1_CHAINED = 1u << 27,
+    UNIT_FLAG2_VISITOR = 1u << 23,
+};
+
+// The unit's reports of one kind, by id, oldest first, with the date of the
+// last one filed.
+enum unit_report_kind : int16_t {
+    UNIT_REPORT_COMBAT,
+    UNIT_REPORT_SPARRING,
+    UNIT_REPORT_HUNTING,
+    UNIT_REPORT_KIND_COUNT
+};
+struct unit_report_listst {
+    std::vector<int32_t> ids;
+    int32_t last_year = -1;
+    int32_t last_tick = -1;
+};
+
 struct unitst {
     namest name;
     std::string custom_profession;
@@ -49,22 +75,28 @@ struct unitst {
     struct {
         int16_t x = -30000, y = -30000, z = -30000;
     } pos;
+    uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;
     int16_t caste = -1;        // caste index within the race
     int8_t sex = -1;
     int32_t id = -1;
+    // Training of a tame animal: 1 to 6 the grades of "Trained", 7 "Tame",
+    // anything else "Semi-Wild".
+    int32_t training_level = 9;
+    int32_t civ_id = -1;
+    std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
+    int16_t mood = -1;         // mood_type, -1 none
+    int32_t hist_figure_id = -1;
+    unit_report_listst reports[UNIT_REPORT_KIND_COUNT];
+    flagarrayst caste_flags;   // the unit's copy of its caste's flags
     const caste_body_infost *body = nullptr; // the body plan in use, inside the caste
     // The army controller that steers the unit, -1 / null for none.
     int32_t army_controller_id = -1;
     army_controllerst *army_controller = nullptr;
 
-    uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;
     flagarrayst flags;  // the unit flag array, read by number
-    int32_t civ_id = -1;
-    int32_t hist_figure_id = -1;
 
     int16_t winded = 0, stunned = 0, unconscious = 0;
     int16_t webbed = 0;      // 10 and more: stuck
-    int16_t mood = -1;       // strange mood, -1 none
     int16_t soldier_mood = -1;  // -1 none, 0 martial trance, 1 enraged, 2 tantrum, 3 depression, 4 oblivious
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
@@ -120,8 +152,6 @@ struct unitst {
 
     // Badly hurt and hurt, never both; neither while bit 12 of flags2 is set.
     void check_hurt(bool &badly_hurt, bool &hurt) const;
-    // A living member of the player's civilisation.
-    bool is_player_civ_member() const;
     // The status picture shown over the unit in graphics mode (0 to 40), or -1.
     int32_t get_status_icon() const;
     int32_t get_status_icon(uint32_t now_ms) const;
@@ -130,4 +160,28 @@ struct unitst {
     bool can_learn() const;
     // The identity the unit currently uses, or null.
     const identityst *get_current_identity() const;
+
+    // The personal name when it is known, natively spelled (or translated),
+    // else the label.
+    void get_name_or_label(std::string &out, bool translated) const;
+    // The personal name, or nothing.
+    void get_known_name(std::string &out) const;
+    // The known name, ", " and the label, with the training word of a tame
+    // animal in parentheses.
+    void get_name_with_training(std::string &out, bool show_sex) const;
+    // The label with the training word of a tame animal.
+    void get_label_with_training(std::string &out, bool show_sex) const;
+
+    // The character that stands for the unit in text display.
+    uint8_t get_display_char() const;
+    // Sets the screen object's print colours to the unit's on the background.
+    void select_display_colors(int8_t background) const;
+    // The colour a meeting text gives the unit's speech.
+    void set_speaker_color() const;
+    // A member of the player's civilisation in keepstead mode, that no state
+    // (berserk, crazed, a visitor or invader, a ghost) sets apart.
+    bool is_player_civ_member() const;
 };
+
+// The training word of a tame animal's training level.
+const char *training_level_word(int32_t level);

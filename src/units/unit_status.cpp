@@ -5,6 +5,7 @@
 
 #include "core/id_vector.h"
 #include "keepstead/plotinfo.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "history/identity.h"
 #include "objects/job.h"
@@ -183,9 +184,26 @@ void unitst::check_hurt(bool &badly_hurt, bool &hurt) const
         hurt = true;
 }
 
+// The first rule that applies decides. Undead units and the curse words that
+// change caste flags come with the unit's wounds and syndromes.
 bool unitst::is_player_civ_member() const
 {
-    return civ_id != -1 && civ_id == plotinfo.civ_id && !bit(flags1, 1);
+    if (gamemode != GAMEMODE_KEEPSTEAD)
+        return false;
+    if (mood == 7 || caste_flags.is_set(CASTE_RAW_FLAG_CRAZED) ||
+        caste_flags.is_set(CASTE_RAW_FLAG_OPPOSED_TO_LIFE))
+        return false;
+    if (bit(flags3, 12))  // a ghost
+        return false;
+    if (bit(flags1, 4) || bit(flags1, 17) || bit(flags1, 19) ||  // a hostile arrival
+        bit(flags1, 6) || bit(flags1, 7) || bit(flags1, 11))     // a visiting group
+        return false;
+    if (flags1 & UNIT_FLAG1_TAME)
+        return true;
+    if (bit(flags2, 18) || bit(flags2, 19) || bit(flags2, 22) || bit(flags4, 12) ||
+        (flags2 & UNIT_FLAG2_VISITOR))
+        return false;
+    return civ_id != -1 && civ_id == plotinfo.civ_id;
 }
 
 bool unitst::can_learn() const

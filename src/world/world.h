@@ -18,6 +18,7 @@
 #include "defs/professions.h"
 #include "history/language.h"
 #include "history/world_history.h"
+#include "objects/job.h"
 
 struct activity_entryst;
 struct agreementst;
@@ -67,9 +68,11 @@ struct world_rawsst {
   void clear_entity_definitions();
 };
 
-// The items of the game: every item sorted by id.
-struct world_itemsst {
-  std::vector<itemst *> items_all;
+// The world's item lists; the list of the items in play, the kind lists and
+// the category lists join it with the items. Every item enters and leaves
+// `all_items` itself.
+struct world_item_listsst {
+  std::vector<itemst *> all_items;  // every item that exists, sorted by id
 };
 
 struct worldst {
@@ -79,6 +82,10 @@ struct worldst {
 
   std::vector<unitst *> units_all;     // sorted by id
   std::vector<unitst *> units_active;  // sorted by pool slot
+
+  world_item_listsst items;
+
+  job_handlerst job_handler;  // every live job, oldest first
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;
@@ -100,7 +107,6 @@ struct worldst {
   std::vector<poetic_formst *> poetic_forms;
   std::vector<musical_formst *> musical_forms;
   std::vector<dance_formst *> dance_forms;
-  world_itemsst items;
   std::vector<identityst *> identities;  // sorted by id
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;

@@ -3,6 +3,7 @@
 
 #include "core/random.h"
 #include "defs/creature_raw.h"
+#include "defs/item_types.h"
 #include "history/army.h"
 #include "history/entity.h"
 #include "keepstead/missions.h"
@@ -13,6 +14,7 @@
 namespace {
 
 struct plain_item : itemst {
+    int16_t get_type() const override { return ITEM_TYPE_ROCK; }
     void get_display_name(std::string &out, uint8_t) const override { out += "rock"; }
 };
 
@@ -35,12 +37,12 @@ TEST(SmallOperations, AnArmyDiscardsItsGoods)
     a->id = 3;
     auto *b = new plain_item();
     b->id = 8;
-    world.items.items_all = {a, b};
+    world.items.all_items = {a, b};
     army.items = {b};
     army_discard_goods(army);
     EXPECT_TRUE(army.items.empty());
-    EXPECT_EQ(world.items.items_all, (std::vector<itemst *>{a}));
-    world.items.items_all.clear();
+    EXPECT_EQ(world.items.all_items, (std::vector<itemst *>{a}));
+    world.items.all_items.clear();
     delete a;
 }
 
