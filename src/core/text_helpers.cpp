@@ -28,7 +28,7 @@ void int_to_string(int32_t value, std::string &out) { out = std::to_string(value
 
 void append_int(int32_t value, std::string &text) { text += std::to_string(value); }
 
-bool read_token_field(std::string &out, const std::string &text, int32_t start, char delimiter) {
+bool copy_token_field(std::string &out, const std::string &text, int32_t start, char delimiter) {
   out.clear();
   if (text.empty() || start < 0 || text.size() < size_t(start)) return false;
   for (size_t i = size_t(start); i < text.size(); ++i) {

@@ -12,9 +12,9 @@ uint64_t string_to_uint64(const std::string &text);
 void int_to_string(int32_t value, std::string &out);
 void append_int(int32_t value, std::string &text);
 
-// Copies from `start` up to the delimiter, a "]" or the end; true when
-// anything was copied.
-bool read_token_field(std::string &out, const std::string &text, int32_t start, char delimiter);
+// Copies from `start` itself (stepping over nothing first) up to the
+// delimiter, a "]" or the end; true when anything was copied.
+bool copy_token_field(std::string &out, const std::string &text, int32_t start, char delimiter);
 // Replaces the first `opening`+name+`closing` (either character may be 0).
 void replace_first_token(const std::string &name, std::string &target, char closing,
                          const std::string &replacement, char opening);

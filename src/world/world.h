@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "core/report.h"
+#include "defs/creature/body_raw.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
+#include "defs/loading/object_loader.h"
+#include "defs/material/material_registry.h"
+#include "defs/material/material_template.h"
+#include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
+#include "history/language.h"
 #include "history/world_history.h"
 
 struct agreementst;
@@ -42,11 +48,16 @@ struct geometry_tablesst {
 
 // The loaded definitions.
 struct world_rawsst {
+  language_listsst language;
+  descriptor_listsst descriptors;
+  material_template_listst material_templates;
   inorganic_listst inorganics;
   plant_listst plants;
   creature_handlerst creatures;
   itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
+  body_listsst body_defs;
+  material_registryst material_registry;  // the built-in materials
 
   world_rawsst() = default;
   ~world_rawsst();
@@ -84,6 +95,10 @@ struct worldst {
   world_datast *world_data = nullptr;  // null while no world is loaded
 
   world_rawsst raws;
+  // The program version under which the loaded definitions were made.
+  int32_t definitions_version = 0;
+  // The staged definition loader and the active content sets.
+  object_loadst object_load;
 
   world_historyst history;
 

@@ -39,8 +39,10 @@ protected:
         std::ofstream(path) << "stack line\n";
         auto *dwarf = new creature_rawst;
         dwarf->token = "STOUTLING";
-        dwarf->caste.push_back(new caste_rawst{"FEMALE"});
-        dwarf->caste.push_back(new caste_rawst{"MALE"});
+        for (const char *token : {"FEMALE", "MALE"}) {
+            dwarf->caste.push_back(new caste_rawst());
+            dwarf->caste.back()->token = token;
+        }
         creatures.creatures.push_back(dwarf);
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -100,11 +100,11 @@ TEST(TextHelpers, CaseConversionOfAccentedLetters) {
 
 TEST(TextHelpers, TokenFieldsAndReplacement) {
   std::string out;
-  EXPECT_TRUE(read_token_field(out, "[KEY:VALUE]", 5, ':'));
+  EXPECT_TRUE(copy_token_field(out, "[KEY:VALUE]", 5, ':'));
   EXPECT_EQ(out, "VALUE");
-  EXPECT_FALSE(read_token_field(out, "[KEY:VALUE]", 11, ':'));
-  EXPECT_FALSE(read_token_field(out, "[KEY:VALUE]", 40, ':'));
-  EXPECT_TRUE(read_token_field(out, "[KEY:VALUE]", 1, ':'));
+  EXPECT_FALSE(copy_token_field(out, "[KEY:VALUE]", 11, ':'));
+  EXPECT_FALSE(copy_token_field(out, "[KEY:VALUE]", 40, ':'));
+  EXPECT_TRUE(copy_token_field(out, "[KEY:VALUE]", 1, ':'));
   EXPECT_EQ(out, "KEY");
 
   std::string t = "Hail [NAME], son of [NAME]";
