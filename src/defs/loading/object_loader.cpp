@@ -104,6 +104,7 @@ void load_objects_step()
     if (load.content_set_index < 0 || size_t(load.content_set_index) >= load.content_set_folders.size()) {
       load.object_files.clear();
       load.object_file_index = 0;
+      load.current_content_folder.clear();
       load.object_load_stage = OBJECT_LOAD_STAGE_DONE;
       ++load.object_load_progress;
       return;
