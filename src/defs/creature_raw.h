@@ -16,7 +16,8 @@ inline constexpr int32_t CREATURE_FLAG_BYTES = 17;
 inline constexpr int32_t CREATURE_PROFESSION_NAMES = 135;
 inline constexpr int32_t CASTE_SKILL_RATES = 149;
 inline constexpr int32_t PERSONALITY_FACET_SLOTS = 50;
-inline constexpr uint16_t CREATURE_TEMPERATURE_NONE = 60001;
+// The temperature that means none, and no bound for a tolerated range.
+inline constexpr uint16_t TEMPERATURE_NONE = 60001;
 
 // The plain values of a caste's body: totals and the lists its finaliser
 // derives from the parts and layers.
@@ -49,9 +50,10 @@ struct caste_rawst {
 
     uint8_t tile = 1, soldier_tile = 0, alttile = 0, soldier_alttile = 0, glowtile = 0;
 
-    uint16_t homeotherm = CREATURE_TEMPERATURE_NONE;
-    uint16_t safe_low_temp = 0, safe_high_temp = 0;
-    uint16_t fixed_temp = CREATURE_TEMPERATURE_NONE;
+    uint16_t homeotherm = TEMPERATURE_NONE;
+    // The temperatures the caste stands, set when the definitions are finished.
+    uint16_t safe_low_temp = TEMPERATURE_NONE, safe_high_temp = TEMPERATURE_NONE;
+    uint16_t fixed_temp = TEMPERATURE_NONE;
 
     int16_t screenf = 0, screenb = 0, screenbright = 0;
     int16_t litter_max = 3, litter_min = 1;
@@ -153,7 +155,7 @@ struct creature_rawst {
     std::string baby_name, baby_name_plural, child_name, child_name_plural;
     std::string temporary_simple_name;
     uint8_t tile = 1, soldier_tile = 0, alttile = 0, soldier_alttile = 0, glowtile = 0;
-    uint16_t safe_low_temp = CREATURE_TEMPERATURE_NONE, safe_high_temp = CREATURE_TEMPERATURE_NONE;
+    uint16_t safe_low_temp = TEMPERATURE_NONE, safe_high_temp = TEMPERATURE_NONE;
     int16_t frequency = 50;
     int16_t population_max = 1, population_min = 1;
     int16_t cluster_max = 1, cluster_min = 1;

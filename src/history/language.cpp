@@ -1,21 +1,28 @@
 #include "history/language.h"
 
 #include "core/id_vector.h"
-#include "world/world.h"
 
-language_listsst::~language_listsst() { clear(); }
+namespace {
 
-void language_listsst::clear()
+template <class T>
+int32_t find_first(const std::vector<T *> &list, const std::string &token)
+{
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] && list[i]->token == token) return int32_t(i);
+  return -1;
+}
+
+}  // namespace
+
+language_tablesst::~language_tablesst() { clear(); }
+
+void language_tablesst::clear()
 {
   clear_owned_pointer_list(words);
   clear_owned_pointer_list(symbols);
   clear_owned_pointer_list(translations);
 }
 
-int32_t find_language_word_index(const std::string &token)
-{
-  const auto &words = world.raws.language.words;
-  for (size_t i = 0; i < words.size(); ++i)
-    if (words[i] && words[i]->token == token) return int32_t(i);
-  return -1;
-}
+int32_t language_tablesst::find_symbol(const std::string &token) const { return find_first(symbols, token); }
+
+int32_t language_tablesst::find_word(const std::string &token) const { return find_first(words, token); }

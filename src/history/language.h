@@ -1,36 +1,40 @@
 #pragma once
-// The world's languages as the definitions load them: words, symbols and
-// translations, each named by its identifier. Only the identity of each record
-// is held so far; the language reader fills the rest.
+// language_tablesst: the world's language definitions, referred to everywhere
+// by their position in these lists: the words, the symbols (named groups of
+// words such as EVIL or NAME_CAVE) and the translations, each with its token so
+// far; the rest of each record joins with the language reader.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct language_wordst {
-  std::string token;
+  std::string token;  // the argument of its WORD tag
 };
 
 struct language_symbolst {
-  std::string token;
+  std::string token;  // the argument of its SYMBOL tag
 };
 
 struct language_translationst {
-  std::string token;
+  std::string token;  // the argument of its TRANSLATION tag
 };
 
-struct language_listsst {
-  std::vector<language_wordst *> words;  // owned, reading order
+struct language_tablesst {
+  // Owned, load order; an id is the position in its list.
+  std::vector<language_wordst *> words;
   std::vector<language_symbolst *> symbols;
   std::vector<language_translationst *> translations;
 
-  language_listsst() = default;
-  ~language_listsst();
-  language_listsst(const language_listsst &) = delete;
-  language_listsst &operator=(const language_listsst &) = delete;
-  void clear();
-};
+  language_tablesst() = default;
+  ~language_tablesst();
+  language_tablesst(const language_tablesst &) = delete;
+  language_tablesst &operator=(const language_tablesst &) = delete;
 
-// The index of the first word of the world's languages with that identifier,
-// or -1.
-int32_t find_language_word_index(const std::string &token);
+  // Deletes every word, symbol and translation.
+  void clear();
+  // The id of the first symbol whose token is `token` exactly, or -1.
+  int32_t find_symbol(const std::string &token) const;
+  // The id of the first word whose token is `token` exactly, or -1.
+  int32_t find_word(const std::string &token) const;
+};

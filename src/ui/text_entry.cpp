@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "core/enabler.h"
+#include "defs/file_name_constants.h"
 #include "input/interface_key_ids.h"
 
 namespace {
-
-bool refused_path_char(char c) { return std::strchr("<>:\"/\\|?*", c) != nullptr && c != '\0'; }
 
 bool accepted(char c, uint32_t flags) {
   if (c == '\n') return true;
@@ -54,7 +53,7 @@ bool edit_text_field(std::string &text, int32_t max_length, uint32_t flags, ui_k
   for (int i = 0; typed && i < 32 && typed[i] != '\0'; ++i) {
     char c = typed[i];
     if (int32_t(text.size()) >= max_length) continue;
-    if ((flags & TEXT_ENTRY_NO_PATH_CHARS) && refused_path_char(c)) continue;
+    if ((flags & TEXT_ENTRY_NO_PATH_CHARS) && is_filename_forbidden_char(c)) continue;
     if (!accepted(c, flags)) continue;
     if ((flags & TEXT_ENTRY_TO_UPPER) && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     text.push_back(c);

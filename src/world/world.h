@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/report.h"
+#include "core/version.h"
 #include "defs/creature/body_raw.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
@@ -48,7 +49,6 @@ struct geometry_tablesst {
 
 // The loaded definitions.
 struct world_rawsst {
-  language_listsst language;
   descriptor_listsst descriptors;
   material_template_listst material_templates;
   inorganic_listst inorganics;
@@ -95,12 +95,19 @@ struct worldst {
   world_datast *world_data = nullptr;  // null while no world is loaded
 
   world_rawsst raws;
-  // The program version under which the loaded definitions were made.
-  int32_t definitions_version = 0;
+  language_tablesst language;
   // The staged definition loader and the active content sets.
   object_loadst object_load;
 
   world_historyst history;
+
+  // The program version the world's definitions were made under: the running
+  // version for a world made in this run, the stored one for a world loaded
+  // or adopted. Readers accept older token forms by it. Saved with the world.
+  int32_t definitions_version = CURRENT_SAVE_VERSION;
+
+  // The local map's origin in world-wide mid-level tiles (48 local tiles each).
+  int32_t region_x = 0, region_y = 0, region_z = 0;
 
   worldst() = default;
   worldst(const worldst &) = delete;

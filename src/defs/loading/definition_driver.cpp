@@ -84,7 +84,8 @@ void run_definition_passes()
 bool load_world_definitions(const content_set_list &sets, const std::function<void(const std::string &)> &warn)
 {
   set_active_content_sets(sets);
-  world.definitions_version = version;
+  // Definitions of a world made in this run are of this program's version.
+  world.definitions_version = CURRENT_SAVE_VERSION;
   while (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) load_objects_step();
   run_definition_passes();
   return !report_duplicate_objects(world.object_load.object_sources, warn);

@@ -87,7 +87,7 @@ void clear_loaded_definitions()
   raws.descriptors.clear();
   raws.creatures.clear_creatures();
   raws.clear_entity_definitions();
-  raws.language.clear();
+  world.language.clear();
 }
 
 void load_objects_step()

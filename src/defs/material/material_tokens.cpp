@@ -8,6 +8,7 @@
 #include "defs/converters/material_converters.h"
 #include "defs/converters/material_reference.h"
 #include "defs/converters/material_value_converters.h"
+#include "defs/converters/sphere_converters.h"
 #include "defs/itemdef.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material.h"
@@ -20,8 +21,6 @@
 #include "world/world.h"
 
 namespace {
-
-int16_t SPHERE_PENDING(const std::string &) { return -1; }
 
 enum material_token : int32_t {
   MT_STONE_NAME,
@@ -436,7 +435,7 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_SPHERE:
     if (tag.arg(a)) {
-      int16_t sphere = SPHERE_PENDING(a);
+      int16_t sphere = int16_t(sphere_from_token(a, true));
       if (sphere >= 0) for_each_target(targets, [&](T &m) { m.sphere.push_back(sphere); });
     }
     break;

@@ -21,7 +21,7 @@ namespace {
 void resolve_words(std::vector<std::string> &word_token, std::vector<int32_t> &words)
 {
   for (const std::string &token : word_token) {
-    int32_t at = find_language_word_index(token);
+    int32_t at = world.language.find_word(token);
     if (at >= 0) words.push_back(at);
   }
   word_token.clear();

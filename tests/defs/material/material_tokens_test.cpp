@@ -273,6 +273,7 @@ TEST_F(MaterialTokens, FinalisationResolvesColours)
 
   materialst m;
   apply(m, "[POWDER_DYE:BLUE][STATE_COLOR:ALL_SOLID:BLUE][STATE_COLOR:LIQUID:SAPPHIRE][STATE_COLOR:GAS:NOPE]");
+  const int32_t saved_version = world.definitions_version;
   world.definitions_version = 3021;
   finalize_material(m, "ROCK:MAT", 0);
   EXPECT_EQ(m.powder_dye_color, 1);  // the later colour
@@ -293,7 +294,7 @@ TEST_F(MaterialTokens, FinalisationResolvesColours)
   world.definitions_version = 3020;
   finalize_material(old, "ROCK:MAT", 0);
   EXPECT_EQ(log.take(), lines{"ROCK:MAT: Unrecognized Color Token in Material Definition: NOPE"});
-  world.definitions_version = 0;
+  world.definitions_version = saved_version;
 }
 
 }  // namespace

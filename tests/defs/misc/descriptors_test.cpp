@@ -63,7 +63,7 @@ TEST_F(Descriptors, ReaderTakesEveryKindInAnyFile)
 
 TEST_F(Descriptors, FinalisationChoosesConsoleColoursAndFillsTables)
 {
-  world.raws.language.words.push_back(new language_wordst{"RED_WORD"});
+  world.language.words.push_back(new language_wordst{"RED_WORD"});
   read_descriptor_file(lines_of("d\n"
                                 "[COLOR:BLACK][RGB:0:0:0][COLOR:WHITE][RGB:255:255:255][COLOR:RED][RGB:200:10:10]"
                                 "[WORD:RED_WORD][WORD:NO_WORD]"
