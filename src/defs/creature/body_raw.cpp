@@ -67,21 +67,6 @@ class body_readerst {
 public:
   explicit body_readerst(body_listsst &lists) : lists_(lists) {}
 
-  void read_line(const std::string &line)
-  {
-    tag_cursorst tag(line);
-    while (tag.next_tag()) handle(tag);
-  }
-
-private:
-  body_listsst &lists_;
-  body_rawst *body_ = nullptr;
-  // A BODY tag leaves the part as it was; the part tokens that follow a new
-  // body before its first BP are reported as body tokens instead, since
-  // `part_body_` no longer matches.
-  body_part_rawst *part_ = nullptr;
-  body_rawst *part_body_ = nullptr;
-
   void handle(tag_cursorst &tag)
   {
     const std::string &token = tag.token();
@@ -116,6 +101,15 @@ private:
       part_tag(tag);
     }
   }
+
+private:
+  body_listsst &lists_;
+  body_rawst *body_ = nullptr;
+  // A BODY tag leaves the part as it was; the part tokens that follow a new
+  // body before its first BP are reported as body tokens instead, since
+  // `part_body_` no longer matches.
+  body_part_rawst *part_ = nullptr;
+  body_rawst *part_body_ = nullptr;
 
   void part_tag(tag_cursorst &tag)
   {
@@ -167,5 +161,5 @@ void body_listsst::clear()
 void read_body_file(const std::vector<std::string> &lines)
 {
   body_readerst reader(world.raws.body_defs);
-  for (size_t i = 1; i < lines.size(); ++i) reader.read_line(lines[i]);
+  for_each_file_tag(lines, [&](tag_cursorst &tag) { reader.handle(tag); });
 }

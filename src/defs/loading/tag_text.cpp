@@ -65,7 +65,8 @@ bool read_token_args(std::string &out, const std::string &line, int32_t &pos)
 
 bool make_token_text(std::string &out, const std::string &line, int32_t &pos)
 {
-  out = "[";
+  out.clear();
+  out.push_back('[');
   if (pos >= -1) append_fields(out, 1, line, pos);
   out.push_back(']');
   return out.size() > 2;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The next single field: steps over the character at `pos`, then copies up to
 // the delimiter, ']' or the end of the line, leaving `pos` on the character
@@ -47,15 +48,9 @@ public:
   // The next argument as a decimal number (leading blanks and a sign allowed,
   // reading stops at the first other character, no digits read as 0).
   bool int_arg(int32_t &out);
-  // Whether the cursor rests on the current tag's closing ']'.
-  bool at_tag_end() const { return size_t(pos_) < line_.size() && line_[size_t(pos_)] == ']'; }
   // The whole current tag rebuilt as text (see make_token_text); the cursor
   // then rests behind the last field read.
   bool tag_text(std::string &out);
-
-  const std::string &line() const { return line_; }
-  int32_t &pos() { return pos_; }
-  int32_t tag_start() const { return tag_start_; }
 
 private:
   const std::string &line_;
@@ -63,6 +58,17 @@ private:
   int32_t tag_start_ = 0;
   std::string token_;
 };
+
+// Hands a cursor on each tag of a file's lines to `handle`, from line 1 on
+// (line 0 is the file's name), as the one-pass readers read their files.
+template <class F>
+void for_each_file_tag(const std::vector<std::string> &lines, F &&handle)
+{
+  for (size_t l = 1; l < lines.size(); ++l) {
+    tag_cursorst tag(lines[l]);
+    while (tag.next_tag()) handle(tag);
+  }
+}
 
 // A tile or character argument: 'c' gives the character c, a lone quote gives
 // nothing (false), anything else is read as a number.

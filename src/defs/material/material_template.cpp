@@ -39,26 +39,22 @@ void read_material_template_file(const std::vector<std::string> &lines)
   material_template_listst &list = world.raws.material_templates;
   material_templatest *current = nullptr;
   syndrome_targetsst syndromes;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    tag_cursorst tag(lines[i]);
-    while (tag.next_tag()) {
-      const std::string &token = tag.token();
-      if (token == "MATERIAL_TEMPLATE") {
-        syndromes.clear();
-        current = nullptr;
-        std::string id;
-        if (!tag.arg(id)) continue;
-        record_object_source(OBJECT_TYPE_MATERIAL_TEMPLATE, id);
-        current = new material_templatest();
-        current->token = id;
-        list.templates.push_back(current);
-        syndromes.add_target(current->syndrome);
-      } else if (current) {
-        if (!parse_material_template_token(*current, token, tag, syndromes))
-          errorlog_write_string(current->token + ":Unrecognized Material Template Token: " + token);
-      }
+  for_each_file_tag(lines, [&](tag_cursorst &tag) {
+    const std::string &token = tag.token();
+    if (token == "MATERIAL_TEMPLATE") {
+      syndromes.clear();
+      current = nullptr;
+      std::string id;
+      if (!tag.arg(id)) return;
+      record_object_source(OBJECT_TYPE_MATERIAL_TEMPLATE, id);
+      current = new material_templatest();
+      current->token = id;
+      list.templates.push_back(current);
+      syndromes.add_target(current->syndrome);
+    } else if (current && !parse_material_template_token(*current, token, tag, syndromes)) {
+      errorlog_write_string(current->token + ":Unrecognized Material Template Token: " + token);
     }
-  }
+  });
 }
 
 void finalize_material_templates(material_template_listst &templates)

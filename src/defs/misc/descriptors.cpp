@@ -40,18 +40,6 @@ class descriptor_readerst {
 public:
   explicit descriptor_readerst(descriptor_listsst &lists) : lists_(lists) {}
 
-  void read_line(const std::string &line)
-  {
-    tag_cursorst tag(line);
-    while (tag.next_tag()) handle(tag);
-  }
-
-private:
-  descriptor_listsst &lists_;
-  descriptor_color_rawst *color_ = nullptr;
-  descriptor_shape_rawst *shape_ = nullptr;
-  descriptor_pattern_rawst *pattern_ = nullptr;
-
   void handle(tag_cursorst &tag)
   {
     const std::string &token = tag.token();
@@ -80,6 +68,12 @@ private:
       shape_tag(tag);
     }
   }
+
+private:
+  descriptor_listsst &lists_;
+  descriptor_color_rawst *color_ = nullptr;
+  descriptor_shape_rawst *shape_ = nullptr;
+  descriptor_pattern_rawst *pattern_ = nullptr;
 
   void current(descriptor_color_rawst *color, descriptor_shape_rawst *shape, descriptor_pattern_rawst *pattern)
   {
@@ -272,7 +266,7 @@ int32_t descriptor_listsst::find_color_pattern(const std::string &token) const
 void read_descriptor_file(const std::vector<std::string> &lines)
 {
   descriptor_readerst reader(world.raws.descriptors);
-  for (size_t i = 1; i < lines.size(); ++i) reader.read_line(lines[i]);
+  for_each_file_tag(lines, [&](tag_cursorst &tag) { reader.handle(tag); });
 }
 
 void finalize_descriptors(descriptor_listsst &lists)
