@@ -2,7 +2,10 @@
 // through the software renderer on SDL's headless video driver: the cost the
 // main thread pays for every drawn frame. At 60 Hz a frame has 16.7 ms. A dense
 // grid of coloured text is the worst case; a menu screen of mostly blank cells
-// is the common one.
+// is the common one. Each is run three ways, side by side: compose:0 is the
+// per-cell path (one renderer call per cell, the baseline), compose:1 the frame
+// composer on the calling thread, compose:-1 the composer as the game runs it,
+// with rows split over threads. Times are wall-clock.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,8 +17,10 @@
 
 #include "core/enabler.h"
 #include "core/init.h"
+#include "render/callbacks.h"
 #include "render/renderer.h"
 #include "render/screen.h"
+#include "render/textures.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ struct benchmark_screen {
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_Init(SDL_INIT_VIDEO);
+        register_render_callbacks();
         init.display_flags.set_flag(INIT_DISPLAY_FLAG_SOFTWARE);
         init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
         init.display_flags.clear_flag(INIT_DISPLAY_FLAG_INTERFACE_SCALING_TO_DESIRED_GRID);
@@ -37,8 +43,8 @@ struct benchmark_screen {
         // A glyph per code: a few opaque pixels on transparency, like a real font,
         // whose space is empty.
         for (int c = 0; c < 256; ++c) {
-            int32_t i = enabler.textures.add_blank_surface(8, 12);
-            SDL_Surface *s = enabler.textures.get_surface(i);
+            int32_t i = enabler.textures->add_blank_surface(8, 12);
+            SDL_Surface *s = enabler.textures->get_surface(i);
             auto *px = static_cast<uint32_t *>(s->pixels);
             for (int y = 2; y < 10 && c != ' '; ++y)
                 px[y * (s->pitch / 4) + (c + y) % 8] = 0xffffffffu;
@@ -118,20 +124,22 @@ void BM_FullGridDraw(benchmark::State &state)
         return;
     }
     benchmark_screen::fill_dense();
+    r.compose_threads = int32_t(state.range(0));
     warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
         r.draw_frame();
         SDL_RenderFlush(r.get_sdl_renderer());
     }
-    state.counters["cells"] = double(gps.columns * gps.rows);
+    state.counters["composed"] = double(r.composed_cells);
 }
-BENCHMARK(BM_FullGridDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullGridDraw)->ArgName("compose")->Arg(0)->Arg(1)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_MenuScreenDraw(benchmark::State &state)
 {
     renderer_2d &r = *screen().r;
     benchmark_screen::fill_menu();
+    r.compose_threads = int32_t(state.range(0));
     warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
@@ -140,12 +148,13 @@ void BM_MenuScreenDraw(benchmark::State &state)
     }
     benchmark_screen::fill_dense();
 }
-BENCHMARK(BM_MenuScreenDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScreenDraw)->ArgName("compose")->Arg(0)->Arg(1)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FullGridDrawAndPresent(benchmark::State &state)
 {
     renderer_2d &r = *screen().r;
     benchmark_screen::fill_dense();
+    r.compose_threads = int32_t(state.range(0));
     warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
@@ -153,7 +162,7 @@ void BM_FullGridDrawAndPresent(benchmark::State &state)
         r.present();
     }
 }
-BENCHMARK(BM_FullGridDrawAndPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullGridDrawAndPresent)->ArgName("compose")->Arg(0)->Arg(1)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The renderer's own share: key building and cache lookups, no SDL copies.
 void BM_CellKeysAndLookups(benchmark::State &state)

@@ -82,6 +82,29 @@ void creature_handlerst::clear_creatures()
     clear_owned_pointer_list(creatures);
 }
 
+namespace {
+
+bool valid_index(int32_t index, size_t size)
+{
+    return index >= 0 && !(index & 0x8000) && size_t(index) < size;
+}
+
+} // namespace
+
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
+{
+    std::string line;
+    const creature_rawst *creature = nullptr;
+    if (creatures && valid_index(race, creatures->creatures.size()))
+        creature = creatures->creatures[size_t(race)];
+    if (creature)
+        line = creature->token;
+    line += ':';
+    if (creature && valid_index(caste, creature->caste.size()) && creature->caste[size_t(caste)])
+        line += creature->caste[size_t(caste)]->token;
+    return line;
+}
+
 int32_t creature_handlerst::creature_index_of_material(int16_t mat_type, int32_t mat_index)
 {
     if (mat_type >= 19 && mat_type <= 218)

@@ -151,7 +151,8 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
-    std::string name[3] = {"nothing", "nothing", "nothing"}; // singular, plural, adjective
+    // The three name forms of NAME: singular, plural and adjective.
+    std::string name[3] = {"nothing", "nothing", "nothing"};
     std::string baby_name, baby_name_plural, child_name, child_name_plural;
     std::string temporary_simple_name;
     uint8_t tile = 1, soldier_tile = 0, alttile = 0, soldier_alttile = 0, glowtile = 0;
@@ -212,6 +213,10 @@ struct creature_handlerst {
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// The creature's token, ":" and the caste's token, as crash reports name a
+// race; a part whose index is not valid (or a null handler) stays empty.
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);
 
 // The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
 // 50), or -1 for any other number.

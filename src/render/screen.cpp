@@ -183,6 +183,19 @@ void screenst::print_string_top(const std::string &s) {
   print_loop(*this, s.data(), s.size(), [this](size_t, uint8_t ch) { put_char_top(ch, 1); });
 }
 
+void screenst::print_string_top(const std::string &s, int32_t max_length, int32_t cell_value) {
+  if (s.empty()) return;
+  std::string copy = s;
+  if (max_length != 0 && copy.size() > size_t(uint32_t(max_length)))
+    abbreviate_string(copy, max_length);
+  print_loop(*this, copy.data(), copy.size(), [this, cell_value](size_t, uint8_t ch) {
+    const int32_t i = top_grid.cells == nullptr ? -1 : cell_index(cursor_column, cursor_row);
+    put_char_top(ch, 1);
+    if (i >= 0 && top_grid.cells + i < top_grid.cells_end && top_grid.flags != nullptr)
+      top_grid.flags[i] = cell_value;
+  });
+}
+
 void screenst::print_colored(const char *text, const uint8_t *colors) {
   if (text == nullptr || colors == nullptr) return;
   print_loop(*this, text, std::strlen(text), [this, colors](size_t i, uint8_t ch) {

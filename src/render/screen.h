@@ -176,6 +176,9 @@ class screenst {
   void print_string(const std::string &s, int32_t max_length = 0);
   void print_string_flagged(const std::string &s, int32_t max_length, int32_t flag_word);
   void print_string_top(const std::string &s);
+  // Into the top grid, abbreviated to max_length (0: the whole text) as
+  // print_string does, with cell_value as the flag word of every cell written.
+  void print_string_top(const std::string &s, int32_t max_length, int32_t cell_value);
   // One colour byte per character: bits 0-2 fg, 3-5 bg, 6 bright.
   void print_colored(const char *text, const uint8_t *colors);
 

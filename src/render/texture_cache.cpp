@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "render/renderer.h"
 #include "render/resample.h"
+#include "render/textures.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ const cached_key_texturest &renderer_2d_base::cached_entry(const texture_key &ke
     if (entry.texture)
         return entry;
 
-    SDL_Surface *src = enabler.textures.get_surface(key.index);
+    SDL_Surface *src = enabler.textures->get_surface(key.index);
     if (!src)
         return entry;
 
@@ -179,6 +180,7 @@ const cached_key_texturest &renderer_2d_base::cached_entry(const texture_key &ke
             if (SDL_Surface *converted = SDL_ConvertSurfaceFormat(composed, opaque_texture_format, 0))
                 upload = converted;
         entry.texture = SDL_CreateTextureFromSurface(sdl_renderer, upload);
+        prepare_direct(entry, upload, filled, opaque);
         if (upload != composed)
             SDL_FreeSurface(upload);
         // A filled background leaves every pixel opaque, so blending would only

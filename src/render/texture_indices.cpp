@@ -80,6 +80,24 @@ void build_tokens(token_builder &t) {
   add_liquid(t, "UNDERMAGMA", TS_UNDERMAGMA, TS_UNDERMAGMA_LABEL, TS_UNDERMAGMA_EDGE);
   t.add("FIRE", kind::one_based, TS_FIRE, 4);
 
+  // Interface graphics set one cell at a time: column, then row.
+  t.add("SHORT_TAB", kind::two_fields, TS_SHORT_TAB, 5, 2);
+  t.add("SHORT_TAB_SELECTED", kind::two_fields, TS_SHORT_TAB_SELECTED, 5, 2);
+  t.add("SHORT_SUBTAB", kind::two_fields, TS_SHORT_SUBTAB, 5, 2);
+  t.add("SHORT_SUBTAB_SELECTED", kind::two_fields, TS_SHORT_SUBTAB_SELECTED, 5, 2);
+  t.add("SHORT_SUBSUBTAB", kind::two_fields, TS_SHORT_SUBSUBTAB, 5, 2);
+  t.add("SHORT_SUBSUBTAB_SELECTED", kind::two_fields, TS_SHORT_SUBSUBTAB_SELECTED, 5, 2);
+  t.add("BUTTON_PICTURE_BOX", kind::two_fields, TS_BUTTON_PICTURE_BOX, 3, 3);
+  t.add("BUTTON_RECTANGLE", kind::two_fields, TS_BUTTON_RECTANGLE, 3, 3);
+  t.add("HORIZONTAL_OPTION_ACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_ACTIVE, 3, 3);
+  t.add("HORIZONTAL_OPTION_INACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_INACTIVE, 3, 3);
+  static const char *const small_buttons[13] = {
+      "BUTTON_SETTINGS",     "BUTTON_HELP",     "BUTTON_PAUSE_ACTIVE", "BUTTON_PAUSE_INACTIVE",
+      "BUTTON_PLAY_ACTIVE",  "BUTTON_PLAY_INACTIVE", "BUTTON_STRESS_0", "BUTTON_STRESS_1",
+      "BUTTON_STRESS_2",     "BUTTON_STRESS_3", "BUTTON_STRESS_4",     "BUTTON_STRESS_5",
+      "BUTTON_STRESS_6"};
+  for (int k = 0; k < 13; ++k) t.add(small_buttons[k], kind::two_fields, TS_SMALL_BUTTON + 4 * k, 2, 2);
+
   t.add("MAP_STRATUS_NIMBUS", kind::cloud, TS_MAP_STRATUS_NIMBUS);
   t.add("MAP_STRATUS_PROPER", kind::cloud, TS_MAP_STRATUS_PROPER);
   t.add("MAP_STRATUS_ALTO", kind::cloud, TS_MAP_STRATUS_ALTO);

@@ -1,6 +1,10 @@
 #pragma once
-// The nine-slice tables (row by row) of the interface art that the toolkit's
-// own boxes are framed with, held by the settings object for the whole run.
+// The interface textures the toolkit draws with, from their two sources:
+// - the art sheets, cut at start-up into the settings object's interface-art
+//   table (nine-slices row by row; in classic ASCII display the table holds
+//   their packed character cells instead);
+// - the interface graphics of the graphics definitions, held in the screen
+//   object's texture-index table (3 x 3, 5 x 2 ... elements column by column).
 
 #include <cstdint>
 
@@ -10,3 +14,19 @@ const int32_t *dialog_border_textures();
 const int32_t *button_border_textures();
 // The No button.
 const int32_t *second_button_border_textures();
+// Intro-button nine-slice k (0 to 12) of "data/art/intro_button.png".
+const int32_t *intro_button_textures(int32_t k);
+// The two tab sets of "data/art/tabs.png" (5 x 2, column by column).
+const int32_t *sheet_tab_textures(bool current);
+
+// The element of the graphics definitions that starts at a texture slot
+// (TS_...). In text display the definitions give these elements no character
+// form here, so a blank element stands in (interface icons excepted, below).
+const int32_t *interface_graphic(int32_t first_slot);
+
+// One cell (column c, row r) of a picture button's icon of the given kind;
+// 0 for a kind or cell outside the table. Text display takes the main icons'
+// character cells.
+int32_t interface_icon_cell(int32_t kind, int32_t c, int32_t r);   // 4 x 3
+int32_t small_button_cell(int32_t kind, int32_t c, int32_t r);     // 2 x 2
+int32_t pets_livestock_cell(int32_t kind, int32_t c, int32_t r);   // 3 x 3

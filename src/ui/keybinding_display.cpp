@@ -4,9 +4,14 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "render/screen.h"
 
-void draw_keybinding(int32_t key) {
+namespace {
+
+// Prints in the key-hint colour and puts every print colour back afterwards.
+template <class Print>
+void print_in_key_colour(Print print) {
   const int8_t fg = gps.foreground;
   const int8_t bg = gps.background;
   const bool bright = gps.bright;
@@ -17,7 +22,7 @@ void draw_keybinding(int32_t key) {
   std::memcpy(bg_rgb, gps.bg_rgb, 3);
 
   gps.set_color(2, 0, true);
-  gps.print_string(enabler.key_binding_display(key));
+  print();
 
   gps.foreground = fg;
   gps.background = bg;
@@ -27,10 +32,20 @@ void draw_keybinding(int32_t key) {
   std::memcpy(gps.bg_rgb, bg_rgb, 3);
 }
 
+}  // namespace
+
+void draw_keybinding(int32_t key) {
+  print_in_key_colour([key] { gps.print_string(enabler.input->key_binding_display(key)); });
+}
+
+void draw_keybinding_top(int32_t key, int32_t cell_value) {
+  print_in_key_colour([key, cell_value] { gps.print_string_top(enabler.input->key_binding_display(key), 0, cell_value); });
+}
+
 namespace widgets {
 
 void keybinding_display::arrange() {
-  min_width = int32_t(enabler.key_binding_display(key).size());
+  min_width = int32_t(enabler.input->key_binding_display(key).size());
   widget::arrange();
 }
 

@@ -9,6 +9,8 @@
 // Prints the key's binding at the screen cursor in 2 on 0, bright, and leaves
 // the print colours as they were.
 void draw_keybinding(int32_t key);
+// The same into the top (interface) grid, with cell_value in every cell's flag word.
+void draw_keybinding_top(int32_t key, int32_t cell_value);
 
 namespace widgets {
 

@@ -3,9 +3,90 @@
 #include <algorithm>
 
 #include "core/enabler.h"
+#include "input/interface_key_ids.h"
 #include "render/screen.h"
 
+bool apply_list_scroll_keys(ui_key_set &keys, int32_t &index, int32_t page) {
+  const struct {
+    int32_t key;
+    int32_t step;
+  } steps[] = {{interface_key::STANDARDSCROLL_UP, -1},
+               {interface_key::STANDARDSCROLL_DOWN, 1},
+               {interface_key::STANDARDSCROLL_PAGEUP, -page},
+               {interface_key::STANDARDSCROLL_PAGEDOWN, page}};
+  for (const auto &s : steps) {
+    if (keys.erase(s.key)) {
+      index += s.step;
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace widgets {
+
+void widget_stack::apply_requests() {
+  if (replacement) {
+    clear_children();
+    requests &= ~WIDGET_STACK_POP;
+    std::shared_ptr<widget> incoming = std::move(replacement);
+    replacement.reset();
+    add_child(incoming);
+  }
+  if (requests & WIDGET_STACK_POP) {
+    if (!children.empty()) {
+      std::shared_ptr<widget> last = children.back();
+      children.pop_back();
+      if (last && !last->name.empty()) remove_child_by_name(last->name);
+      if (last && last->parent == this) last->parent = nullptr;
+    }
+    requests &= ~WIDGET_STACK_POP;
+  }
+  if (requests & WIDGET_STACK_HIDE) {
+    set_shown(false);
+    requests &= ~WIDGET_STACK_HIDE;
+  }
+}
+
+// An empty stack still takes a pending replacement, so a stack can be given
+// its first page that way.
+void widget_stack::feed(ui_key_set &keys) {
+  if (children.empty() && !replacement) return;
+  apply_requests();
+  if (!children.empty() && children.back()) children.back()->feed(keys);
+  widget::feed(keys);
+}
+
+void widget_stack::logic() {
+  if (!children.empty() && children.back()) children.back()->logic();
+}
+
+void widget_stack::render(uint32_t) {
+  if (children.empty() && !replacement) return;
+  apply_requests();
+  // Drawn with tick 0; the stack's own callbacks draw over the shown child.
+  if (!children.empty() && children.back()) children.back()->render(0);
+  widget::render(0);
+}
+
+void widget_stack::arrange() {
+  if (!children.empty()) {
+    for (const auto &child : children) {
+      if (!child) continue;
+      child->flags &= ~WIDGET_FLAG_SHOWN;
+      if (container *c = child->as_container())
+        for (const auto &grandchild : c->children)
+          if (grandchild) grandchild->set_shown(false);
+    }
+    if (const auto &last = children.back()) {
+      last->flags |= WIDGET_FLAG_SHOWN;
+      if (container *c = last->as_container())
+        for (const auto &grandchild : c->children)
+          if (grandchild) grandchild->set_shown(true);
+    }
+  }
+  container::arrange();
+}
 
 void rows_container::arrange() {
   int32_t sum = 0;

@@ -4,7 +4,12 @@
 #include "ui/modals.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "input/interface_key_ids.h"
 #include "ui/interface_art.h"
@@ -28,25 +33,99 @@ void place_modal(container &box) {
   box.flags |= widgets::WIDGET_FLAG_SCREEN_ANCHORED;
 }
 
-std::shared_ptr<container> make_button(container &box, const std::string &name,
-                                       const int32_t *frame, const char *label) {
-  auto button = box.add_child_named<container>(name);
+// The OK button keeps the on-close callbacks of the warnings it will answer.
+struct ok_buttonst : container {
+  std::vector<std::function<void()>> pending_closes;
+};
+
+template <class Button = container>
+std::shared_ptr<Button> make_button(container &box, const std::string &name, const int32_t *frame,
+                                    const char *label) {
+  auto button = box.add_child_named<Button>(name);
   if (!button) return button;
   button->min_width = 6;
   button->min_height = 3;
-  if (auto bg = button->add_child_named<widgets::nineslice>(name + " Background", frame))
+  if (auto bg = button->template add_child_named<widgets::nineslice>(name + " Background", frame))
     bg->set_alignment(13);
   const std::string text_name = std::string(label) + " Text";
-  if (auto t = button->add_child_named<widgets::text>(text_name, label)) {
+  if (auto t = button->template add_child_named<widgets::text>(text_name, label)) {
     t->offset_left = 2;
     t->offset_top = 1;
   }
   return button;
 }
 
+// A box asked for off the interface thread, kept until that thread shows it.
+struct handed_modalst {
+  bool confirmation = false;
+  std::string message;
+  std::function<void()> first;   // on-close, or the Yes callback
+  std::function<void()> second;  // the No callback
+};
+
+std::mutex handed_mutex;
+std::vector<handed_modalst> handed_modals;
+std::atomic<std::thread::id> interface_thread{};
+// Spares the interface thread the lock on the frames (nearly all) when
+// nothing waits.
+std::atomic<bool> anything_handed{false};
+
+bool on_interface_thread() { return interface_thread.load() == std::this_thread::get_id(); }
+
+void hand_over(handed_modalst modal) {
+  std::lock_guard<std::mutex> lock(handed_mutex);
+  handed_modals.push_back(std::move(modal));
+  anything_handed.store(true);
+}
+
+std::shared_ptr<container> build_warning(std::string_view message, std::function<void()> on_close);
+std::shared_ptr<container> build_confirmation(std::string_view message, std::function<void()> on_yes,
+                                              std::function<void()> on_no);
+
 }  // namespace
 
+void claim_interface_thread() { interface_thread.store(std::this_thread::get_id()); }
+
+void take_handed_modals() {
+  claim_interface_thread();
+  if (!anything_handed.load()) return;
+  std::vector<handed_modalst> taken;
+  {
+    std::lock_guard<std::mutex> lock(handed_mutex);
+    taken.swap(handed_modals);
+    anything_handed.store(false);
+  }
+  for (handed_modalst &m : taken) {
+    if (m.confirmation)
+      build_confirmation(m.message, std::move(m.first), std::move(m.second));
+    else
+      build_warning(m.message, std::move(m.first));
+  }
+}
+
 std::shared_ptr<container> warning_modal_ok(std::string_view message, std::function<void()> on_close) {
+  if (!on_interface_thread()) {
+    hand_over({false, std::string(message), std::move(on_close), {}});
+    return {};
+  }
+  // Boxes handed over earlier come first, so messages keep the order raised.
+  take_handed_modals();
+  return build_warning(message, std::move(on_close));
+}
+
+std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::function<void()> on_yes,
+                                               std::function<void()> on_no) {
+  if (!on_interface_thread()) {
+    hand_over({true, std::string(message), std::move(on_yes), std::move(on_no)});
+    return {};
+  }
+  take_handed_modals();
+  return build_confirmation(message, std::move(on_yes), std::move(on_no));
+}
+
+namespace {
+
+std::shared_ptr<container> build_warning(std::string_view message, std::function<void()> on_close) {
   container &top = get_top_screen()->widget_container;
   auto box = top.add_child_named<container>("Warning Modal");
   if (!box) return box;
@@ -71,29 +150,37 @@ std::shared_ptr<container> warning_modal_ok(std::string_view message, std::funct
   }
   place_modal(*box);
 
-  if (auto ok = make_button(*box, "OK Button", button_border_textures(), "OK")) {
+  if (auto ok = make_button<ok_buttonst>(*box, "OK Button", button_border_textures(), "OK")) {
     ok->set_alignment(6);
     ok->offset_bottom = -3;
     ok->bound_keys = {interface_key::MENU_CONFIRM, interface_key::SELECT, interface_key::LEAVESCREEN};
-    std::weak_ptr<container> weak_box = box;
-    ok->add_activation_callback([weak_box, on_close](widgets::widget &button) {
-      if (auto b = weak_box.lock()) {
-        b->flags &= ~widgets::WIDGET_FLAG_ACTIVE;
-        if (auto s = b->get_child("Warning Text Scroll")) s->clear_children();
-      }
-      // Every warning of this box is answered by this one OK: each on-close
-      // runs now, and none of them again at a later OK.
-      button.activation_callbacks.clear();
-      if (on_close) on_close();
-      return true;
-    });
+    // One OK answers every warning shown: the box empties and each on-close
+    // runs once, and never again at a later OK. The list is taken first, so a
+    // warning raised by an on-close opens the box afresh instead of being
+    // emptied with the others.
+    if (ok->activation_callbacks.empty()) {
+      std::weak_ptr<container> weak_box = box;
+      ok_buttonst *button = ok.get();
+      ok->add_activation_callback([weak_box, button](widgets::widget &) {
+        if (auto b = weak_box.lock()) {
+          b->flags &= ~widgets::WIDGET_FLAG_ACTIVE;
+          if (auto scroll = b->get_child("Warning Text Scroll")) scroll->clear_children();
+        }
+        const std::vector<std::function<void()>> closes = std::move(button->pending_closes);
+        button->pending_closes.clear();
+        for (const auto &close : closes)
+          if (close) close();
+        return true;
+      });
+    }
+    ok->pending_closes.push_back(std::move(on_close));
   }
   box->arrange();
   return box;
 }
 
-std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::function<void()> on_yes,
-                                               std::function<void()> on_no) {
+std::shared_ptr<container> build_confirmation(std::string_view message, std::function<void()> on_yes,
+                                              std::function<void()> on_no) {
   container &top = get_top_screen()->widget_container;
   auto box = top.add_child_named<container>("Yes/No Modal");
   if (!box) return box;
@@ -129,7 +216,9 @@ std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::fu
     yes->offset_bottom = -3;
     yes->offset_left = 3;
     yes->bound_keys = {interface_key::MENU_CONFIRM, interface_key::SELECT};
-    // Only the question on show is answered.
+    // Only the question on show is answered: the buttons are shared by every
+    // question of this screen, and a Yes must never run an earlier question's
+    // action again.
     yes->activation_callbacks.clear();
     yes->add_activation_callback([answer, on_yes](widgets::widget &) { return answer(on_yes); });
   }
@@ -150,3 +239,5 @@ std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::fu
   box->arrange();
   return box;
 }
+
+}  // namespace

@@ -11,10 +11,14 @@ namespace widgets {
 class container;
 }
 
+// Widgets belong to the interface thread, the one that runs the frame passes.
+// Called from any other thread (or before the first frame), the two functions
+// below hand the box over and return an empty pointer; the interface thread
+// shows it at the start of its next frame, over the screen on top then.
+
 // Appends the message to the "Warning Modal" of the top screen and shows it;
 // on_close (may be empty) runs when the player answers OK, which also empties
-// the box. Callable before any window exists: the box waits for the first
-// frame.
+// the box.
 std::shared_ptr<widgets::container> warning_modal_ok(std::string_view message,
                                                      std::function<void()> on_close);
 
@@ -23,3 +27,10 @@ std::shared_ptr<widgets::container> warning_modal_ok(std::string_view message,
 std::shared_ptr<widgets::container> confirm_modal_yesno(std::string_view message,
                                                         std::function<void()> on_yes,
                                                         std::function<void()> on_no);
+
+// Makes the calling thread the interface thread.
+void claim_interface_thread();
+// Claims the interface thread and shows the boxes handed over so far, in the
+// order they were asked for. Each screen's widget container runs it at the
+// start of its logic pass.
+void take_handed_modals();

@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string_view>
 
+#include "audio/sound_events.h"
+#include "core/code_page.h"
 #include "core/enabler.h"
 #include "defs/file_name_constants.h"
 #include "input/interface_key_ids.h"
+#include "ui/interface.h"
 
 namespace {
 
@@ -37,6 +41,7 @@ bool edit_text_field(std::string &text, int32_t max_length, uint32_t flags, ui_k
 
   if (keys.count(interface_key::SELECT) || keys.count(interface_key::LEAVESCREEN) ||
       enabler.mouse_right_click) {
+    if (gamemode == GAMEMODE_ADVENTURE) dispatchSoundEvent(SOUND_EVENT_TEXT_ENTRY_DONE);
     SDL_StopTextInput();
     if (flags & TEXT_ENTRY_EAT_FINISH_KEYS) {
       keys.erase(interface_key::SELECT);
@@ -49,9 +54,11 @@ bool edit_text_field(std::string &text, int32_t max_length, uint32_t flags, ui_k
   keys.clear();
   if (int32_t(text.size()) >= max_length) return false;
 
+  // The platform types UTF-8; the text is code page 437.
+  const std::string bytes =
+      typed ? utf8_to_cp437(std::string_view(typed, strnlen(typed, 32))) : std::string();
   bool changed = false;
-  for (int i = 0; typed && i < 32 && typed[i] != '\0'; ++i) {
-    char c = typed[i];
+  for (char c : bytes) {
     if (int32_t(text.size()) >= max_length) continue;
     if ((flags & TEXT_ENTRY_NO_PATH_CHARS) && is_filename_forbidden_char(c)) continue;
     if (!accepted(c, flags)) continue;

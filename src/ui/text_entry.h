@@ -18,9 +18,11 @@ enum : uint32_t {
   TEXT_ENTRY_EAT_FINISH_KEYS = 0x40,
 };
 
-// Backspace deletes; SELECT, LEAVESCREEN or a right click finish (false);
-// otherwise the frame's keys all go to the field and the typed bytes the flags
-// allow are appended up to max_length. True when the text changed.
+// Backspace deletes; SELECT, LEAVESCREEN or a right click finish (false, and
+// in adventure mode the end-of-entry sound); otherwise the frame's keys all go
+// to the field and the typed characters (UTF-8, at most 32 bytes, turned into
+// code page 437) that the flags allow are appended up to max_length. True when
+// the text changed.
 bool edit_text_field(std::string &text, int32_t max_length, uint32_t flags, ui_key_set &keys,
                      const char *typed);
 

@@ -25,18 +25,39 @@ void text::set_text(const std::string &new_value) {
 void text::print_line(const std::string &line, int32_t column, int32_t row) const {
   gps.set_cursor(row, column);
   gps.set_color(int8_t(fg), int8_t(bg), bright != 0);
-  if (max_length > 0 && int32_t(line.size()) > max_length) {
-    std::string shortened = line;
-    abbreviate_string(shortened, max_length);
-    gps.print_string_top(shortened);
-  } else {
-    gps.print_string_top(line);
-  }
+  gps.print_string_top(line, max_length, cell_flag);
 }
 
 void text::render(uint32_t tick) {
   widget::render(tick);
   print_line(value, rect.x1, rect.y1);
+}
+
+text_truncated::text_truncated(std::string initial) : text(initial), full_text(std::move(initial)) {}
+
+void text_truncated::set_text(const std::string &new_value) {
+  value = new_value;
+  full_text = new_value;
+}
+
+void text_truncated::arrange() {
+  widget::arrange();
+  // An empty or inverted rectangle shows nothing (and must not loop forever).
+  const int32_t w = std::max({min_width, rect.width(), 0});
+  value = full_text;
+  uint32_t steps = truncation_flags;
+  while (int32_t(value.size()) > w) {
+    if (steps & TRUNCATE_ABBREVIATE) {
+      steps &= ~TRUNCATE_ABBREVIATE;
+      abbreviate_string(value, w);
+    } else if ((steps & TRUNCATE_ELLIPSIS) && w > 3) {
+      steps &= ~TRUNCATE_ELLIPSIS;
+      value.resize(size_t(w));
+      value.replace(size_t(w) - 3, 3, "...");
+    } else {
+      value.resize(size_t(w));
+    }
+  }
 }
 
 text_multiline::text_multiline(std::string initial) { value = std::move(initial); }

@@ -1,7 +1,8 @@
 #pragma once
-// Leaf widgets that print text: `widgets::text`, one line at the top-left of
-// its rectangle, and `widgets::text_multiline`, the text broken into lines of
-// the widget's width, printed one under another.
+// Leaf widgets that print text into the screen's top grid: `widgets::text`,
+// one line at the top-left of its rectangle; `widgets::text_truncated`, one
+// line shortened to the widget's width; and `widgets::text_multiline`, the text
+// broken into lines of the widget's width, printed one under another.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,30 @@ class text : public widget {
 
  protected:
   void print_line(const std::string &line, int32_t column, int32_t row) const;
+};
+
+// Bits of `text_truncated::truncation_flags`.
+enum : uint32_t {
+  TRUNCATE_ABBREVIATE = 1,  // abbreviate first
+  TRUNCATE_ELLIPSIS = 2,    // end a cut text with "..." (widths above 3)
+};
+
+class text_truncated : public text {
+ public:
+  text_truncated() = default;
+  explicit text_truncated(std::string initial);
+
+  // The shown text is worked out afresh from full_text at every arrange:
+  // abbreviated, then cut with an ellipsis, then cut, as the flags allow,
+  // until it fits the width.
+  void arrange() override;
+  // Sets both the shown and the full text, leaving the minimum size alone
+  // (built with a text, the widget keeps that text's length as its minimum
+  // width, so only a creator that lowers it gets a shortened text).
+  void set_text(const std::string &value) override;
+
+  std::string full_text;
+  uint32_t truncation_flags = 0;
 };
 
 class text_multiline : public text {

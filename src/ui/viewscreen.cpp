@@ -5,6 +5,7 @@
 #include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "ui/interface.h"
+#include "ui/modals.h"
 #include "ui/screen_announcements.h"
 
 viewscreenst::viewscreenst() {
@@ -19,6 +20,10 @@ viewscreenst::viewscreenst(root_tag) { init_container(); }
 void viewscreenst::init_container() {
   widget_container.set_anchor(13);
   widget_container.parent = this;
+  // The frame step runs the top screen's container logic on the simulation
+  // thread first thing each frame: warnings raised on other threads are shown
+  // from there.
+  widget_container.add_logic_callback([](widgets::widget &) { take_handed_modals(); });
 }
 
 viewscreenst::~viewscreenst() = default;
@@ -30,9 +35,14 @@ void viewscreenst::get_rect(interface_rectst &out) {
   out = {left, 0, right, init.grid_rows};
 }
 
-void viewscreenst::feed(ui_key_set &keys) { widget_container.feed(keys); }
-void viewscreenst::logic() { widget_container.logic(); }
-void viewscreenst::render(uint32_t tick) { widget_container.render(tick); }
+// The frame and render steps drive the container themselves (fed before the
+// screen, drawn after it). Forwarding from here as well would run every widget
+// twice a frame and fire a bound key whose activation declines it twice, so the
+// screen's own operations leave the container alone; a derived screen may still
+// call them.
+void viewscreenst::feed(ui_key_set &) {}
+void viewscreenst::logic() {}
+void viewscreenst::render(uint32_t) {}
 void viewscreenst::remove_child(widgets::widget *child) { widget_container.remove_child(child); }
 void viewscreenst::clear_children() { widget_container.clear_children(); }
 

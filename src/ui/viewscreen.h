@@ -37,7 +37,8 @@ class viewscreenst : public abstract_interfacest {
 
   // {left interface column, 0, right interface column, grid rows}.
   void get_rect(interface_rectst &out) override;
-  // The base forwards these three to the widget container.
+  // The base does nothing in these three: the frame step feeds and updates the
+  // widget container and the render step draws it, once each per frame.
   void feed(ui_key_set &keys) override;
   void logic() override;
   void render(uint32_t tick) override;

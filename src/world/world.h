@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/report.h"
 #include "core/version.h"
 #include "defs/creature/body_raw.h"
 #include "defs/creature_raw.h"
@@ -22,6 +21,7 @@
 #include "defs/professions.h"
 #include "history/language.h"
 #include "history/world_history.h"
+#include "keepstead/report.h"
 
 struct agreementst;
 struct army_controllerst;

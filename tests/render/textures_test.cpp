@@ -11,6 +11,7 @@
 #include "render/support/render_fixture.h"
 #include "render/renderer.h"
 #include "render/textures.h"
+#include "ui/modals.h"
 #include "ui/viewscreen.h"
 #include "ui/widget.h"
 
@@ -174,7 +175,7 @@ TEST(SheetLoading, WholeImageStaysASurfaceWithoutARenderer)
     render_globals_guard guard;
     cached_texturest out;
     ASSERT_FALSE(enabler.renderer);
-    ASSERT_TRUE(enabler.textures.load(path, false, out));
+    ASSERT_TRUE(enabler.textures->load(path, false, out));
     EXPECT_EQ(out.width, 5);
     EXPECT_EQ(out.height, 3);
     ASSERT_NE(out.surface, nullptr);
@@ -198,15 +199,15 @@ TEST(Grayscale, WeightsAndClamping)
         {0, 0, 0, 0},
     };
     for (const caset &c : cases) {
-        int32_t i = enabler.textures.add_blank_surface(1, 1);
-        SDL_Surface *s = enabler.textures.get_surface(i);
+        int32_t i = enabler.textures->add_blank_surface(1, 1);
+        SDL_Surface *s = enabler.textures->get_surface(i);
         set_pixel(s, 0, 0, c.r, c.g, c.b, 77);
         grayscale_texture(i);
         EXPECT_EQ(pixel_of(s, 0, 0), (std::vector<uint8_t>{c.grey, c.grey, c.grey, 77}))
             << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
     // An index beyond the table or a freed slot is ignored.
-    grayscale_texture(enabler.textures.size() + 5);
+    grayscale_texture(enabler.textures->size() + 5);
     enabler.main_queue.clear();
 }
 
@@ -250,7 +251,7 @@ TEST_F(WithWindow, WholeImageBecomesATexture)
     SDL_FreeSurface(img);
     scoped_roots roots(dir);
     cached_texturest out;
-    ASSERT_TRUE(enabler.textures.load("img.png", true, out));
+    ASSERT_TRUE(enabler.textures->load("img.png", true, out));
     EXPECT_EQ(out.surface, nullptr);
     ASSERT_NE(out.texture, nullptr);
     int w = 0, h = 0;
@@ -267,5 +268,8 @@ TEST_F(WithWindow, MissingImageOpensTheWarningAndGoesOn)
     EXPECT_FALSE(t.load_multi_pdim("data/art/absent.png", idx, 2, 2, true, &tw, &th));
     EXPECT_EQ(idx[0], 3);  // nothing stored
     EXPECT_EQ(t.size(), 0);
+    // The warning is handed to the interface thread, which shows it at its
+    // next frame.
+    take_handed_modals();
     EXPECT_NE(get_top_screen()->widget_container.get_child("Warning Modal"), nullptr);
 }

@@ -1,8 +1,11 @@
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/sim_thread.h"
 #include "input/interface_key_ids.h"
+#include "support/grid_reading.h"
 #include "support/ui_fixture.h"
 #include "ui/layout.h"
 #include "ui/modals.h"
@@ -203,6 +206,121 @@ TEST_F(modals, modal_lives_on_the_screen_that_was_on_top) {
   probe_screenst *top = open_screen();
   EXPECT_NE(bottom->widget_container.get_child("Warning Modal"), nullptr);
   EXPECT_EQ(top->widget_container.get_child("Warning Modal"), nullptr);
+}
+
+// The checks below drive the real frame and render steps and read what the
+// classic ASCII screen shows.
+class modal_frames : public ui_fixture {
+ protected:
+  void TearDown() override {
+    enabler.input->pending_key_events.clear();
+    ui_fixture::TearDown();
+  }
+  // One frame with the keys, then a fresh drawing of it.
+  static void frame(std::initializer_list<int32_t> keys) {
+    if (keys.size() > 0) queue_keys(keys);
+    run_frame_step();
+    blank_grids();
+    run_render_step();
+  }
+};
+
+TEST_F(modal_frames, two_warnings_are_two_rows_and_one_leavescreen_answers_both) {
+  scoped_screen grid(120, 50);
+  open_screen();
+  int first_closed = 0, second_closed = 0;
+  warning_modal_ok("first warning", [&] { ++first_closed; });
+  warning_modal_ok("second warning", [&] { ++second_closed; });
+  frame({});
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_TRUE(find_seen("first warning", x1, y1));
+  ASSERT_TRUE(find_seen("second warning", x2, y2));
+  EXPECT_EQ(x2, x1);
+  EXPECT_EQ(y2, y1 + 1);
+  EXPECT_TRUE(shows("OK"));
+
+  frame({interface_key::LEAVESCREEN});
+  EXPECT_FALSE(shows("first warning"));
+  EXPECT_FALSE(shows("second warning"));
+  EXPECT_FALSE(shows("OK"));
+  EXPECT_EQ(first_closed, 1);
+  EXPECT_EQ(second_closed, 1);
+
+  // The next warning starts empty, and its OK runs only its own on-close.
+  int third_closed = 0;
+  warning_modal_ok("third warning", [&] { ++third_closed; });
+  frame({});
+  EXPECT_TRUE(shows("third warning"));
+  EXPECT_FALSE(shows("first warning"));
+  frame({interface_key::SELECT});
+  EXPECT_EQ(third_closed, 1);
+  EXPECT_EQ(first_closed + second_closed, 2);
+
+  // A warning raised while answering another one is shown, not swept away.
+  warning_modal_ok("fourth warning", [] { warning_modal_ok("raised on close", nullptr); });
+  warning_modal_ok("fifth warning", nullptr);
+  frame({interface_key::SELECT});
+  EXPECT_TRUE(shows("raised on close"));
+  EXPECT_FALSE(shows("fifth warning"));
+}
+
+TEST_F(modal_frames, a_later_yes_answers_only_the_question_on_show) {
+  scoped_screen grid(120, 50);
+  open_screen();
+  std::vector<std::string> actions;
+  confirm_modal_yesno(
+      "Dig here?", [&] { actions.push_back("dig"); }, [&] { actions.push_back("no dig"); });
+  frame({interface_key::SELECT});
+  EXPECT_EQ(actions, std::vector<std::string>{"dig"});
+  EXPECT_FALSE(shows("Dig here?"));
+
+  // The second question replaces the first one's answers on the shared buttons.
+  confirm_modal_yesno(
+      "Build here?", [&] { actions.push_back("build"); }, [&] { actions.push_back("no build"); });
+  frame({});
+  EXPECT_TRUE(shows("Build here?"));
+  EXPECT_TRUE(shows("Yes"));
+  EXPECT_TRUE(shows("No"));
+  frame({interface_key::SELECT});
+  EXPECT_EQ(actions, (std::vector<std::string>{"dig", "build"}));
+
+  confirm_modal_yesno(
+      "Leave?", [&] { actions.push_back("leave"); }, [&] { actions.push_back("stay"); });
+  frame({interface_key::LEAVESCREEN});
+  EXPECT_EQ(actions, (std::vector<std::string>{"dig", "build", "stay"}));
+  EXPECT_FALSE(shows("Leave?"));
+}
+
+TEST_F(modal_frames, raised_on_another_thread_is_shown_by_the_next_frame) {
+  scoped_screen grid(120, 50);
+  probe_screenst *s = open_screen();
+  int closed = 0;
+  std::shared_ptr<container> from_worker = std::make_shared<container>();
+  std::thread worker([&] { from_worker = warning_modal_ok("raised elsewhere", [&] { ++closed; }); });
+  worker.join();
+  // Nothing was built on the worker's side.
+  EXPECT_EQ(from_worker, nullptr);
+  EXPECT_EQ(s->widget_container.get_child("Warning Modal"), nullptr);
+
+  // A warning raised here meanwhile comes after the one handed over.
+  warning_modal_ok("raised here", nullptr);
+  frame({});
+  int32_t x = 0, y_elsewhere = 0, y_here = 0;
+  ASSERT_TRUE(find_seen("raised elsewhere", x, y_elsewhere));
+  ASSERT_TRUE(find_seen("raised here", x, y_here));
+  EXPECT_EQ(y_here, y_elsewhere + 1);
+
+  frame({interface_key::SELECT});
+  EXPECT_EQ(closed, 1);
+
+  bool answered = false;
+  std::thread asker([&] { confirm_modal_yesno("Asked elsewhere?", [&] { answered = true; }, nullptr); });
+  asker.join();
+  EXPECT_FALSE(shows("Asked elsewhere?"));
+  frame({});
+  EXPECT_TRUE(shows("Asked elsewhere?"));
+  frame({interface_key::SELECT});
+  EXPECT_TRUE(answered);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <vector>
 
-#include "core/report.h"
+#include "app/sim_thread.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/report.h"
+#include "support/grid_reading.h"
 #include "support/ui_fixture.h"
 #include "ui/screen_announcements.h"
 
@@ -131,18 +134,44 @@ TEST_F(screen_stack, container_covers_the_interface_columns) {
   EXPECT_EQ(r.y2, init.grid_rows);
 }
 
-TEST_F(screen_stack, screen_forwards_feed_logic_render_to_its_container) {
-  probe_screenst *s = open_screen();
-  std::vector<std::string> seen;
-  auto w = s->widget_container.add_child<widgets::widget>();
-  w->add_feed_callback([&](ui_key_set &, widgets::widget &) { seen.push_back("feed"); });
-  w->add_logic_callback([&](widgets::widget &) { seen.push_back("logic"); });
-  w->set_custom_render([&](widgets::widget &) { seen.push_back("render"); });
-  ui_key_set keys;
-  s->feed(keys);
-  s->logic();
-  s->render(0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"feed", "logic", "render"}));
+// A screen of the kind play screens are: it does its own work and then calls
+// the base operations.
+struct chaining_screen : probe_screenst {
+  void feed(ui_key_set &keys) override { viewscreenst::feed(keys); }
+  void logic() override { viewscreenst::logic(); }
+  void render(uint32_t tick) override { viewscreenst::render(tick); }
+};
+
+TEST_F(screen_stack, widgets_are_fed_updated_and_drawn_once_a_frame) {
+  scoped_screen grid(120, 50);
+  for (bool chaining : {false, true}) {
+    SCOPED_TRACE(chaining ? "screen calls the base" : "base screen");
+    viewscreenst *s = chaining ? new chaining_screen() : new probe_screenst();
+    add_viewscreen(s, VIEWSCREEN_ON_TOP, nullptr);
+    int feeds = 0, logics = 0, renders = 0, activations = 0;
+    auto w = s->widget_container.add_child<widgets::widget>();
+    w->add_feed_callback([&](ui_key_set &, widgets::widget &) { ++feeds; });
+    w->add_logic_callback([&](widgets::widget &) { ++logics; });
+    w->set_custom_render([&](widgets::widget &) { ++renders; });
+    // Declines the key, so it stays in the set for the screen.
+    w->bound_keys = {interface_key::SELECT};
+    w->add_activation_callback([&](widgets::widget &) {
+      ++activations;
+      return false;
+    });
+
+    queue_keys({interface_key::SELECT});
+    EXPECT_FALSE(run_frame_step());
+    run_render_step();
+    EXPECT_EQ(logics, 1);
+    EXPECT_EQ(feeds, 1);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(renders, 1);
+
+    s->state = VIEWSCREEN_REMOVE;
+    run_frame_step();
+    enabler.input->pending_key_events.clear();
+  }
 }
 
 }  // namespace

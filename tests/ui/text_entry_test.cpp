@@ -1,5 +1,8 @@
 #include <string>
+#include <vector>
 
+#include "audio/sound_events.h"
+#include "core/code_page.h"
 #include "input/interface_key_ids.h"
 #include "support/ui_fixture.h"
 #include "ui/text_entry.h"
@@ -27,6 +30,12 @@ TEST_F(text_entry, typed_characters_by_flags) {
       {"", 10, 0, "Q\nZ", "Q\n", true},  // capitals and a newline always; a newline ends
       {"", 10, 0, "q", "", false},
       {"abcde", 5, TEXT_ENTRY_ANY, "x", "abcde", false},
+      // Typed text arrives as UTF-8 and is stored in code page 437.
+      {"", 10, TEXT_ENTRY_ANY, "\xC3\xA9t\xC3\xA9", "\x82t\x82", true},  // "été"
+      {"", 10, TEXT_ENTRY_ANY, "\xE2\x82\xAC" "1", "1", true},                 // no euro sign
+      {"", 10, TEXT_ENTRY_LOWER, "\xC3\xB1" "a", "a", true},  // accents need "every character"
+      {"ab", 3, TEXT_ENTRY_ANY, "\xC3\xB1\xC3\xB1", "ab\xA4", true},  // one character, not two bytes
+      {"", 10, TEXT_ENTRY_ANY, "\xC3(\xA9", "(", true},  // malformed bytes are dropped
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -59,6 +68,40 @@ TEST_F(text_entry, backspace_and_finishing_keys) {
   keys = {interface_key::LEAVESCREEN, interface_key::CURSOR_UP};
   EXPECT_FALSE(edit_text_field(text, 10, TEXT_ENTRY_ANY | TEXT_ENTRY_EAT_FINISH_KEYS, keys, ""));
   EXPECT_EQ(keys, ui_key_set{interface_key::CURSOR_UP});
+}
+
+TEST(code_page, utf8_to_cp437) {
+  struct conversion_case {
+    const char *utf8;
+    const char *cp437;
+  };
+  const conversion_case cases[] = {
+      {"plain text\n", "plain text\n"},
+      {"\xC3\x87\xC3\xBC\xC2\xA0", "\x80\x81\xFF"},      // first and last of the upper half
+      {"\xE2\x96\x91\xE2\x96\x88", "\xB0\xDB"},           // shade and block glyphs
+      {"\xCE\xB1\xE2\x88\x9E", "\xE0\xEC"},                // alpha, infinity
+      {"\xF0\x9F\x98\x80x", "x"},                            // no such glyph
+      {"\xC0\xAFx", "x"},                                      // overlong form refused
+      {"\xED\xA0\x80x", "x"},                                 // surrogate refused
+      {"\xE2\x82", ""},                                        // cut short
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(utf8_to_cp437(c.utf8), std::string(c.cp437));
+  }
+}
+
+TEST_F(text_entry, finishing_plays_the_end_sound_in_adventure_mode_only) {
+  std::vector<int32_t> played;
+  set_sound_event_player([&](int32_t id) { played.push_back(id); });
+  std::string text = "x";
+  for (int32_t mode : {GAMEMODE_NONE, GAMEMODE_ADVENTURE}) {
+    gamemode = mode;
+    ui_key_set keys = {interface_key::SELECT};
+    edit_text_field(text, 10, TEXT_ENTRY_ANY, keys, "");
+  }
+  set_sound_event_player(nullptr);
+  EXPECT_EQ(played, std::vector<int32_t>{SOUND_EVENT_TEXT_ENTRY_DONE});
 }
 
 TEST_F(text_entry, textbox_focus) {

@@ -13,16 +13,6 @@ namespace {
 using widgets::container;
 using widgets::widget;
 
-// A parent with a fixed rectangle.
-struct fixed_parent : abstract_interfacest {
-  interface_rectst r;
-  explicit fixed_parent(interface_rectst rect) : r(rect) {}
-  void get_rect(interface_rectst &out) override { out = r; }
-  void feed(ui_key_set &) override {}
-  void logic() override {}
-  void render(uint32_t) override {}
-};
-
 using widget_layout = ui_fixture;
 
 TEST_F(widget_layout, anchor_presets_against_parent) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/d_init.h"
+#include "defs/d_init.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "core/textfile.h"
-#include "defs/loading/tag_text.h"
 #include "defs/graphics/graphics_store.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -23,7 +22,7 @@ namespace {
 bool read_item(std::string &item, const std::string &line, size_t &pos)
 {
     int32_t at = int32_t(pos);
-    bool found = read_token_field(item, line, at);
+    bool found = read_token_field(item, line, at, ':');
     pos = size_t(at);
     return found;
 }

@@ -42,19 +42,6 @@ void append_fields(std::string &out, size_t prefix_length, const std::string &li
 
 }  // namespace
 
-bool read_token_field(std::string &out, const std::string &line, int32_t &pos, char delimiter)
-{
-  out.clear();
-  if (line.empty()) return false;
-  // Stepping over a ']' would start reading the text behind the tag (often
-  // the next tag), so a tag short of arguments reads as missing ones.
-  if (on_tag_end(line, pos)) return false;
-  ++pos;
-  if (pos < 0 || size_t(pos) > line.size()) return false;
-  copy_field(out, line, pos, delimiter);
-  return !out.empty();
-}
-
 bool read_token_args(std::string &out, const std::string &line, int32_t &pos)
 {
   out.clear();
@@ -82,7 +69,7 @@ bool tag_cursorst::next_tag()
     }
     tag_start_ = int32_t(open);
     pos_ = tag_start_;
-    if (read_token_field(token_, line_, pos_)) return true;
+    if (read_token_field(token_, line_, pos_, ':')) return true;
     pos_ = tag_start_ + 1;
   }
   return false;

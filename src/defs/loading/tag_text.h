@@ -3,7 +3,8 @@
 // '[', its token, fields each introduced by ':', and a closing ']' (or the end
 // of the line). A position is a signed index into the line; after the token is
 // read it rests on the character that ended the token, and each primitive
-// first steps over that character, so successive calls walk the fields.
+// first steps over that character, so successive calls walk the fields. One
+// field at a time is read_token_field (core/text_helpers.h).
 //
 // tag_cursorst wraps them for the readers: it finds each tag of a line and
 // hands out its token and then its arguments one at a time.
@@ -12,12 +13,7 @@
 #include <string>
 #include <vector>
 
-// The next single field: steps over the character at `pos`, then copies up to
-// the delimiter, ']' or the end of the line, leaving `pos` on the character
-// that stopped it. True when the field is not empty. A position already on the
-// tag's ']' (or past the line) gives false and stays: the arguments of a tag
-// never run on into the text after it.
-bool read_token_field(std::string &out, const std::string &line, int32_t &pos, char delimiter = ':');
+#include "core/text_helpers.h"
 
 // Every remaining field of the tag joined with ':', up to the first empty one
 // or the ']'; `pos` is left on the ']' (or where the reading stopped).
@@ -44,7 +40,7 @@ public:
   const std::string &token() const { return token_; }
   // The next argument of the current tag; false (and `out` empty) when it is
   // missing or empty.
-  bool arg(std::string &out) { return read_token_field(out, line_, pos_); }
+  bool arg(std::string &out) { return read_token_field(out, line_, pos_, ':'); }
   // The next argument as a decimal number (leading blanks and a sign allowed,
   // reading stops at the first other character, no digits read as 0).
   bool int_arg(int32_t &out);

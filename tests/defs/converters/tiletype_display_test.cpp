@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "core/d_init.h"
+#include "defs/d_init.h"
 #include "defs/converters/tiletype_display.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// The tag primitives every definition reader uses, and the cursor over them.
+// The tag primitives every definition reader uses, and the cursor over them;
+// the one-field reader itself is tested with the text helpers.
 
 #include <gtest/gtest.h>
 
@@ -9,35 +10,6 @@
 
 namespace {
 
-TEST(TagText, FieldReaderStepsOverTheDelimiterAndStops)
-{
-  std::string out = "old";
-  int32_t pos = 0;
-  EXPECT_FALSE(read_token_field(out, "", pos));
-  EXPECT_EQ(pos, 0);
-  EXPECT_TRUE(out.empty());
-
-  const std::string tag = "[T:X:Y]";
-  pos = 2;  // on the ':' behind the token
-  EXPECT_TRUE(read_token_field(out, tag, pos));
-  EXPECT_EQ(out, "X");
-  EXPECT_EQ(pos, 4);
-  EXPECT_TRUE(read_token_field(out, tag, pos));
-  EXPECT_EQ(out, "Y");
-  EXPECT_EQ(pos, 6);
-
-  // On the last character: nothing left, the position ends at the length.
-  const std::string open = "[T:";
-  pos = 2;
-  EXPECT_FALSE(read_token_field(out, open, pos));
-  EXPECT_EQ(pos, 3);
-
-  // An empty field stops on the ']'.
-  pos = 2;
-  EXPECT_FALSE(read_token_field(out, "[A:]", pos));
-  EXPECT_EQ(pos, 3);
-}
-
 // A tag short of arguments must not take the text of the tag after it: the
 // argument reader stays on the ']' it reached.
 TEST(TagText, ArgumentsNeverRunPastTheClosingBracket)
@@ -45,12 +17,12 @@ TEST(TagText, ArgumentsNeverRunPastTheClosingBracket)
   const std::string line = "[BP:X:arm][UPPERBODY]";
   std::string out;
   int32_t pos = 3;
-  EXPECT_TRUE(read_token_field(out, line, pos));
-  EXPECT_TRUE(read_token_field(out, line, pos));
+  EXPECT_TRUE(read_token_field(out, line, pos, ':'));
+  EXPECT_TRUE(read_token_field(out, line, pos, ':'));
   EXPECT_EQ(out, "arm");
   EXPECT_EQ(line[size_t(pos)], ']');
-  EXPECT_FALSE(read_token_field(out, line, pos));
-  EXPECT_FALSE(read_token_field(out, line, pos));
+  EXPECT_FALSE(read_token_field(out, line, pos, ':'));
+  EXPECT_FALSE(read_token_field(out, line, pos, ':'));
   EXPECT_EQ(line[size_t(pos)], ']');
   EXPECT_TRUE(out.empty());
 

@@ -8,7 +8,18 @@
 #include "core/init.h"
 #include "render/screen.h"
 #include "ui/interface.h"
+#include "ui/modals.h"
 #include "ui/viewscreen.h"
+
+// A parent with a fixed rectangle.
+struct fixed_parent : abstract_interfacest {
+  interface_rectst r;
+  explicit fixed_parent(interface_rectst rect) : r(rect) {}
+  void get_rect(interface_rectst &out) override { out = r; }
+  void feed(ui_key_set &) override {}
+  void logic() override {}
+  void render(uint32_t) override {}
+};
 
 // A screen that records what happens to it.
 struct probe_screenst : viewscreenst {
@@ -42,6 +53,8 @@ class ui_fixture : public ::testing::Test {
     gview.focused_textbox = nullptr;
     gview.view.child = nullptr;
     gview.view.widget_container.clear_children();
+    // The test thread plays the simulation thread: it runs the widgets.
+    claim_interface_thread();
 
     init.grid_columns = 120;
     init.grid_rows = 50;

@@ -1,0 +1,19 @@
+#pragma once
+// Numbered sound events (a footstep, a click, the end of a text entry) that
+// game code raises and the adventure-mode audio engine plays.
+
+#include <cstdint>
+#include <functional>
+
+// Sound events the interface raises.
+enum : int32_t {
+  SOUND_EVENT_TEXT_ENTRY_DONE = 9002,
+};
+
+// Plays the event's sound through the audio engine; nothing while no engine
+// has registered itself. Callers raise events only in adventure mode.
+void dispatchSoundEvent(int32_t sound_event);
+
+// The audio engine registers how it plays an event when it starts, and an
+// empty function when it stops.
+void set_sound_event_player(std::function<void(int32_t)> player);
