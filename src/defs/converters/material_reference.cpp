@@ -17,6 +17,22 @@ constexpr int16_t CREATURE_MAT_BASE = 19;
 constexpr int16_t PLANT_MAT_BASE = 419;
 constexpr int16_t PLANT_MAT_LAST = 618;
 
+template <class T>
+bool valid_at(const std::vector<T *> &list, int32_t index)
+{
+  return index >= 0 && size_t(index) < list.size() && list[size_t(index)];
+}
+
+// The last definition of the list whose identifier (the member named) equals
+// `token`, or -1.
+template <class T>
+int32_t last_named(const std::vector<T *> &list, std::string T::*id, const std::string &token)
+{
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] && list[i]->*id == token) return int32_t(i);
+  return -1;
+}
+
 // The INDEXnnn form of a creature material word: nnn, or -1 when the word is
 // not of that form. The three characters are taken as digits unchecked.
 int32_t index_form(const std::string &word)
@@ -27,9 +43,7 @@ int32_t index_form(const std::string &word)
 
 int32_t last_material_named(const std::vector<materialst *> &materials, const std::string &token)
 {
-  for (size_t i = materials.size(); i-- > 0;)
-    if (materials[i] && materials[i]->token == token) return int32_t(i);
-  return -1;
+  return last_named(materials, &materialst::token, token);
 }
 
 // A creature material by name (or INDEX form) of creature `creature`.
@@ -59,32 +73,15 @@ void plant_material(int16_t &mat_type, int32_t &mat_index, int32_t plant, const 
   mat_index = plant;
 }
 
-bool valid_creature(int32_t index)
-{
-  const auto &list = world.raws.creatures.creatures;
-  return index >= 0 && size_t(index) < list.size() && list[size_t(index)];
-}
-
-bool valid_plant(int32_t index)
-{
-  const auto &list = world.raws.plants.plants;
-  return index >= 0 && size_t(index) < list.size() && list[size_t(index)];
-}
-
+bool valid_creature(int32_t index) { return valid_at(world.raws.creatures.creatures, index); }
+bool valid_plant(int32_t index) { return valid_at(world.raws.plants.plants, index); }
 int32_t last_creature_named(const std::string &token)
 {
-  const auto &list = world.raws.creatures.creatures;
-  for (size_t i = list.size(); i-- > 0;)
-    if (list[i] && list[i]->token == token) return int32_t(i);
-  return -1;
+  return last_named(world.raws.creatures.creatures, &creature_rawst::token, token);
 }
-
 int32_t last_plant_named(const std::string &token)
 {
-  const auto &list = world.raws.plants.plants;
-  for (size_t i = list.size(); i-- > 0;)
-    if (list[i] && list[i]->id == token) return int32_t(i);
-  return -1;
+  return last_named(world.raws.plants.plants, &plant_rawst::id, token);
 }
 
 bool creature_based_item(int16_t item_type)
