@@ -24,8 +24,9 @@ function(dv_area area)
     target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
     # A symbol can cross the circle of middle areas more than twice (a unit
     # reaches the play state, which reaches the settings in defs; units,
-    # objects and the play state name one another): the linker gets each
-    # circle three times.
+    # objects and the play state name one another; a unit's syndromes come
+    # from definitions that read syndrome tags back in units): the linker gets
+    # each circle three times.
     set_property(TARGET dv_${area} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   else()
     # Headers only: what it uses is what its users use.
@@ -52,8 +53,10 @@ dv_area(render PRIVATE core platform defs ui keepstead units history world)
 # the screens its buttons open; units and objects for the records its rows
 # name; audio for the sounds of its widgets.
 dv_area(ui PRIVATE core render input world keepstead units objects audio)
-# defs: core; render for graphics definitions and the play settings' redraw.
-dv_area(defs PUBLIC core PRIVATE render)
+# defs: core; render for graphics definitions and the play settings' redraw;
+# units for the syndromes materials carry; persist for the active content sets
+# the loader reads; world and history for the definition lists they hold.
+dv_area(defs PUBLIC core persist units PRIVATE render world history)
 # world: defs; keepstead for the report lists the world holds; worldgen for
 # the mid-map records; history for the step directions of spoor.
 dv_area(world PUBLIC defs keepstead PRIVATE core worldgen history)
@@ -70,8 +73,8 @@ dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
 # keepstead: ui for its screens; history, objects, defs and world for the play
 # state; units for the units its scripts and sheets name; render for redraws.
 dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world units render)
-# persist: nothing yet.
-dv_area(persist)
+# persist: world for the active content sets it keeps there.
+dv_area(persist PRIVATE core world)
 # worldgen: ui for its screen; world.
 dv_area(worldgen PUBLIC ui PRIVATE core world)
 # screens: ui and render.

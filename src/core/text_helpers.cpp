@@ -32,6 +32,9 @@ bool read_token_field(std::string &out, std::string_view text, int32_t &pos, cha
   out.clear();
   // A position before the text or at the top of the range is no position.
   if (text.empty() || pos < -1 || pos == std::numeric_limits<int32_t>::max()) return false;
+  // A ']' that ends a tag ends its fields: stepping over it would read the text
+  // behind the tag (often the next tag) as a missing argument.
+  if (pos > 0 && size_t(pos) < text.size() && text[size_t(pos)] == ']') return false;
   ++pos;
   if (size_t(pos) > text.size()) return false;
   const size_t end = text.back() == '\r' ? text.size() - 1 : text.size();

@@ -1,6 +1,7 @@
 #pragma once
 // A caste's body: its body parts in body order, each with its token, its
-// category, the part it hangs from and its body part flags. Only what the
+// category, the part it hangs from and its body part flags, and the totals
+// and lists its finaliser derives from the parts and layers. Only what the
 // body is read for so far is declared.
 
 #include <cstdint>
@@ -48,9 +49,23 @@ struct caste_body_partst {
 
 struct caste_body_infost {
     std::vector<caste_body_partst *> body_parts;  // owned, body order
+    int32_t total_relsize = 0;
+    std::vector<int16_t> layer_part, layer_in_part;
+    std::vector<int32_t> numbered_group_masks, layer_nonsolid_slot, nonsolid_layers;
+    uint32_t interaction_flags = 0;
+    std::vector<int16_t> tissue_mat_type; // parallel to tissue_mat_index
+    std::vector<int32_t> tissue_mat_index;
+    int32_t thickness_totals[4] = {};
+    int32_t gait_min_speed[5] = {}, gait_max_speed[5] = {}, gait_default[5] = {};
 
     caste_body_infost() = default;
     ~caste_body_infost();
     caste_body_infost(const caste_body_infost &) = delete;
     caste_body_infost &operator=(const caste_body_infost &) = delete;
+    // A move hands the parts over; the source is left empty.
+    caste_body_infost(caste_body_infost &&other) noexcept;
+    caste_body_infost &operator=(caste_body_infost &&other) noexcept;
+
+    // Frees the parts and empties every list and total.
+    void clear();
 };

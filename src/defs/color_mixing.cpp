@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "defs/descriptors.h"
+#include "defs/misc/descriptors.h"
 
 namespace {
 

@@ -8,9 +8,75 @@
 #include "render/screen.h"
 #include "world/world.h"
 
+caste_rawst::caste_rawst()
+{
+    caste_flags.resize(CASTE_FLAG_BYTES * 8);
+    reset();
+}
+
+caste_rawst::~caste_rawst()
+{
+    clear();
+}
+
+void caste_rawst::clear()
+{
+    delete graphics;
+    graphics = nullptr;
+    body_info.clear();
+}
+
+void caste_rawst::reset()
+{
+    clear();
+    // A fresh caste carries every start value; the flag array keeps its bytes.
+    flagarrayst flags = std::move(caste_flags);
+    *this = caste_rawst(0);
+    for (int32_t i = 0; i < flags.byte_count; ++i)
+        flags.bytes[i] = 0;
+    caste_flags = std::move(flags);
+}
+
+caste_rawst::caste_rawst(int)
+{
+    for (int i = 0; i < PERSONALITY_FACET_SLOTS; ++i) {
+        personality_min[i] = 0;
+        personality_med[i] = 50;
+        personality_max[i] = 100;
+    }
+    for (int i = 0; i < CASTE_SKILL_RATES; ++i) {
+        skill_rate_improve[i] = 100;
+        skill_rate_last_used[i] = 8;
+        skill_rate_rust[i] = 16;
+        skill_rate_demotion[i] = 16;
+    }
+    static const int32_t PHYS_RANGE[7] = {200, 700, 900, 1000, 1100, 1300, 2000};
+    static const int32_t MENT_RANGE[7] = {200, 800, 900, 1000, 1100, 1300, 2000};
+    for (int a = 0; a < 6; ++a) {
+        for (int k = 0; k < 7; ++k)
+            phys_att_range[a][k] = PHYS_RANGE[k];
+        // RECUPERATION and DISEASE_RESISTANCE neither rust nor are used up.
+        bool lasting = a >= 4;
+        phys_att_rates[a][0] = 500;
+        phys_att_rates[a][1] = lasting ? -1 : 3;
+        phys_att_rates[a][2] = lasting ? -1 : 4;
+        phys_att_rates[a][3] = lasting ? -1 : 3;
+        phys_att_cap_perc[a] = 200;
+    }
+    for (int a = 0; a < 13; ++a) {
+        for (int k = 0; k < 7; ++k)
+            ment_att_range[a][k] = MENT_RANGE[k];
+        ment_att_rates[a][0] = 500;
+        ment_att_rates[a][1] = 4;
+        ment_att_rates[a][2] = 5;
+        ment_att_rates[a][3] = 4;
+        ment_att_cap_perc[a] = 200;
+    }
+}
+
 creature_rawst::creature_rawst()
 {
-    flags.resize(CREATURE_RAW_FLAG_COUNT);
+    flags.resize(CREATURE_FLAG_BYTES * 8);
 }
 
 creature_rawst::~creature_rawst()
@@ -24,8 +90,12 @@ creature_rawst::~creature_rawst()
 
 creature_handlerst::~creature_handlerst()
 {
-    for (creature_rawst *c : creatures)
-        delete c;
+    clear_creatures();
+}
+
+void creature_handlerst::clear_creatures()
+{
+    clear_owned_pointer_list(creatures);
 }
 
 namespace {
@@ -48,17 +118,17 @@ bool creature_has_profession_name(const creature_handlerst &creatures, int32_t r
                                   int32_t profession)
 {
     const creature_rawst *c = creature_of(creatures, race);
-    return c && profession >= 0 && profession < PROFESSION_NAME_COUNT &&
-           !c->profession_name_singular[profession].empty();
+    return c && profession >= 0 && profession < CREATURE_PROFESSION_NAMES &&
+           !c->singular[profession].empty();
 }
 
 bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
                                   int32_t race, int32_t profession, bool plural, bool capitalize)
 {
     const creature_rawst *c = creature_of(creatures, race);
-    if (!c || profession < 0 || profession >= PROFESSION_NAME_COUNT)
+    if (!c || profession < 0 || profession >= CREATURE_PROFESSION_NAMES)
         return false;
-    out = plural ? c->profession_name_plural[profession] : c->profession_name_singular[profession];
+    out = plural ? c->plural[profession] : c->singular[profession];
     if (out.empty())
         return false;
     if (capitalize && out[0] >= 'a' && out[0] <= 'z')

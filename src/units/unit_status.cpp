@@ -213,7 +213,7 @@ bool unitst::can_learn() const
     const creature_rawst &c = *world.raws.creatures.creatures[size_t(race)];
     if (caste < 0 || caste >= int32_t(c.caste.size()))
         return false;
-    return c.caste[size_t(caste)]->caste_flags.is_set(CASTE_FLAG_CAN_LEARN);
+    return c.caste[size_t(caste)]->caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
 }
 
 void unitst::add_hardening(int32_t n)

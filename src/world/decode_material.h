@@ -1,9 +1,10 @@
 #pragma once
 // decode_material: the material definition a material reference (type and
-// index) names in the loaded definitions: 0 the inorganic of that index, 19 to
-// 418 a creature's or a figure's creature's material, 419 to 618 a plant's
-// material. Built-in materials (1 to 18, 619 to 658) join with their table;
-// until then they, and any reference that names nothing, give null.
+// index) names in the loaded definitions: 0 the inorganic of that index, 1 to
+// 18 and 619 to 658 the built-in material of that slot, 19 to 418 a creature's
+// or a figure's creature's material, 419 to 618 a plant's material. A
+// reference into a list that does not hold it gives the fallback built-in
+// material of its kind (slot 0, 19 or 419); any other type gives null.
 
 #include <cstdint>
 

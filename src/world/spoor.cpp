@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "history/army_tracking.h"
 #include "world/local_map_view.h"
@@ -98,7 +99,7 @@ void foot_print(uint8_t caller_flags, int32_t actor, const caste_rawst &caste, i
 void plain_track(uint8_t caller_flags, const caste_rawst *caste, int16_t px, int16_t py, int16_t x,
                  int16_t y, int16_t z)
 {
-    if (caste && caste->caste_flags.is_set(CASTE_FLAG_NO_PLAIN_TRACKS))
+    if (caste && caste->caste_flags.is_set(CASTE_RAW_FLAG_NO_VEGETATION_PERTURB))
         return;
     const int32_t clarity = caste ? caste->print_value : 0;
     const uint32_t first = draw();

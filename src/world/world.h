@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "core/version.h"
-#include "keepstead/report.h"
+#include "defs/creature/body_raw.h"
 #include "defs/creature_raw.h"
-#include "defs/descriptors.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
+#include "defs/loading/object_loader.h"
+#include "defs/material/material_registry.h"
+#include "defs/material/material_template.h"
+#include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
 #include "history/language.h"
 #include "history/world_history.h"
+#include "keepstead/report.h"
 #include "objects/job.h"
 
 struct activity_entryst;
@@ -53,12 +57,15 @@ struct geometry_tablesst {
 
 // The loaded definitions.
 struct world_rawsst {
+  descriptor_listsst descriptors;
+  material_template_listst material_templates;
   inorganic_listst inorganics;
   plant_listst plants;
   creature_handlerst creatures;
-  descriptor_listsst descriptors;
   itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
+  body_listsst body_defs;
+  material_registryst material_registry;  // the built-in materials
 
   world_rawsst() = default;
   ~world_rawsst();
@@ -117,6 +124,8 @@ struct worldst {
 
   world_rawsst raws;
   language_tablesst language;
+  // The staged definition loader and the active content sets.
+  object_loadst object_load;
 
   world_historyst history;
 

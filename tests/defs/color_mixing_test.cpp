@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "defs/color_mixing.h"
-#include "defs/descriptors.h"
+#include "defs/misc/descriptors.h"
 
 namespace {
 

@@ -50,8 +50,8 @@ TEST(SmallOperations, CreatureProfessionWords)
 {
     creature_handlerst handler;
     auto *c = new creature_rawst();
-    c->profession_name_singular[25] = "stonecrafter";
-    c->profession_name_plural[25] = "stonecrafters";
+    c->singular[25] = "stonecrafter";
+    c->plural[25] = "stonecrafters";
     handler.creatures.push_back(c);
     std::string out;
     EXPECT_TRUE(creature_has_profession_name(handler, 0, 25));

@@ -215,7 +215,7 @@ TEST_F(GraphicsDefinitions, ReaderMessagesAndSilentDrops)
         {"[TILE_GRAPHICS:ELSEWHERE:0:0:WOOD_FLOOR]", "Tile page token not recognized: ELSEWHERE\n"},
         {"[FOO:1][]text[:x]", "Unrecognized Graphics Token: FOO\n"},
         {"[PAGE_DIM:1:1]", "Unrecognized Graphics Token: PAGE_DIM\n"},  // no page open
-        // Short of an argument, TILE_DIM takes "[PAGE_DIM" as its second: PAGE_DIM is not read.
+        // Short of an argument, TILE_DIM sets nothing and the PAGE_DIM after it is read.
         {"[TILE_PAGE:P2][TILE_DIM:16][PAGE_DIM:3:3]", ""},
     };
     for (const caset &c : cases) {
@@ -228,7 +228,7 @@ TEST_F(GraphicsDefinitions, ReaderMessagesAndSilentDrops)
     const tile_pagest &p2 = *graphics_store.tile_pages.back();
     EXPECT_EQ(p2.token, "P2");
     EXPECT_EQ((std::tuple{p2.tile_width, p2.tile_height, p2.columns}),
-              (std::tuple{int16_t(16), int16_t(0), int16_t(0)}));
+              (std::tuple{int16_t(0), int16_t(0), int16_t(3)}));
 
     // A later line naming the same slot wins.
     read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS:MAIN:0:0:WOOD_FLOOR]"}, content);

@@ -31,14 +31,16 @@ class portraits : public ui_fixture {
     dog->tile = 'd';
     dog->color[0] = 2;
     dog->color[2] = 1;
-    auto *own = new caste_rawst("FEMALE");
+    auto *own = new caste_rawst();
+    own->token = "FEMALE";
     own->tile = 'D';
     own->caste_flags.set_flag(CASTE_RAW_FLAG_HAS_TILE);
     own->screenf = 6;
     own->screenbright = 1;
     own->caste_flags.set_flag(CASTE_RAW_FLAG_HAS_COLOR);
     dog->caste.push_back(own);
-    dog->caste.push_back(new caste_rawst("MALE"));
+    dog->caste.push_back(new caste_rawst());
+    dog->caste.back()->token = "MALE";
     world.raws.creatures.creatures.push_back(dog);
   }
   void TearDown() override {

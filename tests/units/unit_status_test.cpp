@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "keepstead/plotinfo.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "units/local_area_mask.h"
 #include "objects/job.h"
@@ -169,7 +170,7 @@ TEST(UnitHardening, KeptWithinRangeAndOnlyForLearners)
 {
     auto *creature = new creature_rawst();
     creature->caste.push_back(new caste_rawst());
-    creature->caste[0]->caste_flags.set_flag(CASTE_FLAG_CAN_LEARN);
+    creature->caste[0]->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
     creature->caste.push_back(new caste_rawst());
     world.raws.creatures.creatures.push_back(creature);
     unitst u;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "world/construction_route.h"
 #include "world/local_map_view.h"
@@ -251,7 +252,7 @@ TEST_F(spoor_fixture, PlainTracksOnHardGround)
     ASSERT_EQ(map->prints.size(), 1u);
     EXPECT_EQ(std::get<3>(map->prints[0]).flags & (3 << 7), 3 << 7);
     // The caste flag that hides plain tracks leaves nothing.
-    creature->caste[0]->caste_flags.set_flag(CASTE_FLAG_NO_PLAIN_TRACKS);
+    creature->caste[0]->caste_flags.set_flag(CASTE_RAW_FLAG_NO_VEGETATION_PERTURB);
     map->prints.clear();
     leave_spoor(0, 1, 0, 0, 5, 4, 5, 5, 0);
     EXPECT_TRUE(map->prints.empty());

@@ -19,18 +19,14 @@
 namespace {
 
 // Takes the item after the current position up to ":", "]" or the end of the
-// line; the position then rests on the character that ended it. Items are read
-// one after another without looking at what ended the previous one, so a tag
-// short of arguments takes the text after its own "]".
+// line; the position then rests on the character that ended it. A tag short of
+// arguments reads the missing ones as empty, never the text after its "]".
 bool read_item(std::string &item, const std::string &line, size_t &pos)
 {
-    item.clear();
-    if (line.empty())
-        return false;
-    ++pos;
-    while (pos < line.size() && line[pos] != ':' && line[pos] != ']')
-        item.push_back(line[pos++]);
-    return !item.empty();
+    int32_t at = int32_t(pos);
+    bool found = read_token_field(item, line, at, ':');
+    pos = size_t(at);
+    return found;
 }
 
 struct read_contextst {
