@@ -39,7 +39,7 @@ void caste_rawst::reset()
 
 caste_rawst::caste_rawst(int)
 {
-    for (int i = 0; i < PERSONALITY_FACET_SLOTS; ++i) {
+    for (int i = 0; i < FACET_COUNT; ++i) {
         personality_min[i] = 0;
         personality_med[i] = 50;
         personality_max[i] = 100;
@@ -118,7 +118,7 @@ bool creature_has_profession_name(const creature_handlerst &creatures, int32_t r
                                   int32_t profession)
 {
     const creature_rawst *c = creature_of(creatures, race);
-    return c && profession >= 0 && profession < CREATURE_PROFESSION_NAMES &&
+    return c && profession >= 0 && profession < PROFESSION_COUNT &&
            !c->singular[profession].empty();
 }
 
@@ -126,7 +126,7 @@ bool get_creature_profession_name(const creature_handlerst &creatures, std::stri
                                   int32_t race, int32_t profession, bool plural, bool capitalize)
 {
     const creature_rawst *c = creature_of(creatures, race);
-    if (!c || profession < 0 || profession >= CREATURE_PROFESSION_NAMES)
+    if (!c || profession < 0 || profession >= PROFESSION_COUNT)
         return false;
     out = plural ? c->plural[profession] : c->singular[profession];
     if (out.empty())

@@ -11,14 +11,14 @@
 #include "core/flagarray.h"
 #include "defs/caste_body.h"
 #include "defs/graphics/creature_graphics.h"
+#include "defs/personality_vocab.h"
+#include "defs/professions.h"
 
 struct materialst;
 
 inline constexpr int32_t CASTE_FLAG_BYTES = 23;
 inline constexpr int32_t CREATURE_FLAG_BYTES = 17;
-inline constexpr int32_t CREATURE_PROFESSION_NAMES = 135;
 inline constexpr int32_t CASTE_SKILL_RATES = 149;
-inline constexpr int32_t PERSONALITY_FACET_SLOTS = 50;
 // The temperature that means none, and no bound for a tolerated range.
 inline constexpr uint16_t TEMPERATURE_NONE = 60001;
 
@@ -73,9 +73,9 @@ struct caste_rawst {
     int32_t petvalue_divisor = 1, prone_to_rage = 0;
     int32_t general_material_force_multiplier = 1, general_material_force_divisor = 1;
 
-    int16_t personality_min[PERSONALITY_FACET_SLOTS];
-    int16_t personality_med[PERSONALITY_FACET_SLOTS];
-    int16_t personality_max[PERSONALITY_FACET_SLOTS];
+    int16_t personality_min[FACET_COUNT];
+    int16_t personality_med[FACET_COUNT];
+    int16_t personality_max[FACET_COUNT];
 
     flagarrayst caste_flags; // caste_raw_flag bits, 23 bytes
     int32_t combined_id = 0; // running number among every caste of every creature
@@ -101,8 +101,8 @@ struct caste_rawst {
     std::vector<int32_t> body_size, body_size_day;
     int32_t appearance_slot_count = 0, color_slot_count = 0;
 
-    std::string caste_profession_name_singular[CREATURE_PROFESSION_NAMES];
-    std::string caste_profession_name_plural[CREATURE_PROFESSION_NAMES];
+    std::string caste_profession_name_singular[PROFESSION_COUNT];
+    std::string caste_profession_name_plural[PROFESSION_COUNT];
 
     int16_t blood_state = -1, blood_mat_type = -1;
     int32_t blood_mat_index = -1;
@@ -170,8 +170,8 @@ struct creature_rawst {
     flagarrayst flags; // creature_raw_flag bits: 17 bytes
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
-    std::string singular[CREATURE_PROFESSION_NAMES]; // a name per profession
-    std::string plural[CREATURE_PROFESSION_NAMES];
+    std::string singular[PROFESSION_COUNT]; // a name per profession
+    std::string plural[PROFESSION_COUNT];
     int32_t min_depth = 0, max_depth = 0;
     int32_t source_hfid = -1, source_enid = -1;
     creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
