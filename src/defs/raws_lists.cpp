@@ -1,5 +1,6 @@
 #include "core/id_vector.h"
 #include "defs/inorganic_raw.h"
+#include "defs/material.h"
 #include "defs/plant_raw.h"
 
 inorganic_listst::~inorganic_listst() { clear(); }
@@ -24,6 +25,7 @@ plant_rawst::plant_rawst()
 plant_rawst::~plant_rawst()
 {
   for (plant_growthst *g : growths) delete g;
+  clear_owned_pointer_list(materials);
 }
 
 plant_growthst::~plant_growthst()
