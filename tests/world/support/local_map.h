@@ -28,6 +28,11 @@
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
+// A plain item for the map tests.
+struct itemst_for_test : itemst {
+  void get_display_name(std::string &out, uint8_t) const override { out += "thing"; }
+};
+
 class local_map_test : public ::testing::Test {
 protected:
   scratch_working_folder cwd;
