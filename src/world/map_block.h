@@ -84,8 +84,10 @@ enum : uint32_t {
 };
 
 // Level update flags ORed in whenever a block of the level gets the
-// temperatures-pending bit.
+// temperatures-pending bit. Bit 2 tells the temperature pass that the level
+// holds a pending block; bit 0 is left for the level's other upkeep.
 inline constexpr int32_t LEVEL_TEMPERATURE_UPDATE = 5;
+inline constexpr int32_t LEVEL_TEMPERATURE_PENDING = 4;
 
 // Liquid kinds as set_liquid takes them: 0 for water or the designation's
 // magma bit.
@@ -234,9 +236,11 @@ struct map_blockst {
 
 // ---- World-level tile accessors (world tile coordinates) ----
 
+// Negative coordinates wrap high in the unsigned tests.
 inline bool worldst::tile_in_map(int16_t x, int16_t y, int16_t z) const
 {
-  return x >= 0 && x < map_size_x && y >= 0 && y < map_size_y && z >= 0 && z < map_size_z && !map.empty();
+  return (uint32_t)x < (uint32_t)map_size_x && (uint32_t)y < (uint32_t)map_size_y &&
+         (uint32_t)z < (uint32_t)map_size_z && !map.empty();
 }
 
 inline map_blockst *worldst::get_map_block(int16_t x, int16_t y, int16_t z) const

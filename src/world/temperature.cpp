@@ -279,7 +279,21 @@ void map_blockst::melt_ice(int16_t x, int16_t y, block_square_event_frozen_liqui
 void run_temperature_step(worldst &world)
 {
   if (!d_init.play_flag(D_INIT_PLAY_TEMPERATURE)) return;
-  // A step can add blocks (ice that needs the level above), so walk by index.
-  for (size_t i = 0; i < world.map_blocks.size(); ++i)
-    if (world.map_blocks[i]->flags & BLOCK_TEMPERATURES_PENDING) world.map_blocks[i]->update_temperatures();
+  // Only levels marked as holding a pending block are walked, so a settled
+  // map costs one test per level. A step can add blocks (ice that needs the
+  // level above), which raise their own level's mark.
+  for (int32_t z = 0; z < world.block_count_z && z < (int32_t)world.level_flags.size(); ++z) {
+    if (!(world.level_flags[z] & LEVEL_TEMPERATURE_PENDING)) continue;
+    world.level_flags[z] &= ~LEVEL_TEMPERATURE_PENDING;
+    bool still_pending = false;
+    for (int32_t bx = 0; bx < world.block_count_x; ++bx) {
+      for (int32_t by = 0; by < world.block_count_y; ++by) {
+        map_blockst *b = world.map[((size_t)bx * world.block_count_y + by) * world.block_count_z + z];
+        if (!b || !(b->flags & BLOCK_TEMPERATURES_PENDING)) continue;
+        b->update_temperatures();
+        if (b->flags & BLOCK_TEMPERATURES_PENDING) still_pending = true;
+      }
+    }
+    if (still_pending) world.level_flags[z] |= LEVEL_TEMPERATURE_PENDING;
+  }
 }

@@ -57,6 +57,12 @@ TEST_F(temperature_test, TheEnvironmentStepRunsOnlyPendingBlocksWhileTemperature
   b->mark_temperatures_pending();
   run_temperature_step(world);
   EXPECT_EQ(b->temperature[0][0], 10100 - 7);
+  EXPECT_TRUE(world.level_flags[1] & LEVEL_TEMPERATURE_PENDING);
+  // Once the block has settled its level is no longer walked.
+  b->temperature[0][0] = 10000;
+  run_temperature_step(world);
+  EXPECT_FALSE(b->flags & BLOCK_TEMPERATURES_PENDING);
+  EXPECT_FALSE(world.level_flags[1] & LEVEL_TEMPERATURE_PENDING);
   d_init.play_flags = saved;
 }
 
