@@ -72,3 +72,13 @@ void add_announcement(report_listsst &store, const std::string &text, const anno
     store.display_time = request.display_time;
   }
 }
+
+void announce_at_tile(int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z)
+{
+  announcement_requestst request;
+  request.type = type;
+  request.pos.x = x;
+  request.pos.y = y;
+  request.pos.z = z;
+  add_announcement(world.reports, text, request);
+}

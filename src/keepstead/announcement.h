@@ -40,6 +40,9 @@ void init_map_pos_spec(announcement_requestst &request);
 // Whether the current game mode shows announcements of this type.
 bool is_announcement_shown(const uint32_t *type_flags, int16_t type);
 
+// Announces a text of the type at a tile, with every other request value blank.
+void announce_at_tile(int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z);
+
 // Files the text under the request's type and position when the type's
 // display flags let the current mode show it; a type outside 0..355 is
 // ignored and an empty text is an error line.

@@ -5,7 +5,9 @@
 #include "defs/material.h"
 #include "history/histfig.h"
 #include "objects/item_types.h"
+#include "world/map_block.h"
 #include "world/material_reference.h"
+#include "world/tiletype.h"
 #include "world/world.h"
 
 namespace {
@@ -108,6 +110,30 @@ void remove_construction_at(worldst &world, int16_t x, int16_t y, int16_t z, int
 void remove_construction(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   remove_construction_at(world, x, y, z, 0, (int32_t)world.constructions.size() - 1);
+}
+
+bool make_floor_on_constructed_wall(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *block = world.get_map_block(x, y, z);
+  uint16_t below = world.get_tiletype(x, y, z - 1);
+  bool wall_below = below == TILETYPE_CONSTRUCTED_PILLAR || (tiletype_is_wall(below) && tiletype_is_construction(below));
+  const constructionst *under = wall_below ? get_construction(world, x, y, z - 1) : nullptr;
+  if (!block || !under) return false;
+  constructionst *record = construction_new();
+  record->x = x;
+  record->y = y;
+  record->z = z;
+  record->item_type = under->item_type;
+  record->item_subtype = under->item_subtype;
+  record->mat_type = under->mat_type;
+  record->mat_index = under->mat_index;
+  record->flags = CONSTRUCTION_TOP_OF_BELOW;
+  uint16_t &tile = block->tiletype[x & 15][y & 15];
+  record->previous_tiletype = (int16_t)tile;
+  remove_construction(world, x, y, z);
+  add_construction(world, record);
+  tile = TILETYPE_CONSTRUCTED_FLOOR_TOP;
+  return true;
 }
 
 void get_construction_name(worldst &world, int16_t x, int16_t y, int16_t z, std::string &out)

@@ -47,6 +47,12 @@ void add_construction(worldst &world, constructionst *record);
 void insert_construction_sorted(worldst &world, constructionst *record, int32_t first, int32_t last);
 void remove_construction_at(worldst &world, int16_t x, int16_t y, int16_t z, int32_t first, int32_t last);
 void remove_construction(worldst &world, int16_t x, int16_t y, int16_t z);
+// When the tile below is a constructed wall or pillar with a record, makes
+// the tile that wall's top floor (489) with a record copying the wall's item
+// and material and remembering the tile type it replaces; a record the tile
+// had is replaced. False, and nothing changed, when there is no such wall.
+bool make_floor_on_constructed_wall(worldst &world, int16_t x, int16_t y, int16_t z);
+
 // Appends the display name of the construction at the tile ("Iron-Reinforced
 // Granite Block"); nothing when there is none.
 void get_construction_name(worldst &world, int16_t x, int16_t y, int16_t z, std::string &out);

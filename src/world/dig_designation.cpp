@@ -20,17 +20,6 @@ enum dig_kind : uint32_t {
   DIG_UP_STAIR = 6,
 };
 
-void announce_cancel(int16_t type, const char *text, int16_t x, int16_t y, int16_t z)
-{
-  announcement_requestst request;
-  init_map_pos_spec(request);
-  request.type = type;
-  request.pos.x = x;
-  request.pos.y = y;
-  request.pos.z = z;
-  add_announcement(world.reports, text, request);
-}
-
 }  // namespace
 
 void map_blockst::check_dig_designation(int16_t x, int16_t y, bool check_warm_damp)
@@ -46,11 +35,11 @@ void map_blockst::check_dig_designation(int16_t x, int16_t y, bool check_warm_da
   if (check_warm_damp) {
     if (temperature[x][y] >= TEMPERATURE_BESIDE_MAGMA && !standingorder_ignore_warm_stone) {
       if (kind != DIG_NONE) {
-        announce_cancel(51, "Digging designation cancelled: warm stone located.", wx, wy, wz);
+        announce_at_tile(51, "Digging designation cancelled: warm stone located.", wx, wy, wz);
         announced = true;
       }
     } else if (kind != DIG_NONE && !standingorder_ignore_damp_stone && tile_is_damp(world, wx, wy, wz)) {
-      announce_cancel(52, "Digging designation cancelled: damp stone located.", wx, wy, wz);
+      announce_at_tile(52, "Digging designation cancelled: damp stone located.", wx, wy, wz);
       announced = true;
     }
   }

@@ -20,13 +20,7 @@ void destroy_engravings_at(worldst &world, int16_t x, int16_t y, int16_t z, cons
     if (artist) {
       std::string name;
       artist->name.get_native_name(name);
-      announcement_requestst request;
-      init_map_pos_spec(request);
-      request.type = announcement_type;
-      request.pos.x = x;
-      request.pos.y = y;
-      request.pos.z = z;
-      add_announcement(world.reports, before + name + after, request);
+      announce_at_tile(announcement_type, before + name + after, x, y, z);
       if (e->masterpiece_event != -1) {
         auto *lost = new history_event_masterpiece_lostst();
         lost->creation_event = e->masterpiece_event;

@@ -461,28 +461,9 @@ void deconstruct_tile(worldst &world, int16_t x, int16_t y, int16_t z, int16_t i
     }
   }
 
-  constructionst *below = get_construction(world, x, y, z - 1);
-  uint16_t below_type = world.get_tiletype(x, y, z - 1);
-  bool below_wall = below_type == TILETYPE_CONSTRUCTED_PILLAR ||
-                    (tiletype_is_wall(below_type) && tiletype_is_construction(below_type));
-  if (tiletype_is_open_space(restored) && below_wall && below) {
-    if (!record) {
-      record = construction_new();
-      record->x = x;
-      record->y = y;
-      record->z = z;
-      add_construction(world, record);
-    }
-    record->flags = CONSTRUCTION_TOP_OF_BELOW;
-    record->item_type = below->item_type;
-    record->item_subtype = below->item_subtype;
-    record->mat_type = below->mat_type;
-    record->mat_index = below->mat_index;
-    record->previous_tiletype = (int16_t)restored;
-    b->tiletype[lx][ly] = TILETYPE_CONSTRUCTED_FLOOR_TOP;
-  } else if (record) {
+  // Open space over a constructed wall stays that wall's top floor.
+  if (!(tiletype_is_open_space(restored) && make_floor_on_constructed_wall(world, x, y, z)) && record)
     remove_construction(world, x, y, z);
-  }
   walk_groups_on_walkability_change(world, x, y, z, was_walkable);
 }
 

@@ -46,29 +46,6 @@ bool holds_material_spatter(const map_blockst &b, int x, int y)
   return false;
 }
 
-// A floor on top of a constructed wall: the record copies the wall's.
-void add_floor_on_constructed_wall(worldst &world, map_blockst &b, int lx, int ly, int16_t x, int16_t y, int16_t z,
-                                   const constructionst &below)
-{
-  constructionst *record = construction_new();
-  record->x = x;
-  record->y = y;
-  record->z = z;
-  record->item_type = below.item_type;
-  record->item_subtype = below.item_subtype;
-  record->mat_type = below.mat_type;
-  record->mat_index = below.mat_index;
-  record->flags = CONSTRUCTION_TOP_OF_BELOW;
-  record->previous_tiletype = (int16_t)b.tiletype[lx][ly];
-  add_construction(world, record);
-  b.tiletype[lx][ly] = TILETYPE_CONSTRUCTED_FLOOR_TOP;
-}
-
-bool is_constructed_wall(uint16_t t)
-{
-  return t == TILETYPE_CONSTRUCTED_PILLAR || (tiletype_is_wall(t) && tiletype_is_construction(t));
-}
-
 // The floor that water leaves on a burnt-out tile, chosen by the tile below.
 uint16_t floor_after_ashes(worldst &world, int16_t x, int16_t y, int16_t z)
 {
@@ -103,11 +80,7 @@ void map_blockst::on_water_arrival(int16_t x, int16_t y)
     update_block_column_at(world, wx, wy);
     clear_tile_surface(world, wx, wy, wz, true, 0);
     tiletype[x][y] = floor_after_ashes(world, wx, wy, wz);
-    uint16_t below = world.get_tiletype(wx, wy, wz - 1);
-    if (below == TILETYPE_CONSTRUCTED_PILLAR || is_constructed_wall(below)) {
-      if (const constructionst *record = get_construction(world, wx, wy, wz - 1))
-        add_floor_on_constructed_wall(world, *this, x, y, wx, wy, wz, *record);
-    }
+    make_floor_on_constructed_wall(world, wx, wy, wz);
     if (occupancy[x][y] & OCC_BUILDING) remove_buildings_covering(world, wx, wy, wz, true);
     recheck_buildings_around(world, wx, wy, wz);
     if (tiletype_has_vegetation(tiletype[x][y])) tiletype[x][y] = random_ashes();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "defs/plant_raw.h"
 #include "history/entity.h"
 #include "world/map_block.h"
 #include "world/pooled_stores.h"
@@ -215,4 +216,74 @@ int16_t find_string_from_back(const std::vector<std::string *> &list, const std:
   for (size_t i = list.size(); i-- > 0;)
     if (list[i] && *list[i] == text) return (int16_t)i;
   return -1;
+}
+
+namespace {
+
+const plant_rawst *plant_at(const worldst &world, int32_t plant)
+{
+  const auto &plants = world.raws.plants.plants;
+  return plant >= 0 && plant < (int32_t)plants.size() ? plants[plant] : nullptr;
+}
+
+void copy_colour(const uint8_t (&colour)[3], uint8_t &fore, uint8_t &back, uint8_t &bright)
+{
+  fore = colour[0];
+  back = colour[1];
+  bright = colour[2];
+}
+
+}  // namespace
+
+uint8_t plant_get_shrub_tile(const worldst &world, int32_t plant)
+{
+  const plant_rawst *p = plant_at(world, plant);
+  return p ? p->shrub_tile : 0;
+}
+
+uint8_t plant_get_dead_shrub_tile(const worldst &world, int32_t plant)
+{
+  const plant_rawst *p = plant_at(world, plant);
+  return p ? p->dead_shrub_tile : 0;
+}
+
+uint8_t plant_get_sapling_tile(const worldst &world, int32_t plant)
+{
+  const plant_rawst *p = plant_at(world, plant);
+  return p ? p->sapling_tile : 0;
+}
+
+uint8_t plant_get_dead_sapling_tile(const worldst &world, int32_t plant)
+{
+  const plant_rawst *p = plant_at(world, plant);
+  return p ? p->dead_sapling_tile : 0;
+}
+
+void plant_get_shrub_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back, uint8_t &bright)
+{
+  if (const plant_rawst *p = plant_at(world, plant)) copy_colour(p->shrub_color, fore, back, bright);
+}
+
+void plant_get_dead_shrub_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back, uint8_t &bright)
+{
+  if (const plant_rawst *p = plant_at(world, plant)) copy_colour(p->dead_shrub_color, fore, back, bright);
+}
+
+void plant_get_sapling_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back, uint8_t &bright)
+{
+  if (const plant_rawst *p = plant_at(world, plant)) copy_colour(p->sapling_color, fore, back, bright);
+}
+
+void plant_get_dead_sapling_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back,
+                                   uint8_t &bright)
+{
+  if (const plant_rawst *p = plant_at(world, plant)) copy_colour(p->dead_sapling_color, fore, back, bright);
+}
+
+plant_growthst *plant_get_growth(const std::vector<plant_rawst *> &plants, int32_t growth, int16_t mat_type,
+                                 int32_t plant)
+{
+  if (mat_type < 419 || mat_type > 618 || plant < 0 || plant >= (int32_t)plants.size()) return nullptr;
+  const auto &growths = plants[plant]->growths;
+  return growth >= 0 && growth < (int32_t)growths.size() ? growths[growth] : nullptr;
 }

@@ -11,6 +11,8 @@
 struct historical_entityst;
 struct landmassst;
 struct map_blockst;
+struct plant_growthst;
+struct plant_rawst;
 struct world_datast;
 struct world_geo_biomest;
 struct world_regionst;
@@ -51,6 +53,24 @@ void allocate_map_index(worldst &world, int32_t blocks_x, int32_t blocks_y, int3
 map_blockst *ensure_map_block(worldst &world, int16_t x, int16_t y, int16_t z);
 // Frees every block and column and the index; the map is then empty.
 void free_local_map(worldst &world);
+
+// ---- Plant display lookups of the map view ----
+// Glyphs of a plant definition; 0 for an index outside the plant list.
+uint8_t plant_get_shrub_tile(const worldst &world, int32_t plant);
+uint8_t plant_get_dead_shrub_tile(const worldst &world, int32_t plant);
+uint8_t plant_get_sapling_tile(const worldst &world, int32_t plant);
+uint8_t plant_get_dead_sapling_tile(const worldst &world, int32_t plant);
+// Colours as foreground, background, brightness; left untouched for an index
+// outside the plant list.
+void plant_get_shrub_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back, uint8_t &bright);
+void plant_get_dead_shrub_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back, uint8_t &bright);
+void plant_get_sapling_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back, uint8_t &bright);
+void plant_get_dead_sapling_colors(const worldst &world, int32_t plant, uint8_t &fore, uint8_t &back,
+                                   uint8_t &bright);
+// The growth of a plant material (types 419..618) with that index; null for
+// another material type or an index out of range.
+plant_growthst *plant_get_growth(const std::vector<plant_rawst *> &plants, int32_t growth, int16_t mat_type,
+                                 int32_t plant);
 
 // ---- Small shared helpers ----
 uint64_t splitmix64_next(uint64_t &state);

@@ -214,27 +214,7 @@ void map_blockst::melt_ice(int16_t x, int16_t y, block_square_event_frozen_liqui
       }
       melt = 0;
     }
-    uint16_t under = below ? below->tiletype[x][y] : 0;
-    bool constructed_wall_below = under == TILETYPE_CONSTRUCTED_PILLAR ||
-                                  (tiletype_is_wall(under) && tiletype_is_construction(under));
-    if (tiletype_is_open_space(tiletype[x][y]) && constructed_wall_below) {
-      if (const constructionst *record = get_construction(world, wx, wy, wz - 1)) {
-        constructionst copy = *record;
-        remove_construction(world, wx, wy, wz);
-        constructionst *top = construction_new();
-        top->x = wx;
-        top->y = wy;
-        top->z = wz;
-        top->item_type = copy.item_type;
-        top->item_subtype = copy.item_subtype;
-        top->mat_type = copy.mat_type;
-        top->mat_index = copy.mat_index;
-        top->flags = CONSTRUCTION_TOP_OF_BELOW;
-        top->previous_tiletype = (int16_t)tiletype[x][y];
-        add_construction(world, top);
-        tiletype[x][y] = TILETYPE_CONSTRUCTED_FLOOR_TOP;
-      }
-    }
+    if (tiletype_is_open_space(tiletype[x][y])) make_floor_on_constructed_wall(world, wx, wy, wz);
     update_block_column_at(world, wx, wy);
     if ((occupancy[x][y] & OCC_BUILDING) && tiletype_is_open_space(tiletype[x][y]))
       remove_buildings_covering(world, wx, wy, wz, true);

@@ -172,6 +172,9 @@ struct worldst {
   // the running flood when its stamp is at least the generation.
   int32_t tile_stamp_generation = 1;
   bool tile_stamp_reset_pending = true;
+  // The path search's own generation of its tile marks, and its clear request.
+  uint16_t path_search_generation = 1;
+  bool path_search_reset_pending = true;
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.
   bool walk_groups_dirty = false;

@@ -7,6 +7,7 @@
 #include "core/support/scratch_folder.h"
 #include "support/local_map.h"
 #include "world/constructions.h"
+#include "world/environment.h"
 
 namespace {
 
@@ -162,4 +163,36 @@ TEST_F(constructions_test, RecordsRoundTripAndOldSavesHaveNoReinforcement)
     EXPECT_EQ(back.reinforcement_mat_index, reinforced ? 9 : -1) << version;
     EXPECT_EQ(back.reinforcement_mat_type, reinforced ? 0 : 0xFFFF) << version;
   }
+}
+
+TEST_F(constructions_test, AConstructedWallKeepsAFloorOnTopWhenTheTileAboveOpens)
+{
+  make_map(1, 1, 3, TILETYPE_OPEN_SPACE);
+  set_tile(2, 2, 0, 500);  // a constructed wall
+  constructionst *wall = make(2, 2, 0);
+  wall->item_type = 2;
+  wall->mat_type = 0;
+  wall->mat_index = 6;
+  add_construction(world, wall);
+  EXPECT_FALSE(make_floor_on_constructed_wall(world, 3, 3, 1)) << "no wall below";
+  ASSERT_TRUE(make_floor_on_constructed_wall(world, 2, 2, 1));
+  EXPECT_EQ(world.get_tiletype(2, 2, 1), TILETYPE_CONSTRUCTED_FLOOR_TOP);
+  constructionst *top = get_construction(world, 2, 2, 1);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->flags, CONSTRUCTION_TOP_OF_BELOW);
+  EXPECT_EQ(top->mat_index, 6);
+  EXPECT_EQ(top->previous_tiletype, TILETYPE_OPEN_SPACE);
+
+  // Taking a built floor down puts back what it replaced.
+  set_tile(5, 5, 1, 475);
+  constructionst *floor = make(5, 5, 1);
+  floor->previous_tiletype = TILETYPE_LAYER_FLOOR_1;
+  add_construction(world, floor);
+  deconstruct_tile(world, 5, 5, 1, 5, 5, 1);
+  EXPECT_EQ(world.get_tiletype(5, 5, 1), TILETYPE_LAYER_FLOOR_1);
+  EXPECT_EQ(get_construction(world, 5, 5, 1), nullptr);
+  // Without a record it becomes one of the soil floors.
+  set_tile(6, 6, 1, 475);
+  deconstruct_tile(world, 6, 6, 1, 6, 6, 1);
+  EXPECT_TRUE(tiletype_is_soil_floor(world.get_tiletype(6, 6, 1)));
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "defs/inorganic_raw.h"
+#include "defs/plant_raw.h"
 #include "support/local_map.h"
 #include "worldgen/world_geography.h"
 
@@ -154,4 +157,45 @@ TEST(MapHelpers, SplitMixAndStringSearch)
   EXPECT_EQ(find_string_from_back(list, "oak"), 2);
   EXPECT_EQ(find_string_from_back(list, "elm"), -1);
   EXPECT_EQ(find_string_from_back({}, "oak"), -1);
+}
+
+TEST_F(map_access_test, PlantDisplayLookups)
+{
+  auto *plant = new plant_rawst();
+  plant->shrub_tile = 5;
+  plant->dead_sapling_color[0] = 3;
+  plant->growths.push_back(new plant_growthst());
+  world.raws.plants.plants.push_back(plant);
+  EXPECT_EQ(plant_get_shrub_tile(world, 0), 5);
+  EXPECT_EQ(plant_get_shrub_tile(world, 1), 0);
+  EXPECT_EQ(plant_get_dead_shrub_tile(world, -1), 0);
+  uint8_t f = 9, b = 9, br = 9;
+  plant_get_dead_sapling_colors(world, 0, f, b, br);
+  EXPECT_EQ(std::make_tuple(f, b, br), std::make_tuple(3, 0, 1));
+  f = b = br = 9;
+  plant_get_shrub_colors(world, 7, f, b, br);
+  EXPECT_EQ(std::make_tuple(f, b, br), std::make_tuple(9, 9, 9)) << "a bad index leaves them untouched";
+  const auto &plants = world.raws.plants.plants;
+  EXPECT_EQ(plant_get_growth(plants, 0, 419, 0), plant->growths[0]);
+  EXPECT_EQ(plant_get_growth(plants, 0, 418, 0), nullptr);
+  EXPECT_EQ(plant_get_growth(plants, 1, 419, 0), nullptr);
+  EXPECT_EQ(plant_get_growth(plants, 0, 419, 1), nullptr);
+}
+
+TEST(WorldObject, StartsEmptyWithItsSearchCountersAtOne)
+{
+  auto fresh = std::make_unique<worldst>();
+  EXPECT_EQ(fresh->world_data, nullptr);
+  EXPECT_TRUE(fresh->map.empty());
+  EXPECT_TRUE(fresh->map_blocks.empty());
+  EXPECT_EQ(fresh->block_count_x + fresh->block_count_y + fresh->block_count_z, 0);
+  EXPECT_EQ(fresh->map_size_x + fresh->map_size_y + fresh->map_size_z, 0);
+  EXPECT_EQ(fresh->tile_stamp_generation, 1);
+  EXPECT_TRUE(fresh->tile_stamp_reset_pending);
+  EXPECT_EQ(fresh->path_search_generation, 1);
+  EXPECT_TRUE(fresh->path_search_reset_pending);
+  EXPECT_TRUE(fresh->constructions.empty());
+  for (materialst *m : fresh->raws.material_registry.builtin_materials) EXPECT_EQ(m, nullptr);
+  EXPECT_EQ(fresh->get_tiletype(0, 0, 0), 0);
+  EXPECT_EQ(fresh->get_tile_temperature(0, 0, 0), 10050);
 }
