@@ -186,6 +186,10 @@ struct worldst {
   std::vector<int16_t> short_path_origin_x, short_path_origin_y, short_path_origin_z, short_path_origin_life;
 
   worldst() = default;
+  // Frees what the world owns outright: the local map's object lists, the
+  // block columns, flows, local populations and the world data. Map blocks
+  // live in their pooled store, which frees them itself.
+  ~worldst();
   worldst(const worldst &) = delete;
   worldst &operator=(const worldst &) = delete;
 
