@@ -55,6 +55,13 @@ TEST_F(error_log_test, NothingToLogCreatesNoFile) {
   EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")), "\n");
 }
 
+TEST_F(error_log_test, StartUpCreatesBothLogsAndKeepsWhatTheyHold) {
+  write_text_file(cwd.file("gamelog.txt"), "earlier game\n");
+  touch_log_files();
+  EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")), "");
+  EXPECT_EQ(read_text_file(cwd.file("gamelog.txt")), "earlier game\n");
+}
+
 TEST_F(error_log_test, GameLogAppendsPlainLines) {
   gamelog_write("*** STARTING NEW GAME ***");
   gamelog_write("second");
