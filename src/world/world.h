@@ -22,6 +22,8 @@ struct army_tracking_infost;
 struct armyst;
 struct entity_rawst;
 struct historical_entityst;
+struct incidentst;
+struct itemst;
 struct unitst;
 struct world_datast;
 
@@ -63,6 +65,13 @@ struct worldst {
 
   std::vector<unitst *> units_all;     // sorted by id
   std::vector<unitst *> units_active;  // sorted by pool slot
+
+  // Items are made and freed by their own subsystem: these lists never
+  // delete them.
+  std::vector<itemst *> items_all;          // sorted by id
+  std::vector<itemst *> items_vermin_pets;  // live small creatures held as items
+
+  std::vector<incidentst *> incidents;  // sorted by id
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;
