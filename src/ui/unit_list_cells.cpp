@@ -224,10 +224,9 @@ unit_status_linest unit_status_line(const unitst &u) {
   return line;
 }
 
-std::string add_unit_status_cell(const std::shared_ptr<container> &row, const unitst &unit, bool activity_allowed) {
-  (void)activity_allowed;  // the activity button needs the activities' descriptions
+std::shared_ptr<text_truncated> add_job_cell(const std::shared_ptr<container> &row) {
   auto cell = row->add_child_named<container>("Job");
-  if (!cell) return {};
+  if (!cell) return nullptr;
   cell->min_width = 35;
   auto line = cell->add_child<text_truncated>();
   line->truncation_flags = TRUNCATE_ELLIPSIS;
@@ -237,6 +236,13 @@ std::string add_unit_status_cell(const std::shared_ptr<container> &row, const un
   line->min_width = 35;
   line->offset_top = 1;
   line->offset_right = 0;
+  return line;
+}
+
+std::string add_unit_status_cell(const std::shared_ptr<container> &row, const unitst &unit, bool activity_allowed) {
+  (void)activity_allowed;  // the activity button needs the activities' descriptions
+  auto line = add_job_cell(row);
+  if (!line) return {};
   if (!unit.job) {
     const unit_status_linest status = unit_status_line(unit);
     line->set_text(status.text);

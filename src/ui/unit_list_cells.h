@@ -13,6 +13,11 @@ struct unitst;
 namespace widgets {
 
 class container;
+class text_truncated;
+
+// The "Job" cell of a row (35 columns, an ellipsis when cut) and its line in
+// white; null when the row has another child of that name.
+std::shared_ptr<text_truncated> add_job_cell(const std::shared_ptr<container> &row);
 
 // Help entries of the button help table the cells show.
 enum : int32_t {

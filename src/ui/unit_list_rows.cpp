@@ -35,14 +35,8 @@ std::shared_ptr<widget> add_sized_cell(const std::shared_ptr<container> &row, co
 }
 
 void item_job_cell(const std::shared_ptr<container> &row, const itemst &item) {
-  auto job = row->add_child_named<container>("Job");
-  if (!job) return;
-  job->min_width = 35;
-  auto line = job->add_child<text_truncated>();
-  line->truncation_flags = TRUNCATE_ELLIPSIS;
-  line->min_width = 35;
-  line->offset_top = 1;
-  line->offset_right = 0;
+  auto line = add_job_cell(row);
+  if (!line) return;
   const bool pet = item.get_type() == ITEM_TYPE_PET;
   line->set_text(pet ? "Tame (Small)" : "Wild Animal (Small)");
   line->fg = 2;
