@@ -133,9 +133,11 @@ void unit_list::add_row_frame(const std::shared_ptr<container> &row, const unit_
           tile = bar[1 * 3 + i];
         else
           tile = bar[2 * 3 + i];
+        // The blank goes under the tile first: writing a character clears
+        // the cell's texture, so written after it would wipe the frame.
         gps.set_cursor(y, x);
+        if (graphics) gps.put_char(0, 0);
         gps.set_graphic_tile(tile, false);
-        if (graphics) gps.put_char(0, 1);
       }
     }
   });

@@ -9,6 +9,8 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "input/interface_key_ids.h"
+#include "render/support/screen_fixture.h"
+#include "support/texture_slots.h"
 #include "support/ui_fixture.h"
 #include "support/unit_list_world.h"
 #include "ui/buttons.h"
@@ -336,6 +338,55 @@ TEST_F(unit_list_test, a_rebuild_asked_for_by_the_cursor_row_during_a_rebuild_wa
   }
   EXPECT_EQ(activations, 2);
   EXPECT_EQ(body().children.size(), 2u);
+}
+
+TEST_F(unit_list_test, row_frames_show_the_cursor_and_the_selection) {
+  scoped_screen screen(120, 50, true);
+  scoped_texture_slots slots;
+  // Each graphic's cells get values that name the graphic (hundreds) and the
+  // cell (column * 3 + line).
+  const int32_t graphics[] = {TS_BUTTON_PICTURE_BOX, TS_BUTTON_PICTURE_BOX_SELECTED,
+                              TS_BUTTON_PICTURE_BOX_HIGHLIGHTED, TS_BUTTON_PICTURE_BOX_SEL_HIGHLIGHTED,
+                              TS_BUTTON_RECTANGLE, TS_BUTTON_RECTANGLE_SELECTED};
+  for (int32_t g = 0; g < 6; ++g)
+    for (int32_t cell = 0; cell < 9; ++cell) gps.texture_indices.slot[graphics[g] + cell] = (g + 1) * 100 + cell;
+
+  fixed_parent window({0, 0, 119, 49});
+  list->parent = &window;
+  list->set_anchor(13);
+  w.add_unit(1);
+  w.add_unit(2);
+  w.add_item(10, "Cave spider");
+  list->add_options({OPTION_PORTRAIT, OPTION_NAME});
+  list->selected_entries.insert({UNIT_LIST_ENTRY_UNIT, 1});
+  list->selected_entries.insert({UNIT_LIST_ENTRY_ITEM, 10});
+  list->render(0);
+  ASSERT_EQ(body().children.size(), 3u);
+  auto texture_at = [](int32_t x, int32_t y) { return gps.main_grid.texture[scoped_screen::index(x, y)]; };
+
+  // The cursor row, selected, while the list answers keys.
+  const interface_rectst first = body().children[0]->rect;
+  EXPECT_EQ(texture_at(first.x1, first.y1), 400);      // picture box, selected and at the cursor: column 0
+  EXPECT_EQ(texture_at(first.x1 + 2, first.y1 + 1), 404);  // column 1, line 1
+  EXPECT_EQ(texture_at(first.x1 + 4, first.y1 + 2), 408);  // column 2, line 2
+  EXPECT_EQ(texture_at(first.x1 + 5, first.y1), 603);      // the bar's middle column
+  const int32_t last = std::max(list->rect.x2, first.x2) - 1;
+  EXPECT_EQ(texture_at(last, first.y1), 606);             // and its end
+
+  // An unselected row away from the cursor.
+  const interface_rectst second = body().children[1]->rect;
+  EXPECT_EQ(texture_at(second.x1, second.y1), 100);
+  EXPECT_EQ(texture_at(second.x1 + 5, second.y1), 503);
+
+  // With the list not answering keys a unit row shows no cursor, while an
+  // item row at the cursor still does.
+  list->set_hotkeys_enabled(false, false);
+  list->render(0);
+  EXPECT_EQ(texture_at(first.x1, first.y1), 300);  // selected only
+  list->set_cursor(2);
+  list->render(0);
+  const interface_rectst item = body().children[2]->rect;
+  EXPECT_EQ(texture_at(item.x1, item.y1), 400);
 }
 
 }  // namespace
