@@ -45,24 +45,29 @@ dv_area(input PRIVATE core platform)
 # modal and interface frame; keepstead for the side menu's columns.
 dv_area(render PRIVATE core platform defs ui keepstead)
 # ui: render and input; world and keepstead for the announcements it shows;
-# audio for the sounds of its widgets.
-dv_area(ui PRIVATE core render input world keepstead audio)
-# defs: core; render for graphics definitions and the play settings' redraw.
-dv_area(defs PUBLIC core PRIVATE render)
+# audio for the sounds of its widgets; units, their souls and the items, the
+# incidents and occupations of history and the definitions for the unit list.
+dv_area(ui PRIVATE core render input world keepstead audio units objects history defs)
+# defs: core; render for graphics definitions and the play settings' redraw;
+# world, history, objects and worldgen for the converters and creature lookups
+# that read the loaded world (its figures, sites, squares, tile types and
+# definition indexes).
+dv_area(defs PUBLIC core PRIVATE render world history objects worldgen)
 # world: defs; keepstead for the report lists, history for the figures and
 # events, objects for the buildings the world object holds; worldgen for the
 # world squares under the local map; units for the spoor a unit leaves,
-# adventure for its clock, ui for the running game mode.
-dv_area(world PUBLIC defs keepstead history objects PRIVATE core worldgen units adventure ui)
-# units: history for names; defs and world.
-dv_area(units PUBLIC history PRIVATE core defs world)
+# adventure for its clock.
+dv_area(world PUBLIC defs keepstead history objects PRIVATE core worldgen units adventure)
+# units: history for names; defs and world; keepstead for the play state that
+# a unit's standing is judged by.
+dv_area(units PUBLIC history PRIVATE core defs world keepstead)
 # objects: defs and world.
 dv_area(objects PRIVATE core defs world)
 # history: core; defs, units, world and worldgen for armies and sites.
 dv_area(history PUBLIC core PRIVATE defs units world worldgen)
 # keepstead: ui for its screens; history, objects, defs and world for the play
-# state.
-dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world)
+# state; units for the visitors its visit records name.
+dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world units)
 # persist: nothing yet.
 dv_area(persist)
 # worldgen: ui for its screen; world; history for the sites the world data

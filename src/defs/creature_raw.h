@@ -32,6 +32,7 @@ struct creature_rawst {
 
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
+    int32_t min_depth = 0, max_depth = 0; // UNDERGROUND_DEPTH: cavern layers it lives in
     std::vector<caste_rawst *> caste; // owned, in creation order
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;

@@ -1,11 +1,11 @@
 #include "keepstead/announcement.h"
 
 #include "core/errorlog.h"
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/announcement_tokens.h"
 #include "defs/d_init.h"
 #include "keepstead/report.h"
-#include "ui/interface.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/world.h"

@@ -16,6 +16,9 @@ struct itemst {
 
     virtual ~itemst() = default;
 
+    // The item's kind (defs/item_types.h); each kind answers its own.
+    virtual int16_t get_type() const { return -1; }
+
     // The kind's name for the item (mode 0 full with count, 1 plain singular, 2
     // plain plural), appended to out.
     virtual void get_display_name(std::string &out, uint8_t name_mode) const = 0;

@@ -1,9 +1,9 @@
 // Whether a tile's dig designation can still be carried out, and the warm and
 // damp stone warnings when a hidden tile is revealed.
 
+#include "core/game_mode.h"
 #include "keepstead/announcement.h"
 #include "keepstead/standing_orders.h"
-#include "ui/interface.h"
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "core/errorlog.h"
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
-#include "defs/inorganic_raw.h"
 #include "defs/geology_vocab.h"
+#include "defs/inorganic_raw.h"
 #include "defs/material.h"
 #include "history/world_site.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
-#include "ui/interface.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/flood.h"

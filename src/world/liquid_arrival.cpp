@@ -1,10 +1,10 @@
 // What happens to a dry tile when water or magma first reaches it, and to
 // water that magma flows into.
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/inorganic_raw.h"
 #include "history/world_history.h"
-#include "ui/interface.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/engravings.h"

@@ -39,6 +39,7 @@ struct firest;
 struct flowst;
 struct glowing_barrierst;
 struct historical_entityst;
+struct incidentst;
 struct itemst;
 struct local_populationst;
 struct map_block_columnst;
@@ -89,11 +90,14 @@ struct world_rawsst {
 };
 
 // The items of the game: every item sorted by id, the items of the local map
-// sorted by id, and the items that ice holds on the map.
+// sorted by id, the items that ice holds on the map, and the live small
+// creatures held as items. Items are made and freed by their own subsystem:
+// these lists never delete them.
 struct world_itemsst {
   std::vector<itemst *> items_all;
   std::vector<itemst *> items_in_play;
   std::vector<itemst *> items_in_ice;
+  std::vector<itemst *> items_vermin_pets;
 };
 
 struct worldst {
@@ -129,6 +133,8 @@ struct worldst {
 
   world_itemsst items;
   building_handlerst building_handler;
+
+  std::vector<incidentst *> incidents;  // sorted by id
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;

@@ -99,6 +99,9 @@ TEST(PooledStores, RecordsMadeOutsideTheStoreAreKnownAsSuch)
 TEST(MapBlockStore, TakenBlocksHaveAFreshHeaderAndReusedOnesLoseTheirEvents)
 {
   map_blockst *b = map_block_new();
+  EXPECT_EQ(map_block_pool().total_records, MAP_BLOCK_POOL_SMALLEST_BLOCK);
+  EXPECT_EQ(b->pool_slot, 0);
+  EXPECT_EQ(map_block_new()->pool_slot, 1);
   b->flags = 0xFF;
   b->local_feature = 3;
   b->block_events.push_back(new block_square_event_grassst());
