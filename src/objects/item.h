@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string>
 
+// Bits of itemst::flags read so far.
+inline constexpr uint32_t ITEM_ON_GROUND = 0x1;
+inline constexpr uint32_t ITEM_IN_ICE = 0x800;
+inline constexpr uint32_t ITEM_REMOVED = 0x20000;
+
 struct itemst {
     struct {
         int16_t x = -30000, y = -30000, z = -30000;

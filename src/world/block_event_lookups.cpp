@@ -28,8 +28,6 @@ T *find_first(const std::vector<block_square_eventst *> &events, Pred pred)
   return nullptr;
 }
 
-uint32_t draw() { return mt_genrand() % 2147483647u; }
-
 }  // namespace
 
 block_square_event_mineralst *map_blockst::find_mineral_at(int16_t x, int16_t y) const
@@ -110,9 +108,9 @@ void map_blockst::add_spoor(int16_t x, int16_t y, const spoor_makerst &entry)
   if (s->flag_word[x][y] & SPOOR_PRESENT) {
     uint8_t old_kind = s->kind[x][y];
     if (old_kind == SPOOR_KIND_MIXED) {
-      if (draw() > 429496729u) return;  // the old tracks stay four times in five
+      if (random_draw() > 429496729u) return;  // the old tracks stay four times in five
     } else if (entry.kind != 0 || old_kind != 0) {
-      if (draw() > 1073741823u) {
+      if (random_draw() > 1073741823u) {
         s->kind[x][y] = SPOOR_KIND_MIXED;
         s->flag_word[x][y] = (uint16_t)((s->flag_word[x][y] & ~0x7E) | 0x180);
         return;

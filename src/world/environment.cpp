@@ -27,12 +27,6 @@
 
 namespace {
 
-// Item flag bits read here.
-constexpr uint32_t ITEM_ON_GROUND = 0x1;
-constexpr uint32_t ITEM_REMOVED = 0x20000;
-
-uint32_t draw() { return mt_genrand() % 2147483647u; }
-
 bool tile_holds_water(const map_blockst &b, int x, int y)
 {
   uint32_t d = b.designation[x][y];
@@ -447,7 +441,7 @@ void deconstruct_tile(worldst &world, int16_t x, int16_t y, int16_t z, int16_t i
   bool was_walkable = b->tile_is_walkable(lx, ly);
   constructionst *record = get_construction(world, x, y, z);
   uint16_t restored = record ? (uint16_t)record->previous_tiletype
-                             : (uint16_t)(TILETYPE_SOIL_FLOOR_1 + draw() / (2147483647u / 4 + 1));
+                             : (uint16_t)(TILETYPE_SOIL_FLOOR_1 + random_below(4));
   b->tiletype[lx][ly] = restored;
 
   if (map_blockst *above = world.get_map_block(x, y, z + 1)) {

@@ -18,10 +18,9 @@
 
 namespace {
 
-uint32_t draw() { return mt_genrand() % 2147483647u; }
 // One of `n` consecutive codes from `first`, equally likely.
-uint16_t pick(uint16_t first, uint32_t n) { return (uint16_t)(first + draw() / (2147483647u / n + 1)); }
-uint16_t random_ashes() { return (uint16_t)(TILETYPE_ASHES_1 + draw() / 715827883u); }
+uint16_t pick(uint16_t first, uint32_t n) { return (uint16_t)(first + random_below(n)); }
+uint16_t random_ashes() { return (uint16_t)(TILETYPE_ASHES_1 + random_draw() / 715827883u); }
 
 // Dig designations, the other work designations and the carved track bits.
 constexpr uint32_t WORK_DESIGNATIONS = DESIG_DIG | DESIG_WORK_MARKS;

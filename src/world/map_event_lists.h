@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "history/site_population.h"
+
 class compressed_filest;
 struct worldst;
 
@@ -94,7 +96,8 @@ struct population_keyst {
   bool operator==(const population_keyst &other) const = default;
 };
 
-inline constexpr int32_t POPULATION_UNLIMITED = 10000001;
+// POPULATION_UNLIMITED (history/site_population.h) means no limit; every
+// other count stays at or below this.
 inline constexpr int32_t POPULATION_MAX = 10000000;
 
 struct local_populationst {

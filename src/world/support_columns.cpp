@@ -407,9 +407,9 @@ void random_scatter_mark(scatter_markst &record)
 {
   static const uint8_t GLYPHS[5] = {39, 96, 44, 46, 37};
   for (int i = 0; i < 4; ++i) {
-    record.x[i] = (int16_t)((mt_genrand() % 2147483647u) >> 27);
-    record.y[i] = (int16_t)((mt_genrand() % 2147483647u) >> 27);
-    record.glyph[i] = GLYPHS[std::min<uint32_t>((mt_genrand() % 2147483647u) / 429496730u, 4)];
+    record.x[i] = (int16_t)(random_draw() >> 27);
+    record.y[i] = (int16_t)(random_draw() >> 27);
+    record.glyph[i] = GLYPHS[std::min<uint32_t>(random_draw() / 429496730u, 4)];
   }
 }
 

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr uint32_t ITEM_ON_GROUND = 0x1;
-constexpr uint32_t ITEM_IN_ICE = 0x800;
-
 // The fires that hot vegetation starts: the threshold, then the record's values.
 struct ignition_group {
   tiletype_class cls;
@@ -204,7 +201,7 @@ void map_blockst::melt_ice(int16_t x, int16_t y, block_square_event_frozen_liqui
     if (was_water && magma_depth >= 1) {
       add_steam(world, wx, wy, wz, 100, true);
       if (melt >= magma_depth) {
-        tiletype[x][y] = (uint16_t)(TILETYPE_MAGMA_FLOOR_1 + (mt_genrand() % 2147483647u) / (2147483647u / 4 + 1));
+        tiletype[x][y] = (uint16_t)(TILETYPE_MAGMA_FLOOR_1 + random_below(4));
         set_liquid(x, y, 0, LIQUID_MAGMA);
       }
       melt = 0;
