@@ -7,8 +7,8 @@
 # the reports, units and history name each other, the renderer reports through
 # the interface), so some of them form circles; CMake repeats such libraries on
 # the link line, four times: a symbol can be first needed by a member that only
-# a later pass pulls in (the renderer's frame reads the world, whose reports
-# read the settings, whose redraw reaches the renderer again).
+# a later pass pulls in (the renderer reaches the world, whose announcements
+# read the play settings, which reach back into the renderer).
 set(DV_AREAS platform core render input ui defs world units objects keepstead
     persist history worldgen screens adventure audio app)
 
