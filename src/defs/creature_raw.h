@@ -5,14 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/flagarray.h"
-
-struct materialst;
-
-// The temperature that means none, and no bound for a tolerated range.
-inline constexpr uint16_t TEMPERATURE_NONE = 60001;
+#include "defs/material.h"
 
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
@@ -35,6 +32,7 @@ struct creature_rawst {
 
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
+    int32_t min_depth = 0, max_depth = 0; // UNDERGROUND_DEPTH: cavern layers it lives in
     std::vector<caste_rawst *> caste; // owned, in creation order
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
@@ -53,6 +51,10 @@ struct creature_rawst {
 
 struct creature_handlerst {
     std::vector<creature_rawst *> creatures; // owned, in creation order
+    // Race of each historical figure asked for so far (figure id -> race),
+    // filled on demand by get_creature_material and not refreshed when a
+    // figure's race changes later.
+    mutable std::unordered_map<int32_t, int16_t> figure_race_cache;
 
     creature_handlerst() = default;
     ~creature_handlerst();
@@ -60,8 +62,8 @@ struct creature_handlerst {
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
     // (type - 219) of the creature of the historical figure whose id is
-    // `mat_index`. Anything out of range, an unknown figure or another type
-    // gives null.
+    // `mat_index`, the figure's race remembered in `figure_race_cache`.
+    // Anything out of range, an unknown figure or another type gives null.
     materialst *get_creature_material(int16_t mat_type, int32_t mat_index) const;
     // The creature index of a creature material reference: `mat_index` for
     // types 19 to 218, the race of the historical figure whose id is
