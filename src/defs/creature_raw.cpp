@@ -84,8 +84,7 @@ creature_rawst::~creature_rawst()
     delete graphics;
     for (caste_rawst *c : caste)
         delete c;
-    for (materialst *m : material)
-        delete m;
+    clear_owned_pointer_list(material);
 }
 
 creature_handlerst::~creature_handlerst()
@@ -156,18 +155,36 @@ int32_t creature_handlerst::creature_index_of_material(int16_t mat_type, int32_t
         return mat_index;
     if (mat_type < 219 || mat_type > 418 || mat_index == -1)
         return -1;
-    const auto &figures = world.history.figures;
-    int32_t at = id_vector_search(figures, mat_index, [](const history_figurest *hf) { return hf->global_id; });
-    return at < 0 ? -1 : figures[size_t(at)]->race;
+    const history_figurest *figure = world.history.find_figure(mat_index);
+    return figure ? figure->race : -1;
 }
 
 materialst *creature_handlerst::get_creature_material(int16_t mat_type, int32_t mat_index) const
 {
-    int32_t race = creature_index_of_material(mat_type, mat_index);
+    int32_t race;
+    size_t slot;
+    if (mat_type >= 19 && mat_type <= 218) {
+        race = mat_index;
+        slot = size_t(mat_type - 19);
+    } else if (mat_type >= 219 && mat_type <= 418) {
+        if (mat_index == -1)
+            return nullptr;
+        slot = size_t(mat_type - 219);
+        auto cached = figure_race_cache.find(mat_index);
+        if (cached != figure_race_cache.end()) {
+            race = cached->second;
+        } else {
+            race = creature_index_of_material(mat_type, mat_index);
+            if (race < 0)
+                return nullptr;
+            figure_race_cache.emplace(mat_index, int16_t(race));
+        }
+    } else {
+        return nullptr;
+    }
     if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
         return nullptr;
     const std::vector<materialst *> &materials = creatures[size_t(race)]->material;
-    size_t slot = size_t(mat_type >= 219 ? mat_type - 219 : mat_type - 19);
     return slot < materials.size() ? materials[slot] : nullptr;
 }
 

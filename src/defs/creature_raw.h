@@ -6,21 +6,19 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/flagarray.h"
 #include "defs/caste_body.h"
 #include "defs/graphics/creature_graphics.h"
+#include "defs/material.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
-
-struct materialst;
 
 inline constexpr int32_t CASTE_FLAG_BYTES = 23;
 inline constexpr int32_t CREATURE_FLAG_BYTES = 17;
 inline constexpr int32_t CASTE_SKILL_RATES = 149;
-// The temperature that means none, and no bound for a tolerated range.
-inline constexpr uint16_t TEMPERATURE_NONE = 60001;
 
 // One caste of a creature (a sex, life form or role) with everything that can
 // differ between castes. A new caste and a reset caste hold the values below.
@@ -190,6 +188,10 @@ struct creature_rawst {
 
 struct creature_handlerst {
     std::vector<creature_rawst *> creatures; // owned, in creation order
+    // Race of each historical figure asked for so far (figure id -> race),
+    // filled on demand by get_creature_material and not refreshed when a
+    // figure's race changes later.
+    mutable std::unordered_map<int32_t, int16_t> figure_race_cache;
 
     creature_handlerst() = default;
     ~creature_handlerst();
@@ -199,8 +201,8 @@ struct creature_handlerst {
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
     // (type - 219) of the creature of the historical figure whose id is
-    // `mat_index`. Anything out of range, an unknown figure or another type
-    // gives null.
+    // `mat_index`, the figure's race remembered in `figure_race_cache`.
+    // Anything out of range, an unknown figure or another type gives null.
     materialst *get_creature_material(int16_t mat_type, int32_t mat_index) const;
     // The creature index of a creature material reference: `mat_index` for
     // types 19 to 218, the race of the historical figure whose id is

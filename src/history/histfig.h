@@ -1,7 +1,8 @@
 #pragma once
 // history_figurest: a person, creature, deity or force that world history
-// remembers. Declared so far: the identity fields and the figure's links to
-// entities and to other figures, with the questions asked of them.
+// remembers. Declared so far: the identity fields, the figure's links to
+// entities and to other figures with the questions asked of them, and its lost
+// masterpieces.
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,8 @@ struct history_figurest {
     int32_t global_id = -1; // the figure's id
     std::vector<histfig_entity_linkst *> entity_links;  // owned
     std::vector<histfig_hf_linkst *> histfig_links;     // owned
+    // The making events of the figure's masterworks that were destroyed.
+    std::vector<int32_t> lost_masterpieces;
 
     history_figurest() = default;
     ~history_figurest();
@@ -40,4 +43,6 @@ struct history_figurest {
     // when it holds none.
     const entity_positionst *get_highest_position(int32_t entity, historical_entityst **entity_out,
                                                   entity_position_assignmentst **assignment_out) const;
+    // Adds the event id to the lost masterpieces unless it is there already.
+    void note_lost_masterpiece(int32_t event_id);
 };

@@ -2,6 +2,8 @@
 
 #include "core/id_vector.h"
 #include "history/histfig.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
 
 void history_eventst::get_sentence(std::string &out, const history_text_contextst &) const
 {
@@ -23,6 +25,20 @@ history_figurest *world_historyst::find_figure(int32_t id, int32_t &hint) const
     return figures[size_t(hint)];
   hint = id_vector_search(figures, id, figure_id_key());
   return hint < 0 ? nullptr : figures[size_t(hint)];
+}
+
+history_figurest *world_historyst::find_figure(int32_t id) const
+{
+  int32_t hint = -1;
+  return find_figure(id, hint);
+}
+
+void world_historyst::register_event(history_eventst *event)
+{
+  event->id = next_histevent_global_id++;
+  event->year = year;
+  event->seconds = season_count;
+  id_vector_insert(event, events);
 }
 
 void world_historyst::clear()

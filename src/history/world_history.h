@@ -1,7 +1,7 @@
 #pragma once
 // world_historyst: the world's history, owned by the world object: every
-// history event, sorted by id. Declared so far: the event base with its
-// sentence and the lookup by id.
+// history event and every historical figure, each list sorted by id; the event
+// base with its sentence, and the event records made so far.
 
 #include <cstdint>
 #include <string>
@@ -22,9 +22,22 @@ struct history_eventst {
   virtual void get_sentence(std::string &out, const history_text_contextst &context) const;
 };
 
+// A masterwork lost to the world: the event of its making, how it was lost
+// and where.
+enum masterpiece_loss_method : int16_t {
+  MASTERPIECE_LOST_BY_MELTING = 0,
+  MASTERPIECE_LOST_BY_MAGMA = 1,
+};
+
+struct history_event_masterpiece_lostst : history_eventst {
+  int32_t creation_event = -1;
+  int16_t method = MASTERPIECE_LOST_BY_MELTING;
+  int32_t site = -1;
+};
+
 struct world_historyst {
   std::vector<history_eventst *> events;      // owned, sorted by id
-  std::vector<history_figurest *> figures;    // owned; ascending global_id
+  std::vector<history_figurest *> figures;    // owned, sorted by figure id
 
   world_historyst() = default;
   ~world_historyst();
@@ -36,5 +49,10 @@ struct world_historyst {
   // The figure with this id. `hint` is the index it was last found at (-1 for
   // none); it is checked first and updated.
   history_figurest *find_figure(int32_t id, int32_t &hint) const;
+  history_figurest *find_figure(int32_t id) const;
+
+  // Gives a new event the next event id and the current date and lists it.
+  void register_event(history_eventst *event);
+  // Deletes every event and figure.
   void clear();
 };

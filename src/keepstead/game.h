@@ -28,21 +28,25 @@ struct game_interfacest {
     symbol_chooser_interfacest symbol_chooser;
     view_sheetst view_sheet;
     job_details_interfacest job_details;
-    // The help box of the button under the mouse, asked for anew every frame
-    // by the button's tooltip: the button help entry (-1 none), three further
-    // keys of entry 387, the hot key shown with it, where the box goes (in the
-    // top-right corner when set, else at the anchor).
+    // The help box of the element under the mouse, asked for anew every frame
+    // by the element's tooltip: the button help entry (-1 none), three further
+    // keys of entry 387 (-1 none), the interface key whose binding is shown
+    // under the text (0 none), where the box goes (in the top-right corner
+    // when set, else at the anchor), and the box's timing: whether it shows
+    // and since when.
     int32_t hover_help_index = -1;
     int32_t hover_help_subject[3] = {-1, -1, -1};
     int32_t hover_help_hotkey = 0;
     uint8_t hover_help_in_corner = 0;
     int32_t hover_help_pos[2] = {0, 0};
+    uint8_t hover_help_shown = 0;
+    int32_t hover_help_since = 0;
     button_help_tablest button_help;  // filled at start-up
 };
 
 // A tooltip's request for the help box of button help entry `index` with its
-// hot key, shown in the corner.
-void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey);
+// hot key (0 none), shown in the corner.
+void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey = 0);
 
 struct gamest {
     command_linest command_line;

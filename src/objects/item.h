@@ -16,6 +16,8 @@ enum : uint32_t {
   ITEM_FLAG_REMOVED = 1u << 4,       // out of play: no place on the map
   ITEM_FLAG_ROTTEN = 1u << 8,
   ITEM_FLAG_WEB = 1u << 9,
+  ITEM_FLAG_ENCASED = 1u << 11,           // held in a solid tile (ice)
+  ITEM_FLAG_PENDING_DELETION = 1u << 17,  // off the map, freed with its batch
 };
 
 struct itemst {

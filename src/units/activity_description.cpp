@@ -10,7 +10,7 @@
 #include "history/history_text_context.h"
 #include "history/knowledge_topics.h"
 #include "objects/item.h"
-#include "ui/interface.h"
+#include "core/game_mode.h"
 #include "units/activity.h"
 #include "world/world.h"
 

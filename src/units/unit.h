@@ -1,8 +1,10 @@
 #pragma once
-// unitst: one creature in play on the local map. Declared so far: the
-// identity fields, the state flags, the links by reference, the report lists,
-// the action queue, the state that the map view's status picture and the
-// activity screens read, and the unit's names and display colours.
+// unitst: one creature in play on the local map. Declared so far: identity and
+// place, the state flag words, the links by reference and the links the unit
+// lists read (civilisation, figure, group, current job, souls, occupations),
+// the curse words of the caste-flag tests, the report lists, the action queue,
+// the state that the map view's status picture and the activity screens read,
+// and the unit's names and display colours.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +19,10 @@ struct caste_body_infost;
 struct identityst;
 struct jobst;
 struct layer_setst;
+struct occupationst;
 struct unit_actionst;
 struct unit_soulst;
+struct unit_undead_infost;
 
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
@@ -41,15 +45,45 @@ struct unit_linked_recordst {
     uint8_t status = 0;
 };
 
-// Bits of `unitst::flags1` .. `flags4` read so far.
+// Bits of the four state flag words that code outside the unit reads.
 enum : uint32_t {
-    UNIT_FLAG1_INACTIVE = 1u << 1,  // with FLAG1_GONE and FLAG1_WAITING clear: dead
-    UNIT_FLAG1_GONE = 1u << 8,
-    UNIT_FLAG1_WAITING = 1u << 10,
-    UNIT_FLAG1_CAGED = 1u << 25,
-    UNIT_FLAG1_TAME = 1u << 26,
-    UNIT_FLAG1_CHAINED = 1u << 27,
-    UNIT_FLAG2_VISITOR = 1u << 23,
+    UNIT_FLAGS1_INACTIVE = 1u << 1,     // dead (with GONE and WAITING clear)
+    UNIT_FLAGS1_HOSTILE_ARRIVAL = 1u << 4,
+    UNIT_FLAGS1_VISITING_GROUP_A = 1u << 6,
+    UNIT_FLAGS1_VISITING_GROUP_B = 1u << 7,
+    UNIT_FLAGS1_GONE = 1u << 8,
+    UNIT_FLAGS1_WAITING = 1u << 10,
+    UNIT_FLAGS1_VISITING_GROUP_C = 1u << 11,
+    UNIT_FLAGS1_INVADER_A = 1u << 17,
+    UNIT_FLAGS1_INVADER_B = 1u << 19,
+    UNIT_FLAGS1_CAGED = 1u << 25,
+    UNIT_FLAGS1_TAME = 1u << 26,
+    UNIT_FLAGS1_CHAINED = 1u << 27,
+    UNIT_FLAGS2_EXCLUDED = 1u << 18,    // from membership and friendliness
+    UNIT_FLAGS2_RESIDENT = 1u << 19,
+    UNIT_FLAGS2_UNINVITED = 1u << 22,
+    UNIT_FLAGS2_VISITOR = 1u << 23,
+    UNIT_FLAGS2_ADVENTURE_GROUPED = 1u << 31,
+    UNIT_FLAGS3_GHOST = 1u << 12,
+    UNIT_FLAGS3_GUEST = 1u << 31,
+    UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
+    UNIT_FLAGS4_SPECIALIZED = 1u << 10,
+    UNIT_FLAGS4_AGITATED = 1u << 12,
+};
+
+// Mood kinds that the unit lists show as misery.
+enum : int16_t {
+    UNIT_MOOD_MELANCHOLY = 5,
+    UNIT_MOOD_INSANE = 6,
+    UNIT_MOOD_BERSERK = 7,
+    UNIT_MOOD_CATATONIC = 9,
+};
+
+// The world record of the wild population or resource group a unit comes from.
+struct unit_group_linkst {
+    int32_t id = -1;  // -1: the unit belongs to no group
+    int16_t second = -1;
+    int32_t third = -1;
 };
 
 // The unit's reports of one kind, by id, oldest first, with the date of the
@@ -75,19 +109,30 @@ struct unitst {
     struct {
         int16_t x = -30000, y = -30000, z = -30000;
     } pos;
-    uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;
+    uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;  // saved
     int16_t caste = -1;        // caste index within the race
     int8_t sex = -1;
     int32_t id = -1;
     // Training of a tame animal: 1 to 6 the grades of "Trained", 7 "Tame",
     // anything else "Semi-Wild".
     int32_t training_level = 9;
-    int32_t civ_id = -1;
+    int32_t civ_id = -1;         // civilisation entity
+    int32_t arrival_link_id = -1;
+    unit_group_linkst group_link;
     std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
-    int16_t mood = -1;         // mood_type, -1 none
+    int16_t mood = -1;           // mood_type, -1 none
+    int32_t incident_id = -1;    // the incident concerning the unit (its death)
+    uint32_t curse_added_traits = 0;    // caste-flag bits a curse adds ...
+    uint32_t curse_removed_traits = 0;  // ... and removes
     int32_t hist_figure_id = -1;
+    // Present while the unit is an animated dead body.
+    unit_undead_infost *undead_info = nullptr;
+    int32_t arena_team = 0;      // 0 none
     unit_report_listst reports[UNIT_REPORT_KIND_COUNT];
-    flagarrayst caste_flags;   // the unit's copy of its caste's flags
+    flagarrayst caste_flags;     // the unit's copy of its caste's flags
+    std::vector<unit_soulst *> souls;  // owned, ascending soul id
+    unit_soulst *current_soul = nullptr;  // the soul in use, one of `souls`
+    std::vector<occupationst *> occupations;  // owned by the world's list
     const caste_body_infost *body = nullptr; // the body plan in use, inside the caste
     // The army controller that steers the unit, -1 / null for none.
     int32_t army_controller_id = -1;
@@ -123,7 +168,6 @@ struct unitst {
     } path;
     int16_t watch_x = -30000;  // the position the unit watches, -30000 none
     int32_t watch_target_id = -1;
-    unit_soulst *current_soul = nullptr;  // owned
     int32_t identity_id = -1;  // the identity the unit acts under, -1 none
     // The layer set its sprite is composed from; not saved.
     const layer_setst *graphics_set = nullptr;
@@ -157,7 +201,6 @@ struct unitst {
     int32_t get_status_icon(uint32_t now_ms) const;
     // Adds n to the soul's hardening, kept within 0 to 100, when the unit can learn.
     void add_hardening(int32_t n);
-    bool can_learn() const;
     // The identity the unit currently uses, or null.
     const identityst *get_current_identity() const;
 
@@ -178,9 +221,27 @@ struct unitst {
     void select_display_colors(int8_t background) const;
     // The colour a meeting text gives the unit's speech.
     void set_speaker_color() const;
-    // A member of the player's civilisation in keepstead mode, that no state
-    // (berserk, crazed, a visitor or invader, a ghost) sets apart.
+
+    // ---- caste flags and standing (units/unit_standing.cpp) -------------
+    // Whether a caste flag applies: held by the caste and not removed by a
+    // curse, or added by a curse and not removed. Flags without a curse bit
+    // are the caste's alone.
+    bool has_caste_flag(int32_t flag) const;
+    // False while the unit is an animated dead body.
+    bool can_learn() const;
+    bool can_speak() const;
+    // The tests by which lists, jobs and behaviour tell the player's people,
+    // friends and strangers apart; each is a decision list whose first match
+    // answers.
     bool is_player_civ_member() const;
+    bool is_friendly_to_player() const;
+    // 0 to 16: how a list groups and labels the unit.
+    int16_t get_list_category() const;
+
+    // What the unit is doing, as lists show it, with its colours ("No job"
+    // while it has no task). Squad orders, meetings and new arrivals name
+    // themselves here once those are kept.
+    void get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const;
 };
 
 // The training word of a tame animal's training level.

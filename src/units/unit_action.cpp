@@ -9,7 +9,7 @@ unitst::~unitst()
     for (unit_actionst *a : actions) delete a;
     for (general_refst *ref : general_refs) delete ref;
     for (unit_status_counterst *c : status_counters) delete c;
-    delete current_soul;
+    for (unit_soulst *soul : souls) delete soul;
 }
 
 unit_actionst *unitst::new_action()

@@ -20,7 +20,7 @@ void unitst::set_speaker_color() const
 {
     if (is_player_civ_member())
         gps.set_color(5, 0, true);
-    else if (flags2 & UNIT_FLAG2_VISITOR)
+    else if (flags2 & UNIT_FLAGS2_VISITOR)
         gps.set_color(3, 0, true);
     else
         gps.set_color(4, 0, true);

@@ -46,7 +46,7 @@ void unitst::get_label_with_training(std::string &out, bool show_sex) const
 {
     (void)show_sex;
     get_name_for_label(out, true);
-    if (flags1 & UNIT_FLAG1_TAME) {
+    if (flags1 & UNIT_FLAGS1_TAME) {
         out += " (";
         out += training_level_word(training_level);
         out += ")";
@@ -60,4 +60,12 @@ void unitst::get_name_with_training(std::string &out, bool show_sex) const
     get_label_with_training(label, show_sex);
     if (!out.empty() && !label.empty()) out += ", ";
     out += label;
+}
+
+void unitst::get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const
+{
+    out = "No job";
+    fg = 7;
+    bg = 0;
+    bright = false;
 }

@@ -1,5 +1,4 @@
-// The status picture of a unit, its hurt check, its civilisation and its
-// soul's hardening.
+// The status picture of a unit, its hurt check and its soul's hardening.
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,7 +9,7 @@
 #include "history/identity.h"
 #include "objects/job.h"
 #include "platform/tick.h"
-#include "ui/interface.h"
+#include "core/game_mode.h"
 #include "units/activity.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
@@ -182,38 +181,6 @@ void unitst::check_hurt(bool &badly_hurt, bool &hurt) const
         badly_hurt = true;
     else if (blood < blood_max)
         hurt = true;
-}
-
-// The first rule that applies decides. Undead units and the curse words that
-// change caste flags come with the unit's wounds and syndromes.
-bool unitst::is_player_civ_member() const
-{
-    if (gamemode != GAMEMODE_KEEPSTEAD)
-        return false;
-    if (mood == 7 || caste_flags.is_set(CASTE_RAW_FLAG_CRAZED) ||
-        caste_flags.is_set(CASTE_RAW_FLAG_OPPOSED_TO_LIFE))
-        return false;
-    if (bit(flags3, 12))  // a ghost
-        return false;
-    if (bit(flags1, 4) || bit(flags1, 17) || bit(flags1, 19) ||  // a hostile arrival
-        bit(flags1, 6) || bit(flags1, 7) || bit(flags1, 11))     // a visiting group
-        return false;
-    if (flags1 & UNIT_FLAG1_TAME)
-        return true;
-    if (bit(flags2, 18) || bit(flags2, 19) || bit(flags2, 22) || bit(flags4, 12) ||
-        (flags2 & UNIT_FLAG2_VISITOR))
-        return false;
-    return civ_id != -1 && civ_id == plotinfo.civ_id;
-}
-
-bool unitst::can_learn() const
-{
-    if (race < 0 || race >= int32_t(world.raws.creatures.creatures.size()))
-        return false;
-    const creature_rawst &c = *world.raws.creatures.creatures[size_t(race)];
-    if (caste < 0 || caste >= int32_t(c.caste.size()))
-        return false;
-    return c.caste[size_t(caste)]->caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
 }
 
 void unitst::add_hardening(int32_t n)

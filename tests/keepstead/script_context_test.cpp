@@ -30,7 +30,7 @@ class script_context : public ::testing::Test {
     noble.civ_id = 77;
     visitor.id = 8;
     visitor.hist_figure_id = 500;
-    visitor.flags2 |= UNIT_FLAG2_VISITOR;
+    visitor.flags2 |= UNIT_FLAGS2_VISITOR;
     for (unitst *u : {&noble, &visitor}) id_vector_insert(u, world.units_all);
     plotinfo.civ_id = 77;
     gamemode = GAMEMODE_KEEPSTEAD;  // citizens are told apart in the keepstead

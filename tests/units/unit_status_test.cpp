@@ -47,7 +47,8 @@ struct status_fixture : ::testing::Test {
         u->id = 0;
         u->civ_id = 5;
         u->blood = u->blood_max = 100;
-        u->current_soul = new unit_soulst();
+        u->souls.push_back(new unit_soulst());
+        u->current_soul = u->souls[0];
         return u;
     }
 };
@@ -168,25 +169,19 @@ namespace {
 
 TEST(UnitHardening, KeptWithinRangeAndOnlyForLearners)
 {
-    auto *creature = new creature_rawst();
-    creature->caste.push_back(new caste_rawst());
-    creature->caste[0]->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
-    creature->caste.push_back(new caste_rawst());
-    world.raws.creatures.creatures.push_back(creature);
     unitst u;
-    u.race = 0;
-    u.caste = 0;
-    u.current_soul = new unit_soulst();
+    u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls[0];
     u.add_hardening(60);
     u.add_hardening(60);
     EXPECT_EQ(u.current_soul->hardening, 100);
     u.add_hardening(-250);
     EXPECT_EQ(u.current_soul->hardening, 0);
-    u.caste = 1;  // cannot learn
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);  // cannot learn
     u.add_hardening(5);
     EXPECT_EQ(u.current_soul->hardening, 0);
-    world.raws.creatures.creatures.clear();
-    delete creature;
 }
 
 TEST(LocalAreaMask, TilesAroundTheCentre)

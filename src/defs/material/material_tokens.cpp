@@ -223,11 +223,11 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
 
   if (kind >= MT_TEMPERATURE && kind < MT_YIELD) {
     if (!tag.arg(a)) return true;
-    uint16_t value = a == "NONE" ? MATERIAL_TEMPERATURE_NONE : uint16_t(string_to_int(a));
+    uint16_t value = a == "NONE" ? TEMPERATURE_NONE : uint16_t(string_to_int(a));
     bool only_if_set = kind >= MT_TEMPERATURE_IF_EXISTS;
     for_each_target(targets, [&](T &m) {
       uint16_t &field = temperature(m, kind & 0xff);
-      if (!only_if_set || field != MATERIAL_TEMPERATURE_NONE) field = value;
+      if (!only_if_set || field != TEMPERATURE_NONE) field = value;
     });
     return true;
   }
