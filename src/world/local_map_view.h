@@ -1,23 +1,12 @@
 #pragma once
-// What the searches and the spoor rules ask of the local map: tile types and
-// designation words, liquids, the per-tile search stamps, spatter and spoor,
-// and the path finder's movement test and step codes. The map blocks answer
+// What the searches ask of the local map: tile types, the per-tile search
+// stamps, the path finder's movement test and step codes, and building
+// placement. (Spoor goes to the map blocks directly.) The map blocks answer
 // through the one registered view (`local_map`); with none registered every
 // tile lies outside the map.
 
 #include <cstdint>
 #include <vector>
-
-// A print left on a tile: flags (bit 0 set, bits 1-4 the step direction,
-// bit 5 the maker's mark, bits 7-8 strength), whether it is a foot print,
-// who made it and with which caste and body part.
-struct spoor_printst {
-    int16_t flags = 0;
-    uint8_t material = 0;
-    int32_t actor = 0;
-    int32_t caste_index = 0;
-    int32_t body_part = 0;
-};
 
 struct map_posst {
     int16_t x = -30000, y = -30000, z = -30000;
@@ -31,10 +20,8 @@ public:
     // Inside the map's tiles and in a block that exists.
     virtual bool tile_exists(int32_t x, int32_t y, int32_t z) const = 0;
     virtual uint16_t tiletype(int32_t x, int32_t y, int32_t z) const = 0;
-    virtual uint32_t designation(int32_t x, int32_t y, int32_t z) const = 0;
     // The occupancy word; its low three bits say what building stands there.
     virtual uint32_t occupancy(int32_t x, int32_t y, int32_t z) const = 0;
-    virtual int32_t liquid_depth(int32_t x, int32_t y, int32_t z) const = 0;
 
     // The 16-bit search mark and the 32-bit cost stamp of a tile.
     virtual uint16_t search_mark(int32_t x, int32_t y, int32_t z) const = 0;
@@ -43,10 +30,6 @@ public:
     virtual void set_cost_stamp(int32_t x, int32_t y, int32_t z, int32_t stamp) = 0;
     virtual void clear_cost_stamps() = 0;
     virtual void clear_search_marks() = 0;
-
-    // The largest amount of material spatter of state 0, 3 or 4 on the tile, or -1.
-    virtual int32_t largest_spatter(int32_t x, int32_t y, int32_t z) const = 0;
-    virtual void add_spoor(int32_t x, int32_t y, int32_t z, const spoor_printst &print) = 0;
 
     // Tile type classes.
     virtual bool is_construction(uint16_t tiletype) const = 0;

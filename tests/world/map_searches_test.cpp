@@ -1,5 +1,5 @@
-// The path search's open list and tile marks, the construction route search
-// and creature spoor, over a small fake local map.
+// The path search's open list and tile marks and the construction route
+// search, over a small fake local map.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,12 +7,9 @@
 #include <tuple>
 
 #include "core/random.h"
-#include "defs/creature_flags.h"
-#include "defs/creature_raw.h"
 #include "world/construction_route.h"
 #include "world/local_map_view.h"
 #include "world/open_list.h"
-#include "world/spoor.h"
 #include "world/world.h"
 
 namespace {
@@ -20,20 +17,17 @@ namespace {
 constexpr uint16_t FLOOR = 43;      // takes a track
 constexpr uint16_t WALL = 99;       // nothing moves into it
 constexpr uint16_t BUILT = 500;     // a construction
-constexpr uint16_t MUD = 39;        // soft ground
-constexpr uint16_t ROCK_FLOOR = 49; // hard ground: plain tracks only
 
 class fake_map : public local_map_viewst {
 public:
     int32_t w, h, d;
     std::vector<uint16_t> types, marks;
-    std::vector<int32_t> costs, liquid, spatter;
+    std::vector<int32_t> costs;
     std::vector<uint32_t> occ;
-    std::vector<std::tuple<int32_t, int32_t, int32_t, spoor_printst>> prints;
 
     fake_map(int32_t w, int32_t h, int32_t d)
         : w(w), h(h), d(d), types(size_t(w * h * d), FLOOR), marks(types.size()),
-          costs(types.size()), liquid(types.size()), spatter(types.size(), -1), occ(types.size())
+          costs(types.size()), occ(types.size())
     {
     }
     size_t at(int32_t x, int32_t y, int32_t z) const { return size_t((z * h + y) * w + x); }
@@ -45,23 +39,13 @@ public:
     {
         return tile_exists(x, y, z) ? types[at(x, y, z)] : 0;
     }
-    uint32_t designation(int32_t, int32_t, int32_t) const override { return 0; }
     uint32_t occupancy(int32_t x, int32_t y, int32_t z) const override { return occ[at(x, y, z)]; }
-    int32_t liquid_depth(int32_t x, int32_t y, int32_t z) const override
-    {
-        return tile_exists(x, y, z) ? liquid[at(x, y, z)] : 0;
-    }
     uint16_t search_mark(int32_t x, int32_t y, int32_t z) const override { return marks[at(x, y, z)]; }
     void set_search_mark(int32_t x, int32_t y, int32_t z, uint16_t m) override { marks[at(x, y, z)] = m; }
     int32_t cost_stamp(int32_t x, int32_t y, int32_t z) const override { return costs[at(x, y, z)]; }
     void set_cost_stamp(int32_t x, int32_t y, int32_t z, int32_t c) override { costs[at(x, y, z)] = c; }
     void clear_cost_stamps() override { std::fill(costs.begin(), costs.end(), 0); }
     void clear_search_marks() override { std::fill(marks.begin(), marks.end(), 0); }
-    int32_t largest_spatter(int32_t x, int32_t y, int32_t z) const override { return spatter[at(x, y, z)]; }
-    void add_spoor(int32_t x, int32_t y, int32_t z, const spoor_printst &p) override
-    {
-        prints.emplace_back(x, y, z, p);
-    }
     bool is_construction(uint16_t t) const override { return t == BUILT; }
     bool is_cavern_floor(uint16_t) const override { return false; }
     bool is_track_or_later(uint16_t) const override { return false; }
@@ -172,94 +156,6 @@ TEST_F(map_fixture, TheGenerationsWrapAndClearTheStamps)
     EXPECT_EQ(search.visit_generation, 1);
     EXPECT_EQ(map->marks[map->at(7, 7, 1)], 0);
     EXPECT_EQ(xs, (std::vector<int16_t>{3}));
-}
-
-struct spoor_fixture : map_fixture {
-    creature_rawst *creature = new creature_rawst();
-    spoor_fixture()
-    {
-        auto *biped = new caste_rawst();
-        biped->combined_id = 41;
-        for (int i = 0; i < 3; ++i) {
-            biped->body_info.body_parts.push_back(new caste_body_partst());
-            if (i > 0)
-                biped->body_info.body_parts.back()->flags.set_flag(BODY_PART_STANCE);
-        }
-        creature->caste.push_back(biped);
-        creature->caste.push_back(new caste_rawst());  // no feet
-        world.raws.creatures.creatures.push_back(creature);
-    }
-    ~spoor_fixture() override
-    {
-        world.raws.creatures.creatures.clear();
-        delete creature;
-    }
-};
-
-TEST_F(spoor_fixture, FootPrints)
-{
-    push_random_seed(5);
-    map->types[map->at(3, 3, 0)] = MUD;
-    leave_spoor(SPOOR_CALLER_MARK, 1234, 0, 0, 2, 3, 3, 3, 0);
-    ASSERT_EQ(map->prints.size(), 1u);
-    const spoor_printst &p = std::get<3>(map->prints[0]);
-    EXPECT_EQ(p.flags & 0x3f, 18 | 1 | 32);  // step to larger x, caller's mark
-    EXPECT_EQ(p.material, 1);
-    EXPECT_EQ(p.actor, 1234);
-    EXPECT_EQ(p.caste_index, 41);
-    EXPECT_TRUE(p.body_part == 1 || p.body_part == 2);
-
-    map->liquid[map->at(3, 3, 0)] = 2;  // water: no print
-    leave_spoor(0, 1, 0, 0, 2, 3, 3, 3, 0);
-    leave_spoor(0, 1, 0, 1, 2, 3, 3, 3, 0);  // no feet: no print
-    map->liquid[map->at(3, 3, 0)] = 0;
-    leave_spoor(0, 1, 0, 1, 2, 3, 3, 3, 0);
-    EXPECT_EQ(map->prints.size(), 1u);
-    // Hard floor without spatter takes no foot print; thick spatter does.
-    map->types[map->at(4, 4, 0)] = FLOOR;
-    leave_spoor(0, 1, 0, 0, 4, 3, 4, 4, 0);
-    EXPECT_EQ(map->prints.size(), 1u);
-    map->spatter[map->at(4, 4, 0)] = 100;
-    leave_spoor(0, 1, 0, 0, 4, 3, 4, 4, 0);
-    EXPECT_EQ(map->prints.size(), 2u);
-    pop_random_generator();
-}
-
-TEST_F(spoor_fixture, PlainTracksOnHardGround)
-{
-    push_random_seed(11);
-    map->types[map->at(5, 5, 0)] = ROCK_FLOOR;
-    // With a print value of 0 a track is left about one step in four, always
-    // with the weak mark alone; a step to larger y counts as no movement in x.
-    int32_t left = 0;
-    for (int i = 0; i < 2000; ++i) {
-        map->prints.clear();
-        leave_spoor(0, 1, 0, 0, 5, 4, 5, 5, 0);
-        if (map->prints.empty())
-            continue;
-        ++left;
-        const spoor_printst &p = std::get<3>(map->prints[0]);
-        EXPECT_EQ(p.flags, int16_t(1 | 2 | (1 << 7)));
-        EXPECT_EQ(p.material, 0);
-        EXPECT_EQ(p.actor, 0);
-    }
-    EXPECT_GT(left, 400);
-    EXPECT_LT(left, 600);
-    // A caste with a clear print always leaves a strong track.
-    creature->caste[0]->print_value = 100;
-    map->prints.clear();
-    leave_spoor(0, 1, 0, 0, 5, 4, 5, 5, 0);
-    ASSERT_EQ(map->prints.size(), 1u);
-    EXPECT_EQ(std::get<3>(map->prints[0]).flags & (3 << 7), 3 << 7);
-    // The caste flag that hides plain tracks leaves nothing.
-    creature->caste[0]->caste_flags.set_flag(CASTE_RAW_FLAG_NO_VEGETATION_PERTURB);
-    map->prints.clear();
-    leave_spoor(0, 1, 0, 0, 5, 4, 5, 5, 0);
-    EXPECT_TRUE(map->prints.empty());
-    // Outside the map the draws are made but nothing is stored.
-    leave_spoor(0, 1, 7, 7, 5, 4, 50, 50, 0);
-    EXPECT_TRUE(map->prints.empty());
-    pop_random_generator();
 }
 
 } // namespace
