@@ -1,8 +1,8 @@
 #pragma once
 // What meeting scripts and the variable markup of their texts see: the value
 // of a variable looked up by scope and name (`script_valuest`), the live
-// variables a running script declares (`active_script_varst`), the two meeting
-// records a context is made of, and the context itself, which answers the
+// variables a running script declares (`active_script_varst`), the unit
+// meeting (the diplomat meeting is a visit record), and the context itself, which answers the
 // lookups, the colour markup and the text markup of the markup text box.
 //
 // Scopes: "GLOBAL" (fixed names and numbers), "MEETING" (the two units of the
@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "keepstead/visit_records.h"
 
 class active_script_varst;
 struct unitst;
@@ -76,22 +78,6 @@ struct unit_meetingst {
   int32_t actor_id = -1;   // the visitor
   int32_t target_id = -1;  // the noble
   uint32_t flags = 0;      // bit 0 a timed discussion runs; bit 1 waits for the player
-};
-
-// A visiting diplomat's side of a meeting: its figures and its script's live
-// variables (owned, in declaration order).
-struct diplomat_meetingst {
-  int32_t diplomat_id = -1;   // historical figure ids
-  int32_t associate_id = -1;
-  std::vector<active_script_varst *> live_vars;
-
-  diplomat_meetingst() = default;
-  ~diplomat_meetingst();
-  diplomat_meetingst(const diplomat_meetingst &) = delete;
-  diplomat_meetingst &operator=(const diplomat_meetingst &) = delete;
-
-  // The first live variable of that name, or null.
-  active_script_varst *find_live_var(const std::string &var_name) const;
 };
 
 struct script_contextst {

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-struct map_posst {
-    int16_t x = -30000, y = -30000, z = -30000;
-    bool operator==(const map_posst &o) const { return x == o.x && y == o.y && z == o.z; }
-};
+#include "world/map_pos.h"
 
 class local_map_viewst {
 public:

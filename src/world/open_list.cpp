@@ -1,8 +1,11 @@
 #include "world/open_list.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "world/local_map_view.h"
+#include "world/map_block.h"
+#include "world/world.h"
 
 local_map_viewst *local_map = nullptr;
 
@@ -42,13 +45,25 @@ void open_list_pop(open_listst &list, int32_t index)
     }
 }
 
+namespace {
+
+map_blockst *block_of(int32_t x, int32_t y, int32_t z)
+{
+    if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX || z < INT16_MIN || z > INT16_MAX)
+        return nullptr;
+    return world.get_map_block(int16_t(x), int16_t(y), int16_t(z));
+}
+
+} // namespace
+
 uint16_t tile_search_mark(int32_t x, int32_t y, int32_t z)
 {
-    return local_map && local_map->tile_exists(x, y, z) ? local_map->search_mark(x, y, z) : 0;
+    const map_blockst *block = block_of(x, y, z);
+    return block ? block->path_mark[x & 15][y & 15] : 0;
 }
 
 void set_tile_search_mark(int32_t x, int32_t y, int32_t z, uint16_t mark)
 {
-    if (local_map && local_map->tile_exists(x, y, z))
-        local_map->set_search_mark(x, y, z, mark);
+    if (map_blockst *block = block_of(x, y, z))
+        block->path_mark[x & 15][y & 15] = mark;
 }

@@ -27,7 +27,8 @@ void open_list_push(open_listst &list, int16_t x, int16_t y, int16_t z, int32_t 
 // takes its place and sinks towards the smaller child while that is smaller.
 void open_list_pop(open_listst &list, int32_t index);
 
-// The tile's search mark; 0 outside the map or where no block exists.
+// The tile's search mark in its map block; 0 outside the map or where no
+// block exists.
 uint16_t tile_search_mark(int32_t x, int32_t y, int32_t z);
 // Stores the mark; nothing outside the map or where no block exists.
 void set_tile_search_mark(int32_t x, int32_t y, int32_t z, uint16_t mark);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/random.h"
+#include "support/local_map.h"
 #include "world/construction_route.h"
 #include "world/local_map_view.h"
 #include "world/open_list.h"
@@ -104,13 +105,18 @@ TEST(OpenList, KeepsTheSmallestKeyAtTheRoot)
     EXPECT_NE(list->entries[0].key, -5);
 }
 
-TEST_F(map_fixture, TileMarksInsideAndOutside)
+struct search_marks : local_map_test {};
+
+TEST_F(search_marks, TileMarksInsideAndOutside)
 {
+    make_map(1, 1, 2);
     set_tile_search_mark(3, 4, 1, 77);
     EXPECT_EQ(tile_search_mark(3, 4, 1), 77);
+    EXPECT_EQ(block_at(3, 4, 1)->path_mark[3][4], 77);
     set_tile_search_mark(-1, 0, 0, 5);  // outside: nothing
     EXPECT_EQ(tile_search_mark(-1, 0, 0), 0);
-    EXPECT_EQ(tile_search_mark(8, 0, 0), 0);
+    EXPECT_EQ(tile_search_mark(16, 0, 0), 0);
+    EXPECT_EQ(tile_search_mark(3, 4, 2), 0);
 }
 
 TEST_F(map_fixture, ConstructionRoutes)
