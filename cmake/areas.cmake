@@ -42,41 +42,51 @@ dv_area(core PUBLIC platform)
 # input: core.
 dv_area(input PRIVATE core platform)
 # render: core; defs for graphics definitions and text tiles; ui for its warning
-# modal and interface frame; keepstead for the side menu's columns.
-dv_area(render PRIVATE core platform defs ui keepstead)
-# ui: render and input; world and keepstead for the announcements it shows;
-# audio for the sounds of its widgets; units, their souls and the items, the
-# incidents and occupations of history and the definitions for the unit list.
-dv_area(ui PRIVATE core render input world keepstead audio units objects history defs)
+# modal and interface frame; keepstead for the side menu's columns; units,
+# history and world for the graphics set a unit is drawn with and the materials
+# of recoloured tiles.
+dv_area(render PRIVATE core platform defs ui keepstead units history world)
+# ui: render and input; world and keepstead for the announcements it shows and
+# the screens its buttons open; audio for the sounds of its widgets; units,
+# their souls and the items, the incidents and occupations of history and the
+# definitions for the records its rows name and the unit list.
+dv_area(ui PRIVATE core render input world keepstead units objects history defs audio)
 # defs: core; render for graphics definitions and the play settings' redraw;
-# world, history, objects and worldgen for the converters and creature lookups
-# that read the loaded world (its figures, sites, squares, tile types and
-# definition indexes).
-dv_area(defs PUBLIC core PRIVATE render world history objects worldgen)
+# units for the syndromes materials carry; persist for the active content sets
+# the loader reads; world, history, objects and worldgen for the definition
+# lists they hold and the converters and creature lookups that read the loaded
+# world (its figures, sites, squares, tile types and definition indexes).
+dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen)
 # world: defs; keepstead for the report lists, history for the figures and
 # events, objects for the buildings the world object holds; worldgen for the
-# world squares under the local map; units for the spoor a unit leaves,
-# adventure for its clock.
+# world squares under the local map and the mid-map records; units for the
+# spoor a unit leaves, adventure for its clock.
 dv_area(world PUBLIC defs keepstead history objects PRIVATE core worldgen units adventure)
 # units: history for names; defs and world; keepstead for the play state that
-# a unit's standing is judged by.
-dv_area(units PUBLIC history PRIVATE core defs world keepstead)
-# objects: defs and world.
-dv_area(objects PRIVATE core defs world)
-# history: core; defs, units, world and worldgen for armies and sites.
-dv_area(history PUBLIC core PRIVATE defs units world worldgen)
+# a unit's standing is judged by; keepstead, objects and ui for the status
+# icons (the player's civilisation, jobs, the game mode), what holds a unit and
+# the items that activity texts name; render for a unit's colours.
+dv_area(units PUBLIC history PRIVATE core platform defs world keepstead objects ui render)
+# objects: defs and world; units for the units that hold items; render for an
+# item's colours.
+dv_area(objects PRIVATE core defs world units render)
+# history: core; defs, units, world and worldgen for armies and sites; objects
+# for the goods armies carry.
+dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
 # keepstead: ui for its screens; history, objects, defs and world for the play
-# state; units for the visitors its visit records name.
-dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world units)
-# persist: nothing yet.
-dv_area(persist)
+# state; units for the units its scripts, sheets and visit records name; render
+# for redraws.
+dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world units render)
+# persist: world for the active content sets it keeps there.
+dv_area(persist PRIVATE core world)
 # worldgen: ui for its screen; world; history for the sites the world data
 # owns.
 dv_area(worldgen PUBLIC ui PRIVATE core world history)
 # screens: ui and render.
 dv_area(screens PUBLIC ui PRIVATE core render)
-# adventure: ui.
-dv_area(adventure PUBLIC ui PRIVATE core)
+# adventure: ui; render for its icons; defs and units for the body parts of
+# the combat panels.
+dv_area(adventure PUBLIC ui render PRIVATE core defs units)
 # audio: core.
 dv_area(audio PRIVATE core)
 

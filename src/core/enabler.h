@@ -65,8 +65,8 @@ struct enabler_messagest {
 
 // Zoom and display-mode commands for the renderer, run by the main loop.
 enum zoom_command : int32_t {
-    ZOOM_COMMAND_OUT = 0,
-    ZOOM_COMMAND_IN = 1,
+    ZOOM_COMMAND_IN = 0,   // fewer columns in bigger tiles
+    ZOOM_COMMAND_OUT = 1,  // more columns in smaller tiles
     ZOOM_COMMAND_RESET = 2,
     ZOOM_COMMAND_DISPLAY_MODE = 3,
     ZOOM_COMMAND_REFIT = 4,
@@ -100,6 +100,9 @@ public:
     // ---- start-up and the main thread (app/engine_main.cpp, app/main_loop.cpp) ----
     int32_t start(const std::string &joined_command_line);
     void main_loop();
+    // One pass of the main loop: zoom commands, events, the mouse position, the
+    // hooks library's entry, pacing and the audio update.
+    void main_loop_pass();
     // Grants simulation frames and draws one frame when one is owed.
     void pace_frames();
     // Serves main_queue until the simulation thread acknowledges or quits.
@@ -174,6 +177,9 @@ public:
     int32_t frames_run = 0;
     int32_t frames_drawn = 0;
     bool mouse_in_window = false;
+    // Tick count of the latest mouse motion; a key press long after it hides the
+    // pointer again.
+    uint64_t last_motion = 0;
     // UTF-8 text of the last text-input event, zero-padded; whether a focused
     // field keeps the focus is the platform's text-input state (ui/text_entry.h).
     char last_text_input[32] = {};

@@ -32,6 +32,9 @@ bool read_token_field(std::string &out, std::string_view text, int32_t &pos, cha
   out.clear();
   // A position before the text or at the top of the range is no position.
   if (text.empty() || pos < -1 || pos == std::numeric_limits<int32_t>::max()) return false;
+  // A ']' that ends a tag ends its fields: stepping over it would read the text
+  // behind the tag (often the next tag) as a missing argument.
+  if (pos > 0 && size_t(pos) < text.size() && text[size_t(pos)] == ']') return false;
   ++pos;
   if (size_t(pos) > text.size()) return false;
   const size_t end = text.back() == '\r' ? text.size() - 1 : text.size();
@@ -182,9 +185,9 @@ bool is_vowel(char c) {
 
 }  // namespace
 
-void abbreviate_string(std::string &text, int32_t max_length) {
+bool abbreviate_string(std::string &text, int32_t max_length) {
   const size_t limit = max_length < 0 ? 0 : size_t(max_length);
-  if (text.size() <= limit) return;
+  if (text.size() <= limit) return false;
 
   if (text.size() > 1) {
     if (starts_with_word(text, "A")) text.erase(0, 2);
@@ -196,7 +199,9 @@ void abbreviate_string(std::string &text, int32_t max_length) {
     if (is_vowel(text[i]) && text[i - 1] != ' ') text.erase(i, 1);
   }
 
-  if (text.size() > limit) text.resize(limit);
+  if (text.size() <= limit) return false;
+  text.resize(limit);
+  return true;
 }
 
 void abbreviate_if_longer(std::string &text, int32_t max_length) {

@@ -20,7 +20,8 @@ void append_int(int32_t value, std::string &text);
 // of the text, and leaves `pos` on the character that stopped it (or at the
 // text's length). True when anything was copied. An empty text reads nothing
 // and leaves `pos` alone; a `pos` already past the end reads nothing and is
-// moved one further. The carriage return that ends a line of a CR LF file is
+// moved one further; a `pos` on the ']' that closes a tag reads nothing and
+// stays there, so a tag short of arguments never takes the text behind it. The carriage return that ends a line of a CR LF file is
 // stepped over as part of the line's end, so such files read as LF files do.
 // A field therefore was there, empty or not, unless the call came back false
 // with `pos` at or past the text's length.
@@ -35,8 +36,9 @@ void string_to_upper_keep_accents(std::string &text);
 void capitalize_string_words(std::string &text);
 void capitalize_string_first_word(std::string &text);
 
-// Drops a leading article, then vowels from the end, then cuts.
-void abbreviate_string(std::string &text, int32_t max_length);
+// Drops a leading article, then vowels from the end, then cuts; true when the
+// cut was needed, so that a caller can mark the text as cut.
+bool abbreviate_string(std::string &text, int32_t max_length);
 void abbreviate_if_longer(std::string &text, int32_t max_length);
 
 void number_to_words(int32_t value, std::string &out);

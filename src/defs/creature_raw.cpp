@@ -4,15 +4,84 @@
 #include "defs/creature_flags.h"
 #include "defs/material.h"
 #include "history/histfig.h"
+#include "platform/tick.h"
+#include "render/screen.h"
 #include "world/world.h"
+
+caste_rawst::caste_rawst()
+{
+    caste_flags.resize(CASTE_FLAG_BYTES * 8);
+    reset();
+}
+
+caste_rawst::~caste_rawst()
+{
+    clear();
+}
+
+void caste_rawst::clear()
+{
+    delete graphics;
+    graphics = nullptr;
+    body_info.clear();
+}
+
+void caste_rawst::reset()
+{
+    clear();
+    // A fresh caste carries every start value; the flag array keeps its bytes.
+    flagarrayst flags = std::move(caste_flags);
+    *this = caste_rawst(0);
+    for (int32_t i = 0; i < flags.byte_count; ++i)
+        flags.bytes[i] = 0;
+    caste_flags = std::move(flags);
+}
+
+caste_rawst::caste_rawst(int)
+{
+    for (int i = 0; i < FACET_COUNT; ++i) {
+        personality_min[i] = 0;
+        personality_med[i] = 50;
+        personality_max[i] = 100;
+    }
+    for (int i = 0; i < CASTE_SKILL_RATES; ++i) {
+        skill_rate_improve[i] = 100;
+        skill_rate_last_used[i] = 8;
+        skill_rate_rust[i] = 16;
+        skill_rate_demotion[i] = 16;
+    }
+    static const int32_t PHYS_RANGE[7] = {200, 700, 900, 1000, 1100, 1300, 2000};
+    static const int32_t MENT_RANGE[7] = {200, 800, 900, 1000, 1100, 1300, 2000};
+    for (int a = 0; a < 6; ++a) {
+        for (int k = 0; k < 7; ++k)
+            phys_att_range[a][k] = PHYS_RANGE[k];
+        // RECUPERATION and DISEASE_RESISTANCE neither rust nor are used up.
+        bool lasting = a >= 4;
+        phys_att_rates[a][0] = 500;
+        phys_att_rates[a][1] = lasting ? -1 : 3;
+        phys_att_rates[a][2] = lasting ? -1 : 4;
+        phys_att_rates[a][3] = lasting ? -1 : 3;
+        phys_att_cap_perc[a] = 200;
+    }
+    for (int a = 0; a < 13; ++a) {
+        for (int k = 0; k < 7; ++k)
+            ment_att_range[a][k] = MENT_RANGE[k];
+        ment_att_rates[a][0] = 500;
+        ment_att_rates[a][1] = 4;
+        ment_att_rates[a][2] = 5;
+        ment_att_rates[a][3] = 4;
+        ment_att_cap_perc[a] = 200;
+    }
+}
 
 creature_rawst::creature_rawst()
 {
-    flags.resize(CREATURE_RAW_FLAG_COUNT);
+    flags.resize(CREATURE_FLAG_BYTES * 8);
 }
 
 creature_rawst::~creature_rawst()
 {
+    delete graphics;
     for (caste_rawst *c : caste)
         delete c;
     clear_owned_pointer_list(material);
@@ -20,11 +89,22 @@ creature_rawst::~creature_rawst()
 
 creature_handlerst::~creature_handlerst()
 {
-    for (creature_rawst *c : creatures)
-        delete c;
+    clear_creatures();
+}
+
+void creature_handlerst::clear_creatures()
+{
+    clear_owned_pointer_list(creatures);
 }
 
 namespace {
+
+const creature_rawst *creature_of(const creature_handlerst &creatures, int32_t race)
+{
+    if (race < 0 || race >= int32_t(creatures.creatures.size()))
+        return nullptr;
+    return creatures.creatures[size_t(race)];
+}
 
 bool valid_index(int32_t index, size_t size)
 {
@@ -32,6 +112,28 @@ bool valid_index(int32_t index, size_t size)
 }
 
 } // namespace
+
+bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
+                                  int32_t profession)
+{
+    const creature_rawst *c = creature_of(creatures, race);
+    return c && profession >= 0 && profession < PROFESSION_COUNT &&
+           !c->singular[profession].empty();
+}
+
+bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
+                                  int32_t race, int32_t profession, bool plural, bool capitalize)
+{
+    const creature_rawst *c = creature_of(creatures, race);
+    if (!c || profession < 0 || profession >= PROFESSION_COUNT)
+        return false;
+    out = plural ? c->plural[profession] : c->singular[profession];
+    if (out.empty())
+        return false;
+    if (capitalize && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = char(out[0] - 'a' + 'A');
+    return true;
+}
 
 std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
 {
@@ -93,6 +195,62 @@ bool creature_handlerst::creature_has_flag(int32_t race, int32_t flag) const
     if (flag < 0 || flag >= CREATURE_RAW_FLAG_COUNT)
         return false;
     return creatures[size_t(race)]->flags.is_set(flag);
+}
+
+const caste_rawst *creature_handlerst::get_caste(int32_t race, int32_t caste) const
+{
+    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
+        return nullptr;
+    const std::vector<caste_rawst *> &castes = creatures[size_t(race)]->caste;
+    if (caste < 0 || size_t(caste) >= castes.size())
+        return nullptr;
+    return castes[size_t(caste)];
+}
+
+uint8_t creature_handlerst::get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const
+{
+    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
+        return '?';
+    const creature_rawst &creature = *creatures[size_t(race)];
+    const caste_rawst *c = get_caste(race, caste);
+    uint8_t tile = 0, alt = 0;
+    if (soldier) {
+        const bool own = c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_SOLDIER_TILE);
+        tile = own ? c->soldier_tile : creature.soldier_tile;
+        alt = own ? c->soldier_alttile : creature.soldier_alttile;
+    }
+    if (tile == 0) {
+        const bool own = c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_TILE);
+        tile = own ? c->tile : creature.tile;
+        alt = own ? c->alttile : creature.alttile;
+    }
+    if (!alternate || alt == 0)
+        return tile;
+    return get_tick_count() % 666 < 333 ? alt : tile;
+}
+
+int16_t creature_handlerst::apply_color(int32_t race, int32_t caste, int16_t default_bg) const
+{
+    int16_t f = 4, b = 4, br = 1;
+    if (race >= 0 && size_t(race) < creatures.size() && creatures[size_t(race)]) {
+        const caste_rawst *c = get_caste(race, caste);
+        if (c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_COLOR)) {
+            f = c->screenf;
+            b = c->screenb;
+            br = c->screenbright;
+        } else {
+            const creature_rawst &creature = *creatures[size_t(race)];
+            f = creature.color[0];
+            b = creature.color[1];
+            br = creature.color[2];
+        }
+        if (b == 0)
+            b = default_bg;
+        if (f == b)
+            br = 1;
+    }
+    gps.set_color(int8_t(f), int8_t(b), br != 0);
+    return br;
 }
 
 // The creature flags list the surface biomes in biome order, then the three

@@ -1,7 +1,8 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
-// creature handler that owns them in definition order. Only the tokens, the
-// lists, the materials and the appearance gene kinds are declared so far.
+// creature handler that owns them in definition order. The records hold their
+// defaults; the creature reader fills them. The handler also answers the
+// text-display characters and colours of a race and caste.
 
 #include <cstdint>
 #include <string>
@@ -9,13 +10,133 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/caste_body.h"
+#include "defs/graphics/creature_graphics.h"
 #include "defs/material.h"
+#include "defs/personality_vocab.h"
+#include "defs/professions.h"
 
+inline constexpr int32_t CASTE_FLAG_BYTES = 23;
+inline constexpr int32_t CREATURE_FLAG_BYTES = 17;
+inline constexpr int32_t CASTE_SKILL_RATES = 149;
+
+// One caste of a creature (a sex, life form or role) with everything that can
+// differ between castes. A new caste and a reset caste hold the values below.
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    std::string caste_name = "nothing", caste_name_plural = "nothing", caste_name_adj = "nothing";
+    std::string vermin_bite, gnaw;
+    std::string baby, baby_plural, child, child_plural;
+    std::string itemcorpse_type, itemcorpse_subtype, itemcorpse_mat_1, itemcorpse_mat_2, itemcorpse_mat_3;
+    std::string remains = "chunk", remains_plural = "chunks";
+    std::string description;
+    std::string mannerism_finger, mannerism_fingers, mannerism_nose, mannerism_ear, mannerism_head,
+        mannerism_eyes, mannerism_mouth, mannerism_hair, mannerism_knuckles, mannerism_lips, mannerism_cheek,
+        mannerism_nails, mannerism_feet, mannerism_arms, mannerism_hands, mannerism_tongue, mannerism_leg;
+
+    uint8_t tile = 1, soldier_tile = 0, alttile = 0, soldier_alttile = 0, glowtile = 0;
+
+    uint16_t homeotherm = TEMPERATURE_NONE;
     // The temperatures the caste stands, set when the definitions are finished.
-    uint16_t safe_low_temp = TEMPERATURE_NONE;
-    uint16_t safe_high_temp = TEMPERATURE_NONE;
+    uint16_t safe_low_temp = TEMPERATURE_NONE, safe_high_temp = TEMPERATURE_NONE;
+    uint16_t fixed_temp = TEMPERATURE_NONE;
+
+    int16_t screenf = 0, screenb = 0, screenbright = 0;
+    int16_t litter_max = 3, litter_min = 1;
+    int16_t penetratepower = 0, vermin_bitechance = 0;
+    int16_t grasstrample = 5, buildingdestroyer = 0;
+    int16_t itemcorpse_itemtype = 0, itemcorpse_itemsubtype = 0, itemcorpse_material = 0,
+            itemcorpse_matgloss = 0;
+    int16_t itemcorpse_quality = 0;
+    int16_t remains_screenf = 5, remains_screenb = 0, remains_screenbright = 0;
+    int16_t difficulty = 1;
+    int16_t glowf = 0, glowb = 0, glowbright = 0;
+    int16_t beach_frequency = 0, clutch_size_min = 1, clutch_size_max = 3;
+    int16_t vision_arc_full = 60, vision_arc_peripheral = 120;
+
+    int32_t modvalue = 1, petvalue = 1;
+    int32_t milkcounter = 100800;
+    int32_t viewrange = 20;
+    int32_t maxage_min = -1, maxage_max = -1; // years
+    int32_t babyleaveage = 0, childleaveage = 0;
+    int32_t trade_capacity = 1000;
+    int32_t army_strength = 0;
+    int32_t pop_ratio = 50;
+    int32_t general_size = 0;
+    int32_t forced_material = 0, forced_matgloss = 0;
+    int32_t stockpile_index_fish = -1, stockpile_index_egg = -1;
+    int32_t attack_trigger_population = 0, attack_trigger_exported_wealth = 0, attack_trigger_created_wealth = 0;
+    int32_t egg_size = 50;
+    int32_t graze_amount = 0;
+    int32_t petvalue_divisor = 1, prone_to_rage = 0;
+    int32_t general_material_force_multiplier = 1, general_material_force_divisor = 1;
+
+    int16_t personality_min[FACET_COUNT];
+    int16_t personality_med[FACET_COUNT];
+    int16_t personality_max[FACET_COUNT];
+
+    flagarrayst caste_flags; // caste_raw_flag bits, 23 bytes
+    int32_t combined_id = 0; // running number among every caste of every creature
+
+    caste_body_infost body_info;
+    // How clearly the caste's plain tracks show, 0 to 100 and more.
+    int16_t print_value = 0;
+
+    int32_t skill_rate_improve[CASTE_SKILL_RATES];
+    int32_t skill_rate_last_used[CASTE_SKILL_RATES];
+    int32_t skill_rate_rust[CASTE_SKILL_RATES];
+    int32_t skill_rate_demotion[CASTE_SKILL_RATES];
+    int32_t phys_att_range[6][7];
+    int32_t ment_att_range[13][7];
+    int32_t phys_att_rates[6][4];
+    int32_t ment_att_rates[13][4];
+    int32_t phys_att_cap_perc[6];
+    int32_t ment_att_cap_perc[13];
+
+    int8_t sex = -1; // 0 female, 1 male
+    int32_t orientation_male[3] = {-1, -1, -1};
+    int32_t orientation_female[3] = {-1, -1, -1};
+    std::vector<int32_t> body_size, body_size_day;
+    int32_t appearance_slot_count = 0, color_slot_count = 0;
+
+    std::string caste_profession_name_singular[PROFESSION_COUNT];
+    std::string caste_profession_name_plural[PROFESSION_COUNT];
+
+    int16_t blood_state = -1, blood_mat_type = -1;
+    int32_t blood_mat_index = -1;
+    std::string blood_mat_1, blood_mat_2, blood_mat_3;
+
+    std::vector<std::string> creature_class;
+    std::vector<int32_t> syndromes_injected, syndromes_contact, syndromes_inhaled, syndromes_ingested;
+
+    // The materials of the caste's tissues with their amounts, for butchery.
+    std::vector<int16_t> butcher_mat_type;
+    std::vector<int32_t> butcher_mat_index;
+    std::vector<int16_t> butcher_mat_state;
+    std::vector<bool> butcher_small;
+    std::vector<int32_t> butcher_amount;
+    std::vector<int32_t> butcher_kind;
+
+    int32_t habit_num_min = 10000, habit_num_max = 10000;
+    int32_t smell_trigger = 50, odor_level = 50;
+
+    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
+
+    caste_rawst();
+    ~caste_rawst();
+    caste_rawst(const caste_rawst &) = delete;
+    caste_rawst &operator=(const caste_rawst &) = delete;
+    // Frees what the caste owns (its graphics and its body) and empties the
+    // lists that hold them; plain values stay.
+    void clear();
+    // Back to the values of a new caste, flag arrays keeping their lengths.
+    void reset();
+
+private:
+    // Every start value but the flag array's storage.
+    explicit caste_rawst(int);
+    // Only the reset moves a fresh caste's values in, after the clear.
+    caste_rawst &operator=(caste_rawst &&) = default;
 };
 
 // What each appearance gene of a creature stands for.
@@ -28,14 +149,30 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
-    flagarrayst flags; // creature_raw_flag bits: 17 bytes
-
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
-    int32_t min_depth = 0, max_depth = 0; // UNDERGROUND_DEPTH: cavern layers it lives in
+    std::string baby_name, baby_name_plural, child_name, child_name_plural;
+    std::string temporary_simple_name;
+    uint8_t tile = 1, soldier_tile = 0, alttile = 0, soldier_alttile = 0, glowtile = 0;
+    uint16_t safe_low_temp = TEMPERATURE_NONE, safe_high_temp = TEMPERATURE_NONE;
+    int16_t frequency = 50;
+    int16_t population_max = 1, population_min = 1;
+    int16_t cluster_max = 1, cluster_min = 1;
+    int16_t triggerable_group_max = 0, triggerable_group_min = 0;
+    int16_t color[3] = {0, 0, 0}; // foreground, background, bright
+    int16_t glowf = 0, glowb = 0, glowbr = 0;
+    int32_t general_size = 0;
+    std::vector<std::string> prefstring;
+    std::vector<int16_t> sphere;
     std::vector<caste_rawst *> caste; // owned, in creation order
+    flagarrayst flags; // creature_raw_flag bits: 17 bytes
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
+    std::string singular[PROFESSION_COUNT]; // a name per profession
+    std::string plural[PROFESSION_COUNT];
+    int32_t min_depth = 0, max_depth = 0;
+    int32_t source_hfid = -1, source_enid = -1;
+    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
 
     // One entry per appearance gene in definition order; the position is the
     // gene index that every caste's copy of the modifier shares.
@@ -58,6 +195,8 @@ struct creature_handlerst {
 
     creature_handlerst() = default;
     ~creature_handlerst();
+    // Frees every creature definition and empties the list.
+    void clear_creatures();
 
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
@@ -74,9 +213,31 @@ struct creature_handlerst {
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
 
+    // The caste, or null when the race or the caste index is out of range.
+    const caste_rawst *get_caste(int32_t race, int32_t caste) const;
+    // The character that stands for the creature in text display: the soldier
+    // character when asked and there is one, else the plain one, the caste's
+    // own where its flags say so; with alternate, the alternate character
+    // shows in the first half of every 666 ms. '?' for an invalid race.
+    uint8_t get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const;
+    // Sets the screen object's print colours to the creature's, or the caste's
+    // where it has its own; a background of 0 becomes default_bg, and a
+    // foreground equal to the background is made bright. An invalid race
+    // shows red on red. Returns the brightness.
+    int16_t apply_color(int32_t race, int32_t caste, int16_t default_bg) const;
+
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// Whether creature `race` has its own word for the profession (0 to 134).
+bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
+                                  int32_t profession);
+// The creature's own word for the profession, singular or plural, its first
+// letter capitalised on request; false when it has none (the caller then uses
+// the general word, such as "craftsman").
+bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
+                                  int32_t race, int32_t profession, bool plural, bool capitalize);
 
 // The creature's token, ":" and the caste's token, as crash reports name a
 // race; a part whose index is not valid (or a null handler) stays empty.

@@ -1,6 +1,7 @@
 #include "defs/itemdef.h"
 
 #include "defs/item_types.h"
+#include "world/world.h"
 
 itemdef_type itemdef_type_of_item_type(int16_t item_type)
 {
@@ -93,3 +94,44 @@ const std::vector<itemdefst *> *itemdef_handlerst::list_for_item_type(int16_t it
 {
   return kind_list(itemdef_type_of_item_type(item_type));
 }
+
+namespace {
+
+itemdefst *find_in_kind(itemdef_type kind, int16_t subtype)
+{
+  const std::vector<itemdefst *> *list = world.raws.itemdefs.kind_list(kind);
+  for (size_t i = list->size(); i-- > 0;)
+    if ((*list)[i] && (*list)[i]->id == subtype) return (*list)[i];
+  return nullptr;
+}
+
+}  // namespace
+
+itemdefst *find_itemdef_by_token(const std::string &token)
+{
+  const std::vector<itemdefst *> &all = world.raws.itemdefs.all;
+  for (size_t i = all.size(); i-- > 0;)
+    if (all[i] && all[i]->token == token) return all[i];
+  return nullptr;
+}
+
+int16_t itemdef_subtype_from_token(const std::string &token)
+{
+  const itemdefst *def = find_itemdef_by_token(token);
+  return def ? def->id : int16_t(-1);
+}
+
+itemdefst *find_weapon_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_WEAPON, subtype); }
+itemdefst *find_trapcomp_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_TRAPCOMP, subtype); }
+itemdefst *find_toy_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_TOY, subtype); }
+itemdefst *find_tool_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_TOOL, subtype); }
+itemdefst *find_instrument_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_INSTRUMENT, subtype); }
+itemdefst *find_armor_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_ARMOR, subtype); }
+itemdefst *find_ammo_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_AMMO, subtype); }
+itemdefst *find_siegeammo_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_SIEGEAMMO, subtype); }
+itemdefst *find_gloves_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_GLOVES, subtype); }
+itemdefst *find_shoes_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_SHOES, subtype); }
+itemdefst *find_shield_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_SHIELD, subtype); }
+itemdefst *find_helm_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_HELM, subtype); }
+itemdefst *find_pants_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_PANTS, subtype); }
+itemdefst *find_food_def(int16_t subtype) { return find_in_kind(ITEMDEF_TYPE_FOOD, subtype); }

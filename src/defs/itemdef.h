@@ -110,3 +110,29 @@ struct itemdef_handlerst {
   const std::vector<itemdefst *> *kind_list(itemdef_type kind) const;
   const std::vector<itemdefst *> *list_for_item_type(int16_t item_type) const;
 };
+
+// Lookups over the world's item definitions, each scanning its list from the
+// last entry to the first, so that of two equal tokens or subtypes the
+// definition read later is found.
+
+// The definition of any kind whose token equals `token` exactly, or null.
+itemdefst *find_itemdef_by_token(const std::string &token);
+// Its subtype number (`id`), or -1.
+int16_t itemdef_subtype_from_token(const std::string &token);
+
+// The definition of one kind with subtype number `subtype`, or null; no range
+// check, so a number outside the list simply finds nothing.
+itemdefst *find_weapon_def(int16_t subtype);
+itemdefst *find_trapcomp_def(int16_t subtype);
+itemdefst *find_toy_def(int16_t subtype);
+itemdefst *find_tool_def(int16_t subtype);
+itemdefst *find_instrument_def(int16_t subtype);
+itemdefst *find_armor_def(int16_t subtype);
+itemdefst *find_ammo_def(int16_t subtype);
+itemdefst *find_siegeammo_def(int16_t subtype);
+itemdefst *find_gloves_def(int16_t subtype);
+itemdefst *find_shoes_def(int16_t subtype);
+itemdefst *find_shield_def(int16_t subtype);
+itemdefst *find_helm_def(int16_t subtype);
+itemdefst *find_pants_def(int16_t subtype);
+itemdefst *find_food_def(int16_t subtype);

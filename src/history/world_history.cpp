@@ -5,34 +5,26 @@
 #include "world/calendar.h"
 #include "world/next_ids.h"
 
-namespace {
-struct figure_id_key {
-  int32_t operator()(const history_figurest *figure) const { return figure->global_id; }
-};
-}  // namespace
+void history_eventst::get_sentence(std::string &out, const history_text_contextst &) const
+{
+  out.clear();
+}
 
 world_historyst::~world_historyst() { clear(); }
 
-void world_historyst::clear()
-{
-  clear_owned_pointer_list(figures);
-  clear_owned_pointer_list(events);
-}
-
 history_eventst *world_historyst::find_event(int32_t id) const
 {
-  if (id == -1 || events.empty()) return nullptr;
-  int32_t at = id_vector_search(events, id);
-  return at < 0 ? nullptr : events[at];
+  return find_in_id_vector_or_null(events, id);
 }
 
 history_figurest *world_historyst::find_figure(int32_t id, int32_t &hint) const
 {
-  if (id == -1) return nullptr;
-  if (hint >= 0 && hint < (int32_t)figures.size() && figures[hint]->global_id == id) return figures[hint];
-  int32_t at = id_vector_search(figures, id, figure_id_key());
-  hint = at;
-  return at < 0 ? nullptr : figures[at];
+  if (id == -1)
+    return nullptr;
+  if (hint >= 0 && hint < int32_t(figures.size()) && figures[size_t(hint)]->global_id == id)
+    return figures[size_t(hint)];
+  hint = id_vector_search(figures, id, figure_id_key());
+  return hint < 0 ? nullptr : figures[size_t(hint)];
 }
 
 history_figurest *world_historyst::find_figure(int32_t id) const
@@ -47,4 +39,10 @@ void world_historyst::register_event(history_eventst *event)
   event->year = year;
   event->seconds = season_count;
   id_vector_insert(event, events);
+}
+
+void world_historyst::clear()
+{
+  clear_owned_pointer_list(events);
+  clear_owned_pointer_list(figures);
 }

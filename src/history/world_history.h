@@ -1,12 +1,14 @@
 #pragma once
 // world_historyst: the world's history, owned by the world object: every
-// history event and every historical figure, each list sorted by id; and the
-// event records made so far.
+// history event and every historical figure, each list sorted by id; the event
+// base with its sentence, and the event records made so far.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct history_figurest;
+struct history_text_contextst;
 
 // The shared base of every history event: when it happened and its id.
 struct history_eventst {
@@ -16,6 +18,8 @@ struct history_eventst {
   int32_t id = -1;
 
   virtual ~history_eventst() = default;
+  // The event told as one sentence.
+  virtual void get_sentence(std::string &out, const history_text_contextst &context) const;
 };
 
 // A masterwork lost to the world: the event of its making, how it was lost

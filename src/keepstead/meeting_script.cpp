@@ -22,12 +22,13 @@ class token_readerst {
     read_token_field(name, line_, pos_, ':');
     return true;
   }
-  // A required argument, which may be empty: false when nothing of the line is
-  // left to read it from.
+  // A required argument, which may be empty: false when nothing of the tag is
+  // left to read it from (the reader stays on a tag's closing ']').
   bool argument(std::string &out)
   {
+    const int32_t before = pos_;
     const bool read = read_token_field(out, line_, pos_, ':');
-    if (!read && size_t(pos_) >= line_.size()) return false;
+    if (!read && (size_t(pos_) >= line_.size() || pos_ == before)) return false;
     last_delimiter_ = size_t(pos_) < line_.size() ? line_[size_t(pos_)] : 0;
     return true;
   }

@@ -2,17 +2,32 @@
 // The keepstead's visits from outside: the meetings of diplomats with its
 // nobles and the caravans that came to trade, each owned by the play state
 // (plotinfo), and the lookups that tell which visit a unit belongs to.
-// Declared so far: who takes part.
+// Declared so far: who takes part and a meeting's live script variables.
 #include <cstdint>
+#include <string>
+#include <vector>
 
+class active_script_varst;
 class plotinfost;
 struct unitst;
 
+// A visiting diplomat's meeting with the keepstead: who speaks for whom, and
+// its script's live variables (owned, in declaration order; the script
+// runtime of keepstead/script_context.h reads them).
 struct diplomat_meetingst {
     int32_t civ_id = -1;  // the civilisation the diplomat speaks for
     int16_t values[2] = {0, 0};
     int32_t diplomat_id = -1;    // figure ids; -1 none
     int32_t associate_id = -1;
+    std::vector<active_script_varst *> live_vars;
+
+    diplomat_meetingst() = default;
+    ~diplomat_meetingst();
+    diplomat_meetingst(const diplomat_meetingst &) = delete;
+    diplomat_meetingst &operator=(const diplomat_meetingst &) = delete;
+
+    // The first live variable of that name, or null.
+    active_script_varst *find_live_var(const std::string &var_name) const;
 };
 
 struct caravan_recordst {

@@ -159,6 +159,10 @@ class screenst {
   // 4 x 3 cells per element, column by column. Not part of the reset.
   std::vector<int32_t> ascii_interface_icons; // 715 elements
   std::vector<int32_t> ascii_env_icons;       // 76 elements
+  // The other form of the interface slots: the packed character cells while
+  // graphics are shown, the texture indices while the classic glyphs are.
+  // Not part of the reset.
+  interface_tile_setst interface_tile_set;
 
   // --- writing ---------------------------------------------------------
   void set_cursor(int32_t row, int32_t column) {
@@ -210,6 +214,11 @@ class screenst {
   // Resizes every map layer buffer and the world layer buffer for a zoom.
   void apply_map_zoom(int32_t zoom);
   void reset_texture_indices() { texture_indices.reset(); }
+  // Makes the textures that no graphics token names (shadows, fades,
+  // translucent buildings, combinations, tints, designation marks and the
+  // world-map pieces and edges) from the loaded ones. Runs once after every
+  // load of the graphics definitions, after the palettes are read.
+  void build_derived_textures();
 
   // Graphics mode: bit 0 of the display flags of the settings.
   static bool graphics_mode();

@@ -83,11 +83,13 @@ int32_t textures::size() const
 void textures::release_runtime_surfaces()
 {
     std::lock_guard<std::mutex> lock(table_mutex);
+    // Every position above the start-up set is offered again, also those
+    // already empty: they are not on the list any more once it is cleared, and
+    // leaving them off would make the table grow at every reload.
     free_indices.clear();
     for (int32_t i = startup_count; i < static_cast<int32_t>(surfaces.size()); ++i) {
-        if (!surfaces[i])
-            continue;
-        SDL_FreeSurface(surfaces[i]);
+        if (surfaces[i])
+            SDL_FreeSurface(surfaces[i]);
         surfaces[i] = nullptr;
         free_indices.push_back(i);
     }

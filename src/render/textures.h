@@ -44,8 +44,9 @@ public:
     bool load_multi_pdim(const std::string &path, std::vector<int32_t> &indices, int32_t cols,
                          int32_t rows, bool key_magenta, int32_t *tile_w, int32_t *tile_h);
 
-    // Frees every surface at or above the start-up count and offers the positions
-    // for reuse, the highest first (the main loop's texture release request).
+    // Frees every surface at or above the start-up count and offers all those
+    // positions for reuse, the highest first (the main loop's texture release
+    // request).
     void release_runtime_surfaces();
     // Marks everything loaded so far as the start-up set that is never released.
     void record_startup_count();

@@ -13,6 +13,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "ui/nineslice.h"
+#include "ui/portraits.h"
 #include "ui/table.h"
 #include "ui/text_entry.h"
 #include "ui/textbox.h"
@@ -77,19 +78,8 @@ unit_list_record unit_list::resolve(const unit_list_entry &entry) {
   if (entry.kind == UNIT_LIST_ENTRY_UNIT)
     record.unit = find_in_id_vector(world.units_all, entry.id);
   else if (entry.kind == UNIT_LIST_ENTRY_ITEM)
-    record.item = find_in_id_vector(world.items.items_all, entry.id);
+    record.item = find_in_id_vector(world.items.all_items, entry.id);
   return record;
-}
-
-std::string get_entry_label(const unit_list_record &record) {
-  std::string label;
-  if (record.item) {
-    record.item->get_full_name(label, 0, -1);
-  } else if (record.unit) {
-    record.unit->name.get_native_name(label);
-  }
-  string_to_lower(label);
-  return label;
 }
 
 void unit_list::on_filter_entry(const textbox &box) {
@@ -101,7 +91,7 @@ void unit_list::on_filter_entry(const textbox &box) {
 
 bool unit_list::text_filter_hides(const unit_list_record &record) const {
   if (filter_text.empty()) return false;
-  if (get_entry_label(record).find(filter_text) != std::string::npos) return false;
+  if (get_entry_label(record.choice()).find(filter_text) != std::string::npos) return false;
   auto job = job_texts.find(record.entry);
   if (job == job_texts.end()) return true;
   return job->second.find(filter_text) == std::string::npos;
@@ -111,7 +101,7 @@ std::vector<unit_list_record> unit_list::get_list_copy() {
   if (sort_keys.empty()) sort_keys.push_back({compare_entry_category, "Cat"});
   if (source_entries.empty() && !(option_bits & UNIT_LIST_NO_WORLD_ENTRIES)) {
     for (const unitst *u : world.units_active) source_entries.push_back({UNIT_LIST_ENTRY_UNIT, u->id});
-    for (const itemst *i : world.items.items_vermin_pets) source_entries.push_back({UNIT_LIST_ENTRY_ITEM, i->id});
+    for (const itemst *i : world.items.critters) source_entries.push_back({UNIT_LIST_ENTRY_ITEM, i->id});
   }
 
   std::vector<unit_list_record> copy;
@@ -126,8 +116,8 @@ std::vector<unit_list_record> unit_list::get_list_copy() {
                copy.end());
   }
   for (auto key = sort_keys.rbegin(); key != sort_keys.rend(); ++key) {
-    if (!key->compare) continue;
-    const comparator &less = key->compare;
+    if (!key->comparator) continue;
+    const comparator &less = key->comparator;
     if (descending_keys[key->name])
       std::stable_sort(copy.begin(), copy.end(), [&](const auto &a, const auto &b) { return less(b, a); });
     else
@@ -243,6 +233,11 @@ void unit_list::render(uint32_t tick) {
   t->min_width = std::max(min_width, width());
   arrange();
   container::render(tick);
+}
+
+void unit_list::press_sort(const std::string &name, bool additive) {
+  std::shared_ptr<widget> found = get_table()->find_widget(name);
+  if (auto *header = dynamic_cast<sort_widget<unit_list> *>(found.get())) header->press(additive);
 }
 
 void unit_list::queue_unit_row(const std::shared_ptr<container> &row, const unitst &unit) {

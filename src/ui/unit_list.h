@@ -21,9 +21,11 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "ui/layout.h"
+#include "ui/sort_widget.h"
 #include "ui/widget.h"
 
 struct itemst;
@@ -58,6 +60,12 @@ struct unit_list_record {
   unit_list_entry entry;
   unitst *unit = nullptr;
   itemst *item = nullptr;
+
+  // The record as the shared list helpers take it (get_entry_label).
+  std::variant<unitst *, itemst *> choice() const {
+    if (unit) return unit;
+    return item;
+  }
 };
 
 // The column options (values of add_options).
@@ -97,10 +105,7 @@ class unit_list : public container {
   using item_row_callback = std::function<void(const std::shared_ptr<container> &, itemst &)>;
   using selection_callback = std::function<void(const unit_list_record &, bool)>;
 
-  struct sort_key {
-    comparator compare;
-    std::string name;
-  };
+  using sort_key = sort_keyst<unit_list_record>;
   struct queued_row {
     unit_list_entry entry;
     std::weak_ptr<container> row;
@@ -126,6 +131,9 @@ class unit_list : public container {
   // refresh flag, so the request is served by the next pass.
   void rebuild();
   void set_cursor(int32_t index);
+  // Clicks the header sort of that key name from code (a missing name does
+  // nothing), so an owner can preset the sort.
+  void press_sort(const std::string &name, bool additive);
   // The row is rebuilt in place by the next render.
   void queue_unit_row(const std::shared_ptr<container> &row, const unitst &unit);
   void queue_item_row(const std::shared_ptr<container> &row, const itemst &item);
@@ -146,7 +154,7 @@ class unit_list : public container {
   std::vector<sort_key> sort_keys;
   std::vector<comparator> fixed_orderings;
   std::vector<predicate> front_groups;
-  std::unordered_map<std::string, bool> descending_keys;
+  sort_direction_map descending_keys;
   uint8_t refresh_flags = 1;  // bit 0: rebuild on the next pass
   uint8_t option_bits = 0;
   std::vector<predicate> exclusion_filters;
@@ -178,11 +186,15 @@ class unit_list : public container {
   bool row_at_cursor(const widget &row, bool require_hotkeys);
   void add_row_frame(const std::shared_ptr<container> &row, const unit_list_entry &entry, bool unit_row);
   void add_selection_cell(const std::shared_ptr<container> &row, const unit_list_entry &entry);
+  // The portrait, name, recenter and sheet cells; false for other options.
+  bool add_unit_record_cell(const std::shared_ptr<container> &row, int32_t option, unitst &unit, int32_t &height,
+                            bool &portrait);
+  bool add_item_record_cell(const std::shared_ptr<container> &row, int32_t option, const itemst &item,
+                            int32_t &height, bool &portrait);
+  // A unit row's recenter or sheet button was used: the list hides and its
+  // owner may close the window that holds it.
+  void leave_after_use();
 };
-
-// The label by which a list names and finds an entry: an item's full name, a
-// unit's name without its training level, lower-cased.
-std::string get_entry_label(const unit_list_record &record);
 
 // The six sort keys (unit_list_options.cpp).
 bool compare_entry_names(const unit_list_record &a, const unit_list_record &b);
@@ -201,3 +213,12 @@ unit_list::comparator sort_key_comparator(const unit_list &list, const std::stri
 int64_t unit_skill_score(const unit_list_record &record, const std::array<int32_t, UNIT_LIST_SKILL_SLOTS> &weights);
 
 }  // namespace widgets
+
+// The header sorts of a unit list keep their keys in the list.
+template <>
+struct widgets::sort_owner<widgets::unit_list> {
+  using entry = widgets::unit_list_record;
+  static std::vector<widgets::sort_keyst<entry>> &sort_keys(widgets::unit_list &l) { return l.sort_keys; }
+  static widgets::sort_direction_map &descending_keys(widgets::unit_list &l) { return l.descending_keys; }
+  static void request_refresh(widgets::unit_list &l) { l.request_refresh(); }
+};

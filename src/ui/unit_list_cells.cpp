@@ -31,7 +31,7 @@ namespace {
 constexpr int32_t ICON_WORKER_ONLY_ASSIGNED = 357;
 constexpr int32_t ICON_WORKER_ANY_JOB = 358;
 
-void request_help(int32_t index, int32_t hotkey = 0) { request_hover_help(game.main_interface, index, hotkey); }
+void request_help(int32_t index, int32_t hotkey = 0) { request_button_help(game.main_interface, index, hotkey); }
 
 // " (Caged)" or " (Chained)" for a caged or chained unit.
 const char *restraint_suffix(const unitst &u) {
@@ -243,7 +243,7 @@ std::string add_unit_status_cell(const std::shared_ptr<container> &row, const un
   (void)activity_allowed;  // the activity button needs the activities' descriptions
   auto line = add_job_cell(row);
   if (!line) return {};
-  if (!unit.job) {
+  if (!unit.current_job) {
     const unit_status_linest status = unit_status_line(unit);
     line->set_text(status.text);
     line->fg = status.fg;

@@ -7,6 +7,8 @@
 #include "keepstead/profession_order.h"
 #include "objects/item.h"
 #include "ui/layout.h"
+#include "ui/portraits.h"
+#include "ui/sort_widget.h"
 #include "ui/table.h"
 #include "ui/unit_list.h"
 #include "units/unit.h"
@@ -52,14 +54,11 @@ std::pair<int32_t, int32_t> category_keys(const unit_list_record &r) {
   return {2000000, 2000000};
 }
 
-// The header cell of a sort key: a widget named by the key, which is how the
-// list and its sort headers find the key's direction. The header's click
-// behaviour is the sort widget's.
-void add_sort_header(container &header, const char *name, int32_t key, const char *tooltip) {
-  auto cell = header.add_child<widget>();
+// The header cell of a sort key: a sort widget named by the key, under which
+// the list keeps the key and its direction.
+void add_sort_header(unit_list &list, container &header, const char *name, int32_t key, const char *tooltip) {
+  auto cell = header.add_child<sort_widget<unit_list>>(&list, sort_key_comparator(list, name));
   cell->name = name;
-  cell->min_width = 4;
-  cell->min_height = 1;
   cell->bound_keys.insert(key);
   cell->tooltip = std::string(tooltip);
   cell->tooltip_position = TOOLTIP_SCREEN_TOP_RIGHT;
@@ -68,7 +67,7 @@ void add_sort_header(container &header, const char *name, int32_t key, const cha
 }  // namespace
 
 bool compare_entry_names(const unit_list_record &a, const unit_list_record &b) {
-  return get_entry_label(a) < get_entry_label(b);
+  return get_entry_label(a.choice()) < get_entry_label(b.choice());
 }
 
 bool compare_entry_professions(const unit_list_record &a, const unit_list_record &b) {
@@ -137,21 +136,21 @@ void unit_list::add_options(const std::vector<int32_t> &values) {
     case OPTION_NAME: {
       auto outer = header.add_child<container>();
       auto sorts = outer->add_child<columns_container>();
-      add_sort_header(*sorts, "Name", interface_key::UNITLIST_SORT_NAME, "Sort units by name.");
-      add_sort_header(*sorts, "Cat", interface_key::UNITLIST_SORT_CAT, "Sort units by profession category.");
-      add_sort_header(*sorts, "Prof", interface_key::UNITLIST_SORT_PROF, "Sort units by profession name.");
+      add_sort_header(*this, *sorts, "Name", interface_key::UNITLIST_SORT_NAME, "Sort units by name.");
+      add_sort_header(*this, *sorts, "Cat", interface_key::UNITLIST_SORT_CAT, "Sort units by profession category.");
+      add_sort_header(*this, *sorts, "Prof", interface_key::UNITLIST_SORT_PROF, "Sort units by profession name.");
       sorts->arrange();
       outer->min_width = sorts->min_width;
       break;
     }
     case OPTION_JOB:
-      add_sort_header(header, "Job", interface_key::UNITLIST_SORT_JOB, "Sort units by job.");
+      add_sort_header(*this, header, "Job", interface_key::UNITLIST_SORT_JOB, "Sort units by job.");
       break;
     case OPTION_HAPPINESS:
-      add_sort_header(header, "Stress", interface_key::UNITLIST_SORT_HAPPINESS, "Sort units by stress level.");
+      add_sort_header(*this, header, "Stress", interface_key::UNITLIST_SORT_HAPPINESS, "Sort units by stress level.");
       break;
     case OPTION_SKILLS:
-      add_sort_header(header, "Skills", interface_key::UNITLIST_SORT_SKILLS, "Sort units by skills.");
+      add_sort_header(*this, header, "Skills", interface_key::UNITLIST_SORT_SKILLS, "Sort units by skills.");
       break;
     case OPTION_SELECTION:
       front_groups.push_back([this](const unit_list_record &r) { return selected_test(r); });

@@ -1,5 +1,6 @@
-// The rows of a unit list: one cell per option, the selection checkbox and
-// the row frame drawn behind a row with a portrait.
+// The rows of a unit list: one cell per option (portraits, names, record
+// buttons and the status cells), the selection checkbox and the row frame
+// drawn behind a row with a portrait.
 #include <algorithm>
 
 #include "defs/item_types.h"
@@ -9,6 +10,8 @@
 #include "render/texture_indices.h"
 #include "ui/buttons.h"
 #include "ui/interface_art.h"
+#include "ui/portraits.h"
+#include "ui/record_buttons.h"
 #include "ui/table.h"
 #include "ui/text_widgets.h"
 #include "ui/unit_list.h"
@@ -22,17 +25,8 @@ namespace {
 
 constexpr int32_t ICON_UNIT_SELECTOR_ASSIGNED = 450;
 constexpr int32_t ICON_UNIT_SELECTOR_UNASSIGNED = 451;
-
-// The portrait, name, recenter and sheet cells are widgets of their own
-// kinds; this holds a column's place with the size such a cell takes.
-std::shared_ptr<widget> add_sized_cell(const std::shared_ptr<container> &row, const char *name, int32_t width,
-                                       int32_t height) {
-  auto cell = row->add_child_named<widget>(name);
-  if (!cell) return cell;
-  cell->min_width = width;
-  cell->min_height = height;
-  return cell;
-}
+constexpr const char *RECENTER_BUTTON = "Recenter button";
+constexpr const char *SHEET_BUTTON = "Unit sheet button";
 
 void item_job_cell(const std::shared_ptr<container> &row, const itemst &item) {
   auto line = add_job_cell(row);
@@ -46,28 +40,12 @@ void item_job_cell(const std::shared_ptr<container> &row, const itemst &item) {
 
 void raise(int32_t &height, int32_t at_least) { height = std::max(height, at_least); }
 
-// The cells that unit and item rows make alike; false for other options.
-bool add_shared_cell(const std::shared_ptr<container> &row, int32_t option, int32_t &height, bool &portrait) {
-  switch (option) {
-  case OPTION_PORTRAIT:
-    add_sized_cell(row, WIDGET_NAME_PORTRAIT, 4, 3);
-    portrait = true;
-    raise(height, 3);
-    return true;
-  case OPTION_NAME:
-    if (auto name = add_sized_cell(row, WIDGET_NAME_NAME, 30, 1)) name->anchor_top = 1.0f;
-    return true;
-  case OPTION_RECENTER:
-    add_sized_cell(row, "Recenter button", 3, 3);
-    raise(height, 3);
-    return true;
-  case OPTION_SHEET:
-    add_sized_cell(row, "Unit sheet button", 3, 3);
-    raise(height, 3);
-    return true;
-  default:
-    return false;
-  }
+// A picture or record button cell with the size it takes.
+template <class T>
+void size_cell(const std::shared_ptr<T> &cell, int32_t width, int32_t height) {
+  if (!cell) return;
+  cell->min_width = width;
+  cell->min_height = height;
 }
 
 // A row is rebuilt from nothing, in place when it was queued: the callbacks
@@ -83,6 +61,72 @@ void clear_row(container &row) {
 }  // namespace
 
 static_assert(ITEM_TYPE_PET == 52, "item rows name pets by their kind number");
+
+void unit_list::leave_after_use() {
+  set_shown(false);
+  if (leave_callback) leave_callback();
+}
+
+bool unit_list::add_unit_record_cell(const std::shared_ptr<container> &row, int32_t option, unitst &unit,
+                                     int32_t &height, bool &portrait) {
+  switch (option) {
+  case OPTION_PORTRAIT:
+    size_cell(row->add_child_named<unit_portrait>(WIDGET_NAME_PORTRAIT, unit.id), 4, 3);
+    portrait = true;
+    raise(height, 3);
+    return true;
+  case OPTION_NAME:
+    if (auto name = row->add_child_named<unit_name>(WIDGET_NAME_NAME, unit.id)) {
+      name->name_flag = (option_bits & UNIT_LIST_NAME_WITH_TRAINING) != 0;
+      name->two_lines = true;
+      name->min_width = 30;
+      name->anchor_top = 1.0f;
+    }
+    return true;
+  case OPTION_RECENTER:
+    if (auto button = row->add_child_named<recenter_button>(RECENTER_BUTTON, unit.pos.x, unit.pos.y, unit.pos.z))
+      button->on_used = [this] { leave_after_use(); };
+    raise(height, 3);
+    return true;
+  case OPTION_SHEET:
+    if (auto button = row->add_child_named<unit_sheet_button>(SHEET_BUTTON, unit.id))
+      button->on_used = [this] { leave_after_use(); };
+    raise(height, 3);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool unit_list::add_item_record_cell(const std::shared_ptr<container> &row, int32_t option, const itemst &item,
+                                     int32_t &height, bool &portrait) {
+  switch (option) {
+  case OPTION_PORTRAIT:
+    size_cell(row->add_child_named<item_portrait>(WIDGET_NAME_PORTRAIT, item.id), 4, 3);
+    portrait = true;
+    raise(height, 3);
+    return true;
+  case OPTION_NAME:
+    if (auto name = row->add_child_named<item_name>(WIDGET_NAME_NAME, item.id)) {
+      name->min_width = 30;
+      name->anchor_top = 1.0f;
+    }
+    return true;
+  case OPTION_RECENTER: {
+    int16_t x = -30000, y = -30000, z = -30000;
+    item.get_map_position(x, y, z);
+    row->add_child_named<recenter_button>(RECENTER_BUTTON, x, y, z);
+    raise(height, 3);
+    return true;
+  }
+  case OPTION_SHEET:
+    row->add_child_named<item_sheet_button>(SHEET_BUTTON, item.id);
+    raise(height, 3);
+    return true;
+  default:
+    return false;
+  }
+}
 
 void unit_list::add_selection_cell(const std::shared_ptr<container> &row, const unit_list_entry &entry) {
   const unit_list_record record = resolve(entry);
@@ -154,7 +198,7 @@ void unit_list::build_single_unit(const std::shared_ptr<container> &row, unitst 
   bool portrait = false;
   int32_t height = 1;
   for (int32_t option : options) {
-    if (add_shared_cell(row, option, height, portrait)) continue;
+    if (add_unit_record_cell(row, option, unit, height, portrait)) continue;
     switch (option) {
     case OPTION_JOB:
       job_texts[entry] = add_unit_status_cell(row, unit, activity_allowed);
@@ -198,7 +242,7 @@ void unit_list::build_single_item(const std::shared_ptr<container> &row, itemst 
   bool portrait = false;
   int32_t height = 1;
   for (int32_t option : options) {
-    if (add_shared_cell(row, option, height, portrait)) continue;
+    if (add_item_record_cell(row, option, item, height, portrait)) continue;
     switch (option) {
     case OPTION_JOB:
       item_job_cell(row, item);

@@ -1,7 +1,7 @@
 #pragma once
 // unit_soulst: the mind of a unit: who it is, its skills and its personality.
 // A unit owns its souls (unitst::souls) and acts through unitst::current_soul.
-// Declared so far: identity, skills and the personality.
+// Declared so far: identity, skills, the personality and the hardening.
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +26,7 @@ struct unit_soulst {
     int16_t caste = -1;
     std::vector<unit_skill *> skills;  // owned, ascending skill, one per skill
     personalityst personality;
+    int32_t hardening = 0;  // 0 to 100: how used to tragedy the unit has become
 
     unit_soulst() = default;
     ~unit_soulst();

@@ -4,7 +4,7 @@
 
 #include "core/id_vector.h"
 #include "core/shared_helpers.h"
-#include "defs/descriptors.h"
+#include "defs/misc/descriptors.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/plant_raw.h"
@@ -110,7 +110,7 @@ bool map_blockst::tile_borders_hidden(int16_t x, int16_t y) const
 
 bool map_blockst::tile_has_no_ground_item(int16_t x, int16_t y) const
 {
-  const std::vector<itemst *> &all = world.items.items_all;
+  const std::vector<itemst *> &all = world.items.all_items;
   int16_t wx = map_pos.x + x, wy = map_pos.y + y;
   for (int32_t id : items) {
     int32_t at = id_vector_search(all, id);

@@ -372,12 +372,12 @@ void destroy_tile_contents(worldst &world, int16_t x, int16_t y, int16_t z, int1
 {
   (void)cause;
   if (!(world.get_occupancy(x, y, z) & OCC_ITEMS)) return;
-  auto &in_play = world.items.items_in_play;
+  auto &in_play = world.items.play_items;
   for (size_t i = in_play.size(); i-- > 0;) {
     itemst *item = in_play[i];
-    if (item->pos.x != x || item->pos.y != y || item->pos.z != z || !(item->flags & ITEM_ON_GROUND)) continue;
+    if (item->pos.x != x || item->pos.y != y || item->pos.z != z || !(item->flags & ITEM_FLAG_ON_GROUND)) continue;
     // Taken off the map now; the periodic cleanup frees it with its batch.
-    item->flags = (item->flags & ~ITEM_ON_GROUND) | ITEM_REMOVED;
+    item->flags = (item->flags & ~ITEM_FLAG_ON_GROUND) | ITEM_FLAG_PENDING_DELETION;
     in_play.erase(in_play.begin() + (ptrdiff_t)i);
   }
   world.clear_occupancy_bits(x, y, z, OCC_ITEMS);
@@ -411,8 +411,8 @@ void move_tile_contents_down(worldst &world, int16_t fx, int16_t fy, int16_t fz,
 {
   map_blockst *to = world.get_map_block(tx, ty, tz);
   if (!to || !(world.get_occupancy(fx, fy, fz) & OCC_ITEMS)) return;
-  for (itemst *item : world.items.items_in_play) {
-    if (item->pos.x != fx || item->pos.y != fy || item->pos.z != fz || !(item->flags & ITEM_ON_GROUND)) continue;
+  for (itemst *item : world.items.play_items) {
+    if (item->pos.x != fx || item->pos.y != fy || item->pos.z != fz || !(item->flags & ITEM_FLAG_ON_GROUND)) continue;
     item->pos.x = tx;
     item->pos.y = ty;
     item->pos.z = tz;

@@ -13,13 +13,10 @@
 #include <vector>
 
 #include "history/site_population.h"
+#include "world/map_pos.h"
 
 class compressed_filest;
 struct worldst;
-
-struct map_posst {
-  int16_t x = -30000, y = -30000, z = -30000;
-};
 
 struct glowing_barrierst {
   uint8_t flags = 0;

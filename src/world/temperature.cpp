@@ -229,12 +229,12 @@ void map_blockst::melt_ice(int16_t x, int16_t y, block_square_event_frozen_liqui
   if (tiletype_is_smooth_or_built_floor(ice) || tiletype_is_wall(ice))
     destroy_engravings_at(world, wx, wy, wz, "A ", " sculpture has melted!", 98, MASTERPIECE_LOST_BY_MELTING);
 
-  auto &in_ice = world.items.items_in_ice;
+  auto &in_ice = world.items.encased_items;
   for (size_t i = in_ice.size(); i-- > 0;) {
     itemst *item = in_ice[i];
-    if (item->pos.x != wx || item->pos.y != wy || item->pos.z != wz || !(item->flags & ITEM_IN_ICE)) continue;
+    if (item->pos.x != wx || item->pos.y != wy || item->pos.z != wz || !(item->flags & ITEM_FLAG_ENCASED)) continue;
     in_ice.erase(in_ice.begin() + (ptrdiff_t)i);
-    item->flags = (item->flags & ~ITEM_IN_ICE) | ITEM_ON_GROUND;
+    item->flags = (item->flags & ~ITEM_FLAG_ENCASED) | ITEM_FLAG_ON_GROUND;
     occupancy[x][y] |= OCC_ITEMS;
   }
   walk_groups_on_walkability_change(world, wx, wy, wz, was_walkable);

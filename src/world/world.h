@@ -13,18 +13,23 @@
 #include <vector>
 
 #include "core/version.h"
+#include "defs/creature/body_raw.h"
 #include "defs/creature_raw.h"
-#include "defs/descriptors.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
-#include "defs/material_registry.h"
+#include "defs/loading/object_loader.h"
+#include "defs/material/material_registry.h"
+#include "defs/material/material_template.h"
+#include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
 #include "history/language.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
+#include "objects/job.h"
 
+struct activity_entryst;
 struct agreementst;
 struct army_controllerst;
 struct army_tracking_infost;
@@ -32,6 +37,7 @@ struct armyst;
 struct campfirest;
 struct column_span_recordst;
 struct constructionst;
+struct dance_formst;
 struct engravingst;
 struct entity_rawst;
 struct extended_tile_setst;
@@ -39,12 +45,15 @@ struct firest;
 struct flowst;
 struct glowing_barrierst;
 struct historical_entityst;
+struct identityst;
 struct incidentst;
 struct itemst;
 struct local_populationst;
 struct map_block_columnst;
 struct map_blockst;
 struct marked_areast;
+struct musical_formst;
+struct poetic_formst;
 struct reveal_triggerst;
 struct tile_setst;
 struct unitst;
@@ -54,6 +63,7 @@ struct wave_sourcest;
 struct wavest;
 struct webst;
 struct world_datast;
+struct written_contentst;
 struct zone_box_recordst;
 
 // Lookup tables filled once by the start-up preparation and only read after.
@@ -73,13 +83,15 @@ struct geometry_tablesst {
 
 // The loaded definitions.
 struct world_rawsst {
+  descriptor_listsst descriptors;
+  material_template_listst material_templates;
   inorganic_listst inorganics;
   plant_listst plants;
   creature_handlerst creatures;
   itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
-  descriptor_listsst descriptors;
-  material_registryst material_registry;
+  body_listsst body_defs;
+  material_registryst material_registry;  // the built-in materials
 
   world_rawsst() = default;
   ~world_rawsst();
@@ -89,15 +101,16 @@ struct world_rawsst {
   void clear_entity_definitions();
 };
 
-// The items of the game: every item sorted by id, the items of the local map
-// sorted by id, the items that ice holds on the map, and the live small
-// creatures held as items. Items are made and freed by their own subsystem:
-// these lists never delete them.
-struct world_itemsst {
-  std::vector<itemst *> items_all;
-  std::vector<itemst *> items_in_play;
-  std::vector<itemst *> items_in_ice;
-  std::vector<itemst *> items_vermin_pets;
+// The world's item lists, each sorted by id: every item that exists, the items
+// of the local map, the items encased in a solid tile (ice) on the map, and the
+// live small creatures held as items (vermin and pets); the kind lists and the
+// other category lists join them with the items. Every item enters and leaves
+// `all_items` itself; the other lists never delete an item.
+struct world_item_listsst {
+  std::vector<itemst *> all_items;
+  std::vector<itemst *> play_items;
+  std::vector<itemst *> encased_items;
+  std::vector<itemst *> critters;
 };
 
 struct worldst {
@@ -131,8 +144,9 @@ struct worldst {
   std::vector<unitst *> units_all;     // sorted by id
   std::vector<unitst *> units_active;  // sorted by pool slot
 
-  world_itemsst items;
+  world_item_listsst items;
   building_handlerst building_handler;
+  job_handlerst job_handler;  // every live job, oldest first
 
   std::vector<incidentst *> incidents;  // sorted by id
 
@@ -150,6 +164,15 @@ struct worldst {
   std::vector<army_tracking_infost *> army_tracking_info_saved;
   std::vector<agreementst *> agreements;
   std::vector<agreementst *> agreements_saved;
+  // The written works and the art forms of the world's cultures, each sorted
+  // by id and owning its records.
+  std::vector<written_contentst *> written_contents;
+  std::vector<poetic_formst *> poetic_forms;
+  std::vector<musical_formst *> musical_forms;
+  std::vector<dance_formst *> dance_forms;
+  std::vector<identityst *> identities;  // sorted by id
+  // The social and training activities, sorted by id; the first list owns them.
+  std::vector<activity_entryst *> activities;
 
   // ---- The local map ----
   std::vector<map_blockst *> map_blocks;  // every block of the map (pooled slots)
@@ -174,6 +197,8 @@ struct worldst {
 
   world_rawsst raws;
   language_tablesst language;
+  // The staged definition loader and the active content sets.
+  object_loadst object_load;
 
   world_historyst history;
 

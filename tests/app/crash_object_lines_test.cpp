@@ -20,6 +20,7 @@
 namespace {
 
 struct test_item : itemst {
+    int16_t get_type() const override { return 24; }  // a weapon
     void get_display_name(std::string &out, uint8_t) const override { out += "iron short sword"; }
 };
 
@@ -30,8 +31,10 @@ protected:
         crash_context_file::SetUp();
         auto *dwarf = new creature_rawst;
         dwarf->token = "STOUTLING";
-        dwarf->caste.push_back(new caste_rawst{"FEMALE"});
-        dwarf->caste.push_back(new caste_rawst{"MALE"});
+        for (const char *token : {"FEMALE", "MALE"}) {
+            dwarf->caste.push_back(new caste_rawst());
+            dwarf->caste.back()->token = token;
+        }
         creatures.creatures.push_back(dwarf);
     }
 

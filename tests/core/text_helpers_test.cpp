@@ -110,7 +110,7 @@ TEST(TextHelpers, TokenFieldStepsOverTheTerminatorAndStopsOnTheNext) {
   };
   for (casest c : {casest{"[KEY:VALUE]", 4, true, "VALUE", 10},
                    {"[KEY:VALUE]", 0, true, "KEY", 4},
-                   {"[KEY:VALUE]", 10, false, "", 11},  // nothing after the closing bracket
+                   {"[KEY:VALUE]", 10, false, "", 10},  // the closing bracket ends the fields
                    {"[KEY:VALUE]", 11, false, "", 12},  // already past the end: one further
                    {"", 3, false, "", 3},               // an empty text leaves pos alone
                    {"[A:]", 2, false, "", 3},           // an empty field: pos on the bracket
@@ -118,7 +118,8 @@ TEST(TextHelpers, TokenFieldStepsOverTheTerminatorAndStopsOnTheNext) {
                    {"[A:B", 2, true, "B", 4},           // unclosed: read to the end
                    {"[A:[B]", 2, true, "[B", 5},        // '[' is an ordinary character
                    {"[A:B C]", 2, true, "B C", 6},
-                   {"[T][U:V]", 2, true, "[U", 5},      // no check that pos is on a ':'
+                   {"[T][U:V]", 2, false, "", 2},       // never past the tag into the next one
+                   {"[T:]x", 3, false, "", 3},
                    {"[A:B]", -2, false, "", -2}}) {
     std::string out = "previous";
     int32_t pos = c.pos;

@@ -323,23 +323,65 @@ TEST(ArmyController, TableRowsBeyondSixtyFourFailTheRead)
 
 TEST(ArmyTracking, StepsFillUpToTwoHundredAndWidenTheBox)
 {
-    std::vector<army_tracking_infost *> tracking;
-    int32_t next_id = 0;
-    army_tracking_infost *r = army_tracking_new(tracking, next_id);
-    EXPECT_EQ(r->id, 0);
-    EXPECT_EQ(next_id, 1);
-    EXPECT_EQ(r->min_x, -1);
-    EXPECT_EQ(r->controller_id, -1);
-    ASSERT_TRUE(army_tracking_add_step(*r, 1, 50, 60, 0));
-    EXPECT_EQ(r->min_x, 50);
-    EXPECT_EQ(r->max_x, 50);
-    EXPECT_EQ(r->min_y, 60);
-    EXPECT_EQ(r->max_y, 60);
-    for (int i = 1; i < 200; ++i) ASSERT_TRUE(army_tracking_add_step(*r, 1, (int16_t)(50 - i), 60, i));
-    EXPECT_EQ(r->min_x, -149);
-    EXPECT_FALSE(army_tracking_add_step(*r, 1, 0, 0, 0)) << "the 201st step goes into a new record";
+    army_tracking_infost r;
+    EXPECT_EQ(r.min_x, -1);
+    EXPECT_EQ(r.controller_id, -1);
+    ASSERT_TRUE(army_tracking_add_step(r, 1, 50, 60, 0));
+    EXPECT_EQ(r.min_x, 50);
+    EXPECT_EQ(r.max_x, 50);
+    EXPECT_EQ(r.min_y, 60);
+    EXPECT_EQ(r.max_y, 60);
+    for (int i = 1; i < 200; ++i) ASSERT_TRUE(army_tracking_add_step(r, 1, (int16_t)(50 - i), 60, i));
+    EXPECT_EQ(r.min_x, -149);
+    EXPECT_FALSE(army_tracking_add_step(r, 1, 0, 0, 0)) << "a full record takes no more steps";
+    EXPECT_EQ(r.step_count, 200);
+}
+
+TEST(ArmyTracking, ANewRecordCopiesTheArmyAndTheAdvanceFillsIt)
+{
+    const int32_t saved_next = next_army_tracking_info_global_id;
+    next_army_tracking_info_global_id = 40;
+    armyst army;
+    army.controller_id = 12;
+    army.flags.resize(32);
+    army.flags.set_flag(0);
+    for (int32_t id : {7, 9}) {
+        army.members.push_back(new army_memberst());
+        army.members.back()->nemesis_id = id;
+    }
+    army.population_groups.push_back(new population_groupst{5, 30});
+
+    army_tracking_infost *r = army_tracking_new(army, 250, 1000);
+    EXPECT_EQ(r->id, 40);
+    EXPECT_EQ(next_army_tracking_info_global_id, 41);
+    EXPECT_EQ(r->army_ids, (std::vector<int32_t>{7, 9}));
+    EXPECT_EQ(r->member_second_ids, (std::vector<int32_t>{5}));
+    EXPECT_EQ(r->member_spare_ids, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(r->member_first_ids, (std::vector<int32_t>{30}));
+    EXPECT_EQ(r->start_year, 250);
+    EXPECT_EQ(r->start_tick, 1000);
+    EXPECT_EQ(r->controller_id, 12);
+    EXPECT_EQ(world.army_tracking_info.back(), r);
+
+    // The advance appends to the army's record, 144 fine steps a tick, and
+    // the 201st step starts a new record that becomes the army's.
+    army.track_record_id = r->id;
+    army_tracking_append_step(army, 10, 10, 11, 10, 250, 1002, 3);
+    EXPECT_EQ(r->step_count, 1);
+    EXPECT_EQ(r->step_time[0], 2 * 144 + 3);
+    EXPECT_EQ(r->step_flags[0], TRACK_STEP_PRESENT | TRACK_STEP_ARMY_FLAG0 | 18);
+    for (int i = 1; i < 200; ++i)
+        army_tracking_append_step(army, 11, 10, 11, 10, 250, 1002, 0);
+    army_tracking_append_step(army, 11, 10, 12, 10, 251, 0, 0);
     EXPECT_EQ(r->step_count, 200);
-    delete r;
+    EXPECT_EQ(army.track_record_id, 41);
+    ASSERT_EQ(world.army_tracking_info.size(), 2u);
+    EXPECT_EQ(world.army_tracking_info[1]->step_count, 1);
+    EXPECT_EQ(world.army_tracking_info[1]->start_year, 251);
+
+    for (army_tracking_infost *t : world.army_tracking_info) delete t;
+    world.army_tracking_info.clear();
+    next_army_tracking_info_global_id = saved_next;
 }
 
 TEST(ArmyTracking, DirectionCodes)

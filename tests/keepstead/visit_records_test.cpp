@@ -9,10 +9,19 @@
 
 namespace {
 
+diplomat_meetingst *meeting(int32_t civ, int32_t diplomat, int32_t associate)
+{
+    auto *m = new diplomat_meetingst();
+    m->civ_id = civ;
+    m->diplomat_id = diplomat;
+    m->associate_id = associate;
+    return m;
+}
+
 TEST(visit_records, the_latest_meeting_of_a_figure_and_the_caravan_of_a_civilisation)
 {
     plotinfost plot;
-    plot.diplomat_meetings = {new diplomat_meetingst{1, {0, 0}, 40, 41}, new diplomat_meetingst{2, {0, 0}, 50, 40}};
+    plot.diplomat_meetings = {meeting(1, 40, 41), meeting(2, 50, 40)};
     plot.caravans = {new caravan_recordst{5, 1, 0}};
     unitst u;
     EXPECT_EQ(find_diplomat_meeting_of_unit(plot, u), nullptr);  // no figure

@@ -99,8 +99,26 @@ TEST(TextureTable, ReleaseKeepsStartupSetAndOffersHighestFreedFirst)
     EXPECT_NE(t.get_surface(2), nullptr);
     EXPECT_EQ(t.get_surface(3), nullptr);
     EXPECT_EQ(t.get_surface(5), nullptr);
-    EXPECT_EQ(t.free_indices, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(t.free_indices, (std::vector<int32_t>{3, 4, 5}));
     EXPECT_EQ(t.add_blank_surface(1, 1), 5);
+}
+
+TEST(TextureTable, GraphicsReloadsDoNotGrowTheTable)
+{
+    textures t;
+    for (int i = 0; i < 3; ++i)
+        t.add_blank_surface(1, 1);
+    t.record_startup_count();
+    // Each load adds pictures and leaves a position unused (a page that was
+    // declared but never referenced); the release before the next load must
+    // offer every position again, the unused one included.
+    for (int load = 0; load < 4; ++load) {
+        for (int i = 0; i < 4; ++i)
+            t.add_blank_surface(1, 1);
+        t.add_surface(nullptr);
+        t.release_runtime_surfaces();
+        EXPECT_EQ(t.size(), 8) << "load " << load;
+    }
 }
 
 TEST(MagentaKey, MagentaBecomesTransparentBlackAndNearMagentaStays)

@@ -85,7 +85,11 @@ TEST_F(unit_list_cells, visitors_show_their_cage_and_colour) {
 
   // A figure in a diplomat meeting, then a unit whose civilisation sent a caravan.
   v.hist_figure_id = 40;
-  plotinfo.diplomat_meetings.push_back(new diplomat_meetingst{3, {0, 0}, 41, 40});
+  auto *meeting = new diplomat_meetingst();
+  meeting->civ_id = 3;
+  meeting->diplomat_id = 41;
+  meeting->associate_id = 40;
+  plotinfo.diplomat_meetings.push_back(meeting);
   line = unit_status_line(v);
   EXPECT_EQ(line.text, "Diplomat / No job");
   EXPECT_EQ(line.fg, 7);

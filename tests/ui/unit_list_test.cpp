@@ -13,7 +13,12 @@
 #include "support/texture_slots.h"
 #include "support/ui_fixture.h"
 #include "support/unit_list_world.h"
+#include "input/enabler_input.h"
+#include "keepstead/main_view.h"
 #include "ui/buttons.h"
+#include "ui/portraits.h"
+#include "ui/record_buttons.h"
+#include "ui/sort_widget.h"
 #include "ui/table.h"
 #include "ui/text_widgets.h"
 #include "ui/textbox.h"
@@ -387,6 +392,117 @@ TEST_F(unit_list_test, row_frames_show_the_cursor_and_the_selection) {
   list->render(0);
   const interface_rectst item = body().children[2]->rect;
   EXPECT_EQ(texture_at(item.x1, item.y1), 400);
+}
+
+// The ids that the built rows show, read from their name cells.
+std::vector<int32_t> row_unit_ids(unit_list &l) {
+  std::vector<int32_t> ids;
+  for (const auto &row : l.get_table()->body->children) {
+    auto name = std::dynamic_pointer_cast<unit_name>(std::static_pointer_cast<container>(row)->get_child("Name"));
+    ids.push_back(name ? name->unit_id : -1);
+  }
+  return ids;
+}
+
+TEST_F(unit_list_test, clicking_a_header_sorts_the_list) {
+  const uint8_t saved_modifiers = enabler.input->modifier_state;
+  enabler.input->modifier_state = 0;
+  fixed_parent window({0, 0, 119, 49});
+  list->parent = &window;
+  list->set_anchor(13);
+  w.add_unit(1, "Urist", 50);
+  w.add_unit(2, "Bomrek", 10);
+  w.add_unit(3, "Aban", 30);
+  list->add_options({OPTION_NAME, OPTION_HAPPINESS});
+  list->render(0);
+  EXPECT_EQ(row_unit_ids(*list), (std::vector<int32_t>{1, 2, 3}));  // the default key keeps the source order
+
+  auto click_header = [&](const char *name) {
+    auto header = list->get_table()->header->find_widget(name);
+    ASSERT_TRUE(std::dynamic_pointer_cast<sort_widget<unit_list>>(header)) << name;
+    click_at(header->rect.x1 + 1, header->rect.y1);
+    ui_key_set keys;
+    list->feed(keys);
+    EXPECT_FALSE(enabler.mouse_left_click) << "the header used the click";
+  };
+  click_header("Name");
+  EXPECT_EQ(row_unit_ids(*list), (std::vector<int32_t>{3, 2, 1}));
+  ASSERT_EQ(list->sort_keys.size(), 1u);
+  EXPECT_EQ(list->sort_keys[0].name, "Name");
+  click_header("Name");  // again: reversed
+  EXPECT_EQ(row_unit_ids(*list), (std::vector<int32_t>{1, 2, 3}));
+  click_header("Stress");
+  EXPECT_EQ(row_unit_ids(*list), (std::vector<int32_t>{2, 3, 1}));
+
+  // An owner presets a sort from code; a name no header has does nothing.
+  list->press_sort("Name", false);
+  list->press_sort("Side", false);
+  list->render(0);
+  EXPECT_EQ(row_unit_ids(*list), (std::vector<int32_t>{1, 2, 3}));  // "Name" kept its descending direction
+  list->press_sort("Stress", true);
+  ASSERT_EQ(list->sort_keys.size(), 2u);
+  EXPECT_EQ(list->sort_keys[1].name, "Stress");
+  enabler.input->modifier_state = saved_modifiers;
+}
+
+TEST_F(unit_list_test, rows_show_portraits_names_and_record_buttons) {
+  const int32_t saved_scroll[3] = {scrollx, scrolly, scrollz};
+  const map_cursorst saved_cursor = cursor, saved_point = point;
+  unitst &u = w.add_unit(1, "Urist");
+  u.pos.x = 40;
+  u.pos.y = 41;
+  u.pos.z = 2;
+  w.add_item(10, "Cave spider");
+  int left = 0;
+  list->leave_callback = [&] { ++left; };
+  list->add_options({OPTION_PORTRAIT, OPTION_NAME, OPTION_RECENTER, OPTION_SHEET, OPTION_NAME_WITH_TRAINING});
+  list->source_entries = {{UNIT_LIST_ENTRY_UNIT, 1}, {UNIT_LIST_ENTRY_ITEM, 10}};
+  list->rebuild();
+  ASSERT_EQ(body().children.size(), 2u);
+  auto unit_row = std::static_pointer_cast<container>(body().children[0]);
+  auto item_row = std::static_pointer_cast<container>(body().children[1]);
+
+  auto portrait = std::dynamic_pointer_cast<unit_portrait>(unit_row->get_child("Portrait"));
+  ASSERT_TRUE(portrait);
+  EXPECT_EQ(portrait->unit_id, 1);
+  EXPECT_EQ(portrait->min_width, 4);
+  EXPECT_EQ(portrait->min_height, 3);
+  auto name = std::dynamic_pointer_cast<unit_name>(unit_row->get_child("Name"));
+  ASSERT_TRUE(name);
+  EXPECT_TRUE(name->name_flag);  // option 12
+  EXPECT_TRUE(name->two_lines);
+  EXPECT_FALSE(name->shorten);
+  EXPECT_EQ(name->min_width, 30);
+  EXPECT_TRUE(std::dynamic_pointer_cast<unit_sheet_button>(unit_row->get_child("Unit sheet button")));
+  auto item_portrait_cell = std::dynamic_pointer_cast<item_portrait>(item_row->get_child("Portrait"));
+  ASSERT_TRUE(item_portrait_cell);
+  EXPECT_EQ(item_portrait_cell->item_id, 10);
+  auto item_name_cell = std::dynamic_pointer_cast<item_name>(item_row->get_child("Name"));
+  ASSERT_TRUE(item_name_cell);
+  EXPECT_EQ(item_name_cell->item_id, 10);
+  EXPECT_TRUE(std::dynamic_pointer_cast<item_sheet_button>(item_row->get_child("Unit sheet button")));
+
+  // A unit row's recenter button centres the view on the unit, then hides the
+  // list and lets its owner leave; an item row's only centres.
+  auto recenter = std::dynamic_pointer_cast<recenter_button>(unit_row->get_child("Recenter button"));
+  ASSERT_TRUE(recenter);
+  recenter->activate();
+  EXPECT_EQ(cursor.x, 40);
+  EXPECT_EQ(cursor.y, 41);
+  EXPECT_EQ(scrollz, 2);
+  EXPECT_FALSE(list->is_visible());
+  EXPECT_EQ(left, 1);
+  list->set_shown(true);
+  auto item_recenter = std::dynamic_pointer_cast<recenter_button>(item_row->get_child("Recenter button"));
+  ASSERT_TRUE(item_recenter);
+  item_recenter->activate();
+  EXPECT_TRUE(list->is_visible());
+  EXPECT_EQ(left, 1);
+  scrollx = saved_scroll[0];
+  scrolly = saved_scroll[1];
+  scrollz = saved_scroll[2];
+  cursor = saved_cursor;
+  point = saved_point;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "defs/descriptors.h"
+#include "defs/misc/descriptors.h"
 #include "objects/building_kinds.h"
 #include "support/local_map.h"
 
@@ -139,7 +139,7 @@ TEST_F(block_queries_test, ItemsLyingOnTheTile)
   auto *item = new itemst_for_test();
   item->id = 4;
   item->pos = {2, 3, 1};
-  world.items.items_all.push_back(item);
+  world.items.all_items.push_back(item);
   b->items.push_back(4);
   b->items.push_back(99);  // an id no item has
   EXPECT_TRUE(b->tile_has_no_ground_item(2, 3)) << "not on the ground";

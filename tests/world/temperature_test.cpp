@@ -92,8 +92,8 @@ TEST_F(temperature_test, ShallowWaterFreezesToPlainIceDeepWaterToSolidIce)
   item->pos = {4, 4, 1};
   item->flags = 1;
   item->id = 1;
-  world.items.items_all.push_back(item);
-  world.items.items_in_play.push_back(item);
+  world.items.all_items.push_back(item);
+  world.items.play_items.push_back(item);
   b->occupancy[4][4] |= OCC_ITEMS;
 
   b->update_temperatures();
@@ -101,7 +101,7 @@ TEST_F(temperature_test, ShallowWaterFreezesToPlainIceDeepWaterToSolidIce)
   EXPECT_EQ(map_get_liquid_depth(world, 2, 2, 1), 0);
   EXPECT_EQ(b->find_frozen_liquid()->stored_tiletype[2][2], TILETYPE_LAYER_FLOOR_1);
   EXPECT_EQ(world.get_tiletype(4, 4, 1), TILETYPE_ICE_ROUGH_WALL);
-  EXPECT_TRUE(world.items.items_in_play.empty()) << "what lay there is encased";
+  EXPECT_TRUE(world.items.play_items.empty()) << "what lay there is encased";
   EXPECT_TRUE(item->flags & 0x20000);
   EXPECT_EQ(world.get_tiletype(4, 4, 2), TILETYPE_ICE_OVER_OPEN) << "solid ice roofs the open tile above";
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "defs/material_registry.h"
+#include "defs/material/material_registry.h"
 
 // SOLID, LIQUID, GAS and the powder, paste and pressed forms under their short
 // and long tokens: the state 0 to 5, or -1 and "Unrecognized Material State

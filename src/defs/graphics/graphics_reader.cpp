@@ -7,28 +7,26 @@
 #include <system_error>
 
 #include "core/errorlog.h"
+#include "core/init.h"
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "core/textfile.h"
 #include "defs/graphics/graphics_store.h"
+#include "render/palette_images.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 
 namespace {
 
 // Takes the item after the current position up to ":", "]" or the end of the
-// line; the position then rests on the character that ended it. Items are read
-// one after another without looking at what ended the previous one, so a tag
-// short of arguments takes the text after its own "]".
+// line; the position then rests on the character that ended it. A tag short of
+// arguments reads the missing ones as empty, never the text after its "]".
 bool read_item(std::string &item, const std::string &line, size_t &pos)
 {
-    item.clear();
-    if (line.empty())
-        return false;
-    ++pos;
-    while (pos < line.size() && line[pos] != ':' && line[pos] != ']')
-        item.push_back(line[pos++]);
-    return !item.empty();
+    int32_t at = int32_t(pos);
+    bool found = read_token_field(item, line, at, ':');
+    pos = size_t(at);
+    return found;
 }
 
 struct read_contextst {
@@ -85,6 +83,10 @@ private:
         }
         if (name == "TILE_GRAPHICS") {
             tile_graphics();
+            return;
+        }
+        if (name == "TILE_GRAPHICS_RECTANGLE") {
+            tile_graphics_rectangle();
             return;
         }
         if (context.palette && palette_tag(name))
@@ -178,36 +180,63 @@ private:
         const resolved_tilest tile = resolve_tile(store, page, column, row);
         if (!tile.page)
             return;
-        const int32_t texture = tile.texture();
         const texture_tokenst *token = find_texture_token(name);
-        if (!token) {
+        if (!token || !token->tile) {
             errorlog_write_string("Unrecognized tile: " + name);
             return;
         }
-        texture_index_tablest &table = gps.texture_indices;
-        int32_t a = 0, b = 0;
-        switch (token->kind) {
-        case texture_token_kind::plain:
-            break;
-        case texture_token_kind::one_based:
-            if (!number(a))
-                return;
-            break;
-        case texture_token_kind::two_fields:
-        case texture_token_kind::cloud:
-            if (!number(a) || !number(b))
-                return;
-            break;
-        case texture_token_kind::list:
-            table.list[token->first].push_back(texture);
-            return;
-        }
-        const int32_t slot = texture_token_slot(*token, a, b);
-        if (slot < 0) {
+        const texture_store_result r = texture_token_store(
+            gps.texture_indices, *token, [this](std::string &field) { return arg(field); },
+            tile.texture());
+        if (r == texture_store_result::unrecognized)
             errorlog_write_string("Unrecognized tile: " + name);
+    }
+
+    // [TILE_GRAPHICS_RECTANGLE:page:x:y:width:height:NAME(:icon word)]
+    void tile_graphics_rectangle()
+    {
+        std::string page_token, name;
+        int32_t x, y, width, height;
+        if (!arg(page_token) || !number(x) || !number(y) || !number(width) || !number(height) ||
+            !arg(name))
+            return;
+        tile_pagest *page = find_tile_page(store, page_token);
+        if (!page) {
+            errorlog_write_string("Tile page token not recognized: " + page_token);
             return;
         }
-        table.slot[slot] = texture;
+        page->load_tiles();
+        int32_t env_first = -1;
+        const texture_tokenst *token = nullptr;
+        if (name == "INTERFACE_ADV_ENV" && width == 4 && height == 3) {
+            std::string word;
+            if (!arg(word))
+                return;
+            const int32_t icon = adv_env_icon_from_token(word);
+            if (icon >= 0)
+                env_first = TS_ADVENTURE_ENVIRONMENT_ICON + icon * 12;
+        } else {
+            token = find_texture_token(name);
+            if (token && (token->rect_columns == 0 ||
+                          (token->rect_shape == texture_rect_shape::strict &&
+                           (width != token->rect_columns || height != token->rect_rows))))
+                token = nullptr;
+        }
+        if (!token && env_first < 0) {
+            errorlog_write_string("Unrecognized tile rectangle: " + name);
+            return;
+        }
+        const int64_t tiles = int64_t(page->tile_textures.size());
+        for (int32_t i = 0; i < width; ++i) {
+            for (int32_t j = 0; j < height; ++j) {
+                const int64_t at = int64_t(y + j) * page->columns + (x + i);
+                if (at < 0 || at >= tiles)
+                    continue;
+                const int32_t cell = token ? texture_rect_cell(*token, i, j) : env_first + i * 3 + j;
+                if (cell >= 0)
+                    gps.texture_indices.slot[cell] = page->tile_textures[size_t(at)];
+            }
+        }
     }
 };
 
@@ -292,4 +321,14 @@ void read_graphics_folders(const std::vector<std::filesystem::path> &content_fol
 {
     for (const std::filesystem::path &folder : content_folders)
         load_graphics_folder(folder);
+}
+
+void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders)
+{
+    clear_graphics_definitions(graphics_store);
+    read_graphics_folders(content_folders);
+    load_palettes();
+    gps.build_derived_textures();
+    if (!init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS))
+        gps.interface_tile_set.swap_with_live(gps.texture_indices);
 }

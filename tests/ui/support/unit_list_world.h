@@ -39,8 +39,8 @@ class unit_list_world {
   ~unit_list_world() {
     world.units_all.clear();
     world.units_active.clear();
-    world.items.items_all.clear();
-    world.items.items_vermin_pets.clear();
+    world.items.all_items.clear();
+    world.items.critters.clear();
     world.incidents.clear();
     for (auto *m : plotinfo.diplomat_meetings) delete m;
     plotinfo.diplomat_meetings.clear();
@@ -89,8 +89,8 @@ class unit_list_world {
     item->kind = kind;
     test_creature_item &ref = *item;
     items_.push_back(std::move(item));
-    insert_sorted(world.items.items_all, static_cast<itemst *>(&ref));
-    world.items.items_vermin_pets.push_back(&ref);
+    insert_sorted(world.items.all_items, static_cast<itemst *>(&ref));
+    world.items.critters.push_back(&ref);
     return ref;
   }
 

@@ -13,7 +13,7 @@
 #include "core/support/services_fixtures.h"
 #include "defs/d_init.h"
 #include "defs/material.h"
-#include "defs/material_registry.h"
+#include "defs/material/material_registry.h"
 #include "history/histfig.h"
 #include "objects/item.h"
 #include "ui/interface.h"
@@ -30,6 +30,7 @@
 
 // A plain item for the map tests.
 struct itemst_for_test : itemst {
+  int16_t get_type() const override { return -1; }
   void get_display_name(std::string &out, uint8_t) const override { out += "thing"; }
 };
 
@@ -55,10 +56,10 @@ protected:
     world.history.clear();
     world.reports.reports.clear();
     world.reports.announcements.clear();
-    for (itemst *item : world.items.items_all) delete item;
-    world.items.items_all.clear();
-    world.items.items_in_play.clear();
-    world.items.items_in_ice.clear();
+    // Each item leaves all_items as it is freed.
+    while (!world.items.all_items.empty()) delete world.items.all_items.back();
+    world.items.play_items.clear();
+    world.items.encased_items.clear();
     world.building_handler.clear();
     for (local_populationst *p : world.local_populations) delete p;
     world.local_populations.clear();

@@ -1,8 +1,10 @@
 #pragma once
-// material_registryst: the world's table of built-in materials, indexed by
-// material type (0 to 658). Types 1 to 18 are the built-in materials proper;
-// slots 0, 19 and 419 hold the fall-backs for an inorganic, a creature and a
-// plant material that cannot be found. The other slots stay empty.
+// material_registryst: the materials that exist in every world without a
+// definition file. Slot n of the table holds the built-in material of material
+// type n: 1 to 18 the substances the simulation makes or knows by itself
+// (water, ash, glass, mud ...), 0, 19 and 419 the fallbacks of an inorganic, a
+// creature and a plant material that cannot be found; every other slot is
+// empty.
 
 #include <cstdint>
 
@@ -35,6 +37,8 @@ struct material_registryst {
   material_registryst(const material_registryst &) = delete;
   material_registryst &operator=(const material_registryst &) = delete;
 
-  // Destroys every built-in material and empties its slot.
+  // Makes the table anew from the loaded colour patterns and inorganics, so it
+  // runs once every definition is read and finalised.
+  void build_builtin_materials();
   void delete_builtin_materials();
 };

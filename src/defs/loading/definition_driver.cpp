@@ -1,0 +1,92 @@
+#include "defs/loading/definition_driver.h"
+
+#include <iterator>
+
+#include "core/version.h"
+#include "defs/loading/object_loader.h"
+#include "defs/loading/object_types.h"
+#include "defs/material/inorganic_reader.h"
+#include "defs/material/material_template.h"
+#include "defs/misc/descriptors.h"
+#include "world/world.h"
+
+namespace {
+
+void finalize_all_descriptors() { finalize_descriptors(world.raws.descriptors); }
+void finalize_all_material_templates() { finalize_material_templates(world.raws.material_templates); }
+void finalize_all_inorganics()
+{
+  inorganic_listst &list = world.raws.inorganics;
+  finalize_inorganics(list, 0, int32_t(list.inorganics.size()));
+}
+
+const definition_stepst SECOND_PASSES[] = {
+    {"Processing languages...", nullptr},
+    {"Processing inorganics...", parse_all_inorganics},
+    {"Processing plants...", nullptr},
+    {"Processing items...", nullptr},
+    {"Processing creatures...", nullptr},
+    {"Processing entities...", nullptr},
+    {"Processing reactions...", nullptr},
+    {"Processing interactions...", nullptr},
+    {"Processing music...", nullptr},
+    {"Processing sounds...", nullptr},
+};
+
+// Templates before inorganics, inorganics before plants: each finaliser may
+// look at what the ones before it resolved.
+const definition_stepst FINALIZERS[] = {
+    {"Finalizing languages...", nullptr},
+    {"Finalizing descriptors...", finalize_all_descriptors},
+    {"Finalizing material templates...", finalize_all_material_templates},
+    {"Finalizing inorganics...", finalize_all_inorganics},
+    {"Finalizing plants...", nullptr},
+    {"Finalizing tissue templates...", nullptr},
+    {"Finalizing items...", nullptr},
+    {"Finalizing buildings...", nullptr},
+    {"Finalizing body detail plans...", nullptr},
+    {"Finalizing creature variations...", nullptr},
+    {"Finalizing creatures...", nullptr},
+    {"Finalizing entities...", nullptr},
+    {"Finalizing reactions...", nullptr},
+    {"Finalizing interactions...", nullptr},
+    {"", nullptr},  // music
+    {"", nullptr},  // sounds
+};
+
+void run_steps(const definition_stepst *steps, size_t count)
+{
+  for (size_t i = 0; i < count; ++i)
+    if (steps[i].run) steps[i].run();
+}
+
+}  // namespace
+
+const definition_stepst *definition_second_passes(size_t &count)
+{
+  count = std::size(SECOND_PASSES);
+  return SECOND_PASSES;
+}
+
+const definition_stepst *definition_finalizers(size_t &count)
+{
+  count = std::size(FINALIZERS);
+  return FINALIZERS;
+}
+
+void run_definition_passes()
+{
+  run_steps(SECOND_PASSES, std::size(SECOND_PASSES));
+  run_steps(FINALIZERS, std::size(FINALIZERS));
+  world.raws.material_registry.build_builtin_materials();
+}
+
+bool load_world_definitions(const content_set_list &sets, const std::function<void(const std::string &)> &warn)
+{
+  set_active_content_sets(sets);
+  // Definitions of a world made in this run are of this program's version.
+  world.definitions_version = CURRENT_SAVE_VERSION;
+  while (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) load_objects_step();
+  run_definition_passes();
+  return !report_duplicate_objects(world.object_load.object_sources, warn);
+}

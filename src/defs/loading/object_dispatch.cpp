@@ -1,0 +1,85 @@
+#include "defs/loading/object_dispatch.h"
+
+#include "defs/creature/body_raw.h"
+#include "defs/loading/tag_text.h"
+#include "defs/material/inorganic_reader.h"
+#include "defs/material/material_template.h"
+#include "defs/misc/descriptors.h"
+
+namespace {
+
+void read_descriptors(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_descriptor_file(lines);
+}
+
+void read_material_templates(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_material_template_file(lines);
+}
+
+void read_inorganics(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_inorganic_file(lines);
+}
+
+void read_bodies(const std::vector<std::string> &lines, const std::filesystem::path &) { read_body_file(lines); }
+
+struct kind_readerst {
+  const char *kind;
+  object_reader_fn reader;
+};
+
+// Every object kind a file can declare. A null reader belongs to a kind whose
+// reader is not built yet: its files are found and dispatched, and define
+// nothing.
+const kind_readerst KIND_READERS[] = {
+    {"LANGUAGE", nullptr},
+    {"INORGANIC", read_inorganics},
+    {"PLANT", nullptr},
+    {"CREATURE", nullptr},
+    {"BODY", read_bodies},
+    {"MATERIAL_TEMPLATE", read_material_templates},
+    {"TISSUE_TEMPLATE", nullptr},
+    {"ITEM", nullptr},
+    {"BODY_DETAIL_PLAN", nullptr},
+    {"CREATURE_VARIATION", nullptr},
+    {"ENTITY", nullptr},
+    {"BUILDING", nullptr},
+    {"DESCRIPTOR_SHAPE", read_descriptors},
+    {"DESCRIPTOR_PATTERN", read_descriptors},
+    {"DESCRIPTOR_COLOR", read_descriptors},
+    {"GRAPHICS", nullptr},
+    {"TILE_PAGE", nullptr},
+    {"PALETTE", nullptr},
+    {"REACTION", nullptr},
+    {"INTERACTION", nullptr},
+    {"TEXT_SET", nullptr},
+    {"MUSIC", nullptr},
+    {"SOUND", nullptr},
+};
+
+}  // namespace
+
+object_reader_fn object_reader_for_kind(const std::string &kind)
+{
+  for (const kind_readerst &entry : KIND_READERS)
+    if (kind == entry.kind) return entry.reader;
+  return nullptr;
+}
+
+void dispatch_object_file(const std::vector<std::string> &lines, const std::string &expected_kind,
+                          const std::filesystem::path &content_folder)
+{
+  std::string declared;
+  for (size_t l = 1; l < lines.size(); ++l) {
+    tag_cursorst tag(lines[l]);
+    while (tag.next_tag()) {
+      if (tag.token() != "OBJECT") continue;
+      tag.arg(declared);
+      if (declared != expected_kind) continue;
+      if (object_reader_fn reader = object_reader_for_kind(expected_kind)) reader(lines, content_folder);
+      return;
+    }
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The staged definition loader: reads the definition files of every active
+// content set, kind by kind in a fixed order, one step per call (one search for
+// a kind's files, or one file), so that the screen driving it can draw its
+// progress between steps. It runs the first pass of the two-pass kinds and the
+// whole of the one-pass kinds; second passes and finalisers come after it.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "defs/loading/object_types.h"
+
+// The stages: 0 start, 1 to 20 the kinds below, 21 finished.
+inline constexpr int32_t OBJECT_LOAD_STAGE_DONE = 21;
+
+struct object_loadst {
+  int32_t object_load_stage = 0;
+  int32_t object_load_progress = 0;  // steps that searched for files
+  std::vector<std::filesystem::path> object_files;  // of the kind being read
+  int32_t object_file_index = 0;
+  int32_t content_set_index = 0;  // names the source of every definition read
+  int32_t graphics_content_set_index = 0;
+  std::filesystem::path current_content_folder;
+
+  // The active content sets in load order, one entry each.
+  std::vector<std::string> content_set_ids;
+  std::vector<int32_t> content_set_numeric_versions;
+  std::vector<int32_t> content_set_earliest_compatible_versions;
+  std::vector<std::filesystem::path> content_set_folders;
+  std::vector<std::string> content_set_names;
+  std::vector<std::string> content_set_displayed_versions;
+
+  object_sourcesst object_sources;
+};
+
+// The file-name prefix and object kind of stage 1 to 20; null otherwise.
+const char *object_load_stage_prefix(int32_t stage);
+const char *object_load_stage_kind(int32_t stage);
+// The caption the loading screen shows for a stage ("Languages...").
+const char *object_load_stage_caption(int32_t stage);
+
+// One step of the loader (nothing once the stage is 21 or more).
+void load_objects_step();
+
+// Frees every loaded definition of every kind, in the order a load starts
+// with.
+void clear_loaded_definitions();

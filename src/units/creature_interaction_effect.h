@@ -1,0 +1,21 @@
+#pragma once
+// creature_interaction_effectst: the base of the syndrome effects a syndrome
+// carries. The kinds themselves (pain, fever, body transformation ...) derive
+// from it; the definitions only clone, number, finalise and delete them.
+
+#include <cstdint>
+
+struct creature_interaction_effectst {
+  int32_t id = -1;  // position in its syndrome's effect list, set at finalisation
+
+  creature_interaction_effectst() = default;
+  creature_interaction_effectst(const creature_interaction_effectst &) = default;
+  creature_interaction_effectst &operator=(const creature_interaction_effectst &) = default;
+
+  // A new effect equal to this one.
+  virtual creature_interaction_effectst *clone() const = 0;
+  // Runs once when the owning material or template is finalised, after `id`
+  // has been set.
+  virtual void finalize() {}
+  virtual ~creature_interaction_effectst() = default;
+};
