@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/flagarray.h"
 #include "history/name.h"
 
 struct armyst;
@@ -29,6 +30,7 @@ struct entity_positionst {
     int32_t id = -1;
     std::string name[2];  // singular and plural title
     int16_t precedence = 30001;
+    flagarrayst flags;  // position_flag bits
 };
 
 // Who holds which office.

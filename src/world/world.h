@@ -53,6 +53,7 @@ struct map_block_columnst;
 struct map_blockst;
 struct marked_areast;
 struct musical_formst;
+struct nemesis_recordst;
 struct poetic_formst;
 struct reveal_triggerst;
 struct tile_setst;
@@ -113,6 +114,14 @@ struct world_item_listsst {
   std::vector<itemst *> critters;
 };
 
+inline constexpr int32_t UNIT_PAIR_SLOT_COUNT = 500;
+
+// The figure-unit link records (pooled) and whether the group is being cleared.
+struct world_nemesis_groupst {
+  std::vector<nemesis_recordst *> all;  // sorted by id
+  uint8_t clearing = 0;
+};
+
 struct worldst {
   // ---- The local map's object lists. Each owns its records; they move,
   // are culled and are freed together (world/map_event_lists.h).
@@ -143,6 +152,17 @@ struct worldst {
 
   std::vector<unitst *> units_all;     // sorted by id
   std::vector<unitst *> units_active;  // sorted by pool slot
+  // Units that move whenever their leader moves, and the active babies (one
+  // added to the active list again goes to the end).
+  std::vector<unitst *> units_led;
+  std::vector<unitst *> units_babies;
+  unitst *adventurer = nullptr;  // the player's adventurer, null when none
+  // The in-use byte of each slot of the unit pair cache, and the slot the
+  // next unit takes (-1: search for one).
+  uint8_t unit_pair_slots[UNIT_PAIR_SLOT_COUNT] = {};
+  int32_t unit_pair_free_hint = 0;
+
+  world_nemesis_groupst nemesis;
 
   world_item_listsst items;
   building_handlerst building_handler;
