@@ -5,19 +5,6 @@
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
 
-namespace {
-
-bool read_count(compressed_filest &file, int32_t &count, const char *what)
-{
-    count = 0;
-    if (!file.read_int32(count)) return false;
-    if (count < 0)
-        return file.fail_damaged(std::string("personality ") + what + " count " + std::to_string(count));
-    return true;
-}
-
-} // namespace
-
 personalityst::personalityst()
 {
     for (int16_t &f : facets) f = 50;
@@ -59,7 +46,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
     (void)version;
     for (int16_t &f : facets) file.read_int16(f);
     int32_t count = 0;
-    if (!read_count(file, count, "need")) return false;
+    if (!file.read_record_count(count, "personality need")) return false;
     clear_owned_pointer_list(needs);
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
         auto *n = new personality_needst();
@@ -68,7 +55,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
         file.read_int32(n->subject);
         file.read_int32(n->level);
     }
-    if (!read_count(file, count, "circumstance")) return false;
+    if (!file.read_record_count(count, "personality circumstance")) return false;
     clear_owned_pointer_list(circumstances);
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
         auto *c = new personality_circumstancest();
@@ -76,7 +63,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
         file.read_int32(c->kind);
         file.read_int32(c->subject);
     }
-    if (!read_count(file, count, "habit")) return false;
+    if (!file.read_record_count(count, "personality habit")) return false;
     clear_owned_pointer_list(habits);
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
         auto *h = new personality_habitst();

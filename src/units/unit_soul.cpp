@@ -8,16 +8,6 @@
 
 namespace {
 
-// A count of records read from a file; a negative one, or one that could not
-// be read, damages the stream.
-bool read_count(compressed_filest &file, int32_t &count, const char *what)
-{
-    count = 0;
-    if (!file.read_int32(count)) return false;
-    if (count < 0) return file.fail_damaged(std::string("soul ") + what + " count " + std::to_string(count));
-    return true;
-}
-
 void write_attribute(compressed_filest &file, const unit_attribute &a)
 {
     file.write_int32(a.value);
@@ -113,7 +103,7 @@ bool unit_soulst::read_file(compressed_filest &file, int32_t version)
     for (int32_t &v : extra_fields) file.read_int32(v);
     for (unit_attribute &a : mental_attrs) read_attribute(file, a);
     int32_t count = 0;
-    if (!read_count(file, count, "skill")) return false;
+    if (!file.read_record_count(count, "soul skill")) return false;
     clear_owned_pointer_list(skills);
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
         auto *s = new unit_skill();
@@ -127,7 +117,7 @@ bool unit_soulst::read_file(compressed_filest &file, int32_t version)
         file.read_int32(s->demotion_counter);
         file.read_int32(s->natural_rating);
     }
-    if (!read_count(file, count, "preference")) return false;
+    if (!file.read_record_count(count, "soul preference")) return false;
     clear_owned_pointer_list(preferences);
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
         auto *p = new unit_preference();
@@ -144,7 +134,7 @@ bool unit_soulst::read_file(compressed_filest &file, int32_t version)
     if (file.read_presence()) {
         knowledge = new soul_knowledgest();
         for (auto &list : knowledge->lists) {
-            if (!read_count(file, count, "knowledge")) return false;
+            if (!file.read_record_count(count, "soul knowledge")) return false;
             for (int32_t i = 0; i < count && !file.failed(); ++i) {
                 auto *e = new soul_knowledge_entryst();
                 list.push_back(e);

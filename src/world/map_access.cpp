@@ -194,12 +194,17 @@ void free_local_map(worldst &world)
     map_block_pool_release_slot((uint64_t)block->pool_slot);
   }
   world.map_blocks.clear();
-  world.map.clear();
   clear_owned_pointer_list(world.block_columns);
-  world.column_index.clear();
-  world.level_flags.clear();
+  free_map_index(world);
   world.block_count_x = world.block_count_y = world.block_count_z = 0;
   world.map_size_x = world.map_size_y = world.map_size_z = 0;
+}
+
+void free_map_index(worldst &world)
+{
+  std::vector<map_blockst *>().swap(world.map);
+  std::vector<map_block_columnst *>().swap(world.column_index);
+  std::vector<int32_t>().swap(world.level_flags);
 }
 
 uint64_t splitmix64_next(uint64_t &state)

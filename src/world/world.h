@@ -28,6 +28,8 @@
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/job.h"
+#include "world/world_lists.h"
+#include "worldgen/world_gen_params.h"
 
 struct activity_entryst;
 struct agreementst;
@@ -39,6 +41,7 @@ struct column_span_recordst;
 struct constructionst;
 struct dance_formst;
 struct engravingst;
+struct entity_populationst;
 struct entity_rawst;
 struct extended_tile_setst;
 struct firest;
@@ -63,6 +66,7 @@ struct watched_water_tilest;
 struct wave_sourcest;
 struct wavest;
 struct webst;
+struct work_orderst;
 struct world_datast;
 struct written_contentst;
 struct zone_box_recordst;
@@ -146,6 +150,11 @@ struct worldst {
   // The creature populations of the loaded area; owned.
   std::vector<local_populationst *> local_populations;
 
+  // The keepstead's work orders in priority order (owned), and the id the
+  // next one takes; a load raises it above the highest id read.
+  std::vector<work_orderst *> work_orders;
+  int32_t next_work_order_id = 0;
+
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id
   std::vector<historical_entityst *> entities_saved;
@@ -221,6 +230,12 @@ struct worldst {
   object_loadst object_load;
 
   world_historyst history;
+
+  // The parameter set the world was generated with.
+  world_gen_param_setst world_gen_params;
+  // The civilisations' population records, made by world generation; owned.
+  std::vector<entity_populationst *> entity_populations;
+  world_listsst world_lists;
 
   // The program version the world's definitions were made under: the running
   // version for a world made in this run, the stored one for a world loaded
