@@ -97,6 +97,17 @@ void creature_handlerst::clear_creatures()
     clear_owned_pointer_list(creatures);
 }
 
+void creature_handlerst::remove_generated_creatures()
+{
+    for (size_t i = creatures.size(); i-- > 0;) {
+        creature_rawst *c = creatures[i];
+        if (!c || !c->flags.is_set(CREATURE_RAW_FLAG_GENERATED)) continue;
+        creatures.erase(creatures.begin() + (std::ptrdiff_t)i);
+        delete c;
+    }
+    figure_race_cache.clear();
+}
+
 namespace {
 
 const creature_rawst *creature_of(const creature_handlerst &creatures, int32_t race)

@@ -197,6 +197,8 @@ struct creature_handlerst {
     ~creature_handlerst();
     // Frees every creature definition and empties the list.
     void clear_creatures();
+    // Deletes, last first, the creatures that world generation made.
+    void remove_generated_creatures();
 
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material

@@ -59,6 +59,7 @@ struct historical_entityst {
     int16_t race = -1;
     uint32_t flags = 0;
     entity_rawst *entity_raw = nullptr; // the definition it was made from
+    int32_t wealth_tally = 0;  // what the keepstead's dealings count as the entity's
 
     // Working lists, not saved: the entity's armies and the controllers that
     // steer them, each sorted by id.

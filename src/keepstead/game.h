@@ -12,6 +12,8 @@
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/view_sheet.h"
 
+struct historical_entityst;
+
 // The command line and what was parsed from it.
 struct command_linest {
     std::string original;
@@ -42,6 +44,8 @@ struct game_interfacest {
     uint8_t hover_help_shown = 0;
     int32_t hover_help_since = 0;
     button_help_tablest button_help;  // filled at start-up
+    // The entities the keepstead deals with, each with its wealth tally.
+    std::vector<historical_entityst *> entities;
 };
 
 // A tooltip's request for the help box of button help entry `index` with its

@@ -69,6 +69,10 @@ struct itemst {
     // What the item and its contents are worth to an entity (null: anyone).
     virtual int32_t get_value_with_contents(const historical_entityst *entity) const { return 0; }
 
+    // Takes the item out of the world's kind and category lists (not out of
+    // the list of every item).
+    void remove_from_world_lists();
+
     // Removes and frees the first reference of that kind naming that id;
     // true when one was removed.
     bool remove_general_ref(int32_t type, int32_t id);

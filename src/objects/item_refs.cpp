@@ -1,8 +1,19 @@
-// An item's own operations on its general references: removing one, stripping
-// them all, and forbidding the item with what it contains.
+// An item's own operations on its lists and its general references: leaving
+// the kind lists, removing one reference, stripping them all, and forbidding
+// the item with what it contains.
 #include "core/id_vector.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "world/world.h"
+
+void itemst::remove_from_world_lists()
+{
+    for (std::vector<itemst *> *list :
+         {&world.items.play_items, &world.items.encased_items, &world.items.critters, &world.items.seeds}) {
+        const int32_t at = id_vector_search(*list, id);
+        if (at >= 0 && (*list)[(size_t)at] == this) list->erase(list->begin() + at);
+    }
+}
 
 bool itemst::remove_general_ref(int32_t type, int32_t id)
 {

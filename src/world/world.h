@@ -10,6 +10,7 @@
 // (world/map_block.h), which every user of them includes.
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "core/version.h"
@@ -56,6 +57,7 @@ struct map_block_columnst;
 struct map_blockst;
 struct marked_areast;
 struct musical_formst;
+struct occupationst;
 struct nemesis_recordst;
 struct poetic_formst;
 struct reveal_triggerst;
@@ -116,6 +118,11 @@ struct world_item_listsst {
   std::vector<itemst *> play_items;
   std::vector<itemst *> encased_items;
   std::vector<itemst *> critters;
+  std::vector<itemst *> seeds;
+  // Items already taken out of the world in a removal batch, freed together
+  // when the batch ends so that none of them sees another freed while it is
+  // being unlinked.
+  std::unordered_set<itemst *> pending_deletion;
 };
 
 inline constexpr int32_t UNIT_PAIR_SLOT_COUNT = 500;
@@ -200,6 +207,7 @@ struct worldst {
   std::vector<musical_formst *> musical_forms;
   std::vector<dance_formst *> dance_forms;
   std::vector<identityst *> identities;  // sorted by id
+  std::vector<occupationst *> occupations;  // sorted by id; owns its records
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
 
@@ -269,6 +277,11 @@ struct worldst {
   ~worldst();
   worldst(const worldst &) = delete;
   worldst &operator=(const worldst &) = delete;
+
+  // Empties the world in place between games: mode 0 everything of a game,
+  // mode 2 everything of the local map, mode 1 only what the moved loaded
+  // area left outside the map (world/world_reset.cpp).
+  void reset(int32_t mode);
 
   // ---- Tile accessors (world/map_block.h) ----
   bool tile_in_map(int16_t x, int16_t y, int16_t z) const;
