@@ -12,6 +12,8 @@
 struct armyst;
 struct army_controllerst;
 struct entity_rawst;
+struct history_figurest;
+struct nemesis_recordst;
 
 // An entity's standing with one other entity: the relation, the war between
 // them and the events and collections that concern both.
@@ -71,6 +73,14 @@ struct historical_entityst {
     entity_positionsst positions;
     std::vector<entity_entity_linkst *> entity_links;  // owned
     std::vector<int32_t> children;  // targets of the kind-1 links, ascending
+    // Member figures and figure-unit link records by id (saved) and their
+    // records (derived after a load).
+    std::vector<int32_t> histfig_ids;
+    std::vector<history_figurest *> histfigs;
+    std::vector<int32_t> nemesis_ids;
+    std::vector<nemesis_recordst *> nemesis;
+    // Derived: the entity's own id and those of its linked children, ascending.
+    std::vector<int32_t> family_ids;
 
     historical_entityst() = default;
     ~historical_entityst();

@@ -25,6 +25,7 @@ struct world_sitest {
     int16_t type = 0;
     int16_t pos_x = 0, pos_y = 0;  // world square
     int32_t id = 0;
+    uint32_t flags = 0;  // bit 5: loaded into the map window
     // The rectangle in world-wide mid-level (embark) tiles, inclusive.
     int32_t global_x1 = 0, global_y1 = 0, global_x2 = 0, global_y2 = 0;
     // Every entity's link to this site, in order of creation (run time).

@@ -144,6 +144,7 @@ map_blockst *make_block_at(worldst &world, int32_t bx, int32_t by, int32_t z)
       block->flood_stamp[x][y] = 0;
       block->path_mark[x][y] = 0;
       block->short_path[x][y] = 0xFC00;
+      block->walk_group[x][y] = 0;
       block->tile_word[x][y] = 0;
       block->temperature[x][y] = TEMPERATURE_OUTSIDE_MAP;
       block->ambient_temperature[x][y] = TEMPERATURE_OUTSIDE_MAP;
@@ -154,6 +155,7 @@ map_blockst *make_block_at(worldst &world, int32_t bx, int32_t by, int32_t z)
   std::fill(std::begin(block->biome_offsets), std::end(block->biome_offsets), (int8_t)4);
   world.map[((size_t)bx * world.block_count_y + by) * world.block_count_z + z] = block;
   world.map_blocks.push_back(block);
+  world.walk_groups_dirty = true;
   return block;
 }
 
