@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/version.h"
+#include "defs/item/itemdef_reader.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
@@ -24,7 +25,7 @@ const definition_stepst SECOND_PASSES[] = {
     {"Processing languages...", nullptr},
     {"Processing inorganics...", parse_all_inorganics},
     {"Processing plants...", nullptr},
-    {"Processing items...", nullptr},
+    {"Processing items...", parse_all_itemdefs},
     {"Processing creatures...", nullptr},
     {"Processing entities...", nullptr},
     {"Processing reactions...", nullptr},
@@ -42,7 +43,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing inorganics...", finalize_all_inorganics},
     {"Finalizing plants...", nullptr},
     {"Finalizing tissue templates...", nullptr},
-    {"Finalizing items...", nullptr},
+    {"Finalizing items...", finalize_all_itemdefs},
     {"Finalizing buildings...", nullptr},
     {"Finalizing body detail plans...", nullptr},
     {"Finalizing creature variations...", nullptr},

@@ -1,6 +1,7 @@
 #include "defs/loading/object_dispatch.h"
 
 #include "defs/creature/body_raw.h"
+#include "defs/item/itemdef_reader.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
@@ -25,6 +26,8 @@ void read_inorganics(const std::vector<std::string> &lines, const std::filesyste
 
 void read_bodies(const std::vector<std::string> &lines, const std::filesystem::path &) { read_body_file(lines); }
 
+void read_items(const std::vector<std::string> &lines, const std::filesystem::path &) { read_item_file(lines); }
+
 struct kind_readerst {
   const char *kind;
   object_reader_fn reader;
@@ -41,7 +44,7 @@ const kind_readerst KIND_READERS[] = {
     {"BODY", read_bodies},
     {"MATERIAL_TEMPLATE", read_material_templates},
     {"TISSUE_TEMPLATE", nullptr},
-    {"ITEM", nullptr},
+    {"ITEM", read_items},
     {"BODY_DETAIL_PLAN", nullptr},
     {"CREATURE_VARIATION", nullptr},
     {"ENTITY", nullptr},
