@@ -1,6 +1,6 @@
 // The shipped content sets through the loader and every finaliser built so
-// far: descriptors, material templates, inorganics and bodies load without an
-// error line and without a duplicate.
+// far: descriptors, material templates, inorganics, bodies and item
+// definitions load without an error line and without a duplicate.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/itemdef.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
@@ -64,6 +67,28 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
     EXPECT_TRUE(raw->metal_ore_tokens.empty()) << raw->token;
     for (int32_t state = 0; state < 6; ++state)
       EXPECT_TRUE(raw->material.state_color_token[state].empty()) << raw->token;
+  }
+  // Every item kind is there, every tool is filed under its uses and every
+  // instrument piece found its tool.
+  size_t item_headers = 0;
+  for (itemdef_type kind = ITEMDEF_TYPE_WEAPON; kind < ITEMDEF_TYPE_COUNT; kind = itemdef_type(kind + 1)) {
+    const size_t defined = count_in_files("item_", std::string("[ITEM_") + itemdef_kind_word(kind) + ":");
+    EXPECT_GT(defined, 0u) << itemdef_kind_word(kind);
+    EXPECT_EQ(raws.itemdefs.kind_list(kind)->size(), defined) << itemdef_kind_word(kind);
+    item_headers += defined;
+  }
+  EXPECT_EQ(raws.itemdefs.all.size(), item_headers);
+  for (const itemdefst *def : raws.itemdefs.tools) {
+    const auto &tool = static_cast<const itemdef_toolst &>(*def);
+    for (int16_t use : tool.tool_use) {
+      const auto &filed = raws.itemdefs.tools_by_use[use];
+      EXPECT_NE(std::find(filed.begin(), filed.end(), def), filed.end()) << tool.token;
+    }
+  }
+  for (const itemdefst *def : raws.itemdefs.instruments) {
+    const auto &instrument = static_cast<const itemdef_instrumentst &>(*def);
+    for (const auto &piece : instrument.piece_def)
+      EXPECT_EQ(raws.itemdefs.tools[size_t(piece->tool_index)]->token, piece->tool_token) << instrument.token;
   }
   ASSERT_NE(raws.material_registry.builtin_materials[6], nullptr);
   EXPECT_GE(raws.material_registry.builtin_materials[6]->state_color[0], 0);
