@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "core/id_vector.h"
+#include "defs/creature/caste_attack.h"
+#include "defs/creature/caste_gait.h"
 
-caste_body_infost::~caste_body_infost() { clear_owned_pointer_list(body_parts); }
+caste_body_infost::~caste_body_infost() { clear(); }
 
 caste_body_infost::caste_body_infost(caste_body_infost &&other) noexcept { *this = std::move(other); }
 
@@ -15,6 +17,8 @@ caste_body_infost &caste_body_infost::operator=(caste_body_infost &&other) noexc
         return *this;
     clear();
     std::swap(body_parts, other.body_parts);
+    std::swap(attacks, other.attacks);
+    std::swap(gaits, other.gaits);
     std::swap(total_relsize, other.total_relsize);
     std::swap(layer_part, other.layer_part);
     std::swap(layer_in_part, other.layer_in_part);
@@ -34,6 +38,8 @@ caste_body_infost &caste_body_infost::operator=(caste_body_infost &&other) noexc
 void caste_body_infost::clear()
 {
     clear_owned_pointer_list(body_parts);
+    clear_owned_pointer_list(attacks);
+    for (std::vector<caste_gaitst *> &list : gaits) clear_owned_pointer_list(list);
     total_relsize = 0;
     layer_part.clear();
     layer_in_part.clear();

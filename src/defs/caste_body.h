@@ -10,6 +10,9 @@
 
 #include "core/flagarray.h"
 
+struct caste_attackst;
+struct caste_gaitst;
+
 // Bits of `caste_body_partst::flags`.
 enum body_part_flag : int32_t {
     BODY_PART_HEAD = 0,
@@ -49,6 +52,7 @@ struct caste_body_partst {
 
 struct caste_body_infost {
     std::vector<caste_body_partst *> body_parts;  // owned, body order
+    std::vector<caste_attackst *> attacks;        // owned, the natural attacks
     int32_t total_relsize = 0;
     std::vector<int16_t> layer_part, layer_in_part;
     std::vector<int32_t> numbered_group_masks, layer_nonsolid_slot, nonsolid_layers;
@@ -56,6 +60,9 @@ struct caste_body_infost {
     std::vector<int16_t> tissue_mat_type; // parallel to tissue_mat_index
     std::vector<int32_t> tissue_mat_index;
     int32_t thickness_totals[4] = {};
+    // Per gait type (caste_gait_type): the gaits, owned, and the chosen one of
+    // each list, an index into it; an index outside the list means none.
+    std::vector<caste_gaitst *> gaits[5];
     int32_t gait_min_speed[5] = {}, gait_max_speed[5] = {}, gait_default[5] = {};
 
     caste_body_infost() = default;

@@ -23,11 +23,14 @@
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
+#include "history/art_image.h"
 #include "history/language.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/job.h"
+#include "objects/machine.h"
+#include "world/unit_pair_cache.h"
 
 struct activity_entryst;
 struct agreementst;
@@ -147,6 +150,9 @@ struct worldst {
   world_item_listsst items;
   building_handlerst building_handler;
   job_handlerst job_handler;  // every live job, oldest first
+  machine_handlerst machine_handler;  // the machines of the power network
+  // Values kept per pair of the units that hold a slot of the table.
+  unit_pair_cachest unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
 
@@ -201,6 +207,8 @@ struct worldst {
   object_loadst object_load;
 
   world_historyst history;
+  // The art images in memory and the slot the next one takes.
+  art_image_storest art_images;
 
   // The program version the world's definitions were made under: the running
   // version for a world made in this run, the stored one for a world loaded
