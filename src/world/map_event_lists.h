@@ -135,6 +135,10 @@ struct verminst {
   bool leaves_remains() const;
   bool is_webber() const;
   bool is_not_web_immune() const;
+  // Appends the food the vermin can reach from the item: the item itself
+  // when vermin eat it (unless building-bound), else, for a food store or a
+  // bag with contents that it gnaws its way into this time, the food inside.
+  void collect_food_items(std::vector<itemst *> &out, itemst &item) const;
 };
 
 struct watched_water_tilest {

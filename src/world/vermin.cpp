@@ -6,6 +6,9 @@
 #include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/item_types.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "world/map_event_lists.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -65,6 +68,25 @@ bool verminst::is_not_web_immune() const
 {
   const caste_rawst *c = caste_of(race, caste);
   return !c || !c->caste_flags.is_set(CASTE_RAW_FLAG_WEBIMMUNE);
+}
+
+void verminst::collect_food_items(std::vector<itemst *> &out, itemst &item) const
+{
+  if (item.is_edible_by_vermin()) {
+    if (!(item.flags & ITEM_FLAG_IN_BUILDING)) out.push_back(&item);
+    return;
+  }
+  if (!(item.is_food_storage() || item.get_type() == ITEM_TYPE_BAG) || !(item.flags & ITEM_FLAG_HAS_CONTENTS)) return;
+  const caste_rawst *c = caste_of(race, caste);
+  const int32_t power = c ? c->penetratepower : 0;
+  if (power < 1) return;
+  const int32_t gnaw = get_material_gnaw_value(world, item.get_mat_type(), item.get_mat_index());
+  if (power < int32_t(random_below(uint32_t(100 - gnaw + 1)))) return;
+  for (size_t i = item.general_refs.size(); i-- > 0;) {
+    general_refst *ref = item.general_refs[i];
+    if (!ref || ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
+    if (itemst *inside = ref->get_item()) collect_food_items(out, *inside);
+  }
 }
 
 bool vermin_can_be_caught(int32_t race, int32_t caste)

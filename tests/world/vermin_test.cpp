@@ -11,6 +11,8 @@
 #include "defs/creature_raw.h"
 #include "defs/material_vocab.h"
 #include "world/support/local_map.h"
+#include "defs/item_types.h"
+#include "objects/general_ref.h"
 #include "world/vermin.h"
 
 namespace {
@@ -132,6 +134,64 @@ TEST_F(Vermin, EscapingACage)
   EXPECT_EQ(verb, "flown");
   get_vermin_escape_verb(2, 0, verb);
   EXPECT_EQ(verb, "chewed");
+}
+
+}  // namespace
+
+namespace {
+
+struct food_item : itemst_for_test {
+  bool food = false, storage = false;
+  int16_t type = -1;
+  food_item(int32_t item_id, bool is_food, bool is_storage, int16_t item_type = -1)
+      : food(is_food), storage(is_storage), type(item_type)
+  {
+    id = item_id;
+    world.items.all_items.push_back(this);
+  }
+  int16_t get_type() const override { return type; }
+  bool is_edible_by_vermin() const override { return food; }
+  bool is_food_storage() const override { return storage; }
+  void put_in(food_item &inside)
+  {
+    auto *ref = new general_ref_contains_itemst();
+    ref->item_id = inside.id;
+    general_refs.push_back(ref);
+    flags |= ITEM_FLAG_HAS_CONTENTS;
+  }
+};
+
+class VerminFood : public Vermin {};
+
+TEST_F(VerminFood, WhatAVerminReachesFromAnItem)
+{
+  caste_rawst &rat = add_kind();
+  rat.penetratepower = 100;
+  add_kind();  // cannot get into anything
+  auto *barrel = new food_item(1, false, true);
+  auto *cheese = new food_item(2, true, false);
+  auto *bound = new food_item(3, true, false);
+  bound->flags |= ITEM_FLAG_IN_BUILDING;
+  auto *stone = new food_item(4, false, false);
+  auto *bag = new food_item(5, false, false, ITEM_TYPE_BAG);
+  auto *seeds = new food_item(6, true, false);
+  auto *empty_bag = new food_item(7, false, false, ITEM_TYPE_BAG);
+  barrel->put_in(*cheese);
+  barrel->put_in(*bound);
+  barrel->put_in(*stone);
+  barrel->put_in(*bag);
+  bag->put_in(*seeds);
+
+  std::vector<itemst *> found;
+  vermin_of(0).collect_food_items(found, *barrel);
+  EXPECT_EQ(found, (std::vector<itemst *>{seeds, cheese}));  // from the last held item back
+  found.clear();
+  vermin_of(1).collect_food_items(found, *barrel);
+  vermin_of(0).collect_food_items(found, *empty_bag);
+  vermin_of(0).collect_food_items(found, *bound);
+  EXPECT_TRUE(found.empty());
+  vermin_of(1).collect_food_items(found, *cheese);
+  EXPECT_EQ(found, std::vector<itemst *>{cheese});
 }
 
 }  // namespace
