@@ -1,0 +1,203 @@
+// Image headers, the size limit, and the one place images are decoded.
+#include "render/image_file.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/errorlog.h"
+
+namespace {
+
+uint32_t be16(const uint8_t *p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t le16(const uint8_t *p) { return uint32_t(p[1]) << 8 | p[0]; }
+uint32_t be32(const uint8_t *p) { return be16(p) << 16 | be16(p + 2); }
+uint32_t le32(const uint8_t *p) { return le16(p + 2) << 16 | le16(p); }
+
+bool starts_with(const uint8_t *bytes, size_t size, const char *magic, size_t length)
+{
+    return size >= length && std::memcmp(bytes, magic, length) == 0;
+}
+
+// The first chunk of a PNG is IHDR; the decoder refuses any other order.
+bool png_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
+{
+    if (size < 24 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    w = be32(b + 16);
+    h = be32(b + 20);
+    return true;
+}
+
+// The info header's own length tells the old 16-bit form from the later ones.
+bool bmp_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
+{
+    if (size < 18) return false;
+    const uint32_t info_size = le32(b + 14);
+    if (info_size == 12) {
+        if (size < 22) return false;
+        w = le16(b + 18);
+        h = le16(b + 20);
+        return true;
+    }
+    if (size < 26) return false;
+    // Signed: a negative height stores the rows top-down.
+    const int64_t sw = int32_t(le32(b + 18));
+    const int64_t sh = int32_t(le32(b + 22));
+    w = sw < 0 ? -sw : sw;
+    h = sh < 0 ? -sh : sh;
+    return true;
+}
+
+// The decoder sizes its surface by the first frame, which may be larger than
+// the logical screen; the larger of the two counts.
+bool gif_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
+{
+    if (size < 13) return false;
+    w = le16(b + 6);
+    h = le16(b + 8);
+    size_t at = 13;
+    if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);
+    while (at < size) {
+        if (b[at] == 0x2C) {
+            if (at + 9 > size) return false;
+            w = std::max<int64_t>(w, le16(b + at + 5));
+            h = std::max<int64_t>(h, le16(b + at + 7));
+            return true;
+        }
+        if (b[at] != 0x21 || at + 2 > size) return false;
+        at += 2;  // the introducer and the label, then the data blocks
+        while (at < size && b[at] != 0) at += size_t(b[at]) + 1;
+        ++at;
+    }
+    return false;
+}
+
+bool is_jpeg_frame_marker(uint8_t m)
+{
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+// The frame header (any SOF marker) holds the size; it precedes the scan.
+bool jpeg_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
+{
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (b[at] != 0xFF) return false;
+        const uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;
+        const size_t length = be16(b + at + 2);
+        if (is_jpeg_frame_marker(marker)) {
+            if (length < 7 || at + 9 > size) return false;
+            h = be16(b + at + 5);
+            w = be16(b + at + 7);
+            return true;
+        }
+        if (length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+std::string lower_extension(const std::filesystem::path &file)
+{
+    std::string ext = file.extension().string();
+    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+    for (char &c : ext) c = char(std::tolower((unsigned char)c));
+    return ext;
+}
+
+void set_result(image_read_result *result, image_read_result value)
+{
+    if (result) *result = value;
+}
+
+bool within_limit(int64_t w, int64_t h) { return w <= IMAGE_MAX_SIDE && h <= IMAGE_MAX_SIDE; }
+
+void report_too_large(const std::string &name, int64_t w, int64_t h)
+{
+    errorlog_write_string("Image too large: " + name + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                          " pixels, more than " + std::to_string(IMAGE_MAX_SIDE) + " a side");
+}
+
+// Enough for any header of the four formats; a JPEG's frame header follows
+// its metadata segments, which rarely run longer.
+constexpr size_t HEADER_BYTES = 1 << 16;
+
+}  // namespace
+
+bool read_image_header_size(const uint8_t *bytes, size_t size, int64_t &width, int64_t &height)
+{
+    if (!bytes) return false;
+    int64_t w = 0, h = 0;
+    bool known = false;
+    if (starts_with(bytes, size, "\x89PNG\r\n\x1a\n", 8)) known = png_size(bytes, size, w, h);
+    else if (starts_with(bytes, size, "BM", 2)) known = bmp_size(bytes, size, w, h);
+    else if (starts_with(bytes, size, "GIF87a", 6) || starts_with(bytes, size, "GIF89a", 6))
+        known = gif_size(bytes, size, w, h);
+    else if (starts_with(bytes, size, "\xFF\xD8", 2)) known = jpeg_size(bytes, size, w, h);
+    if (!known) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool read_image_file_size(const std::filesystem::path &file, int64_t &width, int64_t &height)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> head(HEADER_BYTES);
+    in.read(reinterpret_cast<char *>(head.data()), std::streamsize(head.size()));
+    return read_image_header_size(head.data(), size_t(in.gcount()), width, height);
+}
+
+SDL_Surface *decode_image(const uint8_t *bytes, size_t size, const std::string &name, const std::string &type,
+                          image_read_result *result)
+{
+    set_result(result, image_read_result::unreadable);
+    int64_t w = 0, h = 0;
+    if (read_image_header_size(bytes, size, w, h) && !within_limit(w, h)) {
+        report_too_large(name, w, h);
+        set_result(result, image_read_result::too_large);
+        return nullptr;
+    }
+    if (!bytes || size == 0 || size > size_t(INT32_MAX)) return nullptr;
+    SDL_RWops *rw = SDL_RWFromConstMem(bytes, int(size));
+    if (!rw) return nullptr;
+    SDL_Surface *s = IMG_LoadTyped_RW(rw, 1, type.c_str());
+    if (!s) return nullptr;
+    // Formats whose header is not read here are held to the same limit once
+    // decoded.
+    if (!within_limit(s->w, s->h)) {
+        report_too_large(name, s->w, s->h);
+        SDL_FreeSurface(s);
+        set_result(result, image_read_result::too_large);
+        return nullptr;
+    }
+    set_result(result, image_read_result::decoded);
+    return s;
+}
+
+SDL_Surface *read_image_file(const std::filesystem::path &file, const std::string &name, image_read_result *result)
+{
+    set_result(result, image_read_result::unreadable);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode_image(bytes.data(), bytes.size(), name, lower_extension(file), result);
+}
