@@ -54,30 +54,6 @@ bool bmp_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
     return true;
 }
 
-// The decoder sizes its surface by the first frame, which may be larger than
-// the logical screen; the larger of the two counts.
-bool gif_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
-{
-    if (size < 13) return false;
-    w = le16(b + 6);
-    h = le16(b + 8);
-    size_t at = 13;
-    if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);
-    while (at < size) {
-        if (b[at] == 0x2C) {
-            if (at + 9 > size) return false;
-            w = std::max<int64_t>(w, le16(b + at + 5));
-            h = std::max<int64_t>(h, le16(b + at + 7));
-            return true;
-        }
-        if (b[at] != 0x21 || at + 2 > size) return false;
-        at += 2;  // the introducer and the label, then the data blocks
-        while (at < size && b[at] != 0) at += size_t(b[at]) + 1;
-        ++at;
-    }
-    return false;
-}
-
 bool is_jpeg_frame_marker(uint8_t m)
 {
     return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
@@ -133,7 +109,7 @@ void report_too_large(const std::string &name, int64_t w, int64_t h)
                           " pixels, more than " + std::to_string(IMAGE_MAX_SIDE) + " a side");
 }
 
-// Enough for any header of the four formats; a JPEG's frame header follows
+// Enough for any header of the three formats; a JPEG's frame header follows
 // its metadata segments, which rarely run longer.
 constexpr size_t HEADER_BYTES = 1 << 16;
 
@@ -146,8 +122,6 @@ bool read_image_header_size(const uint8_t *bytes, size_t size, int64_t &width, i
     bool known = false;
     if (starts_with(bytes, size, "\x89PNG\r\n\x1a\n", 8)) known = png_size(bytes, size, w, h);
     else if (starts_with(bytes, size, "BM", 2)) known = bmp_size(bytes, size, w, h);
-    else if (starts_with(bytes, size, "GIF87a", 6) || starts_with(bytes, size, "GIF89a", 6))
-        known = gif_size(bytes, size, w, h);
     else if (starts_with(bytes, size, "\xFF\xD8", 2)) known = jpeg_size(bytes, size, w, h);
     if (!known) return false;
     width = w;
@@ -157,6 +131,10 @@ bool read_image_header_size(const uint8_t *bytes, size_t size, int64_t &width, i
 
 bool read_image_file_size(const std::filesystem::path &file, int64_t &width, int64_t &height)
 {
+    // A device or a pipe named in a definition file could block the read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::vector<uint8_t> head(HEADER_BYTES);
@@ -195,7 +173,8 @@ SDL_Surface *read_image_file(const std::filesystem::path &file, const std::strin
 {
     set_result(result, image_read_result::unreadable);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return nullptr;
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -14,13 +14,15 @@ struct SDL_Surface;
 // The largest width or height of an image the game reads, in pixels.
 inline constexpr int64_t IMAGE_MAX_SIDE = 16384;
 
-// The size an image's header declares, for PNG, BMP, GIF and JPEG (a BMP
-// stored top-down declares a negative height; its size here is positive).
-// False for any other format and for a header cut short.
+// The size an image's header declares, for PNG, BMP and JPEG (a BMP stored
+// top-down declares a negative height; its size here is positive). False for
+// any other format, whose size is checked once decoded, and for a header cut
+// short. (A GIF's decoder skips bytes it does not know until it finds a frame,
+// so no header read here can tell the size it will make.)
 bool read_image_header_size(const uint8_t *bytes, size_t size, int64_t &width, int64_t &height);
 
 // The same from the start of a file; false when it cannot be read or its
-// format is none of the four.
+// format is none of the three.
 bool read_image_file_size(const std::filesystem::path &file, int64_t &width, int64_t &height);
 
 enum class image_read_result {

@@ -103,7 +103,7 @@ TEST(ImageHeader, SizesOfEachFormat)
         {"bmp top-down", bmp_header(7, -9), true, 7, 9},
         {"bmp most negative height", bmp_header(1, INT32_MIN), true, 1, int64_t(1) << 31},
         {"bmp 16-bit header", bmp_header(65535, 3, 12), true, 65535, 3},
-        {"gif frame larger than its screen", gif_header(40000, 3), true, 40000, 3},
+        {"gif: its decoder finds frames past bytes it skips", gif_header(40000, 3), false, 0, 0},
         {"jpeg after a segment and fill bytes", jpeg_header(300, 20000), true, 300, 20000},
         {"unknown", bytes{'q', 'o', 'i', 'f'}, false, 0, 0},
         {"empty", bytes{}, false, 0, 0},
@@ -123,15 +123,14 @@ TEST(ImageHeader, ImagesAboveTheLimitAreRefusedByName)
 {
     errorlog_capture log;
     const bytes refused[] = {bmp_header(32, 268435456), png_header(IMAGE_MAX_SIDE + 1, 1),
-                             png_header(1, IMAGE_MAX_SIDE + 1), gif_header(20000, 20000),
-                             jpeg_header(IMAGE_MAX_SIDE + 1, 8)};
+                             png_header(1, IMAGE_MAX_SIDE + 1), jpeg_header(IMAGE_MAX_SIDE + 1, 8)};
     for (const bytes &b : refused) {
         image_read_result result = image_read_result::decoded;
         EXPECT_EQ(decode_image(b.data(), b.size(), "art/huge.bmp", "bmp", &result), nullptr);
         EXPECT_EQ(result, image_read_result::too_large);
     }
     const std::vector<std::string> lines = log.take();
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Image too large: art/huge.bmp is 32 x 268435456 pixels, more than 16384 a side");
 
     // A real image within the limit decodes at the size its header gives.
