@@ -115,15 +115,30 @@ constexpr size_t HEADER_BYTES = 1 << 16;
 
 }  // namespace
 
+namespace {
+
+enum class image_format { unknown, png, bmp, jpeg };
+
+image_format header_size(const uint8_t *bytes, size_t size, int64_t &w, int64_t &h)
+{
+    if (!bytes)
+        return image_format::unknown;
+    if (starts_with(bytes, size, "\x89PNG\r\n\x1a\n", 8))
+        return png_size(bytes, size, w, h) ? image_format::png : image_format::unknown;
+    if (starts_with(bytes, size, "BM", 2))
+        return bmp_size(bytes, size, w, h) ? image_format::bmp : image_format::unknown;
+    if (starts_with(bytes, size, "\xFF\xD8", 2))
+        return jpeg_size(bytes, size, w, h) ? image_format::jpeg : image_format::unknown;
+    return image_format::unknown;
+}
+
+} // namespace
+
 bool read_image_header_size(const uint8_t *bytes, size_t size, int64_t &width, int64_t &height)
 {
-    if (!bytes) return false;
     int64_t w = 0, h = 0;
-    bool known = false;
-    if (starts_with(bytes, size, "\x89PNG\r\n\x1a\n", 8)) known = png_size(bytes, size, w, h);
-    else if (starts_with(bytes, size, "BM", 2)) known = bmp_size(bytes, size, w, h);
-    else if (starts_with(bytes, size, "\xFF\xD8", 2)) known = jpeg_size(bytes, size, w, h);
-    if (!known) return false;
+    if (header_size(bytes, size, w, h) == image_format::unknown)
+        return false;
     width = w;
     height = h;
     return true;
@@ -147,16 +162,30 @@ SDL_Surface *decode_image(const uint8_t *bytes, size_t size, const std::string &
 {
     set_result(result, image_read_result::unreadable);
     int64_t w = 0, h = 0;
-    if (read_image_header_size(bytes, size, w, h) && !within_limit(w, h)) {
+    const image_format format = header_size(bytes, size, w, h);
+    if (format != image_format::unknown && !within_limit(w, h)) {
         report_too_large(name, w, h);
         set_result(result, image_read_result::too_large);
         return nullptr;
     }
-    if (!bytes || size == 0 || size > size_t(INT32_MAX)) return nullptr;
+    if (!bytes || size == 0 || size > size_t(INT32_MAX))
+        return nullptr;
     SDL_RWops *rw = SDL_RWFromConstMem(bytes, int(size));
-    if (!rw) return nullptr;
-    SDL_Surface *s = IMG_LoadTyped_RW(rw, 1, type.c_str());
-    if (!s) return nullptr;
+    if (!rw)
+        return nullptr;
+    // A format whose size was read goes to its own decoder: left to guess, the
+    // library may take the bytes for another format (an SVG text inside a
+    // JPEG's header) whose size was never checked.
+    SDL_Surface *s = nullptr;
+    switch (format) {
+    case image_format::png: s = IMG_LoadPNG_RW(rw); break;
+    case image_format::bmp: s = IMG_LoadBMP_RW(rw); break;
+    case image_format::jpeg: s = IMG_LoadJPG_RW(rw); break;
+    case image_format::unknown: s = IMG_LoadTyped_RW(rw, 0, type.c_str()); break;
+    }
+    SDL_RWclose(rw);
+    if (!s)
+        return nullptr;
     // Formats whose header is not read here are held to the same limit once
     // decoded.
     if (!within_limit(s->w, s->h)) {
