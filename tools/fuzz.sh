@@ -11,7 +11,8 @@
 # seeds and grows run after run. A finding is left in
 # build-fuzz/fuzz/findings/<target>/: mend the fault, then add the input to
 # tests/fuzz/regressions/<target>/, which ./test.sh replays from then on.
-# Needs clang and libclang-rt-14-dev (Debian); FUZZ_JOBS sets the build jobs.
+# An input that runs longer than 10 seconds is a finding too. Needs clang and
+# libclang-rt-14-dev (Debian); FUZZ_JOBS sets the build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -54,7 +55,7 @@ for t in "${targets[@]}"; do
   done < "$BUILD_DIR/fuzz/seeds/$t.txt"
   echo "== $t for $seconds s"
   set +e
-  "$BUILD_DIR/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+  "$BUILD_DIR/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" 2>&1 | tee "$BUILD_DIR/fuzz/$t.log" | grep -E '^(==|SUMMARY|stat::)|Done [0-9]+ runs|property|ERROR'
   rc=${PIPESTATUS[0]}
   set -e

@@ -34,6 +34,23 @@ bool png_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
     return true;
 }
 
+// Whether every chunk lies whole inside the bytes, up to and with IEND. The
+// decoder's reader takes a short read for a full one, and libpng then reads
+// chunk after chunk of stale bytes, without end, past a file cut short.
+bool png_chunks_whole(const uint8_t *b, size_t size)
+{
+    size_t at = 8;
+    while (at + 12 <= size) {
+        const uint32_t length = be32(b + at);
+        if (length > 0x7FFFFFFFu || length > size - at - 12)
+            return false;
+        if (std::memcmp(b + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 // The info header's own length tells the old 16-bit form from the later ones.
 bool bmp_size(const uint8_t *b, size_t size, int64_t &w, int64_t &h)
 {
@@ -170,6 +187,10 @@ SDL_Surface *decode_image(const uint8_t *bytes, size_t size, const std::string &
     }
     if (!bytes || size == 0 || size > size_t(INT32_MAX))
         return nullptr;
+    if (format == image_format::png && !png_chunks_whole(bytes, size)) {
+        errorlog_write_string("Image damaged: " + name + " is cut short or its chunks run past its end");
+        return nullptr;
+    }
     SDL_RWops *rw = SDL_RWFromConstMem(bytes, int(size));
     if (!rw)
         return nullptr;

@@ -146,6 +146,14 @@ TEST(ImageHeader, ImagesAboveTheLimitAreRefusedByName)
     EXPECT_EQ(result, image_read_result::decoded);
     EXPECT_EQ((std::pair{decoded->w, decoded->h}), (std::pair{3, 2}));
     SDL_FreeSurface(decoded);
+    // Cut short, the decoder would read stale bytes as chunks without end.
+    for (size_t keep : {png.size() - 4, png.size() / 2, size_t(40)}) {
+        const bytes cut(png.begin(), png.begin() + std::ptrdiff_t(keep));
+        EXPECT_EQ(decode_image(cut.data(), cut.size(), "cut.png", "png", &result), nullptr) << keep;
+        EXPECT_EQ(result, image_read_result::unreadable);
+        EXPECT_EQ(log.take(), std::vector<std::string>{
+                                  "Image damaged: cut.png is cut short or its chunks run past its end"});
+    }
     int64_t w = 0, h = 0;
     EXPECT_TRUE(read_image_file_size("small.png", w, h));
     EXPECT_EQ((std::pair{w, h}), (std::pair{int64_t(3), int64_t(2)}));
