@@ -1,7 +1,8 @@
 // Throughput of the save-file stream: 64 MiB of mixed records written and read
-// through the save buffer pair, beside zlib's own deflate and inflate of the
-// same bytes in the same 20,000-byte blocks, which is the ceiling the stream
-// can approach.
+// through the save buffer pair, with every block on the calling thread (the
+// baseline, threads:0) and on the stream's workers (threads:-1, as the game
+// runs it), beside zlib's own deflate and inflate of the same bytes in the
+// same 20,000-byte blocks on one thread.
 
 #include <benchmark/benchmark.h>
 
@@ -96,9 +97,10 @@ const mixed_records &records()
     return r;
 }
 
-int64_t write_file(const std::string &name, bool compressed)
+int64_t write_file(const std::string &name, bool compressed, int32_t threads = -1)
 {
     compressed_filest f;
+    f.set_threads(threads);
     f.use_save_buffers();
     f.open(name, false);
     f.compressed = compressed;
@@ -126,7 +128,7 @@ void BM_StreamWrite(benchmark::State &state)
 {
     std::string name = bench_path("write.dat");
     int64_t bytes = 0;
-    for (auto _ : state) bytes += write_file(name, true);
+    for (auto _ : state) bytes += write_file(name, true, (int32_t)state.range(0));
     state.SetBytesProcessed(bytes);
     state.counters["file_MiB"] = (double)std::filesystem::file_size(name) / (1 << 20);
     std::filesystem::remove(name);
@@ -139,6 +141,7 @@ void BM_StreamRead(benchmark::State &state)
     int64_t bytes = 0;
     for (auto _ : state) {
         compressed_filest f;
+        f.set_threads((int32_t)state.range(0));
         f.use_save_buffers();
         f.open(name, true);
         if (!records().read(f, TARGET_BYTES)) state.SkipWithError("read failed");
@@ -201,7 +204,7 @@ void BM_ZlibInflateCeiling(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StreamWrite)->ArgName("threads")->Arg(0)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StreamRead)->ArgName("threads")->Arg(0)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZlibDeflateCeiling)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ZlibInflateCeiling)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,7 +2,10 @@
 // through the software renderer on SDL's headless video driver: the cost the
 // main thread pays for every drawn frame. At 60 Hz a frame has 16.7 ms. A dense
 // grid of coloured text is the worst case; a menu screen of mostly blank cells
-// is the common one.
+// is the common one. Each is run three ways, side by side: compose:0 is the
+// per-cell path (one renderer call per cell, the baseline), compose:1 the frame
+// composer on the calling thread, compose:-1 the composer as the game runs it,
+// with rows split over threads. Times are wall-clock.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -118,20 +121,22 @@ void BM_FullGridDraw(benchmark::State &state)
         return;
     }
     benchmark_screen::fill_dense();
+    r.compose_threads = int32_t(state.range(0));
     warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
         r.draw_frame();
         SDL_RenderFlush(r.get_sdl_renderer());
     }
-    state.counters["cells"] = double(gps.columns * gps.rows);
+    state.counters["composed"] = double(r.composed_cells);
 }
-BENCHMARK(BM_FullGridDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullGridDraw)->ArgName("compose")->Arg(0)->Arg(1)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_MenuScreenDraw(benchmark::State &state)
 {
     renderer_2d &r = *screen().r;
     benchmark_screen::fill_menu();
+    r.compose_threads = int32_t(state.range(0));
     warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
@@ -140,12 +145,13 @@ void BM_MenuScreenDraw(benchmark::State &state)
     }
     benchmark_screen::fill_dense();
 }
-BENCHMARK(BM_MenuScreenDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuScreenDraw)->ArgName("compose")->Arg(0)->Arg(1)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FullGridDrawAndPresent(benchmark::State &state)
 {
     renderer_2d &r = *screen().r;
     benchmark_screen::fill_dense();
+    r.compose_threads = int32_t(state.range(0));
     warm_up(r);
     for (auto _ : state) {
         gps.redraw_level = 1;
@@ -153,7 +159,7 @@ void BM_FullGridDrawAndPresent(benchmark::State &state)
         r.present();
     }
 }
-BENCHMARK(BM_FullGridDrawAndPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullGridDrawAndPresent)->ArgName("compose")->Arg(0)->Arg(1)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The renderer's own share: key building and cache lookups, no SDL copies.
 void BM_CellKeysAndLookups(benchmark::State &state)

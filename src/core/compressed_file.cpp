@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include <zlib.h>
 
@@ -82,6 +88,295 @@ void zlib_check(int result, const char *operation)
     throw std::runtime_error(std::string("Error loading file: ") + operation + zlib_result_text(result));
 }
 
+// What became of one block on whichever thread handled it. A zlib result other
+// than Z_OK is raised on the stream's own thread, as zlib_check raises it; a
+// failure text fails the stream.
+struct compressed_block_outcome {
+    int zlib_result = Z_OK;
+    const char *operation = "";
+    std::string fail_text;
+    int32_t length = 0;  // bytes produced
+};
+
+namespace {
+
+using block_outcome = compressed_block_outcome;
+
+// Deflates one block into one complete zlib stream of at most `capacity` bytes.
+// The state is made once per thread and reset per block, so a block costs no
+// allocation; a reset stream deflates exactly as a fresh one.
+block_outcome deflate_block(z_stream *&z, const uint8_t *in, int32_t length, uint8_t *out, int32_t capacity)
+{
+    block_outcome o;
+    o.operation = "deflateInit";
+    if (!z) {
+        auto *made = new z_stream{};
+        o.zlib_result = deflateInit2(made, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+        if (o.zlib_result != Z_OK) {
+            delete made;
+            return o;
+        }
+        z = made;
+    } else if ((o.zlib_result = deflateReset(z)) != Z_OK) {
+        return o;
+    }
+    o.operation = "deflate";
+    z->next_in = const_cast<uint8_t *>(in);
+    z->avail_in = (uInt)length;
+    z->next_out = out;
+    z->avail_out = (uInt)capacity;
+    int result = deflate(z, Z_FINISH);
+    // An output buffer too small for the block leaves deflate short of its
+    // end; that is a buffer error, never a cut block on disk.
+    if (result == Z_OK) result = Z_BUF_ERROR;
+    if (result != Z_STREAM_END) {
+        o.zlib_result = result;
+        return o;
+    }
+    o.length = (int32_t)z->total_out;
+    return o;
+}
+
+// Inflates one block's bytes, which must hold exactly one zlib stream whose
+// data fits in `capacity` bytes.
+block_outcome inflate_block(z_stream *&z, const uint8_t *in, int32_t length, uint8_t *out, int32_t capacity)
+{
+    block_outcome o;
+    o.operation = "inflateInit";
+    if (!z) {
+        auto *made = new z_stream{};
+        o.zlib_result = inflateInit2(made, 15);
+        if (o.zlib_result != Z_OK) {
+            delete made;
+            return o;
+        }
+        z = made;
+    } else if ((o.zlib_result = inflateReset(z)) != Z_OK) {
+        return o;
+    }
+    o.operation = "inflate";
+    z->next_in = const_cast<uint8_t *>(in);
+    z->avail_in = (uInt)length;
+    z->next_out = out;
+    z->avail_out = (uInt)capacity;
+    int result = Z_OK;
+    while (z->avail_out > 0 && z->avail_in > 0) {
+        result = inflate(z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) break;
+        if (result != Z_OK) {
+            o.zlib_result = result;
+            return o;
+        }
+    }
+    // A stream that used up its bytes without reaching its end was cut short;
+    // its Adler-32 check was never seen, so its data cannot be trusted.
+    if (result != Z_STREAM_END && (z->avail_out > 0 || z->avail_in == 0)) {
+        o.zlib_result = Z_BUF_ERROR;
+        return o;
+    }
+    if (result != Z_STREAM_END) {
+        // The output is full. Only the stream's trailer may remain: a block
+        // written through a larger buffer would otherwise be cut here in silence
+        // and the reader would go on with the next block's bytes.
+        uint8_t spare;
+        z->next_out = &spare;
+        z->avail_out = 1;
+        result = inflate(z, Z_NO_FLUSH);
+        if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR) {
+            o.zlib_result = result;
+            return o;
+        }
+        if (result != Z_STREAM_END || z->avail_out == 0) {
+            o.fail_text = "Error loading file: block larger than " + std::to_string(capacity) + " bytes";
+            return o;
+        }
+    }
+    // The block's length is part of the format: a second stream or any other
+    // bytes after the first would be dropped unread.
+    if (z->avail_in > 0) {
+        o.fail_text = "Error loading file: block has " + std::to_string(z->avail_in) + " bytes after its data";
+        return o;
+    }
+    o.length = (int32_t)z->total_out;
+    if (o.length == 0) o.fail_text = "Error loading file: empty block";
+    return o;
+}
+
+void end_streams(z_stream *deflater, z_stream *inflater)
+{
+    if (deflater) {
+        deflateEnd(deflater);
+        delete deflater;
+    }
+    if (inflater) {
+        inflateEnd(inflater);
+        delete inflater;
+    }
+}
+
+// Most blocks in flight, whatever the machine: a few per worker, and no more
+// than this many bytes of buffers.
+constexpr size_t PIPELINE_MEMORY = 32u << 20;
+
+}  // namespace
+
+// The worker threads of one stream and its blocks in flight. Only the stream's
+// own thread touches `order` and the spare jobs; the workers take jobs from
+// `queue` and mark them done under the lock.
+struct compressed_filest::block_pipeline {
+    struct job {
+        bool deflating = false;
+        std::vector<uint8_t> input, output;
+        int32_t input_length = 0;
+        int32_t capacity = 0;
+        block_outcome outcome;
+        bool done = false;
+        int64_t end_offset = -1;  // a reader's file offset just past the block
+    };
+
+    block_pipeline(int32_t workers, size_t depth_) : max_workers((size_t)workers), depth(depth_) {}
+
+    ~block_pipeline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        work_ready.notify_all();
+        for (std::thread &t : threads) t.join();
+        end_streams(here_deflater, here_inflater);
+    }
+
+    job *take_job()
+    {
+        if (spare.empty()) {
+            jobs.push_back(std::make_unique<job>());
+            spare.push_back(jobs.back().get());
+        }
+        job *j = spare.back();
+        spare.pop_back();
+        j->outcome = block_outcome{};
+        j->done = false;
+        j->end_offset = -1;
+        return j;
+    }
+
+    void submit(job *j)
+    {
+        order.push_back(j);
+        bool spawn;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(j);
+            spawn = idle < queue.size() && threads.size() < max_workers;
+        }
+        work_ready.notify_one();
+        if (spawn) {
+            try {
+                threads.emplace_back(&block_pipeline::work, this);
+            } catch (const std::system_error &) {
+                // Without a thread the block is done here; the workers that
+                // exist take the rest.
+            }
+        }
+        if (threads.empty()) {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.clear();
+            run(*j, here_deflater, here_inflater);
+            j->done = true;
+        }
+    }
+
+    // A block that ends in a failure found without any zlib work.
+    void add_done(job *j)
+    {
+        j->done = true;
+        order.push_back(j);
+    }
+
+    // Waits for a block. Deflating, the stream's thread has nothing else to do
+    // and takes on any block no worker has started; inflating, it only does
+    // the block it waits for, and goes back to its reader sooner.
+    void wait(job *j)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!j->done) {
+            if (!queue.empty() && (j->deflating || queue.front() == j)) {
+                run_next(lock, here_deflater, here_inflater);
+                continue;
+            }
+            finished.wait(lock, [j] { return j->done; });
+        }
+    }
+
+    bool is_done(job *j)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return j->done;
+    }
+
+    void pop_front()
+    {
+        spare.push_back(order.front());
+        order.pop_front();
+    }
+
+    static void run(job &j, z_stream *&deflater, z_stream *&inflater)
+    {
+        try {
+            j.outcome = j.deflating
+                            ? deflate_block(deflater, j.input.data(), j.input_length, j.output.data(), j.capacity)
+                            : inflate_block(inflater, j.input.data(), j.input_length, j.output.data(), j.capacity);
+        } catch (const std::bad_alloc &) {
+            // No exception may leave a worker; the stream raises it as zlib's own.
+            j.outcome = block_outcome{};
+            j.outcome.zlib_result = Z_MEM_ERROR;
+            j.outcome.operation = j.deflating ? "deflateInit" : "inflateInit";
+        }
+    }
+
+    // Takes the oldest queued block and does it outside the lock.
+    void run_next(std::unique_lock<std::mutex> &lock, z_stream *&deflater, z_stream *&inflater)
+    {
+        job *j = queue.front();
+        queue.pop_front();
+        lock.unlock();
+        run(*j, deflater, inflater);
+        lock.lock();
+        j->done = true;
+        finished.notify_all();
+    }
+
+    void work()
+    {
+        z_stream *deflater = nullptr, *inflater = nullptr;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            ++idle;
+            work_ready.wait(lock, [this] { return stopping || !queue.empty(); });
+            --idle;
+            if (stopping) break;
+            run_next(lock, deflater, inflater);
+        }
+        lock.unlock();
+        end_streams(deflater, inflater);
+    }
+
+    const size_t max_workers;
+    const size_t depth;
+    std::deque<job *> order;
+    std::vector<std::unique_ptr<job>> jobs;
+    std::vector<job *> spare;
+    z_stream *here_deflater = nullptr, *here_inflater = nullptr;
+
+    std::mutex mutex;
+    std::condition_variable work_ready, finished;
+    std::deque<job *> queue;
+    std::vector<std::thread> threads;
+    size_t idle = 0;
+    bool stopping = false;
+};
+
 compressed_filest::compressed_filest()
     : block_buffer(default_block_buffer), block_buffer_size(DEFAULT_BLOCK_BUFFER_SIZE),
       compressed_buffer(default_compressed_buffer), compressed_buffer_size(DEFAULT_COMPRESSED_BUFFER_SIZE)
@@ -95,14 +390,8 @@ compressed_filest::~compressed_filest()
     } catch (...) {
         // A destructor cannot report; the writer that cared called close itself.
     }
-    if (deflater) {
-        deflateEnd(deflater);
-        delete deflater;
-    }
-    if (inflater) {
-        inflateEnd(inflater);
-        delete inflater;
-    }
+    pipeline.reset();
+    end_streams(deflater, inflater);
 }
 
 void compressed_filest::set_buffers(uint8_t *block, int32_t block_size, uint8_t *compressed_bytes,
@@ -141,6 +430,14 @@ void compressed_filest::clear_error()
     fail_text.clear();
 }
 
+int32_t compressed_filest::worker_count() const
+{
+    if (thread_setting >= 0) return thread_setting;
+    // One core stays with the thread that fills or reads the blocks.
+    static const int32_t automatic = std::clamp((int32_t)std::thread::hardware_concurrency() - 1, 0, 16);
+    return automatic;
+}
+
 bool compressed_filest::open(const std::string &name, bool for_reading)
 {
     if (name.empty()) return false;
@@ -149,6 +446,7 @@ bool compressed_filest::open(const std::string &name, bool for_reading)
     fill = 0;
     read_position = 0;
     block_length = 0;
+    blocks_loaded = 0;
     clear_error();
     // A reader never writes, so a save on read-only media still loads.
     file = std::fopen(name.c_str(), for_reading ? "rb" : "wb");
@@ -169,13 +467,96 @@ bool compressed_filest::write_raw(const void *bytes, size_t length)
     return true;
 }
 
-bool compressed_filest::read_raw(void *destination, size_t length)
+bool compressed_filest::read_frame(void *destination, size_t length, std::string &error)
 {
     if (length == 0) return true;
-    if (std::fread(destination, 1, length, file) != length)
-        return fail(std::feof(file) ? "Error loading file: unexpected end of file"
-                                    : std::string("Error loading file: read failed (") + std::strerror(errno) + ")");
-    return true;
+    if (std::fread(destination, 1, length, file) == length) return true;
+    error = std::feof(file) ? "Error loading file: unexpected end of file"
+                            : std::string("Error loading file: read failed (") + std::strerror(errno) + ")";
+    return false;
+}
+
+bool compressed_filest::read_raw(void *destination, size_t length)
+{
+    std::string error;
+    return read_frame(destination, length, error) || fail(error);
+}
+
+// ---- Writing blocks ----
+
+// Writes one deflated block behind its length. A block that failed to deflate
+// fails the stream, so nothing after it reaches the file, and raises the zlib
+// error as a block deflated here always has.
+bool compressed_filest::write_block(const block_outcome &outcome, const uint8_t *bytes)
+{
+    if (outcome.zlib_result != Z_OK) {
+        fail(std::string("Error saving file: ") + outcome.operation + zlib_result_text(outcome.zlib_result));
+        zlib_check(outcome.zlib_result, outcome.operation);
+    }
+    if (outcome.length == 0) return true;
+    int32_t le = to_little_endian(outcome.length);
+    return write_raw(&le, 4) && write_raw(bytes, (size_t)outcome.length);
+}
+
+bool compressed_filest::compress_block_here()
+{
+    block_outcome o = deflate_block(deflater, block_buffer, fill, compressed_buffer, compressed_buffer_size);
+    if (o.zlib_result != Z_OK) return write_block(o, nullptr);
+    fill = 0;
+    read_position = 0;
+    return write_block(o, compressed_buffer);
+}
+
+// Writes the finished blocks at the front of the line, in order: all of them
+// when `all`, else those already done and, while the line is full, the oldest.
+bool compressed_filest::write_finished_blocks(bool all)
+{
+    block_pipeline &p = *pipeline;
+    while (!p.order.empty()) {
+        block_pipeline::job *j = p.order.front();
+        if (!all && p.order.size() < p.depth && !p.is_done(j)) break;
+        p.wait(j);
+        if (fail_state || j->outcome.zlib_result != Z_OK) {
+            // The first failure is the one reported; later blocks are dropped.
+            const bool raise = !fail_state;
+            const block_outcome failed_block = j->outcome;
+            while (!p.order.empty()) {
+                p.wait(p.order.front());
+                p.pop_front();
+            }
+            if (raise) write_block(failed_block, nullptr);
+            return false;
+        }
+        bool ok = write_block(j->outcome, j->output.data());
+        p.pop_front();
+        if (!ok) return write_finished_blocks(true);
+    }
+    return !fail_state;
+}
+
+// Passes the filled part of the block buffer on: to a worker when the stream
+// has them, else deflated and written at once.
+bool compressed_filest::hand_off_block()
+{
+    const int32_t workers = worker_count();
+    if (workers == 0 && !pipeline) return compress_block_here();
+    if (!pipeline) {
+        const size_t job_bytes = (size_t)block_buffer_size + compressBound((uLong)block_buffer_size);
+        const size_t depth = std::clamp<size_t>(PIPELINE_MEMORY / job_bytes, 2, 3 * (size_t)std::max(workers, 1));
+        pipeline = std::make_unique<block_pipeline>(std::max(workers, 1), depth);
+    }
+    block_pipeline::job *j = pipeline->take_job();
+    j->deflating = true;
+    j->input.assign(block_buffer, block_buffer + fill);
+    j->input_length = fill;
+    // The bound zlib guarantees, but never beyond the stream's own compressed
+    // buffer: a block that would not fit there fails here as well.
+    j->capacity = (int32_t)std::min<uLong>((uLong)compressed_buffer_size, compressBound((uLong)fill));
+    if (j->output.size() < (size_t)j->capacity) j->output.resize((size_t)j->capacity);
+    fill = 0;
+    read_position = 0;
+    pipeline->submit(j);
+    return write_finished_blocks(false);
 }
 
 bool compressed_filest::flush()
@@ -183,32 +564,10 @@ bool compressed_filest::flush()
     if (!file) return false;
     if (fail_state) return false;
     if (writing && compressed && fill > 0) {
-        if (!deflater) {
-            auto *made = new z_stream{};
-            int result = deflateInit2(made, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
-            if (result != Z_OK) delete made;
-            zlib_check(result, "deflateInit");
-            deflater = made;
-        } else {
-            zlib_check(deflateReset(deflater), "deflateInit");
-        }
-        deflater->next_in = block_buffer;
-        deflater->avail_in = (uInt)fill;
-        deflater->next_out = compressed_buffer;
-        deflater->avail_out = (uInt)compressed_buffer_size;
-        int result = deflate(deflater, Z_FINISH);
-        // A compressed buffer too small for the block leaves deflate short of
-        // its end; that is a buffer error, never a cut block on disk.
-        if (result == Z_OK) result = Z_BUF_ERROR;
-        if (result != Z_STREAM_END) zlib_check(result, "deflate");
-        int32_t length = (int32_t)deflater->total_out;
-        fill = 0;
-        read_position = 0;
-        if (length != 0) {
-            int32_t le = to_little_endian(length);
-            if (!write_raw(&le, 4) || !write_raw(compressed_buffer, (size_t)length)) return false;
-        }
+        if (pipeline ? !hand_off_block() : !compress_block_here()) return false;
     }
+    // Blocks handed off are written whatever the mode is now.
+    if (writing && pipeline && !write_finished_blocks(true)) return false;
     if (writing && std::fflush(file) != 0)
         return fail(std::string("Error saving file: write failed (") + std::strerror(errno) + ")");
     return true;
@@ -221,10 +580,12 @@ bool compressed_filest::close()
     try {
         if (writing) ok = flush();
     } catch (...) {
+        pipeline.reset();
         std::fclose(file);
         file = nullptr;
         throw;
     }
+    pipeline.reset();
     if (std::fclose(file) != 0 && writing)
         ok = fail(std::string("Error saving file: close failed (") + std::strerror(errno) + ")");
     file = nullptr;
@@ -245,10 +606,14 @@ bool compressed_filest::write_data(const void *bytes, int32_t length)
     if (!file || fail_state) return false;
     if (!writing) return false;
     if (length <= 0) return true;
-    if (!compressed) return write_raw(bytes, (size_t)length);
+    if (!compressed) {
+        // Blocks handed off before the switch to raw come first.
+        if (pipeline && !write_finished_blocks(true)) return false;
+        return write_raw(bytes, (size_t)length);
+    }
     const uint8_t *source = static_cast<const uint8_t *>(bytes);
     while (length > 0) {
-        if (fill >= block_buffer_size && !flush()) return false;
+        if (fill >= block_buffer_size && !hand_off_block()) return false;
         int32_t part = std::min(length, block_buffer_size - fill);
         std::memcpy(block_buffer + fill, source, (size_t)part);
         fill += part;
@@ -258,10 +623,20 @@ bool compressed_filest::write_data(const void *bytes, int32_t length)
     return true;
 }
 
+// ---- Reading blocks ----
+
 bool compressed_filest::load_block()
 {
     read_position = 0;
     fill = 0;
+    // A file of one block never starts a thread; from the second block on the
+    // workers inflate ahead of the reader.
+    if (worker_count() == 0 || (!pipeline && blocks_loaded == 0)) return load_block_here();
+    return load_block_ahead();
+}
+
+bool compressed_filest::load_block_here()
+{
     int32_t length;
     if (!read_raw(&length, 4)) return false;
     length = to_little_endian(length);
@@ -269,45 +644,94 @@ bool compressed_filest::load_block()
     if (length <= 0 || length > compressed_buffer_size)
         return fail("Error loading file: block length " + std::to_string(length) + " out of range");
     if (!read_raw(compressed_buffer, (size_t)length)) return false;
+    ++blocks_loaded;
+    block_outcome o = inflate_block(inflater, compressed_buffer, length, block_buffer, block_buffer_size);
+    if (o.zlib_result != Z_OK) zlib_check(o.zlib_result, o.operation);
+    if (!o.fail_text.empty()) return fail(o.fail_text);
+    fill = o.length;
+    return true;
+}
 
-    if (!inflater) {
-        auto *made = new z_stream{};
-        int result = inflateInit2(made, 15);
-        if (result != Z_OK) delete made;
-        zlib_check(result, "inflateInit");
-        inflater = made;
-    } else {
-        zlib_check(inflateReset(inflater), "inflateInit");
-    }
-    inflater->next_in = compressed_buffer;
-    inflater->avail_in = (uInt)length;
-    inflater->next_out = block_buffer;
-    inflater->avail_out = (uInt)block_buffer_size;
-    int result = Z_OK;
-    while (inflater->avail_out > 0 && inflater->avail_in > 0) {
-        result = inflate(inflater, Z_NO_FLUSH);
-        if (result == Z_STREAM_END) break;
-        zlib_check(result, "inflate");
-    }
-    // A stream that used up its bytes without reaching its end was cut short;
-    // its Adler-32 check was never seen, so its data cannot be trusted.
-    if (result != Z_STREAM_END && inflater->avail_out > 0) zlib_check(Z_BUF_ERROR, "inflate");
-    if (result != Z_STREAM_END) {
-        // The block buffer is full. Only the stream's trailer may remain: a block
-        // written through a larger buffer would otherwise be cut here in silence
-        // and the reader would go on with the next block's bytes.
-        uint8_t spare;
-        inflater->next_out = &spare;
-        inflater->avail_out = 1;
-        result = inflater->avail_in > 0 ? inflate(inflater, Z_NO_FLUSH) : Z_BUF_ERROR;
-        if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR) zlib_check(result, "inflate");
-        if (result != Z_STREAM_END || inflater->avail_out == 0) {
-            fill = 0;
-            return fail("Error loading file: block larger than " + std::to_string(block_buffer_size) + " bytes");
+// Reads the frames of the next blocks and hands them to the workers until
+// the line is full. A damaged frame ends the reading ahead; its failure waits
+// in line for the reader, who may never get that far.
+void compressed_filest::read_ahead()
+{
+    block_pipeline &p = *pipeline;
+    while (!ahead_stopped && p.order.size() < p.depth) {
+        block_pipeline::job *j = p.take_job();
+        std::string error;
+        int32_t length = 0;
+        if (read_frame(&length, 4, error)) {
+            length = to_little_endian(length);
+            if (length <= 0 || length > compressed_buffer_size)
+                error = "Error loading file: block length " + std::to_string(length) + " out of range";
+            else if (j->input.size() < (size_t)length)
+                j->input.resize((size_t)length);
+            if (error.empty()) read_frame(j->input.data(), (size_t)length, error);
         }
+        if (!error.empty()) {
+            j->outcome.fail_text = error;
+            ahead_stopped = true;
+            p.add_done(j);
+            return;
+        }
+        ahead_offset += 4 + (int64_t)length;
+        j->deflating = false;
+        j->input_length = length;
+        j->capacity = block_buffer_size;
+        j->end_offset = ahead_offset;
+        if (j->output.size() < (size_t)block_buffer_size) j->output.resize((size_t)block_buffer_size);
+        p.submit(j);
     }
-    fill = (int32_t)inflater->total_out;
-    if (fill == 0) return fail("Error loading file: empty block");
+}
+
+bool compressed_filest::load_block_ahead()
+{
+    if (!pipeline) {
+        const int32_t workers = worker_count();
+        const size_t job_bytes = (size_t)block_buffer_size + (size_t)compressed_buffer_size;
+        const size_t depth = std::clamp<size_t>(PIPELINE_MEMORY / job_bytes, 2, 3 * (size_t)workers);
+        pipeline = std::make_unique<block_pipeline>(workers, depth);
+        consumed_offset = ahead_offset = (int64_t)ftello(file);
+        ahead_stopped = false;
+    }
+    block_pipeline &p = *pipeline;
+    read_ahead();
+    block_pipeline::job *j = p.order.front();
+    p.wait(j);
+    const block_outcome o = j->outcome;
+    block_length = j->input_length;
+    if (o.zlib_result == Z_OK && o.fail_text.empty()) {
+        std::memcpy(block_buffer, j->output.data(), (size_t)o.length);
+        consumed_offset = j->end_offset;
+    }
+    p.pop_front();
+    if (o.zlib_result != Z_OK || !o.fail_text.empty()) {
+        // The file is left just past the failed block, as a reader without
+        // workers leaves it, should the caller clear the error and go on.
+        if (j->end_offset >= 0) consumed_offset = j->end_offset;
+        const bool read_past = !p.order.empty();
+        pipeline.reset();
+        if (read_past) fseeko(file, (off_t)consumed_offset, SEEK_SET);
+        if (o.zlib_result != Z_OK) zlib_check(o.zlib_result, o.operation);
+        return fail(o.fail_text);
+    }
+    ++blocks_loaded;
+    fill = o.length;
+    // The workers go on while the caller reads this block.
+    read_ahead();
+    return true;
+}
+
+// Raw reads take the bytes after the last block handed out, so the blocks
+// read ahead are dropped and the file goes back to there.
+bool compressed_filest::settle_read_ahead()
+{
+    if (!pipeline || writing) return true;
+    pipeline.reset();
+    if (fseeko(file, (off_t)consumed_offset, SEEK_SET) != 0)
+        return fail(std::string("Error loading file: seek failed (") + std::strerror(errno) + ")");
     return true;
 }
 
@@ -321,7 +745,7 @@ bool compressed_filest::read_data(void *destination, int32_t length)
     }
     if (!file || fail_state) return false;
     if (length <= 0) return true;
-    if (!compressed) return read_raw(destination, (size_t)length);
+    if (!compressed) return settle_read_ahead() && read_raw(destination, (size_t)length);
     uint8_t *target = static_cast<uint8_t *>(destination);
     while (length > 0) {
         if (fill == 0 || read_position >= fill) {
@@ -421,6 +845,7 @@ bool compressed_filest::read_string(std::string &text)
 bool compressed_filest::write_file_int32(int32_t value)
 {
     if (!file || fail_state) return false;
+    if (pipeline && !write_finished_blocks(true)) return false;
     int32_t le = to_little_endian(value);
     return write_raw(&le, 4);
 }
@@ -428,6 +853,7 @@ bool compressed_filest::write_file_int32(int32_t value)
 bool compressed_filest::read_file_int32(int32_t &destination)
 {
     if (!file || fail_state) return false;
+    if (!settle_read_ahead()) return false;
     int32_t le;
     if (!read_raw(&le, 4)) return false;
     destination = to_little_endian(le);
@@ -490,7 +916,8 @@ bool compressed_filest::read_byte_array(uint8_t *&bytes, int32_t &size)
 {
     int32_t count;
     if (!read_int32(count)) return false;
-    if (count <= 0) {
+    if (count < 0) return fail("Error loading file: count " + std::to_string(count) + " out of range");
+    if (count == 0) {
         delete[] bytes;
         bytes = nullptr;
         size = 0;

@@ -3,14 +3,19 @@
 // little-endian values go through a block buffer; in compressed mode each full
 // (or final) block is deflated into one self-contained zlib stream preceded by
 // its signed 32-bit length, in raw mode the bytes go straight to the file.
+// Because every block stands alone, a writer deflates full blocks on a few
+// worker threads and writes them in order, and a reader inflates the blocks
+// ahead of the one being read; the bytes on disk are the same as on one thread.
 // Also the shared block buffers and the small record serialisers built on it.
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct z_stream_s;
+struct compressed_block_outcome;
 
 // Buffer pairs shared by every stream that points at them. The save and world
 // code uses the 20,000 / 80,000-byte pair; streams made by the constructor use a
@@ -46,14 +51,19 @@ public:
     // The 20,000 / 80,000-byte pair of the save and world files.
     void use_save_buffers();
 
+    // Worker threads for whole blocks: -1 (the default) picks a count from the
+    // machine, 0 keeps every block on the calling thread. At most a few blocks
+    // per worker are in flight, so memory stays bounded whatever the file size.
+    void set_threads(int32_t count) { thread_setting = count; }
+
     bool open(const std::string &name, bool for_reading);
     bool is_open() const { return file != nullptr; }
     // Deflates and writes the partly filled block of a writer and pushes the
     // file's own buffer to disk; false when no file is open or a write failed.
     bool flush();
-    // Flushes a writer's last block, then closes. False when anything written
-    // since open failed to reach the file, so a cut-short save is never taken
-    // for a whole one.
+    // Flushes a writer's last block, waits for every block in flight, then
+    // closes. False when anything written since open failed to reach the file,
+    // so a cut-short save is never taken for a whole one.
     bool close();
 
     // The sticky failure state: set by the first failed write or read (a
@@ -112,8 +122,21 @@ public:
     bool compressed = true;
 
 private:
+    struct block_pipeline;
+    using block_outcome = compressed_block_outcome;
+
     bool fail(const std::string &text);
+    int32_t worker_count() const;
     bool load_block();
+    bool load_block_here();
+    bool load_block_ahead();
+    void read_ahead();
+    bool read_frame(void *destination, size_t length, std::string &error);
+    bool settle_read_ahead();
+    bool compress_block_here();
+    bool hand_off_block();
+    bool write_finished_blocks(bool all);
+    bool write_block(const block_outcome &outcome, const uint8_t *bytes);
     bool read_raw(void *destination, size_t length);
     bool write_raw(const void *bytes, size_t length);
     template <class T> bool read_count_then(std::vector<T> &values);
@@ -137,6 +160,17 @@ private:
     // costs no allocation.
     z_stream_s *deflater = nullptr;
     z_stream_s *inflater = nullptr;
+
+    // Blocks on the worker threads, oldest first; absent until a stream has a
+    // second block to handle and dropped at close.
+    std::unique_ptr<block_pipeline> pipeline;
+    int32_t thread_setting = -1;
+    int64_t blocks_loaded = 0;
+    // A reader's file offsets: past the last block handed to the caller, and
+    // past the last block read ahead (a raw read goes back to the first).
+    int64_t consumed_offset = 0;
+    int64_t ahead_offset = 0;
+    bool ahead_stopped = false;
 };
 
 // ---- Record serialisers shared by the abstract buildings, sites and items ----

@@ -184,69 +184,107 @@ void renderer_2d_base::draw_grid_cell(bool top, int32_t x, int32_t y)
     draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
 }
 
-// The same for every cell of a grid in one pass, drawing exactly what
-// draw_grid_cell would: an unchanged cell takes last frame's cache entry from its
-// memo, and plain colour cells become pending fills.
+// What a cell's key is made of, as far as the memo must tell: the index (as
+// build_cell_key chooses it), the flags, the tint bits that decide whether a
+// picture takes the colours, and the cell's colours and character.
+renderer_2d_base::cell_memost renderer_2d_base::cell_look(const screen_gridst &g, int32_t i, bool top,
+                                                          bool graphics, bool lower_drawn) const
+{
+    const screen_cellst &c = g.cells[i];
+    const int32_t texture = g.texture[i];
+    cell_memost look;
+    look.key_flags = cell_key_flags(c, top, lower_drawn);
+    const bool picture = graphics && texture != 0;
+    look.index = picture                 ? texture
+                 : top && pass_basic_font ? init.basic_font.glyph_texpos[c.ch]
+                                          : glyph_of(*pass_font, c.ch, g.flags[i]);
+    look.tint = picture ? g.flags[i] & (SCREEN_FLAG_TINT_FG | SCREEN_FLAG_TINT_BG) : 0;
+    std::memcpy(&look.cell_bits, &c, sizeof look.cell_bits);
+    return look;
+}
+
+bool renderer_2d_base::memo_holds(const cell_memost &memo, const cell_memost &look) const
+{
+    return memo.generation == cache_generation && memo.entry && memo.entry->texture &&
+           memo.cell_bits == look.cell_bits && memo.index == look.index &&
+           memo.key_flags == look.key_flags && memo.tint == look.tint;
+}
+
+bool renderer_2d_base::lower_memo_holds(const cell_memost &memo, int32_t lower) const
+{
+    return memo.lower_generation == cache_generation && memo.lower_index == lower && memo.lower_entry &&
+           memo.lower_entry->texture;
+}
+
+// One cell of the full pass, drawing exactly what draw_grid_cell would: an
+// unchanged cell takes last frame's cache entries from its memo, and a plain
+// colour cell becomes a pending fill.
+void renderer_2d_base::draw_batched_cell(const screen_gridst &g, bool top, bool graphics, int32_t x,
+                                         int32_t y, cell_memost &memo)
+{
+    const int32_t i = x * gps.rows + y;
+    const int32_t px = x * tile_w + origin_x, py = y * tile_h + origin_y;
+    bool lower_drawn = false;
+    if (graphics) {
+        if (const int32_t lower = g.lower_texture[i]) {
+            if (!lower_memo_holds(memo, lower)) {
+                texture_key key;
+                key.index = lower;
+                key.flags = KEY_LOWER;
+                memo.lower_entry = &cached_entry(key);
+                memo.lower_index = lower;
+                memo.lower_generation = cache_generation;
+            }
+            // Drawn at once: the cell's own picture goes over it.
+            draw_cell_entry(*memo.lower_entry, px, py, tile_w, tile_h, false);
+            lower_drawn = true;
+        }
+    }
+    if (g.cells[i].ch == 0 && g.texture[i] == 0)
+        return;
+    const cell_memost look = cell_look(g, i, top, graphics, lower_drawn);
+    if (!memo_holds(memo, look)) {
+        texture_key key;
+        build_cell_key(g, i, top, key);
+        key.flags = look.key_flags;
+        memo.entry = &cached_entry(key);
+        memo.cell_bits = look.cell_bits;
+        memo.index = look.index;
+        memo.key_flags = look.key_flags;
+        memo.tint = look.tint;
+        memo.generation = cache_generation;
+    }
+    const cached_key_texturest &entry = *memo.entry;
+    if (!entry.texture || entry.kind == cached_draw_kind::invisible)
+        return;
+    if (entry.kind == cached_draw_kind::solid) {
+        add_fill(entry, px, py);
+        return;
+    }
+    SDL_Rect dst{px, py, tile_w, tile_h};
+    SDL_RenderCopy(sdl_renderer, entry.texture, nullptr, &dst);
+}
+
+// The margins beyond the main grid's last row and column, in graphics mode.
+void renderer_2d_base::draw_grid_margins()
+{
+    const int32_t cols = gps.columns, rows = gps.rows;
+    for (int32_t y = 0; y < rows; ++y)
+        draw_margins(cols - 1, y, true);
+    for (int32_t x = 0; x < cols - 1; ++x)
+        draw_margins(x, rows - 1, true);
+}
+
+// Every cell of a grid through the renderer, one call per cell.
 void renderer_2d_base::draw_grid_batched(bool top, bool graphics)
 {
     const screen_gridst &g = top ? gps.top_grid : gps.main_grid;
-    const int32_t cols = gps.columns, rows = gps.rows;
     cell_memost *memos = (top ? top_memo : main_memo).data();
-    for (int32_t x = 0; x < cols; ++x) {
-        const int32_t px = x * tile_w + origin_x;
-        for (int32_t y = 0; y < rows; ++y) {
-            const int32_t i = x * rows + y;
-            const int32_t py = y * tile_h + origin_y;
-            bool lower_drawn = false;
-            if (graphics) {
-                if (const int32_t lower = g.lower_texture[i]) {
-                    texture_key key;
-                    key.index = lower;
-                    key.flags = KEY_LOWER;
-                    // Drawn at once: the cell's own picture goes over it.
-                    draw_cell_entry(cached_entry(key), px, py, tile_w, tile_h, false);
-                    lower_drawn = true;
-                }
-                if (!top && (y == rows - 1 || x == cols - 1))
-                    draw_margins(x, y, true);
-            }
-            const screen_cellst &c = g.cells[i];
-            const int32_t texture = g.texture[i];
-            if (c.ch == 0 && texture == 0)
-                continue;
-            const uint32_t key_flags = cell_key_flags(c, top, lower_drawn);
-            // What the key is made of: the index (as build_cell_key chooses it),
-            // the flags and at most the cell's colours.
-            const int32_t index = graphics && texture != 0 ? texture
-                                  : top && pass_basic_font
-                                      ? init.basic_font.glyph_texpos[c.ch]
-                                      : glyph_of(*pass_font, c.ch, g.flags[i]);
-            uint64_t cell_bits;
-            std::memcpy(&cell_bits, &c, sizeof cell_bits);
-            cell_memost &memo = memos[i];
-            if (memo.generation != cache_generation || !memo.entry || !memo.entry->texture ||
-                memo.cell_bits != cell_bits || memo.index != index ||
-                memo.key_flags != key_flags) {
-                texture_key key;
-                build_cell_key(g, i, top, key);
-                key.flags = key_flags;
-                memo.entry = &cached_entry(key);
-                memo.cell_bits = cell_bits;
-                memo.index = index;
-                memo.key_flags = key_flags;
-                memo.generation = cache_generation;
-            }
-            const cached_key_texturest &entry = *memo.entry;
-            if (!entry.texture || entry.kind == cached_draw_kind::invisible)
-                continue;
-            if (entry.kind == cached_draw_kind::solid) {
-                add_fill(entry, px, py);
-                continue;
-            }
-            SDL_Rect dst{px, py, tile_w, tile_h};
-            SDL_RenderCopy(sdl_renderer, entry.texture, nullptr, &dst);
-        }
-    }
+    for (int32_t x = 0; x < gps.columns; ++x)
+        for (int32_t y = 0; y < gps.rows; ++y)
+            draw_batched_cell(g, top, graphics, x, y, memos[x * gps.rows + y]);
+    if (graphics && !top)
+        draw_grid_margins();
 }
 
 void renderer_2d_base::draw_main_cell(int32_t x, int32_t y)
@@ -357,8 +395,19 @@ void renderer_2d_base::draw_top_layered(int32_t x, int32_t y)
 
 void renderer_2d_base::draw_screen_grids()
 {
-    if (!gps.main_grid.cells)
+    bool clear_first = clear_pending;
+    clear_pending = false;
+    if (!gps.main_grid.cells) {
+        if (clear_first)
+            clear_window();
         return;
+    }
+    // Pictures under the grid need the cleared window beneath them.
+    if (clear_first &&
+        (gps.background_image != -1 || gps.show_logo || !gps.overlay_marks.empty())) {
+        clear_window();
+        clear_first = false;
+    }
     if (gps.background_image != -1) {
         // Stretched over the window: in windowed mode the display's bounds are
         // larger than the window and would crop the picture.
@@ -399,7 +448,11 @@ void renderer_2d_base::draw_screen_grids()
     merge_fills = scale_x == 1.0f && scale_y == 1.0f;
     // Cells of one grid never overlap, so the fills may wait until the grid is done;
     // the layered pictures drawn over the grid come after them.
-    draw_grid_batched(false, graphics);
+    if (!compose_grid(false, graphics, clear_first)) {
+        if (clear_first)
+            clear_window();
+        draw_grid_batched(false, graphics);
+    }
     flush_fills();
     // Only anchors of layered pictures have anything to draw.
     if (graphics)
@@ -408,7 +461,8 @@ void renderer_2d_base::draw_screen_grids()
                 if (gps.main_grid.layered_texture[x * rows + y] != 0)
                     draw_main_layered(x, y);
     if (gps.top_in_use && gps.top_grid.cells) {
-        draw_grid_batched(true, graphics);
+        if (!compose_grid(true, graphics, false))
+            draw_grid_batched(true, graphics);
         flush_fills();
         if (graphics)
             for (int32_t x = 0; x < cols; ++x)
@@ -465,7 +519,15 @@ void renderer_2d::draw_frame()
         return;
     world_layer_bufferst *world = gps.world_layer_buffer;
     if (gps.redraw_level != 0) {
-        clear_window();
+        bool layers = world && (world->flags & 1);
+        for (int slot = 0; slot < MAP_LAYER_BUFFER_SLOTS; ++slot)
+            layers = layers || active(gps.map_layer_buffer[slot]);
+        // With nothing drawn under the grids, the grid pass clears only what
+        // its cells leave uncovered.
+        if (layers)
+            clear_window();
+        else
+            clear_pending = true;
         for (int slot = MAP_LAYER_BUFFER_SLOTS - 1; slot >= 1; --slot)
             if (active(gps.map_layer_buffer[slot]))
                 draw_map_layer(gps.map_layer_buffer[slot]);

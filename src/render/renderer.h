@@ -10,18 +10,23 @@
 // draws the same grids without a window for the world-map image export.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "render/texture_cache.h"
 
+class row_workers;
+struct SDL_PixelFormat;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 struct init_fontst;
 struct map_layer_bufferst;
 struct screen_cellst;
+struct screen_gridst;
 struct world_layer_bufferst;
 
 // What the cache holds for one key: the uploaded texture and what drawing it
@@ -30,10 +35,21 @@ struct world_layer_bufferst;
 // not at all; both give exactly the pixels the copy would.
 enum class cached_draw_kind : uint8_t { copy, solid, invisible };
 
+// How the frame composer puts an entry straight onto the software renderer's
+// surface: not at all (the renderer must draw it: it blends, or no surface
+// format was known), nothing, a fill, or a copy of pixels kept for that.
+enum class cached_direct_kind : uint8_t { none, skip, fill, copy };
+
 struct cached_key_texturest {
     SDL_Texture *texture = nullptr;
     cached_draw_kind kind = cached_draw_kind::copy;
     uint8_t red = 0, green = 0, blue = 0;
+    // The pixels a copy of the texture leaves on a surface of the renderer's
+    // direct format: one pixel for a fill, direct_w x direct_h for a copy.
+    cached_direct_kind direct = cached_direct_kind::none;
+    uint32_t direct_fill = 0;
+    int32_t direct_w = 0, direct_h = 0;
+    std::vector<uint32_t> direct_pixels;
 };
 
 // Sizing limits shared by the window and grid layout.
@@ -150,6 +166,14 @@ public:
     // Copies a cached texture for the key into a pixel rectangle (nothing when absent).
     void draw_key(const texture_key &key, int32_t x, int32_t y, int32_t w, int32_t h);
 
+    // Threads that compose the character grids straight into the software
+    // renderer's surface: -1 chooses from the grid size and the machine, 0
+    // leaves every cell to the renderer (the per-cell path), 1 composes on the
+    // calling thread alone. The pixels are the same whichever is chosen.
+    int32_t compose_threads = -1;
+    // Cells the last grid pass composed itself; the rest went through the renderer.
+    int32_t composed_cells = 0;
+
     SDL_Window *window = nullptr;
     SDL_Renderer *sdl_renderer = nullptr;
     SDL_Texture *target_texture = nullptr;
@@ -169,8 +193,14 @@ public:
     int32_t zoom_offset = 0;
     int32_t fit_offset = 0;
     int32_t natural_cols = 1, natural_rows = 1;
+    // The pixel format the composer writes (the window's, when the renderer
+    // is the software one; else 0) and its layout.
+    uint32_t direct_format = 0;
+    SDL_PixelFormat *direct_pixel_format = nullptr;
 
 protected:
+    // Set by a full redraw that left the window's clear to the grid pass.
+    bool clear_pending = false;
     // The grid the zoom and fit offsets ask for, optionally clamped to the limits.
     void target_grid(int32_t &cols, int32_t &rows, bool clamped) const;
     void compute_fit();
@@ -186,8 +216,12 @@ private:
         uint64_t cell_bits = 0;
         int32_t index = 0;
         uint32_t key_flags = 0;
+        int32_t tint = 0;  // the tint bits of the cell's flag word
         const cached_key_texturest *entry = nullptr;
         uint32_t generation = 0;
+        int32_t lower_index = 0;
+        const cached_key_texturest *lower_entry = nullptr;
+        uint32_t lower_generation = 0;
     };
     struct pending_fillst {
         uint32_t rgb;
@@ -199,8 +233,30 @@ private:
     const init_fontst *pass_font = nullptr;  // the main font for this pass
     bool pass_basic_font = false;
 
+    // The frame composer: cells whose memo holds entries it can put down itself
+    // go straight into the surface, in bands of rows over the worker threads;
+    // the rest are drawn through the renderer after. With `clear_first` the
+    // window is taken as cleared to black, which the composer does itself
+    // wherever no opaque cell covers it. False when the surface cannot be
+    // written directly (another renderer, a scale, a target texture).
+    struct compose_passst;
+    bool compose_grid(bool top, bool graphics, bool clear_first);
+    void compose_band(const compose_passst &pass, int32_t y0, int32_t y1, std::vector<int32_t> &deferred);
+    SDL_Surface *direct_surface();
+    void prepare_direct(cached_key_texturest &entry, SDL_Surface *upload, bool filled, bool opaque);
+    std::unique_ptr<row_workers> workers;
+    int32_t workers_asked = 0;
+    std::vector<std::vector<int32_t>> band_deferred;
+
+    cell_memost cell_look(const screen_gridst &g, int32_t i, bool top, bool graphics, bool lower_drawn) const;
+    bool memo_holds(const cell_memost &memo, const cell_memost &look) const;
+    bool lower_memo_holds(const cell_memost &memo, int32_t lower) const;
     void draw_grid_cell(bool top, int32_t x, int32_t y);
     void draw_grid_batched(bool top, bool graphics);
+    void draw_grid_margins();
+    // One cell of the batched pass; margins are the caller's.
+    void draw_batched_cell(const screen_gridst &g, bool top, bool graphics, int32_t x, int32_t y,
+                           cell_memost &memo);
     // The font's space on black at a cell beyond the grid's last row or column.
     void draw_margin(int32_t x, int32_t y, bool batched);
     void draw_margins(int32_t x, int32_t y, bool batched);

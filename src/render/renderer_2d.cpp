@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/enabler.h"
 #include "core/init.h"
+#include "render/row_workers.h"
 #include "render/screen.h"
 
 namespace {
@@ -44,7 +46,10 @@ renderer_2d_base::renderer_2d_base() : texture_cache(8)
 
 renderer_2d_base::~renderer_2d_base()
 {
+    workers.reset();
     clear_texture_cache();
+    if (direct_pixel_format)
+        SDL_FreeFormat(direct_pixel_format);
     if (target_texture)
         SDL_DestroyTexture(target_texture);
     if (sdl_renderer)
@@ -75,6 +80,18 @@ bool renderer_2d_base::init_window(int32_t w, int32_t h)
                                   ww, wh, window_flags);
         if (window)
             sdl_renderer = SDL_CreateRenderer(window, -1, renderer_flags);
+        // The software renderer draws into the window's surface, which the
+        // frame composer may then write itself, in the window's format.
+        SDL_RendererInfo info;
+        if (sdl_renderer && SDL_GetRendererInfo(sdl_renderer, &info) == 0 && info.name &&
+            std::strcmp(info.name, "software") == 0) {
+            const Uint32 format = SDL_GetWindowPixelFormat(window);
+            if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(format) &&
+                !SDL_ISPIXELFORMAT_INDEXED(format)) {
+                direct_format = format;
+                direct_pixel_format = SDL_AllocFormat(format);
+            }
+        }
     }
     if (window)
         SDL_SetWindowFullscreen(window, enabler.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

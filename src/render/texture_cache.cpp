@@ -179,6 +179,7 @@ const cached_key_texturest &renderer_2d_base::cached_entry(const texture_key &ke
             if (SDL_Surface *converted = SDL_ConvertSurfaceFormat(composed, opaque_texture_format, 0))
                 upload = converted;
         entry.texture = SDL_CreateTextureFromSurface(sdl_renderer, upload);
+        prepare_direct(entry, upload, filled, opaque);
         if (upload != composed)
             SDL_FreeSurface(upload);
         // A filled background leaves every pixel opaque, so blending would only

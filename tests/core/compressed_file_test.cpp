@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <stdexcept>
 #include <string>
@@ -412,8 +414,6 @@ TEST(CompressedFile, HostileCountsFailWithoutHugeAllocations)
                 compressed_filest f;
                 ASSERT_TRUE(f.open(dir.file("count.dat"), true));
                 f.compressed = compressed;
-                // A byte array with a count of 0 or less is simply empty.
-                if (std::string(reader_name) == "byte array" && count < 0) continue;
                 EXPECT_FALSE(read(f));
                 EXPECT_TRUE(f.failed());
             }
@@ -437,12 +437,15 @@ TEST(CompressedFile, ShortRawReadFails)
 // A save that did not fully reach the disk is never reported as written.
 TEST(CompressedFile, WritingToAFullDeviceReportsFailure)
 {
+    for (int32_t threads : {0, 3})
     for (bool compressed : {false, true}) {
-        SCOPED_TRACE(compressed ? "compressed" : "raw");
+        SCOPED_TRACE(std::string(compressed ? "compressed" : "raw") + ", threads " + std::to_string(threads));
         compressed_filest f;
+        f.set_threads(threads);
         if (!f.open("/dev/full", false)) GTEST_SKIP() << "/dev/full is not available";
         f.compressed = compressed;
         std::vector<int32_t> values(50000, 7);
+        for (size_t i = 0; i < values.size(); i += 3) values[i] = (int32_t)(i * 2654435761u);
         f.write_int_vector(values);
         EXPECT_FALSE(f.flush());
         EXPECT_FALSE(f.close());
@@ -503,10 +506,379 @@ TEST(CompressedFile, RecordSerialisersKeepTheirLayoutAndDefaults)
     EXPECT_EQ(int32_le_at(bytes, nb_at + 4 + 12 * 4), 15);
     EXPECT_EQ(bytes[bytes.size() - 2], 0xFE) << "the second field goes last, as 16 bits";
 
+}
+
+// A fresh record holds -1 wherever a field means "none" (0 is a valid id) and 0
+// elsewhere, field by field.
+TEST(CompressedFile, FreshRecordsHoldTheirDefaultInEveryField)
+{
+    auto fields = [](const int32_t *f, int n) { return std::vector<int32_t>(f, f + n); };
+    int14_recordst r14;
     int8_recordst r8;
-    EXPECT_EQ(std::vector<int32_t>(r8.field, r8.field + 8), (std::vector<int32_t>{0, -1, -1, -1, -1, -1, 0, 0}));
     int7_recordst r7;
-    EXPECT_EQ(std::vector<int32_t>(r7.field, r7.field + 7), (std::vector<int32_t>{0, 0, -1, -1, -1, -1, -1}));
+    named_building_recordst nb;
+    topic_recordst topic;
+    int7_record_groupst group;
+    int_lists_recordst lists;
+    const std::pair<const char *, std::vector<int32_t>> cases[] = {
+        {"14 fields", fields(r14.field, 14)},
+        {"8 fields", fields(r8.field, 8)},
+        {"7 fields", fields(r7.field, 7)},
+        {"named building", [&] {
+             std::vector<int32_t> v{nb.field1, nb.field2};
+             for (int32_t x : nb.field3_15) v.push_back(x);
+             return v;
+         }()},
+        {"topic", {topic.first, topic.second, topic.flags}},
+        {"record group", {group.value, (int32_t)group.records.size(), group.tail[0], group.tail[1]}},
+        {"int lists", {lists.value, (int32_t)(lists.list_a.size() + lists.list_b.size() + lists.bytes.size() +
+                                              lists.list_c.size())}},
+    };
+    const std::vector<int32_t> expected[] = {
+        {-1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, -1, -1, -1, -1, -1, 0, 0},
+        {0, 0, -1, -1, -1, -1, -1},
+        std::vector<int32_t>(15, 0),
+        {-1, -1, 0},
+        {0, 0, 0, 0},
+        {0, 0},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(cases[k].second, expected[k]) << cases[k].first;
+}
+
+// ---- Block edges, the damaged blocks, and existing arrays ----
+
+// A block written through a buffer of `size` bytes, read through the save pair.
+std::string one_block_file(const scratch_folder &dir, const std::string &name, const std::vector<uint8_t> &body)
+{
+    compressed_filest w;
+    EXPECT_TRUE(w.open(dir.file(name), false));
+    w.write_data(body.data(), (int32_t)body.size());
+    EXPECT_TRUE(w.close());
+    return dir.file(name);
+}
+
+TEST(CompressedFile, ABlockMustFitTheReadBufferAndEndWithItsChecksum)
+{
+    scratch_folder dir;
+    std::vector<uint8_t> body(FILECOMP_BUFFER_SIZE + 1);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = (uint8_t)(i * 31 + i / 97);
+    struct caset {
+        const char *what;
+        size_t size;
+        size_t cut_from_end;  // bytes taken off the zlib stream's end
+        const char *error;    // "" when the block reads whole
+    };
+    const caset cases[] = {
+        {"exactly the buffer", FILECOMP_BUFFER_SIZE, 0, ""},
+        {"one byte over the buffer", FILECOMP_BUFFER_SIZE + 1, 0, "block larger than 20000 bytes"},
+        {"exactly the buffer, no checksum", FILECOMP_BUFFER_SIZE, 4, "inflate Z_BUF_ERROR"},
+        {"exactly the buffer, half a checksum", FILECOMP_BUFFER_SIZE, 2, "inflate Z_BUF_ERROR"},
+    };
+    for (const caset &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> part(body.begin(), body.begin() + (long)c.size);
+        std::string name = one_block_file(dir, "edge.dat", part);
+        std::vector<uint8_t> bytes = read_whole_file(name);
+        bytes.resize(bytes.size() - c.cut_from_end);
+        int32_t length = int32_le_at(bytes, 0) - (int32_t)c.cut_from_end;
+        for (int i = 0; i < 4; ++i) bytes[(size_t)i] = (uint8_t)((uint32_t)length >> (8 * i));
+        write_whole_file(name, bytes);
+
+        compressed_filest f;
+        f.use_save_buffers();
+        ASSERT_TRUE(f.open(name, true));
+        std::vector<uint8_t> back(c.size);
+        std::string error;
+        try {
+            if (!f.read_data(back.data(), (int32_t)back.size())) error = f.error_text();
+        } catch (const std::runtime_error &e) {
+            error = e.what();
+        }
+        if (*c.error == 0) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(back, part);
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
+// A block's declared length must hold one zlib stream and nothing else.
+TEST(CompressedFile, BytesAfterABlocksStreamFailTheRead)
+{
+    scratch_folder dir;
+    auto from_hex = [](const std::string &hex) {
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back((uint8_t)std::stoi(hex.substr(i, 2), nullptr, 16));
+        return out;
+    };
+    const std::string two_streams =
+        "db0d0000" "01000000" "1a000000" "78da6362646060000000130004" "78da6362626060000000170005";
+    const std::string one_stream = "db0d0000" "01000000" "0d000000" "78da6362646060000000130004";
+    const std::string trailing = "db0d0000" "01000000" "0f000000" "78da6362646060000000130004" "0000";
+    const std::pair<const char *, std::string> cases[] = {
+        {"two zlib streams in one block", two_streams}, {"two bytes after the stream", trailing}};
+    for (int32_t threads : {0, 2}) {
+        // The block alone reads.
+        write_whole_file(dir.file("good.sav"), from_hex(one_stream));
+        compressed_filest good;
+        good.set_threads(threads);
+        good.use_save_buffers();
+        ASSERT_TRUE(good.open(dir.file("good.sav"), true));
+        int32_t version = 0, flag = 0, value = 0;
+        good.read_file_int32(version);
+        good.read_file_int32(flag);
+        EXPECT_EQ(version, 3547);
+        EXPECT_TRUE(good.read_int32(value)) << good.error_text();
+
+        for (const auto &[what, hex] : cases) {
+            SCOPED_TRACE(std::string(what) + ", threads " + std::to_string(threads));
+            std::vector<uint8_t> bytes = from_hex(hex);
+            if (hex == two_streams) {
+                ASSERT_EQ(bytes.size(), 38u);
+            }
+            write_whole_file(dir.file("bad.sav"), bytes);
+            compressed_filest f;
+            f.set_threads(threads);
+            f.use_save_buffers();
+            ASSERT_TRUE(f.open(dir.file("bad.sav"), true));
+            f.read_file_int32(version);
+            f.read_file_int32(flag);
+            EXPECT_FALSE(f.read_int32(value));
+            EXPECT_TRUE(f.failed());
+            EXPECT_NE(f.error_text().find("Error loading file: block has"), std::string::npos) << f.error_text();
+        }
+    }
+}
+
+TEST(CompressedFile, ByteArrayReadIntoAnArrayOfAnotherSize)
+{
+    scratch_folder dir;
+    const std::vector<uint8_t> three{9, 8, 7}, five{1, 2, 3, 4, 5};
+    {
+        compressed_filest f;
+        ASSERT_TRUE(f.open(dir.file("arrays.dat"), false));
+        f.write_byte_array(three.data(), 3);
+        f.write_byte_array(five.data(), 5);
+        f.write_byte_array(three.data(), 3);
+        ASSERT_TRUE(f.close());
+    }
+    compressed_filest f;
+    ASSERT_TRUE(f.open(dir.file("arrays.dat"), true));
+    int32_t size = 5;
+    uint8_t *bytes = new uint8_t[5]{0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    for (const auto *expected : {&three, &five, &three}) {
+        ASSERT_TRUE(f.read_byte_array(bytes, size));
+        ASSERT_EQ(size, (int32_t)expected->size());
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), *expected);
+    }
+    delete[] bytes;
+}
+
+// ---- Blocks on worker threads ----
+
+// About 10 MB of save-like records: ids, coordinates, names, id lists, flag
+// arrays that compress well, and stretches of noise that do not.
+struct mixed_stream {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return (uint32_t)state;
+    }
+
+    // Writes, or reads and compares, the same sequence of records.
+    bool pass(compressed_filest &f, bool write)
+    {
+        static const char *const words[] = {"urist", "stone", "axe", "hall", "river", "oak", "copper", "mead"};
+        bool same = true;
+        for (int i = 0; i < 120000; ++i) {
+            int32_t id = (int32_t)(next() % 100000) - 1;
+            int16_t x = (int16_t)(next() % 200);
+            std::string name = std::string(words[next() % 8]) + ' ' + words[next() % 8];
+            std::vector<int32_t> list(next() % 12);
+            for (int32_t &v : list) v = (int32_t)next();
+            std::vector<uint8_t> bytes(i % 50 == 0 ? 2000 + next() % 3000 : 0);
+            for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = i % 100 == 0 ? (uint8_t)next() : (uint8_t)(k / 64);
+            if (write) {
+                f.write_int32(id);
+                f.write_int16(x);
+                f.write_string(name);
+                f.write_int_vector(list);
+                f.write_byte_vector(bytes);
+                continue;
+            }
+            int32_t id2 = 0;
+            int16_t x2 = 0;
+            std::string name2;
+            std::vector<int32_t> list2;
+            std::vector<uint8_t> bytes2;
+            if (!f.read_int32(id2) || !f.read_int16(x2) || !f.read_string(name2) || !f.read_int_vector(list2) ||
+                !f.read_byte_vector(bytes2))
+                return false;
+            same = same && id2 == id && x2 == x && name2 == name && list2 == list && bytes2 == bytes;
+        }
+        return same;
+    }
+};
+
+TEST(CompressedFile, WorkerThreadsWriteTheSameBytesAndReadThemBack)
+{
+    scratch_folder dir;
+    std::vector<uint8_t> reference;
+    for (int32_t threads : {0, 1, 4, -1}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        std::string name = dir.file("mixed" + std::to_string(threads + 1) + ".sav");
+        {
+            compressed_filest f;
+            f.set_threads(threads);
+            f.use_save_buffers();
+            ASSERT_TRUE(f.open(name, false));
+            f.write_file_int32(3547);
+            f.write_file_int32(1);
+            mixed_stream records;
+            ASSERT_TRUE(records.pass(f, true));
+            // Close without a flush: close waits for every block still in flight.
+            ASSERT_TRUE(f.close());
+        }
+        std::vector<uint8_t> bytes = read_whole_file(name);
+        if (reference.empty()) {
+            reference = bytes;
+            ASSERT_GT(inflate_blocks(bytes, 8).size(), 400u) << "about 10 MB in 20,000-byte blocks";
+        } else {
+            EXPECT_TRUE(bytes == reference) << "the file differs from one written on one thread";
+        }
+        compressed_filest f;
+        f.set_threads(threads);
+        f.use_save_buffers();
+        ASSERT_TRUE(f.open(name, true));
+        int32_t version = 0, flag = 0;
+        f.read_file_int32(version);
+        f.read_file_int32(flag);
+        EXPECT_EQ(version, 3547);
+        mixed_stream records;
+        EXPECT_TRUE(records.pass(f, false)) << f.error_text();
+        uint8_t past;
+        EXPECT_FALSE(f.read_data(&past, 1));
+        EXPECT_NE(f.error_text().find("unexpected end of file"), std::string::npos) << f.error_text();
+    }
+}
+
+// A block that cannot be deflated fails the stream: the blocks before it are
+// on disk, none after it, the zlib error is raised as on one thread, and
+// nothing is reported as written.
+TEST(CompressedFile, ABlockThatFailsToDeflateStopsTheStreamOnEveryThreadCount)
+{
+    scratch_folder dir;
+    std::vector<uint8_t> compressed_buffer(1000);
+    std::vector<uint8_t> block(FILECOMP_BUFFER_SIZE);
+    std::vector<uint8_t> reference;
+    for (int32_t threads : {0, 4}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        std::string name = dir.file("fails" + std::to_string(threads) + ".dat");
+        compressed_filest f;
+        f.set_threads(threads);
+        f.set_buffers(block.data(), (int32_t)block.size(), compressed_buffer.data(), (int32_t)compressed_buffer.size());
+        ASSERT_TRUE(f.open(name, false));
+        std::string error;
+        bool written = true;
+        try {
+            std::vector<uint8_t> data(FILECOMP_BUFFER_SIZE * 8, 0);
+            uint32_t noise = 1;
+            // The third block is noise that cannot fit 1,000 bytes; the others compress well.
+            for (size_t i = 2 * FILECOMP_BUFFER_SIZE; i < 3 * FILECOMP_BUFFER_SIZE; ++i)
+                data[i] = (uint8_t)((noise = noise * 1103515245u + 12345u) >> 16);
+            written = f.write_data(data.data(), (int32_t)data.size()) && f.flush();
+        } catch (const std::runtime_error &e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, "Error loading file: deflate Z_BUF_ERROR");
+        EXPECT_FALSE(written && error.empty());
+        EXPECT_TRUE(f.failed());
+        EXPECT_FALSE(f.write_int32(1));
+        EXPECT_FALSE(f.close());
+        std::vector<uint8_t> bytes = read_whole_file(name);
+        EXPECT_EQ(inflate_blocks(bytes, 0).size(), 2u);
+        if (reference.empty()) reference = bytes;
+        EXPECT_TRUE(bytes == reference);
+    }
+}
+
+// Reading ahead never reports what the caller has not reached: a damaged block
+// behind good ones fails only when it is read, and header values read raw
+// after the blocks come from where the blocks end.
+TEST(CompressedFile, ReadingAheadKeepsFailuresAndRawValuesInTheirPlace)
+{
+    scratch_folder dir;
+    std::vector<uint8_t> body(FILECOMP_BUFFER_SIZE * 5);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = (uint8_t)(i % 251 + i / 5000);
+    {
+        compressed_filest w;
+        w.set_threads(0);
+        w.use_save_buffers();
+        ASSERT_TRUE(w.open(dir.file("then_raw.dat"), false));
+        w.write_data(body.data(), (int32_t)body.size());
+        ASSERT_TRUE(w.flush());
+        w.write_file_int32(424242);
+        ASSERT_TRUE(w.close());
+    }
+    std::vector<uint8_t> good = read_whole_file(dir.file("then_raw.dat"));
+    // The fourth block's header byte damaged, and the fifth block's length.
+    std::vector<uint8_t> damaged_data = good, damaged_length = good;
+    size_t at = 0;
+    for (int k = 0; k < 3; ++k) at += 4 + (size_t)int32_le_at(good, at);
+    damaged_data[at + 4] ^= 0xFF;
+    at += 4 + (size_t)int32_le_at(good, at);
+    damaged_length[at + 3] = 0x7F;
+
+    for (int32_t threads : {0, 3}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        // A reader of the file's bytes, past `blocks` whole blocks of them.
+        auto reader_past = [&](const std::vector<uint8_t> &bytes, int blocks) {
+            write_whole_file(dir.file("a.dat"), bytes);
+            auto f = std::make_unique<compressed_filest>();
+            f->set_threads(threads);
+            f->use_save_buffers();
+            EXPECT_TRUE(f->open(dir.file("a.dat"), true));
+            std::vector<uint8_t> back(FILECOMP_BUFFER_SIZE * (size_t)blocks);
+            EXPECT_TRUE(f->read_data(back.data(), (int32_t)back.size()));
+            EXPECT_TRUE(std::equal(back.begin(), back.end(), body.begin()));
+            EXPECT_FALSE(f->failed());
+            return f;
+        };
+        uint8_t byte;
+        int32_t raw = 0;
+        EXPECT_TRUE(reader_past(good, 5)->read_file_int32(raw));
+        EXPECT_EQ(raw, 424242);
+        EXPECT_THROW(reader_past(damaged_data, 3)->read_data(&byte, 1), std::runtime_error);
+        auto f = reader_past(damaged_length, 4);
+        EXPECT_FALSE(f->read_data(&byte, 1));
+        EXPECT_NE(f->error_text().find("out of range"), std::string::npos) << f->error_text();
+    }
+}
+
+// Blocks already handed to the workers reach the file even when the stream
+// is switched to raw before it closes, as they do on one thread.
+TEST(CompressedFile, BlocksHandedOffBeforeASwitchToRawAreWritten)
+{
+    scratch_folder dir;
+    std::vector<uint8_t> body(FILECOMP_BUFFER_SIZE * 2 + 10000);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = (uint8_t)(i % 253 + i / 7000);
+    for (int32_t threads : {0, 2}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        std::string name = dir.file("switch" + std::to_string(threads) + ".dat");
+        compressed_filest f;
+        f.set_threads(threads);
+        f.use_save_buffers();
+        ASSERT_TRUE(f.open(name, false));
+        ASSERT_TRUE(f.write_data(body.data(), (int32_t)body.size()));
+        f.compressed = false;
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(inflate_blocks(read_whole_file(name), 0).size(), 2u);
+    }
 }
 
 }  // namespace

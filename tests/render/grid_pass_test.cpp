@@ -157,6 +157,8 @@ protected:
         return window_pixels();
     }
 
+    void expect_pass_matches(const std::string &what);
+
     // Names the first differing pixel, if any.
     static std::string first_difference(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
     {
@@ -174,17 +176,45 @@ protected:
 
 } // namespace
 
+// The per-cell path through the renderer, the composer on the calling thread,
+// and the composer over three threads: the same pixels as drawing each cell
+// on its own, on the first frame and again from the memo.
+void GridPass::expect_pass_matches(const std::string &what)
+{
+    const auto reference = drawn_cell_by_cell();
+    for (int32_t threads : {0, 1, 3}) {
+        r->compose_threads = threads;
+        EXPECT_EQ(first_difference(drawn_by_pass(), reference), "")
+            << what << ", threads " << threads << ", first frame";
+        EXPECT_EQ(first_difference(drawn_by_pass(), reference), "")
+            << what << ", threads " << threads << ", from the memo";
+    }
+    r->compose_threads = -1;
+}
+
 TEST_F(GridPass, MatchesCellByCellDrawingPixelForPixel)
 {
     const auto reference = drawn_cell_by_cell();
     // Something of every kind reached the window.
     EXPECT_NE(first_difference(reference, std::vector<uint8_t>(reference.size(), 0)), "");
-    EXPECT_EQ(first_difference(drawn_by_pass(), reference), "") << "first frame";
-    EXPECT_EQ(first_difference(drawn_by_pass(), reference), "") << "second frame, from the memo";
+    expect_pass_matches("every kind of cell");
+    // Most cells went straight to the surface; those that blend did not. Only
+    // the software renderer (the dummy video driver's) lets the pass write it.
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r->get_sdl_renderer(), &info);
+    if (std::string(info.name) != "software")
+        return;
+    r->compose_threads = 3;
+    drawn_by_pass();
+    gps.top_in_use = false;
+    drawn_by_pass();
+    EXPECT_GT(r->composed_cells, COLS * ROWS / 2);
+    EXPECT_LT(r->composed_cells, COLS * ROWS);
 }
 
 TEST_F(GridPass, FollowsChangedCellsAndAnEmptiedCache)
 {
+    r->compose_threads = 3;
     drawn_by_pass();
     // Change a glyph, a colour and a picture after the memo has seen them.
     cell(gps.main_grid, 2, 1).ch = 'Z';
@@ -192,6 +222,18 @@ TEST_F(GridPass, FollowsChangedCellsAndAnEmptiedCache)
     gps.main_grid.texture[10 * ROWS + 9] = picture;
     auto reference = drawn_cell_by_cell();
     EXPECT_EQ(first_difference(drawn_by_pass(), reference), "") << "changed cells";
+
+    // A picture that changes only between tinted and untinted, and back.
+    for (int32_t tint : {0, int32_t(SCREEN_FLAG_TINT_FG)}) {
+        gps.main_grid.flags[2 * ROWS + 9] = tint;
+        reference = drawn_cell_by_cell();
+        EXPECT_EQ(first_difference(drawn_by_pass(), reference), "") << "tint " << tint;
+    }
+
+    // A lower texture changed under an unchanged cell.
+    gps.main_grid.lower_texture[3 * ROWS + 9] = flat;
+    reference = drawn_cell_by_cell();
+    EXPECT_EQ(first_difference(drawn_by_pass(), reference), "") << "changed lower texture";
 
     // Textures rebuilt for the same keys after the cache is emptied, or after a
     // queued release of one key, must not be taken from stale memo entries.
@@ -212,24 +254,51 @@ TEST_F(GridPass, MatchesWhenScaledAndInTextMode)
         int tile_w, tile_h;
         float render_scale;
         bool graphics;
+        int32_t filter;
     };
     const caset cases[] = {
-        {"resampled 12 x 18 tiles", 12, 18, 1.0f, true},
-        {"renderer scale 1.5: fills are not joined", 8, 12, 1.5f, true},
-        {"renderer scale 1.3", 8, 12, 1.3f, true},
-        {"text mode", 8, 12, 1.0f, false},
+        {"resampled 12 x 18 tiles", 12, 18, 1.0f, true, INIT_TEXTURE_FILTER_AUTO},
+        {"12 x 18 tiles stretched by the renderer", 12, 18, 1.0f, true, INIT_TEXTURE_FILTER_NEAREST},
+        {"renderer scale 1.5: fills are not joined", 8, 12, 1.5f, true, INIT_TEXTURE_FILTER_AUTO},
+        {"renderer scale 1.3", 8, 12, 1.3f, true, INIT_TEXTURE_FILTER_AUTO},
+        {"text mode", 8, 12, 1.0f, false, INIT_TEXTURE_FILTER_AUTO},
+        {"text mode, 16 x 24 tiles", 16, 24, 1.0f, false, INIT_TEXTURE_FILTER_AUTO},
     };
     for (const caset &c : cases) {
         if (c.graphics)
             init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
         else
             init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+        init.texture_filter = c.filter;
         r->clear_texture_cache();
         lay_out(c.tile_w, c.tile_h);
         fill_grids();
         SDL_RenderSetScale(r->get_sdl_renderer(), c.render_scale, c.render_scale);
-        const auto reference = drawn_cell_by_cell();
-        EXPECT_EQ(first_difference(drawn_by_pass(), reference), "") << c.what;
+        expect_pass_matches(c.what);
     }
     SDL_RenderSetScale(r->get_sdl_renderer(), 1.0f, 1.0f);
+}
+
+// A full redraw leaves the window's clear to the grid pass, which clears only
+// what no opaque cell covers: the window must still look cleared beneath.
+TEST_F(GridPass, FullRedrawClearsWhatTheCellsLeaveUncovered)
+{
+    for (bool graphics : {true, false}) {
+        if (graphics)
+            init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+        else
+            init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+        const auto reference = drawn_cell_by_cell();
+        for (int32_t threads : {0, 1, 3}) {
+            r->compose_threads = threads;
+            for (int frame = 0; frame < 2; ++frame) {
+                SDL_SetRenderDrawColor(r->get_sdl_renderer(), 200, 10, 30, 255);
+                SDL_RenderClear(r->get_sdl_renderer());
+                gps.redraw_level = 1;
+                r->draw_frame();
+                EXPECT_EQ(first_difference(window_pixels(), reference), "")
+                    << (graphics ? "graphics" : "text") << ", threads " << threads << ", frame " << frame;
+            }
+        }
+    }
 }
