@@ -100,52 +100,46 @@ void world_gen_param_memberst::next()
 {
     if (!value)
         return;
-    if (numeric) {
-        // Stepping past the top wraps to the bottom, also from a value that was
-        // set out of range elsewhere.
+    // Stepping past an end wraps to the other, also from a value that was set
+    // out of range elsewhere.
+    if (numeric)
         *value = *value >= maximum ? minimum : *value + 1;
-        return;
-    }
-    const size_t n = choice_values.size();
-    const bool with_default = !default_text.empty();
-    if (with_default && *value == default_value && n > 0) {
-        *value = choice_values[0];
-        return;
-    }
-    const int32_t i = find_choice_value(choice_values, *value);
-    if (i >= 0 && size_t(i) + 1 < n) {
-        *value = choice_values[size_t(i) + 1];
-        return;
-    }
-    if (with_default)
-        *value = default_value;
-    else if (n > 0)
-        *value = choice_values[0];
+    else
+        step_choice(true);
 }
 
 void world_gen_param_memberst::previous()
 {
     if (!value)
         return;
-    if (numeric) {
+    if (numeric)
         *value = *value <= minimum ? maximum : *value - 1;
-        return;
-    }
-    const size_t n = choice_values.size();
+    else
+        step_choice(false);
+}
+
+// The values cycle default, first choice ... last choice, default (the default
+// only when it has a text); a value that matches nothing moves to the default,
+// or without one to the first choice going forward and the last going back.
+void world_gen_param_memberst::step_choice(bool forward)
+{
+    const int32_t n = int32_t(choice_values.size());
     const bool with_default = !default_text.empty();
+    const int32_t first = forward ? 0 : n - 1;
     if (with_default && *value == default_value && n > 0) {
-        *value = choice_values[n - 1];
+        *value = choice_values[size_t(first)];
         return;
     }
     const int32_t i = find_choice_value(choice_values, *value);
-    if (i >= 1) {
-        *value = choice_values[size_t(i) - 1];
+    const int32_t to = forward ? i + 1 : i - 1;
+    if (i >= 0 && to >= 0 && to < n) {
+        *value = choice_values[size_t(to)];
         return;
     }
     if (with_default)
         *value = default_value;
     else if (n > 0)
-        *value = choice_values[n - 1];
+        *value = choice_values[size_t(first)];
 }
 
 // ---- 8-bit entries ---------------------------------------------------------

@@ -77,6 +77,7 @@ class world_gen_param_memberst : public world_gen_param_valuest {
 
  private:
   void clamp();
+  void step_choice(bool forward);
 };
 
 class world_gen_param_charst : public world_gen_param_valuest {
