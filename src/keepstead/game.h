@@ -9,6 +9,8 @@
 
 #include "keepstead/button_help.h"
 #include "keepstead/military/symbol_chooser.h"
+#include "persist/mod_manager.h"
+#include "screens/settings_interface.h"
 
 // The command line and what was parsed from it.
 struct command_linest {
@@ -25,6 +27,11 @@ struct command_linest {
 struct game_interfacest {
     symbol_chooser_interfacest symbol_chooser;
     button_help_tablest button_help;  // filled at start-up
+    // The one settings window, opened over the title, keepstead or adventure screen.
+    settings_interfacest settings;
+    // Every base content set and mod the mod manager found, in its order; the
+    // creation screens and the title read it, never change it.
+    std::vector<mod_headerst> mods;
 };
 
 struct gamest {
@@ -45,6 +52,10 @@ struct gamest {
     int32_t light_sweep_button[24] = {};
 
     int32_t external_flag = 0;
+
+    // Asks the running play screen to end and return to the title; a new title
+    // clears it.
+    bool return_to_title_requested = false;
 };
 
 extern gamest game;

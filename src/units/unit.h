@@ -12,6 +12,12 @@ struct army_controllerst;
 struct caste_body_infost;
 struct unit_actionst;
 
+// Bits of unitst::flags4.
+enum unit_flag4 : uint32_t {
+    UNIT_FLAG4_REBUILD_TEXTURE = 0x200,
+    UNIT_FLAG4_REBUILD_PORTRAIT = 0x4000,
+};
+
 struct unitst {
     namest name;
     std::string custom_profession;
@@ -24,6 +30,7 @@ struct unitst {
     int16_t caste = -1;        // caste index within the race
     int8_t sex = -1;
     int32_t id = -1;
+    uint32_t flags4 = 0;  // unit_flag4; the texture builders clear the bits they serve
     const caste_body_infost *body = nullptr; // the body plan in use, inside the caste
     // The army controller that steers the unit, -1 / null for none.
     int32_t army_controller_id = -1;

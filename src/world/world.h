@@ -15,6 +15,7 @@
 #include "defs/plant_raw.h"
 #include "defs/professions.h"
 #include "history/world_history.h"
+#include "persist/save_headers.h"
 
 struct agreementst;
 struct army_controllerst;
@@ -56,6 +57,18 @@ struct world_rawsst {
   void clear_entity_definitions();
 };
 
+// The save or exported world the next load or adoption reads, set by the title
+// screen before it opens the load or adopt screen, with the load's stage
+// counters.
+struct current_savest {
+  std::string folder_name;
+  std::filesystem::path folder_path;
+  save_game_headerst save_header;   // when a save is loaded
+  region_headerst world_header;     // when an exported world is adopted
+  int32_t load_stage = 0;
+  int32_t load_substage = 0;
+};
+
 struct worldst {
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id
@@ -86,6 +99,8 @@ struct worldst {
   world_rawsst raws;
 
   world_historyst history;
+
+  current_savest current_save;
 
   worldst() = default;
   worldst(const worldst &) = delete;
