@@ -17,8 +17,10 @@
 
 #include "core/enabler.h"
 #include "core/init.h"
+#include "render/callbacks.h"
 #include "render/renderer.h"
 #include "render/screen.h"
+#include "render/textures.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct benchmark_screen {
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_Init(SDL_INIT_VIDEO);
+        register_render_callbacks();
         init.display_flags.set_flag(INIT_DISPLAY_FLAG_SOFTWARE);
         init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
         init.display_flags.clear_flag(INIT_DISPLAY_FLAG_INTERFACE_SCALING_TO_DESIRED_GRID);
@@ -40,8 +43,8 @@ struct benchmark_screen {
         // A glyph per code: a few opaque pixels on transparency, like a real font,
         // whose space is empty.
         for (int c = 0; c < 256; ++c) {
-            int32_t i = enabler.textures.add_blank_surface(8, 12);
-            SDL_Surface *s = enabler.textures.get_surface(i);
+            int32_t i = enabler.textures->add_blank_surface(8, 12);
+            SDL_Surface *s = enabler.textures->get_surface(i);
             auto *px = static_cast<uint32_t *>(s->pixels);
             for (int y = 2; y < 10 && c != ' '; ++y)
                 px[y * (s->pitch / 4) + (c + y) % 8] = 0xffffffffu;

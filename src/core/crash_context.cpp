@@ -1,17 +1,6 @@
 #include "core/crash_context.h"
 
 #include "core/crash_report.h"
-#include "defs/creature_raw.h"
-#include "history/entity.h"
-#include "history/histfig.h"
-#include "history/nemesis.h"
-#include "keepstead/squad.h"
-#include "objects/building.h"
-#include "objects/item.h"
-#include "ui/widget.h"
-#include "units/unit.h"
-#include "world/world.h"
-#include "world/plant.h"
 
 #include <atomic>
 #include <cstdio>
@@ -84,32 +73,17 @@ void push_entry(uint32_t phase, const void *object)
     ++s.depth;
 }
 
-bool valid_index(int32_t index, size_t size)
-{
-    return index >= 0 && !(index & 0x8000) && size_t(index) < size;
-}
+// One writer per phase code, registered by the area that owns the kind; read
+// by the report thread while another thread may still register.
+std::atomic<crash_object_lines_fn> object_line_writers[phase_count] = {};
+std::atomic<crash_creature_source_fn> creature_source{nullptr};
 
-// The creature's token, ":" and the caste's token; a part whose index is not
-// valid stays empty.
-std::string race_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
-{
-    std::string line;
-    const creature_rawst *creature = nullptr;
-    if (creatures && valid_index(race, creatures->creatures.size()))
-        creature = creatures->creatures[size_t(race)];
-    if (creature)
-        line = creature->token;
-    line += ':';
-    if (creature && valid_index(caste, creature->caste.size()) && creature->caste[size_t(caste)])
-        line += creature->caste[size_t(caste)]->token;
-    return line;
-}
-
-// The creature definitions of the loaded world; none are reachable from here
-// until the world object exists, so race lines stay bare until then.
+// The creature definitions of the loaded world, once the world's area has
+// said where they are; race lines stay bare until then.
 const creature_handlerst *world_creatures()
 {
-    return &world.raws.creatures;
+    crash_creature_source_fn source = creature_source.load();
+    return source ? source() : nullptr;
 }
 
 void put_line(FILE *f, const std::string &text)
@@ -118,87 +92,16 @@ void put_line(FILE *f, const std::string &text)
     std::fputc('\n', f);
 }
 
-void write_figure_lines(FILE *f, const history_figurest &hf, const creature_handlerst *creatures)
-{
-    put_line(f, "Historical figure #" + std::to_string(hf.global_id));
-    std::string text;
-    hf.name.get_native_name(text);
-    put_line(f, text);
-    put_line(f, race_line(creatures, hf.race, hf.caste));
-}
-
 void write_object_lines(FILE *f, const crash_context_entry &e, const creature_handlerst *creatures)
 {
-    std::string text;
-    switch (e.phase) {
-    case uint32_t(crash_phase::building): {
-        auto *b = static_cast<const buildingst *>(e.object);
-        put_line(f, "Building #" + std::to_string(b->id));
-        b->get_name(text);
-        put_line(f, text);
-        break;
-    }
-    case uint32_t(crash_phase::item): {
-        auto *item = static_cast<const itemst *>(e.object);
-        put_line(f, "Item #" + std::to_string(item->id));
-        item->get_full_name(text, 0, -1);
-        put_line(f, text);
-        break;
-    }
-    case uint32_t(crash_phase::entity): {
-        auto *ent = static_cast<const historical_entityst *>(e.object);
-        put_line(f, "Entity #" + std::to_string(ent->id));
-        ent->name.get_translated_name(text, true, false);
-        put_line(f, text);
-        break;
-    }
-    case uint32_t(crash_phase::nemesis): {
-        auto *nem = static_cast<const nemesis_recordst *>(e.object);
-        put_line(f, "Nemesis #" + std::to_string(nem->id));
-        put_line(f, "");
-        if (nem->figure)
-            write_figure_lines(f, *nem->figure, creatures);
-        break;
-    }
-    case uint32_t(crash_phase::unit): {
-        auto *unit = static_cast<const unitst *>(e.object);
-        put_line(f, "Unit #" + std::to_string(unit->id));
-        unit->name.get_native_name(text);
-        put_line(f, text);
-        text.clear();
-        unit->get_name_for_label(text, true);
-        put_line(f, text);
-        put_line(f, race_line(creatures, unit->race, unit->caste));
-        if (!unit->body)
-            put_line(f, "Unit has no body!");
-        break;
-    }
-    case uint32_t(crash_phase::historical_figure):
-        write_figure_lines(f, *static_cast<const history_figurest *>(e.object), creatures);
-        break;
-    case uint32_t(crash_phase::squad): {
-        auto *squad = static_cast<const squadst *>(e.object);
-        put_line(f, "Squad #" + std::to_string(squad->id));
-        squad->name.get_translated_name(text, true, false);
-        put_line(f, text);
-        break;
-    }
-    case uint32_t(crash_phase::advancing_vegetation): {
-        auto *plant = static_cast<const plantst *>(e.object);
-        plant->append_part_name(text, 3);
-        text += " at " + std::to_string(plant->pos.x) + ", " + std::to_string(plant->pos.y) + ", " +
-                std::to_string(plant->pos.z);
-        put_line(f, text);
-        break;
-    }
-    case uint32_t(crash_phase::widget_logic):
-    case uint32_t(crash_phase::widget_render):
-    case uint32_t(crash_phase::widget_input):
-        put_line(f, static_cast<const widgets::widget *>(e.object)->name);
-        break;
-    default:
-        break;
-    }
+    if (e.phase >= phase_count)
+        return;
+    crash_object_lines_fn writer = object_line_writers[e.phase].load();
+    if (!writer)
+        return;
+    std::string lines;
+    writer(lines, e.object, creatures);
+    std::fwrite(lines.data(), 1, lines.size(), f);
 }
 
 } // namespace
@@ -219,6 +122,17 @@ crash_context_guard::~crash_context_guard()
 void crash_phase_name(uint32_t phase, std::string &out)
 {
     out = phase < phase_count ? phase_names[phase] : "Unknown crashlog specifier";
+}
+
+void register_crash_object_lines(crash_phase phase, crash_object_lines_fn writer)
+{
+    if (uint32_t(phase) < phase_count)
+        object_line_writers[uint32_t(phase)].store(writer);
+}
+
+void register_crash_creature_source(crash_creature_source_fn source)
+{
+    creature_source.store(source);
 }
 
 void crash_context_mark_crashing_thread()

@@ -76,6 +76,18 @@ public:
     crash_context_guard &operator=(const crash_context_guard &) = delete;
 };
 
+// The object lines of an entry (its id, name, kind ...), each ended by a line
+// feed, appended to `out`; `creatures` is where race lines are read from, or
+// null. The kinds belong to higher areas, which register their writers at
+// start-up; an entry whose phase has no writer gets no object lines.
+using crash_object_lines_fn = void (*)(std::string &out, const void *object,
+                                       const creature_handlerst *creatures);
+void register_crash_object_lines(crash_phase phase, crash_object_lines_fn writer);
+// Where the one-argument detail writer finds the loaded world's creature
+// definitions; unset, race lines stay bare.
+using crash_creature_source_fn = const creature_handlerst *(*)();
+void register_crash_creature_source(crash_creature_source_fn source);
+
 // Sets out to the phase's report line ("Advancing unit moves"); empty for codes
 // 0 to 7 and "Unknown crashlog specifier" for codes without a phase.
 void crash_phase_name(uint32_t phase, std::string &out);

@@ -10,7 +10,6 @@
 #include "core/init.h"
 #include "platform/message_box.h"
 #include "platform/tick.h"
-#include "render/renderer.h"
 
 enablerst enabler;
 
@@ -58,8 +57,6 @@ enablerst::enablerst()
 {
     tick_source = default_ticks;
     sleep_ms = default_sleep;
-    // Key deliveries are stamped with the number of completed frame steps.
-    frame_counter = &frames_run;
 }
 
 enablerst::~enablerst() = default;
@@ -106,8 +103,8 @@ void enablerst::force_grid_size(int32_t columns, int32_t rows)
 {
     if (on_main_thread()) {
         saved_grid_sizes.emplace_back(init.grid_columns, init.grid_rows);
-        if (renderer)
-            renderer->resize_grid(columns, rows);
+        if (resize_renderer_grid)
+            resize_renderer_grid(columns, rows);
     } else {
         main_queue.post({ENABLER_MESSAGE_FORCE_GRID, columns, rows});
         request_done.acquire();

@@ -2,11 +2,16 @@
 // The engine object `enabler` (class `enablerst`): where the main thread and the
 // simulation thread meet. It owns the two message queues between the threads,
 // the zoom-command queue of the renderer, frame pacing and the frame-rate
-// meters, the window renderer, the texture table, the command line, the engine
-// flag word, and the mouse and text-input state the main thread collects for the
-// simulation thread. The cross-thread setters (frame caps, grid override) act at
-// once on the main thread and otherwise post a request and block until the main
-// thread has carried it out.
+// meters, the window renderer, the command line, the engine flag word, and the
+// mouse and text-input state the main thread collects for the simulation
+// thread. The cross-thread setters (frame caps, grid override) act at once on
+// the main thread and otherwise post a request and block until the main thread
+// has carried it out.
+//
+// The texture table, the input tables and the renderer are types of higher
+// areas, so the engine object only points at them: the render and input areas
+// set the first two when they register at start-up, the engine start sets the
+// renderer once the window is open (each null until then).
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -15,12 +20,11 @@
 #include <string>
 #include <utility>
 
-#include "core/hooks.h"
 #include "core/message_queue.h"
-#include "input/enabler_input.h"
-#include "render/textures.h"
 
+class enabler_inputst;
 class renderer;
+class textures;
 
 // Main thread to simulation thread.
 enum sim_message_code : int32_t {
@@ -86,12 +90,14 @@ inline constexpr int32_t MAX_FRAME_CAP = 1 << 30;
 // burst of catch-up draws.
 inline constexpr float MAX_DRAW_CREDIT = 3.0f;
 
-class enablerst : public enabler_inputst {
+class enablerst {
 public:
     enablerst();
-    ~enablerst() override;
+    ~enablerst();
+    enablerst(const enablerst &) = delete;
+    enablerst &operator=(const enablerst &) = delete;
 
-    // ---- start-up and the main thread (engine_main.cpp, main_loop.cpp) ----
+    // ---- start-up and the main thread (app/engine_main.cpp, app/main_loop.cpp) ----
     int32_t start(const std::string &joined_command_line);
     void main_loop();
     // Grants simulation frames and draws one frame when one is owed.
@@ -117,7 +123,12 @@ public:
 
     bool fullscreen = false;
     std::deque<std::pair<int32_t, int32_t>> saved_grid_sizes;
-    std::unique_ptr<::renderer> renderer;
+    // Shared only so that it is deleted through the type it was made with,
+    // which this area does not know.
+    std::shared_ptr<::renderer> renderer;
+    // Resizes the renderer's grid (registered by the render area); the grid
+    // override does nothing more than remember the old size without it.
+    void (*resize_renderer_grid)(int32_t columns, int32_t rows) = nullptr;
 
     int32_t measured_fps = 0;
     int32_t measured_gfps = 0;
@@ -156,7 +167,9 @@ public:
     bool mouse_middle_held = false;
     bool mouse_in_grid = false;
 
-    ::textures textures;
+    ::textures *textures = nullptr;
+    // The key bindings, dispatch and macros (registered by the input area).
+    enabler_inputst *input = nullptr;
 
     int32_t frames_run = 0;
     int32_t frames_drawn = 0;
@@ -171,9 +184,6 @@ public:
 
     // Cleared by the quit message (and by nothing else).
     int32_t running = 1;
-
-    // The optional hooks library.
-    hook_entriesst hooks;
 
     // Where time comes from and how the pacing sleeps; tests replace both.
     uint64_t (*tick_source)() = nullptr;

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/init.h"
-#include "ui/modals.h"
+#include "core/warning_window.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void show_errorlog_window(const std::string& text) {
     window_handler(text);
     return;
   }
-  warning_modal_ok(text, {});
+  show_warning_window(text);
 }
 
 // Appends the pending context line (once) and the message, then closes the file,

@@ -21,5 +21,6 @@ inline constexpr const char* ERRORLOG_FILE_NAME = "errorlog.txt";
 inline constexpr const char* GAMELOG_FILE_NAME = "gamelog.txt";
 
 // Replaces the warning window that DISPLAY_ALL_ERRORLOGS opens for each error
-// line (tools and tests); an empty handler restores the warning window.
+// line (tools and tests); an empty handler restores the warning window
+// (core/warning_window.h).
 void errorlog_set_window_handler(std::function<void(const std::string&)> handler);

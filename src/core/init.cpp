@@ -6,10 +6,10 @@
 
 #include "core/enabler.h"
 #include "core/paths.h"
-#include "render/screen.h"
-#include "ui/modals.h"
+#include "core/text_helpers.h"
 
 initst init;
+init_callbacksst init_callbacks;
 
 namespace {
 
@@ -25,30 +25,16 @@ void set_bit(flagarrayst& flags, int32_t bit, bool on) {
   else flags.clear_flag(bit);
 }
 
-// Windows text mode drops the carriage return of CR LF files; do the same here.
-bool next_line(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
+// The key and the value of a settings line: the first character is skipped
+// (whatever it is), the key runs to the first ':' or ']', the value from there
+// to the next one.
+void read_key_and_value(const std::string& line, std::string& key, std::string& value) {
+  int32_t pos = 0;
+  read_token_field(key, line, pos, ':');
+  read_token_field(value, line, pos, ':');
 }
 
 }  // namespace
-
-bool split_settings_line(std::string_view line, std::string_view& key, std::string_view& value) {
-  key = {};
-  value = {};
-  if (line.size() < 2) return false;
-  size_t key_end = line.find_first_of(":]", 1);
-  if (key_end == std::string_view::npos) key_end = line.size();
-  key = line.substr(1, key_end - 1);
-  size_t value_start = key.size() + 2;
-  if (line.size() >= value_start) {
-    size_t value_end = line.find_first_of(":]", value_start);
-    if (value_end == std::string_view::npos) value_end = line.size();
-    value = line.substr(value_start, value_end - value_start);
-  }
-  return true;
-}
 
 int32_t parse_settings_int(std::string_view value) {
   size_t i = 0;
@@ -90,8 +76,9 @@ void initst::apply_setting(std::string_view key, std::string_view value) {
     if (value == "SOFTWARE" || value == "2D") display_flags.set_flag(INIT_DISPLAY_FLAG_SOFTWARE);
     else if (value == "AUTO" || value == "STANDARD") display_flags.clear_flag(INIT_DISPLAY_FLAG_SOFTWARE);
     else if (value == "TEXT") display_flags.set_flag(INIT_DISPLAY_FLAG_TEXT);
-  } else if (key == "FPS") gps.show_fps = yes;
-  else if (key == "FPS_CAP") {
+  } else if (key == "FPS") {
+    if (init_callbacks.show_fps) init_callbacks.show_fps(yes);
+  } else if (key == "FPS_CAP") {
     fps_cap = number();
     enabler.set_fps(fps_cap);
   } else if (key == "G_FPS_CAP") {
@@ -134,18 +121,18 @@ void initst::apply_setting(std::string_view key, std::string_view value) {
 }
 
 void initst::read_settings_stream(std::istream& in) {
-  std::string line;
-  std::string_view key, value;
-  while (next_line(in, line)) {
-    if (split_settings_line(line, key, value)) apply_setting(key, value);
+  std::string line, key, value;
+  while (std::getline(in, line)) {
+    read_key_and_value(line, key, value);
+    apply_setting(key, value);
   }
 }
 
 void initst::read_palette_stream(std::istream& in) {
-  std::string line;
-  std::string_view key, value;
-  while (next_line(in, line)) {
-    if (!split_settings_line(line, key, value) || key.size() < 3 || key[key.size() - 2] != '_') continue;
+  std::string line, key, value;
+  while (std::getline(in, line)) {
+    read_key_and_value(line, key, value);
+    if (key.size() < 3 || key[key.size() - 2] != '_') continue;
     int32_t component;
     switch (key.back()) {
       case 'R': component = 0; break;
@@ -153,13 +140,12 @@ void initst::read_palette_stream(std::istream& in) {
       case 'B': component = 2; break;
       default: continue;
     }
-    std::string_view name = key.substr(0, key.size() - 2);
+    std::string_view name = std::string_view(key).substr(0, key.size() - 2);
     for (int32_t c = 0; c < 16; ++c) {
       if (name != PALETTE_NAMES[c]) continue;
       // Clamped: keeping only the low byte would turn 256 into black.
       int32_t v = within(parse_settings_int(value), 0, 255);
-      gps.palette[c][component] = uint8_t(v);
-      gps.colors[c][component] = float(v) / 255.0f;
+      if (init_callbacks.set_palette_component) init_callbacks.set_palette_component(c, component, uint8_t(v));
       break;
     }
   }
@@ -201,15 +187,16 @@ void initst::begin() {
     case INIT_WINDOWED_NO: enabler.fullscreen = true; break;
     case INIT_WINDOWED_PROMPT:
       // Answered once the interface runs; the window opens windowed until then.
-      confirm_modal_yesno(
-          "Run in Fullscreen Mode?  You can set your preferences in data/init/init.txt.  "
-          "Unless you've changed your bindings, you can press F11 to toggle this setting any time.",
-          [] { enabler.fullscreen = true; }, [] { enabler.fullscreen = false; });
+      if (init_callbacks.ask_yes_no)
+        init_callbacks.ask_yes_no(
+            "Run in Fullscreen Mode?  You can set your preferences in data/init/init.txt.  "
+            "Unless you've changed your bindings, you can press F11 to toggle this setting any time.",
+            [] { enabler.fullscreen = true; }, [] { enabler.fullscreen = false; });
       break;
     default: enabler.fullscreen = false; break;
   }
 
-  load_fonts_and_art();
+  if (init_callbacks.load_fonts_and_art) init_callbacks.load_fonts_and_art();
   enabler.flags |= ENABLER_FLAG_BASIC_FONT;
 }
 

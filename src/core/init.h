@@ -143,7 +143,8 @@ struct initst {
   // Reads one palette file into the screen object's palette.
   static void read_palette_stream(std::istream& in);
 
-  // Fonts and interface art (defined beside the texture table).
+  // Fonts and interface art (defined beside the texture table, render/init_art.cpp;
+  // begin reaches them through init_callbacks).
   void load_fonts_and_art();
   void make_half_glyphs();
   void swap_interface_art();
@@ -151,10 +152,23 @@ struct initst {
 
 extern initst init;
 
-// Settings line format shared by the settings files: the first character is
-// skipped, the key runs to the first ':' or ']' (or the end), the value from
-// there to the next one. False for a line of fewer than 2 characters.
-bool split_settings_line(std::string_view line, std::string_view& key, std::string_view& value);
+// What the settings reach beyond the engine object belongs to the screen object
+// and its art (render) and to the interface (ui), which set these when they
+// register at start-up. An entry left unset is skipped: the setting is kept in
+// `init` only, and start-up goes on without fonts or without the question.
+struct init_callbacksst {
+  // FPS: the frame-rate counter on the screen.
+  void (*show_fps)(bool on) = nullptr;
+  // One component (0 red, 1 green, 2 blue) of one of the 16 palette colours.
+  void (*set_palette_component)(int32_t colour, int32_t component, uint8_t value) = nullptr;
+  // begin(): the fonts and the interface art (initst::load_fonts_and_art).
+  void (*load_fonts_and_art)() = nullptr;
+  // begin() with WINDOWED:PROMPT: puts the question to the player and later runs
+  // the answer's function.
+  void (*ask_yes_no)(const std::string& question, void (*on_yes)(), void (*on_no)()) = nullptr;
+};
+extern init_callbacksst init_callbacks;
+
 // Decimal integer like atoi: leading blanks, optional sign, digits up to the
 // first other character; no digits reads as 0. Saturates instead of overflowing.
 int32_t parse_settings_int(std::string_view value);

@@ -6,9 +6,9 @@
 
 #include "core/errorlog.h"
 #include "core/init.h"
+#include "core/warning_window.h"
 #include "platform/file_manager.h"
 #include "platform/message_box.h"
-#include "ui/modals.h"
 
 namespace fs = std::filesystem;
 
@@ -227,7 +227,7 @@ bool report_fs_error(std::error_code code, std::string_view prefix, bool fatal) 
   if (fatal) {
     show_message_box("FATAL ERROR", text, message_box_icon::warning);
   } else {
-    warning_modal_ok(text, {});
+    show_warning_window(text);
   }
   return true;
 }

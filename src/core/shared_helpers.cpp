@@ -4,15 +4,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/random.h"
-#include "defs/creature_genes.h"
-#include "defs/creature_raw.h"
-#include "defs/plant_raw.h"
-#include "history/history_text_context.h"
-#include "history/name.h"
-#include "objects/item_actual.h"
-#include "world/world.h"
-
 // The squares are summed in 64 bits: two components of -32768 already reach 2^31.
 int32_t distance_2d(int16_t dx, int16_t dy) {
   int64_t sum = int64_t(dx) * dx + int64_t(dy) * dy;
@@ -64,50 +55,5 @@ bool tiletype_is_solid_ice(int16_t tiletype) {
   return tiletype == 83 || (tiletype >= 356 && tiletype <= 360) ||
          (tiletype >= 446 && tiletype <= 464);
 }
-
-bool definition_has_flag_in_set(const std::vector<plant_rawst *>& plants, int32_t index) {
-  if (index < 0 || index >= (int32_t)plants.size()) return false;
-  const flagarrayst& flags = plants[index]->flags;
-  for (int32_t bit = 22; bit <= 52; ++bit)
-    if (flags.is_set(bit)) return true;
-  for (int32_t bit = 59; bit <= 75; ++bit)
-    if (flags.is_set(bit)) return true;
-  return false;
-}
-
-plant_growth_printst* plant_sub_entry(const std::vector<plant_rawst *>& plants, int16_t growth_index,
-                                      int16_t mat_type, int32_t plant_index, int32_t entry_index) {
-  if (mat_type < 419 || mat_type > 618) return nullptr;
-  if (plant_index < 0 || plant_index >= (int32_t)plants.size()) return nullptr;
-  const plant_rawst* plant = plants[plant_index];
-  if (growth_index < 0 || growth_index >= (int32_t)plant->growths.size()) return nullptr;
-  const plant_growthst* growth = plant->growths[growth_index];
-  if (entry_index < 0 || entry_index >= (int32_t)growth->prints.size()) return nullptr;
-  return growth->prints[entry_index];
-}
-
-void fill_modifier_ranges(appearance_specst& appearance, int16_t creature_id) {
-  const std::vector<creature_rawst *>& creatures = world.raws.creatures.creatures;
-  if (creature_id < 0 || creature_id >= (int32_t)creatures.size()) return;
-  const creature_rawst* creature = creatures[creature_id];
-  auto draw_byte = [] { return int32_t((mt_genrand() % 2147483647u) >> 23); };
-  const std::vector<int32_t>& kinds = creature->appearance_gene_kinds;
-  for (int32_t i = 0; i < (int32_t)kinds.size(); ++i) {
-    if (kinds[i] == APPEARANCE_GENE_BODY_MODIFIER || kinds[i] == APPEARANCE_GENE_PART_MODIFIER) {
-      int32_t a = draw_byte();
-      int32_t b = draw_byte();
-      appearance_spec_rangest range{i, a < b ? a : b, a < b ? b : a};
-      (kinds[i] == APPEARANCE_GENE_BODY_MODIFIER ? appearance.body_ranges : appearance.part_ranges).push_back(range);
-    } else if (kinds[i] == APPEARANCE_GENE_COLOR_MODIFIER) {
-      appearance.color_picks.push_back({i, -1});
-    }
-  }
-}
-
-item_skin_tannedst* new_item_skin_tanned() { return new item_skin_tannedst(false); }
-
-void namest_clear(namest& name) { name = namest(); }
-
-void init_history_text_context(history_text_contextst& context) { context = history_text_contextst(); }
 
 void no_operation() {}

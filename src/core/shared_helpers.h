@@ -1,17 +1,12 @@
 #pragma once
 // Small arithmetic and bookkeeping helpers shared across the simulation:
-// integer distances, the weight pair, counter decay, fixed predicates and
-// lookups, and the resets of a few small records.
+// integer distances, the weight pair, counter decay and fixed predicates. The
+// helpers over game records live beside their records (plant definitions in
+// defs, appearance ranges in world, tanned skins in objects, names and text
+// contexts in history).
 
 #include <cstdint>
 #include <vector>
-
-struct appearance_specst;
-struct history_text_contextst;
-struct item_skin_tannedst;
-struct namest;
-struct plant_growth_printst;
-struct plant_rawst;
 
 // Truncated Euclidean lengths, computed in single precision.
 int32_t distance_2d(int16_t dx, int16_t dy);
@@ -38,29 +33,6 @@ void decay_entry_counters(std::vector<timed_counterst>& entries, uint32_t& owner
 
 // Tile types 83, 356-360 and 446-464.
 bool tiletype_is_solid_ice(int16_t tiletype);
-
-// Whether the plant at `index` grows in any surface biome (plant flags 22 to
-// 52 and 59 to 75); false for an index outside the list.
-bool definition_has_flag_in_set(const std::vector<plant_rawst *>& plants, int32_t index);
-
-// Print `entry_index` of growth `growth_index` of the plant that a plant
-// material (types 419 to 618) names by `plant_index`; null when the material
-// is not a plant's or any index is out of range.
-plant_growth_printst* plant_sub_entry(const std::vector<plant_rawst *>& plants, int16_t growth_index,
-                                      int16_t mat_type, int32_t plant_index, int32_t entry_index);
-
-// Appends to the appearance ranges a random byte range for each body and part appearance
-// gene of the creature (race index) and an open pick for each colour gene, in
-// gene order. An index that names no creature leaves them unchanged.
-void fill_modifier_ranges(appearance_specst& appearance, int16_t creature_id);
-
-// A new tanned skin with every field at its default and the next item id.
-item_skin_tannedst* new_item_skin_tanned();
-
-// Returns a name to the state of a newly made one (no words, no language, no type).
-void namest_clear(namest& name);
-// Returns a text context to its fresh state: no markup, no subject, no speaker.
-void init_history_text_context(history_text_contextst& context);
 
 // For virtual operations that have nothing to do.
 void no_operation();

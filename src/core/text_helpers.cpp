@@ -28,13 +28,16 @@ void int_to_string(int32_t value, std::string &out) { out = std::to_string(value
 
 void append_int(int32_t value, std::string &text) { text += std::to_string(value); }
 
-bool read_token_field(std::string &out, const std::string &text, int32_t start, char delimiter) {
+bool read_token_field(std::string &out, std::string_view text, int32_t &pos, char delimiter) {
   out.clear();
-  if (text.empty() || start < 0 || text.size() < size_t(start)) return false;
-  for (size_t i = size_t(start); i < text.size(); ++i) {
-    if (text[i] == delimiter || text[i] == ']') break;
-    out += text[i];
-  }
+  // A position before the text or at the top of the range is no position.
+  if (text.empty() || pos < -1 || pos == std::numeric_limits<int32_t>::max()) return false;
+  ++pos;
+  if (size_t(pos) > text.size()) return false;
+  const size_t end = text.back() == '\r' ? text.size() - 1 : text.size();
+  size_t i = size_t(pos);
+  for (; i < end && text[i] != delimiter && text[i] != ']'; ++i) out += text[i];
+  pos = int32_t(i >= end ? text.size() : i);
   return !out.empty();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 int32_t string_to_int(const std::string &text);
 // Base from the text: "0x" hexadecimal, a leading "0" octal, else decimal.
@@ -12,9 +13,18 @@ uint64_t string_to_uint64(const std::string &text);
 void int_to_string(int32_t value, std::string &out);
 void append_int(int32_t value, std::string &text);
 
-// Copies from `start` up to the delimiter, a "]" or the end; true when
-// anything was copied.
-bool read_token_field(std::string &out, const std::string &text, int32_t start, char delimiter);
+// The one reader of the fields of a bracketed line ("[KEY:value:...]"), used by
+// every settings, script and definition reader. `pos` stands on the character
+// that ended the previous field or the tag name (a ':', a ']', or the end of the
+// text); the reader steps over it, copies up to the delimiter, a "]" or the end
+// of the text, and leaves `pos` on the character that stopped it (or at the
+// text's length). True when anything was copied. An empty text reads nothing
+// and leaves `pos` alone; a `pos` already past the end reads nothing and is
+// moved one further. The carriage return that ends a line of a CR LF file is
+// stepped over as part of the line's end, so such files read as LF files do.
+// A field therefore was there, empty or not, unless the call came back false
+// with `pos` at or past the text's length.
+bool read_token_field(std::string &out, std::string_view text, int32_t &pos, char delimiter);
 // Replaces the first `opening`+name+`closing` (either character may be 0).
 void replace_first_token(const std::string &name, std::string &target, char closing,
                          const std::string &replacement, char opening);

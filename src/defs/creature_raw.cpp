@@ -67,3 +67,26 @@ int32_t biome_to_creature_flag(int32_t biome)
         return CREATURE_RAW_FLAG_BIOME_SUBTERRANEAN_WATER + (biome - 48);
     return -1;
 }
+
+namespace {
+
+bool valid_index(int32_t index, size_t size)
+{
+    return index >= 0 && !(index & 0x8000) && size_t(index) < size;
+}
+
+} // namespace
+
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
+{
+    std::string line;
+    const creature_rawst *creature = nullptr;
+    if (creatures && valid_index(race, creatures->creatures.size()))
+        creature = creatures->creatures[size_t(race)];
+    if (creature)
+        line = creature->token;
+    line += ':';
+    if (creature && valid_index(caste, creature->caste.size()) && creature->caste[size_t(caste)])
+        line += creature->caste[size_t(caste)]->token;
+    return line;
+}

@@ -72,3 +72,7 @@ struct creature_handlerst {
 // The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
 // 50), or -1 for any other number.
 int32_t biome_to_creature_flag(int32_t biome);
+
+// The creature's token, ":" and the caste's token, as crash reports name a
+// race; a part whose index is not valid (or a null handler) stays empty.
+std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);

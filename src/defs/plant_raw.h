@@ -99,3 +99,13 @@ struct plant_listst {
   plant_listst &operator=(const plant_listst &) = delete;
   void clear();
 };
+
+// Whether the plant at `index` grows in any surface biome (plant flags 22 to
+// 52 and 59 to 75); false for an index outside the list.
+bool definition_has_flag_in_set(const std::vector<plant_rawst *>& plants, int32_t index);
+
+// Print `entry_index` of growth `growth_index` of the plant that a plant
+// material (types 419 to 618) names by `plant_index`; null when the material
+// is not a plant's or any index is out of range.
+plant_growth_printst* plant_sub_entry(const std::vector<plant_rawst *>& plants, int16_t growth_index,
+                                      int16_t mat_type, int32_t plant_index, int32_t entry_index);

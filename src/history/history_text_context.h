@@ -45,3 +45,6 @@ struct history_text_contextst {
     int16_t caste = -1;
     uint8_t creature_flags = 0;  // bit 0 zombie, bit 1 ghostly
 };
+
+// Returns a text context to its fresh state: no markup, no subject, no speaker.
+void init_history_text_context(history_text_contextst& context);

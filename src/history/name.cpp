@@ -71,3 +71,5 @@ void namest::get_translated_name(std::string &out, bool capitalize, bool short_f
     write_opening(*this, out, capitalize, written);
     (void)short_form;
 }
+
+void namest_clear(namest& name) { name = namest(); }

@@ -19,3 +19,6 @@ struct namest {
     void get_native_name(std::string &out) const;
     void get_translated_name(std::string &out, bool capitalize, bool short_form) const;
 };
+
+// Returns a name to the state of a newly made one (no words, no language, no type).
+void namest_clear(namest& name);

@@ -1,44 +1,42 @@
 #include "keepstead/meeting_script.h"
 
 #include "core/id_vector.h"
+#include "core/text_helpers.h"
 
 namespace {
 
-// A position in one line of a script, with the reading rules of the notation:
-// a name or an argument runs to the next ':' or ']' or the end of the line.
+// A position in one line of a script, read with read_token_field by the rules
+// of the notation: a name or an argument runs to the next ':' or ']' or the end
+// of the line. The position stands on the character that ended the last name
+// or argument.
 class token_readerst {
  public:
   explicit token_readerst(const std::string &line) : line_(line) {}
 
-  bool at_end() const { return pos_ >= line_.size(); }
-  size_t position() const { return pos_; }
-  void seek(size_t pos) { pos_ = pos; }
-
-  // Reads a field and moves past its delimiter; `delimiter` is 0 at the end of
-  // the line.
-  std::string field(char &delimiter)
+  // Reads the name of the next tag after the position; false when no '[' is left.
+  bool next_tag(std::string &name)
   {
-    size_t end = line_.find_first_of(":]", pos_);
-    if (end == std::string::npos) end = line_.size();
-    std::string text = line_.substr(pos_, end - pos_);
-    delimiter = end < line_.size() ? line_[end] : 0;
-    pos_ = end < line_.size() ? end + 1 : end;
-    return text;
-  }
-  // A required argument: false when it would start at or past the line's end.
-  bool argument(std::string &out)
-  {
-    if (at_end()) return false;
-    char delimiter;
-    out = field(delimiter);
-    last_delimiter_ = delimiter;
+    const size_t open = line_.find('[', size_t(pos_ + 1));
+    if (open == std::string::npos) return false;
+    pos_ = int32_t(open);
+    read_token_field(name, line_, pos_, ':');
     return true;
   }
+  // A required argument, which may be empty: false when nothing of the line is
+  // left to read it from.
+  bool argument(std::string &out)
+  {
+    const bool read = read_token_field(out, line_, pos_, ':');
+    if (!read && size_t(pos_) >= line_.size()) return false;
+    last_delimiter_ = size_t(pos_) < line_.size() ? line_[size_t(pos_)] : 0;
+    return true;
+  }
+  // What ended the last argument: ':', ']', or 0 at the end of the line.
   char last_delimiter() const { return last_delimiter_; }
 
  private:
   const std::string &line_;
-  size_t pos_ = 0;
+  int32_t pos_ = -1;
   char last_delimiter_ = 0;
 };
 
@@ -249,14 +247,8 @@ void parse_dipscript(dipscriptst &script, const std::vector<std::string> &lines)
   for (const std::string &line : lines) {
     if (line.empty()) continue;
     token_readerst reader(line);
-    while (!reader.at_end()) {
-      size_t open = line.find('[', reader.position());
-      if (open == std::string::npos) break;
-      reader.seek(open + 1);
-      char delimiter;
-      const std::string name = reader.field(delimiter);
-      parse_token(script, name, reader, else_flag);
-    }
+    std::string name;
+    while (reader.next_tag(name)) parse_token(script, name, reader, else_flag);
   }
   for (script_stepst *step : script.steps)
     if (step->next >= (int32_t)script.steps.size()) step->next = -1;

@@ -1,6 +1,6 @@
 #include "keepstead/play_state_parts.h"
 
-#include "world/plotinfo_records.h"
+#include "keepstead/plotinfo_records.h"
 
 void meeting_state_reset(meeting_statest &state)
 {

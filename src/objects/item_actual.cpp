@@ -17,3 +17,5 @@ void item_skin_tannedst::get_display_name(std::string &out, uint8_t name_mode) c
     out += plural ? "tanned hides" : "tanned hide";
     if (name_mode == 0 && stack_size > 1) out += " [" + std::to_string(stack_size) + "]";
 }
+
+item_skin_tannedst* new_item_skin_tanned() { return new item_skin_tannedst(false); }

@@ -57,3 +57,6 @@ struct item_skin_tannedst : item_actualst {
 
     void get_display_name(std::string &out, uint8_t name_mode) const override;
 };
+
+// A new tanned skin with every field at its default and the next item id.
+item_skin_tannedst* new_item_skin_tanned();

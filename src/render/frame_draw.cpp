@@ -348,7 +348,7 @@ void draw_layered(renderer_2d_base &r, const screen_gridst &g, int32_t x, int32_
     const int32_t t = g.layered_texture[i];
     if (t == 0 || (g.flags[i] & SCREEN_FLAG_COVERED))
         return;
-    SDL_Surface *s = enabler.textures.get_surface(t);
+    SDL_Surface *s = enabler.textures->get_surface(t);
     if (!s || r.natural_tile_w <= 0 || r.natural_tile_h <= 0)
         return;
     texture_key key;

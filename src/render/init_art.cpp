@@ -27,15 +27,15 @@ bool load_sheet(const char *path, sheet_cellsst &sheet)
 {
     std::memset(sheet.index, 0, sizeof sheet.index);
     int32_t tw = 0, th = 0;
-    return enabler.textures.load_multi_pdim(path, sheet.index, sheet.cols, sheet.rows, true, &tw,
-                                            &th);
+    return enabler.textures->load_multi_pdim(path, sheet.index, sheet.cols, sheet.rows, true, &tw,
+                                             &th);
 }
 
 void load_font(init_fontst &font)
 {
     int32_t tw = 0, th = 0;
-    if (enabler.textures.load_multi_pdim(font.image_path, font.glyph_texpos, 16, 16, true, &tw,
-                                         &th)) {
+    if (enabler.textures->load_multi_pdim(font.image_path, font.glyph_texpos, 16, 16, true, &tw,
+                                          &th)) {
         font.glyph_width = tw;
         font.glyph_height = th;
     }
@@ -69,13 +69,13 @@ void make_font_half_glyphs(init_fontst &font)
         font.lower_half_texpos[code] = 0;
         if (font.glyph_texpos[code] == 0)
             continue;
-        SDL_Surface *glyph = enabler.textures.get_surface(font.glyph_texpos[code]);
+        SDL_Surface *glyph = enabler.textures->get_surface(font.glyph_texpos[code]);
         if (!glyph || glyph->format->BytesPerPixel != 4)
             continue;
-        int32_t upper = enabler.textures.add_blank_surface(font.glyph_width, h);
-        int32_t lower = enabler.textures.add_blank_surface(font.glyph_width, h);
-        SDL_Surface *us = enabler.textures.get_surface(upper);
-        SDL_Surface *ls = enabler.textures.get_surface(lower);
+        int32_t upper = enabler.textures->add_blank_surface(font.glyph_width, h);
+        int32_t lower = enabler.textures->add_blank_surface(font.glyph_width, h);
+        SDL_Surface *us = enabler.textures->get_surface(upper);
+        SDL_Surface *ls = enabler.textures->get_surface(lower);
         if (us && ls) {
             SDL_LockSurface(glyph);
             SDL_LockSurface(us);
@@ -287,7 +287,7 @@ void initst::load_fonts_and_art()
 
     if (display_flags.is_set(INIT_DISPLAY_FLAG_TITLE_SHOW_GRAPHICS_LOGOS)) {
         for (int slot = 0; slot < SCREEN_IMAGE_SLOTS; ++slot)
-            enabler.textures.load(TITLE_ART[slot], true, gps.image_slots[slot]);
+            enabler.textures->load(TITLE_ART[slot], true, gps.image_slots[slot]);
     }
     gps.chosen_background_image = 11;
 
@@ -316,10 +316,10 @@ void initst::load_fonts_and_art()
     fill_twins(interface_art_twin);
 
     int32_t tw = 0, th = 0;
-    enabler.textures.load_multi_pdim("data/art/black_background.bmp",
-                                     &gps.black_background_texture, 1, 1, false, &tw, &th);
+    enabler.textures->load_multi_pdim("data/art/black_background.bmp",
+                                      &gps.black_background_texture, 1, 1, false, &tw, &th);
 
-    enabler.textures.record_startup_count();
+    enabler.textures->record_startup_count();
     if (!display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS))
         swap_interface_art();
 }

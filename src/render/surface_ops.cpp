@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "core/enabler.h"
+#include "render/textures.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ uint32_t *pixel_at(SDL_Surface *s, int32_t row, int32_t col)
 
 int32_t make_translucent_copy(int32_t index)
 {
-    SDL_Surface *src = enabler.textures.get_surface(index);
+    SDL_Surface *src = enabler.textures->get_surface(index);
     if (!src)
         return 0;
-    int32_t n = enabler.textures.add_blank_surface(src->w, src->h);
-    SDL_Surface *dst = enabler.textures.get_surface(n);
+    int32_t n = enabler.textures->add_blank_surface(src->w, src->h);
+    SDL_Surface *dst = enabler.textures->get_surface(n);
     if (dst) {
         Uint8 old_alpha = 255;
         SDL_BlendMode old_blend = SDL_BLENDMODE_NONE;

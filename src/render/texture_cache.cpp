@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "render/renderer.h"
 #include "render/resample.h"
+#include "render/textures.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ const cached_key_texturest &renderer_2d_base::cached_entry(const texture_key &ke
     if (entry.texture)
         return entry;
 
-    SDL_Surface *src = enabler.textures.get_surface(key.index);
+    SDL_Surface *src = enabler.textures->get_surface(key.index);
     if (!src)
         return entry;
 

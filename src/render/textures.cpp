@@ -207,7 +207,7 @@ bool textures::load_multi_pdim(const std::string &path, std::vector<int32_t> &in
 
 void grayscale_texture(int32_t index)
 {
-    SDL_Surface *s = enabler.textures.get_surface(index);
+    SDL_Surface *s = enabler.textures->get_surface(index);
     if (!s)
         return;
     SDL_LockSurface(s);

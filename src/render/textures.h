@@ -5,8 +5,8 @@
 // fill it (magenta keyed to transparency, sheets cut into tiles) and the loader of
 // whole images such as the title art into a `cached_texturest` (render/screen.h).
 //
-// The engine object holds the one table (`enabler.textures`); since the member has
-// the same name as this class, declare it there as `::textures textures;`.
+// The render area owns the one table and points the engine object at it when it
+// registers at start-up (`enabler.textures`, render/callbacks.h).
 
 #include <cstdint>
 #include <mutex>

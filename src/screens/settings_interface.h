@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "input/enabler_input.h"
-#include "screens/difficulty.h"
+#include "keepstead/difficulty.h"
 #include "ui/widget.h"
 
 class world_gen_param_basest;

@@ -5,11 +5,11 @@
 
 #include "audio/musicsound.h"
 #include "audio/sound_events.h"
-#include "core/d_init.h"
+#include "defs/d_init.h"
 #include "core/enabler.h"
 #include "core/init.h"
 #include "core/paths.h"
-#include "core/plotinfo.h"
+#include "keepstead/plotinfo.h"
 #include "core/random.h"
 #include "core/textfile.h"
 #include "defs/converters/calendar_words.h"

@@ -2,7 +2,7 @@
 
 #include "core/flagarray.h"
 #include "core/init.h"
-#include "screens/difficulty.h"
+#include "keepstead/difficulty.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "render/screen.h"
 
 namespace {
@@ -34,17 +35,17 @@ void print_in_key_colour(Print print) {
 }  // namespace
 
 void draw_keybinding(int32_t key) {
-  print_in_key_colour([key] { gps.print_string(enabler.key_binding_display(key)); });
+  print_in_key_colour([key] { gps.print_string(enabler.input->key_binding_display(key)); });
 }
 
 void draw_keybinding_top(int32_t key, int32_t cell_value) {
-  print_in_key_colour([key, cell_value] { gps.print_string_top(enabler.key_binding_display(key), 0, cell_value); });
+  print_in_key_colour([key, cell_value] { gps.print_string_top(enabler.input->key_binding_display(key), 0, cell_value); });
 }
 
 namespace widgets {
 
 void keybinding_display::arrange() {
-  min_width = int32_t(enabler.key_binding_display(key).size());
+  min_width = int32_t(enabler.input->key_binding_display(key).size());
   widget::arrange();
 }
 

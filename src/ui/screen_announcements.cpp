@@ -1,6 +1,6 @@
 #include "ui/screen_announcements.h"
 
-#include "core/report.h"
+#include "keepstead/report.h"
 #include "world/world.h"
 
 void end_announcements(const std::vector<reportst *> &announcements, int32_t &display_timer) {

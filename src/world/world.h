@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/report.h"
+#include "keepstead/report.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"

@@ -89,8 +89,8 @@ std::vector<std::string> lines_of(const std::string &text)
 }
 
 // The context the program pushes: the unit-move phase, then unit #42 named Urist
-// with no label, a bare race line (no definitions loaded) and no body.
-const char *const program_context = "\nAdvancing unit moves\n\n\nUnit #42\nUrist\n\n:\nUnit has no body!\n\n";
+// in the lines of the writer the program registered for units.
+const char *const program_context = "\nAdvancing unit moves\n\n\nUnit #42\nUrist\n\n";
 
 bool ends_with(const std::string &text, const std::string &tail)
 {

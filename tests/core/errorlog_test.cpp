@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <set>
 #include <sstream>
@@ -11,6 +12,8 @@
 
 #include "core/errorlog.h"
 #include "core/init.h"
+#include "core/paths.h"
+#include "core/warning_window.h"
 #include "core/support/services_fixtures.h"
 
 namespace {
@@ -119,4 +122,33 @@ TEST_F(error_log_test, DisplayAllErrorlogsOpensOneWindowPerLineOutsideTheLock) {
   EXPECT_EQ(shown, (std::vector<std::string>{"one", "written while the window is up", "two"}));
   EXPECT_EQ(lines_of(cwd.file("errorlog.txt")),
             (std::vector<std::string>{"one", "written while the window is up", "two"}));
+}
+
+// Early in start-up no interface has registered its warning modal: the error
+// log's window and the path code's warnings go to the platform message box
+// (standard error without a display), then to whatever is registered.
+TEST_F(error_log_test, WarningWindowIsThePlatformMessageBoxUntilOneIsRegistered) {
+  initst saved = init;
+  init.media_flags.set_flag(INIT_MEDIA_FLAG_DISPLAY_ALL_ERRORLOGS);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+
+  testing::internal::CaptureStderr();
+  errorlog_write("early line");
+  report_fs_error(std::make_error_code(std::errc::permission_denied), "Failed to create directory x: ", false);
+  const std::string early = testing::internal::GetCapturedStderr();
+  EXPECT_NE(early.find("Warning: early line\n"), std::string::npos) << early;
+  EXPECT_NE(early.find("Warning: Failed to create directory x: "), std::string::npos) << early;
+
+  static std::vector<std::string> shown;
+  shown.clear();
+  register_warning_window([](const std::string& text) { shown.push_back(text); });
+  testing::internal::CaptureStderr();
+  errorlog_write("later line");
+  report_fs_error(std::make_error_code(std::errc::permission_denied), "Failed: ", false);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  register_warning_window(nullptr);
+  init = saved;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "later line");
+  EXPECT_EQ(shown[1].rfind("Failed: ", 0), 0u);
 }

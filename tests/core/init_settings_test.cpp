@@ -7,26 +7,30 @@
 
 #include "core/enabler.h"
 #include "core/init.h"
-#include "render/screen.h"
 #include "core/support/services_fixtures.h"
 
 namespace {
 
-// Keeps the screen object's palette as it was found.
-class saved_palette {
+// What the settings hand to the screen object, as the render area would
+// receive it once registered.
+uint8_t probe_palette[16][3];
+bool probe_show_fps = false;
+
+// Stands in for the render area's registration for the test's lifetime.
+class screen_settings_probe {
 public:
-  saved_palette() {
-    std::memcpy(palette_, gps.palette, sizeof palette_);
-    std::memcpy(colors_, gps.colors, sizeof colors_);
+  screen_settings_probe() : saved_(init_callbacks) {
+    std::memset(probe_palette, 0, sizeof probe_palette);
+    probe_show_fps = false;
+    init_callbacks.show_fps = [](bool on) { probe_show_fps = on; };
+    init_callbacks.set_palette_component = [](int32_t colour, int32_t component, uint8_t value) {
+      probe_palette[colour][component] = value;
+    };
   }
-  ~saved_palette() {
-    std::memcpy(gps.palette, palette_, sizeof palette_);
-    std::memcpy(gps.colors, colors_, sizeof colors_);
-  }
+  ~screen_settings_probe() { init_callbacks = saved_; }
 
 private:
-  uint8_t palette_[16][3];
-  float colors_[16][3];
+  init_callbacksst saved_;
 };
 
 // Makes the test thread the engine's main thread, as during start-up, so that
@@ -35,51 +39,27 @@ class as_main_thread {
 public:
   as_main_thread()
       : thread_(enabler.main_thread_id), frame_cap_(enabler.frame_cap),
-        graphics_cap_(enabler.graphics_cap), show_fps_(gps.show_fps) {
+        graphics_cap_(enabler.graphics_cap) {
     enabler.main_thread_id = current_thread_id();
   }
   ~as_main_thread() {
     enabler.main_thread_id = thread_;
     enabler.frame_cap = frame_cap_;
     enabler.graphics_cap = graphics_cap_;
-    gps.show_fps = show_fps_;
   }
 
 private:
   uint64_t thread_;
   float frame_cap_, graphics_cap_;
-  bool show_fps_;
 };
 
 struct settings_files_test : ::testing::Test {
   scratch_roots roots;
-  saved_palette palette;
+  screen_settings_probe screen;
   void SetUp() override { init = initst(); }
 };
 
 }  // namespace
-
-TEST(SettingsLine, SplitsKeyAndValue) {
-  struct casest {
-    const char* line;
-    bool ok;
-    const char* key;
-    const char* value;
-  };
-  for (casest c : {casest{"[WINDOWEDX:640]", true, "WINDOWEDX", "640"},
-                   casest{"[FONT:a.png:ignored]", true, "FONT", "a.png"},
-                   casest{"[SOUND]", true, "SOUND", ""},
-                   casest{"[SOUND", true, "SOUND", ""},
-                   casest{"[TITLE_MUSIC:]", true, "TITLE_MUSIC", ""},
-                   casest{"xFPS:YES", true, "FPS", "YES"},
-                   casest{"Window size in pixels.", true, "indow size in pixels.", ""},
-                   casest{"[", false, "", ""}, casest{"", false, "", ""}}) {
-    std::string_view key, value;
-    EXPECT_EQ(split_settings_line(c.line, key, value), c.ok) << c.line;
-    EXPECT_EQ(key, c.key) << c.line;
-    EXPECT_EQ(value, c.value) << c.line;
-  }
-}
 
 TEST(SettingsLine, NumbersReadLikeDecimalPrefixes) {
   struct casest {
@@ -160,22 +140,19 @@ TEST_F(settings_files_test, UserFileOverridesTheDefaultFileKeyByKey) {
 
   // Components clamp to 0-255 rather than wrapping to their low byte.
   const int red = 4, blue = 1;
-  EXPECT_EQ(gps.palette[red][0], 255);
-  EXPECT_FLOAT_EQ(gps.colors[red][0], 1.0f);
-  EXPECT_EQ(gps.palette[red][1], 40);
-  EXPECT_FLOAT_EQ(gps.colors[red][1], 40.0f / 255.0f);
-  EXPECT_EQ(gps.palette[blue][2], 0);
+  EXPECT_EQ(probe_palette[red][0], 255);
+  EXPECT_EQ(probe_palette[red][1], 40);
+  EXPECT_EQ(probe_palette[blue][2], 0);
 }
 
 TEST_F(settings_files_test, WithoutAnyFileTheDefaultsStandAndTheWindowIsNotEmpty) {
-  std::memset(gps.palette, 0, sizeof gps.palette);
   init.read_settings_files();
   EXPECT_FALSE(init.media_flags.is_set(INIT_MEDIA_FLAG_SOUND_OFF));
   EXPECT_EQ(init.windowed_mode, INIT_WINDOWED_YES);
   EXPECT_EQ(init.windowed_x, INIT_MIN_WINDOWED_X);
   EXPECT_EQ(init.windowed_y, INIT_MIN_WINDOWED_Y);
   EXPECT_TRUE(init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS));
-  EXPECT_EQ(gps.palette[15][0], 0);
+  EXPECT_EQ(probe_palette[15][0], 0);
 }
 
 TEST_F(settings_files_test, TextModeIsSwitchedOffWithAMessage) {
@@ -203,6 +180,7 @@ TEST_F(settings_files_test, PortableMarkerInEitherRootMakesTheInstallFolderWin) 
 
 TEST(InitSettings, FrameCapsAndTheCounterReachTheEngineAndScreen) {
   as_main_thread main_thread;
+  screen_settings_probe screen;
   initst s;
   std::istringstream in("[FPS_CAP:0]\n[G_FPS_CAP:30]\n[FPS:YES]\n[G_FPS_CAP:-3]\n");
   s.read_settings_stream(in);
@@ -210,7 +188,7 @@ TEST(InitSettings, FrameCapsAndTheCounterReachTheEngineAndScreen) {
   EXPECT_EQ(s.gfps_cap, -3);
   EXPECT_EQ(enabler.frame_cap, float(UNLIMITED_FRAME_CAP));
   EXPECT_EQ(enabler.graphics_cap, float(DEFAULT_GRAPHICS_CAP));
-  EXPECT_TRUE(gps.show_fps);
+  EXPECT_TRUE(probe_show_fps);
 }
 
 TEST(InitSettings, ContentColumnsAreCentredWithTheLargerMarginLeft) {
@@ -233,8 +211,7 @@ TEST(InitSettings, ContentColumnsAreCentredWithTheLargerMarginLeft) {
 // The shipped files are what every player starts from.
 TEST(InitSettings, ShippedDefaultFilesGiveAUsableWindowAndAFullPalette) {
   as_main_thread main_thread;
-  saved_palette palette;
-  std::memset(gps.palette, 0, sizeof gps.palette);
+  screen_settings_probe screen;
   initst s;
   std::ifstream defaults(std::string(DV_SOURCE_DIR) + "/data/init/init_default.txt");
   ASSERT_TRUE(defaults.is_open());
@@ -247,5 +224,42 @@ TEST(InitSettings, ShippedDefaultFilesGiveAUsableWindowAndAFullPalette) {
   ASSERT_TRUE(colors.is_open());
   initst::read_palette_stream(colors);
   for (int c = 0; c < 16; ++c)
-    for (int k = 0; k < 3; ++k) EXPECT_NE(gps.palette[c][k], 0) << "colour " << c << " component " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NE(probe_palette[c][k], 0) << "colour " << c << " component " << k;
+}
+
+// Start-up reaches the screen and the interface only through what their areas
+// registered; with nothing registered it still reads everything and goes on.
+TEST_F(settings_files_test, BeginAsksAndLoadsArtThroughTheRegisteredCallbacks) {
+  static std::string asked;
+  static void (*yes)() = nullptr;
+  static int art_loads = 0;
+  const bool fullscreen = enabler.fullscreen;
+  const uint32_t flags = enabler.flags.load();
+  write_text_file(roots.pref() / "prefs/init.txt", "[WINDOWED:PROMPT]\n[FPS:YES]\n[RED_R:7]\n");
+
+  init_callbacksst registered = init_callbacks;
+  init_callbacks.ask_yes_no = [](const std::string& question, void (*on_yes)(), void (*)()) {
+    asked = question;
+    yes = on_yes;
+  };
+  init_callbacks.load_fonts_and_art = [] { ++art_loads; };
+  enabler.fullscreen = false;
+  init.begin();
+  EXPECT_EQ(asked.rfind("Run in Fullscreen Mode?", 0), 0u) << asked;
+  EXPECT_EQ(art_loads, 1);
+  ASSERT_NE(yes, nullptr);
+  yes();
+  EXPECT_TRUE(enabler.fullscreen);
+
+  init = initst();
+  init_callbacks = init_callbacksst();
+  enabler.fullscreen = false;
+  init.begin();
+  EXPECT_EQ(init.windowed_mode, INIT_WINDOWED_PROMPT);
+  EXPECT_FALSE(enabler.fullscreen);
+  EXPECT_NE(enabler.flags.load() & ENABLER_FLAG_BASIC_FONT, 0u);
+
+  init_callbacks = registered;
+  enabler.fullscreen = fullscreen;
+  enabler.flags.store(flags);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "core/text_helpers.h"
@@ -98,15 +99,82 @@ TEST(TextHelpers, CaseConversionOfAccentedLetters) {
   EXPECT_EQ(keep, "\x8E\x99Z");
 }
 
-TEST(TextHelpers, TokenFieldsAndReplacement) {
-  std::string out;
-  EXPECT_TRUE(read_token_field(out, "[KEY:VALUE]", 5, ':'));
-  EXPECT_EQ(out, "VALUE");
-  EXPECT_FALSE(read_token_field(out, "[KEY:VALUE]", 11, ':'));
-  EXPECT_FALSE(read_token_field(out, "[KEY:VALUE]", 40, ':'));
-  EXPECT_TRUE(read_token_field(out, "[KEY:VALUE]", 1, ':'));
-  EXPECT_EQ(out, "KEY");
+// One call from `pos`: what it read, what it answered and where it left `pos`.
+TEST(TextHelpers, TokenFieldStepsOverTheTerminatorAndStopsOnTheNext) {
+  struct casest {
+    const char* text;
+    int32_t pos;
+    bool ok;
+    const char* out;
+    int32_t pos_after;
+  };
+  for (casest c : {casest{"[KEY:VALUE]", 4, true, "VALUE", 10},
+                   {"[KEY:VALUE]", 0, true, "KEY", 4},
+                   {"[KEY:VALUE]", 10, false, "", 11},  // nothing after the closing bracket
+                   {"[KEY:VALUE]", 11, false, "", 12},  // already past the end: one further
+                   {"", 3, false, "", 3},               // an empty text leaves pos alone
+                   {"[A:]", 2, false, "", 3},           // an empty field: pos on the bracket
+                   {"[A::B]", 2, false, "", 3},
+                   {"[A:B", 2, true, "B", 4},           // unclosed: read to the end
+                   {"[A:[B]", 2, true, "[B", 5},        // '[' is an ordinary character
+                   {"[A:B C]", 2, true, "B C", 6},
+                   {"[T][U:V]", 2, true, "[U", 5},      // no check that pos is on a ':'
+                   {"[A:B]", -2, false, "", -2}}) {
+    std::string out = "previous";
+    int32_t pos = c.pos;
+    EXPECT_EQ(read_token_field(out, c.text, pos, ':'), c.ok) << c.text << " from " << c.pos;
+    EXPECT_EQ(out, c.out) << c.text << " from " << c.pos;
+    EXPECT_EQ(pos, c.pos_after) << c.text << " from " << c.pos;
+  }
+}
 
+// The carriage return that a CR LF file leaves at a line's end is never part
+// of a field, and every walk over the line ends where the LF line's does.
+TEST(TextHelpers, TokenFieldsOfACrLfLineAreThoseOfTheLfLine) {
+  for (const char* lf : {"[KEY:VALUE]", "[KEY:VALUE", "[KEY:", "[KEY]", "[KEY", "[A::B]", "[", "x"}) {
+    const std::string crlf = std::string(lf) + "\r";
+    int32_t pos_lf = 0, pos_crlf = 0;
+    for (int field = 0; field < 4; ++field) {
+      std::string out_lf, out_crlf;
+      const bool ok_lf = read_token_field(out_lf, lf, pos_lf, ':');
+      EXPECT_EQ(read_token_field(out_crlf, crlf, pos_crlf, ':'), ok_lf) << lf << " field " << field;
+      EXPECT_EQ(out_crlf, out_lf) << lf << " field " << field;
+      // Where the LF walk stands on a character, the CR LF walk stands on the
+      // same one; at or past the end it is at or past its own end.
+      if (size_t(pos_lf) < std::strlen(lf))
+        EXPECT_EQ(pos_crlf, pos_lf) << lf << " field " << field;
+      else
+        EXPECT_GE(size_t(pos_crlf), crlf.size()) << lf << " field " << field;
+    }
+  }
+}
+
+// The settings files' form: the first character is skipped whatever it is,
+// the key runs to the first ':' or ']', the value from there to the next one.
+TEST(TextHelpers, SettingsLineKeyAndValue) {
+  struct casest {
+    const char* line;
+    const char* key;
+    const char* value;
+  };
+  for (casest c : {casest{"[WINDOWEDX:640]", "WINDOWEDX", "640"},
+                   casest{"[FONT:a.png:ignored]", "FONT", "a.png"},
+                   casest{"[SOUND]", "SOUND", ""},
+                   casest{"[SOUND", "SOUND", ""},
+                   casest{"[TITLE_MUSIC:]", "TITLE_MUSIC", ""},
+                   casest{"xFPS:YES", "FPS", "YES"},
+                   casest{"Window size in pixels.", "indow size in pixels.", ""},
+                   casest{"[", "", ""}, casest{"", "", ""}}) {
+    std::string key, value;
+    int32_t pos = 0;
+    read_token_field(key, c.line, pos, ':');
+    read_token_field(value, c.line, pos, ':');
+    EXPECT_EQ(key, c.key) << c.line;
+    EXPECT_EQ(value, c.value) << c.line;
+  }
+}
+
+TEST(TextHelpers, Replacement) {
   std::string t = "Hail [NAME], son of [NAME]";
   replace_first_token("NAME", t, ']', "Urist", '[');
   EXPECT_EQ(t, "Hail Urist, son of [NAME]");

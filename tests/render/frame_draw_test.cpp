@@ -176,8 +176,8 @@ TEST_F(FrameDraw, HalfGlyphTablesAndTheBasicFont)
 
 TEST_F(FrameDraw, LayeredTextureDrawsFromItsAnchorOnly)
 {
-    enabler.textures.add_blank_surface(1, 1);  // index 0 would mean "none"
-    int32_t t = enabler.textures.add_blank_surface(16, 24);
+    enabler.textures->add_blank_surface(1, 1);  // index 0 would mean "none"
+    int32_t t = enabler.textures->add_blank_surface(16, 24);
     main_array(gps.main_grid.layered_texture, 1, 1) = t;
     main_array(gps.main_grid.layered_texture, 2, 1) = t;
     main_array(gps.main_grid.flags, 2, 1) = SCREEN_FLAG_COVERED | (1 << SCREEN_FLAG_COLUMN_SHIFT);

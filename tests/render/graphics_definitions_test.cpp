@@ -59,8 +59,8 @@ protected:
         saved_install = install_folder_root();
         saved_pref = pref_folder_root();
         set_path_roots(root, root);
-        enabler.textures.free_indices.clear();  // new images are appended
-        enabler.textures.add_blank_surface(1, 1);  // index 0 would mean "no tile"
+        enabler.textures->free_indices.clear();  // new images are appended
+        enabler.textures->add_blank_surface(1, 1);  // index 0 would mean "no tile"
     }
     void TearDown() override
     {
@@ -192,13 +192,13 @@ TEST_F(GraphicsDefinitions, TilePagesLoadOnFirstReferenceWithGreyCopies)
 
     // Tile 5 is column 1, row 1: its top-left pixel is image pixel (2, 2).
     const tile_pagest &page = *graphics_store.tile_pages[0];
-    SDL_Surface *colour = enabler.textures.get_surface(page.tile_textures[5]);
-    SDL_Surface *grey = enabler.textures.get_surface(page.grey_tile_textures[5]);
+    SDL_Surface *colour = enabler.textures->get_surface(page.tile_textures[5]);
+    SDL_Surface *grey = enabler.textures->get_surface(page.grey_tile_textures[5]);
     ASSERT_TRUE(colour && grey);
     EXPECT_EQ(pixel_of(colour, 0, 0), (std::vector<uint8_t>{20, 20, 202, 255}));
     const auto g = uint8_t(int(20 * 0.59f + 20 * 0.3f + 202 * 0.11f));
     EXPECT_EQ(pixel_of(grey, 0, 0), (std::vector<uint8_t>{g, g, g, 255}));
-    EXPECT_EQ(enabler.textures.size() - page.tile_textures.front(), 16) << "2 x 8 images";
+    EXPECT_EQ(enabler.textures->size() - page.tile_textures.front(), 16) << "2 x 8 images";
 
     resolve_tile(graphics_store, "NOPE", 0, 0);
     EXPECT_EQ(log.text(), "Tile page token not recognized: NOPE\n");

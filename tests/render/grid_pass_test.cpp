@@ -34,8 +34,8 @@ protected:
     void make_font()
     {
         for (int c = 0; c < 256; ++c) {
-            int32_t i = enabler.textures.add_blank_surface(8, 12);
-            SDL_Surface *s = enabler.textures.get_surface(i);
+            int32_t i = enabler.textures->add_blank_surface(8, 12);
+            SDL_Surface *s = enabler.textures->get_surface(i);
             if (c == 1)
                 SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
             else if (c != 0 && c != ' ')
@@ -45,16 +45,16 @@ protected:
                 }
             init.font.glyph_texpos[c] = i;
         }
-        picture = enabler.textures.add_blank_surface(8, 12);
-        SDL_Surface *p = enabler.textures.get_surface(picture);
+        picture = enabler.textures->add_blank_surface(8, 12);
+        SDL_Surface *p = enabler.textures->get_surface(picture);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 8; ++x)
                 set_pixel(p, x, y, uint8_t(x * 30), uint8_t(y * 20), 90, y < 6 ? 255 : 0);
-        flat = enabler.textures.add_blank_surface(8, 12);
-        SDL_FillRect(enabler.textures.get_surface(flat), nullptr,
-                     SDL_MapRGBA(enabler.textures.get_surface(flat)->format, 40, 80, 120, 255));
-        big = enabler.textures.add_blank_surface(16, 24);
-        SDL_Surface *b = enabler.textures.get_surface(big);
+        flat = enabler.textures->add_blank_surface(8, 12);
+        SDL_FillRect(enabler.textures->get_surface(flat), nullptr,
+                     SDL_MapRGBA(enabler.textures->get_surface(flat)->format, 40, 80, 120, 255));
+        big = enabler.textures->add_blank_surface(16, 24);
+        SDL_Surface *b = enabler.textures->get_surface(big);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 16; ++x)
                 set_pixel(b, x, y, 250, uint8_t(x * 15), 10, (x + y) % 3 ? 200 : 0);

@@ -61,17 +61,17 @@ protected:
         init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
         init.display_flags.set_flag(INIT_DISPLAY_FLAG_TITLE_SHOW_GRAPHICS_LOGOS);
         // Start from an empty table so that indices are predictable.
-        saved_table.swap(enabler.textures.surfaces);
-        saved_free.swap(enabler.textures.free_indices);
+        saved_table.swap(enabler.textures->surfaces);
+        saved_free.swap(enabler.textures->free_indices);
     }
 
     void TearDown() override
     {
-        for (SDL_Surface *s : enabler.textures.surfaces)
+        for (SDL_Surface *s : enabler.textures->surfaces)
             if (s)
                 SDL_FreeSurface(s);
-        enabler.textures.surfaces.swap(saved_table);
-        enabler.textures.free_indices.swap(saved_free);
+        enabler.textures->surfaces.swap(saved_table);
+        enabler.textures->free_indices.swap(saved_free);
         set_path_roots({}, {});
         enabler.main_queue.clear();
     }
@@ -89,7 +89,7 @@ protected:
     // (column, row) of the sheet cell behind an interface-art entry.
     static std::pair<int, int> cell_of(int32_t index)
     {
-        SDL_Surface *s = enabler.textures.get_surface(index);
+        SDL_Surface *s = enabler.textures->get_surface(index);
         if (!s)
             return {-1, -1};
         auto p = pixel_of(s, 0, 0);
@@ -110,8 +110,8 @@ TEST_F(ArtFixture, HalfGlyphsOfAnOddHeightGlyph)
     EXPECT_EQ(init.font.glyph_width, 8);
     EXPECT_EQ(init.font.glyph_height, 13);
     const int A = 'A';
-    SDL_Surface *upper = enabler.textures.get_surface(init.font.upper_half_texpos[A]);
-    SDL_Surface *lower = enabler.textures.get_surface(init.font.lower_half_texpos[A]);
+    SDL_Surface *upper = enabler.textures->get_surface(init.font.upper_half_texpos[A]);
+    SDL_Surface *lower = enabler.textures->get_surface(init.font.lower_half_texpos[A]);
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(lower, nullptr);
     // Rows 0-5 move to 7-12; rows 6-12 move to 0-6.
@@ -126,7 +126,7 @@ TEST_F(ArtFixture, HalfGlyphsOfAnOddHeightGlyph)
             EXPECT_EQ(pixel_of(lower, 3, j)[3], 0) << j;
     }
     // Transparent pixels are not copied: a space gives empty halves.
-    SDL_Surface *space_upper = enabler.textures.get_surface(init.font.upper_half_texpos[' ']);
+    SDL_Surface *space_upper = enabler.textures->get_surface(init.font.upper_half_texpos[' ']);
     EXPECT_EQ(pixel_of(space_upper, 0, 12)[3], 0);
     // The very first glyph has texture index 0, which means none: no halves.
     EXPECT_EQ(init.basic_font.glyph_texpos[0], 0);
@@ -166,8 +166,8 @@ TEST_F(ArtFixture, ElementsFollowTheSheetOrder)
     EXPECT_EQ(cell_of(art[INTERFACE_ART_SORT + 21]), (cell{10, 0}));
     EXPECT_EQ(cell_of(art[INTERFACE_ART_LOAD_BAR + 5]), (cell{5, 0}));
 
-    EXPECT_EQ(enabler.textures.startup_count, enabler.textures.size());
-    EXPECT_NE(enabler.textures.get_surface(gps.black_background_texture), nullptr);
+    EXPECT_EQ(enabler.textures->startup_count, enabler.textures->size());
+    EXPECT_NE(enabler.textures->get_surface(gps.black_background_texture), nullptr);
     EXPECT_EQ(gps.image_slots[4].width, 3);
     EXPECT_EQ(gps.chosen_background_image, 11);
 }

@@ -63,7 +63,7 @@ TEST(SurfaceOps, RotationByQuarterTurns)
 TEST(SurfaceOps, TranslucentCopyHalvesAlpha)
 {
     render_globals_guard guard;
-    auto &t = enabler.textures;
+    auto &t = *enabler.textures;
     int32_t before = t.size();
     EXPECT_EQ(make_translucent_copy(before + 3), 0);
     EXPECT_EQ(t.size(), before);

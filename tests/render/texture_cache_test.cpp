@@ -45,8 +45,8 @@ protected:
         r->tile_w = 8;
         r->tile_h = 12;
         // A glyph: left half opaque white, right half transparent.
-        glyph = enabler.textures.add_blank_surface(8, 12);
-        SDL_Surface *s = enabler.textures.get_surface(glyph);
+        glyph = enabler.textures->add_blank_surface(8, 12);
+        SDL_Surface *s = enabler.textures->get_surface(glyph);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 4; ++x)
                 set_pixel(s, x, y, 255, 255, 255, 255);
@@ -89,7 +89,7 @@ TEST_F(TextureCache, ComposesForegroundOverBackground)
     EXPECT_EQ(drawn_pixel(unfilled, 6), (std::vector<uint8_t>{0, 0, 0}));
     // The source surface keeps its own colour modulation afterwards.
     Uint8 cr = 0, cg = 0, cb = 0;
-    SDL_GetSurfaceColorMod(enabler.textures.get_surface(glyph), &cr, &cg, &cb);
+    SDL_GetSurfaceColorMod(enabler.textures->get_surface(glyph), &cr, &cg, &cb);
     EXPECT_EQ((std::tuple{cr, cg, cb}), (std::tuple{Uint8(255), Uint8(255), Uint8(255)}));
 }
 
@@ -105,7 +105,7 @@ TEST_F(TextureCache, KeysDifferingOnlyInTheSpareBitAreSeparateEntries)
 
 TEST_F(TextureCache, MissingSurfaceGivesNullAndKeepsAnEmptyEntry)
 {
-    texture_key k{enabler.textures.size() + 10, 1, 1, 1, 0, 0, 0, 6};
+    texture_key k{enabler.textures->size() + 10, 1, 1, 1, 0, 0, 0, 6};
     EXPECT_EQ(r->get_texture(k), nullptr);
     EXPECT_EQ(r->get_texture(k), nullptr);
     ASSERT_EQ(r->texture_cache.count(k), 1u);
@@ -129,7 +129,7 @@ TEST_F(TextureCache, QueuedReleaseAndClearRebuildOnNextUse)
 
 TEST_F(TextureCache, AutoFilterResamplesOnlyAwayFromWholeMultiples)
 {
-    int32_t tile32 = enabler.textures.add_blank_surface(32, 32);
+    int32_t tile32 = enabler.textures->add_blank_surface(32, 32);
     struct caset {
         const char *what;
         int32_t filter;

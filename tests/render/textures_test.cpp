@@ -175,7 +175,7 @@ TEST(SheetLoading, WholeImageStaysASurfaceWithoutARenderer)
     render_globals_guard guard;
     cached_texturest out;
     ASSERT_FALSE(enabler.renderer);
-    ASSERT_TRUE(enabler.textures.load(path, false, out));
+    ASSERT_TRUE(enabler.textures->load(path, false, out));
     EXPECT_EQ(out.width, 5);
     EXPECT_EQ(out.height, 3);
     ASSERT_NE(out.surface, nullptr);
@@ -199,15 +199,15 @@ TEST(Grayscale, WeightsAndClamping)
         {0, 0, 0, 0},
     };
     for (const caset &c : cases) {
-        int32_t i = enabler.textures.add_blank_surface(1, 1);
-        SDL_Surface *s = enabler.textures.get_surface(i);
+        int32_t i = enabler.textures->add_blank_surface(1, 1);
+        SDL_Surface *s = enabler.textures->get_surface(i);
         set_pixel(s, 0, 0, c.r, c.g, c.b, 77);
         grayscale_texture(i);
         EXPECT_EQ(pixel_of(s, 0, 0), (std::vector<uint8_t>{c.grey, c.grey, c.grey, 77}))
             << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
     // An index beyond the table or a freed slot is ignored.
-    grayscale_texture(enabler.textures.size() + 5);
+    grayscale_texture(enabler.textures->size() + 5);
     enabler.main_queue.clear();
 }
 
@@ -251,7 +251,7 @@ TEST_F(WithWindow, WholeImageBecomesATexture)
     SDL_FreeSurface(img);
     scoped_roots roots(dir);
     cached_texturest out;
-    ASSERT_TRUE(enabler.textures.load("img.png", true, out));
+    ASSERT_TRUE(enabler.textures->load("img.png", true, out));
     EXPECT_EQ(out.surface, nullptr);
     ASSERT_NE(out.texture, nullptr);
     int w = 0, h = 0;

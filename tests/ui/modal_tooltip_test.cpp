@@ -3,7 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/sim_thread.h"
+#include "app/sim_thread.h"
+#include "input/enabler_input.h"
 #include "input/interface_key_ids.h"
 #include "support/grid_reading.h"
 #include "support/ui_fixture.h"
@@ -213,7 +214,7 @@ TEST_F(modals, modal_lives_on_the_screen_that_was_on_top) {
 class modal_frames : public ui_fixture {
  protected:
   void TearDown() override {
-    enabler.pending_key_events.clear();
+    enabler.input->pending_key_events.clear();
     ui_fixture::TearDown();
   }
   // One frame with the keys, then a fresh drawing of it.

@@ -1,8 +1,9 @@
 #include <vector>
 
-#include "core/report.h"
-#include "core/sim_thread.h"
+#include "app/sim_thread.h"
+#include "input/enabler_input.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/report.h"
 #include "support/grid_reading.h"
 #include "support/ui_fixture.h"
 #include "ui/screen_announcements.h"
@@ -170,7 +171,7 @@ TEST_F(screen_stack, widgets_are_fed_updated_and_drawn_once_a_frame) {
 
     s->state = VIEWSCREEN_REMOVE;
     run_frame_step();
-    enabler.pending_key_events.clear();
+    enabler.input->pending_key_events.clear();
   }
 }
 

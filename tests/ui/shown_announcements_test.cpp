@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/report.h"
+#include "keepstead/report.h"
 #include "ui/screen_announcements.h"
 #include "world/world.h"
 

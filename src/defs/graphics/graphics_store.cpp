@@ -25,20 +25,20 @@ void tile_pagest::load_tiles()
         return;
     const std::filesystem::path path = base_folder / image_file;
     int32_t tile_w = 0, tile_h = 0;
-    if (!enabler.textures.load_multi_pdim(path.string(), tile_textures, columns, rows, true,
-                                          &tile_w, &tile_h)) {
+    if (!enabler.textures->load_multi_pdim(path.string(), tile_textures, columns, rows, true,
+                                           &tile_w, &tile_h)) {
         tile_textures.clear();
         return;
     }
     grey_tile_textures.resize(tile_textures.size());
     for (size_t k = 0; k < tile_textures.size(); ++k) {
-        SDL_Surface *source = enabler.textures.get_surface(tile_textures[k]);
+        SDL_Surface *source = enabler.textures->get_surface(tile_textures[k]);
         SDL_Surface *copy = nullptr;
         if (source)
             copy = SDL_DuplicateSurface(source);
         else
             std::cerr << "Asked to clone nonexistent texture!" << std::endl;
-        grey_tile_textures[k] = enabler.textures.add_surface(copy);
+        grey_tile_textures[k] = enabler.textures->add_surface(copy);
         wake_main_thread();
         grayscale_texture(grey_tile_textures[k]);
     }

@@ -2,7 +2,6 @@
 // names, for the crash report tests. Without an argument it raises SIGSEGV.
 #include "core/crash_context.h"
 #include "core/crash_report.h"
-#include "units/unit.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <thread>
 
 namespace {
@@ -26,6 +26,19 @@ __attribute__((noinline)) int recurse(int n)
     return recurse(n + 1) + pad[0];
 }
 
+// Stands in for a unit: the units area is not part of this program, so it
+// registers the lines of its own record the way that area would.
+struct named_thing {
+    int32_t id;
+    const char *name;
+};
+
+void named_thing_lines(std::string &out, const void *object, const creature_handlerst *)
+{
+    auto *thing = static_cast<const named_thing *>(object);
+    out += "Unit #" + std::to_string(thing->id) + "\n" + thing->name + "\n";
+}
+
 void hanging_detail_writer(const std::string &)
 {
     for (;;)
@@ -38,11 +51,9 @@ int main(int argc, char **argv)
 {
     const char *mode = argc > 1 ? argv[1] : "segv";
     arm_crash_reporting();
+    register_crash_object_lines(crash_phase::unit, named_thing_lines);
 
-    unitst unit;
-    unit.id = 42;
-    unit.name.has_name = true;
-    unit.name.firstname = "urist";
+    named_thing unit{42, "Urist"};
     crash_context_guard outer(crash_phase::advancing_unit_moves);
     crash_context_guard inner(crash_phase::unit, &unit);
 

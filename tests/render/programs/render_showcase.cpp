@@ -14,6 +14,7 @@
 #include "core/enabler.h"
 #include "core/init.h"
 #include "core/paths.h"
+#include "render/callbacks.h"
 #include "render/renderer.h"
 #include "render/screen.h"
 #include "ui/interface.h"
@@ -89,6 +90,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // The screen's part of the settings and the texture table, as at start-up.
+    register_render_callbacks();
     // The settings reader sets the frame caps, which must happen on the main thread.
     enabler.main_thread_id = current_thread_id();
     std::filesystem::path prefs = std::filesystem::temp_directory_path() / "dv_showcase_prefs";

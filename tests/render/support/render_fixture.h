@@ -26,9 +26,9 @@ public:
         : init_(std::make_unique<initst>(init)),
           flags_(enabler.flags.load()),
           fullscreen_(enabler.fullscreen),
-          surfaces_(enabler.textures.surfaces.size()),
-          free_(enabler.textures.free_indices),
-          startup_(enabler.textures.startup_count),
+          surfaces_(enabler.textures->surfaces.size()),
+          free_(enabler.textures->free_indices),
+          startup_(enabler.textures->startup_count),
           main_(gps.main_grid),
           top_(gps.top_grid),
           columns_(gps.columns),
@@ -50,7 +50,7 @@ public:
         init = *init_;
         enabler.flags.store(flags_);
         enabler.fullscreen = fullscreen_;
-        auto &t = enabler.textures;
+        auto &t = *enabler.textures;
         for (size_t i = surfaces_; i < t.surfaces.size(); ++i)
             if (t.surfaces[i])
                 SDL_FreeSurface(t.surfaces[i]);

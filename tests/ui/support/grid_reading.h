@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "input/enabler_input.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
 
@@ -49,7 +50,7 @@ inline void queue_keys(std::initializer_list<int32_t> keys) {
     event.key = key;
     event.serial = serial;
     event.due = 0;
-    enabler.pending_key_events.insert(event);
+    enabler.input->pending_key_events.insert(event);
   }
 }
 

@@ -1,0 +1,6 @@
+#pragma once
+// Start-up wiring: every area that the ground floor must reach registers its
+// callbacks (warning window, crash report lines, the engine object's texture
+// and input tables, the screen's part of the settings). Call once, on the main
+// thread, before the settings are read.
+void register_area_callbacks();

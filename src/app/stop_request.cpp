@@ -1,0 +1,42 @@
+#include "app/stop_request.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+std::atomic<bool> stop_flag{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+extern "C" void on_stop_signal(int)
+{
+    stop_flag.store(true);
+}
+
+} // namespace
+
+void install_stop_signal_handlers()
+{
+    struct sigaction action = {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    // Restart interrupted calls: nothing here needs waking, the main loop polls.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool stop_requested()
+{
+    return stop_flag.load();
+}
+
+void request_stop()
+{
+    stop_flag.store(true);
+}
+
+void clear_stop_request()
+{
+    stop_flag.store(false);
+}

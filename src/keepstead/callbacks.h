@@ -1,0 +1,4 @@
+#pragma once
+// What the keepstead area plugs into the ground floor at start-up: the crash
+// report's lines for a squad.
+void register_keepstead_callbacks();

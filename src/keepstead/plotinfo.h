@@ -1,0 +1,172 @@
+#pragma once
+// The keepstead play state `plotinfo` (`plotinfost`): everything keepstead mode
+// keeps beside the world object. Its members belong to the subsystems that use
+// them; this unit owns its lifetime: construction before main, the core reset
+// (also part of the play-state teardown) and the new-game reset. Also the item
+// tally record shaped like the object's price lists.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/compressed_file.h"
+#include "keepstead/activity_statistics.h"
+#include "keepstead/play_state_parts.h"
+#include "objects/building_side_state.h"
+#include "keepstead/difficulty.h"
+#include "keepstead/plotinfo_records.h"
+
+struct dipscript_textst;
+struct dipscriptst;
+struct historical_entityst;
+struct world_sitest;
+
+inline constexpr int32_t PRICE_LIST_COUNT = 32;
+inline constexpr int32_t RECENTER_SLOT_COUNT = 16;
+inline constexpr uint16_t EMBARK_MINIMUM_NONE = 60001;
+
+// Bits of plotinfost::progress_flags.
+enum plotinfo_progress_flag : uint32_t {
+  PLOTINFO_PROGRESS_RESET = 1,
+  PLOTINFO_PROGRESS_RULER_SATISFIED = 0x10,
+  PLOTINFO_PROGRESS_CAPITAL_NAMED = 0x20,  // the capital is called "Vudizurododu"
+};
+
+// Bits of a kitchen exclusion entry.
+enum kitchen_exclusion_flag : uint8_t {
+  KITCHEN_EXCLUDE_COOKING = 1,
+  KITCHEN_EXCLUDE_BREWING = 2,
+};
+
+struct recenter_slotst {
+  std::string name;
+  int16_t x = -1;  // -1: not yet assigned
+  int16_t y = -30000;
+  int16_t z = -30000;
+};
+
+struct animal_assignmentst {
+  int32_t unit_id = -1;
+  int32_t building_id = -1;
+};
+
+struct theft_recordst {
+  int32_t item_id = -1;
+  int32_t thief_id = -1;
+};
+
+struct stolen_objectst {
+  int32_t item_id = -1;
+  int32_t year = 0;
+};
+
+// Scratch of the autosave and of the save screen.
+struct save_scratchst {
+  uint8_t flag = 0;
+  int64_t value = 0;
+  std::vector<int32_t> lists[3];
+  int64_t count = 0;
+  int64_t id = -1;
+  uint8_t flag2 = 0;
+};
+
+class plotinfost {
+ public:
+  std::vector<int32_t> leading_list;
+  int64_t leading_values[3] = {};
+  int64_t further_counters[2] = {};
+  int16_t mode = 0;
+  uint8_t marker = 0;
+  int16_t keepstead_rank = 0;  // 0 outpost ... 5 metropolis
+  int16_t rank_values[3] = {};
+  uint8_t is_capital = 0;
+  uint8_t capital_spare = 0;
+  uint8_t status_bytes[2] = {};
+  uint16_t embark_minima[2] = {};
+  int16_t small_value = 0;
+  int32_t counter_block[16] = {};
+  // Per inorganic definition: the civilisation's allowance.
+  std::vector<int32_t> currency_value;
+  int64_t trees_removed = 0;
+  int64_t level_value = 0;
+  entity_activity_statisticsst activity_statistics;
+  uint8_t flag_byte = 0;
+  plotinfo_invasionsst invasions;  // the keepstead's own records
+  // Kitchen exclusions, five parallel lists.
+  std::vector<int16_t> kitchen_item_types;
+  std::vector<int16_t> kitchen_item_subtypes;
+  std::vector<int16_t> kitchen_mat_types;
+  std::vector<int32_t> kitchen_mat_indices;
+  std::vector<uint8_t> kitchen_exc_types;
+  // Per inorganic definition: 1 when the stone is economic.
+  std::vector<uint8_t> economic_stone;
+  uint32_t progress_flags = 0;
+  int16_t strange_mood_cooldown = 0;
+  int32_t civ_id = -1;
+  int32_t site_id = -1;
+  int32_t group_id = -1;
+  // Factors in 128ths by item category; survive both resets (the save carries them).
+  std::vector<int32_t> price_factors[PRICE_LIST_COUNT];
+  int64_t spare_value = 0;
+  building_side_statest building_side;
+  std::vector<int32_t> arrival_lists[5];
+  plotinfo_waypointsst waypoints;
+  plotinfo_burrowsst burrows;
+  burrow_editingst burrow_editing;
+  plotinfo_name_listsst name_lists;
+  int64_t schedule_value = 0;
+  plotinfo_item_kind_listsst item_kind_lists;
+  int32_t item_kind_counter = 0;
+  std::vector<animal_assignmentst *> animal_assignments;
+  plotinfo_owned_recordsst hauling_routes;
+  plotinfo_labor_settingsst standing_orders;
+  std::vector<int32_t> petitions;
+  std::vector<int32_t> petitions_pending;
+  std::vector<theft_recordst *> thefts;
+  std::vector<stolen_objectst *> stolen_objects;
+  std::vector<int32_t> intrigue_travellers[3];
+  std::vector<int32_t> hints;
+  std::vector<int32_t> autosave_rotation;
+  int64_t event_id = 0;
+  int32_t two_counters[2] = {};
+  recenter_slotst recenter[RECENTER_SLOT_COUNT];
+  std::vector<std::string *> recenter_names;
+  int32_t path_cost[4] = {};
+  plotinfo_plain_recordsst owned_records;
+  difficultyst difficulty;
+  historical_entityst *site_government = nullptr;
+  world_sitest *site = nullptr;
+  int16_t view_value = 0;
+  uint8_t autosave_request = 0;
+  int32_t autosave_value = 0;
+  compressed_filest file_stream;
+  save_scratchst autosave_scratch;
+  save_scratchst save_screen;
+  int32_t further_ids[3] = {-1, -1, -1};
+  meeting_statest meeting;
+  int64_t selected_id = -1;
+  // The built-in meeting texts and scripts; made once at start-up, never reset.
+  std::vector<dipscript_textst *> meeting_texts;
+  std::vector<dipscriptst *> meeting_scripts;
+
+  plotinfost();
+  ~plotinfost();
+  plotinfost(const plotinfost &) = delete;
+  plotinfost &operator=(const plotinfost &) = delete;
+};
+
+extern plotinfost plotinfo;
+
+// The core reset: the first step of the new-game reset and of the play-state
+// teardown.
+void plotinfo_core_reset(plotinfost &p);
+// Run by the title screen's constructor and by the embark preparation before it
+// stores the chosen site and civilisation.
+void plotinfo_new_game_reset(plotinfost &p);
+
+// Scratch record of thirty-two lists, each sized like the matching price list
+// and filled with 0.
+struct item_tallyst {
+  std::vector<int32_t> lists[PRICE_LIST_COUNT];
+};
+item_tallyst &item_tally_init(item_tallyst &tally, const plotinfost &p);

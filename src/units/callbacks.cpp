@@ -1,0 +1,31 @@
+#include "units/callbacks.h"
+
+#include <string>
+
+#include "core/crash_context.h"
+#include "defs/creature_raw.h"
+#include "units/unit.h"
+
+namespace {
+
+void unit_crash_lines(std::string &out, const void *object, const creature_handlerst *creatures)
+{
+    auto *unit = static_cast<const unitst *>(object);
+    out += "Unit #" + std::to_string(unit->id) + '\n';
+    std::string text;
+    unit->name.get_native_name(text);
+    out += text + '\n';
+    text.clear();
+    unit->get_name_for_label(text, true);
+    out += text + '\n';
+    out += race_caste_line(creatures, unit->race, unit->caste) + '\n';
+    if (!unit->body)
+        out += "Unit has no body!\n";
+}
+
+} // namespace
+
+void register_units_callbacks()
+{
+    register_crash_object_lines(crash_phase::unit, unit_crash_lines);
+}

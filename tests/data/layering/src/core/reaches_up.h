@@ -1,0 +1,2 @@
+#pragma once
+// Layering check fixture: a core header, allowed.

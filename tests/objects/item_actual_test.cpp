@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objects/item_actual.h"
+#include "world/next_ids.h"
+
+TEST(TannedSkin, NewTannedSkinHasItsDefaultsAndTheNextItemId) {
+  const int32_t saved = next_item_global_id;
+  next_item_global_id = 40;
+  item_skin_tannedst* skin = new_item_skin_tanned();
+  EXPECT_EQ(skin->id, 40);
+  EXPECT_EQ(next_item_global_id, 41);
+  EXPECT_EQ(skin->pos.x, -30000);
+  EXPECT_EQ(skin->stack_size, 1);
+  EXPECT_EQ(skin->temperature, 10050);
+  EXPECT_EQ(skin->inherited_value, -1);
+  EXPECT_EQ(skin->temperature_stamp, -1);
+  EXPECT_EQ(skin->mat_type, 19);
+  EXPECT_EQ(skin->mat_index, 0);
+  EXPECT_EQ(skin->dye.dye_mat_type, -1);
+  EXPECT_EQ(skin->dye.dye_mat_index, -1);
+  EXPECT_EQ(skin->dye.dyer, -1);
+  EXPECT_EQ(skin->dye.dye_colors.color, -1);
+  EXPECT_EQ(skin->dye_masterpiece_event, -1);
+  std::string name;
+  skin->get_full_name(name, 0, 0);
+  EXPECT_EQ(name, "tanned hide");
+  skin->stack_size = 3;
+  skin->get_full_name(name, 0, 0);
+  EXPECT_EQ(name, "tanned hides [3]");
+  delete skin;
+
+  // A record read from a save takes its id from the file, not the counter.
+  item_skin_tannedst loaded(true);
+  EXPECT_EQ(loaded.id, -1);
+  EXPECT_EQ(next_item_global_id, 41);
+  next_item_global_id = saved;
+}

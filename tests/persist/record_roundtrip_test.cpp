@@ -1,0 +1,363 @@
+// Every saved record kind written, read back and compared, in one table.
+//
+// A row writes a record whose saved fields all hold distinct values, reads it
+// into a fresh record and writes that again: the two byte images must match,
+// so every saved field survived in its place, and a sentinel after the record
+// shows the reader took exactly what the writer wrote. Add a row per record kind.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "history/agreement.h"
+#include "history/army_controller.h"
+#include "history/army_tracking.h"
+#include "core/compressed_file.h"
+#include "core/dated_reference.h"
+#include "keepstead/report.h"
+#include "history/site_population.h"
+#include "objects/item_history.h"
+#include "core/support/scratch_folder.h"
+
+namespace {
+
+constexpr int32_t CURRENT_VERSION = 3547;
+constexpr int32_t SENTINEL = 0x5EED5EED;
+
+struct roundtrip_case {
+    std::string name;
+    // Writes the filled record.
+    std::function<void(compressed_filest &)> write_original;
+    // Reads into a fresh record and writes that record again.
+    std::function<bool(compressed_filest &in, compressed_filest &out)> read_and_rewrite;
+};
+
+// Hands out distinct values so that any two fields swapped are noticed.
+struct counter {
+    int32_t next = 1000;
+    int32_t operator()() { return next += 7; }
+    std::vector<int32_t> list(int n)
+    {
+        std::vector<int32_t> v;
+        for (int i = 0; i < n; ++i) v.push_back((*this)());
+        return v;
+    }
+};
+
+template <class T>
+roundtrip_case make_case(std::string name, std::function<void(T &)> fill,
+                         std::function<bool(const T &, compressed_filest &)> write,
+                         std::function<bool(T &, compressed_filest &)> read)
+{
+    return {name,
+            [=](compressed_filest &f) {
+                T record;
+                fill(record);
+                write(record, f);
+            },
+            [=](compressed_filest &in, compressed_filest &out) {
+                T record;
+                bool ok = read(record, in);
+                write(record, out);
+                return ok;
+            }};
+}
+
+// The 14-field records are kept in a plain list by their owners; this one
+// deletes them.
+struct int14_listst {
+    std::vector<int14_recordst *> list;
+    ~int14_listst()
+    {
+        for (int14_recordst *r : list) delete r;
+    }
+};
+
+reportst filled_report_values(counter &c)
+{
+    reportst r;
+    r.type = (int16_t)c();
+    r.text = "The stoutling has arrived.";
+    r.color = (int16_t)c();
+    r.bright = 1;
+    r.duration = c();
+    r.flags = REPORT_FLAG_ANNOUNCEMENT;
+    r.repeat_count = c();
+    r.first_id = c();
+    r.pos = {(int16_t)c(), (int16_t)c(), (int16_t)c()};
+    r.second_id = c();
+    r.pos2 = {(int16_t)c(), (int16_t)c(), (int16_t)c()};
+    r.year = c();
+    r.tick = c();
+    for (int32_t &v : r.value) v = c();
+    return r;
+}
+
+void fill_controller(army_controllerst &ac, int32_t kind, bool with_extension)
+{
+    counter c;
+    ac.id = c();
+    ac.entity_id = c();
+    army_controller_set_kind(ac, kind);
+    ac.flags = 6;
+    for (int32_t &v : ac.pair_values) v = c();
+    ac.pos_x = c();
+    ac.pos_y = c();
+    for (int32_t &v : ac.unreset_values) v = c();
+    for (int32_t &v : ac.values) v = c();
+    for (std::vector<int32_t> *l : {&ac.id_list1, &ac.id_list2, &ac.id_list3, &ac.id_list4, &ac.id_list5,
+                                    &ac.id_list6, &ac.id_list7, &ac.id_list8, &ac.id_list9})
+        *l = c.list(3);
+    if (army_controller_payloadst *p = ac.payload) {
+        for (int32_t &v : p->values) v = c();
+        for (auto &l : p->lists) l = c.list(2);
+        if (kind == 25) p->shorts = {-3, 4};
+        if (get_army_entries(ac))
+            for (int i = 0; i < 2; ++i) p->entries.push_back(new army_entryst{c(), c(), c(), c(), c(), c()});
+    }
+    if (with_extension) {
+        ac.extension = extension_new();
+        auto *block = new army_controller_table_blockst();
+        block->count4 = 64;
+        for (auto &row : block->rows4)
+            for (int32_t &v : row) v = c();
+        block->count3 = 2;
+        for (int r = 0; r < 2; ++r)
+            for (int32_t &v : block->rows3[r]) v = c();
+        ac.extension->blocks.push_back(block);
+        for (int32_t &v : ac.extension->values4) v = c();
+        ac.extension->name = "the march";
+        ac.extension->value = c();
+        for (int32_t &v : ac.extension->values2) v = c();
+        ac.extension->list = c.list(4);
+        for (int32_t &v : ac.extension->last2) v = c();
+    }
+}
+
+void fill_agreement(agreementst &a)
+{
+    counter c;
+    a.id = c();
+    for (int i = 0; i < 2; ++i) {
+        auto *p = new agreement_partyst();
+        p->id = i;
+        p->figure_ids = c.list(i + 1);
+        p->entity_ids = c.list(2 - i);
+        p->entries.push_back(new agreement_party_entryst{{c(), c(), c(), c()}});
+        a.parties.push_back(p);
+    }
+    a.next_party_id = 2;
+    // Every detail type, and one out of range that is saved with its header alone.
+    for (int32_t type = -1; type <= 18; ++type) {
+        auto *d = new agreement_detailst();
+        d->id = (int32_t)a.details.size();
+        d->start_year = c();
+        d->start_tick = c();
+        agreement_detail_set_type(*d, type == 18 ? 23 : type);
+        if (d->payload) {
+            for (int32_t &v : d->payload->values) v = c();
+            for (auto &l : d->payload->lists) l = c.list(3);
+            d->payload->short_value = (int16_t)c();
+        }
+        a.details.push_back(d);
+    }
+    a.next_detail_id = (int32_t)a.details.size();
+    a.start_x = c();
+    a.start_y = c();
+    a.last_value = c();
+}
+
+std::vector<roundtrip_case> cases()
+{
+    std::vector<roundtrip_case> rows;
+
+    rows.push_back(make_case<reportst>(
+        "report", [](reportst &r) { counter c; r = filled_report_values(c); }, report_write, report_read));
+
+    for (int32_t kind : {33, 2, 4, 0, 20, 40}) {
+        rows.push_back(make_case<dated_referencest>(
+            "dated reference kind " + std::to_string(kind),
+            [kind](dated_referencest &r) {
+                counter c;
+                dated_ref_init(r, kind);
+                for (int i = 0; i < dated_ref_stored_ids(kind); ++i) r.id[i] = c();
+                r.year = c();
+                r.tick = c();
+                r.qualifier1 = c();
+                r.qualifier2 = c();
+                r.flags = 1;
+            },
+            dated_ref_write, dated_ref_read));
+    }
+
+    for (int32_t steps : {0, 3, ARMY_TRACKING_MAX_STEPS}) {
+        rows.push_back(make_case<army_tracking_infost>(
+            "army tracking, " + std::to_string(steps) + " steps",
+            [steps](army_tracking_infost &r) {
+                counter c;
+                r.id = c();
+                r.army_ids = c.list(2);
+                r.member_second_ids = c.list(3);
+                r.member_spare_ids = {-1, -1, -1};
+                r.member_first_ids = c.list(3);
+                r.start_year = c();
+                r.start_tick = c();
+                for (int i = 0; i < steps; ++i)
+                    army_tracking_add_step(r, (uint8_t)(1 | step_direction_code(0, 0, i % 3 - 1, 1)),
+                                           (int16_t)(c() % 30000), (int16_t)(c() % 30000), c());
+                r.spare = c();
+                r.controller_id = c();
+            },
+            army_tracking_write, army_tracking_read));
+    }
+
+    for (int32_t kind = 1; kind <= ARMY_CONTROLLER_KIND_COUNT; ++kind) {
+        bool with_extension = kind == 2 || kind == 23;
+        rows.push_back(make_case<army_controllerst>(
+            "army controller kind " + std::to_string(kind) + (with_extension ? " with extension" : ""),
+            [kind, with_extension](army_controllerst &ac) { fill_controller(ac, kind, with_extension); },
+            army_controller_write,
+            [](army_controllerst &ac, compressed_filest &f) { return army_controller_read(ac, f, CURRENT_VERSION); }));
+    }
+
+    rows.push_back(make_case<agreementst>(
+        "agreement with every detail type", fill_agreement, agreement_write,
+        [](agreementst &a, compressed_filest &f) { return agreement_read(a, f, CURRENT_VERSION); }));
+
+    rows.push_back(make_case<int14_listst>(
+        "int14 record list",
+        [](int14_listst &l) {
+            counter c;
+            for (int i = 0; i < 3; ++i) {
+                l.list.push_back(new int14_recordst());
+                for (int32_t &v : l.list.back()->field) v = c();
+            }
+        },
+        [](const int14_listst &l, compressed_filest &f) { return write_int14_record_list(f, l.list); },
+        [](int14_listst &l, compressed_filest &f) { return read_int14_record_list(f, l.list); }));
+
+    rows.push_back(make_case<named_building_recordst>(
+        "named building record",
+        [](named_building_recordst &r) {
+            counter c;
+            r.field1 = c();
+            r.field2 = (int16_t)c();
+            for (int32_t &v : r.field3_15) v = c();
+        },
+        [](const named_building_recordst &r, compressed_filest &f) { return write_named_building_record(f, r); },
+        [](named_building_recordst &r, compressed_filest &f) { return read_named_building_record(f, r); }));
+
+    rows.push_back(make_case<int8_record_listst>(
+        "int8 record list",
+        [](int8_record_listst &l) {
+            counter c;
+            for (int i = 0; i < 2; ++i) {
+                l.records.push_back(new int8_recordst());
+                for (int32_t &v : l.records.back()->field) v = c();
+            }
+            l.values = c.list(5);
+        },
+        [](const int8_record_listst &l, compressed_filest &f) { return write_int8_record_list(f, l); },
+        [](int8_record_listst &l, compressed_filest &f) { return read_int8_record_list(f, l); }));
+
+    rows.push_back(make_case<int7_record_groupst>(
+        "int7 record group",
+        [](int7_record_groupst &g) {
+            counter c;
+            g.value = c();
+            for (int i = 0; i < 2; ++i) {
+                g.records.push_back(new int7_recordst());
+                for (int32_t &v : g.records.back()->field) v = c();
+            }
+            g.tail[0] = c();
+            g.tail[1] = c();
+        },
+        [](const int7_record_groupst &g, compressed_filest &f) { return write_int7_record_group(f, g); },
+        [](int7_record_groupst &g, compressed_filest &f) { return read_int7_record_group(f, g); }));
+
+    rows.push_back(make_case<int_lists_recordst>(
+        "int lists record",
+        [](int_lists_recordst &r) {
+            counter c;
+            r.value = c();
+            r.list_a = c.list(2);
+            r.list_b = c.list(3);
+            r.bytes = {1, 2, 3};
+            r.list_c = c.list(1);
+        },
+        [](const int_lists_recordst &r, compressed_filest &f) { return write_int_lists_record(f, r); },
+        [](int_lists_recordst &r, compressed_filest &f) { return read_int_lists_record(f, r); }));
+
+    rows.push_back(make_case<topic_recordst>(
+        "topic record", [](topic_recordst &r) { r = {11, 22, 5}; },
+        [](const topic_recordst &r, compressed_filest &f) { return write_topic_record(f, r); },
+        [](topic_recordst &r, compressed_filest &f) { return read_topic_record(f, r); }));
+    rows.push_back(make_case<item_kill_tally>(
+        "item kill tally",
+        [](item_kill_tally &t) {
+            counter c;
+            t.events = c.list(2);
+            t.killed_race = {3, 4};
+            t.killed_caste = {1, 0};
+            t.killed_underground_region = c.list(2);
+            t.killed_region = c.list(2);
+            t.killed_site = c.list(2);
+            t.killed_undead = {1, 2};
+            t.killed_count = c.list(2);
+            t.slayers = c.list(3);
+            t.slayer_kill_counts = c.list(3);
+        },
+        [](const item_kill_tally &t, compressed_filest &f) { return t.write_file(f); },
+        [](item_kill_tally &t, compressed_filest &f) { return t.read_file(f); }));
+    rows.push_back(make_case<site_wild_populationst>(
+        "site wild population",
+        [](site_wild_populationst &p) {
+            counter c;
+            p = {1, 17, c(), c(), 99, c(), c(), c(), c(), c(), c()};
+        },
+        [](const site_wild_populationst &p, compressed_filest &f) { return write_site_wild_population(f, p); },
+        [](site_wild_populationst &p, compressed_filest &f) { return read_site_wild_population(f, p); }));
+
+    return rows;
+}
+
+TEST(RecordRoundTrip, EverySavedRecordKindComesBackEqual)
+{
+    scratch_folder dir;
+    for (const roundtrip_case &row : cases()) {
+        SCOPED_TRACE(row.name);
+        std::string first = dir.file("first.dat"), second = dir.file("second.dat");
+        {
+            compressed_filest f;
+            f.use_save_buffers();
+            ASSERT_TRUE(f.open(first, false));
+            row.write_original(f);
+            f.write_int32(SENTINEL);
+            ASSERT_TRUE(f.close());
+        }
+        {
+            compressed_filest in, out;
+            in.use_save_buffers();
+            ASSERT_TRUE(in.open(first, true));
+            ASSERT_TRUE(out.open(second, false));
+            EXPECT_TRUE(row.read_and_rewrite(in, out));
+            int32_t sentinel = 0;
+            EXPECT_TRUE(in.read_int32(sentinel));
+            EXPECT_EQ(sentinel, SENTINEL) << "the reader took more or less than the writer wrote";
+            out.write_int32(SENTINEL);
+            ASSERT_TRUE(out.close());
+        }
+        compressed_filest a, b;
+        ASSERT_TRUE(a.open(first, true));
+        ASSERT_TRUE(b.open(second, true));
+        std::vector<uint8_t> bytes_a, bytes_b;
+        for (uint8_t byte; a.read_byte(byte);) bytes_a.push_back(byte);
+        for (uint8_t byte; b.read_byte(byte);) bytes_b.push_back(byte);
+        EXPECT_GT(bytes_a.size(), 4u);
+        EXPECT_EQ(bytes_a, bytes_b);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The floors of the source tree: a file under src/platform includes only
+# platform/ headers, one under src/core only core/ and platform/ ones, and no
+# area but app includes app/. Every include that breaks a rule is printed as
+# "file:line: includes <header>: <rule>", and the check exits 1; it exits 0
+# when there is none. System headers (<...> outside the areas) are free.
+#
+# Usage: tools/check_layers.sh [SRC_DIR]    (default: src/ beside tools/)
+set -euo pipefail
+src=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
+src=${src%/}
+if [ ! -d "$src" ]; then
+  echo "check_layers: no source folder $src" >&2
+  exit 2
+fi
+areas=$(cd "$src" && find . -mindepth 1 -maxdepth 1 -type d | sed 's|^\./||' | tr '\n' ' ')
+
+grep -rnE --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp' --include='*.def' \
+     '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$src" |
+awk -v src="$src" -v areas="$areas app" '
+  BEGIN { n = split(areas, list, " "); for (i = 1; i <= n; ++i) is_area[list[i]] = 1 }
+  # "a/b/../c/./d" -> "a/c/d"
+  function normal(path,    parts, count, out, k, i) {
+    count = split(path, parts, "/"); k = 0
+    for (i = 1; i <= count; ++i) {
+      if (parts[i] == "" || parts[i] == ".") continue
+      if (parts[i] == "..") { if (k > 0) --k; continue }
+      out[++k] = parts[i]
+    }
+    path = ""
+    for (i = 1; i <= k; ++i) path = path (i > 1 ? "/" : "") out[i]
+    return path
+  }
+  {
+    # grep gives "file:line:text"; file names hold no colon here.
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2)
+    line = rest; sub(/:.*/, "", line)
+    text = substr(rest, length(line) + 2)
+    quoted = text ~ /include[[:space:]]*"/
+    header = text; sub(/^[^<"]*[<"]/, "", header); sub(/[>"].*$/, "", header)
+    relative = substr(file, length(src) + 2)           # area/.../name.cpp
+    area = relative; sub(/\/.*/, "", area)
+    folder = relative; sub(/\/[^\/]*$/, "", folder)
+    # A quoted include is looked up beside the file first, then from src/.
+    if (quoted && (header ~ /^\.\.?\// || header !~ /\//)) target = normal(folder "/" header)
+    else target = normal(header)
+    target_area = target; sub(/\/.*/, "", target_area)
+    if (!(target_area in is_area)) {
+      if (!quoted) next                                  # a system header
+      target_area = "?"                                  # quoted, but in no area
+    }
+    rule = ""
+    if (area == "platform" && target_area != "platform")
+      rule = "platform may include only platform"
+    else if (area == "core" && target_area != "core" && target_area != "platform")
+      rule = "core may include only core and platform"
+    else if (area != "app" && target_area == "app")
+      rule = "no area includes app"
+    if (rule != "") { printf "%s:%s: includes %s: %s\n", file, line, header, rule; ++broken }
+  }
+  END {
+    if (broken) { printf "layering check: %d include(s) break the floors\n", broken; exit 1 }
+  }'
