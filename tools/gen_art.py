@@ -465,21 +465,27 @@ def make_filter():
 
 
 def make_tabs():
+    """Two tab sets of 5 x 2 cells, the normal one in columns 0-4 and the
+    current one in columns 5-9. Each is a trapezoid two cells high: a slope
+    over columns 0-1, a top edge over column 2 (repeated under the label) and a
+    slope over columns 3-4. The normal tab stands on a base line; the current
+    one opens into the page below it."""
     img = new_sheet("tabs.png")
-    d = ImageDraw.Draw(img)
-    for r in range(2):
-        colour = STONE if r == 0 else GOLD
-        for c in range(10):
-            x0, y0, x1, y1 = cell_box(c, r)
-            if c in (0, 8):
-                continue
-            d.rectangle((x0, y0 + 2, x1, y1), fill=FILL)
-            if c in (1, 2):
-                d.line((x0, y1, x1, y0 + 2), fill=colour, width=2)
-            elif c in (6, 9):
-                d.line((x0, y0 + 2, x1, y1), fill=colour, width=2)
-            else:
-                d.rectangle((x0, y0 + 2, x1, y0 + 3), fill=colour)
+    w, h = 5 * CELL_W, 2 * CELL_H
+    for first_col, current in ((0, False), (5, True)):
+        tab = Image.new("RGBA", (w, h), MAGENTA)
+        d = ImageDraw.Draw(tab)
+        fill = (204, 164, 76, 255) if current else STONE_DARK
+        edge = (244, 214, 140, 255) if current else STONE_LIGHT
+        left, right = 2 * CELL_W, 3 * CELL_W
+        outline = [(0, h - 1), (left, 1), (right - 1, 1), (w - 1, h - 1)]
+        d.polygon(outline, fill=fill)
+        d.line(outline[:2], fill=edge, width=2)
+        d.line(outline[1:3], fill=edge, width=2)
+        d.line(outline[2:], fill=edge, width=2)
+        if not current:
+            d.rectangle((0, h - 2, w - 1, h - 1), fill=edge)
+        img.paste(tab, (first_col * CELL_W, 0))
     return img
 
 

@@ -151,6 +151,11 @@ public:
     // Appends one delivered batch to active_macro, without the macro keys
     // themselves; batches scheduled by playback are never recorded.
     void record_macro_batch(const interface_key_set &keys, bool any_from_macro);
+    // The names of the stored macros: every .mak file under prefs/macros of
+    // both roots, in the order the folders list them.
+    std::vector<std::string> list_macros();
+    // Forgets the name and removes its file.
+    void delete_macro(const std::string &name);
 
     // The engine points this at its count of completed frame steps, with which
     // deliveries are stamped for the first-repeat rule.

@@ -10,6 +10,14 @@ void texture_index_tablest::reset() {
   for (std::vector<int32_t> &l : list) l.clear();
 }
 
+void interface_tile_setst::swap_with_live(texture_index_tablest &table) {
+  // The interface graphics of the widget toolkit stand together in the table.
+  constexpr int32_t first = TS_GRID_CELL_ACTIVE;
+  constexpr int32_t count = TS_PETS_LIVESTOCK_LAST_ - TS_GRID_CELL_ACTIVE + 1;
+  static_assert(count <= INTERFACE_TILE_SET_SIZE, "the interface slots fit the set");
+  std::swap_ranges(table.slot + first, table.slot + first + count, slot);
+}
+
 namespace {
 
 using kind = texture_token_kind;

@@ -40,6 +40,18 @@ struct texture_index_tablest {
   void reset();
 };
 
+// The interface slots that also exist as classic character cells: the
+// graphics definitions fill the live slots with texture indices and this set
+// with character cells, and the two are exchanged whenever the display mode
+// changes, so that the live slots always hold the form being drawn.
+inline constexpr int32_t INTERFACE_TILE_SET_SIZE = 11584;
+struct interface_tile_setst {
+  int32_t slot[INTERFACE_TILE_SET_SIZE] = {};
+
+  // Exchanges every slot with its live twin; calling it twice restores both.
+  void swap_with_live(texture_index_tablest &table);
+};
+
 // How a graphics token addresses its place in the table.
 enum class texture_token_kind : uint8_t {
   plain,        // one slot, no extra field

@@ -51,6 +51,40 @@ const int32_t *text_field_frame()
 
 const int32_t *slider_pieces(bool filled) { return &init.interface_art[INTERFACE_ART_LOAD_BAR + (filled ? 0 : 3)]; }
 
+namespace {
+
+// The palette colour as explicit values on a background of exactly black,
+// which the renderer leaves undrawn over a frame and on the interface layer
+// (the palette's own black need not be exactly black).
+void set_text_colour(int8_t fg, bool bright)
+{
+    gps.set_color(fg, 0, bright);
+    if (!screenst::graphics_mode())
+        return;
+    const uint8_t *rgb = gps.palette[(fg & 7) + (bright ? 8 : 0)];
+    gps.set_fg_rgb(rgb[0], rgb[1], rgb[2]);
+    gps.set_bg_rgb(0, 0, 0);
+}
+
+} // namespace
+
+void print_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
+{
+    set_text_colour(fg, bright);
+    gps.set_cursor(row, column);
+    gps.print_string(text);
+}
+
+void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
+{
+    set_text_colour(fg, bright);
+    gps.set_cursor(row, column);
+    if (screenst::graphics_mode() && gps.top_in_use)
+        gps.print_string_top(text);
+    else
+        gps.print_string(text);
+}
+
 void draw_frame(const int32_t *tiles, int32_t y1, int32_t x1, int32_t y2, int32_t x2)
 {
     draw_nineslice(tiles, y1, x1, y2, x2, 0);

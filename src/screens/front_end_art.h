@@ -6,6 +6,7 @@
 // display, so a piece is always in the form being drawn.
 
 #include <cstdint>
+#include <string>
 
 const int32_t *window_frame();
 const int32_t *panel_frame();
@@ -22,6 +23,14 @@ const int32_t *reset_button();
 const int32_t *remove_button();
 // The slider bar: left end, middle and right end, filled then empty.
 const int32_t *slider_pieces(bool filled);
+
+// Prints at (row, column) in palette colour fg (bright or not) with no
+// background of its own, so that a frame drawn beneath shows through in
+// graphics display.
+void print_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright);
+// Text standing straight on the background picture: in graphics display it
+// goes to the interface layer, where the picture shows through around it.
+void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright);
 
 // A frame of a table over the inclusive rectangle.
 void draw_frame(const int32_t *tiles, int32_t y1, int32_t x1, int32_t y2, int32_t x2);

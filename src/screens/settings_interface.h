@@ -21,7 +21,6 @@
 #include "ui/widget.h"
 
 class world_gen_param_basest;
-struct scrollbarst;
 
 namespace widgets {
 class filter;
@@ -167,9 +166,8 @@ private:
     void logic_keybindings();
     void render_keybindings() const;
     void end_capture();
+    void restore_default_bindings();
     int32_t binding_rows_shown() const;
-    scrollbarst category_bar() const;
-    scrollbarst binding_bar() const;
     bool feed_binding_rows(ui_key_set &keys, int32_t mx, int32_t my);
     bool feed_macros_page(ui_key_set &keys, int32_t mx, int32_t my);
 
@@ -177,3 +175,10 @@ private:
     void feed_audio(int32_t mx, int32_t my);
     void render_audio() const;
 };
+
+// The Audio tab's gain of a volume setting: 0 for 0, else 10^((v - 255) / 102),
+// so 51 gives 0.01, 153 gives 0.1 and 255 gives 1.
+float volume_gain(int32_t volume);
+// The Audio tab's percentage of a volume setting: 1% for any volume above 0,
+// 99% for any below 255.
+std::string volume_percent_text(int32_t volume);

@@ -33,17 +33,11 @@ const char *const BLOCK_LOGO[11] = {
     ".###..###.###...#...###.#..#.#..#.#..#.###.###.",
 };
 
-void print_at(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright)
-{
-    gps.set_color(fg, bg, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
-}
 
 // Printed so that its last character stands on `last_column`.
 void print_ending_at(int32_t row, int32_t last_column, const std::string &text, int8_t fg, bool bright)
 {
-    print_at(row, last_column - int32_t(text.size()) + 1, text, fg, 0, bright);
+    print_text(row, last_column - int32_t(text.size()) + 1, text, fg, bright);
 }
 
 const char *game_type_word(int16_t type)
@@ -77,10 +71,10 @@ void print_folder(int32_t row, int32_t last_column, const std::string &folder, b
     int32_t x = last_column - int32_t(label.size() + folder.size()) + 1;
     if (portable) {
         x -= 9;
-        print_at(row, x, "Portable ", 1, 0, true);
+        print_text(row, x, "Portable ", 1, true);
         x += 9;
     }
-    print_at(row, x, label, 7, 0, false);
+    print_text(row, x, label, 7, false);
     gps.print_string(folder);
 }
 
@@ -95,7 +89,7 @@ std::string world_description(const region_headerst &world)
 void side_button(const int32_t *frame, int32_t E, int32_t x1, int32_t x2, const char *label, int32_t label_x)
 {
     draw_frame(frame, E - 2, x1, E, x2);
-    print_at(E - 1, label_x, label, 7, 0, true);
+    print_text(E - 1, label_x, label, 7, true);
 }
 
 } // namespace
@@ -105,6 +99,8 @@ void viewscreen_titlest::render(uint32_t)
     const bool graphics = screenst::graphics_mode();
     gps.background_image = graphics ? gps.chosen_background_image : -1;
     gps.show_logo = false;
+    // The interface layer carries the texts that stand on the picture.
+    gps.top_in_use = graphics && gps.top_grid.cells != nullptr;
     clear_screen_with_border(nullptr, -1);
     gps.set_color(7, 0, true);
     for (int32_t x = 0; x < gps.columns; ++x)
@@ -159,8 +155,8 @@ void viewscreen_titlest::render_title(const layoutst &g)
         }
     } else {
         const int32_t B = H >= 61 ? 29 + (H - 60) / 3 : 29;
-        print_at(H - 4, 0, PRODUCTION_LINE, 3, 0, true);
-        print_at(H - 1, 0, SOUND_LINE, 7, 0, true);
+        print_text(H - 4, 0, PRODUCTION_LINE, 3, true);
+        print_text(H - 1, 0, SOUND_LINE, 7, true);
         for (int32_t r = 0; r < 11; ++r) {
             gps.set_color(r < 6 ? 7 : 4, 0, true);
             for (int32_t c = 0; c < 47; ++c) {
@@ -173,11 +169,11 @@ void viewscreen_titlest::render_title(const layoutst &g)
     }
     if (H > 59) {
         const int32_t B = H >= 61 ? 29 + (H - 60) / 3 : 29;
-        print_at(B, (W - 1) / 2 - (int32_t(subtitle.size()) - 1) / 2, subtitle, 7, 0, false);
+        print_over_art(B, (W - 1) / 2 - (int32_t(subtitle.size()) - 1) / 2, subtitle, 7, false);
     }
     const int32_t copyright_row = graphics ? H - 1 : H - 2;
-    print_at(copyright_row, 0, maker_line, 7, 0, false);
-    print_at(copyright_row - 1, 0, "v" + version_text, 7, 0, false);
+    print_over_art(copyright_row, 0, maker_line, 7, false);
+    print_over_art(copyright_row - 1, 0, "v" + version_text, 7, false);
 }
 
 void viewscreen_titlest::render_menu(const layoutst &g)
@@ -189,7 +185,7 @@ void viewscreen_titlest::render_menu(const layoutst &g)
         const int32_t *frame = code <= TITLE_MENU_CREATE_WORLD ? primary_button_frame() : plain_button_frame();
         draw_frame(frame, y, g.Xc - 20, y + 2, g.Xc + 19);
         const std::string label = title_menu_label(code);
-        print_at(y + 1, K - (int32_t(label.size()) - 1) / 2, label, 7, 0, true);
+        print_text(y + 1, K - (int32_t(label.size()) - 1) / 2, label, 7, true);
     }
 }
 
@@ -199,20 +195,20 @@ void viewscreen_titlest::render_dialog(const layoutst &g)
     draw_frame(panel_frame(), Y0, Xg - 30, Y0 + 11, Xg + 30);
     if (confirm_active_world_delete) {
         if (target_save) {
-            print_at(Y0 + 2, Xg - 28, target_save->world_name, 7, 0, true);
+            print_text(Y0 + 2, Xg - 28, target_save->world_name, 7, true);
             if (!target_save->identity.extra_text.empty())
-                print_at(Y0 + 3, Xg - 28, target_save->identity.extra_text, 7, 0, true);
+                print_text(Y0 + 3, Xg - 28, target_save->identity.extra_text, 7, true);
         }
-        print_at(Y0 + 4, Xg - 28, "Are you sure you want to delete this active world?", 6, 0, true);
-        print_at(Y0 + 5, Xg - 28, "All active/manual/autosaves there will be deleted!", 4, 0, true);
+        print_text(Y0 + 4, Xg - 28, "Are you sure you want to delete this active world?", 6, true);
+        print_text(Y0 + 5, Xg - 28, "All active/manual/autosaves there will be deleted!", 4, true);
     } else {
         if (confirm_world_delete && target_world) {
-            print_at(Y0 + 2, Xg - 28, target_world->world_name, 7, 0, true);
-            print_at(Y0 + 3, Xg - 28, world_description(*target_world), 7, 0, true);
+            print_text(Y0 + 2, Xg - 28, target_world->world_name, 7, true);
+            print_text(Y0 + 3, Xg - 28, world_description(*target_world), 7, true);
         } else if (target_save) {
-            print_at(Y0 + 2, Xg - 28, save_title_line(*target_save), 7, 0, true);
-            print_at(Y0 + 3, Xg - 28, title_date_text(target_save->identity.year_tick, target_save->identity.year),
-                     2, 0, true);
+            print_text(Y0 + 2, Xg - 28, save_title_line(*target_save), 7, true);
+            print_text(Y0 + 3, Xg - 28, title_date_text(target_save->identity.year_tick, target_save->identity.year), 2,
+                       true);
         }
         const char *const world_lines[3] = {"Clicking delete will instantly delete!",
                                             "Don't click it unless you're sure you want to delete it.",
@@ -221,14 +217,14 @@ void viewscreen_titlest::render_dialog(const layoutst &g)
                                            "Don't click it unless you're sure you want to delete it.",
                                            "(no other folders will be deleted)"};
         for (int32_t i = 0; i < 3; ++i)
-            print_at(Y0 + 4 + i, Xg - 28, confirm_world_delete ? world_lines[i] : save_lines[i], 6, 0, true);
+            print_text(Y0 + 4 + i, Xg - 28, confirm_world_delete ? world_lines[i] : save_lines[i], 6, true);
         draw_frame(primary_button_frame(), Y0 + 8, Xg - 4, Y0 + 10, Xg + 4);
-        print_at(Y0 + 9, Xg - 2, "File", 7, 0, true);
+        print_text(Y0 + 9, Xg - 2, "File", 7, true);
     }
     draw_frame(danger_button_frame(), Y0 + 8, Xg - 28, Y0 + 10, Xg - 19);
-    print_at(Y0 + 9, Xg - 26, "Delete", 7, 0, true);
+    print_text(Y0 + 9, Xg - 26, "Delete", 7, true);
     draw_frame(plain_button_frame(), Y0 + 8, Xg + 21, Y0 + 10, Xg + 28);
-    print_at(Y0 + 9, Xg + 23, "Back", 7, 0, true);
+    print_text(Y0 + 9, Xg + 23, "Back", 7, true);
 }
 
 void viewscreen_titlest::render_about(const layoutst &g)
@@ -236,13 +232,13 @@ void viewscreen_titlest::render_about(const layoutst &g)
     const int32_t D = g.YA, Xg = g.Xg, H = g.H;
     draw_frame(panel_frame(), D + 6, Xg - 30, H - 2, Xg + 30);
     draw_frame(primary_button_frame(), D + 7, Xg + 23, D + 9, Xg + 28);
-    print_at(D + 8, Xg + 24, "Done", 7, 0, true);
-    print_at(D + 7, Xg - 28, maker_line, 7, 0, true);
-    print_at(D + 9, Xg - 28, "This Version of DV uses FMOD Studio", 3, 0, false);
-    print_at(D + 10, Xg - 28, FMOD_NOTICE, 3, 0, false);
-    print_at(D + 11, Xg - 28, "This version of DV uses SDL: Simple DirectMedia Layer,", 5, 0, false);
-    print_at(D + 12, Xg - 28, SDL_NOTICE, 5, 0, false);
-    print_at(D + 13, Xg - 28, "See the SDL folder for license information.", 5, 0, false);
+    print_text(D + 8, Xg + 24, "Done", 7, true);
+    print_text(D + 7, Xg - 28, maker_line, 7, true);
+    print_text(D + 9, Xg - 28, "This Version of DV uses FMOD Studio", 3, false);
+    print_text(D + 10, Xg - 28, FMOD_NOTICE, 3, false);
+    print_text(D + 11, Xg - 28, "This version of DV uses SDL: Simple DirectMedia Layer,", 5, false);
+    print_text(D + 12, Xg - 28, SDL_NOTICE, 5, false);
+    print_text(D + 13, Xg - 28, "See the SDL folder for license information.", 5, false);
 
     const int32_t total = credit_row_count();
     const int32_t q = H - D - 18;
@@ -254,7 +250,7 @@ void viewscreen_titlest::render_about(const layoutst &g)
             ++row;
         if (row >= D + 15 && row <= H - 4) {
             static const int8_t colours[4][2] = {{7, 0}, {3, 1}, {7, 1}, {1, 1}};
-            print_at(row, Xg - 28, credit_lines[i], colours[kind][0], 0, colours[kind][1] != 0);
+            print_text(row, Xg - 28, credit_lines[i], colours[kind][0], colours[kind][1] != 0);
         }
         row += kind == CREDIT_MAJOR_HEADING || kind == CREDIT_SPACER ? 2 : 1;
     }
@@ -278,9 +274,9 @@ void viewscreen_titlest::render_active_worlds(const layoutst &g)
         const int32_t E = g.Y0 + 3 * k + 2;
         draw_frame(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39);
         const bool arena = save.game_type == 4 || save.game_type == 5;
-        print_at(E - 1, Xc - 38, arena ? std::string("Testing Arena") : "World: " + save.world_name, 7, 0, true);
+        print_text(E - 1, Xc - 38, arena ? std::string("Testing Arena") : "World: " + save.world_name, 7, true);
         if (!save.identity.timeline_name.empty())
-            print_at(E, Xc - 38, "Timeline: " + save.identity.timeline_name, 2, 0, true);
+            print_text(E, Xc - 38, "Timeline: " + save.identity.timeline_name, 2, true);
         int32_t count = 0;
         for (const auto &s : saves)
             count += s->identity.same_world(save.identity) ? 1 : 0;
@@ -306,12 +302,12 @@ void viewscreen_titlest::render_world_saves(const layoutst &g)
         const save_game_headerst &save = *world_saves[size_t(first + k)];
         const int32_t E = g.Y0 + 3 * k + 2;
         draw_frame(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39);
-        print_at(E - 1, Xc - 38, save_title_line(save), 7, 0, true);
-        print_at(E, Xc - 38, title_date_text(save.identity.year_tick, save.identity.year), 2, 0, true);
+        print_text(E - 1, Xc - 38, save_title_line(save), 7, true);
+        print_text(E, Xc - 38, title_date_text(save.identity.year_tick, save.identity.year), 2, true);
         switch (save.identity.kind) {
-        case WORLD_FILE_ACTIVE_SAVE: print_at(E - 1, Xc + 27, "Active save", 2, 0, true); break;
-        case WORLD_FILE_MANUAL_SAVE: print_at(E - 1, Xc + 27, "Manual save", 7, 0, true); break;
-        case WORLD_FILE_AUTOSAVE: print_at(E - 1, Xc + 30, "Autosave", 3, 0, true); break;
+        case WORLD_FILE_ACTIVE_SAVE: print_text(E - 1, Xc + 27, "Active save", 2, true); break;
+        case WORLD_FILE_MANUAL_SAVE: print_text(E - 1, Xc + 27, "Manual save", 7, true); break;
+        case WORLD_FILE_AUTOSAVE: print_text(E - 1, Xc + 30, "Autosave", 3, true); break;
         default: break;
         }
         print_folder(E, Xc + 37, save.folder_name, save.portable);
@@ -333,12 +329,12 @@ void viewscreen_titlest::render_worlds(const layoutst &g)
         const region_headerst &w = *worlds[size_t(first + k)];
         const int32_t E = g.Y0 + 3 * k + 2;
         draw_frame(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39);
-        print_at(E - 1, Xc - 38, "World: " + w.world_name, 7, 0, true);
+        print_text(E - 1, Xc - 38, "World: " + w.world_name, 7, true);
         std::string date = title_date_text(w.identity.year_tick, w.identity.year);
         const std::string description = world_description(w);
         if (!description.empty())
             date += ", " + description;
-        print_at(E, Xc - 38, date, 2, 0, true);
+        print_text(E, Xc - 38, date, 2, true);
         const int32_t keeps = w.identity.keepstead_games, adventures = w.identity.adventure_games;
         if (keeps > 0 || adventures > 0) {
             std::string counts, words;
@@ -365,10 +361,10 @@ void viewscreen_titlest::render_mods_page(const layoutst &g)
 {
     const int32_t L = g.L, R = g.R, H = g.H, G = g.S;
     draw_frame(panel_frame(), 0, L, H - 1, R);
-    print_at(3, L + 2, "Mods install automatically when chosen during world creation.", 7, 0, true);
-    print_at(4, L + 2, "Click a mod to open its folder.", 7, 0, true);
+    print_text(3, L + 2, "Mods install automatically when chosen during world creation.", 7, true);
+    print_text(4, L + 2, "Click a mod to open its folder.", 7, true);
     draw_frame(primary_button_frame(), 2, G - 11, 4, G - 4);
-    print_at(3, G - 9, "Done", 7, 0, true);
+    print_text(3, G - 9, "Done", 7, true);
 
     list_scrollst list{mods_scroll, mods_scroll_drag, int32_t(mod_rows.size()), g.U, 7, 3 * g.U + 4};
     const int32_t first = list.clamped();
@@ -386,9 +382,9 @@ void viewscreen_titlest::render_mods_page(const layoutst &g)
             if (room - 3 > 3)
                 text.replace(text.size() - 3, 3, "...");
         }
-        print_at(row, L + 2, text, 7, 0, true);
+        print_text(row, L + 2, text, 7, true);
         if (mod.installed())
-            print_at(row, X, "Installed", 2, 0, true);
+            print_text(row, X, "Installed", 2, true);
         if (mx >= L + 2 && mx <= G - 4 && my >= row - 1 && my <= row + 1)
             hovered = &mod;
     }
@@ -400,16 +396,16 @@ void viewscreen_titlest::render_mods_page(const layoutst &g)
     const auto version_of = [](const std::string &displayed, int32_t numeric) {
         return displayed.empty() ? std::to_string(numeric) : displayed;
     };
-    print_at(2, G + 2, hovered->name.empty() ? "Unnamed mod" : hovered->name, 7, 0, true);
-    print_at(3, G + 2, "Author: " + (hovered->author.empty() ? std::string("Unknown author") : hovered->author), 7, 0,
-             true);
-    print_at(4, G + 2, "Version: " + version_of(hovered->displayed_version, hovered->numeric_version), 7, 0, true);
+    print_text(2, G + 2, hovered->name.empty() ? "Unnamed mod" : hovered->name, 7, true);
+    print_text(3, G + 2, "Author: " + (hovered->author.empty() ? std::string("Unknown author") : hovered->author), 7,
+               true);
+    print_text(4, G + 2, "Version: " + version_of(hovered->displayed_version, hovered->numeric_version), 7, true);
     int32_t row = 5;
     if (hovered->numeric_version != hovered->earliest_compatible_numeric_version) {
-        print_at(row++, G + 2,
+        print_text(row++, G + 2,
                  "Earliest compatible version: " + version_of(hovered->earliest_compatible_displayed_version,
                                                               hovered->earliest_compatible_numeric_version),
-                 7, 0, true);
+                 7, true);
     }
     if (!hovered->description.empty()) {
         if (mod_text_owner != hovered) {
@@ -417,12 +413,12 @@ void viewscreen_titlest::render_mods_page(const layoutst &g)
             split_display_lines(hovered->description, std::max(1, R - G - 4), mod_text_lines);
             mod_text_owner = hovered;
         }
-        print_at(row++, G + 2, "Description:", 7, 0, true);
+        print_text(row++, G + 2, "Description:", 7, true);
         ++row;
         for (const std::string &line : mod_text_lines) {
             if (row > H - 13)
                 break;
-            print_at(row++, G + 2, line, 7, 0, true);
+            print_text(row++, G + 2, line, 7, true);
         }
     }
     ++row;
@@ -432,7 +428,7 @@ void viewscreen_titlest::render_mods_page(const layoutst &g)
         const char *lead = req.kind == MOD_REQUIRES_ID_BEFORE_ME   ? "Must be after "
                            : req.kind == MOD_REQUIRES_ID_AFTER_ME ? "Must be before "
                                                                   : "Requires ";
-        print_at(row, G + 2, lead, 7, 0, true);
+        print_text(row, G + 2, lead, 7, true);
         gps.set_color(3, 0, true);
         gps.print_string(req.id);
         ++row;
@@ -440,7 +436,7 @@ void viewscreen_titlest::render_mods_page(const layoutst &g)
     for (const std::string &id : hovered->conflicts) {
         if (row > H - 13)
             return;
-        print_at(row, G + 2, "Conflicts with ", 7, 0, true);
+        print_text(row, G + 2, "Conflicts with ", 7, true);
         gps.set_color(3, 0, true);
         gps.print_string(id);
         ++row;
