@@ -12,6 +12,8 @@
 #include "screens/support/front_end_fixture.h"
 #include "screens/world_gen_param.h"
 #include "ui/tabs.h"
+#include "units/unit.h"
+#include "world/world.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,10 @@ protected:
     void click_value(int32_t i)
     {
         const settings_interfacest::entry_layoutst e = window().entry_layout();
+        const int32_t count = int32_t(window().entries.size());
+        // The list shows its bands from the scroll position, which stops short
+        // of running past the last entry.
+        window().entry_scroll = std::clamp(i, 0, std::max(0, count - e.N));
         click(e.value_first + 3, e.U + 3 * (i - window().entry_scroll) + 1);
     }
     void click_done()
@@ -314,4 +320,55 @@ TEST_F(SettingsWindow, DifficultyIsAWorkingCopyUntilClosedInKeepsteadPlay)
     click_done();
     EXPECT_EQ(plotinfo.difficulty.siege_frequency, 3);
     plotinfo.difficulty = saved;
+}
+
+TEST_F(SettingsWindow, ClassicGlyphToggleSwapsTheInterfaceSlotsOnlyOutsideTheTitle)
+{
+    scoped_screen::set_graphics(true);
+    const int32_t live = gps.texture_indices.slot[TS_GRID_CELL_ACTIVE];
+    const int32_t other = gps.interface_tile_set.slot[0];
+    gps.texture_indices.slot[TS_GRID_CELL_ACTIVE] = 1234;
+    gps.interface_tile_set.slot[0] = 5678;
+    const int32_t art = init.interface_art[0], twin = init.interface_art_twin[0];
+
+    window().open_window(SETTINGS_CONTEXT_TITLE);
+    const int32_t classic = entry_index("Use Classic ASCII glyphs");
+    click_value(classic);
+    EXPECT_FALSE(init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS));
+    EXPECT_EQ(init.interface_art[0], twin);  // the settings' own sets follow the mode
+    EXPECT_EQ(gps.texture_indices.slot[TS_GRID_CELL_ACTIVE], 1234);
+    EXPECT_TRUE(gps.texture_refresh_requested);
+    click_value(classic);
+    EXPECT_EQ(init.interface_art[0], art);
+
+    window().open_window(SETTINGS_CONTEXT_ADVENTURE);
+    click_value(classic);
+    EXPECT_EQ(gps.texture_indices.slot[TS_GRID_CELL_ACTIVE], 5678);
+    EXPECT_EQ(gps.interface_tile_set.slot[0], 1234);
+    click_value(classic);
+    EXPECT_EQ(gps.texture_indices.slot[TS_GRID_CELL_ACTIVE], 1234);
+    EXPECT_EQ(gps.interface_tile_set.slot[0], 5678);
+    EXPECT_TRUE(init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS));
+
+    gps.texture_indices.slot[TS_GRID_CELL_ACTIVE] = live;
+    gps.interface_tile_set.slot[0] = other;
+    gps.texture_refresh_requested = false;
+}
+
+TEST_F(SettingsWindow, DyedClothingToggleMarksEveryUnitInItsMode)
+{
+    unitst unit;
+    world.units_all.push_back(&unit);
+    gamemode = GAMEMODE_KEEPSTEAD;
+    window().open_window(SETTINGS_CONTEXT_KEEPSTEAD);
+    change_tab(SETTINGS_TAB_GAME);
+    const int32_t adv = entry_index("Display worn clothing dyes (adv mode)");
+    const int32_t keep = entry_index("Display worn clothing dyes (keep mode)");
+    ASSERT_GE(adv, 0);
+    ASSERT_GE(keep, 0);
+    click_value(adv);
+    EXPECT_EQ(unit.flags4 & UNIT_FLAG4_REBUILD_TEXTURE, 0u);
+    click_value(keep);
+    EXPECT_EQ(unit.flags4 & UNIT_FLAG4_REBUILD_TEXTURE, uint32_t(UNIT_FLAG4_REBUILD_TEXTURE));
+    world.units_all.pop_back();
 }
