@@ -32,15 +32,26 @@ constexpr const char *PORTABLE_MARKER_TEXT =
 
 void show_box(const std::string &text) { show_message_box("", text); }
 
+// How a file that cannot be opened is handled.
+enum class open_failure {
+    switch_roots,  // flip portable mode and tell the player
+    log_only,      // the portable marker: its root follows the mode, never leads it
+};
+
 // The common procedure: the lines go to F.partial in the preferred root, which
 // is then moved over F. A file that cannot be opened flips portable mode; a
 // write, close or move that fails leaves F as it was and is reported.
 bool write_preference_file(const char *file, bool full_path_in_message,
-                           const std::function<void(std::ostream &)> &write_lines)
+                           const std::function<void(std::ostream &)> &write_lines,
+                           open_failure on_open_failure = open_failure::switch_roots)
 {
     const std::string partial = std::string(file) + ".partial";
     const relative_pathst partial_rel(partial);
     std::ofstream out = open_output_file(partial_rel, std::ios::out | std::ios::trunc);
+    if (!out.is_open() && on_open_failure == open_failure::log_only) {
+        errorlog_write_string("Failed to open " + path_preferred(partial_rel).string() + " for writing");
+        return false;
+    }
     if (!out.is_open()) {
         std::string text = "Failed to open " +
                            (full_path_in_message ? path_preferred(partial_rel).string() : partial) + " for writing";
@@ -153,8 +164,9 @@ bool save_portable_marker()
         fs::remove(path_in_install_folder(relative_pathst(PORTABLE_MARKER, true)), ec);
         return !ec;
     }
-    return write_preference_file(PORTABLE_MARKER, false,
-                                 [](std::ostream &out) { out << PORTABLE_MARKER_TEXT << "\n"; });
+    return write_preference_file(
+        PORTABLE_MARKER, false, [](std::ostream &out) { out << PORTABLE_MARKER_TEXT << "\n"; },
+        open_failure::log_only);
 }
 
 bool save_d_init_file()
