@@ -87,8 +87,8 @@ TEST_F(TitleFlow, ClassicGlyphsDrawTheNameInBlockLetters)
     render_top();
     const int32_t B = 29, W = 160;
     // Row 0 of the letters is white, row 6 light red.
-    const screen_cellst &white = scoped_screen::cell(W / 2 - 23 + 1, B - 13);
-    const screen_cellst &red = scoped_screen::cell(W / 2 - 23 + 1, B - 13 + 6);
+    const screen_cellst &white = scoped_screen::cell(W / 2 - 23, B - 13);
+    const screen_cellst &red = scoped_screen::cell(W / 2 - 23, B - 13 + 6);
     EXPECT_EQ(white.ch, 219);
     EXPECT_EQ(white.fg[0], gps.palette[15][0]);
     EXPECT_EQ(red.ch, 219);
