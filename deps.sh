@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 set -euo pipefail
-PKGS=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev
+PKGS=(build-essential cmake ninja-build pkg-config python3 libsdl2-dev libsdl2-image-dev
       zlib1g-dev libminizip-dev liblua5.4-dev libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${PKGS[@]}"; do

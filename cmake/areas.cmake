@@ -6,7 +6,9 @@
 # The middle areas use one another where the design makes them (the world holds
 # the reports, units and history name each other, the renderer reports through
 # the interface), so some of them form circles; CMake repeats such libraries on
-# the link line.
+# the link line, four times: a symbol can be first needed by a member that only
+# a later pass pulls in (the renderer reaches the world, whose announcements
+# read the play settings, which reach back into the renderer).
 set(DV_AREAS platform core render input ui defs world units objects keepstead
     persist history worldgen screens adventure audio app)
 
@@ -21,6 +23,7 @@ function(dv_area area)
   list(TRANSFORM arg_PRIVATE PREPEND dv_)
   if(srcs)
     add_library(dv_${area} STATIC ${srcs})
+    set_target_properties(dv_${area} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
     target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   else()
     # Headers only: what it uses is what its users use.
@@ -41,35 +44,44 @@ dv_area(input PRIVATE core platform)
 # render: core; defs for graphics definitions and text tiles; ui for its warning
 # modal and interface frame; keepstead for the side menu's columns.
 dv_area(render PRIVATE core platform defs ui keepstead)
-# ui: render and input; world and keepstead for the announcements it shows.
-dv_area(ui PRIVATE core render input world keepstead)
-# defs: core; render for graphics definitions and the play settings' redraw.
-dv_area(defs PUBLIC core PRIVATE render)
-# world: defs; keepstead for the report lists the world holds; persist for the
-# save the next load reads; worldgen for the mid-map records.
-dv_area(world PUBLIC defs keepstead persist PRIVATE core worldgen)
-# units: history for names; defs and world.
-dv_area(units PUBLIC history PRIVATE core defs world)
+# ui: render and input; world and keepstead for the announcements it shows;
+# audio for the sounds of its widgets; units, their souls and the items, the
+# incidents and occupations of history and the definitions for the unit list.
+dv_area(ui PRIVATE core render input world keepstead audio units objects history defs)
+# defs: core; render for graphics definitions and the play settings' redraw;
+# world, history, objects and worldgen for the converters and creature lookups
+# that read the loaded world (its figures, sites, squares, tile types and
+# definition indexes).
+dv_area(defs PUBLIC core PRIVATE render world history objects worldgen)
+# world: defs; keepstead for the report lists, history for the figures and
+# events, objects for the buildings the world object holds; persist for the
+# save the next load reads; worldgen for the world squares under the local map;
+# units for the spoor a unit leaves, adventure for its clock.
+dv_area(world PUBLIC defs keepstead history objects persist PRIVATE core worldgen units adventure)
+# units: history for names; defs and world; keepstead for the play state that
+# a unit's standing is judged by.
+dv_area(units PUBLIC history PRIVATE core defs world keepstead)
 # objects: defs and world.
 dv_area(objects PRIVATE core defs world)
 # history: core; defs, units, world and worldgen for armies and sites.
 dv_area(history PUBLIC core PRIVATE defs units world worldgen)
 # keepstead: ui for its screens; history, objects, defs and world for the play
-# state; screens for the settings window and persist for the mod list that the
-# interface object holds.
-dv_area(keepstead PUBLIC core history objects ui screens persist PRIVATE platform defs world)
+# state; units for the visitors its visit records name; screens for the
+# settings window and persist for the mod list that the interface object holds.
+dv_area(keepstead PUBLIC core history objects ui screens persist PRIVATE platform defs world units)
 # persist: history for the names in the save headers; ui for its screens.
 dv_area(persist PUBLIC core history ui)
-# worldgen: ui for its screen; world.
-dv_area(worldgen PUBLIC ui PRIVATE core world)
+# worldgen: ui for its screen; world; history for the sites the world data
+# owns.
+dv_area(worldgen PUBLIC ui PRIVATE core world history)
 # screens: ui and input; keepstead for the play record and difficulty; the
 # save lists, mods, world creation and music they open or read.
 dv_area(screens PUBLIC ui input keepstead PRIVATE core platform render defs world persist worldgen
         audio)
 # adventure: ui.
 dv_area(adventure PUBLIC ui PRIVATE core)
-# audio: platform for the tick count.
-dv_area(audio PRIVATE platform)
+# audio: core; platform for the tick count.
+dv_area(audio PRIVATE core platform)
 
 # Top floor.
 # app: every area.

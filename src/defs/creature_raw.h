@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/flagarray.h"
-
-struct materialst;
+#include "defs/material.h"
 
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    // The temperatures the caste stands, set when the definitions are finished.
+    uint16_t safe_low_temp = TEMPERATURE_NONE;
+    uint16_t safe_high_temp = TEMPERATURE_NONE;
 };
 
 // What each appearance gene of a creature stands for.
@@ -25,9 +28,11 @@ enum appearance_gene_kind : int32_t {
 
 struct creature_rawst {
     std::string token;
+    flagarrayst flags; // creature_raw_flag bits: 17 bytes
+
     // The three name forms of NAME: singular, plural and adjective.
     std::string name[3] = {"nothing", "nothing", "nothing"};
-    flagarrayst flags; // creature_raw_flag bits: 17 bytes
+    int32_t min_depth = 0, max_depth = 0; // UNDERGROUND_DEPTH: cavern layers it lives in
     std::vector<caste_rawst *> caste; // owned, in creation order
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
@@ -46,6 +51,10 @@ struct creature_rawst {
 
 struct creature_handlerst {
     std::vector<creature_rawst *> creatures; // owned, in creation order
+    // Race of each historical figure asked for so far (figure id -> race),
+    // filled on demand by get_creature_material and not refreshed when a
+    // figure's race changes later.
+    mutable std::unordered_map<int32_t, int16_t> figure_race_cache;
 
     creature_handlerst() = default;
     ~creature_handlerst();
@@ -53,8 +62,8 @@ struct creature_handlerst {
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
     // (type - 219) of the creature of the historical figure whose id is
-    // `mat_index`. Anything out of range, an unknown figure or another type
-    // gives null.
+    // `mat_index`, the figure's race remembered in `figure_race_cache`.
+    // Anything out of range, an unknown figure or another type gives null.
     materialst *get_creature_material(int16_t mat_type, int32_t mat_index) const;
     // The creature index of a creature material reference: `mat_index` for
     // types 19 to 218, the race of the historical figure whose id is
@@ -69,10 +78,10 @@ struct creature_handlerst {
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
 
-// The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
-// 50), or -1 for any other number.
-int32_t biome_to_creature_flag(int32_t biome);
-
 // The creature's token, ":" and the caste's token, as crash reports name a
 // race; a part whose index is not valid (or a null handler) stays empty.
 std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);
+
+// The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
+// 50), or -1 for any other number.
+int32_t biome_to_creature_flag(int32_t biome);

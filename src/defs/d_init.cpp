@@ -175,24 +175,24 @@ bool apply_track_key(play_settingsst &s, std::string_view key, line_fieldst &fie
 
 bool apply_tree_key(play_settingsst &s, std::string_view key, line_fieldst &fields)
 {
-  if (key.substr(0, 5) != "TREE_") return false;
-  bool dead = false;
-  constexpr std::string_view DEAD = "_DEAD";
-  if (key.size() > DEAD.size() && key.substr(key.size() - DEAD.size()) == DEAD) {
-    dead = true;
-    key = key.substr(0, key.size() - DEAD.size());
-  }
-  for (const tree_keyst &t : TREE_KEYS) {
-    if (key != t.key) continue;
-    uint8_t &tile = s.tree_tiles[dead ? t.dead_index : t.index];
-    tile = 0;
-    read_character(fields.next(), tile);
-    return true;
-  }
-  return false;
+  int32_t index = tree_tile_index(key);
+  if (index < 0) return false;
+  s.tree_tiles[index] = 0;
+  read_character(fields.next(), s.tree_tiles[index]);
+  return true;
 }
 
 }  // namespace
+
+int32_t tree_tile_index(std::string_view key)
+{
+  constexpr std::string_view DEAD = "_DEAD";
+  bool dead = key.size() > DEAD.size() && key.substr(key.size() - DEAD.size()) == DEAD;
+  if (dead) key.remove_suffix(DEAD.size());
+  for (const tree_keyst &t : TREE_KEYS)
+    if (key == t.key) return dead ? t.dead_index : t.index;
+  return -1;
+}
 
 play_settingsst::play_settingsst()
 {

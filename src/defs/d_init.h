@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "core/flagarray.h"
 #include "defs/announcement_tokens.h"
@@ -188,3 +189,7 @@ class play_settingsst {
 };
 
 extern play_settingsst d_init;
+
+// The place in play_settingsst::tree_tiles of a tree key (TREE_ROOTS,
+// TREE_ROOTS_DEAD ...), or -1 for any other key.
+int32_t tree_tile_index(std::string_view key);

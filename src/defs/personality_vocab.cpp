@@ -59,3 +59,24 @@ const token_table16 mood_type_table = {
     {"INSANE", MOOD_INSANE},   {"BERSERK", MOOD_BERSERK},     {"BABY", MOOD_BABY},
     {"CATATONIC", MOOD_CATATONIC},
 };
+
+static_assert(MANNERISM_TYPE_COUNT == 65 && MANNERISM_STRETCHES == 63);
+static_assert(MANNERISM_SITUATION_COUNT == 15 && NEED_TYPE_COUNT == 30);
+
+const token_table16 mannerism_type_tokens = {
+#define MANNERISM(token) {#token, MANNERISM_##token},
+#include "defs/mannerism_types.def"
+#undef MANNERISM
+};
+
+const token_table16 mannerism_situation_tokens = {
+#define MANNERISM_SITUATION(token) {#token, MANNERISM_SITUATION_##token},
+#include "defs/mannerism_situations.def"
+#undef MANNERISM_SITUATION
+};
+
+const token_table32 need_type_tokens = {
+#define NEED(token) {#token, NEED_##token},
+#include "defs/need_types.def"
+#undef NEED
+};

@@ -1,9 +1,10 @@
 #pragma once
 // The personality vocabularies, each with its token table both ways: the 33
-// values a culture or a person holds, the 50 personality facets, the 15 life
-// goals, the 10 habits of a caste or a person and the 10 strange-mood types.
-// PERSEVERANCE is both a value (26) and a facet (12); each table answers in its
-// own enumeration.
+// values a culture or a person holds (signed 32-bit, 0 to 32), the 50
+// personality facets, the 15 life goals, the 10 habits of a caste or a person,
+// the 10 strange-mood types, the types and situations of mannerisms, and the
+// types of needs. PERSEVERANCE is both a value (26) and a facet (12); each table
+// answers in its own enumeration.
 
 #include <cstdint>
 
@@ -74,3 +75,31 @@ extern const token_table32 facet_table;
 extern const token_table32 goal_table;
 extern const token_table16 habit_table;
 extern const token_table16 mood_type_table;
+
+enum mannerism_type : int16_t {
+  MANNERISM_NONE = -1,
+#define MANNERISM(token) MANNERISM_##token,
+#include "defs/mannerism_types.def"
+#undef MANNERISM
+  MANNERISM_TYPE_COUNT  // 65
+};
+
+enum mannerism_situation : int16_t {
+  MANNERISM_SITUATION_NONE = -1,
+#define MANNERISM_SITUATION(token) MANNERISM_SITUATION_##token,
+#include "defs/mannerism_situations.def"
+#undef MANNERISM_SITUATION
+  MANNERISM_SITUATION_COUNT  // 15
+};
+
+enum need_type : int32_t {
+  NEED_NONE = -1,
+#define NEED(token) NEED_##token,
+#include "defs/need_types.def"
+#undef NEED
+  NEED_TYPE_COUNT  // 30
+};
+
+extern const token_table16 mannerism_type_tokens;
+extern const token_table16 mannerism_situation_tokens;
+extern const token_table32 need_type_tokens;

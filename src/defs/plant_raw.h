@@ -78,6 +78,11 @@ struct plant_rawst {
   flagarrayst flags;  // 88 bits
   std::string name, name_plural, adj;
   std::string seed_singular, seed_plural;
+  uint8_t shrub_tile = 34, dead_shrub_tile = 34;
+  uint8_t sapling_tile = 231, dead_sapling_tile = 231;
+  // Colours as foreground, background, brightness.
+  uint8_t shrub_color[3] = {2, 0, 0}, dead_shrub_color[3] = {6, 0, 0};
+  uint8_t sapling_color[3] = {2, 0, 0}, dead_sapling_color[3] = {0, 0, 1};
   // Owned; material j is the material_reference (419 + j, plant index).
   std::vector<materialst *> materials;
   int16_t material_types[PLANT_MAT_SLOT_COUNT];

@@ -25,7 +25,7 @@ plant_rawst::plant_rawst()
 plant_rawst::~plant_rawst()
 {
   for (plant_growthst *g : growths) delete g;
-  for (materialst *m : materials) delete m;
+  clear_owned_pointer_list(materials);
 }
 
 plant_growthst::~plant_growthst()

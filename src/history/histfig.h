@@ -3,6 +3,7 @@
 // remembers. Only the identity fields are declared so far.
 
 #include <cstdint>
+#include <vector>
 
 #include "history/name.h"
 
@@ -16,4 +17,9 @@ struct history_figurest {
     int32_t unit_id = -1;
     int32_t nemesis_id = -1;
     int32_t global_id = -1; // the figure's id
+    // The making events of the figure's masterworks that were destroyed.
+    std::vector<int32_t> lost_masterpieces;
+
+    // Adds the event id to the lost masterpieces unless it is there already.
+    void note_lost_masterpiece(int32_t event_id);
 };

@@ -1,3 +1,11 @@
 #include "keepstead/game.h"
 
 gamest game;
+
+void request_hover_help(game_interfacest &gi, int32_t index, int32_t hotkey)
+{
+    gi.hover_help_index = index;
+    for (int32_t &key : gi.hover_help_subject)
+        key = -1;
+    gi.hover_help_hotkey = hotkey;
+}

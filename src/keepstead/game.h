@@ -26,6 +26,14 @@ struct command_linest {
 // The interface-state object of the play screens.
 struct game_interfacest {
     symbol_chooser_interfacest symbol_chooser;
+    // The hover help: the entry of the button help table for the element
+    // under the mouse (-1 none), three extra keys (-1 none) and the interface
+    // key whose binding is shown under the text (0 none).
+    uint8_t hover_help_shown = 0;
+    int32_t hover_help_since = 0;
+    int32_t hover_help_index = 0;
+    int32_t hover_help_subject[3] = {0, 0, 0};
+    int32_t hover_help_hotkey = 0;
     button_help_tablest button_help;  // filled at start-up
     // The one settings window, opened over the title, keepstead or adventure screen.
     settings_interfacest settings;
@@ -33,6 +41,9 @@ struct game_interfacest {
     // creation screens and the title read it, never change it.
     std::vector<mod_headerst> mods;
 };
+
+// What a widget under the mouse asks the hover help to show this frame.
+void request_hover_help(game_interfacest &gi, int32_t index, int32_t hotkey = 0);
 
 struct gamest {
     command_linest command_line;

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string>
 
+// Bits of itemst::flags read so far.
+inline constexpr uint32_t ITEM_ON_GROUND = 0x1;
+inline constexpr uint32_t ITEM_IN_ICE = 0x800;
+inline constexpr uint32_t ITEM_REMOVED = 0x20000;
+
 struct itemst {
     struct {
         int16_t x = -30000, y = -30000, z = -30000;
@@ -15,6 +20,9 @@ struct itemst {
     int32_t id = -1;
 
     virtual ~itemst() = default;
+
+    // The item's kind (defs/item_types.h); each kind answers its own.
+    virtual int16_t get_type() const { return -1; }
 
     // The kind's name for the item (mode 0 full with count, 1 plain singular, 2
     // plain plural), appended to out.

@@ -97,6 +97,10 @@ void build_tokens(token_builder &t) {
   t.add("SHORT_SUBSUBTAB_SELECTED", kind::two_fields, TS_SHORT_SUBSUBTAB_SELECTED, 5, 2);
   t.add("BUTTON_PICTURE_BOX", kind::two_fields, TS_BUTTON_PICTURE_BOX, 3, 3);
   t.add("BUTTON_RECTANGLE", kind::two_fields, TS_BUTTON_RECTANGLE, 3, 3);
+  t.add("BUTTON_PICTURE_BOX_SELECTED", kind::two_fields, TS_BUTTON_PICTURE_BOX_SELECTED, 3, 3);
+  t.add("BUTTON_PICTURE_BOX_HIGHLIGHTED", kind::two_fields, TS_BUTTON_PICTURE_BOX_HIGHLIGHTED, 3, 3);
+  t.add("BUTTON_PICTURE_BOX_SEL_HIGHLIGHTED", kind::two_fields, TS_BUTTON_PICTURE_BOX_SEL_HIGHLIGHTED, 3, 3);
+  t.add("BUTTON_RECTANGLE_SELECTED", kind::two_fields, TS_BUTTON_RECTANGLE_SELECTED, 3, 3);
   t.add("HORIZONTAL_OPTION_ACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_ACTIVE, 3, 3);
   t.add("HORIZONTAL_OPTION_INACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_INACTIVE, 3, 3);
   static const char *const small_buttons[13] = {

@@ -8,12 +8,11 @@
 #include "audio/sound_events.h"
 #include "core/code_page.h"
 #include "core/enabler.h"
+#include "defs/file_name_constants.h"
 #include "input/interface_key_ids.h"
 #include "ui/interface.h"
 
 namespace {
-
-bool refused_path_char(char c) { return std::strchr("<>:\"/\\|?*", c) != nullptr && c != '\0'; }
 
 bool accepted(char c, uint32_t flags) {
   if (c == '\n') return true;
@@ -61,7 +60,7 @@ bool edit_text_field(std::string &text, int32_t max_length, uint32_t flags, ui_k
   bool changed = false;
   for (char c : bytes) {
     if (int32_t(text.size()) >= max_length) continue;
-    if ((flags & TEXT_ENTRY_NO_PATH_CHARS) && refused_path_char(c)) continue;
+    if ((flags & TEXT_ENTRY_NO_PATH_CHARS) && is_filename_forbidden_char(c)) continue;
     if (!accepted(c, flags)) continue;
     if ((flags & TEXT_ENTRY_TO_UPPER) && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     text.push_back(c);

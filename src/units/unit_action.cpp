@@ -1,10 +1,12 @@
 #include "units/unit_action.h"
 
 #include "units/unit.h"
+#include "units/unit_soul.h"
 
 unitst::~unitst()
 {
     for (unit_actionst *a : actions) delete a;
+    for (unit_soulst *soul : souls) delete soul;
 }
 
 unit_actionst *unitst::new_action()

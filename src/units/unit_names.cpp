@@ -7,3 +7,11 @@ void unitst::get_name_for_label(std::string &out, bool use_custom_profession) co
     (void)use_custom_profession;
     out.clear();
 }
+
+void unitst::get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const
+{
+    out = "No job";
+    fg = 7;
+    bg = 0;
+    bright = false;
+}

@@ -4,8 +4,22 @@
 
 #include "core/id_vector.h"
 #include "defs/entity_raw.h"
+#include "world/flows.h"
+#include "world/map_event_lists.h"
+#include "world/support_columns.h"
+#include "worldgen/world_data.h"
 
 worldst world;
+
+worldst::~worldst()
+{
+  destroy_map_event_lists(*this);
+  clear_owned_pointer_list(block_columns);
+  clear_owned_pointer_list(flows);
+  clear_owned_pointer_list(local_populations);
+  delete world_data;
+  world_data = nullptr;
+}
 
 world_rawsst::~world_rawsst() { clear_entity_definitions(); }
 

@@ -13,8 +13,12 @@
 #include "defs/attributes.h"
 #include "defs/entity_vocab.h"
 #include "defs/geology_vocab.h"
+#include "defs/histfig_vocab.h"
+#include "defs/improvement_vocab.h"
 #include "defs/inorganic_flags.h"
+#include "defs/interaction_vocab.h"
 #include "defs/item_types.h"
+#include "defs/itemdef_flags.h"
 #include "defs/labors.h"
 #include "defs/material_vocab.h"
 #include "defs/name_vocab.h"
@@ -134,6 +138,48 @@ TEST(Vocabularies, SizesValuesAndGaps)
         {}});
   check(site_type_table, {"site types", 8, {{"CAVE_DETAILED", 3}, {"KEEPSTEAD", 8}, {"MONUMENT", 10}},
         {6, 7, 9, 11}, {}});
+  // Only the readers know GLAZED, SPECIFIC and COLORATION.
+  check(improvement_type_tokens, {"improvement types", 14, {{"ART_IMAGE", 0}, {"COVERED", 1}, {"IMAGE_SET", 13}},
+        {14, -1}, {"GLAZED", "SPECIFIC", "COLORATION"}});
+  check(specific_improvement_tokens, {"specific improvements", 4, {{"HANDLE", 0}, {"TRACTION_BENCH_CHAIN", 3}},
+        {4, -1}, {}});
+  check(interaction_effect_type_tokens, {"interaction effects", 13,
+        {{"ANIMATE", 0}, {"ADD_SYNDROME", 1}, {"CHANGE_ITEM_QUALITY", 12}}, {-1, 13}, {}});
+  check(histfig_flag_tokens, {"figure flags", 16, {{"ART_REVEALED", 0}, {"GHOST", 7}, {"DO_NOT_CULL", 15}}, {16},
+        {"ghost"}});
+  check(hf_body_state_tokens, {"body states", 7, {{"ACTIVE", 0}, {"ENTOMBED_AT_SITE", 5}, {"UNBURIED_AT_SITE", 6}},
+        {7, 255}, {}});
+  check(mannerism_type_tokens, {"mannerism types", 65,
+        {{"TALKS_WHISPERS", 0}, {"CONVERSATION_DISTRACTED_EASILY", 12}, {"FINGERS_SNAPS", 27},
+        {"LAUGHS_VERY_DISTINCTLY", 36}, {"WALK_ALWAYS_HURRIES", 42}, {"STRETCHES", 63}, {"LEG_BOUNCES", 64}},
+        {65, -1}, {}});
+  check(mannerism_situation_tokens, {"mannerism situations", 15,
+        {{"WHEN_ANGRY", 0}, {"BEFORE_SPEAKING", 8}, {"AFTER_STANDING", 14}}, {15, -1}, {}});
+  check(need_type_tokens, {"needs", 30, {{"BE_WITH_PEOPLE", 0}, {"UPHOLD_TRADITION", 10}, {"ADMIRE_ART", 29}},
+        {30, -1}, {}});
+  check(itemdef_trapcomp_flag_tokens, {"trap component flags", 5, {{"IS_SCREW", 0}, {"HAS_EDGE", 4}}, {5}, {}});
+  check(itemdef_tool_flag_tokens, {"tool flags", 22,
+        {{"HARD_MAT", 0}, {"HAS_EDGE", 2}, {"BONE_MAT", 16}, {"SHEET_MAT", 19}, {"USES_FACE_IMAGE_SET", 21}}, {22},
+        {}});
+  check(itemdef_instrument_flag_tokens, {"instrument flags", 9,
+        {{"INDEFINITE_PITCH", 0}, {"METAL_MAT", 2}, {"BONE_MAT", 8}}, {9}, {}});
+  check(armor_property_flag_tokens, {"armour properties", 11,
+        {{"MAT_SOFT", 0}, {"MAT_LEATHER", 5}, {"STRUCTURAL_ELASTICITY_CHAIN_ALL", 10}}, {11}, {"SOFT"}});
+  check(armor_layer_tokens, {"armour layers", 4, {{"UNDER", 0}, {"COVER", 3}}, {4, -1}, {}});
+  for (const token_table32 *t : {&itemdef_armor_flag_tokens, &itemdef_gloves_flag_tokens, &itemdef_shoes_flag_tokens,
+                                 &itemdef_helm_flag_tokens, &itemdef_pants_flag_tokens})
+    check(*t, {"armour kind flags", 1, {{"METAL_ARMOR_LEVELS", 0}}, {1}, {}});
+  check(itemdef_ammo_flag_tokens, {"ammunition flags", 1, {{"HAS_EDGE", 0}}, {1}, {}});
+}
+
+// A tool's default improvement stores its material word as a tool flag, so
+// every material word it may hold has a token there.
+TEST(Vocabularies, EveryDefaultImprovementMaterialWordIsAToolFlag)
+{
+  for (const char *word : {"HARD_MAT", "METAL_MAT", "METAL_WEAPON_MAT", "SOFT_MAT", "WOOD_MAT", "LEATHER_MAT",
+                           "SILK_MAT", "THREAD_PLANT_MAT", "GLASS_MAT", "CERAMIC_MAT", "STONE_MAT", "SHELL_MAT",
+                           "BONE_MAT", "SHEET_MAT"})
+    EXPECT_TRUE(itemdef_tool_flag_tokens.get_value(word)) << word;
 }
 
 constexpr int LABOR_LIST_ROWS = 0

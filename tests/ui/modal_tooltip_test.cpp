@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/sim_thread.h"
-#include "input/enabler_input.h"
 #include "input/interface_key_ids.h"
 #include "support/grid_reading.h"
 #include "support/ui_fixture.h"

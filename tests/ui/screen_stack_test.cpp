@@ -1,7 +1,6 @@
 #include <vector>
 
 #include "app/sim_thread.h"
-#include "input/enabler_input.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/report.h"
 #include "support/grid_reading.h"

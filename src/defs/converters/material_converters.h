@@ -7,11 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// Material types of the built-in materials; 0 is an inorganic, whose index the
-// next token names, and COAL's next token names the kind of coal.
-inline constexpr int16_t MATERIAL_TYPE_INORGANIC = 0;
-inline constexpr int16_t MATERIAL_TYPE_COAL = 7;
-inline constexpr int16_t MATERIAL_TYPE_BUILTIN_LAST = 18;
+#include "defs/material_registry.h"
 
 // SOLID, LIQUID, GAS and the powder, paste and pressed forms under their short
 // and long tokens: the state 0 to 5, or -1 and "Unrecognized Material State

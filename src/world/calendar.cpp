@@ -1,0 +1,4 @@
+#include "world/calendar.h"
+
+int32_t year = 0;
+int32_t season_count = 0;

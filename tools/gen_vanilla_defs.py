@@ -1,0 +1,932 @@
+#!/usr/bin/env python3
+"""Writes the table-driven definition files of the base content sets: the
+colour, pattern and shape descriptors, the material templates, and every
+inorganic (metals, ceramics, glazes, soils, sands, layer stones, ores, fuels,
+fluxes and gems).
+
+Rerun after changing a table:  python3 tools/gen_vanilla_defs.py
+It rewrites only the files named in FILES below; the hand-written definition
+files beside them (bodies, tissue templates, detail plans, variations) are not
+touched.
+
+Units the tables use and the game reads:
+- temperatures: the material scale, on which water melts at 10000 and boils at
+  10180, so one degree Celsius is 1.8 steps; the tables give degrees Celsius;
+- densities in kg per cubic metre; specific heat in J per kg and kelvin;
+- strengths (yield and fracture) in kPa; strain at yield in hundred-thousandths,
+  derived from the yield and the stiffness (Young's modulus) of the material;
+- molar mass in milligrams per mole.
+"""
+
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+VANILLA = os.path.join(ROOT, "data", "vanilla")
+
+STRAINS = ("BENDING", "SHEAR", "TORSION", "IMPACT", "TENSILE", "COMPRESSIVE")
+
+
+
+def temp(celsius):
+    """Degrees Celsius on the material temperature scale."""
+    return 10000 + round(celsius * 1.8)
+
+
+def read_palette():
+    """The sixteen interface colours, in palette order, from the shipped colours file."""
+    names = ["BLACK", "BLUE", "GREEN", "CYAN", "RED", "MAGENTA", "BROWN", "LGRAY",
+             "DGRAY", "LBLUE", "LGREEN", "LCYAN", "LRED", "LMAGENTA", "YELLOW", "WHITE"]
+    values = {}
+    with open(os.path.join(ROOT, "data", "init", "colors.txt"), encoding="cp437") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("[") and ":" in line:
+                key, val = line[1:].rstrip("]").split(":", 1)
+                values[key] = int(val)
+    return [(values[n + "_R"], values[n + "_G"], values[n + "_B"]) for n in names]
+
+
+PALETTE = read_palette()
+
+
+# ----------------------------------------------------------------------------
+# Descriptors
+
+# (token, name, red, green, blue). The first nine are looked up by the built-in
+# materials and the sprite tinting, so their tokens must stay as they are.
+COLORS = [
+    ("BLACK", "black", 20, 19, 22),
+    ("WHITE", "white", 248, 247, 242),
+    ("GRAY", "gray", 128, 128, 126),
+    ("CLEAR", "clear", 216, 230, 234),
+    ("RED", "red", 194, 34, 30),
+    ("DARK_GREEN", "dark green", 30, 90, 42),
+    ("BROWN", "brown", 120, 80, 44),
+    ("YELLOW", "yellow", 236, 206, 44),
+    ("AMBER", "amber", 214, 142, 28),
+    ("CHARCOAL", "charcoal", 56, 54, 52),
+    ("SLATE_GRAY", "slate gray", 96, 104, 114),
+    ("ASH_GRAY", "ash gray", 178, 174, 164),
+    ("SILVER", "silver", 198, 200, 204),
+    ("BONE", "bone", 226, 216, 188),
+    ("IVORY", "ivory", 244, 238, 212),
+    ("CREAM", "cream", 242, 230, 196),
+    ("DARK_RED", "dark red", 110, 22, 26),
+    ("CRIMSON", "crimson", 168, 16, 48),
+    ("RUST", "rust", 166, 78, 36),
+    ("BRICK", "brick", 156, 68, 52),
+    ("ROSE", "rose", 220, 112, 132),
+    ("PINK", "pink", 242, 172, 186),
+    ("FUCHSIA", "fuchsia", 190, 42, 148),
+    ("ORANGE", "orange", 232, 120, 26),
+    ("OCHRE", "ochre", 194, 146, 54),
+    ("GOLD", "gold", 214, 174, 58),
+    ("STRAW", "straw", 226, 212, 142),
+    ("TAN", "tan", 204, 168, 122),
+    ("DARK_BROWN", "dark brown", 70, 46, 28),
+    ("CHESTNUT", "chestnut", 138, 62, 36),
+    ("UMBER", "umber", 100, 76, 52),
+    ("PEAT", "peat", 62, 50, 38),
+    ("HAZEL", "hazel", 142, 112, 62),
+    ("OLIVE", "olive", 116, 118, 48),
+    ("MOSS_GREEN", "moss green", 92, 112, 56),
+    ("GREEN", "green", 50, 148, 60),
+    ("LIME", "lime", 160, 210, 62),
+    ("SAGE", "sage", 150, 166, 128),
+    ("PINE_GREEN", "pine green", 24, 76, 58),
+    ("TEAL", "teal", 30, 118, 122),
+    ("AQUA", "aqua", 92, 198, 208),
+    ("SKY_BLUE", "sky blue", 132, 182, 230),
+    ("BLUE", "blue", 40, 80, 194),
+    ("DARK_BLUE", "dark blue", 22, 34, 98),
+    ("SLATE_BLUE", "slate blue", 88, 100, 150),
+    ("INDIGO", "indigo", 62, 40, 128),
+    ("VIOLET", "violet", 130, 72, 176),
+    ("PURPLE", "purple", 102, 40, 110),
+    ("LAVENDER", "lavender", 186, 164, 214),
+    ("HEATHER", "heather", 160, 120, 150),
+    ("PLUM", "plum", 118, 58, 88),
+    ("COPPER", "copper", 184, 112, 62),
+    ("BRONZE", "bronze", 152, 112, 52),
+    ("PEWTER", "pewter", 140, 144, 140),
+    ("FAIR", "fair", 238, 212, 190),
+    ("RUDDY", "ruddy", 198, 122, 100),
+    ("DUSKY", "dusky", 120, 86, 64),
+]
+
+# (token, pattern kind, colour tokens). Every colour is also a one-colour
+# pattern of its own token, so these tokens never repeat a colour's.
+PATTERNS = [
+    ("STRIPES_BLACK_WHITE", "STRIPES", ["BLACK", "WHITE"]),
+    ("STRIPES_BLACK_ORANGE", "STRIPES", ["BLACK", "ORANGE"]),
+    ("STRIPES_BROWN_TAN", "STRIPES", ["BROWN", "TAN"]),
+    ("STRIPES_GRAY_CHARCOAL", "STRIPES", ["GRAY", "CHARCOAL"]),
+    ("SPOTS_WHITE_BLACK", "SPOTS", ["WHITE", "BLACK"]),
+    ("SPOTS_TAN_DARK_BROWN", "SPOTS", ["TAN", "DARK_BROWN"]),
+    ("SPOTS_GOLD_BLACK", "SPOTS", ["GOLD", "BLACK"]),
+    ("SPOTS_RED_BLACK", "SPOTS", ["RED", "BLACK"]),
+    ("MOTTLED_BROWN_MOSS_GREEN", "MOTTLED", ["BROWN", "MOSS_GREEN"]),
+    ("MOTTLED_GRAY_WHITE", "MOTTLED", ["GRAY", "WHITE"]),
+    ("MOTTLED_BLACK_RUST", "MOTTLED", ["BLACK", "RUST"]),
+    ("MOTTLED_OLIVE_SAGE", "MOTTLED", ["OLIVE", "SAGE"]),
+    ("IRIS_EYE_BLUE", "IRIS_EYE", ["WHITE", "BLUE", "BLACK"]),
+    ("IRIS_EYE_SKY_BLUE", "IRIS_EYE", ["WHITE", "SKY_BLUE", "BLACK"]),
+    ("IRIS_EYE_GREEN", "IRIS_EYE", ["WHITE", "GREEN", "BLACK"]),
+    ("IRIS_EYE_BROWN", "IRIS_EYE", ["WHITE", "BROWN", "BLACK"]),
+    ("IRIS_EYE_HAZEL", "IRIS_EYE", ["WHITE", "HAZEL", "BLACK"]),
+    ("IRIS_EYE_GRAY", "IRIS_EYE", ["WHITE", "GRAY", "BLACK"]),
+    ("IRIS_EYE_AMBER", "IRIS_EYE", ["WHITE", "AMBER", "BLACK"]),
+    ("PUPIL_EYE_YELLOW", "PUPIL_EYE", ["YELLOW", "BLACK"]),
+    ("PUPIL_EYE_RED", "PUPIL_EYE", ["RED", "BLACK"]),
+    ("PUPIL_EYE_GOLD", "PUPIL_EYE", ["GOLD", "BLACK"]),
+    ("PUPIL_EYE_WHITE", "PUPIL_EYE", ["WHITE", "BLACK"]),
+]
+
+# (token, singular, plural, adjectives, tile, categories, faces, gem naming).
+# SIMPLE shapes are the ones images and symbols are made of; GEM shapes are the
+# cuts a gem cutter gives a stone.
+SHAPES = [
+    ("CIRCLE", "circle", "circles", ["round"], "'O'", ["SIMPLE"], 1, None),
+    ("SQUARE", "square", "squares", [], 254, ["SIMPLE"], 4, None),
+    ("TRIANGLE", "triangle", "triangles", ["upturned", "downturned"], 30, ["SIMPLE"], 3, None),
+    ("STAR", "star", "stars", ["five-pointed", "six-pointed", "eight-pointed"], "'*'", ["SIMPLE"], 1, None),
+    ("CRESCENT", "crescent", "crescents", [], "')'", ["SIMPLE"], 1, None),
+    ("SPIRAL", "spiral", "spirals", [], "'@'", ["SIMPLE"], 1, None),
+    ("CROSS", "cross", "crosses", [], "'+'", ["SIMPLE"], 4, None),
+    ("WAVE", "wave", "waves", [], "'~'", ["SIMPLE"], 1, None),
+    ("HEXAGON", "hexagon", "hexagons", [], 15, ["SIMPLE"], 6, None),
+    ("LOZENGE", "lozenge", "lozenges", [], 4, ["SIMPLE"], 4, None),
+    ("CABOCHON", "cabochon", "cabochons", [], 15, ["GEM"], 1, "GEMS_USE_NOUN"),
+    ("TABLE_CUT", "table-cut gem", "table-cut gems", ["table-cut"], 15, ["GEM"], 9, "GEMS_USE_ADJ"),
+    ("ROSE_CUT", "rose-cut gem", "rose-cut gems", ["rose-cut"], 15, ["GEM"], 24, "GEMS_USE_ADJ"),
+    ("STEP_CUT", "step-cut gem", "step-cut gems", ["step-cut"], 15, ["GEM"], 48, "GEMS_USE_ADJ"),
+    ("BRILLIANT_CUT", "brilliant", "brilliants", ["brilliant-cut"], 15, ["GEM"], 57, "GEMS_USE_ADJ_NOUN"),
+    ("BRIOLETTE", "briolette", "briolettes", [], 15, ["GEM"], 84, "GEMS_USE_NOUN"),
+    # The smooth pebble some birds keep in the gizzard; its sprite is special-cased.
+    ("GIZZARD_STONE", "gizzard stone", "gizzard stones", [], 7, [], 1, None),
+]
+
+COLOR_BY_TOKEN = {c[0]: c for c in COLORS}
+
+
+def palette_index(colour_token):
+    """The interface colour nearest to a colour descriptor, as (foreground, bright)."""
+    _, _, r, g, b = COLOR_BY_TOKEN[colour_token]
+    best = min(range(16), key=lambda i: (PALETTE[i][0] - r) ** 2 + (PALETTE[i][1] - g) ** 2
+               + (PALETTE[i][2] - b) ** 2)
+    return best % 8, best // 8
+
+
+def descriptor_files():
+    col = ["Colours: a display name and the colour as red, green and blue from 0 to 255.",
+           "Each colour is also a colour pattern of one colour under its own token.", ""]
+    for token, name, r, g, b in COLORS:
+        col.append(f"[COLOR:{token}][NAME:{name}][RGB:{r}:{g}:{b}]")
+    pat = ["Colour patterns: a kind (STRIPES, SPOTS, MOTTLED, IRIS_EYE, PUPIL_EYE) and its colours.",
+           "Eye patterns list the white, the iris and the pupil, or the eye and the pupil.", ""]
+    for token, kind, colours in PATTERNS:
+        pat.append(f"[COLOR_PATTERN:{token}][PATTERN:{kind}][CP_COLOR:{':'.join(colours)}]")
+    shp = ["Shapes: names, adjectives and the map character; CATEGORY SIMPLE shapes make up",
+           "images and symbols, CATEGORY GEM shapes are the cuts of gems.", ""]
+    for token, sing, plur, adjs, tile, cats, faces, gem in SHAPES:
+        tags = [f"[SHAPE:{token}]", f"[NAME:{sing}:{plur}]"]
+        tags += [f"[ADJ:{a}]" for a in adjs]
+        tags.append(f"[TILE:{tile}]")
+        tags += [f"[CATEGORY:{c}]" for c in cats]
+        tags.append(f"[FACES:{faces}]")
+        if gem:
+            tags.append(f"[{gem}]")
+        shp.append("".join(tags))
+    return {
+        ("descriptors", "descriptor_color_standard", "DESCRIPTOR_COLOR"): col,
+        ("descriptors", "descriptor_pattern_standard", "DESCRIPTOR_PATTERN"): pat,
+        ("descriptors", "descriptor_shape_standard", "DESCRIPTOR_SHAPE"): shp,
+    }
+
+
+# ----------------------------------------------------------------------------
+# Strength blocks
+
+def strain(yield_kpa, modulus_mpa):
+    """Strain at yield, in hundred-thousandths, of a yield stress and a stiffness."""
+    return max(0, round(yield_kpa * 100 / modulus_mpa))
+
+
+def strength_tags(table):
+    """table: strain kind -> (yield kPa, fracture kPa, stiffness MPa)."""
+    out = []
+    for kind in STRAINS:
+        y, f, e = table[kind]
+        out.append(f"[{kind}_YIELD:{y}][{kind}_FRACTURE:{f}][{kind}_STRAIN_AT_YIELD:{strain(y, e)}]")
+    return out
+
+
+def metal_strength(yield_mpa, ultimate_mpa, modulus_gpa):
+    """A ductile metal: shear and torsion at about 0.58 of the tensile figures on the
+    shear stiffness; impact a quarter above tensile; compression well above it."""
+    e = modulus_gpa * 1000
+    g = round(e * 0.38)
+    y, u = yield_mpa * 1000, ultimate_mpa * 1000
+    return strength_tags({
+        "BENDING": (y, u, e),
+        "SHEAR": (round(y * 0.58), round(u * 0.6), g),
+        "TORSION": (round(y * 0.58), round(u * 0.6), g),
+        "IMPACT": (round(y * 1.25), round(u * 1.25), e),
+        "TENSILE": (y, u, e),
+        "COMPRESSIVE": (round(y * 1.1), round(u * 1.6), e),
+    })
+
+
+def brittle_strength(compressive_mpa, tensile_mpa, modulus_gpa):
+    """Stone, gem and ceramic: they break where they yield; bending and shear sit
+    between their weak tension and their strong compression."""
+    e = modulus_gpa * 1000
+    c, t = compressive_mpa * 1000, tensile_mpa * 1000
+    bend = round(t * 1.8)
+    shear = round(t * 1.5)
+    return strength_tags({
+        "BENDING": (bend, bend, e),
+        "SHEAR": (shear, shear, round(e * 0.4)),
+        "TORSION": (shear, shear, round(e * 0.4)),
+        "IMPACT": (c, c, e),
+        "TENSILE": (t, t, e),
+        "COMPRESSIVE": (c, c, e),
+    })
+
+
+def soft_strength(yield_kpa, fracture_kpa, modulus_mpa, compressive_factor=1.0):
+    """Flesh, hide, fibre and other tissue: about equal in every direction, tougher
+    when squeezed."""
+    y, f = yield_kpa, fracture_kpa
+    cy, cf = round(y * compressive_factor), round(f * compressive_factor)
+    table = {k: (y, f, modulus_mpa) for k in STRAINS}
+    table["COMPRESSIVE"] = (cy, cf, modulus_mpa)
+    return strength_tags(table)
+
+
+def display(colour_token):
+    f, br = palette_index(colour_token)
+    if (f, br) == (0, 0):
+        # Black on the black map background would vanish; dark gray stands in.
+        br = 1
+    return f"[DISPLAY_COLOR:{f}:0:{br}]"
+
+
+# ----------------------------------------------------------------------------
+# Material templates
+#
+# Each entry: (token, comment, tag list). Tissue templates of the same tokens
+# (tissue_template_default.txt) name these materials through the creature's own
+# material list, which the STANDARD_MATERIALS and CHITIN_MATERIALS detail plans
+# fill from these templates.
+
+def organic_temps(spec_heat, heatdam=80, ignite=285):
+    """Living and once-living matter: it chars and burns instead of melting, and
+    winter cold does it no harm."""
+    return [f"[SPEC_HEAT:{spec_heat}]", f"[HEATDAM_POINT:{temp(heatdam)}]", f"[IGNITE_POINT:{temp(ignite)}]",
+            "[COLDDAM_POINT:NONE]", "[MELTING_POINT:NONE]", "[BOILING_POINT:NONE]"]
+
+
+def liquid_temps(spec_heat, melt, boil):
+    return [f"[SPEC_HEAT:{spec_heat}]", f"[MELTING_POINT:{temp(melt)}]", f"[BOILING_POINT:{temp(boil)}]",
+            "[IGNITE_POINT:NONE]", "[COLDDAM_POINT:NONE]", "[HEATDAM_POINT:NONE]"]
+
+
+def meltable_base(word, colour, solid, liquid, spec_heat, melt, boil, ignite):
+    """A soft solid that melts when warmed and burns when hot (tallow, soap, cheese)."""
+    return (names(word, liquid=f"melted {word}", gas=f"boiling {word}") + colours(colour)
+            + [f"[SOLID_DENSITY:{solid}]", f"[LIQUID_DENSITY:{liquid}]", f"[SPEC_HEAT:{spec_heat}]",
+               f"[MELTING_POINT:{temp(melt)}]", f"[BOILING_POINT:{temp(boil)}]",
+               f"[IGNITE_POINT:{temp(ignite)}]", "[HEATDAM_POINT:NONE]", "[COLDDAM_POINT:NONE]"])
+
+
+def names(solid=None, liquid=None, gas=None, powder=None, paste=None, pressed=None):
+    """STATE_NAME_ADJ tags: solid alone gives every solid state the same name."""
+    tags = []
+    if solid is not None:
+        tags.append(f"[STATE_NAME_ADJ:ALL_SOLID:{solid}]")
+    for state, text in (("POWDER", powder), ("PASTE", paste), ("PRESSED", pressed),
+                        ("LIQUID", liquid), ("GAS", gas)):
+        if text is not None:
+            tags.append(f"[STATE_NAME_ADJ:{state}:{text}]")
+    return tags
+
+
+def colours(all_states, liquid=None, gas=None):
+    tags = [f"[STATE_COLOR:ALL:{all_states}]"]
+    if liquid:
+        tags.append(f"[STATE_COLOR:LIQUID:{liquid}]")
+    if gas:
+        tags.append(f"[STATE_COLOR:GAS:{gas}]")
+    tags.append(display(all_states))
+    return tags
+
+
+def tissue_base(word, colour, density, spec_heat, heatdam=80, ignite=285):
+    """Name, colour, density and temperatures of a solid organic tissue."""
+    return (names(word) + colours(colour) + [f"[SOLID_DENSITY:{density}]"]
+            + organic_temps(spec_heat, heatdam, ignite))
+
+
+def organ(token, word, colour, meat_category, extra=()):
+    """An internal organ: soft, bleeds, is eaten cooked after butchering."""
+    return (token, f"{word}: an organ, butchered as offal",
+            tissue_base(word, colour, 1050, 3500)
+            + soft_strength(8000, 12000, 20)
+            + ["[MATERIAL_VALUE:1]", "[ROTS]", "[MEAT]", "[EDIBLE_COOKED]", "[IMPLIES_ANIMAL_KILL]",
+               f"[MEAT_CATEGORY:{meat_category}]", f"[MEAT_NAME:NONE:{word}:STP]"]
+            + list(extra))
+
+
+def body_liquid(token, word, colour, descriptor, diet, density=1030, extra=()):
+    """A body fluid: liquid at body heat, freezes a little below water."""
+    return (token, f"{word}: a body fluid",
+            names(f"frozen {word}", liquid=word, gas=f"boiling {word}", powder=f"dried {word}")
+            + colours(colour) + [f"[SOLID_DENSITY:{density}]", f"[LIQUID_DENSITY:{density}]"]
+            + liquid_temps(3800, -1, 101) + [f"[{descriptor}]", "[MATERIAL_VALUE:1]"]
+            + ([f"[TEMP_DIET_INFO:{diet}]"] if diet else []) + list(extra))
+
+
+def mineral_base(word, colour, solid, liquid, spec_heat, melt, boil, liquid_colour="RED",
+                 liquid_word=None, **more_names):
+    """Names, colours, densities and temperatures of matter that melts and boils
+    but neither burns nor suffers from heat or cold."""
+    molten = liquid_word or f"molten {word}"
+    return (names(word, liquid=molten, gas=f"boiling {liquid_word or word}", **more_names)
+            + colours(colour, liquid_colour, liquid_colour)
+            + [f"[SOLID_DENSITY:{solid}]", f"[LIQUID_DENSITY:{liquid}]", f"[SPEC_HEAT:{spec_heat}]",
+               f"[MELTING_POINT:{temp(melt)}]", f"[BOILING_POINT:{temp(boil)}]",
+               "[HEATDAM_POINT:NONE]", "[COLDDAM_POINT:NONE]", "[IGNITE_POINT:NONE]"])
+
+
+# Solid creature and plant tissues: (token, what it is, name, colour, density,
+# specific heat, heat-damage and ignition point in C, strength, further tags).
+SOLID_TISSUES = [
+    ("SKIN_TEMPLATE", "skin: the outer hide; tanned into leather",
+     "skin", "FAIR", 1100, 3500, 80, 285, soft_strength(15000, 20000, 50),
+     ["[MATERIAL_VALUE:1]", "[ROTS]", "[IMPLIES_ANIMAL_KILL]",
+      "[MATERIAL_REACTION_PRODUCT:TAN_MAT:LOCAL_CREATURE_MAT:LEATHER]"]),
+    ("LEATHER_TEMPLATE", "leather: tanned hide",
+     "leather", "BROWN", 860, 1500, 120, 250, soft_strength(25000, 30000, 200),
+     ["[MATERIAL_VALUE:2]", "[LEATHER]", "[ITEMS_LEATHER]", "[ITEMS_SOFT]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("MUSCLE_TEMPLATE", "muscle: the meat of a creature",
+     "muscle", "DARK_RED", 1060, 3500, 80, 285, soft_strength(10000, 15000, 20),
+     ["[MATERIAL_VALUE:2]", "[ROTS]", "[MEAT]", "[EDIBLE_COOKED]", "[IMPLIES_ANIMAL_KILL]",
+      "[MEAT_CATEGORY:STANDARD]", "[MEAT_NAME:NONE:meat:NP]"]),
+    ("SINEW_TEMPLATE", "sinew: tendons, strong in tension",
+     "sinew", "IVORY", 1120, 3000, 80, 285, soft_strength(60000, 90000, 1000),
+     ["[MATERIAL_VALUE:1]", "[ROTS]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("BONE_TEMPLATE", "bone: the skeleton; carved into crafts and bolts",
+     "bone", "BONE", 1900, 1300, 250, 400, brittle_strength(170, 110, 17),
+     ["[MAX_EDGE:1000]", "[MATERIAL_VALUE:1]", "[BONE]", "[ITEMS_HARD]", "[ITEMS_AMMO]",
+      "[IMPLIES_ANIMAL_KILL]"]),
+    ("CARTILAGE_TEMPLATE", "cartilage: the flexible gristle of joints, ears and noses",
+     "cartilage", "IVORY", 1100, 3500, 80, 285, soft_strength(5000, 8000, 20),
+     ["[MATERIAL_VALUE:1]", "[ROTS]", "[CARTILAGE]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("HAIR_TEMPLATE", "hair: fur, manes and beards",
+     "hair", "BROWN", 1300, 1600, 150, 230, soft_strength(150000, 200000, 4000),
+     ["[MATERIAL_VALUE:1]", "[HAIR]", "[ITEMS_SOFT]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("FEATHER_TEMPLATE", "feather: the plumage of birds",
+     "feather", "WHITE", 900, 1600, 150, 230, soft_strength(100000, 150000, 2500),
+     ["[MATERIAL_VALUE:1]", "[FEATHER]", "[ITEMS_SOFT]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("SCALE_TEMPLATE", "scale: overlapping horny plates of reptiles and fish",
+     "scale", "OLIVE", 1200, 1600, 180, 300, soft_strength(60000, 80000, 2000, compressive_factor=1.5),
+     ["[MATERIAL_VALUE:1]", "[SCALE]", "[ITEMS_SCALED]", "[ITEMS_LEATHER]", "[ROTS]",
+      "[IMPLIES_ANIMAL_KILL]", "[MATERIAL_REACTION_PRODUCT:TAN_MAT:LOCAL_CREATURE_MAT:LEATHER]"]),
+    ("NAIL_TEMPLATE", "nail: nails, claws, talons and hooves",
+     "nail", "IVORY", 1300, 1600, 180, 300, soft_strength(50000, 80000, 2000, compressive_factor=1.5),
+     ["[MAX_EDGE:1000]", "[MATERIAL_VALUE:1]", "[ITEMS_HARD]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("TOOTH_TEMPLATE", "tooth: enamel and dentine; ivory comes from large teeth",
+     "tooth", "IVORY", 2100, 1200, 300, 450, brittle_strength(250, 50, 20),
+     ["[MAX_EDGE:2000]", "[MATERIAL_VALUE:2]", "[TOOTH]", "[ITEMS_HARD]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("HORN_TEMPLATE", "horn: keratin grown over a bony core",
+     "horn", "DARK_BROWN", 1300, 1600, 200, 320, soft_strength(80000, 110000, 2500, compressive_factor=1.3),
+     ["[MAX_EDGE:1500]", "[MATERIAL_VALUE:2]", "[HORN]", "[ITEMS_HARD]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("CHITIN_TEMPLATE", "chitin: the hard outer shell of many-legged creatures",
+     "chitin", "DARK_BROWN", 1400, 1500, 200, 320, soft_strength(40000, 60000, 10000, compressive_factor=1.5),
+     ["[MAX_EDGE:1000]", "[MATERIAL_VALUE:1]", "[CHITIN]", "[SHELL]", "[ITEMS_HARD]", "[ITEMS_SCALED]",
+      "[IMPLIES_ANIMAL_KILL]"]),
+    ("SHELL_TEMPLATE", "shell: the chalky armour of tortoises and snails",
+     "shell", "TAN", 2700, 900, 500, 800, brittle_strength(200, 40, 50),
+     ["[MAX_EDGE:1500]", "[MATERIAL_VALUE:1]", "[SHELL]", "[ITEMS_HARD]", "[IMPLIES_ANIMAL_KILL]"]),
+    ("PEARL_TEMPLATE", "pearl: grown in layers inside a shell",
+     "pearl", "IVORY", 2700, 900, 500, 800, brittle_strength(100, 30, 40),
+     ["[MATERIAL_VALUE:15]", "[PEARL]", "[ITEMS_HARD]", "[ITEMS_DELICATE]"]),
+    ("SILK_TEMPLATE", "silk: spun thread of spiders and moths",
+     "silk", "WHITE", 1300, 1400, 150, 250, soft_strength(500000, 900000, 10000),
+     ["[MATERIAL_VALUE:3]", "[SILK]", "[ITEMS_SOFT]"]),
+    ("SEED_TEMPLATE", "seed: planted in fields or ground for food",
+     "seed", "TAN", 1100, 1800, 150, 280, soft_strength(20000, 30000, 1000),
+     ["[MATERIAL_VALUE:1]", "[SEED_MAT]", "[EDIBLE_COOKED]"]),
+    ("LEAF_TEMPLATE", "leaf",
+     "leaf", "GREEN", 500, 2800, 120, 250, soft_strength(3000, 5000, 100),
+     ["[MATERIAL_VALUE:1]", "[ROTS]", "[STOCKPILE_PLANT_GROWTH]"]),
+    ("THREAD_PLANT_TEMPLATE", "plant fibre: spun into thread and woven into cloth",
+     "fiber", "STRAW", 1400, 1300, 150, 250, soft_strength(200000, 400000, 20000),
+     ["[MATERIAL_VALUE:2]", "[THREAD_PLANT]", "[ITEMS_SOFT]"]),
+    ("PLANT_POWDER_TEMPLATE", "a plant ground into flour or meal",
+     "flour", "CREAM", 600, 1700, 200, 400, soft_strength(100, 200, 10, compressive_factor=10),
+     ["[MATERIAL_VALUE:2]", "[POWDER_MISC_PLANT]", "[EDIBLE_COOKED]", "[ROTS]"]),
+]
+
+
+def material_templates():
+    t = []
+    # Non-living matter: the bases every inorganic and plant material starts from.
+    t.append(("STONE_TEMPLATE", "stone: the base of every layer stone, ore and mineral",
+              mineral_base("stone", "GRAY", 2600, 2400, 800, 1200, 2500, liquid_word="magma")
+              + ["[MOLAR_MASS:60000]"]
+              + brittle_strength(120, 8, 50)
+              + ["[MAX_EDGE:500]", "[MATERIAL_VALUE:1]", "[IS_STONE]", "[ITEMS_HARD]",
+                 "[ITEMS_QUERN]", "[ITEMS_SIEGE_ENGINE]", "[BLOCK_NAME:block:STP]"]))
+    t.append(("METAL_TEMPLATE", "metal: the base of every metal; each metal adds what it is fit for",
+              mineral_base("metal", "GRAY", 7800, 7000, 450, 1400, 2800, "ORANGE")
+              + ["[MOLAR_MASS:55000]"]
+              + metal_strength(200, 350, 200)
+              + ["[MAX_EDGE:8000]", "[MATERIAL_VALUE:5]", "[IS_METAL]", "[ITEMS_METAL]",
+                 "[ITEMS_HARD]", "[ITEMS_BARRED]", "[ITEMS_SCALED]", "[ITEMS_SIEGE_ENGINE]",
+                 "[BLOCK_NAME:bar:STP]"]))
+    t.append(("WOOD_TEMPLATE", "wood: the trunk and branches of trees",
+              names("wood", liquid="burning wood", gas="wood smoke") + colours("BROWN")
+              + ["[SOLID_DENSITY:600]"] + organic_temps(1700, heatdam=200, ignite=300)
+              + soft_strength(40000, 60000, 10000, compressive_factor=0.9)
+              + ["[MAX_EDGE:1000]", "[MATERIAL_VALUE:1]", "[WOOD]", "[ITEMS_HARD]",
+                 "[ITEMS_WEAPON_RANGED]", "[ITEMS_AMMO]", "[ITEMS_SIEGE_ENGINE]",
+                 "[BLOCK_NAME:log:STP]"]))
+    t.append(("SOIL_TEMPLATE", "soil: loose earth; it crumbles instead of breaking",
+              mineral_base("soil", "BROWN", 1500, 2300, 900, 1150, 2400, powder="dirt")
+              + soft_strength(50, 100, 10, compressive_factor=20)
+              + ["[MATERIAL_VALUE:1]"]))
+    t.append(("SAND_TEMPLATE", "sand: loose grains, gathered in bags and melted into glass",
+              mineral_base("sand", "TAN", 1600, 2200, 830, 1650, 2230)
+              + soft_strength(30, 60, 10, compressive_factor=20)
+              + ["[MATERIAL_VALUE:1]"]))
+    t.append(("GEM_TEMPLATE", "gem: hard, clear minerals that are cut, not carved",
+              mineral_base("gem", "CLEAR", 3000, 2600, 750, 1700, 2900)
+              + brittle_strength(800, 60, 100)
+              + ["[MAX_EDGE:12000]", "[MATERIAL_VALUE:20]", "[IS_GEM:gem:gems]",
+                 "[ITEMS_HARD]", "[ITEMS_DELICATE]"]))
+    t.append(("CERAMIC_TEMPLATE", "fired clay: pots, tiles and figurines",
+              mineral_base("ceramic", "BRICK", 2000, 2100, 850, 1500, 2600)
+              + brittle_strength(100, 10, 60)
+              + ["[MAX_EDGE:1000]", "[MATERIAL_VALUE:2]", "[IS_CERAMIC]", "[ITEMS_HARD]",
+                 "[ITEMS_DELICATE]", "[REACTION_CLASS:CAN_GLAZE]", "[BLOCK_NAME:brick:STP]"]))
+
+    # Creature tissues. Hides tan to leather, fat renders to tallow, tallow makes
+    # soap and milk makes cheese; each product is another material of the same
+    # creature, added by the same detail plan.
+    for token, comment, word, colour, density, spec_heat, heatdam, ignite, strength, extra in SOLID_TISSUES:
+        t.append((token, comment, tissue_base(word, colour, density, spec_heat, heatdam, ignite)
+                  + strength + extra))
+    t.append(("FAT_TEMPLATE", "fat: soft padding under the skin; rendered into tallow",
+              names("fat", liquid="melted fat", gas="boiling fat") + colours("CREAM")
+              + ["[SOLID_DENSITY:900]", "[LIQUID_DENSITY:900]"] + organic_temps(2300, ignite=300)
+              + soft_strength(5000, 8000, 10)
+              + ["[MATERIAL_VALUE:1]", "[ROTS]", "[EDIBLE_COOKED]", "[STOCKPILE_GLOB]",
+                 "[IMPLIES_ANIMAL_KILL]", "[REACTION_CLASS:FAT]",
+                 "[MATERIAL_REACTION_PRODUCT:RENDER_MAT:LOCAL_CREATURE_MAT:TALLOW]"]))
+    t.append(("TALLOW_TEMPLATE", "tallow: rendered fat; candles and soap are made of it",
+              meltable_base("tallow", "IVORY", 900, 860, 2300, 45, 330, 280)
+              + soft_strength(3000, 5000, 20)
+              + ["[MATERIAL_VALUE:2]", "[EDIBLE_COOKED]", "[STOCKPILE_GLOB]", "[REACTION_CLASS:TALLOW]",
+                 "[MATERIAL_REACTION_PRODUCT:SOAP_MAT:LOCAL_CREATURE_MAT:SOAP]"]))
+    t.append(("SOAP_TEMPLATE", "soap: tallow boiled with lye",
+              meltable_base("soap", "CREAM", 1050, 1000, 2000, 70, 330, 300)
+              + soft_strength(4000, 6000, 30)
+              + ["[MATERIAL_VALUE:5]", "[SOAP]", "[SOAP_LEVEL:2]", "[STOCKPILE_GLOB]"]))
+    t.append(organ("EYE_TEMPLATE", "eye", "CLEAR", "EYE"))
+    t.append(organ("NERVE_TEMPLATE", "nerve", "CREAM", "STANDARD", ["[NERVOUS_TISSUE]"]))
+    t.append(organ("BRAIN_TEMPLATE", "brain", "PINK", "BRAIN", ["[NERVOUS_TISSUE]"]))
+    t.append(organ("LUNG_TEMPLATE", "lung", "ROSE", "LUNG"))
+    t.append(organ("HEART_TEMPLATE", "heart", "DARK_RED", "HEART"))
+    t.append(organ("LIVER_TEMPLATE", "liver", "PLUM", "LIVER"))
+    t.append(organ("GUT_TEMPLATE", "intestine", "ROSE", "INTESTINES"))
+    t.append(organ("STOMACH_TEMPLATE", "stomach", "ROSE", "STOMACH"))
+    t.append(organ("PANCREAS_TEMPLATE", "pancreas", "PINK", "PANCREAS"))
+    t.append(organ("SPLEEN_TEMPLATE", "spleen", "PLUM", "SPLEEN"))
+    t.append(organ("KIDNEY_TEMPLATE", "kidney", "CHESTNUT", "KIDNEY"))
+    t.append(body_liquid("BLOOD_TEMPLATE", "blood", "DARK_RED", "BLOOD_MAP_DESCRIPTOR", "BLOOD", 1060,
+                         ["[ROTS]"]))
+    t.append(body_liquid("ICHOR_TEMPLATE", "ichor", "LIME", "ICHOR_MAP_DESCRIPTOR", "ICHOR", 1040,
+                         ["[ROTS]"]))
+    t.append(body_liquid("GOO_TEMPLATE", "goo", "OLIVE", "GOO_MAP_DESCRIPTOR", "GOO", 1100))
+    t.append(body_liquid("SLIME_TEMPLATE", "slime", "MOSS_GREEN", "SLIME_MAP_DESCRIPTOR", "SLIME", 1050))
+    t.append(body_liquid("PUS_TEMPLATE", "pus", "CREAM", "PUS_MAP_DESCRIPTOR", "PUS", 1030, ["[ROTS]"]))
+    t.append(body_liquid("SWEAT_TEMPLATE", "sweat", "CLEAR", "SWEAT_MAP_DESCRIPTOR", None, 1005,
+                         ["[EVAPORATES]"]))
+    t.append(body_liquid("TEARS_TEMPLATE", "tears", "CLEAR", "TEARS_MAP_DESCRIPTOR", None, 1005,
+                         ["[EVAPORATES]"]))
+    t.append(body_liquid("SPIT_TEMPLATE", "spit", "CLEAR", "SPIT_MAP_DESCRIPTOR", None, 1005,
+                         ["[EVAPORATES]"]))
+    t.append(("MILK_TEMPLATE", "milk: drunk fresh or made into cheese",
+              names("frozen milk", liquid="milk", gas="boiling milk", powder="dried milk")
+              + colours("WHITE") + ["[SOLID_DENSITY:1035]", "[LIQUID_DENSITY:1035]"]
+              + liquid_temps(3900, -1, 101)
+              + ["[MATERIAL_VALUE:2]", "[LIQUID_MISC_CREATURE]", "[EDIBLE_RAW]", "[EDIBLE_COOKED]",
+                 "[ROTS]", "[MATERIAL_REACTION_PRODUCT:CHEESE_MAT:LOCAL_CREATURE_MAT:CHEESE]"]))
+    t.append(("CREATURE_CHEESE_TEMPLATE", "cheese made from a creature's milk",
+              meltable_base("cheese", "STRAW", 1100, 1050, 2600, 60, 200, 350)
+              + soft_strength(2000, 3000, 5)
+              + ["[MATERIAL_VALUE:10]", "[CHEESE_CREATURE]", "[EDIBLE_RAW]", "[EDIBLE_COOKED]"]))
+    t.append(("CREATURE_EXTRACT_TEMPLATE", "an extract drawn from a living creature (venom, honey, oil)",
+              names("frozen extract", liquid="extract", gas="boiling extract", powder="dried extract")
+              + colours("AMBER") + ["[SOLID_DENSITY:1100]", "[LIQUID_DENSITY:1100]"]
+              + liquid_temps(3000, -5, 110)
+              + ["[MATERIAL_VALUE:5]", "[LIQUID_MISC_CREATURE]", "[EXTRACT_STORAGE:FLASK]"]))
+    t.append(("FLAME_TEMPLATE", "flame: the burning body of fire creatures, always searing hot",
+              names("flame") + colours("ORANGE") + ["[SOLID_DENSITY:1]", "[SPEC_HEAT:1000]",
+                                                     f"[MAT_FIXED_TEMP:{temp(1100)}]",
+                                                     "[MELTING_POINT:NONE]", "[BOILING_POINT:NONE]",
+                                                     "[IGNITE_POINT:NONE]", "[HEATDAM_POINT:NONE]",
+                                                     "[COLDDAM_POINT:NONE]"]
+              + soft_strength(1000, 1000, 1)
+              + ["[MATERIAL_VALUE:1]"]))
+
+    # Plant matter.
+    t.append(("STRUCTURAL_PLANT_TEMPLATE", "the stalks and stems of plants that are not trees",
+              names("plant", liquid="plant juice", gas="boiling plant juice") + colours("GREEN")
+              + ["[SOLID_DENSITY:700]"] + organic_temps(2500, heatdam=150, ignite=260)
+              + soft_strength(10000, 15000, 500)
+              + ["[MATERIAL_VALUE:1]", "[ROTS]", "[STRUCTURAL_PLANT_MAT]"]))
+    t.append(("PLANT_ALCOHOL_TEMPLATE", "a drink brewed from a plant",
+              names("frozen brew", liquid="brew", gas="boiling brew") + colours("AMBER")
+              + ["[SOLID_DENSITY:980]", "[LIQUID_DENSITY:980]"] + liquid_temps(4000, -5, 85)
+              + ["[MATERIAL_VALUE:2]", "[ALCOHOL_PLANT]", "[EDIBLE_RAW]", "[EDIBLE_COOKED]"]))
+    t.append(("PLANT_EXTRACT_TEMPLATE", "an extract pressed or boiled from a plant (oil, syrup, dye)",
+              names("frozen extract", liquid="extract", gas="boiling extract", powder="dried extract")
+              + colours("OLIVE") + ["[SOLID_DENSITY:1000]", "[LIQUID_DENSITY:1000]"]
+              + liquid_temps(3500, -5, 105)
+              + ["[MATERIAL_VALUE:3]", "[LIQUID_MISC_PLANT]", "[EXTRACT_STORAGE:FLASK]"]))
+    return t
+
+
+def template_file():
+    lines = ["Material templates. A definition copies one with USE_MATERIAL_TEMPLATE and then",
+             "states only where its own material differs. The tissue templates of the same",
+             "names (vanilla_bodies) lay these materials on body parts.", ""]
+    for token, comment, tags in material_templates():
+        lines.append(f"{comment}")
+        lines.append(f"[MATERIAL_TEMPLATE:{token}]")
+        lines += ["\t" + tag for tag in tags]
+        lines.append("")
+    return {("materials", "material_template_default", "MATERIAL_TEMPLATE"): lines}
+
+
+# ----------------------------------------------------------------------------
+# Inorganics
+
+def header(token, template, name_tags, colour, liquid_colour=None):
+    tags = [f"[INORGANIC:{token}]"]
+    if template:
+        tags.append(f"[USE_MATERIAL_TEMPLATE:{template}]")
+    tags += name_tags
+    tags.append(f"[STATE_COLOR:ALL_SOLID:{colour}]")
+    if liquid_colour:
+        tags.append(f"[STATE_COLOR:LIQUID:{liquid_colour}][STATE_COLOR:GAS:{liquid_colour}]")
+    tags.append(display(colour))
+    return tags
+
+
+# (token, name, colour, solid and liquid density, melting and boiling point in C,
+#  specific heat, molar mass, yield MPa, ultimate MPa, stiffness GPa, edge, value,
+#  what it is fit for: W weapons, R bows and crossbows, A armour, D picks and axes,
+#  N anvils, M ammunition)
+METALS = [
+    ("IRON", "iron", "GRAY", 7870, 6980, 1538, 2862, 450, 55845, 210, 350, 200, 10000, 10, "WRADNM"),
+    ("STEEL", "steel", "SILVER", 7850, 7000, 1510, 2860, 490, 55900, 450, 700, 205, 12500, 30, "WRADNM"),
+    ("COPPER", "copper", "COPPER", 8960, 8020, 1085, 2562, 385, 63546, 70, 220, 120, 6000, 2, "WRADM"),
+    ("BRONZE", "bronze", "BRONZE", 8800, 7900, 950, 2300, 380, 64000, 200, 400, 110, 9000, 8, "WRADNM"),
+    ("TIN", "tin", "ASH_GRAY", 7265, 6990, 232, 2602, 228, 118710, 14, 20, 50, 500, 3, ""),
+    ("BRASS", "brass", "OCHRE", 8500, 7700, 930, 1100, 380, 64500, 150, 350, 100, 6500, 7, ""),
+    ("SILVER", "silver", "SILVER", 10490, 9320, 962, 2162, 235, 107868, 55, 140, 83, 5000, 20, ""),
+    ("GOLD", "gold", "GOLD", 19300, 17310, 1064, 2856, 129, 196967, 30, 120, 79, 3000, 40, ""),
+    ("ELECTRUM", "electrum", "STRAW", 15000, 13500, 1010, 2500, 180, 150000, 40, 150, 80, 3500, 30, ""),
+    ("PLATINUM", "platinum", "SILVER", 21450, 19770, 1768, 3825, 133, 195084, 100, 200, 168, 4000, 50, ""),
+    ("LEAD", "lead", "SLATE_GRAY", 11340, 10660, 327, 1749, 129, 207200, 8, 17, 16, 300, 2, "M"),
+    ("ZINC", "zinc", "ASH_GRAY", 7140, 6570, 420, 907, 388, 65380, 100, 150, 108, 1000, 2, ""),
+    ("NICKEL", "nickel", "SILVER", 8908, 7810, 1455, 2913, 444, 58693, 150, 400, 200, 7000, 4, ""),
+    ("PEWTER", "pewter", "PEWTER", 7300, 7000, 225, 2600, 230, 118000, 20, 50, 53, 500, 4, ""),
+    ("BISMUTH", "bismuth", "LAVENDER", 9780, 10050, 271, 1564, 122, 208980, 5, 10, 32, 200, 3, ""),
+]
+USE_FLAGS = {"W": "ITEMS_WEAPON", "R": "ITEMS_WEAPON_RANGED", "A": "ITEMS_ARMOR",
+             "D": "ITEMS_DIGGER", "N": "ITEMS_ANVIL", "M": "ITEMS_AMMO"}
+
+
+def metal_file():
+    lines = ["Metals. Ores name the metal they smelt into; alloys are made by reactions.", ""]
+    for (token, name, colour, dens, ldens, melt, boil, heat, molar, ty, uts, e, edge, value,
+         uses) in METALS:
+        tags = header(token, "METAL_TEMPLATE",
+                      names(name, liquid=f"molten {name}", gas=f"boiling {name}"), colour, "ORANGE")
+        tags += [f"[SOLID_DENSITY:{dens}][LIQUID_DENSITY:{ldens}][MOLAR_MASS:{molar}]",
+                 f"[SPEC_HEAT:{heat}][MELTING_POINT:{temp(melt)}][BOILING_POINT:{temp(boil)}]"]
+        tags += metal_strength(ty, uts, e)
+        tags.append(f"[MAX_EDGE:{edge}][MATERIAL_VALUE:{value}]")
+        flags = "".join(f"[{USE_FLAGS[u]}]" for u in uses)
+        if flags:
+            tags.append(flags)
+        lines += [tags[0]] + ["\t" + t for t in tags[1:]] + [""]
+    return {("materials", "inorganic_metal", "INORGANIC"): lines}
+
+
+# (token, name, colour, density, value, delicate)
+CERAMICS = [
+    ("EARTHENWARE", "earthenware", "BRICK", 1900, 2, False),
+    ("STONEWARE", "stoneware", "ASH_GRAY", 2300, 3, False),
+    ("PORCELAIN", "porcelain", "WHITE", 2400, 5, True),
+]
+
+
+def ceramic_file():
+    lines = ["Fired clay bodies (each clay names the one it fires into) and the glaze made",
+             "from wood ash.", ""]
+    for token, name, colour, dens, value, delicate in CERAMICS:
+        tags = header(token, "CERAMIC_TEMPLATE", names(name, liquid=f"molten {name}",
+                                                      gas=f"boiling {name}"), colour)
+        tags.append(f"[SOLID_DENSITY:{dens}][MATERIAL_VALUE:{value}]")
+        lines += [tags[0]] + ["\t" + t for t in tags[1:]] + [""]
+    # Wood ash mixed with clay and water, melted onto pots; the built-in ash names it.
+    tags = header("ASH_GLAZE", None, names("ash glaze", liquid="molten ash glaze",
+                                            gas="boiling ash glaze"), "SAGE", "RED")
+    tags += ["[SOLID_DENSITY:2500][LIQUID_DENSITY:2300][SPEC_HEAT:750]",
+             f"[MELTING_POINT:{temp(1200)}][BOILING_POINT:{temp(2300)}]"]
+    tags += brittle_strength(300, 30, 70)
+    tags += ["[MAX_EDGE:5000][MATERIAL_VALUE:2]", "[IS_GLASS][ITEMS_HARD]"]
+    lines += [tags[0]] + ["\t" + t for t in tags[1:]] + [""]
+    return {("materials", "inorganic_ceramic", "INORGANIC"): lines}
+
+
+# Soils and sands: (token, name, colour, density, template, layer tokens, extra tags)
+SOILS = [
+    ("LOAM", "loam", "BROWN", 1400, "SOIL_TEMPLATE", ["SOIL", "AQUIFER"], []),
+    ("SILT", "silt", "UMBER", 1500, "SOIL_TEMPLATE", ["SOIL", "AQUIFER"], []),
+    ("PEAT", "peat", "PEAT", 700, "SOIL_TEMPLATE", ["SOIL"],
+     [f"[IGNITE_POINT:{temp(260)}][HEATDAM_POINT:{temp(200)}][SPEC_HEAT:1900]"]),
+    ("CLAY", "clay", "BRICK", 1700, "SOIL_TEMPLATE", ["SOIL"], ["FIRED:EARTHENWARE"]),
+    ("SANDY_CLAY", "sandy clay", "TAN", 1750, "SOIL_TEMPLATE", ["SOIL", "AQUIFER"], ["FIRED:EARTHENWARE"]),
+    ("FIRE_CLAY", "fire clay", "CREAM", 1800, "SOIL_TEMPLATE", ["SOIL"], ["FIRED:STONEWARE"]),
+    ("KAOLIN", "kaolin", "WHITE", 1800, "SOIL_TEMPLATE", ["SOIL"], ["FIRED:PORCELAIN"]),
+    ("CHALKY_OOZE", "chalky ooze", "CREAM", 1500, "SOIL_TEMPLATE", ["SOIL_OCEAN"], []),
+    ("GLASSY_OOZE", "glassy ooze", "ASH_GRAY", 1500, "SOIL_TEMPLATE", ["SOIL_OCEAN"], []),
+    ("DEEP_SEA_CLAY", "deep-sea clay", "CHESTNUT", 1700, "SOIL_TEMPLATE", ["SOIL_OCEAN"],
+     ["FIRED:EARTHENWARE"]),
+    ("WHITE_SAND", "white sand", "WHITE", 1600, "SAND_TEMPLATE", ["SOIL_SAND"], []),
+    ("YELLOW_SAND", "yellow sand", "STRAW", 1600, "SAND_TEMPLATE", ["SOIL_SAND", "AQUIFER"], []),
+    ("RED_SAND", "red sand", "RUST", 1650, "SAND_TEMPLATE", ["SOIL_SAND"], []),
+    ("BLACK_SAND", "black sand", "CHARCOAL", 1900, "SAND_TEMPLATE", ["SOIL_SAND", "SOIL_OCEAN"], []),
+]
+
+
+def fired(extra):
+    """Clay: fires into a ceramic. The reaction class repeats the product's name for
+    the readers that look for clay by class."""
+    out = []
+    for e in extra:
+        if e.startswith("FIRED:"):
+            out.append(f"[MATERIAL_REACTION_PRODUCT:FIRED_MAT:INORGANIC:{e[6:]}][REACTION_CLASS:FIRED_MAT]")
+        else:
+            out.append(e)
+    return out
+
+
+def soil_file():
+    lines = ["Soils, ocean floors and sands: the loose layers above the stone.", ""]
+    for token, name, colour, dens, template, layers, extra in SOILS:
+        tags = header(token, template, names(name), colour)
+        tags.append(f"[SOLID_DENSITY:{dens}]")
+        tags += fired(extra)
+        tags.append("".join(f"[{l}]" for l in layers))
+        lines += [tags[0]] + ["\t" + t for t in tags[1:]] + [""]
+    return {("environment", "inorganic_soil", "INORGANIC"): lines}
+
+
+# Layer stones: (token, name, colour, density, melting point C, compressive MPa,
+# tensile MPa, stiffness GPa, value, layer tokens, extra tags)
+FLUX = ["[REACTION_CLASS:FLUX][REACTION_CLASS:CALCIUM_CARBONATE]"]
+LAYER_STONES = [
+    ("SANDSTONE", "sandstone", "TAN", 2300, 1300, 60, 4, 15, 1,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_SHALLOW", "AQUIFER"], []),
+    ("SILTSTONE", "siltstone", "UMBER", 2400, 1250, 80, 5, 20, 1,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_SHALLOW"], []),
+    ("MUDSTONE", "mudstone", "DARK_BROWN", 2450, 1200, 50, 3, 15, 1,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_SHALLOW", "SEDIMENTARY_OCEAN_DEEP"], []),
+    ("SHALE", "shale", "SLATE_GRAY", 2500, 1200, 70, 4, 20, 1,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_DEEP"], []),
+    ("LIMESTONE", "limestone", "CREAM", 2600, 1300, 80, 6, 40, 1,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_SHALLOW", "AQUIFER"], FLUX),
+    ("DOLOSTONE", "dolostone", "ASH_GRAY", 2800, 1350, 100, 7, 50, 1,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_SHALLOW"], FLUX),
+    ("CHALK", "chalk", "WHITE", 2000, 1300, 20, 1, 8, 1,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_DEEP"], FLUX),
+    ("CHERT", "chert", "HAZEL", 2600, 1700, 300, 20, 70, 2,
+     ["SEDIMENTARY", "SEDIMENTARY_OCEAN_DEEP"], ["[MAX_EDGE:9000]"]),
+    ("CONGLOMERATE", "conglomerate", "OCHRE", 2500, 1300, 70, 4, 25, 1,
+     ["SEDIMENTARY", "AQUIFER"], []),
+    ("SLATE", "slate", "CHARCOAL", 2750, 1300, 150, 10, 60, 1, ["METAMORPHIC"], []),
+    ("PHYLLITE", "phyllite", "SAGE", 2700, 1300, 120, 8, 55, 1, ["METAMORPHIC"], []),
+    ("SCHIST", "schist", "SILVER", 2700, 1300, 100, 7, 50, 1, ["METAMORPHIC"], []),
+    ("GNEISS", "gneiss", "GRAY", 2800, 1350, 200, 12, 60, 1, ["METAMORPHIC"], []),
+    ("MARBLE", "marble", "WHITE", 2700, 1350, 120, 8, 55, 2, ["METAMORPHIC"], FLUX),
+    ("QUARTZITE", "quartzite", "IVORY", 2650, 1650, 300, 18, 80, 1, ["METAMORPHIC"], []),
+    ("SOAPSTONE", "soapstone", "MOSS_GREEN", 2800, 1500, 40, 3, 20, 2, ["METAMORPHIC"], []),
+    ("GRANITE", "granite", "HEATHER", 2700, 1250, 200, 12, 60, 1, ["IGNEOUS_INTRUSIVE"], []),
+    ("DIORITE", "diorite", "GRAY", 2850, 1250, 220, 13, 70, 1, ["IGNEOUS_INTRUSIVE"], []),
+    ("GABBRO", "gabbro", "CHARCOAL", 3000, 1300, 240, 15, 90, 1, ["IGNEOUS_INTRUSIVE"], []),
+    ("SYENITE", "syenite", "PINK", 2700, 1250, 180, 11, 60, 1, ["IGNEOUS_INTRUSIVE"], []),
+    ("PERIDOTITE", "peridotite", "DARK_GREEN", 3300, 1400, 250, 15, 150, 1, ["IGNEOUS_INTRUSIVE"], []),
+    ("BASALT", "basalt", "BLACK", 3000, 1200, 250, 14, 70, 1, ["IGNEOUS_EXTRUSIVE"], []),
+    ("ANDESITE", "andesite", "SLATE_GRAY", 2700, 1200, 200, 12, 60, 1, ["IGNEOUS_EXTRUSIVE"], []),
+    ("RHYOLITE", "rhyolite", "ROSE", 2500, 1150, 180, 10, 50, 1, ["IGNEOUS_EXTRUSIVE"], []),
+    ("DACITE", "dacite", "ASH_GRAY", 2600, 1200, 190, 11, 55, 1, ["IGNEOUS_EXTRUSIVE"], []),
+    ("TUFF", "tuff", "STRAW", 1800, 1150, 20, 2, 5, 1, ["IGNEOUS_EXTRUSIVE", "AQUIFER"], []),
+]
+
+
+def stone_tags(token, name, colour, dens, melt, comp, tens, e, value, template="STONE_TEMPLATE"):
+    if melt is None:
+        tags = header(token, template, names(name), colour)
+    else:
+        tags = header(token, template, names(name, liquid=f"molten {name}", gas=f"boiling {name}"),
+                      colour, "RED")
+    if melt is None:
+        # Burns before it melts.
+        tags.append(f"[SOLID_DENSITY:{dens}][MELTING_POINT:NONE][BOILING_POINT:NONE]")
+    else:
+        tags.append(f"[SOLID_DENSITY:{dens}][MELTING_POINT:{temp(melt)}]")
+    tags += brittle_strength(comp, tens, e)
+    tags.append(f"[MATERIAL_VALUE:{value}]")
+    return tags
+
+
+def layer_file():
+    lines = ["Layer stones: the sedimentary, metamorphic and igneous bedrock. A stone may",
+             "also form the floor of shallow or deep seas.", ""]
+    for token, name, colour, dens, melt, comp, tens, e, value, layers, extra in LAYER_STONES:
+        tags = stone_tags(token, name, colour, dens, melt, comp, tens, e, value)
+        tags += extra
+        tags.append("".join(f"[{l}]" for l in layers))
+        lines += [tags[0]] + ["\t" + t for t in tags[1:]] + [""]
+    return {("environment", "inorganic_stone_layer", "INORGANIC"): lines}
+
+
+# Ores, fuels and other minerals: (token, name, colour, density, melting point C or
+# None for one that burns instead, compressive MPa, tensile MPa, stiffness GPa,
+# value, extra tags, where it occurs)
+MINERALS = [
+    ("HEMATITE", "hematite", "RUST", 5260, 1565, 200, 10, 200, 8, ["[METAL_ORE:IRON:100]"],
+     ["ENVIRONMENT:SEDIMENTARY:VEIN:70", "ENVIRONMENT:IGNEOUS_EXTRUSIVE:CLUSTER:30"]),
+    ("MAGNETITE", "magnetite", "CHARCOAL", 5170, 1597, 250, 12, 180, 8, ["[METAL_ORE:IRON:100]"],
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:VEIN:50", "ENVIRONMENT:METAMORPHIC:CLUSTER:40"]),
+    ("LIMONITE", "limonite", "OCHRE", 3800, 1400, 60, 4, 50, 7, ["[METAL_ORE:IRON:100]"],
+     ["ENVIRONMENT:SEDIMENTARY:CLUSTER:60", "ENVIRONMENT:SOIL:CLUSTER_SMALL:20"]),
+    ("MALACHITE", "malachite", "GREEN", 3900, 1100, 80, 5, 60, 10, ["[METAL_ORE:COPPER:100]"],
+     ["ENVIRONMENT:SEDIMENTARY:CLUSTER:40", "ENVIRONMENT_SPEC:LIMESTONE:CLUSTER_SMALL:60"]),
+    ("CHALCOPYRITE", "chalcopyrite", "GOLD", 4200, 950, 100, 6, 70, 8,
+     ["[METAL_ORE:COPPER:100][METAL_ORE:IRON:30]"],
+     ["ENVIRONMENT:IGNEOUS_ALL:VEIN:50", "ENVIRONMENT:METAMORPHIC:VEIN:40"]),
+    ("NATIVE_COPPER", "native copper", "COPPER", 8900, 1085, 300, 70, 120, 12, ["[METAL_ORE:COPPER:100]"],
+     ["ENVIRONMENT:IGNEOUS_EXTRUSIVE:VEIN:40"]),
+    ("CASSITERITE", "cassiterite", "DARK_BROWN", 6990, 1630, 150, 10, 200, 12, ["[METAL_ORE:TIN:100]"],
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:VEIN:60", "ENVIRONMENT:ALLUVIAL:CLUSTER_SMALL:30"]),
+    ("GALENA", "galena", "SLATE_GRAY", 7600, 1114, 60, 4, 60, 8,
+     ["[METAL_ORE:LEAD:100][METAL_ORE:SILVER:30]"],
+     ["ENVIRONMENT:SEDIMENTARY:VEIN:50", "ENVIRONMENT_SPEC:LIMESTONE:VEIN:60",
+      "ENVIRONMENT_SPEC:DOLOSTONE:VEIN:60"]),
+    ("SPHALERITE", "sphalerite", "AMBER", 4050, 1700, 80, 5, 70, 7, ["[METAL_ORE:ZINC:100]"],
+     ["ENVIRONMENT:SEDIMENTARY:VEIN:40", "ENVIRONMENT_SPEC:DOLOSTONE:CLUSTER:50"]),
+    ("NATIVE_SILVER", "native silver", "SILVER", 10500, 962, 250, 55, 83, 25, ["[METAL_ORE:SILVER:100]"],
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:VEIN:25", "ENVIRONMENT:METAMORPHIC:VEIN:20"]),
+    ("NATIVE_GOLD", "native gold", "GOLD", 19300, 1064, 150, 30, 79, 40, ["[METAL_ORE:GOLD:100]"],
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:VEIN:20", "ENVIRONMENT:ALLUVIAL:CLUSTER_SMALL:15"]),
+    ("NATIVE_ELECTRUM", "native electrum", "STRAW", 15000, 1010, 150, 40, 80, 30,
+     ["[METAL_ORE:ELECTRUM:100]"], ["ENVIRONMENT:IGNEOUS_EXTRUSIVE:VEIN:15"]),
+    ("NATIVE_PLATINUM", "native platinum", "SILVER", 21400, 1768, 300, 100, 168, 50,
+     ["[METAL_ORE:PLATINUM:100]"],
+     ["ENVIRONMENT_SPEC:PERIDOTITE:CLUSTER_SMALL:30", "ENVIRONMENT:ALLUVIAL:CLUSTER_ONE:5"]),
+    ("PENTLANDITE", "pentlandite", "BRONZE", 4800, 1100, 100, 6, 80, 8,
+     ["[METAL_ORE:NICKEL:100][METAL_ORE:IRON:40]"],
+     ["ENVIRONMENT_SPEC:GABBRO:VEIN:50", "ENVIRONMENT_SPEC:PERIDOTITE:VEIN:50"]),
+    ("BISMUTHINITE", "bismuthinite", "PEWTER", 6800, 775, 50, 3, 40, 8, ["[METAL_ORE:BISMUTH:100]"],
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:VEIN:20"]),
+    # Fuels: burned as they are, or baked into coke.
+    ("LIGNITE", "lignite", "DARK_BROWN", 1300, None, 20, 2, 4, 2,
+     [f"[IGNITE_POINT:{temp(400)}][MATERIAL_REACTION_PRODUCT:COKE_MAT:COAL:COKE]"],
+     ["ENVIRONMENT:SEDIMENTARY:VEIN:60"]),
+    ("BITUMINOUS_COAL", "bituminous coal", "BLACK", 1350, None, 25, 2, 5, 3,
+     [f"[IGNITE_POINT:{temp(450)}][MATERIAL_REACTION_PRODUCT:COKE_MAT:COAL:COKE]"],
+     ["ENVIRONMENT:SEDIMENTARY:VEIN:70"]),
+    ("ANTHRACITE", "anthracite", "CHARCOAL", 1500, None, 40, 3, 8, 3,
+     [f"[IGNITE_POINT:{temp(500)}][MATERIAL_REACTION_PRODUCT:COKE_MAT:COAL:COKE]"],
+     ["ENVIRONMENT:METAMORPHIC:VEIN:30"]),
+    # Flux for steel making, plaster, and a few minerals worth carving.
+    ("CALCITE", "calcite", "IVORY", 2710, 1340, 60, 4, 70, 2, FLUX,
+     ["ENVIRONMENT:SEDIMENTARY:VEIN:40", "ENVIRONMENT_SPEC:MARBLE:CLUSTER:50"]),
+    ("GYPSUM", "gypsum", "WHITE", 2300, 1450, 20, 1, 30, 1, ["[REACTION_CLASS:GYPSUM]"],
+     ["ENVIRONMENT:SEDIMENTARY:VEIN:40"]),
+    ("MICA", "mica", "SILVER", 2850, 1300, 60, 5, 35, 2, [],
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:CLUSTER_SMALL:40", "ENVIRONMENT:METAMORPHIC:CLUSTER_SMALL:40"]),
+    ("GRAPHITE", "graphite", "CHARCOAL", 2200, 3600, 30, 5, 10, 3, [f"[BOILING_POINT:{temp(3900)}]"],
+     ["ENVIRONMENT:METAMORPHIC:VEIN:30"]),
+    # Glassy lava rock: what cooling magma turns into, found in clusters in lava flows.
+    ("OBSIDIAN", "obsidian", "BLACK", 2400, 1000, 300, 30, 70, 2, ["[MAX_EDGE:15000]", "[LAVA]"],
+     ["ENVIRONMENT:IGNEOUS_EXTRUSIVE:CLUSTER:30"]),
+]
+
+
+def where(entries):
+    return "".join(f"[{e}]" for e in entries)
+
+
+def mineral_file():
+    lines = ["Ores, fuels, flux and other minerals, found as veins and clusters inside the",
+             "layer stones. An ore names the metals smelting it yields and their chance.", ""]
+    for token, name, colour, dens, melt, comp, tens, e, value, extra, env in MINERALS:
+        tags = stone_tags(token, name, colour, dens, melt, comp, tens, e, value)
+        tags += extra
+        tags.append(where(env))
+        lines += [tags[0]] + ["\t" + t for t in tags[1:]] + [""]
+    return {("environment", "inorganic_stone_mineral", "INORGANIC"): lines}
+
+
+# Gems: (token, singular, plural, colour, density, melting point C, Mohs hardness,
+# value, where it occurs)
+GEMS = [
+    ("ROCK_CRYSTAL", "rock crystal", "rock crystals", "CLEAR", 2650, 1670, 7, 10,
+     ["ENVIRONMENT:ALL_STONE:CLUSTER_SMALL:20"]),
+    ("SMOKY_QUARTZ", "smoky quartz", "smoky quartzes", "UMBER", 2650, 1670, 7, 12,
+     ["ENVIRONMENT_SPEC:GRANITE:CLUSTER_SMALL:25"]),
+    ("AMETHYST", "amethyst", "amethysts", "VIOLET", 2650, 1670, 7, 15,
+     ["ENVIRONMENT:IGNEOUS_EXTRUSIVE:CLUSTER_SMALL:20", "ENVIRONMENT_SPEC:BASALT:CLUSTER_ONE:30"]),
+    ("CITRINE", "citrine", "citrines", "YELLOW", 2650, 1670, 7, 15,
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:CLUSTER_ONE:15"]),
+    ("AGATE", "agate", "agates", "RUST", 2600, 1600, 7, 12,
+     ["ENVIRONMENT:IGNEOUS_EXTRUSIVE:CLUSTER_ONE:20"]),
+    ("JASPER", "jasper", "jaspers", "RED", 2650, 1600, 7, 10,
+     ["ENVIRONMENT:SEDIMENTARY:CLUSTER_ONE:15"]),
+    ("ONYX", "onyx", "onyxes", "BLACK", 2650, 1600, 7, 12, ["ENVIRONMENT:SEDIMENTARY:CLUSTER_ONE:10"]),
+    ("OPAL", "opal", "opals", "CREAM", 2100, 1500, 6, 40, ["ENVIRONMENT:SEDIMENTARY:CLUSTER_ONE:5"]),
+    ("MOONSTONE", "moonstone", "moonstones", "SILVER", 2600, 1200, 6, 20,
+     ["ENVIRONMENT:IGNEOUS_INTRUSIVE:CLUSTER_ONE:8"]),
+    ("TURQUOISE", "turquoise", "turquoises", "AQUA", 2700, 1300, 6, 15,
+     ["ENVIRONMENT:IGNEOUS_EXTRUSIVE:CLUSTER_SMALL:10"]),
+    ("LAPIS_LAZULI", "lapis lazuli", "lapis lazuli", "DARK_BLUE", 2800, 1300, 5, 25,
+     ["ENVIRONMENT_SPEC:MARBLE:CLUSTER_SMALL:10"]),
+    ("JADE", "jade", "jades", "PINE_GREEN", 3300, 1400, 6, 25, ["ENVIRONMENT:METAMORPHIC:CLUSTER_SMALL:8"]),
+    ("GARNET", "garnet", "garnets", "CRIMSON", 4000, 1300, 7, 20,
+     ["ENVIRONMENT:METAMORPHIC:CLUSTER_SMALL:30", "ENVIRONMENT_SPEC:SCHIST:CLUSTER_SMALL:40"]),
+    ("PERIDOT", "peridot", "peridots", "LIME", 3300, 1890, 7, 25,
+     ["ENVIRONMENT_SPEC:PERIDOTITE:CLUSTER_SMALL:30", "ENVIRONMENT_SPEC:BASALT:CLUSTER_ONE:10"]),
+    ("TOURMALINE", "tourmaline", "tourmalines", "ROSE", 3100, 1100, 7, 30,
+     ["ENVIRONMENT_SPEC:GRANITE:CLUSTER_ONE:10", "ENVIRONMENT:METAMORPHIC:CLUSTER_ONE:10"]),
+    ("TOPAZ", "topaz", "topazes", "AMBER", 3550, 1500, 8, 30,
+     ["ENVIRONMENT_SPEC:GRANITE:CLUSTER_ONE:10", "ENVIRONMENT_SPEC:RHYOLITE:CLUSTER_ONE:10"]),
+    ("AQUAMARINE", "aquamarine", "aquamarines", "AQUA", 2700, 1400, 8, 35,
+     ["ENVIRONMENT_SPEC:GRANITE:CLUSTER_ONE:8"]),
+    ("EMERALD", "emerald", "emeralds", "GREEN", 2750, 1400, 8, 60, ["ENVIRONMENT_SPEC:SCHIST:CLUSTER_ONE:5"]),
+    ("SAPPHIRE", "sapphire", "sapphires", "BLUE", 4000, 2040, 9, 70,
+     ["ENVIRONMENT:METAMORPHIC:CLUSTER_ONE:5", "ENVIRONMENT:ALLUVIAL:CLUSTER_ONE:3"]),
+    ("RUBY", "ruby", "rubies", "RED", 4000, 2040, 9, 80, ["ENVIRONMENT_SPEC:MARBLE:CLUSTER_ONE:5"]),
+    ("DIAMOND", "diamond", "diamonds", "CLEAR", 3510, 3550, 10, 120,
+     ["ENVIRONMENT_SPEC:PERIDOTITE:CLUSTER_ONE:3"]),
+]
+
+
+def gem_file():
+    lines = ["Gems: cut, not carved. Harder gems hold a keener edge.", ""]
+    for token, sing, plur, colour, dens, melt, mohs, value, env in GEMS:
+        tags = header(token, "GEM_TEMPLATE", [f"[IS_GEM:{sing}:{plur}:OVERWRITE_SOLID]",
+                                              f"[STATE_NAME_ADJ:LIQUID:molten {sing}]",
+                                              f"[STATE_NAME_ADJ:GAS:boiling {sing}]"], colour, "RED")
+        tags.append(f"[SOLID_DENSITY:{dens}][MELTING_POINT:{temp(melt)}][BOILING_POINT:{temp(melt + 1000)}]")
+        tags += brittle_strength(150 * mohs, 10 * mohs, 20 * mohs)
+        tags.append(f"[MAX_EDGE:{1500 * mohs}][MATERIAL_VALUE:{value}]")
+        tags.append(where(env))
+        lines += [tags[0]] + ["\t" + t for t in tags[1:]] + [""]
+    return {("environment", "inorganic_stone_gem", "INORGANIC"): lines}
+
+
+# ----------------------------------------------------------------------------
+
+def write(files):
+    for (part, name, kind), body in files.items():
+        folder = os.path.join(VANILLA, f"vanilla_{part}", "objects")
+        os.makedirs(folder, exist_ok=True)
+        text = [name, "", f"[OBJECT:{kind}]", "",
+                "Generated by tools/gen_vanilla_defs.py: change the tables there and rerun.", ""]
+        text += body
+        while text and text[-1] == "":
+            text.pop()
+        with open(os.path.join(folder, name + ".txt"), "w", encoding="cp437", newline="\n") as f:
+            f.write("\n".join(text) + "\n")
+
+
+def main():
+    files = {}
+    for make in (descriptor_files, template_file, metal_file, ceramic_file, soil_file, layer_file,
+                 mineral_file, gem_file):
+        files.update(make())
+    write(files)
+
+
+if __name__ == "__main__":
+    main()
