@@ -357,8 +357,8 @@ void settings_interfacest::render_keybindings() const
         for (int32_t i = 0; i < 4; ++i) {
             print_text(f.T + 6 + i, f.L + 27, help[i].lead, 7, false);
             draw_keybinding(help[i].key);
-            gps.set_color(7, 0, false);
-            gps.print_string(help[i].tail);
+            const int32_t after = gps.cursor_column;
+            print_text(f.T + 6 + i, after, help[i].tail, 7, false);
         }
         if (macro_names.empty()) {
             print_text(f.T + 11, f.L + 27, "No macros created.", 7, true);

@@ -408,7 +408,7 @@ void settings_interfacest::feed_game_toggle(world_gen_param_basest &entry)
     if ((gamemode == GAMEMODE_KEEPSTEAD && keep_changed) || (gamemode == GAMEMODE_ADVENTURE && adv_changed))
         for (unitst *unit : world.units_all)
             if (unit)
-                unit->flags4 |= UNIT_FLAG4_REBUILD_TEXTURE;
+                unit->flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE;
 }
 
 bool settings_interfacest::resolution_list_scrolled() const

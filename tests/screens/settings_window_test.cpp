@@ -367,8 +367,8 @@ TEST_F(SettingsWindow, DyedClothingToggleMarksEveryUnitInItsMode)
     ASSERT_GE(adv, 0);
     ASSERT_GE(keep, 0);
     click_value(adv);
-    EXPECT_EQ(unit.flags4 & UNIT_FLAG4_REBUILD_TEXTURE, 0u);
+    EXPECT_EQ(unit.flags4 & UNIT_FLAGS4_REBUILD_TEXTURE, 0u);
     click_value(keep);
-    EXPECT_EQ(unit.flags4 & UNIT_FLAG4_REBUILD_TEXTURE, uint32_t(UNIT_FLAG4_REBUILD_TEXTURE));
+    EXPECT_EQ(unit.flags4 & UNIT_FLAGS4_REBUILD_TEXTURE, uint32_t(UNIT_FLAGS4_REBUILD_TEXTURE));
     world.units_all.pop_back();
 }
