@@ -85,11 +85,6 @@ void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t
         gps.print_string(text);
 }
 
-void draw_frame(const int32_t *tiles, int32_t y1, int32_t x1, int32_t y2, int32_t x2)
-{
-    draw_nineslice(tiles, y1, x1, y2, x2, 0);
-}
-
 void draw_button_columns(const int32_t *tiles, int32_t y1, int32_t x1, int32_t x2)
 {
     for (int32_t x = x1; x <= x2; ++x) {

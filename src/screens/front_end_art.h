@@ -1,7 +1,7 @@
 #pragma once
 // The interface pieces the title screen and the settings window draw with,
 // each a row-by-row table of nine tiles (corners, edges, fill) unless said
-// otherwise. They come from the interface art cut at start-up, which holds
+// otherwise, drawn with draw_nineslice (ui/nineslice.h). They come from the interface art cut at start-up, which holds
 // texture indices in graphics display and packed character cells in classic
 // display, so a piece is always in the form being drawn.
 
@@ -32,8 +32,6 @@ void print_text(int32_t row, int32_t column, const std::string &text, int8_t fg,
 // goes to the interface layer, where the picture shows through around it.
 void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright);
 
-// A frame of a table over the inclusive rectangle.
-void draw_frame(const int32_t *tiles, int32_t y1, int32_t x1, int32_t y2, int32_t x2);
 // A three-row button framed column by column (left pieces, middle pieces,
 // right pieces), as the settings window's pressed-state buttons are.
 void draw_button_columns(const int32_t *tiles, int32_t y1, int32_t x1, int32_t x2);

@@ -12,6 +12,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
+#include "ui/nineslice.h"
 #include "screens/list_scroll.h"
 #include "screens/settings_interface.h"
 #include "ui/keybinding_display.h"
@@ -338,7 +339,7 @@ void settings_interfacest::render_keybindings() const
     }
     if (category_list.scrolls())
         category_list.render(f.L + 20);
-    draw_frame(panel_frame(), f.B - 3, f.L + 2, f.B - 1, f.L + 20);
+    draw_nineslice(panel_frame(), f.B - 3, f.L + 2, f.B - 1, f.L + 20, 0);
     print_text(f.B - 2, f.L + 4, "Restore defaults", 7, true);
 
     const bool blink_on = get_tick_count() % 1000 < 500;
@@ -372,9 +373,9 @@ void settings_interfacest::render_keybindings() const
         const int32_t first = list.clamped();
         for (int32_t k = 0; k < n && first + k < int32_t(macro_names.size()); ++k) {
             const int32_t y = f.T + 11 + 3 * k;
-            draw_frame(panel_frame(), y, f.L + 25, y + 2, E);
+            draw_nineslice(panel_frame(), y, f.L + 25, y + 2, E, 0);
             print_text(y + 1, f.L + 27, macro_names[size_t(first + k)], 7, true);
-            draw_frame(remove_button(), y, f.L + 75, y + 2, f.L + 77);
+            draw_nineslice(remove_button(), y, f.L + 75, y + 2, f.L + 77, 0);
         }
         if (list.scrolls())
             list.render(E + 1);
@@ -395,9 +396,9 @@ void settings_interfacest::render_keybindings() const
     for (int32_t k = 0; k < N && first + k < rows; ++k) {
         const size_t i = size_t(first + k);
         const int32_t y = f.T + 6 + 3 * k;
-        draw_frame(panel_frame(), y, f.L + 25, y + 2, col.E);
+        draw_nineslice(panel_frame(), y, f.L + 25, y + 2, col.E, 0);
         print_text(y + 1, f.L + 27, row_labels[c][i].substr(0, size_t(label_room)), 7, true);
-        draw_frame(text_field_frame(), y, col.binding_first, y + 2, col.binding_last);
+        draw_nineslice(text_field_frame(), y, col.binding_first, y + 2, col.binding_last, 0);
         if (input.key_capture_active && capture_row == int32_t(i)) {
             const std::string held = modifier_prefix_text(input.modifier_state);
             print_text(y + 1, col.binding_first + 2, held.empty() ? std::string(blink_on ? "_" : "") : held, 7, true);
@@ -406,11 +407,11 @@ void settings_interfacest::render_keybindings() const
         }
         const int32_t flags = row_flags[c][i];
         if (flags & BINDING_ROW_SEVERAL)
-            draw_frame(remove_button(), y, col.remove_first, y + 2, col.remove_first + 2);
+            draw_nineslice(remove_button(), y, col.remove_first, y + 2, col.remove_first + 2, 0);
         if (flags & BINDING_ROW_FIRST) {
-            draw_frame(plain_button_frame(), y, col.add_first, y + 2, col.add_last);
+            draw_nineslice(plain_button_frame(), y, col.add_first, y + 2, col.add_last, 0);
             print_text(y + 1, col.add_first + 1, "Add", 7, true);
-            draw_frame(plain_button_frame(), y, col.repeat_first, y + 2, col.repeat_last);
+            draw_nineslice(plain_button_frame(), y, col.repeat_first, y + 2, col.repeat_last, 0);
             print_text(y + 1, col.repeat_first + 2, repeat_mode_text(input.get_repeat_mode(row_keys[c][i])), 7, true);
         }
     }

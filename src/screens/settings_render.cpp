@@ -8,6 +8,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
+#include "ui/nineslice.h"
 #include "screens/list_scroll.h"
 #include "screens/settings_interface.h"
 #include "screens/world_gen_param.h"
@@ -28,8 +29,8 @@ void settings_interfacest::render()
 {
     const framest f = frame();
     root.arrange();
-    draw_frame(window_frame(), f.T, f.L, f.B, f.R);
-    draw_frame(primary_button_frame(), f.T + 2, f.R - 11, f.T + 4, f.R - 4);
+    draw_nineslice(window_frame(), f.T, f.L, f.B, f.R, 0);
+    draw_nineslice(primary_button_frame(), f.T + 2, f.R - 11, f.T + 4, f.R - 4, 0);
     print_text(f.T + 3, f.R - 9, "Done", 7, true);
     root.render(get_tick_count());
 
@@ -57,7 +58,7 @@ void settings_interfacest::render_entry_list() const
         const int32_t i = first + k;
         const world_gen_param_basest &entry = *entries[size_t(i)];
         const int32_t y = e.U + 3 * k;
-        draw_frame(panel_frame(), y, f.L + 2 + e.shift, y + 2, e.E);
+        draw_nineslice(panel_frame(), y, f.L + 2 + e.shift, y + 2, e.E, 0);
         // A label that would run under the controls is cut short of them.
         const int32_t label_x = f.L + 4 + e.shift;
         const int32_t controls = entry.has_previous_next() ? e.left_arrow : e.value_first;
@@ -70,11 +71,11 @@ void settings_interfacest::render_entry_list() const
                              std::to_string(entry.get_maximum()));
         }
         if (entry.is_toggle()) {
-            draw_frame(plain_button_frame(), y, e.value_first, y + 2, e.value_last);
+            draw_nineslice(plain_button_frame(), y, e.value_first, y + 2, e.value_last, 0);
             entry.get_text(value);
         } else {
             if (tab != SETTINGS_TAB_GAME || entry.is_text_entry())
-                draw_frame(text_field_frame(), y, e.value_first, y + 2, e.value_last);
+                draw_nineslice(text_field_frame(), y, e.value_first, y + 2, e.value_last, 0);
             if (editing && editing_index == i)
                 value = edit_text + (blink_on ? "_" : "");
             else
@@ -82,11 +83,11 @@ void settings_interfacest::render_entry_list() const
         }
         print_text(y + 1, e.value_first + 2, value, 3, true);
         if (entry.has_previous_next()) {
-            draw_frame(left_arrow_button(), y, e.left_arrow, y + 2, e.left_arrow + 2);
-            draw_frame(right_arrow_button(), y, e.right_arrow, y + 2, e.right_arrow + 2);
+            draw_nineslice(left_arrow_button(), y, e.left_arrow, y + 2, e.left_arrow + 2, 0);
+            draw_nineslice(right_arrow_button(), y, e.right_arrow, y + 2, e.right_arrow + 2, 0);
         }
         if (entry.has_default())
-            draw_frame(reset_button(), y, e.reset, y + 2, e.reset + 2);
+            draw_nineslice(reset_button(), y, e.reset, y + 2, e.reset + 2, 0);
     }
     if (list.scrolls())
         list.render(e.E + 1);
@@ -99,15 +100,15 @@ void settings_interfacest::render_video() const
         print_text(f.T + 3, f.L + 2, "No fullscreen resolutions detected.", 7, true);
     } else {
         const bool full = enabler.fullscreen;
-        draw_frame(full ? unselected_button_frame() : selected_button_frame(), f.T + 5, f.L + 2, f.T + 7, f.L + 35);
+        draw_nineslice(full ? unselected_button_frame() : selected_button_frame(), f.T + 5, f.L + 2, f.T + 7, f.L + 35, 0);
         print_text(f.T + 6, f.L + 4, "Windowed", 7, true);
-        draw_frame(full ? selected_button_frame() : unselected_button_frame(), f.T + 8, f.L + 2, f.T + 10, f.L + 35);
+        draw_nineslice(full ? selected_button_frame() : unselected_button_frame(), f.T + 8, f.L + 2, f.T + 10, f.L + 35, 0);
         print_text(f.T + 9, f.L + 4, "Fullscreen", 7, true);
-        draw_frame(panel_frame(), f.T + 11, f.L + 4, f.T + 13, f.L + 35);
+        draw_nineslice(panel_frame(), f.T + 11, f.L + 4, f.T + 13, f.L + 35, 0);
         print_text(f.T + 12, f.L + 6, "Resolution:", 7, true);
         const std::string current = resolution_text(init.fullscreen_x, init.fullscreen_y);
         print_text(f.T + 12, f.L + 32 - int32_t(current.size()), current, 7, true);
-        draw_frame(dropdown_button(), f.T + 11, f.L + 33, f.T + 13, f.L + 35);
+        draw_nineslice(dropdown_button(), f.T + 11, f.L + 33, f.T + 13, f.L + 35, 0);
     }
     render_entry_list();
     if (fullscreen_widths.empty() || !resolution_list_open)
@@ -123,7 +124,7 @@ void settings_interfacest::render_video() const
         const int32_t w = fullscreen_widths[size_t(first + k)], h = fullscreen_heights[size_t(first + k)];
         const bool chosen = w == init.fullscreen_x && h == init.fullscreen_y;
         const int32_t y = f.T + 11 + 3 * k;
-        draw_frame(chosen ? selected_button_frame() : unselected_button_frame(), y, f.L + 22, y + 3, X);
+        draw_nineslice(chosen ? selected_button_frame() : unselected_button_frame(), y, f.L + 22, y + 3, X, 0);
         const std::string text = resolution_text(w, h);
         print_text(y + 1, X - 1 - int32_t(text.size()), text, 7, true);
     }

@@ -11,6 +11,7 @@
 #include "persist/save_headers.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
+#include "ui/nineslice.h"
 #include "screens/list_scroll.h"
 #include "screens/viewscreen_title.h"
 #include "ui/sort_header.h"
@@ -93,7 +94,7 @@ std::string world_description(const region_headerst &world)
 
 void side_button(const int32_t *frame, int32_t E, int32_t x1, int32_t x2, const char *label, int32_t label_x)
 {
-    draw_frame(frame, E - 2, x1, E, x2);
+    draw_nineslice(frame, E - 2, x1, E, x2, 0);
     print_text(E - 1, label_x, label, 7, true);
 }
 
@@ -188,7 +189,7 @@ void viewscreen_titlest::render_menu(const layoutst &g)
         const int32_t code = menu_entries[k];
         const int32_t y = g.Y0 + 3 * int32_t(k);
         const int32_t *frame = code <= TITLE_MENU_CREATE_WORLD ? primary_button_frame() : plain_button_frame();
-        draw_frame(frame, y, g.Xc - 20, y + 2, g.Xc + 19);
+        draw_nineslice(frame, y, g.Xc - 20, y + 2, g.Xc + 19, 0);
         const std::string label = title_menu_label(code);
         print_text(y + 1, K - (int32_t(label.size()) - 1) / 2, label, 7, true);
     }
@@ -197,7 +198,7 @@ void viewscreen_titlest::render_menu(const layoutst &g)
 void viewscreen_titlest::render_dialog(const layoutst &g)
 {
     const int32_t Y0 = g.Y0, Xg = g.Xg;
-    draw_frame(panel_frame(), Y0, Xg - 30, Y0 + 11, Xg + 30);
+    draw_nineslice(panel_frame(), Y0, Xg - 30, Y0 + 11, Xg + 30, 0);
     if (confirm_active_world_delete) {
         if (target_save) {
             print_text(Y0 + 2, Xg - 28, target_save->world_name, 7, true);
@@ -223,20 +224,20 @@ void viewscreen_titlest::render_dialog(const layoutst &g)
                                            "(no other folders will be deleted)"};
         for (int32_t i = 0; i < 3; ++i)
             print_text(Y0 + 4 + i, Xg - 28, confirm_world_delete ? world_lines[i] : save_lines[i], 6, true);
-        draw_frame(primary_button_frame(), Y0 + 8, Xg - 4, Y0 + 10, Xg + 4);
+        draw_nineslice(primary_button_frame(), Y0 + 8, Xg - 4, Y0 + 10, Xg + 4, 0);
         print_text(Y0 + 9, Xg - 2, "File", 7, true);
     }
-    draw_frame(danger_button_frame(), Y0 + 8, Xg - 28, Y0 + 10, Xg - 19);
+    draw_nineslice(danger_button_frame(), Y0 + 8, Xg - 28, Y0 + 10, Xg - 19, 0);
     print_text(Y0 + 9, Xg - 26, "Delete", 7, true);
-    draw_frame(plain_button_frame(), Y0 + 8, Xg + 21, Y0 + 10, Xg + 28);
+    draw_nineslice(plain_button_frame(), Y0 + 8, Xg + 21, Y0 + 10, Xg + 28, 0);
     print_text(Y0 + 9, Xg + 23, "Back", 7, true);
 }
 
 void viewscreen_titlest::render_about(const layoutst &g)
 {
     const int32_t D = g.YA, Xg = g.Xg, H = g.H;
-    draw_frame(panel_frame(), D + 6, Xg - 30, H - 2, Xg + 30);
-    draw_frame(primary_button_frame(), D + 7, Xg + 23, D + 9, Xg + 28);
+    draw_nineslice(panel_frame(), D + 6, Xg - 30, H - 2, Xg + 30, 0);
+    draw_nineslice(primary_button_frame(), D + 7, Xg + 23, D + 9, Xg + 28, 0);
     print_text(D + 8, Xg + 24, "Done", 7, true);
     print_text(D + 7, Xg - 28, maker_line, 7, true);
     print_text(D + 9, Xg - 28, "This Version of DV uses FMOD Studio", 3, false);
@@ -277,7 +278,7 @@ void viewscreen_titlest::render_active_worlds(const layoutst &g)
     for (int32_t k = 0; k < g.V && first + k < int32_t(active_worlds.size()); ++k) {
         const save_game_headerst &save = *active_worlds[size_t(first + k)];
         const int32_t E = g.Y0 + 3 * k + 2;
-        draw_frame(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39);
+        draw_nineslice(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39, 0);
         const bool arena = save.game_type == 4 || save.game_type == 5;
         print_text(E - 1, Xc - 38, arena ? std::string("Testing Arena") : "World: " + save.world_name, 7, true);
         if (!save.identity.timeline_name.empty())
@@ -306,7 +307,7 @@ void viewscreen_titlest::render_world_saves(const layoutst &g)
     for (int32_t k = 0; k < g.V && first + k < int32_t(world_saves.size()); ++k) {
         const save_game_headerst &save = *world_saves[size_t(first + k)];
         const int32_t E = g.Y0 + 3 * k + 2;
-        draw_frame(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39);
+        draw_nineslice(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39, 0);
         print_text(E - 1, Xc - 38, save_title_line(save), 7, true);
         print_text(E, Xc - 38, title_date_text(save.identity.year_tick, save.identity.year), 2, true);
         switch (save.identity.kind) {
@@ -333,7 +334,7 @@ void viewscreen_titlest::render_worlds(const layoutst &g)
     for (int32_t k = 0; k < g.V && first + k < int32_t(worlds.size()); ++k) {
         const region_headerst &w = *worlds[size_t(first + k)];
         const int32_t E = g.Y0 + 3 * k + 2;
-        draw_frame(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39);
+        draw_nineslice(plain_button_frame(), E - 2, Xc - 40, E, Xc + 39, 0);
         print_text(E - 1, Xc - 38, "World: " + w.world_name, 7, true);
         std::string date = title_date_text(w.identity.year_tick, w.identity.year);
         const std::string description = world_description(w);
@@ -365,10 +366,10 @@ void viewscreen_titlest::render_worlds(const layoutst &g)
 void viewscreen_titlest::render_mods_page(const layoutst &g)
 {
     const int32_t L = g.L, R = g.R, H = g.H, G = g.S;
-    draw_frame(panel_frame(), 0, L, H - 1, R);
+    draw_nineslice(panel_frame(), 0, L, H - 1, R, 0);
     print_text(3, L + 2, "Mods install automatically when chosen during world creation.", 7, true);
     print_text(4, L + 2, "Click a mod to open its folder.", 7, true);
-    draw_frame(primary_button_frame(), 2, G - 11, 4, G - 4);
+    draw_nineslice(primary_button_frame(), 2, G - 11, 4, G - 4, 0);
     print_text(3, G - 9, "Done", 7, true);
 
     list_scrollst list{mods_scroll, mods_scroll_drag, int32_t(mod_rows.size()), g.U, 7, 3 * g.U + 4};
