@@ -3,7 +3,6 @@
 #include "core/init.h"
 #include "render/screen.h"
 #include "ui/interface_art.h"
-#include "ui/nineslice.h"
 
 namespace {
 
