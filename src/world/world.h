@@ -28,6 +28,7 @@
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/job.h"
+#include "persist/save_headers.h"
 
 struct activity_entryst;
 struct agreementst;
@@ -111,6 +112,18 @@ struct world_item_listsst {
   std::vector<itemst *> play_items;
   std::vector<itemst *> encased_items;
   std::vector<itemst *> critters;
+};
+
+// The save or exported world the next load or adoption reads, set by the title
+// screen before it opens the load or adopt screen, with the load's stage
+// counters.
+struct current_savest {
+  std::string folder_name;
+  std::filesystem::path folder_path;
+  save_game_headerst save_header;   // when a save is loaded
+  region_headerst world_header;     // when an exported world is adopted
+  int32_t load_stage = 0;
+  int32_t load_substage = 0;
 };
 
 struct worldst {
@@ -201,6 +214,8 @@ struct worldst {
   object_loadst object_load;
 
   world_historyst history;
+
+  current_savest current_save;
 
   // The program version the world's definitions were made under: the running
   // version for a world made in this run, the stored one for a world loaded
