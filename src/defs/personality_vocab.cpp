@@ -13,6 +13,14 @@ const token_table32 value_type_table = {
     {"PEACE", 31},
 };
 
+static_assert(PERSONALITY_FACET_COUNT == 50 && PERSONALITY_FACET_PERSEVERANCE == 12);
+
+const token_table32 facet_table = {
+#define PERSONALITY_FACET(token) {#token, PERSONALITY_FACET_##token},
+#include "defs/personality_facets.def"
+#undef PERSONALITY_FACET
+};
+
 static_assert(MANNERISM_TYPE_COUNT == 65 && MANNERISM_STRETCHES == 63);
 static_assert(MANNERISM_SITUATION_COUNT == 15 && NEED_TYPE_COUNT == 30);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The personality vocabularies: the 33 values a culture or a person holds
-// (signed 32-bit, 0 to 32), the types and situations of mannerisms, and the
-// types of needs, each with its token table both ways.
+// (signed 32-bit, 0 to 32), the 50 facets of a character (0 to 49), the types
+// and situations of mannerisms, and the types of needs, each with its token
+// table both ways.
 
 #include <cstdint>
 
@@ -10,6 +11,16 @@
 inline constexpr int32_t VALUE_TYPE_COUNT = 33;
 
 extern const token_table32 value_type_table;
+
+enum personality_facet : int32_t {
+  PERSONALITY_FACET_NONE = -1,
+#define PERSONALITY_FACET(token) PERSONALITY_FACET_##token,
+#include "defs/personality_facets.def"
+#undef PERSONALITY_FACET
+  PERSONALITY_FACET_COUNT  // 50
+};
+
+extern const token_table32 facet_table;
 
 enum mannerism_type : int16_t {
   MANNERISM_NONE = -1,
