@@ -69,6 +69,11 @@ TEST(Vocabularies, SizesValuesAndGaps)
   check(position_responsibility_tokens, {"position responsibilities", 43,
         {{"LAW_MAKING", 0}, {"JUDGE", 36}, {"DELIVER_MESSAGES", 42}}, {43}, {"judge"}});
   check(tissue_shape_tokens, {"tissue shapes", 5, {{"LAYER", 0}, {"CUSTOM", 4}}, {5, -1}, {}});
+  check(tissue_flag_table, {"tissue flags", 22, {{"THICKENS_ON_STRENGTH", 0}, {"LEAKS", 17}, {"SPLINTABLE", 21}},
+        {22, -1}, {"TISSUE_LEAKS"}});
+  check(facet_table, {"personality facets", 50,
+        {{"LOVE_PROPENSITY", 0}, {"PERSEVERANCE", 12}, {"BRAVERY", 18}, {"ART_INCLINED", 49}}, {50, -1},
+        {"art_inclined"}});
   check(material_state_tokens, {"material states", 6, {{"SOLID", 0}, {"GAS", 2}, {"SOLID_PRESSED", 5}}, {6},
         {"POWDER", "ALL"}});
   check(inclusion_type_tokens, {"inclusion types", 4, {{"VEIN", 1}, {"CLUSTER_ONE", 4}}, {0}, {"vein"}});

@@ -31,6 +31,9 @@ struct second_pass_contextst {
   creature_rawst &creature;
   bool generated;
   pcg_tag_statest graphics;
+  // Until NAME, the creature's name is only its placeholder, which must not
+  // become the prefix of a material.
+  bool named = false;
 };
 
 void report(const creature_rawst &creature, const std::string &message, const std::string &word)
@@ -91,7 +94,7 @@ bool parse_material_directive(second_pass_contextst &ctx, const std::string &tok
     }
     materialst &material = add_material(ctx, id);
     material.apply_template(*from);
-    material.prefix = ctx.creature.name[0];
+    if (ctx.named) material.prefix = ctx.creature.name[0];
   } else if (token == "SELECT_MATERIAL") {
     state.sel_materials.clear();
     if (tag.arg(id)) plus_material(ctx, id);
@@ -402,7 +405,10 @@ bool parse_creature_token(second_pass_contextst &ctx, const std::string &token, 
     creature.triggerable_group_min = int16_t(n[0]);
     creature.triggerable_group_max = int16_t(n[1]);
     break;
-  case CT_NAME: read_names(tag, {&creature.name[0], &creature.name[1], &creature.name[2]}); break;
+  case CT_NAME:
+    read_names(tag, {&creature.name[0], &creature.name[1], &creature.name[2]});
+    ctx.named = true;
+    break;
   case CT_GENERAL_BABY_NAME: read_names(tag, {&creature.baby_name, &creature.baby_name_plural}); break;
   case CT_GENERAL_CHILD_NAME: read_names(tag, {&creature.child_name, &creature.child_name_plural}); break;
   case CT_COLOR:
