@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "core/version.h"
+#include "defs/creature/body_detail_plan.h"
 #include "defs/creature/body_raw.h"
+#include "defs/creature/creature_variation.h"
+#include "defs/creature/tissue_template.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
@@ -92,6 +95,9 @@ struct world_rawsst {
   itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
   body_listsst body_defs;
+  tissue_template_listst tissue_templates;
+  body_detail_plan_listst body_detail_plans;
+  creature_variation_listst creature_variations;
   material_registryst material_registry;  // the built-in materials
 
   world_rawsst() = default;

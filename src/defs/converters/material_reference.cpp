@@ -75,10 +75,7 @@ void plant_material(int16_t &mat_type, int32_t &mat_index, int32_t plant, const 
 
 bool valid_creature(int32_t index) { return valid_at(world.raws.creatures.creatures, index); }
 bool valid_plant(int32_t index) { return valid_at(world.raws.plants.plants, index); }
-int32_t last_creature_named(const std::string &token)
-{
-  return last_named(world.raws.creatures.creatures, &creature_rawst::token, token);
-}
+int32_t last_creature_named(const std::string &token) { return world.raws.creatures.find_creature_index(token); }
 int32_t last_plant_named(const std::string &token)
 {
   return last_named(world.raws.plants.plants, &plant_rawst::id, token);

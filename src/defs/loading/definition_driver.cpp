@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "core/version.h"
+#include "defs/creature/creature_second_pass.h"
+#include "defs/creature/tissue_template.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
@@ -14,6 +16,7 @@ namespace {
 
 void finalize_all_descriptors() { finalize_descriptors(world.raws.descriptors); }
 void finalize_all_material_templates() { finalize_material_templates(world.raws.material_templates); }
+void finalize_all_tissue_templates() { finalize_tissue_templates(world.raws.tissue_templates); }
 void finalize_all_inorganics()
 {
   inorganic_listst &list = world.raws.inorganics;
@@ -25,7 +28,7 @@ const definition_stepst SECOND_PASSES[] = {
     {"Processing inorganics...", parse_all_inorganics},
     {"Processing plants...", nullptr},
     {"Processing items...", nullptr},
-    {"Processing creatures...", nullptr},
+    {"Processing creatures...", parse_all_creatures},
     {"Processing entities...", nullptr},
     {"Processing reactions...", nullptr},
     {"Processing interactions...", nullptr},
@@ -41,7 +44,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing material templates...", finalize_all_material_templates},
     {"Finalizing inorganics...", finalize_all_inorganics},
     {"Finalizing plants...", nullptr},
-    {"Finalizing tissue templates...", nullptr},
+    {"Finalizing tissue templates...", finalize_all_tissue_templates},
     {"Finalizing items...", nullptr},
     {"Finalizing buildings...", nullptr},
     {"Finalizing body detail plans...", nullptr},

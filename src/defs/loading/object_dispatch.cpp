@@ -1,10 +1,15 @@
 #include "defs/loading/object_dispatch.h"
 
+#include "defs/creature/body_detail_plan.h"
 #include "defs/creature/body_raw.h"
+#include "defs/creature/creature_first_pass.h"
+#include "defs/creature/creature_variation.h"
+#include "defs/creature/tissue_template.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
 #include "defs/misc/descriptors.h"
+#include "world/world.h"
 
 namespace {
 
@@ -25,6 +30,23 @@ void read_inorganics(const std::vector<std::string> &lines, const std::filesyste
 
 void read_bodies(const std::vector<std::string> &lines, const std::filesystem::path &) { read_body_file(lines); }
 
+void read_creatures(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  creature_first_pass(world.raws.creatures, lines);
+}
+
+void read_variations(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_creature_variations(lines);
+}
+
+void read_templates(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_tissue_templates(lines);
+}
+
+void read_plans(const std::vector<std::string> &lines, const std::filesystem::path &) { read_body_detail_plans(lines); }
+
 struct kind_readerst {
   const char *kind;
   object_reader_fn reader;
@@ -37,13 +59,13 @@ const kind_readerst KIND_READERS[] = {
     {"LANGUAGE", nullptr},
     {"INORGANIC", read_inorganics},
     {"PLANT", nullptr},
-    {"CREATURE", nullptr},
+    {"CREATURE", read_creatures},
     {"BODY", read_bodies},
     {"MATERIAL_TEMPLATE", read_material_templates},
-    {"TISSUE_TEMPLATE", nullptr},
+    {"TISSUE_TEMPLATE", read_templates},
     {"ITEM", nullptr},
-    {"BODY_DETAIL_PLAN", nullptr},
-    {"CREATURE_VARIATION", nullptr},
+    {"BODY_DETAIL_PLAN", read_plans},
+    {"CREATURE_VARIATION", read_variations},
     {"ENTITY", nullptr},
     {"BUILDING", nullptr},
     {"DESCRIPTOR_SHAPE", read_descriptors},

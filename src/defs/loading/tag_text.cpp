@@ -89,6 +89,13 @@ bool tag_cursorst::tag_text(std::string &out)
   return make_token_text(out, line_, pos_);
 }
 
+std::string plural_from_shorthand(const std::string &singular, const std::string &plural)
+{
+  if (plural == "NP") return singular;
+  if (plural == "STP") return singular + "s";
+  return plural;
+}
+
 bool parse_character_argument(const std::string &arg, int32_t &out)
 {
   if (arg.empty()) return false;

@@ -41,6 +41,9 @@ public:
   // The next argument of the current tag; false (and `out` empty) when it is
   // missing or empty.
   bool arg(std::string &out) { return read_token_field(out, line_, pos_, ':'); }
+  // Every remaining argument joined with ':' (see read_token_args); false when
+  // there is none.
+  bool args(std::string &out) { return read_token_args(out, line_, pos_); }
   // The next argument as a decimal number (leading blanks and a sign allowed,
   // reading stops at the first other character, no digits read as 0).
   bool int_arg(int32_t &out);
@@ -65,6 +68,10 @@ void for_each_file_tag(const std::vector<std::string> &lines, F &&handle)
     while (tag.next_tag()) handle(tag);
   }
 }
+
+// The plural a definition writes as a shorthand: "NP" repeats the singular,
+// "STP" adds an s to it; any other word is the plural itself.
+std::string plural_from_shorthand(const std::string &singular, const std::string &plural);
 
 // A tile or character argument: 'c' gives the character c, a lone quote gives
 // nothing (false), anything else is read as a number.

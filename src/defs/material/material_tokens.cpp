@@ -170,24 +170,7 @@ int32_t number_or_none(const std::string &arg)
 // A NP or STP plural, NONE to leave the field, anything else as written.
 void set_plural(std::string &plural, const std::string &word, const std::string &singular)
 {
-  if (word == "NONE") return;
-  if (word == "NP") plural = singular;
-  else if (word == "STP") plural = singular + "s";
-  else plural = word;
-}
-
-// One to three words of a material reference; false when a word it needs is
-// missing. `always_second` asks for a second word even after a standalone one.
-bool read_material_words(tag_cursorst &tag, std::string words[3], bool always_second)
-{
-  words[1].clear();
-  words[2].clear();
-  if (!tag.arg(words[0])) return false;
-  if (always_second || !is_standalone_material_token(words[0]))
-    if (!tag.arg(words[1])) return false;
-  if (words[0] == "CREATURE_MAT" || words[0] == "PLANT_MAT")
-    if (!tag.arg(words[2])) return false;
-  return true;
+  if (word != "NONE") plural = plural_from_shorthand(singular, word);
 }
 
 template <class T>
