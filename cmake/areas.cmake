@@ -46,8 +46,12 @@ dv_area(render PRIVATE core platform defs ui keepstead)
 dv_area(ui PRIVATE core render input world keepstead audio)
 # defs: core; render for graphics definitions and the play settings' redraw;
 # units for the syndromes materials carry; persist for the active content sets
-# the loader reads; world and history for the definition lists they hold.
-dv_area(defs PUBLIC core persist units PRIVATE render world history)
+# the loader reads; world and history for the definition lists they hold;
+# input for the menu keys that reactions and custom buildings name; objects
+# for the item requirements of reagents and the item nouns; keepstead for the
+# labour names of custom buildings; audio for the custom sounds that sound
+# definitions name.
+dv_area(defs PUBLIC core persist units PRIVATE render world history input objects keepstead audio)
 # The definitions and the areas they hold or read form the longest circle: a
 # unit's syndromes come from definitions that read syndrome tags back in units.
 set_target_properties(dv_defs PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)

@@ -33,3 +33,9 @@ const token_table32 need_type_tokens = {
 #include "defs/need_types.def"
 #undef NEED
 };
+
+const token_table16 habit_table = {
+    {"GRIND_BONE_MEAL", 0}, {"COOK_BLOOD", 1},        {"GRIND_VERMIN", 2},         {"COOK_VERMIN", 3},
+    {"COOK_PEOPLE", 4},     {"COLLECT_TROPHIES", 5},  {"EAT_BONE_PORRIDGE", 6},    {"USE_ANY_MELEE_WEAPON", 7},
+    {"COLLECT_WEALTH", 8},  {"GIANT_NEST", 9},
+};

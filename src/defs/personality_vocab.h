@@ -1,7 +1,8 @@
 #pragma once
 // The personality vocabularies: the 33 values a culture or a person holds
 // (signed 32-bit, 0 to 32), the types and situations of mannerisms, and the
-// types of needs, each with its token table both ways.
+// types of needs and the habits a creature can have, each with its token table
+// both ways.
 
 #include <cstdint>
 
@@ -38,3 +39,5 @@ enum need_type : int32_t {
 extern const token_table16 mannerism_type_tokens;
 extern const token_table16 mannerism_situation_tokens;
 extern const token_table32 need_type_tokens;
+// GRIND_BONE_MEAL 0 ... GIANT_NEST 9.
+extern const token_table16 habit_table;

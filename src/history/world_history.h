@@ -2,6 +2,7 @@
 // world_historyst: the history part of the world object. So far the world's
 // historical figures, sorted by id.
 
+#include <cstdint>
 #include <vector>
 
 struct history_figurest;
@@ -16,4 +17,7 @@ struct world_historyst {
 
   // Deletes every figure.
   void clear();
+  // The figure with that id, or null. `hint` is the index the caller found it
+  // at last time; it is tried first and updated.
+  history_figurest *find_figure(int32_t id, int32_t &hint) const;
 };

@@ -4,15 +4,22 @@
 
 #include "core/id_vector.h"
 #include "defs/entity_raw.h"
+#include "defs/misc/sound_raw.h"
 
 worldst world;
 
-world_rawsst::~world_rawsst() { clear_entity_definitions(); }
+world_rawsst::~world_rawsst()
+{
+  clear_entity_definitions();
+  clear_sounds();
+}
 
 void world_rawsst::clear_entity_definitions()
 {
   clear_owned_pointer_list(entity_definitions);
 }
+
+void world_rawsst::clear_sounds() { clear_owned_pointer_list(sounds); }
 
 void fill_geometry_tables(geometry_tablesst &tables)
 {

@@ -16,8 +16,11 @@
 #include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/material/material_template.h"
+#include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/text_set.h"
 #include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
 #include "defs/professions.h"
 #include "history/language.h"
 #include "history/world_history.h"
@@ -29,6 +32,7 @@ struct army_tracking_infost;
 struct armyst;
 struct entity_rawst;
 struct historical_entityst;
+struct sound_rawst;
 struct unitst;
 struct world_datast;
 
@@ -58,6 +62,10 @@ struct world_rawsst {
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
   body_listsst body_defs;
   material_registryst material_registry;  // the built-in materials
+  reaction_listst reactions;
+  building_def_listst building_defs;  // custom workshops and furnaces
+  std::vector<sound_rawst *> sounds;  // owned, creation order
+  text_set_listst text_sets;
 
   world_rawsst() = default;
   ~world_rawsst();
@@ -65,6 +73,8 @@ struct world_rawsst {
   world_rawsst &operator=(const world_rawsst &) = delete;
   // Frees every entity definition, last first.
   void clear_entity_definitions();
+  // Frees every sound definition.
+  void clear_sounds();
 };
 
 struct worldst {

@@ -8,6 +8,7 @@
 #include "defs/converters/material_converters.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
+#include "defs/loading/tag_text.h"
 #include "defs/material.h"
 #include "world/world.h"
 
@@ -228,4 +229,15 @@ void item_reference_to_tokens(int16_t item_type, int16_t item_subtype, int16_t m
     if (item_subtype >= 0 && size_t(item_subtype) < plant.growths.size() && plant.growths[size_t(item_subtype)])
       subtype_token = plant.growths[size_t(item_subtype)]->id;
   }
+}
+
+bool read_material_words(tag_cursorst &tag, std::string words[3], uint32_t options)
+{
+  for (int i = 0; i < 3; ++i) words[i].clear();
+  if (!tag.arg(words[0])) return false;
+  if ((options & MATERIAL_WORDS_ALWAYS_SECOND) || !is_standalone_material_token(words[0]))
+    if (!tag.arg(words[1])) return false;
+  const bool third = words[0] == "CREATURE_MAT" || words[0] == "PLANT_MAT" ||
+                     ((options & MATERIAL_WORDS_REAGENT_SOURCE) && words[0] == "GET_MATERIAL_FROM_REAGENT");
+  return !third || tag.arg(words[2]);
 }

@@ -1,10 +1,17 @@
 #include "defs/loading/object_dispatch.h"
 
 #include "defs/creature/body_raw.h"
+#include "defs/entity/entity_reader.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
+#include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/sound_raw.h"
+#include "defs/misc/text_set.h"
+#include "defs/plant/plant_reader.h"
+#include "defs/reaction/reaction_reader.h"
+#include "world/world.h"
 
 namespace {
 
@@ -25,6 +32,27 @@ void read_inorganics(const std::vector<std::string> &lines, const std::filesyste
 
 void read_bodies(const std::vector<std::string> &lines, const std::filesystem::path &) { read_body_file(lines); }
 
+void read_plants(const std::vector<std::string> &lines, const std::filesystem::path &) { read_plant_file(lines); }
+
+void read_entities(const std::vector<std::string> &lines, const std::filesystem::path &) { read_entity_file(lines); }
+
+void read_buildings(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_building_file(lines);
+}
+
+void read_reactions(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_reaction_definitions(lines);
+}
+
+void read_text_sets(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_text_set_file(world.raws.text_sets, lines);
+}
+
+void read_sounds(const std::vector<std::string> &lines, const std::filesystem::path &) { read_sound_file(lines); }
+
 struct kind_readerst {
   const char *kind;
   object_reader_fn reader;
@@ -36,7 +64,7 @@ struct kind_readerst {
 const kind_readerst KIND_READERS[] = {
     {"LANGUAGE", nullptr},
     {"INORGANIC", read_inorganics},
-    {"PLANT", nullptr},
+    {"PLANT", read_plants},
     {"CREATURE", nullptr},
     {"BODY", read_bodies},
     {"MATERIAL_TEMPLATE", read_material_templates},
@@ -44,19 +72,19 @@ const kind_readerst KIND_READERS[] = {
     {"ITEM", nullptr},
     {"BODY_DETAIL_PLAN", nullptr},
     {"CREATURE_VARIATION", nullptr},
-    {"ENTITY", nullptr},
-    {"BUILDING", nullptr},
+    {"ENTITY", read_entities},
+    {"BUILDING", read_buildings},
     {"DESCRIPTOR_SHAPE", read_descriptors},
     {"DESCRIPTOR_PATTERN", read_descriptors},
     {"DESCRIPTOR_COLOR", read_descriptors},
     {"GRAPHICS", nullptr},
     {"TILE_PAGE", nullptr},
     {"PALETTE", nullptr},
-    {"REACTION", nullptr},
+    {"REACTION", read_reactions},
     {"INTERACTION", nullptr},
-    {"TEXT_SET", nullptr},
+    {"TEXT_SET", read_text_sets},
     {"MUSIC", nullptr},
-    {"SOUND", nullptr},
+    {"SOUND", read_sounds},
 };
 
 }  // namespace

@@ -20,8 +20,8 @@ const first_pass_kindst INORGANIC_KIND = {
     "INORGANIC", "SELECT_INORGANIC", "CUT_INORGANIC", "Inorganic", true, OBJECT_TYPE_INORGANIC, true,
 };
 
-// The first pass's view of the inorganic list; a cut inorganic leaves the
-// cheap list as well.
+// The first pass's view of the inorganic list. A cut moves the inorganics after
+// it, so the cheap list (positions) is emptied to be rebuilt on its next use.
 class inorganic_first_pass_listst final : public first_pass_listst {
 public:
   explicit inorganic_first_pass_listst(inorganic_listst &list) : list_(list) {}
@@ -41,8 +41,7 @@ public:
   {
     inorganic_rawst *raw = list_.inorganics[index];
     list_.inorganics.erase(list_.inorganics.begin() + std::ptrdiff_t(index));
-    auto &cheap = list_.cheap_inorganics;
-    cheap.erase(std::remove(cheap.begin(), cheap.end(), raw), cheap.end());
+    list_.cheap_inorganics.clear();
     delete raw;
   }
 
