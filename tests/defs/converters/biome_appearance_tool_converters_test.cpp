@@ -1,0 +1,92 @@
+// The biome list converter, the appearance, word property and shaping
+// converters, and the tool-use, habit and lair converters.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "defs/converters/appearance_converters.h"
+#include "defs/converters/biome_converters.h"
+#include "defs/converters/tool_lair_converters.h"
+#include "defs/support/errorlog_capture.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+using biomes = std::vector<int16_t>;
+
+biomes biome_list(const std::string &token)
+{
+  biomes out;
+  biome_list_from_token(out, token);
+  return out;
+}
+
+TEST(BiomeListConverter, SingleBiomesGroupsAndAliases)
+{
+  errorlog_capture log;
+  EXPECT_EQ(biome_list("TAIGA"), biomes{12});
+  EXPECT_EQ(biome_list("FOREST_TAIGA"), biomes{12});
+  EXPECT_EQ(biome_list("MOUNTAINS"), biomes{0});
+  EXPECT_EQ(biome_list("SUBTERRANEAN_LAVA"), biomes{50});
+  EXPECT_EQ(biome_list("ANY_FOREST"), (biomes{13, 14, 15, 16, 17}));
+  EXPECT_EQ(biome_list("ANY_TEMPERATE_BROADLEAF"), (biomes{14, 18, 19, 20, 3, 4, 5, 6}));
+  EXPECT_EQ(biome_list("ANY_TROPICAL_SWAMP"), (biomes{7, 8, 9}));
+  biomes all_main = biome_list("ALL_MAIN");
+  EXPECT_EQ(all_main.size(), 36u);
+  EXPECT_EQ(all_main.back(), 41);
+  EXPECT_EQ(biome_list("NOT_FREEZING").front(), 3);
+  EXPECT_EQ(biome_list("NOT_FREEZING").size(), 24u);
+  // Lists accumulate without merging.
+  biomes both = biome_list("ANY_FOREST");
+  biome_list_from_token(both, "ANY_TEMPERATE");
+  EXPECT_EQ(std::count(both.begin(), both.end(), int16_t(13)), 2);
+  EXPECT_EQ(log.lines(), lines{});
+  EXPECT_EQ(biome_list("forest"), biomes{});
+  EXPECT_EQ(log.lines(), lines{"Unrecognized Biome Token: forest"});
+}
+
+TEST(AppearanceConverters, ShapingsModifiersAndWordProperties)
+{
+  errorlog_capture log;
+  std::vector<int16_t> shapings{9, 9};
+  tissue_layer_shapings_from_token(shapings, "STANDARD_HAIR_SHAPINGS", true, "X");
+  EXPECT_EQ(shapings, (std::vector<int16_t>{0, 1, 2, 3, 4}));
+  tissue_layer_shapings_from_token(shapings, "STANDARD_SIDEBURNS_SHAPINGS", true, "X");
+  EXPECT_EQ(shapings, (std::vector<int16_t>{0, 1, 4}));
+  tissue_layer_shapings_from_token(shapings, "MOHAWK", false, "X");
+  EXPECT_TRUE(shapings.empty());
+  tissue_layer_shapings_from_token(shapings, "MOHAWK", true, "CREATURE_X");
+  tissue_layer_shapings_from_token(shapings, "MOHAWK", true, "");
+  EXPECT_EQ(appearance_modifier_type_from_token("WRINKLY", true), 7);
+  EXPECT_EQ(appearance_modifier_type_from_token("RASPY_VOICE", true), 23);
+  EXPECT_EQ(appearance_modifier_type_from_token("TALLNESS", false), -1);
+  EXPECT_EQ(appearance_modifier_type_from_token("TALLNESS", true), -1);
+  EXPECT_EQ(word_property_from_token("PLURAL"), 1);
+  EXPECT_EQ(word_property_from_token(""), -1);
+  EXPECT_EQ(log.lines(), (lines{
+                             "CREATURE_X:Unrecognized Tissue Layer Shapings Token: MOHAWK",
+                             "Unrecognized Tissue Layer Shapings Token: MOHAWK",
+                             "Unrecognized Appearance Modifier Token: TALLNESS",
+                             "Unrecognized Word Property Token: ",
+                         }));
+}
+
+TEST(ToolLairConverters, FourVocabulariesAlwaysReport)
+{
+  errorlog_capture log;
+  EXPECT_EQ(tool_use_from_token("HIVE"), 12);
+  EXPECT_EQ(tool_use_from_token("GAMES_OF_CHANCE"), 25);
+  EXPECT_EQ(habit_from_token("GIANT_NEST"), 9);
+  EXPECT_EQ(lair_type_from_token("WILDERNESS_LOCATION"), 4);
+  EXPECT_EQ(lair_characteristic_from_token("HAS_DOORS"), 0);
+  EXPECT_EQ(lair_type_from_token("HAS_DOORS"), -1);
+  EXPECT_EQ(lair_type_from_token("shrine"), -1);
+  EXPECT_EQ(tool_use_from_token(""), -1);
+  EXPECT_EQ(log.lines(), (lines{"Unrecognized Lair Token: HAS_DOORS", "Unrecognized Lair Token: shrine",
+                                "Unrecognized Tool Use Token: "}));
+}
+
+}  // namespace
