@@ -17,6 +17,7 @@
 #include "defs/entity_vocab.h"
 #include "defs/loading/tag_text.h"
 #include "defs/token_table.h"
+#include "objects/definition_index.h"
 #include "world/world.h"
 
 namespace {
@@ -218,20 +219,12 @@ void resolve_position_names(const entity_rawst &entity, std::vector<std::string>
   tokens.clear();
 }
 
-int32_t last_creature_named(const std::string &token)
-{
-  const auto &creatures = world.raws.creatures.creatures;
-  for (size_t i = creatures.size(); i-- > 0;)
-    if (creatures[i] && creatures[i]->token == token) return int32_t(i);
-  return -1;
-}
-
 // ALLOWED_CREATURE or REJECTED_CREATURE pairs into global caste numbers.
 void resolve_castes(std::vector<std::string> &creatures, std::vector<std::string> &castes,
                     std::vector<int32_t> &numbers, const char *kind)
 {
   for (size_t i = std::min(creatures.size(), castes.size()); i-- > 0;) {
-    const int32_t found = last_creature_named(creatures[i]);
+    const int32_t found = find_definition_index(world.raws.creatures.creatures, creatures[i]);
     if (found < 0) {
       errorlog_write_string(std::string("Unrecognized entity position ") + kind + " creature token: " + creatures[i]);
       continue;

@@ -9,6 +9,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
+#include "objects/definition_index.h"
 #include "world/decode_material.h"
 #include "world/world.h"
 
@@ -132,10 +133,7 @@ int32_t pick_cheap_random_inorganic(inorganic_listst &list, int32_t a, int32_t b
     if (raw && qualifies(*raw, a, b, c, d)) candidates.push_back(index);
   }
   const inorganic_rawst *chosen = at(list, choose(candidates));
-  if (!chosen) return -1;
-  for (size_t i = list.inorganics.size(); i-- > 0;)
-    if (list.inorganics[i] && list.inorganics[i]->token == chosen->token) return int32_t(i);
-  return -1;
+  return chosen ? find_definition_index(list.inorganics, chosen->token) : -1;
 }
 
 bool plant_tolerates_temperature(int32_t plant_index, uint16_t temperature)

@@ -16,6 +16,7 @@
 #include "defs/token_table.h"
 #include "input/interface_keys.h"
 #include "keepstead/labor_names.h"
+#include "objects/definition_index.h"
 #include "world/world.h"
 
 namespace {
@@ -264,12 +265,7 @@ void building_defst::finalize()
   for (building_def_itemst *item : build_items) {
     if (!item) continue;
     if (!item->metal_ore_token.empty()) {
-      item->metal_ore = -1;
-      for (size_t i = inorganics.size(); i-- > 0;)
-        if (inorganics[i] && inorganics[i]->token == item->metal_ore_token) {
-          item->metal_ore = int32_t(i);
-          break;
-        }
+      item->metal_ore = find_definition_index(inorganics, item->metal_ore_token);
       item->metal_ore_token.clear();
     }
     if (!item->item_token.empty()) {

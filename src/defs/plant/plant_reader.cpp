@@ -14,6 +14,7 @@
 #include "defs/plant/plant_token_groups.h"
 #include "defs/plant_raw.h"
 #include "defs/token_table.h"
+#include "objects/definition_index.h"
 #include "world/world.h"
 
 namespace {
@@ -148,9 +149,8 @@ materialst &append_material(plant_parse_contextst &context, const std::string &t
 
 materialst *last_material_named(const plant_rawst &plant, const std::string &token)
 {
-  for (size_t i = plant.materials.size(); i-- > 0;)
-    if (plant.materials[i] && plant.materials[i]->token == token) return plant.materials[i];
-  return nullptr;
+  const int32_t at = find_definition_index(plant.materials, token);
+  return at >= 0 ? plant.materials[size_t(at)] : nullptr;
 }
 
 // MATERIAL, USE_MATERIAL, USE_MATERIAL_TEMPLATE and SELECT_MATERIAL: each
@@ -382,5 +382,20 @@ void parse_all_plants()
     context.reset();
     context.plant = plant;
     parse_plant_tokens(context, false);
+  }
+}
+
+void register_plants(const std::vector<std::string> &lines)
+{
+  std::vector<std::string> file{"plant_generated", "[OBJECT:PLANT]"};
+  file.insert(file.end(), lines.begin(), lines.end());
+  auto &plants = world.raws.plants.plants;
+  const size_t first = plants.size();
+  read_plant_file(file);
+  plant_parse_contextst context;
+  for (size_t i = first; i < plants.size(); ++i) {
+    context.reset();
+    context.plant = plants[i];
+    parse_plant_tokens(context, true);
   }
 }

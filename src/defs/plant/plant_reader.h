@@ -32,3 +32,8 @@ void read_plant_file(const std::vector<std::string> &lines);
 void parse_plant_tokens(plant_parse_contextst &context, bool generated);
 // The second pass of every plant, in list order, read from files.
 void parse_all_plants();
+
+// The generator scripts' registration of plants: `lines` (the plants' tags)
+// are read as a file of their own, "plant_generated" of kind PLANT, and every
+// plant this appends is parsed as generated.
+void register_plants(const std::vector<std::string> &lines);

@@ -10,6 +10,7 @@
 #include "defs/reaction/reaction_raw.h"
 #include "defs/reaction/reaction_token_groups.h"
 #include "input/interface_keys.h"
+#include "objects/definition_index.h"
 #include "world/world.h"
 
 namespace {
@@ -69,11 +70,13 @@ void resolve_reaction_buildings(reactionst &reaction)
       for (int32_t subtype : builtin->subtypes) bind(reaction, builtin->type, subtype, -1, key);
       continue;
     }
-    const building_defst *custom = nullptr;
-    for (size_t i = defs.size(); i-- > 0 && !custom;)
-      if (defs[i] && defs[i]->token == word) custom = defs[i];
-    if (custom) bind(reaction, custom->building_type, custom->building_subtype, custom->id, key);
-    else errorlog_write_string(reaction.code + ": Unrecognized Building Token: " + word);
+    const int32_t custom = find_definition_index(defs, word);
+    if (custom >= 0) {
+      const building_defst &def = *defs[size_t(custom)];
+      bind(reaction, def.building_type, def.building_subtype, def.id, key);
+    } else {
+      errorlog_write_string(reaction.code + ": Unrecognized Building Token: " + word);
+    }
   }
   reaction.building_tokens.clear();
   reaction.building_key_list.clear();

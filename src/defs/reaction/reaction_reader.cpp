@@ -203,3 +203,18 @@ void parse_all_reactions()
     parse_reaction_tokens(list, context, false);
   }
 }
+
+void register_reactions(const std::vector<std::string> &lines)
+{
+  std::vector<std::string> file{"reaction_generated", "[OBJECT:REACTION]"};
+  file.insert(file.end(), lines.begin(), lines.end());
+  reaction_listst &list = world.raws.reactions;
+  const size_t first = list.reactions.size();
+  read_reaction_definitions(file);
+  reaction_parse_contextst context;
+  for (size_t i = first; i < list.reactions.size(); ++i) {
+    context.reset();
+    context.reaction = list.reactions[i];
+    parse_reaction_tokens(list, context, true);
+  }
+}

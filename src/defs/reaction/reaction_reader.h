@@ -36,3 +36,9 @@ void read_reaction_definitions(const std::vector<std::string> &lines);
 void parse_reaction_tokens(reaction_listst &list, reaction_parse_contextst &context, bool generated);
 // The second pass of every reaction, in list order, read from files.
 void parse_all_reactions();
+
+// The generator scripts' registration of reactions: `lines` (the reactions'
+// tags) are read as a file of their own, "reaction_generated" of kind
+// REACTION, and every reaction this appends is parsed as generated. They are
+// finalised later with the batch they belong to.
+void register_reactions(const std::vector<std::string> &lines);

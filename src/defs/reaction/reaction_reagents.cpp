@@ -15,6 +15,7 @@
 #include "defs/reaction/reaction_token_groups.h"
 #include "defs/reaction/requirement_flags.h"
 #include "defs/token_table.h"
+#include "objects/definition_index.h"
 #include "objects/item.h"
 #include "objects/job_item.h"
 #include "world/world.h"
@@ -184,12 +185,7 @@ void reaction_reagent_itemst::finalize(reactionst &reaction, int32_t reaction_in
   }
   auto &inorganics = world.raws.inorganics.inorganics;
   if (!metal_ore_token.empty()) {
-    metal_ore = -1;
-    for (size_t i = inorganics.size(); i-- > 0;)
-      if (inorganics[i] && inorganics[i]->token == metal_ore_token) {
-        metal_ore = int32_t(i);
-        break;
-      }
+    metal_ore = find_definition_index(inorganics, metal_ore_token);
     metal_ore_token.clear();
   }
   // Reagents of raw stone and metal make the reaction one of the uses that
