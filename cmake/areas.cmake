@@ -55,8 +55,13 @@ dv_area(ui PRIVATE core render input world keepstead units objects history defs 
 # units for the syndromes materials carry; persist for the active content sets
 # the loader reads; world, history, objects and worldgen for the definition
 # lists they hold and the converters and creature lookups that read the loaded
-# world (its figures, sites, squares, tile types and definition indexes).
-dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen)
+# world (its figures, sites, squares, tile types and definition indexes);
+# input for the menu keys that reactions and custom buildings name; objects
+# also for the item requirements of reagents and the item nouns; keepstead for
+# the labour names of custom buildings; audio for the custom sounds that sound
+# definitions name.
+dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen input keepstead
+        audio)
 # world: defs; keepstead for the report lists, history for the figures and
 # events, objects for the buildings the world object holds; persist for the
 # save the next load reads; worldgen for the world squares under the local map

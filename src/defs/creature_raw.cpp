@@ -3,6 +3,7 @@
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "defs/creature/tissue.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "history/histfig.h"
 #include "platform/tick.h"
@@ -148,17 +149,9 @@ void creature_handlerst::clear_creatures()
     clear_owned_pointer_list(creatures);
 }
 
-int32_t creature_handlerst::find_creature_index(const std::string &token) const
-{
-    for (size_t i = creatures.size(); i-- > 0;)
-        if (creatures[i] && creatures[i]->token == token)
-            return int32_t(i);
-    return -1;
-}
-
 creature_rawst *creature_handlerst::find_creature(const std::string &token, int16_t &index) const
 {
-    const int32_t at = find_creature_index(token);
+    const int32_t at = find_definition_index(creatures, token);
     index = int16_t(at);
     return at < 0 ? nullptr : creatures[size_t(at)];
 }

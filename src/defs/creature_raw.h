@@ -318,8 +318,6 @@ struct creature_handlerst {
     void clear_creatures();
     // The last creature with that token and its index, or null and -1.
     creature_rawst *find_creature(const std::string &token, int16_t &index) const;
-    // The index of the last creature with that token, or -1.
-    int32_t find_creature_index(const std::string &token) const;
 
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/converters/profession_converters.h"
 #include "defs/converters/skill_converters.h"
 #include "defs/converters/skill_level_site_bounds.h"

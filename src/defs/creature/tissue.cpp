@@ -5,6 +5,7 @@
 #include "core/errorlog.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material_vocab.h"

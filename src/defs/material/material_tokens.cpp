@@ -387,13 +387,13 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_MATERIAL_REACTION_PRODUCT: {
     std::string words[3];
-    if (tag.arg(a) && read_material_words(tag, words, false))
+    if (tag.arg(a) && read_material_words(tag, words))
       for_each_target(targets, [&](T &m) { add_reaction_product(m, a, "NONE", "NONE", words); });
     break;
   }
   case MT_ITEM_REACTION_PRODUCT: {
     std::string words[3];
-    if (tag.arg(a) && tag.arg(b) && tag.arg(c) && read_material_words(tag, words, false))
+    if (tag.arg(a) && tag.arg(b) && tag.arg(c) && read_material_words(tag, words))
       for_each_target(targets, [&](T &m) { add_reaction_product(m, a, b, c, words); });
     break;
   }
@@ -402,7 +402,7 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_HARDENS_WITH_WATER: {
     std::string words[3];
-    if (read_material_words(tag, words, true))
+    if (read_material_words(tag, words, MATERIAL_WORDS_ALWAYS_SECOND))
       for_each_target(targets, [&](T &m) {
         m.hardens_with_water_mat1 = words[0];
         m.hardens_with_water_mat2 = words[1];

@@ -15,6 +15,7 @@
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/tissue_material_vocab.h"
@@ -185,7 +186,7 @@ TEST_F(CreatureSecondPass, MaterialsOfACreature)
   int32_t index;
   parse_material_reference(type, index, -1, "CREATURE_MAT", "DOG", "INDEX003", "", true);
   EXPECT_EQ(type, 22);
-  EXPECT_EQ(index, world.raws.creatures.find_creature_index("DOG"));
+  EXPECT_EQ(index, find_definition_index(world.raws.creatures.creatures, "DOG"));
 }
 
 TEST_F(CreatureSecondPass, TissuesOfACreature)
