@@ -12,6 +12,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
+#include "screens/grid_mouse.h"
 #include "ui/nineslice.h"
 #include "screens/list_scroll.h"
 #include "screens/settings_interface.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr const char *CATEGORY_NAMES[BINDING_CATEGORY_COUNT] = {"General", "Keepstead", "Building", "Text entry"};
 constexpr const char *DEFAULT_BINDINGS = "data/init/interface.txt";
 constexpr const char *PLAYER_BINDINGS = "prefs/interface.txt";
-
-bool left_click() { return enabler.mouse_in_grid && enabler.mouse_left_click; }
-void consume_click()
-{
-    enabler.mouse_left_click = false;
-    gps.request_redraw(2);
-}
-bool in_box(int32_t x, int32_t y, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
-{
-    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-}
 
 // Columns of a binding row; they move left together when the window is narrow.
 struct row_columnsst {
@@ -51,7 +41,6 @@ const char *repeat_mode_text(int32_t mode)
     default: return "Don't repeat";
     }
 }
-
 
 } // namespace
 
@@ -98,24 +87,24 @@ void settings_interfacest::feed_keybindings(ui_key_set &keys, int32_t mx, int32_
     list_scrollst category_list{category_scroll, category_scroll_drag, categories, N, f.T + 7, f.T + 3 * N + 4};
     const int32_t category_right = category_list.scrolls() ? f.L + 19 : f.L + 21;
 
-    if (enabler.mouse_in_grid && category_list.scrolls() && in_box(mx, my, f.L, f.L + 22, f.T + 6, f.B - 4) &&
+    if (enabler.mouse_in_grid && category_list.scrolls() && cell_in_box(mx, my, f.L, f.L + 22, f.T + 6, f.B - 4) &&
         category_list.feed_keys(keys))
         return;
     if (category_scroll_drag) {
         category_list.continue_drag();
         return;
     }
-    if (left_click()) {
-        if (category_list.scrolls() && in_box(mx, my, f.L + 20, f.L + 21, f.T + 6, f.T + 3 * N + 5)) {
-            consume_click();
+    if (grid_left_click()) {
+        if (category_list.scrolls() && cell_in_box(mx, my, f.L + 20, f.L + 21, f.T + 6, f.T + 3 * N + 5)) {
+            consume_grid_click();
             category_list.click(my);
             return;
         }
         const int32_t first = category_list.clamped();
         for (int32_t k = 0; k < N && first + k < categories; ++k) {
-            if (!in_box(mx, my, f.L + 2, category_right, f.T + 6 + 3 * k, f.T + 8 + 3 * k))
+            if (!cell_in_box(mx, my, f.L + 2, category_right, f.T + 6 + 3 * k, f.T + 8 + 3 * k))
                 continue;
-            consume_click();
+            consume_grid_click();
             const int32_t chosen = binding_categories[size_t(first + k)];
             if (chosen != binding_category) {
                 binding_category = chosen;
@@ -132,8 +121,8 @@ void settings_interfacest::feed_keybindings(ui_key_set &keys, int32_t mx, int32_
             }
             return;
         }
-        if (in_box(mx, my, f.L + 2, f.L + 20, f.B - 3, f.B - 1)) {
-            consume_click();
+        if (cell_in_box(mx, my, f.L + 2, f.L + 20, f.B - 3, f.B - 1)) {
+            consume_grid_click();
             restore_default_bindings();
             return;
         }
@@ -171,25 +160,25 @@ bool settings_interfacest::feed_macros_page(ui_key_set &keys, int32_t mx, int32_
     const int32_t n = std::max(1, (f.B - f.T - 14) / 3);
     list_scrollst list{binding_scroll, binding_scroll_drag, int32_t(macro_names.size()), n, f.T + 12, f.T + 3 * n + 9};
     const int32_t bar_column = (list.scrolls() ? f.R - 6 : f.R - 4) + 1;
-    if (enabler.mouse_in_grid && list.scrolls() && in_box(mx, my, f.L + 24, f.R, f.T + 11, f.B - 4) &&
+    if (enabler.mouse_in_grid && list.scrolls() && cell_in_box(mx, my, f.L + 24, f.R, f.T + 11, f.B - 4) &&
         list.feed_keys(keys))
         return true;
     if (binding_scroll_drag) {
         list.continue_drag();
         return true;
     }
-    if (!left_click())
+    if (!grid_left_click())
         return false;
-    if (list.scrolls() && in_box(mx, my, bar_column, bar_column + 1, f.T + 11, f.T + 3 * n + 10)) {
-        consume_click();
+    if (list.scrolls() && cell_in_box(mx, my, bar_column, bar_column + 1, f.T + 11, f.T + 3 * n + 10)) {
+        consume_grid_click();
         list.click(my);
         return true;
     }
     const int32_t first = list.clamped();
     for (int32_t k = 0; k < n && first + k < int32_t(macro_names.size()); ++k) {
-        if (!in_box(mx, my, f.L + 75, f.L + 77, f.T + 11 + 3 * k, f.T + 13 + 3 * k))
+        if (!cell_in_box(mx, my, f.L + 75, f.L + 77, f.T + 11 + 3 * k, f.T + 13 + 3 * k))
             continue;
-        consume_click();
+        consume_grid_click();
         const std::string name = macro_names[size_t(first + k)];
         enabler.input->delete_macro(name);
         macro_names.erase(macro_names.begin() + (first + k));
@@ -228,17 +217,17 @@ bool settings_interfacest::feed_binding_rows(ui_key_set &keys, int32_t mx, int32
     const int32_t N = binding_rows_shown();
     const row_columnsst col = row_columns(f, rows, N);
     list_scrollst list{binding_scroll, binding_scroll_drag, rows, N, f.T + 7, f.T + 3 * N + 4};
-    if (enabler.mouse_in_grid && list.scrolls() && in_box(mx, my, f.L + 24, f.R, f.T + 6, f.B - 4) &&
+    if (enabler.mouse_in_grid && list.scrolls() && cell_in_box(mx, my, f.L + 24, f.R, f.T + 6, f.B - 4) &&
         list.feed_keys(keys))
         return true;
     if (binding_scroll_drag) {
         list.continue_drag();
         return true;
     }
-    if (!left_click())
+    if (!grid_left_click())
         return false;
-    if (list.scrolls() && in_box(mx, my, col.E + 1, col.E + 2, f.T + 6, f.T + 3 * N + 5)) {
-        consume_click();
+    if (list.scrolls() && cell_in_box(mx, my, col.E + 1, col.E + 2, f.T + 6, f.T + 3 * N + 5)) {
+        consume_grid_click();
         list.click(my);
         return true;
     }
@@ -250,8 +239,8 @@ bool settings_interfacest::feed_binding_rows(ui_key_set &keys, int32_t mx, int32
             continue;
         const int32_t flags = row_flags[c][size_t(i)];
         const int32_t key = row_keys[c][size_t(i)];
-        if (in_box(mx, my, col.binding_first, col.binding_last, y, y + 2)) {
-            consume_click();
+        if (cell_in_box(mx, my, col.binding_first, col.binding_last, y, y + 2)) {
+            consume_grid_click();
             if (input.key_capture_active && capture_row == i) {
                 end_capture();
             } else {
@@ -261,14 +250,14 @@ bool settings_interfacest::feed_binding_rows(ui_key_set &keys, int32_t mx, int32
             }
             return true;
         }
-        if ((flags & BINDING_ROW_SEVERAL) && in_box(mx, my, col.remove_first, col.remove_first + 2, y, y + 2)) {
-            consume_click();
+        if ((flags & BINDING_ROW_SEVERAL) && cell_in_box(mx, my, col.remove_first, col.remove_first + 2, y, y + 2)) {
+            consume_grid_click();
             input.unbind_input(key, row_bindings[c][size_t(i)]);
             build_binding_rows();
             return true;
         }
-        if ((flags & BINDING_ROW_FIRST) && in_box(mx, my, col.add_first, col.add_click_last, y, y + 2)) {
-            consume_click();
+        if ((flags & BINDING_ROW_FIRST) && cell_in_box(mx, my, col.add_first, col.add_click_last, y, y + 2)) {
+            consume_grid_click();
             if (input.key_capture_active)
                 end_capture();
             // The new binding is captured into a blank row after the key's last one.
@@ -292,8 +281,8 @@ bool settings_interfacest::feed_binding_rows(ui_key_set &keys, int32_t mx, int32
             capture_adds = true;
             return true;
         }
-        if ((flags & BINDING_ROW_FIRST) && in_box(mx, my, col.repeat_first, col.repeat_last, y, y + 2)) {
-            consume_click();
+        if ((flags & BINDING_ROW_FIRST) && cell_in_box(mx, my, col.repeat_first, col.repeat_last, y, y + 2)) {
+            consume_grid_click();
             int32_t &mode = input.repeat_mode_entry(key);
             mode = mode == REPEAT_NOT ? REPEAT_SLOW : (mode == REPEAT_SLOW ? REPEAT_FAST : REPEAT_NOT);
             return true;

@@ -13,6 +13,7 @@
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
+#include "screens/grid_mouse.h"
 #include "screens/list_scroll.h"
 #include "screens/settings_interface.h"
 #include "screens/world_gen_param.h"
@@ -34,19 +35,6 @@ std::vector<std::pair<int32_t, int32_t>> sdl_display_modes()
             modes.emplace_back(mode.w, mode.h);
     }
     return modes;
-}
-
-bool mouse_over() { return enabler.mouse_in_grid; }
-bool left_click() { return enabler.mouse_in_grid && enabler.mouse_left_click; }
-void consume_click()
-{
-    enabler.mouse_left_click = false;
-    gps.request_redraw(2);
-}
-
-bool in_box(int32_t x, int32_t y, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
-{
-    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
 }
 
 void back_sound()
@@ -196,7 +184,7 @@ void settings_interfacest::open_window(int32_t opened_in)
 
 bool settings_interfacest::feed(ui_key_set &keys)
 {
-    const bool right_click = mouse_over() && enabler.mouse_right_click;
+    const bool right_click = mouse_on_grid() && enabler.mouse_right_click;
     if (editing) {
         edit_text_field_typed(edit_text, 20, TEXT_ENTRY_DIGITS | TEXT_ENTRY_ANY, keys);
         if (keys.count(interface_key::SELECT)) {
@@ -219,8 +207,8 @@ bool settings_interfacest::feed(ui_key_set &keys)
         }
     }
 
-    const int32_t mx = mouse_over() ? gps.mouse_column : -1;
-    const int32_t my = mouse_over() ? gps.mouse_row : -1;
+    const int32_t mx = mouse_on_grid() ? gps.mouse_column : -1;
+    const int32_t my = mouse_on_grid() ? gps.mouse_row : -1;
 
     if (right_click || keys.count(interface_key::LEAVESCREEN)) {
         back_sound();
@@ -235,8 +223,8 @@ bool settings_interfacest::feed(ui_key_set &keys)
     }
 
     const framest f = frame();
-    if (left_click() && in_box(mx, my, f.R - 11, f.R - 4, f.T + 2, f.T + 4)) {
-        consume_click();
+    if (grid_left_click() && cell_in_box(mx, my, f.R - 11, f.R - 4, f.T + 2, f.T + 4)) {
+        consume_grid_click();
         if (tab == SETTINGS_TAB_VIDEO && resolution_list_open) {
             resolution_list_open = false;
             return false;
@@ -315,16 +303,16 @@ void settings_interfacest::feed_entry_list(ui_key_set &keys, int32_t mx, int32_t
     const framest f = frame();
     const entry_layoutst e = entry_layout();
     list_scrollst list{entry_scroll, entry_scroll_drag, int32_t(entries.size()), e.N, e.U + 1, e.U + 3 * e.N - 2};
-    if (mouse_over() && list.scrolls() && in_box(mx, my, f.L, f.R, e.U, f.B - 4) && list.feed_keys(keys))
+    if (mouse_on_grid() && list.scrolls() && cell_in_box(mx, my, f.L, f.R, e.U, f.B - 4) && list.feed_keys(keys))
         return;
     if (entry_scroll_drag) {
         list.continue_drag();
         return;
     }
-    if (!left_click())
+    if (!grid_left_click())
         return;
-    if (list.scrolls() && in_box(mx, my, e.E + 1, e.E + 2, e.U, e.U + 3 * e.N - 1)) {
-        consume_click();
+    if (list.scrolls() && cell_in_box(mx, my, e.E + 1, e.E + 2, e.U, e.U + 3 * e.N - 1)) {
+        consume_grid_click();
         entry_scroll_drag = false;
         list.click(my);
         return;
@@ -335,17 +323,17 @@ void settings_interfacest::feed_entry_list(ui_key_set &keys, int32_t mx, int32_t
         if (my < y || my > y + 2)
             continue;
         int32_t zone = ZONE_NONE;
-        if (in_box(mx, my, e.left_arrow, e.left_arrow + 2, y, y + 2))
+        if (cell_in_box(mx, my, e.left_arrow, e.left_arrow + 2, y, y + 2))
             zone = ZONE_LEFT_ARROW;
-        else if (in_box(mx, my, e.value_first, e.value_last, y, y + 2))
+        else if (cell_in_box(mx, my, e.value_first, e.value_last, y, y + 2))
             zone = ZONE_VALUE;
-        else if (in_box(mx, my, e.right_arrow, e.right_arrow + 2, y, y + 2))
+        else if (cell_in_box(mx, my, e.right_arrow, e.right_arrow + 2, y, y + 2))
             zone = ZONE_RIGHT_ARROW;
-        else if (in_box(mx, my, e.reset, e.reset + 2, y, y + 2))
+        else if (cell_in_box(mx, my, e.reset, e.reset + 2, y, y + 2))
             zone = ZONE_RESET;
         if (zone == ZONE_NONE)
             continue;
-        consume_click();
+        consume_grid_click();
         run_entry_action(*entries[size_t(first + k)], first + k, zone);
         return;
     }
@@ -432,25 +420,25 @@ void settings_interfacest::feed_video(ui_key_set &keys, int32_t mx, int32_t my)
         list_scrollst list{resolution_scroll, resolution_scroll_drag, int32_t(fullscreen_widths.size()), n,
                            f.T + 12, f.T + 3 * n + 9};
         const int32_t right = list.scrolls() ? f.L + 33 : f.L + 35;
-        if (mouse_over() && list.scrolls() && in_box(mx, my, f.L + 22, f.L + 35, f.T + 11, f.B - 2) &&
+        if (mouse_on_grid() && list.scrolls() && cell_in_box(mx, my, f.L + 22, f.L + 35, f.T + 11, f.B - 2) &&
             list.feed_keys(keys))
             return;
         if (resolution_scroll_drag) {
             list.continue_drag();
             return;
         }
-        if (!left_click())
+        if (!grid_left_click())
             return;
-        if (list.scrolls() && in_box(mx, my, f.L + 34, f.L + 35, f.T + 11, f.T + 10 + 3 * n)) {
-            consume_click();
+        if (list.scrolls() && cell_in_box(mx, my, f.L + 34, f.L + 35, f.T + 11, f.T + 10 + 3 * n)) {
+            consume_grid_click();
             resolution_scroll_drag = false;
             list.click(my);
             return;
         }
         const int32_t first = list.clamped();
         for (int32_t k = 0; k < n && first + k < int32_t(fullscreen_widths.size()); ++k) {
-            if (in_box(mx, my, f.L + 22, right, f.T + 11 + 3 * k, f.T + 13 + 3 * k)) {
-                consume_click();
+            if (cell_in_box(mx, my, f.L + 22, right, f.T + 11 + 3 * k, f.T + 13 + 3 * k)) {
+                consume_grid_click();
                 init.fullscreen_x = fullscreen_widths[size_t(first + k)];
                 init.fullscreen_y = fullscreen_heights[size_t(first + k)];
                 resolution_list_open = false;
@@ -459,24 +447,24 @@ void settings_interfacest::feed_video(ui_key_set &keys, int32_t mx, int32_t my)
         }
         return;
     }
-    if (!left_click() || mx < f.L + 2 || mx > f.L + 35)
+    if (!grid_left_click() || mx < f.L + 2 || mx > f.L + 35)
         return;
     if (my >= f.T + 5 && my <= f.T + 7) {
-        consume_click();
+        consume_grid_click();
         init.windowed_mode = INIT_WINDOWED_YES;
         if (enabler.fullscreen) {
             enabler.fullscreen = false;
             enabler.post_zoom_command(ZOOM_COMMAND_DISPLAY_MODE);
         }
     } else if (my >= f.T + 8 && my <= f.T + 10) {
-        consume_click();
+        consume_grid_click();
         init.windowed_mode = INIT_WINDOWED_NO;
         if (!enabler.fullscreen) {
             enabler.fullscreen = true;
             enabler.post_zoom_command(ZOOM_COMMAND_DISPLAY_MODE);
         }
     } else if (mx >= f.L + 33 && my >= f.T + 11 && my <= f.T + 13) {
-        consume_click();
+        consume_grid_click();
         resolution_list_open = true;
     }
 }
@@ -485,8 +473,8 @@ void settings_interfacest::feed_difficulty(ui_key_set &keys, int32_t mx, int32_t
 {
     const framest f = frame();
     if (custom_difficulty_open) {
-        if (left_click() && in_box(mx, my, f.L + 40, f.L + 47, f.T + 5, f.T + 7)) {
-            consume_click();
+        if (grid_left_click() && cell_in_box(mx, my, f.L + 40, f.L + 47, f.T + 5, f.T + 7)) {
+            consume_grid_click();
             custom_difficulty_open = false;
             match_difficulty_presets();
             return;
@@ -494,7 +482,7 @@ void settings_interfacest::feed_difficulty(ui_key_set &keys, int32_t mx, int32_t
         feed_entry_list(keys, mx, my);
         return;
     }
-    if (!left_click())
+    if (!grid_left_click())
         return;
     struct buttonst {
         int32_t x1, x2, y1;
@@ -509,9 +497,9 @@ void settings_interfacest::feed_difficulty(ui_key_set &keys, int32_t mx, int32_t
         {f.L + 21, f.L + 26, f.T + 9, false, DIFFICULTY_ECONOMY_HARD},
     };
     for (const buttonst &b : buttons) {
-        if (!in_box(mx, my, b.x1, b.x2, b.y1, b.y1 + 2))
+        if (!cell_in_box(mx, my, b.x1, b.x2, b.y1, b.y1 + 2))
             continue;
-        consume_click();
+        consume_grid_click();
         if (b.enemy) {
             difficulty.enemy_preset = b.preset;
             apply_enemy_preset(difficulty);
@@ -521,8 +509,8 @@ void settings_interfacest::feed_difficulty(ui_key_set &keys, int32_t mx, int32_t
         }
         return;
     }
-    if (in_box(mx, my, f.L + 2, f.L + 18, f.T + 13, f.T + 15)) {
-        consume_click();
+    if (cell_in_box(mx, my, f.L + 2, f.L + 18, f.T + 13, f.T + 15)) {
+        consume_grid_click();
         custom_difficulty_open = true;
         entry_scroll = 0;
         entry_scroll_drag = false;
@@ -580,7 +568,7 @@ void settings_interfacest::logic()
         drag_entry_list();
         break;
     case SETTINGS_TAB_AUDIO:
-        feed_audio(mouse_over() ? gps.mouse_column : -1, mouse_over() ? gps.mouse_row : -1);
+        feed_audio(mouse_on_grid() ? gps.mouse_column : -1, mouse_on_grid() ? gps.mouse_row : -1);
         break;
     case SETTINGS_TAB_GAME: drag_entry_list(); break;
     case SETTINGS_TAB_KEYBINDINGS: logic_keybindings(); break;

@@ -20,6 +20,7 @@
 #include "persist/save_headers.h"
 #include "persist/save_screens.h"
 #include "render/screen.h"
+#include "screens/grid_mouse.h"
 #include "screens/list_scroll.h"
 #include "screens/save_listing.h"
 #include "ui/interface.h"
@@ -38,21 +39,8 @@ const char *const SUBTITLE_SECOND[] = {"Industry",     "Enterprise", "Resourcefu
                                        "Mettle",       "Dynamism",   "Labor",           "Toil",
                                        "Diligence",    "Exertion",   "Tenacity",        "Perseverance"};
 
-bool mouse_over() { return enabler.mouse_in_grid; }
 int32_t mouse_x() { return gps.mouse_column; }
 int32_t mouse_y() { return gps.mouse_row; }
-
-bool left_click() { return enabler.mouse_in_grid && enabler.mouse_left_click; }
-void consume_click()
-{
-    enabler.mouse_left_click = false;
-    gps.request_redraw(2);
-}
-
-bool in_box(int32_t x, int32_t y, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
-{
-    return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-}
 
 // LEAVESCREEN, or a right click over the grid, which acts as LEAVESCREEN.
 bool leave_requested(const ui_key_set &keys)
@@ -332,25 +320,25 @@ bool viewscreen_titlest::feed_mods_page(ui_key_set &keys, const layoutst &g)
         mods_open = false;
         return true;
     }
-    if (!mouse_over())
+    if (!mouse_on_grid())
         return true;
     const int32_t mx = mouse_x(), my = mouse_y();
     list_scrollst list{mods_scroll, mods_scroll_drag, int32_t(mod_rows.size()), g.U, 7, 3 * g.U + 4};
-    if (left_click() && in_box(mx, my, g.S - 11, g.S - 4, 2, 4)) {
-        consume_click();
+    if (grid_left_click() && cell_in_box(mx, my, g.S - 11, g.S - 4, 2, 4)) {
+        consume_grid_click();
         mods_open = false;
         return true;
     }
-    if (list.scrolls() && in_box(mx, my, g.L + 2, g.S - 1, 6, g.H - 3) && list.feed_keys(keys))
+    if (list.scrolls() && cell_in_box(mx, my, g.L + 2, g.S - 1, 6, g.H - 3) && list.feed_keys(keys))
         return true;
     if (list.dragging) {
         list.continue_drag();
         return true;
     }
-    if (!left_click())
+    if (!grid_left_click())
         return true;
-    if (list.scrolls() && in_box(mx, my, g.S - 3, g.S - 2, 6, 3 * g.U + 5)) {
-        consume_click();
+    if (list.scrolls() && cell_in_box(mx, my, g.S - 3, g.S - 2, 6, 3 * g.U + 5)) {
+        consume_grid_click();
         list.click(my);
         return true;
     }
@@ -358,8 +346,8 @@ bool viewscreen_titlest::feed_mods_page(ui_key_set &keys, const layoutst &g)
         return true;
     const int32_t first = list.clamped();
     for (int32_t k = 0; k < g.U && first + k < int32_t(mod_rows.size()); ++k) {
-        if (in_box(mx, my, g.L + 2, g.S - 4, 6 + 3 * k, 8 + 3 * k)) {
-            consume_click();
+        if (cell_in_box(mx, my, g.L + 2, g.S - 4, 6 + 3 * k, 8 + 3 * k)) {
+            consume_grid_click();
             open_in_file_manager(mod_rows[size_t(first + k)]->path);
             return true;
         }
@@ -380,12 +368,12 @@ bool viewscreen_titlest::feed_dialog(ui_key_set &keys, const layoutst &g)
         close_dialogs();
         return true;
     }
-    if (!left_click())
+    if (!grid_left_click())
         return true;
     const int32_t mx = mouse_x(), my = mouse_y();
     const int32_t y1 = g.Y0 + 8, y2 = g.Y0 + 10;
-    if (in_box(mx, my, g.Xg - 28, g.Xg - 19, y1, y2)) {
-        consume_click();
+    if (cell_in_box(mx, my, g.Xg - 28, g.Xg - 19, y1, y2)) {
+        consume_grid_click();
         if (confirm_world_delete)
             delete_target_world();
         else if (confirm_save_delete)
@@ -398,8 +386,8 @@ bool viewscreen_titlest::feed_dialog(ui_key_set &keys, const layoutst &g)
         enabler.mouse_right_click = false;
         return true;
     }
-    if (!confirm_active_world_delete && in_box(mx, my, g.Xg - 4, g.Xg + 4, y1, y2)) {
-        consume_click();
+    if (!confirm_active_world_delete && cell_in_box(mx, my, g.Xg - 4, g.Xg + 4, y1, y2)) {
+        consume_grid_click();
         if (enabler.mouse_left_held) {
             if (confirm_world_delete && target_world)
                 open_in_file_manager(target_world->folder_path);
@@ -408,8 +396,8 @@ bool viewscreen_titlest::feed_dialog(ui_key_set &keys, const layoutst &g)
         }
         return true;
     }
-    if (in_box(mx, my, g.Xg + 21, g.Xg + 28, y1, y2)) {
-        consume_click();
+    if (cell_in_box(mx, my, g.Xg + 21, g.Xg + 28, y1, y2)) {
+        consume_grid_click();
         close_dialogs();
     }
     return true;
@@ -422,11 +410,11 @@ bool viewscreen_titlest::feed_about_page(ui_key_set &keys, const layoutst &g)
         leave_to(TITLE_PAGE_MENU);
         return true;
     }
-    if (!mouse_over())
+    if (!mouse_on_grid())
         return true;
     const int32_t mx = mouse_x(), my = mouse_y();
-    if (left_click() && in_box(mx, my, g.Xg + 23, g.Xg + 28, g.YA + 7, g.YA + 9)) {
-        consume_click();
+    if (grid_left_click() && cell_in_box(mx, my, g.Xg + 23, g.Xg + 28, g.YA + 7, g.YA + 9)) {
+        consume_grid_click();
         leave_to(TITLE_PAGE_MENU);
         return true;
     }
@@ -434,14 +422,14 @@ bool viewscreen_titlest::feed_about_page(ui_key_set &keys, const layoutst &g)
     list_scrollst list{credits_scroll, credits_scroll_drag, credit_row_count(), q, g.YA + 16, g.YA + q + 13};
     if (!list.scrolls())
         return true;
-    if (in_box(mx, my, g.Xg - 30, g.Xg + 30, g.YA + 15, g.H - 4) && list.feed_keys(keys))
+    if (cell_in_box(mx, my, g.Xg - 30, g.Xg + 30, g.YA + 15, g.H - 4) && list.feed_keys(keys))
         return true;
     if (list.dragging) {
         list.continue_drag();
         return true;
     }
-    if (left_click() && in_box(mx, my, g.Xg + 27, g.Xg + 28, g.YA + 15, g.YA + q + 14)) {
-        consume_click();
+    if (grid_left_click() && cell_in_box(mx, my, g.Xg + 27, g.Xg + 28, g.YA + 15, g.YA + q + 14)) {
+        consume_grid_click();
         list.click(my);
     }
     return true;
@@ -454,7 +442,7 @@ bool viewscreen_titlest::feed_list_page(ui_key_set &keys, const layoutst &g)
         leave_to(page == TITLE_PAGE_WORLD_SAVES ? TITLE_PAGE_ACTIVE_WORLDS : TITLE_PAGE_MENU);
         return true;
     }
-    if (!mouse_over())
+    if (!mouse_on_grid())
         return true;
     const int32_t mx = mouse_x(), my = mouse_y();
 
@@ -471,27 +459,27 @@ bool viewscreen_titlest::feed_list_page(ui_key_set &keys, const layoutst &g)
         count = int32_t(world_saves.size());
     }
     list_scrollst list{*scroll, *drag, count, g.V, g.Y0 + 1, g.Y0 + 3 * g.V - 2};
-    if (list.scrolls() && in_box(mx, my, g.Xc - 40, g.Xc + 39, g.Y0, g.H - 11) && list.feed_keys(keys))
+    if (list.scrolls() && cell_in_box(mx, my, g.Xc - 40, g.Xc + 39, g.Y0, g.H - 11) && list.feed_keys(keys))
         return true;
     if (list.dragging) {
         list.continue_drag();
         return true;
     }
-    if (!left_click())
+    if (!grid_left_click())
         return true;
-    if (list.scrolls() && in_box(mx, my, g.Xc + 40, g.Xc + 41, g.Y0, g.Y0 + 3 * g.V - 1)) {
-        consume_click();
+    if (list.scrolls() && cell_in_box(mx, my, g.Xc + 40, g.Xc + 41, g.Y0, g.Y0 + 3 * g.V - 1)) {
+        consume_grid_click();
         list.click(my);
         return true;
     }
     if (page != TITLE_PAGE_WORLD_SAVES && my == g.Y0 - 1) {
-        if (in_box(mx, my, g.Xc - 40, g.Xc - 26, my, my)) {
-            consume_click();
+        if (cell_in_box(mx, my, g.Xc - 40, g.Xc - 26, my, my)) {
+            consume_grid_click();
             sort_save_lists(TITLE_SORT_WORLD_NAME);
             return true;
         }
-        if (in_box(mx, my, g.Xc - 25, g.Xc - 15, my, my)) {
-            consume_click();
+        if (cell_in_box(mx, my, g.Xc - 25, g.Xc - 15, my, my)) {
+            consume_grid_click();
             sort_save_lists(TITLE_SORT_FOLDER);
             return true;
         }
@@ -502,8 +490,8 @@ bool viewscreen_titlest::feed_list_page(ui_key_set &keys, const layoutst &g)
         if (my < y1 || my > y2)
             continue;
         const size_t i = size_t(first + k);
-        if (in_box(mx, my, g.Xc - 40, g.Xc + 39, y1, y2)) {
-            consume_click();
+        if (cell_in_box(mx, my, g.Xc - 40, g.Xc + 39, y1, y2)) {
+            consume_grid_click();
             if (page == TITLE_PAGE_ACTIVE_WORLDS)
                 open_world_saves(active_worlds[i]);
             else if (page == TITLE_PAGE_WORLD_SAVES)
@@ -512,8 +500,8 @@ bool viewscreen_titlest::feed_list_page(ui_key_set &keys, const layoutst &g)
                 adopt_world(*worlds[i]);
             return true;
         }
-        if (in_box(mx, my, g.Xc - 52, g.Xc - 45, y1, y2)) {
-            consume_click();
+        if (cell_in_box(mx, my, g.Xc - 52, g.Xc - 45, y1, y2)) {
+            consume_grid_click();
             if (page == TITLE_PAGE_ACTIVE_WORLDS) {
                 target_save = active_worlds[i];
                 confirm_active_world_delete = true;
@@ -532,13 +520,13 @@ bool viewscreen_titlest::feed_list_page(ui_key_set &keys, const layoutst &g)
 
 void viewscreen_titlest::feed_menu(const layoutst &g)
 {
-    if (!left_click())
+    if (!grid_left_click())
         return;
     const int32_t mx = mouse_x(), my = mouse_y();
     for (size_t k = 0; k < menu_entries.size(); ++k) {
         const int32_t y1 = g.Y0 + 3 * int32_t(k);
-        if (in_box(mx, my, g.Xc - 20, g.Xc + 19, y1, y1 + 2)) {
-            consume_click();
+        if (cell_in_box(mx, my, g.Xc - 20, g.Xc + 19, y1, y1 + 2)) {
+            consume_grid_click();
             choose_menu_entry(menu_entries[k]);
             return;
         }
