@@ -12,7 +12,8 @@
 #include "defs/item/itemdef_toy_food.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/loading/definition_lookups.h"
+#include "defs/scripting/lua_tables.h"
 #include "world/world.h"
 
 const char *itemdef_kind_word(itemdef_type kind)
@@ -187,10 +188,7 @@ itemdefst *find_in_kind(itemdef_type kind, int16_t subtype)
 
 itemdefst *find_itemdef_by_token(const std::string &token)
 {
-  const std::vector<itemdefst *> &all = world.raws.itemdefs.all;
-  for (size_t i = all.size(); i-- > 0;)
-    if (all[i] && all[i]->token == token) return all[i];
-  return nullptr;
+  return find_last_definition_by_token(world.raws.itemdefs.all, token);
 }
 
 int16_t itemdef_subtype_from_token(const std::string &token)

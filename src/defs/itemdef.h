@@ -77,6 +77,9 @@ struct itemdefst {
   virtual bool parse_token(itemdef_parse_statest &, const std::string &, tag_cursorst &) { return false; }
   // Completes the definition once every definition is read.
   virtual void finalize() {}
+  // The SIZE of a weapon, trap component, ammunition or tool; 0 for the
+  // kinds without one.
+  virtual int32_t get_size() const { return 0; }
   // Pushes a new table of the definition's fields for the generator scripts.
   virtual void push_lua_fields(lua_State *state) const;
 

@@ -1,7 +1,8 @@
 #pragma once
 // itemst: the shared base of every item kind. Only the identity fields, the
-// general references, the place on the map, the naming entry and the text-mode
-// picture are declared so far; the kinds supply their type and display name.
+// general references, the place on the map, what the item is and is made of,
+// the naming entry and the text-mode picture are declared so far; the kinds
+// supply their type and display name.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,9 @@ struct itemst {
     virtual bool is_edible_by_vermin() const { return false; }
     // Whether the item stores food (a barrel, a storage tool).
     virtual bool is_food_storage() const { return false; }
+
+    // Stack size times the dimension of one unit (150 for one bar).
+    virtual int32_t get_total_amount() const { return 1; }
 
     // The kind's name for the item (mode 0 full with count, 1 plain singular, 2
     // plain plural), appended to out.

@@ -67,6 +67,7 @@ enum : uint32_t {
     UNIT_FLAGS3_GHOST = 1u << 12,
     UNIT_FLAGS3_GUEST = 1u << 31,
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
+    UNIT_FLAGS4_REBUILD_TEXTURE = 1u << 9,   // the composed creature texture; the builder clears it
     UNIT_FLAGS4_SPECIALIZED = 1u << 10,
     UNIT_FLAGS4_AGITATED = 1u << 12,
 };

@@ -5,7 +5,7 @@
 #include "core/text_helpers.h"
 #include "defs/item/itemdef_parse.h"
 #include "defs/itemdef_flags.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/scripting/lua_tables.h"
 
 namespace {
 

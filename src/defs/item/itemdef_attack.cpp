@@ -7,7 +7,8 @@
 #include "core/text_helpers.h"
 #include "defs/itemdef.h"
 #include "defs/loading/tag_text.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/scripting/definition_list_view.h"
+#include "defs/scripting/lua_tables.h"
 
 bool parse_itemdef_attack(itemdef_parse_statest &state, tag_cursorst &tag, itemdef_attack_listst &attacks)
 {
@@ -74,7 +75,7 @@ void push_attack(lua_State *state, const itemdef_attackst &a)
   lua_setfield(state, -2, "bad_multiattack");
 }
 
-const lua_proxy_kindst ATTACK_LIST_VIEW = {
+const record_list_kindst ATTACK_LIST_VIEW = {
     [](const void *list) { return static_cast<const itemdef_attack_listst *>(list)->size(); },
     [](lua_State *state, const void *list, size_t index) {
       push_attack(state, *(*static_cast<const itemdef_attack_listst *>(list))[index]);
@@ -86,5 +87,5 @@ const lua_proxy_kindst ATTACK_LIST_VIEW = {
 
 void push_itemdef_attack_list(lua_State *state, const itemdef_attack_listst &attacks)
 {
-  push_lua_proxy_table(state, &attacks, ATTACK_LIST_VIEW);
+  push_record_list_view(state, &attacks, ATTACK_LIST_VIEW);
 }

@@ -7,7 +7,8 @@
 #include "defs/converters/token_converter.h"
 #include "defs/item/itemdef_parse.h"
 #include "defs/itemdef_flags.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/scripting/definition_list_view.h"
+#include "defs/scripting/lua_tables.h"
 #include "defs/skills.h"
 #include "defs/tool_instrument_vocab.h"
 #include "world/world.h"
@@ -190,7 +191,7 @@ void push_piece(lua_State *state, const instrument_piece_defst &piece)
   set_lua_bool_field(state, "always_plural", (piece.number_flags & INSTRUMENT_PIECE_ALWAYS_PLURAL) != 0);
 }
 
-const lua_proxy_kindst PIECE_LIST_VIEW = {
+const record_list_kindst PIECE_LIST_VIEW = {
     [](const void *list) { return static_cast<const piece_listst *>(list)->size(); },
     [](lua_State *state, const void *list, size_t index) {
       push_piece(state, *(*static_cast<const piece_listst *>(list))[index]);
@@ -203,7 +204,7 @@ const lua_proxy_kindst PIECE_LIST_VIEW = {
     },
 };
 
-const lua_proxy_kindst REGISTER_LIST_VIEW = {
+const record_list_kindst REGISTER_LIST_VIEW = {
     [](const void *list) { return static_cast<const register_listst *>(list)->size(); },
     [](lua_State *state, const void *list, size_t index) {
       const instrument_registerst &r = *(*static_cast<const register_listst *>(list))[index];
@@ -335,7 +336,7 @@ void itemdef_instrumentst::push_lua_fields(lua_State *state) const
   set_lua_field(state, "size", size);
   set_lua_field(state, "value", value);
   set_lua_field(state, "material_size", material_size);
-  push_lua_proxy_table(state, &piece_def, PIECE_LIST_VIEW);
+  push_record_list_view(state, &piece_def, PIECE_LIST_VIEW);
   lua_setfield(state, -2, "piece_def");
   set_lua_field(state, "dominant_material_piece_token", dominant_material_piece_token);
   set_lua_field(state, "minimum_pitch", minimum_pitch);
@@ -365,7 +366,7 @@ void itemdef_instrumentst::push_lua_fields(lua_State *state) const
   });
   lua_setfield(state, -2, "tuning");
   lua_createtable(state, 0, 2);
-  push_lua_proxy_table(state, &timbre_info.instrument_register, REGISTER_LIST_VIEW);
+  push_record_list_view(state, &timbre_info.instrument_register, REGISTER_LIST_VIEW);
   lua_setfield(state, -2, "instrument_register");
   push_lua_token_set(state, timbre_table, timbre_info.global_timbre);
   lua_setfield(state, -2, "global_timbre");

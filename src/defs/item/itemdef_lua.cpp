@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "defs/item/itemdef_reader.h"
 #include "defs/itemdef.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/scripting/definition_list_view.h"
+#include "defs/scripting/lua_tables.h"
 #include "defs/tool_instrument_vocab.h"
 
 namespace {
 
 using definition_listst = std::vector<itemdefst *>;
 
-const lua_proxy_kindst DEFINITION_LIST_VIEW = {
+const record_list_kindst DEFINITION_LIST_VIEW = {
     [](const void *list) { return static_cast<const definition_listst *>(list)->size(); },
     [](lua_State *state, const void *list, size_t index) {
       (*static_cast<const definition_listst *>(list))[index]->push_lua_fields(state);
@@ -29,7 +29,7 @@ const lua_proxy_kindst DEFINITION_LIST_VIEW = {
 
 void set_proxy(lua_State *state, const char *key, const definition_listst &list)
 {
-  push_lua_proxy_table(state, &list, DEFINITION_LIST_VIEW);
+  push_record_list_view(state, &list, DEFINITION_LIST_VIEW);
   lua_setfield(state, -2, key);
 }
 
@@ -58,22 +58,4 @@ void push_lua_itemdef_tables(const itemdef_handlerst &handler, lua_State *state)
   set_proxy(state, "helm", handler.helms);
   set_proxy(state, "pants", handler.pants);
   set_proxy(state, "food", handler.food);
-}
-
-int lua_register_items(lua_State *state)
-{
-  if (lua_gettop(state) != 1 || lua_type(state, 1) != LUA_TTABLE || lua_rawlen(state, 1) == 0) return 0;
-  std::vector<std::string> lines;
-  lua_pushnil(state);
-  while (lua_next(state, 1) != 0) {
-    // Numbers are copied to text without touching the key lua_next walks.
-    if (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER) {
-      lua_pushvalue(state, -1);
-      lines.emplace_back(lua_tostring(state, -1));
-      lua_pop(state, 1);
-    }
-    lua_pop(state, 1);
-  }
-  register_items(lines);
-  return 0;
 }

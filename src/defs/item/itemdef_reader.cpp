@@ -7,6 +7,7 @@
 #include "defs/converters/token_converter.h"
 #include "defs/item/itemdef_attack.h"
 #include "defs/itemdef.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/loading/first_pass.h"
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
@@ -23,28 +24,6 @@ itemdef_type header_kind(const std::string &token)
   return ITEMDEF_TYPE_NONE;
 }
 
-// SELECT_ITEM and CUT_ITEM take the first definition of a token, of any kind.
-itemdefst *first_with_token(const std::vector<itemdefst *> &all, const std::string &token)
-{
-  for (itemdefst *def : all)
-    if (def && def->token == token) return def;
-  return nullptr;
-}
-
-bool parse_generated_tag(itemdefst &def, const std::string &token, tag_cursorst &tag)
-{
-  int32_t n;
-  if (token == "GENERATED") def.base_flags.set_flag(ITEMDEF_BASE_FLAG_GENERATED);
-  else if (token == "SOURCE_HFID") {
-    if (tag.int_arg(n)) def.source_hfid = n;
-  } else if (token == "SOURCE_ENID") {
-    if (tag.int_arg(n)) def.source_enid = n;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void itemdef_handlerst::read_definitions(const std::vector<std::string> &lines, bool)
@@ -58,14 +37,16 @@ void itemdef_handlerst::read_definitions(const std::vector<std::string> &lines, 
       if (token == "LOG_CURRENT_ENTRY") {
         if (current) log_current_entry("Item", current->token, current->current_definition);
       } else if (token == "CUT_ITEM") {
+        // SELECT_ITEM and CUT_ITEM take the first definition of a token, of
+        // any kind.
         if (!tag.arg(id)) continue;
-        itemdefst *found = first_with_token(all, id);
+        itemdefst *found = find_definition_by_token(all, id);
         if (!found) continue;
         remove_object_source(OBJECT_TYPE_ITEM, id, false);
         if (found == current) current = nullptr;
         destroy(found);
       } else if (token == "SELECT_ITEM") {
-        current = tag.arg(id) ? first_with_token(all, id) : nullptr;
+        current = tag.arg(id) ? find_definition_by_token(all, id) : nullptr;
       } else if (itemdef_type kind = header_kind(token); kind != ITEMDEF_TYPE_NONE) {
         if (!tag.arg(id)) continue;
         record_object_source(OBJECT_TYPE_ITEM, id);
@@ -88,7 +69,9 @@ void parse_itemdef_tags(itemdef_parse_statest &state, bool generated_allowed)
     const std::string &token = tag.token();
     if (state.current_attack && parse_itemdef_attack_modifier(*state.current_attack, token, tag)) continue;
     if (def.parse_token(state, token, tag)) continue;
-    if (generated_allowed && parse_generated_tag(def, token, tag)) continue;
+    if (generated_allowed && parse_generated_definition_token(token, tag, def.base_flags, ITEMDEF_BASE_FLAG_GENERATED,
+                                                            def.source_hfid, def.source_enid))
+      continue;
     report_unrecognized_token(def.token, "Item", token);
   }
 }

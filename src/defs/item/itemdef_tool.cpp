@@ -7,12 +7,13 @@
 #include "core/errorlog.h"
 #include "defs/converters/improvement_converters.h"
 #include "defs/converters/skill_converters.h"
-#include "defs/converters/token_converter.h"
+#include "defs/converters/tool_lair_converters.h"
 #include "defs/improvement_vocab.h"
 #include "defs/item/itemdef_parse.h"
 #include "defs/itemdef_flags.h"
 #include "defs/misc/descriptors.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/scripting/definition_list_view.h"
+#include "defs/scripting/lua_tables.h"
 #include "defs/skills.h"
 #include "defs/tool_instrument_vocab.h"
 #include "world/world.h"
@@ -125,7 +126,7 @@ void parse_default_improvement(itemdef_toolst &tool, tag_cursorst &tag)
 
 void parse_tool_use(itemdef_toolst &tool, const std::string &word)
 {
-  const int32_t use = convert_token(tool_use_table, word, "Tool Use");
+  const int16_t use = tool_use_from_token(word);
   if (use < 0 || use >= TOOL_USE_COUNT) return;
   auto at = std::lower_bound(tool.tool_use.begin(), tool.tool_use.end(), int16_t(use));
   if (at == tool.tool_use.end() || *at != use) tool.tool_use.insert(at, int16_t(use));
@@ -142,7 +143,7 @@ void push_improvement(lua_State *state, const tool_default_improvementst &improv
 
 using improvement_listst = std::vector<std::unique_ptr<tool_default_improvementst>>;
 
-const lua_proxy_kindst IMPROVEMENT_LIST_VIEW = {
+const record_list_kindst IMPROVEMENT_LIST_VIEW = {
     [](const void *list) { return static_cast<const improvement_listst *>(list)->size(); },
     [](lua_State *state, const void *list, size_t index) {
       push_improvement(state, *(*static_cast<const improvement_listst *>(list))[index]);
@@ -280,6 +281,6 @@ void itemdef_toolst::push_lua_fields(lua_State *state) const
   push_lua_integer_array(state, shape_index);
   lua_setfield(state, -2, "shape_index");
   set_lua_field(state, "description", description);
-  push_lua_proxy_table(state, &default_improvement, IMPROVEMENT_LIST_VIEW);
+  push_record_list_view(state, &default_improvement, IMPROVEMENT_LIST_VIEW);
   lua_setfield(state, -2, "default_improvement");
 }

@@ -48,6 +48,7 @@ struct itemdef_toolst final : itemdefst {
   itemdef_type get_type() const override { return ITEMDEF_TYPE_TOOL; }
   bool parse_token(itemdef_parse_statest &state, const std::string &token, tag_cursorst &tag) override;
   void finalize() override;
+  int32_t get_size() const override { return size; }
   void push_lua_fields(lua_State *state) const override;
 };
 

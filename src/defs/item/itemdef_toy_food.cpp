@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "defs/item/itemdef_parse.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/scripting/lua_tables.h"
 
 bool itemdef_toyst::parse_token(itemdef_parse_statest &, const std::string &token, tag_cursorst &tag)
 {

@@ -3,11 +3,11 @@
 #include <lua.hpp>
 
 #include "core/errorlog.h"
-#include "defs/attributes.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/converters/skill_converters.h"
 #include "defs/item/itemdef_parse.h"
 #include "defs/itemdef_flags.h"
-#include "defs/scripting/lua_proxy.h"
+#include "defs/scripting/lua_tables.h"
 #include "defs/skills.h"
 
 namespace {
@@ -82,14 +82,15 @@ void parse_shot_force_requirement(itemdef_weaponst &w, tag_cursorst &tag)
   std::string identifier, number;
   if (!tag.arg(identifier) || !tag.arg(number)) return;
   const int32_t n = string_to_int(number);
-  if (auto attribute = physical_attribute_tokens.get_value(identifier)) {
-    w.shot_force_physical_attributes.push_back(*attribute);
+  // The kinds of identifier are tried in turn, so none of them reports.
+  if (const int16_t physical = physical_attribute_from_token(identifier, false); physical >= 0) {
+    w.shot_force_physical_attributes.push_back(physical);
     w.shot_force_physical_values.push_back(n);
-  } else if (auto mental = mental_attribute_tokens.get_value(identifier)) {
-    w.shot_force_mental_attributes.push_back(*mental);
+  } else if (const int16_t mental = mental_attribute_from_token(identifier, false); mental >= 0) {
+    w.shot_force_mental_attributes.push_back(mental);
     w.shot_force_mental_values.push_back(n);
-  } else if (auto skill = skill_table.get_value(identifier)) {
-    w.shot_force_skills.push_back(*skill);
+  } else if (const int32_t skill = skill_from_token(identifier, false); skill >= 0) {
+    w.shot_force_skills.push_back(int16_t(skill));
     w.shot_force_skill_values.push_back(n);
   } else {
     errorlog_write_string(w.token + ": SHOT_FORCE_REQUIRES used unrecognized identifier " + identifier);

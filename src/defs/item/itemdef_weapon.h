@@ -35,6 +35,7 @@ struct itemdef_strikerst : itemdefst {
   itemdef_attack_listst attack;
 
   void finalize() override;
+  int32_t get_size() const override { return size; }
 
 protected:
   // NAME, ADJECTIVE, SIZE and WEIGHT, ATTACK; false for any other token.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "defs/item/itemdef_lua.h"
+#include "defs/scripting/definition_registration.h"
 #include "defs/support/itemdef_fixture.h"
 
 namespace {

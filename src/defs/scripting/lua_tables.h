@@ -1,35 +1,18 @@
 #pragma once
-// What the generator scripts see of the program's lists and records: read-only
-// proxy tables over a list (an empty table whose metatable answers `#` and
-// indexing by reading the list itself, building a fresh table for the element
-// read), and the small table builders the definition views share. Nothing here
-// raises a script error: every miss answers nil.
+// The small table builders that the script views of definitions share:
+// fields by key, flag booleans named by a flag table, arrays, and sets of
+// vocabulary names. The lists themselves are shown through
+// defs/scripting/definition_list_view.h.
 
-#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "defs/token_table.h"
 
 struct flagarrayst;
 struct lua_State;
-
-// How one kind of proxy reads its list. `find_token` is null for a list that
-// is indexed by number only; otherwise a string key that is not a number is
-// looked up as an element's token (the first match, -1 for none).
-struct lua_proxy_kindst {
-  size_t (*length)(const void *list);
-  void (*push_element)(lua_State *state, const void *list, size_t index);
-  int64_t (*find_token)(const void *list, std::string_view token);
-};
-
-// Pushes a proxy over `list`. A number key, or a string that reads entirely as
-// one, is truncated to n and gives element n (from 1); the list must outlive
-// every script call made while the proxy exists.
-void push_lua_proxy_table(lua_State *state, const void *list, const lua_proxy_kindst &kind);
 
 // table[key] = value for the table on the stack top.
 void set_lua_field(lua_State *state, const char *key, const std::string &value);
