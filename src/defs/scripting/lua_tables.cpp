@@ -20,7 +20,7 @@ void push_lua_string_array(lua_State *state, const std::vector<std::string> &str
 {
   lua_createtable(state, int(strings.size()), 0);
   for (size_t i = 0; i < strings.size(); ++i) {
-    lua_pushstring(state, strings[i].c_str());
+    lua_pushlstring(state, strings[i].data(), strings[i].size());
     lua_rawseti(state, -2, lua_Integer(i + 1));
   }
 }
@@ -45,7 +45,7 @@ void push_lua_token_set_impl(lua_State *state, const std::vector<const std::stri
 
 void set_lua_field(lua_State *state, const char *key, const std::string &value)
 {
-  lua_pushstring(state, value.c_str());
+  lua_pushlstring(state, value.data(), value.size());
   lua_setfield(state, -2, key);
 }
 
