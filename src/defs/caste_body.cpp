@@ -3,8 +3,22 @@
 #include <utility>
 
 #include "core/id_vector.h"
+#include "defs/creature/caste_attack.h"
+#include "defs/creature/caste_gait.h"
 
-caste_body_infost::~caste_body_infost() { clear_owned_pointer_list(body_parts); }
+namespace {
+
+template <class T>
+void copy_records(std::vector<T *> &to, const std::vector<T *> &from)
+{
+    to.reserve(from.size());
+    for (const T *record : from)
+        to.push_back(record ? new T(*record) : nullptr);
+}
+
+}  // namespace
+
+caste_body_infost::~caste_body_infost() { clear(); }
 
 caste_body_infost::caste_body_infost(const caste_body_infost &other) : caste_body_valuesst() { copy_from(other); }
 
@@ -22,6 +36,8 @@ caste_body_infost &caste_body_infost::operator=(caste_body_infost &&other) noexc
         return *this;
     clear();
     std::swap(body_parts, other.body_parts);
+    std::swap(attacks, other.attacks);
+    std::swap(gaits, other.gaits);
     std::swap(static_cast<caste_body_valuesst &>(*this), static_cast<caste_body_valuesst &>(other));
     return *this;
 }
@@ -29,6 +45,9 @@ caste_body_infost &caste_body_infost::operator=(caste_body_infost &&other) noexc
 void caste_body_infost::clear()
 {
     clear_owned_pointer_list(body_parts);
+    clear_owned_pointer_list(attacks);
+    for (std::vector<caste_gaitst *> &list : gaits)
+        clear_owned_pointer_list(list);
     static_cast<caste_body_valuesst &>(*this) = caste_body_valuesst();
 }
 
@@ -37,8 +56,9 @@ void caste_body_infost::copy_from(const caste_body_infost &source)
     if (this == &source)
         return;
     clear();
-    body_parts.reserve(source.body_parts.size());
-    for (const caste_body_partst *part : source.body_parts)
-        body_parts.push_back(part ? new caste_body_partst(*part) : nullptr);
+    copy_records(body_parts, source.body_parts);
+    copy_records(attacks, source.attacks);
+    for (size_t kind = 0; kind < std::size(gaits); ++kind)
+        copy_records(gaits[kind], source.gaits[kind]);
     static_cast<caste_body_valuesst &>(*this) = source;
 }

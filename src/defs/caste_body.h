@@ -11,6 +11,9 @@
 #include "core/flagarray.h"
 #include "defs/converters/body_part_converters.h"
 
+struct caste_attackst;
+struct caste_gaitst;
+
 struct caste_body_partst {
     std::string token;
     std::string category;
@@ -35,18 +38,22 @@ struct caste_body_valuesst {
 
 struct caste_body_infost : caste_body_valuesst {
     std::vector<caste_body_partst *> body_parts;  // owned, body order
+    std::vector<caste_attackst *> attacks;        // owned, the natural attacks
+    // Per gait type (caste_gait_type), owned; gait_default picks one of each
+    // list, and an index outside the list means none.
+    std::vector<caste_gaitst *> gaits[5];
 
     caste_body_infost() = default;
     ~caste_body_infost();
-    // A copy has parts of its own, copied from the source's.
+    // A copy has parts, attacks and gaits of its own, copied from the source's.
     caste_body_infost(const caste_body_infost &other);
     caste_body_infost &operator=(const caste_body_infost &other);
     // A move hands the parts over; the source is left empty.
     caste_body_infost(caste_body_infost &&other) noexcept;
     caste_body_infost &operator=(caste_body_infost &&other) noexcept;
 
-    // Frees the parts and empties every list and total.
+    // Frees the parts, attacks and gaits and empties every list and total.
     void clear();
-    // Replaces everything with a copy of the source's parts and values.
+    // Replaces everything with a copy of the source's records and values.
     void copy_from(const caste_body_infost &source);
 };

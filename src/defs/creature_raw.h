@@ -334,6 +334,13 @@ struct creature_handlerst {
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
 
+    // Random counts for spawning the creature (defs/creature/creature_counts.cpp):
+    // uniform between the minimum and maximum of POPULATION_NUMBER or
+    // CLUSTER_NUMBER (the minimum when the maximum is not above it); 0 for an
+    // index outside the definitions.
+    int16_t roll_population_number(int16_t race) const;
+    int16_t roll_group_size(int16_t race) const;
+
     // The caste, or null when the race or the caste index is out of range.
     const caste_rawst *get_caste(int32_t race, int32_t caste) const;
     // The character that stands for the creature in text display: the soldier
