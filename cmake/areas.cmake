@@ -55,13 +55,19 @@ dv_area(ui PRIVATE core render input world keepstead units objects history defs 
 # units for the syndromes materials carry; persist for the active content sets
 # the loader reads; world, history, objects and worldgen for the definition
 # lists they hold and the converters and creature lookups that read the loaded
-# world (its figures, sites, squares, tile types and definition indexes).
-dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen)
+# world (its figures, sites, squares, tile types and definition indexes);
+# input for the menu keys that reactions and custom buildings name; objects
+# also for the item requirements of reagents and the item nouns; keepstead for
+# the labour names of custom buildings; audio for the custom sounds that sound
+# definitions name.
+dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen input keepstead
+        audio)
 # world: defs; keepstead for the report lists, history for the figures and
-# events, objects for the buildings the world object holds; worldgen for the
-# world squares under the local map and the mid-map records; units for the
-# spoor a unit leaves, adventure for its clock.
-dv_area(world PUBLIC defs keepstead history objects PRIVATE core worldgen units adventure)
+# events, objects for the buildings the world object holds; persist for the
+# save the next load reads; worldgen for the world squares under the local map
+# and the mid-map records; units for the spoor a unit leaves, adventure for its
+# clock.
+dv_area(world PUBLIC defs keepstead history objects persist PRIVATE core worldgen units adventure)
 # units: history for names; defs and world; keepstead for the play state that
 # a unit's standing is judged by; keepstead, objects and ui for the status
 # icons (the player's civilisation, jobs, the game mode), what holds a unit and
@@ -75,20 +81,26 @@ dv_area(objects PRIVATE core defs world units render)
 dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
 # keepstead: ui for its screens; history, objects, defs and world for the play
 # state; units for the units its scripts, sheets and visit records name; render
-# for redraws.
-dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world units render)
-# persist: world for the active content sets it keeps there.
-dv_area(persist PRIVATE core world)
+# for redraws; screens for the settings window and persist for the mod list
+# that the interface object holds.
+dv_area(keepstead PUBLIC core history objects ui screens persist PRIVATE platform defs world units
+        render)
+# persist: history for the names in the save headers; ui for its screens;
+# world for the active content sets it keeps there.
+dv_area(persist PUBLIC core history ui PRIVATE world)
 # worldgen: ui for its screen; world; history for the sites the world data
 # owns.
 dv_area(worldgen PUBLIC ui PRIVATE core world history)
-# screens: ui and render.
-dv_area(screens PUBLIC ui PRIVATE core render)
+# screens: ui and input; keepstead for the play record and difficulty; the
+# save lists, mods, world creation and music they open or read; units for the
+# units whose pictures a display setting rebuilds.
+dv_area(screens PUBLIC ui input keepstead PRIVATE core platform render defs world units persist
+        worldgen audio)
 # adventure: ui; render for its icons; defs and units for the body parts of
 # the combat panels.
 dv_area(adventure PUBLIC ui render PRIVATE core defs units)
-# audio: core.
-dv_area(audio PRIVATE core)
+# audio: core; platform for the tick count.
+dv_area(audio PRIVATE core platform)
 
 # Top floor.
 # app: every area.

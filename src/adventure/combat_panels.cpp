@@ -21,7 +21,7 @@ bool hangs_from(const std::vector<caste_body_partst *> &parts, int32_t limb, int
             const int32_t parent = parts[size_t(at)]->parent;
             if (parent == limb)
                 return true;
-            if (parent < 0 || parent >= n || !parts[size_t(parent)]->flags.is_set(BODY_PART_LIMB))
+            if (parent < 0 || parent >= n || !parts[size_t(parent)]->flags.is_set(BODY_PART_FLAG_LIMB))
                 break;
             at = parent;
         }
@@ -41,32 +41,32 @@ interface_icon get_body_part_combat_icon(const unitst &unit, int16_t body_part)
         int32_t flag;
         icon picture;
     } by_flag[] = {
-        {BODY_PART_HEAD, icon::COMBAT_ICON_BP_HEAD},
-        {BODY_PART_UPPERBODY, icon::COMBAT_ICON_BP_UPPERBODY},
-        {BODY_PART_LOWERBODY, icon::COMBAT_ICON_BP_LOWERBODY},
-        {BODY_PART_GRASP, icon::COMBAT_ICON_BP_GRASP},
-        {BODY_PART_STANCE, icon::COMBAT_ICON_BP_STANCE},
-        {BODY_PART_THOUGHT, icon::COMBAT_ICON_BP_THOUGHT},
-        {BODY_PART_CIRCULATION, icon::COMBAT_ICON_BP_CIRCULATION},
-        {BODY_PART_BREATHE, icon::COMBAT_ICON_BP_BREATHE},
-        {BODY_PART_NERVOUS, icon::COMBAT_ICON_BP_NERVOUS},
-        {BODY_PART_GUTS, icon::COMBAT_ICON_BP_GUTS},
-        {BODY_PART_THROAT, icon::COMBAT_ICON_BP_THROAT},
-        {BODY_PART_SIGHT, icon::COMBAT_ICON_BP_SIGHT},
-        {BODY_PART_SMELL, icon::COMBAT_ICON_BP_SMELL},
-        {BODY_PART_HEAR, icon::COMBAT_ICON_BP_HEAR},
-        {BODY_PART_DIGIT, icon::COMBAT_ICON_BP_DIGIT},
-        {BODY_PART_JOINT, icon::COMBAT_ICON_BP_JOINT},
-        {BODY_PART_FLIER, icon::COMBAT_ICON_BP_FLIER},
+        {BODY_PART_FLAG_HEAD, icon::COMBAT_ICON_BP_HEAD},
+        {BODY_PART_FLAG_UPPERBODY, icon::COMBAT_ICON_BP_UPPERBODY},
+        {BODY_PART_FLAG_LOWERBODY, icon::COMBAT_ICON_BP_LOWERBODY},
+        {BODY_PART_FLAG_GRASP, icon::COMBAT_ICON_BP_GRASP},
+        {BODY_PART_FLAG_STANCE, icon::COMBAT_ICON_BP_STANCE},
+        {BODY_PART_FLAG_THOUGHT, icon::COMBAT_ICON_BP_THOUGHT},
+        {BODY_PART_FLAG_CIRCULATION, icon::COMBAT_ICON_BP_CIRCULATION},
+        {BODY_PART_FLAG_BREATHE, icon::COMBAT_ICON_BP_BREATHE},
+        {BODY_PART_FLAG_NERVOUS, icon::COMBAT_ICON_BP_NERVOUS},
+        {BODY_PART_FLAG_GUTS, icon::COMBAT_ICON_BP_GUTS},
+        {BODY_PART_FLAG_THROAT, icon::COMBAT_ICON_BP_THROAT},
+        {BODY_PART_FLAG_SIGHT, icon::COMBAT_ICON_BP_SIGHT},
+        {BODY_PART_FLAG_SMELL, icon::COMBAT_ICON_BP_SMELL},
+        {BODY_PART_FLAG_HEAR, icon::COMBAT_ICON_BP_HEAR},
+        {BODY_PART_FLAG_DIGIT, icon::COMBAT_ICON_BP_DIGIT},
+        {BODY_PART_FLAG_JOINT, icon::COMBAT_ICON_BP_JOINT},
+        {BODY_PART_FLAG_FLIER, icon::COMBAT_ICON_BP_FLIER},
     };
     for (const auto &f : by_flag)
         if (flags.is_set(f.flag))
             return f.picture;
-    if (!flags.is_set(BODY_PART_LIMB))
+    if (!flags.is_set(BODY_PART_FLAG_LIMB))
         return icon::COMBAT_ICON_BP_INTERNAL;
-    if (hangs_from(parts, body_part, BODY_PART_GRASP))
+    if (hangs_from(parts, body_part, BODY_PART_FLAG_GRASP))
         return icon::COMBAT_ICON_BP_LIMB_GRASP;
-    if (hangs_from(parts, body_part, BODY_PART_STANCE))
+    if (hangs_from(parts, body_part, BODY_PART_FLAG_STANCE))
         return icon::COMBAT_ICON_BP_LIMB_STANCE;
     return icon::COMBAT_ICON_BP_INTERNAL;
 }

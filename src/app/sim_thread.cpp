@@ -29,7 +29,7 @@ namespace {
 
 constexpr int32_t DIGIT_KEY_FIRST = interface_key::STRING_A048;
 constexpr int32_t DIGIT_KEY_LAST = interface_key::STRING_A048 + 9;
-constexpr size_t METER_MIN_SAMPLES = 50;
+constexpr size_t METER_MIN_SAMPLES = FRAME_METER_MIN_SAMPLES;
 constexpr int32_t METER_MAX_SPAN_MS = 10000;
 
 void post_acknowledge(enablerst &e)
@@ -358,7 +358,7 @@ void run_render_step()
             gps.print_string("#" + e.prefix_text);
         }
         if (gps.show_fps) {
-            const int32_t sim_rate = shown_rate(e.frame_durations, e.measured_fps, e.frame_cap);
+            const int32_t sim_rate = e.shown_fps();
             const int32_t draw_rate = shown_rate(e.draw_durations, e.measured_gfps, e.graphics_cap);
             gps.set_cursor(gps.rows - gps.fps_rows_from_bottom, gps.fps_column);
             gps.set_color(0, 3, false);

@@ -79,6 +79,9 @@ enum enabler_flag : uint32_t {
     ENABLER_FLAG_BASIC_FONT = 4,          // the renderer lays out with the basic font
 };
 
+// Frame times a rate meter needs before its measured rate is shown.
+inline constexpr size_t FRAME_METER_MIN_SAMPLES = 50;
+
 // A frame cap of 0 or less means "as fast as possible".
 inline constexpr int32_t UNLIMITED_FRAME_CAP = 1048576;
 inline constexpr int32_t DEFAULT_GRAPHICS_CAP = 50;
@@ -132,6 +135,10 @@ public:
     // Resizes the renderer's grid (registered by the render area); the grid
     // override does nothing more than remember the old size without it.
     void (*resize_renderer_grid)(int32_t columns, int32_t rows) = nullptr;
+
+    // The simulation rate as the player is shown it: the measured rate once
+    // enough frame times are known, the cap until then.
+    int32_t shown_fps() const;
 
     int32_t measured_fps = 0;
     int32_t measured_gfps = 0;

@@ -9,34 +9,10 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/converters/body_part_converters.h"
 
-// Bits of `caste_body_partst::flags`.
-enum body_part_flag : int32_t {
-    BODY_PART_HEAD = 0,
-    BODY_PART_UPPERBODY = 1,
-    BODY_PART_LOWERBODY = 2,
-    BODY_PART_SIGHT = 3,
-    BODY_PART_EMBEDDED = 4,
-    BODY_PART_INTERNAL = 5,
-    BODY_PART_CIRCULATION = 6,
-    BODY_PART_SKELETON = 7,
-    BODY_PART_LIMB = 8,
-    BODY_PART_GRASP = 9,
-    BODY_PART_STANCE = 10,
-    BODY_PART_GUTS = 11,
-    BODY_PART_BREATHE = 12,
-    BODY_PART_SMALL = 13,
-    BODY_PART_THROAT = 14,
-    BODY_PART_JOINT = 15,
-    BODY_PART_THOUGHT = 16,
-    BODY_PART_NERVOUS = 17,
-    BODY_PART_RIGHT = 18,
-    BODY_PART_LEFT = 19,
-    BODY_PART_HEAR = 20,
-    BODY_PART_SMELL = 21,
-    BODY_PART_FLIER = 22,
-    BODY_PART_DIGIT = 23,
-};
+struct caste_attackst;
+struct caste_gaitst;
 
 struct caste_body_partst {
     std::string token;
@@ -47,8 +23,9 @@ struct caste_body_partst {
     caste_body_partst() { flags.resize(48); }
 };
 
-struct caste_body_infost {
-    std::vector<caste_body_partst *> body_parts;  // owned, body order
+// The plain totals and lists of a caste's body that its finaliser derives from
+// the parts and layers.
+struct caste_body_valuesst {
     int32_t total_relsize = 0;
     std::vector<int16_t> layer_part, layer_in_part;
     std::vector<int32_t> numbered_group_masks, layer_nonsolid_slot, nonsolid_layers;
@@ -57,15 +34,26 @@ struct caste_body_infost {
     std::vector<int32_t> tissue_mat_index;
     int32_t thickness_totals[4] = {};
     int32_t gait_min_speed[5] = {}, gait_max_speed[5] = {}, gait_default[5] = {};
+};
+
+struct caste_body_infost : caste_body_valuesst {
+    std::vector<caste_body_partst *> body_parts;  // owned, body order
+    std::vector<caste_attackst *> attacks;        // owned, the natural attacks
+    // Per gait type (caste_gait_type), owned; gait_default picks one of each
+    // list, and an index outside the list means none.
+    std::vector<caste_gaitst *> gaits[5];
 
     caste_body_infost() = default;
     ~caste_body_infost();
-    caste_body_infost(const caste_body_infost &) = delete;
-    caste_body_infost &operator=(const caste_body_infost &) = delete;
+    // A copy has parts, attacks and gaits of its own, copied from the source's.
+    caste_body_infost(const caste_body_infost &other);
+    caste_body_infost &operator=(const caste_body_infost &other);
     // A move hands the parts over; the source is left empty.
     caste_body_infost(caste_body_infost &&other) noexcept;
     caste_body_infost &operator=(caste_body_infost &&other) noexcept;
 
-    // Frees the parts and empties every list and total.
+    // Frees the parts, attacks and gaits and empties every list and total.
     void clear();
+    // Replaces everything with a copy of the source's records and values.
+    void copy_from(const caste_body_infost &source);
 };

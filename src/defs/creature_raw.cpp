@@ -2,6 +2,8 @@
 
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
+#include "defs/creature/tissue.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "history/histfig.h"
 #include "platform/tick.h"
@@ -11,6 +13,8 @@
 caste_rawst::caste_rawst()
 {
     caste_flags.resize(CASTE_FLAG_BYTES * 8);
+    mannerism_flags.resize(CASTE_MANNERISM_FLAG_BYTES * 8);
+    speech_flags.resize(CASTE_SPEECH_FLAG_BYTES * 8);
     reset();
 }
 
@@ -19,22 +23,69 @@ caste_rawst::~caste_rawst()
     clear();
 }
 
+namespace {
+
+void clear_bytes(flagarrayst &flags)
+{
+    for (int32_t i = 0; i < flags.byte_count; ++i)
+        flags.bytes[i] = 0;
+}
+
+} // namespace
+
 void caste_rawst::clear()
 {
     delete graphics;
     graphics = nullptr;
     body_info.clear();
+    creature_class.clear();
+    syndrome_dilution_identifier.clear();
+    syndrome_dilution_factor.clear();
+    gobble_vermin_class.clear();
+    gobble_vermin_creature.clear();
+    gobble_vermin_caste.clear();
+    specific_food_creature.clear();
+    specific_food_plant.clear();
+    specific_food_creature_ids.clear();
+    specific_food_plant_ids.clear();
+    for (std::vector<int32_t> &list : sound_index_by_type)
+        list.clear();
 }
 
 void caste_rawst::reset()
 {
     clear();
-    // A fresh caste carries every start value; the flag array keeps its bytes.
+    // A fresh caste carries every start value; the flag arrays keep their
+    // lengths, so the parse state's default caste is reused without being
+    // rebuilt.
     flagarrayst flags = std::move(caste_flags);
+    flagarrayst mannerisms = std::move(mannerism_flags);
+    flagarrayst speech = std::move(speech_flags);
     *this = caste_rawst(0);
-    for (int32_t i = 0; i < flags.byte_count; ++i)
-        flags.bytes[i] = 0;
+    clear_bytes(flags);
+    clear_bytes(mannerisms);
+    clear_bytes(speech);
     caste_flags = std::move(flags);
+    mannerism_flags = std::move(mannerisms);
+    speech_flags = std::move(speech);
+}
+
+void caste_rawst::copy_from(const caste_rawst &source)
+{
+    if (&source == this)
+        return;
+    // Finalisation numbers these for each caste on its own.
+    const int32_t own_combined_id = combined_id;
+    const int32_t own_appearance_slots = appearance_slot_count, own_color_slots = color_slot_count;
+    const uint64_t own_unused = unused_value;
+    clear();
+    *this = source;
+    // The graphics record stays the source's alone: the copy has none.
+    graphics = nullptr;
+    combined_id = own_combined_id;
+    appearance_slot_count = own_appearance_slots;
+    color_slot_count = own_color_slots;
+    unused_value = own_unused;
 }
 
 caste_rawst::caste_rawst(int)
@@ -85,6 +136,7 @@ creature_rawst::~creature_rawst()
     for (caste_rawst *c : caste)
         delete c;
     clear_owned_pointer_list(material);
+    clear_owned_pointer_list(tissue);
 }
 
 creature_handlerst::~creature_handlerst()
@@ -106,6 +158,13 @@ void creature_handlerst::remove_generated_creatures()
         delete c;
     }
     figure_race_cache.clear();
+}
+
+creature_rawst *creature_handlerst::find_creature(const std::string &token, int16_t &index) const
+{
+    const int32_t at = find_definition_index(creatures, token);
+    index = int16_t(at);
+    return at < 0 ? nullptr : creatures[size_t(at)];
 }
 
 namespace {

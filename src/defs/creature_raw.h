@@ -16,12 +16,18 @@
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 
+struct tissuest;
+
 inline constexpr int32_t CASTE_FLAG_BYTES = 23;
+inline constexpr int32_t CASTE_MANNERISM_FLAG_BYTES = 9;
+inline constexpr int32_t CASTE_SPEECH_FLAG_BYTES = 2;
 inline constexpr int32_t CREATURE_FLAG_BYTES = 17;
 inline constexpr int32_t CASTE_SKILL_RATES = 149;
 
 // One caste of a creature (a sex, life form or role) with everything that can
 // differ between castes. A new caste and a reset caste hold the values below.
+// A caste is copied only through copy_from, which gives the copy its own
+// body and lists and no graphics record.
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
     std::string caste_name = "nothing", caste_name_plural = "nothing", caste_name_adj = "nothing";
@@ -70,6 +76,8 @@ struct caste_rawst {
     int32_t graze_amount = 0;
     int32_t petvalue_divisor = 1, prone_to_rage = 0;
     int32_t general_material_force_multiplier = 1, general_material_force_divisor = 1;
+    // Numbers no definition sets, kept with the caste and copied with it.
+    int32_t misc_reserved[29] = {};
 
     int16_t personality_min[FACET_COUNT];
     int16_t personality_med[FACET_COUNT];
@@ -81,6 +89,9 @@ struct caste_rawst {
     caste_body_infost body_info;
     // How clearly the caste's plain tracks show, 0 to 100 and more.
     int16_t print_value = 0;
+
+    std::vector<int32_t> slain_speech_index; // text sets of slain_speech, when finished
+    std::vector<std::string> slain_speech;   // SLAIN_CASTE_SPEECH
 
     int32_t skill_rate_improve[CASTE_SKILL_RATES];
     int32_t skill_rate_last_used[CASTE_SKILL_RATES];
@@ -97,17 +108,82 @@ struct caste_rawst {
     int32_t orientation_male[3] = {-1, -1, -1};
     int32_t orientation_female[3] = {-1, -1, -1};
     std::vector<int32_t> body_size, body_size_day;
+    // One entry per (part, layer) pair of every part appearance modifier, and
+    // per styleable layer, when finished.
+    std::vector<int32_t> bp_mod_slot_modifier;
+    std::vector<int16_t> bp_mod_slot_part, bp_mod_slot_layer;
+    std::vector<int16_t> styleable_parts, styleable_layers;
+    std::vector<int32_t> styleable_length_slots;
+    // By rate scale (DAILY, WEEKLY, MONTHLY, YEARLY), what changes over time.
+    std::vector<int32_t> body_mods_by_rate_scale[4];
+    std::vector<int32_t> bp_slots_by_rate_scale[4];
     int32_t appearance_slot_count = 0, color_slot_count = 0;
+
+    // NATURAL_SKILL, parallel.
+    std::vector<int16_t> natural_skill_id;
+    std::vector<int32_t> natural_skill_exp;
+    std::vector<int32_t> natural_skill_lvl;
 
     std::string caste_profession_name_singular[PROFESSION_COUNT];
     std::string caste_profession_name_plural[PROFESSION_COUNT];
 
+    // EXTRACT: the words, and the materials when finished.
+    std::vector<int16_t> extract_mat_type;
+    std::vector<int32_t> extract_mat_index;
+    std::vector<std::string> extract_mat_1, extract_mat_2, extract_mat_3;
+    // The substances of MILKABLE, WEBBER, VERMIN_BITE, TENDONS and LIGAMENTS:
+    // the words, and the materials when finished.
+    int16_t milk_mat_type = -1;
+    int32_t milk_mat_index = -1;
+    std::string milk_mat_1, milk_mat_2, milk_mat_3;
+    int16_t webber_mat_type = -1;
+    int32_t webber_mat_index = -1;
+    std::string webber_mat_1, webber_mat_2, webber_mat_3;
+    int16_t vermin_bite_mat_type = -1;
+    int32_t vermin_bite_mat_index = -1;
+    int16_t vermin_bite_mat_state = -1;
+    std::string vermin_bite_mat_1, vermin_bite_mat_2, vermin_bite_mat_3;
+    int16_t tendons_mat_type = -1;
+    int32_t tendons_mat_index = -1;
+    std::string tendons_mat_1, tendons_mat_2, tendons_mat_3;
+    int32_t tendons_value = 0;
+    int16_t ligaments_mat_type = -1;
+    int32_t ligaments_mat_index = -1;
+    std::string ligaments_mat_1, ligaments_mat_2, ligaments_mat_3;
+    int32_t ligaments_value = 0;
+
     int16_t blood_state = -1, blood_mat_type = -1;
     int32_t blood_mat_index = -1;
     std::string blood_mat_1, blood_mat_2, blood_mat_3;
+    int16_t pus_state = -1, pus_mat_type = -1;
+    int32_t pus_mat_index = -1;
+    std::string pus_mat_1, pus_mat_2, pus_mat_3;
+
+    // EGG_MATERIAL: the words, and the materials when finished.
+    std::vector<int16_t> egg_mat_type;
+    std::vector<int32_t> egg_mat_index;
+    std::vector<std::string> egg_material_1, egg_material_2, egg_material_3;
+    // LAYS_UNUSUAL_EGGS: the words, and what they name when finished.
+    std::vector<int16_t> unusual_egg_item_type, unusual_egg_item_subtype, unusual_egg_mat_type;
+    std::vector<int32_t> unusual_egg_mat_index;
+    std::vector<std::string> unusual_egg_item, unusual_egg_subtype, unusual_egg_mat_1, unusual_egg_mat_2,
+        unusual_egg_mat_3;
 
     std::vector<std::string> creature_class;
+    std::vector<std::string> syndrome_dilution_identifier; // parallel to syndrome_dilution_factor
+    std::vector<int32_t> syndrome_dilution_factor;
+    std::vector<std::string> gobble_vermin_class, gobble_vermin_creature, gobble_vermin_caste;
     std::vector<int32_t> syndromes_injected, syndromes_contact, syndromes_inhaled, syndromes_ingested;
+
+    flagarrayst mannerism_flags; // 9 bytes, set when finished
+    flagarrayst speech_flags;    // 2 bytes
+
+    // The sizes of the body's parts by kind, when finished.
+    int32_t size_upper_body[4][4] = {};
+    int32_t size_lower_body[4] = {};
+    int32_t size_head = 0;
+    int32_t size_grasp[2][4] = {};
+    int32_t size_stance[4] = {};
 
     // The materials of the caste's tissues with their amounts, for butchery.
     std::vector<int16_t> butcher_mat_type;
@@ -116,27 +192,56 @@ struct caste_rawst {
     std::vector<bool> butcher_small;
     std::vector<int32_t> butcher_amount;
     std::vector<int32_t> butcher_kind;
+    int16_t meat_mat_type = -1;
+    int32_t meat_mat_index = -1;
 
     int32_t habit_num_min = 10000, habit_num_max = 10000;
-    int32_t smell_trigger = 50, odor_level = 50;
+    std::vector<int16_t> habit_type; // parallel to habit_probability
+    std::vector<int32_t> habit_probability;
+    std::vector<int16_t> lair_type;
+    std::vector<int32_t> lair_probability;
+    std::vector<int16_t> lair_characteristic_type;
+    std::vector<int32_t> lair_characteristic_probability;
+    std::vector<int32_t> lair_hunter_speech_index;
+    std::vector<std::string> lair_hunter_speech;
 
-    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
+    std::vector<int32_t> specific_food_creature_ids, specific_food_plant_ids;
+    std::vector<std::string> specific_food_creature, specific_food_plant;
+    std::vector<int32_t> sound_index_by_type[2];
+
+    int32_t smell_trigger = 50, odor_level = 50;
+    std::string odor_string;
+    int32_t low_light_vision = 0;
+    std::vector<std::string> sense_creature_class;
+    std::vector<uint8_t> sense_creature_class_tile;
+    std::vector<int16_t> sense_creature_class_fg, sense_creature_class_bg, sense_creature_class_bright;
+
+    // Owned; made on first use by the graphics files or by
+    // PROCEDURAL_CREATURE_GRAPHICS:CASTE.
+    creature_graphicsst *graphics = nullptr;
+    uint64_t unused_value = 0;
 
     caste_rawst();
     ~caste_rawst();
     caste_rawst(const caste_rawst &) = delete;
-    caste_rawst &operator=(const caste_rawst &) = delete;
-    // Frees what the caste owns (its graphics and its body) and empties the
-    // lists that hold them; plain values stay.
+    // Frees what the caste owns (its graphics and its body) and empties its
+    // lists; plain values stay.
     void clear();
     // Back to the values of a new caste, flag arrays keeping their lengths.
     void reset();
+    // Becomes a copy of `source`, sharing nothing with it; its own combined
+    // id, genetic slot counters and unused value stay, and it has no
+    // graphics record.
+    void copy_from(const caste_rawst &source);
 
 private:
-    // Every start value but the flag array's storage.
+    // Every start value but the flag arrays' storage.
     explicit caste_rawst(int);
-    // Only the reset moves a fresh caste's values in, after the clear.
+    // Only the reset moves a fresh caste's values in, after the clear, and
+    // only copy_from copies one (the body deeply, the graphics pointer never
+    // kept).
     caste_rawst &operator=(caste_rawst &&) = default;
+    caste_rawst &operator=(const caste_rawst &) = default;
 };
 
 // What each appearance gene of a creature stands for.
@@ -166,13 +271,27 @@ struct creature_rawst {
     std::vector<int16_t> sphere;
     std::vector<caste_rawst *> caste; // owned, in creation order
     flagarrayst flags; // creature_raw_flag bits: 17 bytes
+    // Owned; made on first use by the graphics files or by
+    // PROCEDURAL_CREATURE_GRAPHICS.
+    creature_graphicsst *graphics = nullptr;
+    std::vector<std::string> slain_speech;
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
+    std::vector<tissuest *> tissue; // owned, in creation order
     std::string singular[PROFESSION_COUNT]; // a name per profession
     std::string plural[PROFESSION_COUNT];
+    // HIVE_PRODUCT, one entry per tag in every list: the number made and the
+    // time it takes, then the item and material words.
+    struct hive_productsst {
+        std::vector<int32_t> number, time;
+        std::vector<std::string> item, subtype, mat_1, mat_2, mat_3;
+    } hive_products;
     int32_t min_depth = 0, max_depth = 0;
     int32_t source_hfid = -1, source_enid = -1;
-    creature_graphicsst *graphics = nullptr;  // owned; made by the graphics files
+
+    // Every tag of the definition as rebuilt text, in order: the first pass
+    // stores and edits them, the second pass interprets them.
+    std::vector<std::string> raws;
 
     // One entry per appearance gene in definition order; the position is the
     // gene index that every caste's copy of the modifier shares.
@@ -199,6 +318,8 @@ struct creature_handlerst {
     void clear_creatures();
     // Deletes, last first, the creatures that world generation made.
     void remove_generated_creatures();
+    // The last creature with that token and its index, or null and -1.
+    creature_rawst *find_creature(const std::string &token, int16_t &index) const;
 
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
@@ -214,6 +335,13 @@ struct creature_handlerst {
     // Whether creature `race` has creature flag `flag` (0 to 135); false for an
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
+
+    // Random counts for spawning the creature (defs/creature/creature_counts.cpp):
+    // uniform between the minimum and maximum of POPULATION_NUMBER or
+    // CLUSTER_NUMBER (the minimum when the maximum is not above it); 0 for an
+    // index outside the definitions.
+    int16_t roll_population_number(int16_t race) const;
+    int16_t roll_group_size(int16_t race) const;
 
     // The caste, or null when the race or the caste index is out of range.
     const caste_rawst *get_caste(int32_t race, int32_t caste) const;

@@ -14,6 +14,7 @@
 #include "defs/material_vocab.h"
 
 struct creature_interaction_effectst;
+struct lua_State;
 struct material_templatest;
 
 // The value of the 32-bit quantities that accept the word NONE.
@@ -160,4 +161,7 @@ struct materialst : material_valuesst {
   // 0 specific heat, 1 boiling, 2 melting, 3 heat damage, 4 cold damage,
   // 5 ignition, 6 fixed; 60001 for any other kind.
   uint16_t get_temperature_point(int32_t kind) const;
+  // Pushes the table the generator scripts see of the material, a copy
+  // (defs/material/material_lua.h).
+  void push_lua_table(lua_State *state) const;
 };

@@ -11,6 +11,8 @@
 #include "keepstead/job_details.h"
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/view_sheet.h"
+#include "persist/mod_manager.h"
+#include "screens/settings_interface.h"
 
 struct historical_entityst;
 
@@ -46,6 +48,11 @@ struct game_interfacest {
     button_help_tablest button_help;  // filled at start-up
     // The entities the keepstead deals with, each with its wealth tally.
     std::vector<historical_entityst *> entities;
+    // The one settings window, opened over the title, keepstead or adventure screen.
+    settings_interfacest settings;
+    // Every base content set and mod the mod manager found, in its order; the
+    // creation screens and the title read it, never change it.
+    std::vector<mod_headerst> mods;
 };
 
 // A tooltip's request for the help box of button help entry `index` with its
@@ -70,6 +77,10 @@ struct gamest {
     int32_t light_sweep_button[24] = {};
 
     int32_t external_flag = 0;
+
+    // Asks the running play screen to end and return to the title; a new title
+    // clears it.
+    bool return_to_title_requested = false;
 };
 
 extern gamest game;

@@ -44,6 +44,7 @@ general_refst *make_general_ref(int32_t type) {
     case GENERAL_REF_IS_NEMESIS: return new general_ref_is_nemesisst;
     case GENERAL_REF_BUILDING_USE_TARGET_1: return new general_ref_building_use_target_1st;
     case GENERAL_REF_ITEM: return new general_ref_itemst;
+    case GENERAL_REF_MAPSQUARE: return new general_ref_mapsquarest;
     case GENERAL_REF_CONTAINS_ITEM: return new general_ref_contains_itemst;
     case GENERAL_REF_CONTAINED_IN_ITEM: return new general_ref_contained_in_itemst;
     case GENERAL_REF_UNIT: return new general_ref_unitst;

@@ -1,7 +1,8 @@
 #pragma once
 // itemst: the shared base of every item kind. Only the identity fields, the
-// general references, the place on the map, the naming entry and the text-mode
-// picture are declared so far; the kinds supply their type and display name.
+// general references, the place on the map, what the item is and is made of,
+// the naming entry and the text-mode picture are declared so far; the kinds
+// supply their type and display name.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,8 @@ enum : uint32_t {
   ITEM_FLAG_ON_GROUND = 1u << 0,
   ITEM_FLAG_IN_CONTAINER = 1u << 3,  // held inside an item or by a unit
   ITEM_FLAG_REMOVED = 1u << 4,       // out of play: no place on the map
-  ITEM_FLAG_IN_BUILDING = 1u << 5,
+  ITEM_FLAG_IN_BUILDING = 1u << 5,   // building-bound
+  ITEM_FLAG_HAS_CONTENTS = 1u << 6,  // a container with something in it
   ITEM_FLAG_ROTTEN = 1u << 8,
   ITEM_FLAG_WEB = 1u << 9,
   ITEM_FLAG_ENCASED = 1u << 11,           // held in a solid tile (ice)
@@ -46,6 +48,14 @@ struct itemst {
     virtual int16_t get_subtype() const { return -1; }
     virtual int16_t get_mat_type() const { return -1; }
     virtual int32_t get_mat_index() const { return -1; }
+    // Whether vermin can eat the item (meat, fish, cheese, prepared food,
+    // seeds and the like); the kinds that are answer for themselves.
+    virtual bool is_edible_by_vermin() const { return false; }
+    // Whether the item stores food (a barrel, a storage tool).
+    virtual bool is_food_storage() const { return false; }
+
+    // Stack size times the dimension of one unit (150 for one bar).
+    virtual int32_t get_total_amount() const { return 1; }
 
     // The kind's name for the item (mode 0 full with count, 1 plain singular, 2
     // plain plural), appended to out.

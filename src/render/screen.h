@@ -155,14 +155,17 @@ class screenst {
   int32_t black_background_texture = 0;
 
   texture_index_tablest texture_indices; // filled by the graphics definitions
-  // Packed tiles of the ASCII tile entries of the graphics definitions:
-  // 4 x 3 cells per element, column by column. Not part of the reset.
-  std::vector<int32_t> ascii_interface_icons; // 715 elements
-  std::vector<int32_t> ascii_env_icons;       // 76 elements
   // The other form of the interface slots: the packed character cells while
   // graphics are shown, the texture indices while the classic glyphs are.
   // Not part of the reset.
   interface_tile_setst interface_tile_set;
+  // Set after the display mode changed; the renderer rebuilds what it drew
+  // from the old form.
+  bool texture_refresh_requested = false;
+  // Packed tiles of the ASCII tile entries of the graphics definitions:
+  // 4 x 3 cells per element, column by column. Not part of the reset.
+  std::vector<int32_t> ascii_interface_icons; // 715 elements
+  std::vector<int32_t> ascii_env_icons;       // 76 elements
 
   // --- writing ---------------------------------------------------------
   void set_cursor(int32_t row, int32_t column) {

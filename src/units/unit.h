@@ -93,8 +93,8 @@ enum : uint32_t {
     UNIT_FLAGS3_GHOST = 1u << 12,
     UNIT_FLAGS3_GUEST = 1u << 31,
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
-    UNIT_FLAGS4_PROFESSION_CHANGED_A = 1u << 9,
-    UNIT_FLAGS4_PROFESSION_CHANGED_B = 1u << 14,
+    UNIT_FLAGS4_REBUILD_TEXTURE = 1u << 9,   // the composed creature texture; the builder clears it
+    UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
     UNIT_FLAGS4_SPECIALIZED = 1u << 10,
     UNIT_FLAGS4_AGITATED = 1u << 12,
 };
@@ -399,6 +399,12 @@ struct unitst {
     void add_meeting_request(int32_t code, bool unique);
     // Drops dated entries more than two years old.
     void expire_dated_entries();
+
+    // ---- added mass (units/unit_added_mass.cpp) ---------------------------
+    // The mass the unit's syndrome effects add to its body, brought up to date
+    // by update_added_mass before a strike reads it.
+    int32_t added_mass = 0;
+    void update_added_mass();
 };
 
 // The training word of a tame animal's training level.

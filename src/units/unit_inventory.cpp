@@ -138,7 +138,7 @@ void unitst::remove_inventory_item(int32_t index)
     if (entry->mode == INVENTORY_WORN || entry->mode == INVENTORY_WRAPPED) flags2 &= ~UNIT_FLAGS2_WORN_CACHES;
     if (entry->mode == INVENTORY_STUCK_IN) flags3 &= ~UNIT_FLAGS3_WORN_CHANGED;
     flags3 &= ~UNIT_FLAGS3_INVENTORY_CHANGED;
-    flags4 |= UNIT_FLAGS4_PROFESSION_CHANGED_A | UNIT_FLAGS4_PROFESSION_CHANGED_B;
+    flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED;
     if (item) item->remove_general_ref(GENERAL_REF_UNIT_HOLDER, id);
 
     // A medical or walking aid leaves its mark only when it was the last one

@@ -156,10 +156,7 @@ void unitst::remove_from_active_list()
 {
     auto it = std::find(world.units_active.begin(), world.units_active.end(), this);
     if (it != world.units_active.end()) world.units_active.erase(it);
-    if (pair_cache_slot >= 0 && pair_cache_slot < UNIT_PAIR_SLOT_COUNT) {
-        world.unit_pair_slots[pair_cache_slot] = 0;
-        if (world.unit_pair_free_hint == -1) world.unit_pair_free_hint = pair_cache_slot;
-    }
+    if (pair_cache_slot >= 0 && pair_cache_slot < UNIT_PAIR_SLOTS) world.unit_pair_cache.release_slot(pair_cache_slot);
     pair_cache_slot = -1;
 }
 

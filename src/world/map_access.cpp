@@ -233,11 +233,11 @@ const plant_rawst *plant_at(const worldst &world, int32_t plant)
   return plant >= 0 && plant < (int32_t)plants.size() ? plants[plant] : nullptr;
 }
 
-void copy_colour(const uint8_t (&colour)[3], uint8_t &fore, uint8_t &back, uint8_t &bright)
+void copy_colour(const plant_colorst &colour, uint8_t &fore, uint8_t &back, uint8_t &bright)
 {
-  fore = colour[0];
-  back = colour[1];
-  bright = colour[2];
+  fore = colour.fore;
+  back = colour.back;
+  bright = colour.bright;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void foot_print(uint8_t caller_flags, int32_t actor, const caste_rawst &caste, i
     std::vector<int32_t> feet;
     const auto &parts = caste.body_info.body_parts;
     for (int32_t i = 0; i < int32_t(parts.size()) && feet.size() < 100; ++i)
-        if (parts[size_t(i)]->flags.is_set(BODY_PART_STANCE))
+        if (parts[size_t(i)]->flags.is_set(BODY_PART_FLAG_STANCE))
             feet.push_back(i);
     if (feet.empty())
         return;

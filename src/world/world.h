@@ -14,16 +14,23 @@
 #include <vector>
 
 #include "core/version.h"
+#include "defs/creature/body_detail_plan.h"
 #include "defs/creature/body_raw.h"
+#include "defs/creature/creature_variation.h"
+#include "defs/creature/tissue_template.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
 #include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/material/material_template.h"
+#include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/text_set.h"
 #include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
 #include "defs/professions.h"
+#include "history/art_image.h"
 #include "history/language.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
@@ -31,6 +38,9 @@
 #include "objects/job.h"
 #include "world/world_lists.h"
 #include "worldgen/world_gen_params.h"
+#include "objects/machine.h"
+#include "persist/save_headers.h"
+#include "world/unit_pair_cache.h"
 
 struct activity_entryst;
 struct agreementst;
@@ -61,6 +71,7 @@ struct occupationst;
 struct nemesis_recordst;
 struct poetic_formst;
 struct reveal_triggerst;
+struct sound_rawst;
 struct tile_setst;
 struct unitst;
 struct verminst;
@@ -98,7 +109,14 @@ struct world_rawsst {
   itemdef_handlerst itemdefs;
   std::vector<entity_rawst *> entity_definitions;  // owned, creation order
   body_listsst body_defs;
+  tissue_template_listst tissue_templates;
+  body_detail_plan_listst body_detail_plans;
+  creature_variation_listst creature_variations;
   material_registryst material_registry;  // the built-in materials
+  reaction_listst reactions;
+  building_def_listst building_defs;  // custom workshops and furnaces
+  std::vector<sound_rawst *> sounds;  // owned, creation order
+  text_set_listst text_sets;
 
   world_rawsst() = default;
   ~world_rawsst();
@@ -106,6 +124,8 @@ struct world_rawsst {
   world_rawsst &operator=(const world_rawsst &) = delete;
   // Frees every entity definition, last first.
   void clear_entity_definitions();
+  // Frees every sound definition.
+  void clear_sounds();
 };
 
 // The world's item lists, each sorted by id: every item that exists, the items
@@ -113,24 +133,43 @@ struct world_rawsst {
 // live small creatures held as items (vermin and pets); the kind lists and the
 // other category lists join them with the items. Every item enters and leaves
 // `all_items` itself; the other lists never delete an item.
+inline constexpr int32_t WORLD_ITEM_LIST_COUNT = 136;
 struct world_item_listsst {
-  std::vector<itemst *> all_items;
-  std::vector<itemst *> play_items;
-  std::vector<itemst *> encased_items;
-  std::vector<itemst *> critters;
+  std::vector<itemst *> all_items;      // list 0
+  std::vector<itemst *> play_items;     // list 1
+  std::vector<itemst *> encased_items;  // list 80
+  std::vector<itemst *> critters;       // list 90
+  // The lists not yet named, by number; the places of the named ones stay
+  // empty.
+  std::vector<itemst *> numbered[WORLD_ITEM_LIST_COUNT];
+  // The seeds of the local map, in the order they were listed.
   std::vector<itemst *> seeds;
   // Items already taken out of the world in a removal batch, freed together
   // when the batch ends so that none of them sees another freed while it is
   // being unlinked.
   std::unordered_set<itemst *> pending_deletion;
-};
 
-inline constexpr int32_t UNIT_PAIR_SLOT_COUNT = 500;
+  // The list with that number (0 to 135, the kind lists by their kind's
+  // number), named or not; null for any other number.
+  std::vector<itemst *> *list(int32_t number);
+};
 
 // The figure-unit link records (pooled) and whether the group is being cleared.
 struct world_nemesis_groupst {
   std::vector<nemesis_recordst *> all;  // sorted by id
   uint8_t clearing = 0;
+};
+
+// The save or exported world the next load or adoption reads, set by the title
+// screen before it opens the load or adopt screen, with the load's stage
+// counters.
+struct current_savest {
+  std::string folder_name;
+  std::filesystem::path folder_path;
+  save_game_headerst save_header;   // when a save is loaded
+  region_headerst world_header;     // when an exported world is adopted
+  int32_t load_stage = 0;
+  int32_t load_substage = 0;
 };
 
 struct worldst {
@@ -173,16 +212,14 @@ struct worldst {
   std::vector<unitst *> units_led;
   std::vector<unitst *> units_babies;
   unitst *adventurer = nullptr;  // the player's adventurer, null when none
-  // The in-use byte of each slot of the unit pair cache, and the slot the
-  // next unit takes (-1: search for one).
-  uint8_t unit_pair_slots[UNIT_PAIR_SLOT_COUNT] = {};
-  int32_t unit_pair_free_hint = 0;
-
   world_nemesis_groupst nemesis;
 
   world_item_listsst items;
   building_handlerst building_handler;
   job_handlerst job_handler;  // every live job, oldest first
+  machine_handlerst machine_handler;  // the machines of the power network
+  // Values kept per pair of the units that hold a slot of the table.
+  unit_pair_cachest unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
 
@@ -238,6 +275,10 @@ struct worldst {
   object_loadst object_load;
 
   world_historyst history;
+  // The art images in memory and the slot the next one takes.
+  art_image_storest art_images;
+
+  current_savest current_save;
 
   // The parameter set the world was generated with.
   world_gen_param_setst world_gen_params;

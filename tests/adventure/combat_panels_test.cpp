@@ -26,15 +26,15 @@ struct body_builder {
 TEST(CombatBodyPartIcon, FlagsFirstThenLimbsByWhatHangsFromThem)
 {
     body_builder b;
-    const int16_t torso = b.add(-1, {BODY_PART_UPPERBODY});
-    const int16_t upper_arm = b.add(torso, {BODY_PART_LIMB});
-    const int16_t lower_arm = b.add(upper_arm, {BODY_PART_LIMB});
-    const int16_t hand = b.add(lower_arm, {BODY_PART_GRASP, BODY_PART_LIMB});
-    const int16_t leg = b.add(torso, {BODY_PART_LIMB});
-    const int16_t foot = b.add(leg, {BODY_PART_STANCE});
-    const int16_t tail = b.add(torso, {BODY_PART_LIMB});
-    const int16_t heart = b.add(torso, {BODY_PART_CIRCULATION, BODY_PART_INTERNAL});
-    const int16_t liver = b.add(torso, {BODY_PART_INTERNAL});
+    const int16_t torso = b.add(-1, {BODY_PART_FLAG_UPPERBODY});
+    const int16_t upper_arm = b.add(torso, {BODY_PART_FLAG_LIMB});
+    const int16_t lower_arm = b.add(upper_arm, {BODY_PART_FLAG_LIMB});
+    const int16_t hand = b.add(lower_arm, {BODY_PART_FLAG_GRASP, BODY_PART_FLAG_LIMB});
+    const int16_t leg = b.add(torso, {BODY_PART_FLAG_LIMB});
+    const int16_t foot = b.add(leg, {BODY_PART_FLAG_STANCE});
+    const int16_t tail = b.add(torso, {BODY_PART_FLAG_LIMB});
+    const int16_t heart = b.add(torso, {BODY_PART_FLAG_CIRCULATION, BODY_PART_FLAG_INTERNAL});
+    const int16_t liver = b.add(torso, {BODY_PART_FLAG_INTERNAL});
     unitst unit;
     unit.body = &b.body;
     using icon = interface_icon;

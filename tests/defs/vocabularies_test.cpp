@@ -103,13 +103,14 @@ TEST(Vocabularies, SizesValuesAndGaps)
   check(map_rejection_table, {"map rejections", 53, {{"NO_PEAK", 0}, {"RIVER", 30}, {"BAD_FARMER", 52}}, {53},
         {}});
   check(tissue_flag_table, {"tissue flags", 22, {{"THICKENS_ON_STRENGTH", 0}, {"LEAKS", 17}, {"SPLINTABLE", 21}},
-        {22, -1}, {"leaks"}});
+        {22, -1}, {"leaks", "TISSUE_LEAKS"}});
   check(stress_kind_table, {"stress kinds", 6, {{"BENDING", 0}, {"COMPRESSIVE", 5}}, {6}, {}});
   check(meat_category_table, {"meat categories", 12, {{"STANDARD", 0}, {"BRAIN", 10}, {"GIZZARD", 11}}, {12, -1},
         {}});
   check(temp_diet_info_table, {"temp diet info", 8, {{"BLOOD", 0}, {"FILTH", 7}}, {8, -1}, {}});
   check(facet_table, {"facets", 50,
-        {{"LOVE_PROPENSITY", 0}, {"PERSEVERANCE", 12}, {"ART_INCLINED", 49}}, {50, -1}, {"KNOWLEDGE"}});
+        {{"LOVE_PROPENSITY", 0}, {"PERSEVERANCE", 12}, {"BRAVERY", 18}, {"ART_INCLINED", 49}}, {50, -1},
+        {"KNOWLEDGE", "art_inclined"}});
   check(goal_table, {"goals", 15, {{"STAY_ALIVE", 0}, {"BATHE_WORLD_IN_CHAOS", 14}}, {15, -1}, {}});
   check(habit_table, {"habits", 10, {{"GRIND_BONE_MEAL", 0}, {"GIANT_NEST", 9}}, {10, -1}, {}});
   check(mood_type_table, {"mood types", 10, {{"FEY", 0}, {"MELANCHOLY", 5}, {"BERSERK", 7}, {"CATATONIC", 9}},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -317,6 +318,37 @@ TEST(ArmyController, TableRowsBeyondSixtyFourFailTheRead)
     army_controllerst c;
     EXPECT_FALSE(army_controller_read(c, f, 3547));
     EXPECT_TRUE(f.failed());
+}
+
+// The entry list is searched by army id, so a file whose ids repeat or run
+// backwards is refused rather than loaded into a list the search gets wrong.
+TEST(ArmyController, EntriesOutOfOrderFailTheRead)
+{
+    const std::vector<int32_t> cases[] = {{3, 5, 9}, {5, 3}, {4, 4}, {1, 7, 2}};
+    scratch_folder dir;
+    for (const std::vector<int32_t> &ids : cases) {
+        SCOPED_TRACE(::testing::PrintToString(ids));
+        {
+            army_controllerst c;
+            army_controller_set_kind(c, 7);
+            for (int32_t id : ids) get_army_entries(c)->push_back(new army_entryst{id, 0, 0, 2, 2, 1});
+            compressed_filest f;
+            ASSERT_TRUE(f.open(dir.file("c.dat"), false));
+            army_controller_write(c, f);
+            ASSERT_TRUE(f.close());
+        }
+        const bool sorted = std::is_sorted(ids.begin(), ids.end()) &&
+                            std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+        compressed_filest f;
+        ASSERT_TRUE(f.open(dir.file("c.dat"), true));
+        army_controllerst c;
+        EXPECT_EQ(army_controller_read(c, f, 3547), sorted);
+        EXPECT_EQ(f.failed(), !sorted);
+        if (!sorted)
+            EXPECT_NE(f.error_text().find("out of order"), std::string::npos) << f.error_text();
+        else
+            EXPECT_EQ(get_army_entries(c)->size(), ids.size());
+    }
 }
 
 // ---- Army tracking ----

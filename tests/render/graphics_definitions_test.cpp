@@ -236,6 +236,59 @@ TEST_F(GraphicsDefinitions, ReaderMessagesAndSilentDrops)
     EXPECT_EQ(slot(TS_WOOD_FLOOR), graphics_store.tile_pages[0]->tile_textures[1]);
 }
 
+// A page is cut into at most one tile per pixel each way; a page size beyond
+// its image is refused by name instead of cutting millions of empty tiles.
+TEST_F(GraphicsDefinitions, PageSizeBeyondItsImageIsRefused)
+{
+    write_image("page.bmp", 8, 4);
+    struct caset {
+        const char *dims;
+        size_t tiles;  // 0: refused
+    };
+    const caset cases[] = {{"3000:3000", 0}, {"9:1", 0}, {"1:5", 0}, {"8:4", 32}, {"1:1", 1}};
+    for (const caset &c : cases) {
+        SCOPED_TRACE(c.dims);
+        clear_graphics_definitions(graphics_store);
+        const int32_t before = enabler.textures->size();
+        errorlog_tail log;
+        read_graphics_file(graphics_store,
+                           {"x", std::string("[TILE_PAGE:A][FILE:page.bmp][PAGE_DIM:") + c.dims +
+                                     "][TILE_GRAPHICS:A:0:0:WOOD_FLOOR]"},
+                           content / "graphics");
+        const tile_pagest &page = *graphics_store.tile_pages.back();
+        EXPECT_TRUE(page.loaded);
+        EXPECT_EQ(page.tile_textures.size(), c.tiles);
+        if (c.tiles == 0) {
+            EXPECT_EQ(enabler.textures->size(), before) << "nothing cut";
+            EXPECT_EQ(slot(TS_WOOD_FLOOR), 0);
+            EXPECT_THAT(log.text(), ::testing::StartsWith("Tile page A: "));
+            EXPECT_THAT(log.text(), ::testing::HasSubstr("do not fit its image"));
+            EXPECT_THAT(log.text(), ::testing::HasSubstr("page.bmp of 8 x 4 pixels"));
+        } else {
+            EXPECT_EQ(slot(TS_WOOD_FLOOR), page.tile_textures[0]);
+            EXPECT_EQ(log.text(), "");
+        }
+    }
+}
+
+// References read after a new size would index tiles cut with the old one.
+TEST_F(GraphicsDefinitions, PageSizeAfterTheFirstReferenceIsRefused)
+{
+    write_image("page.bmp", 8, 4);
+    errorlog_tail log;
+    read_graphics_file(graphics_store,
+                       {"x", "[TILE_PAGE:A][FILE:page.bmp][TILE_DIM:2:2][PAGE_DIM:4:2][TILE_GRAPHICS:A:1:1:WOOD_FLOOR]",
+                        "[PAGE_DIM:2:4][PAGE_DIM_PIXELS:8:4][TILE_GRAPHICS:A:1:1:METAL_FLOOR]"},
+                       content / "graphics");
+    const tile_pagest &page = *graphics_store.tile_pages.back();
+    EXPECT_EQ((std::pair{page.columns, page.rows}), (std::pair{int16_t(4), int16_t(2)}));
+    ASSERT_EQ(page.tile_textures.size(), 8u);
+    EXPECT_EQ(slot(TS_WOOD_FLOOR), page.tile_textures[5]);
+    EXPECT_EQ(slot(TS_METAL_FLOOR), page.tile_textures[5]);
+    EXPECT_EQ(log.text(), "Tile page A: PAGE_DIM after the page has loaded is refused\n"
+                          "Tile page A: PAGE_DIM_PIXELS after the page has loaded is refused\n");
+}
+
 TEST_F(GraphicsDefinitions, ClearingEmptiesTheStoreAndAsksForRelease)
 {
     declare_page();

@@ -163,7 +163,7 @@ TEST_F(map_access_test, PlantDisplayLookups)
 {
   auto *plant = new plant_rawst();
   plant->shrub_tile = 5;
-  plant->dead_sapling_color[0] = 3;
+  plant->dead_sapling_color.fore = 3;
   plant->growths.push_back(new plant_growthst());
   world.raws.plants.plants.push_back(plant);
   EXPECT_EQ(plant_get_shrub_tile(world, 0), 5);

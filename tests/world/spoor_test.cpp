@@ -23,7 +23,7 @@ struct spoor_test : local_map_test {
     biped->combined_id = 41;
     for (int i = 0; i < 3; ++i) {
       biped->body_info.body_parts.push_back(new caste_body_partst());
-      if (i > 0) biped->body_info.body_parts.back()->flags.set_flag(BODY_PART_STANCE);
+      if (i > 0) biped->body_info.body_parts.back()->flags.set_flag(BODY_PART_FLAG_STANCE);
     }
     creature->caste.push_back(biped);
     creature->caste.push_back(new caste_rawst());  // no feet

@@ -105,3 +105,4 @@ const char *builtin_material_token(int32_t mat_type)
   if (mat_type < 1 || mat_type > MATERIAL_TYPE_BUILTIN_LAST) return nullptr;
   return BUILTIN_MATERIAL_TOKENS[mat_type];
 }
+

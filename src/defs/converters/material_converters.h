@@ -4,6 +4,7 @@
 // reference (its material type, and whether it names a material on its own).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -1,12 +1,17 @@
 #include "defs/converters/skill_level_site_bounds.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "history/world_site.h"
 #include "world/world.h"
 
 int32_t skill_level_experience(int32_t level)
 {
   if (level <= 0) return 0;
-  return 500 * level + 50 * level * (level - 1);
+  // Wide, so that a level past 6,000 or so saturates instead of wrapping.
+  const int64_t n = level;
+  return int32_t(std::min<int64_t>(500 * n + 50 * n * (n - 1), std::numeric_limits<int32_t>::max()));
 }
 
 site_rectanglest &get_site_local_bounds(site_rectanglest &out, const world_sitest *site, bool local)

@@ -8,7 +8,7 @@
 struct world_sitest;
 
 // 500 n + 50 n (n - 1) for a level n above 0, else 0 (level 3000 gives
-// 451,350,000).
+// 451,350,000); a value past the 32-bit range gives the largest one.
 int32_t skill_level_experience(int32_t level);
 
 // Both ends inclusive.

@@ -55,14 +55,6 @@ const token_table16 contype_tokens = {
     {"STANCE", BODY_PART_CONTYPE_STANCE},
 };
 
-// "NP" repeats the singular, "STP" adds an s.
-std::string plural_of(const std::string &singular, const std::string &plural)
-{
-  if (plural == "NP") return singular;
-  if (plural == "STP") return singular + "s";
-  return plural;
-}
-
 class body_readerst {
 public:
   explicit body_readerst(body_listsst &lists) : lists_(lists) {}
@@ -91,7 +83,7 @@ public:
       auto *part = new body_part_rawst();
       part->token = a;
       part->name_singular.push_back(b);
-      part->name_plural.push_back(plural_of(b, c));
+      part->name_plural.push_back(plural_from_shorthand(b, c));
       body_->parts.push_back(part);
       part_ = part;
       part_body_ = body_;
@@ -139,7 +131,7 @@ private:
     } else if (token == "INDIVIDUAL_NAME") {
       if (!tag.arg(a) || !tag.arg(b)) return;
       part_->name_singular.push_back(a);
-      part_->name_plural.push_back(plural_of(a, b));
+      part_->name_plural.push_back(plural_from_shorthand(a, b));
     } else {
       errorlog_write_string(body_->token + ":" + part_->token + ":Unrecognized Creature Bodypart Token: " + token);
     }

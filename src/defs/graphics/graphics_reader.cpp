@@ -155,12 +155,12 @@ private:
                 p.tile_height = int16_t(b);
             }
         } else if (name == "PAGE_DIM_PIXELS") {
-            if (number(a) && number(b) && p.tile_width >= 1 && p.tile_height >= 1) {
+            if (number(a) && number(b) && p.tile_width >= 1 && p.tile_height >= 1 && size_open(p, name)) {
                 p.columns = int16_t(a / p.tile_width);
                 p.rows = int16_t(b / p.tile_height);
             }
         } else if (name == "PAGE_DIM") {
-            if (number(a) && number(b)) {
+            if (number(a) && number(b) && size_open(p, name)) {
                 p.columns = int16_t(a);
                 p.rows = int16_t(b);
             }
@@ -168,6 +168,17 @@ private:
             return false;
         }
         return true;
+    }
+
+    // A page already cut keeps its size: references read after a new one would
+    // index its tiles with a width they were not cut to.
+    bool size_open(const tile_pagest &p, const std::string &tag)
+    {
+        if (!p.loaded)
+            return true;
+        errorlog_write_string("Tile page " + p.token + ": " + tag +
+                              " after the page has loaded is refused");
+        return false;
     }
 
     // [TILE_GRAPHICS:page:column:row:NAME(:fields)]

@@ -3,34 +3,56 @@
 #include <iterator>
 
 #include "core/version.h"
+#include "defs/creature/creature_second_pass.h"
+#include "defs/creature/tissue_template.h"
+#include "defs/entity/entity_reader.h"
+#include "defs/item/itemdef_reader.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
+#include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/sound_raw.h"
+#include "defs/plant/plant_reader.h"
+#include "defs/reaction/reaction_reader.h"
 #include "world/world.h"
 
 namespace {
 
 void finalize_all_descriptors() { finalize_descriptors(world.raws.descriptors); }
 void finalize_all_material_templates() { finalize_material_templates(world.raws.material_templates); }
+void finalize_all_tissue_templates() { finalize_tissue_templates(world.raws.tissue_templates); }
 void finalize_all_inorganics()
 {
   inorganic_listst &list = world.raws.inorganics;
   finalize_inorganics(list, 0, int32_t(list.inorganics.size()));
 }
 
+void finalize_all_building_defs() { finalize_building_defs(world.raws.building_defs); }
+void finalize_all_entities() { finalize_entities(0, int32_t(world.raws.entity_definitions.size())); }
+void finalize_all_reactions()
+{
+  reaction_listst &list = world.raws.reactions;
+  list.finalize_range(0, int32_t(list.reactions.size()));
+}
+void finalize_all_sounds()
+{
+  std::vector<sound_rawst *> &sounds = world.raws.sounds;
+  finalize_sounds(sounds, int32_t(sounds.size()));
+}
+
 const definition_stepst SECOND_PASSES[] = {
     {"Processing languages...", nullptr},
     {"Processing inorganics...", parse_all_inorganics},
-    {"Processing plants...", nullptr},
-    {"Processing items...", nullptr},
-    {"Processing creatures...", nullptr},
-    {"Processing entities...", nullptr},
-    {"Processing reactions...", nullptr},
+    {"Processing plants...", parse_all_plants},
+    {"Processing items...", parse_all_itemdefs},
+    {"Processing creatures...", parse_all_creatures},
+    {"Processing entities...", parse_all_entities},
+    {"Processing reactions...", parse_all_reactions},
     {"Processing interactions...", nullptr},
     {"Processing music...", nullptr},
-    {"Processing sounds...", nullptr},
+    {"Processing sounds...", parse_all_sounds},
 };
 
 // Templates before inorganics, inorganics before plants: each finaliser may
@@ -41,17 +63,17 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing material templates...", finalize_all_material_templates},
     {"Finalizing inorganics...", finalize_all_inorganics},
     {"Finalizing plants...", nullptr},
-    {"Finalizing tissue templates...", nullptr},
-    {"Finalizing items...", nullptr},
-    {"Finalizing buildings...", nullptr},
+    {"Finalizing tissue templates...", finalize_all_tissue_templates},
+    {"Finalizing items...", finalize_all_itemdefs},
+    {"Finalizing buildings...", finalize_all_building_defs},
     {"Finalizing body detail plans...", nullptr},
     {"Finalizing creature variations...", nullptr},
     {"Finalizing creatures...", nullptr},
-    {"Finalizing entities...", nullptr},
-    {"Finalizing reactions...", nullptr},
+    {"Finalizing entities...", finalize_all_entities},
+    {"Finalizing reactions...", finalize_all_reactions},
     {"Finalizing interactions...", nullptr},
     {"", nullptr},  // music
-    {"", nullptr},  // sounds
+    {"", finalize_all_sounds},
 };
 
 void run_steps(const definition_stepst *steps, size_t count)

@@ -22,15 +22,14 @@ size_t find_record(const first_pass_kindst &kind, const first_pass_listst &list,
   return NONE;
 }
 
-void log_current_entry(const first_pass_kindst &kind, first_pass_listst &list, size_t current)
+}  // namespace
+
+void log_current_entry(const char *log_word, const std::string &identifier, const std::vector<std::string> &tags)
 {
   create_folder(relative_pathst("logs"));
-  append_line_to_file(CURRENT_ENTRY_LOG,
-                      std::string("--- Logging ") + kind.log_word + " " + list.identifier(current) + "---");
-  for (const std::string &tag : list.stored_tags(current)) append_line_to_file(CURRENT_ENTRY_LOG, tag);
+  append_line_to_file(CURRENT_ENTRY_LOG, std::string("--- Logging ") + log_word + " " + identifier + "---");
+  for (const std::string &tag : tags) append_line_to_file(CURRENT_ENTRY_LOG, tag);
 }
-
-}  // namespace
 
 void read_first_pass_file(const first_pass_kindst &kind, first_pass_listst &list,
                           const std::vector<std::string> &lines)
@@ -42,7 +41,7 @@ void read_first_pass_file(const first_pass_kindst &kind, first_pass_listst &list
     while (tag.next_tag()) {
       const std::string &token = tag.token();
       if (token == "LOG_CURRENT_ENTRY") {
-        if (current != NONE) log_current_entry(kind, list, current);
+        if (current != NONE) log_current_entry(kind.log_word, list.identifier(current), list.stored_tags(current));
       } else if (token == kind.cut) {
         tag.arg(id);
         size_t found = find_record(kind, list, id);

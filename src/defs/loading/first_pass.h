@@ -64,6 +64,10 @@ private:
   std::vector<Raw *> &list_;
 };
 
+// Appends "--- Logging <word> <identifier>---" and then each stored tag to
+// logs/current_entry.txt (LOG_CURRENT_ENTRY).
+void log_current_entry(const char *log_word, const std::string &identifier, const std::vector<std::string> &tags);
+
 // Reads one file (line 0, its name, is skipped).
 void read_first_pass_file(const first_pass_kindst &kind, first_pass_listst &list,
                           const std::vector<std::string> &lines);

@@ -82,11 +82,18 @@ void clear_loaded_definitions()
   raws.material_templates.clear();
   raws.inorganics.clear();
   raws.plants.clear();
+  raws.tissue_templates.clear();
+  raws.body_detail_plans.clear();
   raws.body_defs.clear();
+  raws.creature_variations.clear();
   raws.itemdefs.clear();
   raws.descriptors.clear();
   raws.creatures.clear_creatures();
   raws.clear_entity_definitions();
+  raws.reactions.clear();
+  raws.building_defs.clear();
+  raws.clear_sounds();
+  raws.text_sets.clear();
   world.language.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "defs/loading/tag_text.h"
 
+#include "core/flagarray.h"
 #include "core/text_helpers.h"
 
 namespace {
@@ -89,6 +90,13 @@ bool tag_cursorst::tag_text(std::string &out)
   return make_token_text(out, line_, pos_);
 }
 
+std::string plural_from_shorthand(const std::string &singular, const std::string &plural)
+{
+  if (plural == "NP") return singular;
+  if (plural == "STP") return singular + "s";
+  return plural;
+}
+
 bool parse_character_argument(const std::string &arg, int32_t &out)
 {
   if (arg.empty()) return false;
@@ -98,5 +106,20 @@ bool parse_character_argument(const std::string &arg, int32_t &out)
     return true;
   }
   out = string_to_int(arg);
+  return true;
+}
+
+bool parse_generated_definition_token(const std::string &token, tag_cursorst &tag, flagarrayst &flags,
+                                      int32_t generated_flag, int32_t &source_hfid, int32_t &source_enid)
+{
+  int32_t number;
+  if (token == "GENERATED") flags.set_flag(generated_flag);
+  else if (token == "SOURCE_HFID") {
+    if (tag.int_arg(number)) source_hfid = number;
+  } else if (token == "SOURCE_ENID") {
+    if (tag.int_arg(number)) source_enid = number;
+  } else {
+    return false;
+  }
   return true;
 }

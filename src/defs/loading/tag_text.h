@@ -15,6 +15,8 @@
 
 #include "core/text_helpers.h"
 
+struct flagarrayst;
+
 // Every remaining field of the tag joined with ':', up to the first empty one
 // or the ']'; `pos` is left on the ']' (or where the reading stopped).
 bool read_token_args(std::string &out, const std::string &line, int32_t &pos);
@@ -41,6 +43,9 @@ public:
   // The next argument of the current tag; false (and `out` empty) when it is
   // missing or empty.
   bool arg(std::string &out) { return read_token_field(out, line_, pos_, ':'); }
+  // Every remaining argument joined with ':' (see read_token_args); false when
+  // there is none.
+  bool args(std::string &out) { return read_token_args(out, line_, pos_); }
   // The next argument as a decimal number (leading blanks and a sign allowed,
   // reading stops at the first other character, no digits read as 0).
   bool int_arg(int32_t &out);
@@ -66,6 +71,16 @@ void for_each_file_tag(const std::vector<std::string> &lines, F &&handle)
   }
 }
 
+// The plural a definition writes as a shorthand: "NP" repeats the singular,
+// "STP" adds an s to it; any other word is the plural itself.
+std::string plural_from_shorthand(const std::string &singular, const std::string &plural);
+
 // A tile or character argument: 'c' gives the character c, a lone quote gives
 // nothing (false), anything else is read as a number.
 bool parse_character_argument(const std::string &arg, int32_t &out);
+
+// The tokens that only definitions made by the generator scripts take:
+// GENERATED sets `generated_flag` in `flags`; SOURCE_HFID and SOURCE_ENID
+// name the figure and the entity it was made for. False for any other token.
+bool parse_generated_definition_token(const std::string &token, tag_cursorst &tag, flagarrayst &flags,
+                                      int32_t generated_flag, int32_t &source_hfid, int32_t &source_enid);

@@ -170,24 +170,7 @@ int32_t number_or_none(const std::string &arg)
 // A NP or STP plural, NONE to leave the field, anything else as written.
 void set_plural(std::string &plural, const std::string &word, const std::string &singular)
 {
-  if (word == "NONE") return;
-  if (word == "NP") plural = singular;
-  else if (word == "STP") plural = singular + "s";
-  else plural = word;
-}
-
-// One to three words of a material reference; false when a word it needs is
-// missing. `always_second` asks for a second word even after a standalone one.
-bool read_material_words(tag_cursorst &tag, std::string words[3], bool always_second)
-{
-  words[1].clear();
-  words[2].clear();
-  if (!tag.arg(words[0])) return false;
-  if (always_second || !is_standalone_material_token(words[0]))
-    if (!tag.arg(words[1])) return false;
-  if (words[0] == "CREATURE_MAT" || words[0] == "PLANT_MAT")
-    if (!tag.arg(words[2])) return false;
-  return true;
+  if (word != "NONE") plural = plural_from_shorthand(singular, word);
 }
 
 template <class T>
@@ -374,7 +357,7 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
   case MT_BUTCHER_SPECIAL:
     if (tag.arg(a) && tag.arg(b)) {
       int16_t type = int16_t(item_type_from_token(a, token));
-      int16_t subtype = itemdef_subtype_from_token(b);
+      int16_t subtype = itemdef_subtype_of_item_type(type, b, token);
       for_each_target(targets, [&](T &m) {
         m.butcher_special_type = type;
         m.butcher_special_subtype = subtype;
@@ -404,13 +387,13 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_MATERIAL_REACTION_PRODUCT: {
     std::string words[3];
-    if (tag.arg(a) && read_material_words(tag, words, false))
+    if (tag.arg(a) && read_material_words(tag, words))
       for_each_target(targets, [&](T &m) { add_reaction_product(m, a, "NONE", "NONE", words); });
     break;
   }
   case MT_ITEM_REACTION_PRODUCT: {
     std::string words[3];
-    if (tag.arg(a) && tag.arg(b) && tag.arg(c) && read_material_words(tag, words, false))
+    if (tag.arg(a) && tag.arg(b) && tag.arg(c) && read_material_words(tag, words))
       for_each_target(targets, [&](T &m) { add_reaction_product(m, a, b, c, words); });
     break;
   }
@@ -419,7 +402,7 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_HARDENS_WITH_WATER: {
     std::string words[3];
-    if (read_material_words(tag, words, true))
+    if (read_material_words(tag, words, MATERIAL_WORDS_ALWAYS_SECOND))
       for_each_target(targets, [&](T &m) {
         m.hardens_with_water_mat1 = words[0];
         m.hardens_with_water_mat2 = words[1];

@@ -1,9 +1,10 @@
-// The creature and caste definition records: their defaults and the caste
-// reset.
+// The creature and caste definition records: their defaults, the caste reset
+// and copy, and the searches of definition lists by token.
 
 #include <gtest/gtest.h>
 
 #include "defs/creature_raw.h"
+#include "defs/loading/definition_lookups.h"
 
 namespace {
 
@@ -70,6 +71,86 @@ TEST(CreatureRecords, ResetGivesBackTheStartValues)
   EXPECT_TRUE(caste.creature_class.empty());
   EXPECT_TRUE(caste.body_info.tissue_mat_type.empty());
   EXPECT_EQ(caste.caste_profession_name_plural[3], "");
+}
+
+TEST(CreatureRecords, CopyTakesEverythingButTheGraphicsAndTheCountersOfItsOwn)
+{
+  caste_rawst source;
+  source.token = "FEMALE";
+  source.pop_ratio = 7;
+  source.caste_flags.set_flag(178);
+  source.natural_skill_id.push_back(3);
+  source.slain_speech.push_back("slain");
+  source.tendons_mat_1 = "LOCAL_CREATURE_MAT";
+  source.combined_id = 12;
+  source.appearance_slot_count = 4;
+  source.graphics = new creature_graphicsst();
+  source.graphics->layer_sets.push_back(new layer_setst());
+  source.body_info.body_parts.push_back(new caste_body_partst());
+  source.body_info.body_parts[0]->token = "HEAD";
+  source.body_info.total_relsize = 90;
+
+  caste_rawst copy;
+  copy.combined_id = 30;
+  copy.graphics = new creature_graphicsst();
+  copy.copy_from(source);
+  EXPECT_EQ(copy.token, "FEMALE");
+  EXPECT_EQ(copy.pop_ratio, 7);
+  EXPECT_TRUE(copy.caste_flags.is_set(178));
+  EXPECT_NE(copy.caste_flags.bytes, source.caste_flags.bytes);
+  EXPECT_EQ(copy.natural_skill_id, std::vector<int16_t>{3});
+  EXPECT_EQ(copy.slain_speech, std::vector<std::string>{"slain"});
+  EXPECT_EQ(copy.tendons_mat_1, "LOCAL_CREATURE_MAT");
+  EXPECT_FALSE(copy.graphics);
+  // The body is copied part by part.
+  ASSERT_EQ(copy.body_info.body_parts.size(), 1u);
+  EXPECT_NE(copy.body_info.body_parts[0], source.body_info.body_parts[0]);
+  EXPECT_EQ(copy.body_info.body_parts[0]->token, "HEAD");
+  EXPECT_EQ(copy.body_info.total_relsize, 90);
+  EXPECT_EQ(copy.combined_id, 30);
+  EXPECT_EQ(copy.appearance_slot_count, 0);
+  // The source keeps what it had; the copy shares nothing with it.
+  copy.caste_flags.set_flag(0);
+  EXPECT_FALSE(source.caste_flags.is_set(0));
+  ASSERT_TRUE(source.graphics);
+  EXPECT_EQ(source.graphics->layer_sets.size(), 1u);
+
+  // A clear frees what the caste owns and keeps its plain values.
+  copy.graphics = new creature_graphicsst();
+  copy.creature_class.push_back("X");
+  copy.clear();
+  EXPECT_FALSE(copy.graphics);
+  EXPECT_TRUE(copy.creature_class.empty());
+  EXPECT_EQ(copy.pop_ratio, 7);
+
+  // A reset frees the graphics and keeps the flag arrays' lengths.
+  source.reset();
+  EXPECT_FALSE(source.graphics);
+  EXPECT_EQ(source.mannerism_flags.byte_count, 9);
+  EXPECT_EQ(source.speech_flags.byte_count, 2);
+  EXPECT_TRUE(source.slain_speech.empty());
+}
+
+struct named_thingst {
+  std::string token;
+  int32_t n;
+};
+
+TEST(DefinitionLookups, FirstAndLastByTokenAndStringLists)
+{
+  named_thingst a{"A", 1}, a2{"A", 2}, b{"B ", 3};
+  std::vector<named_thingst *> list = {&a, nullptr, &a2, &b};
+  EXPECT_EQ(find_definition_by_token(list, "A"), &a);
+  EXPECT_EQ(find_last_definition_by_token(list, "A"), &a2);
+  EXPECT_EQ(find_definition_by_token(list, "B"), nullptr);
+  EXPECT_EQ(find_last_definition_by_token(list, "a"), nullptr);
+  std::vector<named_thingst *> empty;
+  EXPECT_EQ(find_definition_by_token(empty, "A"), nullptr);
+  EXPECT_EQ(find_last_definition_by_token(empty, "A"), nullptr);
+
+  EXPECT_TRUE(string_list_contains({"X", "Y"}, "Y"));
+  EXPECT_FALSE(string_list_contains({"X", "Y"}, "y"));
+  EXPECT_FALSE(string_list_contains({}, "X"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The shipped content sets through the loader and every finaliser built so
-// far: descriptors, material templates, inorganics and bodies load without an
-// error line and without a duplicate.
+// far: descriptors, material templates, inorganics, bodies, tissue templates,
+// body detail plans, creature variations and item definitions load without an
+// error line and without a duplicate, and what the plans name is there.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "defs/creature/body_detail_plan.h"
+#include "defs/creature/creature_variation.h"
+#include "defs/creature/tissue_template.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/itemdef.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "core/support/services_fixtures.h"
@@ -65,8 +73,72 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
     for (int32_t state = 0; state < 6; ++state)
       EXPECT_TRUE(raw->material.state_color_token[state].empty()) << raw->token;
   }
+  EXPECT_EQ(raws.tissue_templates.definitions.size(), count_in_files("tissue_template_", "[TISSUE_TEMPLATE:"));
+  EXPECT_EQ(raws.body_detail_plans.definitions.size(), count_in_files("b_detail_plan_", "[BODY_DETAIL_PLAN:"));
+  EXPECT_EQ(raws.creature_variations.definitions.size(), count_in_files("c_variation_", "[CREATURE_VARIATION:"));
+  EXPECT_FALSE(raws.tissue_templates.definitions.empty());
+  EXPECT_FALSE(raws.body_detail_plans.definitions.empty());
+  EXPECT_FALSE(raws.creature_variations.definitions.empty());
+  // Every item kind is there, every tool is filed under its uses and every
+  // instrument piece found its tool.
+  size_t item_headers = 0;
+  for (itemdef_type kind = ITEMDEF_TYPE_WEAPON; kind < ITEMDEF_TYPE_COUNT; kind = itemdef_type(kind + 1)) {
+    const size_t defined = count_in_files("item_", std::string("[ITEM_") + itemdef_kind_word(kind) + ":");
+    EXPECT_GT(defined, 0u) << itemdef_kind_word(kind);
+    EXPECT_EQ(raws.itemdefs.kind_list(kind)->size(), defined) << itemdef_kind_word(kind);
+    item_headers += defined;
+  }
+  EXPECT_EQ(raws.itemdefs.all.size(), item_headers);
+  for (const itemdefst *def : raws.itemdefs.tools) {
+    const auto &tool = static_cast<const itemdef_toolst &>(*def);
+    for (int16_t use : tool.tool_use) {
+      const auto &filed = raws.itemdefs.tools_by_use[use];
+      EXPECT_NE(std::find(filed.begin(), filed.end(), def), filed.end()) << tool.token;
+    }
+  }
+  for (const itemdefst *def : raws.itemdefs.instruments) {
+    const auto &instrument = static_cast<const itemdef_instrumentst &>(*def);
+    for (const auto &piece : instrument.piece_def)
+      EXPECT_EQ(raws.itemdefs.tools[size_t(piece->tool_index)]->token, piece->tool_token) << instrument.token;
+  }
   ASSERT_NE(raws.material_registry.builtin_materials[6], nullptr);
   EXPECT_GE(raws.material_registry.builtin_materials[6]->state_color[0], 0);
+}
+
+TEST_F(VanillaContent, BodyDetailPlansNameWhatIsThere)
+{
+  use_install_root(DV_SOURCE_DIR);
+  content_set_list sets;
+  for (const char *id : {"vanilla_bodies", "vanilla_descriptors", "vanilla_materials"})
+    sets.push_back(content_set(id, std::filesystem::path("data/vanilla") / id));
+  ASSERT_TRUE(load_world_definitions(sets));
+  const world_rawsst &raws = world.raws;
+
+  std::vector<std::string> tissues, categories;
+  for (const body_detail_planst *plan : raws.body_detail_plans.definitions)
+    tissues.insert(tissues.end(), plan->add_tissue_name.begin(), plan->add_tissue_name.end());
+  for (const body_rawst *body : raws.body_defs.bodies)
+    for (const body_part_rawst *part : body->parts) categories.push_back(part->category);
+  for (const body_detail_planst *plan : raws.body_detail_plans.definitions) {
+    for (const std::string &t : plan->add_material_template)
+      EXPECT_NE(raws.material_templates.find(t), nullptr) << plan->token << " " << t;
+    for (const std::string &t : plan->add_tissue_template)
+      EXPECT_NE(find_last_definition_by_token(raws.tissue_templates.definitions, t), nullptr) << plan->token << " " << t;
+    for (size_t i = 0; i < plan->layer_tissue.size(); ++i) {
+      const std::string &tissue = plan->layer_tissue[i];
+      const bool argument = tissue.size() == 4 && tissue.rfind("ARG", 0) == 0 && tissue[3] >= '1' && tissue[3] <= '5';
+      EXPECT_TRUE(argument || string_list_contains(tissues, tissue)) << plan->token << " " << tissue;
+      if (plan->layer_selector_kind[i] == 2) {
+        EXPECT_TRUE(string_list_contains(categories, plan->layer_selector[i])) << plan->token;
+      }
+    }
+  }
+  // The templates of the creature's own materials wait for the creature.
+  for (const tissue_templatest *t : raws.tissue_templates.definitions) {
+    if (t->mat_token[0] == "LOCAL_CREATURE_MAT") {
+      EXPECT_EQ(t->mat_type, -1) << t->token;
+    }
+  }
 }
 
 }  // namespace

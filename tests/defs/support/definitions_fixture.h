@@ -59,6 +59,8 @@ protected:
   static std::filesystem::path fixture_root() { return std::filesystem::path(DV_TEST_DATA_DIR) / "definitions"; }
   static std::filesystem::path fixture(const std::string &name) { return fixture_root() / name; }
   void use_install_root(const std::filesystem::path &root) { set_path_roots(root, pref_.path()); }
+  // The per-user root, where the readers' logs go.
+  std::filesystem::path pref_root() const { return pref_.path(); }
   static content_setst content_set(const std::string &id, const std::filesystem::path &folder)
   {
     content_setst set;
