@@ -4,7 +4,7 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
-#include "objects/job.h"
+#include "objects/job_item.h"
 #include "world/world.h"
 
 namespace {
@@ -22,7 +22,7 @@ void write_requirement(const job_item_requirementst &r, compressed_filest &file)
     file.write_uint32(r.flags2);
     file.write_uint32(r.flags3);
     file.write_int32(r.quantity);
-    file.write_int16(r.vector_id);
+    file.write_int32(r.item_list);
     file.write_int32(r.min_dimension);
 }
 
@@ -36,7 +36,7 @@ void read_requirement(job_item_requirementst &r, compressed_filest &file)
     file.read_int32(r.flags2);
     file.read_int32(r.flags3);
     file.read_int32(r.quantity);
-    file.read_int16(r.vector_id);
+    file.read_int32(r.item_list);
     file.read_int32(r.min_dimension);
 }
 

@@ -8,10 +8,10 @@
 
 void itemst::remove_from_world_lists()
 {
-    for (std::vector<itemst *> *list :
-         {&world.items.play_items, &world.items.encased_items, &world.items.critters, &world.items.seeds}) {
-        const int32_t at = id_vector_search(*list, id);
-        if (at >= 0 && (*list)[(size_t)at] == this) list->erase(list->begin() + at);
+    for (int32_t number = 1; number < WORLD_ITEM_LIST_COUNT; ++number) {
+        std::vector<itemst *> &list = *world.items.list(number);
+        const int32_t at = id_vector_search(list, id);
+        if (at >= 0 && list[(size_t)at] == this) list.erase(list.begin() + at);
     }
 }
 

@@ -67,19 +67,6 @@ struct job_handlerst {
   jobst *find_job(int32_t id) const;
 };
 
-// What a job needs of one item: its type and subtype, material (-1 any), the
-// reagent flag words, how many and from which of the world's item lists.
-struct job_item_requirementst {
-  int16_t item_type = -1;
-  int16_t item_subtype = -1;
-  int16_t mat_type = -1;
-  int32_t mat_index = -1;
-  uint32_t flags1 = 0, flags2 = 0, flags3 = 0;
-  int32_t quantity = 0;
-  int16_t vector_id = 1;
-  int32_t min_dimension = -1;
-};
-
 // Takes the job out of the world's job list, frees its references and
 // deletes it; a unit still working it loses it.
 void delete_job(jobst *job);

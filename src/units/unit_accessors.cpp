@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "defs/professions.h"
 #include "objects/general_ref.h"
@@ -179,15 +180,15 @@ void unitst::update_body_capability_flags()
             if ((size_t)p < body_part_status.size() && (body_part_status[p] & BODY_PART_MISSING)) cut_off = true;
         const bool usable = !cut_off;
         body_part_usable[i] = usable ? 1 : 0;
-        if (part->flags.is_set(BODY_PART_STANCE)) {
+        if (part->flags.is_set(BODY_PART_FLAG_STANCE)) {
             ++stance_part_count;
             if (usable) ++usable_stance_count;
         }
-        if (part->flags.is_set(BODY_PART_GRASP)) {
+        if (part->flags.is_set(BODY_PART_FLAG_GRASP)) {
             ++grasp_part_count;
             if (usable) ++usable_grasp_count;
         }
-        if (part->flags.is_set(BODY_PART_FLIER)) {
+        if (part->flags.is_set(BODY_PART_FLAG_FLIER)) {
             ++flight_part_count;
             if (usable) ++usable_flight_count;
         }

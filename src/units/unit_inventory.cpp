@@ -203,7 +203,7 @@ int16_t unitst::choose_body_part_for_item(itemst *item) const
     (void)item;
     if (!body) return -1;
     for (size_t i = 0; i < body->body_parts.size(); ++i) {
-        if (!body->body_parts[i]->flags.is_set(BODY_PART_GRASP)) continue;
+        if (!body->body_parts[i]->flags.is_set(BODY_PART_FLAG_GRASP)) continue;
         if (i >= body_part_usable.size() || !body_part_usable[i]) continue;
         bool in_use = false;
         for (const unit_inventory_itemst *entry : inventory)

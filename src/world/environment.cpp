@@ -254,20 +254,16 @@ uint16_t natural_ambient_temperature(worldst &world, int16_t x, int16_t y, int16
 
 void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z)
 {
+  // Only a tile still marked as heated by magma, with no magma beside it any
+  // more, takes its natural temperature again.
   map_blockst *b = world.get_map_block(x, y, z);
   if (!b) return;
   int lx = x & 15, ly = y & 15;
-  uint16_t ambient = natural_ambient_temperature(world, x, y, z);
-  if (world.get_magma_level(x, y, z) > 0) {
-    ambient = TEMPERATURE_MAGMA;
-  } else {
-    bool magma_beside = world.get_magma_level(x, y, z - 1) > 0 || world.get_magma_level(x, y, z + 1) > 0;
-    for (int dx = -1; dx <= 1 && !magma_beside; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (world.get_magma_level(x + dx, y + dy, z) > 0) magma_beside = true;
-    if (magma_beside) ambient = std::max(ambient, TEMPERATURE_BESIDE_MAGMA);
-  }
-  b->ambient_temperature[lx][ly] = ambient;
+  if (b->ambient_temperature[lx][ly] != TEMPERATURE_BESIDE_MAGMA) return;
+  const int16_t around[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+  for (const auto &d : around)
+    if (world.get_magma_level((int16_t)(x + d[0]), (int16_t)(y + d[1]), (int16_t)(z + d[2])) > 0) return;
+  b->ambient_temperature[lx][ly] = natural_ambient_temperature(world, x, y, z);
   b->mark_temperatures_pending();
 }
 

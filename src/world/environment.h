@@ -66,8 +66,9 @@ bool tile_is_open_downward(worldst &world, int16_t x, int16_t y, int16_t z, bool
 // soil under a glacier), else three quarters of its world square's
 // temperature above freezing.
 uint16_t natural_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z);
-// Recomputes one tile's ambient temperature, counting the heat of magma on or
-// beside it, and marks its block for the temperature step.
+// A tile still marked as heated by magma (10075) with no magma on any of its
+// six sides takes its natural temperature again, and its block is marked for
+// the temperature step; any other tile is left as it is.
 void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z);
 
 // Kills what is caught in the tile (for the given death cause) and takes the

@@ -112,7 +112,7 @@ struct map_blockst {
   std::vector<block_burrowst *> block_burrows;
   int32_t local_feature = -1;
   int32_t global_feature = -1;
-  int32_t saved_value = -1;   // saved after the feature indices
+  int32_t global_feature_layer = -1;  // the underground layer of the global feature
   int32_t unsaved_value = -1;
   int32_t saved_value_2 = 0;  // saved
   // Saved last. While it is 0, liquid that reaches the map edge from a tile

@@ -69,6 +69,7 @@ struct marked_areast;
 struct musical_formst;
 struct occupationst;
 struct nemesis_recordst;
+struct plantst;
 struct poetic_formst;
 struct reveal_triggerst;
 struct sound_rawst;
@@ -142,8 +143,6 @@ struct world_item_listsst {
   // The lists not yet named, by number; the places of the named ones stay
   // empty.
   std::vector<itemst *> numbered[WORLD_ITEM_LIST_COUNT];
-  // The seeds of the local map, in the order they were listed.
-  std::vector<itemst *> seeds;
   // Items already taken out of the world in a removal batch, freed together
   // when the batch ends so that none of them sees another freed while it is
   // being unlinked.
@@ -292,6 +291,7 @@ struct worldst {
   int32_t definitions_version = CURRENT_SAVE_VERSION;
 
   std::vector<flowst *> flows;  // owned
+  std::vector<plantst *> plants;  // every plant on the local map; owned
 
   // ---- Flood and path-search state ----
   // The generation of every flood of the map; a tile counts as visited by

@@ -16,7 +16,9 @@
 #include "history/entity.h"
 #include "history/occupation.h"
 #include "keepstead/game.h"
+#include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/job_item.h"
 #include "units/activity.h"
 #include "units/unit.h"
 #include "world/calendar.h"
@@ -103,7 +105,7 @@ void remove_item_for_cleanup(itemst &item)
 void enforce_seed_cap(worldst &world)
 {
     const int32_t cap = std::clamp(d_init.keepstead_seed_cap, 0, 30000);
-    std::vector<itemst *> seeds = world.items.seeds;
+    std::vector<itemst *> seeds = *world.items.list(item_type_list_number(ITEM_TYPE_SEEDS));
     int32_t n = (int32_t)seeds.size() - cap;
     if (n <= 0) return;
     auto remove_all = [](std::vector<itemst *> &list) {

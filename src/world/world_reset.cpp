@@ -11,6 +11,7 @@
 #include "defs/inorganic_flags.h"
 #include "defs/itemdef.h"
 #include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
 #include "history/agreement.h"
 #include "history/army.h"
 #include "history/army_controller.h"
@@ -36,6 +37,7 @@
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/next_ids.h"
+#include "world/plant.h"
 #include "world/pooled_stores.h"
 #include "world/support_columns.h"
 #include "world/world.h"
@@ -108,10 +110,18 @@ void remove_generated(std::vector<T *> &list, const std::function<bool(const T *
 
 void remove_generated_definitions(worldst &world)
 {
+    // The cheap list holds positions in the inorganic list: a removed one
+    // goes, the later ones move down.
     auto &inorganics = world.raws.inorganics;
-    remove_generated<inorganic_rawst>(
-        inorganics.inorganics, [](const inorganic_rawst *d) { return generated(d, INORGANIC_GENERATED); },
-        [&](inorganic_rawst *d) { remove_pointer_from_vector(d, inorganics.cheap_inorganics); });
+    for (size_t i = inorganics.inorganics.size(); i-- > 0;) {
+        if (!generated(inorganics.inorganics[i], INORGANIC_GENERATED)) continue;
+        delete inorganics.inorganics[i];
+        inorganics.inorganics.erase(inorganics.inorganics.begin() + (std::ptrdiff_t)i);
+        auto &cheap = inorganics.cheap_inorganics;
+        cheap.erase(std::remove(cheap.begin(), cheap.end(), (int32_t)i), cheap.end());
+        for (auto &position : cheap)
+            if (position > (int32_t)i) --position;
+    }
     remove_generated<plant_rawst>(world.raws.plants.plants,
                                   [](const plant_rawst *d) { return generated(d, PLANT_GENERATED); });
     itemdef_handlerst &itemdefs = world.raws.itemdefs;
@@ -127,6 +137,8 @@ void remove_generated_definitions(worldst &world)
     world.raws.creatures.remove_generated_creatures();
     remove_generated<entity_rawst>(world.raws.entity_definitions,
                                    [](const entity_rawst *d) { return generated(d, ENTITY_RAW_FLAG_GENERATED); });
+    remove_generated<reactionst>(world.raws.reactions.reactions,
+                                 [](const reactionst *d) { return generated(d, REACTION_GENERATED); });
 }
 
 void clear_nemesis_group(worldst &world)
@@ -156,6 +168,12 @@ void drop_outside_map(worldst &world)
         buildingst *b = buildings[i];
         if (!position_inside_map(world, b->centerx, b->centery, b->z)) remove_building_from_world(b);
     }
+    for (size_t i = world.plants.size(); i-- > 0;) {
+        plantst *plant = world.plants[i];
+        if (position_inside_map(world, plant->pos.x, plant->pos.y, plant->pos.z)) continue;
+        world.plants.erase(world.plants.begin() + (std::ptrdiff_t)i);
+        delete plant;
+    }
     for (size_t i = world.flows.size(); i-- > 0;) {
         flowst *flow = world.flows[i];
         if (position_inside_map(world, flow->x, flow->y, flow->z)) continue;
@@ -178,6 +196,7 @@ void drop_outside_map(worldst &world)
 
 void empty_local_map(worldst &world)
 {
+  world.machine_handler.clear();
     auto &buildings = world.building_handler.all;
     while (!buildings.empty()) remove_building_from_world(buildings.back());
     std::vector<jobst *> jobs;
@@ -270,6 +289,7 @@ void worldst::reset(int32_t mode)
     }
     empty_local_map(*this);
     if (mode == 0) clear_world_level_records(*this);
+    clear_owned_pointer_list(plants);
     clear_owned_pointer_list(flows);
     destroy_map_event_lists(*this);
     clear_local_populations(*this);

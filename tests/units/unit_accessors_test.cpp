@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "defs/professions.h"
 #include "units/unit.h"
@@ -82,18 +83,18 @@ TEST(UnitAccessors, SpecialStatesDecideFlagsBeforeCasteAndCurse)
 TEST(UnitAccessors, FlyingNeedsMoreThanHalfTheWings)
 {
     caste_body_infost body;
-    add_parts(body, 4, BODY_PART_FLIER);
-    add_parts(body, 1, BODY_PART_STANCE);
+    add_parts(body, 4, BODY_PART_FLAG_FLIER);
+    add_parts(body, 1, BODY_PART_FLAG_STANCE);
     unitst u;
     u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
     u.caste_flags.set_flag(CASTE_RAW_FLAG_FLIER);
     u.body = &body;
 
-    break_parts(u, body, BODY_PART_FLIER, 2);
+    break_parts(u, body, BODY_PART_FLAG_FLIER, 2);
     EXPECT_FALSE(u.can_fly_now());
     EXPECT_EQ(u.flight_part_count, 4);
     EXPECT_EQ(u.usable_flight_count, 2);
-    break_parts(u, body, BODY_PART_FLIER, 3);
+    break_parts(u, body, BODY_PART_FLAG_FLIER, 3);
     EXPECT_TRUE(u.can_fly_now());
     u.webbed = 10;
     EXPECT_FALSE(u.can_fly_now());
@@ -101,7 +102,7 @@ TEST(UnitAccessors, FlyingNeedsMoreThanHalfTheWings)
 
     // A flier without flight parts flies; the curse words do not count.
     caste_body_infost no_wings;
-    add_parts(no_wings, 2, BODY_PART_STANCE);
+    add_parts(no_wings, 2, BODY_PART_FLAG_STANCE);
     u.body = &no_wings;
     u.flags2 &= ~UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
     EXPECT_TRUE(u.can_fly_now());

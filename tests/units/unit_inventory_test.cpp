@@ -10,6 +10,7 @@
 
 #include "core/game_mode.h"
 #include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
@@ -48,7 +49,7 @@ protected:
         std::memcpy(saved_flags_, d_init.announcement_flags, sizeof saved_flags_);
         gamemode = GAMEMODE_KEEPSTEAD;
         for (uint32_t &f : d_init.announcement_flags) f = ANNOUNCEMENT_FLAG_D_DISPLAY | ANNOUNCEMENT_FLAG_A_DISPLAY;
-        for (body_part_flag f : {BODY_PART_GRASP, BODY_PART_GRASP, BODY_PART_STANCE, BODY_PART_STANCE}) {
+        for (body_part_flag f : {BODY_PART_FLAG_GRASP, BODY_PART_FLAG_GRASP, BODY_PART_FLAG_STANCE, BODY_PART_FLAG_STANCE}) {
             auto *part = new caste_body_partst();
             part->flags.set_flag(f);
             body.body_parts.push_back(part);
@@ -157,7 +158,7 @@ TEST_F(unit_inventory, CrutchesAndGettingUp)
     // Four stance parts with two working: 2 is not above 2.
     for (int i = 0; i < 2; ++i) {
         auto *part = new caste_body_partst();
-        part->flags.set_flag(BODY_PART_STANCE);
+        part->flags.set_flag(BODY_PART_FLAG_STANCE);
         body.body_parts.push_back(part);
     }
     u.body_part_status = {0, 0, 0, 0, 2, 2};

@@ -6,6 +6,7 @@
 #include "keepstead/plotinfo.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "support/buildings.h"
 #include "support/local_map.h"
 #include "units/unit.h"
 #include "world/passability.h"
@@ -21,17 +22,9 @@ struct passability_test : local_map_test {
   template <class T>
   static T *building(building_list list, int16_t x, int16_t y)
   {
-    auto *b = new T();
-    b->id = ++next_id;
-    b->x1 = b->x2 = b->centerx = x;
-    b->y1 = b->y2 = b->centery = y;
-    b->z = 0;
-    b->construction_stage = b->get_stage_count();
-    world.building_handler.add(b, list);
-    return b;
+    return place_building<T>(list, x, y, 0);
   }
   static void occupancy(int16_t x, int16_t y, uint32_t kind) { block_at(x, y, 0)->occupancy[x & 15][y & 15] = kind; }
-  static inline int32_t next_id = 0;
   ~passability_test() override { world.building_handler.clear(); }
 };
 

@@ -3,6 +3,7 @@
 
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "support/buildings.h"
 #include "support/local_map.h"
 #include "world/standing.h"
 
@@ -15,19 +16,6 @@ constexpr uint32_t WALKER = MOVE_OUT_OF_DEEP_LIQUID_A | MOVE_SKIP_WALK_GROUP;
 struct standing_test : local_map_test {
   standing_test() { make_map(1, 1, 3, FLOOR); }
 
-  template <class T>
-  static T *building(building_list list, int16_t x, int16_t y, int16_t z)
-  {
-    auto *b = new T();
-    b->id = next_building_id++;
-    b->x1 = b->x2 = b->centerx = x;
-    b->y1 = b->y2 = b->centery = y;
-    b->z = z;
-    b->construction_stage = b->get_stage_count();
-    world.building_handler.add(b, list);
-    return b;
-  }
-  static inline int32_t next_building_id = 1;
 };
 
 }  // namespace
@@ -105,7 +93,7 @@ TEST_F(standing_test, HeatHiddenTilesAndTheWalkGroup)
 
 TEST_F(standing_test, DoorsHatchesAndBlockingBuildings)
 {
-  auto *door = building<building_doorst>(BUILDING_LIST_DOOR, 5, 5, 1);
+  auto *door = place_building<building_doorst>(BUILDING_LIST_DOOR, 5, 5, 1);
   block_at(5, 5, 1)->occupancy[5][5] = 3;
   EXPECT_FALSE(can_stand_at(world, 5, 5, 1, false, 0));
   EXPECT_FALSE(can_stand_at(world, 5, 5, 1, true, WALKER));
@@ -116,20 +104,20 @@ TEST_F(standing_test, DoorsHatchesAndBlockingBuildings)
   EXPECT_TRUE(can_stand_at(world, 5, 5, 1, true, WALKER | MOVE_THROUGH_DOORS));
   EXPECT_FALSE(can_stand_at(world, 5, 5, 1, true, WALKER | MOVE_THROUGH_DOORS | MOVE_NOT_ON_DOORS));
   world.building_handler.clear();
-  building<building_doorst>(BUILDING_LIST_DOOR, 5, 5, 1)->construction_stage = 0;
+  place_building<building_doorst>(BUILDING_LIST_DOOR, 5, 5, 1, false);
   EXPECT_FALSE(can_stand_at(world, 5, 5, 1, true, WALKER | MOVE_THROUGH_DOORS)) << "no complete door";
 
   // A closed hatch over open space is a floor; an open one is not.
   set_tile(8, 8, 1, TILETYPE_OPEN_SPACE);
   block_at(8, 8, 1)->occupancy[8][8] = 7;
-  auto *hatch = building<building_hatchst>(BUILDING_LIST_HATCH, 8, 8, 1);
+  auto *hatch = place_building<building_hatchst>(BUILDING_LIST_HATCH, 8, 8, 1);
   EXPECT_TRUE(can_stand_at(world, 8, 8, 1, false, 0));
   hatch->door_flags = 0;
   EXPECT_FALSE(can_stand_at(world, 8, 8, 1, false, 0));
   // Closed vertical bars block unless the mover ignores them.
   set_tile(10, 8, 1, FLOOR);
   block_at(10, 8, 1)->occupancy[10][8] = 7;
-  building<building_bars_verticalst>(BUILDING_LIST_BARS_VERTICAL, 10, 8, 1);
+  place_building<building_bars_verticalst>(BUILDING_LIST_BARS_VERTICAL, 10, 8, 1);
   EXPECT_FALSE(can_stand_at(world, 10, 8, 1, true, WALKER));
   EXPECT_TRUE(can_stand_at(world, 10, 8, 1, true, WALKER | MOVE_IGNORE_BLOCKING));
   world.building_handler.clear();

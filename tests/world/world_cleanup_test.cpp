@@ -14,6 +14,7 @@
 #include "history/army_controller.h"
 #include "history/occupation.h"
 #include "objects/item.h"
+#include "objects/job_item.h"
 #include "units/activity.h"
 #include "units/unit.h"
 #include "world/calendar.h"
@@ -23,6 +24,8 @@
 namespace {
 
 int freed_items = 0;
+
+std::vector<itemst *> &seeds_list() { return *world.items.list(item_type_list_number(ITEM_TYPE_SEEDS)); }
 
 struct seed_itemst : itemst {
     int16_t mat_type = MATERIAL_TYPE_PLANT_FIRST;
@@ -50,7 +53,7 @@ protected:
     void TearDown() override
     {
         d_init.keepstead_seed_cap = saved_cap_;
-        world.items.seeds.clear();
+        seeds_list().clear();
         while (!world.items.all_items.empty()) delete world.items.all_items.back();
         world.raws.plants.clear();
         clear_owned_pointer_list_for_test(world.activities);
@@ -73,7 +76,7 @@ protected:
         s->id = next_id_++;
         s->flags = flags;
         world.items.all_items.push_back(s);
-        world.items.seeds.push_back(s);
+        seeds_list().push_back(s);
         return s;
     }
     static int32_t pending()
@@ -97,11 +100,11 @@ TEST_F(world_cleanup, EvenKindsLoseEquallyAndTheCleanupFreesThemLater)
         for (int i = 0; i < 10; ++i) seed(plant);
     d_init.keepstead_seed_cap = 24;
     enforce_seed_cap(world);
-    EXPECT_EQ(world.items.seeds.size(), 21u) << "6 / 3 + 1 = 3 seeds of each kind";
+    EXPECT_EQ(seeds_list().size(), 21u) << "6 / 3 + 1 = 3 seeds of each kind";
     EXPECT_EQ(pending(), 9);
     EXPECT_EQ(freed_items, 0) << "marked now, destroyed by the next cleanup";
     int per_plant[3] = {};
-    for (itemst *s : world.items.seeds) ++per_plant[s->get_mat_index()];
+    for (itemst *s : seeds_list()) ++per_plant[s->get_mat_index()];
     EXPECT_EQ(per_plant[0], 7);
     EXPECT_EQ(per_plant[2], 7);
     periodic_cleanup(world);

@@ -12,7 +12,7 @@
 #include "defs/creature_genes.h"
 #include "history/entity_population.h"
 #include "keepstead/work_order.h"
-#include "objects/job.h"
+#include "objects/job_item.h"
 #include "world/map_access.h"
 #include "world/support_columns.h"
 #include "world/world.h"
