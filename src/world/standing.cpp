@@ -58,6 +58,42 @@ uint32_t liquid_state_of(worldst &world, const map_blockst &b, int16_t x, int16_
 
 }  // namespace
 
+// Whether the water of the tile is deep: depth 7, or less over open space
+// above a full tile.
+bool water_is_deep(worldst &world, const map_blockst &b, int16_t x, int16_t y, int16_t z, int32_t depth)
+{
+  if (depth >= 7) return true;
+  return liquid_depth_at(world, x, y, (int16_t)(z - 1)) == 7 &&
+         b.tile_blocked_by_building(x & 15, y & 15, false, false, false, false, 0);
+}
+
+// The plain test, on its own because it is asked far more often than any
+// other: a floor, no magma and no deep water.
+bool plain_stand(worldst &world, const map_blockst &b, int16_t x, int16_t y, int16_t z)
+{
+  const int lx = x & 15, ly = y & 15;
+  const uint32_t occupancy = b.occupancy[lx][ly] & OCC_BUILDING;
+  bool floor;
+  if (occupancy == 0) {
+    floor = tiletype_is_floor(b.tiletype[lx][ly]);
+  } else if (occupancy == 3 || occupancy == 4 || occupancy == 6) {
+    return false;
+  } else if (occupancy == 7) {
+    if (get_blocking_vertical_bars_at(world, x, y, z) || get_blocking_wall_grate_at(world, x, y, z)) return false;
+    const building_handlerst &h = world.building_handler;
+    floor = h.closed_hatch_at(x, y, z) || h.closed_floor_bars_at(x, y, z) || h.closed_floor_grate_at(x, y, z) ||
+            tiletype_is_floor(b.tiletype[lx][ly]);
+  } else {
+    floor = occupancy == 5 || tiletype_is_floor(b.tiletype[lx][ly]);
+  }
+  if (!floor) return false;
+  const uint32_t d = b.designation[lx][ly];
+  const int32_t depth = (int32_t)(d & DESIG_LIQUID_DEPTH);
+  if (depth == 0) return true;
+  if (d & DESIG_MAGMA) return false;
+  return !water_is_deep(world, b, x, y, z, depth);
+}
+
 uint32_t get_liquid_state(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   map_blockst *b = world.get_map_block(x, y, z);
@@ -69,22 +105,21 @@ bool can_stand_at(worldst &world, int16_t x, int16_t y, int16_t z, bool for_move
   map_blockst *b = world.get_map_block(x, y, z);
   if (!b) return false;
   if (flags & MOVE_ANYWHERE) return true;
-  if (!for_mover) flags = 0;
+  if (!for_mover) return plain_stand(world, *b, x, y, z);
   const int lx = x & 15, ly = y & 15;
   const uint16_t t = b->tiletype[lx][ly];
   const uint32_t d = b->designation[lx][ly];
   const uint32_t occupancy = b->occupancy[lx][ly] & OCC_BUILDING;
 
-  if (for_mover && (d & DESIG_HIDDEN) && gamemode != GAMEMODE_ADVENTURE && !(flags & MOVE_ON_HIDDEN)) return false;
+  if ((d & DESIG_HIDDEN) && gamemode != GAMEMODE_ADVENTURE && !(flags & MOVE_ON_HIDDEN)) return false;
 
   bool floor_forced = false;
   const building_handlerst &h = world.building_handler;
   if (occupancy == 7) {
-    if (!(for_mover && (flags & MOVE_IGNORE_BLOCKING)) &&
+    if (!(flags & MOVE_IGNORE_BLOCKING) &&
         (get_blocking_vertical_bars_at(world, x, y, z) || get_blocking_wall_grate_at(world, x, y, z)))
       return false;
   } else if (occupancy == 3 || occupancy == 4 || occupancy == 6) {
-    if (!for_mover) return false;
     if (!(flags & MOVE_IGNORE_BLOCKING)) {
       bool door_lets_through = false;
       if (flags & MOVE_THROUGH_QUIET_DOORS) door_lets_through = complete_door_covering(world, x, y, z, true);
@@ -92,7 +127,7 @@ bool can_stand_at(worldst &world, int16_t x, int16_t y, int16_t z, bool for_move
       if (!door_lets_through) return false;
     }
   }
-  if (occupancy >= 1 && for_mover && (flags & MOVE_NOT_ON_DOORS) && complete_door_covering(world, x, y, z, false))
+  if (occupancy >= 1 && (flags & MOVE_NOT_ON_DOORS) && complete_door_covering(world, x, y, z, false))
     return false;
   if (occupancy == 7)
     floor_forced = h.closed_hatch_at(x, y, z) || h.closed_floor_bars_at(x, y, z) || h.closed_floor_grate_at(x, y, z);
@@ -102,36 +137,32 @@ bool can_stand_at(worldst &world, int16_t x, int16_t y, int16_t z, bool for_move
 
   const uint32_t liquid = (d & DESIG_LIQUID_DEPTH) ? liquid_state_of(world, *b, x, y, z) : 0;
   const bool deep_water = liquid & LIQUID_STATE_DEEP_WATER, deep_magma = liquid & LIQUID_STATE_DEEP_MAGMA;
-  if (for_mover) {
-    if (!((floor && (flags & MOVE_FLOOR_SKIPS_WALK_GROUP)) || (flags & MOVE_SKIP_WALK_GROUP)) &&
-        get_walk_group(world, x, y, z) == 0)
-      return false;
-    if (!(flags & MOVE_SKIP_LIQUID_TESTS)) {
-      if (!(flags & (MOVE_OUT_OF_DEEP_LIQUID_A | MOVE_OUT_OF_DEEP_LIQUID_B)) && !deep_water && !deep_magma)
-        return false;
-      if ((liquid & LIQUID_STATE_WATER) && !(flags & MOVE_IN_WATER)) return false;
-      if ((liquid & LIQUID_STATE_MAGMA) && !(flags & MOVE_IN_MAGMA)) return false;
-      if (!(floor && (flags & MOVE_FLOOR_SKIPS_DEEP_WATER))) {
-        if (deep_water && !(flags & MOVE_IN_DEEP_WATER)) return false;
-        if ((liquid & LIQUID_STATE_COVERED_WATER) && !(flags & MOVE_IN_COVERED_WATER)) return false;
-      }
-      if (!(floor && (flags & MOVE_FLOOR_SKIPS_DEEP_MAGMA))) {
-        if (deep_magma && !(flags & MOVE_IN_DEEP_MAGMA)) return false;
-        if ((liquid & LIQUID_STATE_COVERED_MAGMA) && !(flags & MOVE_IN_COVERED_MAGMA)) return false;
-      }
-      if (!(flags & MOVE_IN_MAGMA) && b->temperature[lx][ly] >= TEMPERATURE_TOO_HOT) return false;
-    }
-  } else if ((liquid & LIQUID_STATE_MAGMA) || deep_water) {
+  if (!((floor && (flags & MOVE_FLOOR_SKIPS_WALK_GROUP)) || (flags & MOVE_SKIP_WALK_GROUP)) &&
+      get_walk_group(world, x, y, z) == 0)
     return false;
+  if (!(flags & MOVE_SKIP_LIQUID_TESTS)) {
+    if (!(flags & (MOVE_OUT_OF_DEEP_LIQUID_A | MOVE_OUT_OF_DEEP_LIQUID_B)) && !deep_water && !deep_magma)
+      return false;
+    if ((liquid & LIQUID_STATE_WATER) && !(flags & MOVE_IN_WATER)) return false;
+    if ((liquid & LIQUID_STATE_MAGMA) && !(flags & MOVE_IN_MAGMA)) return false;
+    if (!(floor && (flags & MOVE_FLOOR_SKIPS_DEEP_WATER))) {
+      if (deep_water && !(flags & MOVE_IN_DEEP_WATER)) return false;
+      if ((liquid & LIQUID_STATE_COVERED_WATER) && !(flags & MOVE_IN_COVERED_WATER)) return false;
+    }
+    if (!(floor && (flags & MOVE_FLOOR_SKIPS_DEEP_MAGMA))) {
+      if (deep_magma && !(flags & MOVE_IN_DEEP_MAGMA)) return false;
+      if ((liquid & LIQUID_STATE_COVERED_MAGMA) && !(flags & MOVE_IN_COVERED_MAGMA)) return false;
+    }
+    if (!(flags & MOVE_IN_MAGMA) && b->temperature[lx][ly] >= TEMPERATURE_TOO_HOT) return false;
   }
 
   if (floor) return true;
-  if (!for_mover) return false;
   if ((flags & MOVE_IN_DEEP_WATER) && deep_water) return true;
   if ((flags & MOVE_IN_DEEP_MAGMA) && deep_magma) return true;
   if ((flags & MOVE_ON_BUILT_WALLS) && t >= 490 && t <= 510) return true;
   if ((flags & (MOVE_ON_NATURAL_SOLID_A | MOVE_ON_NATURAL_SOLID_B)) && tiletype_is_natural_solid(t)) return true;
-  const uint32_t open_space_flags = MOVE_ON_OPEN_SPACE_A | MOVE_ON_OPEN_SPACE_B | MOVE_ON_OPEN_SPACE_C | MOVE_ON_OPEN_SPACE_D;
+  const uint32_t open_space_flags =
+      MOVE_ON_OPEN_SPACE_A | MOVE_ON_OPEN_SPACE_B | MOVE_ON_OPEN_SPACE_C | MOVE_ON_OPEN_SPACE_D;
   return (flags & open_space_flags) && tiletype_is_open_space(t);
 }
 

@@ -209,4 +209,12 @@ TEST(UnitAccessors, IdLookupsWithAndWithoutHint)
     EXPECT_EQ(hint, 14);
     EXPECT_EQ(find_unit_by_id_hint(units, 43, hint), nullptr);
     EXPECT_EQ(hint, -1);
+
+    // Ids far from evenly spread are found all the same.
+    for (int i = 0; i < 100; ++i) storage[(size_t)i].id = i * i + (i > 50 ? 100000 : 0);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(find_unit_by_id(units, storage[(size_t)i].id), &storage[(size_t)i]) << i;
+        EXPECT_EQ(find_unit_by_id(units, storage[(size_t)i].id + 1), i == 0 ? &storage[1] : nullptr) << i;
+    }
+    EXPECT_EQ(find_unit_by_id(units, 100000000), nullptr);
 }

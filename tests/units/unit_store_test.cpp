@@ -10,6 +10,7 @@
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "units/unit_store.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -61,6 +62,9 @@ private:
 
 TEST_F(unit_store, ChunksOf250ThenDoubling)
 {
+    // A chunk of units stays small enough to make at once: a unit with its
+    // soul fits in 8 KB.
+    EXPECT_LE(sizeof(unitst) + sizeof(unit_soulst), 8192u);
     unitst *first = unitst::create();
     EXPECT_EQ(first->pool_slot, 0u);
     EXPECT_EQ(chunk_sizes(), (std::vector<int64_t>{250}));
