@@ -238,6 +238,9 @@ void clear_game_records(worldst &world)
     world.adventurer = nullptr;
     remove_items_two_phase(world, world.items.all_items);
     clear_nemesis_group(world);
+    world.art_images.chunks.clear();
+    world.art_images.current_chunk_id = -1;
+    world.art_images.next_slot = 0;
     world.entities.clear();
     world.entities_saved.clear();
     clear_owned_pointer_list(world.activities);
