@@ -1,11 +1,26 @@
 #include "defs/creature_raw.h"
 
 #include "core/id_vector.h"
-#include "defs/creature_flags.h"
+#include "defs/creature/caste_body.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
+#include "defs/creature_flags.h"
 #include "defs/material.h"
-#include "history/histfig.h"
-#include "world/world.h"
+
+caste_body_infost::caste_body_infost() = default;
+caste_body_infost::~caste_body_infost() = default;
+caste_body_infost::caste_body_infost(const caste_body_infost &) = default;
+caste_body_infost::caste_body_infost(caste_body_infost &&) noexcept = default;
+caste_body_infost &caste_body_infost::operator=(const caste_body_infost &) = default;
+caste_body_infost &caste_body_infost::operator=(caste_body_infost &&) noexcept = default;
+
+void caste_body_infost::clear() { *this = caste_body_infost(); }
+
+caste_rawst::~caste_rawst() = default;
+caste_rawst::caste_rawst(const caste_rawst &) = default;
+caste_rawst::caste_rawst(caste_rawst &&) noexcept = default;
+caste_rawst &caste_rawst::operator=(const caste_rawst &) = default;
+caste_rawst &caste_rawst::operator=(caste_rawst &&) noexcept = default;
 
 caste_rawst::caste_rawst()
 {
@@ -46,6 +61,14 @@ void caste_rawst::clear()
 {
     graphics.reset();
     body_info.clear();
+    body_appearance_modifiers.clear();
+    bp_appearance_modifiers.clear();
+    color_modifiers.clear();
+    tissue_style_units.clear();
+    shearable_tissue_layers.clear();
+    secretions.clear();
+    sounds.clear();
+    material_force_multipliers.clear();
     creature_class.clear();
     syndrome_dilution_identifier.clear();
     syndrome_dilution_factor.clear();
@@ -73,6 +96,9 @@ void caste_rawst::copy_from(const caste_rawst &source)
     appearance_slot_count = own_appearance_slots;
     color_slot_count = own_color_slots;
     unused_value = own_unused;
+    // Colour genes get their slots when the copy is finished, as its own.
+    for (caste_color_modifierst *modifier : color_modifiers)
+        modifier->gene_slot = -1;
 }
 
 caste_rawst::caste_rawst(int)
@@ -135,6 +161,20 @@ creature_handlerst::~creature_handlerst()
 void creature_handlerst::clear_creatures()
 {
     clear_owned_pointer_list(creatures);
+    creatures_by_name.clear();
+    caste_count = 0;
+    caste_creature.clear();
+    caste_index.clear();
+    figure_race_cache.clear();
+}
+
+int32_t creature_handlerst::gait_name_index(const std::string &name)
+{
+    for (size_t i = 0; i < gait_names.size(); ++i)
+        if (gait_names[i] == name)
+            return int32_t(i);
+    gait_names.push_back(name);
+    return int32_t(gait_names.size() - 1);
 }
 
 int32_t creature_handlerst::find_creature_index(const std::string &token) const
@@ -150,70 +190,4 @@ creature_rawst *creature_handlerst::find_creature(const std::string &token, int1
     const int32_t at = find_creature_index(token);
     index = int16_t(at);
     return at < 0 ? nullptr : creatures[size_t(at)];
-}
-
-namespace {
-
-bool valid_index(int32_t index, size_t size)
-{
-    return index >= 0 && !(index & 0x8000) && size_t(index) < size;
-}
-
-} // namespace
-
-std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
-{
-    std::string line;
-    const creature_rawst *creature = nullptr;
-    if (creatures && valid_index(race, creatures->creatures.size()))
-        creature = creatures->creatures[size_t(race)];
-    if (creature)
-        line = creature->token;
-    line += ':';
-    if (creature && valid_index(caste, creature->caste.size()) && creature->caste[size_t(caste)])
-        line += creature->caste[size_t(caste)]->token;
-    return line;
-}
-
-int32_t creature_handlerst::creature_index_of_material(int16_t mat_type, int32_t mat_index)
-{
-    if (mat_type >= 19 && mat_type <= 218)
-        return mat_index;
-    if (mat_type < 219 || mat_type > 418 || mat_index == -1)
-        return -1;
-    const auto &figures = world.history.figures;
-    int32_t at = id_vector_search(figures, mat_index, [](const history_figurest *hf) { return hf->global_id; });
-    return at < 0 ? -1 : figures[size_t(at)]->race;
-}
-
-materialst *creature_handlerst::get_creature_material(int16_t mat_type, int32_t mat_index) const
-{
-    int32_t race = creature_index_of_material(mat_type, mat_index);
-    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
-        return nullptr;
-    const std::vector<materialst *> &materials = creatures[size_t(race)]->material;
-    size_t slot = size_t(mat_type >= 219 ? mat_type - 219 : mat_type - 19);
-    return slot < materials.size() ? materials[slot] : nullptr;
-}
-
-bool creature_handlerst::creature_has_flag(int32_t race, int32_t flag) const
-{
-    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
-        return false;
-    if (flag < 0 || flag >= CREATURE_RAW_FLAG_COUNT)
-        return false;
-    return creatures[size_t(race)]->flags.is_set(flag);
-}
-
-// The creature flags list the surface biomes in biome order, then the three
-// subterranean ones, then the pools, lakes and rivers.
-int32_t biome_to_creature_flag(int32_t biome)
-{
-    if (biome >= 0 && biome <= 29)
-        return CREATURE_RAW_FLAG_BIOME_MOUNTAIN + biome;
-    if (biome >= 30 && biome <= 47)
-        return CREATURE_RAW_FLAG_BIOME_POOL_TEMPERATE_FRESHWATER + (biome - 30);
-    if (biome >= 48 && biome <= 50)
-        return CREATURE_RAW_FLAG_BIOME_SUBTERRANEAN_WATER + (biome - 48);
-    return -1;
 }

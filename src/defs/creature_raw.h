@@ -6,12 +6,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/creature/owned_list.h"
 #include "defs/creature/procedural_graphics.h"
 #include "defs/personality_vocab.h"
 
+struct caste_appearance_modifierst;
+struct caste_attackst;
+struct caste_body_interactionst;
+struct caste_body_partst;
+struct caste_color_modifierst;
+struct caste_extra_butcher_objectst;
+struct caste_gaitst;
+struct caste_material_force_multiplierst;
+struct caste_part_appearance_modifierst;
+struct caste_secretionst;
+struct caste_shearable_tissue_layerst;
+struct caste_soundst;
+struct caste_tissue_style_unitst;
 struct materialst;
 struct tissuest;
 
@@ -25,19 +40,44 @@ inline constexpr int32_t PERSONALITY_FACET_SLOTS = PERSONALITY_FACET_COUNT;
 // The temperature that means none, and no bound for a tolerated range.
 inline constexpr uint16_t TEMPERATURE_NONE = 60001;
 
-// The plain values of a caste's body: totals and the lists its finaliser
-// derives from the parts and layers.
+// A caste's body: its parts with their tissue layers, the records that use
+// them (attacks, body interactions, extra butcher objects, gaits), and the
+// totals and lists its finaliser derives from them. The records are complete
+// only in defs/creature/caste_body.h and caste_records.h, where the body's
+// copy and destruction are defined.
 struct caste_body_infost {
+    owned_listst<caste_body_partst> body_parts;
+    owned_listst<caste_attackst> attacks;
+    owned_listst<caste_body_interactionst> interactions;
+    owned_listst<caste_extra_butcher_objectst> extra_butcher_objects;
     int32_t total_relsize = 0;
+    // For every tissue layer of the body, by its global index: its part and
+    // its place in the part.
     std::vector<int16_t> layer_part, layer_in_part;
     std::vector<int32_t> numbered_group_masks, layer_nonsolid_slot, nonsolid_layers;
-    uint32_t interaction_flags = 0;
+    uint32_t interaction_flags = 0; // bit 0 RETRACT_INTO_BP, bit 1 ROOT_AROUND
+    owned_listst<caste_gaitst> gaits[5]; // WALK, FLY, SWIM, CRAWL, CLIMB
     std::vector<int16_t> tissue_mat_type; // parallel to tissue_mat_index
     std::vector<int32_t> tissue_mat_index;
     int32_t thickness_totals[4] = {};
+    // Per gait kind, the positions of the slowest, the fastest and the
+    // default gait; -1 without gaits of the kind.
     int32_t gait_min_speed[5] = {}, gait_max_speed[5] = {}, gait_default[5] = {};
 
-    void clear() { *this = caste_body_infost(); }
+    caste_body_infost();
+    ~caste_body_infost();
+    caste_body_infost(const caste_body_infost &);
+    caste_body_infost(caste_body_infost &&) noexcept;
+    caste_body_infost &operator=(const caste_body_infost &);
+    caste_body_infost &operator=(caste_body_infost &&) noexcept;
+    // Frees every record and empties every list, finalisation lists included.
+    void clear();
+    // How far `part` lies from `ancestor` up the part tree: out_direct when it
+    // is the ancestor or a lower body on it; otherwise the number of parts on
+    // the way up (both ends counted), in out_stance when `part` is on a limb
+    // that ends in a stance part, else in out_other. -1 where none applies.
+    void count_limb_segments(int32_t ancestor, int32_t part, bool &out_direct, int32_t &out_other,
+                             int32_t &out_stance) const;
 };
 
 // An owned record that a copy of its owner does not take along: a copy starts
@@ -152,12 +192,17 @@ struct caste_rawst {
     int32_t orientation_male[3] = {-1, -1, -1};
     int32_t orientation_female[3] = {-1, -1, -1};
     std::vector<int32_t> body_size, body_size_day;
+    owned_listst<caste_appearance_modifierst> body_appearance_modifiers;
+    owned_listst<caste_part_appearance_modifierst> bp_appearance_modifiers;
     // One entry per (part, layer) pair of every part appearance modifier, and
     // per styleable layer, when finished.
     std::vector<int32_t> bp_mod_slot_modifier;
     std::vector<int16_t> bp_mod_slot_part, bp_mod_slot_layer;
     std::vector<int16_t> styleable_parts, styleable_layers;
     std::vector<int32_t> styleable_length_slots;
+    owned_listst<caste_color_modifierst> color_modifiers;
+    owned_listst<caste_tissue_style_unitst> tissue_style_units;
+    owned_listst<caste_shearable_tissue_layerst> shearable_tissue_layers;
     // By rate scale (DAILY, WEEKLY, MONTHLY, YEARLY), what changes over time.
     std::vector<int32_t> body_mods_by_rate_scale[4];
     std::vector<int32_t> bp_slots_by_rate_scale[4];
@@ -212,6 +257,7 @@ struct caste_rawst {
     std::vector<int32_t> unusual_egg_mat_index;
     std::vector<std::string> unusual_egg_item, unusual_egg_subtype, unusual_egg_mat_1, unusual_egg_mat_2,
         unusual_egg_mat_3;
+    owned_listst<caste_secretionst> secretions;
 
     std::vector<std::string> creature_class;
     std::vector<std::string> syndrome_dilution_identifier; // parallel to syndrome_dilution_factor
@@ -251,7 +297,11 @@ struct caste_rawst {
 
     std::vector<int32_t> specific_food_creature_ids, specific_food_plant_ids;
     std::vector<std::string> specific_food_creature, specific_food_plant;
+    owned_listst<caste_soundst> sounds;
+    // The positions in `sounds` of the sounds of kind 0 (ALERT) and 1
+    // (PEACEFUL_INTERMITTENT).
     std::vector<int32_t> sound_index_by_type[2];
+    owned_listst<caste_material_force_multiplierst> material_force_multipliers;
 
     int32_t smell_trigger = 50, odor_level = 50;
     std::string odor_string;
@@ -265,10 +315,25 @@ struct caste_rawst {
     uint64_t unused_value = 0;
 
     caste_rawst();
+    ~caste_rawst();
+    caste_rawst(const caste_rawst &);
+    caste_rawst(caste_rawst &&) noexcept;
+    caste_rawst &operator=(const caste_rawst &);
+    caste_rawst &operator=(caste_rawst &&) noexcept;
     // Back to the values of a new caste, flag arrays keeping their lengths.
     void reset();
     // Frees what the caste owns and empties its lists; plain values stay.
     void clear();
+    // How dangerous the caste is at `age` days (-1 for adult size) against a
+    // target (race -1 for none): its best attack, its size and material, and
+    // its abilities. At least 1.
+    int32_t strength_value(int32_t age, int32_t target_race, int32_t target_caste, int32_t flags) const;
+    // army_strength := the strength at adult size against no target.
+    int32_t compute_army_strength();
+    // Whether the caste can die in the way the death cause names (1 starved,
+    // 2 thirst, 31 beheaded ... 53 drowned); true for any other cause.
+    bool can_die_by(int32_t cause) const;
+
     // Becomes a copy of `source`, sharing nothing with it; its own combined
     // id, genetic slot counters and unused value stay, and it has no
     // procedural graphics.
@@ -307,7 +372,9 @@ struct creature_rawst {
     std::vector<caste_rawst *> caste; // owned, in creation order
     flagarrayst flags; // creature_raw_flag bits: 17 bytes
     std::unique_ptr<procedural_graphicsst> graphics; // made on first use
-    std::vector<std::string> slain_speech;
+    std::vector<std::string> slain_speech;   // emptied when finished
+    std::vector<int32_t> slain_speech_index; // their text sets, when finished
+    std::vector<int32_t> caste_pop_ratios;   // each caste's POP_RATIO, when finished
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
     std::vector<tissuest *> tissue; // owned, in creation order
@@ -319,6 +386,10 @@ struct creature_rawst {
         std::vector<int32_t> number, time;
         std::vector<std::string> item, subtype, mat_1, mat_2, mat_3;
     } hive_products;
+    // The items and materials of the hive products that resolved, in
+    // parallel with what stays of `number` and `time`; when finished.
+    std::vector<int16_t> hive_product_item_type, hive_product_item_subtype, hive_product_mat_type;
+    std::vector<int32_t> hive_product_mat_index;
     int32_t min_depth = 0, max_depth = 0;
     int32_t source_hfid = -1, source_enid = -1;
 
@@ -340,15 +411,30 @@ struct creature_rawst {
 
 struct creature_handlerst {
     std::vector<creature_rawst *> creatures; // owned, in creation order
+    // Every creature, sorted by lower-case name; rebuilt by each finalisation.
+    std::vector<creature_rawst *> creatures_by_name;
+    // Combined caste ids handed out so far, and for each id its creature and
+    // its caste index.
+    int32_t caste_count = 0;
+    std::vector<int32_t> caste_creature, caste_index;
+    // The names of gaits, which gaits store by position; the list only grows.
+    std::vector<std::string> gait_names;
+    // The race of historical figures whose creature materials were asked for.
+    mutable std::unordered_map<int32_t, int16_t> figure_race_cache;
 
     creature_handlerst() = default;
-    ~creature_handlerst();
-    // Frees every creature definition and empties the list.
+    virtual ~creature_handlerst();
+    // Frees every creature definition and empties the lists that refer to them.
     void clear_creatures();
     // The last creature with that token and its index, or null and -1.
     creature_rawst *find_creature(const std::string &token, int16_t &index) const;
     // The index of the last creature with that token, or -1.
     int32_t find_creature_index(const std::string &token) const;
+    // The position of the gait name, which is added when it is new.
+    int32_t gait_name_index(const std::string &name);
+
+    // Finishes the creatures first to end - 1 (see defs/creature/creature_finalize.h).
+    void finalize_creatures(int32_t first, int32_t end);
 
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
@@ -364,6 +450,47 @@ struct creature_handlerst {
     // Whether creature `race` has creature flag `flag` (0 to 135); false for an
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
+
+    // The queries below take any numbers: an index is invalid when it is
+    // negative as a 16-bit number or past its list, and then they answer
+    // none, false, 0, -1 or 255.
+    creature_rawst *get_creature(int32_t race) const;
+    caste_rawst *get_caste(int32_t race, int32_t caste) const;
+    // Caste flag 0 to 182.
+    bool caste_has_flag(int32_t race, int32_t caste, int32_t flag) const;
+    // 0 female, 1 male, 255 none.
+    uint8_t get_caste_sex(int32_t race, int32_t caste) const;
+    // The caste's n-th 16-bit value (0 screenf ... 25 vision_arc_peripheral).
+    int16_t get_caste_param(int32_t race, int32_t caste, int32_t n) const;
+    // The caste's n-th 32-bit value (1 modvalue ... 26
+    // general_material_force_divisor; the others no tag sets).
+    int32_t get_caste_misc_value(int32_t race, int32_t caste, int32_t n) const;
+    // `out` := the creature's n-th leading name (0 token, 1 name, 2 plural,
+    // 3 adjective, 4 and 5 baby, 6 and 7 child, 8 the temporary simple name);
+    // false when it is empty or there is none. With `capitalize` a leading
+    // a to z is raised.
+    bool get_creature_name(std::string &out, int32_t race, int32_t n, bool capitalize) const;
+    bool has_creature_name(int32_t race, int32_t n) const;
+    bool creature_lives_in_biome(int32_t race, int32_t biome) const;
+    // Lives only in the three subterranean biomes.
+    bool is_subterranean_only(int32_t race) const;
+    // Appends the slain speech text sets of the creature, then of the caste.
+    void collect_slain_speech(int32_t race, int32_t caste, std::vector<int32_t> &out) const;
+    // Appends, last caste first, the castes that pass: active now at world x
+    // (with `only_active`), having `with_flag` and lacking `without_flag`
+    // (-1 for no test).
+    void list_castes(int32_t race, std::vector<int16_t> &out, int32_t x, bool only_active, int32_t with_flag,
+                     int32_t without_flag) const;
+    // The thickness of a layer for a strength and stored energy, when its
+    // tissue thickens on them; the plain thickness for an invalid caste.
+    int32_t get_layer_thickness(int32_t race, int32_t caste, int32_t thickness, int32_t strength, int32_t energy,
+                                bool thickens_on_strength, bool thickens_on_energy) const;
+    // Combat choices from the caste's attacks: 3 when its last attack has an
+    // edge, else 0; and 7 when it has any attack.
+    void add_attack_edge_choice(int32_t race, int32_t caste, std::vector<int16_t> &out, int32_t target_race,
+                                int32_t target_caste, int32_t flags) const;
+    void add_attack_choice(int32_t race, int32_t caste, std::vector<int16_t> &out, int32_t target_race,
+                           int32_t target_caste, int32_t flags) const;
 
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;

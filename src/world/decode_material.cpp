@@ -38,3 +38,9 @@ materialst *decode_material(int16_t mat_type, int32_t mat_index)
   }
   return nullptr;
 }
+
+uint16_t get_material_temperature(int16_t mat_type, int32_t mat_index, int32_t property)
+{
+  const materialst *material = decode_material(mat_type, mat_index);
+  return material ? material->get_temperature_point(property) : MATERIAL_TEMPERATURE_NONE;
+}

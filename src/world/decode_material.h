@@ -11,3 +11,17 @@
 struct materialst;
 
 materialst *decode_material(int16_t mat_type, int32_t mat_index);
+
+enum material_temperature_property : int32_t {
+  MATERIAL_TEMP_SPECIFIC_HEAT,
+  MATERIAL_TEMP_BOILING_POINT,
+  MATERIAL_TEMP_MELTING_POINT,
+  MATERIAL_TEMP_HEAT_DAMAGE_POINT,
+  MATERIAL_TEMP_COLD_DAMAGE_POINT,
+  MATERIAL_TEMP_IGNITION_POINT,
+  MATERIAL_TEMP_FIXED,
+};
+
+// A temperature (material_temperature_property) of the material a reference
+// names; 60001 (none) when the reference names no material.
+uint16_t get_material_temperature(int16_t mat_type, int32_t mat_index, int32_t property);

@@ -16,6 +16,7 @@
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
+#include "defs/interaction_raw.h"
 #include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/material/material_template.h"
@@ -63,6 +64,7 @@ struct world_rawsst {
   tissue_template_listst tissue_templates;
   body_detail_plan_listst body_detail_plans;
   creature_variation_listst creature_variations;
+  interaction_listst interactions;
   material_registryst material_registry;  // the built-in materials
 
   world_rawsst() = default;
