@@ -6,7 +6,9 @@
 # The middle areas use one another where the design makes them (the world holds
 # the reports, units and history name each other, the renderer reports through
 # the interface), so some of them form circles; CMake repeats such libraries on
-# the link line.
+# the link line, four times: a symbol can be first needed by a member that only
+# a later pass pulls in (the renderer reaches the world, whose announcements
+# read the play settings, which reach back into the renderer).
 set(DV_AREAS platform core render input ui defs world units objects keepstead
     persist history worldgen screens adventure audio app)
 
@@ -21,6 +23,7 @@ function(dv_area area)
   list(TRANSFORM arg_PRIVATE PREPEND dv_)
   if(srcs)
     add_library(dv_${area} STATIC ${srcs})
+    set_target_properties(dv_${area} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
     target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   else()
     # Headers only: what it uses is what its users use.
@@ -39,40 +42,65 @@ dv_area(core PUBLIC platform)
 # input: core.
 dv_area(input PRIVATE core platform)
 # render: core; defs for graphics definitions and text tiles; ui for its warning
-# modal and interface frame; keepstead for the side menu's columns.
-dv_area(render PRIVATE core platform defs ui keepstead)
-# ui: render and input; world and keepstead for the announcements it shows;
-# audio for the sounds of its widgets.
-dv_area(ui PRIVATE core render input world keepstead audio)
+# modal and interface frame; keepstead for the side menu's columns; units,
+# history and world for the graphics set a unit is drawn with and the materials
+# of recoloured tiles.
+dv_area(render PRIVATE core platform defs ui keepstead units history world)
+# ui: render and input; world and keepstead for the announcements it shows and
+# the screens its buttons open; audio for the sounds of its widgets; units,
+# their souls and the items, the incidents and occupations of history and the
+# definitions for the records its rows name and the unit list.
+dv_area(ui PRIVATE core render input world keepstead units objects history defs audio)
 # defs: core; render for graphics definitions and the play settings' redraw;
 # units for the syndromes materials carry; persist for the active content sets
-# the loader reads; world and history for the definition lists they hold.
-dv_area(defs PUBLIC core persist units PRIVATE render world history)
-# The definitions and the areas they hold or read form the longest circle: a
-# unit's syndromes come from definitions that read syndrome tags back in units.
-set_target_properties(dv_defs PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
-# world: defs; keepstead for the report lists the world holds; worldgen for
-# the mid-map records.
-dv_area(world PUBLIC defs keepstead PRIVATE core worldgen)
-# units: history for names; defs and world.
-dv_area(units PUBLIC history PRIVATE core defs world)
-# objects: defs and world.
-dv_area(objects PRIVATE core defs world)
-# history: core; defs, units, world and worldgen for armies and sites.
-dv_area(history PUBLIC core PRIVATE defs units world worldgen)
+# the loader reads; world, history, objects and worldgen for the definition
+# lists they hold and the converters and creature lookups that read the loaded
+# world (its figures, sites, squares, tile types and definition indexes);
+# input for the menu keys that reactions and custom buildings name; objects
+# also for the item requirements of reagents and the item nouns; keepstead for
+# the labour names of custom buildings; audio for the custom sounds that sound
+# definitions name.
+dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen input keepstead
+        audio)
+# world: defs; keepstead for the report lists, history for the figures and
+# events, objects for the buildings the world object holds; persist for the
+# save the next load reads; worldgen for the world squares under the local map
+# and the mid-map records; units for the spoor a unit leaves, adventure for its
+# clock.
+dv_area(world PUBLIC defs keepstead history objects persist PRIVATE core worldgen units adventure)
+# units: history for names; defs and world; keepstead for the play state that
+# a unit's standing is judged by; keepstead, objects and ui for the status
+# icons (the player's civilisation, jobs, the game mode), what holds a unit and
+# the items that activity texts name; render for a unit's colours.
+dv_area(units PUBLIC history PRIVATE core platform defs world keepstead objects ui render)
+# objects: defs and world; units for the units that hold items; render for an
+# item's colours.
+dv_area(objects PRIVATE core defs world units render)
+# history: core; defs, units, world and worldgen for armies and sites; objects
+# for the goods armies carry.
+dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
 # keepstead: ui for its screens; history, objects, defs and world for the play
-# state.
-dv_area(keepstead PUBLIC core history objects ui PRIVATE platform defs world)
-# persist: world for the active content sets it keeps there.
-dv_area(persist PRIVATE core world)
-# worldgen: ui for its screen; world.
-dv_area(worldgen PUBLIC ui PRIVATE core world)
-# screens: ui and render.
-dv_area(screens PUBLIC ui PRIVATE core render)
-# adventure: ui.
-dv_area(adventure PUBLIC ui PRIVATE core)
-# audio: core.
-dv_area(audio PRIVATE core)
+# state; units for the units its scripts, sheets and visit records name; render
+# for redraws; screens for the settings window and persist for the mod list
+# that the interface object holds.
+dv_area(keepstead PUBLIC core history objects ui screens persist PRIVATE platform defs world units
+        render)
+# persist: history for the names in the save headers; ui for its screens;
+# world for the active content sets it keeps there.
+dv_area(persist PUBLIC core history ui PRIVATE world)
+# worldgen: ui for its screen; world; history for the sites the world data
+# owns.
+dv_area(worldgen PUBLIC ui PRIVATE core world history)
+# screens: ui and input; keepstead for the play record and difficulty; the
+# save lists, mods, world creation and music they open or read; units for the
+# units whose pictures a display setting rebuilds.
+dv_area(screens PUBLIC ui input keepstead PRIVATE core platform render defs world units persist
+        worldgen audio)
+# adventure: ui; render for its icons; defs and units for the body parts of
+# the combat panels.
+dv_area(adventure PUBLIC ui render PRIVATE core defs units)
+# audio: core; platform for the tick count.
+dv_area(audio PRIVATE core platform)
 
 # Top floor.
 # app: every area.

@@ -17,9 +17,10 @@ Conventions the game relies on:
 """
 
 import os
+import random
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 MAGENTA = (255, 0, 255, 255)
 WHITE = (255, 255, 255, 255)
@@ -292,15 +293,19 @@ def cell_box(col, row):
     return (col * CELL_W, row * CELL_H, col * CELL_W + CELL_W - 1, row * CELL_H + CELL_H - 1)
 
 
-def draw_frame_cell(draw, col, row, part, colour, fill=FILL):
+def draw_frame_cell(draw, col, row, part, colour, fill=FILL, inner=None):
     """One cell of a 3 x 3 frame; part is (px, py) in 0..2, (1, 1) the centre.
 
     The frame line runs through the middle of the cell, two pixels wide, like the
-    junction pieces of the border sheet, so frames, dividers and tees meet."""
+    junction pieces of the border sheet, so frames, dividers and tees meet. An
+    inner colour fills the part of the cell inside the line."""
     x0, y0, x1, y1 = cell_box(col, row)
     draw.rectangle((x0, y0, x1, y1), fill=fill)
     px, py = part
     mx, my = x0 + CELL_W // 2 - 1, y0 + CELL_H // 2 - 1
+    if inner:
+        draw.rectangle((mx if px == 0 else x0, my if py == 0 else y0,
+                        mx + 1 if px == 2 else x1, my + 1 if py == 2 else y1), fill=inner)
     if py in (0, 2):
         left = mx if px == 0 else x0
         right = mx + 1 if px == 2 else x1
@@ -329,12 +334,15 @@ def make_load_bar():
 
 
 BUTTON_COLOURS = [
-    STONE, (80, 170, 80, 255), (200, 70, 60, 255), (70, 170, 190, 255), (60, 120, 130, 255),
+    STONE, (80, 170, 80, 255), (200, 70, 60, 255), (90, 200, 220, 255), (70, 96, 100, 255),
     STONE_LIGHT, STONE_LIGHT, STONE_LIGHT, (200, 70, 60, 255),
     STONE_LIGHT, STONE_LIGHT, STONE_LIGHT, STONE_LIGHT,
 ]
-# Centre symbols of frames 6 to 13: a tick, plus, minus, cross and four arrows.
-BUTTON_SYMBOLS = [None, None, None, None, None, "v", "+", "-", "x", "<", ">", "^", "_"]
+# Centre symbols of frames 6 to 13: a turning arrow (reset), plus, minus, cross
+# and four arrows.
+BUTTON_SYMBOLS = [None, None, None, None, None, "reset", "+", "-", "x", "<", ">", "^", "_"]
+# The chosen one of a set of buttons is filled.
+BUTTON_FILLS = {3: (22, 60, 68, 255)}
 
 
 def draw_symbol(d, x0, y0, sym, colour):
@@ -347,9 +355,9 @@ def draw_symbol(d, x0, y0, sym, colour):
     elif sym == "x":
         d.line((cx - 2, cy - 2, cx + 2, cy + 2), fill=colour)
         d.line((cx - 2, cy + 2, cx + 2, cy - 2), fill=colour)
-    elif sym == "v":
-        d.line((cx - 2, cy, cx - 1, cy + 2), fill=colour)
-        d.line((cx - 1, cy + 2, cx + 3, cy - 2), fill=colour)
+    elif sym == "reset":
+        d.arc((cx - 3, cy - 3, cx + 3, cy + 3), 40, 330, fill=colour)
+        d.polygon([(cx + 3, cy - 4), (cx + 3, cy), (cx, cy - 2)], fill=colour)
     elif sym in "<>^_":
         pts = {
             "<": [(cx - 2, cy), (cx + 2, cy - 3), (cx + 2, cy + 3)],
@@ -365,9 +373,10 @@ def make_intro_button():
     d = ImageDraw.Draw(img)
     for f in range(13):
         colour = BUTTON_COLOURS[f]
+        inner = BUTTON_FILLS.get(f)
         for r in range(3):
             for c in range(3):
-                draw_frame_cell(d, 3 * f + c, r, (c, r), colour)
+                draw_frame_cell(d, 3 * f + c, r, (c, r), colour, FILL, inner)
         sym = BUTTON_SYMBOLS[f]
         if sym:
             x0, y0, _, _ = cell_box(3 * f + 1, 1)
@@ -465,21 +474,27 @@ def make_filter():
 
 
 def make_tabs():
+    """Two tab sets of 5 x 2 cells, the normal one in columns 0-4 and the
+    current one in columns 5-9. Each is a trapezoid two cells high: a slope
+    over columns 0-1, a top edge over column 2 (repeated under the label) and a
+    slope over columns 3-4. The normal tab stands on a base line; the current
+    one opens into the page below it."""
     img = new_sheet("tabs.png")
-    d = ImageDraw.Draw(img)
-    for r in range(2):
-        colour = STONE if r == 0 else GOLD
-        for c in range(10):
-            x0, y0, x1, y1 = cell_box(c, r)
-            if c in (0, 8):
-                continue
-            d.rectangle((x0, y0 + 2, x1, y1), fill=FILL)
-            if c in (1, 2):
-                d.line((x0, y1, x1, y0 + 2), fill=colour, width=2)
-            elif c in (6, 9):
-                d.line((x0, y0 + 2, x1, y1), fill=colour, width=2)
-            else:
-                d.rectangle((x0, y0 + 2, x1, y0 + 3), fill=colour)
+    w, h = 5 * CELL_W, 2 * CELL_H
+    for first_col, current in ((0, False), (5, True)):
+        tab = Image.new("RGBA", (w, h), MAGENTA)
+        d = ImageDraw.Draw(tab)
+        fill = (204, 164, 76, 255) if current else STONE_DARK
+        edge = (244, 214, 140, 255) if current else STONE_LIGHT
+        left, right = 2 * CELL_W, 3 * CELL_W
+        outline = [(0, h - 1), (left, 1), (right - 1, 1), (w - 1, h - 1)]
+        d.polygon(outline, fill=fill)
+        d.line(outline[:2], fill=edge, width=2)
+        d.line(outline[1:3], fill=edge, width=2)
+        d.line(outline[2:], fill=edge, width=2)
+        if not current:
+            d.rectangle((0, h - 2, w - 1, h - 1), fill=edge)
+        img.paste(tab, (first_col * CELL_W, 0))
     return img
 
 
@@ -501,7 +516,9 @@ def make_sort():
 
 
 # ----------------------------------------------------------------------------
-# Title pictures: neutral placeholders (gradients and simple shapes).
+# Title pictures: the title scenes behind the main menu (a night over the
+# carved halls of a mountain range, with the game's name above it), the
+# product logo, and the makers' badges shown in the title's corners.
 
 TITLE_IMAGES = {
     "mouse.png": (16, 16),
@@ -518,16 +535,259 @@ TITLE_IMAGES = {
     "title_siege.png": (1920, 1080),
 }
 
+SERIF_BOLD = os.path.join(FONT_DIR, "DejaVuSerif-Bold.ttf")
 
-def gradient(size, top, bottom):
+# Sky from the zenith to the horizon, the three mountain ranges from far to
+# near, and the warm light of the halls, for each scene.
+SCENES = {
+    "title_siege.png": {
+        "sky": [(8, 10, 24), (30, 24, 52), (86, 46, 58), (176, 98, 60)],
+        "ranges": [(60, 42, 66), (38, 27, 42), (17, 13, 18)],
+        "light": (255, 170, 80),
+        "seed": 11,
+    },
+    "title_background.png": {
+        "sky": [(6, 12, 30), (20, 34, 66), (56, 72, 104), (120, 120, 130)],
+        "ranges": [(44, 54, 78), (26, 32, 48), (12, 14, 20)],
+        "light": (255, 190, 110),
+        "seed": 5,
+    },
+    "title_adv.png": {
+        "sky": [(10, 20, 22), (24, 52, 52), (70, 96, 74), (168, 150, 96)],
+        "ranges": [(46, 66, 56), (28, 40, 34), (12, 18, 15)],
+        "light": (255, 200, 120),
+        "seed": 7,
+    },
+}
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def lerp_colour(a, b, t):
+    return tuple(int(round(lerp(a[i], b[i], t))) for i in range(len(a)))
+
+
+def vertical_gradient(size, stops):
+    """stops: colours spread evenly from the top row to the bottom row."""
     w, h = size
-    img = Image.new("RGBA", size)
-    d = ImageDraw.Draw(img)
+    column = Image.new("RGB", (1, h))
+    px = column.load()
     for y in range(h):
-        t = y / max(1, h - 1)
-        colour = tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)) + (255,)
-        d.line((0, y, w, y), fill=colour)
+        t = y / max(1, h - 1) * (len(stops) - 1)
+        i = min(int(t), len(stops) - 2)
+        px[0, y] = lerp_colour(stops[i], stops[i + 1], t - i)
+    return column.resize((w, h))
+
+
+def ridge_line(rng, width, points, base, amplitude, roughness):
+    """Heights of a mountain ridge by midpoint displacement, one per column."""
+    n = 1
+    while n < points:
+        n *= 2
+    heights = [0.0] * (n + 1)
+    heights[0] = rng.uniform(-1, 1)
+    heights[n] = rng.uniform(-1, 1)
+    step, scale = n, 1.0
+    while step > 1:
+        half = step // 2
+        for i in range(half, n, step):
+            heights[i] = (heights[i - half] + heights[i + half]) / 2 + rng.uniform(-scale, scale)
+        step = half
+        scale *= roughness
+    out = []
+    for x in range(width):
+        f = x / (width - 1) * n
+        i = min(int(f), n - 1)
+        out.append(base - amplitude * lerp(heights[i], heights[i + 1], f - i))
+    return out
+
+
+def glow(size, centre, radius, colour, strength):
+    """A soft round light, as an RGBA layer."""
+    layer = Image.new("RGBA", size, colour + (0,))
+    d = ImageDraw.Draw(layer)
+    cx, cy = centre
+    d.ellipse((cx - radius, cy - radius, cx + radius, cy + radius), fill=colour + (strength,))
+    return layer.filter(ImageFilter.GaussianBlur(radius / 2))
+
+
+def make_scene(name, size):
+    spec = SCENES[name]
+    w, h = size
+    rng = random.Random(spec["seed"])
+    img = vertical_gradient(size, spec["sky"]).convert("RGBA")
+
+    # Stars, fewer and fainter toward the horizon.
+    d = ImageDraw.Draw(img)
+    for _ in range(900):
+        x = rng.uniform(0, w)
+        y = (rng.random() ** 1.6) * h * 0.6
+        fade = 1 - y / (h * 0.6)
+        level = int(110 + 145 * rng.random() * fade)
+        r = 1 if rng.random() < 0.9 else 2
+        d.ellipse((x - r / 2, y - r / 2, x + r / 2, y + r / 2), fill=(level, level, min(255, level + 20), 255))
+    # A low moon behind thin cloud.
+    img.alpha_composite(glow(size, (int(w * 0.87), int(h * 0.11)), int(h * 0.09), (255, 236, 200), 150))
+    d = ImageDraw.Draw(img)
+    mx, my, mr = int(w * 0.87), int(h * 0.11), int(h * 0.035)
+    d.ellipse((mx - mr, my - mr, mx + mr, my + mr), fill=(250, 240, 222, 255))
+
+    # Light over the halls below the horizon.
+    img.alpha_composite(glow(size, (w // 2, int(h * 0.74)), int(h * 0.36), spec["light"], 70))
+
+    # Three ranges from far to near; the near one is the cliff the halls are cut in.
+    bases = [(0.60, 0.16, 0.56), (0.70, 0.12, 0.60), (0.80, 0.08, 0.52)]
+    mist = Image.new("RGBA", size, (0, 0, 0, 0))
+    for layer, ((base, amp, rough), colour) in enumerate(zip(bases, spec["ranges"])):
+        ridge = ridge_line(rng, w, 512, h * base, h * amp, rough)
+        if layer == 2:
+            # The near cliff dips in the middle, where the menu stands.
+            ridge = [y + h * 0.07 * max(0.0, 1 - abs(x / w - 0.5) / 0.22) for x, y in enumerate(ridge)]
+        d = ImageDraw.Draw(img)
+        d.polygon([(0, h)] + [(x, ridge[x]) for x in range(w)] + [(w, h)], fill=colour + (255,))
+        md = ImageDraw.Draw(mist)
+        top = int(min(ridge))
+        md.rectangle((0, top + int(h * 0.04), w, top + int(h * 0.09)),
+                     fill=lerp_colour(colour, spec["sky"][-1], 0.5) + (60,))
+        if layer < 2:
+            img.alpha_composite(mist.filter(ImageFilter.GaussianBlur(h * 0.02)))
+            mist = Image.new("RGBA", size, (0, 0, 0, 0))
+
+        # Windows of the halls, lit from within, on the two nearer ranges
+        # (none in the middle, behind the menu).
+        if layer >= 1:
+            lights = Image.new("RGBA", size, (0, 0, 0, 0))
+            ld = ImageDraw.Draw(lights)
+            count = 70 if layer == 2 else 45
+            for _ in range(count):
+                x = rng.uniform(0.03, 0.97) * w
+                if abs(x / w - 0.5) < 0.2:
+                    continue
+                top_y = ridge[int(x)]
+                y = rng.uniform(top_y + h * 0.03, h * 0.98)
+                ww = (3 if layer == 1 else 5) * rng.choice([1, 1, 1, 2])
+                hh = ww * rng.choice([1.4, 2.0, 2.4])
+                warm = lerp_colour(spec["light"], (255, 240, 200), rng.random() * 0.5)
+                ld.rectangle((x, y, x + ww, y + hh), fill=warm + (int(160 + 90 * rng.random()),))
+            halo = lights.filter(ImageFilter.GaussianBlur(6))
+            img.alpha_composite(halo)
+            img.alpha_composite(halo)
+            img.alpha_composite(lights)
+
+    # Darker corners keep the eye on the middle.
+    vignette = Image.new("L", size, 0)
+    vd = ImageDraw.Draw(vignette)
+    vd.ellipse((-w * 0.25, -h * 0.35, w * 1.25, h * 1.2), fill=255)
+    vignette = vignette.filter(ImageFilter.GaussianBlur(h * 0.12))
+    dark = Image.new("RGBA", size, (0, 0, 0, 255))
+    img = Image.composite(img, dark, vignette)
+
+    logo = make_logo(int(w * 0.62))
+    img.alpha_composite(logo, ((w - logo.width) // 2, int(h * 0.14)))
     return img
+
+
+def make_logo(width):
+    """The game's name in gilded capitals with a dark edge, a soft shadow and
+    a rule with a gem under it; transparent around it."""
+    text = "DELVENHALL"
+    size_px = 200
+    font = ImageFont.truetype(SERIF_BOLD, size_px)
+    spacing = 0.06
+
+    def text_width(f, px):
+        return sum(f.getlength(c) for c in text) + px * spacing * (len(text) - 1)
+
+    while text_width(font, size_px) > width * 0.94:
+        size_px -= 2
+        font = ImageFont.truetype(SERIF_BOLD, size_px)
+    ascent, descent = font.getmetrics()
+    pad = int(size_px * 0.25)
+    tw = int(text_width(font, size_px))
+    lw, lh = tw + 2 * pad, ascent + descent + int(size_px * 0.55) + 2 * pad
+    mask = Image.new("L", (lw, lh), 0)
+    md = ImageDraw.Draw(mask)
+    x = pad
+    for c in text:
+        md.text((x, pad), c, font=font, fill=255)
+        x += font.getlength(c) + size_px * spacing
+    edge = mask.filter(ImageFilter.MaxFilter(2 * max(1, size_px // 40) + 1))
+
+    logo = Image.new("RGBA", (lw, lh), (0, 0, 0, 0))
+    shadow = Image.new("RGBA", (lw, lh), (0, 0, 0, 255))
+    shadow.putalpha(edge.filter(ImageFilter.GaussianBlur(size_px * 0.08)).point(lambda v: int(v * 0.85)))
+    logo.alpha_composite(shadow, (0, int(size_px * 0.04)))
+    outline = Image.new("RGBA", (lw, lh), (34, 18, 8, 255))
+    outline.putalpha(edge)
+    logo.alpha_composite(outline)
+    gold = vertical_gradient((lw, lh), [(255, 244, 196), (244, 204, 110), (196, 132, 42), (120, 70, 24)])
+    gold = gold.convert("RGBA")
+    gold.putalpha(mask)
+    logo.alpha_composite(gold)
+    # A bright line along the upper edge of the letters.
+    shine = ImageChops.subtract(mask, ImageChops.offset(mask, 0, max(1, size_px // 50)))
+    light = Image.new("RGBA", (lw, lh), (255, 252, 230, 255))
+    light.putalpha(shine.point(lambda v: int(v * 0.7)))
+    logo.alpha_composite(light)
+
+    # The rule and gem under the name.
+    d = ImageDraw.Draw(logo)
+    ry = pad + ascent + descent + int(size_px * 0.18)
+    cx = lw // 2
+    gem = max(6, size_px // 12)
+    for side in (-1, 1):
+        x0, x1 = cx + side * gem * 2, cx + side * int(tw * 0.42)
+        d.line((x0, ry, x1, ry), fill=(40, 22, 10, 255), width=max(3, size_px // 28))
+        d.line((x0, ry, x1, ry), fill=(226, 180, 92, 255), width=max(1, size_px // 60))
+    d.polygon([(cx, ry - gem), (cx + gem, ry), (cx, ry + gem), (cx - gem, ry)], fill=(196, 52, 40, 255),
+              outline=(244, 204, 110, 255))
+    return logo
+
+
+def make_badge(size, word, emblem):
+    """A maker's badge: an emblem on the left and the name beside it, on a
+    transparent ground."""
+    w, h = size
+    scale = 4
+    big = Image.new("RGBA", (w * scale, h * scale), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    bw, bh = w * scale, h * scale
+    m = bh // 8
+    d.rounded_rectangle((m, m, bw - m, bh - m), radius=bh // 5, fill=(20, 16, 14, 200),
+                        outline=(196, 156, 72, 255), width=max(2, bh // 40))
+    cx, cy, r = bh // 2 + m // 2, bh // 2, bh // 2 - 2 * m
+    if emblem == "quill":
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(70, 40, 30, 255), outline=(226, 188, 100, 255),
+                  width=max(2, r // 8))
+        d.polygon([(cx + r * 0.55, cy - r * 0.65), (cx - r * 0.15, cy + r * 0.1), (cx - r * 0.45, cy + r * 0.6),
+                   (cx + r * 0.05, cy + r * 0.2)], fill=(236, 222, 190, 255))
+    elif emblem == "tower":
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(34, 48, 62, 255), outline=(226, 188, 100, 255),
+                  width=max(2, r // 8))
+        tw = r * 0.5
+        d.rectangle((cx - tw / 2, cy - r * 0.35, cx + tw / 2, cy + r * 0.6), fill=(200, 190, 170, 255))
+        for i in range(3):
+            bx = cx - tw / 2 + i * tw / 2.5
+            d.rectangle((bx, cy - r * 0.55, bx + tw / 5, cy - r * 0.35), fill=(200, 190, 170, 255))
+        d.rectangle((cx - tw / 6, cy + r * 0.2, cx + tw / 6, cy + r * 0.6), fill=(255, 190, 90, 255))
+    else:  # "wave": sound
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(26, 44, 40, 255), outline=(226, 188, 100, 255),
+                  width=max(2, r // 8))
+        for i, k in enumerate((0.25, 0.5, 0.75)):
+            rr = r * k
+            d.arc((cx - rr, cy - rr, cx + rr, cy + rr), -50, 50, fill=(150, 220, 200, 255), width=max(2, r // 10))
+        d.ellipse((cx - r * 0.12, cy - r * 0.12, cx + r * 0.12, cy + r * 0.12), fill=(150, 220, 200, 255))
+    left = cx + r + m
+    room = bw - m * 2 - left
+    px = int(bh * 0.36)
+    font = ImageFont.truetype(SERIF_BOLD, px)
+    while font.getlength(word) > room and px > 8:
+        px -= 2
+        font = ImageFont.truetype(SERIF_BOLD, px)
+    d.text((left + room / 2, bh / 2), word, font=font, fill=(238, 206, 128, 255), anchor="mm")
+    return big.resize((w, h), Image.LANCZOS)
 
 
 def make_title_image(name, size):
@@ -538,35 +798,19 @@ def make_title_image(name, size):
         d.polygon([(0, 0), (0, 13), (4, 10), (7, 15), (9, 14), (6, 9), (11, 9)],
                   fill=(240, 236, 224, 255), outline=(20, 20, 20, 255))
         return img
-    if name.startswith("title_"):
-        tint = {"title_background.png": ((18, 22, 40), (70, 60, 52)),
-                "title_adv.png": ((20, 36, 30), (72, 80, 52)),
-                "title_siege.png": ((40, 18, 18), (70, 56, 44))}[name]
-        img = gradient(size, *tint)
-        d = ImageDraw.Draw(img)
-        # A low range of hills as a horizon.
-        pts = [(0, h)]
-        for i in range(0, 41):
-            x = i * w / 40
-            y = h * 0.72 - (h * 0.08) * abs(((i * 7) % 11) - 5) / 5
-            pts.append((x, y))
-        pts.append((w, h))
-        d.polygon(pts, fill=(24, 22, 20, 255))
+    if name in SCENES:
+        return make_scene(name, size)
+    if name == "dv_logo.png":
+        logo = make_logo(w)
+        img = Image.new("RGBA", size, (0, 0, 0, 0))
+        logo.thumbnail(size, Image.LANCZOS)
+        img.alpha_composite(logo, ((w - logo.width) // 2, (h - logo.height) // 2))
         return img
-    img = Image.new("RGBA", size, MAGENTA)
-    d = ImageDraw.Draw(img)
-    label = {"dv_logo.png": "DELVENHALL", "fmod.png": "SOUND"}.get(name)
-    if label is None:
-        label = "WENDMOOR" if "wendmoor" in name else "QUORREL"
-    size_px = max(8, int(h * 0.55))
-    font = ImageFont.truetype(SANS_BOLD, size_px)
-    while font.getlength(label) > w * 0.92 and size_px > 6:
-        size_px -= 1
-        font = ImageFont.truetype(SANS_BOLD, size_px)
-    d.rounded_rectangle((1, 1, w - 2, h - 2), radius=max(2, h // 8), fill=(32, 28, 26, 255),
-                        outline=GOLD, width=max(1, h // 30))
-    d.text((w / 2, h / 2), label, font=font, fill=GOLD, anchor="mm")
-    return img
+    if name == "fmod.png":
+        return make_badge(size, "SOUND", "wave")
+    if "wendmoor" in name:
+        return make_badge(size, "WENDMOOR", "tower")
+    return make_badge(size, "QUORREL", "quill")
 
 
 # ----------------------------------------------------------------------------

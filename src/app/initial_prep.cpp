@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/musicsound.h"
+#include "persist/save_folders.h"
 #include "keepstead/announcement_settings.h"
 #include "app/command_line.h"
 #include "core/crash_context.h"
@@ -67,24 +68,6 @@ bool make_working_folder(const char *folder, const char *message)
   return false;
 }
 
-// Empties save/current and its subfolders of files; the folders stay.
-void empty_working_save_folder()
-{
-  const fs::path root = path_preferred(relative_pathst("save/current"));
-  std::error_code ec;
-  std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code type_ec;
-    if (!it->is_directory(type_ec) || it->is_symlink(type_ec)) files.push_back(it->path());
-  }
-  if (ec) errorlog_write_string("Could not list " + root.string() + ": " + ec.message());
-  for (const fs::path &file : files) {
-    std::error_code remove_ec;
-    fs::remove(file, remove_ec);
-    if (remove_ec) errorlog_write_string("Could not remove " + file.string() + ": " + remove_ec.message());
-  }
-}
-
 void create_layer_buffers()
 {
   for (int slot = 0; slot < MAP_LAYER_BUFFER_SLOTS; ++slot) {
@@ -103,7 +86,7 @@ void start_command_line_generation()
     gamelog_write("Command Line: World generation aborted because folder exists.");
     return;
   }
-  add_viewscreen(new viewscreen_new_regionst(), VIEWSCREEN_ON_TOP, nullptr);
+  new_region_screen();
   gamelog_write("Command Line: World generation initiated.");
 }
 
@@ -223,7 +206,7 @@ bool initial_preparation()
   if (!make_working_folder("save/current", "Could not make save/current folder, error: ")) return false;
   if (!make_working_folder("data/installed_mods", "Could not make data/installed_mods folder, error: ")) return false;
   if (!make_working_folder("mods", "Could not make mods folder, error: ")) return false;
-  empty_working_save_folder();
+  clear_save_folder_files("save/current");
 
   reset_next_global_ids();
 

@@ -108,118 +108,122 @@ void enablerst::main_loop()
         renderer->resize_window(w, h);
     }
 
-    uint64_t last_motion = 0;
-    while (running) {
-        const uint64_t now = ticks();
-        bool sim_stopped = false;
-        bool wheel_seen = false;
-        auto stop_simulation = [&] {
-            if (!sim_stopped) {
-                sim_queue.post({SIM_MESSAGE_PAUSE, 0});
-                async_wait();
-                sim_stopped = true;
-            }
-        };
+    last_motion = 0;
+    while (running)
+        main_loop_pass();
+}
 
-        carry_out_zoom_commands(stop_simulation);
+void enablerst::main_loop_pass()
+{
+    const uint64_t now = ticks();
+    bool sim_stopped = false;
+    bool wheel_seen = false;
+    auto stop_simulation = [&] {
+        if (!sim_stopped) {
+            sim_queue.post({SIM_MESSAGE_PAUSE, 0});
+            async_wait();
+            sim_stopped = true;
+        }
+    };
 
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            stop_simulation();
-            if (hooks.call_sdl_event(&event))
-                continue;
-            switch (event.type) {
-            case SDL_QUIT:
-            case SDL_KEYUP:
-                input->handle_input_event(event, now);
+    carry_out_zoom_commands(stop_simulation);
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        stop_simulation();
+        if (hooks.call_sdl_event(&event))
+            continue;
+        switch (event.type) {
+        case SDL_QUIT:
+        case SDL_KEYUP:
+            input->handle_input_event(event, now);
+            break;
+        case SDL_KEYDOWN:
+            // Repeats come from the input layer's own timing.
+            if (event.key.repeat)
                 break;
-            case SDL_KEYDOWN:
-                // Repeats come from the input layer's own timing.
-                if (event.key.repeat)
-                    break;
-                if (now > last_motion + CURSOR_HIDE_DELAY_MS)
-                    SDL_ShowCursor(SDL_DISABLE);
-                input->handle_input_event(event, now);
+            if (now > last_motion + CURSOR_HIDE_DELAY_MS)
+                SDL_ShowCursor(SDL_DISABLE);
+            input->handle_input_event(event, now);
+            break;
+        case SDL_WINDOWEVENT:
+            input->reset_input_state();
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+                ++gps.redraw_level;
+                flags |= ENABLER_FLAG_RENDER;
                 break;
-            case SDL_WINDOWEVENT:
-                input->reset_input_state();
-                switch (event.window.event) {
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_EXPOSED:
-                    ++gps.redraw_level;
-                    flags |= ENABLER_FLAG_RENDER;
-                    break;
-                case SDL_WINDOWEVENT_RESIZED:
-                    if (!fullscreen && renderer)
-                        renderer->resize_window(event.window.data1, event.window.data2);
-                    break;
-                case SDL_WINDOWEVENT_ENTER:
-                    mouse_in_window = true;
-                    break;
-                case SDL_WINDOWEVENT_LEAVE:
-                    mouse_in_window = false;
-                    break;
-                default:
-                    break;
-                }
+            case SDL_WINDOWEVENT_RESIZED:
+                if (!fullscreen && renderer)
+                    renderer->resize_window(event.window.data1, event.window.data2);
                 break;
-            case SDL_TEXTINPUT:
-                static_assert(sizeof(last_text_input) == sizeof(event.text.text));
-                std::memcpy(last_text_input, event.text.text, sizeof(last_text_input));
+            case SDL_WINDOWEVENT_ENTER:
+                mouse_in_window = true;
                 break;
-            case SDL_MOUSEMOTION:
-                last_motion = now;
-                SDL_ShowCursor(SDL_ENABLE);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-                switch (event.button.button) {
-                case SDL_BUTTON_LEFT:
-                    mouse_left_click = mouse_left_held = down;
-                    break;
-                case SDL_BUTTON_RIGHT:
-                    mouse_right_click = mouse_right_held = down;
-                    break;
-                case SDL_BUTTON_MIDDLE:
-                    mouse_middle_click = mouse_middle_held = down;
-                    break;
-                default:
-                    input->handle_input_event(event, now);
-                    break;
-                }
-                break;
-            }
-            case SDL_MOUSEWHEEL:
-                // One wheel event per pass, so a fast wheel cannot queue many steps.
-                if (!wheel_seen) {
-                    input->handle_input_event(event, now);
-                    wheel_seen = true;
-                }
+            case SDL_WINDOWEVENT_LEAVE:
+                mouse_in_window = false;
                 break;
             default:
                 break;
             }
+            break;
+        case SDL_TEXTINPUT:
+            static_assert(sizeof(last_text_input) == sizeof(event.text.text));
+            std::memcpy(last_text_input, event.text.text, sizeof(last_text_input));
+            break;
+        case SDL_MOUSEMOTION:
+            last_motion = now;
+            SDL_ShowCursor(SDL_ENABLE);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            switch (event.button.button) {
+            case SDL_BUTTON_LEFT:
+                mouse_left_click = mouse_left_held = down;
+                break;
+            case SDL_BUTTON_RIGHT:
+                mouse_right_click = mouse_right_held = down;
+                break;
+            case SDL_BUTTON_MIDDLE:
+                mouse_middle_click = mouse_middle_held = down;
+                break;
+            default:
+                input->handle_input_event(event, now);
+                break;
+            }
+            break;
         }
-
-        int32_t pixel_x = -1, pixel_y = -1, cell_x = -1, cell_y = -1;
-        bool in_grid = false;
-        if (mouse_in_window && renderer)
-            in_grid = renderer->get_mouse_cell(pixel_x, pixel_y, cell_x, cell_y);
-        if (pixel_x != gps.mouse_pixel_x || pixel_y != gps.mouse_pixel_y || in_grid != mouse_in_grid) {
-            stop_simulation();
-            gps.mouse_column = cell_x;
-            gps.mouse_row = cell_y;
-            gps.mouse_pixel_x = pixel_x;
-            gps.mouse_pixel_y = pixel_y;
-            mouse_in_grid = in_grid;
-            sim_queue.post({SIM_MESSAGE_RUN, 0});
-        } else if (sim_stopped) {
-            sim_queue.post({SIM_MESSAGE_RUN, 0});
+        case SDL_MOUSEWHEEL:
+            // One wheel event per pass, so a fast wheel cannot queue many steps.
+            if (!wheel_seen) {
+                input->handle_input_event(event, now);
+                wheel_seen = true;
+            }
+            break;
+        default:
+            break;
         }
-
-        hooks.call_sdl_loop();
-        pace_frames();
-        musicsound.update();
     }
+
+    int32_t pixel_x = -1, pixel_y = -1, cell_x = -1, cell_y = -1;
+    bool in_grid = false;
+    if (mouse_in_window && renderer)
+        in_grid = renderer->get_mouse_cell(pixel_x, pixel_y, cell_x, cell_y);
+    if (pixel_x != gps.mouse_pixel_x || pixel_y != gps.mouse_pixel_y || in_grid != mouse_in_grid) {
+        stop_simulation();
+        gps.mouse_column = cell_x;
+        gps.mouse_row = cell_y;
+        gps.mouse_pixel_x = pixel_x;
+        gps.mouse_pixel_y = pixel_y;
+        mouse_in_grid = in_grid;
+        sim_queue.post({SIM_MESSAGE_RUN, 0});
+    } else if (sim_stopped) {
+        sim_queue.post({SIM_MESSAGE_RUN, 0});
+    }
+
+    hooks.call_sdl_loop();
+    pace_frames();
+    musicsound.update();
 }

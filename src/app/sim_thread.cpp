@@ -20,6 +20,7 @@
 #include "render/renderer.h"
 #include "render/screen.h"
 #include "ui/interface.h"
+#include "ui/macro_screens.h"
 #include "ui/text_entry.h"
 #include "ui/textbox.h"
 #include "ui/viewscreen.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int32_t DIGIT_KEY_FIRST = interface_key::STRING_A048;
 constexpr int32_t DIGIT_KEY_LAST = interface_key::STRING_A048 + 9;
-constexpr size_t METER_MIN_SAMPLES = 50;
+constexpr size_t METER_MIN_SAMPLES = FRAME_METER_MIN_SAMPLES;
 constexpr int32_t METER_MAX_SPAN_MS = 10000;
 
 void post_acknowledge(enablerst &e)
@@ -153,43 +154,6 @@ void sample_frame_rate(std::deque<int32_t> &durations, int32_t &sum, uint64_t &s
     sample_tick = now;
     if (sum != 0)
         rate = static_cast<int32_t>(static_cast<int64_t>(durations.size()) * 1000 / sum);
-}
-
-void toggle_macro_recording(enablerst &e)
-{
-    if (e.input->macro_recording) {
-        e.input->macro_recording = false;
-    } else {
-        e.input->active_macro.clear();
-        e.input->macro_recording = true;
-    }
-}
-
-void play_active_macro(enablerst &e, int32_t repetitions, uint64_t now, int32_t step_ms)
-{
-    for (int32_t r = 0; r < repetitions; ++r) {
-        uint64_t start = now;
-        if (!e.input->pending_key_events.empty())
-            start = std::max(start, e.input->pending_key_events.rbegin()->due);
-        for (const interface_key_set &group : e.input->active_macro) {
-            ++e.input->input_serial;
-            // Every key of a group falls due together; the next group waits one
-            // step per key of this one.
-            const uint64_t group_due = start;
-            for (int32_t key : group) {
-                pending_key_eventst event;
-                event.repeat_state = KEY_EVENT_ONCE;
-                event.key = key;
-                event.serial = e.input->input_serial;
-                event.due = group_due;
-                event.frame_stamp = e.input->frames_completed();
-                event.from_macro = true;
-                e.input->pending_key_events.insert(event);
-                start += static_cast<uint64_t>(step_ms);
-            }
-        }
-        e.input->macro_play_end_time = std::max(e.input->macro_play_end_time, start);
-    }
 }
 
 std::string frame_rate_text(int32_t sim_rate, int32_t draw_rate)
@@ -338,9 +302,14 @@ bool run_frame_step()
         const int32_t repeat = apply_repeat_prefix(keys, e.prefix_mode, e.prefix_text);
 
         if (keys.count(interface_key::RECORD_MACRO))
-            toggle_macro_recording(e);
+            e.input->toggle_macro_recording();
         if (keys.count(interface_key::PLAY_MACRO) && repeat > 0)
-            play_active_macro(e, repeat, e.ticks(), init.macro_ms);
+            e.input->play_active_macro(repeat, e.ticks(), init.macro_ms);
+        // The new screen goes on top, so this set is the last the old top gets.
+        if (keys.count(interface_key::SAVE_MACRO))
+            add_viewscreen(new MacroScreenSave(*e.input), VIEWSCREEN_ON_TOP, nullptr);
+        if (keys.count(interface_key::LOAD_MACRO))
+            add_viewscreen(new MacroScreenLoad(*e.input), VIEWSCREEN_ON_TOP, nullptr);
 
         for (int32_t i = 0; i < repeat; ++i)
             feed_top(top, keys);
@@ -389,7 +358,7 @@ void run_render_step()
             gps.print_string("#" + e.prefix_text);
         }
         if (gps.show_fps) {
-            const int32_t sim_rate = shown_rate(e.frame_durations, e.measured_fps, e.frame_cap);
+            const int32_t sim_rate = e.shown_fps();
             const int32_t draw_rate = shown_rate(e.draw_durations, e.measured_gfps, e.graphics_cap);
             gps.set_cursor(gps.rows - gps.fps_rows_from_bottom, gps.fps_column);
             gps.set_color(0, 3, false);

@@ -40,12 +40,6 @@ int32_t fps_step_down(int32_t cap);
 // empties the set while it does, and answers how many times the set is to be fed.
 int32_t apply_repeat_prefix(interface_key_set &keys, bool &prefix_mode, std::string &prefix_text);
 
-// RECORD_MACRO: stops recording, or empties the active macro and starts it.
-void toggle_macro_recording(enablerst &e);
-// PLAY_MACRO: schedules the active macro `repetitions` times back to back after
-// whatever is pending, each key `step_ms` after the one before.
-void play_active_macro(enablerst &e, int32_t repetitions, uint64_t now, int32_t step_ms);
-
 // The frame-rate counter: "FPS: " with the simulation rate right-aligned in
 // three characters, then the drawing rate in parentheses.
 std::string frame_rate_text(int32_t sim_rate, int32_t draw_rate);

@@ -1,13 +1,22 @@
 #include "audio/musicsound.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/tick.h"
 
 musicsoundst musicsound;
+
+musicsoundst::musicsoundst() : backend(std::make_unique<musicsound_backendst>()) {}
+
+musicsoundst::~musicsoundst() = default;
 
 void musicsoundst::update()
 {
     if (!on)
         return;
+    backend->update();
 }
 
 void musicsoundst::reset_music_selection()
@@ -17,5 +26,94 @@ void musicsoundst::reset_music_selection()
     next_song = -1;
     interlude_song = -1;
     interlude_queue.clear();
+    std::fill(std::begin(recent_songs), std::end(recent_songs), -1);
     std::fill(std::begin(play_count), std::end(play_count), 0);
+}
+
+bool musicsoundst::start()
+{
+    if (!backend->init())
+        return false;
+    on = true;
+    current_song = -1;
+    return true;
+}
+
+bool musicsoundst::load_song(const std::string &path, int32_t slot, bool loops)
+{
+    return on && backend->load_song(path, slot, loops);
+}
+
+bool musicsoundst::load_sound(const std::string &path, int32_t slot)
+{
+    return on && backend->load_sound(path, slot);
+}
+
+void musicsoundst::play_song(int32_t slot)
+{
+    if (!on || slot < 0 || slot >= SONG_SLOTS)
+        return;
+    const bool playing = backend->song_playing();
+    if (playing && slot == current_song)
+        return;
+    if (playing) {
+        // The song choice fades the running song out and then starts this one.
+        queued_song = slot;
+        queued_song_tick = uint32_t(get_tick_count());
+        return;
+    }
+    current_song = slot;
+    if (queued_song == slot)
+        queued_song = -1;
+    backend->start_song(slot);
+    ++play_count[slot];
+    std::copy_backward(std::begin(recent_songs), std::end(recent_songs) - 1, std::end(recent_songs));
+    recent_songs[0] = slot;
+    song_start_tick = uint32_t(get_tick_count());
+}
+
+int32_t musicsoundst::get_playing_song() const
+{
+    if (!on || !backend->song_playing())
+        return -1;
+    return current_song;
+}
+
+void musicsoundst::set_backend(std::unique_ptr<musicsound_backendst> new_backend)
+{
+    backend = new_backend ? std::move(new_backend) : std::make_unique<musicsound_backendst>();
+    on = false;
+}
+
+void update_screen_music(int32_t screen_id)
+{
+    (void)screen_id;
+    musicsoundst &m = musicsound;
+    if (!(m.event_flags & MUSIC_EVENT_AMBIENCE_FADING_IN))
+        return;
+    const uint32_t since = uint32_t(get_tick_count()) - uint32_t(m.ambience_fade_in_tick);
+    if (since >= MUSIC_FADE_IN_MS)
+        m.event_flags &= ~MUSIC_EVENT_AMBIENCE_FADING_IN;
+}
+
+float music_volume_curve(int32_t level)
+{
+    if (level <= 0)
+        return 0.0f;
+    if (level >= 255)
+        return 1.0f;
+    return float(std::pow(10.0, -2.5 * double(255 - level) / 255.0));
+}
+
+void musicsoundst::collect_loaded_custom_sounds()
+{
+    for (const pending_soundst &sound : pending_custom_sounds)
+        if (sound.number != -1) custom_sounds[sound.name] = sound.number;
+    pending_custom_sounds.clear();
+}
+
+int32_t musicsoundst::find_custom_sound(const std::string &name) const
+{
+    auto found = custom_sounds.find(name);
+    return found == custom_sounds.end() ? -1 : found->second;
 }

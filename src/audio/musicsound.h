@@ -1,28 +1,126 @@
 #pragma once
-// The older music player (global `musicsound`): the song state of every screen
-// outside adventure mode. Only what the engine's start-up and main loop need is
-// here so far: the "sound system exists" flag, the per-pass update and the reset
-// of the music selection that the first screen asks for.
+// The older music player (global `musicsound`): the music and sounds of every
+// screen outside adventure mode. It holds the song state and the numbers of
+// the custom sounds that sound definitions name; the sound system itself is a
+// backend behind it. This build has no sound library, so the default backend
+// never starts and the player stays off: every operation that would play does
+// nothing and every query answers "nothing plays". A backend can be put in its
+// place (tests record what the player asks of it).
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+// The sound system side of the player: loaded songs and sounds by slot, and
+// the song channel.
+class musicsound_backendst {
+public:
+    virtual ~musicsound_backendst() = default;
+
+    // Creates the sound system; false when there is none.
+    virtual bool init() { return false; }
+    // Opens the file as a stream into the song slot (replacing what it held).
+    virtual bool load_song(const std::string &path, int32_t slot, bool loops) { return false; }
+    // Loads the file whole into the sound slot.
+    virtual bool load_sound(const std::string &path, int32_t slot) { return false; }
+    // Starts the slot's song on the song channel at volume 0.
+    virtual void start_song(int32_t slot) {}
+    virtual bool song_playing() const { return false; }
+    virtual float song_volume() const { return 0.0f; }
+    virtual void set_song_volume(float volume) {}
+    // One pass of the sound system.
+    virtual void update() {}
+};
+
+// Bits of musicsoundst::event_flags.
+enum music_event_flag : int32_t {
+    MUSIC_EVENT_PENDING = 1,
+    MUSIC_EVENT_SONG_RUNNING = 2,
+    MUSIC_EVENT_SONG_FADING_OUT = 4,
+    MUSIC_EVENT_AMBIENCE_FADING_IN = 8,
+};
+
+// Screen ids of the per-screen song choice.
+inline constexpr int32_t MUSIC_SCREEN_TITLE = 78;
+inline constexpr int32_t MUSIC_SCREEN_MENUS = 99;
+// Milliseconds over which a song or the ambience fades in.
+inline constexpr uint32_t MUSIC_FADE_IN_MS = 10000;
 
 class musicsoundst {
 public:
     static constexpr int32_t SONG_SLOTS = 1000;
 
-    // Advances the sound system once; nothing while no sound system exists.
+    musicsoundst();
+    ~musicsoundst();
+    musicsoundst(const musicsoundst &) = delete;
+    musicsoundst &operator=(const musicsoundst &) = delete;
+
+    // Advances the sound system once; nothing while the player is off.
     void update();
     // Forgets the chosen songs, the queued interludes and the play counts.
     void reset_music_selection();
 
-    int32_t current_song = -1;
-    int32_t queued_song = -1;
-    int32_t next_song = -1;
+    // Starts the backend; on success the player is on with no song.
+    bool start();
+    // The backend's load when the player is on, else false.
+    bool load_song(const std::string &path, int32_t slot, bool loops);
+    bool load_sound(const std::string &path, int32_t slot);
+    // Starts a song, or queues it while another one plays; nothing while off.
+    void play_song(int32_t slot);
+    // The song on the song channel while it plays, else -1.
+    int32_t get_playing_song() const;
+
+    // Replaces the backend (the player is then off until started again).
+    void set_backend(std::unique_ptr<musicsound_backendst> new_backend);
+    musicsound_backendst &sound_system() { return *backend; }
+    const musicsound_backendst &sound_system() const { return *backend; }
+
+    uint32_t silence_length_ms = 0;  // the pause before the next song
+    uint32_t song_start_tick = 0;    // when play_song last started a song
+    int32_t ambience_fade_in_tick = 0;
+
+    // The default sounds are numbers 0 to 18; custom sounds follow them.
+    static constexpr int32_t DEFAULT_SOUND_COUNT = 19;
+    // A custom sound whose loading has been started: its name and number.
+    struct pending_soundst {
+        std::string name;
+        int32_t number = -1;
+    };
+    // Takes in every pending load (waiting for those not finished) and records
+    // each loaded sound's name with its number in the custom sound table.
+    void collect_loaded_custom_sounds();
+    // The number of the custom sound loaded under `name`, or -1.
+    int32_t find_custom_sound(const std::string &name) const;
+
     int32_t interlude_song = -1;
+    int32_t queued_song = -1;
+    uint32_t queued_song_tick = 0;
+    int32_t next_song = -1;
     std::vector<int32_t> interlude_queue;
+    int32_t event_flags = 0;  // music_event_flag
     int32_t play_count[SONG_SLOTS] = {};
+    int32_t recent_songs[3] = {-1, -1, -1};  // newest first
+    // Per layer slot: the ambience variant in use and when it last changed.
+    int32_t layer_variant[SONG_SLOTS] = {};
+    uint32_t layer_variant_tick[SONG_SLOTS] = {};
+    int32_t current_song = -1;
     // The sound system exists; every operation that would play first checks it.
     bool on = false;
+    std::vector<pending_soundst> pending_custom_sounds;
+    std::unordered_map<std::string, int32_t> custom_sounds;
+
+private:
+    std::unique_ptr<musicsound_backendst> backend;
 };
 
 extern musicsoundst musicsound;
+
+// The older player's song choice for a screen, once per logic step: so far
+// only the ambience fade-in that the loading screen starts, which ends after
+// MUSIC_FADE_IN_MS.
+void update_screen_music(int32_t screen_id);
+
+// The player's volume curve: curve[0] = 0, curve[i] = 10^(-2.5 (255 - i) / 255),
+// linear in decibels over 50 dB up to curve[255] = 1.
+float music_volume_curve(int32_t level);

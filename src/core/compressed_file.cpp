@@ -625,6 +625,14 @@ bool compressed_filest::write_data(const void *bytes, int32_t length)
 
 // ---- Reading blocks ----
 
+// A block that failed to inflate fails the stream, so that no later read
+// succeeds past the damage, and raises the zlib error as it always has.
+void compressed_filest::raise_read_error(const block_outcome &outcome)
+{
+    fail(std::string("Error loading file: ") + outcome.operation + zlib_result_text(outcome.zlib_result));
+    zlib_check(outcome.zlib_result, outcome.operation);
+}
+
 bool compressed_filest::load_block()
 {
     read_position = 0;
@@ -646,7 +654,7 @@ bool compressed_filest::load_block_here()
     if (!read_raw(compressed_buffer, (size_t)length)) return false;
     ++blocks_loaded;
     block_outcome o = inflate_block(inflater, compressed_buffer, length, block_buffer, block_buffer_size);
-    if (o.zlib_result != Z_OK) zlib_check(o.zlib_result, o.operation);
+    if (o.zlib_result != Z_OK) raise_read_error(o);
     if (!o.fail_text.empty()) return fail(o.fail_text);
     fill = o.length;
     return true;
@@ -714,7 +722,7 @@ bool compressed_filest::load_block_ahead()
         const bool read_past = !p.order.empty();
         pipeline.reset();
         if (read_past) fseeko(file, (off_t)consumed_offset, SEEK_SET);
-        if (o.zlib_result != Z_OK) zlib_check(o.zlib_result, o.operation);
+        if (o.zlib_result != Z_OK) raise_read_error(o);
         return fail(o.fail_text);
     }
     ++blocks_loaded;

@@ -130,6 +130,7 @@ private:
     bool load_block();
     bool load_block_here();
     bool load_block_ahead();
+    void raise_read_error(const block_outcome &outcome);
     void read_ahead();
     bool read_frame(void *destination, size_t length, std::string &error);
     bool settle_read_ahead();

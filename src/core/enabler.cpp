@@ -61,6 +61,11 @@ enablerst::enablerst()
 
 enablerst::~enablerst() = default;
 
+int32_t enablerst::shown_fps() const
+{
+    return frame_durations.size() >= FRAME_METER_MIN_SAMPLES ? measured_fps : static_cast<int32_t>(frame_cap);
+}
+
 bool enablerst::on_main_thread() const
 {
     return current_thread_id() == main_thread_id;

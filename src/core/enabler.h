@@ -65,8 +65,8 @@ struct enabler_messagest {
 
 // Zoom and display-mode commands for the renderer, run by the main loop.
 enum zoom_command : int32_t {
-    ZOOM_COMMAND_OUT = 0,
-    ZOOM_COMMAND_IN = 1,
+    ZOOM_COMMAND_IN = 0,   // fewer columns in bigger tiles
+    ZOOM_COMMAND_OUT = 1,  // more columns in smaller tiles
     ZOOM_COMMAND_RESET = 2,
     ZOOM_COMMAND_DISPLAY_MODE = 3,
     ZOOM_COMMAND_REFIT = 4,
@@ -78,6 +78,9 @@ enum enabler_flag : uint32_t {
     ENABLER_FLAG_RUN_CONTINUOUSLY = 2,    // frames run without being granted
     ENABLER_FLAG_BASIC_FONT = 4,          // the renderer lays out with the basic font
 };
+
+// Frame times a rate meter needs before its measured rate is shown.
+inline constexpr size_t FRAME_METER_MIN_SAMPLES = 50;
 
 // A frame cap of 0 or less means "as fast as possible".
 inline constexpr int32_t UNLIMITED_FRAME_CAP = 1048576;
@@ -100,6 +103,9 @@ public:
     // ---- start-up and the main thread (app/engine_main.cpp, app/main_loop.cpp) ----
     int32_t start(const std::string &joined_command_line);
     void main_loop();
+    // One pass of the main loop: zoom commands, events, the mouse position, the
+    // hooks library's entry, pacing and the audio update.
+    void main_loop_pass();
     // Grants simulation frames and draws one frame when one is owed.
     void pace_frames();
     // Serves main_queue until the simulation thread acknowledges or quits.
@@ -129,6 +135,10 @@ public:
     // Resizes the renderer's grid (registered by the render area); the grid
     // override does nothing more than remember the old size without it.
     void (*resize_renderer_grid)(int32_t columns, int32_t rows) = nullptr;
+
+    // The simulation rate as the player is shown it: the measured rate once
+    // enough frame times are known, the cap until then.
+    int32_t shown_fps() const;
 
     int32_t measured_fps = 0;
     int32_t measured_gfps = 0;
@@ -174,6 +184,9 @@ public:
     int32_t frames_run = 0;
     int32_t frames_drawn = 0;
     bool mouse_in_window = false;
+    // Tick count of the latest mouse motion; a key press long after it hides the
+    // pointer again.
+    uint64_t last_motion = 0;
     // UTF-8 text of the last text-input event, zero-padded; whether a focused
     // field keeps the focus is the platform's text-input state (ui/text_entry.h).
     char last_text_input[32] = {};

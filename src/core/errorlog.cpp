@@ -14,6 +14,9 @@ std::mutex gamelog_mutex;
 thread_local std::string pending_context;
 std::function<void(const std::string&)> window_handler;
 
+// Both logs exist from the start of the run.
+const bool logs_touched = (touch_log_files(), true);
+
 void show_errorlog_window(const std::string& text) {
   if (window_handler) {
     window_handler(text);
@@ -77,4 +80,10 @@ const std::string& errorlog_context() { return pending_context; }
 
 void errorlog_set_window_handler(std::function<void(const std::string&)> handler) {
   window_handler = std::move(handler);
+}
+
+void touch_log_files() {
+  for (const char* name : {ERRORLOG_FILE_NAME, GAMELOG_FILE_NAME}) {
+    if (FILE* f = std::fopen(name, "a")) std::fclose(f);
+  }
 }

@@ -20,6 +20,11 @@ const std::string& errorlog_context();
 inline constexpr const char* ERRORLOG_FILE_NAME = "errorlog.txt";
 inline constexpr const char* GAMELOG_FILE_NAME = "gamelog.txt";
 
+// Creates both logs in the working folder when missing, keeping what they
+// hold. Runs once before main, so both files exist from start-up on even when
+// nothing is ever logged.
+void touch_log_files();
+
 // Replaces the warning window that DISPLAY_ALL_ERRORLOGS opens for each error
 // line (tools and tests); an empty handler restores the warning window
 // (core/warning_window.h).

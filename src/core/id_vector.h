@@ -6,6 +6,7 @@
 // The search halves the window while more than 64 candidates remain and then
 // scans it, which the record lists of the whole game rely on for speed.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,14 +110,25 @@ T *find_in_id_vector_or_null(const std::vector<T *> &vector, int32_t id)
     if (id == -1) return nullptr;
     return get_from_global_id_vector(id, vector);
 }
-// A missing record is made with that id by the record's own default
-// constructor and inserted at its sorted place.
+// A missing record is made with that id, its second member 0, its third -1
+// and the rest zero (a plain record that keeps its id first), and inserted at
+// its sorted place. A record that cannot be built that way is made by its own
+// default constructor and given the id.
 template <class T>
 T *get_or_create_in_id_vector(std::vector<T *> &vector, int32_t id)
 {
     if (T *found = get_from_global_id_vector(id, vector)) return found;
-    T *record = new T();
-    record->id = id;
+    T *record;
+    if constexpr (requires { T{id, 0, -1}; }) {
+        // The members after the third are zero on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+        record = new T{id, 0, -1};
+#pragma GCC diagnostic pop
+    } else {
+        record = new T();
+        record->id = id;
+    }
     id_vector_insert(record, vector);
     return record;
 }
@@ -148,6 +160,93 @@ bool id_list_contains(const std::vector<T *> &vector, int32_t id)
     return id_vector_search(vector, id) >= 0;
 }
 
+// ---- Keyed instances: the one search over lists keyed by other members ----
+
+// Historical figures keep their id as `global_id`.
+struct figure_id_key {
+    template <class T> int32_t operator()(const T *record) const { return record->global_id; }
+};
+// Lists whose key is a signed 16-bit member (a soul's skills by skill number).
+struct short_id_key {
+    template <class T> int16_t operator()(const T *record) const { return record->id; }
+};
+
+template <class T>
+T *find_entity_by_id(const std::vector<T *> &entities, int32_t id)
+{
+    return get_from_global_id_vector(id, entities);
+}
+template <class T>
+int32_t add_unique_to_entity_vector(T *record, std::vector<T *> &vector)
+{
+    return id_vector_insert(record, vector);
+}
+// Abstract buildings of sites and the other classes that keep their id first.
+template <class T>
+T *find_polymorphic_by_id(const std::vector<T *> &vector, int32_t id)
+{
+    return get_from_global_id_vector(id, vector);
+}
+template <class T>
+T *find_building_by_id(const std::vector<T *> &buildings, int32_t id)
+{
+    return get_from_global_id_vector(id, buildings);
+}
+template <class T>
+int32_t add_unique_to_unit_vector(T *unit, std::vector<T *> &units)
+{
+    return id_vector_insert(unit, units);
+}
+template <class T>
+int32_t add_unique_to_id_vector_by_member(T *figure, std::vector<T *> &figures)
+{
+    return id_vector_insert(figure, figures, figure_id_key());
+}
+template <class T>
+T *find_event_collection_by_id(const std::vector<T *> &collections, int32_t id)
+{
+    return get_from_global_id_vector(id, collections);
+}
+template <class T>
+T *find_by_short_id(const std::vector<T *> &vector, int16_t id)
+{
+    const int32_t i = id_vector_search(vector, id, short_id_key());
+    return i < 0 ? nullptr : vector[i];
+}
+// Underground regions and the colour entries of castes.
+template <class T>
+T *get_from_global_id_vector_alt(int32_t id, const std::vector<T *> &vector)
+{
+    return get_from_global_id_vector(id, vector);
+}
+template <class T>
+int32_t get_index_of_site_by_id(int32_t id, const std::vector<T *> &sites)
+{
+    return id_vector_search(sites, id);
+}
+// Entries keyed by an id deeper inside them; `key` reads it.
+template <class T, class Key>
+int32_t get_index_by_member_id(const std::vector<T *> &vector, int32_t id, Key key)
+{
+    return id_vector_search(vector, id, key);
+}
+// The two id-sorted lists that some records hold.
+template <class T>
+T *find_in_list_a_by_id(const std::vector<T *> &list, int32_t id)
+{
+    return get_from_global_id_vector(id, list);
+}
+template <class T>
+T *find_in_list_b_by_id(const std::vector<T *> &list, int32_t id)
+{
+    return get_from_global_id_vector(id, list);
+}
+template <class T>
+void add_to_id_vector_by_member(T *site, std::vector<T *> &sites)
+{
+    id_vector_insert(site, sites);
+}
+
 // Classic bisection between two indices (inclusive).
 template <class T, class Key = record_id_key>
 int32_t id_vector_bisect(const std::vector<T *> &vector, int32_t low, int32_t high, int32_t id, Key key = Key())
@@ -166,6 +265,21 @@ T *find_in_id_vector_bisect(const std::vector<T *> &vector, int32_t id)
 {
     if (id == -1 || vector.empty()) return nullptr;
     int32_t i = id_vector_bisect(vector, 0, (int32_t)vector.size() - 1, id);
+    return i < 0 ? nullptr : vector[i];
+}
+template <class T>
+T *find_artifact_by_id(const std::vector<T *> &artifacts, int32_t id)
+{
+    return find_in_id_vector_bisect(artifacts, id);
+}
+// Items and site entries are searched up to an index the caller gives; a
+// negative one finds nothing.
+template <class T>
+T *find_in_id_vector_up_to(const std::vector<T *> &vector, int32_t high, int32_t id)
+{
+    if (high < 0 || vector.empty()) return nullptr;
+    high = std::min<int32_t>(high, int32_t(vector.size()) - 1);
+    const int32_t i = id_vector_bisect(vector, 0, high, id);
     return i < 0 ? nullptr : vector[i];
 }
 // Bisection over [low, high] of a unit list; writes the found index into `hint`.
@@ -239,6 +353,49 @@ void zero_int_vector(std::vector<int32_t> &vector);
 void add_unique_pair(int32_t first, int32_t second, std::vector<int32_t> &firsts, std::vector<int32_t> &seconds);
 int32_t find_pair(int32_t first, int32_t second, const std::vector<int32_t> &firsts,
                   const std::vector<int32_t> &seconds);
+
+// An owned list: a growable array of pointers to heap records that the list
+// owns. Destroying or clearing it deletes the records; it moves but does not
+// copy, so no record is ever owned twice.
+template <class T>
+class owned_list {
+public:
+    owned_list() = default;
+    ~owned_list() { clear(); }
+    owned_list(const owned_list &) = delete;
+    owned_list &operator=(const owned_list &) = delete;
+    owned_list(owned_list &&other) noexcept : items(std::move(other.items)) { other.items.clear(); }
+    owned_list &operator=(owned_list &&other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            items = std::move(other.items);
+            other.items.clear();
+        }
+        return *this;
+    }
+
+    // Takes ownership of the record.
+    void push_back(T *record) { items.push_back(record); }
+    void clear()
+    {
+        while (!items.empty()) {
+            T *record = items.back();
+            items.pop_back();
+            delete record;
+        }
+    }
+    size_t size() const { return items.size(); }
+    bool empty() const { return items.empty(); }
+    T *operator[](size_t index) const { return items[index]; }
+    typename std::vector<T *>::const_iterator begin() const { return items.begin(); }
+    typename std::vector<T *>::const_iterator end() const { return items.end(); }
+
+    // The pointers themselves, for the list helpers below; the list keeps
+    // owning whatever is in it.
+    std::vector<T *> items;
+};
+using owned_string_list = owned_list<std::string>;
 
 // Owned string lists: the list owns the heap strings it points at.
 void add_string_copy_to_vector(std::vector<std::string *> &list, const std::string &text);

@@ -93,6 +93,7 @@ void initst::apply_setting(std::string_view key, std::string_view value) {
     if (value == "YES") windowed_mode = INIT_WINDOWED_YES;
     else if (value == "NO") windowed_mode = INIT_WINDOWED_NO;
     else if (value == "PROMPT") windowed_mode = INIT_WINDOWED_PROMPT;
+    else if (value == "NO_EXCLUSIVE") windowed_mode = INIT_WINDOWED_NO_EXCLUSIVE;
   } else if (key == "TEXTURE_PARAM") {
     if (value == "NEAREST") texture_filter = INIT_TEXTURE_FILTER_NEAREST;
     else if (value == "LANCZOS") texture_filter = INIT_TEXTURE_FILTER_LANCZOS;
@@ -184,7 +185,8 @@ void initst::begin() {
   read_settings_files();
 
   switch (windowed_mode) {
-    case INIT_WINDOWED_NO: enabler.fullscreen = true; break;
+    case INIT_WINDOWED_NO:
+    case INIT_WINDOWED_NO_EXCLUSIVE: enabler.fullscreen = true; break;
     case INIT_WINDOWED_PROMPT:
       // Answered once the interface runs; the window opens windowed until then.
       if (init_callbacks.ask_yes_no)

@@ -33,6 +33,7 @@ enum init_windowed_mode : int32_t {
   INIT_WINDOWED_YES = 0,
   INIT_WINDOWED_NO = 1,  // fullscreen
   INIT_WINDOWED_PROMPT = 2,
+  INIT_WINDOWED_NO_EXCLUSIVE = 3,  // fullscreen without taking the display exclusively
 };
 
 enum init_texture_filter : int32_t {

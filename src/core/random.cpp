@@ -147,10 +147,12 @@ int16_t pop_random_generator()
     return mt_cur_buffer;
 }
 
+uint32_t random_draw() { return mt_genrand() % RANDOM_MODULUS; }
+
 uint32_t random_below(uint32_t n)
 {
     if (n <= 1) return 0;
-    return (mt_genrand() % RANDOM_MODULUS) / (RANDOM_MODULUS / n + 1);
+    return random_draw() / (RANDOM_MODULUS / n + 1);
 }
 
 int32_t weighted_random_index(const std::vector<int32_t> &weights)

@@ -40,6 +40,8 @@ void push_typed_random_seed_triple(uint32_t a, uint32_t b, uint32_t c, int32_t t
 // Returns the new current generator.
 int16_t pop_random_generator();
 
+// One draw reduced below 2147483647, the number every roll divides.
+uint32_t random_draw();
 // Uniform in 0 .. n - 1; n of 0 or 1 gives 0 without a draw.
 uint32_t random_below(uint32_t n);
 

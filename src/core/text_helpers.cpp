@@ -185,9 +185,9 @@ bool is_vowel(char c) {
 
 }  // namespace
 
-void abbreviate_string(std::string &text, int32_t max_length) {
+bool abbreviate_string(std::string &text, int32_t max_length) {
   const size_t limit = max_length < 0 ? 0 : size_t(max_length);
-  if (text.size() <= limit) return;
+  if (text.size() <= limit) return false;
 
   if (text.size() > 1) {
     if (starts_with_word(text, "A")) text.erase(0, 2);
@@ -199,7 +199,9 @@ void abbreviate_string(std::string &text, int32_t max_length) {
     if (is_vowel(text[i]) && text[i - 1] != ' ') text.erase(i, 1);
   }
 
-  if (text.size() > limit) text.resize(limit);
+  if (text.size() <= limit) return false;
+  text.resize(limit);
+  return true;
 }
 
 void abbreviate_if_longer(std::string &text, int32_t max_length) {

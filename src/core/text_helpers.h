@@ -36,8 +36,9 @@ void string_to_upper_keep_accents(std::string &text);
 void capitalize_string_words(std::string &text);
 void capitalize_string_first_word(std::string &text);
 
-// Drops a leading article, then vowels from the end, then cuts.
-void abbreviate_string(std::string &text, int32_t max_length);
+// Drops a leading article, then vowels from the end, then cuts; true when the
+// cut was needed, so that a caller can mark the text as cut.
+bool abbreviate_string(std::string &text, int32_t max_length);
 void abbreviate_if_longer(std::string &text, int32_t max_length);
 
 void number_to_words(int32_t value, std::string &out);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void word_wrap_lines(std::vector<std::string *> &out, std::vector<std::string *> &fragments,
+void word_wrap_lines(owned_string_list &out, std::vector<std::string *> &fragments,
                      int32_t width) {
   if (width < 1) return;
   const size_t w = size_t(width);
@@ -18,8 +18,17 @@ void word_wrap_lines(std::vector<std::string *> &out, std::vector<std::string *>
       line += s[p];
       if (line.size() <= w) continue;
 
-      // The line has one character too many. Break after its last space
-      // before that character; the line keeps the space.
+      // The line has one character too many. When that character is a
+      // space, the line before it is whole: emit it and drop the space.
+      if (line.back() == ' ') {
+        line.pop_back();
+        out.push_back(new std::string(std::move(line)));
+        line.clear();
+        just_broken = true;
+        continue;
+      }
+      // Otherwise break after its last space before that character; the
+      // line keeps the space.
       const size_t space = line.find_last_of(' ', line.size() - 2);
       if (space == std::string::npos) {
         // One word longer than the width: split it after width - 1
@@ -53,7 +62,7 @@ void word_wrap_lines(std::vector<std::string *> &out, std::vector<std::string *>
   if (!line.empty()) out.push_back(new std::string(std::move(line)));
 }
 
-void word_wrap_text(std::vector<std::string *> &out, const std::string &text, int32_t width) {
+void word_wrap_text(owned_string_list &out, const std::string &text, int32_t width) {
   if (width < 1) return;
   std::string copy = text;
   std::vector<std::string *> fragments{&copy};

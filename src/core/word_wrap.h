@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
-// Appends the wrapped lines of the fragments (one continuous text) to `out`;
-// may insert spaces into the fragments where a word is split.
-void word_wrap_lines(std::vector<std::string *> &out, std::vector<std::string *> &fragments,
+#include "core/id_vector.h"
+
+// Appends the wrapped lines of the fragments (one continuous text) to `out`,
+// which owns them; may insert spaces into the fragments where a word is split.
+// A word that fits the width is never split.
+void word_wrap_lines(owned_string_list &out, std::vector<std::string *> &fragments,
                      int32_t width);
 // Wraps one text through a private copy.
-void word_wrap_text(std::vector<std::string *> &out, const std::string &text, int32_t width);
+void word_wrap_text(owned_string_list &out, const std::string &text, int32_t width);
 
 // Splits a text for the multi-line text widget into `lines` (emptied
 // first): each line of the text on its own, cut into chunks of at most

@@ -1,26 +1,12 @@
 #include "defs/creature_raw.h"
 
 #include "core/id_vector.h"
-#include "defs/creature/caste_body.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
-
-caste_body_infost::caste_body_infost() = default;
-caste_body_infost::~caste_body_infost() = default;
-caste_body_infost::caste_body_infost(const caste_body_infost &) = default;
-caste_body_infost::caste_body_infost(caste_body_infost &&) noexcept = default;
-caste_body_infost &caste_body_infost::operator=(const caste_body_infost &) = default;
-caste_body_infost &caste_body_infost::operator=(caste_body_infost &&) noexcept = default;
-
-void caste_body_infost::clear() { *this = caste_body_infost(); }
-
-caste_rawst::~caste_rawst() = default;
-caste_rawst::caste_rawst(const caste_rawst &) = default;
-caste_rawst::caste_rawst(caste_rawst &&) noexcept = default;
-caste_rawst &caste_rawst::operator=(const caste_rawst &) = default;
-caste_rawst &caste_rawst::operator=(caste_rawst &&) noexcept = default;
+#include "world/world.h"
 
 caste_rawst::caste_rawst()
 {
@@ -28,6 +14,11 @@ caste_rawst::caste_rawst()
     mannerism_flags.resize(CASTE_MANNERISM_FLAG_BYTES * 8);
     speech_flags.resize(CASTE_SPEECH_FLAG_BYTES * 8);
     reset();
+}
+
+caste_rawst::~caste_rawst()
+{
+    clear();
 }
 
 namespace {
@@ -40,26 +31,10 @@ void clear_bytes(flagarrayst &flags)
 
 } // namespace
 
-void caste_rawst::reset()
-{
-    // A fresh caste carries every start value; the flag arrays keep their
-    // lengths, so the parse state's default caste is reused without being
-    // rebuilt.
-    flagarrayst flags = std::move(caste_flags);
-    flagarrayst mannerisms = std::move(mannerism_flags);
-    flagarrayst speech = std::move(speech_flags);
-    *this = caste_rawst(0);
-    clear_bytes(flags);
-    clear_bytes(mannerisms);
-    clear_bytes(speech);
-    caste_flags = std::move(flags);
-    mannerism_flags = std::move(mannerisms);
-    speech_flags = std::move(speech);
-}
-
 void caste_rawst::clear()
 {
-    graphics.reset();
+    delete graphics;
+    graphics = nullptr;
     body_info.clear();
     body_appearance_modifiers.clear();
     bp_appearance_modifiers.clear();
@@ -83,6 +58,24 @@ void caste_rawst::clear()
         list.clear();
 }
 
+void caste_rawst::reset()
+{
+    clear();
+    // A fresh caste carries every start value; the flag arrays keep their
+    // lengths, so the parse state's default caste is reused without being
+    // rebuilt.
+    flagarrayst flags = std::move(caste_flags);
+    flagarrayst mannerisms = std::move(mannerism_flags);
+    flagarrayst speech = std::move(speech_flags);
+    *this = caste_rawst(0);
+    clear_bytes(flags);
+    clear_bytes(mannerisms);
+    clear_bytes(speech);
+    caste_flags = std::move(flags);
+    mannerism_flags = std::move(mannerisms);
+    speech_flags = std::move(speech);
+}
+
 void caste_rawst::copy_from(const caste_rawst &source)
 {
     if (&source == this)
@@ -91,7 +84,10 @@ void caste_rawst::copy_from(const caste_rawst &source)
     const int32_t own_combined_id = combined_id;
     const int32_t own_appearance_slots = appearance_slot_count, own_color_slots = color_slot_count;
     const uint64_t own_unused = unused_value;
+    clear();
     *this = source;
+    // The graphics record stays the source's alone: the copy has none.
+    graphics = nullptr;
     combined_id = own_combined_id;
     appearance_slot_count = own_appearance_slots;
     color_slot_count = own_color_slots;
@@ -103,7 +99,7 @@ void caste_rawst::copy_from(const caste_rawst &source)
 
 caste_rawst::caste_rawst(int)
 {
-    for (int i = 0; i < PERSONALITY_FACET_SLOTS; ++i) {
+    for (int i = 0; i < FACET_COUNT; ++i) {
         personality_min[i] = 0;
         personality_med[i] = 50;
         personality_max[i] = 100;
@@ -145,12 +141,11 @@ creature_rawst::creature_rawst()
 
 creature_rawst::~creature_rawst()
 {
+    delete graphics;
     for (caste_rawst *c : caste)
         delete c;
-    for (materialst *m : material)
-        delete m;
-    for (tissuest *t : tissue)
-        delete t;
+    clear_owned_pointer_list(material);
+    clear_owned_pointer_list(tissue);
 }
 
 creature_handlerst::~creature_handlerst()
@@ -177,17 +172,9 @@ int32_t creature_handlerst::gait_name_index(const std::string &name)
     return int32_t(gait_names.size() - 1);
 }
 
-int32_t creature_handlerst::find_creature_index(const std::string &token) const
-{
-    for (size_t i = creatures.size(); i-- > 0;)
-        if (creatures[i] && creatures[i]->token == token)
-            return int32_t(i);
-    return -1;
-}
-
 creature_rawst *creature_handlerst::find_creature(const std::string &token, int16_t &index) const
 {
-    const int32_t at = find_creature_index(token);
+    const int32_t at = find_definition_index(creatures, token);
     index = int16_t(at);
     return at < 0 ? nullptr : creatures[size_t(at)];
 }

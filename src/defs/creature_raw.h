@@ -1,119 +1,42 @@
 #pragma once
 // Creature definitions: creature_rawst with its castes (caste_rawst), and the
 // creature handler that owns them in definition order. The records hold their
-// defaults; the creature reader fills them.
+// defaults; the creature reader fills them. The handler also answers the
+// text-display characters and colours of a race and caste.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/caste_body.h"
 #include "defs/creature/owned_list.h"
-#include "defs/creature/procedural_graphics.h"
+#include "defs/graphics/creature_graphics.h"
+#include "defs/material.h"
 #include "defs/personality_vocab.h"
+#include "defs/professions.h"
 
 struct caste_appearance_modifierst;
-struct caste_attackst;
-struct caste_body_interactionst;
-struct caste_body_partst;
 struct caste_color_modifierst;
-struct caste_extra_butcher_objectst;
-struct caste_gaitst;
 struct caste_material_force_multiplierst;
 struct caste_part_appearance_modifierst;
 struct caste_secretionst;
 struct caste_shearable_tissue_layerst;
 struct caste_soundst;
 struct caste_tissue_style_unitst;
-struct materialst;
 struct tissuest;
 
 inline constexpr int32_t CASTE_FLAG_BYTES = 23;
 inline constexpr int32_t CASTE_MANNERISM_FLAG_BYTES = 9;
 inline constexpr int32_t CASTE_SPEECH_FLAG_BYTES = 2;
 inline constexpr int32_t CREATURE_FLAG_BYTES = 17;
-inline constexpr int32_t CREATURE_PROFESSION_NAMES = 135;
 inline constexpr int32_t CASTE_SKILL_RATES = 149;
-inline constexpr int32_t PERSONALITY_FACET_SLOTS = PERSONALITY_FACET_COUNT;
-// The temperature that means none, and no bound for a tolerated range.
-inline constexpr uint16_t TEMPERATURE_NONE = 60001;
-
-// A caste's body: its parts with their tissue layers, the records that use
-// them (attacks, body interactions, extra butcher objects, gaits), and the
-// totals and lists its finaliser derives from them. The records are complete
-// only in defs/creature/caste_body.h and caste_records.h, where the body's
-// copy and destruction are defined.
-struct caste_body_infost {
-    owned_listst<caste_body_partst> body_parts;
-    owned_listst<caste_attackst> attacks;
-    owned_listst<caste_body_interactionst> interactions;
-    owned_listst<caste_extra_butcher_objectst> extra_butcher_objects;
-    int32_t total_relsize = 0;
-    // For every tissue layer of the body, by its global index: its part and
-    // its place in the part.
-    std::vector<int16_t> layer_part, layer_in_part;
-    std::vector<int32_t> numbered_group_masks, layer_nonsolid_slot, nonsolid_layers;
-    uint32_t interaction_flags = 0; // bit 0 RETRACT_INTO_BP, bit 1 ROOT_AROUND
-    owned_listst<caste_gaitst> gaits[5]; // WALK, FLY, SWIM, CRAWL, CLIMB
-    std::vector<int16_t> tissue_mat_type; // parallel to tissue_mat_index
-    std::vector<int32_t> tissue_mat_index;
-    int32_t thickness_totals[4] = {};
-    // Per gait kind, the positions of the slowest, the fastest and the
-    // default gait; -1 without gaits of the kind.
-    int32_t gait_min_speed[5] = {}, gait_max_speed[5] = {}, gait_default[5] = {};
-
-    caste_body_infost();
-    ~caste_body_infost();
-    caste_body_infost(const caste_body_infost &);
-    caste_body_infost(caste_body_infost &&) noexcept;
-    caste_body_infost &operator=(const caste_body_infost &);
-    caste_body_infost &operator=(caste_body_infost &&) noexcept;
-    // Frees every record and empties every list, finalisation lists included.
-    void clear();
-    // How far `part` lies from `ancestor` up the part tree: out_direct when it
-    // is the ancestor or a lower body on it; otherwise the number of parts on
-    // the way up (both ends counted), in out_stance when `part` is on a limb
-    // that ends in a stance part, else in out_other. -1 where none applies.
-    void count_limb_segments(int32_t ancestor, int32_t part, bool &out_direct, int32_t &out_other,
-                             int32_t &out_stance) const;
-};
-
-// An owned record that a copy of its owner does not take along: a copy starts
-// without one, and assigning over an owner frees the one it had.
-template <class T>
-class unshared_ownerst {
-public:
-    unshared_ownerst() = default;
-    unshared_ownerst(const unshared_ownerst &) {}
-    unshared_ownerst(unshared_ownerst &&) noexcept = default;
-    unshared_ownerst &operator=(const unshared_ownerst &other)
-    {
-        if (&other != this) record_.reset();
-        return *this;
-    }
-    unshared_ownerst &operator=(unshared_ownerst &&) noexcept = default;
-
-    T *get() const { return record_.get(); }
-    T *operator->() const { return record_.get(); }
-    explicit operator bool() const { return record_ != nullptr; }
-    // The record, made empty on first use.
-    T &make()
-    {
-        if (!record_) record_ = std::make_unique<T>();
-        return *record_;
-    }
-    void reset() { record_.reset(); }
-
-private:
-    std::unique_ptr<T> record_;
-};
 
 // One caste of a creature (a sex, life form or role) with everything that can
 // differ between castes. A new caste and a reset caste hold the values below.
-// A caste is a value: assigning one copies everything, its procedural
-// graphics excepted (see copy_from).
+// A caste is copied only through copy_from, which gives the copy its own
+// body and lists and no graphics record.
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
     std::string caste_name = "nothing", caste_name_plural = "nothing", caste_name_adj = "nothing";
@@ -165,14 +88,16 @@ struct caste_rawst {
     // Numbers no definition sets, kept with the caste and copied with it.
     int32_t misc_reserved[29] = {};
 
-    int16_t personality_min[PERSONALITY_FACET_SLOTS];
-    int16_t personality_med[PERSONALITY_FACET_SLOTS];
-    int16_t personality_max[PERSONALITY_FACET_SLOTS];
+    int16_t personality_min[FACET_COUNT];
+    int16_t personality_med[FACET_COUNT];
+    int16_t personality_max[FACET_COUNT];
 
     flagarrayst caste_flags; // caste_raw_flag bits, 23 bytes
     int32_t combined_id = 0; // running number among every caste of every creature
 
     caste_body_infost body_info;
+    // How clearly the caste's plain tracks show, 0 to 100 and more.
+    int16_t print_value = 0;
 
     std::vector<int32_t> slain_speech_index; // text sets of slain_speech, when finished
     std::vector<std::string> slain_speech;   // SLAIN_CASTE_SPEECH
@@ -213,8 +138,8 @@ struct caste_rawst {
     std::vector<int32_t> natural_skill_exp;
     std::vector<int32_t> natural_skill_lvl;
 
-    std::string caste_profession_name_singular[CREATURE_PROFESSION_NAMES];
-    std::string caste_profession_name_plural[CREATURE_PROFESSION_NAMES];
+    std::string caste_profession_name_singular[PROFESSION_COUNT];
+    std::string caste_profession_name_plural[PROFESSION_COUNT];
 
     // EXTRACT: the words, and the materials when finished.
     std::vector<int16_t> extract_mat_type;
@@ -310,20 +235,19 @@ struct caste_rawst {
     std::vector<uint8_t> sense_creature_class_tile;
     std::vector<int16_t> sense_creature_class_fg, sense_creature_class_bg, sense_creature_class_bright;
 
-    // Made on first use by PROCEDURAL_CREATURE_GRAPHICS:CASTE.
-    unshared_ownerst<procedural_graphicsst> graphics;
+    // Owned; made on first use by the graphics files or by
+    // PROCEDURAL_CREATURE_GRAPHICS:CASTE.
+    creature_graphicsst *graphics = nullptr;
     uint64_t unused_value = 0;
 
     caste_rawst();
     ~caste_rawst();
-    caste_rawst(const caste_rawst &);
-    caste_rawst(caste_rawst &&) noexcept;
-    caste_rawst &operator=(const caste_rawst &);
-    caste_rawst &operator=(caste_rawst &&) noexcept;
+    caste_rawst(const caste_rawst &) = delete;
+    // Frees what the caste owns (its graphics, its body and its records) and
+    // empties its lists; plain values stay.
+    void clear();
     // Back to the values of a new caste, flag arrays keeping their lengths.
     void reset();
-    // Frees what the caste owns and empties its lists; plain values stay.
-    void clear();
     // How dangerous the caste is at `age` days (-1 for adult size) against a
     // target (race -1 for none): its best attack, its size and material, and
     // its abilities. At least 1.
@@ -336,12 +260,17 @@ struct caste_rawst {
 
     // Becomes a copy of `source`, sharing nothing with it; its own combined
     // id, genetic slot counters and unused value stay, and it has no
-    // procedural graphics.
+    // graphics record.
     void copy_from(const caste_rawst &source);
 
 private:
     // Every start value but the flag arrays' storage.
     explicit caste_rawst(int);
+    // Only the reset moves a fresh caste's values in, after the clear, and
+    // only copy_from copies one (the body deeply, the graphics pointer never
+    // kept).
+    caste_rawst &operator=(caste_rawst &&) = default;
+    caste_rawst &operator=(const caste_rawst &) = default;
 };
 
 // What each appearance gene of a creature stands for.
@@ -371,15 +300,17 @@ struct creature_rawst {
     std::vector<int16_t> sphere;
     std::vector<caste_rawst *> caste; // owned, in creation order
     flagarrayst flags; // creature_raw_flag bits: 17 bytes
-    std::unique_ptr<procedural_graphicsst> graphics; // made on first use
+    // Owned; made on first use by the graphics files or by
+    // PROCEDURAL_CREATURE_GRAPHICS.
+    creature_graphicsst *graphics = nullptr;
     std::vector<std::string> slain_speech;   // emptied when finished
     std::vector<int32_t> slain_speech_index; // their text sets, when finished
     std::vector<int32_t> caste_pop_ratios;   // each caste's POP_RATIO, when finished
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
     std::vector<tissuest *> tissue; // owned, in creation order
-    std::string singular[CREATURE_PROFESSION_NAMES]; // a name per profession
-    std::string plural[CREATURE_PROFESSION_NAMES];
+    std::string singular[PROFESSION_COUNT]; // a name per profession
+    std::string plural[PROFESSION_COUNT];
     // HIVE_PRODUCT, one entry per tag in every list: the number made and the
     // time it takes, then the item and material words.
     struct hive_productsst {
@@ -419,7 +350,9 @@ struct creature_handlerst {
     std::vector<int32_t> caste_creature, caste_index;
     // The names of gaits, which gaits store by position; the list only grows.
     std::vector<std::string> gait_names;
-    // The race of historical figures whose creature materials were asked for.
+    // Race of each historical figure asked for so far (figure id -> race),
+    // filled on demand by get_creature_material and not refreshed when a
+    // figure's race changes later.
     mutable std::unordered_map<int32_t, int16_t> figure_race_cache;
 
     creature_handlerst() = default;
@@ -428,8 +361,6 @@ struct creature_handlerst {
     void clear_creatures();
     // The last creature with that token and its index, or null and -1.
     creature_rawst *find_creature(const std::string &token, int16_t &index) const;
-    // The index of the last creature with that token, or -1.
-    int32_t find_creature_index(const std::string &token) const;
     // The position of the gait name, which is added when it is new.
     int32_t gait_name_index(const std::string &name);
 
@@ -439,8 +370,8 @@ struct creature_handlerst {
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
     // (type - 219) of the creature of the historical figure whose id is
-    // `mat_index`. Anything out of range, an unknown figure or another type
-    // gives null.
+    // `mat_index`, the figure's race remembered in `figure_race_cache`.
+    // Anything out of range, an unknown figure or another type gives null.
     materialst *get_creature_material(int16_t mat_type, int32_t mat_index) const;
     // The creature index of a creature material reference: `mat_index` for
     // types 19 to 218, the race of the historical figure whose id is
@@ -455,7 +386,7 @@ struct creature_handlerst {
     // negative as a 16-bit number or past its list, and then they answer
     // none, false, 0, -1 or 255.
     creature_rawst *get_creature(int32_t race) const;
-    caste_rawst *get_caste(int32_t race, int32_t caste) const;
+    const caste_rawst *get_caste(int32_t race, int32_t caste) const;
     // Caste flag 0 to 182.
     bool caste_has_flag(int32_t race, int32_t caste, int32_t flag) const;
     // 0 female, 1 male, 255 none.
@@ -470,6 +401,14 @@ struct creature_handlerst {
     // false when it is empty or there is none. With `capitalize` a leading
     // a to z is raised.
     bool get_creature_name(std::string &out, int32_t race, int32_t n, bool capitalize) const;
+    // Whether the caste (an invalid caste index: the creature alone) or its
+    // creature has its own word for the unit type (profession, 0 to 134).
+    bool has_profession_name(int32_t race, int32_t caste, int32_t unit_type) const;
+    // `out` := that word, singular or plural, the caste's before the
+    // creature's, its first letter raised on request; false when there is
+    // none (the caller then uses the general word, such as "craftsman").
+    bool get_profession_name(std::string &out, int32_t race, int32_t caste, int32_t unit_type, bool plural,
+                             bool capitalize) const;
     bool has_creature_name(int32_t race, int32_t n) const;
     bool creature_lives_in_biome(int32_t race, int32_t biome) const;
     // Lives only in the three subterranean biomes.
@@ -492,6 +431,23 @@ struct creature_handlerst {
     void add_attack_choice(int32_t race, int32_t caste, std::vector<int16_t> &out, int32_t target_race,
                            int32_t target_caste, int32_t flags) const;
 
+    // The character that stands for the creature in text display: the soldier
+    // character when asked and there is one, else the plain one, the caste's
+    // own where its flags say so; with alternate, the alternate character
+    // shows in the first half of every 666 ms. '?' for an invalid race.
+    virtual uint8_t get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const;
+    // The glow character: the caste's where it has its own. '?' for an
+    // invalid race.
+    virtual uint8_t get_glow_tile(int32_t race, int32_t caste) const;
+    // Sets the screen object's print colours to the creature's, or the caste's
+    // where it has its own; a background of 0 becomes default_bg, and a
+    // foreground equal to the background is made bright. An invalid race
+    // shows red on red. Returns the brightness.
+    int16_t apply_color(int32_t race, int32_t caste, int16_t default_bg) const;
+    // The same for the caste's remains; without a valid caste, magenta on
+    // default_bg.
+    void apply_remains_color(int32_t race, int32_t caste, int16_t default_bg) const;
+
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
@@ -499,6 +455,11 @@ struct creature_handlerst {
 // The creature's token, ":" and the caste's token, as crash reports name a
 // race; a part whose index is not valid (or a null handler) stays empty.
 std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);
+
+// Whether the caste rests now: a season it sits out (or, late in a season,
+// the next one), or, in adventure mode, an hour of the day it is not about at
+// horizontal world position x.
+bool caste_is_inactive_now(const caste_rawst &caste, int32_t x);
 
 // The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
 // 50), or -1 for any other number.

@@ -93,7 +93,7 @@ enum entity_raw_flag : int32_t {
   ENTITY_RAW_FLAG_COUNT  // 112
 };
 
-extern const token_table16 entity_position_name_tokens;
+extern const token_table16 position_name_table;
 extern const token_table16 ethic_action_tokens;
 extern const token_table16 ethic_response_tokens;
 extern const token_table16 position_responsibility_tokens;

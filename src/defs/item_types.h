@@ -1,6 +1,7 @@
 #pragma once
-// The 93 item types (signed 16-bit, -1 none) and their token table both ways.
-// The numbers are compared as fixed numbers all over the program.
+// The 93 item types (signed 16-bit, -1 none), their token table both ways, and
+// which types carry a plain material. The numbers are compared as fixed
+// numbers all over the program.
 
 #include <cstdint>
 
@@ -15,3 +16,24 @@ enum item_type : int16_t {
 };
 
 extern const token_table16 item_type_tokens;
+
+// False for the types whose material comes from a creature or a recipe
+// (corpses and their parts, remains, fish, vermin, pets, prepared food and
+// eggs), true for every other type.
+constexpr bool item_type_has_plain_material(int16_t type)
+{
+  switch (type) {
+    case ITEM_TYPE_CORPSE:
+    case ITEM_TYPE_CORPSEPIECE:
+    case ITEM_TYPE_REMAINS:
+    case ITEM_TYPE_FISH:
+    case ITEM_TYPE_FISH_RAW:
+    case ITEM_TYPE_VERMIN:
+    case ITEM_TYPE_PET:
+    case ITEM_TYPE_FOOD:
+    case ITEM_TYPE_EGG:
+      return false;
+    default:
+      return true;
+  }
+}

@@ -1,6 +1,7 @@
 #include "defs/itemdef.h"
 
 #include "defs/item_types.h"
+#include "defs/loading/definition_lookups.h"
 #include "world/world.h"
 
 itemdef_type itemdef_type_of_item_type(int16_t item_type)
@@ -109,10 +110,7 @@ itemdefst *find_in_kind(itemdef_type kind, int16_t subtype)
 
 itemdefst *find_itemdef_by_token(const std::string &token)
 {
-  const std::vector<itemdefst *> &all = world.raws.itemdefs.all;
-  for (size_t i = all.size(); i-- > 0;)
-    if (all[i] && all[i]->token == token) return all[i];
-  return nullptr;
+  return find_last_definition_by_token(world.raws.itemdefs.all, token);
 }
 
 int16_t itemdef_subtype_from_token(const std::string &token)

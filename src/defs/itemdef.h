@@ -49,6 +49,9 @@ struct itemdefst {
   itemdefst &operator=(const itemdefst &) = delete;
 
   virtual itemdef_type get_type() const { return ITEMDEF_TYPE_NONE; }
+  // The SIZE of a weapon, trap component, ammunition or tool; 0 for the
+  // kinds without one.
+  virtual int32_t get_size() const { return 0; }
   virtual ~itemdefst() = default;
 };
 
@@ -56,13 +59,19 @@ struct itemdefst {
   struct name final : itemdefst { \
     itemdef_type get_type() const override { return kind; } \
   };
-ITEMDEF_KIND(itemdef_weaponst, ITEMDEF_TYPE_WEAPON)
+#define ITEMDEF_SIZED_KIND(name, kind) \
+  struct name final : itemdefst { \
+    int32_t size = 0; \
+    itemdef_type get_type() const override { return kind; } \
+    int32_t get_size() const override { return size; } \
+  };
+ITEMDEF_SIZED_KIND(itemdef_weaponst, ITEMDEF_TYPE_WEAPON)
 ITEMDEF_KIND(itemdef_toyst, ITEMDEF_TYPE_TOY)
-ITEMDEF_KIND(itemdef_toolst, ITEMDEF_TYPE_TOOL)
+ITEMDEF_SIZED_KIND(itemdef_toolst, ITEMDEF_TYPE_TOOL)
 ITEMDEF_KIND(itemdef_instrumentst, ITEMDEF_TYPE_INSTRUMENT)
-ITEMDEF_KIND(itemdef_trapcompst, ITEMDEF_TYPE_TRAPCOMP)
+ITEMDEF_SIZED_KIND(itemdef_trapcompst, ITEMDEF_TYPE_TRAPCOMP)
 ITEMDEF_KIND(itemdef_armorst, ITEMDEF_TYPE_ARMOR)
-ITEMDEF_KIND(itemdef_ammost, ITEMDEF_TYPE_AMMO)
+ITEMDEF_SIZED_KIND(itemdef_ammost, ITEMDEF_TYPE_AMMO)
 ITEMDEF_KIND(itemdef_siegeammost, ITEMDEF_TYPE_SIEGEAMMO)
 ITEMDEF_KIND(itemdef_glovesst, ITEMDEF_TYPE_GLOVES)
 ITEMDEF_KIND(itemdef_shoesst, ITEMDEF_TYPE_SHOES)
@@ -70,6 +79,7 @@ ITEMDEF_KIND(itemdef_shieldst, ITEMDEF_TYPE_SHIELD)
 ITEMDEF_KIND(itemdef_helmst, ITEMDEF_TYPE_HELM)
 ITEMDEF_KIND(itemdef_pantsst, ITEMDEF_TYPE_PANTS)
 ITEMDEF_KIND(itemdef_foodst, ITEMDEF_TYPE_FOOD)
+#undef ITEMDEF_SIZED_KIND
 #undef ITEMDEF_KIND
 
 // The kind of definition that items of an item type name by their subtype, or

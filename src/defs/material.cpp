@@ -91,6 +91,6 @@ uint16_t materialst::get_temperature_point(int32_t kind) const
   case 4: return temp_colddam_point;
   case 5: return temp_ignite_point;
   case 6: return temp_fixed;
-  default: return MATERIAL_TEMPERATURE_NONE;
+  default: return TEMPERATURE_NONE;
   }
 }

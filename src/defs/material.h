@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/material_vocab.h"
 
 struct creature_interaction_effectst;
+struct lua_State;
 struct material_templatest;
 
 // The value of the 32-bit quantities that accept the word NONE.
 inline constexpr int32_t MATERIAL_VALUE_NONE = -71534568;
-// The value of a temperature that is not set (never reached, not fixed).
-inline constexpr uint16_t MATERIAL_TEMPERATURE_NONE = 60001;
+// The temperature that a definition leaves at NONE: no such point, and no
+// bound for a tolerated range.
+inline constexpr uint16_t TEMPERATURE_NONE = 60001;
 
 // Index of the yield, fracture and elasticity arrays.
 enum strain_type : int32_t {
@@ -81,19 +84,19 @@ void clear_syndrome_list(std::vector<syndromest *> &list);
 struct material_valuesst {
   std::string gem_name, gem_plural;
   std::string stone_name;
-  uint16_t temp_spec_heat = MATERIAL_TEMPERATURE_NONE;
-  uint16_t temp_heatdam_point = MATERIAL_TEMPERATURE_NONE;
-  uint16_t temp_colddam_point = MATERIAL_TEMPERATURE_NONE;
-  uint16_t temp_ignite_point = MATERIAL_TEMPERATURE_NONE;
-  uint16_t temp_melting_point = MATERIAL_TEMPERATURE_NONE;
-  uint16_t temp_boiling_point = MATERIAL_TEMPERATURE_NONE;
-  uint16_t temp_fixed = MATERIAL_TEMPERATURE_NONE;
+  uint16_t temp_spec_heat = TEMPERATURE_NONE;
+  uint16_t temp_heatdam_point = TEMPERATURE_NONE;
+  uint16_t temp_colddam_point = TEMPERATURE_NONE;
+  uint16_t temp_ignite_point = TEMPERATURE_NONE;
+  uint16_t temp_melting_point = TEMPERATURE_NONE;
+  uint16_t temp_boiling_point = TEMPERATURE_NONE;
+  uint16_t temp_fixed = TEMPERATURE_NONE;
   int32_t solid_density = MATERIAL_VALUE_NONE;
   int32_t liquid_density = MATERIAL_VALUE_NONE;
   int32_t molar_mass = MATERIAL_VALUE_NONE;
-  int32_t state_color[6] = {-1, -1, -1, -1, -1, -1};  // colour pattern per material_state
-  std::string state_name[6];
-  std::string state_adj[6];
+  int32_t state_color[MATERIAL_STATE_COUNT] = {-1, -1, -1, -1, -1, -1};  // colour pattern per material_state
+  std::string state_name[MATERIAL_STATE_COUNT];
+  std::string state_adj[MATERIAL_STATE_COUNT];
   int32_t absorption = 0;
   int32_t yield[STRAIN_TYPE_COUNT] = {10000, 10000, 10000, 10000, 10000, 10000};
   int32_t fracture[STRAIN_TYPE_COUNT] = {10000, 10000, 10000, 10000, 10000, 10000};
@@ -131,7 +134,7 @@ struct material_valuesst {
   std::vector<int16_t> sphere;
   // Colour names held until the finaliser resolves them.
   std::string powder_dye_token;
-  std::string state_color_token[6];
+  std::string state_color_token[MATERIAL_STATE_COUNT];
 
   material_valuesst() { flags.resize(MATERIAL_FLAG_BYTES * 8); }
 };
@@ -158,4 +161,7 @@ struct materialst : material_valuesst {
   // 0 specific heat, 1 boiling, 2 melting, 3 heat damage, 4 cold damage,
   // 5 ignition, 6 fixed; 60001 for any other kind.
   uint16_t get_temperature_point(int32_t kind) const;
+  // Pushes the table the generator scripts see of the material, a copy
+  // (defs/material/material_lua.h).
+  void push_lua_table(lua_State *state) const;
 };

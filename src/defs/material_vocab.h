@@ -1,8 +1,7 @@
 #pragma once
-// The material and tissue vocabularies: tissue shapes (0 to 4), tissue flags
-// (bit numbers 0 to 21 of a tissue's flag array), material states (0 to 5) and
-// the 88 material flags (bit numbers of a material's flag array), each with
-// its token table both ways.
+// The material and tissue vocabularies: tissue shapes (0 to 4), material
+// states (0 to 5) and the 88 material flags (bit numbers of a material's flag
+// array), each with its token table both ways.
 
 #include <cstdint>
 
@@ -15,32 +14,6 @@ enum tissue_shape : int16_t {
   TISSUE_SHAPE_FEATHERS,
   TISSUE_SHAPE_SCALES,
   TISSUE_SHAPE_CUSTOM,
-};
-
-enum tissue_flag : int16_t {
-  TISSUE_FLAG_THICKENS_ON_STRENGTH,
-  TISSUE_FLAG_THICKENS_ON_ENERGY_STORAGE,
-  TISSUE_FLAG_ARTERIES,
-  TISSUE_FLAG_SCARS,
-  TISSUE_FLAG_STRUCTURAL,
-  TISSUE_FLAG_NERVOUS,
-  TISSUE_FLAG_THOUGHT,
-  TISSUE_FLAG_MUSCULAR,
-  TISSUE_FLAG_SMELL,
-  TISSUE_FLAG_HEAR,
-  TISSUE_FLAG_FLIGHT,
-  TISSUE_FLAG_BREATHE,
-  TISSUE_FLAG_SIGHT,
-  TISSUE_FLAG_COSMETIC,
-  TISSUE_FLAG_CONNECTS,
-  TISSUE_FLAG_FUNCTIONAL,
-  TISSUE_FLAG_MAJOR_ARTERIES,
-  TISSUE_FLAG_LEAKS,  // the tissue tag is TISSUE_LEAKS
-  TISSUE_FLAG_STYLEABLE,
-  TISSUE_FLAG_CONNECTIVE_TISSUE_ANCHOR,
-  TISSUE_FLAG_SETTABLE,
-  TISSUE_FLAG_SPLINTABLE,
-  TISSUE_FLAG_COUNT  // 22
 };
 
 enum material_state : int16_t {
@@ -62,6 +35,5 @@ enum material_flag : int32_t {
 };
 
 extern const token_table16 tissue_shape_tokens;
-extern const token_table16 tissue_flag_table;
 extern const token_table16 material_state_tokens;
 extern const token_table32 material_flag_tokens;

@@ -1,8 +1,10 @@
 #pragma once
-// The personality vocabularies: the 33 values a culture or a person holds
-// (signed 32-bit, 0 to 32), the 50 facets of a character (0 to 49), the types
-// and situations of mannerisms, and the types of needs, each with its token
-// table both ways.
+// The personality vocabularies, each with its token table both ways: the 33
+// values a culture or a person holds (signed 32-bit, 0 to 32), the 50
+// personality facets, the 15 life goals, the 10 habits of a caste or a person,
+// the 10 strange-mood types, the types and situations of mannerisms, and the
+// types of needs. PERSEVERANCE is both a value (26) and a facet (12); each
+// table answers in its own enumeration.
 
 #include <cstdint>
 
@@ -10,17 +12,63 @@
 
 inline constexpr int32_t VALUE_TYPE_COUNT = 33;
 
-extern const token_table32 value_type_table;
-
 enum personality_facet : int32_t {
-  PERSONALITY_FACET_NONE = -1,
-#define PERSONALITY_FACET(token) PERSONALITY_FACET_##token,
-#include "defs/personality_facets.def"
-#undef PERSONALITY_FACET
-  PERSONALITY_FACET_COUNT  // 50
+  FACET_NONE = -1,
+#define FACET(token) FACET_##token,
+#include "defs/facets.def"
+#undef FACET
+  FACET_COUNT  // 50
 };
 
-extern const token_table32 facet_table;
+enum goal_type : int32_t {
+  GOAL_NONE = -1,
+  GOAL_STAY_ALIVE,
+  GOAL_MAINTAIN_ENTITY_STATUS,
+  GOAL_START_A_FAMILY,
+  GOAL_RULE_THE_WORLD,
+  GOAL_CREATE_A_GREAT_WORK_OF_ART,
+  GOAL_CRAFT_A_MASTERWORK,
+  GOAL_BRING_PEACE_TO_THE_WORLD,
+  GOAL_BECOME_A_LEGENDARY_WARRIOR,
+  GOAL_MASTER_A_SKILL,
+  GOAL_FALL_IN_LOVE,
+  GOAL_SEE_THE_GREAT_NATURAL_SITES,
+  GOAL_IMMORTALITY,
+  GOAL_MAKE_A_GREAT_DISCOVERY,
+  GOAL_ATTAIN_RANK_IN_SOCIETY,
+  GOAL_BATHE_WORLD_IN_CHAOS,
+  GOAL_COUNT
+};
+
+enum habit_type : int16_t {
+  HABIT_NONE = -1,
+  HABIT_GRIND_BONE_MEAL,
+  HABIT_COOK_BLOOD,
+  HABIT_GRIND_VERMIN,
+  HABIT_COOK_VERMIN,
+  HABIT_COOK_PEOPLE,
+  HABIT_COLLECT_TROPHIES,
+  HABIT_EAT_BONE_PORRIDGE,
+  HABIT_USE_ANY_MELEE_WEAPON,
+  HABIT_COLLECT_WEALTH,
+  HABIT_GIANT_NEST,
+  HABIT_COUNT
+};
+
+enum mood_type : int16_t {
+  MOOD_NONE = -1,
+  MOOD_FEY,
+  MOOD_SECRETIVE,
+  MOOD_POSSESSED,
+  MOOD_MACABRE,
+  MOOD_FELL,
+  MOOD_MELANCHOLY,
+  MOOD_INSANE,
+  MOOD_BERSERK,
+  MOOD_BABY,
+  MOOD_CATATONIC,
+  MOOD_TYPE_COUNT
+};
 
 enum mannerism_type : int16_t {
   MANNERISM_NONE = -1,
@@ -46,6 +94,11 @@ enum need_type : int32_t {
   NEED_TYPE_COUNT  // 30
 };
 
+extern const token_table32 value_type_table;
+extern const token_table32 facet_table;
+extern const token_table32 goal_table;
+extern const token_table16 habit_table;
+extern const token_table16 mood_type_table;
 extern const token_table16 mannerism_type_tokens;
 extern const token_table16 mannerism_situation_tokens;
 extern const token_table32 need_type_tokens;

@@ -1,5 +1,13 @@
 #include "defs/plant_raw.h"
 
+int32_t biome_plant_flag(int32_t biome)
+{
+  if (biome >= 0 && biome <= 30) return biome + 22;
+  if (biome >= 31 && biome <= 47) return biome + 28;
+  if (biome >= 48 && biome <= 50) return biome + 5;
+  return -1;
+}
+
 bool definition_has_flag_in_set(const std::vector<plant_rawst *>& plants, int32_t index) {
   if (index < 0 || index >= (int32_t)plants.size()) return false;
   const flagarrayst& flags = plants[index]->flags;

@@ -1,7 +1,7 @@
 #pragma once
-// plant_rawst: one plant definition (crop, shrub, tree, grass, mushroom);
-// plant_listst: the world's plant lists. Only the fields read so far are
-// declared.
+// plant_rawst: one plant definition (crop, shrub, tree, grass, mushroom) with
+// its growths (plant_growthst) and their prints; plant_listst: the world's
+// plant lists. The readers are in defs/plant/plant_reader.h.
 
 #include <cstdint>
 #include <string>
@@ -11,20 +11,45 @@
 
 struct materialst;
 
+// Bits of plant_rawst::flags; bits not named are never set by definitions.
 enum plant_flag : int32_t {
   PLANT_SPRING = 0,
   PLANT_SUMMER = 1,
   PLANT_AUTUMN = 2,
   PLANT_WINTER = 3,
   PLANT_SEED = 5,
+  PLANT_TREE_HAS_MUSHROOM_CAP = 6,
+  PLANT_DRINK = 7,
+  PLANT_EXTRACT_BARREL = 8,
+  PLANT_EXTRACT_VIAL = 9,
+  PLANT_EXTRACT_STILL_VIAL = 10,
   PLANT_GENERATED = 11,
+  PLANT_THREAD = 12,
+  PLANT_MILL = 13,
+  PLANT_HAS_EDIBLE_GROWTH = 14,
+  PLANT_SOIL_BACKGROUND = 15,
+  PLANT_HAS_SHRUB_GROWTH_PRODUCT = 16,
+  PLANT_WET = 20,
+  PLANT_DRY = 21,
+  PLANT_GOOD = 56,
+  PLANT_EVIL = 57,
+  PLANT_SAVAGE = 58,
   PLANT_TWIGS_SIDE_BRANCHES = 76,
+  PLANT_SAPLING = 77,
   PLANT_TREE = 78,
   PLANT_GRASS = 79,
   PLANT_TWIGS_ABOVE_BRANCHES = 80,
+  PLANT_TWIGS_BELOW_BRANCHES = 81,
+  PLANT_TWIGS_SIDE_HEAVY_BRANCHES = 82,
+  PLANT_TWIGS_ABOVE_HEAVY_BRANCHES = 83,
+  PLANT_TWIGS_BELOW_HEAVY_BRANCHES = 84,
+  PLANT_TWIGS_SIDE_TRUNK = 85,
+  PLANT_TWIGS_ABOVE_TRUNK = 86,
+  PLANT_TWIGS_BELOW_TRUNK = 87,
+  PLANT_FLAG_COUNT = 88,
 };
 
-// Product slots of material_types / material_indexes.
+// Product slots of material_types / material_indexes / material_words.
 enum plant_material_slot : int32_t {
   PLANT_MAT_BASIC = 0,
   PLANT_MAT_TREE = 1,
@@ -38,6 +63,16 @@ enum plant_material_slot : int32_t {
   PLANT_MAT_SLOT_COUNT = 9,
 };
 
+inline constexpr int32_t PLANT_TREE_TILE_COUNT = 104;
+
+// The plant flag bit of a biome (0 to 50), or -1 for any other number.
+int32_t biome_plant_flag(int32_t biome);
+
+// A colour as foreground, background and brightness.
+struct plant_colorst {
+  uint8_t fore = 0, back = 0, bright = 0;
+};
+
 // One display print of a growth: the characters and colours the map view uses
 // while the print's part of the year lasts.
 struct plant_growth_printst {
@@ -48,11 +83,31 @@ struct plant_growth_printst {
   int32_t timing_start = -1, timing_end = -1;  // ticks of the year; -1 always
 };
 
+// Bits of plant_growthst::host_tiles.
+enum plant_growth_host : uint32_t {
+  GROWTH_HOST_TWIGS = 1,
+  GROWTH_HOST_LIGHT_BRANCHES = 2,
+  GROWTH_HOST_HEAVY_BRANCHES = 4,
+  GROWTH_HOST_TRUNK = 8,
+  GROWTH_HOST_ROOTS = 16,
+  GROWTH_HOST_CAP = 32,
+  GROWTH_HOST_SAPLING = 64,
+};
+
+// Bits of plant_growthst::behavior (bits 3 to 6 hold a drawing style set by
+// the graphics definitions).
+enum plant_growth_behavior : uint32_t {
+  GROWTH_DROPS_OFF = 1,
+  GROWTH_DROPS_OFF_NO_CLOUD = 2,
+  GROWTH_HAS_SEED = 4,
+};
+
 // Something a plant bears for part of the year (leaves, flowers, fruit ...).
 // Its position in the plant's growths is its growth index.
 struct plant_growthst {
   std::string id;
   std::string name, name_plural;
+  // Item type, item subtype and three material words, until finalisation.
   std::string item_words[5];
   int16_t item_type = -1;
   int16_t item_subtype = -1;
@@ -60,10 +115,10 @@ struct plant_growthst {
   int32_t mat_index = -1;
   std::vector<plant_growth_printst *> prints;  // owned, in definition order
   int32_t textures[5] = {};
-  int32_t timing_start = -1, timing_end = -1;
-  uint32_t host_tiles = 0;
-  int32_t density = 0;
-  uint32_t behavior = 0;
+  int32_t timing_start = -1, timing_end = -1;  // ticks of the year; -1 all year
+  uint32_t host_tiles = 0;  // plant_growth_host bits
+  int32_t density = 0;  // no GROWTH_DENSITY: 0
+  uint32_t behavior = 0;  // plant_growth_behavior bits
   int32_t trunk_height_perc_min = -1, trunk_height_perc_max = -1;
 
   plant_growthst() = default;
@@ -75,14 +130,70 @@ struct plant_growthst {
 struct plant_rawst {
   std::string id;
   int32_t index = -1;
-  flagarrayst flags;  // 88 bits
+  std::vector<std::string> stored_tags;  // the first pass's tag texts
+  flagarrayst flags;  // plant_flag bits, 88
   std::string name, name_plural, adj;
   std::string seed_singular, seed_plural;
+  int32_t source_hfid = -1, source_enid = -1;
+
+  uint8_t picked_tile = 231, dead_picked_tile = 169;
+  uint8_t shrub_tile = 34, dead_shrub_tile = 34;
+  uint8_t tree_tile = 24, dead_tree_tile = 198;
+  uint8_t sapling_tile = 231, dead_sapling_tile = 231;
+  uint8_t grass_tiles[16];  // 4 x row + column
+  uint8_t alt_grass_tiles[12];
+  uint8_t tree_tiles[PLANT_TREE_TILE_COUNT];  // a copy of the play settings' at construction
+
+  // Filled by the graphics definitions only.
+  int32_t sapling_texture = 0;
+  int32_t grass_textures[4] = {};
+  int32_t custom_edging = -1, custom_ramp = -1;
+  int32_t shrub_texture = 0, picked_texture = 0, shrub_picked_texture = 0, dead_shrub_texture = 0;
+  int32_t crop_texture = 0, crop_l_texture = 0, crop_m_texture = 0, crop_r_texture = 0;
+  int32_t crop_sprout_texture = 0, seed_texture = 0;
+
+  int32_t growdur = 300;
+  int32_t value = 1;
+  plant_colorst picked_color{2, 0, 0}, dead_picked_color{0, 0, 1};
+  plant_colorst shrub_color{2, 0, 0}, dead_shrub_color{6, 0, 0};
+  plant_colorst seed_color;
+  plant_colorst tree_color{2, 0, 0}, dead_tree_color{0, 0, 1};
+  plant_colorst sapling_color{2, 0, 0}, dead_sapling_color{0, 0, 1};
+  uint8_t grass_colors_f[20], grass_colors_b[20], grass_colors_br[20];  // 4 x row + column
+  int32_t alt_period = 0, alt_offset = 0;
+  uint8_t shrub_drown_level = 4, tree_drown_level = 7, sapling_drown_level = 4;
+  int16_t frequency = 50;
+  int16_t clustersize = 5;
+  std::vector<std::string> prefstrings;
+
   // Owned; material j is the material_reference (419 + j, plant index).
   std::vector<materialst *> materials;
   int16_t material_types[PLANT_MAT_SLOT_COUNT];
   int32_t material_indexes[PLANT_MAT_SLOT_COUNT];
+  std::string material_words[PLANT_MAT_SLOT_COUNT][3];  // as written, until finalisation
+
+  int32_t underground_depth_min = 0, underground_depth_max = 0;
   std::vector<plant_growthst *> growths;  // owned, in definition order
+
+  std::string root_name, trunk_name, heavy_branch_name, light_branch_name, twig_name, cap_name;
+  int32_t trunk_period = 10;
+  int32_t heavy_branch_density = 2;
+  int32_t branch_density = 10;
+  int32_t max_trunk_height = 5;
+  int32_t heavy_branch_radius = 1;
+  int32_t branch_radius = 2;
+  int32_t trunk_branching = 2;
+  int32_t max_trunk_diameter = 3;
+  int32_t trunk_width_period = 200;
+  int32_t cap_period = 20;
+  int32_t cap_radius = 3;
+  int32_t root_density = 5;
+  int32_t root_radius = 3;
+
+  // Filled by finalisation: growth indexes of edible growths, and their
+  // edibility (1 raw, 2 cooked, 3 both).
+  std::vector<int32_t> edible_growth_indexes;
+  std::vector<int32_t> edible_growth_kinds;
 
   plant_rawst();
   ~plant_rawst();
@@ -92,11 +203,16 @@ struct plant_rawst {
 
 struct plant_listst {
   std::vector<plant_rawst *> plants;  // owned; the position is the plant's index
+  // Filled by finalisation: plants that are neither trees nor grasses, trees,
+  // and grasses that are not trees, each with the parallel plant indexes.
+  std::vector<plant_rawst *> shrubs, trees, grasses;
+  std::vector<int32_t> shrub_indexes, tree_indexes, grass_indexes;
 
   plant_listst() = default;
   ~plant_listst();
   plant_listst(const plant_listst &) = delete;
   plant_listst &operator=(const plant_listst &) = delete;
+  // Frees every plant and empties the category lists with it.
   void clear();
 };
 

@@ -1,5 +1,7 @@
 #include "history/army.h"
 
+#include "objects/item.h"
+
 #include "core/id_vector.h"
 #include "world/world.h"
 
@@ -46,4 +48,12 @@ armyst *army_pool_take_slot(record_poolst<armyst> &pool)
     army->flags.resize(32);
     army->pool_slot = (int64_t)slot;
     return army;
+}
+
+void army_discard_goods(armyst &army)
+{
+    // An item leaves the world's item lists as it is freed.
+    for (itemst *item : army.items)
+        delete item;
+    army.items.clear();
 }

@@ -44,6 +44,7 @@ struct army_memberst {
 // at a site). What they are (the population key) is declared with the site
 // populations.
 struct population_groupst {
+    int32_t race_caste = -1;  // what the creatures are: the first word of the population key
     int32_t count = 0;
     int32_t group_extra = -1;  // not saved with the army
 };
@@ -90,3 +91,7 @@ void army_destroy(armyst &army);
 // Takes a slot and resets it to the army start state; a reused slot's old
 // contents are destroyed first.
 armyst *army_pool_take_slot(record_poolst<armyst> &pool = army_pool());
+
+// Removes every item the army carries from the world's item lists, deletes
+// it, and empties the list.
+void army_discard_goods(armyst &army);

@@ -132,6 +132,14 @@ bool read_entries(compressed_filest &file, std::vector<army_entryst *> &entries)
             delete e;
             return false;
         }
+        // The list is kept sorted by army id and searched so; a file whose ids
+        // repeat or run backwards was not written by this game.
+        if (!entries.empty() && e->army_id <= entries.back()->army_id) {
+            const std::string text = "army entry id " + std::to_string(e->army_id) + " after " +
+                                     std::to_string(entries.back()->army_id) + ": ids out of order";
+            delete e;
+            return file.fail_damaged(text);
+        }
         entries.push_back(e);
     }
     return true;

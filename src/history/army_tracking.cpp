@@ -2,6 +2,9 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/army.h"
+#include "world/next_ids.h"
+#include "world/world.h"
 
 #include <string>
 
@@ -14,12 +17,40 @@ uint8_t step_direction_code(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     return codes[row][column];
 }
 
-army_tracking_infost *army_tracking_new(std::vector<army_tracking_infost *> &tracking, int32_t &next_id)
+army_tracking_infost *army_tracking_new(const armyst &army, int32_t year, int32_t season_count)
 {
     auto *record = new army_tracking_infost();
-    record->id = next_id++;
-    add_unique_to_global_id_vector(record, tracking);
+    record->id = next_army_tracking_info_global_id++;
+    for (const army_memberst *m : army.members)
+        record->army_ids.push_back(m->nemesis_id);
+    for (const population_groupst *g : army.population_groups) {
+        record->member_second_ids.push_back(g->race_caste);
+        record->member_spare_ids.push_back(-1);
+        record->member_first_ids.push_back(g->count);
+    }
+    record->start_year = year;
+    record->start_tick = season_count;
+    record->controller_id = army.controller_id;
+    add_unique_to_global_id_vector(record, world.army_tracking_info);
     return record;
+}
+
+void army_tracking_append_step(armyst &army, int16_t from_x, int16_t from_y, int16_t x, int16_t y,
+                               int32_t year, int32_t season_count, int32_t sub_tick)
+{
+    army_tracking_infost *record =
+        find_in_id_vector_or_null(world.army_tracking_info, army.track_record_id);
+    if (!record || record->step_count >= ARMY_TRACKING_MAX_STEPS) {
+        record = army_tracking_new(army, year, season_count);
+        army.track_record_id = record->id;
+    }
+    const int64_t now = int64_t(year) * 403200 + season_count;
+    const int64_t start = int64_t(record->start_year) * 403200 + record->start_tick;
+    const int32_t time = int32_t((now - start) * 144 + sub_tick);
+    uint8_t flags = uint8_t(TRACK_STEP_PRESENT | step_direction_code(from_x, from_y, x, y));
+    if (army.flags.is_set(0))
+        flags |= TRACK_STEP_ARMY_FLAG0;
+    army_tracking_add_step(*record, flags, x, y, time);
 }
 
 bool army_tracking_add_step(army_tracking_infost &r, uint8_t flags, int16_t x, int16_t y, int32_t time)

@@ -37,9 +37,20 @@ struct army_tracking_infost {
 // same code marks creature tracks).
 uint8_t step_direction_code(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-// A record with the next id from the counter (which grows), inserted into the
-// tracking list; the army advance then fills its lists, start and controller.
-army_tracking_infost *army_tracking_new(std::vector<army_tracking_infost *> &tracking, int32_t &next_id);
+struct armyst;
+
+// A record for the army with the next id, inserted into the world's tracking
+// list: the army's member ids copied, one entry per population group in the
+// three group lists (its kind, -1, its count), dated now, and the army's
+// controller.
+army_tracking_infost *army_tracking_new(const armyst &army, int32_t year, int32_t season_count);
+
+// Appends the army's step from one travel position to the next, starting a new
+// record (which becomes the army's) when it has none or its record is full.
+// The step's time counts from the record's start in 1/144 ticks, with the
+// adventure clock's sub-tick.
+void army_tracking_append_step(armyst &army, int16_t from_x, int16_t from_y, int16_t x, int16_t y,
+                               int32_t year, int32_t season_count, int32_t sub_tick);
 
 // Appends one step and widens the box; false (and nothing changes) when the
 // record already holds 200 steps, so the caller starts a new record.

@@ -1,5 +1,22 @@
 #include "history/entity.h"
 
+#include "core/id_vector.h"
+
+historical_entityst::~historical_entityst()
+{
+    clear_diplomacy_states();
+    clear_owned_pointer_list(positions.own);
+    clear_owned_pointer_list(positions.assignments);
+    clear_owned_pointer_list(entity_links);
+}
+
+void historical_entityst::add_entity_link(int32_t type, int32_t target)
+{
+    entity_links.push_back(new entity_entity_linkst{type, target, 100});
+    if (type == 1)
+        add_unique_to_binary_vector(target, children);
+}
+
 void historical_entityst::clear_diplomacy_states()
 {
     while (!diplomacy_states.empty()) {

@@ -3,6 +3,7 @@
 // identity fields are declared so far.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "history/name.h"
@@ -23,6 +24,32 @@ struct entity_diplomacy_statest {
     int32_t flags2 = 0;  // a subject's tribute season
 };
 
+// An office of the entity; lower precedence values are more senior.
+struct entity_positionst {
+    int32_t id = -1;
+    std::string name[2];  // singular and plural title
+    int16_t precedence = 30001;
+};
+
+// Who holds which office.
+struct entity_position_assignmentst {
+    int32_t id = -1;
+    int32_t histfig = -1;
+    int32_t position_id = -1;
+};
+
+struct entity_positionsst {
+    std::vector<entity_positionst *> own;                    // owned, sorted by id
+    std::vector<entity_position_assignmentst *> assignments;  // owned, sorted by id
+};
+
+// A link to another entity: 1 is a child group (a site government, a guild).
+struct entity_entity_linkst {
+    int32_t type = -1;
+    int32_t target = -1;
+    int16_t strength = 0;
+};
+
 struct historical_entityst {
     int16_t type = -1; // civilization 0, site government 1, ...
     int32_t id = -1;
@@ -38,11 +65,16 @@ struct historical_entityst {
 
     // Owned, sorted by the other entity's id.
     std::vector<entity_diplomacy_statest *> diplomacy_states;
+    entity_positionsst positions;
+    std::vector<entity_entity_linkst *> entity_links;  // owned
+    std::vector<int32_t> children;  // targets of the kind-1 links, ascending
 
     historical_entityst() = default;
-    ~historical_entityst() { clear_diplomacy_states(); }
+    ~historical_entityst();
     historical_entityst(const historical_entityst &) = delete;
     historical_entityst &operator=(const historical_entityst &) = delete;
     // Deletes every diplomacy state, last first, and empties the list.
     void clear_diplomacy_states();
+    // Appends a link of full strength (100); a child is listed once.
+    void add_entity_link(int32_t type, int32_t target);
 };

@@ -20,6 +20,14 @@ struct language_translationst {
   std::string token;  // the argument of its TRANSLATION tag
 };
 
+// The words a name of one kind may be made from, as an entity's symbols
+// choose them: six lists of word ids, one per slot of a name, with the word
+// form each is used in. Filled when entity definitions are finalised.
+struct symbol_word_setst {
+  std::vector<int32_t> words[6];
+  std::vector<int32_t> word_forms[6];
+};
+
 struct language_tablesst {
   // Owned, load order; an id is the position in its list.
   std::vector<language_wordst *> words;

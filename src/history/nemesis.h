@@ -12,4 +12,5 @@ struct nemesis_recordst {
     int32_t unit_id = -1;
     history_figurest *figure = nullptr;
     unitst *unit = nullptr;
+    int64_t pool_slot = 0;  // not saved
 };

@@ -2,7 +2,47 @@
 
 #include "core/id_vector.h"
 #include "history/histfig.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
+
+void history_eventst::get_sentence(std::string &out, const history_text_contextst &) const
+{
+  out.clear();
+}
 
 world_historyst::~world_historyst() { clear(); }
 
-void world_historyst::clear() { clear_owned_pointer_list(figures); }
+history_eventst *world_historyst::find_event(int32_t id) const
+{
+  return find_in_id_vector_or_null(events, id);
+}
+
+history_figurest *world_historyst::find_figure(int32_t id, int32_t &hint) const
+{
+  if (id == -1)
+    return nullptr;
+  if (hint >= 0 && hint < int32_t(figures.size()) && figures[size_t(hint)]->global_id == id)
+    return figures[size_t(hint)];
+  hint = id_vector_search(figures, id, figure_id_key());
+  return hint < 0 ? nullptr : figures[size_t(hint)];
+}
+
+history_figurest *world_historyst::find_figure(int32_t id) const
+{
+  int32_t hint = -1;
+  return find_figure(id, hint);
+}
+
+void world_historyst::register_event(history_eventst *event)
+{
+  event->id = next_histevent_global_id++;
+  event->year = year;
+  event->seconds = season_count;
+  id_vector_insert(event, events);
+}
+
+void world_historyst::clear()
+{
+  clear_owned_pointer_list(events);
+  clear_owned_pointer_list(figures);
+}

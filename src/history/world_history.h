@@ -1,19 +1,58 @@
 #pragma once
-// world_historyst: the history part of the world object. So far the world's
-// historical figures, sorted by id.
+// world_historyst: the world's history, owned by the world object: every
+// history event and every historical figure, each list sorted by id; the event
+// base with its sentence, and the event records made so far.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 struct history_figurest;
+struct history_text_contextst;
+
+// The shared base of every history event: when it happened and its id.
+struct history_eventst {
+  int32_t year = -1;
+  int32_t seconds = -1;  // the tick within the year
+  uint32_t flags = 0;
+  int32_t id = -1;
+
+  virtual ~history_eventst() = default;
+  // The event told as one sentence.
+  virtual void get_sentence(std::string &out, const history_text_contextst &context) const;
+};
+
+// A masterwork lost to the world: the event of its making, how it was lost
+// and where.
+enum masterpiece_loss_method : int16_t {
+  MASTERPIECE_LOST_BY_MELTING = 0,
+  MASTERPIECE_LOST_BY_MAGMA = 1,
+};
+
+struct history_event_masterpiece_lostst : history_eventst {
+  int32_t creation_event = -1;
+  int16_t method = MASTERPIECE_LOST_BY_MELTING;
+  int32_t site = -1;
+};
 
 struct world_historyst {
-  std::vector<history_figurest *> figures;  // owned; ascending global_id
+  std::vector<history_eventst *> events;      // owned, sorted by id
+  std::vector<history_figurest *> figures;    // owned, sorted by figure id
 
   world_historyst() = default;
   ~world_historyst();
   world_historyst(const world_historyst &) = delete;
   world_historyst &operator=(const world_historyst &) = delete;
 
-  // Deletes every figure.
+  // The event with this id; null for -1 and an empty list.
+  history_eventst *find_event(int32_t id) const;
+  // The figure with this id. `hint` is the index it was last found at (-1 for
+  // none); it is checked first and updated.
+  history_figurest *find_figure(int32_t id, int32_t &hint) const;
+  history_figurest *find_figure(int32_t id) const;
+
+  // Gives a new event the next event id and the current date and lists it.
+  void register_event(history_eventst *event);
+  // Deletes every event and figure.
   void clear();
 };

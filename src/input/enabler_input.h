@@ -147,10 +147,32 @@ public:
     // batch's keys are all held back); the frame step calls it until it is empty.
     interface_key_set take_due_keys(uint64_t now);
 
-    // ---- macros ---------------------------------------------------------
+    // ---- macros (input/macros.cpp) -----------------------------------------
     // Appends one delivered batch to active_macro, without the macro keys
     // themselves; batches scheduled by playback are never recorded.
     void record_macro_batch(const interface_key_set &keys, bool any_from_macro);
+    // RECORD_MACRO: stops recording, or empties the active macro and starts it.
+    void toggle_macro_recording();
+    // PLAY_MACRO: schedules the active macro `repetitions` times back to back
+    // after whatever is pending; the keys of a group fall due together and the
+    // next group `step_ms` per key of this one later.
+    void play_active_macro(int32_t repetitions, uint64_t now, int32_t step_ms);
+    // Paths here are full paths in UTF-8.
+    // Reads one macro file into macro_store; a name already stored is never
+    // replaced. False when nothing was stored.
+    bool load_macro_file(const std::string &path);
+    // Writes active_macro under `name`; false when the file could not be written.
+    bool write_macro_file(const std::string &path, const std::string &name) const;
+    // Loads every .mak file under prefs/macros of both roots, then answers the
+    // stored names in order.
+    std::vector<std::string> list_macros();
+    // Stores a copy of active_macro under the name and writes its file.
+    void save_macro(const std::string &name);
+    // Forgets the name and removes its file.
+    void delete_macro(const std::string &name);
+    // The load screen's choice: active_macro becomes a copy of the stored one
+    // (unchanged when the name is not stored).
+    void choose_macro(const std::string &name);
 
     // The engine points this at its count of completed frame steps, with which
     // deliveries are stamped for the first-repeat rule.

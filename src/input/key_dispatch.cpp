@@ -288,15 +288,3 @@ interface_key_set enabler_inputst::take_due_keys(uint64_t now)
         record_macro_batch(result, any_from_macro);
     return result;
 }
-
-void enabler_inputst::record_macro_batch(const interface_key_set &keys, bool any_from_macro)
-{
-    if (any_from_macro)
-        return;
-    interface_key_set group = keys;
-    for (int32_t k : {interface_key::RECORD_MACRO, interface_key::PLAY_MACRO, interface_key::SAVE_MACRO,
-                      interface_key::LOAD_MACRO})
-        group.erase(k);
-    if (!group.empty())
-        active_macro.push_back(std::move(group));
-}

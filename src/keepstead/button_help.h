@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "core/id_vector.h"
 
 struct game_interfacest;
 
@@ -19,15 +20,10 @@ extern const char *const button_help_texts[BUTTON_HELP_COUNT];
 
 // One entry per button; each entry owns its lines.
 struct button_help_tablest {
-  std::vector<std::string *> entries[BUTTON_HELP_COUNT];
+  owned_string_list entries[BUTTON_HELP_COUNT];
 
-  button_help_tablest() = default;
-  button_help_tablest(const button_help_tablest &) = delete;
-  button_help_tablest &operator=(const button_help_tablest &) = delete;
-  ~button_help_tablest();
-
-  std::vector<std::string *> &operator[](int32_t index) { return entries[index]; }
-  const std::vector<std::string *> &operator[](int32_t index) const { return entries[index]; }
+  owned_string_list &operator[](int32_t index) { return entries[index]; }
+  const owned_string_list &operator[](int32_t index) const { return entries[index]; }
 };
 
 // Fills each entry of the interface's table with its text's wrapped lines,

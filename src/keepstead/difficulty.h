@@ -85,6 +85,8 @@ struct difficultyst {
     int32_t mandate_period = 0;
     int32_t demand_period = 0;
     int32_t resident_dig_speed = 0;
+
+    bool operator==(const difficultyst &other) const = default;
 };
 
 // Fills the enemy group from the column of the record's enemy_preset (Off,

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "keepstead/button_help.h"
+#include "keepstead/job_details.h"
 #include "keepstead/military/symbol_chooser.h"
+#include "keepstead/view_sheet.h"
+#include "persist/mod_manager.h"
+#include "screens/settings_interface.h"
 
 // The command line and what was parsed from it.
 struct command_linest {
@@ -24,8 +28,32 @@ struct command_linest {
 // The interface-state object of the play screens.
 struct game_interfacest {
     symbol_chooser_interfacest symbol_chooser;
+    view_sheetst view_sheet;
+    job_details_interfacest job_details;
+    // The help box of the element under the mouse, asked for anew every frame
+    // by the element's tooltip: the button help entry (-1 none), three further
+    // keys of entry 387 (-1 none), the interface key whose binding is shown
+    // under the text (0 none), where the box goes (in the top-right corner
+    // when set, else at the anchor), and the box's timing: whether it shows
+    // and since when.
+    int32_t hover_help_index = -1;
+    int32_t hover_help_subject[3] = {-1, -1, -1};
+    int32_t hover_help_hotkey = 0;
+    uint8_t hover_help_in_corner = 0;
+    int32_t hover_help_pos[2] = {0, 0};
+    uint8_t hover_help_shown = 0;
+    int32_t hover_help_since = 0;
     button_help_tablest button_help;  // filled at start-up
+    // The one settings window, opened over the title, keepstead or adventure screen.
+    settings_interfacest settings;
+    // Every base content set and mod the mod manager found, in its order; the
+    // creation screens and the title read it, never change it.
+    std::vector<mod_headerst> mods;
 };
+
+// A tooltip's request for the help box of button help entry `index` with its
+// hot key (0 none), shown in the corner.
+void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey = 0);
 
 struct gamest {
     command_linest command_line;
@@ -45,6 +73,10 @@ struct gamest {
     int32_t light_sweep_button[24] = {};
 
     int32_t external_flag = 0;
+
+    // Asks the running play screen to end and return to the title; a new title
+    // clears it.
+    bool return_to_title_requested = false;
 };
 
 extern gamest game;

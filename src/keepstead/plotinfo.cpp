@@ -10,6 +10,7 @@
 #include "history/entity.h"
 #include "keepstead/game.h"
 #include "keepstead/meeting_script.h"
+#include "keepstead/visit_records.h"
 #include "objects/farm_seasons.h"
 #include "platform/tick.h"
 #include "world/world.h"
@@ -81,6 +82,8 @@ plotinfost::plotinfost() = default;
 
 plotinfost::~plotinfost()
 {
+  clear_owned_pointer_list(caravans);
+  clear_owned_pointer_list(diplomat_meetings);
   clear_owned_pointer_list(meeting_scripts);
   clear_owned_pointer_list(meeting_texts);
   clear_owned_pointer_list(recenter_names);

@@ -16,6 +16,8 @@
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo_records.h"
 
+struct caravan_recordst;
+struct diplomat_meetingst;
 struct dipscript_textst;
 struct dipscriptst;
 struct historical_entityst;
@@ -144,6 +146,8 @@ class plotinfost {
   save_scratchst save_screen;
   int32_t further_ids[3] = {-1, -1, -1};
   meeting_statest meeting;
+  std::vector<diplomat_meetingst *> diplomat_meetings;  // owned
+  std::vector<caravan_recordst *> caravans;             // owned, in arrival order
   int64_t selected_id = -1;
   // The built-in meeting texts and scripts; made once at start-up, never reset.
   std::vector<dipscript_textst *> meeting_texts;

@@ -1,9 +1,22 @@
 #pragma once
 // buildingst: the shared base of every placed structure. Only the position,
-// material, identity and name fields are declared so far.
+// material, identity, name and area fields are declared so far.
 
 #include <cstdint>
 #include <string>
+
+// The byte mask of a building's area or room: `extents` holds width x height
+// bytes row by row (y outer); null when the building has no mask.
+struct building_extentsst {
+    uint8_t *extents = nullptr;  // owned
+    int32_t x = 0, y = 0;
+    int32_t width = 0, height = 0;
+
+    building_extentsst() = default;
+    building_extentsst(const building_extentsst &) = delete;
+    building_extentsst &operator=(const building_extentsst &) = delete;
+    ~building_extentsst() { delete[] extents; }
+};
 
 struct buildingst {
     int32_t x1 = -30000, y1 = -30000;
@@ -18,8 +31,15 @@ struct buildingst {
     int16_t race = -1;
     int32_t id = -1;
     std::string name; // the given name; empty unless the player or the world named it
+    building_extentsst room;
 
     virtual ~buildingst() = default;
+
+    // The building type (0..54); -1 for the base classes.
+    virtual int16_t get_type() const { return -1; }
+    // Whether the building stands on the tile: inside its mask when it has
+    // one, else inside its rectangle.
+    bool covers_tile(int32_t tx, int32_t ty) const;
 
     // The displayed name: the given name when there is one; the kinds build one
     // from their kind, material and contents otherwise.

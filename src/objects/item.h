@@ -1,9 +1,25 @@
 #pragma once
-// itemst: the shared base of every item kind. Only the identity fields and the
-// naming entry are declared so far; the kinds supply their display name.
+// itemst: the shared base of every item kind. Only the identity fields, the
+// general references, the place on the map, what the item is and is made of,
+// the naming entry and the text-mode picture are declared so far; the kinds
+// supply their type and display name.
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class general_refst;
+
+// Bits of `itemst::flags`.
+enum : uint32_t {
+  ITEM_FLAG_ON_GROUND = 1u << 0,
+  ITEM_FLAG_IN_CONTAINER = 1u << 3,  // held inside an item or by a unit
+  ITEM_FLAG_REMOVED = 1u << 4,       // out of play: no place on the map
+  ITEM_FLAG_ROTTEN = 1u << 8,
+  ITEM_FLAG_WEB = 1u << 9,
+  ITEM_FLAG_ENCASED = 1u << 11,           // held in a solid tile (ice)
+  ITEM_FLAG_PENDING_DELETION = 1u << 17,  // off the map, freed with its batch
+};
 
 struct itemst {
     struct {
@@ -13,8 +29,21 @@ struct itemst {
     uint32_t flags2 = 0;
     int32_t age = 0;
     int32_t id = -1;
+    std::vector<general_refst *> general_refs;  // owned
 
-    virtual ~itemst() = default;
+    itemst() = default;
+    // Leaves the world's item list and frees the references.
+    virtual ~itemst();
+    itemst(const itemst &) = delete;
+    itemst &operator=(const itemst &) = delete;
+
+    virtual int16_t get_type() const = 0;
+    virtual int16_t get_subtype() const { return -1; }
+    virtual int16_t get_mat_type() const { return -1; }
+    virtual int32_t get_mat_index() const { return -1; }
+
+    // Stack size times the dimension of one unit (150 for one bar).
+    virtual int32_t get_total_amount() const { return 1; }
 
     // The kind's name for the item (mode 0 full with count, 1 plain singular, 2
     // plain plural), appended to out.
@@ -22,4 +51,24 @@ struct itemst {
 
     // The name every screen shows for the item: out is emptied first.
     void get_full_name(std::string &out, uint8_t name_mode, int32_t article_mode) const;
+
+    // Where the item is on the map, through whatever holds it: the container it
+    // is in, the unit that carries it. x is -30000 when it is nowhere (out of
+    // play, or held by something that no longer exists).
+    void get_map_position(int16_t &x, int16_t &y, int16_t &z) const;
+
+    // The item's character in text display.
+    uint8_t get_display_char() const;
+    // Sets the screen object's print colours to the item's on the background.
+    void set_display_colors(int8_t background) const;
+    // The item's picture in graphics display; 0 when it has none.
+    int32_t get_texture(uint32_t tick) const;
 };
+
+// The long description of an item for the information panels: its full name
+// and, with `detail`, what it is made of; ends with a full stop.
+void make_item_description(const itemst &item, std::string &out, bool detail);
+
+// The text-display character of an item of that type, subtype and material,
+// with the item's flag word; '?' for a type without one.
+uint8_t get_item_display_char(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index, uint32_t flags);

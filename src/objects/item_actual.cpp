@@ -1,13 +1,20 @@
 #include "objects/item_actual.h"
 
+#include "core/id_vector.h"
+#include "defs/item_types.h"
 #include "world/next_ids.h"
+#include "world/world.h"
 
-// The world's list of all items does not exist yet; once it does, a new item
-// joins it here, sorted by id.
+// A new item joins the world's list of all items, sorted by id; the loader
+// lists the items it reads itself, once their ids are known.
 item_actualst::item_actualst(bool loading)
 {
-    if (!loading) id = next_item_global_id++;
+    if (loading) return;
+    id = next_item_global_id++;
+    id_vector_insert(static_cast<itemst *>(this), world.items.all_items);
 }
+
+int16_t item_skin_tannedst::get_type() const { return ITEM_TYPE_SKIN_TANNED; }
 
 // The material adjective takes the place of the generic noun once materials
 // can be decoded; until then every tanned skin is a "tanned hide".

@@ -55,7 +55,12 @@ struct item_skin_tannedst : item_actualst {
 
     explicit item_skin_tannedst(bool loading) : item_actualst(loading) {}
 
+    int16_t get_type() const override;
+    int16_t get_mat_type() const override { return mat_type; }
+    int32_t get_mat_index() const override { return mat_index; }
+
     void get_display_name(std::string &out, uint8_t name_mode) const override;
+    int32_t get_total_amount() const override { return stack_size; }
 };
 
 // A new tanned skin with every field at its default and the next item id.

@@ -2,7 +2,6 @@
 #include "render/palette_images.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "core/paths.h"
 #include "defs/graphics/graphics_store.h"
 #include "platform/message_box.h"
+#include "render/image_file.h"
 #include "render/screen.h"
 #include "render/textures.h"
 
@@ -17,12 +17,16 @@ namespace {
 
 constexpr int RAMP_SHADES = 18;
 
-// The image as canonical RGBA bytes, locked; a missing one ends the program.
+// The image as canonical RGBA bytes, locked; a missing one ends the program,
+// one too large to read (its own error line) is null.
 SDL_Surface *load_palette_image(const palettest &palette)
 {
     const std::filesystem::path joined = palette.base_folder / palette.image_file;
-    const std::filesystem::path full = path_resolve(relative_pathst(joined));
-    SDL_Surface *s = key_magenta_to_alpha(IMG_Load(full.string().c_str()), false);
+    image_read_result result;
+    SDL_Surface *s = key_magenta_to_alpha(
+        read_image_file(path_resolve(relative_pathst(joined)), joined.string(), &result), false);
+    if (result == image_read_result::too_large)
+        return nullptr;
     if (!s) {
         show_message_box("Palette not found", "Not found: " + joined.string(),
                          message_box_icon::error);
@@ -46,6 +50,8 @@ void load_palettes()
 {
     for (const auto &palette : graphics_store.palettes) {
         SDL_Surface *s = load_palette_image(*palette);
+        if (!s)
+            continue;
         if (palette->token == "DEFAULT") {
             if (s->w >= RAMP_SHADES && palette->default_row >= 0 && palette->default_row < s->h) {
                 const uint8_t *row = pixel_row(s, palette->default_row);

@@ -237,10 +237,10 @@ void renderer_2d_base::zoom(uint32_t kind)
     target_grid(old_cols, old_rows, true);
     int32_t old_offset = zoom_offset;
     switch (kind) {
-    case ZOOM_COMMAND_OUT:
+    case ZOOM_COMMAND_IN:
         zoom_offset -= init.zoom_step;
         break;
-    case ZOOM_COMMAND_IN:
+    case ZOOM_COMMAND_OUT:
         zoom_offset += init.zoom_step;
         break;
     case ZOOM_COMMAND_RESET:
@@ -255,7 +255,7 @@ void renderer_2d_base::zoom(uint32_t kind)
     }
     int32_t cols = 0, rows = 0;
     target_grid(cols, rows, true);
-    if (cols == old_cols && rows == old_rows && (kind == 0 || kind == 1)) {
+    if (cols == old_cols && rows == old_rows && (kind == ZOOM_COMMAND_IN || kind == ZOOM_COMMAND_OUT)) {
         // A step that cannot change the grid is not kept, so no offset builds
         // up that later steps would first have to unwind.
         zoom_offset = old_offset;

@@ -155,6 +155,13 @@ class screenst {
   int32_t black_background_texture = 0;
 
   texture_index_tablest texture_indices; // filled by the graphics definitions
+  // The other form of the interface slots: the packed character cells while
+  // graphics are shown, the texture indices while the classic glyphs are.
+  // Not part of the reset.
+  interface_tile_setst interface_tile_set;
+  // Set after the display mode changed; the renderer rebuilds what it drew
+  // from the old form.
+  bool texture_refresh_requested = false;
   // Packed tiles of the ASCII tile entries of the graphics definitions:
   // 4 x 3 cells per element, column by column. Not part of the reset.
   std::vector<int32_t> ascii_interface_icons; // 715 elements
@@ -210,6 +217,11 @@ class screenst {
   // Resizes every map layer buffer and the world layer buffer for a zoom.
   void apply_map_zoom(int32_t zoom);
   void reset_texture_indices() { texture_indices.reset(); }
+  // Makes the textures that no graphics token names (shadows, fades,
+  // translucent buildings, combinations, tints, designation marks and the
+  // world-map pieces and edges) from the loaded ones. Runs once after every
+  // load of the graphics definitions, after the palettes are read.
+  void build_derived_textures();
 
   // Graphics mode: bit 0 of the display flags of the settings.
   static bool graphics_mode();

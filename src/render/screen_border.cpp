@@ -6,7 +6,7 @@
 #include "core/init.h"
 #include "keepstead/side_menu_columns.h"
 #include "render/screen.h"
-#include "ui/interface.h"
+#include "core/game_mode.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "core/enabler.h"
 #include "render/textures.h"
 
@@ -40,8 +42,7 @@ int32_t make_translucent_copy(int32_t index)
 
 void mask_alpha_into(SDL_Surface *src, SDL_Surface *mask, SDL_Surface *dst)
 {
-    if (!src || !mask || !dst || mask->w < src->w || mask->h < src->h || dst->w < src->w ||
-        dst->h < src->h)
+    if (!src || !mask || !dst || dst->w < src->w || dst->h < src->h)
         return;
     SDL_LockSurface(src);
     SDL_LockSurface(mask);
@@ -49,12 +50,14 @@ void mask_alpha_into(SDL_Surface *src, SDL_Surface *mask, SDL_Surface *dst)
     for (int32_t i = 0; i < src->h; ++i) {
         for (int32_t j = 0; j < src->w; ++j) {
             const auto *s = reinterpret_cast<const uint8_t *>(pixel_at(src, i, j));
-            const auto *m = reinterpret_cast<const uint8_t *>(pixel_at(mask, i, j));
+            const uint8_t m = i < mask->h && j < mask->w
+                                  ? reinterpret_cast<const uint8_t *>(pixel_at(mask, i, j))[3]
+                                  : 0;
             auto *d = reinterpret_cast<uint8_t *>(pixel_at(dst, i, j));
             d[0] = s[0];
             d[1] = s[1];
             d[2] = s[2];
-            d[3] = static_cast<uint8_t>(s[3] * m[3] / 255);
+            d[3] = static_cast<uint8_t>(s[3] * m / 255);
         }
     }
     SDL_UnlockSurface(dst);
@@ -85,6 +88,34 @@ void rotate_copy_into(SDL_Surface *src, SDL_Surface *dst, int32_t angle)
             default: break;
             }
             *pixel_at(dst, row, col) = *pixel_at(src, i, j);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+}
+
+void lay_pixels(SDL_Surface *src, SDL_Surface *dst, pixel_rule rule)
+{
+    if (!src || !dst || src == dst)
+        return;
+    const int32_t w = std::min(src->w, dst->w), h = std::min(src->h, dst->h);
+    SDL_LockSurface(src);
+    SDL_LockSurface(dst);
+    for (int32_t i = 0; i < h; ++i) {
+        for (int32_t j = 0; j < w; ++j) {
+            const uint32_t s = *pixel_at(src, i, j);
+            uint32_t &d = *pixel_at(dst, i, j);
+            const uint8_t sa = reinterpret_cast<const uint8_t *>(&s)[3];
+            const uint8_t da = reinterpret_cast<const uint8_t *>(&d)[3];
+            bool take = false;
+            switch (rule) {
+            case pixel_rule::copy: take = true; break;
+            case pixel_rule::opaque_overlay: take = sa != 0; break;
+            case pixel_rule::under_paint: take = da == 0 && sa != 0; break;
+            case pixel_rule::stronger_alpha: take = da < sa; break;
+            }
+            if (take)
+                d = s;
         }
     }
     SDL_UnlockSurface(dst);

@@ -1,147 +1,279 @@
 #include "render/texture_indices.h"
 
 #include <algorithm>
-#include <deque>
-#include <string>
 #include <unordered_map>
 
-void texture_index_tablest::reset() {
-  std::fill(std::begin(slot), std::end(slot), 0);
-  for (std::vector<int32_t> &l : list) l.clear();
-}
+#include "core/errorlog.h"
+#include "core/text_helpers.h"
+#include "defs/converters/sphere_converters.h"
 
 namespace {
+#include "render/texture_token_table.inc"
 
 using kind = texture_token_kind;
+using field_kind = texture_field_kind;
 
-// Names made from a stem and a suffix need storage that outlives the table.
-struct token_builder {
-  std::deque<std::string> owned_names;  // a deque never moves its elements
-  std::vector<texture_tokenst> tokens;
+constexpr size_t TOKEN_COUNT = sizeof(texture_token_rows) / sizeof(texture_token_rows[0]);
 
-  void add(const std::string &name, kind k, int32_t first, int32_t a = 0, int32_t b = 0) {
-    owned_names.push_back(name);
-    tokens.push_back({std::string_view(owned_names.back()), k, first, a, b});
-  }
-};
-
-void add_edge_floor(token_builder &t, const std::string &stem, int32_t base) {
-  for (int n = 1; n <= 9; ++n) t.add(stem + "_" + std::to_string(n), kind::plain, base + n - 1);
-  const char variants[3] = {'B', 'C', 'D'};
-  for (int r = 1; r <= 3; ++r)
-    t.add(stem + "_5" + variants[r - 1], kind::plain, base + r * 9 + 4);
+int32_t word_index(int16_t list, const std::string &word)
+{
+    const texture_wordlistst &w = texture_wordlists[list];
+    for (int32_t i = 0; i < w.count; ++i)
+        if (word == w.words[i])
+            return i;
+    return -1;
 }
 
-void add_liquid(token_builder &t, const std::string &stem, int32_t depth, int32_t label,
-                int32_t edge) {
-  for (int n = 1; n <= 7; ++n) {
-    t.add(stem + "_" + std::to_string(n), kind::plain, depth + n);
-    t.add(stem + "_" + std::to_string(n) + "_LABEL", kind::plain, label + n);
-  }
-  // [column west-east][row north-south]; the middle has no name.
-  static const struct { const char *side; int32_t element; } edges[] = {
-      {"NW", 0}, {"W", 1}, {"SW", 2}, {"N", 3}, {"S", 5}, {"NE", 6}, {"E", 7}, {"SE", 8}};
-  for (const auto &e : edges) t.add(stem + "_EDGE_" + e.side, kind::plain, edge + e.element);
+// A numeric field as the graphics files write it: leading digits after an
+// optional sign, 0 when there are none.
+int32_t field_number(const std::string &text) { return string_to_int(text); }
+
+// The damage levels that undamaged door names fill along with their own slot.
+void store_three(texture_index_tablest &table, int32_t first, int32_t texture)
+{
+    for (int32_t d = 0; d < 3; ++d)
+        table.slot[first + d] = texture;
 }
 
-void build_tokens(token_builder &t) {
-#define TI_SLOT(name) t.add(#name, kind::plain, TS_##name);
-#define TI_BLOCK(name, count)
-#define TI_LIST(name) t.add(#name, kind::list, TL_##name);
-#include "render/texture_index_slots.def"
-#undef TI_SLOT
-#undef TI_BLOCK
-#undef TI_LIST
-
-  t.add("HOVER_RECTANGLE", kind::two_fields, TS_HOVER_RECTANGLE, 3, 3);
-  t.add("DESIGNATION_PRIORITY", kind::one_based, TS_DESIGNATION_PRIORITY, 7);
-  t.add("WORKSHOP_QUERN", kind::two_fields, TS_WORKSHOP_QUERN, 2, 2);
-  t.add("WORKSHOP_MILLSTONE", kind::two_fields, TS_WORKSHOP_MILLSTONE, 2, 2);
-  t.add("DEBRIS_1", kind::plain, TS_DEBRIS + 15 * 2 + 0);
-  t.add("DEBRIS_2", kind::plain, TS_DEBRIS + 15 * 2 + 1);
-
-  add_edge_floor(t, "GRASS", TS_GRASS);
-  add_edge_floor(t, "STONE_FLOOR", TS_STONE_FLOOR);
-  add_edge_floor(t, "DIRT_FLOOR", TS_DIRT_FLOOR);
-  add_edge_floor(t, "SAND_FLOOR", TS_SAND_FLOOR);
-  add_edge_floor(t, "SAND_YELLOW_FLOOR", TS_SAND_YELLOW_FLOOR);
-  add_edge_floor(t, "SAND_WHITE_FLOOR", TS_SAND_WHITE_FLOOR);
-  add_edge_floor(t, "SAND_BLACK_FLOOR", TS_SAND_BLACK_FLOOR);
-  add_edge_floor(t, "SAND_RED_FLOOR", TS_SAND_RED_FLOOR);
-  add_edge_floor(t, "PEBBLES_FLOOR", TS_PEBBLES_FLOOR);
-  for (int n = 1; n <= 4; ++n)
-    t.add("FURROWED_SOIL_" + std::to_string(n), kind::plain, TS_FURROWED_SOIL + n - 1);
-  t.add("FLOOR_ASHES", kind::one_based, TS_FLOOR_ASHES, 4);
-
-  t.add("SCAFFOLD_FLOOR_WOOD", kind::one_based, TS_SCAFFOLD_FLOOR_WOOD, 4);
-  t.add("SCAFFOLD_FLOOR_STONE", kind::one_based, TS_SCAFFOLD_FLOOR_STONE, 4);
-
-  add_liquid(t, "UNDERWATER", TS_UNDERWATER, TS_UNDERWATER_LABEL, TS_UNDERWATER_EDGE);
-  add_liquid(t, "UNDERMAGMA", TS_UNDERMAGMA, TS_UNDERMAGMA_LABEL, TS_UNDERMAGMA_EDGE);
-  t.add("FIRE", kind::one_based, TS_FIRE, 4);
-
-  // Interface graphics set one cell at a time: column, then row.
-  t.add("SHORT_TAB", kind::two_fields, TS_SHORT_TAB, 5, 2);
-  t.add("SHORT_TAB_SELECTED", kind::two_fields, TS_SHORT_TAB_SELECTED, 5, 2);
-  t.add("SHORT_SUBTAB", kind::two_fields, TS_SHORT_SUBTAB, 5, 2);
-  t.add("SHORT_SUBTAB_SELECTED", kind::two_fields, TS_SHORT_SUBTAB_SELECTED, 5, 2);
-  t.add("SHORT_SUBSUBTAB", kind::two_fields, TS_SHORT_SUBSUBTAB, 5, 2);
-  t.add("SHORT_SUBSUBTAB_SELECTED", kind::two_fields, TS_SHORT_SUBSUBTAB_SELECTED, 5, 2);
-  t.add("BUTTON_PICTURE_BOX", kind::two_fields, TS_BUTTON_PICTURE_BOX, 3, 3);
-  t.add("BUTTON_RECTANGLE", kind::two_fields, TS_BUTTON_RECTANGLE, 3, 3);
-  t.add("HORIZONTAL_OPTION_ACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_ACTIVE, 3, 3);
-  t.add("HORIZONTAL_OPTION_INACTIVE", kind::two_fields, TS_HORIZONTAL_OPTION_INACTIVE, 3, 3);
-  static const char *const small_buttons[13] = {
-      "BUTTON_SETTINGS",     "BUTTON_HELP",     "BUTTON_PAUSE_ACTIVE", "BUTTON_PAUSE_INACTIVE",
-      "BUTTON_PLAY_ACTIVE",  "BUTTON_PLAY_INACTIVE", "BUTTON_STRESS_0", "BUTTON_STRESS_1",
-      "BUTTON_STRESS_2",     "BUTTON_STRESS_3", "BUTTON_STRESS_4",     "BUTTON_STRESS_5",
-      "BUTTON_STRESS_6"};
-  for (int k = 0; k < 13; ++k) t.add(small_buttons[k], kind::two_fields, TS_SMALL_BUTTON + 4 * k, 2, 2);
-
-  t.add("MAP_STRATUS_NIMBUS", kind::cloud, TS_MAP_STRATUS_NIMBUS);
-  t.add("MAP_STRATUS_PROPER", kind::cloud, TS_MAP_STRATUS_PROPER);
-  t.add("MAP_STRATUS_ALTO", kind::cloud, TS_MAP_STRATUS_ALTO);
-  t.add("MAP_CUMULUS_NIMBUS", kind::cloud, TS_MAP_CUMULUS_NIMBUS);
-  t.add("MAP_CIRRUS", kind::cloud, TS_MAP_CIRRUS);
+texture_store_result refuse(const texture_tokenst &token)
+{
+    return token.quiet ? texture_store_result::dropped : texture_store_result::unrecognized;
 }
 
-const token_builder &token_table() {
-  // Built in place: the name views point into its deque.
-  static token_builder table;
-  static const bool built = (build_tokens(table), true);
-  (void)built;
-  return table;
+texture_store_result store_door(texture_index_tablest &table, const texture_tokenst &token,
+                                const std::vector<std::string> &f, int32_t texture)
+{
+    switch (token.kind) {
+    case kind::door_open:
+        table.slot[token.first] = texture;
+        store_three(table, token.aux, texture);
+        return texture_store_result::stored;
+    case kind::door_closed: {
+        const bool all = f[0] == "ALL";
+        const int32_t v = field_number(f[0]);
+        if (!all && (v < 1 || v > 7))
+            return texture_store_result::unrecognized;
+        for (int32_t k = all ? 0 : v - 1; k < (all ? 7 : v); ++k) {
+            table.slot[token.first + k] = texture;
+            store_three(table, token.aux + k * 3, texture);
+        }
+        return texture_store_result::stored;
+    }
+    case kind::door_variant: {
+        const int32_t v = field_number(f[0]);
+        if (v < 1 || v > 4)
+            return texture_store_result::unrecognized;
+        table.slot[token.first + v - 1] = texture;
+        store_three(table, token.aux + (v - 1) * 3, texture);
+        return texture_store_result::stored;
+    }
+    case kind::door_closed_damaged: {
+        // The damage level is looked at first and refused without a word.
+        const int32_t d = field_number(f[1]);
+        if (d < 1 || d > 3)
+            return texture_store_result::dropped;
+        const bool all = f[0] == "ALL";
+        const int32_t v = field_number(f[0]);
+        if (!all && (v < 1 || v > 7))
+            return texture_store_result::unrecognized;
+        for (int32_t k = all ? 0 : v - 1; k < (all ? 7 : v); ++k)
+            table.slot[token.first + k * 3 + d - 1] = texture;
+        return texture_store_result::stored;
+    }
+    default:
+        return texture_store_result::dropped;
+    }
 }
 
-}  // namespace
-
-const std::vector<texture_tokenst> &texture_tokens() { return token_table().tokens; }
-
-const texture_tokenst *find_texture_token(std::string_view name) {
-  static const std::unordered_map<std::string_view, size_t> index = [] {
-    std::unordered_map<std::string_view, size_t> m;
-    const std::vector<texture_tokenst> &tokens = texture_tokens();
-    for (size_t i = 0; i < tokens.size(); ++i) m.emplace(tokens[i].name, i);
-    return m;
-  }();
-  auto it = index.find(name);
-  return it == index.end() ? nullptr : &texture_tokens()[it->second];
+int32_t door_field_count(kind k)
+{
+    switch (k) {
+    case kind::door_closed:
+    case kind::door_variant:
+        return 1;
+    case kind::door_closed_damaged:
+        return 2;
+    default:
+        return 0;
+    }
 }
 
-int32_t texture_token_slot(const texture_tokenst &token, int32_t a, int32_t b) {
-  switch (token.kind) {
-    case kind::plain:
-      return token.first;
-    case kind::one_based:
-      return a >= 1 && a <= token.dim_a ? token.first + a - 1 : -1;
-    case kind::two_fields:
-      if (a < 0 || a >= token.dim_a || b < 0 || b >= token.dim_b) return -1;
-      return token.first + a * token.dim_b + b;
-    case kind::cloud:
-      if (a < 0 || a > 2 || b < 0 || b > 2) return -1;
-      return token.first + (2 - b) * 3 + (2 - a);
+} // namespace
+
+void texture_index_tablest::reset()
+{
+    std::fill(std::begin(slot), std::end(slot), 0);
+    for (std::vector<int32_t> &l : list)
+        l.clear();
+}
+
+const std::vector<texture_slot_rangest> &interface_tile_ranges()
+{
+    static const std::vector<texture_slot_rangest> ranges(std::begin(texture_interface_ranges),
+                                                          std::end(texture_interface_ranges));
+    return ranges;
+}
+
+void interface_tile_setst::swap_with_live(texture_index_tablest &table)
+{
+    int32_t at = 0;
+    for (const texture_slot_rangest &r : interface_tile_ranges()) {
+        std::swap_ranges(table.slot + r.first, table.slot + r.first + r.count, slot + at);
+        at += r.count;
+    }
+}
+
+const texture_tokenst *texture_tokens_begin() { return texture_token_rows; }
+const texture_tokenst *texture_tokens_end() { return texture_token_rows + TOKEN_COUNT; }
+const texture_wordlistst &texture_wordlist(int16_t id) { return texture_wordlists[id]; }
+
+const texture_tokenst *find_texture_token(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, const texture_tokenst *> index = [] {
+        std::unordered_map<std::string_view, const texture_tokenst *> m;
+        m.reserve(TOKEN_COUNT);
+        for (const texture_tokenst &t : texture_token_rows)
+            m.emplace(t.name, &t);
+        return m;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+texture_store_result texture_token_store(texture_index_tablest &table, const texture_tokenst &token,
+                                         const std::function<bool(std::string &)> &next_field,
+                                         int32_t texture)
+{
+    switch (token.kind) {
+    case kind::ignore:
+        return texture_store_result::stored;
+    case kind::span:
+        for (int32_t k = 0; k < token.aux; ++k)
+            table.slot[token.first + k] = texture;
+        return texture_store_result::stored;
+    case kind::spatter: {
+        std::string word;
+        if (!next_field(word))
+            return texture_store_result::dropped;
+        const int32_t shape = word_index(TEXTURE_WORDS_SPATTER_FULL, word);
+        if (shape >= 0) {
+            table.slot[token.aux + shape * 16] = texture;
+            return texture_store_result::stored;
+        }
+        const int32_t piece = word_index(TEXTURE_WORDS_SPATTER_PARTIAL, word);
+        if (piece < 0)
+            return texture_store_result::unrecognized;
+        table.slot[token.first + piece] = texture;
+        return texture_store_result::stored;
+    }
+    case kind::tracking_symbol: {
+        std::string track;
+        if (!next_field(track))
+            return texture_store_result::dropped;
+        if (track == "UNINTELLIGIBLE_MESS") {
+            std::string own;
+            if (!next_field(own))
+                return texture_store_result::dropped;
+            const int32_t o = word_index(TEXTURE_WORDS_OWNERSHIP, own);
+            if (o >= 0)
+                table.slot[token.aux + o] = texture;
+            return o >= 0 ? texture_store_result::stored : texture_store_result::dropped;
+        }
+        std::string f[3];
+        for (std::string &s : f)
+            if (!next_field(s))
+                return texture_store_result::dropped;
+        const int32_t intensity = word_index(TEXTURE_WORDS_TRACK_INTENSITY, f[0]);
+        const int32_t direction = word_index(TEXTURE_WORDS_DIRECTION, f[1]);
+        const int32_t own = word_index(TEXTURE_WORDS_OWNERSHIP, f[2]);
+        const int32_t k = word_index(TEXTURE_WORDS_TRACK_KIND, track);
+        if (intensity < 0 || direction < 0 || own < 0 || k < 0)
+            return texture_store_result::dropped;
+        table.slot[token.first + k * 64 + intensity * 16 + direction * 2 + own] = texture;
+        return texture_store_result::stored;
+    }
+    case kind::door_open:
+    case kind::door_closed:
+    case kind::door_variant:
+    case kind::door_closed_damaged: {
+        std::vector<std::string> f(size_t(door_field_count(token.kind)));
+        for (std::string &s : f)
+            if (!next_field(s))
+                return texture_store_result::dropped;
+        return store_door(table, token, f, texture);
+    }
+    case kind::slot:
     case kind::list:
-      return -1;
-  }
-  return -1;
+        break;
+    }
+
+    // Every field is read before any is checked: a missing one drops the tag.
+    std::string text[3];
+    for (int32_t i = 0; i < token.field_count; ++i)
+        if (!next_field(text[i]))
+            return texture_store_result::dropped;
+    int32_t target = token.first;
+    for (int32_t i = 0; i < token.field_count; ++i) {
+        const texture_fieldst &f = token.field[i];
+        switch (f.kind) {
+        case field_kind::none:
+        case field_kind::any_number:
+            break;
+        case field_kind::number: {
+            const int32_t v = field_number(text[i]);
+            if (v < f.lo || v > f.hi)
+                return refuse(token);
+            target += (v - f.lo) * f.stride;
+            break;
+        }
+        case field_kind::words: {
+            const int32_t w = word_index(f.wordlist, text[i]);
+            if (w < 0)
+                return refuse(token);
+            target += w * f.stride;
+            break;
+        }
+        case field_kind::converter: {
+            const int32_t w = word_index(f.wordlist, text[i]);
+            if (w < 0) {
+                errorlog_write_string(texture_wordlists[f.wordlist].message + text[i]);
+                return texture_store_result::reported;
+            }
+            target += w * f.stride;
+            break;
+        }
+        case field_kind::sphere: {
+            // The converter writes the error line for a word it does not know.
+            const int32_t sphere = sphere_from_token(text[i], true);
+            if (sphere < 0 || sphere >= 130)
+                return texture_store_result::reported;
+            target += sphere * f.stride;
+            break;
+        }
+        }
+    }
+    if (token.kind == kind::list)
+        table.list[target].push_back(texture);
+    else
+        table.slot[target] = texture;
+    return texture_store_result::stored;
+}
+
+int32_t adv_env_icon_from_token(const std::string &word)
+{
+    return word_index(TEXTURE_WORDS_ADV_ENV, word);
+}
+
+int32_t texture_rect_cell(const texture_tokenst &token, int32_t column, int32_t row)
+{
+    const int32_t cols = token.rect_columns, rows = token.rect_rows;
+    if (token.rect_shape == texture_rect_shape::single_row)
+        row = 0;
+    if (token.rect_shape == texture_rect_shape::single_column)
+        column = 0;
+    if (column < 0 || row < 0 || column >= cols || row >= rows)
+        return -1;
+    if (token.rect_shape == texture_rect_shape::row_major)
+        return token.first + row * cols + column;
+    return token.first + column * rows + row;
 }

@@ -9,8 +9,10 @@
 #include <iostream>
 
 #include "core/enabler.h"
+#include "core/errorlog.h"
 #include "core/paths.h"
 #include "platform/message_box.h"
+#include "render/image_file.h"
 #include "render/renderer.h"
 #include "render/screen.h"
 
@@ -21,7 +23,57 @@ constexpr Uint32 RGBA_G_MASK = 0x0000ff00;
 constexpr Uint32 RGBA_B_MASK = 0x00ff0000;
 constexpr Uint32 RGBA_A_MASK = 0xff000000;
 
+std::function<void(const std::string &)> missing_image_handler;
+
+// The sheet, keyed, when every one of its cols x rows tiles gets at least one
+// pixel; a sheet cut finer than its pixels would yield millions of empty tiles.
+SDL_Surface *load_sheet_to_cut(const std::string &path, int32_t cols, int32_t rows, bool key_magenta)
+{
+    if (cols <= 0 || rows <= 0)
+        return nullptr;
+    SDL_Surface *sheet = key_magenta_to_alpha(load_image_resolved(path), key_magenta);
+    if (sheet && (cols > sheet->w || rows > sheet->h)) {
+        errorlog_write_string("Image " + path + " of " + std::to_string(sheet->w) + " x " +
+                              std::to_string(sheet->h) + " pixels cannot be cut into " +
+                              std::to_string(cols) + " x " + std::to_string(rows) + " tiles");
+        SDL_FreeSurface(sheet);
+        return nullptr;
+    }
+    return sheet;
+}
+
+// Cuts a sheet into tiles, row by row, into indices[j * cols + i]; frees the sheet.
+void cut_sheet(textures &table, SDL_Surface *sheet, int32_t *indices, int32_t cols, int32_t rows,
+               int32_t *tile_w, int32_t *tile_h)
+{
+    SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
+    int32_t tw = sheet->w / cols;
+    int32_t th = sheet->h / rows;
+    *tile_w = tw;
+    *tile_h = th;
+    for (int32_t j = 0; j < rows; ++j) {
+        for (int32_t i = 0; i < cols; ++i) {
+            SDL_Surface *tile = SDL_CreateRGBSurface(0, tw, th, 32, sheet->format->Rmask,
+                                                     sheet->format->Gmask, sheet->format->Bmask,
+                                                     sheet->format->Amask);
+            if (tile) {
+                SDL_SetSurfaceAlphaMod(tile, 255);
+                SDL_Rect src{i * tw, j * th, tw, th};
+                SDL_BlitSurface(sheet, &src, tile, nullptr);
+            }
+            indices[j * cols + i] = table.add_surface(tile);
+        }
+    }
+    SDL_FreeSurface(sheet);
+    wake_main_thread();
+}
+
 } // namespace
+
+void set_missing_image_handler(std::function<void(const std::string &)> handler)
+{
+    missing_image_handler = std::move(handler);
+}
 
 void wake_main_thread()
 {
@@ -83,11 +135,13 @@ int32_t textures::size() const
 void textures::release_runtime_surfaces()
 {
     std::lock_guard<std::mutex> lock(table_mutex);
+    // Every position above the start-up set is offered again, also those
+    // already empty: they are not on the list any more once it is cleared, and
+    // leaving them off would make the table grow at every reload.
     free_indices.clear();
     for (int32_t i = startup_count; i < static_cast<int32_t>(surfaces.size()); ++i) {
-        if (!surfaces[i])
-            continue;
-        SDL_FreeSurface(surfaces[i]);
+        if (surfaces[i])
+            SDL_FreeSurface(surfaces[i]);
         surfaces[i] = nullptr;
         free_indices.push_back(i);
     }
@@ -121,6 +175,10 @@ SDL_Surface *key_magenta_to_alpha(SDL_Surface *surface, bool key_magenta)
 
 void report_missing_image(const std::string &path)
 {
+    if (missing_image_handler) {
+        missing_image_handler(path);
+        return;
+    }
     std::string text = "Not found: " + path;
     if (!enabler.renderer || !enabler.renderer->get_sdl_renderer()) {
         // No window exists yet: a warning modal would wait for a frame that can
@@ -134,9 +192,10 @@ void report_missing_image(const std::string &path)
 
 SDL_Surface *load_image_resolved(const std::string &path)
 {
-    std::filesystem::path full = path_resolve(relative_pathst(path));
-    SDL_Surface *s = IMG_Load(full.string().c_str());
-    if (!s)
+    image_read_result result;
+    SDL_Surface *s = read_image_file(path_resolve(relative_pathst(path)), path, &result);
+    // An image refused for its size has its own error line and is not missing.
+    if (!s && result != image_read_result::too_large)
         report_missing_image(path);
     return s;
 }
@@ -166,31 +225,10 @@ bool textures::load(const std::string &path, bool unused_flag, cached_texturest 
 bool textures::load_multi_pdim(const std::string &path, int32_t *indices, int32_t cols,
                                int32_t rows, bool key_magenta, int32_t *tile_w, int32_t *tile_h)
 {
-    if (cols <= 0 || rows <= 0)
-        return false;
-    SDL_Surface *sheet = key_magenta_to_alpha(load_image_resolved(path), key_magenta);
+    SDL_Surface *sheet = load_sheet_to_cut(path, cols, rows, key_magenta);
     if (!sheet)
         return false;
-    SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
-    int32_t tw = sheet->w / cols;
-    int32_t th = sheet->h / rows;
-    *tile_w = tw;
-    *tile_h = th;
-    for (int32_t j = 0; j < rows; ++j) {
-        for (int32_t i = 0; i < cols; ++i) {
-            SDL_Surface *tile = SDL_CreateRGBSurface(0, tw, th, 32, sheet->format->Rmask,
-                                                     sheet->format->Gmask, sheet->format->Bmask,
-                                                     sheet->format->Amask);
-            if (tile) {
-                SDL_SetSurfaceAlphaMod(tile, 255);
-                SDL_Rect src{i * tw, j * th, tw, th};
-                SDL_BlitSurface(sheet, &src, tile, nullptr);
-            }
-            indices[j * cols + i] = add_surface(tile);
-        }
-    }
-    SDL_FreeSurface(sheet);
-    wake_main_thread();
+    cut_sheet(*this, sheet, indices, cols, rows, tile_w, tile_h);
     return true;
 }
 
@@ -199,10 +237,14 @@ bool textures::load_multi_pdim(const std::string &path, std::vector<int32_t> &in
                                int32_t *tile_h)
 {
     (void)key_magenta;
-    if (cols <= 0 || rows <= 0)
+    // The list is sized only for a sheet that can be cut so: the counts come
+    // from definition files and may be anything.
+    SDL_Surface *sheet = load_sheet_to_cut(path, cols, rows, true);
+    if (!sheet)
         return false;
     indices.resize(static_cast<size_t>(cols) * rows);
-    return load_multi_pdim(path, indices.data(), cols, rows, true, tile_w, tile_h);
+    cut_sheet(*this, sheet, indices.data(), cols, rows, tile_w, tile_h);
+    return true;
 }
 
 void grayscale_texture(int32_t index)

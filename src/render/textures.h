@@ -9,6 +9,7 @@
 // registers at start-up (`enabler.textures`, render/callbacks.h).
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,15 +38,17 @@ public:
     // image cannot be read.
     bool load(const std::string &path, bool unused_flag, cached_texturest &out);
     // Cuts a sheet into cols x rows tiles, row by row, into indices[j * cols + i].
-    // On a missing image nothing is written and false is returned.
+    // On a missing image, or one with fewer pixels a side than tiles (an error
+    // line), nothing is written and false is returned.
     bool load_multi_pdim(const std::string &path, int32_t *indices, int32_t cols, int32_t rows,
                          bool key_magenta, int32_t *tile_w, int32_t *tile_h);
     // As above into a vector resized to cols x rows; magenta is always keyed.
     bool load_multi_pdim(const std::string &path, std::vector<int32_t> &indices, int32_t cols,
                          int32_t rows, bool key_magenta, int32_t *tile_w, int32_t *tile_h);
 
-    // Frees every surface at or above the start-up count and offers the positions
-    // for reuse, the highest first (the main loop's texture release request).
+    // Frees every surface at or above the start-up count and offers all those
+    // positions for reuse, the highest first (the main loop's texture release
+    // request).
     void release_runtime_surfaces();
     // Marks everything loaded so far as the start-up set that is never released.
     void record_startup_count();
@@ -75,9 +78,10 @@ void wake_main_thread();
 // Greys the surface at the index in place (alpha kept); an empty index does nothing.
 void grayscale_texture(int32_t index);
 
-// Reads an image through SDL_image after resolving it under the install and
+// Reads an image (render/image_file.h) after resolving it under the install and
 // per-user folders. Reports "Not found: " with the path and answers null when
-// it cannot be read (see report_missing_image).
+// it cannot be read (see report_missing_image); an image too large to read has
+// its own error line and answers null without that report.
 SDL_Surface *load_image_resolved(const std::string &path);
 
 // How a missing image is reported. Before a window exists the warning modal
@@ -85,3 +89,7 @@ SDL_Surface *load_image_resolved(const std::string &path);
 // stderr) and the program ends with status 1 at once; afterwards the warning modal
 // is opened and closing it ends the program with status 1.
 void report_missing_image(const std::string &path);
+
+// Replaces that report (tools and tests that read images they may not have);
+// an empty handler restores it.
+void set_missing_image_handler(std::function<void(const std::string &)> handler);

@@ -1,7 +1,8 @@
 #pragma once
-// The first screen of every interactive run: the loading screen. It draws
-// "Loading..." and a small block picture that fills in as the table of music
-// tracks and sounds loads; its logic keeps frames coming.
+// The first screen of every interactive run: the loading screen. It starts the
+// older music player and its title track, loads the player's table of tracks,
+// ambience loops and sounds a slice at a time while it draws "Loading..." and a
+// small block picture that fills in, and then gives way to the title screen.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,11 @@ struct track_loadst {
 class viewscreen_initial_prepst : public viewscreenst {
 public:
     viewscreen_initial_prepst();
+    // Loads whatever is left of the table, first entry to last.
+    ~viewscreen_initial_prepst() override;
 
+    // Keys do nothing here.
+    void feed(ui_key_set &keys) override {}
     void logic() override;
     void render(uint32_t tick) override;
 
@@ -31,6 +36,15 @@ public:
     // Set by the initial preparation when it makes the screen.
     int32_t progress_stage = 0;
 };
+
+// The title track named by the TITLE_MUSIC setting (compared whole, exactly):
+// its song number and file; false for an empty or unknown setting.
+bool find_title_track(const std::string &token, int32_t &id, std::string &path);
+// The table the screen loads, in its order, leaving out the title track when
+// it is one of the full tracks.
+std::vector<track_loadst> music_load_table(const std::string &title_music);
+// Milliseconds of loading per logic step; the file started is finished.
+inline constexpr int32_t TRACK_LOAD_SLICE_MS = 50;
 
 // The loading picture: 11 rows of 8 cells, cell k = 8 * row + column;
 // 1 white block, 2 grey block, 0 nothing.

@@ -4,5 +4,3 @@
 interfacest::interfacest() : view(viewscreenst::root_tag{}) {}
 
 interfacest gview;
-
-int32_t gamemode = GAMEMODE_NONE;

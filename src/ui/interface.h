@@ -1,10 +1,10 @@
 #pragma once
 // The interface object `gview`: the root screen under which every open screen
-// hangs, the interface input flags and the focused text box; and the global
-// game mode that shared interface code reads.
+// hangs, the interface input flags and the focused text box.
 
 #include <cstdint>
 
+#include "core/game_mode.h"
 #include "ui/viewscreen.h"
 
 namespace widgets {
@@ -29,14 +29,3 @@ struct interfacest {
 };
 
 extern interfacest gview;
-
-// Values of `gamemode`.
-enum : int32_t {
-  GAMEMODE_KEEPSTEAD = 0,
-  GAMEMODE_ADVENTURE = 1,
-  GAMEMODE_NONE = 3,  // the menus and everything else
-};
-
-// The running mode (GAMEMODE_*), set by the mode screens; the interface only
-// reads it.
-extern int32_t gamemode;

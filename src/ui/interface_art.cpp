@@ -20,6 +20,20 @@ const int32_t *sheet_tab_textures(bool current) {
   return &init.interface_art[INTERFACE_ART_TABS + (current ? 10 : 0)];
 }
 
+// The sort sheet gives the four mark sets in the order ascending active,
+// ascending inactive, descending active, descending inactive, then the active
+// and the inactive header bar.
+const int32_t *sort_mark_textures(bool descending, bool active) {
+  return &init.interface_art[INTERFACE_ART_SORT + (descending ? 8 : 0) + (active ? 0 : 4)];
+}
+
+const int32_t *sort_header_bar_textures(bool active) {
+  return &init.interface_art[INTERFACE_ART_SORT + 16 + (active ? 0 : 3)];
+}
+
+// The window frame of the border sheet, as dialogs use it.
+const int32_t *popup_border_textures() { return dialog_border_textures(); }
+
 const int32_t *interface_graphic(int32_t first_slot) {
   static const int32_t blank[12] = {};
   if (!screenst::graphics_mode() || first_slot < 0 || first_slot >= TEXTURE_SLOT_COUNT) return blank;

@@ -19,6 +19,13 @@ const int32_t *intro_button_textures(int32_t k);
 // The two tab sets of "data/art/tabs.png" (5 x 2, column by column).
 const int32_t *sheet_tab_textures(bool current);
 
+// The four tiles of a sort mark for the combination, and the three tiles
+// (left end, middle, right end) of the sort header bar.
+const int32_t *sort_mark_textures(bool descending, bool active);
+const int32_t *sort_header_bar_textures(bool active);
+// The frame around a report popup (row by row).
+const int32_t *popup_border_textures();
+
 // The element of the graphics definitions that starts at a texture slot
 // (TS_...). In text display the definitions give these elements no character
 // form here, so a blank element stands in (interface icons excepted, below).

@@ -131,15 +131,26 @@ void tabs::render(uint32_t tick) {
       const bool enabled = tab_enabled(i);
       if (graphics) {
         if (enabled && !is_current) {
-          gps.set_color(7, 0, true);
+          const uint8_t *white = gps.palette[15];
+          gps.set_fg_rgb(white[0], white[1], white[2]);
         } else {
           gps.set_fg_rgb(70, 44, 0);
-          gps.set_bg_rgb(0, 0, 0);
         }
+        // Exactly black, so that the tab shows through around the letters.
+        gps.set_bg_rgb(0, 0, 0);
+        // The top grid draws no half glyphs while the front-end font is in
+        // use; the main grid, over the tab's tiles, does.
+        const bool basic_font = (enabler.flags.load() & ENABLER_FLAG_BASIC_FONT) != 0;
         gps.set_cursor(upper, x + 2);
-        gps.print_string_top(label, 0, SCREEN_FLAG_UPPER_HALF);
+        if (basic_font)
+          gps.print_string_flagged(label, 0, SCREEN_FLAG_UPPER_HALF);
+        else
+          gps.print_string_top(label, 0, SCREEN_FLAG_UPPER_HALF);
         gps.set_cursor(lower, x + 2);
-        gps.print_string_top(label, 0, SCREEN_FLAG_LOWER_HALF);
+        if (basic_font)
+          gps.print_string_flagged(label, 0, SCREEN_FLAG_LOWER_HALF);
+        else
+          gps.print_string_top(label, 0, SCREEN_FLAG_LOWER_HALF);
       } else {
         if (!enabled)
           gps.set_color(0, 0, true);

@@ -4,15 +4,47 @@
 
 #include "core/id_vector.h"
 #include "defs/entity_raw.h"
+#include "defs/misc/sound_raw.h"
+#include "world/flows.h"
+#include "world/map_event_lists.h"
+#include "world/support_columns.h"
+#include "worldgen/world_data.h"
 
 worldst world;
 
-world_rawsst::~world_rawsst() { clear_entity_definitions(); }
+worldst::~worldst()
+{
+  destroy_map_event_lists(*this);
+  clear_owned_pointer_list(block_columns);
+  clear_owned_pointer_list(flows);
+  clear_owned_pointer_list(local_populations);
+  delete world_data;
+  world_data = nullptr;
+}
+
+world_rawsst::~world_rawsst()
+{
+  clear_entity_definitions();
+  clear_sounds();
+}
+
+std::vector<itemst *> *world_item_listsst::list(int32_t number)
+{
+  switch (number) {
+  case 0: return &all_items;
+  case 1: return &play_items;
+  case 80: return &encased_items;
+  case 90: return &critters;
+  default: return number >= 0 && number < WORLD_ITEM_LIST_COUNT ? &numbered[number] : nullptr;
+  }
+}
 
 void world_rawsst::clear_entity_definitions()
 {
   clear_owned_pointer_list(entity_definitions);
 }
+
+void world_rawsst::clear_sounds() { clear_owned_pointer_list(sounds); }
 
 void fill_geometry_tables(geometry_tablesst &tables)
 {

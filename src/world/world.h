@@ -1,9 +1,13 @@
 #pragma once
 // worldst: the one world object (global `world`) that owns every collection of
 // the running game. It is built once before main and emptied in place between
-// games. So far it holds the record lists, the loaded definitions and the
-// lookup tables that the start-up and the keepstead play state use; the other
-// collections join it with their subsystems.
+// games. It holds the local map's object lists, the record lists, the items and
+// buildings of the map, the local map's block index and per-level data, the
+// flood and path-search counters, the loaded definitions and the history; the
+// other collections join it with their subsystems.
+//
+// The tile accessors declared here are defined with the map blocks
+// (world/map_block.h), which every user of them includes.
 
 #include <cstdint>
 #include <vector>
@@ -20,21 +24,56 @@
 #include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/material/material_template.h"
+#include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/text_set.h"
 #include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
 #include "defs/professions.h"
 #include "history/language.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
+#include "objects/building_handler.h"
+#include "objects/job.h"
+#include "persist/save_headers.h"
 
+struct activity_entryst;
 struct agreementst;
 struct army_controllerst;
 struct army_tracking_infost;
 struct armyst;
+struct campfirest;
+struct column_span_recordst;
+struct constructionst;
+struct dance_formst;
+struct engravingst;
 struct entity_rawst;
+struct extended_tile_setst;
+struct firest;
+struct flowst;
+struct glowing_barrierst;
 struct historical_entityst;
+struct identityst;
+struct incidentst;
+struct itemst;
+struct local_populationst;
+struct map_block_columnst;
+struct map_blockst;
+struct marked_areast;
+struct musical_formst;
+struct poetic_formst;
+struct reveal_triggerst;
+struct sound_rawst;
+struct tile_setst;
 struct unitst;
+struct verminst;
+struct watched_water_tilest;
+struct wave_sourcest;
+struct wavest;
+struct webst;
 struct world_datast;
+struct written_contentst;
+struct zone_box_recordst;
 
 // Lookup tables filled once by the start-up preparation and only read after.
 struct geometry_tablesst {
@@ -66,6 +105,10 @@ struct world_rawsst {
   creature_variation_listst creature_variations;
   interaction_listst interactions;
   material_registryst material_registry;  // the built-in materials
+  reaction_listst reactions;
+  building_def_listst building_defs;  // custom workshops and furnaces
+  std::vector<sound_rawst *> sounds;  // owned, creation order
+  text_set_listst text_sets;
 
   world_rawsst() = default;
   ~world_rawsst();
@@ -73,15 +116,78 @@ struct world_rawsst {
   world_rawsst &operator=(const world_rawsst &) = delete;
   // Frees every entity definition, last first.
   void clear_entity_definitions();
+  // Frees every sound definition.
+  void clear_sounds();
+};
+
+// The world's item lists, each sorted by id: every item that exists, the items
+// of the local map, the items encased in a solid tile (ice) on the map, and the
+// live small creatures held as items (vermin and pets); the kind lists and the
+// other category lists join them with the items. Every item enters and leaves
+// `all_items` itself; the other lists never delete an item.
+inline constexpr int32_t WORLD_ITEM_LIST_COUNT = 136;
+struct world_item_listsst {
+  std::vector<itemst *> all_items;      // list 0
+  std::vector<itemst *> play_items;     // list 1
+  std::vector<itemst *> encased_items;  // list 80
+  std::vector<itemst *> critters;       // list 90
+  // The lists not yet named, by number; the places of the named ones stay
+  // empty.
+  std::vector<itemst *> numbered[WORLD_ITEM_LIST_COUNT];
+
+  // The list with that number (0 to 135, the kind lists by their kind's
+  // number), named or not; null for any other number.
+  std::vector<itemst *> *list(int32_t number);
+};
+
+// The save or exported world the next load or adoption reads, set by the title
+// screen before it opens the load or adopt screen, with the load's stage
+// counters.
+struct current_savest {
+  std::string folder_name;
+  std::filesystem::path folder_path;
+  save_game_headerst save_header;   // when a save is loaded
+  region_headerst world_header;     // when an exported world is adopted
+  int32_t load_stage = 0;
+  int32_t load_substage = 0;
 };
 
 struct worldst {
+  // ---- The local map's object lists. Each owns its records; they move,
+  // are culled and are freed together (world/map_event_lists.h).
+  std::vector<glowing_barrierst *> glowing_barriers;
+  std::vector<reveal_triggerst *> reveal_triggers;
+  std::vector<tile_setst *> tile_sets;
+  std::vector<extended_tile_setst *> extended_tile_sets;
+  std::vector<zone_box_recordst *> zone_box_records;
+  std::vector<engravingst *> engravings;
+  std::vector<verminst *> vermin;
+  std::vector<verminst *> vermin_colonies;  // the colonies among `vermin`; owns nothing
+  std::vector<watched_water_tilest *> watched_water_tiles;
+  std::vector<campfirest *> campfires;
+  std::vector<webst *> webs;
+  std::vector<firest *> fires;
+  std::vector<wave_sourcest *> wave_sources;
+  std::vector<wavest *> waves;
+  std::vector<constructionst *> constructions;  // sorted by (x, y, z)
+  std::vector<marked_areast *> marked_areas;
+  std::vector<column_span_recordst *> column_span_records;
+
+  // The creature populations of the loaded area; owned.
+  std::vector<local_populationst *> local_populations;
+
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id
   std::vector<historical_entityst *> entities_saved;
 
   std::vector<unitst *> units_all;     // sorted by id
   std::vector<unitst *> units_active;  // sorted by pool slot
+
+  world_item_listsst items;
+  building_handlerst building_handler;
+  job_handlerst job_handler;  // every live job, oldest first
+
+  std::vector<incidentst *> incidents;  // sorted by id
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;
@@ -97,8 +203,34 @@ struct worldst {
   std::vector<army_tracking_infost *> army_tracking_info_saved;
   std::vector<agreementst *> agreements;
   std::vector<agreementst *> agreements_saved;
+  // The written works and the art forms of the world's cultures, each sorted
+  // by id and owning its records.
+  std::vector<written_contentst *> written_contents;
+  std::vector<poetic_formst *> poetic_forms;
+  std::vector<musical_formst *> musical_forms;
+  std::vector<dance_formst *> dance_forms;
+  std::vector<identityst *> identities;  // sorted by id
+  // The social and training activities, sorted by id; the first list owns them.
+  std::vector<activity_entryst *> activities;
+
+  // ---- The local map ----
+  std::vector<map_blockst *> map_blocks;  // every block of the map (pooled slots)
+  // The block index [block x][block y][level], flattened; empty while there
+  // is no map, null entries where no block exists.
+  std::vector<map_blockst *> map;
+  std::vector<map_block_columnst *> block_columns;  // owned
+  // The column index [block x][block y], flattened; null where no column exists.
+  std::vector<map_block_columnst *> column_index;
+  int32_t block_count_x = 0, block_count_y = 0, block_count_z = 0;
+  int32_t map_size_x = 0, map_size_y = 0, map_size_z = 0;  // in tiles
+  // The map's corner in the world: x and y in world-wide mid-level (embark)
+  // tiles of 48 local tiles each, z in levels.
+  int32_t region_x = 0, region_y = 0, region_z = 0;
 
   geometry_tablesst geometry_tables;
+
+  // Per-level flag words, one per level, allocated with the block index.
+  std::vector<int32_t> level_flags;
 
   world_datast *world_data = nullptr;  // null while no world is loaded
 
@@ -109,17 +241,54 @@ struct worldst {
 
   world_historyst history;
 
+  current_savest current_save;
+
   // The program version the world's definitions were made under: the running
   // version for a world made in this run, the stored one for a world loaded
   // or adopted. Readers accept older token forms by it. Saved with the world.
   int32_t definitions_version = CURRENT_SAVE_VERSION;
+  // The hour of the day (0 to 2398) that arena and fixed-time games keep
+  // instead of the clock.
+  int16_t fixed_time_of_day = 0;
 
-  // The local map's origin in world-wide mid-level tiles (48 local tiles each).
-  int32_t region_x = 0, region_y = 0, region_z = 0;
+  std::vector<flowst *> flows;  // owned
+
+  // ---- Flood and path-search state ----
+  // The generation of every flood of the map; a tile counts as visited by
+  // the running flood when its stamp is at least the generation.
+  int32_t tile_stamp_generation = 1;
+  bool tile_stamp_reset_pending = true;
+  // The path search's own generation of its tile marks, and its clear request.
+  uint16_t path_search_generation = 1;
+  bool path_search_reset_pending = true;
+  // While set, the walk groups are rebuilt in full at the next query and the
+  // incremental updates are skipped.
+  bool walk_groups_dirty = false;
+  // Set when a change near buildings asks for their recheck.
+  bool building_recheck_pending = false;
+  // Set when the terrain changed enough to recompute the map's derived data.
+  bool map_changed = false;
+  // The recent origins of short-path floods, oldest first, with their lives.
+  std::vector<int16_t> short_path_origin_x, short_path_origin_y, short_path_origin_z, short_path_origin_life;
 
   worldst() = default;
+  // Frees what the world owns outright: the local map's object lists, the
+  // block columns, flows, local populations and the world data. Map blocks
+  // live in their pooled store, which frees them itself.
+  ~worldst();
   worldst(const worldst &) = delete;
   worldst &operator=(const worldst &) = delete;
+
+  // ---- Tile accessors (world/map_block.h) ----
+  bool tile_in_map(int16_t x, int16_t y, int16_t z) const;
+  map_blockst *get_map_block(int16_t x, int16_t y, int16_t z) const;
+  uint16_t get_tiletype(int16_t x, int16_t y, int16_t z) const;
+  int32_t get_water_level(int16_t x, int16_t y, int16_t z) const;
+  int32_t get_magma_level(int16_t x, int16_t y, int16_t z) const;
+  uint32_t get_occupancy(int16_t x, int16_t y, int16_t z) const;
+  void clear_occupancy_bits(int16_t x, int16_t y, int16_t z, uint32_t mask);
+  int32_t get_building_occupancy(int16_t x, int16_t y, int16_t z) const;
+  uint16_t get_tile_temperature(int16_t x, int16_t y, int16_t z) const;
 };
 
 extern worldst world;

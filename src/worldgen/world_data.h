@@ -2,16 +2,22 @@
 // world_datast: the world's map data, owned by the world object through a
 // pointer while a world is loaded. So far it holds the map size, the pole
 // layout, the grid of world squares with their climate and terrain values,
-// the biome each square's values give, and the persistent embark-tile
-// records; regions, sites and the other lists join it with the generator's
-// own code.
+// the biome each square's values give, the biome regions, landmasses and
+// geology biomes built on it, the region details made so far, the sites and
+// the persistent embark-tile records; the other lists join it with the
+// generator's own code.
 
 #include <cstdint>
 #include <vector>
 
 #include "core/flagarray.h"
 
+struct landmassst;
 struct midmap_tile_recordst;
+struct region_detailsst;
+struct world_geo_biomest;
+struct world_regionst;
+struct world_sitest;
 
 // Indexes of world_squarest::values, as the generation parameters number
 // their fields; 0 to 100 for rainfall, drainage and salinity, elevation 150
@@ -56,6 +62,12 @@ struct world_datast {
   // squares[x][y], x from west to east and y from north to south.
   std::vector<std::vector<world_squarest>> squares;
 
+  std::vector<world_regionst *> regions;           // owned; position = region index
+  std::vector<landmassst *> landmasses;            // owned; position = landmass index
+  std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
+  std::vector<region_detailsst *> region_details;  // owned, squares refined so far
+  std::vector<world_sitest *> sites;               // owned, sorted by id
+
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned
 
@@ -66,7 +78,8 @@ struct world_datast {
 
   // Empties the map and makes new_width x new_height fresh squares.
   void allocate(int32_t new_width, int32_t new_height);
-  // Leaves an empty map that can be allocated again.
+  // Frees every square and record, the embark-tile records included, and
+  // leaves an empty map (width -1) that can be allocated again.
   void free_contents();
 
   bool in_map(int32_t x, int32_t y) const { return x >= 0 && x < width && y >= 0 && y < height; }
@@ -79,6 +92,17 @@ struct world_datast {
   // The moisture that decides the land biomes: the rainfall, or little or none
   // on frozen ground.
   int32_t get_effective_moisture(int32_t x, int32_t y) const;
+
+  // The current temperature of square (x, y), inside the map, 0 at the
+  // freezing point of water: the keepstead reading (offset: year steps ahead;
+  // callers pass 0) and the one of every other mode. The seasonal swing joins
+  // them with the calendar's season step; until then both give the square's
+  // stored temperature, which is what a world without poles has all year.
+  int32_t get_seasonal_temperature(int32_t x, int32_t y, int32_t offset) const;
+  int32_t get_seasonal_temperature_fine(int32_t x, int32_t y) const;
+
+  // The site with this id, or null (also for -1 and an empty list).
+  world_sitest *find_site(int32_t id) const;
 };
 
 // 0 to 100; below 66 marks the seasonally dry belt near the tropics of a world

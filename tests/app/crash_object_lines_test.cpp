@@ -20,6 +20,7 @@
 namespace {
 
 struct test_item : itemst {
+    int16_t get_type() const override { return 24; }  // a weapon
     void get_display_name(std::string &out, uint8_t) const override { out += "iron short sword"; }
 };
 

@@ -1,6 +1,6 @@
 // The frame step over the real screen stack and input layer: due key batches
 // reach the top screen with the typed repeat count, engine keys act, screens
-// are removed by their state, and macros are scheduled as timed keys.
+// are removed by their state, and the macro keys open the macro screens.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,12 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "core/enabler.h"
 #include "app/sim_thread.h"
 #include "app/stop_request.h"
+#include "core/enabler.h"
+#include "core/support/services_fixtures.h"
 #include "input/enabler_input.h"
 #include "input/interface_key_ids.h"
 #include "ui/interface.h"
+#include "ui/macro_screens.h"
 #include "ui/text_entry.h"
 #include "ui/textbox.h"
 #include "ui/viewscreen.h"
@@ -238,30 +240,26 @@ TEST_F(FrameStep, SimulationThreadRunsGrantedFramesAndPostsQuit)
     enabler.running = 1;
 }
 
-TEST_F(FrameStep, MacroRecordingStartsEmptyAndPlaysBackToBack)
+TEST_F(FrameStep, MacroKeysOpenTheMacroScreensOnTop)
 {
-    enabler.input->active_macro = {{1}};
-    toggle_macro_recording(enabler);
-    EXPECT_TRUE(enabler.input->macro_recording);
-    EXPECT_TRUE(enabler.input->active_macro.empty());
-    toggle_macro_recording(enabler);
-    EXPECT_FALSE(enabler.input->macro_recording);
+    scratch_roots roots;
+    recording_screen *s = push_screen();
+    press(interface_key::LOAD_MACRO);
+    EXPECT_FALSE(run_frame_step());
+    auto *load = dynamic_cast<MacroScreenLoad *>(get_top_screen());
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->parent, s);
+    // The set that opened it still reached the screen beneath, and nothing more.
+    ASSERT_EQ(s->fed.size(), 1u);
+    EXPECT_TRUE(s->fed[0].count(interface_key::LOAD_MACRO));
 
-    enabler.input->active_macro = {{10}, {20, 30}, {40}};
-    play_active_macro(enabler, 1, 1000, 75);
-    std::vector<std::pair<int32_t, uint64_t>> due;
-    for (const auto &event : enabler.input->pending_key_events) {
-        EXPECT_TRUE(event.from_macro);
-        due.emplace_back(event.key, event.due);
-    }
-    EXPECT_EQ(due, (std::vector<std::pair<int32_t, uint64_t>>{{10, 1000}, {20, 1075}, {30, 1075}, {40, 1225}}));
-    EXPECT_EQ(enabler.input->macro_play_end_time, 1300u);
-
-    // A second play starts at the last group of what is pending.
-    play_active_macro(enabler, 1, 1000, 75);
-    EXPECT_EQ(enabler.input->pending_key_events.size(), 8u);
-    EXPECT_EQ(enabler.input->pending_key_events.rbegin()->due, 1225u + 225u);
-    EXPECT_EQ(enabler.input->macro_play_end_time, 1225u + 300u);
+    load->state = VIEWSCREEN_REMOVE;
+    EXPECT_FALSE(run_frame_step());
+    press(interface_key::SAVE_MACRO);
+    EXPECT_FALSE(run_frame_step());
+    auto *save = dynamic_cast<MacroScreenSave *>(get_top_screen());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(gview.focused_textbox, save->name_box.get());
 }
 
 } // namespace

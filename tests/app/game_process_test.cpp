@@ -37,6 +37,7 @@ child_process start_game(const std::filesystem::path &work, const std::string &v
         "SDL_AUDIODRIVER=dummy",
         "XDG_DATA_HOME=" + (work / "xdg").string(),
         "DVHOOKS_TEST_COUNT_FILE=" + (work / "dvhooks_event_calls.txt").string(),
+        "DVHOOKS_TEST_TITLE_FILE=" + (work / "title_reached.txt").string(),
     };
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -165,6 +166,22 @@ TEST(GameProcessStart, SegvWritesACrashReportWithThePhase)
     const std::string context = "\nAdvancing seasons\n\n";
     ASSERT_GE(report.size(), context.size());
     EXPECT_EQ(report.substr(report.size() - context.size()), context) << report;
+}
+
+// A run goes from the loading screen to the title within five seconds, and the
+// title's Quit ends the program with status 0.
+TEST(GameProcessStart, ReachesTheTitleAndQuitEndsTheProgram)
+{
+    hooked_install game("hooks_title_quit_lib.so");
+    const auto started = std::chrono::steady_clock::now();
+    child_process child = game.start();
+    ASSERT_GT(child.pid, 0);
+    const std::filesystem::path reached = game.work / "title_reached.txt";
+    while (!std::filesystem::exists(reached) && std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(reached)) << read_text_file(game.work / "stderr.txt");
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(10)), 0) << read_text_file(game.work / "stderr.txt");
+    EXPECT_FALSE(folder_has_entries(game.work / "crashlogs"));
 }
 
 TEST(GameProcessStart, VideoThatCannotStartEndsWithAnErrorStatus)

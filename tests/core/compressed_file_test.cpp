@@ -331,6 +331,10 @@ TEST(CompressedFile, CorruptBlockRaisesTheZlibErrorText)
         } catch (const std::runtime_error &e) {
             EXPECT_STREQ(e.what(), "Error loading file: inflate Z_DATA_ERROR");
         }
+        // The stream stays failed: a caller that goes on reads nothing more.
+        EXPECT_TRUE(f.failed());
+        EXPECT_EQ(f.error_text(), "Error loading file: inflate Z_DATA_ERROR");
+        EXPECT_FALSE(f.read_int32(v));
     }
 }
 

@@ -13,8 +13,8 @@
 #include "core/errorlog.h"
 #include "core/init.h"
 #include "core/paths.h"
-#include "core/warning_window.h"
 #include "core/support/services_fixtures.h"
+#include "core/warning_window.h"
 
 namespace {
 
@@ -56,6 +56,13 @@ TEST_F(error_log_test, NothingToLogCreatesNoFile) {
   errorlog_clear_context();
   errorlog_write("");  // an empty text is still a line
   EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")), "\n");
+}
+
+TEST_F(error_log_test, StartUpCreatesBothLogsAndKeepsWhatTheyHold) {
+  write_text_file(cwd.file("gamelog.txt"), "earlier game\n");
+  touch_log_files();
+  EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")), "");
+  EXPECT_EQ(read_text_file(cwd.file("gamelog.txt")), "earlier game\n");
 }
 
 TEST_F(error_log_test, GameLogAppendsPlainLines) {

@@ -9,10 +9,12 @@
 
 namespace {
 
+// A plain record that keeps its id first and has no start values of its own.
 struct rec {
     int32_t id;
-    int32_t second = 0;
-    int32_t third = -1;
+    int32_t second;
+    int32_t third;
+    int32_t rest;
 };
 
 // Owns the records of a test list.
@@ -21,7 +23,7 @@ struct rec_list {
     std::vector<rec *> list;
     rec *make(int32_t id)
     {
-        owned.push_back(std::make_unique<rec>(rec{id}));
+        owned.push_back(std::make_unique<rec>(rec{id, 0, 0, 0}));
         return owned.back().get();
     }
 };
@@ -105,6 +107,7 @@ TEST(IdVector, SortedInsertionAndRemoval)
     EXPECT_EQ(made->id, 3);
     EXPECT_EQ(made->second, 0);
     EXPECT_EQ(made->third, -1);
+    EXPECT_EQ(made->rest, 0);
     EXPECT_EQ(l.list[0], made);
     EXPECT_EQ(get_or_create_in_id_vector(l.list, 3), made);
     delete made;
@@ -200,3 +203,83 @@ TEST(IdVector, LinearHelpers)
 }
 
 }  // namespace
+
+namespace {
+
+// Stand-ins with the key members of the records these searches serve.
+struct figure_rec {
+    int32_t global_id = -1;
+};
+struct short_rec {
+    int16_t id;
+    int32_t level;
+};
+struct entry_with_deep_id {
+    int32_t kind;
+    struct {
+        int32_t id;
+    } ref;
+};
+
+TEST(IdVector, KeyedInstancesSearchTheirOwnKeys)
+{
+    // Figures are keyed by their global id.
+    figure_rec a, b, c;
+    a.global_id = 7;
+    b.global_id = 3;
+    c.global_id = 3;
+    std::vector<figure_rec *> figures;
+    EXPECT_EQ(add_unique_to_id_vector_by_member(&a, figures), 0);
+    EXPECT_EQ(add_unique_to_id_vector_by_member(&b, figures), 0);
+    EXPECT_EQ(add_unique_to_id_vector_by_member(&c, figures), -1);
+    EXPECT_EQ(figures, (std::vector<figure_rec *>{&b, &a}));
+
+    rec_list entities;
+    add_unique_to_entity_vector(entities.make(40), entities.list);
+    add_unique_to_entity_vector(entities.make(12), entities.list);
+    EXPECT_EQ(add_unique_to_entity_vector(entities.make(12), entities.list), -1);
+    EXPECT_EQ(find_entity_by_id(entities.list, 40)->id, 40);
+    EXPECT_EQ(find_entity_by_id(entities.list, -1), nullptr);
+
+    rec_list buildings;
+    buildings.list.push_back(buildings.make(5));
+    EXPECT_EQ(find_building_by_id(buildings.list, 5), buildings.list[0]);
+    EXPECT_EQ(find_polymorphic_by_id(buildings.list, 6), nullptr);
+
+    rec_list sites;
+    rec *s1 = sites.make(2), *s2 = sites.make(9);
+    add_to_id_vector_by_member(s2, sites.list);
+    add_to_id_vector_by_member(s1, sites.list);
+    add_to_id_vector_by_member(s1, sites.list);  // silently nothing
+    EXPECT_EQ(get_index_of_site_by_id(9, sites.list), 1);
+    EXPECT_EQ(get_index_of_site_by_id(4, sites.list), -1);
+
+    // Skills by their 16-bit number, over more than 64 entries.
+    std::vector<std::unique_ptr<short_rec>> owned;
+    std::vector<short_rec *> skills;
+    for (int16_t k = -100; k < 100; k += 2) {
+        owned.push_back(std::make_unique<short_rec>(short_rec{k, k * 10}));
+        skills.push_back(owned.back().get());
+    }
+    EXPECT_EQ(find_by_short_id(skills, int16_t(-100))->level, -1000);
+    EXPECT_EQ(find_by_short_id(skills, int16_t(98))->level, 980);
+    EXPECT_EQ(find_by_short_id(skills, int16_t(3)), nullptr);
+
+    entry_with_deep_id d1{0, {4}}, d2{0, {8}};
+    std::vector<entry_with_deep_id *> deep{&d1, &d2};
+    EXPECT_EQ(get_index_by_member_id(deep, 8, [](const entry_with_deep_id *e) { return e->ref.id; }), 1);
+
+    // Classic bisection over artifacts, and over items up to a given index.
+    rec_list l;
+    for (int i = 0; i < 10; ++i) l.list.push_back(l.make(i * 3));
+    EXPECT_EQ(find_artifact_by_id(l.list, 27), l.list[9]);
+    EXPECT_EQ(find_artifact_by_id(l.list, -1), nullptr);
+    EXPECT_EQ(find_in_id_vector_up_to(l.list, 4, 27), nullptr);
+    EXPECT_EQ(find_in_id_vector_up_to(l.list, 9, 27), l.list[9]);
+    EXPECT_EQ(find_in_id_vector_up_to(l.list, -1, 0), nullptr);
+    EXPECT_EQ(find_in_list_a_by_id(l.list, 6), l.list[2]);
+    EXPECT_EQ(find_in_list_b_by_id(l.list, 7), nullptr);
+    EXPECT_EQ(get_from_global_id_vector_alt(9, l.list), l.list[3]);
+}
+
+} // namespace

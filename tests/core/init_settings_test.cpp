@@ -263,3 +263,196 @@ TEST_F(settings_files_test, BeginAsksAndLoadsArtThroughTheRegisteredCallbacks) {
   enabler.fullscreen = fullscreen;
   enabler.flags.store(flags);
 }
+
+namespace {
+
+// One field of the settings object as text, so numbers, bits and names share
+// one table.
+using init_field = std::string (*)(const initst&);
+template <int32_t initst::*F>
+std::string number_of(const initst& s) {
+  return std::to_string(s.*F);
+}
+template <int32_t bit>
+std::string display_bit(const initst& s) {
+  return s.display_flags.is_set(bit) ? "set" : "clear";
+}
+template <int32_t bit>
+std::string media_bit(const initst& s) {
+  return s.media_flags.is_set(bit) ? "set" : "clear";
+}
+
+}  // namespace
+
+// init.txt as one table: the defaults of a fresh object, every number key one
+// below, at, and one past each of its bounds (unbounded keys pass any value),
+// and every word key with each of its words and one it does not know, read
+// through the line reader.
+TEST(InitSettings, EveryKeyAtItsBoundsAndWithEveryWord) {
+  screen_settings_probe screen;
+  struct bounded_key {
+    const char* key;
+    init_field field;
+    int32_t low, high;  // INT32_MIN / INT32_MAX: no bound on that side
+    int32_t default_value;
+  };
+  constexpr int32_t NONE_LOW = std::numeric_limits<int32_t>::min();
+  constexpr int32_t NONE_HIGH = std::numeric_limits<int32_t>::max();
+  const bounded_key numbers[] = {
+      {"WINDOWEDX", number_of<&initst::windowed_x>, 912, NONE_HIGH, 0},
+      {"WINDOWEDY", number_of<&initst::windowed_y>, 552, NONE_HIGH, 0},
+      {"FULLSCREENX", number_of<&initst::fullscreen_x>, NONE_LOW, NONE_HIGH, 0},
+      {"FULLSCREENY", number_of<&initst::fullscreen_y>, NONE_LOW, NONE_HIGH, 0},
+      {"MAXIMUM_INTERFACE_PERCENTAGE", number_of<&initst::max_interface_percentage>, 1, 100, 100},
+      {"INTERFACE_SCALING_DESIRED_GRID_WIDTH", number_of<&initst::desired_grid_width>, 114, 768, 170},
+      {"INTERFACE_SCALING_DESIRED_GRID_HEIGHT", number_of<&initst::desired_grid_height>, 46, 256, 64},
+      {"INTERFACE_SCALING_PERCENTAGE", number_of<&initst::interface_scaling_percentage>, 100, 400, 100},
+      {"MASTER_VOLUME", number_of<&initst::master_volume>, NONE_LOW, NONE_HIGH, 255},
+      {"MUSIC_VOLUME", number_of<&initst::music_volume>, NONE_LOW, NONE_HIGH, 255},
+      {"AMBIENCE_VOLUME", number_of<&initst::ambience_volume>, NONE_LOW, NONE_HIGH, 230},
+      {"SFX_VOLUME", number_of<&initst::sfx_volume>, NONE_LOW, NONE_HIGH, 204},
+      {"MUSIC_VOLUME_ADV", number_of<&initst::music_volume_adv>, NONE_LOW, NONE_HIGH, 255},
+      {"AMBIENCE_VOLUME_ADV", number_of<&initst::ambience_volume_adv>, NONE_LOW, NONE_HIGH, 255},
+      {"SFX_VOLUME_ADV", number_of<&initst::sfx_volume_adv>, NONE_LOW, NONE_HIGH, 255},
+      {"AVERAGE_TIME_BETWEEN_SONGS", number_of<&initst::average_time_between_songs>, 10, 600, 240},
+      {"KEY_HOLD_MS", number_of<&initst::key_hold_ms>, 100, NONE_HIGH, 150},
+      {"KEY_REPEAT_MS", number_of<&initst::key_repeat_ms>, 100, NONE_HIGH, 150},
+      {"KEY_REPEAT_ACCEL_LIMIT", number_of<&initst::key_repeat_accel_limit>, 1, NONE_HIGH, 1},
+      {"KEY_REPEAT_ACCEL_START", number_of<&initst::key_repeat_accel_start>, NONE_LOW, NONE_HIGH, 10},
+      {"MACRO_MS", number_of<&initst::macro_ms>, 1, NONE_HIGH, 75},
+      {"RECENTER_INTERFACE_SHUTDOWN_MS", number_of<&initst::recenter_interface_shutdown_ms>, 0, NONE_HIGH, 0},
+  };
+  struct line_case {
+    std::string lines;
+    init_field field;
+    std::string expected;
+  };
+  std::vector<line_case> cases;
+  for (const bounded_key& k : numbers) {
+    cases.push_back({"", k.field, std::to_string(k.default_value)});
+    // Unbounded sides are probed with values far from the default.
+    const int32_t low = k.low == NONE_LOW ? -5000 : k.low;
+    const int32_t high = k.high == NONE_HIGH ? 70000 : k.high;
+    const int32_t below = k.low == NONE_LOW ? low - 1 : low;
+    const int32_t above = k.high == NONE_HIGH ? high + 1 : high;
+    const std::string key = std::string("[") + k.key + ":";
+    cases.push_back({key + std::to_string(low - 1) + "]", k.field, std::to_string(below)});
+    cases.push_back({key + std::to_string(low) + "]", k.field, std::to_string(low)});
+    cases.push_back({key + std::to_string(high) + "]", k.field, std::to_string(high)});
+    cases.push_back({key + std::to_string(high + 1) + "]", k.field, std::to_string(above)});
+  }
+
+  const init_field windowed = number_of<&initst::windowed_mode>;
+  const init_field filter = number_of<&initst::texture_filter>;
+  const init_field not_resizable = display_bit<INIT_DISPLAY_FLAG_NOT_RESIZABLE>;
+  const init_field software = display_bit<INIT_DISPLAY_FLAG_SOFTWARE>;
+  const init_field text_mode = display_bit<INIT_DISPLAY_FLAG_TEXT>;
+  const init_field graphics = display_bit<INIT_DISPLAY_FLAG_USE_GRAPHICS>;
+  const init_field scaling = display_bit<INIT_DISPLAY_FLAG_INTERFACE_SCALING_TO_DESIRED_GRID>;
+  const init_field logos = display_bit<INIT_DISPLAY_FLAG_TITLE_SHOW_GRAPHICS_LOGOS>;
+  const init_field sound_off = media_bit<INIT_MEDIA_FLAG_SOUND_OFF>;
+  const init_field compressed = media_bit<INIT_MEDIA_FLAG_COMPRESSED_SAVES>;
+  const init_field all_errorlogs = media_bit<INIT_MEDIA_FLAG_DISPLAY_ALL_ERRORLOGS>;
+  const init_field portable = media_bit<INIT_MEDIA_FLAG_PORTABLE_MODE>;
+  const init_field basic_font = [](const initst& s) { return s.basic_font.image_path; };
+  const init_field font = [](const initst& s) { return s.font.image_path; };
+  const init_field full_font = [](const initst& s) { return s.full_font.image_path; };
+  const init_field title_music = [](const initst& s) { return s.title_music; };
+  const init_field fps_shown = [](const initst&) { return std::string(probe_show_fps ? "shown" : "hidden"); };
+  const line_case words[] = {
+      {"", windowed, "0"},
+      {"[WINDOWED:NO]", windowed, "1"},
+      {"[WINDOWED:PROMPT]", windowed, "2"},
+      {"[WINDOWED:NO]\n[WINDOWED:YES]", windowed, "0"},
+      {"[WINDOWED:PROMPT]\n[WINDOWED:MAYBE]", windowed, "2"},
+      {"", filter, "0"},
+      {"[TEXTURE_PARAM:NEAREST]", filter, "1"},
+      {"[TEXTURE_PARAM:LANCZOS]", filter, "2"},
+      {"[TEXTURE_PARAM:NEAREST]\n[TEXTURE_PARAM:AUTO]", filter, "0"},
+      {"[TEXTURE_PARAM:NEAREST]\n[TEXTURE_PARAM:BILINEAR]", filter, "1"},
+      {"", not_resizable, "clear"},
+      {"[RESIZABLE:NO]", not_resizable, "set"},
+      {"[RESIZABLE:NO]\n[RESIZABLE:YES]", not_resizable, "clear"},
+      {"[RESIZABLE:NO]\n[RESIZABLE:OFF]", not_resizable, "clear"},
+      {"", software, "clear"},
+      {"[PRINT_MODE:SOFTWARE]", software, "set"},
+      {"[PRINT_MODE:2D]", software, "set"},
+      {"[PRINT_MODE:2D]\n[PRINT_MODE:AUTO]", software, "clear"},
+      {"[PRINT_MODE:SOFTWARE]\n[PRINT_MODE:STANDARD]", software, "clear"},
+      {"[PRINT_MODE:2D]\n[PRINT_MODE:VULKAN]", software, "set"},
+      {"[PRINT_MODE:VULKAN]", software, "clear"},
+      {"", text_mode, "clear"},
+      {"[PRINT_MODE:TEXT]", text_mode, "set"},  // refused later, by the file reading
+      {"[PRINT_MODE:TEXT]", software, "clear"},
+      {"", sound_off, "clear"},
+      {"[SOUND:NO]", sound_off, "set"},
+      {"[SOUND:OFF]", sound_off, "set"},
+      {"[SOUND:NO]\n[SOUND:YES]", sound_off, "clear"},
+      {"", compressed, "clear"},
+      {"[COMPRESSED_SAVES:YES]", compressed, "set"},
+      {"[COMPRESSED_SAVES:YES]\n[COMPRESSED_SAVES:NO]", compressed, "clear"},
+      {"[COMPRESSED_SAVES:YES]\n[COMPRESSED_SAVES:yes]", compressed, "clear"},
+      {"", graphics, "set"},
+      {"[USE_CLASSIC_ASCII:YES]", graphics, "clear"},
+      {"[USE_CLASSIC_ASCII:YES]\n[USE_CLASSIC_ASCII:NO]", graphics, "set"},
+      {"[USE_CLASSIC_ASCII:YES]\n[USE_CLASSIC_ASCII:OFF]", graphics, "set"},
+      {"", scaling, "set"},
+      {"[INTERFACE_SCALING_TO_DESIRED_GRID:NO]", scaling, "clear"},
+      {"[INTERFACE_SCALING_TO_DESIRED_GRID:NO]\n[INTERFACE_SCALING_TO_DESIRED_GRID:YES]", scaling, "set"},
+      {"[INTERFACE_SCALING_TO_DESIRED_GRID:OFF]", scaling, "clear"},
+      {"", logos, "set"},
+      {"[TITLE_SHOW_GRAPHICS_LOGOS:NO]", logos, "clear"},
+      {"[TITLE_SHOW_GRAPHICS_LOGOS:NO]\n[TITLE_SHOW_GRAPHICS_LOGOS:YES]", logos, "set"},
+      {"[TITLE_SHOW_GRAPHICS_LOGOS:OFF]", logos, "clear"},
+      {"", all_errorlogs, "clear"},
+      {"[DISPLAY_ALL_ERRORLOGS:YES]", all_errorlogs, "set"},
+      {"[DISPLAY_ALL_ERRORLOGS:YES]\n[DISPLAY_ALL_ERRORLOGS:OFF]", all_errorlogs, "clear"},
+      {"", portable, "clear"},
+      {"[FPS:YES]", fps_shown, "shown"},
+      {"[FPS:YES]\n[FPS:NO]", fps_shown, "hidden"},
+      {"[FPS:YES]\n[FPS:OFF]", fps_shown, "hidden"},
+      {"", basic_font, "data/art/curses_640x300.png"},
+      {"", font, "data/art/curses_640x300.png"},
+      {"", full_font, "data/art/curses_640x300.png"},
+      {"[BASIC_FONT:basic.png]", basic_font, "data/art/basic.png"},
+      {"[BASIC_FONT:basic.png]", font, "data/art/curses_640x300.png"},
+      {"[FULLFONT:full.png]", full_font, "data/art/full.png"},
+      {"[FULLFONT:full.png]", font, "data/art/curses_640x300.png"},
+      {"[FONT:mid.png]", font, "data/art/mid.png"},
+      {"", title_music, ""},
+      {"[TITLE_MUSIC:Deep Halls]", title_music, "Deep Halls"},
+  };
+  cases.insert(cases.end(), std::begin(words), std::end(words));
+
+  for (const line_case& c : cases) {
+    probe_show_fps = false;
+    initst s;
+    std::istringstream in(c.lines + "\n");
+    s.read_settings_stream(in);
+    EXPECT_EQ(c.field(s), c.expected) << "after \"" << c.lines << "\"";
+  }
+}
+
+// colors.txt: every component of every palette colour, in palette order, at
+// -1, 0, 255 and 256. Values outside 0-255 are clamped rather than cut to
+// their low byte, which would turn 256 into black.
+TEST(InitSettings, EveryPaletteComponentAtItsBounds) {
+  screen_settings_probe screen;
+  const char* names[16] = {"BLACK", "BLUE",   "GREEN",    "CYAN",   "RED", "MAGENTA", "BROWN",  "LGRAY",
+                           "DGRAY", "LBLUE", "LGREEN", "LCYAN", "LRED", "LMAGENTA", "YELLOW", "WHITE"};
+  const std::pair<int32_t, uint8_t> values[] = {{-1, 0}, {0, 0}, {255, 255}, {256, 255}, {77, 77}};
+  for (int colour = 0; colour < 16; ++colour) {
+    for (int component = 0; component < 3; ++component) {
+      for (auto [value, stored] : values) {
+        std::memset(probe_palette, 99, sizeof probe_palette);
+        std::istringstream in(std::string("[") + names[colour] + "_" + "RGB"[component] + ":" +
+                              std::to_string(value) + "]\n");
+        initst::read_palette_stream(in);
+        for (int c = 0; c < 16; ++c)
+          for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(probe_palette[c][k], c == colour && k == component ? stored : 99)
+                << names[colour] << " " << "RGB"[component] << ":" << value << " -> colour " << c << "/" << k;
+      }
+    }
+  }
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -107,6 +108,15 @@ std::array<uint32_t, 624> seeded_words(uint32_t seed)
     return w;
 }
 
+// The state words of a text seed whose first five words are given.
+std::array<uint32_t, 624> text_seed_words(const std::array<uint32_t, 5> &head)
+{
+    std::array<uint32_t, 624> w{};
+    std::copy(head.begin(), head.end(), w.begin());
+    for (uint32_t i = 5; i < 624; ++i) w[i] = 1812433253u * (w[i - 1] ^ (w[i - 1] >> 30)) + i;
+    return w;
+}
+
 std::vector<uint32_t> draws(int count)
 {
     std::vector<uint32_t> out;
@@ -152,12 +162,6 @@ TEST_F(RandomStack, ClockSeedingReturnsWordZeroAfterTwentyOneTwists)
 
 TEST_F(RandomStack, TextSeedsFillFiveWordsWithSignExtendedBytes)
 {
-    auto text_words = [](std::array<uint32_t, 5> head) {
-        std::array<uint32_t, 624> w{};
-        std::copy(head.begin(), head.end(), w.begin());
-        for (uint32_t i = 5; i < 624; ++i) w[i] = 1812433253u * (w[i - 1] ^ (w[i - 1] >> 30)) + i;
-        return w;
-    };
     struct text_case {
         std::string text;
         std::array<uint32_t, 5> head;
@@ -173,7 +177,7 @@ TEST_F(RandomStack, TextSeedsFillFiveWordsWithSignExtendedBytes)
     for (const text_case &c : cases) {
         SCOPED_TRACE(c.text);
         push_random_seed_text(c.text);
-        EXPECT_EQ(draws(700), reference_draws(text_words(c.head), 700));
+        EXPECT_EQ(draws(700), reference_draws(text_seed_words(c.head), 700));
         pop_random_generator();
     }
 }
@@ -278,6 +282,67 @@ TEST_F(RandomStack, RandomBelowOfZeroOrOneDrawsNothing)
     }
     for (int i = 0; i < 1000; ++i) ASSERT_LT(random_below(7), 7u);
     pop_random_generator();
+}
+
+// The reduction near and above 2^31, where the divisor is 1 or 2: the largest
+// raw remainders must still land below n. The raw words are planted in the
+// current generator so that the extremes are drawn for certain.
+TEST_F(RandomStack, RandomBelowStaysBelowLargeBounds)
+{
+    const uint32_t raw[] = {2147483646u, 4294967293u, 0xFFFFFFFFu, 2147483647u, 0u};
+    struct bound_case {
+        uint32_t n;
+        std::vector<uint32_t> results;
+    };
+    const bound_case cases[] = {
+        {3u, {2, 2, 0, 0, 0}},
+        {2147483646u, {1073741823u, 1073741823u, 0, 0, 0}},
+        {2147483647u, {1073741823u, 1073741823u, 0, 0, 0}},
+        {2147483648u, {2147483646u, 2147483646u, 1, 0, 0}},
+        {2147483649u, {2147483646u, 2147483646u, 1, 0, 0}},
+        {4294967295u, {2147483646u, 2147483646u, 1, 0, 0}},
+    };
+    push_random_seed(7);
+    uint32_t *words = mt_buffer + mt_cur_buffer * MT_STATE_WORDS;
+    for (const bound_case &c : cases) {
+        SCOPED_TRACE(c.n);
+        std::copy(std::begin(raw), std::end(raw), words);
+        mt_index[mt_cur_buffer] = 0;
+        std::vector<uint32_t> got;
+        for (size_t i = 0; i < std::size(raw); ++i) got.push_back(random_below(c.n));
+        EXPECT_EQ(got, c.results);
+        for (uint32_t v : got) EXPECT_LT(v, c.n);
+    }
+    pop_random_generator();
+}
+
+// A typed world seed longer than fifteen characters reaches the last shift of
+// the byte slots, and past twenty the slots start over at the top byte; the
+// sequence it gives is pinned, as every saved world seed depends on it.
+TEST_F(RandomStack, LongTypedTextSeedsGivePinnedSequences)
+{
+    struct seed_case {
+        std::string text;
+        std::array<uint32_t, 5> head;
+        std::vector<uint32_t> first_draws;
+    };
+    const seed_case cases[] = {
+        {"Sixteen letters!", {0x53657421u, 0x696E7400u, 0x78206500u, 0x746C7200u, 0x65657300u},
+         {3365134631u, 3120007327u, 3946874438u}},
+        {"Delvenhall, ann\xC3\xA9" "e 250 of the world",
+         {0x8EB1A4C3u, 0xAAE3B0A9u, 0x4C091365u, 0x19090220u, 0x034C0A32u},
+         {4181484162u, 3263446789u, 2107832141u}},
+    };
+    for (const seed_case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_GE(c.text.size(), 16u);
+        push_typed_random_seed_text(c.text, 3);
+        EXPECT_EQ(mt_virtual_seed_type[mt_virtual_buffer], 3);
+        std::vector<uint32_t> got = draws(700);
+        EXPECT_EQ(got, reference_draws(text_seed_words(c.head), 700));
+        EXPECT_EQ(std::vector<uint32_t>(got.begin(), got.begin() + 3), c.first_draws);
+        pop_random_generator();
+    }
 }
 
 TEST_F(RandomStack, WeightedIndexPicksAndDraws)

@@ -8,10 +8,9 @@
 
 namespace {
 
-// Owns the output lines of one wrap.
+// The output lines of one wrap.
 struct wrapped {
-  std::vector<std::string *> lines;
-  ~wrapped() { clear_string_vector(lines); }
+  owned_string_list lines;
   std::vector<std::string> text() const {
     std::vector<std::string> t;
     for (const std::string *l : lines) t.push_back(*l);
@@ -26,6 +25,10 @@ TEST(WordWrap, BreaksAtSpacesKeepingTheBreakSpace) {
       {"The quick brown fox", 10, {"The quick ", "brown fox"}},
       {"aaaa    bbbb cc", 5, {"aaaa ", "bbbb ", "cc"}},  // spaces at a break are dropped
       {"a  b", 10, {"a  b"}},                            // spaces inside a line kept
+      // A word of exactly the width that a space follows stays whole.
+      {"hello world", 5, {"hello", "world"}},
+      {"ab cdefg hi", 5, {"ab ", "cdefg", "hi"}},
+      {"abcde", 5, {"abcde"}},
       {"", 10, {}},
   };
   for (const auto &c : cases) {
@@ -84,7 +87,7 @@ TEST(WordWrap, DegenerateWidths) {
   for (const std::string &l : one.text()) EXPECT_LE(l.size(), 1u);
   std::string joined;
   for (const std::string &l : one.text()) joined += l;
-  EXPECT_EQ(joined, "ab cd");
+  EXPECT_EQ(joined, "abcd");  // the space is where the line breaks
 }
 
 TEST(WordWrap, EveryLineFitsTheWidth) {

@@ -61,6 +61,196 @@ TEST(PlaySettings, WordsNumbersAndBounds)
   }
 }
 
+// One field of the settings object as text, so numbers, bits and the nickname
+// modes share one table.
+using play_field = std::string (*)(const play_settingsst &);
+template <int32_t play_settingsst::*F>
+std::string number_of(const play_settingsst &s)
+{
+  return std::to_string(s.*F);
+}
+template <auto A, size_t I>
+std::string element_of(const play_settingsst &s)
+{
+  return std::to_string((s.*A)[I]);
+}
+template <int32_t bit>
+std::string play_bit(const play_settingsst &s)
+{
+  return s.play_flag(bit) ? "set" : "clear";
+}
+template <int32_t bit>
+std::string display_bit(const play_settingsst &s)
+{
+  return s.display_flag(bit) ? "set" : "clear";
+}
+std::string nicknames(const play_settingsst &s)
+{
+  std::string out;
+  for (int32_t mode : s.nickname) out += std::to_string(mode);
+  return out;
+}
+
+// d_init.txt as one table: the defaults of a fresh object, every number key one
+// below, at, and one past each bound, and every word key with each of its words
+// and one it does not know, read through the line reader.
+TEST(PlaySettings, EveryKeyAtItsBoundsAndWithEveryWord)
+{
+  struct bounded_key {
+    const char *key;
+    int field_count;  // keys of two fields take the same value in both
+    play_field fields[2];
+    int32_t low, high, default_values[2];
+  };
+  using S = play_settingsst;
+  const bounded_key numbers[] = {
+      {"NUMBER_OF_LOWER_ELEVATIONS_SHOWN", 1, {number_of<&S::lower_elevations_shown>}, 0, 8, {8}},
+      {"GRAZE_COEFFICIENT", 1, {number_of<&S::graze_coefficient>}, 1, 1000000, {100}},
+      {"MAXIMUM_EMBARK_DIM", 1, {number_of<&S::max_embark_dim>}, 6, 16, {6}},
+      {"SPECIFIC_SEED_CAP", 1, {number_of<&S::specific_seed_cap>}, 0, 10000, {200}},
+      {"KEEPSTEAD_SEED_CAP", 1, {number_of<&S::keepstead_seed_cap>}, 0, 30000, {3000}},
+      {"CULL_DEAD_UNITS_AT", 1, {number_of<&S::cull_dead_units_at>}, 0, 50000, {1000}},
+      {"VISITOR_CAP", 1, {number_of<&S::visitor_cap>}, 0, 5000, {100}},
+      {"POPULATION_CAP", 1, {number_of<&S::population_cap>}, 0, 5000, {200}},
+      {"STRICT_POPULATION_CAP", 1, {number_of<&S::strict_population_cap>}, 0, 5000, {220}},
+      {"EMBARK_RECTANGLE", 2,
+       {number_of<&S::embark_rect_width>, number_of<&S::embark_rect_height>}, 2, 16,
+       {6, 6}},
+      {"BABY_CHILD_CAP", 2, {number_of<&S::baby_cap>, number_of<&S::child_cap>}, 0,
+       1000, {100, 1000}},
+      {"STORE_DIST_ITEM_DECREASE", 1, {element_of<&S::store_dist, 0>}, 2, 1000, {1000}},
+      {"STORE_DIST_SEED_COMBINE", 1, {element_of<&S::store_dist, 1>}, 2, 1000, {1000}},
+      {"STORE_DIST_BUCKET_COMBINE", 1, {element_of<&S::store_dist, 2>}, 2, 1000, {1000}},
+      {"STORE_DIST_BARREL_COMBINE", 1, {element_of<&S::store_dist, 3>}, 2, 1000, {1000}},
+      {"STORE_DIST_BIN_COMBINE", 1, {element_of<&S::store_dist, 4>}, 2, 1000, {1000}},
+      {"HORIZONTAL_SCROLL_SPEED", 1, {element_of<&S::scroll_speed, 0>}, 1, 100, {10}},
+      {"HORIZONTAL_SCROLL_SPEED_FAST", 1, {element_of<&S::scroll_speed, 1>}, 1, 100, {20}},
+      {"VERTICAL_SCROLL_SPEED", 1, {element_of<&S::scroll_speed, 2>}, 1, 100, {10}},
+      {"VERTICAL_SCROLL_SPEED_FAST", 1, {element_of<&S::scroll_speed, 3>}, 1, 100, {20}},
+      {"HORIZONTAL_SCROLL_SPEED_WORLD", 1, {element_of<&S::scroll_speed, 4>}, 1, 100, {10}},
+      {"HORIZONTAL_SCROLL_SPEED_WORLD_FAST", 1, {element_of<&S::scroll_speed, 5>}, 1, 100, {20}},
+      {"VERTICAL_SCROLL_SPEED_WORLD", 1, {element_of<&S::scroll_speed, 6>}, 1, 100, {10}},
+      {"VERTICAL_SCROLL_SPEED_WORLD_FAST", 1, {element_of<&S::scroll_speed, 7>}, 1, 100, {20}},
+  };
+  struct line_case {
+    std::string lines;
+    play_field field;
+    std::string expected;
+  };
+  std::vector<line_case> cases;
+  for (const bounded_key &k : numbers) {
+    for (int f = 0; f < k.field_count; ++f) {
+      const std::string key = std::string("[") + k.key;
+      auto line = [&](int32_t v) {
+        std::string value = ":" + std::to_string(v);
+        return key + value + (k.field_count == 2 ? value : "") + "]";
+      };
+      cases.push_back({"", k.fields[f], std::to_string(k.default_values[f])});
+      cases.push_back({line(k.low - 1), k.fields[f], std::to_string(k.low)});
+      cases.push_back({line(k.low), k.fields[f], std::to_string(k.low)});
+      cases.push_back({line(k.high), k.fields[f], std::to_string(k.high)});
+      cases.push_back({line(k.high + 1), k.fields[f], std::to_string(k.high)});
+    }
+  }
+  // Path costs have no bounds.
+  const play_field path_costs[4] = {element_of<&S::path_cost, 0>, element_of<&S::path_cost, 1>,
+                                    element_of<&S::path_cost, 2>, element_of<&S::path_cost, 3>};
+  const char *path_defaults[4] = {"1", "2", "5", "25"};
+  const char *path_read[4] = {"-7", "0", "70000", "2147483647"};
+  for (int i = 0; i < 4; ++i) {
+    cases.push_back({"", path_costs[i], path_defaults[i]});
+    cases.push_back({"[PATH_COST:-7:0:70000:2147483647]", path_costs[i], path_read[i]});
+  }
+
+  // Keys whose word YES sets the bit and every other word clears it.
+  struct yes_key {
+    const char *key;
+    play_field bit;
+  };
+  const yes_key yes_keys[] = {
+      {"SHOW_ALL_HISTORY_IN_STOUTLING_MODE", play_bit<D_INIT_PLAY_SHOW_ALL_HISTORY_IN_KEEP_MODE>},
+      {"SHOW_ALL_HISTORY_IN_KEEP_MODE", play_bit<D_INIT_PLAY_SHOW_ALL_HISTORY_IN_KEEP_MODE>},
+      {"SHOW_FLOW_AMOUNTS", display_bit<D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS>},
+      {"SHOW_RAMP_ARROWS", display_bit<D_INIT_DISPLAY_SHOW_RAMP_ARROWS>},
+      {"SHOW_IMP_QUALITY", display_bit<D_INIT_DISPLAY_SHOW_IMP_QUALITY>},
+      {"ENGRAVINGS_START_OBSCURED", display_bit<D_INIT_DISPLAY_ENGRAVINGS_START_OBSCURED>},
+      {"AUTOSAVE_PAUSE", play_bit<D_INIT_PLAY_AUTOSAVE_PAUSE>},
+      {"EMBARK_WARNING_ALWAYS", play_bit<D_INIT_PLAY_EMBARK_WARNING_ALWAYS>},
+      {"INITIAL_SAVE", play_bit<D_INIT_PLAY_INITIAL_SAVE>},
+      {"KEYBOARD_CURSOR", play_bit<D_INIT_PLAY_KEYBOARD_CURSOR>},
+      {"WALKING_SPREADS_SPATTER_KPS", play_bit<D_INIT_PLAY_WALKING_SPREADS_SPATTER_KPS>},
+      {"WALKING_SPREADS_SPATTER_ADV", play_bit<D_INIT_PLAY_WALKING_SPREADS_SPATTER_ADV>},
+      {"TEMPERATURE", play_bit<D_INIT_PLAY_TEMPERATURE>},
+      {"CAVEINS", play_bit<D_INIT_PLAY_CAVEINS>},
+      {"ARTIFACTS", play_bit<D_INIT_PLAY_ARTIFACTS>},
+      {"TESTING_ARENA", play_bit<D_INIT_PLAY_TESTING_ARENA>},
+      {"MULTITHREADING", play_bit<D_INIT_PLAY_MULTITHREADING>},
+      {"PAUSE_ON_LOAD", play_bit<D_INIT_PLAY_PAUSE_ON_LOAD>},
+      {"LOG_MAP_REJECTS", play_bit<D_INIT_PLAY_LOG_MAP_REJECTS>},
+      {"WEATHER", play_bit<D_INIT_PLAY_WEATHER>},
+      {"DISPLAY_CLOTHING_WITH_DYES_IN_KEEP_MODE", display_bit<D_INIT_DISPLAY_CLOTHING_WITH_DYES_IN_KEEP_MODE>},
+      {"DISPLAY_CLOTHING_WITH_DYES_IN_ADV_MODE", display_bit<D_INIT_DISPLAY_CLOTHING_WITH_DYES_IN_ADV_MODE>},
+  };
+  for (const yes_key &k : yes_keys) {
+    const std::string key = std::string("[") + k.key + ":";
+    cases.push_back({"", k.bit, "clear"});
+    cases.push_back({key + "YES]", k.bit, "set"});
+    cases.push_back({key + "OFF]", k.bit, "clear"});
+    cases.push_back({key + "YES]\n" + key + "NO]", k.bit, "clear"});
+  }
+  // Keys whose word NO clears the bit and every other word sets it.
+  for (const char *key : {"SHOW_RECTANGLE_DIMENSIONS", "VARIED_GROUND_TILES", "CLASSIC_VARIED_GROUND_TILES"}) {
+    const play_field bit = std::string(key) == "SHOW_RECTANGLE_DIMENSIONS"
+                               ? display_bit<D_INIT_DISPLAY_SHOW_RECTANGLE_DIMENSIONS>
+                               : display_bit<D_INIT_DISPLAY_VARIED_GROUND_TILES>;
+    const std::string k = std::string("[") + key + ":";
+    cases.push_back({"", bit, "set"});
+    cases.push_back({k + "NO]", bit, "clear"});
+    cases.push_back({k + "OFF]", bit, "set"});
+    cases.push_back({k + "NO]\n" + k + "YES]", bit, "set"});
+  }
+
+  const play_field tunnel = number_of<&S::embark_tunnel>;
+  const play_field confirm = number_of<&S::post_prepare_embark_confirmation>;
+  const play_field autosave = number_of<&S::autosave>;
+  const line_case words[] = {
+      {"", tunnel, "0"},
+      {"[SHOW_EMBARK_TUNNEL:ALWAYS]", tunnel, "2"},
+      {"[SHOW_EMBARK_TUNNEL:FINDER]", tunnel, "1"},
+      {"[SHOW_EMBARK_TUNNEL:ALWAYS]\n[SHOW_EMBARK_TUNNEL:NO]", tunnel, "0"},
+      {"[SHOW_EMBARK_TUNNEL:ALWAYS]\n[SHOW_EMBARK_TUNNEL:SOMETIMES]", tunnel, "2"},
+      {"", confirm, "1"},
+      {"[POST_PREPARE_EMBARK_CONFIRMATION:ALWAYS]", confirm, "0"},
+      {"[POST_PREPARE_EMBARK_CONFIRMATION:NO]\n[POST_PREPARE_EMBARK_CONFIRMATION:IF_POINTS_REMAIN]", confirm, "1"},
+      {"[POST_PREPARE_EMBARK_CONFIRMATION:NO]", confirm, "2"},
+      {"[POST_PREPARE_EMBARK_CONFIRMATION:NO]\n[POST_PREPARE_EMBARK_CONFIRMATION:NEVER]", confirm, "2"},
+      {"", autosave, "-1"},
+      {"[AUTOSAVE:SEASONAL]", autosave, "0"},
+      {"[AUTOSAVE:YEARLY]", autosave, "1"},
+      {"[AUTOSAVE:SEMIANNUAL]", autosave, "2"},
+      {"[AUTOSAVE:YEARLY]\n[AUTOSAVE:NONE]", autosave, "-1"},
+      {"[AUTOSAVE:YEARLY]\n[AUTOSAVE:MONTHLY]", autosave, "-1"},
+      // Game types 0, 3, 8 and 10 are the stoutling modes, 1 adventure, 2 legends.
+      {"", nicknames, "00000000000"},
+      {"[NICKNAME_STOUTLING:CENTRALIZE]", nicknames, "10010000101"},
+      {"[NICKNAME_STOUTLING:REPLACE_ALL]", nicknames, "20020000202"},
+      {"[NICKNAME_STOUTLING:REPLACE_ALL]\n[NICKNAME_STOUTLING:REPLACE_FIRST]", nicknames, "00000000000"},
+      {"[NICKNAME_STOUTLING:REPLACE_ALL]\n[NICKNAME_STOUTLING:HIDE]", nicknames, "20020000202"},
+      {"[NICKNAME_ADVENTURE:CENTRALIZE]", nicknames, "01000000000"},
+      {"[NICKNAME_ADVENTURE:REPLACE_ALL]\n[NICKNAME_ADVENTURE:REPLACE_FIRST]", nicknames, "00000000000"},
+      {"[NICKNAME_ADVENTURE:REPLACE_ALL]\n[NICKNAME_ADVENTURE:HIDE]", nicknames, "02000000000"},
+      {"[NICKNAME_LEGENDS:REPLACE_ALL]", nicknames, "00200000000"},
+      {"[NICKNAME_LEGENDS:CENTRALIZE]\n[NICKNAME_LEGENDS:REPLACE_FIRST]", nicknames, "00000000000"},
+      {"[NICKNAME_LEGENDS:CENTRALIZE]\n[NICKNAME_LEGENDS:HIDE]", nicknames, "00100000000"},
+  };
+  cases.insert(cases.end(), std::begin(words), std::end(words));
+
+  for (const line_case &c : cases) {
+    auto s = settings_after(c.lines + "\n");
+    EXPECT_EQ(c.field(*s), c.expected) << "after \"" << c.lines << "\"";
+  }
+}
+
 TEST(PlaySettings, CharacterValues)
 {
   auto s = settings_after("[SKY:'#:7:0:1]\n[CHASM::7]\n[TRACK_N:'x']\n[TRACK_S:186I]\n[TRACK_E]\n"

@@ -26,6 +26,8 @@
 #include "defs/professions.h"
 #include "defs/site_world_vocab.h"
 #include "defs/skills.h"
+#include "defs/tissue_material_vocab.h"
+#include "defs/tool_instrument_vocab.h"
 
 namespace {
 
@@ -59,8 +61,10 @@ void check(const token_tablest<T> &table, const vocabularyst &v)
 
 TEST(Vocabularies, SizesValuesAndGaps)
 {
-  check(entity_position_name_tokens, {"entity position names", 15,
-        {{"NAME_SINGULAR", 0}, {"SQUAD_SINGULAR", 12}, {"LAND_NAME", 14}}, {15, -1}, {"NAME"}});
+  check(position_name_table, {"position names", 15,
+        {{"NAME_SINGULAR", 0}, {"NAME_FEMALE_SINGULAR", 2}, {"NAME_MALE_PLURAL", 5}, {"SQUAD_SINGULAR", 12},
+         {"LAND_NAME", 14}},
+        {15, -1}, {"NAME", "SQUAD"}});
   check(ethic_action_tokens, {"ethic actions", 22,
         {{"KILL_ENTITY_MEMBER", 0}, {"SLAVERY", 16}, {"EAT_SAPIENT_OTHER", 17}, {"MAKE_TROPHY_ANIMAL", 21}}, {22},
         {"REQUIRED"}});
@@ -69,11 +73,6 @@ TEST(Vocabularies, SizesValuesAndGaps)
   check(position_responsibility_tokens, {"position responsibilities", 43,
         {{"LAW_MAKING", 0}, {"JUDGE", 36}, {"DELIVER_MESSAGES", 42}}, {43}, {"judge"}});
   check(tissue_shape_tokens, {"tissue shapes", 5, {{"LAYER", 0}, {"CUSTOM", 4}}, {5, -1}, {}});
-  check(tissue_flag_table, {"tissue flags", 22, {{"THICKENS_ON_STRENGTH", 0}, {"LEAKS", 17}, {"SPLINTABLE", 21}},
-        {22, -1}, {"TISSUE_LEAKS"}});
-  check(facet_table, {"personality facets", 50,
-        {{"LOVE_PROPENSITY", 0}, {"PERSEVERANCE", 12}, {"BRAVERY", 18}, {"ART_INCLINED", 49}}, {50, -1},
-        {"art_inclined"}});
   check(material_state_tokens, {"material states", 6, {{"SOLID", 0}, {"GAS", 2}, {"SOLID_PRESSED", 5}}, {6},
         {"POWDER", "ALL"}});
   check(inclusion_type_tokens, {"inclusion types", 4, {{"VEIN", 1}, {"CLUSTER_ONE", 4}}, {0}, {"vein"}});
@@ -82,8 +81,10 @@ TEST(Vocabularies, SizesValuesAndGaps)
   check(profession_tokens, {"professions", 135,
         {{"MINER", 0}, {"STONECUTTER", 6}, {"ENGRAVER", 8}, {"STANDARD", 102}, {"MESSENGER", 134}}, {-1, 135},
         {"NONE", "miner", "MINER "}});
-  check(skill_table, {"skills", 147, {{"MINING", 0}, {"GELD", 115}, {"CARVE_STONE", 136}, {"MODSKILL10", 146}},
-        {-1, 147}, {}});
+  check(skill_table, {"skills", 147,
+        {{"MINING", 0}, {"APPRAISAL", 73}, {"WRESTLING", 99}, {"MILITARY_TACTICS", 106}, {"GELD", 115},
+         {"CARVE_STONE", 136}, {"MODSKILL10", 146}},
+        {-1, 147, 148}, {}});
   check(item_type_tokens, {"item types", 93,
         {{"BAR", 0}, {"BALLISTAPARTS", 64}, {"SIEGEAMMO", 65}, {"BRANCH", 91}, {"BOLT_THROWER_PARTS", 92}},
         {-1, 93}, {"STONE", "NONE"}});
@@ -95,6 +96,31 @@ TEST(Vocabularies, SizesValuesAndGaps)
   check(name_type_tokens, {"name types", 55,
         {{"UNIT", 0}, {"KEEPSTEAD", 4}, {"TRUE_NAME", 40}, {"BUILDING_HOSPITAL", 54}}, {55, -1}, {}});
   check(world_construction_table, {"world constructions", 4, {{"ROAD", 0}, {"WALL", 3}}, {4}, {}});
+  check(position_flag_table, {"position flags", 32,
+        {{"ATTACK_IS_TREASON", 0}, {"USE_COLOR", 20}, {"HAS_MET_MARKET_REQ", 31}}, {32, -1}, {"use_color"}});
+  check(whereabouts_state_table, {"whereabouts states", 6,
+        {{"WANDERING", 0}, {"IN_ARMY_CAMPING_AT_CZ_ALTERATION", 4}, {"VISITING", 5}}, {6, -1}, {}});
+  check(map_rejection_table, {"map rejections", 53, {{"NO_PEAK", 0}, {"RIVER", 30}, {"BAD_FARMER", 52}}, {53},
+        {}});
+  check(tissue_flag_table, {"tissue flags", 22, {{"THICKENS_ON_STRENGTH", 0}, {"LEAKS", 17}, {"SPLINTABLE", 21}},
+        {22, -1}, {"leaks", "TISSUE_LEAKS"}});
+  check(stress_kind_table, {"stress kinds", 6, {{"BENDING", 0}, {"COMPRESSIVE", 5}}, {6}, {}});
+  check(meat_category_table, {"meat categories", 12, {{"STANDARD", 0}, {"BRAIN", 10}, {"GIZZARD", 11}}, {12, -1},
+        {}});
+  check(temp_diet_info_table, {"temp diet info", 8, {{"BLOOD", 0}, {"FILTH", 7}}, {8, -1}, {}});
+  check(facet_table, {"facets", 50,
+        {{"LOVE_PROPENSITY", 0}, {"PERSEVERANCE", 12}, {"BRAVERY", 18}, {"ART_INCLINED", 49}}, {50, -1},
+        {"KNOWLEDGE", "art_inclined"}});
+  check(goal_table, {"goals", 15, {{"STAY_ALIVE", 0}, {"BATHE_WORLD_IN_CHAOS", 14}}, {15, -1}, {}});
+  check(habit_table, {"habits", 10, {{"GRIND_BONE_MEAL", 0}, {"GIANT_NEST", 9}}, {10, -1}, {}});
+  check(mood_type_table, {"mood types", 10, {{"FEY", 0}, {"MELANCHOLY", 5}, {"BERSERK", 7}, {"CATATONIC", 9}},
+        {10, -1}, {}});
+  check(tool_use_table, {"tool uses", 26, {{"LIQUID_COOKING", 0}, {"GAMES_OF_CHANCE", 25}}, {26, -1}, {}});
+  check(sound_production_table, {"sound productions", 21, {{"PLUCKED_BY_BP", 0}, {"AIR_AGAINST_FIPPLE", 20}},
+        {21}, {}});
+  check(pitch_choice_table, {"pitch choices", 12, {{"MEMBRANE_POSITION", 0}, {"FOOT_PEDALS", 11}}, {12}, {}});
+  check(tuning_method_table, {"tuning methods", 5, {{"PEGS", 0}, {"CROOKS", 2}, {"LEVERS", 4}}, {5}, {}});
+  check(timbre_table, {"timbres", 63, {{"CLEAR", 0}, {"SPARKLING", 62}}, {63}, {}});
   check(material_flag_tokens, {"material flags", 88,
         {{"BONE", 0}, {"IS_METAL", 47}, {"IS_STONE", 60}, {"HOOF", 80}, {"UNUSED_11_04", 83}, {"UNUSED_11_08", 87}},
         {88}, {"is_metal"}});
@@ -108,10 +134,11 @@ TEST(Vocabularies, SizesValuesAndGaps)
   check(inorganic_flag_tokens, {"inorganic flags", 24,
         {{"LAVA", 0}, {"SMELTABLE", 9}, {"MYTHICAL_SUBSTANCE", 22}, {"WAFERS", 25}}, {23, 24}, {"soil", " SOIL"}});
   check(name_word_slot_tokens, {"name word slots", 7, {{"FRONT_COMPOUND", 0}, {"THE", 5}, {"OF", 6}}, {7}, {}});
-  check(value_type_table, {"values", 33, {{"LAW", 0}, {"STOICISM", 14}, {"KNOWLEDGE", 32}, {"INTROSPECTION", 15}},
-        {33}, {}});
-  check(site_type_table, {"site types", 8, {{"CAVE_DETAILED", 3}, {"KEEPSTEAD", 8}, {"MONUMENT", 10}}, {6, 7, 9},
+  check(value_type_table, {"values", 33,
+        {{"LAW", 0}, {"STOICISM", 14}, {"KNOWLEDGE", 32}, {"INTROSPECTION", 15}, {"PERSEVERANCE", 26}}, {33},
         {}});
+  check(site_type_table, {"site types", 8, {{"CAVE_DETAILED", 3}, {"KEEPSTEAD", 8}, {"MONUMENT", 10}},
+        {6, 7, 9, 11}, {}});
   // Only the readers know GLAZED, SPECIFIC and COLORATION.
   check(improvement_type_tokens, {"improvement types", 14, {{"ART_IMAGE", 0}, {"COVERED", 1}, {"IMAGE_SET", 13}},
         {14, -1}, {"GLAZED", "SPECIFIC", "COLORATION"}});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -319,27 +320,100 @@ TEST(ArmyController, TableRowsBeyondSixtyFourFailTheRead)
     EXPECT_TRUE(f.failed());
 }
 
+// The entry list is searched by army id, so a file whose ids repeat or run
+// backwards is refused rather than loaded into a list the search gets wrong.
+TEST(ArmyController, EntriesOutOfOrderFailTheRead)
+{
+    const std::vector<int32_t> cases[] = {{3, 5, 9}, {5, 3}, {4, 4}, {1, 7, 2}};
+    scratch_folder dir;
+    for (const std::vector<int32_t> &ids : cases) {
+        SCOPED_TRACE(::testing::PrintToString(ids));
+        {
+            army_controllerst c;
+            army_controller_set_kind(c, 7);
+            for (int32_t id : ids) get_army_entries(c)->push_back(new army_entryst{id, 0, 0, 2, 2, 1});
+            compressed_filest f;
+            ASSERT_TRUE(f.open(dir.file("c.dat"), false));
+            army_controller_write(c, f);
+            ASSERT_TRUE(f.close());
+        }
+        const bool sorted = std::is_sorted(ids.begin(), ids.end()) &&
+                            std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+        compressed_filest f;
+        ASSERT_TRUE(f.open(dir.file("c.dat"), true));
+        army_controllerst c;
+        EXPECT_EQ(army_controller_read(c, f, 3547), sorted);
+        EXPECT_EQ(f.failed(), !sorted);
+        if (!sorted)
+            EXPECT_NE(f.error_text().find("out of order"), std::string::npos) << f.error_text();
+        else
+            EXPECT_EQ(get_army_entries(c)->size(), ids.size());
+    }
+}
+
 // ---- Army tracking ----
 
 TEST(ArmyTracking, StepsFillUpToTwoHundredAndWidenTheBox)
 {
-    std::vector<army_tracking_infost *> tracking;
-    int32_t next_id = 0;
-    army_tracking_infost *r = army_tracking_new(tracking, next_id);
-    EXPECT_EQ(r->id, 0);
-    EXPECT_EQ(next_id, 1);
-    EXPECT_EQ(r->min_x, -1);
-    EXPECT_EQ(r->controller_id, -1);
-    ASSERT_TRUE(army_tracking_add_step(*r, 1, 50, 60, 0));
-    EXPECT_EQ(r->min_x, 50);
-    EXPECT_EQ(r->max_x, 50);
-    EXPECT_EQ(r->min_y, 60);
-    EXPECT_EQ(r->max_y, 60);
-    for (int i = 1; i < 200; ++i) ASSERT_TRUE(army_tracking_add_step(*r, 1, (int16_t)(50 - i), 60, i));
-    EXPECT_EQ(r->min_x, -149);
-    EXPECT_FALSE(army_tracking_add_step(*r, 1, 0, 0, 0)) << "the 201st step goes into a new record";
+    army_tracking_infost r;
+    EXPECT_EQ(r.min_x, -1);
+    EXPECT_EQ(r.controller_id, -1);
+    ASSERT_TRUE(army_tracking_add_step(r, 1, 50, 60, 0));
+    EXPECT_EQ(r.min_x, 50);
+    EXPECT_EQ(r.max_x, 50);
+    EXPECT_EQ(r.min_y, 60);
+    EXPECT_EQ(r.max_y, 60);
+    for (int i = 1; i < 200; ++i) ASSERT_TRUE(army_tracking_add_step(r, 1, (int16_t)(50 - i), 60, i));
+    EXPECT_EQ(r.min_x, -149);
+    EXPECT_FALSE(army_tracking_add_step(r, 1, 0, 0, 0)) << "a full record takes no more steps";
+    EXPECT_EQ(r.step_count, 200);
+}
+
+TEST(ArmyTracking, ANewRecordCopiesTheArmyAndTheAdvanceFillsIt)
+{
+    const int32_t saved_next = next_army_tracking_info_global_id;
+    next_army_tracking_info_global_id = 40;
+    armyst army;
+    army.controller_id = 12;
+    army.flags.resize(32);
+    army.flags.set_flag(0);
+    for (int32_t id : {7, 9}) {
+        army.members.push_back(new army_memberst());
+        army.members.back()->nemesis_id = id;
+    }
+    army.population_groups.push_back(new population_groupst{5, 30});
+
+    army_tracking_infost *r = army_tracking_new(army, 250, 1000);
+    EXPECT_EQ(r->id, 40);
+    EXPECT_EQ(next_army_tracking_info_global_id, 41);
+    EXPECT_EQ(r->army_ids, (std::vector<int32_t>{7, 9}));
+    EXPECT_EQ(r->member_second_ids, (std::vector<int32_t>{5}));
+    EXPECT_EQ(r->member_spare_ids, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(r->member_first_ids, (std::vector<int32_t>{30}));
+    EXPECT_EQ(r->start_year, 250);
+    EXPECT_EQ(r->start_tick, 1000);
+    EXPECT_EQ(r->controller_id, 12);
+    EXPECT_EQ(world.army_tracking_info.back(), r);
+
+    // The advance appends to the army's record, 144 fine steps a tick, and
+    // the 201st step starts a new record that becomes the army's.
+    army.track_record_id = r->id;
+    army_tracking_append_step(army, 10, 10, 11, 10, 250, 1002, 3);
+    EXPECT_EQ(r->step_count, 1);
+    EXPECT_EQ(r->step_time[0], 2 * 144 + 3);
+    EXPECT_EQ(r->step_flags[0], TRACK_STEP_PRESENT | TRACK_STEP_ARMY_FLAG0 | 18);
+    for (int i = 1; i < 200; ++i)
+        army_tracking_append_step(army, 11, 10, 11, 10, 250, 1002, 0);
+    army_tracking_append_step(army, 11, 10, 12, 10, 251, 0, 0);
     EXPECT_EQ(r->step_count, 200);
-    delete r;
+    EXPECT_EQ(army.track_record_id, 41);
+    ASSERT_EQ(world.army_tracking_info.size(), 2u);
+    EXPECT_EQ(world.army_tracking_info[1]->step_count, 1);
+    EXPECT_EQ(world.army_tracking_info[1]->start_year, 251);
+
+    for (army_tracking_infost *t : world.army_tracking_info) delete t;
+    world.army_tracking_info.clear();
+    next_army_tracking_info_global_id = saved_next;
 }
 
 TEST(ArmyTracking, DirectionCodes)

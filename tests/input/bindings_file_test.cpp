@@ -139,6 +139,34 @@ TEST_F(bindings_file, buttons_4_and_5_are_the_wheel_only_in_old_files)
     }
 }
 
+// Old files bound the wheel as buttons 4 (up) and 5 (down), each to its own
+// command: the scroll commands must keep their direction, whichever block comes
+// first and whatever modifiers the line carries.
+TEST_F(bindings_file, old_wheel_buttons_keep_their_direction_per_key)
+{
+    const int32_t up = interface_key::CONTEXT_SCROLL_UP, down = interface_key::CONTEXT_SCROLL_DOWN;
+    struct {
+        std::string text;
+        std::vector<input_matchst> up_bound, down_bound;
+    } cases[] = {
+        {"[BIND:CONTEXT_SCROLL_UP:REPEAT_NOT]\n[BUTTON:0:4]\n[BIND:CONTEXT_SCROLL_DOWN:REPEAT_NOT]\n[BUTTON:0:5]\n",
+         {{INPUT_KIND_WHEEL, 0, 1}}, {{INPUT_KIND_WHEEL, 0, -1}}},
+        {"[BIND:CONTEXT_SCROLL_DOWN:REPEAT_NOT]\n[BUTTON:2:5]\n[BIND:CONTEXT_SCROLL_UP:REPEAT_NOT]\n[BUTTON:2:4]\n",
+         {{INPUT_KIND_WHEEL, MODIFIER_CTRL, 1}}, {{INPUT_KIND_WHEEL, MODIFIER_CTRL, -1}}},
+        // Bound the other way round on purpose: the file is taken as written.
+        {"[BIND:CONTEXT_SCROLL_UP:REPEAT_NOT]\n[BUTTON:0:5]\n[BIND:CONTEXT_SCROLL_DOWN:REPEAT_NOT]\n[BUTTON:0:4]\n",
+         {{INPUT_KIND_WHEEL, 0, -1}}, {{INPUT_KIND_WHEEL, 0, 1}}},
+    };
+    for (const auto &c : cases) {
+        enabler_inputst fresh;
+        EXPECT_EQ(read_from(fresh, c.text), "");
+        EXPECT_EQ(inputs_of(fresh, up), c.up_bound) << c.text;
+        EXPECT_EQ(inputs_of(fresh, down), c.down_bound) << c.text;
+        // The wheel then reaches the command bound to its direction.
+        EXPECT_EQ(fresh.keys_bound_to(c.up_bound[0]), interface_key_set{up}) << c.text;
+    }
+}
+
 TEST_F(bindings_file, a_key_already_bound_skips_its_later_block)
 {
     read_from(input, "[BIND:SELECT:REPEAT_NOT]\n[SYM:0:a]\n[BIND:SELECT:REPEAT_FAST]\n[SYM:0:b]\n");

@@ -74,6 +74,26 @@ protected:
     uint64_t base = 0;
 };
 
+// The times at which a key of the given repeat mode, pressed at 0 and released
+// at `release_at`, is delivered in one second at 100 frames per second.
+std::vector<uint64_t> held_key_deliveries(int32_t mode, uint64_t release_at)
+{
+    enabler_inputst fresh;
+    int32_t count = 0;
+    fresh.frame_counter = &count;
+    fresh.add_binding(key_input(SDLK_a), X);
+    fresh.repeat_mode_entry(X) = mode;
+    fresh.handle_input_event(key_event(true, SDLK_a), 0);
+    std::vector<uint64_t> times;
+    for (uint64_t now = 0; now < 1000; now += 10, ++count) {
+        if (now == release_at)
+            fresh.handle_input_event(key_event(false, SDLK_a), now);
+        while (!fresh.take_due_keys(now).empty())
+            times.push_back(now);
+    }
+    return times;
+}
+
 TEST_F(key_dispatch, repeat_modes_at_100_fps)
 {
     struct {
@@ -85,20 +105,31 @@ TEST_F(key_dispatch, repeat_modes_at_100_fps)
         {REPEAT_FAST, {0, 150, 300, 450}},
     };
     for (const auto &c : cases) {
-        enabler_inputst fresh;
-        int32_t count = 0;
-        fresh.frame_counter = &count;
-        fresh.add_binding(key_input(SDLK_a), X);
-        fresh.repeat_mode_entry(X) = c.mode;
-        fresh.handle_input_event(key_event(true, SDLK_a), 0);
-        std::vector<uint64_t> times;
-        for (uint64_t now = 0; now < 1000; now += 10, ++count) {
-            if (now == 500)
-                fresh.handle_input_event(key_event(false, SDLK_a), now);
-            while (!fresh.take_due_keys(now).empty())
-                times.push_back(now);
-        }
+        std::vector<uint64_t> times = held_key_deliveries(c.mode, 500);
         EXPECT_EQ(times, c.times) << c.mode;
+    }
+}
+
+// The hold delay comes once, before the first repeat of a delayed key; every
+// later repeat, and every repeat of a fast key, waits the repeat delay. With the
+// two delays apart (either way round), using one for the other shifts every time.
+TEST_F(key_dispatch, hold_delay_comes_once_then_the_repeat_delay)
+{
+    struct {
+        int32_t hold_ms, repeat_ms, mode;
+        std::vector<uint64_t> times;
+    } cases[] = {
+        {500, 100, REPEAT_SLOW, {0, 500, 600, 700, 800, 900}},
+        {500, 100, REPEAT_FAST, {0, 100, 200, 300, 400, 500, 600, 700, 800, 900}},
+        {100, 500, REPEAT_SLOW, {0, 100, 600}},
+        {100, 500, REPEAT_FAST, {0, 500}},
+        {500, 100, REPEAT_NOT, {0}},
+    };
+    for (const auto &c : cases) {
+        init.key_hold_ms = c.hold_ms;
+        init.key_repeat_ms = c.repeat_ms;
+        std::vector<uint64_t> times = held_key_deliveries(c.mode, 950);
+        EXPECT_EQ(times, c.times) << "hold " << c.hold_ms << " repeat " << c.repeat_ms << " mode " << c.mode;
     }
 }
 

@@ -21,7 +21,7 @@ std::vector<std::string> words_of(const std::string &text)
   return words;
 }
 
-std::string joined(const std::vector<std::string *> &lines)
+std::string joined(const owned_string_list &lines)
 {
   std::string all;
   for (const std::string *line : lines) all += *line + " ";

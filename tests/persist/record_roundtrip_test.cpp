@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "units/local_area_mask.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "history/site_population.h"
 #include "objects/item_history.h"
 #include "core/support/scratch_folder.h"
+#include "ui/markup_text_box.h"
 
 namespace {
 
@@ -319,6 +322,37 @@ std::vector<roundtrip_case> cases()
         },
         [](const site_wild_populationst &p, compressed_filest &f) { return write_site_wild_population(f, p); },
         [](site_wild_populationst &p, compressed_filest &f) { return read_site_wild_population(f, p); }));
+    rows.push_back(make_case<markup_text_boxst>(
+        "markup text box",
+        [](markup_text_boxst &box) {
+            counter c;
+            box.links = {{MARKUP_LINK_HF, c(), -1}, {MARKUP_LINK_AB, c(), c()}};
+            for (int i = 0; i < 4; ++i) {
+                markup_wordst w;
+                w.text = "word" + std::to_string(i);
+                w.red = uint8_t(c());
+                w.green = uint8_t(c());
+                w.blue = uint8_t(c());
+                w.link = i % 3 - 1;
+                w.x = c();
+                w.line = c();
+                box.words.push_back(w);
+            }
+            markup_wordst marker;
+            marker.flags = MARKUP_PARAGRAPH;
+            box.words.push_back(marker);
+        },
+        markup_text_box_write, markup_text_box_read));
+
+    rows.push_back(make_case<local_area_maskst>(
+        "local area mask",
+        [](local_area_maskst &m) {
+            for (int i = 0; i < 49; ++i) m.mask[i] = uint8_t(i * 5);
+            m.x = 300;
+            m.y = -4;
+            m.z = 17;
+        },
+        local_area_mask_write, local_area_mask_read));
 
     return rows;
 }

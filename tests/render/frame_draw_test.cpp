@@ -333,3 +333,25 @@ TEST_F(ScreenPictures, BackgroundLogoAndOverlayMarksUnderTheGrid)
     gps.show_logo = false;
     gps.background_image = -1;
 }
+
+// An image slot is uploaded on the first frame that draws it and the same
+// texture serves every later frame; the surface it came from is then gone.
+TEST_F(ScreenPictures, AnUploadedImageIsReusedOnTheNextFrames)
+{
+    give_slot(5, 2, 2, 0, 0, 200);
+    gps.background_image = 5;
+    const std::vector<uint8_t> blue{0, 0, 200};
+    SDL_Texture *first = nullptr;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        r->clear_window();
+        r->draw_screen_grids();
+        EXPECT_EQ(pixel(450, 270), blue);
+        if (frame == 0)
+            first = gps.image_slots[5].texture;
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(gps.image_slots[5].texture, first);
+        EXPECT_EQ(gps.image_slots[5].surface, nullptr);
+    }
+    gps.background_image = -1;
+}

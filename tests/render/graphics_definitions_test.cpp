@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The table slot a token with its fields selects.
-int32_t slot_of(const char *name, int32_t a = 0, int32_t b = 0)
-{
-    const texture_tokenst *token = find_texture_token(name);
-    return token ? texture_token_slot(*token, a, b) : -1;
-}
 
 // What the code under test appends to errorlog.txt in the working folder.
 class errorlog_tail {
@@ -144,9 +138,9 @@ TEST_F(GraphicsDefinitions, FolderWalkReadsFilesByPrefixAndKind)
     ASSERT_EQ(page.tile_textures.size(), 8u);
     EXPECT_EQ(slot(TS_WOOD_FLOOR), 0) << "tags on the name line are not read";
     EXPECT_EQ(slot(TS_METAL_FLOOR), page.tile_textures[1]);
-    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 7)), page.tile_textures[2]);
-    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 1)), 0);
-    EXPECT_EQ(slot(slot_of("WORKSHOP_QUERN", 1, 0)), page.tile_textures[3]);
+    EXPECT_EQ(slot(TS_DESIGNATION_PRIORITY + 6), page.tile_textures[2]);
+    EXPECT_EQ(slot(TS_DESIGNATION_PRIORITY), 0);
+    EXPECT_EQ(slot(TS_WORKSHOP_QUERN + 2), page.tile_textures[3]);
     const std::vector<int32_t> twice{page.tile_textures[4], page.tile_textures[4]};
     EXPECT_EQ(gps.texture_indices.list[TL_CUSTOM_SYMBOL], twice);
     EXPECT_EQ(log.text(), "");
@@ -230,7 +224,7 @@ TEST_F(GraphicsDefinitions, ReaderMessagesAndSilentDrops)
         EXPECT_EQ(log.text(), c.logged) << c.line;
     }
     EXPECT_EQ(slot(TS_WOOD_FLOOR), 0);
-    EXPECT_EQ(slot(slot_of("DESIGNATION_PRIORITY", 1)), 0);
+    EXPECT_EQ(slot(TS_DESIGNATION_PRIORITY), 0);
     const tile_pagest &p2 = *graphics_store.tile_pages.back();
     EXPECT_EQ(p2.token, "P2");
     EXPECT_EQ((std::tuple{p2.tile_width, p2.tile_height, p2.columns}),
@@ -240,6 +234,59 @@ TEST_F(GraphicsDefinitions, ReaderMessagesAndSilentDrops)
     read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS:MAIN:0:0:WOOD_FLOOR]"}, content);
     read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS:MAIN:1:0:WOOD_FLOOR]"}, content);
     EXPECT_EQ(slot(TS_WOOD_FLOOR), graphics_store.tile_pages[0]->tile_textures[1]);
+}
+
+// A page is cut into at most one tile per pixel each way; a page size beyond
+// its image is refused by name instead of cutting millions of empty tiles.
+TEST_F(GraphicsDefinitions, PageSizeBeyondItsImageIsRefused)
+{
+    write_image("page.bmp", 8, 4);
+    struct caset {
+        const char *dims;
+        size_t tiles;  // 0: refused
+    };
+    const caset cases[] = {{"3000:3000", 0}, {"9:1", 0}, {"1:5", 0}, {"8:4", 32}, {"1:1", 1}};
+    for (const caset &c : cases) {
+        SCOPED_TRACE(c.dims);
+        clear_graphics_definitions(graphics_store);
+        const int32_t before = enabler.textures->size();
+        errorlog_tail log;
+        read_graphics_file(graphics_store,
+                           {"x", std::string("[TILE_PAGE:A][FILE:page.bmp][PAGE_DIM:") + c.dims +
+                                     "][TILE_GRAPHICS:A:0:0:WOOD_FLOOR]"},
+                           content / "graphics");
+        const tile_pagest &page = *graphics_store.tile_pages.back();
+        EXPECT_TRUE(page.loaded);
+        EXPECT_EQ(page.tile_textures.size(), c.tiles);
+        if (c.tiles == 0) {
+            EXPECT_EQ(enabler.textures->size(), before) << "nothing cut";
+            EXPECT_EQ(slot(TS_WOOD_FLOOR), 0);
+            EXPECT_THAT(log.text(), ::testing::StartsWith("Tile page A: "));
+            EXPECT_THAT(log.text(), ::testing::HasSubstr("do not fit its image"));
+            EXPECT_THAT(log.text(), ::testing::HasSubstr("page.bmp of 8 x 4 pixels"));
+        } else {
+            EXPECT_EQ(slot(TS_WOOD_FLOOR), page.tile_textures[0]);
+            EXPECT_EQ(log.text(), "");
+        }
+    }
+}
+
+// References read after a new size would index tiles cut with the old one.
+TEST_F(GraphicsDefinitions, PageSizeAfterTheFirstReferenceIsRefused)
+{
+    write_image("page.bmp", 8, 4);
+    errorlog_tail log;
+    read_graphics_file(graphics_store,
+                       {"x", "[TILE_PAGE:A][FILE:page.bmp][TILE_DIM:2:2][PAGE_DIM:4:2][TILE_GRAPHICS:A:1:1:WOOD_FLOOR]",
+                        "[PAGE_DIM:2:4][PAGE_DIM_PIXELS:8:4][TILE_GRAPHICS:A:1:1:METAL_FLOOR]"},
+                       content / "graphics");
+    const tile_pagest &page = *graphics_store.tile_pages.back();
+    EXPECT_EQ((std::pair{page.columns, page.rows}), (std::pair{int16_t(4), int16_t(2)}));
+    ASSERT_EQ(page.tile_textures.size(), 8u);
+    EXPECT_EQ(slot(TS_WOOD_FLOOR), page.tile_textures[5]);
+    EXPECT_EQ(slot(TS_METAL_FLOOR), page.tile_textures[5]);
+    EXPECT_EQ(log.text(), "Tile page A: PAGE_DIM after the page has loaded is refused\n"
+                          "Tile page A: PAGE_DIM_PIXELS after the page has loaded is refused\n");
 }
 
 TEST_F(GraphicsDefinitions, ClearingEmptiesTheStoreAndAsksForRelease)
@@ -295,4 +342,66 @@ TEST_F(GraphicsDefinitions, MissingPaletteImageEndsTheProgram)
     load_graphics_folder(content);
     const std::string expected = "Not found: " + (content / "graphics" / "gone.bmp").string();
     EXPECT_EXIT(load_palettes(), testing::ExitedWithCode(1), testing::HasSubstr(expected));
+}
+
+TEST_F(GraphicsDefinitions, RectanglesFillWholeElements)
+{
+    declare_page();
+    load_graphics_folder(content);
+    const std::vector<int32_t> &tiles = graphics_store.tile_pages[0]->tile_textures;
+    struct caset {
+        const char *line;
+        const char *logged;
+    };
+    const caset cases[] = {
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:2:BUTTON_FREE_PAINT_ACTIVE]",
+         "Unrecognized tile rectangle: BUTTON_FREE_PAINT_ACTIVE\n"},  // an icon is 4 x 3 only
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:INTERFACE_ADV_ENV:NO_SUCH]",
+         "Unrecognized tile rectangle: INTERFACE_ADV_ENV\n"},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:2:2:NO_SUCH]", "Unrecognized tile rectangle: NO_SUCH\n"},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:2:2]", ""},
+        // The rectangle's lower row lies below the page: the upper rows are kept.
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:BUTTON_FREE_PAINT_ACTIVE]", ""},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:2:0:2:2:ZOOM_IN_ON]", ""},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:INTERFACE_ADV_ENV:MOON_FULL]", ""},
+    };
+    for (const caset &c : cases) {
+        errorlog_tail log;
+        read_graphics_file(graphics_store, {"name", c.line}, content / "graphics");
+        EXPECT_EQ(log.text(), c.logged) << c.line;
+    }
+    const int32_t icon = TS_INTERFACE_ICON + 12 * 12;
+    EXPECT_EQ(slot(icon + 0), tiles[0]);      // column 0, row 0
+    EXPECT_EQ(slot(icon + 1), tiles[4]);      // column 0, row 1
+    EXPECT_EQ(slot(icon + 2), 0);             // row 2: outside the page
+    EXPECT_EQ(slot(icon + 3 * 3 + 1), tiles[7]);
+    EXPECT_EQ(slot(TS_ZOOM_IN_ON + 3), tiles[7]);
+    EXPECT_EQ(slot(TS_ADVENTURE_ENVIRONMENT_ICON + 65 * 12 + 4), tiles[5]);
+}
+
+TEST_F(GraphicsDefinitions, AWholeLoadMakesDerivedTexturesAndHonoursClassicGlyphs)
+{
+    declare_page();
+    write("graphics_a.txt", "a\n[OBJECT:GRAPHICS]\n[TILE_GRAPHICS:MAIN:0:0:MULTILEVEL_AIR]"
+                            "[TILE_GRAPHICS:MAIN:1:0:SLIDER:0:0]\n");
+    gps.interface_tile_set.slot[0] = 0;
+    init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    load_graphics_definitions({content});
+    ASSERT_NE(slot(TS_MULTILEVEL_AIR), 0);
+    EXPECT_NE(slot(TS_MULTILEVEL_AIR_FADE + 6), 0);
+    const int32_t slider = slot(TS_SLIDER);
+    EXPECT_NE(slider, 0);
+
+    // With the classic glyphs the live interface slots end up in the twin set.
+    init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    load_graphics_definitions({content});
+    EXPECT_EQ(slot(TS_SLIDER), 0);
+    int32_t at = 0;
+    for (const texture_slot_rangest &r : interface_tile_ranges()) {
+        if (TS_SLIDER >= r.first && TS_SLIDER < r.first + r.count) {
+            EXPECT_NE(gps.interface_tile_set.slot[at + TS_SLIDER - r.first], 0);
+            gps.interface_tile_set.slot[at + TS_SLIDER - r.first] = 0;
+        }
+        at += r.count;
+    }
 }

@@ -87,19 +87,25 @@ TEST_F(RendererLayout, ZoomStepsAndTheirLimit)
 {
     resize(1920, 1080);
     testing::internal::CaptureStdout();
-    r->zoom(ZOOM_COMMAND_IN);  // ten more columns: smaller tiles
-    EXPECT_EQ(r->tile_h, 15);
+    // Zooming out shows more of the map in smaller tiles; zooming in goes back.
     r->zoom(ZOOM_COMMAND_OUT);
+    EXPECT_EQ(r->tile_h, 15);
+    r->zoom(ZOOM_COMMAND_IN);
     EXPECT_EQ(r->tile_w, 10);
     EXPECT_EQ(r->tile_h, 16);
     EXPECT_EQ(r->zoom_offset, 0);
+    // The screens post the raw kinds: 0 zooms in, to bigger tiles.
+    static_assert(ZOOM_COMMAND_IN == 0 && ZOOM_COMMAND_OUT == 1);
+    r->zoom(0);
+    EXPECT_GT(r->tile_w * r->tile_h, 10 * 16);
+    r->zoom(ZOOM_COMMAND_OUT);
 
     // Steps past the largest grid are not kept.
     for (int i = 0; i < 100; ++i)
-        r->zoom(ZOOM_COMMAND_IN);
+        r->zoom(ZOOM_COMMAND_OUT);
     EXPECT_EQ(r->zoom_offset, 600);
     EXPECT_EQ(gps.columns, 768);
-    r->zoom(ZOOM_COMMAND_OUT);
+    r->zoom(ZOOM_COMMAND_IN);
     EXPECT_EQ(r->zoom_offset, 590);
 
     r->zoom(ZOOM_COMMAND_RESET);

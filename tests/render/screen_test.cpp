@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/enabler.h"
 #include "defs/text_tile.h"
 #include "render/layer_buffers.h"
@@ -212,6 +214,81 @@ TEST(ScreenTiles, FillLayeredRectMarksAnchorAndCoveredCells) {
   EXPECT_EQ(gps.main_grid.flags[scoped_screen::index(12, 6)], 4 + 64 * 2 + 4096 * 1 + 32);
   expect_rgb(scoped_screen::cell(12, 6).fg, 4, 14, 24);
   expect_rgb(scoped_screen::cell(12, 6).bg, 2, 12, 22);
+}
+
+// Classic ASCII mode: every tile operation writes the packed tile into the
+// main grid, its foreground taken from the bright half of the palette exactly
+// when bit 14 is set; bits above it mean nothing.
+TEST(ScreenTiles, PackedTilesAreBrightExactlyWhenBitFourteenIsSet) {
+  struct tile_case {
+    int32_t packed;
+    uint8_t ch;
+    int fg_entry, bg_entry;
+  };
+  const int32_t high_bits = 0x7f << 15;
+  const tile_case tiles[] = {
+      {pack_text_tile('A', 7, 1, 1), 'A', 15, 1},
+      {pack_text_tile('B', 2, 5, 0) | high_bits, 'B', 2, 5},
+      {pack_text_tile('C', 0, 7, 1), 'C', 8, 7},
+      {pack_text_tile('D', 5, 0, 0) | (1 << 15), 'D', 5, 0},
+      {pack_text_tile('E', 6, 6, 1) | high_bits, 'E', 14, 6},
+  };
+  const std::pair<const char *, void (*)(int32_t)> operations[] = {
+      {"set_tile_texture", [](int32_t v) { gps.set_tile_texture(v); }},
+      {"set_graphic_tile", [](int32_t v) { gps.set_graphic_tile(v, true); }},
+      {"set_top_tile_texture", [](int32_t v) { gps.set_top_tile_texture(v); }},
+      {"set_top_graphic_tile", [](int32_t v) { gps.set_top_graphic_tile(v); }},
+  };
+  for (const auto &[name, operation] : operations) {
+    for (const tile_case &t : tiles) {
+      SCOPED_TRACE(testing::Message() << name << " '" << char(t.ch) << "'");
+      scoped_screen s(80, 25, false);
+      gps.main_grid.texture[scoped_screen::index(4, 3)] = 9;
+      gps.set_cursor(3, 4);
+      operation(t.packed);
+      const screen_cellst &c = scoped_screen::cell(4, 3);
+      EXPECT_EQ(c.ch, t.ch);
+      expect_rgb(c.fg, t.fg_entry, 10 + t.fg_entry, 20 + t.fg_entry);
+      expect_rgb(c.bg, t.bg_entry, 10 + t.bg_entry, 20 + t.bg_entry);
+      EXPECT_EQ(gps.main_grid.texture[scoped_screen::index(4, 3)], 0);
+    }
+  }
+}
+
+// A multi-cell image marks every cell it covers: the anchor keeps its other
+// bits and loses the covered bit, every other cell (those of the anchor's own
+// row and column included) is covered with its offset from the anchor, capped
+// to 0 past 63; cells around the rectangle are untouched.
+TEST(ScreenTiles, LayeredRectMarksEveryCellItCovers) {
+  struct rect_case {
+    int32_t column, row, width, height;
+  };
+  const rect_case rects[] = {{10, 5, 3, 3}, {10, 5, 1, 4}, {10, 5, 4, 1}, {0, 0, 1, 1}, {2, 20, 66, 2}};
+  for (const rect_case &r : rects) {
+    SCOPED_TRACE(testing::Message() << r.width << " x " << r.height << " at " << r.column << "," << r.row);
+    scoped_screen s(80, 25, true);
+    const int32_t before = SCREEN_FLAG_TINT_FG | SCREEN_FLAG_COVERED | SCREEN_FLAG_LAYERED_TINT | (5 << 6);
+    for (int32_t i = 0; i < 80 * 25; ++i) gps.main_grid.flags[i] = before;
+    gps.set_cursor(r.row, r.column);
+    gps.fill_layered_rect(42, 3, 4, r.width, r.height, false);
+    for (int32_t x = 0; x < 80; ++x) {
+      for (int32_t y = 0; y < 25; ++y) {
+        const int32_t i = scoped_screen::index(x, y);
+        const int32_t dx = x - r.column, dy = y - r.row;
+        const bool inside = dx >= 0 && dx < r.width && dy >= 0 && dy < r.height;
+        int32_t flags = before;
+        if (inside && dx == 0 && dy == 0)
+          flags = SCREEN_FLAG_TINT_FG | (5 << 6);
+        else if (inside)
+          flags = SCREEN_FLAG_COVERED | ((dx <= 63 ? dx : 0) << SCREEN_FLAG_COLUMN_SHIFT) |
+                  ((dy <= 63 ? dy : 0) << SCREEN_FLAG_ROW_SHIFT);
+        ASSERT_EQ(gps.main_grid.flags[i], flags) << "cell " << x << "," << y;
+        ASSERT_EQ(gps.main_grid.layered_texture[i], inside ? 42 : 0) << "cell " << x << "," << y;
+        ASSERT_EQ(gps.main_grid.layered_x_offset[i], inside ? 3 : 0) << "cell " << x << "," << y;
+        ASSERT_EQ(gps.main_grid.layered_y_offset[i], inside ? 4 : 0) << "cell " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(ScreenState, RequestRedrawOnlyRaises) {

@@ -16,10 +16,12 @@ TEST(SurfaceOps, MaskScalesAlphaAndKeepsColour)
     EXPECT_EQ(pixel_of(dst, 0, 0), (std::vector<uint8_t>{10, 20, 30, 128}));
     EXPECT_EQ(pixel_of(dst, 1, 0), (std::vector<uint8_t>{10, 20, 30, 0}));
     EXPECT_EQ(pixel_of(dst, 2, 0), (std::vector<uint8_t>{10, 20, 30, 200}));
-    // A mask smaller than the source is refused rather than read past its end.
-    SDL_Surface *small = make_rgba_surface(1, 1, 0, 0, 0, 0);
+    // Where a smaller mask does not reach it counts as transparent; nothing is
+    // read past its end.
+    SDL_Surface *small = make_rgba_surface(1, 1, 0, 0, 0, 255);
     mask_alpha_into(src, small, dst);
-    EXPECT_EQ(pixel_of(dst, 0, 0)[3], 128);
+    EXPECT_EQ(pixel_of(dst, 0, 0)[3], 255);
+    EXPECT_EQ(pixel_of(dst, 2, 0)[3], 0);
     for (SDL_Surface *s : {src, mask, dst, small})
         SDL_FreeSurface(s);
 }

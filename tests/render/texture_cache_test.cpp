@@ -160,3 +160,64 @@ TEST_F(TextureCache, AutoFilterResamplesOnlyAwayFromWholeMultiples)
     }
     r->map_scaling = false;
 }
+
+// With the software renderer, a grid drawn again unchanged takes every cell's
+// texture from the cache: a frame composes nothing new and draws the same
+// pixels; a cell whose colour changes gets its new texture on the next frame.
+TEST_F(TextureCache, AnUnchangedGridReusesItsTexturesOnTheNextFrame)
+{
+    init.display_flags.set_flag(INIT_DISPLAY_FLAG_SOFTWARE);
+    r = std::make_unique<renderer_2d>();
+    ASSERT_TRUE(r->init_window(912, 552));
+    r->natural_tile_w = r->tile_w = 8;
+    r->natural_tile_h = r->tile_h = 12;
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(r->get_sdl_renderer(), &info), 0);
+    ASSERT_STREQ(info.name, "software");
+    init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    for (init_fontst *font : {&init.font, &init.basic_font, &init.full_font})
+        std::fill(std::begin(font->glyph_texpos), std::end(font->glyph_texpos), glyph);
+    r->relayout_grids(4, 3, 32, 36, 8, 12);
+
+    using cache_view = std::vector<std::pair<texture_key, SDL_Texture *>>;
+    auto cache_now = [&] {
+        cache_view out;
+        for (const auto &[key, entry] : r->texture_cache)
+            out.emplace_back(key, entry.texture);
+        return out;
+    };
+    auto same = [](const cache_view &a, const cache_view &b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!(a[i].first == b[i].first) || a[i].second != b[i].second)
+                return false;
+        return true;
+    };
+    struct frame_case {
+        uint8_t red, green;  // the cell's foreground for this frame
+        bool composes;       // the frame adds a cache entry
+    };
+    const frame_case frames[] = {{200, 0, true}, {200, 0, false}, {0, 200, true}, {0, 200, false}};
+    cache_view before;
+    for (const frame_case &f : frames) {
+        SCOPED_TRACE(testing::Message() << int(f.red) << "," << int(f.green));
+        screen_cellst &cell = gps.main_grid.cells[1 * gps.rows + 1];
+        cell.ch = 'A';
+        cell.fg[0] = f.red;
+        cell.fg[1] = f.green;
+        cell.bg[2] = 100;
+        r->clear_window();
+        r->draw_screen_grids();
+        uint8_t px[4] = {};
+        SDL_Rect one{8 + 1, 12 + 5, 1, 1};  // inside the glyph's opaque half
+        SDL_RenderReadPixels(r->get_sdl_renderer(), &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+        EXPECT_EQ((std::vector<uint8_t>{px[0], px[1], px[2]}), (std::vector<uint8_t>{f.red, f.green, 0}));
+        const cache_view now = cache_now();
+        if (f.composes)
+            EXPECT_GT(now.size(), before.size());
+        else
+            EXPECT_TRUE(same(now, before)) << "the unchanged frame rebuilt a texture";
+        before = now;
+    }
+}

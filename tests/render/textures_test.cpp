@@ -99,8 +99,26 @@ TEST(TextureTable, ReleaseKeepsStartupSetAndOffersHighestFreedFirst)
     EXPECT_NE(t.get_surface(2), nullptr);
     EXPECT_EQ(t.get_surface(3), nullptr);
     EXPECT_EQ(t.get_surface(5), nullptr);
-    EXPECT_EQ(t.free_indices, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(t.free_indices, (std::vector<int32_t>{3, 4, 5}));
     EXPECT_EQ(t.add_blank_surface(1, 1), 5);
+}
+
+TEST(TextureTable, GraphicsReloadsDoNotGrowTheTable)
+{
+    textures t;
+    for (int i = 0; i < 3; ++i)
+        t.add_blank_surface(1, 1);
+    t.record_startup_count();
+    // Each load adds pictures and leaves a position unused (a page that was
+    // declared but never referenced); the release before the next load must
+    // offer every position again, the unused one included.
+    for (int load = 0; load < 4; ++load) {
+        for (int i = 0; i < 4; ++i)
+            t.add_blank_surface(1, 1);
+        t.add_surface(nullptr);
+        t.release_runtime_surfaces();
+        EXPECT_EQ(t.size(), 8) << "load " << load;
+    }
 }
 
 TEST(MagentaKey, MagentaBecomesTransparentBlackAndNearMagentaStays)
@@ -209,6 +227,37 @@ TEST(Grayscale, WeightsAndClamping)
     // An index beyond the table or a freed slot is ignored.
     grayscale_texture(enabler.textures->size() + 5);
     enabler.main_queue.clear();
+}
+
+// Tile counts come from definition files: the index list is sized only once
+// the image is known to hold that many tiles, never before it is read.
+TEST(SheetLoading, TileCountsBeyondTheImageAllocateNothing)
+{
+    scratch_folder dir;
+    SDL_Surface *sheet = make_rgba_surface(8, 4, 1, 2, 3, 255);
+    ASSERT_EQ(IMG_SavePNG(sheet, dir.file("sheet.png").c_str()), 0);
+    SDL_FreeSurface(sheet);
+    scoped_roots roots(dir);
+    render_globals_guard guard;
+    std::vector<std::string> missing;
+    set_missing_image_handler([&](const std::string &path) { missing.push_back(path); });
+    textures t;
+    int32_t tw = -1, th = -1;
+    struct caset {
+        const char *path;
+        int32_t cols, rows;
+    };
+    for (const caset &c : {caset{"nowhere.png", 4096, 4096}, caset{"sheet.png", 4096, 4096},
+                           caset{"sheet.png", 9, 1}, caset{"sheet.png", 1, 5}}) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.cols) + " x " + std::to_string(c.rows));
+        std::vector<int32_t> indices;
+        EXPECT_FALSE(t.load_multi_pdim(c.path, indices, c.cols, c.rows, true, &tw, &th));
+        EXPECT_EQ(indices.capacity(), 0u);
+        EXPECT_EQ(t.size(), 0);
+    }
+    set_missing_image_handler({});
+    EXPECT_EQ(missing, std::vector<std::string>{"nowhere.png"});
+    EXPECT_EQ((std::pair{tw, th}), (std::pair{-1, -1}));
 }
 
 TEST(MissingImageDeathTest, BeforeAWindowExistsReportsAndExitsWithStatusOne)

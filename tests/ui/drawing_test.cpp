@@ -8,6 +8,7 @@
 #include "render/support/screen_fixture.h"
 #include "render/texture_indices.h"
 #include "support/grid_reading.h"
+#include "support/texture_slots.h"
 #include "support/ui_fixture.h"
 #include "ui/box_frame.h"
 #include "ui/buttons.h"
@@ -89,16 +90,6 @@ class scoped_interface_art {
 
  private:
   int32_t saved_[INTERFACE_ART_COUNT];
-};
-
-// The same for the texture-index slots of the graphics definitions.
-class scoped_texture_slots {
- public:
-  scoped_texture_slots() : saved_(gps.texture_indices.slot, gps.texture_indices.slot + TEXTURE_SLOT_COUNT) {}
-  ~scoped_texture_slots() { std::copy(saved_.begin(), saved_.end(), gps.texture_indices.slot); }
-
- private:
-  std::vector<int32_t> saved_;
 };
 
 int32_t packed(char ch) { return pack_text_tile(uint8_t(ch), 7, 0, 1); }

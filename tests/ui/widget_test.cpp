@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,62 @@ TEST_F(widget_container, traversal_order) {
   parent.render(0);
   EXPECT_EQ(seen, (std::vector<std::string>{"a:feed", "b:feed", "parent:feed", "parent:logic", "a:logic",
                                             "b:logic", "parent:render", "a:render", "b:render"}));
+}
+
+// Showing and hotkeys reach a panel's whole subtree: a hidden panel shown
+// again shows every descendant (one hidden on its own included), and turning
+// hotkeys off recursively silences the descendants' bound keys too.
+TEST_F(widget_container, shown_and_hotkeys_reach_every_descendant) {
+  container panel;
+  auto child = panel.add_child<container>();
+  auto grandchild = child->add_child<widget>();
+  int taken = 0;
+  grandchild->bound_keys = {interface_key::SELECT};
+  grandchild->add_activation_callback([&](widget &) {
+    ++taken;
+    return true;
+  });
+  struct step {
+    const char *what;
+    std::function<bool()> op;
+    bool old_bit;
+    const char *shown;    // panel, child, grandchild: 1 set, 0 clear
+    const char *hotkeys;
+    bool key_taken;       // SELECT fed to the panel reaches the grandchild
+  };
+  const step steps[] = {
+      {"hide the panel", [&] { return panel.set_shown(false); }, true, "000", "111", false},
+      {"show it again", [&] { return panel.set_shown(true); }, false, "111", "111", true},
+      {"show the panel over a hidden child",
+       [&] {
+         child->set_shown(false);
+         return panel.set_shown(true);
+       },
+       true, "111", "111", true},
+      {"panel hotkeys off alone", [&] { return panel.set_hotkeys_enabled(false, false); }, true, "111", "011", true},
+      {"panel hotkeys off with its children", [&] { return panel.set_hotkeys_enabled(false, true); }, false, "111",
+       "000", false},
+      {"hotkeys back on with the children", [&] { return panel.set_hotkeys_enabled(true, true); }, false, "111",
+       "111", true},
+  };
+  auto bits = [&](uint8_t flag) {
+    std::string out;
+    for (const widget *w : {static_cast<const widget *>(&panel), static_cast<const widget *>(child.get()),
+                            static_cast<const widget *>(grandchild.get())})
+      out += (w->flags & flag) ? '1' : '0';
+    return out;
+  };
+  for (const step &st : steps) {
+    SCOPED_TRACE(st.what);
+    EXPECT_EQ(st.op(), st.old_bit);
+    EXPECT_EQ(bits(widgets::WIDGET_FLAG_SHOWN), st.shown);
+    EXPECT_EQ(bits(widgets::WIDGET_FLAG_HOTKEYS), st.hotkeys);
+    const int before = taken;
+    ui_key_set keys = {interface_key::SELECT};
+    panel.feed(keys);
+    EXPECT_EQ(taken - before, st.key_taken ? 1 : 0);
+    EXPECT_EQ(keys.empty(), st.key_taken);
+  }
 }
 
 TEST_F(widget_container, add_child_named_reuses_or_refuses) {

@@ -6,8 +6,8 @@
 #include "defs/converters/material_converters.h"
 #include "defs/converters/token_converter.h"
 #include "defs/geology_vocab.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
-#include "objects/definition_index.h"
 #include "world/world.h"
 
 namespace {

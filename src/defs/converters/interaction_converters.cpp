@@ -1,6 +1,7 @@
 #include "defs/converters/interaction_converters.h"
 
 #include "defs/converters/token_converter.h"
+#include "defs/personality_vocab.h"
 
 namespace {
 
@@ -40,24 +41,6 @@ const token_table16 breath_attack_tokens = {
     {"SHARP_ROCK", 20},
 };
 
-const token_table32 goal_tokens = {
-    {"STAY_ALIVE", 0},
-    {"MAINTAIN_ENTITY_STATUS", 1},
-    {"START_A_FAMILY", 2},
-    {"RULE_THE_WORLD", 3},
-    {"CREATE_A_GREAT_WORK_OF_ART", 4},
-    {"CRAFT_A_MASTERWORK", 5},
-    {"BRING_PEACE_TO_THE_WORLD", 6},
-    {"BECOME_A_LEGENDARY_WARRIOR", 7},
-    {"MASTER_A_SKILL", 8},
-    {"FALL_IN_LOVE", 9},
-    {"SEE_THE_GREAT_NATURAL_SITES", 10},
-    {"IMMORTALITY", 11},
-    {"MAKE_A_GREAT_DISCOVERY", 12},
-    {"ATTAIN_RANK_IN_SOCIETY", 13},
-    {"BATHE_WORLD_IN_CHAOS", 14},
-};
-
 }  // namespace
 
 int32_t location_hint_from_token(std::string_view token)
@@ -72,4 +55,4 @@ int16_t breath_attack_from_token(std::string_view token)
   return int16_t(convert_token(breath_attack_tokens, token, "Breath Attack"));
 }
 
-int32_t goal_from_token(std::string_view token) { return convert_token(goal_tokens, token, "Goal"); }
+int32_t goal_from_token(std::string_view token) { return convert_token(goal_table, token, "Goal"); }

@@ -6,7 +6,7 @@
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
-#include "world/decode_material.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 int32_t material_value(int16_t type, int32_t index)
 {
-  const materialst *material = decode_material(type, index);
+  const materialst *material = decode_material(world, type, index);
   return material ? material->base_value : 1;
 }
 

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "defs/converters/token_converter.h"
-#include "defs/loading/tag_text.h"
 #include "defs/material_vocab.h"
 
 namespace {
@@ -107,14 +106,3 @@ const char *builtin_material_token(int32_t mat_type)
   return BUILTIN_MATERIAL_TOKENS[mat_type];
 }
 
-bool read_material_words(tag_cursorst &tag, std::string words[3], bool always_second)
-{
-  words[1].clear();
-  words[2].clear();
-  if (!tag.arg(words[0])) return false;
-  if (always_second || !is_standalone_material_token(words[0]))
-    if (!tag.arg(words[1])) return false;
-  if (words[0] == "CREATURE_MAT" || words[0] == "PLANT_MAT")
-    if (!tag.arg(words[2])) return false;
-  return true;
-}

@@ -8,13 +8,7 @@
 #include <string_view>
 #include <vector>
 
-class tag_cursorst;
-
-// Material types of the built-in materials; 0 is an inorganic, whose index the
-// next token names, and COAL's next token names the kind of coal.
-inline constexpr int16_t MATERIAL_TYPE_INORGANIC = 0;
-inline constexpr int16_t MATERIAL_TYPE_COAL = 7;
-inline constexpr int16_t MATERIAL_TYPE_BUILTIN_LAST = 18;
+#include "defs/material/material_registry.h"
 
 // SOLID, LIQUID, GAS and the powder, paste and pressed forms under their short
 // and long tokens: the state 0 to 5, or -1 and "Unrecognized Material State
@@ -29,12 +23,6 @@ void material_states_from_token(std::string_view token, std::vector<int16_t> &st
 // Whether the first token of a material reference is a whole material (WATER,
 // AMBER ... and ANY_HARD_STONE), so that no second token is read.
 bool is_standalone_material_token(std::string_view token);
-
-// Reads the one to three words of a material reference: the first, a second
-// unless the first stands alone (or `always_second`), and a third after
-// CREATURE_MAT and PLANT_MAT. False when a word it needs is missing; the words
-// read until then stay, the others are empty.
-bool read_material_words(tag_cursorst &tag, std::string words[3], bool always_second = false);
 
 // The material type of a first token: 0 for STONE, METAL and INORGANIC, 1 to 18
 // for the built-in materials. NONE and GET_MATERIAL_FROM_REAGENT give -1

@@ -8,6 +8,8 @@
 #include "defs/converters/material_converters.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
+#include "defs/loading/definition_lookups.h"
+#include "defs/loading/tag_text.h"
 #include "defs/material.h"
 #include "world/world.h"
 
@@ -23,16 +25,6 @@ bool valid_at(const std::vector<T *> &list, int32_t index)
   return index >= 0 && size_t(index) < list.size() && list[size_t(index)];
 }
 
-// The last definition of the list whose identifier (the member named) equals
-// `token`, or -1.
-template <class T>
-int32_t last_named(const std::vector<T *> &list, std::string T::*id, const std::string &token)
-{
-  for (size_t i = list.size(); i-- > 0;)
-    if (list[i] && list[i]->*id == token) return int32_t(i);
-  return -1;
-}
-
 // The INDEXnnn form of a creature material word: nnn, or -1 when the word is
 // not of that form. The three characters are taken as digits unchecked.
 int32_t index_form(const std::string &word)
@@ -43,7 +35,7 @@ int32_t index_form(const std::string &word)
 
 int32_t last_material_named(const std::vector<materialst *> &materials, const std::string &token)
 {
-  return last_named(materials, &materialst::token, token);
+  return find_definition_index(materials, token);
 }
 
 // A creature material by name (or INDEX form) of creature `creature`.
@@ -75,10 +67,13 @@ void plant_material(int16_t &mat_type, int32_t &mat_index, int32_t plant, const 
 
 bool valid_creature(int32_t index) { return valid_at(world.raws.creatures.creatures, index); }
 bool valid_plant(int32_t index) { return valid_at(world.raws.plants.plants, index); }
-int32_t last_creature_named(const std::string &token) { return world.raws.creatures.find_creature_index(token); }
+int32_t last_creature_named(const std::string &token)
+{
+  return find_definition_index(world.raws.creatures.creatures, token);
+}
 int32_t last_plant_named(const std::string &token)
 {
-  return last_named(world.raws.plants.plants, &plant_rawst::id, token);
+  return find_definition_index(world.raws.plants.plants, &plant_rawst::id, token);
 }
 
 bool creature_based_item(int16_t item_type)
@@ -225,4 +220,15 @@ void item_reference_to_tokens(int16_t item_type, int16_t item_subtype, int16_t m
     if (item_subtype >= 0 && size_t(item_subtype) < plant.growths.size() && plant.growths[size_t(item_subtype)])
       subtype_token = plant.growths[size_t(item_subtype)]->id;
   }
+}
+
+bool read_material_words(tag_cursorst &tag, std::string words[3], uint32_t options)
+{
+  for (int i = 0; i < 3; ++i) words[i].clear();
+  if (!tag.arg(words[0])) return false;
+  if ((options & MATERIAL_WORDS_ALWAYS_SECOND) || !is_standalone_material_token(words[0]))
+    if (!tag.arg(words[1])) return false;
+  const bool third = words[0] == "CREATURE_MAT" || words[0] == "PLANT_MAT" ||
+                     ((options & MATERIAL_WORDS_REAGENT_SOURCE) && words[0] == "GET_MATERIAL_FROM_REAGENT");
+  return !third || tag.arg(words[2]);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "defs/d_init.h"
+#include "world/tiletype.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ struct tile_tablest {
   std::array<colourst, TILETYPE_COUNT> colours{};
 };
 
-constexpr int16_t TRACK_FLOOR_FIRST = 515;
 constexpr int16_t TRACK_RAMP_FIRST = 605;
 constexpr int16_t TRACK_CYAN_GROUP = 4;
 
@@ -250,8 +250,8 @@ tile_tablest build_table()
     for (uint8_t i = 0; i < 4; ++i) table.chars[size_t(first + i)] = {VARIED_GROUND, i};
   table.chars[32] = {SKY, 0};
   for (int t : {79, 80, 81, 82, 83, 491}) table.chars[size_t(t)] = {PILLAR, 0};
-  for (int t = TRACK_FLOOR_FIRST; t < TRACK_RAMP_FIRST; ++t)
-    table.chars[size_t(t)] = {TRACK_FLOOR, uint8_t((t - TRACK_FLOOR_FIRST) % D_INIT_TRACK_TILE_COUNT)};
+  for (int t = TILETYPE_FIRST_TRACK; t < TRACK_RAMP_FIRST; ++t)
+    table.chars[size_t(t)] = {TRACK_FLOOR, uint8_t((t - TILETYPE_FIRST_TRACK) % D_INIT_TRACK_TILE_COUNT)};
   for (int t = TRACK_RAMP_FIRST; t < TILETYPE_COUNT; ++t)
     table.chars[size_t(t)] = {TRACK_RAMP, uint8_t((t - TRACK_RAMP_FIRST) % D_INIT_TRACK_TILE_COUNT)};
 
@@ -300,8 +300,8 @@ void get_tiletype_color(int16_t tiletype, uint8_t &fore, uint8_t &back, uint8_t 
     bright = uint8_t(d_init.sky.bright);
     return;
   }
-  if (tiletype >= TRACK_FLOOR_FIRST) {
-    int16_t first = tiletype >= TRACK_RAMP_FIRST ? TRACK_RAMP_FIRST : TRACK_FLOOR_FIRST;
+  if (tiletype >= TILETYPE_FIRST_TRACK) {
+    int16_t first = tiletype >= TRACK_RAMP_FIRST ? TRACK_RAMP_FIRST : int16_t(TILETYPE_FIRST_TRACK);
     bool cyan = (tiletype - first) / D_INIT_TRACK_TILE_COUNT == TRACK_CYAN_GROUP;
     uint8_t colour = cyan ? 3 : 7;
     if (get_track_tile_flags(tiletype) & 1) {
@@ -321,8 +321,8 @@ void get_tiletype_color(int16_t tiletype, uint8_t &fore, uint8_t &back, uint8_t 
 
 uint8_t get_track_tile_flags(int16_t tiletype)
 {
-  if (!is_tiletype(tiletype) || tiletype < TRACK_FLOOR_FIRST) return 0;
+  if (!is_tiletype(tiletype) || tiletype < TILETYPE_FIRST_TRACK) return 0;
   if (tiletype < TRACK_RAMP_FIRST)
-    return d_init.track_tile_invert[(tiletype - TRACK_FLOOR_FIRST) % D_INIT_TRACK_TILE_COUNT];
+    return d_init.track_tile_invert[(tiletype - TILETYPE_FIRST_TRACK) % D_INIT_TRACK_TILE_COUNT];
   return d_init.track_ramp_invert[(tiletype - TRACK_RAMP_FIRST) % D_INIT_TRACK_TILE_COUNT];
 }

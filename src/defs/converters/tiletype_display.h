@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-inline constexpr int32_t TILETYPE_COUNT = 695;
-
 // 0 for a code above 694 or a tile type with no character.
 uint8_t get_tiletype_char(int16_t tiletype);
 // Writes 7, 0, 0 and then the tile type's own colours.

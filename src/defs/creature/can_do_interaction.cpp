@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "defs/converters/interaction_converters.h"
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/interaction_vocab.h"
 #include "defs/loading/definition_lookups.h"
 #include "defs/loading/tag_text.h"

@@ -9,7 +9,7 @@
 #include "core/errorlog.h"
 #include "defs/converters/appearance_converters.h"
 #include "defs/converters/body_part_converters.h"
-#include "defs/creature/caste_body.h"
+#include "defs/creature/body_assembly.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/caste_token_groups.h"
 #include "defs/loading/tag_text.h"

@@ -6,6 +6,7 @@
 
 #include "defs/converters/creature_sound_converters.h"
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/caste_token_groups.h"
 #include "defs/creature_flags.h"
@@ -118,7 +119,7 @@ void parse_personality(creature_parse_statest &state, tag_cursorst &tag)
   int32_t values[3];
   if (!tag.arg(facet_token) || !tag.int_args(values, 3)) return;
   const int32_t facet = personality_facet_from_token(facet_token);
-  if (facet < 0 || facet >= PERSONALITY_FACET_SLOTS) return;
+  if (facet < 0 || facet >= FACET_COUNT) return;
   // Each value is clamped on its own first, then the three are put in order
   // around the median.
   int16_t range[3];

@@ -5,14 +5,16 @@
 
 #include "core/errorlog.h"
 #include "defs/converters/body_part_converters.h"
-#include "defs/creature/caste_body.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
-#include "world/decode_material.h"
+#include "defs/tissue_material_vocab.h"
+#include "world/material_reference.h"
+#include "world/world.h"
 
 namespace {
 
@@ -377,7 +379,7 @@ void set_caste_temperatures(const creature_rawst &creature, caste_rawst &caste)
     for (size_t e = entries.size(); e-- > 0;) {
       const temperature_entryst &entry = entries[e];
       if (entry.mat_type == -1) continue;
-      auto point = [&](int32_t property) { return get_material_temperature(entry.mat_type, entry.mat_index, property); };
+      auto point = [&](int32_t property) { return get_material_temperature(world, entry.mat_type, entry.mat_index, property); };
       if (point(MATERIAL_TEMP_SPECIFIC_HEAT) != NONE_TEMP) {
         spec_heat += point(MATERIAL_TEMP_SPECIFIC_HEAT);
         has_spec_heat = true;
@@ -467,7 +469,7 @@ void find_butcher_materials(const creature_rawst &creature, caste_rawst &caste)
       const caste_tissue_layerst &layer = *part.layers[l];
       const tissuest *tissue = tissue_at(creature, layer.tissue);
       if (!tissue) continue;
-      const materialst *material = decode_material(tissue->mat_type, tissue->mat_index);
+      const materialst *material = decode_material(world, tissue->mat_type, tissue->mat_index);
       if (!material) continue;
       const bool meat = material->flags.is_set(MATERIAL_FLAG_MEAT);
       if (material->flags.is_set(MATERIAL_FLAG_ROTS)) caste.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_ROTTABLE);

@@ -8,8 +8,9 @@
 
 #include "core/errorlog.h"
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/converters/skill_converters.h"
-#include "defs/creature/caste_body.h"
+#include "defs/creature/body_assembly.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/caste_token_groups.h"
 #include "defs/loading/tag_text.h"

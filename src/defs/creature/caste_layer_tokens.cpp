@@ -9,7 +9,7 @@
 #include "core/errorlog.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/body_detail_plan.h"
-#include "defs/creature/caste_body.h"
+#include "defs/creature/body_assembly.h"
 #include "defs/creature/caste_token_groups.h"
 #include "defs/creature/tissue.h"
 #include "defs/creature/tissue_template.h"

@@ -7,8 +7,9 @@
 
 #include "core/errorlog.h"
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/converters/tool_lair_converters.h"
-#include "defs/creature/caste_body.h"
+#include "defs/creature/body_assembly.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/caste_token_groups.h"
 #include "defs/creature_flags.h"

@@ -7,7 +7,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
-#include "world/decode_material.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 int32_t caste_attackst::strength_value(int32_t target_race, int32_t target_caste, int32_t flags) const
@@ -63,7 +63,7 @@ int32_t caste_rawst::strength_value(int32_t age, int32_t target_race, int32_t ta
     best_attack = std::max(best_attack, attack->strength_value(target_race, target_caste, flags));
   int64_t total = best_attack + size_at_age(*this, age) / 50;
   if (forced_material != -1)
-    if (const materialst *material = decode_material(int16_t(forced_material), forced_matgloss))
+    if (const materialst *material = decode_material(world, int16_t(forced_material), forced_matgloss))
       total += material->fracture[STRAIN_TYPE_IMPACT] / 10000;
   for (const strength_bonusst &row : STRENGTH_BONUSES)
     if (caste_flags.is_set(row.flag)) total += row.bonus;

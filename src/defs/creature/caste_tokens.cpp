@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/converters/profession_converters.h"
 #include "defs/converters/skill_converters.h"
 #include "defs/converters/skill_level_site_bounds.h"
@@ -236,7 +237,7 @@ bool read_profession_name(tag_cursorst &tag, int32_t &type, std::string &singula
   std::string profession;
   if (!tag.arg(profession) || !tag.arg(singular) || !tag.arg(plural)) return false;
   type = profession_from_token(profession, true);
-  if (type < 0 || type >= CREATURE_PROFESSION_NAMES) return false;
+  if (type < 0 || type >= PROFESSION_COUNT) return false;
   plural = plural_from_shorthand(singular, plural);
   return true;
 }

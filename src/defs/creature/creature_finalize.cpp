@@ -9,7 +9,7 @@
 #include "core/text_helpers.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/converters/material_reference.h"
-#include "defs/creature/caste_body.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_body_finalize.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
@@ -20,7 +20,7 @@
 #include "defs/material.h"
 #include "defs/material/material_tokens.h"
 #include "defs/material_vocab.h"
-#include "world/decode_material.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
@@ -62,7 +62,7 @@ void finalize_tissue(finalize_contextst &ctx, tissuest &tissue)
       }
     }
   }
-  auto point = [&](int32_t property) { return get_material_temperature(tissue.mat_type, tissue.mat_index, property); };
+  auto point = [&](int32_t property) { return get_material_temperature(world, tissue.mat_type, tissue.mat_index, property); };
   tissue.heat_p = point(MATERIAL_TEMP_HEAT_DAMAGE_POINT);
   tissue.cold_p = point(MATERIAL_TEMP_COLD_DAMAGE_POINT);
   tissue.ignite_p = point(MATERIAL_TEMP_IGNITION_POINT);
@@ -255,7 +255,7 @@ void resolve_specific_food(caste_rawst &caste, const std::string &context)
     else add_unique_to_binary_vector(index, caste.specific_food_plant_ids);
   }
   for (const std::string &creature : caste.specific_food_creature) {
-    const int32_t index = world.raws.creatures.find_creature_index(creature);
+    const int32_t index = find_definition_index(world.raws.creatures.creatures, creature);
     if (index == -1) errorlog_write_string(context + ": Cannot find SPECIFIC_FOOD:CREATURE token " + creature);
     else add_unique_to_binary_vector(index, caste.specific_food_creature_ids);
   }

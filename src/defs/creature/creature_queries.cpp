@@ -8,12 +8,13 @@
 
 #include "core/id_vector.h"
 #include "defs/converters/body_part_converters.h"
-#include "defs/creature/caste_body.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_body_finalize.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "world/world.h"
 
 namespace {
@@ -47,9 +48,9 @@ creature_rawst *creature_handlerst::get_creature(int32_t race) const
     return const_cast<creature_rawst *>(creature_at(*this, race));
 }
 
-caste_rawst *creature_handlerst::get_caste(int32_t race, int32_t caste) const
+const caste_rawst *creature_handlerst::get_caste(int32_t race, int32_t caste) const
 {
-    return const_cast<caste_rawst *>(caste_at(*this, race, caste));
+    return caste_at(*this, race, caste);
 }
 
 bool creature_handlerst::creature_has_flag(int32_t race, int32_t flag) const
@@ -151,6 +152,36 @@ bool creature_handlerst::has_creature_name(int32_t race, int32_t n) const
     return name && !name->empty();
 }
 
+bool creature_handlerst::has_profession_name(int32_t race, int32_t caste, int32_t unit_type) const
+{
+    const creature_rawst *creature = creature_at(*this, race);
+    if (!creature || unit_type < 0 || unit_type >= PROFESSION_COUNT)
+        return false;
+    const caste_rawst *c = caste_at(*this, race, caste);
+    return (c && !c->caste_profession_name_singular[unit_type].empty()) || !creature->singular[unit_type].empty();
+}
+
+bool creature_handlerst::get_profession_name(std::string &out, int32_t race, int32_t caste, int32_t unit_type,
+                                             bool plural, bool capitalize) const
+{
+    const creature_rawst *creature = creature_at(*this, race);
+    if (!creature || unit_type < 0 || unit_type >= PROFESSION_COUNT)
+        return false;
+    // The caste's own word first, else the creature's.
+    const caste_rawst *c = caste_at(*this, race, caste);
+    const std::string *name = nullptr;
+    if (c)
+        name = plural ? &c->caste_profession_name_plural[unit_type] : &c->caste_profession_name_singular[unit_type];
+    if (!name || name->empty())
+        name = plural ? &creature->plural[unit_type] : &creature->singular[unit_type];
+    out = *name;
+    if (out.empty())
+        return false;
+    if (capitalize && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = char(out[0] - 'a' + 'A');
+    return true;
+}
+
 bool creature_handlerst::creature_lives_in_biome(int32_t race, int32_t biome) const
 {
     return creature_has_flag(race, biome_to_creature_flag(biome));
@@ -183,6 +214,24 @@ void creature_handlerst::collect_slain_speech(int32_t race, int32_t caste, std::
     out.insert(out.end(), creature->slain_speech_index.begin(), creature->slain_speech_index.end());
     if (const caste_rawst *c = caste_at(*this, race, caste))
         out.insert(out.end(), c->slain_speech_index.begin(), c->slain_speech_index.end());
+}
+
+void creature_handlerst::list_castes(int32_t race, std::vector<int16_t> &out, int32_t x, bool only_active,
+                                     int32_t with_flag, int32_t without_flag) const
+{
+    const creature_rawst *creature = creature_at(*this, race);
+    if (!creature)
+        return;
+    for (size_t i = creature->caste.size(); i-- > 0;) {
+        const caste_rawst *c = creature->caste[i];
+        if (!c || (only_active && caste_is_inactive_now(*c, x)))
+            continue;
+        if (with_flag != -1 && !c->caste_flags.is_set(with_flag))
+            continue;
+        if (without_flag != -1 && c->caste_flags.is_set(without_flag))
+            continue;
+        out.push_back(int16_t(i));
+    }
 }
 
 int32_t creature_handlerst::get_layer_thickness(int32_t race, int32_t caste, int32_t thickness, int32_t strength,
@@ -230,33 +279,36 @@ int32_t creature_handlerst::creature_index_of_material(int16_t mat_type, int32_t
         return mat_index;
     if (mat_type < 219 || mat_type > 418 || mat_index == -1)
         return -1;
-    const auto &figures = world.history.figures;
-    int32_t at = id_vector_search(figures, mat_index, [](const history_figurest *hf) { return hf->global_id; });
-    return at < 0 ? -1 : figures[size_t(at)]->race;
+    const history_figurest *figure = world.history.find_figure(mat_index);
+    return figure ? figure->race : -1;
 }
 
 materialst *creature_handlerst::get_creature_material(int16_t mat_type, int32_t mat_index) const
 {
-    int32_t race = -1;
-    if (mat_type >= 219 && mat_type <= 418) {
+    int32_t race;
+    size_t slot;
+    if (mat_type >= 19 && mat_type <= 218) {
+        race = mat_index;
+        slot = size_t(mat_type - 19);
+    } else if (mat_type >= 219 && mat_type <= 418) {
         if (mat_index == -1)
             return nullptr;
-        // A figure's race is looked up once; the figure list is long.
+        slot = size_t(mat_type - 219);
         auto cached = figure_race_cache.find(mat_index);
         if (cached != figure_race_cache.end()) {
             race = cached->second;
         } else {
             race = creature_index_of_material(mat_type, mat_index);
-            if (race >= 0)
-                figure_race_cache.emplace(mat_index, int16_t(race));
+            if (race < 0)
+                return nullptr;
+            figure_race_cache.emplace(mat_index, int16_t(race));
         }
-    } else if (mat_type >= 19 && mat_type <= 218) {
-        race = mat_index;
+    } else {
+        return nullptr;
     }
     if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
         return nullptr;
     const std::vector<materialst *> &materials = creatures[size_t(race)]->material;
-    size_t slot = size_t(mat_type >= 219 ? mat_type - 219 : mat_type - 19);
     return slot < materials.size() ? materials[slot] : nullptr;
 }
 

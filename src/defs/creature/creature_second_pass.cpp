@@ -6,6 +6,7 @@
 #include "core/errorlog.h"
 #include "defs/converters/biome_converters.h"
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/converters/sphere_converters.h"
 #include "defs/creature/caste_tokens.h"
 #include "defs/creature/creature_parse_state.h"
@@ -221,9 +222,6 @@ enum creature_token : int32_t {
   CT_SOLDIER_ALTTILE,
   CT_PREFSTRING,
   CT_SLAIN_SPEECH,
-  CT_SOURCE_HFID,
-  CT_SOURCE_ENID,
-  CT_GENERATED,
 };
 
 const token_table32 creature_tokens = {
@@ -249,9 +247,6 @@ const token_table32 creature_tokens = {
     {"SOLDIER_ALTTILE", CT_SOLDIER_ALTTILE},
     {"PREFSTRING", CT_PREFSTRING},
     {"SLAIN_SPEECH", CT_SLAIN_SPEECH},
-    {"SOURCE_HFID", CT_SOURCE_HFID},
-    {"SOURCE_ENID", CT_SOURCE_ENID},
-    {"GENERATED", CT_GENERATED},
 };
 
 struct creature_flag_tokenst {
@@ -351,9 +346,11 @@ bool parse_creature_token(second_pass_contextst &ctx, const std::string &token, 
     return true;
   }
   if (parse_creature_flag(creature, token)) return true;
+  if (ctx.generated && parse_generated_definition_token(token, tag, creature.flags, CREATURE_RAW_FLAG_GENERATED,
+                                                        creature.source_hfid, creature.source_enid))
+    return true;
   auto kind = creature_tokens.get_value(token);
   if (!kind) return false;
-  if (!ctx.generated && (*kind == CT_GENERATED || *kind == CT_SOURCE_HFID || *kind == CT_SOURCE_ENID)) return false;
   std::string word;
   int32_t n[3];
   switch (*kind) {
@@ -421,13 +418,6 @@ bool parse_creature_token(second_pass_contextst &ctx, const std::string &token, 
   case CT_SLAIN_SPEECH:
     if (tag.arg(word)) creature.slain_speech.push_back(word);
     break;
-  case CT_SOURCE_HFID:
-    if (tag.int_arg(n[0])) creature.source_hfid = n[0];
-    break;
-  case CT_SOURCE_ENID:
-    if (tag.int_arg(n[0])) creature.source_enid = n[0];
-    break;
-  case CT_GENERATED: creature.flags.set_flag(CREATURE_RAW_FLAG_GENERATED); break;
   }
   return true;
 }

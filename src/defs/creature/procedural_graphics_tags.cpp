@@ -1,6 +1,7 @@
 #include "defs/creature/procedural_graphics_tags.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "defs/converters/creature_graphics_converters.h"
 #include "defs/converters/procedural_layers.h"
@@ -15,37 +16,37 @@ constexpr int32_t LAST_STANDARD_PALETTE = 11;
 
 // The condition of a new set from its view word (PORTRAIT or a creature
 // texture); false for a missing or unknown view.
-bool read_view(tag_cursorst &tag, pcg_layer_setst &set)
+bool read_view(tag_cursorst &tag, layer_setst &set)
 {
   std::string view;
   if (!tag.arg(view)) return false;
   if (view == "PORTRAIT") {
-    set.set_flags |= PCG_LAYER_SET_PORTRAIT;
+    set.flags |= LAYER_SET_PORTRAIT;
     return true;
   }
   const int32_t texture = creature_texture_from_token(view, false);
   if (texture < 0) return false;
-  set.texture_kind = texture;
+  set.texture_state = texture;
   return true;
 }
 
 // The set the selector makes, or false when it makes none.
-bool read_selector(tag_cursorst &tag, const std::string &selector, pcg_layer_setst &set)
+bool read_selector(tag_cursorst &tag, const std::string &selector, layer_setst &set)
 {
   if (selector == "PORTRAIT") {
-    set.set_flags |= PCG_LAYER_SET_PORTRAIT;
+    set.flags |= LAYER_SET_PORTRAIT;
     return true;
   }
   if (selector == "DEFAULT") return true;
   const int32_t texture = creature_texture_from_token(selector, false);
   if (texture >= 0) {
-    set.texture_kind = texture;
+    set.texture_state = texture;
     return true;
   }
-  if (int16_t link = histfig_entity_link_from_token(selector, false); link >= 0) set.entity_link = link;
-  else if (int16_t site = histfig_site_link_from_token(selector, false); site >= 0) set.site_link = site;
-  else if (int32_t unit = profession_from_token(selector, false); unit >= 0) set.unit_type = int16_t(unit);
-  else set.position_name = selector;
+  if (int16_t link = histfig_entity_link_from_token(selector, false); link >= 0) set.entity_link_type = link;
+  else if (int16_t site = histfig_site_link_from_token(selector, false); site >= 0) set.site_link_type = site;
+  else if (int32_t unit = profession_from_token(selector, false); unit >= 0) set.profession = int16_t(unit);
+  else set.name = selector;
   return read_view(tag, set);
 }
 
@@ -53,7 +54,7 @@ void open_layer_set(creature_rawst &creature, pcg_tag_statest &state, tag_cursor
 {
   std::string selector;
   if (!tag.arg(selector)) return;
-  unshared_ownerst<procedural_graphicsst> *caste_graphics = nullptr;
+  creature_graphicsst **graphics = &creature.graphics;
   if (selector == "CASTE") {
     std::string caste_token;
     if (!tag.arg(caste_token)) return;
@@ -64,16 +65,15 @@ void open_layer_set(creature_rawst &creature, pcg_tag_statest &state, tag_cursor
       state = {};
       return;
     }
-    caste_graphics = &(*caste)->graphics;
+    graphics = &(*caste)->graphics;
     if (!tag.arg(selector)) return;
   }
-  auto set = std::make_unique<pcg_layer_setst>();
+  auto set = std::make_unique<layer_setst>();
   if (!read_selector(tag, selector, *set)) return;
-  procedural_graphicsst *graphics = caste_graphics ? &caste_graphics->make() : creature.graphics.get();
-  if (!graphics) graphics = (creature.graphics = std::make_unique<procedural_graphicsst>()).get();
+  if (!*graphics) *graphics = new creature_graphicsst();
   state.layer_set = set.get();
   state.layer = nullptr;
-  graphics->layer_sets.push_back(std::move(set));
+  (*graphics)->layer_sets.push_back(set.release());
 }
 
 void add_layer(pcg_tag_statest &state, tag_cursorst &tag)
@@ -85,10 +85,10 @@ void add_layer(pcg_tag_statest &state, tag_cursorst &tag)
     state.layer = nullptr;
     return;
   }
-  auto layer = std::make_unique<pcg_layerst>();
+  auto *layer = new creature_layerst();
   layer->layer_kind = kind;
-  state.layer = layer.get();
-  state.layer_set->layers.push_back(std::move(layer));
+  state.layer = layer;
+  state.layer_set->layers.push_back(layer);
 }
 
 int32_t standard_palette(const std::string &word)

@@ -1,7 +1,8 @@
 #pragma once
-// The creature tags that build procedural graphics layer sets and layers:
-// PROCEDURAL_CREATURE_GRAPHICS opens a layer set of the creature or of one of
-// its castes, PCG_LAYERING adds a layer to it, and the palette tags fill the
+// The creature tags that build procedural graphics layer sets and layers in
+// the graphics record of the creature or of one of its castes
+// (defs/graphics/creature_graphics.h): PROCEDURAL_CREATURE_GRAPHICS opens a
+// layer set, PCG_LAYERING adds a layer to it, and the palette tags fill the
 // current layer. The second pass offers them each tag that the material and
 // tissue stages did not take.
 
@@ -9,14 +10,14 @@
 
 class tag_cursorst;
 struct creature_rawst;
-struct pcg_layer_setst;
-struct pcg_layerst;
+struct creature_layerst;
+struct layer_setst;
 
 // The layer set and layer the later tags refine; none at the start of each
 // creature.
 struct pcg_tag_statest {
-  pcg_layer_setst *layer_set = nullptr;
-  pcg_layerst *layer = nullptr;
+  layer_setst *layer_set = nullptr;
+  creature_layerst *layer = nullptr;
 };
 
 // True when the tag was taken: PROCEDURAL_CREATURE_GRAPHICS always,

@@ -5,9 +5,11 @@
 #include "core/errorlog.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material_vocab.h"
+#include "defs/tissue_material_vocab.h"
 
 namespace {
 

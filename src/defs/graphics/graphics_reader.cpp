@@ -7,10 +7,12 @@
 #include <system_error>
 
 #include "core/errorlog.h"
+#include "core/init.h"
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "core/textfile.h"
 #include "defs/graphics/graphics_store.h"
+#include "render/palette_images.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 
@@ -83,6 +85,10 @@ private:
             tile_graphics();
             return;
         }
+        if (name == "TILE_GRAPHICS_RECTANGLE") {
+            tile_graphics_rectangle();
+            return;
+        }
         if (context.palette && palette_tag(name))
             return;
         if (context.tile_page && tile_page_tag(name))
@@ -149,12 +155,12 @@ private:
                 p.tile_height = int16_t(b);
             }
         } else if (name == "PAGE_DIM_PIXELS") {
-            if (number(a) && number(b) && p.tile_width >= 1 && p.tile_height >= 1) {
+            if (number(a) && number(b) && p.tile_width >= 1 && p.tile_height >= 1 && size_open(p, name)) {
                 p.columns = int16_t(a / p.tile_width);
                 p.rows = int16_t(b / p.tile_height);
             }
         } else if (name == "PAGE_DIM") {
-            if (number(a) && number(b)) {
+            if (number(a) && number(b) && size_open(p, name)) {
                 p.columns = int16_t(a);
                 p.rows = int16_t(b);
             }
@@ -162,6 +168,17 @@ private:
             return false;
         }
         return true;
+    }
+
+    // A page already cut keeps its size: references read after a new one would
+    // index its tiles with a width they were not cut to.
+    bool size_open(const tile_pagest &p, const std::string &tag)
+    {
+        if (!p.loaded)
+            return true;
+        errorlog_write_string("Tile page " + p.token + ": " + tag +
+                              " after the page has loaded is refused");
+        return false;
     }
 
     // [TILE_GRAPHICS:page:column:row:NAME(:fields)]
@@ -174,36 +191,63 @@ private:
         const resolved_tilest tile = resolve_tile(store, page, column, row);
         if (!tile.page)
             return;
-        const int32_t texture = tile.texture();
         const texture_tokenst *token = find_texture_token(name);
-        if (!token) {
+        if (!token || !token->tile) {
             errorlog_write_string("Unrecognized tile: " + name);
             return;
         }
-        texture_index_tablest &table = gps.texture_indices;
-        int32_t a = 0, b = 0;
-        switch (token->kind) {
-        case texture_token_kind::plain:
-            break;
-        case texture_token_kind::one_based:
-            if (!number(a))
-                return;
-            break;
-        case texture_token_kind::two_fields:
-        case texture_token_kind::cloud:
-            if (!number(a) || !number(b))
-                return;
-            break;
-        case texture_token_kind::list:
-            table.list[token->first].push_back(texture);
-            return;
-        }
-        const int32_t slot = texture_token_slot(*token, a, b);
-        if (slot < 0) {
+        const texture_store_result r = texture_token_store(
+            gps.texture_indices, *token, [this](std::string &field) { return arg(field); },
+            tile.texture());
+        if (r == texture_store_result::unrecognized)
             errorlog_write_string("Unrecognized tile: " + name);
+    }
+
+    // [TILE_GRAPHICS_RECTANGLE:page:x:y:width:height:NAME(:icon word)]
+    void tile_graphics_rectangle()
+    {
+        std::string page_token, name;
+        int32_t x, y, width, height;
+        if (!arg(page_token) || !number(x) || !number(y) || !number(width) || !number(height) ||
+            !arg(name))
+            return;
+        tile_pagest *page = find_tile_page(store, page_token);
+        if (!page) {
+            errorlog_write_string("Tile page token not recognized: " + page_token);
             return;
         }
-        table.slot[slot] = texture;
+        page->load_tiles();
+        int32_t env_first = -1;
+        const texture_tokenst *token = nullptr;
+        if (name == "INTERFACE_ADV_ENV" && width == 4 && height == 3) {
+            std::string word;
+            if (!arg(word))
+                return;
+            const int32_t icon = adv_env_icon_from_token(word);
+            if (icon >= 0)
+                env_first = TS_ADVENTURE_ENVIRONMENT_ICON + icon * 12;
+        } else {
+            token = find_texture_token(name);
+            if (token && (token->rect_columns == 0 ||
+                          (token->rect_shape == texture_rect_shape::strict &&
+                           (width != token->rect_columns || height != token->rect_rows))))
+                token = nullptr;
+        }
+        if (!token && env_first < 0) {
+            errorlog_write_string("Unrecognized tile rectangle: " + name);
+            return;
+        }
+        const int64_t tiles = int64_t(page->tile_textures.size());
+        for (int32_t i = 0; i < width; ++i) {
+            for (int32_t j = 0; j < height; ++j) {
+                const int64_t at = int64_t(y + j) * page->columns + (x + i);
+                if (at < 0 || at >= tiles)
+                    continue;
+                const int32_t cell = token ? texture_rect_cell(*token, i, j) : env_first + i * 3 + j;
+                if (cell >= 0)
+                    gps.texture_indices.slot[cell] = page->tile_textures[size_t(at)];
+            }
+        }
     }
 };
 
@@ -288,4 +332,14 @@ void read_graphics_folders(const std::vector<std::filesystem::path> &content_fol
 {
     for (const std::filesystem::path &folder : content_folders)
         load_graphics_folder(folder);
+}
+
+void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders)
+{
+    clear_graphics_definitions(graphics_store);
+    read_graphics_folders(content_folders);
+    load_palettes();
+    gps.build_derived_textures();
+    if (!init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS))
+        gps.interface_tile_set.swap_with_live(gps.texture_indices);
 }

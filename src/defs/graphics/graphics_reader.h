@@ -19,6 +19,13 @@ void load_graphics_folder(const std::filesystem::path &content_folder);
 // then the active mods'), so that a later folder's tiles replace earlier ones.
 void read_graphics_folders(const std::vector<std::filesystem::path> &content_folders);
 
+// One whole load of the graphics definitions, in the order every load runs:
+// the old definitions and table cleared, the graphics folders read, the
+// palette images loaded, the derived textures made; with the classic glyphs
+// in use, the interface slots are then exchanged for their character cells.
+// The world and arena creation screens and the loading of a saved world run it.
+void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders);
+
 // Reads one file's lines (the first is its name line, never scanned) if it
 // declares the object kind its name demands ("TILE_PAGE", "GRAPHICS", "PALETTE").
 // Answers whether the file was read.

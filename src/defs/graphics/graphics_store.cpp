@@ -8,6 +8,8 @@
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
+#include "core/paths.h"
+#include "render/image_file.h"
 #include "render/screen.h"
 #include "render/textures.h"
 
@@ -24,6 +26,17 @@ void tile_pagest::load_tiles()
     if (columns <= 0 || rows <= 0)
         return;
     const std::filesystem::path path = base_folder / image_file;
+    // Each tile needs a pixel at least; a page cut finer than its image would
+    // make millions of empty tiles and their grey copies.
+    int64_t image_w = 0, image_h = 0;
+    if (read_image_file_size(path_resolve(relative_pathst(path)), image_w, image_h) &&
+        (columns > image_w || rows > image_h)) {
+        errorlog_write_string("Tile page " + token + ": " + std::to_string(columns) + " x " +
+                              std::to_string(rows) + " tiles do not fit its image " + path.string() +
+                              " of " + std::to_string(image_w) + " x " + std::to_string(image_h) +
+                              " pixels; the page is not loaded");
+        return;
+    }
     int32_t tile_w = 0, tile_h = 0;
     if (!enabler.textures->load_multi_pdim(path.string(), tile_textures, columns, rows, true,
                                            &tile_w, &tile_h)) {

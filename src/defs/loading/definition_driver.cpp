@@ -6,11 +6,16 @@
 #include "defs/creature/creature_finalize.h"
 #include "defs/creature/creature_second_pass.h"
 #include "defs/creature/tissue_template.h"
+#include "defs/entity/entity_reader.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
+#include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/sound_raw.h"
+#include "defs/plant/plant_reader.h"
+#include "defs/reaction/reaction_reader.h"
 #include "world/world.h"
 
 namespace {
@@ -30,17 +35,30 @@ void finalize_all_inorganics()
   finalize_inorganics(list, 0, int32_t(list.inorganics.size()));
 }
 
+void finalize_all_building_defs() { finalize_building_defs(world.raws.building_defs); }
+void finalize_all_entities() { finalize_entities(0, int32_t(world.raws.entity_definitions.size())); }
+void finalize_all_reactions()
+{
+  reaction_listst &list = world.raws.reactions;
+  list.finalize_range(0, int32_t(list.reactions.size()));
+}
+void finalize_all_sounds()
+{
+  std::vector<sound_rawst *> &sounds = world.raws.sounds;
+  finalize_sounds(sounds, int32_t(sounds.size()));
+}
+
 const definition_stepst SECOND_PASSES[] = {
     {"Processing languages...", nullptr},
     {"Processing inorganics...", parse_all_inorganics},
-    {"Processing plants...", nullptr},
+    {"Processing plants...", parse_all_plants},
     {"Processing items...", nullptr},
     {"Processing creatures...", parse_all_creatures},
-    {"Processing entities...", nullptr},
-    {"Processing reactions...", nullptr},
+    {"Processing entities...", parse_all_entities},
+    {"Processing reactions...", parse_all_reactions},
     {"Processing interactions...", nullptr},
     {"Processing music...", nullptr},
-    {"Processing sounds...", nullptr},
+    {"Processing sounds...", parse_all_sounds},
 };
 
 // Templates before inorganics, inorganics before plants: each finaliser may
@@ -53,15 +71,15 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing plants...", nullptr},
     {"Finalizing tissue templates...", finalize_all_tissue_templates},
     {"Finalizing items...", nullptr},
-    {"Finalizing buildings...", nullptr},
+    {"Finalizing buildings...", finalize_all_building_defs},
     {"Finalizing body detail plans...", nullptr},
     {"Finalizing creature variations...", nullptr},
     {"Finalizing creatures...", finalize_all_creatures},
-    {"Finalizing entities...", nullptr},
-    {"Finalizing reactions...", nullptr},
+    {"Finalizing entities...", finalize_all_entities},
+    {"Finalizing reactions...", finalize_all_reactions},
     {"Finalizing interactions...", nullptr},
     {"", nullptr},  // music
-    {"", nullptr},  // sounds
+    {"", finalize_all_sounds},
 };
 
 void run_steps(const definition_stepst *steps, size_t count)

@@ -23,6 +23,25 @@ struct definition_listst {
   void clear() { clear_owned_pointer_list(definitions); }
 };
 
+// The position of the last definition of the list with that token (the one
+// read last wins), or -1.
+template <class T>
+int32_t find_definition_index(const std::vector<T *> &list, std::string_view token)
+{
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] && list[i]->token == token) return int32_t(i);
+  return -1;
+}
+
+// The same for definitions whose identifier is another field (a plant's `id`).
+template <class T>
+int32_t find_definition_index(const std::vector<T *> &list, std::string T::*identifier, std::string_view token)
+{
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] && list[i]->*identifier == token) return int32_t(i);
+  return -1;
+}
+
 // The first definition of the list with that token, or null.
 template <class T>
 T *find_definition_by_token(const std::vector<T *> &list, std::string_view token)
@@ -37,9 +56,8 @@ T *find_definition_by_token(const std::vector<T *> &list, std::string_view token
 template <class T>
 T *find_last_definition_by_token(const std::vector<T *> &list, std::string_view token)
 {
-  for (size_t i = list.size(); i-- > 0;)
-    if (list[i] && list[i]->token == token) return list[i];
-  return nullptr;
+  const int32_t at = find_definition_index(list, token);
+  return at < 0 ? nullptr : list[size_t(at)];
 }
 
 // Deletes the last definition with that token and takes it out of the list,

@@ -5,10 +5,16 @@
 #include "defs/creature/creature_first_pass.h"
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
+#include "defs/entity/entity_reader.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
+#include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/sound_raw.h"
+#include "defs/misc/text_set.h"
+#include "defs/plant/plant_reader.h"
+#include "defs/reaction/reaction_reader.h"
 #include "world/world.h"
 
 namespace {
@@ -47,6 +53,27 @@ void read_templates(const std::vector<std::string> &lines, const std::filesystem
 
 void read_plans(const std::vector<std::string> &lines, const std::filesystem::path &) { read_body_detail_plans(lines); }
 
+void read_plants(const std::vector<std::string> &lines, const std::filesystem::path &) { read_plant_file(lines); }
+
+void read_entities(const std::vector<std::string> &lines, const std::filesystem::path &) { read_entity_file(lines); }
+
+void read_buildings(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_building_file(lines);
+}
+
+void read_reactions(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_reaction_definitions(lines);
+}
+
+void read_text_sets(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_text_set_file(world.raws.text_sets, lines);
+}
+
+void read_sounds(const std::vector<std::string> &lines, const std::filesystem::path &) { read_sound_file(lines); }
+
 struct kind_readerst {
   const char *kind;
   object_reader_fn reader;
@@ -58,7 +85,7 @@ struct kind_readerst {
 const kind_readerst KIND_READERS[] = {
     {"LANGUAGE", nullptr},
     {"INORGANIC", read_inorganics},
-    {"PLANT", nullptr},
+    {"PLANT", read_plants},
     {"CREATURE", read_creatures},
     {"BODY", read_bodies},
     {"MATERIAL_TEMPLATE", read_material_templates},
@@ -66,19 +93,19 @@ const kind_readerst KIND_READERS[] = {
     {"ITEM", nullptr},
     {"BODY_DETAIL_PLAN", read_plans},
     {"CREATURE_VARIATION", read_variations},
-    {"ENTITY", nullptr},
-    {"BUILDING", nullptr},
+    {"ENTITY", read_entities},
+    {"BUILDING", read_buildings},
     {"DESCRIPTOR_SHAPE", read_descriptors},
     {"DESCRIPTOR_PATTERN", read_descriptors},
     {"DESCRIPTOR_COLOR", read_descriptors},
     {"GRAPHICS", nullptr},
     {"TILE_PAGE", nullptr},
     {"PALETTE", nullptr},
-    {"REACTION", nullptr},
+    {"REACTION", read_reactions},
     {"INTERACTION", nullptr},
-    {"TEXT_SET", nullptr},
+    {"TEXT_SET", read_text_sets},
     {"MUSIC", nullptr},
-    {"SOUND", nullptr},
+    {"SOUND", read_sounds},
 };
 
 }  // namespace

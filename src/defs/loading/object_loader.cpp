@@ -91,6 +91,10 @@ void clear_loaded_definitions()
   raws.descriptors.clear();
   raws.creatures.clear_creatures();
   raws.clear_entity_definitions();
+  raws.reactions.clear();
+  raws.building_defs.clear();
+  raws.clear_sounds();
+  raws.text_sets.clear();
   world.language.clear();
 }
 

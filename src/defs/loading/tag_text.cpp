@@ -1,5 +1,6 @@
 #include "defs/loading/tag_text.h"
 
+#include "core/flagarray.h"
 #include "core/text_helpers.h"
 
 namespace {
@@ -112,5 +113,20 @@ bool parse_character_argument(const std::string &arg, int32_t &out)
     return true;
   }
   out = string_to_int(arg);
+  return true;
+}
+
+bool parse_generated_definition_token(const std::string &token, tag_cursorst &tag, flagarrayst &flags,
+                                      int32_t generated_flag, int32_t &source_hfid, int32_t &source_enid)
+{
+  int32_t number;
+  if (token == "GENERATED") flags.set_flag(generated_flag);
+  else if (token == "SOURCE_HFID") {
+    if (tag.int_arg(number)) source_hfid = number;
+  } else if (token == "SOURCE_ENID") {
+    if (tag.int_arg(number)) source_enid = number;
+  } else {
+    return false;
+  }
   return true;
 }

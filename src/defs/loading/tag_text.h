@@ -15,6 +15,8 @@
 
 #include "core/text_helpers.h"
 
+struct flagarrayst;
+
 // Every remaining field of the tag joined with ':', up to the first empty one
 // or the ']'; `pos` is left on the ']' (or where the reading stopped).
 bool read_token_args(std::string &out, const std::string &line, int32_t &pos);
@@ -79,3 +81,9 @@ std::string plural_from_shorthand(const std::string &singular, const std::string
 // A tile or character argument: 'c' gives the character c, a lone quote gives
 // nothing (false), anything else is read as a number.
 bool parse_character_argument(const std::string &arg, int32_t &out);
+
+// The tokens that only definitions made by the generator scripts take:
+// GENERATED sets `generated_flag` in `flags`; SOURCE_HFID and SOURCE_ENID
+// name the figure and the entity it was made for. False for any other token.
+bool parse_generated_definition_token(const std::string &token, tag_cursorst &tag, flagarrayst &flags,
+                                      int32_t generated_flag, int32_t &source_hfid, int32_t &source_enid);

@@ -7,6 +7,7 @@
 #include "defs/converters/definition_tokens.h"
 #include "defs/geology_vocab.h"
 #include "defs/inorganic_raw.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/loading/first_pass.h"
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
@@ -20,8 +21,8 @@ const first_pass_kindst INORGANIC_KIND = {
     "INORGANIC", "SELECT_INORGANIC", "CUT_INORGANIC", "Inorganic", true, OBJECT_TYPE_INORGANIC, true,
 };
 
-// The first pass's view of the inorganic list; a cut inorganic leaves the
-// cheap list as well.
+// The first pass's view of the inorganic list. A cut moves the inorganics after
+// it, so the cheap list (positions) is emptied to be rebuilt on its next use.
 class inorganic_first_pass_listst final : public first_pass_listst {
 public:
   explicit inorganic_first_pass_listst(inorganic_listst &list) : list_(list) {}
@@ -41,8 +42,7 @@ public:
   {
     inorganic_rawst *raw = list_.inorganics[index];
     list_.inorganics.erase(list_.inorganics.begin() + std::ptrdiff_t(index));
-    auto &cheap = list_.cheap_inorganics;
-    cheap.erase(std::remove(cheap.begin(), cheap.end(), raw), cheap.end());
+    list_.cheap_inorganics.clear();
     delete raw;
   }
 
@@ -73,9 +73,6 @@ enum inorganic_token : int32_t {
   IT_ENVIRONMENT,
   IT_ENVIRONMENT_SPEC,
   IT_LAVA,
-  IT_GENERATED,
-  IT_SOURCE_HFID,
-  IT_SOURCE_ENID,
 };
 
 const token_table32 inorganic_tokens = {
@@ -101,9 +98,6 @@ const token_table32 inorganic_tokens = {
     {"ENVIRONMENT", IT_ENVIRONMENT},
     {"ENVIRONMENT_SPEC", IT_ENVIRONMENT_SPEC},
     {"LAVA", IT_LAVA},
-    {"GENERATED", IT_GENERATED},
-    {"SOURCE_HFID", IT_SOURCE_HFID},
-    {"SOURCE_ENID", IT_SOURCE_ENID},
 };
 
 void set_flags(inorganic_rawst &raw, std::initializer_list<int32_t> flags)
@@ -198,9 +192,11 @@ void parse_metal(tag_cursorst &tag, std::vector<std::string> &tokens, inorganic_
 
 bool parse_own_token(const std::string &token, tag_cursorst &tag, inorganic_rawst &raw, bool generated)
 {
+  if (generated &&
+      parse_generated_definition_token(token, tag, raw.flags, INORGANIC_GENERATED, raw.source_hfid, raw.source_enid))
+    return true;
   auto kind = inorganic_tokens.get_value(token);
   if (!kind) return false;
-  int32_t number;
   switch (*kind) {
   case IT_WAFERS: set_flags(raw, {INORGANIC_WAFERS}); break;
   case IT_SPECIAL: set_flags(raw, {INORGANIC_SPECIAL}); break;
@@ -228,18 +224,6 @@ bool parse_own_token(const std::string &token, tag_cursorst &tag, inorganic_raws
   case IT_ENVIRONMENT: parse_environment(tag, raw); break;
   case IT_ENVIRONMENT_SPEC: parse_environment_spec(tag, raw); break;
   case IT_LAVA: set_flags(raw, {INORGANIC_LAVA}); break;
-  case IT_GENERATED:
-    if (!generated) return false;
-    set_flags(raw, {INORGANIC_GENERATED});
-    break;
-  case IT_SOURCE_HFID:
-    if (!generated) return false;
-    if (tag.int_arg(number)) raw.source_hfid = number;
-    break;
-  case IT_SOURCE_ENID:
-    if (!generated) return false;
-    if (tag.int_arg(number)) raw.source_enid = number;
-    break;
   default: return false;
   }
   return true;
@@ -247,9 +231,7 @@ bool parse_own_token(const std::string &token, tag_cursorst &tag, inorganic_raws
 
 int32_t last_inorganic_named(const inorganic_listst &list, const std::string &token)
 {
-  for (size_t i = list.inorganics.size(); i-- > 0;)
-    if (list.inorganics[i] && list.inorganics[i]->token == token) return int32_t(i);
-  return -1;
+  return find_definition_index(list.inorganics, token);
 }
 
 // Resolves METAL_ORE or THREAD_METAL identifiers, last entry first, dropping

@@ -9,15 +9,15 @@
 namespace {
 
 struct temperaturesst {
-  uint16_t spec_heat = MATERIAL_TEMPERATURE_NONE;
-  uint16_t heatdam = MATERIAL_TEMPERATURE_NONE;
-  uint16_t ignite = MATERIAL_TEMPERATURE_NONE;
-  uint16_t melt = MATERIAL_TEMPERATURE_NONE;
-  uint16_t boil = MATERIAL_TEMPERATURE_NONE;
-  uint16_t fixed = MATERIAL_TEMPERATURE_NONE;
+  uint16_t spec_heat = TEMPERATURE_NONE;
+  uint16_t heatdam = TEMPERATURE_NONE;
+  uint16_t ignite = TEMPERATURE_NONE;
+  uint16_t melt = TEMPERATURE_NONE;
+  uint16_t boil = TEMPERATURE_NONE;
+  uint16_t fixed = TEMPERATURE_NONE;
 };
 
-constexpr uint16_t NO_TEMP = MATERIAL_TEMPERATURE_NONE;
+constexpr uint16_t NO_TEMP = TEMPERATURE_NONE;
 constexpr int32_t NO_DENSITY = MATERIAL_VALUE_NONE;
 
 enum builtin_extra : int32_t {

@@ -10,10 +10,27 @@
 
 struct materialst;
 
-inline constexpr int32_t BUILTIN_MATERIAL_SLOTS = 659;
+inline constexpr int32_t BUILTIN_MATERIAL_COUNT = 659;
+
+// Material types named by the program. 0 is an inorganic, whose index the
+// next token names; COAL's index (and next token) names the kind of coal; 1 to
+// 18 are the built-in materials with a token.
+enum builtin_material_type : int16_t {
+  MATERIAL_TYPE_INORGANIC = 0,
+  MATERIAL_TYPE_WATER = 6,
+  MATERIAL_TYPE_COAL = 7,
+  MATERIAL_TYPE_ASH = 9,
+  MATERIAL_TYPE_MUD = 12,
+  MATERIAL_TYPE_BUILTIN_LAST = 18,
+  MATERIAL_TYPE_CREATURE_FIRST = 19,
+  MATERIAL_TYPE_FIGURE_FIRST = 219,
+  MATERIAL_TYPE_PLANT_FIRST = 419,
+  MATERIAL_TYPE_PLANT_LAST = 618,
+  MATERIAL_TYPE_LAST = 658,
+};
 
 struct material_registryst {
-  materialst *builtin_materials[BUILTIN_MATERIAL_SLOTS] = {};  // owned
+  materialst *builtin_materials[BUILTIN_MATERIAL_COUNT] = {};  // owned
 
   material_registryst() = default;
   ~material_registryst();

@@ -2,6 +2,7 @@
 
 #include "core/errorlog.h"
 #include "core/id_vector.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/material_flags.h"
@@ -19,9 +20,7 @@ void material_template_listst::clear() { clear_owned_pointer_list(templates); }
 
 material_templatest *material_template_listst::find(const std::string &token) const
 {
-  for (size_t i = templates.size(); i-- > 0;)
-    if (templates[i] && templates[i]->token == token) return templates[i];
-  return nullptr;
+  return find_last_definition_by_token(templates, token);
 }
 
 bool parse_material_template_token(material_templatest &material_template, const std::string &token,

@@ -206,11 +206,11 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
 
   if (kind >= MT_TEMPERATURE && kind < MT_YIELD) {
     if (!tag.arg(a)) return true;
-    uint16_t value = a == "NONE" ? MATERIAL_TEMPERATURE_NONE : uint16_t(string_to_int(a));
+    uint16_t value = a == "NONE" ? TEMPERATURE_NONE : uint16_t(string_to_int(a));
     bool only_if_set = kind >= MT_TEMPERATURE_IF_EXISTS;
     for_each_target(targets, [&](T &m) {
       uint16_t &field = temperature(m, kind & 0xff);
-      if (!only_if_set || field != MATERIAL_TEMPERATURE_NONE) field = value;
+      if (!only_if_set || field != TEMPERATURE_NONE) field = value;
     });
     return true;
   }
@@ -387,13 +387,13 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_MATERIAL_REACTION_PRODUCT: {
     std::string words[3];
-    if (tag.arg(a) && read_material_words(tag, words, false))
+    if (tag.arg(a) && read_material_words(tag, words))
       for_each_target(targets, [&](T &m) { add_reaction_product(m, a, "NONE", "NONE", words); });
     break;
   }
   case MT_ITEM_REACTION_PRODUCT: {
     std::string words[3];
-    if (tag.arg(a) && tag.arg(b) && tag.arg(c) && read_material_words(tag, words, false))
+    if (tag.arg(a) && tag.arg(b) && tag.arg(c) && read_material_words(tag, words))
       for_each_target(targets, [&](T &m) { add_reaction_product(m, a, b, c, words); });
     break;
   }
@@ -402,7 +402,7 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_HARDENS_WITH_WATER: {
     std::string words[3];
-    if (read_material_words(tag, words, true))
+    if (read_material_words(tag, words, MATERIAL_WORDS_ALWAYS_SECOND))
       for_each_target(targets, [&](T &m) {
         m.hardens_with_water_mat1 = words[0];
         m.hardens_with_water_mat2 = words[1];

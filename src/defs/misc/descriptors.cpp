@@ -8,6 +8,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/converters/material_value_converters.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
 #include "history/language.h"
@@ -251,9 +252,7 @@ descriptor_pattern_rawst *descriptor_listsst::new_descriptor_pattern()
 
 int32_t descriptor_listsst::find_color(const std::string &token) const
 {
-  for (size_t i = colors.size(); i-- > 0;)
-    if (colors[i] && colors[i]->token == token) return int32_t(i);
-  return -1;
+  return find_definition_index(colors, token);
 }
 
 int32_t descriptor_listsst::find_color_pattern(const std::string &token) const

@@ -33,8 +33,11 @@ TEST(BiomeConverters, SingleBiomesAndGroups)
   EXPECT_EQ(biomes_of("SUBTERRANEAN_LAVA"), biomes{50});
   EXPECT_EQ(biomes_of("ANY_FOREST"), (biomes{13, 14, 15, 16, 17}));
   EXPECT_EQ(biomes_of("ANY_TEMPERATE_BROADLEAF"), (biomes{14, 18, 19, 20, 3, 4, 5, 6}));
+  EXPECT_EQ(biomes_of("ANY_TROPICAL_SWAMP"), (biomes{7, 8, 9}));
   EXPECT_EQ(biomes_of("ALL_MAIN").size(), 36u);
+  EXPECT_EQ(biomes_of("ALL_MAIN").back(), 41);
   EXPECT_EQ(biomes_of("NOT_FREEZING").front(), 3);
+  EXPECT_EQ(biomes_of("NOT_FREEZING").size(), 24u);
   EXPECT_EQ(log.lines(), lines{});
 
   // Repeats stay; an unknown word appends nothing and is always reported.

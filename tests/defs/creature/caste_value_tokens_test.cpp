@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "defs/converters/body_part_converters.h"
-#include "defs/creature/caste_body.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
@@ -95,7 +95,7 @@ TEST_F(CasteValueTokens, SensesSoundsAndBehaviour)
   EXPECT_EQ(c.smell_trigger, 1);
   EXPECT_EQ(c.syndrome_dilution_factor, numbers{5000});
   EXPECT_TRUE(c.caste_flags.is_set(CASTE_RAW_FLAG_VERMIN_GOBBLER));
-  const int32_t anxiety = PERSONALITY_FACET_ANXIETY_PROPENSITY;
+  const int32_t anxiety = FACET_ANXIETY_PROPENSITY;
   EXPECT_EQ(c.personality_min[anxiety], 40);
   EXPECT_EQ(c.personality_med[anxiety], 40);
   EXPECT_EQ(c.personality_max[anxiety], 100);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "defs/creature/caste_body.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
@@ -99,7 +99,7 @@ TEST_F(CreatureFinalization, LayersAreMeasuredInThousandths)
   EXPECT_EQ(thick.body_info.layer_in_part, (std::vector<int16_t>{0, 1, 2}));
   // The hide and the meat material; the first tissue wins the tie for the
   // material the caste is made of.
-  const int32_t index = world.raws.creatures.find_creature_index("THICK");
+  const int32_t index = find_definition_index(world.raws.creatures.creatures, "THICK");
   EXPECT_EQ(thick.body_info.tissue_mat_type, (std::vector<int16_t>{19, 20}));
   EXPECT_EQ(thick.forced_material, 19);
   EXPECT_EQ(thick.forced_matgloss, index);
@@ -229,7 +229,7 @@ TEST_F(CreatureFinalization, WordsAreResolvedAndEmptied)
   EXPECT_EQ(fallback.gene_slot, 2);
   EXPECT_EQ(wordy.appearance_gene_values, (numbers{10000, 10000}));
 
-  EXPECT_EQ(caste.specific_food_creature_ids, numbers{world.raws.creatures.find_creature_index("PAIRED")});
+  EXPECT_EQ(caste.specific_food_creature_ids, numbers{find_definition_index(world.raws.creatures.creatures, "PAIRED")});
   ASSERT_EQ(caste.body_info.extra_butcher_objects.size(), 2u);
   EXPECT_EQ(caste.body_info.extra_butcher_objects[0]->shape, 0);
   EXPECT_EQ(caste.body_info.extra_butcher_objects[0]->item_type, 1);  // SMALLGEM

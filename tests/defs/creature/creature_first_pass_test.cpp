@@ -10,6 +10,7 @@
 #include "core/support/services_fixtures.h"
 #include "defs/creature/creature_first_pass.h"
 #include "defs/creature/creature_variation.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/loading/object_types.h"
 #include "defs/support/creature_fixture.h"
 #include "world/world.h"
@@ -66,7 +67,7 @@ TEST_F(CreatureFirstPass, CopySelectAndCut)
   int16_t index;
   EXPECT_EQ(world.raws.creatures.find_creature("LATER", index), nullptr);
   EXPECT_EQ(index, -1);
-  EXPECT_EQ(world.raws.creatures.find_creature_index("CUT_ME"), -1);
+  EXPECT_EQ(find_definition_index(world.raws.creatures.creatures, "CUT_ME"), -1);
   const auto &sources = world.object_load.object_sources.tables[OBJECT_TYPE_CREATURE];
   EXPECT_EQ(sources.count("LATER"), 0u);
   EXPECT_EQ(sources.count("CUT_ME"), 0u);

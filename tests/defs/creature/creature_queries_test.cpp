@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "defs/creature/caste_body.h"
+#include "defs/caste_body.h"
 #include "defs/creature_flags.h"
 #include "defs/support/creature_fixture.h"
 #include "world/world.h"
@@ -20,7 +20,7 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(load_world_definitions({creature_set("finishing")}));
-    paired = world.raws.creatures.find_creature_index("PAIRED");
+    paired = find_definition_index(world.raws.creatures.creatures, "PAIRED");
   }
   const creature_handlerst &handler = world.raws.creatures;
   int32_t paired = -1;
@@ -77,7 +77,7 @@ TEST_F(CreatureQueries, BiomesAndMaterials)
 
 TEST_F(CreatureQueries, BodyQuestions)
 {
-  caste_rawst &male = *handler.get_caste(paired, 1);
+  caste_rawst &male = *handler.creatures[size_t(paired)]->caste[1];
   // Upper body, then the two hands on it.
   bool direct = false;
   int32_t other = 0, stance = 0;

@@ -84,11 +84,15 @@ TEST(CreatureRecords, CopyTakesEverythingButTheGraphicsAndTheCountersOfItsOwn)
   source.tendons_mat_1 = "LOCAL_CREATURE_MAT";
   source.combined_id = 12;
   source.appearance_slot_count = 4;
-  source.graphics.make().layer_sets.push_back(std::make_unique<pcg_layer_setst>());
+  source.graphics = new creature_graphicsst();
+  source.graphics->layer_sets.push_back(new layer_setst());
+  source.body_info.body_parts.push_back(new caste_body_partst());
+  source.body_info.body_parts[0]->token = "HEAD";
+  source.body_info.total_relsize = 90;
 
   caste_rawst copy;
   copy.combined_id = 30;
-  copy.graphics.make();
+  copy.graphics = new creature_graphicsst();
   copy.copy_from(source);
   EXPECT_EQ(copy.token, "FEMALE");
   EXPECT_EQ(copy.pop_ratio, 7);
@@ -98,6 +102,11 @@ TEST(CreatureRecords, CopyTakesEverythingButTheGraphicsAndTheCountersOfItsOwn)
   EXPECT_EQ(copy.slain_speech, std::vector<std::string>{"slain"});
   EXPECT_EQ(copy.tendons_mat_1, "LOCAL_CREATURE_MAT");
   EXPECT_FALSE(copy.graphics);
+  // The body is copied part by part.
+  ASSERT_EQ(copy.body_info.body_parts.size(), 1u);
+  EXPECT_NE(copy.body_info.body_parts[0], source.body_info.body_parts[0]);
+  EXPECT_EQ(copy.body_info.body_parts[0]->token, "HEAD");
+  EXPECT_EQ(copy.body_info.total_relsize, 90);
   EXPECT_EQ(copy.combined_id, 30);
   EXPECT_EQ(copy.appearance_slot_count, 0);
   // The source keeps what it had; the copy shares nothing with it.
@@ -107,7 +116,7 @@ TEST(CreatureRecords, CopyTakesEverythingButTheGraphicsAndTheCountersOfItsOwn)
   EXPECT_EQ(source.graphics->layer_sets.size(), 1u);
 
   // A clear frees what the caste owns and keeps its plain values.
-  copy.graphics.make();
+  copy.graphics = new creature_graphicsst();
   copy.creature_class.push_back("X");
   copy.clear();
   EXPECT_FALSE(copy.graphics);

@@ -15,8 +15,10 @@
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/tissue_material_vocab.h"
 #include "defs/support/creature_fixture.h"
 #include "world/world.h"
 
@@ -184,7 +186,7 @@ TEST_F(CreatureSecondPass, MaterialsOfACreature)
   int32_t index;
   parse_material_reference(type, index, -1, "CREATURE_MAT", "DOG", "INDEX003", "", true);
   EXPECT_EQ(type, 22);
-  EXPECT_EQ(index, world.raws.creatures.find_creature_index("DOG"));
+  EXPECT_EQ(index, find_definition_index(world.raws.creatures.creatures, "DOG"));
 }
 
 TEST_F(CreatureSecondPass, TissuesOfACreature)
@@ -237,20 +239,20 @@ TEST_F(CreatureSecondPass, ProceduralGraphicsLayerSets)
   ASSERT_TRUE(graphic.graphics);
   const auto &sets = graphic.graphics->layer_sets;
   ASSERT_EQ(sets.size(), 3u);
-  EXPECT_EQ(sets[0]->set_flags, 0u);
+  EXPECT_EQ(sets[0]->flags, 0u);
   ASSERT_EQ(sets[0]->layers.size(), 1u);
-  const pcg_layerst &layer = *sets[0]->layers[0];
+  const creature_layerst &layer = *sets[0]->layers[0];
   EXPECT_EQ(layer.layer_kind, 933);
   EXPECT_EQ(layer.beast_palette, 1);
   EXPECT_EQ(layer.body_palette, 11);
   EXPECT_EQ(layer.palette_name, "dusk");
   // A unit type with PORTRAIT; an unknown selector is a position name. An
   // unknown view makes no set, so the layer after it joins the set before.
-  EXPECT_EQ(sets[1]->unit_type, 0);
-  EXPECT_EQ(sets[1]->set_flags, PCG_LAYER_SET_PORTRAIT);
-  EXPECT_EQ(sets[1]->texture_kind, 0);
-  EXPECT_EQ(sets[2]->position_name, "SHERIFF");
-  EXPECT_EQ(sets[2]->texture_kind, 5);  // GHOST
+  EXPECT_EQ(sets[1]->profession, 0);
+  EXPECT_EQ(sets[1]->flags, LAYER_SET_PORTRAIT);
+  EXPECT_EQ(sets[1]->texture_state, 0);
+  EXPECT_EQ(sets[2]->name, "SHERIFF");
+  EXPECT_EQ(sets[2]->texture_state, 5);  // GHOST
   EXPECT_EQ(sets[2]->layers.size(), 1u);
   // CASTE uses the first caste of that token.
   ASSERT_TRUE(caste("GRAPHIC", 0).graphics);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "defs/creature/body_detail_plan.h"
-#include "defs/creature/caste_body.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"

@@ -11,7 +11,7 @@
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
 #include "defs/support/definitions_fixture.h"
-#include "world/decode_material.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
@@ -62,12 +62,12 @@ TEST_F(BuiltinMaterials, TheTableOfSlots)
 
   // Built-in types decode to their slots; references that name nothing to the
   // fallback of their kind.
-  for (int16_t type : {1, 6, 18}) EXPECT_EQ(decode_material(type, -1), slot(type)) << type;
-  EXPECT_EQ(decode_material(619, 0), nullptr);
-  EXPECT_EQ(decode_material(0, 5), slot(0));
-  EXPECT_EQ(decode_material(30, 2), slot(19));
-  EXPECT_EQ(decode_material(450, 0), slot(419));
-  EXPECT_EQ(decode_material(700, 0), nullptr);
+  for (int16_t type : {1, 6, 18}) EXPECT_EQ(decode_material(world, type, -1), slot(type)) << type;
+  EXPECT_EQ(decode_material(world, 619, 0), nullptr);
+  EXPECT_EQ(decode_material(world, 0, 5), slot(0));
+  EXPECT_EQ(decode_material(world, 30, 2), slot(19));
+  EXPECT_EQ(decode_material(world, 450, 0), slot(419));
+  EXPECT_EQ(decode_material(world, 700, 0), nullptr);
 
   EXPECT_EQ(slot(2)->liquid_density, MATERIAL_VALUE_NONE);
   EXPECT_EQ(slot(13)->temp_diet_info, 2);

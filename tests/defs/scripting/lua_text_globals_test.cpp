@@ -6,6 +6,7 @@
 #include <string>
 
 #include "defs/scripting/lua_text_globals.h"
+#include "defs/support/lua_chunk.h"
 
 namespace {
 
@@ -21,17 +22,7 @@ protected:
     void TearDown() override { lua_close(state); }
 
     // Runs the chunk; the result is its return value as text, or "error: ...".
-    std::string run(const std::string &chunk)
-    {
-        if (luaL_dostring(state, chunk.c_str()) != LUA_OK) {
-            std::string message = lua_tostring(state, -1);
-            lua_settop(state, 0);
-            return "error: " + message;
-        }
-        std::string out = lua_isnoneornil(state, -1) ? "nil" : luaL_tolstring(state, -1, nullptr);
-        lua_settop(state, 0);
-        return out;
-    }
+    std::string run(const std::string &chunk) { return run_lua_chunk(state, chunk); }
 
     lua_State *state = nullptr;
 };

@@ -1,0 +1,30 @@
+#include "defs/tissue_material_vocab.h"
+
+static_assert(TISSUE_FLAG_COUNT == 22 && TISSUE_FLAG_LEAKS == 17);
+static_assert(MEAT_CATEGORY_COUNT == 12 && TEMP_DIET_INFO_COUNT == 8);
+
+const token_table16 tissue_flag_table = {
+#define TISSUE_FLAG(token) {#token, TISSUE_FLAG_##token},
+#include "defs/tissue_flags.def"
+#undef TISSUE_FLAG
+};
+
+const token_table16 stress_kind_table = {
+    {"BENDING", STRESS_KIND_BENDING}, {"SHEAR", STRESS_KIND_SHEAR},     {"TORSION", STRESS_KIND_TORSION},
+    {"IMPACT", STRESS_KIND_IMPACT},   {"TENSILE", STRESS_KIND_TENSILE}, {"COMPRESSIVE", STRESS_KIND_COMPRESSIVE},
+};
+
+const token_table32 meat_category_table = {
+    {"STANDARD", MEAT_CATEGORY_STANDARD}, {"EYE", MEAT_CATEGORY_EYE},
+    {"LUNG", MEAT_CATEGORY_LUNG},         {"HEART", MEAT_CATEGORY_HEART},
+    {"INTESTINES", MEAT_CATEGORY_INTESTINES}, {"LIVER", MEAT_CATEGORY_LIVER},
+    {"STOMACH", MEAT_CATEGORY_STOMACH},   {"PANCREAS", MEAT_CATEGORY_PANCREAS},
+    {"SPLEEN", MEAT_CATEGORY_SPLEEN},     {"KIDNEY", MEAT_CATEGORY_KIDNEY},
+    {"BRAIN", MEAT_CATEGORY_BRAIN},       {"GIZZARD", MEAT_CATEGORY_GIZZARD},
+};
+
+const token_table16 temp_diet_info_table = {
+    {"BLOOD", TEMP_DIET_INFO_BLOOD}, {"SLIME", TEMP_DIET_INFO_SLIME}, {"VOMIT", TEMP_DIET_INFO_VOMIT},
+    {"ICHOR", TEMP_DIET_INFO_ICHOR}, {"PUS", TEMP_DIET_INFO_PUS},     {"GOO", TEMP_DIET_INFO_GOO},
+    {"GRIME", TEMP_DIET_INFO_GRIME}, {"FILTH", TEMP_DIET_INFO_FILTH},
+};

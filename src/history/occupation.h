@@ -1,0 +1,28 @@
+#pragma once
+// occupationst: a post of a location (tavern keeper, performer, doctor ...)
+// and who holds it. The world keeps every occupation sorted by id; a unit
+// points at the ones it holds.
+#include <cstdint>
+
+enum occupation_type : int32_t {
+    OCCUPATION_TAVERN_KEEPER = 0,
+    OCCUPATION_PERFORMER = 1,
+    OCCUPATION_SCHOLAR = 2,
+    OCCUPATION_MERCENARY = 3,
+    OCCUPATION_MONSTER_SLAYER = 4,
+    OCCUPATION_SCRIBE = 5,
+    OCCUPATION_DOCTOR = 7,
+    OCCUPATION_DIAGNOSTICIAN = 8,
+    OCCUPATION_SURGEON = 9,
+    OCCUPATION_BONE_DOCTOR = 10,
+};
+
+struct occupationst {
+    int32_t id = -1;
+    int32_t type = -1;
+    int32_t unit_id = -1;  // the holder; -1 vacant
+    int32_t histfig_id = -1;
+    int32_t location_id = -1;
+    int32_t site_id = -1;
+    int32_t group_id = -1;  // the entity served; -1 none
+};

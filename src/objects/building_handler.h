@@ -1,0 +1,43 @@
+#pragma once
+// building_handlerst: the world's buildings: every building sorted by id and
+// the per-kind lists (each sorted by id, owning nothing) that let a query walk
+// one kind instead of every building. Only the list ids used so far are named.
+
+#include <cstdint>
+#include <vector>
+
+struct buildingst;
+
+enum building_list : int32_t {
+  BUILDING_LIST_IN_PLAY = 0,
+  BUILDING_LIST_DOOR = 112,
+  BUILDING_LIST_FLOODGATE = 113,
+  BUILDING_LIST_HATCH = 114,
+  BUILDING_LIST_GRATE_WALL = 115,
+  BUILDING_LIST_GRATE_FLOOR = 116,
+  BUILDING_LIST_BARS_VERTICAL = 117,
+  BUILDING_LIST_BARS_FLOOR = 118,
+  BUILDING_LIST_BRIDGE = 122,
+  BUILDING_LIST_COUNT = 190,
+};
+
+struct building_handlerst {
+  std::vector<buildingst *> all;  // owned, sorted by id
+  std::vector<buildingst *> lists[BUILDING_LIST_COUNT];
+  bool check_bridges = true;
+  bool check_machines = true;
+
+  building_handlerst() = default;
+  ~building_handlerst();
+  building_handlerst(const building_handlerst &) = delete;
+  building_handlerst &operator=(const building_handlerst &) = delete;
+
+  // Deletes every building, last first.
+  void clear();
+  // Puts a building into the list of all and into one kind list, by id.
+  void add(buildingst *building, building_list kind);
+};
+
+// Takes a building out of play: marks it removed (flag bit 4), takes it out
+// of the world's building lists and frees it.
+void remove_building_from_world(buildingst *building);

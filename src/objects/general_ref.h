@@ -1,0 +1,81 @@
+#pragma once
+// General references: small polymorphic records by which items, units and jobs
+// name another object of the game by id, resolved on demand through the
+// world's id-sorted lists and never held as pointers. So far the item and unit
+// families with the kinds that say where a thing is held: an item contained in
+// another item (kind 11) and an item held by a unit (kind 18).
+
+#include <cstdint>
+
+struct itemst;
+struct unitst;
+
+// Kind numbers, as the save files store them.
+enum general_ref_type : int32_t {
+  GENERAL_REF_NONE = -1,
+  GENERAL_REF_ITEM = 4,
+  GENERAL_REF_CONTAINS_ITEM = 10,
+  GENERAL_REF_CONTAINED_IN_ITEM = 11,
+  GENERAL_REF_UNIT = 13,
+  GENERAL_REF_UNIT_HOLDER = 18,
+};
+
+class general_refst {
+ public:
+  virtual ~general_refst() = default;
+  virtual int32_t get_type() const { return GENERAL_REF_NONE; }
+  // The target, looked up by id; null when it no longer exists.
+  virtual itemst *get_item() { return nullptr; }
+  virtual unitst *get_unit() { return nullptr; }
+  virtual void set_id(int32_t) {}
+  virtual int32_t get_id() const { return -1; }
+  virtual general_refst *clone() const { return nullptr; }
+};
+
+class general_ref_itemst : public general_refst {
+ public:
+  int32_t item_id = -1;
+  int32_t cached_index = -1;  // where the item was last found; a hint, never saved
+
+  int32_t get_type() const override { return GENERAL_REF_ITEM; }
+  itemst *get_item() override;
+  void set_id(int32_t id) override { item_id = id; }
+  int32_t get_id() const override { return item_id; }
+  general_refst *clone() const override;
+};
+
+class general_ref_contains_itemst : public general_ref_itemst {
+ public:
+  int32_t get_type() const override { return GENERAL_REF_CONTAINS_ITEM; }
+  general_refst *clone() const override;
+};
+
+// The item that holds this unit or item (a cage, a bin).
+class general_ref_contained_in_itemst : public general_ref_itemst {
+ public:
+  int32_t get_type() const override { return GENERAL_REF_CONTAINED_IN_ITEM; }
+  general_refst *clone() const override;
+};
+
+class general_ref_unitst : public general_refst {
+ public:
+  int32_t unit_id = -1;
+  int32_t cached_index = -1;
+
+  int32_t get_type() const override { return GENERAL_REF_UNIT; }
+  unitst *get_unit() override;
+  void set_id(int32_t id) override { unit_id = id; }
+  int32_t get_id() const override { return unit_id; }
+  general_refst *clone() const override;
+};
+
+// The unit that carries this item.
+class general_ref_unit_holderst : public general_ref_unitst {
+ public:
+  int32_t get_type() const override { return GENERAL_REF_UNIT_HOLDER; }
+  general_refst *clone() const override;
+};
+
+// A new reference of the kind with every field at its made value; null for a
+// kind not built yet.
+general_refst *make_general_ref(int32_t type);

@@ -1,0 +1,58 @@
+#pragma once
+// jobst: one unit of work of the local map, and the world's job list that
+// holds every live job in creation order. Only the identity of a job and the
+// list are declared so far; its items, references and requirements join with
+// the job subsystem.
+
+#include <cstdint>
+
+struct job_list_linkst;
+
+// Job types read so far.
+enum job_type : int16_t {
+  JOB_SLEEP = 23,
+  JOB_REST = 50,
+};
+
+// Bits of `jobst::flags`.
+enum : uint32_t {
+  JOB_FLAG_REPEAT = 1u << 0,
+  JOB_FLAG_SUSPENDED = 1u << 1,
+};
+
+struct jobst {
+  int32_t id = -1;
+  job_list_linkst *list_link = nullptr;  // the job's own node in the job list
+  int32_t posting_index = -1;
+  int16_t job_type = -1;
+  int32_t stage = -1;
+  struct {
+    int16_t x = -30000, y = -30000, z = -30000;
+  } pos;
+  int32_t completion_timer = -1;
+  uint32_t flags = 0;
+};
+
+// A node of the doubly linked job list; the list's sentinel holds no job.
+struct job_list_linkst {
+  jobst *item = nullptr;
+  job_list_linkst *prev = nullptr;
+  job_list_linkst *next = nullptr;
+};
+
+struct job_handlerst {
+  job_list_linkst list;  // sentinel; list.next is the oldest job
+
+  job_handlerst() = default;
+  ~job_handlerst();
+  job_handlerst(const job_handlerst &) = delete;
+  job_handlerst &operator=(const job_handlerst &) = delete;
+
+  // Appends a job at the tail and gives it its node; the list owns the node,
+  // the caller still owns the job.
+  void link_job(jobst *job);
+  // Takes the job's node out of the list and frees it.
+  void unlink_job(jobst *job);
+  // The live job with that id, or null.
+  jobst *find_job(int32_t id) const;
+};

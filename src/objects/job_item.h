@@ -1,0 +1,95 @@
+#pragma once
+// The job system's side of item requirements: the item search criteria that
+// a job item requirement or a reaction reagent is turned into, the test of
+// one item against them, the count of matching items in a world item list,
+// the words the player reads for them ("2 iron bars", "fire-safe building
+// material boulder"), and the requirement record a reaction job carries.
+//
+// The local map's objects meet the definitions here through narrow
+// stand-ins: a building is named by its kind and id, and items are the
+// world item lists' entries, asked only what they are (type, subtype,
+// material, amount). The matching rules that need an item's own state
+// (position, reachability, contents, wear, containers and bags) come with
+// the item kinds and the job searches.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct itemst;
+
+// A building named by its kind (5 furnace, 13 workshop ...) and id.
+struct building_refst {
+  int32_t type = -1;
+  int32_t id = -1;
+};
+
+// What a requirement asks of an item. A field is enforced as its comment
+// says; the use_ switches say which optional values are given.
+struct item_match_criteriast {
+  int16_t item_type = -1;  // -1 any; only when set are subtype and material type enforced
+  int16_t item_subtype = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  uint32_t flags1 = 0;  // always applied
+  int32_t candidates = -1;  // the world item list a search scans
+  bool use_mat_index = false;
+  uint32_t flags2 = 0;
+  bool use_flags2 = false;
+  uint32_t flags3 = 0;
+  bool use_flags3 = false;
+  uint32_t flags4 = 0, flags5 = 0;  // carried; read by nothing yet
+  bool use_flags4 = false, use_flags5 = false;
+  std::string reaction_class;
+  std::string has_material_reaction_product;
+  int32_t metal_ore = -1;  // inorganic index
+  bool use_metal_ore = false;
+  bool use_reaction_class = false;
+  bool use_reaction_product = false;
+  int32_t min_dimension = -1;  // smallest total amount accepted
+  int32_t reaction_id = -1;  // whose reagents `contains` names
+  std::vector<int32_t> contains;
+  bool use_contains = false;
+  int16_t has_tool_use = -1;
+  int32_t color = -1;
+  int32_t item_selector = -1;
+  building_refst building;  // where the items are wanted
+};
+
+// One item requirement of a job: what to fetch and how many.
+struct job_item_requirementst {
+  int16_t item_type = -1, item_subtype = -1, mat_type = -1;
+  int32_t mat_index = -1;
+  std::string reaction_class;
+  std::string has_material_reaction_product;
+  int32_t quantity = 1;
+  uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0, flags5 = 0;
+  int32_t metal_ore = -1;
+  int32_t min_dimension = -1;
+  int32_t item_list = -1;  // the world item list to search
+  int32_t reagent_index = -1;  // -1 outside reactions
+  std::vector<int32_t> contains;
+  int32_t reaction_id = -1;
+  int16_t has_tool_use = -1;
+  int32_t item_selector = -1;
+};
+
+// World item list numbers the requirements name besides the kind lists.
+inline constexpr int32_t ITEM_LIST_BODY_COMPONENTS = 25;
+inline constexpr int32_t ITEM_LIST_CONTAINERS = 127;
+inline constexpr int32_t ITEM_LIST_FOOD_STORAGE = 130;
+
+// The kind list of an item type (0 to 92); -1 for any other value.
+int32_t item_type_list_number(int16_t item_type);
+
+// Whether the item meets the criteria.
+bool job_item_matches_item(const item_match_criteriast &criteria, const itemst &item);
+
+// The matching items of the criteria's world item list (each once), with
+// their summed amount in `total_amount`.
+int32_t count_matching_items(const item_match_criteriast &criteria, int32_t &total_amount);
+
+// Replaces `text` with the words for the criteria and a count: the count
+// (above 1), the property words, the material and class words, the tool use
+// and the item noun.
+void describe_job_item(const item_match_criteriast &criteria, std::string &text, int16_t count);

@@ -1,0 +1,18 @@
+#pragma once
+// Save folders on disk: emptying the working folder save/current of its files,
+// and removing one listed save or world folder.
+
+#include <filesystem>
+#include <string>
+
+// Deletes every regular file (and every link, as a link) below the folder,
+// recursively; the folders themselves stay. Failures go to the error log.
+void clear_folder_files(const std::filesystem::path &folder);
+// The same for a folder relative to the roots, in its preferred root.
+void clear_save_folder_files(const std::string &relative_folder);
+
+// Removes a save folder with everything in it, given the full path the listing
+// found it at. Only a folder directly inside save/ of one of the two roots is
+// removed, never save/ itself, and a link is removed as a link without
+// following it. False, with the reason in `error`, when nothing was removed.
+bool remove_save_folder(const std::filesystem::path &folder_path, std::string &error);

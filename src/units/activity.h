@@ -1,0 +1,156 @@
+#pragma once
+// Social and training activities: the world's activity entries, each with
+// the events through which its participants act. Declared so far: the
+// entry, the event base with the operations other subsystems call, the
+// participants record, and the event kinds whose state other screens read
+// (socializing, worship, play, performances, topics, reading, writing,
+// copying and make-believe).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct activity_tagged_itemst {
+    int32_t role = 0;  // 2 the book being read, 3 writing material, 4 the source copied ...
+    int32_t item_id = -1;
+    int32_t state = 0;
+};
+
+struct activity_participantsst {
+    std::vector<int32_t> figure_ids;  // ascending
+    std::vector<int32_t> unit_ids;    // parallel to figure_ids
+    std::vector<int32_t> free_figure_ids;
+    std::vector<int32_t> free_unit_ids;
+    int32_t activity_id = -1;
+    int32_t event_id = -1;
+};
+
+// Event kinds, the value of `activity_eventst::get_type`.
+enum activity_event_type : int32_t {
+    ACTIVITY_EVENT_SOCIALIZE = 12,
+    ACTIVITY_EVENT_WORSHIP = 13,
+    ACTIVITY_EVENT_PERFORMANCE = 14,
+    ACTIVITY_EVENT_PONDER_TOPIC = 16,
+    ACTIVITY_EVENT_DISCUSS_TOPIC = 17,
+    ACTIVITY_EVENT_READ = 18,
+    ACTIVITY_EVENT_WRITE = 20,
+    ACTIVITY_EVENT_COPY_WRITTEN_CONTENT = 21,
+    ACTIVITY_EVENT_TEACH_TOPIC = 22,
+    ACTIVITY_EVENT_PLAY = 23,
+    ACTIVITY_EVENT_MAKE_BELIEVE = 24,
+};
+
+inline constexpr int32_t ACTIVITY_EVENT_FINISHED = 1;  // bit of `flags`
+
+class activity_eventst {
+public:
+    int32_t event_id = -1;
+    int32_t activity_id = -1;
+    int32_t parent_event_id = -1;
+    int32_t flags = 0;
+    std::vector<activity_tagged_itemst *> tagged_items;  // owned
+
+    activity_eventst() = default;
+    activity_eventst(const activity_eventst &) = delete;
+    activity_eventst &operator=(const activity_eventst &) = delete;
+    virtual ~activity_eventst();
+
+    virtual int32_t get_type() const = 0;
+    virtual bool is_over() const { return false; }
+    virtual activity_participantsst *get_participants() { return nullptr; }
+    // The event's title for the unit `unit_id` (-1 for none).
+    virtual void get_name(std::string &out, int32_t unit_id) const;
+};
+
+// A knowledge topic an event is about: kind 0 with a word and its bit mask;
+// any other kind means the topic is not set.
+struct activity_topicst {
+    int32_t kind = -1;
+    int32_t category = 0;
+    int32_t flag = 0;
+};
+
+template <int32_t Type>
+class activity_event_with_participantsst : public activity_eventst {
+public:
+    activity_participantsst participants;
+    int32_t get_type() const override { return Type; }
+    activity_participantsst *get_participants() override { return &participants; }
+};
+
+using activity_event_socializest = activity_event_with_participantsst<ACTIVITY_EVENT_SOCIALIZE>;
+using activity_event_worshipst = activity_event_with_participantsst<ACTIVITY_EVENT_WORSHIP>;
+using activity_event_playst = activity_event_with_participantsst<ACTIVITY_EVENT_PLAY>;
+using activity_event_readst = activity_event_with_participantsst<ACTIVITY_EVENT_READ>;
+
+class activity_event_topicst : public activity_eventst {
+public:
+    activity_participantsst participants;
+    int32_t site_id = -1, location_id = -1, zone_id = -1;
+    activity_topicst topic;
+    int32_t timer = 100;
+    int32_t leader_hfid = -1;  // discussing and teaching only
+
+    explicit activity_event_topicst(int32_t type) : type(type) {}
+    int32_t get_type() const override { return type; }
+    activity_participantsst *get_participants() override { return &participants; }
+    // "Ponder ", "Discuss ", "Teach " or "Learn " and the topic, each word capitalised.
+    void get_name(std::string &out, int32_t unit_id) const override;
+
+private:
+    int32_t type;
+};
+
+class activity_event_writest : public activity_event_with_participantsst<ACTIVITY_EVENT_WRITE> {
+public:
+    activity_topicst topic;
+};
+
+// A scribe's copy; it has no participants.
+class activity_event_copy_written_contentst : public activity_eventst {
+public:
+    int32_t get_type() const override { return ACTIVITY_EVENT_COPY_WRITTEN_CONTENT; }
+};
+
+class activity_event_make_believest : public activity_event_with_participantsst<ACTIVITY_EVENT_MAKE_BELIEVE> {
+};
+
+// Roles of a performer: 0 storyteller, 1 reciter, 2 musician, 3 dancer,
+// 4 listener, 5 passer-by listener, 6 preacher.
+struct performance_participantst {
+    int32_t role = 0;
+    int32_t part_index = 0;
+    int32_t unit_id = -1;
+    int32_t figure_id = -1;
+};
+
+// Kinds of performance: 0 story, 1 poetry, 2 music, 3 dance.
+class activity_event_performancest : public activity_eventst {
+public:
+    activity_participantsst participants;
+    int32_t performance_type = -1;
+    int32_t subject_id = -1;       // the history event a story tells
+    int32_t written_work_id = -1;  // the poem, composition or choreography
+    int32_t poetic_form_id = -1;
+    int32_t musical_form_id = -1;
+    int32_t dance_form_id = -1;
+    int32_t play_order_index = -1;  // the section (or line, or part) reached
+    std::vector<performance_participantst *> roles;  // owned, joining order
+
+    ~activity_event_performancest() override;
+    int32_t get_type() const override { return ACTIVITY_EVENT_PERFORMANCE; }
+    activity_participantsst *get_participants() override { return &participants; }
+};
+
+struct activity_entryst {
+    int32_t id = -1;
+    int16_t type = -1;
+    std::vector<activity_eventst *> events;  // owned, ascending by event id
+    int32_t next_event_id = 0;
+    int32_t army_controller_id = -1;
+
+    activity_entryst() = default;
+    activity_entryst(const activity_entryst &) = delete;
+    activity_entryst &operator=(const activity_entryst &) = delete;
+    ~activity_entryst();
+};

@@ -1,0 +1,165 @@
+// Caste-flag tests with the curse words, and the unit's standing toward the
+// player: member, friend, and the category by which lists show it.
+#include <cstddef>
+
+#include "core/game_mode.h"
+#include "defs/creature_flags.h"
+#include "keepstead/plotinfo.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+namespace {
+
+// The curse-word bit of each caste flag that a curse can add or remove.
+struct curse_bitst {
+    int16_t flag;
+    int8_t bit;
+};
+constexpr curse_bitst CURSE_BITS[] = {
+    {3, 19},  {11, 1},  {13, 16}, {14, 17}, {15, 18},  {39, 9},   {40, 10},  {42, 29},
+    {43, 30}, {57, 24}, {58, 25}, {59, 26}, {63, 3},   {64, 4},   {65, 0},   {66, 5},
+    {67, 7},  {68, 8},  {69, 6},  {70, 11}, {71, 12},  {79, 14},  {80, 15},  {89, 23},
+    {107, 22}, {158, 2}, {159, 20}, {160, 21}, {161, 27}, {162, 28}, {177, 13},
+};
+
+int curse_bit_of(int32_t flag)
+{
+    for (const curse_bitst &c : CURSE_BITS)
+        if (c.flag == flag)
+            return c.bit;
+    return -1;
+}
+
+constexpr uint32_t HOSTILE_ARRIVAL = UNIT_FLAGS1_HOSTILE_ARRIVAL | UNIT_FLAGS1_INVADER_A | UNIT_FLAGS1_INVADER_B;
+constexpr uint32_t INVADER = UNIT_FLAGS1_INVADER_A | UNIT_FLAGS1_INVADER_B;
+constexpr uint32_t VISITING_GROUP =
+    UNIT_FLAGS1_VISITING_GROUP_A | UNIT_FLAGS1_VISITING_GROUP_B | UNIT_FLAGS1_VISITING_GROUP_C;
+
+bool berserk(const unitst &u) { return u.mood == UNIT_MOOD_BERSERK; }
+bool crazed(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_CRAZED); }
+bool opposed(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE); }
+bool ghost(const unitst &u) { return (u.flags3 & UNIT_FLAGS3_GHOST) != 0; }
+bool grouped(const unitst &u) { return u.group_link.id != -1; }
+
+// The race lives in the deepest cavern layer (the underworld).
+bool lives_in_underworld(const unitst &u)
+{
+    const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
+    if (u.race < 0 || static_cast<size_t>(u.race) >= creatures.size())
+        return false;
+    return creatures[static_cast<size_t>(u.race)]->min_depth == 5;
+}
+
+} // namespace
+
+static_assert(CASTE_RAW_FLAG_OPPOSED_TO_LIFE == 11 && CASTE_RAW_FLAG_INTELLIGENT_SPEAKS == 57 &&
+                  CASTE_RAW_FLAG_INTELLIGENT_LEARNS == 58 && CASTE_RAW_FLAG_CRAZED == 161,
+              "the curse table names caste flags by number");
+
+bool unitst::has_caste_flag(int32_t flag) const
+{
+    const int bit = curse_bit_of(flag);
+    if (bit < 0)
+        return caste_flags.is_set(flag);
+    const uint32_t mask = 1u << bit;
+    if (curse_removed_traits & mask)
+        return false;
+    return caste_flags.is_set(flag) || (curse_added_traits & mask) != 0;
+}
+
+bool unitst::can_learn() const
+{
+    return !undead_info && has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+}
+
+bool unitst::can_speak() const
+{
+    return !undead_info && has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_SPEAKS);
+}
+
+bool unitst::is_player_civ_member() const
+{
+    if (gamemode != GAMEMODE_KEEPSTEAD)
+        return false;
+    if (berserk(*this) || crazed(*this) || opposed(*this))
+        return false;
+    if (undead_info || ghost(*this))
+        return false;
+    if (flags1 & (HOSTILE_ARRIVAL | VISITING_GROUP))
+        return false;
+    if (flags1 & UNIT_FLAGS1_TAME)
+        return true;
+    if ((flags2 & (UNIT_FLAGS2_EXCLUDED | UNIT_FLAGS2_RESIDENT | UNIT_FLAGS2_UNINVITED | UNIT_FLAGS2_VISITOR)) ||
+        (flags4 & UNIT_FLAGS4_AGITATED))
+        return false;
+    if (civ_id == -1)
+        return false;
+    return civ_id == plotinfo.civ_id;
+}
+
+bool unitst::is_friendly_to_player() const
+{
+    if (gamemode != GAMEMODE_KEEPSTEAD || berserk(*this) || crazed(*this) || opposed(*this) || undead_info ||
+        ghost(*this))
+        return false;
+    if (flags1 & HOSTILE_ARRIVAL)
+        return arrival_link_id != -1 && (flags4 & UNIT_FLAGS4_FRIENDLY_ARRIVAL);
+    if (flags1 & VISITING_GROUP)
+        return true;
+    if (flags2 & UNIT_FLAGS2_VISITOR)
+        return true;
+    if (flags1 & UNIT_FLAGS1_TAME)
+        return false;
+    if ((flags2 & (UNIT_FLAGS2_EXCLUDED | UNIT_FLAGS2_RESIDENT | UNIT_FLAGS2_UNINVITED)) || grouped(*this) ||
+        (flags4 & UNIT_FLAGS4_AGITATED))
+        return false;
+    return true;
+}
+
+int16_t unitst::get_list_category() const
+{
+    if (berserk(*this))
+        return 5;
+    if (crazed(*this))
+        return 14;
+    if (opposed(*this))
+        return 1;
+    if (ghost(*this))
+        return 15;
+    auto last_rule = [this]() -> int16_t { return (flags2 & UNIT_FLAGS2_RESIDENT) ? 3 : 4; };
+    if (gamemode == GAMEMODE_ADVENTURE) {
+        if (civ_id != -1)
+            return 2;
+        if (grouped(*this))
+            return (flags2 & UNIT_FLAGS2_ADVENTURE_GROUPED) ? 0 : last_rule();
+        // A unit whose figure link marks it (nemesis flag 0) lists as 2; the
+        // figure links of units are not kept yet, so none does.
+        return last_rule();
+    }
+    if (flags1 & INVADER)
+        return 6;
+    if (flags1 & VISITING_GROUP)
+        return 8;
+    if (flags1 & UNIT_FLAGS1_TAME)
+        return 7;
+    if (civ_id != -1) {
+        const bool settled = civ_id == plotinfo.civ_id &&
+                             !(flags2 & (UNIT_FLAGS2_RESIDENT | UNIT_FLAGS2_UNINVITED | UNIT_FLAGS2_VISITOR)) &&
+                             !(flags4 & UNIT_FLAGS4_AGITATED);
+        return settled ? 7 : 10;
+    }
+    if (flags2 & UNIT_FLAGS2_VISITOR)
+        return 8;
+    if (grouped(*this)) {
+        if (lives_in_underworld(*this))
+            return 9;
+        return (group_link.second == -1 && group_link.third == -1) ? 0 : 11;
+    }
+    if (flags2 & UNIT_FLAGS2_UNINVITED)
+        return 12;
+    if (flags4 & UNIT_FLAGS4_AGITATED)
+        return 16;
+    if (lives_in_underworld(*this))
+        return 9;
+    return (flags2 & UNIT_FLAGS2_RESIDENT) ? 13 : 8;
+}

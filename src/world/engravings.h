@@ -1,0 +1,13 @@
+#pragma once
+// The loss of the engravings of a tile to magma, melting or falling debris.
+
+#include <cstdint>
+
+struct worldst;
+
+// Deletes every engraving at the tile, last first. For a masterwork whose
+// engraver is known it announces `before` + the engraver's name + `after`
+// with the announcement type at the tile and, when the making event is known,
+// records the lost masterpiece with the method.
+void destroy_engravings_at(worldst &world, int16_t x, int16_t y, int16_t z, const char *before, const char *after,
+                           int16_t announcement_type, int16_t method);

@@ -1,0 +1,589 @@
+#include "world/environment.h"
+
+#include <algorithm>
+
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/geology_vocab.h"
+#include "defs/inorganic_raw.h"
+#include "defs/material.h"
+#include "history/world_site.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "world/block_square_events.h"
+#include "world/constructions.h"
+#include "world/flood.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/map_event_lists.h"
+#include "world/material_reference.h"
+#include "world/tiletype.h"
+#include "world/walk_groups.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+bool tile_holds_water(const map_blockst &b, int x, int y)
+{
+  uint32_t d = b.designation[x][y];
+  return !(d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH);
+}
+
+bool inorganic_is_soil(const worldst &world, int32_t index)
+{
+  const auto &list = world.raws.inorganics.inorganics;
+  return index >= 0 && index < (int32_t)list.size() && list[index]->flags.is_set(INORGANIC_SOIL);
+}
+
+}  // namespace
+
+void mark_block_update_around(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.tile_in_map(x, y, z)) return;
+  int lx = x & 15, ly = y & 15;
+  int dx0 = lx == 0 ? -1 : 0, dx1 = lx == 15 ? 1 : 0;
+  int dy0 = ly == 0 ? -1 : 0, dy1 = ly == 15 ? 1 : 0;
+  for (int dx = dx0; dx <= dx1; ++dx)
+    for (int dy = dy0; dy <= dy1; ++dy)
+      if (map_blockst *b = world.get_map_block(x + dx * 16, y + dy * 16, z)) b->flags |= BLOCK_LIQUID_PENDING;
+}
+
+bool tile_can_hold_liquid(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  return b && b->tile_admits_liquid(x & 15, y & 15);
+}
+
+void inherit_water_marks(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  int32_t waters = 0;
+  bool all_marked = true;
+  auto look = [&](int16_t nx, int16_t ny, int16_t nz) {
+    map_blockst *n = world.get_map_block(nx, ny, nz);
+    if (!n || !tile_holds_water(*n, nx & 15, ny & 15)) return;
+    ++waters;
+    if (!(n->designation[nx & 15][ny & 15] & DESIG_WATER_MARK_FULL)) all_marked = false;
+  };
+  look(x - 1, y, z);
+  look(x + 1, y, z);
+  look(x, y - 1, z);
+  look(x, y + 1, z);
+  if (map_blockst *above = world.get_map_block(x, y, z + 1);
+      above && above->tile_blocked_by_building(x & 15, y & 15, true, true, true, false, 0))
+    look(x, y, z + 1);
+  if (b->tile_blocked_by_building(x & 15, y & 15, true, true, true, false, 0)) look(x, y, z - 1);
+  if (waters > 0 && all_marked) b->designation[x & 15][y & 15] |= DESIG_WATER_MARK | DESIG_WATER_MARK_FULL;
+}
+
+int32_t get_tile_ignition_state(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  return map_get_liquid_depth(world, x, y, z) > 0 ? 1 : 3;
+}
+
+void recheck_buildings_around(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy)
+      if (world.get_building_occupancy(x + dx, y + dy, z) != 0) {
+        world.building_recheck_pending = true;
+        return;
+      }
+}
+
+void queue_spatter_wash(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  int lx = x & 15, ly = y & 15;
+  uint16_t t = b->tiletype[lx][ly];
+  uint32_t d = b->designation[lx][ly];
+  bool dry_out = t == TILETYPE_CHASM || t == TILETYPE_GLOWING_PIT || t == TILETYPE_CAMPFIRE_ASHES ||
+                 (t >= 70 && t <= 76) || t == TILETYPE_SEMI_MOLTEN_ROCK || t == TILETYPE_LAVA_FLOW ||
+                 ((d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH));
+  if (dry_out) b->clean_tile_spatter(lx, ly);
+  else register_water_tile(world, x, y, z);
+}
+
+bool get_current_direction(worldst &world, int16_t x, int16_t y, int16_t z, int16_t &dx, int16_t &dy, int16_t &dz)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return false;
+  uint16_t current = b->liquid_current[x & 15][y & 15];
+  if ((current & 7) == 0) return false;
+  int code = (current >> 3) & 7;
+  dx = CURRENT_DX[code];
+  dy = CURRENT_DY[code];
+  dz = 0;
+  return true;
+}
+
+bool is_tiletype_class_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  return b && tiletype_in_class(b->tiletype[x & 15][y & 15], TTC_WALKABLE);
+}
+
+void update_column_outside_flags(worldst &world, int16_t x, int16_t y, bool temperature)
+{
+  if (x < 0 || y < 0 || x >= world.map_size_x || y >= world.map_size_y) return;
+  bool outside = true;
+  for (int32_t z = world.map_size_z - 1; z >= 0; --z) {
+    map_blockst *b = world.get_map_block(x, y, (int16_t)z);
+    if (!b) {
+      // Levels without blocks are open air above the ground or never made.
+      continue;
+    }
+    int lx = x & 15, ly = y & 15;
+    uint32_t &d = b->designation[lx][ly];
+    bool was_outside = (d & DESIG_OUTSIDE) != 0;
+    if (outside) {
+      d = (d & ~DESIG_SUBTERRANEAN) | DESIG_OUTSIDE;
+    } else {
+      d = (d & ~DESIG_OUTSIDE) | DESIG_SUBTERRANEAN;
+    }
+    if (temperature) {
+      if (outside && !was_outside) {
+        b->ambient_temperature[lx][ly] = natural_ambient_temperature(world, x, y, (int16_t)z);
+        b->mark_temperatures_pending();
+      }
+      if ((d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH)) b->heat_from_magma(lx, ly, false);
+    }
+    if (outside && !b->tiletype_lets_through(lx, ly, false, false, false, 0)) outside = false;
+  }
+}
+
+void update_block_column_at(worldst &world, int16_t x, int16_t y)
+{
+  if (x < 0 || y < 0 || x >= world.map_size_x || y >= world.map_size_y) {
+    errorlog_write_string("column update out of bounds: " + std::to_string(x) + "," + std::to_string(y));
+    return;
+  }
+  world.map_changed = true;
+}
+
+void clear_tile_surface(worldst &world, int16_t x, int16_t y, int16_t z, bool replace, int32_t flag)
+{
+  (void)replace;
+  (void)flag;
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  b->set_grass_amount(x & 15, y & 15, -1, 0);
+  b->clean_tile_spatter(x & 15, y & 15);
+}
+
+int32_t get_tile_work_block_reason(worldst &world, int16_t x, int16_t y, int16_t z, int32_t mode)
+{
+  (void)mode;
+  return world.get_map_block(x, y, z) ? 0 : 1;
+}
+
+int32_t get_support_class(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  uint16_t t = b ? b->tiletype[x & 15][y & 15] : 0;
+  if (t >= TILETYPE_COUNT) return 0;
+  if (tiletype_in_class(t, TTC_NO_FLOOR)) return -1;
+  if (tiletype_in_class(t, TTC_SUPPORTING)) return 0;
+  if (b && (b->occupancy[x & 15][y & 15] & OCC_BUILDING) == 2) {
+    for (buildingst *building : world.building_handler.all)
+      if (building->z == z && building->covers_tile(x, y)) return 0;
+  }
+  return 1;
+}
+
+bool tile_is_solid_ground(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  uint16_t t = b ? b->tiletype[x & 15][y & 15] : 0;
+  if (b && tiletype_is_ice(t)) {
+    if (block_square_event_frozen_liquidst *frozen = b->find_frozen_liquid()) t = frozen->stored_tiletype[x & 15][y & 15];
+  } else if (b && tiletype_is_construction(t)) {
+    if (constructionst *c = get_construction(world, x, y, z)) t = (uint16_t)c->previous_tiletype;
+  }
+  if (t >= TILETYPE_COUNT) return false;
+  return t != TILETYPE_CHASM && t != TILETYPE_LAVA_FLOW && t != TILETYPE_GLOWING_FLOOR;
+}
+
+void get_tile_material(worldst &world, int16_t x, int16_t y, int16_t z, int16_t &mat_type, int32_t &mat_index)
+{
+  mat_type = -1;
+  mat_index = -1;
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  int lx = x & 15, ly = y & 15;
+  uint16_t t = b->tiletype[lx][ly];
+  if (tiletype_is_construction(t)) {
+    if (constructionst *c = get_construction(world, x, y, z)) {
+      mat_type = (int16_t)c->mat_type;
+      mat_index = c->mat_index;
+    }
+    return;
+  }
+  auto lava_stone = [&]() {
+    int16_t sx, sy;
+    b->get_biome_region_coords(sx, sy, lx, ly);
+    if (world.world_data)
+      for (const region_detailsst *details : world.world_data->region_details)
+        if (details->pos_x == sx && details->pos_y == sy) return details->lava_stone;
+    return -1;
+  };
+  if (tiletype_is_ice(t)) {
+    block_square_event_frozen_liquidst *frozen = b->find_frozen_liquid();
+    if (frozen && (frozen->liquid_kind[lx][ly] & 1)) {
+      mat_type = MATERIAL_TYPE_INORGANIC;
+      mat_index = lava_stone();
+    } else {
+      mat_type = MATERIAL_TYPE_WATER;
+    }
+    return;
+  }
+  if (is_tiletype_family_b(t)) {
+    mat_type = MATERIAL_TYPE_INORGANIC;
+    mat_index = lava_stone();
+    return;
+  }
+  if (is_tiletype_family_d(t)) {
+    if (block_square_event_mineralst *vein = b->find_mineral_at(lx, ly)) {
+      mat_type = MATERIAL_TYPE_INORGANIC;
+      mat_index = vein->inorganic;
+      return;
+    }
+  }
+  bool soil = (t >= 39 && t <= 41) || t == 237 || t == TILETYPE_FURROWED_SOIL || t == TILETYPE_SOIL_WALL ||
+              (t >= 348 && t <= 355);
+  if (is_tiletype_family_a(t) || is_tiletype_family_d(t) || soil) {
+    mat_type = MATERIAL_TYPE_INORGANIC;
+    mat_index = b->get_layer_material(lx, ly);
+  }
+  // The feature stone's material belongs to the map feature, which this
+  // map does not carry yet; such tiles have no material here.
+}
+
+bool tile_is_wall_like(worldst &world, int16_t x, int16_t y, int16_t z, bool hidden_counts, bool alternate_set)
+{
+  if (x < 1 || x > world.map_size_x - 2 || y < 1 || y > world.map_size_y - 2 || z < 0 || z >= world.map_size_z)
+    return false;
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return false;
+  int lx = x & 15, ly = y & 15;
+  if (hidden_counts && (b->designation[lx][ly] & DESIG_HIDDEN)) return true;
+  uint16_t t = b->tiletype[lx][ly];
+  if (tiletype_is_construction(t)) return false;
+  if (alternate_set) return is_tiletype_family_e(t) || tiletype_in_class(t, TTC_DIG_STAIR);
+  if (!tiletype_in_class(t, TTC_DIG_SOLID)) return false;
+  int16_t mat_type;
+  int32_t mat_index;
+  get_tile_material(world, x, y, z, mat_type, mat_index);
+  if (mat_type == -1) return true;
+  const materialst *material = decode_material(world, mat_type, mat_index);
+  return !(material && material->flags.is_set(MATERIAL_FLAG_UNDIGGABLE));
+}
+
+bool tile_is_damp(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  auto damp_at = [&](int16_t tx, int16_t ty, int16_t tz) {
+    map_blockst *b = world.get_map_block(tx, ty, tz);
+    if (!b) return false;
+    int lx = tx & 15, ly = ty & 15;
+    if (tile_holds_water(*b, lx, ly)) return true;
+    uint16_t t = b->tiletype[lx][ly];
+    bool aquifer_wall = tiletype_is_rough_wall_single(t) || tiletype_is_column_class(t) || t == TILETYPE_SOIL_WALL;
+    return (b->designation[lx][ly] & DESIG_AQUIFER) && aquifer_wall;
+  };
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy)
+      if (damp_at(x + dx, y + dy, z)) return true;
+  return damp_at(x, y, z + 1);
+}
+
+bool tile_is_passable(worldst &world, int16_t x, int16_t y, int16_t z, int8_t mode, bool doors_count)
+{
+  (void)mode;
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b || !tiletype_in_class(b->tiletype[x & 15][y & 15], TTC_WALKABLE)) return false;
+  uint32_t occupancy = b->occupancy[x & 15][y & 15] & OCC_BUILDING;
+  if (occupancy == 6) return false;
+  if (occupancy == 7 && doors_count) {
+    for (buildingst *building : world.building_handler.lists[BUILDING_LIST_DOOR]) {
+      auto *door = static_cast<building_doorst *>(building);
+      if (door->centerx == x && door->centery == y && door->z == z && (door->door_flags & DOOR_FLAG_CLOSED))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool tile_is_open_downward(worldst &world, int16_t x, int16_t y, int16_t z, bool stairs_open, bool brook_open,
+                           bool ignore_grates, bool detailed_hatches, uint32_t flags)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  return b && b->tile_blocked_by_building(x & 15, y & 15, stairs_open, brook_open, ignore_grates, detailed_hatches,
+                                         flags);
+}
+
+uint16_t natural_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return TEMPERATURE_OUTSIDE_MAP;
+  int lx = x & 15, ly = y & 15;
+  const world_datast *data = world.world_data;
+  if (b->designation[lx][ly] & DESIG_SUBTERRANEAN) {
+    if (data && data->in_map(0, 0) && inorganic_is_soil(world, b->get_layer_material(lx, ly))) {
+      int16_t sx, sy;
+      b->get_biome_region_coords(sx, sy, lx, ly);
+      if (data->get_biome_type(sx, sy) == BIOME_TYPE_GLACIER) return 9990;
+    }
+    return 10015;
+  }
+  if (!data || !data->in_map(0, 0)) return TEMPERATURE_OUTSIDE_MAP;
+  int16_t sx, sy;
+  get_region_square_of_tile(world, sx, sy, x, y, z);
+  int32_t t = gamemode == GAMEMODE_KEEPSTEAD ? data->get_seasonal_temperature(sx, sy, 0)
+                                             : data->get_seasonal_temperature_fine(sx, sy);
+  return (uint16_t)std::clamp(10000 + t * 3 / 4, 0, 60000);
+}
+
+void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  int lx = x & 15, ly = y & 15;
+  uint16_t ambient = natural_ambient_temperature(world, x, y, z);
+  if (world.get_magma_level(x, y, z) > 0) {
+    ambient = TEMPERATURE_MAGMA;
+  } else {
+    bool magma_beside = world.get_magma_level(x, y, z - 1) > 0 || world.get_magma_level(x, y, z + 1) > 0;
+    for (int dx = -1; dx <= 1 && !magma_beside; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (world.get_magma_level(x + dx, y + dy, z) > 0) magma_beside = true;
+    if (magma_beside) ambient = std::max(ambient, TEMPERATURE_BESIDE_MAGMA);
+  }
+  b->ambient_temperature[lx][ly] = ambient;
+  b->mark_temperatures_pending();
+}
+
+void destroy_tile_contents(worldst &world, int16_t x, int16_t y, int16_t z, int16_t cause)
+{
+  (void)cause;
+  if (!(world.get_occupancy(x, y, z) & OCC_ITEMS)) return;
+  auto &in_play = world.items.play_items;
+  for (size_t i = in_play.size(); i-- > 0;) {
+    itemst *item = in_play[i];
+    if (item->pos.x != x || item->pos.y != y || item->pos.z != z || !(item->flags & ITEM_FLAG_ON_GROUND)) continue;
+    // Taken off the map now; the periodic cleanup frees it with its batch.
+    item->flags = (item->flags & ~ITEM_FLAG_ON_GROUND) | ITEM_FLAG_PENDING_DELETION;
+    in_play.erase(in_play.begin() + (ptrdiff_t)i);
+  }
+  world.clear_occupancy_bits(x, y, z, OCC_ITEMS);
+}
+
+void remove_buildings_covering(worldst &world, int16_t x, int16_t y, int16_t z, bool spare_bridges)
+{
+  auto &all = world.building_handler.all;
+  for (size_t i = all.size(); i-- > 0;) {
+    if (i >= all.size()) continue;
+    buildingst *building = all[i];
+    if (building->z != z || !building->covers_tile(x, y)) continue;
+    if (spare_bridges && building->get_type() == BUILDING_TYPE_BRIDGE) continue;
+    remove_building_from_world(building);
+  }
+}
+
+void dislodge_tile(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  remove_buildings_covering(world, x, y, z, false);
+  int lx = x & 15, ly = y & 15;
+  bool was_walkable = b->tile_is_walkable(lx, ly);
+  b->tiletype[lx][ly] = TILETYPE_OPEN_SPACE;
+  b->clean_tile_spatter(lx, ly);
+  walk_groups_on_walkability_change(world, x, y, z, was_walkable);
+}
+
+void move_tile_contents_down(worldst &world, int16_t fx, int16_t fy, int16_t fz, int16_t tx, int16_t ty, int16_t tz)
+{
+  map_blockst *to = world.get_map_block(tx, ty, tz);
+  if (!to || !(world.get_occupancy(fx, fy, fz) & OCC_ITEMS)) return;
+  for (itemst *item : world.items.play_items) {
+    if (item->pos.x != fx || item->pos.y != fy || item->pos.z != fz || !(item->flags & ITEM_FLAG_ON_GROUND)) continue;
+    item->pos.x = tx;
+    item->pos.y = ty;
+    item->pos.z = tz;
+  }
+  world.clear_occupancy_bits(fx, fy, fz, OCC_ITEMS);
+  to->occupancy[tx & 15][ty & 15] |= OCC_ITEMS;
+}
+
+void drop_debris(worldst &world, int16_t x, int16_t y, int16_t z, int32_t flag)
+{
+  (void)flag;
+  for (size_t i = world.engravings.size(); i-- > 0;) {
+    engravingst *e = world.engravings[i];
+    if (e->x == x && e->y == y && e->z == z) delete_engraving_at_index(world, (int32_t)i);
+  }
+}
+
+void deconstruct_tile(worldst &world, int16_t x, int16_t y, int16_t z, int16_t item_x, int16_t item_y, int16_t item_z)
+{
+  (void)item_x;
+  (void)item_y;
+  (void)item_z;
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  int lx = x & 15, ly = y & 15;
+  bool was_walkable = b->tile_is_walkable(lx, ly);
+  constructionst *record = get_construction(world, x, y, z);
+  uint16_t restored = record ? (uint16_t)record->previous_tiletype
+                             : (uint16_t)(TILETYPE_SOIL_FLOOR_1 + random_below(4));
+  b->tiletype[lx][ly] = restored;
+
+  if (map_blockst *above = world.get_map_block(x, y, z + 1)) {
+    constructionst *top = get_construction(world, x, y, z + 1);
+    if (top && (top->flags & CONSTRUCTION_TOP_OF_BELOW)) {
+      remove_construction(world, x, y, z + 1);
+      above->tiletype[lx][ly] = TILETYPE_OPEN_SPACE;
+    }
+  }
+
+  // Open space over a constructed wall stays that wall's top floor.
+  if (!(tiletype_is_open_space(restored) && make_floor_on_constructed_wall(world, x, y, z)) && record)
+    remove_construction(world, x, y, z);
+  walk_groups_on_walkability_change(world, x, y, z, was_walkable);
+}
+
+void short_pathing_flood(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  for (size_t i = 0; i < world.short_path_origin_x.size(); ++i)
+    if (world.short_path_origin_x[i] == x && world.short_path_origin_y[i] == y && world.short_path_origin_z[i] == z)
+      return;
+  map_blockst *origin = world.get_map_block(x, y, z);
+  if (!origin) return;
+  uint32_t generation = (uint32_t)start_flood(world, FLOOD_STEP);
+  flood_queuest &q = flood_queue;
+  q.reset("Short Pathing Flood Overflow");
+  auto set_word = [](map_blockst *b, int lx, int ly, int32_t distance, int32_t direction) {
+    b->short_path[lx][ly] = (uint16_t)((b->short_path[lx][ly] & 0x3F) | (distance << 10) | (direction << 6));
+  };
+  set_word(origin, x & 15, y & 15, 0, 9);
+  origin->flood_stamp[x & 15][y & 15] = generation;
+  q.push_current(x, y, z);
+
+  static const int8_t DIRECTION_TO[3][3] = {{5, 4, 7}, {10, 9, 1}, {3, 2, 6}};  // [dx + 1][dy + 1]: back to the origin
+  int32_t layer = 1;
+  flood_queue_entryst last{};
+  bool any = false;
+  q.walk(
+      [&](const flood_queue_entryst &e) {
+        last = e;
+        any = true;
+        for (int dx = -1; dx <= 1; ++dx) {
+          for (int dy = -1; dy <= 1; ++dy) {
+            if (!dx && !dy) continue;
+            int16_t nx = e.x + dx, ny = e.y + dy;
+            map_blockst *n = world.get_map_block(nx, ny, e.z);
+            if (!n) continue;
+            int lx = nx & 15, ly = ny & 15;
+            if (n->flood_stamp[lx][ly] >= generation) continue;
+            uint16_t word = n->short_path[lx][ly];
+            int32_t distance = word >> 10, direction = (word >> 6) & 15;
+            if (distance < layer && distance < 63 && direction) continue;
+            if (!n->tile_admits_liquid(lx, ly)) continue;
+            if (!q.push_next(nx, ny, e.z)) continue;
+            set_word(n, lx, ly, layer, DIRECTION_TO[1 - dx][1 - dy]);
+            n->flood_stamp[lx][ly] = generation;
+          }
+        }
+        return true;
+      },
+      [&] {
+        // One step up from the last tile expanded in the layer.
+        if (any) {
+          int16_t ux = last.x, uy = last.y, uz = last.z + 1;
+          map_blockst *up = world.get_map_block(ux, uy, uz);
+          if (up) {
+            int lx = ux & 15, ly = uy & 15;
+            uint16_t word = up->short_path[lx][ly];
+            int32_t distance = word >> 10, direction = (word >> 6) & 15;
+            bool free = distance >= layer || distance > 62 || !direction;
+            if (up->flood_stamp[lx][ly] < generation && free && up->tile_admits_liquid(lx, ly) &&
+                up->tiletype_lets_through(lx, ly, true, true, false, 0) && q.push_next(ux, uy, uz)) {
+              set_word(up, lx, ly, layer, 8);
+              up->flood_stamp[lx][ly] = generation;
+            }
+          }
+        }
+        any = false;
+        layer = std::min(layer + 1, 63);
+        return true;
+      });
+
+  world.short_path_origin_x.push_back(x);
+  world.short_path_origin_y.push_back(y);
+  world.short_path_origin_z.push_back(z);
+  world.short_path_origin_life.push_back(10000);
+  if (world.short_path_origin_x.size() > 1000) {
+    world.short_path_origin_x.erase(world.short_path_origin_x.begin());
+    world.short_path_origin_y.erase(world.short_path_origin_y.begin());
+    world.short_path_origin_z.erase(world.short_path_origin_z.begin());
+    world.short_path_origin_life.erase(world.short_path_origin_life.begin());
+  }
+}
+
+void reveal_flood(worldst &world, bool announce, int32_t layers)
+{
+  (void)announce;
+  flood_queuest &q = flood_queue;
+  uint32_t generation = (uint32_t)start_flood(world, FLOOD_STEP);
+  q.overflow_text = "Reveal Flood Overflow";
+  if (q.count[q.current] == 0) return;
+  auto visit = [&](int16_t x, int16_t y, int16_t z, int32_t n) {
+    map_blockst *b = world.get_map_block(x, y, z);
+    if (!b) return;
+    int lx = x & 15, ly = y & 15;
+    if (b->flood_stamp[lx][ly] >= generation) return;
+    b->flood_stamp[lx][ly] = generation;
+    uint32_t &d = b->designation[lx][ly];
+    if (d & DESIG_HIDDEN) {
+      d &= ~DESIG_HIDDEN;
+      b->check_dig_designation(lx, ly, true);
+      if (n <= 30) b->occupancy[lx][ly] |= OCC_BORDERS_HIDDEN;
+      else b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
+    } else if (n > 30) {
+      b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
+    }
+    uint16_t t = b->tiletype[lx][ly];
+    if (!tiletype_in_class(t, TTC_DIG_SOLID) && !tiletype_is_solid(t)) q.push_next(x, y, z);
+  };
+  int32_t n = layers;
+  q.walk(
+      [&](const flood_queue_entryst &e) {
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int dy = -1; dy <= 1; ++dy) visit(e.x + dx, e.y + dy, e.z, n);
+        map_blockst *here = world.get_map_block(e.x, e.y, e.z);
+        if (here && here->tiletype_lets_through(e.x & 15, e.y & 15, true, true, false, 0))
+          visit(e.x, e.y, e.z - 1, n);
+        map_blockst *up = world.get_map_block(e.x, e.y, e.z + 1);
+        if (up && up->tiletype_lets_through(e.x & 15, e.y & 15, true, true, false, 0)) visit(e.x, e.y, e.z + 1, n);
+        return true;
+      },
+      [&] { return --n > 0; });
+  q.count[0] = q.count[1] = 0;
+}
+
+int32_t find_site_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  (void)z;
+  if (!world.world_data) return -1;
+  int32_t ex = world.region_x + x / 48, ey = world.region_y + y / 48;
+  for (const world_sitest *site : world.world_data->sites)
+    if (ex >= site->global_x1 && ex <= site->global_x2 && ey >= site->global_y1 && ey <= site->global_y2)
+      return site->id;
+  return -1;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Tile questions and tile changes of the local map environment that the
+// block operations hand work to: liquid bookkeeping around a tile, support
+// classes, the tile's material, wall-like and damp tests, ambient temperature,
+// spatter washing, steam and the map changes of a collapse. Each answers
+// neutrally (false, 0, nothing) outside the map or where no block exists.
+
+#include <cstdint>
+
+struct worldst;
+
+// Direction codes of the liquid current word (bits 3-5).
+inline constexpr int16_t CURRENT_DX[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+inline constexpr int16_t CURRENT_DY[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
+
+// Death causes of tile encasing.
+enum : int16_t {
+  DEATH_QUENCHED_MAGMA = 28,
+  DEATH_QUENCHED_MAGMA_UNDERGROUND = 29,
+  DEATH_FROZEN_IN_ICE = 30,
+};
+
+// Sets the liquid-processing bits of the tile's block and of the blocks the
+// tile borders on its level.
+void mark_block_update_around(worldst &world, int16_t x, int16_t y, int16_t z);
+// False for building occupancy 6 or a closed building of occupancy 7; true
+// for the tile types liquid can enter.
+bool tile_can_hold_liquid(worldst &world, int16_t x, int16_t y, int16_t z);
+// Sets designation bits 30 and 31 when every water neighbour (four sides,
+// above and below through open floors) carries bit 31, and there is one.
+void inherit_water_marks(worldst &world, int16_t x, int16_t y, int16_t z);
+// 3 when the tile's vegetation can catch fire; 1 when liquid covers it.
+int32_t get_tile_ignition_state(worldst &world, int16_t x, int16_t y, int16_t z);
+// Asks for a building recheck when a tile within two tiles has building occupancy.
+void recheck_buildings_around(worldst &world, int16_t x, int16_t y, int16_t z);
+// Cleans the spatter at once where liquid cannot stand, else lists a water
+// tile for washing.
+void queue_spatter_wash(worldst &world, int16_t x, int16_t y, int16_t z);
+// Decodes the tile's current into a step; false (nothing written) when the
+// countdown is 0.
+bool get_current_direction(worldst &world, int16_t x, int16_t y, int16_t z, int16_t &dx, int16_t &dy, int16_t &dz);
+// Whether creatures and currents may enter the tile's shape.
+bool is_tiletype_class_at(worldst &world, int16_t x, int16_t y, int16_t z);
+// Recomputes the outside and subterranean bits of a map column from the top
+// down; with `temperature` set, tiles now outside take the region's
+// temperature and magma tiles heat their neighbours again.
+void update_column_outside_flags(worldst &world, int16_t x, int16_t y, bool temperature);
+// Notes that the column of the tile changed; its support data is rebuilt by
+// the next map-block step.
+void update_block_column_at(worldst &world, int16_t x, int16_t y);
+// Removes the grass and spatter of a tile whose type changed.
+void clear_tile_surface(worldst &world, int16_t x, int16_t y, int16_t z, bool replace, int32_t flag);
+// 0 when the tile may be worked on, else a reason code.
+int32_t get_tile_work_block_reason(worldst &world, int16_t x, int16_t y, int16_t z, int32_t mode);
+// -1 no floor, 0 supporting, 1 a floor. A code outside 0..694 answers 0.
+int32_t get_support_class(worldst &world, int16_t x, int16_t y, int16_t z);
+// False for chasms, lava flows and glowing floors (the type under ice and the
+// type a construction replaced count); false for a code outside 0..694.
+bool tile_is_solid_ground(worldst &world, int16_t x, int16_t y, int16_t z);
+// The tile's material reference by its tile-type family; type -1 when none.
+void get_tile_material(worldst &world, int16_t x, int16_t y, int16_t z, int16_t &mat_type, int32_t &mat_index);
+// The dig-site test: false on the map's outer ring and for constructed tiles;
+// true for a hidden tile when hidden tiles count; else solid diggable tiles,
+// or with `alternate_set` the natural ramps and up stairs.
+bool tile_is_wall_like(worldst &world, int16_t x, int16_t y, int16_t z, bool hidden_counts, bool alternate_set);
+bool tile_is_damp(worldst &world, int16_t x, int16_t y, int16_t z);
+// Passability for movement: inside the map, an open tile shape, no building
+// occupancy 6, no closed door at occupancy 7.
+bool tile_is_passable(worldst &world, int16_t x, int16_t y, int16_t z, int8_t mode, bool doors_count);
+// The world-level vertical passage test of the tile's block.
+bool tile_is_open_downward(worldst &world, int16_t x, int16_t y, int16_t z, bool stairs_open, bool brook_open,
+                           bool ignore_grates, bool detailed_hatches, uint32_t flags);
+
+// The temperature a tile settles at by itself: 10015 underground (9990 in
+// soil under a glacier), else three quarters of its world square's
+// temperature above freezing.
+uint16_t natural_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z);
+// Recomputes one tile's ambient temperature, counting the heat of magma on or
+// beside it, and marks its block for the temperature step.
+void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z);
+
+// Kills what is caught in the tile (for the given death cause) and takes the
+// items lying there off the map.
+void destroy_tile_contents(worldst &world, int16_t x, int16_t y, int16_t z, int16_t cause);
+void dislodge_tile(worldst &world, int16_t x, int16_t y, int16_t z);
+void move_tile_contents_down(worldst &world, int16_t fx, int16_t fy, int16_t fz, int16_t tx, int16_t ty, int16_t tz);
+void drop_debris(worldst &world, int16_t x, int16_t y, int16_t z, int32_t flag);
+// Takes the construction at a tile down, putting back what it replaced.
+void deconstruct_tile(worldst &world, int16_t x, int16_t y, int16_t z, int16_t item_x, int16_t item_y, int16_t item_z);
+// Removes every building of the level that covers the tile, except bridges.
+void remove_buildings_covering(worldst &world, int16_t x, int16_t y, int16_t z, bool spare_bridges);
+
+// Builds the short-path distance field around an origin tile unless it is a
+// recent origin; the origin is then remembered for 10,000 ticks.
+void short_pathing_flood(worldst &world, int16_t x, int16_t y, int16_t z);
+// Reveals hidden tiles from the tiles in the flood queue's current half.
+void reveal_flood(worldst &world, bool announce, int32_t layers);
+
+// The environment tick's temperature pass: while the TEMPERATURE setting is
+// on, every block whose temperatures are pending takes one step.
+void run_temperature_step(worldst &world);
+
+// The world site standing on the tile, -1 when none.
+int32_t find_site_at(worldst &world, int16_t x, int16_t y, int16_t z);

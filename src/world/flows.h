@@ -1,0 +1,29 @@
+#pragma once
+// flowst: a cloud on the local map (steam, smoke, mist, miasma ...) at one
+// tile, listed by the world (which owns it) and by its block. Only the fields
+// and operations used so far are declared.
+
+#include <cstdint>
+
+struct worldst;
+
+enum flow_type : int16_t {
+  FLOW_MIASMA = 0,
+  FLOW_STEAM = 1,
+};
+
+// Flow flag bit 0: the flow has been marked and has touched its tile.
+inline constexpr uint16_t FLOW_MARKED = 0x1;
+
+struct flowst {
+  int16_t type = FLOW_MIASMA;
+  int16_t density = 0;  // 0..100
+  int16_t x = -30000, y = -30000, z = -30000;
+  uint16_t flags = 0;
+};
+
+// Adds density (the flow capped at 100) to the steam at the tile, making the
+// flow when there is none; `mark` marks it.
+void add_steam(worldst &world, int16_t x, int16_t y, int16_t z, int16_t density, bool mark);
+// The steam flow at the tile, or null.
+flowst *find_flow_at(const worldst &world, int16_t x, int16_t y, int16_t z, int16_t type);

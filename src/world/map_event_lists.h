@@ -1,0 +1,195 @@
+#pragma once
+// The small positioned records of the loaded local map that the world keeps
+// in its object lists (engravings, vermin, campfires, fires, webs, waves,
+// generator markers ...), and the operations on all the lists together: they
+// move when the loaded area is re-centred, lose what falls off the map and are
+// freed when the world is cleared. Also the record deleters and the saved
+// records of the lists whose writers live here.
+//
+// Removal from a list is by identity: the list is searched for the record's
+// pointer from the back.
+
+#include <cstdint>
+#include <vector>
+
+#include "history/site_population.h"
+#include "world/map_pos.h"
+
+class compressed_filest;
+struct worldst;
+
+struct glowing_barrierst {
+  uint8_t flags = 0;
+  int32_t count = 0;
+  std::vector<int32_t> ids;
+  map_posst pos;
+
+  void destroy(worldst &world);
+};
+
+struct reveal_triggerst {
+  uint8_t flags = 0;
+  int32_t value = 0;
+  std::vector<int16_t> x, y, z;
+  map_posst trigger;
+
+  void destroy(worldst &world);
+};
+
+struct tile_setst {
+  int32_t value_a = 0;
+  int16_t value_b[3] = {};
+  int32_t value_c = 0;
+  uint8_t flag = 0;
+  std::vector<int16_t> x, y, z;
+  map_posst pos;
+
+  void destroy(worldst &world);
+};
+
+struct extended_tile_setst {
+  int32_t values[7] = {};
+  uint8_t flag = 0;
+  std::vector<int16_t> x, y, z;
+  map_posst pos;
+
+  void destroy(worldst &world);
+};
+
+struct zone_boxst {
+  int32_t x1 = 0, y1 = 0, z1 = 0;
+  int32_t x2 = 0, y2 = 0, z2 = 0;
+};
+
+struct zone_box_recordst {
+  int32_t value = 0;
+  std::vector<int32_t> list_a, list_b;
+  std::vector<zone_boxst *> boxes;  // owned
+  map_posst pos;
+
+  void destroy(worldst &world);
+};
+
+struct engravingst {
+  int32_t artist = -1;             // the engraver's historical figure id
+  int32_t masterpiece_event = -1;  // the history event of its making, -1 none
+  int16_t x = -30000, y = -30000, z = -30000;
+  uint8_t glyph = 0;
+  int32_t art_chunk_id = -1;
+  int16_t art_index = -1;
+  int16_t quality = 0;  // 5 is a masterwork
+  int32_t entity_id = -1;
+  int32_t site_id = -1;
+};
+
+// The key by which a vermin record names the local population it came from.
+struct population_keyst {
+  int16_t square_x = -1, square_y = -1;
+  int16_t feature_index = -1;
+  int32_t layer_id = -1;
+  int32_t site_id = -1;
+  int32_t population_index = -1;
+
+  bool operator==(const population_keyst &other) const = default;
+};
+
+// POPULATION_UNLIMITED (history/site_population.h) means no limit; every
+// other count stays at or below this.
+inline constexpr int32_t POPULATION_MAX = 10000000;
+
+struct local_populationst {
+  uint8_t kind = 0;
+  int16_t race = -1;
+  int32_t count = 0;  // POPULATION_UNLIMITED for no limit
+  uint32_t flags = 0;
+  population_keyst key;
+};
+
+// Vermin flag bit 1: a member of a colony.
+inline constexpr uint32_t VERMIN_FLAG_COLONY = 0x2;
+
+struct verminst {
+  int16_t race = -1;
+  int16_t caste = -1;
+  int16_t x = -30000, y = -30000, z = -30000;
+  int16_t countdown = 0;
+  uint32_t flags = 0;
+  int32_t count = 1;
+  population_keyst population;
+};
+
+struct watched_water_tilest {
+  int16_t x = -30000, y = -30000, z = -30000;
+};
+
+struct campfirest {
+  int16_t x = -30000, y = -30000, z = -30000;
+  int32_t timer = 0;
+};
+
+struct webst {
+  std::vector<int16_t> x, y;
+  int16_t z = -30000;
+};
+
+struct firest {
+  int16_t x = -30000, y = -30000, z = -30000;
+  int16_t timer = 0;
+  uint16_t temperatures[4] = {};
+};
+
+struct wave_sourcest {
+  uint8_t countdown = 0;
+  int16_t x = -30000, y = -30000, z = -30000;
+  std::vector<int16_t> from_x, from_y, to_x, to_y;
+
+  bool write(compressed_filest &file) const;
+  bool read(compressed_filest &file);
+};
+
+struct wavest {
+  int16_t target_x = -30000, target_y = -30000;
+  int16_t x = -30000, y = -30000;  // where it is now
+  int16_t z = -30000;
+  uint8_t active = 0;
+  uint8_t step_countdown = 0;
+  uint8_t life = 0;
+};
+
+struct marked_areast {
+  int16_t x1 = -30000, y1 = -30000, x2 = -30000, y2 = -30000, z = -30000;
+
+  bool write(compressed_filest &file) const;
+};
+
+struct column_span_recordst {
+  int16_t values[5] = {};
+  int32_t value_a = 0, value_b = 0;
+  int16_t value_c = 0;
+  int16_t x = -30000, y = -30000, z_low = -30000, z_high = -30000;
+
+  bool write(compressed_filest &file) const;
+  bool read(compressed_filest &file);
+};
+
+// ---- Deleters (each takes the record out of its list and frees it) ----
+void delete_engraving(worldst &world, engravingst *engraving);
+void delete_engraving_at_index(worldst &world, int32_t index);
+void delete_campfire(worldst &world, campfirest *campfire);
+void delete_campfire_at_index(worldst &world, int32_t index);
+void delete_fire(worldst &world, firest *fire);
+void delete_fire_at_index(worldst &world, int32_t index);
+// Takes the vermin out of the vermin list (and the colony list for a colony).
+void delete_map_object(worldst &world, verminst *vermin);
+void delete_watched_water_tile_at_index(worldst &world, int32_t index);
+
+// ---- The lists as a whole ----
+void shift_map_event_lists(worldst &world, int16_t dx, int16_t dy, int16_t dz);
+void cull_map_event_lists(worldst &world);
+void destroy_map_event_lists(worldst &world);
+
+// Adds a water tile once to the tiles whose spatter the water washes; only
+// while the tile holds water.
+void register_water_tile(worldst &world, int16_t x, int16_t y, int16_t z);
+// Deletes the vermin colonies at the tile.
+void remove_vermin_colony_at(worldst &world, int16_t x, int16_t y, int16_t z);

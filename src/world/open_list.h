@@ -1,0 +1,34 @@
+#pragma once
+// The path search's frontier: a fixed-size binary min-heap of tiles by key
+// (the smallest at index 0; entry 1 is the root's only child, entry k has the
+// children 2k and 2k + 1), and the per-tile search marks kept in the blocks.
+
+#include <cstdint>
+
+inline constexpr int32_t OPEN_LIST_CAPACITY = 80000;
+
+struct open_list_entryst {
+    int32_t key = 0;
+    int32_t second_key = 0;  // the search's distance estimate
+    int16_t x = 0, y = 0, z = 0;
+};
+
+// Preallocated: pushing and popping allocate nothing.
+struct open_listst {
+    open_list_entryst entries[OPEN_LIST_CAPACITY];
+    int32_t count = 0;
+};
+
+// Adds an entry; a full list drops it without notice. Equal keys are not
+// swapped, so the earlier entry stays nearer the root.
+void open_list_push(open_listst &list, int16_t x, int16_t y, int16_t z, int32_t key,
+                    int32_t second_key);
+// Removes the entry at the index (the root for the search): the last entry
+// takes its place and sinks towards the smaller child while that is smaller.
+void open_list_pop(open_listst &list, int32_t index);
+
+// The tile's search mark in its map block; 0 outside the map or where no
+// block exists.
+uint16_t tile_search_mark(int32_t x, int32_t y, int32_t z);
+// Stores the mark; nothing outside the map or where no block exists.
+void set_tile_search_mark(int32_t x, int32_t y, int32_t z, uint16_t mark);

@@ -1,0 +1,38 @@
+#pragma once
+// The records the world squares index: biome regions, landmasses, geology
+// biomes with their stone layers, and the region details of a refined square
+// (so far only the stone that cooled magma turns into there).
+
+#include <cstdint>
+#include <vector>
+
+struct world_regionst {
+  int32_t id = -1;
+  int16_t type = -1;  // region type 0..9
+};
+
+struct landmassst {
+  int32_t id = -1;
+};
+
+struct world_geo_layerst {
+  int16_t type = 0;
+  int32_t material = -1;  // inorganic index; -1 when no inorganic allows the type
+  int16_t top = 0, bottom = 0;  // levels relative to the surface
+};
+
+struct world_geo_biomest {
+  int16_t kind = 0;
+  int16_t id = 0;
+  std::vector<world_geo_layerst *> layers;  // owned, from the top down
+
+  world_geo_biomest() = default;
+  ~world_geo_biomest();
+  world_geo_biomest(const world_geo_biomest &) = delete;
+  world_geo_biomest &operator=(const world_geo_biomest &) = delete;
+};
+
+struct region_detailsst {
+  int16_t pos_x = -1, pos_y = -1;  // the world square
+  int32_t lava_stone = -1;         // inorganic index of cooled magma
+};

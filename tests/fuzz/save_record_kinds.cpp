@@ -1,0 +1,112 @@
+#include "save_record_kinds.h"
+
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/dated_reference.h"
+#include "history/agreement.h"
+#include "history/army_controller.h"
+#include "history/army_tracking.h"
+#include "history/site_population.h"
+#include "keepstead/report.h"
+#include "objects/item_history.h"
+
+namespace {
+
+template <class T>
+record_kind kind(const char *name, std::function<bool(T &, compressed_filest &, int32_t)> read,
+                 std::function<bool(const T &, compressed_filest &)> write)
+{
+    return {name,
+            [read, write](compressed_filest &in, int32_t version, compressed_filest *out) {
+                T record;
+                const bool ok = read(record, in, version);
+                if (ok && out)
+                    write(record, *out);
+                return ok;
+            },
+            [write](compressed_filest &out) {
+                T record;
+                write(record, out);
+            }};
+}
+
+template <class T>
+record_kind kind(const char *name, bool (*read)(T &, compressed_filest &), bool (*write)(const T &, compressed_filest &))
+{
+    return kind<T>(name, [read](T &r, compressed_filest &f, int32_t) { return read(r, f); }, write);
+}
+
+template <class T>
+record_kind kind(const char *name, bool (*read)(compressed_filest &, T &),
+                 bool (*write)(compressed_filest &, const T &))
+{
+    return kind<T>(
+        name, [read](T &r, compressed_filest &f, int32_t) { return read(f, r); },
+        [write](const T &r, compressed_filest &f) { return write(f, r); });
+}
+
+// A list of records its owner deletes.
+template <class T> struct owned_listst {
+    std::vector<T *> list;
+    ~owned_listst()
+    {
+        for (T *r : list)
+            delete r;
+    }
+};
+using int14_listst = owned_listst<int14_recordst>;
+using string_listst = owned_listst<std::string>;
+struct byte_arrayst {
+    uint8_t *bytes = nullptr;
+    int32_t size = 0;
+    ~byte_arrayst() { delete[] bytes; }
+};
+
+} // namespace
+
+const std::vector<record_kind> &save_record_kinds()
+{
+    static const std::vector<record_kind> all = {
+        kind<reportst>("report", report_read, report_write),
+        kind<dated_referencest>("dated reference", dated_ref_read, dated_ref_write),
+        kind<army_tracking_infost>("army tracking", army_tracking_read, army_tracking_write),
+        kind<army_controllerst>("army controller", army_controller_read, army_controller_write),
+        kind<agreementst>("agreement", agreement_read, agreement_write),
+        kind<agreement_partyst>("agreement party", agreement_party_read, agreement_party_write),
+        kind<agreement_detailst>("agreement detail", agreement_detail_read, agreement_detail_write),
+        kind<named_building_recordst>("named building", read_named_building_record, write_named_building_record),
+        kind<int8_record_listst>("int8 list", read_int8_record_list, write_int8_record_list),
+        kind<int7_record_groupst>("int7 group", read_int7_record_group, write_int7_record_group),
+        kind<int_lists_recordst>("int lists", read_int_lists_record, write_int_lists_record),
+        kind<topic_recordst>("topic", read_topic_record, write_topic_record),
+        kind<site_wild_populationst>("site wild population", read_site_wild_population,
+                                     write_site_wild_population),
+        kind<item_kill_tally>(
+            "item kill tally", [](item_kill_tally &t, compressed_filest &f, int32_t) { return t.read_file(f); },
+            [](const item_kill_tally &t, compressed_filest &f) { return t.write_file(f); }),
+        kind<int14_listst>(
+            "int14 list", [](int14_listst &l, compressed_filest &f, int32_t) { return read_int14_record_list(f, l.list); },
+            [](const int14_listst &l, compressed_filest &f) { return write_int14_record_list(f, l.list); }),
+        kind<std::string>(
+            "string", [](std::string &s, compressed_filest &f, int32_t) { return f.read_string(s); },
+            [](const std::string &s, compressed_filest &f) { return f.write_string(s); }),
+        kind<string_listst>(
+            "string list", [](string_listst &l, compressed_filest &f, int32_t) { return f.read_string_list(l.list); },
+            [](const string_listst &l, compressed_filest &f) { return f.write_string_list(l.list); }),
+        kind<std::vector<int16_t>>(
+            "short vector", [](std::vector<int16_t> &v, compressed_filest &f, int32_t) { return f.read_short_vector(v); },
+            [](const std::vector<int16_t> &v, compressed_filest &f) { return f.write_short_vector(v); }),
+        kind<std::vector<int32_t>>(
+            "int vector", [](std::vector<int32_t> &v, compressed_filest &f, int32_t) { return f.read_int_vector(v); },
+            [](const std::vector<int32_t> &v, compressed_filest &f) { return f.write_int_vector(v); }),
+        kind<std::vector<uint8_t>>(
+            "byte vector", [](std::vector<uint8_t> &v, compressed_filest &f, int32_t) { return f.read_byte_vector(v); },
+            [](const std::vector<uint8_t> &v, compressed_filest &f) { return f.write_byte_vector(v); }),
+        kind<byte_arrayst>(
+            "byte array",
+            [](byte_arrayst &a, compressed_filest &f, int32_t) { return f.read_byte_array(a.bytes, a.size); },
+            [](const byte_arrayst &a, compressed_filest &f) { return f.write_byte_array(a.bytes, a.size); }),
+    };
+    return all;
+}

@@ -1,0 +1,138 @@
+// Item requirement criteria: the words a requirement is described with, the
+// item noun they end in, and the test of one item.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "defs/inorganic_raw.h"
+#include "defs/material_vocab.h"
+#include "objects/item.h"
+#include "objects/item_type_name.h"
+#include "objects/job_item.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t BAR = 0, BOULDER = 4, TOOL = 86, DOOR = 6, COFFIN = 21, THREAD = 57, CRUTCH = 83;
+
+struct test_itemst final : itemst {
+  int16_t type, mat_type;
+  int32_t mat_index, amount = 1;
+  test_itemst(int16_t t, int16_t mt, int32_t mi) : type(t), mat_type(mt), mat_index(mi) {}
+  void get_display_name(std::string &, uint8_t) const override {}
+  int16_t get_type() const override { return type; }
+  int16_t get_mat_type() const override { return mat_type; }
+  int32_t get_mat_index() const override { return mat_index; }
+  int32_t get_total_amount() const override { return amount; }
+};
+
+class JobItems : public ::testing::Test {
+protected:
+  JobItems()
+  {
+    for (const char *name : {"iron", "granite"}) {
+      auto *raw = new inorganic_rawst();
+      raw->token = name;
+      raw->material.state_name[0] = raw->material.state_adj[0] = name;
+      world.raws.inorganics.inorganics.push_back(raw);
+    }
+    world.raws.inorganics.inorganics[0]->material.flags.set_flag(MATERIAL_FLAG_IS_METAL);
+    world.raws.inorganics.inorganics[1]->material.flags.set_flag(MATERIAL_FLAG_IS_STONE);
+    world.raws.inorganics.inorganics[1]->material.reaction_class.push_back("FLUX");
+  }
+  ~JobItems() override { world.raws.inorganics.clear(); }
+
+  static std::string noun(int16_t type, int16_t mat_type, int32_t mat_index, int32_t count)
+  {
+    std::string out;
+    get_item_type_name(out, type, -1, mat_type, mat_index, count);
+    return out;
+  }
+  static std::string describe(const item_match_criteriast &criteria, int16_t count)
+  {
+    std::string out;
+    describe_job_item(criteria, out, count);
+    return out;
+  }
+};
+
+TEST_F(JobItems, ItemNouns)
+{
+  EXPECT_EQ(noun(BAR, 0, 0, 1), "iron bars");
+  EXPECT_EQ(noun(BAR, 0, 0, 5), "iron bars [5]");
+  EXPECT_EQ(noun(BAR, 0, -1, 1), "metal bars");
+  EXPECT_EQ(noun(BAR, 7, 1, 1), "charcoal");
+  EXPECT_EQ(noun(DOOR, 0, 1, 2), "granite doors [2]");
+  EXPECT_EQ(noun(DOOR, -1, -1, -1), "doors");
+  EXPECT_EQ(noun(DOOR, -1, -1, 0), "doors");
+  EXPECT_EQ(noun(CRUTCH, -1, -1, 2), "crutches [2]");
+  EXPECT_EQ(noun(BOULDER, -1, -1, 1), "boulders");
+  EXPECT_EQ(noun(BOULDER, 0, 1, 1), "granite");
+  EXPECT_EQ(noun(THREAD, 0, 0, 1), "iron strands");
+  EXPECT_EQ(noun(COFFIN, -1, -1, 1), "coffin");
+  EXPECT_EQ(noun(120, -1, -1, 1), "item");
+  EXPECT_EQ(material_state_words(700, 0, 0, true), "unknown material");
+}
+
+TEST_F(JobItems, DescriptionWords)
+{
+  item_match_criteriast c;
+  c.item_type = BAR;
+  c.mat_type = 0;
+  c.mat_index = 0;
+  EXPECT_EQ(describe(c, 300), "2 iron bars");
+  EXPECT_EQ(describe(c, 149), "149 iron bars");
+  EXPECT_EQ(describe(c, 1), "iron bars");  // bars have no singular
+  item_match_criteriast stone;
+  stone.item_type = BOULDER;
+  stone.flags2 = 0x40 | 0x80;  // building material, fire-safe
+  stone.flags3 = 0x20000;
+  stone.reaction_class = "FLUX";
+  stone.metal_ore = 0;
+  EXPECT_EQ(describe(stone, 1), "fire-safe building material stone iron-bearing flux boulders");
+  item_match_criteriast tool;
+  tool.item_type = TOOL;
+  tool.has_tool_use = 0;
+  EXPECT_EQ(describe(tool, 1), "liquid cooking");
+  tool.item_type = BAR;
+  EXPECT_EQ(describe(tool, 1), "liquid cooking bars");
+  item_match_criteriast cloth;
+  cloth.item_type = 58;
+  cloth.min_dimension = 10000;
+  cloth.flags1 = 1u << 30;
+  EXPECT_EQ(describe(cloth, 20000), "2 unused cloth that isn't a bin");
+}
+
+TEST_F(JobItems, MatchingOneItem)
+{
+  const test_itemst iron_bar(BAR, 0, 0), granite(BOULDER, 0, 1), loose(BOULDER, -1, -1);
+  item_match_criteriast c;
+  EXPECT_TRUE(job_item_matches_item(c, iron_bar));
+  c.item_subtype = 3;  // ignored without an item type
+  c.mat_type = 5;
+  EXPECT_TRUE(job_item_matches_item(c, granite));
+  c = item_match_criteriast();
+  c.item_type = BOULDER;
+  c.use_reaction_class = true;
+  c.reaction_class = "FLUX";
+  EXPECT_TRUE(job_item_matches_item(c, granite));
+  EXPECT_FALSE(job_item_matches_item(c, loose));
+  EXPECT_FALSE(job_item_matches_item(c, iron_bar));
+  c = item_match_criteriast();
+  c.use_flags3 = true;
+  c.flags3 = 0x2;  // any raw material
+  EXPECT_TRUE(job_item_matches_item(c, granite));
+  EXPECT_FALSE(job_item_matches_item(c, test_itemst(DOOR, 0, 1)));
+  c.flags3 = 0x20000;  // any stone
+  EXPECT_TRUE(job_item_matches_item(c, granite));
+  EXPECT_FALSE(job_item_matches_item(c, iron_bar));
+  c = item_match_criteriast();
+  c.min_dimension = 150;
+  EXPECT_FALSE(job_item_matches_item(c, iron_bar));
+  EXPECT_EQ(item_type_list_number(BAR), 94);
+  EXPECT_EQ(item_type_list_number(4), 20);
+  EXPECT_EQ(item_type_list_number(-1), -1);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// The state cells of unit list rows: the status line, the happiness picture,
+// the specialization toggle, occupations and the best skills.
+#include <gtest/gtest.h>
+
+#include "defs/skills.h"
+#include "history/occupation.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "support/ui_fixture.h"
+#include "support/unit_list_world.h"
+#include "ui/buttons.h"
+#include "ui/layout.h"
+#include "ui/text_widgets.h"
+#include "ui/unit_list_cells.h"
+
+namespace {
+
+using namespace widgets;
+
+class unit_list_cells : public ui_fixture {
+ protected:
+  void SetUp() override {
+    ui_fixture::SetUp();
+    gamemode = GAMEMODE_KEEPSTEAD;
+  }
+  unit_list_world w;
+};
+
+TEST_F(unit_list_cells, stress_and_mood_choose_the_happiness_picture_and_help) {
+  struct casest {
+    int32_t stress;
+    int16_t mood;
+    int32_t kind, help;
+  } cases[] = {
+      {50000, -1, 12, 258}, {49999, -1, 11, 257}, {25000, -1, 11, 257}, {24999, -1, 10, 256},
+      {10000, -1, 10, 256}, {9999, -1, 9, 255},   {-9999, -1, 9, 255},  {-10000, -1, 8, 254},
+      {-25000, -1, 7, 253}, {-50000, -1, 6, 252}, {-90000, 5, 12, 258}, {0, 6, 12, 258},
+      {0, 7, 12, 258},      {-50000, 9, 12, 258}, {0, 8, 9, 255},
+  };
+  unitst &u = w.add_unit(1);
+  for (const casest &c : cases) {
+    u.current_soul->personality.stress = c.stress;
+    u.mood = c.mood;
+    const happiness_lookst look = happiness_look(u);
+    EXPECT_EQ(look.kind, c.kind) << c.stress << " mood " << c.mood;
+    EXPECT_EQ(look.help, c.help) << c.stress << " mood " << c.mood;
+  }
+  u.current_soul = nullptr;  // no soul counts as stress 0
+  EXPECT_EQ(happiness_look(u).kind, 9);
+
+  u.current_soul = u.souls[0];
+  u.mood = -1;
+  u.current_soul->personality.stress = 50000;
+  auto row = std::make_shared<container>();
+  add_happiness_tex(row, &u);
+  add_happiness_tex(row, nullptr);
+  ASSERT_EQ(row->children.size(), 1u);
+  auto button = std::dynamic_pointer_cast<interface_small_button>(row->get_child("Happiness indicator"));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->kind, 12);
+  std::get<widget::tooltip_callback>(button->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 258);
+  EXPECT_STREQ(button_help_texts[258], "This creature is miserable right now.");
+}
+
+std::string status_of(const unitst &u) { return unit_status_line(u).text; }
+
+TEST_F(unit_list_cells, visitors_show_their_cage_and_colour) {
+  unitst &v = w.add_visitor(1);
+  unit_status_linest line = unit_status_line(v);
+  EXPECT_EQ(line.text, "Visitor");
+  EXPECT_EQ(line.fg, 2);
+  EXPECT_TRUE(line.bright);
+  v.flags1 |= UNIT_FLAGS1_CAGED;
+  EXPECT_EQ(status_of(v), "Visitor (Caged)");
+  v.flags1 = UNIT_FLAGS1_CHAINED;
+  EXPECT_EQ(status_of(v), "Visitor (Chained)");
+
+  v.flags1 = 0;
+  v.flags3 |= UNIT_FLAGS3_GUEST;
+  EXPECT_EQ(status_of(v), "Guest / No job");
+  v.flags3 = 0;
+  v.flags2 = 0;
+  EXPECT_EQ(status_of(v), "Friendly");
+
+  // A figure in a diplomat meeting, then a unit whose civilisation sent a caravan.
+  v.hist_figure_id = 40;
+  auto *meeting = new diplomat_meetingst();
+  meeting->civ_id = 3;
+  meeting->diplomat_id = 41;
+  meeting->associate_id = 40;
+  plotinfo.diplomat_meetings.push_back(meeting);
+  line = unit_status_line(v);
+  EXPECT_EQ(line.text, "Diplomat / No job");
+  EXPECT_EQ(line.fg, 7);
+  v.hist_figure_id = -1;
+  v.civ_id = 3;
+  v.flags1 |= UNIT_FLAGS1_VISITING_GROUP_A;
+  plotinfo.caravans.push_back(new caravan_recordst{3, 1, 0});
+  line = unit_status_line(v);
+  EXPECT_EQ(line.text, "Merchant");
+  EXPECT_FALSE(line.bright);
+}
+
+TEST_F(unit_list_cells, dead_citizens_are_missing_until_their_death_is_discovered) {
+  unitst &u = w.add_unit(1);
+  u.flags1 |= UNIT_FLAGS1_INACTIVE;
+  u.incident_id = 9;
+  EXPECT_EQ(status_of(u), "Deceased");  // no such incident
+  incidentst &incident = w.add_incident(9, 0);
+  unit_status_linest line = unit_status_line(u);
+  EXPECT_EQ(line.text, "Missing");
+  EXPECT_EQ(line.fg, 7);
+  EXPECT_FALSE(line.bright);
+  incident.flags = INCIDENT_FLAG_DISCOVERED;
+  line = unit_status_line(u);
+  EXPECT_EQ(line.text, "Deceased");
+  EXPECT_EQ(line.fg, 5);
+  EXPECT_TRUE(line.bright);
+  incident.flags = 0;
+  u.civ_id = 3;  // not a citizen
+  EXPECT_EQ(status_of(u), "Deceased");
+}
+
+TEST_F(unit_list_cells, animals_arena_teams_and_strangers) {
+  unitst &pet = w.add_unit(1);
+  pet.caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  EXPECT_EQ(status_of(pet), "Tame");
+  pet.flags1 |= UNIT_FLAGS1_TAME | UNIT_FLAGS1_CAGED;
+  for (auto [level, text] : {std::pair{0, "Semi-Wild (Caged)"}, {1, "Trained (Caged)"},
+                             {6, "Masterfully trained (Caged)"}, {7, "Domesticated (Caged)"},
+                             {9, "Semi-Wild (Caged)"}}) {
+    pet.training_level = level;
+    EXPECT_EQ(status_of(pet), text) << level;
+  }
+  // A citizen who can learn shows what it does.
+  EXPECT_EQ(status_of(w.add_unit(2)), "No job");
+
+  gametype = GAMETYPE_ARENA;
+  unitst &fighter = w.add_unit(3);
+  fighter.civ_id = -1;
+  struct teamst {
+    int32_t team;
+    const char *text;
+    int16_t fg;
+    bool bright;
+  } teams[] = {{0, "Independent", 4, false}, {1, "#1", 1, true}, {8, "#8", 1, false},
+               {15, "#15", 0, true},         {16, "#16", 1, true}};
+  for (const teamst &t : teams) {
+    fighter.arena_team = t.team;
+    const unit_status_linest line = unit_status_line(fighter);
+    EXPECT_EQ(line.text, t.text);
+    EXPECT_EQ(line.fg, t.fg) << t.team;
+    EXPECT_EQ(line.bright, t.bright) << t.team;
+  }
+  gametype = -1;
+
+  unitst &stranger = w.add_unit(4);
+  stranger.civ_id = -1;
+  stranger.flags2 |= UNIT_FLAGS2_UNINVITED;
+  stranger.flags1 |= UNIT_FLAGS1_CHAINED;
+  EXPECT_EQ(status_of(stranger), "Chained Guest");
+  stranger.flags2 = 0;
+  stranger.flags4 |= UNIT_FLAGS4_AGITATED;
+  EXPECT_EQ(status_of(stranger), "Agitated Chained Creature");
+  stranger.flags4 = 0;
+  stranger.flags1 = UNIT_FLAGS1_INVADER_A;
+  EXPECT_EQ(status_of(stranger), "Invader");
+  stranger.flags1 = 0;
+  stranger.mood = UNIT_MOOD_BERSERK;
+  EXPECT_EQ(status_of(stranger), "Berserk");
+}
+
+TEST_F(unit_list_cells, the_job_column_keeps_the_shown_text_lower_cased) {
+  unitst &v = w.add_visitor(1);
+  v.flags1 |= UNIT_FLAGS1_CAGED;
+  auto row = std::make_shared<container>();
+  EXPECT_EQ(add_unit_status_cell(row, v, false), "visitor (caged)");
+  auto cell = std::dynamic_pointer_cast<container>(row->get_child("Job"));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->min_width, 35);
+}
+
+TEST_F(unit_list_cells, skills_list_the_best_weighted_and_refuse_numbers_outside_the_table) {
+  unitst &u = w.add_unit(1);
+  std::array<int32_t, 149> weights{};
+  weights[SKILL_MINING] = 10;
+  weights[SKILL_MASONRY] = 15;
+  weights[SKILL_CARPENTRY] = 0;
+  unit_list_world::add_skill(u, SKILL_MINING, 4);
+  unit_list_world::add_skill(u, SKILL_MASONRY, 2);
+  unit_list_world::add_skill(u, SKILL_CARPENTRY, 9);  // weight 0
+  weights[SKILL_ENGRAVE_STONE] = 50;
+  unit_list_world::add_skill(u, SKILL_ENGRAVE_STONE, 0);  // rating 0
+  unit_list_world::add_skill(u, 149, 20);             // past the table
+  unit_list_world::add_skill(u, 32000, 20);
+  unit_list_world::add_skill(u, -5, 20);
+
+  auto row = std::make_shared<container>();
+  add_skills_cell(row, &u, weights);
+  ASSERT_EQ(row->children.size(), 1u);
+  auto lines = std::dynamic_pointer_cast<rows_container>(row->children[0]);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(lines->offset_top, 1);
+  std::vector<std::string> shown;
+  for (const auto &child : lines->children) shown.push_back(std::static_pointer_cast<text_truncated>(child)->full_text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Skilled Miner", "Adequate Mason"}));
+
+  add_skills_cell(row, nullptr, weights);
+  EXPECT_EQ(row->children.size(), 1u);
+}
+
+TEST_F(unit_list_cells, specialization_follows_the_unit_by_id) {
+  unitst &u = w.add_unit(5);
+  auto row = std::make_shared<container>();
+  add_specialized_tex(row, &u);
+  auto cell = row->get_child("Specialization button");
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(cell->bound_keys.count(interface_key::UNITLIST_SPECIALIZE));
+  std::get<widget::tooltip_callback>(cell->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 260);
+  EXPECT_EQ(game.main_interface.hover_help_hotkey, interface_key::UNITLIST_SPECIALIZE);
+  EXPECT_TRUE(cell->activate());
+  EXPECT_TRUE(u.flags4 & UNIT_FLAGS4_SPECIALIZED);
+  std::get<widget::tooltip_callback>(cell->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 259);
+
+  // Once the unit is gone the cell neither acts nor reads freed memory.
+  w.remove_unit(5);
+  EXPECT_FALSE(cell->activate());
+  std::get<widget::tooltip_callback>(cell->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 260);
+}
+
+TEST_F(unit_list_cells, occupations_show_their_pictures) {
+  unitst &u = w.add_unit(1);
+  occupationst doctor{1, OCCUPATION_SURGEON}, keeper{2, OCCUPATION_TAVERN_KEEPER}, other{3, 6};
+  u.occupations = {&doctor, &other, &keeper};
+  auto row = std::make_shared<container>();
+  add_details_tex(row, &u);
+  auto cell = std::dynamic_pointer_cast<container>(row->get_child("Occupations/Work Details"));
+  ASSERT_TRUE(cell);
+  ASSERT_EQ(cell->children.size(), 2u);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[0])->kind, 393);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[1])->kind, 387);
+  std::get<widget::tooltip_callback>(cell->children[0]->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 267);
+  u.occupations.clear();
+}
+
+}  // namespace
