@@ -250,7 +250,7 @@ void resolve_butcher_objects(finalize_contextst &ctx, caste_rawst &caste, const 
 void resolve_specific_food(caste_rawst &caste, const std::string &context)
 {
   for (const std::string &plant : caste.specific_food_plant) {
-    const int32_t index = find_plant_index(plant);
+    const int32_t index = find_definition_index(world.raws.plants.plants, &plant_rawst::id, plant);
     if (index == -1) errorlog_write_string(context + ": Cannot find SPECIFIC_FOOD:PLANT token " + plant);
     else add_unique_to_binary_vector(index, caste.specific_food_plant_ids);
   }

@@ -13,9 +13,10 @@
 
 uint8_t creature_handlerst::get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const
 {
-    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
+    const creature_rawst *creature_raw = get_creature(race);
+    if (!creature_raw)
         return '?';
-    const creature_rawst &creature = *creatures[size_t(race)];
+    const creature_rawst &creature = *creature_raw;
     const caste_rawst *c = get_caste(race, caste);
     uint8_t tile = 0, alt = 0;
     if (soldier) {
@@ -36,17 +37,16 @@ uint8_t creature_handlerst::get_tile(int32_t race, int32_t caste, bool alternate
 int16_t creature_handlerst::apply_color(int32_t race, int32_t caste, int16_t default_bg) const
 {
     int16_t f = 4, b = 4, br = 1;
-    if (race >= 0 && size_t(race) < creatures.size() && creatures[size_t(race)]) {
+    if (const creature_rawst *creature = get_creature(race)) {
         const caste_rawst *c = get_caste(race, caste);
         if (c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_COLOR)) {
             f = c->screenf;
             b = c->screenb;
             br = c->screenbright;
         } else {
-            const creature_rawst &creature = *creatures[size_t(race)];
-            f = creature.color[0];
-            b = creature.color[1];
-            br = creature.color[2];
+            f = creature->color[0];
+            b = creature->color[1];
+            br = creature->color[2];
         }
         if (b == 0)
             b = default_bg;

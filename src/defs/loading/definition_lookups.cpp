@@ -32,16 +32,7 @@ int32_t find_interaction_index(std::string_view token)
   return first_position_of_token(world.raws.interactions.definitions, token);
 }
 
-int16_t find_plant_index(std::string_view token)
-{
-  const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
-  for (size_t i = plants.size(); i-- > 0;)
-    if (plants[i] && plants[i]->id == token) return int16_t(i);
-  return -1;
-}
-
 int32_t find_text_set_index(std::string_view name)
 {
-  (void)name;
-  return -1;
+  return first_position_of_token(world.raws.text_sets.text_sets, name);
 }

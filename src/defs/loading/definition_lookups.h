@@ -83,8 +83,5 @@ int32_t find_shape_descriptor_index(std::string_view token);
 // The position of the first interaction definition with that token, or -1.
 int32_t find_interaction_index(std::string_view token);
 
-// The position of the last plant definition with that token, or -1.
-int16_t find_plant_index(std::string_view token);
-
 // The position of the first text set with that name, or -1.
 int32_t find_text_set_index(std::string_view name);
