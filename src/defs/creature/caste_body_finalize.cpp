@@ -335,13 +335,7 @@ void finalize_caste_layers(const creature_rawst &creature, caste_rawst &caste)
   for (size_t t = 0; t < creature.tissue.size(); ++t) {
     if (pass.tissue_counts[t] <= 0) continue;
     const tissuest &tissue = *creature.tissue[t];
-    bool listed = false;
-    for (size_t k = 0; k < body.tissue_mat_type.size() && !listed; ++k)
-      listed = body.tissue_mat_type[k] == tissue.mat_type && body.tissue_mat_index[k] == tissue.mat_index;
-    if (!listed) {
-      body.tissue_mat_type.push_back(tissue.mat_type);
-      body.tissue_mat_index.push_back(tissue.mat_index);
-    }
+    add_material_pair(tissue.mat_type, tissue.mat_index, body.tissue_mat_type, body.tissue_mat_index);
     if (most_used < 0 || pass.tissue_counts[t] > pass.tissue_counts[size_t(most_used)]) most_used = int32_t(t);
   }
   if (most_used >= 0) {
@@ -498,11 +492,9 @@ void find_butcher_materials(const creature_rawst &creature, caste_rawst &caste)
       else if (material->flags.is_set(MATERIAL_FLAG_TOOTH)) kind = 25;
       const int32_t amount = int32_t(std::max<int64_t>(volume / 2500, 1));
 
-      size_t at = 0;
-      while (at < caste.butcher_mat_type.size() &&
-             (caste.butcher_mat_type[at] != tissue->mat_type || caste.butcher_mat_index[at] != tissue->mat_index))
-        ++at;
-      if (at == caste.butcher_mat_type.size()) {
+      const int32_t at =
+          find_material_pair(tissue->mat_type, tissue->mat_index, caste.butcher_mat_type, caste.butcher_mat_index);
+      if (at < 0) {
         caste.butcher_mat_type.push_back(tissue->mat_type);
         caste.butcher_mat_index.push_back(tissue->mat_index);
         caste.butcher_mat_state.push_back(tissue->mat_state);
@@ -510,9 +502,9 @@ void find_butcher_materials(const creature_rawst &creature, caste_rawst &caste)
         caste.butcher_amount.push_back(amount);
         caste.butcher_kind.push_back(kind);
       } else if (!small) {
-        caste.butcher_mat_state[at] = tissue->mat_state;
-        caste.butcher_small[at] = false;
-        caste.butcher_amount[at] += amount;
+        caste.butcher_mat_state[size_t(at)] = tissue->mat_state;
+        caste.butcher_small[size_t(at)] = false;
+        caste.butcher_amount[size_t(at)] += amount;
       }
     }
   }

@@ -129,20 +129,25 @@ const std::string *leading_name(const creature_rawst &creature, int32_t n)
     }
 }
 
+// `out` := the name; false when it is empty. With `capitalize` a leading
+// lower-case ASCII letter is raised.
+bool give_name(std::string &out, const std::string &name, bool capitalize)
+{
+    out = name;
+    if (out.empty())
+        return false;
+    if (capitalize && out[0] >= 'a' && out[0] <= 'z')
+        out[0] = char(out[0] - 'a' + 'A');
+    return true;
+}
+
 } // namespace
 
 bool creature_handlerst::get_creature_name(std::string &out, int32_t race, int32_t n, bool capitalize) const
 {
     const creature_rawst *creature = creature_at(*this, race);
     const std::string *name = creature ? leading_name(*creature, n) : nullptr;
-    if (!name)
-        return false;
-    out = *name;
-    if (out.empty())
-        return false;
-    if (capitalize && out[0] >= 'a' && out[0] <= 'z')
-        out[0] = char(out[0] - 'a' + 'A');
-    return true;
+    return name && give_name(out, *name, capitalize);
 }
 
 bool creature_handlerst::has_creature_name(int32_t race, int32_t n) const
@@ -174,12 +179,7 @@ bool creature_handlerst::get_profession_name(std::string &out, int32_t race, int
         name = plural ? &c->caste_profession_name_plural[unit_type] : &c->caste_profession_name_singular[unit_type];
     if (!name || name->empty())
         name = plural ? &creature->plural[unit_type] : &creature->singular[unit_type];
-    out = *name;
-    if (out.empty())
-        return false;
-    if (capitalize && out[0] >= 'a' && out[0] <= 'z')
-        out[0] = char(out[0] - 'a' + 'A');
-    return true;
+    return give_name(out, *name, capitalize);
 }
 
 bool creature_handlerst::creature_lives_in_biome(int32_t race, int32_t biome) const
