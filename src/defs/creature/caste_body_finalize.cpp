@@ -1,6 +1,7 @@
 #include "defs/creature/caste_body_finalize.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/errorlog.h"
@@ -23,6 +24,9 @@ constexpr int32_t APPEARANCE_LENGTH = 2;  // the LENGTH appearance modifier type
 constexpr int32_t MAX_STRENGTH = 5000;
 constexpr int32_t MAX_ENERGY = 999999;
 constexpr int32_t BUTCHER_ENERGY = 50000;
+
+// A sum kept within 32 bits: a body of many huge parts stays a huge body.
+int32_t saturated(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 const tissuest *tissue_at(const creature_rawst &creature, int32_t index)
 {
@@ -193,28 +197,32 @@ void sum_thickness(const creature_rawst &creature, caste_rawst &caste, caste_bod
     }
     sum = scaled_sum;
   }
-  part.thickness_total = int32_t(sum);
+  part.thickness_total = saturated(sum);
   for (const caste_tissue_layerst *layer : part.layers) {
     const tissuest *tissue = tissue_at(creature, layer->tissue);
-    const int32_t d = layer->relative_thickness;
-    const int32_t n = tissue ? tissue->insulation : 0;
+    // Wide: layers that no normalisation bounded (their sum was not above 0)
+    // may hold any 32-bit thickness.
+    const int64_t d = layer->relative_thickness;
+    const int64_t n = tissue ? tissue->insulation : 0;
     const bool on_strength = tissue && tissue->flags.is_set(TISSUE_FLAG_THICKENS_ON_STRENGTH);
     const bool on_energy = tissue && tissue->flags.is_set(TISSUE_FLAG_THICKENS_ON_ENERGY_STORAGE);
+    auto add = [](int32_t &sum, int64_t value) { sum = saturated(sum + value); };
+    auto insulate = [](int16_t &sum, int64_t value) { sum = int16_t(sum + value); };
     if (on_strength && on_energy) {
-      const int32_t u = (d + 1) / 2, w = d / 2;
-      part.thickness_strength += u;
-      part.thickness_energy += w;
-      part.insulation_strength = int16_t(part.insulation_strength + u * n / 1000);
-      part.insulation_energy = int16_t(part.insulation_energy + w * n / 1000);
+      const int64_t u = (d + 1) / 2, w = d / 2;
+      add(part.thickness_strength, u);
+      add(part.thickness_energy, w);
+      insulate(part.insulation_strength, u * n / 1000);
+      insulate(part.insulation_energy, w * n / 1000);
     } else if (on_strength) {
-      part.thickness_strength += d;
-      part.insulation_strength = int16_t(part.insulation_strength + n * d / 1000);
+      add(part.thickness_strength, d);
+      insulate(part.insulation_strength, n * d / 1000);
     } else if (on_energy) {
-      part.thickness_energy += d;
-      part.insulation_energy = int16_t(part.insulation_energy + n * d / 1000);
+      add(part.thickness_energy, d);
+      insulate(part.insulation_energy, n * d / 1000);
     } else {
-      part.thickness_base += d;
-      part.insulation_base = int16_t(part.insulation_base + n * d / 1000);
+      add(part.thickness_base, d);
+      insulate(part.insulation_base, n * d / 1000);
     }
   }
   if (part.thickness_total == 0) {
@@ -248,6 +256,15 @@ void raise_low_to(uint16_t &low, uint16_t point)
   if (point != NONE_TEMP && point != 0 && (low == NONE_TEMP || point > low)) low = uint16_t(point - 1);
 }
 
+// thickness x share / total, held at the ends of 64 bits: a thickness that no
+// normalisation bounded, times the share of an inner part, could pass them.
+int64_t scaled_volume(int64_t thickness, int64_t share, int32_t total)
+{
+  if (thickness != 0 && std::llabs(share) > INT64_MAX / std::llabs(thickness))
+    return (thickness > 0) == (share > 0) ? INT64_MAX : INT64_MIN;
+  return thickness * share / total;
+}
+
 }  // namespace
 
 int32_t layer_thickness(int32_t base, int32_t strength, int32_t energy, bool on_strength, bool on_energy)
@@ -255,14 +272,14 @@ int32_t layer_thickness(int32_t base, int32_t strength, int32_t energy, bool on_
   if (!on_strength && !on_energy) return base;
   strength = std::min(strength, MAX_STRENGTH);
   energy = std::min(energy, MAX_ENERGY);
-  auto by_strength = [&](int32_t part) { return int32_t(int64_t(part) * strength / 1000); };
-  auto by_energy = [&](int32_t part) { return int32_t(int64_t(energy / 2500) * part / 100); };
+  auto by_strength = [&](int64_t part) { return part * strength / 1000; };
+  auto by_energy = [&](int64_t part) { return int64_t(energy / 2500) * part / 100; };
   // A share that is 0 or less is added as it is, scaled by nothing.
-  auto share = [](int32_t part, int32_t scaled) { return part > 0 ? scaled : 2 * part; };
-  if (on_strength && !on_energy) return share(base, by_strength(base));
-  if (on_energy && !on_strength) return share(base, by_energy(base));
-  const int32_t energy_half = base / 2, strength_half = base - energy_half;
-  return share(strength_half, by_strength(strength_half)) + share(energy_half, by_energy(energy_half));
+  auto share = [](int64_t part, int64_t scaled) { return part > 0 ? scaled : 2 * part; };
+  if (on_strength && !on_energy) return saturated(share(base, by_strength(base)));
+  if (on_energy && !on_strength) return saturated(share(base, by_energy(base)));
+  const int64_t energy_half = base / 2, strength_half = int64_t(base) - energy_half;
+  return saturated(share(strength_half, by_strength(strength_half)) + share(energy_half, by_energy(energy_half)));
 }
 
 void number_caste_body_parts(caste_rawst &caste)
@@ -314,7 +331,7 @@ void finalize_caste_layers(const creature_rawst &creature, caste_rawst &caste)
   for (size_t p = 0; p < parts.size(); ++p) {
     caste_body_partst &part = *parts[p];
     if (!part.flags.is_set(BODY_PART_FLAG_INTERNAL) && !part.flags.is_set(BODY_PART_FLAG_EMBEDDED))
-      body.total_relsize += part.relsize;
+      body.total_relsize = saturated(int64_t(body.total_relsize) + part.relsize);
     bool solid = false, tendons = false, ligaments = false;
     for (size_t i = 0; i < part.layers.size(); ++i) finalize_layer(pass, p, i, solid, tendons, ligaments);
     if (!solid) part.flags.set_flag(BODY_PART_FLAG_NO_SOLID_LAYER);
@@ -324,10 +341,9 @@ void finalize_caste_layers(const creature_rawst &creature, caste_rawst &caste)
     if (tendons) part.flags.set_flag(BODY_PART_FLAG_TENDONS_ANCHORED);
     if (ligaments) part.flags.set_flag(BODY_PART_FLAG_LIGAMENTS_ANCHORED);
     sum_thickness(creature, caste, part);
-    body.thickness_totals[0] += part.thickness_total;
-    body.thickness_totals[1] += part.thickness_base;
-    body.thickness_totals[2] += part.thickness_energy;
-    body.thickness_totals[3] += part.thickness_strength;
+    const int32_t part_totals[4] = {part.thickness_total, part.thickness_base, part.thickness_energy,
+                                    part.thickness_strength};
+    for (int k = 0; k < 4; ++k) body.thickness_totals[k] = saturated(int64_t(body.thickness_totals[k]) + part_totals[k]);
   }
   body.total_relsize = std::max(body.total_relsize, 1);
 
@@ -474,7 +490,7 @@ void find_butcher_materials(const creature_rawst &creature, caste_rawst &caste)
                           tissue->flags.is_set(TISSUE_FLAG_THICKENS_ON_ENERGY_STORAGE));
       int64_t share = int64_t(part.relsize) * adult / total;
       if (share < 1 && part.relsize > 0 && adult >= 1) share = 1;
-      const int64_t volume = int64_t(thickness) * share / std::max(part.thickness_total, 1);
+      const int64_t volume = scaled_volume(thickness, share, std::max(part.thickness_total, 1));
       const bool small = volume <= 25 && !(share > 25 && layer.flags.is_set(CASTE_TISSUE_LAYER_FLAG_CONNECTS)) &&
                          !part.flags.is_set(BODY_PART_FLAG_VERMIN_BUTCHER_ITEM);
       if (meat && volume > best_meat) {

@@ -37,7 +37,7 @@ int32_t size_at_age(const caste_rawst &caste, int32_t age)
   while (k + 1 < days.size() && days[k + 1] <= age) ++k;
   if (k + 1 >= sizes.size() || days[k + 1] == days[k] || sizes[k + 1] == sizes[k]) return sizes[k];
   const int64_t span = int64_t(days[k + 1]) - days[k];
-  return int32_t((int64_t(sizes[k + 1]) * (age - days[k]) + (int64_t(days[k + 1]) - age) * sizes[k]) / span);
+  return int32_t((int64_t(sizes[k + 1]) * (int64_t(age) - days[k]) + (int64_t(days[k + 1]) - age) * sizes[k]) / span);
 }
 
 struct strength_bonusst {

@@ -256,7 +256,9 @@ std::string creature_message_prefix(const creature_parse_statest &state)
 
 int32_t age_in_days(int32_t year, int32_t day)
 {
-  return std::clamp(day, 0, 335) + 336 * std::max(year, 0);
+  // Held within 32 bits for a year no creature lives to.
+  const int64_t days = std::clamp(day, 0, 335) + 336 * int64_t(std::max(year, 0));
+  return int32_t(std::min<int64_t>(days, INT32_MAX));
 }
 
 bool parse_caste_token(creature_parse_statest &state, const std::string &token, tag_cursorst &tag)
