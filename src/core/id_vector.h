@@ -344,6 +344,17 @@ void remove_pointer_from_vector(const T *pointer, std::vector<T *> &vector)
     for (size_t i = vector.size(); i-- > 0;)
         if (vector[i] == pointer) vector.erase(vector.begin() + i);
 }
+// Erases the last entry that is the pointer, if any.
+template <class T>
+void remove_last_pointer_from_vector(const T *pointer, std::vector<T *> &vector)
+{
+    for (size_t i = vector.size(); i-- > 0;) {
+        if (vector[i] == pointer) {
+            vector.erase(vector.begin() + i);
+            return;
+        }
+    }
+}
 int32_t find_short_in_vector(int16_t value, const std::vector<int16_t> &vector);
 void remove_short_from_vector(int16_t value, std::vector<int16_t> &vector);
 void remove_last_int_from_vector(int32_t value, std::vector<int32_t> &vector);

@@ -4,7 +4,8 @@
 // size, position, names and relations; the records that use the parts
 // (natural attacks, body interactions, extra butcher objects) and the gaits;
 // and the totals and lists its finaliser derives from the parts and layers.
-// The attack, interaction, butcher object and gait records are complete in
+// The attack and gait records are complete in defs/creature/caste_attack.h
+// and caste_gait.h, the interactions and butcher objects in
 // defs/creature/caste_records.h.
 
 #include <cstdint>
@@ -69,6 +70,9 @@ struct caste_tissue_layerst {
   caste_tissue_layerst() { flags.resize(8); }
 };
 
+struct caste_attackst;
+struct caste_gaitst;
+
 struct caste_body_partst {
   std::string token;
   std::string category;
@@ -114,10 +118,12 @@ struct caste_body_valuesst {
 
 struct caste_body_infost : caste_body_valuesst {
     std::vector<caste_body_partst *> body_parts;  // owned, body order
-    owned_listst<caste_attackst> attacks;
-    owned_listst<caste_body_interactionst> interactions;
-    owned_listst<caste_extra_butcher_objectst> extra_butcher_objects;
-    owned_listst<caste_gaitst> gaits[5]; // WALK, FLY, SWIM, CRAWL, CLIMB
+    std::vector<caste_attackst *> attacks;        // owned, the natural attacks
+    std::vector<caste_body_interactionst *> interactions;              // owned
+    std::vector<caste_extra_butcher_objectst *> extra_butcher_objects;  // owned
+    // Per gait type (caste_gait_type), owned; gait_default picks one of each
+    // list, and an index outside the list means none.
+    std::vector<caste_gaitst *> gaits[5];
 
     caste_body_infost();
     ~caste_body_infost();

@@ -382,6 +382,13 @@ struct creature_handlerst {
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
 
+    // Random counts for spawning the creature (defs/creature/creature_counts.cpp):
+    // uniform between the minimum and maximum of POPULATION_NUMBER or
+    // CLUSTER_NUMBER (the minimum when the maximum is not above it); 0 for an
+    // index outside the definitions.
+    int16_t roll_population_number(int16_t race) const;
+    int16_t roll_group_size(int16_t race) const;
+
     // The queries below take any numbers: an index is invalid when it is
     // negative as a 16-bit number or past its list, and then they answer
     // none, false, 0, -1 or 255.

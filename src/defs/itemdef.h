@@ -1,17 +1,26 @@
 #pragma once
 // itemdefst: one item subtype definition (a particular weapon, tool, helm ...),
-// one subclass per kind, and itemdef_handlerst, the part of the world's loaded
-// definitions that owns them all: one list of every definition in creation
-// order and one list per kind. A definition's `id` is its position in its
-// kind's list, which is the subtype number items carry. Only the identity of
-// a definition is declared so far; the kinds' own fields come with the item
-// definition reader.
+// one subclass per kind (defs/item/), and itemdef_handlerst, the part of the
+// world's loaded definitions that owns them all: one list of every definition
+// in creation order, one list per kind and, for tools, one list per tool use.
+// A definition's `id` is its position in its kind's list, which is the subtype
+// number items carry; the handler keeps it so whatever is added or removed.
+//
+// Reading happens in two passes (defs/item/itemdef_reader.h): the first stores
+// each definition's tags as text in `current_definition`, the second hands
+// them to the kind's parse_token; finalize completes what needs every
+// definition read.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/flagarray.h"
+
+class tag_cursorst;
+struct itemdef_attackst;
+struct itemdefst;
+struct lua_State;
 
 enum itemdef_type : int32_t {
   ITEMDEF_TYPE_NONE = -1,
@@ -32,9 +41,20 @@ enum itemdef_type : int32_t {
   ITEMDEF_TYPE_COUNT
 };
 
+// The word of a kind in headers (ITEM_<word>) and in the save text: WEAPON,
+// TOY, ... FOOD; null outside the fourteen.
+const char *itemdef_kind_word(itemdef_type kind);
+
 // Bits of itemdefst::base_flags.
 enum itemdef_base_flag : int32_t {
   ITEMDEF_BASE_FLAG_GENERATED = 0,  // made during world creation; saved as text
+};
+
+// The second pass's state for one definition: the attack that the latest
+// ATTACK tag made, to which the attack modifiers apply.
+struct itemdef_parse_statest {
+  itemdefst *definition = nullptr;
+  itemdef_attackst *current_attack = nullptr;
 };
 
 struct itemdefst {
@@ -43,48 +63,45 @@ struct itemdefst {
   flagarrayst base_flags;
   int32_t source_hfid = -1;
   int32_t source_enid = -1;
+  // The tags the first pass stored, one bracketed tag each, in reading order.
+  std::vector<std::string> current_definition;
 
   itemdefst() { base_flags.resize(8); }
   itemdefst(const itemdefst &) = delete;
   itemdefst &operator=(const itemdefst &) = delete;
+  virtual ~itemdefst() = default;
 
   virtual itemdef_type get_type() const { return ITEMDEF_TYPE_NONE; }
+  // Takes one stored tag whose token the cursor has just read; answers whether
+  // the token is one of the kind's, also when its arguments are missing or bad.
+  virtual bool parse_token(itemdef_parse_statest &, const std::string &, tag_cursorst &) { return false; }
+  // Completes the definition once every definition is read.
+  virtual void finalize() {}
   // The SIZE of a weapon, trap component, ammunition or tool; 0 for the
   // kinds without one.
   virtual int32_t get_size() const { return 0; }
-  virtual ~itemdefst() = default;
-};
+  // Pushes a new table of the definition's fields for the generator scripts.
+  virtual void push_lua_fields(lua_State *state) const;
 
-#define ITEMDEF_KIND(name, kind) \
-  struct name final : itemdefst { \
-    itemdef_type get_type() const override { return kind; } \
-  };
-#define ITEMDEF_SIZED_KIND(name, kind) \
-  struct name final : itemdefst { \
-    int32_t size = 0; \
-    itemdef_type get_type() const override { return kind; } \
-    int32_t get_size() const override { return size; } \
-  };
-ITEMDEF_SIZED_KIND(itemdef_weaponst, ITEMDEF_TYPE_WEAPON)
-ITEMDEF_KIND(itemdef_toyst, ITEMDEF_TYPE_TOY)
-ITEMDEF_SIZED_KIND(itemdef_toolst, ITEMDEF_TYPE_TOOL)
-ITEMDEF_KIND(itemdef_instrumentst, ITEMDEF_TYPE_INSTRUMENT)
-ITEMDEF_SIZED_KIND(itemdef_trapcompst, ITEMDEF_TYPE_TRAPCOMP)
-ITEMDEF_KIND(itemdef_armorst, ITEMDEF_TYPE_ARMOR)
-ITEMDEF_SIZED_KIND(itemdef_ammost, ITEMDEF_TYPE_AMMO)
-ITEMDEF_KIND(itemdef_siegeammost, ITEMDEF_TYPE_SIEGEAMMO)
-ITEMDEF_KIND(itemdef_glovesst, ITEMDEF_TYPE_GLOVES)
-ITEMDEF_KIND(itemdef_shoesst, ITEMDEF_TYPE_SHOES)
-ITEMDEF_KIND(itemdef_shieldst, ITEMDEF_TYPE_SHIELD)
-ITEMDEF_KIND(itemdef_helmst, ITEMDEF_TYPE_HELM)
-ITEMDEF_KIND(itemdef_pantsst, ITEMDEF_TYPE_PANTS)
-ITEMDEF_KIND(itemdef_foodst, ITEMDEF_TYPE_FOOD)
-#undef ITEMDEF_SIZED_KIND
-#undef ITEMDEF_KIND
+  bool generated() const { return base_flags.is_set(ITEMDEF_BASE_FLAG_GENERATED); }
+
+protected:
+  // The six base fields, into the table on the stack top.
+  void push_base_lua_fields(lua_State *state) const;
+};
 
 // The kind of definition that items of an item type name by their subtype, or
 // ITEMDEF_TYPE_NONE for the 79 item types without subtypes.
 itemdef_type itemdef_type_of_item_type(int16_t item_type);
+
+inline constexpr int32_t ITEMDEF_TOOL_USE_LISTS = 26;
+inline constexpr int32_t ITEMDEF_SPRITE_ITEM_TYPES = 93;
+
+// A recoloured item picture made on request, by the look key it was made for.
+struct item_sprite_cache_entryst {
+  uint64_t key = 0;
+  int32_t texture = 0;
+};
 
 struct itemdef_handlerst {
   std::vector<itemdefst *> all;  // owns every definition, creation order
@@ -92,6 +109,9 @@ struct itemdef_handlerst {
   std::vector<itemdefst *> trapcomps;
   std::vector<itemdefst *> toys;
   std::vector<itemdefst *> tools;
+  // The tools of each use, ascending by `id`, each tool once; filled when the
+  // tools are finalised.
+  std::vector<itemdefst *> tools_by_use[ITEMDEF_TOOL_USE_LISTS];
   std::vector<itemdefst *> instruments;
   std::vector<itemdefst *> armor;
   std::vector<itemdefst *> ammo;
@@ -103,15 +123,28 @@ struct itemdef_handlerst {
   std::vector<itemdefst *> pants;
   std::vector<itemdefst *> food;
 
+  // What the sprite composition keeps here per item type: the pictures it
+  // recoloured (owned) and two numbers. Emptied and zeroed by clear.
+  std::vector<item_sprite_cache_entryst *> sprite_cache[ITEMDEF_SPRITE_ITEM_TYPES];
+  int32_t sprite_table_a[ITEMDEF_SPRITE_ITEM_TYPES] = {};
+  int32_t sprite_table_b[ITEMDEF_SPRITE_ITEM_TYPES] = {};
+
   itemdef_handlerst() = default;
   ~itemdef_handlerst();
   itemdef_handlerst(const itemdef_handlerst &) = delete;
   itemdef_handlerst &operator=(const itemdef_handlerst &) = delete;
 
-  // A new, empty definition of the kind, appended to both of its lists with
-  // `id` set to its kind position; null for a kind outside the fourteen.
+  // A new definition of the kind with its defaults, appended to both of its
+  // lists with `id` set to its kind position; null for a kind outside the
+  // fourteen.
   itemdefst *create(itemdef_type kind);
-  // Deletes every definition, last first.
+  // Appends the definition to its kind's list and sets `id` to that position
+  // (the definitions put back in a save's order); -1 for the bare base.
+  int16_t add_to_kind_list(itemdefst *def);
+  // Takes the definition out of every list and deletes it; the definitions
+  // behind it in its kind's list move down one place and their `id` with them.
+  void destroy(itemdefst *def);
+  // Deletes every definition, last first, and empties the sprite caches.
   void clear();
 
   // The list of one kind, or of the kind an item type's subtypes are; null
@@ -119,6 +152,16 @@ struct itemdef_handlerst {
   std::vector<itemdefst *> *kind_list(itemdef_type kind);
   const std::vector<itemdefst *> *kind_list(itemdef_type kind) const;
   const std::vector<itemdefst *> *list_for_item_type(int16_t item_type) const;
+
+  // ---- Reading (defs/item/itemdef_reader.cpp) ----
+  // The first pass over one file or generated text (line 0 is its name);
+  // `generated_text` is set for generated text, which reads the same.
+  void read_definitions(const std::vector<std::string> &lines, bool generated_text);
+  // finalize on the definitions at [first, last) of `all`.
+  void finalize_range(size_t first, size_t last);
+  // One line list per generated definition, in `all` order: "item_layer",
+  // "[OBJECT:ITEM]", its header, then its stored tags.
+  void write_generated_text(std::vector<std::vector<std::string>> &out) const;
 };
 
 // Lookups over the world's item definitions, each scanning its list from the
@@ -129,6 +172,12 @@ struct itemdef_handlerst {
 itemdefst *find_itemdef_by_token(const std::string &token);
 // Its subtype number (`id`), or -1.
 int16_t itemdef_subtype_from_token(const std::string &token);
+// The subtype of the item type named by `token`: the later definition with
+// that token, which must be of the kind the item type's subtypes are. A token
+// that names a definition of another kind gives -1 and the error line
+// `context` ":" "Item subtype " token " is not a subtype of " item type word;
+// an empty token, NONE or a token no definition bears give -1 silently.
+int16_t itemdef_subtype_of_item_type(int16_t item_type, const std::string &token, const std::string &context);
 
 // The definition of one kind with subtype number `subtype`, or null; no range
 // check, so a number outside the list simply finds nothing.

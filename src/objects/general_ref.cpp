@@ -30,6 +30,7 @@ general_refst *general_ref_unit_holderst::clone() const { return copy_of(*this);
 general_refst *make_general_ref(int32_t type) {
   switch (type) {
     case GENERAL_REF_ITEM: return new general_ref_itemst;
+    case GENERAL_REF_MAPSQUARE: return new general_ref_mapsquarest;
     case GENERAL_REF_CONTAINS_ITEM: return new general_ref_contains_itemst;
     case GENERAL_REF_CONTAINED_IN_ITEM: return new general_ref_contained_in_itemst;
     case GENERAL_REF_UNIT: return new general_ref_unitst;

@@ -3,7 +3,8 @@
 // name another object of the game by id, resolved on demand through the
 // world's id-sorted lists and never held as pointers. So far the item and unit
 // families with the kinds that say where a thing is held: an item contained in
-// another item (kind 11) and an item held by a unit (kind 18).
+// another item (kind 11) and an item held by a unit (kind 18); and the map
+// square that bears an engraving (kind 7).
 
 #include <cstdint>
 
@@ -14,6 +15,7 @@ struct unitst;
 enum general_ref_type : int32_t {
   GENERAL_REF_NONE = -1,
   GENERAL_REF_ITEM = 4,
+  GENERAL_REF_MAPSQUARE = 7,
   GENERAL_REF_CONTAINS_ITEM = 10,
   GENERAL_REF_CONTAINED_IN_ITEM = 11,
   GENERAL_REF_UNIT = 13,
@@ -74,6 +76,18 @@ class general_ref_unit_holderst : public general_ref_unitst {
  public:
   int32_t get_type() const override { return GENERAL_REF_UNIT_HOLDER; }
   general_refst *clone() const override;
+};
+
+// A map square named by what it is made of, as it was when the reference was
+// made: its tile type and the tile's material.
+class general_ref_mapsquarest : public general_refst {
+ public:
+  int16_t tiletype = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+
+  int32_t get_type() const override { return GENERAL_REF_MAPSQUARE; }
+  general_refst *clone() const override { return new general_ref_mapsquarest(*this); }
 };
 
 // A new reference of the kind with every field at its made value; null for a

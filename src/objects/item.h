@@ -15,6 +15,8 @@ enum : uint32_t {
   ITEM_FLAG_ON_GROUND = 1u << 0,
   ITEM_FLAG_IN_CONTAINER = 1u << 3,  // held inside an item or by a unit
   ITEM_FLAG_REMOVED = 1u << 4,       // out of play: no place on the map
+  ITEM_FLAG_IN_BUILDING = 1u << 5,   // building-bound
+  ITEM_FLAG_HAS_CONTENTS = 1u << 6,  // a container with something in it
   ITEM_FLAG_ROTTEN = 1u << 8,
   ITEM_FLAG_WEB = 1u << 9,
   ITEM_FLAG_ENCASED = 1u << 11,           // held in a solid tile (ice)
@@ -41,6 +43,11 @@ struct itemst {
     virtual int16_t get_subtype() const { return -1; }
     virtual int16_t get_mat_type() const { return -1; }
     virtual int32_t get_mat_index() const { return -1; }
+    // Whether vermin can eat the item (meat, fish, cheese, prepared food,
+    // seeds and the like); the kinds that are answer for themselves.
+    virtual bool is_edible_by_vermin() const { return false; }
+    // Whether the item stores food (a barrel, a storage tool).
+    virtual bool is_food_storage() const { return false; }
 
     // Stack size times the dimension of one unit (150 for one bar).
     virtual int32_t get_total_amount() const { return 1; }

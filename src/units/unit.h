@@ -243,6 +243,12 @@ struct unitst {
     // while it has no task). Squad orders, meetings and new arrivals name
     // themselves here once those are kept.
     void get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const;
+
+    // ---- added mass (units/unit_added_mass.cpp) ---------------------------
+    // The mass the unit's syndrome effects add to its body, brought up to date
+    // by update_added_mass before a strike reads it.
+    int32_t added_mass = 0;
+    void update_added_mass();
 };
 
 // The training word of a tame animal's training level.

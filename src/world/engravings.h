@@ -1,5 +1,6 @@
 #pragma once
 // The loss of the engravings of a tile to magma, melting or falling debris.
+// (An engraving's art image is engravingst::make_art_image.)
 
 #include <cstdint>
 

@@ -16,6 +16,7 @@
 #include "world/map_pos.h"
 
 class compressed_filest;
+struct itemst;
 struct worldst;
 
 struct glowing_barrierst {
@@ -80,6 +81,10 @@ struct engravingst {
   int16_t quality = 0;  // 5 is a masterwork
   int32_t entity_id = -1;
   int32_t site_id = -1;
+
+  // Finds the image an earlier visit made for this tile, or makes one, and
+  // picks the character that shows it in text display (world/engravings.cpp).
+  void make_art_image();
 };
 
 // The key by which a vermin record names the local population it came from.
@@ -105,17 +110,35 @@ struct local_populationst {
   population_keyst key;
 };
 
-// Vermin flag bit 1: a member of a colony.
+// Vermin flags: bit 0 its item was let go, bit 1 a member of a colony.
+inline constexpr uint32_t VERMIN_FLAG_ITEM_RELEASED = 0x1;
 inline constexpr uint32_t VERMIN_FLAG_COLONY = 0x2;
 
 struct verminst {
   int16_t race = -1;
   int16_t caste = -1;
   int16_t x = -30000, y = -30000, z = -30000;
-  int16_t countdown = 0;
+  int16_t countdown = 0;  // ticks to the next action
   uint32_t flags = 0;
   int32_t count = 1;
   population_keyst population;
+  // The item that stands for the vermin while it is handled as an object
+  // (caught, carried); not owned.
+  itemst *item = nullptr;
+
+  // The questions about its creature and caste (world/vermin.cpp); an invalid
+  // race or caste has no flags.
+  // Ticks between moves, at least 1: from the first chosen gait of fly, swim,
+  // walk, crawl, climb (speed / 100 + 1), 30 without one.
+  int32_t get_move_period() const;
+  // Whether a vermin killed in place leaves remains.
+  bool leaves_remains() const;
+  bool is_webber() const;
+  bool is_not_web_immune() const;
+  // Appends the food the vermin can reach from the item: the item itself
+  // when vermin eat it (unless building-bound), else, for a food store or a
+  // bag with contents that it gnaws its way into this time, the food inside.
+  void collect_food_items(std::vector<itemst *> &out, itemst &item) const;
 };
 
 struct watched_water_tilest {

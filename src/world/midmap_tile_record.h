@@ -16,6 +16,11 @@ struct midmap_tile_recordst {
   // ruins), in creation order; owned.
   std::vector<creation_zone_pwg_alterationst *> alterations;
   int32_t next_alteration_id = 0;  // ids are unique within one record only
+  // The engravings made on the tile, parallel: their global position and the
+  // art image they show, so that a later visit shows the same image.
+  std::vector<int32_t> engraving_x, engraving_y, engraving_z;
+  std::vector<int32_t> engraving_art_chunk_id;
+  std::vector<int16_t> engraving_art_index;
 
   midmap_tile_recordst() = default;
   midmap_tile_recordst(const midmap_tile_recordst &) = delete;

@@ -168,3 +168,31 @@ bool tile_is_wall_like_at(const worldst &world, int16_t x, int16_t y, int16_t z)
 {
   return tiletype_in_class(world.get_tiletype(x, y, z), TTC_WALL_LIKE);
 }
+
+bool tiletype_gives_wall_support(int32_t t)
+{
+  switch (t) {
+  case 65:
+  case 79:
+  case 80:
+  case 81:
+  case 82:
+  case 83:
+  case 215:
+  case 261:
+  case 322:
+  case 323:
+  case 327:
+  case 331:
+  case 356:
+  case 357:
+  case 358:
+  case 359:
+  case 360:
+  case 432:
+  case 436:
+  case 490:
+  case 491: return true;
+  default: return tiletype_is_column_class(t) || tiletype_is_wall(t);
+  }
+}

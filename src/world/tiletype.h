@@ -138,6 +138,10 @@ inline bool tiletype_is_up_stair(int32_t t) { return tiletype_in_class(t, TTC_UP
 inline bool tiletype_is_down_stair(int32_t t) { return tiletype_in_class(t, TTC_DOWN_STAIR); }
 inline bool tiletype_is_natural_stair(int32_t t) { return tiletype_in_class(t, TTC_NATURAL_STAIR); }
 inline bool tiletype_is_material_ramp(int32_t t) { return tiletype_in_class(t, TTC_MATERIAL_RAMP); }
+// Whether a tile of the type holds up a building beside it as a wall does:
+// walls, columns, and the few floor-level types that count as walls for
+// support (pillars, fortifications, tree trunks and the like).
+bool tiletype_gives_wall_support(int32_t t);
 inline bool is_tiletype_track_or_later(int32_t t) { return t >= TILETYPE_FIRST_TRACK && t < TILETYPE_COUNT; }
 inline bool tiletype_is_open_space(int32_t t) { return tiletype_in_class(t, TTC_OPEN_SPACE); }
 inline bool tiletype_is_smooth_floor(int32_t t) { return tiletype_in_class(t, TTC_SMOOTH_FLOOR); }

@@ -30,12 +30,15 @@
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/professions.h"
+#include "history/art_image.h"
 #include "history/language.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/job.h"
+#include "objects/machine.h"
 #include "persist/save_headers.h"
+#include "world/unit_pair_cache.h"
 
 struct activity_entryst;
 struct agreementst;
@@ -186,6 +189,9 @@ struct worldst {
   world_item_listsst items;
   building_handlerst building_handler;
   job_handlerst job_handler;  // every live job, oldest first
+  machine_handlerst machine_handler;  // the machines of the power network
+  // Values kept per pair of the units that hold a slot of the table.
+  unit_pair_cachest unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
 
@@ -240,6 +246,8 @@ struct worldst {
   object_loadst object_load;
 
   world_historyst history;
+  // The art images in memory and the slot the next one takes.
+  art_image_storest art_images;
 
   current_savest current_save;
 

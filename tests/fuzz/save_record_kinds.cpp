@@ -4,12 +4,14 @@
 
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
+#include "defs/loading/saved_definitions.h"
 #include "history/agreement.h"
 #include "history/army_controller.h"
 #include "history/army_tracking.h"
 #include "history/site_population.h"
 #include "keepstead/report.h"
 #include "objects/item_history.h"
+#include "worldgen/region_entry_list.h"
 
 namespace {
 
@@ -107,6 +109,11 @@ const std::vector<record_kind> &save_record_kinds()
             "byte array",
             [](byte_arrayst &a, compressed_filest &f, int32_t) { return f.read_byte_array(a.bytes, a.size); },
             [](const byte_arrayst &a, compressed_filest &f) { return f.write_byte_array(a.bytes, a.size); }),
+        kind<saved_world_definitionsst>("saved definitions", read_saved_world_definitions,
+                                        write_saved_world_definitions),
+        kind<region_entry_listst>(
+            "region entry lists", [](region_entry_listst &l, compressed_filest &f, int32_t) { return l.read(f); },
+            [](const region_entry_listst &l, compressed_filest &f) { return l.write(f); }),
     };
     return all;
 }

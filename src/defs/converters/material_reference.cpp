@@ -145,7 +145,11 @@ void parse_item_reference(const std::string &item_token, const std::string &subt
                           int16_t local_index, const std::string &context)
 {
   item_type = int16_t(item_type_from_token(item_token, context));
-  item_subtype = itemdef_subtype_from_token(subtype_token);
+  // A subtype must be one of the item type's own kind: a token of another kind
+  // would name an unrelated definition's number.
+  item_subtype = item_type == ITEM_TYPE_PLANT_GROWTH || unreferable_item(item_type)
+                     ? int16_t(-1)
+                     : itemdef_subtype_of_item_type(item_type, subtype_token, context);
   mat_type = -1;
   mat_index = -1;
   if (unreferable_item(item_type)) {

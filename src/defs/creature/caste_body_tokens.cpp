@@ -11,6 +11,7 @@
 #include "defs/converters/material_reference.h"
 #include "defs/converters/skill_converters.h"
 #include "defs/creature/body_assembly.h"
+#include "defs/creature/caste_attack.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/caste_token_groups.h"
 #include "defs/loading/tag_text.h"
@@ -158,7 +159,8 @@ bool read_attack_arguments(tag_cursorst &tag, attack_argumentsst &out)
 caste_attackst *new_attack(creature_parse_statest &state, caste_rawst &caste, const std::string &name,
                            int16_t part, int16_t layer)
 {
-  auto *attack = caste.body_info.attacks.push_back(new caste_attackst());
+  auto *attack = new caste_attackst();
+  caste.body_info.attacks.push_back(attack);
   attack->name = name;
   attack->main_part = part;
   attack->main_layer = layer;
@@ -351,7 +353,8 @@ void parse_can_do_interaction(creature_parse_statest &state, tag_cursorst &tag)
   std::string token;
   if (!tag.arg(token)) return;
   for_selected(state, [&](caste_rawst &c) {
-    auto *record = c.body_info.interactions.push_back(new caste_body_interactionst());
+    auto *record = new caste_body_interactionst();
+    c.body_info.interactions.push_back(record);
     record->kind = CASTE_BODY_INTERACTION_CAN_DO_INTERACTION;
     record->interaction.interaction_token = token;
     state.cur_interactions.push_back(record);
@@ -387,7 +390,8 @@ void parse_extra_butcher_object(creature_parse_statest &state, tag_cursorst &tag
     const caste_body_partlist &body = caste->body_info.body_parts;
     for (size_t p = body.size(); p-- > 0;) {
       if (!selector.matches(*body[p])) continue;
-      auto *object = caste->body_info.extra_butcher_objects.push_back(new caste_extra_butcher_objectst());
+      auto *object = new caste_extra_butcher_objectst();
+      caste->body_info.extra_butcher_objects.push_back(object);
       object->body_part = int16_t(p);
       state.cur_butcher_objects.push_back(object);
       body[p]->flags.set_flag(BODY_PART_FLAG_EXTRA_BUTCHER_OBJECT);
@@ -426,7 +430,8 @@ caste_body_interactionst &add_body_interaction(caste_rawst &caste, int32_t kind,
                                                const std::string &value, const std::string &verb_self,
                                                const std::string &verb_other)
 {
-  auto *record = caste.body_info.interactions.push_back(new caste_body_interactionst());
+  auto *record = new caste_body_interactionst();
+  caste.body_info.interactions.push_back(record);
   record->kind = kind;
   record->interaction.bp_required_type.push_back(selector);
   record->interaction.bp_required_name.push_back(value);

@@ -10,6 +10,7 @@
 #include "defs/converters/material_reference.h"
 #include "defs/converters/tool_lair_converters.h"
 #include "defs/creature/body_assembly.h"
+#include "defs/creature/caste_gait.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/caste_token_groups.h"
 #include "defs/creature_flags.h"
@@ -96,8 +97,8 @@ void change_body_size(caste_rawst &caste, int32_t percent)
 
 int32_t gait_kind_from_token(const std::string &token)
 {
-  static const char *const KINDS[GAIT_KIND_COUNT] = {"WALK", "FLY", "SWIM", "CRAWL", "CLIMB"};
-  for (int32_t kind = 0; kind < GAIT_KIND_COUNT; ++kind)
+  static const char *const KINDS[CASTE_GAIT_TYPE_COUNT] = {"WALK", "FLY", "SWIM", "CRAWL", "CLIMB"};
+  for (int32_t kind = 0; kind < CASTE_GAIT_TYPE_COUNT; ++kind)
     if (token == KINDS[kind]) return kind;
   return -1;
 }
@@ -127,7 +128,8 @@ void parse_gait(creature_parse_statest &state, tag_cursorst &tag)
   if (kind < 0) return;
   const int32_t build_up = no_build_up ? 0 : string_to_int(build_up_word);
   for_selected(state, [&](caste_rawst &c) {
-    auto *gait = c.body_info.gaits[kind].push_back(new caste_gaitst());
+    auto *gait = new caste_gaitst();
+    c.body_info.gaits[kind].push_back(gait);
     gait->name = world.raws.creatures.gait_name_index(name);
     gait->speed = speed;
     gait->build_up = build_up;

@@ -1,8 +1,8 @@
 #pragma once
-// The records a caste owns besides its body parts: natural attacks, extra
-// butcher objects, body interactions, gaits, appearance and colour
-// modifiers, tissue style units, shearable layers, secretions, sounds and
-// material force multipliers. The caste tags make and fill them; words that
+// The records a caste owns besides its body parts, attacks and gaits (which
+// are in caste_attack.h and caste_gait.h): extra butcher objects, body
+// interactions, appearance and colour modifiers, tissue style units,
+// shearable layers, secretions, sounds and material force multipliers. The caste tags make and fill them; words that
 // name materials, items, colours, shapes and interactions stay text until the
 // creature is finished, which resolves them into indices.
 
@@ -11,52 +11,6 @@
 #include <vector>
 
 #include "defs/creature/can_do_interaction.h"
-
-// Bits of caste_attackst::flags.
-enum caste_attack_flag : uint16_t {
-  CASTE_ATTACK_FLAG_WITH = 1,
-  CASTE_ATTACK_FLAG_CANLATCH = 2,
-  CASTE_ATTACK_FLAG_MAIN = 4,
-  CASTE_ATTACK_FLAG_EDGE = 8,
-  CASTE_ATTACK_FLAG_INDEPENDENT_MULTIATTACK = 16,
-  CASTE_ATTACK_FLAG_BAD_MULTIATTACK = 32,
-};
-
-// What each special attack entry does.
-enum special_attack_type : int32_t {
-  SPECIAL_ATTACK_INJECT_EXTRACT = 0,
-  SPECIAL_ATTACK_SUCK_BLOOD = 1,
-  SPECIAL_ATTACK_INTERACTION = 2,
-};
-
-struct caste_attackst {
-  std::string name;
-  std::string verb_third, verb_second;
-  uint16_t flags = 0;  // caste_attack_flag bits
-  // One entry per SPECIALATTACK_ tag, in parallel.
-  std::vector<int32_t> specialattack_type;
-  std::vector<int16_t> specialattack_mat_type;
-  std::vector<int32_t> specialattack_mat_index;
-  std::vector<int16_t> specialattack_mat_state;
-  std::vector<std::string> specialattack_mat_1, specialattack_mat_2, specialattack_mat_3;
-  std::vector<int32_t> specialattack_min, specialattack_max;
-  int32_t contact_perc = 100;
-  int32_t penetration_perc = 100;
-  int16_t main_part = -1;
-  int16_t main_layer = -1;  // -1 for the whole part
-  std::vector<int16_t> body_parts;  // parallel to layers
-  std::vector<int16_t> layers;
-  int16_t skill = 101;  // GRASP_STRIKE
-  int32_t velocity_modifier = 1000;
-  std::vector<std::string> specialattack_interaction_tokens;
-  std::vector<int32_t> specialattack_interaction_ids;
-  int32_t time_to_strike = 2;
-  int32_t time_to_recover = 2;
-
-  // How much the attack adds to its caste's strength against a target (race
-  // -1 for none): 1, and something for blood it can drink. At least 1.
-  int32_t strength_value(int32_t target_race, int32_t target_caste, int32_t flags) const;
-};
 
 struct caste_extra_butcher_objectst {
   int16_t body_part = -1;
@@ -77,32 +31,6 @@ enum caste_body_interaction_kind : int32_t {
 struct caste_body_interactionst {
   int32_t kind = CASTE_BODY_INTERACTION_RETRACT_INTO_BP;
   can_do_interactionst interaction;
-};
-
-enum caste_gait_kind : int32_t {
-  GAIT_WALK,
-  GAIT_FLY,
-  GAIT_SWIM,
-  GAIT_CRAWL,
-  GAIT_CLIMB,
-  GAIT_KIND_COUNT
-};
-
-// Bits of caste_gaitst::flags.
-enum caste_gait_flag : uint32_t {
-  CASTE_GAIT_FLAG_LAYERS_SLOW = 1,
-  CASTE_GAIT_FLAG_STRENGTH = 2,
-  CASTE_GAIT_FLAG_AGILITY = 4,
-};
-
-struct caste_gaitst {
-  int32_t name = -1;  // index in the handler's gait names
-  int32_t speed = 900;
-  int32_t build_up = 0;
-  int32_t build_up_extra_1 = 0, build_up_extra_2 = 0;
-  int32_t tail_value = 0;
-  uint32_t flags = 0;  // caste_gait_flag bits
-  int32_t stealth_slows = 0;
 };
 
 // How a modifier's value changes over time.

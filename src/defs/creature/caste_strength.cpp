@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "defs/creature/caste_attack.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"

@@ -11,6 +11,8 @@
 #include "defs/converters/material_reference.h"
 #include "defs/caste_body.h"
 #include "defs/creature/caste_body_finalize.h"
+#include "defs/creature/caste_attack.h"
+#include "defs/creature/caste_gait.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
@@ -569,25 +571,26 @@ void add_default_gaits(const creature_rawst &creature, caste_rawst &caste)
     return;
   auto add = [&](int32_t kind, const char *name, int32_t speed) {
     if (!caste.body_info.gaits[kind].empty()) return;
-    auto *gait = caste.body_info.gaits[kind].push_back(new caste_gaitst());
+    auto *gait = new caste_gaitst();
+    caste.body_info.gaits[kind].push_back(gait);
     gait->name = world.raws.creatures.gait_name_index(name);
     gait->speed = speed;
   };
   const flagarrayst &flags = caste.caste_flags;
-  if (flags.is_set(CASTE_RAW_FLAG_FLIER)) add(GAIT_FLY, "Fly", 900);
+  if (flags.is_set(CASTE_RAW_FLAG_FLIER)) add(CASTE_GAIT_FLY, "Fly", 900);
   if (!flags.is_set(CASTE_RAW_FLAG_IMMOBILE) && !flags.is_set(CASTE_RAW_FLAG_IMMOBILE_LAND)) {
-    add(GAIT_WALK, "Walk", 900);
-    add(GAIT_CRAWL, "Crawl", 2900);
+    add(CASTE_GAIT_WALK, "Walk", 900);
+    add(CASTE_GAIT_CRAWL, "Crawl", 2900);
   }
-  if (flags.is_set(CASTE_RAW_FLAG_CAN_SWIM)) add(GAIT_SWIM, "Swim", 2900);
-  if (has_grasping_part(caste) || flags.is_set(CASTE_RAW_FLAG_STANCE_CLIMBER)) add(GAIT_CLIMB, "Climb", 2900);
+  if (flags.is_set(CASTE_RAW_FLAG_CAN_SWIM)) add(CASTE_GAIT_SWIM, "Swim", 2900);
+  if (has_grasping_part(caste) || flags.is_set(CASTE_RAW_FLAG_STANCE_CLIMBER)) add(CASTE_GAIT_CLIMB, "Climb", 2900);
 }
 
 void summarize_gaits(caste_rawst &caste)
 {
   caste_body_infost &body = caste.body_info;
-  for (int32_t kind = 0; kind < GAIT_KIND_COUNT; ++kind) {
-    const owned_listst<caste_gaitst> &gaits = body.gaits[kind];
+  for (int32_t kind = 0; kind < CASTE_GAIT_TYPE_COUNT; ++kind) {
+    const std::vector<caste_gaitst *> &gaits = body.gaits[kind];
     int32_t slowest = -1, fastest = -1, default_gait = -1, fastest_tailed = -1;
     for (size_t i = 0; i < gaits.size(); ++i) {
       const int32_t at = int32_t(i), speed = gaits[i]->speed;
@@ -634,11 +637,11 @@ void finish_movement(creature_rawst &creature, caste_rawst &caste)
     caste.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_GRASP);
     creature.flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_GRASP);
   }
-  if (gait_kind_has_race_flags(caste, GAIT_WALK) || gait_kind_has_race_flags(caste, GAIT_CRAWL)) {
+  if (gait_kind_has_race_flags(caste, CASTE_GAIT_WALK) || gait_kind_has_race_flags(caste, CASTE_GAIT_CRAWL)) {
     caste.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_RACE_GAIT);
     creature.flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_RACE_GAIT);
   }
-  if (gait_kind_has_race_flags(caste, GAIT_FLY)) {
+  if (gait_kind_has_race_flags(caste, CASTE_GAIT_FLY)) {
     caste.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_FLY_RACE_GAIT);
     creature.flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_FLY_RACE_GAIT);
   }

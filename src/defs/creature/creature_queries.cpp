@@ -10,6 +10,7 @@
 #include "defs/converters/body_part_converters.h"
 #include "defs/caste_body.h"
 #include "defs/creature/caste_body_finalize.h"
+#include "defs/creature/caste_attack.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"

@@ -7,6 +7,7 @@
 #include "defs/creature/creature_second_pass.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/entity/entity_reader.h"
+#include "defs/item/itemdef_reader.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
@@ -52,7 +53,7 @@ const definition_stepst SECOND_PASSES[] = {
     {"Processing languages...", nullptr},
     {"Processing inorganics...", parse_all_inorganics},
     {"Processing plants...", parse_all_plants},
-    {"Processing items...", nullptr},
+    {"Processing items...", parse_all_itemdefs},
     {"Processing creatures...", parse_all_creatures},
     {"Processing entities...", parse_all_entities},
     {"Processing reactions...", parse_all_reactions},
@@ -70,7 +71,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing inorganics...", finalize_all_inorganics},
     {"Finalizing plants...", nullptr},
     {"Finalizing tissue templates...", finalize_all_tissue_templates},
-    {"Finalizing items...", nullptr},
+    {"Finalizing items...", finalize_all_itemdefs},
     {"Finalizing buildings...", finalize_all_building_defs},
     {"Finalizing body detail plans...", nullptr},
     {"Finalizing creature variations...", nullptr},

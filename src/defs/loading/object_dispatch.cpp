@@ -6,6 +6,7 @@
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/entity/entity_reader.h"
+#include "defs/item/itemdef_reader.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
@@ -35,6 +36,8 @@ void read_inorganics(const std::vector<std::string> &lines, const std::filesyste
 }
 
 void read_bodies(const std::vector<std::string> &lines, const std::filesystem::path &) { read_body_file(lines); }
+
+void read_items(const std::vector<std::string> &lines, const std::filesystem::path &) { read_item_file(lines); }
 
 void read_creatures(const std::vector<std::string> &lines, const std::filesystem::path &)
 {
@@ -90,7 +93,7 @@ const kind_readerst KIND_READERS[] = {
     {"BODY", read_bodies},
     {"MATERIAL_TEMPLATE", read_material_templates},
     {"TISSUE_TEMPLATE", read_templates},
-    {"ITEM", nullptr},
+    {"ITEM", read_items},
     {"BODY_DETAIL_PLAN", read_plans},
     {"CREATURE_VARIATION", read_variations},
     {"ENTITY", read_entities},

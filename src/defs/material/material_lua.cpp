@@ -16,6 +16,7 @@
 #include "defs/material_vocab.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/scripting/definition_list_view.h"
+#include "defs/scripting/lua_tables.h"
 #include "defs/spheres.h"
 #include "world/world.h"
 
@@ -39,18 +40,6 @@ std::string vocabulary_name(const token_tablest<T> &table, int64_t value)
   return token_or_none(table, value, out);
 }
 
-void set_string(lua_State *L, const char *key, const std::string &value)
-{
-  lua_pushlstring(L, value.data(), value.size());
-  lua_setfield(L, -2, key);
-}
-
-void set_integer(lua_State *L, const char *key, int64_t value)
-{
-  lua_pushinteger(L, lua_Integer(value));
-  lua_setfield(L, -2, key);
-}
-
 void set_number(lua_State *L, const char *key, double value)
 {
   lua_pushnumber(L, value);
@@ -59,11 +48,7 @@ void set_number(lua_State *L, const char *key, double value)
 
 void set_string_array(lua_State *L, const char *key, const std::vector<std::string> &values)
 {
-  lua_createtable(L, int(values.size()), 0);
-  for (size_t i = 0; i < values.size(); ++i) {
-    lua_pushlstring(L, values[i].data(), values[i].size());
-    lua_rawseti(L, -2, lua_Integer(i + 1));
-  }
+  push_lua_string_array(L, values);
   lua_setfield(L, -2, key);
 }
 
@@ -116,9 +101,9 @@ void set_metal_array(lua_State *L, const char *key, const inorganic_metal_listst
   lua_createtable(L, int(n), 0);
   for (size_t i = 0; i < n; ++i) {
     lua_createtable(L, 0, 3);
-    set_string(L, "token", inorganic_token(metals.index[i]));
-    set_integer(L, "index", metals.index[i] + 1);
-    set_integer(L, "chance", metals.chance[i]);
+    set_lua_field(L, "token", inorganic_token(metals.index[i]));
+    set_lua_field(L, "index", metals.index[i] + 1);
+    set_lua_field(L, "chance", metals.chance[i]);
     lua_rawseti(L, -2, lua_Integer(i + 1));
   }
   lua_setfield(L, -2, key);
@@ -131,13 +116,13 @@ void set_environment_array(lua_State *L, const char *key, const inorganic_enviro
   for (size_t i = 0; i < n; ++i) {
     lua_createtable(L, 0, 4);
     if (spec) {
-      set_string(L, "token", inorganic_token(env.location[i]));
-      set_integer(L, "index", env.location[i] + 1);
+      set_lua_field(L, "token", inorganic_token(env.location[i]));
+      set_lua_field(L, "index", env.location[i] + 1);
     } else {
-      set_string(L, "token", vocabulary_name(layer_type_tokens, env.location[i]));
+      set_lua_field(L, "token", vocabulary_name(layer_type_tokens, env.location[i]));
     }
-    set_string(L, "inclusion", vocabulary_name(inclusion_type_tokens, env.type[i]));
-    set_integer(L, "frequency", env.probability[i]);
+    set_lua_field(L, "inclusion", vocabulary_name(inclusion_type_tokens, env.type[i]));
+    set_lua_field(L, "frequency", env.probability[i]);
     lua_rawseti(L, -2, lua_Integer(i + 1));
   }
   lua_setfield(L, -2, key);
@@ -200,54 +185,54 @@ private:
 void materialst::push_lua_table(lua_State *L) const
 {
   lua_newtable(L);
-  set_string(L, "token", token);
-  set_string(L, "gem_name", gem_name);
-  set_string(L, "gem_plural", gem_plural);
-  set_string(L, "stone_name", stone_name);
-  set_integer(L, "temp_spec_heat", temp_spec_heat);
-  set_integer(L, "temp_heatdam_point", temp_heatdam_point);
-  set_integer(L, "temp_colddam_point", temp_colddam_point);
-  set_integer(L, "temp_ignite_point", temp_ignite_point);
-  set_integer(L, "temp_melting_point", temp_melting_point);
-  set_integer(L, "temp_boiling_point", temp_boiling_point);
-  set_integer(L, "temp_fixed", temp_fixed);
-  set_integer(L, "solid_density", solid_density);
-  set_integer(L, "liquid_density", liquid_density);
-  set_integer(L, "molar_mass", molar_mass);
+  set_lua_field(L, "token", token);
+  set_lua_field(L, "gem_name", gem_name);
+  set_lua_field(L, "gem_plural", gem_plural);
+  set_lua_field(L, "stone_name", stone_name);
+  set_lua_field(L, "temp_spec_heat", temp_spec_heat);
+  set_lua_field(L, "temp_heatdam_point", temp_heatdam_point);
+  set_lua_field(L, "temp_colddam_point", temp_colddam_point);
+  set_lua_field(L, "temp_ignite_point", temp_ignite_point);
+  set_lua_field(L, "temp_melting_point", temp_melting_point);
+  set_lua_field(L, "temp_boiling_point", temp_boiling_point);
+  set_lua_field(L, "temp_fixed", temp_fixed);
+  set_lua_field(L, "solid_density", solid_density);
+  set_lua_field(L, "liquid_density", liquid_density);
+  set_lua_field(L, "molar_mass", molar_mass);
   set_state_table(L, "color_pattern", [&](int16_t s) { lua_pushinteger(L, state_color[s] + 1); });
   set_state_table(L, "name", [&](int16_t s) { lua_pushstring(L, state_name[s].c_str()); });
   set_state_table(L, "adj", [&](int16_t s) { lua_pushstring(L, state_adj[s].c_str()); });
-  set_integer(L, "absorption", absorption);
+  set_lua_field(L, "absorption", absorption);
   set_strain_table(L, "yield", yield);
   set_strain_table(L, "fracture", fracture);
   set_strain_table(L, "elasticity", elasticity);
-  set_integer(L, "max_edge", max_edge);
-  set_integer(L, "base_value", base_value);
+  set_lua_field(L, "max_edge", max_edge);
+  set_lua_field(L, "base_value", base_value);
   set_flag_table(L, "flags", material_flag_tokens, MATERIAL_FLAG_COUNT, flags);
-  set_string(L, "extract_storage_item", vocabulary_name(item_type_tokens, extract_storage_item));
-  set_string(L, "butcher_special_type", vocabulary_name(item_type_tokens, butcher_special_type));
-  set_integer(L, "butcher_special_subtype", butcher_special_subtype);
-  set_string(L, "meat_name", meat_name);
-  set_string(L, "meat_name_plural", meat_name_plural);
-  set_string(L, "meat_prefix", meat_prefix);
-  set_string(L, "meat_category", fixed_name(MEAT_CATEGORY_NAMES, meat_category));
-  set_string(L, "block_name", block_name);
-  set_string(L, "block_name_plural", block_name_plural);
+  set_lua_field(L, "extract_storage_item", vocabulary_name(item_type_tokens, extract_storage_item));
+  set_lua_field(L, "butcher_special_type", vocabulary_name(item_type_tokens, butcher_special_type));
+  set_lua_field(L, "butcher_special_subtype", butcher_special_subtype);
+  set_lua_field(L, "meat_name", meat_name);
+  set_lua_field(L, "meat_name_plural", meat_name_plural);
+  set_lua_field(L, "meat_prefix", meat_prefix);
+  set_lua_field(L, "meat_category", fixed_name(MEAT_CATEGORY_NAMES, meat_category));
+  set_lua_field(L, "block_name", block_name);
+  set_lua_field(L, "block_name_plural", block_name_plural);
   set_string_array(L, "reaction_product_class", reaction_product_class);
-  set_string(L, "hardens_with_water_mat1", hardens_with_water_mat1);
-  set_string(L, "hardens_with_water_mat2", hardens_with_water_mat2);
-  set_string(L, "hardens_with_water_mat3", hardens_with_water_mat3);
+  set_lua_field(L, "hardens_with_water_mat1", hardens_with_water_mat1);
+  set_lua_field(L, "hardens_with_water_mat2", hardens_with_water_mat2);
+  set_lua_field(L, "hardens_with_water_mat3", hardens_with_water_mat3);
   set_string_array(L, "reaction_class", reaction_class);
-  set_integer(L, "tile", tile);
-  set_integer(L, "color_f", color_f);
-  set_integer(L, "color_br", color_br);
-  set_integer(L, "build_color_f", build_color_f);
-  set_integer(L, "build_color_b", build_color_b);
-  set_integer(L, "build_color_br", build_color_br);
-  set_integer(L, "tile_color_f", tile_color_f);
-  set_integer(L, "tile_color_b", tile_color_b);
-  set_integer(L, "tile_color_br", tile_color_br);
-  set_integer(L, "item_symbol", item_symbol);
+  set_lua_field(L, "tile", tile);
+  set_lua_field(L, "color_f", color_f);
+  set_lua_field(L, "color_br", color_br);
+  set_lua_field(L, "build_color_f", build_color_f);
+  set_lua_field(L, "build_color_b", build_color_b);
+  set_lua_field(L, "build_color_br", build_color_br);
+  set_lua_field(L, "tile_color_f", tile_color_f);
+  set_lua_field(L, "tile_color_b", tile_color_b);
+  set_lua_field(L, "tile_color_br", tile_color_br);
+  set_lua_field(L, "item_symbol", item_symbol);
   set_number(L, "r", r);
   set_number(L, "g", g);
   set_number(L, "b", b);
@@ -255,26 +240,26 @@ void materialst::push_lua_table(lua_State *L) const
   std::string dye = "NONE";
   if (powder_dye_color >= 0 && size_t(powder_dye_color) < colors.size() && colors[size_t(powder_dye_color)])
     dye = colors[size_t(powder_dye_color)]->token;
-  set_string(L, "powder_dye_color", dye);
-  set_string(L, "temp_diet_info", fixed_name(DIET_INFO_NAMES, temp_diet_info));
-  set_integer(L, "soap_level", soap_level);
+  set_lua_field(L, "powder_dye_color", dye);
+  set_lua_field(L, "temp_diet_info", fixed_name(DIET_INFO_NAMES, temp_diet_info));
+  set_lua_field(L, "soap_level", soap_level);
   lua_createtable(L, 0, int(sphere.size()));
   for (int16_t s : sphere) {
     lua_pushboolean(L, 1);
     lua_setfield(L, -2, vocabulary_name(sphere_tokens, s).c_str());
   }
   lua_setfield(L, -2, "sphere");
-  set_string(L, "prefix", prefix);
+  set_lua_field(L, "prefix", prefix);
 }
 
 void inorganic_rawst::push_lua_table(lua_State *L) const
 {
   lua_newtable(L);
-  set_string(L, "token", token);
+  set_lua_field(L, "token", token);
   set_string_array(L, "current_definition", current_definition);
   set_flag_table(L, "flags", inorganic_flag_tokens, flags.byte_count * 8, flags);
-  set_integer(L, "source_hfid", source_hfid);
-  set_integer(L, "source_enid", source_enid);
+  set_lua_field(L, "source_hfid", source_hfid);
+  set_lua_field(L, "source_enid", source_enid);
   set_metal_array(L, "smelt_inorganic", smelt_inorganic);
   set_metal_array(L, "thread_inorganic", thread_inorganic);
   const auto &reactions = world.raws.reactions.reactions;

@@ -357,7 +357,7 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
   case MT_BUTCHER_SPECIAL:
     if (tag.arg(a) && tag.arg(b)) {
       int16_t type = int16_t(item_type_from_token(a, token));
-      int16_t subtype = itemdef_subtype_from_token(b);
+      int16_t subtype = itemdef_subtype_of_item_type(type, b, token);
       for_each_target(targets, [&](T &m) {
         m.butcher_special_type = type;
         m.butcher_special_subtype = subtype;

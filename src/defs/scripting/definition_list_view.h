@@ -1,13 +1,16 @@
 #pragma once
-// A read-only script view of a list of loaded definitions: `#view` is the
-// list's length, `view[n]` (n from 1) the table of entry n, `view["ID"]` the
-// table of the first entry with that identifier, anything else nil. The
-// entry tables are built on each access and are copies.
+// A read-only script view of a list of loaded definitions or records: `#view`
+// is the list's length; `view[n]`, for a number or a string that reads
+// entirely as one, the table of entry n (from 1, the number truncated);
+// `view["ID"]` the table of the first entry with that identifier, for the
+// lists indexed by identifier; anything else nil. The entry tables are built
+// on each access and are copies; writing into the view is an error.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct lua_State;
 
@@ -17,9 +20,24 @@ public:
   virtual size_t size() const = 0;
   // Pushes the table of entry `index` (0-based, below size()).
   virtual void push_entry(lua_State *state, size_t index) const = 0;
-  // The 0-based index of the first entry with that identifier, or -1.
+  // The 0-based index of the first entry with that identifier, or -1; never
+  // asked of a list indexed by number only.
   virtual int64_t find(const std::string &identifier) const = 0;
+  // False for the lists that only numbers index.
+  virtual bool by_identifier() const { return true; }
 };
 
 // Pushes the view; the state owns it from then on.
 void push_definition_list_view(lua_State *state, std::unique_ptr<definition_list_viewst> view);
+
+// How a view reads one list that it does not own: its length, the push of
+// one entry, and, when the list is indexed by identifier, the search.
+struct record_list_kindst {
+  size_t (*length)(const void *list);
+  void (*push_entry)(lua_State *state, const void *list, size_t index);
+  int64_t (*find)(const void *list, std::string_view identifier);  // null: numbers only
+};
+
+// Pushes a view over `list`, which must outlive every script call made while
+// the view exists.
+void push_record_list_view(lua_State *state, const void *list, const record_list_kindst &kind);

@@ -5,35 +5,51 @@
 #include <string>
 #include <vector>
 
+#include "defs/item/itemdef_reader.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
 
 namespace {
 
-// The strings of the array at argument 1, in order; anything else in it is
-// left out.
-std::vector<std::string> lines_argument(lua_State *state)
+// The lines a script hands over: exactly one argument, a table, whose string
+// values (and numbers, as their text) are taken in the table's traversal
+// order. Anything else (no argument, two, a string, an empty table) gives no
+// lines and no error, and nothing is registered.
+bool lines_argument(lua_State *state, std::vector<std::string> &lines)
 {
-  luaL_checktype(state, 1, LUA_TTABLE);
-  std::vector<std::string> lines;
-  const lua_Integer n = luaL_len(state, 1);
-  for (lua_Integer i = 1; i <= n; ++i) {
-    if (lua_geti(state, 1, i) == LUA_TSTRING) lines.emplace_back(lua_tostring(state, -1));
+  if (lua_gettop(state) != 1 || lua_type(state, 1) != LUA_TTABLE || lua_rawlen(state, 1) == 0) return false;
+  lua_pushnil(state);
+  while (lua_next(state, 1) != 0) {
+    // A number is turned into text on a copy, not under the key lua_next walks.
+    if (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER) {
+      lua_pushvalue(state, -1);
+      lines.emplace_back(lua_tostring(state, -1));
+      lua_pop(state, 1);
+    }
     lua_pop(state, 1);
   }
-  return lines;
+  return !lines.empty();
 }
 
 }  // namespace
 
 int lua_register_plants(lua_State *state)
 {
-  register_plants(lines_argument(state));
+  std::vector<std::string> lines;
+  if (lines_argument(state, lines)) register_plants(lines);
   return 0;
 }
 
 int lua_register_reactions(lua_State *state)
 {
-  register_reactions(lines_argument(state));
+  std::vector<std::string> lines;
+  if (lines_argument(state, lines)) register_reactions(lines);
+  return 0;
+}
+
+int lua_register_items(lua_State *state)
+{
+  std::vector<std::string> lines;
+  if (lines_argument(state, lines)) register_items(lines);
   return 0;
 }

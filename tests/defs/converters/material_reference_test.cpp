@@ -137,4 +137,31 @@ TEST_F(MaterialReferences, ItemsByTheirWordsAndBack)
                         }));
 }
 
+// A subtype token is looked for among the definitions of the item type's own
+// kind: a token of another kind is refused, never stored as its number.
+TEST_F(MaterialReferences, ASubtypeMustBeOfItsItemTypesKind)
+{
+  world.raws.itemdefs.create(ITEMDEF_TYPE_WEAPON)->token = "ITEM_WEAPON_AXE";
+  world.raws.itemdefs.create(ITEMDEF_TYPE_ARMOR)->token = "ITEM_ARMOR_X";
+  world.raws.itemdefs.create(ITEMDEF_TYPE_ARMOR)->token = "ITEM_ARMOR_Y";
+  int16_t type, subtype, mat_type;
+  int32_t mat_index;
+  parse_item_reference("ARMOR", "ITEM_ARMOR_Y", "INORGANIC", "IRON", "", type, subtype, mat_type, mat_index, -1,
+                       "CTX");
+  EXPECT_EQ(std::make_tuple(type, subtype), std::make_tuple(int16_t(ITEM_TYPE_ARMOR), int16_t(1)));
+  EXPECT_EQ(log.take(), lines{});
+  parse_item_reference("WEAPON", "ITEM_ARMOR_X", "INORGANIC", "IRON", "", type, subtype, mat_type, mat_index, -1,
+                       "CTX");
+  EXPECT_EQ(std::make_tuple(type, subtype), std::make_tuple(int16_t(ITEM_TYPE_WEAPON), int16_t(-1)));
+  parse_item_reference("BAR", "ITEM_WEAPON_AXE", "INORGANIC", "IRON", "", type, subtype, mat_type, mat_index, -1,
+                       "CTX");
+  EXPECT_EQ(subtype, -1);
+  EXPECT_EQ(log.take(), (lines{"CTX:Item subtype ITEM_ARMOR_X is not a subtype of WEAPON",
+                               "CTX:Item subtype ITEM_WEAPON_AXE is not a subtype of BAR"}));
+  parse_item_reference("WEAPON", "ITEM_WEAPON_SPEAR", "INORGANIC", "IRON", "", type, subtype, mat_type, mat_index,
+                       -1, "CTX");
+  EXPECT_EQ(subtype, -1);
+  EXPECT_EQ(log.take(), lines{});
+}
+
 }  // namespace

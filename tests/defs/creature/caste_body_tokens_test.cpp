@@ -12,6 +12,7 @@
 #include "core/support/services_fixtures.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/caste_body.h"
+#include "defs/creature/caste_attack.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/support/creature_fixture.h"

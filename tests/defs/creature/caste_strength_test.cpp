@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/creature/caste_attack.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"

@@ -10,6 +10,7 @@
 
 #include "defs/converters/body_part_converters.h"
 #include "defs/caste_body.h"
+#include "defs/creature/caste_gait.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
@@ -39,24 +40,24 @@ protected:
 TEST_F(CasteValueTokens, GaitsBodySizesAndAttributeRepairs)
 {
   const caste_rawst &x = caste_of("X");
-  const auto &walks = x.body_info.gaits[GAIT_WALK];
+  const auto &walks = x.body_info.gaits[CASTE_GAIT_WALK];
   ASSERT_EQ(walks.size(), 2u);
   EXPECT_EQ(gait_name(*walks[0]), "Walk");
   EXPECT_EQ(walks[1]->flags, 7u);
   EXPECT_EQ(walks[1]->stealth_slows, 20);
   EXPECT_EQ(walks[1]->build_up, 0);
   EXPECT_EQ(walks[1]->speed, 500);
-  ASSERT_EQ(x.body_info.gaits[GAIT_FLY].size(), 1u);
-  const caste_gaitst &glide = *x.body_info.gaits[GAIT_FLY][0];
+  ASSERT_EQ(x.body_info.gaits[CASTE_GAIT_FLY].size(), 1u);
+  const caste_gaitst &glide = *x.body_info.gaits[CASTE_GAIT_FLY][0];
   EXPECT_EQ(glide.build_up, 10);
   EXPECT_EQ(glide.build_up_extra_1, 20);
   EXPECT_EQ(glide.build_up_extra_2, 30);
   EXPECT_EQ(glide.tail_value, 40);
   // HOP is no gait kind: nothing, in no list.
-  for (int kind = 0; kind < GAIT_KIND_COUNT; ++kind)
+  for (int kind = 0; kind < CASTE_GAIT_TYPE_COUNT; ++kind)
     for (const caste_gaitst *gait : x.body_info.gaits[kind]) EXPECT_NE(gait_name(*gait), "Hop");
   // Two creatures share one entry of the gait names.
-  EXPECT_EQ(caste_of("Y").body_info.gaits[GAIT_WALK][0]->name, walks[0]->name);
+  EXPECT_EQ(caste_of("Y").body_info.gaits[CASTE_GAIT_WALK][0]->name, walks[0]->name);
 
   EXPECT_EQ(x.body_size_day, (numbers{0, 504}));
   EXPECT_EQ(x.body_size, (numbers{1, 7000}));

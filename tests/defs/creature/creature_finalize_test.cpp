@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "defs/caste_body.h"
+#include "defs/creature/caste_attack.h"
+#include "defs/creature/caste_gait.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
@@ -73,11 +75,11 @@ TEST_F(CreatureFinalization, TwoSexesMakeABreedingCreature)
   EXPECT_EQ(male.general_size, 10000);
   EXPECT_EQ(paired.general_size, 10000);
   EXPECT_EQ(male.lair_type, std::vector<int16_t>{1});
-  EXPECT_EQ(gait_name(male, GAIT_WALK, 0), "Walk");
-  EXPECT_EQ(male.body_info.gaits[GAIT_CRAWL][0]->speed, 2900);
-  EXPECT_EQ(gait_name(male, GAIT_CLIMB, 0), "Climb");
-  EXPECT_TRUE(male.body_info.gaits[GAIT_FLY].empty());
-  EXPECT_EQ(male.body_info.gait_default[GAIT_FLY], -1);
+  EXPECT_EQ(gait_name(male, CASTE_GAIT_WALK, 0), "Walk");
+  EXPECT_EQ(male.body_info.gaits[CASTE_GAIT_CRAWL][0]->speed, 2900);
+  EXPECT_EQ(gait_name(male, CASTE_GAIT_CLIMB, 0), "Climb");
+  EXPECT_TRUE(male.body_info.gaits[CASTE_GAIT_FLY].empty());
+  EXPECT_EQ(male.body_info.gait_default[CASTE_GAIT_FLY], -1);
   EXPECT_TRUE(male.caste_flags.is_set(CASTE_RAW_FLAG_HAS_GRASP));
 
   // The hide burns at 10100: the caste stands one degree less, and so does the
@@ -186,7 +188,7 @@ TEST_F(CreatureFinalization, PopulationAndBodyChecks)
                   "adding [DOES_NOT_EXIST] to creature"});
   EXPECT_TRUE(creature("NOWHERE").flags.is_set(CREATURE_RAW_FLAG_DOES_NOT_EXIST));
   // A creature that does not exist gets no gaits, and no line for what it lacks.
-  EXPECT_TRUE(caste_of("NOWHERE").body_info.gaits[GAIT_WALK].empty());
+  EXPECT_TRUE(caste_of("NOWHERE").body_info.gaits[CASTE_GAIT_WALK].empty());
   const lines all = log.lines();
   EXPECT_EQ(std::count(all.begin(), all.end(), "*** Error(s) finalizing the creature GHOST_KIND"), 0);
 }
@@ -199,13 +201,13 @@ TEST_F(CreatureFinalization, GazersAndGaits)
   EXPECT_EQ(grazing.graze_amount, int32_t(std::max(std::min(coefficient * 20000.0, 3000000.0), 150.0)));
   // Given walks are kept; the default is the slowest of those that need no
   // run-up, the fastest the dash.
-  EXPECT_EQ(grazing.body_info.gaits[GAIT_WALK].size(), 3u);
-  EXPECT_EQ(grazing.body_info.gait_min_speed[GAIT_WALK], 2);
-  EXPECT_EQ(grazing.body_info.gait_max_speed[GAIT_WALK], 1);
-  EXPECT_EQ(grazing.body_info.gait_default[GAIT_WALK], 1);
-  EXPECT_EQ(gait_name(grazing, GAIT_FLY, 0), "Fly");
-  EXPECT_EQ(grazing.body_info.gaits[GAIT_FLY][0]->speed, 900);
-  EXPECT_EQ(gait_name(grazing, GAIT_SWIM, 0), "Swim");
+  EXPECT_EQ(grazing.body_info.gaits[CASTE_GAIT_WALK].size(), 3u);
+  EXPECT_EQ(grazing.body_info.gait_min_speed[CASTE_GAIT_WALK], 2);
+  EXPECT_EQ(grazing.body_info.gait_max_speed[CASTE_GAIT_WALK], 1);
+  EXPECT_EQ(grazing.body_info.gait_default[CASTE_GAIT_WALK], 1);
+  EXPECT_EQ(gait_name(grazing, CASTE_GAIT_FLY, 0), "Fly");
+  EXPECT_EQ(grazing.body_info.gaits[CASTE_GAIT_FLY][0]->speed, 900);
+  EXPECT_EQ(gait_name(grazing, CASTE_GAIT_SWIM, 0), "Swim");
   EXPECT_TRUE(grazing.caste_flags.is_set(CASTE_RAW_FLAG_HAS_RACE_GAIT));
   EXPECT_TRUE(creature("GRAZING").flags.is_set(CREATURE_RAW_FLAG_HAS_ANY_RACE_GAIT));
   EXPECT_FALSE(grazing.caste_flags.is_set(CASTE_RAW_FLAG_HAS_FLY_RACE_GAIT));

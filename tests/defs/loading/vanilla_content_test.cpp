@@ -1,8 +1,8 @@
 // The shipped content sets through the loader and every finaliser built so
 // far: descriptors, material templates, inorganics, bodies, tissue templates,
-// body detail plans, creature variations and creatures load and finalise
-// without an error line and without a duplicate, and what the plans name is
-// there.
+// body detail plans, creature variations, item definitions and creatures load
+// and finalise without an error line and without a duplicate, and what the
+// plans name is there.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,15 @@
 
 #include "defs/creature/body_detail_plan.h"
 #include "defs/caste_body.h"
+#include "defs/creature/caste_gait.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/itemdef.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
@@ -81,6 +85,28 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   EXPECT_FALSE(raws.tissue_templates.definitions.empty());
   EXPECT_FALSE(raws.body_detail_plans.definitions.empty());
   EXPECT_FALSE(raws.creature_variations.definitions.empty());
+  // Every item kind is there, every tool is filed under its uses and every
+  // instrument piece found its tool.
+  size_t item_headers = 0;
+  for (itemdef_type kind = ITEMDEF_TYPE_WEAPON; kind < ITEMDEF_TYPE_COUNT; kind = itemdef_type(kind + 1)) {
+    const size_t defined = count_in_files("item_", std::string("[ITEM_") + itemdef_kind_word(kind) + ":");
+    EXPECT_GT(defined, 0u) << itemdef_kind_word(kind);
+    EXPECT_EQ(raws.itemdefs.kind_list(kind)->size(), defined) << itemdef_kind_word(kind);
+    item_headers += defined;
+  }
+  EXPECT_EQ(raws.itemdefs.all.size(), item_headers);
+  for (const itemdefst *def : raws.itemdefs.tools) {
+    const auto &tool = static_cast<const itemdef_toolst &>(*def);
+    for (int16_t use : tool.tool_use) {
+      const auto &filed = raws.itemdefs.tools_by_use[use];
+      EXPECT_NE(std::find(filed.begin(), filed.end(), def), filed.end()) << tool.token;
+    }
+  }
+  for (const itemdefst *def : raws.itemdefs.instruments) {
+    const auto &instrument = static_cast<const itemdef_instrumentst &>(*def);
+    for (const auto &piece : instrument.piece_def)
+      EXPECT_EQ(raws.itemdefs.tools[size_t(piece->tool_index)]->token, piece->tool_token) << instrument.token;
+  }
   ASSERT_NE(raws.material_registry.builtin_materials[6], nullptr);
   EXPECT_GE(raws.material_registry.builtin_materials[6]->state_color[0], 0);
 
@@ -95,7 +121,7 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
     for (const caste_rawst *caste : creature->caste) {
       EXPECT_EQ(caste->combined_id, castes++);
       EXPECT_FALSE(caste->body_info.body_parts.empty());
-      EXPECT_NE(caste->body_info.gait_default[GAIT_WALK], -1);
+      EXPECT_NE(caste->body_info.gait_default[CASTE_GAIT_WALK], -1);
       EXPECT_NE(caste->blood_mat_type, -1);
       EXPECT_GT(caste->army_strength, 1);
       for (const caste_body_partst *part : caste->body_info.body_parts)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/misc/building_def.h"

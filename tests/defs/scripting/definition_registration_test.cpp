@@ -52,7 +52,9 @@ TEST_F(DefinitionRegistration, GeneratedPlantsAndReactions)
   EXPECT_TRUE(world.raws.reactions.reactions[0]->flags.is_set(REACTION_GENERATED));
   EXPECT_EQ(world.raws.reactions.reactions[0]->name, "make");
   EXPECT_EQ(log.lines(), std::vector<std::string>{});
-  EXPECT_NE(run("register_plants('[PLANT:X]')").find("table expected"), std::string::npos);
+  // Anything but one table of lines registers nothing and raises nothing.
+  EXPECT_EQ(run("register_plants('[PLANT:X]') register_plants() register_plants({}, {'[PLANT:Y]'})"), "ok");
+  EXPECT_EQ(world.raws.plants.plants.size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "core/random.h"
+#include "defs/creature_raw.h"
+
+namespace {
+
+int16_t roll_between(int32_t minimum, int32_t maximum)
+{
+  const int32_t span = maximum - minimum + 1;
+  if (span <= 1) return int16_t(minimum);
+  return int16_t(minimum + int32_t((mt_genrand() % 2147483647u) / (2147483647u / uint32_t(span) + 1)));
+}
+
+}  // namespace
+
+int16_t creature_handlerst::roll_population_number(int16_t race) const
+{
+  if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)]) return 0;
+  const creature_rawst &c = *creatures[size_t(race)];
+  return roll_between(c.population_min, c.population_max);
+}
+
+int16_t creature_handlerst::roll_group_size(int16_t race) const
+{
+  if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)]) return 0;
+  const creature_rawst &c = *creatures[size_t(race)];
+  return roll_between(c.cluster_min, c.cluster_max);
+}
