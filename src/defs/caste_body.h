@@ -70,9 +70,6 @@ struct caste_tissue_layerst {
   caste_tissue_layerst() { flags.resize(8); }
 };
 
-struct caste_attackst;
-struct caste_gaitst;
-
 struct caste_body_partst {
   std::string token;
   std::string category;
