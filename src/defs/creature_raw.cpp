@@ -1,13 +1,11 @@
 #include "defs/creature_raw.h"
 
 #include "core/id_vector.h"
-#include "defs/creature_flags.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature/tissue.h"
+#include "defs/creature_flags.h"
 #include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
-#include "history/histfig.h"
-#include "platform/tick.h"
-#include "render/screen.h"
 #include "world/world.h"
 
 caste_rawst::caste_rawst()
@@ -38,6 +36,14 @@ void caste_rawst::clear()
     delete graphics;
     graphics = nullptr;
     body_info.clear();
+    body_appearance_modifiers.clear();
+    bp_appearance_modifiers.clear();
+    color_modifiers.clear();
+    tissue_style_units.clear();
+    shearable_tissue_layers.clear();
+    secretions.clear();
+    sounds.clear();
+    material_force_multipliers.clear();
     creature_class.clear();
     syndrome_dilution_identifier.clear();
     syndrome_dilution_factor.clear();
@@ -86,6 +92,9 @@ void caste_rawst::copy_from(const caste_rawst &source)
     appearance_slot_count = own_appearance_slots;
     color_slot_count = own_color_slots;
     unused_value = own_unused;
+    // Colour genes get their slots when the copy is finished, as its own.
+    for (caste_color_modifierst *modifier : color_modifiers)
+        modifier->gene_slot = -1;
 }
 
 caste_rawst::caste_rawst(int)
@@ -147,6 +156,20 @@ creature_handlerst::~creature_handlerst()
 void creature_handlerst::clear_creatures()
 {
     clear_owned_pointer_list(creatures);
+    creatures_by_name.clear();
+    caste_count = 0;
+    caste_creature.clear();
+    caste_index.clear();
+    figure_race_cache.clear();
+}
+
+int32_t creature_handlerst::gait_name_index(const std::string &name)
+{
+    for (size_t i = 0; i < gait_names.size(); ++i)
+        if (gait_names[i] == name)
+            return int32_t(i);
+    gait_names.push_back(name);
+    return int32_t(gait_names.size() - 1);
 }
 
 void creature_handlerst::remove_generated_creatures()
@@ -165,173 +188,4 @@ creature_rawst *creature_handlerst::find_creature(const std::string &token, int1
     const int32_t at = find_definition_index(creatures, token);
     index = int16_t(at);
     return at < 0 ? nullptr : creatures[size_t(at)];
-}
-
-namespace {
-
-const creature_rawst *creature_of(const creature_handlerst &creatures, int32_t race)
-{
-    if (race < 0 || race >= int32_t(creatures.creatures.size()))
-        return nullptr;
-    return creatures.creatures[size_t(race)];
-}
-
-bool valid_index(int32_t index, size_t size)
-{
-    return index >= 0 && !(index & 0x8000) && size_t(index) < size;
-}
-
-} // namespace
-
-bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
-                                  int32_t profession)
-{
-    const creature_rawst *c = creature_of(creatures, race);
-    return c && profession >= 0 && profession < PROFESSION_COUNT &&
-           !c->singular[profession].empty();
-}
-
-bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
-                                  int32_t race, int32_t profession, bool plural, bool capitalize)
-{
-    const creature_rawst *c = creature_of(creatures, race);
-    if (!c || profession < 0 || profession >= PROFESSION_COUNT)
-        return false;
-    out = plural ? c->plural[profession] : c->singular[profession];
-    if (out.empty())
-        return false;
-    if (capitalize && out[0] >= 'a' && out[0] <= 'z')
-        out[0] = char(out[0] - 'a' + 'A');
-    return true;
-}
-
-std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste)
-{
-    std::string line;
-    const creature_rawst *creature = nullptr;
-    if (creatures && valid_index(race, creatures->creatures.size()))
-        creature = creatures->creatures[size_t(race)];
-    if (creature)
-        line = creature->token;
-    line += ':';
-    if (creature && valid_index(caste, creature->caste.size()) && creature->caste[size_t(caste)])
-        line += creature->caste[size_t(caste)]->token;
-    return line;
-}
-
-int32_t creature_handlerst::creature_index_of_material(int16_t mat_type, int32_t mat_index)
-{
-    if (mat_type >= 19 && mat_type <= 218)
-        return mat_index;
-    if (mat_type < 219 || mat_type > 418 || mat_index == -1)
-        return -1;
-    const history_figurest *figure = world.history.find_figure(mat_index);
-    return figure ? figure->race : -1;
-}
-
-materialst *creature_handlerst::get_creature_material(int16_t mat_type, int32_t mat_index) const
-{
-    int32_t race;
-    size_t slot;
-    if (mat_type >= 19 && mat_type <= 218) {
-        race = mat_index;
-        slot = size_t(mat_type - 19);
-    } else if (mat_type >= 219 && mat_type <= 418) {
-        if (mat_index == -1)
-            return nullptr;
-        slot = size_t(mat_type - 219);
-        auto cached = figure_race_cache.find(mat_index);
-        if (cached != figure_race_cache.end()) {
-            race = cached->second;
-        } else {
-            race = creature_index_of_material(mat_type, mat_index);
-            if (race < 0)
-                return nullptr;
-            figure_race_cache.emplace(mat_index, int16_t(race));
-        }
-    } else {
-        return nullptr;
-    }
-    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
-        return nullptr;
-    const std::vector<materialst *> &materials = creatures[size_t(race)]->material;
-    return slot < materials.size() ? materials[slot] : nullptr;
-}
-
-bool creature_handlerst::creature_has_flag(int32_t race, int32_t flag) const
-{
-    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
-        return false;
-    if (flag < 0 || flag >= CREATURE_RAW_FLAG_COUNT)
-        return false;
-    return creatures[size_t(race)]->flags.is_set(flag);
-}
-
-const caste_rawst *creature_handlerst::get_caste(int32_t race, int32_t caste) const
-{
-    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
-        return nullptr;
-    const std::vector<caste_rawst *> &castes = creatures[size_t(race)]->caste;
-    if (caste < 0 || size_t(caste) >= castes.size())
-        return nullptr;
-    return castes[size_t(caste)];
-}
-
-uint8_t creature_handlerst::get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const
-{
-    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)])
-        return '?';
-    const creature_rawst &creature = *creatures[size_t(race)];
-    const caste_rawst *c = get_caste(race, caste);
-    uint8_t tile = 0, alt = 0;
-    if (soldier) {
-        const bool own = c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_SOLDIER_TILE);
-        tile = own ? c->soldier_tile : creature.soldier_tile;
-        alt = own ? c->soldier_alttile : creature.soldier_alttile;
-    }
-    if (tile == 0) {
-        const bool own = c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_TILE);
-        tile = own ? c->tile : creature.tile;
-        alt = own ? c->alttile : creature.alttile;
-    }
-    if (!alternate || alt == 0)
-        return tile;
-    return get_tick_count() % 666 < 333 ? alt : tile;
-}
-
-int16_t creature_handlerst::apply_color(int32_t race, int32_t caste, int16_t default_bg) const
-{
-    int16_t f = 4, b = 4, br = 1;
-    if (race >= 0 && size_t(race) < creatures.size() && creatures[size_t(race)]) {
-        const caste_rawst *c = get_caste(race, caste);
-        if (c && c->caste_flags.is_set(CASTE_RAW_FLAG_HAS_COLOR)) {
-            f = c->screenf;
-            b = c->screenb;
-            br = c->screenbright;
-        } else {
-            const creature_rawst &creature = *creatures[size_t(race)];
-            f = creature.color[0];
-            b = creature.color[1];
-            br = creature.color[2];
-        }
-        if (b == 0)
-            b = default_bg;
-        if (f == b)
-            br = 1;
-    }
-    gps.set_color(int8_t(f), int8_t(b), br != 0);
-    return br;
-}
-
-// The creature flags list the surface biomes in biome order, then the three
-// subterranean ones, then the pools, lakes and rivers.
-int32_t biome_to_creature_flag(int32_t biome)
-{
-    if (biome >= 0 && biome <= 29)
-        return CREATURE_RAW_FLAG_BIOME_MOUNTAIN + biome;
-    if (biome >= 30 && biome <= 47)
-        return CREATURE_RAW_FLAG_BIOME_POOL_TEMPERATE_FRESHWATER + (biome - 30);
-    if (biome >= 48 && biome <= 50)
-        return CREATURE_RAW_FLAG_BIOME_SUBTERRANEAN_WATER + (biome - 48);
-    return -1;
 }

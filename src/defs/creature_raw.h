@@ -11,11 +11,20 @@
 
 #include "core/flagarray.h"
 #include "defs/caste_body.h"
+#include "defs/creature/owned_list.h"
 #include "defs/graphics/creature_graphics.h"
 #include "defs/material.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 
+struct caste_appearance_modifierst;
+struct caste_color_modifierst;
+struct caste_material_force_multiplierst;
+struct caste_part_appearance_modifierst;
+struct caste_secretionst;
+struct caste_shearable_tissue_layerst;
+struct caste_soundst;
+struct caste_tissue_style_unitst;
 struct tissuest;
 
 inline constexpr int32_t CASTE_FLAG_BYTES = 23;
@@ -108,12 +117,17 @@ struct caste_rawst {
     int32_t orientation_male[3] = {-1, -1, -1};
     int32_t orientation_female[3] = {-1, -1, -1};
     std::vector<int32_t> body_size, body_size_day;
+    owned_listst<caste_appearance_modifierst> body_appearance_modifiers;
+    owned_listst<caste_part_appearance_modifierst> bp_appearance_modifiers;
     // One entry per (part, layer) pair of every part appearance modifier, and
     // per styleable layer, when finished.
     std::vector<int32_t> bp_mod_slot_modifier;
     std::vector<int16_t> bp_mod_slot_part, bp_mod_slot_layer;
     std::vector<int16_t> styleable_parts, styleable_layers;
     std::vector<int32_t> styleable_length_slots;
+    owned_listst<caste_color_modifierst> color_modifiers;
+    owned_listst<caste_tissue_style_unitst> tissue_style_units;
+    owned_listst<caste_shearable_tissue_layerst> shearable_tissue_layers;
     // By rate scale (DAILY, WEEKLY, MONTHLY, YEARLY), what changes over time.
     std::vector<int32_t> body_mods_by_rate_scale[4];
     std::vector<int32_t> bp_slots_by_rate_scale[4];
@@ -168,6 +182,7 @@ struct caste_rawst {
     std::vector<int32_t> unusual_egg_mat_index;
     std::vector<std::string> unusual_egg_item, unusual_egg_subtype, unusual_egg_mat_1, unusual_egg_mat_2,
         unusual_egg_mat_3;
+    owned_listst<caste_secretionst> secretions;
 
     std::vector<std::string> creature_class;
     std::vector<std::string> syndrome_dilution_identifier; // parallel to syndrome_dilution_factor
@@ -207,7 +222,11 @@ struct caste_rawst {
 
     std::vector<int32_t> specific_food_creature_ids, specific_food_plant_ids;
     std::vector<std::string> specific_food_creature, specific_food_plant;
+    owned_listst<caste_soundst> sounds;
+    // The positions in `sounds` of the sounds of kind 0 (ALERT) and 1
+    // (PEACEFUL_INTERMITTENT).
     std::vector<int32_t> sound_index_by_type[2];
+    owned_listst<caste_material_force_multiplierst> material_force_multipliers;
 
     int32_t smell_trigger = 50, odor_level = 50;
     std::string odor_string;
@@ -224,11 +243,21 @@ struct caste_rawst {
     caste_rawst();
     ~caste_rawst();
     caste_rawst(const caste_rawst &) = delete;
-    // Frees what the caste owns (its graphics and its body) and empties its
-    // lists; plain values stay.
+    // Frees what the caste owns (its graphics, its body and its records) and
+    // empties its lists; plain values stay.
     void clear();
     // Back to the values of a new caste, flag arrays keeping their lengths.
     void reset();
+    // How dangerous the caste is at `age` days (-1 for adult size) against a
+    // target (race -1 for none): its best attack, its size and material, and
+    // its abilities. At least 1.
+    int32_t strength_value(int32_t age, int32_t target_race, int32_t target_caste, int32_t flags) const;
+    // army_strength := the strength at adult size against no target.
+    int32_t compute_army_strength();
+    // Whether the caste can die in the way the death cause names (1 starved,
+    // 2 thirst, 31 beheaded ... 53 drowned); true for any other cause.
+    bool can_die_by(int32_t cause) const;
+
     // Becomes a copy of `source`, sharing nothing with it; its own combined
     // id, genetic slot counters and unused value stay, and it has no
     // graphics record.
@@ -274,7 +303,9 @@ struct creature_rawst {
     // Owned; made on first use by the graphics files or by
     // PROCEDURAL_CREATURE_GRAPHICS.
     creature_graphicsst *graphics = nullptr;
-    std::vector<std::string> slain_speech;
+    std::vector<std::string> slain_speech;   // emptied when finished
+    std::vector<int32_t> slain_speech_index; // their text sets, when finished
+    std::vector<int32_t> caste_pop_ratios;   // each caste's POP_RATIO, when finished
     // Owned; material j is the material_reference (19 + j, creature index).
     std::vector<materialst *> material;
     std::vector<tissuest *> tissue; // owned, in creation order
@@ -286,6 +317,10 @@ struct creature_rawst {
         std::vector<int32_t> number, time;
         std::vector<std::string> item, subtype, mat_1, mat_2, mat_3;
     } hive_products;
+    // The items and materials of the hive products that resolved, in
+    // parallel with what stays of `number` and `time`; when finished.
+    std::vector<int16_t> hive_product_item_type, hive_product_item_subtype, hive_product_mat_type;
+    std::vector<int32_t> hive_product_mat_index;
     int32_t min_depth = 0, max_depth = 0;
     int32_t source_hfid = -1, source_enid = -1;
 
@@ -307,19 +342,32 @@ struct creature_rawst {
 
 struct creature_handlerst {
     std::vector<creature_rawst *> creatures; // owned, in creation order
+    // Every creature, sorted by lower-case name; rebuilt by each finalisation.
+    std::vector<creature_rawst *> creatures_by_name;
+    // Combined caste ids handed out so far, and for each id its creature and
+    // its caste index.
+    int32_t caste_count = 0;
+    std::vector<int32_t> caste_creature, caste_index;
+    // The names of gaits, which gaits store by position; the list only grows.
+    std::vector<std::string> gait_names;
     // Race of each historical figure asked for so far (figure id -> race),
     // filled on demand by get_creature_material and not refreshed when a
     // figure's race changes later.
     mutable std::unordered_map<int32_t, int16_t> figure_race_cache;
 
     creature_handlerst() = default;
-    ~creature_handlerst();
-    // Frees every creature definition and empties the list.
+    virtual ~creature_handlerst();
+    // Frees every creature definition and empties the lists that refer to them.
     void clear_creatures();
     // Deletes, last first, the creatures that world generation made.
     void remove_generated_creatures();
     // The last creature with that token and its index, or null and -1.
     creature_rawst *find_creature(const std::string &token, int16_t &index) const;
+    // The position of the gait name, which is added when it is new.
+    int32_t gait_name_index(const std::string &name);
+
+    // Finishes the creatures first to end - 1 (see defs/creature/creature_finalize.h).
+    void finalize_creatures(int32_t first, int32_t end);
 
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
@@ -343,35 +391,84 @@ struct creature_handlerst {
     int16_t roll_population_number(int16_t race) const;
     int16_t roll_group_size(int16_t race) const;
 
-    // The caste, or null when the race or the caste index is out of range.
+    // The queries below take any numbers: an index is invalid when it is
+    // negative as a 16-bit number or past its list, and then they answer
+    // none, false, 0, -1 or 255.
+    creature_rawst *get_creature(int32_t race) const;
     const caste_rawst *get_caste(int32_t race, int32_t caste) const;
+    // Caste flag 0 to 182.
+    bool caste_has_flag(int32_t race, int32_t caste, int32_t flag) const;
+    // 0 female, 1 male, 255 none.
+    uint8_t get_caste_sex(int32_t race, int32_t caste) const;
+    // The caste's n-th 16-bit value (0 screenf ... 25 vision_arc_peripheral).
+    int16_t get_caste_param(int32_t race, int32_t caste, int32_t n) const;
+    // The caste's n-th 32-bit value (1 modvalue ... 26
+    // general_material_force_divisor; the others no tag sets).
+    int32_t get_caste_misc_value(int32_t race, int32_t caste, int32_t n) const;
+    // `out` := the creature's n-th leading name (0 token, 1 name, 2 plural,
+    // 3 adjective, 4 and 5 baby, 6 and 7 child, 8 the temporary simple name);
+    // false when it is empty or there is none. With `capitalize` a leading
+    // a to z is raised.
+    bool get_creature_name(std::string &out, int32_t race, int32_t n, bool capitalize) const;
+    // Whether the caste (an invalid caste index: the creature alone) or its
+    // creature has its own word for the unit type (profession, 0 to 134).
+    bool has_profession_name(int32_t race, int32_t caste, int32_t unit_type) const;
+    // `out` := that word, singular or plural, the caste's before the
+    // creature's, its first letter raised on request; false when there is
+    // none (the caller then uses the general word, such as "craftsman").
+    bool get_profession_name(std::string &out, int32_t race, int32_t caste, int32_t unit_type, bool plural,
+                             bool capitalize) const;
+    bool has_creature_name(int32_t race, int32_t n) const;
+    bool creature_lives_in_biome(int32_t race, int32_t biome) const;
+    // Lives only in the three subterranean biomes.
+    bool is_subterranean_only(int32_t race) const;
+    // Appends the slain speech text sets of the creature, then of the caste.
+    void collect_slain_speech(int32_t race, int32_t caste, std::vector<int32_t> &out) const;
+    // Appends, last caste first, the castes that pass: active now at world x
+    // (with `only_active`), having `with_flag` and lacking `without_flag`
+    // (-1 for no test).
+    void list_castes(int32_t race, std::vector<int16_t> &out, int32_t x, bool only_active, int32_t with_flag,
+                     int32_t without_flag) const;
+    // The thickness of a layer for a strength and stored energy, when its
+    // tissue thickens on them; the plain thickness for an invalid caste.
+    int32_t get_layer_thickness(int32_t race, int32_t caste, int32_t thickness, int32_t strength, int32_t energy,
+                                bool thickens_on_strength, bool thickens_on_energy) const;
+    // Combat choices from the caste's attacks: 3 when its last attack has an
+    // edge, else 0; and 7 when it has any attack.
+    void add_attack_edge_choice(int32_t race, int32_t caste, std::vector<int16_t> &out, int32_t target_race,
+                                int32_t target_caste, int32_t flags) const;
+    void add_attack_choice(int32_t race, int32_t caste, std::vector<int16_t> &out, int32_t target_race,
+                           int32_t target_caste, int32_t flags) const;
+
     // The character that stands for the creature in text display: the soldier
     // character when asked and there is one, else the plain one, the caste's
     // own where its flags say so; with alternate, the alternate character
     // shows in the first half of every 666 ms. '?' for an invalid race.
-    uint8_t get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const;
+    virtual uint8_t get_tile(int32_t race, int32_t caste, bool alternate, bool soldier) const;
+    // The glow character: the caste's where it has its own. '?' for an
+    // invalid race.
+    virtual uint8_t get_glow_tile(int32_t race, int32_t caste) const;
     // Sets the screen object's print colours to the creature's, or the caste's
     // where it has its own; a background of 0 becomes default_bg, and a
     // foreground equal to the background is made bright. An invalid race
     // shows red on red. Returns the brightness.
     int16_t apply_color(int32_t race, int32_t caste, int16_t default_bg) const;
+    // The same for the caste's remains; without a valid caste, magenta on
+    // default_bg.
+    void apply_remains_color(int32_t race, int32_t caste, int16_t default_bg) const;
 
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
 
-// Whether creature `race` has its own word for the profession (0 to 134).
-bool creature_has_profession_name(const creature_handlerst &creatures, int32_t race,
-                                  int32_t profession);
-// The creature's own word for the profession, singular or plural, its first
-// letter capitalised on request; false when it has none (the caller then uses
-// the general word, such as "craftsman").
-bool get_creature_profession_name(const creature_handlerst &creatures, std::string &out,
-                                  int32_t race, int32_t profession, bool plural, bool capitalize);
-
 // The creature's token, ":" and the caste's token, as crash reports name a
 // race; a part whose index is not valid (or a null handler) stays empty.
 std::string race_caste_line(const creature_handlerst *creatures, int32_t race, int32_t caste);
+
+// Whether the caste rests now: a season it sits out (or, late in a season,
+// the next one), or, in adventure mode, an hour of the day it is not about at
+// horizontal world position x.
+bool caste_is_inactive_now(const caste_rawst &caste, int32_t x);
 
 // The BIOME_ creature flag that says a creature lives in biome `biome` (0 to
 // 50), or -1 for any other number.

@@ -1,6 +1,7 @@
 #pragma once
 // The thirteen kinds of effect an interaction definition can carry (the
-// words of its I_EFFECT tags) and their token table both ways.
+// words of its I_EFFECT tags) and the icons an interaction can show by
+// default, with their token tables both ways.
 
 #include <cstdint>
 
@@ -25,3 +26,7 @@ enum interaction_effect_type : int16_t {
 };
 
 extern const token_table16 interaction_effect_type_tokens;
+
+// ADVENTURE_INTERACTION_ICON_LAUNCH_ICE_BOLT 672 ... _LUCK_CURSE 704: the
+// interface icon an interaction shows unless the graphics choose another.
+extern const token_table32 interaction_default_icon_tokens;

@@ -2,3 +2,5 @@
 
 int32_t year = 0;
 int32_t season_count = 0;
+int8_t season = 0;
+int32_t season_timer = 0;

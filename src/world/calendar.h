@@ -11,5 +11,9 @@ inline constexpr int32_t MONTHS_PER_YEAR = 12;
 inline constexpr int32_t TICKS_PER_YEAR = TICKS_PER_DAY * DAYS_PER_MONTH * MONTHS_PER_YEAR;
 static_assert(TICKS_PER_YEAR == 403200);
 
+inline constexpr int32_t SEASON_TIMER_STEPS = 10080;  // steps of 10 ticks a season
+
 extern int32_t year;
 extern int32_t season_count;  // 0..403199
+extern int8_t season;         // 0 spring, 1 summer, 2 autumn, 3 winter
+extern int32_t season_timer;  // the step within the season, 0..10079

@@ -28,3 +28,24 @@ materialst *decode_material(worldst &world, int16_t type, int32_t index)
   if (t <= MATERIAL_TYPE_LAST) return builtin[t];
   return nullptr;
 }
+
+uint16_t get_material_temperature(worldst &world, int16_t type, int32_t index, int32_t property)
+{
+  const materialst *material = decode_material(world, type, index);
+  return material ? material->get_temperature_point(property) : TEMPERATURE_NONE;
+}
+
+int32_t find_material_pair(int16_t type, int32_t index, const std::vector<int16_t> &types,
+                           const std::vector<int32_t> &indexes)
+{
+  for (size_t i = 0; i < types.size() && i < indexes.size(); ++i)
+    if (types[i] == type && indexes[i] == index) return int32_t(i);
+  return -1;
+}
+
+void add_material_pair(int16_t type, int32_t index, std::vector<int16_t> &types, std::vector<int32_t> &indexes)
+{
+  if (find_material_pair(type, index, types, indexes) >= 0) return;
+  types.push_back(type);
+  indexes.push_back(index);
+}

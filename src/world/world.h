@@ -21,6 +21,7 @@
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/itemdef.h"
+#include "defs/interaction_raw.h"
 #include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/material/material_template.h"
@@ -113,6 +114,7 @@ struct world_rawsst {
   tissue_template_listst tissue_templates;
   body_detail_plan_listst body_detail_plans;
   creature_variation_listst creature_variations;
+  interaction_listst interactions;
   material_registryst material_registry;  // the built-in materials
   reaction_listst reactions;
   building_def_listst building_defs;  // custom workshops and furnaces
@@ -289,6 +291,9 @@ struct worldst {
   // version for a world made in this run, the stored one for a world loaded
   // or adopted. Readers accept older token forms by it. Saved with the world.
   int32_t definitions_version = CURRENT_SAVE_VERSION;
+  // The hour of the day (0 to 2398) that arena and fixed-time games keep
+  // instead of the clock.
+  int16_t fixed_time_of_day = 0;
 
   std::vector<flowst *> flows;  // owned
   std::vector<plantst *> plants;  // every plant on the local map; owned

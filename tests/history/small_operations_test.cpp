@@ -54,14 +54,14 @@ TEST(SmallOperations, CreatureProfessionWords)
     c->plural[25] = "stonecrafters";
     handler.creatures.push_back(c);
     std::string out;
-    EXPECT_TRUE(creature_has_profession_name(handler, 0, 25));
-    EXPECT_FALSE(creature_has_profession_name(handler, 0, 26));
-    EXPECT_FALSE(creature_has_profession_name(handler, 0, 135));
-    EXPECT_FALSE(creature_has_profession_name(handler, 1, 25));
-    EXPECT_TRUE(get_creature_profession_name(handler, out, 0, 25, true, true));
+    EXPECT_TRUE(handler.has_profession_name(0, -1, 25));
+    EXPECT_FALSE(handler.has_profession_name(0, -1, 26));
+    EXPECT_FALSE(handler.has_profession_name(0, -1, 135));
+    EXPECT_FALSE(handler.has_profession_name(1, -1, 25));
+    EXPECT_TRUE(handler.get_profession_name(out, 0, -1, 25, true, true));
     EXPECT_EQ(out, "Stonecrafters");
-    EXPECT_FALSE(get_creature_profession_name(handler, out, 0, 135, false, false));
-    EXPECT_FALSE(get_creature_profession_name(handler, out, 0, 3, false, false));
+    EXPECT_FALSE(handler.get_profession_name(out, 0, -1, 135, false, false));
+    EXPECT_FALSE(handler.get_profession_name(out, 0, -1, 3, false, false));
 }
 
 TEST(SmallOperations, MissionTitles)

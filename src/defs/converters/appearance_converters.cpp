@@ -33,6 +33,10 @@ const shaping_groupst SHAPING_GROUPS[] = {
     {"STANDARD_SIDEBURNS_SHAPINGS", {0, 1, 4}},
 };
 
+const token_table16 appearance_rate_scale_tokens = {{"DAILY", 0}, {"WEEKLY", 1}, {"MONTHLY", 2}, {"YEARLY", 3}};
+const token_table16 replacement_method_tokens = {{"FADE", 0}, {"ROOT", 1}};
+const token_table16 genetic_model_tokens = {{"MIX", 0}, {"DOMINANT_LESS", 1}, {"DOMINANT_MORE", 2}};
+
 }  // namespace
 
 int32_t appearance_modifier_type_from_token(std::string_view token, bool report)
@@ -58,4 +62,20 @@ void tissue_layer_shapings_from_token(std::vector<int16_t> &out, std::string_vie
     return;
   }
   if (report) report_unrecognized_token(context, "Tissue Layer Shapings", token);
+}
+
+int16_t appearance_rate_scale_from_token(std::string_view token, bool)
+{
+  return int16_t(convert_token(appearance_rate_scale_tokens, token, "Appearance Modifier Rate Scale"));
+}
+
+int16_t replacement_method_from_token(std::string_view token, bool)
+{
+  return int16_t(convert_token(replacement_method_tokens, token, "Replacement Method"));
+}
+
+int16_t genetic_model_from_token(std::string_view token, bool)
+{
+  if (token == "NONE") return -1;
+  return int16_t(convert_token(genetic_model_tokens, token, "Genetic Model"));
 }

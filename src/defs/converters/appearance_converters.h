@@ -1,8 +1,10 @@
 #pragma once
-// Three small vocabularies of creature appearance: which measure an appearance
+// The small vocabularies of creature appearance: which measure an appearance
 // modifier changes (HEIGHT ... RASPY_VOICE), the grammatical number of a noun
-// a definition attaches to a modifier or style, and the shapings (hair and
-// beard styles) of a tissue layer, which entity definitions name as well.
+// a definition attaches to a modifier or style, the shapings (hair and beard
+// styles) of a tissue layer, which entity definitions name as well, and how a
+// look changes over time and is inherited (rate scale, colour replacement
+// method, genetic model).
 
 #include <cstdint>
 #include <string>
@@ -31,3 +33,14 @@ int32_t word_property_from_token(std::string_view token);
 // "Unrecognized Tissue Layer Shapings Token: " and the token.
 void tissue_layer_shapings_from_token(std::vector<int16_t> &out, std::string_view token, bool report,
                                       const std::string &context);
+
+// The three below always report a word they do not know, whatever `report`
+// says: "Unrecognized Appearance Modifier Rate Scale Token: ",
+// "Unrecognized Replacement Method Token: " or
+// "Unrecognized Genetic Model Token: " and the token, and -1.
+// DAILY 0, WEEKLY 1, MONTHLY 2, YEARLY 3.
+int16_t appearance_rate_scale_from_token(std::string_view token, bool report);
+// FADE 0, ROOT 1.
+int16_t replacement_method_from_token(std::string_view token, bool report);
+// MIX 0, DOMINANT_LESS 1, DOMINANT_MORE 2; NONE -1 without a line.
+int16_t genetic_model_from_token(std::string_view token, bool report);

@@ -1,11 +1,14 @@
 #pragma once
 // can_do_interactionst: an interaction a creature can use (a caste's body
 // interaction, a syndrome effect's granted power, an item's power), as the CDI
-// tags fill it. A plain value: copying copies every field.
+// tags fill it, and the parser of those tags. A plain value: copying copies
+// every field.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class tag_cursorst;
 
 struct can_do_interactionst {
   std::string token;
@@ -29,10 +32,22 @@ struct can_do_interactionst {
   std::vector<int32_t> target_range;
   std::vector<std::string> max_target_name;  // parallel to max_target_count
   std::vector<int32_t> max_target_count;     // 0 to 500000
-  std::vector<int32_t> target_extra;
-  std::vector<std::string> verbal_speech;
+  // The text sets of verbal_speech, when linked (-1 for a name that is none).
+  std::vector<int32_t> verbal_speech_index;
+  std::vector<std::string> verbal_speech;  // emptied when linked
   std::string adv_name;
   int32_t wait_period = 20;  // 0 to 500000
   int32_t timers[4][3] = {};
   int32_t default_icon = -1;
+
+  // Once every definition is read: the interaction token becomes the
+  // position of the first interaction with that token (-1 and "Interaction
+  // Token not recognized : " + token when there is none), and the speech
+  // names become text set positions.
+  void link();
 };
+
+// Applies one CDI token (the word after CDI) to every record of `records`,
+// reading its arguments from `tag`; false when the token is none of them
+// (nothing read). A token whose arguments are missing still answers true.
+bool parse_cdi_token(const std::string &token, tag_cursorst &tag, const std::vector<can_do_interactionst *> &records);

@@ -7,6 +7,7 @@
 #include "defs/converters/profession_converters.h"
 #include "defs/converters/skill_converters.h"
 #include "defs/converters/skill_level_site_bounds.h"
+#include "defs/creature/caste_token_groups.h"
 #include "defs/creature/creature_parse_state.h"
 #include "defs/creature_flags.h"
 #include "defs/loading/tag_text.h"
@@ -96,14 +97,6 @@ const token_table16 caste_flag_tokens = {
     {"NOSTUN", CASTE_RAW_FLAG_NOSTUN},
     {"NONAUSEA", CASTE_RAW_FLAG_NONAUSEA},
 };
-
-// Applies `apply` to every selected caste, the last selected first.
-template <class F>
-void for_selected(creature_parse_statest &state, F &&apply)
-{
-  for (size_t i = state.sel_castes.size(); i-- > 0;)
-    if (state.sel_castes[i]) apply(*state.sel_castes[i]);
-}
 
 // CHILDNAME and BABYNAME.
 void parse_name_pair(creature_parse_statest &state, tag_cursorst &tag, std::string caste_rawst::*singular,
@@ -249,6 +242,25 @@ bool read_profession_name(tag_cursorst &tag, int32_t &type, std::string &singula
   return true;
 }
 
+std::string caste_message_prefix(const creature_parse_statest &state, const caste_rawst &caste)
+{
+  std::string prefix = creature_message_prefix(state);
+  if (!caste.token.empty()) prefix += caste.token + ":";
+  return prefix;
+}
+
+std::string creature_message_prefix(const creature_parse_statest &state)
+{
+  return (state.creature ? state.creature->token : std::string()) + ":";
+}
+
+int32_t age_in_days(int32_t year, int32_t day)
+{
+  // Held within 32 bits for a year no creature lives to.
+  const int64_t days = std::clamp(day, 0, 335) + 336 * int64_t(std::max(year, 0));
+  return int32_t(std::min<int64_t>(days, INT32_MAX));
+}
+
 bool parse_caste_token(creature_parse_statest &state, const std::string &token, tag_cursorst &tag)
 {
   if (auto kind = caste_value_tokens.get_value(token)) {
@@ -263,5 +275,8 @@ bool parse_caste_token(creature_parse_statest &state, const std::string &token, 
     });
     return true;
   }
-  return false;
+  return parse_caste_appearance_token(state, token, tag) || parse_caste_body_token(state, token, tag) ||
+         parse_caste_flag_token(state, token) || parse_caste_behaviour_token(state, token, tag) ||
+         parse_caste_look_token(state, token, tag) || parse_caste_life_token(state, token, tag) ||
+         parse_caste_skill_token(state, token, tag) || parse_caste_layer_token(state, token, tag);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The caste token language: each tag that describes castes is applied to every
 // selected caste of the parse state, walking the selection from its last entry
-// to its first. Read so far: names, professions, skills, ages, corpse items,
-// tendons and ligaments, and the first group of caste flags.
+// to its first: names and values, the body with its tissue layers, attacks and
+// interactions, appearance variation, flags, senses and behaviour, life cycle,
+// gaits, body substances, skill rates and attributes. This file holds the
+// frame and the first group (names, professions, skills, ages, corpse items,
+// tendons, ligaments and the first flags); caste_token_groups.h lists the
+// others.
 
 #include <cstdint>
 #include <string>

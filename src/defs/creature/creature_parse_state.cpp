@@ -20,4 +20,5 @@ void creature_parse_statest::reset(creature_rawst *next)
   bp_group_layers.clear();
   cur_interactions.clear();
   cur_interaction_castes.clear();
+  named = false;
 }

@@ -50,6 +50,9 @@ struct creature_parse_statest {
   std::vector<std::string> bp_group_layers;
   std::vector<caste_body_interactionst *> cur_interactions;
   std::vector<caste_rawst *> cur_interaction_castes;  // the owner of each entry above
+  // Until NAME, the creature's name is only its placeholder, which must not
+  // become the prefix of a material.
+  bool named = false;
 
   // Before each creature: every selection and current record forgotten, the
   // default caste as new, and it alone selected.

@@ -32,9 +32,6 @@ struct second_pass_contextst {
   creature_rawst &creature;
   bool generated;
   pcg_tag_statest graphics;
-  // Until NAME, the creature's name is only its placeholder, which must not
-  // become the prefix of a material.
-  bool named = false;
 };
 
 void report(const creature_rawst &creature, const std::string &message, const std::string &word)
@@ -95,7 +92,7 @@ bool parse_material_directive(second_pass_contextst &ctx, const std::string &tok
     }
     materialst &material = add_material(ctx, id);
     material.apply_template(*from);
-    if (ctx.named) material.prefix = ctx.creature.name[0];
+    if (ctx.state.named) material.prefix = ctx.creature.name[0];
   } else if (token == "SELECT_MATERIAL") {
     state.sel_materials.clear();
     if (tag.arg(id)) plus_material(ctx, id);
@@ -307,14 +304,6 @@ void read_names(tag_cursorst &tag, std::initializer_list<std::string *> fields)
     if (!tag.arg(*field)) return;
 }
 
-// Reads `count` numbers; false when one is missing.
-bool read_numbers(tag_cursorst &tag, int32_t *out, int count)
-{
-  for (int i = 0; i < count; ++i)
-    if (!tag.int_arg(out[i])) return false;
-  return true;
-}
-
 void read_tile(tag_cursorst &tag, uint8_t &tile)
 {
   std::string word;
@@ -335,7 +324,7 @@ void parse_hive_product(second_pass_contextst &ctx, tag_cursorst &tag)
 {
   int32_t numbers[2];
   std::string item, subtype, material[3];
-  if (!read_numbers(tag, numbers, 2) || !tag.arg(item) || !tag.arg(subtype) || !read_material_words(tag, material))
+  if (!tag.int_args(numbers, 2) || !tag.arg(item) || !tag.arg(subtype) || !read_material_words(tag, material))
     return;
   creature_rawst::hive_productsst &hive = ctx.creature.hive_products;
   hive.number.push_back(numbers[0]);
@@ -383,37 +372,37 @@ bool parse_creature_token(second_pass_contextst &ctx, const std::string &token, 
     if (int32_t sphere = sphere_from_token(word, true); sphere >= 0) creature.sphere.push_back(int16_t(sphere));
     break;
   case CT_UNDERGROUND_DEPTH:
-    if (!read_numbers(tag, n, 2)) break;
+    if (!tag.int_args(n, 2)) break;
     creature.min_depth = n[0];
     creature.max_depth = n[1];
     break;
   case CT_POPULATION_NUMBER:
-    if (!read_numbers(tag, n, 2)) break;
+    if (!tag.int_args(n, 2)) break;
     creature.population_min = int16_t(n[0]);
     creature.population_max = int16_t(n[1]);
     break;
   case CT_CLUSTER_NUMBER:
-    if (!read_numbers(tag, n, 2)) break;
+    if (!tag.int_args(n, 2)) break;
     creature.cluster_min = int16_t(std::clamp(n[0], 1, MAX_CLUSTER));
     creature.cluster_max = int16_t(std::clamp(n[1], int32_t(creature.cluster_min), MAX_CLUSTER));
     break;
   case CT_TRIGGERABLE_GROUP:
-    if (!read_numbers(tag, n, 2)) break;
+    if (!tag.int_args(n, 2)) break;
     creature.triggerable_group_min = int16_t(n[0]);
     creature.triggerable_group_max = int16_t(n[1]);
     break;
   case CT_NAME:
     read_names(tag, {&creature.name[0], &creature.name[1], &creature.name[2]});
-    ctx.named = true;
+    ctx.state.named = true;
     break;
   case CT_GENERAL_BABY_NAME: read_names(tag, {&creature.baby_name, &creature.baby_name_plural}); break;
   case CT_GENERAL_CHILD_NAME: read_names(tag, {&creature.child_name, &creature.child_name_plural}); break;
   case CT_COLOR:
-    if (!read_numbers(tag, n, 3)) break;
+    if (!tag.int_args(n, 3)) break;
     for (int i = 0; i < 3; ++i) creature.color[i] = int16_t(n[i]);
     break;
   case CT_GLOWCOLOR:
-    if (!read_numbers(tag, n, 3)) break;
+    if (!tag.int_args(n, 3)) break;
     creature.glowf = int16_t(n[0]);
     creature.glowb = int16_t(n[1]);
     creature.glowbr = int16_t(n[2]);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/version.h"
+#include "defs/creature/creature_finalize.h"
 #include "defs/creature/creature_second_pass.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/entity/entity_reader.h"
@@ -20,7 +21,13 @@
 
 namespace {
 
-void finalize_all_descriptors() { finalize_descriptors(world.raws.descriptors); }
+// The built-in materials take their colours from the descriptors, and every
+// later finaliser may decode them.
+void finalize_all_descriptors()
+{
+  finalize_descriptors(world.raws.descriptors);
+  world.raws.material_registry.build_builtin_materials();
+}
 void finalize_all_material_templates() { finalize_material_templates(world.raws.material_templates); }
 void finalize_all_tissue_templates() { finalize_tissue_templates(world.raws.tissue_templates); }
 void finalize_all_inorganics()
@@ -68,7 +75,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing buildings...", finalize_all_building_defs},
     {"Finalizing body detail plans...", nullptr},
     {"Finalizing creature variations...", nullptr},
-    {"Finalizing creatures...", nullptr},
+    {"Finalizing creatures...", finalize_all_creatures},
     {"Finalizing entities...", finalize_all_entities},
     {"Finalizing reactions...", finalize_all_reactions},
     {"Finalizing interactions...", nullptr},
@@ -100,7 +107,6 @@ void run_definition_passes()
 {
   run_steps(SECOND_PASSES, std::size(SECOND_PASSES));
   run_steps(FINALIZERS, std::size(FINALIZERS));
-  world.raws.material_registry.build_builtin_materials();
 }
 
 bool load_world_definitions(const content_set_list &sets, const std::function<void(const std::string &)> &warn)

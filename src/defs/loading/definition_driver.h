@@ -1,7 +1,8 @@
 #pragma once
 // Loading the definitions of a new world without a screen in between: the
 // staged loader to its last stage, then the second passes kind by kind, the
-// finalisers kind by kind, the built-in materials and the duplicate check.
+// finalisers kind by kind (the built-in materials are made with the
+// descriptors) and the duplicate check.
 // The world-creation screen runs the same steps one per frame; tests and tools
 // run them here at once.
 
@@ -21,7 +22,7 @@ struct definition_stepst {
 const definition_stepst *definition_second_passes(size_t &count);
 const definition_stepst *definition_finalizers(size_t &count);
 
-// Every second pass, then every finaliser, then the built-in materials.
+// Every second pass, then every finaliser.
 void run_definition_passes();
 
 // Activates the content sets and loads them to the end. False when world

@@ -79,3 +79,9 @@ bool string_list_contains(const std::vector<std::string> &list, std::string_view
 
 // The position of the first shape descriptor with that token, or -1.
 int32_t find_shape_descriptor_index(std::string_view token);
+
+// The position of the first interaction definition with that token, or -1.
+int32_t find_interaction_index(std::string_view token);
+
+// The position of the first text set with that name, or -1.
+int32_t find_text_set_index(std::string_view name);

@@ -86,6 +86,7 @@ void clear_loaded_definitions()
   raws.body_detail_plans.clear();
   raws.body_defs.clear();
   raws.creature_variations.clear();
+  raws.interactions.clear();
   raws.itemdefs.clear();
   raws.descriptors.clear();
   raws.creatures.clear_creatures();

@@ -84,6 +84,13 @@ bool tag_cursorst::int_arg(int32_t &out)
   return true;
 }
 
+bool tag_cursorst::int_args(int32_t *out, int count)
+{
+  for (int i = 0; i < count; ++i)
+    if (!int_arg(out[i])) return false;
+  return true;
+}
+
 bool tag_cursorst::tag_text(std::string &out)
 {
   pos_ = tag_start_;

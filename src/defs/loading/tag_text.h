@@ -49,6 +49,9 @@ public:
   // The next argument as a decimal number (leading blanks and a sign allowed,
   // reading stops at the first other character, no digits read as 0).
   bool int_arg(int32_t &out);
+  // The next `count` arguments as numbers; false when one is missing (those
+  // read before it are kept).
+  bool int_args(int32_t *out, int count);
   // The whole current tag rebuilt as text (see make_token_text); the cursor
   // then rests behind the last field read.
   bool tag_text(std::string &out);

@@ -1,5 +1,5 @@
-// The appearance, word property and shaping converters, and the tool-use,
-// habit and lair converters.
+// The appearance, word property, shaping, rate scale, replacement and genetic
+// model converters, and the tool-use, habit and lair converters.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,26 @@ TEST(AppearanceConverters, ShapingsModifiersAndWordProperties)
                              "Unrecognized Tissue Layer Shapings Token: MOHAWK",
                              "Unrecognized Appearance Modifier Token: TALLNESS",
                              "Unrecognized Word Property Token: ",
+                         }));
+}
+
+// Rate scales, replacement methods and genetic models report a word they do
+// not know whatever the report flag says; NONE is no genetic model, silently.
+TEST(AppearanceConverters, ChangeOverTimeAndInheritance)
+{
+  errorlog_capture log;
+  EXPECT_EQ(appearance_rate_scale_from_token("YEARLY", true), 3);
+  EXPECT_EQ(replacement_method_from_token("ROOT", true), 1);
+  EXPECT_EQ(genetic_model_from_token("DOMINANT_MORE", true), 2);
+  EXPECT_EQ(genetic_model_from_token("NONE", true), -1);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(appearance_rate_scale_from_token("HOURLY", false), -1);
+  EXPECT_EQ(replacement_method_from_token("SWAP", false), -1);
+  EXPECT_EQ(genetic_model_from_token("BLEND", false), -1);
+  EXPECT_EQ(log.lines(), (lines{
+                             "Unrecognized Appearance Modifier Rate Scale Token: HOURLY",
+                             "Unrecognized Replacement Method Token: SWAP",
+                             "Unrecognized Genetic Model Token: BLEND",
                          }));
 }
 

@@ -28,7 +28,7 @@ using lines = std::vector<std::string>;
 
 class CreatureSecondPass : public creature_definitions_test {
 protected:
-  void SetUp() override { ASSERT_TRUE(load_world_definitions({creature_set("reading")})); }
+  void SetUp() override { read_unfinished({creature_set("reading")}); }
 
   static caste_rawst &caste(const std::string &creature_token, size_t index)
   {

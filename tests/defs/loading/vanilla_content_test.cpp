@@ -1,7 +1,8 @@
 // The shipped content sets through the loader and every finaliser built so
 // far: descriptors, material templates, inorganics, bodies, tissue templates,
-// body detail plans, creature variations and item definitions load without an
-// error line and without a duplicate, and what the plans name is there.
+// body detail plans, creature variations, item definitions and creatures load
+// and finalise without an error line and without a duplicate, and what the
+// plans name is there.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,13 @@
 #include <vector>
 
 #include "defs/creature/body_detail_plan.h"
+#include "defs/caste_body.h"
+#include "defs/creature/caste_gait.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/itemdef.h"
@@ -103,6 +109,26 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   }
   ASSERT_NE(raws.material_registry.builtin_materials[6], nullptr);
   EXPECT_GE(raws.material_registry.builtin_materials[6]->state_color[0], 0);
+
+  // Every creature is finished: a body whose every layer found its tissue,
+  // its materials resolved, and a place in the list by name.
+  EXPECT_EQ(raws.creatures.creatures.size(), count_in_files("creature_", "[CREATURE:"));
+  EXPECT_EQ(raws.creatures.creatures_by_name.size(), raws.creatures.creatures.size());
+  int32_t castes = 0;
+  for (const creature_rawst *creature : raws.creatures.creatures) {
+    SCOPED_TRACE(creature->token);
+    EXPECT_FALSE(creature->flags.is_set(CREATURE_RAW_FLAG_DOES_NOT_EXIST));
+    for (const caste_rawst *caste : creature->caste) {
+      EXPECT_EQ(caste->combined_id, castes++);
+      EXPECT_FALSE(caste->body_info.body_parts.empty());
+      EXPECT_NE(caste->body_info.gait_default[CASTE_GAIT_WALK], -1);
+      EXPECT_NE(caste->blood_mat_type, -1);
+      EXPECT_GT(caste->army_strength, 1);
+      for (const caste_body_partst *part : caste->body_info.body_parts)
+        for (const caste_tissue_layerst *layer : part->layers) EXPECT_GE(layer->tissue, 0);
+    }
+  }
+  EXPECT_EQ(raws.creatures.caste_count, castes);
 }
 
 TEST_F(VanillaContent, BodyDetailPlansNameWhatIsThere)
