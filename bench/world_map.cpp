@@ -14,44 +14,9 @@
 #include "world/map_block.h"
 #include "world/tiletype.h"
 #include "world/world.h"
+#include "embark.h"
 
 namespace {
-
-constexpr int32_t BLOCKS = 9;  // 144 tiles
-constexpr int32_t LEVELS = 150;
-constexpr int32_t LAKE_DEPTH = 20;
-
-// The embark with a lake filling its lowest 20 levels: a floor at the bottom,
-// water of depth 7 in open space above it, dry open space higher up.
-void make_embark()
-{
-  static bool made = false;
-  if (made) return;
-  made = true;
-  allocate_map_index(world, BLOCKS, BLOCKS, LEVELS);
-  for (int32_t x = 0; x < BLOCKS; ++x)
-    for (int32_t y = 0; y < BLOCKS; ++y)
-      for (int32_t z = 0; z < LEVELS; ++z) ensure_map_block(world, (int16_t)(x * 16), (int16_t)(y * 16), (int16_t)z);
-  for (map_blockst *b : world.map_blocks) {
-    for (int x = 0; x < 16; ++x) {
-      for (int y = 0; y < 16; ++y) {
-        int16_t z = b->map_pos.z;
-        b->tiletype[x][y] = z == 0 ? TILETYPE_LAYER_FLOOR_1 : TILETYPE_OPEN_SPACE;
-        b->designation[x][y] = z < LAKE_DEPTH ? 7u : 0u;
-        b->temperature[x][y] = b->ambient_temperature[x][y] = 10010;
-      }
-    }
-    b->flags &= ~BLOCK_TEMPERATURES_PENDING;
-  }
-}
-
-inline uint64_t xorshift(uint64_t &s)
-{
-  s ^= s << 13;
-  s ^= s >> 7;
-  s ^= s << 17;
-  return s;
-}
 
 void BM_RandomTileLookups(benchmark::State &state)
 {
@@ -74,12 +39,12 @@ BENCHMARK(BM_RandomTileLookups);
 void BM_WakeLake(benchmark::State &state)
 {
   make_embark();
-  map_blockst *corner = world.get_map_block(0, 0, LAKE_DEPTH - 1);
+  map_blockst *corner = world.get_map_block(0, 0, EMBARK_LAKE_DEPTH - 1);
   for (auto _ : state) {
     int32_t half = corner->wake_liquid_body(0, 0);
     benchmark::DoNotOptimize(half);
   }
-  state.SetItemsProcessed(state.iterations() * BLOCKS * 16 * BLOCKS * 16 * LAKE_DEPTH);
+  state.SetItemsProcessed(state.iterations() * EMBARK_BLOCKS * 16 * EMBARK_BLOCKS * 16 * EMBARK_LAKE_DEPTH);
 }
 BENCHMARK(BM_WakeLake)->Unit(benchmark::kMillisecond);
 

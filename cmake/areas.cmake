@@ -6,7 +6,7 @@
 # The middle areas use one another where the design makes them (the world holds
 # the reports, units and history name each other, the renderer reports through
 # the interface), so some of them form circles; CMake repeats such libraries on
-# the link line, four times: a symbol can be first needed by a member that only
+# the link line, six times: a symbol can be first needed by a member that only
 # a later pass pulls in (the renderer reaches the world, whose announcements
 # read the play settings, which reach back into the renderer).
 set(DV_AREAS platform core render input ui defs world units objects keepstead
@@ -23,7 +23,7 @@ function(dv_area area)
   list(TRANSFORM arg_PRIVATE PREPEND dv_)
   if(srcs)
     add_library(dv_${area} STATIC ${srcs})
-    set_target_properties(dv_${area} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
+    set_target_properties(dv_${area} PROPERTIES LINK_INTERFACE_MULTIPLICITY 6)
     target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   else()
     # Headers only: what it uses is what its users use.

@@ -424,6 +424,14 @@ bool compressed_filest::fail_damaged(const std::string &what)
     return fail("Error loading file: " + what);
 }
 
+bool compressed_filest::read_record_count(int32_t &count, const char *what)
+{
+    count = 0;
+    if (!read_int32(count)) return false;
+    if (count < 0) return fail_damaged(std::string(what) + " count " + std::to_string(count) + " out of range");
+    return true;
+}
+
 void compressed_filest::clear_error()
 {
     fail_state = false;

@@ -75,6 +75,9 @@ public:
     // For record readers that find a value the format does not allow (a count
     // above its fixed array): sets the failure state with that text; false.
     bool fail_damaged(const std::string &what);
+    // Reads the count of a list of records; a negative count damages the
+    // stream ("<what> count <n> out of range").
+    bool read_record_count(int32_t &count, const char *what);
 
     bool write_data(const void *bytes, int32_t length);
     bool read_data(void *destination, int32_t length);

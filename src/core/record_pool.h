@@ -4,9 +4,14 @@
 // pointer everywhere. A free-slot map hands out the lowest free slot first; a
 // released record's slot comes back through a rebuild from the live list.
 //
-// Every pooled record kind has an int64 member `pool_slot`. The kind wraps
+// Every pooled record kind has a 64-bit member `pool_slot`. The kind wraps
 // `pool_take_slot` in its own creation operation, which destroys a reused
 // slot's old contents, prepares the starting values and stores the slot.
+//
+// Most kinds keep constructed records in their slots and reset them on reuse.
+// A kind that must be built and destroyed in place (its constructor and
+// destructor do work of their own) uses raw slots instead: zero-filled memory
+// the size of one record, with the live list typed by the record kind.
 
 #include <cstdint>
 #include <map>
@@ -15,7 +20,15 @@
 #include <unordered_set>
 #include <vector>
 
+// Zero-filled room for one record that the kind constructs in place.
 template <class T>
+struct raw_record_slotst {
+    alignas(T) unsigned char bytes[sizeof(T)];
+
+    T *get() { return reinterpret_cast<T *>(bytes); }
+};
+
+template <class T, class Live = T>
 struct record_poolst {
     struct blockst {
         std::unique_ptr<T[]> records;
@@ -33,23 +46,23 @@ struct record_poolst {
     std::map<uint64_t, uint8_t> free_slots;
     std::mutex lock;
     // The world's list of live records of the kind, when the program has set it.
-    const std::vector<T *> *live_list = nullptr;
+    const std::vector<Live *> *live_list = nullptr;
 };
 
 // Refills the free map with every slot that no live record uses and that the
 // map does not already hold, marked as reused. The caller holds the lock.
-template <class T>
-void pool_rebuild_free_slots_locked(record_poolst<T> &pool, const std::vector<T *> &live)
+template <class T, class Live>
+void pool_rebuild_free_slots_locked(record_poolst<T, Live> &pool, const std::vector<Live *> &live)
 {
     std::unordered_set<uint64_t> used;
     used.reserve(live.size());
-    for (const T *record : live) used.insert((uint64_t)record->pool_slot);
+    for (const Live *record : live) used.insert((uint64_t)record->pool_slot);
     for (uint64_t slot = 0; slot < (uint64_t)pool.total_records; ++slot)
         if (!used.count(slot) && !pool.free_slots.count(slot)) pool.free_slots.emplace(slot, 1);
 }
 
-template <class T>
-void pool_rebuild_free_slots(record_poolst<T> &pool, const std::vector<T *> &live)
+template <class T, class Live>
+void pool_rebuild_free_slots(record_poolst<T, Live> &pool, const std::vector<Live *> &live)
 {
     std::lock_guard<std::mutex> guard(pool.lock);
     pool_rebuild_free_slots_locked(pool, live);
@@ -61,8 +74,8 @@ void pool_rebuild_free_slots(record_poolst<T> &pool, const std::vector<T *> &liv
 // every slot missing from that list as free. Returns the
 // record and its slot index; `reused` tells whether the slot held a record
 // before, whose contents the kind must destroy before preparing it.
-template <class T>
-T *pool_take_slot(record_poolst<T> &pool, uint64_t &slot, bool &reused)
+template <class T, class Live>
+T *pool_take_slot(record_poolst<T, Live> &pool, uint64_t &slot, bool &reused)
 {
     std::lock_guard<std::mutex> guard(pool.lock);
     if (pool.free_slots.empty() && pool.live_list) pool_rebuild_free_slots_locked(pool, *pool.live_list);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
+
 // A byte range (0 to 255) for one appearance modifier, named by its gene id.
 struct appearance_spec_rangest {
     int32_t id = -1;
@@ -25,3 +27,7 @@ struct appearance_specst {
     std::vector<appearance_spec_rangest> part_ranges;
     std::vector<appearance_spec_pickst> color_picks;
 };
+
+// The record in a save: each list as a count and its entries.
+void appearance_spec_write(const appearance_specst &spec, compressed_filest &file);
+bool appearance_spec_read(appearance_specst &spec, compressed_filest &file);

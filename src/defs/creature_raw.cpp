@@ -172,6 +172,17 @@ int32_t creature_handlerst::gait_name_index(const std::string &name)
     return int32_t(gait_names.size() - 1);
 }
 
+void creature_handlerst::remove_generated_creatures()
+{
+    for (size_t i = creatures.size(); i-- > 0;) {
+        creature_rawst *c = creatures[i];
+        if (!c || !c->flags.is_set(CREATURE_RAW_FLAG_GENERATED)) continue;
+        creatures.erase(creatures.begin() + (std::ptrdiff_t)i);
+        delete c;
+    }
+    figure_race_cache.clear();
+}
+
 creature_rawst *creature_handlerst::find_creature(const std::string &token, int16_t &index) const
 {
     const int32_t at = find_definition_index(creatures, token);

@@ -359,6 +359,8 @@ struct creature_handlerst {
     virtual ~creature_handlerst();
     // Frees every creature definition and empties the lists that refer to them.
     void clear_creatures();
+    // Deletes, last first, the creatures that world generation made.
+    void remove_generated_creatures();
     // The last creature with that token and its index, or null and -1.
     creature_rawst *find_creature(const std::string &token, int16_t &index) const;
     // The position of the gait name, which is added when it is new.

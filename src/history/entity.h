@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/flagarray.h"
 #include "history/name.h"
 
 struct armyst;
 struct army_controllerst;
 struct entity_rawst;
+struct history_figurest;
+struct nemesis_recordst;
 
 // An entity's standing with one other entity: the relation, the war between
 // them and the events and collections that concern both.
@@ -29,6 +32,7 @@ struct entity_positionst {
     int32_t id = -1;
     std::string name[2];  // singular and plural title
     int16_t precedence = 30001;
+    flagarrayst flags;  // position_flag bits
 };
 
 // Who holds which office.
@@ -57,6 +61,7 @@ struct historical_entityst {
     int16_t race = -1;
     uint32_t flags = 0;
     entity_rawst *entity_raw = nullptr; // the definition it was made from
+    int32_t wealth_tally = 0;  // what the keepstead's dealings count as the entity's
 
     // Working lists, not saved: the entity's armies and the controllers that
     // steer them, each sorted by id.
@@ -68,6 +73,14 @@ struct historical_entityst {
     entity_positionsst positions;
     std::vector<entity_entity_linkst *> entity_links;  // owned
     std::vector<int32_t> children;  // targets of the kind-1 links, ascending
+    // Member figures and figure-unit link records by id (saved) and their
+    // records (derived after a load).
+    std::vector<int32_t> histfig_ids;
+    std::vector<history_figurest *> histfigs;
+    std::vector<int32_t> nemesis_ids;
+    std::vector<nemesis_recordst *> nemesis;
+    // Derived: the entity's own id and those of its linked children, ascending.
+    std::vector<int32_t> family_ids;
 
     historical_entityst() = default;
     ~historical_entityst();

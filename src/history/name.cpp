@@ -1,5 +1,6 @@
 #include "history/name.h"
 
+#include "core/compressed_file.h"
 #include "core/text_helpers.h"
 
 namespace {
@@ -73,3 +74,26 @@ void namest::get_translated_name(std::string &out, bool capitalize, bool short_f
 }
 
 void namest_clear(namest& name) { name = namest(); }
+
+void namest::write_file(compressed_filest &file) const
+{
+    file.write_string(firstname);
+    file.write_string(nickname);
+    for (int32_t w : words) file.write_int32(w);
+    for (int16_t f : word_forms) file.write_int16(f);
+    file.write_int32(language);
+    file.write_int16(type);
+    file.write_byte(has_name ? 1 : 0);
+}
+
+bool namest::read_file(compressed_filest &file)
+{
+    file.read_string(firstname);
+    file.read_string(nickname);
+    for (int32_t &w : words) file.read_int32(w);
+    for (int16_t &f : word_forms) file.read_int16(f);
+    file.read_int32(language);
+    file.read_int16(type);
+    file.read_bool(has_name);
+    return !file.failed();
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class compressed_filest;
+
 struct namest {
     std::string firstname; // already spelled in the name's language
     std::string nickname;  // given in play
@@ -18,6 +20,11 @@ struct namest {
     // Both leave out unchanged when has_name is false; otherwise they replace it.
     void get_native_name(std::string &out) const;
     void get_translated_name(std::string &out, bool capitalize, bool short_form) const;
+
+    // The save record: both texts, the word slots and their forms, the
+    // language, the type and the has-name flag.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // Returns a name to the state of a newly made one (no words, no language, no type).

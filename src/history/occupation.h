@@ -3,6 +3,8 @@
 // and who holds it. The world keeps every occupation sorted by id; a unit
 // points at the ones it holds.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 enum occupation_type : int32_t {
     OCCUPATION_TAVERN_KEEPER = 0,
@@ -17,6 +19,16 @@ enum occupation_type : int32_t {
     OCCUPATION_BONE_DOCTOR = 10,
 };
 
+// A dated note of the occupation: its kind (1 dated), how many still use it,
+// when it expires (year -1 never) and whether it is dead (bit 0).
+struct occupation_entryst {
+    int32_t kind = 0;
+    int32_t use_count = 0;
+    int32_t expire_tick = -1;
+    int32_t expire_year = -1;
+    uint8_t flags = 0;
+};
+
 struct occupationst {
     int32_t id = -1;
     int32_t type = -1;
@@ -25,4 +37,5 @@ struct occupationst {
     int32_t location_id = -1;
     int32_t site_id = -1;
     int32_t group_id = -1;  // the entity served; -1 none
+    std::vector<std::unique_ptr<occupation_entryst>> entries;
 };

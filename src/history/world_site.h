@@ -4,6 +4,7 @@
 // identity, name, world square, rectangle and the entity links to it.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "history/name.h"
@@ -18,6 +19,19 @@ struct entity_site_linkst {
     int32_t third_value = -1;
 };
 
+// A building of a site's realized layout: its id, kind (17 a tree house) and
+// the name its extra record may carry.
+struct site_realization_buildingst {
+    int32_t id = -1;
+    int32_t kind = -1;
+    namest name;
+};
+
+// The detailed layout of a site once it has been realized.
+struct site_realizationst {
+    std::vector<std::unique_ptr<site_realization_buildingst>> buildings;  // by id
+};
+
 struct world_sitest {
     namest name;
     int32_t founder_entity_id = -1;
@@ -25,8 +39,10 @@ struct world_sitest {
     int16_t type = 0;
     int16_t pos_x = 0, pos_y = 0;  // world square
     int32_t id = 0;
+    uint32_t flags = 0;  // bit 5: loaded into the map window
     // The rectangle in world-wide mid-level (embark) tiles, inclusive.
     int32_t global_x1 = 0, global_y1 = 0, global_x2 = 0, global_y2 = 0;
     // Every entity's link to this site, in order of creation (run time).
     std::vector<entity_site_linkst *> entity_links;
+    std::unique_ptr<site_realizationst> realization;  // null until realized
 };

@@ -14,6 +14,8 @@
 #include "persist/mod_manager.h"
 #include "screens/settings_interface.h"
 
+struct historical_entityst;
+
 // The command line and what was parsed from it.
 struct command_linest {
     std::string original;
@@ -44,6 +46,8 @@ struct game_interfacest {
     uint8_t hover_help_shown = 0;
     int32_t hover_help_since = 0;
     button_help_tablest button_help;  // filled at start-up
+    // The entities the keepstead deals with, each with its wealth tally.
+    std::vector<historical_entityst *> entities;
     // The one settings window, opened over the title, keepstead or adventure screen.
     settings_interfacest settings;
     // Every base content set and mod the mod manager found, in its order; the

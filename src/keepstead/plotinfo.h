@@ -106,6 +106,12 @@ class plotinfost {
   int16_t strange_mood_cooldown = 0;
   int32_t civ_id = -1;
   int32_t site_id = -1;
+  // One byte per creature race, 1 once the race has been met in play; one
+  // byte per plant definition, 1 once the plant has been found.
+  std::vector<uint8_t> creatures_seen;
+  std::vector<uint8_t> plants_discovered;
+  // Units left out when the keepstead's offices look for free citizens.
+  std::vector<int32_t> excluded_citizen_ids;
   int32_t group_id = -1;
   // Factors in 128ths by item category; survive both resets (the save carries them).
   std::vector<int32_t> price_factors[PRICE_LIST_COUNT];

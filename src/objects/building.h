@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The byte mask of a building's area or room: `extents` holds width x height
 // bytes row by row (y outer); null when the building has no mask.
@@ -17,6 +18,13 @@ struct building_extentsst {
     building_extentsst &operator=(const building_extentsst &) = delete;
     ~building_extentsst() { delete[] extents; }
 };
+
+// A unit that uses a building, in a role (6: a patient resting in it).
+struct building_userst {
+    int32_t unit_id = -1;
+    int32_t role = -1;
+};
+inline constexpr int32_t BUILDING_USER_PATIENT = 6;
 
 struct buildingst {
     int32_t x1 = -30000, y1 = -30000;
@@ -32,6 +40,7 @@ struct buildingst {
     int32_t id = -1;
     std::string name; // the given name; empty unless the player or the world named it
     building_extentsst room;
+    std::vector<building_userst> users;
 
     virtual ~buildingst() = default;
 

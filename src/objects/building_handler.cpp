@@ -2,6 +2,7 @@
 
 #include "core/id_vector.h"
 #include "objects/building.h"
+#include "objects/building_kinds.h"
 #include "world/world.h"
 
 building_handlerst::~building_handlerst() { clear(); }
@@ -15,6 +16,39 @@ void building_handlerst::clear()
     for (std::vector<buildingst *> &list : lists) remove_pointer_from_vector(building, list);
     delete building;
   }
+}
+
+buildingst *closed_building_centred_on(const std::vector<buildingst *> &list, int32_t x, int32_t y, int32_t z)
+{
+  for (size_t i = list.size(); i-- > 0;) {
+    buildingst *b = list[i];
+    if (b->centerx == x && b->centery == y && b->z == z && building_is_closed(*b)) return b;
+  }
+  return nullptr;
+}
+
+bool building_handlerst::closed_hatch_at(int32_t x, int32_t y, int32_t z) const
+{
+  return closed_building_centred_on(lists[BUILDING_LIST_HATCH], x, y, z) != nullptr;
+}
+
+bool building_handlerst::closed_floor_bars_at(int32_t x, int32_t y, int32_t z) const
+{
+  return closed_building_centred_on(lists[BUILDING_LIST_BARS_FLOOR], x, y, z) != nullptr;
+}
+
+bool building_handlerst::closed_floor_grate_at(int32_t x, int32_t y, int32_t z) const
+{
+  return closed_building_centred_on(lists[BUILDING_LIST_GRATE_FLOOR], x, y, z) != nullptr;
+}
+
+bool building_handlerst::window_at(int32_t x, int32_t y, int32_t z) const
+{
+  for (const buildingst *b : lists[BUILDING_LIST_WINDOW]) {
+    const auto *w = static_cast<const building_actualst *>(b);
+    if (w->centerx == x && w->centery == y && w->z == z && w->is_built()) return true;
+  }
+  return false;
 }
 
 void building_handlerst::add(buildingst *building, building_list kind)

@@ -17,6 +17,8 @@ enum building_list : int32_t {
   BUILDING_LIST_GRATE_FLOOR = 116,
   BUILDING_LIST_BARS_VERTICAL = 117,
   BUILDING_LIST_BARS_FLOOR = 118,
+  BUILDING_LIST_WINDOW = 119,          // glass and gem windows
+  BUILDING_LIST_ARCHERY_TARGET = 120,
   BUILDING_LIST_BRIDGE = 122,
   BUILDING_LIST_COUNT = 190,
 };
@@ -36,7 +38,19 @@ struct building_handlerst {
   void clear();
   // Puts a building into the list of all and into one kind list, by id.
   void add(buildingst *building, building_list kind);
+
+  // Whether a closed hatch, closed floor bars or a closed floor grate has its
+  // centre on the tile (each list searched from the last).
+  bool closed_hatch_at(int32_t x, int32_t y, int32_t z) const;
+  bool closed_floor_bars_at(int32_t x, int32_t y, int32_t z) const;
+  bool closed_floor_grate_at(int32_t x, int32_t y, int32_t z) const;
+  // Whether a complete window has its centre on the tile.
+  bool window_at(int32_t x, int32_t y, int32_t z) const;
 };
+
+// The closed building of the list whose centre is the tile, searched from the
+// last entry; null when there is none.
+buildingst *closed_building_centred_on(const std::vector<buildingst *> &list, int32_t x, int32_t y, int32_t z);
 
 // Takes a building out of play: marks it removed (flag bit 4), takes it out
 // of the world's building lists and frees it.

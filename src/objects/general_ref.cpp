@@ -1,6 +1,7 @@
 #include "objects/general_ref.h"
 
 #include "core/id_vector.h"
+#include "history/nemesis.h"
 #include "objects/item.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -27,8 +28,21 @@ general_refst *general_ref_contained_in_itemst::clone() const { return copy_of(*
 general_refst *general_ref_unitst::clone() const { return copy_of(*this); }
 general_refst *general_ref_unit_holderst::clone() const { return copy_of(*this); }
 
+general_refst *general_ref_is_nemesisst::clone() const { return new general_ref_is_nemesisst(*this); }
+general_refst *general_ref_building_use_target_1st::clone() const
+{
+  return new general_ref_building_use_target_1st(*this);
+}
+
+nemesis_recordst *general_ref_is_nemesisst::get_nemesis() const
+{
+  return get_from_global_id_vector(nemesis_id, world.nemesis.all);
+}
+
 general_refst *make_general_ref(int32_t type) {
   switch (type) {
+    case GENERAL_REF_IS_NEMESIS: return new general_ref_is_nemesisst;
+    case GENERAL_REF_BUILDING_USE_TARGET_1: return new general_ref_building_use_target_1st;
     case GENERAL_REF_ITEM: return new general_ref_itemst;
     case GENERAL_REF_MAPSQUARE: return new general_ref_mapsquarest;
     case GENERAL_REF_CONTAINS_ITEM: return new general_ref_contains_itemst;

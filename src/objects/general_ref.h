@@ -9,17 +9,20 @@
 #include <cstdint>
 
 struct itemst;
+struct nemesis_recordst;
 struct unitst;
 
 // Kind numbers, as the save files store them.
 enum general_ref_type : int32_t {
   GENERAL_REF_NONE = -1,
+  GENERAL_REF_IS_NEMESIS = 3,
   GENERAL_REF_ITEM = 4,
   GENERAL_REF_MAPSQUARE = 7,
   GENERAL_REF_CONTAINS_ITEM = 10,
   GENERAL_REF_CONTAINED_IN_ITEM = 11,
   GENERAL_REF_UNIT = 13,
   GENERAL_REF_UNIT_HOLDER = 18,
+  GENERAL_REF_BUILDING_USE_TARGET_1 = 38,
 };
 
 class general_refst {
@@ -75,6 +78,30 @@ class general_ref_unitst : public general_refst {
 class general_ref_unit_holderst : public general_ref_unitst {
  public:
   int32_t get_type() const override { return GENERAL_REF_UNIT_HOLDER; }
+  general_refst *clone() const override;
+};
+
+// The figure-unit link record of the unit that holds the reference.
+class general_ref_is_nemesisst : public general_refst {
+ public:
+  int32_t nemesis_id = -1;
+
+  int32_t get_type() const override { return GENERAL_REF_IS_NEMESIS; }
+  void set_id(int32_t id) override { nemesis_id = id; }
+  int32_t get_id() const override { return nemesis_id; }
+  general_refst *clone() const override;
+  // The record, looked up by id; null when it no longer exists.
+  nemesis_recordst *get_nemesis() const;
+};
+
+// The building a job or unit uses (a bed a patient rests in).
+class general_ref_building_use_target_1st : public general_refst {
+ public:
+  int32_t building_id = -1;
+
+  int32_t get_type() const override { return GENERAL_REF_BUILDING_USE_TARGET_1; }
+  void set_id(int32_t id) override { building_id = id; }
+  int32_t get_id() const override { return building_id; }
   general_refst *clone() const override;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class general_refst;
+struct historical_entityst;
 
 // Bits of `itemst::flags`.
 enum : uint32_t {
@@ -20,7 +21,11 @@ enum : uint32_t {
   ITEM_FLAG_ROTTEN = 1u << 8,
   ITEM_FLAG_WEB = 1u << 9,
   ITEM_FLAG_ENCASED = 1u << 11,           // held in a solid tile (ice)
+  ITEM_FLAG_TRADER = 1u << 15,            // merchants' goods
   ITEM_FLAG_PENDING_DELETION = 1u << 17,  // off the map, freed with its batch
+  ITEM_FLAG_FORBID = 1u << 19,
+  ITEM_FLAG_UNLISTED = 1u << 20,          // already out of the item lists
+  ITEM_FLAG_IN_TILE_RECORD = 1u << 31,    // listed by its embark tile's record
 };
 
 struct itemst {
@@ -63,6 +68,29 @@ struct itemst {
     // is in, the unit that carries it. x is -30000 when it is nowhere (out of
     // play, or held by something that no longer exists).
     void get_map_position(int16_t &x, int16_t &y, int16_t &z) const;
+
+    // What the item is worth in a fight: the armour level of worn armour,
+    // the block value of a shield, the parry value of weapons and tools.
+    virtual int16_t get_armor_level() const { return 0; }
+    virtual int32_t get_block_value() const { return 0; }
+    virtual int32_t get_parry_value() const { return 0; }
+    // Counts one more use of the item in a fight.
+    virtual void add_use_count() {}
+    // What the item and its contents are worth to an entity (null: anyone).
+    virtual int32_t get_value_with_contents(const historical_entityst *entity) const { return 0; }
+
+    // Takes the item out of the world's kind and category lists (not out of
+    // the list of every item).
+    void remove_from_world_lists();
+
+    // Removes and frees the first reference of that kind naming that id;
+    // true when one was removed.
+    bool remove_general_ref(int32_t type, int32_t id);
+    // Strips the item's references: every one, or with mode 3 only its
+    // activity links.
+    void remove_all_refs(int32_t mode);
+    // Forbids the item to the keepstead (flag 19), with what it contains.
+    void forbid();
 
     // The item's character in text display.
     uint8_t get_display_char() const;

@@ -1,5 +1,23 @@
 #include "objects/job.h"
 
+#include "core/id_vector.h"
+#include "objects/general_ref.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+jobst::~jobst() {
+  clear_owned_pointer_list(general_refs);
+}
+
+void delete_job(jobst *job) {
+  if (!job) return;
+  world.job_handler.unlink_job(job);
+  // A unit still at the job loses it rather than keep a freed record.
+  for (unitst *unit : world.units_all)
+    if (unit->current_job == job) unit->current_job = nullptr;
+  delete job;
+}
+
 job_handlerst::~job_handlerst() {
   job_list_linkst *node = list.next;
   while (node) {

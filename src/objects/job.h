@@ -5,11 +5,15 @@
 // the job subsystem.
 
 #include <cstdint>
+#include <vector>
+
+class general_refst;
 
 struct job_list_linkst;
 
 // Job types read so far.
 enum job_type : int16_t {
+  JOB_GATHER_PLANTS = 12,
   JOB_SLEEP = 23,
   JOB_REST = 50,
 };
@@ -31,6 +35,12 @@ struct jobst {
   } pos;
   int32_t completion_timer = -1;
   uint32_t flags = 0;
+  std::vector<general_refst *> general_refs;  // owned
+
+  jobst() = default;
+  ~jobst();
+  jobst(const jobst &) = delete;
+  jobst &operator=(const jobst &) = delete;
 };
 
 // A node of the doubly linked job list; the list's sentinel holds no job.
@@ -56,3 +66,7 @@ struct job_handlerst {
   // The live job with that id, or null.
   jobst *find_job(int32_t id) const;
 };
+
+// Takes the job out of the world's job list, frees its references and
+// deletes it; a unit still working it loses it.
+void delete_job(jobst *job);

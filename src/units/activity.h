@@ -57,6 +57,8 @@ public:
 
     virtual int32_t get_type() const = 0;
     virtual bool is_over() const { return false; }
+    // Ends the event: it is then finished and waits to be destroyed.
+    virtual void end() { flags |= ACTIVITY_EVENT_FINISHED; }
     virtual activity_participantsst *get_participants() { return nullptr; }
     // The event's title for the unit `unit_id` (-1 for none).
     virtual void get_name(std::string &out, int32_t unit_id) const;

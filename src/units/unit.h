@@ -4,7 +4,9 @@
 // lists read (civilisation, figure, group, current job, souls, occupations),
 // the curse words of the caste-flag tests, the report lists, the action queue,
 // the state that the map view's status picture and the activity screens read,
-// and the unit's names and display colours.
+// the unit's names and display colours, its slot in the unit store, what it
+// carries and its body's capabilities, its path goal and the records of its
+// health, groups and meetings; and the small operations on them.
 
 #include <cstdint>
 #include <string>
@@ -15,14 +17,23 @@
 
 class general_refst;
 struct army_controllerst;
+struct itemst;
 struct caste_body_infost;
 struct identityst;
 struct jobst;
 struct layer_setst;
 struct occupationst;
 struct unit_actionst;
+struct unit_dated_recordst;
+struct unit_group_membershipst;
+struct unit_health_recordst;
+struct unit_inventory_itemst;
+struct unit_item_use_tallyst;
+struct unit_job_cancel_reasonst;
+struct unit_meeting_requestst;
 struct unit_soulst;
 struct unit_undead_infost;
+struct unit_woundst;
 
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
@@ -52,28 +63,45 @@ enum : uint32_t {
     UNIT_FLAGS1_VISITING_GROUP_A = 1u << 6,
     UNIT_FLAGS1_VISITING_GROUP_B = 1u << 7,
     UNIT_FLAGS1_GONE = 1u << 8,
+    UNIT_FLAGS1_RIDING = 1u << 9,       // paired with the unit of mount_link_id
     UNIT_FLAGS1_WAITING = 1u << 10,
     UNIT_FLAGS1_VISITING_GROUP_C = 1u << 11,
+    UNIT_FLAGS1_PROJECTILE = 1u << 16,
     UNIT_FLAGS1_INVADER_A = 1u << 17,
+    UNIT_FLAGS1_HIDDEN = 1u << 18,      // sneaking or in ambush
     UNIT_FLAGS1_INVADER_B = 1u << 19,
-    UNIT_FLAGS1_CAGED = 1u << 25,
+    UNIT_FLAGS1_CAGED = 1u << 25,       // carried: its place is its holder's
     UNIT_FLAGS1_TAME = 1u << 26,
     UNIT_FLAGS1_CHAINED = 1u << 27,
+    UNIT_FLAGS2_OWNS_BODY = 1u << 3,    // `body` belongs to the unit
+    UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT = 1u << 5,
+    UNIT_FLAGS2_LEAVING = 1u << 8,
+    UNIT_FLAGS2_RELEASE_TO_POOL = 1u << 9,
+    UNIT_FLAGS2_LEFT_MAP = 1u << 10,    // transient mark of the departure pass
+    UNIT_FLAGS2_DEPARTING = 1u << 15,
     UNIT_FLAGS2_EXCLUDED = 1u << 18,    // from membership and friendliness
     UNIT_FLAGS2_RESIDENT = 1u << 19,
+    UNIT_FLAGS2_LEFT_WORLD_LISTS = 1u << 20,
     UNIT_FLAGS2_UNINVITED = 1u << 22,
     UNIT_FLAGS2_VISITOR = 1u << 23,
     UNIT_FLAGS2_ADVENTURE_GROUPED = 1u << 31,
+    UNIT_FLAGS3_WORN_CHANGED = 1u << 2,
+    UNIT_FLAGS3_BODY_CACHES_STALE = 1u << 3,
+    UNIT_FLAGS3_CRUTCH = 1u << 6,       // counts as one more working stance part
+    UNIT_FLAGS3_INVENTORY_CHANGED = 1u << 7,
+    UNIT_FLAGS3_EQUIPMENT = 1u << 10,   // the creature's EQUIPMENT flag
     UNIT_FLAGS3_GHOST = 1u << 12,
     UNIT_FLAGS3_GUEST = 1u << 31,
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
     UNIT_FLAGS4_REBUILD_TEXTURE = 1u << 9,   // the composed creature texture; the builder clears it
+    UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
     UNIT_FLAGS4_SPECIALIZED = 1u << 10,
     UNIT_FLAGS4_AGITATED = 1u << 12,
 };
 
 // Mood kinds that the unit lists show as misery.
 enum : int16_t {
+    UNIT_MOOD_NONE = -1,
     UNIT_MOOD_MELANCHOLY = 5,
     UNIT_MOOD_INSANE = 6,
     UNIT_MOOD_BERSERK = 7,
@@ -134,7 +162,41 @@ struct unitst {
     std::vector<unit_soulst *> souls;  // owned, ascending soul id
     unit_soulst *current_soul = nullptr;  // the soul in use, one of `souls`
     std::vector<occupationst *> occupations;  // owned by the world's list
-    const caste_body_infost *body = nullptr; // the body plan in use, inside the caste
+    // The body plan in use: inside the caste, or the unit's own when flags2
+    // bit 3 is set.
+    const caste_body_infost *body = nullptr;
+    std::vector<uint32_t> body_part_status;  // per body part; bit 1 missing, 12-14 aids
+    // The body-capability cache, current while flags2 bit 5 is set.
+    std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
+    int16_t stance_part_count = 0, usable_stance_count = 0;
+    int16_t grasp_part_count = 0, usable_grasp_count = 0;
+    int16_t flight_part_count = 0, usable_flight_count = 0;
+    std::vector<unit_woundst *> wounds;            // owned
+    std::vector<unit_inventory_itemst *> inventory;  // owned, in the order taken
+    // The four equipment sets and the item-id lists (sorted) that follow what
+    // the unit carries of them.
+    std::vector<int32_t> item_sets[4];
+    int16_t item_set_index = 0;
+    std::vector<int32_t> missing_set_items;  // of the current set, no longer carried
+    std::vector<int32_t> extra_item_ids;     // carried, of no set
+    std::vector<int32_t> pending_item_ids;   // claimed for the unit
+    uint32_t item_list_flags = 0;            // bit 0: an item was let go
+    std::vector<unit_item_use_tallyst *> item_use_tally;  // owned, by item id
+    unit_health_recordst *health_record = nullptr;  // owned; only while care is needed
+    int32_t keepstead_group_id = -1;
+    int32_t group_leader_id = -1;  // the unit whose group this one follows
+    unit_group_membershipst *group_membership = nullptr;  // owned
+    std::vector<unit_meeting_requestst *> meeting_requests;  // owned
+    // Nine related unit ids by slot: 1 spouse, 2 mother, 3 father ...
+    int32_t relationship_ids[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The rider and mount pairing (flags1 bit 9): role 0 passes its path goal on.
+    int32_t mount_link_id = -1;
+    int16_t mount_link_role = -1;
+    unit_dated_recordst *dated_record = nullptr;  // owned
+    // The slot of the unit store that holds the unit; none for a unit made
+    // outside it.
+    uint64_t pool_slot = UINT64_MAX;
+    int32_t pair_cache_slot = -1;  // 0..499 in the world's pair table, -1 none
     // The army controller that steers the unit, -1 / null for none.
     int32_t army_controller_id = -1;
     army_controllerst *army_controller = nullptr;
@@ -150,7 +212,11 @@ struct unitst {
     int32_t blood_max = 0, blood = 0;
     std::vector<unit_status_counterst *> status_counters;  // owned
     std::vector<unit_hold_entryst> holds;
+    // Ids of the activities the unit is entered in: the first list, then the
+    // ones it takes part in (`activities`), then three more.
+    std::vector<int32_t> activity_ids_b, activity_ids_c;
     std::vector<int32_t> activities;  // ids of the activities the unit takes part in
+    std::vector<int32_t> activity_ids_d, activity_ids_e;
 
     jobst *current_job = nullptr;
     const unit_linked_recordst *linked_record = nullptr;
@@ -162,11 +228,10 @@ struct unitst {
         int16_t x = -30000, y = -30000, z = -30000;
     } stored_pos;  // where the unit set out from
     struct {
-        struct {
-            int16_t x = -30000, y = -30000, z = -30000;
-        } dest;
-        std::vector<uint8_t> steps;
-    } path;
+        int16_t x = -30000, y = -30000, z = -30000;
+    } path_goal;                // the destination of the current path
+    int16_t path_goal_kind = -1;  // why the unit walks there
+    std::vector<int16_t> path_x, path_y, path_z;  // the steps of the path
     int16_t watch_x = -30000;  // the position the unit watches, -30000 none
     int32_t watch_target_id = -1;
     int32_t identity_id = -1;  // the identity the unit acts under, -1 none
@@ -243,6 +308,97 @@ struct unitst {
     // while it has no task). Squad orders, meetings and new arrivals name
     // themselves here once those are kept.
     void get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const;
+
+    // ---- life in the unit store (units/unit_store.cpp) -------------------
+    // A unit from the store with the next unit id, entered in the world's
+    // unit list in id order.
+    static unitst *create();
+    // Takes the unit out of the world's lead and baby lists, the active list
+    // and the unit list, destroys its references, removes what it carries and
+    // abandons its job; a second call only frees what was added since.
+    void leave_world_lists();
+    // Inserts the unit into the active list (sorted by store slot); a baby
+    // also goes to the end of the baby list.
+    void add_to_active_list();
+    // Takes the unit out of the active list and gives back its pair-cache slot.
+    void remove_from_active_list();
+    // Removes a wrestling hold by index; nothing for an index outside the list.
+    void remove_wrestle_hold(int32_t index);
+    // Abandons the current job; the reason is shown where the job is listed.
+    void cancel_job(bool completed, int32_t unused, bool forced, const unit_job_cancel_reasonst *reason);
+
+    // ---- accessors (units/unit_accessors.cpp) -----------------------------
+    // The special states: equipment (flags3 bit 10), reanimated (undead_info)
+    // and ghost (flags3 bit 12); each forces or denies certain caste flags.
+    bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
+    // Unconscious, stuck in a web or fully paralysed.
+    bool counters_over_limits() const;
+    bool tires_from_exertion() const;
+    bool has_blood() const;
+    bool is_opposed_to_life() const;
+    // The value of the timed state of that kind, or null.
+    int32_t *get_status_counter(int16_t kind);
+    // Sets (adding when missing) the timed state; returns its value.
+    int32_t &set_status_counter(int16_t kind, int32_t value);
+    void remove_status_entry(int16_t kind);
+    // A new goal empties the path; a rider passes it on to its mount.
+    void set_path_goal(int16_t x, int16_t y, int16_t z, int16_t goal);
+    void clear_path();
+    // Neither starving nor dehydrated without help on the way, nor drowsy.
+    bool urgent_needs_met() const;
+    bool not_child_or_baby() const;
+    // The bleeding of every wounded part; 0: not bleeding.
+    int32_t sum_wound_values() const;
+    // Whether the unit stands at the position (a 3 x 3 area in the equipment
+    // state); a carried unit is where its holder is.
+    bool item_position_check(int16_t x, int16_t y, int16_t z) const;
+    // A FLIER with more than half of its flight parts working (or none at all)
+    // and no disabling counter.
+    bool can_fly_now();
+    // Recounts the working stance, grasp and flight parts from the body and
+    // the part states; nothing while the cache is current (flags2 bit 5).
+    void update_body_capability_flags();
+    // False under the moods and battle moods that take the unit out of
+    // ordinary behaviour.
+    bool is_in_ordinary_state() const;
+    // A keepstead citizen who is neither berserk nor cursed out of the place.
+    bool is_settled_citizen() const;
+    // The unit's name inside sentences.
+    void get_name_for_text(std::string &out) const;
+
+    // ---- holding and rising (units/unit_inventory.cpp) ---------------------
+    // Removes one inventory entry with the effects of the medical and walking
+    // aids; nothing for an index outside the inventory.
+    void remove_inventory_item(int32_t index);
+    // Lets go of what the body can no longer hold (nothing in the ghost state).
+    void drop_unholdable_items();
+    itemst *get_hauled_item() const;
+    int16_t get_best_armor_level() const;
+    // The skill rolls of the held items that can block (or parry), with the
+    // items; the excluded ids are sorted.
+    void collect_block_rolls(std::vector<int32_t> &rolls, std::vector<itemst *> &items,
+                             const std::vector<int32_t> &excluded);
+    void collect_parry_rolls(std::vector<int32_t> &rolls, std::vector<itemst *> &items,
+                             const std::vector<int32_t> &excluded);
+    // Whether a prone unit can get up.
+    bool can_stand_up();
+    // How much the unit tramples grass where it walks.
+    int16_t get_grass_trample() const;
+    // A working grasping part other than the ones in use, -1 when none.
+    int16_t choose_body_part_for_item(itemst *item) const;
+    // Takes every entry of the item out of the inventory and puts it down
+    // where the unit stands.
+    void move_inventory_item(itemst *item);
+
+    // ---- state queries (units/unit_state_queries.cpp) ----------------------
+    int32_t get_view_range() const;
+    // -1 no care, 0 recovering, 1 immobilised, 2 waiting for care.
+    int32_t get_health_care_state() const;
+    bool counts_as_fighter(int32_t activity_id) const;
+    bool is_available_citizen(bool check_excluded_list) const;
+    void add_meeting_request(int32_t code, bool unique);
+    // Drops dated entries more than two years old.
+    void expire_dated_entries();
 
     // ---- added mass (units/unit_added_mass.cpp) ---------------------------
     // The mass the unit's syndrome effects add to its body, brought up to date

@@ -1,16 +1,6 @@
 #include "units/unit_action.h"
 
-#include "objects/general_ref.h"
 #include "units/unit.h"
-#include "units/unit_soul.h"
-
-unitst::~unitst()
-{
-    for (unit_actionst *a : actions) delete a;
-    for (general_refst *ref : general_refs) delete ref;
-    for (unit_status_counterst *c : status_counters) delete c;
-    for (unit_soulst *soul : souls) delete soul;
-}
 
 unit_actionst *unitst::new_action()
 {

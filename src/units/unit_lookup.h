@@ -1,12 +1,18 @@
 #pragma once
-// Looking a unit up by id in the world's unit list with a caller-kept index
-// hint, for code that asks for the same few units again and again.
+// Looking a unit up by id in a vector of units sorted by id: a plain halving
+// search, and one with a caller-kept index hint for code that asks for the
+// same few units again and again.
 
 #include <cstdint>
+#include <vector>
 
 struct unitst;
 
+// None for id -1 or an empty vector.
+unitst *find_unit_by_id(const std::vector<unitst *> &units, int32_t id);
 // None at once for id -1 or an empty list. The hint (in and out) is tried
 // first; otherwise it is set to -1, the middle is probed and the half that can
 // hold the id is bisected, and the found index is written back into it.
+unitst *find_unit_by_id_hint(const std::vector<unitst *> &units, int32_t id, int32_t &hint);
+// The same over the world's unit list.
 unitst *find_unit_by_id_hint(int32_t id, int32_t &hint);

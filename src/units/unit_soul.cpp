@@ -1,8 +1,199 @@
 #include "units/unit_soul.h"
 
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "world/next_ids.h"
+
+namespace {
+
+void write_attribute(compressed_filest &file, const unit_attribute &a)
+{
+    file.write_int32(a.value);
+    file.write_int32(a.max_value);
+    file.write_int32(a.improve_counter);
+    file.write_int32(a.unused_counter);
+    file.write_int32(a.rust);
+    file.write_int32(a.rust_counter);
+    file.write_int32(a.demotion_counter);
+}
+
+void read_attribute(compressed_filest &file, unit_attribute &a)
+{
+    file.read_int32(a.value);
+    file.read_int32(a.max_value);
+    file.read_int32(a.improve_counter);
+    file.read_int32(a.unused_counter);
+    file.read_int32(a.rust);
+    file.read_int32(a.rust_counter);
+    file.read_int32(a.demotion_counter);
+}
+
+} // namespace
+
+soul_knowledgest::~soul_knowledgest()
+{
+    for (auto &list : lists) clear_owned_pointer_list(list);
+}
+
+unit_soulst::unit_soulst(bool id_from_file)
+{
+    if (!id_from_file) id = next_soul_global_id++;
+}
+
 unit_soulst::~unit_soulst()
 {
-    for (auto it = skills.rbegin(); it != skills.rend(); ++it)
-        delete *it;
-    skills.clear();
+    clear_owned_pointer_list(skills);
+    clear_owned_pointer_list(preferences);
+    delete knowledge;
+    knowledge = nullptr;
+}
+
+void unit_soulst::write_file(compressed_filest &file) const
+{
+    file.write_int32(id);
+    name.write_file(file);
+    file.write_int32(race);
+    file.write_byte((uint8_t)sex);
+    file.write_int16(caste);
+    file.write_int32(orientation);
+    for (int32_t v : extra_fields) file.write_int32(v);
+    for (const unit_attribute &a : mental_attrs) write_attribute(file, a);
+    file.write_int32((int32_t)skills.size());
+    for (const unit_skill *s : skills) {
+        file.write_int16(s->skill);
+        file.write_int32(s->rating);
+        file.write_int32(s->experience);
+        file.write_int32(s->idle_counter);
+        file.write_int32(s->rust);
+        file.write_int32(s->rust_counter);
+        file.write_int32(s->demotion_counter);
+        file.write_int32(s->natural_rating);
+    }
+    file.write_int32((int32_t)preferences.size());
+    for (const unit_preference *p : preferences) {
+        file.write_int16(p->type);
+        for (int32_t v : p->ids) file.write_int32(v);
+        file.write_int16(p->value16);
+        file.write_byte((uint8_t)p->flags);
+        file.write_int32(p->value32);
+    }
+    personality.write_file(file);
+    if (file.write_presence(knowledge)) {
+        for (const auto &list : knowledge->lists) {
+            file.write_int32((int32_t)list.size());
+            for (const soul_knowledge_entryst *e : list) {
+                file.write_int32(e->form_id);
+                file.write_int32(e->level);
+                file.write_int32(e->progress);
+            }
+        }
+    }
+}
+
+bool unit_soulst::read_file(compressed_filest &file, int32_t version)
+{
+    file.read_int32(id);
+    name.read_file(file);
+    file.read_int32(race);
+    file.read_byte(sex);
+    file.read_int16(caste);
+    file.read_int32(orientation);
+    for (int32_t &v : extra_fields) file.read_int32(v);
+    for (unit_attribute &a : mental_attrs) read_attribute(file, a);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "soul skill")) return false;
+    clear_owned_pointer_list(skills);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *s = new unit_skill();
+        skills.push_back(s);
+        file.read_int16(s->skill);
+        file.read_int32(s->rating);
+        file.read_int32(s->experience);
+        file.read_int32(s->idle_counter);
+        file.read_int32(s->rust);
+        file.read_int32(s->rust_counter);
+        file.read_int32(s->demotion_counter);
+        file.read_int32(s->natural_rating);
+    }
+    if (!file.read_record_count(count, "soul preference")) return false;
+    clear_owned_pointer_list(preferences);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *p = new unit_preference();
+        preferences.push_back(p);
+        file.read_int16(p->type);
+        for (int32_t &v : p->ids) file.read_int32(v);
+        file.read_int16(p->value16);
+        file.read_byte(p->flags);
+        file.read_int32(p->value32);
+    }
+    if (!personality.read_file(file, version)) return false;
+    delete knowledge;
+    knowledge = nullptr;
+    if (file.read_presence()) {
+        knowledge = new soul_knowledgest();
+        for (auto &list : knowledge->lists) {
+            if (!file.read_record_count(count, "soul knowledge")) return false;
+            for (int32_t i = 0; i < count && !file.failed(); ++i) {
+                auto *e = new soul_knowledge_entryst();
+                list.push_back(e);
+                file.read_int32(e->form_id);
+                file.read_int32(e->level);
+                file.read_int32(e->progress);
+            }
+        }
+    }
+    return !file.failed();
+}
+
+bool unit_soulst::add_skill_record(unit_skill *record, std::vector<unit_skill *> &skills)
+{
+    auto at = skills.begin();
+    while (at != skills.end() && (*at)->skill < record->skill) ++at;
+    if (at != skills.end() && (*at)->skill == record->skill) return false;
+    skills.insert(at, record);
+    return true;
+}
+
+soul_knowledge_entryst *unit_soulst::find_knowledge(int32_t list, int32_t form_id) const
+{
+    if (!knowledge || list < 0 || list >= SOUL_KNOWLEDGE_LIST_COUNT) return nullptr;
+    for (soul_knowledge_entryst *e : knowledge->lists[list])
+        if (e->form_id == form_id) return e;
+    return nullptr;
+}
+
+soul_knowledge_entryst *unit_soulst::knowledge_entry(int32_t list, int32_t form_id)
+{
+    if (!knowledge) knowledge = new soul_knowledgest();
+    if (list < 0 || list >= SOUL_KNOWLEDGE_LIST_COUNT) return nullptr;
+    std::vector<soul_knowledge_entryst *> &entries = knowledge->lists[list];
+    auto at = entries.begin();
+    while (at != entries.end() && (*at)->form_id < form_id) ++at;
+    if (at != entries.end() && (*at)->form_id == form_id) return *at;
+    auto *e = new soul_knowledge_entryst();
+    e->form_id = form_id;
+    entries.insert(at, e);
+    return e;
+}
+
+void unit_soulst::raise_knowledge_level(int32_t list, int32_t form_id, int32_t level)
+{
+    if (level <= 0) return;
+    soul_knowledge_entryst *e = knowledge_entry(list, form_id);
+    if (!e || e->level >= level) return;
+    e->level = level;
+    e->progress = 0;
+}
+
+void unit_soulst::add_knowledge_progress(int32_t list, int32_t form_id, int32_t amount)
+{
+    soul_knowledge_entryst *e = knowledge_entry(list, form_id);
+    if (!e) return;
+    e->progress += amount;
+    while (e->progress >= (e->level + 5) * 100) {
+        e->progress -= (e->level + 5) * 100;
+        ++e->level;
+    }
 }

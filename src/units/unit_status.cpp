@@ -75,11 +75,11 @@ bool heading_far(const unitst &u)
         return false;
     const bool shown = u.flags.is_set(58) ? !bit(u.flags4, 25)
                                           : !bit(u.flags4, 25) && bit(u.flags3, 25);
-    if (!shown || u.path.steps.size() >= 2 || u.path.dest.x == -30000)
+    if (!shown || u.path_x.size() >= 2 || u.path_goal.x == -30000)
         return false;
     if (std::abs(u.pos.x - u.stored_pos.x) <= 3 && std::abs(u.pos.y - u.stored_pos.y) <= 3)
         return false;
-    if (std::abs(u.pos.x - u.path.dest.x) <= 1 && std::abs(u.pos.y - u.path.dest.y) <= 1)
+    if (std::abs(u.pos.x - u.path_goal.x) <= 1 && std::abs(u.pos.y - u.path_goal.y) <= 1)
         return false;
     return !bit(u.flags2, 19) && !bit(u.flags2, 20);
 }

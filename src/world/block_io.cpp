@@ -33,8 +33,8 @@ bool map_blockst::write(compressed_filest &file, bool world_form) const
   if (!file.write_int16((int16_t)block_events.size())) return false;
   for (const block_square_eventst *event : block_events)
     if (!file.write_int16(event->get_type()) || !event->write(file)) return false;
-  if (!(file.write_int32(local_feature) && file.write_int32(global_feature) && file.write_int32(saved_value) &&
-        file.write_int32(saved_value_2)))
+  if (!(file.write_int32(local_feature) && file.write_int32(global_feature) &&
+        file.write_int32(global_feature_layer) && file.write_int32(saved_value_2)))
     return false;
   if (!file.write_int32((int32_t)block_burrows.size())) return false;
   for (const block_burrowst *burrow : block_burrows) {
@@ -81,8 +81,8 @@ bool map_blockst::read(compressed_filest &file, int32_t version, bool world_form
     if (!event->read(file, version)) return false;
   }
 
-  if (!(file.read_int32(local_feature) && file.read_int32(global_feature) && file.read_int32(saved_value) &&
-        file.read_int32(saved_value_2)))
+  if (!(file.read_int32(local_feature) && file.read_int32(global_feature) &&
+        file.read_int32(global_feature_layer) && file.read_int32(saved_value_2)))
     return false;
 
   int32_t burrow_count;

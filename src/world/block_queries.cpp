@@ -18,14 +18,9 @@
 
 namespace {
 
-// A closed building of the list centred on the tile, searched from the last.
 bool closed_centred_on(const std::vector<buildingst *> &list, int32_t x, int32_t y, int32_t z)
 {
-  for (size_t i = list.size(); i-- > 0;) {
-    const buildingst *b = list[i];
-    if (b->centerx == x && b->centery == y && b->z == z && building_is_closed(*b)) return true;
-  }
-  return false;
+  return closed_building_centred_on(list, x, y, z) != nullptr;
 }
 
 // A closed building of the list standing on the tile.

@@ -5,6 +5,7 @@
 #include "keepstead/announcement.h"
 #include "keepstead/standing_orders.h"
 #include "world/environment.h"
+#include "world/passability.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"
 

@@ -13,6 +13,7 @@
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "world/environment.h"
+#include "world/tile_material.h"
 #include "objects/general_ref.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"

@@ -20,6 +20,7 @@
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/material_reference.h"
+#include "world/tile_material.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
 #include "worldgen/world_data.h"
@@ -31,12 +32,6 @@ bool tile_holds_water(const map_blockst &b, int x, int y)
 {
   uint32_t d = b.designation[x][y];
   return !(d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH);
-}
-
-bool inorganic_is_soil(const worldst &world, int32_t index)
-{
-  const auto &list = world.raws.inorganics.inorganics;
-  return index >= 0 && index < (int32_t)list.size() && list[index]->flags.is_set(INORGANIC_SOIL);
 }
 
 }  // namespace
@@ -126,7 +121,7 @@ bool get_current_direction(worldst &world, int16_t x, int16_t y, int16_t z, int1
 bool is_tiletype_class_at(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   map_blockst *b = world.get_map_block(x, y, z);
-  return b && tiletype_in_class(b->tiletype[x & 15][y & 15], TTC_WALKABLE);
+  return b && tiletype_in_class(b->tiletype[x & 15][y & 15], TTC_OPEN_CLASS);
 }
 
 void update_column_outside_flags(worldst &world, int16_t x, int16_t y, bool temperature)
@@ -210,81 +205,6 @@ bool tile_is_solid_ground(worldst &world, int16_t x, int16_t y, int16_t z)
   return t != TILETYPE_CHASM && t != TILETYPE_LAVA_FLOW && t != TILETYPE_GLOWING_FLOOR;
 }
 
-void get_tile_material(worldst &world, int16_t x, int16_t y, int16_t z, int16_t &mat_type, int32_t &mat_index)
-{
-  mat_type = -1;
-  mat_index = -1;
-  map_blockst *b = world.get_map_block(x, y, z);
-  if (!b) return;
-  int lx = x & 15, ly = y & 15;
-  uint16_t t = b->tiletype[lx][ly];
-  if (tiletype_is_construction(t)) {
-    if (constructionst *c = get_construction(world, x, y, z)) {
-      mat_type = (int16_t)c->mat_type;
-      mat_index = c->mat_index;
-    }
-    return;
-  }
-  auto lava_stone = [&]() {
-    int16_t sx, sy;
-    b->get_biome_region_coords(sx, sy, lx, ly);
-    if (world.world_data)
-      for (const region_detailsst *details : world.world_data->region_details)
-        if (details->pos_x == sx && details->pos_y == sy) return details->lava_stone;
-    return -1;
-  };
-  if (tiletype_is_ice(t)) {
-    block_square_event_frozen_liquidst *frozen = b->find_frozen_liquid();
-    if (frozen && (frozen->liquid_kind[lx][ly] & 1)) {
-      mat_type = MATERIAL_TYPE_INORGANIC;
-      mat_index = lava_stone();
-    } else {
-      mat_type = MATERIAL_TYPE_WATER;
-    }
-    return;
-  }
-  if (is_tiletype_family_b(t)) {
-    mat_type = MATERIAL_TYPE_INORGANIC;
-    mat_index = lava_stone();
-    return;
-  }
-  if (is_tiletype_family_d(t)) {
-    if (block_square_event_mineralst *vein = b->find_mineral_at(lx, ly)) {
-      mat_type = MATERIAL_TYPE_INORGANIC;
-      mat_index = vein->inorganic;
-      return;
-    }
-  }
-  bool soil = (t >= 39 && t <= 41) || t == 237 || t == TILETYPE_FURROWED_SOIL || t == TILETYPE_SOIL_WALL ||
-              (t >= 348 && t <= 355);
-  if (is_tiletype_family_a(t) || is_tiletype_family_d(t) || soil) {
-    mat_type = MATERIAL_TYPE_INORGANIC;
-    mat_index = b->get_layer_material(lx, ly);
-  }
-  // The feature stone's material belongs to the map feature, which this
-  // map does not carry yet; such tiles have no material here.
-}
-
-bool tile_is_wall_like(worldst &world, int16_t x, int16_t y, int16_t z, bool hidden_counts, bool alternate_set)
-{
-  if (x < 1 || x > world.map_size_x - 2 || y < 1 || y > world.map_size_y - 2 || z < 0 || z >= world.map_size_z)
-    return false;
-  map_blockst *b = world.get_map_block(x, y, z);
-  if (!b) return false;
-  int lx = x & 15, ly = y & 15;
-  if (hidden_counts && (b->designation[lx][ly] & DESIG_HIDDEN)) return true;
-  uint16_t t = b->tiletype[lx][ly];
-  if (tiletype_is_construction(t)) return false;
-  if (alternate_set) return is_tiletype_family_e(t) || tiletype_in_class(t, TTC_DIG_STAIR);
-  if (!tiletype_in_class(t, TTC_DIG_SOLID)) return false;
-  int16_t mat_type;
-  int32_t mat_index;
-  get_tile_material(world, x, y, z, mat_type, mat_index);
-  if (mat_type == -1) return true;
-  const materialst *material = decode_material(world, mat_type, mat_index);
-  return !(material && material->flags.is_set(MATERIAL_FLAG_UNDIGGABLE));
-}
-
 bool tile_is_damp(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   auto damp_at = [&](int16_t tx, int16_t ty, int16_t tz) {
@@ -300,23 +220,6 @@ bool tile_is_damp(worldst &world, int16_t x, int16_t y, int16_t z)
     for (int dy = -1; dy <= 1; ++dy)
       if (damp_at(x + dx, y + dy, z)) return true;
   return damp_at(x, y, z + 1);
-}
-
-bool tile_is_passable(worldst &world, int16_t x, int16_t y, int16_t z, int8_t mode, bool doors_count)
-{
-  (void)mode;
-  map_blockst *b = world.get_map_block(x, y, z);
-  if (!b || !tiletype_in_class(b->tiletype[x & 15][y & 15], TTC_WALKABLE)) return false;
-  uint32_t occupancy = b->occupancy[x & 15][y & 15] & OCC_BUILDING;
-  if (occupancy == 6) return false;
-  if (occupancy == 7 && doors_count) {
-    for (buildingst *building : world.building_handler.lists[BUILDING_LIST_DOOR]) {
-      auto *door = static_cast<building_doorst *>(building);
-      if (door->centerx == x && door->centery == y && door->z == z && (door->door_flags & DOOR_FLAG_CLOSED))
-        return false;
-    }
-  }
-  return true;
 }
 
 bool tile_is_open_downward(worldst &world, int16_t x, int16_t y, int16_t z, bool stairs_open, bool brook_open,
@@ -351,20 +254,16 @@ uint16_t natural_ambient_temperature(worldst &world, int16_t x, int16_t y, int16
 
 void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z)
 {
+  // Only a tile still marked as heated by magma, with no magma beside it any
+  // more, takes its natural temperature again.
   map_blockst *b = world.get_map_block(x, y, z);
   if (!b) return;
   int lx = x & 15, ly = y & 15;
-  uint16_t ambient = natural_ambient_temperature(world, x, y, z);
-  if (world.get_magma_level(x, y, z) > 0) {
-    ambient = TEMPERATURE_MAGMA;
-  } else {
-    bool magma_beside = world.get_magma_level(x, y, z - 1) > 0 || world.get_magma_level(x, y, z + 1) > 0;
-    for (int dx = -1; dx <= 1 && !magma_beside; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (world.get_magma_level(x + dx, y + dy, z) > 0) magma_beside = true;
-    if (magma_beside) ambient = std::max(ambient, TEMPERATURE_BESIDE_MAGMA);
-  }
-  b->ambient_temperature[lx][ly] = ambient;
+  if (b->ambient_temperature[lx][ly] != TEMPERATURE_BESIDE_MAGMA) return;
+  const int16_t around[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+  for (const auto &d : around)
+    if (world.get_magma_level((int16_t)(x + d[0]), (int16_t)(y + d[1]), (int16_t)(z + d[2])) > 0) return;
+  b->ambient_temperature[lx][ly] = natural_ambient_temperature(world, x, y, z);
   b->mark_temperatures_pending();
 }
 

@@ -57,16 +57,7 @@ int32_t get_support_class(worldst &world, int16_t x, int16_t y, int16_t z);
 // False for chasms, lava flows and glowing floors (the type under ice and the
 // type a construction replaced count); false for a code outside 0..694.
 bool tile_is_solid_ground(worldst &world, int16_t x, int16_t y, int16_t z);
-// The tile's material reference by its tile-type family; type -1 when none.
-void get_tile_material(worldst &world, int16_t x, int16_t y, int16_t z, int16_t &mat_type, int32_t &mat_index);
-// The dig-site test: false on the map's outer ring and for constructed tiles;
-// true for a hidden tile when hidden tiles count; else solid diggable tiles,
-// or with `alternate_set` the natural ramps and up stairs.
-bool tile_is_wall_like(worldst &world, int16_t x, int16_t y, int16_t z, bool hidden_counts, bool alternate_set);
 bool tile_is_damp(worldst &world, int16_t x, int16_t y, int16_t z);
-// Passability for movement: inside the map, an open tile shape, no building
-// occupancy 6, no closed door at occupancy 7.
-bool tile_is_passable(worldst &world, int16_t x, int16_t y, int16_t z, int8_t mode, bool doors_count);
 // The world-level vertical passage test of the tile's block.
 bool tile_is_open_downward(worldst &world, int16_t x, int16_t y, int16_t z, bool stairs_open, bool brook_open,
                            bool ignore_grates, bool detailed_hatches, uint32_t flags);
@@ -75,8 +66,9 @@ bool tile_is_open_downward(worldst &world, int16_t x, int16_t y, int16_t z, bool
 // soil under a glacier), else three quarters of its world square's
 // temperature above freezing.
 uint16_t natural_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z);
-// Recomputes one tile's ambient temperature, counting the heat of magma on or
-// beside it, and marks its block for the temperature step.
+// A tile still marked as heated by magma (10075) with no magma on any of its
+// six sides takes its natural temperature again, and its block is marked for
+// the temperature step; any other tile is left as it is.
 void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z);
 
 // Kills what is caught in the tile (for the given death cause) and takes the

@@ -13,20 +13,45 @@ flowst *find_flow_at(const worldst &world, int16_t x, int16_t y, int16_t z, int1
   return nullptr;
 }
 
-void add_steam(worldst &world, int16_t x, int16_t y, int16_t z, int16_t density, bool mark)
+namespace {
+
+// The flow of the kind (and material) at the tile, made when missing; null
+// outside the map.
+flowst *flow_for(worldst &world, int16_t x, int16_t y, int16_t z, int16_t type, int16_t mat_type, int32_t mat_index)
 {
   map_blockst *block = world.get_map_block(x, y, z);
-  if (!block || density <= 0) return;
-  flowst *flow = find_flow_at(world, x, y, z, FLOW_STEAM);
-  if (!flow) {
-    flow = new flowst();
-    flow->type = FLOW_STEAM;
-    flow->x = x;
-    flow->y = y;
-    flow->z = z;
-    world.flows.push_back(flow);
-    block->flows.push_back(flow);
-  }
+  if (!block) return nullptr;
+  for (flowst *flow : block->flows)
+    if (flow->type == type && flow->x == x && flow->y == y && flow->z == z && flow->mat_type == mat_type &&
+        flow->mat_index == mat_index)
+      return flow;
+  auto *flow = new flowst();
+  flow->type = type;
+  flow->x = x;
+  flow->y = y;
+  flow->z = z;
+  flow->mat_type = mat_type;
+  flow->mat_index = mat_index;
+  world.flows.push_back(flow);
+  block->flows.push_back(flow);
+  return flow;
+}
+
+}  // namespace
+
+void add_steam(worldst &world, int16_t x, int16_t y, int16_t z, int16_t density, bool mark)
+{
+  if (density <= 0) return;
+  flowst *flow = flow_for(world, x, y, z, FLOW_STEAM, -1, -1);
+  if (!flow) return;
   flow->density = (int16_t)std::min<int32_t>(100, flow->density + density);
   if (mark) flow->flags |= FLOW_MARKED;
+}
+
+void add_material_flow(worldst &world, int16_t x, int16_t y, int16_t z, int16_t mat_type, int32_t mat_index,
+                       int32_t density)
+{
+  if (density <= 0) return;
+  flowst *flow = flow_for(world, x, y, z, FLOW_MATERIAL_VAPOR, mat_type, mat_index);
+  if (flow) flow->density = (int16_t)std::min<int32_t>(100, flow->density + density);
 }

@@ -10,6 +10,7 @@ struct worldst;
 enum flow_type : int16_t {
   FLOW_MIASMA = 0,
   FLOW_STEAM = 1,
+  FLOW_MATERIAL_VAPOR = 10,
 };
 
 // Flow flag bit 0: the flow has been marked and has touched its tile.
@@ -20,10 +21,16 @@ struct flowst {
   int16_t density = 0;  // 0..100
   int16_t x = -30000, y = -30000, z = -30000;
   uint16_t flags = 0;
+  int16_t mat_type = -1;  // the material of a material flow
+  int32_t mat_index = -1;
 };
 
 // Adds density (the flow capped at 100) to the steam at the tile, making the
 // flow when there is none; `mark` marks it.
 void add_steam(worldst &world, int16_t x, int16_t y, int16_t z, int16_t density, bool mark);
+// Adds density (capped at 100) to the flow of the material at the tile, making
+// the flow when there is none.
+void add_material_flow(worldst &world, int16_t x, int16_t y, int16_t z, int16_t mat_type, int32_t mat_index,
+                       int32_t density);
 // The steam flow at the tile, or null.
 flowst *find_flow_at(const worldst &world, int16_t x, int16_t y, int16_t z, int16_t type);

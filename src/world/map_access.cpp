@@ -144,6 +144,7 @@ map_blockst *make_block_at(worldst &world, int32_t bx, int32_t by, int32_t z)
       block->flood_stamp[x][y] = 0;
       block->path_mark[x][y] = 0;
       block->short_path[x][y] = 0xFC00;
+      block->walk_group[x][y] = 0;
       block->tile_word[x][y] = 0;
       block->temperature[x][y] = TEMPERATURE_OUTSIDE_MAP;
       block->ambient_temperature[x][y] = TEMPERATURE_OUTSIDE_MAP;
@@ -154,6 +155,7 @@ map_blockst *make_block_at(worldst &world, int32_t bx, int32_t by, int32_t z)
   std::fill(std::begin(block->biome_offsets), std::end(block->biome_offsets), (int8_t)4);
   world.map[((size_t)bx * world.block_count_y + by) * world.block_count_z + z] = block;
   world.map_blocks.push_back(block);
+  world.walk_groups_dirty = true;
   return block;
 }
 
@@ -194,12 +196,17 @@ void free_local_map(worldst &world)
     map_block_pool_release_slot((uint64_t)block->pool_slot);
   }
   world.map_blocks.clear();
-  world.map.clear();
   clear_owned_pointer_list(world.block_columns);
-  world.column_index.clear();
-  world.level_flags.clear();
+  free_map_index(world);
   world.block_count_x = world.block_count_y = world.block_count_z = 0;
   world.map_size_x = world.map_size_y = world.map_size_z = 0;
+}
+
+void free_map_index(worldst &world)
+{
+  std::vector<map_blockst *>().swap(world.map);
+  std::vector<map_block_columnst *>().swap(world.column_index);
+  std::vector<int32_t>().swap(world.level_flags);
 }
 
 uint64_t splitmix64_next(uint64_t &state)

@@ -53,6 +53,9 @@ void allocate_map_index(worldst &world, int32_t blocks_x, int32_t blocks_y, int3
 map_blockst *ensure_map_block(worldst &world, int16_t x, int16_t y, int16_t z);
 // Frees every block and column and the index; the map is then empty.
 void free_local_map(worldst &world);
+// Frees the block index, the column index and the per-level flags (not the
+// blocks and columns themselves).
+void free_map_index(worldst &world);
 
 // ---- Plant display lookups of the map view ----
 // Glyphs of a plant definition; 0 for an index outside the plant list.

@@ -112,7 +112,7 @@ struct map_blockst {
   std::vector<block_burrowst *> block_burrows;
   int32_t local_feature = -1;
   int32_t global_feature = -1;
-  int32_t saved_value = -1;   // saved after the feature indices
+  int32_t global_feature_layer = -1;  // the underground layer of the global feature
   int32_t unsaved_value = -1;
   int32_t saved_value_2 = 0;  // saved
   // Saved last. While it is 0, liquid that reaches the map edge from a tile
@@ -121,6 +121,7 @@ struct map_blockst {
   std::vector<int32_t> items;      // ids of the items lying in the block
   std::vector<flowst *> flows;     // the block's flows, owned by the world's flow list
   int32_t further_value = -1;
+  int32_t job_scan_counter = 0;  // ticks since the last job scan; not saved
   struct {
     int16_t x = 0, y = 0, z = 0;
   } map_pos;  // local-map position of the first tile
@@ -135,6 +136,7 @@ struct map_blockst {
   uint32_t flood_stamp[16][16] = {}; // scratch of the map floods; never saved
   uint16_t path_mark[16][16] = {};   // scratch of the path search; never saved
   uint16_t short_path[16][16] = {};  // the short-path word; never saved
+  uint32_t walk_group[16][16] = {};  // 0: no group; derived, rebuilt when dirty
   uint16_t tile_word[16][16] = {};   // saved with the block
   uint16_t temperature[16][16] = {};
   uint16_t ambient_temperature[16][16] = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/compressed_file.h"
+#include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "world/constructions.h"
 #include "world/map_block.h"
@@ -324,6 +325,12 @@ void remove_vermin_colony_at(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   for (size_t i = world.vermin_colonies.size(); i-- > 0;) {
     verminst *v = world.vermin_colonies[i];
-    if (v->x == x && v->y == y && v->z == z) delete_map_object(world, v);
+    if (v->x != x || v->y != y || v->z != z) continue;
+    // A colony that the vermin list lost is left where it is.
+    if (std::find(world.vermin.begin(), world.vermin.end(), v) == world.vermin.end()) {
+      errorlog_write_string("failed vermin colony deletion");
+      continue;
+    }
+    delete_map_object(world, v);
   }
 }

@@ -21,6 +21,10 @@ struct midmap_tile_recordst {
   std::vector<int32_t> engraving_x, engraving_y, engraving_z;
   std::vector<int32_t> engraving_art_chunk_id;
   std::vector<int16_t> engraving_art_index;
+  // The growths gathered on the tile, parallel: local x and y (0-47), absolute
+  // z, growth number within the plant definition, amount and year.
+  std::vector<int16_t> gathered_growth_x, gathered_growth_y;
+  std::vector<int32_t> gathered_growth_z, gathered_growth_index, gathered_growth_amount, gathered_growth_year;
 
   midmap_tile_recordst() = default;
   midmap_tile_recordst(const midmap_tile_recordst &) = delete;

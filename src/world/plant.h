@@ -13,8 +13,16 @@ struct plantst {
     } pos;
     int32_t age = 0;
     uint32_t flags = 0;
+    int32_t site_id = -1;       // the site whose structure the plant belongs to
+    int32_t structure_id = -1;  // that structure (a tree house)
+    int16_t tree_height = 0;    // levels of a tree's body above its base
 
     // Appends the words that name the plant, or the part of a tree, shown by the
     // tile type; nothing when the plant's definition index is not valid.
     void append_part_name(std::string &text, int16_t tile_type) const;
 };
+
+struct worldst;
+
+// The plant whose tile this is (a tree's whole body counts), or null.
+plantst *find_plant_at(const worldst &world, int16_t x, int16_t y, int16_t z);

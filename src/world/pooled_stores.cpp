@@ -24,7 +24,7 @@ uint64_t map_block_pool_take_slot()
   block->flows.clear();
   block->local_feature = -1;
   block->global_feature = -1;
-  block->saved_value = -1;
+  block->global_feature_layer = -1;
   block->unsaved_value = -1;
   block->further_value = -1;
   block->pool_slot = 0;

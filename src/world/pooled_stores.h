@@ -20,8 +20,8 @@ struct nemesis_recordst;
 
 // Puts a live slot back with its old record still in it (destroyed when the
 // slot is taken again or the store is cleared); a free slot stays as it is.
-template <class T>
-void pool_release_slot(record_poolst<T> &pool, uint64_t slot)
+template <class T, class L>
+void pool_release_slot(record_poolst<T, L> &pool, uint64_t slot)
 {
   std::lock_guard<std::mutex> guard(pool.lock);
   if (pool.free_slots.count(slot)) return;
@@ -29,8 +29,8 @@ void pool_release_slot(record_poolst<T> &pool, uint64_t slot)
 }
 
 // Appends one block of `count` fresh slots. The caller holds the lock.
-template <class T>
-void pool_grow_locked(record_poolst<T> &pool, int64_t count)
+template <class T, class L>
+void pool_grow_locked(record_poolst<T, L> &pool, int64_t count)
 {
   if (count <= 0) return;
   pool.blocks.push_back({std::unique_ptr<T[]>(new T[(size_t)count]()), count});
@@ -41,8 +41,8 @@ void pool_grow_locked(record_poolst<T> &pool, int64_t count)
 
 // Makes sure the store holds at least n slots, growing to at least twice its
 // size when it must grow.
-template <class T>
-void pool_reserve(record_poolst<T> &pool, int64_t n)
+template <class T, class L>
+void pool_reserve(record_poolst<T, L> &pool, int64_t n)
 {
   std::lock_guard<std::mutex> guard(pool.lock);
   if (n <= pool.total_records) return;
@@ -52,8 +52,8 @@ void pool_reserve(record_poolst<T> &pool, int64_t n)
 
 // Runs `destroy` on the record of every live and every released slot (never
 // on a fresh one), in slot order, then frees every block.
-template <class T>
-void pool_clear(record_poolst<T> &pool, const std::function<void(T &)> &destroy)
+template <class T, class L>
+void pool_clear(record_poolst<T, L> &pool, const std::function<void(T &)> &destroy)
 {
   std::lock_guard<std::mutex> guard(pool.lock);
   uint64_t slot = 0;
@@ -69,8 +69,8 @@ void pool_clear(record_poolst<T> &pool, const std::function<void(T &)> &destroy)
 }
 
 // The record in a slot, or null past the store's end.
-template <class T>
-T *pool_slot_address(record_poolst<T> &pool, uint64_t slot)
+template <class T, class L>
+T *pool_slot_address(record_poolst<T, L> &pool, uint64_t slot)
 {
   std::lock_guard<std::mutex> guard(pool.lock);
   for (auto &block : pool.blocks) {
@@ -81,8 +81,8 @@ T *pool_slot_address(record_poolst<T> &pool, uint64_t slot)
 }
 
 // Whether the record lies in one of the store's blocks; its slot when it does.
-template <class T>
-bool pool_owns_record(record_poolst<T> &pool, const T *record, uint64_t &slot)
+template <class T, class L>
+bool pool_owns_record(record_poolst<T, L> &pool, const T *record, uint64_t &slot)
 {
   std::lock_guard<std::mutex> guard(pool.lock);
   uint64_t base = 0;

@@ -86,6 +86,97 @@ bool cave_column_rectanglest::read(compressed_filest &file)
 
 map_block_columnst::~map_block_columnst() { clear(); }
 
+namespace {
+
+constexpr int32_t VERSION_COLUMN_FURTHER_LEVEL = 3006;
+
+}  // namespace
+
+bool map_block_columnst::write_file(compressed_filest &file, bool with_caves) const
+{
+  file.write_int16(map_pos_x);
+  file.write_int16(map_pos_y);
+  file.write_int16(map_pos_z);
+  file.write_byte_array(flags.bytes, flags.byte_count);
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) file.write_int16((int16_t)ground_level[x][y]);
+  if (with_caves) {
+    for (int x = 0; x < 16; ++x) {
+      for (int y = 0; y < 16; ++y) {
+        file.write_int32((int32_t)cave_columns[x][y].size());
+        for (const cave_columnst *run : cave_columns[x][y]) run->write(file);
+      }
+    }
+    file.write_int32((int32_t)rectangles.size());
+    for (const cave_column_rectanglest *r : rectangles) r->write(file);
+    file.write_int16(cave_value);
+  }
+  file.write_int32((int32_t)scatter_marks.size());
+  for (const scatter_markst *m : scatter_marks)
+    for (int j = 0; j < 4; ++j) {
+      file.write_int16(m->x[j]);
+      file.write_int16(m->y[j]);
+      file.write_byte(m->glyph[j]);
+    }
+  file.write_int16(scatter_first_level);
+  return file.write_int16(further_level);
+}
+
+bool map_block_columnst::read_file(compressed_filest &file, int32_t version, bool with_caves)
+{
+  file.read_int16(map_pos_x);
+  file.read_int16(map_pos_y);
+  file.read_int16(map_pos_z);
+  uint8_t *bytes = nullptr;
+  int32_t byte_count = 0;
+  if (file.read_byte_array(bytes, byte_count)) {
+    flags.assign_bytes(bytes, byte_count);
+    free_owned_array(bytes, byte_count);
+  }
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) file.read_int16(ground_level[x][y]);
+  if (with_caves) {
+    int32_t count = 0;
+    for (int x = 0; x < 16; ++x) {
+      for (int y = 0; y < 16; ++y) {
+        if (!file.read_record_count(count, "map column record")) return false;
+        clear_owned_pointer_list(cave_columns[x][y]);
+        for (int32_t i = 0; i < count && !file.failed(); ++i) {
+          auto *run = new cave_columnst();
+          run->bottom = CAVE_RUN_UNGROUPED;
+          cave_columns[x][y].push_back(run);
+          run->read(file);
+        }
+      }
+    }
+    if (!file.read_record_count(count, "map column record")) return false;
+    clear_owned_pointer_list(rectangles);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+      auto *r = new cave_column_rectanglest();
+      rectangles.push_back(r);
+      r->read(file);
+    }
+    file.read_int16(cave_value);
+  } else if (flags.byte_count > 0) {
+    flags.clear_flag(0);
+  }
+  int32_t marks = 0;
+  if (!file.read_record_count(marks, "map column scatter mark")) return false;
+  clear_owned_pointer_list(scatter_marks);
+  for (int32_t i = 0; i < marks && !file.failed(); ++i) {
+    auto *m = new scatter_markst();
+    scatter_marks.push_back(m);
+    for (int j = 0; j < 4; ++j) {
+      file.read_int16(m->x[j]);
+      file.read_int16(m->y[j]);
+      file.read_byte(m->glyph[j]);
+    }
+  }
+  file.read_int16(scatter_first_level);
+  if (version >= VERSION_COLUMN_FURTHER_LEVEL) file.read_int16(further_level);
+  return !file.failed();
+}
+
 void map_block_columnst::clear()
 {
   for (auto &row : cave_columns)

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/flagarray.h"
+
 class compressed_filest;
 struct map_block_columnst;
 
@@ -60,14 +62,20 @@ struct scatter_markst {
 };
 
 struct map_block_columnst {
+  int16_t map_pos_x = 0, map_pos_y = 0;  // the column's first tile
+  int16_t map_pos_z = 0;
+  flagarrayst flags;  // bit 0: the cave records are current
+  // The absolute ground elevation of each tile column, on the scale of the
+  // world's region_z.
+  uint16_t ground_level[16][16] = {};
   std::vector<scatter_markst *> scatter_marks;  // owned, one per level from the first
   int16_t scatter_first_level = -30000;
   std::vector<cave_columnst *> cave_columns[16][16];  // owned runs per tile
   std::vector<cave_column_rectanglest *> rectangles;  // owned; index = identity
-  int16_t first_block_level = 0;
+  int16_t cave_value = 0;  // kept and saved with the cave records
+  int16_t first_block_level = 0;  // derived: the lowest level with a block
   int16_t further_level = -30000;
-  int16_t map_pos_x = 0, map_pos_y = 0;  // the column's first tile
-  int16_t region_x = 0, region_y = 0;    // its plain world square
+  int16_t region_x = 0, region_y = 0;    // its plain world square; derived
 
   map_block_columnst() = default;
   ~map_block_columnst();
@@ -76,6 +84,13 @@ struct map_block_columnst {
 
   // Frees everything the column owns.
   void clear();
+
+  // The column's save record: position, flags and ground levels, the cave
+  // records when asked for, the scatter marks and the two closing levels.
+  // The last level is in files from version 3006 on; a column read without
+  // its caves has them out of date (flag bit 0 cleared).
+  bool write_file(compressed_filest &file, bool with_caves) const;
+  bool read_file(compressed_filest &file, int32_t version, bool with_caves);
 };
 
 // The column at block indices (cx, cy), or null.

@@ -98,6 +98,11 @@ enum tiletype_class : int32_t {
   TTC_BURNS_TO_ASH,        // vegetation that magma turns to ash
   TTC_DIG_SOLID,           // solid tiles that count as wall-like for digging
   TTC_DIG_STAIR,           // natural tiles with stairs leading up, wall-like for removal
+  TTC_NATURAL_SOLID,       // natural walls, pillars and columns
+  TTC_OPEN_CLASS,          // the shapes a creature or a current can enter
+  TTC_CLASS_A_EXCLUDED,    // the codes 1..694 that tiletype_is_class_a refuses
+  TTC_CLASS_B,
+  TTC_CLASS_C,
   TTC_CLASS_COUNT,
 };
 static_assert(TTC_CLASS_COUNT <= 64);
@@ -160,6 +165,18 @@ inline bool tiletype_is_tree_class(int32_t t) { return tiletype_in_class(t, TTC_
 inline bool tiletype_is_tree_class_b(int32_t t) { return tiletype_in_class(t, TTC_TREE_B); }
 inline bool tiletype_is_tree_subclass(int32_t t) { return tiletype_in_class(t, TTC_TREE_SUBCLASS); }
 inline bool tiletype_has_vegetation(int32_t t) { return tiletype_in_class(t, TTC_VEGETATION); }
+// A floor to stand on by its type alone (the shapes a creature can enter).
+inline bool tiletype_is_floor(int32_t t) { return tiletype_in_class(t, TTC_WALKABLE); }
+inline bool tiletype_is_natural_solid(int32_t t) { return tiletype_in_class(t, TTC_NATURAL_SOLID); }
+// The three fixed sets of the map upkeep: see-through shapes (open space,
+// floors, stairs, ramps, fortifications; not walls, pillars or trunks), and
+// two further sets of the map view and the map generation.
+inline bool tiletype_is_class_a(int32_t t)
+{
+  return t >= 1 && t < TILETYPE_COUNT && !tiletype_in_class(t, TTC_CLASS_A_EXCLUDED);
+}
+inline bool tiletype_is_class_b(int32_t t) { return tiletype_in_class(t, TTC_CLASS_B); }
+inline bool tiletype_is_class_c(int32_t t) { return tiletype_in_class(t, TTC_CLASS_C); }
 
 // The carved-track direction bits of the occupancy word.
 enum : uint32_t {

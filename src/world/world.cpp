@@ -6,6 +6,7 @@
 #include "defs/entity_raw.h"
 #include "defs/misc/sound_raw.h"
 #include "world/flows.h"
+#include "world/plant.h"
 #include "world/map_event_lists.h"
 #include "world/support_columns.h"
 #include "worldgen/world_data.h"
@@ -17,6 +18,7 @@ worldst::~worldst()
   destroy_map_event_lists(*this);
   clear_owned_pointer_list(block_columns);
   clear_owned_pointer_list(flows);
+  clear_owned_pointer_list(plants);
   clear_owned_pointer_list(local_populations);
   delete world_data;
   world_data = nullptr;

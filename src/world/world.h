@@ -10,6 +10,7 @@
 // (world/map_block.h), which every user of them includes.
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "core/version.h"
@@ -36,6 +37,8 @@
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/job.h"
+#include "world/world_lists.h"
+#include "worldgen/world_gen_params.h"
 #include "objects/machine.h"
 #include "persist/save_headers.h"
 #include "world/unit_pair_cache.h"
@@ -50,6 +53,7 @@ struct column_span_recordst;
 struct constructionst;
 struct dance_formst;
 struct engravingst;
+struct entity_populationst;
 struct entity_rawst;
 struct extended_tile_setst;
 struct firest;
@@ -64,6 +68,9 @@ struct map_block_columnst;
 struct map_blockst;
 struct marked_areast;
 struct musical_formst;
+struct occupationst;
+struct nemesis_recordst;
+struct plantst;
 struct poetic_formst;
 struct reveal_triggerst;
 struct sound_rawst;
@@ -74,6 +81,7 @@ struct watched_water_tilest;
 struct wave_sourcest;
 struct wavest;
 struct webst;
+struct work_orderst;
 struct world_datast;
 struct written_contentst;
 struct zone_box_recordst;
@@ -137,10 +145,20 @@ struct world_item_listsst {
   // The lists not yet named, by number; the places of the named ones stay
   // empty.
   std::vector<itemst *> numbered[WORLD_ITEM_LIST_COUNT];
+  // Items already taken out of the world in a removal batch, freed together
+  // when the batch ends so that none of them sees another freed while it is
+  // being unlinked.
+  std::unordered_set<itemst *> pending_deletion;
 
   // The list with that number (0 to 135, the kind lists by their kind's
   // number), named or not; null for any other number.
   std::vector<itemst *> *list(int32_t number);
+};
+
+// The figure-unit link records (pooled) and whether the group is being cleared.
+struct world_nemesis_groupst {
+  std::vector<nemesis_recordst *> all;  // sorted by id
+  uint8_t clearing = 0;
 };
 
 // The save or exported world the next load or adoption reads, set by the title
@@ -179,12 +197,23 @@ struct worldst {
   // The creature populations of the loaded area; owned.
   std::vector<local_populationst *> local_populations;
 
+  // The keepstead's work orders in priority order (owned), and the id the
+  // next one takes; a load raises it above the highest id read.
+  std::vector<work_orderst *> work_orders;
+  int32_t next_work_order_id = 0;
+
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id
   std::vector<historical_entityst *> entities_saved;
 
   std::vector<unitst *> units_all;     // sorted by id
   std::vector<unitst *> units_active;  // sorted by pool slot
+  // Units that move whenever their leader moves, and the active babies (one
+  // added to the active list again goes to the end).
+  std::vector<unitst *> units_led;
+  std::vector<unitst *> units_babies;
+  unitst *adventurer = nullptr;  // the player's adventurer, null when none
+  world_nemesis_groupst nemesis;
 
   world_item_listsst items;
   building_handlerst building_handler;
@@ -216,6 +245,7 @@ struct worldst {
   std::vector<musical_formst *> musical_forms;
   std::vector<dance_formst *> dance_forms;
   std::vector<identityst *> identities;  // sorted by id
+  std::vector<occupationst *> occupations;  // sorted by id; owns its records
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
 
@@ -251,6 +281,12 @@ struct worldst {
 
   current_savest current_save;
 
+  // The parameter set the world was generated with.
+  world_gen_param_setst world_gen_params;
+  // The civilisations' population records, made by world generation; owned.
+  std::vector<entity_populationst *> entity_populations;
+  world_listsst world_lists;
+
   // The program version the world's definitions were made under: the running
   // version for a world made in this run, the stored one for a world loaded
   // or adopted. Readers accept older token forms by it. Saved with the world.
@@ -260,6 +296,7 @@ struct worldst {
   int16_t fixed_time_of_day = 0;
 
   std::vector<flowst *> flows;  // owned
+  std::vector<plantst *> plants;  // every plant on the local map; owned
 
   // ---- Flood and path-search state ----
   // The generation of every flood of the map; a tile counts as visited by
@@ -286,6 +323,11 @@ struct worldst {
   ~worldst();
   worldst(const worldst &) = delete;
   worldst &operator=(const worldst &) = delete;
+
+  // Empties the world in place between games: mode 0 everything of a game,
+  // mode 2 everything of the local map, mode 1 only what the moved loaded
+  // area left outside the map (world/world_reset.cpp).
+  void reset(int32_t mode);
 
   // ---- Tile accessors (world/map_block.h) ----
   bool tile_in_map(int16_t x, int16_t y, int16_t z) const;

@@ -67,6 +67,7 @@ struct world_datast {
   std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
   std::vector<world_sitest *> sites;               // owned, sorted by id
+  std::vector<world_sitest *> loaded_sites;        // the sites of the map window
 
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned

@@ -35,4 +35,7 @@ struct world_geo_biomest {
 struct region_detailsst {
   int16_t pos_x = -1, pos_y = -1;  // the world square
   int32_t lava_stone = -1;         // inorganic index of cooled magma
+  // The absolute surface elevation of each of the square's 16 x 16 embark
+  // tiles, [x][y], with one row and column to spare.
+  int16_t elevation[17][17] = {};
 };

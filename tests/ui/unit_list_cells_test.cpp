@@ -234,7 +234,13 @@ TEST_F(unit_list_cells, specialization_follows_the_unit_by_id) {
 
 TEST_F(unit_list_cells, occupations_show_their_pictures) {
   unitst &u = w.add_unit(1);
-  occupationst doctor{1, OCCUPATION_SURGEON}, keeper{2, OCCUPATION_TAVERN_KEEPER}, other{3, 6};
+  occupationst doctor, keeper, other;
+  doctor.id = 1;
+  doctor.type = OCCUPATION_SURGEON;
+  keeper.id = 2;
+  keeper.type = OCCUPATION_TAVERN_KEEPER;
+  other.id = 3;
+  other.type = 6;
   u.occupations = {&doctor, &other, &keeper};
   auto row = std::make_shared<container>();
   add_details_tex(row, &u);

@@ -98,8 +98,8 @@ TEST_F(status_fixture, ConditionsInTheirOrder)
              u.pos.y = 50;
              u.stored_pos.x = 10;
              u.stored_pos.y = 10;
-             u.path.dest.x = 60;
-             u.path.dest.y = 50;
+             u.path_goal.x = 60;
+             u.path_goal.y = 50;
          }, 1},
         {"a stranger's needs", [](unitst &u) { u.civ_id = 6; u.thirst_timer = 30000; }, -1},
     };

@@ -96,7 +96,7 @@ TEST_F(block_save_test, ABlockWithEveryEventKindRoundTrips)
   for (int i = 0; i < 9; ++i) b->biome_offsets[i] = (int8_t)(8 - i);
   b->local_feature = 4;
   b->global_feature = 9;
-  b->saved_value = 77;
+  b->global_feature_layer = 77;
   b->saved_value_2 = -12;
   b->edge_value = 5;
 
@@ -170,7 +170,7 @@ TEST_F(block_save_test, ABlockWithEveryEventKindRoundTrips)
     EXPECT_EQ(to->biome_offsets[0], 8);
     EXPECT_EQ(to->local_feature, 4);
     EXPECT_EQ(to->global_feature, 9);
-    EXPECT_EQ(to->saved_value, 77);
+    EXPECT_EQ(to->global_feature_layer, 77);
     EXPECT_EQ(to->saved_value_2, -12);
     EXPECT_EQ(to->edge_value, 5);
     ASSERT_EQ(to->block_events.size(), 8u);

@@ -1,0 +1,54 @@
+#include "history/entity_population.h"
+
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "defs/creature_genes.h"
+
+entity_populationst::~entity_populationst()
+{
+    clear_owned_pointer_list(appearances);
+}
+
+void entity_populationst::write_file(compressed_filest &file) const
+{
+    file.write_int32(id);
+    name.write_file(file);
+    file.write_short_vector(races);
+    file.write_int_vector(counts);
+    file.write_int_vector(counts2);
+    file.write_int32(layer_id);
+    file.write_int32(value);
+    file.write_int32(civ_id);
+    file.write_uint32(flags);
+    file.write_int32((int32_t)appearances.size());
+    for (const appearance_specst *a : appearances)
+        if (file.write_presence(a)) appearance_spec_write(*a, file);
+}
+
+bool entity_populationst::read_file(compressed_filest &file, int32_t version)
+{
+    (void)version;
+    file.read_int32(id);
+    name.read_file(file);
+    file.read_short_vector(races);
+    file.read_int_vector(counts);
+    file.read_int_vector(counts2);
+    file.read_int32(layer_id);
+    file.read_int32(value);
+    file.read_int32(civ_id);
+    file.read_int32(flags);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "entity population appearance")) return false;
+    clear_owned_pointer_list(appearances);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        appearance_specst *a = nullptr;
+        if (file.read_presence()) {
+            a = new appearance_specst();
+            appearance_spec_read(*a, file);
+        }
+        appearances.push_back(a);
+    }
+    return !file.failed();
+}

@@ -1,0 +1,78 @@
+#include "units/personality.h"
+
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+
+personalityst::personalityst()
+{
+    for (int16_t &f : facets) f = 50;
+}
+
+personalityst::~personalityst()
+{
+    clear_owned_pointer_list(needs);
+    clear_owned_pointer_list(circumstances);
+    clear_owned_pointer_list(habits);
+}
+
+void personalityst::write_file(compressed_filest &file) const
+{
+    for (int16_t f : facets) file.write_int16(f);
+    file.write_int32((int32_t)needs.size());
+    for (const personality_needst *n : needs) {
+        file.write_int32(n->kind);
+        file.write_int32(n->subject);
+        file.write_int32(n->level);
+    }
+    file.write_int32((int32_t)circumstances.size());
+    for (const personality_circumstancest *c : circumstances) {
+        file.write_int32(c->kind);
+        file.write_int32(c->subject);
+    }
+    file.write_int32((int32_t)habits.size());
+    for (const personality_habitst *h : habits) {
+        file.write_int16(h->habit);
+        file.write_int16(h->situation);
+    }
+    file.write_int32(stress);
+    file.write_int32(current_focus);
+    file.write_int32(undistracted_focus);
+}
+
+bool personalityst::read_file(compressed_filest &file, int32_t version)
+{
+    (void)version;
+    for (int16_t &f : facets) file.read_int16(f);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "personality need")) return false;
+    clear_owned_pointer_list(needs);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *n = new personality_needst();
+        needs.push_back(n);
+        file.read_int32(n->kind);
+        file.read_int32(n->subject);
+        file.read_int32(n->level);
+    }
+    if (!file.read_record_count(count, "personality circumstance")) return false;
+    clear_owned_pointer_list(circumstances);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *c = new personality_circumstancest();
+        circumstances.push_back(c);
+        file.read_int32(c->kind);
+        file.read_int32(c->subject);
+    }
+    if (!file.read_record_count(count, "personality habit")) return false;
+    clear_owned_pointer_list(habits);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *h = new personality_habitst();
+        habits.push_back(h);
+        file.read_int16(h->habit);
+        file.read_int16(h->situation);
+    }
+    file.read_int32(stress);
+    file.read_int32(current_focus);
+    file.read_int32(undistracted_focus);
+    return !file.failed();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The small side records a unit owns: what it carries, its wounds, its health
+// record, its group membership, the matters it wants to raise with an office
+// holder, the use tally of its blocking and parrying items, its dated entries
+// and the reason given when it abandons a job.
+
+#include <cstdint>
+#include <vector>
+
+struct itemst;
+
+// Inventory modes of `unit_inventory_itemst::mode`.
+enum unit_inventory_mode : int16_t {
+    INVENTORY_HAULED = 0,
+    INVENTORY_WEAPON = 1,   // held in a grasp
+    INVENTORY_WORN = 2,
+    INVENTORY_PIERCING = 3,
+    INVENTORY_FLASK = 4,    // worn over a mode-2 or mode-5 item on the same part
+    INVENTORY_WRAPPED = 5,  // wrapped around a part
+    INVENTORY_STUCK_IN = 6,
+    INVENTORY_IN_MOUTH = 7,
+    INVENTORY_PET = 8,
+    INVENTORY_SEWN_INTO = 9,
+    INVENTORY_STRAPPED = 10,
+};
+
+struct unit_inventory_itemst {
+    itemst *item = nullptr;  // saved as its id
+    int16_t mode = INVENTORY_HAULED;
+    int16_t body_part_id = -1;
+    int32_t pet_seed = 0;
+    int32_t wound_id = -1;
+};
+
+// One wounded part of a wound; a positive bleeding value means it bleeds.
+struct unit_wound_partst {
+    int32_t body_part_id = -1;
+    int32_t layer_idx = -1;
+    int32_t bleeding = 0;
+};
+
+struct unit_woundst {
+    int32_t id = -1;
+    std::vector<unit_wound_partst *> parts;  // owned
+    uint32_t flags = 0;
+
+    unit_woundst() = default;
+    ~unit_woundst();
+    unit_woundst(const unit_woundst &) = delete;
+    unit_woundst &operator=(const unit_woundst &) = delete;
+};
+
+// Bits of `unit_health_recordst::flags`: bit 0 diagnosis required, 1 to 9 the
+// other needs, bit 10 crutch required.
+enum : uint32_t {
+    HEALTH_NEEDS_DIAGNOSIS = 1u << 0,
+    HEALTH_NEEDS_RECOVERY = 1u << 1,
+    HEALTH_NEEDS_IMMOBILIZATION = 1u << 2,
+    HEALTH_NEEDS_CRUTCH = 1u << 10,
+};
+
+struct unit_health_recordst {
+    uint32_t flags = 0;
+};
+
+// The unit's place in a keepstead group (a squad, a work group ...).
+struct unit_group_membershipst {
+    int32_t kind = -1;
+    int32_t group_id = -1;
+};
+
+// A matter the unit wants to raise with an office holder.
+struct unit_meeting_requestst {
+    int32_t code = -1;
+    int32_t state = 0;
+};
+
+// How often an item of the unit was used to block or parry.
+struct unit_item_use_tallyst {
+    int32_t item_id = -1;
+    int32_t unused1 = 0;
+    int32_t unused2 = 0;
+    int32_t count = 0;
+};
+
+// Two sets of parallel lists of ids stamped with the year and the tick they
+// were entered.
+struct unit_dated_recordst {
+    std::vector<int32_t> ids[2];
+    std::vector<int32_t> years[2];
+    std::vector<int32_t> ticks[2];
+};
+
+// Why a job was abandoned; kind 8 reads "Too injured".
+struct unit_job_cancel_reasonst {
+    int32_t kind = -1;
+};
+inline constexpr int32_t JOB_CANCEL_TOO_INJURED = 8;

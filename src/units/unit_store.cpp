@@ -1,0 +1,207 @@
+// The unit store, a unit's construction and destruction in its slot, and the
+// unit's entry into and exit from the world's unit lists.
+#include "units/unit_store.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/id_vector.h"
+#include "defs/caste_body.h"
+#include "defs/professions.h"
+#include "history/nemesis.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "world/next_ids.h"
+#include "world/pooled_stores.h"
+#include "world/world.h"
+
+namespace {
+
+// Removes the last occurrence of the unit, later entries moving down.
+void erase_last(std::vector<unitst *> &list, const unitst *unit)
+{
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] != unit) continue;
+        list.erase(list.begin() + (std::ptrdiff_t)i);
+        return;
+    }
+}
+
+} // namespace
+
+// ---- The store ----
+
+unit_poolst &unit_pool()
+{
+    static unit_poolst pool(UNIT_POOL_SMALLEST_CHUNK);
+    static const bool linked = (pool.live_list = &world.units_all, true);
+    (void)linked;
+    return pool;
+}
+
+unitst *unit_pool_take_slot()
+{
+    uint64_t slot = 0;
+    bool reused = false;
+    // The slot has left the free map, so no other taker can reach it while
+    // the old unit is destroyed and the new one built outside the lock.
+    raw_record_slotst<unitst> *memory = pool_take_slot(unit_pool(), slot, reused);
+    if (reused) memory->get()->~unitst();
+    unitst *unit = new (memory->bytes) unitst();
+    unit->pool_slot = slot;
+    return unit;
+}
+
+void unit_pool_grow(int64_t count)
+{
+    unit_poolst &pool = unit_pool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool_grow_locked(pool, count);
+}
+
+void unit_pool_reclaim() { pool_rebuild_free_slots(unit_pool(), world.units_all); }
+
+void unit_pool_reserve(int64_t n) { pool_reserve(unit_pool(), n); }
+
+void unit_pool_release_slot(uint64_t slot) { pool_release_slot(unit_pool(), slot); }
+
+void unit_pool_release_unit(unitst *unit)
+{
+    if (!unit) return;
+    unit->leave_world_lists();
+    uint64_t slot = 0;
+    // The slot's memory starts with the unit itself.
+    if (pool_owns_record(unit_pool(), reinterpret_cast<const raw_record_slotst<unitst> *>(unit), slot))
+        unit_pool_release_slot(slot);
+    else
+        delete unit;
+}
+
+void unit_pool_clear()
+{
+    pool_clear<raw_record_slotst<unitst>>(unit_pool(), [](raw_record_slotst<unitst> &memory) {
+        memory.get()->~unitst();
+    });
+}
+
+void remove_departing_units()
+{
+    bool found = true;
+    while (found) {
+        found = false;
+        for (size_t i = 0; i < world.units_all.size(); ++i) {
+            unitst *unit = world.units_all[i];
+            if (!(unit->flags2 & UNIT_FLAGS2_LEAVING) || (unit->flags2 & UNIT_FLAGS2_LEFT_MAP)) continue;
+            unit->flags2 |= UNIT_FLAGS2_LEFT_MAP;
+            unit->flags2 &= ~(UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_DEPARTING);
+            unit->remove_from_active_list();
+            found = true;
+        }
+    }
+    for (unitst *unit : world.units_all) unit->flags2 &= ~UNIT_FLAGS2_LEFT_MAP;
+}
+
+// ---- A unit in its slot ----
+
+unitst::~unitst()
+{
+    for (unit_soulst *soul : souls) delete soul;
+    souls.clear();
+    current_soul = nullptr;
+    for (int32_t i = (int32_t)holds.size() - 1; i >= 0; --i) remove_wrestle_hold(i);
+    if (flags2 & UNIT_FLAGS2_OWNS_BODY) delete body;
+    body = nullptr;
+    clear_owned_pointer_list(actions);
+    clear_owned_pointer_list(status_counters);
+    clear_owned_pointer_list(wounds);
+    clear_owned_pointer_list(item_use_tally);
+    clear_owned_pointer_list(meeting_requests);
+    delete health_record;
+    health_record = nullptr;
+    delete group_membership;
+    group_membership = nullptr;
+    delete dated_record;
+    dated_record = nullptr;
+    if (world.adventurer == this) world.adventurer = nullptr;
+    leave_world_lists();
+}
+
+unitst *unitst::create()
+{
+    unitst *unit = unit_pool_take_slot();
+    unit->id = next_unit_global_id++;
+    add_unique_to_unit_vector(unit, world.units_all);
+    return unit;
+}
+
+void unitst::add_to_active_list()
+{
+    auto at = std::lower_bound(world.units_active.begin(), world.units_active.end(), pool_slot,
+                               [](const unitst *u, uint64_t slot) { return u->pool_slot < slot; });
+    bool listed = false;
+    for (auto it = at; it != world.units_active.end() && (*it)->pool_slot == pool_slot; ++it)
+        if (*it == this) listed = true;
+    if (!listed) world.units_active.insert(at, this);
+    if (profession == PROFESSION_BABY) {
+        erase_last(world.units_babies, this);
+        world.units_babies.push_back(this);
+    }
+}
+
+void unitst::remove_from_active_list()
+{
+    auto it = std::find(world.units_active.begin(), world.units_active.end(), this);
+    if (it != world.units_active.end()) world.units_active.erase(it);
+    if (pair_cache_slot >= 0 && pair_cache_slot < UNIT_PAIR_SLOTS) world.unit_pair_cache.release_slot(pair_cache_slot);
+    pair_cache_slot = -1;
+}
+
+void unitst::leave_world_lists()
+{
+    const bool already = (flags2 & UNIT_FLAGS2_LEFT_WORLD_LISTS) != 0;
+    erase_last(world.units_led, this);
+    erase_last(world.units_babies, this);
+    remove_from_active_list();
+    const int32_t at = id_vector_search(world.units_all, id);
+    if (at >= 0 && world.units_all[(size_t)at] == this) world.units_all.erase(world.units_all.begin() + at);
+
+    for (general_refst *ref : general_refs) {
+        if (!already && ref->get_type() == GENERAL_REF_IS_NEMESIS)
+            if (nemesis_recordst *record = static_cast<general_ref_is_nemesisst *>(ref)->get_nemesis())
+                record->unit = nullptr;
+        delete ref;
+    }
+    general_refs.clear();
+
+    for (int32_t i = (int32_t)inventory.size() - 1; i >= 0; --i) {
+        if (already) {
+            delete inventory[(size_t)i];
+            inventory.erase(inventory.begin() + i);
+        } else {
+            remove_inventory_item(i);
+        }
+    }
+    // An entry the removal left (no item list to work on) is freed all the same.
+    clear_owned_pointer_list(inventory);
+    if (!already) cancel_job(false, 0, true, nullptr);
+    flags2 |= UNIT_FLAGS2_LEFT_WORLD_LISTS;
+}
+
+void unitst::remove_wrestle_hold(int32_t index)
+{
+    if (index < 0 || index >= (int32_t)holds.size()) return;
+    holds.erase(holds.begin() + index);
+}
+
+void unitst::cancel_job(bool completed, int32_t unused, bool forced, const unit_job_cancel_reasonst *reason)
+{
+    (void)completed;
+    (void)unused;
+    (void)forced;
+    (void)reason;
+    current_job = nullptr;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The unit store: every unit of a running game lives in a slot of one pooled
+// store (core/record_pool.h) whose chunks never move. The store hands out the
+// lowest free slot and builds a fresh unit there; a slot comes free when its
+// unit is released or no longer listed in the world's unit list, and the old
+// unit is destroyed only when the slot is handed out again or the store is
+// cleared. Also the departure of the units a world reset marks.
+
+#include <cstdint>
+
+#include "core/record_pool.h"
+
+struct unitst;
+
+inline constexpr int64_t UNIT_POOL_SMALLEST_CHUNK = 250;
+
+using unit_poolst = record_poolst<raw_record_slotst<unitst>, unitst>;
+unit_poolst &unit_pool();
+
+// A newly constructed unit in the lowest free slot (destroying the slot's old
+// unit first); never null. Growth adds the larger of 250 and the total.
+unitst *unit_pool_take_slot();
+void unit_pool_grow(int64_t count);
+// Frees, for later destruction, every slot that no unit of the world's unit
+// list occupies.
+void unit_pool_reclaim();
+// Makes room for at least n units, growing to at least twice the total.
+void unit_pool_reserve(int64_t n);
+// Puts a slot back with its unit still in it; a free slot stays as it is.
+void unit_pool_release_slot(uint64_t slot);
+// Takes the unit out of the world's lists and puts its slot back; a unit made
+// outside the store is destroyed and deleted at once.
+void unit_pool_release_unit(unitst *unit);
+// Destroys the unit of every live or released slot and frees every chunk.
+void unit_pool_clear();
+
+// Every unit marked as leaving (flags2 bit 8, not yet bit 10) leaves play and
+// the active list; the marks of the pass are cleared at the end.
+void remove_departing_units();

@@ -1,0 +1,172 @@
+#include "world/tile_operations.h"
+
+#include <algorithm>
+
+#include "core/id_vector.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_site.h"
+#include "units/unit.h"
+#include "world/block_square_events.h"
+#include "world/environment.h"
+#include "world/map_block.h"
+#include "world/tiletype.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+constexpr uint16_t TILETYPE_VEIN_WALL = 436;
+
+// The tile's block and its position in it, or null outside the map.
+map_blockst *block_of(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (x < 0 || y < 0 || z < 0) return nullptr;
+  return world.get_map_block(x, y, z);
+}
+
+bool open_with_stairs(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  return tile_is_open_downward(world, x, y, z, true, true, false, false, 0);
+}
+
+}  // namespace
+
+void set_grass_amount(worldst &world, int16_t x, int16_t y, int16_t z, int32_t plant, uint8_t amount)
+{
+  if (map_blockst *b = block_of(world, x, y, z)) b->set_grass_amount(x & 15, y & 15, plant, amount);
+}
+
+void regrow_grass(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = block_of(world, x, y, z);
+  if (!b) return;
+  for (block_square_eventst *event : b->block_events) {
+    auto *grass = block_event_as<block_square_event_grassst>(event);
+    if (!grass) continue;
+    uint8_t &amount = grass->amount[x & 15][y & 15];
+    if (amount) amount = (uint8_t)std::min(100, amount + 25);
+  }
+}
+
+void freeze_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t liquid_bits, uint16_t new_tiletype)
+{
+  if (map_blockst *b = block_of(world, x, y, z)) b->freeze_tile(x & 15, y & 15, liquid_bits, new_tiletype);
+}
+
+void add_spatter(worldst &world, int16_t x, int16_t y, int16_t z, int16_t mat_type, int32_t mat_index,
+                 int16_t mat_state, int32_t amount, bool check_tile)
+{
+  if (mat_type == -1) return;
+  if (map_blockst *b = block_of(world, x, y, z))
+    b->add_material_spatter_wrapping(x & 15, y & 15, mat_type, mat_index, mat_state, amount, check_tile);
+}
+
+int32_t add_spatter_capped(worldst &world, int16_t x, int16_t y, int16_t z, int16_t mat_type, int32_t mat_index,
+                           int16_t mat_state, int32_t amount, bool check_tile)
+{
+  if (mat_type == -1) return amount;
+  map_blockst *b = block_of(world, x, y, z);
+  return b ? b->add_material_spatter(x & 15, y & 15, mat_type, mat_index, mat_state, amount, check_tile) : 0;
+}
+
+int32_t add_item_spatter(worldst &world, int16_t x, int16_t y, int16_t z, int16_t item_type, int16_t item_subtype,
+                         int16_t mat_type, int32_t mat_index, int32_t variant, int32_t amount)
+{
+  map_blockst *b = block_of(world, x, y, z);
+  return b ? b->add_item_spatter(x & 15, y & 15, item_type, item_subtype, mat_type, mat_index, variant, amount) : 0;
+}
+
+void set_mineral_vein(worldst &world, int16_t x, int16_t y, int16_t z, int32_t inorganic, uint32_t flags)
+{
+  map_blockst *b = block_of(world, x, y, z);
+  if (!b) return;
+  const int lx = x & 15, ly = y & 15;
+  const uint16_t bit = (uint16_t)(1u << lx);
+  bool matched = false;
+  for (size_t i = b->block_events.size(); i-- > 0;) {
+    auto *vein = block_event_as<block_square_event_mineralst>(b->block_events[i]);
+    if (!vein) continue;
+    if (vein->inorganic == inorganic && vein->vein_flags == flags) {
+      vein->rows[ly] |= bit;
+      matched = true;
+    } else {
+      vein->rows[ly] &= (uint16_t)~bit;
+    }
+  }
+  if (matched) return;
+  auto *vein = new block_square_event_mineralst();
+  vein->inorganic = inorganic;
+  vein->vein_flags = flags;
+  vein->rows[ly] = bit;
+  b->block_events.push_back(vein);
+}
+
+void place_vein_wall(worldst &world, int16_t x, int16_t y, int16_t z, int32_t inorganic, uint32_t flags)
+{
+  map_set_tiletype(world, x, y, z, TILETYPE_VEIN_WALL);
+  set_mineral_vein(world, x, y, z, inorganic, flags);
+}
+
+bool can_pass_between_levels(worldst &world, int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2,
+                             int16_t z2)
+{
+  if (z1 == z2) return true;
+  if (std::abs(z1 - z2) > 1) return false;
+  const int16_t upper = std::max(z1, z2);
+  if (x1 != x2 || y1 != y2) return open_with_stairs(world, x1, y1, upper) || open_with_stairs(world, x2, y2, upper);
+  return open_with_stairs(world, x1, y1, upper);
+}
+
+void link_records_after_load(worldst &world)
+{
+  for (historical_entityst *entity : world.entities) {
+    for (int32_t id : entity->histfig_ids)
+      if (history_figurest *figure = world.history.find_figure(id)) entity->histfigs.push_back(figure);
+    for (int32_t id : entity->nemesis_ids)
+      if (id != -1)
+        if (nemesis_recordst *record = get_from_global_id_vector(id, world.nemesis.all))
+          entity->nemesis.push_back(record);
+    entity->family_ids.clear();
+    entity->family_ids.push_back(entity->id);
+    for (auto it = entity->entity_links.rbegin(); it != entity->entity_links.rend(); ++it) {
+      if ((*it)->type != 1) continue;
+      auto at = std::lower_bound(entity->family_ids.begin(), entity->family_ids.end(), (*it)->target);
+      if (at == entity->family_ids.end() || *at != (*it)->target) entity->family_ids.insert(at, (*it)->target);
+    }
+  }
+  for (armyst *army : world.armies) {
+    if (army->controller_id == -1) continue;
+    army->controller = get_from_global_id_vector(army->controller_id, world.army_controllers);
+    if (!army->controller || army->controller->entity_id == -1) continue;
+    if (historical_entityst *entity = get_from_global_id_vector(army->controller->entity_id, world.entities))
+      entity->armies.push_back(army);
+  }
+  for (army_controllerst *c : world.army_controllers) {
+    if (c->entity_id == -1) continue;
+    if (historical_entityst *entity = get_from_global_id_vector(c->entity_id, world.entities))
+      entity->army_controllers.push_back(c);
+  }
+  for (unitst *unit : world.units_all)
+    if (unit->army_controller_id != -1)
+      unit->army_controller = get_from_global_id_vector(unit->army_controller_id, world.army_controllers);
+}
+
+void collect_loaded_sites(world_datast &data)
+{
+  data.loaded_sites.clear();
+  for (world_sitest *site : data.sites)
+    if (site->flags & (1u << 5)) data.loaded_sites.push_back(site);
+}
+
+region_detailsst *find_region_details_at(const worldst &world, int16_t x, int16_t y)
+{
+  if (!world.world_data) return nullptr;
+  const int32_t sx = (x / 48 + world.region_x) / 16, sy = (y / 48 + world.region_y) / 16;
+  for (region_detailsst *details : world.world_data->region_details)
+    if (details->pos_x == sx && details->pos_y == sy) return details;
+  return nullptr;
+}

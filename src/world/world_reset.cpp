@@ -1,0 +1,312 @@
+// The world reset: the world object is never rebuilt, it is emptied in place.
+// Mode 0 empties everything of a game, mode 2 everything of the local map,
+// mode 1 only what the moved loaded area left outside the map.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "core/id_vector.h"
+#include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
+#include "defs/inorganic_flags.h"
+#include "defs/itemdef.h"
+#include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
+#include "history/agreement.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/army_tracking.h"
+#include "history/art_forms.h"
+#include "history/entity_population.h"
+#include "history/identity.h"
+#include "history/incident.h"
+#include "history/nemesis.h"
+#include "history/occupation.h"
+#include "keepstead/report.h"
+#include "keepstead/work_order.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "units/activity.h"
+#include "units/unit.h"
+#include "units/unit_position.h"
+#include "units/unit_store.h"
+#include "world/flows.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/map_event_lists.h"
+#include "world/next_ids.h"
+#include "world/plant.h"
+#include "world/pooled_stores.h"
+#include "world/support_columns.h"
+#include "world/world.h"
+#include "world/world_cleanup.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+// A unit's place on the map: its holder item's for a carried unit.
+bool unit_inside_map(const worldst &world, const unitst &unit)
+{
+    int16_t x, y, z;
+    get_unit_position(unit, x, y, z);
+    return world.get_map_block(x, y, z) != nullptr;
+}
+
+bool position_inside_map(const worldst &world, int32_t x, int32_t y, int32_t z)
+{
+    return world.get_map_block((int16_t)x, (int16_t)y, (int16_t)z) != nullptr;
+}
+
+// The two-phase removal of the item collection: every item of the list leaves
+// the world first, then the whole batch is freed.
+void remove_items_two_phase(worldst &world, std::vector<itemst *> list)
+{
+    for (size_t i = list.size(); i-- > 0;) {
+        itemst *item = list[i];
+        if (!(item->flags & ITEM_FLAG_REMOVED)) {
+            item->flags |= ITEM_FLAG_REMOVED;
+            item->remove_from_world_lists();
+        }
+        world.items.pending_deletion.insert(item);
+        const int32_t at = id_vector_search(world.items.all_items, item->id);
+        if (at >= 0 && world.items.all_items[(size_t)at] == item)
+            world.items.all_items.erase(world.items.all_items.begin() + at);
+    }
+    for (itemst *item : world.items.pending_deletion) delete item;
+    world.items.pending_deletion.clear();
+}
+
+// A pooled record whose slot is in its store is released there; one made
+// outside the store is destroyed at once.
+template <class T, class L>
+void release_or_delete(record_poolst<T, L> &pool, T *record, const std::function<void(uint64_t)> &release)
+{
+    uint64_t slot = 0;
+    if (pool_owns_record(pool, record, slot)) release(slot);
+    else delete record;
+}
+
+template <class T>
+bool generated(const T *definition, int32_t bit)
+{
+    return definition && definition->flags.is_set(bit);
+}
+
+// Removes, last first, the definitions of a list that world generation made.
+template <class T>
+void remove_generated(std::vector<T *> &list, const std::function<bool(const T *)> &is_generated,
+                      const std::function<void(T *)> &unlink = nullptr)
+{
+    for (size_t i = list.size(); i-- > 0;) {
+        T *definition = list[i];
+        if (!is_generated(definition)) continue;
+        list.erase(list.begin() + (std::ptrdiff_t)i);
+        if (unlink) unlink(definition);
+        delete definition;
+    }
+}
+
+void remove_generated_definitions(worldst &world)
+{
+    // The cheap list holds positions in the inorganic list: a removed one
+    // goes, the later ones move down.
+    auto &inorganics = world.raws.inorganics;
+    for (size_t i = inorganics.inorganics.size(); i-- > 0;) {
+        if (!generated(inorganics.inorganics[i], INORGANIC_GENERATED)) continue;
+        delete inorganics.inorganics[i];
+        inorganics.inorganics.erase(inorganics.inorganics.begin() + (std::ptrdiff_t)i);
+        auto &cheap = inorganics.cheap_inorganics;
+        cheap.erase(std::remove(cheap.begin(), cheap.end(), (int32_t)i), cheap.end());
+        for (auto &position : cheap)
+            if (position > (int32_t)i) --position;
+    }
+    remove_generated<plant_rawst>(world.raws.plants.plants,
+                                  [](const plant_rawst *d) { return generated(d, PLANT_GENERATED); });
+    itemdef_handlerst &itemdefs = world.raws.itemdefs;
+    remove_generated<itemdefst>(
+        itemdefs.all, [](const itemdefst *d) { return d && d->base_flags.is_set(0); },
+        [&](itemdefst *d) {
+            for (std::vector<itemdefst *> *list :
+                 {&itemdefs.weapons, &itemdefs.trapcomps, &itemdefs.toys, &itemdefs.tools, &itemdefs.instruments,
+                  &itemdefs.armor, &itemdefs.ammo, &itemdefs.siegeammo, &itemdefs.gloves, &itemdefs.shoes,
+                  &itemdefs.shields, &itemdefs.helms, &itemdefs.pants, &itemdefs.food})
+                remove_pointer_from_vector(d, *list);
+        });
+    world.raws.creatures.remove_generated_creatures();
+    remove_generated<entity_rawst>(world.raws.entity_definitions,
+                                   [](const entity_rawst *d) { return generated(d, ENTITY_RAW_FLAG_GENERATED); });
+    remove_generated<reactionst>(world.raws.reactions.reactions,
+                                 [](const reactionst *d) { return generated(d, REACTION_GENERATED); });
+}
+
+void clear_nemesis_group(worldst &world)
+{
+    world.nemesis.clearing = 1;
+    for (nemesis_recordst *record : world.nemesis.all)
+        release_or_delete<nemesis_recordst, nemesis_recordst>(nemesis_pool(), record, nemesis_pool_release_slot);
+    world.nemesis.all.clear();
+    nemesis_pool_clear();
+    world.nemesis.clearing = 0;
+}
+
+void clear_local_populations(worldst &world)
+{
+    while (!world.local_populations.empty()) {
+        local_populationst *p = world.local_populations.back();
+        world.local_populations.pop_back();
+        delete p;
+    }
+}
+
+// What lies outside the map after the loaded area moved goes; the rest stays.
+void drop_outside_map(worldst &world)
+{
+    auto &buildings = world.building_handler.all;
+    for (size_t i = buildings.size(); i-- > 0;) {
+        buildingst *b = buildings[i];
+        if (!position_inside_map(world, b->centerx, b->centery, b->z)) remove_building_from_world(b);
+    }
+    for (size_t i = world.plants.size(); i-- > 0;) {
+        plantst *plant = world.plants[i];
+        if (position_inside_map(world, plant->pos.x, plant->pos.y, plant->pos.z)) continue;
+        world.plants.erase(world.plants.begin() + (std::ptrdiff_t)i);
+        delete plant;
+    }
+    for (size_t i = world.flows.size(); i-- > 0;) {
+        flowst *flow = world.flows[i];
+        if (position_inside_map(world, flow->x, flow->y, flow->z)) continue;
+        world.flows.erase(world.flows.begin() + (std::ptrdiff_t)i);
+        delete flow;
+    }
+    std::vector<itemst *> outside;
+    for (itemst *item : world.items.play_items) {
+        int16_t x, y, z;
+        item->get_map_position(x, y, z);
+        if (!position_inside_map(world, x, y, z)) outside.push_back(item);
+    }
+    remove_items_two_phase(world, outside);
+    for (size_t i = world.units_active.size(); i-- > 0;) {
+        unitst *unit = world.units_active[i];
+        if (!unit_inside_map(world, *unit)) unit_pool_release_unit(unit);
+    }
+    cull_map_event_lists(world);
+}
+
+void empty_local_map(worldst &world)
+{
+  world.machine_handler.clear();
+    auto &buildings = world.building_handler.all;
+    while (!buildings.empty()) remove_building_from_world(buildings.back());
+    std::vector<jobst *> jobs;
+    for (job_list_linkst *node = world.job_handler.list.next; node; node = node->next)
+        if (node->item) jobs.push_back(node->item);
+    for (jobst *job : jobs) delete_job(job);
+    remove_items_two_phase(world, world.items.play_items);
+    for (map_blockst *block : world.map_blocks) block->flows.clear();
+    world.map_blocks.clear();
+    map_block_pool_clear();
+    clear_owned_pointer_list(world.block_columns);
+    free_map_index(world);
+    world.block_count_x = world.block_count_y = world.block_count_z = 0;
+    world.map_size_x = world.map_size_y = world.map_size_z = 0;
+}
+
+void clear_world_level_records(worldst &world)
+{
+    for (armyst *army : world.armies)
+        release_or_delete<armyst, armyst>(army_pool(), army, army_pool_release_slot);
+    world.armies.clear();
+    world.armies_saved.clear();
+    army_pool_clear();
+    delete world.world_data;
+    world.world_data = nullptr;
+    world.history.clear();
+    for (auto &array : world.world_lists.int_lists)
+        for (std::vector<int32_t> &list : array) list.clear();
+    world.world_lists.clear_id_list_records();
+    clear_owned_pointer_list(world.entity_populations);
+    clear_owned_pointer_list(world.world_lists.texts);
+}
+
+void clear_game_records(worldst &world)
+{
+    world.building_handler.clear();
+    world.units_all.clear();
+    unit_pool_clear();
+    world.adventurer = nullptr;
+    remove_items_two_phase(world, world.items.all_items);
+    clear_nemesis_group(world);
+    world.art_images.chunks.clear();
+    world.art_images.current_chunk_id = -1;
+    world.art_images.next_slot = 0;
+    world.entities.clear();
+    world.entities_saved.clear();
+    clear_owned_pointer_list(world.activities);
+    world.reports.reports.clear();
+    world.reports.announcements.clear();
+    clear_owned_pointer_list(world.written_contents);
+    clear_owned_pointer_list(world.identities);
+    clear_owned_pointer_list(world.incidents);
+    for (army_controllerst *c : world.army_controllers)
+        release_or_delete<army_controllerst, army_controllerst>(army_controller_pool(), c,
+                                                               army_controller_pool_release_slot);
+    world.army_controllers.clear();
+    world.army_controllers_saved.clear();
+    army_controller_pool_clear();
+    clear_owned_pointer_list(world.army_tracking_info);
+    world.army_tracking_info_saved.clear();
+    clear_owned_pointer_list(world.agreements);
+    world.agreements_saved.clear();
+    clear_owned_pointer_list(world.poetic_forms);
+    clear_owned_pointer_list(world.musical_forms);
+    clear_owned_pointer_list(world.dance_forms);
+    clear_owned_pointer_list(world.occupations);
+    reset_next_global_ids();
+    clear_owned_pointer_list(world.world_lists.named_records);
+    remove_generated_definitions(world);
+}
+
+} // namespace
+
+void worldst::reset(int32_t mode)
+{
+    for (size_t i = units_active.size(); i-- > 0;) {
+        unitst *unit = units_active[i];
+        if (mode == 1 && unit_inside_map(*this, *unit)) continue;
+        unit->flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_RELEASE_TO_POOL;
+    }
+    remove_departing_units();
+    if (mode == 2) {
+        for (activity_entryst *activity : activities) {
+            if (activity->type != 5) continue;
+            for (activity_eventst *event : activity->events)
+                if (!(event->flags & ACTIVITY_EVENT_FINISHED)) event->end();
+        }
+    }
+    periodic_cleanup(*this);
+    if (mode == 1) {
+        drop_outside_map(*this);
+        return;
+    }
+    empty_local_map(*this);
+    if (mode == 0) clear_world_level_records(*this);
+    clear_owned_pointer_list(plants);
+    clear_owned_pointer_list(flows);
+    destroy_map_event_lists(*this);
+    clear_local_populations(*this);
+    units_active.clear();
+    units_led.clear();
+    units_babies.clear();
+    adventurer = nullptr;
+    for (work_orderst *order : work_orders) delete order;
+    work_orders.clear();
+    if (mode == 0) clear_game_records(*this);
+    tile_stamp_generation = 1;
+    tile_stamp_reset_pending = true;
+    path_search_generation = 1;
+    path_search_reset_pending = true;
+    building_handler.check_bridges = true;
+    building_handler.check_machines = true;
+}

@@ -1,0 +1,265 @@
+// What a unit holds kept in step with its body: removing inventory entries
+// with their aids, letting go after an injury, blocking and parrying, getting
+// up and trampling grass.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature_flags.h"
+#include "defs/d_init.h"
+#include "defs/item_types.h"
+#include "defs/professions.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/report.h"
+#include "keepstead/standing_orders.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "world/world.h"
+#include "units/support/one_caste_creature.h"
+
+namespace {
+
+struct test_itemst : itemst {
+    int16_t type = ITEM_TYPE_WEAPON;
+    int32_t block = 0, parry = 0, uses = 0;
+    int16_t armor = 0;
+    int16_t get_type() const override { return type; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "iron sword"; }
+    int16_t get_armor_level() const override { return armor; }
+    int32_t get_block_value() const override { return block; }
+    int32_t get_parry_value() const override { return parry; }
+    void add_use_count() override { ++uses; }
+};
+
+// Two hands (parts 0, 1), two feet (2, 3) and two arms the hands hang from.
+class unit_inventory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_mode_ = gamemode;
+        std::memcpy(saved_flags_, d_init.announcement_flags, sizeof saved_flags_);
+        gamemode = GAMEMODE_KEEPSTEAD;
+        for (uint32_t &f : d_init.announcement_flags) f = ANNOUNCEMENT_FLAG_D_DISPLAY | ANNOUNCEMENT_FLAG_A_DISPLAY;
+        for (body_part_flag f : {BODY_PART_FLAG_GRASP, BODY_PART_FLAG_GRASP, BODY_PART_FLAG_STANCE, BODY_PART_FLAG_STANCE}) {
+            auto *part = new caste_body_partst();
+            part->flags.set_flag(f);
+            body.body_parts.push_back(part);
+        }
+        u.id = 50;
+        u.name.firstname = "urist";
+        u.name.has_name = true;
+        u.body = &body;
+        u.body_part_status.assign(4, 0);
+        u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        u.pos = {3, 4, 5};
+    }
+    void TearDown() override
+    {
+        for (unit_inventory_itemst *e : u.inventory) delete e;
+        u.inventory.clear();
+        items.clear();
+        world.reports.reports.clear();
+        world.reports.announcements.clear();
+        gamemode = saved_mode_;
+        std::memcpy(d_init.announcement_flags, saved_flags_, sizeof saved_flags_);
+        standingorder_autoforbid_your_items = standingorder_autoforbid_other_items = 0;
+    }
+
+    test_itemst *make_item(int16_t type)
+    {
+        auto item = std::make_unique<test_itemst>();
+        item->type = type;
+        item->id = next_id_++;
+        world.items.all_items.push_back(item.get());
+        items.push_back(std::move(item));
+        return items.back().get();
+    }
+    test_itemst *carry(int16_t type, int16_t mode, int16_t part)
+    {
+        test_itemst *item = make_item(type);
+        auto *entry = new unit_inventory_itemst();
+        entry->item = item;
+        entry->mode = mode;
+        entry->body_part_id = part;
+        u.inventory.push_back(entry);
+        item->flags |= ITEM_FLAG_IN_CONTAINER;
+        general_refst *holder = make_general_ref(GENERAL_REF_UNIT_HOLDER);
+        holder->set_id(u.id);
+        item->general_refs.push_back(holder);
+        return item;
+    }
+    void lose_part(int part)
+    {
+        u.body_part_status[(size_t)part] |= 1u << 1;
+        u.flags2 &= ~UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    }
+    static std::string last_report()
+    {
+        return world.reports.reports.empty() ? std::string() : world.reports.reports.back()->text;
+    }
+
+    caste_body_infost body;
+    unitst u;
+    std::vector<std::unique_ptr<test_itemst>> items;
+
+private:
+    int32_t next_id_ = 100;
+    int32_t saved_mode_ = 0;
+    uint32_t saved_flags_[D_INIT_ANNOUNCEMENT_TYPES];
+};
+
+} // namespace
+
+TEST_F(unit_inventory, AidsLeaveTheirMarkOnlyWithTheLastOne)
+{
+    u.body_part_status[2] = (1u << 12) | (1u << 13);
+    carry(ITEM_TYPE_SPLINT, INVENTORY_WORN, 2);
+    carry(ITEM_TYPE_SPLINT, INVENTORY_WORN, 2);
+    test_itemst *cloth = carry(ITEM_TYPE_CLOTH, INVENTORY_WRAPPED, 2);
+    u.remove_inventory_item(0);
+    EXPECT_TRUE(u.body_part_status[2] & (1u << 12)) << "a second splint is still on";
+    u.remove_inventory_item(0);
+    EXPECT_FALSE(u.body_part_status[2] & (1u << 12));
+    EXPECT_TRUE(u.body_part_status[2] & (1u << 13));
+    u.remove_inventory_item(0);
+    EXPECT_FALSE(u.body_part_status[2] & (1u << 13));
+    EXPECT_TRUE(u.inventory.empty());
+    EXPECT_FALSE(cloth->flags & ITEM_FLAG_IN_CONTAINER);
+    EXPECT_TRUE(cloth->general_refs.empty()) << "the holder reference goes";
+    EXPECT_EQ(u.flags4 & ((1u << 9) | (1u << 14)), (1u << 9) | (1u << 14));
+    u.remove_inventory_item(7);  // outside the inventory: nothing
+}
+
+TEST_F(unit_inventory, CrutchesAndGettingUp)
+{
+    carry(ITEM_TYPE_CRUTCH, INVENTORY_WEAPON, 0);
+    carry(ITEM_TYPE_CRUTCH, INVENTORY_WEAPON, 1);
+    u.flags3 |= UNIT_FLAGS3_CRUTCH;
+    u.remove_inventory_item(0);
+    EXPECT_TRUE(u.flags3 & UNIT_FLAGS3_CRUTCH) << "the other crutch is still held";
+    u.remove_inventory_item(0);
+    EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_CRUTCH);
+    EXPECT_TRUE(u.flags3 & UNIT_FLAGS3_BODY_CACHES_STALE);
+
+    // Two stance parts, one working: up only with a crutch (1 + 1 > 1).
+    lose_part(3);
+    EXPECT_FALSE(u.can_stand_up());
+    u.flags3 |= UNIT_FLAGS3_CRUTCH;
+    EXPECT_TRUE(u.can_stand_up());
+    // Four stance parts with two working: 2 is not above 2.
+    for (int i = 0; i < 2; ++i) {
+        auto *part = new caste_body_partst();
+        part->flags.set_flag(BODY_PART_FLAG_STANCE);
+        body.body_parts.push_back(part);
+    }
+    u.body_part_status = {0, 0, 0, 0, 2, 2};
+    u.flags3 &= ~UNIT_FLAGS3_CRUTCH;
+    u.flags2 &= ~UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    EXPECT_FALSE(u.can_stand_up());
+    u.profession = PROFESSION_BABY;
+    u.flags3 |= UNIT_FLAGS3_GHOST;
+    EXPECT_FALSE(u.can_stand_up()) << "a baby never stands, not even a ghost";
+}
+
+TEST_F(unit_inventory, LettingGoAfterAnInjury)
+{
+    test_itemst *sword = carry(ITEM_TYPE_WEAPON, INVENTORY_WEAPON, 0);
+    lose_part(0);
+    u.drop_unholdable_items();
+    ASSERT_EQ(u.inventory.size(), 1u);
+    EXPECT_EQ(u.inventory[0]->body_part_id, 1) << "the other hand takes the sword";
+    EXPECT_TRUE(world.reports.reports.empty());
+
+    standingorder_autoforbid_other_items = 1;
+    lose_part(1);
+    u.drop_unholdable_items();
+    EXPECT_TRUE(u.inventory.empty());
+    EXPECT_EQ(last_report(), "Urist loses hold of the iron sword.");
+    EXPECT_TRUE(sword->flags & ITEM_FLAG_FORBID);
+    EXPECT_TRUE(sword->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(sword->pos.x, 3);
+    EXPECT_EQ(u.item_list_flags & 1, 1u);
+}
+
+TEST_F(unit_inventory, HaulingWithoutHandsAndStuckItems)
+{
+    lose_part(0);
+    lose_part(1);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_PACK_ANIMAL);
+    carry(ITEM_TYPE_BARREL, INVENTORY_HAULED, -1);
+    u.drop_unholdable_items();
+    EXPECT_EQ(u.inventory.size(), 1u) << "a pack animal keeps its load";
+
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_PACK_ANIMAL);
+    standingorder_autoforbid_other_items = 1;
+    auto *load = static_cast<test_itemst *>(u.inventory[0]->item);
+    u.drop_unholdable_items();
+    EXPECT_TRUE(u.inventory.empty());
+    EXPECT_FALSE(load->flags & ITEM_FLAG_FORBID) << "hauled goods fall unforbidden";
+
+    world.reports.reports.clear();
+    carry(ITEM_TYPE_AMMO, INVENTORY_STUCK_IN, 2);
+    lose_part(2);
+    u.drop_unholdable_items();
+    EXPECT_TRUE(u.inventory.empty());
+    EXPECT_TRUE(world.reports.reports.empty()) << "a stuck item falls without a word";
+}
+
+TEST_F(unit_inventory, BlocksParriesArmourAndTheHauledItem)
+{
+    test_itemst *shield = carry(ITEM_TYPE_SHIELD, INVENTORY_WEAPON, 0);
+    shield->block = 20;
+    test_itemst *sword = carry(ITEM_TYPE_WEAPON, INVENTORY_WEAPON, 1);
+    sword->parry = 10;
+    carry(ITEM_TYPE_ARMOR, INVENTORY_WORN, 2)->armor = 2;
+    carry(ITEM_TYPE_HELM, INVENTORY_WRAPPED, 3)->armor = 3;
+    EXPECT_EQ(u.get_best_armor_level(), 3);
+    EXPECT_EQ(u.get_hauled_item(), nullptr);
+
+    std::vector<int32_t> rolls;
+    std::vector<itemst *> used;
+    u.collect_block_rolls(rolls, used, {});
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0], shield);
+    EXPECT_EQ(shield->uses, 1);
+    u.collect_parry_rolls(rolls, used, {sword->id});
+    EXPECT_EQ(used.size(), 1u) << "an excluded item does not parry";
+    u.collect_parry_rolls(rolls, used, {});
+    EXPECT_EQ(used.size(), 2u);
+    ASSERT_EQ(u.item_use_tally.size(), 2u);
+    EXPECT_EQ(u.item_use_tally[0]->item_id, shield->id);
+    EXPECT_EQ(u.item_use_tally[0]->count, 1);
+
+    u.unconscious = 1;
+    rolls.clear();
+    used.clear();
+    u.collect_block_rolls(rolls, used, {});
+    EXPECT_TRUE(used.empty());
+}
+
+TEST_F(unit_inventory, GrassTrampleOffWhileGatheringOrHidden)
+{
+    EXPECT_EQ(u.get_grass_trample(), 0) << "no caste";
+    one_caste_creature creature;
+    creature.caste().grasstrample = 7;
+    u.race = creature.race;
+    u.caste = 0;
+    EXPECT_EQ(u.get_grass_trample(), 7);
+    jobst gathering;
+    gathering.job_type = JOB_GATHER_PLANTS;
+    u.current_job = &gathering;
+    EXPECT_EQ(u.get_grass_trample(), 0);
+    u.current_job = nullptr;
+    u.flags1 |= UNIT_FLAGS1_HIDDEN;
+    EXPECT_EQ(u.get_grass_trample(), 0);
+    u.race = -1;
+}

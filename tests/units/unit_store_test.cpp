@@ -1,0 +1,202 @@
+// The unit store: chunk growth, slot reuse with one destruction per old unit,
+// reclaiming unlisted units, and a unit leaving the world's lists.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "defs/caste_body.h"
+#include "history/nemesis.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "units/unit_store.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+namespace {
+
+int destroyed = 0;
+
+// A reference whose destruction marks the destruction of the unit that holds it.
+class counting_refst : public general_refst {
+public:
+    ~counting_refst() override { ++destroyed; }
+};
+
+class unit_store : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unit_pool_clear();
+        saved_all_ = world.units_all;
+        saved_active_ = world.units_active;
+        world.units_all.clear();
+        world.units_active.clear();
+        saved_next_ = next_unit_global_id;
+        destroyed = 0;
+    }
+    void TearDown() override
+    {
+        world.units_all.clear();
+        unit_pool_clear();
+        world.units_all = saved_all_;
+        world.units_active = saved_active_;
+        world.adventurer = nullptr;
+        next_unit_global_id = saved_next_;
+    }
+    static std::vector<int64_t> chunk_sizes()
+    {
+        std::vector<int64_t> sizes;
+        for (const auto &block : unit_pool().blocks) sizes.push_back(block.count);
+        return sizes;
+    }
+
+private:
+    std::vector<unitst *> saved_all_, saved_active_;
+    int32_t saved_next_ = 0;
+};
+
+} // namespace
+
+TEST_F(unit_store, ChunksOf250ThenDoubling)
+{
+    // A chunk of units stays small enough to make at once: a unit with its
+    // soul fits in 8 KB.
+    EXPECT_LE(sizeof(unitst) + sizeof(unit_soulst), 8192u);
+    unitst *first = unitst::create();
+    EXPECT_EQ(first->pool_slot, 0u);
+    EXPECT_EQ(chunk_sizes(), (std::vector<int64_t>{250}));
+    for (int i = 1; i < 250; ++i) unitst::create();
+    EXPECT_EQ(chunk_sizes(), (std::vector<int64_t>{250}));
+    unitst *u251 = unitst::create();
+    EXPECT_EQ(u251->pool_slot, 250u);
+    EXPECT_EQ(chunk_sizes(), (std::vector<int64_t>{250, 250}));
+    for (int i = 251; i < 500; ++i) unitst::create();
+    unitst *u501 = unitst::create();
+    EXPECT_EQ(u501->pool_slot, 500u);
+    EXPECT_EQ(chunk_sizes(), (std::vector<int64_t>{250, 250, 500}));
+    EXPECT_EQ(world.units_all.size(), 501u);
+    EXPECT_EQ(u501->id, world.units_all.back()->id);
+}
+
+TEST_F(unit_store, ReleasedSlotsAreReusedLowestFirstAndDestroyedOnce)
+{
+    std::vector<unitst *> units;
+    for (int i = 0; i < 10; ++i) units.push_back(unitst::create());
+    for (int slot : {7, 3}) units[(size_t)slot]->general_refs.push_back(new counting_refst());
+    unit_pool_release_slot(7);
+    unit_pool_release_slot(3);
+    unit_pool_release_slot(3);  // a second release changes nothing
+    EXPECT_EQ(destroyed, 0) << "nothing is destroyed before reuse";
+
+    unitst *a = unitst::create();
+    EXPECT_EQ(a->pool_slot, 3u);
+    EXPECT_EQ(destroyed, 1);
+    unitst *b = unitst::create();
+    EXPECT_EQ(b->pool_slot, 7u);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(unitst::create()->pool_slot, 10u);
+    EXPECT_EQ(destroyed, 2);
+    // The old units took themselves out of the unit list as they went.
+    EXPECT_EQ(world.units_all.size(), 11u);
+}
+
+TEST_F(unit_store, UnlistedUnitsAreReclaimedWhenTheFreeSlotsRunOut)
+{
+    unitst *stray = unit_pool_take_slot();  // never entered in the unit list
+    stray->general_refs.push_back(new counting_refst());
+    for (int i = 1; i < 250; ++i) unitst::create();
+    EXPECT_EQ(destroyed, 0);
+    unitst *next = unitst::create();  // the free map is empty: the reclaim finds slot 0
+    EXPECT_EQ(next->pool_slot, 0u);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(chunk_sizes(), (std::vector<int64_t>{250}));
+}
+
+TEST_F(unit_store, TheDestructorSparesSharedBodiesAndForgetsTheAdventurer)
+{
+    auto *own = new caste_body_infost();
+    caste_body_infost shared;
+    unitst *a = unitst::create();
+    a->body = own;
+    a->flags2 |= UNIT_FLAGS2_OWNS_BODY;
+    unitst *b = unitst::create();
+    b->body = &shared;
+    world.adventurer = b;
+    unit_pool_release_unit(a);
+    unit_pool_release_unit(b);
+    EXPECT_TRUE(world.units_all.empty());
+    EXPECT_EQ(world.adventurer, b) << "released, not yet destroyed";
+    unit_pool_clear();
+    EXPECT_EQ(world.adventurer, nullptr);
+    // `shared` is still whole: destroying it at the end of the test is its only free.
+
+    // A unit made outside the store is destroyed at once.
+    auto *outside = new unitst();
+    outside->general_refs.push_back(new counting_refst());
+    unit_pool_release_unit(outside);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(unit_store, LeavingTheListsTwiceCancelsNothingTheSecondTime)
+{
+    nemesis_recordst record;
+    record.id = 5;
+    world.nemesis.all.push_back(&record);
+    jobst job;
+    unitst *u = unitst::create();
+    u->add_to_active_list();
+    world.units_led.push_back(u);
+    u->current_job = &job;
+    record.unit = u;
+    auto *link = new general_ref_is_nemesisst();
+    link->nemesis_id = 5;
+    u->general_refs.push_back(link);
+
+    u->leave_world_lists();
+    EXPECT_EQ(record.unit, nullptr);
+    EXPECT_EQ(u->current_job, nullptr);
+    EXPECT_TRUE(u->general_refs.empty());
+    EXPECT_TRUE(world.units_all.empty());
+    EXPECT_TRUE(world.units_active.empty());
+    EXPECT_TRUE(world.units_led.empty());
+    EXPECT_TRUE(u->flags2 & UNIT_FLAGS2_LEFT_WORLD_LISTS);
+
+    record.unit = u;
+    u->current_job = &job;
+    link = new general_ref_is_nemesisst();
+    link->nemesis_id = 5;
+    u->general_refs.push_back(link);
+    u->body_part_status = {1u << 12};
+    u->inventory.push_back(new unit_inventory_itemst{nullptr, INVENTORY_WORN, 0, 0, -1});
+    u->leave_world_lists();
+    EXPECT_EQ(record.unit, u) << "the figure link stays";
+    EXPECT_EQ(u->current_job, &job) << "the job stays";
+    EXPECT_TRUE(u->inventory.empty());
+    EXPECT_EQ(u->body_part_status[0], 1u << 12);
+    u->current_job = nullptr;
+    world.nemesis.all.clear();
+}
+
+TEST_F(unit_store, ActiveListBySlotAndBabiesAtTheEnd)
+{
+    unitst *a = unitst::create();
+    unitst *b = unitst::create();
+    unitst *c = unitst::create();
+    c->add_to_active_list();
+    a->add_to_active_list();
+    b->profession = 104;  // BABY
+    b->add_to_active_list();
+    a->add_to_active_list();  // already listed
+    EXPECT_EQ(world.units_active, (std::vector<unitst *>{a, b, c}));
+    a->profession = 104;
+    a->add_to_active_list();
+    b->add_to_active_list();
+    EXPECT_EQ(world.units_babies, (std::vector<unitst *>{a, b}));
+    EXPECT_EQ(world.units_active.size(), 3u);
+    a->leave_world_lists();
+    b->leave_world_lists();
+    EXPECT_TRUE(world.units_babies.empty());
+}

@@ -1,0 +1,220 @@
+// The seed cap and the periodic cleanup of items, dated notes, activities,
+// army controllers and units' activity lists.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "defs/d_init.h"
+#include "defs/item_types.h"
+#include "defs/material/material_registry.h"
+#include "defs/plant_raw.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/occupation.h"
+#include "objects/item.h"
+#include "objects/job_item.h"
+#include "units/activity.h"
+#include "units/unit.h"
+#include "world/calendar.h"
+#include "world/world.h"
+#include "world/world_cleanup.h"
+
+namespace {
+
+int freed_items = 0;
+
+std::vector<itemst *> &seeds_list() { return *world.items.list(item_type_list_number(ITEM_TYPE_SEEDS)); }
+
+struct seed_itemst : itemst {
+    int16_t mat_type = MATERIAL_TYPE_PLANT_FIRST;
+    int32_t mat_index = -1;
+    ~seed_itemst() override { ++freed_items; }
+    int16_t get_type() const override { return ITEM_TYPE_SEEDS; }
+    int16_t get_mat_type() const override { return mat_type; }
+    int32_t get_mat_index() const override { return mat_index; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "seed"; }
+};
+
+class world_cleanup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_cap_ = d_init.keepstead_seed_cap;
+        freed_items = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto *plant = new plant_rawst();
+            plant->flags.resize(88);
+            world.raws.plants.plants.push_back(plant);
+        }
+        world.raws.plants.plants[3]->flags.set_flag(PLANT_TREE);
+    }
+    void TearDown() override
+    {
+        d_init.keepstead_seed_cap = saved_cap_;
+        seeds_list().clear();
+        while (!world.items.all_items.empty()) delete world.items.all_items.back();
+        world.raws.plants.clear();
+        clear_owned_pointer_list_for_test(world.activities);
+        clear_owned_pointer_list_for_test(world.occupations);
+        world.army_controllers.clear();
+        world.armies.clear();
+        year = season_count = 0;
+    }
+    template <class T>
+    static void clear_owned_pointer_list_for_test(std::vector<T *> &list)
+    {
+        for (T *r : list) delete r;
+        list.clear();
+    }
+
+    seed_itemst *seed(int32_t plant, uint32_t flags = 0)
+    {
+        auto *s = new seed_itemst();
+        s->mat_index = plant;
+        s->id = next_id_++;
+        s->flags = flags;
+        world.items.all_items.push_back(s);
+        seeds_list().push_back(s);
+        return s;
+    }
+    static int32_t pending()
+    {
+        int32_t n = 0;
+        for (itemst *item : world.items.all_items)
+            if (item->flags & ITEM_FLAG_PENDING_DELETION) ++n;
+        return n;
+    }
+
+private:
+    int32_t saved_cap_ = 0;
+    int32_t next_id_ = 1;
+};
+
+} // namespace
+
+TEST_F(world_cleanup, EvenKindsLoseEquallyAndTheCleanupFreesThemLater)
+{
+    for (int plant = 0; plant < 3; ++plant)
+        for (int i = 0; i < 10; ++i) seed(plant);
+    d_init.keepstead_seed_cap = 24;
+    enforce_seed_cap(world);
+    EXPECT_EQ(seeds_list().size(), 21u) << "6 / 3 + 1 = 3 seeds of each kind";
+    EXPECT_EQ(pending(), 9);
+    EXPECT_EQ(freed_items, 0) << "marked now, destroyed by the next cleanup";
+    int per_plant[3] = {};
+    for (itemst *s : seeds_list()) ++per_plant[s->get_mat_index()];
+    EXPECT_EQ(per_plant[0], 7);
+    EXPECT_EQ(per_plant[2], 7);
+    periodic_cleanup(world);
+    EXPECT_EQ(freed_items, 9);
+    EXPECT_EQ(world.items.all_items.size(), 21u);
+}
+
+TEST_F(world_cleanup, TheLargestKindGivesUpItsFirstSeeds)
+{
+    std::vector<seed_itemst *> big;
+    for (int i = 0; i < 9; ++i) big.push_back(seed(0));
+    for (int i = 0; i < 5; ++i) seed(1);
+    for (int i = 0; i < 5; ++i) seed(2);
+    d_init.keepstead_seed_cap = 16;
+    enforce_seed_cap(world);
+    EXPECT_EQ(pending(), 3);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ((big[(size_t)i]->flags & ITEM_FLAG_PENDING_DELETION) != 0, i < 3) << "seed " << i;
+}
+
+TEST_F(world_cleanup, CapZeroSparesOnlyPlantedSeeds)
+{
+    seed_itemst *planted = seed(0, ITEM_FLAG_IN_BUILDING);
+    seed_itemst *tree_planted = seed(3, ITEM_FLAG_IN_BUILDING);
+    seed_itemst *traded = seed(1, ITEM_FLAG_IN_BUILDING | ITEM_FLAG_TRADER);
+    seed_itemst *loose = seed(1);
+    seed_itemst *no_plant = seed(-1);
+    d_init.keepstead_seed_cap = 0;
+    enforce_seed_cap(world);
+    EXPECT_FALSE(planted->flags & ITEM_FLAG_PENDING_DELETION);
+    for (seed_itemst *s : {tree_planted, traded, loose, no_plant})
+        EXPECT_TRUE(s->flags & ITEM_FLAG_PENDING_DELETION);
+    EXPECT_TRUE(loose->flags & ITEM_FLAG_REMOVED);
+}
+
+TEST_F(world_cleanup, DatedNotesExpireOnlyWhenUnused)
+{
+    auto *occupation = new occupationst();
+    world.occupations.push_back(occupation);
+    auto note = [&](int32_t kind, int32_t uses, int32_t year_, int32_t tick, uint8_t flags) {
+        auto e = std::make_unique<occupation_entryst>();
+        *e = occupation_entryst{kind, uses, tick, year_, flags};
+        occupation->entries.push_back(std::move(e));
+    };
+    note(1, 0, -1, 0, 0);   // never expires
+    note(1, 1, 3, 0, 1);    // dead but still in use
+    note(1, 0, 4, 100, 0);  // expired at year 4 tick 100
+    note(1, 0, 4, 101, 0);  // one tick to go
+    note(0, 0, 2, 0, 0);    // not dated
+    note(0, 0, -1, 0, 1);   // dead
+    year = 4;
+    season_count = 100;
+    periodic_cleanup(world);
+    ASSERT_EQ(occupation->entries.size(), 4u);
+    EXPECT_EQ(occupation->entries[0]->expire_year, -1);
+    EXPECT_EQ(occupation->entries[1]->use_count, 1);
+    EXPECT_EQ(occupation->entries[2]->expire_tick, 101);
+    EXPECT_EQ(occupation->entries[3]->kind, 0);
+}
+
+TEST_F(world_cleanup, ActivitiesAndControllersWithoutPurposeGo)
+{
+    std::vector<std::unique_ptr<army_controllerst>> controllers;
+    auto controller = [&](int32_t id, int32_t kind) {
+        controllers.push_back(std::make_unique<army_controllerst>());
+        army_controllerst *c = controllers.back().get();
+        c->id = id;
+        c->kind = kind;
+        world.army_controllers.push_back(c);
+        return c;
+    };
+    army_controllerst *escort = controller(1, 1);
+    army_controllerst *mover = controller(2, 2);
+    army_controllerst *idle = controller(3, 0);
+    army_controllerst *followed = controller(4, 0);
+    army_controllerst *follower = controller(5, 2);
+    follower->values[ARMY_CONTROLLER_MASTER_VALUE] = 4;
+    army_controllerst *carried = controller(6, 3);
+    armyst army;
+    army.controller = carried;
+    world.armies.push_back(&army);
+
+    auto activity = [&](int32_t id, int16_t type, int32_t controller_id) {
+        auto *a = new activity_entryst();
+        a->id = id;
+        a->type = type;
+        a->army_controller_id = controller_id;
+        a->events.push_back(new activity_event_socializest());
+        world.activities.push_back(a);
+    };
+    activity(10, 3, 1);   // its escort controller is of type 1: kept
+    activity(11, 3, 99);  // its controller vanished
+    activity(12, 4, 1);   // needs a controller of type 5
+    activity(13, 2, -1);
+    world.activities.back()->events[0]->flags |= ACTIVITY_EVENT_FINISHED;  // nothing left to do
+
+    unitst u;
+    u.activity_ids_b = {10, -1, 13};
+    u.activities = {10, 11, 12};
+    world.units_active.push_back(&u);
+    periodic_cleanup(world);
+    world.units_active.clear();
+
+    ASSERT_EQ(world.activities.size(), 1u);
+    EXPECT_EQ(world.activities[0]->id, 10);
+    EXPECT_TRUE(u.activity_ids_b.empty()) << "the first list keeps only activities of kind 2";
+    EXPECT_EQ(u.activities, (std::vector<int32_t>{10}));
+    EXPECT_TRUE(idle->flags & 1) << "retired";
+    for (army_controllerst *kept : {escort, mover, followed, follower, carried}) EXPECT_FALSE(kept->flags & 1);
+    EXPECT_EQ(world.army_controllers.size(), 5u);
+    for (army_controllerst *c : world.army_controllers) EXPECT_FALSE(c->flags & 2) << "no mark left behind";
+    world.armies.clear();
+}

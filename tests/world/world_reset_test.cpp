@@ -1,0 +1,120 @@
+// The world reset in its three modes.
+#include <gtest/gtest.h>
+
+#include "core/id_vector.h"
+#include "history/army.h"
+#include "history/entity_population.h"
+#include "keepstead/work_order.h"
+#include "history/nemesis.h"
+#include "objects/general_ref.h"
+#include "support/local_map.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
+#include "world/next_ids.h"
+#include "world/pooled_stores.h"
+
+namespace {
+
+struct world_reset_test : local_map_test {
+  world_reset_test()
+  {
+    make_map(2, 2, 2);
+    unit_pool_clear();
+  }
+  ~world_reset_test() override
+  {
+    world.units_all.clear();
+    world.units_active.clear();
+    unit_pool_clear();
+  }
+  static unitst *active_unit(int16_t x, int16_t y, int16_t z)
+  {
+    unitst *u = unitst::create();
+    u->pos = {x, y, z};
+    u->add_to_active_list();
+    return u;
+  }
+};
+
+}  // namespace
+
+TEST_F(world_reset_test, MovingTheAreaDropsOnlyWhatLiesOutside)
+{
+  const int32_t counter = next_unit_global_id;
+  unitst *inside = active_unit(3, 3, 0);
+  unitst *outside = active_unit(40, 3, 0);
+  // A caged unit whose own position is off the map but whose cage is on it.
+  itemst_for_test cage;
+  cage.id = 7;
+  cage.pos = {5, 5, 1};
+  world.items.all_items.push_back(&cage);
+  unitst *caged = active_unit(-5, -5, 0);
+  caged->flags1 |= UNIT_FLAGS1_CAGED;
+  general_refst *holder = make_general_ref(GENERAL_REF_CONTAINED_IN_ITEM);
+  holder->set_id(7);
+  caged->general_refs.push_back(holder);
+  auto *population = new entity_populationst();
+  world.entity_populations.push_back(population);
+
+  world.reset(1);
+  EXPECT_EQ(world.units_active, (std::vector<unitst *>{inside, caged}));
+  // The unit off the map left play; the pool takes it back once it is unlisted.
+  EXPECT_EQ(world.units_all.size(), 3u);
+  EXPECT_TRUE(outside->flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+  EXPECT_FALSE(outside->flags2 & UNIT_FLAGS2_LEAVING);
+  EXPECT_FALSE(caged->flags2 & UNIT_FLAGS2_LEAVING);
+  EXPECT_EQ(world.map_blocks.size(), 8u) << "the map stays";
+  EXPECT_EQ(world.entity_populations.size(), 1u) << "world-level lists stay";
+  EXPECT_EQ(next_unit_global_id, counter + 3);
+  world.items.all_items.clear();
+  clear_owned_pointer_list(world.entity_populations);
+}
+
+TEST_F(world_reset_test, LeavingTheLocalMapKeepsTheWorldLevelRecords)
+{
+  active_unit(3, 3, 0);
+  auto *population = new entity_populationst();
+  world.entity_populations.push_back(population);
+  world.work_orders.push_back(new work_orderst());
+  world.reset(2);
+  EXPECT_TRUE(world.units_active.empty());
+  EXPECT_EQ(world.units_all.size(), 1u);
+  EXPECT_TRUE(world.map_blocks.empty());
+  EXPECT_TRUE(world.map.empty());
+  EXPECT_EQ(world.map_size_x, 0);
+  EXPECT_TRUE(world.work_orders.empty());
+  EXPECT_EQ(world.entity_populations.size(), 1u);
+  EXPECT_EQ(world.tile_stamp_generation, 1);
+  clear_owned_pointer_list(world.entity_populations);
+}
+
+TEST_F(world_reset_test, AFullResetEmptiesEverythingAndZeroesEveryCounter)
+{
+  active_unit(3, 3, 0);
+  for (int32_t *const *counter = next_global_id_counters(); counter != next_global_id_counters() + 41; ++counter)
+    **counter = 17;
+  // A figure link made in its store and one made outside it.
+  uint64_t slot = 0;
+  bool reused = false;
+  nemesis_recordst *pooled = pool_take_slot(nemesis_pool(), slot, reused);
+  pooled->pool_slot = (int64_t)slot;
+  pooled->id = 1;
+  auto *heap = new nemesis_recordst();
+  heap->id = 2;
+  world.nemesis.all = {pooled, heap};
+  world.entity_populations.push_back(new entity_populationst());
+  world.world_lists.int_lists[2][100] = {4};
+  world.world_lists.named_records.push_back(new world_named_recordst());
+
+  world.reset(0);
+  for (int32_t *const *counter = next_global_id_counters(); counter != next_global_id_counters() + 41; ++counter)
+    EXPECT_EQ(**counter, 0);
+  EXPECT_TRUE(world.units_all.empty());
+  EXPECT_TRUE(world.nemesis.all.empty());
+  EXPECT_TRUE(nemesis_pool().blocks.empty());
+  EXPECT_TRUE(world.entity_populations.empty());
+  EXPECT_TRUE(world.world_lists.int_lists[2][100].empty());
+  EXPECT_TRUE(world.world_lists.named_records.empty());
+  EXPECT_EQ(world.world_data, nullptr);
+  EXPECT_TRUE(world.map_blocks.empty());
+}
