@@ -142,6 +142,8 @@ constexpr int32_t MAX_NAME_CANDIDATES = 1000;
 
 std::string sanitize_macro_file_name(std::string_view name)
 {
+    if (name.empty())
+        return "_";
     std::string out(name);
     for (char &c : out) {
         const bool reserved = c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' ||

@@ -59,6 +59,26 @@ TEST_F(macros, sanitizing_replaces_reserved_control_and_high_bytes)
     EXPECT_EQ(sanitize_macro_file_name("\"*/:<>?\\|"), "_________");
     EXPECT_EQ(sanitize_macro_file_name(std::string("a\tb\x1f" "c\x7f" "d\x80\xff", 9)), "a_b_c\x7f" "d__");
     EXPECT_EQ(sanitize_macro_file_name("DIG ROOM-2"), "DIG ROOM-2");
+    EXPECT_EQ(sanitize_macro_file_name(""), "_");
+}
+
+// A file whose name line is empty loads a macro named ""; saved as ".mak" (a
+// name with no extension) the next listing would never find it again.
+TEST_F(macros, an_empty_name_is_saved_where_the_listing_finds_it)
+{
+    input.active_macro = {{SELECT}};
+    input.save_macro("");
+    input.active_macro = {{UP}};
+    input.save_macro("_");
+    EXPECT_FALSE(fs::exists(macro_file(roots.pref(), ".mak")));
+    enabler_inputst fresh;
+    EXPECT_EQ(fresh.list_macros(), (std::vector<std::string>{"", "_"}));
+    EXPECT_EQ(fresh.macro_store.at(""), (key_macro{{SELECT}}));
+    EXPECT_EQ(fresh.macro_store.at("_"), (key_macro{{UP}}));
+
+    fresh.delete_macro("");
+    enabler_inputst after;
+    EXPECT_EQ(after.list_macros(), std::vector<std::string>{"_"});
 }
 
 TEST_F(macros, names_that_sanitize_alike_keep_files_of_their_own)
