@@ -150,6 +150,18 @@ TEST_F(macros, loading_reads_every_form_and_reports_bad_lines)
     }
 }
 
+// A file whose line ends were converted twice ends each line in CR CR LF: its
+// name and tokens read as they do with one CR, and the name saved again
+// reads back as the same name.
+TEST_F(macros, lines_ending_in_several_carriage_returns_read_as_one)
+{
+    bool stored = false;
+    EXPECT_EQ(load_text("M\r\r\n\t\tSELECT\r\r\n\tEnd of group\r\r\nEnd of macro\r\r\n", &stored), "");
+    EXPECT_TRUE(stored);
+    ASSERT_EQ(input.macro_store.count("M"), 1u);
+    EXPECT_EQ(input.macro_store["M"], (key_macro{{SELECT}}));
+}
+
 TEST_F(macros, a_compact_count_cannot_take_a_macro_past_its_limit)
 {
     const std::string line = "\t" + std::to_string(MACRO_MAX_GROUPS) + "\tSELECT\n";
