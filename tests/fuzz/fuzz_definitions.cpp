@@ -8,7 +8,8 @@
 // Properties: the load ends within a bounded number of steps; no exception
 // escapes and nothing goes to standard output or error: every complaint is a
 // whole line of the error log; a load after a reset gives the same
-// definitions, sources, duplicates and error lines as the first.
+// definitions, sources, duplicates, logged entries and error lines as the
+// first.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -289,6 +290,9 @@ std::string load_once()
     reset_loaded_definitions();
     std::error_code ignored;
     fs::remove(fuzz_folder() / ERRORLOG_FILE_NAME, ignored);
+    // LOG_CURRENT_ENTRY appends to logs/current_entry.txt of the per-user root.
+    const fs::path entry_log = fuzz_folder() / "pref" / "logs" / "current_entry.txt";
+    fs::remove(entry_log, ignored);
 
     std::ostringstream console;
     std::streambuf *const out = std::cout.rdbuf(console.rdbuf());
@@ -321,7 +325,9 @@ std::string load_once()
 
     const std::vector<uint8_t> log = fuzz_read_file(fuzz_file(ERRORLOG_FILE_NAME));
     fuzz_require(log.empty() || log.back() == '\n', "the error log holds whole lines");
-    return describe_world() + "warning " + warning + "\nlog\n" + std::string(log.begin(), log.end());
+    const std::vector<uint8_t> entries = fuzz_read_file(entry_log.string());
+    return describe_world() + "entries\n" + std::string(entries.begin(), entries.end()) + "warning " + warning +
+           "\nlog\n" + std::string(log.begin(), log.end());
 }
 
 } // namespace
