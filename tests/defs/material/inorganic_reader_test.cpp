@@ -131,10 +131,10 @@ TEST_F(InorganicReader, MaterialTokensComeFirstAndGeneratedTokensOnlyInGenerated
   EXPECT_EQ(log.take(), lines{});
 }
 
-// Found by fuzzing: a template replaces the material's syndromes, and the
-// syndrome open before it was written to after it had been freed. SYN_ tags
-// after the template wait for the next SYNDROME; the template's copy keeps
-// its own values.
+// A template replaces the material's syndromes; the syndrome open before it
+// was once written to after it had been freed (caught by the definition fuzz
+// target's sanitizers). SYN_ tags after the template wait for the next
+// SYNDROME; the template's copy keeps its own values.
 TEST_F(InorganicReader, SyndromeTagsAfterATemplateFillNoFreedSyndrome)
 {
   read_material_template_file(lines_of("t\n[MATERIAL_TEMPLATE:VENOM][SYNDROME][SYN_NAME:template venom]"));

@@ -121,8 +121,9 @@ TEST_F(MaterialTokens, ValuesNamesAndColours)
   EXPECT_EQ(log.lines(), lines{});
 }
 
-// Found by fuzzing: a product past the 32-bit range overflowed (undefined
-// behaviour) and wrapped to a value of the wrong size or sign.
+// A product past the 32-bit range once overflowed (undefined behaviour, caught
+// by the definition fuzz target's sanitizers) and wrapped to a value of the
+// wrong size or sign.
 TEST_F(MaterialTokens, MultipliedValuesSaturate)
 {
   materialst up, down, twice;
