@@ -347,9 +347,9 @@ void fuzz_one(const uint8_t *data, size_t size)
     std::vector<std::string> prefixes;
     for (int32_t stage = 1; stage < OBJECT_LOAD_STAGE_DONE; ++stage) {
         const char *kind = object_load_stage_kind(stage);
-        const std::string prefix = object_load_stage_prefix(stage);
         if (!kind || !object_reader_for_kind(kind))
             continue;
+        const std::string prefix = object_load_stage_prefix(stage);
         if (text.starts_with(prefix)) {
             prefixes = {prefix};
             break;
