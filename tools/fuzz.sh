@@ -12,7 +12,9 @@
 # build-fuzz/fuzz/findings/<target>/: mend the fault, then add the input to
 # tests/fuzz/regressions/<target>/, which ./test.sh replays from then on.
 # An input that runs longer than 10 seconds is a finding too. Needs clang and
-# libclang-rt-14-dev (Debian); FUZZ_JOBS sets the build jobs.
+# libclang-rt-14-dev (Debian); FUZZ_JOBS sets the build jobs, FUZZ_FLAGS adds
+# libFuzzer flags (e.g. -max_len=8192). A target's dictionary,
+# tests/fuzz/<target>.dict, is used when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -53,10 +55,13 @@ for t in "${targets[@]}"; do
     [ -n "$seed" ] || continue
     cp -n "$seed" "$corpus/$(sha1sum < "$seed" | cut -c1-40)"
   done < "$BUILD_DIR/fuzz/seeds/$t.txt"
+  # The words of the target's format, for libFuzzer to splice in.
+  dict=()
+  [ -f "tests/fuzz/$t.dict" ] && dict=(-dict="$PWD/tests/fuzz/$t.dict")
   echo "== $t for $seconds s"
   set +e
   "$BUILD_DIR/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/" \
-    "$corpus" 2>&1 | tee "$BUILD_DIR/fuzz/$t.log" | grep -E '^(==|SUMMARY|stat::)|Done [0-9]+ runs|property|ERROR'
+    "${dict[@]}" ${FUZZ_FLAGS:-} "$corpus" 2>&1 | tee "$BUILD_DIR/fuzz/$t.log" | grep -E '^(==|SUMMARY|stat::)|Done [0-9]+ runs|property|ERROR'
   rc=${PIPESTATUS[0]}
   set -e
   if [ "$rc" -ne 0 ] || ls "$findings"/* >/dev/null 2>&1; then

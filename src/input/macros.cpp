@@ -22,9 +22,11 @@ constexpr const char *END_OF_MACRO = "End of macro";
 constexpr const char *END_OF_GROUP = "\tEnd of group";
 constexpr const char *UNKNOWN_BINDING = "Binding name unknown while loading macro: ";
 
-// One line without its line end (a CR before the LF is dropped too, so a file
-// edited on another system still reads). False at the end of the file and for
-// a line over the limit, which is never read further than one byte past it.
+// One line without its line end (the CRs before the LF are dropped too, so a
+// file edited on another system, or converted twice, still reads; a name
+// therefore never ends in a CR, which its file could not keep). False at the
+// end of the file and for a line over the limit, which is never read further
+// than one byte past it.
 bool read_macro_line(std::istream &in, std::string &line)
 {
     line.clear();
@@ -39,7 +41,7 @@ bool read_macro_line(std::istream &in, std::string &line)
     }
     if (!any)
         return false;
-    if (!line.empty() && line.back() == '\r')
+    while (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line.size() <= MACRO_LINE_LIMIT;
 }
@@ -142,6 +144,8 @@ constexpr int32_t MAX_NAME_CANDIDATES = 1000;
 
 std::string sanitize_macro_file_name(std::string_view name)
 {
+    if (name.empty())
+        return "_";
     std::string out(name);
     for (char &c : out) {
         const bool reserved = c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' ||

@@ -20,5 +20,6 @@ inline constexpr size_t MACRO_LINE_LIMIT = 99;
 inline constexpr int32_t MACRO_MAX_GROUPS = 100000;
 
 // The name with every byte that a file name cannot hold (" * / : < > ? \ |,
-// control characters and every byte from 0x80 up) replaced by '_'.
+// control characters and every byte from 0x80 up) replaced by '_'; the empty
+// name gives "_", since ".mak" alone would be a file without the extension.
 std::string sanitize_macro_file_name(std::string_view name);

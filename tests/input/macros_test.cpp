@@ -59,6 +59,26 @@ TEST_F(macros, sanitizing_replaces_reserved_control_and_high_bytes)
     EXPECT_EQ(sanitize_macro_file_name("\"*/:<>?\\|"), "_________");
     EXPECT_EQ(sanitize_macro_file_name(std::string("a\tb\x1f" "c\x7f" "d\x80\xff", 9)), "a_b_c\x7f" "d__");
     EXPECT_EQ(sanitize_macro_file_name("DIG ROOM-2"), "DIG ROOM-2");
+    EXPECT_EQ(sanitize_macro_file_name(""), "_");
+}
+
+// A file whose name line is empty loads a macro named ""; saved as ".mak" (a
+// name with no extension) the next listing would never find it again.
+TEST_F(macros, an_empty_name_is_saved_where_the_listing_finds_it)
+{
+    input.active_macro = {{SELECT}};
+    input.save_macro("");
+    input.active_macro = {{UP}};
+    input.save_macro("_");
+    EXPECT_FALSE(fs::exists(macro_file(roots.pref(), ".mak")));
+    enabler_inputst fresh;
+    EXPECT_EQ(fresh.list_macros(), (std::vector<std::string>{"", "_"}));
+    EXPECT_EQ(fresh.macro_store.at(""), (key_macro{{SELECT}}));
+    EXPECT_EQ(fresh.macro_store.at("_"), (key_macro{{UP}}));
+
+    fresh.delete_macro("");
+    enabler_inputst after;
+    EXPECT_EQ(after.list_macros(), std::vector<std::string>{"_"});
 }
 
 TEST_F(macros, names_that_sanitize_alike_keep_files_of_their_own)
@@ -128,6 +148,18 @@ TEST_F(macros, loading_reads_every_form_and_reports_bad_lines)
         EXPECT_TRUE(stored) << c.body;
         EXPECT_EQ(input.macro_store["M"], c.groups) << c.body;
     }
+}
+
+// A file whose line ends were converted twice ends each line in CR CR LF: its
+// name and tokens read as they do with one CR, and the name saved again
+// reads back as the same name.
+TEST_F(macros, lines_ending_in_several_carriage_returns_read_as_one)
+{
+    bool stored = false;
+    EXPECT_EQ(load_text("M\r\r\n\t\tSELECT\r\r\n\tEnd of group\r\r\nEnd of macro\r\r\n", &stored), "");
+    EXPECT_TRUE(stored);
+    ASSERT_EQ(input.macro_store.count("M"), 1u);
+    EXPECT_EQ(input.macro_store["M"], (key_macro{{SELECT}}));
 }
 
 TEST_F(macros, a_compact_count_cannot_take_a_macro_past_its_limit)

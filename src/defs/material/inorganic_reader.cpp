@@ -288,8 +288,15 @@ void parse_inorganic_tokens(inorganic_listst &list, inorganic_parse_contextst &c
       if (token == "USE_MATERIAL_TEMPLATE") {
         std::string id;
         if (tag.arg(id)) {
-          if (const material_templatest *found = templates.find(id)) context.material->apply_template(*found);
-          else errorlog_write_string(raw.token + ": Could not locate material template " + id);
+          if (const material_templatest *found = templates.find(id)) {
+            context.material->apply_template(*found);
+            // The template's copies replaced the material's syndromes, the
+            // one being filled among them: SYN_ tags wait for a new SYNDROME.
+            context.selection.clear();
+            context.selection.select(*context.material);
+          } else {
+            errorlog_write_string(raw.token + ": Could not locate material template " + id);
+          }
         }
       } else if (!parse_material_token(token, tag, context.selection) &&
                  !parse_own_token(token, tag, raw, generated)) {

@@ -1,6 +1,7 @@
 #include "defs/material/material_tokens.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/errorlog.h"
 #include "core/text_helpers.h"
@@ -338,7 +339,11 @@ bool parse_material_value_token(const std::string &token, tag_cursorst &tag, con
     break;
   case MT_MULTIPLY_VALUE:
     if (is_template) return false;
-    if (tag.int_arg(x)) for_each_target(targets, [&](T &m) { m.base_value *= x; });
+    // A product past the 32-bit range saturates rather than wrapping round.
+    if (tag.int_arg(x))
+      for_each_target(targets, [&](T &m) {
+        m.base_value = int32_t(std::clamp<int64_t>(int64_t(m.base_value) * x, INT32_MIN, INT32_MAX));
+      });
     break;
   case MT_SOLID_DENSITY:
   case MT_LIQUID_DENSITY:

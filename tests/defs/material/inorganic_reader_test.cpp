@@ -131,6 +131,24 @@ TEST_F(InorganicReader, MaterialTokensComeFirstAndGeneratedTokensOnlyInGenerated
   EXPECT_EQ(log.take(), lines{});
 }
 
+// A template replaces the material's syndromes; the syndrome open before it
+// was once written to after it had been freed (caught by the definition fuzz
+// target's sanitizers). SYN_ tags after the template wait for the next
+// SYNDROME; the template's copy keeps its own values.
+TEST_F(InorganicReader, SyndromeTagsAfterATemplateFillNoFreedSyndrome)
+{
+  read_material_template_file(lines_of("t\n[MATERIAL_TEMPLATE:VENOM][SYNDROME][SYN_NAME:template venom]"));
+  read("[INORGANIC:A][SYNDROME][SYN_NAME:lost][USE_MATERIAL_TEMPLATE:VENOM][SYN_NAME:stray][SYN_INJECTED]"
+       "[SYNDROME][SYN_NAME:own]");
+  const std::vector<syndromest *> &syndromes = at(0).material.syndrome;
+  ASSERT_EQ(syndromes.size(), 2u);
+  EXPECT_EQ(syndromes[0]->name, "template venom");
+  EXPECT_EQ(syndromes[0]->flags, 0u);
+  EXPECT_EQ(syndromes[1]->name, "own");
+  EXPECT_EQ(world.raws.material_templates.templates.at(0)->syndrome.at(0)->name, "template venom");
+  EXPECT_EQ(log.take(), lines{});
+}
+
 TEST_F(InorganicReader, AFixtureSetReadToTheEnd)
 {
   EXPECT_TRUE(load_world_definitions({content_set("checks", "checks")}));

@@ -121,6 +121,20 @@ TEST_F(MaterialTokens, ValuesNamesAndColours)
   EXPECT_EQ(log.lines(), lines{});
 }
 
+// A product past the 32-bit range once overflowed (undefined behaviour, caught
+// by the definition fuzz target's sanitizers) and wrapped to a value of the
+// wrong size or sign.
+TEST_F(MaterialTokens, MultipliedValuesSaturate)
+{
+  materialst up, down, twice;
+  apply(up, "[MATERIAL_VALUE:100000][MULTIPLY_VALUE:100000]");
+  apply(down, "[MATERIAL_VALUE:100000][MULTIPLY_VALUE:-100000]");
+  apply(twice, "[MATERIAL_VALUE:3][MULTIPLY_VALUE:2147483647][MULTIPLY_VALUE:2147483647]");
+  EXPECT_EQ(up.base_value, 2147483647);
+  EXPECT_EQ(down.base_value, -2147483647 - 1);
+  EXPECT_EQ(twice.base_value, 2147483647);
+}
+
 TEST_F(MaterialTokens, BadWordsAreReportedByTheirConverters)
 {
   materialst m;

@@ -20,19 +20,10 @@
 #include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/support/errorlog_capture.h"
+#include "defs/support/loaded_definitions.h"
 #include "persist/content_sets.h"
 #include "render/screen.h"
 #include "world/world.h"
-
-inline void reset_loaded_definitions()
-{
-  set_active_content_sets({});
-  world.object_load.object_files.clear();
-  world.object_load.object_file_index = 0;
-  world.object_load.current_content_folder.clear();
-  clear_loaded_definitions();
-  world.raws.material_registry.delete_builtin_materials();
-}
 
 class definitions_test : public ::testing::Test {
 protected:

@@ -1,0 +1,6 @@
+a/b:c?
+	3	CURSOR_LEFT
+	SELECT
+	0	LEAVESCREEN
+	2	D_PAUSE
+End of macro

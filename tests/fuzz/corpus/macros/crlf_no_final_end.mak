@@ -1,0 +1,6 @@
+CRLF
+		SELECT
+
+	End of group
+	CURSOR_RIGHT
+End of macro

@@ -1,0 +1,4 @@
+
+		ÿÿ¯ÿroup
+End pSCREEN ouf
+End of macro
