@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/area_callbacks.h"
+#include "audio/musicsound.h"
 #include "core/crash_report.h"
 #include "render/screen.h"
 #include "core/enabler.h"
@@ -98,6 +99,8 @@ int engine_main(int argc, char **argv)
     enabler.input->load_bindings("data/init/interface.txt", true);
 
     const int result = enabler.start(join_command_line(argc, argv));
+    // The audio output closes while SDL is still there to close it.
+    musicsound.set_backend(nullptr);
     SDL_Quit();
     return result;
 }

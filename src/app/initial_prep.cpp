@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/musicsound.h"
+#include "audio/musicsound_backend.h"
 #include "persist/save_folders.h"
 #include "keepstead/announcement_settings.h"
 #include "app/command_line.h"
@@ -96,6 +97,9 @@ void push_first_screen()
   first->progress_stage = 0;
   enabler.flags |= ENABLER_FLAG_BASIC_FONT;
   first->refresh();
+  // With sound off the player keeps the backend that never starts.
+  if (!init.media_flags.is_set(INIT_MEDIA_FLAG_SOUND_OFF))
+    musicsound.set_backend(make_musicsound_sound_system_backend());
   musicsound.reset_music_selection();
   add_viewscreen(first, VIEWSCREEN_ON_TOP, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "platform/file_manager.h"
 #include "platform/message_box.h"
 #include "platform/tick.h"
+#include "platform/support/scoped_env.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,31 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class scoped_env {
-public:
-    scoped_env(const char *name, const std::string &value) : name_(name)
-    {
-        if (const char *old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~scoped_env()
-    {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 fs::path fresh_dir(const std::string &name)
 {
