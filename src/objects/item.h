@@ -128,6 +128,11 @@ struct itemst {
     // Takes the item out of play: its contents go too or are put on the
     // ground at the tile (x -30000: nowhere).
     virtual void remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce) {}
+    // Takes the item out of its container and puts it on the ground at the
+    // tile, its contents with it when `recurse`; at x -30000 it leaves play.
+    virtual void place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce) {}
+    // Changes the stack size by n, never below 0.
+    virtual void add_stack_size(int32_t n) {}
 
     // Removes and frees the first reference of that kind naming that id;
     // true when one was removed.

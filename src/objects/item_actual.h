@@ -59,6 +59,7 @@ struct item_actualst : itemst {
     ~item_actualst() override;
 
     int32_t get_stack_size() const override { return stack_size; }
+    void add_stack_size(int32_t n) override;
     // Per-unit volume; the kinds of other sizes answer their own.
     virtual int32_t get_base_volume() const { return 600; }
     int32_t get_total_weight() override;
@@ -99,6 +100,7 @@ struct item_actualst : itemst {
 
     // ---- place (objects/item_placement.cpp) ----
     void remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce) override;
+    void place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce) override;
 };
 
 // The colour a dye gave: a colour descriptor that overrides the dye material's

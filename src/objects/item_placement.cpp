@@ -142,7 +142,8 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
       if (!content) continue;
       content->remove_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, id);
       content->flags &= ~ITEM_FLAG_IN_CONTAINER;
-      if (contents_too) content->remove_from_play(true, x, y, z, announce);
+      // Contents have nowhere to lie when the container leaves the map.
+      if (contents_too || x == -30000) content->remove_from_play(true, x, y, z, announce);
       else content->move_to_ground(x, y, z);
     }
   }
@@ -154,6 +155,32 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
   remove_all_refs(1);
   remove_from_world_lists();
   flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+}
+
+void item_actualst::place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce)
+{
+  if (flags & ITEM_FLAG_PENDING_DELETION) return;
+  if (x == -30000) {
+    remove_from_play(recurse, x, y, z, announce);
+    return;
+  }
+  remove_from_container();
+  if (flags & ITEM_FLAG_ON_GROUND) leave_ground(true, true);
+  // Unit inventories and building contents let go of the item with the
+  // holders themselves.
+  move_to_ground(x, y, z);
+  if (!recurse) return;
+  std::vector<itemst *> inside;
+  for (general_refst *ref : general_refs)
+    if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+      if (itemst *content = ref->get_item()) inside.push_back(content);
+  for (itemst *content : inside) content->place_on_ground(true, x, y, z, announce);
+}
+
+void item_actualst::add_stack_size(int32_t n)
+{
+  stack_size = std::max(0, stack_size + n);
+  flags &= ~ITEM_FLAG_WEIGHT_VALID;
 }
 
 int32_t item_actualst::get_total_weight()
