@@ -43,13 +43,6 @@ void insert_id_sorted(std::vector<int32_t> &ids, int32_t id)
   if (at == ids.end() || *at != id) ids.insert(at, id);
 }
 
-void mark_items_changed(map_blockst &b)
-{
-  b.flags |= BLOCK_TEMPERATURES_PENDING;
-  const int32_t z = b.map_pos.z;
-  if (z >= 0 && z < (int32_t)world.level_flags.size()) world.level_flags[(size_t)z] |= LEVEL_TEMPERATURE_UPDATE;
-}
-
 }  // namespace
 
 void itemst::add_to_world_lists(bool in_play)
@@ -76,7 +69,7 @@ bool itemst::move_to_ground(int16_t x, int16_t y, int16_t z)
   insert_sorted(world.items.list(WORLD_ITEM_LIST_NEW_GROUND), this);
   if (b) {
     insert_id_sorted(b->items, id);
-    mark_items_changed(*b);
+    b->mark_temperatures_pending();
   }
   return false;
 }

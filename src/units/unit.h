@@ -68,6 +68,7 @@ enum : uint32_t {
     UNIT_FLAGS1_RIDING = 1u << 9,       // paired with the unit of mount_link_id
     UNIT_FLAGS1_WAITING = 1u << 10,
     UNIT_FLAGS1_VISITING_GROUP_C = 1u << 11,
+    UNIT_FLAGS1_PRONE = 1u << 15,       // lying down: shares a tile with a standing unit
     UNIT_FLAGS1_PROJECTILE = 1u << 16,
     UNIT_FLAGS1_INVADER_A = 1u << 17,
     UNIT_FLAGS1_HIDDEN = 1u << 18,      // sneaking or in ambush

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t UNIT_FLAGS1_PRONE = 1u << 15;
 constexpr uint32_t UNIT_FLAGS3_CLIMBING_DOWN = 1u << 15;
 constexpr uint32_t UNIT_FLAGS3_RIDING_ITEM = (1u << 19) | (1u << 20);
 

@@ -9,7 +9,9 @@
 #include "defs/converters/biome_predicates.h"
 #include "defs/d_init.h"
 #include "history/world_history.h"
+#include "core/id_vector.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/engravings.h"
@@ -113,7 +115,28 @@ void map_blockst::update_temperatures()
       }
     }
   }
+  // What lies in the block: rain, its contaminants, then its own heat; an
+  // item gone by an earlier step skips the rest.
+  for (size_t i = items.size(); i-- > 0;) {
+    if (i >= items.size()) continue;
+    const int32_t at = id_vector_search(world.items.all_items, items[i]);
+    if (at < 0) continue;
+    itemst *item = world.items.all_items[(size_t)at];
+    changed |= item->weather_contact();
+    if (item->flags & ITEM_FLAG_PENDING_DELETION) continue;
+    changed |= item->update_contaminant_temperatures(-30000, -30000, -30000);
+    if (item->flags & ITEM_FLAG_PENDING_DELETION) continue;
+    changed |= item->update_temperature_at_location(true, true, true, 1);
+  }
   if (!changed) flags &= ~BLOCK_TEMPERATURES_PENDING;
+}
+
+void worldst::advance_temperature_stamp()
+{
+  if (++temperature_stamp < 2000000000) return;
+  temperature_stamp = 0;
+  for (itemst *item : items.play_items)
+    if (auto *actual = dynamic_cast<item_actualst *>(item)) actual->reset_temperature_stamp();
 }
 
 void map_blockst::freeze_water(int16_t x, int16_t y)

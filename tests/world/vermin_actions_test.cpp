@@ -13,30 +13,12 @@
 #include "objects/item_actual.h"
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
+#include "world/support/actual_item.h"
 #include "world/support/local_map.h"
 
 namespace {
 
-// A concrete item that vermin may or may not eat.
-struct larder_item : item_actualst {
-  bool food = false;
-  int16_t type = -1;
-  larder_item(bool is_food, int16_t item_type) : item_actualst(false), food(is_food), type(item_type) {}
-  int16_t get_type() const override { return type; }
-  void get_display_name(std::string &out, uint8_t) const override { out += "morsel"; }
-  bool is_edible_by_vermin() const override { return food; }
-  void put_in(larder_item &inside)
-  {
-    auto *holds = new general_ref_contains_itemst();
-    holds->item_id = inside.id;
-    general_refs.push_back(holds);
-    auto *held = new general_ref_contained_in_itemst();
-    held->item_id = id;
-    inside.general_refs.push_back(held);
-    inside.flags |= ITEM_FLAG_IN_CONTAINER;
-    flags |= ITEM_FLAG_HAS_CONTENTS;
-  }
-};
+using larder_item = actual_item_for_test;
 
 class VerminActions : public local_map_test {
 protected:
@@ -114,8 +96,8 @@ TEST_F(VerminActions, ABiteIsToldInTheAdventureAndLeavesItsMaterialEitherWay)
 
 TEST_F(VerminActions, ReleasedItemLeavesItsCageAndTheMap)
 {
-  auto *cage = new larder_item(false, -1);
-  auto *caught = new larder_item(false, ITEM_TYPE_VERMIN);
+  auto *cage = new larder_item(-1);
+  auto *caught = new larder_item(ITEM_TYPE_VERMIN);
   cage->put_in(*caught);
   vermin_.item = caught;
 
@@ -133,16 +115,16 @@ TEST_F(VerminActions, ReleasedItemLeavesItsCageAndTheMap)
 
 TEST_F(VerminActions, EatingFromAStore)
 {
-  auto *barrel = new larder_item(false, ITEM_TYPE_BARREL);
-  auto *fish = new larder_item(true, ITEM_TYPE_FISH);
-  auto *corpse = new larder_item(true, ITEM_TYPE_CORPSE);
+  auto *barrel = new larder_item(ITEM_TYPE_BARREL);
+  auto *fish = new larder_item(ITEM_TYPE_FISH, true);
+  auto *corpse = new larder_item(ITEM_TYPE_CORPSE, true);
   fish->stack_size = 2;
   // The barrel holds only the fish, so the choice is certain.
   struct store : larder_item {
     using larder_item::larder_item;
     bool is_food_storage() const override { return true; }
   };
-  auto *crate = new store(false, ITEM_TYPE_BARREL);
+  auto *crate = new store(ITEM_TYPE_BARREL);
   crate->put_in(*fish);
 
   vermin_.countdown = 7;
