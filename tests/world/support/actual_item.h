@@ -11,11 +11,15 @@ struct actual_item_for_test : item_actualst {
   bool food = false;
   int16_t type = -1;
   int32_t fixed_weight = -1;  // -1: weighed from the material
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
   explicit actual_item_for_test(int16_t item_type = -1, bool is_food = false)
       : item_actualst(false), food(is_food), type(item_type)
   {
   }
   int16_t get_type() const override { return type; }
+  int16_t get_mat_type() const override { return mat_type; }
+  int32_t get_mat_index() const override { return mat_index; }
   void get_display_name(std::string &out, uint8_t) const override { out += "morsel"; }
   bool is_edible_by_vermin() const override { return food; }
   int32_t get_total_weight() override { return fixed_weight >= 0 ? fixed_weight : item_actualst::get_total_weight(); }
