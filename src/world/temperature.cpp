@@ -256,9 +256,10 @@ void map_blockst::melt_ice(int16_t x, int16_t y, block_square_event_frozen_liqui
   for (size_t i = in_ice.size(); i-- > 0;) {
     itemst *item = in_ice[i];
     if (item->pos.x != wx || item->pos.y != wy || item->pos.z != wz || !(item->flags & ITEM_FLAG_ENCASED)) continue;
-    in_ice.erase(in_ice.begin() + (ptrdiff_t)i);
-    item->flags = (item->flags & ~ITEM_FLAG_ENCASED) | ITEM_FLAG_ON_GROUND;
-    occupancy[x][y] |= OCC_ITEMS;
+    item->remove_from_world_lists();
+    item->flags &= ~ITEM_FLAG_ENCASED;
+    item->add_to_world_lists(true);
+    item->move_to_ground(wx, wy, wz);
   }
   walk_groups_on_walkability_change(world, wx, wy, wz, was_walkable);
 
