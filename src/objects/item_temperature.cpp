@@ -220,8 +220,8 @@ bool item_actualst::update_temperature(uint16_t ambient, bool self, bool content
   }
   if (!self) return changed;
   if (full) {
-    if (temperature_stamp >= world.temperature_stamp) return changed;
-    temperature_stamp = world.temperature_stamp;
+    if (temperature_stamp >= world.tick_stamp_counter) return changed;
+    temperature_stamp = world.tick_stamp_counter;
   }
   const item_temperature_pointsst &p = get_temperature_points();
   if (p.fixed == NONE) changed |= heat_step(temperature, temperature_fraction, ambient, p.spec_heat, rate);

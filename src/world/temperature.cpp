@@ -131,12 +131,17 @@ void map_blockst::update_temperatures()
   if (!changed) flags &= ~BLOCK_TEMPERATURES_PENDING;
 }
 
-void worldst::advance_temperature_stamp()
+void advance_tick_stamp(worldst &world)
 {
-  if (++temperature_stamp < 2000000000) return;
-  temperature_stamp = 0;
-  for (itemst *item : items.play_items)
+  if (++world.tick_stamp_counter > 1999999999) reset_tick_stamps(world);
+}
+
+void reset_tick_stamps(worldst &world)
+{
+  world.tick_stamp_counter = 0;
+  for (itemst *item : world.items.play_items)
     if (auto *actual = dynamic_cast<item_actualst *>(item)) actual->reset_temperature_stamp();
+  // Units keep no temperature stamp of their own yet.
 }
 
 void map_blockst::freeze_water(int16_t x, int16_t y)

@@ -301,9 +301,9 @@ struct worldst {
   std::vector<plantst *> plants;  // every plant on the local map; owned
 
   // Advanced once a simulation tick; an item's temperature updates itself at
-  // most once per value. Back to 0 at 2,000,000,000 (world/temperature.cpp).
-  int32_t temperature_stamp = 0;
-  void advance_temperature_stamp();
+  // most once per value. Back to 0 past 1,999,999,999 (advance_tick_stamp,
+  // world/environment.h).
+  int32_t tick_stamp_counter = 0;
 
   // ---- Flood and path-search state ----
   // The generation of every flood of the map; a tile counts as visited by

@@ -137,15 +137,15 @@ TEST_F(ItemsUnderLiquid, TheTemperatureStepWarmsItemsOncePerStamp)
   EXPECT_TRUE(b->flags & BLOCK_TEMPERATURES_PENDING);
   b->update_temperatures();
   EXPECT_EQ(cup->temperature, 11000) << "one update per stamp";
-  world.advance_temperature_stamp();
+  advance_tick_stamp(world);
   b->update_temperatures();
   EXPECT_EQ(cup->temperature, 10500);
 
   // The stamp wraps to 0 and every item in play may update again.
   world.items.play_items.push_back(cup);
-  world.temperature_stamp = 1999999999;
-  world.advance_temperature_stamp();
-  EXPECT_EQ(world.temperature_stamp, 0);
+  world.tick_stamp_counter = 1999999999;
+  advance_tick_stamp(world);
+  EXPECT_EQ(world.tick_stamp_counter, 0);
   EXPECT_EQ(cup->temperature_stamp, -1);
   world.items.play_items.clear();
 }
