@@ -66,7 +66,7 @@ struct item_actualst : itemst {
     // Own weight plus what it holds; sets flag bit 29.
     void update_total_weight();
 
-    // ---- wear (objects/item_wear.cpp) ----
+    // ---- wear (objects/item_placement.cpp) ----
     // Adds wear ticks and applies the levels they make; true when the item
     // wore out (then it is out of play).
     bool add_wear_and_check(int32_t ticks, bool announce, bool quiet);
