@@ -27,6 +27,7 @@ struct history_eventst {
 enum masterpiece_loss_method : int16_t {
   MASTERPIECE_LOST_BY_MELTING = 0,
   MASTERPIECE_LOST_BY_MAGMA = 1,
+  MASTERPIECE_LOST_BY_FALLING_DEBRIS = 4,
 };
 
 struct history_event_masterpiece_lostst : history_eventst {

@@ -6,6 +6,8 @@
 #include "defs/announcement_tokens.h"
 #include "defs/d_init.h"
 #include "keepstead/report.h"
+#include "render/screen.h"
+#include "units/unit.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/world.h"
@@ -25,6 +27,23 @@ namespace {
 
 // Types whose sounds carry whatever the adventurer can see.
 bool is_heard_anywhere(int16_t type) { return type == 144 || type == 163 || type == 177 || type == 179; }
+
+// Queues the popup box; the box keeps showing the oldest waiting one.
+void queue_mega_announcement(report_listsst &store, const std::string &text, const announcement_requestst &request)
+{
+  auto *mega = new mega_announcementst();
+  mega->text = text;
+  mega->color = request.color;
+  mega->bright = request.bright;
+  mega->figure_id = request.figure_id;
+  store.mega_announcements.push_back(mega);
+  while (store.mega_announcements.size() > MEGA_ANNOUNCEMENT_QUEUE_CAP) {
+    delete store.mega_announcements.front();
+    store.mega_announcements.erase(store.mega_announcements.begin());
+  }
+  store.show_front_mega_announcement();
+  gps.request_redraw(2);
+}
 
 }  // namespace
 
@@ -47,6 +66,11 @@ void add_announcement(report_listsst &store, const std::string &text, const anno
     bool pass = (flags & (ANNOUNCEMENT_FLAG_BOX | ANNOUNCEMENT_FLAG_D_DISPLAY)) ||
                 ((flags & ANNOUNCEMENT_FLAG_UNIT_COMBAT_REPORT) && has_unit);
     if (!pass) return;
+  }
+
+  if (flags & ANNOUNCEMENT_FLAG_BOX) {
+    const bool adventurer_out = adventure && world.adventurer && world.adventurer->unconscious > 0;
+    if (!adventurer_out) queue_mega_announcement(store, text, request);
   }
 
   gamelog_write(text);

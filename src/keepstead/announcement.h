@@ -2,7 +2,7 @@
 // Announcements: what a caller fills to tell the player something
 // (`announcement_requestst`), the test of whether the current mode shows a
 // type, and `add_announcement`, which files the text as a report. So far the
-// filing covers the report list and the announcement list; popup boxes,
+// filing covers the popup boxes, the report list and the announcement list;
 // pausing, sounds, repeat merging and the unit report lists join it with the
 // report window.
 
@@ -11,6 +11,17 @@
 
 struct report_listsst;
 struct unitst;
+
+// Announcement types the program raises by number.
+enum announcement_type : int16_t {
+  ANNOUNCEMENT_DIG_CANCEL_WARM = 51,
+  ANNOUNCEMENT_DIG_CANCEL_DAMP = 52,
+  ANNOUNCEMENT_VERMIN_CAGE_ESCAPE = 89,
+  ANNOUNCEMENT_MAGMA_DEFACES_ENGRAVING = 97,
+  ANNOUNCEMENT_ENGRAVING_MELTS = 98,
+  ANNOUNCEMENT_VERMIN_BITE = 249,
+  ANNOUNCEMENT_ARTWORK_DEFACED = 257,
+};
 
 struct announcement_requestst {
   int16_t type = -1;
@@ -44,6 +55,7 @@ bool is_announcement_shown(const uint32_t *type_flags, int16_t type);
 void announce_at_tile(int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z);
 
 // Files the text under the request's type and position when the type's
-// display flags let the current mode show it; a type outside 0..355 is
-// ignored and an empty text is an error line.
+// display flags let the current mode show it, and queues it as a popup box
+// when the type asks for one; a type outside 0..355 is ignored and an empty
+// text is an error line.
 void add_announcement(report_listsst &store, const std::string &text, const announcement_requestst &request);

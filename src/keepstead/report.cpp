@@ -3,6 +3,30 @@
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
+#include "ui/markup_text_box.h"
+
+report_listsst::report_listsst() : mega_text(std::make_unique<markup_text_boxst>()) {}
+
+report_listsst::~report_listsst() { clear_mega_announcements(); }
+
+void report_listsst::clear_mega_announcements()
+{
+    while (!mega_announcements.empty()) {
+        delete mega_announcements.back();
+        mega_announcements.pop_back();
+    }
+    show_front_mega_announcement();
+}
+
+void report_listsst::show_front_mega_announcement()
+{
+    text_list_clear(*mega_text);
+    mega_figure_id = -1;
+    if (mega_announcements.empty()) return;
+    mega_text->parse(mega_announcements.front()->text);
+    mega_text->wrap(MEGA_ANNOUNCEMENT_WIDTH);
+    mega_figure_id = mega_announcements.front()->figure_id;
+}
 
 record_poolst<reportst> &report_pool()
 {

@@ -4,12 +4,14 @@
 // boxes waiting for display.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/record_pool.h"
 
 class compressed_filest;
+struct markup_text_boxst;
 
 inline constexpr int64_t REPORT_POOL_SMALLEST_BLOCK = 10250;
 
@@ -41,16 +43,45 @@ struct reportst {
     int64_t pool_slot = 0;  // not saved
 };
 
+// Popup boxes waiting at most; a new one past it pushes out the oldest.
+inline constexpr size_t MEGA_ANNOUNCEMENT_QUEUE_CAP = 10000;
+// The width the popup box lays its text out for.
+inline constexpr int32_t MEGA_ANNOUNCEMENT_WIDTH = 50;
+
+// One queued popup box (a mega announcement).
+struct mega_announcementst {
+    std::string text;
+    int16_t color = 7;
+    uint8_t bright = 0;
+    int32_t figure_id = -1;  // whose portrait the box shows, -1 none
+};
+
 // The lists of the world that report creation keeps: every report in creation
-// order, the announcements sorted by id, the next report id and the
-// announcement display time.
+// order, the announcements sorted by id, the popup boxes waiting, the next
+// report id and the announcement display time.
 struct report_listsst {
     std::vector<reportst *> reports;
     std::vector<reportst *> announcements;
+    // The front box is the one shown; owned.
+    std::vector<mega_announcementst *> mega_announcements;
+    // The front box's text laid out for the popup; derived, never saved.
+    std::unique_ptr<markup_text_boxst> mega_text;
+    int32_t mega_figure_id = -1;  // the front box's figure
     int32_t next_report_id = 0;
     // How long the latest announcement stays on the announcement lines; 0 once
     // a screen opens over them, -1 after the store is cleared.
     int32_t display_time = -1;
+
+    report_listsst();
+    ~report_listsst();
+    report_listsst(const report_listsst &) = delete;
+    report_listsst &operator=(const report_listsst &) = delete;
+
+    // Deletes every waiting popup box, the last first.
+    void clear_mega_announcements();
+    // Lays the front box's text out for the popup (an empty box when none
+    // waits) and takes its figure.
+    void show_front_mega_announcement();
 };
 
 record_poolst<reportst> &report_pool();

@@ -1,6 +1,7 @@
 #pragma once
-// buildingst: the shared base of every placed structure. Only the position,
-// material, identity, name and area fields are declared so far.
+// buildingst: the shared base of every placed structure. Declared so far: the
+// position, material, identity, name and area fields, and the items it holds
+// with the heat they take from their surroundings.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,18 @@ struct building_extentsst {
 };
 
 // A unit that uses a building, in a role (6: a patient resting in it).
+struct itemst;
+
+// Bits of `buildingst::flags`.
+inline constexpr uint32_t BUILDING_FLAG_REMOVED = 0x10;
+
+// An item in or of a building, with how the building uses it (2: a part of
+// its structure).
+struct building_itemst {
+    itemst *item = nullptr;  // not owned
+    int16_t use_mode = 0;
+};
+
 struct building_userst {
     int32_t unit_id = -1;
     int32_t role = -1;
@@ -41,8 +54,12 @@ struct buildingst {
     std::string name; // the given name; empty unless the player or the world named it
     building_extentsst room;
     std::vector<building_userst> users;
+    std::vector<building_itemst *> contained_items;  // owned records, in order of entry
 
-    virtual ~buildingst() = default;
+    buildingst() = default;
+    buildingst(const buildingst &) = delete;
+    buildingst &operator=(const buildingst &) = delete;
+    virtual ~buildingst();
 
     // The building type (0..54); -1 for the base classes.
     virtual int16_t get_type() const { return -1; }
@@ -53,4 +70,11 @@ struct buildingst {
     // The displayed name: the given name when there is one; the kinds build one
     // from their kind, material and contents otherwise.
     virtual void get_name(std::string &out) const;
+
+    // Whether heat of the level reaches what the building holds: true when it
+    // holds nothing, else the first item's answer.
+    bool first_item_check(int32_t level) const;
+    // With TEMPERATURE on, gives every held item the temperature (last first),
+    // stopping once the building has been removed (flag bit 4).
+    void update_item_temperature(uint16_t temperature, bool now, bool contents);
 };

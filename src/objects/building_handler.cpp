@@ -11,7 +11,7 @@ void building_handlerst::clear()
 {
   while (!all.empty()) {
     buildingst *building = all.back();
-    building->flags |= 0x10;
+    building->flags |= BUILDING_FLAG_REMOVED;
     all.pop_back();
     for (std::vector<buildingst *> &list : lists) remove_pointer_from_vector(building, list);
     delete building;
@@ -59,8 +59,8 @@ void building_handlerst::add(buildingst *building, building_list kind)
 
 void remove_building_from_world(buildingst *building)
 {
-  if (!building || (building->flags & 0x10)) return;
-  building->flags |= 0x10;
+  if (!building || (building->flags & BUILDING_FLAG_REMOVED)) return;
+  building->flags |= BUILDING_FLAG_REMOVED;
   building_handlerst &handler = world.building_handler;
   remove_pointer_from_vector(building, handler.all);
   for (std::vector<buildingst *> &list : handler.lists) remove_pointer_from_vector(building, list);

@@ -1,8 +1,10 @@
 #pragma once
-// itemst: the shared base of every item kind. Only the identity fields, the
-// general references, the place on the map, what the item is and is made of,
-// the naming entry and the text-mode picture are declared so far; the kinds
-// supply their type and display name.
+// itemst: the shared base of every item kind. Declared so far: the identity
+// fields, the general references, the place on the map, what the item is and
+// is made of, the naming entry and the text-mode picture, the world lists, and
+// the operations by which the local map heats, wets and moves items (their
+// bodies are the concrete layer's, objects/item_actual.h); the kinds supply
+// their type and display name.
 
 #include <cstdint>
 #include <string>
@@ -18,13 +20,19 @@ enum : uint32_t {
   ITEM_FLAG_REMOVED = 1u << 4,       // out of play: no place on the map
   ITEM_FLAG_IN_BUILDING = 1u << 5,   // building-bound
   ITEM_FLAG_HAS_CONTENTS = 1u << 6,  // a container with something in it
+  ITEM_FLAG_CITIZEN_REMAINS = 1u << 7,
   ITEM_FLAG_ROTTEN = 1u << 8,
   ITEM_FLAG_WEB = 1u << 9,
+  ITEM_FLAG_IN_CONSTRUCTION = 1u << 10,   // built into a construction
   ITEM_FLAG_ENCASED = 1u << 11,           // held in a solid tile (ice)
   ITEM_FLAG_TRADER = 1u << 15,            // merchants' goods
   ITEM_FLAG_PENDING_DELETION = 1u << 17,  // off the map, freed with its batch
+  ITEM_FLAG_ARTIFACT = 1u << 18,
   ITEM_FLAG_FORBID = 1u << 19,
   ITEM_FLAG_UNLISTED = 1u << 20,          // already out of the item lists
+  ITEM_FLAG_BURNING = 1u << 22,
+  ITEM_FLAG_TEMPERATURES_CACHED = 1u << 28,  // the material's points are held
+  ITEM_FLAG_WEIGHT_VALID = 1u << 29,
   ITEM_FLAG_IN_TILE_RECORD = 1u << 31,    // listed by its embark tile's record
 };
 
@@ -48,6 +56,13 @@ struct itemst {
     virtual int16_t get_subtype() const { return -1; }
     virtual int16_t get_mat_type() const { return -1; }
     virtual int32_t get_mat_index() const { return -1; }
+    // The material that material lookups use: the kind's own for most kinds;
+    // creature-made kinds answer the creature's.
+    virtual int16_t get_actual_mat_type() const { return get_mat_type(); }
+    virtual int32_t get_actual_mat_index() const { return get_mat_index(); }
+    virtual int32_t get_stack_size() const { return 1; }
+    // The weight in whole units, recomputed first when flag bit 29 is clear.
+    virtual int32_t get_total_weight() { return 0; }
     // Whether vermin can eat the item (meat, fish, cheese, prepared food,
     // seeds and the like); the kinds that are answer for themselves.
     virtual bool is_edible_by_vermin() const { return false; }
@@ -82,6 +97,42 @@ struct itemst {
     // Takes the item out of the world's kind and category lists (not out of
     // the list of every item).
     void remove_from_world_lists();
+    // Puts the item into every list it qualifies for; `in_play` also into the
+    // items of the local map.
+    void add_to_world_lists(bool in_play);
+    // Lays the item on the ground at the tile (recorded in its block when the
+    // tile is on the map); false when it came to rest there.
+    virtual bool move_to_ground(int16_t x, int16_t y, int16_t z);
+    // Takes the item off the ground: its block forgets it and the tile's item
+    // bit goes when nothing else lies there.
+    void leave_ground(bool leave_record, bool drop_climbers);
+    // Takes the item out of the container that holds it.
+    void remove_from_container();
+
+    // ---- heat, fire and wetting (objects/item_temperature.cpp) ----
+    // The current temperature; 60001 for an item that keeps none.
+    virtual uint16_t get_temperature() const { return 60001; }
+    // Whether heat of level 0, 1 or 2 (11000, 12000, 50000) affects the item.
+    virtual bool is_heat_affected(int32_t level) const;
+    void extinguish() { flags &= ~ITEM_FLAG_BURNING; }
+    // Puts the fire out and coats the item with the material.
+    virtual void douse(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature);
+    virtual void set_temperature(uint16_t temperature, bool now, bool contents) {}
+    // Sets the item burning when the temperature reaches its ignition point.
+    virtual void try_ignite(uint16_t temperature) {}
+    // The three steps the block temperature pass runs; each answers whether
+    // it changed anything.
+    virtual bool weather_contact() { return false; }
+    virtual bool update_contaminant_temperatures(int16_t x, int16_t y, int16_t z) { return false; }
+    virtual bool update_temperature_at_location(bool self, bool contents, bool full, int32_t rate) { return false; }
+    // Takes the item out of play: its contents go too or are put on the
+    // ground at the tile (x -30000: nowhere).
+    virtual void remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce) {}
+    // Takes the item out of its container and puts it on the ground at the
+    // tile, its contents with it when `recurse`; at x -30000 it leaves play.
+    virtual void place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce) {}
+    // Changes the stack size by n, never below 0.
+    virtual void add_stack_size(int32_t n) {}
 
     // Removes and frees the first reference of that kind naming that id;
     // true when one was removed.

@@ -14,6 +14,11 @@ item_actualst::item_actualst(bool loading)
     id_vector_insert(static_cast<itemst *>(this), world.items.all_items);
 }
 
+item_actualst::~item_actualst()
+{
+    clear_owned_pointer_list(contaminants);
+}
+
 int16_t item_skin_tannedst::get_type() const { return ITEM_TYPE_SKIN_TANNED; }
 
 // The material adjective takes the place of the generic noun once materials

@@ -1,6 +1,7 @@
 #pragma once
 // item_actualst: the concrete layer under every item kind (stack, temperature,
-// wear); the dye records of dyed goods; and the tanned-skin kind built on them.
+// wear, contaminants, weight) with the operations that work on them; the dye
+// records of dyed goods; and the tanned-skin kind built on them.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +10,34 @@
 #include "objects/item.h"
 
 inline constexpr uint16_t ITEM_START_TEMPERATURE = 10050;
+// Wear ticks that make one wear level.
+inline constexpr int32_t ITEM_WEAR_LEVEL_TICKS = 806400;
+
+// A material on an item: blood, water, mud. One record per material, body
+// part slot and spreading mode.
+struct contaminantst {
+    int16_t mat_type = -1;  // never -1 in a stored record
+    int32_t mat_index = -1;
+    int16_t mat_state = 0;  // 0 solid, 1 liquid, 2 gas, 3 to 5 other solids
+    uint16_t temperature = ITEM_START_TEMPERATURE;
+    uint16_t temperature_fraction = 0;
+    int32_t amount = 0;       // 1 to 1000 while the record exists
+    uint16_t dries_away = 0;  // bit 0: the material evaporates
+    int16_t body_part_id = -1;
+    int16_t spread_flags = 0;  // bit 0: added by spreading
+};
+
+// The material's temperature points an item keeps once asked (item flag bit
+// 28); 60001 each when the material does not decode. Derived, never saved.
+struct item_temperature_pointsst {
+    uint16_t spec_heat = 60001, ignite = 60001, heatdam = 60001, colddam = 60001;
+    uint16_t boiling = 60001, melting = 60001, fixed = 60001;
+};
+
+// Moves a temperature and its remainder toward the target at the rate, with
+// the specific heat (60001 none: counts as changed, moves nothing); false when
+// the target is within 1.
+bool heat_step(uint16_t &value, uint16_t &remainder, uint16_t target, uint16_t specific_heat, int32_t rate);
 
 struct item_actualst : itemst {
     int32_t stack_size = 1;  // never below 0
@@ -18,10 +47,60 @@ struct item_actualst : itemst {
     int32_t wear_timer = 0;
     int32_t inherited_value = -1;
     int32_t temperature_stamp = -1;
+    std::vector<contaminantst *> contaminants;  // owned
+    // The cached total weight, whole units and millionths (valid while flag
+    // bit 29 is set).
+    int32_t weight = 0, weight_fraction = 0;
+    item_temperature_pointsst temperature_points;
 
     // A new item takes the next item id; one being read from a save (loading)
     // gets its id from the file instead and leaves the counter alone.
     explicit item_actualst(bool loading);
+    ~item_actualst() override;
+
+    int32_t get_stack_size() const override { return stack_size; }
+    void add_stack_size(int32_t n) override;
+    // Per-unit volume; the kinds of other sizes answer their own.
+    virtual int32_t get_base_volume() const { return 600; }
+    int32_t get_total_weight() override;
+    // Own weight plus what it holds; sets flag bit 29.
+    void update_total_weight();
+
+    // ---- wear (objects/item_placement.cpp) ----
+    // Adds wear ticks and applies the levels they make; true when the item
+    // wore out (then it is out of play).
+    bool add_wear_and_check(int32_t ticks, bool announce, bool quiet);
+
+    // ---- contaminants (objects/item_contaminants.cpp) ----
+    void add_contaminant(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature,
+                         int32_t amount, int16_t body_part_id, int16_t spread_flags);
+    // Takes the amount from the record at the index; a record at 0 or below
+    // goes.
+    void remove_contaminant_amount(int32_t index, int32_t amount);
+    bool has_water_contaminant() const;
+    void douse(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature) override;
+
+    // ---- temperature (objects/item_temperature.cpp) ----
+    const item_temperature_pointsst &get_temperature_points();
+    uint16_t get_temperature() const override { return temperature; }
+    void reset_temperature_stamp() { temperature_stamp = -1; }
+    // One heat step toward the target at the rate; false with a fixed
+    // temperature or TEMPERATURE off.
+    bool exchange_heat(uint16_t target, int32_t rate);
+    void set_temperature(uint16_t value, bool now, bool contents) override;
+    void set_temperature_from_tile_at(int16_t x, int16_t y, int16_t z, bool now, bool contents);
+    bool update_temperature(uint16_t ambient, bool self, bool contents, bool full, int32_t rate);
+    bool update_temperature_at_location(bool self, bool contents, bool full, int32_t rate) override;
+    bool update_contaminant_temperatures(int16_t x, int16_t y, int16_t z) override;
+    bool weather_contact() override;
+    void try_ignite(uint16_t value) override;
+    bool check_temperature_effects();
+    bool apply_temperature_damage();
+    bool check_state_change();
+
+    // ---- place (objects/item_placement.cpp) ----
+    void remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce) override;
+    void place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce) override;
 };
 
 // The colour a dye gave: a colour descriptor that overrides the dye material's

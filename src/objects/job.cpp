@@ -18,14 +18,40 @@ void delete_job(jobst *job) {
   delete job;
 }
 
+// At the end of the program the units may be gone already, so the jobs are
+// freed without delete_job's search for their workers.
 job_handlerst::~job_handlerst() {
   job_list_linkst *node = list.next;
   while (node) {
     job_list_linkst *next = node->next;
-    if (node->item) node->item->list_link = nullptr;
+    delete node->item;
     delete node;
     node = next;
   }
+}
+
+void job_handlerst::clear() {
+  while (job_list_linkst *first = list.next) {
+    if (first->item) {
+      delete_job(first->item);
+      continue;
+    }
+    // A node without a job (never made by link_job) only goes away.
+    list.next = first->next;
+    if (first->next) first->next->prev = &list;
+    delete first;
+  }
+}
+
+void delete_jobs_at(int16_t x, int16_t y, int16_t z, std::initializer_list<int16_t> types) {
+  std::vector<jobst *> doomed;
+  for (job_list_linkst *node = world.job_handler.list.next; node; node = node->next) {
+    jobst *job = node->item;
+    if (!job || job->pos.x != x || job->pos.y != y || job->pos.z != z) continue;
+    for (int16_t type : types)
+      if (job->job_type == type) doomed.push_back(job);
+  }
+  for (jobst *job : doomed) delete_job(job);
 }
 
 void job_handlerst::link_job(jobst *job) {

@@ -5,6 +5,7 @@
 // the job subsystem.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class general_refst;
@@ -13,9 +14,12 @@ struct job_list_linkst;
 
 // Job types read so far.
 enum job_type : int16_t {
+  JOB_SMOOTH_FLOOR = 2,
+  JOB_DETAIL_FLOOR = 4,
   JOB_GATHER_PLANTS = 12,
   JOB_SLEEP = 23,
   JOB_REST = 50,
+  JOB_CARVE_TRACK = 225,
 };
 
 // Bits of `jobst::flags`.
@@ -54,19 +58,25 @@ struct job_handlerst {
   job_list_linkst list;  // sentinel; list.next is the oldest job
 
   job_handlerst() = default;
+  // Frees what is left: the jobs still listed and their nodes.
   ~job_handlerst();
   job_handlerst(const job_handlerst &) = delete;
   job_handlerst &operator=(const job_handlerst &) = delete;
 
-  // Appends a job at the tail and gives it its node; the list owns the node,
-  // the caller still owns the job.
+  // Appends a job at the tail and gives it its node. The list owns the node
+  // and, while the job is listed, the job: clearing or destroying the list
+  // frees it (unlink_job hands it back).
   void link_job(jobst *job);
   // Takes the job's node out of the list and frees it.
   void unlink_job(jobst *job);
   // The live job with that id, or null.
   jobst *find_job(int32_t id) const;
+  // Deletes every job through delete_job, oldest first.
+  void clear();
 };
 
 // Takes the job out of the world's job list, frees its references and
 // deletes it; a unit still working it loses it.
 void delete_job(jobst *job);
+// Deletes every job at the tile whose type is one of `types`.
+void delete_jobs_at(int16_t x, int16_t y, int16_t z, std::initializer_list<int16_t> types);

@@ -15,6 +15,7 @@ personalityst::~personalityst()
     clear_owned_pointer_list(needs);
     clear_owned_pointer_list(circumstances);
     clear_owned_pointer_list(habits);
+    clear_owned_pointer_list(emotions);
 }
 
 void personalityst::write_file(compressed_filest &file) const
@@ -39,6 +40,12 @@ void personalityst::write_file(compressed_filest &file) const
     file.write_int32(stress);
     file.write_int32(current_focus);
     file.write_int32(undistracted_focus);
+    file.write_int32((int32_t)emotions.size());
+    for (const emotion_entryst *e : emotions) {
+        for (int32_t v : {e->emotion, e->magnitude, e->strength, e->kind, e->subject, e->subject2,
+                          (int32_t)e->flags, e->unnamed, e->year, e->tick})
+            file.write_int32(v);
+    }
 }
 
 bool personalityst::read_file(compressed_filest &file, int32_t version)
@@ -74,5 +81,16 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
     file.read_int32(stress);
     file.read_int32(current_focus);
     file.read_int32(undistracted_focus);
+    if (!file.read_record_count(count, "personality emotion")) return false;
+    clear_owned_pointer_list(emotions);
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *e = new emotion_entryst();
+        emotions.push_back(e);
+        int32_t flags = 0;
+        for (int32_t *v : {&e->emotion, &e->magnitude, &e->strength, &e->kind, &e->subject, &e->subject2, &flags,
+                           &e->unnamed, &e->year, &e->tick})
+            file.read_int32(*v);
+        e->flags = (uint32_t)flags;
+    }
     return !file.failed();
 }

@@ -17,6 +17,7 @@
 
 class general_refst;
 struct army_controllerst;
+struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
@@ -34,6 +35,7 @@ struct unit_meeting_requestst;
 struct unit_soulst;
 struct unit_undead_infost;
 struct unit_woundst;
+struct thought_circumstancest;
 
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
@@ -66,6 +68,7 @@ enum : uint32_t {
     UNIT_FLAGS1_RIDING = 1u << 9,       // paired with the unit of mount_link_id
     UNIT_FLAGS1_WAITING = 1u << 10,
     UNIT_FLAGS1_VISITING_GROUP_C = 1u << 11,
+    UNIT_FLAGS1_PRONE = 1u << 15,       // lying down: shares a tile with a standing unit
     UNIT_FLAGS1_PROJECTILE = 1u << 16,
     UNIT_FLAGS1_INVADER_A = 1u << 17,
     UNIT_FLAGS1_HIDDEN = 1u << 18,      // sneaking or in ambush
@@ -405,6 +408,25 @@ struct unitst {
     // by update_added_mass before a strike reads it.
     int32_t added_mass = 0;
     void update_added_mass();
+
+    // ---- what reaches the unit from its surroundings --------------------
+    // The current body size with muscle and fat; currents carry units no
+    // bigger than their force.
+    int32_t size = 0;
+    // Materials on and in the body (units/unit_contaminants.h); owned.
+    std::vector<body_contaminantst *> body_contaminants;
+    // Puts the material on the body part (placement bit 0: on its surface) or,
+    // with body part -1, into the blood; an entry keeps the largest single
+    // amount, and water on a surface washes other materials onto the tile.
+    void add_body_contaminant(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature,
+                              int32_t amount, int16_t body_part, int16_t placement, int32_t wound_id);
+    // Hands the thought to the current soul's personality, felt or not by
+    // the unit's state; a ghost, a dead unit or one without a soul drops it
+    // (units/unit_emotion.cpp).
+    void add_emotion(const thought_circumstancest &thought);
+    // Steps the unit onto the tile: its position, the occupancy marks of the
+    // two tiles and the holds the move breaks (units/unit_movement.cpp).
+    void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
 };
 
 // The training word of a tame animal's training level.

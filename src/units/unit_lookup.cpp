@@ -1,5 +1,7 @@
 #include "units/unit_lookup.h"
 
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -78,4 +80,12 @@ unitst *find_unit_by_id_hint(const std::vector<unitst *> &units, int32_t id, int
     if (hint >= 0 && (size_t)hint < units.size() && units[(size_t)hint]->id == id) return units[(size_t)hint];
     hint = unit_index_by_id(units, id);
     return hint < 0 ? nullptr : units[(size_t)hint];
+}
+
+unitst *get_unit_by_figure_id(const std::vector<unitst *> &units, int32_t figure_id)
+{
+    const history_figurest *figure = world.history.find_figure(figure_id);
+    if (!figure) return nullptr;
+    unitst *unit = find_unit_by_id(units, figure->unit_id);
+    return unit && unit->hist_figure_id == figure_id ? unit : nullptr;
 }

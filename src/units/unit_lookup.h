@@ -16,3 +16,6 @@ unitst *find_unit_by_id(const std::vector<unitst *> &units, int32_t id);
 unitst *find_unit_by_id_hint(const std::vector<unitst *> &units, int32_t id, int32_t &hint);
 // The same over the world's unit list.
 unitst *find_unit_by_id_hint(int32_t id, int32_t &hint);
+// The unit that stands for the historical figure (through the figure's unit
+// id, found in `units`), or none.
+unitst *get_unit_by_figure_id(const std::vector<unitst *> &units, int32_t figure_id);

@@ -12,6 +12,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "units/unit_contaminants.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -120,6 +121,7 @@ unitst::~unitst()
     clear_owned_pointer_list(wounds);
     clear_owned_pointer_list(item_use_tally);
     clear_owned_pointer_list(meeting_requests);
+    clear_owned_pointer_list(body_contaminants);
     delete health_record;
     health_record = nullptr;
     delete group_membership;

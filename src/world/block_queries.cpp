@@ -72,7 +72,7 @@ bool map_blockst::tile_is_walkable(int16_t x, int16_t y) const
   return b == 5 && tiletype_is_open_space(t);
 }
 
-bool map_blockst::tile_admits_liquid(int16_t x, int16_t y) const
+bool map_blockst::building_lets_through(int16_t x, int16_t y) const
 {
   if (x < 0 || x > 15 || y < 0 || y > 15) return false;
   uint32_t b = occupancy[x][y] & OCC_BUILDING;
@@ -82,7 +82,12 @@ bool map_blockst::tile_admits_liquid(int16_t x, int16_t y) const
     if (closed_on_tile(world.building_handler.lists[BUILDING_LIST_DOOR], wx, wy, wz))
       return false;
   }
-  return tiletype_in_class(tiletype[x][y], TTC_ADMITS_LIQUID);
+  return true;
+}
+
+bool map_blockst::tile_admits_liquid(int16_t x, int16_t y) const
+{
+  return building_lets_through(x, y) && tiletype_in_class(tiletype[x][y], TTC_ADMITS_LIQUID);
 }
 
 bool map_blockst::tile_borders_hidden(int16_t x, int16_t y) const

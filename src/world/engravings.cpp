@@ -12,6 +12,9 @@
 #include "history/world_site.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "world/environment.h"
 #include "world/tile_material.h"
 #include "objects/general_ref.h"
@@ -23,28 +26,47 @@
 #include "worldgen/world_data.h"
 
 void destroy_engravings_at(worldst &world, int16_t x, int16_t y, int16_t z, const char *before, const char *after,
-                           int16_t announcement_type, int16_t method)
+                           const announcement_requestst &look, int16_t method)
 {
   for (size_t i = world.engravings.size(); i-- > 0;) {
     if (i >= world.engravings.size()) continue;
     engravingst *e = world.engravings[i];
     if (e->x != x || e->y != y || e->z != z) continue;
-    history_figurest *artist = e->quality == 5 ? world.history.find_figure(e->artist) : nullptr;
-    if (artist) {
-      std::string name;
-      artist->name.get_native_name(name);
-      announce_at_tile(announcement_type, before + name + after, x, y, z);
-      if (e->masterpiece_event != -1) {
-        auto *lost = new history_event_masterpiece_lostst();
-        lost->creation_event = e->masterpiece_event;
-        lost->method = method;
-        lost->site = find_site_at(world, x, y, z);
-        world.history.register_event(lost);
-        artist->note_lost_masterpiece(e->masterpiece_event);
+    if (e->quality == 5) {
+      if (history_figurest *artist = world.history.find_figure(e->artist)) {
+        std::string name;
+        artist->name.get_native_name(name);
+        announcement_requestst request = look;
+        request.pos.x = x;
+        request.pos.y = y;
+        request.pos.z = z;
+        add_announcement(world.reports, before + name + after, request);
+        if (e->masterpiece_event != -1) {
+          auto *lost = new history_event_masterpiece_lostst();
+          lost->creation_event = e->masterpiece_event;
+          lost->method = method;
+          lost->site = find_site_at(world, x, y, z);
+          world.history.register_event(lost);
+          artist->note_lost_masterpiece(e->masterpiece_event);
+        }
+      }
+      if (unitst *unit = get_unit_by_figure_id(world.units_all, e->artist)) {
+        thought_circumstancest grief;
+        grief.kind = CIRCUMSTANCE_ARTWORK_DEFACED;
+        grief.strength = 100;
+        unit->add_emotion(grief);
       }
     }
     delete_engraving(world, e);
   }
+}
+
+void destroy_engravings_at(worldst &world, int16_t x, int16_t y, int16_t z, const char *before, const char *after,
+                           int16_t announcement_type, int16_t method)
+{
+  announcement_requestst look;
+  look.type = announcement_type;
+  destroy_engravings_at(world, x, y, z, before, after, look, method);
 }
 
 namespace {

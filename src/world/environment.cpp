@@ -9,12 +9,15 @@
 #include "defs/geology_vocab.h"
 #include "defs/inorganic_raw.h"
 #include "defs/material.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/announcement.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
+#include "world/engravings.h"
 #include "world/flood.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
@@ -323,10 +326,15 @@ void move_tile_contents_down(worldst &world, int16_t fx, int16_t fy, int16_t fz,
 void drop_debris(worldst &world, int16_t x, int16_t y, int16_t z, int32_t flag)
 {
   (void)flag;
-  for (size_t i = world.engravings.size(); i-- > 0;) {
-    engravingst *e = world.engravings[i];
-    if (e->x == x && e->y == y && e->z == z) delete_engraving_at_index(world, (int32_t)i);
-  }
+  // What debris does to the tile itself (dust, crushed occupants, steam)
+  // joins with the flows; the engravings it defaces are lost here.
+  announcement_requestst look;
+  look.type = ANNOUNCEMENT_ARTWORK_DEFACED;
+  look.color = 4;
+  look.bright = 0;
+  look.display_time = 2000;
+  destroy_engravings_at(world, x, y, z, "The falling debris has defaced a ", "!", look,
+                        MASTERPIECE_LOST_BY_FALLING_DEBRIS);
 }
 
 void deconstruct_tile(worldst &world, int16_t x, int16_t y, int16_t z, int16_t item_x, int16_t item_y, int16_t item_z)

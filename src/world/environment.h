@@ -91,6 +91,11 @@ void reveal_flood(worldst &world, bool announce, int32_t layers);
 // The environment tick's temperature pass: while the TEMPERATURE setting is
 // on, every block whose temperatures are pending takes one step.
 void run_temperature_step(worldst &world);
+// Counts one simulation tick on the world's tick stamp, starting the stamps
+// over past 1,999,999,999.
+void advance_tick_stamp(worldst &world);
+// The counter back to 0 and every item in play free to update again.
+void reset_tick_stamps(worldst &world);
 
 // The world site standing on the tile, -1 when none.
 int32_t find_site_at(worldst &world, int16_t x, int16_t y, int16_t z);

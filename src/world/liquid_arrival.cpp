@@ -4,7 +4,13 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
+#include "defs/material/material_registry.h"
 #include "history/world_history.h"
+#include "keepstead/announcement.h"
+#include "objects/building.h"
+#include "objects/item.h"
+#include "objects/job.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/engravings.h"
@@ -66,6 +72,49 @@ uint16_t floor_after_ashes(worldst &world, int16_t x, int16_t y, int16_t z)
   return pick(TILETYPE_LAYER_FLOOR_1, 4);
 }
 
+// The items lying on the ground at the tile, in the order of the world's list;
+// a copy, as what is done to them may change the lists.
+std::vector<itemst *> ground_items_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  std::vector<itemst *> found;
+  for (itemst *item : world.items.all_items)
+    if ((item->flags & ITEM_FLAG_ON_GROUND) && !(item->flags & ITEM_FLAG_REMOVED) && item->pos.x == x &&
+        item->pos.y == y && item->pos.z == z)
+      found.push_back(item);
+  return found;
+}
+
+// Water sweeps away what floats or dissolves and wets everything else.
+void wet_items_at(worldst &world, int16_t x, int16_t y, int16_t z, uint16_t temperature)
+{
+  for (itemst *item : ground_items_at(world, x, y, z)) {
+    const int16_t type = item->get_type();
+    const bool swept = (type == ITEM_TYPE_THREAD && (item->flags & ITEM_FLAG_WEB)) || type == ITEM_TYPE_DRINK ||
+                       type == ITEM_TYPE_POWDER_MISC || type == ITEM_TYPE_LIQUID_MISC;
+    if (swept) item->remove_from_play(true, -30000, -30000, -30000, true);
+    else item->douse(MATERIAL_TYPE_WATER, -1, 1, temperature);
+  }
+}
+
+// Magma's heat reaches what the buildings on the tile hold and what lies there.
+void heat_tile_contents(worldst &world, int16_t x, int16_t y, int16_t z, bool has_building, bool has_items)
+{
+  constexpr uint16_t MAGMA_HEAT = 12000;
+  if (has_building) {
+    std::vector<buildingst *> covering;
+    for (buildingst *building : world.building_handler.all)
+      if (building->z == z && building->covers_tile(x, y) && building->first_item_check(1))
+        covering.push_back(building);
+    for (buildingst *building : covering) building->update_item_temperature(MAGMA_HEAT, true, true);
+  }
+  if (!has_items) return;
+  for (itemst *item : ground_items_at(world, x, y, z)) {
+    if (!item->is_heat_affected(1)) continue;
+    item->try_ignite(MAGMA_HEAT);
+    item->set_temperature(MAGMA_HEAT, true, true);
+  }
+}
+
 }  // namespace
 
 void map_blockst::on_water_arrival(int16_t x, int16_t y)
@@ -87,6 +136,7 @@ void map_blockst::on_water_arrival(int16_t x, int16_t y)
   }
   if (holds_material_spatter(*this, x, y)) queue_spatter_wash(world, wx, wy, wz);
   remove_vermin_colony_at(world, wx, wy, wz);
+  if (occupancy[x][y] & OCC_ITEMS) wet_items_at(world, wx, wy, wz, temperature[x][y]);
   if (is_tiletype_family_f(tiletype[x][y])) add_material_spatter(x, y, MATERIAL_TYPE_MUD, -1, 0, 25, false);
 }
 
@@ -97,15 +147,18 @@ void map_blockst::on_magma_arrival(int16_t x, int16_t y)
   occupancy[x][y] &= ~0x80u;
   remove_vermin_colony_at(world, wx, wy, wz);
   occupancy[x][y] &= ~0x1F00u;
+  heat_tile_contents(world, wx, wy, wz, (occupancy[x][y] & OCC_BUILDING) != 0, (occupancy[x][y] & OCC_ITEMS) != 0);
 
   if (is_tiletype_family_f(tiletype[x][y])) {
     bool underground = (designation[x][y] & DESIG_SUBTERRANEAN) != 0;
     destroy_engravings_at(world, wx, wy, wz,
                           underground ? "The impertinent magma has defaced a " : "The impertinent lava has defaced a ",
-                          "!", 97, MASTERPIECE_LOST_BY_MAGMA);
+                          "!", ANNOUNCEMENT_MAGMA_DEFACES_ENGRAVING, MASTERPIECE_LOST_BY_MAGMA);
   }
 
-  if (tiletype_in_class(tiletype[x][y], TTC_BURNS_TO_ASH)) tiletype[x][y] = random_ashes();
+  const uint16_t t = tiletype[x][y];
+  if (t == TILETYPE_SHRUB || t == TILETYPE_SHRUB_2) delete_jobs_at(wx, wy, wz, {JOB_GATHER_PLANTS});
+  if (tiletype_in_class(t, TTC_BURNS_TO_ASH)) tiletype[x][y] = random_ashes();
 
   if (gamemode == GAMEMODE_KEEPSTEAD) {
     designation[x][y] &= ~WORK_DESIGNATIONS;
@@ -130,6 +183,7 @@ void map_blockst::quench_magma(int16_t x, int16_t y)
     designation[x][y] &= ~WORK_DESIGNATIONS;
     occupancy[x][y] &= ~TRACK_MASK;
   }
+  delete_jobs_at(wx, wy, wz, {JOB_SMOOTH_FLOOR, JOB_DETAIL_FLOOR, JOB_GATHER_PLANTS, JOB_CARVE_TRACK});
   bool underground = (designation[x][y] & DESIG_SUBTERRANEAN) != 0;
   destroy_tile_contents(world, wx, wy, wz, underground ? DEATH_QUENCHED_MAGMA_UNDERGROUND : DEATH_QUENCHED_MAGMA);
   add_steam(world, wx, wy, wz, 100, true);

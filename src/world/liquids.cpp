@@ -334,13 +334,3 @@ void map_blockst::mark_liquid_body_full(int16_t x, int16_t y)
   });
 }
 
-void map_blockst::apply_current(int16_t x, int16_t y)
-{
-  uint16_t &current = liquid_current[x][y];
-  uint16_t countdown = current & 7;
-  if (countdown == 0) return;
-  --countdown;
-  current = (uint16_t)((current & ~7) | countdown);
-  // What the current carries (light items and small creatures) moves with the
-  // item and unit code once items carry their weights and units can be moved.
-}

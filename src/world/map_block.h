@@ -203,6 +203,9 @@ struct map_blockst {
 
   // ---- Tile queries ----
   bool tile_is_walkable(int16_t x, int16_t y) const;
+  // No building of occupancy 6 and no closed door of occupancy 7 stands in
+  // the way of what flows or is carried in.
+  bool building_lets_through(int16_t x, int16_t y) const;
   bool tile_admits_liquid(int16_t x, int16_t y) const;
   bool tile_borders_hidden(int16_t x, int16_t y) const;
   bool tile_has_no_ground_item(int16_t x, int16_t y) const;
@@ -221,6 +224,9 @@ struct map_blockst {
   int8_t push_water(int16_t x, int16_t y, int8_t amount, bool second_pass);
   int8_t push_magma(int16_t x, int16_t y, int8_t amount, bool second_pass);
   void mark_liquid_body_full(int16_t x, int16_t y);
+  // Counts the tile's current down and, while it runs, carries the light
+  // items and small creatures of the tile one step along it, a third of them
+  // sideways (world/liquid_current.cpp).
   void apply_current(int16_t x, int16_t y);
   void on_water_arrival(int16_t x, int16_t y);
   void on_magma_arrival(int16_t x, int16_t y);

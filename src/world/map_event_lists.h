@@ -17,6 +17,7 @@
 
 class compressed_filest;
 struct itemst;
+struct unitst;
 struct worldst;
 
 struct glowing_barrierst {
@@ -139,6 +140,15 @@ struct verminst {
   // when vermin eat it (unless building-bound), else, for a food store or a
   // bag with contents that it gnaws its way into this time, the food inside.
   void collect_food_items(std::vector<itemst *> &out, itemst &item) const;
+  // Tells of the bite when the player would hear of it (the adventure, or a
+  // bitten member of the player's civilisation) and leaves the caste's bite
+  // material on the unit either way.
+  void announce_bite(unitst &unit) const;
+  // Lets go of the vermin's item: it leaves the map (flag bit 0 records it).
+  void release_item();
+  // Eats one from a food item reachable from the item, chosen at random; a
+  // stack eaten to nothing leaves the container for the vermin's tile.
+  void pick_food_item(itemst &item);
 };
 
 struct watched_water_tilest {

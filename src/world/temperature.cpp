@@ -9,7 +9,9 @@
 #include "defs/converters/biome_predicates.h"
 #include "defs/d_init.h"
 #include "history/world_history.h"
+#include "core/id_vector.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/engravings.h"
@@ -113,7 +115,33 @@ void map_blockst::update_temperatures()
       }
     }
   }
+  // What lies in the block: rain, its contaminants, then its own heat; an
+  // item gone by an earlier step skips the rest.
+  for (size_t i = items.size(); i-- > 0;) {
+    if (i >= items.size()) continue;
+    const int32_t at = id_vector_search(world.items.all_items, items[i]);
+    if (at < 0) continue;
+    itemst *item = world.items.all_items[(size_t)at];
+    changed |= item->weather_contact();
+    if (item->flags & ITEM_FLAG_PENDING_DELETION) continue;
+    changed |= item->update_contaminant_temperatures(-30000, -30000, -30000);
+    if (item->flags & ITEM_FLAG_PENDING_DELETION) continue;
+    changed |= item->update_temperature_at_location(true, true, true, 1);
+  }
   if (!changed) flags &= ~BLOCK_TEMPERATURES_PENDING;
+}
+
+void advance_tick_stamp(worldst &world)
+{
+  if (++world.tick_stamp_counter > 1999999999) reset_tick_stamps(world);
+}
+
+void reset_tick_stamps(worldst &world)
+{
+  world.tick_stamp_counter = 0;
+  for (itemst *item : world.items.play_items)
+    if (auto *actual = dynamic_cast<item_actualst *>(item)) actual->reset_temperature_stamp();
+  // Units keep no temperature stamp of their own yet.
 }
 
 void map_blockst::freeze_water(int16_t x, int16_t y)
@@ -233,9 +261,10 @@ void map_blockst::melt_ice(int16_t x, int16_t y, block_square_event_frozen_liqui
   for (size_t i = in_ice.size(); i-- > 0;) {
     itemst *item = in_ice[i];
     if (item->pos.x != wx || item->pos.y != wy || item->pos.z != wz || !(item->flags & ITEM_FLAG_ENCASED)) continue;
-    in_ice.erase(in_ice.begin() + (ptrdiff_t)i);
-    item->flags = (item->flags & ~ITEM_FLAG_ENCASED) | ITEM_FLAG_ON_GROUND;
-    occupancy[x][y] |= OCC_ITEMS;
+    item->remove_from_world_lists();
+    item->flags &= ~ITEM_FLAG_ENCASED;
+    item->add_to_world_lists(true);
+    item->move_to_ground(wx, wy, wz);
   }
   walk_groups_on_walkability_change(world, wx, wy, wz, was_walkable);
 

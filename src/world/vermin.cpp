@@ -7,6 +7,12 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/item_types.h"
+#include "keepstead/announcement.h"
+#include "units/unit.h"
+#include "units/unit_position.h"
+#include "world/tile_flags.h"
+#include "core/game_mode.h"
+#include "defs/d_init.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "world/map_event_lists.h"
@@ -87,6 +93,55 @@ void verminst::collect_food_items(std::vector<itemst *> &out, itemst &item) cons
     if (!ref || ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
     if (itemst *inside = ref->get_item()) collect_food_items(out, *inside);
   }
+}
+
+void verminst::announce_bite(unitst &unit) const
+{
+  const caste_rawst *c = caste_of(race, caste);
+  const bool adventure = gamemode == GAMEMODE_ADVENTURE;
+  if ((adventure || unit.is_player_civ_member()) &&
+      is_announcement_shown(d_init.announcement_flags, ANNOUNCEMENT_VERMIN_BITE)) {
+    std::string text;
+    unit.get_name_for_text(text);
+    const creature_rawst *creature = creature_of(race);
+    text += adventure && world.adventurer == &unit ? " have" : " has";
+    text += " been ";
+    if (c) text += c->vermin_bite;
+    text += " by a ";
+    if (creature) text += creature->name[0];
+    text += "!";
+    announcement_requestst request;
+    request.type = ANNOUNCEMENT_VERMIN_BITE;
+    request.color = 6;
+    request.bright = 1;
+    get_unit_position(unit, request.pos.x, request.pos.y, request.pos.z);
+    request.unit_a = &unit;
+    request.display_time = 2000;
+    add_announcement(world.reports, text, request);
+  }
+  if (!c || c->vermin_bite_mat_type == -1) return;
+  const uint16_t temperature =
+      material_resting_temperature(world, c->vermin_bite_mat_type, c->vermin_bite_mat_index, c->vermin_bite_mat_state);
+  unit.add_body_contaminant(c->vermin_bite_mat_type, c->vermin_bite_mat_index, c->vermin_bite_mat_state, temperature,
+                            100, -1, 0, -1);
+}
+
+void verminst::release_item()
+{
+  if (!item) return;
+  flags |= VERMIN_FLAG_ITEM_RELEASED;
+  item->place_on_ground(true, -30000, -30000, -30000, true);
+}
+
+void verminst::pick_food_item(itemst &from)
+{
+  std::vector<itemst *> food;
+  collect_food_items(food, from);
+  if (food.empty()) return;
+  itemst *eaten = food[random_below(uint32_t(food.size()))];
+  if (countdown >= 0) countdown = 300;
+  if (eaten->get_type() != ITEM_TYPE_CORPSE) eaten->add_stack_size(-1);
+  if (eaten->get_stack_size() <= 0) eaten->place_on_ground(false, x, y, z, true);
 }
 
 bool vermin_can_be_caught(int32_t race, int32_t caste)

@@ -137,6 +137,8 @@ struct world_rawsst {
 // other category lists join them with the items. Every item enters and leaves
 // `all_items` itself; the other lists never delete an item.
 inline constexpr int32_t WORLD_ITEM_LIST_COUNT = 136;
+// Items put on the ground since the keepstead last looked at new ground items.
+inline constexpr int32_t WORLD_ITEM_LIST_NEW_GROUND = 134;
 struct world_item_listsst {
   std::vector<itemst *> all_items;      // list 0
   std::vector<itemst *> play_items;     // list 1
@@ -297,6 +299,11 @@ struct worldst {
 
   std::vector<flowst *> flows;  // owned
   std::vector<plantst *> plants;  // every plant on the local map; owned
+
+  // Advanced once a simulation tick; an item's temperature updates itself at
+  // most once per value. Back to 0 past 1,999,999,999 (advance_tick_stamp,
+  // world/environment.h).
+  int32_t tick_stamp_counter = 0;
 
   // ---- Flood and path-search state ----
   // The generation of every flood of the map; a tile counts as visited by

@@ -199,10 +199,7 @@ void empty_local_map(worldst &world)
   world.machine_handler.clear();
     auto &buildings = world.building_handler.all;
     while (!buildings.empty()) remove_building_from_world(buildings.back());
-    std::vector<jobst *> jobs;
-    for (job_list_linkst *node = world.job_handler.list.next; node; node = node->next)
-        if (node->item) jobs.push_back(node->item);
-    for (jobst *job : jobs) delete_job(job);
+    world.job_handler.clear();
     remove_items_two_phase(world, world.items.play_items);
     for (map_blockst *block : world.map_blocks) block->flows.clear();
     world.map_blocks.clear();
@@ -246,6 +243,7 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.activities);
     world.reports.reports.clear();
     world.reports.announcements.clear();
+    world.reports.clear_mega_announcements();
     clear_owned_pointer_list(world.written_contents);
     clear_owned_pointer_list(world.identities);
     clear_owned_pointer_list(world.incidents);

@@ -96,9 +96,10 @@ struct world_datast {
 
   // The current temperature of square (x, y), inside the map, 0 at the
   // freezing point of water: the keepstead reading (offset: year steps ahead;
-  // callers pass 0) and the one of every other mode. The seasonal swing joins
-  // them with the calendar's season step; until then both give the square's
-  // stored temperature, which is what a world without poles has all year.
+  // callers pass 0) and the one of every other mode. The stored temperature
+  // is the summer peak; the season lowers it by up to the row's swing in
+  // midwinter, and a world without poles keeps it all year. The hour of the
+  // day and the air mass join the second reading with the weather.
   int32_t get_seasonal_temperature(int32_t x, int32_t y, int32_t offset) const;
   int32_t get_seasonal_temperature_fine(int32_t x, int32_t y) const;
 

@@ -78,6 +78,10 @@ TEST(UnitSoul, WritesAndReadsBackEveryField)
         soul.personality.facets[3] = 91;
         soul.personality.stress = -400;
         soul.personality.needs.push_back(new personality_needst{11, -1, -1200});
+        emotion_entryst &felt = soul.personality.add_emotion(157, 3, 0, false);
+        felt.emotion = 143;
+        felt.strength = 60;
+        felt.flags = 0x8;
         if (c.with_knowledge) {
             soul.raise_knowledge_level(0, 5, 3);
             soul.add_knowledge_progress(3, 8, 250);
@@ -118,6 +122,12 @@ TEST(UnitSoul, WritesAndReadsBackEveryField)
         EXPECT_EQ(back.personality.stress, -400);
         ASSERT_EQ(back.personality.needs.size(), 1u);
         EXPECT_EQ(back.personality.needs[0]->level, -1200);
+        ASSERT_EQ(back.personality.emotions.size(), 1u);
+        EXPECT_EQ(back.personality.emotions[0]->kind, 157);
+        EXPECT_EQ(back.personality.emotions[0]->subject, 3);
+        EXPECT_EQ(back.personality.emotions[0]->emotion, 143);
+        EXPECT_EQ(back.personality.emotions[0]->strength, 60);
+        EXPECT_EQ(back.personality.emotions[0]->flags, 0x8u);
         if (!c.with_knowledge) {
             EXPECT_EQ(back.knowledge, nullptr);
             continue;

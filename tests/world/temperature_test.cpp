@@ -130,6 +130,25 @@ TEST_F(temperature_test, IceMeltsIntoItsWaterUnlessSolidIceLiesBelow)
   EXPECT_EQ(map_get_liquid_depth(world, 5, 5, 1), 0);
 }
 
+TEST_F(temperature_test, MeltingIceLaysWhatItHeldOnTheGround)
+{
+  set_all(10050);
+  b->freeze_tile(3, 3, 0, TILETYPE_PLAIN_ICE_3);
+  auto *item = new itemst_for_test();
+  item->pos = {3, 3, 1};
+  item->flags = ITEM_FLAG_ENCASED;
+  item->id = 5;
+  world.items.all_items.push_back(item);
+  world.items.encased_items.push_back(item);
+  b->update_temperatures();
+  EXPECT_TRUE(world.items.encased_items.empty());
+  EXPECT_EQ(world.items.play_items, std::vector<itemst *>{item});
+  EXPECT_TRUE(item->flags & ITEM_FLAG_ON_GROUND);
+  EXPECT_FALSE(item->flags & ITEM_FLAG_ENCASED);
+  EXPECT_EQ(b->items, std::vector<int32_t>{5}) << "the block lists it for the temperature step";
+  EXPECT_TRUE(b->occupancy[3][3] & OCC_ITEMS);
+}
+
 TEST_F(temperature_test, AMeltingMasterworkIsAnnouncedAndRecorded)
 {
   history_figurest *artist = add_figure(3, "Kogan");

@@ -1,0 +1,94 @@
+// What sticks to an item: adding a contaminant (water washing other
+// materials onto the tile, spreading materials displacing smaller ones),
+// taking some away, and dousing.
+
+#include "defs/material.h"
+#include "defs/material/material_registry.h"
+#include "defs/material_vocab.h"
+#include "objects/item_actual.h"
+#include "world/map_block.h"
+#include "world/material_reference.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t CONTAMINANT_AMOUNT_CAP = 1000;
+
+// Where spatter washed off the item lands: nowhere for an item out of play,
+// else where whatever holds it is.
+void wash_position(const itemst &item, int16_t &x, int16_t &y, int16_t &z)
+{
+  x = -30000;
+  if (item.flags & ITEM_FLAG_REMOVED) return;
+  item.get_map_position(x, y, z);
+}
+
+}  // namespace
+
+void item_actualst::add_contaminant(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature,
+                                    int32_t amount, int16_t body_part_id, int16_t spread_flags)
+{
+  if (mat_type == -1 || amount < 1) return;
+  int16_t x, y, z;
+  wash_position(*this, x, y, z);
+  contaminantst *target = nullptr;
+  bool refused = false;
+  for (size_t i = contaminants.size(); i-- > 0;) {
+    if (i >= contaminants.size()) continue;
+    contaminantst *c = contaminants[i];
+    if (c->body_part_id != body_part_id || c->spread_flags != spread_flags) continue;
+    if (c->mat_type == mat_type && c->mat_index == mat_index) {
+      target = c;
+      continue;
+    }
+    if (!(spread_flags & 1)) continue;
+    if (mat_type == MATERIAL_TYPE_WATER && c->mat_type != MATERIAL_TYPE_WATER) {
+      if (!(c->dries_away & 1) && x != -30000)
+        if (map_blockst *b = world.get_map_block(x, y, z))
+          b->add_material_spatter(x & 15, y & 15, c->mat_type, c->mat_index, c->mat_state,
+                                  std::min(c->amount, amount), false);
+      remove_contaminant_amount((int32_t)i, amount);
+    } else if (c->amount > amount) {
+      refused = true;
+    } else {
+      remove_contaminant_amount((int32_t)i, amount);
+    }
+  }
+  if (refused) return;
+  if (!target) {
+    target = new contaminantst();
+    target->mat_type = mat_type;
+    target->mat_index = mat_index;
+    const materialst *m = decode_material(world, mat_type, mat_index);
+    if (m && m->flags.is_set(MATERIAL_FLAG_EVAPORATES)) target->dries_away = 1;
+    target->body_part_id = body_part_id;
+    target->spread_flags = spread_flags;
+    contaminants.push_back(target);
+  }
+  target->mat_state = mat_state;
+  target->temperature = temperature;
+  target->amount = std::min(target->amount + amount, CONTAMINANT_AMOUNT_CAP);
+}
+
+void item_actualst::remove_contaminant_amount(int32_t index, int32_t amount)
+{
+  if (index < 0 || (size_t)index >= contaminants.size()) return;
+  contaminantst *c = contaminants[(size_t)index];
+  c->amount -= amount;
+  if (c->amount > 0) return;
+  delete c;
+  contaminants.erase(contaminants.begin() + index);
+}
+
+bool item_actualst::has_water_contaminant() const
+{
+  for (const contaminantst *c : contaminants)
+    if (c->mat_type == MATERIAL_TYPE_WATER) return true;
+  return false;
+}
+
+void item_actualst::douse(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature)
+{
+  extinguish();
+  if (mat_type != -1) add_contaminant(mat_type, mat_index, mat_state, temperature, 1000, -1, 1);
+}

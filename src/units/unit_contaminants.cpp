@@ -1,0 +1,83 @@
+// Materials reaching a unit's body: an entry per material and place that
+// keeps the largest single amount, water washing what it meets onto the
+// ground, and a splash of one material pushing smaller ones off.
+
+#include "units/unit_contaminants.h"
+
+#include <algorithm>
+
+#include "core/id_vector.h"
+#include "defs/material.h"
+#include "defs/material/material_registry.h"
+#include "defs/material_vocab.h"
+#include "units/unit.h"
+#include "units/unit_position.h"
+#include "world/map_block.h"
+#include "world/material_reference.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS1_DISPLACES_CONTAMINANTS = 1u << 0;
+constexpr uint32_t BODY_PART_GRIME_MASK = 0x38000;  // bits 15-17
+constexpr int BODY_PART_GRIME_SHIFT = 15;
+
+}  // namespace
+
+void unitst::add_body_contaminant(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature,
+                                  int32_t amount, int16_t body_part, int16_t placement, int32_t wound_id)
+{
+    (void)wound_id;  // names the wound whose syndromes the material carries in
+    if (mat_type == -1 || amount < 1) return;
+    int16_t x, y, z;
+    get_unit_position(*this, x, y, z);
+    const bool water_on_surface = mat_type == MATERIAL_TYPE_WATER && (placement & 1);
+    body_contaminantst *entry = nullptr;
+    bool washed_left = false;
+    for (size_t i = body_contaminants.size(); i-- > 0;) {
+        body_contaminantst *c = body_contaminants[i];
+        if (c->body_part != body_part || c->placement != placement) continue;
+        if (c->mat_type == mat_type && c->mat_index == mat_index) {
+            entry = c;
+            break;
+        }
+        bool remove = false;
+        if (water_on_surface) {
+            if (!(c->flags & 1) && x != -30000)
+                if (map_blockst *b = world.get_map_block(x, y, z))
+                    b->add_material_spatter(x & 15, y & 15, c->mat_type, c->mat_index, c->mat_state,
+                                            std::min(c->amount, amount), false);
+            c->amount -= amount;
+            remove = c->amount <= 0;
+            washed_left |= !remove;
+        } else if (flags1 & UNIT_FLAGS1_DISPLACES_CONTAMINANTS) {
+            if (c->amount > amount) return;
+            remove = true;
+        }
+        if (remove) {
+            delete c;
+            body_contaminants.erase(body_contaminants.begin() + (std::ptrdiff_t)i);
+        }
+    }
+    if (washed_left) return;
+    if (!entry) {
+        entry = new body_contaminantst();
+        entry->mat_type = mat_type;
+        entry->mat_index = mat_index;
+        entry->body_part = body_part;
+        entry->placement = placement;
+        const materialst *m = decode_material(world, mat_type, mat_index);
+        if (m && m->flags.is_set(MATERIAL_FLAG_EVAPORATES)) entry->flags |= 1;
+        body_contaminants.push_back(entry);
+    }
+    entry->mat_state = mat_state;
+    entry->temperature = temperature;
+    if (water_on_surface && body_part >= 0 && (size_t)body_part < body_part_status.size()) {
+        uint32_t &status = body_part_status[(size_t)body_part];
+        if (((status & BODY_PART_GRIME_MASK) >> BODY_PART_GRIME_SHIFT) > 3)
+            status = (status & ~BODY_PART_GRIME_MASK) | (3u << BODY_PART_GRIME_SHIFT);
+    }
+    // The syndromes a material carries into the body join with the syndrome
+    // effects; the entry keeps the largest single amount.
+    if (entry->amount < amount) entry->amount = amount;
+}
