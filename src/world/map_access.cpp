@@ -63,6 +63,13 @@ world_regionst *world_get_region_at(const world_datast *data, int32_t x, int32_t
   return i >= 0 && i < (int32_t)data->regions.size() ? data->regions[i] : nullptr;
 }
 
+int32_t region_spread_distance(const world_datast *data, int32_t x, int32_t y)
+{
+  if (!data || !data->in_map(x, y)) return -1;
+  const int32_t mark = data->squares[size_t(x)][size_t(y)].spread_mark;
+  return mark >= data->spread_base ? mark - data->spread_base : -1;
+}
+
 landmassst *world_get_landmass_at(const world_datast *data, int32_t x, int32_t y)
 {
   if (!data || !data->in_map(x, y)) return nullptr;

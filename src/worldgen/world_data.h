@@ -43,6 +43,9 @@ enum world_square_flag : int32_t {
 };
 
 struct world_squarest {
+  // base + steps from the start of the last region spread that reached the
+  // square; not saved.
+  int32_t spread_mark = 0;
   flagarrayst flags;  // world_square_flag bits, 3 bytes
   int16_t values[WORLD_SQUARE_VALUE_COUNT] = {};
   int32_t region_index = 0;
@@ -58,6 +61,9 @@ struct world_datast {
   // -1 no poles; 0 the north edge is polar, 1 the south edge, 2 both with the
   // equator along the middle row.
   int16_t pole = -1;
+  // Raised before each region spread, so that older marks fall below it; not
+  // saved.
+  int32_t spread_base = 0;
 
   // squares[x][y], x from west to east and y from north to south.
   std::vector<std::vector<world_squarest>> squares;
