@@ -70,6 +70,11 @@ int32_t region_spread_distance(const world_datast *data, int32_t x, int32_t y)
   return mark >= data->spread_base ? mark - data->spread_base : -1;
 }
 
+world_underground_regionst *underground_region_by_id(const world_datast *data, int32_t id)
+{
+  return data ? get_from_global_id_vector(id, data->underground_regions) : nullptr;
+}
+
 landmassst *world_get_landmass_at(const world_datast *data, int32_t x, int32_t y)
 {
   if (!data || !data->in_map(x, y)) return nullptr;

@@ -49,6 +49,7 @@ struct agreementst;
 struct army_controllerst;
 struct army_tracking_infost;
 struct armyst;
+struct vehiclest;
 struct campfirest;
 struct column_span_recordst;
 struct constructionst;
@@ -224,6 +225,7 @@ struct worldst {
   unit_pair_cachest unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
+  std::vector<vehiclest *> vehicles;    // owned, sorted by id
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;

@@ -18,6 +18,7 @@ struct region_detailsst;
 struct world_geo_biomest;
 struct world_regionst;
 struct world_sitest;
+struct world_underground_regionst;
 
 // Indexes of world_squarest::values, as the generation parameters number
 // their fields; 0 to 100 for rainfall, drainage and salinity, elevation 150
@@ -73,6 +74,7 @@ struct world_datast {
   std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
   std::vector<world_sitest *> sites;               // owned, sorted by id
+  std::vector<world_underground_regionst *> underground_regions;  // owned, sorted by id
   std::vector<world_sitest *> loaded_sites;        // the sites of the map window
 
   // One record per embark tile that has something to remember, sorted by key.

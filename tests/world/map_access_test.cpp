@@ -217,3 +217,21 @@ TEST(RegionSpread, DistanceCountsStepsOfTheLastSpreadOnly)
   for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {0, -1}}) EXPECT_EQ(region_spread_distance(&data, x, y), -1);
   EXPECT_EQ(region_spread_distance(nullptr, 0, 0), -1);
 }
+
+TEST(UndergroundRegions, FoundByIdAndFreedWithTheWorldData)
+{
+  world_datast data;
+  for (int32_t id : {2, 5, 9}) {
+    auto *region = new world_underground_regionst();
+    region->id = id;
+    region->type = UNDERGROUND_MAGMA_SEA;
+    data.underground_regions.push_back(region);
+  }
+  EXPECT_EQ(underground_region_by_id(&data, 5), data.underground_regions[1]);
+  EXPECT_EQ(underground_region_by_id(&data, 9)->type, UNDERGROUND_MAGMA_SEA);
+  for (int32_t missing : {-1, 3, 10}) EXPECT_EQ(underground_region_by_id(&data, missing), nullptr);
+  EXPECT_EQ(underground_region_by_id(nullptr, 5), nullptr);
+  data.free_contents();
+  EXPECT_TRUE(data.underground_regions.empty());
+  EXPECT_EQ(underground_region_by_id(&data, 5), nullptr);
+}
