@@ -359,6 +359,10 @@ for k, kind in enumerate(RAM_HEADS):
 for name in ("WORKSHOP_QUERN", "WORKSHOP_MILLSTONE"):
     T.token(name, T.block(name, 4), [zero_based(2, 2), zero_based(2)])
 T.token("WORKSHOP_MILLSTONE_TURNING", T.block("WORKSHOP_MILLSTONE_TURNING", 2), [zero_based(2)])
+# Custom workshops keep their pictures in their own definitions, found by the
+# workshop token that follows the name; aux 1 picks the overlay array.
+T.token("WORKSHOP_CUSTOM", 0, kind="custom_workshop")
+T.token("WORKSHOP_CUSTOM_OVERLAY", 0, kind="custom_workshop", aux=1)
 WORKSHOPS = words("""CARPENTER FARMER MASON CRAFTS JEWELER METALSMITH MAGMAFORGE BOWYER MECHANIC
     BUTCHER LEATHER TANNER CLOTHES FISHERY STILL LOOM KITCHEN ASHERY DYER""")
 for w in WORKSHOPS:
@@ -440,8 +444,9 @@ track = T.block("TRACKING_SYMBOL", 7 * 64)
 mess = T.block("TRACKING_SYMBOL_UNINTELLIGIBLE_MESS", 2)
 T.token("TRACKING_SYMBOL", track, kind="tracking_symbol", aux=mess, quiet=True)
 
-# Spilled guts, then the procedural layer blocks (3 x 2 cells each), which the
-# creature layer tokens of the definitions name, not graphics tokens.
+# Spilled guts, then the procedural layer blocks (3 x 2 cells each, column by
+# column), which the layer tokens of the procedural layer table name: the
+# graphics reader asks that table before this one.
 first = T.block("GUTS", 16)
 for d, direction in enumerate(words("N S W E NW SW NE SE")):
     for v in (1, 2):
@@ -1049,7 +1054,7 @@ T.token("CUSTOM_SYMBOL", T.lists("CUSTOM_SYMBOL"), kind="list")
 def reach(t):
     """Every slot (or list) a token can address."""
     if t["kind"] in ("ignore", "tracking_symbol", "spatter", "door_open", "door_closed",
-                     "door_variant", "door_closed_damaged"):
+                     "door_variant", "door_closed_damaged", "custom_workshop"):
         return []
     offsets = [0]
     for f in t["fields"]:

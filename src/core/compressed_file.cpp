@@ -808,6 +808,7 @@ bool compressed_filest::write_int16(int16_t value) { return write_fixed(value); 
 bool compressed_filest::write_int32(int32_t value) { return write_fixed(value); }
 bool compressed_filest::write_uint32(uint32_t value) { return write_fixed(value); }
 bool compressed_filest::write_int64(int64_t value) { return write_fixed(value); }
+bool compressed_filest::write_flag_byte(int32_t value) { return write_byte((uint8_t)(value & 0xFF)); }
 bool compressed_filest::read_byte(uint8_t &destination) { return read_fixed(destination); }
 bool compressed_filest::read_byte(int8_t &destination) { return read_fixed(destination); }
 bool compressed_filest::read_bool(bool &destination)

@@ -87,6 +87,8 @@ public:
     bool write_int32(int32_t value);
     bool write_uint32(uint32_t value);
     bool write_int64(int64_t value);
+    // A flag kept in an int32 but stored as one byte: its low byte.
+    bool write_flag_byte(int32_t value);
     bool read_byte(uint8_t &destination);
     bool read_byte(int8_t &destination);
     bool read_bool(bool &destination);

@@ -1,5 +1,7 @@
 #include "core/id_vector.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -13,6 +15,17 @@ binary_vector_find_result binary_vector_find(const std::vector<int32_t> &vector,
 {
     int32_t i = sorted_vector_search(vector, value, int_key);
     return {i, value, i >= 0};
+}
+
+binary_vector_find_result binary_short_vector_find(const std::vector<int16_t> &vector, int16_t value)
+{
+    const int32_t i = get_index_in_binary_short_vector(value, vector);
+    return {i, value, i >= 0};
+}
+
+int32_t get_index_in_binary_short_vector(int16_t value, const std::vector<int16_t> &vector)
+{
+    return sorted_vector_search(vector, value, [](int16_t v) { return v; });
 }
 
 int32_t get_index_in_binary_vector(int32_t value, const std::vector<int32_t> &vector)
@@ -112,6 +125,30 @@ int32_t find_pair(int32_t first, int32_t second, const std::vector<int32_t> &fir
     for (size_t i = 0; i < n; ++i)
         if (firsts[i] == first && seconds[i] == second) return (int32_t)i;
     return -1;
+}
+
+void remove_id_pairs(int32_t first, int32_t second, std::vector<int32_t> &firsts, std::vector<int32_t> &seconds)
+{
+    for (size_t i = std::min(firsts.size(), seconds.size()); i-- > 0;)
+        if (firsts[i] == first && seconds[i] == second) {
+            firsts.erase(firsts.begin() + (std::ptrdiff_t)i);
+            seconds.erase(seconds.begin() + (std::ptrdiff_t)i);
+        }
+}
+
+int32_t find_token_index(const std::vector<std::string *> &list, const std::string &token)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (*list[i] == token) return (int32_t)i;
+    return -1;
+}
+
+void copy_string_vector(std::vector<std::string *> &to, const std::vector<std::string *> &from)
+{
+    if (&to == &from) return;
+    clear_string_vector(to);
+    to.reserve(from.size());
+    for (const std::string *text : from) to.push_back(new std::string(*text));
 }
 
 void add_string_copy_to_vector(std::vector<std::string *> &list, const std::string &text)

@@ -324,6 +324,10 @@ int32_t add_unique_to_binary_vector(int32_t value, std::vector<int32_t> &vector)
 int32_t add_unique_to_binary_vector_always_index(int32_t value, std::vector<int32_t> &vector, bool &already_present);
 void remove_from_binary_vector(int32_t value, std::vector<int32_t> &vector);
 
+// The same search over an ascending list of 16-bit values.
+binary_vector_find_result binary_short_vector_find(const std::vector<int16_t> &vector, int16_t value);
+int32_t get_index_in_binary_short_vector(int16_t value, const std::vector<int16_t> &vector);
+
 // The same operations over pointers ordered by address.
 int32_t get_index_in_binary_vector(const void *value, const std::vector<void *> &vector);
 int32_t add_unique_to_binary_vector(void *value, std::vector<void *> &vector);
@@ -364,6 +368,8 @@ void zero_int_vector(std::vector<int32_t> &vector);
 void add_unique_pair(int32_t first, int32_t second, std::vector<int32_t> &firsts, std::vector<int32_t> &seconds);
 int32_t find_pair(int32_t first, int32_t second, const std::vector<int32_t> &firsts,
                   const std::vector<int32_t> &seconds);
+// Removes every place where the two parallel lists hold (first, second).
+void remove_id_pairs(int32_t first, int32_t second, std::vector<int32_t> &firsts, std::vector<int32_t> &seconds);
 
 // An owned list: a growable array of pointers to heap records that the list
 // owns. Destroying or clearing it deletes the records; it moves but does not
@@ -413,6 +419,10 @@ void add_string_copy_to_vector(std::vector<std::string *> &list, const std::stri
 int32_t add_unique_string_to_vector(std::vector<std::string *> &list, const std::string &text);
 void add_cstring_to_vector(std::vector<std::string *> &list, const char *text);
 void clear_string_vector(std::vector<std::string *> &list);
+// The index of the first string equal to `token`, or -1.
+int32_t find_token_index(const std::vector<std::string *> &list, const std::string &token);
+// Makes `to` a deep copy of `from`, deleting the strings `to` held.
+void copy_string_vector(std::vector<std::string *> &to, const std::vector<std::string *> &from);
 void destroy_string_vector(std::vector<std::string *> &list);
 
 // Owned record lists of plain records, deleted from the last to the first; the

@@ -105,6 +105,17 @@ int32_t first_record_value_or_two(const std::vector<T *> &vector, int32_t id)
     return 2;
 }
 
+// The first counter as a percentage of the second, after the record brings
+// both up to date (`refresh`): 100 when the second is 0 or less.
+template <class R>
+int32_t percentage_of_counters(R &record)
+{
+    record.refresh();
+    if (record.second_counter <= 0)
+        return 100;
+    return int32_t(int64_t(100) * record.first_counter / record.second_counter);
+}
+
 // Inserts a copy at index, or appends it when index is at or beyond the end.
 void string_vector_insert_copy(std::vector<std::string *> &vector, int32_t index,
                                const std::string &text);

@@ -1,5 +1,7 @@
 #include "history/army.h"
 
+#include "history/army_controller.h"
+#include "history/entity.h"
 #include "objects/item.h"
 
 #include "core/id_vector.h"
@@ -49,6 +51,20 @@ armyst *army_pool_take_slot(record_poolst<armyst> &pool)
     army->pool_slot = (int64_t)slot;
     return army;
 }
+
+void remove_army(armyst &army)
+{
+    army.items.clear();
+    clear_owned_pointer_list(army.members);
+    clear_owned_pointer_list(army.population_groups);
+    // A controller may outlive its entity; the army still leaves the world.
+    if (army.controller && !world.entities.empty() && army.controller->entity_id != -1)
+        if (historical_entityst *entity = get_from_global_id_vector(army.controller->entity_id, world.entities))
+            remove_from_id_vector(army.id, entity->armies);
+    remove_from_id_vector(army.id, world.armies);
+}
+
+void army_remove_wrapper(armyst &army) { remove_army(army); }
 
 void army_discard_goods(armyst &army)
 {

@@ -92,6 +92,15 @@ void army_destroy(armyst &army);
 // contents are destroyed first.
 armyst *army_pool_take_slot(record_poolst<armyst> &pool = army_pool());
 
+// Takes the army out of the world: its carried items are let go (not
+// deleted), its members and population groups deleted, and it leaves its
+// controller's entity's army list and the world's army list. The record stays
+// in its pool slot until the pool next counts the live armies; the controller
+// is left as it is.
+void remove_army(armyst &army);
+// The removal as the callers that hold only the army reach it.
+void army_remove_wrapper(armyst &army);
+
 // Removes every item the army carries from the world's item lists, deletes
 // it, and empties the list.
 void army_discard_goods(armyst &army);

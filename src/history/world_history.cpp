@@ -41,6 +41,13 @@ void world_historyst::register_event(history_eventst *event)
   id_vector_insert(event, events);
 }
 
+history_event_entity_expels_hfst *world_historyst::history_event_entity_expels_hf_new()
+{
+  auto *event = new history_event_entity_expels_hfst();
+  register_event(event);
+  return event;
+}
+
 void world_historyst::clear()
 {
   clear_owned_pointer_list(events);

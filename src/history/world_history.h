@@ -18,6 +18,8 @@ struct history_eventst {
   int32_t id = -1;
 
   virtual ~history_eventst() = default;
+  // The event kind, as the legends number them; -1 for a kind without a number yet.
+  virtual int32_t get_type() const { return -1; }
   // The event told as one sentence.
   virtual void get_sentence(std::string &out, const history_text_contextst &context) const;
 };
@@ -34,6 +36,17 @@ struct history_event_masterpiece_lostst : history_eventst {
   int32_t creation_event = -1;
   int16_t method = MASTERPIECE_LOST_BY_MELTING;
   int32_t site = -1;
+};
+
+// An entity sending a figure away from a site.
+inline constexpr int32_t HISTORY_EVENT_ENTITY_EXPELS_HF = 111;
+
+struct history_event_entity_expels_hfst : history_eventst {
+  int32_t entity = -1;
+  int32_t figure = -1;
+  int32_t site = -1;
+
+  int32_t get_type() const override { return HISTORY_EVENT_ENTITY_EXPELS_HF; }
 };
 
 struct world_historyst {
@@ -54,6 +67,9 @@ struct world_historyst {
 
   // Gives a new event the next event id and the current date and lists it.
   void register_event(history_eventst *event);
+  // A new expulsion with the next event id and the current date, listed, with
+  // no entity, figure or site yet.
+  history_event_entity_expels_hfst *history_event_entity_expels_hf_new();
   // Deletes every event and figure.
   void clear();
 };

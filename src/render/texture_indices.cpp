@@ -6,6 +6,8 @@
 #include "core/errorlog.h"
 #include "core/text_helpers.h"
 #include "defs/converters/sphere_converters.h"
+#include "defs/misc/building_def.h"
+#include "world/world.h"
 
 namespace {
 #include "render/texture_token_table.inc"
@@ -33,6 +35,30 @@ void store_three(texture_index_tablest &table, int32_t first, int32_t texture)
 {
     for (int32_t d = 0; d < 3; ++d)
         table.slot[first + d] = texture;
+}
+
+// [..:WORKSHOP_CUSTOM(_OVERLAY):token:stage:column:row]: the first custom
+// workshop of that token takes the texture; an unknown token or a number out
+// of range is refused without trying a later definition.
+texture_store_result store_custom_workshop(const texture_tokenst &token,
+                                           const std::function<bool(std::string &)> &next_field,
+                                           int32_t texture)
+{
+    std::string f[4];
+    for (std::string &s : f)
+        if (!next_field(s) || s.empty())
+            return texture_store_result::dropped;
+    for (building_defst *def : world.raws.building_defs.workshop_defs) {
+        if (def->token != f[0])
+            continue;
+        const int32_t stage = field_number(f[1]), column = field_number(f[2]), row = field_number(f[3]);
+        if (stage < 0 || stage >= BUILDING_DEF_STAGES || column < 0 || column >= BUILDING_DEF_MAX_DIM ||
+            row < 0 || row >= (int32_t)std::size(def->graphics_tiles[0][0]))
+            return texture_store_result::unrecognized;
+        (token.aux ? def->graphics_overlays : def->graphics_tiles)[stage][column][row] = texture;
+        return texture_store_result::stored;
+    }
+    return texture_store_result::unrecognized;
 }
 
 texture_store_result refuse(const texture_tokenst &token)
@@ -202,6 +228,8 @@ texture_store_result texture_token_store(texture_index_tablest &table, const tex
                 return texture_store_result::dropped;
         return store_door(table, token, f, texture);
     }
+    case kind::custom_workshop:
+        return store_custom_workshop(token, next_field, texture);
     case kind::slot:
     case kind::list:
         break;

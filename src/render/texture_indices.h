@@ -77,6 +77,8 @@ enum class texture_token_kind : uint8_t {
   door_closed,          // variant 1-7 or ALL, with three damage levels each at `aux`
   door_variant,         // variant 1-4, with three damage levels each at `aux`
   door_closed_damaged,  // variant 1-7 or ALL, then a damage level 1-3
+  custom_workshop,      // a workshop token, stage, column and row into that
+                        // definition's tiles (`aux` 1: its overlays)
   ignore,               // accepted, stores nothing
 };
 
@@ -152,6 +154,16 @@ enum class texture_store_result {
 texture_store_result texture_token_store(texture_index_tablest &table, const texture_tokenst &token,
                                          const std::function<bool(std::string &)> &next_field,
                                          int32_t texture);
+
+// The slot of cell (column 0-2, row 0-1) of a procedural layer's block;
+// a single tile goes to column 1, row 1.
+inline constexpr int32_t PROCEDURAL_LAYER_COLUMNS = 3;
+inline constexpr int32_t PROCEDURAL_LAYER_ROWS = 2;
+inline int32_t procedural_layer_slot(int32_t layer, int32_t column, int32_t row)
+{
+  return TS_PROCEDURAL_LAYER + layer * PROCEDURAL_LAYER_COLUMNS * PROCEDURAL_LAYER_ROWS +
+         column * PROCEDURAL_LAYER_ROWS + row;
+}
 
 // Cell (column, row) of a rectangle target, or -1 when it lies outside the
 // element (a larger rectangle than the element drops its extra tiles).

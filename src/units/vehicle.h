@@ -19,3 +19,7 @@ struct vehiclest {
   int16_t dump_x = -30000, dump_y = -30000, dump_z = -30000;  // where it last tipped out
   int32_t idle_ticks = 0;
 };
+
+// A new vehicle with the next vehicle id, nowhere yet, entered in the world's
+// vehicle list; the caller ties it to its cart item.
+vehiclest *new_world_object_record();

@@ -3,183 +3,193 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "objects/building.h"
+#include "world/flood.h"
+#include "world/map_block.h"
 #include "world/open_list.h"
+#include "world/path_moves.h"
+#include "world/tile_flags.h"
+#include "world/tiletype.h"
+#include "world/world.h"
 
 namespace {
 
-constexpr int32_t CLOSED = 48;
-constexpr uint16_t AIR_LIKE[] = {1, 32, 35, 42};
+constexpr int32_t COST_GENERATION_STEP = 2500000;
+constexpr uint16_t VISIT_GENERATION_STEP = 160;
+constexpr uint16_t VISIT_GENERATION_LIMIT = 59999;
+// The walker's capability word, and the one of a placement step on one level.
+constexpr uint32_t WALKER = 0x101000;
+constexpr uint32_t PLACEMENT_LEVEL_STEP = 0x901800;
+// Building kinds whose centre a track may not cross.
+constexpr int16_t TRACK_BLOCKING_KINDS[] = {18, 9};
 
-bool air_like(uint16_t t) { return std::find(std::begin(AIR_LIKE), std::end(AIR_LIKE), t) != std::end(AIR_LIKE); }
+building_tile_checkf building_tile_check = nullptr;
 
-bool track_ground(const local_map_viewst &map, const map_posst &p)
+bool exists(const worldst &world, const map_posst &p) { return world.get_map_block(p.x, p.y, p.z) != nullptr; }
+
+bool track_ground(const worldst &world, const map_posst &p)
 {
-    const uint32_t building = map.occupancy(p.x, p.y, p.z) & 7;
-    if (building >= 3 && building <= 6)
-        return false;
-    const uint16_t t = map.tiletype(p.x, p.y, p.z);
-    if (map.is_construction(t))
-        return false;
-    if (map.is_cavern_floor(t) || map.is_track_or_later(t))
-        return true;
-    return (t >= 43 && t <= 47) || (t >= 233 && t <= 236) || t == 241 || (t >= 254 && t <= 256) ||
-           t == 258;
+  // Liquid three to six deep does not take a track.
+  const uint32_t depth = get_tile_designation(world, p.x, p.y, p.z) & DESIG_LIQUID_DEPTH;
+  if (depth >= 3 && depth <= 6) return false;
+  const uint16_t t = world.get_tiletype(p.x, p.y, p.z);
+  if (tiletype_is_construction(t)) return false;
+  if (tiletype_is_cavern_floor(t) || is_tiletype_track_or_later(t)) return true;
+  return (t >= 43 && t <= 47) || (t >= 233 && t <= 236) || t == 241 || (t >= 254 && t <= 256) || t == 258;
 }
 
-bool placeable(const local_map_viewst &map, const map_posst &p)
+bool placeable(const map_posst &p)
 {
-    for (int32_t variant : {0, 1, 4})
-        if (map.building_placement_problem(p.x, p.y, p.z, variant) == 0)
-            return true;
-    return false;
+  if (!building_tile_check) return false;
+  for (int32_t ground_mode : {0, 1, 4})
+    if (building_tile_check(p.x, p.y, p.z, ground_mode) == 0) return true;
+  return false;
 }
 
-bool passes(const local_map_viewst &map, const map_posst &p, bool track_mode)
+bool passes(const worldst &world, const map_posst &p, bool track_mode)
 {
-    return track_mode ? track_ground(map, p) : placeable(map, p);
+  return track_mode ? track_ground(world, p) : placeable(p);
 }
 
-int32_t estimate(const map_posst &a, const map_posst &b)
+void close_tile(const map_posst &p, uint16_t generation)
 {
-    const int32_t dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y), dz = std::abs(a.z - b.z);
-    const int32_t big = std::max(std::max(dx, dy), dz);
-    const int32_t small = std::min(std::min(dx, dy), dz);
-    return 256 * big + 106 * small;
+  set_tile_search_mark(p.x, p.y, p.z, (uint16_t)(generation + PATH_CLOSED));
 }
 
-// Closes the tile above (or below) a tile of the E family where open air
-// stands over it, so that the search does not climb out through it.
-void close_vertical_neighbours(local_map_viewst &map, const map_posst &p, uint16_t generation,
-                               bool only_unvisited)
+// Closes the open air over a ramp and the ramp under open air, so that the
+// route does not step off a slope into the level beside it.
+void close_vertical_neighbours(const worldst &world, const map_posst &p, uint16_t generation, bool only_unvisited)
 {
-    const map_posst above{p.x, p.y, int16_t(p.z + 1)}, below{p.x, p.y, int16_t(p.z - 1)};
-    const uint16_t here = map.tiletype(p.x, p.y, p.z);
-    if (map.is_family_e(here) && map.tile_exists(above.x, above.y, above.z) &&
-        air_like(map.tiletype(above.x, above.y, above.z)) &&
-        (!only_unvisited || map.search_mark(above.x, above.y, above.z) < generation))
-        map.set_search_mark(above.x, above.y, above.z, uint16_t(generation + CLOSED));
-    if (map.tile_exists(below.x, below.y, below.z) &&
-        map.is_family_e(map.tiletype(below.x, below.y, below.z)) && air_like(here) &&
-        (!only_unvisited || map.search_mark(below.x, below.y, below.z) < generation))
-        map.set_search_mark(below.x, below.y, below.z, uint16_t(generation + CLOSED));
+  const map_posst above{p.x, p.y, (int16_t)(p.z + 1)}, below{p.x, p.y, (int16_t)(p.z - 1)};
+  const uint16_t here = world.get_tiletype(p.x, p.y, p.z);
+  auto may_close = [&](const map_posst &q) {
+    return exists(world, q) && (!only_unvisited || tile_search_mark(q.x, q.y, q.z) < generation);
+  };
+  if (is_tiletype_family_e(here) && may_close(above) && tiletype_is_open_space(world.get_tiletype(above.x, above.y, above.z)))
+    close_tile(above, generation);
+  if (tiletype_is_open_space(here) && may_close(below) && is_tiletype_family_e(world.get_tiletype(below.x, below.y, below.z)))
+    close_tile(below, generation);
 }
 
-} // namespace
-
-route_searchst::route_searchst() : heap(std::make_unique<open_listst>()) {}
-route_searchst::~route_searchst() = default;
-
-void find_construction_route(route_searchst &s, map_posst first, map_posst second,
-                             std::vector<int16_t> &xs, std::vector<int16_t> &ys,
-                             std::vector<int16_t> &zs, bool track_mode)
+void advance_cost_generation(worldst &world)
 {
-    xs.clear();
-    ys.clear();
-    zs.clear();
-    local_map_viewst *map = local_map;
-    if (!map || first == second || !map->tile_exists(first.x, first.y, first.z) ||
-        !map->tile_exists(second.x, second.y, second.z))
-        return;
+  world.tile_stamp_generation += COST_GENERATION_STEP;
+  if (world.tile_stamp_generation >= FLOOD_GENERATION_LIMIT || world.tile_stamp_reset_pending) {
+    clear_flood_marks(world);
+    world.tile_stamp_generation = 1;
+    world.tile_stamp_reset_pending = false;
+  }
+}
 
-    s.cost_generation += 2500000;
-    if (s.cost_generation >= 2000000000) {
-        map->clear_cost_stamps();
-        s.cost_generation = 1;
+void advance_visit_generation(worldst &world)
+{
+  world.path_search_generation = (uint16_t)(world.path_search_generation + VISIT_GENERATION_STEP);
+  if (world.path_search_generation > VISIT_GENERATION_LIMIT || world.path_search_reset_pending) {
+    clear_path_marks(world);
+    world.path_search_generation = 1;
+    world.path_search_reset_pending = false;
+  }
+}
+
+// Walks the recorded step codes from the first point to the second. A tile
+// the search did not reach, or a walk longer than the tiles it expanded,
+// gives no route.
+bool read_route(const worldst &world, const map_posst &first, const map_posst &second, std::vector<int16_t> &xs,
+                std::vector<int16_t> &ys, std::vector<int16_t> &zs)
+{
+  const uint16_t generation = world.path_search_generation;
+  map_posst at = first;
+  for (int32_t steps = 0; steps <= world.path_state.node_count; ++steps) {
+    const uint16_t mark = tile_search_mark(at.x, at.y, at.z);
+    if (mark < generation) return false;
+    int32_t code = mark - generation;
+    if (code >= PATH_CLOSED) code -= PATH_CLOSED;
+    const path_stepst step = path_step_offset(code);
+    at = {(int16_t)(at.x + step.dx), (int16_t)(at.y + step.dy), (int16_t)(at.z + step.dz)};
+    xs.push_back(at.x);
+    ys.push_back(at.y);
+    zs.push_back(at.z);
+    if (at == second) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void register_building_tile_check(building_tile_checkf check) { building_tile_check = check; }
+
+void find_construction_route(worldst &world, map_posst first, map_posst second, std::vector<int16_t> &xs,
+                             std::vector<int16_t> &ys, std::vector<int16_t> &zs, bool track_mode)
+{
+  xs.clear();
+  ys.clear();
+  zs.clear();
+  if (first == second || !exists(world, first) || !exists(world, second)) return;
+
+  advance_cost_generation(world);
+  if (!passes(world, second, track_mode)) return;
+  advance_visit_generation(world);
+  const uint16_t generation = world.path_search_generation;
+  path_statest &state = world.path_state;
+  open_listst &heap = state.open_list();
+  heap.count = 0;
+
+  state.start = first;
+  state.goal = second;
+  state.node_count = 0;
+  const int32_t dx = std::abs(first.x - second.x), dy = std::abs(first.y - second.y),
+                dz = std::abs(first.z - second.z);
+  const int32_t largest = std::max({dx, dy, dz, 1});
+  state.scale_x = std::max(1, dx * 85 / largest);
+  state.scale_y = std::max(1, dy * 85 / largest);
+  state.scale_z = std::max(1, dz * 85 / largest);
+
+  map_set_tile_stamp(world, second.x, second.y, second.z, (uint32_t)world.tile_stamp_generation);
+  const int32_t h = path_estimate(second, first);
+  open_list_push(heap, second.x, second.y, second.z, world.tile_stamp_generation + h, h);
+  set_tile_search_mark(second.x, second.y, second.z, generation);
+  close_vertical_neighbours(world, second, generation, false);
+  if (track_mode)
+    for (const buildingst *building : world.building_handler.all)
+      if (std::find(std::begin(TRACK_BLOCKING_KINDS), std::end(TRACK_BLOCKING_KINDS), building->get_type()) !=
+          std::end(TRACK_BLOCKING_KINDS)) {
+        const map_posst centre{(int16_t)building->centerx, (int16_t)building->centery, (int16_t)building->z};
+        if (exists(world, centre)) close_tile(centre, generation);
+      }
+
+  // The four horizontal neighbours on this level, the one above and the one
+  // below; never straight up or down, never diagonally.
+  static constexpr int8_t SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  static constexpr int8_t LEVELS[3] = {0, 1, -1};
+  bool reached = false;
+  while (heap.count > 0) {
+    const open_list_entryst best = heap.entries[0];
+    open_list_pop(heap, 0);
+    const map_posst at{best.x, best.y, best.z};
+    set_tile_search_mark(at.x, at.y, at.z, (uint16_t)(tile_search_mark(at.x, at.y, at.z) + PATH_CLOSED));
+    ++state.node_count;
+    if (at == first) {
+      reached = true;
+      break;
     }
-    if (!passes(*map, second, track_mode))
-        return;
-    s.visit_generation = uint16_t(s.visit_generation + 160);
-    if (s.visit_generation > 59999) {
-        map->clear_search_marks();
-        s.visit_generation = 1;
-    }
-    const uint16_t gen = s.visit_generation;
-    s.heap->count = 0;
-
-    s.start = first;
-    s.goal = second;
-    s.node_count = 0;
-    const int32_t dx = std::abs(first.x - second.x), dy = std::abs(first.y - second.y),
-                  dz = std::abs(first.z - second.z);
-    const int32_t largest = std::max({dx, dy, dz, 1});
-    s.scaled_dx = std::max(1, dx * 85 / largest);
-    s.scaled_dy = std::max(1, dy * 85 / largest);
-    s.scaled_dz = std::max(1, dz * 85 / largest);
-
-    map->set_cost_stamp(second.x, second.y, second.z, s.cost_generation);
-    open_list_push(*s.heap, second.x, second.y, second.z,
-                   s.cost_generation + estimate(second, first), estimate(second, first));
-    map->set_search_mark(second.x, second.y, second.z, gen);
-    close_vertical_neighbours(*map, second, gen, false);
-    if (track_mode)
-        for (int32_t kind : {18, 9})
-            for (const map_posst &c : map->building_centres(kind))
-                if (map->tile_exists(c.x, c.y, c.z))
-                    map->set_search_mark(c.x, c.y, c.z, uint16_t(gen + CLOSED));
-
-    bool reached = false;
-    while (s.heap->count > 0) {
-        const open_list_entryst best = s.heap->entries[0];
-        open_list_pop(*s.heap, 0);
-        const map_posst at{best.x, best.y, best.z};
-        const uint16_t mark = map->search_mark(at.x, at.y, at.z);
-        if (mark >= gen + CLOSED)
-            continue;  // a later, cheaper entry of the same tile came first
-        map->set_search_mark(at.x, at.y, at.z, uint16_t(mark + CLOSED));
-        ++s.node_count;
-        if (at == first) {
-            reached = true;
-            break;
-        }
-        static const int16_t steps[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
-                                            {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (const auto &d : steps) {
-            const map_posst n{int16_t(at.x + d[0]), int16_t(at.y + d[1]), int16_t(at.z + d[2])};
-            if (!map->tile_exists(n.x, n.y, n.z))
-                continue;
-            const uint16_t seen = map->search_mark(n.x, n.y, n.z);
-            const bool visited = seen >= gen;
-            if (visited && seen >= gen + CLOSED && !(n == first))
-                continue;
-            if (!passes(*map, n, track_mode))
-                continue;
-            const uint32_t capability = !track_mode && d[2] == 0 ? 0x901800u : 0x101000u;
-            if (!map->can_move_between(at, n, capability, !(n == first)))
-                continue;
-            const int32_t cost = map->cost_stamp(at.x, at.y, at.z) + map->step_cost(n, at);
-            if (visited && cost >= map->cost_stamp(n.x, n.y, n.z))
-                continue;
-            map->set_cost_stamp(n.x, n.y, n.z, cost);
-            map->set_search_mark(n.x, n.y, n.z, uint16_t(gen + map->step_code(n, at)));
-            open_list_push(*s.heap, n.x, n.y, n.z, cost + estimate(n, first), estimate(n, first));
-            close_vertical_neighbours(*map, n, gen, true);
-        }
-    }
-    if (!reached)
-        return;
-
-    // Follow the step codes from the first point to the second.
-    map_posst at = first;
-    for (int32_t guard = 0; guard < 1000000; ++guard) {
-        const uint16_t mark = map->search_mark(at.x, at.y, at.z);
-        if (mark < gen) {
-            xs.clear();
-            ys.clear();
-            zs.clear();
-            return;
-        }
-        int32_t code = mark - gen;
-        if (code >= CLOSED)
-            code -= CLOSED;
-        const map_posst step = map->step_offset(code);
-        at = {int16_t(at.x + step.x), int16_t(at.y + step.y), int16_t(at.z + step.z)};
-        xs.push_back(at.x);
-        ys.push_back(at.y);
-        zs.push_back(at.z);
-        if (at == second)
-            return;
-    }
-    xs.clear();
-    ys.clear();
-    zs.clear();
+    for (int8_t level : LEVELS)
+      for (const auto &side : SIDES) {
+        const map_posst n{(int16_t)(at.x + side[0]), (int16_t)(at.y + side[1]), (int16_t)(at.z + level)};
+        if (!exists(world, n)) continue;
+        const bool is_first = n == first;
+        if (tile_search_mark(n.x, n.y, n.z) >= generation + PATH_CLOSED && !is_first) continue;
+        if (!passes(world, n, track_mode)) continue;
+        const uint32_t capability = !track_mode && level == 0 ? PLACEMENT_LEVEL_STEP : WALKER;
+        const uint32_t designation = get_tile_designation(world, n.x, n.y, n.z);
+        if (!can_move_between_tiles(world, n, at, capability, !is_first, false, world.get_tiletype(n.x, n.y, n.z),
+                                    designation & DESIG_MAGMA, (int32_t)(designation & DESIG_LIQUID_DEPTH)))
+          continue;
+        if (relax_path_step(world, n, at, capability, false, false))
+          close_vertical_neighbours(world, n, generation, true);
+      }
+  }
+  if (reached && read_route(world, first, second, xs, ys, zs)) return;
+  xs.clear();
+  ys.clear();
+  zs.clear();
 }

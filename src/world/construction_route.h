@@ -1,35 +1,28 @@
 #pragma once
-// The route of a line construction between two points of the local map
-// (a building placed from its start to the cursor, or a track between two
-// marked points), found by a best-first search over the map's per-tile search
-// stamps with the path finder's movement test and step codes.
+// The route of a line construction between two points of the local map (a
+// building placed from its start to the cursor, or a track between two
+// marked points): a best-first search from the second point over the map's
+// per-tile stamps, with the path finder's movement test, relaxation and step
+// codes (world/path_moves.h) and the world's path search state.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "world/local_map_view.h"
+#include "world/map_pos.h"
 
-struct open_listst;
+struct worldst;
 
-// The search's state, kept with the world: the two generation counters, the
-// two points with their scaled differences, and the heap of open tiles.
-struct route_searchst {
-    int32_t cost_generation = 1;     // +2,500,000 a search; from 2,000,000,000 back to 1
-    uint16_t visit_generation = 1;   // +160 a search; above 59,999 back to 1
-    map_posst start, goal;           // goal: the second point, where the search begins
-    int32_t node_count = 0;
-    int32_t scaled_dx = 0, scaled_dy = 0, scaled_dz = 0;
-    std::unique_ptr<open_listst> heap;
-
-    route_searchst();
-    ~route_searchst();
-};
+// The placement check of the building being placed, for one tile and one
+// ground mode: 0 when the building may stand there, else a problem code. The
+// building placement registers it; while none is registered no tile takes a
+// placement route.
+using building_tile_checkf = int32_t (*)(int16_t x, int16_t y, int16_t z, int32_t ground_mode);
+void register_building_tile_check(building_tile_checkf check);
 
 // Fills the three lists with the route from the tile after `first` up to and
-// including `second`; leaves them empty when there is none. `track_mode`: the
+// including `second`; leaves them empty when there is none, when the points
+// are equal or when either lies outside the map's blocks. `track_mode`: the
 // route must run over ground that takes a track; otherwise over tiles where
 // the building being placed may stand.
-void find_construction_route(route_searchst &search, map_posst first, map_posst second,
-                             std::vector<int16_t> &xs, std::vector<int16_t> &ys,
-                             std::vector<int16_t> &zs, bool track_mode);
+void find_construction_route(worldst &world, map_posst first, map_posst second, std::vector<int16_t> &xs,
+                             std::vector<int16_t> &ys, std::vector<int16_t> &zs, bool track_mode);

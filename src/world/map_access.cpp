@@ -63,6 +63,18 @@ world_regionst *world_get_region_at(const world_datast *data, int32_t x, int32_t
   return i >= 0 && i < (int32_t)data->regions.size() ? data->regions[i] : nullptr;
 }
 
+int32_t region_spread_distance(const world_datast *data, int32_t x, int32_t y)
+{
+  if (!data || !data->in_map(x, y)) return -1;
+  const int32_t mark = data->squares[size_t(x)][size_t(y)].spread_mark;
+  return mark >= data->spread_base ? mark - data->spread_base : -1;
+}
+
+world_underground_regionst *underground_region_by_id(const world_datast *data, int32_t id)
+{
+  return data ? get_from_global_id_vector(id, data->underground_regions) : nullptr;
+}
+
 landmassst *world_get_landmass_at(const world_datast *data, int32_t x, int32_t y)
 {
   if (!data || !data->in_map(x, y)) return nullptr;

@@ -16,6 +16,7 @@ struct plant_rawst;
 struct world_datast;
 struct world_geo_biomest;
 struct world_regionst;
+struct world_underground_regionst;
 struct worldst;
 
 // ---- World squares ----
@@ -31,6 +32,11 @@ int32_t map_get_layer_material(const worldst &world, int16_t x, int16_t y, int16
 int32_t layer_material_fallback(const worldst &world, int32_t x, int32_t y, int32_t z);
 
 bool world_region_tile_has_flag(const world_datast *data, int32_t x, int32_t y, int32_t n);
+// The square's step count from the start of the last region spread, or -1
+// when that spread did not reach it or it lies outside the world.
+int32_t region_spread_distance(const world_datast *data, int32_t x, int32_t y);
+// The underground region with this id, or null.
+world_underground_regionst *underground_region_by_id(const world_datast *data, int32_t id);
 world_regionst *world_get_region_at(const world_datast *data, int32_t x, int32_t y);
 landmassst *world_get_landmass_at(const world_datast *data, int32_t x, int32_t y);
 world_geo_biomest *world_get_geo_biome_at(const world_datast *data, int32_t x, int32_t y);

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <utility>
 
-#include "world/local_map_view.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
-local_map_viewst *local_map = nullptr;
+open_listst &path_statest::open_list()
+{
+    if (!heap)
+        heap = std::make_unique<open_listst>();
+    return *heap;
+}
 
 void open_list_push(open_listst &list, int16_t x, int16_t y, int16_t z, int32_t key,
                     int32_t second_key)

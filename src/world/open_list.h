@@ -4,6 +4,9 @@
 // children 2k and 2k + 1), and the per-tile search marks kept in the blocks.
 
 #include <cstdint>
+#include <memory>
+
+#include "world/map_pos.h"
 
 inline constexpr int32_t OPEN_LIST_CAPACITY = 80000;
 
@@ -17,6 +20,20 @@ struct open_list_entryst {
 struct open_listst {
     open_list_entryst entries[OPEN_LIST_CAPACITY];
     int32_t count = 0;
+};
+
+// The route search's state, kept by the world (`worldst::path_state`): the
+// open list (made at the first search), the route's first tile and the goal
+// where the search begins, the number of tiles expanded, and the point
+// differences scaled so that the largest is 85. The two generations live
+// beside it in the world; a search is never re-entered.
+struct path_statest {
+    std::unique_ptr<open_listst> heap;
+    map_posst start, goal;
+    int32_t node_count = 0;
+    int32_t scale_x = 0, scale_y = 0, scale_z = 0;
+
+    open_listst &open_list();
 };
 
 // Adds an entry; a full list drops it without notice. Equal keys are not

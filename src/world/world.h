@@ -41,6 +41,7 @@
 #include "worldgen/world_gen_params.h"
 #include "objects/machine.h"
 #include "persist/save_headers.h"
+#include "world/open_list.h"
 #include "world/unit_pair_cache.h"
 
 struct activity_entryst;
@@ -48,6 +49,7 @@ struct agreementst;
 struct army_controllerst;
 struct army_tracking_infost;
 struct armyst;
+struct vehiclest;
 struct campfirest;
 struct column_span_recordst;
 struct constructionst;
@@ -225,6 +227,7 @@ struct worldst {
   unit_pair_cachest unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
+  std::vector<vehiclest *> vehicles;    // owned, sorted by id
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;
@@ -310,9 +313,11 @@ struct worldst {
   // the running flood when its stamp is at least the generation.
   int32_t tile_stamp_generation = 1;
   bool tile_stamp_reset_pending = true;
-  // The path search's own generation of its tile marks, and its clear request.
+  // The generation of the path searches' visit stamps, and its clear request;
+  // their cost stamps are the flood stamps under `tile_stamp_generation`.
   uint16_t path_search_generation = 1;
   bool path_search_reset_pending = true;
+  path_statest path_state;
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.
   bool walk_groups_dirty = false;

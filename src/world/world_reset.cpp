@@ -32,6 +32,7 @@
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_store.h"
+#include "units/vehicle.h"
 #include "world/flows.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
@@ -247,6 +248,7 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.written_contents);
     clear_owned_pointer_list(world.identities);
     clear_owned_pointer_list(world.incidents);
+    clear_owned_pointer_list(world.vehicles);
     for (army_controllerst *c : world.army_controllers)
         release_or_delete<army_controllerst, army_controllerst>(army_controller_pool(), c,
                                                                army_controller_pool_release_slot);

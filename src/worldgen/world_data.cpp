@@ -23,6 +23,7 @@ void world_datast::free_contents()
 {
   clear_owned_pointer_list(midmap_tile_records);
   clear_owned_pointer_list(sites);
+  clear_owned_pointer_list(underground_regions);
   clear_owned_pointer_list(region_details);
   clear_owned_pointer_list(geo_biomes);
   clear_owned_pointer_list(landmasses);

@@ -18,6 +18,7 @@ struct region_detailsst;
 struct world_geo_biomest;
 struct world_regionst;
 struct world_sitest;
+struct world_underground_regionst;
 
 // Indexes of world_squarest::values, as the generation parameters number
 // their fields; 0 to 100 for rainfall, drainage and salinity, elevation 150
@@ -43,6 +44,9 @@ enum world_square_flag : int32_t {
 };
 
 struct world_squarest {
+  // base + steps from the start of the last region spread that reached the
+  // square; not saved.
+  int32_t spread_mark = 0;
   flagarrayst flags;  // world_square_flag bits, 3 bytes
   int16_t values[WORLD_SQUARE_VALUE_COUNT] = {};
   int32_t region_index = 0;
@@ -58,6 +62,9 @@ struct world_datast {
   // -1 no poles; 0 the north edge is polar, 1 the south edge, 2 both with the
   // equator along the middle row.
   int16_t pole = -1;
+  // Raised before each region spread, so that older marks fall below it; not
+  // saved.
+  int32_t spread_base = 0;
 
   // squares[x][y], x from west to east and y from north to south.
   std::vector<std::vector<world_squarest>> squares;
@@ -67,6 +74,7 @@ struct world_datast {
   std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
   std::vector<world_sitest *> sites;               // owned, sorted by id
+  std::vector<world_underground_regionst *> underground_regions;  // owned, sorted by id
   std::vector<world_sitest *> loaded_sites;        // the sites of the map window
 
   // One record per embark tile that has something to remember, sorted by key.

@@ -6,9 +6,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "history/name.h"
+
 struct world_regionst {
   int32_t id = -1;
   int16_t type = -1;  // region type 0..9
+};
+
+// A region of the underground: a cavern layer, the magma sea or the
+// underworld. A region of kind 0, 1 or 2 without a name is called "the depths
+// of the world", "the magma sea" or "the Underworld".
+enum underground_region_kind : int16_t {
+  UNDERGROUND_CAVERN = 0,
+  UNDERGROUND_MAGMA_SEA = 1,
+  UNDERGROUND_UNDERWORLD = 2,
+};
+
+struct world_underground_regionst {
+  int32_t id = -1;
+  int16_t type = UNDERGROUND_CAVERN;
+  namest name;
 };
 
 struct landmassst {

@@ -80,9 +80,11 @@ TEST(CompressedFile, RawModeWritesPlainLittleEndianValues)
     f.write_int32(0x01020304);
     f.write_int16(-2);
     f.write_string("ab");
+    f.write_flag_byte(0x7F0102C1);  // only the low byte is stored
+    f.write_flag_byte(-1);
     ASSERT_TRUE(f.close());
     EXPECT_EQ(read_whole_file(dir.file("raw.dat")),
-              (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0x02, 0x00, 'a', 'b'}));
+              (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01, 0xFE, 0xFF, 0x02, 0x00, 'a', 'b', 0xC1, 0xFF}));
 }
 
 // Every primitive, written and read back through each mode and buffer pair.

@@ -160,6 +160,43 @@ TEST(IdVector, BinaryVectorsAreAscendingSets)
     EXPECT_EQ(pointers, (std::vector<void *>{&a[2]}));
 }
 
+TEST(IdVector, ShortSetsPairsAndStringLists)
+{
+    // A short set past the linear threshold, with negative values.
+    std::vector<int16_t> shorts;
+    for (int16_t v = -100; v < 200; v += 3) shorts.push_back(v);
+    for (int16_t v : {int16_t(-100), int16_t(-1), int16_t(104), int16_t(197)}) {
+        const binary_vector_find_result r = binary_short_vector_find(shorts, v);
+        ASSERT_TRUE(r.found) << v;
+        EXPECT_EQ(shorts[size_t(r.index)], v);
+        EXPECT_EQ(r.value, v);
+        EXPECT_EQ(get_index_in_binary_short_vector(v, shorts), r.index);
+    }
+    EXPECT_EQ(binary_short_vector_find(shorts, 0).index, -1);
+    EXPECT_FALSE(binary_short_vector_find({}, 5).found);
+
+    std::vector<int32_t> firsts{1, 2, 1, 1}, seconds{5, 5, 6, 5};
+    remove_id_pairs(1, 5, firsts, seconds);
+    EXPECT_EQ(firsts, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(seconds, (std::vector<int32_t>{5, 6}));
+
+    std::vector<std::string *> words, copy;
+    for (const char *w : {"RED", "GREEN", "RED"}) add_string_copy_to_vector(words, w);
+    EXPECT_EQ(find_token_index(words, "RED"), 0);
+    EXPECT_EQ(find_token_index(words, "GREEN"), 1);
+    EXPECT_EQ(find_token_index(words, "green"), -1);
+    EXPECT_EQ(find_token_index({}, "RED"), -1);
+    add_string_copy_to_vector(copy, "old");
+    copy_string_vector(copy, words);
+    ASSERT_EQ(copy.size(), 3u);
+    EXPECT_NE(copy[0], words[0]);  // deep: new strings
+    EXPECT_EQ(*copy[2], "RED");
+    copy_string_vector(copy, copy);  // a list copied onto itself keeps its strings
+    EXPECT_EQ(*copy[1], "GREEN");
+    clear_string_vector(words);
+    clear_string_vector(copy);
+}
+
 TEST(IdVector, LinearHelpers)
 {
     int x, y;

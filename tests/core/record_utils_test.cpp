@@ -103,4 +103,32 @@ TEST(RecordUtils, SplitMixDraws)
     EXPECT_EQ(splitmix_below(again, 100), v);  // reproducible from the state
 }
 
+// A record whose counters are only current after a refresh.
+struct counted_recordst {
+    int32_t first_counter = 0, second_counter = 0;
+    int32_t pending_first = 0, pending_second = 0;
+    int32_t refreshes = 0;
+    void refresh()
+    {
+        first_counter = pending_first;
+        second_counter = pending_second;
+        ++refreshes;
+    }
+};
+
+TEST(RecordUtils, PercentageOfCountersRefreshesFirst)
+{
+    struct casest {
+        int32_t first, second, percent;
+    };
+    for (const casest &c : {casest{1, 3, 33}, {3, 3, 100}, {0, 7, 0}, {5, 0, 100}, {5, -2, 100},
+                            {30000000, 40000000, 75}}) {
+        counted_recordst record;
+        record.pending_first = c.first;
+        record.pending_second = c.second;
+        EXPECT_EQ(percentage_of_counters(record), c.percent) << c.first << "/" << c.second;
+        EXPECT_EQ(record.refreshes, 1);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
 #include "history/army.h"
+#include "history/army_controller.h"
 #include "history/entity.h"
 #include "keepstead/missions.h"
 #include "objects/item.h"
@@ -44,6 +45,45 @@ TEST(SmallOperations, AnArmyDiscardsItsGoods)
     EXPECT_EQ(world.items.all_items, (std::vector<itemst *>{a}));
     world.items.all_items.clear();
     delete a;
+}
+
+// The army leaves the world list and its controller's entity's list, lets its
+// items go without deleting them and deletes its members and groups; the
+// controller stays. A controller whose entity is gone still lets it leave.
+TEST(SmallOperations, RemovingAnArmyTakesItOutOfTheWorld)
+{
+    historical_entityst entity;
+    entity.id = 5;
+    army_controllerst controller;
+    controller.entity_id = 5;
+    armyst kept, gone, orphan;
+    kept.id = 1;
+    gone.id = 2;
+    orphan.id = 3;
+    for (armyst *a : {&gone, &orphan}) {
+        a->controller = &controller;
+        a->controller_id = 9;
+    }
+    plain_item carried;
+    gone.items = {&carried};
+    gone.members.push_back(new army_memberst());
+    gone.population_groups.push_back(new population_groupst());
+    world.entities = {&entity};
+    world.armies = {&kept, &gone, &orphan};
+    entity.armies = {&kept, &gone};
+
+    army_remove_wrapper(gone);
+    EXPECT_EQ(world.armies, (std::vector<armyst *>{&kept, &orphan}));
+    EXPECT_EQ(entity.armies, (std::vector<armyst *>{&kept}));
+    EXPECT_TRUE(gone.items.empty() && gone.members.empty() && gone.population_groups.empty());
+    EXPECT_EQ(gone.controller, &controller);
+    EXPECT_EQ(gone.controller_id, 9);
+
+    controller.entity_id = 77;  // no such entity any more
+    remove_army(orphan);
+    EXPECT_EQ(world.armies, (std::vector<armyst *>{&kept}));
+    world.entities.clear();
+    world.armies.clear();
 }
 
 TEST(SmallOperations, CreatureProfessionWords)

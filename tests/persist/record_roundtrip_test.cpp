@@ -16,6 +16,7 @@
 #include "history/agreement.h"
 #include "history/army_controller.h"
 #include "history/army_tracking.h"
+#include "history/intrigue_plot.h"
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
 #include "keepstead/report.h"
@@ -353,6 +354,33 @@ std::vector<roundtrip_case> cases()
             m.z = 17;
         },
         local_area_mask_write, local_area_mask_read));
+
+    // The plot types with data of their own, and two without.
+    for (int32_t type : {int32_t(INTRIGUE_PLOT_SABOTAGE_ACTOR), int32_t(INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST),
+                         int32_t(INTRIGUE_PLOT_INFILTRATE_SOCIETY), int32_t(INTRIGUE_PLOT_ACQUIRE_ARTIFACT), -1}) {
+        rows.push_back(make_case<intrigue_plotst>(
+            "intrigue plot type " + std::to_string(type),
+            [type](intrigue_plotst &p) {
+                counter c;
+                p.local_id = c();
+                p.set_type(type);
+                p.target_id = c();
+                p.flags = PLOT_FLAG_ON_HOLD;
+                for (int n = 0; n < 2; ++n)
+                    p.plot_actors.push_back(new plot_actorst{c(), c(), c(), n});
+                if (p.type_data) {
+                    for (int32_t &v : p.type_data->values) v = c();
+                    p.type_data->list = c.list(3);
+                }
+                for (int32_t &link : p.travel_links) link = c();
+                p.delegated_plot_id = c();
+                p.delegated_plot_hfid = c();
+                p.parent_plot_id = c();
+                p.parent_plot_hfid = c();
+                p.plot_agreement_id = c();
+            },
+            intrigue_plot_write, intrigue_plot_read));
+    }
 
     return rows;
 }

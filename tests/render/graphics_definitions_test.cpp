@@ -12,10 +12,13 @@
 #include "core/errorlog.h"
 #include "core/paths.h"
 #include "defs/graphics/graphics_reader.h"
+#include "defs/converters/procedural_layers.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/misc/building_def.h"
 #include "render/palette_images.h"
 #include "render/support/render_fixture.h"
 #include "render/texture_indices.h"
+#include "world/world.h"
 
 namespace fs = std::filesystem;
 
@@ -377,6 +380,91 @@ TEST_F(GraphicsDefinitions, RectanglesFillWholeElements)
     EXPECT_EQ(slot(icon + 3 * 3 + 1), tiles[7]);
     EXPECT_EQ(slot(TS_ZOOM_IN_ON + 3), tiles[7]);
     EXPECT_EQ(slot(TS_ADVENTURE_ENVIRONMENT_ICON + 65 * 12 + 4), tiles[5]);
+}
+
+// Layer tokens of the procedural layer table fill their 3 x 2 block: a single
+// tile the middle of the lower row, a narrow rectangle the middle column, a
+// short one the lower row; a larger one is refused.
+TEST_F(GraphicsDefinitions, ProceduralLayerTilesLandInTheirBlock)
+{
+    declare_page();
+    load_graphics_folder(content);
+    const std::vector<int32_t> &tiles = graphics_store.tile_pages[0]->tile_textures;
+    const int32_t layer = procedural_layer_from_token("BEAST_SCORPION_CRUSTACEAN_TAIL", false);
+    ASSERT_EQ(layer, 924);
+    auto cell = [&](int32_t column, int32_t row) { return slot(procedural_layer_slot(layer, column, row)); };
+    errorlog_tail log;
+    read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS:MAIN:1:0:BEAST_SCORPION_CRUSTACEAN_TAIL]"}, content);
+    EXPECT_EQ(cell(1, 1), tiles[1]);
+    EXPECT_EQ(cell(0, 0) + cell(1, 0) + cell(2, 0) + cell(0, 1) + cell(2, 1), 0);
+    EXPECT_EQ(slot(procedural_layer_slot(layer - 1, 2, 1)) + slot(procedural_layer_slot(layer + 1, 0, 0)), 0);
+
+    read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS_RECTANGLE:MAIN:2:0:1:2:BEAST_SCORPION_CRUSTACEAN_TAIL]"},
+                       content);
+    EXPECT_EQ(cell(1, 0), tiles[2]);
+    EXPECT_EQ(cell(1, 1), tiles[6]);
+    read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS_RECTANGLE:MAIN:0:1:3:1:BEAST_SCORPION_CRUSTACEAN_TAIL]"},
+                       content);
+    EXPECT_EQ((std::vector<int32_t>{cell(0, 1), cell(1, 1), cell(2, 1)}),
+              (std::vector<int32_t>{tiles[4], tiles[5], tiles[6]}));
+    EXPECT_EQ(cell(0, 0), 0);
+    EXPECT_EQ(log.text(), "");
+
+    read_graphics_file(graphics_store, {"n", "[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:2:BEAST_SCORPION_CRUSTACEAN_TAIL]"},
+                       content);
+    EXPECT_EQ(log.text(), "Unrecognized tile rectangle: BEAST_SCORPION_CRUSTACEAN_TAIL\n");
+    gps.reset_texture_indices();
+    EXPECT_EQ(cell(1, 1), 0);
+}
+
+// Custom workshop pictures go into the first workshop definition of the
+// token; an unknown token or a number out of range is refused by name.
+TEST_F(GraphicsDefinitions, CustomWorkshopTilesGoToTheirDefinition)
+{
+    declare_page();
+    load_graphics_folder(content);
+    const std::vector<int32_t> &tiles = graphics_store.tile_pages[0]->tile_textures;
+    const int32_t saved_next = world.raws.building_defs.next_building_def_id;
+    auto *first = new building_def_workshopst();
+    auto *second = new building_def_workshopst();
+    for (building_def_workshopst *def : {first, second}) {
+        def->token = "SOAP_MAKER";
+        def->add_to_kind_list();
+    }
+    struct caset {
+        const char *line;
+        const char *logged;
+    };
+    const caset cases[] = {
+        {"[TILE_GRAPHICS:MAIN:3:0:WORKSHOP_CUSTOM:SOAP_MAKER:3:30:31]", ""},
+        {"[TILE_GRAPHICS:MAIN:2:1:WORKSHOP_CUSTOM_OVERLAY:SOAP_MAKER:0:1:2]", ""},
+        {"[TILE_GRAPHICS:MAIN:0:0:WORKSHOP_CUSTOM:SOAP_MAKER:x:0:0]", ""},  // reads as 0
+        {"[TILE_GRAPHICS:MAIN:1:0:WORKSHOP_CUSTOM:soap_maker:0:0:0]", "Unrecognized tile: WORKSHOP_CUSTOM\n"},
+        {"[TILE_GRAPHICS:MAIN:1:0:WORKSHOP_CUSTOM:SOAP_MAKER:4:0:0]", "Unrecognized tile: WORKSHOP_CUSTOM\n"},
+        {"[TILE_GRAPHICS:MAIN:1:0:WORKSHOP_CUSTOM_OVERLAY:SOAP_MAKER:0:31:0]",
+         "Unrecognized tile: WORKSHOP_CUSTOM_OVERLAY\n"},
+        {"[TILE_GRAPHICS:MAIN:1:0:WORKSHOP_CUSTOM:SOAP_MAKER:-1:0:0]", "Unrecognized tile: WORKSHOP_CUSTOM\n"},
+        {"[TILE_GRAPHICS:MAIN:1:0:WORKSHOP_CUSTOM:SOAP_MAKER:0:0]", ""},  // a field short: dropped
+        {"[TILE_GRAPHICS:MAIN:1:0:WORKSHOP_CUSTOM::0:0:0]", ""},
+    };
+    for (const caset &c : cases) {
+        errorlog_tail log;
+        read_graphics_file(graphics_store, {"name", c.line}, content / "graphics");
+        EXPECT_EQ(log.text(), c.logged) << c.line;
+    }
+    EXPECT_EQ(first->graphics_tiles[3][30][31], tiles[3]);
+    EXPECT_EQ(first->graphics_overlays[0][1][2], tiles[6]);
+    EXPECT_EQ(first->graphics_tiles[0][0][0], tiles[0]);
+    EXPECT_EQ(first->graphics_tiles[0][0][1], 0);
+    for (int32_t stage = 0; stage < BUILDING_DEF_STAGES; ++stage)
+        for (int32_t column = 0; column < BUILDING_DEF_MAX_DIM; ++column)
+            for (int32_t row = 0; row < 32; ++row) {
+                EXPECT_EQ(second->graphics_tiles[stage][column][row], 0);
+                EXPECT_EQ(second->graphics_overlays[stage][column][row], 0);
+            }
+    delete second;
+    delete first;
+    world.raws.building_defs.next_building_def_id = saved_next;
 }
 
 TEST_F(GraphicsDefinitions, AWholeLoadMakesDerivedTexturesAndHonoursClassicGlyphs)

@@ -48,7 +48,7 @@ TEST(TextureIndexTable, EveryNameIsOneTokenWithinItsTable) {
     EXPECT_LT(t->first, limit) << t->name;
   }
   // The named pictures of the graphics files, rectangle-only names aside.
-  EXPECT_EQ(tile_names, 6110);
+  EXPECT_EQ(tile_names, 6112);
   EXPECT_EQ(find_texture_token("grass_stair_up"), nullptr);  // names are case-sensitive
   EXPECT_EQ(find_texture_token("GRASS_10"), nullptr);
   EXPECT_EQ(find_texture_token("MOSS_WALL_N_1"), nullptr);

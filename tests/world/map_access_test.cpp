@@ -8,6 +8,8 @@
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
 #include "support/local_map.h"
+#include "world/map_access.h"
+#include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -198,4 +200,38 @@ TEST(WorldObject, StartsEmptyWithItsSearchCountersAtOne)
   for (materialst *m : fresh->raws.material_registry.builtin_materials) EXPECT_EQ(m, nullptr);
   EXPECT_EQ(fresh->get_tiletype(0, 0, 0), 0);
   EXPECT_EQ(fresh->get_tile_temperature(0, 0, 0), 10050);
+}
+
+TEST(RegionSpread, DistanceCountsStepsOfTheLastSpreadOnly)
+{
+  world_datast data;
+  data.allocate(3, 2);
+  data.spread_base = 2500000;
+  data.squares[0][0].spread_mark = 2500000;      // the start square
+  data.squares[2][1].spread_mark = 2500007;      // seven steps away
+  data.squares[1][1].spread_mark = 2499999;      // left by an earlier spread
+  EXPECT_EQ(region_spread_distance(&data, 0, 0), 0);
+  EXPECT_EQ(region_spread_distance(&data, 2, 1), 7);
+  EXPECT_EQ(region_spread_distance(&data, 1, 1), -1);
+  EXPECT_EQ(region_spread_distance(&data, 1, 0), -1);  // never reached
+  for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, 2}, {0, -1}}) EXPECT_EQ(region_spread_distance(&data, x, y), -1);
+  EXPECT_EQ(region_spread_distance(nullptr, 0, 0), -1);
+}
+
+TEST(UndergroundRegions, FoundByIdAndFreedWithTheWorldData)
+{
+  world_datast data;
+  for (int32_t id : {2, 5, 9}) {
+    auto *region = new world_underground_regionst();
+    region->id = id;
+    region->type = UNDERGROUND_MAGMA_SEA;
+    data.underground_regions.push_back(region);
+  }
+  EXPECT_EQ(underground_region_by_id(&data, 5), data.underground_regions[1]);
+  EXPECT_EQ(underground_region_by_id(&data, 9)->type, UNDERGROUND_MAGMA_SEA);
+  for (int32_t missing : {-1, 3, 10}) EXPECT_EQ(underground_region_by_id(&data, missing), nullptr);
+  EXPECT_EQ(underground_region_by_id(nullptr, 5), nullptr);
+  data.free_contents();
+  EXPECT_TRUE(data.underground_regions.empty());
+  EXPECT_EQ(underground_region_by_id(&data, 5), nullptr);
 }

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "core/textfile.h"
+#include "defs/converters/procedural_layers.h"
 #include "defs/graphics/graphics_store.h"
 #include "render/palette_images.h"
 #include "render/screen.h"
@@ -191,6 +192,12 @@ private:
         const resolved_tilest tile = resolve_tile(store, page, column, row);
         if (!tile.page)
             return;
+        // A procedural layer's single tile is the middle of its lower row.
+        const int32_t layer = procedural_layer_from_token(name, false);
+        if (layer >= 0) {
+            gps.texture_indices.slot[procedural_layer_slot(layer, 1, 1)] = tile.texture();
+            return;
+        }
         const texture_tokenst *token = find_texture_token(name);
         if (!token || !token->tile) {
             errorlog_write_string("Unrecognized tile: " + name);
@@ -201,6 +208,22 @@ private:
             tile.texture());
         if (r == texture_store_result::unrecognized)
             errorlog_write_string("Unrecognized tile: " + name);
+    }
+
+    // A narrow rectangle keeps to the middle column and a short one to the
+    // lower row, as a single tile does.
+    void procedural_layer_rectangle(tile_pagest &page, int32_t layer, int32_t x, int32_t y, int32_t width,
+                                    int32_t height)
+    {
+        const int32_t shift_column = width == 1 ? 1 : 0, shift_row = height == 1 ? 1 : 0;
+        const int64_t tiles = int64_t(page.tile_textures.size());
+        for (int32_t i = 0; i < width; ++i)
+            for (int32_t j = 0; j < height; ++j) {
+                const int64_t at = int64_t(y + j) * page.columns + (x + i);
+                if (at >= 0 && at < tiles)
+                    gps.texture_indices.slot[procedural_layer_slot(layer, i + shift_column, j + shift_row)] =
+                        page.tile_textures[size_t(at)];
+            }
     }
 
     // [TILE_GRAPHICS_RECTANGLE:page:x:y:width:height:NAME(:icon word)]
@@ -226,7 +249,14 @@ private:
             const int32_t icon = adv_env_icon_from_token(word);
             if (icon >= 0)
                 env_first = TS_ADVENTURE_ENVIRONMENT_ICON + icon * 12;
-        } else {
+        } else if (width <= PROCEDURAL_LAYER_COLUMNS && height <= PROCEDURAL_LAYER_ROWS) {
+            const int32_t layer = procedural_layer_from_token(name, false);
+            if (layer >= 0) {
+                procedural_layer_rectangle(*page, layer, x, y, width, height);
+                return;
+            }
+        }
+        if (!token && env_first < 0) {
             token = find_texture_token(name);
             if (token && (token->rect_columns == 0 ||
                           (token->rect_shape == texture_rect_shape::strict &&

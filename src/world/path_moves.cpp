@@ -1,0 +1,178 @@
+#include "world/path_moves.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "keepstead/plotinfo.h"
+#include "world/environment.h"
+#include "world/map_block.h"
+#include "world/open_list.h"
+#include "world/standing.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr path_stepst STEP_OFFSETS[PATH_STEP_CODE_COUNT] = {
+    {1, -1, 0},  {0, -1, 0},  {-1, -1, 0}, {1, 0, 0},   {-1, 0, 0},  {1, 1, 0},   {0, 1, 0},   {-1, 1, 0},
+    {1, -1, 1},  {0, -1, 1},  {-1, -1, 1}, {1, 0, 1},   {-1, 0, 1},  {1, 1, 1},   {0, 1, 1},   {-1, 1, 1},
+    {1, -1, -1}, {0, -1, -1}, {-1, -1, -1}, {1, 0, -1}, {-1, 0, -1}, {1, 1, -1},  {0, 1, -1},  {-1, 1, -1},
+    {0, 0, 1},   {0, 0, -1},  {2, 2, 0},   {2, 1, 0},   {2, 0, 0},   {2, -1, 0},  {2, -2, 0},  {1, 2, 0},
+    {1, -2, 0},  {0, 2, 0},   {0, -2, 0},  {-1, 2, 0},  {-1, -2, 0}, {-2, 2, 0},  {-2, 1, 0},  {-2, 0, 0},
+    {-2, -1, 0}, {-2, -2, 0},
+};
+
+map_posst offset(const map_posst &p, int32_t dx, int32_t dy, int32_t dz)
+{
+  return {(int16_t)(p.x + dx), (int16_t)(p.y + dy), (int16_t)(p.z + dz)};
+}
+
+uint16_t type_at(const worldst &world, const map_posst &p) { return world.get_tiletype(p.x, p.y, p.z); }
+
+int32_t depth_at(const worldst &world, const map_posst &p) { return map_get_liquid_depth(world, p.x, p.y, p.z); }
+
+bool goes_up(uint16_t t) { return tiletype_is_up_stair(t) || tiletype_is_up_down_stair(t); }
+bool goes_down(uint16_t t) { return tiletype_is_down_stair(t) || tiletype_is_up_down_stair(t); }
+bool is_ramp(uint16_t t) { return is_tiletype_family_e(t); }
+
+bool standable(worldst &world, const map_posst &p, uint32_t flags)
+{
+  return can_stand_at(world, p.x, p.y, p.z, true, flags);
+}
+
+// The floor lets a climber through between this level and the one below.
+bool open_for_climbing(worldst &world, const map_posst &p, uint32_t flags)
+{
+  return tile_is_open_downward(world, p.x, p.y, p.z, true, false, false, true, flags);
+}
+
+// The same with stairs not counting: the open air over a ramp.
+bool open_above_ramp(worldst &world, const map_posst &p, uint32_t flags)
+{
+  return tile_is_open_downward(world, p.x, p.y, p.z, false, false, false, true, flags);
+}
+
+bool move_up(worldst &world, const map_posst &from, const map_posst &to, uint32_t flags, uint16_t from_type,
+             uint32_t from_magma, int32_t from_depth)
+{
+  const bool straight = from.x == to.x && from.y == to.y;
+  const map_posst above_from = offset(from, 0, 0, 1);
+  if (straight && goes_up(from_type) && goes_down(type_at(world, to)) && open_for_climbing(world, to, flags))
+    return true;
+  if (!straight && is_ramp(from_type) && tiletype_is_open_space(type_at(world, above_from)) &&
+      open_above_ramp(world, above_from, flags) && tiletype_is_solid(world.get_tiletype(to.x, to.y, from.z)))
+    return true;
+  if (!(flags & MOVE_LEVEL_CHANGING)) return false;
+  bool rises;
+  if (flags & MOVE_ON_OPEN_SPACE_D)  // hovering: only straight up
+    rises = straight && open_for_climbing(world, to, flags);
+  else if (straight)
+    rises = open_for_climbing(world, to, flags);
+  else
+    rises = (open_for_climbing(world, to, flags) && standable(world, offset(to, 0, 0, -1), flags)) ||
+            open_for_climbing(world, above_from, flags);
+  if (!rises) return false;
+  if (from_depth == 7) {
+    if ((flags & MOVE_IN_DEEP_WATER) && !from_magma) return true;
+    if ((flags & MOVE_IN_DEEP_MAGMA) && from_magma) return true;
+    if (depth_at(world, to) == 7) return false;
+  }
+  return (flags & MOVE_OPEN_AIR) != 0;
+}
+
+bool move_down(worldst &world, const map_posst &from, const map_posst &to, uint32_t flags, uint16_t from_type)
+{
+  const bool straight = from.x == to.x && from.y == to.y;
+  const map_posst above_to = offset(to, 0, 0, 1);
+  if (straight && goes_down(from_type) && goes_up(type_at(world, to)) && open_for_climbing(world, from, flags))
+    return true;
+  if (!straight && type_at(world, above_to) == TILETYPE_RAMP_TOP && is_ramp(type_at(world, to)) &&
+      tiletype_is_solid(type_at(world, offset(from, 0, 0, -1))) && open_above_ramp(world, above_to, flags))
+    return true;
+  if (!(flags & MOVE_LEVEL_CHANGING)) return false;
+  bool sinks;
+  if (flags & MOVE_ON_OPEN_SPACE_D)
+    sinks = straight && open_for_climbing(world, from, flags);
+  else if (straight)
+    sinks = open_for_climbing(world, from, flags);
+  else
+    sinks = open_for_climbing(world, above_to, flags) ||
+            (open_for_climbing(world, from, flags) && standable(world, offset(from, 0, 0, -1), flags));
+  if (!sinks) return false;
+  if (depth_at(world, to) == 7) return true;
+  return (flags & MOVE_OPEN_AIR) != 0;
+}
+
+}  // namespace
+
+path_stepst path_step_offset(int32_t code)
+{
+  return code >= 0 && code < PATH_STEP_CODE_COUNT ? STEP_OFFSETS[code] : path_stepst{};
+}
+
+int32_t path_step_code(int32_t dx, int32_t dy, int32_t dz)
+{
+  for (int32_t code = 0; code < PATH_STEP_CODE_COUNT; ++code)
+    if (STEP_OFFSETS[code].dx == dx && STEP_OFFSETS[code].dy == dy && STEP_OFFSETS[code].dz == dz) return code;
+  return -1;
+}
+
+bool can_move_between_tiles(worldst &world, const map_posst &from, const map_posst &to, uint32_t flags,
+                            bool check_from_standable, bool check_to_standable, uint16_t from_type,
+                            uint32_t from_magma, int32_t from_depth)
+{
+  if (flags & MOVE_ANYWHERE) return world.get_map_block(to.x, to.y, to.z) != nullptr;
+  if (check_from_standable && !standable(world, from, flags)) return false;
+  if (check_to_standable && !standable(world, to, flags)) return false;
+  if (to.z == from.z) return true;
+  if (to.z == from.z + 1) return move_up(world, from, to, flags, from_type, from_magma, from_depth);
+  if (to.z == from.z - 1) return move_down(world, from, to, flags, from_type);
+  return false;
+}
+
+int32_t get_path_step_cost(const worldst &world, const map_posst &from, const map_posst &to, uint32_t flags,
+                           bool leap, bool double_level)
+{
+  int32_t cost = leap ? 768 : (from.x == to.x || from.y == to.y) ? 256 : 362;
+  if (from.z != to.z && double_level) cost *= 2;
+  if (!(flags & MOVE_COUNTS_TRAFFIC)) return cost;
+  // Traffic kinds (designation bits 24-25) normal, low, high, restricted; the
+  // play state keeps their costs as high, normal, low, restricted.
+  static constexpr int32_t COST_SLOT[4] = {1, 2, 0, 3};
+  const uint32_t traffic = (get_tile_designation(world, to.x, to.y, to.z) >> 24) & 3;
+  return cost * plotinfo.path_cost[COST_SLOT[traffic]];
+}
+
+int32_t path_estimate(const map_posst &a, const map_posst &b)
+{
+  const int32_t dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y), dz = std::abs(a.z - b.z);
+  return 256 * std::max({dx, dy, dz}) + 106 * std::min({dx, dy, dz});
+}
+
+bool relax_path_step(worldst &world, const map_posst &neighbour, const map_posst &current, uint32_t flags,
+                     bool leap, bool double_level)
+{
+  path_statest &state = world.path_state;
+  const uint16_t generation = world.path_search_generation;
+  const map_posst &t = neighbour;
+  const int32_t cost = get_path_step_cost(world, current, t, flags, leap, double_level) +
+                       (int32_t)map_get_tile_stamp(world, current.x, current.y, current.z);
+  open_listst &heap = state.open_list();
+  const int32_t stored = (int32_t)map_get_tile_stamp(world, t.x, t.y, t.z);
+  if (tile_search_mark(t.x, t.y, t.z) >= generation && stored >= world.tile_stamp_generation) {
+    if (stored <= cost) return false;
+    for (int32_t i = heap.count - 1; i >= 0; --i) {
+      const open_list_entryst &e = heap.entries[i];
+      if (e.x == t.x && e.y == t.y && e.z == t.z) {
+        open_list_pop(heap, i);
+        break;
+      }
+    }
+  }
+  map_set_tile_stamp(world, t.x, t.y, t.z, (uint32_t)cost);
+  const int32_t h = path_estimate(t, state.start);
+  open_list_push(heap, t.x, t.y, t.z, cost + h, h);
+  const int32_t code = path_step_code(current.x - t.x, current.y - t.y, current.z - t.z);
+  if (code >= 0) set_tile_search_mark(t.x, t.y, t.z, (uint16_t)(generation + code));
+  return true;
+}
