@@ -3,6 +3,7 @@
 #include <string>
 
 #include "objects/item_actual.h"
+#include "objects/item_weight_text.h"
 #include "world/next_ids.h"
 
 TEST(TannedSkin, NewTannedSkinHasItsDefaultsAndTheNextItemId) {
@@ -36,4 +37,21 @@ TEST(TannedSkin, NewTannedSkinHasItsDefaultsAndTheNextItemId) {
   EXPECT_EQ(loaded.id, -1);
   EXPECT_EQ(next_item_global_id, 41);
   next_item_global_id = saved;
+}
+
+TEST(ItemWeightText, PrintsTheCachedWeightOrLessThanOneAndRefreshesAStaleCache) {
+  item_skin_tannedst skin(true);
+  std::string text = "weight ";
+  skin.weight = 12;
+  skin.flags |= ITEM_FLAG_WEIGHT_VALID;
+  append_item_weight_text(skin, text);
+  EXPECT_EQ(text, std::string("weight 12") + static_cast<char>(226));
+
+  // A stale cache is recomputed first: without a known material the skin
+  // weighs nothing, which prints as "<1".
+  skin.flags &= ~ITEM_FLAG_WEIGHT_VALID;
+  text.clear();
+  append_item_weight_text(skin, text);
+  EXPECT_EQ(text, std::string("<1") + static_cast<char>(226));
+  EXPECT_TRUE(skin.flags & ITEM_FLAG_WEIGHT_VALID);
 }
