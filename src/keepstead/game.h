@@ -53,6 +53,21 @@ struct game_interfacest {
     // Every base content set and mod the mod manager found, in its order; the
     // creation screens and the title read it, never change it.
     std::vector<mod_headerst> mods;
+
+    // A pending recentre of the play view: flags, a companion counter and the
+    // place (x, y, z) with a second place kept beside it.
+    int32_t recenter_flags = 0;
+    int32_t recenter_counter = 0;
+    int16_t recenter_pos[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
+    // The play screens' main mode and the value kept after it.
+    int16_t main_mode = 0;
+    int32_t main_mode_value = 4000;
+
+    // Clears the recentre request; any mode but 1 then returns the whole
+    // object to its neutral state for a game being set up or loaded (the
+    // settings window, the button help table and the mod list stay: they
+    // belong to the program, not to the game).
+    void reset(int32_t mode);
 };
 
 // A tooltip's request for the help box of button help entry `index` with its

@@ -632,6 +632,7 @@ void viewscreen_titlest::load_save(const save_game_headerst &entry)
     current.folder_path = entry.folder_path;
     current.save_header = entry;
     auto *load = new viewscreen_loadgamest();
+    game.main_interface.reset(0);
     clear_save_folder_files("save/current");
     current.load_stage = 0;
     current.load_substage = 0;
