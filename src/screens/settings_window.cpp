@@ -11,6 +11,7 @@
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/difficulty.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/grid_mouse.h"
@@ -375,12 +376,22 @@ void settings_interfacest::run_entry_action(world_gen_param_basest &entry, int32
 void settings_interfacest::feed_video_toggle(world_gen_param_basest &entry)
 {
     const bool graphics_before = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    int32_t width_before = 0, height_before = 0;
+    get_display_grid_size(width_before, height_before);
     entry.toggle();
     if (init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS) != graphics_before) {
         init.swap_interface_art();
         // At the title no world's definitions are loaded, so its slots are not swapped.
         if (context != SETTINGS_CONTEXT_TITLE)
             gps.interface_tile_set.swap_with_live(gps.texture_indices);
+        // The map view changes size with the display; keep the tile at its
+        // centre where the player was looking.
+        if (gamemode == GAMEMODE_KEEPSTEAD) {
+            int32_t width_after = 0, height_after = 0;
+            get_display_grid_size(width_after, height_after);
+            scrollx += (width_before >> 1) - (width_after >> 1);
+            scrolly += (height_before >> 1) - (height_after >> 1);
+        }
     }
     gps.texture_refresh_requested = true;
     gps.request_redraw(3);

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "render/layer_buffers.h"
 #include "screens/settings_interface.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/world_gen_param.h"
@@ -354,6 +356,47 @@ TEST_F(SettingsWindow, ClassicGlyphToggleSwapsTheInterfaceSlotsOnlyOutsideTheTit
 
     gps.texture_indices.slot[first] = live;
     gps.interface_tile_set.slot[0] = other;
+    gps.texture_refresh_requested = false;
+}
+
+TEST_F(SettingsWindow, ClassicGlyphToggleKeepsTheKeepsteadViewCentred)
+{
+    // In graphics the map view is 100 x 50 tiles; the classic grid is the
+    // settings' columns and rows.
+    scoped_screen::set_graphics(true);
+    map_layer_bufferst view;
+    view.columns = 100;
+    view.rows = 50;
+    map_layer_bufferst *saved_view = gps.map_layer_buffer[0];
+    gps.map_layer_buffer[0] = &view;
+    const int32_t saved_columns = init.grid_columns, saved_rows = init.grid_rows;
+    init.grid_columns = 160;
+    init.grid_rows = 60;
+    const int32_t saved_mode = gamemode;
+    scrollx = 200;
+    scrolly = 100;
+
+    gamemode = GAMEMODE_KEEPSTEAD;
+    window().open_window(SETTINGS_CONTEXT_KEEPSTEAD);
+    const int32_t classic = entry_index("Use Classic ASCII glyphs");
+    click_value(classic);
+    EXPECT_EQ(scrollx, 200 + 50 - 80);
+    EXPECT_EQ(scrolly, 100 + 25 - 30);
+    click_value(classic);
+    EXPECT_EQ(scrollx, 200);
+    EXPECT_EQ(scrolly, 100);
+
+    // Outside keepstead play there is no keepstead view to move.
+    gamemode = GAMEMODE_ADVENTURE;
+    window().open_window(SETTINGS_CONTEXT_ADVENTURE);
+    click_value(classic);
+    EXPECT_EQ(scrollx, 200);
+    click_value(classic);
+
+    gamemode = saved_mode;
+    init.grid_columns = saved_columns;
+    init.grid_rows = saved_rows;
+    gps.map_layer_buffer[0] = saved_view;
     gps.texture_refresh_requested = false;
 }
 
