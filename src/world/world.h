@@ -39,6 +39,7 @@
 #include "objects/job.h"
 #include "world/world_lists.h"
 #include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
 #include "objects/machine.h"
 #include "persist/save_headers.h"
 #include "world/unit_pair_cache.h"
@@ -74,6 +75,7 @@ struct plantst;
 struct poetic_formst;
 struct reveal_triggerst;
 struct sound_rawst;
+struct squadst;
 struct tile_setst;
 struct unitst;
 struct verminst;
@@ -248,6 +250,7 @@ struct worldst {
   std::vector<occupationst *> occupations;  // sorted by id; owns its records
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
+  std::vector<squadst *> squads;  // sorted by id; owns its squads
 
   // ---- The local map ----
   std::vector<map_blockst *> map_blocks;  // every block of the map (pooled slots)
@@ -281,8 +284,10 @@ struct worldst {
 
   current_savest current_save;
 
-  // The parameter set the world was generated with.
+  // The parameter set the world was generated with, and the generator's
+  // working state.
   world_gen_param_setst world_gen_params;
+  world_gen_statest worldgen;
   // The civilisations' population records, made by world generation; owned.
   std::vector<entity_populationst *> entity_populations;
   world_listsst world_lists;

@@ -22,6 +22,8 @@ void world_datast::allocate(int32_t new_width, int32_t new_height)
 void world_datast::free_contents()
 {
   clear_owned_pointer_list(midmap_tile_records);
+  clear_owned_pointer_list(weather_records);
+  next_weather_record_id = 0;
   clear_owned_pointer_list(sites);
   clear_owned_pointer_list(region_details);
   clear_owned_pointer_list(geo_biomes);
@@ -37,4 +39,12 @@ world_sitest *world_datast::find_site(int32_t id) const
   if (id == -1 || sites.empty()) return nullptr;
   int32_t at = id_vector_search(sites, id);
   return at < 0 ? nullptr : sites[size_t(at)];
+}
+
+world_weather_recordst *world_datast::add_weather_record()
+{
+  auto *record = new world_weather_recordst();
+  record->id = next_weather_record_id++;
+  weather_records.push_back(record);
+  return record;
 }

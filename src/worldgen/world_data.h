@@ -52,6 +52,16 @@ struct world_squarest {
   world_squarest() { flags.resize(24); }
 };
 
+// A positioned record of the weather code, kept by the world data under its
+// own ids; what its values stand for comes with the weather.
+struct world_weather_recordst {
+  int32_t id = -1;
+  int32_t refs[4] = {-1, -1, -1, -1};
+  int32_t amount = 0;
+  int64_t stamp = 0;
+  int16_t x = -30000, y = -30000, z = -30000;
+};
+
 struct world_datast {
   int32_t width = -1;  // in world squares; -1 before the first allocation
   int32_t height = 0;
@@ -71,6 +81,9 @@ struct world_datast {
 
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned
+
+  std::vector<world_weather_recordst *> weather_records;  // owned, in id order
+  int32_t next_weather_record_id = 0;
 
   world_datast() = default;
   world_datast(const world_datast &) = delete;
@@ -104,6 +117,9 @@ struct world_datast {
 
   // The site with this id, or null (also for -1 and an empty list).
   world_sitest *find_site(int32_t id) const;
+
+  // A new weather record with the next id, nowhere yet, appended to the list.
+  world_weather_recordst *add_weather_record();
 };
 
 // 0 to 100; below 66 marks the seasonally dry belt near the tropics of a world
