@@ -304,6 +304,12 @@ void clear_worldgen_state(worldst &world)
   state.chronicle_event_id = -1;
 }
 
+void init_population_scratch(population_scratchst &scratch)
+{
+  scratch.total = 0;
+  for (std::vector<int32_t> &list : scratch.lists) list.clear();
+}
+
 void fill_16x16_rows(uint32_t (&cells)[16][16], const uint32_t (&row)[16])
 {
   for (auto &r : cells) std::copy(std::begin(row), std::end(row), std::begin(r));

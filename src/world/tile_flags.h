@@ -6,6 +6,7 @@
 // creature, and the fixed tile-type sets of the map upkeep.
 
 #include <cstdint>
+#include <vector>
 
 struct map_blockst;
 struct unitst;
@@ -72,6 +73,15 @@ void shift_squads(worldst &world, int16_t dx, int16_t dy, int16_t dz);
 // Clears the history step's working state and its chronicle before a world
 // is generated.
 void clear_worldgen_state(worldst &world);
+
+// The working record of the map's feature population while it spreads
+// creatures over a new place: a running total and seven lists.
+struct population_scratchst {
+  int64_t total = 0;
+  std::vector<int32_t> lists[7];
+};
+// Zeroes the record for the next place (the lists keep their storage).
+void init_population_scratch(population_scratchst &scratch);
 
 // Copies one row of 16 cells into all 16 rows of a 16 x 16 array.
 void fill_16x16_rows(uint32_t (&cells)[16][16], const uint32_t (&row)[16]);

@@ -23,6 +23,7 @@
 #include "history/nemesis.h"
 #include "history/occupation.h"
 #include "keepstead/report.h"
+#include "keepstead/squad.h"
 #include "keepstead/work_order.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -243,6 +244,7 @@ void clear_game_records(worldst &world)
     world.art_images.next_slot = 0;
     world.entities.clear();
     world.entities_saved.clear();
+    clear_owned_pointer_list(world.squads);
     clear_owned_pointer_list(world.activities);
     world.reports.reports.clear();
     world.reports.announcements.clear();
