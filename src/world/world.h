@@ -63,6 +63,7 @@ struct glowing_barrierst;
 struct historical_entityst;
 struct identityst;
 struct incidentst;
+struct cultural_identityst;
 struct itemst;
 struct local_populationst;
 struct map_block_columnst;
@@ -247,6 +248,7 @@ struct worldst {
   std::vector<musical_formst *> musical_forms;
   std::vector<dance_formst *> dance_forms;
   std::vector<identityst *> identities;  // sorted by id
+  std::vector<cultural_identityst *> cultural_identities;  // sorted by id; owned
   std::vector<occupationst *> occupations;  // sorted by id; owns its records
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;

@@ -16,6 +16,7 @@
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/army_tracking.h"
+#include "history/cultural_identity.h"
 #include "history/art_forms.h"
 #include "history/entity_population.h"
 #include "history/identity.h"
@@ -258,6 +259,7 @@ void clear_game_records(worldst &world)
     world.army_controllers_saved.clear();
     army_controller_pool_clear();
     clear_owned_pointer_list(world.army_tracking_info);
+    clear_owned_pointer_list(world.cultural_identities);
     world.army_tracking_info_saved.clear();
     clear_owned_pointer_list(world.agreements);
     world.agreements_saved.clear();

@@ -6,9 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+struct site_wild_populationst;
+
 struct world_regionst {
   int32_t id = -1;
   int16_t type = -1;  // region type 0..9
+  // The creatures living in the region without names; owned.
+  std::vector<site_wild_populationst *> population;
+
+  world_regionst() = default;
+  ~world_regionst();
+  world_regionst(const world_regionst &) = delete;
+  world_regionst &operator=(const world_regionst &) = delete;
 };
 
 struct landmassst {
