@@ -42,6 +42,16 @@ int32_t get_biome_type_at(worldst &world, int16_t x, int16_t y, int16_t z)
   return world.world_data->in_map(sx, sy) ? world.world_data->get_biome_type(sx, sy) : -1;
 }
 
+int32_t get_daylight_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.world_data) return 0;
+  int16_t sx, sy;
+  get_region_square_of_tile(world, sx, sy, x, y, z);
+  if (!world.world_data->in_map(sx, sy)) return 0;
+  const int32_t column = (x / 48 + world.region_x) / 16;
+  return world.world_data->get_daylight_level(column, 0, sx, sy);
+}
+
 world_regionst *get_world_region_at(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   int16_t sx, sy;

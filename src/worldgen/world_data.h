@@ -48,6 +48,9 @@ struct world_squarest {
   int32_t region_index = 0;
   int32_t landmass_index = -1;  // -1 for water
   int16_t geo_biome_index = 0;
+  // The weather over the square: front (bits 0-1), cumulus (2-3), cirrus
+  // (4), stratus (5-6), fog (7-8) and the stratus drift (9-12).
+  uint16_t sky = 0;
 
   world_squarest() { flags.resize(24); }
 };
@@ -82,6 +85,11 @@ struct world_datast {
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned
 
+  // The moon: its place in the year's 40320 steps and the phase (0 to 27)
+  // it showed when it last moved.
+  int32_t moon_origin = 0;
+  int32_t moon_phase = 0;
+
   std::vector<world_weather_recordst *> weather_records;  // owned, in id order
   int32_t next_weather_record_id = 0;
 
@@ -114,6 +122,22 @@ struct world_datast {
   // stored temperature, which is what a world without poles has all year.
   int32_t get_seasonal_temperature(int32_t x, int32_t y, int32_t offset) const;
   int32_t get_seasonal_temperature_fine(int32_t x, int32_t y) const;
+
+  // The sky of square (x, y), inside the map: overcast under cumulonimbus
+  // or any stratus deck.
+  bool is_overcast(int32_t x, int32_t y) const;
+  // The hour at square column x, 0 to 2398 from midnight at the middle
+  // column, every column east a tick later; the fixed hour in the arena.
+  int32_t get_day_position(int32_t column) const;
+  // The light of the moon in its stored phase, 0 (new) to 6 (full).
+  int32_t get_moonlight() const;
+  // Where the moon stands at column's hour: 21 rising, 22-26 east, 0 and 27
+  // overhead, 1-5 west, 6 setting, 7-20 below the horizon; 13 in the arena.
+  int32_t get_moon_position(int32_t column) const;
+  // The outdoor light of square (x, y) at the hour of column (callers pass
+  // the same column and 0 for the unused value): daylight, the sky's share
+  // and the moon's, never below 3.
+  int32_t get_daylight_level(int32_t column, int32_t unused, int32_t x, int32_t y) const;
 
   // The site with this id, or null (also for -1 and an empty list).
   world_sitest *find_site(int32_t id) const;
