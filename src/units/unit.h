@@ -146,6 +146,12 @@ struct unitst {
     // anything else "Semi-Wild".
     int32_t training_level = 9;
     int32_t civ_id = -1;         // civilisation entity
+    // Appearance-modifier values of the whole body and, one per slot of the
+    // caste's part modifiers, of its body parts; the part percentages scale
+    // the values and may be fewer than the slots.
+    std::vector<int32_t> body_modifiers;
+    std::vector<int32_t> part_modifiers;
+    std::vector<int32_t> part_modifier_percents;
     int32_t arrival_link_id = -1;
     unit_group_linkst group_link;
     std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
@@ -330,6 +336,9 @@ struct unitst {
     // ---- accessors (units/unit_accessors.cpp) -----------------------------
     // The special states: equipment (flags3 bit 10), reanimated (undead_info)
     // and ghost (flags3 bit 12); each forces or denies certain caste flags.
+    // The value of a part appearance-modifier slot scaled by its percentage
+    // when there is one; 100 for a negative slot, 0 past the values.
+    int32_t get_part_modifier_value(int32_t slot) const;
     bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
     // Unconscious, stuck in a web or fully paralysed.
     bool counters_over_limits() const;
