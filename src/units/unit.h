@@ -59,6 +59,7 @@ struct unit_linked_recordst {
 // Bits of the four state flag words that code outside the unit reads.
 enum : uint32_t {
     UNIT_FLAGS1_INACTIVE = 1u << 1,     // dead (with GONE and WAITING clear)
+    UNIT_FLAGS1_IN_STRANGE_MOOD = 1u << 2,
     UNIT_FLAGS1_HOSTILE_ARRIVAL = 1u << 4,
     UNIT_FLAGS1_VISITING_GROUP_A = 1u << 6,
     UNIT_FLAGS1_VISITING_GROUP_B = 1u << 7,
@@ -331,7 +332,10 @@ struct unitst {
     // Removes a wrestling hold by index; nothing for an index outside the list.
     void remove_wrestle_hold(int32_t index);
     // Abandons the current job; the reason is shown where the job is listed.
-    void cancel_job(bool completed, int32_t unused, bool forced, const unit_job_cancel_reasonst *reason);
+    // Ends the unit's current job (units/job_cancellation.cpp). remove: the
+    // job is done or dropped for good, else it waits for another attempt;
+    // force: even a unit in a strange mood lets go; reason: why, or null.
+    void cancel_job(bool remove, int32_t experience, bool force, const unit_job_cancel_reasonst *reason);
 
     // ---- accessors (units/unit_accessors.cpp) -----------------------------
     // The special states: equipment (flags3 bit 10), reanimated (undead_info)
