@@ -216,6 +216,8 @@ struct unitst {
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
     int32_t hunger_timer = 0, thirst_timer = 0, sleepiness_timer = 0;
+    int32_t pain = 0;        // 100 and more hampers every skill
+    int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
     int32_t blood_max = 0, blood = 0;
     std::vector<unit_status_counterst *> status_counters;  // owned
     std::vector<unit_hold_entryst> holds;
@@ -332,6 +334,19 @@ struct unitst {
     // Removes a wrestling hold by index; nothing for an index outside the list.
     void remove_wrestle_hold(int32_t index);
     // Abandons the current job; the reason is shown where the job is listed.
+    // ---- skills (units/unit_skills.cpp, units/skill_roll.cpp) --------------
+    // The skill's rating less its rust, lowered by what ails the unit now; 0
+    // without a soul or for no skill.
+    int32_t get_effective_skill(int16_t skill) const;
+    // One graded action's effectiveness, never negative: the level the kind
+    // of roll draws on (times level_multiplier, in two random halves) plus a
+    // flat random part below random_span, lowered by the unit's state. Flag
+    // 0x1: a martial trance quintuples the level; 0x2: rage and tantrums
+    // halve the result; 0x10: a concentration roll caps it.
+    int32_t compute_skill_roll(int16_t kind, int32_t random_span, int32_t level_multiplier, int32_t attribute_exp,
+                               int32_t skill_exp, itemst *item, itemst *launcher, uint32_t flags, int16_t skill,
+                               int32_t form_id);
+
     // Ends the unit's current job (units/job_cancellation.cpp). remove: the
     // job is done or dropped for good, else it waits for another attempt;
     // force: even a unit in a strange mood lets go; reason: why, or null.

@@ -1,0 +1,126 @@
+// The effective skill rating and the skill roll built on it.
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/skills.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
+
+namespace {
+
+struct unit_skills_test : testing::Test {
+  unitst unit;
+  unit_soulst soul{true};
+
+  unit_skills_test()
+  {
+    unit.current_soul = &soul;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    push_random_seed(11);
+  }
+  ~unit_skills_test() override
+  {
+    pop_random_generator();
+    unit.current_soul = nullptr;
+  }
+  void rate(int16_t skill, int32_t rating, int32_t rust = 0)
+  {
+    auto *record = new unit_skill();
+    record->skill = skill;
+    record->rating = rating;
+    record->rust = rust;
+    unit_soulst::add_skill_record(record, soul.skills);
+  }
+  // The lowest and highest of many rolls.
+  std::pair<int32_t, int32_t> range(int16_t kind, int32_t span, int32_t multiplier, uint32_t flags)
+  {
+    int32_t low = INT32_MAX, high = INT32_MIN;
+    for (int i = 0; i < 400; ++i) {
+      const int32_t y = unit.compute_skill_roll(kind, span, multiplier, 0, 0, nullptr, nullptr, flags, -1, -1);
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+    return {low, high};
+  }
+};
+
+}  // namespace
+
+TEST_F(unit_skills_test, EffectiveSkillUnderWhatAilsTheUnit)
+{
+  rate(SKILL_SHIELD, 20);
+  rate(SKILL_ARMOR, 4, 9);  // more rust than rating
+  EXPECT_EQ(unit.get_effective_skill(SKILL_ARMOR), 0);
+  EXPECT_EQ(unit.get_effective_skill(SKILL_DODGING), 0) << "no record";
+  EXPECT_EQ(unit.get_effective_skill(SKILL_NONE), 0);
+
+  unit.nausea = 5;
+  unit.fever = 5;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 5);
+  unit.exhaustion = 6000;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 1) << "5, then 3, 2 and 1";
+  unit.soldier_mood = 0;  // a martial trance ignores all of it
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 20);
+  unit.soldier_mood = -1;
+  unit.nausea = unit.fever = unit.exhaustion = 0;
+
+  unit.thirst_timer = 50000;
+  unit.hunger_timer = 75000;
+  unit.sleepiness_timer = 150000;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 2) << "each need halves it in keepstead mode";
+  gamemode = GAMEMODE_ADVENTURE;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 20) << "adventurers go far longer";
+  unit.current_soul = nullptr;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 0);
+}
+
+TEST_F(unit_skills_test, RollsDrawTheFlatPartAndTheLevelPart)
+{
+  EXPECT_EQ(range(25, 11, 0, 0), std::make_pair(0, 10)) << "level 0: a plain draw below the span";
+  EXPECT_EQ(range(4, 31, 0, 0), std::make_pair(0, 15)) << "wrestling holds draw half the span";
+  EXPECT_EQ(range(25, 1, 2, 0x1), std::make_pair(0, 0)) << "no level, no trance";
+  unit.soldier_mood = 0;
+  EXPECT_EQ(range(25, 1, 2, 0x1), std::make_pair(0, 10)) << "a martial trance rolls level 0 as level 5";
+  unit.soldier_mood = -1;
+  rate(SKILL_SHIELD, 10);
+  const auto [low, high] = range(7, 1, 15, 0);  // two halves of level times multiplier
+  EXPECT_GE(low, 0);
+  EXPECT_LE(high, 150);
+  EXPECT_GT(high, 75) << "both halves count";
+}
+
+TEST_F(unit_skills_test, RollsThatComeToNothing)
+{
+  rate(SKILL_SHIELD, 10);
+  struct casest {
+    const char *what;
+    void (*set)(unitst &);
+  };
+  for (const casest &c : {casest{"unconscious", [](unitst &u) { u.unconscious = 1; }},
+                          casest{"stuck in a web", [](unitst &u) { u.webbed = 10; }},
+                          casest{"paralysed", [](unitst &u) { u.paralysis = 100; }},
+                          casest{"dead", [](unitst &u) { u.flags1 |= UNIT_FLAGS1_INACTIVE; }}}) {
+    SCOPED_TRACE(c.what);
+    unitst u;
+    u.current_soul = &soul;
+    c.set(u);
+    EXPECT_EQ(u.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 3, -1, -1), 0);
+    u.current_soul = nullptr;
+  }
+  EXPECT_EQ(unit.compute_skill_roll(38, 31, 15, 0, 0, nullptr, nullptr, 0, -1, -1), 0) << "music needs an instrument";
+  EXPECT_EQ(range(8, 1, 15, 0), std::make_pair(0, 0)) << "a weapon roll without a weapon has no level";
+}
+
+TEST_F(unit_skills_test, RageHalvesARollThatAsksForIt)
+{
+  rate(SKILL_SHIELD, 10);
+  push_random_seed(3);
+  const int32_t calm = unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0x2, -1, -1);
+  pop_random_generator();
+  unit.soldier_mood = 1;
+  push_random_seed(3);
+  const int32_t enraged = unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0x2, -1, -1);
+  pop_random_generator();
+  EXPECT_EQ(enraged, calm >> 1);
+}
