@@ -338,6 +338,9 @@ struct unitst {
     // The skill's rating less its rust, lowered by what ails the unit now; 0
     // without a soul or for no skill.
     int32_t get_effective_skill(int16_t skill) const;
+    // Experience in a skill of the current soul; nothing without one or for
+    // a baby (mood 8).
+    void add_skill_experience(int16_t skill, int32_t amount);
     // One graded action's effectiveness, never negative: the level the kind
     // of roll draws on (times level_multiplier, in two random halves) plus a
     // flat random part below random_span, lowered by the unit's state. Flag

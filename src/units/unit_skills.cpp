@@ -2,6 +2,7 @@
 // from, lowered by the unit's state.
 
 #include <algorithm>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
@@ -75,6 +76,12 @@ int32_t unitst::get_effective_skill(int16_t skill) const
   return apply_need_penalties(*this, apply_state_penalties(*this, r));
 }
 
+void unitst::add_skill_experience(int16_t skill, int32_t amount)
+{
+  if (!current_soul || mood == 8) return;
+  current_soul->add_skill_experience(skill, amount);
+}
+
 namespace {
 
 int32_t at_least_quarter(const unitst &unit, int16_t skill, int16_t broad)
@@ -138,6 +145,67 @@ int32_t roll_level(const unitst &unit, int16_t kind, const itemst *item, const i
   }
 }
 
+// The skills a kind of roll trains, each with the share of the experience it
+// gets (1 whole, 4 a quarter).
+struct trained_skillst {
+  int16_t skill;
+  int32_t divisor;
+};
+
+std::vector<trained_skillst> trained_skills(int16_t kind, const itemst *item, const itemst *launcher, int16_t skill)
+{
+  auto one = [](int16_t s) { return std::vector<trained_skillst>{{s, 1}}; };
+  auto two = [](int16_t a, int16_t b) { return std::vector<trained_skillst>{{a, 1}, {b, 1}}; };
+  switch (kind) {
+  case 0: case 1: case 5: case 32: return one(SKILL_DODGING);
+  case 2: return one(SKILL_ARMOR);
+  case 3: case 4: return one(SKILL_WRESTLING);
+  case 6: return two(SKILL_WRESTLING, SKILL_MELEE_COMBAT);
+  case 7: return one(SKILL_SHIELD);
+  case 8: return item ? one(SKILL_MELEE_COMBAT) : std::vector<trained_skillst>{};
+  case 9: return launcher ? one(SKILL_RANGED_COMBAT) : std::vector<trained_skillst>{};
+  case 10: return one(SKILL_THROW);
+  case 11: case 14: case 30: case 31: case 33: return one(SKILL_SITUATIONAL_AWARENESS);
+  case 12: case 26: case 27: return one(SKILL_MELEE_COMBAT);
+  case 13: return one(SKILL_SNEAK);
+  case 15: return one(SKILL_TEACHING);
+  case 16: return one(SKILL_KNOWLEDGE_ACQUISITION);
+  case 17: return one(SKILL_CONCENTRATION);
+  case 18: return two(SKILL_BITE, SKILL_MELEE_COMBAT);
+  case 19: return two(SKILL_GRASP_STRIKE, SKILL_MELEE_COMBAT);
+  case 20: return two(SKILL_STANCE_STRIKE, SKILL_MELEE_COMBAT);
+  case 21: return one(SKILL_SURGERY);
+  case 22: return one(SKILL_DIAGNOSE);
+  case 23: return one(SKILL_LEADERSHIP);
+  case 24: return one(SKILL_ORGANIZATION);
+  case 25: return skill == -1 ? std::vector<trained_skillst>{} : one(skill);
+  case 28: case 29: return one(SKILL_RANGED_COMBAT);
+  case 34: return one(SKILL_TRACKING);
+  case 35: return one(SKILL_CLIMBING);
+  case 36: return one(SKILL_DISCIPLINE);
+  case 37: return two(SKILL_SING, SKILL_MAKE_MUSIC);
+  case 38: return one(SKILL_MAKE_MUSIC);
+  case 39: case 45: return one(SKILL_DANCE);
+  case 40: return {{SKILL_SPEAKING, 1}, {SKILL_POETRY, 4}};
+  case 41: case 56: return one(SKILL_SPEAKING);
+  case 42: return {{SKILL_PROSE, 1}, {SKILL_WRITING, 4}};
+  case 43: return {{SKILL_POETRY, 1}, {SKILL_WRITING, 4}};
+  case 44: return one(SKILL_MAKE_MUSIC);
+  case 46: return one(SKILL_PERSUASION);
+  case 47: return one(SKILL_INTIMIDATION);
+  case 48: return one(SKILL_JUDGING_INTENT);
+  case 49: return one(SKILL_FLATTERY);
+  case 50: return one(SKILL_CONVERSATION);
+  case 51: return one(SKILL_COMEDY);
+  case 52: return one(SKILL_CONSOLE);
+  case 53: return one(SKILL_PACIFY);
+  case 54: return one(SKILL_LYING);
+  case 55: return one(SKILL_INTRIGUE);
+  case 57: case 58: case 59: return two(SKILL_SIEGEOPERATE, SKILL_RANGED_COMBAT);
+  default: return {};
+  }
+}
+
 // A uniform value from 0 to n inclusive.
 int32_t draw_up_to(int32_t n) { return n < 1 ? 0 : int32_t(random_below(uint32_t(n) + 1)); }
 
@@ -147,14 +215,16 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
                                    int32_t skill_exp, itemst *item, itemst *launcher, uint32_t flags, int16_t skill,
                                    int32_t form_id)
 {
-  // Experience for the skills, attributes and forms joins the roll with the
-  // experience operations.
+  // Attribute and art-form experience join the roll with the unit's
+  // physical attributes and the soul's form lists.
   (void)attribute_exp;
-  (void)skill_exp;
   (void)form_id;
   if (kind == 38 && (!item || item->get_type() != ITEM_TYPE_INSTRUMENT)) return 0;
   int32_t level = kind == 38 ? (get_effective_skill(SKILL_MAKE_MUSIC) / 4 + 1) / 2
                              : roll_level(*this, kind, item, launcher, skill);
+  if (skill_exp != 0 && unconscious <= 0)
+    for (const trained_skillst &trained : trained_skills(kind, item, launcher, skill))
+      add_skill_experience(trained.skill, skill_exp / trained.divisor);
   if ((flags & 0x1) && soldier_mood == 0) level = 5 * level + 5;
   if (kind == 4) {
     level /= 2;

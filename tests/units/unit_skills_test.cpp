@@ -1,9 +1,13 @@
 // The effective skill rating and the skill roll built on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/skills.h"
+#include "support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 
@@ -123,4 +127,72 @@ TEST_F(unit_skills_test, RageHalvesARollThatAsksForIt)
   const int32_t enraged = unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0x2, -1, -1);
   pop_random_generator();
   EXPECT_EQ(enraged, calm >> 1);
+}
+
+
+namespace {
+
+struct skill_experience_test : unit_skills_test {
+  one_caste_creature creature;
+
+  skill_experience_test()
+  {
+    creature.caste().caste_flags.resize(200);
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    std::fill(std::begin(creature.caste().skill_rate_improve), std::end(creature.caste().skill_rate_improve), 100);
+    soul.race = creature.race;
+    soul.caste = 0;
+  }
+  const unit_skill *record(int16_t skill) const
+  {
+    for (const unit_skill *s : soul.skills)
+      if (s->skill == skill) return s;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(skill_experience_test, ExperienceBuysRatingsAtRisingCostsAndWearsRustAwayFirst)
+{
+  EXPECT_TRUE(soul.add_skill_experience(SKILL_SHIELD, 1150));  // 500 for 1, 600 for 2, 50 left
+  ASSERT_NE(record(SKILL_SHIELD), nullptr);
+  EXPECT_EQ(record(SKILL_SHIELD)->rating, 2);
+  EXPECT_EQ(record(SKILL_SHIELD)->experience, 50);
+  EXPECT_FALSE(soul.add_skill_experience(SKILL_SHIELD, 100)) << "not enough for the next rating";
+  EXPECT_EQ(record(SKILL_SHIELD)->experience, 150);
+
+  auto *rusty = const_cast<unit_skill *>(record(SKILL_SHIELD));
+  rusty->rust = 3;
+  rusty->idle_counter = 40;
+  soul.add_skill_experience(SKILL_SHIELD, 100);  // d = 51, e = 6 > rust: d = 20
+  EXPECT_EQ(rusty->rust, 0);
+  EXPECT_EQ(rusty->experience, 230);
+  EXPECT_EQ(rusty->idle_counter, 0);
+
+  creature.caste().skill_rate_improve[SKILL_ARMOR] = -1;
+  EXPECT_FALSE(soul.add_skill_experience(SKILL_ARMOR, 5000)) << "a skill the caste cannot learn";
+  EXPECT_EQ(record(SKILL_ARMOR), nullptr);
+  creature.caste().skill_rate_improve[SKILL_ARMOR] = 50;
+  soul.add_skill_experience(SKILL_ARMOR, 400);
+  EXPECT_EQ(record(SKILL_ARMOR)->experience, 200) << "half the rate, half the experience";
+}
+
+TEST_F(skill_experience_test, RollsTrainTheirSkillsUnlessTheUnitIsOut)
+{
+  unit.compute_skill_roll(6, 31, 15, 0, 600, nullptr, nullptr, 0, -1, -1);  // wrestling and melee
+  ASSERT_NE(record(SKILL_WRESTLING), nullptr);
+  EXPECT_EQ(record(SKILL_WRESTLING)->rating, 1);
+  EXPECT_EQ(record(SKILL_MELEE_COMBAT)->rating, 1);
+  unit.compute_skill_roll(42, 11, 5, 0, 400, nullptr, nullptr, 0, -1, -1);  // prose, a quarter to writing
+  EXPECT_EQ(record(SKILL_PROSE)->experience, 400);
+  EXPECT_EQ(record(SKILL_WRITING)->experience, 100);
+
+  unit.unconscious = 1;
+  unit.compute_skill_roll(7, 11, 15, 0, 600, nullptr, nullptr, 0, -1, -1);
+  EXPECT_EQ(record(SKILL_SHIELD), nullptr);
+  unit.unconscious = 0;
+  unit.mood = 8;  // a baby learns nothing
+  unit.compute_skill_roll(7, 11, 15, 0, 600, nullptr, nullptr, 0, -1, -1);
+  EXPECT_EQ(record(SKILL_SHIELD), nullptr);
 }
