@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+struct feature_initst;
 struct world_regionst;
 struct worldst;
 
@@ -36,3 +37,6 @@ bool tile_allows_sight(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t
 // where it belongs to none.
 void get_feature_ids_at(worldst &world, int16_t x, int16_t y, int16_t z, int32_t &local_feature,
                         int32_t &global_feature, int32_t &layer, int16_t &square_x, int16_t &square_y);
+// The map feature the tile belongs to: its square's local feature, else the
+// underground layer's; null outside the map or when it belongs to none.
+feature_initst *find_feature_at(worldst &world, int16_t x, int16_t y, int16_t z);

@@ -12,12 +12,15 @@
 
 #include "core/flagarray.h"
 
+struct chunk_index_entryst;
+struct feature_initst;
 struct landmassst;
 struct midmap_tile_recordst;
 struct region_detailsst;
 struct world_geo_biomest;
 struct world_regionst;
 struct world_sitest;
+struct world_underground_regionst;
 
 // Indexes of world_squarest::values, as the generation parameters number
 // their fields; 0 to 100 for rainfall, drainage and salinity, elevation 150
@@ -81,6 +84,9 @@ struct world_datast {
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
   std::vector<world_sitest *> sites;               // owned, sorted by id
   std::vector<world_sitest *> loaded_sites;        // the sites of the map window
+  std::vector<world_underground_regionst *> underground_regions;  // owned; position = id
+  // One entry per 16 x 16-square chunk, [chunk x][chunk y]; empty until built.
+  std::vector<std::vector<chunk_index_entryst *>> chunk_index;  // owned
 
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned
@@ -138,6 +144,12 @@ struct world_datast {
   // the same column and 0 for the unused value): daylight, the sky's share
   // and the moon's, never below 3.
   int32_t get_daylight_level(int32_t column, int32_t unused, int32_t x, int32_t y) const;
+
+  // The feature description at that place of square (x, y)'s list, or null
+  // (also outside the map, before the chunk index or the list is made).
+  feature_initst *find_square_feature(int32_t x, int32_t y, int32_t index) const;
+  // The description of the underground layer with that id, or null.
+  feature_initst *find_layer_feature(int32_t id) const;
 
   // The site with this id, or null (also for -1 and an empty list).
   world_sitest *find_site(int32_t id) const;
