@@ -49,4 +49,11 @@ struct personalityst {
     // Recomputes the two focus values from the needs; with no needs recorded
     // yet they keep what they hold.
     void update_focus() {}
+
+    // The facet's acting value.
+    int32_t get_facet(int32_t facet) const;
+    // A random test that only a facet at or above the threshold can pass:
+    // (v - t + 1) in (101 - t); nothing is drawn below the threshold or at a
+    // threshold of 100 or more.
+    bool roll_facet_above(int32_t facet, int32_t threshold) const;
 };

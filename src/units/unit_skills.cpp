@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/item_types.h"
+#include "defs/personality_vocab.h"
 #include "defs/skills.h"
 #include "objects/item.h"
 #include "defs/creature_flags.h"
@@ -234,12 +235,26 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
   int32_t y = random_span < 2 ? 0 : int32_t(random_below(uint32_t(random_span)));
   y += draw_up_to(half);
   y += draw_up_to(half);
+  if (current_soul) {
+    const personalityst &p = current_soul->personality;
+    if (kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
+    if ((flags & 0x40) && !p.roll_facet_above(FACET_GREGARIOUSNESS, 0)) y >>= 1;
+    if (kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
+  }
   if (flags & 0x10) y = std::min(y, compute_skill_roll(17, 11, 5, 10, 10, nullptr, nullptr, 0, -1, -1));
   y = apply_need_penalties(*this, apply_state_penalties(*this, y));
   if (webbed > 0) y >>= 1;
   if (paralysis >= 50) y >>= 2;
   else if (paralysis > 0) y >>= 1;
   if (unconscious > 0 || webbed >= 10 || paralysis >= 100) y = 0;
+  // A rider shoots, throws and works engines only as well as it rides.
+  if ((kind == 9 || kind == 10 || (kind >= 57 && kind <= 59)) && (flags1 & UNIT_FLAGS1_RIDING) &&
+      mount_link_role == 0) {
+    const int32_t riding = get_effective_skill(SKILL_RIDING);
+    if (riding <= 0) y /= 4;
+    else if (riding == 1) y /= 3;
+    else y = y * (std::min(riding, 15) + 15) / 30;
+  }
   if ((flags & 0x2) && (soldier_mood == 1 || soldier_mood == 2 || mood == 7)) y >>= 1;
   if (y < 0 || (flags1 & UNIT_FLAGS1_INACTIVE)) y = 0;
   return y;

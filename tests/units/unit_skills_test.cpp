@@ -6,9 +6,11 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/personality_vocab.h"
 #include "defs/skills.h"
 #include "support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/personality.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -195,4 +197,55 @@ TEST_F(skill_experience_test, RollsTrainTheirSkillsUnlessTheUnitIsOut)
   unit.mood = 8;  // a baby learns nothing
   unit.compute_skill_roll(7, 11, 15, 0, 600, nullptr, nullptr, 0, -1, -1);
   EXPECT_EQ(record(SKILL_SHIELD), nullptr);
+}
+
+namespace {
+
+// The roll of the unit with a fixed seed, for comparing one state with another.
+int32_t seeded_roll(unitst &unit, int16_t kind, uint32_t flags)
+{
+  push_random_seed(5);
+  const int32_t y = unit.compute_skill_roll(kind, 101, 15, 0, 0, nullptr, nullptr, flags, -1, -1);
+  pop_random_generator();
+  return y;
+}
+
+}  // namespace
+
+TEST_F(unit_skills_test, CharacterAndRidingShapeTheRoll)
+{
+  rate(SKILL_CONCENTRATION, 10);
+  rate(SKILL_THROW, 10);
+  personalityst &p = soul.personality;
+  p.facets[FACET_SINGLEMINDED] = 100;
+  const int32_t focused = seeded_roll(unit, 17, 0);
+  p.facets[FACET_SINGLEMINDED] = 0;
+  EXPECT_EQ(seeded_roll(unit, 17, 0), focused >> 1) << "a scattered mind halves a concentration roll";
+
+  const int32_t afoot = seeded_roll(unit, 10, 0);
+  unit.flags1 |= UNIT_FLAGS1_RIDING;
+  unit.mount_link_role = 0;
+  EXPECT_EQ(seeded_roll(unit, 10, 0), afoot / 4) << "an unskilled rider throws at a quarter";
+  rate(SKILL_RIDING, 15);
+  EXPECT_EQ(seeded_roll(unit, 10, 0), afoot) << "a master rider throws as well as afoot";
+  unit.mount_link_role = 1;  // the mount carries no penalty of its own
+  const int32_t as_mount = seeded_roll(unit, 10, 0);
+  EXPECT_EQ(as_mount, afoot);
+}
+
+TEST(Personality, FacetTestsAboveAThreshold)
+{
+  personalityst p;
+  p.facets[3] = 100;
+  p.facets[4] = 99;
+  push_random_seed(1);
+  EXPECT_TRUE(p.roll_facet_above(3, 100));
+  EXPECT_FALSE(p.roll_facet_above(4, 100));
+  EXPECT_TRUE(p.roll_facet_above(3, 0)) << "certain at 100";
+  int passes = 0;
+  p.facets[4] = 50;
+  for (int i = 0; i < 1010; ++i) passes += p.roll_facet_above(4, 0);
+  pop_random_generator();
+  EXPECT_GT(passes, 400);
+  EXPECT_LT(passes, 620) << "about 51 in 101";
 }
