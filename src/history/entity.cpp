@@ -1,6 +1,7 @@
 #include "history/entity.h"
 
 #include "core/id_vector.h"
+#include "history/world_site.h"
 
 historical_entityst::~historical_entityst()
 {
@@ -8,6 +9,7 @@ historical_entityst::~historical_entityst()
     clear_owned_pointer_list(positions.own);
     clear_owned_pointer_list(positions.assignments);
     clear_owned_pointer_list(entity_links);
+    clear_owned_pointer_list(site_links);
 }
 
 void historical_entityst::add_entity_link(int32_t type, int32_t target)

@@ -9,11 +9,14 @@
 #include "core/flagarray.h"
 #include "history/name.h"
 
+inline constexpr int32_t ENTITY_RESPONSIBILITY_COUNT = 43;
+
 struct armyst;
 struct army_controllerst;
 struct entity_rawst;
 struct history_figurest;
 struct nemesis_recordst;
+struct entity_site_linkst;
 
 // An entity's standing with one other entity: the relation, the war between
 // them and the events and collections that concern both.
@@ -33,6 +36,7 @@ struct entity_positionst {
     std::string name[2];  // singular and plural title
     int16_t precedence = 30001;
     flagarrayst flags;  // position_flag bits
+    uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
 };
 
 // Who holds which office.
@@ -81,6 +85,11 @@ struct historical_entityst {
     std::vector<nemesis_recordst *> nemesis;
     // Derived: the entity's own id and those of its linked children, ascending.
     std::vector<int32_t> family_ids;
+    // Derived: the held seats, one list per responsibility their office has.
+    std::vector<entity_position_assignmentst *> assignments_by_responsibility[ENTITY_RESPONSIBILITY_COUNT];
+    // Owned, sorted by site id, one per site; each also stands in its site's
+    // list of entity links (relinked there after a load).
+    std::vector<entity_site_linkst *> site_links;
 
     historical_entityst() = default;
     ~historical_entityst();

@@ -9,6 +9,9 @@
 
 #include "history/name.h"
 
+struct cultural_identityst;
+struct site_wild_populationst;
+
 // One entity's link to a site; the same record stands in the entity's own
 // list, sorted by site id.
 struct entity_site_linkst {
@@ -44,5 +47,14 @@ struct world_sitest {
     int32_t global_x1 = 0, global_y1 = 0, global_x2 = 0, global_y2 = 0;
     // Every entity's link to this site, in order of creation (run time).
     std::vector<entity_site_linkst *> entity_links;
+    // The cultural identities of the site's people (not owned).
+    std::vector<cultural_identityst *> cultural_identities;
+    // The creatures living at the site without names; owned.
+    std::vector<site_wild_populationst *> wild_populations;
     std::unique_ptr<site_realizationst> realization;  // null until realized
+
+    world_sitest() = default;
+    ~world_sitest();
+    world_sitest(const world_sitest &) = delete;
+    world_sitest &operator=(const world_sitest &) = delete;
 };

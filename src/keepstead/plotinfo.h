@@ -106,6 +106,7 @@ class plotinfost {
   int16_t strange_mood_cooldown = 0;
   int32_t civ_id = -1;
   int32_t site_id = -1;
+  int16_t race_id = -1;  // the creature the keepstead's people are
   // One byte per creature race, 1 once the race has been met in play; one
   // byte per plant definition, 1 once the plant has been found.
   std::vector<uint8_t> creatures_seen;

@@ -1,14 +1,90 @@
 #pragma once
-// squadst: a military squad of the keepstead. Only the identity fields are
-// declared so far.
+// squadst: a military squad of the keepstead, owned by the world's squad list
+// (sorted by id). Declared so far: its identity, its positions with their own
+// orders, the orders of the whole squad and its routines' monthly schedules
+// with their order lines; uniforms, rooms, ammunition and supplies join it
+// with the military screens.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "history/name.h"
 
+struct squad_orderst;
+
+// One slot of the squad that a soldier fills.
+struct squad_positionst {
+  int32_t occupant = -1;  // historical figure, -1 vacant
+  std::vector<squad_orderst *> orders;  // owned; the first overrides every other order
+  int32_t patrol_route_id = -1;
+  int32_t patrol_point_id = -1;
+
+  squad_positionst() = default;
+  ~squad_positionst();
+  squad_positionst(const squad_positionst &) = delete;
+  squad_positionst &operator=(const squad_positionst &) = delete;
+};
+
+// One order line of a month's routine; a line without an order counts as none.
+struct squad_schedule_orderst {
+  squad_orderst *order = nullptr;  // owned
+  int32_t min_count = 0;
+  std::vector<bool> positions;  // one bit per squad position
+
+  squad_schedule_orderst() = default;
+  ~squad_schedule_orderst();
+  squad_schedule_orderst(const squad_schedule_orderst &) = delete;
+  squad_schedule_orderst &operator=(const squad_schedule_orderst &) = delete;
+};
+
+// One month of one routine.
+struct squad_schedule_entryst {
+  std::string name;
+  int16_t sleep_mode = 0;
+  int16_t uniform_mode = 0;
+  std::vector<squad_schedule_orderst *> orders;  // owned
+  // One cell per squad position: the order line it follows, -1 none.
+  std::vector<int32_t *> assignments;  // owned
+
+  squad_schedule_entryst() = default;
+  ~squad_schedule_entryst();
+  squad_schedule_entryst(const squad_schedule_entryst &) = delete;
+  squad_schedule_entryst &operator=(const squad_schedule_entryst &) = delete;
+};
+
+// The twelve months of one routine, allocated together.
+using squad_schedule_blockst = std::array<squad_schedule_entryst, 12>;
+
 struct squadst {
-    int32_t id = -1;
-    namest name;
-    std::string alias; // the name the player typed; shown instead of name when not empty
+  int32_t id = -1;
+  namest name;
+  std::string alias;  // the name the player typed; shown instead of name when not empty
+  std::vector<squad_positionst *> positions;  // owned; units keep the index
+  std::vector<squad_orderst *> orders;  // owned; the first is the one followed
+  // One block per routine of the keepstead's routine list.
+  std::vector<squad_schedule_blockst *> schedules;  // owned
+  int32_t cur_routine = 0;
+
+  squadst() = default;
+  ~squadst();
+  squadst(const squadst &) = delete;
+  squadst &operator=(const squadst &) = delete;
+
+  // Every order the squad holds, through its schedules, its positions and
+  // its own list, in that order.
+  template <class F>
+  void for_each_order(F &&visit)
+  {
+    for (squad_schedule_blockst *block : schedules)
+      for (squad_schedule_entryst &month : *block)
+        for (squad_schedule_orderst *line : month.orders)
+          if (line && line->order) visit(*line->order);
+    for (squad_positionst *position : positions)
+      for (squad_orderst *order : position->orders)
+        if (order) visit(*order);
+    for (squad_orderst *order : orders)
+      if (order) visit(*order);
+  }
 };

@@ -26,6 +26,12 @@ enum job_type : int16_t {
 enum : uint32_t {
   JOB_FLAG_REPEAT = 1u << 0,
   JOB_FLAG_SUSPENDED = 1u << 1,
+  JOB_FLAG_ITEMS_CLAIMED = 1u << 2,
+  JOB_FLAG_FETCHING = 1u << 3,      // on the way to an item of the job
+  JOB_FLAG_ITEM_IN_HAND = 1u << 5,  // carrying an item of the job
+  JOB_FLAG_WORKER_LINKED = 1u << 6,
+  JOB_FLAG_REMOVE_ON_END = 1u << 4,
+  JOB_FLAG_REMOVE_ON_END_2 = 1u << 17,
 };
 
 struct jobst {

@@ -1,5 +1,7 @@
 #include "units/personality.h"
 
+#include "core/random.h"
+
 #include <string>
 
 #include "core/compressed_file.h"
@@ -93,4 +95,18 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
         e->flags = (uint32_t)flags;
     }
     return !file.failed();
+}
+
+int32_t personalityst::get_facet(int32_t facet) const
+{
+    return facet >= 0 && facet < PERSONALITY_FACET_COUNT ? facets[facet] : 0;
+}
+
+bool personalityst::roll_facet_above(int32_t facet, int32_t threshold) const
+{
+    const int32_t v = get_facet(facet);
+    if (v < threshold) return false;
+    const int32_t n = 101 - threshold;
+    if (n <= 1) return true;
+    return v - threshold >= int32_t(random_below(uint32_t(n)));
 }

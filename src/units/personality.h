@@ -106,8 +106,6 @@ struct personalityst {
     // yet they keep what they hold.
     void update_focus() {}
 
-    // The facet (0 to 49) as it currently acts.
-    int16_t get_facet(int32_t facet) const { return facets[facet]; }
     // The memory of the circumstance (kind, subject, subject2), found among
     // the entries whose bits 4-6 are set (`protected_only`) or clear, else
     // made in the first free entry or appended; stamped with the date.
@@ -117,4 +115,11 @@ struct personalityst {
     // Only the kinds the program raises so far choose an emotion; the others
     // leave the memory alone.
     void add_thought(const thought_circumstancest &circumstance, bool can_feel);
+
+    // The facet's acting value.
+    int32_t get_facet(int32_t facet) const;
+    // A random test that only a facet at or above the threshold can pass:
+    // (v - t + 1) in (101 - t); nothing is drawn below the threshold or at a
+    // threshold of 100 or more.
+    bool roll_facet_above(int32_t facet, int32_t threshold) const;
 };

@@ -61,6 +61,7 @@ struct unit_linked_recordst {
 // Bits of the four state flag words that code outside the unit reads.
 enum : uint32_t {
     UNIT_FLAGS1_INACTIVE = 1u << 1,     // dead (with GONE and WAITING clear)
+    UNIT_FLAGS1_IN_STRANGE_MOOD = 1u << 2,
     UNIT_FLAGS1_HOSTILE_ARRIVAL = 1u << 4,
     UNIT_FLAGS1_VISITING_GROUP_A = 1u << 6,
     UNIT_FLAGS1_VISITING_GROUP_B = 1u << 7,
@@ -149,6 +150,12 @@ struct unitst {
     // anything else "Semi-Wild".
     int32_t training_level = 9;
     int32_t civ_id = -1;         // civilisation entity
+    // Appearance-modifier values of the whole body and, one per slot of the
+    // caste's part modifiers, of its body parts; the part percentages scale
+    // the values and may be fewer than the slots.
+    std::vector<int32_t> body_modifiers;
+    std::vector<int32_t> part_modifiers;
+    std::vector<int32_t> part_modifier_percents;
     int32_t arrival_link_id = -1;
     unit_group_linkst group_link;
     std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
@@ -212,6 +219,8 @@ struct unitst {
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
     int32_t hunger_timer = 0, thirst_timer = 0, sleepiness_timer = 0;
+    int32_t pain = 0;        // 100 and more hampers every skill
+    int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
     int32_t blood_max = 0, blood = 0;
     std::vector<unit_status_counterst *> status_counters;  // owned
     std::vector<unit_hold_entryst> holds;
@@ -328,11 +337,33 @@ struct unitst {
     // Removes a wrestling hold by index; nothing for an index outside the list.
     void remove_wrestle_hold(int32_t index);
     // Abandons the current job; the reason is shown where the job is listed.
-    void cancel_job(bool completed, int32_t unused, bool forced, const unit_job_cancel_reasonst *reason);
+    // ---- skills (units/unit_skills.cpp, units/skill_roll.cpp) --------------
+    // The skill's rating less its rust, lowered by what ails the unit now; 0
+    // without a soul or for no skill.
+    int32_t get_effective_skill(int16_t skill) const;
+    // Experience in a skill of the current soul; nothing without one or for
+    // a baby (mood 8).
+    void add_skill_experience(int16_t skill, int32_t amount);
+    // One graded action's effectiveness, never negative: the level the kind
+    // of roll draws on (times level_multiplier, in two random halves) plus a
+    // flat random part below random_span, lowered by the unit's state. Flag
+    // 0x1: a martial trance quintuples the level; 0x2: rage and tantrums
+    // halve the result; 0x10: a concentration roll caps it.
+    int32_t compute_skill_roll(int16_t kind, int32_t random_span, int32_t level_multiplier, int32_t attribute_exp,
+                               int32_t skill_exp, itemst *item, itemst *launcher, uint32_t flags, int16_t skill,
+                               int32_t form_id);
+
+    // Ends the unit's current job (units/job_cancellation.cpp). remove: the
+    // job is done or dropped for good, else it waits for another attempt;
+    // force: even a unit in a strange mood lets go; reason: why, or null.
+    void cancel_job(bool remove, int32_t experience, bool force, const unit_job_cancel_reasonst *reason);
 
     // ---- accessors (units/unit_accessors.cpp) -----------------------------
     // The special states: equipment (flags3 bit 10), reanimated (undead_info)
     // and ghost (flags3 bit 12); each forces or denies certain caste flags.
+    // The value of a part appearance-modifier slot scaled by its percentage
+    // when there is one; 100 for a negative slot, 0 past the values.
+    int32_t get_part_modifier_value(int32_t slot) const;
     bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
     // Unconscious, stuck in a web or fully paralysed.
     bool counters_over_limits() const;

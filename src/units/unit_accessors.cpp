@@ -222,3 +222,13 @@ void unitst::get_name_for_text(std::string &out) const
     out.clear();
     get_name_or_label(out, false);
 }
+
+int32_t unitst::get_part_modifier_value(int32_t slot) const
+{
+    if (slot < 0) return 100;
+    if (size_t(slot) >= part_modifiers.size()) return 0;
+    const int32_t value = part_modifiers[size_t(slot)];
+    if (size_t(slot) < part_modifier_percents.size())
+        return int32_t(int64_t(value) * part_modifier_percents[size_t(slot)] / 100);
+    return value;
+}

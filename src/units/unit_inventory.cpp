@@ -87,14 +87,6 @@ bool forbid_order_applies(uint8_t order)
     return order == 1 || (order == 2 && siege_under_way());
 }
 
-// A roll of a blocking or parrying item: the value with a random share of the
-// unit's luck until the fighting skills join it.
-int32_t compute_skill_roll(int32_t value)
-{
-    if (value <= 0) return 0;
-    return value / 2 + (int32_t)random_below((uint32_t)value + 1);
-}
-
 void collect_rolls(unitst &u, std::vector<int32_t> &rolls, std::vector<itemst *> &items,
                    const std::vector<int32_t> &excluded, bool parry)
 {
@@ -104,7 +96,7 @@ void collect_rolls(unitst &u, std::vector<int32_t> &rolls, std::vector<itemst *>
         itemst *item = entry->item;
         const int32_t value = parry ? item->get_parry_value() : item->get_block_value();
         if (value <= 0 || sorted_contains(excluded, item->id)) continue;
-        rolls.push_back(compute_skill_roll(parry ? value : value + 1));
+        rolls.push_back(u.compute_skill_roll(parry ? 8 : 7, parry ? value : value + 1, 15, 20, 0, item, nullptr, 3, -1, -1));
         items.push_back(item);
         item->add_use_count();
         auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), item->id,

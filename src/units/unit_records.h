@@ -95,4 +95,7 @@ struct unit_dated_recordst {
 struct unit_job_cancel_reasonst {
     int32_t kind = -1;
 };
+// Whether the reason lies with the unit's own state rather than the work;
+// such a reason never suspends the work for everyone.
+bool job_cancel_reason_is_personal(int32_t kind);
 inline constexpr int32_t JOB_CANCEL_TOO_INJURED = 8;

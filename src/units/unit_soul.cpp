@@ -1,8 +1,13 @@
 #include "units/unit_soul.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "world/world.h"
 #include "core/id_vector.h"
 #include "world/next_ids.h"
 
@@ -196,4 +201,84 @@ void unit_soulst::add_knowledge_progress(int32_t list, int32_t form_id, int32_t 
         e->progress -= (e->level + 5) * 100;
         ++e->level;
     }
+}
+
+namespace {
+
+constexpr int32_t SKILL_RATING_CAP = 3000;
+
+// A percentage 0 to 99 from one draw.
+int32_t random_percent() { return int32_t(random_draw() / 21474837u); }
+
+// Pays rating costs out of the record's experience; true when the rating rose
+// below the cap.
+bool raise_rating(unit_skill &record)
+{
+  bool rose = false;
+  while (record.experience >= (record.rating + 5) * 100) {
+    record.experience -= (record.rating + 5) * 100;
+    if (record.rating < SKILL_RATING_CAP) {
+      ++record.rating;
+      rose = true;
+    }
+  }
+  return rose;
+}
+
+}  // namespace
+
+bool unit_soulst::add_skill_experience(int16_t skill, int32_t amount)
+{
+  if (skill == -1 || amount <= 0) return false;
+  const caste_rawst *caste_raw = world.raws.creatures.get_caste(race, caste);
+  if (!caste_raw || !caste_raw->caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) return false;
+  if (skill < 0 || skill >= CASTE_SKILL_RATES) return false;
+  const int32_t rate = caste_raw->skill_rate_improve[skill];
+  if (rate == -1) return false;
+  const int32_t scaled = int32_t(int64_t(amount) * rate / 100);
+  if (rate < 100) {
+    // Small amounts at a slow rate are a run of chances instead of nothing.
+    if (scaled == 0 && amount < 100) {
+      int32_t kept = 0;
+      for (int32_t i = 0; i < amount; ++i)
+        if (random_percent() < rate) ++kept;
+      amount = kept;
+    } else {
+      amount = scaled;
+    }
+  } else if (rate > 100) {
+    if (scaled == amount) {
+      int32_t extra = 0;
+      for (int32_t i = 0; i < amount; ++i)
+        for (int32_t step = 100; step <= 400; step += 100)
+          if (random_percent() + step < rate) ++extra;
+      amount = scaled + extra;
+    } else {
+      amount = scaled;
+    }
+  }
+  auto at = std::lower_bound(skills.begin(), skills.end(), skill,
+                             [](const unit_skill *s, int16_t wanted) { return s->skill < wanted; });
+  if (at == skills.end() || (*at)->skill != skill) {
+    auto *record = new unit_skill();
+    record->skill = skill;
+    record->experience = amount;
+    const bool rose = raise_rating(*record);
+    add_skill_record(record, skills);
+    return rose;
+  }
+  unit_skill &record = **at;
+  record.idle_counter = 0;
+  if (record.rust_counter > 0) --record.rust_counter;
+  if (record.demotion_counter > 0) --record.demotion_counter;
+  if (record.rust > 0) {
+    int32_t d = amount / 2 + 1;
+    const int32_t e = d / 10 + 1;
+    if (e > record.rust) d = record.rust * 10 - 10;
+    record.rust -= std::min(record.rust, e);
+    amount -= d;
+  }
+  if (amount <= 0) return false;
+  record.experience += amount;
+  return raise_rating(record);
 }

@@ -103,6 +103,10 @@ struct unit_soulst {
     // Inserts the record in skill order into the list; a record for a skill
     // already present is not inserted (the caller keeps ownership then).
     static bool add_skill_record(unit_skill *record, std::vector<unit_skill *> &skills);
+    // Experience in a skill, scaled by the caste's learn rate, wearing rust
+    // away first; every (rating + 5) x 100 of it is one more rating, up to
+    // 3000. True when the rating rose below the cap.
+    bool add_skill_experience(int16_t skill, int32_t amount);
 
     // Raises the form's level in list k to `level` (progress back to 0) when
     // it is below; a level of 0 or less does nothing.

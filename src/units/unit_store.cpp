@@ -199,11 +199,3 @@ void unitst::remove_wrestle_hold(int32_t index)
     holds.erase(holds.begin() + index);
 }
 
-void unitst::cancel_job(bool completed, int32_t unused, bool forced, const unit_job_cancel_reasonst *reason)
-{
-    (void)completed;
-    (void)unused;
-    (void)forced;
-    (void)reason;
-    current_job = nullptr;
-}

@@ -107,8 +107,13 @@ struct local_populationst {
   uint8_t kind = 0;
   int16_t race = -1;
   int32_t count = 0;  // POPULATION_UNLIMITED for no limit
+  // Bit 2: already out of the world's list; bit 3: drawn from a world
+  // population that gets back what is left when the place leaves the map.
   uint32_t flags = 0;
   population_keyst key;
+  // Whose creatures these are; both -1 for wild ones.
+  int32_t owner_entity_id = -1;
+  int32_t owner_population_id = -1;
 };
 
 // Vermin flags: bit 0 its item was let go, bit 1 a member of a colony.

@@ -42,6 +42,16 @@ int32_t get_biome_type_at(worldst &world, int16_t x, int16_t y, int16_t z)
   return world.world_data->in_map(sx, sy) ? world.world_data->get_biome_type(sx, sy) : -1;
 }
 
+int32_t get_daylight_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.world_data) return 0;
+  int16_t sx, sy;
+  get_region_square_of_tile(world, sx, sy, x, y, z);
+  if (!world.world_data->in_map(sx, sy)) return 0;
+  const int32_t column = (x / 48 + world.region_x) / 16;
+  return world.world_data->get_daylight_level(column, 0, sx, sy);
+}
+
 world_regionst *get_world_region_at(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   int16_t sx, sy;
@@ -114,4 +124,19 @@ void get_feature_ids_at(worldst &world, int16_t x, int16_t y, int16_t z, int32_t
     layer = b->global_feature_layer;
     b->get_biome_region_coords(square_x, square_y, x & 15, y & 15);
   }
+}
+
+feature_initst *find_feature_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (x < 0 || y < 0 || z < 0 || !world.world_data) return nullptr;
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return nullptr;
+  const uint32_t d = b->designation[x & 15][y & 15];
+  if ((d & DESIG_LOCAL_FEATURE) && b->local_feature != -1) {
+    int16_t sx, sy;
+    plain_region_square(world, sx, sy, x, y);
+    return world.world_data->find_square_feature(sx, sy, b->local_feature);
+  }
+  if ((d & DESIG_GLOBAL_FEATURE) && b->global_feature != -1) return world.world_data->find_layer_feature(b->global_feature);
+  return nullptr;
 }

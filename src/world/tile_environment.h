@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+struct feature_initst;
 struct world_regionst;
 struct worldst;
 
@@ -17,6 +18,9 @@ struct worldst;
 int32_t pick_stone_inorganic_at(worldst &world, int16_t x, int16_t y, int16_t z);
 // The biome type of the tile's region square, -1 without world data.
 int32_t get_biome_type_at(worldst &world, int16_t x, int16_t y, int16_t z);
+// The outdoor light (3 and up) of the tile's region square at the hour of
+// the tile's world square column; 0 without world data.
+int32_t get_daylight_at(worldst &world, int16_t x, int16_t y, int16_t z);
 world_regionst *get_world_region_at(worldst &world, int16_t x, int16_t y, int16_t z);
 // Below every upper temperature point that is set (melting, boiling, heat
 // damage, ignition) and above the lower one (cold damage) when it is set.
@@ -33,3 +37,6 @@ bool tile_allows_sight(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t
 // where it belongs to none.
 void get_feature_ids_at(worldst &world, int16_t x, int16_t y, int16_t z, int32_t &local_feature,
                         int32_t &global_feature, int32_t &layer, int16_t &square_x, int16_t &square_y);
+// The map feature the tile belongs to: its square's local feature, else the
+// underground layer's; null outside the map or when it belongs to none.
+feature_initst *find_feature_at(worldst &world, int16_t x, int16_t y, int16_t z);

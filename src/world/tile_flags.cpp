@@ -7,6 +7,9 @@
 #include "defs/material.h"
 #include "defs/plant_raw.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
+#include "ui/markup_text_box.h"
 #include "units/preferences_noticed.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
@@ -273,6 +276,38 @@ bool unit_in_rectangle(const unitst &unit, int32_t x1, int32_t x2, int32_t y1, i
   int16_t x, y, z;
   get_unit_position(unit, x, y, z);
   return x >= x1 && x <= x2 && y >= y1 && y <= y2;
+}
+
+bool unit_state_test(const unitst &unit)
+{
+  if (unit.has_special_state_bit10()) return false;
+  const bool second_clear = (unit.flags2 & (1u << 11)) == 0;
+  if (unit.flags.is_set(70)) return second_clear;
+  return second_clear && (unit.flags1 & (1u << 11)) != 0;
+}
+
+void shift_squads(worldst &world, int16_t dx, int16_t dy, int16_t dz)
+{
+  for (size_t i = world.squads.size(); i-- > 0;)
+    world.squads[i]->for_each_order([&](squad_orderst &order) { order.shift_position(dx, dy, dz); });
+}
+
+void clear_worldgen_state(worldst &world)
+{
+  world_gen_statest &state = world.worldgen;
+  state.history_counter = 0;
+  for (std::vector<int32_t> &list : state.history_lists) list.clear();
+  state.history_value = 0;
+  state.history_step_count = 0;
+  text_list_clear(*state.chronicle);
+  state.chronicle_time = 0;
+  state.chronicle_event_id = -1;
+}
+
+void init_population_scratch(population_scratchst &scratch)
+{
+  scratch.total = 0;
+  for (std::vector<int32_t> &list : scratch.lists) list.clear();
 }
 
 void fill_16x16_rows(uint32_t (&cells)[16][16], const uint32_t (&row)[16])

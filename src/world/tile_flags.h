@@ -6,6 +6,7 @@
 // creature, and the fixed tile-type sets of the map upkeep.
 
 #include <cstdint>
+#include <vector>
 
 struct map_blockst;
 struct unitst;
@@ -60,6 +61,27 @@ void discover_resource(worldst &world, resource_discoveryst &record);
 
 // Whether the unit (its holder, when carried) lies in the inclusive rectangle.
 bool unit_in_rectangle(const unitst &unit, int32_t x1, int32_t x2, int32_t y1, int32_t y2);
+// The state test of the tantrum and depression code: never in the equipment
+// state; with bit 70 of the unit flag array, flags2 bit 11 clear; otherwise
+// flags2 bit 11 clear and flags1 bit 11 set.
+bool unit_state_test(const unitst &unit);
+
+// Moves every local-map place that the squads' orders hold (their routines'
+// order lines, their positions' orders and their own) by the offsets, as the
+// map's origin moves.
+void shift_squads(worldst &world, int16_t dx, int16_t dy, int16_t dz);
+// Clears the history step's working state and its chronicle before a world
+// is generated.
+void clear_worldgen_state(worldst &world);
+
+// The working record of the map's feature population while it spreads
+// creatures over a new place: a running total and seven lists.
+struct population_scratchst {
+  int64_t total = 0;
+  std::vector<int32_t> lists[7];
+};
+// Zeroes the record for the next place (the lists keep their storage).
+void init_population_scratch(population_scratchst &scratch);
 
 // Copies one row of 16 cells into all 16 rows of a 16 x 16 array.
 void fill_16x16_rows(uint32_t (&cells)[16][16], const uint32_t (&row)[16]);

@@ -5,6 +5,7 @@
 #include "core/id_vector.h"
 #include "history/army.h"
 #include "history/army_controller.h"
+#include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
@@ -130,6 +131,13 @@ void link_records_after_load(worldst &world)
       if (id != -1)
         if (nemesis_recordst *record = get_from_global_id_vector(id, world.nemesis.all))
           entity->nemesis.push_back(record);
+    for (entity_position_assignmentst *seat : entity->positions.assignments) {
+      if (seat->histfig == -1) continue;
+      const entity_positionst *office = find_in_id_vector_or_null(entity->positions.own, seat->position_id);
+      if (!office) continue;
+      for (int32_t r = 0; r < ENTITY_RESPONSIBILITY_COUNT; ++r)
+        if (office->responsibilities[r]) entity->assignments_by_responsibility[r].push_back(seat);
+    }
     entity->family_ids.clear();
     entity->family_ids.push_back(entity->id);
     for (auto it = entity->entity_links.rbegin(); it != entity->entity_links.rend(); ++it) {
@@ -137,7 +145,14 @@ void link_records_after_load(worldst &world)
       auto at = std::lower_bound(entity->family_ids.begin(), entity->family_ids.end(), (*it)->target);
       if (at == entity->family_ids.end() || *at != (*it)->target) entity->family_ids.insert(at, (*it)->target);
     }
+    if (world.world_data)
+      for (entity_site_linkst *link : entity->site_links)
+        if (world_sitest *site = world.world_data->find_site(link->site_id)) site->entity_links.push_back(link);
   }
+  if (world.world_data)
+    for (cultural_identityst *identity : world.cultural_identities)
+      if (world_sitest *site = world.world_data->find_site(identity->site_id))
+        site->cultural_identities.push_back(identity);
   for (armyst *army : world.armies) {
     if (army->controller_id == -1) continue;
     army->controller = get_from_global_id_vector(army->controller_id, world.army_controllers);

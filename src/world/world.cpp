@@ -5,6 +5,8 @@
 #include "core/id_vector.h"
 #include "defs/entity_raw.h"
 #include "defs/misc/sound_raw.h"
+#include "history/cultural_identity.h"
+#include "keepstead/squad.h"
 #include "world/flows.h"
 #include "world/plant.h"
 #include "world/map_event_lists.h"
@@ -15,6 +17,8 @@ worldst world;
 
 worldst::~worldst()
 {
+  clear_owned_pointer_list(squads);
+  clear_owned_pointer_list(cultural_identities);
   destroy_map_event_lists(*this);
   clear_owned_pointer_list(block_columns);
   clear_owned_pointer_list(flows);

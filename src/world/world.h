@@ -39,6 +39,7 @@
 #include "objects/job.h"
 #include "world/world_lists.h"
 #include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
 #include "objects/machine.h"
 #include "persist/save_headers.h"
 #include "world/open_list.h"
@@ -64,6 +65,7 @@ struct glowing_barrierst;
 struct historical_entityst;
 struct identityst;
 struct incidentst;
+struct cultural_identityst;
 struct itemst;
 struct local_populationst;
 struct map_block_columnst;
@@ -76,6 +78,7 @@ struct plantst;
 struct poetic_formst;
 struct reveal_triggerst;
 struct sound_rawst;
+struct squadst;
 struct tile_setst;
 struct unitst;
 struct verminst;
@@ -250,9 +253,11 @@ struct worldst {
   std::vector<musical_formst *> musical_forms;
   std::vector<dance_formst *> dance_forms;
   std::vector<identityst *> identities;  // sorted by id
+  std::vector<cultural_identityst *> cultural_identities;  // sorted by id; owned
   std::vector<occupationst *> occupations;  // sorted by id; owns its records
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
+  std::vector<squadst *> squads;  // sorted by id; owns its squads
 
   // ---- The local map ----
   std::vector<map_blockst *> map_blocks;  // every block of the map (pooled slots)
@@ -286,8 +291,10 @@ struct worldst {
 
   current_savest current_save;
 
-  // The parameter set the world was generated with.
+  // The parameter set the world was generated with, and the generator's
+  // working state.
   world_gen_param_setst world_gen_params;
+  world_gen_statest worldgen;
   // The civilisations' population records, made by world generation; owned.
   std::vector<entity_populationst *> entity_populations;
   world_listsst world_lists;

@@ -16,6 +16,7 @@
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/army_tracking.h"
+#include "history/cultural_identity.h"
 #include "history/art_forms.h"
 #include "history/entity_population.h"
 #include "history/identity.h"
@@ -23,6 +24,7 @@
 #include "history/nemesis.h"
 #include "history/occupation.h"
 #include "keepstead/report.h"
+#include "keepstead/squad.h"
 #include "keepstead/work_order.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -241,6 +243,7 @@ void clear_game_records(worldst &world)
     world.art_images.next_slot = 0;
     world.entities.clear();
     world.entities_saved.clear();
+    clear_owned_pointer_list(world.squads);
     clear_owned_pointer_list(world.activities);
     world.reports.reports.clear();
     world.reports.announcements.clear();
@@ -256,6 +259,7 @@ void clear_game_records(worldst &world)
     world.army_controllers_saved.clear();
     army_controller_pool_clear();
     clear_owned_pointer_list(world.army_tracking_info);
+    clear_owned_pointer_list(world.cultural_identities);
     world.army_tracking_info_saved.clear();
     clear_owned_pointer_list(world.agreements);
     world.agreements_saved.clear();

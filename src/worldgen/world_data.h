@@ -12,6 +12,8 @@
 
 #include "core/flagarray.h"
 
+struct chunk_index_entryst;
+struct feature_initst;
 struct landmassst;
 struct midmap_tile_recordst;
 struct region_detailsst;
@@ -52,8 +54,21 @@ struct world_squarest {
   int32_t region_index = 0;
   int32_t landmass_index = -1;  // -1 for water
   int16_t geo_biome_index = 0;
+  // The weather over the square: front (bits 0-1), cumulus (2-3), cirrus
+  // (4), stratus (5-6), fog (7-8) and the stratus drift (9-12).
+  uint16_t sky = 0;
 
   world_squarest() { flags.resize(24); }
+};
+
+// A positioned record of the weather code, kept by the world data under its
+// own ids; what its values stand for comes with the weather.
+struct world_weather_recordst {
+  int32_t id = -1;
+  int32_t refs[4] = {-1, -1, -1, -1};
+  int32_t amount = 0;
+  int64_t stamp = 0;
+  int16_t x = -30000, y = -30000, z = -30000;
 };
 
 struct world_datast {
@@ -74,11 +89,21 @@ struct world_datast {
   std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
   std::vector<world_sitest *> sites;               // owned, sorted by id
-  std::vector<world_underground_regionst *> underground_regions;  // owned, sorted by id
+  std::vector<world_underground_regionst *> underground_regions;  // owned; sorted by id, which is the position
   std::vector<world_sitest *> loaded_sites;        // the sites of the map window
+  // One entry per 16 x 16-square chunk, [chunk x][chunk y]; empty until built.
+  std::vector<std::vector<chunk_index_entryst *>> chunk_index;  // owned
 
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned
+
+  // The moon: its place in the year's 40320 steps and the phase (0 to 27)
+  // it showed when it last moved.
+  int32_t moon_origin = 0;
+  int32_t moon_phase = 0;
+
+  std::vector<world_weather_recordst *> weather_records;  // owned, in id order
+  int32_t next_weather_record_id = 0;
 
   world_datast() = default;
   world_datast(const world_datast &) = delete;
@@ -111,8 +136,33 @@ struct world_datast {
   int32_t get_seasonal_temperature(int32_t x, int32_t y, int32_t offset) const;
   int32_t get_seasonal_temperature_fine(int32_t x, int32_t y) const;
 
+  // The sky of square (x, y), inside the map: overcast under cumulonimbus
+  // or any stratus deck.
+  bool is_overcast(int32_t x, int32_t y) const;
+  // The hour at square column x, 0 to 2398 from midnight at the middle
+  // column, every column east a tick later; the fixed hour in the arena.
+  int32_t get_day_position(int32_t column) const;
+  // The light of the moon in its stored phase, 0 (new) to 6 (full).
+  int32_t get_moonlight() const;
+  // Where the moon stands at column's hour: 21 rising, 22-26 east, 0 and 27
+  // overhead, 1-5 west, 6 setting, 7-20 below the horizon; 13 in the arena.
+  int32_t get_moon_position(int32_t column) const;
+  // The outdoor light of square (x, y) at the hour of column (callers pass
+  // the same column and 0 for the unused value): daylight, the sky's share
+  // and the moon's, never below 3.
+  int32_t get_daylight_level(int32_t column, int32_t unused, int32_t x, int32_t y) const;
+
+  // The feature description at that place of square (x, y)'s list, or null
+  // (also outside the map, before the chunk index or the list is made).
+  feature_initst *find_square_feature(int32_t x, int32_t y, int32_t index) const;
+  // The description of the underground layer with that id, or null.
+  feature_initst *find_layer_feature(int32_t id) const;
+
   // The site with this id, or null (also for -1 and an empty list).
   world_sitest *find_site(int32_t id) const;
+
+  // A new weather record with the next id, nowhere yet, appended to the list.
+  world_weather_recordst *add_weather_record();
 };
 
 // 0 to 100; below 66 marks the seasonally dry belt near the tropics of a world

@@ -4,13 +4,24 @@
 // (so far only the stone that cooled magma turns into there).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "history/name.h"
+#include "worldgen/world_features.h"
+
+struct site_wild_populationst;
 
 struct world_regionst {
   int32_t id = -1;
   int16_t type = -1;  // region type 0..9
+  // The creatures living in the region without names; owned.
+  std::vector<site_wild_populationst *> population;
+
+  world_regionst() = default;
+  ~world_regionst();
+  world_regionst(const world_regionst &) = delete;
+  world_regionst &operator=(const world_regionst &) = delete;
 };
 
 // A region of the underground: a cavern layer, the magma sea or the
@@ -23,9 +34,11 @@ enum underground_region_kind : int16_t {
 };
 
 struct world_underground_regionst {
-  int32_t id = -1;
+  int32_t id = -1;  // also its place in the world's list
   int16_t type = UNDERGROUND_CAVERN;
+  int16_t depth = 0;  // layer slot: 0 to 2 the cavern layers, 3 the magma sea, 4 the underworld
   namest name;
+  std::unique_ptr<feature_initst> feature_init;  // the layer's description
 };
 
 struct landmassst {

@@ -218,3 +218,17 @@ TEST(UnitAccessors, IdLookupsWithAndWithoutHint)
     }
     EXPECT_EQ(find_unit_by_id(units, 100000000), nullptr);
 }
+
+TEST(UnitAccessors, PartModifierValuesScaleByTheirPercentages)
+{
+  unitst u;
+  u.part_modifiers = {120, 80, -50};
+  u.part_modifier_percents = {150, -33};  // fewer than the values
+  struct casest {
+    int32_t slot, value;
+  };
+  for (casest c : {casest{-1, 100}, casest{0, 180}, casest{1, -26}, casest{2, -50}, casest{3, 0}}) {
+    SCOPED_TRACE(c.slot);
+    EXPECT_EQ(u.get_part_modifier_value(c.slot), c.value);
+  }
+}

@@ -2,13 +2,18 @@
 // the resting temperature of a material and the discovery of resources.
 #include <gtest/gtest.h>
 
+#include "core/id_vector.h"
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
 #include "keepstead/plotinfo.h"
 #include "support/local_map.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
+#include "ui/markup_text_box.h"
 #include "world/tile_flags.h"
+#include "world/world.h"
 #include "world/tile_operations.h"
 #include "world/environment.h"
 
@@ -156,4 +161,84 @@ TEST_F(tile_flags_test, DiscoveringAPlantMarksLikesOfItsMaterial)
   world.units_active.clear();
   u.current_soul = nullptr;
   plotinfo.plants_discovered.clear();
+}
+
+TEST_F(tile_flags_test, ShiftingSquadsMovesEveryPlaceTheirOrdersHold)
+{
+  auto *squad = new squadst();
+  auto *block = new squad_schedule_blockst();
+  auto *line = new squad_schedule_orderst();
+  auto *station = new squad_order_movest();
+  station->pos = {10, 20, 3};
+  line->order = station;
+  (*block)[4].orders.push_back(line);
+  (*block)[5].orders.push_back(new squad_schedule_orderst());  // a line without an order
+  squad->schedules.push_back(block);
+  auto *position = new squad_positionst();
+  auto *raid = new squad_order_raid_sitest();
+  raid->exit = {0, 5, 1};
+  position->orders.push_back(raid);
+  position->orders.push_back(nullptr);
+  squad->positions.push_back(position);
+  auto *nowhere = new squad_order_movest();  // a station at a point, no tile
+  squad->orders.push_back(nowhere);
+  world.squads.push_back(squad);
+
+  shift_squads(world, -2, 3, 1);
+  EXPECT_EQ(station->pos.x, 8);
+  EXPECT_EQ(station->pos.y, 23);
+  EXPECT_EQ(station->pos.z, 4);
+  EXPECT_EQ(raid->exit.x, -2);
+  EXPECT_EQ(raid->exit.y, 8);
+  EXPECT_EQ(raid->exit.z, 2);
+  EXPECT_EQ(nowhere->pos.x, -30000) << "no place stays no place";
+  EXPECT_EQ(nowhere->pos.z, -30000);
+  clear_owned_pointer_list(world.squads);
+}
+
+TEST_F(tile_flags_test, UnitStateTest)
+{
+  struct casest {
+    bool equipment, bit70, second11, first11, expected;
+  };
+  for (const casest &c : {casest{false, false, false, true, true}, casest{false, false, false, false, false},
+                          casest{false, false, true, true, false}, casest{false, true, false, false, true},
+                          casest{false, true, true, true, false}, casest{true, true, false, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.equipment << c.bit70 << c.second11 << c.first11);
+    unitst u;
+    u.flags.resize(80);
+    if (c.equipment) u.flags3 |= UNIT_FLAGS3_EQUIPMENT;
+    if (c.bit70) u.flags.set_flag(70);
+    if (c.second11) u.flags2 |= 1u << 11;
+    if (c.first11) u.flags1 |= 1u << 11;
+    EXPECT_EQ(unit_state_test(u), c.expected);
+  }
+}
+
+TEST_F(tile_flags_test, GenerationStateAndScratchRecordsStartOverEmpty)
+{
+  world_gen_statest &state = world.worldgen;
+  state.history_counter = 7;
+  state.history_lists[8].assign(50, 3);
+  state.history_value = 1ll << 40;
+  state.history_step_count = 12;
+  state.chronicle->parse("The founding of a city.");
+  state.chronicle_time = 99;
+  state.chronicle_event_id = 41;
+  clear_worldgen_state(world);
+  EXPECT_EQ(state.history_counter, 0);
+  EXPECT_TRUE(state.history_lists[8].empty());
+  EXPECT_GE(state.history_lists[8].capacity(), 50u) << "storage kept for the next run";
+  EXPECT_EQ(state.history_value, 0);
+  EXPECT_EQ(state.history_step_count, 0);
+  EXPECT_TRUE(state.chronicle->words.empty());
+  EXPECT_EQ(state.chronicle_time, 0u);
+  EXPECT_EQ(state.chronicle_event_id, -1);
+
+  population_scratchst scratch;
+  scratch.total = 5;
+  scratch.lists[6].push_back(1);
+  init_population_scratch(scratch);
+  EXPECT_EQ(scratch.total, 0);
+  EXPECT_TRUE(scratch.lists[6].empty());
 }

@@ -3,7 +3,9 @@
 
 #include "core/id_vector.h"
 #include "history/army.h"
+#include "history/cultural_identity.h"
 #include "history/entity_population.h"
+#include "keepstead/squad.h"
 #include "keepstead/work_order.h"
 #include "history/nemesis.h"
 #include "objects/general_ref.h"
@@ -76,6 +78,8 @@ TEST_F(world_reset_test, LeavingTheLocalMapKeepsTheWorldLevelRecords)
   auto *population = new entity_populationst();
   world.entity_populations.push_back(population);
   world.work_orders.push_back(new work_orderst());
+  world.squads.push_back(new squadst());
+  world.cultural_identities.push_back(new cultural_identityst());
   world.reset(2);
   EXPECT_TRUE(world.units_active.empty());
   EXPECT_EQ(world.units_all.size(), 1u);
@@ -84,8 +88,12 @@ TEST_F(world_reset_test, LeavingTheLocalMapKeepsTheWorldLevelRecords)
   EXPECT_EQ(world.map_size_x, 0);
   EXPECT_TRUE(world.work_orders.empty());
   EXPECT_EQ(world.entity_populations.size(), 1u);
+  EXPECT_EQ(world.squads.size(), 1u);
+  EXPECT_EQ(world.cultural_identities.size(), 1u);
   EXPECT_EQ(world.tile_stamp_generation, 1);
   clear_owned_pointer_list(world.entity_populations);
+  clear_owned_pointer_list(world.squads);
+  clear_owned_pointer_list(world.cultural_identities);
 }
 
 TEST_F(world_reset_test, AFullResetEmptiesEverythingAndZeroesEveryCounter)
@@ -105,6 +113,8 @@ TEST_F(world_reset_test, AFullResetEmptiesEverythingAndZeroesEveryCounter)
   world.entity_populations.push_back(new entity_populationst());
   world.world_lists.int_lists[2][100] = {4};
   world.world_lists.named_records.push_back(new world_named_recordst());
+  world.squads.push_back(new squadst());
+  world.cultural_identities.push_back(new cultural_identityst());
 
   world.reset(0);
   for (int32_t *const *counter = next_global_id_counters(); counter != next_global_id_counters() + 41; ++counter)
@@ -115,6 +125,8 @@ TEST_F(world_reset_test, AFullResetEmptiesEverythingAndZeroesEveryCounter)
   EXPECT_TRUE(world.entity_populations.empty());
   EXPECT_TRUE(world.world_lists.int_lists[2][100].empty());
   EXPECT_TRUE(world.world_lists.named_records.empty());
+  EXPECT_TRUE(world.squads.empty());
+  EXPECT_TRUE(world.cultural_identities.empty());
   EXPECT_EQ(world.world_data, nullptr);
   EXPECT_TRUE(world.map_blocks.empty());
 }

@@ -1,0 +1,50 @@
+#include "world/local_populations.h"
+
+#include <algorithm>
+
+#include "history/site_population.h"
+#include "history/world_site.h"
+#include "world/map_event_lists.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+constexpr uint32_t LOCAL_POPULATION_OUT_OF_LIST = 0x4;
+constexpr uint32_t LOCAL_POPULATION_FROM_WORLD = 0x8;
+
+// The world population the local one was drawn from, or null.
+site_wild_populationst *source_of(worldst &world, const population_keyst &key)
+{
+  world_datast *data = world.world_data;
+  if (!data) return nullptr;
+  const std::vector<site_wild_populationst *> *list = nullptr;
+  if (key.site_id != -1) {
+    if (world_sitest *site = data->find_site(key.site_id)) list = &site->wild_populations;
+  } else if (data->in_map(key.square_x, key.square_y)) {
+    const int32_t region = data->squares[size_t(key.square_x)][size_t(key.square_y)].region_index;
+    if (region >= 0 && size_t(region) < data->regions.size()) list = &data->regions[size_t(region)]->population;
+  }
+  if (!list || key.population_index < 0 || size_t(key.population_index) >= list->size()) return nullptr;
+  return (*list)[size_t(key.population_index)];
+}
+
+}  // namespace
+
+void return_populations_to_world(worldst &world)
+{
+  std::vector<local_populationst *> &list = world.local_populations;
+  for (size_t i = list.size(); i-- > 0;) {
+    local_populationst *local = list[i];
+    if (!(local->flags & LOCAL_POPULATION_FROM_WORLD)) continue;
+    if (local->owner_entity_id == -1 && local->owner_population_id == -1) {
+      site_wild_populationst *source = source_of(world, local->key);
+      if (source && source->count != POPULATION_UNLIMITED)
+        source->count = int32_t(std::min<int64_t>(int64_t(source->count) + local->count, POPULATION_MAX));
+    }
+    local->flags |= LOCAL_POPULATION_OUT_OF_LIST;
+    list.erase(list.begin() + std::ptrdiff_t(i));
+    delete local;
+  }
+}

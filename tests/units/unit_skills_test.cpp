@@ -1,0 +1,251 @@
+// The effective skill rating and the skill roll built on it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/personality_vocab.h"
+#include "defs/skills.h"
+#include "support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
+
+namespace {
+
+struct unit_skills_test : testing::Test {
+  unitst unit;
+  unit_soulst soul{true};
+
+  unit_skills_test()
+  {
+    unit.current_soul = &soul;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    push_random_seed(11);
+  }
+  ~unit_skills_test() override
+  {
+    pop_random_generator();
+    unit.current_soul = nullptr;
+  }
+  void rate(int16_t skill, int32_t rating, int32_t rust = 0)
+  {
+    auto *record = new unit_skill();
+    record->skill = skill;
+    record->rating = rating;
+    record->rust = rust;
+    unit_soulst::add_skill_record(record, soul.skills);
+  }
+  // The lowest and highest of many rolls.
+  std::pair<int32_t, int32_t> range(int16_t kind, int32_t span, int32_t multiplier, uint32_t flags)
+  {
+    int32_t low = INT32_MAX, high = INT32_MIN;
+    for (int i = 0; i < 400; ++i) {
+      const int32_t y = unit.compute_skill_roll(kind, span, multiplier, 0, 0, nullptr, nullptr, flags, -1, -1);
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+    return {low, high};
+  }
+};
+
+}  // namespace
+
+TEST_F(unit_skills_test, EffectiveSkillUnderWhatAilsTheUnit)
+{
+  rate(SKILL_SHIELD, 20);
+  rate(SKILL_ARMOR, 4, 9);  // more rust than rating
+  EXPECT_EQ(unit.get_effective_skill(SKILL_ARMOR), 0);
+  EXPECT_EQ(unit.get_effective_skill(SKILL_DODGING), 0) << "no record";
+  EXPECT_EQ(unit.get_effective_skill(SKILL_NONE), 0);
+
+  unit.nausea = 5;
+  unit.fever = 5;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 5);
+  unit.exhaustion = 6000;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 1) << "5, then 3, 2 and 1";
+  unit.soldier_mood = 0;  // a martial trance ignores all of it
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 20);
+  unit.soldier_mood = -1;
+  unit.nausea = unit.fever = unit.exhaustion = 0;
+
+  unit.thirst_timer = 50000;
+  unit.hunger_timer = 75000;
+  unit.sleepiness_timer = 150000;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 2) << "each need halves it in keepstead mode";
+  gamemode = GAMEMODE_ADVENTURE;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 20) << "adventurers go far longer";
+  unit.current_soul = nullptr;
+  EXPECT_EQ(unit.get_effective_skill(SKILL_SHIELD), 0);
+}
+
+TEST_F(unit_skills_test, RollsDrawTheFlatPartAndTheLevelPart)
+{
+  EXPECT_EQ(range(25, 11, 0, 0), std::make_pair(0, 10)) << "level 0: a plain draw below the span";
+  EXPECT_EQ(range(4, 31, 0, 0), std::make_pair(0, 15)) << "wrestling holds draw half the span";
+  EXPECT_EQ(range(25, 1, 2, 0x1), std::make_pair(0, 0)) << "no level, no trance";
+  unit.soldier_mood = 0;
+  EXPECT_EQ(range(25, 1, 2, 0x1), std::make_pair(0, 10)) << "a martial trance rolls level 0 as level 5";
+  unit.soldier_mood = -1;
+  rate(SKILL_SHIELD, 10);
+  const auto [low, high] = range(7, 1, 15, 0);  // two halves of level times multiplier
+  EXPECT_GE(low, 0);
+  EXPECT_LE(high, 150);
+  EXPECT_GT(high, 75) << "both halves count";
+}
+
+TEST_F(unit_skills_test, RollsThatComeToNothing)
+{
+  rate(SKILL_SHIELD, 10);
+  struct casest {
+    const char *what;
+    void (*set)(unitst &);
+  };
+  for (const casest &c : {casest{"unconscious", [](unitst &u) { u.unconscious = 1; }},
+                          casest{"stuck in a web", [](unitst &u) { u.webbed = 10; }},
+                          casest{"paralysed", [](unitst &u) { u.paralysis = 100; }},
+                          casest{"dead", [](unitst &u) { u.flags1 |= UNIT_FLAGS1_INACTIVE; }}}) {
+    SCOPED_TRACE(c.what);
+    unitst u;
+    u.current_soul = &soul;
+    c.set(u);
+    EXPECT_EQ(u.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 3, -1, -1), 0);
+    u.current_soul = nullptr;
+  }
+  EXPECT_EQ(unit.compute_skill_roll(38, 31, 15, 0, 0, nullptr, nullptr, 0, -1, -1), 0) << "music needs an instrument";
+  EXPECT_EQ(range(8, 1, 15, 0), std::make_pair(0, 0)) << "a weapon roll without a weapon has no level";
+}
+
+TEST_F(unit_skills_test, RageHalvesARollThatAsksForIt)
+{
+  rate(SKILL_SHIELD, 10);
+  push_random_seed(3);
+  const int32_t calm = unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0x2, -1, -1);
+  pop_random_generator();
+  unit.soldier_mood = 1;
+  push_random_seed(3);
+  const int32_t enraged = unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0x2, -1, -1);
+  pop_random_generator();
+  EXPECT_EQ(enraged, calm >> 1);
+}
+
+
+namespace {
+
+struct skill_experience_test : unit_skills_test {
+  one_caste_creature creature;
+
+  skill_experience_test()
+  {
+    creature.caste().caste_flags.resize(200);
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    std::fill(std::begin(creature.caste().skill_rate_improve), std::end(creature.caste().skill_rate_improve), 100);
+    soul.race = creature.race;
+    soul.caste = 0;
+  }
+  const unit_skill *record(int16_t skill) const
+  {
+    for (const unit_skill *s : soul.skills)
+      if (s->skill == skill) return s;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(skill_experience_test, ExperienceBuysRatingsAtRisingCostsAndWearsRustAwayFirst)
+{
+  EXPECT_TRUE(soul.add_skill_experience(SKILL_SHIELD, 1150));  // 500 for 1, 600 for 2, 50 left
+  ASSERT_NE(record(SKILL_SHIELD), nullptr);
+  EXPECT_EQ(record(SKILL_SHIELD)->rating, 2);
+  EXPECT_EQ(record(SKILL_SHIELD)->experience, 50);
+  EXPECT_FALSE(soul.add_skill_experience(SKILL_SHIELD, 100)) << "not enough for the next rating";
+  EXPECT_EQ(record(SKILL_SHIELD)->experience, 150);
+
+  auto *rusty = const_cast<unit_skill *>(record(SKILL_SHIELD));
+  rusty->rust = 3;
+  rusty->idle_counter = 40;
+  soul.add_skill_experience(SKILL_SHIELD, 100);  // d = 51, e = 6 > rust: d = 20
+  EXPECT_EQ(rusty->rust, 0);
+  EXPECT_EQ(rusty->experience, 230);
+  EXPECT_EQ(rusty->idle_counter, 0);
+
+  creature.caste().skill_rate_improve[SKILL_ARMOR] = -1;
+  EXPECT_FALSE(soul.add_skill_experience(SKILL_ARMOR, 5000)) << "a skill the caste cannot learn";
+  EXPECT_EQ(record(SKILL_ARMOR), nullptr);
+  creature.caste().skill_rate_improve[SKILL_ARMOR] = 50;
+  soul.add_skill_experience(SKILL_ARMOR, 400);
+  EXPECT_EQ(record(SKILL_ARMOR)->experience, 200) << "half the rate, half the experience";
+}
+
+TEST_F(skill_experience_test, RollsTrainTheirSkillsUnlessTheUnitIsOut)
+{
+  unit.compute_skill_roll(6, 31, 15, 0, 600, nullptr, nullptr, 0, -1, -1);  // wrestling and melee
+  ASSERT_NE(record(SKILL_WRESTLING), nullptr);
+  EXPECT_EQ(record(SKILL_WRESTLING)->rating, 1);
+  EXPECT_EQ(record(SKILL_MELEE_COMBAT)->rating, 1);
+  unit.compute_skill_roll(42, 11, 5, 0, 400, nullptr, nullptr, 0, -1, -1);  // prose, a quarter to writing
+  EXPECT_EQ(record(SKILL_PROSE)->experience, 400);
+  EXPECT_EQ(record(SKILL_WRITING)->experience, 100);
+
+  unit.unconscious = 1;
+  unit.compute_skill_roll(7, 11, 15, 0, 600, nullptr, nullptr, 0, -1, -1);
+  EXPECT_EQ(record(SKILL_SHIELD), nullptr);
+  unit.unconscious = 0;
+  unit.mood = 8;  // a baby learns nothing
+  unit.compute_skill_roll(7, 11, 15, 0, 600, nullptr, nullptr, 0, -1, -1);
+  EXPECT_EQ(record(SKILL_SHIELD), nullptr);
+}
+
+namespace {
+
+// The roll of the unit with a fixed seed, for comparing one state with another.
+int32_t seeded_roll(unitst &unit, int16_t kind, uint32_t flags)
+{
+  push_random_seed(5);
+  const int32_t y = unit.compute_skill_roll(kind, 101, 15, 0, 0, nullptr, nullptr, flags, -1, -1);
+  pop_random_generator();
+  return y;
+}
+
+}  // namespace
+
+TEST_F(unit_skills_test, CharacterAndRidingShapeTheRoll)
+{
+  rate(SKILL_CONCENTRATION, 10);
+  rate(SKILL_THROW, 10);
+  personalityst &p = soul.personality;
+  p.facets[FACET_SINGLEMINDED] = 100;
+  const int32_t focused = seeded_roll(unit, 17, 0);
+  p.facets[FACET_SINGLEMINDED] = 0;
+  EXPECT_EQ(seeded_roll(unit, 17, 0), focused >> 1) << "a scattered mind halves a concentration roll";
+
+  const int32_t afoot = seeded_roll(unit, 10, 0);
+  unit.flags1 |= UNIT_FLAGS1_RIDING;
+  unit.mount_link_role = 0;
+  EXPECT_EQ(seeded_roll(unit, 10, 0), afoot / 4) << "an unskilled rider throws at a quarter";
+  rate(SKILL_RIDING, 15);
+  EXPECT_EQ(seeded_roll(unit, 10, 0), afoot) << "a master rider throws as well as afoot";
+  unit.mount_link_role = 1;  // the mount carries no penalty of its own
+  const int32_t as_mount = seeded_roll(unit, 10, 0);
+  EXPECT_EQ(as_mount, afoot);
+}
+
+TEST(Personality, FacetTestsAboveAThreshold)
+{
+  personalityst p;
+  p.facets[3] = 100;
+  p.facets[4] = 99;
+  push_random_seed(1);
+  EXPECT_TRUE(p.roll_facet_above(3, 100));
+  EXPECT_FALSE(p.roll_facet_above(4, 100));
+  EXPECT_TRUE(p.roll_facet_above(3, 0)) << "certain at 100";
+  int passes = 0;
+  p.facets[4] = 50;
+  for (int i = 0; i < 1010; ++i) passes += p.roll_facet_above(4, 0);
+  pop_random_generator();
+  EXPECT_GT(passes, 400);
+  EXPECT_LT(passes, 620) << "about 51 in 101";
+}

@@ -1,0 +1,78 @@
+// Local populations going back to the world populations they came from.
+#include <gtest/gtest.h>
+
+#include "history/site_population.h"
+#include "history/world_site.h"
+#include "world/local_populations.h"
+#include "world/map_event_lists.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+struct local_populations_test : testing::Test {
+  world_sitest *site = nullptr;
+  world_regionst *region = nullptr;
+
+  local_populations_test()
+  {
+    world.world_data = new world_datast();
+    world.world_data->allocate(2, 2);
+    site = new world_sitest();
+    site->id = 4;
+    world.world_data->sites.push_back(site);
+    region = new world_regionst();
+    world.world_data->regions.push_back(region);
+  }
+  ~local_populations_test() override
+  {
+    for (local_populationst *p : world.local_populations) delete p;
+    world.local_populations.clear();
+    delete world.world_data;
+    world.world_data = nullptr;
+  }
+
+  static site_wild_populationst *population(std::vector<site_wild_populationst *> &list, int32_t count)
+  {
+    auto *p = new site_wild_populationst();
+    p->count = count;
+    list.push_back(p);
+    return p;
+  }
+  static local_populationst *local(int32_t site_id, int32_t index, int32_t count, uint32_t flags = 0x8)
+  {
+    auto *p = new local_populationst();
+    p->key.site_id = site_id;
+    p->key.square_x = 1;
+    p->key.square_y = 0;
+    p->key.population_index = index;
+    p->count = count;
+    p->flags = flags;
+    world.local_populations.push_back(p);
+    return p;
+  }
+};
+
+}  // namespace
+
+TEST_F(local_populations_test, WhatIsLeftGoesBackCappedAndUnlimitedStaysUnlimited)
+{
+  site_wild_populationst *nearly_full = population(site->wild_populations, 9999990);
+  site_wild_populationst *unlimited = population(site->wild_populations, POPULATION_UNLIMITED);
+  site_wild_populationst *wild = population(region->population, 30);
+  local(4, 0, 50);
+  local(4, 1, 50);
+  local(-1, 0, 12);  // no site: the region of square (1, 0)
+  local(4, 7, 50);   // an index the site does not have: nothing handed back
+  local_populationst *owned = local(4, 0, 20);
+  owned->owner_entity_id = 9;  // someone's animals do not go back
+  local_populationst *native = local(4, 0, 5, 0x1);  // not drawn from the world: stays
+
+  return_populations_to_world(world);
+  EXPECT_EQ(nearly_full->count, 10000000);
+  EXPECT_EQ(unlimited->count, POPULATION_UNLIMITED);
+  EXPECT_EQ(wild->count, 42);
+  ASSERT_EQ(world.local_populations.size(), 1u);
+  EXPECT_EQ(world.local_populations[0], native);
+}
