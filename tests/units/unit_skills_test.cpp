@@ -157,6 +157,14 @@ TEST_F(unit_skills_test, FocusScalesTheRoll)
   EXPECT_EQ(roll({-1000}), plain * 3 / 4);
   EXPECT_EQ(roll({0, 50}), plain) << "neutral needs leave it alone";
   EXPECT_NE(soul.personality.flags & PERSONALITY_FLAG_FOCUS_CURRENT, 0u) << "the roll brought the summary up to date";
+
+  // A summary marked current with no fraction in it (a damaged record) leaves
+  // the roll alone instead of dividing by zero.
+  soul.personality.focus_numerator = 5;
+  soul.personality.focus_denominator = 0;
+  push_random_seed(5);
+  EXPECT_EQ(unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0, -1, -1), plain);
+  pop_random_generator();
 }
 
 namespace {
