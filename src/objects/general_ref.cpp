@@ -49,6 +49,7 @@ general_refst *make_general_ref(int32_t type) {
     case GENERAL_REF_CONTAINED_IN_ITEM: return new general_ref_contained_in_itemst;
     case GENERAL_REF_UNIT: return new general_ref_unitst;
     case GENERAL_REF_UNIT_HOLDER: return new general_ref_unit_holderst;
+    case GENERAL_REF_VALUE_LEVEL: return new general_ref_value_levelst;
     default: return nullptr;
   }
 }

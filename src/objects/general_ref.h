@@ -4,7 +4,8 @@
 // world's id-sorted lists and never held as pointers. So far the item and unit
 // families with the kinds that say where a thing is held: an item contained in
 // another item (kind 11) and an item held by a unit (kind 18); and the map
-// square that bears an engraving (kind 7).
+// square that bears an engraving (kind 7); and a value held at a level
+// (kind 62).
 
 #include <cstdint>
 
@@ -23,6 +24,7 @@ enum general_ref_type : int32_t {
   GENERAL_REF_UNIT = 13,
   GENERAL_REF_UNIT_HOLDER = 18,
   GENERAL_REF_BUILDING_USE_TARGET_1 = 38,
+  GENERAL_REF_VALUE_LEVEL = 62,
 };
 
 class general_refst {
@@ -115,6 +117,18 @@ class general_ref_mapsquarest : public general_refst {
 
   int32_t get_type() const override { return GENERAL_REF_MAPSQUARE; }
   general_refst *clone() const override { return new general_ref_mapsquarest(*this); }
+};
+
+// A personality value (0 to 32) at a strength that something argues for: the
+// subject of a written work, or a sermon's point made for a moment. It points
+// at no record.
+class general_ref_value_levelst : public general_refst {
+ public:
+  int32_t value = -1;
+  int32_t level = 0;
+
+  int32_t get_type() const override { return GENERAL_REF_VALUE_LEVEL; }
+  general_refst *clone() const override { return new general_ref_value_levelst(*this); }
 };
 
 // A new reference of the kind with every field at its made value; null for a

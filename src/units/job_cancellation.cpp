@@ -1,13 +1,21 @@
 // How a unit stops working on its job: a job in a strange mood is kept, work
-// given up for a reason outside the worker waits suspended, and the job is
-// freed for the next worker or deleted when it is over.
+// given up for a reason outside the worker waits suspended, interrupted map
+// work gets its designation back, and the job is freed for the next worker or
+// deleted when it is over.
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/environment.h"
+#include "world/map_block.h"
+#include "world/passability.h"
+#include "world/tile_flags.h"
+#include "world/tiletype.h"
+#include "world/world.h"
 
 namespace {
 
@@ -20,6 +28,114 @@ constexpr int16_t JOB_PUT_ITEM_ON_DISPLAY = 238;
 constexpr int32_t GENERAL_REF_UNIT_MILKEE = 14;
 constexpr int32_t GENERAL_REF_UNIT_WORKER = 19;
 constexpr int32_t GENERAL_REF_UNIT_SHEAREE = 27;
+
+// Map work whose designation an interruption gives back.
+enum : int16_t {
+  JOB_CARVE_FORTIFICATION = 0,
+  JOB_SMOOTH_WALL = 1,
+  JOB_DETAIL_WALL = 3,
+  JOB_DIG = 5,
+  JOB_CARVE_UPWARD_STAIRCASE = 6,
+  JOB_CARVE_DOWNWARD_STAIRCASE = 7,
+  JOB_CARVE_UP_DOWN_STAIRCASE = 8,
+  JOB_CARVE_RAMP = 9,
+  JOB_DIG_CHANNEL = 10,
+  JOB_FELL_TREE = 11,
+  JOB_REMOVE_STAIRS = 200,
+};
+
+constexpr uint32_t DESIG_SMOOTH = 0x80;
+constexpr uint32_t DESIG_ENGRAVE = 0x100;
+constexpr uint32_t OCC_TRACK_BITS = 0xFu << 18;
+
+bool one_of(uint16_t type, std::initializer_list<uint16_t> types)
+{
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// Walls that can be smoothed or engraved, and the rough walls and floors that
+// must be smoothed first.
+bool smoothable_wall(uint16_t t)
+{
+  return (tiletype_is_wall(t) || one_of(t, {79, 80, 81, 82, 83, 491})) && !one_of(t, {65, 322, 323, 356, 432, 490});
+}
+bool rough_wall(uint16_t t) { return one_of(t, {215, 327, 331, 360, 436}); }
+bool smooth_floor(uint16_t t) { return one_of(t, {43, 44, 45, 46, 47, 473, 474, 475, 476, 489}); }
+bool rough_floor(uint16_t t)
+{
+  return tiletype_is_cavern_floor(t) || one_of(t, {254, 255, 256, 258, 398, 399, 400, 441});
+}
+
+void set_dig_value(int16_t x, int16_t y, int16_t z, uint32_t value)
+{
+  map_clear_designation_bits(world, x, y, z, DESIG_DIG);
+  set_designation_flags(world, x, y, z, value << DESIG_DIG_SHIFT);
+}
+
+// The smooth or engrave mark in place of the other, without a track.
+void set_work_mark(int16_t x, int16_t y, int16_t z, uint32_t mark)
+{
+  map_clear_designation_bits(world, x, y, z, DESIG_WORK_MARKS & ~mark);
+  set_designation_flags(world, x, y, z, mark);
+  world.clear_occupancy_bits(x, y, z, OCC_TRACK_BITS);
+}
+
+// Gives an interrupted job's tile its designation back, so that the next
+// designation scan posts the work again; a tile where the work no longer
+// makes sense gets nothing.
+void restore_job_designation(const jobst &job)
+{
+  const int16_t x = job.pos.x, y = job.pos.y, z = job.pos.z;
+  const uint16_t t = world.get_tiletype(x, y, z);
+  auto diggable = [&] { return tile_is_wall_like(world, x, y, z, true, false); };
+  auto workable_below = [&] { return get_tile_work_block_reason(world, x, y, z, 1) == 0 && z > 0; };
+  const int32_t depth = map_get_liquid_depth(world, x, y, z);
+  const bool floor_dry_enough = depth != 3 && depth != 4 && depth != 6;
+  switch (job.job_type) {
+  case JOB_REMOVE_STAIRS:
+    if (tile_is_wall_like(world, x, y, z, false, true)) set_dig_value(x, y, z, 1);
+    break;
+  case JOB_DIG:
+    if (diggable()) set_dig_value(x, y, z, 1);
+    break;
+  case JOB_CARVE_UP_DOWN_STAIRCASE:
+    if (diggable() || one_of(t, {4, 27, 38, 41, 51, 54, 57, 60, 63, 479, 513})) set_dig_value(x, y, z, 2);
+    break;
+  case JOB_CARVE_DOWNWARD_STAIRCASE:
+    if (workable_below() && !one_of(t, {5, 6, 25, 26, 36, 37, 39, 40, 49, 50, 52, 53, 55, 56, 58, 59, 61, 62, 477,
+                                        478, 511, 512}))
+      set_dig_value(x, y, z, 5);
+    break;
+  case JOB_CARVE_UPWARD_STAIRCASE:
+    if (diggable()) set_dig_value(x, y, z, 6);
+    break;
+  case JOB_DIG_CHANNEL:
+    if (workable_below()) set_dig_value(x, y, z, 3);
+    break;
+  case JOB_CARVE_RAMP:
+    if (diggable()) set_dig_value(x, y, z, 4);
+    break;
+  case JOB_FELL_TREE:
+    if (tiletype_is_tree_subclass(t)) set_dig_value(x, y, z, 1);
+    break;
+  case JOB_SMOOTH_WALL:
+  case JOB_DETAIL_WALL:
+    if (world.tile_in_map(x, y, z) && smoothable_wall(t)) set_work_mark(x, y, z, DESIG_ENGRAVE);
+    else if (rough_wall(t)) set_work_mark(x, y, z, DESIG_SMOOTH);
+    break;
+  case JOB_CARVE_FORTIFICATION:
+    if (world.tile_in_map(x, y, z) && smoothable_wall(t)) set_designation_flags(world, x, y, z, DESIG_SMOOTH);
+    break;
+  case JOB_SMOOTH_FLOOR:
+  case JOB_DETAIL_FLOOR:
+    if (!floor_dry_enough) break;
+    if (smooth_floor(t)) set_work_mark(x, y, z, DESIG_ENGRAVE);
+    else if (rough_floor(t)) set_work_mark(x, y, z, DESIG_SMOOTH);
+    break;
+  default:
+    break;
+  }
+}
 
 void remove_refs_of_kind(jobst &job, int32_t kind)
 {
@@ -57,6 +173,7 @@ void unitst::cancel_job(bool remove, int32_t experience, bool force, const unit_
   if (reason && !remove && !job_cancel_reason_is_personal(reason->kind) &&
       (job->job_type == JOB_CONSTRUCT_BUILDING || job->job_type == JOB_LINK_BUILDING_TO_TRIGGER))
     job->flags |= JOB_FLAG_SUSPENDED;
+  if (!remove) restore_job_designation(*job);
 
   // A display job holds no items of its own yet, so it always goes whole.
   const bool released = remove || (job->flags & (JOB_FLAG_REMOVE_ON_END | JOB_FLAG_REMOVE_ON_END_2)) ||

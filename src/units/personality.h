@@ -1,22 +1,47 @@
 #pragma once
 // personalityst: the character of one creature, held inside its soul.
-// Declared so far: the facets, the needs, the circumstances it reacts to, the
-// habits, the emotions it remembers, its stress and the focus of its needs,
-// and its save record; and the reaction to a circumstance that leaves an
-// emotion (units/personality_emotions.cpp).
+// Declared so far: the facets, its own values, the needs, the circumstances
+// it reacts to, the habits, the emotions it remembers, its stress, the focus
+// summary of its needs with the distraction deadline, and its save record; the
+// reaction to a circumstance that leaves an emotion
+// (units/personality_emotions.cpp); and the focus upkeep and the drift of a
+// value toward an outside influence (units/personality_focus.cpp).
 #include <cstdint>
 #include <vector>
 
 class compressed_filest;
+class general_ref_value_levelst;
 
 inline constexpr int32_t PERSONALITY_FACET_COUNT = 50;
 
-// A need: kind in the need token order, its subject, and how well it is met
-// (-1000 or below: unmet).
-struct personality_needst {
-    int32_t kind = -1;
-    int32_t subject = -1;
+// A need: its type in the need token order, its subject (the deity's figure
+// for PRAY_TO_HF, else -1), how well it is met (-1000 or below: distracting)
+// and how much the creature cares (1, 2, 5 or 10). Whoever changes `level`
+// clears the focus-current flag of the personality.
+struct need_entryst {
+    int32_t type = -1;
+    int32_t spec_id = -1;
     int32_t level = 0;
+    int32_t severity = 1;
+};
+
+// A value the creature holds itself (-50 to 50 when rolled); a value without
+// an entry falls back to the culture.
+struct value_entryst {
+    int32_t type = -1;
+    int32_t strength = 0;
+};
+
+// Bits of personalityst::flags.
+enum : uint32_t {
+    PERSONALITY_FLAG_FOCUS_CURRENT = 1u << 0,  // focus_numerator/denominator match the needs
+    PERSONALITY_FLAG_DISTRACTED = 1u << 1,     // some need at -1000 or below
+};
+
+// A moment of the calendar; -1 and -1 when unset.
+struct personality_datest {
+    int32_t year = -1;
+    int32_t tick = -1;
 };
 
 // Something the creature reacts to (an event, an activity it takes part in):
@@ -86,13 +111,20 @@ struct personality_habitst {
 
 struct personalityst {
     int16_t facets[PERSONALITY_FACET_COUNT];
-    std::vector<personality_needst *> needs;                    // owned
+    std::vector<value_entryst *> value;                         // owned
+    std::vector<need_entryst *> need;                           // owned
     std::vector<personality_circumstancest *> circumstances;    // owned, oldest first
     std::vector<personality_habitst *> habits;                  // owned
     std::vector<emotion_entryst *> emotions;                    // owned
     int32_t stress = 0;  // kept between -100,000 and 100,000
-    int32_t current_focus = 0;
-    int32_t undistracted_focus = 0;
+    uint32_t flags = 0;  // PERSONALITY_FLAG_*; 0 makes the first focus query compute
+    // A distracted creature is held back until this passes; readers unset it
+    // then.
+    personality_datest distraction_deadline;
+    // The fraction by which the needs scale skill results, 1/2 to 3/2; valid
+    // while PERSONALITY_FLAG_FOCUS_CURRENT is set.
+    int32_t focus_numerator = 0;
+    int32_t focus_denominator = 0;
 
     personalityst();
     ~personalityst();
@@ -102,9 +134,20 @@ struct personalityst {
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file, int32_t version);
 
-    // Recomputes the two focus values from the needs; with no needs recorded
-    // yet they keep what they hold.
-    void update_focus() {}
+    // Brings the focus fraction and the distracted flag up to date with the
+    // need levels; returns at once while the summary is current.
+    void update_focus();
+    // The focus fraction as a percentage after update_focus; 100 when the
+    // denominator is 0 or less.
+    int32_t get_focus_percent();
+    // Moves the creature's own value of the reference's type a random 1 to 10
+    // points toward the reference's level, starting from the inherited
+    // strength when it has no entry; a closed-minded creature may refuse.
+    // Sets *changed when a value changed, leaves it alone otherwise.
+    void shift_value_toward(const general_ref_value_levelst &ref, bool *changed);
+    // The strength of a value: the creature's own entry, else the culture's
+    // (0 while cultures carry no values).
+    int32_t get_value_strength(int32_t value_type) const;
 
     // The memory of the circumstance (kind, subject, subject2), found among
     // the entries whose bits 4-6 are set (`protected_only`) or clear, else
@@ -122,4 +165,7 @@ struct personalityst {
     // (v - t + 1) in (101 - t); nothing is drawn below the threshold or at a
     // threshold of 100 or more.
     bool roll_facet_above(int32_t facet, int32_t threshold) const;
+    // The mirror test: (t - v + 1) in (t + 1), only at or below the
+    // threshold; nothing is drawn above it or at a threshold of 0 or less.
+    bool roll_facet_below(int32_t facet, int32_t threshold) const;
 };

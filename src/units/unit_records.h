@@ -75,10 +75,11 @@ struct unit_meeting_requestst {
     int32_t state = 0;
 };
 
-// How often an item of the unit was used to block or parry.
+// How familiar the unit is with one of its items: how long it has held it and
+// how often it used it to strike, block or parry.
 struct unit_item_use_tallyst {
     int32_t item_id = -1;
-    int32_t unused1 = 0;
+    int32_t time_held = 0;
     int32_t unused2 = 0;
     int32_t count = 0;
 };

@@ -12,6 +12,7 @@
 #include "objects/item.h"
 #include "defs/creature_flags.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -207,6 +208,18 @@ std::vector<trained_skillst> trained_skills(int16_t kind, const itemst *item, co
   }
 }
 
+// 0 to 100 points by which a well-known item raises a roll; 0 without an
+// item or a record of its use.
+int32_t item_familiarity(const unitst &unit, const itemst *item)
+{
+  if (!item) return 0;
+  const std::vector<unit_item_use_tallyst *> &tally = unit.item_use_tally;
+  auto at = std::lower_bound(tally.begin(), tally.end(), item->id,
+                             [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
+  if (at == tally.end() || (*at)->item_id != item->id) return 0;
+  return std::clamp((*at)->count / 100 + (*at)->time_held / 1209600, 0, 100);
+}
+
 // A uniform value from 0 to n inclusive.
 int32_t draw_up_to(int32_t n) { return n < 1 ? 0 : int32_t(random_below(uint32_t(n) + 1)); }
 
@@ -235,14 +248,20 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
   int32_t y = random_span < 2 ? 0 : int32_t(random_below(uint32_t(random_span)));
   y += draw_up_to(half);
   y += draw_up_to(half);
+  if (item || launcher)
+    y = int32_t(int64_t(item_familiarity(*this, item) + item_familiarity(*this, launcher) + 100) * y / 100);
   if (current_soul) {
-    const personalityst &p = current_soul->personality;
+    personalityst &p = current_soul->personality;
+    p.update_focus();
+    if ((p.focus_numerator != 1 || p.focus_denominator != 1) && p.focus_denominator > 0)
+      y = int32_t(int64_t(y) * p.focus_numerator / p.focus_denominator);
     if (kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
     if ((flags & 0x40) && !p.roll_facet_above(FACET_GREGARIOUSNESS, 0)) y >>= 1;
     if (kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
   }
   if (flags & 0x10) y = std::min(y, compute_skill_roll(17, 11, 5, 10, 10, nullptr, nullptr, 0, -1, -1));
   y = apply_need_penalties(*this, apply_state_penalties(*this, y));
+  if (flags & 0x8) y += size / 20;
   if (webbed > 0) y >>= 1;
   if (paralysis >= 50) y >>= 2;
   else if (paralysis > 0) y >>= 1;
@@ -257,5 +276,7 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
   }
   if ((flags & 0x2) && (soldier_mood == 1 || soldier_mood == 2 || mood == 7)) y >>= 1;
   if (y < 0 || (flags1 & UNIT_FLAGS1_INACTIVE)) y = 0;
+  // Sheer bulk counts even for a unit that can do nothing else.
+  if (flags & 0x4) y += size / 20;
   return y;
 }

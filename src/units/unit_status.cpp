@@ -143,11 +143,7 @@ int32_t condition_icon(const unitst &u)
             personalityst &p = u.current_soul->personality;
             if (p.stress >= 10000)
                 return STATUS_STRESSED;
-            p.update_focus();
-            const int32_t percent = p.undistracted_focus > 0
-                                        ? int32_t(int64_t(p.current_focus) * 100 / p.undistracted_focus)
-                                        : 100;
-            if (percent <= 80)
+            if (p.get_focus_percent() <= 80)
                 return STATUS_DISTRACTED;
         }
     }

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/item_types.h"
 #include "defs/personality_vocab.h"
 #include "defs/skills.h"
 #include "support/one_caste_creature.h"
+#include "objects/item.h"
 #include "units/unit.h"
 #include "units/personality.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -129,6 +134,73 @@ TEST_F(unit_skills_test, RageHalvesARollThatAsksForIt)
   const int32_t enraged = unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0x2, -1, -1);
   pop_random_generator();
   EXPECT_EQ(enraged, calm >> 1);
+}
+
+TEST_F(unit_skills_test, FocusScalesTheRoll)
+{
+  rate(SKILL_SHIELD, 10);
+  auto roll = [&](std::initializer_list<int32_t> needs) {
+    personalityst &p = soul.personality;
+    for (need_entryst *n : p.need) delete n;
+    p.need.clear();
+    for (int32_t level : needs) p.need.push_back(new need_entryst{0, -1, level, 1});
+    p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
+    push_random_seed(5);
+    const int32_t y = unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0, -1, -1);
+    pop_random_generator();
+    return y;
+  };
+  const int32_t plain = roll({});
+  ASSERT_GT(plain, 3);
+  EXPECT_EQ(roll({400, 300}), plain * 3 / 2) << "every need met";
+  EXPECT_EQ(roll({-100000}), plain / 2) << "a need at its worst";
+  EXPECT_EQ(roll({-1000}), plain * 3 / 4);
+  EXPECT_EQ(roll({0, 50}), plain) << "neutral needs leave it alone";
+  EXPECT_NE(soul.personality.flags & PERSONALITY_FLAG_FOCUS_CURRENT, 0u) << "the roll brought the summary up to date";
+
+  // A summary marked current with no fraction in it (a damaged record) leaves
+  // the roll alone instead of dividing by zero.
+  soul.personality.focus_numerator = 5;
+  soul.personality.focus_denominator = 0;
+  push_random_seed(5);
+  EXPECT_EQ(unit.compute_skill_roll(7, 31, 15, 0, 0, nullptr, nullptr, 0, -1, -1), plain);
+  pop_random_generator();
+}
+
+namespace {
+
+struct roll_itemst final : itemst {
+  int16_t get_type() const override { return ITEM_TYPE_WEAPON; }
+  void get_display_name(std::string &out, uint8_t) const override { out += "axe"; }
+};
+
+}  // namespace
+
+TEST_F(unit_skills_test, WellKnownItemsAndBulkRaiseTheRoll)
+{
+  rate(SKILL_SHIELD, 10);
+  roll_itemst shield;
+  shield.id = 40;
+  auto roll = [&](itemst *item, uint32_t flags) {
+    push_random_seed(5);
+    const int32_t y = unit.compute_skill_roll(7, 31, 15, 0, 0, item, nullptr, flags, -1, -1);
+    pop_random_generator();
+    return y;
+  };
+  const int32_t plain = roll(nullptr, 0);
+  ASSERT_GT(plain, 0);
+  EXPECT_EQ(roll(&shield, 0), plain) << "an item never used before";
+  unit.item_use_tally.push_back(new unit_item_use_tallyst{40, 1209600 * 2, 0, 3050});
+  EXPECT_EQ(roll(&shield, 0), plain * 132 / 100) << "30 points for its uses and 2 for the time held";
+  unit.item_use_tally[0]->count = 50000;
+  EXPECT_EQ(roll(&shield, 0), plain * 2) << "at most 100 points";
+
+  unit.size = 700;
+  EXPECT_EQ(roll(nullptr, 0x8), plain + 35);
+  unit.flags1 |= UNIT_FLAGS1_INACTIVE;
+  EXPECT_EQ(roll(nullptr, 0x8), 0);
+  EXPECT_EQ(roll(nullptr, 0x4), 35) << "bulk counts even for a dead unit";
+  unit.flags1 &= ~UNIT_FLAGS1_INACTIVE;
 }
 
 

@@ -77,7 +77,13 @@ TEST(UnitSoul, WritesAndReadsBackEveryField)
         }
         soul.personality.facets[3] = 91;
         soul.personality.stress = -400;
-        soul.personality.needs.push_back(new personality_needst{11, -1, -1200});
+        soul.personality.need.push_back(new need_entryst{2, 41, -1200, 5});
+        soul.personality.value.push_back(new value_entryst{9, -23});
+        soul.personality.flags = 0x3;
+        soul.personality.focus_numerator = 3;
+        soul.personality.focus_denominator = 4;
+        soul.personality.distraction_deadline = {205, 403000};
+        soul.personality.circumstances.push_back(new personality_circumstancest{4, 8});
         emotion_entryst &felt = soul.personality.add_emotion(157, 3, 0, false);
         felt.emotion = 143;
         felt.strength = 60;
@@ -120,8 +126,21 @@ TEST(UnitSoul, WritesAndReadsBackEveryField)
         EXPECT_EQ(back.preferences[1]->value32, 501);
         EXPECT_EQ(back.personality.facets[3], 91);
         EXPECT_EQ(back.personality.stress, -400);
-        ASSERT_EQ(back.personality.needs.size(), 1u);
-        EXPECT_EQ(back.personality.needs[0]->level, -1200);
+        ASSERT_EQ(back.personality.need.size(), 1u);
+        EXPECT_EQ(back.personality.need[0]->type, 2);
+        EXPECT_EQ(back.personality.need[0]->spec_id, 41);
+        EXPECT_EQ(back.personality.need[0]->level, -1200);
+        EXPECT_EQ(back.personality.need[0]->severity, 5);
+        ASSERT_EQ(back.personality.value.size(), 1u);
+        EXPECT_EQ(back.personality.value[0]->type, 9);
+        EXPECT_EQ(back.personality.value[0]->strength, -23);
+        EXPECT_EQ(back.personality.flags, 0x3u);
+        EXPECT_EQ(back.personality.focus_numerator, 3);
+        EXPECT_EQ(back.personality.focus_denominator, 4);
+        EXPECT_EQ(back.personality.distraction_deadline.year, 205);
+        EXPECT_EQ(back.personality.distraction_deadline.tick, 403000);
+        ASSERT_EQ(back.personality.circumstances.size(), 1u);
+        EXPECT_EQ(back.personality.circumstances[0]->subject, 8);
         ASSERT_EQ(back.personality.emotions.size(), 1u);
         EXPECT_EQ(back.personality.emotions[0]->kind, 157);
         EXPECT_EQ(back.personality.emotions[0]->subject, 3);

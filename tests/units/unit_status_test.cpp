@@ -80,9 +80,20 @@ TEST_F(status_fixture, ConditionsInTheirOrder)
         {"hungry", [](unitst &u) { u.hunger_timer = 50000; }, 3},
         {"drowsy", [](unitst &u) { u.sleepiness_timer = 57600; }, 5},
         {"stressed", [](unitst &u) { u.current_soul->personality.stress = 10000; }, 6},
-        {"distracted", [](unitst &u) {
-             u.current_soul->personality.current_focus = 80;
-             u.current_soul->personality.undistracted_focus = 100;
+        {"distracted by an unmet need", [](unitst &u) {
+             u.current_soul->personality.need.push_back(new need_entryst{0, -1, -100000, 1});
+         }, 7},
+        {"focus at 81 percent", [](unitst &u) {
+             personalityst &p = u.current_soul->personality;
+             p.focus_numerator = 81;
+             p.focus_denominator = 100;
+             p.flags |= PERSONALITY_FLAG_FOCUS_CURRENT;
+         }, -1},
+        {"focus at 80 percent", [](unitst &u) {
+             personalityst &p = u.current_soul->personality;
+             p.focus_numerator = 80;
+             p.focus_denominator = 100;
+             p.flags |= PERSONALITY_FLAG_FOCUS_CURRENT;
          }, 7},
         {"stress ignored in a mood", [](unitst &u) { u.current_soul->personality.stress = 10000; u.mood = 0; }, 9},
         {"tantrum", [](unitst &u) { u.soldier_mood = 2; }, 14},
