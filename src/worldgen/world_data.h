@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "history/entity_presence_grid.h"
 
 struct chunk_index_entryst;
 struct feature_initst;
 struct landmassst;
 struct midmap_tile_recordst;
 struct region_detailsst;
+struct resource_allotment_datast;
 struct world_geo_biomest;
 struct world_regionst;
 struct world_sitest;
@@ -89,10 +91,17 @@ struct world_datast {
   std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
   std::vector<world_sitest *> sites;               // owned, sorted by id
+  std::vector<resource_allotment_datast *> resource_allotments;  // owned, sorted by id
   std::vector<world_underground_regionst *> underground_regions;  // owned; sorted by id, which is the position
   std::vector<world_sitest *> loaded_sites;        // the sites of the map window
   // One entry per 16 x 16-square chunk, [chunk x][chunk y]; empty until built.
   std::vector<std::vector<chunk_index_entryst *>> chunk_index;  // owned
+
+  // Where each entity is present: the squares within reach of its sites and
+  // the squares it holds. Made by the generator before history; a reset of
+  // the map leaves them to be made again.
+  entity_presence_grid site_range_grid;
+  entity_presence_grid territory_grid;
 
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned
@@ -160,6 +169,8 @@ struct world_datast {
 
   // The site with this id, or null (also for -1 and an empty list).
   world_sitest *find_site(int32_t id) const;
+  // The resource allotment record with this id, or null (also for -1).
+  resource_allotment_datast *find_record(int32_t id) const;
 
   // A new weather record with the next id, nowhere yet, appended to the list.
   world_weather_recordst *add_weather_record();
