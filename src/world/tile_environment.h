@@ -21,6 +21,9 @@ int32_t get_biome_type_at(worldst &world, int16_t x, int16_t y, int16_t z);
 // The outdoor light (3 and up) of the tile's region square at the hour of
 // the tile's world square column; 0 without world data.
 int32_t get_daylight_at(worldst &world, int16_t x, int16_t y, int16_t z);
+// How far one sees through the weather (1 to 25) on the tile's region
+// square; 0 without world data.
+int32_t get_visibility_light_at(worldst &world, int16_t x, int16_t y, int16_t z);
 world_regionst *get_world_region_at(worldst &world, int16_t x, int16_t y, int16_t z);
 // Below every upper temperature point that is set (melting, boiling, heat
 // damage, ignition) and above the lower one (cold damage) when it is set.

@@ -36,6 +36,7 @@ enum world_square_value : int32_t {
   WORLD_SQUARE_DRAINAGE = 5,
   WORLD_SQUARE_VOLCANISM = 6,
   WORLD_SQUARE_SAVAGERY = 7,
+  WORLD_SQUARE_AIR_MASS = 8,  // 3 neutral, higher warmer
   WORLD_SQUARE_SALINITY = 14,
   WORLD_SQUARE_VALUE_COUNT = 24,
 };
@@ -144,10 +145,25 @@ struct world_datast {
   // day and the air mass join the second reading with the weather.
   int32_t get_seasonal_temperature(int32_t x, int32_t y, int32_t offset) const;
   int32_t get_seasonal_temperature_fine(int32_t x, int32_t y) const;
+  // What a creature on square (x, y) meets now: the seasonal temperature
+  // moved by the air mass and, outside keepstead mode, cooled at night, the
+  // more the drier the square.
+  int32_t get_current_temperature(int32_t x, int32_t y) const;
+  // The rainfall of square (x, y) lowered by its row's dry season; the
+  // seasonal one is the full rainfall in spring and summer.
+  int32_t get_adjusted_rainfall(int32_t x, int32_t y) const;
+  int32_t get_seasonal_rainfall(int32_t x, int32_t y) const;
 
   // The sky of square (x, y), inside the map: overcast under cumulonimbus
   // or any stratus deck.
   bool is_overcast(int32_t x, int32_t y) const;
+  // 0 dry, 1 rain, 2 snow (rain below freezing); 0 outside the map.
+  int32_t get_precipitation_kind(int32_t x, int32_t y) const;
+  // 0 no fog, 1 thin mist, 2 fog, 3 thick fog.
+  int32_t get_fog_level(int32_t x, int32_t y) const;
+  // How far one sees on square (x, y), 1 to 25: 25 in dry air, 20 in rain,
+  // 10 in snow, less in mist and fog.
+  int32_t get_weather_visibility(int32_t x, int32_t y) const;
   // The hour at square column x, 0 to 2398 from midnight at the middle
   // column, every column east a tick later; the fixed hour in the arena.
   int32_t get_day_position(int32_t column) const;
