@@ -1,7 +1,9 @@
 #include "history/entity_presence_grid.h"
 
 #include <cstddef>
+#include <string>
 
+#include "core/compressed_file.h"
 #include "history/entity.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -33,6 +35,48 @@ bool entity_presence_grid::is_marked(int32_t entity_id, int16_t x, int16_t y) co
     return (byte >> (slot % 8)) & 1;
   }
   return false;
+}
+
+bool entity_presence_grid::write(compressed_filest &file) const
+{
+  if (columns.empty()) return file.write_byte(0);
+  bool ok = file.write_byte(1) && file.write_int16(width_cells) && file.write_int16(height_cells);
+  static const std::array<uint8_t, 256> EMPTY_BLOCK{};
+  for (const std::vector<entity_presence_cell> &column : columns)
+    for (const entity_presence_cell &cell : column) {
+      ok = ok && file.write_int_vector(cell.entity_ids) && file.write_int32(int32_t(cell.blocks.size()));
+      for (const auto &block : cell.blocks) ok = ok && file.write_data((block ? *block : EMPTY_BLOCK).data(), 256);
+    }
+  return ok;
+}
+
+bool entity_presence_grid::read(compressed_filest &file)
+{
+  columns.clear();
+  width_cells = height_cells = 0;
+  uint8_t present = 0;
+  if (!file.read_byte(present)) return false;
+  if (!present) return true;
+  int16_t width = 0, height = 0;
+  if (!file.read_int16(width) || !file.read_int16(height)) return false;
+  if (width < 0 || height < 0)
+    return file.fail_damaged("presence grid of " + std::to_string(width) + " x " + std::to_string(height) + " cells");
+  width_cells = width;
+  height_cells = height;
+  columns.resize(size_t(width));
+  for (std::vector<entity_presence_cell> &column : columns) {
+    column.resize(size_t(height));
+    for (entity_presence_cell &cell : column) {
+      int32_t blocks = 0;
+      if (!file.read_int_vector(cell.entity_ids) || !file.read_record_count(blocks, "presence block")) return false;
+      for (int32_t i = 0; i < blocks; ++i) {
+        auto block = std::make_unique<std::array<uint8_t, 256>>();
+        if (!file.read_data(block->data(), 256)) return false;
+        cell.blocks.push_back(std::move(block));
+      }
+    }
+  }
+  return true;
 }
 
 bool historical_entityst::in_territory(int16_t x, int16_t y) const

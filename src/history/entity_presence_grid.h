@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class compressed_filest;
+
 // One cell: the entities that have a slot in it, in the order they got one
 // (an id never leaves), and the bitmaps of the slots, eight to a block; bit
 // (slot mod 8) of byte (x mod 16) * 16 + (y mod 16) of block slot / 8 marks
@@ -33,4 +35,11 @@ struct entity_presence_grid {
   const entity_presence_cell *cell_of(int16_t x, int16_t y) const;
   // Whether the entity's bit is set for square (x, y).
   bool is_marked(int32_t entity_id, int16_t x, int16_t y) const;
+
+  // The grid's save record: a presence byte, then the cell counts and every
+  // cell (column by column) with its entity ids and blocks. Reading replaces
+  // the grid; a damaged record fails the stream and leaves the cells read so
+  // far.
+  bool write(compressed_filest &file) const;
+  bool read(compressed_filest &file);
 };
