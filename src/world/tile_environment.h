@@ -1,9 +1,10 @@
 #pragma once
-// Tile environment queries: the stone, biome and region of a tile, whether a
-// material stays whole at a temperature, whether sight passes a tile, the map
-// features a tile belongs to; and the tile changes that follow from its
-// environment (sealing murky pools). The damp test and the base temperature
-// are in world/environment.h.
+// Tile environment queries: the stone, biome, region, daylight and weather
+// sight of a tile, whether a material stays whole at a temperature, whether
+// sight passes a tile, the map features a tile belongs to; and the tile
+// changes that follow from its environment (sealing murky pools). The damp
+// test and the base temperature are in world/environment.h, the look down
+// through open space in world/open_space_view.h.
 //
 // The queries only read; none draws from the game's random sequence.
 
