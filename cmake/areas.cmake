@@ -66,8 +66,8 @@ dv_area(defs PUBLIC core persist units PRIVATE render world history objects worl
 # events, objects for the buildings the world object holds; persist for the
 # save the next load reads; worldgen for the world squares under the local map
 # and the mid-map records; units for the spoor a unit leaves, adventure for its
-# clock.
-dv_area(world PUBLIC defs keepstead history objects persist PRIVATE core worldgen units adventure)
+# clock; render for the text map's look of the tiles seen through open space.
+dv_area(world PUBLIC defs keepstead history objects persist PRIVATE core worldgen units adventure render)
 # units: history for names; defs and world; keepstead for the play state that
 # a unit's standing is judged by; keepstead, objects and ui for the status
 # icons (the player's civilisation, jobs, the game mode), what holds a unit and

@@ -16,6 +16,7 @@ struct army_controllerst;
 struct entity_rawst;
 struct history_figurest;
 struct nemesis_recordst;
+struct resource_allotment_datast;
 struct entity_site_linkst;
 
 // An entity's standing with one other entity: the relation, the war between
@@ -91,6 +92,19 @@ struct historical_entityst {
     // list of entity links (relinked there after a load).
     std::vector<entity_site_linkst *> site_links;
 
+    // The resource allotment record a site government draws on (the id is
+    // saved, the record is found again after a load).
+    int32_t resource_allotment_id = -1;
+    resource_allotment_datast *resource_allotment = nullptr;
+
+    // Derived from the world data's two presence grids after a load (only for
+    // a civilisation): the cells (x list, y list) of the site-range grid and
+    // of the territory grid in which the entity has a slot, and the squares
+    // of its territory that have an unheld neighbour.
+    std::vector<int16_t> site_range_cells_x, site_range_cells_y;
+    std::vector<int16_t> territory_cells_x, territory_cells_y;
+    std::vector<int16_t> territory_border_x, territory_border_y;
+
     historical_entityst() = default;
     ~historical_entityst();
     historical_entityst(const historical_entityst &) = delete;
@@ -99,4 +113,7 @@ struct historical_entityst {
     void clear_diplomacy_states();
     // Appends a link of full strength (100); a child is listed once.
     void add_entity_link(int32_t type, int32_t target);
+    // Whether the entity holds world square (x, y): its mark in the world
+    // data's territory grid; false without world data.
+    bool in_territory(int16_t x, int16_t y) const;
 };

@@ -11,6 +11,7 @@ enum flow_type : int16_t {
   FLOW_MIASMA = 0,
   FLOW_STEAM = 1,
   FLOW_MATERIAL_VAPOR = 10,
+  FLOW_OCEAN_WAVE = 11,
 };
 
 // Flow flag bit 0: the flow has been marked and has touched its tile.

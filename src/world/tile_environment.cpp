@@ -52,6 +52,15 @@ int32_t get_daylight_at(worldst &world, int16_t x, int16_t y, int16_t z)
   return world.world_data->get_daylight_level(column, 0, sx, sy);
 }
 
+int32_t get_visibility_light_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.world_data) return 0;
+  int16_t sx, sy;
+  get_region_square_of_tile(world, sx, sy, x, y, z);
+  if (!world.world_data->in_map(sx, sy)) return 0;
+  return world.world_data->get_weather_visibility(sx, sy);
+}
+
 world_regionst *get_world_region_at(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   int16_t sx, sy;

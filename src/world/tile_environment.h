@@ -1,9 +1,10 @@
 #pragma once
-// Tile environment queries: the stone, biome and region of a tile, whether a
-// material stays whole at a temperature, whether sight passes a tile, the map
-// features a tile belongs to; and the tile changes that follow from its
-// environment (sealing murky pools). The damp test and the base temperature
-// are in world/environment.h.
+// Tile environment queries: the stone, biome, region, daylight and weather
+// sight of a tile, whether a material stays whole at a temperature, whether
+// sight passes a tile, the map features a tile belongs to; and the tile
+// changes that follow from its environment (sealing murky pools). The damp
+// test and the base temperature are in world/environment.h, the look down
+// through open space in world/open_space_view.h.
 //
 // The queries only read; none draws from the game's random sequence.
 
@@ -21,6 +22,9 @@ int32_t get_biome_type_at(worldst &world, int16_t x, int16_t y, int16_t z);
 // The outdoor light (3 and up) of the tile's region square at the hour of
 // the tile's world square column; 0 without world data.
 int32_t get_daylight_at(worldst &world, int16_t x, int16_t y, int16_t z);
+// How far one sees through the weather (1 to 25) on the tile's region
+// square; 0 without world data.
+int32_t get_visibility_light_at(worldst &world, int16_t x, int16_t y, int16_t z);
 world_regionst *get_world_region_at(worldst &world, int16_t x, int16_t y, int16_t z);
 // Below every upper temperature point that is set (melting, boiling, heat
 // damage, ignition) and above the lower one (cold damage) when it is set.

@@ -9,6 +9,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "history/resource_allotment.h"
 #include "history/world_site.h"
 #include "units/unit.h"
 #include "world/block_square_events.h"
@@ -32,6 +33,45 @@ map_blockst *block_of(worldst &world, int16_t x, int16_t y, int16_t z)
 bool open_with_stairs(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   return tile_is_open_downward(world, x, y, z, true, true, false, false, 0);
+}
+
+// The cells of the grid in which the entity has a slot, last row first and,
+// within a row, last column first.
+void list_presence_cells(const entity_presence_grid &grid, int32_t entity_id, std::vector<int16_t> &xs,
+                         std::vector<int16_t> &ys)
+{
+  for (int32_t cy = int32_t(grid.height_cells) - 1; cy >= 0; --cy)
+    for (int32_t cx = int32_t(grid.columns.size()) - 1; cx >= 0; --cx) {
+      const std::vector<entity_presence_cell> &column = grid.columns[size_t(cx)];
+      if (size_t(cy) >= column.size()) continue;
+      const std::vector<int32_t> &ids = column[size_t(cy)].entity_ids;
+      if (std::find(ids.begin(), ids.end(), entity_id) == ids.end()) continue;
+      xs.push_back(int16_t(cx));
+      ys.push_back(int16_t(cy));
+    }
+}
+
+// A civilisation's cells of both presence grids, and the squares of its
+// territory with a neighbour it does not hold (outside the world counts as
+// not held, so held squares on the world's edge are border squares).
+void relink_presence_lists(const world_datast &data, historical_entityst &civ)
+{
+  list_presence_cells(data.site_range_grid, civ.id, civ.site_range_cells_x, civ.site_range_cells_y);
+  list_presence_cells(data.territory_grid, civ.id, civ.territory_cells_x, civ.territory_cells_y);
+  const auto held = [&](int32_t x, int32_t y) {
+    return data.in_map(x, y) && data.territory_grid.is_marked(civ.id, int16_t(x), int16_t(y));
+  };
+  for (size_t i = 0; i < civ.territory_cells_x.size(); ++i)
+    for (int32_t x = civ.territory_cells_x[i] * 16; x < civ.territory_cells_x[i] * 16 + 16; ++x)
+      for (int32_t y = civ.territory_cells_y[i] * 16; y < civ.territory_cells_y[i] * 16 + 16; ++y) {
+        if (!held(x, y)) continue;
+        bool border = false;
+        for (int32_t nx = x - 1; nx <= x + 1 && !border; ++nx)
+          for (int32_t ny = y - 1; ny <= y + 1 && !border; ++ny) border = !held(nx, ny);
+        if (!border) continue;
+        civ.territory_border_x.push_back(int16_t(x));
+        civ.territory_border_y.push_back(int16_t(y));
+      }
 }
 
 }  // namespace
@@ -145,6 +185,9 @@ void link_records_after_load(worldst &world)
       auto at = std::lower_bound(entity->family_ids.begin(), entity->family_ids.end(), (*it)->target);
       if (at == entity->family_ids.end() || *at != (*it)->target) entity->family_ids.insert(at, (*it)->target);
     }
+    if (world.world_data && entity->type == 0) relink_presence_lists(*world.world_data, *entity);
+    if (world.world_data && entity->resource_allotment_id != -1)
+      entity->resource_allotment = world.world_data->find_record(entity->resource_allotment_id);
     if (world.world_data)
       for (entity_site_linkst *link : entity->site_links)
         if (world_sitest *site = world.world_data->find_site(link->site_id)) site->entity_links.push_back(link);

@@ -35,7 +35,10 @@ bool can_pass_between_levels(worldst &world, int16_t x1, int16_t y1, int16_t z1,
                              int16_t z2);
 
 // Rebuilds the derived links between records after a load: entity members,
-// figure links, family ids and site links, army and controller pointers.
+// figure links, family ids, a civilisation's presence cells and territory
+// border, resource allotments and site links, army and controller pointers.
+// The derived lists are appended to, so they start empty as a load leaves
+// them.
 void link_records_after_load(worldst &world);
 // The sites whose flag bit 5 (loaded into the map window) is set, in order.
 void collect_loaded_sites(world_datast &data);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "world/calendar.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -51,6 +52,19 @@ int32_t latitude_rain_factor(int32_t height, int32_t y, int16_t pole, int32_t ra
   else if (l <= 200) f = 0;
   else f = rainfall + 16 * (l - 207);
   return std::clamp(f, 0, 100);
+}
+
+int32_t world_datast::get_adjusted_rainfall(int32_t x, int32_t y) const
+{
+  const int32_t r = squares[size_t(x)][size_t(y)].values[WORLD_SQUARE_RAINFALL];
+  const int32_t f = latitude_rain_factor(height, y, pole, r);
+  return f == 100 ? r : r * f / 100;
+}
+
+int32_t world_datast::get_seasonal_rainfall(int32_t x, int32_t y) const
+{
+  if (season <= 1) return squares[size_t(x)][size_t(y)].values[WORLD_SQUARE_RAINFALL];
+  return get_adjusted_rainfall(x, y);
 }
 
 int32_t world_datast::get_effective_moisture(int32_t x, int32_t y) const

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "core/game_mode.h"
 #include "world/calendar.h"
 
 namespace {
@@ -32,17 +33,48 @@ int32_t latitude_swing(const world_datast &data, int32_t y)
   return (half - std::abs(yy - half)) * 65 / (half + 1);
 }
 
+// How far below its summer peak the row stands now (offset: year steps
+// ahead), from the full swing in midwinter to nothing in midsummer.
+int32_t seasonal_drop(const world_datast &data, int32_t y, int32_t offset)
+{
+  const int32_t swing = latitude_swing(data, y);
+  if (swing == 0) return 0;
+  int32_t phase = (SEASON_TIMER_STEPS * season + season_timer + MIDWINTER_SHIFT + offset) % YEAR_STEPS;
+  if (phase < 0) phase += YEAR_STEPS;
+  const int32_t from_midwinter = phase <= HALF_YEAR_STEPS ? phase : YEAR_STEPS - phase;
+  return swing * (from_midwinter - HALF_YEAR_STEPS) / HALF_YEAR_STEPS;
+}
+
+// Twentieths of the night's cooling at day position g: none from 1200 to
+// 1699, then more the further the hour lies from the afternoon, all of it
+// before 500 and after 2079.
+int32_t night_share(int32_t g)
+{
+  if (g >= 1200 && g <= 1699) return 0;
+  static constexpr int16_t MORNING[19] = {1100, 1050, 1000, 950, 900, 850, 800, 750, 700, 680,
+                                          660,  660,  640,  600, 580, 560, 540, 520, 500};
+  for (int32_t n = 1; n <= 19; ++n)
+    if (g >= MORNING[n - 1] && g <= 1699 + 20 * n) return n;
+  return 20;
+}
+
 }  // namespace
 
 int32_t world_datast::get_seasonal_temperature(int32_t x, int32_t y, int32_t offset) const
 {
   const int32_t stored = squares[size_t(x)][size_t(y)].values[WORLD_SQUARE_TEMPERATURE];
-  const int32_t swing = latitude_swing(*this, y);
-  if (swing == 0) return stored;
-  int32_t phase = (SEASON_TIMER_STEPS * season + season_timer + MIDWINTER_SHIFT + offset) % YEAR_STEPS;
-  if (phase < 0) phase += YEAR_STEPS;
-  const int32_t from_midwinter = phase <= HALF_YEAR_STEPS ? phase : YEAR_STEPS - phase;
-  return int16_t(stored + swing * (from_midwinter - HALF_YEAR_STEPS) / HALF_YEAR_STEPS);
+  return int16_t(stored + seasonal_drop(*this, y, offset));
+}
+
+int32_t world_datast::get_current_temperature(int32_t x, int32_t y) const
+{
+  const int16_t *values = squares[size_t(x)][size_t(y)].values;
+  int16_t v = int16_t(values[WORLD_SQUARE_TEMPERATURE] + 4 * (values[WORLD_SQUARE_AIR_MASS] - 3));
+  v = int16_t(v + seasonal_drop(*this, y, 0));
+  if (gamemode == GAMEMODE_KEEPSTEAD) return v;
+  // Dry ground loses up to 60 at night, the wettest 10.
+  const int32_t cooling = 60 - get_seasonal_rainfall(x, y) / 2;
+  return int16_t(v - night_share(get_day_position(x)) * cooling / 20);
 }
 
 int32_t world_datast::get_seasonal_temperature_fine(int32_t x, int32_t y) const

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/id_vector.h"
+#include "history/resource_allotment.h"
 #include "history/site_population.h"
 #include "history/world_site.h"
 #include "world/midmap_tile_record.h"
@@ -29,6 +30,7 @@ void world_datast::free_contents()
   clear_owned_pointer_list(weather_records);
   next_weather_record_id = 0;
   clear_owned_pointer_list(sites);
+  clear_owned_pointer_list(resource_allotments);
   clear_owned_pointer_list(underground_regions);
 
   for (std::vector<chunk_index_entryst *> &column : chunk_index) clear_owned_pointer_list(column);
@@ -47,6 +49,11 @@ world_sitest *world_datast::find_site(int32_t id) const
   if (id == -1 || sites.empty()) return nullptr;
   int32_t at = id_vector_search(sites, id);
   return at < 0 ? nullptr : sites[size_t(at)];
+}
+
+resource_allotment_datast *world_datast::find_record(int32_t id) const
+{
+  return id == -1 ? nullptr : get_from_global_id_vector(id, resource_allotments);
 }
 
 world_weather_recordst *world_datast::add_weather_record()

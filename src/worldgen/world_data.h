@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "history/entity_presence_grid.h"
 
 struct chunk_index_entryst;
 struct feature_initst;
 struct landmassst;
 struct midmap_tile_recordst;
 struct region_detailsst;
+struct resource_allotment_datast;
 struct world_geo_biomest;
 struct world_regionst;
 struct world_sitest;
@@ -34,6 +36,7 @@ enum world_square_value : int32_t {
   WORLD_SQUARE_DRAINAGE = 5,
   WORLD_SQUARE_VOLCANISM = 6,
   WORLD_SQUARE_SAVAGERY = 7,
+  WORLD_SQUARE_AIR_MASS = 8,  // 3 neutral, higher warmer
   WORLD_SQUARE_SALINITY = 14,
   WORLD_SQUARE_VALUE_COUNT = 24,
 };
@@ -89,10 +92,17 @@ struct world_datast {
   std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
   std::vector<world_sitest *> sites;               // owned, sorted by id
+  std::vector<resource_allotment_datast *> resource_allotments;  // owned, sorted by id
   std::vector<world_underground_regionst *> underground_regions;  // owned; sorted by id, which is the position
   std::vector<world_sitest *> loaded_sites;        // the sites of the map window
   // One entry per 16 x 16-square chunk, [chunk x][chunk y]; empty until built.
   std::vector<std::vector<chunk_index_entryst *>> chunk_index;  // owned
+
+  // Where each entity is present: the squares within reach of its sites and
+  // the squares it holds. Made by the generator before history; a reset of
+  // the map leaves them to be made again.
+  entity_presence_grid site_range_grid;
+  entity_presence_grid territory_grid;
 
   // One record per embark tile that has something to remember, sorted by key.
   std::vector<midmap_tile_recordst *> midmap_tile_records;  // owned
@@ -135,10 +145,25 @@ struct world_datast {
   // day and the air mass join the second reading with the weather.
   int32_t get_seasonal_temperature(int32_t x, int32_t y, int32_t offset) const;
   int32_t get_seasonal_temperature_fine(int32_t x, int32_t y) const;
+  // What a creature on square (x, y) meets now: the seasonal temperature
+  // moved by the air mass and, outside keepstead mode, cooled at night, the
+  // more the drier the square.
+  int32_t get_current_temperature(int32_t x, int32_t y) const;
+  // The rainfall of square (x, y) lowered by its row's dry season; the
+  // seasonal one is the full rainfall in spring and summer.
+  int32_t get_adjusted_rainfall(int32_t x, int32_t y) const;
+  int32_t get_seasonal_rainfall(int32_t x, int32_t y) const;
 
   // The sky of square (x, y), inside the map: overcast under cumulonimbus
   // or any stratus deck.
   bool is_overcast(int32_t x, int32_t y) const;
+  // 0 dry, 1 rain, 2 snow (rain below freezing); 0 outside the map.
+  int32_t get_precipitation_kind(int32_t x, int32_t y) const;
+  // 0 no fog, 1 thin mist, 2 fog, 3 thick fog.
+  int32_t get_fog_level(int32_t x, int32_t y) const;
+  // How far one sees on square (x, y), 1 to 25: 25 in dry air, 20 in rain,
+  // 10 in snow, less in mist and fog.
+  int32_t get_weather_visibility(int32_t x, int32_t y) const;
   // The hour at square column x, 0 to 2398 from midnight at the middle
   // column, every column east a tick later; the fixed hour in the arena.
   int32_t get_day_position(int32_t column) const;
@@ -160,6 +185,8 @@ struct world_datast {
 
   // The site with this id, or null (also for -1 and an empty list).
   world_sitest *find_site(int32_t id) const;
+  // The resource allotment record with this id, or null (also for -1).
+  resource_allotment_datast *find_record(int32_t id) const;
 
   // A new weather record with the next id, nowhere yet, appended to the list.
   world_weather_recordst *add_weather_record();

@@ -1,5 +1,5 @@
-// The light over a world square: the hour by its column, the daylight, the
-// clouds and the moon.
+// The light and weather over a world square: the hour by its column, the
+// daylight, the clouds, rain, snow and fog, and the moon.
 
 #include "worldgen/world_data.h"
 
@@ -23,6 +23,26 @@ bool world_datast::is_overcast(int32_t x, int32_t y) const
   const uint16_t sky = squares[size_t(x)][size_t(y)].sky;
   const int32_t cumulus = (sky >> 2) & 3, stratus = (sky >> 5) & 3;
   return cumulus == 3 || stratus >= 1;
+}
+
+int32_t world_datast::get_precipitation_kind(int32_t x, int32_t y) const
+{
+  if (!in_map(x, y)) return 0;
+  const uint16_t sky = squares[size_t(x)][size_t(y)].sky;
+  const int32_t cumulus = (sky >> 2) & 3, stratus = (sky >> 5) & 3;
+  if (cumulus < 2 && stratus < 2) return 0;
+  const int32_t temperature =
+      gamemode == GAMEMODE_KEEPSTEAD ? get_seasonal_temperature(x, y, 0) : get_current_temperature(x, y);
+  return temperature >= 0 ? 1 : 2;
+}
+
+int32_t world_datast::get_fog_level(int32_t x, int32_t y) const { return (squares[size_t(x)][size_t(y)].sky >> 7) & 3; }
+
+int32_t world_datast::get_weather_visibility(int32_t x, int32_t y) const
+{
+  static constexpr int32_t FOG_LOSS[4] = {0, 1, 5, 15};
+  static constexpr int32_t SIGHT[3] = {25, 20, 10};
+  return std::max(SIGHT[get_precipitation_kind(x, y)] - FOG_LOSS[get_fog_level(x, y)], 1);
 }
 
 int32_t world_datast::get_day_position(int32_t column) const

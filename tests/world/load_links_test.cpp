@@ -4,6 +4,8 @@
 #include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/resource_allotment.h"
+#include "history/support/presence_marks.h"
 #include "history/world_site.h"
 #include "world/tile_operations.h"
 #include "world/world.h"
@@ -80,4 +82,71 @@ TEST_F(load_links_test, SiteLinksAndCulturalIdentitiesAreListedAtTheirSites)
   entity.site_links.clear();
   delete held;
   delete lost;
+}
+
+TEST_F(load_links_test, ACivilisationRegainsItsPresenceCellsAndTerritoryBorder)
+{
+  world_datast &data = *world.world_data;
+  data.allocate(20, 20);  // 2 x 2 cells, the second column and row partly outside the world
+  data.site_range_grid.make_chunk_grid(20, 20);
+  data.territory_grid.make_chunk_grid(20, 20);
+  entity.type = 0;
+  // A 3 x 3 holding across the first cell column's edge, with eight other
+  // peoples ahead of the civilisation in its first cell, and a lone square in
+  // the world's corner.
+  for (int16_t x = 14; x <= 16; ++x)
+    for (int16_t y = 5; y <= 7; ++y) mark_presence(data.territory_grid, 3, x, y, 8);
+  mark_presence(data.territory_grid, 3, 19, 19);
+  mark_presence(data.site_range_grid, 3, 1, 1);
+  mark_presence(data.site_range_grid, 3, 18, 18);
+  mark_presence(data.site_range_grid, 9, 18, 2);  // another people's reach
+  historical_entityst government;  // not a civilisation: gets no lists
+  government.id = 4;
+  mark_presence(data.territory_grid, 4, 0, 0);
+  world.entities.push_back(&government);
+
+  link_records_after_load(world);
+  using pairs = std::vector<int16_t>;
+  EXPECT_EQ(entity.site_range_cells_x, (pairs{1, 0})) << "last row first";
+  EXPECT_EQ(entity.site_range_cells_y, (pairs{1, 0}));
+  EXPECT_EQ(entity.territory_cells_x, (pairs{1, 1, 0})) << "within a row, last column first";
+  EXPECT_EQ(entity.territory_cells_y, (pairs{1, 0, 0}));
+  // Every held square but the middle one of the 3 x 3 has an unheld
+  // neighbour; the corner square's neighbours outside the world count as
+  // unheld.
+  EXPECT_EQ(entity.territory_border_x, (pairs{19, 16, 16, 16, 14, 14, 14, 15, 15}));
+  EXPECT_EQ(entity.territory_border_y, (pairs{19, 5, 6, 7, 5, 6, 7, 5, 7}));
+  EXPECT_TRUE(government.territory_cells_x.empty());
+  EXPECT_TRUE(government.territory_border_x.empty());
+}
+
+TEST_F(load_links_test, ACivilisationListedNowhereGetsEmptyPresenceLists)
+{
+  world.world_data->allocate(17, 17);
+  world.world_data->territory_grid.make_chunk_grid(17, 17);
+  mark_presence(world.world_data->territory_grid, 8, 16, 16);
+  entity.type = 0;
+  link_records_after_load(world);
+  EXPECT_TRUE(entity.site_range_cells_x.empty());
+  EXPECT_TRUE(entity.territory_cells_x.empty());
+  EXPECT_TRUE(entity.territory_border_x.empty());
+}
+
+TEST_F(load_links_test, TheResourceAllotmentIsFoundAgainById)
+{
+  auto *allotment = new resource_allotment_datast();
+  allotment->id = 6;
+  world.world_data->resource_allotments.push_back(allotment);
+  historical_entityst stray, none;
+  stray.id = 5;
+  stray.resource_allotment_id = 7;  // no such record
+  none.id = 6;
+  world.entities.push_back(&stray);
+  world.entities.push_back(&none);
+  entity.resource_allotment_id = 6;
+
+  link_records_after_load(world);
+  EXPECT_EQ(entity.resource_allotment, allotment);
+  EXPECT_EQ(stray.resource_allotment, nullptr);
+  EXPECT_EQ(none.resource_allotment, nullptr);
 }

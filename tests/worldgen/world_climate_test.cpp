@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_mode.h"
 #include "world/calendar.h"
 #include "worldgen/world_data.h"
 
@@ -51,6 +52,31 @@ TEST_F(SeasonalTemperature, NoPolesNoSeasonsAndTwoPolesTwoBands)
   data.pole = 2;
   EXPECT_EQ(at(3, 5040, 128), 40) << "the middle row is an edge of both bands";
   EXPECT_EQ(at(3, 5040, 64), 40 - 64) << "a quarter down is halfway in its band";
+}
+
+TEST_F(SeasonalTemperature, TheCurrentTemperatureAddsTheAirMassAndOutsideKeepsteadTheNight)
+{
+  const int32_t saved_gamemode = gamemode, saved_count = season_count;
+  data.allocate(1, 1);  // one column: its hour is 20 * timer + 2 * (count mod 10)
+  season_count = 0;
+  world_squarest &square = data.squares[0][0];
+  square.values[WORLD_SQUARE_TEMPERATURE] = 40;
+  square.values[WORLD_SQUARE_AIR_MASS] = 5;  // two classes warmer: +8
+  square.values[WORLD_SQUARE_RAINFALL] = 40;  // spring: cools 60 - 20 = 40 at night
+  struct hour {
+    int32_t mode, g, expected;
+  };
+  for (hour h : {hour{GAMEMODE_KEEPSTEAD, 0, 48}, hour{GAMEMODE_ADVENTURE, 1200, 48},
+                 hour{GAMEMODE_ADVENTURE, 1700, 48 - 40 / 20}, hour{GAMEMODE_ADVENTURE, 1740, 48 - 3 * 40 / 20},
+                 hour{GAMEMODE_ADVENTURE, 640, 48 - 13 * 40 / 20}, hour{GAMEMODE_ADVENTURE, 660, 48 - 11 * 40 / 20},
+                 hour{GAMEMODE_ADVENTURE, 0, 48 - 40}, hour{GAMEMODE_ADVENTURE, 2080, 48 - 40}}) {
+    gamemode = h.mode;
+    season = 0;
+    season_timer = h.g / 20;
+    EXPECT_EQ(data.get_current_temperature(0, 0), h.expected) << "mode " << h.mode << " hour " << h.g;
+  }
+  gamemode = saved_gamemode;
+  season_count = saved_count;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The light over a world square by the hour, the clouds and the moon.
+// The light over a world square by the hour, the clouds and the moon, and the
+// rain, snow and fog that shorten sight.
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
@@ -69,4 +70,47 @@ TEST_F(world_sky_test, MoonlightByPhase)
     data.moon_phase = phase;
     EXPECT_EQ(data.get_moonlight(), expected[phase]) << phase;
   }
+}
+
+TEST_F(world_sky_test, SightThroughRainSnowAndFog)
+{
+  struct casest {
+    const char *what;
+    int16_t temperature;
+    uint16_t sky;
+    int32_t precipitation, sight;
+  };
+  constexpr uint16_t STRATUS_RAIN = 2u << 5, CUMULONIMBUS = 3u << 2, SCATTERED = 1u << 2;
+  const int32_t saved_gamemode = gamemode;
+  gamemode = GAMEMODE_KEEPSTEAD;  // the season's temperature, whatever the hour
+  for (const casest &c : {casest{"clear", 20, 0, 0, 25}, casest{"scattered clouds, thin mist", 20, SCATTERED | 1u << 7, 0, 24},
+                          casest{"rain at exactly freezing", 0, STRATUS_RAIN, 1, 20},
+                          casest{"rain in fog", 20, STRATUS_RAIN | 2u << 7, 1, 15},
+                          casest{"snow", -1, CUMULONIMBUS, 2, 10},
+                          casest{"snow in thick fog", -10, CUMULONIMBUS | 3u << 7, 2, 1}}) {
+    SCOPED_TRACE(c.what);
+    data.squares[1][2].values[WORLD_SQUARE_TEMPERATURE] = c.temperature;
+    data.squares[1][2].sky = c.sky;
+    EXPECT_EQ(data.get_precipitation_kind(1, 2), c.precipitation);
+    EXPECT_EQ(data.get_weather_visibility(1, 2), c.sight);
+  }
+  EXPECT_EQ(data.get_precipitation_kind(4, 0), 0) << "outside the map";
+  gamemode = saved_gamemode;
+}
+
+TEST_F(world_sky_test, OutsideKeepsteadTheNightCanTurnRainToSnow)
+{
+  const int32_t saved_gamemode = gamemode;
+  world_squarest &square = data.squares[2][0];  // the middle column: its hour is 20 * timer
+  square.values[WORLD_SQUARE_TEMPERATURE] = 10;
+  square.values[WORLD_SQUARE_AIR_MASS] = 3;
+  square.sky = 2u << 5;
+  gamemode = GAMEMODE_ADVENTURE;
+  at_hour(1200);
+  EXPECT_EQ(data.get_precipitation_kind(2, 0), 1);
+  at_hour(0);  // a dry square cools by 60
+  EXPECT_EQ(data.get_precipitation_kind(2, 0), 2);
+  gamemode = GAMEMODE_KEEPSTEAD;
+  EXPECT_EQ(data.get_precipitation_kind(2, 0), 1) << "keepstead mode reads the season only";
+  gamemode = saved_gamemode;
 }

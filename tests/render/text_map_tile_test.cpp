@@ -1,0 +1,79 @@
+// The text map's look of one tile: unseen adventure tiles, ramp tops in the
+// colours below them, and open space seen from above as sky or chasm.
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "defs/converters/tiletype_display.h"
+#include "defs/d_init.h"
+#include "render/text_map_tile.h"
+#include "world/support/local_map.h"
+#include "world/support/sky_settings.h"
+
+namespace {
+
+struct cell {
+  uint8_t character = 9, fore = 9, back = 9, bright = 9;
+};
+
+class text_map_tile_test : public local_map_test {
+protected:
+  sky_settings_override settings_{{178, 3, 0, 0}, {250, 0, 0, 1}};
+
+  text_map_tile_test()
+  {
+    make_map(1, 1, 3);
+  }
+
+  static cell draw(int16_t z, int32_t draw_mode, uint8_t adventure_view = 0)
+  {
+    cell c;
+    uint8_t covered = 0, flags = 0;
+    select_text_map_tile(world, 2, 2, z, covered, c.character, c.fore, c.back, c.bright, 0, 0, adventure_view,
+                         draw_mode, 0, &flags, 0);
+    return c;
+  }
+};
+
+}  // namespace
+
+TEST_F(text_map_tile_test, OpenSpaceAtTheBottomOfALookIsSkyOrChasmUnlessItHoldsAFeature)
+{
+  designation(2, 2, 1) = DESIG_OUTSIDE;
+  EXPECT_EQ(draw(1, 2).character, 178);
+  EXPECT_EQ(draw(1, 2).fore, 3);
+  designation(2, 2, 1) = 0;
+  const cell chasm = draw(1, 2);
+  EXPECT_EQ(chasm.character, 250);
+  EXPECT_EQ(chasm.bright, 1);
+  // A feature tile is looked through like a top-level tile: the ground below
+  // shows as a dot.
+  designation(2, 2, 1) = DESIG_OUTSIDE | (1u << 28);
+  set_tile(2, 2, 0, TILETYPE_LAYER_FLOOR_1);
+  EXPECT_EQ(draw(1, 2).character, 250);
+}
+
+TEST_F(text_map_tile_test, AnUnseenAdventureTileIsBlankUnlessDrawnFromAbove)
+{
+  set_tile(2, 2, 1, TILETYPE_LAYER_FLOOR_1);
+  const cell blank = draw(1, -1, 1);
+  EXPECT_EQ(blank.character, 0);
+  EXPECT_EQ(blank.fore, 0);
+  EXPECT_EQ(blank.bright, 0);
+  EXPECT_EQ(draw(1, 3, 1).character, get_tiletype_char(TILETYPE_LAYER_FLOOR_1));
+  designation(2, 2, 1) = 0x8;
+  EXPECT_EQ(draw(1, -1, 1).character, get_tiletype_char(TILETYPE_LAYER_FLOOR_1));
+}
+
+TEST_F(text_map_tile_test, ARampTopTakesTheColoursOfWhatLiesBelow)
+{
+  set_tile(2, 2, 0, TILETYPE_GLOWING_FLOOR);  // cyan on cyan, unlike the ramp top's own grey
+  set_tile(2, 2, 1, TILETYPE_RAMP_TOP);
+  uint8_t fore, back, bright;
+  get_tiletype_color(TILETYPE_GLOWING_FLOOR, fore, back, bright);
+  ASSERT_EQ(back, 3);
+  const cell ramp = draw(1, -1);
+  EXPECT_EQ(ramp.character, get_tiletype_char(TILETYPE_RAMP_TOP));
+  EXPECT_EQ(ramp.fore, fore);
+  EXPECT_EQ(ramp.back, back);
+  EXPECT_EQ(ramp.bright, bright);
+}
