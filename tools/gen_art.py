@@ -614,10 +614,10 @@ def glow(size, centre, radius, colour, strength):
 
 
 def make_scene(name, size):
-    spec = SCENES[name]
+    scene = SCENES[name]
     w, h = size
-    rng = random.Random(spec["seed"])
-    img = vertical_gradient(size, spec["sky"]).convert("RGBA")
+    rng = random.Random(scene["seed"])
+    img = vertical_gradient(size, scene["sky"]).convert("RGBA")
 
     # Stars, fewer and fainter toward the horizon.
     d = ImageDraw.Draw(img)
@@ -635,12 +635,12 @@ def make_scene(name, size):
     d.ellipse((mx - mr, my - mr, mx + mr, my + mr), fill=(250, 240, 222, 255))
 
     # Light over the halls below the horizon.
-    img.alpha_composite(glow(size, (w // 2, int(h * 0.74)), int(h * 0.36), spec["light"], 70))
+    img.alpha_composite(glow(size, (w // 2, int(h * 0.74)), int(h * 0.36), scene["light"], 70))
 
     # Three ranges from far to near; the near one is the cliff the halls are cut in.
     bases = [(0.60, 0.16, 0.56), (0.70, 0.12, 0.60), (0.80, 0.08, 0.52)]
     mist = Image.new("RGBA", size, (0, 0, 0, 0))
-    for layer, ((base, amp, rough), colour) in enumerate(zip(bases, spec["ranges"])):
+    for layer, ((base, amp, rough), colour) in enumerate(zip(bases, scene["ranges"])):
         ridge = ridge_line(rng, w, 512, h * base, h * amp, rough)
         if layer == 2:
             # The near cliff dips in the middle, where the menu stands.
@@ -650,7 +650,7 @@ def make_scene(name, size):
         md = ImageDraw.Draw(mist)
         top = int(min(ridge))
         md.rectangle((0, top + int(h * 0.04), w, top + int(h * 0.09)),
-                     fill=lerp_colour(colour, spec["sky"][-1], 0.5) + (60,))
+                     fill=lerp_colour(colour, scene["sky"][-1], 0.5) + (60,))
         if layer < 2:
             img.alpha_composite(mist.filter(ImageFilter.GaussianBlur(h * 0.02)))
             mist = Image.new("RGBA", size, (0, 0, 0, 0))
@@ -669,7 +669,7 @@ def make_scene(name, size):
                 y = rng.uniform(top_y + h * 0.03, h * 0.98)
                 ww = (3 if layer == 1 else 5) * rng.choice([1, 1, 1, 2])
                 hh = ww * rng.choice([1.4, 2.0, 2.4])
-                warm = lerp_colour(spec["light"], (255, 240, 200), rng.random() * 0.5)
+                warm = lerp_colour(scene["light"], (255, 240, 200), rng.random() * 0.5)
                 ld.rectangle((x, y, x + ww, y + hh), fill=warm + (int(160 + 90 * rng.random()),))
             halo = lights.filter(ImageFilter.GaussianBlur(6))
             img.alpha_composite(halo)

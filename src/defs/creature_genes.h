@@ -8,7 +8,7 @@
 class compressed_filest;
 
 // A byte range (0 to 255) for one appearance modifier, named by its gene id.
-struct appearance_spec_rangest {
+struct appearance_rangest {
     int32_t id = -1;
     int32_t min = 0;
     int32_t max = 0;
@@ -16,18 +16,18 @@ struct appearance_spec_rangest {
 
 // A fixed pattern choice for one colour modifier; a negative value leaves the
 // choice to the modifier's weights.
-struct appearance_spec_pickst {
+struct appearance_color_pickst {
     int32_t id = -1;
     int32_t value = -1;
 };
 
 // Each list is sorted by id.
 struct appearance_specst {
-    std::vector<appearance_spec_rangest> body_ranges;
-    std::vector<appearance_spec_rangest> part_ranges;
-    std::vector<appearance_spec_pickst> color_picks;
+    std::vector<appearance_rangest> body_ranges;
+    std::vector<appearance_rangest> part_ranges;
+    std::vector<appearance_color_pickst> color_picks;
 };
 
 // The record in a save: each list as a count and its entries.
-void appearance_spec_write(const appearance_specst &spec, compressed_filest &file);
-bool appearance_spec_read(appearance_specst &spec, compressed_filest &file);
+void write_appearance(const appearance_specst &appearance, compressed_filest &file);
+bool read_appearance(appearance_specst &appearance, compressed_filest &file);

@@ -21,9 +21,9 @@ struct inorganic_metal_listst {
 };
 
 // Where an inorganic occurs: per entry a layer kind (environment) or a stone
-// (environment spec), an inclusion type and a frequency.
+// (ENVIRONMENT_SPEC), an inclusion type and a frequency.
 struct inorganic_environmentst {
-  std::vector<int16_t> location;  // layer_type, or inorganic index for a spec
+  std::vector<int16_t> location;  // layer_type, or inorganic index for ENVIRONMENT_SPEC
   std::vector<int16_t> type;      // inclusion_type
   std::vector<uint8_t> probability;
 };

@@ -24,7 +24,7 @@ void entity_populationst::write_file(compressed_filest &file) const
     file.write_uint32(flags);
     file.write_int32((int32_t)appearances.size());
     for (const appearance_specst *a : appearances)
-        if (file.write_presence(a)) appearance_spec_write(*a, file);
+        if (file.write_presence(a)) write_appearance(*a, file);
 }
 
 bool entity_populationst::read_file(compressed_filest &file, int32_t version)
@@ -46,7 +46,7 @@ bool entity_populationst::read_file(compressed_filest &file, int32_t version)
         appearance_specst *a = nullptr;
         if (file.read_presence()) {
             a = new appearance_specst();
-            appearance_spec_read(*a, file);
+            read_appearance(*a, file);
         }
         appearances.push_back(a);
     }

@@ -509,14 +509,14 @@ sound_result decode_wav_file(const std::string &path, int32_t rate, std::vector<
         SDL_RWclose(file);
         return sound_result::unsupported_format;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source_format{};
     Uint8 *buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(file, 1, &source_format, &buffer, &length))
         return sound_result::error_loading_file;
 
     sound_result result = sound_result::error_loading_file;
-    const int64_t frame_bytes = int64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const int64_t frame_bytes = int64_t(SDL_AUDIO_BITSIZE(source_format.format) / 8) * source_format.channels;
     if (frame_bytes <= 0 || int64_t(length) / frame_bytes > MAX_SOUND_SECONDS * MAX_SOURCE_RATE) {
         SDL_FreeWAV(buffer);
         return result;
@@ -525,7 +525,8 @@ sound_result decode_wav_file(const std::string &path, int32_t rate, std::vector<
     // stream resampler keeps back the last few hundred frames of a short
     // sound even when flushed, so the rate is changed below.
     SDL_AudioStream *stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, SOUND_OUTPUT_CHANNELS, spec.freq);
+        SDL_NewAudioStream(source_format.format, source_format.channels, source_format.freq, AUDIO_F32SYS,
+                           SOUND_OUTPUT_CHANNELS, source_format.freq);
     if (!stream) {
         result = sound_result::unsupported_format;
     } else if (length > 0 && SDL_AudioStreamPut(stream, buffer, int(length)) == 0 &&
@@ -540,7 +541,7 @@ sound_result decode_wav_file(const std::string &path, int32_t rate, std::vector<
             filled += size_t(got) / sizeof(float);
         }
         samples.resize(filled - filled % SOUND_OUTPUT_CHANNELS);
-        if (!samples.empty() && resample(samples, spec.freq, rate))
+        if (!samples.empty() && resample(samples, source_format.freq, rate))
             result = sound_result::ok;
     }
     if (stream)

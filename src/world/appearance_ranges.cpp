@@ -15,7 +15,7 @@ void fill_modifier_ranges(appearance_specst& appearance, int16_t creature_id) {
     if (kinds[i] == APPEARANCE_GENE_BODY_MODIFIER || kinds[i] == APPEARANCE_GENE_PART_MODIFIER) {
       int32_t a = draw_byte();
       int32_t b = draw_byte();
-      appearance_spec_rangest range{i, a < b ? a : b, a < b ? b : a};
+      appearance_rangest range{i, a < b ? a : b, a < b ? b : a};
       (kinds[i] == APPEARANCE_GENE_BODY_MODIFIER ? appearance.body_ranges : appearance.part_ranges).push_back(range);
     } else if (kinds[i] == APPEARANCE_GENE_COLOR_MODIFIER) {
       appearance.color_picks.push_back({i, -1});

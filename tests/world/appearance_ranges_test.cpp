@@ -40,9 +40,9 @@ TEST_F(ModifierRanges, EachBodyAndPartGeneGetsTwoOrderedDrawsAndEachColourGeneAn
     int32_t a = bytes[draw], b = bytes[draw + 1];
     return std::vector<int32_t>{id, std::min(a, b), std::max(a, b)};
   };
-  auto as_rows = [](const std::vector<appearance_spec_rangest>& list) {
+  auto as_rows = [](const std::vector<appearance_rangest>& list) {
     std::vector<std::vector<int32_t>> rows;
-    for (const appearance_spec_rangest& r : list) rows.push_back({r.id, r.min, r.max});
+    for (const appearance_rangest& r : list) rows.push_back({r.id, r.min, r.max});
     return rows;
   };
   // Draws go to the genes in gene order: 0 body, 1 part, 4 part, 6 body.

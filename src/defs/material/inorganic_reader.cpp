@@ -123,10 +123,10 @@ void add_environment(inorganic_environmentst &env, int16_t location, int16_t typ
 // ENVIRONMENT and ENVIRONMENT_SPEC share the reading of their three arguments;
 // false when one is missing (the line is written) or the inclusion type is
 // unknown.
-bool read_environment(tag_cursorst &tag, const inorganic_rawst &raw, bool spec, std::string &where,
+bool read_environment(tag_cursorst &tag, const inorganic_rawst &raw, bool by_stone, std::string &where,
                       int16_t &type, uint8_t &frequency)
 {
-  const std::string kind = spec ? "Stone Environment Spec" : "Stone Environment";
+  const std::string kind = by_stone ? "Stone Environment Spec" : "Stone Environment";
   std::string inclusion, number;
   if (!tag.arg(where)) {
     errorlog_write_string("Missing " + kind + " Token: " + raw.token);
@@ -333,17 +333,17 @@ void finalize_inorganics(inorganic_listst &list, int32_t first, int32_t end)
                        ": Thread Metal Ore Not Found, Token - "))
       raw->flags.set_flag(INORGANIC_THREADABLE);
 
-    inorganic_environmentst &spec = raw->environment_spec;
+    inorganic_environmentst &by_stone = raw->environment_spec;
     for (const std::string &stone : raw->environment_spec_tokens) {
       int32_t at = last_inorganic_named(list, stone);
       if (at < 0) errorlog_write_string(raw->token + ": Environment Spec Stone Not Found, Token - " + stone);
-      spec.location.push_back(int16_t(at));
+      by_stone.location.push_back(int16_t(at));
     }
-    for (size_t k = spec.location.size(); k-- > 0;) {
-      if (spec.location[k] >= 0) continue;
-      spec.location.erase(spec.location.begin() + std::ptrdiff_t(k));
-      if (k < spec.type.size()) spec.type.erase(spec.type.begin() + std::ptrdiff_t(k));
-      if (k < spec.probability.size()) spec.probability.erase(spec.probability.begin() + std::ptrdiff_t(k));
+    for (size_t k = by_stone.location.size(); k-- > 0;) {
+      if (by_stone.location[k] >= 0) continue;
+      by_stone.location.erase(by_stone.location.begin() + std::ptrdiff_t(k));
+      if (k < by_stone.type.size()) by_stone.type.erase(by_stone.type.begin() + std::ptrdiff_t(k));
+      if (k < by_stone.probability.size()) by_stone.probability.erase(by_stone.probability.begin() + std::ptrdiff_t(k));
     }
     raw->environment_spec_tokens.clear();
   }

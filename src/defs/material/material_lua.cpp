@@ -109,13 +109,13 @@ void set_metal_array(lua_State *L, const char *key, const inorganic_metal_listst
   lua_setfield(L, -2, key);
 }
 
-void set_environment_array(lua_State *L, const char *key, const inorganic_environmentst &env, bool spec)
+void set_environment_array(lua_State *L, const char *key, const inorganic_environmentst &env, bool by_stone)
 {
   const size_t n = std::min({env.location.size(), env.type.size(), env.probability.size()});
   lua_createtable(L, int(n), 0);
   for (size_t i = 0; i < n; ++i) {
     lua_createtable(L, 0, 4);
-    if (spec) {
+    if (by_stone) {
       set_lua_field(L, "token", inorganic_token(env.location[i]));
       set_lua_field(L, "index", env.location[i] + 1);
     } else {
