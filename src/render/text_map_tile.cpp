@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr uint32_t DESIG_SEEN = 0x8;  // adventure mode: the adventurer has seen the tile
-constexpr uint32_t DESIG_FEATURES = (1u << 28) | (1u << 29);
+constexpr uint32_t DESIG_FEATURES = DESIG_LOCAL_FEATURE | DESIG_GLOBAL_FEATURE;
 
 void put(const d_init_tilest &look, uint8_t &character, uint8_t &foreground, uint8_t &background, uint8_t &bright)
 {

@@ -19,35 +19,6 @@
 
 namespace {
 
-constexpr int16_t JOB_CONSTRUCT_BUILDING = 66;
-constexpr int16_t JOB_MILK = 108;
-constexpr int16_t JOB_LINK_BUILDING_TO_TRIGGER = 146;
-constexpr int16_t JOB_SHEAR = 212;
-constexpr int16_t JOB_PUT_ITEM_ON_DISPLAY = 238;
-
-constexpr int32_t GENERAL_REF_UNIT_MILKEE = 14;
-constexpr int32_t GENERAL_REF_UNIT_WORKER = 19;
-constexpr int32_t GENERAL_REF_UNIT_SHEAREE = 27;
-
-// Map work whose designation an interruption gives back.
-enum : int16_t {
-  JOB_CARVE_FORTIFICATION = 0,
-  JOB_SMOOTH_WALL = 1,
-  JOB_DETAIL_WALL = 3,
-  JOB_DIG = 5,
-  JOB_CARVE_UPWARD_STAIRCASE = 6,
-  JOB_CARVE_DOWNWARD_STAIRCASE = 7,
-  JOB_CARVE_UP_DOWN_STAIRCASE = 8,
-  JOB_CARVE_RAMP = 9,
-  JOB_DIG_CHANNEL = 10,
-  JOB_FELL_TREE = 11,
-  JOB_REMOVE_STAIRS = 200,
-};
-
-constexpr uint32_t DESIG_SMOOTH = 0x80;
-constexpr uint32_t DESIG_ENGRAVE = 0x100;
-constexpr uint32_t OCC_TRACK_BITS = 0xFu << 18;
-
 bool one_of(uint16_t type, std::initializer_list<uint16_t> types)
 {
   return std::find(types.begin(), types.end(), type) != types.end();
@@ -77,7 +48,7 @@ void set_work_mark(int16_t x, int16_t y, int16_t z, uint32_t mark)
 {
   map_clear_designation_bits(world, x, y, z, DESIG_WORK_MARKS & ~mark);
   set_designation_flags(world, x, y, z, mark);
-  world.clear_occupancy_bits(x, y, z, OCC_TRACK_BITS);
+  world.clear_occupancy_bits(x, y, z, OCC_TRACKS);
 }
 
 // Gives an interrupted job's tile its designation back, so that the next

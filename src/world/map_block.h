@@ -38,8 +38,11 @@ inline constexpr uint16_t TEMPERATURE_BESIDE_MAGMA = 10075;
 // ---- Designation word ----
 enum : uint32_t {
   DESIG_LIQUID_DEPTH = 0x7,
+  DESIG_SEEN = 0x8,  // adventure mode: the adventurer has seen the tile
   DESIG_DIG = 0x70,
   DESIG_WORK_MARKS = 0x180,  // the other work designations, bits 7-8
+  DESIG_SMOOTH = 0x80,
+  DESIG_ENGRAVE = 0x100,
   DESIG_HIDDEN = 0x200,
   DESIG_LAYER_MASK = 0x3C00,
   DESIG_SUBTERRANEAN = 0x8000,
@@ -67,6 +70,7 @@ enum : uint32_t {
   OCC_EDGE_FLOW = 0x40,
   OCC_SURFACE_MARKS = 0x1F80,  // bits 7-12
   OCC_BORDERS_HIDDEN = 0x2000,
+  OCC_TRACKS = 0x3C0000,  // carved track directions, bits 18-21
   OCC_SPOOR = 0x400000,
   OCC_AQUIFER_DRAIN = 0x4000000,
 };

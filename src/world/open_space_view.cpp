@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t DESIG_SEEN = 0x8;  // adventure mode: the adventurer has seen the tile
 constexpr uint8_t GLYPH_BOULDER_OR_TREE = 249;
 constexpr uint8_t GLYPH_FLOOR_BELOW = 250;
 

@@ -15,12 +15,7 @@
 
 namespace {
 
-constexpr uint16_t TEMPERATURE_UNSET = 60001;
-constexpr uint16_t TILETYPE_MURKY_POOL = 2, TILETYPE_MURKY_POOL_SLOPE = 3;
-constexpr uint16_t TILETYPE_LAYER_ROUGH_WALL = 215;
-constexpr uint32_t DESIG_BIT_26 = 1u << 26;
-
-bool below(uint16_t limit, uint16_t t) { return limit == TEMPERATURE_UNSET || t < limit; }
+bool below(uint16_t limit, uint16_t t) { return limit == TEMPERATURE_NONE || t < limit; }
 
 }  // namespace
 
@@ -74,7 +69,7 @@ bool material_is_stable_at(worldst &world, int16_t mat_type, int32_t mat_index, 
   if (!m) return true;
   return below(m->temp_melting_point, temperature) && below(m->temp_boiling_point, temperature) &&
          below(m->temp_heatdam_point, temperature) && below(m->temp_ignite_point, temperature) &&
-         (m->temp_colddam_point == TEMPERATURE_UNSET || temperature > m->temp_colddam_point);
+         (m->temp_colddam_point == TEMPERATURE_NONE || temperature > m->temp_colddam_point);
 }
 
 void seal_murky_pools(worldst &world, int16_t x, int16_t y, int16_t z, int16_t x1, int16_t x2, int16_t y1,
@@ -91,9 +86,9 @@ void seal_murky_pools(worldst &world, int16_t x, int16_t y, int16_t z, int16_t x
       const uint16_t t = b->tiletype[tx & 15][ty & 15];
       if (t != TILETYPE_MURKY_POOL && t != TILETYPE_MURKY_POOL_SLOPE) continue;
       const bool soil = inorganic_is_soil(world, b->get_layer_material(tx & 15, ty & 15));
-      b->tiletype[tx & 15][ty & 15] = soil ? (uint16_t)TILETYPE_SOIL_WALL : TILETYPE_LAYER_ROUGH_WALL;
+      b->tiletype[tx & 15][ty & 15] = (uint16_t)(soil ? TILETYPE_SOIL_WALL : TILETYPE_LAYER_ROUGH_WALL);
       map_set_tiletype(world, tx, ty, (int16_t)(z + 1), (uint16_t)(TILETYPE_SOIL_FLOOR_1 + (mt_genrand() >> 30)));
-      b->designation[tx & 15][ty & 15] &= ~(DESIG_LIQUID_DEPTH | DESIG_MAGMA | DESIG_BIT_26);
+      b->designation[tx & 15][ty & 15] &= ~(DESIG_LIQUID_DEPTH | DESIG_MAGMA | DESIG_DEEP_LIQUID);
     }
   }
   if (x >= x1 && x <= x2 && y >= y1 && y <= y2 && z + 1 >= z1 && z + 1 <= z2)

@@ -26,10 +26,8 @@ uint8_t cur_weather[5][5] = {};
 
 namespace {
 
-constexpr uint32_t OCC_TRACKS = 0x3C0000;
 constexpr uint32_t DESIG_BITS_24_25 = 0x3000000;
 constexpr uint16_t TEMPERATURE_DEFAULT = 10050;
-constexpr uint16_t TEMPERATURE_UNSET = 60001;
 constexpr int32_t GAMETYPE_NO_TEMPERATURE_A = 4, GAMETYPE_NO_TEMPERATURE_B = 5;
 
 void ask_for_job_scan(map_blockst &b)
@@ -46,7 +44,7 @@ int32_t grid_cell(const worldst &world, int32_t sx, int32_t sy)
   return gx * 5 + gy;
 }
 
-bool set(uint16_t v) { return v != TEMPERATURE_UNSET; }
+bool set(uint16_t v) { return v != TEMPERATURE_NONE; }
 
 }  // namespace
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint16_t TILETYPE_VEIN_WALL = 436;
 
 // The tile's block and its position in it, or null outside the map.
 map_blockst *block_of(worldst &world, int16_t x, int16_t y, int16_t z)
