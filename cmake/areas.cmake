@@ -24,6 +24,12 @@ function(dv_area area)
   if(srcs)
     add_library(dv_${area} STATIC ${srcs})
     set_target_properties(dv_${area} PROPERTIES LINK_INTERFACE_MULTIPLICITY 6)
+    dv_precompile_area(dv_${area})
+    if(DV_UNITY_${area})
+      # Sources compiled in batches; each batch parses the shared headers once.
+      set_target_properties(dv_${area} PROPERTIES UNITY_BUILD ON
+                            UNITY_BUILD_BATCH_SIZE ${DV_UNITY_${area}})
+    endif()
     target_link_libraries(dv_${area} PUBLIC dv_common ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
   else()
     # Headers only: what it uses is what its users use.
@@ -31,6 +37,32 @@ function(dv_area area)
     target_link_libraries(dv_${area} INTERFACE dv_common ${arg_PUBLIC} ${arg_PRIVATE})
   endif()
 endfunction()
+
+# Unity batches per area (the number of sources compiled as one), where the
+# sources' file-local names do not collide; an area not named here compiles
+# each source alone.
+set(DV_UNITY_BATCH 6 CACHE STRING "Sources per unity batch (0 turns unity builds off)")
+foreach(a IN LISTS DV_AREAS)
+  if(DV_UNITY_BATCH GREATER 0 AND NOT DV_FUZZ)
+    set(DV_UNITY_${a} ${DV_UNITY_BATCH})
+  endif()
+endforeach()
+# Sources whose file-local names collide with a neighbour's in a batch; each
+# compiles alone. Adding a source shifts the batches, so a new collision shows
+# up as a "redefinition" error in a Unity/unity_N file: give the helper a
+# distinct name or add the source here.
+set(DV_UNITY_ALONE
+  defs/entity/entity_tokens.cpp
+  defs/item/itemdef_instrument.cpp
+  defs/item/itemdef_lua.cpp
+  defs/item/itemdef_tool.cpp
+  defs/item/itemdef_weapon.cpp
+  history/army_controller.cpp
+  screens/viewscreen_initial_prep.cpp
+  units/unit_status.cpp)
+list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
+set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 # Ground floor.
 # platform: the operating system and SDL only.

@@ -1,0 +1,52 @@
+# The standard-library headers most sources use, compiled once and shared by
+# every area library (and, with the test framework added, by every test
+# program) instead of being parsed again for each source. Project headers stay
+# out: a change to one of them must not rebuild the precompiled headers.
+set(DV_PCH_STD
+  <algorithm> <array> <atomic> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <filesystem> <functional> <map> <memory> <mutex> <optional> <set> <sstream>
+  <string> <string_view> <unordered_map> <unordered_set> <utility> <variant>
+  <vector>)
+
+# The flags every test program compiles with. They must match between the
+# test programs and the target that builds their precompiled header, or the
+# compiler quietly ignores it.
+function(dv_test_compile_settings target)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${target} PRIVATE
+    DV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    DV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    DV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The tests themselves need no more than light optimisation: the code they
+  # test is built as the game builds it, and test bodies are slow to optimise.
+  target_compile_options(${target} PRIVATE -O1)
+endfunction()
+
+if(NOT DV_FUZZ)
+  file(WRITE ${CMAKE_BINARY_DIR}/pch/empty.cpp "")
+  add_library(dv_pch_areas OBJECT ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+  target_link_libraries(dv_pch_areas PRIVATE dv_common)
+  target_precompile_headers(dv_pch_areas PRIVATE ${DV_PCH_STD})
+endif()
+
+# Gives a library the shared precompiled header.
+function(dv_precompile_area target)
+  if(NOT DV_FUZZ)
+    target_precompile_headers(${target} REUSE_FROM dv_pch_areas)
+  endif()
+endfunction()
+
+# Gives a test program the shared precompiled header of the test programs,
+# made on first use (GoogleTest is found by then).
+function(dv_precompile_test target)
+  if(DV_FUZZ)
+    return()
+  endif()
+  if(NOT TARGET dv_pch_tests)
+    add_library(dv_pch_tests OBJECT ${CMAKE_BINARY_DIR}/pch/empty.cpp)
+    target_link_libraries(dv_pch_tests PRIVATE dv_common GTest::gtest GTest::gmock)
+    dv_test_compile_settings(dv_pch_tests)
+    target_precompile_headers(dv_pch_tests PRIVATE ${DV_PCH_STD} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM dv_pch_tests)
+endfunction()
