@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "defs/loading/definition_driver.h"
+#include "defs/loading/object_dispatch.h"
 #include "defs/loading/object_files.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
@@ -123,6 +124,27 @@ TEST_F(ObjectLoader, FilesAreReadOnlyAsTheKindTheyDeclare)
   // nothing; the first matching tag dispatches once.
   EXPECT_EQ(color_tokens(), lines{"SECOND"});
   EXPECT_EQ(log.lines(), lines{});
+}
+
+// Every kind a file can declare has a reader; the kinds whose readers are not
+// built yet say so once for each file of theirs.
+TEST_F(ObjectLoader, EveryKindIsKnownAndUnreadKindsSaySoOncePerFile)
+{
+  for (const char *kind : {"LANGUAGE", "INORGANIC", "PLANT", "CREATURE", "BODY", "MATERIAL_TEMPLATE",
+                           "TISSUE_TEMPLATE", "ITEM", "BODY_DETAIL_PLAN", "CREATURE_VARIATION", "ENTITY", "BUILDING",
+                           "DESCRIPTOR_SHAPE", "DESCRIPTOR_PATTERN", "DESCRIPTOR_COLOR", "GRAPHICS", "TILE_PAGE",
+                           "PALETTE", "REACTION", "INTERACTION", "TEXT_SET", "MUSIC", "SOUND"})
+    EXPECT_NE(object_reader_for_kind(kind), nullptr) << kind;
+  EXPECT_EQ(object_reader_for_kind("language"), nullptr);
+  EXPECT_EQ(graphics_folder_of(fixture("unread")), fixture("unread") / "graphics");
+
+  load_all({content_set("unread", "unread")});
+  EXPECT_EQ(log.lines(), (lines{
+                             "*** Error(s) found in the file \"language_words.txt\"",
+                             "LANGUAGE files are not read yet",
+                             "*** Error(s) found in the file \"interaction_spells.txt\"",
+                             "INTERACTION files are not read yet",
+                         }));
 }
 
 TEST_F(ObjectLoader, ErrorsOfAFileFollowItsHeaderOnce)
