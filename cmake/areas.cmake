@@ -89,11 +89,9 @@ dv_area(ui PRIVATE core render input world keepstead units objects history defs 
 # lists they hold and the converters and creature lookups that read the loaded
 # world (its figures, sites, squares, tile types and definition indexes);
 # input for the menu keys that reactions and custom buildings name; objects
-# also for the item requirements of reagents and the item nouns; keepstead for
-# the labour names of custom buildings; audio for the custom sounds that sound
-# definitions name.
-dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen input keepstead
-        audio)
+# also for the item requirements of reagents and the item nouns; audio for the
+# custom sounds that sound definitions name.
+dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen input audio)
 # world: defs; keepstead for the report lists, history for the figures and
 # events, objects for the buildings the world object holds; persist for the
 # save the next load reads; worldgen for the world squares under the local map

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The floors of the source tree: a file under src/platform includes only
-# platform/ headers, one under src/core only core/ and platform/ ones, and no
-# area but app includes app/. Every include that breaks a rule is printed as
+# platform/ headers, one under src/core only core/ and platform/ ones, one
+# under src/defs nothing of keepstead/, screens/, ui/ or app/, and no area but
+# app includes app/. Every include that breaks a rule is printed as
 # "file:line: includes <header>: <rule>", and the check exits 1; it exits 0
 # when there is none. System headers (<...> outside the areas) are free.
 #
@@ -55,6 +56,9 @@ awk -v src="$src" -v areas="$areas app" '
       rule = "platform may include only platform"
     else if (area == "core" && target_area != "core" && target_area != "platform")
       rule = "core may include only core and platform"
+    else if (area == "defs" && (target_area == "keepstead" || target_area == "screens" || target_area == "ui" ||
+                                target_area == "app"))
+      rule = "defs may not include keepstead, screens, ui or app"
     else if (area != "app" && target_area == "app")
       rule = "no area includes app"
     if (rule != "") { printf "%s:%s: includes %s: %s\n", file, line, header, rule; ++broken }

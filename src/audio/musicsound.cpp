@@ -1,6 +1,7 @@
 #include "audio/musicsound.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -98,11 +99,13 @@ void update_screen_music(int32_t screen_id)
 
 float music_volume_curve(int32_t level)
 {
-    if (level <= 0)
-        return 0.0f;
-    if (level >= 255)
-        return 1.0f;
-    return float(std::pow(10.0, -2.5 * double(255 - level) / 255.0));
+    static const std::array<float, 256> curve = [] {
+        std::array<float, 256> c{};
+        for (int32_t i = 1; i < 256; ++i)
+            c[size_t(i)] = float(std::pow(10.0, -2.5 * double(255 - i) / 255.0));
+        return c;
+    }();
+    return curve[size_t(std::clamp(level, 0, 255))];
 }
 
 void musicsoundst::collect_loaded_custom_sounds()

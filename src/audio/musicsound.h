@@ -121,6 +121,8 @@ extern musicsoundst musicsound;
 // MUSIC_FADE_IN_MS.
 void update_screen_music(int32_t screen_id);
 
-// The player's volume curve: curve[0] = 0, curve[i] = 10^(-2.5 (255 - i) / 255),
-// linear in decibels over 50 dB up to curve[255] = 1.
+// The volume curve of the player and of the settings' volumes, 256 steps:
+// curve[0] = 0, curve[i] = 10^(-2.5 (255 - i) / 255) = 10^((i - 255) / 102),
+// linear in decibels over 50 dB up to curve[255] = 1 (51 gives 0.01, 153
+// gives 0.1). A level outside 0..255 takes the nearer end.
 float music_volume_curve(int32_t level);

@@ -30,8 +30,10 @@ extern uint8_t filecomp_buffer2[FILECOMP_BUFFER2_SIZE];
 extern uint8_t filecomp_buffer_aux[FILECOMP_BUFFER_SIZE];
 extern uint8_t filecomp_buffer2_aux[FILECOMP_BUFFER2_SIZE];
 
-// Longest string the stream writes; a longer one is written as an empty string.
-inline constexpr int32_t COMPRESSED_STRING_MAX = 9999;
+// Longest string the stream writes, the longest its 16-bit length can carry
+// and so the longest read_string accepts; a longer one is written as an empty
+// string.
+inline constexpr int32_t COMPRESSED_STRING_MAX = 32767;
 
 // Raises std::runtime_error("Error loading file: <operation> <code text>") for any
 // result other than Z_OK.

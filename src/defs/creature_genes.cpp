@@ -26,6 +26,8 @@ bool read_ranges(std::vector<appearance_rangest> &ranges, compressed_filest &fil
         file.read_int32(r.id);
         file.read_int32(r.min);
         file.read_int32(r.max);
+        if (!file.failed() && !ranges.empty() && ranges.back().id >= r.id)
+            return file.fail_damaged("appearance records out of order");
         ranges.push_back(r);
     }
     return !file.failed();
@@ -54,6 +56,8 @@ bool read_appearance(appearance_specst &appearance, compressed_filest &file)
         appearance_color_pickst p;
         file.read_int32(p.id);
         file.read_int32(p.value);
+        if (!file.failed() && !appearance.color_picks.empty() && appearance.color_picks.back().id >= p.id)
+            return file.fail_damaged("appearance records out of order");
         appearance.color_picks.push_back(p);
     }
     return !file.failed();

@@ -21,7 +21,8 @@ struct appearance_color_pickst {
     int32_t value = -1;
 };
 
-// Each list is sorted by id.
+// Each list is sorted by id, one entry per id; a record read out of order is
+// refused.
 struct appearance_specst {
     std::vector<appearance_rangest> body_ranges;
     std::vector<appearance_rangest> part_ranges;

@@ -200,6 +200,9 @@ int16_t itemdef_subtype_from_token(const std::string &token)
 int16_t itemdef_subtype_of_item_type(int16_t item_type, const std::string &token, const std::string &context)
 {
   if (token.empty() || token == "NONE") return -1;
+  // An item type that is itself unknown has had its own error line; its
+  // subtype is not judged against it.
+  if (item_type < 0) return -1;
   const itemdefst *def = find_itemdef_by_token(token);
   if (!def) return -1;
   if (def->get_type() != itemdef_type_of_item_type(item_type)) {

@@ -176,7 +176,8 @@ int16_t itemdef_subtype_from_token(const std::string &token);
 // that token, which must be of the kind the item type's subtypes are. A token
 // that names a definition of another kind gives -1 and the error line
 // `context` ":" "Item subtype " token " is not a subtype of " item type word;
-// an empty token, NONE or a token no definition bears give -1 silently.
+// an empty token, NONE, a token no definition bears or an unknown item type
+// (below 0, already reported where it was read) give -1 silently.
 int16_t itemdef_subtype_of_item_type(int16_t item_type, const std::string &token, const std::string &context);
 
 // The definition of one kind with subtype number `subtype`, or null; no range

@@ -59,23 +59,31 @@ bool entity_presence_grid::read(compressed_filest &file)
   if (!present) return true;
   int16_t width = 0, height = 0;
   if (!file.read_int16(width) || !file.read_int16(height)) return false;
-  if (width < 0 || height < 0)
+  // A grid with no cells is written as absent, so one marked present must have
+  // some: otherwise the next save would lose its size.
+  if (width <= 0 || height <= 0)
     return file.fail_damaged("presence grid of " + std::to_string(width) + " x " + std::to_string(height) + " cells");
-  width_cells = width;
-  height_cells = height;
-  columns.resize(size_t(width));
-  for (std::vector<entity_presence_cell> &column : columns) {
-    column.resize(size_t(height));
-    for (entity_presence_cell &cell : column) {
+  // The grid grows cell by cell as the cells are read, so that a damaged size
+  // costs no more memory than the cells that really follow it.
+  auto give_up = [this] {
+    columns.clear();
+    return false;
+  };
+  for (int16_t x = 0; x < width; ++x) {
+    std::vector<entity_presence_cell> &column = columns.emplace_back();
+    for (int16_t y = 0; y < height; ++y) {
+      entity_presence_cell &cell = column.emplace_back();
       int32_t blocks = 0;
-      if (!file.read_int_vector(cell.entity_ids) || !file.read_record_count(blocks, "presence block")) return false;
+      if (!file.read_int_vector(cell.entity_ids) || !file.read_record_count(blocks, "presence block")) return give_up();
       for (int32_t i = 0; i < blocks; ++i) {
         auto block = std::make_unique<std::array<uint8_t, 256>>();
-        if (!file.read_data(block->data(), 256)) return false;
+        if (!file.read_data(block->data(), 256)) return give_up();
         cell.blocks.push_back(std::move(block));
       }
     }
   }
+  width_cells = width;
+  height_cells = height;
   return true;
 }
 

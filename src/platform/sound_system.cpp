@@ -494,6 +494,27 @@ bool resample(std::vector<float> &samples, int32_t from_rate, int32_t to_rate)
     return true;
 }
 
+// Whether every chunk after the RIFF header declares a length that fits in
+// what is left of the file; leaves the file at its start.
+bool wav_chunks_fit(SDL_RWops *file)
+{
+    const Sint64 size = SDL_RWsize(file);
+    if (size < 12)
+        return false;
+    bool fits = true;
+    for (Sint64 at = 12; fits && at + 8 <= size; ) {
+        Uint8 header[8];
+        if (SDL_RWseek(file, at, RW_SEEK_SET) != at || SDL_RWread(file, header, 1, sizeof header) != sizeof header)
+            return false;
+        const Sint64 length = Sint64(header[4]) | Sint64(header[5]) << 8 | Sint64(header[6]) << 16 |
+                              Sint64(header[7]) << 24;
+        fits = length <= size - at - 8;
+        // Chunks are padded to an even length.
+        at += 8 + length + (length & 1);
+    }
+    return SDL_RWseek(file, 0, RW_SEEK_SET) == 0 && fits;
+}
+
 }  // namespace
 
 sound_result decode_wav_file(const std::string &path, int32_t rate, std::vector<float> &samples)
@@ -508,6 +529,13 @@ sound_result decode_wav_file(const std::string &path, int32_t rate, std::vector<
     if (!is_wav || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(file);
         return sound_result::unsupported_format;
+    }
+    // The decoder takes each chunk's declared length at its word and asks
+    // for that much memory before it reads; a damaged header claiming more
+    // than the file holds is refused here.
+    if (!wav_chunks_fit(file)) {
+        SDL_RWclose(file);
+        return sound_result::error_loading_file;
     }
     SDL_AudioSpec source_format{};
     Uint8 *buffer = nullptr;

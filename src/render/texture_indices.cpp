@@ -5,6 +5,7 @@
 
 #include "core/errorlog.h"
 #include "core/text_helpers.h"
+#include "defs/converters/material_value_converters.h"
 #include "defs/converters/sphere_converters.h"
 #include "defs/misc/building_def.h"
 #include "world/world.h"
@@ -262,6 +263,14 @@ texture_store_result texture_token_store(texture_index_tablest &table, const tex
             break;
         }
         case field_kind::converter: {
+            if (f.wordlist == TEXTURE_WORDS_SIDE_INDICATOR) {
+                // The converter writes the error line for a word it does not know.
+                const int32_t side = side_indicator_from_token(text[i], true);
+                if (side < 0 || side > 4)
+                    return texture_store_result::reported;
+                target += side * f.stride;
+                break;
+            }
             const int32_t w = word_index(f.wordlist, text[i]);
             if (w < 0) {
                 errorlog_write_string(texture_wordlists[f.wordlist].message + text[i]);

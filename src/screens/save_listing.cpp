@@ -36,24 +36,31 @@ void insert_world(std::vector<std::unique_ptr<region_headerst>> &worlds, std::un
     worlds.insert(at, std::move(entry));
 }
 
-// Reads the header of one folder's file; null when the folder is to be skipped
-// silently. A damaged file raises an exception.
+// Reads the header of one folder's file; null when the folder is to be
+// skipped, with `damaged` set when that is because the file could not be read
+// (cut short, an absurd block length) rather than because it is of a version
+// or kind the listing leaves out. A damaged compressed block raises an
+// exception.
 template <class Entry>
-std::unique_ptr<Entry> read_folder_header(compressed_filest &file, const fs::path &data_file, bool world)
+std::unique_ptr<Entry> read_folder_header(compressed_filest &file, bool world, bool &damaged)
 {
+    damaged = true;
     int32_t file_version = 0, compressed = 0;
     if (!file.read_file_int32(file_version) || !file.read_file_int32(compressed))
         return nullptr;
     file.compressed = compressed != 0;
+    damaged = false;
     if (file_version > version || file_version < min_load_version)
         return nullptr;
     if (world) {
         int16_t marker = 0;
-        if (!file.read_int16(marker) || marker != 0)
+        damaged = !file.read_int16(marker);
+        if (damaged || marker != 0)
             return nullptr;
     }
     auto entry = std::make_unique<Entry>();
-    if (!entry->read(file, file_version))
+    damaged = !entry->read(file, file_version);
+    if (damaged)
         return nullptr;
     return entry;
 }
@@ -78,11 +85,17 @@ void list_headers(const char *file_name, bool world, const char *failure_message
             const std::string folder_name = it->path().filename().string();
             // Any failure of one header, of whatever kind, fails only its folder.
             try {
-                if (std::unique_ptr<Entry> entry = read_folder_header<Entry>(file, data_file, world)) {
+                bool damaged = false;
+                if (std::unique_ptr<Entry> entry = read_folder_header<Entry>(file, world, damaged)) {
                     entry->folder_name = folder_name;
                     entry->folder_path = it->path();
                     entry->portable = root.is_install_folder;
                     insert(std::move(entry));
+                } else if (damaged) {
+                    const std::string &why = file.error_text();
+                    errorlog_write_string(data_file.string() + ": " +
+                                          (why.empty() ? std::string("the header could not be read") : why));
+                    failed.push_back(folder_name);
                 }
             } catch (const std::exception &e) {
                 const char *what = e.what();

@@ -2,8 +2,6 @@
 // The adventure volumes take effect at once in adventure mode; the others are
 // kept in the settings and written when the window closes.
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 #include "audio/audio_volumes.h"
 #include "audio/musicsound.h"
@@ -60,17 +58,6 @@ int32_t value_at(int32_t x, const bar_geometryst &g, bool seconds)
 
 } // namespace
 
-float volume_gain(int32_t volume)
-{
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int32_t v = 1; v < 256; ++v)
-            t[size_t(v)] = float(std::pow(10.0, double(v - 255) / 102.0));
-        return t;
-    }();
-    return table[size_t(std::clamp(volume, 0, 255))];
-}
-
 std::string volume_percent_text(int32_t volume)
 {
     int32_t p = volume * 100 / 255;
@@ -101,22 +88,22 @@ void settings_interfacest::feed_audio(int32_t mx, int32_t my)
         if (value == stored)
             continue;
         stored = value;
-        const float master = volume_gain(init.master_volume);
+        const float master = music_volume_curve(init.master_volume);
         if (s.field == &initst::master_volume) {
             if (adventure) {
-                set_ambience_volume(volume_gain(init.ambience_volume_adv) * master);
-                set_music_volume(volume_gain(init.music_volume_adv) * master);
-                set_sfx_volume(volume_gain(init.sfx_volume_adv) * master);
+                set_ambience_volume(music_volume_curve(init.ambience_volume_adv) * master);
+                set_music_volume(music_volume_curve(init.music_volume_adv) * master);
+                set_sfx_volume(music_volume_curve(init.sfx_volume_adv) * master);
             }
         } else if (s.field == &initst::music_volume_adv) {
             if (adventure)
-                set_music_volume(volume_gain(value) * master);
+                set_music_volume(music_volume_curve(value) * master);
         } else if (s.field == &initst::ambience_volume_adv) {
             if (adventure)
-                set_ambience_volume(volume_gain(value) * master);
+                set_ambience_volume(music_volume_curve(value) * master);
         } else if (s.field == &initst::sfx_volume_adv) {
             if (adventure)
-                set_sfx_volume(volume_gain(value) * master);
+                set_sfx_volume(music_volume_curve(value) * master);
         } else if (s.seconds) {
             // A long pause before the next song is cut to the new average.
             const uint32_t wanted = uint32_t(value) * 1000u;

@@ -176,9 +176,6 @@ private:
     void render_audio() const;
 };
 
-// The Audio tab's gain of a volume setting: 0 for 0, else 10^((v - 255) / 102),
-// so 51 gives 0.01, 153 gives 0.1 and 255 gives 1.
-float volume_gain(int32_t volume);
 // The Audio tab's percentage of a volume setting: 1% for any volume above 0,
 // 99% for any below 255.
 std::string volume_percent_text(int32_t volume);

@@ -95,6 +95,7 @@ void unit_soulst::write_file(compressed_filest &file) const
             }
         }
     }
+    file.write_int32(hardening);
 }
 
 bool unit_soulst::read_file(compressed_filest &file, int32_t version)
@@ -121,6 +122,10 @@ bool unit_soulst::read_file(compressed_filest &file, int32_t version)
         file.read_int32(s->rust_counter);
         file.read_int32(s->demotion_counter);
         file.read_int32(s->natural_rating);
+        // The skill lookups search the list by halves: it must ascend with
+        // one record per skill.
+        if (!file.failed() && i > 0 && skills[size_t(i) - 1]->skill >= s->skill)
+            return file.fail_damaged("soul skills out of order");
     }
     if (!file.read_record_count(count, "soul preference")) return false;
     clear_owned_pointer_list(preferences);
@@ -149,6 +154,8 @@ bool unit_soulst::read_file(compressed_filest &file, int32_t version)
             }
         }
     }
+    file.read_int32(hardening);
+    hardening = std::clamp(hardening, 0, 100);
     return !file.failed();
 }
 

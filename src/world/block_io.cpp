@@ -96,7 +96,9 @@ bool map_blockst::read(compressed_filest &file, int32_t version, bool world_form
       delete burrow;
       return false;
     }
-    block_burrows.insert(block_burrows.begin(), burrow);
+    // In the written order: the first mask in the list decides what the map
+    // view shows for a tile, so a load must not turn the list round.
+    block_burrows.push_back(burrow);
   }
   return file.read_int32(edge_value);
 }

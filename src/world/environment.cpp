@@ -185,7 +185,9 @@ int32_t get_support_class(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   map_blockst *b = world.get_map_block(x, y, z);
   uint16_t t = b ? b->tiletype[x & 15][y & 15] : 0;
-  if (t >= TILETYPE_COUNT) return 0;
+  // A code no tile type has (a damaged map) is no tile at all, as the named
+  // predicates answer for it.
+  if (t >= TILETYPE_COUNT) return -1;
   if (tiletype_in_class(t, TTC_NO_FLOOR)) return -1;
   if (tiletype_in_class(t, TTC_SUPPORTING)) return 0;
   if (b && (b->occupancy[x & 15][y & 15] & OCC_BUILDING) == 2) {

@@ -52,7 +52,7 @@ void update_block_column_at(worldst &world, int16_t x, int16_t y);
 void clear_tile_surface(worldst &world, int16_t x, int16_t y, int16_t z, bool replace, int32_t flag);
 // 0 when the tile may be worked on, else a reason code.
 int32_t get_tile_work_block_reason(worldst &world, int16_t x, int16_t y, int16_t z, int32_t mode);
-// -1 no floor, 0 supporting, 1 a floor. A code outside 0..694 answers 0.
+// -1 no floor, 0 supporting, 1 a floor. A code outside 0..694 is no floor.
 int32_t get_support_class(worldst &world, int16_t x, int16_t y, int16_t z);
 // False for chasms, lava flows and glowing floors (the type under ice and the
 // type a construction replaced count); false for a code outside 0..694.

@@ -79,9 +79,15 @@ bool cave_column_rectanglest::write(compressed_filest &file) const
 
 bool cave_column_rectanglest::read(compressed_filest &file)
 {
-  return file.read_int32(mass) && file.read_int16(x0) && file.read_int16(x1) && file.read_int16(y0) &&
-         file.read_int16(y1) && file.read_int16(bottom) && read_links(file, link_column_x) &&
-         read_links(file, link_column_y) && read_links(file, link_index);
+  // The three lists are one list of links: the code that walks them reads
+  // the same place in each, so a record whose lengths differ is refused.
+  if (!(file.read_int32(mass) && file.read_int16(x0) && file.read_int16(x1) && file.read_int16(y0) &&
+        file.read_int16(y1) && file.read_int16(bottom) && read_links(file, link_column_x) &&
+        read_links(file, link_column_y) && read_links(file, link_index)))
+    return false;
+  if (link_column_y.size() != link_column_x.size() || link_index.size() != link_column_x.size())
+    return file.fail_damaged("support rectangle link lists of different lengths");
+  return true;
 }
 
 map_block_columnst::~map_block_columnst() { clear(); }

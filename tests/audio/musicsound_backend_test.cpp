@@ -91,3 +91,15 @@ TEST_F(MusicPlayer, AnOutputThatCannotOpenLeavesThePlayerOff)
 }
 
 }  // namespace
+
+TEST(MusicVolumeCurve, FiftyDecibelsUpToFullVolume)
+{
+    EXPECT_EQ(music_volume_curve(0), 0.0f);
+    EXPECT_NEAR(music_volume_curve(1), 0.00323448, 1e-8);
+    EXPECT_NEAR(music_volume_curve(3), 0.00338386, 1e-8);
+    EXPECT_FLOAT_EQ(music_volume_curve(51), 0.01f);
+    EXPECT_FLOAT_EQ(music_volume_curve(153), 0.1f);
+    EXPECT_FLOAT_EQ(music_volume_curve(255), 1.0f);
+    EXPECT_EQ(music_volume_curve(-4), 0.0f);
+    EXPECT_FLOAT_EQ(music_volume_curve(300), 1.0f);
+}

@@ -119,6 +119,8 @@ TEST(CompressedFile, PrimitivesRoundTripInEveryMode)
             f.write_string("");
             f.write_string(s9999);
             f.write_string(std::string(10000, 'y'));
+            f.write_string(std::string(32767, 'w'));
+            f.write_string(std::string(32768, 'v'));
             f.write_string(std::string(70000, 'z'));
             f.write_short_vector({-1, 0, 32767});
             f.write_int_vector(big_ints);
@@ -154,8 +156,14 @@ TEST(CompressedFile, PrimitivesRoundTripInEveryMode)
         EXPECT_EQ(text, "");
         EXPECT_TRUE(f.read_string(text));
         EXPECT_EQ(text, s9999);
+        // Every length the reader accepts is written whole; a longer string
+        // has no length to write and is written empty.
         EXPECT_TRUE(f.read_string(text));
-        EXPECT_EQ(text, "") << "a string over 9,999 bytes is written empty";
+        EXPECT_EQ(text, std::string(10000, 'y'));
+        EXPECT_TRUE(f.read_string(text));
+        EXPECT_EQ(text, std::string(32767, 'w'));
+        EXPECT_TRUE(f.read_string(text));
+        EXPECT_EQ(text, "");
         EXPECT_TRUE(f.read_string(text));
         EXPECT_EQ(text, "");
         std::vector<int16_t> shorts;

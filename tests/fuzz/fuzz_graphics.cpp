@@ -86,8 +86,7 @@ std::string read_once(const std::vector<std::string> &lines)
 {
     reset_table();
     graphics_storest store;
-    if (!dispatch_graphics_file(store, lines, "GRAPHICS", CONTENT))
-        read_graphics_file(store, lines, CONTENT / "graphics");
+    read_graphics_file(store, lines, CONTENT / "graphics");
     enabler.main_queue.clear();
 
     std::ostringstream out;

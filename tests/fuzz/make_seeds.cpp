@@ -2,11 +2,13 @@
 // can give: tests/fuzz/corpus/save_records and tests/fuzz/corpus/save_stream.
 // Run by hand after a record kind is added: fuzz_make_seeds <corpus folder>.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "fuzz_support.h"
 #include "history/agreement.h"
 #include "history/army_controller.h"
 #include "save_record_kinds.h"
@@ -78,6 +80,16 @@ void write_save_seed(const fs::path &path, bool compressed, const std::vector<ui
 }
 
 } // namespace
+
+// The record kinds check what their readers take in; this program only reads
+// back what the game writes.
+void fuzz_require(bool holds, const char *property)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "property failed: %s\n", property);
+    std::abort();
+}
 
 int main(int argc, char **argv)
 {

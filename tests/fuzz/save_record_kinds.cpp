@@ -4,13 +4,20 @@
 
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
+#include "defs/creature_genes.h"
 #include "defs/loading/saved_definitions.h"
+#include "fuzz_support.h"
 #include "history/agreement.h"
 #include "history/army_controller.h"
 #include "history/army_tracking.h"
+#include "history/entity_presence_grid.h"
 #include "history/site_population.h"
 #include "keepstead/report.h"
 #include "objects/item_history.h"
+#include "units/unit_soul.h"
+#include "world/map_block.h"
+#include "world/pooled_stores.h"
+#include "world/support_columns.h"
 #include "worldgen/region_entry_list.h"
 
 namespace {
@@ -65,6 +72,29 @@ struct byte_arrayst {
     ~byte_arrayst() { delete[] bytes; }
 };
 
+// A soul built to be read, which leaves the soul id counter alone.
+struct read_soulst : unit_soulst {
+    read_soulst() : unit_soulst(true) {}
+};
+
+// A map block of the block pool, given back when done.
+struct pooled_blockst {
+    map_blockst *block = map_block_new();
+    ~pooled_blockst()
+    {
+        block->release_contents();
+        map_block_pool_release_slot(uint64_t(block->pool_slot));
+    }
+};
+
+template <class T, class Id> bool ascending_ids(const std::vector<T> &list, Id id)
+{
+    for (size_t i = 1; i < list.size(); ++i)
+        if (id(list[i - 1]) >= id(list[i]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 const std::vector<record_kind> &save_record_kinds()
@@ -91,7 +121,13 @@ const std::vector<record_kind> &save_record_kinds()
             "int14 list", [](int14_listst &l, compressed_filest &f, int32_t) { return read_int14_record_list(f, l.list); },
             [](const int14_listst &l, compressed_filest &f) { return write_int14_record_list(f, l.list); }),
         kind<std::string>(
-            "string", [](std::string &s, compressed_filest &f, int32_t) { return f.read_string(s); },
+            "string",
+            [](std::string &s, compressed_filest &f, int32_t) {
+                const bool ok = f.read_string(s);
+                fuzz_require(!ok || int32_t(s.size()) <= COMPRESSED_STRING_MAX,
+                             "a string the reader accepts is one the writer writes whole");
+                return ok;
+            },
             [](const std::string &s, compressed_filest &f) { return f.write_string(s); }),
         kind<string_listst>(
             "string list", [](string_listst &l, compressed_filest &f, int32_t) { return f.read_string_list(l.list); },
@@ -114,6 +150,57 @@ const std::vector<record_kind> &save_record_kinds()
         kind<region_entry_listst>(
             "region entry lists", [](region_entry_listst &l, compressed_filest &f, int32_t) { return l.read(f); },
             [](const region_entry_listst &l, compressed_filest &f) { return l.write(f); }),
+        // Kinds added later go at the end, so that the inputs kept so far
+        // still pick the kind they were made for.
+        kind<cave_column_rectanglest>(
+            "support rectangle",
+            [](cave_column_rectanglest &r, compressed_filest &f, int32_t) {
+                const bool ok = r.read(f);
+                fuzz_require(!ok || (r.link_column_y.size() == r.link_column_x.size() &&
+                                     r.link_index.size() == r.link_column_x.size()),
+                             "the link lists of a support rectangle read have one length");
+                return ok;
+            },
+            [](const cave_column_rectanglest &r, compressed_filest &f) { return r.write(f); }),
+        kind<appearance_specst>(
+            "appearance",
+            [](appearance_specst &a, compressed_filest &f, int32_t) {
+                const bool ok = read_appearance(a, f);
+                auto range_id = [](const appearance_rangest &r) { return r.id; };
+                fuzz_require(!ok || (ascending_ids(a.body_ranges, range_id) && ascending_ids(a.part_ranges, range_id) &&
+                                     ascending_ids(a.color_picks, [](const appearance_color_pickst &p) { return p.id; })),
+                             "the appearance lists read ascend by id");
+                return ok;
+            },
+            [](const appearance_specst &a, compressed_filest &f) {
+                write_appearance(a, f);
+                return !f.failed();
+            }),
+        kind<entity_presence_grid>(
+            "presence grid",
+            [](entity_presence_grid &g, compressed_filest &f, int32_t) {
+                const bool ok = g.read(f);
+                fuzz_require(!ok || (g.columns.empty() ? g.width_cells == 0 && g.height_cells == 0
+                                                       : g.columns.size() == size_t(g.width_cells)),
+                             "a presence grid read holds the cells of its size");
+                return ok;
+            },
+            [](const entity_presence_grid &g, compressed_filest &f) { return g.write(f); }),
+        kind<read_soulst>(
+            "soul",
+            [](read_soulst &soul, compressed_filest &f, int32_t version) {
+                const bool ok = soul.read_file(f, version);
+                fuzz_require(!ok || ascending_ids(soul.skills, [](const unit_skill *s) { return s->skill; }),
+                             "the skills of a soul read ascend with one record per skill");
+                return ok;
+            },
+            [](const read_soulst &soul, compressed_filest &f) {
+                soul.write_file(f);
+                return !f.failed();
+            }),
+        kind<pooled_blockst>(
+            "map block", [](pooled_blockst &b, compressed_filest &f, int32_t version) { return b.block->read(f, version, false); },
+            [](const pooled_blockst &b, compressed_filest &f) { return b.block->write(f, false); }),
     };
     return all;
 }

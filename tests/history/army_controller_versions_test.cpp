@@ -369,7 +369,10 @@ TEST(ArmyTrackingRead, StepCountsOutsideZeroToTwoHundredFailTheRead)
         army_tracking_infost r;
         ASSERT_EQ(army_tracking_read(r, f), allowed);
         EXPECT_EQ(f.failed(), !allowed);
-        if (!allowed) continue;
+        if (!allowed) {
+            EXPECT_EQ(r.step_count, 0) << "no steps kept from a refused count";
+            continue;
+        }
         EXPECT_EQ(r.id, 7);
         EXPECT_EQ(r.member_first_ids, std::vector<int32_t>{14});
         EXPECT_EQ(r.start_year, 1990);

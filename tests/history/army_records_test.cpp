@@ -424,23 +424,6 @@ TEST(ArmyTracking, DirectionCodes)
             EXPECT_EQ(step_direction_code(10, 10, 10 + dx, 10 + dy), codes[dx + 1][1 - dy]) << dx << "," << dy;
 }
 
-TEST(ArmyTracking, StepCountAboveTwoHundredFailsTheRead)
-{
-    scratch_folder dir;
-    {
-        compressed_filest f;
-        ASSERT_TRUE(f.open(dir.file("t.dat"), false));
-        for (int32_t w : {1, 0, 0, 0, 0, 5, 6, 201}) f.write_int32(w);
-        ASSERT_TRUE(f.close());
-    }
-    compressed_filest f;
-    ASSERT_TRUE(f.open(dir.file("t.dat"), true));
-    army_tracking_infost r;
-    EXPECT_FALSE(army_tracking_read(r, f));
-    EXPECT_TRUE(f.failed());
-    EXPECT_EQ(r.step_count, 0);
-}
-
 // ---- Army pool ----
 
 TEST(ArmyPool, TakenSlotsStartFreshAndReusedOnesAreEmptied)

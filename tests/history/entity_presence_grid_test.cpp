@@ -2,6 +2,8 @@
 // block, the squares that fall outside the grid, and the grid's save record.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
 #include "history/entity.h"
@@ -115,19 +117,30 @@ TEST(EntityPresenceGrid, AnEmptyGridsRecordIsItsCountsAndEmptyCells)
   EXPECT_FALSE(f.read_byte(extra)) << "nothing follows";
 }
 
-TEST(EntityPresenceGrid, ANegativeCellCountIsADamagedRecord)
+// A grid marked present needs cells: a size of none would be written as an
+// absent grid and lose the other side; a size the stream does not back fails
+// at the first missing cell with nothing kept.
+TEST(EntityPresenceGrid, ASizeWithoutCellsIsADamagedRecord)
 {
-  scratch_folder dir;
-  {
+  struct casest {
+    int16_t width, height;
+  };
+  for (const casest &c : {casest{-1, 2}, casest{0, 2}, casest{2, 0}, casest{32767, 32767}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    scratch_folder dir;
+    {
+      compressed_filest f;
+      ASSERT_TRUE(f.open(dir.file("g.dat"), false));
+      ASSERT_TRUE(f.write_byte(1) && f.write_int16(c.width) && f.write_int16(c.height));
+      ASSERT_TRUE(f.close());
+    }
+    entity_presence_grid grid;
     compressed_filest f;
-    ASSERT_TRUE(f.open(dir.file("g.dat"), false));
-    ASSERT_TRUE(f.write_byte(1) && f.write_int16(-1) && f.write_int16(2));
-    ASSERT_TRUE(f.close());
+    ASSERT_TRUE(f.open(dir.file("g.dat"), true));
+    EXPECT_FALSE(grid.read(f));
+    EXPECT_TRUE(f.failed());
+    EXPECT_TRUE(grid.columns.empty());
+    EXPECT_EQ(grid.width_cells, 0);
+    EXPECT_EQ(grid.height_cells, 0);
   }
-  entity_presence_grid grid;
-  compressed_filest f;
-  ASSERT_TRUE(f.open(dir.file("g.dat"), true));
-  EXPECT_FALSE(grid.read(f));
-  EXPECT_TRUE(f.failed());
-  EXPECT_TRUE(grid.columns.empty());
 }

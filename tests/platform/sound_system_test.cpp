@@ -231,6 +231,14 @@ TEST(WavDecoding, WavFilesAreConvertedAndOtherFilesRefused)
     wav_files::write("broken.wav", broken);
     wav_files::write("crawling.wav", wav_files::pcm16(1, 1, {100, 100, 100}));
     wav_files::write("cut.wav", wav_files::constant_tone(8000, 100, 100).substr(0, 30));
+    // Data chunks that claim more than the file holds: 4 GiB in a 54-byte
+    // file, and twice the samples that follow.
+    std::string huge = wav_files::pcm16(8000, 1, {1, 2, 3, 4, 5});
+    huge.replace(40, 4, "\xff\xff\xff\xff");
+    wav_files::write("huge.wav", huge);
+    std::string overstated = wav_files::constant_tone(8000, 100, 100);
+    overstated.replace(40, 4, std::string("\x80\x0c\x00\x00", 4));  // 1600 bytes, 3200 claimed
+    wav_files::write("overstated.wav", overstated);
 
     struct casest {
         const char *path;
@@ -243,6 +251,8 @@ TEST(WavDecoding, WavFilesAreConvertedAndOtherFilesRefused)
         {"short.wav", sound_result::unsupported_format},
         {"broken.wav", sound_result::error_loading_file},
         {"cut.wav", sound_result::error_loading_file},
+        {"huge.wav", sound_result::error_loading_file},
+        {"overstated.wav", sound_result::error_loading_file},
         {"empty_data.wav", sound_result::error_loading_file},
         {"crawling.wav", sound_result::error_loading_file},
     };

@@ -88,6 +88,23 @@ void write_damaged_save(const fs::path &folder)
     f.write(junk, sizeof junk);
 }
 
+// A world.sav cut short after `keep` bytes.
+void write_cut_save(const fs::path &folder, uintmax_t keep)
+{
+    write_save(folder, sample_save("Cut", "Keep", 1, 0));
+    fs::resize_file(folder / "world.sav", keep);
+}
+
+// A world.sav whose first block claims an absurd length.
+void write_absurd_block_save(const fs::path &folder)
+{
+    write_save(folder, sample_save("Absurd", "Keep", 1, 0));
+    std::fstream f(folder / "world.sav", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(8);
+    const char length[4] = {'\xff', '\xff', '\xff', '\x7f'};
+    f.write(length, sizeof length);
+}
+
 std::string warning_text()
 {
     auto box = get_top_screen()->widget_container.get_child("Warning Modal");
@@ -200,6 +217,23 @@ TEST_F(SaveListing, DamagedFoldersAreNamedInOneWarningAndFailOnlyThemselves)
               "Some savegame headers failed to load. This is likely due to save corruption. The following "
               "failed:\nfirst_broken\nsecond_broken");
 }
+
+TEST_F(SaveListing, FilesCutShortOrWithAnAbsurdBlockAreNamedToo)
+{
+    write_cut_save(pref_save("a_cut_in_the_header"), 6);
+    write_cut_save(pref_save("b_cut_in_the_block"), 20);
+    write_absurd_block_save(pref_save("c_absurd"));
+    write_save(pref_save("d_fine"), sample_save("A", "x", 1, 0));
+
+    std::vector<std::unique_ptr<save_game_headerst>> saves;
+    list_save_headers(saves);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]->folder_name, "d_fine");
+    const std::string text = warning_text();
+    for (const char *name : {"a_cut_in_the_header", "b_cut_in_the_block", "c_absurd"})
+        EXPECT_NE(text.find(std::string("\n") + name), std::string::npos) << name;
+}
+
 
 TEST_F(SaveListing, AFolderUnderBothRootsIsListedTwice)
 {

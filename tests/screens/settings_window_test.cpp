@@ -259,9 +259,6 @@ TEST_F(SettingsWindow, AudioTabPercentagesAndSliders)
     EXPECT_EQ(volume_percent_text(255), "100%");
     EXPECT_EQ(volume_percent_text(1), "1%");
     EXPECT_EQ(volume_percent_text(0), "0%");
-    EXPECT_FLOAT_EQ(volume_gain(51), 0.01f);
-    EXPECT_FLOAT_EQ(volume_gain(255), 1.0f);
-    EXPECT_EQ(volume_gain(0), 0.0f);
 
     init.media_flags.clear_flag(INIT_MEDIA_FLAG_SOUND_OFF);
     init.master_volume = 254;

@@ -2,6 +2,8 @@
 // the knowledge of forms with its level arithmetic.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/compressed_file.h"
 #include "units/unit_soul.h"
 #include "world/next_ids.h"
@@ -75,6 +77,7 @@ TEST(UnitSoul, WritesAndReadsBackEveryField)
             p->value32 = 500 + i;
             soul.preferences.push_back(p);
         }
+        soul.hardening = 37;
         soul.personality.facets[3] = 91;
         soul.personality.stress = -400;
         soul.personality.need.push_back(new need_entryst{2, 41, -1200, 5});
@@ -124,6 +127,7 @@ TEST(UnitSoul, WritesAndReadsBackEveryField)
         EXPECT_EQ(back.preferences[1]->ids[1], 31);
         EXPECT_EQ(back.preferences[1]->flags, 1);
         EXPECT_EQ(back.preferences[1]->value32, 501);
+        EXPECT_EQ(back.hardening, 37);
         EXPECT_EQ(back.personality.facets[3], 91);
         EXPECT_EQ(back.personality.stress, -400);
         ASSERT_EQ(back.personality.need.size(), 1u);
@@ -182,6 +186,24 @@ TEST(UnitSoul, ANegativeSkillCountFailsTheRead)
     EXPECT_FALSE(soul.read_file(r, 0));
     EXPECT_TRUE(r.failed());
     EXPECT_TRUE(soul.skills.empty());
+}
+
+// The skill lookups search the list by halves: a saved list that does not
+// ascend with one record per skill is refused.
+TEST(UnitSoul, SkillsOutOfOrderOrRepeatedFailTheRead)
+{
+    const std::vector<int16_t> orders[] = {{9, 2}, {2, 9, 9}};
+    for (const std::vector<int16_t> &order : orders) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        unit_soulst soul(true);
+        for (int16_t k : order) soul.skills.push_back(skill(k, 1));
+        write_soul(soul, "unsorted.dat");
+        compressed_filest r;
+        ASSERT_TRUE(r.open("unsorted.dat", true));
+        unit_soulst back(true);
+        EXPECT_FALSE(back.read_file(r, 0));
+        EXPECT_TRUE(r.failed());
+    }
 }
 
 TEST(UnitSoul, KnowledgeProgressSpendsLevelByLevel)

@@ -212,11 +212,11 @@ TEST_F(block_save_test, ABlockWithEveryEventKindRoundTrips)
     EXPECT_EQ(i->low_temperature, 60001);
     auto *p = block_event_as<block_square_event_designation_priorityst>(to->block_events[7]);
     EXPECT_EQ(p->priority[10][11], 4000);
-    // Burrow records come back in the reverse order.
+    // Burrow records come back in the order they were written.
     ASSERT_EQ(to->block_burrows.size(), 2u);
-    EXPECT_EQ(to->block_burrows[0]->id, 1);
-    EXPECT_EQ(to->block_burrows[1]->id, 2);
-    EXPECT_EQ(to->block_burrows[1]->rows[4], 1 << 4);
+    EXPECT_EQ(to->block_burrows[0]->id, 2);
+    EXPECT_EQ(to->block_burrows[1]->id, 1);
+    EXPECT_EQ(to->block_burrows[0]->rows[4], 1 << 4);
     to->release_contents();
     map_block_pool_release_slot((uint64_t)to->pool_slot);
   }

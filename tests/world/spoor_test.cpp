@@ -105,7 +105,21 @@ TEST_F(spoor_test, PlainTracksOnHardGround)
   creature->caste[0]->caste_flags.set_flag(CASTE_RAW_FLAG_NO_VEGETATION_PERTURB);
   leave_spoor(0, 1, 0, 0, 5, 4, 5, 5, 0);
   EXPECT_FALSE(spoor_at(5, 5, 0));
-  // Outside the map the draws are made but nothing is stored.
-  leave_spoor(0, 1, 7, 7, 5, 4, 50, 50, 0);
+  pop_random_generator();
+}
+
+TEST_F(spoor_test, OutsideTheMapNothingIsStored)
+{
+  push_random_seed(11);
+  const size_t events = block_at(0, 0, 0)->block_events.size();
+  for (int16_t caste : {0, 7}) {
+    leave_spoor(0, 1, 0, caste, 5, 4, 50, 50, 0);
+    leave_spoor(0, 1, 0, caste, 15, 15, 16, 15, 0);
+  }
+  EXPECT_EQ(world.get_map_block(50, 50, 0), nullptr);
+  EXPECT_EQ(world.get_map_block(16, 15, 0), nullptr);
+  EXPECT_EQ(block_at(0, 0, 0)->block_events.size(), events);
+  for (int16_t x = 0; x < 16; ++x)
+    for (int16_t y = 0; y < 16; ++y) EXPECT_FALSE(world.get_occupancy(x, y, 0) & OCC_SPOOR) << x << "," << y;
   pop_random_generator();
 }

@@ -91,6 +91,26 @@ TEST_F(standing_test, HeatHiddenTilesAndTheWalkGroup)
   EXPECT_TRUE(can_stand_at(world, 7, 7, 1, true, WALKER | MOVE_ON_NATURAL_SOLID_A));
 }
 
+TEST_F(standing_test, AMoverOnNaturalSolidStandsOnEveryNaturalWallPillarAndColumn)
+{
+  struct case_ {
+    uint16_t type;
+    bool natural;
+  };
+  // Stone and ice walls, the pillars (ice too), the columns, type 261; the
+  // built walls are not natural.
+  const case_ cases[] = {{265, true}, {321, true}, {413, true}, {431, true}, {446, true}, {464, true},
+                         {79, true},  {83, true},  {215, true}, {327, true}, {331, true}, {360, true},
+                         {436, true}, {172, true}, {324, true}, {330, true}, {433, true}, {261, true},
+                         {492, false}, {510, false}};
+  for (const case_ &c : cases) {
+    set_tile(6, 6, 1, c.type);
+    world.walk_groups_dirty = true;
+    EXPECT_EQ(can_stand_at(world, 6, 6, 1, true, WALKER | MOVE_ON_NATURAL_SOLID_A), c.natural) << "type " << c.type;
+    EXPECT_FALSE(can_stand_at(world, 6, 6, 1, true, WALKER)) << "type " << c.type;
+  }
+}
+
 TEST_F(standing_test, DoorsHatchesAndBlockingBuildings)
 {
   auto *door = place_building<building_doorst>(BUILDING_LIST_DOOR, 5, 5, 1);

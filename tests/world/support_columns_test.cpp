@@ -7,6 +7,7 @@
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
 #include "support/local_map.h"
+#include "world/environment.h"
 #include "world/support_columns.h"
 
 namespace {
@@ -138,6 +139,50 @@ TEST_F(support_columns_test, RecordsRoundTrip)
   EXPECT_EQ(back.flags, 0u);
   EXPECT_EQ(std::make_tuple(run_back.bottom, run_back.top, run_back.rectangle, run_back.flags),
             std::make_tuple(2, 6, 4, 3));
+}
+
+// The three link lists are read as one list: a record whose lengths differ is
+// refused, or the link walks would read past the shorter ones.
+TEST_F(support_columns_test, LinkListsOfDifferentLengthsAreADamagedRecord)
+{
+  struct casest {
+    const char *name;
+    std::vector<int16_t> x, y, index;
+  };
+  const casest cases[] = {
+      {"short y", {0, 1}, {0}, {3, 9}},
+      {"short index", {0, 1}, {0, 0}, {}},
+      {"long index", {0}, {0}, {3, 9, 4}},
+  };
+  scratch_folder folder;
+  for (const casest &c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      compressed_filest out;
+      ASSERT_TRUE(out.open(folder.file("c.dat"), false));
+      out.write_int32(12);
+      for (int i = 0; i < 5; ++i) out.write_int16(0);
+      out.write_short_vector(c.x);
+      out.write_short_vector(c.y);
+      out.write_short_vector(c.index);
+      ASSERT_TRUE(out.close());
+    }
+    compressed_filest in;
+    ASSERT_TRUE(in.open(folder.file("c.dat"), true));
+    cave_column_rectanglest back;
+    EXPECT_FALSE(back.read(in));
+    EXPECT_TRUE(in.failed());
+  }
+}
+
+TEST_F(support_columns_test, ATileCodeNoTypeHasIsNoFloor)
+{
+  set_tile(5, 5, 1, 303);
+  EXPECT_EQ(get_support_class(world, 5, 5, 1), 0);
+  for (uint16_t code : {uint16_t(695), uint16_t(1000), uint16_t(65535)}) {
+    block_at(5, 5, 1)->tiletype[5][5] = code;
+    EXPECT_EQ(get_support_class(world, 5, 5, 1), -1) << code;
+  }
 }
 
 TEST_F(support_columns_test, ScatterMarksCoverTheAskedLevels)

@@ -273,6 +273,32 @@ TEST(WorldSaveRecords, OlderFilesLackTheLastFields)
     EXPECT_EQ(back.further_level, 5);
 }
 
+// The appearance lists are searched by id: each must ascend with one entry per
+// id, or the record is refused.
+TEST(WorldSaveRecords, AppearanceListsOutOfOrderAreRefused)
+{
+    struct casest {
+        const char *name;
+        appearance_specst spec;
+    };
+    const casest cases[] = {
+        {"body ranges descending", {{{5, 0, 1}, {2, 0, 1}}, {}, {}}},
+        {"part ranges repeated", {{}, {{3, 0, 1}, {3, 4, 9}}, {}}},
+        {"colour picks descending", {{}, {}, {{7, -1}, {6, -1}}}},
+    };
+    scratch_folder dir;
+    for (const casest &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_raw(dir.file("a.dat"), [&](compressed_filest &f) { write_appearance(c.spec, f); });
+        compressed_filest f;
+        ASSERT_TRUE(f.open(dir.file("a.dat"), true));
+        f.compressed = false;
+        appearance_specst back;
+        EXPECT_FALSE(read_appearance(back, f));
+        EXPECT_TRUE(f.failed());
+    }
+}
+
 TEST(WorldSaveRecords, DestroyingAnOrderDropsTheConditionsNamingIt)
 {
     auto *a = new work_orderst();

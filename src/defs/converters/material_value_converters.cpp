@@ -6,14 +6,14 @@
 #include "core/text_helpers.h"
 #include "defs/converters/token_converter.h"
 #include "defs/material.h"
+#include "defs/tissue_material_vocab.h"
 
 namespace {
 
 constexpr int32_t MATERIAL_STRENGTH_MAX = 100000000;
 
-const token_table32 meat_category_tokens = {
-    {"STANDARD", 0}, {"EYE", 1},      {"LUNG", 2},     {"HEART", 3},   {"INTESTINES", 4}, {"LIVER", 5},
-    {"STOMACH", 6},  {"PANCREAS", 7}, {"SPLEEN", 8},   {"KIDNEY", 9},  {"BRAIN", 10},     {"GIZZARD", 11},
+const token_table32 side_indicator_tokens = {
+    {"YOU", 0}, {"BRAWL", 1}, {"NON_LETHAL", 2}, {"LETHAL", 3}, {"ALLY", 4},
 };
 
 const token_table16 pattern_tokens = {
@@ -36,7 +36,7 @@ int32_t read_strain_value(const std::string &arg)
 
 int32_t meat_category_from_token(const std::string &token)
 {
-  if (auto value = meat_category_tokens.get_value(token)) return *value;
+  if (auto value = meat_category_table.get_value(token)) return *value;
   errorlog_write_string("Unrecognized Meat Category: " + token);
   return -1;
 }
@@ -44,4 +44,9 @@ int32_t meat_category_from_token(const std::string &token)
 int16_t pattern_from_token(const std::string &token)
 {
   return int16_t(convert_token(pattern_tokens, token, "Pattern"));
+}
+
+int32_t side_indicator_from_token(const std::string &token, bool report)
+{
+  return convert_token(side_indicator_tokens, token, "Side Indicator", report);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Single-argument readers of material definitions: the stress and strain
-// values of the strength tags, the meat category, and the colour pattern kind
-// of a pattern descriptor.
+// Single-argument readers of definitions: the stress and strain values of the
+// strength tags, the meat category, the colour pattern kind of a pattern
+// descriptor, and the side indicator of the graphics tag SIDE_INDICATOR.
 
 #include <cstdint>
 #include <string>
@@ -20,3 +20,7 @@ int32_t meat_category_from_token(const std::string &token);
 // MONOTONE 0, STRIPES 1, IRIS_EYE 2, SPOTS 3, PUPIL_EYE 4, MOTTLED 5; anything
 // else -1 and "Unrecognized Pattern Token: " + token.
 int16_t pattern_from_token(const std::string &token);
+
+// YOU 0, BRAWL 1, NON_LETHAL 2, LETHAL 3, ALLY 4; anything else -1, with
+// "Unrecognized Side Indicator Token: " + token when `report` is set.
+int32_t side_indicator_from_token(const std::string &token, bool report);

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int32_t MAX_PART_NUMBER = 32;
 
-const token_table32 body_part_flag_tokens = {
+// The part tags of a body definition as the bits of its parts' flag array
+// (the definition's own numbering, not the cached caste part flags').
+const token_table32 body_part_raw_flag_tokens = {
     {"HEAD", BODY_PART_RAW_FLAG_HEAD},
     {"UPPERBODY", BODY_PART_RAW_FLAG_UPPERBODY},
     {"LOWERBODY", BODY_PART_RAW_FLAG_LOWERBODY},
@@ -108,7 +110,7 @@ private:
     const std::string &token = tag.token();
     std::string a, b;
     int32_t n;
-    if (auto flag = body_part_flag_tokens.get_value(token)) {
+    if (auto flag = body_part_raw_flag_tokens.get_value(token)) {
       part_->flags.set_flag(*flag);
     } else if (token == "CON") {
       if (tag.arg(a)) part_->con = a;

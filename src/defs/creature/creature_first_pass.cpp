@@ -47,7 +47,7 @@ void cut_creature(first_pass_statest &state, const std::string &token)
   const creature_rawst *cut = find_last_definition_by_token(list, token);
   if (!cut) return;
   if (cut == state.current) state.current = nullptr;
-  remove_object_source(OBJECT_TYPE_CREATURE, token, true);
+  remove_object_source(OBJECT_TYPE_CREATURE, token);
   remove_last_definition_by_token(list, token);
 }
 

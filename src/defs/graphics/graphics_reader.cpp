@@ -13,6 +13,7 @@
 #include "core/textfile.h"
 #include "defs/converters/procedural_layers.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/loading/object_dispatch.h"
 #include "render/palette_images.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -291,37 +292,10 @@ void read_graphics_file(graphics_storest &store, const std::vector<std::string> 
         reader.read_line(lines[k]);
 }
 
-bool dispatch_graphics_file(graphics_storest &store, const std::vector<std::string> &lines,
-                            const std::string &kind, const std::filesystem::path &content_folder)
-{
-    for (size_t k = 1; k < lines.size(); ++k) {
-        const std::string &line = lines[k];
-        size_t pos = 0;
-        while (pos < line.size()) {
-            if (line[pos] != '[') {
-                ++pos;
-                continue;
-            }
-            std::string item;
-            read_item(item, line, pos);
-            if (item == "OBJECT") {
-                std::string object_kind;
-                read_item(object_kind, line, pos);
-                if (object_kind == kind) {
-                    read_graphics_file(store, lines, content_folder / "graphics");
-                    return true;
-                }
-            }
-            ++pos;
-        }
-    }
-    return false;
-}
-
 void load_graphics_folder(const std::filesystem::path &content_folder)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = path_resolve(relative_pathst(content_folder / "graphics"));
+    const fs::path folder = path_resolve(relative_pathst(graphics_folder_of(content_folder)));
     std::vector<fs::path> lists[3];
     static const std::string prefixes[3] = {"tile_page_", "graphics_", "palette_"};
     static const std::string kinds[3] = {"TILE_PAGE", "GRAPHICS", "PALETTE"};
@@ -352,7 +326,7 @@ void load_graphics_folder(const std::filesystem::path &content_folder)
             std::vector<std::string> lines;
             read_text_file_lines(lines, file);
             errorlog_set_context("*** Error(s) found in the file \"" + file.string() + "\"");
-            dispatch_graphics_file(graphics_store, lines, kinds[k], content_folder);
+            dispatch_object_file(lines, kinds[k], content_folder);
             errorlog_clear_context();
         }
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Reading the graphics definition files of a content folder: the walk over its
 // graphics folder (tile page files first, then graphics files, then palette
-// files), the one reader every file goes through with its per-file context, and
-// the tags it knows so far: tile pages, palettes and named tiles.
+// files), each handed with its per-file context to the object-kind dispatcher,
+// and the reader the dispatcher gives them to, with the tags it knows so far:
+// tile pages, palettes and named tiles.
 
 #include <filesystem>
 #include <string>
@@ -25,12 +26,6 @@ void read_graphics_folders(const std::vector<std::filesystem::path> &content_fol
 // in use, the interface slots are then exchanged for their character cells.
 // The world and arena creation screens and the loading of a saved world run it.
 void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders);
-
-// Reads one file's lines (the first is its name line, never scanned) if it
-// declares the object kind its name demands ("TILE_PAGE", "GRAPHICS", "PALETTE").
-// Answers whether the file was read.
-bool dispatch_graphics_file(graphics_storest &store, const std::vector<std::string> &lines,
-                            const std::string &kind, const std::filesystem::path &content_folder);
 
 // The reader itself; `graphics_folder` becomes the base folder of every tile page
 // and palette the file declares.

@@ -42,7 +42,7 @@ void itemdef_handlerst::read_definitions(const std::vector<std::string> &lines, 
         if (!tag.arg(id)) continue;
         itemdefst *found = find_definition_by_token(all, id);
         if (!found) continue;
-        remove_object_source(OBJECT_TYPE_ITEM, id, false);
+        remove_object_source(OBJECT_TYPE_ITEM, id);
         if (found == current) current = nullptr;
         destroy(found);
       } else if (token == "SELECT_ITEM") {

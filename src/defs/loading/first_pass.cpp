@@ -48,7 +48,7 @@ void read_first_pass_file(const first_pass_kindst &kind, first_pass_listst &list
         if (found == NONE) continue;
         if (current == found) current = NONE;
         else if (current != NONE && current > found) --current;
-        remove_object_source(kind.object_type, id, kind.search_from_back);
+        remove_object_source(kind.object_type, id);
         list.remove(found);
       } else if (token == kind.select) {
         tag.arg(id);

@@ -1,11 +1,15 @@
 #include "defs/loading/object_dispatch.h"
 
+#include "core/errorlog.h"
+
 #include "defs/creature/body_detail_plan.h"
 #include "defs/creature/body_raw.h"
 #include "defs/creature/creature_first_pass.h"
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/entity/entity_reader.h"
+#include "defs/graphics/graphics_reader.h"
+#include "defs/graphics/graphics_store.h"
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
@@ -77,16 +81,29 @@ void read_text_sets(const std::vector<std::string> &lines, const std::filesystem
 
 void read_sounds(const std::vector<std::string> &lines, const std::filesystem::path &) { read_sound_file(lines); }
 
+void read_graphics(const std::vector<std::string> &lines, const std::filesystem::path &content_folder)
+{
+  read_graphics_file(graphics_store, lines, graphics_folder_of(content_folder));
+}
+
+// The kinds whose readers are not built yet: their files are found and
+// dispatched, and each says once that it defined nothing.
+void report_unread(const char *kind) { errorlog_write_string(std::string(kind) + " files are not read yet"); }
+void read_languages(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("LANGUAGE"); }
+void read_interactions(const std::vector<std::string> &, const std::filesystem::path &)
+{
+  report_unread("INTERACTION");
+}
+void read_music(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("MUSIC"); }
+
 struct kind_readerst {
   const char *kind;
   object_reader_fn reader;
 };
 
-// Every object kind a file can declare. A null reader belongs to a kind whose
-// reader is not built yet: its files are found and dispatched, and define
-// nothing.
+// Every object kind a file can declare.
 const kind_readerst KIND_READERS[] = {
-    {"LANGUAGE", nullptr},
+    {"LANGUAGE", read_languages},
     {"INORGANIC", read_inorganics},
     {"PLANT", read_plants},
     {"CREATURE", read_creatures},
@@ -101,17 +118,22 @@ const kind_readerst KIND_READERS[] = {
     {"DESCRIPTOR_SHAPE", read_descriptors},
     {"DESCRIPTOR_PATTERN", read_descriptors},
     {"DESCRIPTOR_COLOR", read_descriptors},
-    {"GRAPHICS", nullptr},
-    {"TILE_PAGE", nullptr},
-    {"PALETTE", nullptr},
+    {"GRAPHICS", read_graphics},
+    {"TILE_PAGE", read_graphics},
+    {"PALETTE", read_graphics},
     {"REACTION", read_reactions},
-    {"INTERACTION", nullptr},
+    {"INTERACTION", read_interactions},
     {"TEXT_SET", read_text_sets},
-    {"MUSIC", nullptr},
+    {"MUSIC", read_music},
     {"SOUND", read_sounds},
 };
 
 }  // namespace
+
+std::filesystem::path graphics_folder_of(const std::filesystem::path &content_folder)
+{
+  return content_folder / "graphics";
+}
 
 object_reader_fn object_reader_for_kind(const std::string &kind)
 {

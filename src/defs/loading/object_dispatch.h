@@ -13,10 +13,15 @@ using object_reader_fn = void (*)(const std::vector<std::string> &lines,
                                   const std::filesystem::path &content_folder);
 
 // Hands the lines to the reader of `expected_kind` when the file declares
-// that kind; a kind without a reader yet, or a file that declares another
-// kind, counts for nothing.
+// that kind; a file that declares another kind counts for nothing. The staged
+// loader dispatches the files of a content set's objects folder, the graphics
+// loader those of its graphics folder.
 void dispatch_object_file(const std::vector<std::string> &lines, const std::string &expected_kind,
                           const std::filesystem::path &content_folder);
 
-// The reader of a kind, or null (also for kinds whose reader is not built).
+// The reader of a kind, or null for a word that names no kind.
 object_reader_fn object_reader_for_kind(const std::string &kind);
+
+// The folder of a content set's graphics files and of the images they name:
+// its subfolder "graphics".
+std::filesystem::path graphics_folder_of(const std::filesystem::path &content_folder);

@@ -52,15 +52,10 @@ void record_object_source(int32_t type, const std::string &identifier)
   record_object_source(world.object_load.object_sources, type, identifier, current_definition_source());
 }
 
-void remove_object_source(int32_t type, const std::string &identifier, bool last)
+void remove_object_source(int32_t type, const std::string &identifier)
 {
   if (type < 0 || type >= OBJECT_TYPE_COUNT) return;
-  object_source_tablest &table = world.object_load.object_sources.tables[type];
-  auto found = table.find(identifier);
-  if (found == table.end()) return;
-  std::vector<std::string> &list = found->second;
-  if (!list.empty()) list.erase(last ? list.end() - 1 : list.begin());
-  if (list.empty()) table.erase(found);
+  world.object_load.object_sources.tables[type].erase(identifier);
 }
 
 std::string duplicate_object_line(int32_t type, const std::string &identifier,

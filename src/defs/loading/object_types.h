@@ -61,11 +61,10 @@ void record_object_source(object_sourcesst &sources, int32_t type, const std::st
 // The same with the current definition source, in the world's tables.
 void record_object_source(int32_t type, const std::string &identifier);
 
-// A cut directive took one definition of the identifier away: drops the source
-// entry that stood for it, the first one or the last one as the cut searched.
-// Only that entry goes, so definitions of the identifier that remain (and any
-// made again afterwards) are still counted for the duplicate check.
-void remove_object_source(int32_t type, const std::string &identifier, bool last);
+// A cut directive took a definition of the identifier away: drops the
+// identifier's whole entry, so that a mod may cut an object and define it again
+// without the earlier definitions counting as duplicates of its own.
+void remove_object_source(int32_t type, const std::string &identifier);
 
 // "Duplicate Object: <type> <identifier>; Offending mods are a, b (x2)" for an
 // identifier with two or more sources; empty when it has fewer.

@@ -18,20 +18,10 @@
 #include "defs/scripting/definition_list_view.h"
 #include "defs/scripting/lua_tables.h"
 #include "defs/spheres.h"
+#include "defs/tissue_material_vocab.h"
 #include "world/world.h"
 
 namespace {
-
-const char *const STRAIN_NAMES[] = {"BENDING", "SHEAR", "TORSION", "IMPACT", "TENSILE", "COMPRESSIVE"};
-const char *const MEAT_CATEGORY_NAMES[] = {"STANDARD", "EYE",     "LUNG",     "HEART",  "INTESTINES", "LIVER",
-                                           "STOMACH",  "PANCREAS", "SPLEEN",  "KIDNEY", "BRAIN",      "GIZZARD"};
-const char *const DIET_INFO_NAMES[] = {"BLOOD", "SLIME", "VOMIT", "ICHOR", "PUS", "GOO", "GRIME", "FILTH"};
-
-template <size_t N>
-const char *fixed_name(const char *const (&names)[N], int64_t value)
-{
-  return value >= 0 && size_t(value) < N ? names[value] : "NONE";
-}
 
 template <class T>
 std::string vocabulary_name(const token_tablest<T> &table, int64_t value)
@@ -69,7 +59,7 @@ void set_strain_table(lua_State *L, const char *key, const int32_t *values)
   lua_createtable(L, 0, STRAIN_TYPE_COUNT);
   for (int32_t s = 0; s < STRAIN_TYPE_COUNT; ++s) {
     lua_pushinteger(L, values[s]);
-    lua_setfield(L, -2, STRAIN_NAMES[s]);
+    lua_setfield(L, -2, vocabulary_name(stress_kind_table, s).c_str());
   }
   lua_setfield(L, -2, key);
 }
@@ -215,7 +205,7 @@ void materialst::push_lua_table(lua_State *L) const
   set_lua_field(L, "meat_name", meat_name);
   set_lua_field(L, "meat_name_plural", meat_name_plural);
   set_lua_field(L, "meat_prefix", meat_prefix);
-  set_lua_field(L, "meat_category", fixed_name(MEAT_CATEGORY_NAMES, meat_category));
+  set_lua_field(L, "meat_category", vocabulary_name(meat_category_table, meat_category));
   set_lua_field(L, "block_name", block_name);
   set_lua_field(L, "block_name_plural", block_name_plural);
   set_string_array(L, "reaction_product_class", reaction_product_class);
@@ -241,7 +231,7 @@ void materialst::push_lua_table(lua_State *L) const
   if (powder_dye_color >= 0 && size_t(powder_dye_color) < colors.size() && colors[size_t(powder_dye_color)])
     dye = colors[size_t(powder_dye_color)]->token;
   set_lua_field(L, "powder_dye_color", dye);
-  set_lua_field(L, "temp_diet_info", fixed_name(DIET_INFO_NAMES, temp_diet_info));
+  set_lua_field(L, "temp_diet_info", vocabulary_name(temp_diet_info_table, temp_diet_info));
   set_lua_field(L, "soap_level", soap_level);
   lua_createtable(L, 0, int(sphere.size()));
   for (int16_t s : sphere) {

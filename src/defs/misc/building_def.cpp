@@ -16,7 +16,7 @@
 #include "defs/reaction/requirement_flags.h"
 #include "defs/token_table.h"
 #include "input/interface_keys.h"
-#include "keepstead/labor_names.h"
+#include "defs/labor_names.h"
 #include "world/world.h"
 
 namespace {

@@ -104,10 +104,10 @@ private:
     if (token == "CP_COLOR") {
       while (tag.arg(arg)) pattern_->color_tokens.push_back(arg);
     } else if (token == "PATTERN") {
-      // An unknown kind keeps the pattern's kind: -1 is no kind of pattern.
+      // An unknown word leaves -1, no kind of pattern, after its error line;
+      // only an empty field sets nothing.
       if (!tag.arg(arg)) return;
-      int16_t kind = pattern_from_token(arg);
-      if (kind >= 0) pattern_->pattern = kind;
+      pattern_->pattern = pattern_from_token(arg);
     } else {
       errorlog_write_string(pattern_->token + ":Unrecognized Colored Pattern Token: " + token);
     }

@@ -162,6 +162,11 @@ TEST_F(MaterialReferences, ASubtypeMustBeOfItsItemTypesKind)
                        -1, "CTX");
   EXPECT_EQ(subtype, -1);
   EXPECT_EQ(log.take(), lines{});
+  // An unknown item type has its own line and no second one for its subtype.
+  parse_item_reference("GADGET", "ITEM_WEAPON_AXE", "INORGANIC", "IRON", "", type, subtype, mat_type, mat_index,
+                       -1, "CTX");
+  EXPECT_EQ(std::make_tuple(type, subtype), std::make_tuple(int16_t(-1), int16_t(-1)));
+  EXPECT_EQ(log.take(), lines{"CTX:Unrecognized Item Token: GADGET"});
 }
 
 }  // namespace

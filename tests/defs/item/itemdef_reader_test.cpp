@@ -56,11 +56,13 @@ TEST_F(ItemReader, SelectCutAndEmptyHeaders)
   EXPECT_EQ(log.lines(), lines{});
 }
 
-TEST_F(ItemReader, CutTakesTheFirstOfATokenAndOneRegistryEntry)
+TEST_F(ItemReader, CutTakesTheFirstOfATokenAndEveryRegistryEntry)
 {
   read("[ITEM_WEAPON:W][NAME:first][ITEM_TOOL:W][NAME:second][CUT_ITEM:W]");
   ASSERT_EQ(world.raws.itemdefs.all.size(), 1u);
   EXPECT_EQ(world.raws.itemdefs.all[0]->get_type(), ITEMDEF_TYPE_TOOL);
+  EXPECT_EQ(world.object_load.object_sources.tables[OBJECT_TYPE_ITEM].count("W"), 0u);
+  read("[ITEM_WEAPON:W]");
   EXPECT_EQ(world.object_load.object_sources.tables[OBJECT_TYPE_ITEM].at("W").size(), 1u);
 }
 

@@ -75,12 +75,12 @@ TEST_F(FirstPass, SelectAddsToTheLastDefinitionAndCutRemovesIt)
   EXPECT_EQ(tags(1), (lines{"[T2]", "[T3]"}));
   EXPECT_EQ(sources("A").size(), 2u);
 
-  // The cut takes the later A and one source; the earlier A is still there to
-  // select, and no record is made by a select.
+  // The cut takes the later A and every source of A; the earlier A is still
+  // there to select, and no record is made by a select.
   read_inorganic_file(lines_of("h\n[CUT_INORGANIC:A][SELECT_INORGANIC:A][T4][CUT_INORGANIC:NOPE]"));
   ASSERT_EQ(inorganics().size(), 1u);
   EXPECT_EQ(tags(0), (lines{"[T1]", "[T4]"}));
-  EXPECT_EQ(sources("A").size(), 1u);
+  EXPECT_TRUE(sources("A").empty());
   read_inorganic_file(lines_of("i\n[CUT_INORGANIC:A][SELECT_INORGANIC:A][T5]"));
   EXPECT_TRUE(inorganics().empty());
   EXPECT_TRUE(sources("A").empty());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "defs/loading/definition_driver.h"
+#include "defs/loading/object_dispatch.h"
 #include "defs/loading/object_files.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
@@ -125,6 +126,27 @@ TEST_F(ObjectLoader, FilesAreReadOnlyAsTheKindTheyDeclare)
   EXPECT_EQ(log.lines(), lines{});
 }
 
+// Every kind a file can declare has a reader; the kinds whose readers are not
+// built yet say so once for each file of theirs.
+TEST_F(ObjectLoader, EveryKindIsKnownAndUnreadKindsSaySoOncePerFile)
+{
+  for (const char *kind : {"LANGUAGE", "INORGANIC", "PLANT", "CREATURE", "BODY", "MATERIAL_TEMPLATE",
+                           "TISSUE_TEMPLATE", "ITEM", "BODY_DETAIL_PLAN", "CREATURE_VARIATION", "ENTITY", "BUILDING",
+                           "DESCRIPTOR_SHAPE", "DESCRIPTOR_PATTERN", "DESCRIPTOR_COLOR", "GRAPHICS", "TILE_PAGE",
+                           "PALETTE", "REACTION", "INTERACTION", "TEXT_SET", "MUSIC", "SOUND"})
+    EXPECT_NE(object_reader_for_kind(kind), nullptr) << kind;
+  EXPECT_EQ(object_reader_for_kind("language"), nullptr);
+  EXPECT_EQ(graphics_folder_of(fixture("unread")), fixture("unread") / "graphics");
+
+  load_all({content_set("unread", "unread")});
+  EXPECT_EQ(log.lines(), (lines{
+                             "*** Error(s) found in the file \"language_words.txt\"",
+                             "LANGUAGE files are not read yet",
+                             "*** Error(s) found in the file \"interaction_spells.txt\"",
+                             "INTERACTION files are not read yet",
+                         }));
+}
+
 TEST_F(ObjectLoader, ErrorsOfAFileFollowItsHeaderOnce)
 {
   load_all({content_set("errors", "errors")});
@@ -156,10 +178,10 @@ TEST_F(ObjectLoader, AnIdentifierOfTwoContentSetsStopsWorldCreation)
   EXPECT_EQ(duplicate_object_line(OBJECT_TYPE_SHAPE, "S", {"a"}), "");
 }
 
-// A cut takes away one definition and only its source entry: a duplicate made
-// before the cut and one made after it are still reported, while a plain
-// replacement of a single definition is not.
-TEST_F(ObjectLoader, CutThenRedefineKeepsCountingTheOtherDefinitions)
+// A cut takes away one definition and the identifier's whole entry of
+// sources, so that the definitions left standing before it are no longer
+// counted: a mod may cut an object and define it again.
+TEST_F(ObjectLoader, ACutForgetsEverySourceOfTheIdentifier)
 {
   EXPECT_TRUE(load_world_definitions({content_set("a", "cut_a"), content_set("c", "cut_c")}));
   ASSERT_EQ(world.raws.inorganics.inorganics.size(), 1u);
@@ -167,12 +189,21 @@ TEST_F(ObjectLoader, CutThenRedefineKeepsCountingTheOtherDefinitions)
   EXPECT_EQ(world.object_load.object_sources.tables[OBJECT_TYPE_INORGANIC].at("X"), lines{"c"});
   EXPECT_EQ(log.take(), lines{});
 
-  EXPECT_FALSE(load_world_definitions({content_set("a", "cut_a"), content_set("b", "cut_b"),
-                                       content_set("c", "cut_c")}));
-  EXPECT_EQ(log.take(), lines{"Duplicate Object: inorganic X; Offending mods are a, c"});
+  // a and b both define X; c cuts b's and defines its own.
+  EXPECT_TRUE(load_world_definitions({content_set("a", "cut_a"), content_set("b", "cut_b"),
+                                      content_set("c", "cut_c")}));
+  EXPECT_EQ(log.take(), lines{});
+  EXPECT_EQ(world.object_load.object_sources.tables[OBJECT_TYPE_INORGANIC].at("X"), lines{"c"});
   ASSERT_EQ(world.raws.inorganics.inorganics.size(), 2u);
   EXPECT_EQ(world.raws.inorganics.inorganics[0]->material.base_value, 1);
   EXPECT_EQ(world.raws.inorganics.inorganics[1]->material.base_value, 7);
+
+  // One set defines X three times; a later set only cuts.
+  EXPECT_TRUE(load_world_definitions({content_set("three", "cut_three"), content_set("only", "cut_only")}));
+  EXPECT_EQ(log.take(), lines{});
+  EXPECT_EQ(world.object_load.object_sources.tables[OBJECT_TYPE_INORGANIC].count("X"), 0u);
+  ASSERT_EQ(world.raws.inorganics.inorganics.size(), 2u);
+  EXPECT_EQ(world.raws.inorganics.inorganics[1]->material.base_value, 2);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(Descriptors, ReaderTakesEveryKindInAnyFile)
   EXPECT_EQ(d().color_patterns[0]->color_tokens, lines{"X"});
   const descriptor_pattern_rawst &p = *d().color_patterns[1];
   EXPECT_EQ(p.color_tokens, (lines{"X", "Y", "Z", "X"}));
-  EXPECT_EQ(p.pattern, 1);
+  // STRIPES, then ZIGZAG, which is no pattern; the empty field sets nothing.
+  EXPECT_EQ(p.pattern, -1);
   EXPECT_EQ(world.object_load.object_sources.tables[OBJECT_TYPE_COLOR_PATTERN].at("X").size(), 2u);
   EXPECT_EQ(log.lines(), (lines{"X:Unrecognized Color Token: FACES", "S:Unrecognized Shape Token: CP_COLOR",
                                 "Unrecognized Pattern Token: ZIGZAG", "P:Unrecognized Colored Pattern Token: RGB"}));

@@ -1,4 +1,4 @@
-#include "keepstead/labor_names.h"
+#include "defs/labor_names.h"
 
 #include <iterator>
 

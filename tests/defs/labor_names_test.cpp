@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "keepstead/labor_names.h"
+#include "defs/labor_names.h"
 
 TEST(LaborNames, NamesByLabourNumber)
 {

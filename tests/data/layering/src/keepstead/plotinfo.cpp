@@ -1,0 +1,2 @@
+// Layering check fixture: the play state may use the definitions.
+#include "defs/labors.h"
