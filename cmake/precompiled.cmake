@@ -17,9 +17,10 @@ function(dv_test_compile_settings target)
     DV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     DV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     DV_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # The tests themselves need no more than light optimisation: the code they
-  # test is built as the game builds it, and test bodies are slow to optimise.
-  target_compile_options(${target} PRIVATE -O1)
+  # Test bodies are slow to optimise and gain nothing by it: the code they
+  # test is built as the game builds it. -Og, not -O1: GCC 12's -O1 warns
+  # falsely of array bounds inside std::string concatenation.
+  target_compile_options(${target} PRIVATE -Og)
 endfunction()
 
 if(NOT DV_FUZZ)
