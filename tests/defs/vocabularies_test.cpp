@@ -1,6 +1,6 @@
 // The start-up vocabularies: their sizes, the values at the telling places,
 // the numbers without a token, and that they are built, and register, at
-// start-up.
+// start-up; and the value-to-word lists with their counts.
 
 #include <gtest/gtest.h>
 
@@ -272,7 +272,9 @@ TEST(Vocabularies, WordListsCountsAndNamedValues)
     SCOPED_TRACE(list.name);
     int32_t own = 0;
     for (int32_t v = -50; v < 500; ++v) own += list.word(v) != list.fallback;
-    if (list.words != -1) EXPECT_EQ(own, list.words);
+    if (list.words != -1) {
+      EXPECT_EQ(own, list.words);
+    }
     for (const auto &[value, word] : list.samples) EXPECT_EQ(list.word(value), word) << value;
   }
 }

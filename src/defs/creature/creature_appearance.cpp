@@ -10,6 +10,7 @@
 #include "core/errorlog.h"
 #include "core/random.h"
 #include "defs/creature/caste_records.h"
+#include "defs/creature/draw_in_range.h"
 #include "defs/creature_genes.h"
 #include "defs/creature_raw.h"
 
@@ -21,13 +22,6 @@ constexpr uint32_t BAND_POINT_DIVISOR = 178957;
 constexpr int32_t AGE_PERIOD_DAYS[APPEARANCE_RATE_SCALE_COUNT] = {1, 7, 28, 336};
 
 bool is_genetic(int16_t model) { return model >= MODEL_MIX && model <= MODEL_DOMINANT_MORE; }
-
-// lo + a draw below (hi - lo + 1); a reversed range is drawn in order.
-int32_t draw_in_range(int32_t lo, int32_t hi)
-{
-  if (hi < lo) std::swap(lo, hi);
-  return int32_t(int64_t(lo) + random_below(uint32_t(int64_t(hi) - lo + 1)));
-}
 
 uint8_t draw_byte() { return uint8_t(random_draw() >> 23); }
 bool draw_coin() { return random_draw() < COIN_DRAW; }
@@ -205,22 +199,20 @@ void creature_rawst::inherit_genes(unit_genesst &genes, int16_t caste_index, con
 
   if (child.appearance_slot_count > 0) {
     genes.app_mod_selection.assign(size_t(child.appearance_slot_count), 0);
-    for (const caste_appearance_modifierst *modifier : child.body_appearance_modifiers) {
-      if (modifier->gene_slot == -1) continue;
-      inherit_appearance_gene(
-          genes.app_mod_selection, *modifier,
-          mother.caste ? parent_modifier(mother.caste->body_appearance_modifiers, *modifier, mother.same_caste) : nullptr,
-          father.caste ? parent_modifier(father.caste->body_appearance_modifiers, *modifier, father.same_caste) : nullptr,
-          mother, father, spec ? &spec->body_ranges : nullptr);
-    }
-    for (const caste_part_appearance_modifierst *modifier : child.bp_appearance_modifiers) {
-      if (modifier->gene_slot == -1) continue;
-      inherit_appearance_gene(
-          genes.app_mod_selection, *modifier,
-          mother.caste ? parent_modifier(mother.caste->bp_appearance_modifiers, *modifier, mother.same_caste) : nullptr,
-          father.caste ? parent_modifier(father.caste->bp_appearance_modifiers, *modifier, father.same_caste) : nullptr,
-          mother, father, spec ? &spec->part_ranges : nullptr);
-    }
+    // Body modifiers first, then part modifiers, each against the parents'
+    // list of the same kind.
+    auto inherit_list = [&](auto list, const std::vector<appearance_rangest> *ranges) {
+      for (const auto *modifier : child.*list) {
+        if (modifier->gene_slot == -1) continue;
+        auto from = [&](const parentst &p) {
+          return p.caste ? parent_modifier(p.caste->*list, *modifier, p.same_caste) : nullptr;
+        };
+        inherit_appearance_gene(genes.app_mod_selection, *modifier, from(mother), from(father), mother, father,
+                                ranges);
+      }
+    };
+    inherit_list(&caste_rawst::body_appearance_modifiers, spec ? &spec->body_ranges : nullptr);
+    inherit_list(&caste_rawst::bp_appearance_modifiers, spec ? &spec->part_ranges : nullptr);
   }
 
   if (child.color_slot_count < 1) return;

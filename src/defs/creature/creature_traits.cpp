@@ -10,6 +10,7 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature/draw_in_range.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "world/calendar.h"
@@ -23,15 +24,6 @@ constexpr uint32_t YEAR_POINT_DIVISOR = 5327;
 constexpr uint32_t BAND_POINT_DIVISOR = 178957;
 constexpr uint32_t ONE_THIRD_DRAW = 715827883;
 constexpr int32_t HABIT_TEST_ALL = 10000;
-
-// lo + a draw below (hi - lo + 1). A range reversed by a definition (hi below
-// lo - 1) is taken in order rather than as a huge unsigned span; hi = lo - 1
-// is the empty span, which gives lo without a draw.
-int32_t draw_in_range(int32_t lo, int32_t hi)
-{
-  if (int64_t(hi) < int64_t(lo) - 1) std::swap(lo, hi);
-  return int32_t(int64_t(lo) + random_below(uint32_t(int64_t(hi) - lo + 1)));
-}
 
 // A point of the seven-point curve: band f / 2000, rising from P[k] to P[k+1].
 int32_t point_on_curve(const int32_t points[7], int32_t f)
