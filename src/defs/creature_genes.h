@@ -1,6 +1,7 @@
 #pragma once
 // appearance_specst: the ranges a caller imposes on the appearance genes of a
-// creature made without parents (a population's gene pool, a described unit).
+// creature made without parents (a population's gene pool, a described unit);
+// unit_genesst: the genes of one creature or figure.
 
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,14 @@ struct appearance_specst {
     std::vector<appearance_rangest> body_ranges;
     std::vector<appearance_rangest> part_ranges;
     std::vector<appearance_color_pickst> color_picks;
+};
+
+// The genes of one creature: per appearance gene slot of its caste a byte
+// (0 to 255), and per colour modifier two colour choices (indices into the
+// modifier's colours, -1 for none). Made by creature_rawst::inherit_genes.
+struct unit_genesst {
+    std::vector<uint8_t> app_mod_selection;
+    std::vector<int16_t> color_selection;
 };
 
 // The record in a save: each list as a count and its entries.

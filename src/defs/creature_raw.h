@@ -17,6 +17,7 @@
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 
+struct appearance_specst;
 struct caste_appearance_modifierst;
 struct caste_color_modifierst;
 struct caste_material_force_multiplierst;
@@ -26,6 +27,7 @@ struct caste_shearable_tissue_layerst;
 struct caste_soundst;
 struct caste_tissue_style_unitst;
 struct tissuest;
+struct unit_genesst;
 
 inline constexpr int32_t CASTE_FLAG_BYTES = 23;
 inline constexpr int32_t CASTE_MANNERISM_FLAG_BYTES = 9;
@@ -281,6 +283,12 @@ enum appearance_gene_kind : int32_t {
     APPEARANCE_GENE_STYLE_UNIT = 3,     // TISSUE_STYLE_UNIT
 };
 
+// Who a numbered name is about: how many, and bit 0 undead, bit 1 ghost.
+struct numbered_name_subjectst {
+    int32_t count = 1;
+    uint32_t flags = 0;
+};
+
 struct creature_rawst {
     std::string token;
     // The three name forms of NAME: singular, plural and adjective.
@@ -333,6 +341,14 @@ struct creature_rawst {
     int32_t appearance_gene_count = 0;
     std::vector<int32_t> appearance_gene_kinds;  // appearance_gene_kind values
     std::vector<int32_t> appearance_gene_values; // 0 when made
+
+    // Fills `genes` (whatever it held is replaced) for a creature of caste
+    // `caste`, from the genes of the mother and the father where they are
+    // given and their castes are castes of this creature, and by draws
+    // elsewhere, inside the ranges of `spec` where it has them
+    // (defs/creature/creature_appearance.cpp).
+    void inherit_genes(unit_genesst &genes, int16_t caste, const unit_genesst *mother_genes, int16_t mother_caste,
+                       const unit_genesst *father_genes, int16_t father_caste, const appearance_specst *spec) const;
 
     creature_rawst();
     ~creature_rawst();
@@ -390,6 +406,28 @@ struct creature_handlerst {
     // index outside the definitions.
     int16_t roll_population_number(int16_t race) const;
     int16_t roll_group_size(int16_t race) const;
+
+    // The random traits of a new creature (defs/creature/creature_traits.cpp).
+    // The number and order of the draws are fixed, so a pushed seed repeats
+    // them. A reversed range of a definition is drawn in order.
+    // A random creature, any (flag -1) or one with creature flag `flag`; -1
+    // when none qualifies.
+    int32_t pick_random_creature(int32_t flag) const;
+    // A caste weighted by population ratio, among those of sex `sex_filter`
+    // (-2 any) with caste flag `caste_flag` (-1 any), or among all when none
+    // passes; -1 and 255 for an invalid race or a creature without castes.
+    void pick_random_caste(int32_t race, int16_t &out_caste, uint8_t &out_sex, int32_t sex_filter,
+                           int32_t caste_flag) const;
+    // Attraction bits: 2 or 4 towards males, 8 or 16 towards females.
+    void roll_orientation(int32_t race, int32_t caste, uint32_t &out_bits) const;
+    // Years: -1 for a caste that does not die of age, 0 for an invalid caste.
+    int32_t roll_max_age(int32_t race, int32_t caste) const;
+    void roll_personality(int32_t race, int32_t caste, int16_t out_facets[FACET_COUNT]) const;
+    // Adds habit types to an ascending list without repeats.
+    void roll_habits(int32_t race, int32_t caste, std::vector<int16_t> &out_habits) const;
+    // Attribute `attribute` (mental or physical) and its maximum.
+    void roll_attribute(int32_t race, int32_t caste, int32_t attribute, bool mental, int32_t &out_value,
+                        int32_t &out_max) const;
 
     // The queries below take any numbers: an index is invalid when it is
     // negative as a 16-bit number or past its list, and then they answer
@@ -457,9 +495,39 @@ struct creature_handlerst {
     // default_bg.
     void apply_remains_color(int32_t race, int32_t caste, int16_t default_bg) const;
 
+    // Concrete appearance of a new creature of the caste at `age_days`: one
+    // value per body appearance modifier, per part modifier slot and per
+    // colour modifier (an index into its colours, -1 for none), from `genes`
+    // (filled first when empty) or drawn, inside `forced` where it has ranges
+    // (defs/creature/creature_appearance.cpp).
+    void select_appearance(int32_t race, int32_t caste, std::vector<int32_t> &out_body,
+                           std::vector<int32_t> &out_parts, std::vector<int32_t> &out_colors, unit_genesst *genes,
+                           int32_t age_days, const appearance_specst *forced) const;
+
+    // Words and picks for texts (defs/creature/creature_words.cpp).
+    // `out_text` := the words for `count` newborns: the caste's or the
+    // creature's own baby or child name ("a " and the singular for one),
+    // unless `generic`, else "a girl", "a boy", "a child", "twins" ...
+    // "quindecaplets" or "many babies".
+    void get_birth_text(std::string &out_text, int32_t race, int32_t caste, int32_t count, bool generic) const;
+    // Rewrites the tag word of `text` that starts at `position` (up to ":" or
+    // "]"): NUMBERED_NAME and its closing bracket become the creature's name,
+    // singular for a subject of count 1 and plural otherwise, after "zombie "
+    // and "ghostly " as the subject's bits say; for an invalid race any word
+    // and its bracket become "creature".
+    void replace_numbered_name(int32_t race, std::string &text, size_t position,
+                               const numbered_name_subjectst *subject) const;
+    // The best-known ordinary creature whose size lies in the range, the
+    // keepstead's own race first in keepstead play; -1 when none does.
+    int16_t pick_creature_for_size(int32_t min_size, int32_t max_size) const;
+
     creature_handlerst(const creature_handlerst &) = delete;
     creature_handlerst &operator=(const creature_handlerst &) = delete;
 };
+
+// The race of the keepstead in play, asked of the keepstead area, which
+// registers the answer at start-up; without it no race is favoured.
+void set_keepstead_race_source(int16_t (*source)());
 
 // The creature's token, ":" and the caste's token, as crash reports name a
 // race; a part whose index is not valid (or a null handler) stays empty.

@@ -3,7 +3,7 @@
 // values a culture or a person holds (signed 32-bit, 0 to 32), the 50
 // personality facets, the 15 life goals, the 10 habits of a caste or a person,
 // the 10 strange-mood types, the types and situations of mannerisms, and the
-// types of needs. PERSEVERANCE is both a value (26) and a facet (12); each
+// types of needs, and the emotions. PERSEVERANCE is both a value (26) and a facet (12); each
 // table answers in its own enumeration.
 
 #include <cstdint>
@@ -102,3 +102,7 @@ extern const token_table16 mood_type_table;
 extern const token_table16 mannerism_type_tokens;
 extern const token_table16 mannerism_situation_tokens;
 extern const token_table32 need_type_tokens;
+// Emotion types 0 (ACCEPTANCE) to 168 (ADMIRATION); 40 numbers between have
+// no token.
+inline constexpr int32_t EMOTION_TYPE_LAST = 168;
+extern const token_table32 emotion_type_tokens;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/crash_context.h"
+#include "defs/creature_raw.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 
 namespace {
@@ -21,4 +23,5 @@ void squad_crash_lines(std::string &out, const void *object, const creature_hand
 void register_keepstead_callbacks()
 {
     register_crash_object_lines(crash_phase::squad, squad_crash_lines);
+    set_keepstead_race_source([]() -> int16_t { return plotinfo.race_id; });
 }

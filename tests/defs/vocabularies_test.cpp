@@ -1,16 +1,24 @@
 // The start-up vocabularies: their sizes, the values at the telling places,
 // the numbers without a token, and that they are built, and register, at
-// start-up.
+// start-up; and the value-to-word lists with their counts.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "defs/announcement_tokens.h"
 #include "defs/attributes.h"
+#include "defs/converters/announcement_names.h"
+#include "defs/converters/instrument_converters.h"
+#include "defs/converters/kinship_words.h"
+#include "defs/converters/skill_words.h"
+#include "defs/converters/status_alert_tokens.h"
+#include "defs/creature_raw.h"
 #include "defs/entity_vocab.h"
 #include "defs/geology_vocab.h"
 #include "defs/histfig_vocab.h"
@@ -171,6 +179,104 @@ TEST(Vocabularies, SizesValuesAndGaps)
                                  &itemdef_helm_flag_tokens, &itemdef_pants_flag_tokens})
     check(*t, {"armour kind flags", 1, {{"METAL_ARMOR_LEVELS", 0}}, {1}, {}});
   check(itemdef_ammo_flag_tokens, {"ammunition flags", 1, {{"HAS_EDGE", 0}}, {1}, {}});
+  check(unit_status_tokens, {"unit statuses", 41,
+        {{"MIGRANT", 0}, {"SLEEPING", 8}, {"BERSERK", 19}, {"MARTIAL_TRANCE", 21}, {"CLIMBING", 40}}, {41, -1},
+        {"ERA_CHANGE", "sleeping"}});
+  check(announcement_alert_tokens, {"announcement alerts", 37,
+        {{"GENERAL", 0}, {"ERA_CHANGE", 1}, {"MIGRANT", 3}, {"BERSERK", 14}, {"MARTIAL_TRANCE", 15}, {"HUNTING", 36}},
+        {37, -1}, {"SLEEPING"}});
+  check(emotion_type_tokens, {"emotions", 129,
+        {{"ACCEPTANCE", 0}, {"ADORATION", 1}, {"ANXIETY", 16}, {"FEAR", 64}, {"ZEAL", 163}, {"RESTLESS", 167},
+         {"ADMIRATION", 168}},
+        {15, 18, 164, 169, -1}, {"RESTLESSNESS"}});
+}
+
+// The value-to-word vocabularies: how many values have a word of their own
+// (the others give the fallback), and a few named values.
+struct word_listst {
+  const char *name;
+  int32_t words;  // values in -50 .. 499 whose word is not the fallback; -1 not counted
+  std::string fallback;
+  std::function<std::string(int32_t)> word;
+  std::vector<std::pair<int32_t, const char *>> samples;
+};
+
+TEST(Vocabularies, WordListsCountsAndNamedValues)
+{
+  auto kinship = [](bool article, bool plural) {
+    return [=](int32_t v) {
+      std::string out;
+      get_kinship_word(int16_t(v), out, article, plural);
+      return out;
+    };
+  };
+  auto births = [](int32_t count) {
+    std::string out;
+    creature_handlerst handler;
+    handler.get_birth_text(out, -1, -1, count, true);
+    return out;
+  };
+  const std::vector<word_listst> lists = {
+      {"kinship", 72, "no relationship", kinship(false, false),
+       {{0, "mother"}, {13, "eighth eldest son"}, {42, "child"}, {71, "half-sibling"}}},
+      {"kinship plurals", 72, "no relationships", kinship(false, true),
+       {{4, "wives"}, {0, "mothers"}, {42, "children"}, {64, "grandchildren"}, {66, "older half-sisters"}}},
+      {"kinship with article", 72, "a no relationship", kinship(true, false),
+       {{13, "an eighth eldest son"}, {0, "a mother"}, {54, "an older sibling"}, {58, "a cousin"}}},
+      {"reputations", 31, "NONE",
+       [](int32_t v) {
+         std::string out;
+         get_reputation_word(v, out);
+         return out;
+       },
+       {{0, "hero"}, {4, "trade partner"}, {24, "protector of weak"}, {30, "preacher"}}},
+      {"skill ratings", 15, "Legendary",
+       [](int32_t v) {
+         std::string out;
+         get_skill_rating_name(out, v);
+         return out;
+       },
+       {{0, "Dabbling"}, {14, "Grand Master"}, {15, "Legendary"}, {-1, "Legendary"}}},
+      {"skill names", 137, "",
+       [](int32_t v) {
+         std::string out;
+         get_skill_name(out, v);
+         return out;
+       },
+       {{0, "Mining"}, {62, "Crutch-walking"}, {104, "Misc. Object"}, {136, "Stone Carving"}, {137, ""}}},
+      {"skill captions", 147, "",
+       [](int32_t v) {
+         std::string out;
+         get_profession_caption(out, v, -1, -1);
+         return out;
+       },
+       {{0, "Miner"}, {55, "Druid"}, {85, "Concentration"}, {137, "Skill 1"}, {146, "Skill 10"}}},
+      {"announcement types", -1, "None",
+       [](int32_t v) {
+         std::string out;
+         get_announcement_type_name(int16_t(v), out);
+         return out;
+       },
+       {{0, "Reached peak"}, {354, "None"}}},
+      {"timbre words", 63, "",
+       [](int32_t v) {
+         std::string out;
+         get_timbre_word(v, out);
+         return out;
+       },
+       {{0, "clear"}, {37, "rough"}, {62, "sparkling"}, {63, ""}}},
+      {"birth words", 15, "many babies", births,
+       {{1, "a child"}, {2, "twins"}, {3, "triplets"}, {14, "quattuordecaplets"}, {15, "quindecaplets"}}},
+  };
+  for (const word_listst &list : lists) {
+    SCOPED_TRACE(list.name);
+    int32_t own = 0;
+    for (int32_t v = -50; v < 500; ++v) own += list.word(v) != list.fallback;
+    if (list.words != -1) {
+      EXPECT_EQ(own, list.words);
+    }
+    for (const auto &[value, word] : list.samples) EXPECT_EQ(list.word(value), word) << value;
+  }
 }
 
 // A tool's default improvement stores its material word as a tool flag, so

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "defs/converters/unit_type_skills.h"
+#include "defs/creature_raw.h"
+#include "world/world.h"
+
 namespace {
 
 constexpr std::array<const char *, 15> RATING_NAMES = {
@@ -74,6 +78,13 @@ void get_skill_name(std::string &out, int32_t skill) {
 }
 
 void get_profession_caption(std::string &out, int32_t skill, int32_t race, int32_t caste) {
+  // A creature or caste that names its own practitioner of the skill's unit
+  // type ("digger" for a miner) is called by that name.
+  const int16_t unit_type = skill >= 0 && skill < int32_t(SKILL_CAPTIONS.size()) ? skill_to_unit_type(int16_t(skill)) : -1;
+  const creature_handlerst &creatures = world.raws.creatures;
+  if (unit_type != -1 && creatures.has_profession_name(race, caste, unit_type) &&
+      creatures.get_profession_name(out, race, caste, unit_type, false, true))
+    return;
   out.clear();
   if (skill >= 0 && skill < int32_t(SKILL_CAPTIONS.size())) out += SKILL_CAPTIONS[size_t(skill)];
 }

@@ -12,6 +12,6 @@ void get_skill_rating_name(std::string &out, int32_t level);
 // it empty.
 void get_skill_name(std::string &out, int32_t skill);
 // The caption of the skill's practitioner; skills outside 0 to 146 leave `out`
-// empty. Creature definitions that name their own professions are honoured
-// once they carry those names; until then every creature gets the fixed caption.
+// empty. The caste's or else the creature's own singular name for the skill's
+// unit type, first letter raised, comes before the fixed caption.
 void get_profession_caption(std::string &out, int32_t skill, int32_t race, int32_t caste);

@@ -3,8 +3,8 @@
 #include <lua.hpp>
 
 #include "core/errorlog.h"
+#include "defs/converters/instrument_converters.h"
 #include "defs/converters/skill_converters.h"
-#include "defs/converters/token_converter.h"
 #include "defs/item/itemdef_parse.h"
 #include "defs/itemdef_flags.h"
 #include "defs/scripting/definition_list_view.h"
@@ -87,7 +87,7 @@ void read_timbres(tag_cursorst &tag, std::vector<int32_t> &out)
 {
   std::string word;
   while (tag.arg(word)) {
-    const int32_t timbre = convert_token(timbre_table, word, "Timbre");
+    const int32_t timbre = timbre_from_token(word);
     if (timbre != -1) out.push_back(timbre);
   }
 }
@@ -113,7 +113,7 @@ void parse_sound_production(itemdef_instrumentst &instrument, tag_cursorst &tag)
 {
   std::string word, actor, target;
   if (!tag.arg(word)) return;
-  const int32_t method = convert_token(sound_production_table, word, "Sound Production");
+  const int32_t method = sound_production_from_token(word);
   if (method == -1) return;
   if (names_actor_piece(method)) {
     if (!tag.arg(actor)) {
@@ -141,7 +141,7 @@ void parse_pitch_choice(itemdef_instrumentst &instrument, tag_cursorst &tag)
     errorlog_write_string("PITCH_CHOICE missing first part token");
     return;
   }
-  const int32_t method = convert_token(pitch_choice_table, word, "Pitch Choice");
+  const int32_t method = pitch_choice_from_token(word);
   if (method == -1) return;
   if (const char *missing = missing_second_piece_line(method))
     if (!tag.arg(second)) errorlog_write_string(missing);
@@ -154,7 +154,7 @@ void parse_tuning(itemdef_instrumentst &instrument, tag_cursorst &tag)
 {
   std::string word, piece;
   if (!tag.arg(word) || !tag.arg(piece)) return;
-  const int32_t method = convert_token(tuning_method_table, word, "Tuning");
+  const int32_t method = tuning_from_token(word);
   if (method == -1) return;
   instrument.tuning.push_back(method);
   instrument.tuning_piece.push_back(piece);

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "defs/converters/skill_words.h"
+#include "defs/creature_raw.h"
+#include "defs/professions.h"
+#include "defs/support/definitions_fixture.h"
+#include "world/world.h"
 
 namespace {
 
@@ -34,6 +38,33 @@ TEST(skill_words, ratings_names_and_captions_with_their_bounds)
         out = "old";
         get_profession_caption(out, outside, 0, 0);
         EXPECT_EQ(out, "") << outside;
+    }
+}
+
+class skill_captions : public definitions_test {};
+
+TEST_F(skill_captions, own_names_of_a_creature_and_its_caste)
+{
+    auto *creature = new creature_rawst();
+    creature->caste.push_back(new caste_rawst());
+    creature->caste.push_back(new caste_rawst());
+    creature->singular[PROFESSION_MINER] = "digger";
+    creature->caste[1]->caste_profession_name_singular[PROFESSION_MINER] = "delver";
+    world.raws.creatures.creatures.push_back(creature);
+    std::string out;
+    get_profession_caption(out, 0, 0, 0);
+    EXPECT_EQ(out, "Digger");
+    get_profession_caption(out, 0, 0, 1);
+    EXPECT_EQ(out, "Delver");
+    get_profession_caption(out, 0, 0, -1);
+    EXPECT_EQ(out, "Digger");
+    get_profession_caption(out, 1, 0, 1);  // no own word for a woodcutter
+    EXPECT_EQ(out, "Woodcutter");
+    get_profession_caption(out, 85, 0, 1);  // Concentration stands for no unit type
+    EXPECT_EQ(out, "Concentration");
+    for (int32_t race : {-1, 1}) {
+        get_profession_caption(out, 0, race, 1);
+        EXPECT_EQ(out, "Miner") << race;
     }
 }
 
