@@ -156,6 +156,14 @@ TEST_F(ObjectLoader, AnIdentifierOfTwoContentSetsStopsWorldCreation)
   EXPECT_EQ(duplicate_object_line(OBJECT_TYPE_SHAPE, "S", {"a"}), "");
 }
 
+TEST(ObjectTypeName, NamesEveryTypeAndNothingOutsideThem)
+{
+  EXPECT_STREQ(object_type_name(OBJECT_TYPE_INORGANIC), "inorganic");
+  EXPECT_STREQ(object_type_name(OBJECT_TYPE_SOUND), "sound");
+  EXPECT_STREQ(object_type_name(OBJECT_TYPE_COUNT), "");
+  EXPECT_STREQ(object_type_name(-1), "");
+}
+
 // A cut takes away one definition and only its source entry: a duplicate made
 // before the cut and one made after it are still reported, while a plain
 // replacement of a single definition is not.
