@@ -89,15 +89,15 @@ dv_area(ui PRIVATE core render input world keepstead units objects history defs 
 # lists they hold and the converters and creature lookups that read the loaded
 # world (its figures, sites, squares, tile types and definition indexes);
 # input for the menu keys that reactions and custom buildings name; objects
-# also for the item requirements of reagents and the item nouns; audio for the
-# custom sounds that sound definitions name.
-dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen input audio)
+# also for the item requirements of reagents and the item nouns.
+dv_area(defs PUBLIC core persist units PRIVATE render world history objects worldgen input)
 # world: defs; keepstead for the report lists, history for the figures and
 # events, objects for the buildings the world object holds; persist for the
 # save the next load reads; worldgen for the world squares under the local map
-# and the mid-map records; units for the spoor a unit leaves, adventure for its
-# clock; render for the text map's look of the tiles seen through open space.
-dv_area(world PUBLIC defs keepstead history objects persist PRIVATE core worldgen units adventure render)
+# and the mid-map records and the chronicle of world creation; units for the
+# spoor a unit leaves; render for the text map's look of the tiles seen through
+# open space.
+dv_area(world PUBLIC defs keepstead history objects persist PRIVATE core worldgen units render)
 # units: history for names; defs and world; keepstead for the play state that
 # a unit's standing is judged by; keepstead, objects and ui for the status
 # icons (the player's civilisation, jobs, the game mode), what holds a unit and

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # The floors of the source tree: a file under src/platform includes only
-# platform/ headers, one under src/core only core/ and platform/ ones, one
-# under src/defs nothing of keepstead/, screens/, ui/ or app/, and no area but
-# app includes app/. Every include that breaks a rule is printed as
-# "file:line: includes <header>: <rule>", and the check exits 1; it exits 0
-# when there is none. System headers (<...> outside the areas) are free.
+# platform/ headers, one under src/core only core/ and platform/ ones, no area
+# but app includes app/, and src/defs and src/world include nothing from ui,
+# screens, keepstead, audio, adventure or app. Every include that breaks a rule
+# is printed as "file:line: includes <header>: <rule>", and the check exits 1;
+# it exits 0 when there is none. System headers (<...> outside the areas) are
+# free.
+#
+# Includes that break a rule and are known, each waiting for its service to
+# move to the floor that owns it, are listed in tools/layer_exceptions.txt
+# beside the tree (one "<file> <header>" a line, both from src/; '#' starts a
+# comment). A listed include passes; a listed include that is no longer there
+# fails the check, so that the list only shrinks.
 #
 # Usage: tools/check_layers.sh [SRC_DIR]    (default: src/ beside tools/)
 set -euo pipefail
@@ -15,11 +22,24 @@ if [ ! -d "$src" ]; then
   exit 2
 fi
 areas=$(cd "$src" && find . -mindepth 1 -maxdepth 1 -type d | sed 's|^\./||' | tr '\n' ' ')
+exceptions="$src/../tools/layer_exceptions.txt"
+[ -f "$exceptions" ] || exceptions=/dev/null
 
 grep -rnE --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp' --include='*.def' \
      '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$src" |
-awk -v src="$src" -v areas="$areas app" '
-  BEGIN { n = split(areas, list, " "); for (i = 1; i <= n; ++i) is_area[list[i]] = 1 }
+awk -v src="$src" -v areas="$areas app" -v exceptions="$exceptions" '
+  BEGIN {
+    n = split(areas, list, " "); for (i = 1; i <= n; ++i) is_area[list[i]] = 1
+    # The floors above the definitions and the world.
+    split("ui screens keepstead audio adventure app", list, " ")
+    for (i in list) above_world[list[i]] = is_area[list[i]] = 1
+    while ((getline entry < exceptions) > 0) {
+      sub(/#.*/, "", entry)
+      if (split(entry, fields, " ") < 2) continue
+      key = fields[1] " " normal(fields[2])
+      excepted[key] = 1; excepted_order[++excepted_count] = key
+    }
+  }
   # "a/b/../c/./d" -> "a/c/d"
   function normal(path,    parts, count, out, k, i) {
     count = split(path, parts, "/"); k = 0
@@ -56,13 +76,19 @@ awk -v src="$src" -v areas="$areas app" '
       rule = "platform may include only platform"
     else if (area == "core" && target_area != "core" && target_area != "platform")
       rule = "core may include only core and platform"
-    else if (area == "defs" && (target_area == "keepstead" || target_area == "screens" || target_area == "ui" ||
-                                target_area == "app"))
-      rule = "defs may not include keepstead, screens, ui or app"
     else if (area != "app" && target_area == "app")
       rule = "no area includes app"
+    else if ((area == "defs" || area == "world") && target_area in above_world)
+      rule = "defs and world include nothing from ui, screens, keepstead, audio, adventure or app"
+    if (rule != "" && (relative " " target) in excepted) { seen[relative " " target] = 1; rule = "" }
     if (rule != "") { printf "%s:%s: includes %s: %s\n", file, line, header, rule; ++broken }
   }
   END {
-    if (broken) { printf "layering check: %d include(s) break the floors\n", broken; exit 1 }
+    for (i = 1; i <= excepted_count; ++i) {
+      if (excepted_order[i] in seen) continue
+      printf "%s: \"%s\" is no longer included: take it off the list\n", exceptions, excepted_order[i]
+      ++stale
+    }
+    if (broken) printf "layering check: %d include(s) break the floors\n", broken
+    if (broken || stale) exit 1
   }'

@@ -108,15 +108,3 @@ float music_volume_curve(int32_t level)
     return curve[size_t(std::clamp(level, 0, 255))];
 }
 
-void musicsoundst::collect_loaded_custom_sounds()
-{
-    for (const pending_soundst &sound : pending_custom_sounds)
-        if (sound.number != -1) custom_sounds[sound.name] = sound.number;
-    pending_custom_sounds.clear();
-}
-
-int32_t musicsoundst::find_custom_sound(const std::string &name) const
-{
-    auto found = custom_sounds.find(name);
-    return found == custom_sounds.end() ? -1 : found->second;
-}

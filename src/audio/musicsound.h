@@ -1,15 +1,15 @@
 #pragma once
 // The older music player (global `musicsound`): the music and sounds of every
-// screen outside adventure mode. It holds the song state and the numbers of
-// the custom sounds that sound definitions name; the sound system itself is a
-// backend behind it. This build has no sound library, so the default backend
-// never starts and the player stays off: every operation that would play does
-// nothing and every query answers "nothing plays". A backend can be put in its
-// place (tests record what the player asks of it).
+// screen outside adventure mode. It holds the song state (the numbers of the
+// custom sounds follow the default ones; their table is the definitions'
+// custom sound table); the sound system itself is a backend behind it. This
+// build has no sound library, so the default backend never starts and the
+// player stays off: every operation that would play does nothing and every
+// query answers "nothing plays". A backend can be put in its place (tests
+// record what the player asks of it).
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The sound system side of the player: loaded songs and sounds by slot, and
@@ -82,16 +82,6 @@ public:
 
     // The default sounds are numbers 0 to 18; custom sounds follow them.
     static constexpr int32_t DEFAULT_SOUND_COUNT = 19;
-    // A custom sound whose loading has been started: its name and number.
-    struct pending_soundst {
-        std::string name;
-        int32_t number = -1;
-    };
-    // Takes in every pending load (waiting for those not finished) and records
-    // each loaded sound's name with its number in the custom sound table.
-    void collect_loaded_custom_sounds();
-    // The number of the custom sound loaded under `name`, or -1.
-    int32_t find_custom_sound(const std::string &name) const;
 
     int32_t interlude_song = -1;
     int32_t queued_song = -1;
@@ -107,8 +97,6 @@ public:
     int32_t current_song = -1;
     // The sound system exists; every operation that would play first checks it.
     bool on = false;
-    std::vector<pending_soundst> pending_custom_sounds;
-    std::unordered_map<std::string, int32_t> custom_sounds;
 
 private:
     std::unique_ptr<musicsound_backendst> backend;

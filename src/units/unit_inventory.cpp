@@ -16,12 +16,12 @@
 #include "history/entity.h"
 #include "keepstead/announcement.h"
 #include "keepstead/plotinfo.h"
-#include "keepstead/standing_orders.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/standing_orders.h"
 #include "world/world.h"
 
 namespace {

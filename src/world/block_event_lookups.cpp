@@ -1,7 +1,6 @@
 // Lookups of a block's square events by kind and key, the recording of
 // tracks, and the block's architecture tally.
 
-#include "adventure/adventure_clock.h"
 #include "core/random.h"
 #include "units/spoor_maker.h"
 #include "world/block_square_events.h"

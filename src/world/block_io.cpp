@@ -88,6 +88,8 @@ bool map_blockst::read(compressed_filest &file, int32_t version, bool world_form
   int32_t burrow_count;
   if (!file.read_int32(burrow_count)) return false;
   if (burrow_count < 0) return file.fail_damaged("burrow record count " + std::to_string(burrow_count) + " out of range");
+  // Like the events, burrow masks the block held before are replaced.
+  clear_owned_pointer_list(block_burrows);
   for (int32_t i = 0; i < burrow_count; ++i) {
     auto *burrow = new block_burrowst();
     bool ok = file.read_int32(burrow->id);

@@ -17,3 +17,6 @@ extern int32_t year;
 extern int32_t season_count;  // 0..403199
 extern int8_t season;         // 0 spring, 1 summer, 2 autumn, 3 winter
 extern int32_t season_timer;  // the step within the season, 0..10079
+// Adventure mode advances time in 144 steps per game tick: the step within
+// the current tick, 0..143.
+extern int32_t adventure_sub_tick;

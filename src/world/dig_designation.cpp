@@ -3,10 +3,10 @@
 
 #include "core/game_mode.h"
 #include "keepstead/announcement.h"
-#include "keepstead/standing_orders.h"
 #include "world/environment.h"
-#include "world/passability.h"
 #include "world/map_block.h"
+#include "world/passability.h"
+#include "world/standing_orders.h"
 #include "world/tiletype.h"
 
 namespace {

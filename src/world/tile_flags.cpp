@@ -9,7 +9,6 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
-#include "ui/markup_text_box.h"
 #include "units/preferences_noticed.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
@@ -297,7 +296,7 @@ void clear_worldgen_state(worldst &world)
   for (std::vector<int32_t> &list : state.history_lists) list.clear();
   state.history_value = 0;
   state.history_step_count = 0;
-  text_list_clear(*state.chronicle);
+  state.clear_chronicle();
   state.chronicle_time = 0;
   state.chronicle_event_id = -1;
 }

@@ -25,6 +25,9 @@ struct world_gen_statest {
   uint32_t chronicle_time = 0;     // tick count of the last chronicle line
   int32_t chronicle_event_id = -1;  // the last history event shown
 
+  // Empties the chronicle: its words, its links and its layout.
+  void clear_chronicle();
+
   world_gen_statest();
   ~world_gen_statest();
   world_gen_statest(const world_gen_statest &) = delete;

@@ -194,6 +194,34 @@ TEST(CompressedFile, PrimitivesRoundTripInEveryMode)
     }
 }
 
+// A reader refuses writes: nothing lands in the block it is reading from.
+TEST(CompressedFile, WritingToAFileOpenedForReadingIsRefused)
+{
+    scratch_folder dir;
+    for (bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "compressed" : "raw");
+        std::string name = dir.file(compressed ? "c.dat" : "r.dat");
+        {
+            compressed_filest f;
+            ASSERT_TRUE(f.open(name, false));
+            f.compressed = compressed;
+            f.write_int32(1234);
+            f.write_int32(5678);
+            ASSERT_TRUE(f.close());
+        }
+        compressed_filest f;
+        ASSERT_TRUE(f.open(name, true));
+        f.compressed = compressed;
+        int32_t stray = -1, value = 0;
+        EXPECT_FALSE(f.write_data(&stray, 4));
+        EXPECT_TRUE(f.read_int32(value));
+        EXPECT_EQ(value, 1234);
+        EXPECT_FALSE(f.write_int32(stray));
+        EXPECT_TRUE(f.read_int32(value));
+        EXPECT_EQ(value, 5678);
+    }
+}
+
 TEST(CompressedFile, CloseWithoutFlushStillWritesTheLastBlock)
 {
     scratch_folder dir;

@@ -68,7 +68,12 @@ TEST(SettingsLine, NumbersReadLikeDecimalPrefixes) {
   };
   for (casest c : {casest{"640", 640}, {"  42px", 42}, {"-7", -7}, {"+5", 5}, {"abc", 0}, {"", 0},
                    {"99999999999", std::numeric_limits<int32_t>::max()},
-                   {"-99999999999", std::numeric_limits<int32_t>::min()}}) {
+                   {"-99999999999", std::numeric_limits<int32_t>::min()},
+                   // One past either end saturates rather than wrapping round.
+                   {"2147483647", std::numeric_limits<int32_t>::max()},
+                   {"2147483648", std::numeric_limits<int32_t>::max()},
+                   {"-2147483648", std::numeric_limits<int32_t>::min()},
+                   {"-2147483649", std::numeric_limits<int32_t>::min()}}) {
     EXPECT_EQ(parse_settings_int(c.text), c.value) << c.text;
   }
 }

@@ -205,6 +205,59 @@ TEST(ArmyController, CampsAreListedOnceAndKeptOffSites)
     mt_virtual_buffer = saved_virtual;
 }
 
+// Which kinds keep a list of armies and their camps: 2, 7 and 11 to 15.
+TEST(ArmyController, OnlyKindsThatKeepCampsListAnArmy)
+{
+    int16_t saved_cur = mt_cur_buffer, saved_virtual = mt_virtual_buffer;
+    push_random_seed(5);
+    army_camp_world world;
+    world.width = world.height = 300;
+    for (int32_t kind = -1; kind <= ARMY_CONTROLLER_KIND_COUNT; ++kind) {
+        const bool keeps = kind == 2 || kind == 7 || (kind >= 11 && kind <= 15);
+        army_controllerst c;
+        army_controller_set_kind(c, kind);
+        armyst army;
+        army.id = 40;
+        army.pos_x = army.pos_y = 90;
+        army.controller = &c;
+        add_army_entry(c, army, world);
+        std::vector<army_entryst *> *entries = get_army_entries(c);
+        EXPECT_EQ(entries != nullptr && entries->size() == 1, keeps) << "kind " << kind;
+        army_destroy(army);
+    }
+    pop_random_generator();
+    mt_cur_buffer = saved_cur;
+    mt_virtual_buffer = saved_virtual;
+}
+
+// Two armies on one tile, with nothing else around: the second camp is drawn
+// next to the first and must not land on it.
+TEST(ArmyController, TwoArmiesOnOneTileCampApart)
+{
+    int16_t saved_cur = mt_cur_buffer, saved_virtual = mt_virtual_buffer;
+    army_camp_world world;
+    world.width = world.height = 300;
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        push_random_seed(seed);
+        army_controllerst c;
+        army_controller_set_kind(c, 2);
+        std::vector<armyst> armies(2);
+        for (int i = 0; i < 2; ++i) {
+            armies[i].id = 10 + i;
+            armies[i].pos_x = armies[i].pos_y = 150;
+            armies[i].controller = &c;
+            add_army_entry(c, armies[i], world);
+        }
+        std::vector<army_entryst *> &entries = *get_army_entries(c);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_FALSE(entries[0]->x1 == entries[1]->x1 && entries[0]->y1 == entries[1]->y1) << "seed " << seed;
+        for (armyst &a : armies) army_destroy(a);
+        pop_random_generator();
+    }
+    mt_cur_buffer = saved_cur;
+    mt_virtual_buffer = saved_virtual;
+}
+
 TEST(ArmyController, ChainHeadIsTheFirstCamp)
 {
     army_controllerst mission, halt, camp;
@@ -219,6 +272,16 @@ TEST(ArmyController, ChainHeadIsTheFirstCamp)
     std::vector<army_controllerst *> controllers{&mission, &halt, &camp};
     mark_chain_head(mission, controllers);
     EXPECT_EQ(camp.payload->values[1] & 1, 1);
+
+    // A controller outside the list still finds its head through its master.
+    army_controllerst outsider, head;
+    outsider.id = 7;
+    head.id = 8;
+    army_controller_set_kind(outsider, 2);
+    army_controller_set_kind(head, 4);
+    outsider.values[ARMY_CONTROLLER_MASTER_VALUE] = 8;
+    mark_chain_head(outsider, std::vector<army_controllerst *>{&head});
+    EXPECT_EQ(head.payload->values[1] & 1, 1);
 
     // A loop of master ids without a camp ends.
     camp.values[ARMY_CONTROLLER_MASTER_VALUE] = -1;

@@ -204,6 +204,20 @@ TEST_F(bindings_file, write_lists_keys_by_id_in_every_form)
     EXPECT_EQ(sorted_pairs(reread), sorted_pairs(input));
 }
 
+TEST_F(bindings_file, unnamed_keys_at_either_end_of_the_keycode_range_round_trip)
+{
+    input.add_binding(key_input(INT32_MIN), interface_key::SELECT);
+    input.add_binding(key_input(INT32_MAX), interface_key::LEAVESCREEN);
+    std::ostringstream out;
+    EXPECT_TRUE(input.write_bindings(out));
+    EXPECT_NE(out.str().find("[SYM:0:SDL+-2147483648]\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("[SYM:0:SDL+2147483647]\n"), std::string::npos) << out.str();
+
+    enabler_inputst reread;
+    EXPECT_EQ(read_from(reread, out.str()), "");
+    EXPECT_EQ(sorted_pairs(reread), sorted_pairs(input));
+}
+
 TEST_F(bindings_file, shipped_defaults_load_cleanly_and_round_trip)
 {
     scratch_roots roots;

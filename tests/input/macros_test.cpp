@@ -162,6 +162,17 @@ TEST_F(macros, lines_ending_in_several_carriage_returns_read_as_one)
     EXPECT_EQ(input.macro_store["M"], (key_macro{{SELECT}}));
 }
 
+// The CR of a name line at the length limit is still read and dropped.
+TEST_F(macros, a_name_of_the_full_length_ending_in_crlf_loads)
+{
+    const std::string name(MACRO_LINE_LIMIT, 'N');
+    bool stored = false;
+    EXPECT_EQ(load_text(name + "\r\n\t\tSELECT\r\n\tEnd of group\r\nEnd of macro\r\n", &stored), "");
+    EXPECT_TRUE(stored);
+    ASSERT_EQ(input.macro_store.count(name), 1u);
+    EXPECT_EQ(input.macro_store[name], (key_macro{{SELECT}}));
+}
+
 TEST_F(macros, a_compact_count_cannot_take_a_macro_past_its_limit)
 {
     const std::string line = "\t" + std::to_string(MACRO_MAX_GROUPS) + "\tSELECT\n";

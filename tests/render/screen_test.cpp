@@ -158,6 +158,25 @@ TEST(ScreenClip, ClampsToTheGrid) {
   EXPECT_EQ(scoped_screen::cell(25, 0).ch, 0);
 }
 
+// The grid shrinks to 40 columns (the storage behind it stays, as a relayout
+// may leave it) while the clip of the 80-column grid is still set: the first
+// cell past the new end is outside the grid.
+TEST(ScreenClip, AClipWiderThanAShrunkGridStopsAtItsEnd) {
+  scoped_screen s(80, 25);
+  gps.columns = init.grid_columns = 40;
+  gps.main_grid.cells_end = gps.main_grid.cells + 40 * 25;
+  gps.top_grid.cells_end = gps.top_grid.cells + 40 * 25;
+  ASSERT_EQ(gps.clip_right, 79);
+
+  EXPECT_EQ(gps.cell_index(39, 24), 39 * 25 + 24);
+  EXPECT_EQ(gps.cell_index(40, 0), -1);
+  gps.set_cursor(0, 40);
+  gps.put_char('a', 1);
+  gps.set_cursor(0, 40);
+  gps.set_graphic_tile(pack_text_tile('b', 1, 1, 0), false);
+  EXPECT_EQ(scoped_screen::cell(40, 0).ch, 0);
+}
+
 TEST(ScreenTiles, PackedTileInClassicMode) {
   scoped_screen s(80, 25, false);
   gps.set_cursor(0, 0);

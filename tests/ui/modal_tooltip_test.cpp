@@ -58,6 +58,41 @@ TEST_F(tooltip, opens_while_hovered_and_closes_after) {
   EXPECT_EQ(tip->tooltip_position, widgets::TOOLTIP_NONE);
 }
 
+TEST_F(tooltip, none_opens_while_the_mouse_is_off_the_grid) {
+  probe_screenst *s = open_screen();
+  auto w = std::make_shared<widget>();
+  w->tooltip = std::string("tip");
+  w->tooltip_position = widgets::TOOLTIP_BELOW;
+  w->rect = {10, 10, 20, 12};
+  set_mouse(15, 11, false);
+  w->render(0);
+  EXPECT_FALSE(w->tooltip_open);
+  EXPECT_EQ(tooltip_of(*s), nullptr);
+}
+
+// A widget that starts right of the middle column has its tooltip pulled left.
+TEST_F(tooltip, moves_left_only_from_past_the_middle_column) {
+  init.grid_columns = 200;
+  probe_screenst *s = open_screen();
+  struct casest {
+    int32_t x1;
+    int32_t offset_left;
+  };
+  for (auto position : {widgets::TOOLTIP_ABOVE, widgets::TOOLTIP_BELOW}) {
+    for (casest c : {casest{99, 0}, {100, 0}, {101, -28}}) {
+      auto w = std::make_shared<widget>();
+      w->tooltip = std::string("tip");
+      w->tooltip_position = position;
+      w->rect = {c.x1, 20, c.x1 + 5, 22};
+      set_mouse(c.x1 + 1, 21);
+      w->render(0);
+      auto tip = tooltip_of(*s);
+      ASSERT_NE(tip, nullptr);
+      EXPECT_EQ(tip->offset_left, c.offset_left) << "x1 " << c.x1 << ", position " << position;
+    }
+  }
+}
+
 TEST_F(tooltip, text_tooltip_without_position_and_callback_tooltip) {
   probe_screenst *s = open_screen();
   auto w = s->widget_container.add_child<widget>();

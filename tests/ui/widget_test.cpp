@@ -133,6 +133,27 @@ TEST_F(widget_input, click_goes_to_first_visible_child_that_takes_it) {
   EXPECT_TRUE(enabler.mouse_left_click);
 }
 
+// Fed directly, not through a container that would skip it, a hidden widget
+// still lets a click inside its rectangle pass.
+TEST_F(widget_input, a_hidden_widget_fed_a_click_directly_lets_it_pass) {
+  widget w;
+  int activations = 0;
+  w.add_activation_callback([&](widget &) { ++activations; return true; });
+  w.rect = {0, 0, 10, 10};
+  w.set_shown(false);
+
+  click_at(5, 5);
+  ui_key_set keys;
+  w.feed(keys);
+  EXPECT_EQ(activations, 0);
+  EXPECT_TRUE(enabler.mouse_left_click);
+
+  w.set_shown(true);
+  w.feed(keys);
+  EXPECT_EQ(activations, 1);
+  EXPECT_FALSE(enabler.mouse_left_click);
+}
+
 TEST_F(widget_input, bound_keys_activate_once_and_are_erased_only_when_taken) {
   widget w;
   int activations = 0;

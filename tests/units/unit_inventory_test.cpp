@@ -17,14 +17,14 @@
 #include "defs/professions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
-#include "keepstead/standing_orders.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/standing_orders.h"
 #include "world/world.h"
-#include "units/support/one_caste_creature.h"
 
 namespace {
 

@@ -221,6 +221,16 @@ TEST(UnitSoul, KnowledgeProgressSpendsLevelByLevel)
     EXPECT_EQ(e->level, 2);
     EXPECT_EQ(e->progress, 600);
 
+    // Exactly a level's cost raises it and leaves nothing over.
+    soul.add_knowledge_progress(3, 6, 500);
+    soul_knowledge_entryst *exact = soul.find_knowledge(3, 6);
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->level, 1);
+    EXPECT_EQ(exact->progress, 0);
+    soul.add_knowledge_progress(3, 6, 600);
+    EXPECT_EQ(exact->level, 2);
+    EXPECT_EQ(exact->progress, 0);
+
     // A lower level leaves level and progress alone; a higher one resets progress.
     soul.raise_knowledge_level(2, 4, 1);
     EXPECT_EQ(e->level, 2);

@@ -222,6 +222,27 @@ TEST_F(block_save_test, ABlockWithEveryEventKindRoundTrips)
   }
 }
 
+// A block read over again holds the file's events and burrow masks, not those
+// as well as its own.
+TEST_F(block_save_test, ReadingIntoABlockTwiceLeavesOnlyTheFilesEventsAndBurrows)
+{
+  map_blockst *b = block_at(0, 0, 0);
+  add_event<block_square_event_mineralst>(*b)->inorganic = 17;
+  add_event<block_square_event_grassst>(*b)->plant = 3;
+  std::vector<burrowst *> burrows;
+  b->add_tile_to_burrow(burrows, 4, 2, 2);
+  map_blockst *to = map_block_new();
+  ASSERT_TRUE(round_trip(*b, *to, false));
+  ASSERT_TRUE(round_trip(*b, *to, false));
+  ASSERT_EQ(to->block_events.size(), 2u);
+  EXPECT_EQ(block_event_as<block_square_event_mineralst>(to->block_events[0])->inorganic, 17);
+  EXPECT_EQ(block_event_as<block_square_event_grassst>(to->block_events[1])->plant, 3);
+  ASSERT_EQ(to->block_burrows.size(), 1u);
+  EXPECT_EQ(to->block_burrows[0]->id, 4);
+  to->release_contents();
+  map_block_pool_release_slot((uint64_t)to->pool_slot);
+}
+
 TEST_F(block_save_test, FrozenLiquidOfOldSavesTurnsZeroIntoNothing)
 {
   map_blockst *b = block_at(0, 0, 0);

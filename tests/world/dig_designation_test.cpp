@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "keepstead/standing_orders.h"
 #include "support/local_map.h"
 #include "world/environment.h"
+#include "world/standing_orders.h"
 
 namespace {
 

@@ -96,7 +96,9 @@ TEST(PooledStores, RecordsMadeOutsideTheStoreAreKnownAsSuch)
   EXPECT_EQ(pool_slot_address(pool, 4), nullptr);
 }
 
-TEST(MapBlockStore, TakenBlocksHaveAFreshHeaderAndReusedOnesLoseTheirEvents)
+using MapBlockStore = fresh_record_pools;
+
+TEST_F(MapBlockStore, TakenBlocksHaveAFreshHeaderAndReusedOnesLoseTheirEvents)
 {
   map_blockst *b = map_block_new();
   EXPECT_EQ(map_block_pool().total_records, MAP_BLOCK_POOL_SMALLEST_BLOCK);

@@ -1,4 +1,6 @@
-// The four record pools as the program starts.
+// The four record pools as the program starts, which is also how every test
+// of this program leaves them (support/record_pools.h): run as one process,
+// this fails after any test that keeps slots.
 #include <gtest/gtest.h>
 
 #include "history/army.h"

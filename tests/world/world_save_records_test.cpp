@@ -9,6 +9,7 @@
 
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
+#include "support/record_pools.h"
 #include "defs/creature_genes.h"
 #include "history/entity_population.h"
 #include "keepstead/work_order.h"
@@ -316,7 +317,9 @@ TEST(WorldSaveRecords, DestroyingAnOrderDropsTheConditionsNamingIt)
     EXPECT_TRUE(world.work_orders.empty());
 }
 
-TEST(WorldSaveRecords, FreeingTheMapIndexKeepsTheBlocks)
+using WorldMapIndex = fresh_record_pools;
+
+TEST_F(WorldMapIndex, FreeingTheMapIndexKeepsTheBlocks)
 {
     allocate_map_index(world, 1, 1, 2);
     ensure_map_block(world, 0, 0, 0);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "audio/musicsound.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "defs/announcement_tokens.h"
 #include "defs/loading/first_pass.h"
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
+#include "defs/misc/custom_sounds.h"
 #include "defs/token_table.h"
 #include "world/world.h"
 
@@ -46,8 +46,9 @@ void parse_file(sound_rawst &sound, tag_cursorst &tag)
     sound.sound_number = builtin;
     return;
   }
-  musicsound.collect_loaded_custom_sounds();
-  const int32_t custom = musicsound.find_custom_sound(name);
+  custom_sound_tablest &custom_sounds = custom_sound_table();
+  custom_sounds.collect_loaded();
+  const int32_t custom = custom_sounds.find(name);
   if (custom != -1) sound.sound_number = custom;
   else errorlog_write_string("Sound file unrecognized: " + name);
 }

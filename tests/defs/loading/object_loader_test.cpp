@@ -178,6 +178,14 @@ TEST_F(ObjectLoader, AnIdentifierOfTwoContentSetsStopsWorldCreation)
   EXPECT_EQ(duplicate_object_line(OBJECT_TYPE_SHAPE, "S", {"a"}), "");
 }
 
+TEST(ObjectTypeName, NamesEveryTypeAndNothingOutsideThem)
+{
+  EXPECT_STREQ(object_type_name(OBJECT_TYPE_INORGANIC), "inorganic");
+  EXPECT_STREQ(object_type_name(OBJECT_TYPE_SOUND), "sound");
+  EXPECT_STREQ(object_type_name(OBJECT_TYPE_COUNT), "");
+  EXPECT_STREQ(object_type_name(-1), "");
+}
+
 // A cut takes away one definition and the identifier's whole entry of
 // sources, so that the definitions left standing before it are no longer
 // counted: a mod may cut an object and define it again.

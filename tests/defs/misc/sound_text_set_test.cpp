@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/musicsound.h"
 #include "core/random.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/misc/custom_sounds.h"
 #include "defs/misc/sound_raw.h"
 #include "defs/misc/text_set.h"
 #include "defs/support/definitions_fixture.h"
@@ -27,8 +27,7 @@ class SoundsAndTextSets : public definitions_test {
 protected:
   ~SoundsAndTextSets() override
   {
-    musicsound.custom_sounds.clear();
-    musicsound.pending_custom_sounds.clear();
+    custom_sound_table().clear();
   }
   static void read_sounds(const std::string &text)
   {
@@ -58,7 +57,7 @@ TEST_F(SoundsAndTextSets, FixtureThroughTheLoader)
 
 TEST_F(SoundsAndTextSets, SoundTokens)
 {
-  musicsound.pending_custom_sounds.push_back({"horn.ogg", 40});
+  custom_sound_table().pending.push_back({"horn.ogg", 40});
   read_sounds("[SOUND:A][FILE:DEFAULT_SOUND_ALERT][FILE][ANNOUNCEMENT:MARRIAGE][ANNOUNCEMENT:BIRTH_CITIZEN]"
               "[ANNOUNCEMENT:MARRIAGE][ANNOUNCEMENT:NOT_A_TYPE][ANNOUNCEMENT]"
               "[SOUND:B][FILE:horn.ogg][SELECT_SOUND:A][FILE:DEFAULT_SOUND_WEDDING][CUT_SOUND:NONE]");

@@ -2,7 +2,8 @@
 // A small local map in the global world object for the map tests: every block
 // made, every tile set to one tile type, the game in keepstead mode with every
 // announcement shown; the world, the settings and the calendar are put back
-// as they were afterwards. Errors go to a scratch working folder.
+// as they were afterwards, and the record pools as the program starts them.
+// Errors go to a scratch working folder.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "defs/material/material_registry.h"
 #include "history/histfig.h"
 #include "objects/item.h"
+#include "record_pools.h"
 #include "ui/interface.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"
@@ -86,6 +88,7 @@ protected:
     gamemode = saved_gamemode_;
     std::memcpy(d_init.announcement_flags, saved_flags_, sizeof saved_flags_);
     pop_random_generator();
+    reset_record_pools();
   }
 
   // A map of bx x by blocks and `levels` levels, every tile of type `tile`

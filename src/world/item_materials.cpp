@@ -1,4 +1,4 @@
-#include "keepstead/item_materials.h"
+#include "world/item_materials.h"
 
 #include "defs/item_types.h"
 #include "world/material_reference.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The keepstead's standing orders that the simulation reads directly; one
-// byte each, set means the order is given.
+// The standing orders the player gives the keepstead that the simulation
+// (digging, units dropping what they hold) reads directly; one byte each, set
+// means the order is given.
 
 #include <cstdint>
 
