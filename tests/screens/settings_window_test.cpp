@@ -194,26 +194,62 @@ TEST_F(SettingsWindow, KeyCapturesAcrossLeavesAndTabChanges)
     EXPECT_FALSE(input.key_capture_active);
 }
 
-TEST_F(SettingsWindow, RestoringDefaultsReplacesNothingWhenTheDefaultsCannotBeRead)
+TEST_F(SettingsWindow, RestoringDefaultsUsesTheBuiltInBindingsWhenTheFileIsMissingOrDamaged)
 {
     enabler_inputst &input = *enabler.input;
+    const fs::path defaults = roots_.install() / "data" / "init" / "interface.txt";
+    for (const char *damage : {"missing", "garbage"}) {
+        SCOPED_TRACE(damage);
+        input.clear_bindings();
+        input.add_binding({INPUT_KIND_KEY, 0, 'a'}, interface_key::SELECT);
+        write_text_file(pref_file("interface.txt"), "[BIND:SELECT:REPEAT_NOT]\n[SYM:0:a]\n");
+        fs::remove(defaults);
+        if (std::string(damage) == "garbage")
+            write_text_file(defaults, "\x01\x02 not a bindings file\n");
+        window().open_window(SETTINGS_CONTEXT_TITLE);
+        change_tab(SETTINGS_TAB_KEYBINDINGS);
+        const settings_interfacest::framest f = window().frame();
+        click(f.L + 5, f.B - 2);
+        // Never an empty table: Esc still leaves.
+        EXPECT_GT(input.key_bindings.size(), 100u);
+        EXPECT_EQ(input.key_binding_display(interface_key::LEAVESCREEN), "ESC");
+        EXPECT_FALSE(fs::exists(pref_file("interface.txt")));
+        feed({interface_key::LEAVESCREEN});
+    }
+
     input.clear_bindings();
-    input.add_binding({INPUT_KIND_KEY, 0, 'a'}, interface_key::SELECT);
-    write_text_file(pref_file("interface.txt"), "[BIND:SELECT:REPEAT_NOT]\n[SYM:0:a]\n");
+    write_text_file(defaults,
+                    "[BIND:LEAVESCREEN:REPEAT_NOT]\n[SYM:0:ESC]\n[BIND:SELECT:REPEAT_NOT]\n[SYM:0:Enter]\n");
     window().open_window(SETTINGS_CONTEXT_TITLE);
     change_tab(SETTINGS_TAB_KEYBINDINGS);
     const settings_interfacest::framest f = window().frame();
     click(f.L + 5, f.B - 2);
-    EXPECT_EQ(input.key_bindings.size(), 1u);
-    EXPECT_TRUE(fs::exists(pref_file("interface.txt")));
-
-    write_text_file(roots_.install() / "data" / "init" / "interface.txt",
-                    "[BIND:LEAVESCREEN:REPEAT_NOT]\n[SYM:0:ESC]\n[BIND:SELECT:REPEAT_NOT]\n[SYM:0:Enter]\n");
-    click(f.L + 5, f.B - 2);
     ASSERT_EQ(input.key_bindings.size(), 2u);
     for (const auto &[match, key] : input.key_bindings)
         EXPECT_NE(match.value, 'a');
-    EXPECT_FALSE(fs::exists(pref_file("interface.txt")));
+}
+
+TEST_F(SettingsWindow, TheLeftArrowLowersAndTheRightArrowRaises)
+{
+    init.windowed_x = 1000;
+    window().open_window(SETTINGS_CONTEXT_TITLE);
+    const int32_t width = entry_index("Initial window width (if windowed)");
+    ASSERT_GE(width, 0);
+    window().entry_scroll = 0;
+    const settings_interfacest::entry_layoutst e = window().entry_layout();
+    const int32_t row = e.U + 3 * width + 1;
+    ASSERT_LT(width, e.N);
+    click(e.left_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 999);
+    click(e.right_arrow + 1, row);
+    click(e.right_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 1001);
+    // Below the least value the left arrow wraps to the most, not the other way.
+    init.windowed_x = 912;
+    click(e.left_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 1920);
+    click(e.right_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 912);
 }
 
 TEST_F(SettingsWindow, VideoTabWithoutUsableDisplayModes)

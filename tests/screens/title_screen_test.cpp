@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -224,6 +225,17 @@ TEST_F(TitleScreen, AboutPageCreditsAndQuit)
     EXPECT_NE(row_text(first + 5).find("Sound"), std::string::npos);
     EXPECT_NE(row_text(first + 6).find("Bob"), std::string::npos);
     EXPECT_NE(row_text(first + 9).find("Carol"), std::string::npos);
+
+    // The libraries this program is built on, each line inside the box (its
+    // right border stands at Xg + 30) and clear of the Done button.
+    for (const char *library : {"SDL2", "SDL2_image", "zlib", "minizip", "Lua", "DejaVu"})
+        EXPECT_TRUE(shows(library)) << library;
+    const auto letter_at = [](int32_t x, int32_t y) { return std::isalnum(seen_char(x, y)) != 0; };
+    for (int32_t row = g.YA + 7; row <= g.YA + 13; ++row) {
+        EXPECT_FALSE(letter_at(g.Xg + 29, row)) << row_text(row);
+        if (row <= g.YA + 9)
+            EXPECT_FALSE(letter_at(g.Xg + 22, row)) << row_text(row);
+    }
 
     press_top(interface_key::LEAVESCREEN);
     EXPECT_EQ(title->page, TITLE_PAGE_MENU);
