@@ -11,6 +11,7 @@
 #include "persist/save_headers.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
+#include "ui/modals.h"
 #include "ui/nineslice.h"
 #include "screens/list_scroll.h"
 #include "screens/viewscreen_title.h"
@@ -179,13 +180,16 @@ void viewscreen_titlest::render_title(const layoutst &g)
             }
         }
     }
+    // The top layer is drawn over every widget; under a message box the
+    // texts go to the screen's own layer, where the box covers them.
+    const bool on_top = !modal_box_shown(widget_container);
     if (H > 59) {
         const int32_t B = H >= 61 ? 29 + (H - 60) / 3 : 29;
-        print_over_art(B, (W - 1) / 2 - (int32_t(subtitle.size()) - 1) / 2, subtitle, 7, false);
+        print_over_art(B, (W - 1) / 2 - (int32_t(subtitle.size()) - 1) / 2, subtitle, 7, false, on_top);
     }
     const int32_t copyright_row = graphics ? H - 1 : H - 2;
-    print_over_art(copyright_row, 0, maker_line, 7, false);
-    print_over_art(copyright_row - 1, 0, "v" + version_text, 7, false);
+    print_over_art(copyright_row, 0, maker_line, 7, false, on_top);
+    print_over_art(copyright_row - 1, 0, "v" + version_text, 7, false, on_top);
 }
 
 void viewscreen_titlest::render_menu(const layoutst &g)

@@ -4,6 +4,8 @@
 // difficulty working copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -250,6 +252,62 @@ TEST_F(SettingsWindow, TheLeftArrowLowersAndTheRightArrowRaises)
     EXPECT_EQ(init.windowed_x, 1920);
     click(e.right_arrow + 1, row);
     EXPECT_EQ(init.windowed_x, 912);
+}
+
+// Read back off the grid: every label whole, nothing printed over a frame's
+// top or bottom edge, and each range inside its value field.
+TEST_F(SettingsWindow, EntryListsKeepTextOffTheFrameEdges)
+{
+    window().open_window(SETTINGS_CONTEXT_TITLE);
+    for (const int32_t tab : {int32_t(SETTINGS_TAB_VIDEO), int32_t(SETTINGS_TAB_GAME)}) {
+        change_tab(tab);
+        blank_grids();
+        window().render();
+        const settings_interfacest::framest f = window().frame();
+        const settings_interfacest::entry_layoutst e = window().entry_layout();
+        const auto text_at = [](int32_t x, int32_t y, size_t count) {
+            std::string s = seen_row(y, x, int32_t(count));
+            std::replace(s.begin(), s.end(), '\0', ' ');
+            return s;
+        };
+        for (int32_t k = 0; k < e.N && k < int32_t(window().entries.size()); ++k) {
+            const world_gen_param_basest &entry = *window().entries[size_t(k)];
+            const int32_t y = e.U + 3 * k;
+            SCOPED_TRACE(entry.label);
+            EXPECT_EQ(text_at(f.L + 4, y + 1, entry.label.size()), entry.label);
+            for (int32_t x = f.L + 2; x <= e.E; ++x) {
+                EXPECT_FALSE(std::isalnum(seen_char(x, y))) << x;
+                EXPECT_FALSE(std::isalnum(seen_char(x, y + 2))) << x;
+            }
+            if (!entry.has_range())
+                continue;
+            const std::string range =
+                "(" + std::to_string(entry.get_minimum()) + " to " + std::to_string(entry.get_maximum()) + ")";
+            const std::string field = text_at(e.value_first + 1, y + 1, size_t(e.value_last - e.value_first - 1));
+            EXPECT_NE(field.find(range), std::string::npos) << field;
+        }
+    }
+}
+
+// The two-line "Report (Active)" title keeps a blank row above the first
+// announcement, and the filter lists read in white and light grey.
+TEST_F(SettingsWindow, AnnouncementsHeaderStaysAboveTheRows)
+{
+    window().open_window(SETTINGS_CONTEXT_TITLE);
+    change_tab(SETTINGS_TAB_ANNOUNCEMENTS);
+    blank_grids();
+    window().root.arrange();
+    window().render();
+    int32_t active_x = 0, active_y = 0, first_x = 0, first_y = 0;
+    ASSERT_TRUE(find_seen("(Active)", active_x, active_y));
+    ASSERT_TRUE(find_seen("Weapon twist", first_x, first_y));
+    EXPECT_GE(first_y, active_y + 2);
+    int32_t all_x = 0, all_y = 0;
+    ASSERT_TRUE(find_seen("Combat", all_x, all_y));
+    const screen_cellst &top = scoped_screen::top_cell(all_x, all_y);
+    const screen_cellst &label = top.ch != 0 ? top : scoped_screen::cell(all_x, all_y);
+    EXPECT_EQ(label.fg[0], gps.palette[7][0]);
+    EXPECT_EQ(label.fg[1], gps.palette[7][1]);
 }
 
 TEST_F(SettingsWindow, VideoTabWithoutUsableDisplayModes)

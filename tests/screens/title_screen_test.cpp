@@ -13,6 +13,7 @@
 #include "persist/save_headers.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_title.h"
+#include "ui/modals.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +90,27 @@ TEST_F(TitleScreen, MenuWithoutSavesOrModsAtHeight60And56)
     EXPECT_EQ(row_text(31), "About DV");
     EXPECT_EQ(row_text(34), "Quit");
     EXPECT_FALSE(shows(title->subtitle));
+}
+
+// The top layer is drawn over every widget: under a message box the subtitle
+// must go to the screen's own layer, where the box hides it.
+TEST_F(TitleScreen, AMessageBoxHidesTheSubtitle)
+{
+    scoped_screen::set_graphics(true);
+    viewscreen_titlest *title = open_title();
+    const auto on_top_layer = [](int32_t row) {
+        std::string s;
+        for (int32_t x = 0; x < gps.columns; ++x)
+            s += char(scoped_screen::top_cell(x, row).ch);
+        return s;
+    };
+    render_top();
+    ASSERT_NE(on_top_layer(29).find(title->subtitle), std::string::npos);
+
+    warning_modal_ok("Something needs your attention", {});
+    render_top();
+    EXPECT_EQ(on_top_layer(29).find(title->subtitle), std::string::npos);
+    EXPECT_TRUE(warning_shown());
 }
 
 TEST_F(TitleScreen, MoreEntriesMoveTheMenuUp)
