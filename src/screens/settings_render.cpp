@@ -80,9 +80,7 @@ void settings_interfacest::render_entry_list() const
         if (entry.has_range() && !(editing && editing_index == i)) {
             const std::string range =
                 "(" + std::to_string(entry.get_minimum()) + " to " + std::to_string(entry.get_maximum()) + ")";
-            gps.set_color(2, 0, false);
-            gps.set_cursor(y + 1, e.value_last - 1 - int32_t(range.size()));
-            gps.print_string(range);
+            print_text(y + 1, e.value_last - 1 - int32_t(range.size()), range, 2, false);
         }
         if (entry.has_previous_next()) {
             draw_nineslice(left_arrow_button(), y, e.left_arrow, y + 2, e.left_arrow + 2, 0);

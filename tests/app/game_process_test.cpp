@@ -39,6 +39,8 @@ child_process start_game(const std::filesystem::path &work, const std::string &v
         "XDG_DATA_HOME=" + (work / "xdg").string(),
         "DVHOOKS_TEST_COUNT_FILE=" + (work / "dvhooks_event_calls.txt").string(),
         "DVHOOKS_TEST_TITLE_FILE=" + (work / "title_reached.txt").string(),
+        "DVHOOKS_TEST_RESULT_FILE=" + (work / "hook_result.txt").string(),
+        "DVHOOKS_TEST_SHOT_FILE=" + (work / "screenshot.bmp").string(),
     };
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -47,8 +49,11 @@ child_process start_game(const std::filesystem::path &work, const std::string &v
             !(name == "DISPLAY" && !display.empty()))
             env.push_back(entry);
     }
-    if (!display.empty())
+    if (!display.empty()) {
         env.push_back("DISPLAY=" + display);
+        // The software renderer keeps the drawn frame readable after it is shown.
+        env.push_back("SDL_RENDER_DRIVER=software");
+    }
     std::vector<char *> envp;
     for (auto &entry : env)
         envp.push_back(entry.data());
@@ -134,6 +139,10 @@ struct hooked_install {
         std::filesystem::create_directory_symlink(DV_SOURCE_DIR "/data", install / "data");
     }
     child_process start() const { return start_game(work, "dummy", (install / "delvenhall").string()); }
+    child_process start_on(const std::string &display) const
+    {
+        return start_game(work, "x11", (install / "delvenhall").string(), display);
+    }
 };
 
 TEST(GameProcessStart, HooksLibraryBesideTheProgramIsLoadedAndCalled)
@@ -186,6 +195,21 @@ TEST(GameProcessStart, ReachesTheTitleAndQuitEndsTheProgram)
     EXPECT_TRUE(std::filesystem::exists(reached)) << read_text_file(game.work / "stderr.txt");
     EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(10)), 0) << read_text_file(game.work / "stderr.txt");
     EXPECT_FALSE(folder_has_entries(game.work / "crashlogs"));
+}
+
+// The real window under a private X server: the settings window's Video tab,
+// read back from a screenshot, has no text over any box border.
+TEST(GameProcessStart, SettingsWindowScreenshotHasNoCaptionOverABorder)
+{
+    xvfb_display x;
+    if (x.name().empty())
+        GTEST_SKIP() << "Xvfb is not installed (deps.sh installs it)";
+    hooked_install game("hooks_settings_screenshot_lib.so");
+    child_process child = game.start_on(x.name());
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(60)), 0) << read_text_file(game.work / "stderr.txt");
+    EXPECT_TRUE(std::filesystem::exists(game.work / "screenshot.bmp"));
+    EXPECT_EQ(read_text_file(game.work / "hook_result.txt"), "ok\n");
 }
 
 // The program copied alone into a folder of its own, without its data.
