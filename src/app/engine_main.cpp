@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
+#include <system_error>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +13,8 @@
 #include "app/area_callbacks.h"
 #include "audio/musicsound.h"
 #include "core/crash_report.h"
+#include "core/errorlog.h"
+#include "core/paths.h"
 #include "render/screen.h"
 #include "core/enabler.h"
 #include "app/hooks.h"
@@ -63,6 +68,34 @@ std::string join_command_line(int argc, const char *const *argv)
     return line;
 }
 
+bool fit_window_to_display(int32_t &width, int32_t &height, int32_t display_width, int32_t display_height)
+{
+    std::string keys;
+    if (display_width > 0 && width > display_width)
+        keys = "WINDOWEDX:" + std::to_string(width);
+    if (display_height > 0 && height > display_height)
+        keys += (keys.empty() ? "" : " and ") + std::string("WINDOWEDY:") + std::to_string(height);
+    if (keys.empty())
+        return false;
+    width = display_width > 0 ? std::min(width, display_width) : width;
+    height = display_height > 0 ? std::min(height, display_height) : height;
+    errorlog_write_string(keys + " larger than the display (" + std::to_string(display_width) + " x " +
+                          std::to_string(display_height) + "); the window opens at " + std::to_string(width) +
+                          " x " + std::to_string(height) + ".");
+    return true;
+}
+
+std::string missing_data_folder_message()
+{
+    std::error_code ec;
+    const std::filesystem::path beside = path_in_install_folder(relative_pathst("data", true));
+    if (std::filesystem::is_directory(beside, ec) ||
+        std::filesystem::is_directory(path_in_pref_folder(relative_pathst("data")), ec))
+        return {};
+    return "data folder not found: looked in " + beside.string() +
+           ". Start the game from the folder it was installed in, or install it again.";
+}
+
 int engine_main(int argc, char **argv)
 {
     // SIGTERM and SIGINT are ours: SDL would otherwise turn them into a quit
@@ -87,6 +120,15 @@ int engine_main(int argc, char **argv)
         return 1;
     }
 
+    const std::string no_data = missing_data_folder_message();
+    if (!no_data.empty()) {
+        errorlog_write_string(no_data);
+        std::fprintf(stderr, "%s\n", no_data.c_str());
+        if (!message_box_is_headless())
+            show_message_box("Delvenhall", no_data, message_box_icon::error);
+        end_process(1);
+    }
+
     init.begin();
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -97,6 +139,7 @@ int engine_main(int argc, char **argv)
     build_interface_key_tables();
     enabler.input->load_bindings("prefs/interface.txt", false);
     enabler.input->load_bindings("data/init/interface.txt", true);
+    enabler.input->fall_back_to_shipped_bindings();
 
     const int result = enabler.start(join_command_line(argc, argv));
     // The audio output closes while SDL is still there to close it.
@@ -130,6 +173,10 @@ int32_t enablerst::start(const std::string &joined_command_line)
             init.working_fullscreen_y = mode.h;
         }
     }
+
+    SDL_Rect usable{};
+    if (!fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        fit_window_to_display(init.working_windowed_x, init.working_windowed_y, usable.w, usable.h);
 
     bool opened = fullscreen
                       ? window_renderer->init_window(init.working_fullscreen_x, init.working_fullscreen_y)

@@ -113,6 +113,26 @@ void enablerst::main_loop()
         main_loop_pass();
 }
 
+namespace {
+
+// A press sets the click and the held flag. A release clears the held flag
+// only: a click the simulation thread has not yet seen (press and release in
+// the same pass, or before its next frame) stays pending, marked released, so
+// that a quick click is never lost; the next frame that takes input drops it
+// if nothing used it.
+void press_or_release(bool down, bool &click, bool &held, bool &released)
+{
+    held = down;
+    if (down) {
+        click = true;
+        released = false;
+    } else {
+        released = click;
+    }
+}
+
+} // namespace
+
 void enablerst::main_loop_pass()
 {
     const uint64_t now = ticks();
@@ -181,13 +201,13 @@ void enablerst::main_loop_pass()
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             switch (event.button.button) {
             case SDL_BUTTON_LEFT:
-                mouse_left_click = mouse_left_held = down;
+                press_or_release(down, mouse_left_click, mouse_left_held, mouse_left_released);
                 break;
             case SDL_BUTTON_RIGHT:
-                mouse_right_click = mouse_right_held = down;
+                press_or_release(down, mouse_right_click, mouse_right_held, mouse_right_released);
                 break;
             case SDL_BUTTON_MIDDLE:
-                mouse_middle_click = mouse_middle_held = down;
+                press_or_release(down, mouse_middle_click, mouse_middle_held, mouse_middle_released);
                 break;
             default:
                 input->handle_input_event(event, now);

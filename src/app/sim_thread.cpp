@@ -51,6 +51,25 @@ bool any_click_pending(const enablerst &e)
     return e.mouse_left_click || e.mouse_right_click || e.mouse_middle_click;
 }
 
+// After a frame has taken input, a click whose button was already released
+// has had its one chance; unused, it must not act later under a moved mouse.
+struct released_click_expiry {
+    enablerst &e;
+    bool armed = false;
+    ~released_click_expiry()
+    {
+        if (!armed)
+            return;
+        const auto expire = [](bool &click, bool &released) {
+            if (released)
+                click = released = false;
+        };
+        expire(e.mouse_left_click, e.mouse_left_released);
+        expire(e.mouse_right_click, e.mouse_right_released);
+        expire(e.mouse_middle_click, e.mouse_middle_released);
+    }
+};
+
 // The widgets see the keys first and erase what they act on; the screen gets
 // what is left. Each repetition starts again from the full set.
 void feed_top(viewscreenst *top, const interface_key_set &keys)
@@ -285,6 +304,8 @@ bool run_frame_step()
     top->widget_container.logic();
 
     const uint64_t now = e.ticks();
+    released_click_expiry expiry{e};
+    expiry.armed = !top->child && top->state == VIEWSCREEN_RUNNING;
     while (!top->child && top->state == VIEWSCREEN_RUNNING) {
         if (gview.input_flags & INTERFACE_INPUT_END_PASS) {
             gview.input_flags &= ~INTERFACE_INPUT_END_PASS;

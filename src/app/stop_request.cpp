@@ -3,6 +3,10 @@
 #include <atomic>
 #include <csignal>
 
+#include <unistd.h>
+
+#include "platform/message_box.h"
+
 namespace {
 
 std::atomic<bool> stop_flag{false};
@@ -10,6 +14,11 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs 
 
 extern "C" void on_stop_signal(int)
 {
+    // A thread waiting in a message box (a start-up failure, say) never
+    // reaches the frame step that would act on the flag: end here instead.
+    // Nothing is being saved while such a box is open.
+    if (message_box_open())
+        _exit(0);
     stop_flag.store(true);
 }
 

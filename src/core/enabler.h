@@ -175,6 +175,12 @@ public:
     bool mouse_right_held = false;
     bool mouse_middle_click = false;
     bool mouse_middle_held = false;
+    // A button released while its click is still pending: the click stays for
+    // the next frame that takes input, which then drops it if nothing used it,
+    // so a press and release within one pass of the main loop still count.
+    bool mouse_left_released = false;
+    bool mouse_right_released = false;
+    bool mouse_middle_released = false;
     bool mouse_in_grid = false;
 
     ::textures *textures = nullptr;

@@ -44,6 +44,11 @@ enum init_texture_filter : int32_t {
 
 inline constexpr int32_t INIT_MIN_WINDOWED_X = 912;
 inline constexpr int32_t INIT_MIN_WINDOWED_Y = 552;
+// The ranges of the settings window that the reader holds the file to as well.
+inline constexpr int32_t INIT_MIN_FPS_CAP = 5;
+inline constexpr int32_t INIT_MAX_FPS_CAP = 1000;
+// 1 is no acceleration, the shipped default.
+inline constexpr int32_t INIT_MIN_KEY_REPEAT_ACCEL_LIMIT = 1;
 
 // One glyph font: a texture index per character code (0 = none), the glyph size,
 // and the half-glyph twins used to draw text shifted by half a cell.
@@ -128,6 +133,9 @@ struct initst {
   int32_t interface_art_twin[INTERFACE_ART_COUNT] = {};
 
   bool begun = false;  // makes a second begin a no-op
+  // The settings file whose WINDOWED line was read last, named in the
+  // fullscreen question (transient).
+  std::string windowed_file;
 
   initst();
 
@@ -139,10 +147,16 @@ struct initst {
   void read_settings_files();
   // Reads one file in the settings line format and applies every known key.
   void read_settings_stream(std::istream& in);
-  // Applies one key and value of init.txt; unknown keys are ignored.
-  void apply_setting(std::string_view key, std::string_view value);
+  // One line of init.txt; true when it held a known key.
+  bool apply_settings_line(const std::string& line);
+  // Applies one key and value of init.txt; unknown keys are ignored (false).
+  // Numbers outside the settings window's ranges and unknown words of word
+  // keys are reported to the error log.
+  bool apply_setting(std::string_view key, std::string_view value);
   // Reads one palette file into the screen object's palette.
   static void read_palette_stream(std::istream& in);
+  // One line of colors.txt; true when it named a colour component.
+  static bool apply_palette_line(const std::string& line);
 
   // Fonts and interface art (defined beside the texture table, render/init_art.cpp;
   // begin reaches them through init_callbacks).

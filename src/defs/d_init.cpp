@@ -6,6 +6,7 @@
 #include "core/errorlog.h"
 #include "core/init.h"
 #include "core/paths.h"
+#include "core/setting_checks.h"
 #include "core/text_helpers.h"
 #include "render/screen.h"
 
@@ -112,9 +113,11 @@ class line_fieldst {
   bool closed_ = false;
 };
 
-int32_t read_bounded(const std::string &text, int32_t low, int32_t high)
+// A number held to the range the settings window offers for `key`; a value
+// outside it is reported with the key (setting_checks).
+int32_t read_bounded(std::string_view key, const std::string &text, int32_t low, int32_t high)
 {
-  return std::clamp(parse_settings_int(text), low, high);
+  return clamp_setting(key, parse_settings_int(text), low, high);
 }
 
 // A character value: 'x' gives x, a number gives its low 8 bits; false when
@@ -221,10 +224,8 @@ void play_settingsst::load()
 {
   const relative_pathst files[2] = {relative_pathst("data/init/d_init_default.txt", true),
                                     relative_pathst("prefs/d_init.txt", false)};
-  for (const relative_pathst &file : files) {
-    std::ifstream in = open_input_file(file, std::ios::in | std::ios::binary);
-    if (in.is_open()) read_stream(in);
-  }
+  for (const relative_pathst &file : files)
+    read_settings_file(file, [this](const std::string &line) { return apply_line(line); });
   gps.reset_texture_indices();
 }
 
@@ -234,20 +235,20 @@ void play_settingsst::read_stream(std::istream &in)
   while (std::getline(in, line)) apply_line(line);
 }
 
-void play_settingsst::apply_line(const std::string &line)
+bool play_settingsst::apply_line(const std::string &line)
 {
-  if (line.size() < 2 || line[0] != '[') return;
+  if (line.size() < 2 || line[0] != '[') return false;
   int32_t pos = 0;
   std::string key;
-  if (!read_token_field(key, line, pos, ':')) return;
+  if (!read_token_field(key, line, pos, ':')) return false;
   line_fieldst fields(line, pos);
 
   for (const yes_keyst &k : YES_KEYS) {
     if (key != k.key) continue;
     set_bit(k.display ? display_flags : play_flags, k.bit, fields.next() == "YES");
-    return;
+    return true;
   }
-  if (apply_track_key(*this, key, fields) || apply_tree_key(*this, key, fields)) return;
+  if (apply_track_key(*this, key, fields) || apply_tree_key(*this, key, fields)) return true;
 
   struct bounded_keyst {
     const char *key;
@@ -265,7 +266,7 @@ void play_settingsst::apply_line(const std::string &line)
       {"STORE_DIST_BIN_COMBINE", &store_dist[D_INIT_STORE_DIST_BIN_COMBINE], 2, 1000},
       {"SPECIFIC_SEED_CAP", &specific_seed_cap, 0, 10000},
       {"KEEPSTEAD_SEED_CAP", &keepstead_seed_cap, 0, 30000},
-      {"CULL_DEAD_UNITS_AT", &cull_dead_units_at, 0, 50000},
+      {"CULL_DEAD_UNITS_AT", &cull_dead_units_at, 100, 50000},
       {"VISITOR_CAP", &visitor_cap, 0, 5000},
       {"POPULATION_CAP", &population_cap, 0, 5000},
       {"STRICT_POPULATION_CAP", &strict_population_cap, 0, 5000},
@@ -280,15 +281,17 @@ void play_settingsst::apply_line(const std::string &line)
   };
   for (const bounded_keyst &k : bounded) {
     if (key != k.key) continue;
-    *k.field = read_bounded(fields.next(), k.low, k.high);
-    return;
+    *k.field = read_bounded(key, fields.next(), k.low, k.high);
+    return true;
   }
+  const auto unknown_word = [&key](const std::string &word) { report_unknown_setting_word(key, word); };
 
   if (key == "SHOW_EMBARK_TUNNEL") {
     const std::string word = fields.next();
     if (word == "ALWAYS") embark_tunnel = D_INIT_EMBARK_TUNNEL_ALWAYS;
     else if (word == "FINDER") embark_tunnel = D_INIT_EMBARK_TUNNEL_FINDER;
     else if (word == "NO") embark_tunnel = D_INIT_EMBARK_TUNNEL_NO;
+    else unknown_word(word);
   } else if (key == "SHOW_RECTANGLE_DIMENSIONS") {
     set_bit(display_flags, D_INIT_DISPLAY_SHOW_RECTANGLE_DIMENSIONS, fields.next() != "NO");
   } else if (key == "CLASSIC_VARIED_GROUND_TILES" || key == "VARIED_GROUND_TILES") {
@@ -298,30 +301,34 @@ void play_settingsst::apply_line(const std::string &line)
     if (word == "ALWAYS") post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_ALWAYS;
     else if (word == "IF_POINTS_REMAIN") post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_IF_POINTS_REMAIN;
     else if (word == "NO") post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_NO;
+    else unknown_word(word);
   } else if (key == "AUTOSAVE") {
     const std::string word = fields.next();
     if (word == "SEASONAL") autosave = D_INIT_AUTOSAVE_SEASONAL;
     else if (word == "YEARLY") autosave = D_INIT_AUTOSAVE_YEARLY;
     else if (word == "SEMIANNUAL") autosave = D_INIT_AUTOSAVE_SEMIANNUAL;
-    else autosave = D_INIT_AUTOSAVE_NONE;
+    else if (word == "NONE" || word == "NO") autosave = D_INIT_AUTOSAVE_NONE;
+    // A misspelt frequency must not switch autosaving off unnoticed.
+    else unknown_word(word);
   } else if (key == "AUTOBACKUP") {
     // Accepted from older files; backups are no longer made.
   } else if (key == "PATH_COST") {
-    for (int32_t &cost : path_cost) cost = parse_settings_int(fields.next());
+    for (int32_t &cost : path_cost) cost = read_bounded(key, fields.next(), 1, 1000);
   } else if (key == "EMBARK_RECTANGLE") {
-    embark_rect_width = read_bounded(fields.next(), 2, 16);
-    embark_rect_height = read_bounded(fields.next(), 2, 16);
+    embark_rect_width = read_bounded(key, fields.next(), 1, 16);
+    embark_rect_height = read_bounded(key, fields.next(), 1, 16);
   } else if (key == "BABY_CHILD_CAP") {
-    baby_cap = read_bounded(fields.next(), 0, 1000);
-    child_cap = read_bounded(fields.next(), 0, 1000);
+    baby_cap = read_bounded(key, fields.next(), 0, 1000);
+    child_cap = read_bounded(key, fields.next(), 0, 1000);
   } else if (key == "NICKNAME_STOUTLING") {
     int32_t mode;
-    if (read_nickname_word(fields.next(), mode))
+    const std::string word = fields.next();
+    if (read_nickname_word(word, mode))
       for (int gametype : {0, 3, 8, 10}) nickname[gametype] = mode;
-  } else if (key == "NICKNAME_ADVENTURE") {
-    read_nickname_word(fields.next(), nickname[1]);
-  } else if (key == "NICKNAME_LEGENDS") {
-    read_nickname_word(fields.next(), nickname[2]);
+    else unknown_word(word);
+  } else if (key == "NICKNAME_ADVENTURE" || key == "NICKNAME_LEGENDS") {
+    const std::string word = fields.next();
+    if (!read_nickname_word(word, nickname[key == "NICKNAME_ADVENTURE" ? 1 : 2])) unknown_word(word);
   } else if (key == "SKY") {
     read_tile_with_colour(fields, sky);
   } else if (key == "CHASM") {
@@ -330,5 +337,7 @@ void play_settingsst::apply_line(const std::string &line)
     read_character(fields.next(), pillar_tile);
   } else {
     errorlog_write_string("Unrecognized Init Option: " + key);
+    return false;
   }
+  return true;
 }

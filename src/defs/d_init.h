@@ -177,12 +177,15 @@ class play_settingsst {
   play_settingsst();
 
   // Reads data/init/d_init_default.txt, then prefs/d_init.txt over it, then
-  // resets the texture-index table of the screen object.
+  // resets the texture-index table of the screen object. A damaged file is
+  // named in the error log before the complaints about it.
   void load();
   // Applies every line of one settings file.
   void read_stream(std::istream &in);
-  // Applies one line; lines not starting with "[" are ignored.
-  void apply_line(const std::string &line);
+  // Applies one line; lines not starting with "[" are ignored. True when the
+  // line held a known key. Numbers outside the settings window's ranges and
+  // words a key does not know are reported to the error log.
+  bool apply_line(const std::string &line);
 
   bool play_flag(int32_t bit) const { return play_flags.is_set(bit); }
   bool display_flag(int32_t bit) const { return display_flags.is_set(bit); }

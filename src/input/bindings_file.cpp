@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/errorlog.h"
 #include "core/paths.h"
+#include "core/preference_file.h"
+#include "core/setting_checks.h"
 #include "core/text_helpers.h"
 #include "input/enabler_input.h"
 #include "input/keyboard_keys.h"
@@ -233,10 +237,36 @@ void enabler_inputst::read_bindings(std::istream &in)
 bool enabler_inputst::load_bindings(std::string_view relative_path, bool install_first)
 {
     std::cout << "Loading bindings from " << relative_path << '\n';
-    std::ifstream in = open_input_file(relative_pathst(std::filesystem::path(relative_path), install_first));
-    if (!in.is_open())
+    // Read through the settings-file checks, so that an empty, unreadable or
+    // damaged file is named in the error log; the blocks are then read whole.
+    std::string text;
+    const bool found = read_settings_file(
+        relative_pathst(std::filesystem::path(relative_path), install_first), [&text](const std::string &line) {
+            text += line;
+            text += '\n';
+            std::vector<std::string_view> caps;
+            return match_tag_pattern("[BIND:*:*]", line, caps) && interface_key_from_token(caps[1]).has_value();
+        });
+    if (!found)
         return false;
+    std::istringstream in(text);
     read_bindings(in);
+    return true;
+}
+
+void enabler_inputst::read_shipped_bindings()
+{
+    std::istringstream in(SHIPPED_BINDINGS_TEXT);
+    read_bindings(in);
+}
+
+bool enabler_inputst::fall_back_to_shipped_bindings()
+{
+    if (!key_bindings.empty())
+        return false;
+    errorlog_write_string("No key binding could be read from the bindings files; the shipped default bindings "
+                          "are used.");
+    read_shipped_bindings();
     return true;
 }
 
@@ -285,35 +315,16 @@ bool enabler_inputst::write_bindings(std::ostream &out)
 bool enabler_inputst::save_bindings(std::string_view relative_path)
 {
     std::cout << "Saving bindings to " << relative_path << '\n';
-    const std::string target(relative_path);
-    const std::string partial = target + ".partial";
-    const relative_pathst partial_rel{std::filesystem::path(partial)};
-
-    std::ofstream out = open_output_file(partial_rel, std::ios::out | std::ios::trunc);
-    if (!out.is_open()) {
-        std::string text = "Failed to open " + partial + " for writing";
-        if (!portable_mode()) {
-            text += "; switching to portable mode to compensate";
-            set_portable_mode(true);
-        }
-        show_message_box("", text);
+    std::ostringstream text;
+    if (!write_bindings(text))
         return false;
+    // A root that cannot take the file switches portable mode and the file is
+    // written there instead, like the other preference files.
+    const preference_write_resultst result =
+        write_preference_file_text(relative_pathst{std::filesystem::path(std::string(relative_path))}, text.str());
+    if (!result.message.empty()) {
+        errorlog_write_string(result.message);
+        show_message_box("", result.message);
     }
-
-    bool written = write_bindings(out);
-    out.close();
-    if (!written || out.fail()) {
-        // The old file is untouched; the half-written one is not left behind.
-        std::error_code ignored;
-        std::filesystem::remove(path_preferred(partial_rel), ignored);
-        show_message_box("", "I/O error while writing keyboard mapping");
-        return false;
-    }
-    if (!replace_file(partial_rel, relative_pathst{std::filesystem::path(target)})) {
-        std::error_code ignored;
-        std::filesystem::remove(path_preferred(partial_rel), ignored);
-        show_message_box("", "I/O error while writing keyboard mapping");
-        return false;
-    }
-    return true;
+    return result.written;
 }

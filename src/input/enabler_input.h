@@ -114,6 +114,12 @@ public:
     // moved over the old file only when everything was written). False on failure,
     // which the player is also told in a message box.
     bool save_bindings(std::string_view relative_path);
+    // The shipped default bindings, built into the program (SHIPPED_BINDINGS_TEXT).
+    void read_shipped_bindings();
+    // When no file gave a single binding (data/init/interface.txt missing or
+    // damaged), reads the shipped defaults with an error-log line saying so,
+    // so that the game never starts without keys. True when it did.
+    bool fall_back_to_shipped_bindings();
     // The file body of load_bindings and save_bindings on streams.
     void read_bindings(std::istream &in);
     bool write_bindings(std::ostream &out);
@@ -198,3 +204,7 @@ public:
     bool macro_recording = false;
     uint64_t macro_play_end_time = 0;
 };
+
+// The text of the shipped bindings file data/init/interface.txt, built into the
+// program by tools/gen_interface.py (input/shipped_bindings.cpp).
+extern const char *const SHIPPED_BINDINGS_TEXT;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "core/errorlog.h"
@@ -103,10 +104,21 @@ void read_compact_line(key_macro &macro, interface_key_set &group, const std::st
     }
 }
 
-void report_io_error()
+// Files already reported in this run: a damaged file is named once, not again
+// every time the macro list is read (each opening of the Macros page).
+std::set<std::string> reported_macro_files;
+
+void report_bad_macro_file(const std::string &path, const std::string &problem)
 {
-    show_message_box("", "I/O error while loading macro");
+    if (!reported_macro_files.insert(path).second)
+        return;
+    const std::string text = "The macro file " + path + " " + problem + "; it is skipped.";
+    errorlog_write_string(text);
+    show_message_box("", text);
 }
+
+constexpr const char *MACRO_FORMAT_ERROR =
+    "is not in the macro format (it ends before its \"End of macro\" line or has a line over 99 characters)";
 
 // The stem of the n-th file a name may take: the sanitized name, then
 // "<sanitized>_2", "<sanitized>_3" ... for other names that sanitize alike.
@@ -210,8 +222,12 @@ bool enabler_inputst::load_macro_file(const std::string &path)
 {
     std::ifstream in{fs::path(path), std::ios::binary};
     std::string name;
-    if (!in || !read_macro_line(in, name)) {
-        report_io_error();
+    if (!in) {
+        report_bad_macro_file(path, "could not be read");
+        return false;
+    }
+    if (!read_macro_line(in, name)) {
+        report_bad_macro_file(path, MACRO_FORMAT_ERROR);
         return false;
     }
     if (macro_store.count(name))
@@ -222,7 +238,7 @@ bool enabler_inputst::load_macro_file(const std::string &path)
     std::string line;
     for (;;) {
         if (!read_macro_line(in, line)) {
-            report_io_error();
+            report_bad_macro_file(path, MACRO_FORMAT_ERROR);
             return false;
         }
         if (line == END_OF_MACRO) {

@@ -4,6 +4,7 @@
 
 #include "defs/d_init.h"
 #include "core/paths.h"
+#include "core/setting_checks.h"
 #include "core/text_helpers.h"
 #include "defs/announcement_tokens.h"
 
@@ -24,8 +25,10 @@ uint32_t announcement_flag_bit(const std::string &word)
   return 0;
 }
 
-void apply_line(const std::string &line)
+// True when the line named at least one announcement type.
+bool apply_line(const std::string &line)
 {
+  bool known = false;
   const int32_t length = int32_t(line.size());
   int32_t pos = 0;
   std::string token;
@@ -39,6 +42,7 @@ void apply_line(const std::string &line)
     read_token_field(token, line, pos, ':');
     const int16_t type = announcement_type_from_token(token);
     if (type < 0 || type >= D_INIT_ANNOUNCEMENT_TYPES) continue;
+    known = true;
     uint32_t &flags = d_init.announcement_flags[type];
     flags = 0;
     // The tag ends at its closing bracket, so that a second tag on the same
@@ -50,6 +54,7 @@ void apply_line(const std::string &line)
       flags |= bit;
     }
   }
+  return known;
 }
 
 }  // namespace
@@ -64,8 +69,5 @@ void read_announcement_settings()
 {
   const relative_pathst files[2] = {relative_pathst("data/init/announcements.txt", true),
                                     relative_pathst("prefs/announcements.txt", false)};
-  for (const relative_pathst &file : files) {
-    std::ifstream in = open_input_file(file, std::ios::in | std::ios::binary);
-    if (in.is_open()) read_announcement_stream(in);
-  }
+  for (const relative_pathst &file : files) read_settings_file(file, apply_line);
 }

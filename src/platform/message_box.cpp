@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+std::atomic<int> open_boxes{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read from signal handlers");
 
 bool is_headless_driver(const char *name)
 {
@@ -41,10 +45,18 @@ bool show_message_box(const std::string &title, const std::string &text, message
         Uint32 flags = icon == message_box_icon::error     ? SDL_MESSAGEBOX_ERROR
                        : icon == message_box_icon::warning ? SDL_MESSAGEBOX_WARNING
                                                            : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr) == 0)
+        ++open_boxes;
+        const bool shown = SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr) == 0;
+        --open_boxes;
+        if (shown)
             return true;
     }
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
     return false;
+}
+
+bool message_box_open()
+{
+    return open_boxes.load() > 0;
 }

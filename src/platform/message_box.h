@@ -14,3 +14,7 @@ bool show_message_box(const std::string &title, const std::string &text,
 
 // True when show_message_box would have to fall back to standard error.
 bool message_box_is_headless();
+
+// True while a box waits for the player; async-signal-safe. A stop signal then
+// ends the program at once, since the waiting thread cannot see the request.
+bool message_box_open();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/enabler.h"
+#include "core/errorlog.h"
 #include "core/init.h"
 #include "defs/text_tile.h"
 #include "render/screen.h"
@@ -286,8 +287,14 @@ void initst::load_fonts_and_art()
     make_half_glyphs();
 
     if (display_flags.is_set(INIT_DISPLAY_FLAG_TITLE_SHOW_GRAPHICS_LOGOS)) {
+        // The title pictures only decorate: one that is missing or damaged is
+        // reported and the title is drawn without it.
+        auto previous = set_missing_image_handler([](const std::string &path) {
+            errorlog_write_string(unreadable_image_text(path) + "; the title is shown without it.");
+        });
         for (int slot = 0; slot < SCREEN_IMAGE_SLOTS; ++slot)
             enabler.textures->load(TITLE_ART[slot], true, gps.image_slots[slot]);
+        set_missing_image_handler(std::move(previous));
     }
     gps.chosen_background_image = 11;
 

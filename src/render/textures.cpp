@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 
 #include "core/enabler.h"
@@ -70,9 +72,21 @@ void cut_sheet(textures &table, SDL_Surface *sheet, int32_t *indices, int32_t co
 
 } // namespace
 
-void set_missing_image_handler(std::function<void(const std::string &)> handler)
+std::function<void(const std::string &)> set_missing_image_handler(std::function<void(const std::string &)> handler)
 {
-    missing_image_handler = std::move(handler);
+    std::swap(missing_image_handler, handler);
+    return handler;
+}
+
+std::string unreadable_image_text(const std::string &path)
+{
+    // A file that is there but will not decode is damaged, not missing: the
+    // player should replace it rather than look for it.
+    const resolved_pathst found = path_resolve_existing(relative_pathst(path));
+    std::error_code ec;
+    if (found.found && std::filesystem::is_regular_file(found.full_path, ec))
+        return "Damaged: " + path + " is there but cannot be read as a picture";
+    return "Not found: " + path;
 }
 
 void wake_main_thread()
@@ -179,7 +193,7 @@ void report_missing_image(const std::string &path)
         missing_image_handler(path);
         return;
     }
-    std::string text = "Not found: " + path;
+    const std::string text = unreadable_image_text(path);
     if (!enabler.renderer || !enabler.renderer->get_sdl_renderer()) {
         // No window exists yet: a warning modal would wait for a frame that can
         // never be drawn, so report directly and stop.

@@ -90,6 +90,11 @@ SDL_Surface *load_image_resolved(const std::string &path);
 // is opened and closing it ends the program with status 1.
 void report_missing_image(const std::string &path);
 
-// Replaces that report (tools and tests that read images they may not have);
-// an empty handler restores it.
-void set_missing_image_handler(std::function<void(const std::string &)> handler);
+// Replaces that report (tools and tests that read images they may not have,
+// and optional pictures); an empty handler restores it. Answers the handler
+// it replaced.
+std::function<void(const std::string &)> set_missing_image_handler(std::function<void(const std::string &)> handler);
+
+// The report's text: "Not found: " and the path, or, for a file that exists
+// but cannot be decoded, that it is damaged.
+std::string unreadable_image_text(const std::string &path);

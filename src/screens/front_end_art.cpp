@@ -74,11 +74,12 @@ void print_text(int32_t row, int32_t column, const std::string &text, int8_t fg,
     gps.print_string(text);
 }
 
-void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
+void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright,
+                    bool on_top_layer)
 {
     set_text_colour(fg, bright);
     gps.set_cursor(row, column);
-    if (screenst::graphics_mode() && gps.top_in_use)
+    if (on_top_layer && screenst::graphics_mode() && gps.top_in_use)
         gps.print_string_top(text);
     else
         gps.print_string(text);

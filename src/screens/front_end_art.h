@@ -30,7 +30,8 @@ const int32_t *slider_pieces(bool filled);
 void print_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright);
 // Text standing straight on the background picture: in graphics display it
 // goes to the interface layer, where the picture shows through around it.
-void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright);
+void print_over_art(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright,
+                    bool on_top_layer = true);
 
 // A three-row button framed column by column (left pieces, middle pieces,
 // right pieces), as the settings window's pressed-state buttons are.

@@ -1,14 +1,15 @@
 #include "screens/preference_writers.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <sstream>
 #include <system_error>
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
 #include "core/init.h"
 #include "core/paths.h"
+#include "core/preference_file.h"
 #include "defs/announcement_tokens.h"
 #include "defs/d_init.h"
 #include "input/enabler_input.h"
@@ -32,49 +33,36 @@ constexpr const char *PORTABLE_MARKER_TEXT =
 
 void show_box(const std::string &text) { show_message_box("", text); }
 
-// How a file that cannot be opened is handled.
-enum class open_failure {
-    switch_roots,  // flip portable mode and tell the player
+// How a file that cannot be written is handled.
+enum class write_failure {
+    switch_roots,  // flip portable mode, try the other root and tell the player
     log_only,      // the portable marker: its root follows the mode, never leads it
 };
 
-// The common procedure: the lines go to F.partial in the preferred root, which
-// is then moved over F. A file that cannot be opened flips portable mode; a
-// write, close or move that fails leaves F as it was and is reported.
-bool write_preference_file(const char *file, bool full_path_in_message,
-                           const std::function<void(std::ostream &)> &write_lines,
-                           open_failure on_open_failure = open_failure::switch_roots)
+// The lines are written whole beside F and moved over it. A root that cannot
+// take the file flips portable mode and the same file is tried in the other
+// root, so that no change is lost; the player is told which folder failed,
+// why, and where the settings are kept now. The later files of the same save
+// follow the new root.
+bool write_preference_file(const char *file, const std::function<void(std::ostream &)> &write_lines,
+                           write_failure on_failure = write_failure::switch_roots)
 {
-    const std::string partial = std::string(file) + ".partial";
-    const relative_pathst partial_rel(partial);
-    std::ofstream out = open_output_file(partial_rel, std::ios::out | std::ios::trunc);
-    if (!out.is_open() && on_open_failure == open_failure::log_only) {
-        errorlog_write_string("Failed to open " + path_preferred(partial_rel).string() + " for writing");
+    std::ostringstream lines;
+    write_lines(lines);
+    const relative_pathst rel(file);
+    if (on_failure == write_failure::log_only) {
+        std::string reason;
+        if (write_whole_file(rel, lines.str(), reason))
+            return true;
+        errorlog_write_string("Could not write " + path_preferred(rel).string() + ": " + reason + ".");
         return false;
     }
-    if (!out.is_open()) {
-        std::string text = "Failed to open " +
-                           (full_path_in_message ? path_preferred(partial_rel).string() : partial) + " for writing";
-        set_portable_mode(!portable_mode());
-        text += portable_mode() ? "Switching to portable mode." : "Switching from portable mode.";
-        preference_message(text);
-        return false;
+    const preference_write_resultst result = write_preference_file_text(rel, lines.str());
+    if (!result.message.empty()) {
+        errorlog_write_string(result.message);
+        preference_message(result.message);
     }
-    write_lines(out);
-    out.close();
-    std::error_code ignored;
-    if (out.fail()) {
-        fs::remove(path_preferred(partial_rel), ignored);
-        const std::string text = std::string("Failed to write ") + file + "; the old file is kept.";
-        errorlog_write_string(text);
-        preference_message(text);
-        return false;
-    }
-    if (!replace_file(partial_rel, relative_pathst(file))) {
-        fs::remove(path_preferred(partial_rel), ignored);
-        return false;
-    }
-    return true;
+    return result.written;
 }
 
 const char *yes_no(bool yes) { return yes ? "YES" : "NO"; }
@@ -108,7 +96,7 @@ void (*preference_message)(const std::string &text) = show_box;
 
 bool save_init_file()
 {
-    return write_preference_file(INIT_FILE, false, [](std::ostream &out) {
+    return write_preference_file(INIT_FILE, [](std::ostream &out) {
         const flagarrayst &display = init.display_flags, &media = init.media_flags;
         line(out, "[SOUND:", yes_no(!media.is_set(INIT_MEDIA_FLAG_SOUND_OFF)));
         line(out, "[MASTER_VOLUME:", init.master_volume);
@@ -165,13 +153,12 @@ bool save_portable_marker()
         return !ec;
     }
     return write_preference_file(
-        PORTABLE_MARKER, false, [](std::ostream &out) { out << PORTABLE_MARKER_TEXT << "\n"; },
-        open_failure::log_only);
+        PORTABLE_MARKER, [](std::ostream &out) { out << PORTABLE_MARKER_TEXT << "\n"; }, write_failure::log_only);
 }
 
 bool save_d_init_file()
 {
-    return write_preference_file(D_INIT_FILE, false, [](std::ostream &out) {
+    return write_preference_file(D_INIT_FILE, [](std::ostream &out) {
         const play_settingsst &d = d_init;
         const auto play = [&d](int32_t bit) { return yes_no(d.play_flags.is_set(bit)); };
         const auto view = [&d](int32_t bit) { return yes_no(d.display_flags.is_set(bit)); };
@@ -245,7 +232,7 @@ bool save_d_init_file()
 
 bool save_announcements_file()
 {
-    return write_preference_file(ANNOUNCEMENTS_FILE, true, [](std::ostream &out) {
+    return write_preference_file(ANNOUNCEMENTS_FILE, [](std::ostream &out) {
         static const char *const flag_words[8] = {"BOX", "P", "R", "A_D", "D_D", "UCR", "UCR_A", "ALERT"};
         std::string token;
         for (int32_t type = 0; type < D_INIT_ANNOUNCEMENT_TYPES; ++type) {

@@ -3,9 +3,10 @@
 // prefs/init.txt, prefs/d_init.txt, prefs/announcements.txt, and the portable
 // marker prefs/portable.txt. Every file is written whole to a ".partial"
 // sibling and then moved over the old one, so an interrupted or failed write
-// never damages a settings file. A file that cannot be opened switches between
-// the install folder and the per-user folder (portable mode) and says so; the
-// later files of the same save then go to the other root.
+// never damages a settings file. A file that cannot be written (read-only or
+// full folder) switches between the install folder and the per-user folder
+// (portable mode), is written again there and the player is told; the later
+// files of the same save go to the new root too.
 
 #include <string>
 

@@ -186,7 +186,9 @@ void settings_interfacest::build_game_entries()
     world_gen_param_memberst &accel =
         add_range(e, "Number of key repeats before accelerating", &init.key_repeat_accel_start, 1, 1000);
     give_default(accel, 1, "Disabled");
-    add_range(e, "Maximum key repeat acceleration multiplier", &init.key_repeat_accel_limit, 2, 100);
+    // 1 (no acceleration) is the shipped default, so the range starts there.
+    add_range(e, "Maximum key repeat acceleration multiplier", &init.key_repeat_accel_limit,
+              INIT_MIN_KEY_REPEAT_ACCEL_LIMIT, 100);
     world_gen_param_memberst &recenter = add_range(e, "Milliseconds interface shutdown after recenter",
                                                    &init.recenter_interface_shutdown_ms, 0, 2000);
     give_default(recenter, 0, "Disabled");

@@ -17,7 +17,6 @@
 #include "screens/list_scroll.h"
 #include "screens/settings_interface.h"
 #include "ui/keybinding_display.h"
-#include "ui/modals.h"
 
 namespace {
 
@@ -135,15 +134,11 @@ void settings_interfacest::feed_keybindings(ui_key_set &keys, int32_t mx, int32_
 
 void settings_interfacest::restore_default_bindings()
 {
-    // The defaults are read into a table of their own first, so that a missing
-    // or unreadable file leaves the player's bindings as they are.
+    // The defaults are read into a table of their own first; a missing or
+    // damaged file gives the defaults built into the program instead.
     enabler_inputst defaults;
-    if (!defaults.load_bindings(DEFAULT_BINDINGS, true)) {
-        warning_modal_ok(std::string("The default key bindings could not be read from ") + DEFAULT_BINDINGS +
-                             "; your bindings are unchanged.",
-                         {});
-        return;
-    }
+    defaults.load_bindings(DEFAULT_BINDINGS, true);
+    defaults.fall_back_to_shipped_bindings();
     enabler_inputst &input = *enabler.input;
     end_capture();
     input.key_bindings = std::move(defaults.key_bindings);

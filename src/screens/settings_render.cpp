@@ -63,13 +63,6 @@ void settings_interfacest::render_entry_list() const
         const int32_t label_x = f.L + 4 + e.shift;
         const int32_t controls = entry.has_previous_next() ? e.left_arrow : e.value_first;
         print_text(y + 1, label_x, entry.label.substr(0, size_t(std::max(0, controls - 1 - label_x))), 7, true);
-        if (entry.has_range()) {
-            // Set into the frame's lower edge, on its own background.
-            gps.set_color(2, 0, false);
-            gps.set_cursor(y + 2, f.L + 6 + e.shift);
-            gps.print_string("Range: " + std::to_string(entry.get_minimum()) + " to " +
-                             std::to_string(entry.get_maximum()));
-        }
         if (entry.is_toggle()) {
             draw_nineslice(plain_button_frame(), y, e.value_first, y + 2, e.value_last, 0);
             entry.get_text(value);
@@ -82,6 +75,13 @@ void settings_interfacest::render_entry_list() const
                 entry.get_text(value);
         }
         print_text(y + 1, e.value_first + 2, value, 3, true);
+        // The range stands inside the value field, at its right end, so that
+        // it never lies over a frame's edge; typing hides it.
+        if (entry.has_range() && !(editing && editing_index == i)) {
+            const std::string range =
+                "(" + std::to_string(entry.get_minimum()) + " to " + std::to_string(entry.get_maximum()) + ")";
+            print_text(y + 1, e.value_last - 1 - int32_t(range.size()), range, 2, false);
+        }
         if (entry.has_previous_next()) {
             draw_nineslice(left_arrow_button(), y, e.left_arrow, y + 2, e.left_arrow + 2, 0);
             draw_nineslice(right_arrow_button(), y, e.right_arrow, y + 2, e.right_arrow + 2, 0);

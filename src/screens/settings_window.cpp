@@ -88,9 +88,16 @@ settings_interfacest::entry_layoutst settings_interfacest::entry_layout() const
     e.scrolled = int32_t(entries.size()) > e.N;
     e.E = e.scrolled ? f.R - 6 : f.R - 4;
     e.shift = difficulty_list ? 2 : 0;
-    e.wide = f.L + 97 + e.shift < e.E;
+    // The controls stand at fixed offsets from L, moved right as far as the
+    // longest label of the list needs, so that no label is cut ("Maximum
+    // interface percentage (not counting minimap/elevation)" runs to L + 65).
+    size_t longest = 0;
+    for (const auto &entry : entries)
+        longest = std::max(longest, entry->label.size());
+    const int32_t moved = std::max(0, 4 + int32_t(longest) + 1 - 62);
+    e.wide = f.L + 97 + moved + e.shift < e.E;
     if (e.wide) {
-        const int32_t x = f.L + e.shift;
+        const int32_t x = f.L + e.shift + moved;
         e.left_arrow = x + 62;
         e.value_first = x + 65;
         e.value_last = x + 91;
@@ -343,13 +350,15 @@ void settings_interfacest::feed_entry_list(ui_key_set &keys, int32_t mx, int32_t
 void settings_interfacest::run_entry_action(world_gen_param_basest &entry, int32_t index, int32_t zone)
 {
     switch (zone) {
+    // The arrow pointing left lowers the value and the one pointing right
+    // raises it, as their pictures say.
     case ZONE_LEFT_ARROW:
         if (entry.has_previous_next())
-            entry.next();
+            entry.previous();
         break;
     case ZONE_RIGHT_ARROW:
         if (entry.has_previous_next())
-            entry.previous();
+            entry.next();
         break;
     case ZONE_RESET:
         if (entry.has_default())

@@ -11,6 +11,7 @@
 #include "persist/save_headers.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
+#include "ui/modals.h"
 #include "ui/nineslice.h"
 #include "screens/list_scroll.h"
 #include "screens/viewscreen_title.h"
@@ -21,8 +22,14 @@ namespace {
 constexpr uint8_t FULL_BLOCK = 219;
 constexpr const char *PRODUCTION_LINE = "A Quorrel Games production";
 constexpr const char *SOUND_LINE = "Delvenhall uses FMOD by Firelight Technologies";
-constexpr const char *FMOD_NOTICE = "FMOD Studio, copyright (c) Firelight Technologies Pty Ltd.";
-constexpr const char *SDL_NOTICE = "SDL, SDL_Image and SDL_ttf, copyright (c) Sam Lantinga and contributors.";
+constexpr int32_t LIBRARY_LINE_COUNT = 5;
+constexpr const char *LIBRARY_LINES[LIBRARY_LINE_COUNT] = {
+    "This version of DV uses these libraries and fonts:",
+    "SDL2 and SDL2_image (Simple DirectMedia Layer),",
+    "zlib and minizip (compression), Lua (scripting),",
+    "and the DejaVu fonts.",
+    "Each is used under its own licence.",
+};
 
 // The product's name in block letters: rows 0-5 white, 6-10 light red.
 const char *const BLOCK_LOGO[11] = {
@@ -173,13 +180,16 @@ void viewscreen_titlest::render_title(const layoutst &g)
             }
         }
     }
+    // The top layer is drawn over every widget; under a message box the
+    // texts go to the screen's own layer, where the box covers them.
+    const bool on_top = !modal_box_shown(widget_container);
     if (H > 59) {
         const int32_t B = H >= 61 ? 29 + (H - 60) / 3 : 29;
-        print_over_art(B, (W - 1) / 2 - (int32_t(subtitle.size()) - 1) / 2, subtitle, 7, false);
+        print_over_art(B, (W - 1) / 2 - (int32_t(subtitle.size()) - 1) / 2, subtitle, 7, false, on_top);
     }
     const int32_t copyright_row = graphics ? H - 1 : H - 2;
-    print_over_art(copyright_row, 0, maker_line, 7, false);
-    print_over_art(copyright_row - 1, 0, "v" + version_text, 7, false);
+    print_over_art(copyright_row, 0, maker_line, 7, false, on_top);
+    print_over_art(copyright_row - 1, 0, "v" + version_text, 7, false, on_top);
 }
 
 void viewscreen_titlest::render_menu(const layoutst &g)
@@ -240,11 +250,10 @@ void viewscreen_titlest::render_about(const layoutst &g)
     draw_nineslice(primary_button_frame(), D + 7, Xg + 23, D + 9, Xg + 28, 0);
     print_text(D + 8, Xg + 24, "Done", 7, true);
     print_text(D + 7, Xg - 28, maker_line, 7, true);
-    print_text(D + 9, Xg - 28, "This Version of DV uses FMOD Studio", 3, false);
-    print_text(D + 10, Xg - 28, FMOD_NOTICE, 3, false);
-    print_text(D + 11, Xg - 28, "This version of DV uses SDL: Simple DirectMedia Layer,", 5, false);
-    print_text(D + 12, Xg - 28, SDL_NOTICE, 5, false);
-    print_text(D + 13, Xg - 28, "See the SDL folder for license information.", 5, false);
+    // What this program is built on; every line ends inside the box (57
+    // columns, 50 on the rows beside the Done button).
+    for (int32_t i = 0; i < LIBRARY_LINE_COUNT; ++i)
+        print_text(D + 9 + i, Xg - 28, LIBRARY_LINES[i], i == 0 ? 3 : 5, false);
 
     const int32_t total = credit_row_count();
     const int32_t q = H - D - 18;

@@ -1,10 +1,13 @@
 #include "screens/viewscreen_initial_prep.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 
 #include "audio/musicsound.h"
 #include "core/enabler.h"
+#include "core/errorlog.h"
 #include "core/init.h"
 #include "platform/tick.h"
 #include "render/screen.h"
@@ -159,18 +162,34 @@ std::vector<track_loadst> music_load_table(const std::string &title_music)
     return table;
 }
 
+namespace {
+
+// A track whose file is not shipped is skipped and counted (the player reads
+// the path as given, from the working folder).
+void load_track(const track_loadst &entry, int32_t &missing, std::string &first_missing)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(entry.path, ec)) {
+        if (missing++ == 0)
+            first_missing = entry.path;
+        return;
+    }
+    if (entry.is_sound)
+        musicsound.load_sound(entry.path, entry.id);
+    else
+        musicsound.load_song(entry.path, entry.id, entry.loops);
+}
+
+} // namespace
+
 viewscreen_initial_prepst::viewscreen_initial_prepst() = default;
 
 viewscreen_initial_prepst::~viewscreen_initial_prepst()
 {
     if (!musicsound.on)
         return;
-    for (const track_loadst &entry : pending_loads) {
-        if (entry.is_sound)
-            musicsound.load_sound(entry.path, entry.id);
-        else
-            musicsound.load_song(entry.path, entry.id, entry.loops);
-    }
+    for (const track_loadst &entry : pending_loads)
+        load_track(entry, missing_tracks, first_missing_track);
 }
 
 void viewscreen_initial_prepst::logic()
@@ -206,16 +225,16 @@ void viewscreen_initial_prepst::logic()
     while (!pending_loads.empty() &&
            std::chrono::steady_clock::now() - started < std::chrono::milliseconds(TRACK_LOAD_SLICE_MS)) {
         const track_loadst entry = pending_loads.back();
-        if (musicsound.on) {
-            if (entry.is_sound)
-                musicsound.load_sound(entry.path, entry.id);
-            else
-                musicsound.load_song(entry.path, entry.id, entry.loops);
-        }
+        if (musicsound.on)
+            load_track(entry, missing_tracks, first_missing_track);
         pending_loads.pop_back();
     }
 
     if (pending_loads.empty() || !sound_on) {
+        if (missing_tracks > 0)
+            errorlog_write_string(std::to_string(missing_tracks) +
+                                  " music and sound files are not in this copy of the game (the first: " +
+                                  first_missing_track + "); it plays without them.");
         musicsound.event_flags |= MUSIC_EVENT_AMBIENCE_FADING_IN;
         musicsound.ambience_fade_in_tick = int32_t(get_tick_count());
         state = VIEWSCREEN_REMOVE;

@@ -32,6 +32,10 @@ public:
     std::vector<track_loadst> pending_loads;  // taken from the back
     int32_t table_size = 0;
     bool table_done = false;
+    // Entries whose file is not there: skipped, and told in one error-log line
+    // when the table is done rather than one line per track.
+    int32_t missing_tracks = 0;
+    std::string first_missing_track;
 
     // Set by the initial preparation when it makes the screen.
     int32_t progress_stage = 0;

@@ -4,11 +4,12 @@ namespace widgets {
 
 namespace {
 
-// The chosen label and the others.
+// The chosen label in white and the others in light grey: dark blue and dark
+// red on the black background could hardly be read.
 void colour_label(text &label, bool chosen) {
-  label.fg = chosen ? 1 : 4;
+  label.fg = 7;
   label.bg = 0;
-  label.bright = 0;
+  label.bright = chosen ? 1 : 0;
 }
 
 }  // namespace

@@ -241,3 +241,11 @@ std::shared_ptr<container> build_confirmation(std::string_view message, std::fun
 }
 
 }  // namespace
+
+bool modal_box_shown(const widgets::container &screen_widgets) {
+  for (const char *name : {"Warning Modal", "Yes/No Modal"}) {
+    const std::shared_ptr<widgets::widget> box = screen_widgets.get_child(name);
+    if (box && box->is_visible()) return true;
+  }
+  return false;
+}

@@ -28,6 +28,10 @@ std::shared_ptr<widgets::container> confirm_modal_yesno(std::string_view message
                                                         std::function<void()> on_yes,
                                                         std::function<void()> on_no);
 
+// Whether one of the two boxes is shown over the screen whose widgets these
+// are; a screen then keeps what it draws on its top layer under the box.
+bool modal_box_shown(const widgets::container &screen_widgets);
+
 // Makes the calling thread the interface thread.
 void claim_interface_thread();
 // Claims the interface thread and shows the boxes handed over so far, in the

@@ -109,6 +109,12 @@ void table::arrange() {
     title->min_width = w;
   }
   header->arrange();
+  // A title of two lines ("Report (Active)") pushes the rows down, so that it
+  // never runs into the first of them; one blank row stays between.
+  int32_t header_rows = 1;
+  for (const auto &title : header->children)
+    if (title) header_rows = std::max(header_rows, title->height());
+  body->offset_top = header_rows + 1;
 
   int32_t total = 0;
   for (const auto &row : body->children) {

@@ -68,6 +68,7 @@ protected:
         enabler.prefix_mode = false;
         enabler.prefix_text.clear();
         enabler.mouse_left_click = false;
+        enabler.mouse_left_released = false;
         enabler.fullscreen = false;
         enabler.frame_cap = saved_cap;
         enabler.main_thread_id = saved_main_thread;
@@ -140,6 +141,24 @@ TEST_F(FrameStep, ClickAloneFeedsAnEmptySetOnce)
     EXPECT_FALSE(run_frame_step());
     ASSERT_EQ(s->fed.size(), 1u);
     EXPECT_TRUE(s->fed[0].empty());
+}
+
+TEST_F(FrameStep, AReleasedClickGetsOneFrameAndAHeldOneWaits)
+{
+    recording_screen *s = push_screen();
+    // Pressed and released before this frame: the screen still sees the click,
+    // and an unused one does not linger for a later frame.
+    enabler.mouse_left_click = true;
+    enabler.mouse_left_released = true;
+    EXPECT_FALSE(run_frame_step());
+    EXPECT_EQ(s->fed.size(), 1u);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_FALSE(enabler.mouse_left_released);
+
+    // A click whose button is still down stays pending until it is released.
+    enabler.mouse_left_click = true;
+    EXPECT_FALSE(run_frame_step());
+    EXPECT_TRUE(enabler.mouse_left_click);
 }
 
 TEST_F(FrameStep, ScreenStatesRemoveAndRefresh)

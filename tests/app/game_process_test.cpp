@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/support/services_fixtures.h"
+#include "support/xvfb_display.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct child_process {
 // Starts the game in `work` with a private per-user folder and the given video
 // driver; standard error goes to work/stderr.txt.
 child_process start_game(const std::filesystem::path &work, const std::string &video_driver,
-                         const std::string &program = game_path)
+                         const std::string &program = game_path, const std::string &display = "")
 {
     // Everything the child needs is made before the fork, so that it makes only
     // plain system calls afterwards.
@@ -38,12 +39,20 @@ child_process start_game(const std::filesystem::path &work, const std::string &v
         "XDG_DATA_HOME=" + (work / "xdg").string(),
         "DVHOOKS_TEST_COUNT_FILE=" + (work / "dvhooks_event_calls.txt").string(),
         "DVHOOKS_TEST_TITLE_FILE=" + (work / "title_reached.txt").string(),
+        "DVHOOKS_TEST_RESULT_FILE=" + (work / "hook_result.txt").string(),
+        "DVHOOKS_TEST_SHOT_FILE=" + (work / "screenshot.bmp").string(),
     };
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "XDG_DATA_HOME")
+        if (name != "SDL_VIDEODRIVER" && name != "SDL_AUDIODRIVER" && name != "XDG_DATA_HOME" &&
+            !(name == "DISPLAY" && !display.empty()))
             env.push_back(entry);
+    }
+    if (!display.empty()) {
+        env.push_back("DISPLAY=" + display);
+        // The software renderer keeps the drawn frame readable after it is shown.
+        env.push_back("SDL_RENDER_DRIVER=software");
     }
     std::vector<char *> envp;
     for (auto &entry : env)
@@ -130,6 +139,10 @@ struct hooked_install {
         std::filesystem::create_directory_symlink(DV_SOURCE_DIR "/data", install / "data");
     }
     child_process start() const { return start_game(work, "dummy", (install / "delvenhall").string()); }
+    child_process start_on(const std::string &display) const
+    {
+        return start_game(work, "x11", (install / "delvenhall").string(), display);
+    }
 };
 
 TEST(GameProcessStart, HooksLibraryBesideTheProgramIsLoadedAndCalled)
@@ -182,6 +195,64 @@ TEST(GameProcessStart, ReachesTheTitleAndQuitEndsTheProgram)
     EXPECT_TRUE(std::filesystem::exists(reached)) << read_text_file(game.work / "stderr.txt");
     EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(10)), 0) << read_text_file(game.work / "stderr.txt");
     EXPECT_FALSE(folder_has_entries(game.work / "crashlogs"));
+}
+
+// The real window under a private X server: the settings window's Video tab,
+// read back from a screenshot, has no text over any box border.
+TEST(GameProcessStart, SettingsWindowScreenshotHasNoCaptionOverABorder)
+{
+    xvfb_display x;
+    if (x.name().empty())
+        GTEST_SKIP() << "Xvfb is not installed (deps.sh installs it)";
+    hooked_install game("hooks_settings_screenshot_lib.so");
+    child_process child = game.start_on(x.name());
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(60)), 0) << read_text_file(game.work / "stderr.txt");
+    EXPECT_TRUE(std::filesystem::exists(game.work / "screenshot.bmp"));
+    EXPECT_EQ(read_text_file(game.work / "hook_result.txt"), "ok\n");
+}
+
+// The program copied alone into a folder of its own, without its data.
+struct install_without_data {
+    scratch_folder base;
+    std::filesystem::path install = base.path() / "install";
+    std::filesystem::path work = base.path() / "work";
+    install_without_data()
+    {
+        std::filesystem::create_directories(install);
+        std::filesystem::create_directories(work);
+        std::filesystem::copy_file(game_path, install / "delvenhall");
+    }
+};
+
+TEST(GameProcessStart, MissingDataFolderIsNamedAndEndsWithAnErrorStatus)
+{
+    install_without_data game;
+    child_process child = start_game(game.work, "dummy", (game.install / "delvenhall").string());
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(10)), 1);
+    const std::string err = read_text_file(game.work / "stderr.txt");
+    EXPECT_NE(err.find("data folder not found: looked in " + (game.install / "data").string()), std::string::npos)
+        << err;
+    EXPECT_FALSE(folder_has_entries(game.work / "crashlogs"));
+}
+
+// With a real display the start-up message waits for a click; a stop signal
+// still ends the program, in order, while it waits.
+TEST_P(GameProcess, StopSignalEndsTheGameWhileAStartUpMessageWaits)
+{
+    xvfb_display x;
+    if (x.name().empty())
+        GTEST_SKIP() << "Xvfb is not installed (deps.sh installs it)";
+    install_without_data game;
+    child_process child = start_game(game.work, "x11", (game.install / "delvenhall").string(), x.name());
+    ASSERT_GT(child.pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, WNOHANG), 0)
+        << "the message did not wait: " << read_text_file(game.work / "stderr.txt");
+    kill(child.pid, GetParam());
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(10)), 0) << read_text_file(game.work / "stderr.txt");
 }
 
 TEST(GameProcessStart, VideoThatCannotStartEndsWithAnErrorStatus)

@@ -167,6 +167,35 @@ TEST_F(MainLoopEvents, OnlyTheFirstWheelEventOfAPassReachesTheInputLayer)
     EXPECT_EQ(in.input_serial, 2);
 }
 
+TEST_F(MainLoopEvents, PressAndReleaseInOnePassStillMakeAClick)
+{
+    const auto button = [](uint32_t type, uint8_t which) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.button = which;
+        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        return ev;
+    };
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT));
+    pass();
+    EXPECT_TRUE(e->mouse_left_click);
+    EXPECT_FALSE(e->mouse_left_held);
+    EXPECT_TRUE(e->mouse_left_released);
+    EXPECT_TRUE(e->mouse_right_click);
+    EXPECT_FALSE(e->mouse_right_held);
+
+    // A press held across passes is a held click, not yet released.
+    e->mouse_left_click = e->mouse_left_released = false;
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    pass();
+    EXPECT_TRUE(e->mouse_left_click);
+    EXPECT_TRUE(e->mouse_left_held);
+    EXPECT_FALSE(e->mouse_left_released);
+}
+
 TEST_F(MainLoopEvents, KeyRepeatIsDroppedBeforeItCanHideThePointer)
 {
     in.add_binding({INPUT_KIND_KEY, 0, SDLK_a}, interface_key::SELECT);

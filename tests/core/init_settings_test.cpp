@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
 
 #include "core/enabler.h"
+#include "core/errorlog.h"
 #include "core/init.h"
 #include "core/support/services_fixtures.h"
 
@@ -96,7 +100,7 @@ TEST(InitSettings, ValuesMeetTheirBoundsAndWordsAreExact) {
                    {"INTERFACE_SCALING_DESIRED_GRID_HEIGHT", "999", &initst::desired_grid_height, 256},
                    {"KEY_HOLD_MS", "20", &initst::key_hold_ms, 100},
                    {"KEY_REPEAT_ACCEL_LIMIT", "0", &initst::key_repeat_accel_limit, 1},
-                   {"KEY_REPEAT_ACCEL_START", "-3", &initst::key_repeat_accel_start, -3},
+                   {"KEY_REPEAT_ACCEL_START", "-3", &initst::key_repeat_accel_start, 1},
                    {"MACRO_MS", "-5", &initst::macro_ms, 1},
                    {"RECENTER_INTERFACE_SHUTDOWN_MS", "-1", &initst::recenter_interface_shutdown_ms, 0},
                    {"FULLSCREENX", "junk", &initst::fullscreen_x, 0},
@@ -187,12 +191,13 @@ TEST(InitSettings, FrameCapsAndTheCounterReachTheEngineAndScreen) {
   as_main_thread main_thread;
   screen_settings_probe screen;
   initst s;
-  std::istringstream in("[FPS_CAP:0]\n[G_FPS_CAP:30]\n[FPS:YES]\n[G_FPS_CAP:-3]\n");
+  std::istringstream in("[FPS_CAP:-1]\n[G_FPS_CAP:30]\n[FPS:YES]\n[G_FPS_CAP:0]\n");
   s.read_settings_stream(in);
-  EXPECT_EQ(s.fps_cap, 0);
-  EXPECT_EQ(s.gfps_cap, -3);
-  EXPECT_EQ(enabler.frame_cap, float(UNLIMITED_FRAME_CAP));
-  EXPECT_EQ(enabler.graphics_cap, float(DEFAULT_GRAPHICS_CAP));
+  // Held to the settings window's 5 to 1000, like every other reader of the caps.
+  EXPECT_EQ(s.fps_cap, 5);
+  EXPECT_EQ(s.gfps_cap, 5);
+  EXPECT_EQ(enabler.frame_cap, 5.0f);
+  EXPECT_EQ(enabler.graphics_cap, 5.0f);
   EXPECT_TRUE(probe_show_fps);
 }
 
@@ -250,7 +255,11 @@ TEST_F(settings_files_test, BeginAsksAndLoadsArtThroughTheRegisteredCallbacks) {
   init_callbacks.load_fonts_and_art = [] { ++art_loads; };
   enabler.fullscreen = false;
   init.begin();
-  EXPECT_EQ(asked.rfind("Run in Fullscreen Mode?", 0), 0u) << asked;
+  EXPECT_EQ(asked.rfind("Run in Fullscreen Mode?  You can set your preferences in " +
+                            (roots.pref() / "prefs/init.txt").string() + ".  ",
+                        0),
+            0u)
+      << asked;
   EXPECT_EQ(art_loads, 1);
   ASSERT_NE(yes, nullptr);
   yes();
@@ -312,20 +321,20 @@ TEST(InitSettings, EveryKeyAtItsBoundsAndWithEveryWord) {
       {"INTERFACE_SCALING_DESIRED_GRID_WIDTH", number_of<&initst::desired_grid_width>, 114, 768, 170},
       {"INTERFACE_SCALING_DESIRED_GRID_HEIGHT", number_of<&initst::desired_grid_height>, 46, 256, 64},
       {"INTERFACE_SCALING_PERCENTAGE", number_of<&initst::interface_scaling_percentage>, 100, 400, 100},
-      {"MASTER_VOLUME", number_of<&initst::master_volume>, NONE_LOW, NONE_HIGH, 255},
-      {"MUSIC_VOLUME", number_of<&initst::music_volume>, NONE_LOW, NONE_HIGH, 255},
-      {"AMBIENCE_VOLUME", number_of<&initst::ambience_volume>, NONE_LOW, NONE_HIGH, 230},
-      {"SFX_VOLUME", number_of<&initst::sfx_volume>, NONE_LOW, NONE_HIGH, 204},
-      {"MUSIC_VOLUME_ADV", number_of<&initst::music_volume_adv>, NONE_LOW, NONE_HIGH, 255},
-      {"AMBIENCE_VOLUME_ADV", number_of<&initst::ambience_volume_adv>, NONE_LOW, NONE_HIGH, 255},
-      {"SFX_VOLUME_ADV", number_of<&initst::sfx_volume_adv>, NONE_LOW, NONE_HIGH, 255},
+      {"MASTER_VOLUME", number_of<&initst::master_volume>, 0, 255, 255},
+      {"MUSIC_VOLUME", number_of<&initst::music_volume>, 0, 255, 255},
+      {"AMBIENCE_VOLUME", number_of<&initst::ambience_volume>, 0, 255, 230},
+      {"SFX_VOLUME", number_of<&initst::sfx_volume>, 0, 255, 204},
+      {"MUSIC_VOLUME_ADV", number_of<&initst::music_volume_adv>, 0, 255, 255},
+      {"AMBIENCE_VOLUME_ADV", number_of<&initst::ambience_volume_adv>, 0, 255, 255},
+      {"SFX_VOLUME_ADV", number_of<&initst::sfx_volume_adv>, 0, 255, 255},
       {"AVERAGE_TIME_BETWEEN_SONGS", number_of<&initst::average_time_between_songs>, 10, 600, 240},
-      {"KEY_HOLD_MS", number_of<&initst::key_hold_ms>, 100, NONE_HIGH, 150},
-      {"KEY_REPEAT_MS", number_of<&initst::key_repeat_ms>, 100, NONE_HIGH, 150},
-      {"KEY_REPEAT_ACCEL_LIMIT", number_of<&initst::key_repeat_accel_limit>, 1, NONE_HIGH, 1},
-      {"KEY_REPEAT_ACCEL_START", number_of<&initst::key_repeat_accel_start>, NONE_LOW, NONE_HIGH, 10},
-      {"MACRO_MS", number_of<&initst::macro_ms>, 1, NONE_HIGH, 75},
-      {"RECENTER_INTERFACE_SHUTDOWN_MS", number_of<&initst::recenter_interface_shutdown_ms>, 0, NONE_HIGH, 0},
+      {"KEY_HOLD_MS", number_of<&initst::key_hold_ms>, 100, 20000, 150},
+      {"KEY_REPEAT_MS", number_of<&initst::key_repeat_ms>, 100, 20000, 150},
+      {"KEY_REPEAT_ACCEL_LIMIT", number_of<&initst::key_repeat_accel_limit>, 1, 100, 1},
+      {"KEY_REPEAT_ACCEL_START", number_of<&initst::key_repeat_accel_start>, 1, 1000, 10},
+      {"MACRO_MS", number_of<&initst::macro_ms>, 1, 2000, 75},
+      {"RECENTER_INTERFACE_SHUTDOWN_MS", number_of<&initst::recenter_interface_shutdown_ms>, 0, 2000, 0},
   };
   struct line_case {
     std::string lines;
@@ -460,4 +469,82 @@ TEST(InitSettings, EveryPaletteComponentAtItsBounds) {
       }
     }
   }
+}
+
+namespace {
+
+std::string errorlog_text() {
+  std::ifstream in(ERRORLOG_FILE_NAME, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A value outside the range the settings window offers is brought into it with
+// one line naming the key, the value read and the value used; a word the key
+// does not know is reported and the setting keeps its value.
+TEST(InitSettings, OutOfRangeValuesAndUnknownWordsAreReported) {
+  std::filesystem::remove(ERRORLOG_FILE_NAME);
+  as_main_thread main_thread;
+  screen_settings_probe screen;
+  initst s;
+  std::istringstream in(
+      "[G_FPS_CAP:0]\n[FPS_CAP:-1]\n[MUSIC_VOLUME:300]\n[SFX_VOLUME:-4]\n[KEY_HOLD_MS:2147483647]\n"
+      "[MACRO_MS:2147483647]\n[WINDOWED:MAYBE]\n[WINDOWEDX:640]\n[MASTER_VOLUME:200]\n");
+  s.read_settings_stream(in);
+  EXPECT_EQ(s.music_volume, 255);
+  EXPECT_EQ(s.sfx_volume, 0);
+  EXPECT_EQ(s.key_hold_ms, 20000);
+  EXPECT_EQ(s.macro_ms, 2000);
+  EXPECT_EQ(s.windowed_mode, INIT_WINDOWED_YES);
+  EXPECT_EQ(s.master_volume, 200);
+  const std::string log = errorlog_text();
+  for (const char* line : {"G_FPS_CAP:0 is outside 5 to 1000; 5 is used.\n",
+                           "FPS_CAP:-1 is outside 5 to 1000; 5 is used.\n",
+                           "MUSIC_VOLUME:300 is outside 0 to 255; 255 is used.\n",
+                           "SFX_VOLUME:-4 is outside 0 to 255; 0 is used.\n",
+                           "KEY_HOLD_MS:2147483647 is outside 100 to 20000; 20000 is used.\n",
+                           "MACRO_MS:2147483647 is outside 1 to 2000; 2000 is used.\n",
+                           "WINDOWED:MAYBE is not a value this setting knows; the setting is left as it was.\n",
+                           "WINDOWEDX:640 is below the least allowed value, 912; 912 is used.\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "in\n" << log;
+  EXPECT_EQ(log.find("MASTER_VOLUME"), std::string::npos);
+}
+
+// A damaged defaults file never changes the game silently: the first
+// complaint about a file is preceded by a line naming it, and a file that is
+// empty, unreadable, garbage or cut short says so.
+TEST_F(settings_files_test, DamagedSettingsFilesAreNamedAndReported) {
+  struct casest {
+    const char* what;
+    std::string contents;  // empty with is_folder: a folder stands there
+    bool is_folder;
+    const char* complaint;
+  };
+  const casest cases[] = {
+      {"empty", "", false, "The file is empty; its settings are left as they were."},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false,
+       "The file holds no setting that the game knows; it may be damaged."},
+      {"garbage", "hello\nthis is not a settings file\n", false,
+       "The file holds no setting that the game knows; it may be damaged."},
+      {"cut short", "[SOUND:YES]\n[MASTER_VOL", false, "Line 2 is cut short: [MASTER_VOL"},
+      {"folder", "", true, "The file could not be read; its settings are left as they were."},
+  };
+  const std::filesystem::path file = roots.install() / "data/init/init_default.txt";
+  for (const casest& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ERRORLOG_FILE_NAME);
+    std::filesystem::remove_all(file);
+    if (c.is_folder) std::filesystem::create_directories(file);
+    else write_text_file(file, c.contents);
+    init = initst();
+    init.read_settings_files();
+    EXPECT_EQ(errorlog_text(), "In " + file.string() + ":\n" + c.complaint + "\n");
+  }
+  // A sound file says nothing, and a missing one is no complaint either.
+  std::filesystem::remove_all(file);
+  std::filesystem::remove(ERRORLOG_FILE_NAME);
+  write_text_file(file, "[SOUND:YES]\n");
+  init.read_settings_files();
+  EXPECT_EQ(errorlog_text(), "");
 }

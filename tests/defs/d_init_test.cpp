@@ -32,16 +32,16 @@ TEST(PlaySettings, WordsNumbersAndBounds)
       {"[AUTOSAVE:MONTHLY]", [](const play_settingsst &s) { return s.autosave; }, -1},
       {"[AUTOSAVE:YEARLY]", [](const play_settingsst &s) { return s.autosave; }, 1},
       {"[AUTOSAVE:SEMIANNUAL]", [](const play_settingsst &s) { return s.autosave; }, 2},
-      {"[EMBARK_RECTANGLE:1:40]", [](const play_settingsst &s) { return s.embark_rect_width; }, 2},
-      {"[EMBARK_RECTANGLE:1:40]", [](const play_settingsst &s) { return s.embark_rect_height; }, 16},
+      {"[EMBARK_RECTANGLE:0:40]", [](const play_settingsst &s) { return s.embark_rect_width; }, 1},
+      {"[EMBARK_RECTANGLE:0:40]", [](const play_settingsst &s) { return s.embark_rect_height; }, 16},
       {"[EMBARK_RECTANGLE:5]", [](const play_settingsst &s) { return s.embark_rect_width; }, 5},
-      {"[EMBARK_RECTANGLE:5]", [](const play_settingsst &s) { return s.embark_rect_height; }, 2},
+      {"[EMBARK_RECTANGLE:5]", [](const play_settingsst &s) { return s.embark_rect_height; }, 1},
       {"[STORE_DIST_BIN_COMBINE:1]", [](const play_settingsst &s) { return s.store_dist[D_INIT_STORE_DIST_BIN_COMBINE]; }, 2},
       {"[GRAZE_COEFFICIENT:0]", [](const play_settingsst &s) { return s.graze_coefficient; }, 1},
       {"[GRAZE_COEFFICIENT:abc]", [](const play_settingsst &s) { return s.graze_coefficient; }, 1},
       {"[POPULATION_CAP:  -12]", [](const play_settingsst &s) { return s.population_cap; }, 0},
       {"[POPULATION_CAP:99999999999999]", [](const play_settingsst &s) { return s.population_cap; }, 5000},
-      {"[PATH_COST:7:-3:0:1000000]", [](const play_settingsst &s) { return s.path_cost[1]; }, -3},
+      {"[PATH_COST:7:-3:0:1000000]", [](const play_settingsst &s) { return s.path_cost[1]; }, 1},
       {"[SHOW_EMBARK_TUNNEL:SOMETIMES]", [](const play_settingsst &s) { return s.embark_tunnel; }, 0},
       {"[SHOW_EMBARK_TUNNEL:FINDER]", [](const play_settingsst &s) { return s.embark_tunnel; }, 1},
       {"[POST_PREPARE_EMBARK_CONFIRMATION:NO]", [](const play_settingsst &s) { return s.post_prepare_embark_confirmation; }, 2},
@@ -109,12 +109,12 @@ TEST(PlaySettings, EveryKeyAtItsBoundsAndWithEveryWord)
       {"MAXIMUM_EMBARK_DIM", 1, {number_of<&S::max_embark_dim>}, 6, 16, {6}},
       {"SPECIFIC_SEED_CAP", 1, {number_of<&S::specific_seed_cap>}, 0, 10000, {200}},
       {"KEEPSTEAD_SEED_CAP", 1, {number_of<&S::keepstead_seed_cap>}, 0, 30000, {3000}},
-      {"CULL_DEAD_UNITS_AT", 1, {number_of<&S::cull_dead_units_at>}, 0, 50000, {1000}},
+      {"CULL_DEAD_UNITS_AT", 1, {number_of<&S::cull_dead_units_at>}, 100, 50000, {1000}},
       {"VISITOR_CAP", 1, {number_of<&S::visitor_cap>}, 0, 5000, {100}},
       {"POPULATION_CAP", 1, {number_of<&S::population_cap>}, 0, 5000, {200}},
       {"STRICT_POPULATION_CAP", 1, {number_of<&S::strict_population_cap>}, 0, 5000, {220}},
       {"EMBARK_RECTANGLE", 2,
-       {number_of<&S::embark_rect_width>, number_of<&S::embark_rect_height>}, 2, 16,
+       {number_of<&S::embark_rect_width>, number_of<&S::embark_rect_height>}, 1, 16,
        {6, 6}},
       {"BABY_CHILD_CAP", 2, {number_of<&S::baby_cap>, number_of<&S::child_cap>}, 0,
        1000, {100, 1000}},
@@ -152,11 +152,11 @@ TEST(PlaySettings, EveryKeyAtItsBoundsAndWithEveryWord)
       cases.push_back({line(k.high + 1), k.fields[f], std::to_string(k.high)});
     }
   }
-  // Path costs have no bounds.
+  // Path costs are held to the settings window's 1 to 1000.
   const play_field path_costs[4] = {element_of<&S::path_cost, 0>, element_of<&S::path_cost, 1>,
                                     element_of<&S::path_cost, 2>, element_of<&S::path_cost, 3>};
   const char *path_defaults[4] = {"1", "2", "5", "25"};
-  const char *path_read[4] = {"-7", "0", "70000", "2147483647"};
+  const char *path_read[4] = {"1", "1", "1000", "1000"};
   for (int i = 0; i < 4; ++i) {
     cases.push_back({"", path_costs[i], path_defaults[i]});
     cases.push_back({"[PATH_COST:-7:0:70000:2147483647]", path_costs[i], path_read[i]});
@@ -229,7 +229,8 @@ TEST(PlaySettings, EveryKeyAtItsBoundsAndWithEveryWord)
       {"[AUTOSAVE:YEARLY]", autosave, "1"},
       {"[AUTOSAVE:SEMIANNUAL]", autosave, "2"},
       {"[AUTOSAVE:YEARLY]\n[AUTOSAVE:NONE]", autosave, "-1"},
-      {"[AUTOSAVE:YEARLY]\n[AUTOSAVE:MONTHLY]", autosave, "-1"},
+      // A word the key does not know keeps what was there.
+      {"[AUTOSAVE:YEARLY]\n[AUTOSAVE:MONTHLY]", autosave, "1"},
       // Game types 0, 3, 8 and 10 are the stoutling modes, 1 adventure, 2 legends.
       {"", nicknames, "00000000000"},
       {"[NICKNAME_STOUTLING:CENTRALIZE]", nicknames, "10010000101"},
@@ -282,6 +283,36 @@ TEST(PlaySettings, UnknownKeysAreLoggedOthersAreNot)
   settings_after("[FOO:1]\n[AUTOBACKUP:YES]\nsome text [BAR:2]\n[]\n[:5]\n[TREE_NOPE:3]\n");
   EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")),
             "Unrecognized Init Option: FOO\nUnrecognized Init Option: TREE_NOPE\n");
+}
+
+TEST(PlaySettings, OutOfRangeValuesAndUnknownWordsAreReportedByKey)
+{
+  scratch_working_folder cwd;
+  auto s = settings_after("[PATH_COST:-1:2:5:25]\n[AUTOSAVE:HOURLY]\n[NICKNAME_LEGENDS:HIDE]\n[VISITOR_CAP:80]\n");
+  EXPECT_EQ(s->path_cost[0], 1);
+  EXPECT_EQ(s->autosave, D_INIT_AUTOSAVE_NONE);
+  EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")),
+            "PATH_COST:-1 is outside 1 to 1000; 1 is used.\n"
+            "AUTOSAVE:HOURLY is not a value this setting knows; the setting is left as it was.\n"
+            "NICKNAME_LEGENDS:HIDE is not a value this setting knows; the setting is left as it was.\n");
+}
+
+// The first complaint about a file is preceded by a line naming it; a file
+// with nothing the reader knows says so.
+TEST(PlaySettings, ADamagedDefaultsFileIsNamed)
+{
+  scratch_roots roots;
+  scratch_working_folder cwd;
+  const std::filesystem::path file = roots.install() / "data/init/d_init_default.txt";
+  write_text_file(file, "[POPULATION_CAP:150]\n[VISITOR_CAP:-40]\n");
+  write_text_file(roots.pref() / "prefs/d_init.txt", std::string("\0\x01\x02binary\xff", 10));
+  auto s = std::make_unique<play_settingsst>();
+  s->load();
+  EXPECT_EQ(s->population_cap, 150);
+  EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")),
+            "In " + file.string() + ":\nVISITOR_CAP:-40 is outside 0 to 5000; 0 is used.\n" + "In " +
+                (roots.pref() / "prefs/d_init.txt").string() +
+                ":\nThe file holds no setting that the game knows; it may be damaged.\n");
 }
 
 TEST(PlaySettings, UserFileOverridesDefaultKeyByKey)

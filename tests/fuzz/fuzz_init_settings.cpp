@@ -36,9 +36,16 @@ void require_bounds(const initst &s)
     fuzz_require(fuzz_within(s.desired_grid_height, 46, 256), "the desired grid height in 46..256");
     fuzz_require(fuzz_within(s.interface_scaling_percentage, 100, 400), "the scaling percentage in 100..400");
     fuzz_require(fuzz_within(s.average_time_between_songs, 10, 600), "the time between songs in 10..600");
-    fuzz_require(s.key_hold_ms >= 100 && s.key_repeat_ms >= 100, "key timings have their floor");
-    fuzz_require(s.key_repeat_accel_limit >= 1 && s.macro_ms >= 1 && s.recenter_interface_shutdown_ms >= 0,
-                 "key repeat, macro and recentring floors");
+    fuzz_require(fuzz_within(s.key_hold_ms, 100, 20000) && fuzz_within(s.key_repeat_ms, 100, 20000),
+                 "key timings in 100..20000");
+    fuzz_require(fuzz_within(s.key_repeat_accel_limit, 1, 100) && fuzz_within(s.key_repeat_accel_start, 1, 1000) &&
+                     fuzz_within(s.macro_ms, 1, 2000) && fuzz_within(s.recenter_interface_shutdown_ms, 0, 2000),
+                 "key repeat, macro and recentring ranges");
+    for (int32_t volume : {s.master_volume, s.music_volume, s.ambience_volume, s.sfx_volume, s.music_volume_adv,
+                           s.ambience_volume_adv, s.sfx_volume_adv})
+        fuzz_require(fuzz_within(volume, 0, 255), "volumes in 0..255");
+    fuzz_require(s.fps_cap == 0 || fuzz_within(s.fps_cap, 5, 1000), "the frame cap unset or in 5..1000");
+    fuzz_require(s.gfps_cap == 0 || fuzz_within(s.gfps_cap, 5, 1000), "the drawn-frame cap unset or in 5..1000");
     fuzz_require(fuzz_within(s.windowed_mode, INIT_WINDOWED_YES, INIT_WINDOWED_PROMPT), "a known window mode");
     fuzz_require(fuzz_within(s.texture_filter, INIT_TEXTURE_FILTER_AUTO, INIT_TEXTURE_FILTER_LANCZOS),
                  "a known texture filter");

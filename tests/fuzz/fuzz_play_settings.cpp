@@ -27,12 +27,12 @@ void require_ranges(const play_settingsst &s)
         {s.max_embark_dim, 6, 16, "embark dimension"},
         {s.specific_seed_cap, 0, 10000, "specific seed cap"},
         {s.keepstead_seed_cap, 0, 30000, "keepstead seed cap"},
-        {s.cull_dead_units_at, 0, 50000, "dead unit cull"},
+        {s.cull_dead_units_at, 100, 50000, "dead unit cull"},
         {s.visitor_cap, 0, 5000, "visitor cap"},
         {s.population_cap, 0, 5000, "population cap"},
         {s.strict_population_cap, 0, 5000, "strict population cap"},
-        {s.embark_rect_width, 2, 16, "embark rectangle width"},
-        {s.embark_rect_height, 2, 16, "embark rectangle height"},
+        {s.embark_rect_width, 1, 16, "embark rectangle width"},
+        {s.embark_rect_height, 1, 16, "embark rectangle height"},
         {s.baby_cap, 0, 1000, "baby cap"},
         {s.child_cap, 0, 1000, "child cap"},
         {s.embark_tunnel, D_INIT_EMBARK_TUNNEL_NO, D_INIT_EMBARK_TUNNEL_ALWAYS, "embark tunnel"},
@@ -46,6 +46,8 @@ void require_ranges(const play_settingsst &s)
         fuzz_require(fuzz_within(d, 2, 1000), "storage distances");
     for (int32_t v : s.scroll_speed)
         fuzz_require(fuzz_within(v, 1, 100), "scroll speeds");
+    for (int32_t cost : s.path_cost)
+        fuzz_require(fuzz_within(cost, 1, 1000), "path costs");
     for (int32_t n : s.nickname)
         fuzz_require(fuzz_within(n, D_INIT_NICKNAME_REPLACE_FIRST, D_INIT_NICKNAME_REPLACE_ALL), "nickname modes");
     for (int i = 0; i < D_INIT_TRACK_TILE_COUNT; ++i)

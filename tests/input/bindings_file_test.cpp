@@ -253,6 +253,48 @@ TEST_F(bindings_file, shipped_defaults_load_cleanly_and_round_trip)
     EXPECT_EQ(reread.key_displays, input.key_displays);
 }
 
+TEST_F(bindings_file, built_in_defaults_match_the_shipped_file)
+{
+    const std::string shipped = read_text_file(fs::path(DV_SOURCE_DIR) / "data/init/interface.txt");
+    const std::size_t body = shipped.find("[VERSION:1]");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(shipped.substr(body), SHIPPED_BINDINGS_TEXT) << "rerun tools/gen_interface.py";
+}
+
+// A damaged defaults file is named in the error log, and a start with no
+// binding at all falls back to the built-in defaults instead of leaving the
+// game without keys.
+TEST_F(bindings_file, damaged_defaults_file_falls_back_to_the_built_in_bindings)
+{
+    scratch_roots roots;
+    const fs::path file = roots.install() / "data/init/interface.txt";
+    struct casest {
+        const char *what;
+        std::string contents;
+        const char *complaint;
+    };
+    for (const casest &c : {casest{"empty", "", "The file is empty; its settings are left as they were."},
+                            casest{"garbage", std::string("\x7f""ELF\x02\x01\x01\0\0garbage\n", 17),
+                                   "The file holds no setting that the game knows; it may be damaged."}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove("errorlog.txt");
+        input.clear_bindings();
+        write_text_file(file, c.contents);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(input.load_bindings("prefs/interface.txt", false));
+        EXPECT_TRUE(input.load_bindings("data/init/interface.txt", true));
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(input.fall_back_to_shipped_bindings());
+        EXPECT_EQ(input.key_binding_display(interface_key::LEAVESCREEN), "ESC");
+        EXPECT_EQ(read_text_file("errorlog.txt"),
+                  "In " + file.string() + ":\n" + c.complaint +
+                      "\nNo key binding could be read from the bindings files; the shipped default bindings are "
+                      "used.\n");
+    }
+    // With bindings read, nothing changes.
+    EXPECT_FALSE(input.fall_back_to_shipped_bindings());
+}
+
 class failed_save : public bindings_file {
 protected:
     void SetUp() override
@@ -277,28 +319,37 @@ protected:
     std::string boxes;
 };
 
-TEST_F(failed_save, unopenable_file_switches_to_portable_and_keeps_old_file)
+TEST_F(failed_save, unwritable_or_full_folder_writes_the_file_beside_the_program)
 {
-    fs::create_directories(partial());  // a folder where the file should go
-    EXPECT_FALSE(save());
-    EXPECT_EQ(read_text_file(target()), "old bindings\n");
-    EXPECT_TRUE(portable_mode());
-    EXPECT_NE(boxes.find("Failed to open prefs/interface.txt.partial for writing; switching to portable mode to "
-                         "compensate"),
-              std::string::npos)
-        << boxes;
-}
-
-TEST_F(failed_save, write_error_keeps_old_file_and_leaves_no_partial)
-{
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    fs::create_symlink("/dev/full", partial());
-    EXPECT_FALSE(save());
-    EXPECT_EQ(read_text_file(target()), "old bindings\n");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(partial())));
-    EXPECT_NE(boxes.find("I/O error while writing keyboard mapping"), std::string::npos) << boxes;
-    EXPECT_FALSE(portable_mode());
+    struct casest {
+        const char *name;
+        const char *reason;
+    };
+    for (const casest &c : {casest{"folder", "Is a directory"}, casest{"full", "No space left on device"}}) {
+        SCOPED_TRACE(c.name);
+        set_portable_mode(false);
+        fs::remove_all(roots.install() / "prefs");
+        if (std::string(c.name) == "folder") {
+            fs::create_directories(partial());  // a folder where the file should go
+        } else {
+            if (!fs::exists("/dev/full"))
+                continue;
+            fs::create_symlink("/dev/full", partial());
+        }
+        EXPECT_TRUE(save());
+        fs::remove_all(partial());
+        EXPECT_EQ(read_text_file(target()), "old bindings\n");
+        EXPECT_TRUE(portable_mode());
+        EXPECT_NE(read_text_file(roots.install() / "prefs/interface.txt").find("[BIND:SELECT:"), std::string::npos);
+        const std::string expected = "Could not write " + target().string() + ": " + c.reason +
+                                     "; settings are now kept beside the program in " +
+                                     (roots.install() / "prefs").string() + ".";
+        EXPECT_NE(boxes.find(expected), std::string::npos) << boxes;
+        EXPECT_EQ(boxes.find(".partial"), std::string::npos) << boxes;
+        // The failure is kept in the error log too.
+        EXPECT_NE(read_text_file("errorlog.txt").find(expected), std::string::npos);
+    }
+    set_portable_mode(false);
 }
 
 } // namespace

@@ -201,6 +201,26 @@ TEST_F(macros, broken_files_store_nothing)
     EXPECT_TRUE(stored);  // 99 characters are still read
 }
 
+TEST_F(macros, a_damaged_file_is_named_once_as_a_format_error)
+{
+    const fs::path file = macro_file(roots.pref(), "cut.mak");
+    write_text_file(file, "M\n\t\tSELECT\n");
+    std::string boxes;
+    for (int listing = 0; listing < 3; ++listing) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        input.list_macros();
+        boxes += testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+    }
+    const std::string text = "The macro file " + file.string() +
+                             " is not in the macro format (it ends before its \"End of macro\" line or has a line "
+                             "over 99 characters); it is skipped.";
+    EXPECT_EQ(boxes, ": " + text + "\n");
+    EXPECT_EQ(boxes.find("I/O error"), std::string::npos);
+    EXPECT_NE(read_text_file("errorlog.txt").find(text), std::string::npos);
+}
+
 TEST_F(macros, a_stored_name_is_never_replaced_by_a_file)
 {
     input.macro_store["M"] = {{UP}};

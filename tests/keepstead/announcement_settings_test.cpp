@@ -61,6 +61,20 @@ TEST_F(AnnouncementSettings, PlayerFileOverridesDefaultTypeByType)
   EXPECT_EQ(d_init.announcement_flags[3], 0u);
 }
 
+TEST_F(AnnouncementSettings, AnEmptyOrGarbageFileIsNamedAndReported)
+{
+  scratch_roots roots;
+  scratch_working_folder cwd;
+  const auto file = roots.install() / "data/init/announcements.txt";
+  write_text_file(file, "");
+  write_text_file(roots.pref() / "prefs/announcements.txt", "zzzz\n\x01\x02\n");
+  read_announcement_settings();
+  EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")),
+            "In " + file.string() + ":\nThe file is empty; its settings are left as they were.\nIn " +
+                (roots.pref() / "prefs/announcements.txt").string() +
+                ":\nThe file holds no setting that the game knows; it may be damaged.\n");
+}
+
 TEST_F(AnnouncementSettings, ShippedFileNamesEveryTypeWithFlags)
 {
   scratch_working_folder cwd;

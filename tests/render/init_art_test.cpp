@@ -1,10 +1,12 @@
 // Start-up fonts and interface art: half glyphs, the element order of the art
-// sheets, the classic-ASCII twins, the title art switch, a missing sheet, and the
+// sheets, the classic-ASCII twins, the title art switch, a missing or damaged
+// sheet, a missing title picture, and the
 // shipped font's box-drawing glyphs joining across cells.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/paths.h"
 #include "core/support/scratch_folder.h"
@@ -219,6 +221,30 @@ TEST_F(ArtFixture, MissingSheetAtStartupExitsWithStatusOne)
     std::filesystem::remove(install.path() / "data/art/border.png");
     EXPECT_EXIT(init.load_fonts_and_art(), ::testing::ExitedWithCode(1),
                 "Not found: data/art/border.png");
+}
+
+// A sheet that is there but cannot be decoded is damaged, not missing.
+TEST_F(ArtFixture, DamagedSheetAtStartupSaysItIsDamaged)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::ofstream(install.path() / "data/art/border.png", std::ios::binary) << "\x89PNG\r\n\x1a\nnot really";
+    EXPECT_EXIT(init.load_fonts_and_art(), ::testing::ExitedWithCode(1),
+                "Damaged: data/art/border.png is there but cannot be read as a picture");
+}
+
+// The title pictures only decorate: a missing one is reported and the game
+// goes on without it.
+TEST_F(ArtFixture, MissingTitleBackgroundIsReportedAndSkipped)
+{
+    std::filesystem::remove("errorlog.txt");
+    std::filesystem::remove(install.path() / "data/art/title_background.png");
+    init.load_fonts_and_art();
+    EXPECT_EQ(gps.image_slots[5].width, -1);
+    EXPECT_EQ(gps.image_slots[4].width, 3);
+    std::ifstream log("errorlog.txt");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, "Not found: data/art/title_background.png; the title is shown without it.");
 }
 
 // The shipped font: every box-drawing glyph reaches exactly the cell edges its

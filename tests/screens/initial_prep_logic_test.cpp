@@ -74,6 +74,9 @@ TEST_F(LoadingScreen, TitleTrackStartsAtOnceAndTheTableLoadsFromTheBack)
 {
     init.media_flags.clear_flag(INIT_MEDIA_FLAG_SOUND_OFF);
     init.title_music = "FORGOTTEN_BEAST";
+    // Every file of the table is there.
+    for (const track_loadst &t : music_load_table(init.title_music))
+        write_text_file(t.path, "");
     recording_music_backend &player = install_player();
     viewscreen_initial_prepst *prep = open_loading_screen();
     prep->logic();
@@ -90,6 +93,23 @@ TEST_F(LoadingScreen, TitleTrackStartsAtOnceAndTheTableLoadsFromTheBack)
     EXPECT_EQ(player.loads.back().path, "data/sound/tracks/koganusan/KG_Full.ogg");
     EXPECT_EQ(prep->state, VIEWSCREEN_REMOVE);
     EXPECT_NE(dynamic_cast<viewscreen_titlest *>(get_top_screen()), nullptr);
+}
+
+TEST_F(LoadingScreen, TracksThatAreNotShippedAreToldInOneLine)
+{
+    init.media_flags.clear_flag(INIT_MEDIA_FLAG_SOUND_OFF);
+    init.title_music = "FORGOTTEN_BEAST";
+    const std::vector<track_loadst> table = music_load_table(init.title_music);
+    write_text_file(table[5].path, "");
+    recording_music_backend &player = install_player();
+    viewscreen_initial_prepst *prep = open_loading_screen();
+    prep->logic();
+    // The title track and the one file that is there.
+    ASSERT_EQ(player.loads.size(), 2u);
+    EXPECT_EQ(player.loads[1].path, table[5].path);
+    EXPECT_EQ(read_text_file("errorlog.txt"),
+              "137 music and sound files are not in this copy of the game (the first: " + table.back().path +
+                  "); it plays without them.\n");
 }
 
 TEST_F(LoadingScreen, APlayerThatCannotStartLoadsNothing)

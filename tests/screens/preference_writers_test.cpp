@@ -174,18 +174,27 @@ TEST_F(PreferenceWriters, AnnouncementClicksAreWrittenOnlyWhenTheWindowCloses)
     EXPECT_EQ(get_announcement_type_name(23, name), "None");
 }
 
-TEST_F(PreferenceWriters, UnwritablePreferenceFolderSwitchesToPortableMode)
+TEST_F(PreferenceWriters, UnwritablePreferenceFolderSwitchesToPortableModeAndLosesNothing)
 {
     write_text_file(pref_file("init.txt"), "[SOUND:NO]\n");
     // A folder where the .partial file would go cannot be opened for writing.
     fs::create_directories(pref_file("init.txt.partial"));
+    init.master_volume = 77;
     game.main_interface.settings.open_window(SETTINGS_CONTEXT_TITLE);
     game.main_interface.settings.save_and_close();
 
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], "Failed to open prefs/init.txt.partial for writingSwitching to portable mode.");
+    // One sentence naming the file, the system's reason and the new folder;
+    // never the internal name of the half-written file.
+    const std::string expected = "Could not write " + pref_file("init.txt").string() +
+                                 ": Is a directory; settings are now kept beside the program in " +
+                                 (roots_.install() / "prefs").string() + ".";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], expected);
+    EXPECT_NE(read_text_file("errorlog.txt").find(expected), std::string::npos);
     EXPECT_TRUE(portable_mode());
     EXPECT_EQ(read_text_file(pref_file("init.txt")), "[SOUND:NO]\n");
+    // The file that failed is written again in the new root, as are the rest.
+    EXPECT_TRUE(has_line(file_lines(install_file("init.txt")), "[MASTER_VOLUME:77]"));
     for (const char *name : {"d_init.txt", "announcements.txt", "interface.txt"}) {
         EXPECT_TRUE(fs::exists(install_file(name))) << name;
         EXPECT_FALSE(fs::exists(pref_file(name))) << name;
@@ -195,6 +204,7 @@ TEST_F(PreferenceWriters, UnwritablePreferenceFolderSwitchesToPortableMode)
     set_portable_mode(false);
     init.read_settings_files();
     EXPECT_TRUE(portable_mode());
+    EXPECT_EQ(init.master_volume, 77);
 
     // Switching back off removes the marker from the install folder.
     fs::remove_all(pref_file("init.txt.partial"));
@@ -203,15 +213,35 @@ TEST_F(PreferenceWriters, UnwritablePreferenceFolderSwitchesToPortableMode)
     EXPECT_FALSE(fs::exists(install_file("portable.txt")));
 }
 
-TEST_F(PreferenceWriters, AFailedWriteKeepsTheOldFileAndSaysSo)
+TEST_F(PreferenceWriters, AFullDiskSaysSoAndTheFileGoesToTheOtherRoot)
 {
     write_text_file(pref_file("d_init.txt"), "[AUTOSAVE:YEARLY]\n");
     // Every write into the .partial file fails: it leads to a full device.
     fs::create_symlink("/dev/full", pref_file("d_init.txt.partial"));
-    EXPECT_FALSE(save_d_init_file());
+    d_init.autosave = D_INIT_AUTOSAVE_SEASONAL;
+    EXPECT_TRUE(save_d_init_file());
     EXPECT_EQ(read_text_file(pref_file("d_init.txt")), "[AUTOSAVE:YEARLY]\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(pref_file("d_init.txt.partial"))));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Failed to write prefs/d_init.txt; the old file is kept.");
+    EXPECT_EQ(messages[0], "Could not write " + pref_file("d_init.txt").string() +
+                               ": No space left on device; settings are now kept beside the program in " +
+                               (roots_.install() / "prefs").string() + ".");
+    EXPECT_TRUE(portable_mode());
+    EXPECT_EQ(file_lines(install_file("d_init.txt"))[0], "[AUTOSAVE:SEASONAL]");
+}
+
+TEST_F(PreferenceWriters, BothRootsUnwritableKeepTheModeAndSayWhyOneLineEach)
+{
+    write_text_file(pref_file("init.txt"), "[SOUND:NO]\n");
+    fs::create_directories(pref_file("init.txt.partial"));
+    fs::create_directories(install_file("init.txt.partial"));
+    EXPECT_FALSE(save_init_file());
     EXPECT_FALSE(portable_mode());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Could not write " + pref_file("init.txt").string() + ": Is a directory.\n" +
+                               "Could not write " + install_file("init.txt").string() + ": Is a directory.\n" +
+                               "The changed settings last only until the program ends.");
+    EXPECT_EQ(messages[0].find(".partial"), std::string::npos);
+    EXPECT_EQ(read_text_file(pref_file("init.txt")), "[SOUND:NO]\n");
+    EXPECT_FALSE(fs::exists(install_file("init.txt")));
 }

@@ -59,6 +59,8 @@ TEST_F(SettingsEntries, VideoAndGameListsReadTheirSettings)
     EXPECT_EQ(text_of(entry("Number of key repeats before accelerating")), "Disabled");
     init.recenter_interface_shutdown_ms = 0;
     EXPECT_EQ(text_of(entry("Milliseconds interface shutdown after recenter")), "Disabled");
+    // The shipped default (1, no acceleration) is a value the window offers.
+    EXPECT_EQ(entry("Maximum key repeat acceleration multiplier").get_minimum(), 1);
     // The frame-rate counter: a two-state toggle of one byte.
     gps.show_fps = false;
     auto &fps = const_cast<world_gen_param_basest &>(entry("Show frames-per-second"));

@@ -4,6 +4,8 @@
 // difficulty working copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -194,26 +196,118 @@ TEST_F(SettingsWindow, KeyCapturesAcrossLeavesAndTabChanges)
     EXPECT_FALSE(input.key_capture_active);
 }
 
-TEST_F(SettingsWindow, RestoringDefaultsReplacesNothingWhenTheDefaultsCannotBeRead)
+TEST_F(SettingsWindow, RestoringDefaultsUsesTheBuiltInBindingsWhenTheFileIsMissingOrDamaged)
 {
     enabler_inputst &input = *enabler.input;
+    const fs::path defaults = roots_.install() / "data" / "init" / "interface.txt";
+    for (const char *damage : {"missing", "garbage"}) {
+        SCOPED_TRACE(damage);
+        input.clear_bindings();
+        input.add_binding({INPUT_KIND_KEY, 0, 'a'}, interface_key::SELECT);
+        write_text_file(pref_file("interface.txt"), "[BIND:SELECT:REPEAT_NOT]\n[SYM:0:a]\n");
+        fs::remove(defaults);
+        if (std::string(damage) == "garbage")
+            write_text_file(defaults, "\x01\x02 not a bindings file\n");
+        window().open_window(SETTINGS_CONTEXT_TITLE);
+        change_tab(SETTINGS_TAB_KEYBINDINGS);
+        const settings_interfacest::framest f = window().frame();
+        click(f.L + 5, f.B - 2);
+        // Never an empty table: Esc still leaves.
+        EXPECT_GT(input.key_bindings.size(), 100u);
+        EXPECT_EQ(input.key_binding_display(interface_key::LEAVESCREEN), "ESC");
+        EXPECT_FALSE(fs::exists(pref_file("interface.txt")));
+        feed({interface_key::LEAVESCREEN});
+    }
+
     input.clear_bindings();
-    input.add_binding({INPUT_KIND_KEY, 0, 'a'}, interface_key::SELECT);
-    write_text_file(pref_file("interface.txt"), "[BIND:SELECT:REPEAT_NOT]\n[SYM:0:a]\n");
+    write_text_file(defaults,
+                    "[BIND:LEAVESCREEN:REPEAT_NOT]\n[SYM:0:ESC]\n[BIND:SELECT:REPEAT_NOT]\n[SYM:0:Enter]\n");
     window().open_window(SETTINGS_CONTEXT_TITLE);
     change_tab(SETTINGS_TAB_KEYBINDINGS);
     const settings_interfacest::framest f = window().frame();
     click(f.L + 5, f.B - 2);
-    EXPECT_EQ(input.key_bindings.size(), 1u);
-    EXPECT_TRUE(fs::exists(pref_file("interface.txt")));
-
-    write_text_file(roots_.install() / "data" / "init" / "interface.txt",
-                    "[BIND:LEAVESCREEN:REPEAT_NOT]\n[SYM:0:ESC]\n[BIND:SELECT:REPEAT_NOT]\n[SYM:0:Enter]\n");
-    click(f.L + 5, f.B - 2);
     ASSERT_EQ(input.key_bindings.size(), 2u);
     for (const auto &[match, key] : input.key_bindings)
         EXPECT_NE(match.value, 'a');
-    EXPECT_FALSE(fs::exists(pref_file("interface.txt")));
+}
+
+TEST_F(SettingsWindow, TheLeftArrowLowersAndTheRightArrowRaises)
+{
+    init.windowed_x = 1000;
+    window().open_window(SETTINGS_CONTEXT_TITLE);
+    const int32_t width = entry_index("Initial window width (if windowed)");
+    ASSERT_GE(width, 0);
+    window().entry_scroll = 0;
+    const settings_interfacest::entry_layoutst e = window().entry_layout();
+    const int32_t row = e.U + 3 * width + 1;
+    ASSERT_LT(width, e.N);
+    click(e.left_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 999);
+    click(e.right_arrow + 1, row);
+    click(e.right_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 1001);
+    // Below the least value the left arrow wraps to the most, not the other way.
+    init.windowed_x = 912;
+    click(e.left_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 1920);
+    click(e.right_arrow + 1, row);
+    EXPECT_EQ(init.windowed_x, 912);
+}
+
+// Read back off the grid: every label whole, nothing printed over a frame's
+// top or bottom edge, and each range inside its value field.
+TEST_F(SettingsWindow, EntryListsKeepTextOffTheFrameEdges)
+{
+    window().open_window(SETTINGS_CONTEXT_TITLE);
+    for (const int32_t tab : {int32_t(SETTINGS_TAB_VIDEO), int32_t(SETTINGS_TAB_GAME)}) {
+        change_tab(tab);
+        blank_grids();
+        window().render();
+        const settings_interfacest::framest f = window().frame();
+        const settings_interfacest::entry_layoutst e = window().entry_layout();
+        const auto text_at = [](int32_t x, int32_t y, size_t count) {
+            std::string s = seen_row(y, x, int32_t(count));
+            std::replace(s.begin(), s.end(), '\0', ' ');
+            return s;
+        };
+        for (int32_t k = 0; k < e.N && k < int32_t(window().entries.size()); ++k) {
+            const world_gen_param_basest &entry = *window().entries[size_t(k)];
+            const int32_t y = e.U + 3 * k;
+            SCOPED_TRACE(entry.label);
+            EXPECT_EQ(text_at(f.L + 4, y + 1, entry.label.size()), entry.label);
+            for (int32_t x = f.L + 2; x <= e.E; ++x) {
+                EXPECT_FALSE(std::isalnum(seen_char(x, y))) << x;
+                EXPECT_FALSE(std::isalnum(seen_char(x, y + 2))) << x;
+            }
+            if (!entry.has_range())
+                continue;
+            const std::string range =
+                "(" + std::to_string(entry.get_minimum()) + " to " + std::to_string(entry.get_maximum()) + ")";
+            const std::string field = text_at(e.value_first + 1, y + 1, size_t(e.value_last - e.value_first - 1));
+            EXPECT_NE(field.find(range), std::string::npos) << field;
+        }
+    }
+}
+
+// The two-line "Report (Active)" title keeps a blank row above the first
+// announcement, and the filter lists read in white and light grey.
+TEST_F(SettingsWindow, AnnouncementsHeaderStaysAboveTheRows)
+{
+    window().open_window(SETTINGS_CONTEXT_TITLE);
+    change_tab(SETTINGS_TAB_ANNOUNCEMENTS);
+    blank_grids();
+    window().root.arrange();
+    window().render();
+    int32_t active_x = 0, active_y = 0, first_x = 0, first_y = 0;
+    ASSERT_TRUE(find_seen("(Active)", active_x, active_y));
+    ASSERT_TRUE(find_seen("Weapon twist", first_x, first_y));
+    EXPECT_GE(first_y, active_y + 2);
+    int32_t all_x = 0, all_y = 0;
+    ASSERT_TRUE(find_seen("Combat", all_x, all_y));
+    const screen_cellst &top = scoped_screen::top_cell(all_x, all_y);
+    const screen_cellst &label = top.ch != 0 ? top : scoped_screen::cell(all_x, all_y);
+    EXPECT_EQ(label.fg[0], gps.palette[7][0]);
+    EXPECT_EQ(label.fg[1], gps.palette[7][1]);
 }
 
 TEST_F(SettingsWindow, VideoTabWithoutUsableDisplayModes)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "persist/save_headers.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_title.h"
+#include "ui/modals.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +90,27 @@ TEST_F(TitleScreen, MenuWithoutSavesOrModsAtHeight60And56)
     EXPECT_EQ(row_text(31), "About DV");
     EXPECT_EQ(row_text(34), "Quit");
     EXPECT_FALSE(shows(title->subtitle));
+}
+
+// The top layer is drawn over every widget: under a message box the subtitle
+// must go to the screen's own layer, where the box hides it.
+TEST_F(TitleScreen, AMessageBoxHidesTheSubtitle)
+{
+    scoped_screen::set_graphics(true);
+    viewscreen_titlest *title = open_title();
+    const auto on_top_layer = [](int32_t row) {
+        std::string s;
+        for (int32_t x = 0; x < gps.columns; ++x)
+            s += char(scoped_screen::top_cell(x, row).ch);
+        return s;
+    };
+    render_top();
+    ASSERT_NE(on_top_layer(29).find(title->subtitle), std::string::npos);
+
+    warning_modal_ok("Something needs your attention", {});
+    render_top();
+    EXPECT_EQ(on_top_layer(29).find(title->subtitle), std::string::npos);
+    EXPECT_TRUE(warning_shown());
 }
 
 TEST_F(TitleScreen, MoreEntriesMoveTheMenuUp)
@@ -224,6 +247,17 @@ TEST_F(TitleScreen, AboutPageCreditsAndQuit)
     EXPECT_NE(row_text(first + 5).find("Sound"), std::string::npos);
     EXPECT_NE(row_text(first + 6).find("Bob"), std::string::npos);
     EXPECT_NE(row_text(first + 9).find("Carol"), std::string::npos);
+
+    // The libraries this program is built on, each line inside the box (its
+    // right border stands at Xg + 30) and clear of the Done button.
+    for (const char *library : {"SDL2", "SDL2_image", "zlib", "minizip", "Lua", "DejaVu"})
+        EXPECT_TRUE(shows(library)) << library;
+    const auto letter_at = [](int32_t x, int32_t y) { return std::isalnum(seen_char(x, y)) != 0; };
+    for (int32_t row = g.YA + 7; row <= g.YA + 13; ++row) {
+        EXPECT_FALSE(letter_at(g.Xg + 29, row)) << row_text(row);
+        if (row <= g.YA + 9)
+            EXPECT_FALSE(letter_at(g.Xg + 22, row)) << row_text(row);
+    }
 
     press_top(interface_key::LEAVESCREEN);
     EXPECT_EQ(title->page, TITLE_PAGE_MENU);

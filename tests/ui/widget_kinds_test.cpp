@@ -200,7 +200,11 @@ TEST_F(widget_kinds, filter_shows_only_the_chosen_group) {
   f.add_to_filter("pets", list.row[2]);
   f.add_to_filter("fish", list.row[3]);  // no such group
   f.arrange();
-  EXPECT_EQ(f.all_entry.label->fg, 1);
+  // Readable on black: white for the chosen label, light grey for the others.
+  EXPECT_EQ(f.all_entry.label->fg, 7);
+  EXPECT_EQ(f.all_entry.label->bright, 1);
+  EXPECT_EQ(f.entries[0].label->fg, 7);
+  EXPECT_EQ(f.entries[0].label->bright, 0);
   EXPECT_EQ(list.active(), (std::vector<bool>{true, true, true, true}));
 
   ui_key_set keys;
@@ -208,8 +212,8 @@ TEST_F(widget_kinds, filter_shows_only_the_chosen_group) {
   f.feed(keys);
   EXPECT_EQ(f.selected, 1);
   EXPECT_EQ(list.active(), (std::vector<bool>{false, false, true, false}));
-  EXPECT_EQ(f.entries[1].label->fg, 1);
-  EXPECT_EQ(f.all_entry.label->fg, 4);
+  EXPECT_EQ(f.entries[1].label->bright, 1);
+  EXPECT_EQ(f.all_entry.label->bright, 0);
   list.rows->render(0);
   EXPECT_EQ(seen_row(0, 0, 3), "cat");
   EXPECT_FALSE(shows("ant"));
