@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keepstead/report.h"
 #include "keepstead/standing_orders.h"
 #include "support/local_map.h"
 #include "world/environment.h"
