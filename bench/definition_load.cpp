@@ -14,6 +14,7 @@
 
 #include "core/paths.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/world_raws.h"
 #include "persist/content_sets.h"
 #include "world/world.h"
 

@@ -13,6 +13,7 @@
 
 #include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
+#include "defs/world_raws.h"
 #include "embark.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"

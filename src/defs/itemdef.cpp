@@ -14,6 +14,7 @@
 #include "defs/item_types.h"
 #include "defs/loading/definition_lookups.h"
 #include "defs/scripting/lua_tables.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 const char *itemdef_kind_word(itemdef_type kind)

@@ -5,6 +5,7 @@
 
 #include "core/random.h"
 #include "defs/misc/sound_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 int32_t announcement_sound_number(int16_t type, bool alert)

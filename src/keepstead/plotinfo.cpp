@@ -7,6 +7,7 @@
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "keepstead/game.h"
 #include "keepstead/meeting_script.h"

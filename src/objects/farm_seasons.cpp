@@ -1,6 +1,7 @@
 #include "objects/farm_seasons.h"
 
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 void plant_season_test(int32_t plant_index, bool seasons[4])

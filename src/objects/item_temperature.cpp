@@ -13,6 +13,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"

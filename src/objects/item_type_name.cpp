@@ -7,6 +7,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 

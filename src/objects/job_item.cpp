@@ -8,6 +8,7 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/reaction/reaction_raw.h"
+#include "defs/world_raws.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "world/material_reference.h"

@@ -1,5 +1,6 @@
 #include "persist/content_sets.h"
 
+#include "defs/loading/object_loader.h"
 #include "world/world.h"
 
 void set_active_content_sets(const content_set_list &sets)

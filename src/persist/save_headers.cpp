@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/compressed_file.h"
+#include "history/language.h"
 
 bool world_identityst::same_world(const world_identityst &other) const
 {

@@ -4,6 +4,7 @@
 
 #include "core/enabler.h"
 #include "core/id_vector.h"
+#include "defs/world_raws.h"
 #include "render/derived_textures.h"
 #include "render/map_viewport.h"
 #include "render/screen.h"

@@ -8,6 +8,7 @@
 #include "defs/converters/material_value_converters.h"
 #include "defs/converters/sphere_converters.h"
 #include "defs/misc/building_def.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

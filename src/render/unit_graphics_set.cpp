@@ -3,9 +3,11 @@
 #include <string>
 
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/identity.h"
+#include "history/world_history.h"
 #include "units/unit.h"
 #include "world/world.h"
 

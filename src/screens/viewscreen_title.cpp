@@ -15,6 +15,7 @@
 #include "defs/converters/calendar_words.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "persist/current_save.h"
 #include "persist/mod_manager.h"
 #include "persist/save_folders.h"
 #include "persist/save_headers.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "input/interface_key_ids.h"
 #include "world/world.h"
 

@@ -5,6 +5,7 @@
 #include "core/text_helpers.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "objects/item.h"
 #include "render/creature_textures.h"
 #include "render/screen.h"

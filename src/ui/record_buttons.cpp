@@ -9,6 +9,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/view_sheet.h"
 #include "objects/item.h"
+#include "objects/job.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"

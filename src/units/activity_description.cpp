@@ -9,6 +9,7 @@
 #include "history/art_forms.h"
 #include "history/history_text_context.h"
 #include "history/knowledge_topics.h"
+#include "history/world_history.h"
 #include "objects/item.h"
 #include "core/game_mode.h"
 #include "units/activity.h"

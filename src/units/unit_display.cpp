@@ -1,6 +1,7 @@
 // A unit's character and colours in text display, and the colour of its
 // speech in meeting texts.
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "render/screen.h"
 #include "units/unit.h"
 #include "world/world.h"

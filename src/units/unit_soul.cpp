@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 #include "core/id_vector.h"
 #include "world/next_ids.h"

@@ -4,6 +4,7 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "units/unit.h"
 #include "world/world.h"

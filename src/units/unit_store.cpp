@@ -18,6 +18,7 @@
 #include "units/unit_soul.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "defs/creature_genes.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 void fill_modifier_ranges(appearance_specst& appearance, int16_t creature_id) {

@@ -8,6 +8,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"

@@ -5,6 +5,7 @@
 
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/material/material_registry.h"
 #include "world/block_square_events.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/crash_context.h"
+#include "defs/world_raws.h"
 #include "world/plant.h"
 #include "world/world.h"
 

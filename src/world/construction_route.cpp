@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "objects/building.h"
+#include "objects/building_handler.h"
 #include "world/flood.h"
 #include "world/map_block.h"
 #include "world/open_list.h"

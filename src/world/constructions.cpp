@@ -5,6 +5,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
 #include "world/tiletype.h"

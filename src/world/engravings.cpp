@@ -12,6 +12,7 @@
 #include "history/world_site.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"

@@ -4,6 +4,7 @@
 
 #include "core/id_vector.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "world/map_block.h"
 #include "world/pooled_stores.h"

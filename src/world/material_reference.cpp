@@ -1,6 +1,7 @@
 #include "world/material_reference.h"
 
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 materialst *decode_material(worldst &world, int16_t type, int32_t index)

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "history/army_tracking.h"
 #include "units/spoor_maker.h"
 #include "world/block_square_events.h"

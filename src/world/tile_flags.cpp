@@ -6,6 +6,7 @@
 #include "defs/d_init.h"
 #include "defs/material.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
@@ -20,6 +21,7 @@
 #include "world/material_reference.h"
 #include "world/tile_operations.h"
 #include "world/tiletype.h"
+#include "worldgen/world_gen_state.h"
 
 uint8_t cur_weather[5][5] = {};
 

@@ -7,6 +7,7 @@
 #include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/world_site.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"

@@ -10,6 +10,7 @@
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/resource_allotment.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "units/unit.h"
 #include "world/block_square_events.h"

@@ -3,8 +3,21 @@
 #include <cmath>
 
 #include "core/id_vector.h"
-#include "defs/entity_raw.h"
-#include "defs/misc/sound_raw.h"
+#include "defs/loading/object_loader.h"
+#include "defs/world_raws.h"
+#include "history/art_image.h"
+#include "history/language.h"
+#include "history/world_history.h"
+#include "keepstead/report.h"
+#include "objects/building_handler.h"
+#include "objects/job.h"
+#include "objects/machine.h"
+#include "persist/current_save.h"
+#include "world/open_list.h"
+#include "world/unit_pair_cache.h"
+#include "world/world_lists.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
 #include "history/cultural_identity.h"
 #include "keepstead/squad.h"
 #include "world/flows.h"
@@ -14,6 +27,17 @@
 #include "worldgen/world_data.h"
 
 worldst world;
+
+worldst::worldst()
+    : building_handler(*new building_handlerst), job_handler(*new job_handlerst),
+      machine_handler(*new machine_handlerst), unit_pair_cache(*new unit_pair_cachest),
+      reports(*new report_listsst), raws(*new world_rawsst), language(*new language_tablesst),
+      object_load(*new object_loadst), history(*new world_historyst),
+      art_images(*new art_image_storest), current_save(*new current_savest),
+      world_gen_params(*new world_gen_param_setst), worldgen(*new world_gen_statest),
+      world_lists(*new world_listsst), path_state(*new path_statest)
+{
+}
 
 worldst::~worldst()
 {
@@ -26,12 +50,22 @@ worldst::~worldst()
   clear_owned_pointer_list(local_populations);
   delete world_data;
   world_data = nullptr;
-}
-
-world_rawsst::~world_rawsst()
-{
-  clear_entity_definitions();
-  clear_sounds();
+  // The heap-held subsystems go last and in reverse order, as members would.
+  delete &path_state;
+  delete &world_lists;
+  delete &worldgen;
+  delete &world_gen_params;
+  delete &current_save;
+  delete &art_images;
+  delete &history;
+  delete &object_load;
+  delete &language;
+  delete &raws;
+  delete &reports;
+  delete &unit_pair_cache;
+  delete &machine_handler;
+  delete &job_handler;
+  delete &building_handler;
 }
 
 std::vector<itemst *> *world_item_listsst::list(int32_t number)
@@ -44,13 +78,6 @@ std::vector<itemst *> *world_item_listsst::list(int32_t number)
   default: return number >= 0 && number < WORLD_ITEM_LIST_COUNT ? &numbered[number] : nullptr;
   }
 }
-
-void world_rawsst::clear_entity_definitions()
-{
-  clear_owned_pointer_list(entity_definitions);
-}
-
-void world_rawsst::clear_sounds() { clear_owned_pointer_list(sounds); }
 
 void fill_geometry_tables(geometry_tablesst &tables)
 {

@@ -14,38 +14,24 @@
 #include <vector>
 
 #include "core/version.h"
-#include "defs/creature/body_detail_plan.h"
-#include "defs/creature/body_raw.h"
-#include "defs/creature/creature_variation.h"
-#include "defs/creature/tissue_template.h"
-#include "defs/creature_raw.h"
-#include "defs/inorganic_raw.h"
-#include "defs/itemdef.h"
-#include "defs/interaction_raw.h"
-#include "defs/loading/object_loader.h"
-#include "defs/material/material_registry.h"
-#include "defs/material/material_template.h"
-#include "defs/misc/building_def.h"
-#include "defs/misc/descriptors.h"
-#include "defs/misc/text_set.h"
-#include "defs/plant_raw.h"
-#include "defs/reaction/reaction_raw.h"
 #include "defs/professions.h"
-#include "history/art_image.h"
-#include "history/language.h"
-#include "history/world_history.h"
-#include "keepstead/report.h"
-#include "objects/building_handler.h"
-#include "objects/job.h"
-#include "world/world_lists.h"
-#include "worldgen/world_gen_params.h"
-#include "worldgen/world_gen_state.h"
-#include "objects/machine.h"
-#include "persist/save_headers.h"
-#include "world/open_list.h"
-#include "world/unit_pair_cache.h"
 
 struct activity_entryst;
+struct art_image_storest;
+struct building_handlerst;
+struct current_savest;
+struct job_handlerst;
+struct language_tablesst;
+struct machine_handlerst;
+struct object_loadst;
+struct path_statest;
+struct report_listsst;
+struct unit_pair_cachest;
+struct world_gen_param_setst;
+struct world_gen_statest;
+struct world_historyst;
+struct world_listsst;
+struct world_rawsst;
 struct agreementst;
 struct army_controllerst;
 struct army_tracking_infost;
@@ -106,35 +92,6 @@ struct geometry_tablesst {
   double root[11][11] = {};
 };
 
-// The loaded definitions.
-struct world_rawsst {
-  descriptor_listsst descriptors;
-  material_template_listst material_templates;
-  inorganic_listst inorganics;
-  plant_listst plants;
-  creature_handlerst creatures;
-  itemdef_handlerst itemdefs;
-  std::vector<entity_rawst *> entity_definitions;  // owned, creation order
-  body_listsst body_defs;
-  tissue_template_listst tissue_templates;
-  body_detail_plan_listst body_detail_plans;
-  creature_variation_listst creature_variations;
-  interaction_listst interactions;
-  material_registryst material_registry;  // the built-in materials
-  reaction_listst reactions;
-  building_def_listst building_defs;  // custom workshops and furnaces
-  std::vector<sound_rawst *> sounds;  // owned, creation order
-  text_set_listst text_sets;
-
-  world_rawsst() = default;
-  ~world_rawsst();
-  world_rawsst(const world_rawsst &) = delete;
-  world_rawsst &operator=(const world_rawsst &) = delete;
-  // Frees every entity definition, last first.
-  void clear_entity_definitions();
-  // Frees every sound definition.
-  void clear_sounds();
-};
 
 // The world's item lists, each sorted by id: every item that exists, the items
 // of the local map, the items encased in a solid tile (ice) on the map, and the
@@ -168,18 +125,12 @@ struct world_nemesis_groupst {
   uint8_t clearing = 0;
 };
 
-// The save or exported world the next load or adoption reads, set by the title
-// screen before it opens the load or adopt screen, with the load's stage
-// counters.
-struct current_savest {
-  std::string folder_name;
-  std::filesystem::path folder_path;
-  save_game_headerst save_header;   // when a save is loaded
-  region_headerst world_header;     // when an exported world is adopted
-  int32_t load_stage = 0;
-  int32_t load_substage = 0;
-};
 
+// The larger subsystems (the definitions, the history, the reports, the
+// building and job handlers, the generator's state, ...) live on the heap
+// behind references, made and freed with the world: this header then names
+// them without including them, and a file includes the header of each one it
+// uses.
 struct worldst {
   // ---- The local map's object lists. Each owns its records; they move,
   // are culled and are freed together (world/map_event_lists.h).
@@ -223,11 +174,11 @@ struct worldst {
   world_nemesis_groupst nemesis;
 
   world_item_listsst items;
-  building_handlerst building_handler;
-  job_handlerst job_handler;  // every live job, oldest first
-  machine_handlerst machine_handler;  // the machines of the power network
+  building_handlerst &building_handler;
+  job_handlerst &job_handler;  // every live job, oldest first
+  machine_handlerst &machine_handler;  // the machines of the power network
   // Values kept per pair of the units that hold a slot of the table.
-  unit_pair_cachest unit_pair_cache;
+  unit_pair_cachest &unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
   std::vector<vehiclest *> vehicles;    // owned, sorted by id
@@ -238,7 +189,7 @@ struct worldst {
   std::vector<army_controllerst *> army_controllers_saved;
 
   // The report and announcement lists with the next report id.
-  report_listsst reports;
+  report_listsst &reports;
 
   // Record lists: the first vector owns its records, sorted by id; the second
   // is the one the save and load stages fill and walk.
@@ -280,24 +231,24 @@ struct worldst {
 
   world_datast *world_data = nullptr;  // null while no world is loaded
 
-  world_rawsst raws;
-  language_tablesst language;
+  world_rawsst &raws;
+  language_tablesst &language;
   // The staged definition loader and the active content sets.
-  object_loadst object_load;
+  object_loadst &object_load;
 
-  world_historyst history;
+  world_historyst &history;
   // The art images in memory and the slot the next one takes.
-  art_image_storest art_images;
+  art_image_storest &art_images;
 
-  current_savest current_save;
+  current_savest &current_save;
 
   // The parameter set the world was generated with, and the generator's
   // working state.
-  world_gen_param_setst world_gen_params;
-  world_gen_statest worldgen;
+  world_gen_param_setst &world_gen_params;
+  world_gen_statest &worldgen;
   // The civilisations' population records, made by world generation; owned.
   std::vector<entity_populationst *> entity_populations;
-  world_listsst world_lists;
+  world_listsst &world_lists;
 
   // The program version the world's definitions were made under: the running
   // version for a world made in this run, the stored one for a world loaded
@@ -324,7 +275,7 @@ struct worldst {
   // their cost stamps are the flood stamps under `tile_stamp_generation`.
   uint16_t path_search_generation = 1;
   bool path_search_reset_pending = true;
-  path_statest path_state;
+  path_statest &path_state;
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.
   bool walk_groups_dirty = false;
@@ -335,7 +286,7 @@ struct worldst {
   // The recent origins of short-path floods, oldest first, with their lives.
   std::vector<int16_t> short_path_origin_x, short_path_origin_y, short_path_origin_z, short_path_origin_life;
 
-  worldst() = default;
+  worldst();
   // Frees what the world owns outright: the local map's object lists, the
   // block columns, flows, local populations and the world data. Map blocks
   // live in their pooled store, which frees them itself.

@@ -11,6 +11,7 @@
 #include "defs/d_init.h"
 #include "defs/plant_raw.h"
 #include "defs/material/material_registry.h"
+#include "defs/world_raws.h"
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/entity.h"

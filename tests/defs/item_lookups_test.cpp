@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/itemdef.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

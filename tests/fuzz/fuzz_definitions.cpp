@@ -29,6 +29,7 @@
 #include "defs/material/material_template.h"
 #include "defs/misc/descriptors.h"
 #include "defs/support/loaded_definitions.h"
+#include "defs/world_raws.h"
 #include "fuzz_support.h"
 #include "persist/content_sets.h"
 #include "render/screen.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "defs/d_init.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"

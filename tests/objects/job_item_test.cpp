@@ -7,6 +7,7 @@
 
 #include "defs/inorganic_raw.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "objects/job_item.h"

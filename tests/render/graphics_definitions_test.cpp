@@ -15,6 +15,7 @@
 #include "defs/converters/procedural_layers.h"
 #include "defs/graphics/graphics_store.h"
 #include "defs/misc/building_def.h"
+#include "defs/world_raws.h"
 #include "render/palette_images.h"
 #include "render/support/render_fixture.h"
 #include "render/texture_indices.h"

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "defs/world_raws.h"
 #include "render/map_viewport.h"
 #include "render/recoloured_tiles.h"
 #include "render/support/render_fixture.h"

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/identity.h"
+#include "history/world_history.h"
 #include "render/unit_graphics_set.h"
 #include "units/unit.h"
 #include "world/world.h"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "input/interface_key_ids.h"
 #include "support/ui_fixture.h"
 #include "ui/list_cursor.h"

@@ -10,6 +10,7 @@
 
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "render/support/screen_fixture.h"
 #include "support/grid_reading.h"
 #include "support/ui_fixture.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "keepstead/main_view.h"
+#include "keepstead/report.h"
 #include "render/support/screen_fixture.h"
 #include "support/grid_reading.h"
 #include "support/ui_fixture.h"

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "defs/creature_genes.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/appearance_ranges.h"
 #include "world/world.h"
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
+#include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "support/local_map.h"
 

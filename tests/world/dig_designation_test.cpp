@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keepstead/report.h"
 #include "support/local_map.h"
 #include "world/environment.h"
 #include "world/standing_orders.h"

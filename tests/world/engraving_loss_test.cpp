@@ -5,6 +5,7 @@
 
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"

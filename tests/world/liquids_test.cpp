@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "defs/inorganic_raw.h"
+#include "defs/world_raws.h"
+#include "history/world_history.h"
+#include "keepstead/report.h"
 #include "support/local_map.h"
 #include "world/environment.h"
 #include "worldgen/world_geography.h"

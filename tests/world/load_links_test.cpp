@@ -6,6 +6,7 @@
 #include "history/histfig.h"
 #include "history/resource_allotment.h"
 #include "history/support/presence_marks.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "world/tile_operations.h"
 #include "world/world.h"

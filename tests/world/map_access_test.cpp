@@ -7,6 +7,7 @@
 
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "support/local_map.h"
 #include "world/map_access.h"
 #include "worldgen/world_data.h"

@@ -6,6 +6,7 @@
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "support/local_map.h"
 #include "world/material_reference.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"

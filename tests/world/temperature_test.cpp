@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/d_init.h"
+#include "history/world_history.h"
 #include "support/local_map.h"
 #include "world/environment.h"
 

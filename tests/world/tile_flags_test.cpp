@@ -5,6 +5,7 @@
 #include "core/id_vector.h"
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "support/local_map.h"
 #include "units/unit.h"
@@ -16,6 +17,7 @@
 #include "world/world.h"
 #include "world/tile_operations.h"
 #include "world/environment.h"
+#include "worldgen/world_gen_state.h"
 
 namespace {
 

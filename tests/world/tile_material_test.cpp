@@ -6,6 +6,7 @@
 #include "defs/item_types.h"
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
 #include "support/local_map.h"
 #include "world/constructions.h"
 #include "world/tile_material.h"

@@ -6,6 +6,7 @@
 
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/world_site.h"
 #include "support/local_map.h"
 #include "world/engravings.h"

@@ -8,7 +8,9 @@
 
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
+#include "defs/world_raws.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "objects/general_ref.h"
 #include "objects/item_actual.h"
 #include "units/unit.h"

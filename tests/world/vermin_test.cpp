@@ -10,6 +10,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "world/support/local_map.h"
 #include "defs/item_types.h"
 #include "objects/general_ref.h"

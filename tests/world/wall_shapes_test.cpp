@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "defs/world_raws.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "support/buildings.h"

@@ -10,6 +10,7 @@
 #include "defs/item_types.h"
 #include "defs/material/material_registry.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/occupation.h"

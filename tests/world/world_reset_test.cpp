@@ -14,6 +14,7 @@
 #include "units/unit_store.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
+#include "world/world_lists.h"
 
 namespace {
 

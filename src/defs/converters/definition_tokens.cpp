@@ -8,6 +8,7 @@
 #include "defs/geology_vocab.h"
 #include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"

@@ -11,6 +11,7 @@
 #include "defs/loading/definition_lookups.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

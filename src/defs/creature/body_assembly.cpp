@@ -3,6 +3,7 @@
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/body_raw.h"
 #include "defs/loading/definition_lookups.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 bool body_part_selectorst::matches(const caste_body_partst &part) const

@@ -5,6 +5,7 @@
 #include "core/errorlog.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/token_object_reader.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

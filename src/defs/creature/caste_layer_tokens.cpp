@@ -18,6 +18,7 @@
 #include "defs/material.h"
 #include "defs/material/material_template.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

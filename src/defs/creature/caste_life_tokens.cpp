@@ -16,6 +16,7 @@
 #include "defs/creature_flags.h"
 #include "defs/loading/tag_text.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

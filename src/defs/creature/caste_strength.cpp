@@ -8,6 +8,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 

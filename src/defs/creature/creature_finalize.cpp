@@ -22,6 +22,7 @@
 #include "defs/material.h"
 #include "defs/material/material_tokens.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 

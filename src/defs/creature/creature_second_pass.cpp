@@ -18,6 +18,7 @@
 #include "defs/loading/tag_text.h"
 #include "defs/material.h"
 #include "defs/material/material_template.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

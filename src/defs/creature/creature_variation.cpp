@@ -2,6 +2,7 @@
 
 #include "core/text_helpers.h"
 #include "defs/creature/token_object_reader.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

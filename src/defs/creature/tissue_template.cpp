@@ -4,6 +4,7 @@
 #include "defs/converters/material_reference.h"
 #include "defs/creature/token_object_reader.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 bool tissue_templatest::parse_token(const std::string &tag_token, tag_cursorst &tag)

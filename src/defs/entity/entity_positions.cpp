@@ -18,6 +18,7 @@
 #include "defs/loading/definition_lookups.h"
 #include "defs/loading/tag_text.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "defs/scripting/lua_tables.h"
 #include "defs/skills.h"
 #include "defs/tool_instrument_vocab.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

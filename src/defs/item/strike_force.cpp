@@ -9,6 +9,7 @@
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "objects/item.h"
 #include "units/unit.h"
 #include "world/material_reference.h"

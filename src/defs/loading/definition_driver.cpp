@@ -17,6 +17,7 @@
 #include "defs/misc/sound_raw.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

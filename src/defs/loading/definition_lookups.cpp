@@ -1,5 +1,6 @@
 #include "defs/loading/definition_lookups.h"
 
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

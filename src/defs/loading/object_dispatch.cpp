@@ -20,6 +20,7 @@
 #include "defs/misc/text_set.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/textfile.h"
 #include "defs/loading/object_dispatch.h"
+#include "defs/loading/object_loader.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;

@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "defs/loading/object_files.h"
+#include "defs/world_raws.h"
+#include "history/language.h"
 #include "world/world.h"
 
 namespace {

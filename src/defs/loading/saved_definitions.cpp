@@ -4,6 +4,7 @@
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

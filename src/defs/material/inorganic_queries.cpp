@@ -10,6 +10,7 @@
 #include "defs/loading/definition_lookups.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
+#include "defs/world_raws.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 

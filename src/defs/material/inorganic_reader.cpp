@@ -13,6 +13,7 @@
 #include "defs/loading/tag_text.h"
 #include "defs/material/material_template.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

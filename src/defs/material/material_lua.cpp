@@ -19,6 +19,7 @@
 #include "defs/scripting/lua_tables.h"
 #include "defs/spheres.h"
 #include "defs/tissue_material_vocab.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "defs/loading/tag_text.h"
 #include "defs/material/material_flags.h"
 #include "defs/material/material_value_tokens.h"
+#include "defs/world_raws.h"
 #include "units/syndrome_tokens.h"
 #include "world/world.h"
 

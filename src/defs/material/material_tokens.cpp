@@ -18,6 +18,7 @@
 #include "defs/material/material_value_tokens.h"
 #include "defs/material_vocab.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "units/creature_interaction_effect.h"
 #include "world/world.h"
 

@@ -15,6 +15,7 @@
 #include "defs/loading/tag_text.h"
 #include "defs/reaction/requirement_flags.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "input/interface_keys.h"
 #include "defs/labor_names.h"
 #include "world/world.h"

@@ -11,6 +11,7 @@
 #include "defs/loading/definition_lookups.h"
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
+#include "defs/world_raws.h"
 #include "history/language.h"
 #include "render/screen.h"
 #include "world/world.h"

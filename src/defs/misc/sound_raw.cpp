@@ -10,6 +10,7 @@
 #include "defs/loading/tag_text.h"
 #include "defs/misc/custom_sounds.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "defs/geology_vocab.h"
 #include "defs/inorganic_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

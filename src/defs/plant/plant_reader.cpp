@@ -15,6 +15,7 @@
 #include "defs/plant/plant_token_groups.h"
 #include "defs/plant_raw.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

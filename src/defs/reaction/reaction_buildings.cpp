@@ -10,6 +10,7 @@
 #include "defs/misc/building_def.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/reaction/reaction_token_groups.h"
+#include "defs/world_raws.h"
 #include "input/interface_keys.h"
 #include "world/world.h"
 

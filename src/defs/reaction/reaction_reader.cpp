@@ -11,6 +11,7 @@
 #include "defs/reaction/reaction_raw.h"
 #include "defs/reaction/reaction_token_groups.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "input/interface_keys.h"
 #include "world/world.h"
 

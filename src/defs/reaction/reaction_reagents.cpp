@@ -16,6 +16,7 @@
 #include "defs/reaction/reaction_token_groups.h"
 #include "defs/reaction/requirement_flags.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "objects/item.h"
 #include "objects/job_item.h"
 #include "world/world.h"

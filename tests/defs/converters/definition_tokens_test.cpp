@@ -11,7 +11,9 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/support/errorlog_capture.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "world/world.h"
 
 namespace {

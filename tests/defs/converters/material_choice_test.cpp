@@ -11,6 +11,7 @@
 #include "defs/creature_raw.h"
 #include "defs/geology_vocab.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 

@@ -14,6 +14,7 @@
 #include "defs/material.h"
 #include "defs/plant_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "defs/creature/body_raw.h"
+#include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

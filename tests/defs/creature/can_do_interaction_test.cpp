@@ -9,6 +9,7 @@
 #include "defs/creature/can_do_interaction.h"
 #include "defs/loading/tag_text.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
 #include "defs/support/creature_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/support/creature_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

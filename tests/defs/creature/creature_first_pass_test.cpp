@@ -11,8 +11,10 @@
 #include "defs/creature/creature_first_pass.h"
 #include "defs/creature/creature_variation.h"
 #include "defs/loading/definition_lookups.h"
+#include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/support/creature_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "defs/caste_body.h"
 #include "defs/creature_flags.h"
 #include "defs/support/creature_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "defs/material_vocab.h"
 #include "defs/tissue_material_vocab.h"
 #include "defs/support/creature_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -10,9 +10,11 @@
 #include "defs/creature/tissue_template.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/definition_lookups.h"
+#include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material_vocab.h"
 #include "defs/support/creature_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

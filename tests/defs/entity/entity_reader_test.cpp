@@ -16,6 +16,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "defs/skills.h"
 #include "defs/support/itemdef_fixture.h"
 #include "defs/tool_instrument_vocab.h"
+#include "defs/world_raws.h"
 
 namespace {
 

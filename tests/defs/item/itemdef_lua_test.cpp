@@ -11,6 +11,7 @@
 #include "defs/item/itemdef_lua.h"
 #include "defs/scripting/definition_registration.h"
 #include "defs/support/itemdef_fixture.h"
+#include "defs/world_raws.h"
 
 namespace {
 

@@ -14,9 +14,11 @@
 #include "defs/item/itemdef_toy_food.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/support/itemdef_fixture.h"
 #include "defs/tool_instrument_vocab.h"
+#include "defs/world_raws.h"
 
 namespace {
 

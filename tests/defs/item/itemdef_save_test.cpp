@@ -14,6 +14,7 @@
 #include "defs/loading/saved_definitions.h"
 #include "defs/support/itemdef_fixture.h"
 #include "core/support/scratch_folder.h"
+#include "defs/world_raws.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/support/itemdef_fixture.h"
+#include "defs/world_raws.h"
 #include "objects/item.h"
 #include "units/unit.h"
 

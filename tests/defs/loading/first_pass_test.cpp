@@ -11,9 +11,11 @@
 #include "core/support/services_fixtures.h"
 #include "defs/inorganic_raw.h"
 #include "defs/loading/first_pass.h"
+#include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

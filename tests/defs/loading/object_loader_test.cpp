@@ -14,6 +14,7 @@
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -28,6 +28,7 @@
 #include "defs/material/material_registry.h"
 #include "core/support/services_fixtures.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

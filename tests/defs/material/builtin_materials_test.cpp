@@ -11,6 +11,7 @@
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 

@@ -18,6 +18,7 @@
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "defs/reaction/reaction_raw.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/support/lua_chunk.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

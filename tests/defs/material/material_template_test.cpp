@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/material_template.h"
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "defs/material/material_tokens.h"
 #include "defs/material_vocab.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

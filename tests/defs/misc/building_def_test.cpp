@@ -10,6 +10,7 @@
 #include "defs/loading/definition_driver.h"
 #include "defs/misc/building_def.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "input/interface_keys.h"
 #include "world/world.h"
 

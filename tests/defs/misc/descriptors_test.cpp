@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/random.h"
+#include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/misc/descriptors.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "history/language.h"
 #include "world/world.h"
 

@@ -14,6 +14,7 @@
 #include "defs/misc/sound_raw.h"
 #include "defs/misc/text_set.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "keepstead/announcement_sounds.h"
 #include "world/world.h"
 

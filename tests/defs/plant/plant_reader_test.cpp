@@ -15,6 +15,7 @@
 #include "defs/plant/plant_reader.h"
 #include "defs/plant_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "defs/reaction/reaction_raw.h"
 #include "defs/reaction/reaction_reader.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "input/interface_keys.h"
 #include "objects/item.h"
 #include "objects/job_item.h"

@@ -11,6 +11,7 @@
 #include "defs/reaction/reaction_raw.h"
 #include "defs/scripting/definition_registration.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

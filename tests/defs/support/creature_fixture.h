@@ -11,6 +11,7 @@
 #include "defs/creature_raw.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 class creature_definitions_test : public definitions_test {

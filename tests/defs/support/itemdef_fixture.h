@@ -8,6 +8,7 @@
 #include "defs/item/itemdef_reader.h"
 #include "defs/itemdef.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 class itemdef_test : public definitions_test {

@@ -5,6 +5,7 @@
 #include "core/errorlog.h"
 #include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
+#include "defs/world_raws.h"
 #include "persist/content_sets.h"
 #include "world/world.h"
 

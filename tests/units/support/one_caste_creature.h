@@ -3,6 +3,7 @@
 // unit tests, taken out again when the test ends.
 
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 class one_caste_creature {
