@@ -9,6 +9,7 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 

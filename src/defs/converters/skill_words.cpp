@@ -4,6 +4,7 @@
 
 #include "defs/converters/unit_type_skills.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "defs/creature/draw_in_range.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/calendar.h"
 #include "world/world.h"
 

@@ -12,6 +12,7 @@
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "defs/creature_raw.h"
 #include "defs/professions.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

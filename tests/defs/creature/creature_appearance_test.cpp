@@ -13,6 +13,7 @@
 #include "defs/creature_genes.h"
 #include "defs/creature_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

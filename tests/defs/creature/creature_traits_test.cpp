@@ -14,6 +14,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/calendar.h"
 #include "world/world.h"
 

@@ -10,6 +10,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {
