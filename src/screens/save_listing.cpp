@@ -53,7 +53,7 @@ std::unique_ptr<Entry> read_folder_header(compressed_filest &file, const fs::pat
             return nullptr;
     }
     auto entry = std::make_unique<Entry>();
-    if (!entry->read(file, file_version))
+    if (!entry->read_file(file, file_version))
         return nullptr;
     return entry;
 }

@@ -17,3 +17,5 @@ extern int32_t year;
 extern int32_t season_count;  // 0..403199
 extern int8_t season;         // 0 spring, 1 summer, 2 autumn, 3 winter
 extern int32_t season_timer;  // the step within the season, 0..10079
+// Advanced by 144 a tick, modulo 14515200.
+extern int32_t precise_phase;
