@@ -1,6 +1,7 @@
 // The space allocation section of a large world: written for 1,000,000 items
 // and 100,000 units, and read back for the 100,000 units (items are created
-// by their own record reader, which the section does not have yet).
+// by their own record reader, which the section does not have yet), with the
+// stream raw (compressed:0) and deflating at level 9 as saves do (compressed:1).
 
 #include <benchmark/benchmark.h>
 
@@ -40,19 +41,19 @@ void fill_world(bool with_items)
     }
     if (!with_items) return;
     for (int32_t i = 0; i < ITEMS; ++i) {
-        auto *item = new item_skin_tannedst(false);
+        auto *item = new item_skin_tannedst(true);
         item->id = i;
         world.items.all_items.push_back(item);
     }
 }
 
-void write_section(const std::string &name)
+void write_section(const std::string &name, bool compressed)
 {
     compressed_filest f;
     f.use_save_buffers();
     f.set_threads(0);
     f.open(name, false);
-    f.compressed = true;
+    f.compressed = compressed;
     write_space_allocation(f);
     f.close();
 }
@@ -61,10 +62,10 @@ void BM_WriteSpaceAllocation(benchmark::State &state)
 {
     fill_world(true);
     const std::string name = bench_path("space_write.dat");
-    for (auto _ : state) write_section(name);
+    for (auto _ : state) write_section(name, state.range(0) != 0);
     std::filesystem::remove(name);
-    for (itemst *item : world.items.all_items) delete item;
-    world.items.all_items.clear();
+    // Each item takes itself out of the list; the last one goes cheapest.
+    while (!world.items.all_items.empty()) delete world.items.all_items.back();
     game.reset_game_state(0);
 }
 
@@ -72,7 +73,7 @@ void BM_ReadSpaceAllocation(benchmark::State &state)
 {
     fill_world(false);
     const std::string name = bench_path("space_read.dat");
-    write_section(name);
+    write_section(name, state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         game.reset_game_state(0);
@@ -81,7 +82,7 @@ void BM_ReadSpaceAllocation(benchmark::State &state)
         f.use_save_buffers();
         f.set_threads(0);
         f.open(name, true);
-        f.compressed = true;
+        f.compressed = state.range(0) != 0;
         read_space_allocation(f, 3547);
         if (f.failed()) state.SkipWithError(f.error_text().c_str());
         f.close();
@@ -92,5 +93,5 @@ void BM_ReadSpaceAllocation(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_WriteSpaceAllocation)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ReadSpaceAllocation)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteSpaceAllocation)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadSpaceAllocation)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
