@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/version.h"
 #include "defs/d_init.h"
+#include "defs/loading/object_loader.h"
 #include "defs/loading/saved_definitions.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
@@ -48,6 +49,23 @@ constexpr graphics_setst OLD_GRAPHICS_SETS[] = {
     {"vanilla_interactions_graphics", 5101, "data/vanilla/vanilla_interactions_graphics/",
      "Vanilla Interactions Graphics", "51.01"},
 };
+
+content_set_list content_sets_of(const raw_characterisationst &raw)
+{
+    content_set_list sets;
+    for (size_t i = 0; i < raw.content_ids.size(); ++i) {
+        content_setst set;
+        set.id = raw.content_ids[i];
+        if (i < raw.content_versions.size()) set.numeric_version = raw.content_versions[i];
+        if (i < raw.content_earliest_compatible.size())
+            set.earliest_compatible_numeric_version = raw.content_earliest_compatible[i];
+        if (i < raw.content_paths.size()) set.folder = raw.content_paths[i];
+        if (i < raw.content_names.size()) set.name = raw.content_names[i];
+        if (i < raw.content_displayed_versions.size()) set.displayed_version = raw.content_displayed_versions[i];
+        sets.push_back(set);
+    }
+    return sets;
+}
 
 bool keepstead_type(int32_t type) { return type == 0 || type == 3 || type == 4 || type == 8 || type == 10; }
 bool adventure_type(int32_t type) { return type == 1 || type == 5 || type == 9; }
@@ -158,28 +176,26 @@ void viewscreen_loadgamest::run_stage()
         return;
     }
     case LOAD_STAGE_DEFINITIONS: {
-        if (!raw->content_ids.empty()) {
-            content_set_list sets;
-            for (size_t i = 0; i < raw->content_ids.size(); ++i) {
-                content_setst set;
-                set.id = raw->content_ids[i];
-                if (i < raw->content_versions.size()) set.numeric_version = raw->content_versions[i];
-                if (i < raw->content_earliest_compatible.size())
-                    set.earliest_compatible_numeric_version = raw->content_earliest_compatible[i];
-                if (i < raw->content_paths.size()) set.folder = raw->content_paths[i];
-                if (i < raw->content_names.size()) set.name = raw->content_names[i];
-                if (i < raw->content_displayed_versions.size()) set.displayed_version = raw->content_displayed_versions[i];
-                sets.push_back(set);
-            }
-            if (!load_saved_world_definitions(sets, *raw)) {
+        // One loader step per call, so the display keeps moving; the id
+        // counters follow the header after every step.
+        bool done = raw->content_ids.empty();
+        if (!done) {
+            if (!definitions_started) {
+                set_active_content_sets(content_sets_of(*raw));
+                definitions_started = true;
+            } else if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
+                load_objects_step();
+            } else if (!finish_saved_world_definitions(*raw)) {
                 const std::string message = "Could not load the save " + folder + ": its definitions did not load";
                 errorlog_write_string(message);
                 return fail(message);
+            } else {
+                done = true;
             }
         }
         int32_t *const *counters = next_global_id_counters();
         for (int32_t i = 0; i < NEXT_GLOBAL_ID_COUNT; ++i) *counters[i] = header.last_ids[i] + 1;
-        stage = LOAD_STAGE_SPACE_ALLOCATION;
+        if (done) stage = LOAD_STAGE_SPACE_ALLOCATION;
         return;
     }
     case LOAD_STAGE_SPACE_ALLOCATION:

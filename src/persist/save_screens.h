@@ -47,6 +47,8 @@ public:
     std::unique_ptr<raw_characterisationst> raw;
     int32_t file_version = 0;
     save_game_headerst header;
+    // The staged definition loader has been given the save's content sets.
+    bool definitions_started = false;
     // Why the load failed, shown at the title; empty while it goes on.
     std::string failure;
 

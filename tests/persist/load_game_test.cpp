@@ -14,6 +14,7 @@
 #include "keepstead/standing_orders.h"
 #include "keepstead/work_switches.h"
 #include "objects/machine.h"
+#include "persist/content_sets.h"
 #include "persist/load/load_display.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/folder_sync.h"
@@ -159,6 +160,34 @@ TEST_F(load_game, EveryDefinitionStepSetsTheIdCountersFromTheHeader)
     EXPECT_EQ(load->header.last_ids[2], 76);
     load->logic();
     EXPECT_EQ(next_item_global_id, 77);
+}
+
+TEST_F(load_game, TheSavesContentSetsLoadOneLoaderStepPerCall)
+{
+    // The world was made with one content set (here one without files).
+    set_active_content_sets({content_setst{"lost_set", 5001, 5001, roots.base() / "lost_set", "Lost Set", "50.01"}});
+    next_item_global_id = 40;
+    gametype = 0;
+    save_game("region1");
+    set_active_content_sets({});
+    next_item_global_id = 0;
+
+    viewscreen_loadgamest *load = start_load("region1");
+    load->logic();
+    ASSERT_EQ(load->stage, LOAD_STAGE_DEFINITIONS);
+    ASSERT_EQ(load->raw->content_ids, std::vector<std::string>{"lost_set"});
+    int calls = 0;
+    for (; load->stage == LOAD_STAGE_DEFINITIONS && calls < 500; ++calls) {
+        load->logic();
+        EXPECT_EQ(next_item_global_id, 40) << "after call " << calls;
+        next_item_global_id = 0;
+    }
+    EXPECT_GT(calls, 2);
+    EXPECT_EQ(load->stage, LOAD_STAGE_SPACE_ALLOCATION);
+    EXPECT_EQ(world.object_load.content_set_ids, std::vector<std::string>{"lost_set"});
+    run(load);
+    EXPECT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    set_active_content_sets({});
 }
 
 TEST_F(load_game, RefusedSavesEndAtTheTitleWithTheirReason)

@@ -16,6 +16,11 @@ bool load_saved_world_definitions(const content_set_list &sets, const raw_charac
 {
   set_active_content_sets(sets);
   while (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) load_objects_step();
+  return finish_saved_world_definitions(saved);
+}
+
+bool finish_saved_world_definitions(const raw_characterisationst &saved)
+{
   if (!apply_saved_item_order(saved.tokens[RAW_TOKEN_ITEM])) return false;
   run_definition_passes();
   std::vector<std::pair<size_t, size_t>> batches;

@@ -19,3 +19,7 @@ void build_definition_save_lists(raw_characterisationst &out);
 // generated definitions. False when a saved token has no definition: its
 // "Missing Item Definition: " warning has then been shown and loading stops.
 bool load_saved_world_definitions(const content_set_list &sets, const raw_characterisationst &saved);
+// The part after the staged loader has read every file, for a caller that
+// steps the loader itself: the saved order, the passes and the generated
+// definitions. False as above.
+bool finish_saved_world_definitions(const raw_characterisationst &saved);
