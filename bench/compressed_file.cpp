@@ -2,13 +2,18 @@
 // through the save buffer pair, with every block on the calling thread (the
 // baseline, threads:0) and on the stream's workers (threads:-1, as the game
 // runs it), beside zlib's own deflate and inflate of the same bytes in the
-// same 20,000-byte blocks on one thread.
+// same 20,000-byte blocks on one thread. BM_SaveStream writes a 50 MB body the
+// way the staged save does (the static 20,000 / 80,000-byte pair, level 9, one
+// thread) and counts the heap allocations made per block.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +24,19 @@
 
 #include "core/compressed_file.h"
 #include "core/random.h"
+
+// Every allocation of the program, counted, so a benchmark can show how many
+// a pass made.
+std::atomic<int64_t> allocations{0};
+
+void *operator new(size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -152,6 +170,28 @@ void BM_StreamRead(benchmark::State &state)
     std::filesystem::remove(name);
 }
 
+void BM_SaveStream(benchmark::State &state)
+{
+    constexpr int64_t BODY_BYTES = 50ll * 1000 * 1000;
+    std::string name = bench_path("save.dat");
+    int64_t bytes = 0, allocated = 0;
+    for (auto _ : state) {
+        compressed_filest f;
+        f.set_threads(0);
+        f.use_save_buffers();
+        f.open(name, false);
+        f.compressed = true;
+        const int64_t before = allocations.load();
+        bytes += records().write(f, BODY_BYTES);
+        f.close();
+        allocated += allocations.load() - before;
+    }
+    state.SetBytesProcessed(bytes);
+    const double blocks = (double)bytes / FILECOMP_BUFFER_SIZE;
+    state.counters["allocations_per_block"] = blocks > 0 ? (double)allocated / blocks : 0.0;
+    std::filesystem::remove(name);
+}
+
 void BM_ZlibDeflateCeiling(benchmark::State &state)
 {
     const std::vector<uint8_t> &body = raw_body();
@@ -206,5 +246,6 @@ void BM_ZlibInflateCeiling(benchmark::State &state)
 
 BENCHMARK(BM_StreamWrite)->ArgName("threads")->Arg(0)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StreamRead)->ArgName("threads")->Arg(0)->Arg(-1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveStream)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ZlibDeflateCeiling)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ZlibInflateCeiling)->Unit(benchmark::kMillisecond)->Iterations(3);

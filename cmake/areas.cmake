@@ -116,8 +116,11 @@ dv_area(history PUBLIC core PRIVATE defs units world worldgen objects)
 dv_area(keepstead PUBLIC core history objects ui screens persist PRIVATE platform defs world units
         render)
 # persist: history for the names in the save headers; ui for its screens;
-# world for the active content sets it keeps there.
-dv_area(persist PUBLIC core history ui PRIVATE world)
+# world for the active content sets it keeps there and the collections the
+# save walks; keepstead, worldgen and adventure for the play states, the world
+# data and the screens a save or load hands over to.
+dv_area(persist PUBLIC core history ui PRIVATE world keepstead worldgen adventure platform render screens defs
+        audio)
 # worldgen: ui for its screen; world; history for the sites the world data
 # owns.
 dv_area(worldgen PUBLIC ui PRIVATE core world history)

@@ -1,6 +1,7 @@
 #include "adventure/viewscreen_dungeonmode.h"
 
 #include "core/crash_context.h"
+#include "adventure/adventure_state.h"
 #include "core/enabler.h"
 
 viewscreen_dungeonmodest::viewscreen_dungeonmodest()
@@ -12,4 +13,16 @@ void viewscreen_dungeonmodest::logic()
 {
     enabler.flags |= ENABLER_FLAG_RENDER;
     viewscreenst::logic();
+}
+
+void viewscreen_dungeonmodest::refresh()
+{
+    viewscreenst::refresh();
+    if (state != VIEWSCREEN_RUNNING) return;
+    const int32_t menu = adventure.menu;
+    if (menu >= 5 && menu <= 13) return;
+    // Menus 25 and 26 show the adventure log's picture layer, which keeps its
+    // own contents.
+    if (menu == 25 || menu == 26) return;
+    clear_viewport_layer_buffers();
 }

@@ -8,4 +8,7 @@ class viewscreen_dungeonmodest : public viewscreenst {
 public:
     viewscreen_dungeonmodest();
     void logic() override;
+    // The base refresh; a screen that stays redraws its map viewport unless
+    // one of the menus that cover it (5 to 13, 25 and 26) is open.
+    void refresh() override;
 };

@@ -210,7 +210,7 @@ bool initial_preparation()
   if (!make_working_folder("save/current", "Could not make save/current folder, error: ")) return false;
   if (!make_working_folder("data/installed_mods", "Could not make data/installed_mods folder, error: ")) return false;
   if (!make_working_folder("mods", "Could not make mods folder, error: ")) return false;
-  clear_save_folder_files("save/current");
+  clear_working_folder("save/current");
 
   reset_next_global_ids();
 

@@ -824,6 +824,29 @@ bool compressed_filest::read_int32(int32_t &destination) { return read_fixed(des
 bool compressed_filest::read_int32(uint32_t &destination) { return read_fixed(destination); }
 bool compressed_filest::read_int64(int64_t &destination) { return read_fixed(destination); }
 
+bool compressed_filest::write_bool(bool value) { return write_byte(value ? 1 : 0); }
+
+bool compressed_filest::write_bit_vector(const std::vector<bool> &bits)
+{
+    if (!write_int32(int32_t(bits.size()))) return false;
+    for (bool bit : bits)
+        if (!write_byte(bit ? 1 : 0)) return false;
+    return true;
+}
+
+bool compressed_filest::read_bit_vector(std::vector<bool> &bits)
+{
+    bits.clear();
+    int32_t count = 0;
+    if (!read_record_count(count, "bit vector")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t byte = 0;
+        if (!read_byte(byte)) return false;
+        bits.push_back(byte != 0);
+    }
+    return true;
+}
+
 bool compressed_filest::write_presence(const void *pointer)
 {
     write_byte(pointer ? 1 : 0);

@@ -94,6 +94,8 @@ public:
     bool read_byte(uint8_t &destination);
     bool read_byte(int8_t &destination);
     bool read_bool(bool &destination);
+    // A bool as one byte, 0 or 1; the reader takes any non-zero byte as set.
+    bool write_bool(bool value);
     bool read_int16(int16_t &destination);
     bool read_int16(uint16_t &destination);
     bool read_int32(int32_t &destination);
@@ -117,6 +119,11 @@ public:
     // delete[] and allocates with new[].
     bool write_byte_array(const uint8_t *bytes, int32_t size);
     bool read_byte_array(uint8_t *&bytes, int32_t &size);
+    // A bit vector: an int32 bit count, then one byte (0 or 1) per bit in index
+    // order. The reader takes any non-zero byte as a set bit and grows the
+    // vector only as bytes arrive, so a damaged count cannot allocate.
+    bool write_bit_vector(const std::vector<bool> &bits);
+    bool read_bit_vector(std::vector<bool> &bits);
     // A list of owned heap strings; the reader appends new strings it allocates.
     bool write_string_list(const std::vector<std::string *> &list);
     bool read_string_list(std::vector<std::string *> &list);

@@ -13,7 +13,10 @@ enum : int32_t {
 // Values of `gametype` that the code tests.
 enum : int32_t {
   GAMETYPE_ARENA = 4,
+  GAMETYPE_NONE = 12,  // set when a game ends or a load fails
 };
 
 extern int32_t gamemode;
 extern int32_t gametype;
+// 1 while the running game may be saved from the in-game menu.
+extern int32_t gamemode_cansave;

@@ -74,6 +74,22 @@ void pool_rebuild_free_slots(record_poolst<T, Live> &pool, const std::vector<Liv
 // every slot missing from that list as free. Returns the
 // record and its slot index; `reused` tells whether the slot held a record
 // before, whose contents the kind must destroy before preparing it.
+// The load-time reservation: nothing when the pool already holds `target`
+// records, else one block that brings it to max(target, twice its size).
+template <class T, class Live>
+void pool_reserve_for_load(record_poolst<T, Live> &pool, int64_t target)
+{
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.total_records >= target) return;
+    const int64_t grown = target > 2 * pool.total_records ? target : 2 * pool.total_records;
+    const int64_t count = grown - pool.total_records;
+    pool.blocks.push_back({std::unique_ptr<T[]>(new T[(size_t)count]()), count});
+    auto hint = pool.free_slots.end();
+    for (int64_t i = 0; i < count; ++i)
+        hint = pool.free_slots.emplace_hint(hint, (uint64_t)(pool.total_records + i), 0);
+    pool.total_records = grown;
+}
+
 template <class T, class Live>
 T *pool_take_slot(record_poolst<T, Live> &pool, uint64_t &slot, bool &reused)
 {

@@ -35,6 +35,9 @@ struct site_realizationst {
     std::vector<std::unique_ptr<site_realization_buildingst>> buildings;  // by id
 };
 
+// Bit of world_sitest::flags: the site keeps no site file in its save folder.
+inline constexpr uint32_t WORLD_SITE_FLAG_NO_SITE_FILE = 1u << 7;
+
 struct world_sitest {
     namest name;
     int32_t founder_entity_id = -1;
@@ -42,7 +45,7 @@ struct world_sitest {
     int16_t type = 0;
     int16_t pos_x = 0, pos_y = 0;  // world square
     int32_t id = 0;
-    uint32_t flags = 0;  // bit 5: loaded into the map window
+    uint32_t flags = 0;  // bit 5: loaded into the map window; WORLD_SITE_FLAG_NO_SITE_FILE
     // The rectangle in world-wide mid-level (embark) tiles, inclusive.
     int32_t global_x1 = 0, global_y1 = 0, global_x2 = 0, global_y2 = 0;
     // Every entity's link to this site, in order of creation (run time).

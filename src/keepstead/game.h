@@ -12,6 +12,7 @@
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/view_sheet.h"
 #include "persist/mod_manager.h"
+#include "persist/save/game_menu.h"
 #include "screens/settings_interface.h"
 
 struct historical_entityst;
@@ -77,6 +78,8 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey = 0
 struct gamest {
     command_linest command_line;
     game_interfacest main_interface;
+    // The in-game menu of the play screens.
+    game_menust game_menu;
 
     // Set together when the view jumps or a screen is removed in keepstead mode:
     // the map view then refreshes fully.
@@ -96,6 +99,12 @@ struct gamest {
     // Asks the running play screen to end and return to the title; a new title
     // clears it.
     bool return_to_title_requested = false;
+    // The world reset between games (persist/load/game_reset.cpp): mode 0
+    // empties everything of the previous game, mode 2 the local map only,
+    // mode 1 what a map moved in place left outside it. Modes 0 and 2 also
+    // put the play switches, the standing orders and the adventure's combat
+    // preferences (mode 0) back to their defaults.
+    void reset_game_state(int32_t mode);
 };
 
 extern gamest game;

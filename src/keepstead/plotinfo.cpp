@@ -97,11 +97,7 @@ void plotinfo_core_reset(plotinfost &p)
 {
   game.start_tick = get_tick_count();
 
-  for (auto &list : p.save_screen.lists) list.clear();
-  p.save_screen.id = -1;
-  p.save_screen.count = 0;
-  p.save_screen.flag = 0;
-  p.save_screen.flag2 = 0;
+  p.save_screen.reset();
 
   for (recenter_slotst &slot : p.recenter) {
     slot.name.clear();
@@ -141,10 +137,7 @@ void plotinfo_core_reset(plotinfost &p)
   if (d_init.play_flag(D_INIT_PLAY_INITIAL_SAVE)) {
     p.autosave_request = 1;
     p.autosave_value = 5;
-    p.autosave_scratch.value = 0;
-    for (auto &list : p.autosave_scratch.lists) list.clear();
-    p.autosave_scratch.count = 0;
-    p.autosave_scratch.id = -1;
+    p.autosave_scratch.reset();
   } else {
     p.autosave_request = 0;
   }

@@ -15,6 +15,7 @@
 #include "objects/building_side_state.h"
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo_records.h"
+#include "persist/save/save_stage.h"
 
 struct caravan_recordst;
 struct diplomat_meetingst;
@@ -60,16 +61,6 @@ struct theft_recordst {
 struct stolen_objectst {
   int32_t item_id = -1;
   int32_t year = 0;
-};
-
-// Scratch of the autosave and of the save screen.
-struct save_scratchst {
-  uint8_t flag = 0;
-  int64_t value = 0;
-  std::vector<int32_t> lists[3];
-  int64_t count = 0;
-  int64_t id = -1;
-  uint8_t flag2 = 0;
 };
 
 class plotinfost {
@@ -148,9 +139,11 @@ class plotinfost {
   int16_t view_value = 0;
   uint8_t autosave_request = 0;
   int32_t autosave_value = 0;
+  // The stream and stage records of the keepstead autosave and of the
+  // in-game menu's save and continue, each driving run_save_stage.
   compressed_filest file_stream;
-  save_scratchst autosave_scratch;
-  save_scratchst save_screen;
+  save_stage_recordst autosave_scratch;
+  save_stage_recordst save_screen;
   int32_t further_ids[3] = {-1, -1, -1};
   meeting_statest meeting;
   std::vector<diplomat_meetingst *> diplomat_meetings;  // owned

@@ -71,6 +71,9 @@ struct report_listsst {
     // How long the latest announcement stays on the announcement lines; 0 once
     // a screen opens over them, -1 after the store is cleared.
     int32_t display_time = -1;
+    // The alert value of the announcement state; saved with the general
+    // variables.
+    int32_t alert_value = 0;
 
     report_listsst();
     ~report_listsst();

@@ -13,3 +13,9 @@ void viewscreen_stoutlingmodest::logic()
     enabler.flags |= ENABLER_FLAG_RENDER;
     viewscreenst::logic();
 }
+
+void viewscreen_stoutlingmodest::refresh()
+{
+    viewscreenst::refresh();
+    if (state == VIEWSCREEN_RUNNING) clear_viewport_layer_buffers();
+}

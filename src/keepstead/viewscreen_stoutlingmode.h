@@ -8,4 +8,6 @@ class viewscreen_stoutlingmodest : public viewscreenst {
 public:
     viewscreen_stoutlingmodest();
     void logic() override;
+    // The base refresh; a screen that stays also redraws its map viewport.
+    void refresh() override;
 };

@@ -30,7 +30,7 @@ void clear_folder_files(const fs::path &folder)
     }
 }
 
-void clear_save_folder_files(const std::string &relative_folder)
+void clear_working_folder(const std::string &relative_folder)
 {
     clear_folder_files(path_preferred(relative_pathst(relative_folder)));
 }

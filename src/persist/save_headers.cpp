@@ -12,7 +12,7 @@ bool world_identityst::same_world(const world_identityst &other) const
            timeline_name == other.timeline_name;
 }
 
-bool world_identityst::read(compressed_filest &file)
+bool world_identityst::read_file(compressed_filest &file)
 {
     return file.read_int32(world_id) && file.read_int32(world_stamp) && file.read_string(world_title) &&
            file.read_string(timeline_name) && file.read_int32(year) && file.read_int32(year_tick) &&
@@ -20,7 +20,7 @@ bool world_identityst::read(compressed_filest &file)
            file.read_int32(kind);
 }
 
-bool world_identityst::write(compressed_filest &file) const
+bool world_identityst::write_file(compressed_filest &file) const
 {
     return file.write_int32(world_id) && file.write_int32(world_stamp) && file.write_string(world_title) &&
            file.write_string(timeline_name) && file.write_int32(year) && file.write_int32(year_tick) &&
@@ -44,7 +44,7 @@ int32_t world_id_from_name(const std::string &world_name)
 
 save_game_headerst::save_game_headerst() { std::fill(std::begin(last_ids), std::end(last_ids), -1); }
 
-bool save_game_headerst::read(compressed_filest &file, int32_t file_version)
+bool save_game_headerst::read_file(compressed_filest &file, int32_t file_version)
 {
     for (int32_t &id : last_ids)
         if (!file.read_int32(id))
@@ -53,7 +53,7 @@ bool save_game_headerst::read(compressed_filest &file, int32_t file_version)
         !file.read_int32(year))
         return false;
     if (file_version >= WORLD_IDENTITY_VERSION)
-        return identity.read(file);
+        return identity.read_file(file);
 
     identity = world_identityst();
     identity.world_id = world_id_from_name(world_name);
@@ -64,13 +64,13 @@ bool save_game_headerst::read(compressed_filest &file, int32_t file_version)
     return true;
 }
 
-bool save_game_headerst::write(compressed_filest &file) const
+bool save_game_headerst::write_file(compressed_filest &file) const
 {
     for (int32_t id : last_ids)
         if (!file.write_int32(id))
             return false;
     return file.write_int16(game_type) && file.write_string(game_title) && file.write_string(world_name) &&
-           file.write_int32(year) && identity.write(file);
+           file.write_int32(year) && identity.write_file(file);
 }
 
 // ---- world.dat ---------------------------------------------------------------
@@ -114,7 +114,7 @@ bool write_name_record(compressed_filest &file, const namest &name)
 
 region_headerst::region_headerst() { std::fill(std::begin(last_ids), std::end(last_ids), -1); }
 
-bool region_headerst::read(compressed_filest &file, int32_t file_version)
+bool region_headerst::read_file(compressed_filest &file, int32_t file_version)
 {
     for (int32_t &id : last_ids)
         if (!file.read_int32(id))
@@ -124,7 +124,7 @@ bool region_headerst::read(compressed_filest &file, int32_t file_version)
     if (!file.read_data(world_flags, REGION_WORLD_FLAG_BYTES) || !file.read_string(world_name))
         return false;
     if (file_version >= WORLD_IDENTITY_VERSION)
-        return identity.read(file);
+        return identity.read_file(file);
 
     identity = world_identityst();
     identity.world_id = world_id_from_name(world_name);
@@ -134,11 +134,11 @@ bool region_headerst::read(compressed_filest &file, int32_t file_version)
     return true;
 }
 
-bool region_headerst::write(compressed_filest &file) const
+bool region_headerst::write_file(compressed_filest &file) const
 {
     for (int32_t id : last_ids)
         if (!file.write_int32(id))
             return false;
     return write_name_record(file, world_name_record) && file.write_data(world_flags, REGION_WORLD_FLAG_BYTES) &&
-           file.write_string(world_name) && identity.write(file);
+           file.write_string(world_name) && identity.write_file(file);
 }

@@ -42,8 +42,8 @@ struct world_identityst {
     // timeline agree; the date, kind and counts play no part.
     bool same_world(const world_identityst &other) const;
 
-    bool read(compressed_filest &file);
-    bool write(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+    bool write_file(compressed_filest &file) const;
 };
 
 // The made-up id of a file older than the identity: 1 multiplied in turn by
@@ -53,11 +53,11 @@ int32_t world_id_from_name(const std::string &world_name);
 
 // The world.sav header, and an entry of the save list.
 struct save_game_headerst {
-    int32_t last_ids[SAVE_HEADER_LAST_IDS];
+    int32_t last_ids[SAVE_HEADER_LAST_IDS];  // each next-id counter minus one
     int16_t game_type = 0;
     std::string game_title;   // the site, adventurer or world the game is about
     std::string world_name;
-    int32_t year = 0;
+    int32_t year = 0;         // also where no year applies ("Error 1", "Error 2")
     world_identityst identity;
     // Not in the file: where the entry was found.
     std::string folder_name;
@@ -66,10 +66,18 @@ struct save_game_headerst {
 
     save_game_headerst();
 
+    // Fills a fresh header from the running game when a save opens its file:
+    // the world's identity completed with the date, the two texts and the
+    // kind, the last-used ids, the game type and the site text, world name and
+    // year by game type (persist/save/save_header_fill.cpp).
+    void fill(const std::string &folder, const std::string &first_text, const std::string &second_text,
+              int32_t kind);
+
     // Reads the header of a file of the given version; files older than the
     // identity get one made up from the rest. False when a read fails.
-    bool read(compressed_filest &file, int32_t file_version);
-    bool write(compressed_filest &file) const;
+    bool read_file(compressed_filest &file, int32_t file_version);
+    // Stops at the first write the stream refuses and answers false.
+    bool write_file(compressed_filest &file) const;
 };
 
 // The world.dat header, and an entry of the world list.
@@ -85,8 +93,8 @@ struct region_headerst {
 
     region_headerst();
 
-    bool read(compressed_filest &file, int32_t file_version);
-    bool write(compressed_filest &file) const;
+    bool read_file(compressed_filest &file, int32_t file_version);
+    bool write_file(compressed_filest &file) const;
 };
 
 // A name record as the world header stores it: a presence byte, then the

@@ -1,10 +1,247 @@
 #include "persist/save_screens.h"
 
+#include <stdexcept>
+
+#include "adventure/viewscreen_dungeonmode.h"
+#include "audio/musicsound.h"
 #include "core/enabler.h"
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "core/init.h"
+#include "core/paths.h"
+#include "core/version.h"
+#include "defs/d_init.h"
+#include "defs/loading/object_loader.h"
+#include "defs/loading/saved_definitions.h"
+#include "keepstead/game.h"
+#include "keepstead/main_view.h"
+#include "keepstead/viewscreen_stoutlingmode.h"
+#include "persist/current_save.h"
+#include "persist/load/load_display.h"
+#include "persist/records/general_variables.h"
+#include "persist/records/raw_characterisation.h"
+#include "persist/save/space_allocation.h"
+#include "screens/viewscreen_title.h"
+#include "ui/modals.h"
+#include "world/next_ids.h"
+#include "world/world.h"
 
-viewscreen_loadgamest::viewscreen_loadgamest() : stand_in_screenst("Loading a Saved Game") {}
+namespace {
 
-void viewscreen_loadgamest::logic() { enabler.flags |= ENABLER_FLAG_RENDER; }
+constexpr const char *LOAD_ABORTED =
+    "Game load has aborted due to an error encountered while reading the files. Save likely corrupted. ";
+
+struct graphics_setst {
+    const char *id;
+    int32_t version;
+    const char *path;
+    const char *name;
+    const char *displayed;
+};
+constexpr graphics_setst OLD_GRAPHICS_SETS[] = {
+    {"vanilla_descriptors_graphics", 5001, "data/vanilla/vanilla_descriptors_graphics/",
+     "Vanilla Descriptors Graphics", "50.01"},
+    {"vanilla_plants_graphics", 5001, "data/vanilla/vanilla_plants_graphics/", "Vanilla Plants Graphics", "50.01"},
+    {"vanilla_items_graphics", 5001, "data/vanilla/vanilla_items_graphics/", "Vanilla Items Graphics", "50.01"},
+    {"vanilla_buildings_graphics", 5001, "data/vanilla/vanilla_buildings_graphics/", "Vanilla Buildings Graphics",
+     "50.01"},
+    {"vanilla_creatures_graphics", 5001, "data/vanilla/vanilla_creatures_graphics/", "Vanilla Creatures Graphics",
+     "50.01"},
+    {"vanilla_interactions_graphics", 5101, "data/vanilla/vanilla_interactions_graphics/",
+     "Vanilla Interactions Graphics", "51.01"},
+};
+
+content_set_list content_sets_of(const raw_characterisationst &raw)
+{
+    content_set_list sets;
+    for (size_t i = 0; i < raw.content_ids.size(); ++i) {
+        content_setst set;
+        set.id = raw.content_ids[i];
+        if (i < raw.content_versions.size()) set.numeric_version = raw.content_versions[i];
+        if (i < raw.content_earliest_compatible.size())
+            set.earliest_compatible_numeric_version = raw.content_earliest_compatible[i];
+        if (i < raw.content_paths.size()) set.folder = raw.content_paths[i];
+        if (i < raw.content_names.size()) set.name = raw.content_names[i];
+        if (i < raw.content_displayed_versions.size()) set.displayed_version = raw.content_displayed_versions[i];
+        sets.push_back(set);
+    }
+    return sets;
+}
+
+bool keepstead_type(int32_t type) { return type == 0 || type == 3 || type == 4 || type == 8 || type == 10; }
+bool adventure_type(int32_t type) { return type == 1 || type == 5 || type == 9; }
+
+} // namespace
+
+void add_old_graphics_content_sets(raw_characterisationst &raw)
+{
+    for (const graphics_setst &set : OLD_GRAPHICS_SETS) {
+        raw.content_ids.push_back(set.id);
+        raw.content_versions.push_back(set.version);
+        raw.content_earliest_compatible.push_back(5001);
+        raw.content_paths.push_back(set.path);
+        raw.content_names.push_back(set.name);
+        raw.content_displayed_versions.push_back(set.displayed);
+    }
+}
+
+viewscreenst *place_keepstead_screen()
+{
+    auto *screen = new viewscreen_stoutlingmodest();
+    add_viewscreen(screen, VIEWSCREEN_AT_BOTTOM, nullptr);
+    return screen;
+}
+
+viewscreen_loadgamest::viewscreen_loadgamest() : raw(std::make_unique<raw_characterisationst>())
+{
+    // No game is in play until the hand-over.
+    world.announcements_allowed = 0;
+}
+
+viewscreen_loadgamest::~viewscreen_loadgamest()
+{
+    if (stream.is_open()) stream.close();
+}
+
+void viewscreen_loadgamest::fail(const std::string &reason)
+{
+    failure = reason;
+    stage = LOAD_STAGE_FAILED;
+}
+
+void viewscreen_loadgamest::end_at_title()
+{
+    if (stream.is_open()) stream.close();
+    viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
+    return_to_title(VIEWSCREEN_AT_BOTTOM);
+    if (!failure.empty()) {
+        warning_modal_ok_next_frame(failure, {});
+        warning_modal_ok_next_frame("Worldgen has been aborted due to an error.", {});
+    }
+    gamemode = GAMEMODE_NONE;
+    gametype = GAMETYPE_NONE;
+    gamemode_cansave = 0;
+    state = VIEWSCREEN_REMOVE;
+}
+
+void viewscreen_loadgamest::logic()
+{
+    enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
+    update_screen_music(MUSIC_SCREEN_MENUS);
+    enabler.flags |= ENABLER_FLAG_RENDER;
+
+    if (stage == LOAD_STAGE_FAILED) {
+        end_at_title();
+        return;
+    }
+    if (stage >= LOAD_STAGE_FINISHED) return;
+    try {
+        run_stage();
+        // A read the stream refused (a short or damaged file) is a failed load.
+        if (stream.failed() && stage != LOAD_STAGE_FAILED) throw std::runtime_error(stream.error_text());
+    } catch (const std::exception &error) {
+        const char *what = error.what();
+        const std::string message = LOAD_ABORTED + std::string(what && *what ? what : "Unknown exception");
+        errorlog_write_string(message);
+        fail(message);
+    }
+}
+
+void viewscreen_loadgamest::run_stage()
+{
+    const std::string &folder = world.current_save.folder_name;
+    switch (stage) {
+    case LOAD_STAGE_OPEN: {
+        stream.use_save_buffers();
+        stream.clear_error();
+        const resolved_pathst path = path_resolve_existing(relative_pathst("save/" + folder + "/world.sav"));
+        // A save that cannot be read is refused with its reason, never silently.
+        auto refuse = [&](const std::string &why) {
+            const std::string message = "Could not load the save " + folder + ": " + why;
+            errorlog_write_string(message);
+            fail(message);
+        };
+        if (!path.found) return refuse("world.sav is missing");
+        if (!stream.open(path.full_path.string(), true)) return refuse("world.sav could not be opened");
+        int32_t compressed = 0;
+        if (!stream.read_file_int32(file_version) || !stream.read_file_int32(compressed))
+            return refuse("world.sav is too short");
+        stream.compressed = compressed != 0;
+        if (file_version > version)
+            return refuse("it was saved by a newer version (" + std::to_string(file_version) + ")");
+        if (file_version < min_load_version)
+            return refuse("its version (" + std::to_string(file_version) + ") is too old");
+        if (!header.read_file(stream, file_version) || !raw->read_file(stream, file_version)) return;
+        if (file_version < GRAPHICS_CONTENT_SETS_VERSION) add_old_graphics_content_sets(*raw);
+        stage = LOAD_STAGE_DEFINITIONS;
+        return;
+    }
+    case LOAD_STAGE_DEFINITIONS: {
+        // One loader step per call, so the display keeps moving; the id
+        // counters follow the header after every step.
+        bool done = raw->content_ids.empty();
+        if (!done) {
+            if (!definitions_started) {
+                set_active_content_sets(content_sets_of(*raw));
+                definitions_started = true;
+            } else if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
+                load_objects_step();
+            } else if (!finish_saved_world_definitions(*raw)) {
+                const std::string message = "Could not load the save " + folder + ": its definitions did not load";
+                errorlog_write_string(message);
+                return fail(message);
+            } else {
+                done = true;
+            }
+        }
+        int32_t *const *counters = next_global_id_counters();
+        for (int32_t i = 0; i < NEXT_GLOBAL_ID_COUNT; ++i) *counters[i] = header.last_ids[i] + 1;
+        if (done) stage = LOAD_STAGE_SPACE_ALLOCATION;
+        return;
+    }
+    case LOAD_STAGE_SPACE_ALLOCATION:
+        read_space_allocation(stream, file_version);
+        break;
+    case LOAD_STAGE_GENERAL_VARIABLES:
+        general_variables::read_file(stream, file_version);
+        break;
+    case LOAD_STAGE_CLOSE:
+        if (!stream.close() && stream.failed()) throw std::runtime_error(stream.error_text());
+        gametype = header.game_type;
+        gamemode = adventure_type(header.game_type) ? GAMEMODE_ADVENTURE : GAMEMODE_KEEPSTEAD;
+        if (d_init.play_flag(D_INIT_PLAY_PAUSE_ON_LOAD)) paused = 1;
+        break;
+    case LOAD_STAGE_HAND_OVER:
+        if (adventure_type(gametype)) {
+            add_viewscreen(new viewscreen_dungeonmodest(), VIEWSCREEN_AT_BOTTOM, nullptr);
+            gamelog_write("** Loading Adventurer **");
+        } else if (keepstead_type(gametype)) {
+            place_keepstead_screen();
+            gamelog_write("** Loading Keepstead **");
+        } else {
+            const std::string message = "Could not load the save " + folder + ": game type " +
+                                        std::to_string(gametype) + " has no play screen";
+            errorlog_write_string(message);
+            return fail(message);
+        }
+        world.announcements_allowed = 1;
+        gamemode_cansave = 1;
+        break;
+    case LOAD_STAGE_COMPATIBILITY:
+        state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
+        break;
+    default:
+        // The record sections of the other collections.
+        break;
+    }
+    ++stage;
+}
+
+void viewscreen_loadgamest::render(uint32_t tick)
+{
+    (void)tick;
+    draw_load_display(*this);
+}
 
 viewscreen_adopt_regionst::viewscreen_adopt_regionst() : stand_in_screenst("Starting a New Game") {}
 
@@ -20,6 +257,7 @@ viewscreen_adopt_regionst *viewscreen_adopt_regionst::create()
 void viewscreen_game_cleanerst::logic()
 {
     enabler.flags |= ENABLER_FLAG_RENDER;
+    game.reset_game_state(mode);
     state = VIEWSCREEN_REMOVE;
 }
 

@@ -1,21 +1,73 @@
 #pragma once
 // The screens of loading a save, adopting an exported world for a new game and
-// clearing a finished game. They stand in for the real ones: the load and
-// adopt screens keep the save they were handed (the world's current-save
-// fields) and go back when the player leaves; the game cleaner has nothing to
-// clear yet and removes itself at its first logic step.
+// clearing a finished game. The load (`viewscreen_loadgamest`) reads
+// save/<folder>/world.sav one stage per logic call behind the progress
+// display and hands over to the keepstead or adventure main screen; a failed
+// load ends at the title with the reason in the error log and a warning. The
+// adopt screen still stands in for the real one: it keeps the world it was
+// handed and goes back when the player leaves. The game cleaner removes
+// itself at its first logic step.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "core/compressed_file.h"
+#include "persist/save_headers.h"
 #include "ui/stand_in_screen.h"
 
-class viewscreen_loadgamest : public stand_in_screenst {
+struct raw_characterisationst;
+
+// Stages of the load.
+enum : int32_t {
+    LOAD_STAGE_OPEN = 0,
+    LOAD_STAGE_DEFINITIONS = 1,
+    LOAD_STAGE_SPACE_ALLOCATION = 2,
+    LOAD_STAGE_GENERAL_VARIABLES = 44,
+    LOAD_STAGE_CLOSE = 45,
+    LOAD_STAGE_HAND_OVER = 48,
+    LOAD_STAGE_COMPATIBILITY = 49,
+    LOAD_STAGE_FINISHED = 50,
+    LOAD_STAGE_FAILED = 51,
+};
+
+// The first version whose saves carry the graphics content sets themselves.
+inline constexpr int32_t GRAPHICS_CONTENT_SETS_VERSION = 2069;
+
+class viewscreen_loadgamest : public viewscreenst {
 public:
     viewscreen_loadgamest();
+    ~viewscreen_loadgamest() override;
+
     void logic() override;
+    void render(uint32_t tick) override;
 
     int32_t stage = 0;
+    compressed_filest stream;
+    std::unique_ptr<raw_characterisationst> raw;
+    int32_t file_version = 0;
+    save_game_headerst header;
+    // The staged definition loader has been given the save's content sets.
+    bool definitions_started = false;
+    // Why the load failed, shown at the title; empty while it goes on.
+    std::string failure;
+
+private:
+    void run_stage();
+    void fail(const std::string &reason);
+    void end_at_title();
 };
+
+// Appends the six base graphics content sets that saves before version 2069
+// did not record.
+void add_old_graphics_content_sets(raw_characterisationst &raw);
+
+// The label the load display shows while the stage is pending (none for 1,
+// whose label comes from the definition loader, and for 51).
+const char *load_stage_label(int32_t stage);
+
+// Makes the keepstead main screen and adds it at the bottom of the stack.
+viewscreenst *place_keepstead_screen();
 
 class viewscreen_adopt_regionst : public stand_in_screenst {
 public:

@@ -59,7 +59,7 @@ std::unique_ptr<Entry> read_folder_header(compressed_filest &file, bool world, b
             return nullptr;
     }
     auto entry = std::make_unique<Entry>();
-    damaged = !entry->read(file, file_version);
+    damaged = !entry->read_file(file, file_version);
     if (damaged)
         return nullptr;
     return entry;

@@ -115,7 +115,7 @@ viewscreen_titlest::viewscreen_titlest()
     std::fill(std::begin(musicsound.layer_variant), std::end(musicsound.layer_variant), 1);
     std::fill(std::begin(musicsound.layer_variant_tick), std::end(musicsound.layer_variant_tick), 0u);
 
-    clear_save_folder_files("save/current");
+    clear_working_folder("save/current");
     plotinfo_new_game_reset(plotinfo);
 
     version_text = VERSION_TEXT;
@@ -614,7 +614,7 @@ void viewscreen_titlest::open_world_saves(const save_game_headerst *chosen)
 
 namespace {
 
-// Until loading and adoption are built, leaving their screens comes back to a
+// Until adoption is built, leaving its screen comes back to a
 // new title at the bottom of the stack.
 void come_back_to_title(stand_in_screenst *screen)
 {
@@ -633,13 +633,13 @@ void viewscreen_titlest::load_save(const save_game_headerst &entry)
     current.folder_path = entry.folder_path;
     current.save_header = entry;
     auto *load = new viewscreen_loadgamest();
-    game.main_interface.reset(0);
-    clear_save_folder_files("save/current");
+    game.reset_game_state(0);
+    world.identity = entry.identity;
+    clear_working_folder("save/current");
     current.load_stage = 0;
     current.load_substage = 0;
     load->stage = 0;
     add_viewscreen(load, VIEWSCREEN_AT_BOTTOM, nullptr);
-    come_back_to_title(load);
     state = VIEWSCREEN_REMOVE;
 }
 

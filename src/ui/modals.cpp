@@ -113,6 +113,10 @@ std::shared_ptr<container> warning_modal_ok(std::string_view message, std::funct
   return build_warning(message, std::move(on_close));
 }
 
+void warning_modal_ok_next_frame(std::string_view message, std::function<void()> on_close) {
+  hand_over({false, std::string(message), std::move(on_close), {}});
+}
+
 std::shared_ptr<container> confirm_modal_yesno(std::string_view message, std::function<void()> on_yes,
                                                std::function<void()> on_no) {
   if (!on_interface_thread()) {

@@ -22,6 +22,10 @@ class container;
 std::shared_ptr<widgets::container> warning_modal_ok(std::string_view message,
                                                      std::function<void()> on_close);
 
+// The warning above, shown at the start of the next frame over the screen on
+// top then: for a screen that is about to leave and hand over to the one below.
+void warning_modal_ok_next_frame(std::string_view message, std::function<void()> on_close);
+
 // Shows the "Yes/No Modal" of the top screen with the message; the matching
 // callback (may be empty) runs when the player answers.
 std::shared_ptr<widgets::container> confirm_modal_yesno(std::string_view message,

@@ -54,6 +54,16 @@ void viewscreenst::refresh() {
     if (b) b->flags &= ~uint8_t(1);
 }
 
+void clear_viewport_layer_buffers() {
+  auto clear_one = [](map_layer_bufferst *buffer) {
+    if (!buffer) return;
+    buffer->clear();
+    buffer->flags |= uint8_t(1);
+  };
+  clear_one(gps.map_layer_buffer[0]);
+  for (int slot = MAP_LAYER_BUFFER_SLOTS - 1; slot >= 1; --slot) clear_one(gps.map_layer_buffer[slot]);
+}
+
 viewscreenst *get_top_screen() {
   viewscreenst *s = &gview.view;
   while (s->child) s = s->child;

@@ -46,7 +46,8 @@ class viewscreenst : public abstract_interfacest {
   virtual void remove_child(widgets::widget *child);
   virtual void clear_children();
   virtual void unused_operation_8() {}
-  // Called when the screen becomes the top again: full redraw.
+  // Called when the screen becomes the top again: full redraw, and every
+  // element of the screen object's two layer lists is drawn again.
   virtual void refresh();
 
   viewscreenst *child = nullptr;   // the screen above; null for the top screen
@@ -70,6 +71,11 @@ class viewscreenst : public abstract_interfacest {
 // Links a new screen into the stack (placement kinds above) and raises the
 // redraw level by 2. In keepstead mode it also ends the announcements shown.
 void add_viewscreen(viewscreenst *screen, int32_t placement, viewscreenst *relative);
+
+// The main play screens' part of a return to them: each of the nine map
+// viewport layer buffers that exists is cleared and marked to be drawn, the
+// first one first, then the ninth down to the second.
+void clear_viewport_layer_buffers();
 
 // The deepest screen below the root, or the root itself when none is open.
 viewscreenst *get_top_screen();

@@ -20,3 +20,5 @@ extern int32_t season_timer;  // the step within the season, 0..10079
 // Adventure mode advances time in 144 steps per game tick: the step within
 // the current tick, 0..143.
 extern int32_t adventure_sub_tick;
+// Advanced by 144 a tick, modulo 14515200.
+extern int32_t precise_phase;

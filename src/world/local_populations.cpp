@@ -48,3 +48,11 @@ void return_populations_to_world(worldst &world)
     delete local;
   }
 }
+
+local_populationst *find_keyed_record(const std::vector<local_populationst *> &list, const population_keyst &key)
+{
+  if (key.square_x == -1) return nullptr;
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i] && list[i]->key.names_same_population(key)) return list[i];
+  return nullptr;
+}

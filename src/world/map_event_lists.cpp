@@ -334,3 +334,24 @@ void remove_vermin_colony_at(worldst &world, int16_t x, int16_t y, int16_t z)
     delete_map_object(world, v);
   }
 }
+
+bool population_keyst::names_same_population(const population_keyst &other) const
+{
+  return square_x == other.square_x && square_y == other.square_y && feature_index == other.feature_index &&
+         underground_region == other.underground_region && layer_id == other.layer_id &&
+         population_index == other.population_index;
+}
+
+bool population_keyst::write_file(compressed_filest &file) const
+{
+  return file.write_int16(square_x) && file.write_int16(square_y) && file.write_int16(feature_index) &&
+         file.write_int32(underground_region) && file.write_int32(layer_id) && file.write_int32(population_index) &&
+         file.write_int16(depth);
+}
+
+bool population_keyst::read_file(compressed_filest &file)
+{
+  return file.read_int16(square_x) && file.read_int16(square_y) && file.read_int16(feature_index) &&
+         file.read_int32(underground_region) && file.read_int32(layer_id) && file.read_int32(population_index) &&
+         file.read_int16(depth);
+}

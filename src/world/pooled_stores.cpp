@@ -4,6 +4,7 @@
 #include "history/army_controller.h"
 #include "history/nemesis.h"
 #include "world/map_block.h"
+#include "world/world.h"
 
 record_poolst<map_blockst> &map_block_pool()
 {
@@ -62,8 +63,36 @@ void map_block_pool_clear()
 
 record_poolst<nemesis_recordst> &nemesis_pool()
 {
-  static record_poolst<nemesis_recordst> pool(250);
+  static record_poolst<nemesis_recordst> pool(NEMESIS_POOL_SMALLEST_BLOCK);
   return pool;
+}
+
+uint64_t nemesis_pool_take_slot()
+{
+  record_poolst<nemesis_recordst> &pool = nemesis_pool();
+  if (!pool.live_list) pool.live_list = &world.nemesis.all;
+  uint64_t slot = 0;
+  bool reused = false;
+  nemesis_recordst *record = pool_take_slot(pool, slot, reused);
+  // A fresh slot is zero-filled; an old one still holds its last record.
+  if (record) *record = nemesis_recordst();
+  return slot;
+}
+
+nemesis_recordst *nemesis_pool_new_record()
+{
+  const uint64_t slot = nemesis_pool_take_slot();
+  nemesis_recordst *record = pool_slot_address(nemesis_pool(), slot);
+  if (record) record->pool_slot = int64_t(slot);
+  return record;
+}
+
+void nemesis_pool_reserve_for_load(int64_t count)
+{
+  if (count <= 0) return;
+  world.nemesis.all.reserve(size_t(count));
+  world.nemesis.saved.reserve(size_t(count));
+  pool_reserve_for_load(nemesis_pool(), count + NEMESIS_POOL_SMALLEST_BLOCK);
 }
 
 void army_pool_release_slot(uint64_t slot) { pool_release_slot(army_pool(), slot); }

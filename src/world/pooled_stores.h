@@ -115,6 +115,16 @@ void map_block_pool_clear();
 
 // ---- Release and clear of the other stores ----
 record_poolst<nemesis_recordst> &nemesis_pool();
+// The figure-unit link store grows by at least 500 records. A take hands out
+// the lowest free slot with an empty record in it (a reused slot's old record
+// destroyed first); a slot no record of the world's list holds counts as free.
+inline constexpr int64_t NEMESIS_POOL_SMALLEST_BLOCK = 500;
+uint64_t nemesis_pool_take_slot();
+// A taken record with its slot stored in it.
+nemesis_recordst *nemesis_pool_new_record();
+// Before a load creates `count` records: room in the world's two lists, and
+// the store brought to count + 500 records in one block.
+void nemesis_pool_reserve_for_load(int64_t count);
 void army_pool_release_slot(uint64_t slot);
 void army_controller_pool_release_slot(uint64_t slot);
 void nemesis_pool_release_slot(uint64_t slot);

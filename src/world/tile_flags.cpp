@@ -24,6 +24,11 @@
 #include "worldgen/world_gen_state.h"
 
 uint8_t cur_weather[5][5] = {};
+int16_t cur_rain[CUR_RAIN_TILES][3] = {};
+int16_t cur_snow[CUR_SNOW_TILES][3] = {};
+int16_t cur_rain_counter = 0;
+int16_t cur_snow_counter = 0;
+int16_t weathertimer = 0;
 
 namespace {
 

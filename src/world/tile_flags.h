@@ -14,6 +14,15 @@ struct worldst;
 
 // The weather of the 5 x 5 world squares around the map's origin square.
 extern uint8_t cur_weather[5][5];
+// The tiles waiting for rain and for snow (x, y, z), the number of valid
+// entries of each, and the weather's countdown.
+inline constexpr int32_t CUR_RAIN_TILES = 1280;
+inline constexpr int32_t CUR_SNOW_TILES = 256;
+extern int16_t cur_rain[CUR_RAIN_TILES][3];
+extern int16_t cur_snow[CUR_SNOW_TILES][3];
+extern int16_t cur_rain_counter;
+extern int16_t cur_snow_counter;
+extern int16_t weathertimer;
 
 // ORs the bits in; in keepstead mode a track bit (18-21) asks the block for a
 // job scan.

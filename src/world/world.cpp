@@ -34,6 +34,7 @@ worldst::worldst()
       reports(*new report_listsst), raws(*new world_rawsst), language(*new language_tablesst),
       object_load(*new object_loadst), history(*new world_historyst),
       art_images(*new art_image_storest), current_save(*new current_savest),
+      identity(*new world_identityst),
       world_gen_params(*new world_gen_param_setst), worldgen(*new world_gen_statest),
       world_lists(*new world_listsst), path_state(*new path_statest)
 {
@@ -55,6 +56,7 @@ worldst::~worldst()
   delete &world_lists;
   delete &worldgen;
   delete &world_gen_params;
+  delete &identity;
   delete &current_save;
   delete &art_images;
   delete &history;

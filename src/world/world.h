@@ -30,6 +30,7 @@ struct unit_pair_cachest;
 struct world_gen_param_setst;
 struct world_gen_statest;
 struct world_historyst;
+struct world_identityst;
 struct world_listsst;
 struct world_rawsst;
 struct agreementst;
@@ -106,6 +107,9 @@ struct world_item_listsst {
   std::vector<itemst *> play_items;     // list 1
   std::vector<itemst *> encased_items;  // list 80
   std::vector<itemst *> critters;       // list 90
+  // Items carrying item flag bit 23: one leaving the list cancels its jobs of
+  // kind 90.
+  std::vector<itemst *> job_watched_items;
   // The lists not yet named, by number; the places of the named ones stay
   // empty.
   std::vector<itemst *> numbered[WORLD_ITEM_LIST_COUNT];
@@ -122,6 +126,7 @@ struct world_item_listsst {
 // The figure-unit link records (pooled) and whether the group is being cleared.
 struct world_nemesis_groupst {
   std::vector<nemesis_recordst *> all;  // sorted by id
+  std::vector<nemesis_recordst *> saved;  // load order
   uint8_t clearing = 0;
 };
 
@@ -165,6 +170,14 @@ struct worldst {
   std::vector<historical_entityst *> entities_saved;
 
   std::vector<unitst *> units_all;     // sorted by id
+  // The write and load-order lists of the space allocation section: a save
+  // fills them in the order its record stages write, a load in file order.
+  // They index records the other lists own.
+  std::vector<unitst *> units_saved;
+  std::vector<itemst *> items_saved;
+  std::vector<int32_t> items_saved_values;  // one per saved item; -1 after a load
+  std::vector<buildingst *> buildings_saved;
+  std::vector<machinest *> machines_saved;
   std::vector<unitst *> units_active;  // sorted by pool slot
   // Units that move whenever their leader moves, and the active babies (one
   // added to the active list again goes to the end).
@@ -241,6 +254,10 @@ struct worldst {
   art_image_storest &art_images;
 
   current_savest &current_save;
+  // The running world's identity, copied into every save and world header.
+  world_identityst &identity;
+  // Set while a game is in play; a finished save clears it.
+  uint8_t announcements_allowed = 0;
 
   // The parameter set the world was generated with, and the generator's
   // working state.

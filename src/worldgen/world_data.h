@@ -12,6 +12,7 @@
 
 #include "core/flagarray.h"
 #include "history/entity_presence_grid.h"
+#include "history/name.h"
 
 struct chunk_index_entryst;
 struct feature_initst;
@@ -75,6 +76,7 @@ struct world_weather_recordst {
 };
 
 struct world_datast {
+  namest name;  // the world's own name
   int32_t width = -1;  // in world squares; -1 before the first allocation
   int32_t height = 0;
   // -1 no poles; 0 the north edge is polar, 1 the south edge, 2 both with the

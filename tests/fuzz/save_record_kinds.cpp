@@ -4,6 +4,7 @@
 
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
+#include "core/location_report.h"
 #include "defs/creature_genes.h"
 #include "defs/loading/saved_definitions.h"
 #include "fuzz_support.h"
@@ -14,8 +15,10 @@
 #include "history/site_population.h"
 #include "keepstead/report.h"
 #include "objects/item_history.h"
+#include "persist/save_headers.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
+#include "world/map_event_lists.h"
 #include "world/pooled_stores.h"
 #include "world/support_columns.h"
 #include "worldgen/region_entry_list.h"
@@ -145,8 +148,10 @@ const std::vector<record_kind> &save_record_kinds()
             "byte array",
             [](byte_arrayst &a, compressed_filest &f, int32_t) { return f.read_byte_array(a.bytes, a.size); },
             [](const byte_arrayst &a, compressed_filest &f) { return f.write_byte_array(a.bytes, a.size); }),
-        kind<saved_world_definitionsst>("saved definitions", read_saved_world_definitions,
-                                        write_saved_world_definitions),
+        kind<raw_characterisationst>(
+            "raw characterisation",
+            [](raw_characterisationst &r, compressed_filest &f, int32_t version) { return r.read_file(f, version); },
+            [](const raw_characterisationst &r, compressed_filest &f) { return r.write_file(f); }),
         kind<region_entry_listst>(
             "region entry lists", [](region_entry_listst &l, compressed_filest &f, int32_t) { return l.read(f); },
             [](const region_entry_listst &l, compressed_filest &f) { return l.write(f); }),
@@ -201,6 +206,19 @@ const std::vector<record_kind> &save_record_kinds()
         kind<pooled_blockst>(
             "map block", [](pooled_blockst &b, compressed_filest &f, int32_t version) { return b.block->read(f, version, false); },
             [](const pooled_blockst &b, compressed_filest &f) { return b.block->write(f, false); }),
+        kind<location_reportst>(
+            "location report", [](location_reportst &r, compressed_filest &f, int32_t) { return r.read_file(f); },
+            [](const location_reportst &r, compressed_filest &f) { return r.write_file(f); }),
+        kind<population_keyst>(
+            "population key", [](population_keyst &k, compressed_filest &f, int32_t) { return k.read_file(f); },
+            [](const population_keyst &k, compressed_filest &f) { return k.write_file(f); }),
+        kind<std::vector<bool>>(
+            "bit vector", [](std::vector<bool> &b, compressed_filest &f, int32_t) { return f.read_bit_vector(b); },
+            [](const std::vector<bool> &b, compressed_filest &f) { return f.write_bit_vector(b); }),
+        kind<save_game_headerst>(
+            "save header",
+            [](save_game_headerst &h, compressed_filest &f, int32_t version) { return h.read_file(f, version); },
+            [](const save_game_headerst &h, compressed_filest &f) { return h.write_file(f); }),
     };
     return all;
 }

@@ -122,14 +122,16 @@ TEST_F(PlayStateReset, InitialSaveArmsTheAutosave)
   EXPECT_EQ(p_->autosave_request, 0);
   EXPECT_EQ(p_->autosave_value, 42);
 
-  p_->autosave_scratch.lists[1] = {1, 2};
-  p_->autosave_scratch.id = 3;
+  p_->autosave_scratch.stage = 12;
+  p_->autosave_scratch.offload.chunk_ids = {1, 2};
+  p_->autosave_scratch.offload.position = 3;
   d_init.play_flags.set_flag(D_INIT_PLAY_INITIAL_SAVE);
   plotinfo_core_reset(*p_);
   EXPECT_EQ(p_->autosave_request, 1);
   EXPECT_EQ(p_->autosave_value, 5);
-  EXPECT_TRUE(p_->autosave_scratch.lists[1].empty());
-  EXPECT_EQ(p_->autosave_scratch.id, -1);
+  EXPECT_EQ(p_->autosave_scratch.stage, 0);
+  EXPECT_TRUE(p_->autosave_scratch.offload.chunk_ids.empty());
+  EXPECT_EQ(p_->autosave_scratch.offload.position, -1);
 }
 
 TEST_F(PlayStateReset, NewGameResetSeedsKitchenAndFreesRecords)
@@ -207,7 +209,7 @@ std::string snapshot(const plotinfost &p)
   list(p.counter_block);
   for (const auto &slot : p.recenter) o << slot.name << slot.x << ';';
   o << p.hints.size() << p.autosave_rotation.size() << p.recenter_names.size() << p.thefts.size()
-    << p.animal_assignments.size() << p.activity_statistics.food << p.save_screen.id;
+    << p.animal_assignments.size() << p.activity_statistics.food << p.save_screen.stage;
   return o.str();
 }
 

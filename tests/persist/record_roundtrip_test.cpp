@@ -19,6 +19,10 @@
 #include "history/intrigue_plot.h"
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
+#include "core/location_report.h"
+#include "persist/records/raw_characterisation.h"
+#include "persist/save_headers.h"
+#include "world/map_event_lists.h"
 #include "keepstead/report.h"
 #include "history/site_population.h"
 #include "objects/item_history.h"
@@ -381,6 +385,91 @@ std::vector<roundtrip_case> cases()
             },
             intrigue_plot_write, intrigue_plot_read));
     }
+
+    for (int32_t kind : {-1, 0, 1, 2, 3, 4, 5}) {
+        rows.push_back(make_case<location_reportst>(
+            "location report kind " + std::to_string(kind),
+            [kind](location_reportst &r) {
+                counter c;
+                r.id = c();
+                r.kind = kind;
+                r.flags = 1;
+                r.year = c();
+                r.tick = c();
+                for (int32_t i = 0; i < location_report_id_count(kind); ++i) r.location_id[i] = c();
+                r.figure = c();
+            },
+            [](const location_reportst &r, compressed_filest &f) { return r.write_file(f); },
+            [](location_reportst &r, compressed_filest &f) { return r.read_file(f); }));
+    }
+
+    rows.push_back(make_case<population_keyst>(
+        "population key",
+        [](population_keyst &k) {
+            counter c;
+            k.square_x = int16_t(c());
+            k.square_y = int16_t(c());
+            k.feature_index = int16_t(c());
+            k.underground_region = c();
+            k.layer_id = c();
+            k.population_index = c();
+            k.depth = int16_t(c());
+        },
+        [](const population_keyst &k, compressed_filest &f) { return k.write_file(f); },
+        [](population_keyst &k, compressed_filest &f) { return k.read_file(f); }));
+
+    for (int32_t bits : {0, 33}) {
+        rows.push_back(make_case<std::vector<bool>>(
+            "bit vector of " + std::to_string(bits),
+            [bits](std::vector<bool> &v) {
+                for (int32_t i = 0; i < bits; ++i) v.push_back(i % 3 == 1);
+            },
+            [](const std::vector<bool> &v, compressed_filest &f) { return f.write_bit_vector(v); },
+            [](std::vector<bool> &v, compressed_filest &f) { return f.read_bit_vector(v); }));
+    }
+
+    rows.push_back(make_case<save_game_headerst>(
+        "save header",
+        [](save_game_headerst &h) {
+            counter c;
+            for (int32_t &id : h.last_ids) id = c();
+            h.game_type = 10;
+            h.game_title = "Tarnhold, \"The Grey Keep\"";
+            h.world_name = "Ospa";
+            h.year = c();
+            h.identity.world_id = c();
+            h.identity.world_stamp = c();
+            h.identity.world_title = "timeline";
+            h.identity.timeline_name = "second";
+            h.identity.extra_text = "region1";
+            h.identity.year = c();
+            h.identity.year_tick = c();
+            h.identity.keepstead_games = c();
+            h.identity.adventure_games = c();
+            h.identity.kind = WORLD_FILE_MANUAL_SAVE;
+        },
+        [](const save_game_headerst &h, compressed_filest &f) { return h.write_file(f); },
+        [](save_game_headerst &h, compressed_filest &f) { return h.read_file(f, CURRENT_VERSION); }));
+
+    rows.push_back(make_case<raw_characterisationst>(
+        "raw characterisation",
+        [](raw_characterisationst &r) {
+            counter c;
+            for (int32_t k = 0; k < RAW_GENERATED_KIND_COUNT; ++k)
+                r.generated_texts[k] = {{"layer" + std::to_string(k), "[OBJECT:X]", "[TAG:" + std::to_string(c()) + "]"}};
+            for (int32_t k = 0; k < RAW_TOKEN_KIND_COUNT; ++k) r.tokens[k] = {"A" + std::to_string(c()), "B"};
+            raw_generation_runst run;
+            for (int32_t &v : run.counts) v = c();
+            r.generation_runs = {run, run};
+            r.content_ids = {"vanilla_text", "mod"};
+            r.content_versions = {c(), c()};
+            r.content_earliest_compatible = {c(), c()};
+            r.content_paths = {"data/vanilla/vanilla_text/", "mods/mod/"};
+            r.content_names = {"Vanilla Text", "A Mod"};
+            r.content_displayed_versions = {"50.01", "1.0"};
+        },
+        [](const raw_characterisationst &r, compressed_filest &f) { return r.write_file(f); },
+        [](raw_characterisationst &r, compressed_filest &f) { return r.read_file(f, CURRENT_VERSION); }));
 
     return rows;
 }

@@ -66,14 +66,14 @@ void write_file(const fs::path &path, int32_t file_version, bool compressed, Wri
 void write_save(const fs::path &folder, const save_game_headerst &h, int32_t file_version = CURRENT_SAVE_VERSION,
                 bool compressed = true)
 {
-    write_file(folder / "world.sav", file_version, compressed, [&h](compressed_filest &f) { h.write(f); });
+    write_file(folder / "world.sav", file_version, compressed, [&h](compressed_filest &f) { h.write_file(f); });
 }
 
 void write_world(const fs::path &folder, const region_headerst &h, int16_t marker = 0)
 {
     write_file(folder / "world.dat", CURRENT_SAVE_VERSION, true, [&](compressed_filest &f) {
         f.write_int16(marker);
-        h.write(f);
+        h.write_file(f);
     });
 }
 

@@ -1,5 +1,5 @@
-// Where the title leads: the creation and loading screens that stand in for
-// the real ones and lead back to a new title, the game cleaner, the mods page,
+// Where the title leads: the creation screen that stands in for the real one
+// and leads back to a new title, the game cleaner, the mods page,
 // and the title drawn in classic glyphs.
 #include <gtest/gtest.h>
 

@@ -45,7 +45,7 @@ void write_save(const fs::path &folder, const std::string &world, int32_t world_
     ASSERT_TRUE(f.open((folder / "world.sav").string(), false));
     f.write_file_int32(CURRENT_SAVE_VERSION);
     f.write_file_int32(1);
-    h.write(f);
+    h.write_file(f);
     ASSERT_TRUE(f.close());
 }
 

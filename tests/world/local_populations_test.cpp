@@ -76,3 +76,28 @@ TEST_F(local_populations_test, WhatIsLeftGoesBackCappedAndUnlimitedStaysUnlimite
   ASSERT_EQ(world.local_populations.size(), 1u);
   EXPECT_EQ(world.local_populations[0], native);
 }
+
+TEST(PopulationKey, FindKeyedRecordAnswersTheLastMatchIgnoringDepth)
+{
+  auto entry = [](int16_t x, int32_t index, int16_t depth) {
+    auto *p = new local_populationst();
+    p->key.square_x = x;
+    p->key.square_y = 2;
+    p->key.population_index = index;
+    p->key.depth = depth;
+    return p;
+  };
+  std::vector<local_populationst *> list = {entry(-1, 0, 0), entry(3, 1, 5), entry(3, 1, 9), entry(3, 2, 5)};
+  population_keyst key;
+  key.square_y = 2;
+  key.population_index = 0;
+  EXPECT_EQ(find_keyed_record(list, key), nullptr) << "a key with square x -1 names no population";
+  key.square_x = 3;
+  key.population_index = 1;
+  key.depth = 0;
+  EXPECT_EQ(find_keyed_record(list, key), list[2]);
+  key.population_index = 7;
+  EXPECT_EQ(find_keyed_record(list, key), nullptr);
+  EXPECT_EQ(find_keyed_record({}, key), nullptr);
+  for (local_populationst *p : list) delete p;
+}

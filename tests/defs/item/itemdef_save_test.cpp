@@ -40,13 +40,13 @@ TEST_F(ItemSave, GeneratedDefinitionsTravelAsText)
   register_item_definitions(lines_of("item_layer\n[OBJECT:ITEM]\n[ITEM_WEAPON:W][NAME:axe:axes][GENERATED]"));
   register_item_definitions(lines_of("item_layer\n[ITEM_WEAPON:W][GENERATED][SOURCE_ENID:4]"));
 
-  saved_world_definitionsst saved;
+  raw_characterisationst saved;
   build_definition_save_lists(saved);
-  EXPECT_EQ(saved.item_tokens, lines{"FILED"});
-  ASSERT_EQ(saved.generated_item_texts.size(), 2u);
-  EXPECT_EQ(saved.generated_item_texts[0],
+  EXPECT_EQ(saved.tokens[RAW_TOKEN_ITEM], lines{"FILED"});
+  ASSERT_EQ(saved.generated_texts[RAW_GENERATED_ITEM].size(), 2u);
+  EXPECT_EQ(saved.generated_texts[RAW_GENERATED_ITEM][0],
             (lines{"item_layer", "[OBJECT:ITEM]", "[ITEM_WEAPON:W]", "[NAME:axe:axes]", "[GENERATED]"}));
-  EXPECT_EQ(saved.generated_item_texts[1],
+  EXPECT_EQ(saved.generated_texts[RAW_GENERATED_ITEM][1],
             (lines{"item_layer", "[OBJECT:ITEM]", "[ITEM_WEAPON:W]", "[GENERATED]", "[SOURCE_ENID:4]"}));
 
   // Through the save stream and back.
@@ -54,15 +54,15 @@ TEST_F(ItemSave, GeneratedDefinitionsTravelAsText)
   {
     compressed_filest out;
     ASSERT_TRUE(out.open(dir.file("defs.dat"), false));
-    EXPECT_TRUE(write_saved_world_definitions(out, saved));
+    EXPECT_TRUE(saved.write_file(out));
     EXPECT_TRUE(out.close());
   }
-  saved_world_definitionsst back;
+  raw_characterisationst back;
   compressed_filest in;
   ASSERT_TRUE(in.open(dir.file("defs.dat"), true));
-  EXPECT_TRUE(read_saved_world_definitions(in, back));
-  EXPECT_EQ(back.item_tokens, saved.item_tokens);
-  EXPECT_EQ(back.generated_item_texts, saved.generated_item_texts);
+  EXPECT_TRUE(back.read_file(in, 3547));
+  EXPECT_EQ(back.tokens[RAW_TOKEN_ITEM], saved.tokens[RAW_TOKEN_ITEM]);
+  EXPECT_EQ(back.generated_texts[RAW_GENERATED_ITEM], saved.generated_texts[RAW_GENERATED_ITEM]);
 }
 
 TEST_F(ItemSave, ASavedOrderRenumbersEveryDefinition)
@@ -89,10 +89,10 @@ TEST_F(ItemSave, ASavedWorldLoadsInItsOrder)
   const content_set_list sets = {content_set("items", "items")};
   ASSERT_TRUE(load_world_definitions(sets));
   register_item_definitions(lines_of("item_layer\n[ITEM_WEAPON:GEN][GENERATED][NAME:gen:gens]"));
-  saved_world_definitionsst saved;
+  raw_characterisationst saved;
   build_definition_save_lists(saved);
   // The save was made with the sling first.
-  std::swap(saved.item_tokens[0], saved.item_tokens[1]);
+  std::swap(saved.tokens[RAW_TOKEN_ITEM][0], saved.tokens[RAW_TOKEN_ITEM][1]);
 
   ASSERT_TRUE(load_saved_world_definitions(sets, saved));
   const itemdef_handlerst &h = world.raws.itemdefs;
@@ -107,7 +107,7 @@ TEST_F(ItemSave, ASavedWorldLoadsInItsOrder)
   EXPECT_TRUE(def<itemdef_weaponst>("GEN").generated());
   EXPECT_EQ(log.lines(), lines{});
 
-  saved.item_tokens.push_back("ITEM_WEAPON_LOST");
+  saved.tokens[RAW_TOKEN_ITEM].push_back("ITEM_WEAPON_LOST");
   EXPECT_FALSE(load_saved_world_definitions(sets, saved));
   EXPECT_EQ(warnings, lines{"Missing Item Definition: ITEM_WEAPON_LOST"});
 }

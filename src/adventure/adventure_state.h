@@ -1,0 +1,20 @@
+#pragma once
+// The adventure's play state (global `adventure`): which figure the player
+// plays and which menu of the adventure main screen is open.
+
+#include <cstdint>
+
+struct adventurest {
+    // Index of the player's record in the world's nemesis list; -1 none.
+    int32_t player_id = -1;
+    // The open menu of the adventure main screen; 0 none.
+    int32_t menu = 0;
+};
+
+extern adventurest adventure;
+
+// The adventurer's combat preferences.
+extern int16_t dung_attackmode;
+extern int16_t dung_dodgemode;
+extern int16_t dung_chargedefendmode;
+extern int16_t dung_swimmode;

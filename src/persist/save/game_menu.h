@@ -1,0 +1,75 @@
+#pragma once
+// The save side of the in-game menu (`game_menust`, held by the interface
+// object `game`): the manual-save name with its reserved names and overwrite
+// prompt, "Save and continue playing" run one save stage per frame and then
+// copied into its folder, and the folder choice of "Save and return to title
+// menu". Drawing the menu and its other items belong to the menu itself.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/compressed_file.h"
+#include "persist/save/save_stage.h"
+
+// Menu modes this part acts on.
+enum : int32_t {
+    GAME_MENU_SAVE_FOLDER = 3,            // choose the folder, save, back to the title
+    GAME_MENU_SAVE_WORLD_FOLDER = 4,      // the same for exporting the world
+    GAME_MENU_SAVE_FOLDER_ADVENTURE = 7,
+    GAME_MENU_SAVE_WORLD_FOLDER_ADVENTURE = 8,
+};
+
+// Item ids of the menu that this part reads.
+enum : int32_t {
+    GAME_MENU_ITEM_RETURN_TO_GAME = 0,
+    GAME_MENU_ITEM_TIMELINE_FOLDER = 11,
+    GAME_MENU_ITEM_NEW_TIMELINE = 12,
+    GAME_MENU_ITEM_NEW_FOLDER = 13,
+    GAME_MENU_ITEM_CONTINUE = 15,
+};
+
+inline constexpr int32_t GAME_MENU_SAVE_DELAY = 5;
+
+struct game_menust {
+    bool open = false;
+    int32_t mode = 0;
+    std::vector<int32_t> item_ids;
+    std::vector<int32_t> item_arguments;
+    bool save_name_entry_open = false;
+    std::string save_name;  // at most 40 characters
+    bool overwrite_prompt_open = false;
+    bool timeline_entry_open = false;
+    std::string timeline_name;
+    bool saving = false;  // while set the menu takes no input
+    int32_t save_delay = 0;
+    std::vector<std::string> timeline_folders;
+    bool play_ended = false;
+    compressed_filest save_writer;
+    save_stage_recordst save_progress;
+
+    // The select key in the save-name entry: a reserved or empty name does
+    // nothing; the name of an existing folder (in any letter case) opens the
+    // overwrite prompt; any other starts the save at once.
+    void submit_save_name();
+    // Saving set, five frames of delay, the stage record back to stage 0.
+    void start_save_and_continue();
+    // One frame of save and continue: the delay, then one save stage; the
+    // call that closes the file also copies save/current into the folder and
+    // closes the menu. A failed stage or copy is reported and leaves the save
+    // folder as it was.
+    void logic();
+    // The folder of items 11 to 13 and, in the folder modes, the save screen.
+    void start_folder_action(int32_t item, int32_t argument);
+    // A right click or leave key over the menu: closes it only when it has a
+    // way back to the game ("Return to game" or "Continue").
+    bool leave();
+};
+
+// "current", "autosave 1" to "autosave 3", "." and "..".
+bool reserved_save_folder_name(const std::string &name);
+// The name under save/ of an existing folder that is `name` (the same folder,
+// or the same name in other letter case), as spelled on disk; empty if none.
+std::string existing_save_folder(const std::string &name);
+// The first of region1, region2, ... that names no folder under either root.
+std::string free_region_folder_name();

@@ -1,0 +1,46 @@
+#include "persist/save/save_sections.h"
+
+#include "core/compressed_file.h"
+#include "defs/loading/object_loader.h"
+#include "defs/loading/saved_definitions.h"
+#include "persist/records/general_variables.h"
+#include "persist/records/raw_characterisation.h"
+#include "persist/save/space_allocation.h"
+#include "world/world.h"
+
+namespace {
+
+// A fresh record filled from the world's definitions and its content sets.
+void write_raw_characterisation(compressed_filest &file)
+{
+    raw_characterisationst record;
+    build_definition_save_lists(record);
+    const object_loadst &load = world.object_load;
+    record.content_ids = load.content_set_ids;
+    record.content_versions = load.content_set_numeric_versions;
+    record.content_earliest_compatible = load.content_set_earliest_compatible_versions;
+    record.content_paths = load.content_set_folders;
+    record.content_names = load.content_set_names;
+    record.content_displayed_versions = load.content_set_displayed_versions;
+    record.write_file(file);
+}
+
+} // namespace
+
+void write_save_section(int32_t stage, compressed_filest &file, const char *art_form_phase)
+{
+    (void)art_form_phase;
+    switch (stage) {
+    case SAVE_SECTION_RAW_CHARACTERISATION:
+        write_raw_characterisation(file);
+        break;
+    case SAVE_SECTION_SPACE_ALLOCATION:
+        write_space_allocation(file);
+        break;
+    case SAVE_SECTION_GENERAL_VARIABLES:
+        general_variables::write_file(file);
+        break;
+    default:
+        break;
+    }
+}

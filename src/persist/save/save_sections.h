@@ -1,0 +1,18 @@
+#pragma once
+// The sections of world.sav after the header, by the stage that writes them
+// (6 to 49): the raw characterisation, the space allocation, the collections
+// and the general variables. A stage whose collection is not saved yet writes
+// nothing, and the load reads the same list.
+
+#include <cstdint>
+
+class compressed_filest;
+
+// The stages of the sections this file's owners write.
+inline constexpr int32_t SAVE_SECTION_RAW_CHARACTERISATION = 6;
+inline constexpr int32_t SAVE_SECTION_SPACE_ALLOCATION = 7;
+inline constexpr int32_t SAVE_SECTION_GENERAL_VARIABLES = 49;
+
+// Writes the section of the stage; `art_form_phase` names the list of stage
+// 38 being written (one of its five crash phases), null otherwise.
+void write_save_section(int32_t stage, compressed_filest &file, const char *art_form_phase);

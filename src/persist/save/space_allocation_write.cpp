@@ -1,0 +1,152 @@
+#include "persist/save/space_allocation.h"
+
+#include "core/compressed_file.h"
+#include "history/agreement.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/army_tracking.h"
+#include "history/art_forms.h"
+#include "history/cultural_identity.h"
+#include "history/entity.h"
+#include "history/identity.h"
+#include "history/incident.h"
+#include "history/nemesis.h"
+#include "history/occupation.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/report.h"
+#include "keepstead/squad.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "objects/machine.h"
+#include "units/activity.h"
+#include "units/unit.h"
+#include "units/vehicle.h"
+#include "world/world.h"
+
+namespace {
+
+void write_count(compressed_filest &file, size_t count) { file.write_int32(int32_t(count)); }
+
+template <class T> void write_ids(compressed_filest &file, const std::vector<T *> &list)
+{
+    write_count(file, list.size());
+    for (const T *record : list) file.write_int32(record ? record->id : -1);
+}
+
+} // namespace
+
+void write_space_allocation(compressed_filest &file)
+{
+    worldst &w = world;
+
+    // 1-5: the keepstead's fixed record lists.
+    write_count(file, plotinfo.caravans.size());
+    write_count(file, 0);  // pair slots
+    write_count(file, plotinfo.diplomat_meetings.size());
+    write_count(file, 0);  // punishments
+    write_count(file, 0);  // slot entries
+
+    // 6-7: units, and the active ones.
+    w.units_saved = w.units_all;
+    write_ids(file, w.units_all);
+    write_ids(file, w.units_active);
+
+    // 8-9: items with their kinds, and the items in play.
+    w.items_saved.clear();
+    w.items_saved_values.clear();
+    write_count(file, w.items.all_items.size());
+    for (itemst *item : w.items.all_items) {
+        file.write_int32(item->id);
+        file.write_int32(item->get_type());
+        w.items_saved.push_back(item);
+    }
+    write_ids(file, w.items.play_items);
+
+    // 10: jobs, oldest first.
+    std::vector<jobst *> jobs;
+    for (job_list_linkst *link = w.job_handler.list.next; link; link = link->next)
+        if (link->item) jobs.push_back(link->item);
+    write_ids(file, jobs);
+
+    write_count(file, 0);  // 11: projectiles
+    write_count(file, 0);  // 12: effects
+
+    // 13-14: buildings with their kinds, and the buildings in play.
+    w.buildings_saved.clear();
+    write_count(file, w.building_handler.all.size());
+    for (buildingst *building : w.building_handler.all) {
+        file.write_int32(building->id);
+        file.write_int32(building->get_type());
+        w.buildings_saved.push_back(building);
+    }
+    write_count(file, 0);
+
+    // 15: machines, every one of the standard kind.
+    w.machines_saved = w.machine_handler.all;
+    write_count(file, w.machine_handler.all.size());
+    for (const machinest *machine : w.machine_handler.all) {
+        file.write_int32(machine->id);
+        file.write_int32(0);
+    }
+
+    write_count(file, 0);  // 16: flow guides
+    write_ids(file, w.entities);
+    write_count(file, w.vermin.size());
+    write_ids(file, w.nemesis.all);
+    write_count(file, 0);  // 20: artifacts
+    write_count(file, w.local_populations.size());
+    write_count(file, 0);  // 22: mandates
+    write_count(file, w.work_orders.size());
+    write_count(file, 0);  // 24: plot events
+    write_count(file, 0);  // 25: coins
+    write_ids(file, w.reports.reports);
+    write_ids(file, w.reports.announcements);
+    write_count(file, w.reports.mega_announcements.size());
+
+    // 29-45: the map event lists 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 16,
+    // 14, 15, 17, 18.
+    write_count(file, 0);
+    write_count(file, 0);
+    write_count(file, 0);
+    write_count(file, 0);
+    write_count(file, 0);
+    write_count(file, w.engravings.size());
+    write_count(file, w.constructions.size());
+    write_count(file, 0);
+    write_count(file, w.flows.size());
+    write_count(file, 0);
+    write_count(file, 0);
+    write_count(file, w.campfires.size());
+    write_count(file, w.fires.size());
+    write_count(file, w.webs.size());
+    write_count(file, w.plants.size());
+    write_count(file, 0);
+    write_count(file, 0);
+
+    write_count(file, 0);  // 46: schedules
+    write_ids(file, w.squads);
+    write_count(file, 0);  // formations
+    write_ids(file, w.activities);
+    write_count(file, 0);  // interaction instances
+    write_ids(file, w.written_contents);
+    write_ids(file, w.identities);
+    write_ids(file, w.incidents);
+    write_count(file, 0);  // crimes
+    write_ids(file, w.vehicles);
+    write_ids(file, w.armies);
+    write_ids(file, w.army_controllers);
+    write_ids(file, w.army_tracking_info);
+    write_ids(file, w.cultural_identities);
+    write_ids(file, w.agreements);
+    write_ids(file, w.poetic_forms);
+    write_ids(file, w.musical_forms);
+    write_ids(file, w.dance_forms);
+    write_count(file, 0);  // scales
+    write_count(file, 0);  // rhythms
+    write_ids(file, w.occupations);
+    write_count(file, 0);  // belief systems
+    write_count(file, 0);  // image sets
+    write_count(file, 0);  // divination sets
+}

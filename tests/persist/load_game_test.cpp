@@ -1,0 +1,282 @@
+// A game saved stage by stage, copied into its save folder and loaded back
+// by the load screen; the failures that end a load at the title.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "core/compressed_file.h"
+#include "core/game_mode.h"
+#include "core/init.h"
+#include "core/support/services_fixtures.h"
+#include "core/version.h"
+#include "defs/loading/object_loader.h"
+#include "keepstead/game.h"
+#include "keepstead/standing_orders.h"
+#include "keepstead/work_switches.h"
+#include "objects/machine.h"
+#include "persist/content_sets.h"
+#include "persist/current_save.h"
+#include "persist/load/load_display.h"
+#include "persist/records/raw_characterisation.h"
+#include "persist/save/folder_sync.h"
+#include "persist/save/save_stage.h"
+#include "persist/save_folders.h"
+#include "persist/save_screens.h"
+#include "ui/viewscreen.h"
+#include "ui/interface.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
+#include "world/calendar.h"
+#include "world/map_event_lists.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+namespace {
+
+struct load_game : testing::Test {
+    scratch_roots roots;
+    scratch_working_folder cwd;
+    int32_t saved_version = version, saved_min = min_load_version, saved_type = gametype, saved_mode = gamemode;
+    viewscreenst *saved_bottom = gview.view.child;
+
+    load_game()
+    {
+        version = CURRENT_SAVE_VERSION;
+        min_load_version = OLDEST_LOADABLE_VERSION;
+        init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+        gview.view.child = nullptr;
+        game.reset_game_state(0);
+    }
+    ~load_game() override
+    {
+        while (gview.view.child) {
+            viewscreenst *top = get_top_screen();
+            unlink_viewscreen(top);
+            delete top;
+        }
+        gview.view.child = saved_bottom;
+        game.reset_game_state(0);
+        version = saved_version;
+        min_load_version = saved_min;
+        gametype = saved_type;
+        gamemode = saved_mode;
+    }
+
+    void save_game(const std::string &folder)
+    {
+        compressed_filest file;
+        save_stage_recordst progress;
+        for (int guard = 0; progress.stage < SAVE_STAGE_DONE && guard < 100; ++guard)
+            run_save_stage(file, "save/current/world.sav", progress, folder, "timeline", folder, 0);
+        sync_save_folder(folder, true);
+        clear_working_folder("save/current");
+    }
+
+    viewscreen_loadgamest *start_load(const std::string &folder)
+    {
+        game.reset_game_state(0);
+        world.current_save.folder_name = folder;
+        auto *load = new viewscreen_loadgamest();
+        add_viewscreen(load, VIEWSCREEN_AT_BOTTOM, nullptr);
+        return load;
+    }
+    // Runs the load until it has finished or failed.
+    void run(viewscreen_loadgamest *load)
+    {
+        for (int guard = 0; load->stage < LOAD_STAGE_FINISHED && guard < 200; ++guard) load->logic();
+    }
+
+    std::filesystem::path sav(const std::string &folder) const { return roots.pref() / "save" / folder / "world.sav"; }
+    std::string log() const { return read_text_file(cwd.file("errorlog.txt")); }
+
+    // A small keepstead: units (one active), a machine, vermin, the calendar,
+    // the weather and some work settings.
+    void fixture_game()
+    {
+        gametype = 0;
+        year = 250;
+        season_count = 1234;
+        next_unit_global_id = 9;
+        for (int32_t id : {8, 3}) {
+            unitst *unit = unit_pool_take_slot();
+            unit->id = id;
+            world.units_all.push_back(unit);
+        }
+        std::sort(world.units_all.begin(), world.units_all.end(),
+                  [](const unitst *a, const unitst *b) { return a->id < b->id; });
+        world.units_active.push_back(world.units_all[1]);
+        auto *machine = new machinest();
+        machine->id = 4;
+        world.machine_handler.all.push_back(machine);
+        world.vermin.push_back(new verminst());
+        standingorder_gatherwood = 0;
+        jobvalue[5] = 9;
+        itemmade = {1, 2};
+        itemmade_subtype = {3, 4};
+        itemmade_subcat1 = {5, 6};
+        itemmade_subcat2 = {7, 8};
+        itemmade_number = {9, 10};
+    }
+};
+
+} // namespace
+
+TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
+{
+    fixture_game();
+    save_game("region1");
+    ASSERT_TRUE(std::filesystem::exists(sav("region1")));
+
+    viewscreen_loadgamest *load = start_load("region1");
+    EXPECT_EQ(world.units_all.size(), 0u);
+    year = 0;  // the file brings it back
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    EXPECT_EQ(gametype, 0);
+    EXPECT_EQ(gamemode, GAMEMODE_KEEPSTEAD);
+    EXPECT_EQ(year, 250);
+    EXPECT_EQ(next_unit_global_id, 9);
+    EXPECT_EQ(world.units_all.size(), 2u);
+    EXPECT_EQ(world.units_active.size(), 1u);
+    EXPECT_EQ(world.vermin.size(), 1u);
+    EXPECT_EQ(jobvalue[5], 9);
+    EXPECT_EQ(standingorder_gatherwood, 0);
+    EXPECT_EQ(load->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM) << "only the play screen stays";
+
+    const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
+    save_game("region1");
+    const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
+}
+
+TEST_F(load_game, EveryDefinitionStepSetsTheIdCountersFromTheHeader)
+{
+    next_item_global_id = 77;
+    save_game("region1");
+    next_item_global_id = 5;
+    viewscreen_loadgamest *load = start_load("region1");
+    load->logic();
+    ASSERT_EQ(load->stage, LOAD_STAGE_DEFINITIONS);
+    EXPECT_EQ(load->header.last_ids[2], 76);
+    load->logic();
+    EXPECT_EQ(next_item_global_id, 77);
+}
+
+TEST_F(load_game, TheSavesContentSetsLoadOneLoaderStepPerCall)
+{
+    // The world was made with one content set (here one without files).
+    set_active_content_sets({content_setst{"lost_set", 5001, 5001, roots.base() / "lost_set", "Lost Set", "50.01"}});
+    next_item_global_id = 40;
+    gametype = 0;
+    save_game("region1");
+    set_active_content_sets({});
+    next_item_global_id = 0;
+
+    viewscreen_loadgamest *load = start_load("region1");
+    load->logic();
+    ASSERT_EQ(load->stage, LOAD_STAGE_DEFINITIONS);
+    ASSERT_EQ(load->raw->content_ids, std::vector<std::string>{"lost_set"});
+    int calls = 0;
+    for (; load->stage == LOAD_STAGE_DEFINITIONS && calls < 500; ++calls) {
+        load->logic();
+        EXPECT_EQ(next_item_global_id, 40) << "after call " << calls;
+        next_item_global_id = 0;
+    }
+    EXPECT_GT(calls, 2);
+    EXPECT_EQ(load->stage, LOAD_STAGE_SPACE_ALLOCATION);
+    EXPECT_EQ(world.object_load.content_set_ids, std::vector<std::string>{"lost_set"});
+    run(load);
+    EXPECT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    set_active_content_sets({});
+}
+
+TEST_F(load_game, RefusedSavesEndAtTheTitleWithTheirReason)
+{
+    save_game("region1");
+    struct row {
+        const char *name;
+        std::function<void()> damage;
+        const char *logged;
+    };
+    const std::filesystem::path file = sav("region1");
+    const std::vector<uint8_t> good = read_whole_file(file.string());
+    for (const row &r : {
+             row{"a newer version", [&] {
+                     std::vector<uint8_t> b = good;
+                     b[0] = 0xDC;  // 3548
+                     write_whole_file(file.string(), b);
+                 },
+                 "Could not load the save region1: it was saved by a newer version (3548)"},
+             row{"a missing file", [&] { std::filesystem::remove(file); },
+                 "Could not load the save region1: world.sav is missing"},
+             row{"a truncated file", [&] {
+                     write_whole_file(file.string(), std::vector<uint8_t>(good.begin(), good.begin() + 300));
+                 },
+                 "Game load has aborted due to an error encountered while reading the files. Save likely "
+                 "corrupted. "},
+         }) {
+        SCOPED_TRACE(r.name);
+        r.damage();
+        viewscreen_loadgamest *load = start_load("region1");
+        run(load);
+        EXPECT_EQ(load->stage, LOAD_STAGE_FAILED);
+        EXPECT_NE(log().find(r.logged), std::string::npos) << log();
+        EXPECT_EQ(world.announcements_allowed, 0);
+        load->logic();
+        EXPECT_EQ(gametype, GAMETYPE_NONE);
+        EXPECT_EQ(gamemode, GAMEMODE_NONE);
+        EXPECT_EQ(load->state, VIEWSCREEN_REMOVE);
+        while (gview.view.child) {
+            viewscreenst *top = get_top_screen();
+            unlink_viewscreen(top);
+            delete top;
+        }
+        write_whole_file(file.string(), good);
+    }
+}
+
+TEST_F(load_game, AGameTypeNoPlayScreenTakesFailsAtTheHandOver)
+{
+    gametype = 2;
+    save_game("region1");
+    viewscreen_loadgamest *load = start_load("region1");
+    run(load);
+    EXPECT_EQ(load->stage, LOAD_STAGE_FAILED);
+    EXPECT_NE(log().find("game type 2 has no play screen"), std::string::npos);
+}
+
+TEST(LoadGame, OldSavesGetTheSixGraphicsContentSets)
+{
+    raw_characterisationst raw;
+    add_old_graphics_content_sets(raw);
+    ASSERT_EQ(raw.content_ids.size(), 6u);
+    EXPECT_EQ(raw.content_ids[5], "vanilla_interactions_graphics");
+    EXPECT_EQ(raw.content_versions[5], 5101);
+    EXPECT_EQ(raw.content_earliest_compatible[5], 5001);
+    EXPECT_EQ(raw.content_displayed_versions[0], "50.01");
+    EXPECT_EQ(raw.content_names[2], "Vanilla Items Graphics");
+    EXPECT_EQ(GRAPHICS_CONTENT_SETS_VERSION, 2069) << "2068 gets them, 2069 does not";
+}
+
+TEST(LoadDisplay, TheBarNeverShowsAFilledRightEnd)
+{
+    const load_bar_layoutst start = load_bar_layout(0, 100, 51, 0, 3);
+    EXPECT_EQ(start.row, 16);
+    EXPECT_EQ(start.first, 5);
+    EXPECT_EQ(start.last, 94);
+    EXPECT_EQ(start.fill, start.first) << "only the left end shows filled";
+    EXPECT_LT(load_bar_layout(0, 100, 51, 50, 0).fill, start.last);
+    EXPECT_EQ(load_bar_layout(0, 100, 51, 500, 0).fill, 93);
+    const load_bar_layoutst narrow = load_bar_layout(0, 8, 51, 10, 0);
+    EXPECT_LT(narrow.last, narrow.first) << "no column is drawn";
+    EXPECT_EQ(load_bar_layout(0, 100, 51, 10, -5).fill, 5 + 89 * 10 / 53) << "the divisor is never 0";
+    EXPECT_EQ(definition_step_label(20), nullptr);
+    EXPECT_STREQ(definition_step_label(14), "Sorting creatures...");
+    EXPECT_EQ(load_stage_label(51), nullptr);
+    EXPECT_STREQ(load_stage_label(45), "Closing file...");
+    EXPECT_TRUE(load_display_draws_frame(false, 0));
+    EXPECT_FALSE(load_display_draws_frame(true, 0));
+    EXPECT_TRUE(load_display_draws_frame(true, 12));
+}
