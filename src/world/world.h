@@ -17,6 +17,8 @@
 #include "defs/professions.h"
 
 struct activity_entryst;
+struct buildingst;
+struct machinest;
 struct art_image_storest;
 struct building_handlerst;
 struct current_savest;

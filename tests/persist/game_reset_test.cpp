@@ -4,7 +4,7 @@
 #include "adventure/adventure_state.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
-#include "keepstead/standing_orders.h"
+#include "world/standing_orders.h"
 #include "keepstead/work_switches.h"
 #include "world/calendar.h"
 #include "world/world.h"

@@ -7,7 +7,7 @@
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
 #include "defs/d_init.h"
-#include "keepstead/standing_orders.h"
+#include "world/standing_orders.h"
 #include "keepstead/work_switches.h"
 #include "objects/item_actual.h"
 #include "persist/records/general_variables.h"

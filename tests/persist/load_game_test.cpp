@@ -12,7 +12,7 @@
 #include "core/version.h"
 #include "defs/loading/object_loader.h"
 #include "keepstead/game.h"
-#include "keepstead/standing_orders.h"
+#include "world/standing_orders.h"
 #include "keepstead/work_switches.h"
 #include "objects/machine.h"
 #include "persist/content_sets.h"

@@ -7,7 +7,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
-#include "keepstead/standing_orders.h"
+#include "world/standing_orders.h"
 #include "keepstead/work_switches.h"
 #include "objects/building_handler.h"
 #include "world/calendar.h"

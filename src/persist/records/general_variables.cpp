@@ -7,7 +7,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/report.h"
 #include "keepstead/side_menu_columns.h"
-#include "keepstead/standing_orders.h"
+#include "world/standing_orders.h"
 #include "keepstead/work_switches.h"
 #include "objects/item.h"
 #include "units/unit.h"
