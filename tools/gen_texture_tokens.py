@@ -287,7 +287,9 @@ for name, shape, icon, row_major in data.CONTROLS:
     else:
         cols, rows = shape[1], shape[2]
         T.token(name, T.block(name, cols * rows), icon_cell_fields(cols, rows))
-T.interface_range("INTERFACE_ICON", data.CONTROLS[-1][0])
+# The icons' character cells live in arrays of their own (ascii_interface_icons,
+# ascii_env_icons), so the exchanged set begins after them.
+T.interface_range("BUILDING_INFO_BUTTON", data.CONTROLS[-1][0])
 
 # Adventure travel directions and skill bars, then the vision shadows.
 COMPASS = words("NW N NE W CENTER E SW S SE")
@@ -862,9 +864,12 @@ T.token("DESIGNATION_PRIORITY", T.block("DESIGNATION_PRIORITY", 7), [one_based(7
 T.singles(["DESIGNATION_ITEM_" + w for w in words(
     "MELT DUMP FORBIDDEN HIDDEN FORBIDDEN_MELT FORBIDDEN_DUMP")]
           + ["DESIGNATION_TRAFFIC_" + w for w in words("HIGH LOW RESTRICTED")]
-          + words("DAMP_STONE_WARNING WARM_STONE_WARNING")
-          + ["BOTTOM_BUTTON_BORDER_" + w for w in words("NW W N INTERIOR NE E")]
-          + words("MISSING_CREATURE MISSING_ITEM MISSING_BUILDING")
+          + words("DAMP_STONE_WARNING WARM_STONE_WARNING"))
+# The bottom-button border is one slot per piece in both forms: whichever tag
+# was read last decides what the text display shows.
+T.singles(["BOTTOM_BUTTON_BORDER_" + w for w in words("NW W N INTERIOR NE E")])
+T.interface_range("BOTTOM_BUTTON_BORDER_NW", "BOTTOM_BUTTON_BORDER_E")
+T.singles(words("MISSING_CREATURE MISSING_ITEM MISSING_BUILDING")
           + ["EMBARK_OVERLAY_" + w for w in words("RESTRICTED GOOD FIND_RESULT FIND_RESULT_PARTIAL")])
 
 # ---------------------------------------------------------------------------
@@ -1101,6 +1106,83 @@ def check():
 
 check()
 
+# ---------------------------------------------------------------------------
+# The character forms of the interface elements: each name's element in the
+# text display and the cells it is stored in. Elements that have a tile twin
+# of the exchanged set keep the twin's layout, so that drawing code addresses
+# both forms alike; the rest have arrays of their own on the screen object.
+
+ascii_rows = []
+
+
+def tile_shape(name):
+    t = T.names[name]
+    if t["rect"]:
+        return t["first"], t["rect"][0], t["rect"][1], t["rect"][2] == "row_major"
+    f = t["fields"]
+    if len(f) == 2:
+        cols, rows = f[0].hi - f[0].lo + 1, f[1].hi - f[1].lo + 1
+        return t["first"], cols, rows, f[0].stride == 1
+    if len(f) == 1:
+        return t["first"], f[0].hi - f[0].lo + 1, 1, False
+    return t["first"], 1, 1, False
+
+
+def twin_offset(slot):
+    at = 0
+    for a, b in T.interface_ranges:
+        if a <= slot < b:
+            return at + slot - a
+        at += b - a
+    return None
+
+
+def ascii_row(name, array, fields, first, cols, rows, col_step, row_step, box):
+    ascii_rows.append((name, array, fields, first, cols, rows, col_step, row_step, box))
+
+
+for name, number in icon_ids.items():
+    ascii_row(name, "interface_icons", "column_row", number * 12, 4, 3, 3, 1, True)
+ascii_row("INTERFACE_ADV_ENV", "env_icons", "env", 0, 4, 3, 3, 1, True)
+ascii_row("ANNOUNCEMENT_ALERT", "alert_icons", "alert", 0, 4, 3, 3, 1, True)
+for group in ("BUILDING_INFO", "INVENTORY_ASSIGNED", "UNIT_SHEET", "PETS_LIVESTOCK",
+              "ADVENTURE_INVENTORY_ITEM", "BUILDING_SHEET", "ASSIGN_TRADE"):
+    for name in getattr(data, "GROUP_" + group):
+        first, cols, rows, _ = tile_shape(name)
+        ascii_row(name, "interface_set", "column_row", twin_offset(first), cols, rows, rows, 1,
+                  True)
+MOONS = words("""MOON_WAXING_CRESCENT MOON_WAXING_HALF_MOON MOON_WAXING_GIBBOUS MOON_FULL_MOON
+    MOON_WANING_GIBBOUS MOON_WANING_HALF_MOON MOON_WANING_CRESCENT MOON_NEW_MOON MOON_SNOW
+    MOON_RAIN""")
+for cols, rows, names in data.ASCII_GRIDS:
+    for name in words(names):
+        if name in MOONS:
+            ascii_row(name, "moon_panel", "column_row", MOONS.index(name) * 12, 4, 3, 3, 1, True)
+            continue
+        first, tcols, trows, row_major = tile_shape(name)
+        assert tcols >= cols and trows >= rows, name
+        steps = (1, tcols) if row_major else (trows, 1)
+        ascii_row(name, "interface_set", "column_row", twin_offset(first), cols, rows,
+                  steps[0], steps[1], True)
+for count, names in data.ASCII_ROWS:
+    for name in words(names):
+        first, tcols, trows, _ = tile_shape(name)
+        assert tcols * trows >= count, name
+        ascii_row(name, "interface_set", "cell", twin_offset(first), count, 1, 1, 1,
+                  name.startswith("ADVENTURE_BURDEN_"))
+for name in words(data.ASCII_CELLS):
+    ascii_row(name, "interface_set", "none", twin_offset(T.names[name]["first"]), 1, 1, 1, 1,
+              False)
+for k, d in enumerate(COMPASS):
+    ascii_row("ADVENTURE_TRAVEL_DIR_" + d + "_YES", "travel_dir", "none", k, 1, 1, 1, 1, False)
+    ascii_row("ADVENTURE_TRAVEL_DIR_" + d + "_NO", "travel_dir", "none", 9 + k, 1, 1, 1, 1, False)
+for k, name in enumerate(words(
+        "ADVENTURE_TRAVEL_DIR_UP_DOWN ADVENTURE_TRAVEL_DIR_UP ADVENTURE_TRAVEL_DIR_DOWN")):
+    ascii_row(name, "travel_dir", "none", 18 + k, 1, 1, 1, 1, False)
+assert len(set(r[0] for r in ascii_rows)) == len(ascii_rows)
+for r in ascii_rows:
+    assert r[3] is not None, r[0]
+
 
 def c_field(f):
     kinds = {"number": "number", "any_number": "any_number", "words": "words",
@@ -1167,6 +1249,11 @@ for t in T.tokens:
                % (t["name"], t["kind"], "true" if t["quiet"] else "false",
                   "true" if t["tile"] else "false", len(t["fields"]), c_target(t), t["aux"],
                   rect[0], rect[1], shape, ", ".join(fields)))
+out.append("};\n")
+out.append("static const text_tile_tokenst text_tile_token_rows[] = {\n")
+for name, array, fields, first, cols, rows, cstep, rstep, box in ascii_rows:
+    out.append('    {"%s", text_tile_array::%s, text_tile_fields::%s, %d, %d, %d, %d, %d, %s},\n'
+               % (name, array, fields, first, cols, rows, cstep, rstep, "true" if box else "false"))
 out.append("};\n")
 write("src/render/texture_token_table.inc", "".join(out))
 

@@ -149,6 +149,23 @@ void interface_tile_setst::swap_with_live(texture_index_tablest &table)
         std::swap_ranges(table.slot + r.first, table.slot + r.first + r.count, slot + at);
         at += r.count;
     }
+    holds_textures = !holds_textures;
+}
+
+const text_tile_tokenst *text_tile_tokens_begin() { return text_tile_token_rows; }
+const text_tile_tokenst *text_tile_tokens_end() { return std::end(text_tile_token_rows); }
+
+const text_tile_tokenst *find_text_tile_token(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, const text_tile_tokenst *> index = [] {
+        std::unordered_map<std::string_view, const text_tile_tokenst *> m;
+        m.reserve(std::size(text_tile_token_rows));
+        for (const text_tile_tokenst &t : text_tile_token_rows)
+            m.emplace(t.name, &t);
+        return m;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 const texture_tokenst *texture_tokens_begin() { return texture_token_rows; }

@@ -264,18 +264,18 @@ TEST(TextureIndexTable, TheInterfaceSetSwapsWithItsLiveTwin) {
   int32_t total = 0;
   for (const texture_slot_rangest &r : interface_tile_ranges()) total += r.count;
   EXPECT_EQ(total, INTERFACE_TILE_SET_SIZE);
-  table->slot[TS_INTERFACE_ICON] = 11;        // a texture index
-  table->slot[TS_CALENDAR_DAY_FUTURE + 2] = 12;
+  table->slot[TS_BUILDING_INFO_BUTTON] = 11;   // a texture index
+  table->slot[TS_BOTTOM_BUTTON_BORDER_E] = 12;
   table->slot[TS_FIRE] = 13;                  // not an interface slot
   classic->slot[0] = 0x4741;                  // a character cell
   classic->slot[INTERFACE_TILE_SET_SIZE - 1] = 0x4742;
   classic->swap_with_live(*table);
-  EXPECT_EQ(table->slot[TS_INTERFACE_ICON], 0x4741);
-  EXPECT_EQ(table->slot[TS_CALENDAR_DAY_FUTURE + 2], 0x4742);
+  EXPECT_EQ(table->slot[TS_BUILDING_INFO_BUTTON], 0x4741);
+  EXPECT_EQ(table->slot[TS_BOTTOM_BUTTON_BORDER_E], 0x4742);
   EXPECT_EQ(classic->slot[0], 11);
   EXPECT_EQ(table->slot[TS_FIRE], 13);
   classic->swap_with_live(*table);  // twice restores both
-  EXPECT_EQ(table->slot[TS_INTERFACE_ICON], 11);
+  EXPECT_EQ(table->slot[TS_BUILDING_INFO_BUTTON], 11);
   EXPECT_EQ(classic->slot[0], 0x4741);
   EXPECT_EQ(classic->slot[INTERFACE_TILE_SET_SIZE - 1], 0x4742);
 }
