@@ -408,43 +408,43 @@ full = T.block("SPATTER_FULL", 320)
 for k, kind in enumerate(SPATTER):
     T.token("SPATTER_" + kind, partial + k * 16, kind="spatter", aux=full + k)
 
-# Combat marks, movement, sounds, stealth and memory marks, prints.
+# Combat marks, movement, sounds, stealth and memory marks, prints. A missing
+# field drops the tag silently; an unknown word or frame is reported like an
+# unknown name, so that a misspelt line shows in the error log.
 DIR_WORDS = T.wordlist("DIRECTION", DIRS8)
 FRAME = one_based(4)
 OUTCOMES = T.wordlist("COMBAT_OUTCOME", words("HIT MISS BLOCK PARRY MINING"))
 SPARK_OUTCOMES = T.wordlist("SPARK_OUTCOME", words("HIT MISS BLOCK PARRY"))
 T.token("COMBAT_ANIMATION_SWISH", T.block("COMBAT_ANIMATION_SWISH", 160),
         [Field("words", stride=32, wordlist=OUTCOMES), Field("words", stride=4, wordlist=DIR_WORDS),
-         FRAME], quiet=True)
+         FRAME])
 T.token("COMBAT_ANIMATION_SPARKS", T.block("COMBAT_ANIMATION_SPARKS", 160),
         [Field("words", stride=32, wordlist=SPARK_OUTCOMES),
-         Field("words", stride=4, wordlist=DIR_WORDS), FRAME], quiet=True)
+         Field("words", stride=4, wordlist=DIR_WORDS), FRAME])
 T.token("COMBAT_ANIMATION_RAM", T.block("COMBAT_ANIMATION_RAM", 16),
-        [Field("words", stride=4, wordlist=T.wordlist("RAM_DIRECTION", FACINGS)), FRAME],
-        quiet=True)
+        [Field("words", stride=4, wordlist=T.wordlist("RAM_DIRECTION", FACINGS)), FRAME])
 T.token("MOVE_INDICATOR", T.block("MOVE_INDICATOR", 96),
         [Field("words", stride=32, wordlist=T.wordlist("MOVEMENT", words("MOVE ATTACK DODGE_AWAY"))),
-         Field("words", stride=4, wordlist=DIR_WORDS), FRAME], quiet=True)
+         Field("words", stride=4, wordlist=DIR_WORDS), FRAME])
 SOUNDS = words("""MOVEMENT_SMALL MOVEMENT_LARGE COMBAT_SMALL COMBAT_LARGE VOCALIZATION_SMALL
     VOCALIZATION_LARGE GRINDING_MECHANISM_SMALL GRINDING_MECHANISM_LARGE STORYTELLING
     POEM_RECITATION MUSICAL_VOICE DANCING PREACHING""")
 SOUNDS = T.wordlist("SOUND", SOUNDS + [s + "_OLD" for s in SOUNDS])
-T.token("SOUND_INDICATOR", T.block("SOUND_INDICATOR", 26), [Field("words", wordlist=SOUNDS)],
-        quiet=True)
+T.token("SOUND_INDICATOR", T.block("SOUND_INDICATOR", 26), [Field("words", wordlist=SOUNDS)])
 T.singles(["ADVENTURE_SPEED_BOX_" + p for p in words("NW SW N S NE SE")] + ["VAMPIRE_SENSE_MARKER"])
 VISION = T.wordlist("STEALTH_VISION", words("DIRECT DIRECT_DOWN DIRECT_UP PERIPHERAL PERIPHERAL_DOWN "
                                              "PERIPHERAL_UP"))
-T.token("STEALTH_VISION", T.block("STEALTH_VISION", 6), [Field("words", wordlist=VISION)], quiet=True)
+T.token("STEALTH_VISION", T.block("STEALTH_VISION", 6), [Field("words", wordlist=VISION)])
 MEMORY = T.wordlist("MEMORY_MAP", words("MONSTER ITEM BUILDING WALL UP DOWN UPDOWN RAMP_UP RAMP_DOWN "
                                         "FLOOR AIR"))
-T.token("MEMORY_MAP", T.block("MEMORY_MAP", 11), [Field("words", wordlist=MEMORY)], quiet=True)
+T.token("MEMORY_MAP", T.block("MEMORY_MAP", 11), [Field("words", wordlist=MEMORY)])
 TRACKS = T.wordlist("TRACK_KIND", words("""BROKEN_VEGETATION HUMANOID_LIQUID_PRINT BEAST_LIQUID_PRINT
     FOOTWEAR_LIQUID_PRINT HUMANOID_IMPRINT BEAST_IMPRINT FOOTWEAR_IMPRINT"""))
 T.wordlist("TRACK_INTENSITY", words("HEAVY MID LIGHT VAGUE"))
 T.wordlist("OWNERSHIP", words("YOURS NOT_YOURS"))
 track = T.block("TRACKING_SYMBOL", 7 * 64)
 mess = T.block("TRACKING_SYMBOL_UNINTELLIGIBLE_MESS", 2)
-T.token("TRACKING_SYMBOL", track, kind="tracking_symbol", aux=mess, quiet=True)
+T.token("TRACKING_SYMBOL", track, kind="tracking_symbol", aux=mess)
 
 # Spilled guts, then the procedural layer blocks (3 x 2 cells each, column by
 # column), which the layer tokens of the procedural layer table name: the

@@ -222,7 +222,7 @@ texture_store_result texture_token_store(texture_index_tablest &table, const tex
             const int32_t o = word_index(TEXTURE_WORDS_OWNERSHIP, own);
             if (o >= 0)
                 table.slot[token.aux + o] = texture;
-            return o >= 0 ? texture_store_result::stored : texture_store_result::dropped;
+            return o >= 0 ? texture_store_result::stored : refuse(token);
         }
         std::string f[3];
         for (std::string &s : f)
@@ -233,7 +233,7 @@ texture_store_result texture_token_store(texture_index_tablest &table, const tex
         const int32_t own = word_index(TEXTURE_WORDS_OWNERSHIP, f[2]);
         const int32_t k = word_index(TEXTURE_WORDS_TRACK_KIND, track);
         if (intensity < 0 || direction < 0 || own < 0 || k < 0)
-            return texture_store_result::dropped;
+            return refuse(token);
         table.slot[token.first + k * 64 + intensity * 16 + direction * 2 + own] = texture;
         return texture_store_result::stored;
     }
