@@ -135,6 +135,13 @@ void texture_index_tablest::reset()
         l.clear();
 }
 
+int32_t texture_index_tablest::list_texture(int32_t list_id, size_t index) const
+{
+    if (list_id < 0 || list_id >= TEXTURE_LIST_COUNT || index >= list[list_id].size())
+        return 0;
+    return list[list_id][index];
+}
+
 const std::vector<texture_slot_rangest> &interface_tile_ranges()
 {
     static const std::vector<texture_slot_rangest> ranges(std::begin(texture_interface_ranges),

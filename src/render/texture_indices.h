@@ -52,6 +52,10 @@ struct texture_index_tablest {
   // Every slot back to 0 and every list emptied; the textures themselves
   // stay in the texture table.
   void reset();
+  // Entry `index` of a variant list, or 0 past its end (or for a bad list):
+  // a list and its "_TOP" companion are filled by separate lines and need not
+  // be equally long.
+  int32_t list_texture(int32_t list_id, size_t index) const;
 };
 
 // The interface slots that also exist as classic character cells: the

@@ -270,6 +270,12 @@ TEST(TextureIndexTable, NamesThatFillSeveralPlacesOrALine) {
   EXPECT_EQ(store(*t, "SITE_MAP_LIBRARY_12", {"2"}, 6), texture_store_result::stored);
   EXPECT_EQ(t->list[TL_SITE_MAP_LIBRARY_12 + 1].size(), 1u);
   EXPECT_TRUE(t->list[TL_SITE_MAP_LIBRARY_21].empty());
+  // A top list shorter than its base list answers no picture past its end.
+  store(*t, "SITE_MAP_TEMPLE_11_TOP", {}, 8);
+  EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11_TOP, 0), 8);
+  EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11_TOP, 2), 0);
+  EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11, 2), 3);
+  EXPECT_EQ(t->list_texture(-1, 0), 0);
   EXPECT_EQ(store(*t, "MAP_DRAWN_SITE_MYTHICAL_1", {}, 2), texture_store_result::stored);
   EXPECT_EQ(t->list[TL_MAP_DRAWN + 72].size(), 1u);
 }
