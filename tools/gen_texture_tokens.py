@@ -1258,7 +1258,7 @@ out.append("};\n")
 write("src/render/texture_token_table.inc", "".join(out))
 
 icon_lines = [HEADER, "#pragma once\n// The interface icons by id: the element of the interface icon table (and of\n"
-              "// its classic twin) that each named button or indicator is drawn from.\n\n"
+              "// its character cells) that each named button or indicator is drawn from.\n\n"
               "#include <cstdint>\n\nenum class interface_icon : int32_t {\n"]
 for name, number in sorted(icon_ids.items(), key=lambda kv: kv[1]):
     icon_lines.append("    %s = %d,\n" % (name, number))
