@@ -49,6 +49,11 @@ TEST(TextureIndexTable, EveryNameIsOneTokenWithinItsTable) {
   }
   // The named pictures of the graphics files, rectangle-only names aside.
   EXPECT_EQ(tile_names, 6112);
+  // No rectangle cursor name reaches the eighth state of any shape.
+  for (const texture_tokenst *t = texture_tokens_begin(); t != texture_tokens_end(); ++t)
+    if (t->kind == texture_token_kind::slot && t->first >= TS_RECTANGLE_CURSOR &&
+        t->first <= TS_RECTANGLE_CURSOR_LAST_)
+      EXPECT_NE((t->first - TS_RECTANGLE_CURSOR) % 8, 7) << t->name;
   EXPECT_EQ(find_texture_token("grass_stair_up"), nullptr);  // names are case-sensitive
   EXPECT_EQ(find_texture_token("GRASS_10"), nullptr);
   EXPECT_EQ(find_texture_token("MOSS_WALL_N_1"), nullptr);
@@ -57,7 +62,7 @@ TEST(TextureIndexTable, EveryNameIsOneTokenWithinItsTable) {
   EXPECT_EQ(find_texture_token("ERROR_CURSOR"), nullptr);
   for (const char *name : {"GRASS_0", "GRASS_E", "GRASS_5E", "STONE_FLOOR_0", "STONE_FLOOR_10", "STONE_FLOOR_5E",
                            "STONE_RAMP_WITH_WALL_N_E_S_W", "RECENTER_INDICATOR_0", "RECENTER_INDICATOR_4",
-                           "STOCKPILE_S_UP"})
+                           "STOCKPILE_S_UP", "STOCKPILE_ALL", "TARGET_INDICATOR_0", "TARGET_INDICATOR_4"})
     EXPECT_EQ(find_texture_token(name), nullptr) << name;
   for (const char *name : {"STOCKPILE_ICON_ALL", "STOCKPILE_ICON_SIGNLESS_ALL", "GRASS_5C", "STONE_FLOOR_9"})
     EXPECT_NE(find_texture_token(name), nullptr) << name;
@@ -111,6 +116,19 @@ TEST(TextureIndexTable, FieldsAddressTheElementsTheirFamiliesGive) {
       {"WORLD_CLIFF", {"0"}, R::unrecognized, -1},
       {"RIVER_MAJOR_WE", {"5"}, R::stored, TS_RIVER_MAJOR_WE + 4},
       {"WORLD_EDGE_SHAPE_SURROUND", {"0"}, R::unrecognized, -1},
+      {"WATER_WHEEL_WE_2", {"2", "2"}, R::unrecognized, -1},
+      {"WATER_WHEEL_NS_1", {"7"}, R::dropped, -1},
+      {"FURROWED_SOIL_4", {}, R::stored, TS_PEBBLES_FLOOR + 36 + 4},
+      {"WORKSHOP_MILLSTONE_TURNING", {"1"}, R::stored, TS_WORKSHOP_MILLSTONE_TURNING + 1},
+      {"WORKSHOP_MILLSTONE_TURNING", {"2"}, R::unrecognized, -1},
+      {"BOLT_THROWER_AMMO_SW", {"5"}, R::unrecognized, -1},
+      {"BLD_SUPPORT_STONE", {}, R::stored, TS_BLD_SUPPORT + 1},
+      {"SITE_MAP_SOLID_BUILDINGS", {"12"}, R::stored, TS_SITE_MAP_SOLID_BUILDINGS + 11},
+      {"SITE_MAP_SOLID_BUILDINGS", {"13"}, R::unrecognized, -1},
+      {"GRASSLAND_TEMP", {}, R::dropped, -1},
+      {"RIVER_NSWE", {"3"}, R::stored, TS_RIVER_NSWE},
+      {"MAP_STRATUS_ALTO", {"1"}, R::dropped, -1},
+      {"RIVER_BED_SOURCE", {"4"}, R::dropped, -1},
       {"GRASS_5C", {}, R::stored, TS_GRASS + 2 * 9 + 4},
       {"UNDERWATER_1", {}, R::stored, TS_UNDERWATER + 1},
       {"UNDERMAGMA_7_LABEL", {}, R::stored, TS_UNDERMAGMA_LABEL + 7},
@@ -276,6 +294,10 @@ TEST(TextureIndexTable, NamesThatFillSeveralPlacesOrALine) {
   EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11_TOP, 2), 0);
   EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11, 2), 3);
   EXPECT_EQ(t->list_texture(-1, 0), 0);
+  for (int32_t k = 1; k <= 3; ++k) store(*t, "MAP_DRAWN_OCEAN", {}, k);
+  EXPECT_EQ(t->list[TL_MAP_DRAWN + 2], (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(store(*t, "MAP_DRAWN_RIVER_NS", {"9"}, 4), texture_store_result::stored);
+  EXPECT_EQ(t->list[TL_MAP_DRAWN + 33], (std::vector<int32_t>{4}));
   EXPECT_EQ(store(*t, "MAP_DRAWN_SITE_MYTHICAL_1", {}, 2), texture_store_result::stored);
   EXPECT_EQ(t->list[TL_MAP_DRAWN + 72].size(), 1u);
 }
