@@ -1,9 +1,12 @@
 // The token tables: building every table the program declares (the start-up
 // cost, which must stay well under 5 ms in all), and lookups in both
-// directions, which must not depend on the size of the vocabulary.
+// directions, which must not depend on the size of the vocabulary. Then the
+// graphics names: a file of 10,000 named-tile lines over every family must
+// read in at most 15 ms, and one name lookup take at most 100 ns.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,10 @@
 #include "defs/professions.h"
 #include "defs/site_world_vocab.h"
 #include "defs/skills.h"
+#include "defs/graphics/graphics_reader.h"
+#include "defs/graphics/graphics_store.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
 
 namespace {
 
@@ -111,5 +118,63 @@ void BM_converter_round_trip(benchmark::State &state)
   state.SetItemsProcessed(int64_t(state.iterations()) * 2);
 }
 BENCHMARK(BM_converter_round_trip);
+
+// One line per tile name with fields its family accepts, repeated to 10,000
+// lines; names whose fields depend on loaded definitions are left out.
+std::vector<std::string> graphics_file_lines()
+{
+  std::vector<std::string> names;
+  for (const texture_tokenst *t = texture_tokens_begin(); t != texture_tokens_end(); ++t) {
+    const bool plain = t->kind == texture_token_kind::slot || t->kind == texture_token_kind::list ||
+                       t->kind == texture_token_kind::span;
+    if (!t->tile || !plain) continue;
+    std::string line = std::string("[TILE_GRAPHICS:PAGE:0:0:") + t->name;
+    bool usable = true;
+    for (int i = 0; i < t->field_count; ++i) {
+      const texture_fieldst &f = t->field[i];
+      if (f.kind == texture_field_kind::number || f.kind == texture_field_kind::any_number)
+        line += ":" + std::to_string(f.lo);
+      else if (f.kind == texture_field_kind::words || f.kind == texture_field_kind::converter)
+        line += std::string(":") + texture_wordlist(f.wordlist).words[0];
+      else
+        usable = false;
+    }
+    if (usable) names.push_back(line + "]");
+  }
+  std::vector<std::string> lines{"graphics_bench"};
+  for (size_t k = 0; lines.size() <= 10000; ++k) lines.push_back(names[k % names.size()]);
+  return lines;
+}
+
+void BM_read_graphics_file_10000_lines(benchmark::State &state)
+{
+  graphics_storest store;
+  auto page = std::make_unique<tile_pagest>();
+  page->token = "PAGE";
+  page->columns = page->rows = 1;
+  page->tile_textures = page->grey_tile_textures = {1};
+  page->loaded = true;  // no image: every line resolves to texture 1
+  store.tile_pages.push_back(std::move(page));
+  const std::vector<std::string> lines = graphics_file_lines();
+  for (auto _ : state) {
+    read_graphics_file(store, lines, ".");
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(lines.size() - 1));
+  gps.reset_texture_indices();
+}
+BENCHMARK(BM_read_graphics_file_10000_lines)->Unit(benchmark::kMillisecond);
+
+void BM_graphics_name_lookup(benchmark::State &state)
+{
+  std::vector<std::string> names;
+  for (const texture_tokenst *t = texture_tokens_begin(); t != texture_tokens_end(); ++t) names.push_back(t->name);
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(find_texture_token(names[k]));
+    if (++k == names.size()) k = 0;
+  }
+}
+BENCHMARK(BM_graphics_name_lookup);
 
 }  // namespace

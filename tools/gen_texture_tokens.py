@@ -287,7 +287,9 @@ for name, shape, icon, row_major in data.CONTROLS:
     else:
         cols, rows = shape[1], shape[2]
         T.token(name, T.block(name, cols * rows), icon_cell_fields(cols, rows))
-T.interface_range("INTERFACE_ICON", data.CONTROLS[-1][0])
+# The icons' character cells live in arrays of their own (ascii_interface_icons,
+# ascii_env_icons), so the exchanged set begins after them.
+T.interface_range("BUILDING_INFO_BUTTON", data.CONTROLS[-1][0])
 
 # Adventure travel directions and skill bars, then the vision shadows.
 COMPASS = words("NW N NE W CENTER E SW S SE")
@@ -406,43 +408,43 @@ full = T.block("SPATTER_FULL", 320)
 for k, kind in enumerate(SPATTER):
     T.token("SPATTER_" + kind, partial + k * 16, kind="spatter", aux=full + k)
 
-# Combat marks, movement, sounds, stealth and memory marks, prints.
+# Combat marks, movement, sounds, stealth and memory marks, prints. A missing
+# field drops the tag silently; an unknown word or frame is reported like an
+# unknown name, so that a misspelt line shows in the error log.
 DIR_WORDS = T.wordlist("DIRECTION", DIRS8)
 FRAME = one_based(4)
 OUTCOMES = T.wordlist("COMBAT_OUTCOME", words("HIT MISS BLOCK PARRY MINING"))
 SPARK_OUTCOMES = T.wordlist("SPARK_OUTCOME", words("HIT MISS BLOCK PARRY"))
 T.token("COMBAT_ANIMATION_SWISH", T.block("COMBAT_ANIMATION_SWISH", 160),
         [Field("words", stride=32, wordlist=OUTCOMES), Field("words", stride=4, wordlist=DIR_WORDS),
-         FRAME], quiet=True)
+         FRAME])
 T.token("COMBAT_ANIMATION_SPARKS", T.block("COMBAT_ANIMATION_SPARKS", 160),
         [Field("words", stride=32, wordlist=SPARK_OUTCOMES),
-         Field("words", stride=4, wordlist=DIR_WORDS), FRAME], quiet=True)
+         Field("words", stride=4, wordlist=DIR_WORDS), FRAME])
 T.token("COMBAT_ANIMATION_RAM", T.block("COMBAT_ANIMATION_RAM", 16),
-        [Field("words", stride=4, wordlist=T.wordlist("RAM_DIRECTION", FACINGS)), FRAME],
-        quiet=True)
+        [Field("words", stride=4, wordlist=T.wordlist("RAM_DIRECTION", FACINGS)), FRAME])
 T.token("MOVE_INDICATOR", T.block("MOVE_INDICATOR", 96),
         [Field("words", stride=32, wordlist=T.wordlist("MOVEMENT", words("MOVE ATTACK DODGE_AWAY"))),
-         Field("words", stride=4, wordlist=DIR_WORDS), FRAME], quiet=True)
+         Field("words", stride=4, wordlist=DIR_WORDS), FRAME])
 SOUNDS = words("""MOVEMENT_SMALL MOVEMENT_LARGE COMBAT_SMALL COMBAT_LARGE VOCALIZATION_SMALL
     VOCALIZATION_LARGE GRINDING_MECHANISM_SMALL GRINDING_MECHANISM_LARGE STORYTELLING
     POEM_RECITATION MUSICAL_VOICE DANCING PREACHING""")
 SOUNDS = T.wordlist("SOUND", SOUNDS + [s + "_OLD" for s in SOUNDS])
-T.token("SOUND_INDICATOR", T.block("SOUND_INDICATOR", 26), [Field("words", wordlist=SOUNDS)],
-        quiet=True)
+T.token("SOUND_INDICATOR", T.block("SOUND_INDICATOR", 26), [Field("words", wordlist=SOUNDS)])
 T.singles(["ADVENTURE_SPEED_BOX_" + p for p in words("NW SW N S NE SE")] + ["VAMPIRE_SENSE_MARKER"])
 VISION = T.wordlist("STEALTH_VISION", words("DIRECT DIRECT_DOWN DIRECT_UP PERIPHERAL PERIPHERAL_DOWN "
                                              "PERIPHERAL_UP"))
-T.token("STEALTH_VISION", T.block("STEALTH_VISION", 6), [Field("words", wordlist=VISION)], quiet=True)
+T.token("STEALTH_VISION", T.block("STEALTH_VISION", 6), [Field("words", wordlist=VISION)])
 MEMORY = T.wordlist("MEMORY_MAP", words("MONSTER ITEM BUILDING WALL UP DOWN UPDOWN RAMP_UP RAMP_DOWN "
                                         "FLOOR AIR"))
-T.token("MEMORY_MAP", T.block("MEMORY_MAP", 11), [Field("words", wordlist=MEMORY)], quiet=True)
+T.token("MEMORY_MAP", T.block("MEMORY_MAP", 11), [Field("words", wordlist=MEMORY)])
 TRACKS = T.wordlist("TRACK_KIND", words("""BROKEN_VEGETATION HUMANOID_LIQUID_PRINT BEAST_LIQUID_PRINT
     FOOTWEAR_LIQUID_PRINT HUMANOID_IMPRINT BEAST_IMPRINT FOOTWEAR_IMPRINT"""))
 T.wordlist("TRACK_INTENSITY", words("HEAVY MID LIGHT VAGUE"))
 T.wordlist("OWNERSHIP", words("YOURS NOT_YOURS"))
 track = T.block("TRACKING_SYMBOL", 7 * 64)
 mess = T.block("TRACKING_SYMBOL_UNINTELLIGIBLE_MESS", 2)
-T.token("TRACKING_SYMBOL", track, kind="tracking_symbol", aux=mess, quiet=True)
+T.token("TRACKING_SYMBOL", track, kind="tracking_symbol", aux=mess)
 
 # Spilled guts, then the procedural layer blocks (3 x 2 cells each, column by
 # column), which the layer tokens of the procedural layer table name: the
@@ -862,9 +864,12 @@ T.token("DESIGNATION_PRIORITY", T.block("DESIGNATION_PRIORITY", 7), [one_based(7
 T.singles(["DESIGNATION_ITEM_" + w for w in words(
     "MELT DUMP FORBIDDEN HIDDEN FORBIDDEN_MELT FORBIDDEN_DUMP")]
           + ["DESIGNATION_TRAFFIC_" + w for w in words("HIGH LOW RESTRICTED")]
-          + words("DAMP_STONE_WARNING WARM_STONE_WARNING")
-          + ["BOTTOM_BUTTON_BORDER_" + w for w in words("NW W N INTERIOR NE E")]
-          + words("MISSING_CREATURE MISSING_ITEM MISSING_BUILDING")
+          + words("DAMP_STONE_WARNING WARM_STONE_WARNING"))
+# The bottom-button border is one slot per piece in both forms: whichever tag
+# was read last decides what the text display shows.
+T.singles(["BOTTOM_BUTTON_BORDER_" + w for w in words("NW W N INTERIOR NE E")])
+T.interface_range("BOTTOM_BUTTON_BORDER_NW", "BOTTOM_BUTTON_BORDER_E")
+T.singles(words("MISSING_CREATURE MISSING_ITEM MISSING_BUILDING")
           + ["EMBARK_OVERLAY_" + w for w in words("RESTRICTED GOOD FIND_RESULT FIND_RESULT_PARTIAL")])
 
 # ---------------------------------------------------------------------------
@@ -1101,6 +1106,83 @@ def check():
 
 check()
 
+# ---------------------------------------------------------------------------
+# The character forms of the interface elements: each name's element in the
+# text display and the cells it is stored in. Elements that have a tile twin
+# of the exchanged set keep the twin's layout, so that drawing code addresses
+# both forms alike; the rest have arrays of their own on the screen object.
+
+ascii_rows = []
+
+
+def tile_shape(name):
+    t = T.names[name]
+    if t["rect"]:
+        return t["first"], t["rect"][0], t["rect"][1], t["rect"][2] == "row_major"
+    f = t["fields"]
+    if len(f) == 2:
+        cols, rows = f[0].hi - f[0].lo + 1, f[1].hi - f[1].lo + 1
+        return t["first"], cols, rows, f[0].stride == 1
+    if len(f) == 1:
+        return t["first"], f[0].hi - f[0].lo + 1, 1, False
+    return t["first"], 1, 1, False
+
+
+def twin_offset(slot):
+    at = 0
+    for a, b in T.interface_ranges:
+        if a <= slot < b:
+            return at + slot - a
+        at += b - a
+    return None
+
+
+def ascii_row(name, array, fields, first, cols, rows, col_step, row_step, box):
+    ascii_rows.append((name, array, fields, first, cols, rows, col_step, row_step, box))
+
+
+for name, number in icon_ids.items():
+    ascii_row(name, "interface_icons", "column_row", number * 12, 4, 3, 3, 1, True)
+ascii_row("INTERFACE_ADV_ENV", "env_icons", "env", 0, 4, 3, 3, 1, True)
+ascii_row("ANNOUNCEMENT_ALERT", "alert_icons", "alert", 0, 4, 3, 3, 1, True)
+for group in ("BUILDING_INFO", "INVENTORY_ASSIGNED", "UNIT_SHEET", "PETS_LIVESTOCK",
+              "ADVENTURE_INVENTORY_ITEM", "BUILDING_SHEET", "ASSIGN_TRADE"):
+    for name in getattr(data, "GROUP_" + group):
+        first, cols, rows, _ = tile_shape(name)
+        ascii_row(name, "interface_set", "column_row", twin_offset(first), cols, rows, rows, 1,
+                  True)
+MOONS = words("""MOON_WAXING_CRESCENT MOON_WAXING_HALF_MOON MOON_WAXING_GIBBOUS MOON_FULL_MOON
+    MOON_WANING_GIBBOUS MOON_WANING_HALF_MOON MOON_WANING_CRESCENT MOON_NEW_MOON MOON_SNOW
+    MOON_RAIN""")
+for cols, rows, names in data.ASCII_GRIDS:
+    for name in words(names):
+        if name in MOONS:
+            ascii_row(name, "moon_panel", "column_row", MOONS.index(name) * 12, 4, 3, 3, 1, True)
+            continue
+        first, tcols, trows, row_major = tile_shape(name)
+        assert tcols >= cols and trows >= rows, name
+        steps = (1, tcols) if row_major else (trows, 1)
+        ascii_row(name, "interface_set", "column_row", twin_offset(first), cols, rows,
+                  steps[0], steps[1], True)
+for count, names in data.ASCII_ROWS:
+    for name in words(names):
+        first, tcols, trows, _ = tile_shape(name)
+        assert tcols * trows >= count, name
+        ascii_row(name, "interface_set", "cell", twin_offset(first), count, 1, 1, 1,
+                  name.startswith("ADVENTURE_BURDEN_"))
+for name in words(data.ASCII_CELLS):
+    ascii_row(name, "interface_set", "none", twin_offset(T.names[name]["first"]), 1, 1, 1, 1,
+              False)
+for k, d in enumerate(COMPASS):
+    ascii_row("ADVENTURE_TRAVEL_DIR_" + d + "_YES", "travel_dir", "none", k, 1, 1, 1, 1, False)
+    ascii_row("ADVENTURE_TRAVEL_DIR_" + d + "_NO", "travel_dir", "none", 9 + k, 1, 1, 1, 1, False)
+for k, name in enumerate(words(
+        "ADVENTURE_TRAVEL_DIR_UP_DOWN ADVENTURE_TRAVEL_DIR_UP ADVENTURE_TRAVEL_DIR_DOWN")):
+    ascii_row(name, "travel_dir", "none", 18 + k, 1, 1, 1, 1, False)
+assert len(set(r[0] for r in ascii_rows)) == len(ascii_rows)
+for r in ascii_rows:
+    assert r[3] is not None, r[0]
+
 
 def c_field(f):
     kinds = {"number": "number", "any_number": "any_number", "words": "words",
@@ -1168,10 +1250,15 @@ for t in T.tokens:
                   "true" if t["tile"] else "false", len(t["fields"]), c_target(t), t["aux"],
                   rect[0], rect[1], shape, ", ".join(fields)))
 out.append("};\n")
+out.append("static const text_tile_tokenst text_tile_token_rows[] = {\n")
+for name, array, fields, first, cols, rows, cstep, rstep, box in ascii_rows:
+    out.append('    {"%s", text_tile_array::%s, text_tile_fields::%s, %d, %d, %d, %d, %d, %s},\n'
+               % (name, array, fields, first, cols, rows, cstep, rstep, "true" if box else "false"))
+out.append("};\n")
 write("src/render/texture_token_table.inc", "".join(out))
 
 icon_lines = [HEADER, "#pragma once\n// The interface icons by id: the element of the interface icon table (and of\n"
-              "// its classic twin) that each named button or indicator is drawn from.\n\n"
+              "// its character cells) that each named button or indicator is drawn from.\n\n"
               "#include <cstdint>\n\nenum class interface_icon : int32_t {\n"]
 for name, number in sorted(icon_ids.items(), key=lambda kv: kv[1]):
     icon_lines.append("    %s = %d,\n" % (name, number))

@@ -2,7 +2,7 @@
 // changing a family of graphics tokens.
 #pragma once
 // The interface icons by id: the element of the interface icon table (and of
-// its classic twin) that each named button or indicator is drawn from.
+// its character cells) that each named button or indicator is drawn from.
 
 #include <cstdint>
 

@@ -43,7 +43,8 @@ SDL_Texture *cached_texturest::get_texture() {
 // --- screenst --------------------------------------------------------------
 
 screenst::screenst()
-    : ascii_interface_icons(715 * 12, 0), ascii_env_icons(76 * 12, 0)
+    : ascii_interface_icons(715 * 12, 0), ascii_env_icons(76 * 12, 0), ascii_alert_icons(37 * 12, 0),
+      ascii_moon_panel(10 * 12, 0), ascii_adv_travel_dir(21, 0)
 {
   std::memset(default_recolor_palette, 128, sizeof(default_recolor_palette));
 }

@@ -162,10 +162,15 @@ class screenst {
   // Set after the display mode changed; the renderer rebuilds what it drew
   // from the old form.
   bool texture_refresh_requested = false;
-  // Packed tiles of the ASCII tile entries of the graphics definitions:
-  // 4 x 3 cells per element, column by column. Not part of the reset.
+  // Packed character cells of the text-mode entries of the graphics
+  // definitions that have no twin among the interface slots: 4 x 3 cells per
+  // element, column by column. Only the alert and moon panel elements go
+  // back to 0 when the definitions are cleared.
   std::vector<int32_t> ascii_interface_icons; // 715 elements
   std::vector<int32_t> ascii_env_icons;       // 76 elements
+  std::vector<int32_t> ascii_alert_icons;     // 37 elements, one per announcement alert
+  std::vector<int32_t> ascii_moon_panel;      // 10 elements: the moon phases, snow, rain
+  std::vector<int32_t> ascii_adv_travel_dir;  // 21 cells: 9 directions yes, 9 no, up/down, up, down
 
   // --- writing ---------------------------------------------------------
   void set_cursor(int32_t row, int32_t column) {

@@ -135,6 +135,13 @@ void texture_index_tablest::reset()
         l.clear();
 }
 
+int32_t texture_index_tablest::list_texture(int32_t list_id, size_t index) const
+{
+    if (list_id < 0 || list_id >= TEXTURE_LIST_COUNT || index >= list[list_id].size())
+        return 0;
+    return list[list_id][index];
+}
+
 const std::vector<texture_slot_rangest> &interface_tile_ranges()
 {
     static const std::vector<texture_slot_rangest> ranges(std::begin(texture_interface_ranges),
@@ -149,6 +156,23 @@ void interface_tile_setst::swap_with_live(texture_index_tablest &table)
         std::swap_ranges(table.slot + r.first, table.slot + r.first + r.count, slot + at);
         at += r.count;
     }
+    holds_textures = !holds_textures;
+}
+
+const text_tile_tokenst *text_tile_tokens_begin() { return text_tile_token_rows; }
+const text_tile_tokenst *text_tile_tokens_end() { return std::end(text_tile_token_rows); }
+
+const text_tile_tokenst *find_text_tile_token(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, const text_tile_tokenst *> index = [] {
+        std::unordered_map<std::string_view, const text_tile_tokenst *> m;
+        m.reserve(std::size(text_tile_token_rows));
+        for (const text_tile_tokenst &t : text_tile_token_rows)
+            m.emplace(t.name, &t);
+        return m;
+    }();
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 const texture_tokenst *texture_tokens_begin() { return texture_token_rows; }
@@ -205,7 +229,7 @@ texture_store_result texture_token_store(texture_index_tablest &table, const tex
             const int32_t o = word_index(TEXTURE_WORDS_OWNERSHIP, own);
             if (o >= 0)
                 table.slot[token.aux + o] = texture;
-            return o >= 0 ? texture_store_result::stored : texture_store_result::dropped;
+            return o >= 0 ? texture_store_result::stored : refuse(token);
         }
         std::string f[3];
         for (std::string &s : f)
@@ -216,7 +240,7 @@ texture_store_result texture_token_store(texture_index_tablest &table, const tex
         const int32_t own = word_index(TEXTURE_WORDS_OWNERSHIP, f[2]);
         const int32_t k = word_index(TEXTURE_WORDS_TRACK_KIND, track);
         if (intensity < 0 || direction < 0 || own < 0 || k < 0)
-            return texture_store_result::dropped;
+            return refuse(token);
         table.slot[token.first + k * 64 + intensity * 16 + direction * 2 + own] = texture;
         return texture_store_result::stored;
     }

@@ -52,19 +52,61 @@ struct texture_index_tablest {
   // Every slot back to 0 and every list emptied; the textures themselves
   // stay in the texture table.
   void reset();
+  // Entry `index` of a variant list, or 0 past its end (or for a bad list):
+  // a list and its "_TOP" companion are filled by separate lines and need not
+  // be equally long.
+  int32_t list_texture(int32_t list_id, size_t index) const;
 };
 
 // The interface slots that also exist as classic character cells: the
 // graphics definitions fill the live slots with texture indices and this set
 // with character cells, and the two are exchanged whenever the display mode
 // changes, so that the live slots always hold the form being drawn.
-inline constexpr int32_t INTERFACE_TILE_SET_SIZE = 11584;
+inline constexpr int32_t INTERFACE_TILE_SET_SIZE = 2098;
 struct interface_tile_setst {
   int32_t slot[INTERFACE_TILE_SET_SIZE] = {};
+  // Set while the live slots hold the character cells (between two exchanges).
+  bool holds_textures = false;
 
   // Exchanges every slot with its live twin; calling it twice restores both.
   void swap_with_live(texture_index_tablest &table);
 };
+
+// The character forms of the interface elements, as the text-mode tags of
+// the graphics files name them: where each name's cells are stored.
+enum class text_tile_array : uint8_t {
+  interface_set,    // the interface twin set, in the layout of the tile twin
+  interface_icons,  // screenst::ascii_interface_icons, 715 elements of 4 x 3
+  env_icons,        // screenst::ascii_env_icons, 76 elements of 4 x 3
+  alert_icons,      // screenst::ascii_alert_icons, 37 elements of 4 x 3
+  moon_panel,       // screenst::ascii_moon_panel, 10 elements of 4 x 3
+  travel_dir,       // screenst::ascii_adv_travel_dir, 21 cells
+};
+
+enum class text_tile_fields : uint8_t {
+  none,        // the name is one cell
+  cell,        // a cell number 0 to columns - 1
+  column_row,  // a column and a row of the element
+  alert,       // an announcement alert word, then column and row
+  env,         // an environment icon word, then column and row
+};
+
+struct text_tile_tokenst {
+  const char *name;
+  text_tile_array array;
+  text_tile_fields fields;
+  int32_t first;          // the element's first cell in its array
+  uint8_t columns;        // the element in the text display
+  uint8_t rows;
+  uint8_t column_step;    // cells between neighbouring columns in the array
+  uint8_t row_step;       // ... and rows
+  bool box;               // a box rectangle may fill it
+};
+
+// The text-mode entry of a name (exact, case-sensitive), or null.
+const text_tile_tokenst *find_text_tile_token(std::string_view name);
+const text_tile_tokenst *text_tile_tokens_begin();
+const text_tile_tokenst *text_tile_tokens_end();
 
 // How a token's extra fields address its place in the table.
 enum class texture_token_kind : uint8_t {

@@ -227,6 +227,35 @@ TEST_F(DerivedTextures, BiomeEdgesAreCutThroughTheShapeMasks)
     EXPECT_EQ(t.slot[TS_WORLD_EDGE_TILE + (33 * 37 + 0) * 5], 0);  // the beach line is never made
 }
 
+// Each edge terrain is cut from its own world-map tile, variant 1 only, and a
+// reload cuts from the new set's tiles.
+TEST_F(DerivedTextures, BiomeEdgesComeFromVariantOneOfTheirTerrainTile)
+{
+    const auto edge = [&](int terrain, int shape, int variant) {
+        return TS_WORLD_EDGE_TILE + (terrain * 37 + shape) * 5 + variant;
+    };
+    const auto load = [&](uint8_t red) {
+        t.reset();
+        SDL_Surface *mask = put(TS_WORLD_EDGE_SHAPE + 0, 2, 1, 0, 0, 0, 128);
+        set_pixel(mask, 1, 0, 0, 0, 0, 255);
+        SDL_Surface *plains = put(TS_ROCKY_PLAINS, 2, 1, red, 1, 1, 255);
+        set_pixel(plains, 1, 0, red, 1, 1, 0);
+        put(TS_SAND_DESERT + 1, 2, 1, 9, 9, 9, 255);  // variant 2 only: nothing is cut
+        put(TS_OCEAN, 2, 1, 0, 0, red, 255);
+        gps.build_derived_textures();
+    };
+    load(200);
+    SDL_Surface *desert = surf(edge(12, 0, 0));
+    ASSERT_NE(desert, nullptr);
+    EXPECT_EQ(pixel_of(desert, 0, 0), (std::vector<uint8_t>{200, 1, 1, 128}));  // 255 * 128 / 255
+    EXPECT_EQ(pixel_of(desert, 1, 0)[3], 0);                                    // terrain alpha 0 stays 0
+    EXPECT_EQ(pixel_of(surf(edge(30, 0, 3)), 0, 0), (std::vector<uint8_t>{0, 0, 200, 128}));
+    for (int v = 0; v < 5; ++v) EXPECT_EQ(t.slot[edge(15, 0, v)], 0) << v;
+    load(50);
+    EXPECT_EQ(pixel_of(surf(edge(12, 0, 4)), 0, 0)[0], 50);
+    EXPECT_EQ(pixel_of(surf(edge(30, 0, 0)), 0, 0)[2], 50);
+}
+
 TEST(PixelRules, EachRuleTakesTheSourceWhereItSays)
 {
     struct tcase {

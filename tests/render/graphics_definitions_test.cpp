@@ -363,11 +363,15 @@ TEST_F(GraphicsDefinitions, RectanglesFillWholeElements)
         {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:INTERFACE_ADV_ENV:NO_SUCH]",
          "Unrecognized tile rectangle: INTERFACE_ADV_ENV\n"},
         {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:2:2:NO_SUCH]", "Unrecognized tile rectangle: NO_SUCH\n"},
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:3:3:BUTTON_FREE_PAINT_ACTIVE]",
+         "Unrecognized tile rectangle: BUTTON_FREE_PAINT_ACTIVE\n"},
         {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:2:2]", ""},
         // The rectangle's lower row lies below the page: the upper rows are kept.
         {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:BUTTON_FREE_PAINT_ACTIVE]", ""},
         {"[TILE_GRAPHICS_RECTANGLE:MAIN:2:0:2:2:ZOOM_IN_ON]", ""},
         {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:3:INTERFACE_ADV_ENV:MOON_FULL]", ""},
+        // Wider than a 3 x 3 group element: the fourth column is dropped.
+        {"[TILE_GRAPHICS_RECTANGLE:MAIN:0:0:4:2:BUILDING_INFO_DOOR_FORBIDDEN_ACTIVE]", ""},
     };
     for (const caset &c : cases) {
         errorlog_tail log;
@@ -381,6 +385,8 @@ TEST_F(GraphicsDefinitions, RectanglesFillWholeElements)
     EXPECT_EQ(slot(icon + 3 * 3 + 1), tiles[7]);
     EXPECT_EQ(slot(TS_ZOOM_IN_ON + 3), tiles[7]);
     EXPECT_EQ(slot(TS_ADVENTURE_ENVIRONMENT_ICON + 65 * 12 + 4), tiles[5]);
+    EXPECT_EQ(slot(TS_BUILDING_INFO_BUTTON + 2 * 3 + 1), tiles[6]);
+    EXPECT_EQ(slot(TS_BUILDING_INFO_BUTTON + 9), 0);  // the next element is untouched
 }
 
 // Layer tokens of the procedural layer table fill their 3 x 2 block: a single

@@ -49,12 +49,23 @@ TEST(TextureIndexTable, EveryNameIsOneTokenWithinItsTable) {
   }
   // The named pictures of the graphics files, rectangle-only names aside.
   EXPECT_EQ(tile_names, 6112);
+  // No rectangle cursor name reaches the eighth state of any shape.
+  for (const texture_tokenst *t = texture_tokens_begin(); t != texture_tokens_end(); ++t)
+    if (t->kind == texture_token_kind::slot && t->first >= TS_RECTANGLE_CURSOR &&
+        t->first <= TS_RECTANGLE_CURSOR_LAST_)
+      EXPECT_NE((t->first - TS_RECTANGLE_CURSOR) % 8, 7) << t->name;
   EXPECT_EQ(find_texture_token("grass_stair_up"), nullptr);  // names are case-sensitive
   EXPECT_EQ(find_texture_token("GRASS_10"), nullptr);
   EXPECT_EQ(find_texture_token("MOSS_WALL_N_1"), nullptr);
   EXPECT_EQ(find_texture_token("SOIL_WALL_N_S_W_E"), nullptr);
   EXPECT_EQ(find_texture_token("BROOK_BED_NW_SE"), nullptr);
   EXPECT_EQ(find_texture_token("ERROR_CURSOR"), nullptr);
+  for (const char *name : {"GRASS_0", "GRASS_E", "GRASS_5E", "STONE_FLOOR_0", "STONE_FLOOR_10", "STONE_FLOOR_5E",
+                           "STONE_RAMP_WITH_WALL_N_E_S_W", "RECENTER_INDICATOR_0", "RECENTER_INDICATOR_4",
+                           "STOCKPILE_S_UP", "STOCKPILE_ALL", "TARGET_INDICATOR_0", "TARGET_INDICATOR_4"})
+    EXPECT_EQ(find_texture_token(name), nullptr) << name;
+  for (const char *name : {"STOCKPILE_ICON_ALL", "STOCKPILE_ICON_SIGNLESS_ALL", "GRASS_5C", "STONE_FLOOR_9"})
+    EXPECT_NE(find_texture_token(name), nullptr) << name;
 }
 
 // Feeds the fields of one tag to a token, as the graphics reader does.
@@ -80,6 +91,44 @@ TEST(TextureIndexTable, FieldsAddressTheElementsTheirFamiliesGive) {
   };
   const tcase cases[] = {
       {"GRASS_3", {}, R::stored, TS_GRASS + 2},
+      {"STONE_WALL_NW", {}, R::stored, TS_STONE_WALL + 36},
+      {"STONE_WALL_N_W", {}, R::stored, TS_STONE_WALL + 8},
+      {"SOIL_RAMP_WITH_WALL_NE_SE", {}, R::stored, TS_SOIL_RAMP + 22},
+      {"MULTILEVEL_AIR", {}, R::stored, TS_MULTILEVEL_AIR},
+      {"HIDDEN_ROCK_5", {}, R::stored, TS_HIDDEN_ROCK + 4},
+      {"FIREBALL", {"3"}, R::unrecognized, -1},
+      {"WORKSHOP_CARPENTER", {"3", "2", "3"}, R::stored, TS_WORKSHOP_CARPENTER + 3 * 12 + 2 * 4 + 3},
+      {"WORKSHOP_CARPENTER", {"4", "0", "0"}, R::unrecognized, -1},
+      {"WORKSHOP_CARPENTER", {"-1", "0", "0"}, R::unrecognized, -1},
+      {"SCREWPUMP_S_1", {"2"}, R::unrecognized, -1},
+      {"UPRIGHT_WEAPON_RETRACTED_10", {}, R::stored, TS_UPRIGHT_WEAPON_RETRACTED + 9},
+      {"SLIDER_BACKGROUND", {"2", "2"}, R::stored, TS_SLIDER_BACKGROUND + 8},
+      {"SLIDER_BACKGROUND", {"3", "0"}, R::unrecognized, -1},
+      {"PLANNED_CONSTRUCTION_TRACK_E", {}, R::stored, TS_PLANNED_CONSTRUCTION_TRACK_W - 1},
+      {"ZONE_INACTIVE", {}, R::stored, TS_ZONE_BORDER + 15},
+      {"ERROR_CURSOR_CURSOR", {}, R::stored, TS_ERROR_CURSOR_CURSOR},
+      {"RECENTER_INDICATOR_3", {}, R::stored, TS_RECENTER_INDICATOR_1 + 2},
+      {"SPATTER_BLOOD_RED", {"PARTIAL_1A"}, R::stored, TS_SPATTER_PARTIAL + 16},
+      {"RIVER_BED_SOURCE", {"0", "1"}, R::unrecognized, -1},
+      {"RIVER_BED_SOURCE", {"5", "1"}, R::unrecognized, -1},
+      {"BLD_WELL", {"1"}, R::stored, TS_BLD_WELL},
+      {"WORLD_CLIFF", {"12"}, R::unrecognized, -1},
+      {"WORLD_CLIFF", {"0"}, R::unrecognized, -1},
+      {"RIVER_MAJOR_WE", {"5"}, R::stored, TS_RIVER_MAJOR_WE + 4},
+      {"WORLD_EDGE_SHAPE_SURROUND", {"0"}, R::unrecognized, -1},
+      {"WATER_WHEEL_WE_2", {"2", "2"}, R::unrecognized, -1},
+      {"WATER_WHEEL_NS_1", {"7"}, R::dropped, -1},
+      {"FURROWED_SOIL_4", {}, R::stored, TS_PEBBLES_FLOOR + 36 + 4},
+      {"WORKSHOP_MILLSTONE_TURNING", {"1"}, R::stored, TS_WORKSHOP_MILLSTONE_TURNING + 1},
+      {"WORKSHOP_MILLSTONE_TURNING", {"2"}, R::unrecognized, -1},
+      {"BOLT_THROWER_AMMO_SW", {"5"}, R::unrecognized, -1},
+      {"BLD_SUPPORT_STONE", {}, R::stored, TS_BLD_SUPPORT + 1},
+      {"SITE_MAP_SOLID_BUILDINGS", {"12"}, R::stored, TS_SITE_MAP_SOLID_BUILDINGS + 11},
+      {"SITE_MAP_SOLID_BUILDINGS", {"13"}, R::unrecognized, -1},
+      {"GRASSLAND_TEMP", {}, R::dropped, -1},
+      {"RIVER_NSWE", {"3"}, R::stored, TS_RIVER_NSWE},
+      {"MAP_STRATUS_ALTO", {"1"}, R::dropped, -1},
+      {"RIVER_BED_SOURCE", {"4"}, R::dropped, -1},
       {"GRASS_5C", {}, R::stored, TS_GRASS + 2 * 9 + 4},
       {"UNDERWATER_1", {}, R::stored, TS_UNDERWATER + 1},
       {"UNDERMAGMA_7_LABEL", {}, R::stored, TS_UNDERMAGMA_LABEL + 7},
@@ -117,11 +166,16 @@ TEST(TextureIndexTable, FieldsAddressTheElementsTheirFamiliesGive) {
       {"STONE_RAMP_OTHER", {}, R::stored, TS_STONE_RAMP + 23},
       {"RECTANGLE_CURSOR_FAILURE_UNPASSABLE_S_E", {}, R::stored, TS_RECTANGLE_CURSOR + 13 * 8 + 4},
       {"COMBAT_ANIMATION_RAM", {"E", "1"}, R::stored, TS_COMBAT_ANIMATION_RAM + 4},
-      {"COMBAT_ANIMATION_SPARKS", {"MINING", "N", "1"}, R::dropped, -1},
+      {"COMBAT_ANIMATION_SPARKS", {"MINING", "N", "1"}, R::unrecognized, -1},
       {"COMBAT_ANIMATION_SWISH", {"MINING", "N", "1"}, R::stored, TS_COMBAT_ANIMATION_SWISH + 128},
-      {"MOVE_INDICATOR", {"MOVE", "N", "0"}, R::dropped, -1},
+      {"MOVE_INDICATOR", {"MOVE", "N", "0"}, R::unrecognized, -1},
+      {"MOVE_INDICATOR", {"MOVE", "N"}, R::dropped, -1},
+      {"COMBAT_ANIMATION_RAM", {"NE", "1"}, R::unrecognized, -1},
+      {"STEALTH_VISION", {"direct"}, R::unrecognized, -1},
+      {"TRACKING_SYMBOL", {"BEAST_IMPRINT", "VAGUE", "SE", "MINE"}, R::unrecognized, -1},
+      {"TRACKING_SYMBOL", {"UNINTELLIGIBLE_MESS", "THEIRS"}, R::unrecognized, -1},
       {"SOUND_INDICATOR", {"PREACHING_OLD"}, R::stored, TS_SOUND_INDICATOR + 25},
-      {"SOUND_INDICATOR", {"preaching"}, R::dropped, -1},
+      {"SOUND_INDICATOR", {"preaching"}, R::unrecognized, -1},
       {"TRACKING_SYMBOL", {"BEAST_IMPRINT", "VAGUE", "SE", "NOT_YOURS"}, R::stored,
        TS_TRACKING_SYMBOL + 5 * 64 + 63},
       {"TRACKING_SYMBOL", {"UNINTELLIGIBLE_MESS", "YOURS"}, R::stored,
@@ -192,7 +246,7 @@ TEST(TextureIndexTable, FieldsAddressTheElementsTheirFamiliesGive) {
     t->reset();
     EXPECT_EQ(store(*t, c.name, c.fields), c.result) << c.name;
     for (int32_t i = 0; i < TEXTURE_SLOT_COUNT; ++i)
-      ASSERT_EQ(t->slot[i], i == c.slot ? 7 : 0) << c.name << " slot " << i;
+      if (t->slot[i] != (i == c.slot ? 7 : 0)) { ADD_FAILURE() << c.name << " slot " << i << " (want " << c.slot << ")"; break; }
   }
 }
 
@@ -226,12 +280,24 @@ TEST(TextureIndexTable, NamesThatFillSeveralPlacesOrALine) {
   store(*t, "BOULDER", {}, 1);
   store(*t, "BOULDER", {}, 2);
   EXPECT_EQ(t->list[TL_BOULDER], (std::vector<int32_t>{1, 1, 2}));
+  for (int32_t k = 1; k <= 3; ++k) store(*t, "SITE_MAP_TEMPLE_11", {}, k);
+  EXPECT_EQ(t->list[TL_SITE_MAP_TEMPLE_11], (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(store(*t, "SITE_MAP_TAVERN_22", {"2", "1"}, 6), texture_store_result::stored);
   EXPECT_EQ(t->list[TL_SITE_MAP_TAVERN_22 + 2], (std::vector<int32_t>{6}));
   EXPECT_EQ(store(*t, "SITE_MAP_TAVERN_22", {"2"}, 6), texture_store_result::dropped);
   EXPECT_EQ(store(*t, "SITE_MAP_LIBRARY_12", {"2"}, 6), texture_store_result::stored);
   EXPECT_EQ(t->list[TL_SITE_MAP_LIBRARY_12 + 1].size(), 1u);
   EXPECT_TRUE(t->list[TL_SITE_MAP_LIBRARY_21].empty());
+  // A top list shorter than its base list answers no picture past its end.
+  store(*t, "SITE_MAP_TEMPLE_11_TOP", {}, 8);
+  EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11_TOP, 0), 8);
+  EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11_TOP, 2), 0);
+  EXPECT_EQ(t->list_texture(TL_SITE_MAP_TEMPLE_11, 2), 3);
+  EXPECT_EQ(t->list_texture(-1, 0), 0);
+  for (int32_t k = 1; k <= 3; ++k) store(*t, "MAP_DRAWN_OCEAN", {}, k);
+  EXPECT_EQ(t->list[TL_MAP_DRAWN + 2], (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(store(*t, "MAP_DRAWN_RIVER_NS", {"9"}, 4), texture_store_result::stored);
+  EXPECT_EQ(t->list[TL_MAP_DRAWN + 33], (std::vector<int32_t>{4}));
   EXPECT_EQ(store(*t, "MAP_DRAWN_SITE_MYTHICAL_1", {}, 2), texture_store_result::stored);
   EXPECT_EQ(t->list[TL_MAP_DRAWN + 72].size(), 1u);
 }
@@ -264,18 +330,18 @@ TEST(TextureIndexTable, TheInterfaceSetSwapsWithItsLiveTwin) {
   int32_t total = 0;
   for (const texture_slot_rangest &r : interface_tile_ranges()) total += r.count;
   EXPECT_EQ(total, INTERFACE_TILE_SET_SIZE);
-  table->slot[TS_INTERFACE_ICON] = 11;        // a texture index
-  table->slot[TS_CALENDAR_DAY_FUTURE + 2] = 12;
+  table->slot[TS_BUILDING_INFO_BUTTON] = 11;   // a texture index
+  table->slot[TS_BOTTOM_BUTTON_BORDER_E] = 12;
   table->slot[TS_FIRE] = 13;                  // not an interface slot
   classic->slot[0] = 0x4741;                  // a character cell
   classic->slot[INTERFACE_TILE_SET_SIZE - 1] = 0x4742;
   classic->swap_with_live(*table);
-  EXPECT_EQ(table->slot[TS_INTERFACE_ICON], 0x4741);
-  EXPECT_EQ(table->slot[TS_CALENDAR_DAY_FUTURE + 2], 0x4742);
+  EXPECT_EQ(table->slot[TS_BUILDING_INFO_BUTTON], 0x4741);
+  EXPECT_EQ(table->slot[TS_BOTTOM_BUTTON_BORDER_E], 0x4742);
   EXPECT_EQ(classic->slot[0], 11);
   EXPECT_EQ(table->slot[TS_FIRE], 13);
   classic->swap_with_live(*table);  // twice restores both
-  EXPECT_EQ(table->slot[TS_INTERFACE_ICON], 11);
+  EXPECT_EQ(table->slot[TS_BUILDING_INFO_BUTTON], 11);
   EXPECT_EQ(classic->slot[0], 0x4741);
   EXPECT_EQ(classic->slot[INTERFACE_TILE_SET_SIZE - 1], 0x4742);
 }
@@ -293,6 +359,9 @@ TEST(TextureIndexTable, RectangleCellsFollowTheirElementShape) {
   EXPECT_EQ(texture_rect_cell(*help, 3, 0), -1);  // beyond the element: dropped
   EXPECT_EQ(adv_env_icon_from_token("MOON_FULL"), 65);
   EXPECT_EQ(adv_env_icon_from_token("MOON_FULL_MOON"), -1);
+  EXPECT_EQ(adv_env_icon_from_token("MOON_HIDDEN_DARK"), 75);
+  EXPECT_EQ(adv_env_icon_from_token("ODOR_BLOOD"), 0);
+  for (const char *word : {"moon_full", "MOON_FULL ", ""}) EXPECT_EQ(adv_env_icon_from_token(word), -1) << word;
 }
 
 }  // namespace

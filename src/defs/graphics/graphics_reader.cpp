@@ -1,6 +1,6 @@
 // The graphics file reader: tags in square brackets, arguments separated by ":",
-// a small context of the open tile page or palette, and the named tile tag that
-// fills the screen object's texture-index table.
+// a small context of the open tile page or palette, the named tile tags that
+// fill the screen object's texture-index table, and the text-mode tags.
 #include "defs/graphics/graphics_reader.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "core/textfile.h"
 #include "defs/converters/procedural_layers.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/graphics/text_mode_tiles.h"
 #include "defs/loading/object_dispatch.h"
 #include "render/palette_images.h"
 #include "render/screen.h"
@@ -89,6 +90,14 @@ private:
         }
         if (name == "TILE_GRAPHICS_RECTANGLE") {
             tile_graphics_rectangle();
+            return;
+        }
+        if (name == "ASCII_GRAPHICS") {
+            read_ascii_graphics([this](std::string &field) { return arg(field); }, *line);
+            return;
+        }
+        if (name == "ASCII_RECTANGLE") {
+            read_ascii_rectangle([this](std::string &field) { return arg(field); });
             return;
         }
         if (context.palette && palette_tag(name))

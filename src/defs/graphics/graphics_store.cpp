@@ -9,6 +9,7 @@
 #include "core/enabler.h"
 #include "core/errorlog.h"
 #include "core/paths.h"
+#include "defs/graphics/text_mode_tiles.h"
 #include "render/image_file.h"
 #include "render/screen.h"
 #include "render/textures.h"
@@ -61,7 +62,12 @@ void clear_graphics_definitions(graphics_storest &store)
 {
     store.tile_pages.clear();
     store.palettes.clear();
+    // The character forms go back to the twin set first, so that the reset
+    // empties the texture indices and not them.
+    if (gps.interface_tile_set.holds_textures)
+        gps.interface_tile_set.swap_with_live(gps.texture_indices);
     gps.reset_texture_indices();
+    clear_reloaded_text_tiles();
     // The images of the old pages go at the main thread's next pass; the loader
     // waits for the release before it reads anything new.
     gps.texture_release_requested = true;
