@@ -6,6 +6,7 @@
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/entity/entity_reader.h"
+#include "defs/interaction/interaction_reader.h"
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
@@ -70,6 +71,11 @@ void read_reactions(const std::vector<std::string> &lines, const std::filesystem
   read_reaction_definitions(lines);
 }
 
+void read_interactions(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_interaction_file(lines);
+}
+
 void read_text_sets(const std::vector<std::string> &lines, const std::filesystem::path &)
 {
   read_text_set_file(world.raws.text_sets, lines);
@@ -105,7 +111,7 @@ const kind_readerst KIND_READERS[] = {
     {"TILE_PAGE", nullptr},
     {"PALETTE", nullptr},
     {"REACTION", read_reactions},
-    {"INTERACTION", nullptr},
+    {"INTERACTION", read_interactions},
     {"TEXT_SET", read_text_sets},
     {"MUSIC", nullptr},
     {"SOUND", read_sounds},
