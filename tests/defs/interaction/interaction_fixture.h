@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ protected:
     for (const std::string &line : log.lines())
       if (line.rfind("*** ", 0) != 0) out.push_back(line);
     return out;
+  }
+  static bool has(const std::vector<std::string> &lines, const std::string &line)
+  {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   static std::vector<interactionst *> &all() { return world.raws.interactions.definitions; }
   // The first interaction with that token; fails the test when there is none.
