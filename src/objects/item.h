@@ -138,6 +138,11 @@ struct itemst {
     // Changes the stack size by n, never below 0.
     virtual void add_stack_size(int32_t n) {}
 
+    // Tears down the item's links with the world: it leaves the list of every
+    // item, its references are deleted (an artifact it is bound to is deleted
+    // with its link), and its specific references are freed. The item itself
+    // is freed by its owner afterwards.
+    void destroy();
     // Removes and frees the first reference of that kind naming that id;
     // true when one was removed.
     bool remove_general_ref(int32_t type, int32_t id);
