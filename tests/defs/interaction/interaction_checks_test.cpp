@@ -113,6 +113,22 @@ TEST_F(InteractionChecks, CandidatesPassOrFail)
   }
 }
 
+TEST_F(InteractionChecks, CreaturePairsResolveToCasteNumbers)
+{
+  const interaction_target_requirementsst &r =
+      requirements("[IT_AFFECTED_CREATURE:DOG:ALL][IT_AFFECTED_CREATURE:DOG:ALL][IT_AFFECTED_CREATURE:WOLF:ALL]"
+                   "[IT_IMMUNE_CREATURE:DOG:PUPPY][IT_IMMUNE_CREATURE:CAT:FEMALE]");
+  int16_t cat_race = -1;
+  const creature_rawst *cat = world.raws.creatures.find_creature("CAT", cat_race);
+  ASSERT_NE(cat, nullptr);
+  EXPECT_EQ(r.affected_castes, (std::vector<int32_t>{dog->caste[0]->combined_id, dog->caste[1]->combined_id}));
+  EXPECT_EQ(r.immune_castes, std::vector<int32_t>{cat->caste[0]->combined_id});
+  EXPECT_TRUE(r.affected_creature_tokens.empty());
+  EXPECT_TRUE(r.immune_caste_tokens.empty());
+  EXPECT_TRUE(has(log.lines(), "Unrecognized corpse target affected creature token: WOLF"));
+  EXPECT_TRUE(has(log.lines(), "Unrecognized corpse target immune caste token: DOG, PUPPY"));
+}
+
 TEST_F(InteractionChecks, LifePropertiesFollowTheMasks)
 {
   const interaction_target_requirementsst &mortal = requirements("[IT_REQUIRES:MORTAL]");
