@@ -1,6 +1,7 @@
 #include "defs/loading/saved_definitions.h"
 
 #include "core/compressed_file.h"
+#include "defs/interaction/interaction_reader.h"
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
@@ -30,6 +31,27 @@ bool read_lines(compressed_filest &file, std::vector<std::string> &lines)
   return true;
 }
 
+bool write_texts(compressed_filest &file, const std::vector<std::vector<std::string>> &texts)
+{
+  if (!file.write_int32(int32_t(texts.size()))) return false;
+  for (const std::vector<std::string> &text : texts)
+    if (!write_lines(file, text)) return false;
+  return true;
+}
+
+bool read_texts(compressed_filest &file, std::vector<std::vector<std::string>> &texts)
+{
+  int32_t count = 0;
+  if (!file.read_int32(count)) return false;
+  if (count < 0) return file.fail_damaged("generated definitions");
+  texts.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    texts.emplace_back();
+    if (!read_lines(file, texts.back())) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void build_definition_save_lists(saved_world_definitionsst &out)
@@ -37,27 +59,20 @@ void build_definition_save_lists(saved_world_definitionsst &out)
   out.item_tokens = saved_item_definition_tokens();
   out.generated_item_texts.clear();
   world.raws.itemdefs.write_generated_text(out.generated_item_texts);
+  out.generated_interaction_texts.clear();
+  add_generated_interaction_texts(world.raws.interactions, out.generated_interaction_texts);
 }
 
 bool write_saved_world_definitions(compressed_filest &file, const saved_world_definitionsst &saved)
 {
-  if (!write_lines(file, saved.item_tokens)) return false;
-  if (!file.write_int32(int32_t(saved.generated_item_texts.size()))) return false;
-  for (const std::vector<std::string> &text : saved.generated_item_texts)
-    if (!write_lines(file, text)) return false;
-  return true;
+  return write_lines(file, saved.item_tokens) && write_texts(file, saved.generated_item_texts) &&
+         write_texts(file, saved.generated_interaction_texts);
 }
 
 bool read_saved_world_definitions(compressed_filest &file, saved_world_definitionsst &saved)
 {
-  if (!read_lines(file, saved.item_tokens)) return false;
-  int32_t count = 0;
-  if (!file.read_int32(count)) return false;
-  if (count < 0) return file.fail_damaged("generated definitions");
-  saved.generated_item_texts.assign(size_t(count), {});
-  for (std::vector<std::string> &text : saved.generated_item_texts)
-    if (!read_lines(file, text)) return false;
-  return true;
+  return read_lines(file, saved.item_tokens) && read_texts(file, saved.generated_item_texts) &&
+         read_texts(file, saved.generated_interaction_texts);
 }
 
 bool load_saved_world_definitions(const content_set_list &sets, const saved_world_definitionsst &saved)
@@ -70,5 +85,9 @@ bool load_saved_world_definitions(const content_set_list &sets, const saved_worl
   for (const std::vector<std::string> &text : saved.generated_item_texts)
     batches.push_back(register_item_definitions(text));
   for (auto [first, end] : batches) world.raws.itemdefs.finalize_range(first, end);
+  batches.clear();
+  for (const std::vector<std::string> &text : saved.generated_interaction_texts)
+    batches.push_back(register_interaction_definitions(text));
+  for (auto [first, end] : batches) finalize_interactions(world.raws.interactions, first, end);
   return true;
 }

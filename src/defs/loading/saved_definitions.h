@@ -3,7 +3,7 @@
 // definitions. Definitions read from files are kept only by token, in the
 // order of their lists, so that the subtype numbers stored with items name the
 // same definitions again once the files are read back; generated definitions
-// travel as their tag text. So far the item definitions.
+// travel as their tag text. So far the item and interaction definitions.
 
 #include <functional>
 #include <string>
@@ -18,6 +18,8 @@ struct saved_world_definitionsst {
   std::vector<std::string> item_tokens;
   // One line list per generated item definition ("item_layer" first).
   std::vector<std::vector<std::string>> generated_item_texts;
+  // One line list per generated interaction ("interaction_layer" first).
+  std::vector<std::vector<std::string>> generated_interaction_texts;
 };
 
 // From the world's loaded definitions.

@@ -9,6 +9,7 @@
 #include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/loading/saved_definitions.h"
 #include "defs/material.h"
 #include "defs/interaction/interaction_fixture.h"
 
@@ -126,6 +127,26 @@ TEST_F(InteractionReader, GeneratedDefinitionsTravelAsText)
   EXPECT_EQ(back.source_enid, 7);
   EXPECT_EQ(source<interaction_source_deityst>("MADE").usage_hints, std::vector<int32_t>{0});
   EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(InteractionReader, ASavedWorldGetsItsGeneratedInteractionsBack)
+{
+  const content_set_list sets = {content_set("linked", "interactions/linked")};
+  ASSERT_TRUE(load_world_definitions(sets));
+  register_interaction_definitions(
+      lines_of("interaction_generated\n[OBJECT:INTERACTION]\n[INTERACTION:MADE][GENERATED][I_TARGET:T:CREATURE]"
+               "[I_EFFECT:HIDE][IE_TARGET:T]"));
+  saved_world_definitionsst saved;
+  build_definition_save_lists(saved);
+  ASSERT_EQ(saved.generated_interaction_texts.size(), 1u);
+
+  reset_loaded_definitions();
+  ASSERT_TRUE(load_saved_world_definitions(sets, saved));
+  ASSERT_EQ(all().size(), 3u);
+  const interactionst &made = interaction("MADE");
+  EXPECT_TRUE(made.generated());
+  EXPECT_EQ(made.id, 2);
+  EXPECT_EQ(effect<interaction_effect_hidest>("MADE").target_indexes, std::vector<int32_t>{0});
 }
 
 TEST_F(InteractionReader, LoaderReadsInteractionFilesAndCreaturesLinkToThem)
