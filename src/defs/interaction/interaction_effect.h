@@ -135,6 +135,9 @@ struct interaction_effect_summon_unitst : interaction_effectst {
   // are any, else every caste of the world's creatures that passes the flag
   // lists and gait limits.
   void collect_choices(std::vector<int32_t> &races, std::vector<int16_t> &castes) const;
+  // One of those pairs with equal chances (no draw when there is one); false
+  // when there is none and nothing is summoned.
+  bool choose(int32_t &race, int16_t &caste) const;
 };
 
 // The creature flag list of the summon and body transformation effects

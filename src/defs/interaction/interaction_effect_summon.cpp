@@ -4,6 +4,7 @@
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
+#include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/caste_body.h"
 #include "defs/creature/caste_gait.h"
@@ -187,4 +188,19 @@ void interaction_effect_summon_unitst::read_file(compressed_filest &file)
        {&required_creature_flags, &forbidden_creature_flags, &required_caste_flags, &forbidden_caste_flags})
     file.read_int_vector(*list);
   for (int32_t *value : {&fast_gait_limit, &slow_gait_limit, &time_min, &time_max}) file.read_int32(*value);
+}
+
+bool interaction_effect_summon_unitst::choose(int32_t &race, int16_t &caste) const
+{
+  std::vector<int32_t> races;
+  std::vector<int16_t> castes;
+  collect_choices(races, castes);
+  if (races.empty()) return false;
+  size_t at = 0;
+  if (races.size() > 1) {
+    at = size_t(random_draw() / (2147483647u / uint32_t(races.size()) + 1));
+  }
+  race = races[at];
+  caste = castes[at];
+  return true;
 }

@@ -143,7 +143,7 @@ void interaction_effect_syndromest::apply_to_unit(unitst *unit, interaction_cont
     record->interaction_id = interaction_id;
     if (context) record->context_value = context->kind;
     record->effect_number = effect_number;
-    record->decay_choice = int32_t((mt_genrand() % 2147483647u) >> 30);
+    record->decay_choice = int32_t(random_draw() >> 30);
     // The body step that a set flag asks for belongs to the syndrome effects'
     // own subsystem; the record is complete without it.
     count_present_parts(*unit, *record);

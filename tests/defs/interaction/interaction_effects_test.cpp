@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/interaction/interaction_context.h"
@@ -176,6 +177,24 @@ TEST_F(InteractionEffects, SummonChoosesByNameOrByFlags)
   by_flags.collect_choices(races, castes);
   EXPECT_EQ(races, (std::vector<int32_t>{dog, cat}));
   EXPECT_EQ(castes, (std::vector<int16_t>{0, 0}));
+  // Both are summoned in turn over a few draws; a flag no creature has leaves
+  // nothing to summon.
+  bool seen_dog = false, seen_cat = false;
+  push_random_seed(20261218);
+  for (int i = 0; i < 64; ++i) {
+    int32_t race = -1;
+    int16_t caste = -1;
+    EXPECT_TRUE(by_flags.choose(race, caste));
+    seen_dog |= race == dog;
+    seen_cat |= race == cat;
+  }
+  pop_random_generator();
+  EXPECT_TRUE(seen_dog && seen_cat);
+  interaction_effect_summon_unitst nothing;
+  nothing.required_creature_flags = {-1};
+  int32_t race = -1;
+  int16_t caste = -1;
+  EXPECT_FALSE(nothing.choose(race, caste));
 }
 
 TEST_F(InteractionEffects, SyndromesReachUnitsAndFigures)
