@@ -64,6 +64,8 @@ TEST_F(InteractionEffects, ItemEffects)
        "[I_EFFECT:CREATE_ITEM][IE_ITEM_QUALITY:4:2][IE_ITEM:0:0:CRAFTS:NONE:INORGANIC:IRON]"
        "[I_EFFECT:CREATE_ITEM][IE_ITEM_QUALITY:7][IE_ITEM:250:3:CRAFTS:NONE:INORGANIC]"
        "[I_EFFECT:CREATE_ITEM][IE_ITEM_QUALITY:ARTIFACT]"
+       "[I_EFFECT:CREATE_ITEM][IE_ITEM:50:4:BAR:NONE:INORGANIC:IRON][IE_ITEM:250:0:BAR:NONE:INORGANIC:IRON]"
+       "[IE_ITEM:9:9:BAR:NONE:INORGANIC]"
        "[I_EFFECT:CHANGE_ITEM_QUALITY][IE_CHANGE_QUALITY:-3][IE_SET_QUALITY:4]"
        "[I_EFFECT:CHANGE_ITEM_QUALITY][IE_CHANGE_QUALITY:4]"
        "[I_EFFECT:CHANGE_ITEM_QUALITY]");
@@ -76,18 +78,22 @@ TEST_F(InteractionEffects, ItemEffects)
   const auto &second = effect<interaction_effect_create_itemst>("A", 1);
   EXPECT_EQ(second.quality_min, 5);
   EXPECT_EQ(second.quality_max, 5);
-  EXPECT_EQ(second.chance, 100);  // the IE_ITEM without a material name changed nothing
+  EXPECT_EQ(second.chance, 100);  // the IE_ITEM without the material's second word changed nothing
   EXPECT_EQ(second.create_flags, 0);
   const auto &artifact = effect<interaction_effect_create_itemst>("A", 2);
   EXPECT_EQ(artifact.quality_min, 5);
   EXPECT_EQ(artifact.quality_max, 5);
   EXPECT_EQ(artifact.create_flags, INTERACTION_CREATE_ITEM_ARTIFACT);
+  // The last IE_ITEM lacks the material's second word and changes nothing.
+  const auto &many = effect<interaction_effect_create_itemst>("A", 3);
+  EXPECT_EQ(many.chance, 100);
+  EXPECT_EQ(many.quantity, 1);
 
   struct casest {
     size_t effect;
     int16_t before, after;
   };
-  const casest cases[] = {{3, 2, 0}, {4, 3, 5}, {5, 4, 0}};
+  const casest cases[] = {{4, 2, 0}, {5, 3, 5}, {6, 4, 0}};
   for (const casest &c : cases) {
     SCOPED_TRACE(c.effect);
     quality_itemst item;
