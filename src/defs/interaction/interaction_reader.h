@@ -19,8 +19,10 @@
 #include "units/syndrome_tokens.h"
 
 // The second pass's state for one definition. The syndrome lists are those of
-// the syndrome reader (units/syndrome_tokens.h): the effect that opened them
-// put its own syndrome list there, and I_EFFECT closes them.
+// the syndrome reader (units/syndrome_tokens.h), shared with the material
+// reader: the open lists, the current syndrome and effect of each, and the
+// usable interaction of each current effect. The effect that opened them put
+// its own syndrome list there, and I_EFFECT closes them.
 struct interaction_reader_statest {
   interactionst *interaction = nullptr;  // not owned
   interaction_sourcest *current_source = nullptr;
