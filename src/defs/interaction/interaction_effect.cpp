@@ -18,7 +18,9 @@
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
+#include "world/map_access.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -254,6 +256,16 @@ bool interaction_effect_change_weatherst::parse_token(const std::string &token, 
 uint16_t interaction_effect_change_weatherst::changed_weather(uint16_t weather) const
 {
   return uint16_t((weather & ~uint16_t(remove_weather)) | uint16_t(add_weather));
+}
+
+void interaction_effect_change_weatherst::apply_to_weather(int16_t x, int16_t y, int16_t z) const
+{
+  int16_t square_x = 0, square_y = 0;
+  get_region_square_of_tile(world, square_x, square_y, x, y, z);
+  world_datast *data = world.world_data;
+  if (!data || !data->in_map(square_x, square_y)) return;
+  uint16_t &sky = data->squares[size_t(square_x)][size_t(square_y)].sky;
+  sky = changed_weather(sky);
 }
 
 void interaction_effect_change_weatherst::write_file(compressed_filest &file) const

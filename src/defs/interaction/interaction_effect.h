@@ -239,6 +239,9 @@ struct interaction_effect_change_weatherst : interaction_effectst {
                    bool generated) override;
   // A world square's weather word after the change.
   uint16_t changed_weather(uint16_t weather) const;
+  // Changes the weather of the world square over the local position; nothing
+  // for a square outside the world map.
+  void apply_to_weather(int16_t x, int16_t y, int16_t z) const;
 };
 
 struct interaction_effect_contactst : interaction_effectst {

@@ -18,6 +18,7 @@
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -112,6 +113,19 @@ TEST_F(InteractionEffects, SmallEffects)
        "[I_EFFECT:PROPEL_UNIT][IE_PROPEL_FORCE:0][I_EFFECT:PROPEL_UNIT]");
   EXPECT_EQ(effect<interaction_effect_change_weatherst>("A", 0).changed_weather(256), 384);
   EXPECT_EQ(effect<interaction_effect_change_weatherst>("A", 1).changed_weather(3), 2);
+  // The square over the position changes; with no world map nothing does.
+  effect<interaction_effect_change_weatherst>("A", 0).apply_to_weather(5, 5, 0);
+  world.world_data = new world_datast();
+  world.world_data->allocate(4, 4);
+  world.region_x = 16;
+  world.region_y = 32;
+  world.world_data->squares[1][2].sky = 256;
+  effect<interaction_effect_change_weatherst>("A", 0).apply_to_weather(5, 5, 0);
+  EXPECT_EQ(world.world_data->squares[1][2].sky, 384);
+  EXPECT_EQ(world.world_data->squares[0][0].sky, 0);
+  delete world.world_data;
+  world.world_data = nullptr;
+  world.region_x = world.region_y = 0;
   auto &clean = effect<interaction_effect_cleanst>("A", 2);
   EXPECT_EQ(clean.syndrome_tags, 6);
   EXPECT_EQ(effect<interaction_effect_propel_unitst>("A", 3).propel_force, 1);
