@@ -9,6 +9,8 @@ struct history_figurest;
 
 struct creature_interaction_effectst {
   int32_t id = -1;  // position in its syndrome's effect list, set at finalisation
+  int32_t syndrome_id = -1;  // its syndrome's number in the syndrome index
+  int32_t index_id = -1;     // its own position in the index's effect list
   int32_t end = -1;  // when the effect ends; -1: it is permanent
 
   creature_interaction_effectst() = default;

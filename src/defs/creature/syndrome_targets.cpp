@@ -1,8 +1,12 @@
-// Which castes a syndrome can affect, by the classes and creatures it names.
+// Which castes a syndrome can affect, by the classes and creatures it names,
+// and the syndrome index that numbers every syndrome and syndrome effect.
 #include <algorithm>
 
+#include "core/id_vector.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "units/creature_interaction_effect.h"
+#include "world/world.h"
 
 namespace {
 
@@ -35,4 +39,45 @@ bool creature_handlerst::syndrome_affects_caste(const syndromest *syndrome, int3
   if (affected && shares_class(syndrome->immune_classes, *c)) affected = false;
   if (!affected && !names_caste(syndrome->affected_creatures, syndrome->affected_castes, *creature, *c)) return false;
   return !names_caste(syndrome->immune_creatures, syndrome->immune_castes, *creature, *c);
+}
+
+void creature_handlerst::register_syndrome_targets(const syndromest *syndrome)
+{
+  if (!syndrome) return;
+  for (size_t r = creatures.size(); r-- > 0;) {
+    if (!creatures[r]) continue;
+    for (size_t c = creatures[r]->caste.size(); c-- > 0;) {
+      caste_rawst *caste = creatures[r]->caste[c];
+      if (!caste || !syndrome_affects_caste(syndrome, int32_t(r), int32_t(c))) continue;
+      const uint32_t flags = syndrome->flags;
+      if (flags & SYNDROME_FLAG_INJECTED) add_unique_to_binary_vector(syndrome->id, caste->syndromes_injected);
+      if (flags & SYNDROME_FLAG_CONTACT) add_unique_to_binary_vector(syndrome->id, caste->syndromes_contact);
+      if (flags & SYNDROME_FLAG_INHALED) add_unique_to_binary_vector(syndrome->id, caste->syndromes_inhaled);
+      if (flags & SYNDROME_FLAG_INGESTED) add_unique_to_binary_vector(syndrome->id, caste->syndromes_ingested);
+    }
+  }
+}
+
+void register_syndromes(const std::vector<syndromest *> &list, int16_t mat_type, int32_t mat_index,
+                        int32_t interaction)
+{
+  syndrome_indexst &index = world.raws.material_registry.syndrome_index;
+  for (syndromest *syndrome : list) {
+    if (!syndrome) continue;
+    syndrome->id = int32_t(index.syndromes.size());
+    index.syndrome_mat_type.push_back(mat_type);
+    index.syndrome_mat_index.push_back(mat_index);
+    index.syndrome_interaction.push_back(interaction);
+    index.syndromes.push_back(syndrome);
+    world.raws.creatures.register_syndrome_targets(syndrome);
+    for (creature_interaction_effectst *effect : syndrome->effects) {
+      if (!effect) continue;
+      effect->syndrome_id = syndrome->id;
+      effect->index_id = int32_t(index.effects.size());
+      index.effect_mat_type.push_back(mat_type);
+      index.effect_mat_index.push_back(mat_index);
+      index.effect_interaction.push_back(interaction);
+      index.effects.push_back(effect);
+    }
+  }
 }

@@ -91,6 +91,8 @@ struct interaction_effect_syndromest : interaction_effectst {
   void read_file(compressed_filest &file) override;
   void link(int32_t interaction_id) override;
   bool has_syndrome(const syndromest *syndrome) const override;
+  // Enters the syndromes in the world's syndrome index as this interaction's.
+  void register_syndromes() override;
   void apply_to_unit(unitst *unit, interaction_contextst *context, bool flag, std::optional<int32_t> year,
                      std::optional<int32_t> season_count) override;
   void apply_to_figure(history_figurest *figure, const interactionst *interaction, bool flag) override;

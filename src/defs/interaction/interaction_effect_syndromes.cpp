@@ -90,6 +90,8 @@ bool interaction_effect_syndromest::has_syndrome(const syndromest *syndrome) con
   return std::find(syndromes.begin(), syndromes.end(), syndrome) != syndromes.end();
 }
 
+void interaction_effect_syndromest::register_syndromes() { ::register_syndromes(syndromes, -1, -1, interaction_id); }
+
 void interaction_effect_syndromest::write_file(compressed_filest &file) const
 {
   interaction_effectst::write_file(file);

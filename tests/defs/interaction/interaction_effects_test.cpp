@@ -241,6 +241,19 @@ TEST_F(InteractionEffects, SyndromesReachUnitsAndFigures)
   ASSERT_NE(figure.get_curse_info(), nullptr);
   EXPECT_EQ(figure.get_curse_info()->interaction_ids, std::vector<int32_t>{0});
 
+  // Registered, the curse's syndrome is numbered in the index as the
+  // interaction's; it reaches dogs by contact only when it says so.
+  curse.syndromes[0]->flags |= SYNDROME_FLAG_CONTACT;
+  curse.register_syndromes();
+  const syndrome_indexst &index = world.raws.material_registry.syndrome_index;
+  ASSERT_EQ(index.syndromes.size(), 1u);
+  EXPECT_EQ(curse.syndromes[0]->id, 0);
+  EXPECT_EQ(index.syndrome_interaction, std::vector<int32_t>{0});
+  EXPECT_EQ(index.syndrome_mat_type, std::vector<int16_t>{-1});
+  const creature_rawst *dog_raw = world.raws.creatures.creatures[size_t(dog)];
+  EXPECT_EQ(dog_raw->caste[0]->syndromes_contact, std::vector<int32_t>{0});
+  EXPECT_TRUE(dog_raw->caste[0]->syndromes_injected.empty());
+
   interaction_effect_raise_ghostst ghost;
   interaction_contextst context;
   unitst nobody;
