@@ -1005,6 +1005,27 @@ bool compressed_filest::read_string_list(std::vector<std::string *> &list)
     return true;
 }
 
+bool compressed_filest::write_string_vector(const std::vector<std::string> &list)
+{
+    if (!write_int32((int32_t)list.size())) return false;
+    for (const std::string &s : list)
+        if (!write_string(s)) return false;
+    return true;
+}
+
+bool compressed_filest::read_string_vector(std::vector<std::string> &list)
+{
+    list.clear();
+    int32_t count;
+    if (!read_int32(count)) return false;
+    if (count < 0) return fail("Error loading file: count " + std::to_string(count) + " out of range");
+    for (int32_t i = 0; i < count; ++i) {
+        list.emplace_back();
+        if (!read_string(list.back())) return false;
+    }
+    return true;
+}
+
 // ---- Record serialisers ----
 
 namespace {

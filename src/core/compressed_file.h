@@ -127,6 +127,9 @@ public:
     // A list of owned heap strings; the reader appends new strings it allocates.
     bool write_string_list(const std::vector<std::string *> &list);
     bool read_string_list(std::vector<std::string *> &list);
+    // The same for a list of plain strings.
+    bool write_string_vector(const std::vector<std::string> &list);
+    bool read_string_vector(std::vector<std::string> &list);
 
     // Header fields that must be readable before the mode is known (a file's
     // version and compressed flag) bypass the block buffer.

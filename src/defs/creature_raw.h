@@ -396,6 +396,12 @@ struct creature_handlerst {
     // `mat_index` for 219 to 418, and -1 for any other type or a figure that
     // does not exist.
     static int32_t creature_index_of_material(int16_t mat_type, int32_t mat_index);
+    // Files the syndrome's number under every caste it can affect, once per
+    // way it is delivered (defs/creature/syndrome_targets.cpp).
+    void register_syndrome_targets(const syndromest *syndrome);
+    // Whether the syndrome can affect that caste of that creature, by its
+    // affected and immune classes and creatures (defs/creature/syndrome_targets.cpp).
+    bool syndrome_affects_caste(const syndromest *syndrome, int32_t race, int32_t caste) const;
     // Whether creature `race` has creature flag `flag` (0 to 135); false for an
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;

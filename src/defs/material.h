@@ -78,6 +78,12 @@ struct syndromest {
 
 // Deletes every syndrome of the list (last first) and empties it.
 void clear_syndrome_list(std::vector<syndromest *> &list);
+// Enters each syndrome of the list, and each of its effects, in the world's
+// syndrome index with where it comes from (a material, or with -1 and -1 an
+// interaction), numbering them, and files each under the castes it can
+// affect (defs/creature/syndrome_targets.cpp).
+void register_syndromes(const std::vector<syndromest *> &list, int16_t mat_type, int32_t mat_index,
+                        int32_t interaction);
 
 // The values a material shares with a material template: everything a
 // template can set, copied whole by USE_MATERIAL_TEMPLATE.

@@ -4,11 +4,27 @@
 #include "history/entity.h"
 #include "world/world.h"
 
+histfig_infost::~histfig_infost()
+{
+    delete body;
+    delete curse;
+}
+
 history_figurest::~history_figurest()
 {
     clear_owned_pointer_list(entity_links);
     clear_owned_pointer_list(histfig_links);
+    delete info;
 }
+
+histfig_curse_infost &history_figurest::ensure_curse_info()
+{
+    if (!info) info = new histfig_infost();
+    if (!info->curse) info->curse = new histfig_curse_infost();
+    return *info->curse;
+}
+
+void history_figurest::remove_entity_links() { clear_owned_pointer_list(entity_links); }
 
 int32_t history_figurest::get_entity_link_strength(histfig_entity_link_type kind, int32_t entity) const
 {

@@ -1,18 +1,56 @@
 #pragma once
 // history_figurest: a person, creature, deity or force that world history
-// remembers. Declared so far: the identity fields, the figure's links to
-// entities and to other figures with the questions asked of them, and its lost
-// masterpieces.
+// remembers. Declared so far: the identity fields, the figure flags and the
+// years of its death, its profile (body and curse records), the figure's links
+// to entities and to other figures with the questions asked of them, and its
+// lost masterpieces.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/flagarray.h"
 #include "history/histfig_links.h"
 #include "history/name.h"
 
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
+
+// Numbers of history_figurest::flags.
+enum histfig_flag : int32_t {
+    HISTFIG_FLAG_GHOST = 7,
+};
+
+// What the figure's body has lost.
+struct histfig_body_infost {
+    uint32_t flags = 0;  // bit 0: it can no longer breed
+};
+
+// What interactions did to the figure: the creature properties and life
+// properties (tag and life words) its curses add and remove, the name a
+// reanimation gave it, and, in parallel, each (interaction, effect) that acted
+// on it with the year and season count it did.
+struct histfig_curse_infost {
+    uint32_t added_tags = 0, removed_tags = 0;
+    uint32_t added_life = 0, removed_life = 0;
+    std::string name;
+    std::vector<int32_t> interaction_ids, effect_numbers, years, season_counts;
+    int32_t secondary_figure_id = -1;
+    int16_t previous_race = -1, previous_caste = -1;
+    int32_t root_part = -1;
+};
+
+// The figure's profile; its records are made on demand.
+struct histfig_infost {
+    histfig_body_infost *body = nullptr;    // owned
+    histfig_curse_infost *curse = nullptr;  // owned
+
+    histfig_infost() = default;
+    ~histfig_infost();
+    histfig_infost(const histfig_infost &) = delete;
+    histfig_infost &operator=(const histfig_infost &) = delete;
+};
 
 struct history_figurest {
     int16_t u_type = -1; // profession
@@ -24,6 +62,10 @@ struct history_figurest {
     int32_t unit_id = -1;
     int32_t nemesis_id = -1;
     int32_t global_id = -1; // the figure's id
+    flagarrayst flags;      // histfig_flag numbers
+    int32_t died_year = -1;
+    int32_t age_death_year = -1;  // when it dies of age; negative when it does not age
+    histfig_infost *info = nullptr;  // owned
     std::vector<histfig_entity_linkst *> entity_links;  // owned
     std::vector<histfig_hf_linkst *> histfig_links;     // owned
     // The making events of the figure's masterworks that were destroyed.
@@ -45,4 +87,10 @@ struct history_figurest {
                                                   entity_position_assignmentst **assignment_out) const;
     // Adds the event id to the lost masterpieces unless it is there already.
     void note_lost_masterpiece(int32_t event_id);
+    // The curse record, made (with the profile) when missing.
+    histfig_curse_infost &ensure_curse_info();
+    // The curse record, or null.
+    const histfig_curse_infost *get_curse_info() const { return info ? info->curse : nullptr; }
+    // Deletes every link to an entity.
+    void remove_entity_links();
 };

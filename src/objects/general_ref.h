@@ -16,6 +16,7 @@ struct unitst;
 // Kind numbers, as the save files store them.
 enum general_ref_type : int32_t {
   GENERAL_REF_NONE = -1,
+  GENERAL_REF_IS_ARTIFACT = 1,
   GENERAL_REF_IS_NEMESIS = 3,
   GENERAL_REF_ITEM = 4,
   GENERAL_REF_MAPSQUARE = 7,
@@ -83,6 +84,17 @@ class general_ref_unitst : public general_refst {
 class general_ref_unit_holderst : public general_ref_unitst {
  public:
   int32_t get_type() const override { return GENERAL_REF_UNIT_HOLDER; }
+  general_refst *clone() const override;
+};
+
+// The artifact record this item is bound to.
+class general_ref_is_artifactst : public general_refst {
+ public:
+  int32_t artifact_id = -1;
+
+  int32_t get_type() const override { return GENERAL_REF_IS_ARTIFACT; }
+  void set_id(int32_t id) override { artifact_id = id; }
+  int32_t get_id() const override { return artifact_id; }
   general_refst *clone() const override;
 };
 

@@ -2,17 +2,57 @@
 
 #include "core/id_vector.h"
 #include "defs/item_types.h"
+#include "objects/artifact.h"
 #include "objects/general_ref.h"
 #include "render/screen.h"
 #include "units/unit_position.h"
 #include "world/world.h"
+
+namespace {
+
+// The artifact record an is-artifact link names, or null.
+artifact_recordst *linked_artifact(const general_refst &ref)
+{
+    if (ref.get_type() != GENERAL_REF_IS_ARTIFACT) return nullptr;
+    return find_in_id_vector_bisect(world.artifacts, ref.get_id());
+}
+
+} // namespace
 
 itemst::~itemst()
 {
     // Only this record: an item read from a damaged save may share its id.
     const int32_t at = id_vector_search(world.items.all_items, id);
     if (at >= 0 && world.items.all_items[size_t(at)] == this) world.items.all_items.erase(world.items.all_items.begin() + at);
-    for (general_refst *ref : general_refs) delete ref;
+    for (general_refst *ref : general_refs) {
+        // The record outlives an item freed without a teardown, but must not
+        // keep pointing at it.
+        if (artifact_recordst *artifact = linked_artifact(*ref))
+            if (artifact->item == this) artifact->item = nullptr;
+        delete ref;
+    }
+}
+
+void itemst::destroy()
+{
+    const int32_t at = id_vector_search(world.items.all_items, id);
+    if (at >= 0 && world.items.all_items[size_t(at)] == this) world.items.all_items.erase(world.items.all_items.begin() + at);
+    artifact_recordst *artifact = nullptr;
+    for (general_refst *ref : general_refs) {
+        if (!(flags & ITEM_FLAG_UNLISTED) && !artifact)
+            if (artifact_recordst *linked = linked_artifact(*ref)) {
+                artifact = linked;
+                artifact->item = nullptr;
+            }
+        delete ref;
+    }
+    general_refs.clear();
+    if (!artifact) return;
+    for (size_t i = world.artifacts.size(); i-- > 0;)
+        if (world.artifacts[i] == artifact) {
+            delete artifact;  // it takes itself out of the list
+            break;
+        }
 }
 
 // Marks for quality, wear and the like frame the display name once the item kinds

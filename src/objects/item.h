@@ -61,6 +61,10 @@ struct itemst {
     virtual int16_t get_actual_mat_type() const { return get_mat_type(); }
     virtual int32_t get_actual_mat_index() const { return get_mat_index(); }
     virtual int32_t get_stack_size() const { return 1; }
+    // The quality of a made item (0 to 5); kinds without one answer 0 and
+    // ignore a new value.
+    virtual int16_t get_quality() const { return 0; }
+    virtual void set_quality(int16_t quality) {}
     // The weight in whole units, recomputed first when flag bit 29 is clear.
     virtual int32_t get_total_weight() { return 0; }
     // Whether vermin can eat the item (meat, fish, cheese, prepared food,
@@ -134,6 +138,11 @@ struct itemst {
     // Changes the stack size by n, never below 0.
     virtual void add_stack_size(int32_t n) {}
 
+    // Tears down the item's links with the world: it leaves the list of every
+    // item, its references are deleted (an artifact it is bound to is deleted
+    // with its link), and its specific references are freed. The item itself
+    // is freed by its owner afterwards.
+    void destroy();
     // Removes and frees the first reference of that kind naming that id;
     // true when one was removed.
     bool remove_general_ref(int32_t type, int32_t id);

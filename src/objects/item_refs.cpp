@@ -30,7 +30,12 @@ void itemst::remove_all_refs(int32_t mode)
 {
     // No activity links are kept on items yet, so mode 3 has nothing to take.
     if (mode == 3) return;
-    clear_owned_pointer_list(general_refs);
+    // An artifact stays bound to its record through a full strip.
+    for (size_t i = general_refs.size(); i-- > 0;) {
+        if (mode == 0 && general_refs[i]->get_type() == GENERAL_REF_IS_ARTIFACT) continue;
+        delete general_refs[i];
+        general_refs.erase(general_refs.begin() + std::ptrdiff_t(i));
+    }
 }
 
 void itemst::forbid()

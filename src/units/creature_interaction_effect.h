@@ -5,8 +5,13 @@
 
 #include <cstdint>
 
+struct history_figurest;
+
 struct creature_interaction_effectst {
   int32_t id = -1;  // position in its syndrome's effect list, set at finalisation
+  int32_t syndrome_id = -1;  // its syndrome's number in the syndrome index
+  int32_t index_id = -1;     // its own position in the index's effect list
+  int32_t end = -1;  // when the effect ends; -1: it is permanent
 
   creature_interaction_effectst() = default;
   creature_interaction_effectst(const creature_interaction_effectst &) = default;
@@ -17,5 +22,7 @@ struct creature_interaction_effectst {
   // Runs once when the owning material or template is finalised, after `id`
   // has been set.
   virtual void finalize() {}
+  // Works the effect on a historical figure off the map (a permanent curse).
+  virtual void apply_to_figure(history_figurest &figure, bool flag) {}
   virtual ~creature_interaction_effectst() = default;
 };

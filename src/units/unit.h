@@ -9,6 +9,7 @@
 // health, groups and meetings; and the small operations on them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct unit_job_cancel_reasonst;
 struct unit_meeting_requestst;
 struct unit_soulst;
 struct unit_undead_infost;
+struct unit_syndromest;
+struct syndromest;
 struct unit_woundst;
 struct thought_circumstancest;
 
@@ -163,7 +166,19 @@ struct unitst {
     int32_t incident_id = -1;    // the incident concerning the unit (its death)
     uint32_t curse_added_traits = 0;    // caste-flag bits a curse adds ...
     uint32_t curse_removed_traits = 0;  // ... and removes
+    // The life properties (NO_AGING, MORTAL, STERILE: the life word) that the
+    // unit's syndromes add and remove.
+    uint32_t curse_added_life = 0, curse_removed_life = 0;
+    // The year the unit dies of age; negative when it does not age.
+    int32_t old_year = -1;
     int32_t hist_figure_id = -1;
+    int32_t hist_figure_index_hint = -1;  // where the figure was last found; transient
+    int32_t secondary_hist_figure_id = -1;
+    // The interactions whose effects the unit knows without a figure to
+    // remember them: interaction ids and effect numbers in parallel.
+    std::vector<int32_t> known_interaction_ids, known_interaction_effects;
+    // The syndromes acting on the unit; owned.
+    std::vector<unit_syndromest *> syndromes;
     // Present while the unit is an animated dead body.
     unit_undead_infost *undead_info = nullptr;
     int32_t arena_team = 0;      // 0 none
@@ -181,6 +196,8 @@ struct unitst {
     int16_t stance_part_count = 0, usable_stance_count = 0;
     int16_t grasp_part_count = 0, usable_grasp_count = 0;
     int16_t flight_part_count = 0, usable_flight_count = 0;
+    // Part of the cache: a part that breeding needs is missing or ruined.
+    bool reproductive_part_lost = false;
     std::vector<unit_woundst *> wounds;            // owned
     std::vector<unit_inventory_itemst *> inventory;  // owned, in the order taken
     // The four equipment sets and the item-id lists (sorted) that follow what
@@ -458,6 +475,14 @@ struct unitst {
     // Steps the unit onto the tile: its position, the occupancy marks of the
     // two tiles and the holds the move breaks (units/unit_movement.cpp).
     void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
+    // Adds the syndrome to the active ones, or adds the amount to the one of
+    // that syndrome the unit has; an absent year or season count is the
+    // calendar's (units/unit_syndromes.cpp).
+    // Whether the unit grows old: never while reanimated or a ghost; else
+    // unless its syndromes added NO_AGING without also removing it.
+    bool is_subject_to_aging() const;
+    void give_syndrome(const syndromest *syndrome, int32_t origin, int32_t source_a, int32_t source_b,
+                       int32_t amount, bool flag, std::optional<int32_t> at_year, std::optional<int32_t> at_season);
 };
 
 // The training word of a tame animal's training level.

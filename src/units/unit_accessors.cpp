@@ -20,6 +20,10 @@
 namespace {
 
 constexpr uint32_t BODY_PART_MISSING = 1u << 1;
+// A part whose loss (missing, or states 21 and 23) leaves the body unable to
+// breed carries this body-part flag.
+constexpr int32_t BODY_PART_FLAG_NEEDED_TO_BREED = 38;
+constexpr uint32_t BODY_PART_LOST_FOR_BREEDING = BODY_PART_MISSING | (1u << 21) | (1u << 23);
 
 bool reanimated(const unitst &u) { return u.undead_info != nullptr; }
 bool ghost(const unitst &u) { return (u.flags3 & UNIT_FLAGS3_GHOST) != 0; }
@@ -167,6 +171,7 @@ void unitst::update_body_capability_flags()
     stance_part_count = usable_stance_count = 0;
     grasp_part_count = usable_grasp_count = 0;
     flight_part_count = usable_flight_count = 0;
+    reproductive_part_lost = false;
     body_part_usable.clear();
     if (!body) return;
     const size_t n = body->body_parts.size();
@@ -180,6 +185,9 @@ void unitst::update_body_capability_flags()
             if ((size_t)p < body_part_status.size() && (body_part_status[p] & BODY_PART_MISSING)) cut_off = true;
         const bool usable = !cut_off;
         body_part_usable[i] = usable ? 1 : 0;
+        if (part->flags.is_set(BODY_PART_FLAG_NEEDED_TO_BREED) && i < body_part_status.size() &&
+            (body_part_status[i] & BODY_PART_LOST_FOR_BREEDING))
+            reproductive_part_lost = true;
         if (part->flags.is_set(BODY_PART_FLAG_STANCE)) {
             ++stance_part_count;
             if (usable) ++usable_stance_count;

@@ -2,12 +2,15 @@
 // The small side records a unit owns: what it carries, its wounds, its health
 // record, its group membership, the matters it wants to raise with an office
 // holder, the use tally of its blocking and parrying items, its dated entries
-// and the reason given when it abandons a job.
+// the reason given when it abandons a job, its active syndromes and the
+// record that marks an animated dead body.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct itemst;
+struct syndromest;
 
 // Inventory modes of `unit_inventory_itemst::mode`.
 enum unit_inventory_mode : int16_t {
@@ -60,7 +63,8 @@ enum : uint32_t {
 };
 
 struct unit_health_recordst {
-    uint32_t flags = 0;
+    uint32_t flags = 0;  // requests; bit 5 cleaning
+    std::vector<uint32_t> body_part_flags;  // per body part; bit 2 needs cleaning
 };
 
 // The unit's place in a keepstead group (a squad, a work group ...).
@@ -100,3 +104,28 @@ struct unit_job_cancel_reasonst {
 // such a reason never suspends the work for everyone.
 bool job_cancel_reason_is_personal(int32_t kind);
 inline constexpr int32_t JOB_CANCEL_TOO_INJURED = 8;
+
+// One syndrome acting on the unit.
+struct unit_syndromest {
+    const syndromest *syndrome = nullptr;  // the definition; resolved, not saved
+    int32_t type = -1;      // the syndrome's number in the world's registry
+    int32_t origin = -1;    // how it was given (8: an interaction effect)
+    int32_t source_a = -1, source_b = -1;
+    int32_t amount = 0;     // concentration
+    int32_t year = -1, season_count = -1;  // when it was given
+};
+
+// Present while the unit is an animated dead body.
+struct unit_undead_infost {
+    int32_t marker = 0;
+    int32_t effect_word = -1;
+    int32_t interaction_id = -1;
+    int32_t context_value = -1;
+    int32_t effect_number = -1;
+    int32_t decay_choice = 0;  // 0 or 1
+    int16_t root_part = -1;    // the first body part not missing
+    std::string name;          // from the figure's curse, when it has one
+    int32_t head_count = 0;    // present HEAD parts
+    int32_t grasp_count = 0;   // present GRASP parts
+    int16_t last_word = 0;
+};

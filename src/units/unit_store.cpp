@@ -129,6 +129,9 @@ unitst::~unitst()
     group_membership = nullptr;
     delete dated_record;
     dated_record = nullptr;
+    delete undead_info;
+    undead_info = nullptr;
+    clear_owned_pointer_list(syndromes);
     if (world.adventurer == this) world.adventurer = nullptr;
     leave_world_lists();
 }

@@ -39,6 +39,7 @@ struct agreementst;
 struct army_controllerst;
 struct army_tracking_infost;
 struct armyst;
+struct artifact_recordst;
 struct vehiclest;
 struct campfirest;
 struct column_span_recordst;
@@ -189,6 +190,11 @@ struct worldst {
   world_nemesis_groupst nemesis;
 
   world_item_listsst items;
+  // The named artifacts, sorted by id and owned; deleting one destroys the
+  // item it is bound to. The second list is the one the save and load stages
+  // fill and walk.
+  std::vector<artifact_recordst *> artifacts;
+  std::vector<artifact_recordst *> artifacts_saved;
   building_handlerst &building_handler;
   job_handlerst &job_handler;  // every live job, oldest first
   machine_handlerst &machine_handler;  // the machines of the power network
@@ -317,6 +323,9 @@ struct worldst {
   // mode 2 everything of the local map, mode 1 only what the moved loaded
   // area left outside the map (world/world_reset.cpp).
   void reset(int32_t mode);
+  // The world's end: the full clear, then every collection it emptied gives
+  // its storage back. A second call finds nothing left to free.
+  void destroy();
 
   // ---- Tile accessors (world/map_block.h) ----
   bool tile_in_map(int16_t x, int16_t y, int16_t z) const;

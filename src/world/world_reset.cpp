@@ -29,6 +29,7 @@
 #include "keepstead/report.h"
 #include "keepstead/squad.h"
 #include "keepstead/work_order.h"
+#include "objects/artifact.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
@@ -94,6 +95,40 @@ void release_or_delete(record_poolst<T, L> &pool, T *record, const std::function
     uint64_t slot = 0;
     if (pool_owns_record(pool, record, slot)) release(slot);
     else delete record;
+}
+
+// The full clear of the item collection: each item, last first, leaves the
+// world while the memory of every item is still valid (an artifact item takes
+// its artifact record with it), then the whole batch is freed together.
+void clear_all_items(worldst &world)
+{
+    std::vector<itemst *> &all = world.items.all_items;
+    while (!all.empty()) {
+        itemst *item = all.back();
+        if (!(item->flags & ITEM_FLAG_UNLISTED)) {
+            item->remove_all_refs(0);
+            item->remove_from_world_lists();
+        }
+        world.items.pending_deletion.insert(item);
+        item->destroy();
+        // The teardown finds the item by id; a damaged list must shrink anyway.
+        if (!all.empty() && all.back() == item) all.pop_back();
+    }
+    for (itemst *item : world.items.pending_deletion) delete item;
+    world.items.pending_deletion.clear();
+}
+
+// Each record destroys the item it is still bound to and leaves the list.
+void clear_artifacts(worldst &world)
+{
+    while (!world.artifacts.empty()) delete world.artifacts.back();
+    world.artifacts_saved.clear();
+}
+
+template <class T>
+void release_storage(std::vector<T> &list)
+{
+    std::vector<T>().swap(list);
 }
 
 template <class T>
@@ -241,7 +276,8 @@ void clear_game_records(worldst &world)
     world.units_all.clear();
     unit_pool_clear();
     world.adventurer = nullptr;
-    remove_items_two_phase(world, world.items.all_items);
+    clear_all_items(world);
+    clear_artifacts(world);
     clear_nemesis_group(world);
     world.art_images.chunks.clear();
     world.art_images.current_chunk_id = -1;
@@ -318,4 +354,36 @@ void worldst::reset(int32_t mode)
     path_search_reset_pending = true;
     building_handler.check_bridges = true;
     building_handler.check_machines = true;
+}
+
+void worldst::destroy()
+{
+    reset(0);
+    // What reset(0) emptied gives its storage back, in reverse member order.
+    for (std::vector<artifact_recordst *> *list : {&artifacts_saved, &artifacts}) release_storage(*list);
+    for (auto &list : items.numbered) release_storage(list);
+    for (std::vector<itemst *> *list : {&items.critters, &items.encased_items, &items.play_items, &items.all_items})
+        release_storage(*list);
+    std::unordered_set<itemst *>().swap(items.pending_deletion);
+    release_storage(squads);
+    release_storage(activities);
+    release_storage(occupations);
+    release_storage(cultural_identities);
+    release_storage(identities);
+    release_storage(dance_forms);
+    release_storage(musical_forms);
+    release_storage(poetic_forms);
+    release_storage(written_contents);
+    release_storage(agreements_saved);
+    release_storage(agreements);
+    release_storage(army_tracking_info_saved);
+    release_storage(army_tracking_info);
+    release_storage(vehicles);
+    release_storage(incidents);
+    release_storage(units_babies);
+    release_storage(units_led);
+    release_storage(units_active);
+    release_storage(units_all);
+    release_storage(work_orders);
+    release_storage(local_populations);
 }

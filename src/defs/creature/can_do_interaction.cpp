@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "defs/converters/interaction_converters.h"
@@ -185,4 +186,62 @@ void can_do_interactionst::link()
   verbal_speech_index.clear();
   for (const std::string &name : verbal_speech) verbal_speech_index.push_back(find_text_set_index(name));
   verbal_speech.clear();
+}
+
+void can_do_interactionst::write_file(compressed_filest &file) const
+{
+  file.write_string(token);
+  file.write_string_vector(bp_required_type);
+  file.write_string_vector(bp_required_name);
+  file.write_string(material_item_token);
+  file.write_string(material_item_subtype_token);
+  for (const std::string &word : material_str) file.write_string(word);
+  file.write_int16(breath_kind);
+  for (const std::string &text : verb) file.write_string(text);
+  for (const std::string &text : verb_reverse) file.write_string(text);
+  for (const std::string &text : target_verb) file.write_string(text);
+  file.write_string(interaction_token);
+  file.write_int32(interaction_index);
+  file.write_int_vector(usage_hint);
+  file.write_int_vector(location_hint);
+  file.write_int32(flags);
+  file.write_string_vector(target);
+  file.write_int_vector(target_location);
+  file.write_int_vector(target_range);
+  file.write_string_vector(max_target_name);
+  file.write_int_vector(max_target_count);
+  file.write_int_vector(verbal_speech_index);
+  file.write_string_vector(verbal_speech);
+  file.write_string(adv_name);
+  file.write_int32(wait_period);
+  file.write_int32(default_icon);
+}
+
+void can_do_interactionst::read_file(compressed_filest &file)
+{
+  file.read_string(token);
+  file.read_string_vector(bp_required_type);
+  file.read_string_vector(bp_required_name);
+  file.read_string(material_item_token);
+  file.read_string(material_item_subtype_token);
+  for (std::string &word : material_str) file.read_string(word);
+  file.read_int16(breath_kind);
+  for (std::string &text : verb) file.read_string(text);
+  for (std::string &text : verb_reverse) file.read_string(text);
+  for (std::string &text : target_verb) file.read_string(text);
+  file.read_string(interaction_token);
+  file.read_int32(interaction_index);
+  file.read_int_vector(usage_hint);
+  file.read_int_vector(location_hint);
+  file.read_int32(flags);
+  file.read_string_vector(target);
+  file.read_int_vector(target_location);
+  file.read_int_vector(target_range);
+  file.read_string_vector(max_target_name);
+  file.read_int_vector(max_target_count);
+  file.read_int_vector(verbal_speech_index);
+  file.read_string_vector(verbal_speech);
+  file.read_string(adv_name);
+  file.read_int32(wait_period);
+  file.read_int32(default_icon);
 }

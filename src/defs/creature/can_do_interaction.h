@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class compressed_filest;
 class tag_cursorst;
 
 struct can_do_interactionst {
@@ -45,6 +46,10 @@ struct can_do_interactionst {
   // Token not recognized : " + token when there is none), and the speech
   // names become text set positions.
   void link();
+  // The record in a save (inside an item power source's record): every field
+  // in declaration order but the timers.
+  void write_file(compressed_filest &file) const;
+  void read_file(compressed_filest &file);
 };
 
 // Applies one CDI token (the word after CDI) to every record of `records`,

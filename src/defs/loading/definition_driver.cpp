@@ -16,6 +16,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/misc/sound_raw.h"
 #include "defs/plant/plant_reader.h"
+#include "defs/interaction/interaction_reader.h"
 #include "defs/reaction/reaction_reader.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
@@ -58,7 +59,7 @@ const definition_stepst SECOND_PASSES[] = {
     {"Processing creatures...", parse_all_creatures},
     {"Processing entities...", parse_all_entities},
     {"Processing reactions...", parse_all_reactions},
-    {"Processing interactions...", nullptr},
+    {"Processing interactions...", parse_all_interactions},
     {"Processing music...", nullptr},
     {"Processing sounds...", parse_all_sounds},
 };
@@ -79,7 +80,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing creatures...", finalize_all_creatures},
     {"Finalizing entities...", finalize_all_entities},
     {"Finalizing reactions...", finalize_all_reactions},
-    {"Finalizing interactions...", nullptr},
+    {"Finalizing interactions...", finalize_all_interactions},
     {"", nullptr},  // music
     {"", finalize_all_sounds},
 };

@@ -10,6 +10,7 @@
 #include "defs/entity/entity_reader.h"
 #include "defs/graphics/graphics_reader.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/interaction/interaction_reader.h"
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/tag_text.h"
 #include "defs/material/inorganic_reader.h"
@@ -75,6 +76,11 @@ void read_reactions(const std::vector<std::string> &lines, const std::filesystem
   read_reaction_definitions(lines);
 }
 
+void read_interactions(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  read_interaction_file(lines);
+}
+
 void read_text_sets(const std::vector<std::string> &lines, const std::filesystem::path &)
 {
   read_text_set_file(world.raws.text_sets, lines);
@@ -91,10 +97,6 @@ void read_graphics(const std::vector<std::string> &lines, const std::filesystem:
 // dispatched, and each says once that it defined nothing.
 void report_unread(const char *kind) { errorlog_write_string(std::string(kind) + " files are not read yet"); }
 void read_languages(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("LANGUAGE"); }
-void read_interactions(const std::vector<std::string> &, const std::filesystem::path &)
-{
-  report_unread("INTERACTION");
-}
 void read_music(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("MUSIC"); }
 
 struct kind_readerst {

@@ -81,6 +81,8 @@ const char *object_load_stage_caption(int32_t stage)
 void clear_loaded_definitions()
 {
   world_rawsst &raws = world.raws;
+  // The index points into the definitions cleared below.
+  raws.material_registry.syndrome_index.clear();
   raws.material_templates.clear();
   raws.inorganics.clear();
   raws.plants.clear();

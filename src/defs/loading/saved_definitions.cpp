@@ -1,5 +1,6 @@
 #include "defs/loading/saved_definitions.h"
 
+#include "defs/interaction/interaction_reader.h"
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
@@ -11,6 +12,8 @@ void build_definition_save_lists(raw_characterisationst &out)
   out.tokens[RAW_TOKEN_ITEM] = saved_item_definition_tokens();
   out.generated_texts[RAW_GENERATED_ITEM].clear();
   world.raws.itemdefs.write_generated_text(out.generated_texts[RAW_GENERATED_ITEM]);
+  out.generated_texts[RAW_GENERATED_INTERACTION].clear();
+  add_generated_interaction_texts(world.raws.interactions, out.generated_texts[RAW_GENERATED_INTERACTION]);
 }
 
 bool load_saved_world_definitions(const content_set_list &sets, const raw_characterisationst &saved)
@@ -28,5 +31,9 @@ bool finish_saved_world_definitions(const raw_characterisationst &saved)
   for (const std::vector<std::string> &text : saved.generated_texts[RAW_GENERATED_ITEM])
     batches.push_back(register_item_definitions(text));
   for (auto [first, end] : batches) world.raws.itemdefs.finalize_range(first, end);
+  batches.clear();
+  for (const std::vector<std::string> &text : saved.generated_texts[RAW_GENERATED_INTERACTION])
+    batches.push_back(register_interaction_definitions(text));
+  for (auto [first, end] : batches) finalize_interactions(world.raws.interactions, first, end);
   return true;
 }

@@ -4,14 +4,15 @@
 // order of their lists, so that the subtype numbers stored with items name the
 // same definitions again once the files are read back; generated definitions
 // travel as their tag text, in the raw characterisation record. So far the
-// item definitions.
+// item and interaction definitions.
 
 #include "persist/content_sets.h"
 #include "persist/records/raw_characterisation.h"
 
-// Fills the item part of the raw characterisation from the world's loaded
-// definitions: the tokens of the definitions read from files, in list order,
-// and the text of every generated item definition.
+// Fills the item and interaction parts of the raw characterisation from the
+// world's loaded definitions: the tokens of the item definitions read from
+// files, in list order, and the text of every generated item and interaction
+// definition.
 void build_definition_save_lists(raw_characterisationst &out);
 
 // Reads the content sets' files, puts the item definitions in the save's order,

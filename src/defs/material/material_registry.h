@@ -4,11 +4,15 @@
 // type n: 1 to 18 the substances the simulation makes or knows by itself
 // (water, ash, glass, mud ...), 0, 19 and 419 the fallbacks of an inorganic, a
 // creature and a plant material that cannot be found; every other slot is
-// empty.
+// empty. It also keeps the syndrome index: every syndrome and syndrome effect
+// of the definitions, numbered, with where it comes from.
 
 #include <cstdint>
+#include <vector>
 
+struct creature_interaction_effectst;
 struct materialst;
+struct syndromest;
 
 inline constexpr int32_t BUILTIN_MATERIAL_COUNT = 659;
 
@@ -29,8 +33,23 @@ enum builtin_material_type : int16_t {
   MATERIAL_TYPE_LAST = 658,
 };
 
+// Two lists, of syndromes and of syndrome effects; each entry names the
+// material (type, index) or the interaction (-1 for a material's) it comes
+// from. The definitions own what the entries point to.
+struct syndrome_indexst {
+  std::vector<int16_t> syndrome_mat_type;
+  std::vector<int32_t> syndrome_mat_index, syndrome_interaction;
+  std::vector<syndromest *> syndromes;
+  std::vector<int16_t> effect_mat_type;
+  std::vector<int32_t> effect_mat_index, effect_interaction;
+  std::vector<creature_interaction_effectst *> effects;
+
+  void clear();
+};
+
 struct material_registryst {
   materialst *builtin_materials[BUILTIN_MATERIAL_COUNT] = {};  // owned
+  syndrome_indexst syndrome_index;
 
   material_registryst() = default;
   ~material_registryst();
