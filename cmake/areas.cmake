@@ -53,6 +53,7 @@ endforeach()
 # distinct name or add the source here.
 set(DV_UNITY_ALONE
   defs/entity/entity_tokens.cpp
+  defs/interaction/interaction_target_checks.cpp
   defs/item/itemdef_instrument.cpp
   defs/item/itemdef_lua.cpp
   defs/item/itemdef_tool.cpp

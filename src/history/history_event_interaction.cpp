@@ -2,7 +2,9 @@
 
 #include "defs/interaction/interaction_source.h"
 #include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"

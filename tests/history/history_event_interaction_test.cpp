@@ -4,9 +4,11 @@
 
 #include "defs/interaction/interaction_source.h"
 #include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/history_event_interaction.h"
 #include "history/history_text_context.h"
+#include "history/world_history.h"
 #include "world/world.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/id_vector.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "units/creature_interaction_effect.h"
 #include "world/world.h"
 

@@ -15,6 +15,7 @@
 #include "defs/loading/tag_text.h"
 #include "defs/material.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"

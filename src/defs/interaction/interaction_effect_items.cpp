@@ -9,6 +9,7 @@
 #include "defs/interaction/interaction_effect.h"
 #include "defs/interaction_raw.h"
 #include "defs/loading/tag_text.h"
+#include "defs/world_raws.h"
 #include "objects/item.h"
 #include "world/world.h"
 

@@ -12,6 +12,7 @@
 #include "defs/creature_raw.h"
 #include "defs/interaction/interaction_effect.h"
 #include "defs/loading/tag_text.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "defs/loading/first_pass.h"
 #include "defs/loading/object_types.h"
 #include "defs/loading/tag_text.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

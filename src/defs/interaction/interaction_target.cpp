@@ -11,6 +11,7 @@
 #include "defs/interaction_raw.h"
 #include "defs/loading/tag_text.h"
 #include "defs/token_table.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 const int16_t TAG_WORD_CASTE_FLAGS[TAG_WORD_BITS] = {

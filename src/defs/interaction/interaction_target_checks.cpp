@@ -11,6 +11,7 @@
 #include "defs/interaction/interaction_target.h"
 #include "defs/interaction_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "units/unit.h"
 #include "units/unit_records.h"

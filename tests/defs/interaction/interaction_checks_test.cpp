@@ -12,6 +12,7 @@
 #include "defs/interaction/interaction_fixture.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "units/unit.h"
 #include "units/unit_records.h"

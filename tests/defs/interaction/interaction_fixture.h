@@ -13,6 +13,7 @@
 #include "defs/interaction/interaction_source.h"
 #include "defs/interaction/interaction_target.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 class interaction_test : public definitions_test {

@@ -12,6 +12,7 @@
 #include "defs/loading/saved_definitions.h"
 #include "defs/material.h"
 #include "defs/interaction/interaction_fixture.h"
+#include "defs/world_raws.h"
 
 namespace {
 

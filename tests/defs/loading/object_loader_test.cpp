@@ -143,8 +143,6 @@ TEST_F(ObjectLoader, EveryKindIsKnownAndUnreadKindsSaySoOncePerFile)
   EXPECT_EQ(log.lines(), (lines{
                              "*** Error(s) found in the file \"language_words.txt\"",
                              "LANGUAGE files are not read yet",
-                             "*** Error(s) found in the file \"interaction_spells.txt\"",
-                             "INTERACTION files are not read yet",
                          }));
 }
 
