@@ -16,9 +16,15 @@
 #include "defs/misc/text_set.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
+#include "history/language_files.h"
 #include "world/world.h"
 
 namespace {
+
+void read_languages(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  language_first_pass(world.language, lines);
+}
 
 void read_descriptors(const std::vector<std::string> &lines, const std::filesystem::path &)
 {
@@ -86,7 +92,7 @@ struct kind_readerst {
 // reader is not built yet: its files are found and dispatched, and define
 // nothing.
 const kind_readerst KIND_READERS[] = {
-    {"LANGUAGE", nullptr},
+    {"LANGUAGE", read_languages},
     {"INORGANIC", read_inorganics},
     {"PLANT", read_plants},
     {"CREATURE", read_creatures},
