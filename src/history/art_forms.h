@@ -1,8 +1,8 @@
 #pragma once
 // Art forms and written works: the poetic, musical and dance forms of the
 // world's cultures and the written contents (poems, compositions,
-// choreographies ...) that follow them. Declared so far: what the activity
-// screens read to say where a performance is.
+// choreographies ...) that follow them, with the context their generators
+// read. Poetic forms are generated and described in history/poetic_form.h.
 
 #include <cstdint>
 #include <string>
@@ -26,22 +26,108 @@ struct written_contentst {
     void get_description(std::string &out) const { out = description; }
 };
 
-// One part of a poem: stanzas of a number of lines, or a verse paragraph.
-inline constexpr int32_t POETIC_PART_VERSE_PARAGRAPH = 2;  // bit of `flags`
+// The booleans of an art-form generator call: which spheres, subjects,
+// purposes and moods the culture allows (all in a new context), and the
+// creator's place (x -1: none) with two values of its site.
+struct art_form_contextst {
+    bool sphere_allowed[130];
+    bool subject_allowed[21];
+    bool purpose_allowed[23];
+    bool mood_allowed[7];
+    int32_t x = -1, y = -1;
+    int32_t site_value1 = 0, site_value2 = 0;
+
+    art_form_contextst();
+};
+
+// The prosody of one language: bit 0 tonal, bit 1 a stress metre is
+// possible, bit 2 metre by syllable weight; rhyme 0 none, 1 or 2.
+inline constexpr int32_t PROSODY_TONAL = 1, PROSODY_STRESS_METRE = 2, PROSODY_SYLLABLE_WEIGHT = 4;
+struct language_prosodyst {
+    std::string token;  // the translation's
+    int32_t flags = 0;
+    int32_t rhyme = 0;
+};
+
+// poetic_formst::flags
+inline constexpr uint32_t POETIC_FORM_TONE_METRE = 1;
+inline constexpr uint32_t POETIC_FORM_PRODUCES_POEMS = 2;
+// poetic_form_partst::flags
+inline constexpr int32_t POETIC_PART_RHYME_ACROSS_POEM = 1;
+inline constexpr int32_t POETIC_PART_VERSE_PARAGRAPH = 2;
+inline constexpr int32_t POETIC_PART_RHYME_EACH_STANZA = 4;
+// A rhyme scheme entry of a refrain line.
+inline constexpr int32_t POETIC_RHYME_REFRAIN = 1000;
+// Device bits of the form's, a part's or a line's features.
+inline constexpr uint32_t POETIC_FEATURE_IMPERFECT_RHYME = 2;
+inline constexpr uint32_t POETIC_FEATURE_SYLLABLE_WEIGHT = 16384;
+
+// One part of a poem: one or more stanzas (or verse paragraphs) of
+// stanza_lines lines, with what the part and each of its first lines must do.
 struct poetic_form_partst {
     int32_t flags = 0;
-    int32_t count = 1;  // how many times the part occurs (stanzas)
-    int32_t lines = 0;  // lines per stanza
+    int32_t min_count = 1;  // stanzas
+    int32_t max_count = 1;
+    int32_t stanza_lines = 1;
+    int32_t refrain_line1 = -1, refrain_line2 = -1;  // 1-based lines that are refrains
+    int32_t refrain_id1 = -1, refrain_id2 = -1;      // which refrain each carries
+    std::vector<int32_t> rhyme_scheme;  // per line: letter 0-25, or POETIC_RHYME_REFRAIN
+    std::vector<int32_t> per_line_length;
+    std::vector<int32_t> per_line_foot_pattern;
+    std::vector<int32_t> per_line_caesura;
+    std::vector<uint32_t> per_line_features;
+    std::vector<int32_t> line_parallel_kinds;
+    std::vector<int32_t> line_parallel_first;
+    std::vector<int32_t> line_parallel_second;
+    std::vector<int32_t> per_line_mood;
+    std::vector<int32_t> per_line_subject;
+    std::vector<int32_t> per_line_subject_detail;
+    std::vector<int32_t> per_line_purpose;
+    std::vector<int32_t> per_line_perspective;
+    int32_t line_length = 0;
+    int32_t foot_pattern = -1;
+    int32_t caesura = -1;
+    std::vector<int32_t> parallelisms;
+    int32_t mood = -1;
+    int32_t subject = -1;
+    int32_t subject_detail = -1;
+    int32_t purpose = -1;
+    int32_t perspective = -1;
+    uint32_t features = 0;
+};
+
+// A voice a poem is written in: 0 the author, 1 a soldier, 2 a traveler, 3 a
+// relative of the author, 4 a party to a debate, 5 a fictional poet, 6 a
+// historical figure (id), 7 an animal (id the creature, caste).
+struct poetic_form_perspectivest {
+    int32_t type = 0;
+    int32_t id = -1;
+    int32_t caste = -1;
 };
 
 struct poetic_formst {
     int32_t id = -1;
+    uint32_t flags = 0;
     namest name;
+    int32_t originating_entity_id = -1;
+    int32_t author_hfid = -1;
+    int32_t subject_hfid = -1;
     std::vector<poetic_form_partst *> parts;  // owned
-    std::string description;
+    int32_t line_length = 0;
+    int32_t foot_pattern = -1;
+    int32_t caesura = -1;
+    std::vector<int32_t> parallelisms;
+    int32_t mood = -1;
+    int32_t subject = -1;
+    int32_t subject_detail = -1;
+    int32_t purpose = -1;
+    int32_t perspective = -1;
+    uint32_t features = 0;
+    std::vector<poetic_form_perspectivest *> perspectives;  // owned
 
     ~poetic_formst();
-    void get_description(std::string &out) const { out = description; }
+    // The form's prose (describe_poetic_form), replacing out.
+    void get_description(std::string &out) const;
 };
 
 // Passage kinds: 0 simple, 1 introduction, 2 exposition, 3 recapitulation,

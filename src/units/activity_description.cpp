@@ -86,7 +86,7 @@ std::string poem_place(const poetic_formst &form, int32_t p)
 {
     const std::vector<poetic_form_partst *> &parts = form.parts;
     if (parts.size() == 1 && !(parts[0]->flags & POETIC_PART_VERSE_PARAGRAPH) &&
-        parts[0]->lines <= 5 && parts[0]->count == 1)
+        parts[0]->stanza_lines <= 5 && parts[0]->max_count == 1)
         return "the " + ordinal(p + 1) + " line";
     if (p < 0 || p >= int32_t(parts.size()))
         return "";

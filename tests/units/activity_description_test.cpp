@@ -97,16 +97,16 @@ TEST_F(art_fixture, WhereAPerformanceHasGot)
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the first theme and a series of variations on the second theme.");
 
     // A poem of one quatrain counts lines; several stanzas count stanzas.
-    poem({{0, 1, 4}});
+    poem({{0, 1, 1, 4}});
     e.performance_type = 1;
     e.poetic_form_id = 0;
     e.play_order_index = 2;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the third line.");
-    poem({{0, 1, 4}, {0, 1, 4}, {0, 1, 4}, {0, 1, 4}});
+    poem({{0, 1, 1, 4}, {0, 1, 1, 4}, {0, 1, 1, 4}, {0, 1, 1, 4}});
     e.poetic_form_id = 1;
     e.play_order_index = 1;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the second stanza.");
-    poem({{0, 1, 6}, {POETIC_PART_VERSE_PARAGRAPH, 1, 0}});
+    poem({{0, 1, 1, 6}, {POETIC_PART_VERSE_PARAGRAPH, 1, 1, 0}});
     e.poetic_form_id = 2;
     e.play_order_index = 0;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the stanza.");

@@ -4,6 +4,7 @@
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
+#include "history/language_files.h"
 #include "world/world.h"
 
 namespace {
@@ -37,6 +38,7 @@ void build_definition_save_lists(saved_world_definitionsst &out)
   out.item_tokens = saved_item_definition_tokens();
   out.generated_item_texts.clear();
   world.raws.itemdefs.write_generated_text(out.generated_item_texts);
+  write_generated_language_text(world.language, out.generated_item_texts);
 }
 
 bool write_saved_world_definitions(compressed_filest &file, const saved_world_definitionsst &saved)
@@ -66,9 +68,17 @@ bool load_saved_world_definitions(const content_set_list &sets, const saved_worl
   while (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) load_objects_step();
   if (!apply_saved_item_order(saved.item_tokens)) return false;
   run_definition_passes();
+  // Generated words, symbols and translations travel in the same list as the
+  // generated items; each text's first line says which it is.
+  std::vector<std::vector<std::string>> languages;
   std::vector<std::pair<size_t, size_t>> batches;
-  for (const std::vector<std::string> &text : saved.generated_item_texts)
-    batches.push_back(register_item_definitions(text));
+  for (const std::vector<std::string> &text : saved.generated_item_texts) {
+    if (!text.empty() && text[0] == "language_layer")
+      languages.push_back(text);
+    else
+      batches.push_back(register_item_definitions(text));
+  }
+  read_generated_language_text(world.language, languages);
   for (auto [first, end] : batches) world.raws.itemdefs.finalize_range(first, end);
   return true;
 }

@@ -16,7 +16,8 @@ class compressed_filest;
 struct saved_world_definitionsst {
   // The tokens of the item definitions that were read from files.
   std::vector<std::string> item_tokens;
-  // One line list per generated item definition ("item_layer" first).
+  // One line list per generated definition: an item ("item_layer" first) or
+  // a word, symbol or translation ("language_layer" first).
   std::vector<std::vector<std::string>> generated_item_texts;
 };
 

@@ -4,7 +4,9 @@
 
 #include "defs/loading/definition_driver.h"
 #include "defs/name_vocab.h"
+#include "defs/loading/saved_definitions.h"
 #include "history/language.h"
+#include "history/language_files.h"
 #include "defs/support/definitions_fixture.h"
 
 namespace {
@@ -28,6 +30,27 @@ TEST_F(LanguageLoad, AFileWithAnUnknownTagReportsItOnceAndKeepsTheRest)
   // The cave context draws its first words from the cave symbol.
   EXPECT_EQ(tables.first_word_sets[14].words[NAME_WORD_ROW_THE_NOUN], (std::vector<int32_t>{0}));
   EXPECT_EQ(log.take(), (std::vector<std::string>{"IRON:Unrecognized Word Token: GLITTER"}));
+}
+
+TEST_F(LanguageLoad, GeneratedWordsComeBackWithASavedWorld)
+{
+  const content_set_list sets = {content_set("base", "languages")};
+  ASSERT_TRUE(load_world_definitions(sets));
+  read_generated_language_text(world.language, {{"language_generated", "[OBJECT:LANGUAGE]",
+                                                 "[WORD:MADE][GENERATED][NOUN:made]",
+                                                 "[TRANSLATION:MADE_T][GENERATED][T_WORD:MADE:mada]"}});
+  saved_world_definitionsst saved;
+  build_definition_save_lists(saved);
+  ASSERT_EQ(saved.generated_item_texts.size(), 2u);
+
+  ASSERT_TRUE(load_saved_world_definitions(sets, saved));
+  const language_tablesst &tables = world.language;
+  ASSERT_EQ(tables.words.size(), 3u);
+  EXPECT_EQ(tables.words[2]->token, "MADE");
+  EXPECT_TRUE(tables.words[2]->flags & LANGUAGE_WORD_GENERATED);
+  ASSERT_EQ(tables.translations.size(), 2u);
+  EXPECT_EQ(*tables.translations[1]->spelling(2), "mada");
+  log.take();
 }
 
 }  // namespace
