@@ -10,6 +10,8 @@
 
 #include "history/name.h"
 
+class compressed_filest;
+
 enum written_content_type : int16_t {
     WRITTEN_CONTENT_POEM = 7,
     WRITTEN_CONTENT_MUSICAL_COMPOSITION = 12,
@@ -155,12 +157,75 @@ struct musical_formst {
     void get_description(std::string &out) const { out = description; }
 };
 
+// The parts a dance is built from and the named moves of its dancers; the
+// four feature vectors are parallel (kind, quality, amount, flags).
+struct dance_form_sectionst {
+    int32_t group_kind = 0;
+    int32_t min_dancers = 1, max_dancers = 1;
+    int32_t formation = -1;
+    int32_t motion_path = -1;
+    int32_t basic_move = -1;
+    int32_t partner_distance = -1;
+    int32_t partner_cue = -1;
+    int32_t partner_cue_detail = -1;
+    std::vector<int32_t> partner_changes;
+    int32_t story_flags = 0;
+    int32_t story_event_id = -1;
+    int32_t story_hfid = -1;
+    int32_t imitated_creature_id = -1;
+    std::vector<int32_t> feature_kinds, feature_qualities, feature_amounts, feature_flags;
+    int32_t musical_passage = -1;
+};
+
+struct dance_form_movest {
+    std::string name;
+    std::vector<int32_t> feature_kinds, feature_qualities, feature_amounts, feature_flags;
+    int32_t flags = 0;
+};
+
 struct dance_formst {
     int32_t id = -1;
     namest name;
-    int32_t musical_content_id = -1;  // the composition it is danced to
-    int32_t musical_form_id = -1;     // or the form of the music
+    int32_t musical_form_id = -1;         // the form of the music it is danced to
+    int32_t musical_composition_id = -1;  // or a composition (written content)
+    int32_t context = -1;
+    int32_t originating_entity_id = -1;
+    int32_t author_hfid = -1;
+    int32_t flags = 0;
+    int32_t group_kind = 0;
+    int32_t min_dancers = 1, max_dancers = 1;
+    int32_t formation = -1;
+    int32_t motion_path = -1;
+    int32_t basic_move = -1;
+    int32_t partner_distance = -1;
+    int32_t partner_cue = -1;
+    int32_t partner_cue_detail = -1;
+    std::vector<int32_t> partner_changes;
+    int32_t story_flags = 0;
+    int32_t story_event_id = -1;
+    int32_t story_hfid = -1;
+    int32_t imitated_creature_id = -1;
+    std::vector<int32_t> feature_kinds, feature_qualities, feature_amounts, feature_flags;
+    std::vector<dance_form_sectionst *> sections;  // owned
+    std::vector<dance_form_movest *> moves;        // owned
+    // Transient: the prose the sheets show until the dance form description
+    // is written from the fields; never stored.
     std::string description;
 
+    dance_formst() = default;
+    ~dance_formst();
+    dance_formst(const dance_formst &) = delete;
+    dance_formst &operator=(const dance_formst &) = delete;
+
     void get_description(std::string &out) const { out = description; }
+    // The stored form of a save and a world file; the count of forms is the
+    // container's.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
+
+// A new dance form for play: its id from the world's counter, filed in the
+// world's list at its sorted place.
+dance_formst *new_dance_form();
+// Takes the form out of the world's list (when it is there) and frees it.
+void destroy_dance_form(dance_formst *form);

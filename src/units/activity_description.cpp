@@ -255,7 +255,7 @@ void describe_performance(describer &d, const activity_event_performancest &e)
         const written_contentst *composition = nullptr;
         const musical_formst *music = nullptr;
         if (dance) {
-            composition = by_id(world.written_contents, dance->musical_content_id);
+            composition = by_id(world.written_contents, dance->musical_composition_id);
             if (composition && composition->type != WRITTEN_CONTENT_MUSICAL_COMPOSITION)
                 composition = nullptr;
             music = by_id(world.musical_forms,

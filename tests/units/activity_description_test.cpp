@@ -46,6 +46,15 @@ struct art_fixture : ::testing::Test {
         world.musical_forms.push_back(m);
         return m;
     }
+    // A part of `count` stanzas of `lines` lines.
+    static poetic_form_partst stanza(int32_t flags, int32_t count, int32_t lines)
+    {
+        poetic_form_partst p;
+        p.flags = flags;
+        p.min_count = p.max_count = count;
+        p.stanza_lines = lines;
+        return p;
+    }
     poetic_formst *poem(std::vector<poetic_form_partst> parts)
     {
         auto *f = new poetic_formst();
@@ -97,16 +106,16 @@ TEST_F(art_fixture, WhereAPerformanceHasGot)
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the first theme and a series of variations on the second theme.");
 
     // A poem of one quatrain counts lines; several stanzas count stanzas.
-    poem({{0, 1, 1, 4}});
+    poem({stanza(0, 1, 4)});
     e.performance_type = 1;
     e.poetic_form_id = 0;
     e.play_order_index = 2;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the third line.");
-    poem({{0, 1, 1, 4}, {0, 1, 1, 4}, {0, 1, 1, 4}, {0, 1, 1, 4}});
+    poem({stanza(0, 1, 4), stanza(0, 1, 4), stanza(0, 1, 4), stanza(0, 1, 4)});
     e.poetic_form_id = 1;
     e.play_order_index = 1;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the second stanza.");
-    poem({{0, 1, 1, 6}, {POETIC_PART_VERSE_PARAGRAPH, 1, 1, 0}});
+    poem({stanza(0, 1, 6), stanza(POETIC_PART_VERSE_PARAGRAPH, 1, 0)});
     e.poetic_form_id = 2;
     e.play_order_index = 0;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the stanza.");
