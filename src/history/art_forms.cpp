@@ -5,6 +5,7 @@
 
 #include "core/id_vector.h"
 #include "core/compressed_file.h"
+#include "history/dance_form_text.h"
 #include "history/poetic_form.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -29,10 +30,14 @@ void poetic_formst::get_description(std::string &out) const
     describe_poetic_form(*this, out);
 }
 
+musical_form_passagest::~musical_form_passagest() { clear_owned_pointer_list(melodies); }
+
 musical_formst::~musical_formst()
 {
     clear_owned_pointer_list(passages);
-    clear_owned_pointer_list(sections);
+    clear_owned_pointer_list(voices);
+    clear_owned_pointer_list(melodies);
+    clear_owned_pointer_list(structure);
 }
 
 // ---- Dance forms ----
@@ -97,6 +102,12 @@ bool read_staging(compressed_filest &file, T &r)
 }
 
 }  // namespace
+
+void dance_formst::get_description(std::string &out) const
+{
+    out.clear();
+    describe_dance_form(*this, out);
+}
 
 dance_formst::~dance_formst()
 {

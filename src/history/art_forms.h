@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history/name.h"
@@ -132,25 +133,109 @@ struct poetic_formst {
     void get_description(std::string &out) const;
 };
 
-// Passage kinds: 0 simple, 1 introduction, 2 exposition, 3 recapitulation,
-// 4 synthesis, 5 verse, 6 chorus, 7 finale, 8 coda, 9 bridge, 10 theme,
-// 11 variations. Some refer to another passage by its index.
-struct musical_form_passagest {
-    int32_t kind = 0;
-    int32_t reference = -1;
+// Passage types: 0 simple, 1 introduction, 2 exposition, 3 recapitulation,
+// 4 synthesis, 5 verse, 6 chorus, 7 finale, 8 coda, 9 bridge-passage,
+// 10 theme, 11 series of variations.
+enum musical_passage_type : int32_t {
+    MUSICAL_PASSAGE_SIMPLE,
+    MUSICAL_PASSAGE_INTRODUCTION,
+    MUSICAL_PASSAGE_EXPOSITION,
+    MUSICAL_PASSAGE_RECAPITULATION,
+    MUSICAL_PASSAGE_SYNTHESIS,
+    MUSICAL_PASSAGE_VERSE,
+    MUSICAL_PASSAGE_CHORUS,
+    MUSICAL_PASSAGE_FINALE,
+    MUSICAL_PASSAGE_CODA,
+    MUSICAL_PASSAGE_BRIDGE,
+    MUSICAL_PASSAGE_THEME,
+    MUSICAL_PASSAGE_VARIATIONS,
 };
-struct musical_form_sectionst {
+// musical_formst::flags
+inline constexpr uint32_t MUSICAL_FORM_COMPOSED = 1;
+inline constexpr uint32_t MUSICAL_FORM_REPEATS_AS_NEEDED = 2;
+
+// A melody pattern for improvisation: a shape (0 rising, 1 falling, 2
+// rising-falling, 3 falling-rising), how often it is used, its ornaments and
+// its notes (degree from 1, flags: 1 on the rise, 2 flattened, 4 sharpened).
+struct musical_form_melodyst {
+    int32_t shape = 0;
+    int32_t frequency = 0;
+    uint32_t ornaments = 0;
+    std::vector<std::pair<int32_t, int32_t>> notes;
+};
+
+// A sung, spoken or chanted voice (instrument -1; vocal_kind 1 singer, 2
+// speaker, 4 chanter) or an instrument.
+struct musical_form_voicest {
+    int32_t instrument = -1;
+    int32_t vocal_kind = 0;
+    uint32_t techniques = 0;
+    int32_t min_count = 1, max_count = 1;
+    int32_t dynamics = -1;
+    int32_t feeling = -1;
+};
+
+struct musical_form_passagest {
+    int32_t type = MUSICAL_PASSAGE_SIMPLE;
+    int32_t theme = -1;         // the theme passage it develops, by position
+    int32_t second_theme = -1;  // synthesis only
+    int32_t min_count = 1, max_count = 1;
+    int32_t poetic_form_id = -1;
+    int32_t written_content_id = -1;
+    int32_t scale_id = -1;
+    int32_t subscale = -1;
+    int32_t rhythm_id = -1;
+    int32_t rhythm_composite = -1;
+    int32_t rhythm_pattern = -1;
+    // Parallel: the voices sounding in the passage (positions in the form's
+    // voices), their roles (0 melody, 1 counterpoint, 2 harmony, 3 rhythm,
+    // 4 spoken), phrase lengths and registers.
+    std::vector<int32_t> voice_indices, voice_roles, phrase_lengths, low_registers, high_registers;
+    int32_t tempo = -1;
+    int32_t dynamics = -1;
+    int32_t feeling = -1;
+    uint32_t techniques = 0;
+    int32_t texture = -1;
+    int32_t length_min = 4, length_max = 4;
+    std::vector<musical_form_melodyst *> melodies;  // owned
+
+    ~musical_form_passagest();
+};
+
+// One step of the order in which passages are played: up to three passages,
+// the step played min_plays to max_plays times.
+struct musical_form_segmentst {
     int32_t passages[3] = {-1, -1, -1};
     int32_t passage_count = 0;
+    int32_t min_plays = 1, max_plays = 1;
 };
 
 struct musical_formst {
     int32_t id = -1;
     namest name;
-    std::vector<musical_form_passagest *> passages;  // owned
-    std::vector<musical_form_sectionst *> sections;  // owned
-    int32_t lyrics_content_id = -1;  // the written poem sung to it
-    int32_t poetic_form_id = -1;     // or the form of the words
+    int32_t originating_entity_id = -1;
+    int32_t author_hfid = -1;
+    std::vector<musical_form_passagest *> passages;   // owned
+    std::vector<musical_form_voicest *> voices;       // owned
+    std::vector<musical_form_melodyst *> melodies;    // owned
+    std::vector<musical_form_segmentst *> structure;  // owned
+    int32_t tempo = -1;
+    int32_t dynamics = -1;
+    int32_t feeling = -1;
+    int32_t poetic_form_id = -1;      // the form of the words sung to it
+    int32_t written_content_id = -1;  // or the poem itself
+    int32_t scale_id = -1;
+    int32_t subscale = -1;
+    int32_t rhythm_id = -1;
+    int32_t rhythm_composite = -1;
+    int32_t rhythm_pattern = -1;
+    uint32_t techniques = 0;
+    int32_t texture = -1;
+    int32_t purpose = 0;  // 0 entertainment, 1 commemoration, 2 devotion, 3 marches
+    int32_t deity_hfid = -1;
+    uint32_t flags = 0;
+    // Transient: the prose the sheets show until the musical form description
+    // is written from the fields; never stored.
     std::string description;
 
     ~musical_formst();
@@ -208,16 +293,14 @@ struct dance_formst {
     std::vector<int32_t> feature_kinds, feature_qualities, feature_amounts, feature_flags;
     std::vector<dance_form_sectionst *> sections;  // owned
     std::vector<dance_form_movest *> moves;        // owned
-    // Transient: the prose the sheets show until the dance form description
-    // is written from the fields; never stored.
-    std::string description;
 
     dance_formst() = default;
     ~dance_formst();
     dance_formst(const dance_formst &) = delete;
     dance_formst &operator=(const dance_formst &) = delete;
 
-    void get_description(std::string &out) const { out = description; }
+    // The form's prose (describe_dance_form), replacing out.
+    void get_description(std::string &out) const;
     // The stored form of a save and a world file; the count of forms is the
     // container's.
     void write_file(compressed_filest &file) const;
