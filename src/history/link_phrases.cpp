@@ -3,6 +3,7 @@
 #include "core/id_vector.h"
 #include "history/creature_words.h"
 #include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/histfig.h"
 #include "history/history_text_context.h"
 #include "history/identity.h"
@@ -206,6 +207,40 @@ void append_figure_name(std::string &out, int32_t figure_id, const history_text_
     out += creature;
   }
   if (possessive_ending) out += "'s";
+  if (link) out += "[/LPAGE]";
+}
+
+void append_population_name(std::string &out, int32_t population_id, int32_t flags)
+{
+  const entity_populationst *population = nullptr;
+  if (population_id != -1)
+    for (const entity_populationst *candidate : world.entity_populations)
+      if (candidate && candidate->id == population_id) {
+        population = candidate;
+        break;
+      }
+  if (!population) {
+    out += "an unknown population";
+    return;
+  }
+  if (population->name.has_name) {
+    append_named(out, "EPOP", population->id, population->name, flags);
+    return;
+  }
+  if (population->races.empty()) {
+    out += "an empty population";
+    return;
+  }
+  bool link = linking(flags);
+  if (link) open_link(out, "EPOP", population->id);
+  std::string plural;
+  get_creature_name(population->races[0], plural, true, -1);
+  out += "the " + plural;
+  // Populations keep the underground layer they live in, not a surface region.
+  if (population->layer_id != -1) {
+    out += " of ";
+    append_underground_region_name(out, population->layer_id, 0);
+  }
   if (link) out += "[/LPAGE]";
 }
 

@@ -33,5 +33,6 @@ void append_region_name(std::string &out, int32_t region_id, int32_t flags);
 void append_underground_region_name(std::string &out, int32_t region_id, int32_t flags);
 void append_figure_name(std::string &out, int32_t figure_id, const history_text_contextst &context, int16_t grammar_case,
                         int16_t form);
+void append_population_name(std::string &out, int32_t population_id, int32_t flags);
 void append_creature_name(std::string &out, int32_t race, bool adjective, int16_t caste, bool plural);
 void append_agreement_topic_phrase(std::string &out, int16_t topic);

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/histfig.h"
 #include "history/history_text_context.h"
 #include "history/known_figure.h"
@@ -75,10 +76,21 @@ protected:
     dwarf->name[0] = "dwarf";
     auto *elf = new creature_rawst();
     elf->name[0] = "elf";
+    elf->name[1] = "elves";
     world.raws.creatures.creatures = {dwarf, elf};
     add_figure(1, 0, true);   // a named dwarf
     add_figure(2, 1, true);   // a named elf
     add_figure(3, 1, false);  // a nameless elf
+    auto *named = new entity_populationst();
+    named->id = 0;
+    named->name = spear_name();
+    auto *elves = new entity_populationst();
+    elves->id = 1;
+    elves->races = {1};
+    elves->layer_id = 0;
+    auto *empty = new entity_populationst();
+    empty->id = 2;
+    world.entity_populations = {named, elves, empty};
   }
   ~LinkedRecords() override
   {
@@ -89,6 +101,8 @@ protected:
     world.entities.clear();
     world.history.clear();
     world.raws.creatures.clear_creatures();
+    for (entity_populationst *p : world.entity_populations) delete p;
+    world.entity_populations.clear();
   }
   static namest spear_name()
   {
@@ -134,6 +148,16 @@ TEST_F(LinkedRecords, NamesAreLinkedOnlyWhenAskedAndMissingRecordsNever)
   append_underground_region_name(out, 0, HISTORY_TEXT_LINK_MARKUP);
   append_region_name(out, 3, HISTORY_TEXT_LINK_MARKUP);
   EXPECT_EQ(out, "[LPAGE:FL:0]the magma sea[/LPAGE]an unknown region");
+  out.clear();
+  append_population_name(out, 0, HISTORY_TEXT_LINK_MARKUP);
+  out += "|";
+  append_population_name(out, 1, HISTORY_TEXT_LINK_MARKUP);
+  out += "|";
+  append_population_name(out, 2, HISTORY_TEXT_LINK_MARKUP);
+  out += "|";
+  append_population_name(out, 9, HISTORY_TEXT_LINK_MARKUP);
+  EXPECT_EQ(out, "[LPAGE:EPOP:0]The Spears[/LPAGE]|[LPAGE:EPOP:1]the elves of the magma sea[/LPAGE]|an empty "
+                 "population|an unknown population");
   out.clear();
   append_creature_name(out, 1, false, -1, false);
   append_creature_name(out, 9, false, -1, true);
