@@ -37,6 +37,16 @@ void append_named(std::string &out, const char *kind, int32_t id, const namest &
   if (link) out += "[/LPAGE]";
 }
 
+// The record with that id in an unsorted list, or null (also for a negative id).
+template <class T>
+const T *record_with_id(const std::vector<T *> &list, int32_t id)
+{
+  if (id < 0) return nullptr;
+  for (const T *candidate : list)
+    if (candidate && candidate->id == id) return candidate;
+  return nullptr;
+}
+
 const char *const FIRST_PERSON[4] = {"I", "me", "my", "myself"};
 
 std::string race_word(const history_figurest &figure)
@@ -65,9 +75,7 @@ void append_known_figure(std::string &out, const history_figurest &figure, const
   } else if (known->identity_ids.empty()) {
     out += "an unidentified creature";
   } else {
-    const identityst *identity = nullptr;
-    for (const identityst *candidate : world.identities)
-      if (candidate && candidate->id == known->identity_ids[0]) identity = candidate;
+    const identityst *identity = record_with_id(world.identities, known->identity_ids[0]);
     std::string name;
     if (identity && identity->name.has_name) identity->name.get_translated_name(name, true, false);
     out += identity && identity->name.has_name ? name : "Nameless";
@@ -121,13 +129,7 @@ void append_site_name(std::string &out, int32_t site_id, int32_t flags)
 
 void append_region_name(std::string &out, int32_t region_id, int32_t flags)
 {
-  const world_regionst *region = nullptr;
-  if (region_id >= 0 && world.world_data)
-    for (const world_regionst *candidate : world.world_data->regions)
-      if (candidate && candidate->id == region_id) {
-        region = candidate;
-        break;
-      }
+  const world_regionst *region = world.world_data ? record_with_id(world.world_data->regions, region_id) : nullptr;
   if (!region) {
     out += "an unknown region";
     return;
@@ -137,13 +139,8 @@ void append_region_name(std::string &out, int32_t region_id, int32_t flags)
 
 void append_underground_region_name(std::string &out, int32_t region_id, int32_t flags)
 {
-  const world_underground_regionst *layer = nullptr;
-  if (region_id >= 0 && world.world_data)
-    for (const world_underground_regionst *candidate : world.world_data->underground_regions)
-      if (candidate && candidate->id == region_id) {
-        layer = candidate;
-        break;
-      }
+  const world_underground_regionst *layer =
+      world.world_data ? record_with_id(world.world_data->underground_regions, region_id) : nullptr;
   if (!layer) {
     out += "an unknown underground region";
     return;
@@ -212,13 +209,7 @@ void append_figure_name(std::string &out, int32_t figure_id, const history_text_
 
 void append_population_name(std::string &out, int32_t population_id, int32_t flags)
 {
-  const entity_populationst *population = nullptr;
-  if (population_id != -1)
-    for (const entity_populationst *candidate : world.entity_populations)
-      if (candidate && candidate->id == population_id) {
-        population = candidate;
-        break;
-      }
+  const entity_populationst *population = record_with_id(world.entity_populations, population_id);
   if (!population) {
     out += "an unknown population";
     return;
