@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "core/compressed_file.h"
 #include "history/dance_form_text.h"
+#include "history/musical_form_text.h"
 #include "history/poetic_form.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -31,6 +32,12 @@ void poetic_formst::get_description(std::string &out) const
 }
 
 musical_form_passagest::~musical_form_passagest() { clear_owned_pointer_list(melodies); }
+
+void musical_formst::get_description(std::string &out) const
+{
+    out.clear();
+    describe_musical_form(*this, out);
+}
 
 musical_formst::~musical_formst()
 {

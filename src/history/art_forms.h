@@ -234,12 +234,10 @@ struct musical_formst {
     int32_t purpose = 0;  // 0 entertainment, 1 commemoration, 2 devotion, 3 marches
     int32_t deity_hfid = -1;
     uint32_t flags = 0;
-    // Transient: the prose the sheets show until the musical form description
-    // is written from the fields; never stored.
-    std::string description;
 
     ~musical_formst();
-    void get_description(std::string &out) const { out = description; }
+    // The form's prose (describe_musical_form), replacing out.
+    void get_description(std::string &out) const;
 };
 
 // The parts a dance is built from and the named moves of its dancers; the
