@@ -5,6 +5,7 @@
 
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
+#include "history/art_form_words.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
 #include "history/history_text_context.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 constexpr int16_t WRITTEN_CONTENT_COMPOSITION = 12;
 
 enum : int32_t { GROUP_SOLO = 0, GROUP_PARTNER = 1, GROUP_GROUP = 2 };
@@ -108,13 +108,6 @@ const char *const PLURAL_NOUNS[34] = {"",
                                       "rightward bends",
                                       "footwork",
                                       "movement along the line of dance"};
-
-std::string words_of(int32_t n)
-{
-  std::string out;
-  number_to_words(n, out);
-  return out;
-}
 
 // A list joined by `separator` and a final `last`.
 std::string join(const std::vector<std::string> &items, const char *separator, const char *last)
@@ -419,10 +412,7 @@ void describe_section(std::string &out, const dance_formst &form, size_t index, 
       out += " of the two themes";
     out += " of the music.  ";
   } else {
-    std::string ordinal;
-    number_to_ordinal(int32_t(index) + 1, ordinal, false);
-    string_to_lower_keep_accents(ordinal);
-    out += "The " + ordinal + " section is distinct.  ";
+    out += "The " + ordinal_words(int32_t(index) + 1) + " section is distinct.  ";
   }
   describe_movement(out, form, section.formation, section.motion_path, passage != nullptr,
                     passage ? passage->tempo : -1, passage ? passage->rhythm_id : -1,
@@ -479,7 +469,7 @@ void describe_dance_move(std::string &out, const dance_form_movest &move, int32_
       const featurest &f = step[e];
       bool article = false;
       if (f.kind >= 0 && f.kind <= 4) {
-        out += " a series of " + words_of(f.amount);
+        out += " a series of " + number_words(f.amount);
       } else if (f.kind != 26 && f.kind != 32 && f.kind != 33) {
         out += " a";
         article = true;
@@ -531,19 +521,11 @@ void describe_dance_form(const dance_formst &form, std::string &out)
   if (form.group_kind == GROUP_PARTNER && form.max_dancers == 1)
     out += " for a single pair";
   else if (form.max_dancers > 1)
-    out += " for " + words_of(form.min_dancers) + " to " + words_of(form.max_dancers) +
+    out += " for " + number_words(form.min_dancers) + " to " + number_words(form.max_dancers) +
            (form.group_kind == GROUP_PARTNER ? " pairs" : " dancers");
+  append_art_form_origin(out, form.originating_entity_id, form.author_hfid, " originating in ");
   history_text_contextst context;
   init_history_text_context(context);
-  if (form.originating_entity_id != -1) {
-    const historical_entityst *entity = find_entity_by_id(world.entities, form.originating_entity_id);
-    out += entity && entity->type == ENTITY_TYPE_PERFORMANCE_TROUPE ? " which grew out of the performances of "
-                                                                    : " originating in ";
-    append_entity_name(out, form.originating_entity_id, 0);
-  } else if (form.author_hfid != -1) {
-    out += " originally devised by ";
-    append_figure_name(out, form.author_hfid, context, FIGURE_CASE_OBJECT, FIGURE_FORM_RACE_BEFORE);
-  }
   out += ".  ";
   // 2. Rules.
   out += (form.flags & 1) ? "The rules of the form are applied by choreographers to produce individual dances which "
@@ -616,10 +598,10 @@ void describe_dance_form(const dance_formst &form, std::string &out)
   if (positions > 0 || fundamentals > 0) {
     out += "This dance is a refined artform, with ";
     if (positions > 0) {
-      out += words_of(positions) + " special position" + (positions > 1 ? "s" : "");
+      out += number_words(positions) + " special position" + (positions > 1 ? "s" : "");
       if (fundamentals > 0) out += " and ";
     }
-    if (fundamentals > 0) out += words_of(fundamentals) + " specific move" + (fundamentals > 1 ? "s" : "");
+    if (fundamentals > 0) out += number_words(fundamentals) + " specific move" + (fundamentals > 1 ? "s" : "");
     out += " to be mastered.  ";
   }
   if (form.basic_move >= 0 && form.basic_move < int32_t(form.moves.size())) {

@@ -7,6 +7,7 @@
 #include "defs/item/itemdef_instrument.h"
 #include "defs/itemdef_flags.h"
 #include "defs/tool_instrument_vocab.h"
+#include "history/art_form_words.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
 #include "history/history_text_context.h"
@@ -17,35 +18,7 @@
 
 namespace {
 
-constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 enum : int32_t { ROLE_MELODY, ROLE_COUNTERPOINT, ROLE_HARMONY, ROLE_RHYTHM, ROLE_SPOKEN };
-
-std::string words_of(int32_t n)
-{
-  std::string out;
-  number_to_words(n, out);
-  return out;
-}
-
-std::string ordinal_word(int32_t n)
-{
-  std::string out;
-  number_to_ordinal(n, out, false);
-  string_to_lower_keep_accents(out);
-  return out;
-}
-
-std::string join_list(const std::vector<std::string> &items)
-{
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i) {
-    out += items[i];
-    size_t remaining = items.size() - i;
-    if (remaining == 2) out += " and ";
-    else if (remaining > 2) out += ", ";
-  }
-  return out;
-}
 
 const char *const DIRECTIONS[73] = {
     "is at a free tempo", "is very slow", "is slow", "is at a walking pace", "is moderately paced",
@@ -134,18 +107,18 @@ std::string melody_clause(const musical_form_melodyst &melody)
     std::string note;
     if (flags & 2) note += "flattened ";
     else if (flags & 4) note += "sharpened ";
-    note += ordinal_word(degree) + " degree";
+    note += ordinal_words(degree) + " degree";
     if (melody.shape == 2 || melody.shape == 3) note += (flags & 1) ? " on the rise" : " on the fall";
     notes.push_back(note);
   }
-  if (!notes.empty()) out += " with " + join_list(notes);
+  if (!notes.empty()) out += " with " + join_with_and(notes);
   static const std::pair<uint32_t, const char *> ORNAMENTS[8] = {
       {1, "glides"}, {2, "grace notes"}, {4, "mordents"}, {8, "trills"},
       {16, "rapid runs"}, {4096, "arpeggios"}, {8192, "staccato"}, {16384, "legato"}};
   std::vector<std::string> ornaments;
   for (const auto &[bit, word] : ORNAMENTS)
     if (melody.ornaments & bit) ornaments.push_back(word);
-  if (!ornaments.empty()) out += (notes.empty() ? " with " : " as well as ") + join_list(ornaments);
+  if (!ornaments.empty()) out += (notes.empty() ? " with " : " as well as ") + join_with_and(ornaments);
   return out;
 }
 
@@ -153,7 +126,7 @@ std::string melody_list(const std::vector<musical_form_melodyst *> &melodies)
 {
   std::vector<std::string> clauses;
   for (const musical_form_melodyst *m : melodies) clauses.push_back(melody_clause(*m));
-  return join_list(clauses);
+  return join_with_and(clauses);
 }
 
 const itemdef_instrumentst *instrument_of(const musical_form_voicest &voice)
@@ -374,9 +347,9 @@ std::string range_clause(const musical_form_voicest &voice, int32_t l, int32_t h
 std::string count_words(int32_t min_count, int32_t max_count, bool first)
 {
   if (max_count == 1) return first ? "A" : "a";
-  std::string out = words_of(min_count);
+  std::string out = number_words(min_count);
   if (first && !out.empty()) out[0] = char(out[0] >= 'a' && out[0] <= 'z' ? out[0] - 'a' + 'A' : out[0]);
-  if (min_count < max_count) out += " to " + words_of(max_count);
+  if (min_count < max_count) out += " to " + number_words(max_count);
   return out;
 }
 
@@ -413,16 +386,16 @@ void describe_structure(std::string &out, const analysist &a, const std::string 
       if (p.type == MUSICAL_PASSAGE_SIMPLE && simple_written) {
         phrase = p.max_count == 1 ? "an additional"
                                   : "another " + (p.min_count == p.max_count
-                                                      ? words_of(p.max_count)
-                                                      : words_of(p.min_count) + " to " + words_of(p.max_count));
+                                                      ? number_words(p.max_count)
+                                                      : number_words(p.min_count) + " to " + number_words(p.max_count));
       } else {
         if (p.max_count == 1) {
           phrase = "a";
           bare_a = true;
         } else if (p.min_count == p.max_count) {
-          phrase = words_of(p.max_count);
+          phrase = number_words(p.max_count);
         } else {
-          phrase = words_of(p.min_count) + " to " + words_of(p.max_count);
+          phrase = number_words(p.min_count) + " to " + number_words(p.max_count);
         }
       }
       if (p.type == MUSICAL_PASSAGE_SIMPLE) simple_written = true;
@@ -464,19 +437,19 @@ void describe_structure(std::string &out, const analysist &a, const std::string 
       }
       phrases.push_back(phrase);
     }
-    std::string text = join_list(phrases);
+    std::string text = join_with_and(phrases);
     if (step->max_plays > 1) {
       text += " ";
       if (step->min_plays == 1 && step->max_plays == 2) text += "possibly ";
       text += phrases.size() > 1 ? "all repeated" : "repeated";
-      if (step->min_plays == 1 && step->max_plays > 2) text += " up to " + words_of(step->max_plays - 1) + " times";
-      if (step->min_plays == step->max_plays) text += " " + words_of(step->max_plays - 1) + " times";
+      if (step->min_plays == 1 && step->max_plays > 2) text += " up to " + number_words(step->max_plays - 1) + " times";
+      if (step->min_plays == step->max_plays) text += " " + number_words(step->max_plays - 1) + " times";
       else if (step->min_plays > 1)
-        text += " " + words_of(step->min_plays - 1) + " to " + words_of(step->max_plays - 1) + " times";
+        text += " " + number_words(step->min_plays - 1) + " to " + number_words(step->max_plays - 1) + " times";
     }
     steps.push_back(text);
   }
-  out += join_list(steps) + ".  ";
+  out += join_with_and(steps) + ".  ";
 }
 
 std::string human_words_for_passage(const analysist &a, const musical_form_passagest &p)
@@ -526,7 +499,7 @@ void describe_passage(std::string &out, const analysist &a, size_t index, std::v
   for (const musical_form_passagest *other : form.passages) same_type += other->type == p.type;
   const int32_t type_rank = ++described_of_type[size_t(std::clamp(p.type, 0, 11))];
   std::string heading = p.max_count > 1 ? "Each of the " : "The ";
-  if (same_type > 1) heading += ordinal_word(type_rank) + " ";
+  if (same_type > 1) heading += ordinal_words(type_rank) + " ";
   heading += p.type >= 0 && p.type < 12 ? PASSAGE_WORDS[p.type] : "";
   const bool plural_type = p.type == 0 || p.type == 1 || p.type == 2 || p.type == 3 || p.type == 5 || p.type == 9 ||
                            p.type == 10;
@@ -554,7 +527,7 @@ void describe_passage(std::string &out, const analysist &a, size_t index, std::v
       if (voice.instrument == -1) item += human_words_for_passage(a, p);
       items.push_back(item);
     }
-    out += opening() + " is voiced by " + join_list(items) + ".  ";
+    out += opening() + " is voiced by " + join_with_and(items) + ".  ";
   }
   // Directions.
   if (p.tempo != -1 || p.dynamics != -1 || p.feeling != -1)
@@ -585,7 +558,7 @@ void describe_passage(std::string &out, const analysist &a, size_t index, std::v
       item += " " + range_clause(voice, l, h, true);
       items.push_back(item);
     }
-    out += join_list(items) + ".  ";
+    out += join_with_and(items) + ".  ";
   }
   // Phrase lengths.
   if (melody_report || counterpoint_report) {
@@ -639,7 +612,7 @@ void describe_passage(std::string &out, const analysist &a, size_t index, std::v
   if (p.techniques != 0)
     out += opening() +
            ((form.flags & MUSICAL_FORM_COMPOSED) ? " should be composed and performed using " : " should be performed using ") +
-           join_list(technique_words(p.techniques, FORM_TECHNIQUE_ORDER, 16, 2)) + ".  ";
+           join_with_and(technique_words(p.techniques, FORM_TECHNIQUE_ORDER, 16, 2)) + ".  ";
   if (!p.melodies.empty()) out += opening() + " should " + melody_list(p.melodies) + ".  ";
 }
 
@@ -667,15 +640,7 @@ void describe_musical_form(const musical_formst &form, std::string &out)
   case 3: out += "form of music used during marches and military engagements"; break;
   default: break;
   }
-  if (form.originating_entity_id != -1) {
-    const historical_entityst *entity = find_entity_by_id(world.entities, form.originating_entity_id);
-    out += entity && entity->type == ENTITY_TYPE_PERFORMANCE_TROUPE ? " which grew out of the performances of "
-                                                                    : " originating in ";
-    append_entity_name(out, form.originating_entity_id, 0);
-  } else if (form.author_hfid != -1) {
-    out += " originally devised by ";
-    append_figure_name(out, form.author_hfid, context, FIGURE_CASE_OBJECT, FIGURE_FORM_RACE_BEFORE);
-  }
+  append_art_form_origin(out, form.originating_entity_id, form.author_hfid, " originating in ");
   out += ".  ";
   out += (form.flags & MUSICAL_FORM_COMPOSED)
              ? "The rules of the form are applied by composers to produce individual pieces of music which can be "
@@ -784,7 +749,7 @@ void describe_musical_form(const musical_formst &form, std::string &out)
   if (form.techniques != 0)
     out += std::string((form.flags & MUSICAL_FORM_COMPOSED) ? "Throughout, when possible, composers and performers are to "
                                                             : "Throughout, when possible, performers are to ") +
-           join_list(technique_words(form.techniques, FORM_TECHNIQUE_ORDER, 16, 0)) + ".  ";
+           join_with_and(technique_words(form.techniques, FORM_TECHNIQUE_ORDER, 16, 0)) + ".  ";
   if (!form.melodies.empty())
     out += std::string("From beginning to end, when improvising") +
            ((form.flags & MUSICAL_FORM_COMPOSED) ? " or composing" : "") + ", artists should " +
@@ -802,7 +767,7 @@ void describe_musical_form(const musical_formst &form, std::string &out)
       if (voice.dynamics != -1) clauses.push_back("is to " + direction_words(voice.dynamics, true));
       for (const std::string &word : technique_words(voice.techniques, VOICE_TECHNIQUE_ORDER, 14, 1)) clauses.push_back(word);
       out += std::string("[B]") + (voice.max_count > 1 ? "Each " : "The ") + voice_noun(voice) + " always " +
-             join_list(clauses) + ".  ";
+             join_with_and(clauses) + ".  ";
       // The register sentence names no voice, so it stands only in the
       // paragraph of the voice it speaks of.
       if (a.constant_registers[v] && a.low[v] != -1 && a.high[v] != -1)

@@ -9,6 +9,7 @@
 #include "defs/converters/sphere_converters.h"
 #include "defs/entity_raw.h"
 #include "defs/name_vocab.h"
+#include "history/art_form_words.h"
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
 #include "history/entity.h"
@@ -658,34 +659,6 @@ const char *const METRE_NAMES[9] = {"", "monometer", "dimeter", "trimeter", "tet
                                     "hexameter", "heptameter", "octameter"};
 const char *const CAESURAS[3] = {"an initial caesura", "a medial caesura", "a terminal caesura"};
 
-std::string words_of(int32_t n)
-{
-  std::string out;
-  number_to_words(n, out);
-  return out;
-}
-
-std::string ordinal(int32_t n)
-{
-  std::string out;
-  number_to_ordinal(n, out, false);
-  string_to_lower_keep_accents(out);
-  return out;
-}
-
-// Items joined by ", " and a final " and ".
-std::string join_list(const std::vector<std::string> &items)
-{
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i) {
-    out += items[i];
-    size_t remaining = items.size() - i;
-    if (remaining == 2) out += " and ";
-    else if (remaining > 2) out += ", ";
-  }
-  return out;
-}
-
 std::vector<std::string> device_list(uint32_t features)
 {
   std::vector<std::string> items;
@@ -787,13 +760,13 @@ std::string mood_purpose_subject(int32_t mood, int32_t purpose, int32_t subject,
 
 std::string count_words(const poetic_form_partst &part)
 {
-  if (part.min_count == part.max_count) return words_of(part.min_count);
-  return words_of(part.min_count) + " to " + words_of(part.max_count);
+  if (part.min_count == part.max_count) return number_words(part.min_count);
+  return number_words(part.min_count) + " to " + number_words(part.max_count);
 }
 
 std::string stanza_word(int32_t lines)
 {
-  if (lines >= 9) return words_of(lines) + "-line stanza";
+  if (lines >= 9) return number_words(lines) + "-line stanza";
   if (lines >= 0 && lines <= 8) return STANZA_WORDS[lines];
   return "line";
 }
@@ -854,7 +827,7 @@ std::string parts_clause(const poetic_formst &form)
     }
     return out;
   }
-  out = parts.size() == 1 ? "is " : "is divided into " + words_of(int32_t(parts.size())) + " distinct parts: ";
+  out = parts.size() == 1 ? "is " : "is divided into " + number_words(int32_t(parts.size())) + " distinct parts: ";
   std::vector<std::string> phrases;
   std::map<int32_t, int> seen_lengths;
   bool seen_verse = false;
@@ -878,7 +851,7 @@ std::string parts_clause(const poetic_formst &form)
     if (verse) seen_verse = true;
     else if (part->stanza_lines >= 1 && part->stanza_lines <= 30) seen_lengths[part->stanza_lines] = 1;
   }
-  return out + join_list(phrases);
+  return out + join_with_and(phrases);
 }
 
 bool one_line_poem(const poetic_formst &form)
@@ -899,9 +872,9 @@ std::string line_ordinals_with_imperfect_rhyme(const poetic_form_partst &part, i
 {
   std::vector<std::string> items;
   for (size_t i = 0; i < part.per_line_features.size(); ++i)
-    if (part.per_line_features[i] & POETIC_FEATURE_IMPERFECT_RHYME) items.push_back(ordinal(int32_t(i) + 1));
+    if (part.per_line_features[i] & POETIC_FEATURE_IMPERFECT_RHYME) items.push_back(ordinal_words(int32_t(i) + 1));
   count = int32_t(items.size());
-  return join_list(items);
+  return join_with_and(items);
 }
 
 int32_t refrain_number(rhyme_statest &state, int32_t id)
@@ -918,7 +891,7 @@ void describe_part(const poetic_formst &form, size_t index, bool shared_rhyme, r
   const poetic_form_partst &part = *form.parts[index];
   const bool one_part = form.parts.size() == 1;
   bool named = one_part;
-  const std::string part_ordinal = ordinal(int32_t(index) + 1);
+  const std::string part_ordinal = ordinal_words(int32_t(index) + 1);
   auto opener = [&]() {
     if (named) return std::string("It");
     named = true;
@@ -931,7 +904,7 @@ void describe_part(const poetic_formst &form, size_t index, bool shared_rhyme, r
   // 2. Voice.
   if (part.perspective != -1) text += opener() + " is written from the perspective of " + voice(form, part.perspective) + ".  ";
   // 3. Devices.
-  if (!device_list(part.features).empty()) text += opener() + " must make use of " + join_list(device_list(part.features)) + ".  ";
+  if (!device_list(part.features).empty()) text += opener() + " must make use of " + join_with_and(device_list(part.features)) + ".  ";
   // 4. Parallelism.
   if (!part.parallelisms.empty()) {
     text += "Certain lines";
@@ -942,7 +915,7 @@ void describe_part(const poetic_formst &form, size_t index, bool shared_rhyme, r
     std::vector<std::string> items;
     for (int32_t kind : part.parallelisms)
       if (kind >= 0 && kind < 8) items.push_back(PARALLEL_LIST[kind]);
-    text += " " + join_list(items) + ".  ";
+    text += " " + join_with_and(items) + ".  ";
   }
   // 5. Line pairs.
   for (size_t i = 0; i < part.line_parallel_kinds.size(); ++i) {
@@ -957,21 +930,21 @@ void describe_part(const poetic_formst &form, size_t index, bool shared_rhyme, r
     std::string unit = (part.flags & POETIC_PART_VERSE_PARAGRAPH) ? "verse paragraph"
                        : part.stanza_lines >= 9                  ? "stanza"
                                                                  : stanza_word(part.stanza_lines);
-    text += ordinal(part.line_parallel_second[i]) + " line of " + (part.max_count > 1 ? "each " : "the ") + unit + " " +
-            PARALLEL_PAIR[kind] + " the " + ordinal(part.line_parallel_first[i]) + " line.  ";
+    text += ordinal_words(part.line_parallel_second[i]) + " line of " + (part.max_count > 1 ? "each " : "the ") + unit + " " +
+            PARALLEL_PAIR[kind] + " the " + ordinal_words(part.line_parallel_first[i]) + " line.  ";
   }
   // 6. Visual devices.
   if (!visual_list(part.features, false).empty())
-    text += opener() + " includes " + join_list(visual_list(part.features, false)) + ".  ";
+    text += opener() + " includes " + join_with_and(visual_list(part.features, false)) + ".  ";
   // 7. Metre.
   if (part.foot_pattern != -1 || part.line_length != 0) {
     const int32_t n = part.line_length != 0 ? part.line_length : form.line_length;
     const int32_t p = part.foot_pattern != -1 ? part.foot_pattern : form.foot_pattern;
     const std::string has = part.stanza_lines > 1 ? " has lines with " : " has ";
     if (p != -1)
-      text += opener() + has + words_of(n) + " " + (n == 1 ? "foot" : "feet") + " with " + metre_clause(form, p, n);
+      text += opener() + has + number_words(n) + " " + (n == 1 ? "foot" : "feet") + " with " + metre_clause(form, p, n);
     else if (n != 0)
-      text += opener() + has + words_of(n) + " syllables.  ";
+      text += opener() + has + number_words(n) + " syllables.  ";
   }
   // 8. Caesura.
   if (part.caesura >= 0 && part.caesura < 3)
@@ -987,7 +960,7 @@ void describe_part(const poetic_formst &form, size_t index, bool shared_rhyme, r
     auto line_opener = [&]() {
       if (line_named) return std::string("It");
       line_named = true;
-      return "The " + ordinal(int32_t(i) + 1) + " line";
+      return "The " + ordinal_words(int32_t(i) + 1) + " line";
     };
     if (!part.per_line_mood.empty() || !part.per_line_subject.empty() || !part.per_line_purpose.empty())
       text += line_opener() + mood_purpose_subject(at(part.per_line_mood, i, -1), at(part.per_line_purpose, i, -1),
@@ -997,24 +970,24 @@ void describe_part(const poetic_formst &form, size_t index, bool shared_rhyme, r
     const int32_t perspective = at(part.per_line_perspective, i, -1);
     if (perspective != -1) text += line_opener() + " is written from the perspective of " + voice(form, perspective) + ".  ";
     const uint32_t features = at(part.per_line_features, i, 0u);
-    if (!device_list(features).empty()) text += line_opener() + " must make use of " + join_list(device_list(features)) + ".  ";
+    if (!device_list(features).empty()) text += line_opener() + " must make use of " + join_with_and(device_list(features)) + ".  ";
     std::vector<std::string> visual;
     if (features & 32) visual.push_back("has different readings depending on word breaks");
     if (features & 64) visual.push_back("can be read backwards as well as forwards");
-    if (!visual.empty()) text += line_opener() + " " + join_list(visual) + ".  ";
+    if (!visual.empty()) text += line_opener() + " " + join_with_and(visual) + ".  ";
     const int32_t length = at(part.per_line_length, i, 0);
     int32_t pattern = at(part.per_line_foot_pattern, i, -1);
     const bool line_pattern = pattern != -1;
     if (pattern == -1) pattern = part.foot_pattern != -1 ? part.foot_pattern : form.foot_pattern;
     if (length > 0) {
       if (pattern == -1)
-        text += line_opener() + " has " + words_of(length) + " syllables.  ";
+        text += line_opener() + " has " + number_words(length) + " syllables.  ";
       else
-        text += line_opener() + " has " + words_of(length) + " " + (length == 1 ? "foot" : "feet") + " with " +
+        text += line_opener() + " has " + number_words(length) + " " + (length == 1 ? "foot" : "feet") + " with " +
                 metre_clause(form, pattern, length);
     } else if (line_pattern) {
       const int32_t n = part.line_length != 0 ? part.line_length : form.line_length;
-      text += line_opener() + " has " + words_of(n) + " " + (n == 1 ? "foot" : "feet") + " with " +
+      text += line_opener() + " has " + number_words(n) + " " + (n == 1 ? "foot" : "feet") + " with " +
               metre_clause(form, pattern, n);
     }
     const int32_t caesura = at(part.per_line_caesura, i, -1);
@@ -1039,19 +1012,19 @@ void describe_part(const poetic_formst &form, size_t index, bool shared_rhyme, r
       if (part.refrain_id2 != -1) refrains.push_back({part.refrain_line2, part.refrain_id2});
       std::sort(refrains.begin(), refrains.end(), [](const refrainst &a, const refrainst &b) { return a.line < b.line; });
       if (state.refrain_ids == 1) {
-        text += refrains.size() == 1 ? "The refrain occurs as line " + words_of(refrains[0].line)
-                                     : "The refrain occurs as lines " + words_of(refrains[0].line) + " and " +
-                                           words_of(refrains[1].line);
+        text += refrains.size() == 1 ? "The refrain occurs as line " + number_words(refrains[0].line)
+                                     : "The refrain occurs as lines " + number_words(refrains[0].line) + " and " +
+                                           number_words(refrains[1].line);
       } else if (refrains.size() == 2 && refrains[0].id == refrains[1].id) {
-        text += "The " + ordinal(refrain_number(state, refrains[0].id)) + " refrain occurs as lines " +
-                words_of(refrains[0].line) + " and " + words_of(refrains[1].line);
+        text += "The " + ordinal_words(refrain_number(state, refrains[0].id)) + " refrain occurs as lines " +
+                number_words(refrains[0].line) + " and " + number_words(refrains[1].line);
       } else if (refrains.size() == 1) {
-        text += "The " + ordinal(refrain_number(state, refrains[0].id)) + " refrain occurs as line " +
-                words_of(refrains[0].line);
+        text += "The " + ordinal_words(refrain_number(state, refrains[0].id)) + " refrain occurs as line " +
+                number_words(refrains[0].line);
       } else {
-        text += "The " + ordinal(refrain_number(state, refrains[0].id)) + " refrain occurs as line " +
-                words_of(refrains[0].line) + " and the " + ordinal(refrain_number(state, refrains[1].id)) +
-                " refrain occurs as line " + words_of(refrains[1].line);
+        text += "The " + ordinal_words(refrain_number(state, refrains[0].id)) + " refrain occurs as line " +
+                number_words(refrains[0].line) + " and the " + ordinal_words(refrain_number(state, refrains[1].id)) +
+                " refrain occurs as line " + number_words(refrains[1].line);
       }
       if (!named) {
         text += " of the " + part_ordinal + " part";
@@ -1179,17 +1152,7 @@ void describe_poetic_form(const poetic_formst &form, std::string &out)
     out += " concerning " + subject_words(form.subject, form.subject_detail);
   }
   // 3. Origin.
-  if (form.originating_entity_id != -1) {
-    const historical_entityst *entity = find_entity_by_id(world.entities, form.originating_entity_id);
-    out += entity && entity->type == ENTITY_TYPE_PERFORMANCE_TROUPE ? " which grew out of the performances of "
-                                                                    : ", originating in ";
-    append_entity_name(out, form.originating_entity_id, 0);
-  } else if (form.author_hfid != -1) {
-    out += " originally devised by ";
-    history_text_contextst context;
-    init_history_text_context(context);
-    append_figure_name(out, form.author_hfid, context, FIGURE_CASE_OBJECT, FIGURE_FORM_RACE_BEFORE);
-  }
+  append_art_form_origin(out, form.originating_entity_id, form.author_hfid, ", originating in ");
   out += ".  ";
   // 4. Use.
   out += (form.flags & POETIC_FORM_PRODUCES_POEMS)
@@ -1205,7 +1168,7 @@ void describe_poetic_form(const poetic_formst &form, std::string &out)
   }
   // 7. Devices.
   if (!device_list(form.features).empty())
-    out += "Use of " + join_list(device_list(form.features)) + " is characteristic of the form.  ";
+    out += "Use of " + join_with_and(device_list(form.features)) + " is characteristic of the form.  ";
   // 8. Parallelism.
   if (!form.parallelisms.empty()) {
     out += form.parallelisms.size() == 1 ? "A form of parallelism is" : "Forms of parallelism are";
@@ -1216,12 +1179,12 @@ void describe_poetic_form(const poetic_formst &form, std::string &out)
       if (kind < 0 || kind >= 8) continue;
       items.push_back(std::string(items.empty() ? "certain lines " : "they ") + PARALLEL_LIST[kind]);
     }
-    out += join_list(items) + ".  ";
+    out += join_with_and(items) + ".  ";
   }
   // 9. Visual devices.
   if (!visual_list(form.features, true).empty())
     out += "Linguistic skill is required in the visual presentation as well, as " + name + " must feature " +
-           join_list(visual_list(form.features, true)) + ".  ";
+           join_with_and(visual_list(form.features, true)) + ".  ";
   // 10. Line length.
   const std::string each = one_line_poem(form) ? "The poem has " : "Each line has ";
   bool any_part_pattern = false;
@@ -1230,9 +1193,9 @@ void describe_poetic_form(const poetic_formst &form, std::string &out)
     for (int32_t p : part->per_line_foot_pattern) any_part_pattern = any_part_pattern || p != -1;
   }
   if (form.foot_pattern == -1 && form.line_length != 0 && !any_part_pattern)
-    out += each + words_of(form.line_length) + " syllables.  ";
+    out += each + number_words(form.line_length) + " syllables.  ";
   else if (form.foot_pattern != -1 && form.line_length != 0)
-    out += each + words_of(form.line_length) + " " + (form.line_length == 1 ? "foot" : "feet") + " with " +
+    out += each + number_words(form.line_length) + " " + (form.line_length == 1 ? "foot" : "feet") + " with " +
            metre_clause(form, form.foot_pattern, form.line_length);
   // 11. Caesura.
   if (form.caesura >= 0 && form.caesura < 3)
@@ -1253,14 +1216,14 @@ void describe_poetic_form(const poetic_formst &form, std::string &out)
     out += "The ending of each line of the poem shares the same rhyme";
     std::vector<std::string> imperfect_parts;
     for (size_t i = 0; i < form.parts.size(); ++i)
-      if (form.parts[i]->features & POETIC_FEATURE_IMPERFECT_RHYME) imperfect_parts.push_back(ordinal(int32_t(i) + 1));
+      if (form.parts[i]->features & POETIC_FEATURE_IMPERFECT_RHYME) imperfect_parts.push_back(ordinal_words(int32_t(i) + 1));
     int32_t imperfect_lines = 0;
     std::string lines =
         form.parts.size() == 1 ? line_ordinals_with_imperfect_rhyme(*form.parts[0], imperfect_lines) : std::string();
     if (form.features & POETIC_FEATURE_IMPERFECT_RHYME) {
       out += ", though the rhyming doesn't have to be perfect";
     } else if (form.parts.size() > 1 && !imperfect_parts.empty()) {
-      out += ", though rhymes at the end of lines in the " + join_list(imperfect_parts) + " " +
+      out += ", though rhymes at the end of lines in the " + join_with_and(imperfect_parts) + " " +
              (imperfect_parts.size() > 1 ? "sections" : "section") + " don't need to match perfectly";
     } else if (imperfect_lines > 0) {
       out += std::string(", though the rhyme") + (imperfect_lines > 1 ? "s" : "") + " at the end of the " + lines + " " +

@@ -5,34 +5,16 @@
 
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
+#include "history/art_form_words.h"
 #include "history/scale_rhythm.h"
 
 namespace {
-
-std::string words_of(int32_t n)
-{
-  std::string out;
-  number_to_words(n, out);
-  return out;
-}
 
 // "3rd" and the like.
 std::string numeral_ordinal(int32_t n)
 {
   std::string out;
   number_to_ordinal(n, out, true);
-  return out;
-}
-
-std::string join_list(const std::vector<std::string> &items)
-{
-  std::string out;
-  for (size_t i = 0; i < items.size(); ++i) {
-    out += items[i];
-    size_t remaining = items.size() - i;
-    if (remaining == 2) out += " and ";
-    else if (remaining > 2) out += ", ";
-  }
   return out;
 }
 
@@ -49,7 +31,7 @@ void describe_scale(std::string &out, const scalest &scale)
   out += "[B]";
   switch (scale.type) {
   case SCALE_TYPE_EVEN_OCTAVE:
-    out += "Scales are constructed from " + words_of(scale.note_count) + " notes spaced evenly throughout the octave.  ";
+    out += "Scales are constructed from " + number_words(scale.note_count) + " notes spaced evenly throughout the octave.  ";
     break;
   case SCALE_TYPE_QUARTERTONES: {
     std::string diagram(25, '-');
@@ -57,14 +39,14 @@ void describe_scale(std::string &out, const scalest &scale)
     diagram[24] = 'O';
     for (int32_t n = 1; n < scale.note_count && n < 25; ++n)
       if (scale.note_positions[n] > 0 && scale.note_positions[n] < 24) diagram[size_t(scale.note_positions[n])] = 'x';
-    out += "Scales are constructed from " + words_of(scale.note_count) + " notes dividing the octave.  ";
+    out += "Scales are constructed from " + number_words(scale.note_count) + " notes dividing the octave.  ";
     out += "In quartertones, their spacing is roughly " + diagram +
            ", where 1 is the tonic, O marks the octave and x marks other notes.  ";
     break;
   }
   default:
     out += "Scales are conceived of as two chords built using a division of the perfect fourth interval into " +
-           words_of(scale.note_count) + " notes.  ";
+           number_words(scale.note_count) + " notes.  ";
     break;
   }
   out += (scale.flags & SCALE_FLAG_TONIC_AT_PERFORMANCE)
@@ -87,7 +69,7 @@ void describe_scale(std::string &out, const scalest &scale)
       if (scale.note_naming == 1) item += ", " + numeral_ordinal(scale.note_name_degrees[i]);
       names.push_back(item + ")");
     }
-    out += join_list(names) + ".  ";
+    out += join_with_and(names) + ".  ";
   }
 }
 
@@ -116,7 +98,7 @@ void describe_subscale(std::string &out, const scalest &scale, const scale_subsc
     out += "constructed by selection of degrees from the fundamental scale.  The degrees selected are ";
     std::vector<std::string> degrees;
     for (int32_t i = 0; i < sub.degree_count && i < 7; ++i) degrees.push_back("the " + numeral_ordinal(sub.degrees[i] + 1));
-    out += join_list(degrees);
+    out += join_with_and(degrees);
     break;
   }
   case 1: out += "thought of as joined chords spanning a perfect fifth and a perfect fourth"; break;
@@ -142,7 +124,7 @@ void describe_chord(std::string &out, const scalest &scale, const scale_chordst 
     if (scale.type == SCALE_TYPE_EVEN_OCTAVE && scale.note_count == chord.degrees[i]) item += " (completing the octave)";
     degrees.push_back(item);
   }
-  out += join_list(degrees) + " ";
+  out += join_with_and(degrees) + " ";
   if (scale.type == SCALE_TYPE_EVEN_OCTAVE)
     out += scale.note_count == 12 ? "degrees of the semitone octave scale" : "degrees of the quartertone octave scale";
   else if (scale.type == SCALE_TYPE_QUARTERTONES)
@@ -154,9 +136,9 @@ void describe_chord(std::string &out, const scalest &scale, const scale_chordst 
 
 void describe_pattern(std::string &out, const rhythm_patternst &pattern)
 {
-  out += "[B]The " + pattern.name + " rhythm is a single line with " + words_of(pattern.beat_count()) + " beats";
+  out += "[B]The " + pattern.name + " rhythm is a single line with " + number_words(pattern.beat_count()) + " beats";
   if (pattern.bars.size() > 1) {
-    out += " divided into " + words_of(int32_t(pattern.bars.size())) + " bars in a ";
+    out += " divided into " + number_words(int32_t(pattern.bars.size())) + " bars in a ";
     for (size_t i = 0; i < pattern.bars.size(); ++i) {
       if (i) out += "-";
       out += std::to_string(pattern.bars[i]->beats.size());
@@ -169,7 +151,7 @@ void describe_pattern(std::string &out, const rhythm_patternst &pattern)
     for (size_t i = 0; i < pattern.beat_names.size(); ++i)
       names.push_back(pattern.beat_names[i] + " (" + (i == 0 ? "spoken " : "") +
                       (i < pattern.beat_names_spoken.size() ? pattern.beat_names_spoken[i] : std::string()) + ")");
-    out += "The beats are named " + join_list(names) + ".  ";
+    out += "The beats are named " + join_with_and(names) + ".  ";
   }
   out += "The beat is stressed as follows:[B]| ";
   bool primary = false, accented = false, early = false, late = false, silent = false;
@@ -267,7 +249,7 @@ void append_scale_rhythm_paragraphs(std::string &out, const std::vector<scale_rh
           totals.push_back(p->beat_count());
         }
         out += "[B]The " + composite->name + " rhythm is made from " +
-               words_of(int32_t(composite->pattern_ids.size())) + " patterns: " + join_list(items) + ".  ";
+               number_words(int32_t(composite->pattern_ids.size())) + " patterns: " + join_with_and(items) + ".  ";
         if (!std::all_of(totals.begin(), totals.end(), [&](int32_t t) { return t == totals.front(); })) {
           if (rhythm->flags & RHYTHM_FLAG_POLYRHYTHMIC)
             out += "As stated above, they are to be played in polyrhythm.  ";
