@@ -39,6 +39,20 @@ struct art_form_contextst {
     bool mood_allowed[7];
     int32_t x = -1, y = -1;
     int32_t site_value1 = 0, site_value2 = 0;
+    // For the musical and dance generators, kept across the forms one culture
+    // makes with the context: the scales and rhythms to pick among with how
+    // often each was used, and which musical purposes the culture allows
+    // with their use counts.
+    struct scale_candidatest {
+        int32_t scale_id = -1, subscale = -1, uses = 0;
+    };
+    struct rhythm_candidatest {
+        int32_t rhythm_id = -1, composite = -1, pattern = -1, uses = 0;
+    };
+    std::vector<scale_candidatest> scale_candidates;
+    std::vector<rhythm_candidatest> rhythm_candidates;
+    bool purpose_allowed_music[4] = {true, true, true, true};
+    int32_t purpose_uses[4] = {0, 0, 0, 0};
 
     art_form_contextst();
 };
