@@ -53,6 +53,20 @@ struct art_form_contextst {
     std::vector<rhythm_candidatest> rhythm_candidates;
     bool purpose_allowed_music[4] = {true, true, true, true};
     int32_t purpose_uses[4] = {0, 0, 0, 0};
+    // For the dance generator: what every caste of the race can do, the
+    // culture's value strengths (by value number), which of the six dance
+    // contexts the culture allows with their use counts, and the musical
+    // forms danced to so far with their use counts.
+    struct race_capabilitiesst {
+        int32_t stance_parts = 2;
+        int32_t free_limbs = 2;
+        bool walk = true, jump = true, facial_expressions = true, hand_gestures = true, independent_movement = true,
+             grasp = true, light_touch = true, see = true, speak = true;
+    } race;
+    int32_t values[33] = {};
+    bool dance_context_allowed[6] = {true, true, true, true, true, true};
+    int32_t dance_context_uses[6] = {0, 0, 0, 0, 0, 0};
+    std::vector<std::pair<int32_t, int32_t>> musical_form_uses;  // (musical form id, uses)
 
     art_form_contextst();
 };
