@@ -182,3 +182,230 @@ void destroy_dance_form(dance_formst *form)
     if (at >= 0 && list[size_t(at)] == form) list.erase(list.begin() + at);
     delete form;
 }
+
+// ---- Poetic and musical forms in the save stream ----
+
+namespace {
+
+void write_uints(compressed_filest &file, const std::vector<uint32_t> &values)
+{
+    file.write_int32(int32_t(values.size()));
+    for (uint32_t v : values) file.write_uint32(v);
+}
+
+bool read_uints(compressed_filest &file, std::vector<uint32_t> &values)
+{
+    int32_t count = 0;
+    if (!file.read_record_count(count, "list")) return false;
+    values.assign(size_t(count), 0);
+    for (uint32_t &v : values)
+        if (!file.read_int32(v)) return false;
+    return true;
+}
+
+void write_melodies(compressed_filest &file, const std::vector<musical_form_melodyst *> &melodies)
+{
+    file.write_int32(int32_t(melodies.size()));
+    for (const musical_form_melodyst *m : melodies) {
+        file.write_int32(m->shape);
+        file.write_int32(m->frequency);
+        file.write_uint32(m->ornaments);
+        file.write_int32(int32_t(m->notes.size()));
+        for (const auto &[degree, flags] : m->notes) {
+            file.write_int32(degree);
+            file.write_int32(flags);
+        }
+    }
+}
+
+bool read_melodies(compressed_filest &file, std::vector<musical_form_melodyst *> &melodies)
+{
+    int32_t count = 0;
+    if (!file.read_record_count(count, "melody pattern")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *m = new musical_form_melodyst();
+        melodies.push_back(m);
+        file.read_int32(m->shape);
+        file.read_int32(m->frequency);
+        file.read_int32(m->ornaments);
+        int32_t notes = 0;
+        if (!file.read_record_count(notes, "melody note")) return false;
+        m->notes.assign(size_t(notes), {0, 0});
+        for (auto &[degree, flags] : m->notes) {
+            file.read_int32(degree);
+            file.read_int32(flags);
+        }
+    }
+    return !file.failed();
+}
+
+}  // namespace
+
+void poetic_formst::write_file(compressed_filest &file) const
+{
+    file.write_int32(id);
+    file.write_uint32(flags);
+    name.write_file(file);
+    for (int32_t v : {originating_entity_id, author_hfid, subject_hfid}) file.write_int32(v);
+    file.write_int32(int32_t(parts.size()));
+    for (const poetic_form_partst *p : parts) {
+        for (int32_t v : {p->flags, p->min_count, p->max_count, p->stanza_lines, p->refrain_line1, p->refrain_line2,
+                          p->refrain_id1, p->refrain_id2})
+            file.write_int32(v);
+        for (const std::vector<int32_t> *list : {&p->rhyme_scheme, &p->per_line_length, &p->per_line_foot_pattern,
+                                                 &p->per_line_caesura})
+            file.write_int_vector(*list);
+        write_uints(file, p->per_line_features);
+        for (const std::vector<int32_t> *list :
+             {&p->line_parallel_kinds, &p->line_parallel_first, &p->line_parallel_second, &p->per_line_mood,
+              &p->per_line_subject, &p->per_line_subject_detail, &p->per_line_purpose, &p->per_line_perspective})
+            file.write_int_vector(*list);
+        for (int32_t v : {p->line_length, p->foot_pattern, p->caesura}) file.write_int32(v);
+        file.write_int_vector(p->parallelisms);
+        for (int32_t v : {p->mood, p->subject, p->subject_detail, p->purpose, p->perspective}) file.write_int32(v);
+        file.write_uint32(p->features);
+    }
+    for (int32_t v : {line_length, foot_pattern, caesura}) file.write_int32(v);
+    file.write_int_vector(parallelisms);
+    for (int32_t v : {mood, subject, subject_detail, purpose, perspective}) file.write_int32(v);
+    file.write_uint32(features);
+    file.write_int32(int32_t(perspectives.size()));
+    for (const poetic_form_perspectivest *p : perspectives)
+        for (int32_t v : {p->type, p->id, p->caste}) file.write_int32(v);
+}
+
+bool poetic_formst::read_file(compressed_filest &file)
+{
+    clear_owned_pointer_list(parts);
+    clear_owned_pointer_list(perspectives);
+    file.read_int32(id);
+    file.read_int32(flags);
+    if (!name.read_file(file)) return false;
+    for (int32_t *v : {&originating_entity_id, &author_hfid, &subject_hfid}) file.read_int32(*v);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "poetic form part")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *p = new poetic_form_partst();
+        parts.push_back(p);
+        for (int32_t *v : {&p->flags, &p->min_count, &p->max_count, &p->stanza_lines, &p->refrain_line1,
+                           &p->refrain_line2, &p->refrain_id1, &p->refrain_id2})
+            file.read_int32(*v);
+        for (std::vector<int32_t> *list : {&p->rhyme_scheme, &p->per_line_length, &p->per_line_foot_pattern,
+                                           &p->per_line_caesura})
+            if (!file.read_int_vector(*list)) return false;
+        if (!read_uints(file, p->per_line_features)) return false;
+        for (std::vector<int32_t> *list :
+             {&p->line_parallel_kinds, &p->line_parallel_first, &p->line_parallel_second, &p->per_line_mood,
+              &p->per_line_subject, &p->per_line_subject_detail, &p->per_line_purpose, &p->per_line_perspective})
+            if (!file.read_int_vector(*list)) return false;
+        for (int32_t *v : {&p->line_length, &p->foot_pattern, &p->caesura}) file.read_int32(*v);
+        if (!file.read_int_vector(p->parallelisms)) return false;
+        for (int32_t *v : {&p->mood, &p->subject, &p->subject_detail, &p->purpose, &p->perspective}) file.read_int32(*v);
+        file.read_int32(p->features);
+    }
+    for (int32_t *v : {&line_length, &foot_pattern, &caesura}) file.read_int32(*v);
+    if (!file.read_int_vector(parallelisms)) return false;
+    for (int32_t *v : {&mood, &subject, &subject_detail, &purpose, &perspective}) file.read_int32(*v);
+    file.read_int32(features);
+    if (!file.read_record_count(count, "poetic form voice")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *p = new poetic_form_perspectivest();
+        perspectives.push_back(p);
+        for (int32_t *v : {&p->type, &p->id, &p->caste}) file.read_int32(*v);
+    }
+    return !file.failed();
+}
+
+void musical_formst::write_file(compressed_filest &file) const
+{
+    file.write_int32(id);
+    name.write_file(file);
+    file.write_int32(originating_entity_id);
+    file.write_int32(author_hfid);
+    file.write_int32(int32_t(passages.size()));
+    for (const musical_form_passagest *p : passages) {
+        for (int32_t v : {p->type, p->theme, p->second_theme, p->min_count, p->max_count, p->poetic_form_id,
+                          p->written_content_id, p->scale_id, p->subscale, p->rhythm_id, p->rhythm_composite,
+                          p->rhythm_pattern})
+            file.write_int32(v);
+        for (const std::vector<int32_t> *list :
+             {&p->voice_indices, &p->voice_roles, &p->phrase_lengths, &p->low_registers, &p->high_registers})
+            file.write_int_vector(*list);
+        for (int32_t v : {p->tempo, p->dynamics, p->feeling}) file.write_int32(v);
+        file.write_uint32(p->techniques);
+        for (int32_t v : {p->texture, p->length_min, p->length_max}) file.write_int32(v);
+        write_melodies(file, p->melodies);
+    }
+    file.write_int32(int32_t(voices.size()));
+    for (const musical_form_voicest *v : voices) {
+        for (int32_t x : {v->instrument, v->vocal_kind}) file.write_int32(x);
+        file.write_uint32(v->techniques);
+        for (int32_t x : {v->min_count, v->max_count, v->dynamics, v->feeling}) file.write_int32(x);
+    }
+    write_melodies(file, melodies);
+    file.write_int32(int32_t(structure.size()));
+    for (const musical_form_segmentst *s : structure)
+        for (int32_t v : {s->passages[0], s->passages[1], s->passages[2], s->passage_count, s->min_plays, s->max_plays})
+            file.write_int32(v);
+    for (int32_t v : {tempo, dynamics, feeling, poetic_form_id, written_content_id, scale_id, subscale, rhythm_id,
+                      rhythm_composite, rhythm_pattern})
+        file.write_int32(v);
+    file.write_uint32(techniques);
+    for (int32_t v : {texture, purpose, deity_hfid}) file.write_int32(v);
+    file.write_uint32(flags);
+}
+
+bool musical_formst::read_file(compressed_filest &file)
+{
+    clear_owned_pointer_list(passages);
+    clear_owned_pointer_list(voices);
+    clear_owned_pointer_list(melodies);
+    clear_owned_pointer_list(structure);
+    file.read_int32(id);
+    if (!name.read_file(file)) return false;
+    file.read_int32(originating_entity_id);
+    file.read_int32(author_hfid);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "musical form passage")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *p = new musical_form_passagest();
+        passages.push_back(p);
+        for (int32_t *v : {&p->type, &p->theme, &p->second_theme, &p->min_count, &p->max_count, &p->poetic_form_id,
+                           &p->written_content_id, &p->scale_id, &p->subscale, &p->rhythm_id, &p->rhythm_composite,
+                           &p->rhythm_pattern})
+            file.read_int32(*v);
+        for (std::vector<int32_t> *list :
+             {&p->voice_indices, &p->voice_roles, &p->phrase_lengths, &p->low_registers, &p->high_registers})
+            if (!file.read_int_vector(*list)) return false;
+        for (int32_t *v : {&p->tempo, &p->dynamics, &p->feeling}) file.read_int32(*v);
+        file.read_int32(p->techniques);
+        for (int32_t *v : {&p->texture, &p->length_min, &p->length_max}) file.read_int32(*v);
+        if (!read_melodies(file, p->melodies)) return false;
+    }
+    if (!file.read_record_count(count, "musical form voice")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *v = new musical_form_voicest();
+        voices.push_back(v);
+        file.read_int32(v->instrument);
+        file.read_int32(v->vocal_kind);
+        file.read_int32(v->techniques);
+        for (int32_t *x : {&v->min_count, &v->max_count, &v->dynamics, &v->feeling}) file.read_int32(*x);
+    }
+    if (!read_melodies(file, melodies)) return false;
+    if (!file.read_record_count(count, "musical form step")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *s = new musical_form_segmentst();
+        structure.push_back(s);
+        for (int32_t *v : {&s->passages[0], &s->passages[1], &s->passages[2], &s->passage_count, &s->min_plays,
+                           &s->max_plays})
+            file.read_int32(*v);
+        if (s->passage_count < 0 || s->passage_count > 3) return file.fail_damaged("musical form step passage count");
+    }
+    for (int32_t *v : {&tempo, &dynamics, &feeling, &poetic_form_id, &written_content_id, &scale_id, &subscale,
+                       &rhythm_id, &rhythm_composite, &rhythm_pattern})
+        file.read_int32(*v);
+    file.read_int32(techniques);
+    for (int32_t *v : {&texture, &purpose, &deity_hfid}) file.read_int32(*v);
+    file.read_int32(flags);
+    return !file.failed();
+}

@@ -159,6 +159,9 @@ struct poetic_formst {
     ~poetic_formst();
     // The form's prose (describe_poetic_form), replacing out.
     void get_description(std::string &out) const;
+    // The stored form of a save and a world file.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // Passage types: 0 simple, 1 introduction, 2 exposition, 3 recapitulation,
@@ -266,6 +269,9 @@ struct musical_formst {
     ~musical_formst();
     // The form's prose (describe_musical_form), replacing out.
     void get_description(std::string &out) const;
+    // The stored form of a save and a world file.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // The parts a dance is built from and the named moves of its dancers; the

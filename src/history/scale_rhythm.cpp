@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/compressed_file.h"
 #include "core/random.h"
 #include "history/culture_word_list.h"
 
@@ -205,7 +206,7 @@ void generate_scale(const historical_entityst *, scalest &scale, culture_word_li
         if (chance(1, 5)) kinds.push_back(k);
   }
 
-  scale_buildert builder{scale, words};
+  scale_buildert builder{scale, words, {}, {}};
   const int32_t count = 4 + int32_t(random_below(7));
   for (int32_t s = 0; s < count; ++s) {
     auto sub = std::make_unique<scale_subscalest>();
@@ -399,4 +400,177 @@ void generate_rhythm(const historical_entityst *, rhythmst &rhythm, culture_word
     }
     rhythm.composites.push_back(std::move(composite));
   }
+}
+
+// ---- Stored forms ----
+
+void scalest::write_file(compressed_filest &file) const
+{
+  file.write_int32(id);
+  file.write_int32(flags);
+  file.write_int32(type);
+  file.write_int32(note_count);
+  if (type == SCALE_TYPE_QUARTERTONES)
+    for (int32_t n = 0; n < note_count && n < 25; ++n) file.write_int32(note_positions[n]);
+  file.write_int32(int32_t(chords.size()));
+  for (const auto &chord : chords) {
+    file.write_string(chord->name);
+    file.write_int32(chord->lower_fourth);
+    file.write_int32(chord->degree_count);
+    for (int32_t i = 0; i < chord->degree_count && i < 5; ++i) file.write_int32(chord->degrees[i]);
+  }
+  file.write_int32(int32_t(subscales.size()));
+  for (const auto &sub : subscales) {
+    file.write_int32(sub->kind);
+    file.write_string(sub->name);
+    file.write_int32(sub->chord1);
+    file.write_int32(sub->chord2);
+    file.write_int32(sub->degree_count);
+    for (int32_t i = 0; i < sub->degree_count && i < 7; ++i) file.write_int32(sub->degrees[i]);
+  }
+  file.write_int32(note_naming);
+  file.write_int32(note_name_count);
+  for (int32_t i = 0; i < note_name_count && i < 25; ++i) {
+    file.write_string(note_names[i]);
+    file.write_string(note_names_spoken[i]);
+    file.write_int32(note_name_degrees[i]);
+  }
+}
+
+namespace {
+
+// A count that must fit a fixed array of the record.
+bool read_bounded(compressed_filest &file, int32_t &count, int32_t limit, const char *what)
+{
+  if (!file.read_int32(count)) return false;
+  if (count < 0 || count > limit) return file.fail_damaged(std::string(what) + " count " + std::to_string(count));
+  return true;
+}
+
+}  // namespace
+
+bool scalest::read_file(compressed_filest &file)
+{
+  chords.clear();
+  subscales.clear();
+  file.read_int32(id);
+  file.read_int32(flags);
+  file.read_int32(type);
+  if (!read_bounded(file, note_count, 25, "scale note")) return false;
+  if (type == SCALE_TYPE_QUARTERTONES)
+    for (int32_t n = 0; n < note_count; ++n) file.read_int32(note_positions[n]);
+  int32_t count = 0;
+  if (!file.read_record_count(count, "scale chord")) return false;
+  for (int32_t c = 0; c < count; ++c) {
+    auto chord = std::make_unique<scale_chordst>();
+    file.read_string(chord->name);
+    file.read_int32(chord->lower_fourth);
+    if (!read_bounded(file, chord->degree_count, 5, "chord degree")) return false;
+    for (int32_t i = 0; i < chord->degree_count; ++i) file.read_int32(chord->degrees[i]);
+    chords.push_back(std::move(chord));
+  }
+  if (!file.read_record_count(count, "named scale")) return false;
+  for (int32_t c = 0; c < count; ++c) {
+    auto sub = std::make_unique<scale_subscalest>();
+    file.read_int32(sub->kind);
+    file.read_string(sub->name);
+    file.read_int32(sub->chord1);
+    file.read_int32(sub->chord2);
+    if (!read_bounded(file, sub->degree_count, 7, "named scale degree")) return false;
+    for (int32_t i = 0; i < sub->degree_count; ++i) file.read_int32(sub->degrees[i]);
+    subscales.push_back(std::move(sub));
+  }
+  file.read_int32(note_naming);
+  if (!read_bounded(file, note_name_count, 25, "note name")) return false;
+  for (int32_t i = 0; i < note_name_count; ++i) {
+    file.read_string(note_names[i]);
+    file.read_string(note_names_spoken[i]);
+    file.read_int32(note_name_degrees[i]);
+  }
+  return !file.failed();
+}
+
+void rhythm_patternst::write_file(compressed_filest &file) const
+{
+  file.write_string(name);
+  file.write_int32(int32_t(bars.size()));
+  for (const auto &bar : bars) {
+    file.write_byte(1);
+    file.write_int_vector(bar->beats);
+  }
+  file.write_byte(beat_names.empty() ? 0 : 1);
+  if (beat_names.empty()) return;
+  file.write_int32(int32_t(beat_names.size()));
+  for (size_t i = 0; i < beat_names.size(); ++i) {
+    file.write_string(beat_names[i]);
+    file.write_string(i < beat_names_spoken.size() ? beat_names_spoken[i] : std::string());
+  }
+}
+
+bool rhythm_patternst::read_file(compressed_filest &file)
+{
+  bars.clear();
+  beat_names.clear();
+  beat_names_spoken.clear();
+  file.read_string(name);
+  int32_t count = 0;
+  if (!file.read_record_count(count, "rhythm bar")) return false;
+  for (int32_t b = 0; b < count; ++b) {
+    uint8_t present = 0;
+    if (!file.read_byte(present)) return false;
+    auto bar = std::make_unique<rhythm_barst>();
+    if (present && !file.read_int_vector(bar->beats)) return false;
+    bars.push_back(std::move(bar));
+  }
+  uint8_t named = 0;
+  if (!file.read_byte(named)) return false;
+  if (named) {
+    if (!file.read_record_count(count, "beat name")) return false;
+    beat_names.resize(size_t(count));
+    beat_names_spoken.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+      file.read_string(beat_names[size_t(i)]);
+      file.read_string(beat_names_spoken[size_t(i)]);
+    }
+  }
+  return !file.failed();
+}
+
+void rhythmst::write_file(compressed_filest &file) const
+{
+  file.write_int32(id);
+  file.write_int32(int32_t(patterns.size()));
+  for (const auto &pattern : patterns) pattern->write_file(file);
+  file.write_int32(int32_t(composites.size()));
+  for (const auto &composite : composites) {
+    file.write_string(composite->name);
+    file.write_int_vector(composite->pattern_ids);
+    file.write_int_vector(composite->pattern_marks);
+    file.write_int32(composite->flags);
+  }
+}
+
+bool rhythmst::read_file(compressed_filest &file)
+{
+  patterns.clear();
+  composites.clear();
+  flags = 0;
+  file.read_int32(id);
+  int32_t count = 0;
+  if (!file.read_record_count(count, "rhythm pattern")) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    auto pattern = std::make_unique<rhythm_patternst>();
+    if (!pattern->read_file(file)) return false;
+    patterns.push_back(std::move(pattern));
+  }
+  if (!file.read_record_count(count, "composite rhythm")) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    auto composite = std::make_unique<rhythm_compositest>();
+    file.read_string(composite->name);
+    file.read_int_vector(composite->pattern_ids);
+    file.read_int_vector(composite->pattern_marks);
+    file.read_int32(composite->flags);
+    composites.push_back(std::move(composite));
+  }
+  return !file.failed();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class compressed_filest;
 struct culture_word_listst;
 struct historical_entityst;
 
@@ -51,6 +52,10 @@ struct scalest {
   std::string note_names_spoken[25];
   int32_t note_name_degrees[25] = {};
   int32_t note_name_count = 0;
+
+  // The stored form of a save and a world file.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 // Flag word of a beat: the low two bits are 0 silent, 2 a beat, 1 accented,
@@ -78,6 +83,8 @@ struct rhythm_patternst {
   std::vector<std::string> beat_names_spoken;
 
   int32_t beat_count() const;
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct rhythm_compositest {
@@ -92,6 +99,11 @@ struct rhythmst {
   std::vector<std::unique_ptr<rhythm_patternst>> patterns;
   std::vector<std::unique_ptr<rhythm_compositest>> composites;
   int32_t flags = 0;  // at most one of RHYTHM_FLAG_POLYRHYTHMIC and RHYTHM_FLAG_POLYMETRIC
+
+  // The stored form keeps the patterns and composites; the system flags are
+  // not stored, so a rhythm read back has both clear.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 // Fill a new record (id set, everything else as made) with names from the

@@ -93,8 +93,9 @@ TEST_F(ScalesAndRhythms, ScalesKeepTheirDivisionAndChordSpans)
       EXPECT_EQ(scale.note_positions[f], 14);
       EXPECT_EQ(scale.note_positions[scale.note_count - 1], 23);
       for (int32_t i = 1; i < scale.note_count; ++i) EXPECT_LT(scale.note_positions[i - 1], scale.note_positions[i]);
-      if (scale.note_count == 24)
+      if (scale.note_count == 24) {
         for (int32_t i = 0; i < 24; ++i) EXPECT_EQ(scale.note_positions[i], i);
+      }
       for (const auto &sub : scale.subscales) EXPECT_EQ(sub->kind, 0);
     }
     if (scale.type == SCALE_TYPE_FOURTH) {
@@ -161,13 +162,17 @@ TEST_F(ScalesAndRhythms, RhythmsKeepTheirFamiliesBarsAndAccents)
     auto odd_family = [](int32_t beats) { return beats % 2 == 1; };
     for (size_t k = 0; k < rhythm.patterns.size(); ++k) {
       const rhythm_patternst &p = *rhythm.patterns[k];
-      if (several && k > 0) EXPECT_NE(odd_family(p.beat_count()), odd_family(rhythm.patterns[k - 1]->beat_count()));
+      if (several && k > 0) {
+        EXPECT_NE(odd_family(p.beat_count()), odd_family(rhythm.patterns[k - 1]->beat_count()));
+      }
       // Bars of equal length: an even division, whose bar length divides the total.
       const int32_t total = p.beat_count();
       if (total == 16 && p.bars.size() > 1) {
         bool even = std::all_of(p.bars.begin(), p.bars.end(),
                                 [&](const auto &bar) { return bar->beats.size() == p.bars[0]->beats.size(); });
-        if (even) EXPECT_TRUE(p.bars.size() == 8 || p.bars.size() == 4 || p.bars.size() == 2) << p.bars.size();
+        if (even) {
+          EXPECT_TRUE(p.bars.size() == 8 || p.bars.size() == 4 || p.bars.size() == 2) << p.bars.size();
+        }
       }
       int primaries = 0, accents = 0;
       for (const auto &bar : p.bars) {
@@ -177,12 +182,16 @@ TEST_F(ScalesAndRhythms, RhythmsKeepTheirFamiliesBarsAndAccents)
           bar_accents += (beat & 3) == BEAT_ACCENTED || (beat & 3) == BEAT_PRIMARY_ACCENT;
           primaries += (beat & 3) == BEAT_PRIMARY_ACCENT;
         }
-        if (sounded < 3) EXPECT_EQ(bar_accents, 0);
+        if (sounded < 3) {
+          EXPECT_EQ(bar_accents, 0);
+        }
         EXPECT_GE(sounded, 1);
         accents += bar_accents;
       }
       EXPECT_LE(primaries, 1);
-      if (accents == 1) EXPECT_EQ(primaries, 0);
+      if (accents == 1) {
+        EXPECT_EQ(primaries, 0);
+      }
       std::set<std::string> spoken(p.beat_names_spoken.begin(), p.beat_names_spoken.end());
       EXPECT_LE(spoken.size(), p.beat_names_spoken.size());
     }
