@@ -51,21 +51,9 @@ musical_formst::~musical_formst()
 
 namespace {
 
-void write_ints(compressed_filest &file, const std::vector<int32_t> &values)
-{
-    file.write_int32(int32_t(values.size()));
-    for (int32_t v : values) file.write_int32(v);
-}
+void write_ints(compressed_filest &file, const std::vector<int32_t> &values) { file.write_int_vector(values); }
 
-bool read_ints(compressed_filest &file, std::vector<int32_t> &values)
-{
-    int32_t count = 0;
-    if (!file.read_record_count(count, "dance form list")) return false;
-    values.assign(size_t(count), 0);
-    for (int32_t &v : values)
-        if (!file.read_int32(v)) return false;
-    return true;
-}
+bool read_ints(compressed_filest &file, std::vector<int32_t> &values) { return file.read_int_vector(values); }
 
 template <class T>
 void write_features(compressed_filest &file, const T &record)
