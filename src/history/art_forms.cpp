@@ -154,6 +154,22 @@ bool dance_formst::read_file(compressed_filest &file)
     return !file.failed();
 }
 
+poetic_formst *new_poetic_form()
+{
+    auto *form = new poetic_formst();
+    form->id = next_poetic_form_global_id++;
+    id_vector_insert(form, world.poetic_forms);
+    return form;
+}
+
+musical_formst *new_musical_form()
+{
+    auto *form = new musical_formst();
+    form->id = next_musical_form_global_id++;
+    id_vector_insert(form, world.musical_forms);
+    return form;
+}
+
 dance_formst *new_dance_form()
 {
     auto *form = new dance_formst();

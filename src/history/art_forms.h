@@ -339,8 +339,10 @@ struct dance_formst {
     bool read_file(compressed_filest &file);
 };
 
-// A new dance form for play: its id from the world's counter, filed in the
-// world's list at its sorted place.
+// A new form for play: its id from the world's counter, filed in the world's
+// list at its sorted place, every field at its new-record value.
+poetic_formst *new_poetic_form();
+musical_formst *new_musical_form();
 dance_formst *new_dance_form();
 // Takes the form out of the world's list (when it is there) and frees it.
 void destroy_dance_form(dance_formst *form);

@@ -106,6 +106,11 @@ struct rhythmst {
   bool read_file(compressed_filest &file);
 };
 
+// A new record for play: its id from the world's counter, filed in the
+// world's list at its sorted place.
+scalest *new_scale();
+rhythmst *new_rhythm();
+
 // Fill a new record (id set, everything else as made) with names from the
 // culture's word list; the entity is not consulted.
 void generate_scale(const historical_entityst *entity, scalest &scale, culture_word_listst &words);

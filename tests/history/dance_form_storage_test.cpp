@@ -4,6 +4,7 @@
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
 #include "history/art_forms.h"
+#include "history/scale_rhythm.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -94,6 +95,40 @@ TEST(DanceFormStorage, FormsAreFiledByIdAndLeaveTheListWhenDestroyed)
   destroy_dance_form(b);
   EXPECT_TRUE(world.dance_forms.empty());
   next_dance_form_global_id = saved_counter;
+}
+
+TEST(ArtFormLists, NewRecordsTakeTheNextIdAndKeepTheListsSorted)
+{
+  const int32_t counters[4] = {next_poetic_form_global_id, next_musical_form_global_id, next_scale_global_id,
+                               next_rhythm_global_id};
+  next_poetic_form_global_id = 3;
+  next_musical_form_global_id = 7;
+  next_scale_global_id = 1;
+  next_rhythm_global_id = 2;
+  poetic_formst *poem = new_poetic_form();
+  musical_formst *music = new_musical_form();
+  scalest *scale = new_scale();
+  rhythmst *rhythm = new_rhythm();
+  EXPECT_EQ(poem->id, 3);
+  EXPECT_EQ(music->id, 7);
+  EXPECT_EQ(scale->id, 1);
+  EXPECT_EQ(rhythm->id, 2);
+  EXPECT_EQ(next_poetic_form_global_id, 4);
+  EXPECT_EQ(music->purpose, 0);
+  EXPECT_EQ(world.poetic_forms, std::vector<poetic_formst *>{poem});
+  EXPECT_EQ(world.scales, std::vector<scalest *>{scale});
+  delete poem;
+  delete music;
+  delete scale;
+  delete rhythm;
+  world.poetic_forms.clear();
+  world.musical_forms.clear();
+  world.scales.clear();
+  world.rhythms.clear();
+  next_poetic_form_global_id = counters[0];
+  next_musical_form_global_id = counters[1];
+  next_scale_global_id = counters[2];
+  next_rhythm_global_id = counters[3];
 }
 
 }  // namespace
