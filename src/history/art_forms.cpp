@@ -8,6 +8,7 @@
 #include "history/dance_form_text.h"
 #include "history/musical_form_text.h"
 #include "history/poetic_form.h"
+#include "history/scale_rhythm.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -154,29 +155,25 @@ bool dance_formst::read_file(compressed_filest &file)
     return !file.failed();
 }
 
-poetic_formst *new_poetic_form()
+namespace {
+
+// A record with the next id of its counter, filed at its sorted place.
+template <class T>
+T *new_filed_record(int32_t &counter, std::vector<T *> &list)
 {
-    auto *form = new poetic_formst();
-    form->id = next_poetic_form_global_id++;
-    id_vector_insert(form, world.poetic_forms);
-    return form;
+    auto *record = new T();
+    record->id = counter++;
+    id_vector_insert(record, list);
+    return record;
 }
 
-musical_formst *new_musical_form()
-{
-    auto *form = new musical_formst();
-    form->id = next_musical_form_global_id++;
-    id_vector_insert(form, world.musical_forms);
-    return form;
-}
+}  // namespace
 
-dance_formst *new_dance_form()
-{
-    auto *form = new dance_formst();
-    form->id = next_dance_form_global_id++;
-    id_vector_insert(form, world.dance_forms);
-    return form;
-}
+poetic_formst *new_poetic_form() { return new_filed_record(next_poetic_form_global_id, world.poetic_forms); }
+musical_formst *new_musical_form() { return new_filed_record(next_musical_form_global_id, world.musical_forms); }
+dance_formst *new_dance_form() { return new_filed_record(next_dance_form_global_id, world.dance_forms); }
+scalest *new_scale() { return new_filed_record(next_scale_global_id, world.scales); }
+rhythmst *new_rhythm() { return new_filed_record(next_rhythm_global_id, world.rhythms); }
 
 void destroy_dance_form(dance_formst *form)
 {

@@ -4,10 +4,7 @@
 
 #include "core/compressed_file.h"
 #include "core/random.h"
-#include "core/id_vector.h"
 #include "history/culture_word_list.h"
-#include "world/next_ids.h"
-#include "world/world.h"
 
 namespace {
 
@@ -250,22 +247,6 @@ void generate_scale(const historical_entityst *, scalest &scale, culture_word_li
   }
   make_unique_spoken_names(words, names, scale.note_names, scale.note_names_spoken);
   scale.note_name_count = names;
-}
-
-scalest *new_scale()
-{
-  auto *scale = new scalest();
-  scale->id = next_scale_global_id++;
-  id_vector_insert(scale, world.scales);
-  return scale;
-}
-
-rhythmst *new_rhythm()
-{
-  auto *rhythm = new rhythmst();
-  rhythm->id = next_rhythm_global_id++;
-  id_vector_insert(rhythm, world.rhythms);
-  return rhythm;
 }
 
 int32_t rhythm_patternst::beat_count() const
