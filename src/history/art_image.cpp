@@ -12,6 +12,7 @@
 #include "core/version.h"
 #include "core/warning_window.h"
 #include "defs/creature_flags.h"
+#include "defs/converters/sphere_converters.h"
 #include "defs/creature_raw.h"
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
@@ -23,6 +24,8 @@
 #include "objects/item_type_name.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+
+static_assert(CREATURE_RAW_FLAG_TWO_GENDERS == 66, "the flag of creatures with both sexes");
 
 namespace {
 
@@ -110,6 +113,37 @@ std::string figure_race_word(const history_figurest &figure)
 }
 
 history_figurest *figure_at(int32_t id) { return id == -1 ? nullptr : world.history.find_figure(id); }
+
+// "fire and death, depicted as a ghostly female dwarf": the spheres from the
+// last stored to the first, " and " before the first, then how it is shown.
+std::string deity_depiction(const history_figurest &figure)
+{
+  std::string out;
+  const std::vector<int16_t> &spheres = figure.spheres;
+  for (size_t i = spheres.size(); i-- > 0;) {
+    std::string word;
+    get_sphere_definite_name(spheres[i], word);
+    out += word;
+    if (i == 1) out += " and ";
+    else if (i > 1) out += ", ";
+  }
+  out += ", depicted as a ";
+  if (figure.flags.is_set(HISTFIG_FLAG_SKELETAL)) out += "skeletal ";
+  if (figure.flags.is_set(HISTFIG_FLAG_ROTTING)) out += "rotting ";
+  if (figure.flags.is_set(HISTFIG_FLAG_GHOST)) out += "ghostly ";
+  std::string creature;
+  get_creature_name(figure.race, creature, false, figure.caste);
+  // The sex is said only where the caste's own word does not already say it.
+  if (world.raws.creatures.creature_has_flag(figure.race, CREATURE_RAW_FLAG_TWO_GENDERS)) {
+    const creature_rawst *raw = creature_at(figure.race);
+    const caste_rawst *caste = raw ? caste_at(*raw, figure.caste) : nullptr;
+    if (!caste || caste->caste_name.empty() || caste->caste_name == creature) {
+      if (figure.gender == 0) out += "female ";
+      else if (figure.gender == 1) out += "male ";
+    }
+  }
+  return out + creature;
+}
 
 }  // namespace
 
@@ -311,18 +345,27 @@ void art_image_element_creaturest::get_description(std::string &text, bool defin
     return;
   }
   if (markup) text += "[LPAGE:HF:" + std::to_string(figure->global_id) + "]";
+  const bool deity = figure->flags.is_set(HISTFIG_FLAG_DEITY);
   if (figure->name.has_name) {
     std::string name;
     figure->name.get_translated_name(name, true, false);
     text += name;
     if (!definite && figure->race != -1) {
-      std::string creature;
-      get_creature_name(figure->race, creature, false, figure->caste);
-      text += " the " + creature;
+      if (deity) {
+        text += ", the deity of " + deity_depiction(*figure);
+      } else {
+        std::string creature;
+        get_creature_name(figure->race, creature, false, figure->caste);
+        text += " the " + creature;
+      }
     }
   } else if (figure->race != -1) {
-    text += definite ? "the " : "a ";
-    text += figure_race_word(*figure);
+    if (deity) {
+      text += "the deity of " + deity_depiction(*figure);
+    } else {
+      text += definite ? "the " : "a ";
+      text += figure_race_word(*figure);
+    }
   }
   if (markup) text += "[/LPAGE]";
 }

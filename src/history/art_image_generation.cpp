@@ -1,5 +1,6 @@
 #include "history/art_image_generation.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "history/art_image.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
+#include "units/unit.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
@@ -69,6 +72,8 @@ art_image_element_creaturest *add_creature(art_imagest &image, int32_t race, int
   image.elements.push_back(std::move(element));
   return static_cast<art_image_element_creaturest *>(image.elements.back().get());
 }
+
+int32_t below(int32_t n) { return int32_t(random_below(uint32_t(n))); }
 
 int32_t uniform_index(size_t size) { return size == 0 ? -1 : int32_t(random_below(uint32_t(size))); }
 
@@ -181,10 +186,29 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
           return;
         }
       }
-    } else if (artist) {
-      // The artist's deities and liked creatures steer the choice once
-      // figures keep their deity links' spheres and units their preferences.
-      chance(4, 5);
+    } else if (artist && chance(4, 5)) {
+      // The artist's deity, when the artist's faith is strong enough. The
+      // actions of a deity's spheres and the creatures the artist likes are
+      // not kept yet, so the deity stands alone.
+      if (const history_figurest *figure = world.history.find_figure(artist->hist_figure_id)) {
+        std::vector<int32_t> weights, deities;
+        int32_t strongest = 0;
+        for (size_t i = figure->histfig_links.size(); i-- > 0;) {
+          const histfig_hf_linkst *link = figure->histfig_links[i];
+          if (!link || link->get_type() != HISTFIG_HF_LINK_DEITY || link->link_strength <= 0) continue;
+          const history_figurest *deity = world.history.find_figure(link->target_hf);
+          if (!deity || !deity->flags.is_set(HISTFIG_FLAG_DEITY)) continue;
+          deities.push_back(link->target_hf);
+          weights.push_back(link->link_strength);
+          strongest = std::max<int32_t>(strongest, link->link_strength);
+        }
+        if (!deities.empty() && below(110) < strongest) {
+          const int32_t at = weighted_random_index(weights);
+          const history_figurest *deity = world.history.find_figure(deities[size_t(std::max(at, 0))]);
+          add_creature(image, deity->race, deity->caste, deity->global_id);
+          return;
+        }
+      }
     }
     break;
   case ART_IMAGE_ELEMENT_PLANT:
@@ -259,4 +283,7 @@ void generate_art_image(art_imagest &image, unitst *artist, const historical_ent
     break;
   }
   (void)site;
+  // The artist is credited whatever the image shows.
+  if (artist && artist->hist_figure_id != -1)
+    if (history_figurest *figure = world.history.find_figure(artist->hist_figure_id)) ++figure->art_count;
 }

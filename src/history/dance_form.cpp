@@ -14,6 +14,7 @@
 #include "history/culture_word_list.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/language.h"
 #include "history/scale_rhythm.h"
 #include "history/sphere_names.h"
@@ -664,6 +665,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   // 21. Name.
   int32_t language = -1;
   if (entity.entity_raw) language = world.language.find_translation(entity.entity_raw->translation_token);
-  build_name_words_from_spheres(world.language, form.name, NAME_TYPE_DANCE_FORM, language,
-                                std::vector<int16_t>{int16_t(SPHERE_DANCE)});
+  const std::vector<int16_t> spheres =
+      story && !story->spheres.empty() ? story->spheres : std::vector<int16_t>{int16_t(SPHERE_DANCE)};
+  build_name_words_from_spheres(world.language, form.name, NAME_TYPE_DANCE_FORM, language, spheres);
 }

@@ -7,12 +7,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/flagarray.h"
+
 #include "history/histfig_links.h"
 #include "history/name.h"
 
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
+
+enum history_figure_flag : int32_t {
+    HISTFIG_FLAG_DEPICTED = 0,
+    HISTFIG_FLAG_DEITY = 2,
+    HISTFIG_FLAG_FORCE = 3,
+    HISTFIG_FLAG_SKELETAL = 4,
+    HISTFIG_FLAG_ROTTING = 5,
+    HISTFIG_FLAG_GHOST = 7,
+};
 
 struct history_figurest {
     int16_t u_type = -1; // profession
@@ -24,6 +35,11 @@ struct history_figurest {
     int32_t unit_id = -1;
     int32_t nemesis_id = -1;
     int32_t global_id = -1; // the figure's id
+    // history_figure_flag bits: 0 depicted in art, 2 a deity, 3 a force, 4
+    // skeletal, 5 rotting, 7 ghostly.
+    flagarrayst flags;
+    int32_t art_count = 0;          // works of art the figure has made
+    std::vector<int16_t> spheres;   // a deity's or a force's themes, usually none
     std::vector<histfig_entity_linkst *> entity_links;  // owned
     std::vector<histfig_hf_linkst *> histfig_links;     // owned
     // The making events of the figure's masterworks that were destroyed.

@@ -181,9 +181,10 @@ void append_figure_name(std::string &out, int32_t figure_id, const history_text_
   const history_figurest *subject =
       context.figure_id == -1 ? nullptr : world.history.find_figure(context.figure_id);
   // A figure of the viewer's own race needs no race word.
-  bool show_race = true;
+  bool show_race = !figure->flags.is_set(HISTFIG_FLAG_DEITY) && !figure->flags.is_set(HISTFIG_FLAG_FORCE);
   if (const history_figurest *against = self ? self : subject)
     if (against->race == figure->race) show_race = false;
+  const std::string undead = figure->flags.is_set(HISTFIG_FLAG_GHOST) ? "ghostly " : "";
   if (figure->race == -1 || form == FIGURE_FORM_NO_RACE) show_race = false;
   const bool is_subject = figure->global_id == context.figure_id;
   bool possessive_ending = grammar_case == FIGURE_CASE_POSSESSIVE;
@@ -192,13 +193,14 @@ void append_figure_name(std::string &out, int32_t figure_id, const history_text_
     if (grammar_case >= 0 && grammar_case < 4) out += FIRST_PERSON[grammar_case];
     possessive_ending = false;
   } else if (figure->name.has_name) {
-    if (show_race && form == FIGURE_FORM_RACE_BEFORE && !is_subject) out += "the " + race_word(*figure) + " ";
+    if (show_race && form == FIGURE_FORM_RACE_BEFORE && !is_subject) out += "the " + undead + race_word(*figure) + " ";
     std::string name;
     figure->name.get_translated_name(name, true, is_subject);
     out += name;
-    if (show_race && form == FIGURE_FORM_RACE_AFTER && !is_subject) out += " the " + race_word(*figure);
+    if (show_race && form == FIGURE_FORM_RACE_AFTER && !is_subject) out += " the " + undead + race_word(*figure);
   } else {
     out += is_subject ? "the " : "a ";
+    out += undead;
     std::string creature;
     get_creature_name(figure->race, creature, false, figure->caste);
     out += creature;

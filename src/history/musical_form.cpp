@@ -15,6 +15,7 @@
 #include "history/culture_word_list.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/language.h"
 #include "history/scale_rhythm.h"
 #include "history/sphere_names.h"
@@ -838,8 +839,11 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
       for (musical_form_passagest *p : form.passages) p->techniques &= ~(32u | 64u);
     }
   for (musical_form_passagest *p : form.passages) keep_one_phrasing(p->techniques);
-  // Name: from the music sphere (a deity's spheres are not kept yet).
+  // Name: from the deity's spheres, or the music sphere.
   int32_t language = -1;
   if (entity.entity_raw) language = world.language.find_translation(entity.entity_raw->translation_token);
-  build_name_words_from_spheres(world.language, form.name, NAME_TYPE_MUSICAL_FORM, language, std::vector<int16_t>{int16_t(SPHERE_MUSIC)});
+  const history_figurest *deity = form.deity_hfid == -1 ? nullptr : world.history.find_figure(form.deity_hfid);
+  std::vector<int16_t> spheres = deity && !deity->spheres.empty() ? deity->spheres
+                                                                  : std::vector<int16_t>{int16_t(SPHERE_MUSIC)};
+  build_name_words_from_spheres(world.language, form.name, NAME_TYPE_MUSICAL_FORM, language, spheres);
 }

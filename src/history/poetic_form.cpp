@@ -102,10 +102,19 @@ planst draw_plan(const poetic_formst &form)
     return plan;
   }
   // A form devoted to a figure: the figure itself, or one of its spheres.
-  // Figures keep no spheres yet, so the sphere branch falls back to the figure.
   plan.subjects[0] = 19;
   plan.details[0] = form.subject_hfid;
   if (one_in(3)) {
+    const history_figurest *figure = world.history.find_figure(form.subject_hfid);
+    if (figure && !figure->spheres.empty()) {
+      plan.subjects[0] = 20;
+      plan.details[0] = figure->spheres[size_t(below(int32_t(figure->spheres.size())))];
+      if (!one_in(10)) {
+        static const int32_t SPHERE_PURPOSES[4] = {0, 6, 9, 8};
+        plan.purposes[0] = SPHERE_PURPOSES[below(4)];
+      }
+      return plan;
+    }
   }
   if (!one_in(10)) {
     static const int32_t FIGURE_PURPOSES[5] = {0, 6, 9, 8, 22};
@@ -181,10 +190,14 @@ void spheres_of_subject(std::vector<int16_t> &spheres, int32_t subject, int32_t 
   case 15: add_sphere(spheres, 66); add_sphere(spheres, 67); break;
   case 16: add_sphere(spheres, 21); break;
   case 17: add_sphere(spheres, 89); add_sphere(spheres, 129); break;
+  case 19:
+    if (const history_figurest *figure = detail == -1 ? nullptr : world.history.find_figure(detail))
+      spheres.insert(spheres.end(), figure->spheres.begin(), figure->spheres.end());
+    break;
   case 20:
     if (detail != -1) add_sphere(spheres, int16_t(detail));
     break;
-  default: break;  // a figure's spheres are not kept yet
+  default: break;
   }
 }
 

@@ -8,6 +8,8 @@
 #include "core/init.h"
 #include "core/random.h"
 #include "core/support/services_fixtures.h"
+#include "defs/converters/sphere_converters.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
@@ -16,6 +18,9 @@
 #include "history/art_image_generation.h"
 #include "history/art_image_text.h"
 #include "history/creature_words.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "units/unit.h"
 #include "objects/general_ref.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -39,6 +44,8 @@ protected:
     female->caste_name_plural = "she-wolves";
     female->caste_name_adj = "";
     wolf->caste = {male, female};
+    wolf->flags.resize(CREATURE_RAW_FLAG_COUNT);
+    wolf->flags.set_flag(CREATURE_RAW_FLAG_TWO_GENDERS);
     world.raws.creatures.creatures.push_back(wolf);
     auto *plant = new plant_rawst();
     plant->name = "rose";
@@ -58,6 +65,7 @@ protected:
     world.raws.plants.clear();
     world.raws.descriptors.clear();
     world.art_images = art_image_storest();
+    world.history.clear();
     next_art_imagechunk_global_id = saved_counter_;
   }
 
@@ -476,6 +484,55 @@ TEST_F(ArtImage, ComposingTheSameSeedGivesTheSameImage)
   std::string text;
   image.elements[0]->get_description(text, false, true, false);
   EXPECT_EQ(text, "a she-wolf");
+}
+
+TEST_F(ArtImage, ADeityIsShownWithItsSpheres)
+{
+  auto *deity = new history_figurest();
+  deity->global_id = 8;
+  deity->race = 0;
+  deity->gender = 0;
+  deity->flags.resize(8);
+  deity->flags.set_flag(HISTFIG_FLAG_DEITY);
+  deity->flags.set_flag(HISTFIG_FLAG_GHOST);
+  deity->spheres = {21, 30, 122};
+  world.history.figures.push_back(deity);
+  auto element = std::make_unique<art_image_element_creaturest>();
+  element->race = 0;
+  element->hf_id = 8;
+  element->count = 1;
+  std::string spheres, word;
+  spheres = get_sphere_definite_name(122, word) + ", ";
+  spheres += get_sphere_definite_name(30, word) + " and ";
+  spheres += get_sphere_definite_name(21, word);
+  std::string text;
+  element->get_description(text, false, true, false);
+  EXPECT_EQ(text, "the deity of " + spheres + ", depicted as a ghostly female wolf");
+  deity->spheres = {21};
+  deity->name.has_name = true;
+  deity->name.firstname = "ama";
+  element->get_description(text, false, true, true);
+  EXPECT_EQ(text, "[LPAGE:HF:8]Ama, the deity of " + get_sphere_definite_name(21, word) +
+                      ", depicted as a ghostly female wolf[/LPAGE]");
+  element->get_description(text, true, true, false);
+  EXPECT_EQ(text, "Ama");
+}
+
+TEST_F(ArtImage, TheArtistIsCreditedOncePerImage)
+{
+  auto *painter = new history_figurest();
+  painter->global_id = 3;
+  world.history.figures.push_back(painter);
+  unitst artist;
+  artist.hist_figure_id = 3;
+  for (int i = 0; i < 3; ++i) {
+    art_imagest image;
+    push_random_seed(uint32_t(i + 1));
+    generate_art_image(image, &artist, nullptr, nullptr, 2, false, false, true, -1, ART_IMAGE_SOURCE_DECORATION, -1,
+                       -1, -1);
+    pop_random_generator();
+  }
+  EXPECT_EQ(painter->art_count, 3);
 }
 
 }  // namespace

@@ -190,6 +190,18 @@ TEST_F(LinkedRecords, FiguresByCaseFormAndViewer)
   EXPECT_EQ(figure(3, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_RACE_BEFORE), "[LPAGE:HF:3]a elf[/LPAGE]");
   EXPECT_EQ(figure(1, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_RACE_BEFORE), "[LPAGE:HF:1]the dwarf Urist[/LPAGE]");
 
+  // Deities and forces take no race word; a ghost is ghostly.
+  history_figurest *elf = world.history.find_figure(2);
+  elf->flags.resize(8);
+  elf->flags.set_flag(HISTFIG_FLAG_DEITY);
+  context.flags = 0;
+  context.speaker_figure_id = 1;
+  EXPECT_EQ(figure(2, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_RACE_BEFORE), "Lorin");
+  elf->flags.clear_flag(HISTFIG_FLAG_DEITY);
+  elf->flags.set_flag(HISTFIG_FLAG_GHOST);
+  EXPECT_EQ(figure(2, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_RACE_BEFORE), "the ghostly elf Lorin");
+  elf->flags.clear_flag(HISTFIG_FLAG_GHOST);
+
   // A viewer who knows only some figures: never linked.
   known_figurest knows_true_name{1, KNOWN_FIGURE_TRUE_NAME, {}};
   known_figurest knows_nothing{2, 0, {}};
