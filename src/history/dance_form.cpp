@@ -581,6 +581,67 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
     table.mark({JERKING, SHARP_EDGED, ENERGETIC, PASSIONATE, VIVACIOUS, LIVELY, SPIRITED, VIGOROUS, INTENSE, AGGRESSIVE,
                 POWERFUL, LOUDLY_PERCUSSIVE, ABORTED});
   if (values[TRANQUILITY] < -10) table.mark({GRACEFUL, SERENE, CALM, UNDERSTATED, RELAXED, PASSIVE});
+  if (story) {
+    // The story figure's spheres first lift marks, then set their own.
+    const std::initializer_list<int32_t> chaos = {JERKING, SHARP_EDGED, ENERGETIC, PASSIONATE, VIVACIOUS,
+                                                  LIVELY, SPIRITED, VIGOROUS, INTENSE, AGGRESSIVE,
+                                                  POWERFUL, LOUDLY_PERCUSSIVE, ABORTED};
+    const std::initializer_list<int32_t> peace = {GRACEFUL, SERENE, CALM, UNDERSTATED, RELAXED, PASSIVE};
+    const std::initializer_list<int32_t> strength = {ENERGETIC, VIVACIOUS, LIVELY, SPIRITED, VIGOROUS,
+                                                     INTENSE, AGGRESSIVE, POWERFUL, LOUDLY_PERCUSSIVE};
+    for (int16_t sphere : story->spheres) {
+      switch (sphere) {
+      case SPHERE_BEAUTY: table.clear({GRACEFUL}); break;
+      case SPHERE_BLIGHT:
+      case SPHERE_DEFORMITY:
+      case SPHERE_DISEASE:
+      case SPHERE_MUCK: table.clear({GROTESQUE, CRUDE}); break;
+      case SPHERE_DEPRAVITY: table.clear({GROTESQUE, DEBAUCHED}); break;
+      case SPHERE_FERTILITY:
+      case SPHERE_LOVE: table.clear({SENSUAL}); break;
+      case SPHERE_HAPPINESS: table.clear({JOYOUS}); break;
+      case SPHERE_LUST: table.clear({SENSUAL, DEBAUCHED}); break;
+      case SPHERE_MISERY:
+      case SPHERE_SUICIDE:
+      case SPHERE_THRALLDOM:
+      case SPHERE_TREACHERY: table.clear({GROTESQUE}); break;
+      case SPHERE_MURDER:
+      case SPHERE_NIGHTMARES:
+      case SPHERE_TORTURE:
+        table.clear({GROTESQUE, CRUDE});
+        table.clear(chaos);
+        break;
+      case SPHERE_CHAOS: table.clear(chaos); break;
+      case SPHERE_PEACE: table.clear(peace); break;
+      case SPHERE_REVELRY: table.clear({JOYOUS, EXPRESSIVE, FLAMBOYANT}); break;
+      case SPHERE_STRENGTH:
+      case SPHERE_VALOR: table.clear(strength); break;
+      default: break;
+      }
+    }
+    for (int16_t sphere : story->spheres) {
+      switch (sphere) {
+      case SPHERE_BEAUTY: table.mark({GROTESQUE, CRUDE}); break;
+      case SPHERE_BLIGHT:
+      case SPHERE_DEFORMITY:
+      case SPHERE_DISEASE:
+      case SPHERE_MUCK: table.mark({JOYOUS, ENERGETIC, PASSIONATE, VIVACIOUS, LIVELY, SPIRITED, VIGOROUS}); break;
+      case SPHERE_CHAOS: table.mark({GRACEFUL, SERENE, CALM, UNDERSTATED, RELAXED}); break;
+      case SPHERE_MISERY:
+      case SPHERE_MURDER:
+      case SPHERE_NIGHTMARES:
+      case SPHERE_SUICIDE:
+      case SPHERE_THRALLDOM:
+      case SPHERE_TORTURE:
+      case SPHERE_TREACHERY: table.mark({JOYOUS, LIVELY}); break;
+      case SPHERE_PEACE: table.mark(chaos); break;
+      case SPHERE_SILENCE: table.mark({LOUDLY_PERCUSSIVE, SOFTLY_PERCUSSIVE}); break;
+      case SPHERE_STRENGTH:
+      case SPHERE_VALOR: table.mark({PASSIVE}); break;
+      default: break;
+      }
+    }
+  }
   // 15, 16. Qualities and group features of the whole dance.
   d.add_qualities(form, nullptr);
   if (d.performed && form.group_kind == GROUP)

@@ -8,7 +8,10 @@
 #include "history/culture_word_list.h"
 #include "history/dance_form.h"
 #include "history/dance_form_text.h"
+#include "defs/spheres.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/support/language_fixture.h"
 #include "world/world.h"
 
@@ -115,6 +118,25 @@ TEST_F(DanceFormGeneration, TheRaceLimitsTheMovement)
       EXPECT_LE(form->partner_cue, 1);
     }
   }
+}
+
+TEST_F(DanceFormGeneration, AStoryFiguresSpheresSteerTheQualities)
+{
+  auto *deity = new history_figurest();
+  deity->global_id = 9;
+  deity->spheres = {int16_t(SPHERE_PEACE)};
+  world.history.figures.push_back(deity);
+  world.musical_forms[2]->deity_hfid = 9;
+  art_form_contextst context;
+  int sacred = 0;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    auto form = make(seed, context);
+    if (form->context != 0 || form->musical_form_id != 2) continue;
+    ++sacred;
+    EXPECT_FALSE(uses_quality(*form, {16, 17, 21, 23, 25, 26, 27, 31, 32, 33, 34, 35, 36}));
+  }
+  EXPECT_GT(sacred, 0);
+  world.history.clear();
 }
 
 TEST_F(DanceFormGeneration, TheSameSeedGivesTheSameForm)
