@@ -169,8 +169,8 @@ struct entity_rawst {
   std::vector<int32_t> currencymat;
   flagarrayst flags;  // entity_raw_flag bits, 14 bytes
   std::string translation_token;
-  symbol_word_setst selected_words[ENTITY_NAME_KIND_COUNT];
-  symbol_word_setst subselected_words[ENTITY_NAME_KIND_COUNT];
+  name_word_setst selected_words[ENTITY_NAME_KIND_COUNT];
+  name_word_setst subselected_words[ENTITY_NAME_KIND_COUNT];
   // Symbol tokens per name kind, until finalisation.
   std::vector<std::string> select_symbol[ENTITY_NAME_KIND_COUNT];
   std::vector<std::string> subselect_symbol[ENTITY_NAME_KIND_COUNT];

@@ -92,6 +92,11 @@ struct historical_entityst {
     // list of entity links (relinked there after a load).
     std::vector<entity_site_linkst *> site_links;
 
+    // The art forms the culture owns, by id, filed by whoever makes them, and
+    // the instrument definitions it plays, by position in the world's list.
+    std::vector<int32_t> poetic_form_ids, musical_form_ids, dance_form_ids, scale_ids, rhythm_ids;
+    std::vector<int16_t> instrument_ids;
+
     // The resource allotment record a site government draws on (the id is
     // saved, the record is found again after a load).
     int32_t resource_allotment_id = -1;

@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/histfig_vocab.h"
 #include "history/histfig_links.h"
 #include "history/name.h"
 
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
-
-// Numbers of history_figurest::flags.
-enum histfig_flag : int32_t {
-    HISTFIG_FLAG_GHOST = 7,
-};
 
 // What the figure's body has lost.
 struct histfig_body_infost {
@@ -62,10 +58,12 @@ struct history_figurest {
     int32_t unit_id = -1;
     int32_t nemesis_id = -1;
     int32_t global_id = -1; // the figure's id
-    flagarrayst flags;      // histfig_flag numbers
+    flagarrayst flags;      // histfig_flag numbers (defs/histfig_vocab.h)
     int32_t died_year = -1;
     int32_t age_death_year = -1;  // when it dies of age; negative when it does not age
     histfig_infost *info = nullptr;  // owned
+    int32_t art_count = 0;          // works of art the figure has made
+    std::vector<int16_t> spheres;   // a deity's or a force's themes, usually none
     std::vector<histfig_entity_linkst *> entity_links;  // owned
     std::vector<histfig_hf_linkst *> histfig_links;     // owned
     // The making events of the figure's masterworks that were destroyed.

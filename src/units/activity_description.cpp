@@ -87,7 +87,7 @@ std::string poem_place(const poetic_formst &form, int32_t p)
 {
     const std::vector<poetic_form_partst *> &parts = form.parts;
     if (parts.size() == 1 && !(parts[0]->flags & POETIC_PART_VERSE_PARAGRAPH) &&
-        parts[0]->lines <= 5 && parts[0]->count == 1)
+        parts[0]->stanza_lines <= 5 && parts[0]->max_count == 1)
         return "the " + ordinal(p + 1) + " line";
     if (p < 0 || p >= int32_t(parts.size()))
         return "";
@@ -117,11 +117,11 @@ std::string theme_reference(int32_t ref, int32_t first, int32_t second, int32_t 
 // when the section does not exist.
 std::string passage_list(const musical_formst &form, int32_t s)
 {
-    if (s < 0 || s >= int32_t(form.sections.size()))
+    if (s < 0 || s >= int32_t(form.structure.size()))
         return "";
     int32_t first = -1, second = -1, themes = 0;
     for (int32_t i = 0; i < int32_t(form.passages.size()); ++i) {
-        if (form.passages[size_t(i)]->kind != 10)
+        if (form.passages[size_t(i)]->type != 10)
             continue;
         if (themes == 0)
             first = i;
@@ -130,19 +130,19 @@ std::string passage_list(const musical_formst &form, int32_t s)
         ++themes;
     }
     std::vector<std::string> phrases;
-    const musical_form_sectionst &section = *form.sections[size_t(s)];
+    const musical_form_segmentst &section = *form.structure[size_t(s)];
     for (int32_t k = 0; k < section.passage_count && k < 3; ++k) {
         const int32_t index = section.passages[k];
         if (index < 0 || index >= int32_t(form.passages.size()))
             continue;
         const musical_form_passagest &passage = *form.passages[size_t(index)];
-        switch (passage.kind) {
+        switch (passage.type) {
         case 0: phrases.push_back("a simple passage"); break;
         case 1: phrases.push_back("the introduction"); break;
         case 2:
         case 3:
-            phrases.push_back(std::string(passage.kind == 2 ? "the exposition" : "a recapitulation") +
-                              theme_reference(passage.reference, first, second, themes, " of",
+            phrases.push_back(std::string(passage.type == 2 ? "the exposition" : "a recapitulation") +
+                              theme_reference(passage.theme, first, second, themes, " of",
                                               " of the previous passage"));
             break;
         case 4: phrases.push_back("the synthesis of previous passages"); break;
@@ -158,7 +158,7 @@ std::string passage_list(const musical_formst &form, int32_t s)
             break;
         case 11:
             phrases.push_back("a series of variations" +
-                              theme_reference(passage.reference, first, second, themes, " on", ""));
+                              theme_reference(passage.theme, first, second, themes, " on", ""));
             break;
         default: break;
         }
@@ -183,7 +183,7 @@ void lyrics_of(const musical_formst *music, const written_contentst *&lyrics,
     words = nullptr;
     if (!music)
         return;
-    const written_contentst *c = by_id(world.written_contents, music->lyrics_content_id);
+    const written_contentst *c = by_id(world.written_contents, music->written_content_id);
     if (c && c->type == WRITTEN_CONTENT_POEM) {
         lyrics = c;
         words = by_id(world.poetic_forms, c->form_id);
@@ -256,7 +256,7 @@ void describe_performance(describer &d, const activity_event_performancest &e)
         const written_contentst *composition = nullptr;
         const musical_formst *music = nullptr;
         if (dance) {
-            composition = by_id(world.written_contents, dance->musical_content_id);
+            composition = by_id(world.written_contents, dance->musical_composition_id);
             if (composition && composition->type != WRITTEN_CONTENT_MUSICAL_COMPOSITION)
                 composition = nullptr;
             music = by_id(world.musical_forms,

@@ -7,6 +7,9 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "history/art_image.h"
+#include "history/art_image_generation.h"
+#include "history/language.h"
+#include "defs/name_vocab.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_site.h"
@@ -87,10 +90,9 @@ art_imagest *make_engraving_image(engravingst &e)
   e.art_index = slot;
   historical_entityst *entity = find_entity_by_id(world.entities, e.entity_id);
   const world_sitest *site = world.world_data ? world.world_data->find_site(e.site_id) : nullptr;
-  generate_art_image(*image, entity, e.quality, next_histevent_global_id);
-  // The name words come with the naming of things; the image is marked as
-  // named by its maker's culture.
-  image->name.type = 11;
+  generate_art_image(*image, nullptr, entity, site, e.quality, false, false, true, -1, ART_IMAGE_SOURCE_ENGRAVING, -1,
+                     -1, -1);
+  make_name_from_word_set(world.language, image->name, -1, NAME_TYPE_ART_IMAGE, NAMING_CONTEXT_ART_IMAGE);
   image->source_kind = ART_IMAGE_SOURCE_ENGRAVING;
   image->mat_type = -1;
   image->mat_index = -1;

@@ -66,6 +66,8 @@ struct occupationst;
 struct nemesis_recordst;
 struct plantst;
 struct poetic_formst;
+struct rhythmst;
+struct scalest;
 struct reveal_triggerst;
 struct sound_rawst;
 struct squadst;
@@ -224,6 +226,8 @@ struct worldst {
   std::vector<poetic_formst *> poetic_forms;
   std::vector<musical_formst *> musical_forms;
   std::vector<dance_formst *> dance_forms;
+  std::vector<scalest *> scales;    // each culture's tuning system
+  std::vector<rhythmst *> rhythms;  // each culture's rhythm system
   std::vector<identityst *> identities;  // sorted by id
   std::vector<cultural_identityst *> cultural_identities;  // sorted by id; owned
   std::vector<occupationst *> occupations;  // sorted by id; owns its records

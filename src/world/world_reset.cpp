@@ -20,6 +20,7 @@
 #include "history/art_image.h"
 #include "history/cultural_identity.h"
 #include "history/art_forms.h"
+#include "history/scale_rhythm.h"
 #include "history/entity_population.h"
 #include "history/identity.h"
 #include "history/incident.h"
@@ -307,6 +308,8 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.poetic_forms);
     clear_owned_pointer_list(world.musical_forms);
     clear_owned_pointer_list(world.dance_forms);
+    clear_owned_pointer_list(world.scales);
+    clear_owned_pointer_list(world.rhythms);
     clear_owned_pointer_list(world.occupations);
     reset_next_global_ids();
     clear_owned_pointer_list(world.world_lists.named_records);

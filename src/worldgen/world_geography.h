@@ -14,6 +14,7 @@ struct site_wild_populationst;
 
 struct world_regionst {
   int32_t id = -1;
+  namest name;
   int16_t type = -1;  // region type 0..9
   // The creatures living in the region without names; owned.
   std::vector<site_wild_populationst *> population;

@@ -36,15 +36,27 @@ struct art_fixture : ::testing::Test {
     {
         auto *m = new musical_formst();
         m->id = int32_t(world.musical_forms.size());
-        for (int32_t k : kinds)
-            m->passages.push_back(new musical_form_passagest{k, -1});
-        auto *s = new musical_form_sectionst();
+        for (int32_t k : kinds) {
+            auto *passage = new musical_form_passagest();
+            passage->type = k;
+            m->passages.push_back(passage);
+        }
+        auto *s = new musical_form_segmentst();
         for (size_t i = 0; i < section.size(); ++i)
             s->passages[i] = section[i];
         s->passage_count = int32_t(section.size());
-        m->sections.push_back(s);
+        m->structure.push_back(s);
         world.musical_forms.push_back(m);
         return m;
+    }
+    // A part of `count` stanzas of `lines` lines.
+    static poetic_form_partst stanza(int32_t flags, int32_t count, int32_t lines)
+    {
+        poetic_form_partst p;
+        p.flags = flags;
+        p.min_count = p.max_count = count;
+        p.stanza_lines = lines;
+        return p;
     }
     poetic_formst *poem(std::vector<poetic_form_partst> parts)
     {
@@ -92,21 +104,21 @@ TEST_F(art_fixture, WhereAPerformanceHasGot)
 
     // Two themes, variations on the second.
     musical_formst *two = music({10, 10, 11}, {0, 2});
-    two->passages[2]->reference = 1;
+    two->passages[2]->theme = 1;
     e.musical_form_id = 1;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the first theme and a series of variations on the second theme.");
 
     // A poem of one quatrain counts lines; several stanzas count stanzas.
-    poem({{0, 1, 4}});
+    poem({stanza(0, 1, 4)});
     e.performance_type = 1;
     e.poetic_form_id = 0;
     e.play_order_index = 2;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the third line.");
-    poem({{0, 1, 4}, {0, 1, 4}, {0, 1, 4}, {0, 1, 4}});
+    poem({stanza(0, 1, 4), stanza(0, 1, 4), stanza(0, 1, 4), stanza(0, 1, 4)});
     e.poetic_form_id = 1;
     e.play_order_index = 1;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the second stanza.");
-    poem({{0, 1, 6}, {POETIC_PART_VERSE_PARAGRAPH, 1, 0}});
+    poem({stanza(0, 1, 6), stanza(POETIC_PART_VERSE_PARAGRAPH, 1, 0)});
     e.poetic_form_id = 2;
     e.play_order_index = 0;
     EXPECT_EQ(describe(e)[1], "[B]The performance is at the stanza.");
@@ -115,11 +127,14 @@ TEST_F(art_fixture, WhereAPerformanceHasGot)
     // event is gone gives the default.
     auto *dance = new dance_formst();
     dance->id = 0;
-    dance->description = "A circle dance.";
+    dance->name.has_name = true;
+    dance->name.firstname = "reel";
+    dance->context = 3;
+    dance->group_kind = 2;
     world.dance_forms.push_back(dance);
     e.performance_type = 3;
     e.dance_form_id = 0;
-    EXPECT_EQ(describe(e), (std::vector<std::string>{"  [C:3:0:1][C:7:0:0]  ", "[B]A circle dance."}));
+    EXPECT_EQ(describe(e), (std::vector<std::string>{"  [C:3:0:1][C:7:0:0]  ", "[B]Reel is a social group dance.  The form guides dancers during improvised performances.  "}));
     e.performance_type = 0;
     e.subject_id = 77;
     EXPECT_EQ(describe(e)[1], "[B]There is no specific information for this activity.");

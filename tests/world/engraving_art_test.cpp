@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "defs/name_vocab.h"
 #include "history/art_image.h"
+#include "history/art_image_text.h"
 #include "objects/general_ref.h"
 #include "world/midmap_tile_record.h"
 #include "world/next_ids.h"
@@ -60,7 +62,6 @@ TEST_F(EngravingArt, ARevisitedTileKeepsItsImage)
   const engravingst first = make(5, 6);
   EXPECT_EQ(first.art_chunk_id, 40);
   EXPECT_EQ(first.art_index, 0);
-  EXPECT_TRUE(first.glyph == 8 || first.glyph == 254);
   art_imagest *image = get_art_image(world.art_images, 40, 0);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->source_kind, ART_IMAGE_SOURCE_ENGRAVING);
@@ -95,6 +96,12 @@ TEST_F(EngravingArt, TheHeaviestElementsShowTheImage)
   const engravingst first = make(1, 1);
   art_imagest *image = get_art_image(world.art_images, first.art_chunk_id, first.art_index);
   ASSERT_NE(image, nullptr);
+  // An image without elements leaves the random glyph.
+  image->elements.clear();
+  for (int32_t i = 0; i < 10; ++i) {
+    const uint8_t glyph = make(1, 1).glyph;
+    EXPECT_TRUE(glyph == 8 || glyph == 254) << int(glyph);
+  }
   image->elements.push_back(std::make_unique<glyph_element>('a', 2));
   image->elements.push_back(std::make_unique<glyph_element>('b', 5));
   image->elements.push_back(std::make_unique<glyph_element>('c', 5));
@@ -107,6 +114,22 @@ TEST_F(EngravingArt, TheHeaviestElementsShowTheImage)
     seen_c |= glyph == 'c';
   }
   EXPECT_TRUE(seen_b && seen_c);
+}
+
+TEST_F(EngravingArt, AnEngravingShowsAComposedNamedImage)
+{
+  for (int16_t x = 0; x < 20; ++x) {
+    const engravingst e = make(x, 2);
+    const art_imagest *image = get_art_image(world.art_images, e.art_chunk_id, e.art_index);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->elements.size(), 1u);
+    EXPECT_TRUE(image->name.has_name);
+    EXPECT_EQ(image->name.type, NAME_TYPE_ART_IMAGE);
+    std::string text;
+    describe_art_image(*image, text, false, false, true, ART_IMAGE_SOURCE_ENGRAVING, 0, -1, true, false);
+    EXPECT_EQ(text.rfind("Engraved on the wall is a", 0), 0u) << text;
+    EXPECT_NE(text.find(" image of "), std::string::npos) << text;
+  }
 }
 
 TEST_F(EngravingArt, ChunksHoldFiveHundredSlots)

@@ -19,6 +19,8 @@
 #include "defs/interaction/interaction_reader.h"
 #include "defs/reaction/reaction_reader.h"
 #include "defs/world_raws.h"
+#include "history/language.h"
+#include "history/language_files.h"
 #include "world/world.h"
 
 namespace {
@@ -51,8 +53,19 @@ void finalize_all_sounds()
   finalize_sounds(sounds, int32_t(sounds.size()));
 }
 
+// Every word, symbol and translation interprets its tags before the symbols
+// and translations resolve the words they name and the naming contexts are
+// built from them.
+void parse_all_languages() { finalize_language_entries(world.language, false); }
+void finalize_all_languages()
+{
+  language_tablesst &tables = world.language;
+  finalize_language_tables(tables, 0, int32_t(tables.words.size()), 0, int32_t(tables.symbols.size()), 0,
+                           int32_t(tables.translations.size()));
+}
+
 const definition_stepst SECOND_PASSES[] = {
-    {"Processing languages...", nullptr},
+    {"Processing languages...", parse_all_languages},
     {"Processing inorganics...", parse_all_inorganics},
     {"Processing plants...", parse_all_plants},
     {"Processing items...", parse_all_itemdefs},
@@ -67,7 +80,7 @@ const definition_stepst SECOND_PASSES[] = {
 // Templates before inorganics, inorganics before plants: each finaliser may
 // look at what the ones before it resolved.
 const definition_stepst FINALIZERS[] = {
-    {"Finalizing languages...", nullptr},
+    {"Finalizing languages...", finalize_all_languages},
     {"Finalizing descriptors...", finalize_all_descriptors},
     {"Finalizing material templates...", finalize_all_material_templates},
     {"Finalizing inorganics...", finalize_all_inorganics},

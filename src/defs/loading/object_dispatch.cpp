@@ -22,9 +22,15 @@
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
 #include "defs/world_raws.h"
+#include "history/language_files.h"
 #include "world/world.h"
 
 namespace {
+
+void read_languages(const std::vector<std::string> &lines, const std::filesystem::path &)
+{
+  language_first_pass(world.language, lines);
+}
 
 void read_descriptors(const std::vector<std::string> &lines, const std::filesystem::path &)
 {
@@ -96,7 +102,6 @@ void read_graphics(const std::vector<std::string> &lines, const std::filesystem:
 // The kinds whose readers are not built yet: their files are found and
 // dispatched, and each says once that it defined nothing.
 void report_unread(const char *kind) { errorlog_write_string(std::string(kind) + " files are not read yet"); }
-void read_languages(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("LANGUAGE"); }
 void read_music(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("MUSIC"); }
 
 struct kind_readerst {

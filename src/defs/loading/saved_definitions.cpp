@@ -5,6 +5,7 @@
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/world_raws.h"
+#include "history/language_files.h"
 #include "world/world.h"
 
 void build_definition_save_lists(raw_characterisationst &out)
@@ -14,6 +15,8 @@ void build_definition_save_lists(raw_characterisationst &out)
   world.raws.itemdefs.write_generated_text(out.generated_texts[RAW_GENERATED_ITEM]);
   out.generated_texts[RAW_GENERATED_INTERACTION].clear();
   add_generated_interaction_texts(world.raws.interactions, out.generated_texts[RAW_GENERATED_INTERACTION]);
+  out.generated_texts[RAW_GENERATED_LANGUAGE_WORD].clear();
+  write_generated_language_text(world.language, out.generated_texts[RAW_GENERATED_LANGUAGE_WORD]);
 }
 
 bool load_saved_world_definitions(const content_set_list &sets, const raw_characterisationst &saved)
@@ -30,6 +33,7 @@ bool finish_saved_world_definitions(const raw_characterisationst &saved)
   std::vector<std::pair<size_t, size_t>> batches;
   for (const std::vector<std::string> &text : saved.generated_texts[RAW_GENERATED_ITEM])
     batches.push_back(register_item_definitions(text));
+  read_generated_language_text(world.language, saved.generated_texts[RAW_GENERATED_LANGUAGE_WORD]);
   for (auto [first, end] : batches) world.raws.itemdefs.finalize_range(first, end);
   batches.clear();
   for (const std::vector<std::string> &text : saved.generated_texts[RAW_GENERATED_INTERACTION])

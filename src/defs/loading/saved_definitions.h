@@ -12,7 +12,7 @@
 // Fills the item and interaction parts of the raw characterisation from the
 // world's loaded definitions: the tokens of the item definitions read from
 // files, in list order, and the text of every generated item and interaction
-// definition.
+// definition and of every generated word, symbol and translation.
 void build_definition_save_lists(raw_characterisationst &out);
 
 // Reads the content sets' files, puts the item definitions in the save's order,

@@ -140,9 +140,10 @@ TEST_F(ObjectLoader, EveryKindIsKnownAndUnreadKindsSaySoOncePerFile)
   EXPECT_EQ(graphics_folder_of(fixture("unread")), fixture("unread") / "graphics");
 
   load_all({content_set("unread", "unread")});
+  // Language and interaction files are read now; music files are not.
   EXPECT_EQ(log.lines(), (lines{
-                             "*** Error(s) found in the file \"language_words.txt\"",
-                             "LANGUAGE files are not read yet",
+                             "*** Error(s) found in the file \"music_tracks.txt\"",
+                             "MUSIC files are not read yet",
                          }));
 }
 

@@ -1,0 +1,289 @@
+#include "history/art_image_generation.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/random.h"
+#include "defs/entity_raw.h"
+#include "defs/item_types.h"
+#include "defs/itemdef.h"
+#include "defs/plant_raw.h"
+#include "history/art_image.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "units/unit.h"
+#include "world/calendar.h"
+#include "world/world.h"
+
+namespace {
+
+// a chances in b.
+bool chance(uint32_t a, uint32_t b) { return random_below(b) < a; }
+
+// A run of four-in-five draws that stops at the first failure, each success
+// moving the count on to the next value.
+void count_ladder(art_image_elementst &element, int32_t first, int32_t last)
+{
+  for (int32_t value = first; value <= last; ++value)
+    if (chance(4, 5)) {
+      element.count = value;
+      return;
+    }
+}
+
+void standard_count(art_image_elementst &element)
+{
+  if (random_below(3) == 0) {
+    element.count = -1;
+    return;
+  }
+  count_ladder(element, 1, 5);
+}
+
+void shape_count(art_image_elementst &element)
+{
+  if (random_below(2) == 0) {
+    element.count = -1;
+    return;
+  }
+  count_ladder(element, 1, 5);
+}
+
+// The chance, by quality, that an image depicts history, a figure or a real
+// item (numerator, denominator); quality outside 1..5 never does.
+bool quality_chance(int16_t quality, const uint32_t (&table)[5][2])
+{
+  if (quality < 1 || quality > 5) return false;
+  return chance(table[quality - 1][0], table[quality - 1][1]);
+}
+const uint32_t HISTORY_CHANCE[5][2] = {{1, 5}, {1, 2}, {4, 5}, {7, 8}, {9, 10}};
+const uint32_t FIGURE_CHANCE[5][2] = {{1, 3}, {1, 2}, {2, 3}, {3, 4}, {4, 5}};
+const uint32_t ITEM_CHANCE[5][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {7, 8}};
+
+art_image_element_creaturest *add_creature(art_imagest &image, int32_t race, int16_t caste, int32_t figure)
+{
+  auto element = std::make_unique<art_image_element_creaturest>();
+  element->count = 1;
+  element->race = race;
+  element->caste = caste;
+  element->hf_id = figure;
+  image.elements.push_back(std::move(element));
+  return static_cast<art_image_element_creaturest *>(image.elements.back().get());
+}
+
+int32_t below(int32_t n) { return int32_t(random_below(uint32_t(n))); }
+
+int32_t uniform_index(size_t size) { return size == 0 ? -1 : int32_t(random_below(uint32_t(size))); }
+
+// A uniform plant of a finalised list, as its index among all plants.
+int32_t random_plant_index(const std::vector<plant_rawst *> &list)
+{
+  int32_t at = uniform_index(list.size());
+  return at < 0 || !list[size_t(at)] ? -1 : list[size_t(at)]->index;
+}
+
+// The 69 item kinds an image may show; true where a subtype is drawn.
+struct item_outcomest {
+  int16_t type;
+  bool subtype;
+};
+const item_outcomest ITEM_OUTCOMES[69] = {
+    {24, true}, {39, true}, {1, false},  {5, false},  {6, false},  {7, false},  {8, false},  {9, false},
+    {10, false}, {11, false}, {12, false}, {13, true}, {14, true}, {15, false}, {16, false}, {17, false},
+    {18, false}, {19, false}, {20, false}, {21, false}, {22, false}, {25, true}, {26, true}, {27, true},
+    {74, false}, {28, true}, {29, true}, {32, false}, {33, false}, {34, false}, {35, false}, {36, false},
+    {37, false}, {38, false}, {40, false}, {41, false}, {42, false}, {43, false}, {45, false}, {55, false},
+    {56, false}, {57, false}, {58, false}, {59, false}, {60, false}, {61, false}, {62, false}, {63, false},
+    {64, false}, {65, true}, {66, false}, {67, false}, {68, true}, {71, false}, {77, false}, {78, false},
+    {79, false}, {80, false}, {81, false}, {82, false}, {83, false}, {84, false}, {85, false}, {86, true},
+    {87, false}, {89, false}, {90, false}, {91, false}, {92, false},
+};
+
+const std::vector<itemdefst *> *subtypes_of(int16_t type) { return world.raws.itemdefs.list_for_item_type(type); }
+
+void add_item(art_imagest &image, const historical_entityst *entity, int16_t quality, bool allow_history)
+{
+  auto element = std::make_unique<art_image_element_itemst>();
+  int16_t subtype = -1;
+  const item_outcomest *outcome = nullptr;
+  // A kind whose subtypes are all missing cannot be shown; draw again. The
+  // kinds without subtypes always stand, so the loop ends.
+  for (;;) {
+    outcome = &ITEM_OUTCOMES[random_below(69)];
+    if (!outcome->subtype) break;
+    const std::vector<itemdefst *> *list = subtypes_of(outcome->type);
+    if (list && !list->empty()) {
+      subtype = int16_t(random_below(uint32_t(list->size())));
+      break;
+    }
+  }
+  element->item_type = outcome->type;
+  element->item_subtype = subtype;
+  // The culture's own item lists are not kept with its entity yet; the draw
+  // is made all the same so that the draws after it stay in step.
+  if (entity) chance(4, 5);
+  // No artifact is recorded in the world yet, so a real item is never shown;
+  // the quality draw is still made.
+  if (!(quality_chance(quality, ITEM_CHANCE) && allow_history)) random_below(2);
+  element->count = 1;
+  standard_count(*element);
+  image.elements.push_back(std::move(element));
+}
+
+// A figure of the world chosen by its importance to the culture; the
+// importance of a figure is not kept yet, so every figure weighs 0 and the
+// choice is uniform over all of them.
+const history_figurest *pick_important_figure()
+{
+  const std::vector<history_figurest *> &figures = world.history.figures;
+  int32_t at = uniform_index(figures.size());
+  return at < 0 ? nullptr : figures[size_t(at)];
+}
+
+void free_composition(art_imagest &image, unitst *artist, const historical_entityst *entity, int16_t quality,
+                      bool favour_context, bool allow_local_subjects, bool allow_history, int16_t source_kind,
+                      int16_t culture_race)
+{
+  // The event searches find nothing until events can be looked up by what
+  // they involve; the draws that lead to them are made in their order.
+  if ((favour_context || random_below(3) == 0) && quality_chance(quality, HISTORY_CHANCE) && allow_history) {
+  }
+  int32_t kind = ART_IMAGE_ELEMENT_CREATURE;
+  const int32_t *weights = entity && entity->entity_raw ? entity->entity_raw->art_image_element_modifier : nullptr;
+  int32_t total = 0;
+  if (weights)
+    for (int i = 0; i < 5; ++i) total += weights[i] > 0 ? weights[i] : 0;
+  if (total > 0) {
+    int32_t draw = int32_t(random_below(uint32_t(total)));
+    for (int i = 0, sum = 0; i < 5; ++i) {
+      sum += weights[i] > 0 ? weights[i] : 0;
+      if (draw < sum) {
+        kind = i;
+        break;
+      }
+    }
+  } else {
+    kind = int32_t(random_below(5));
+  }
+  if (source_kind == ART_IMAGE_SOURCE_ITEM) kind = ART_IMAGE_ELEMENT_CREATURE;
+
+  int32_t main_index = -1;
+  switch (kind) {
+  case ART_IMAGE_ELEMENT_CREATURE:
+    main_index = uniform_index(world.raws.creatures.creatures.size());
+    if (chance(4, 10)) {
+      if (culture_race != -1) main_index = culture_race;
+      if (quality_chance(quality, FIGURE_CHANCE) && allow_history) {
+        bool first = random_below(2) == 0;
+        bool second = favour_context && chance(9, 10);
+        (void)first;
+        (void)second;
+        (void)allow_local_subjects;
+        if (const history_figurest *figure = pick_important_figure()) {
+          add_creature(image, figure->race, figure->caste, figure->global_id);
+          return;
+        }
+      }
+    } else if (artist && chance(4, 5)) {
+      // The artist's deity, when the artist's faith is strong enough. The
+      // actions of a deity's spheres and the creatures the artist likes are
+      // not kept yet, so the deity stands alone.
+      if (const history_figurest *figure = world.history.find_figure(artist->hist_figure_id)) {
+        std::vector<int32_t> weights, deities;
+        int32_t strongest = 0;
+        for (size_t i = figure->histfig_links.size(); i-- > 0;) {
+          const histfig_hf_linkst *link = figure->histfig_links[i];
+          if (!link || link->get_type() != HISTFIG_HF_LINK_DEITY || link->link_strength <= 0) continue;
+          const history_figurest *deity = world.history.find_figure(link->target_hf);
+          if (!deity || !deity->flags.is_set(HISTFIG_FLAG_DEITY)) continue;
+          deities.push_back(link->target_hf);
+          weights.push_back(link->link_strength);
+          strongest = std::max<int32_t>(strongest, link->link_strength);
+        }
+        if (!deities.empty() && below(110) < strongest) {
+          const int32_t at = weighted_random_index(weights);
+          const history_figurest *deity = world.history.find_figure(deities[size_t(std::max(at, 0))]);
+          add_creature(image, deity->race, deity->caste, deity->global_id);
+          return;
+        }
+      }
+    }
+    break;
+  case ART_IMAGE_ELEMENT_PLANT:
+    main_index = random_plant_index(world.raws.plants.shrubs);
+    if (artist) chance(4, 5);
+    break;
+  case ART_IMAGE_ELEMENT_TREE:
+    main_index = random_plant_index(world.raws.plants.trees);
+    if (artist) chance(4, 5);
+    break;
+  case ART_IMAGE_ELEMENT_SHAPE: {
+    const std::vector<descriptor_shape_rawst *> &shapes = world.raws.descriptors.shapes;
+    int32_t shape = int32_t(random_below(uint32_t(shapes.size())));
+    if (artist) chance(4, 5);
+    auto element = std::make_unique<art_image_element_shapest>();
+    shape_count(*element);
+    element->shape_id = shape;
+    if (shape >= 0 && shape < int32_t(shapes.size()) && shapes[size_t(shape)] && !shapes[size_t(shape)]->adj.empty())
+      element->shape_adjective = int16_t(random_below(uint32_t(shapes[size_t(shape)]->adj.size())));
+    image.elements.push_back(std::move(element));
+    return;
+  }
+  default:
+    add_item(image, entity, quality, allow_history);
+    return;
+  }
+  std::unique_ptr<art_image_elementst> element(make_art_image_element(kind));
+  element->count = -1;
+  element->set_main_index(main_index);
+  standard_count(*element);
+  image.elements.push_back(std::move(element));
+}
+
+}  // namespace
+
+void generate_art_image(art_imagest &image, unitst *artist, const historical_entityst *entity,
+                        const world_sitest *site, int16_t quality, bool favour_context, bool allow_local_subjects,
+                        bool allow_history, int32_t year_made, int16_t source_kind, int32_t subject_kind,
+                        int32_t subject_id, int16_t subject_sub_id)
+{
+  if (year_made == -1) {
+    image.year = year;
+    image.year_tick = season_count;
+  } else {
+    image.year = year_made;
+    image.year_tick = -1;
+  }
+  image.event_id = -1;
+  image.elements.clear();
+  image.properties.clear();
+  int16_t culture_race = entity ? entity->race : -1;
+
+  switch (subject_kind) {
+  case ART_IMAGE_SUBJECT_FIGURE:
+  case ART_IMAGE_SUBJECT_FIGURE_NO_EVENT:
+    if (const history_figurest *figure = world.history.find_figure(subject_id))
+      add_creature(image, figure->race, figure->caste, figure->global_id);
+    break;
+  case ART_IMAGE_SUBJECT_SITE:
+    // The site's owner is not recorded with the site yet: nothing to show.
+    break;
+  case ART_IMAGE_SUBJECT_ENTITY:
+    if (const historical_entityst *subject = find_entity_by_id(world.entities, subject_id))
+      add_creature(image, subject->race, -1, -1);
+    break;
+  case ART_IMAGE_SUBJECT_RACE:
+    add_creature(image, subject_id, subject_sub_id, -1);
+    break;
+  default:
+    free_composition(image, artist, entity, quality, favour_context, allow_local_subjects, allow_history,
+                     source_kind, culture_race);
+    break;
+  }
+  (void)site;
+  // The artist is credited whatever the image shows.
+  if (artist && artist->hist_figure_id != -1)
+    if (history_figurest *figure = world.history.find_figure(artist->hist_figure_id)) ++figure->art_count;
+}

@@ -1,0 +1,134 @@
+#include "history/art_image_text.h"
+
+#include "history/art_image.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
+#include "objects/general_ref.h"
+#include "world/tile_material.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+const history_figurest *figure_named(int32_t id)
+{
+  return id == -1 ? nullptr : world.history.find_figure(id);
+}
+
+// A figure's name as the image credits it: native, and only when it spells
+// as something.
+std::string shown_name(const history_figurest &figure)
+{
+  std::string name;
+  if (figure.name.has_name) figure.name.get_native_name(name);
+  return name;
+}
+
+void append_linked(std::string &text, const std::string &kind, int32_t id, const std::string &words, bool markup)
+{
+  if (markup) text += "[LPAGE:" + kind + ":" + std::to_string(id) + "]";
+  text += words;
+  if (markup) text += "[/LPAGE]";
+}
+
+const world_sitest *site_of(const art_imagest &image)
+{
+  return image.site_id == -1 || !world.world_data ? nullptr : world.world_data->find_site(image.site_id);
+}
+
+void append_site(std::string &text, const world_sitest &site, bool markup)
+{
+  std::string name;
+  site.name.get_native_name(name);
+  append_linked(text, "SITE", site.id, name, markup);
+}
+
+const char *const DESIGN_WORDS[6] = {"n", " well-designed", " finely-designed", " superiorly designed",
+                                     "n exceptionally designed", " masterfully designed"};
+
+}  // namespace
+
+void describe_art_image(const art_imagest &image, std::string &text, bool anonymous, bool describe_source,
+                        bool specific, int32_t opening_kind, int16_t craft_quality, int32_t maker_hf_id,
+                        bool plain_breaks, bool markup)
+{
+  text.clear();
+  const history_figurest *artist = anonymous ? nullptr : figure_named(image.artist_hf_id);
+  const history_figurest *maker =
+      anonymous || maker_hf_id == image.artist_hf_id ? nullptr : figure_named(maker_hf_id);
+  const char *sentence_end = plain_breaks ? ".  " : ".[B]";
+  const general_refst *source = image.source_ref.get();
+
+  if (describe_source && source) {
+    switch (source->get_type()) {
+    case GENERAL_REF_MAPSQUARE: {
+      const auto &square = static_cast<const general_ref_mapsquarest &>(*source);
+      text += square.tiletype == 43 ? "This engraving appears on a floor " : "This engraving appears on a wall ";
+      if (const world_sitest *site = site_of(image)) {
+        text += "in ";
+        append_site(text, *site, markup);
+      } else {
+        text += "somewhere";
+      }
+      text += sentence_end;
+      text += "It is a";
+      break;
+    }
+    default:
+      text += "It is a";
+      break;
+    }
+  } else {
+    switch (opening_kind) {
+    case ART_IMAGE_SOURCE_ITEM: text += "The item "; break;
+    case ART_IMAGE_SOURCE_DECORATION: text += "On the item "; break;
+    case ART_IMAGE_SOURCE_COIN_OBVERSE: text += "On the front of the coin "; break;
+    case ART_IMAGE_SOURCE_COIN_REVERSE: text += "On the coin's back "; break;
+    case ART_IMAGE_SOURCE_ENGRAVING:
+      text += "Engraved ";
+      if (source && source->get_type() == GENERAL_REF_MAPSQUARE)
+        text += static_cast<const general_ref_mapsquarest &>(*source).tiletype == 43 ? "on the floor "
+                                                                                     : "on the wall ";
+      break;
+    default: text += "It "; break;
+    }
+    text += "is a";
+  }
+  (void)craft_quality;
+  (void)maker;
+
+  if (anonymous)
+    text += "n";
+  else
+    text += image.quality >= 0 && image.quality <= 5 ? DESIGN_WORDS[image.quality] : "n";
+  text += " image";
+
+  for (size_t i = 0; i < image.elements.size(); ++i) {
+    if (i == 0) text += " of ";
+    std::string phrase;
+    image.elements[i]->get_description(phrase, false, specific, markup);
+    text += phrase;
+    size_t remaining = image.elements.size() - i - 1;
+    if (remaining >= 2) text += ", ";
+    else if (remaining == 1) text += " and ";
+  }
+  if (image.mat_type != -1) {
+    std::string material;
+    get_material_class_word(world, material, image.mat_type, image.mat_index, 0, false, 0);
+    text += " in " + material;
+  }
+  if (artist) {
+    std::string name = shown_name(*artist);
+    if (!name.empty()) {
+      text += " by ";
+      append_linked(text, "HF", artist->global_id, name, markup);
+    }
+  }
+  text += ".  ";
+  for (const std::unique_ptr<art_image_propertyst> &property : image.properties) {
+    std::string sentence;
+    property->get_description(sentence, image.elements, specific, markup);
+    text += sentence;
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Reading languages from text: the language definition files, the language
+// text that generator scripts hand over and the generated language text kept
+// with a saved world. A first pass creates, selects, cuts and logs the words,
+// symbols and translations and keeps every other tag as text; finalisation
+// interprets the kept tags once every source is read, so that a later file can
+// still add to or cut an earlier object.
+
+#include <string>
+#include <vector>
+
+struct language_tablesst;
+struct language_wordst;
+struct language_symbolst;
+struct language_translationst;
+
+// One source's lines; line 0 is the source's name and is not read.
+void language_first_pass(language_tablesst &tables, const std::vector<std::string> &lines);
+
+// Interprets the kept tags of each object given (any may be null), in the
+// order word, symbol, translation. GENERATED is recognised only when
+// `generated_allowed` (script and saved generated text).
+void finalize_language_entry(language_tablesst &tables, language_wordst *word, language_symbolst *symbol,
+                             language_translationst *translation, bool generated_allowed);
+// finalize_language_entry for every word, then every symbol, then every
+// translation from the given positions on.
+void finalize_language_entries(language_tablesst &tables, bool generated_allowed, size_t word_first = 0,
+                               size_t symbol_first = 0, size_t translation_first = 0);
+
+// Appends one line list per generated object (words, then symbols, then
+// translations), which language_first_pass reads back.
+void write_generated_language_text(const language_tablesst &tables, std::vector<std::vector<std::string>> &out);
+// Reads back such line lists and finalises what they add, generated tags allowed.
+void read_generated_language_text(language_tablesst &tables, const std::vector<std::vector<std::string>> &texts);

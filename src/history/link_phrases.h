@@ -1,0 +1,38 @@
+#pragma once
+// The phrases with which every history, legends and conversation text puts a
+// thing of the world into a sentence: a date, an entity, a figure, a site, a
+// region or underground region, a creature kind and an agreement
+// topic. Each appends to the caller's string and never clears it. When the
+// caller asks for links (the flags value HISTORY_TEXT_LINK_MARKUP), the phrase
+// is wrapped in "[LPAGE:kind:id]" ... "[/LPAGE]"; a missing record gives a
+// fixed phrase, never wrapped.
+
+#include <cstdint>
+#include <string>
+
+struct history_text_contextst;
+
+// Grammatical case of the figure phrases.
+enum : int16_t {
+  FIGURE_CASE_SUBJECT = 0,
+  FIGURE_CASE_OBJECT = 1,
+  FIGURE_CASE_POSSESSIVE = 2,
+  FIGURE_CASE_REFLEXIVE = 3,
+};
+// Where a figure phrase may put the race word.
+enum : int16_t {
+  FIGURE_FORM_RACE_BEFORE = 0,
+  FIGURE_FORM_NO_RACE = 1,
+  FIGURE_FORM_RACE_AFTER = 2,
+};
+
+void append_date_phrase(std::string &out, int32_t year, int32_t tick);
+void append_entity_name(std::string &out, int32_t entity_id, int32_t flags);
+void append_site_name(std::string &out, int32_t site_id, int32_t flags);
+void append_region_name(std::string &out, int32_t region_id, int32_t flags);
+void append_underground_region_name(std::string &out, int32_t region_id, int32_t flags);
+void append_figure_name(std::string &out, int32_t figure_id, const history_text_contextst &context, int16_t grammar_case,
+                        int16_t form);
+void append_population_name(std::string &out, int32_t population_id, int32_t flags);
+void append_creature_name(std::string &out, int32_t race, bool adjective, int16_t caste, bool plural);
+void append_agreement_topic_phrase(std::string &out, int16_t topic);

@@ -1,0 +1,538 @@
+// Art images: element phrases and verb sentences, the stored form, the
+// chunks and their files, the subject key, composing and describing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/compressed_file.h"
+#include "core/init.h"
+#include "core/random.h"
+#include "core/support/services_fixtures.h"
+#include "defs/converters/sphere_converters.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/misc/descriptors.h"
+#include "defs/plant_raw.h"
+#include "defs/support/errorlog_capture.h"
+#include "history/art_image.h"
+#include "history/art_image_generation.h"
+#include "history/art_image_text.h"
+#include "history/creature_words.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "units/unit.h"
+#include "objects/general_ref.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+namespace {
+
+// One creature (wolf, with a she-wolf caste), one plant and one shape with
+// two adjectives, the second empty.
+class ArtImage : public ::testing::Test {
+protected:
+  ArtImage()
+  {
+    auto *wolf = new creature_rawst();
+    wolf->name[0] = "wolf";
+    wolf->name[1] = "wolves";
+    wolf->name[2] = "lupine";
+    auto *male = new caste_rawst();
+    male->caste_name = male->caste_name_plural = male->caste_name_adj = "";
+    auto *female = new caste_rawst();
+    female->caste_name = "she-wolf";
+    female->caste_name_plural = "she-wolves";
+    female->caste_name_adj = "";
+    wolf->caste = {male, female};
+    wolf->flags.resize(CREATURE_RAW_FLAG_COUNT);
+    wolf->flags.set_flag(CREATURE_RAW_FLAG_TWO_GENDERS);
+    world.raws.creatures.creatures.push_back(wolf);
+    auto *plant = new plant_rawst();
+    plant->name = "rose";
+    plant->name_plural = "roses";
+    plant->index = 0;
+    world.raws.plants.plants.push_back(plant);
+    auto *star = new descriptor_shape_rawst();
+    star->name = "star";
+    star->name_plural = "stars";
+    star->adj = {"bright", ""};
+    world.raws.descriptors.shapes.push_back(star);
+    saved_counter_ = next_art_imagechunk_global_id;
+  }
+  ~ArtImage() override
+  {
+    world.raws.creatures.clear_creatures();
+    world.raws.plants.clear();
+    world.raws.descriptors.clear();
+    world.art_images = art_image_storest();
+    world.history.clear();
+    next_art_imagechunk_global_id = saved_counter_;
+  }
+
+  static std::unique_ptr<art_image_elementst> creature(int32_t count, int16_t caste = -1)
+  {
+    auto e = std::make_unique<art_image_element_creaturest>();
+    e->race = 0;
+    e->caste = caste;
+    e->count = count;
+    return e;
+  }
+  static std::unique_ptr<art_image_elementst> shape(int32_t count, int16_t adjective)
+  {
+    auto e = std::make_unique<art_image_element_shapest>();
+    e->shape_id = 0;
+    e->shape_adjective = adjective;
+    e->count = count;
+    return e;
+  }
+
+private:
+  int32_t saved_counter_ = 0;
+};
+
+TEST_F(ArtImage, CreatureWordsAndPronouns)
+{
+  std::string out = "stale";
+  struct {
+    int32_t race, caste;
+    bool plural;
+    const char *expected;
+  } cases[] = {{0, -1, false, "wolf"},     {0, 1, true, "she-wolves"}, {0, 0, false, "wolf"},
+               {0, 9, true, "wolves"},     {-1, -1, false, ""},        {5, -1, false, ""}};
+  for (const auto &c : cases) {
+    get_creature_name(c.race, out, c.plural, c.caste);
+    EXPECT_EQ(out, c.expected) << c.race << " " << c.caste;
+  }
+  get_creature_adjective(0, out, 1);  // the caste has no adjective of its own
+  EXPECT_EQ(out, "lupine");
+  struct {
+    int32_t sex;
+    const char *subject, *object, *reflexive, *possessive;
+  } pronouns[] = {{1, "He", "him", "himself", "His"}, {0, "She", "her", "herself", "Her"},
+                  {-1, "It", "it", "itself", "Its"}};
+  for (const auto &p : pronouns) {
+    get_subject_pronoun(p.sex, out, true);
+    EXPECT_EQ(out, p.subject);
+    get_object_pronoun(p.sex, out);
+    EXPECT_EQ(out, p.object);
+    get_reflexive_pronoun(p.sex, out);
+    EXPECT_EQ(out, p.reflexive);
+    get_possessive_pronoun(p.sex, out, true);
+    EXPECT_EQ(out, p.possessive);
+  }
+}
+
+TEST_F(ArtImage, ElementPhrasesFollowTheCount)
+{
+  auto plant = std::make_unique<art_image_element_plantst>();
+  plant->plant_id = 0;
+  plant->count = 2;
+  std::vector<std::unique_ptr<art_image_elementst>> held;
+  held.push_back(creature(-1));
+  held.push_back(creature(1));
+  held.push_back(creature(3));
+  held.push_back(creature(1, 1));
+  held.push_back(shape(1, 0));
+  held.push_back(shape(1, 1));
+  held.push_back(shape(-1, 7));
+  held.push_back(std::move(plant));
+  struct {
+    size_t element;
+    bool definite;
+    const char *expected;
+  } cases[] = {
+      {0, false, "wolves"},      {1, false, "a wolf"},        {2, false, "three wolves"},
+      {2, true, "the three wolves"}, {3, true, "the she-wolf"}, {4, false, "a bright star"},
+      {5, false, "a star"},      {6, false, "stars"},         {7, false, "two roses"},
+  };
+  for (const auto &c : cases) {
+    std::string text = "stale";
+    held[c.element]->get_description(text, c.definite, true, false);
+    EXPECT_EQ(text, c.expected);
+  }
+  std::string text;
+  shape(3, 0)->get_short_name(text, false);
+  EXPECT_EQ(text, "stars");
+}
+
+TEST_F(ArtImage, VerbSentences)
+{
+  std::vector<std::unique_ptr<art_image_elementst>> elements;
+  elements.push_back(creature(1));
+  elements.push_back(creature(-1));
+  elements.push_back(creature(3));
+  auto transitive = [&](int32_t s, int32_t o, int16_t verb) {
+    art_image_property_transitive_verbst p;
+    p.subject = s;
+    p.object = o;
+    p.verb = verb;
+    std::string text;
+    p.get_description(text, elements, true, false);
+    return text;
+  };
+  auto intransitive = [&](int32_t s, int16_t verb) {
+    art_image_property_intransitive_verbst p;
+    p.subject = s;
+    p.verb = verb;
+    std::string text;
+    p.get_description(text, elements, true, false);
+    return text;
+  };
+  EXPECT_EQ(transitive(0, 1, 9), "The wolf is striking down the wolves.  ");
+  EXPECT_EQ(transitive(1, 0, 40), "The wolves are prostrating themselves before the wolf.  ");
+  EXPECT_EQ(transitive(0, 1, 40), "The wolf is prostrating itself before the wolves.  ");
+  EXPECT_EQ(transitive(0, 5, 9), "");
+  EXPECT_EQ(transitive(0, 1, 0), "The wolf.  ");  // verb 0 has no transitive text
+  EXPECT_EQ(intransitive(2, 14), "The three wolves look confused.  ");
+  EXPECT_EQ(intransitive(0, 14), "The wolf looks confused.  ");
+  EXPECT_EQ(intransitive(1, 18), "The wolves are burning.  ");
+  EXPECT_EQ(intransitive(0, 47), "The wolf is striking a triumphant pose.  ");
+  EXPECT_EQ(intransitive(-1, 18), "");
+}
+
+TEST_F(ArtImage, SubjectKeys)
+{
+  art_imagest image;
+  int32_t key = 0, extra = 9;
+  image.get_subject_key(key, extra);
+  EXPECT_EQ(key, 0);
+  image.elements.push_back(creature(1, 1));
+  image.get_subject_key(key, extra);
+  EXPECT_EQ(key, 2 | (((1 << 13) | 0) << 4));
+  EXPECT_EQ(extra, 0);
+  auto shoot = std::make_unique<art_image_property_transitive_verbst>();
+  shoot->verb = 33;
+  image.properties.push_back(std::move(shoot));
+  image.event_id = 12;  // an event does not outrank the first property
+  image.get_subject_key(key, extra);
+  EXPECT_EQ(key, 85);
+}
+
+// Fills an image with one of everything.
+void fill_full_image(art_imagest &image)
+{
+  auto c = std::make_unique<art_image_element_creaturest>();
+  c->race = 0;
+  c->caste = 1;
+  c->hf_id = 44;
+  c->count = 2;
+  image.elements.push_back(std::move(c));
+  auto tree = std::make_unique<art_image_element_treest>();
+  tree->plant_id = 0;
+  image.elements.push_back(std::move(tree));
+  auto s = std::make_unique<art_image_element_shapest>();
+  s->shape_id = 0;
+  s->shape_adjective = 1;
+  image.elements.push_back(std::move(s));
+  auto item = std::make_unique<art_image_element_itemst>();
+  item->item_type = 24;
+  item->item_subtype = 2;
+  item->mat_type = 0;
+  item->mat_index = 7;
+  item->item_flags = 0x41;
+  item->item_id = 900;
+  item->count = 1;
+  image.elements.push_back(std::move(item));
+  auto t = std::make_unique<art_image_property_transitive_verbst>();
+  t->subject = 0;
+  t->object = 3;
+  t->verb = 17;
+  t->flags.resize(20);
+  t->flags.set_flag(17);
+  image.properties.push_back(std::move(t));
+  auto i = std::make_unique<art_image_property_intransitive_verbst>();
+  i->subject = 1;
+  i->verb = 26;
+  image.properties.push_back(std::move(i));
+  image.event_id = 31;
+  image.name.has_name = true;
+  image.name.words[5] = 3;
+  image.source_kind = ART_IMAGE_SOURCE_ENGRAVING;
+  image.mat_type = 4;
+  image.mat_index = 5;
+  image.quality = 3;
+  image.artist_hf_id = 6;
+  image.site_id = 7;
+  auto square = std::make_unique<general_ref_mapsquarest>();
+  square->tiletype = 43;
+  square->mat_type = 1;
+  square->mat_index = 2;
+  image.source_ref = std::move(square);
+  image.year = 250;
+  image.year_tick = 1000;
+  image.chunk_id = 3;
+  image.chunk_index = 499;
+}
+
+// The bytes of an image's stored form, for comparing two images field by field.
+std::vector<uint8_t> stored_bytes(const art_imagest &image, const scratch_folder &dir)
+{
+  {
+    compressed_filest f;
+    f.compressed = false;
+    EXPECT_TRUE(f.open(dir.file("bytes.dat"), false));
+    image.write_file(f);
+    EXPECT_TRUE(f.close());
+  }
+  return read_whole_file(dir.file("bytes.dat"));
+}
+
+TEST_F(ArtImage, AnImageReadsBackFieldForField)
+{
+  scratch_folder dir;
+  art_imagest image;
+  fill_full_image(image);
+  {
+    compressed_filest f;
+    ASSERT_TRUE(f.open(dir.file("image.dat"), false));
+    image.write_file(f);
+    ASSERT_TRUE(f.close());
+  }
+  compressed_filest f;
+  ASSERT_TRUE(f.open(dir.file("image.dat"), true));
+  art_imagest copy;
+  ASSERT_TRUE(copy.read_file(f));
+  EXPECT_EQ(stored_bytes(copy, dir), stored_bytes(image, dir));
+  ASSERT_EQ(copy.elements.size(), 4u);
+  EXPECT_EQ(copy.elements[1]->get_kind(), ART_IMAGE_ELEMENT_TREE);
+  auto &item = static_cast<art_image_element_itemst &>(*copy.elements[3]);
+  EXPECT_EQ(item.item_flags, 0x41);
+  EXPECT_EQ(item.item_id, 900);
+  EXPECT_TRUE(copy.properties[0]->flags.is_set(17));
+  EXPECT_EQ(static_cast<general_ref_mapsquarest &>(*copy.source_ref).tiletype, 43);
+  EXPECT_EQ(copy.chunk_index, 499);
+
+  // A copy of an element or property is equal and independent.
+  std::unique_ptr<art_image_propertyst> clone(image.properties[0]->clone());
+  clone->flags.clear_flag(17);
+  EXPECT_TRUE(image.properties[0]->flags.is_set(17));
+  std::unique_ptr<art_image_elementst> element(image.elements[0]->clone());
+  EXPECT_EQ(static_cast<art_image_element_creaturest &>(*element).hf_id, 44);
+}
+
+class ArtImageChunks : public ArtImage {
+protected:
+  scratch_roots roots;
+  errorlog_capture log;
+  std::filesystem::path chunk_file(int32_t id) const
+  {
+    return roots.pref() / "save" / "current" / art_image_chunk_file_name(id);
+  }
+};
+
+TEST_F(ArtImageChunks, SlotsFillChunksOfFiveHundred)
+{
+  next_art_imagechunk_global_id = 7;
+  art_image_storest &store = world.art_images;
+  int32_t chunk = -1;
+  int16_t slot = -1;
+  for (int i = 0; i < 500; ++i) allocate_art_image(store, chunk, slot);
+  EXPECT_EQ(chunk, 7);
+  EXPECT_EQ(slot, 499);
+  art_imagest *next = allocate_art_image(store, chunk, slot);
+  EXPECT_EQ(chunk, 8);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(next->chunk_id, 8);
+  EXPECT_EQ(get_art_image(store, 7, 500), nullptr);
+  EXPECT_EQ(get_art_image(store, 7, -1), nullptr);
+  EXPECT_NE(get_art_image(store, 7, 499), nullptr);
+  EXPECT_EQ(get_art_image_chunk(store, 8), get_art_image_chunk(store, 8));
+}
+
+TEST_F(ArtImageChunks, ChunksWriteAndReadBackInBothForms)
+{
+  for (bool compressed : {true, false}) {
+    SCOPED_TRACE(compressed);
+    if (compressed)
+      init.media_flags.set_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    else
+      init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    next_art_imagechunk_global_id = 20;
+    art_image_storest &store = world.art_images;
+    store = art_image_storest();
+    int32_t chunk = -1;
+    int16_t slot = -1;
+    art_imagest *first = allocate_art_image(store, chunk, slot);
+    fill_full_image(*first);
+    first->chunk_index = slot;
+    allocate_art_image(store, chunk, slot);
+    scratch_folder dir;
+    const std::vector<uint8_t> before = stored_bytes(*first, dir);
+    offload_art_image_chunks(store);
+    EXPECT_TRUE(store.chunks.empty());
+    std::vector<uint8_t> file = read_whole_file(chunk_file(20).string());
+    ASSERT_GE(file.size(), 8u);
+    EXPECT_EQ(file[4], compressed ? 1 : 0);
+
+    art_imagest *back = get_art_image(store, 20, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(stored_bytes(*back, dir), before);
+    EXPECT_NE(get_art_image(store, 20, 1), nullptr);
+    EXPECT_EQ(get_art_image(store, 20, 2), nullptr);
+  }
+  EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(ArtImageChunks, AnEmptyChunkIsStillWritten)
+{
+  art_image_chunkst chunk;
+  chunk.id = 3;
+  init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+  ASSERT_TRUE(chunk.write_file());
+  EXPECT_EQ(std::filesystem::file_size(chunk_file(3)), 4u + 4u + 4u + 500u);
+}
+
+TEST_F(ArtImageChunks, ADamagedOrNewerFileIsNotReadAndNamesItself)
+{
+  init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+  art_image_storest &store = world.art_images;
+  art_image_chunkst chunk;
+  chunk.id = 5;
+  chunk.images[0] = std::make_unique<art_imagest>();
+  fill_full_image(*chunk.images[0]);
+  ASSERT_TRUE(chunk.write_file());
+  std::vector<uint8_t> bytes = read_whole_file(chunk_file(5).string());
+
+  struct {
+    const char *what;
+    size_t keep;      // bytes kept of the file
+    size_t at;        // byte overwritten with 0x7f (past the end: none)
+    bool logged;
+  } cases[] = {
+      {"cut short", 40, 9999, true},
+      {"unknown element kind", bytes.size(), 4 + 4 + 4 + 1 + 4 + 4, true},
+      {"newer version", bytes.size(), 2, false},
+      {"too short for its header", 3, 9999, true},
+  };
+  for (const auto &c : cases) {
+    std::vector<uint8_t> broken(bytes.begin(), bytes.begin() + std::ptrdiff_t(c.keep));
+    if (c.at < broken.size()) broken[c.at] = 0x7f;
+    {
+      std::ofstream out(chunk_file(5), std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char *>(broken.data()), std::streamsize(broken.size()));
+    }
+    store = art_image_storest();
+    EXPECT_EQ(get_art_image_chunk(store, 5), nullptr) << c.what;
+    EXPECT_TRUE(store.chunks.empty()) << c.what;
+    std::vector<std::string> lines = log.take();
+    if (c.logged) {
+      ASSERT_EQ(lines.size(), 1u) << c.what;
+      EXPECT_NE(lines[0].find(" during loading of art_image-5.dat"), std::string::npos) << lines[0];
+    } else {
+      EXPECT_TRUE(lines.empty()) << c.what;
+    }
+  }
+  // A missing file is no error.
+  EXPECT_EQ(get_art_image_chunk(store, 77), nullptr);
+  EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(ArtImage, DescriptionsNameWhatTheImageShows)
+{
+  art_imagest image;
+  image.quality = 2;
+  image.elements.push_back(creature(1));
+  std::string text;
+  describe_art_image(image, text, true, false, true, -1, 0, -1, true, false);
+  EXPECT_EQ(text, "It is an image of a wolf.  ");
+  describe_art_image(image, text, false, false, true, ART_IMAGE_SOURCE_COIN_OBVERSE, 0, -1, true, false);
+  EXPECT_EQ(text, "On the front of the coin is a finely-designed image of a wolf.  ");
+  image.elements.push_back(shape(2, 0));
+  describe_art_image(image, text, true, false, true, -1, 0, -1, true, false);
+  EXPECT_EQ(text, "It is an image of a wolf and two bright stars.  ");
+  image.elements.push_back(creature(-1));
+  auto verb = std::make_unique<art_image_property_intransitive_verbst>();
+  verb->subject = 2;
+  verb->verb = 19;
+  image.properties.push_back(std::move(verb));
+  auto wall = std::make_unique<general_ref_mapsquarest>();
+  wall->tiletype = 500;
+  image.source_ref = std::move(wall);
+  image.site_id = 12;  // no such site
+  describe_art_image(image, text, true, true, true, ART_IMAGE_SOURCE_ENGRAVING, 0, -1, true, false);
+  EXPECT_EQ(text,
+            "This engraving appears on a wall somewhere.  It is an image of a wolf, two bright stars and wolves.  "
+            "The wolves are weeping.  ");
+  describe_art_image(image, text, true, false, true, ART_IMAGE_SOURCE_ENGRAVING, 0, -1, false, false);
+  EXPECT_EQ(text.rfind("Engraved on the wall is an image of ", 0), 0u) << text;
+}
+
+TEST_F(ArtImage, ComposingTheSameSeedGivesTheSameImage)
+{
+  auto compose = [](uint32_t seed, int32_t subject_kind, int32_t subject_id) {
+    push_random_seed(seed);
+    art_imagest image;
+    generate_art_image(image, nullptr, nullptr, nullptr, 3, false, false, true, 77, ART_IMAGE_SOURCE_ENGRAVING,
+                       subject_kind, subject_id, 1);
+    pop_random_generator();
+    scratch_folder dir;
+    return std::make_pair(stored_bytes(image, dir), image.elements.size());
+  };
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    auto a = compose(seed, -1, -1);
+    EXPECT_EQ(a, compose(seed, -1, -1));
+    EXPECT_EQ(a.second, 1u);
+  }
+  // A race subject shows that race and caste.
+  push_random_seed(1);
+  art_imagest image;
+  generate_art_image(image, nullptr, nullptr, nullptr, 0, false, false, true, 77, ART_IMAGE_SOURCE_ITEM, 5, 0, 1);
+  pop_random_generator();
+  ASSERT_EQ(image.elements.size(), 1u);
+  EXPECT_EQ(image.year, 77);
+  EXPECT_EQ(image.year_tick, -1);
+  std::string text;
+  image.elements[0]->get_description(text, false, true, false);
+  EXPECT_EQ(text, "a she-wolf");
+}
+
+TEST_F(ArtImage, ADeityIsShownWithItsSpheres)
+{
+  auto *deity = new history_figurest();
+  deity->global_id = 8;
+  deity->race = 0;
+  deity->gender = 0;
+  deity->flags.resize(8);
+  deity->flags.set_flag(HISTFIG_FLAG_DEITY);
+  deity->flags.set_flag(HISTFIG_FLAG_GHOST);
+  deity->spheres = {21, 30, 122};
+  world.history.figures.push_back(deity);
+  auto element = std::make_unique<art_image_element_creaturest>();
+  element->race = 0;
+  element->hf_id = 8;
+  element->count = 1;
+  std::string spheres, word;
+  spheres = get_sphere_definite_name(122, word) + ", ";
+  spheres += get_sphere_definite_name(30, word) + " and ";
+  spheres += get_sphere_definite_name(21, word);
+  std::string text;
+  element->get_description(text, false, true, false);
+  EXPECT_EQ(text, "the deity of " + spheres + ", depicted as a ghostly female wolf");
+  deity->spheres = {21};
+  deity->name.has_name = true;
+  deity->name.firstname = "ama";
+  element->get_description(text, false, true, true);
+  EXPECT_EQ(text, "[LPAGE:HF:8]Ama, the deity of " + get_sphere_definite_name(21, word) +
+                      ", depicted as a ghostly female wolf[/LPAGE]");
+  element->get_description(text, true, true, false);
+  EXPECT_EQ(text, "Ama");
+}
+
+TEST_F(ArtImage, TheArtistIsCreditedOncePerImage)
+{
+  auto *painter = new history_figurest();
+  painter->global_id = 3;
+  world.history.figures.push_back(painter);
+  unitst artist;
+  artist.hist_figure_id = 3;
+  for (int i = 0; i < 3; ++i) {
+    art_imagest image;
+    push_random_seed(uint32_t(i + 1));
+    generate_art_image(image, &artist, nullptr, nullptr, 2, false, false, true, -1, ART_IMAGE_SOURCE_DECORATION, -1,
+                       -1, -1);
+    pop_random_generator();
+  }
+  EXPECT_EQ(painter->art_count, 3);
+}
+
+}  // namespace
