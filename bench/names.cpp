@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/name_vocab.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/history_text_context.h"
 #include "history/language.h"

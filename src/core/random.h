@@ -44,6 +44,11 @@ int16_t pop_random_generator();
 uint32_t random_draw();
 // Uniform in 0 .. n - 1; n of 0 or 1 gives 0 without a draw.
 uint32_t random_below(uint32_t n);
+// The small draws the generators share: true once in n draws; true a times
+// in b; a number from 0 to n - 1.
+inline bool random_one_in(uint32_t n) { return random_below(n) == 0; }
+inline bool random_chance(uint32_t a, uint32_t b) { return random_below(b) < a; }
+inline int32_t random_below_int(int32_t n) { return int32_t(random_below(uint32_t(n))); }
 
 // Index picked with probability proportional to its weight; -1 for an empty
 // vector. The number of draws (none when the weights sum to 0 or 1) is part of

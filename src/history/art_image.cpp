@@ -16,6 +16,7 @@
 #include "defs/creature_raw.h"
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/creature_words.h"
 #include "history/histfig.h"
 #include "history/world_history.h"

@@ -9,6 +9,7 @@
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/art_image.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -20,14 +21,13 @@
 namespace {
 
 // a chances in b.
-bool chance(uint32_t a, uint32_t b) { return random_below(b) < a; }
 
 // A run of four-in-five draws that stops at the first failure, each success
 // moving the count on to the next value.
 void count_ladder(art_image_elementst &element, int32_t first, int32_t last)
 {
   for (int32_t value = first; value <= last; ++value)
-    if (chance(4, 5)) {
+    if (random_chance(4, 5)) {
       element.count = value;
       return;
     }
@@ -56,7 +56,7 @@ void shape_count(art_image_elementst &element)
 bool quality_chance(int16_t quality, const uint32_t (&table)[5][2])
 {
   if (quality < 1 || quality > 5) return false;
-  return chance(table[quality - 1][0], table[quality - 1][1]);
+  return random_chance(table[quality - 1][0], table[quality - 1][1]);
 }
 const uint32_t HISTORY_CHANCE[5][2] = {{1, 5}, {1, 2}, {4, 5}, {7, 8}, {9, 10}};
 const uint32_t FIGURE_CHANCE[5][2] = {{1, 3}, {1, 2}, {2, 3}, {3, 4}, {4, 5}};
@@ -72,8 +72,6 @@ art_image_element_creaturest *add_creature(art_imagest &image, int32_t race, int
   image.elements.push_back(std::move(element));
   return static_cast<art_image_element_creaturest *>(image.elements.back().get());
 }
-
-int32_t below(int32_t n) { return int32_t(random_below(uint32_t(n))); }
 
 int32_t uniform_index(size_t size) { return size == 0 ? -1 : int32_t(random_below(uint32_t(size))); }
 
@@ -123,7 +121,7 @@ void add_item(art_imagest &image, const historical_entityst *entity, int16_t qua
   element->item_subtype = subtype;
   // The culture's own item lists are not kept with its entity yet; the draw
   // is made all the same so that the draws after it stay in step.
-  if (entity) chance(4, 5);
+  if (entity) random_chance(4, 5);
   // No artifact is recorded in the world yet, so a real item is never shown;
   // the quality draw is still made.
   if (!(quality_chance(quality, ITEM_CHANCE) && allow_history)) random_below(2);
@@ -173,11 +171,11 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
   switch (kind) {
   case ART_IMAGE_ELEMENT_CREATURE:
     main_index = uniform_index(world.raws.creatures.creatures.size());
-    if (chance(4, 10)) {
+    if (random_chance(4, 10)) {
       if (culture_race != -1) main_index = culture_race;
       if (quality_chance(quality, FIGURE_CHANCE) && allow_history) {
         bool first = random_below(2) == 0;
-        bool second = favour_context && chance(9, 10);
+        bool second = favour_context && random_chance(9, 10);
         (void)first;
         (void)second;
         (void)allow_local_subjects;
@@ -186,7 +184,7 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
           return;
         }
       }
-    } else if (artist && chance(4, 5)) {
+    } else if (artist && random_chance(4, 5)) {
       // The artist's deity, when the artist's faith is strong enough. The
       // actions of a deity's spheres and the creatures the artist likes are
       // not kept yet, so the deity stands alone.
@@ -202,7 +200,7 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
           weights.push_back(link->link_strength);
           strongest = std::max<int32_t>(strongest, link->link_strength);
         }
-        if (!deities.empty() && below(110) < strongest) {
+        if (!deities.empty() && random_below_int(110) < strongest) {
           const int32_t at = weighted_random_index(weights);
           const history_figurest *deity = world.history.find_figure(deities[size_t(std::max(at, 0))]);
           add_creature(image, deity->race, deity->caste, deity->global_id);
@@ -213,16 +211,16 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
     break;
   case ART_IMAGE_ELEMENT_PLANT:
     main_index = random_plant_index(world.raws.plants.shrubs);
-    if (artist) chance(4, 5);
+    if (artist) random_chance(4, 5);
     break;
   case ART_IMAGE_ELEMENT_TREE:
     main_index = random_plant_index(world.raws.plants.trees);
-    if (artist) chance(4, 5);
+    if (artist) random_chance(4, 5);
     break;
   case ART_IMAGE_ELEMENT_SHAPE: {
     const std::vector<descriptor_shape_rawst *> &shapes = world.raws.descriptors.shapes;
     int32_t shape = int32_t(random_below(uint32_t(shapes.size())));
-    if (artist) chance(4, 5);
+    if (artist) random_chance(4, 5);
     auto element = std::make_unique<art_image_element_shapest>();
     shape_count(*element);
     element->shape_id = shape;

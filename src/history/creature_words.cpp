@@ -1,6 +1,7 @@
 #include "history/creature_words.h"
 
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {

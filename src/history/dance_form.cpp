@@ -10,6 +10,7 @@
 #include "defs/entity_raw.h"
 #include "defs/name_vocab.h"
 #include "defs/spheres.h"
+#include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
 #include "history/entity.h"
@@ -23,10 +24,6 @@
 static_assert(SPHERE_DANCE == 17, "dance names come from the dance sphere");
 
 namespace {
-
-bool one_in(uint32_t n) { return random_below(n) == 0; }
-bool chance(uint32_t a, uint32_t b) { return random_below(b) < a; }
-int32_t below(int32_t n) { return int32_t(random_below(uint32_t(n))); }
 
 constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 enum : int32_t { SACRED, CELEBRATION, PARTICIPATION, SOCIAL, PERFORMANCE, WAR };
@@ -66,25 +63,25 @@ struct qualities_tablest {
 
 // A quality of the whole dance or a section: one of 42 (high, low and the two
 // percussive ones left out).
-int32_t draw_quality() { return [](int32_t q) { return q < 19 ? q : q + 4; }(below(42)); }
+int32_t draw_quality() { return [](int32_t q) { return q < 19 ? q : q + 4; }(random_below_int(42)); }
 
 // The general element table of the whole dance and its sections.
 int32_t draw_general_kind(const art_form_contextst::race_capabilitiesst &race, bool path)
 {
   for (;;) {
-    switch (below(14)) {
+    switch (random_below_int(14)) {
     case 0: return TURN;
     case 1: if (race.facial_expressions) return FACIAL_EXPRESSION; break;
     case 2: if (race.hand_gestures) return HAND_GESTURE; break;
-    case 3: if (race.walk) return STRAIGHT_WALK + below(3); break;
+    case 3: if (race.walk) return STRAIGHT_WALK + random_below_int(3); break;
     case 4: if (race.jump) return LEAP; break;
-    case 5: if (race.stance_parts > 0) return KICK + below(6); break;
-    case 6: return BODY_LEVEL + below(2);
+    case 5: if (race.stance_parts > 0) return KICK + random_below_int(6); break;
+    case 6: return BODY_LEVEL + random_below_int(2);
     case 7: if (race.free_limbs > 0) return ARM_CARRIAGE; break;
-    case 8: if (race.free_limbs > 0) return RAISED_LEFT_ARM + below(3); break;
+    case 8: if (race.free_limbs > 0) return RAISED_LEFT_ARM + random_below_int(3); break;
     case 9: return SPIN;
     case 10: if (race.independent_movement) return INDEPENDENT_MOVEMENT; break;
-    case 11: return SWAY + below(5);
+    case 11: return SWAY + random_below_int(5);
     case 12: if (race.stance_parts > 0) return FOOTWORK; break;
     default: if (path) return LINE_OF_DANCE; break;
     }
@@ -98,38 +95,38 @@ int32_t draw_move_kind(int32_t move_flags, bool first_draw, const art_form_conte
   if ((move_flags & MOVE_FUNDAMENTAL) && !first_draw) return draw_general_kind(race, path);
   for (;;) {
     if (move_flags & MOVE_BASIC) {
-      switch (below(9)) {
+      switch (random_below_int(9)) {
       case 0: return TURN;
       case 1: if (race.facial_expressions) return FACIAL_EXPRESSION; break;
       case 2: if (race.hand_gestures) return HAND_GESTURE; break;
       case 3: return BODY_LEVEL;
       case 4: if (race.free_limbs > 0) return ARM_CARRIAGE; break;
-      case 5: if (race.free_limbs > 0) return RAISED_LEFT_ARM + below(3); break;
+      case 5: if (race.free_limbs > 0) return RAISED_LEFT_ARM + random_below_int(3); break;
       case 6: if (race.independent_movement) return INDEPENDENT_MOVEMENT; break;
-      case 7: return SWAY + below(5);
+      case 7: return SWAY + random_below_int(5);
       default: if (path) return LINE_OF_DANCE; break;
       }
     } else if (move_flags & MOVE_FUNDAMENTAL) {
-      switch (below(9)) {
+      switch (random_below_int(9)) {
       case 0: return TURN;
-      case 1: if (race.walk) return STRAIGHT_WALK + below(3); break;
+      case 1: if (race.walk) return STRAIGHT_WALK + random_below_int(3); break;
       case 2: if (race.jump) return LEAP; break;
-      case 3: if (race.stance_parts > 0) return KICK + below(6); break;
+      case 3: if (race.stance_parts > 0) return KICK + random_below_int(6); break;
       case 4: return BODY_LEVEL_CHANGE;
-      case 5: if (race.free_limbs > 0) return RAISED_LEFT_ARM + below(3); break;
+      case 5: if (race.free_limbs > 0) return RAISED_LEFT_ARM + random_below_int(3); break;
       case 6: return SPIN;
-      case 7: return SWAY + below(5);
+      case 7: return SWAY + random_below_int(5);
       default: if (race.stance_parts > 0) return FOOTWORK; break;
       }
     } else {
-      switch (below(7)) {
+      switch (random_below_int(7)) {
       case 0: if (race.facial_expressions) return FACIAL_EXPRESSION; break;
       case 1: if (race.hand_gestures) return HAND_GESTURE; break;
       case 2: return BODY_LEVEL;
       case 3: if (race.free_limbs > 0) return ARM_CARRIAGE; break;
-      case 4: if (race.free_limbs > 0) return RAISED_LEFT_ARM + below(3); break;
-      case 5: return FORWARD_BEND + below(4);
-      default: if (race.stance_parts > 0) return LEG_LIFT + below(3); break;
+      case 4: if (race.free_limbs > 0) return RAISED_LEFT_ARM + random_below_int(3); break;
+      case 5: return FORWARD_BEND + random_below_int(4);
+      default: if (race.stance_parts > 0) return LEG_LIFT + random_below_int(3); break;
       }
     }
   }
@@ -139,10 +136,10 @@ int32_t amount_for(int32_t kind)
 {
   if (kind == TURN) {
     static const int32_t SIZES[3] = {45, 90, 180};
-    const int32_t size = SIZES[below(3)];
-    return below(2) == 0 ? -size : size;
+    const int32_t size = SIZES[random_below_int(3)];
+    return random_below_int(2) == 0 ? -size : size;
   }
-  if (kind >= KICK && kind <= RIGHT_KICK) return one_in(10) ? 2 : 1;
+  if (kind >= KICK && kind <= RIGHT_KICK) return random_one_in(10) ? 2 : 1;
   return 1;
 }
 
@@ -151,13 +148,13 @@ int32_t element_flags(int32_t kind, bool performed_group, int32_t group_bits, bo
 {
   int32_t flags = 0;
   if (performed_group) {
-    if (!(any_group && chance(9, 10))) {
+    if (!(any_group && random_chance(9, 10))) {
       for (int32_t bit : {4, 8, 16})
-        if (one_in(40) && !(group_bits & bit)) flags |= bit;
-      if (one_in(40) && !(group_bits & 32) && kind != FACIAL_EXPRESSION) flags |= 32;
+        if (random_one_in(40) && !(group_bits & bit)) flags |= bit;
+      if (random_one_in(40) && !(group_bits & 32) && kind != FACIAL_EXPRESSION) flags |= 32;
     }
   }
-  if (partner && !(flags & 60) && !(group_bits & 60) && one_in(3)) flags |= below(2) == 0 ? 64 : 128;
+  if (partner && !(flags & 60) && !(group_bits & 60) && random_one_in(3)) flags |= random_below_int(2) == 0 ? 64 : 128;
   return flags;
 }
 
@@ -204,7 +201,7 @@ int32_t reduce_beats(int32_t b)
   std::vector<int32_t> primes = {2, 3, 4, 5, 7, 11, 13, 17, 19};
   shuffle_int_array(primes);
   for (int32_t n : primes)
-    if (b % n == 0 && b / n > 1 && (b / n > 4 || one_in(2))) b /= n;
+    if (b % n == 0 && b / n > 1 && (b / n > 4 || random_one_in(2))) b /= n;
   return b;
 }
 
@@ -225,33 +222,33 @@ struct dance_buildert {
   {
     if (b < 2) return -1;
     b = reduce_beats(b);
-    if (!chance(2, 3) || !(b <= 6 || (b <= 21 && performed))) return -1;
+    if (!random_chance(2, 3) || !(b <= 6 || (b <= 21 && performed))) return -1;
     auto *move = new dance_form_movest();
     move->flags = MOVE_BASIC;
     move->name = take_culture_word(words);
-    add_feature(*move, performed ? below(5) : below(3), -1, b, 0);
+    add_feature(*move, performed ? random_below_int(5) : random_below_int(3), -1, b, 0);
     form.moves.push_back(move);
     return int32_t(form.moves.size()) - 1;
   }
 
   void draw_path(int32_t &path)
   {
-    path = below(4);
-    while (path == 3 && participatory(form.context)) path = below(4);
+    path = random_below_int(4);
+    while (path == 3 && participatory(form.context)) path = random_below_int(4);
   }
 
   void draw_partnering(int32_t &distance, int32_t &cue, int32_t &detail)
   {
-    distance = below(3);
-    while (distance == 2 && !race().see && !race().speak) distance = below(3);
+    distance = random_below_int(3);
+    while (distance == 2 && !race().see && !race().speak) distance = random_below_int(3);
     cue = -1;
     if (distance < 2) {
       for (int tries = 0; cue == -1 && tries < 1000; ++tries) {
-        switch (below(3)) {
+        switch (random_below_int(3)) {
         case 0: cue = 0; break;
         case 1: cue = 1; break;
         default:
-          if (below(2) == 0) {
+          if (random_below_int(2) == 0) {
             if (race().grasp) cue = 2;
           } else if (race().light_touch) {
             cue = 3;
@@ -261,20 +258,20 @@ struct dance_buildert {
       }
     } else {
       for (int tries = 0; cue == -1 && tries < 1000; ++tries) {
-        if (below(2) == 0) {
+        if (random_below_int(2) == 0) {
           if (race().see) cue = 4;
         } else if (race().speak) {
           cue = 5;
         }
       }
     }
-    if (one_in(2)) detail = below(2);
+    if (random_one_in(2)) detail = random_below_int(2);
   }
 
   template <class T>
   void add_qualities(T &record, const qualities_tablest *own)
   {
-    const int32_t attempts = below(4);
+    const int32_t attempts = random_below_int(4);
     qualities_tablest section_table;
     for (int32_t a = 0; a < attempts; ++a) {
       const int32_t q = draw_quality();
@@ -287,7 +284,7 @@ struct dance_buildert {
   template <class T>
   void add_elements(T &record, const std::vector<int32_t> &used_by_dance, int32_t section_bits)
   {
-    const int32_t attempts = below(4);
+    const int32_t attempts = random_below_int(4);
     for (int32_t a = 0; a < attempts; ++a) {
       const int32_t kind = draw_general_kind(race(), form.motion_path != -1);
       if (std::find(used_by_dance.begin(), used_by_dance.end(), kind) != used_by_dance.end() || has_kind(record, kind))
@@ -307,14 +304,14 @@ struct dance_buildert {
   {
     int32_t passes = 1;
     if (move.flags & MOVE_FUNDAMENTAL) {
-      if (one_in(3) && one_in(3)) passes = 2 + below(3);
+      if (random_one_in(3) && random_one_in(3)) passes = 2 + random_below_int(3);
     } else {
-      one_in(3);
+      random_one_in(3);
     }
     for (int32_t pass = 0; pass < passes; ++pass) {
       std::vector<int32_t> used = used_before;
       if ((move.flags & MOVE_BASIC) && !move.feature_kinds.empty()) used.push_back(move.feature_kinds[0]);
-      const int32_t count = ((move.flags & MOVE_BASIC) ? 0 : 1) + below(4);
+      const int32_t count = ((move.flags & MOVE_BASIC) ? 0 : 1) + random_below_int(4);
       int32_t added = 0, retries = 0;
       bool first_draw = true;
       while (added < count) {
@@ -384,8 +381,8 @@ int32_t choose_dance_quality(int32_t kind, bool &needed)
   else if (kind == FOOTWORK) list = &FEET;
   else if (kind == LINE_OF_DANCE) list = &LINES;
   if (!list) return -1;
-  if (!needed && one_in(2)) return -1;
-  return (*list)[size_t(below(int32_t(list->size())))];
+  if (!needed && random_one_in(2)) return -1;
+  return (*list)[size_t(random_below_int(int32_t(list->size())))];
 }
 
 void mark_quality_conflicts(int32_t quality, bool *table)
@@ -415,7 +412,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   dance_buildert d{entity, form, words, context, nullptr, {}, 0, false};
   // 1. Origin.
   const bool troupe = entity.type == ENTITY_TYPE_PERFORMANCE_TROUPE;
-  if (!author || (troupe && one_in(2))) form.originating_entity_id = entity.id;
+  if (!author || (troupe && random_one_in(2))) form.originating_entity_id = entity.id;
   else form.author_hfid = author->global_id;
   // 2, 3. Music (figures keep no works yet, so it comes from the culture).
   if (!entity.musical_form_ids.empty()) {
@@ -423,7 +420,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
     int32_t chosen = -1;
     if (form.originating_entity_id == entity.id && troupe) {
       for (int draw = 0; draw < 20; ++draw) {
-        chosen = ids[size_t(below(int32_t(ids.size())))];
+        chosen = ids[size_t(random_below_int(int32_t(ids.size())))];
         const musical_formst *m = find_in_id_vector_or_null(world.musical_forms, chosen);
         if (m && (m->purpose == 0 || m->purpose == 1)) break;
       }
@@ -431,7 +428,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
       std::vector<std::pair<int32_t, int32_t>> &uses = context.musical_form_uses;
       int32_t best = -1;
       for (int draw = 0; draw < 5; ++draw) {
-        const int32_t id = ids[size_t(below(int32_t(ids.size())))];
+        const int32_t id = ids[size_t(random_below_int(int32_t(ids.size())))];
         auto it = std::find_if(uses.begin(), uses.end(), [id](const auto &u) { return u.first == id; });
         if (it == uses.end()) {
           uses.push_back({id, 0});
@@ -457,16 +454,16 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
         switch (music->purpose) {
         case 0: {
           static const int32_t ENTERTAINMENT[3] = {PARTICIPATION, SOCIAL, PERFORMANCE};
-          drawn = ENTERTAINMENT[below(3)];
+          drawn = ENTERTAINMENT[random_below_int(3)];
           break;
         }
-        case 1: drawn = below(2) == 0 ? CELEBRATION : WAR; break;
+        case 1: drawn = random_below_int(2) == 0 ? CELEBRATION : WAR; break;
         case 2: drawn = SACRED; break;
         case 3: drawn = WAR; break;
         default: drawn = PERFORMANCE; break;
         }
       } else {
-        drawn = below(6);
+        drawn = random_below_int(6);
       }
       if (candidate == -1 || context.dance_context_uses[drawn] < context.dance_context_uses[candidate]) candidate = drawn;
     }
@@ -482,7 +479,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   ++context.dance_context_uses[form.context];
   d.performed = !participatory(form.context);
   // 5, 6.
-  if (d.performed && one_in(2)) form.flags |= 1;
+  if (d.performed && random_one_in(2)) form.flags |= 1;
   if (music && music->passages.size() > 1)
     for (size_t i = 0; i < music->passages.size(); ++i) {
       auto *section = new dance_form_sectionst();
@@ -491,7 +488,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
     }
   // 7. Beats and the basic movement of the whole dance.
   bool sections_beat = false;
-  if (one_in(2) && context.race.stance_parts > 0 && music) {
+  if (random_one_in(2) && context.race.stance_parts > 0 && music) {
     const int32_t b = beat_count_of(music->rhythm_id, music->rhythm_composite, music->rhythm_pattern);
     if (b < 2) {
       if (!(participatory(form.context) && form.sections.size() > 2)) sections_beat = true;
@@ -501,8 +498,8 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   }
   // 8. Fundamental positions and moves.
   if (d.performed) {
-    if (one_in(3)) {
-      const int32_t count = 1 + below(5);
+    if (random_one_in(3)) {
+      const int32_t count = 1 + random_below_int(5);
       for (int32_t i = 0; i < count; ++i) {
         auto *move = new dance_form_movest();
         move->flags = MOVE_POSITION;
@@ -510,11 +507,11 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
         form.moves.push_back(move);
       }
     }
-    if (one_in(3)) {
+    if (random_one_in(3)) {
       int32_t count = 0;
-      if (chance(2, 3)) count = 1 + below(5);
-      else if (chance(2, 3)) count = 6 + below(5);
-      else count = 11 + below(5);
+      if (random_chance(2, 3)) count = 1 + random_below_int(5);
+      else if (random_chance(2, 3)) count = 6 + random_below_int(5);
+      else count = 11 + random_below_int(5);
       for (int32_t i = 0; i < count; ++i) {
         auto *move = new dance_form_movest();
         move->flags = MOVE_FUNDAMENTAL;
@@ -524,7 +521,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
     }
   }
   // 9, 10. Story and its figure.
-  if (music && one_in(2)) {
+  if (music && random_one_in(2)) {
     const bool sung = music->poetic_form_id != -1 || music->written_content_id != -1;
     if ((form.context == CELEBRATION || form.context == SACRED || form.context == PERFORMANCE) && sung)
       form.story_flags |= 1;
@@ -538,32 +535,32 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   const int32_t *values = context.values;
   const bool unsocial = values[HARMONY] < -10 && values[COOPERATION] < -10;
   switch (form.context) {
-  case SOCIAL: form.group_kind = below(2) == 0 ? PARTNER : GROUP; break;
-  case PERFORMANCE: form.group_kind = unsocial ? SOLO : below(3); break;
+  case SOCIAL: form.group_kind = random_below_int(2) == 0 ? PARTNER : GROUP; break;
+  case PERFORMANCE: form.group_kind = unsocial ? SOLO : random_below_int(3); break;
   case PARTICIPATION:
   case WAR: form.group_kind = GROUP; break;
-  default: form.group_kind = (unsocial || one_in(2)) ? SOLO : GROUP; break;
+  default: form.group_kind = (unsocial || random_one_in(2)) ? SOLO : GROUP; break;
   }
   if (form.group_kind != SOLO) {
-    form.formation = below(5);
+    form.formation = random_below_int(5);
     form.min_dancers = form.max_dancers = -1;
-    if (form.group_kind == PARTNER && one_in(5)) form.min_dancers = form.max_dancers = 1;
+    if (form.group_kind == PARTNER && random_one_in(5)) form.min_dancers = form.max_dancers = 1;
   }
   // 12. Path.
   bool sections_path = false;
-  if (one_in(3)) {
-    if (chance(2, 3)) d.draw_path(form.motion_path);
+  if (random_one_in(3)) {
+    if (random_chance(2, 3)) d.draw_path(form.motion_path);
     else sections_path = true;
   }
   // 13. Partners.
   bool sections_partners = false, sections_changes = false;
   if (form.group_kind == PARTNER) {
-    if (!d.performed || chance(2, 3)) d.draw_partnering(form.partner_distance, form.partner_cue, form.partner_cue_detail);
+    if (!d.performed || random_chance(2, 3)) d.draw_partnering(form.partner_distance, form.partner_cue, form.partner_cue_detail);
     else sections_partners = true;
-    if (one_in(2)) {
-      if (!d.performed || chance(2, 3)) {
-        int32_t change = below(4);
-        while (change <= 1 && form.motion_path == -1) change = below(4);
+    if (random_one_in(2)) {
+      if (!d.performed || random_chance(2, 3)) {
+        int32_t change = random_below_int(4);
+        while (change <= 1 && form.motion_path == -1) change = random_below_int(4);
         form.partner_changes.push_back(change);
       } else {
         sections_changes = true;
@@ -646,7 +643,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   d.add_qualities(form, nullptr);
   if (d.performed && form.group_kind == GROUP)
     for (int32_t bit : {4, 8, 16, 32})
-      if (one_in(30)) {
+      if (random_one_in(30)) {
         add_feature(form, 5, -1, 0, bit);
         d.group_bits |= bit;
       }
@@ -661,8 +658,8 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   const bool story_learns = !story || story->race == -1 || can_learn(story->race);
   // A wild creature of the creator's place is not found yet: the chance is
   // drawn and comes to nothing.
-  if (story_learns) one_in(50);
-  else if (one_in(3)) form.imitated_creature_id = story->race;
+  if (story_learns) random_one_in(50);
+  else if (random_one_in(3)) form.imitated_creature_id = story->race;
   // 18. Movement elements of the whole dance.
   d.add_elements(form, {}, 0);
   // 19. Sections.
@@ -671,7 +668,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
         music && section->musical_passage >= 0 && section->musical_passage < int32_t(music->passages.size())
             ? music->passages[size_t(section->musical_passage)]
             : nullptr;
-    if (sections_beat && one_in(2)) {
+    if (sections_beat && random_one_in(2)) {
       int32_t b = 0;
       if (music->rhythm_id == -1 && passage)
         b = beat_count_of(passage->rhythm_id, passage->rhythm_composite, passage->rhythm_pattern);
@@ -679,31 +676,31 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
         b = beat_count_of(music->rhythm_id, music->rhythm_composite, music->rhythm_pattern);
       section->basic_move = d.basic_movement(b);
     }
-    if (sections_path && one_in(2)) d.draw_path(section->motion_path);
+    if (sections_path && random_one_in(2)) d.draw_path(section->motion_path);
     if (sections_partners) d.draw_partnering(section->partner_distance, section->partner_cue, section->partner_cue_detail);
-    if (sections_changes && one_in(2)) {
-      int32_t change = below(4);
-      while (change <= 1 && form.motion_path == -1 && section->motion_path == -1) change = below(4);
+    if (sections_changes && random_one_in(2)) {
+      int32_t change = random_below_int(4);
+      while (change <= 1 && form.motion_path == -1 && section->motion_path == -1) change = random_below_int(4);
       section->partner_changes.push_back(change);
     }
     d.add_qualities(*section, &table);
     int32_t section_bits = 0;
     if (d.performed && form.group_kind == GROUP)
       for (int32_t bit : {4, 8, 16, 32})
-        if (!(d.group_bits & bit) && one_in(30)) {
+        if (!(d.group_bits & bit) && random_one_in(30)) {
           add_feature(*section, 5, -1, 0, bit);
           section_bits |= bit;
         }
     if (form.imitated_creature_id == -1) {
-      if (story_learns) one_in(200);
-      else if (one_in(6)) section->imitated_creature_id = story->race;
+      if (story_learns) random_one_in(200);
+      else if (random_one_in(6)) section->imitated_creature_id = story->race;
     }
     d.add_elements(*section, form.feature_kinds, section_bits);
   }
   // 20. Moves.
   for (size_t m = 0; m < form.moves.size(); ++m) {
     dance_form_movest &move = *form.moves[m];
-    if ((move.flags & MOVE_BASIC) && chance(2, 3) && !move.feature_kinds.empty()) {
+    if ((move.flags & MOVE_BASIC) && random_chance(2, 3) && !move.feature_kinds.empty()) {
       for (int draw = 0; draw < 101; ++draw) {
         bool needed = false;
         int32_t q = choose_dance_quality(move.feature_kinds[0], needed);

@@ -339,8 +339,6 @@ int32_t choose_language(const language_tablesst &tables)
   return candidates[random_below(uint32_t(candidates.size()))];
 }
 
-bool one_in(uint32_t n) { return random_below(n) == 0; }
-
 // The steps of one attempt, each drawing in the order the shapes name them.
 struct name_buildert {
   const language_tablesst &tables;
@@ -385,7 +383,7 @@ struct name_buildert {
   static int32_t three_way()
   {
     int32_t k = int32_t(random_below(3));
-    if (!one_in(50)) k = int32_t(random_below(2));
+    if (!random_one_in(50)) k = int32_t(random_below(2));
     return k;
   }
 
@@ -396,9 +394,9 @@ struct name_buildert {
     if (k == 0 || k == 2) slot(NAME_WORD_SLOT_OF, s2, NAME_WORD_ROW_OF_NOUN);
     if (k == 1 || k == 2) {
       slot(NAME_WORD_SLOT_THE_ADJ1, s2, NAME_WORD_ROW_THE_ADJECTIVE);
-      if (one_in(100)) slot(NAME_WORD_SLOT_THE_ADJ2, s2, NAME_WORD_ROW_THE_ADJECTIVE);
+      if (random_one_in(100)) slot(NAME_WORD_SLOT_THE_ADJ2, s2, NAME_WORD_ROW_THE_ADJECTIVE);
     }
-    if (one_in(100)) slot(NAME_WORD_SLOT_THE_COMPOUND, s2, NAME_WORD_ROW_THE_COMPOUND);
+    if (random_one_in(100)) slot(NAME_WORD_SLOT_THE_COMPOUND, s2, NAME_WORD_ROW_THE_COMPOUND);
   }
 
   void crossed_the_phrase()
@@ -412,14 +410,14 @@ struct name_buildert {
       slot(NAME_WORD_SLOT_OF, other, NAME_WORD_ROW_OF_NOUN);
     } else if (k == 1) {
       slot(NAME_WORD_SLOT_THE_ADJ1, other, NAME_WORD_ROW_THE_ADJECTIVE);
-      if (one_in(100)) slot(NAME_WORD_SLOT_THE_ADJ2, s2, NAME_WORD_ROW_THE_ADJECTIVE);
+      if (random_one_in(100)) slot(NAME_WORD_SLOT_THE_ADJ2, s2, NAME_WORD_ROW_THE_ADJECTIVE);
     } else {
       bool c = random_below(2) == 1;
       slot(NAME_WORD_SLOT_OF, other, NAME_WORD_ROW_OF_NOUN);
       slot(NAME_WORD_SLOT_THE_ADJ1, c ? s1 : s2, NAME_WORD_ROW_THE_ADJECTIVE);
-      if (one_in(100)) slot(NAME_WORD_SLOT_THE_ADJ2, s2, NAME_WORD_ROW_THE_ADJECTIVE);
+      if (random_one_in(100)) slot(NAME_WORD_SLOT_THE_ADJ2, s2, NAME_WORD_ROW_THE_ADJECTIVE);
     }
-    if (one_in(100)) {
+    if (random_one_in(100)) {
       bool d = random_below(2) == 1;
       slot(NAME_WORD_SLOT_THE_COMPOUND, d ? s1 : s2, NAME_WORD_ROW_THE_COMPOUND);
     }
@@ -471,7 +469,7 @@ struct name_buildert {
       break;
     }
     case NAME_TYPE_UNIT_OFTHE:
-      if (!one_in(3))
+      if (!random_one_in(3))
         crossed_the_phrase();
       else
         slot(NAME_WORD_SLOT_THE_ADJ1, s1, NAME_WORD_ROW_THE_ADJECTIVE);
@@ -484,7 +482,7 @@ struct name_buildert {
       the_number(WORD_FORM_NOUN_SING, WORD_FORM_NOUN_PLUR);
       break;
     case NAME_TYPE_TITLE:
-      if (!one_in(3)) {
+      if (!random_one_in(3)) {
         crossed_the_phrase();
         the_number(WORD_FORM_NOUN_PLUR, WORD_FORM_NOUN_SING);
       } else {

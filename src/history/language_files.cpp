@@ -42,7 +42,7 @@ void cut_first(std::vector<T *> &list, const std::string &token, int32_t object_
   int32_t at = first_with_token(list, token);
   if (at < 0) return;
   if (current == list[size_t(at)]) state.clear();
-  remove_object_source(object_type, token, false);
+  remove_object_source(object_type, token);
   delete list[size_t(at)];
   list.erase(list.begin() + at);
 }

@@ -1,6 +1,7 @@
 #include "history/link_phrases.h"
 
 #include "core/id_vector.h"
+#include "defs/world_raws.h"
 #include "history/creature_words.h"
 #include "history/entity.h"
 #include "history/entity_population.h"

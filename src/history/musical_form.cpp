@@ -11,6 +11,7 @@
 #include "defs/itemdef_flags.h"
 #include "defs/name_vocab.h"
 #include "defs/tool_instrument_vocab.h"
+#include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
 #include "history/entity.h"
@@ -24,9 +25,6 @@
 static_assert(SPHERE_MUSIC == 74, "music names come from the music sphere");
 
 namespace {
-
-bool one_in(uint32_t n) { return random_below(n) == 0; }
-int32_t below(int32_t n) { return int32_t(random_below(uint32_t(n))); }
 
 constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 enum : int32_t { ROLE_SILENT = -1, ROLE_MELODY, ROLE_COUNTERPOINT, ROLE_HARMONY, ROLE_RHYTHM, ROLE_SPOKEN };
@@ -77,21 +75,21 @@ int32_t pick_least_used(std::vector<T> &candidates)
     if (candidates[i].uses == least) ties.push_back(int32_t(i));
   }
   if (ties.empty()) return -1;
-  int32_t at = ties[size_t(below(int32_t(ties.size())))];
+  int32_t at = ties[size_t(random_below_int(int32_t(ties.size())))];
   ++candidates[size_t(at)].uses;
   return at;
 }
 
 void counts(musical_form_voicest &voice)
 {
-  if (one_in(10)) {
-    voice.max_count = 2 + below(5);
-    if (one_in(5)) {
-      voice.min_count = 2 + below(2);
+  if (random_one_in(10)) {
+    voice.max_count = 2 + random_below_int(5);
+    if (random_one_in(5)) {
+      voice.min_count = 2 + random_below_int(2);
       voice.max_count = std::max(voice.max_count, voice.min_count);
     }
-  } else if (one_in(5)) {
-    voice.min_count = voice.max_count = below(2) != 0 ? 2 : 3;
+  } else if (random_one_in(5)) {
+    voice.min_count = voice.max_count = random_below_int(2) != 0 ? 2 : 3;
   }
 }
 
@@ -105,9 +103,9 @@ void choose_scale(const historical_entityst &entity, art_form_contextst *context
     subscale = context->scale_candidates[size_t(at)].subscale;
     return;
   }
-  scale_id = entity.scale_ids[size_t(below(int32_t(entity.scale_ids.size())))];
+  scale_id = entity.scale_ids[size_t(random_below_int(int32_t(entity.scale_ids.size())))];
   if (const scalest *scale = scale_by_id(scale_id))
-    if (!scale->subscales.empty()) subscale = below(int32_t(scale->subscales.size()));
+    if (!scale->subscales.empty()) subscale = random_below_int(int32_t(scale->subscales.size()));
 }
 
 void choose_rhythm(const historical_entityst &entity, art_form_contextst *context, int32_t &rhythm_id,
@@ -120,13 +118,13 @@ void choose_rhythm(const historical_entityst &entity, art_form_contextst *contex
     pattern = context->rhythm_candidates[size_t(at)].pattern;
     return;
   }
-  rhythm_id = entity.rhythm_ids[size_t(below(int32_t(entity.rhythm_ids.size())))];
+  rhythm_id = entity.rhythm_ids[size_t(random_below_int(int32_t(entity.rhythm_ids.size())))];
   if (const rhythmst *rhythm = rhythm_by_id(rhythm_id)) {
     const bool several = rhythm->flags & (RHYTHM_FLAG_POLYRHYTHMIC | RHYTHM_FLAG_POLYMETRIC);
-    if ((below(2) != 0 || several) && !rhythm->composites.empty())
-      composite = below(int32_t(rhythm->composites.size()));
+    if ((random_below_int(2) != 0 || several) && !rhythm->composites.empty())
+      composite = random_below_int(int32_t(rhythm->composites.size()));
     else if (!rhythm->patterns.empty())
-      pattern = below(int32_t(rhythm->patterns.size()));
+      pattern = random_below_int(int32_t(rhythm->patterns.size()));
   }
 }
 
@@ -153,43 +151,43 @@ int32_t position_of(const musical_formst &form, const musical_form_passagest *p)
 
 void make_structure(musical_formst &form)
 {
-  if (one_in(3)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_INTRODUCTION))});
+  if (random_one_in(3)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_INTRODUCTION))});
   const int32_t p = int32_t(form.passages.size());
-  switch (below(6)) {
+  switch (random_below_int(6)) {
   case 0:
     add_passage(form, MUSICAL_PASSAGE_SIMPLE);
     add_step(form, {p});
     break;
   case 1: {
     for (int i = 0; i < 2; ++i)
-      if (!one_in(2)) add_passage(form, MUSICAL_PASSAGE_SIMPLE)->max_count = 2;
+      if (!random_one_in(2)) add_passage(form, MUSICAL_PASSAGE_SIMPLE)->max_count = 2;
       else add_passage(form, MUSICAL_PASSAGE_SIMPLE);
     musical_form_segmentst *step = add_step(form, {p, p + 1});
-    if (!one_in(2)) step->max_plays = 2;
+    if (!random_one_in(2)) step->max_plays = 2;
     break;
   }
   case 2: {
     musical_form_passagest *simple = add_passage(form, MUSICAL_PASSAGE_SIMPLE);
     simple->min_count = 3;
-    simple->max_count = 3 + below(3);
+    simple->max_count = 3 + random_below_int(3);
     add_step(form, {p});
     break;
   }
   case 3: {
     add_passage(form, MUSICAL_PASSAGE_THEME);
-    const bool bridge = one_in(3);
+    const bool bridge = random_one_in(3);
     if (bridge) add_passage(form, MUSICAL_PASSAGE_BRIDGE);
     musical_form_passagest *variations = add_passage(form, MUSICAL_PASSAGE_VARIATIONS);
     variations->theme = p;
-    if (!one_in(2)) variations->max_count = 2;
+    if (!random_one_in(2)) variations->max_count = 2;
     musical_form_segmentst *step = bridge ? add_step(form, {p, p + 1, p + 2}) : add_step(form, {p, p + 1});
-    if (!one_in(2)) step->max_plays = 2;
+    if (!random_one_in(2)) step->max_plays = 2;
     break;
   }
   case 4: {
     auto pair = [&form]() {
       const int32_t at = int32_t(form.passages.size());
-      if (!one_in(3)) {
+      if (!random_one_in(3)) {
         add_passage(form, MUSICAL_PASSAGE_VERSE);
         add_passage(form, MUSICAL_PASSAGE_CHORUS);
       } else {
@@ -199,9 +197,9 @@ void make_structure(musical_formst &form)
       return add_step(form, {at, at + 1});
     };
     musical_form_segmentst *step = pair();
-    step->min_plays = 1 + below(3);
-    step->max_plays = std::max(step->min_plays, 1 + below(3));
-    if (one_in(3)) {
+    step->min_plays = 1 + random_below_int(3);
+    step->max_plays = std::max(step->min_plays, 1 + random_below_int(3));
+    if (random_one_in(3)) {
       add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_BRIDGE))});
       pair();
     }
@@ -215,11 +213,11 @@ void make_structure(musical_formst &form)
       musical_form_passagest *exposition = add_passage(form, MUSICAL_PASSAGE_EXPOSITION);
       exposition->theme = theme;
       add_step(form, {position_of(form, exposition)});
-      if (one_in(2)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_BRIDGE))});
+      if (random_one_in(2)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_BRIDGE))});
       return theme;
     };
     const int32_t t = expound();
-    if (one_in(2)) {
+    if (random_one_in(2)) {
       const int32_t u = expound();
       musical_form_passagest *synthesis = add_passage(form, MUSICAL_PASSAGE_SYNTHESIS);
       synthesis->theme = t;
@@ -233,11 +231,11 @@ void make_structure(musical_formst &form)
     break;
   }
   }
-  if (one_in(5)) {
-    if (!one_in(2)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_BRIDGE))});
+  if (random_one_in(5)) {
+    if (!random_one_in(2)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_BRIDGE))});
     add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_FINALE))});
   }
-  if (one_in(10)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_CODA))});
+  if (random_one_in(10)) add_step(form, {position_of(form, add_passage(form, MUSICAL_PASSAGE_CODA))});
 }
 
 // roles[passage][voice], -1 silent.
@@ -258,11 +256,11 @@ void assign_roles(const musical_formst &form, std::vector<std::vector<int32_t>> 
       melodic.push_back(v);
     }
   }
-  if (!one_in(2)) {
+  if (!random_one_in(2)) {
     shuffle_int_array(melodic);
     int32_t counts[3] = {1, 0, 0};
     for (size_t i = 1; i < melodic.size(); ++i) {
-      int32_t r = below(4);
+      int32_t r = random_below_int(4);
       if (r < 3) ++counts[r];
     }
     size_t at = 0;
@@ -286,7 +284,7 @@ void assign_roles(const musical_formst &form, std::vector<std::vector<int32_t>> 
       int32_t n = sounding(p);
       for (int32_t v = 0; v < voices; ++v) {
         if (sounding_in[size_t(v)] <= 1) break;
-        if (roles[size_t(p)][size_t(v)] == ROLE_RHYTHM && below(4) == 0 && n >= 2) {
+        if (roles[size_t(p)][size_t(v)] == ROLE_RHYTHM && random_below_int(4) == 0 && n >= 2) {
           roles[size_t(p)][size_t(v)] = ROLE_SILENT;
           --sounding_in[size_t(v)];
           --n;
@@ -299,7 +297,7 @@ void assign_roles(const musical_formst &form, std::vector<std::vector<int32_t>> 
     shuffle_int_array(list);
     int32_t counts[4] = {1, 0, 0, 0};
     for (size_t i = 1; i < list.size(); ++i)
-      if (below(4) != 0) ++counts[below(4)];
+      if (random_below_int(4) != 0) ++counts[random_below_int(4)];
     int32_t n = 0;
     for (int32_t v = 0; v < voices; ++v)
       n += roles[size_t(p)][size_t(v)] != ROLE_SILENT ||
@@ -322,22 +320,22 @@ void assign_roles(const musical_formst &form, std::vector<std::vector<int32_t>> 
 
 void draw_length(musical_form_passagest &p)
 {
-  if (!one_in(2)) {
-    int32_t L = 4 + below(5);
-    if (one_in(2)) {
-      L = 9 + below(11);
-      if (one_in(2)) L = 20 + below(21);
+  if (!random_one_in(2)) {
+    int32_t L = 4 + random_below_int(5);
+    if (random_one_in(2)) {
+      L = 9 + random_below_int(11);
+      if (random_one_in(2)) L = 20 + random_below_int(21);
     }
     p.length_min = p.length_max = L;
-  } else if (!one_in(2)) {
-    p.length_min = 4 + below(5);
-    p.length_max = p.length_min + below(p.length_min + 1);
-    if (one_in(2)) {
-      p.length_min = 9 + below(11);
-      p.length_max = p.length_min + below(p.length_min + 1);
-      if (one_in(2)) {
-        p.length_min = 20 + below(21);
-        p.length_max = p.length_min + below(p.length_min + 1);
+  } else if (!random_one_in(2)) {
+    p.length_min = 4 + random_below_int(5);
+    p.length_max = p.length_min + random_below_int(p.length_min + 1);
+    if (random_one_in(2)) {
+      p.length_min = 9 + random_below_int(11);
+      p.length_max = p.length_min + random_below_int(p.length_min + 1);
+      if (random_one_in(2)) {
+        p.length_min = 20 + random_below_int(21);
+        p.length_max = p.length_min + random_below_int(p.length_min + 1);
       }
     }
   } else {
@@ -416,7 +414,7 @@ void classify(int32_t value, bool &fast, bool &slow, bool &soft, bool &loud)
 int32_t draw_feeling(bool fast, bool slow, bool rhythm, bool soft, bool loud, const art_form_contextst *context)
 {
   for (int draws = 0; draws < 10; ++draws) {
-    int32_t feeling = 34 + below(39);
+    int32_t feeling = 34 + random_below_int(39);
     if (!feeling_conflicts(feeling, fast, slow, rhythm, soft, loud, context, nullptr)) return feeling;
   }
   return -1;
@@ -430,7 +428,7 @@ bool lists_role(const musical_form_passagest &p, int32_t role)
 // Keeps one of melismatic (32) and syllabic (64) phrasing.
 void keep_one_phrasing(uint32_t &techniques)
 {
-  if ((techniques & 32) && (techniques & 64)) techniques &= below(2) != 0 ? ~32u : ~64u;
+  if ((techniques & 32) && (techniques & 64)) techniques &= random_below_int(2) != 0 ? ~32u : ~64u;
 }
 
 }  // namespace
@@ -461,20 +459,20 @@ void generate_melody_patterns(std::vector<musical_form_melodyst *> &list, int32_
   }
   std::vector<int32_t> shapes = {0, 1, 2, 3};
   shuffle_int_array(shapes);
-  const int32_t count = 1 + below(4);
+  const int32_t count = 1 + random_below_int(4);
   static const uint32_t ORNAMENTS[8] = {1, 2, 4, 8, 16, 4096, 8192, 16384};
   for (int32_t i = 0; i < count; ++i) {
     auto *melody = new musical_form_melodyst();
     melody->shape = shapes[size_t(i)];
-    melody->frequency = below(3);
-    if (notes >= 2 && one_in(2)) {
-      const int32_t degree = 2 + below(notes - 1);
-      int32_t flags = below(2) == 0 ? 2 : 4;
-      if ((melody->shape == 2 || melody->shape == 3) && below(2) == 0) flags |= 1;
+    melody->frequency = random_below_int(3);
+    if (notes >= 2 && random_one_in(2)) {
+      const int32_t degree = 2 + random_below_int(notes - 1);
+      int32_t flags = random_below_int(2) == 0 ? 2 : 4;
+      if ((melody->shape == 2 || melody->shape == 3) && random_below_int(2) == 0) flags |= 1;
       melody->notes.push_back({degree, flags});
     }
-    if (one_in(2)) {
-      const uint32_t ornament = ORNAMENTS[below(8)];
+    if (random_one_in(2)) {
+      const uint32_t ornament = ORNAMENTS[random_below_int(8)];
       if (!(techniques & ornament)) melody->ornaments |= ornament;
     }
     list.push_back(melody);
@@ -508,25 +506,25 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
   }
   // 2. Origin.
   if (!creator) form.originating_entity_id = entity.id;
-  else if (below(2) == 0 && entity.type == ENTITY_TYPE_PERFORMANCE_TROUPE) form.originating_entity_id = entity.id;
+  else if (random_below_int(2) == 0 && entity.type == ENTITY_TYPE_PERFORMANCE_TROUPE) form.originating_entity_id = entity.id;
   else form.author_hfid = creator->global_id;
   // 3.
-  if (!one_in(2)) form.flags |= MUSICAL_FORM_COMPOSED;
+  if (!random_one_in(2)) form.flags |= MUSICAL_FORM_COMPOSED;
   // 4. Words. Figures keep no written works yet, so words come from the
   // culture's poetic forms.
   const bool speaks = entity.race != -1 &&
                       world.raws.creatures.creature_has_flag(entity.race, CREATURE_RAW_FLAG_HAS_ANY_INTELLIGENT_SPEAKS);
   const poetic_formst *lyrics = nullptr;
-  if (speaks && one_in(3) && !entity.poetic_form_ids.empty()) {
-    form.poetic_form_id = entity.poetic_form_ids[size_t(below(int32_t(entity.poetic_form_ids.size())))];
+  if (speaks && random_one_in(3) && !entity.poetic_form_ids.empty()) {
+    form.poetic_form_id = entity.poetic_form_ids[size_t(random_below_int(int32_t(entity.poetic_form_ids.size())))];
     for (const poetic_formst *p : world.poetic_forms)
       if (p && p->id == form.poetic_form_id) lyrics = p;
   }
   const bool words = form.poetic_form_id != -1 || form.written_content_id != -1;
   // 5, 6.
-  if (one_in(10)) form.flags |= MUSICAL_FORM_REPEATS_AS_NEEDED;
+  if (random_one_in(10)) form.flags |= MUSICAL_FORM_REPEATS_AS_NEEDED;
   if (form.originating_entity_id == entity.id && entity.type == ENTITY_TYPE_PERFORMANCE_TROUPE) {
-    form.purpose = below(2);
+    form.purpose = random_below_int(2);
   } else if (context) {
     std::vector<int32_t> candidates;
     int32_t least = -1;
@@ -538,16 +536,16 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
       }
       if (context->purpose_uses[p] == least) candidates.push_back(p);
     }
-    form.purpose = candidates.empty() ? below(4) : candidates[size_t(below(int32_t(candidates.size())))];
+    form.purpose = candidates.empty() ? random_below_int(4) : candidates[size_t(random_below_int(int32_t(candidates.size())))];
     ++context->purpose_uses[form.purpose];
   } else {
-    form.purpose = below(4);
+    form.purpose = random_below_int(4);
   }
   // 7. Deity.
   if (form.purpose == 2) {
     if (lyrics && lyrics->subject_hfid != -1) {
       form.deity_hfid = lyrics->subject_hfid;
-    } else if (one_in(2) && creator) {
+    } else if (random_one_in(2) && creator) {
       const histfig_hf_linkst *strongest = nullptr;
       for (const histfig_hf_linkst *link : creator->histfig_links)
         if (link && link->get_type() == HISTFIG_HF_LINK_DEITY &&
@@ -557,16 +555,16 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     }
   }
   // 8. Voices.
-  int32_t slots = 1 + below(4);
+  int32_t slots = 1 + random_below_int(4);
   bool pitched = false;
   if (speaks) {
-    const int32_t r = below(2);
+    const int32_t r = random_below_int(2);
     if (r != 0 || words || entity.instrument_ids.empty()) {
       auto *voice = new musical_form_voicest();
-      if (slots == 1) voice->vocal_kind = below(2) == 0 ? VOCAL_SINGER : VOCAL_CHANTER;
+      if (slots == 1) voice->vocal_kind = random_below_int(2) == 0 ? VOCAL_SINGER : VOCAL_CHANTER;
       else {
         static const int32_t KINDS[3] = {VOCAL_SINGER, VOCAL_SPEAKER, VOCAL_CHANTER};
-        voice->vocal_kind = KINDS[below(3)];
+        voice->vocal_kind = KINDS[random_below_int(3)];
       }
       counts(*voice);
       form.voices.push_back(voice);
@@ -578,7 +576,7 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     bool building = false;
     while (slots > 0) {
       --slots;
-      const int32_t position = entity.instrument_ids[size_t(below(int32_t(entity.instrument_ids.size())))];
+      const int32_t position = entity.instrument_ids[size_t(random_below_int(int32_t(entity.instrument_ids.size())))];
       const itemdef_instrumentst *instrument = instrument_at(position);
       if (position == -1 || !instrument) continue;
       bool already = false;
@@ -601,12 +599,12 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
                           " trying to generate musical form without speech or instruments");
   // 9, 10. Scale and rhythm.
   bool passage_scales = false, passage_rhythms = false;
-  if (pitched && !one_in(10) && !entity.scale_ids.empty()) {
-    if (one_in(3)) passage_scales = true;
+  if (pitched && !random_one_in(10) && !entity.scale_ids.empty()) {
+    if (random_one_in(3)) passage_scales = true;
     else choose_scale(entity, context, form.scale_id, form.subscale);
   }
-  if (!one_in(4) && !entity.rhythm_ids.empty()) {
-    if (one_in(3)) passage_rhythms = true;
+  if (!random_one_in(4) && !entity.rhythm_ids.empty()) {
+    if (random_one_in(3)) passage_rhythms = true;
     else choose_rhythm(entity, context, form.rhythm_id, form.rhythm_composite, form.rhythm_pattern);
   }
   // 11. Structure.
@@ -621,8 +619,8 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
   bool short_passage = false;
   for (const musical_form_passagest *p : form.passages) short_passage = short_passage || (p->length_min != -1 && p->length_min < 5);
   for (int32_t *length : {&melody_length, &counterpoint_length})
-    if (!one_in(10)) {
-      *length = below(4);
+    if (!random_one_in(10)) {
+      *length = random_below_int(4);
       if (short_passage) *length = 0;
     }
   for (size_t pi = 0; pi < form.passages.size(); ++pi) {
@@ -631,19 +629,19 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
       int32_t phrase = -1;
       if (role == ROLE_MELODY && melody_length != -1) phrase = melody_length;
       else if (role == ROLE_COUNTERPOINT && counterpoint_length != -1) phrase = counterpoint_length;
-      else if (role <= ROLE_COUNTERPOINT) phrase = p.length_min >= 0 && p.length_min <= 4 ? 0 : below(4);
+      else if (role <= ROLE_COUNTERPOINT) phrase = p.length_min >= 0 && p.length_min <= 4 ? 0 : random_below_int(4);
       for (size_t v = 0; v < form.voices.size(); ++v) {
         if (roles[pi][v] != role) continue;
         const musical_form_voicest &voice = *form.voices[v];
         int32_t low = -1, high = -1;
         if (voice.instrument == -1 && voice.vocal_kind != VOCAL_SPEAKER) {
-          low = below(3);
-          high = below(3);
+          low = random_below_int(3);
+          high = random_below_int(3);
         } else if (const itemdef_instrumentst *instrument = instrument_at(voice.instrument)) {
           const int32_t r = int32_t(instrument->timbre_info.instrument_register.size());
           if (r >= 2) {
-            low = below(r);
-            high = below(r);
+            low = random_below_int(r);
+            high = random_below_int(r);
           }
         }
         if (low > high) std::swap(low, high);
@@ -660,10 +658,10 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     if (speaks && !words) {
       bool human = false;
       for (int32_t v : p->voice_indices) human = human || form.voices[size_t(v)]->instrument == -1;
-      if (human && one_in(3) && !entity.poetic_form_ids.empty())
-        p->poetic_form_id = entity.poetic_form_ids[size_t(below(int32_t(entity.poetic_form_ids.size())))];
+      if (human && random_one_in(3) && !entity.poetic_form_ids.empty())
+        p->poetic_form_id = entity.poetic_form_ids[size_t(random_below_int(int32_t(entity.poetic_form_ids.size())))];
     }
-    if (passage_scales && !one_in(10)) {
+    if (passage_scales && !random_one_in(10)) {
       bool pitched_voice = false;
       for (int32_t v : p->voice_indices) {
         const musical_form_voicest &voice = *form.voices[size_t(v)];
@@ -672,17 +670,17 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
       }
       if (pitched_voice) choose_scale(entity, context, p->scale_id, p->subscale);
     }
-    if (passage_rhythms && !one_in(4)) choose_rhythm(entity, context, p->rhythm_id, p->rhythm_composite, p->rhythm_pattern);
+    if (passage_rhythms && !random_one_in(4)) choose_rhythm(entity, context, p->rhythm_id, p->rhythm_composite, p->rhythm_pattern);
   }
 
   // Second half: texture.
   std::vector<uint32_t> possible;
   for (const musical_form_passagest *p : form.passages) possible.push_back(possible_textures(form, *p));
-  if (one_in(5)) {
+  if (random_one_in(5)) {
     uint32_t common = 31;
     for (uint32_t bits : possible) common &= bits;
     std::vector<int32_t> candidates = texture_list(common);
-    const int32_t t = candidates[size_t(below(int32_t(candidates.size())))];
+    const int32_t t = candidates[size_t(random_below_int(int32_t(candidates.size())))];
     if (t != 0) form.texture = t;
   }
   if (form.texture == -1) {
@@ -690,9 +688,9 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
       musical_form_passagest &p = *form.passages[i];
       const std::vector<int32_t> list = texture_list(possible[i]);
       const bool chords = std::any_of(list.begin(), list.end(), [](int32_t t) { return t > 1; });
-      int32_t t = list[size_t(below(int32_t(list.size())))];
+      int32_t t = list[size_t(random_below_int(int32_t(list.size())))];
       for (int tries = 0; lists_role(p, ROLE_HARMONY) && chords && t <= 1 && tries < 100; ++tries)
-        t = list[size_t(below(int32_t(list.size())))];
+        t = list[size_t(random_below_int(int32_t(list.size())))];
       p.texture = t;
     }
     if (!form.passages.empty() &&
@@ -703,41 +701,41 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     }
   }
   // Tempo and loudness.
-  const int32_t closing = below(100), which = below(3);
+  const int32_t closing = random_below_int(100), which = random_below_int(3);
   bool passage_tempos = false, passage_loudness = false, voice_loudness = false;
   if (closing == 0) {
     form.tempo = 31 + which;
   } else {
-    if (which == 0) form.tempo = TEMPOS[below(14)];
+    if (which == 0) form.tempo = TEMPOS[random_below_int(14)];
     else passage_tempos = true;
-    if (!one_in(3)) {
-      if (one_in(7)) voice_loudness = true;
+    if (!random_one_in(3)) {
+      if (random_one_in(7)) voice_loudness = true;
       else passage_loudness = true;
     } else {
-      form.dynamics = 20 + below(11);
+      form.dynamics = 20 + random_below_int(11);
     }
     for (size_t i = 0; i < form.passages.size() && (passage_tempos || passage_loudness); ++i) {
       musical_form_passagest &p = *form.passages[i];
       bool loudness = passage_loudness;
       if (passage_tempos) {
-        if (passage_loudness && one_in(100)) {
-          p.tempo = 31 + below(3);
+        if (passage_loudness && random_one_in(100)) {
+          p.tempo = 31 + random_below_int(3);
           loudness = false;
         } else {
           const int32_t previous = i > 0 ? form.passages[i - 1]->tempo : -1;
           const bool relative_before = previous >= 9 && previous <= 12;
-          if (i > 0 && one_in(relative_before ? 3 : 10)) {
-            if (relative_before) p.tempo = i == 2 ? 14 : (below(2) != 0 ? 14 : 13);
-            else p.tempo = 9 + below(4);
+          if (i > 0 && random_one_in(relative_before ? 3 : 10)) {
+            if (relative_before) p.tempo = i == 2 ? 14 : (random_below_int(2) != 0 ? 14 : 13);
+            else p.tempo = 9 + random_below_int(4);
           } else {
-            p.tempo = TEMPOS[below(14)];
+            p.tempo = TEMPOS[random_below_int(14)];
           }
         }
       }
-      if (loudness) p.dynamics = 20 + below(11);
+      if (loudness) p.dynamics = 20 + random_below_int(11);
     }
     if (voice_loudness)
-      for (musical_form_voicest *v : form.voices) v->dynamics = 20 + below(11);
+      for (musical_form_voicest *v : form.voices) v->dynamics = 20 + random_below_int(11);
   }
   // Feeling.
   bool any_rhythm = form.rhythm_id != -1;
@@ -749,9 +747,9 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     classify(p->tempo, fast, slow, soft, loud);
     classify(p->dynamics, fast, slow, soft, loud);
   }
-  if (one_in(3)) {
+  if (random_one_in(3)) {
     form.feeling = draw_feeling(fast, slow, any_rhythm, soft, loud, context);
-  } else if (one_in(7)) {
+  } else if (random_one_in(7)) {
     for (musical_form_passagest *p : form.passages) {
       bool f = false, s = false, so = false, l = false;
       classify(form.tempo, f, s, so, l);
@@ -768,17 +766,17 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     }
   }
   // Techniques.
-  if (one_in(50)) {
+  if (random_one_in(50)) {
     if (form.rhythm_id != -1) form.techniques |= 32768;
     else
       for (const musical_form_passagest *p : form.passages)
-        if (p->rhythm_id != -1 && one_in(10)) form.techniques |= 32768;
+        if (p->rhythm_id != -1 && random_one_in(10)) form.techniques |= 32768;
   }
-  if (one_in(10)) {
+  if (random_one_in(10)) {
     form.techniques |= 1024;
   } else {
     for (size_t i = 0; i < form.passages.size(); ++i)
-      if (one_in(10)) form.techniques |= 1024;
+      if (random_one_in(10)) form.techniques |= 1024;
   }
   static const uint32_t ORDER[14] = {1, 2, 4, 8, 16, 32, 64, 128, 2048, 4096, 256, 512, 8192, 16384};
   auto needs = [](uint32_t bit, bool has_words, bool melody, bool rhythm) {
@@ -793,17 +791,17 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     form_rhythm = form_rhythm || lists_role(*p, ROLE_RHYTHM);
   }
   for (uint32_t bit : ORDER) {
-    if (!one_in(4)) continue;
-    if (!one_in(2)) {
+    if (!random_one_in(4)) continue;
+    if (!random_one_in(2)) {
       if (needs(bit, words, form_melody, form_rhythm)) form.techniques |= bit;
-    } else if (!one_in(2)) {
+    } else if (!random_one_in(2)) {
       for (musical_form_passagest *p : form.passages)
-        if (one_in(4) && needs(bit, words || p->poetic_form_id != -1 || p->written_content_id != -1,
+        if (random_one_in(4) && needs(bit, words || p->poetic_form_id != -1 || p->written_content_id != -1,
                                lists_role(*p, ROLE_MELODY), lists_role(*p, ROLE_RHYTHM)))
           p->techniques |= bit;
     } else {
       for (size_t v = 0; v < form.voices.size(); ++v) {
-        if (!one_in(4)) continue;
+        if (!random_one_in(4)) continue;
         bool melody = false, rhythm = false;
         for (const auto &row : roles) {
           melody = melody || row[v] == ROLE_MELODY;
@@ -816,7 +814,7 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
   // Melody patterns.
   int32_t melodic_passages = 0;
   for (const musical_form_passagest *p : form.passages) melodic_passages += lists_role(*p, ROLE_MELODY);
-  if (melodic_passages >= 2 && (form.techniques & 128) && !one_in(2) && form.scale_id != -1) {
+  if (melodic_passages >= 2 && (form.techniques & 128) && !random_one_in(2) && form.scale_id != -1) {
     generate_melody_patterns(form.melodies, form.scale_id, form.subscale, form.techniques);
   } else {
     for (musical_form_passagest *p : form.passages) {

@@ -7,6 +7,7 @@
 #include "defs/item/itemdef_instrument.h"
 #include "defs/itemdef_flags.h"
 #include "defs/tool_instrument_vocab.h"
+#include "defs/world_raws.h"
 #include "history/art_form_words.h"
 #include "history/art_forms.h"
 #include "history/entity.h"

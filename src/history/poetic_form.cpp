@@ -23,9 +23,6 @@
 
 namespace {
 
-bool one_in(uint32_t n) { return random_below(n) == 0; }
-int32_t below(int32_t n) { return int32_t(random_below(uint32_t(n))); }
-
 constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 
 const int32_t SINGLE_PURPOSES[11] = {0, 1, 2, 3, 4, 5, 6, 9, 7, 8, 22};
@@ -46,55 +43,55 @@ planst draw_plan(const poetic_formst &form)
 {
   planst plan;
   if (form.subject_hfid == -1) {
-    switch (below(3)) {
+    switch (random_below_int(3)) {
     case 0:
-      if (!one_in(10)) plan.subjects[0] = below(21);
-      if (!one_in(10)) plan.purposes[0] = SINGLE_PURPOSES[below(11)];
+      if (!random_one_in(10)) plan.subjects[0] = random_below_int(21);
+      if (!random_one_in(10)) plan.purposes[0] = SINGLE_PURPOSES[random_below_int(11)];
       break;
     case 1: {
-      if (!one_in(10)) plan.subjects[0] = below(21);
-      switch (below(8)) {
+      if (!random_one_in(10)) plan.subjects[0] = random_below_int(21);
+      switch (random_below_int(8)) {
       case 0: {
         static const int32_t P7[7] = {0, 3, 6, 9, 7, 8, 22};
-        plan.purposes = {P7[below(7)], 18, 21};
+        plan.purposes = {P7[random_below_int(7)], 18, 21};
         break;
       }
       case 1: plan.purposes = {10, 11, 13}; break;
       case 2: plan.purposes = {12, 10}; break;
       case 3: {
         static const int32_t P7[7] = {0, 3, 6, 9, 7, 8, 22};
-        plan.purposes = {P7[below(7)], 14, 17};
+        plan.purposes = {P7[random_below_int(7)], 14, 17};
         break;
       }
       case 4: {
         static const int32_t LAST[3] = {4, 5, 9};
-        plan.purposes = {0, 14, LAST[below(3)]};
+        plan.purposes = {0, 14, LAST[random_below_int(3)]};
         break;
       }
       case 5: plan.purposes = {10, 15}; break;
       case 6: plan.purposes = {10, 16}; break;
       default: {
         static const int32_t LAST[2] = {19, 20};
-        plan.purposes = {7, LAST[below(2)]};
+        plan.purposes = {7, LAST[random_below_int(2)]};
         break;
       }
       }
       break;
     }
     default:
-      if (below(2) == 0)
-        plan.subjects = {0, one_in(2) ? 2 : 1};
+      if (random_below_int(2) == 0)
+        plan.subjects = {0, random_one_in(2) ? 2 : 1};
       else
         plan.subjects = {0, 1, 2};
       plan.details.assign(plan.subjects.size(), -1);
-      if (!one_in(10)) {
-        if (below(2) == 0) {
-          plan.purposes = {SINGLE_PURPOSES[below(11)]};
+      if (!random_one_in(10)) {
+        if (random_below_int(2) == 0) {
+          plan.purposes = {SINGLE_PURPOSES[random_below_int(11)]};
         } else {
           plan.purposes.assign(plan.subjects.size(), 0);
-          for (size_t i = 1; i + 1 < plan.subjects.size(); ++i) plan.purposes[i] = below(2) == 0 ? 14 : 21;
+          for (size_t i = 1; i + 1 < plan.subjects.size(); ++i) plan.purposes[i] = random_below_int(2) == 0 ? 14 : 21;
           static const int32_t LAST[4] = {14, 21, 17, 18};
-          plan.purposes.back() = LAST[below(4)];
+          plan.purposes.back() = LAST[random_below_int(4)];
         }
       }
       break;
@@ -104,21 +101,21 @@ planst draw_plan(const poetic_formst &form)
   // A form devoted to a figure: the figure itself, or one of its spheres.
   plan.subjects[0] = 19;
   plan.details[0] = form.subject_hfid;
-  if (one_in(3)) {
+  if (random_one_in(3)) {
     const history_figurest *figure = world.history.find_figure(form.subject_hfid);
     if (figure && !figure->spheres.empty()) {
       plan.subjects[0] = 20;
-      plan.details[0] = figure->spheres[size_t(below(int32_t(figure->spheres.size())))];
-      if (!one_in(10)) {
+      plan.details[0] = figure->spheres[size_t(random_below_int(int32_t(figure->spheres.size())))];
+      if (!random_one_in(10)) {
         static const int32_t SPHERE_PURPOSES[4] = {0, 6, 9, 8};
-        plan.purposes[0] = SPHERE_PURPOSES[below(4)];
+        plan.purposes[0] = SPHERE_PURPOSES[random_below_int(4)];
       }
       return plan;
     }
   }
-  if (!one_in(10)) {
+  if (!random_one_in(10)) {
     static const int32_t FIGURE_PURPOSES[5] = {0, 6, 9, 8, 22};
-    plan.purposes[0] = FIGURE_PURPOSES[below(5)];
+    plan.purposes[0] = FIGURE_PURPOSES[random_below_int(5)];
   }
   return plan;
 }
@@ -136,16 +133,16 @@ bool plan_allowed(const planst &plan, const art_form_contextst &context)
 std::vector<int32_t> draw_moods(size_t purposes, size_t sections)
 {
   std::vector<int32_t> moods;
-  if (one_in(10) && (purposes > 1 || sections > 1)) {
+  if (random_one_in(10) && (purposes > 1 || sections > 1)) {
     size_t count = std::max(purposes, sections);
-    moods.push_back(below(7));
+    moods.push_back(random_below_int(7));
     while (moods.size() < count) {
-      int32_t m = below(7);
-      while (m == moods.back()) m = below(7);
+      int32_t m = random_below_int(7);
+      while (m == moods.back()) m = random_below_int(7);
       moods.push_back(m);
     }
   } else {
-    moods.push_back(below(7));
+    moods.push_back(random_below_int(7));
   }
   return moods;
 }
@@ -154,12 +151,12 @@ int32_t draw_foot_pattern(const historical_entityst &entity, const poetic_formst
 {
   static const int32_t COMMON[7] = {1, 2, 3, 5, 6, 7, 10};
   static const int32_t RARE[5] = {0, 4, 8, 9, 11};
-  if (one_in(100) && !(entity.flags & 1) && !(form.features & POETIC_FEATURE_SYLLABLE_WEIGHT))
-    return RARE[below(5)];
-  return COMMON[below(7)];
+  if (random_one_in(100) && !(entity.flags & 1) && !(form.features & POETIC_FEATURE_SYLLABLE_WEIGHT))
+    return RARE[random_below_int(5)];
+  return COMMON[random_below_int(7)];
 }
 
-int32_t draw_syllables() { return one_in(3) ? 2 + below(15) : 5 + below(6); }
+int32_t draw_syllables() { return random_one_in(3) ? 2 + random_below_int(15) : 5 + random_below_int(6); }
 
 bool in_set(const std::vector<uint32_t> &set, uint32_t bit) { return std::find(set.begin(), set.end(), bit) != set.end(); }
 
@@ -209,13 +206,13 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
   // 1. Origin.
   if (!creator) {
     form.originating_entity_id = entity.id;
-  } else if (below(2) == 0 && entity.type == ENTITY_TYPE_PERFORMANCE_TROUPE) {
+  } else if (random_below_int(2) == 0 && entity.type == ENTITY_TYPE_PERFORMANCE_TROUPE) {
     form.originating_entity_id = entity.id;
   } else {
     form.author_hfid = creator->global_id;
   }
   // 2.
-  if (!one_in(5)) form.flags |= POETIC_FORM_PRODUCES_POEMS;
+  if (!random_one_in(5)) form.flags |= POETIC_FORM_PRODUCES_POEMS;
   // 3. Language.
   bool metre_language = false;
   if (prosody) {
@@ -225,8 +222,8 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
   // 4. Subject figure.
   if (!creator) {
     // The culture's listed figures are not kept with the entity yet.
-    one_in(4);
-  } else if (!one_in(2)) {
+    random_one_in(4);
+  } else if (!random_one_in(2)) {
     const histfig_hf_linkst *strongest = nullptr;
     for (const histfig_hf_linkst *link : creator->histfig_links)
       if (link && link->get_type() == HISTFIG_HF_LINK_DEITY &&
@@ -242,14 +239,14 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
   }
   // 6. Concept spheres.
   for (size_t i = 0; i < plan.subjects.size(); ++i)
-    if (plan.subjects[i] == 20 && plan.details[i] == -1 && !one_in(5)) {
-      int32_t sphere = below(130);
-      for (int draws = 1; context && !context->sphere_allowed[sphere] && draws < 100; ++draws) sphere = below(130);
+    if (plan.subjects[i] == 20 && plan.details[i] == -1 && !random_one_in(5)) {
+      int32_t sphere = random_below_int(130);
+      for (int draws = 1; context && !context->sphere_allowed[sphere] && draws < 100; ++draws) sphere = random_below_int(130);
       plan.details[i] = sphere;
     }
   // 7. Moods.
   std::vector<int32_t> moods{-1};
-  if (!one_in(10))
+  if (!random_one_in(10))
     for (int attempt = 0; attempt < 100; ++attempt) {
       moods = draw_moods(plan.purposes.size(), plan.subjects.size());
       bool allowed = true;
@@ -258,28 +255,28 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
     }
   // 8. Length.
   const int32_t W = int32_t(std::max({plan.purposes.size(), moods.size(), plan.subjects.size()}));
-  const bool single_stanza = one_in(2);
+  const bool single_stanza = random_one_in(2);
   int32_t L = 0;
   if (single_stanza) {
-    L = below(5) + 1;
+    L = random_below_int(5) + 1;
     if (L > W && W > 1) L = W;
-  } else if (!one_in(3)) {
-    L = 6 + below(15);
-  } else if (!one_in(3)) {
-    L = 21 + below(79);
+  } else if (!random_one_in(3)) {
+    L = 6 + random_below_int(15);
+  } else if (!random_one_in(3)) {
+    L = 21 + random_below_int(79);
   } else {
-    L = 100 + 10 * below(91) + below(100);
+    L = 100 + 10 * random_below_int(91) + random_below_int(100);
   }
   L = std::max(L, W);
   std::vector<int32_t> shares = W == 1 ? std::vector<int32_t>{100}
                                 : W == 2 ? std::vector<int32_t>{50, 50}
                                          : std::vector<int32_t>{33, 33, 33};
   if (W > 1) {
-    int32_t moves = below(10) + 1;
+    int32_t moves = random_below_int(10) + 1;
     for (int32_t m = 0; m < moves; ++m) {
-      int32_t i = below(W), j = below(W);
+      int32_t i = random_below_int(W), j = random_below_int(W);
       if (i != j && shares[size_t(i)] > 1) {
-        int32_t d = below(shares[size_t(i)] - 1);
+        int32_t d = random_below_int(shares[size_t(i)] - 1);
         shares[size_t(i)] -= d + 1;
         shares[size_t(j)] += d + 1;
       }
@@ -302,22 +299,22 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
       auto *part = new poetic_form_partst();
       const int32_t lines = std::max(1, L * shares[size_t(k)] / 100);
       part->stanza_lines = lines;
-      if (one_in(50)) {
+      if (random_one_in(50)) {
         part->flags |= POETIC_PART_VERSE_PARAGRAPH;
         has_verse_paragraph = true;
       }
       const bool verse = part->flags & POETIC_PART_VERSE_PARAGRAPH;
       bool broken = false;
-      if (lines > 3) broken = one_in(3);
+      if (lines > 3) broken = random_one_in(3);
       broken = broken || (lines > 8 && !verse) || lines > 20;
       if (broken) {
         const int32_t lo = std::max(2, lines / 20 + 1);
-        part->min_count = part->max_count = lo + below(std::max(1, lines / 4 - lo + 2));
-        if (one_in(3)) {
+        part->min_count = part->max_count = lo + random_below_int(std::max(1, lines / 4 - lo + 2));
+        if (random_one_in(3)) {
           part->max_count += 1;
-          if (one_in(3)) {
+          if (random_one_in(3)) {
             part->max_count += 1;
-            if (one_in(3)) part->max_count = 2 * part->min_count + below(part->min_count + 1);
+            if (random_one_in(3)) part->max_count = 2 * part->min_count + random_below_int(part->min_count + 1);
           }
         }
         part->stanza_lines = std::max(2, lines / part->min_count);
@@ -340,14 +337,14 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
   }
   const bool single_line = single_stanza && form.parts[0]->stanza_lines == 1;
   // 10. Perspectives.
-  if (one_in(10)) {
-    if (!one_in(3)) {
+  if (random_one_in(10)) {
+    if (!random_one_in(3)) {
       form.perspectives.push_back(new poetic_form_perspectivest{0, -1, -1});
-    } else if (!one_in(10) || (single_stanza && form.parts[0]->stanza_lines < 2)) {
+    } else if (!random_one_in(10) || (single_stanza && form.parts[0]->stanza_lines < 2)) {
       static const int32_t TYPES[6] = {1, 2, 3, 5, 6, 7};
       // An animal's kind comes from the creator's place, whose populations
       // are not read here yet: a plain animal.
-      form.perspectives.push_back(new poetic_form_perspectivest{TYPES[below(6)], -1, -1});
+      form.perspectives.push_back(new poetic_form_perspectivest{TYPES[random_below_int(6)], -1, -1});
     } else {
       form.perspectives.push_back(new poetic_form_perspectivest{4, -1, -1});
       form.perspectives.push_back(new poetic_form_perspectivest{4, -1, -1});
@@ -357,7 +354,7 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
     } else {
       const int32_t targets = single_stanza ? form.parts[0]->stanza_lines : int32_t(form.parts.size());
       std::vector<int32_t> voices;
-      for (int32_t i = 0; i < targets; ++i) voices.push_back(i < 2 ? i : below(2));
+      for (int32_t i = 0; i < targets; ++i) voices.push_back(i < 2 ? i : random_below_int(2));
       shuffle_int_array(voices);
       if (single_stanza)
         form.parts[0]->per_line_perspective = voices;
@@ -374,8 +371,8 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
       excluded = {4};
     } else {
       if (prosody->flags & PROSODY_SYLLABLE_WEIGHT) form.features |= POETIC_FEATURE_SYLLABLE_WEIGHT;
-      if (one_in(5)) {
-        if (!one_in(3)) form.features |= 4;
+      if (random_one_in(5)) {
+        if (!random_one_in(3)) form.features |= 4;
       } else {
         excluded = {4};
       }
@@ -385,8 +382,8 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
       excluded.push_back(2);
     } else {
       for (uint32_t device : {1u, 2u}) {
-        if (one_in(5)) {
-          if (!one_in(3)) form.features |= device;
+        if (random_one_in(5)) {
+          if (!random_one_in(3)) form.features |= device;
         } else {
           excluded.push_back(device);
         }
@@ -399,8 +396,8 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
       {8192, 10},    {32768, 10},   {65536, 100},  {131072, 100}, {262144, 200},  {524288, 200}, {1048576, 10},
       {2097152, 200}, {4194304, 50}, {64, 2},       {128, 1},      {256, 1}};
   for (const auto &[device, chance] : OTHER_DEVICES) {
-    if (below(1000) < chance) {
-      if (!one_in(3)) form.features |= device;
+    if (random_below_int(1000) < chance) {
+      if (!random_one_in(3)) form.features |= device;
     } else {
       excluded.push_back(device);
     }
@@ -408,28 +405,28 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
   // 13. Metre, line length and caesura.
   bool metred = false, per_unit_feet = false, per_unit_length = false, per_unit_caesura = false;
   if (metre_language) {
-    int32_t r = below(3);
+    int32_t r = random_below_int(3);
     if (r != 0 && !has_verse_paragraph) metred = true;
   }
   if (metred) {
-    if (single_line || !one_in(3))
+    if (single_line || !random_one_in(3))
       form.foot_pattern = draw_foot_pattern(entity, form);
     else
       per_unit_feet = true;
-    if (single_line || !one_in(3))
-      form.line_length = one_in(3) ? (one_in(30) ? 1 + below(8) : 2 + below(7)) : 3 + below(3);
+    if (single_line || !random_one_in(3))
+      form.line_length = random_one_in(3) ? (random_one_in(30) ? 1 + random_below_int(8) : 2 + random_below_int(7)) : 3 + random_below_int(3);
     else
       per_unit_length = true;
   } else if (!has_verse_paragraph) {
-    if (single_line || !one_in(3))
+    if (single_line || !random_one_in(3))
       form.line_length = draw_syllables();
     else
       per_unit_length = true;
   }
-  if (one_in(3)) {
-    if (one_in(3) || has_verse_paragraph) per_unit_caesura = true;
+  if (random_one_in(3)) {
+    if (random_one_in(3) || has_verse_paragraph) per_unit_caesura = true;
   } else {
-    form.caesura = below(3);
+    form.caesura = random_below_int(3);
   }
   auto open_device = [&](uint32_t device) { return !in_set(excluded, device) && !(form.features & device); };
   // 14. Units.
@@ -437,18 +434,18 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
     for (poetic_form_partst *part : form.parts) {
       const bool verse = part->flags & POETIC_PART_VERSE_PARAGRAPH;
       for (uint32_t device : PART_DEVICES)
-        if (open_device(device) && one_in(5)) part->features |= device;
+        if (open_device(device) && random_one_in(5)) part->features |= device;
       if (per_unit_feet) part->foot_pattern = draw_foot_pattern(entity, form);
       if (per_unit_length && !verse) {
         if (metred)
-          part->line_length = one_in(3) ? (one_in(10) ? 1 + below(8) : 2 + below(7)) : 3 + below(3);
+          part->line_length = random_one_in(3) ? (random_one_in(10) ? 1 + random_below_int(8) : 2 + random_below_int(7)) : 3 + random_below_int(3);
         else
           part->line_length = draw_syllables();
       }
-      if (per_unit_caesura && !one_in(3) && !verse) part->caesura = below(3);
+      if (per_unit_caesura && !random_one_in(3) && !verse) part->caesura = random_below_int(3);
     }
   }
-  if (!single_stanza && one_in(5)) {
+  if (!single_stanza && random_one_in(5)) {
     struct slotst {
       poetic_form_partst *part;
       bool second;
@@ -456,21 +453,21 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
     std::vector<slotst> slots;
     for (poetic_form_partst *part : form.parts) {
       if (part->stanza_lines <= 3 || (part->flags & POETIC_PART_VERSE_PARAGRAPH)) continue;
-      const bool two = below(5) == 0;
-      part->refrain_line1 = 1 + below(part->stanza_lines);
+      const bool two = random_below_int(5) == 0;
+      part->refrain_line1 = 1 + random_below_int(part->stanza_lines);
       slots.push_back({part, false});
       if (two) {
-        part->refrain_line2 = 1 + below(part->stanza_lines);
-        while (part->refrain_line2 == part->refrain_line1) part->refrain_line2 = 1 + below(part->stanza_lines);
+        part->refrain_line2 = 1 + random_below_int(part->stanza_lines);
+        while (part->refrain_line2 == part->refrain_line1) part->refrain_line2 = 1 + random_below_int(part->stanza_lines);
         slots.push_back({part, true});
       }
     }
     if (slots.size() >= 2) {
       const int32_t half = int32_t(slots.size() / 2);
-      const int32_t k = half > 1 ? 1 + below(half) : 1;
+      const int32_t k = half > 1 ? 1 + random_below_int(half) : 1;
       std::vector<int32_t> ids;
       for (size_t i = 0; i < slots.size(); ++i)
-        ids.push_back(int32_t(i) < 2 * k ? int32_t(i) / 2 : below(k));
+        ids.push_back(int32_t(i) < 2 * k ? int32_t(i) / 2 : random_below_int(k));
       shuffle_int_array(ids);
       for (size_t i = 0; i < slots.size(); ++i) (slots[i].second ? slots[i].part->refrain_id2 : slots[i].part->refrain_id1) = ids[i];
     }
@@ -485,15 +482,15 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
     part.per_line_features.assign(size_t(lines), 0);
     for (int32_t line = 0; line < lines; ++line)
       for (int d = 0; d < LINE_DEVICE_COUNT; ++d)
-        if (open_device(PART_DEVICES[d]) && one_in(5)) part.per_line_features[size_t(line)] |= PART_DEVICES[d];
+        if (open_device(PART_DEVICES[d]) && random_one_in(5)) part.per_line_features[size_t(line)] |= PART_DEVICES[d];
     if (per_unit_feet)
       for (int32_t line = 0; line < lines; ++line) part.per_line_foot_pattern.push_back(draw_foot_pattern(entity, form));
     if (per_unit_length)
       for (int32_t line = 0; line < lines; ++line)
-        part.per_line_length.push_back(metred ? (one_in(3) ? (one_in(3) ? 1 + below(8) : 2 + below(7)) : 3 + below(3))
+        part.per_line_length.push_back(metred ? (random_one_in(3) ? (random_one_in(3) ? 1 + random_below_int(8) : 2 + random_below_int(7)) : 3 + random_below_int(3))
                                               : draw_syllables());
     if (per_unit_caesura)
-      for (int32_t line = 0; line < lines; ++line) part.per_line_caesura.push_back(!one_in(3) ? below(3) : -1);
+      for (int32_t line = 0; line < lines; ++line) part.per_line_caesura.push_back(!random_one_in(3) ? random_below_int(3) : -1);
   }
   // 15. Rhyme.
   if (prosody && prosody->rhyme > 0) {
@@ -503,12 +500,12 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
     for (poetic_form_partst *part : form.parts) {
       const int32_t lines = part->stanza_lines;
       if (lines - refrain_lines_with_id(*part) < 2 || (part->flags & POETIC_PART_VERSE_PARAGRAPH)) continue;
-      const int32_t g = lines >= 12 ? 2 + below(4) : lines >= 8 ? 2 + below(3) : lines >= 5 ? 2 + below(2) : 2;
+      const int32_t g = lines >= 12 ? 2 + random_below_int(4) : lines >= 8 ? 2 + random_below_int(3) : lines >= 5 ? 2 + random_below_int(2) : 2;
       const bool plain = prosody->rhyme == 1 || lines == 2;
       part->rhyme_scheme.assign(size_t(lines), 0);
-      if (one_in(3)) {
+      if (random_one_in(3)) {
         for (int32_t line = 1; line <= lines; ++line)
-          part->rhyme_scheme[size_t(line - 1)] = is_refrain_line(*part, line) ? POETIC_RHYME_REFRAIN : plain ? 0 : below(g);
+          part->rhyme_scheme[size_t(line - 1)] = is_refrain_line(*part, line) ? POETIC_RHYME_REFRAIN : plain ? 0 : random_below_int(g);
       } else {
         part->flags |= POETIC_PART_RHYME_ACROSS_POEM;
         across.push_back(part);
@@ -516,13 +513,13 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
           available = 5;
           pool = {0, 1, 2, 3, 4};
         } else {
-          if (available < 26 && one_in(2)) available = std::min(26, available + below(4));
+          if (available < 26 && random_one_in(2)) available = std::min(26, available + random_below_int(4));
           pool.clear();
-          for (int i = 0; i < 5; ++i) pool.push_back(below(available));
+          for (int i = 0; i < 5; ++i) pool.push_back(random_below_int(available));
         }
         for (int32_t line = 1; line <= lines; ++line)
           part->rhyme_scheme[size_t(line - 1)] =
-              is_refrain_line(*part, line) ? POETIC_RHYME_REFRAIN : !plain ? pool[size_t(below(g))] : pool[0];
+              is_refrain_line(*part, line) ? POETIC_RHYME_REFRAIN : !plain ? pool[size_t(random_below_int(g))] : pool[0];
       }
     }
     if (across.size() == 1) across[0]->flags &= ~POETIC_PART_RHYME_ACROSS_POEM;
@@ -533,17 +530,17 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
         if (entry >= 0 && entry < 26) letters.push_back(entry);
       const bool one_letter =
           std::all_of(letters.begin(), letters.end(), [&](int32_t l) { return l == letters.front(); });
-      if ((prosody->rhyme == 1 && below(2) == 1) || (one_in(3) && !one_letter))
+      if ((prosody->rhyme == 1 && random_below_int(2) == 1) || (random_one_in(3) && !one_letter))
         part->flags |= POETIC_PART_RHYME_EACH_STANZA;
     }
   }
   // 16. Parallelism.
   if (form.parts.size() > 1 || form.parts[0]->stanza_lines > 1) {
     for (int32_t kind = 0; kind <= 8; ++kind) {
-      if (!one_in(5)) continue;
+      if (!random_one_in(5)) continue;
       bool to_units = kind >= 7, parts_allowed = kind != 8;
       if (kind <= 6) {
-        if (one_in(3))
+        if (random_one_in(3))
           to_units = true;
         else
           form.parallelisms.push_back(kind);
@@ -552,13 +549,13 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
       for (poetic_form_partst *part : form.parts) {
         const int32_t lines = part->stanza_lines;
         if (lines - refrain_lines_with_id(*part) < 2) continue;
-        if (parts_allowed && form.parts.size() > 1 && !one_in(3)) {
+        if (parts_allowed && form.parts.size() > 1 && !random_one_in(3)) {
           part->parallelisms.push_back(kind);
         } else if (!(part->flags & POETIC_PART_VERSE_PARAGRAPH)) {
-          int32_t a = 1 + below(lines);
-          for (int tries = 0; is_refrain_line(*part, a) && tries < 100; ++tries) a = 1 + below(lines);
-          int32_t b = 1 + below(lines);
-          for (int tries = 0; (b == a || is_refrain_line(*part, b)) && tries < 100; ++tries) b = 1 + below(lines);
+          int32_t a = 1 + random_below_int(lines);
+          for (int tries = 0; is_refrain_line(*part, a) && tries < 100; ++tries) a = 1 + random_below_int(lines);
+          int32_t b = 1 + random_below_int(lines);
+          for (int tries = 0; (b == a || is_refrain_line(*part, b)) && tries < 100; ++tries) b = 1 + random_below_int(lines);
           part->line_parallel_kinds.push_back(kind);
           part->line_parallel_first.push_back(std::min(a, b));
           part->line_parallel_second.push_back(std::max(a, b));

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool chance(uint32_t a, uint32_t b) { return random_below(b) < a; }
-
 // Duplicate degree sets are drawn again; a scale this small can run out of
 // distinct sets, so after this many tries the last one stands.
 constexpr int MAX_REDRAWS = 200;
@@ -72,10 +70,10 @@ void adjusted_degrees(int32_t *degrees, int32_t n, int32_t span, bool chord)
 {
   const int32_t step = n > 1 ? (span - 1) / (n - 1) : 0;
   for (int32_t i = 0; i < n; ++i) degrees[i] = i * step;
-  const int32_t steps = chance(1, 10) ? 20 : 5;
+  const int32_t steps = random_chance(1, 10) ? 20 : 5;
   for (int32_t s = 0; s < steps; ++s) {
     int32_t j = chord ? 1 + int32_t(random_below(uint32_t(n - 2))) : 1 + int32_t(random_below(uint32_t(n - 1)));
-    if (chance(1, 2)) {
+    if (random_chance(1, 2)) {
       if (degrees[j - 1] + 1 < degrees[j]) --degrees[j];
     } else if (chord) {
       int32_t limit = j == n - 2 ? span - 2 : degrees[j + 1] - 1;
@@ -121,7 +119,7 @@ struct scale_buildert {
       chord->lower_fourth = pool == POOL_LOWER_FOURTH ? 1 : 0;
       if (pool == POOL_FIFTH) chord->degree_count = 3 + int32_t(random_below(3));
       else if (pool == POOL_UPPER_MAJOR_THIRD) chord->degree_count = 3;
-      else chord->degree_count = chance(1, 2) ? 3 : 4;
+      else chord->degree_count = random_chance(1, 2) ? 3 : 4;
       for (int tries = 0; tries < MAX_REDRAWS; ++tries) {
         adjusted_degrees(chord->degrees, chord->degree_count, span, true);
         for (int32_t i = 0; i < chord->degree_count; ++i) chord->degrees[i] += offset;
@@ -193,7 +191,7 @@ void generate_scale(const historical_entityst *, scalest &scale, culture_word_li
   if (scale.type == SCALE_TYPE_EVEN_OCTAVE) scale.note_count = random_below(2) == 0 ? 12 : 24;
   else if (scale.type == SCALE_TYPE_QUARTERTONES) quartertone_positions(scale);
   else scale.note_count = random_below(2) == 0 ? 11 : 8;
-  if (chance(1, 2)) scale.flags |= SCALE_FLAG_TONIC_AT_PERFORMANCE;
+  if (random_chance(1, 2)) scale.flags |= SCALE_FLAG_TONIC_AT_PERFORMANCE;
 
   std::vector<int32_t> kinds;
   if (scale.type == SCALE_TYPE_QUARTERTONES) {
@@ -203,7 +201,7 @@ void generate_scale(const historical_entityst *, scalest &scale, culture_word_li
   } else {
     while (kinds.empty())
       for (int32_t k = 0; k < 5; ++k)
-        if (chance(1, 5)) kinds.push_back(k);
+        if (random_chance(1, 5)) kinds.push_back(k);
   }
 
   scale_buildert builder{scale, words, {}, {}};
@@ -216,7 +214,7 @@ void generate_scale(const historical_entityst *, scalest &scale, culture_word_li
     builder.fill_subscale(*scale.subscales.back());
   }
 
-  if (words.count <= 0 || !chance(1, 2)) return;
+  if (words.count <= 0 || !random_chance(1, 2)) return;
   scale.note_naming = int32_t(random_below(4));
   int32_t names = 0;
   switch (scale.note_naming) {
@@ -290,11 +288,11 @@ void make_bars(rhythm_patternst &pattern, int32_t n, bool several, int32_t &per_
   per_bar = 0;
   std::vector<int32_t> lengths;
   bool one_bar = (several && n < 8) || n < 4;
-  if (!one_bar && n < 9) one_bar = chance(1, 3);
+  if (!one_bar && n < 9) one_bar = random_chance(1, 3);
   if (one_bar) {
     lengths = {n};
   } else {
-    if (chance(2, 3)) {
+    if (random_chance(2, 3)) {
       std::vector<int32_t> candidates = {2, 3, 4, 5, 6, 7, 8};
       shuffle_int_array(candidates);
       for (int32_t v : candidates)
@@ -307,7 +305,7 @@ void make_bars(rhythm_patternst &pattern, int32_t n, bool several, int32_t &per_
     if (lengths.empty()) {
       int32_t bars = 1;
       if (n < 5) bars = 1;
-      else if (n <= 8) bars = chance(1, 2) ? 2 : 3;
+      else if (n <= 8) bars = random_chance(1, 2) ? 2 : 3;
       else if (n <= 16) bars = 2 + int32_t(random_below(3));
       else bars = n / 8 + int32_t(random_below(3));
       lengths.assign(size_t(bars), 2);
@@ -341,10 +339,10 @@ int32_t composite_slot(int32_t patterns, int32_t slot, bool several, int32_t par
 
 void generate_rhythm(const historical_entityst *, rhythmst &rhythm, culture_word_listst &words)
 {
-  const bool early_late = chance(1, 3);
-  const bool accents = chance(2, 3);
-  const bool several = chance(1, 8);
-  if (several) rhythm.flags = chance(1, 6) ? RHYTHM_FLAG_POLYMETRIC : RHYTHM_FLAG_POLYRHYTHMIC;
+  const bool early_late = random_chance(1, 3);
+  const bool accents = random_chance(2, 3);
+  const bool several = random_chance(1, 8);
+  if (several) rhythm.flags = random_chance(1, 6) ? RHYTHM_FLAG_POLYMETRIC : RHYTHM_FLAG_POLYRHYTHMIC;
   const int32_t a = int32_t(random_below(2));
   const int32_t count = 5 + int32_t(random_below(6));
 
@@ -353,18 +351,18 @@ void generate_rhythm(const historical_entityst *, rhythmst &rhythm, culture_word
     pattern->name = take_culture_word(words);
     int32_t n = 0;
     if (!several)
-      n = chance(1, 3) ? 3 + int32_t(random_below(29)) : EVEN_FAMILY[random_below(5)];
+      n = random_chance(1, 3) ? 3 + int32_t(random_below(29)) : EVEN_FAMILY[random_below(5)];
     else
       n = (a + k) % 2 == 1 ? ODD_FAMILY[random_below(5)] : EVEN_FAMILY[random_below(5)];
     int32_t per_bar = 0;
     make_bars(*pattern, n, several, per_bar);
     std::vector<int32_t *> candidates;
     for (auto &bar : pattern->bars) fill_bar(*bar, accents, early_late, candidates);
-    if (accents && candidates.size() > 1 && chance(1, 2)) {
+    if (accents && candidates.size() > 1 && random_chance(1, 2)) {
       int32_t &beat = *candidates[random_below(uint32_t(candidates.size()))];
       beat = (beat & ~3) | BEAT_PRIMARY_ACCENT;
     }
-    if (words.count > 0 && chance(1, 2)) {
+    if (words.count > 0 && random_chance(1, 2)) {
       int32_t names = per_bar > 0 ? per_bar : (n < 16 ? n : 0);
       pattern->beat_names.resize(size_t(names));
       pattern->beat_names_spoken.resize(size_t(names));
@@ -376,8 +374,8 @@ void generate_rhythm(const historical_entityst *, rhythmst &rhythm, culture_word
   for (int32_t c = 0; c < count; ++c) {
     auto composite = std::make_unique<rhythm_compositest>();
     composite->name = take_culture_word(words);
-    const bool marks = !several && chance(2, 3);
-    const int32_t size = chance(1, 8) ? 3 : 2;
+    const bool marks = !several && random_chance(2, 3);
+    const int32_t size = random_chance(1, 8) ? 3 : 2;
     const int32_t b = int32_t(random_below(2));
     for (int32_t slot = 0; slot < size; ++slot) {
       composite->pattern_ids.push_back(composite_slot(count, slot, several, b, composite->pattern_ids));
@@ -394,7 +392,7 @@ void generate_rhythm(const historical_entityst *, rhythmst &rhythm, culture_word
         bool common = false;
         for (int32_t d = 2; d <= 16 && !common; ++d)
           common = std::all_of(totals.begin(), totals.end(), [d](int32_t t) { return t % d == 0; });
-        same_beat = common ? chance(1, 10) : chance(1, 2);
+        same_beat = common ? random_chance(1, 10) : random_chance(1, 2);
       }
       if (same_beat) composite->flags |= RHYTHM_COMPOSITE_SAME_BEAT;
     }

@@ -10,6 +10,7 @@
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
 #include "history/entity.h"
+#include "history/language.h"
 #include "history/musical_form.h"
 #include "history/poetic_form.h"
 #include "history/scale_rhythm.h"

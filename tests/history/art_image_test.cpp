@@ -14,6 +14,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/support/errorlog_capture.h"
+#include "defs/world_raws.h"
 #include "history/art_image.h"
 #include "history/art_image_generation.h"
 #include "history/art_image_text.h"

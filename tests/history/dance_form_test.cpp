@@ -11,6 +11,7 @@
 #include "defs/spheres.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/language.h"
 #include "history/world_history.h"
 #include "history/support/language_fixture.h"
 #include "world/world.h"

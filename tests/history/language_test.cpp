@@ -6,6 +6,7 @@
 
 #include "core/random.h"
 #include "defs/support/errorlog_capture.h"
+#include "history/language.h"
 #include "history/name.h"
 #include "history/support/language_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "defs/item/itemdef_instrument.h"
+#include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/musical_form_text.h"
 #include "world/world.h"

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
+#include "history/language.h"
 #include "history/poetic_form.h"
 #include "history/support/language_fixture.h"
 #include "world/world.h"

@@ -22,6 +22,7 @@
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
 #include "defs/world_raws.h"
+#include "history/language.h"
 #include "history/language_files.h"
 #include "world/world.h"
 

@@ -5,6 +5,7 @@
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/world_raws.h"
+#include "history/language.h"
 #include "history/language_files.h"
 #include "world/world.h"
 

@@ -39,9 +39,9 @@ TEST_F(LanguageLoad, GeneratedWordsComeBackWithASavedWorld)
   read_generated_language_text(world.language, {{"language_generated", "[OBJECT:LANGUAGE]",
                                                  "[WORD:MADE][GENERATED][NOUN:made]",
                                                  "[TRANSLATION:MADE_T][GENERATED][T_WORD:MADE:mada]"}});
-  saved_world_definitionsst saved;
+  raw_characterisationst saved;
   build_definition_save_lists(saved);
-  ASSERT_EQ(saved.generated_item_texts.size(), 2u);
+  ASSERT_EQ(saved.generated_texts[RAW_GENERATED_LANGUAGE_WORD].size(), 2u);
 
   ASSERT_TRUE(load_saved_world_definitions(sets, saved));
   const language_tablesst &tables = world.language;
