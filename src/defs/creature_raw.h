@@ -385,6 +385,18 @@ struct creature_handlerst {
     // Finishes the creatures first to end - 1 (see defs/creature/creature_finalize.h).
     void finalize_creatures(int32_t first, int32_t end);
 
+    // Material uses and syndrome targets (defs/creature/creature_material_uses.cpp).
+    // Enters the materials of creatures first to end - 1 in the use lists
+    // (type 19 + j, the creature's index) and their fish and egg castes in
+    // lists 1 to 3.
+    void register_material_uses(int32_t first, int32_t end);
+    // Adds the syndrome's id to the matching syndrome lists of every caste it
+    // can reach; a null syndrome does nothing.
+    void register_syndrome_targets(const syndromest *syndrome);
+    // Whether the syndrome reaches the caste: an immune creature entry always
+    // wins, an affected creature entry beats an immune class.
+    bool syndrome_affects_caste(const syndromest &syndrome, int32_t race, int32_t caste) const;
+
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
     // (type - 219) of the creature of the historical figure whose id is

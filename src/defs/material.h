@@ -144,7 +144,7 @@ struct materialst : material_valuesst {
   float r = 1.0f, g = 1.0f, b = 1.0f;  // the solid colour, set by the finaliser
   std::vector<syndromest *> syndrome;  // owned
   std::string prefix;
-  int32_t category_list_index[MATERIAL_USE_LIST_COUNT];
+  int32_t use_list_position[MATERIAL_USE_LIST_COUNT];
 
   materialst();
   ~materialst();
@@ -164,4 +164,8 @@ struct materialst : material_valuesst {
   // Pushes the table the generator scripts see of the material, a copy
   // (defs/material/material_lua.h).
   void push_lua_table(lua_State *state) const;
+  // Enters the material (as type t, index i) in the world's syndrome index
+  // and in every use list its flags and reaction classes select, recording
+  // its positions (defs/material/material_use_lists.cpp).
+  void register_uses(int16_t t, int32_t i);
 };

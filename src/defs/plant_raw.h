@@ -199,6 +199,14 @@ struct plant_rawst {
   ~plant_rawst();
   plant_rawst(const plant_rawst &) = delete;
   plant_rawst &operator=(const plant_rawst &) = delete;
+
+  // Finishes the plant standing at `index` of the list: its index, category,
+  // materials, product slots and growths (defs/plant/plant_finalize.cpp).
+  // Once per load: the category lists are only appended to.
+  void finalize(int32_t index);
+  // Whether the plant stands temperature t (60001: none), judged by its first
+  // material's points.
+  bool tolerates_temperature(uint16_t t) const;
 };
 
 struct plant_listst {
@@ -214,7 +222,13 @@ struct plant_listst {
   plant_listst &operator=(const plant_listst &) = delete;
   // Frees every plant and empties the category lists with it.
   void clear();
+  // Enters the materials of plants first to end - 1 in the use lists, as
+  // type 419 + j and the plant's index, for a batch of generated ones.
+  void register_material_uses(int32_t first, int32_t end);
 };
+
+// Finalises plants first to end - 1 (defs/plant/plant_finalize.cpp).
+void finalize_plants(int32_t first, int32_t end);
 
 // Whether the plant at `index` grows in any surface biome (plant flags 22 to
 // 52 and 59 to 75); false for an index outside the list.

@@ -6,7 +6,11 @@
 #include <cstdint>
 
 struct creature_interaction_effectst {
-  int32_t id = -1;  // position in its syndrome's effect list, set at finalisation
+  // Derived when the definitions are registered: the owning syndrome's id and
+  // the effect's own place in the world's effect list.
+  int32_t syndrome_id = -1;
+  int32_t id = -1;
+  int32_t syndrome_index = -1;  // position in its syndrome's effect list, set at finalisation
 
   creature_interaction_effectst() = default;
   creature_interaction_effectst(const creature_interaction_effectst &) = default;
@@ -14,8 +18,8 @@ struct creature_interaction_effectst {
 
   // A new effect equal to this one.
   virtual creature_interaction_effectst *clone() const = 0;
-  // Runs once when the owning material or template is finalised, after `id`
-  // has been set.
+  // Runs once when the owning material or template is finalised, after
+  // `syndrome_index` has been set.
   virtual void finalize() {}
   virtual ~creature_interaction_effectst() = default;
 };
