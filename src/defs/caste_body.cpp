@@ -72,3 +72,40 @@ void caste_body_infost::copy_from(const caste_body_infost &source)
         copy_records(gaits[kind], source.gaits[kind]);
     static_cast<caste_body_valuesst &>(*this) = source;
 }
+
+bool caste_body_infost::body_is_intact(const std::vector<uint32_t> &part_status) const
+{
+  constexpr uint32_t GONE = 0x2, DAMAGED = 0x200000;
+  auto status = [&](size_t part) { return part < part_status.size() ? part_status[part] : 0u; };
+  auto gone = [&](size_t part) { return (status(part) & GONE) != 0; };
+  // Per kind: any such part, any left, any sound.
+  struct kindst {
+    int32_t flag;
+    bool any = false, left = false, sound = false;
+  };
+  kindst head{BODY_PART_FLAG_HEAD}, upper{BODY_PART_FLAG_UPPERBODY}, lower{BODY_PART_FLAG_LOWERBODY},
+      grasp{BODY_PART_FLAG_GRASP};
+  int32_t roots = 0;
+  for (size_t p = body_parts.size(); p-- > 0;) {
+    const caste_body_partst *part = body_parts[p];
+    if (!part) continue;
+    const bool is_gone = gone(p);
+    if (!is_gone && (part->parent == -1 || gone(size_t(part->parent)))) ++roots;
+    for (kindst *kind : {&head, &upper, &lower, &grasp}) {
+      if (!part->flags.is_set(kind->flag)) continue;
+      kind->any = true;
+      if (is_gone) continue;
+      kind->left = true;
+      if (!(status(p) & DAMAGED)) kind->sound = true;
+    }
+  }
+  if (roots > 1) return false;
+  if (head.any || grasp.any) {
+    if (head.left && !head.sound) return false;
+    if (!head.left && !grasp.left) return false;
+    if (upper.left && !upper.sound) return false;
+    if (lower.left && !lower.sound) return false;
+    return !grasp.left || grasp.sound || head.left;
+  }
+  return part_status.empty() || !(part_status[0] & (GONE | DAMAGED));
+}

@@ -135,6 +135,10 @@ struct caste_body_infost : caste_body_valuesst {
     void clear();
     // Replaces everything with a copy of the source's parts, records and values.
     void copy_from(const caste_body_infost &source);
+    // Whether a body in that state still holds together: one piece, and the
+    // head, trunk and grasping parts it has are in a state to live and act.
+    // `part_status` has a word per part (bit 2 gone, 0x200000 damaged).
+    bool body_is_intact(const std::vector<uint32_t> &part_status) const;
     // How far `part` lies from `ancestor` up the part tree: out_direct when it
     // is the ancestor or a lower body on it; otherwise the number of parts on
     // the way up (both ends counted), in out_stance when `part` is on a limb
