@@ -4,6 +4,7 @@
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
+#include "defs/loading/saved_order.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
 
@@ -52,6 +53,9 @@ bool write_saved_world_definitions(compressed_filest &file, const saved_world_de
 bool read_saved_world_definitions(compressed_filest &file, saved_world_definitionsst &saved)
 {
   if (!read_lines(file, saved.item_tokens)) return false;
+  // A repeated token would take a second definition's place; its first
+  // occurrence is the one that counts.
+  remove_duplicate_tokens(saved.item_tokens, "item");
   int32_t count = 0;
   if (!file.read_int32(count)) return false;
   if (count < 0) return file.fail_damaged("generated definitions");
