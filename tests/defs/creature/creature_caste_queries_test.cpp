@@ -219,4 +219,39 @@ TEST_F(CasteQueries, BodyHoldsTogether)
   EXPECT_FALSE(blob.body_is_intact({D}));
 }
 
+TEST_F(CasteQueries, EquipmentSlotsAreBuiltOnceAndResetEachTime)
+{
+  caste_body_infost body;
+  const std::vector<std::vector<int32_t>> parts = {
+      {BODY_PART_FLAG_UPPERBODY}, {BODY_PART_FLAG_HEAD},   {BODY_PART_FLAG_GRASP, BODY_PART_FLAG_LEFT},
+      {BODY_PART_FLAG_GRASP, BODY_PART_FLAG_RIGHT},       {}, {BODY_PART_FLAG_STANCE}, {BODY_PART_FLAG_LOWERBODY, BODY_PART_FLAG_HEAD},
+  };
+  for (const std::vector<int32_t> &flags : parts) {
+    auto *part = new caste_body_partst;
+    for (int32_t f : flags) part->flags.set_flag(f);
+    body.body_parts.push_back(part);
+  }
+  std::vector<equipment_slotst *> &slots = body.get_equipment_slots();
+  ASSERT_EQ(slots.size(), 6u);
+  std::vector<uint32_t> kinds;
+  for (const equipment_slotst *slot : slots) kinds.push_back(slot->kind);
+  EXPECT_EQ(kinds, (std::vector<uint32_t>{2, 8, 16 + 128, 16 + 64, 4, 1}));
+  EXPECT_EQ(slots[5]->body_part, 6);
+  EXPECT_EQ(body.body_parts[6]->slot_index, 5);
+  EXPECT_EQ(body.body_parts[4]->slot_index, -1);
+
+  equipment_slotst *first = slots[0];
+  first->kind |= EQUIPMENT_SLOT_STATE_A | EQUIPMENT_SLOT_STATE_B;
+  first->first_values[1] = 7;
+  first->third_values[2] = 3;
+  first->marks[0] = 1;
+  std::vector<equipment_slotst *> &again = body.get_equipment_slots();
+  EXPECT_EQ(&again, &slots);
+  EXPECT_EQ(again[0], first);  // the same records
+  EXPECT_EQ(first->kind, 2u);
+  EXPECT_EQ(first->first_values[1], -1);
+  EXPECT_EQ(first->third_values[2], 1000000);
+  EXPECT_EQ(first->marks[0], 0u);
+}
+
 }  // namespace
