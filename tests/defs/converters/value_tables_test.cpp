@@ -76,10 +76,12 @@ TEST(ValueTables, RandomItemQuality)
     return out;
   };
   auto range = [](const std::vector<int32_t> &q) { return std::minmax_element(q.begin(), q.end()); };
-  auto [low9, high9] = range(qualities(9, 1));
+  // The rolls are kept: the extremes point into them.
+  const std::vector<int32_t> q9 = qualities(9, 1), q11 = qualities(11, 1);
+  auto [low9, high9] = range(q9);
   EXPECT_EQ(*low9, 0);
   EXPECT_EQ(*high9, 1);
-  auto [low11, high11] = range(qualities(11, 1));
+  auto [low11, high11] = range(q11);
   EXPECT_EQ(*low11, 1);
   EXPECT_EQ(*high11, 4);
   // Profile 13: a top result (4 or 5) in 11 of 100 first draws.
