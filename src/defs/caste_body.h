@@ -20,6 +20,7 @@ struct caste_attackst;
 struct caste_body_interactionst;
 struct caste_extra_butcher_objectst;
 struct caste_gaitst;
+struct itemst;
 
 // Bits of caste_tissue_layerst::flags.
 enum caste_tissue_layer_flag : int32_t {
@@ -89,8 +90,39 @@ struct caste_body_partst {
   uint16_t min_temp = 60001, max_temp = 60001, spec_heat_total = 60001;
   int32_t numbered_group = -1;
   int16_t insulation_energy = 0, insulation_strength = 0, insulation_base = 0;
+  int32_t slot_index = -1;  // its place in the body's equipment slots, when it has one
 
   caste_body_partst() { flags.resize(CASTE_BODY_PART_FLAG_BITS); }
+};
+
+// Bits of equipment_slotst::kind: what the slot's part is, its side, and two
+// state bits the worn-equipment summary sets.
+enum equipment_slot_kind : uint32_t {
+  EQUIPMENT_SLOT_LOWERBODY = 1,
+  EQUIPMENT_SLOT_UPPERBODY = 2,
+  EQUIPMENT_SLOT_STANCE = 4,
+  EQUIPMENT_SLOT_HEAD = 8,
+  EQUIPMENT_SLOT_GRASP = 16,
+  EQUIPMENT_SLOT_STATE_A = 0x20,
+  EQUIPMENT_SLOT_RIGHT = 64,
+  EQUIPMENT_SLOT_LEFT = 128,
+  EQUIPMENT_SLOT_STATE_B = 0x100,
+};
+
+// One place of the body where equipment is worn or held, which a unit's
+// worn-equipment summary fills afresh each time it asks.
+struct equipment_slotst {
+  int16_t body_part = -1;
+  uint32_t kind = 0;  // equipment_slot_kind bits
+  itemst *worn[3] = {};  // not owned
+  int32_t first_values[3] = {-1, -1, -1};
+  int32_t second_values[3] = {};
+  int32_t third_values[3] = {1000000, 1000000, 1000000};
+  uint32_t marks[3] = {};
+
+  // Back to the values a summary starts from; the part and kind stay but
+  // for the state bits.
+  void reset();
 };
 
 // A caste's parts, owned by its body.
@@ -121,6 +153,8 @@ struct caste_body_infost : caste_body_valuesst {
     // Per gait type (caste_gait_type), owned; gait_default picks one of each
     // list, and an index outside the list means none.
     std::vector<caste_gaitst *> gaits[5];
+    // Owned; derived on first use by get_equipment_slots and never copied.
+    std::vector<equipment_slotst *> equipment_slots;
 
     caste_body_infost();
     ~caste_body_infost();
@@ -135,6 +169,14 @@ struct caste_body_infost : caste_body_valuesst {
     void clear();
     // Replaces everything with a copy of the source's parts, records and values.
     void copy_from(const caste_body_infost &source);
+    // Whether a body in that state still holds together: one piece, and the
+    // head, trunk and grasping parts it has are in a state to live and act.
+    // `part_status` has a word per part (bit 2 gone, 0x200000 damaged).
+    bool body_is_intact(const std::vector<uint32_t> &part_status) const;
+    // The body's equipment slots, one per lower body, upper body, stance,
+    // head and grasping part, built on the first call (each part learning its
+    // slot) and reset on every call.
+    std::vector<equipment_slotst *> &get_equipment_slots();
     // How far `part` lies from `ancestor` up the part tree: out_direct when it
     // is the ancestor or a lower body on it; otherwise the number of parts on
     // the way up (both ends counted), in out_stance when `part` is on a limb

@@ -356,6 +356,20 @@ struct creature_rawst {
     creature_rawst &operator=(const creature_rawst &) = delete;
 };
 
+// A filter on castes, as entities and positions write them: a creature token
+// (empty: any creature), its caste tokens (empty: any caste) and the classes
+// a caste must and must not have.
+struct creature_specst {
+    std::string creature;
+    std::vector<std::string> castes;
+    std::vector<std::string> required_classes;
+    std::vector<std::string> forbidden_classes;
+};
+
+// Whether creature a beats creature b in a contest of material and size:
+// two equal creatures win one time in twenty.
+bool roll_creature_force_contest(int32_t race_a, int32_t caste_a, int32_t race_b, int32_t caste_b);
+
 struct creature_handlerst {
     std::vector<creature_rawst *> creatures; // owned, in creation order
     // Every creature, sorted by lower-case name; rebuilt by each finalisation.
@@ -385,6 +399,52 @@ struct creature_handlerst {
     // Finishes the creatures first to end - 1 (see defs/creature/creature_finalize.h).
     void finalize_creatures(int32_t first, int32_t end);
 
+    // Caste questions of the simulation (defs/creature/creature_caste_queries.cpp);
+    // an invalid creature or caste answers the stated none value.
+    // Blood: the caste's material type, index and state; only `out_type` is
+    // set, to -1, for an invalid caste.
+    void get_blood_material(int32_t race, int32_t caste, int16_t &out_type, int32_t &out_index,
+                            int16_t &out_state) const;
+    // Appends the caste's tissue materials that items can be made of (leather,
+    // soft, hard, barred or scaled), last first; the lists are not emptied.
+    void get_craftable_tissue_materials(int32_t race, int32_t caste, std::vector<int16_t> &out_types,
+                                        std::vector<int32_t> &out_indexes) const;
+    // Adds the skills of the caste's main attacks to an ascending list
+    // without repeats.
+    void get_main_attack_skills(int32_t race, int32_t caste, std::vector<int16_t> &skills) const;
+    // The wild creatures that suit a place, last creature first: no
+    // megabeasts, titans, feature beasts, unique demons or non-existent ones,
+    // and no entity race unless flag_b asks for it; the depth range, flag_a
+    // (and flag_b unless -1), the two temperatures (60001: any) and the
+    // place's alignment must all fit.
+    void list_wild_creatures(std::vector<int16_t> &out, int32_t flag_a, int32_t flag_b, bool want_savage,
+                             bool want_evil, bool want_good, uint16_t low_temperature, uint16_t high_temperature,
+                             int32_t min_depth, int32_t max_depth) const;
+    // One such creature at random, never a savage one; -1 when none fits.
+    int16_t pick_random_wild_creature(int32_t flag_a, int32_t flag_b, bool want_evil, bool want_good,
+                                      uint16_t low_temperature, uint16_t high_temperature, int32_t min_depth,
+                                      int32_t max_depth) const;
+    bool matches_creature_spec(const creature_specst &spec, int32_t race, int32_t caste) const;
+    // Whether every counting caste (active ones only with `only_active`,
+    // those with caste flag `flag_a` unless -1) has caste flag `flag_b`;
+    // with `flag_b` -1, whether no caste counts. An invalid creature: true.
+    bool all_active_castes_have_flag(int32_t race, int32_t map_row, bool only_active, int32_t flag_a,
+                                     int32_t flag_b) const;
+    int32_t get_frequency(int32_t race) const;
+    int32_t get_petvalue(int32_t race, int32_t caste) const;
+
+    // Material uses and syndrome targets (defs/creature/creature_material_uses.cpp).
+    // Enters the materials of creatures first to end - 1 in the use lists
+    // (type 19 + j, the creature's index) and their fish and egg castes in
+    // lists 1 to 3.
+    void register_material_uses(int32_t first, int32_t end);
+    // Adds the syndrome's id to the matching syndrome lists of every caste it
+    // can reach; a null syndrome does nothing.
+    void register_syndrome_targets(const syndromest *syndrome);
+    // Whether the syndrome reaches the caste: an immune creature entry always
+    // wins, an affected creature entry beats an immune class.
+    bool syndrome_affects_caste(const syndromest &syndrome, int32_t race, int32_t caste) const;
+
     // The material of a creature material reference, or null: for types 19 to
     // 218 material (type - 19) of creature `mat_index`; for 219 to 418 material
     // (type - 219) of the creature of the historical figure whose id is
@@ -396,12 +456,6 @@ struct creature_handlerst {
     // `mat_index` for 219 to 418, and -1 for any other type or a figure that
     // does not exist.
     static int32_t creature_index_of_material(int16_t mat_type, int32_t mat_index);
-    // Files the syndrome's number under every caste it can affect, once per
-    // way it is delivered (defs/creature/syndrome_targets.cpp).
-    void register_syndrome_targets(const syndromest *syndrome);
-    // Whether the syndrome can affect that caste of that creature, by its
-    // affected and immune classes and creatures (defs/creature/syndrome_targets.cpp).
-    bool syndrome_affects_caste(const syndromest *syndrome, int32_t race, int32_t caste) const;
     // Whether creature `race` has creature flag `flag` (0 to 135); false for an
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;

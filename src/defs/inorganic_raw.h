@@ -88,6 +88,9 @@ struct inorganic_listst {
   inorganic_listst(const inorganic_listst &) = delete;
   inorganic_listst &operator=(const inorganic_listst &) = delete;
   void clear();
+  // Enters the materials of inorganics first to end - 1 in the use lists
+  // (defs/material/material_use_lists.cpp), for a batch of generated ones.
+  void register_material_uses(int32_t first, int32_t end);
 
   // The queries of defs/material/inorganic_queries.h.
   // Rebuilds cheap_inorganics: every inorganic whose material value is at

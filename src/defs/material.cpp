@@ -50,7 +50,7 @@ void clear_syndrome_list(std::vector<syndromest *> &list)
 
 materialst::materialst()
 {
-  for (int32_t &position : category_list_index) position = -1;
+  for (int32_t &position : use_list_position) position = -1;
 }
 
 materialst::~materialst() { clear_syndrome_list(syndrome); }

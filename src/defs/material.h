@@ -78,12 +78,6 @@ struct syndromest {
 
 // Deletes every syndrome of the list (last first) and empties it.
 void clear_syndrome_list(std::vector<syndromest *> &list);
-// Enters each syndrome of the list, and each of its effects, in the world's
-// syndrome index with where it comes from (a material, or with -1 and -1 an
-// interaction), numbering them, and files each under the castes it can
-// affect (defs/creature/syndrome_targets.cpp).
-void register_syndromes(const std::vector<syndromest *> &list, int16_t mat_type, int32_t mat_index,
-                        int32_t interaction);
 
 // The values a material shares with a material template: everything a
 // template can set, copied whole by USE_MATERIAL_TEMPLATE.
@@ -150,7 +144,7 @@ struct materialst : material_valuesst {
   float r = 1.0f, g = 1.0f, b = 1.0f;  // the solid colour, set by the finaliser
   std::vector<syndromest *> syndrome;  // owned
   std::string prefix;
-  int32_t category_list_index[MATERIAL_USE_LIST_COUNT];
+  int32_t use_list_position[MATERIAL_USE_LIST_COUNT];
 
   materialst();
   ~materialst();
@@ -170,4 +164,8 @@ struct materialst : material_valuesst {
   // Pushes the table the generator scripts see of the material, a copy
   // (defs/material/material_lua.h).
   void push_lua_table(lua_State *state) const;
+  // Enters the material (as type t, index i) in the world's syndrome index
+  // and in every use list its flags and reaction classes select, recording
+  // its positions (defs/material/material_use_lists.cpp).
+  void register_uses(int16_t t, int32_t i);
 };

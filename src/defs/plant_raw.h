@@ -199,6 +199,21 @@ struct plant_rawst {
   ~plant_rawst();
   plant_rawst(const plant_rawst &) = delete;
   plant_rawst &operator=(const plant_rawst &) = delete;
+
+  // Finishes the plant standing at `index` of the list: its index, category,
+  // materials, product slots and growths (defs/plant/plant_finalize.cpp).
+  // Once per load: the category lists are only appended to.
+  void finalize(int32_t index);
+  // Whether the plant stands temperature t (60001: none), judged by its first
+  // material's points.
+  bool tolerates_temperature(uint16_t t) const;
+};
+
+// A recoloured tree picture made on request, by the key it was made for
+// (0: none could be made).
+struct tree_texture_cache_entryst {
+  int32_t key = 0;
+  int32_t texture = 0;
 };
 
 struct plant_listst {
@@ -214,7 +229,22 @@ struct plant_listst {
   plant_listst &operator=(const plant_listst &) = delete;
   // Frees every plant and empties the category lists with it.
   void clear();
+  // Recoloured tree pictures for the map view, each composed once per key
+  // and kept for the rest of the run (defs/plant/tree_textures.cpp). Leaf
+  // keys: bits 0-7 colour + 1, 8-15 leaf kind (0-57), 16-18 overlay (fruit
+  // 1-3, flower 2, flower 1), 19-20 base (plain, autumn 1-3). Tree tile keys:
+  // bits 0-7 colour + 1, 8-15 tree tile kind. Sorted by key.
+  std::vector<tree_texture_cache_entryst> leaf_texture_cache, tree_tile_texture_cache;
+  int32_t get_leaf_texture(int32_t key);
+  int32_t get_tree_tile_texture(int32_t key);
+
+  // Enters the materials of plants first to end - 1 in the use lists, as
+  // type 419 + j and the plant's index, for a batch of generated ones.
+  void register_material_uses(int32_t first, int32_t end);
 };
+
+// Finalises plants first to end - 1 (defs/plant/plant_finalize.cpp).
+void finalize_plants(int32_t first, int32_t end);
 
 // Whether the plant at `index` grows in any surface biome (plant flags 22 to
 // 52 and 59 to 75); false for an index outside the list.

@@ -24,20 +24,6 @@ const descriptor_color_rawst *record(int32_t number)
     return colors[size_t(number - 1)];
 }
 
-void recolour(uint8_t *out, const uint8_t *in, const descriptor_color_rawst *rec)
-{
-    std::copy(in, in + 4, out);
-    if (!rec)
-        return;
-    for (int32_t n = 0; n < 18; ++n) {
-        const uint8_t *key = gps.default_recolor_palette[n];
-        if (in[0] == key[0] && in[1] == key[1] && in[2] == key[2]) {
-            std::copy(rec->recolor_shades[n], rec->recolor_shades[n] + 3, out);
-            return;
-        }
-    }
-}
-
 // A layer's pixel, or null where the layer is absent or does not reach.
 const uint8_t *layer_pixel(SDL_Surface *s, int32_t x, int32_t y)
 {
@@ -88,11 +74,11 @@ int32_t compose(int64_t key)
             const uint8_t *h = layer_pixel(head, x, y), *b = layer_pixel(bands, x, y);
             const uint8_t *w = derived::pixel(wood, x, y);
             if (h && h[3] != 0)
-                recolour(o, h, head_rec);
+                recolour_pixel(o, h, head_rec);
             else if (b && b[3] != 0)
-                recolour(o, b, bands_rec);
+                recolour_pixel(o, b, bands_rec);
             else if (w[3] != 0)
-                recolour(o, w, wood_rec);
+                recolour_pixel(o, w, wood_rec);
             else
                 std::fill(o, o + 4, uint8_t(0));
         }
@@ -104,6 +90,20 @@ int32_t compose(int64_t key)
 }
 
 } // namespace
+
+void recolour_pixel(uint8_t *out, const uint8_t *in, const descriptor_color_rawst *rec)
+{
+    std::copy(in, in + 4, out);
+    if (!rec)
+        return;
+    for (int32_t n = 0; n < 18; ++n) {
+        const uint8_t *key = gps.default_recolor_palette[n];
+        if (in[0] == key[0] && in[1] == key[1] && in[2] == key[2]) {
+            std::copy(rec->recolor_shades[n], rec->recolor_shades[n] + 3, out);
+            return;
+        }
+    }
+}
 
 int64_t make_ram_tile_key(int32_t wood, int32_t bands, int32_t head, bool banded, int32_t facing,
                           int32_t design, int32_t segment)

@@ -3,6 +3,7 @@
 // mode 1 only what the moved loaded area left outside the map.
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/id_vector.h"
@@ -10,6 +11,7 @@
 #include "defs/entity_vocab.h"
 #include "defs/inorganic_flags.h"
 #include "defs/itemdef.h"
+#include "defs/material/material_registry.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/world_raws.h"
@@ -166,8 +168,21 @@ void remove_generated_definitions(worldst &world)
         for (auto &position : cheap)
             if (position > (int32_t)i) --position;
     }
-    remove_generated<plant_rawst>(world.raws.plants.plants,
-                                  [](const plant_rawst *d) { return generated(d, PLANT_GENERATED); });
+    // A finalised plant also stands in its category list.
+    plant_listst &plants = world.raws.plants;
+    remove_generated<plant_rawst>(
+        plants.plants, [](const plant_rawst *d) { return generated(d, PLANT_GENERATED); },
+        [&](plant_rawst *d) {
+            for (auto [category, indexes] : {std::pair{&plants.trees, &plants.tree_indexes},
+                                             std::pair{&plants.shrubs, &plants.shrub_indexes},
+                                             std::pair{&plants.grasses, &plants.grass_indexes}}) {
+                for (size_t i = category->size(); i-- > 0;) {
+                    if ((*category)[i] != d) continue;
+                    category->erase(category->begin() + (std::ptrdiff_t)i);
+                    if (i < indexes->size()) indexes->erase(indexes->begin() + (std::ptrdiff_t)i);
+                }
+            }
+        });
     itemdef_handlerst &itemdefs = world.raws.itemdefs;
     remove_generated<itemdefst>(
         itemdefs.all, [](const itemdefst *d) { return d && d->base_flags.is_set(0); },
@@ -183,6 +198,8 @@ void remove_generated_definitions(worldst &world)
                                    [](const entity_rawst *d) { return generated(d, ENTITY_RAW_FLAG_GENERATED); });
     remove_generated<reactionst>(world.raws.reactions.reactions,
                                  [](const reactionst *d) { return generated(d, REACTION_GENERATED); });
+    // The use lists and the syndrome index named the deleted materials.
+    world.raws.material_registry.prune_missing_definitions();
 }
 
 void clear_nemesis_group(worldst &world)

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/id_vector.h"
+#include "defs/material.h"
+#include "defs/material/material_registry.h"
+#include "defs/material_vocab.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/army.h"
 #include "history/cultural_identity.h"
 #include "history/entity_population.h"
@@ -130,4 +135,31 @@ TEST_F(world_reset_test, AFullResetEmptiesEverythingAndZeroesEveryCounter)
   EXPECT_TRUE(world.cultural_identities.empty());
   EXPECT_EQ(world.world_data, nullptr);
   EXPECT_TRUE(world.map_blocks.empty());
+}
+
+TEST_F(world_reset_test, GeneratedPlantsLeaveTheirCategoryAndTheUseLists)
+{
+  for (bool made : {false, true}) {
+    auto *plant = new plant_rawst;
+    plant->id = made ? "MADE" : "READ";
+    plant->flags.set_flag(PLANT_TREE);
+    if (made) plant->flags.set_flag(PLANT_GENERATED);
+    plant->materials.push_back(new materialst);
+    plant->materials[0]->flags.set_flag(MATERIAL_FLAG_WOOD);
+    world.raws.plants.plants.push_back(plant);
+  }
+  finalize_plants(0, 2);
+  material_registryst &registry = world.raws.material_registry;
+  registry.rebuild();
+  ASSERT_EQ(registry.use_lists[22].size(), 2);
+
+  world.reset(0);
+  ASSERT_EQ(world.raws.plants.plants.size(), 1u);
+  EXPECT_EQ(world.raws.plants.trees, std::vector<plant_rawst *>{world.raws.plants.plants[0]});
+  EXPECT_EQ(world.raws.plants.tree_indexes, std::vector<int32_t>{0});
+  EXPECT_EQ(registry.use_lists[22].mat_index, std::vector<int32_t>{0});
+
+  world.raws.plants.clear();
+  registry.clear_registrations();
+  registry.delete_builtin_materials();
 }

@@ -106,31 +106,3 @@ void parse_all_entities()
     parse_entity_tokens(world.raws.entity_definitions, state, false);
   }
 }
-
-void finalize_entity(entity_rawst &entity, int32_t index)
-{
-  errorlog_set_context("*** Error(s) finalizing the entity " + entity.token);
-  entity.index = index;
-
-  // The currency array follows the inorganics as they stand now, so that
-  // those read after the entity (by later content sets, or generated) count.
-  const auto &inorganics = world.raws.inorganics.inorganics;
-  entity.currencymat.resize(inorganics.size(), 0);
-  for (size_t i = 0; i < entity.currency_tokens.size() && i < entity.currency_values.size(); ++i) {
-    const int32_t metal = material_index_from_token(0, entity.currency_tokens[i]);
-    if (metal >= 0 && size_t(metal) < entity.currencymat.size())
-      entity.currencymat[size_t(metal)] = string_to_int(entity.currency_values[i]);
-  }
-  entity.currency_tokens.clear();
-  entity.currency_values.clear();
-
-  finalize_entity_positions(entity);
-  errorlog_clear_context();
-}
-
-void finalize_entities(int32_t first, int32_t end)
-{
-  auto &list = world.raws.entity_definitions;
-  for (int32_t i = std::max(first, 0); i < end && size_t(i) < list.size(); ++i)
-    if (list[size_t(i)]) finalize_entity(*list[size_t(i)], i);
-}

@@ -33,7 +33,7 @@ constexpr int32_t GIVE_SYNDROME_ORIGIN_INTERACTION = 8;
 
 bool syndrome_affects(const syndromest &syndrome, int32_t race, int32_t caste)
 {
-  return world.raws.creatures.syndrome_affects_caste(&syndrome, race, caste);
+  return world.raws.creatures.syndrome_affects_caste(syndrome, race, caste);
 }
 
 // The first body part not missing, and the present HEAD and GRASP parts.
@@ -82,7 +82,7 @@ void interaction_effect_syndromest::link(int32_t id)
   interaction_effectst::link(id);
   for (syndromest *syndrome : syndromes)
     for (size_t e = 0; e < syndrome->effects.size(); ++e) {
-      syndrome->effects[e]->id = int32_t(e);
+      syndrome->effects[e]->syndrome_index = int32_t(e);
       syndrome->effects[e]->finalize();
     }
 }

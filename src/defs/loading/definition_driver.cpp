@@ -17,6 +17,7 @@
 #include "defs/misc/sound_raw.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/interaction/interaction_reader.h"
+#include "defs/plant_raw.h"
 #include "defs/reaction/reaction_reader.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
@@ -40,6 +41,7 @@ void finalize_all_inorganics()
   finalize_inorganics(list, 0, int32_t(list.inorganics.size()));
 }
 
+void finalize_all_plants() { finalize_plants(0, int32_t(world.raws.plants.plants.size())); }
 void finalize_all_building_defs() { finalize_building_defs(world.raws.building_defs); }
 void finalize_all_entities() { finalize_entities(0, int32_t(world.raws.entity_definitions.size())); }
 void finalize_all_reactions()
@@ -84,7 +86,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing descriptors...", finalize_all_descriptors},
     {"Finalizing material templates...", finalize_all_material_templates},
     {"Finalizing inorganics...", finalize_all_inorganics},
-    {"Finalizing plants...", nullptr},
+    {"Finalizing plants...", finalize_all_plants},
     {"Finalizing tissue templates...", finalize_all_tissue_templates},
     {"Finalizing items...", finalize_all_itemdefs},
     {"Finalizing buildings...", finalize_all_building_defs},
@@ -122,6 +124,9 @@ void run_definition_passes()
 {
   run_steps(SECOND_PASSES, std::size(SECOND_PASSES));
   run_steps(FINALIZERS, std::size(FINALIZERS));
+  // The use lists and the syndrome index name materials of every kind, so
+  // they wait for the last finaliser.
+  world.raws.material_registry.rebuild();
 }
 
 bool load_world_definitions(const content_set_list &sets, const std::function<void(const std::string &)> &warn)

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "defs/loading/object_files.h"
+#include "defs/material/material_registry.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "world/world.h"
@@ -81,8 +82,9 @@ const char *object_load_stage_caption(int32_t stage)
 void clear_loaded_definitions()
 {
   world_rawsst &raws = world.raws;
-  // The index points into the definitions cleared below.
-  raws.material_registry.syndrome_index.clear();
+  // The use lists and the syndrome index point into the definitions cleared
+  // below.
+  raws.material_registry.clear_registrations();
   raws.material_templates.clear();
   raws.inorganics.clear();
   raws.plants.clear();

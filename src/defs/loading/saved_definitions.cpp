@@ -4,6 +4,7 @@
 #include "defs/item/itemdef_reader.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
+#include "defs/loading/saved_order.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "history/language_files.h"
@@ -29,7 +30,11 @@ bool load_saved_world_definitions(const content_set_list &sets, const raw_charac
 
 bool finish_saved_world_definitions(const raw_characterisationst &saved)
 {
-  if (!apply_saved_item_order(saved.tokens[RAW_TOKEN_ITEM])) return false;
+  // A repeated token would take a second definition's place; its first
+  // occurrence is the one that counts.
+  std::vector<std::string> item_tokens = saved.tokens[RAW_TOKEN_ITEM];
+  remove_duplicate_tokens(item_tokens, "item");
+  if (!apply_saved_item_order(item_tokens)) return false;
   run_definition_passes();
   std::vector<std::pair<size_t, size_t>> batches;
   for (const std::vector<std::string> &text : saved.generated_texts[RAW_GENERATED_ITEM])

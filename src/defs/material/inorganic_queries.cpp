@@ -139,15 +139,7 @@ int32_t pick_cheap_random_inorganic(inorganic_listst &list, int32_t a, int32_t b
 
 bool plant_tolerates_temperature(int32_t plant_index, uint16_t temperature)
 {
-  if (temperature == TEMPERATURE_NONE) return true;
   const auto &plants = world.raws.plants.plants;
   if (plant_index < 0 || size_t(plant_index) >= plants.size() || !plants[size_t(plant_index)]) return true;
-  const plant_rawst &plant = *plants[size_t(plant_index)];
-  if (plant.materials.empty() || !plant.materials[0]) return true;
-  const materialst &m = *plant.materials[0];
-  if (m.temp_fixed != TEMPERATURE_NONE) return true;
-  for (uint16_t point : {m.temp_ignite_point, m.temp_boiling_point, m.temp_melting_point, m.temp_heatdam_point})
-    if (point != TEMPERATURE_NONE && temperature >= point) return false;
-  if (m.temp_colddam_point != TEMPERATURE_NONE) return temperature > m.temp_colddam_point;
-  return true;
+  return plants[size_t(plant_index)]->tolerates_temperature(temperature);
 }

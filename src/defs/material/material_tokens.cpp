@@ -474,7 +474,7 @@ void finalize_material_syndromes(T &m)
     if (!syndrome) continue;
     for (size_t i = 0; i < syndrome->effects.size(); ++i) {
       if (!syndrome->effects[i]) continue;
-      syndrome->effects[i]->id = int32_t(i);
+      syndrome->effects[i]->syndrome_index = int32_t(i);
       syndrome->effects[i]->finalize();
     }
   }

@@ -211,7 +211,13 @@ TEST_F(CreatureAppearance, GenesWithoutParents)
   spec.body_ranges = {{0, 17, 17}, {1, 30, 30}};
   spec.part_ranges = {{3, 250, 250}};
   spec.color_picks = {{6, 0}};
+  push_random_seed(3);
   creature->inherit_genes(genes, 0, nullptr, -1, nullptr, -1, &spec);
+  const uint32_t next = mt_genrand();
+  pop_random_generator();
+  push_random_seed(3);
+  EXPECT_EQ(mt_genrand(), next);  // no draw at all
+  pop_random_generator();
   EXPECT_EQ(genes.app_mod_selection, (std::vector<uint8_t>{17, 30, 30, 250}));
   EXPECT_EQ(genes.color_selection, (std::vector<int16_t>{0, 0, 2, 2}));
 
@@ -257,6 +263,21 @@ TEST_F(CreatureAppearance, GenesFromParents)
     EXPECT_TRUE(child.app_mod_selection[2] == 5 || child.app_mod_selection[2] == 6);
     EXPECT_EQ(child.color_selection[3], 2);
   }
+  // Whenever the blend's noise share L is 0 the gene is exactly 200.
+  int32_t blends_without_noise = 0;
+  for (uint32_t seed = 1; seed < 3000 && blends_without_noise < 3; ++seed) {
+    push_random_seed(seed);
+    random_draw();
+    const bool no_noise = random_draw() / 21262215 == 0;
+    pop_random_generator();
+    if (!no_noise) continue;
+    ++blends_without_noise;
+    push_random_seed(seed);
+    creature->inherit_genes(child, 0, &mother, 0, &father, 0, nullptr);
+    pop_random_generator();
+    EXPECT_EQ(child.app_mod_selection[0], 200) << seed;
+  }
+  EXPECT_EQ(blends_without_noise, 3);
   // A mother of another caste that lacks the dominant modifier: the
   // father's allele fills both of its bytes; her MIX byte still counts.
   unit_genesst other;

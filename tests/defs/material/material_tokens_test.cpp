@@ -57,7 +57,7 @@ TEST_F(MaterialTokens, NewMaterialDefaults)
   EXPECT_EQ(m.color_br, 0);
   EXPECT_EQ(m.build_color_br, 1);
   EXPECT_EQ(m.flags.byte_count, 11);
-  EXPECT_EQ(m.category_list_index[38], -1);
+  EXPECT_EQ(m.use_list_position[38], -1);
 }
 
 TEST_F(MaterialTokens, ValuesNamesAndColours)
@@ -240,7 +240,7 @@ TEST_F(MaterialTokens, CopiesFromMaterialsAndTemplates)
   source.token = "SOURCE";
   apply(source, "[IS_GEM:opal:opals:X][STONE_NAME:opalite][MATERIAL_VALUE:9][PREFIX:pale][SYNDROME][SYN_NAME:s]");
   source.r = 0.5f;
-  source.category_list_index[0] = 3;
+  source.use_list_position[0] = 3;
 
   materialst copy;
   copy.token = "COPY";
@@ -254,7 +254,7 @@ TEST_F(MaterialTokens, CopiesFromMaterialsAndTemplates)
   EXPECT_TRUE(copy.flags.is_set(MATERIAL_FLAG_IS_GEM));
   EXPECT_TRUE(copy.syndrome.empty());
   EXPECT_EQ(copy.r, 1.0f);
-  EXPECT_EQ(copy.category_list_index[0], -1);
+  EXPECT_EQ(copy.use_list_position[0], -1);
 
   material_templatest t;
   t.token = "T";

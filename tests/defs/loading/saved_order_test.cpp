@@ -1,0 +1,140 @@
+// Finding a saved world's definitions again: the remap into the saved order,
+// repeated identifiers of a save, and the texts of generated definitions read
+// back through their readers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/warning_window.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/loading/saved_order.h"
+#include "defs/plant/plant_reader.h"
+#include "defs/plant_raw.h"
+#include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
+#include "world/world.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+lines warnings;
+void capture_warning(const std::string &text) { warnings.push_back(text); }
+
+class SavedOrder : public definitions_test {
+protected:
+  SavedOrder()
+  {
+    warnings.clear();
+    register_warning_window(capture_warning);
+  }
+  ~SavedOrder() override { register_warning_window(nullptr); }
+  static void add_creatures(std::initializer_list<const char *> tokens)
+  {
+    for (const char *token : tokens) {
+      auto *creature = new creature_rawst;
+      creature->token = token;
+      world.raws.creatures.creatures.push_back(creature);
+    }
+  }
+  static lines creature_tokens()
+  {
+    lines out;
+    for (const creature_rawst *c : world.raws.creatures.creatures) out.push_back(c->token);
+    return out;
+  }
+  static bool remap(const lines &ids)
+  {
+    return remap_to_saved_order(world.raws.creatures.creatures, ids,
+                                [](const creature_rawst &c) -> const std::string & { return c.token; },
+                                "Missing Creature Definition: ");
+  }
+};
+
+TEST_F(SavedOrder, LoadedDefinitionsTakeTheSavedOrder)
+{
+  add_creatures({"R", "P", "S", "Q"});
+  EXPECT_TRUE(remap({"P", "Q", "R"}));
+  EXPECT_EQ(creature_tokens(), (lines{"P", "Q", "R"}));
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SavedOrder, AMissingDefinitionStopsTheLoad)
+{
+  add_creatures({"R", "P"});
+  EXPECT_FALSE(remap({"P", "E", "R"}));
+  EXPECT_EQ(warnings, lines{"Missing Creature Definition: E"});
+  // Nothing is lost or freed twice: both are still listed.
+  EXPECT_EQ(creature_tokens().size(), 2u);
+
+  // Kinds whose missing entries are skipped keep the ones found, in order.
+  std::vector<creature_rawst *> &list = world.raws.creatures.creatures;
+  EXPECT_TRUE(remap_to_saved_order(list, {"E", "R", "P"}, [](const creature_rawst &c) { return c.token; }, "", true));
+  EXPECT_EQ(creature_tokens(), (lines{"R", "P"}));
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(SavedOrder, RepeatedIdentifiersKeepTheirFirstOccurrence)
+{
+  struct casest {
+    lines in, out;
+    size_t reported;
+  };
+  const casest cases[] = {
+      {{"P", "Q", "P"}, {"P", "Q"}, 1},
+      {{"P", "P", "P"}, {"P"}, 2},
+      {{}, {}, 0},
+      {{"P", "Q"}, {"P", "Q"}, 0},
+  };
+  for (const casest &c : cases) {
+    lines list = c.in;
+    log.take();
+    EXPECT_EQ(remove_duplicate_tokens(list, "creature"), c.reported > 0);
+    EXPECT_EQ(list, c.out);
+    const lines written = log.take();
+    EXPECT_EQ(written, lines(c.reported, "Duplicate Object: creature P"));
+  }
+}
+
+TEST_F(SavedOrder, GeneratedDefinitionsTravelAsText)
+{
+  add_creatures({"FILE", "X"});
+  creature_rawst &x = *world.raws.creatures.creatures[1];
+  x.flags.set_flag(CREATURE_RAW_FLAG_GENERATED);
+  x.raws = {"[NAME:a:b:c]", "[GENERATED]"};
+  std::vector<lines> texts;
+  write_generated_creatures(texts);
+  EXPECT_EQ(texts, (std::vector<lines>{
+                       {"creature_layer", "[OBJECT:CREATURE]", "[CREATURE:X]", "[NAME:a:b:c]", "[GENERATED]"}}));
+
+  // A plant's text read back gives the same identifier and tags, after the
+  // plants from files.
+  read_plant_file(lines_of("plant_test\n[OBJECT:PLANT]\n[PLANT:FROM_FILE]"));
+  auto *generated = new plant_rawst;
+  generated->id = "MADE";
+  generated->flags.set_flag(PLANT_GENERATED);
+  generated->stored_tags = {"[NAME:made]", "[GENERATED]"};
+  world.raws.plants.plants.push_back(generated);
+  std::vector<lines> plant_texts;
+  write_generated_plants(plant_texts);
+  ASSERT_EQ(plant_texts.size(), 1u);
+  world.raws.plants.plants.pop_back();
+  register_plants(plant_texts[0]);
+  ASSERT_EQ(world.raws.plants.plants.size(), 2u);
+  EXPECT_EQ(world.raws.plants.plants[1]->id, "MADE");
+  EXPECT_EQ(world.raws.plants.plants[1]->stored_tags, generated->stored_tags);
+  EXPECT_TRUE(world.raws.plants.plants[1]->flags.is_set(PLANT_GENERATED));
+  delete generated;
+
+  // Nothing generated: nothing written.
+  std::vector<lines> none;
+  write_generated_inorganics(none);
+  write_generated_reactions(none);
+  write_generated_entities(none);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
