@@ -191,18 +191,6 @@ materialst *make_builtin(const builtin_rowst &row)
 
 material_registryst::~material_registryst() { delete_builtin_materials(); }
 
-void syndrome_indexst::clear()
-{
-  syndrome_mat_type.clear();
-  syndrome_mat_index.clear();
-  syndrome_interaction.clear();
-  syndromes.clear();
-  effect_mat_type.clear();
-  effect_mat_index.clear();
-  effect_interaction.clear();
-  effects.clear();
-}
-
 void material_registryst::delete_builtin_materials()
 {
   for (materialst *&m : builtin_materials) {
