@@ -1,0 +1,485 @@
+// Region types, the travel test, biome regions and landmasses, the square
+// index, river traces and lakes, and the region checks of the generator.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "defs/geology_vocab.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
+#include "worldgen/world_gen_steps.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+// A map drawn from characters, one string per row: '~' ocean (50), '.' land
+// (120), '^' mountain (170), 'L' lake land (120 with is_lake).
+void draw_map(world_datast &data, const std::vector<std::string> &rows)
+{
+  const int32_t h = int32_t(rows.size()), w = int32_t(rows[0].size());
+  data.allocate(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      int16_t *v = data.square(x, y).values;
+      v[WORLD_SQUARE_RAINFALL] = 50;
+      v[WORLD_SQUARE_TEMPERATURE] = 40;
+      v[WORLD_SQUARE_DRAINAGE] = 20;
+      const char c = rows[size_t(y)][size_t(x)];
+      v[WORLD_SQUARE_ELEVATION] = c == '~' ? 50 : c == '^' ? 170 : 120;
+      if (c == 'L') data.square(x, y).flags.set_flag(WORLD_SQUARE_IS_LAKE);
+    }
+}
+
+TEST(RegionTypes, BiomesMapToTheirRegionTypes)
+{
+  struct casest {
+    int32_t biome, drainage;
+    bool grouping;
+    int32_t type;
+  };
+  const casest cases[] = {
+      {0, 0, false, REGION_TYPE_MOUNTAINS},  {1, 0, false, REGION_TYPE_GLACIER},
+      {2, 0, false, REGION_TYPE_TUNDRA},     {3, 0, false, REGION_TYPE_SWAMP},
+      {11, 0, false, REGION_TYPE_SWAMP},     {12, 0, false, REGION_TYPE_FOREST},
+      {18, 50, false, REGION_TYPE_HILLS},    {18, 49, false, REGION_TYPE_GRASSLAND},
+      {24, 0, false, REGION_TYPE_DESERT},    {28, 0, false, REGION_TYPE_OCEAN},
+      {36, 0, false, REGION_TYPE_LAKE},      {36, 0, true, REGION_TYPE_OCEAN},
+      {31, 0, false, REGION_TYPE_MOUNTAINS}, {42, 0, false, REGION_TYPE_MOUNTAINS},
+  };
+  for (const casest &c : cases)
+    EXPECT_EQ(region_type_of_biome(c.biome, c.drainage, c.grouping), c.type) << c.biome << ' ' << c.drainage;
+}
+
+TEST(RegionTypes, TravelTestAndLowlandNeighbours)
+{
+  world_datast data;
+  draw_map(data, {"^.~", "L.."});
+  data.square(0, 0).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  EXPECT_FALSE(data.is_world_square_passable(0, 0, 0)) << "a mountain with a site, mode 0";
+  EXPECT_TRUE(data.is_world_square_passable(0, 0, WORLD_PASS_SITES));
+  EXPECT_TRUE(data.is_world_square_passable(0, 0, WORLD_PASS_MOUNTAINS));
+  EXPECT_FALSE(data.is_world_square_passable(2, 0, 0));
+  EXPECT_TRUE(data.is_world_square_passable(2, 0, WORLD_PASS_WATER));
+  EXPECT_FALSE(data.is_world_square_passable(0, 1, 0)) << "lake";
+  EXPECT_TRUE(data.is_world_square_passable(1, 1, 0));
+  EXPECT_FALSE(data.is_world_square_passable(3, 0, 7)) << "outside the map";
+  EXPECT_TRUE(data.has_lowland_neighbour(0, 0));
+  world_datast lonely;
+  draw_map(lonely, {"~~", "L."});
+  EXPECT_FALSE(lonely.has_lowland_neighbour(1, 1)) << "the square itself does not count, the lake not either";
+}
+
+TEST(Regions, AllOceanMapHasOneRegionAndNoLandmass)
+{
+  world_datast data;
+  draw_map(data, {"~~~", "~~~", "~~~"});
+  data.build_regions();
+  ASSERT_EQ(data.regions.size(), 1u);
+  EXPECT_EQ(data.regions[0]->type, REGION_TYPE_OCEAN);
+  EXPECT_EQ(data.regions[0]->totalnum, 9);
+  EXPECT_TRUE(data.landmasses.empty());
+  for (int32_t x = 0; x < 3; ++x)
+    for (int32_t y = 0; y < 3; ++y) EXPECT_EQ(data.square(x, y).landmass_index, -1);
+}
+
+TEST(Regions, CornersJoinLandmassesButNotRegions)
+{
+  world_datast data;
+  draw_map(data, {".~~", "~.~", "~~."});
+  data.build_regions();
+  EXPECT_EQ(data.landmasses.size(), 1u);
+  EXPECT_EQ(data.landmasses[0]->area, 3);
+  int32_t land_regions = 0;
+  for (const world_regionst *r : data.regions) land_regions += r->type != REGION_TYPE_OCEAN;
+  EXPECT_EQ(land_regions, 3) << "regions join only through sides";
+  // Ordered by their top-most, then left-most square: the first land square
+  // (0, 0) is region 0.
+  EXPECT_EQ(data.square(0, 0).region_index, 0);
+  for (size_t i = 0; i < data.regions.size(); ++i) EXPECT_EQ(data.regions[i]->id, int32_t(i));
+}
+
+TEST(Regions, LakeNextToTheSeaJoinsItAndTakesTheFirstSquaresType)
+{
+  world_datast data;
+  draw_map(data, {"L~", "L~"});
+  data.build_regions();
+  ASSERT_EQ(data.regions.size(), 1u);
+  EXPECT_EQ(data.regions[0]->type, REGION_TYPE_LAKE) << "the lake's square comes first column by column";
+  EXPECT_EQ(data.regions[0]->square_x, (std::vector<int16_t>{0, 0, 1, 1}));
+  EXPECT_EQ(data.regions[0]->square_y, (std::vector<int16_t>{0, 1, 0, 1}));
+}
+
+TEST(Regions, SquareIndexFindsTheLowestRiverWithOrWithoutTheIndex)
+{
+  world_datast data;
+  draw_map(data, {"....", "...."});
+  for (int i = 0; i < 8; ++i) {
+    auto *river = new world_riverst();
+    river->path_x = {int16_t(i % 4), 2};
+    river->path_y = {0, 1};
+    data.rivers.push_back(river);
+  }
+  int16_t at = -1;
+  EXPECT_EQ(data.find_river_of_square(2, 1, at), data.rivers[0]);
+  EXPECT_EQ(at, 1);
+  data.rebuild_square_index(false);
+  at = -1;
+  EXPECT_EQ(data.find_river_of_square(2, 1, at), data.rivers[0]);
+  EXPECT_EQ(at, 1);
+  EXPECT_EQ(data.find_river_of_square(3, 0, at), data.rivers[3]);
+  EXPECT_EQ(data.find_river_of_square(3, 1, at), nullptr);
+  EXPECT_EQ(data.find_river_of_square(9, 9, at), nullptr);
+}
+
+TEST(Rivers, TraceRunsDownhillAndLinksItsCourse)
+{
+  world_datast data;
+  draw_map(data, {"~~~~~", "~...~", "~...~", "~~~~~"});
+  const int16_t heights[5][4] = {{50, 50, 50, 50}, {50, 140, 130, 50}, {50, 120, 110, 50}, {50, 130, 125, 50}, {50, 50, 50, 50}};
+  for (int32_t x = 0; x < 5; ++x)
+    for (int32_t y = 0; y < 4; ++y) data.value(x, y, 0) = heights[x][y];
+  push_random_seed(3);
+  data.trace_river(1, 1, river_trace_mode::river);
+  pop_random_generator();
+  EXPECT_TRUE(data.flag(1, 1, WORLD_SQUARE_HAS_RIVER));
+  int32_t marked = 0;
+  for (int32_t x = 0; x < 5; ++x)
+    for (int32_t y = 0; y < 4; ++y) {
+      EXPECT_FALSE(data.flag(x, y, WORLD_SQUARE_TRACE_MARK));
+      marked += data.flag(x, y, WORLD_SQUARE_HAS_RIVER);
+    }
+  EXPECT_GE(marked, 1);
+
+  world_datast low;
+  draw_map(low, {"~~~", "~~~"});
+  EXPECT_EQ(
+      [&] {
+        push_random_seed(3);
+        low.trace_river(1, 1, river_trace_mode::river);
+        const uint32_t next = mt_genrand();
+        pop_random_generator();
+        push_random_seed(3);
+        const uint32_t first = mt_genrand();
+        pop_random_generator();
+        return next == first;
+      }(),
+      true)
+      << "a start below 100 makes no path and draws nothing";
+  EXPECT_FALSE(low.flag(1, 1, WORLD_SQUARE_HAS_RIVER));
+
+  world_datast edge;
+  draw_map(edge, {"..", ".."});
+  edge.trace_river(0, 0, river_trace_mode::river);
+  EXPECT_TRUE(edge.flag(0, 0, WORLD_SQUARE_HAS_RIVER)) << "a start on the edge is a one-square river";
+  EXPECT_FALSE(edge.flag(0, 0, WORLD_SQUARE_RIVER_EAST));
+}
+
+TEST(Rivers, DeadEndLeavesALakeSeedThatFloodsIntoALake)
+{
+  world_datast data;
+  // A basin at 100 ringed by higher land, the sea beyond.
+  draw_map(data, {"~~~~~~~", "~.....~", "~.....~", "~.....~", "~.....~", "~.....~", "~~~~~~~"});
+  for (int32_t x = 1; x <= 5; ++x)
+    for (int32_t y = 1; y <= 5; ++y) data.value(x, y, 0) = 140;
+  data.value(3, 3, 0) = 100;
+  push_random_seed(4);
+  data.trace_river(3, 3, river_trace_mode::river);
+  pop_random_generator();
+  EXPECT_TRUE(data.flag(2, 3, WORLD_SQUARE_LAKE_SEED)) << "the first lowest neighbour, west";
+  bool seed = false;
+  for (int32_t x = 0; x < 7; ++x)
+    for (int32_t y = 0; y < 7; ++y) seed = seed || data.flag(x, y, WORLD_SQUARE_LAKE_SEED);
+  ASSERT_TRUE(seed);
+  for (int32_t x = 0; x < 7; ++x)
+    for (int32_t y = 0; y < 7; ++y)
+      if (data.flag(x, y, WORLD_SQUARE_LAKE_SEED)) {
+        EXPECT_EQ(data.value(x, y, 0), 100);
+        data.fill_lake(x, y);
+      }
+  int32_t lake = 0;
+  for (int32_t x = 0; x < 7; ++x)
+    for (int32_t y = 0; y < 7; ++y) {
+      EXPECT_FALSE(data.flag(x, y, WORLD_SQUARE_TRACE_MARK));
+      EXPECT_FALSE(data.flag(x, y, WORLD_SQUARE_LAKE_SEED));
+      lake += data.flag(x, y, WORLD_SQUARE_IS_LAKE) || data.flag(x, y, WORLD_SQUARE_HAS_RIVER);
+    }
+  EXPECT_GE(lake, 1);
+}
+
+TEST(Rivers, ConvertingRiverSquaresSurroundedByLake)
+{
+  world_datast data;
+  draw_map(data, {"LLL", "L.L", "..."});
+  data.square(1, 1).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  data.square(1, 2).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  EXPECT_TRUE(data.convert_river_to_lake(1, 1));
+  EXPECT_TRUE(data.flag(1, 1, WORLD_SQUARE_IS_LAKE));
+  EXPECT_FALSE(data.flag(1, 1, WORLD_SQUARE_HAS_RIVER));
+  world_datast rivery;
+  draw_map(rivery, {"L..", "...", "..."});
+  for (int32_t x = 0; x < 3; ++x) rivery.square(x, 2).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  rivery.square(1, 1).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  EXPECT_FALSE(rivery.convert_river_to_lake(1, 1)) << "more river than lake around it";
+}
+
+class RegionChecks : public ::testing::Test {
+protected:
+  void TearDown() override
+  {
+    for (int32_t code = 0; code < MAP_REJECTION_CODE_COUNT; ++code) {
+      world.worldgen.accept_anyway[code] = 0;
+      world.worldgen.rejection_counts[code] = 0;
+    }
+  }
+};
+
+TEST_F(RegionChecks, ManyQualifyingRegionsAreCountedInFull)
+{
+  world_datast data;
+  data.allocate(1, 1);
+  for (int i = 0; i < 200; ++i) {
+    auto *region = new world_regionst();
+    region->type = REGION_TYPE_FOREST;
+    region->totalnum = 35;
+    data.regions.push_back(region);
+  }
+  world_gen_param_setst params;
+  for (int32_t &minimum : params.pre_region_count_min) minimum = 0;
+  params.pre_region_count_min[REGION_TYPE_FOREST] = 200;
+  EXPECT_TRUE(check_region_counts_before_erosion(data, world.worldgen, params));
+  params.pre_region_count_min[REGION_TYPE_FOREST] = 201;
+  EXPECT_FALSE(check_region_counts_before_erosion(data, world.worldgen, params));
+  EXPECT_EQ(world.worldgen.last_rejection, 21 + 2);
+}
+
+TEST_F(RegionChecks, LowAltitudeTestNeedsAnOceanEdgeMinimum)
+{
+  world_datast dry;
+  draw_map(dry, {"...", "..."});
+  world_gen_param_setst params;
+  params.el_low_min = 3;
+  params.el_mid_min = params.el_hi_min = 0;
+  params.partial_ocean_edge_min = params.complete_ocean_edge_min = 0;
+  EXPECT_TRUE(check_altitudes_after_erosion(dry, world.worldgen, params));
+  params.partial_ocean_edge_min = 1;
+  EXPECT_FALSE(check_altitudes_after_erosion(dry, world.worldgen, params));
+  EXPECT_EQ(world.worldgen.last_rejection, 33);
+}
+
+TEST_F(RegionChecks, SubregionMaximumFailsOnEqualCounts)
+{
+  world_datast data;
+  draw_map(data, {".~.", "~.~"});
+  data.build_regions();
+  world_gen_param_setst params;
+  params.subregion_max = int32_t(data.regions.size()) + 1;
+  EXPECT_TRUE(check_subregion_count(data, world.worldgen, params));
+  params.subregion_max = int32_t(data.regions.size());
+  EXPECT_FALSE(check_subregion_count(data, world.worldgen, params));
+  world.worldgen.accept_anyway[31] = 1;
+  EXPECT_TRUE(check_subregion_count(data, world.worldgen, params)) << "waived";
+}
+
+TEST_F(RegionChecks, ClimatePresetsSkipTheRegionChecks)
+{
+  world_datast data;
+  draw_map(data, {".~.", "~.~"});
+  data.build_regions();
+  world_gen_param_setst params;
+  params.subregion_max = 1;
+  params.pre_region_count_min[REGION_TYPE_HILLS] = 50;
+  params.presets = new world_gen_presetsst();
+  params.presets->dim_x = 3;
+  params.presets->dim_y = 2;
+  for (int32_t kind : {WORLD_FIELD_ELEVATION, WORLD_FIELD_RAINFALL, WORLD_FIELD_TEMPERATURE})
+    params.presets->grid(kind);
+  EXPECT_FALSE(check_subregion_count(data, world.worldgen, params)) << "three presets are not enough";
+  params.presets->grid(WORLD_FIELD_GEOLOGY);
+  EXPECT_TRUE(check_subregion_count(data, world.worldgen, params));
+  EXPECT_TRUE(check_region_counts_before_erosion(data, world.worldgen, params));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rivers, ALevelOfMoreThanAThousandSquaresIsDrawnInBatches)
+{
+  world_datast data;
+  data.allocate(40, 40);
+  for (int32_t x = 0; x < 40; ++x)
+    for (int32_t y = 0; y < 40; ++y) data.value(x, y, WORLD_SQUARE_ELEVATION) = 120;
+  world_gen_param_setst params;
+  params.maxfield[WORLD_FIELD_ELEVATION] = 120;
+  world_gen_statest &state = world.worldgen;
+  push_random_seed(11);
+  draw_rivers_by_level(data, state, params);
+  pop_random_generator();
+  int32_t starts = 0;
+  for (int32_t x = 0; x < 40; ++x)
+    for (int32_t y = 0; y < 40; ++y) {
+      if (data.value(x, y, WORLD_SQUARE_ELEVATION) == 120) {
+        EXPECT_TRUE(data.flag(x, y, WORLD_SQUARE_HAS_RIVER)) << x << ',' << y << " left without a river";
+      }
+      starts += data.flag(x, y, WORLD_SQUARE_RIVER_START);
+    }
+  EXPECT_GT(starts, 0);
+  EXPECT_TRUE(state.mountain_x.empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct underground_casest {
+  int32_t side, caverns;
+  int8_t bottom_1, bottom_2;
+  size_t regions;
+};
+
+TEST(Underground, LevelsGrowFromSeedsSixteenSquaresApart)
+{
+  const underground_casest cases[] = {
+      {17, 3, 1, 1, 4 * 5},
+      {17, 0, 0, 0, 0},
+      {17, 0, 0, 1, 4 * 2},  // the underworld brings the magma sea
+      {17, 2, 0, 0, 4 * 2},
+      {257, 3, 1, 1, 289 * 5},
+  };
+  for (const underground_casest &c : cases) {
+    world_datast data;
+    data.allocate(c.side, c.side);
+    for (int32_t x = 0; x < c.side; ++x)
+      for (int32_t y = 0; y < c.side; ++y) data.value(x, y, WORLD_SQUARE_ELEVATION) = int16_t(100 + (x + y) % 40);
+    world_gen_param_setst params;
+    params.dim_x = params.dim_y = c.side;
+    params.set_defaults();
+    params.cavern_layer_count = c.caverns;
+    params.have_bottom_layer_1 = c.bottom_1;
+    params.have_bottom_layer_2 = c.bottom_2;
+    push_random_seed(uint32_t(c.side + c.caverns));
+    generate_underground_regions(data, params);
+    pop_random_generator();
+    ASSERT_EQ(data.underground_regions.size(), c.regions) << c.side << ' ' << c.caverns;
+    int32_t squares = 0;
+    for (size_t i = 0; i < data.underground_regions.size(); ++i) {
+      const world_underground_regionst &r = *data.underground_regions[i];
+      EXPECT_EQ(r.id, int32_t(i));
+      if (i > 0) {
+        EXPECT_GE(r.depth, data.underground_regions[i - 1]->depth) << "cavern layer 0 first";
+      }
+      for (size_t k = 0; k < r.square_x.size(); ++k) EXPECT_GE(r.square_max_z[k] - r.square_min_z[k], 4);
+      squares += int32_t(r.square_x.size());
+    }
+    int32_t levels = (c.caverns) + (c.bottom_1 || c.bottom_2) + (c.bottom_2 != 0);
+    EXPECT_EQ(squares, levels * c.side * c.side) << "every square of every level claimed";
+    if (c.side == 17 && c.caverns == 3) {
+      // The four seeds are the corners.
+      for (int32_t i = 0; i < 4; ++i) {
+        const world_underground_regionst &r = *data.underground_regions[size_t(i)];
+        EXPECT_EQ(r.type, UNDERGROUND_CAVERN);
+        EXPECT_TRUE((r.square_x[0] == 0 || r.square_x[0] == 16)) << "first square met is a corner region's";
+      }
+      EXPECT_EQ(data.underground_regions[0]->creature_depth_max, 1);
+      EXPECT_EQ(data.underground_regions[8]->creature_depth_max, 3) << "the deepest cavern layer";
+    }
+    if (c.caverns == 2) {
+      EXPECT_EQ(data.underground_regions[4]->creature_depth_max, 3);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Links a course of side-neighbouring squares as the tracer leaves it.
+void lay_course(world_datast &data, const std::vector<std::pair<int, int>> &course)
+{
+  for (size_t k = 0; k < course.size(); ++k) {
+    data.square(course[k].first, course[k].second).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+    if (k > 0) data.link_river_squares(course[k - 1].first, course[k - 1].second, course[k].first, course[k].second);
+  }
+}
+
+TEST(RiverNetwork, AHeadOnTheEdgeIsAOneSquareRiverEndingOffTheMap)
+{
+  world_datast data;
+  draw_map(data, {"...", "...", "..."});
+  lay_course(data, {{1, 1}, {1, 0}});
+  data.square(1, 1).flags.set_flag(WORLD_SQUARE_RIVER_START);
+  push_random_seed(1);
+  data.build_river_network();
+  pop_random_generator();
+  ASSERT_EQ(data.rivers.size(), 1u);
+  const world_riverst &river = *data.rivers[0];
+  EXPECT_EQ(river.path_x, (std::vector<int16_t>{1}));
+  EXPECT_EQ(river.path_y, (std::vector<int16_t>{0}));
+  EXPECT_EQ(river.end_y, -1) << "off the north edge";
+  EXPECT_EQ(river.flow, (std::vector<int32_t>{50}));
+  EXPECT_EQ(river.crossing.size(), 1u);
+  EXPECT_FALSE(data.flag(1, 1, WORLD_SQUARE_HAS_RIVER)) << "no walk used the start square";
+}
+
+TEST(RiverNetwork, RiversRunToTheSeaWithSummedFlow)
+{
+  world_datast data;
+  draw_map(data, {".......", ".......", ".......", ".......", ".......", ".......", "~~~~~~~"});
+  lay_course(data, {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}});
+  data.square(3, 0).flags.set_flag(WORLD_SQUARE_RIVER_START);
+  push_random_seed(2);
+  data.build_river_network();
+  pop_random_generator();
+  ASSERT_EQ(data.rivers.size(), 1u);
+  const world_riverst &river = *data.rivers[0];
+  EXPECT_EQ(river.path_y, (std::vector<int16_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(river.flow, (std::vector<int32_t>{50, 100, 150, 200, 250}));
+  EXPECT_EQ(river.end_x, 3);
+  EXPECT_EQ(river.end_y, 6) << "the sea square it flows into";
+  EXPECT_TRUE(data.flag(3, 5, WORLD_SQUARE_RIVER_SOUTH));
+  for (int32_t x = 0; x < 7; ++x)
+    for (int32_t y = 0; y < 7; ++y) EXPECT_FALSE(data.flag(x, y, WORLD_SQUARE_TRACE_MARK));
+}
+
+TEST(RiverNetwork, ALakeNobodyFeedsDriesUp)
+{
+  world_datast data;
+  draw_map(data, {"....", ".LL.", "...."});
+  push_random_seed(3);
+  data.build_river_network();
+  pop_random_generator();
+  EXPECT_TRUE(data.rivers.empty());
+  EXPECT_FALSE(data.flag(1, 1, WORLD_SQUARE_IS_LAKE));
+  EXPECT_FALSE(data.flag(1, 1, WORLD_SQUARE_HAS_RIVER));
+}
+
+TEST(RiverNetwork, ALoopIsErasedFromTheWalk)
+{
+  // A head (2, 1) into a ring (2,2)-(3,2)-(3,3)-(2,3) with a tail from
+  // (3, 3) toward the sea.
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    world_datast data;
+    draw_map(data, {"........", "........", "........", "........", "........", "........", "~~~~~~~~"});
+    lay_course(data, {{2, 1}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {2, 2}});
+    lay_course(data, {{3, 3}, {3, 4}, {3, 5}});
+    data.square(2, 0).flags.set_flag(WORLD_SQUARE_RIVER_START);
+    push_random_seed(seed);
+    data.build_river_network();
+    pop_random_generator();
+    ASSERT_EQ(data.rivers.size(), 1u);
+    const world_riverst &river = *data.rivers[0];
+    for (size_t a = 0; a < river.path_x.size(); ++a)
+      for (size_t b = a + 1; b < river.path_x.size(); ++b)
+        EXPECT_FALSE(river.path_x[a] == river.path_x[b] && river.path_y[a] == river.path_y[b])
+            << "a square twice on the path, seed " << seed;
+    EXPECT_EQ(river.path_x.back(), 3);
+    EXPECT_EQ(river.path_y.back(), 5);
+    EXPECT_EQ(river.flow.back(), 50 * int32_t(river.path_x.size()));
+  }
+}
+
+}  // namespace
