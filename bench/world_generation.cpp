@@ -2,7 +2,7 @@
 // their default parameter sets and fixed seeds (rejected maps are generated
 // again, as the world creation screen does), the longest single call of the
 // geology and river steps, and the resident memory after a 257 x 257 world.
-// One timed run of each size is printed before the benchmarks.
+// The timed run of each size is printed with its slowest calls.
 
 #include <benchmark/benchmark.h>
 
@@ -64,23 +64,16 @@ void BM_GenerateWorld(benchmark::State &state)
   const int32_t side = int32_t(state.range(0));
   generation_runst run;
   for (auto _ : state) run = generate_to_history(side);
+  // The one timed run, printed.
+  std::printf("steps 1-8 of %d x %d: %.2f s, %d rejections; slowest call: erosion %.1f ms, rivers %.1f ms, "
+              "geology %.1f ms; peak resident memory %ld kB\n",
+              side, side, run.seconds, run.rejections, run.slowest_slice_ms[4], run.slowest_slice_ms[5],
+              run.slowest_slice_ms[6], resident_kilobytes());
   state.counters["rejections"] = run.rejections;
   state.counters["erosion_call_ms"] = run.slowest_slice_ms[4];
   state.counters["river_call_ms"] = run.slowest_slice_ms[5];
   state.counters["geology_call_ms"] = run.slowest_slice_ms[6];
 }
 BENCHMARK(BM_GenerateWorld)->Arg(129)->Arg(257)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-const bool printed_once = [] {
-  for (int32_t side : {129, 257}) {
-    const generation_runst run = generate_to_history(side);
-    std::printf("steps 1-8 of %d x %d: %.2f s, %d rejections; slowest call: erosion %.1f ms, rivers %.1f ms, "
-                "geology %.1f ms\n",
-                side, side, run.seconds, run.rejections, run.slowest_slice_ms[4], run.slowest_slice_ms[5],
-                run.slowest_slice_ms[6]);
-  }
-  std::printf("peak resident memory: %ld kB\n", resident_kilobytes());
-  return true;
-}();
 
 }  // namespace

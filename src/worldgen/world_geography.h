@@ -12,6 +12,7 @@
 #include "history/name.h"
 #include "worldgen/world_features.h"
 
+class compressed_filest;
 struct site_wild_populationst;
 
 inline constexpr int32_t BIOME_KIND_COUNT = 51;
@@ -67,6 +68,12 @@ struct world_underground_regionst {
   // elevation level of the layer there.
   std::vector<int16_t> square_x, square_y, square_min_z, square_max_z;
   std::vector<int32_t> extra_values;
+
+  // The save record: id, type, the nine level and cavern values, the name,
+  // the five lists and the layer description. The reader gives false, with
+  // the stream's failure set, for a damaged record.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
   std::unique_ptr<feature_initst> feature_init;  // the layer's description
 };
 
@@ -106,6 +113,11 @@ struct world_riverst {
   flagarrayst flags;
 
   world_riverst() { flags.resize(1); }
+
+  // The save record: name, path, flows, end, crossings, water levels and
+  // flags; the reader checks that the per-square lists agree.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct world_geo_layerst {

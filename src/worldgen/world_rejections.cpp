@@ -98,9 +98,11 @@ bool check_initial_fields(world_datast &data, world_gen_statest &state, const wo
   }
 
   if (has_climate_presets(params)) return true;
+  // Elevation is still on its 400 scale before the rescale: mountains start
+  // at 300, and no lake exists yet.
   int32_t counts[REGION_TYPE_COUNT] = {};
   for (int32_t x = 0; x < w; ++x)
-    for (int32_t y = 0; y < h; ++y) ++counts[data.get_region_type(x, y)];
+    for (int32_t y = 0; y < h; ++y) ++counts[data.get_region_type_no_lake(x, y)];
   for (int32_t i = 0; i < 9; ++i) {
     const int32_t type = CHECKED_REGION_TYPES[i];
     const int32_t shortfall = counts[type] - params.initial_reg_square_min[type];

@@ -59,46 +59,90 @@ void drop_river_square(world_datast &data, int32_t x, int32_t y)
   }
 }
 
-bool walk_start_candidate(const world_datast &data, int32_t x, int32_t y, bool single_link)
+// The walks' trace marks, one byte a square ([x * height + y]): they are
+// set and cleared far too often for the squares' flag arrays, and no mark
+// outlives the pass.
+using walk_markst = std::vector<uint8_t>;
+
+bool walk_start_candidate(const world_datast &data, const walk_markst &marked, int32_t x, int32_t y, bool single_link)
 {
   const world_squarest &sq = data.square(x, y);
-  if (!sq.flags.is_set(WORLD_SQUARE_HAS_RIVER) || sq.flags.is_set(WORLD_SQUARE_TRACE_MARK)) return false;
+  const size_t h = size_t(data.height);
+  if (!sq.flags.is_set(WORLD_SQUARE_HAS_RIVER) || marked[size_t(x) * h + size_t(y)]) return false;
   const int32_t links = link_count(sq);
   if (single_link ? links != 1 : links < 2) return false;
   bool beside_start = false;
   for (int32_t k = 0; k < 4; ++k) {
     const int32_t nx = x + LINK_DX[k], ny = y + LINK_DY[k];
     if (!data.in_map(nx, ny)) continue;
-    if (data.flag(nx, ny, WORLD_SQUARE_TRACE_MARK)) return false;
+    if (marked[size_t(nx) * h + size_t(ny)]) return false;
     beside_start = beside_start || data.flag(nx, ny, WORLD_SQUARE_RIVER_START);
   }
   return beside_start;
 }
 
-bool find_walk_start(const world_datast &data, int32_t &sx, int32_t &sy)
+// The squares that can ever start a walk (a river square beside a river
+// start), column by column; river starts do not change during the pass.
+std::vector<network_posst> possible_walk_starts(const world_datast &data)
 {
-  for (bool single : {true, false}) {
-    sx = -1;
-    for (int32_t x = 0; x < data.width; ++x)
-      for (int32_t y = 0; y < data.height; ++y)
-        if (walk_start_candidate(data, x, y, single)) {
-          sx = x;
-          sy = y;
+  std::vector<network_posst> heads;
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y) {
+      if (!data.flag(x, y, WORLD_SQUARE_HAS_RIVER)) continue;
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t nx = x + LINK_DX[k], ny = y + LINK_DY[k];
+        if (data.in_map(nx, ny) && data.flag(nx, ny, WORLD_SQUARE_RIVER_START)) {
+          heads.push_back({int16_t(x), int16_t(y)});
           break;
         }
-    if (sx >= 0) return true;
+      }
+    }
+  return heads;
+}
+
+// The first candidate of the last column that has one, single-linked heads
+// before the others.
+bool find_walk_start(const world_datast &data, const walk_markst &marked, const std::vector<network_posst> &heads,
+                     int32_t &sx, int32_t &sy)
+{
+  for (bool single : {true, false}) {
+    int32_t column = -1;
+    for (size_t i = heads.size(); i-- > 0;) {
+      if (column >= 0 && heads[i].x != column) break;
+      if (!walk_start_candidate(data, marked, heads[i].x, heads[i].y, single)) continue;
+      column = heads[i].x;
+      sx = heads[i].x;
+      sy = heads[i].y;
+    }
+    if (column >= 0) return true;
   }
   return false;
 }
 
-// The river whose path holds (x, y), scanning the list; its index there.
-world_riverst *river_holding(const world_datast &data, int32_t x, int32_t y, int32_t &index)
-{
-  int16_t at = -1;
-  world_riverst *river = data.find_river_of_square(x, y, at);
-  index = at;
-  return river;
-}
+// Which river's path holds each square, and where: every square lies on one
+// path at most while the walks place rivers.
+struct river_ownersst {
+  int32_t height = 0;
+  std::vector<world_riverst *> river;
+  std::vector<int32_t> index;
+
+  river_ownersst(int32_t w, int32_t h) : height(h), river(size_t(w) * size_t(h), nullptr), index(river.size(), -1) {}
+  size_t at(int32_t x, int32_t y) const { return size_t(x) * size_t(height) + size_t(y); }
+  // The path squares of r from position `from` on.
+  void claim(world_riverst *r, size_t from)
+  {
+    for (size_t k = from; k < r->path_x.size(); ++k) {
+      river[at(r->path_x[k], r->path_y[k])] = r;
+      index[at(r->path_x[k], r->path_y[k])] = int32_t(k);
+    }
+  }
+  world_riverst *holding(const world_datast &data, int32_t x, int32_t y, int32_t &j) const
+  {
+    if (!data.in_map(x, y)) return nullptr;
+    j = index[at(x, y)];
+    return river[at(x, y)];
+  }
+};
 
 }  // namespace
 
@@ -181,10 +225,14 @@ void world_datast::build_river_network()
   std::vector<int32_t> walk_place(size_t(w) * size_t(h), -1);
   auto place = [&](int32_t x, int32_t y) -> int32_t & { return walk_place[size_t(x) * size_t(h) + size_t(y)]; };
   std::vector<network_posst> walk, exits;
-  for (int32_t sx = 0, sy = 0; find_walk_start(*this, sx, sy);) {
+  const std::vector<network_posst> heads = possible_walk_starts(*this);
+  river_ownersst owners(w, h);
+  walk_markst marked(size_t(w) * size_t(h), 0);
+  auto mark = [&](int32_t x, int32_t y) -> uint8_t & { return marked[size_t(x) * size_t(h) + size_t(y)]; };
+  for (int32_t sx = 0, sy = 0; find_walk_start(*this, marked, heads, sx, sy);) {
     walk.clear();
     exits.clear();
-    square(sx, sy).flags.set_flag(WORLD_SQUARE_TRACE_MARK);
+    mark(sx, sy) = 1;
     walk.push_back({int16_t(sx), int16_t(sy)});
     place(sx, sy) = 0;
     int32_t x = sx, y = sy;
@@ -220,15 +268,14 @@ void world_datast::build_river_network()
       }
       const int32_t k = choices[random_below(uint32_t(n))];
       const int32_t nx = x + LINK_DX[k], ny = y + LINK_DY[k];
-      world_squarest &next = square(nx, ny);
-      if (!next.flags.is_set(WORLD_SQUARE_TRACE_MARK)) {
-        next.flags.set_flag(WORLD_SQUARE_TRACE_MARK);
+      if (!mark(nx, ny)) {
+        mark(nx, ny) = 1;
         place(nx, ny) = int32_t(walk.size());
         walk.push_back({int16_t(nx), int16_t(ny)});
       } else if (place(nx, ny) >= 0) {
         const size_t keep = size_t(place(nx, ny)) + 1;
         for (size_t i = keep; i < walk.size(); ++i) {
-          square(walk[i].x, walk[i].y).flags.clear_flag(WORLD_SQUARE_TRACE_MARK);
+          mark(walk[i].x, walk[i].y) = 0;
           place(walk[i].x, walk[i].y) = -1;
         }
         walk.resize(keep);
@@ -246,20 +293,19 @@ void world_datast::build_river_network()
       std::vector<network_posst> generation{{int16_t(x), int16_t(y)}}, following;
       bool overflow_logged = false;
       auto remove = [&](int32_t rx, int32_t ry) {
-        world_squarest &sq = square(rx, ry);
-        sq.flags.clear_flag(WORLD_SQUARE_TRACE_MARK);
-        if (sq.flags.is_set(WORLD_SQUARE_HAS_RIVER)) drop_river_square(*this, rx, ry);
+        mark(rx, ry) = 0;
+        if (flag(rx, ry, WORLD_SQUARE_HAS_RIVER)) drop_river_square(*this, rx, ry);
       };
       // The links are read before a square is dropped, so the step goes
       // through every marked neighbour it was joined to.
       while (!generation.empty()) {
         following.clear();
         for (const network_posst &p : generation) {
-          if (!flag(p.x, p.y, WORLD_SQUARE_TRACE_MARK) && !(p.x == x && p.y == y)) continue;
+          if (!mark(p.x, p.y) && !(p.x == x && p.y == y)) continue;
           for (int32_t k = 0; k < 4; ++k) {
             if (!flag(p.x, p.y, LINK_BITS[k])) continue;
             const int32_t nx = p.x + LINK_DX[k], ny = p.y + LINK_DY[k];
-            if (!in_map(nx, ny) || !flag(nx, ny, WORLD_SQUARE_TRACE_MARK)) continue;
+            if (!in_map(nx, ny) || !mark(nx, ny)) continue;
             if (int32_t(following.size()) >= REMOVAL_GENERATION_MAX) {
               if (!overflow_logged) errorlog_write("Loop Erase River Temp River Placement Overflow");
               overflow_logged = true;
@@ -287,6 +333,7 @@ void world_datast::build_river_network()
       if (k > 0) link_river_squares(walk[k - 1].x, walk[k - 1].y, px, py);
     }
     rivers.push_back(river);
+    owners.claim(river, 0);
     const network_posst last = walk.back();
     if (ended_in_water || exits.empty()) {
       river->end_x = last.x;  // set when the mouth is trimmed
@@ -309,7 +356,7 @@ void world_datast::build_river_network()
       if (!in_map(ex, ey)) break;
       if (value(ex, ey, WORLD_SQUARE_ELEVATION) < 100 && !flag(ex, ey, WORLD_SQUARE_IS_LAKE)) break;
       int32_t j = -1;
-      world_riverst *joined = river_holding(*this, ex, ey, j);
+      world_riverst *joined = owners.holding(*this, ex, ey, j);
       if (!joined || joined == inflow || j < 0) break;
       const int32_t above = joined->flow[size_t(j > 0 ? j - 1 : 0)];
       const int32_t carried = inflow->flow.empty() ? 0 : inflow->flow.back();
@@ -317,7 +364,9 @@ void world_datast::build_river_network()
       if (above < carried) {
         inflow->path_x.insert(inflow->path_x.end(), joined->path_x.begin() + j, joined->path_x.end());
         inflow->path_y.insert(inflow->path_y.end(), joined->path_y.begin() + j, joined->path_y.end());
+        const size_t taken_from = inflow->path_x.size() - (joined->path_x.size() - size_t(j));
         inflow->flow.insert(inflow->flow.end(), joined->flow.begin() + j, joined->flow.end());
+        owners.claim(inflow, taken_from);
         inflow->end_x = joined->end_x;
         inflow->end_y = joined->end_y;
         joined->path_x.resize(size_t(j));
@@ -334,8 +383,7 @@ void world_datast::build_river_network()
   for (int32_t x = 0; x < w; ++x)
     for (int32_t y = 0; y < h; ++y) {
       world_squarest &sq = square(x, y);
-      const bool kept = sq.flags.is_set(WORLD_SQUARE_TRACE_MARK) && sq.values[WORLD_SQUARE_ELEVATION] >= 100;
-      sq.flags.clear_flag(WORLD_SQUARE_TRACE_MARK);
+      const bool kept = mark(x, y) && sq.values[WORLD_SQUARE_ELEVATION] >= 100;
       if (kept) continue;
       sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
       clear_links(sq);
@@ -379,11 +427,15 @@ void world_datast::build_river_network()
 
   // Every river after the one it flows into.
   std::vector<int32_t> downstream(rivers.size(), -1);
+  std::vector<int32_t> first_river(size_t(w) * size_t(h), -1);
+  for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i)
+    for (size_t k = 0; k < rivers[size_t(i)]->path_x.size(); ++k)
+      first_river[size_t(rivers[size_t(i)]->path_x[k]) * size_t(h) + size_t(rivers[size_t(i)]->path_y[k])] = i;
   for (size_t i = 0; i < rivers.size(); ++i) {
-    int32_t j = -1;
-    const world_riverst *down = river_holding(*this, rivers[i]->end_x, rivers[i]->end_y, j);
-    for (size_t d = 0; down && d < rivers.size(); ++d)
-      if (rivers[d] == down && d != i) downstream[i] = int32_t(d);
+    const int32_t ex = rivers[i]->end_x, ey = rivers[i]->end_y;
+    if (!in_map(ex, ey)) continue;
+    const int32_t down = first_river[size_t(ex) * size_t(h) + size_t(ey)];
+    if (down != int32_t(i)) downstream[i] = down;
   }
   std::vector<world_riverst *> ordered;
   std::vector<bool> placed(rivers.size(), false);

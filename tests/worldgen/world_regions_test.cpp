@@ -483,3 +483,27 @@ TEST(RiverNetwork, ALoopIsErasedFromTheWalk)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegionChecks, InitialBiomeSquaresCountOnTheEarlyElevationScale)
+{
+  world_datast data;
+  draw_map(data, {"...", "..."});
+  for (int32_t x = 0; x < 3; ++x)
+    for (int32_t y = 0; y < 2; ++y) data.value(x, y, WORLD_SQUARE_ELEVATION) = 250;  // below 300: not yet mountain
+  world_gen_param_setst params;
+  for (int32_t &minimum : params.initial_reg_square_min) minimum = 0;
+  params.rain_low_min = params.rain_mid_min = params.rain_hi_min = 0;
+  params.geo_low_min = params.geo_mid_min = params.geo_hi_min = 0;
+  params.sav_low_min = params.sav_mid_min = params.sav_hi_min = 0;
+  params.vol_low_min = params.vol_mid_min = params.vol_hi_min = 0;
+  params.initial_reg_square_min[REGION_TYPE_SWAMP] = 6;  // drainage 20, moisture 50: marsh
+  EXPECT_TRUE(check_initial_fields(data, world.worldgen, params));
+  params.initial_reg_square_min[REGION_TYPE_MOUNTAINS] = 1;
+  EXPECT_FALSE(check_initial_fields(data, world.worldgen, params));
+  EXPECT_EQ(world.worldgen.last_rejection, 14);
+  EXPECT_EQ(data.value(0, 0, WORLD_SQUARE_VEGETATION), 50) << "vegetation from moisture first";
+}
+
+}  // namespace
