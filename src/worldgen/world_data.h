@@ -247,6 +247,17 @@ struct world_datast {
   // The offset (0 to 15) at which a river crosses the shared side of two
   // side neighbours, kept off the side where water lies.
   int16_t river_crossing_offset(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+  // Pulls every lowland square into the band between the coast (100) and the
+  // foot of the mountains (150) by its distances to both; nothing with
+  // painted presets.
+  void shape_mountain_slopes(bool painted_presets);
+  // Every lake region one flat surface at its lowest shore, with
+  // use_river_levels no higher than the rivers beside it.
+  void level_lakes(bool use_river_levels);
+  // The square is lowland or has a lowland side neighbour, lakes not counted.
+  bool has_lowland_access(int32_t x, int32_t y) const;
+  // The lowest elevation of the 3 x 3 block around (x, y) inside the map.
+  int32_t min_elevation_around(int32_t x, int32_t y) const;
   // Sets on a and b the links that point at each other; they must be side
   // neighbours.
   void link_river_squares(int32_t ax, int32_t ay, int32_t bx, int32_t by);

@@ -144,11 +144,17 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
 {
   done = false;
   if (state.feature_done == 0) {
+    const bool painted = params.presets != nullptr;
+    data.shape_mountain_slopes(painted);
     raise_volcano_cones(data);
     smooth_river_squares(data);
+    data.shape_mountain_slopes(painted);
     settle_temperature_and_salinity(data, params);
     data.build_regions();
     if (!check_subregion_count(data, state, params)) return WORLD_GEN_REJECTED;
+    data.rebuild_square_index(false);
+    tally_region_coasts(data);
+    set_river_water_levels(data, state, params);
     set_lake_surfaces(data);
     set_ocean_depths(data, params);
   }

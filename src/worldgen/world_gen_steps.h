@@ -47,6 +47,10 @@ void raise_volcano_cones(world_datast &data);
 void smooth_river_squares(world_datast &data);
 void settle_temperature_and_salinity(world_datast &data, const world_gen_param_setst &params);
 bool check_subregion_count(const world_datast &data, world_gen_statest &state, const world_gen_param_setst &params);
+// Per region the squares on usable coast; per river water levels that never
+// rise downstream, with the two lake level passes.
+void tally_region_coasts(world_datast &data);
+void set_river_water_levels(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params);
 void set_lake_surfaces(world_datast &data);
 void set_ocean_depths(world_datast &data, const world_gen_param_setst &params);
 void generate_geology_unit(world_datast &data, world_gen_statest &state);

@@ -507,3 +507,74 @@ TEST_F(RegionChecks, InitialBiomeSquaresCountOnTheEarlyElevationScale)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Slopes, LowlandIsPulledIntoItsBand)
+{
+  struct casest {
+    const char *what;
+    std::vector<std::string> rows;
+    int32_t x, y;
+    int16_t before;
+    int16_t low, high;
+  };
+  // '~' water, '^' mountain, '.' lowland.
+  const casest cases[] = {
+      {"water and mountain beside: a = b = 1, 125 +- 17", {"~.^"}, 1, 0, 100, 108, 142},
+      {"water and mountain beside, high start", {"~.^"}, 1, 0, 149, 108, 142},
+      {"water distance 3, no mountain: 100 to 104", {"~...."}, 3, 0, 149, 100, 104},
+  };
+  for (const casest &c : cases) {
+    world_datast data;
+    draw_map(data, c.rows);
+    data.value(c.x, c.y, WORLD_SQUARE_ELEVATION) = c.before;
+    data.shape_mountain_slopes(false);
+    EXPECT_GE(data.value(c.x, c.y, WORLD_SQUARE_ELEVATION), c.low) << c.what;
+    EXPECT_LE(data.value(c.x, c.y, WORLD_SQUARE_ELEVATION), c.high) << c.what;
+    EXPECT_EQ(data.value(0, 0, WORLD_SQUARE_ELEVATION), 50) << "water never changes";
+    world_datast painted;
+    draw_map(painted, c.rows);
+    painted.value(c.x, c.y, WORLD_SQUARE_ELEVATION) = c.before;
+    painted.shape_mountain_slopes(true);
+    EXPECT_EQ(painted.value(c.x, c.y, WORLD_SQUARE_ELEVATION), c.before) << "presets: unchanged";
+  }
+}
+
+TEST(Slopes, LakesTakeTheirLowestShore)
+{
+  world_datast data;
+  draw_map(data, {"^^^^", "^LL^", "^^^^"});
+  data.build_regions();
+  data.level_lakes(false);
+  EXPECT_EQ(data.value(1, 1, WORLD_SQUARE_ELEVATION), 149) << "all shores 150 or higher";
+  world_datast low;
+  draw_map(low, {"~...", ".LL.", "...."});
+  for (int32_t x = 1; x < 4; ++x) low.value(x, 0, WORLD_SQUARE_ELEVATION) = 130;
+  low.build_regions();
+  low.level_lakes(false);
+  EXPECT_EQ(low.value(1, 1, WORLD_SQUARE_ELEVATION), 100) << "a shore below 100 gives 100";
+}
+
+TEST(Slopes, WaterLevelsNeverRiseDownstream)
+{
+  world_datast data;
+  draw_map(data, {"..........", "..........", "..........", ".........."});
+  // Path minima 120, 130, 110: the 3 x 3 block of each path square.
+  for (int32_t x = 0; x < 10; ++x)
+    for (int32_t y = 0; y < 4; ++y) data.value(x, y, WORLD_SQUARE_ELEVATION) = 140;
+  auto *river = new world_riverst();
+  river->path_x = {1, 4, 7};
+  river->path_y = {1, 1, 1};
+  river->flow = {1, 2, 3};
+  data.rivers.push_back(river);
+  data.value(0, 0, WORLD_SQUARE_ELEVATION) = 120;
+  data.value(3, 0, WORLD_SQUARE_ELEVATION) = 130;
+  data.value(6, 0, WORLD_SQUARE_ELEVATION) = 110;
+  world_gen_param_setst params;
+  data.build_regions();
+  set_river_water_levels(data, world.worldgen, params);
+  EXPECT_EQ(river->water_level, (std::vector<int16_t>{120, 120, 110}));
+}
+
+}  // namespace
