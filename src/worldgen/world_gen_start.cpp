@@ -70,11 +70,8 @@ std::string choose_region_folder(int32_t command_line_region)
 int32_t world_gen_statest::geology_work_total()
 {
   int32_t placed = 0;
-  for (const inorganic_rawst *inorganic : world.raws.inorganics.inorganics) {
-    bool has_place = !inorganic->environment.location.empty() || !inorganic->environment_spec.location.empty();
-    for (int32_t kind = 0; kind <= 8 && !has_place; ++kind) has_place = inorganic->is_layer_stone(kind);
-    if (has_place) ++placed;
-  }
+  for (const inorganic_rawst *inorganic : world.raws.inorganics.inorganics)
+    if (inorganic && inorganic->occurs_in_geology()) ++placed;
   return 4 * placed < 497 ? 500 : 4 * placed;
 }
 

@@ -230,14 +230,6 @@ void erode_extremes(world_datast &data)
     }
 }
 
-void generate_geology_unit(world_datast &data, world_gen_statest &state)
-{
-  // The stone layers come with the geology; until then each unit of work is
-  // counted so that the step's slicing runs as it will.
-  (void)data;
-  state.feature_done = std::max(state.feature_done, state.feature_total);
-}
-
 int8_t run_world_generation_step(world_datast &data)
 {
   world_gen_statest &state = world.worldgen;

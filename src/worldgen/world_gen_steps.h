@@ -53,7 +53,12 @@ void tally_region_coasts(world_datast &data);
 void set_river_water_levels(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params);
 void set_lake_surfaces(world_datast &data);
 void set_ocean_depths(world_datast &data, const world_gen_param_setst &params);
+// One unit of geology work, number feature_done (which it advances): the
+// geology biomes and their layers first, then one inorganic's veins per unit.
 void generate_geology_unit(world_datast &data, world_gen_statest &state);
+// The geological kind 0 to 7 of a square: sand desert, shallow or deep sea,
+// or other ground, each volcanic or not.
+int32_t get_geo_biome_kind(const world_datast &data, int32_t x, int32_t y);
 // The underground regions of every built level, grown from seeds 16 squares
 // apart; repairs an inverted cavern minimum and maximum of params in place.
 void generate_underground_regions(world_datast &data, world_gen_param_setst &params);

@@ -123,6 +123,13 @@ struct world_riverst {
 struct world_geo_layerst {
   int16_t type = 0;
   int32_t material = -1;  // inorganic index; -1 when no inorganic allows the type
+  // The veins and clusters in the layer, parallel lists: the inorganic, the
+  // vein it lies inside (-1 the layer's own stone), the inclusion type
+  // (1 vein, 2 cluster, 3 small cluster, 4 single gem) and its depth factor.
+  std::vector<int32_t> vein_material;
+  std::vector<int16_t> vein_host;
+  std::vector<uint8_t> vein_type;
+  std::vector<uint8_t> vein_depth_factor;
   int16_t top = 0, bottom = 0;  // levels relative to the surface
 };
 
@@ -133,6 +140,11 @@ struct world_geo_biomest {
 
   world_geo_biomest() = default;
   ~world_geo_biomest();
+  // A layer of the type with its stone chosen among the least used ones,
+  // appended to the column.
+  world_geo_layerst *add_layer(int16_t type);
+  // The column from the soil down to the last igneous layer, by the kind.
+  void build_layers();
   world_geo_biomest(const world_geo_biomest &) = delete;
   world_geo_biomest &operator=(const world_geo_biomest &) = delete;
 };

@@ -578,3 +578,52 @@ TEST(Slopes, WaterLevelsNeverRiseDownstream)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Geology, EverySquareGetsABiomeOfItsOwnKind)
+{
+  world_datast data;
+  std::vector<std::string> rows(17, std::string(17, '.'));
+  for (int32_t y = 0; y < 17; ++y) rows[size_t(y)][0] = '~';
+  draw_map(data, rows);
+  // A sand desert strip (rain 5, drainage 20) beside grassland (rain 15).
+  for (int32_t x = 1; x < 17; ++x)
+    for (int32_t y = 0; y < 17; ++y) data.value(x, y, WORLD_SQUARE_RAINFALL) = x < 8 ? 5 : 15;
+  data.build_regions();
+  world_gen_statest &state = world.worldgen;
+  state.feature_done = 0;
+  push_random_seed(21);
+  generate_geology_unit(data, state);
+  pop_random_generator();
+  EXPECT_EQ(state.feature_done, 1);
+  ASSERT_FALSE(data.geo_biomes.empty());
+  for (int32_t x = 0; x < 17; ++x)
+    for (int32_t y = 0; y < 17; ++y) {
+      const int16_t index = data.square(x, y).geo_biome_index;
+      ASSERT_GE(index, 0) << x << ',' << y;
+      ASSERT_LT(size_t(index), data.geo_biomes.size());
+      EXPECT_EQ(data.geo_biomes[size_t(index)]->kind, get_geo_biome_kind(data, x, y)) << x << ',' << y;
+    }
+  EXPECT_EQ(get_geo_biome_kind(data, 3, 3), 6) << "sand desert";
+  EXPECT_EQ(get_geo_biome_kind(data, 12, 3), 0) << "grassland";
+  EXPECT_NE(data.square(7, 3).geo_biome_index, data.square(8, 3).geo_biome_index);
+
+  // A land column: four soils at 0 to -3, eleven body layers 3 to 7 levels
+  // thick one below the other, one igneous intrusive bottom.
+  const world_geo_biomest *land = data.geo_biomes[size_t(data.square(12, 3).geo_biome_index)];
+  ASSERT_EQ(land->layers.size(), 16u);
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(land->layers[size_t(i)]->type, 0);
+    EXPECT_EQ(land->layers[size_t(i)]->top, -i);
+  }
+  for (size_t i = 4; i < 15; ++i) {
+    const int32_t thickness = land->layers[i]->top - land->layers[i]->bottom;
+    EXPECT_GE(thickness, 2);
+    EXPECT_LE(thickness, 6);
+    EXPECT_EQ(land->layers[i]->top, land->layers[i - 1]->bottom - 1);
+  }
+  EXPECT_EQ(land->layers.back()->type, 4);
+}
+
+}  // namespace
