@@ -258,6 +258,12 @@ struct world_datast {
   bool has_lowland_access(int32_t x, int32_t y) const;
   // The lowest elevation of the 3 x 3 block around (x, y) inside the map.
   int32_t min_elevation_around(int32_t x, int32_t y) const;
+  // The starting weather: the upslope sides of low and high squares in the
+  // weather sources, then the reset below.
+  void init_weather_state();
+  // Calm, clear neutral air on every square, snow where it is frozen, and
+  // each latitude band's first air-mass class and countdown.
+  void reset_weather_state();
   // Sets on a and b the links that point at each other; they must be side
   // neighbours.
   void link_river_squares(int32_t ax, int32_t ay, int32_t bx, int32_t by);

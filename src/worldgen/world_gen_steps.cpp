@@ -264,6 +264,8 @@ int8_t run_world_generation_step(world_datast &data)
     done_step = 7;
   }
   if (!done_step && state.step == 8) {
+    // The region populations come with the creature definitions' placement.
+    data.init_weather_state();
     done_step = 8;
   }
   if (!done_step && state.step == 9) {

@@ -627,3 +627,49 @@ TEST(Geology, EverySquareGetsABiomeOfItsOwnKind)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InitialWeather, UpslopeSidesAndTheFirstAirMasses)
+{
+  struct casest {
+    const char *what;
+    int16_t centre;
+    int32_t high_x, high_y;  // the highest neighbour, -1 none
+    int16_t bits;
+  };
+  const casest cases[] = {
+      {"low square, higher ground north", 100, 1, 0, 0x01},
+      {"low square, higher ground south-east (both axes)", 100, 2, 2, 0x02 | 0x04},
+      {"high square, higher ground west", 130, 0, 1, 0x80},
+      {"middle square: no bits", 110, 0, 1, 0},
+      {"high square, nothing higher", 130, -1, -1, 0},
+  };
+  for (const casest &c : cases) {
+    world_datast data;
+    draw_map(data, {"...", "...", "..."});
+    for (int32_t x = 0; x < 3; ++x)
+      for (int32_t y = 0; y < 3; ++y) data.value(x, y, WORLD_SQUARE_ELEVATION) = 90;
+    data.value(1, 1, WORLD_SQUARE_ELEVATION) = c.centre;
+    if (c.high_x >= 0) data.value(c.high_x, c.high_y, WORLD_SQUARE_ELEVATION) = 200;
+    push_random_seed(8);
+    data.init_weather_state();
+    pop_random_generator();
+    EXPECT_EQ(data.value(1, 1, WORLD_SQUARE_WEATHER_SOURCES), c.bits) << c.what;
+    EXPECT_EQ(data.value(1, 1, WORLD_SQUARE_AIR_MASS), 3);
+    for (int band = 0; band < 3; ++band) {
+      EXPECT_GE(data.weather_band_strength[band], 1);
+      EXPECT_LE(data.weather_band_strength[band], 5);
+      EXPECT_GE(data.weather_band_countdown[band], 250);
+      EXPECT_LE(data.weather_band_countdown[band], 749);
+    }
+  }
+  world_datast cold;
+  draw_map(cold, {"."});
+  cold.value(0, 0, WORLD_SQUARE_TEMPERATURE) = -20;
+  cold.value(0, 0, WORLD_SQUARE_RAINFALL) = 150;
+  cold.init_weather_state();
+  EXPECT_EQ(cold.value(0, 0, WORLD_SQUARE_SNOW_COVER), 5000) << "snow on frozen ground, capped";
+}
+
+}  // namespace
