@@ -264,6 +264,15 @@ struct world_datast {
   // Calm, clear neutral air on every square, snow where it is frozen, and
   // each latitude band's first air-mass class and countdown.
   void reset_weather_state();
+  // Rivers grow branches uphill into wet land no lower than its
+  // surroundings, above their heads or as new rivers; dry heads are cut.
+  void grow_river_branches();
+  // A branch may enter (x, y): inside the map, its 3 x 3 block no lower than
+  // the threshold, no river yet, elevation 100 to 215, rainfall 10 or more.
+  bool can_branch_into(int32_t x, int32_t y, int32_t threshold) const;
+  // Moves (x, y) to an eligible side neighbour among the highest; false
+  // when there is none.
+  bool step_branch_uphill(int32_t &x, int32_t &y, int32_t threshold) const;
   // Sets on a and b the links that point at each other; they must be side
   // neighbours.
   void link_river_squares(int32_t ax, int32_t ay, int32_t bx, int32_t by);

@@ -453,4 +453,5 @@ void world_datast::build_river_network()
   for (size_t i = 0; i < rivers.size(); ++i)
     if (!placed[i]) ordered.push_back(rivers[i]);
   rivers.swap(ordered);
+  grow_river_branches();
 }

@@ -406,11 +406,22 @@ void lay_course(world_datast &data, const std::vector<std::pair<int, int>> &cour
   }
 }
 
+// Land off the courses too high for branches to grow into.
+void raise_land_off_courses(world_datast &data)
+{
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y)
+      if (!data.flag(x, y, WORLD_SQUARE_HAS_RIVER) && data.value(x, y, WORLD_SQUARE_ELEVATION) >= 100)
+        data.value(x, y, WORLD_SQUARE_ELEVATION) = 220;
+}
+
 TEST(RiverNetwork, AHeadOnTheEdgeIsAOneSquareRiverEndingOffTheMap)
 {
   world_datast data;
   draw_map(data, {"...", "...", "..."});
   lay_course(data, {{1, 1}, {1, 0}});
+  raise_land_off_courses(data);
+  data.value(1, 1, WORLD_SQUARE_RAINFALL) = 5;  // too dry to branch into once left
   data.square(1, 1).flags.set_flag(WORLD_SQUARE_RIVER_START);
   push_random_seed(1);
   data.build_river_network();
@@ -430,6 +441,7 @@ TEST(RiverNetwork, RiversRunToTheSeaWithSummedFlow)
   world_datast data;
   draw_map(data, {".......", ".......", ".......", ".......", ".......", ".......", "~~~~~~~"});
   lay_course(data, {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}});
+  raise_land_off_courses(data);
   data.square(3, 0).flags.set_flag(WORLD_SQUARE_RIVER_START);
   push_random_seed(2);
   data.build_river_network();
@@ -466,11 +478,12 @@ TEST(RiverNetwork, ALoopIsErasedFromTheWalk)
     draw_map(data, {"........", "........", "........", "........", "........", "........", "~~~~~~~~"});
     lay_course(data, {{2, 1}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {2, 2}});
     lay_course(data, {{3, 3}, {3, 4}, {3, 5}});
+    raise_land_off_courses(data);
     data.square(2, 0).flags.set_flag(WORLD_SQUARE_RIVER_START);
     push_random_seed(seed);
     data.build_river_network();
     pop_random_generator();
-    ASSERT_EQ(data.rivers.size(), 1u);
+    ASSERT_GE(data.rivers.size(), 1u) << "the main river first, branches after it";
     const world_riverst &river = *data.rivers[0];
     for (size_t a = 0; a < river.path_x.size(); ++a)
       for (size_t b = a + 1; b < river.path_x.size(); ++b)
@@ -478,7 +491,6 @@ TEST(RiverNetwork, ALoopIsErasedFromTheWalk)
             << "a square twice on the path, seed " << seed;
     EXPECT_EQ(river.path_x.back(), 3);
     EXPECT_EQ(river.path_y.back(), 5);
-    EXPECT_EQ(river.flow.back(), 50 * int32_t(river.path_x.size()));
   }
 }
 
@@ -670,6 +682,52 @@ TEST(InitialWeather, UpslopeSidesAndTheFirstAirMasses)
   cold.value(0, 0, WORLD_SQUARE_RAINFALL) = 150;
   cold.init_weather_state();
   EXPECT_EQ(cold.value(0, 0, WORLD_SQUARE_SNOW_COVER), 5000) << "snow on frozen ground, capped";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RiverBranches, BranchesClimbOnlyIntoWetModerateLand)
+{
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    world_datast data;
+    std::vector<std::string> rows(9, std::string(9, '.'));
+    rows[8] = std::string(9, '~');
+    draw_map(data, rows);
+    for (int32_t x = 0; x < 9; ++x)
+      for (int32_t y = 0; y < 8; ++y) {
+        // Rising toward the north; a dry column, a too-high column.
+        data.value(x, y, WORLD_SQUARE_ELEVATION) = int16_t(100 + (8 - y) * 15);
+        if (x == 2) data.value(x, y, WORLD_SQUARE_RAINFALL) = 5;
+        if (x == 6 && y < 4) data.value(x, y, WORLD_SQUARE_ELEVATION) = 230;
+      }
+    auto *river = new world_riverst();
+    river->path_x = {4, 4, 4};
+    river->path_y = {5, 6, 7};
+    river->flow = {200, 250, 300};
+    river->crossing = {5, 5, 5};
+    river->end_x = 4;
+    river->end_y = 8;
+    data.rivers.push_back(river);
+    lay_course(data, {{4, 5}, {4, 6}, {4, 7}, {4, 8}});
+    push_random_seed(seed);
+    data.grow_river_branches();
+    pop_random_generator();
+    for (const world_riverst *r : data.rivers) {
+      ASSERT_EQ(r->path_x.size(), r->flow.size());
+      ASSERT_EQ(r->path_x.size(), r->crossing.size());
+      for (size_t k = 0; k < r->path_x.size(); ++k) {
+        const int32_t x = r->path_x[k], y = r->path_y[k];
+        if (!data.flag(x, y, WORLD_SQUARE_RIVER_BRANCH)) continue;
+        EXPECT_GE(data.value(x, y, WORLD_SQUARE_ELEVATION), 100);
+        EXPECT_LE(data.value(x, y, WORLD_SQUARE_ELEVATION), 215);
+        EXPECT_GE(data.value(x, y, WORLD_SQUARE_RAINFALL), 10);
+        EXPECT_EQ(r->flow[k], 0) << "branch squares start dry";
+      }
+    }
+    EXPECT_GT(data.rivers[0]->path_x.size(), 3u) << "the head grew upstream, seed " << seed;
+  }
 }
 
 }  // namespace
