@@ -9,12 +9,15 @@
 #include "history/site_population.h"
 #include "history/world_site.h"
 #include "world/midmap_tile_record.h"
+#include "worldgen/world_constructions.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 world_regionst::~world_regionst() { clear_owned_pointer_list(population); }
 
 world_geo_biomest::~world_geo_biomest() { clear_owned_pointer_list(layers); }
+
+world_datast::world_datast() = default;
 
 world_datast::~world_datast() { free_contents(); }
 

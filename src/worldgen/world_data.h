@@ -9,6 +9,7 @@
 // the regions and the square index, the river traces and the lakes.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/flagarray.h"
@@ -22,6 +23,7 @@ struct landmassst;
 struct midmap_tile_recordst;
 struct mountain_peakst;
 struct world_riverst;
+struct world_constructionsst;
 struct region_detailsst;
 struct resource_allotment_datast;
 struct world_geo_biomest;
@@ -147,6 +149,8 @@ struct world_datast {
   std::vector<int32_t> chunk_seeds;       // chunk columns x chunk rows
   std::vector<mountain_peakst *> mountain_peaks;  // owned
   std::vector<world_riverst *> rivers;            // owned
+  // The roads, tunnels, bridges and walls; made at the generation's reset.
+  std::unique_ptr<world_constructionsst> constructions;
   // The region spreads' visit generation and its clear request.
   int32_t visit_generation = 1;
   bool visit_reset_pending = true;
@@ -185,7 +189,7 @@ struct world_datast {
   std::vector<world_weather_recordst *> weather_records;  // owned, in id order
   int32_t next_weather_record_id = 0;
 
-  world_datast() = default;
+  world_datast();
   world_datast(const world_datast &) = delete;
   world_datast &operator=(const world_datast &) = delete;
   ~world_datast();

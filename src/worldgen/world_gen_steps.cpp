@@ -10,6 +10,7 @@
 #include "platform/tick.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
@@ -43,6 +44,8 @@ void reset_world_for_generation(world_datast &data, world_gen_statest &state)
   state.history_step_count = 0;
 
   data.allocate(state.width, state.height);
+  if (!data.constructions) data.constructions = std::make_unique<world_constructionsst>();
+  data.constructions->make_construction_grid(state.width, state.height);
   data.edge_seeds.make(state.width, state.height);
   for (int32_t &seed : data.chunk_seeds) seed = int32_t(mt_genrand());
   for (uint16_t &variant : data.square_variants)
