@@ -262,6 +262,9 @@ struct world_datast {
   bool has_lowland_access(int32_t x, int32_t y) const;
   // The lowest elevation of the 3 x 3 block around (x, y) inside the map.
   int32_t min_elevation_around(int32_t x, int32_t y) const;
+  // The east-west wind of row y by its latitude band (positive blows east),
+  // reversed when the world's winds are flipped.
+  int16_t get_prevailing_wind(int32_t y) const;
   // The starting weather: the upslope sides of low and high squares in the
   // weather sources, then the reset below.
   void init_weather_state();

@@ -151,6 +151,7 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     data.shape_mountain_slopes(painted);
     raise_volcano_cones(data);
     smooth_river_squares(data);
+    apply_orographic_rain(data, params);
     data.shape_mountain_slopes(painted);
     settle_temperature_and_salinity(data, params);
     data.build_regions();

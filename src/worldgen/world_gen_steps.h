@@ -45,6 +45,9 @@ void erode_extremes(world_datast &data);
 // Step 6.
 void raise_volcano_cones(world_datast &data);
 void smooth_river_squares(world_datast &data);
+// Wind carries rain up rising ground along each windy row; lost again as the
+// land falls or flattens.
+void apply_orographic_rain(world_datast &data, const world_gen_param_setst &params);
 void settle_temperature_and_salinity(world_datast &data, const world_gen_param_setst &params);
 bool check_subregion_count(const world_datast &data, world_gen_statest &state, const world_gen_param_setst &params);
 // Per region the squares on usable coast; per river water levels that never

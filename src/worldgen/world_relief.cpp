@@ -277,6 +277,35 @@ void smooth_river_squares(world_datast &data)
     }
 }
 
+void apply_orographic_rain(world_datast &data, const world_gen_param_setst &params)
+{
+  if (!params.orographic_precip) return;
+  for (int32_t y = 0; y < data.height; ++y) {
+    const int32_t wind = data.get_prevailing_wind(y);
+    if (wind == 0) continue;
+    const int32_t direction = wind > 0 ? 1 : -1, strength = std::abs(wind);
+    int32_t x = direction > 0 ? 0 : data.width - 1;
+    int32_t previous = data.value(x, y, WORLD_SQUARE_ELEVATION), moisture = 0;
+    for (int32_t step = 1; step < data.width; ++step) {
+      x += direction;
+      const int32_t e = data.value(x, y, WORLD_SQUARE_ELEVATION);
+      int16_t &rain = data.value(x, y, WORLD_SQUARE_RAINFALL);
+      if (previous >= e || (e < 150 && data.value(x, y, WORLD_SQUARE_DRAINAGE) < 50)) {
+        if (moisture < 1) {
+          previous = 0;
+        } else {
+          rain = int16_t(std::max(rain - 10 * moisture, 0));
+          --moisture;
+        }
+      } else {
+        rain = int16_t(std::min(rain + 10 * moisture, 100));
+        moisture = std::min(moisture + 1, strength);
+        previous = e;
+      }
+    }
+  }
+}
+
 void settle_temperature_and_salinity(world_datast &data, const world_gen_param_setst &params)
 {
   const int32_t hottest = params.maxfield[WORLD_FIELD_TEMPERATURE];

@@ -241,3 +241,57 @@ TEST(Relief, RescaleSqueezesElevationAndPeaksFollow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Relief, PrevailingWindByLatitude)
+{
+  struct casest {
+    int32_t height;
+    int16_t pole, flip;
+    int32_t y;
+    int16_t wind;
+  };
+  const casest cases[] = {
+      {257, 0, 0, 0, -15},  {257, 0, 0, 110, 25}, {257, 0, 0, 195, -20}, {257, 0, 0, 250, 0},
+      {257, 0, 1, 110, -25}, {129, 0, 0, 55, 25},  {257, 1, 0, 256, -15},
+  };
+  for (const casest &c : cases) {
+    world_datast data;
+    data.allocate(1, c.height);
+    data.pole = c.pole;
+    data.east_west_flip = c.flip;
+    EXPECT_EQ(data.get_prevailing_wind(c.y), c.wind) << c.height << ' ' << c.pole << ' ' << c.y;
+  }
+}
+
+TEST(Relief, OrographicRainOnlyOnRisingWellDrainedGround)
+{
+  world_gen_param_setst params;
+  params.orographic_precip = 1;
+  world_datast flat;
+  flat.allocate(8, 257);
+  flat.pole = 0;
+  for (int32_t x = 0; x < 8; ++x) {
+    flat.value(x, 110, WORLD_SQUARE_ELEVATION) = 120;
+    flat.value(x, 110, WORLD_SQUARE_RAINFALL) = 40;
+    flat.value(x, 110, WORLD_SQUARE_DRAINAGE) = 20;
+  }
+  apply_orographic_rain(flat, params);
+  for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(flat.value(x, 110, WORLD_SQUARE_RAINFALL), 40) << "a flat, poorly drained walk";
+
+  world_datast slope;
+  slope.allocate(8, 257);
+  slope.pole = 0;
+  for (int32_t x = 0; x < 8; ++x) {
+    slope.value(x, 110, WORLD_SQUARE_ELEVATION) = int16_t(110 + 10 * x);  // rising east, wind east
+    slope.value(x, 110, WORLD_SQUARE_RAINFALL) = 40;
+    slope.value(x, 110, WORLD_SQUARE_DRAINAGE) = 60;
+  }
+  apply_orographic_rain(slope, params);
+  EXPECT_EQ(slope.value(1, 110, WORLD_SQUARE_RAINFALL), 40) << "no moisture carried yet";
+  EXPECT_EQ(slope.value(2, 110, WORLD_SQUARE_RAINFALL), 50);
+  EXPECT_EQ(slope.value(3, 110, WORLD_SQUARE_RAINFALL), 60);
+}
+
+}  // namespace
