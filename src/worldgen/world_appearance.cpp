@@ -2,6 +2,7 @@
 
 #include "worldgen/world_appearance.h"
 
+#include "render/screen.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_seeds.h"
 #include "worldgen/world_geography.h"
@@ -147,6 +148,14 @@ square_appearancest get_square_terrain_appearance(const world_datast &data, int3
   out.background = look.bg;
   out.bright = look.bright;
   return out;
+}
+
+void draw_square_terrain(const world_datast &data, int32_t x, int32_t y, const square_appearance_argsst &args)
+{
+  const square_appearancest look = get_square_terrain_appearance(data, x, y, args);
+  if (!look.drawn) return;
+  gps.set_color(look.foreground, look.background, look.bright != 0);
+  gps.put_char(look.character, 1);
 }
 
 void world_map_palette_colour(int32_t colour, uint8_t rgb[3])

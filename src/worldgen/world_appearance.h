@@ -25,5 +25,9 @@ struct square_appearance_argsst {
 square_appearancest get_square_terrain_appearance(const world_datast &data, int32_t x, int32_t y,
                                                   const square_appearance_argsst &args);
 
+// Draws the square's sign at the screen cursor and moves the cursor one
+// column on; a square that draws nothing leaves the cursor where it is.
+void draw_square_terrain(const world_datast &data, int32_t x, int32_t y, const square_appearance_argsst &args);
+
 // The 16 colours (foreground + 8 x bright) as red, green and blue.
 void world_map_palette_colour(int32_t colour, uint8_t rgb[3]);
