@@ -5,6 +5,7 @@
 
 #include "core/compressed_file.h"
 #include "core/flagarray.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 void world_riverst::write_file(compressed_filest &file) const
@@ -57,8 +58,8 @@ void world_underground_regionst::write_file(compressed_filest &file) const
   file.write_short_vector(square_min_z);
   file.write_short_vector(square_max_z);
   file.write_int_vector(extra_values);
-  // The layer descriptions are written by the map features' own records.
-  file.write_byte(0);
+  file.write_byte(feature_init ? 1 : 0);
+  if (feature_init) write_feature_init(file, *feature_init, true);
 }
 
 bool world_underground_regionst::read_file(compressed_filest &file)
@@ -77,7 +78,8 @@ bool world_underground_regionst::read_file(compressed_filest &file)
   uint8_t has_description = 0;
   file.read_byte(has_description);
   if (file.failed()) return false;
-  if (has_description) return file.fail_damaged("underground region with a layer description of an unknown kind");
+  feature_init.reset();
+  if (has_description && !(feature_init = read_feature_init(file, true))) return false;
   const size_t n = square_x.size();
   if (square_y.size() != n || square_min_z.size() != n || square_max_z.size() != n)
     return file.fail_damaged("underground region lists of different lengths");

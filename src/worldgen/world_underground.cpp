@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "core/random.h"
+#include "defs/inorganic_flags.h"
+#include "defs/inorganic_raw.h"
+#include "world/world.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_steps.h"
@@ -45,6 +49,32 @@ void make_cavern_values(world_underground_regionst &region, world_gen_param_sets
   region.passage_density_max = int16_t(std::clamp(v, pass_lo, std::max(pass_lo, pass_hi)));
   if (region.passage_density_max < region.passage_density_min)
     std::swap(region.passage_density_max, region.passage_density_min);
+}
+
+// The layer's description: every population pass enabled, its depth, its
+// region, and its run-time feature made at once; the underworld's material
+// drawn among the deep surface inorganics.
+std::unique_ptr<feature_initst> make_layer_description(int16_t layer_kind, int32_t depth, int32_t region_id)
+{
+  const int16_t kind = layer_kind == UNDERGROUND_CAVERN      ? FEATURE_SUBTERRANEAN_FROM_LAYER
+                       : layer_kind == UNDERGROUND_MAGMA_SEA ? FEATURE_MAGMA_CORE_FROM_LAYER
+                                                             : FEATURE_UNDERWORLD_FROM_LAYER;
+  std::unique_ptr<feature_initst> init = make_feature_init(kind);
+  for (int32_t bit = 0; bit < 3; ++bit) init->flags.set_flag(bit);
+  init->top_layer_depth = init->bottom_layer_depth = int16_t(depth);
+  init->layer_id = region_id;
+  if (kind == FEATURE_UNDERWORLD_FROM_LAYER) {
+    std::vector<int32_t> deep;
+    const auto &inorganics = world.raws.inorganics.inorganics;
+    for (size_t i = 0; i < inorganics.size(); ++i)
+      if (inorganics[i] && inorganics[i]->flags.is_set(INORGANIC_DEEP_SURFACE)) deep.push_back(int32_t(i));
+    if (!deep.empty()) {
+      init->mat_type = 0;
+      init->mat_index = deep[random_below(uint32_t(deep.size()))];
+    }
+  }
+  init->make_feature();
+  return init;
 }
 
 }  // namespace
@@ -142,6 +172,7 @@ void generate_underground_regions(world_datast &data, world_gen_param_setst &par
           region->creature_depth_min = int16_t(depth + 1);
           const bool deepest_cavern = depth < 3 && depth == std::min(params.cavern_layer_count, 3) - 1;
           region->creature_depth_max = int16_t(deepest_cavern ? 3 : depth + 1);
+          region->feature_init = make_layer_description(layer_kind, depth, region_id);
           if (layer_kind == UNDERGROUND_CAVERN) make_cavern_values(*region, params);
           data.underground_regions.insert(found, region);
         }
@@ -163,6 +194,9 @@ void generate_underground_regions(world_datast &data, world_gen_param_setst &par
         top[at(x, y)] = t;
       }
   }
-  for (size_t i = 0; i < data.underground_regions.size(); ++i) data.underground_regions[i]->id = int32_t(i);
+  for (size_t i = 0; i < data.underground_regions.size(); ++i) {
+    data.underground_regions[i]->id = int32_t(i);
+    if (data.underground_regions[i]->feature_init) data.underground_regions[i]->feature_init->layer_id = int32_t(i);
+  }
   data.rebuild_square_index(false);
 }

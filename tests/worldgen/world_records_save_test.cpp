@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/compressed_file.h"
 #include "core/random.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -87,6 +89,9 @@ TEST(WorldRecordsSave, EachRecordReadsBackAsWritten)
   region.square_min_z = {-40, -41};
   region.square_max_z = {-30, -32};
   region.extra_values = {99};
+  region.feature_init = make_feature_init(FEATURE_MAGMA_CORE_FROM_LAYER);
+  region.feature_init->layer_id = 7;
+  region.feature_init->make_feature();
   world_underground_regionst region_back;
   ASSERT_TRUE(round_trip("region.dat", [&](compressed_filest &f) { region.write_file(f); },
                          [&](compressed_filest &f) { return region_back.read_file(f); }));
@@ -98,6 +103,10 @@ TEST(WorldRecordsSave, EachRecordReadsBackAsWritten)
   EXPECT_EQ(region_back.square_min_z, region.square_min_z);
   EXPECT_EQ(region_back.square_max_z, region.square_max_z);
   EXPECT_EQ(region_back.extra_values, region.extra_values);
+  ASSERT_TRUE(region_back.feature_init);
+  EXPECT_EQ(region_back.feature_init->get_type(), FEATURE_MAGMA_CORE_FROM_LAYER);
+  EXPECT_EQ(region_back.feature_init->get_layer_id(), 7);
+  EXPECT_NE(region_back.feature_init->get_feature(), nullptr);
 }
 
 TEST(WorldRecordsSave, DamagedRecordsAreRefused)
@@ -123,6 +132,111 @@ TEST(WorldRecordsSave, DamagedRecordsAreRefused)
                             f.write_int32(3);
                           },
                           [&](compressed_filest &f) { return huge_back.read(f); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapFeatures, DescriptionsReadBackWithAlterationsInOrder)
+{
+  std::unique_ptr<feature_initst> pool = make_feature_init(FEATURE_MAGMA_POOL);
+  ASSERT_TRUE(pool);
+  EXPECT_EQ(pool->area_x_min, -1);
+  EXPECT_EQ(pool->top_layer_depth, -1);
+  for (int32_t i = 0; i < 3; ++i) {
+    auto alteration = std::make_unique<feature_alteration_new_pop_maxst>();
+    alteration->population_index = i;
+    alteration->new_max = 100 + i;
+    pool->alterations.push_back(std::move(alteration));
+  }
+  auto lava = std::make_unique<feature_alteration_new_lava_fill_zst>();
+  lava->lava_fill_z = -12;
+  pool->alterations.push_back(std::move(lava));
+  pool->flags.set_flag(1);
+  pool->area_x_max = 7;
+  featurest *live = pool->make_feature();
+  ASSERT_TRUE(live);
+  EXPECT_TRUE(live->populations.empty());
+  EXPECT_EQ(live->lava_fill_z, 0);
+  live->lava_fill_z = 33;
+  auto population = std::make_unique<species_populationst>();
+  population->species = 4;
+  population->count = 12;
+  live->populations.push_back(std::move(population));
+  live->populations.push_back(std::make_unique<species_populationst>());
+
+  std::unique_ptr<feature_initst> back;
+  ASSERT_TRUE(round_trip("pool.dat", [&](compressed_filest &f) { write_feature_init(f, *pool, true); },
+                         [&](compressed_filest &f) { return bool(back = read_feature_init(f, true)); }));
+  EXPECT_EQ(back->get_type(), FEATURE_MAGMA_POOL);
+  ASSERT_EQ(back->alterations.size(), 4u);
+  for (int32_t i = 0; i < 3; ++i) {
+    auto *a = dynamic_cast<feature_alteration_new_pop_maxst *>(back->alterations[size_t(i)].get());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->population_index, i) << "the order in memory comes back";
+  }
+  EXPECT_EQ(back->alterations[3]->get_type(), FEATURE_ALTERATION_NEW_LAVA_FILL_Z);
+  EXPECT_TRUE(back->flags.is_set(1));
+  EXPECT_EQ(back->area_x_max, 7);
+  ASSERT_NE(back->get_feature(), nullptr);
+  EXPECT_EQ(back->get_feature()->lava_fill_z, 33);
+  ASSERT_EQ(back->get_feature()->populations.size(), 2u);
+  EXPECT_EQ(back->get_feature()->populations[0]->species, 4);
+  EXPECT_EQ(back->get_feature()->populations[0]->count, 12);
+  EXPECT_EQ(back->get_feature()->populations[1]->count, 10000001);
+}
+
+TEST(MapFeatures, KindsAnswerTheirConstants)
+{
+  struct casest {
+    int16_t kind;
+    const char *name;
+    int16_t foreground;
+    bool flag_20, flag_11;
+  };
+  const casest cases[] = {
+      {FEATURE_OUTDOOR_RIVER, "the river", 3, true, false},
+      {FEATURE_CAVE, "the cave", 0, false, false},
+      {FEATURE_VOLCANO, "the volcano", 4, false, false},
+      {FEATURE_DEEP_SPECIAL_TUBE, " deposit", 3, false, false},
+      {FEATURE_MAGMA_CORE_FROM_LAYER, "the subterranean water", 0, false, true},
+  };
+  for (const casest &c : cases) {
+    std::unique_ptr<feature_initst> init = make_feature_init(c.kind);
+    std::string name;
+    init->append_name(name);
+    EXPECT_EQ(name, c.name);
+    int16_t fg = -9, bg = -9;
+    int8_t bright = -9;
+    init->get_colour(fg, bg, bright);
+    EXPECT_EQ(fg, c.foreground) << c.name;
+    EXPECT_EQ(bright, 1);
+    EXPECT_EQ(init->kind_flag(20), c.flag_20) << c.name;
+    EXPECT_EQ(init->kind_flag(11), c.flag_11) << c.name;
+  }
+  std::unique_ptr<feature_initst> cave = make_feature_init(FEATURE_CAVE);
+  cave->layer_id = 5;
+  EXPECT_EQ(cave->get_layer_id(), -1);
+  std::unique_ptr<feature_initst> layer = make_feature_init(FEATURE_SUBTERRANEAN_FROM_LAYER);
+  layer->layer_id = 5;
+  EXPECT_EQ(layer->get_layer_id(), 5);
+  std::unique_ptr<feature_initst> portal = make_feature_init(FEATURE_DEEP_SURFACE_PORTAL);
+  int16_t type = 0;
+  int32_t index = 0;
+  portal->get_material(type, index);
+  EXPECT_EQ(type, 6);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(make_feature_init(10), nullptr);
+
+  // Without the feature byte and with it but no feature: one byte apart.
+  std::unique_ptr<feature_initst> pool = make_feature_init(FEATURE_MAGMA_POOL);
+  std::unique_ptr<feature_initst> back;
+  ASSERT_TRUE(round_trip("bare.dat", [&](compressed_filest &f) { write_feature_init(f, *pool, false); },
+                         [&](compressed_filest &f) { return bool(back = read_feature_init(f, false)); }));
+  EXPECT_EQ(back->get_feature(), nullptr);
+  EXPECT_FALSE(round_trip("unknown.dat", [&](compressed_filest &f) { f.write_int16(12); },
+                          [&](compressed_filest &f) { return bool(read_feature_init(f, true)); }));
 }
 
 }  // namespace

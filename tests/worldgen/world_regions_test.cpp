@@ -12,6 +12,7 @@
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -369,6 +370,10 @@ TEST(Underground, LevelsGrowFromSeedsSixteenSquaresApart)
     for (size_t i = 0; i < data.underground_regions.size(); ++i) {
       const world_underground_regionst &r = *data.underground_regions[i];
       EXPECT_EQ(r.id, int32_t(i));
+      ASSERT_TRUE(r.feature_init);
+      EXPECT_EQ(r.feature_init->get_layer_id(), r.id);
+      EXPECT_EQ(r.feature_init->top_layer_depth, r.depth);
+      EXPECT_NE(r.feature_init->get_feature(), nullptr);
       if (i > 0) {
         EXPECT_GE(r.depth, data.underground_regions[i - 1]->depth) << "cavern layer 0 first";
       }
