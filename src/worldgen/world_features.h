@@ -122,6 +122,19 @@ struct feature_initst {
   void get_colour(int16_t &foreground, int16_t &background, int8_t &bright) const;
   void append_name(std::string &text) const;
   int32_t get_layer_id() const;
+
+  // One population of the species on the run-time feature, unless it is
+  // there already: unlimited, or for animals and vermin outside the
+  // underworld the rolled count for square_count squares.
+  void add_population(int16_t kind, int16_t species, int32_t square_count);
+  // The alterations in order: population maxima and lava levels.
+  void apply_alterations();
+  // A change of play to one population's count (the unlimited stay so).
+  void change_population_count(int32_t population_index, int32_t delta);
+  // Every population whose count differs from its maximum kept as a new
+  // maximum, replacing the earlier ones; the run-time feature goes unless
+  // keep_feature.
+  void store_population_alterations(bool keep_feature);
 };
 
 template <int16_t Kind>

@@ -240,3 +240,52 @@ TEST(MapFeatures, KindsAnswerTheirConstants)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FeaturePopulations, ChangesOfPlayComeBackAsAlterations)
+{
+  std::unique_ptr<feature_initst> cave = make_feature_init(FEATURE_CAVE);
+  cave->add_population(5, 3, 1);  // a tree: unlimited, no roll
+  EXPECT_EQ(cave->get_feature(), nullptr);
+  cave->make_feature();
+  cave->add_population(0, -1, 1);
+  cave->add_population(5, 3, 1);
+  cave->add_population(6, 3, 1);
+  cave->add_population(5, 3, 1);
+  ASSERT_EQ(cave->get_feature()->populations.size(), 2u) << "the same kind and species once";
+  EXPECT_EQ(cave->get_feature()->populations[0]->count, 10000001);
+
+  species_populationst &herd = *cave->get_feature()->populations[1];
+  herd.count = herd.count_max = 20;
+  cave->change_population_count(1, -17);
+  cave->change_population_count(0, -5);
+  cave->change_population_count(9, -5);
+  EXPECT_EQ(cave->get_feature()->populations[0]->count, 10000001) << "unlimited stays so";
+  cave->store_population_alterations(false);
+  EXPECT_EQ(cave->get_feature(), nullptr);
+  ASSERT_EQ(cave->alterations.size(), 1u);
+  const auto *stored = dynamic_cast<const feature_alteration_new_pop_maxst *>(cave->alterations[0].get());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->population_index, 1);
+  EXPECT_EQ(stored->new_max, 3);
+
+  cave->make_feature();
+  cave->add_population(5, 3, 1);
+  cave->add_population(6, 3, 1);
+  cave->get_feature()->populations[1]->count = cave->get_feature()->populations[1]->count_max = 20;
+  auto lava = std::make_unique<feature_alteration_new_lava_fill_zst>();
+  lava->lava_fill_z = 9;
+  cave->alterations.push_back(std::move(lava));
+  cave->apply_alterations();
+  EXPECT_EQ(cave->get_feature()->populations[1]->count, 3);
+  EXPECT_EQ(cave->get_feature()->populations[1]->count_max, 3);
+  EXPECT_EQ(cave->get_feature()->lava_fill_z, 0) << "a cave has no lava";
+
+  std::unique_ptr<feature_initst> underworld = make_feature_init(FEATURE_UNDERWORLD_FROM_LAYER);
+  underworld->make_feature();
+  underworld->add_population(0, 2, 1);
+  EXPECT_EQ(underworld->get_feature()->populations[0]->count, 10000001) << "the underworld is unlimited";
+}
+
+}  // namespace
