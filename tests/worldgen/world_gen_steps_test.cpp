@@ -82,6 +82,24 @@ std::string world_fingerprint(const world_datast &data)
     }
   for (const world_regionst *r : data.regions) out << "region " << r->type << ' ' << r->totalnum << '\n';
   for (const mountain_peakst *p : data.mountain_peaks) out << "peak " << p->x << ' ' << p->y << ' ' << p->height << '\n';
+  for (const world_riverst *r : data.rivers) {
+    out << "river " << r->end_x << ' ' << r->end_y;
+    for (size_t k = 0; k < r->path_x.size(); ++k)
+      out << ' ' << r->path_x[k] << ',' << r->path_y[k] << ',' << r->flow[k] << ',' << r->crossing[k] << ','
+          << (k < r->water_level.size() ? r->water_level[k] : -1);
+    out << '\n';
+  }
+  for (const world_underground_regionst *u : data.underground_regions) {
+    out << "layer " << u->id << ' ' << u->depth << ' ' << u->water << ' ' << u->openness_min;
+    for (size_t k = 0; k < u->square_x.size(); ++k) out << ' ' << u->square_min_z[k] << ',' << u->square_max_z[k];
+    out << '\n';
+  }
+  for (const world_geo_biomest *g : data.geo_biomes) {
+    out << "geology " << g->kind;
+    for (const world_geo_layerst *l : g->layers) out << ' ' << l->type << ',' << l->top << ',' << l->bottom;
+    out << '\n';
+  }
+  for (int band = 0; band < 3; ++band) out << data.weather_band_strength[band] << ',' << data.weather_band_countdown[band] << ' ';
   for (int32_t s : data.edge_seeds.square_seed) out << s << ' ';
   for (uint16_t v : data.square_variants) out << v << ' ';
   return out.str();
@@ -124,6 +142,9 @@ TEST_F(WorldGeneration, SameSeedsGiveTheSameWorldAndTheSameRejections)
     rejections = run_to_completion();
     ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
     (run == 0 ? first_world : second_world) = world_fingerprint(*world.world_data);
+    EXPECT_FALSE(world.world_data->rivers.empty());
+    EXPECT_FALSE(world.world_data->underground_regions.empty());
+    EXPECT_FALSE(world.world_data->geo_biomes.empty());
   }
   EXPECT_EQ(first_rejections, second_rejections);
   EXPECT_TRUE(first_world == second_world) << "the two worlds differ";
