@@ -47,6 +47,10 @@ generation_runst generate_to_history(int32_t side)
     handle_world_generation_result(result);
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("rejections by code:");
+  for (int32_t code = 0; code < MAP_REJECTION_CODE_COUNT; ++code)
+    if (world.worldgen.rejection_counts[code]) std::printf(" %d x%u", code, world.worldgen.rejection_counts[code]);
+  std::printf("\n");
   return run;
 }
 

@@ -12,6 +12,7 @@
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_river_network.h"
 
 world_regionst::~world_regionst() { clear_owned_pointer_list(population); }
 
@@ -126,6 +127,7 @@ void world_datast::free_contents()
   for (std::vector<chunk_index_entryst *> &column : chunk_index) clear_owned_pointer_list(column);
   chunk_index.clear();
   clear_owned_pointer_list(region_details);
+  river_network.reset();
   free_generated_records();
   squares.clear();
   square_variants.clear();

@@ -24,6 +24,7 @@ struct midmap_tile_recordst;
 struct mountain_peakst;
 struct world_riverst;
 struct world_constructionsst;
+struct river_network_buildst;
 struct region_detailsst;
 struct resource_allotment_datast;
 struct world_geo_biomest;
@@ -149,6 +150,9 @@ struct world_datast {
   std::vector<int32_t> chunk_seeds;       // chunk columns x chunk rows
   std::vector<mountain_peakst *> mountain_peaks;  // owned
   std::vector<world_riverst *> rivers;            // owned
+  // The river network pass under way between the calls of its last step;
+  // transient.
+  std::unique_ptr<river_network_buildst> river_network;
   // The roads, tunnels, bridges and walls; made at the generation's reset.
   std::unique_ptr<world_constructionsst> constructions;
   // The region spreads' visit generation and its clear request.
@@ -245,6 +249,10 @@ struct world_datast {
   // unused river squares cleared, mouths trimmed, named and ordered so that
   // a river follows the one it flows into.
   void build_river_network();
+  // The same in slices: the start, then walks until slice_ms milliseconds
+  // have passed (0 no limit); true once the pass is complete.
+  void begin_river_network();
+  bool continue_river_network(int32_t slice_ms);
   // Ocean and lake regions fed by rivers or open to the sea keep or lose
   // their water.
   void settle_water_regions();

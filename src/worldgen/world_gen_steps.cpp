@@ -124,6 +124,8 @@ int8_t run_erosion_pass(world_datast &data, world_gen_statest &state, const worl
 // Step 5: one column of lakes per call, then rivers swallowed by lakes.
 bool run_lake_column(world_datast &data, world_gen_statest &state)
 {
+  // After the lakes: the river network's walks, in slices.
+  if (data.river_network) return data.continue_river_network(50);
   const int32_t x = state.river_column;
   if (x < data.width)
     for (int32_t y = 0; y < data.height; ++y)
@@ -136,8 +138,8 @@ bool run_lake_column(world_datast &data, world_gen_statest &state)
       for (int32_t cy = 0; cy < data.height; ++cy)
         if (data.flag(cx, cy, WORLD_SQUARE_HAS_RIVER) && data.convert_river_to_lake(cx, cy)) changed = true;
   }
-  data.build_river_network();
-  return true;
+  data.begin_river_network();
+  return data.continue_river_network(50);
 }
 
 // Step 6: climate and regions on the first call, then geology work in slices

@@ -3,6 +3,7 @@
 // water, with their flows, confluences, mouths, names and order.
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -11,7 +12,23 @@
 #include "core/random.h"
 #include "defs/geology_vocab.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_river_network.h"
 #include "worldgen/world_geography.h"
+
+void river_ownersst::claim(world_riverst *r, size_t from)
+{
+  for (size_t k = from; k < r->path_x.size(); ++k) {
+    river[at(r->path_x[k], r->path_y[k])] = r;
+    index[at(r->path_x[k], r->path_y[k])] = int32_t(k);
+  }
+}
+
+world_riverst *river_ownersst::holding(const world_datast &data, int32_t x, int32_t y, int32_t &j) const
+{
+  if (!data.in_map(x, y)) return nullptr;
+  j = index[at(x, y)];
+  return river[at(x, y)];
+}
 
 namespace {
 
@@ -23,9 +40,6 @@ constexpr int32_t OPPOSITE_LINK[4] = {WORLD_SQUARE_RIVER_SOUTH, WORLD_SQUARE_RIV
                                       WORLD_SQUARE_RIVER_WEST};
 constexpr int32_t REMOVAL_GENERATION_MAX = 120000;
 
-struct network_posst {
-  int16_t x, y;
-};
 
 void clear_links(world_squarest &sq)
 {
@@ -119,31 +133,6 @@ bool find_walk_start(const world_datast &data, const walk_markst &marked, const 
   return false;
 }
 
-// Which river's path holds each square, and where: every square lies on one
-// path at most while the walks place rivers.
-struct river_ownersst {
-  int32_t height = 0;
-  std::vector<world_riverst *> river;
-  std::vector<int32_t> index;
-
-  river_ownersst(int32_t w, int32_t h) : height(h), river(size_t(w) * size_t(h), nullptr), index(river.size(), -1) {}
-  size_t at(int32_t x, int32_t y) const { return size_t(x) * size_t(height) + size_t(y); }
-  // The path squares of r from position `from` on.
-  void claim(world_riverst *r, size_t from)
-  {
-    for (size_t k = from; k < r->path_x.size(); ++k) {
-      river[at(r->path_x[k], r->path_y[k])] = r;
-      index[at(r->path_x[k], r->path_y[k])] = int32_t(k);
-    }
-  }
-  world_riverst *holding(const world_datast &data, int32_t x, int32_t y, int32_t &j) const
-  {
-    if (!data.in_map(x, y)) return nullptr;
-    j = index[at(x, y)];
-    return river[at(x, y)];
-  }
-};
-
 }  // namespace
 
 int16_t world_datast::river_crossing_offset(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
@@ -195,7 +184,7 @@ void world_datast::settle_water_regions()
   }
 }
 
-void world_datast::build_river_network()
+void world_datast::begin_river_network()
 {
   const int32_t w = width, h = height;
   for (int32_t x = 0; x < w; ++x)
@@ -221,15 +210,31 @@ void world_datast::build_river_network()
       }
     }
 
-  // The place of each square on the walk under way, -1 off it.
-  std::vector<int32_t> walk_place(size_t(w) * size_t(h), -1);
-  auto place = [&](int32_t x, int32_t y) -> int32_t & { return walk_place[size_t(x) * size_t(h) + size_t(y)]; };
-  std::vector<network_posst> walk, exits;
-  const std::vector<network_posst> heads = possible_walk_starts(*this);
-  river_ownersst owners(w, h);
-  walk_markst marked(size_t(w) * size_t(h), 0);
+  river_network = std::make_unique<river_network_buildst>(w, h);
+  river_network->heads = possible_walk_starts(*this);
+}
+
+void world_datast::build_river_network()
+{
+  begin_river_network();
+  continue_river_network(0);
+}
+
+bool world_datast::continue_river_network(int32_t slice_ms)
+{
+  if (!river_network) return true;
+  const int32_t w = width, h = height;
+  river_network_buildst &work = *river_network;
+  std::vector<network_posst> &walk = work.walk, &exits = work.exits;
+  const std::vector<network_posst> &heads = work.heads;
+  river_ownersst &owners = work.owners;
+  walk_markst &marked = work.marked;
+  auto place = [&](int32_t x, int32_t y) -> int32_t & { return work.walk_place[size_t(x) * size_t(h) + size_t(y)]; };
   auto mark = [&](int32_t x, int32_t y) -> uint8_t & { return marked[size_t(x) * size_t(h) + size_t(y)]; };
-  for (int32_t sx = 0, sy = 0; find_walk_start(*this, marked, heads, sx, sy);) {
+  const auto began = std::chrono::steady_clock::now();
+  for (int32_t sx = 0, sy = 0;;) {
+    if (slice_ms > 0 && std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(slice_ms)) return false;
+    if (!find_walk_start(*this, marked, heads, sx, sy)) break;
     walk.clear();
     exits.clear();
     mark(sx, sy) = 1;
@@ -453,5 +458,7 @@ void world_datast::build_river_network()
   for (size_t i = 0; i < rivers.size(); ++i)
     if (!placed[i]) ordered.push_back(rivers[i]);
   rivers.swap(ordered);
+  river_network.reset();
   grow_river_branches();
+  return true;
 }
