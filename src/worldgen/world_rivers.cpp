@@ -256,18 +256,23 @@ void world_datast::fill_lake(int32_t x, int32_t y)
   }
   const int32_t full = m;
 
+  // The fill's interior squares in column order; trimming only unmarks, so
+  // the scans need look at nothing else.
+  std::vector<square_posst> fill;
+  for (int32_t sx = 1; sx < width - 1; ++sx)
+    for (int32_t sy = 1; sy < height - 1; ++sy)
+      if (flag(sx, sy, WORLD_SQUARE_TRACE_MARK)) fill.push_back({sx, sy});
   for (;;) {
     int32_t best_x = -1, best_y = -1, best_score = 0;
-    for (int32_t sx = 1; sx < width - 1; ++sx)
-      for (int32_t sy = 1; sy < height - 1; ++sy) {
-        if (!flag(sx, sy, WORLD_SQUARE_TRACE_MARK)) continue;
-        const int32_t score = 2 * value(sx, sy, WORLD_SQUARE_ELEVATION) - value(sx, sy, WORLD_SQUARE_RAINFALL);
-        if (score > best_score && can_trim_lake_square(sx, sy)) {
-          best_x = sx;
-          best_y = sy;
-          best_score = score;
-        }
+    for (const square_posst &p : fill) {
+      if (!flag(p.x, p.y, WORLD_SQUARE_TRACE_MARK)) continue;
+      const int32_t score = 2 * value(p.x, p.y, WORLD_SQUARE_ELEVATION) - value(p.x, p.y, WORLD_SQUARE_RAINFALL);
+      if (score > best_score && can_trim_lake_square(p.x, p.y)) {
+        best_x = p.x;
+        best_y = p.y;
+        best_score = score;
       }
+    }
     if (best_x < 0) break;
     square(best_x, best_y).flags.clear_flag(WORLD_SQUARE_TRACE_MARK);
     --m;
