@@ -346,6 +346,19 @@ struct world_datast {
   // The hour at square column x, 0 to 2398 from midnight at the middle
   // column, every column east a tick later; the fixed hour in the arena.
   int32_t get_day_position(int32_t column) const;
+  // The moon's phase now, 0 to 27 (0 and 27 full, 13 and 14 new); 13 in the
+  // arena.
+  int32_t get_moon_phase() const;
+  // Moves the moon n season-timer steps on and stores its new phase.
+  void advance_moon(uint32_t n);
+  // The plant cover the maps show, 0 to 100: none on frozen or dry ground.
+  int32_t get_tree_cover(int32_t x, int32_t y) const;
+  // The year's extremes on the local scale (10000 freezing, 0 to 60000): the
+  // winter low is milder the wetter the square; the simple form leaves the
+  // rain out.
+  void get_temperature_range(int32_t x, int32_t y, uint16_t &low, uint16_t &high) const;
+  void get_temperature_range_simple(int32_t x, int32_t y, uint16_t &low, uint16_t &high) const;
+  uint16_t get_min_temperature(int32_t x, int32_t y) const;
   // The light of the moon in its stored phase, 0 (new) to 6 (full).
   int32_t get_moonlight() const;
   // Where the moon stands at column's hour: 21 rising, 22-26 east, 0 and 27
