@@ -125,8 +125,8 @@ dv_area(keepstead PUBLIC core history objects ui screens persist PRIVATE platfor
 dv_area(persist PUBLIC core history ui PRIVATE world keepstead worldgen adventure platform render screens defs
         audio)
 # worldgen: ui for its screen; world; history for the sites the world data
-# owns.
-dv_area(worldgen PUBLIC ui PRIVATE core world history)
+# owns; persist for the identity a new world is given.
+dv_area(worldgen PUBLIC ui PRIVATE core world history persist)
 # screens: ui and input; keepstead for the play record and difficulty; the
 # save lists, mods, world creation and music they open or read; units for the
 # units whose pictures a display setting rebuilds.

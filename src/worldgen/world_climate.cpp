@@ -81,3 +81,34 @@ int32_t world_datast::get_seasonal_temperature_fine(int32_t x, int32_t y) const
 {
   return get_seasonal_temperature(x, y, 0);
 }
+
+namespace {
+
+// A world temperature on the local scale, clamped to 0 .. 60000.
+uint16_t local_temperature(int16_t world_value)
+{
+  const int32_t local = int32_t(world_value) * 3 / 4 + 10000;
+  return uint16_t(local < 0 ? 0 : local > 60000 ? 60000 : local);
+}
+
+}  // namespace
+
+void world_datast::get_temperature_range(int32_t x, int32_t y, uint16_t &low, uint16_t &high) const
+{
+  const int16_t t = squares[size_t(x)][size_t(y)].values[WORLD_SQUARE_TEMPERATURE];
+  high = local_temperature(int16_t(t + 8));
+  low = get_min_temperature(x, y);
+}
+
+void world_datast::get_temperature_range_simple(int32_t x, int32_t y, uint16_t &low, uint16_t &high) const
+{
+  const int16_t t = squares[size_t(x)][size_t(y)].values[WORLD_SQUARE_TEMPERATURE];
+  high = local_temperature(int16_t(t + 8));
+  low = local_temperature(int16_t(t - latitude_swing(*this, y) - 8));
+}
+
+uint16_t world_datast::get_min_temperature(int32_t x, int32_t y) const
+{
+  const int16_t t = squares[size_t(x)][size_t(y)].values[WORLD_SQUARE_TEMPERATURE];
+  return local_temperature(int16_t(t - latitude_swing(*this, y) - 68 + get_adjusted_rainfall(x, y) / 2));
+}

@@ -2,17 +2,23 @@
 
 #include <cstddef>
 
+#include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "history/resource_allotment.h"
 #include "history/site_population.h"
 #include "history/world_site.h"
 #include "world/midmap_tile_record.h"
+#include "worldgen/world_constructions.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_river_network.h"
 
 world_regionst::~world_regionst() { clear_owned_pointer_list(population); }
 
 world_geo_biomest::~world_geo_biomest() { clear_owned_pointer_list(layers); }
+
+world_datast::world_datast() = default;
 
 world_datast::~world_datast() { free_contents(); }
 
@@ -22,6 +28,91 @@ void world_datast::allocate(int32_t new_width, int32_t new_height)
   width = new_width;
   height = new_height;
   squares.assign(size_t(new_width), std::vector<world_squarest>(size_t(new_height)));
+  square_variants.assign(size_t(new_width) * size_t(new_height), 0);
+  corner_variants.assign(size_t(new_width + 1) * size_t(new_height + 1), 0);
+  chunk_seeds.assign(size_t(chunk_columns()) * size_t(chunk_rows()), 0);
+}
+
+void world_datast::free_generated_records()
+{
+  clear_owned_pointer_list(landmasses);
+  clear_owned_pointer_list(geo_biomes);
+  clear_owned_pointer_list(regions);
+  clear_owned_pointer_list(underground_regions);
+  clear_owned_pointer_list(mountain_peaks);
+  clear_owned_pointer_list(rivers);
+}
+
+void edge_seed_gridst::clear()
+{
+  grid_width = grid_height = 0;
+  corner_seed_a.clear();
+  corner_seed_b.clear();
+  square_seed.clear();
+  corner_bits.clear();
+}
+
+void edge_seed_gridst::make(int32_t width, int32_t height)
+{
+  clear();
+  grid_width = width;
+  grid_height = height;
+  const size_t corners = size_t(width + 1) * size_t(height + 1);
+  corner_seed_a.resize(corners);
+  corner_seed_b.resize(corners);
+  corner_bits.assign(corners, 0);
+  square_seed.resize(size_t(width) * size_t(height));
+  for (size_t i = 0; i < corners; ++i) {
+    corner_seed_a[i] = int32_t(mt_genrand());
+    corner_seed_b[i] = int32_t(mt_genrand());
+    if (mt_genrand() % 0x7fffffffu > 0x3fffffffu) corner_bits[i] |= 4;
+    if (mt_genrand() % 0x7fffffffu > 0x3fffffffu) corner_bits[i] |= 8;
+  }
+  for (int32_t &seed : square_seed) seed = int32_t(mt_genrand());
+}
+
+void edge_seed_gridst::write(compressed_filest &file) const
+{
+  file.write_int32(grid_width);
+  file.write_int32(grid_height);
+  for (const std::vector<int32_t> *array : {&corner_seed_a, &corner_seed_b, &square_seed}) {
+    file.write_byte(array->empty() ? 0 : 1);
+    for (int32_t v : *array) file.write_int32(v);
+  }
+  file.write_byte(corner_bits.empty() ? 0 : 1);
+  for (uint8_t v : corner_bits) file.write_byte(v);
+}
+
+bool edge_seed_gridst::read(compressed_filest &file)
+{
+  clear();
+  int32_t w = 0, h = 0;
+  if (!file.read_int32(w) || !file.read_int32(h)) return false;
+  if (w < 0 || h < 0 || w > 4096 || h > 4096) {
+    file.fail_damaged("edge seed grid size");
+    return false;
+  }
+  grid_width = w;
+  grid_height = h;
+  const size_t corners = size_t(w + 1) * size_t(h + 1), squares_n = size_t(w) * size_t(h);
+  std::vector<int32_t> *arrays[3] = {&corner_seed_a, &corner_seed_b, &square_seed};
+  const size_t sizes[3] = {corners, corners, squares_n};
+  for (int i = 0; i < 3; ++i) {
+    uint8_t present = 0;
+    if (!file.read_byte(present)) return false;
+    if (!present) continue;
+    arrays[i]->resize(sizes[i]);
+    for (int32_t &v : *arrays[i])
+      if (!file.read_int32(v)) return false;
+  }
+  uint8_t present = 0;
+  if (!file.read_byte(present)) return false;
+  if (present) {
+    corner_bits.resize(corners);
+    for (uint8_t &v : corner_bits)
+      if (!file.read_byte(v)) return false;
+  }
+  return true;
 }
 
 void world_datast::free_contents()
@@ -36,10 +127,13 @@ void world_datast::free_contents()
   for (std::vector<chunk_index_entryst *> &column : chunk_index) clear_owned_pointer_list(column);
   chunk_index.clear();
   clear_owned_pointer_list(region_details);
-  clear_owned_pointer_list(geo_biomes);
-  clear_owned_pointer_list(landmasses);
-  clear_owned_pointer_list(regions);
+  river_network.reset();
+  free_generated_records();
   squares.clear();
+  square_variants.clear();
+  corner_variants.clear();
+  chunk_seeds.clear();
+  edge_seeds.clear();
   width = -1;
   height = 0;
 }

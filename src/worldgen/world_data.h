@@ -1,13 +1,15 @@
 #pragma once
 // world_datast: the world's map data, owned by the world object through a
-// pointer while a world is loaded. So far it holds the map size, the pole
-// layout, the grid of world squares with their climate and terrain values,
-// the biome each square's values give, the biome regions, landmasses and
-// geology biomes built on it, the region details made so far, the sites and
-// the persistent embark-tile records; the other lists join it with the
-// generator's own code.
+// pointer while a world is loaded: the map size, the pole layout, the grid of
+// world squares with their climate and terrain values, the biome each
+// square's values give, the biome regions, landmasses, peaks, rivers and
+// geology biomes built on it, the random material of the region details, the
+// region details made so far, the sites and the persistent embark-tile
+// records. Also the generator's operations on the grid: the fractal fill,
+// the regions and the square index, the river traces and the lakes.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/flagarray.h"
@@ -16,8 +18,13 @@
 
 struct chunk_index_entryst;
 struct feature_initst;
+class compressed_filest;
 struct landmassst;
 struct midmap_tile_recordst;
+struct mountain_peakst;
+struct world_riverst;
+struct world_constructionsst;
+struct river_network_buildst;
 struct region_detailsst;
 struct resource_allotment_datast;
 struct world_geo_biomest;
@@ -38,6 +45,11 @@ enum world_square_value : int32_t {
   WORLD_SQUARE_VOLCANISM = 6,
   WORLD_SQUARE_SAVAGERY = 7,
   WORLD_SQUARE_AIR_MASS = 8,  // 3 neutral, higher warmer
+  WORLD_SQUARE_WIND_PROGRESS_X = 9,
+  WORLD_SQUARE_WIND_PROGRESS_Y = 10,
+  WORLD_SQUARE_SKY = 11,
+  WORLD_SQUARE_WEATHER_SOURCES = 12,
+  WORLD_SQUARE_SNOW_COVER = 13,
   WORLD_SQUARE_SALINITY = 14,
   WORLD_SQUARE_VALUE_COUNT = 24,
 };
@@ -45,8 +57,50 @@ enum world_square_value : int32_t {
 // Bits of world_squarest::flags.
 enum world_square_flag : int32_t {
   WORLD_SQUARE_HAS_RIVER = 0,
+  WORLD_SQUARE_LAKE_SEED = 2,   // a lake is flooded from here after the rivers
   WORLD_SQUARE_HAS_SITE = 3,
+  WORLD_SQUARE_TRACE_MARK = 4,  // scratch of one trace or lake fill
+  WORLD_SQUARE_RIVER_NORTH = 5,  // the river goes on into (x, y - 1)
+  WORLD_SQUARE_RIVER_SOUTH = 6,
+  WORLD_SQUARE_RIVER_EAST = 7,
+  WORLD_SQUARE_RIVER_WEST = 8,
+  WORLD_SQUARE_DISCOVERED = 9,
+  WORLD_SQUARE_IN_VIEW = 10,
+  WORLD_SQUARE_IN_FAR_VIEW = 11,
+  WORLD_SQUARE_ARMIES_SHOWN = 12,
+  WORLD_SQUARE_IS_PEAK = 13,
   WORLD_SQUARE_IS_LAKE = 14,
+  WORLD_SQUARE_RIVER_BRANCH = 15,
+  WORLD_SQUARE_HAS_CONSTRUCTION = 16,
+  WORLD_SQUARE_RIVER_START = 17,
+};
+
+// The travel test's mode bits.
+enum world_passable_mode : int32_t {
+  WORLD_PASS_SITES = 1,
+  WORLD_PASS_MOUNTAINS = 2,
+  WORLD_PASS_WATER = 4,
+};
+
+// The two river-tracer modes: erosion only wears the land down.
+enum class river_trace_mode { erosion, river };
+
+// The random material of the region details, so that neighbouring squares
+// agree at their shared edges and corners. An empty array is an absent one.
+struct edge_seed_gridst {
+  int32_t grid_width = 0, grid_height = 0;
+  std::vector<int32_t> corner_seed_a, corner_seed_b;  // (W + 1) x (H + 1)
+  std::vector<int32_t> square_seed;                   // W x H
+  std::vector<uint8_t> corner_bits;                   // (W + 1) x (H + 1)
+
+  // New arrays for a width x height map, drawn from the current generator:
+  // per corner two raw values and the bits 2 and 3 each set one time in two,
+  // then one raw value per square.
+  void make(int32_t width, int32_t height);
+  void clear();
+  void write(compressed_filest &file) const;
+  // False, with the stream's failure set, for a damaged grid.
+  bool read(compressed_filest &file);
 };
 
 struct world_squarest {
@@ -82,6 +136,28 @@ struct world_datast {
   // -1 no poles; 0 the north edge is polar, 1 the south edge, 2 both with the
   // equator along the middle row.
   int16_t pole = -1;
+  // 1 when the prevailing wind of every row is reversed.
+  int16_t east_west_flip = 0;
+  // Per latitude band (polar, middle, tropical) the air-mass class flowing in
+  // at the map edge and the steps until it is drawn again.
+  int16_t weather_band_strength[3] = {};
+  int16_t weather_band_countdown[3] = {};
+  edge_seed_gridst edge_seeds;
+  // Drawn at the generation's reset: per square five small variant numbers
+  // (bits 0, 3, 6, 9, 12), per corner one, per chunk one seed.
+  std::vector<uint16_t> square_variants;  // [x * height + y]
+  std::vector<uint8_t> corner_variants;   // (width + 1) x (height + 1)
+  std::vector<int32_t> chunk_seeds;       // chunk columns x chunk rows
+  std::vector<mountain_peakst *> mountain_peaks;  // owned
+  std::vector<world_riverst *> rivers;            // owned
+  // The river network pass under way between the calls of its last step;
+  // transient.
+  std::unique_ptr<river_network_buildst> river_network;
+  // The roads, tunnels, bridges and walls; made at the generation's reset.
+  std::unique_ptr<world_constructionsst> constructions;
+  // The region spreads' visit generation and its clear request.
+  int32_t visit_generation = 1;
+  bool visit_reset_pending = true;
   // Raised before each region spread, so that older marks fall below it; not
   // saved.
   int32_t spread_base = 0;
@@ -117,7 +193,7 @@ struct world_datast {
   std::vector<world_weather_recordst *> weather_records;  // owned, in id order
   int32_t next_weather_record_id = 0;
 
-  world_datast() = default;
+  world_datast();
   world_datast(const world_datast &) = delete;
   world_datast &operator=(const world_datast &) = delete;
   ~world_datast();
@@ -129,12 +205,113 @@ struct world_datast {
   void free_contents();
 
   bool in_map(int32_t x, int32_t y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+  int32_t chunk_columns() const { return (width + 15) >> 4; }
+  int32_t chunk_rows() const { return (height + 15) >> 4; }
+  world_squarest &square(int32_t x, int32_t y) { return squares[size_t(x)][size_t(y)]; }
+  const world_squarest &square(int32_t x, int32_t y) const { return squares[size_t(x)][size_t(y)]; }
+  int16_t &value(int32_t x, int32_t y, int32_t entry) { return squares[size_t(x)][size_t(y)].values[entry]; }
+  int16_t value(int32_t x, int32_t y, int32_t entry) const { return squares[size_t(x)][size_t(y)].values[entry]; }
+  bool flag(int32_t x, int32_t y, int32_t bit) const { return squares[size_t(x)][size_t(y)].flags.is_set(bit); }
+  bool on_edge(int32_t x, int32_t y) const { return x == 0 || y == 0 || x == width - 1 || y == height - 1; }
+
+  // Frees the peaks, rivers, landmasses, geology biomes, regions and
+  // underground regions, each list from its last record.
+  void free_generated_records();
+  // The same but the peaks and rivers, which the erosion passes keep.
+  void free_generated_records_but_peaks();
+
+  // Fills the unset (-30000) entries 0, 1, 3, 4, 5, 6 and 7 of the squares of
+  // the rectangle from its set corners by midpoint displacement; set entries
+  // are never changed and cost no draw.
+  void fill_fractal_rectangle(int32_t x1, int32_t x2, int32_t y1, int32_t y2, const int16_t *minimum,
+                              const int16_t *maximum, const int16_t *variance);
+
+  // Rebuilds the biome regions and landmasses from the squares and empties
+  // the geology biomes and underground regions.
+  void build_regions();
+  // Rebuilds the per-chunk river and underground index; free_details first
+  // frees the region details and the old index.
+  void rebuild_square_index(bool free_details);
+  void free_chunk_index();
+  // The river through square (x, y) and the square's place on its path.
+  world_riverst *find_river_of_square(int32_t x, int32_t y, int16_t &path_index) const;
+  mountain_peakst *find_peak_at(int32_t x, int32_t y) const;
+
+  // One river path down the elevation from (x, y).
+  void trace_river(int32_t x, int32_t y, river_trace_mode mode);
+  // Floods, trims and finishes one lake from the seed square (x, y).
+  void fill_lake(int32_t x, int32_t y);
+  bool absorb_river_into_fill(int32_t x, int32_t y);
+  bool can_trim_lake_square(int32_t x, int32_t y) const;
+  bool convert_river_to_lake(int32_t x, int32_t y);
+  // The rivers as records from the linked river squares: loop-erased walks
+  // from the heads to the water, flows summed down, confluences settled,
+  // unused river squares cleared, mouths trimmed, named and ordered so that
+  // a river follows the one it flows into.
+  void build_river_network();
+  // The same in slices: the start, then walks until slice_ms milliseconds
+  // have passed (0 no limit); true once the pass is complete.
+  void begin_river_network();
+  bool continue_river_network(int32_t slice_ms);
+  // Ocean and lake regions fed by rivers or open to the sea keep or lose
+  // their water.
+  void settle_water_regions();
+  // The offset (0 to 15) at which a river crosses the shared side of two
+  // side neighbours, kept off the side where water lies.
+  int16_t river_crossing_offset(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+  // Pulls every lowland square into the band between the coast (100) and the
+  // foot of the mountains (150) by its distances to both; nothing with
+  // painted presets.
+  void shape_mountain_slopes(bool painted_presets);
+  // Every lake region one flat surface at its lowest shore, with
+  // use_river_levels no higher than the rivers beside it.
+  void level_lakes(bool use_river_levels);
+  // The square is lowland or has a lowland side neighbour, lakes not counted.
+  bool has_lowland_access(int32_t x, int32_t y) const;
+  // The lowest elevation of the 3 x 3 block around (x, y) inside the map.
+  int32_t min_elevation_around(int32_t x, int32_t y) const;
+  // The east-west wind of row y by its latitude band (positive blows east),
+  // reversed when the world's winds are flipped.
+  int16_t get_prevailing_wind(int32_t y) const;
+  // The starting weather: the upslope sides of low and high squares in the
+  // weather sources, then the reset below.
+  void init_weather_state();
+  // Calm, clear neutral air on every square, snow where it is frozen, and
+  // each latitude band's first air-mass class and countdown.
+  void reset_weather_state();
+  // Rivers grow branches uphill into wet land no lower than its
+  // surroundings, above their heads or as new rivers; dry heads are cut.
+  void grow_river_branches();
+  // A branch may enter (x, y): inside the map, its 3 x 3 block no lower than
+  // the threshold, no river yet, elevation 100 to 215, rainfall 10 or more.
+  bool can_branch_into(int32_t x, int32_t y, int32_t threshold) const;
+  // Moves (x, y) to an eligible side neighbour among the highest; false
+  // when there is none.
+  bool step_branch_uphill(int32_t &x, int32_t &y, int32_t threshold) const;
+  // Sets on a and b the links that point at each other; they must be side
+  // neighbours.
+  void link_river_squares(int32_t ax, int32_t ay, int32_t bx, int32_t by);
 
   // The biome kind (0 to 41) that the values of square (x, y), inside the map,
   // give: lakes first, then mountain, ocean, frozen land, and by moisture,
   // drainage and warmth desert, grassland, savanna, shrubland, marsh, forest
   // or swamp.
   int32_t get_biome_type(int32_t x, int32_t y) const;
+  // The same rules with the caller's moisture in place of the square's.
+  int32_t get_biome_type_with_moisture(int32_t x, int32_t y, int32_t moisture) const;
+  // Without the lake test and with mountains from elevation 300.
+  int32_t get_biome_type_no_lake(int32_t x, int32_t y) const;
+  // The kind a pool on the square would have, 30 to 35.
+  int32_t get_pool_biome_type(int32_t x, int32_t y) const;
+  // The region type of the square's biome; the grouping form counts lakes
+  // as ocean.
+  int32_t get_region_type(int32_t x, int32_t y) const;
+  int32_t get_region_type_no_lake(int32_t x, int32_t y) const;
+  int32_t get_region_type_for_grouping(int32_t x, int32_t y) const;
+  // The travel test (world_passable_mode bits); false outside the map.
+  bool is_world_square_passable(int32_t x, int32_t y, int32_t mode) const;
+  // Any of the eight neighbours is lowland (100 to 149) and not lake.
+  bool has_lowland_neighbour(int32_t x, int32_t y) const;
   // The moisture that decides the land biomes: the rainfall, or little or none
   // on frozen ground.
   int32_t get_effective_moisture(int32_t x, int32_t y) const;
@@ -169,6 +346,19 @@ struct world_datast {
   // The hour at square column x, 0 to 2398 from midnight at the middle
   // column, every column east a tick later; the fixed hour in the arena.
   int32_t get_day_position(int32_t column) const;
+  // The moon's phase now, 0 to 27 (0 and 27 full, 13 and 14 new); 13 in the
+  // arena.
+  int32_t get_moon_phase() const;
+  // Moves the moon n season-timer steps on and stores its new phase.
+  void advance_moon(uint32_t n);
+  // The plant cover the maps show, 0 to 100: none on frozen or dry ground.
+  int32_t get_tree_cover(int32_t x, int32_t y) const;
+  // The year's extremes on the local scale (10000 freezing, 0 to 60000): the
+  // winter low is milder the wetter the square; the simple form leaves the
+  // rain out.
+  void get_temperature_range(int32_t x, int32_t y, uint16_t &low, uint16_t &high) const;
+  void get_temperature_range_simple(int32_t x, int32_t y, uint16_t &low, uint16_t &high) const;
+  uint16_t get_min_temperature(int32_t x, int32_t y) const;
   // The light of the moon in its stored phase, 0 (new) to 6 (full).
   int32_t get_moonlight() const;
   // Where the moon stands at column's hour: 21 rising, 22-26 east, 0 and 27
@@ -193,6 +383,10 @@ struct world_datast {
   // A new weather record with the next id, nowhere yet, appended to the list.
   world_weather_recordst *add_weather_record();
 };
+
+// The region type of a biome kind (the grouping form counts lakes as ocean)
+// and the drainage of its square.
+int32_t region_type_of_biome(int32_t biome, int32_t drainage, bool for_grouping);
 
 // 0 to 100; below 66 marks the seasonally dry belt near the tropics of a world
 // more than 65 rows high with poles.

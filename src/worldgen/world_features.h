@@ -1,23 +1,185 @@
 #pragma once
-// The map features of the world: the descriptions of caves, rivers, pits and
-// the like that belong to a world square (kept per square in the chunk index
-// of 16 x 16 squares); the underground layers carry one each
-// (worldgen/world_geography.h). So far their identity and ownership; the kinds and their contents
-// come with the feature generation.
+// The map features of the world: caves, rivers, pits, magma pools, volcanoes,
+// deep special tubes, underworld portals and the three underground layers.
+// Each has a persistent description (feature_initst, kept per world square in
+// the chunk index of 16 x 16 squares, or by its underground region for the
+// layers) that makes a run-time feature (featurest) with the wildlife living
+// in it when it becomes active; changes made in play are kept on the
+// description as alterations. Also the species populations they hold.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-// A map feature's persistent description; one subclass per kind.
-struct feature_initst {
-  virtual ~feature_initst() = default;
+#include "core/flagarray.h"
+
+class compressed_filest;
+
+enum feature_type : int16_t {
+  FEATURE_NONE = -1,
+  FEATURE_OUTDOOR_RIVER = 0,
+  FEATURE_CAVE = 1,
+  FEATURE_PIT = 2,
+  FEATURE_MAGMA_POOL = 3,
+  FEATURE_VOLCANO = 4,
+  FEATURE_DEEP_SPECIAL_TUBE = 5,
+  FEATURE_DEEP_SURFACE_PORTAL = 6,
+  FEATURE_SUBTERRANEAN_FROM_LAYER = 7,
+  FEATURE_MAGMA_CORE_FROM_LAYER = 8,
+  FEATURE_UNDERWORLD_FROM_LAYER = 9,
 };
 
-// The features of one 16 x 16-square chunk, one list per square ([x][y]).
+// One population of one species in a region, a feature layer or a site.
+struct species_populationst {
+  int16_t kind = 0;
+  int16_t species = -1;
+  int32_t count = 10000001;  // 10000001 unlimited
+  int32_t count_max = 10000001;
+  int32_t refs[6] = {-1, -1, -1, -1, -1, -1};
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
+};
+
+// A run-time feature: its wildlife and, for magma pools and volcanoes, the
+// lava's fill level.
+struct featurest {
+  const int16_t kind;
+  std::vector<std::unique_ptr<species_populationst>> populations;
+  int32_t saved_value_a = 0;
+  int16_t saved_value_b = 0;
+  int32_t lava_fill_z = 0;  // magma pools and volcanoes only
+  // Kept only while the feature exists; never saved.
+  std::vector<int16_t> scratch_lists[4];
+
+  explicit featurest(int16_t feature_kind = FEATURE_NONE) : kind(feature_kind) {}
+  virtual ~featurest() = default;
+  int16_t get_type() const { return kind; }
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
+};
+
+// A change made in play to a run-time feature, applied when it is made again.
+enum feature_alteration_type : int16_t {
+  FEATURE_ALTERATION_NONE = -1,
+  FEATURE_ALTERATION_NEW_POP_MAX = 0,
+  FEATURE_ALTERATION_NEW_LAVA_FILL_Z = 1,
+};
+
+struct feature_alterationst {
+  virtual ~feature_alterationst() = default;
+  virtual int16_t get_type() const { return FEATURE_ALTERATION_NONE; }
+  virtual void write_file(compressed_filest &file) const {}
+  virtual bool read_file(compressed_filest &file) { return true; }
+};
+
+struct feature_alteration_new_pop_maxst : feature_alterationst {
+  int32_t population_index = -1;
+  int32_t new_max = 0;
+  int16_t get_type() const override { return FEATURE_ALTERATION_NEW_POP_MAX; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file) override;
+};
+
+struct feature_alteration_new_lava_fill_zst : feature_alterationst {
+  int32_t lava_fill_z = 0;
+  int16_t get_type() const override { return FEATURE_ALTERATION_NEW_LAVA_FILL_Z; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file) override;
+};
+
+// A map feature's persistent description; the base answers kind -1 and
+// holds nothing of its own.
+struct feature_initst {
+  flagarrayst flags;  // bit 0 savage, 1 evil, 2 good: the population passes
+  std::vector<std::unique_ptr<feature_alterationst>> alterations;  // in the order applied
+  int16_t area_x_min = -1, area_y_min = -1, area_x_max = -1, area_y_max = -1;
+  // -1 the surface, 0 to 4 the underground layer of that depth.
+  int16_t top_layer_depth = -1, bottom_layer_depth = -1;
+  // Portals, tubes and the underworld: the material; the layers: their
+  // underground region's id.
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  int32_t layer_id = -1;
+  std::unique_ptr<featurest> feature;  // the run-time feature, null until made
+
+  feature_initst() { flags.resize(8); }
+  virtual ~feature_initst();
+  virtual int16_t get_type() const { return FEATURE_NONE; }
+
+  // The layout after the kind; the run-time feature only with include_feature.
+  void write_file(compressed_filest &file, bool include_feature) const;
+  bool read_file(compressed_filest &file, bool include_feature);
+  featurest *make_feature();
+  featurest *remake_feature();
+  void delete_feature() { feature.reset(); }
+  featurest *get_feature() const { return feature.get(); }
+  void get_material(int16_t &type, int32_t &index) const;
+  // The constant answers of the kind; flags 9 to 12 and 15 to 20.
+  bool kind_flag(int32_t flag) const;
+  void get_colour(int16_t &foreground, int16_t &background, int8_t &bright) const;
+  void append_name(std::string &text) const;
+  int32_t get_layer_id() const;
+
+  // One population of the species on the run-time feature, unless it is
+  // there already: unlimited, or for animals and vermin outside the
+  // underworld the rolled count for square_count squares.
+  void add_population(int16_t kind, int16_t species, int32_t square_count);
+  // The alterations in order: population maxima and lava levels.
+  void apply_alterations();
+  // A change of play to one population's count (the unlimited stay so).
+  void change_population_count(int32_t population_index, int32_t delta);
+  // Every population whose count differs from its maximum kept as a new
+  // maximum, replacing the earlier ones; the run-time feature goes unless
+  // keep_feature.
+  void store_population_alterations(bool keep_feature);
+};
+
+template <int16_t Kind>
+struct feature_init_kindst : feature_initst {
+  feature_init_kindst()
+  {
+    // The portal and the underworld start as water until their material is read.
+    if (Kind == FEATURE_DEEP_SURFACE_PORTAL || Kind == FEATURE_UNDERWORLD_FROM_LAYER) mat_type = 6;
+  }
+  int16_t get_type() const override { return Kind; }
+};
+using feature_init_outdoor_riverst = feature_init_kindst<FEATURE_OUTDOOR_RIVER>;
+using feature_init_cavest = feature_init_kindst<FEATURE_CAVE>;
+using feature_init_pitst = feature_init_kindst<FEATURE_PIT>;
+using feature_init_magma_poolst = feature_init_kindst<FEATURE_MAGMA_POOL>;
+using feature_init_volcanost = feature_init_kindst<FEATURE_VOLCANO>;
+using feature_init_deep_special_tubest = feature_init_kindst<FEATURE_DEEP_SPECIAL_TUBE>;
+using feature_init_deep_surface_portalst = feature_init_kindst<FEATURE_DEEP_SURFACE_PORTAL>;
+using feature_init_subterranean_from_layerst = feature_init_kindst<FEATURE_SUBTERRANEAN_FROM_LAYER>;
+using feature_init_magma_core_from_layerst = feature_init_kindst<FEATURE_MAGMA_CORE_FROM_LAYER>;
+using feature_init_underworld_from_layerst = feature_init_kindst<FEATURE_UNDERWORLD_FROM_LAYER>;
+
+// A new description of the kind (0 to 9), or null for any other kind.
+std::unique_ptr<feature_initst> make_feature_init(int16_t kind);
+// Reads the int16 kind and the description after it; null, with the
+// stream's failure set, for an unknown kind or a damaged description.
+std::unique_ptr<feature_initst> read_feature_init(compressed_filest &file, bool include_feature);
+void write_feature_init(compressed_filest &file, const feature_initst &init, bool include_feature);
+
+// What one 16 x 16-square chunk indexes: the features of each square
+// ([x][y]), the river through it and the underground region under it at each
+// of the five depths. Each table is null until made.
 struct chunk_index_entryst {
   int16_t chunk_x = -1, chunk_y = -1;
   using feature_listst = std::vector<std::unique_ptr<feature_initst>>;
-  std::unique_ptr<std::array<std::array<feature_listst, 16>, 16>> feature_cells;  // null until made
+  std::unique_ptr<std::array<std::array<feature_listst, 16>, 16>> feature_cells;
+  // Cell 16 (x & 15) + (y & 15): {river index, place on its path}, -1 for none.
+  struct river_cellst {
+    int16_t river = -1, path_index = -1;
+  };
+  std::unique_ptr<river_cellst[]> river_cells;
+  // Cell 80 (x & 15) + 5 (y & 15) + depth: {region index, place in its square
+  // list}, -1 for none.
+  struct underground_cellst {
+    int32_t region = -1, square_index = -1;
+  };
+  std::unique_ptr<underground_cellst[]> underground_cells;
 };

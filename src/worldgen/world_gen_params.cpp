@@ -22,14 +22,34 @@ int16_t *world_gen_presetsst::grid(int32_t kind)
 }
 
 world_gen_param_setst::world_gen_param_setst()
-    : seed("Seed text"), history_seed("Seed text"), name_seed("Seed text"), creature_seed("Seed text")
 {
+    seed = history_seed = name_seed = creature_seed = "Seed text";
     set_defaults();
 }
 
 world_gen_param_setst::~world_gen_param_setst()
 {
     delete presets;
+}
+
+void world_gen_param_setst::copy_from(const world_gen_param_setst &other)
+{
+    if (this == &other) return;
+    static_cast<world_gen_param_valuesst &>(*this) = other;
+    delete presets;
+    presets = nullptr;
+    if (!other.presets) return;
+    presets = new world_gen_presetsst();
+    presets->dim_x = other.presets->dim_x;
+    presets->dim_y = other.presets->dim_y;
+    const size_t n = size_t(presets->dim_x) * size_t(presets->dim_y);
+    for (int32_t k = 0; k < WORLD_FIELD_KIND_COUNT; ++k)
+        if (const int16_t *g = other.presets->grids[k]) std::copy(g, g + n, presets->grid(k));
+}
+
+bool world_gen_param_setst::has_preset(int32_t kind) const
+{
+    return presets && kind >= 0 && kind < WORLD_FIELD_KIND_COUNT && presets->grids[kind];
 }
 
 void world_gen_param_setst::set_defaults()

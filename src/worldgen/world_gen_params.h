@@ -6,6 +6,7 @@
 // of a save or an exported world.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "defs/geology_vocab.h"
@@ -30,7 +31,9 @@ struct world_gen_presetsst {
     int16_t *grid(int32_t kind);
 };
 
-struct world_gen_param_setst {
+// The plain values of a parameter set; copied as a whole when a generation
+// takes its own copy of the chosen set.
+struct world_gen_param_valuesst {
     std::string title;
     std::string seed, history_seed, name_seed, creature_seed;
     int32_t dim_x = 257, dim_y = 257;
@@ -97,7 +100,6 @@ struct world_gen_param_setst {
     int32_t savagery_frequency[6] = {};
     int32_t temperature_frequency[6] = {};
     int32_t volcanism_frequency[6] = {};
-    world_gen_presetsst *presets = nullptr;  // owned
     int32_t reveal_all_history = 0;
     int32_t cull_historical_figures = 0;
     int32_t erosion_cycle_count = 0;
@@ -108,6 +110,10 @@ struct world_gen_param_setst {
     int32_t show_embark_tunnel = 0;
     int32_t pole_type = 0;
     bool unedited = false;  // not saved
+};
+
+struct world_gen_param_setst : world_gen_param_valuesst {
+    world_gen_presetsst *presets = nullptr;  // owned
 
     // Empty title and name, the seed texts "Seed text", 257 x 257 and the
     // defaults of that size.
@@ -116,9 +122,21 @@ struct world_gen_param_setst {
     world_gen_param_setst(const world_gen_param_setst &) = delete;
     world_gen_param_setst &operator=(const world_gen_param_setst &) = delete;
 
+    // Every value of other, the preset grids copied.
+    void copy_from(const world_gen_param_setst &other);
+    // True when other holds a whole-map preset grid for the field kind.
+    bool has_preset(int32_t kind) const;
+
     // Every numeric field to the defaults of the current dimensions; the
     // preset grids go.
     void set_defaults();
+
+    // The [WORLD_GEN] block of key lines of the text form, and its reader:
+    // false with an error text for a missing block or a damaged line; keys
+    // it does not know are skipped and the seeds' use flags follow the SEED
+    // lines present.
+    void write_text(std::ostream &out) const;
+    bool read_text(std::istream &in, std::string &error);
 
     // The record in the world section: six texts, the seed flags, every
     // number in file order and the preset grids.

@@ -1,18 +1,67 @@
 #pragma once
 // world_gen_statest: the world generator's working state, a member of the
-// world object. So far the part of it that the history step works in and the
-// chronicle of events that the world creation screen shows; the step
-// machine's own fields join it with the generator.
+// world object: the step machine's place between ticks, the rejection
+// counters and waivers, the seeds in use, the part the history step works in
+// and the chronicle of events that the world creation screen shows. Also the
+// generation start and the step machine that the world creation screen
+// calls once per tick.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct markup_text_boxst;
+struct world_datast;
+struct world_gen_param_setst;
+
+inline constexpr int32_t MAP_REJECTION_CODE_COUNT = 53;
+// The step value of a complete world.
+inline constexpr int16_t WORLD_GEN_STEP_DONE = 10;
+
+// The step machine's results.
+enum world_gen_step_result : int8_t {
+  WORLD_GEN_CONTINUE = 0,
+  WORLD_GEN_REJECTED = 1,  // the caller goes back to step 2
+  WORLD_GEN_RESTART = 2,   // the caller resets the world and goes back to step 1
+};
+
+// One slice of the history simulation: true when history is complete;
+// restart set asks for a new world. Until the history simulation registers
+// its own, history completes at once with year 1 and no civilisations.
+using world_gen_history_stepper = bool (*)(bool &restart);
+void set_world_gen_history_stepper(world_gen_history_stepper stepper);
 
 inline constexpr int32_t WORLD_GEN_HISTORY_LIST_COUNT = 9;
 
 struct world_gen_statest {
+  int16_t step = 0;  // the next step 1..9; 10 complete, 0 idle
+  int32_t restart_count = 0;
+  int32_t accept_anyway[MAP_REJECTION_CODE_COUNT] = {};
+  uint32_t rejection_counts[MAP_REJECTION_CODE_COUNT] = {};
+  int16_t last_rejection = -1;
+  int32_t width = 0, height = 0;
+  int32_t river_column = 0;
+  int32_t feature_done = 0, feature_total = 500;
+  bool sort_error_logged = false;
+  int32_t finish_civ = 0, finish_entity_1 = 0, finish_entity_2 = 0, finish_site = 0, finish_extra = 0;
+  bool history_finished = false;
+  int32_t cursor_x = 0, cursor_y = 0;
+  std::vector<int16_t> mountain_x, mountain_y;  // river starts of the erosion passes
+  int32_t erosion_pass_total = 0, erosion_pass = 0;
+  bool seeds_recorded = false;
+  std::string title, seed, history_seed, name_seed, creature_seed;
+  // The world's save folder name ("region" and a number) and its full path.
+  std::string save_folder;
+  std::string save_path;
+  // Program-start overrides: the region number of unattended generation (-1
+  // none) and the tick counts the seeds and identity are drawn from (0 reads
+  // the clocks).
+  int32_t command_line_region = -1;
+  // The version text of the program that made the world (its identity is
+  // the world object's `identity`).
+  std::string version_text;
+
   // The history step's progress: a counter, its nine working lists (the
   // records they list come with the history simulation) and two values.
   int32_t history_counter = 0;
@@ -27,9 +76,28 @@ struct world_gen_statest {
 
   // Empties the chronicle: its words, its links and its layout.
   void clear_chronicle();
+  // Begins a new world from params (which receives the generated seed texts):
+  // fresh world data, reset counters, completed and logged seeds, the world's
+  // name and save folder, and the map's random generator pushed.
+  void start_generation(world_gen_param_setst &params);
+  // After a rejected or restarted map: the counters the caller resets.
+  void reset_after_rejection();
+  // The units of geology work to do.
+  static int32_t geology_work_total();
 
   world_gen_statest();
   ~world_gen_statest();
   world_gen_statest(const world_gen_statest &) = delete;
   world_gen_statest &operator=(const world_gen_statest &) = delete;
 };
+
+// One step, or one slice of a long step, of the generation under way.
+int8_t run_world_generation_step(world_datast &data);
+// What the world creation screen does on a non-zero result of the step
+// machine: counts the restart and sends the machine back to step 2 (rejected)
+// or resets the world to step 1 (restart).
+void handle_world_generation_result(int8_t result);
+
+// Counts and logs a rejection (map_rejection_log.txt when LOG_MAP_REJECTS is
+// on and the text is not empty).
+void log_map_rejection(const std::string &text, int32_t code);

@@ -1,21 +1,43 @@
 #pragma once
-// The records the world squares index: biome regions, landmasses, geology
-// biomes with their stone layers, and the region details of a refined square
-// (so far only the stone that cooled magma turns into there).
+// The records the world squares index: biome regions, landmasses, mountain
+// peaks and volcanoes, rivers, geology biomes with their stone layers, and the
+// region details of a refined square (so far only the stone that cooled magma
+// turns into there).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/flagarray.h"
 #include "history/name.h"
 #include "worldgen/world_features.h"
 
+class compressed_filest;
 struct site_wild_populationst;
 
+inline constexpr int32_t BIOME_KIND_COUNT = 51;
+
+// A biome region: a side-connected area of squares of one region type (lakes
+// group with the sea).
 struct world_regionst {
+  namest name;
+  // The region's label while the regions are built, afterwards its place in
+  // the world's list.
   int32_t id = -1;
   namest name;
   int16_t type = -1;  // region type 0..9
+  // The squares in the order they were met, column by column.
+  std::vector<int16_t> square_x, square_y;
+  int32_t totalnum = 0;
+  int32_t savageboundnum = 0;  // next to lowland and savage
+  int32_t totalboundnum = 0;   // next to lowland
+  int32_t origsavagenum = 0;   // savagery above 65
+  int32_t orig_savage_total_only_high = 0;
+  int32_t biome_count[BIOME_KIND_COUNT] = {};
+  int32_t last_temp_evil_year = -1;
+  int16_t surface_level = -30000;  // of a lake
+  int32_t center_x = 0, center_y = 0;
+  int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
   // The creatures living in the region without names; owned.
   std::vector<site_wild_populationst *> population;
 
@@ -39,16 +61,76 @@ struct world_underground_regionst {
   int16_t type = UNDERGROUND_CAVERN;
   int16_t depth = 0;  // layer slot: 0 to 2 the cavern layers, 3 the magma sea, 4 the underworld
   namest name;
+  int16_t creature_depth_min = 1, creature_depth_max = 1;
+  // Cavern layers only.
+  int16_t water = 0, variation = 0;
+  int16_t openness_min = 0, openness_max = 0, passage_density_min = 0, passage_density_max = 0;
+  // The world squares it lies under and, per square, the lowest and highest
+  // elevation level of the layer there.
+  std::vector<int16_t> square_x, square_y, square_min_z, square_max_z;
+  std::vector<int32_t> extra_values;
+
+  // The save record: id, type, the nine level and cavern values, the name,
+  // the five lists and the layer description. The reader gives false, with
+  // the stream's failure set, for a damaged record.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
   std::unique_ptr<feature_initst> feature_init;  // the layer's description
 };
 
+// A landmass: corner-connected land.
 struct landmassst {
-  int32_t id = -1;
+  namest name;
+  int32_t id = -1;  // the label while building, then the place in the list
+  int32_t area = 0;
+  int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  std::vector<int16_t> square_x, square_y;  // only while building
+};
+
+// A named mountain peak, or a volcano (flag bit 0).
+struct mountain_peakst {
+  namest name;
+  int16_t x = -1, y = -1;
+  flagarrayst flags;
+  int16_t height = 0;
+
+  mountain_peakst() { flags.resize(1); }
+  bool is_volcano() const { return flags.is_set(0); }
+};
+
+// A river from its head to where it ends; the course and its water levels.
+struct world_riverst {
+  namest name;
+  std::vector<int16_t> path_x, path_y;
+  // Per path square: the rainfall gathered from the head down to it, with
+  // every river joining above it.
+  std::vector<int32_t> flow;
+  // Per path square: the place (0 to 15) on the side where the river passes
+  // into the next square.
+  std::vector<int16_t> crossing;
+  std::vector<int16_t> water_level;  // per path square; filled after the lakes
+  // The square the river flows into: water, another river, or just off the map.
+  int16_t end_x = -1, end_y = -1;
+  flagarrayst flags;
+
+  world_riverst() { flags.resize(1); }
+
+  // The save record: name, path, flows, end, crossings, water levels and
+  // flags; the reader checks that the per-square lists agree.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct world_geo_layerst {
   int16_t type = 0;
   int32_t material = -1;  // inorganic index; -1 when no inorganic allows the type
+  // The veins and clusters in the layer, parallel lists: the inorganic, the
+  // vein it lies inside (-1 the layer's own stone), the inclusion type
+  // (1 vein, 2 cluster, 3 small cluster, 4 single gem) and its depth factor.
+  std::vector<int32_t> vein_material;
+  std::vector<int16_t> vein_host;
+  std::vector<uint8_t> vein_type;
+  std::vector<uint8_t> vein_depth_factor;
   int16_t top = 0, bottom = 0;  // levels relative to the surface
 };
 
@@ -59,6 +141,11 @@ struct world_geo_biomest {
 
   world_geo_biomest() = default;
   ~world_geo_biomest();
+  // A layer of the type with its stone chosen among the least used ones,
+  // appended to the column.
+  world_geo_layerst *add_layer(int16_t type);
+  // The column from the soil down to the last igneous layer, by the kind.
+  void build_layers();
   world_geo_biomest(const world_geo_biomest &) = delete;
   world_geo_biomest &operator=(const world_geo_biomest &) = delete;
 };

@@ -91,3 +91,25 @@ int32_t world_datast::get_daylight_level(int32_t column, int32_t unused, int32_t
   else if (place >= 7 && place <= 20) moon = 0;
   return std::max(light + moon, 3);
 }
+
+int32_t world_datast::get_moon_phase() const
+{
+  if (arena_game()) return 13;
+  const int32_t at = ((SEASON_TIMER_STEPS * (season + 4) + season_timer - moon_origin) % YEAR_STEPS + YEAR_STEPS) % YEAR_STEPS;
+  return at * 28 / YEAR_STEPS;
+}
+
+void world_datast::advance_moon(uint32_t n)
+{
+  const int64_t back = 12 * (int64_t(YEAR_STEPS) - int64_t(n % uint32_t(YEAR_STEPS)));
+  moon_origin = int32_t(((int64_t(moon_origin) + back) % YEAR_STEPS + YEAR_STEPS) % YEAR_STEPS);
+  moon_phase = arena_game() ? 13 : get_moon_phase();
+}
+
+int32_t world_datast::get_tree_cover(int32_t x, int32_t y) const
+{
+  if (!in_map(x, y)) return 0;
+  const int16_t *v = squares[size_t(x)][size_t(y)].values;
+  const bool grows = v[WORLD_SQUARE_TEMPERATURE] >= -4 && v[WORLD_SQUARE_VEGETATION] > 0 && v[WORLD_SQUARE_RAINFALL] > 0;
+  return grows ? v[WORLD_SQUARE_VEGETATION] : 0;
+}

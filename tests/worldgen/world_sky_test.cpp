@@ -114,3 +114,39 @@ TEST_F(world_sky_test, OutsideKeepsteadTheNightCanTurnRainToSnow)
   EXPECT_EQ(data.get_precipitation_kind(2, 0), 1) << "keepstead mode reads the season only";
   gamemode = saved_gamemode;
 }
+
+namespace {
+
+TEST(WorldSkyExtras, MoonTreeCoverAndTemperatureRanges)
+{
+  world_datast data;
+  data.allocate(1, 257);
+  data.pole = -1;
+  int16_t *v = data.squares[0][128].values;
+  v[WORLD_SQUARE_TEMPERATURE] = 40;
+  v[WORLD_SQUARE_RAINFALL] = 50;
+  v[WORLD_SQUARE_VEGETATION] = 70;
+  EXPECT_EQ(data.get_tree_cover(0, 128), 70);
+  v[WORLD_SQUARE_TEMPERATURE] = -5;
+  EXPECT_EQ(data.get_tree_cover(0, 128), 0) << "frozen";
+  v[WORLD_SQUARE_TEMPERATURE] = 40;
+  EXPECT_EQ(data.get_tree_cover(5, 5), 0) << "outside";
+
+  uint16_t low = 0, high = 0;
+  data.get_temperature_range(0, 128, low, high);
+  EXPECT_EQ(high, (40 + 8) * 3 / 4 + 10000);
+  EXPECT_EQ(low, (40 - 0 - 68 + 25) * 3 / 4 + 10000) << "no poles: only the fixed terms";
+  data.get_temperature_range_simple(0, 128, low, high);
+  EXPECT_EQ(low, (40 - 8) * 3 / 4 + 10000);
+  v[WORLD_SQUARE_TEMPERATURE] = -20000;
+  EXPECT_EQ(data.get_min_temperature(0, 128), 0) << "clamped at local 0";
+
+  data.moon_origin = 0;
+  data.advance_moon(1);
+  EXPECT_EQ(data.moon_origin, (12 * (40320 - 1)) % 40320) << "12 steps back";
+  EXPECT_EQ(data.moon_phase, data.get_moon_phase());
+  EXPECT_GE(data.moon_phase, 0);
+  EXPECT_LE(data.moon_phase, 27);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// River branches: rivers grow uphill into wet, moderately high land, either
+// above their heads or as new rivers flowing into the square they grew
+// from; then dry heads are cut back.
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "core/random.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+constexpr int32_t BRANCH_DX[4] = {-1, 1, 0, 0};  // west, east, north, south
+constexpr int32_t BRANCH_DY[4] = {0, 0, -1, 1};
+
+// The candidates in list order with removal that keeps the order: a count
+// tree finds the k-th entry still listed.
+struct ordered_pickst {
+  std::vector<int32_t> tree;
+  int32_t alive = 0;
+
+  explicit ordered_pickst(int32_t n) : tree(size_t(n) + 1, 0), alive(n)
+  {
+    for (int32_t i = 1; i <= n; ++i) {
+      tree[size_t(i)] += 1;
+      const int32_t up = i + (i & -i);
+      if (up <= n) tree[size_t(up)] += tree[size_t(i)];
+    }
+  }
+  // The position of the k-th (0-based) entry still listed.
+  int32_t find(int32_t k) const
+  {
+    int32_t at = 0, step = 1;
+    while (step * 2 < int32_t(tree.size())) step *= 2;
+    for (; step > 0; step /= 2)
+      if (at + step < int32_t(tree.size()) && tree[size_t(at + step)] <= k) {
+        at += step;
+        k -= tree[size_t(at)];
+      }
+    return at;  // 0-based position
+  }
+  void remove(int32_t position)
+  {
+    for (int32_t i = position + 1; i < int32_t(tree.size()); i += i & -i) --tree[size_t(i)];
+    --alive;
+  }
+};
+
+void clear_river_links(world_squarest &sq)
+{
+  for (int32_t bit : {WORLD_SQUARE_RIVER_NORTH, WORLD_SQUARE_RIVER_SOUTH, WORLD_SQUARE_RIVER_EAST,
+                      WORLD_SQUARE_RIVER_WEST})
+    sq.flags.clear_flag(bit);
+}
+
+}  // namespace
+
+bool world_datast::can_branch_into(int32_t x, int32_t y, int32_t threshold) const
+{
+  if (!in_map(x, y) || min_elevation_around(x, y) < threshold || flag(x, y, WORLD_SQUARE_HAS_RIVER)) return false;
+  const int32_t e = value(x, y, WORLD_SQUARE_ELEVATION);
+  return e >= 100 && e <= 215 && value(x, y, WORLD_SQUARE_RAINFALL) >= 10;
+}
+
+bool world_datast::step_branch_uphill(int32_t &x, int32_t &y, int32_t threshold) const
+{
+  int32_t choices_x[4], choices_y[4], n = 0, record = -1;
+  for (int32_t k = 0; k < 4; ++k) {
+    const int32_t nx = x + BRANCH_DX[k], ny = y + BRANCH_DY[k];
+    if (!can_branch_into(nx, ny, threshold)) continue;
+    const int32_t e = value(nx, ny, WORLD_SQUARE_ELEVATION);
+    if (e > record) {
+      n = 0;
+      record = e;
+    }
+    choices_x[n] = nx;
+    choices_y[n] = ny;
+    ++n;
+  }
+  if (n == 0) return false;
+  const uint32_t pick = random_below(uint32_t(n));
+  x = choices_x[pick];
+  y = choices_y[pick];
+  return true;
+}
+
+void world_datast::grow_river_branches()
+{
+  std::vector<int16_t> cx, cy;
+  for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i) {
+    const world_riverst &river = *rivers[size_t(i)];
+    for (int32_t k = int32_t(river.path_x.size()) - 1; k >= 0; --k) {
+      cx.push_back(river.path_x[size_t(k)]);
+      cy.push_back(river.path_y[size_t(k)]);
+    }
+  }
+  ordered_pickst listed(int32_t(cx.size()));
+  std::vector<int16_t> branch_x, branch_y;
+  while (listed.alive > 0) {
+    const int32_t entry = listed.find(int32_t(random_below(uint32_t(listed.alive))));
+    const int32_t x = cx[size_t(entry)], y = cy[size_t(entry)];
+    int32_t links = 0;
+    for (int32_t bit : {WORLD_SQUARE_RIVER_NORTH, WORLD_SQUARE_RIVER_SOUTH, WORLD_SQUARE_RIVER_EAST,
+                        WORLD_SQUARE_RIVER_WEST})
+      links += flag(x, y, bit);
+    int32_t threshold = min_elevation_around(x, y);
+    int32_t bx = x, by = y;
+    if (!step_branch_uphill(bx, by, threshold)) {
+      listed.remove(entry);
+      continue;
+    }
+    branch_x.clear();
+    branch_y.clear();
+    int32_t from_x = x, from_y = y;
+    do {
+      world_squarest &sq = square(bx, by);
+      sq.flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+      sq.flags.set_flag(WORLD_SQUARE_RIVER_BRANCH);
+      link_river_squares(from_x, from_y, bx, by);
+      branch_x.push_back(int16_t(bx));
+      branch_y.push_back(int16_t(by));
+      threshold = std::max(threshold, min_elevation_around(bx, by));
+      from_x = bx;
+      from_y = by;
+    } while (step_branch_uphill(bx, by, threshold));
+
+    int16_t at = -1;
+    world_riverst *river = links == 1 ? find_river_of_square(x, y, at) : nullptr;
+    const size_t m = branch_x.size();
+    if (river && at == 0) {
+      std::vector<int16_t> px(branch_x.rbegin(), branch_x.rend()), py(branch_y.rbegin(), branch_y.rend());
+      std::vector<int16_t> crossing;
+      for (size_t k = 0; k < m; ++k) {
+        const int32_t nx = k + 1 < m ? px[k + 1] : river->path_x[0], ny = k + 1 < m ? py[k + 1] : river->path_y[0];
+        crossing.push_back(river_crossing_offset(px[k], py[k], nx, ny));
+      }
+      river->path_x.insert(river->path_x.begin(), px.begin(), px.end());
+      river->path_y.insert(river->path_y.begin(), py.begin(), py.end());
+      river->flow.insert(river->flow.begin(), m, 0);
+      river->crossing.insert(river->crossing.begin(), crossing.begin(), crossing.end());
+      if (!river->water_level.empty()) river->water_level.insert(river->water_level.begin(), m, 0);
+      continue;
+    }
+    auto *branch = new world_riverst();
+    branch->path_x.assign(branch_x.rbegin(), branch_x.rend());
+    branch->path_y.assign(branch_y.rbegin(), branch_y.rend());
+    branch->flow.assign(m, 0);
+    branch->end_x = int16_t(x);
+    branch->end_y = int16_t(y);
+    // A fixed name stands in until the language tables name rivers.
+    namest_clear(branch->name);
+    branch->name.firstname = "River";
+    branch->name.has_name = true;
+    for (size_t k = 0; k < m; ++k) {
+      const int32_t nx = k + 1 < m ? branch->path_x[k + 1] : x, ny = k + 1 < m ? branch->path_y[k + 1] : y;
+      branch->crossing.push_back(river_crossing_offset(branch->path_x[k], branch->path_y[k], nx, ny));
+    }
+    rivers.push_back(branch);
+  }
+
+  static constexpr int32_t INTO_HEAD[4] = {WORLD_SQUARE_RIVER_EAST, WORLD_SQUARE_RIVER_WEST, WORLD_SQUARE_RIVER_SOUTH,
+                                           WORLD_SQUARE_RIVER_NORTH};
+  for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i) {
+    world_riverst *river = rivers[size_t(i)];
+    while (!river->path_x.empty()) {
+      const int32_t hx = river->path_x[0], hy = river->path_y[0];
+      bool fed = false;
+      for (int32_t k = 0; k < 4 && river->path_x.size() > 1; ++k) {
+        const int32_t nx = hx + BRANCH_DX[k], ny = hy + BRANCH_DY[k];
+        if (nx == river->path_x[1] && ny == river->path_y[1]) continue;
+        if (in_map(nx, ny) && flag(nx, ny, INTO_HEAD[k])) fed = true;
+      }
+      if (fed || river->flow[0] > 99 || value(hx, hy, WORLD_SQUARE_RAINFALL) >= 10) break;
+      river->path_x.erase(river->path_x.begin());
+      river->path_y.erase(river->path_y.begin());
+      river->flow.erase(river->flow.begin());
+      if (!river->crossing.empty()) river->crossing.erase(river->crossing.begin());
+      if (!river->water_level.empty()) river->water_level.erase(river->water_level.begin());
+      world_squarest &sq = square(hx, hy);
+      sq.flags.clear_flag(WORLD_SQUARE_TRACE_MARK);
+      sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
+      clear_river_links(sq);
+      for (int32_t k = 0; k < 4; ++k) {
+        const int32_t nx = hx + BRANCH_DX[k], ny = hy + BRANCH_DY[k];
+        if (in_map(nx, ny)) square(nx, ny).flags.clear_flag(INTO_HEAD[k]);
+      }
+    }
+    if (river->path_x.empty()) {
+      delete river;
+      rivers.erase(rivers.begin() + i);
+    }
+  }
+}
