@@ -7,6 +7,7 @@
 
 #include "core/errorlog.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 #include "worldgen/world_features.h"
 

@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/random.h"
 #include "defs/inorganic_raw.h"
+#include "defs/world_raws.h"
 #include "persist/save_headers.h"
 #include "platform/tick.h"
 #include "world/calendar.h"

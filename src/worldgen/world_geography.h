@@ -20,7 +20,6 @@ inline constexpr int32_t BIOME_KIND_COUNT = 51;
 // A biome region: a side-connected area of squares of one region type (lakes
 // group with the sea).
 struct world_regionst {
-  namest name;
   // The region's label while the regions are built, afterwards its place in
   // the world's list.
   int32_t id = -1;

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "defs/inorganic_raw.h"
 #include "defs/plant/geology_queries.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_data.h"
