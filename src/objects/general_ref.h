@@ -16,9 +16,11 @@ struct unitst;
 // Kind numbers, as the save files store them.
 enum general_ref_type : int32_t {
   GENERAL_REF_NONE = -1,
+  GENERAL_REF_IS_ARTIFACT = 1,
   GENERAL_REF_IS_NEMESIS = 3,
   GENERAL_REF_ITEM = 4,
   GENERAL_REF_MAPSQUARE = 7,
+  GENERAL_REF_CONTAINS_UNIT = 9,
   GENERAL_REF_CONTAINS_ITEM = 10,
   GENERAL_REF_CONTAINED_IN_ITEM = 11,
   GENERAL_REF_UNIT = 13,

@@ -9,6 +9,8 @@
 
 #include "objects/item.h"
 
+struct item_history_block;
+
 inline constexpr uint16_t ITEM_START_TEMPERATURE = 10050;
 // Wear ticks that make one wear level.
 inline constexpr int32_t ITEM_WEAR_LEVEL_TICKS = 806400;
@@ -39,8 +41,17 @@ struct item_temperature_pointsst {
 // the target is within 1.
 bool heat_step(uint16_t &value, uint16_t &remainder, uint16_t target, uint16_t specific_heat, int32_t rate);
 
+// A special record of an item: each adds to its value and its name marks.
+struct item_special_recordst {
+    int32_t kind = 0;
+    int32_t value = 0;
+    int32_t flags = 0;
+};
+
 struct item_actualst : itemst {
     int32_t stack_size = 1;  // never below 0
+    item_history_block *history_record = nullptr;  // owned, may be null
+    std::vector<item_special_recordst *> *special_records = nullptr;  // owned, may be null
     uint16_t temperature = ITEM_START_TEMPERATURE;
     uint16_t temperature_fraction = 0;
     uint16_t wear = 0;        // 0 to 3
@@ -60,13 +71,32 @@ struct item_actualst : itemst {
 
     int32_t get_stack_size() const override { return stack_size; }
     void add_stack_size(int32_t n) override;
-    // Per-unit volume; the kinds of other sizes answer their own.
-    virtual int32_t get_base_volume() const { return 600; }
+    void set_stack_size(int32_t n) override;
     int32_t get_total_weight() override;
+    // The item's own weight without its contents, into the weight pair.
+    void calc_own_weight();
     // Own weight plus what it holds; sets flag bit 29.
     void update_total_weight();
+    uint16_t get_wear() const override { return wear; }
+    void set_wear(uint16_t value) override
+    {
+        wear = value;
+        wear_timer = 0;
+    }
+    int32_t get_inherited_value() const { return inherited_value; }
+    // Moves `units` of this stack into the new item of the same kind and
+    // gives it this item's history, special records, contaminants, wear and
+    // temperature.
+    virtual void split_stack_into(item_actualst &target, int32_t units, bool keep_place);
+    // Copies the player's marks and the ownership of the source onto this
+    // item (split-off parts, melt products).
+    void copy_flags_and_owner(const item_actualst &source);
 
     // ---- wear (objects/item_placement.cpp) ----
+    // Adds wear ticks: true when a whole level is due (never for an artifact).
+    bool add_wear_ticks(int32_t ticks);
+    // Applies the wear levels due; true when the item wore out.
+    bool apply_wear(bool announce, bool quiet);
     // Adds wear ticks and applies the levels they make; true when the item
     // wore out (then it is out of play).
     bool add_wear_and_check(int32_t ticks, bool announce, bool quiet);
@@ -140,6 +170,8 @@ struct item_skin_tannedst : item_actualst {
 
     void get_display_name(std::string &out, uint8_t name_mode) const override;
     int32_t get_total_amount() const override { return stack_size; }
+    int32_t get_base_volume() const override { return 500; }
+    itemst *split_off(int32_t count, bool keep_place) override;
 };
 
 // A new tanned skin with every field at its default and the next item id.
