@@ -183,6 +183,9 @@ struct item_liquipowderst : item_actualst {
     bool consume_dimension(int32_t amount) override;
     bool is_loose() const override { return !(liquid_flags & 1); }
     int32_t get_base_volume() const override { return 60; }
+    // A large enough amount of water or magma pours into the tile instead of
+    // lying there (the item is then gone: true).
+    bool move_to_ground(int16_t x, int16_t y, int16_t z) override;
 };
 struct item_liquidst : item_liquipowderst {
     explicit item_liquidst(bool loading) : item_liquipowderst(loading) {}
