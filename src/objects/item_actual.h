@@ -126,9 +126,15 @@ struct item_actualst : itemst {
     void try_ignite(uint16_t value) override;
     bool check_temperature_effects();
     bool apply_temperature_damage();
-    bool check_state_change();
+    // Boils away, melts into a liquid or (liquids) freezes into a glob when
+    // the temperature crosses the material's points; true when the item is
+    // gone.
+    virtual bool check_state_change();
 
     // ---- place (objects/item_placement.cpp) ----
+    // Puts this item where the other is: on the same ground, in the same
+    // container, out of play with it.
+    void place_like(itemst &other);
     void remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce) override;
     void place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce) override;
 };

@@ -189,6 +189,9 @@ struct item_liquipowderst : item_actualst {
 };
 struct item_liquidst : item_liquipowderst {
     explicit item_liquidst(bool loading) : item_liquipowderst(loading) {}
+    // A liquid freezes into a glob below its melting point and boils at its
+    // boiling point.
+    bool check_state_change() override;
 };
 struct item_powderst : item_liquipowderst {
     explicit item_powderst(bool loading) : item_liquipowderst(loading) {}

@@ -124,6 +124,26 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
   flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
 }
 
+void item_actualst::place_like(itemst &other)
+{
+  remove_all_refs(2);
+  pos = other.pos;
+  flags |= other.flags & (ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED | ITEM_FLAG_IN_BUILDING);
+  flags2 |= other.flags2 & ITEM_FLAG2_KEPT_IN_PLACE;
+  if (other.flags & ITEM_FLAG_ON_GROUND) {
+    flags |= ITEM_FLAG_ON_GROUND;
+    if (map_blockst *b = block_of(pos.x, pos.y, pos.z)) insert_id_sorted(b->items, id);
+  }
+  if (other.flags & ITEM_FLAG_REMOVED) flags |= ITEM_FLAG_REMOVED;
+  // Holder units and buildings take the item with their own inventories.
+  if (itemst *container = other.get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM)) {
+    container->add_general_ref(GENERAL_REF_CONTAINS_ITEM, id);
+    container->flags |= ITEM_FLAG_HAS_CONTENTS;
+    add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, container->id);
+    flags |= ITEM_FLAG_IN_CONTAINER;
+  }
+}
+
 void item_actualst::place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce)
 {
   if (flags & ITEM_FLAG_PENDING_DELETION) return;
