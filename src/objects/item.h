@@ -189,8 +189,22 @@ struct itemst {
     virtual int32_t get_parry_value() const { return 0; }
     // Counts one more use of the item in a fight.
     virtual void add_use_count() {}
-    // What the item and its contents are worth to an entity (null: anyone).
-    virtual int32_t get_value_with_contents(const historical_entityst *entity) const { return 0; }
+    // ---- value (objects/item_value.cpp) ----
+    // The quality of a made item, 0 to 5; 0 for the others.
+    virtual int16_t get_quality() const { return 0; }
+    // What a dye adds (tanned skins and thread) and what decorations add.
+    virtual int32_t get_dye_value() const { return 0; }
+    virtual int32_t get_decorations_value() const { return 0; }
+    // What the item is worth to an entity (null: anyone): by kind and
+    // material, quality, decorations, wear, special records and the stack.
+    int32_t get_value(const historical_entityst *entity) const;
+    // With what it holds; `zero_flag14` leaves out the item's own value when
+    // it is site furnishing, `bins_alone` counts a bin without its goods.
+    int32_t get_value_with_contents(const historical_entityst *entity, bool zero_flag14, bool bins_alone) const;
+    virtual int32_t get_value_with_contents(const historical_entityst *entity) const
+    {
+        return get_value_with_contents(entity, false, false);
+    }
 
     // Takes the item out of the world's kind and category lists (not out of
     // the list of every item).
@@ -279,6 +293,13 @@ int32_t get_item_stack_volume(const itemst &item);
 // Adds to a weight pair (whole units, millionths) and carries or borrows so
 // that the millionths end in 0 to 999,999.
 void add_weight_amount(int32_t &whole, int32_t &millionths, int32_t add_whole, int32_t add_millionths);
+
+// The value of an item of the type, subtype and material that need not
+// exist: the kind's base times the material's value.
+int32_t get_item_base_value(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index);
+// Raises an amount by a quality (0 to 5): the improvement and dye rule, or
+// the plainer one of meal ingredients.
+int32_t raise_by_quality(int32_t amount, int16_t quality, bool ingredient);
 
 // Destroys an item: its links stripped (unless it goes in bulk with its
 // holder), out of the world lists, parked among the pending deletions.

@@ -178,6 +178,7 @@ struct item_skin_tannedst : item_actualst {
     int32_t get_total_amount() const override { return stack_size; }
     int32_t get_base_volume() const override { return 500; }
     itemst *split_off(int32_t count, bool keep_place) override;
+    int32_t get_dye_value() const override;
 };
 
 // A new tanned skin with every field at its default and the next item id.

@@ -51,6 +51,7 @@ struct item_craftedst : item_actualst {
     int32_t get_mat_index() const override { return mat_index; }
     void set_mat_type(int16_t value) override { mat_type = value; }
     void set_mat_index(int32_t value) override { mat_index = value; }
+    int16_t get_quality() const override { return quality; }
     // Copies the crafted fields, then splits the stack.
     void split_stack_into(item_actualst &target, int32_t units, bool keep_place) override;
 };
@@ -61,6 +62,7 @@ struct item_constructedst : item_craftedst {
 
     explicit item_constructedst(bool loading) : item_craftedst(loading) {}
     ~item_constructedst() override;
+    int32_t get_decorations_value() const override;
 
     // Copies every improvement, then the crafted fields and the stack.
     void split_stack_into(item_actualst &target, int32_t units, bool keep_place) override;
@@ -200,6 +202,12 @@ struct item_powderst : item_liquipowderst {
 // The shared rule by which divisible kinds use up an amount: true when the
 // item is used up.
 bool consume_item_dimension(int32_t &stack_size, int32_t &dimension, int32_t amount);
+
+// The value a dye block adds: a plant dye's material value raised by the
+// dye's quality.
+int32_t get_dye_block_value(const dye_blockst &dye);
+// The value one improvement adds to a made item.
+int32_t get_improvement_value(const itemimprovementst &improvement);
 
 // ---- leaves ----
 
@@ -388,6 +396,7 @@ struct item_threadst : item_actualst {
     DV_ITEM_LEAF(item_threadst, THREAD)
     int32_t get_base_volume() const override { return (dimension + 499) / 500; }
     bool is_storable_good() const override { return !(flags & ITEM_FLAG_WEB); }
+    int32_t get_dye_value() const override;
 };
 
 struct item_drinkst : item_liquidst {
@@ -427,6 +436,7 @@ struct item_foodst : item_craftedst {
     DV_ITEM_LEAF(item_foodst, FOOD)
     DV_ITEM_VOLUME(100)
     ~item_foodst() override;
+    int32_t get_decorations_value() const override;
     int16_t get_subtype() const override;
     void set_subtype(int16_t value) override;
 };
