@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class compressed_filest;
 class general_refst;
 struct unitst;
 struct historical_entityst;
@@ -246,6 +247,13 @@ struct itemst {
     // Changes the stack size by n, never below 0.
     virtual void add_stack_size(int32_t n) {}
 
+    // ---- save records (objects/item_records.cpp) ----
+    // The item's record: the common part, then its kind's fields. Reading
+    // takes the save version; false (with the stream failed) on a damaged
+    // record.
+    virtual void write_file(compressed_filest &file) const {}
+    virtual bool read_file(compressed_filest &file, int32_t version) { return true; }
+
     // ---- references (objects/item_refs.cpp) ----
     // Appends a new reference of the kind naming the id; false for a kind
     // that cannot be made.
@@ -293,6 +301,13 @@ int32_t get_item_stack_volume(const itemst &item);
 // Adds to a weight pair (whole units, millionths) and carries or borrows so
 // that the millionths end in 0 to 999,999.
 void add_weight_amount(int32_t &whole, int32_t &millionths, int32_t add_whole, int32_t add_millionths);
+
+// The current save version, which item records are written in.
+inline constexpr int32_t ITEM_RECORD_VERSION = 3547;
+// An item record with its type first; null (the stream failed) for a damaged
+// one. The item is built in loading mode: no id until read, in no list.
+void write_item_record(compressed_filest &file, const itemst &item);
+itemst *read_item_record(compressed_filest &file, int32_t version);
 
 // The value of an item of the type, subtype and material that need not
 // exist: the kind's base times the material's value.

@@ -88,6 +88,9 @@ struct item_actualst : itemst {
     // gives it this item's history, special records, contaminants, wear and
     // temperature.
     virtual void split_stack_into(item_actualst &target, int32_t units, bool keep_place);
+    // The common record every kind writes first.
+    void write_file(compressed_filest &file) const override;
+    bool read_file(compressed_filest &file, int32_t version) override;
     // Copies the player's marks and the ownership of the source onto this
     // item (split-off parts, melt products).
     void copy_flags_and_owner(const item_actualst &source);
@@ -179,6 +182,8 @@ struct item_skin_tannedst : item_actualst {
     int32_t get_base_volume() const override { return 500; }
     itemst *split_off(int32_t count, bool keep_place) override;
     int32_t get_dye_value() const override;
+    void write_file(compressed_filest &file) const override;
+    bool read_file(compressed_filest &file, int32_t version) override;
 };
 
 // A new tanned skin with every field at its default and the next item id.

@@ -52,6 +52,9 @@ struct item_craftedst : item_actualst {
     void set_mat_type(int16_t value) override { mat_type = value; }
     void set_mat_index(int32_t value) override { mat_index = value; }
     int16_t get_quality() const override { return quality; }
+    // The common record and the crafted fields.
+    void write_crafted(compressed_filest &file) const;
+    bool read_crafted(compressed_filest &file, int32_t version);
     // Copies the crafted fields, then splits the stack.
     void split_stack_into(item_actualst &target, int32_t units, bool keep_place) override;
 };
@@ -63,6 +66,10 @@ struct item_constructedst : item_craftedst {
     explicit item_constructedst(bool loading) : item_craftedst(loading) {}
     ~item_constructedst() override;
     int32_t get_decorations_value() const override;
+    // The crafted record and the improvements, before each made kind's
+    // fields.
+    void write_constructed(compressed_filest &file) const;
+    bool read_constructed(compressed_filest &file, int32_t version);
 
     // Copies every improvement, then the crafted fields and the stack.
     void split_stack_into(item_actualst &target, int32_t units, bool keep_place) override;
@@ -143,6 +150,9 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
     int16_t get_actual_mat_type() const override { return main_mat_type; }
     int32_t get_actual_mat_index() const override { return main_mat_index; }
     int32_t get_base_volume() const override { return size_info[0] / 20; }
+    // The body's record after the common one.
+    void write_body(compressed_filest &file) const;
+    bool read_body(compressed_filest &file, int32_t version);
     // Copies the dead creature's identity, body and wounds.
     void copy_body_from(const item_body_componentst &source);
 };
@@ -162,6 +172,8 @@ struct item_critterst : item_actualst {
     void set_critter_timer(int32_t value) override { critter_timer = value; }
     void inc_critter_timer() override { ++critter_timer; }
     namest *get_critter_name() override { return &name; }
+    void write_critter(compressed_filest &file) const;
+    bool read_critter(compressed_filest &file, int32_t version);
     // The full-grown body size of its caste; 1 for an unknown creature.
     int32_t get_base_volume() const override;
 };
@@ -185,6 +197,8 @@ struct item_liquipowderst : item_actualst {
     bool consume_dimension(int32_t amount) override;
     bool is_loose() const override { return !(liquid_flags & 1); }
     int32_t get_base_volume() const override { return 60; }
+    void write_liquipowder(compressed_filest &file) const;
+    bool read_liquipowder(compressed_filest &file, int32_t version);
     // A large enough amount of water or magma pours into the tile instead of
     // lying there (the item is then gone: true).
     bool move_to_ground(int16_t x, int16_t y, int16_t z) override;
@@ -215,6 +229,8 @@ int32_t get_improvement_value(const itemimprovementst &improvement);
 // splits off.
 #define DV_ITEM_LEAF(cls, TOKEN)                                                                 \
     explicit cls(bool loading);                                                                  \
+    void write_file(compressed_filest &file) const override;                                     \
+    bool read_file(compressed_filest &file, int32_t version) override;                           \
     int16_t get_type() const override { return ITEM_TYPE_##TOKEN; }                              \
     void get_display_name(std::string &out, uint8_t name_mode) const override;                  \
     itemst *split_off(int32_t count, bool keep_place) override;
