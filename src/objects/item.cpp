@@ -70,11 +70,21 @@ int32_t get_index_of_item_by_id(int32_t id, const std::vector<itemst *> &vector)
     return id_vector_search(vector, id);
 }
 
+// A plain bisection: each probe reads one item, and the first levels stay
+// in the cache, where the window scan of the general search would read up
+// to 64 items at the end.
 itemst *find_item_by_id(const std::vector<itemst *> &vector, int32_t id)
 {
     if (vector.empty() || id == -1) return nullptr;
-    const int32_t at = id_vector_search(vector, id);
-    return at < 0 ? nullptr : vector[(size_t)at];
+    size_t low = 0, high = vector.size();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        const int32_t at = vector[mid]->id;
+        if (at == id) return vector[mid];
+        if (at < id) low = mid + 1;
+        else high = mid;
+    }
+    return nullptr;
 }
 
 bool item_has_no_contents(const itemst &item)

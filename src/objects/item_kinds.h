@@ -453,6 +453,7 @@ struct item_foodst : item_craftedst {
     DV_ITEM_VOLUME(100)
     ~item_foodst() override;
     int32_t get_decorations_value() const override;
+    void choose_random_subtype(int32_t entity_id) override;
     int16_t get_subtype() const override;
     void set_subtype(int16_t value) override;
 };
@@ -562,7 +563,8 @@ struct item_cabinetst : item_constructedst {
 #define DV_ITEM_SUBTYPE_DEF                                    \
     itemdefst *subtype_def = nullptr;                          \
     int16_t get_subtype() const override;                      \
-    void set_subtype(int16_t value) override;
+    void set_subtype(int16_t value) override;                  \
+    void choose_random_subtype(int32_t entity_id) override;
 
 #define DV_SUBTYPE_KIND(cls, TOKEN, volume) \
     struct cls : item_constructedst {       \
