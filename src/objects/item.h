@@ -207,6 +207,11 @@ struct itemst {
         return get_value_with_contents(entity, false, false);
     }
 
+    // Marks the item for melting, or takes the mark and its melt jobs away
+    // when it has one.
+    void toggle_melt_designation();
+    // Takes a melting mark away; false when the item has none.
+    bool cancel_melting();
     // Takes the item out of the world's kind and category lists (not out of
     // the list of every item).
     void remove_from_world_lists();

@@ -40,6 +40,8 @@ struct item_temperature_pointsst {
 // the specific heat (60001 none: counts as changed, moves nothing); false when
 // the target is within 1.
 bool heat_step(uint16_t &value, uint16_t &remainder, uint16_t target, uint16_t specific_heat, int32_t rate);
+// Adds an amount of heat straight to a temperature and its remainder.
+void heat_add(uint16_t &value, uint16_t &remainder, int32_t amount, uint16_t specific_heat);
 
 // A special record of an item: each adds to its value and its name marks.
 struct item_special_recordst {

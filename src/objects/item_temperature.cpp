@@ -85,15 +85,21 @@ bool heat_step(uint16_t &value, uint16_t &remainder, uint16_t target, uint16_t s
   const int32_t delta = rate * ((int32_t)target - (int32_t)value);
   if (delta == 0) return false;
   if (specific_heat == NONE) return true;
+  heat_add(value, remainder, delta, specific_heat);
+  return true;
+}
+
+void heat_add(uint16_t &value, uint16_t &remainder, int32_t amount, uint16_t specific_heat)
+{
+  if (specific_heat == NONE) return;
   if (specific_heat <= 1) {
     remainder = 0;
-    value = (uint16_t)std::clamp((int32_t)value + delta, 0, 60000);
-    return true;
+    value = (uint16_t)std::clamp((int32_t)value + amount, 0, 60000);
+    return;
   }
-  const int64_t sum = std::max<int64_t>(0, (int64_t)value * specific_heat + delta + remainder);
+  const int64_t sum = std::max<int64_t>(0, (int64_t)value * specific_heat + amount + remainder);
   remainder = (uint16_t)(sum % specific_heat);
   value = (uint16_t)std::min<int64_t>(sum / specific_heat, 60000);
-  return true;
 }
 
 bool itemst::is_heat_affected(int32_t level) const

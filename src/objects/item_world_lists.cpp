@@ -250,3 +250,24 @@ void itemst::remove_from_world_lists()
         if (at >= 0 && list[(size_t)at] == this) list.erase(list.begin() + at);
     }
 }
+
+// The melt jobs of the item go with its mark once jobs carry their items.
+bool itemst::cancel_melting()
+{
+    std::vector<itemst *> &melt = *world.items.list(WORLD_ITEM_LIST_MELT);
+    for (size_t i = melt.size(); i-- > 0;) {
+        if (melt[i] != this) continue;
+        flags &= ~ITEM_FLAG_MELT;
+        melt.erase(melt.begin() + (std::ptrdiff_t)i);
+        return true;
+    }
+    return false;
+}
+
+void itemst::toggle_melt_designation()
+{
+    if (cancel_melting()) return;
+    lists_insert(this, WORLD_ITEM_LIST_MELT);
+    flags &= ~ITEM_FLAG_DUMP;
+    flags |= ITEM_FLAG_MELT;
+}

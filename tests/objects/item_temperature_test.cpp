@@ -6,6 +6,7 @@
 
 #include "defs/d_init.h"
 #include "objects/item_kinds.h"
+#include "objects/item_world_lists.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -125,6 +126,55 @@ TEST_F(ItemTemperature, ALiquidFreezesIntoAGlobAndBoilsAway)
     EXPECT_TRUE(hot->check_state_change());
     EXPECT_TRUE(hot->flags & ITEM_FLAG_REMOVED);
     EXPECT_EQ(lying_at<item_globst>(ITEM_TYPE_GLOB, 4, 2), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct heat_case {
+    uint16_t value, remainder, target, specific_heat;
+    int32_t rate;
+    bool changed;
+    uint16_t value_after, remainder_after;
+};
+
+TEST(HeatStep, MovesTowardTheTargetWithItsRemainder)
+{
+    const heat_case cases[] = {
+        {100, 0, 101, 1, 1, false, 100, 0},
+        {100, 0, 102, 1, 1, true, 102, 0},
+        {10000, 0, 10100, 400, 1, true, 10000, 100},
+        {10000, 350, 10100, 400, 1, true, 10001, 50},
+        {10000, 0, 20000, 60001, 1, true, 10000, 0},  // no specific heat: counts, moves nothing
+        {59990, 0, 60000, 0, 10, true, 60000, 0},
+    };
+    for (const heat_case &c : cases) {
+        uint16_t value = c.value, remainder = c.remainder;
+        EXPECT_EQ(heat_step(value, remainder, c.target, c.specific_heat, c.rate), c.changed) << c.value;
+        EXPECT_EQ(value, c.value_after) << c.value;
+        EXPECT_EQ(remainder, c.remainder_after) << c.value;
+    }
+    uint16_t value = 10000, remainder = 0;
+    heat_add(value, remainder, 800, 400);
+    EXPECT_EQ(value, 10002);
+    heat_add(value, remainder, -30000, 1);
+    EXPECT_EQ(value, 0);
+}
+
+TEST(MeltMark, TogglingMarksAndUnmarks)
+{
+    item_barst bar(true);
+    bar.id = 5;
+    bar.flags |= ITEM_FLAG_DUMP;
+    bar.toggle_melt_designation();
+    EXPECT_TRUE(bar.flags & ITEM_FLAG_MELT);
+    EXPECT_FALSE(bar.flags & ITEM_FLAG_DUMP);
+    EXPECT_EQ(world.items.list(WORLD_ITEM_LIST_MELT)->size(), 1u);
+    bar.toggle_melt_designation();
+    EXPECT_FALSE(bar.flags & ITEM_FLAG_MELT);
+    EXPECT_TRUE(world.items.list(WORLD_ITEM_LIST_MELT)->empty());
+    EXPECT_FALSE(bar.cancel_melting());
 }
 
 }  // namespace
