@@ -41,6 +41,7 @@ nemesis_recordst *general_ref_is_nemesisst::get_nemesis() const
 
 general_refst *make_general_ref(int32_t type) {
   switch (type) {
+    case GENERAL_REF_IS_ARTIFACT: return new general_ref_is_artifactst;
     case GENERAL_REF_IS_NEMESIS: return new general_ref_is_nemesisst;
     case GENERAL_REF_BUILDING_USE_TARGET_1: return new general_ref_building_use_target_1st;
     case GENERAL_REF_ITEM: return new general_ref_itemst;

@@ -88,6 +88,17 @@ class general_ref_unit_holderst : public general_ref_unitst {
   general_refst *clone() const override;
 };
 
+// The artifact record an item is (items of flag bit 18).
+class general_ref_is_artifactst : public general_refst {
+ public:
+  int32_t artifact_id = -1;
+
+  int32_t get_type() const override { return GENERAL_REF_IS_ARTIFACT; }
+  void set_id(int32_t id) override { artifact_id = id; }
+  int32_t get_id() const override { return artifact_id; }
+  general_refst *clone() const override { return new general_ref_is_artifactst(*this); }
+};
+
 // The figure-unit link record of the unit that holds the reference.
 class general_ref_is_nemesisst : public general_refst {
  public:

@@ -3,6 +3,7 @@
 // partners on the other side, destruction, and forbidding the item with what
 // it contains.
 #include "core/id_vector.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
@@ -181,7 +182,17 @@ void itemst::destroy()
     // Only this record: an item read from a damaged save may share its id.
     const int32_t at = id_vector_search(world.items.all_items, id);
     if (at >= 0 && world.items.all_items[size_t(at)] == this) world.items.all_items.erase(world.items.all_items.begin() + at);
+    // The artifact goes with its item, unless the item leaves with its holder.
+    artifact_recordst *record = nullptr;
+    if (!(flags & ITEM_FLAG_UNLISTED))
+        for (general_refst *ref : general_refs)
+            if (ref->get_type() == GENERAL_REF_IS_ARTIFACT)
+                if ((record = find_artifact_record(ref->get_id()))) {
+                    record->item = nullptr;
+                    break;
+                }
     clear_owned_pointer_list(general_refs);
+    if (record) delete_artifact_record(record);
 }
 
 void item_list_remove_and_destroy(itemst *item, bool leave_tile_record)

@@ -51,6 +51,7 @@ struct army_controllerst;
 struct army_tracking_infost;
 struct armyst;
 struct vehiclest;
+struct artifact_recordst;
 struct campfirest;
 struct column_span_recordst;
 struct constructionst;
@@ -231,6 +232,7 @@ struct worldst {
 
   std::vector<incidentst *> incidents;  // sorted by id
   std::vector<vehiclest *> vehicles;    // owned, sorted by id
+  std::vector<artifact_recordst *> artifacts;  // owned, sorted by id
 
   std::vector<armyst *> armies;  // pooled; sorted by id
   std::vector<armyst *> armies_saved;

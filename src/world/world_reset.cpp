@@ -26,6 +26,7 @@
 #include "keepstead/report.h"
 #include "keepstead/squad.h"
 #include "keepstead/work_order.h"
+#include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
@@ -252,6 +253,7 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.identities);
     clear_owned_pointer_list(world.incidents);
     clear_owned_pointer_list(world.vehicles);
+    clear_owned_pointer_list(world.artifacts);
     for (army_controllerst *c : world.army_controllers)
         release_or_delete<army_controllerst, army_controllerst>(army_controller_pool(), c,
                                                                army_controller_pool_release_slot);

@@ -22,6 +22,7 @@
 #include "core/dated_reference.h"
 #include "keepstead/report.h"
 #include "history/site_population.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_history.h"
 #include "objects/item_kinds.h"
@@ -620,6 +621,40 @@ std::vector<roundtrip_case> cases()
             },
             intrigue_plot_write, intrigue_plot_read));
     }
+
+    rows.push_back({"artifact record",
+                    [](compressed_filest &f) {
+                        counter c;
+                        artifact_recordst r(true);
+                        r.flags.resize(24);
+                        r.flags.set_flag(9);
+                        r.name.has_name = true;
+                        r.name.firstname = "Gemfire";
+                        r.name.words[0] = c();
+                        for (int32_t *v : {&r.abs_tile_x, &r.abs_tile_y, &r.abs_tile_z, &r.position_value, &r.site_id,
+                                           &r.structure_local_id, &r.location_value, &r.subregion_id,
+                                           &r.feature_layer_id, &r.holder_hfid})
+                            *v = c();
+                        for (std::vector<int32_t> &list : r.id_lists) list = c.list(2);
+                        for (int32_t &v : r.values) v = c();
+                        item_crownst crown(true);
+                        crown.id = c();
+                        r.item = &crown;
+                        r.write_file(f);
+                        r.item = nullptr;
+                    },
+                    [](compressed_filest &in, compressed_filest &out) {
+                        artifact_recordst r(true);
+                        int32_t item_id = -1;
+                        const bool ok = r.read_file(in, item_id);
+                        // The reader hands back the item's id; write it the same way.
+                        item_crownst crown(true);
+                        crown.id = item_id;
+                        if (item_id != -1) r.item = &crown;
+                        r.write_file(out);
+                        r.item = nullptr;
+                        return ok;
+                    }});
 
     // Every item kind, after the common item record.
     for (int16_t type = 0; type < ITEM_TYPE_COUNT; ++type) {
