@@ -94,9 +94,10 @@ struct itemst {
     virtual void set_subtype(int16_t subtype) {}
     virtual void set_mat_type(int16_t mat_type) {}
     virtual void set_mat_index(int32_t mat_index) {}
-    // Creature-made kinds keep a race and caste where others keep a material.
-    virtual int16_t get_race() const { return -1; }
-    virtual int16_t get_caste() const { return -1; }
+    // Creature-made kinds keep a race and caste where others keep a material;
+    // the others answer the creature their material comes from, if any.
+    virtual int16_t get_race() const;
+    virtual int16_t get_caste() const;
     // The volume of one unit, and the right shift its stack's volume takes
     // (coins: sixteen make one unit).
     virtual int32_t get_base_volume() const { return 600; }
@@ -114,6 +115,21 @@ struct itemst {
     virtual int32_t get_critter_timer() const { return 0; }
     virtual void set_critter_timer(int32_t value) {}
     virtual void inc_critter_timer() {}
+    // ---- organic queries (objects/item_organic.cpp) ----
+    // What the plant an item stands for yields (false without a plant).
+    bool is_millable() const;
+    bool yields_thread() const;
+    bool has_vial_extract() const;
+    bool has_barrel_extract() const;
+    bool is_raw_edible_plant() const;
+    // Misc. powders as dyes; a forbidden powder dyes nothing.
+    bool is_powder_dye() const;
+    int32_t get_powder_dye_amount(int32_t color) const;
+    int32_t get_powder_dye_color() const;
+    bool is_sand() const;
+    // Whether the item is food, or (with `check_contents`) a container
+    // holding some.
+    bool is_food_item(bool check_contents) const;
     // The plant of plant-made kinds; -1 for the others.
     virtual int32_t get_plant_index() const { return -1; }
     virtual int32_t get_growth_print() const { return -1; }

@@ -1,0 +1,81 @@
+// What organic items stand for: creatures of creature materials, plants and
+// their yields, powders as dyes, and food in containers.
+
+#include <gtest/gtest.h>
+
+#include "defs/plant_raw.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class ItemOrganic : public local_map_test {};
+
+TEST_F(ItemOrganic, RaceAndCasteFromTheMaterial)
+{
+    add_figure(40, "Urist")->race = 7;
+    world.history.figures.back()->caste = 2;
+    item_barst bar(true);
+    bar.mat_type = 219;
+    bar.mat_index = 40;
+    EXPECT_EQ(bar.get_race(), 7);
+    EXPECT_EQ(bar.get_caste(), 2);
+    bar.mat_type = 25;
+    bar.mat_index = 11;
+    EXPECT_EQ(bar.get_race(), 11);
+    EXPECT_EQ(bar.get_caste(), -1);
+    item_woodst wood(true);
+    EXPECT_EQ(wood.get_race(), -1);
+}
+
+TEST_F(ItemOrganic, PlantsYieldByTheirDefinition)
+{
+    auto *plant = new plant_rawst();
+    plant->flags.resize(88);
+    plant->flags.set_flag(PLANT_MILL);
+    plant->flags.set_flag(PLANT_HAS_SHRUB_GROWTH_PRODUCT);
+    world.raws.plants.plants.push_back(plant);
+    item_plantst item(true);
+    item.mat_index = 0;
+    EXPECT_TRUE(item.is_millable());
+    EXPECT_TRUE(item.yields_thread());
+    EXPECT_FALSE(item.has_vial_extract());
+    item.mat_index = -1;
+    EXPECT_FALSE(item.is_millable());
+    EXPECT_FALSE(item.yields_thread());
+}
+
+TEST_F(ItemOrganic, PowderDyesUnlessForbidden)
+{
+    item_powder_miscst powder(true);
+    powder.dye_colors.color = 5;
+    powder.stack_size = 12;
+    EXPECT_TRUE(powder.is_powder_dye());
+    EXPECT_EQ(powder.get_powder_dye_amount(5), 12);
+    EXPECT_EQ(powder.get_powder_dye_amount(6), 0);
+    EXPECT_EQ(powder.get_powder_dye_color(), 5);
+    powder.flags |= ITEM_FLAG_FORBID;
+    EXPECT_FALSE(powder.is_powder_dye());
+    EXPECT_EQ(powder.get_powder_dye_amount(5), 0);
+    EXPECT_EQ(powder.get_powder_dye_color(), 0);
+}
+
+TEST_F(ItemOrganic, ABarrelIsFoodWhenItHoldsFreshFood)
+{
+    auto *barrel = new item_barrelst(false);
+    auto *fish = new item_fishst(false);
+    barrel->add_general_ref(GENERAL_REF_CONTAINS_ITEM, fish->id);
+    barrel->flags |= ITEM_FLAG_HAS_CONTENTS;
+    EXPECT_TRUE(barrel->is_food_item(true));
+    EXPECT_FALSE(barrel->is_food_item(false));
+    fish->flags |= ITEM_FLAG_ROTTEN;
+    EXPECT_FALSE(barrel->is_food_item(true));
+    item_powder_miscst flour(true);
+    flour.mat_type = 420;
+    EXPECT_TRUE(flour.is_food_item(false));
+    flour.mat_type = 0;
+    EXPECT_FALSE(flour.is_food_item(false));
+}
+
+}  // namespace
