@@ -275,6 +275,26 @@ struct itemst {
     virtual void write_file(compressed_filest &file) const {}
     virtual bool read_file(compressed_filest &file, int32_t version) { return true; }
 
+    // ---- walks over contents (objects/item_contents.cpp) ----
+    // Whether a unit carries the item or a container it is in.
+    bool is_carried_by_unit() const;
+    // Whether the item, or something in it, is assigned to a zone that
+    // exists.
+    bool is_zone_assigned() const;
+    // Whether an artifact is inside (items only here; what units inside
+    // carry counts with `include_units` once inventories are walked here).
+    bool contains_artifact(bool include_units) const;
+    // Adds the ids of the artifacts inside, ascending, each once.
+    void collect_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const;
+    // The item and everything inside it, and the units inside.
+    void collect_contents(std::vector<itemst *> &items, std::vector<unitst *> &units);
+    // Marks the containers on the way up as holding an artifact and answers
+    // where the artifact is: the carrying unit, or a map position.
+    void get_location_for_artifacts(int16_t &x, int16_t &y, int16_t &z, unitst *&carrier);
+    // Lets go of the artifacts inside whose record names another holder (any
+    // holder for -1).
+    void drop_foreign_artifacts(int32_t hfid);
+
     // ---- references (objects/item_refs.cpp) ----
     // Appends a new reference of the kind naming the id; false for a kind
     // that cannot be made.
