@@ -113,6 +113,11 @@ struct item_actualst : itemst {
     // goes.
     void remove_contaminant_amount(int32_t index, int32_t amount);
     bool has_water_contaminant() const;
+    // Takes the amount from the record of the material nearest the end.
+    void reduce_contaminant_of_material(int16_t mat_type, int32_t mat_index, int32_t amount);
+    // Two items touching share their spatters: a quarter and one of each
+    // record goes over, then comes back the other way.
+    void trade_contaminants_with_item(item_actualst &other);
     void douse(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature) override;
 
     // ---- temperature (objects/item_temperature.cpp) ----
