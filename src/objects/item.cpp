@@ -70,19 +70,27 @@ int32_t get_index_of_item_by_id(int32_t id, const std::vector<itemst *> &vector)
     return id_vector_search(vector, id);
 }
 
-// A plain bisection: each probe reads one item, and the first levels stay
-// in the cache, where the window scan of the general search would read up
-// to 64 items at the end.
+// Item ids are nearly dense, so a probe placed by interpolation lands at or
+// next to the item at once; a few such probes, then plain bisection, keep
+// skewed id ranges from degrading the search. Each probe reads one item, so
+// the fewer probes the fewer cache misses among 100,000 items.
 itemst *find_item_by_id(const std::vector<itemst *> &vector, int32_t id)
 {
     if (vector.empty() || id == -1) return nullptr;
-    size_t low = 0, high = vector.size();
-    while (low < high) {
-        const size_t mid = low + (high - low) / 2;
+    size_t low = 0, high = vector.size() - 1;
+    for (int probes = 0; low <= high; ++probes) {
+        const int32_t low_id = vector[low]->id, high_id = vector[high]->id;
+        if (id < low_id || id > high_id) return nullptr;
+        size_t mid;
+        if (probes < 4 && high_id > low_id)
+            mid = low + (size_t)((int64_t)(id - low_id) * (int64_t)(high - low) / ((int64_t)high_id - low_id));
+        else
+            mid = low + (high - low) / 2;
         const int32_t at = vector[mid]->id;
         if (at == id) return vector[mid];
         if (at < id) low = mid + 1;
-        else high = mid;
+        else if (mid == 0) return nullptr;
+        else high = mid - 1;
     }
     return nullptr;
 }

@@ -328,6 +328,25 @@ TEST(ItemLifecycle, SortedItemVectors)
     a.id = b.id = c.id = twin.id = -1;
 }
 
+TEST(ItemLifecycle, FindingByIdAmongDenseAndSkewedIds)
+{
+    // Dense runs, a far outlier and gaps: every id is found, no other.
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < 300; ++i) ids.push_back(i);
+    for (int32_t i = 0; i < 50; ++i) ids.push_back(5000 + 3 * i);
+    ids.push_back(2000000000);
+    std::vector<std::unique_ptr<item_barst>> items;
+    std::vector<itemst *> v;
+    for (int32_t id : ids) {
+        items.push_back(std::make_unique<item_barst>(true));
+        items.back()->id = id;
+        v.push_back(items.back().get());
+    }
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(find_item_by_id(v, ids[i]), v[i]) << ids[i];
+    for (int32_t missing : {-5, 300, 4999, 5001, 5148, 1999999999, 2147483647}) EXPECT_EQ(find_item_by_id(v, missing), nullptr);
+    for (auto &item : items) item->id = -1;
+}
+
 TEST(ItemLifecycle, WearAgeAndStack)
 {
     id_counters_guard guard;
