@@ -10,6 +10,7 @@
 #include "objects/item.h"
 
 struct item_history_block;
+class compressed_filest;
 
 inline constexpr uint16_t ITEM_START_TEMPERATURE = 10050;
 // Wear ticks that make one wear level.
@@ -159,6 +160,10 @@ struct dye_color_recordst {
     std::vector<int32_t> extra_values;  // carried unchanged
 };
 
+// The colour record's save form: the colour, then its four lists.
+void write_dye_color_record(compressed_filest &file, const dye_color_recordst &record);
+bool read_dye_color_record(compressed_filest &file, dye_color_recordst &record);
+
 // Who dyed an item with what; dye_mat_type -1 means undyed.
 struct dye_blockst {
     int16_t dye_mat_type = -1;
@@ -192,6 +197,11 @@ struct item_skin_tannedst : item_actualst {
     void write_file(compressed_filest &file) const override;
     bool read_file(compressed_filest &file, int32_t version) override;
 };
+
+// The dye block's save form up to its colour record: material, dyer,
+// quality, skill and the carried value.
+void write_dye_block_head(compressed_filest &file, const dye_blockst &dye);
+bool read_dye_block_head(compressed_filest &file, dye_blockst &dye);
 
 // A new tanned skin with every field at its default and the next item id.
 item_skin_tannedst* new_item_skin_tanned();

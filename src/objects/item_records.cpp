@@ -18,24 +18,11 @@ constexpr int32_t VERSION_THREAD_DYE_COLORS = 3016;
 constexpr int32_t VERSION_POWDER_DYE_COLORS = 3017;
 constexpr int32_t VERSION_SKIN_DYE = 3019;
 
-void records_write_dye_colors(compressed_filest &f, const dye_color_recordst &c)
-{
-    f.write_int32(c.color);
-    f.write_int_vector(c.dye_mat_types);
-    f.write_int_vector(c.dye_mat_indices);
-    f.write_byte_vector(c.extra_bytes);
-    f.write_int_vector(c.extra_values);
-}
-
-bool records_read_dye_colors(compressed_filest &f, dye_color_recordst &c)
-{
-    return f.read_int32(c.color) && f.read_int_vector(c.dye_mat_types) && f.read_int_vector(c.dye_mat_indices) &&
-           f.read_byte_vector(c.extra_bytes) && f.read_int_vector(c.extra_values);
-}
+}  // namespace
 
 // The dye block up to its colour record; the colour record and the event
 // follow in each kind's own order.
-void records_write_dye_head(compressed_filest &f, const dye_blockst &d)
+void write_dye_block_head(compressed_filest &f, const dye_blockst &d)
 {
     f.write_int16(d.dye_mat_type);
     f.write_int32(d.dye_mat_index);
@@ -45,11 +32,13 @@ void records_write_dye_head(compressed_filest &f, const dye_blockst &d)
     f.write_int32(d.dye_extra);
 }
 
-bool records_read_dye_head(compressed_filest &f, dye_blockst &d)
+bool read_dye_block_head(compressed_filest &f, dye_blockst &d)
 {
     return f.read_int16(d.dye_mat_type) && f.read_int32(d.dye_mat_index) && f.read_int32(d.dyer) &&
            f.read_int16(d.dye_quality) && f.read_int16(d.dye_skill_rating) && f.read_int32(d.dye_extra);
 }
+
+namespace {
 
 void records_write_material(compressed_filest &f, int16_t mat_type, int32_t mat_index)
 {
@@ -124,6 +113,21 @@ bool records_read_array(compressed_filest &f, int32_t (&values)[N])
 }
 
 }  // namespace
+
+void write_dye_color_record(compressed_filest &f, const dye_color_recordst &c)
+{
+    f.write_int32(c.color);
+    f.write_int_vector(c.dye_mat_types);
+    f.write_int_vector(c.dye_mat_indices);
+    f.write_byte_vector(c.extra_bytes);
+    f.write_int_vector(c.extra_values);
+}
+
+bool read_dye_color_record(compressed_filest &f, dye_color_recordst &c)
+{
+    return f.read_int32(c.color) && f.read_int_vector(c.dye_mat_types) && f.read_int_vector(c.dye_mat_indices) &&
+           f.read_byte_vector(c.extra_bytes) && f.read_int_vector(c.extra_values);
+}
 
 // ---- the common record ----
 
@@ -291,12 +295,7 @@ void item_constructedst::write_constructed(compressed_filest &f) const
     f.write_int32((int32_t)improvements.size());
     for (const itemimprovementst *i : improvements) {
         f.write_int32(i->get_type());
-        records_write_material(f, i->mat_type, i->mat_index);
-        f.write_int32(i->maker);
-        f.write_int32(i->masterpiece_event);
-        f.write_int16(i->quality);
-        f.write_int32(i->skill_rating);
-        f.write_int32(i->age);
+        i->write_file(f);
     }
 }
 
@@ -304,9 +303,11 @@ bool item_constructedst::read_constructed(compressed_filest &f, int32_t version)
 {
     int32_t count;
     if (!read_crafted(f, version) || !f.read_record_count(count, "Item improvement")) return false;
-    // Improvements are read with their kinds; a made item saved with any
-    // cannot be read back whole here.
-    if (count != 0) return f.fail_damaged("Item improvement count " + std::to_string(count) + " not readable");
+    for (int32_t n = 0; n < count; ++n) {
+        itemimprovementst *improvement = load_improvement(f, version);
+        if (!improvement) return false;
+        improvements.push_back(improvement);
+    }
     return true;
 }
 
@@ -468,8 +469,8 @@ DV_RECORD(item_drinkst, write_liquipowder(f), read_liquipowder(f, version), (voi
 DV_RECORD(item_liquid_miscst, write_liquipowder(f), read_liquipowder(f, version), W32(liquid_flags2),
           R32(liquid_flags2))
 DV_RECORD(item_powder_miscst, write_liquipowder(f), read_liquipowder(f, version),
-          records_write_dye_colors(f, dye_colors),
-          (version < VERSION_POWDER_DYE_COLORS || records_read_dye_colors(f, dye_colors)))
+          write_dye_color_record(f, dye_colors),
+          (version < VERSION_POWDER_DYE_COLORS || read_dye_color_record(f, dye_colors)))
 DV_RECORD(item_corpsest, write_body(f), read_body(f, version), (void)0, true)
 DV_RECORD(item_corpsepiecest, write_body(f), read_body(f, version), (void)0, true)
 
@@ -478,8 +479,8 @@ void item_skin_tannedst::write_file(compressed_filest &f) const
     item_actualst::write_file(f);
     MAT;
     W32(reserved);
-    records_write_dye_head(f, dye);
-    records_write_dye_colors(f, dye.dye_colors);
+    write_dye_block_head(f, dye);
+    write_dye_color_record(f, dye.dye_colors);
     W32(dye_masterpiece_event);
 }
 
@@ -487,15 +488,15 @@ bool item_skin_tannedst::read_file(compressed_filest &f, int32_t version)
 {
     if (!item_actualst::read_file(f, version) || !RMAT || !R32(reserved)) return false;
     if (version < VERSION_SKIN_DYE) return true;
-    return records_read_dye_head(f, dye) && records_read_dye_colors(f, dye.dye_colors) && R32(dye_masterpiece_event);
+    return read_dye_block_head(f, dye) && read_dye_color_record(f, dye.dye_colors) && R32(dye_masterpiece_event);
 }
 
 void item_threadst::write_file(compressed_filest &f) const
 {
     item_actualst::write_file(f);
     MAT;
-    records_write_dye_head(f, dye);
-    records_write_dye_colors(f, dye.dye_colors);
+    write_dye_block_head(f, dye);
+    write_dye_color_record(f, dye.dye_colors);
     W32(dye_masterpiece_event);
     f.write_byte(thick_web ? 1 : 0);
     W32(dimension);
@@ -503,8 +504,8 @@ void item_threadst::write_file(compressed_filest &f) const
 
 bool item_threadst::read_file(compressed_filest &f, int32_t version)
 {
-    if (!item_actualst::read_file(f, version) || !RMAT || !records_read_dye_head(f, dye)) return false;
-    if (version >= VERSION_THREAD_DYE_COLORS && !records_read_dye_colors(f, dye.dye_colors)) return false;
+    if (!item_actualst::read_file(f, version) || !RMAT || !read_dye_block_head(f, dye)) return false;
+    if (version >= VERSION_THREAD_DYE_COLORS && !read_dye_color_record(f, dye.dye_colors)) return false;
     uint8_t web;
     if (!R32(dye_masterpiece_event)) return false;
     if (f.read_byte(web)) thick_web = web != 0;

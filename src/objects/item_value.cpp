@@ -116,7 +116,7 @@ int32_t get_improvement_value(const itemimprovementst &improvement)
         if (m && m->flags.is_set(MATERIAL_FLAG_IS_GEM)) a = 20;
     }
     a *= value_of_material(improvement.mat_type, improvement.mat_index);
-    return std::max(1, raise_by_quality(a, improvement.quality, false));
+    return std::max(1, raise_by_quality(a, improvement.quality, false) + improvement.get_dye_value());
 }
 
 int32_t item_skin_tannedst::get_dye_value() const { return dye.dye_mat_type == -1 ? 0 : get_dye_block_value(dye); }

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int16_t OAK = MATERIAL_TYPE_COAL;  // a built-in material the test gives its value
 
-struct test_improvement : itemimprovementst {
-    int32_t get_type() const override { return 3; }
-    itemimprovementst *clone() const override { return new test_improvement(*this); }
-};
-
 class ItemValue : public local_map_test {
 protected:
     ItemValue() { add_builtin(OAK, 60001, 60001)->base_value = 3; }
@@ -76,7 +71,7 @@ TEST_F(ItemValue, DecorationsAddTheirOwnValue)
 {
     item_chairst chair(true);
     chair.mat_type = 200;
-    auto *bands = new test_improvement();
+    auto *bands = new itemimprovement_bandsst();
     bands->mat_type = OAK;
     bands->quality = 5;
     chair.improvements.push_back(bands);
@@ -104,6 +99,35 @@ TEST_F(ItemValue, ContainersAddWhatTheyHoldUnlessABinStandsAlone)
     EXPECT_EQ(bin->get_value_with_contents(nullptr, false, true), 10);
     bin->flags |= ITEM_FLAG_SITE_FURNISHING;
     EXPECT_EQ(bin->get_value_with_contents(nullptr, true, false), 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemValue, ImprovementsCopyWithASplitAndDyesAddToThem)
+{
+    auto *bands = new itemimprovement_bandsst();
+    bands->mat_type = 200;  // does not decode: worth 10
+    bands->shape = 4;
+    auto *thread = new itemimprovement_threadst();
+    thread->mat_type = 200;
+    thread->dye.dye_mat_type = 0;
+    thread->dye.dye_quality = 2;  // a non-plant dye: (0 + 30) / 5 = 6
+    EXPECT_EQ(get_improvement_value(*bands), 10);
+    EXPECT_EQ(get_improvement_value(*thread), 16);
+
+    auto *arrows = new item_ammost(false);
+    arrows->stack_size = 5;
+    arrows->improvements = {bands, thread};
+    std::unique_ptr<itemst> part(arrows->split_off(2, false));
+    auto *copy = static_cast<item_ammost *>(part.get());
+    ASSERT_EQ(copy->improvements.size(), 2u);
+    EXPECT_NE(copy->improvements[0], bands);
+    EXPECT_EQ(static_cast<itemimprovement_bandsst *>(copy->improvements[0])->shape, 4);
+    EXPECT_EQ(copy->improvements[1]->get_type(), IMPROVEMENT_THREAD);
+    EXPECT_EQ(copy->get_decorations_value(), 26);
+    delete arrows;
 }
 
 }  // namespace

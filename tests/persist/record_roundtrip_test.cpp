@@ -25,6 +25,7 @@
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_history.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "units/unit_records.h"
 #include "core/support/scratch_folder.h"
@@ -233,6 +234,52 @@ void fill_item(itemst &item, counter &c)
         crafted->skill_rating = c();
         crafted->maker = c();
         crafted->masterpiece_event = c();
+    }
+    if (auto *made = dynamic_cast<item_constructedst *>(&item)) {
+        // One improvement of every kind, each field distinct.
+        for (int32_t kind = 0; kind <= 14; ++kind) {
+            itemimprovementst *i = new_improvement(kind);
+            i->mat_type = (int16_t)c();
+            i->mat_index = c();
+            i->maker = c();
+            i->masterpiece_event = c();
+            i->quality = 2;
+            i->skill_rating = c();
+            i->age = c();
+            auto fill_image = [&](improvement_imagest &image) { image = {c(), (int16_t)c(), c(), c()}; };
+            auto fill_improvement_dye = [&](dye_blockst &dye) {
+                dye.dye_mat_type = (int16_t)c();
+                dye.dye_mat_index = c();
+                dye.dyer = c();
+                dye.dye_quality = 1;
+                dye.dye_skill_rating = (int16_t)c();
+                dye.dye_extra = c();
+                dye.dye_colors.color = c();
+                dye.dye_colors.dye_mat_types = c.list(1);
+                dye.dye_colors.dye_mat_indices = c.list(1);
+                dye.dye_colors.extra_bytes = {5};
+                dye.dye_colors.extra_values = c.list(2);
+            };
+            if (auto *k = dynamic_cast<itemimprovement_art_imagest *>(i)) fill_image(k->image);
+            if (auto *k = dynamic_cast<itemimprovement_coveredst *>(i)) k->cover_flags = 1, k->shape = c();
+            if (auto *k = dynamic_cast<itemimprovement_bandsst *>(i)) k->shape = c();
+            if (auto *k = dynamic_cast<itemimprovement_itemspecificst *>(i)) k->specific_kind = 3;
+            if (auto *k = dynamic_cast<itemimprovement_threadst *>(i)) fill_improvement_dye(k->dye);
+            if (auto *k = dynamic_cast<itemimprovement_sewn_imagest *>(i)) {
+                fill_image(k->image);
+                k->weaver = c();
+                k->cloth_quality = 4;
+                k->cloth_skill_rating = (int16_t)c();
+                fill_improvement_dye(k->dye);
+            }
+            if (auto *k = dynamic_cast<itemimprovement_pagesst *>(i)) k->pages_count = c(), k->contents = c.list(3);
+            if (auto *k = dynamic_cast<itemimprovement_illustrationst *>(i)) fill_image(k->image), k->extra_id = c();
+            if (auto *k = dynamic_cast<itemimprovement_instrument_piecest *>(i)) k->piece = "SOUNDBOARD";
+            if (auto *k = dynamic_cast<itemimprovement_writingst *>(i)) k->contents = c.list(2);
+            if (auto *k = dynamic_cast<itemimprovement_image_setst *>(i)) k->image_set = c();
+            if (auto *k = dynamic_cast<itemimprovement_colorationst *>(i)) fill_improvement_dye(k->dye);
+            made->improvements.push_back(i);
+        }
     }
     if (auto *critter = dynamic_cast<item_critterst *>(&item)) {
         critter->milk_timer = c();
