@@ -33,12 +33,20 @@ enum : int16_t {
     ITEM_TOOL_USE_HEAVY_OBJECT_HAULING = 16,
 };
 
+// A material pair of the kind's own.
+#define DV_ITEM_MATERIAL(type_default, index_default)                         \
+    int16_t mat_type = type_default;                                          \
+    int32_t mat_index = index_default;                                        \
+    int16_t get_mat_type() const override { return mat_type; }                \
+    int32_t get_mat_index() const override { return mat_index; }              \
+    void set_mat_type(int16_t value) override { mat_type = value; }           \
+    void set_mat_index(int32_t value) override { mat_index = value; }
+
 // ---- made items ----
 
 // Material, maker and quality of a made item; never an item of its own.
 struct item_craftedst : item_actualst {
-    int16_t mat_type = -1;
-    int32_t mat_index = -1;
+    DV_ITEM_MATERIAL(-1, -1)
     int16_t maker_race = -1;
     int16_t quality = 0;  // 5 is a masterpiece
     int32_t skill_rating = 0;
@@ -47,10 +55,6 @@ struct item_craftedst : item_actualst {
 
     explicit item_craftedst(bool loading) : item_actualst(loading) {}
 
-    int16_t get_mat_type() const override { return mat_type; }
-    int32_t get_mat_index() const override { return mat_index; }
-    void set_mat_type(int16_t value) override { mat_type = value; }
-    void set_mat_index(int32_t value) override { mat_index = value; }
     int16_t get_quality() const override { return quality; }
     // The common record and the crafted fields.
     void write_crafted(compressed_filest &file) const;
@@ -182,15 +186,10 @@ struct item_critterst : item_actualst {
 struct item_liquipowderst : item_actualst {
     int32_t liquid_flags = 0;  // bit 0: held, not loose
     int32_t dimension = 150;
-    int16_t mat_type = 419;
-    int32_t mat_index = 0;
+    DV_ITEM_MATERIAL(419, 0)
 
     explicit item_liquipowderst(bool loading) : item_actualst(loading) {}
 
-    int16_t get_mat_type() const override { return mat_type; }
-    int32_t get_mat_index() const override { return mat_index; }
-    void set_mat_type(int16_t value) override { mat_type = value; }
-    void set_mat_index(int32_t value) override { mat_index = value; }
     int32_t get_dimension() const override { return dimension; }
     void set_dimension(int32_t value) override { dimension = value; }
     int32_t get_total_dimension() const override { return dimension * stack_size; }
@@ -237,15 +236,6 @@ int32_t get_improvement_value(const itemimprovementst &improvement);
 
 #define DV_ITEM_VOLUME(n) \
     int32_t get_base_volume() const override { return n; }
-
-// A material pair of the kind's own.
-#define DV_ITEM_MATERIAL(type_default, index_default)                         \
-    int16_t mat_type = type_default;                                          \
-    int32_t mat_index = index_default;                                        \
-    int16_t get_mat_type() const override { return mat_type; }                \
-    int32_t get_mat_index() const override { return mat_index; }              \
-    void set_mat_type(int16_t value) override { mat_type = value; }           \
-    void set_mat_index(int32_t value) override { mat_index = value; }
 
 #define DV_ITEM_ROT_TIMER                                                     \
     int32_t rot_timer = 0;                                                    \

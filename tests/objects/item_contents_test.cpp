@@ -6,6 +6,7 @@
 
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/support/item_links.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "world/support/local_map.h"
@@ -23,22 +24,15 @@ protected:
         world.artifacts.clear();
         world.units_all.clear();
     }
-    static void put_in(itemst &outer, itemst &inner)
-    {
-        outer.add_general_ref(GENERAL_REF_CONTAINS_ITEM, inner.id);
-        outer.flags |= ITEM_FLAG_HAS_CONTENTS;
-        inner.add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, outer.id);
-        inner.flags |= ITEM_FLAG_IN_CONTAINER;
-    }
 };
 
 TEST_F(ItemContents, ArtifactsDeepInsideAreFoundAndTheirPlaceIsTheCarrier)
 {
     itemst *chest = new item_boxst(false), *bag = new item_bagst(false), *ring = new item_ringst(false);
     itemst *crown = new item_crownst(false);
-    put_in(*chest, *bag);
-    put_in(*bag, *ring);
-    put_in(*chest, *crown);
+    put_item_in(*chest, *bag);
+    put_item_in(*bag, *ring);
+    put_item_in(*chest, *crown);
     EXPECT_FALSE(chest->contains_artifact(false));
     ring->flags |= ITEM_FLAG_ARTIFACT;
     EXPECT_TRUE(chest->contains_artifact(false));
@@ -75,9 +69,9 @@ TEST_F(ItemContents, ForeignArtifactsAreLetGo)
 {
     itemst *chest = new item_boxst(false), *crown = new item_crownst(false), *ring = new item_ringst(false);
     itemst *plain = new item_gobletst(false);
-    put_in(*chest, *crown);
-    put_in(*chest, *ring);
-    put_in(*chest, *plain);
+    put_item_in(*chest, *crown);
+    put_item_in(*chest, *ring);
+    put_item_in(*chest, *plain);
     auto *mine = new artifact_recordst(false);
     mine->holder_hfid = 3;
     bind_artifact_record(*mine, *crown);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "objects/general_ref.h"
+#include "objects/support/item_links.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "world/support/local_map.h"
@@ -30,14 +31,6 @@ protected:
     {
         for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n) world.items.list(n)->clear();
         world.units_all.clear();
-    }
-    // Puts `inner` into `outer` with both links.
-    static void put_in(itemst &outer, itemst &inner)
-    {
-        outer.add_general_ref(GENERAL_REF_CONTAINS_ITEM, inner.id);
-        outer.flags |= ITEM_FLAG_HAS_CONTENTS;
-        inner.add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, outer.id);
-        inner.flags |= ITEM_FLAG_IN_CONTAINER;
     }
     static item_liquid_miscst *liquid(int16_t mat_type, int32_t mat_index, int32_t units)
     {
@@ -65,8 +58,8 @@ TEST_F(ItemPlace, AnItemDeepInsideAnswersTheOutermostPlace)
     itemst *chest = new item_boxst(false), *bag = new item_bagst(false), *coin = new item_coinst(false);
     chest->add_general_ref(GENERAL_REF_UNIT_HOLDER, unit.id);
     chest->flags |= ITEM_FLAG_IN_CONTAINER;
-    put_in(*chest, *bag);
-    put_in(*bag, *coin);
+    put_item_in(*chest, *bag);
+    put_item_in(*bag, *coin);
     int16_t x, y, z;
     coin->get_map_position(x, y, z);
     EXPECT_EQ(x, 3);
@@ -183,7 +176,7 @@ TEST_F(ItemPlace, AStrippedContainerLeavesItsContentsNowhere)
 {
     itemst *chest = new item_boxst(false), *gem = new item_gemst(false);
     chest->move_to_ground(4, 4, 0);
-    put_in(*chest, *gem);
+    put_item_in(*chest, *gem);
     chest->remove_all_refs(0);
     EXPECT_TRUE(chest->general_refs.empty());
     EXPECT_TRUE(gem->general_refs.empty());
@@ -195,7 +188,7 @@ TEST_F(ItemPlace, AStrippedContainerLeavesItsContentsNowhere)
 
     // Mode 4 keeps the container link both ways.
     itemst *bag = new item_bagst(false), *ring = new item_ringst(false);
-    put_in(*bag, *ring);
+    put_item_in(*bag, *ring);
     ring->remove_all_refs(4);
     EXPECT_TRUE(ring->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, bag->id));
     EXPECT_TRUE(bag->has_general_ref(GENERAL_REF_CONTAINS_ITEM, ring->id));
