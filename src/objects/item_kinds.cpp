@@ -15,6 +15,10 @@
 #include "defs/item/itemdef_weapon.h"
 #include "objects/item_improvement.h"
 #include "objects/item_type_name.h"
+#include "core/id_vector.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
 
@@ -149,6 +153,28 @@ void item_body_componentst::copy_body_from(const item_body_componentst &source)
     for (unit_woundst *wound : wounds) delete wound;
     wounds.clear();
     for (const unit_woundst *wound : source.wounds) wounds.push_back(kinds_copy_wound(*wound));
+}
+
+unit_woundst *item_body_componentst::add_wound()
+{
+    auto *wound = new unit_woundst();
+    wound->id = next_wound_id++;
+    wounds.push_back(wound);
+    return wound;
+}
+
+void item_body_componentst::get_creature_identity(int16_t &race_out, int16_t &caste_out, history_figurest *&figure,
+                                                  unitst *&unit) const
+{
+    race_out = race;
+    caste_out = caste;
+    figure = nullptr;
+    if (hist_figure_id != -1) {
+        const int32_t at = id_vector_search(world.history.figures, hist_figure_id,
+                                            [](const history_figurest *f) { return f->global_id; });
+        if (at >= 0) figure = world.history.figures[(size_t)at];
+    }
+    unit = unit_id == -1 ? nullptr : get_from_global_id_vector(unit_id, world.units_all);
 }
 
 int32_t item_critterst::get_base_volume() const

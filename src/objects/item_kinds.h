@@ -17,6 +17,7 @@
 #include "objects/item_actual.h"
 
 struct itemdefst;
+struct history_figurest;
 struct itemimprovementst;
 struct unit_woundst;
 
@@ -154,6 +155,11 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
     int16_t get_actual_mat_type() const override { return main_mat_type; }
     int32_t get_actual_mat_index() const override { return main_mat_index; }
     int32_t get_base_volume() const override { return size_info[0] / 20; }
+    // A new empty wound with the body's next wound id, in its list.
+    unit_woundst *add_wound();
+    int32_t get_body_size() const { return size_info[0]; }
+    // Who the body was: the figure and the unit, each null when gone.
+    void get_creature_identity(int16_t &race_out, int16_t &caste_out, history_figurest *&figure, unitst *&unit) const;
     // The body's record after the common one.
     void write_body(compressed_filest &file) const;
     bool read_body(compressed_filest &file, int32_t version);

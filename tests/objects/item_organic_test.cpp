@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "defs/plant_raw.h"
+#include "units/unit_records.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "world/support/local_map.h"
@@ -76,6 +79,46 @@ TEST_F(ItemOrganic, ABarrelIsFoodWhenItHoldsFreshFood)
     EXPECT_TRUE(flour.is_food_item(false));
     flour.mat_type = 0;
     EXPECT_FALSE(flour.is_food_item(false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemOrganic, ABodyKeepsItsWoundsAndWhoItWas)
+{
+    add_figure(12, "Domas");
+    auto *corpse = new item_corpsest(false);
+    corpse->race = 3;
+    corpse->caste = 1;
+    corpse->hist_figure_id = 12;
+    corpse->unit_id = 77;  // the unit is gone
+    corpse->stack_size = 2;
+    for (int i = 0; i < 3; ++i) corpse->add_wound()->flags = (uint32_t)i;
+    EXPECT_EQ(corpse->next_wound_id, 4);
+    std::unique_ptr<itemst> part(corpse->split_off(1, false));
+    auto *copy = static_cast<item_corpsest *>(part.get());
+    ASSERT_EQ(copy->wounds.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(copy->wounds[i], corpse->wounds[i]);
+        EXPECT_EQ(copy->wounds[i]->id, corpse->wounds[i]->id);
+    }
+    EXPECT_EQ(copy->next_wound_id, 4);
+
+    int16_t race, caste;
+    history_figurest *figure = nullptr;
+    unitst *unit = nullptr;
+    corpse->get_creature_identity(race, caste, figure, unit);
+    EXPECT_EQ(race, 3);
+    EXPECT_EQ(caste, 1);
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(figure->name.firstname, "Domas");
+    EXPECT_EQ(unit, nullptr);
+
+    corpse->size_info[0] = 39;
+    EXPECT_EQ(corpse->get_base_volume(), 1);
+    corpse->size_info[0] = 19;
+    EXPECT_EQ(corpse->get_base_volume(), 0);
 }
 
 }  // namespace
