@@ -1,6 +1,8 @@
 // Filing an item in the world's kind and category lists and taking it out of
 // them: which lists each kind joins and by what state.
 
+#include "core/compressed_file.h"
+#include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "defs/itemdef_flags.h"
 #include "defs/item/itemdef_tool.h"
@@ -270,4 +272,47 @@ void itemst::toggle_melt_designation()
     lists_insert(this, WORLD_ITEM_LIST_MELT);
     flags &= ~ITEM_FLAG_DUMP;
     flags |= ITEM_FLAG_MELT;
+}
+
+namespace {
+
+void lists_write_ids(compressed_filest &file, const std::vector<itemst *> &list)
+{
+    std::vector<int32_t> ids;
+    ids.reserve(list.size());
+    for (const itemst *item : list) ids.push_back(item->id);
+    file.write_int_vector(ids);
+}
+
+}  // namespace
+
+void write_world_item_lists(compressed_filest &file)
+{
+    lists_write_ids(file, world.items.play_items);
+    lists_write_ids(file, *world.items.list(WORLD_ITEM_LIST_NEW_GROUND));
+    lists_write_ids(file, *world.items.list(WORLD_ITEM_LIST_MELT));
+}
+
+bool read_world_item_lists(compressed_filest &file)
+{
+    std::vector<int32_t> play, ground, melt;
+    if (!file.read_int_vector(play) || !file.read_int_vector(ground) || !file.read_int_vector(melt)) return false;
+    for (int32_t id : play) {
+        if (itemst *item = find_item_by_id(world.items.all_items, id)) insert_item_sorted_by_id(item, world.items.play_items);
+        else errorlog_write_string("NULL play item on load: id #" + std::to_string(id));
+    }
+    for (int32_t id : ground)
+        if (itemst *item = find_item_by_id(world.items.all_items, id)) lists_insert(item, WORLD_ITEM_LIST_NEW_GROUND);
+    for (int32_t id : melt)
+        if (itemst *item = find_item_by_id(world.items.all_items, id)) lists_insert(item, WORLD_ITEM_LIST_MELT);
+    return true;
+}
+
+void rebuild_world_item_lists()
+{
+    // Walks a copy: filing an item never changes the play list, but the copy
+    // keeps the walk safe whatever a kind's filing does.
+    const std::vector<itemst *> play = world.items.play_items;
+    for (itemst *item : play)
+        if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->add_to_world_lists(false);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class compressed_filest;
+
 enum world_item_list : int32_t {
   WORLD_ITEM_LIST_ALL = 0,
   WORLD_ITEM_LIST_PLAY = 1,
@@ -49,3 +51,13 @@ enum world_item_list : int32_t {
   // 134: the new ground items (WORLD_ITEM_LIST_NEW_GROUND, world/world.h).
   WORLD_ITEM_LIST_MELT = 135,
 };
+
+// The saved part of the world's item lists: the items in play, the new
+// ground items and the melt list, as id lists in list order.
+void write_world_item_lists(compressed_filest &file);
+// Reads them back against the items already read: a play id without an
+// item is logged and skipped, other missing ids are dropped.
+bool read_world_item_lists(compressed_filest &file);
+// After a load: every play item not pending deletion files itself in the
+// kind and category lists again.
+void rebuild_world_item_lists();
