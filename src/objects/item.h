@@ -361,6 +361,11 @@ int32_t raise_by_quality(int32_t amount, int16_t quality, bool ingredient);
 // holder), out of the world lists, parked among the pending deletions.
 void item_list_remove_and_destroy(itemst *item, bool leave_tile_record);
 
+// Destroys every item in play that is out of play or has no place on the
+// loaded map (no position, outside the map, or in a block that does not
+// exist).
+void purge_items_off_map();
+
 // The long description of an item for the information panels: its full name
 // and, with `detail`, what it is made of; ends with a full stop.
 void make_item_description(const itemst &item, std::string &out, bool detail);

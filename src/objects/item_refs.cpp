@@ -207,6 +207,27 @@ void item_list_remove_and_destroy(itemst *item, bool leave_tile_record)
     item->destroy();
 }
 
+void purge_items_off_map()
+{
+    std::vector<itemst *> off_map;
+    const std::vector<itemst *> &play = world.items.play_items;
+    for (size_t i = play.size(); i-- > 0;) {
+        itemst *item = play[i];
+        int16_t x, y, z;
+        item->get_map_position(x, y, z);
+        if ((item->flags & ITEM_FLAG_REMOVED) || x == -30000 || !world.get_map_block(x, y, z)) off_map.push_back(item);
+    }
+    for (size_t i = off_map.size(); i-- > 0;) {
+        itemst *item = off_map[i];
+        if (!(item->flags & ITEM_FLAG_UNLISTED)) {
+            item->remove_all_refs(0);
+            item->remove_from_world_lists();
+        }
+        world.items.pending_deletion.insert(item);
+        item->destroy();
+    }
+}
+
 void itemst::forbid()
 {
     flags |= ITEM_FLAG_FORBID;

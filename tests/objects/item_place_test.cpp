@@ -229,3 +229,23 @@ TEST_F(ItemPlace, DestroyingParksTheItemAndLeavesEveryList)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemPlace, ItemsWithNoPlaceOnTheMapArePurged)
+{
+    auto *kept = new item_rockst(false), *outside = new item_rockst(false), *gone = new item_rockst(false);
+    for (itemst *item : {static_cast<itemst *>(kept), static_cast<itemst *>(outside), static_cast<itemst *>(gone)})
+        item->add_to_world_lists(true);
+    kept->move_to_ground(3, 3, 0);
+    outside->move_to_ground(40, 3, 0);  // past the one-block map
+    gone->flags |= ITEM_FLAG_REMOVED;
+    purge_items_off_map();
+    EXPECT_EQ(world.items.play_items, (std::vector<itemst *>{kept}));
+    EXPECT_EQ(world.items.pending_deletion.size(), 2u);
+    EXPECT_EQ(find_item_by_id(world.items.all_items, outside->id), nullptr);
+    for (itemst *item : world.items.pending_deletion) delete item;
+    world.items.pending_deletion.clear();
+}
+
+}  // namespace
