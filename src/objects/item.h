@@ -1,10 +1,9 @@
 #pragma once
-// itemst: the shared base of every item kind. Declared so far: the identity
-// fields, the general references, the place on the map, what the item is and
-// is made of, the naming entry and the text-mode picture, the world lists, and
-// the operations by which the local map heats, wets and moves items (their
-// bodies are the concrete layer's, objects/item_actual.h); the kinds supply
-// their type and display name.
+// itemst: the shared base of every item kind: identity, place, flags and
+// links, and the table of operations every kind answers (the kinds are in
+// objects/item_kinds.h, the concrete layer in objects/item_actual.h). Also
+// the searches of the world's id-sorted item vectors, destruction, the
+// value, the save record entry points and the walks over contents.
 
 #include <cstdint>
 #include <string>
