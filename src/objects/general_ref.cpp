@@ -29,7 +29,6 @@ general_refst *general_ref_unitst::clone() const { return copy_of(*this); }
 general_refst *general_ref_unit_holderst::clone() const { return copy_of(*this); }
 
 general_refst *general_ref_is_nemesisst::clone() const { return new general_ref_is_nemesisst(*this); }
-general_refst *general_ref_is_artifactst::clone() const { return new general_ref_is_artifactst(*this); }
 general_refst *general_ref_building_use_target_1st::clone() const
 {
   return new general_ref_building_use_target_1st(*this);

@@ -20,6 +20,7 @@ enum general_ref_type : int32_t {
   GENERAL_REF_IS_NEMESIS = 3,
   GENERAL_REF_ITEM = 4,
   GENERAL_REF_MAPSQUARE = 7,
+  GENERAL_REF_CONTAINS_UNIT = 9,
   GENERAL_REF_CONTAINS_ITEM = 10,
   GENERAL_REF_CONTAINED_IN_ITEM = 11,
   GENERAL_REF_UNIT = 13,
@@ -87,7 +88,7 @@ class general_ref_unit_holderst : public general_ref_unitst {
   general_refst *clone() const override;
 };
 
-// The artifact record this item is bound to.
+// The artifact record an item is (items of flag bit 18).
 class general_ref_is_artifactst : public general_refst {
  public:
   int32_t artifact_id = -1;
@@ -95,7 +96,7 @@ class general_ref_is_artifactst : public general_refst {
   int32_t get_type() const override { return GENERAL_REF_IS_ARTIFACT; }
   void set_id(int32_t id) override { artifact_id = id; }
   int32_t get_id() const override { return artifact_id; }
-  general_refst *clone() const override;
+  general_refst *clone() const override { return new general_ref_is_artifactst(*this); }
 };
 
 // The figure-unit link record of the unit that holds the reference.

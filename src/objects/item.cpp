@@ -1,58 +1,129 @@
 #include "objects/item.h"
 
+#include <algorithm>
+
 #include "core/id_vector.h"
 #include "defs/item_types.h"
-#include "objects/artifact.h"
 #include "objects/general_ref.h"
 #include "render/screen.h"
 #include "units/unit_position.h"
 #include "world/world.h"
 
-namespace {
+itemst::~itemst() { destroy(); }
 
-// The artifact record an is-artifact link names, or null.
-artifact_recordst *linked_artifact(const general_refst &ref)
+bool itemst::add_age(int32_t ticks)
 {
-    if (ref.get_type() != GENERAL_REF_IS_ARTIFACT) return nullptr;
-    return find_in_id_vector_bisect(world.artifacts, ref.get_id());
+    const int64_t grown = (int64_t)age + ticks;
+    age = (int32_t)std::min<int64_t>(grown, ITEM_AGE_CAP);
+    return false;
 }
 
-} // namespace
-
-itemst::~itemst()
+bool itemst::is_stackable_kind() const
 {
-    // Only this record: an item read from a damaged save may share its id.
-    const int32_t at = id_vector_search(world.items.all_items, id);
-    if (at >= 0 && world.items.all_items[size_t(at)] == this) world.items.all_items.erase(world.items.all_items.begin() + at);
-    for (general_refst *ref : general_refs) {
-        // The record outlives an item freed without a teardown, but must not
-        // keep pointing at it.
-        if (artifact_recordst *artifact = linked_artifact(*ref))
-            if (artifact->item == this) artifact->item = nullptr;
-        delete ref;
+    switch (get_type()) {
+        case ITEM_TYPE_AMMO:
+        case ITEM_TYPE_REMAINS:
+        case ITEM_TYPE_MEAT:
+        case ITEM_TYPE_FISH:
+        case ITEM_TYPE_FISH_RAW:
+        case ITEM_TYPE_PLANT:
+        case ITEM_TYPE_PLANT_GROWTH:
+        case ITEM_TYPE_DRINK:
+        case ITEM_TYPE_CHEESE:
+        case ITEM_TYPE_FOOD:
+        case ITEM_TYPE_LIQUID_MISC:
+        case ITEM_TYPE_COIN:
+        case ITEM_TYPE_GLOB:
+        case ITEM_TYPE_EGG: return true;
+        case ITEM_TYPE_POWDER_MISC: return get_mat_type() >= 419 && get_mat_type() <= 618;
+        default: return false;
     }
 }
 
-void itemst::destroy()
+bool itemst::is_storable_good() const
 {
-    const int32_t at = id_vector_search(world.items.all_items, id);
-    if (at >= 0 && world.items.all_items[size_t(at)] == this) world.items.all_items.erase(world.items.all_items.begin() + at);
-    artifact_recordst *artifact = nullptr;
-    for (general_refst *ref : general_refs) {
-        if (!(flags & ITEM_FLAG_UNLISTED) && !artifact)
-            if (artifact_recordst *linked = linked_artifact(*ref)) {
-                artifact = linked;
-                artifact->item = nullptr;
-            }
-        delete ref;
+    switch (get_type()) {
+        case ITEM_TYPE_BAR: case ITEM_TYPE_SMALLGEM: case ITEM_TYPE_BLOCKS: case ITEM_TYPE_ROUGH:
+        case ITEM_TYPE_CHAIN: case ITEM_TYPE_FLASK: case ITEM_TYPE_GOBLET: case ITEM_TYPE_INSTRUMENT:
+        case ITEM_TYPE_TOY: case ITEM_TYPE_WEAPON: case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES:
+        case ITEM_TYPE_SHIELD: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_FIGURINE:
+        case ITEM_TYPE_AMULET: case ITEM_TYPE_SCEPTER: case ITEM_TYPE_AMMO: case ITEM_TYPE_CROWN:
+        case ITEM_TYPE_RING: case ITEM_TYPE_EARRING: case ITEM_TYPE_BRACELET: case ITEM_TYPE_GEM:
+        case ITEM_TYPE_SKIN_TANNED: case ITEM_TYPE_CLOTH: case ITEM_TYPE_TOTEM: case ITEM_TYPE_PANTS:
+        case ITEM_TYPE_BACKPACK: case ITEM_TYPE_QUIVER: case ITEM_TYPE_BALLISTAARROWHEAD:
+        case ITEM_TYPE_TRAPCOMP: case ITEM_TYPE_COIN: case ITEM_TYPE_SPLINT: case ITEM_TYPE_CRUTCH:
+        case ITEM_TYPE_BOOK: case ITEM_TYPE_SHEET: return true;
+        default: return false;
     }
-    general_refs.clear();
-    if (!artifact) return;
-    for (size_t i = world.artifacts.size(); i-- > 0;)
-        if (world.artifacts[i] == artifact) {
-            delete artifact;  // it takes itself out of the list
-            break;
-        }
+}
+
+int32_t insert_item_sorted_by_id(itemst *item, std::vector<itemst *> &vector)
+{
+    const int32_t at = sorted_vector_lower_bound(vector, (int64_t)item->id, record_id_key());
+    if ((size_t)at < vector.size() && vector[(size_t)at]->id == item->id) return -1;
+    vector.insert(vector.begin() + at, item);
+    return at;
+}
+
+int32_t get_index_of_item_by_id(int32_t id, const std::vector<itemst *> &vector)
+{
+    return id_vector_search(vector, id);
+}
+
+// Item ids are nearly dense, so a probe placed by interpolation lands at or
+// next to the item at once; a few such probes, then plain bisection, keep
+// skewed id ranges from degrading the search. Each probe reads one item, so
+// the fewer probes the fewer cache misses among 100,000 items.
+itemst *find_item_by_id(const std::vector<itemst *> &vector, int32_t id)
+{
+    if (vector.empty() || id == -1) return nullptr;
+    size_t low = 0, high = vector.size() - 1;
+    for (int probes = 0; low <= high; ++probes) {
+        const int32_t low_id = vector[low]->id, high_id = vector[high]->id;
+        if (id < low_id || id > high_id) return nullptr;
+        size_t mid;
+        if (probes < 4 && high_id > low_id)
+            mid = low + (size_t)((int64_t)(id - low_id) * (int64_t)(high - low) / ((int64_t)high_id - low_id));
+        else
+            mid = low + (high - low) / 2;
+        const int32_t at = vector[mid]->id;
+        if (at == id) return vector[mid];
+        if (at < id) low = mid + 1;
+        else if (mid == 0) return nullptr;
+        else high = mid - 1;
+    }
+    return nullptr;
+}
+
+bool item_has_no_contents(const itemst &item)
+{
+    for (const general_refst *ref : item.general_refs) {
+        const int32_t type = ref->get_type();
+        if (type == GENERAL_REF_CONTAINS_ITEM || type == GENERAL_REF_CONTAINS_UNIT) return false;
+    }
+    return true;
+}
+
+int32_t get_item_stack_volume(const itemst &item)
+{
+    int64_t volume = (int64_t)item.get_base_volume() * item.get_stack_size();
+    const int32_t shift = item.get_volume_shift();
+    if (shift >= 1 && volume > 0) volume = std::max<int64_t>(volume >> shift, 1);
+    return (int32_t)std::clamp<int64_t>(volume, INT32_MIN, INT32_MAX);
+}
+
+void add_weight_amount(int32_t &whole, int32_t &millionths, int32_t add_whole, int32_t add_millionths)
+{
+    whole += add_whole;
+    int64_t m = (int64_t)millionths + add_millionths;
+    int64_t carry = m / 1000000;
+    m %= 1000000;
+    if (m < 0) {
+        m += 1000000;
+        --carry;
+    }
+    whole += (int32_t)carry;
+    millionths = (int32_t)m;
 }
 
 // Marks for quality, wear and the like frame the display name once the item kinds

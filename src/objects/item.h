@@ -1,21 +1,25 @@
 #pragma once
-// itemst: the shared base of every item kind. Declared so far: the identity
-// fields, the general references, the place on the map, what the item is and
-// is made of, the naming entry and the text-mode picture, the world lists, and
-// the operations by which the local map heats, wets and moves items (their
-// bodies are the concrete layer's, objects/item_actual.h); the kinds supply
-// their type and display name.
+// itemst: the shared base of every item kind: identity, place, flags and
+// links, and the table of operations every kind answers (the kinds are in
+// objects/item_kinds.h, the concrete layer in objects/item_actual.h). Also
+// the searches of the world's id-sorted item vectors, destruction, the
+// value, the save record entry points and the walks over contents.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class compressed_filest;
 class general_refst;
+struct unitst;
 struct historical_entityst;
+struct namest;
 
 // Bits of `itemst::flags`.
 enum : uint32_t {
   ITEM_FLAG_ON_GROUND = 1u << 0,
+  ITEM_FLAG_CLAIMED = 1u << 1,
+  ITEM_FLAG_PRESERVED = 1u << 2,
   ITEM_FLAG_IN_CONTAINER = 1u << 3,  // held inside an item or by a unit
   ITEM_FLAG_REMOVED = 1u << 4,       // out of play: no place on the map
   ITEM_FLAG_IN_BUILDING = 1u << 5,   // building-bound
@@ -25,16 +29,35 @@ enum : uint32_t {
   ITEM_FLAG_WEB = 1u << 9,
   ITEM_FLAG_IN_CONSTRUCTION = 1u << 10,   // built into a construction
   ITEM_FLAG_ENCASED = 1u << 11,           // held in a solid tile (ice)
+  ITEM_FLAG_MOOD_REMAINS = 1u << 13,      // claimed by a strange mood
+  ITEM_FLAG_SITE_FURNISHING = 1u << 14,
   ITEM_FLAG_TRADER = 1u << 15,            // merchants' goods
+  ITEM_FLAG_OWNED = 1u << 16,
   ITEM_FLAG_PENDING_DELETION = 1u << 17,  // off the map, freed with its batch
   ITEM_FLAG_ARTIFACT = 1u << 18,
   ITEM_FLAG_FORBID = 1u << 19,
   ITEM_FLAG_UNLISTED = 1u << 20,          // already out of the item lists
+  ITEM_FLAG_DUMP = 1u << 21,
   ITEM_FLAG_BURNING = 1u << 22,
+  ITEM_FLAG_MELT = 1u << 23,
+  ITEM_FLAG_HIDDEN = 1u << 24,
+  ITEM_FLAG_MOOD_ARTIFACT = 1u << 27,
   ITEM_FLAG_TEMPERATURES_CACHED = 1u << 28,  // the material's points are held
   ITEM_FLAG_WEIGHT_VALID = 1u << 29,
   ITEM_FLAG_IN_TILE_RECORD = 1u << 31,    // listed by its embark tile's record
 };
+
+// Bits of `itemst::flags2`.
+enum : uint32_t {
+  ITEM_FLAG2_HAS_RIDERS = 1u << 0,
+  ITEM_FLAG2_GROWN = 1u << 2,
+  ITEM_FLAG2_KEPT_IN_PLACE = 1u << 3,
+  ITEM_FLAG2_LOST_ARTIFACT = 1u << 4,
+  ITEM_FLAG2_HOLDS_ARTIFACT = 1u << 5,
+};
+
+// Age stops growing here.
+inline constexpr int32_t ITEM_AGE_CAP = 200000000;
 
 struct itemst {
     struct {
@@ -45,6 +68,10 @@ struct itemst {
     int32_t age = 0;
     int32_t id = -1;
     std::vector<general_refst *> general_refs;  // owned
+    int32_t tile_record_id = -1;      // the embark-tile record it came from
+    int32_t tile_record_number = -1;  // its number within that record
+    // The item's turn in the periodic storage pass; transient.
+    int8_t storage_countdown = 0, storage_delay = 0;
 
     itemst() = default;
     // Leaves the world's item list and frees the references.
@@ -61,15 +88,98 @@ struct itemst {
     virtual int16_t get_actual_mat_type() const { return get_mat_type(); }
     virtual int32_t get_actual_mat_index() const { return get_mat_index(); }
     virtual int32_t get_stack_size() const { return 1; }
-    // The quality of a made item (0 to 5); kinds without one answer 0 and
-    // ignore a new value.
-    virtual int16_t get_quality() const { return 0; }
-    virtual void set_quality(int16_t quality) {}
+    // Below 0 becomes 0; the cached weight goes stale.
+    virtual void set_stack_size(int32_t n) {}
+    virtual void set_subtype(int16_t subtype) {}
+    virtual void set_mat_type(int16_t mat_type) {}
+    virtual void set_mat_index(int32_t mat_index) {}
+    // Creature-made kinds keep a race and caste where others keep a material;
+    // the others answer the creature their material comes from, if any.
+    virtual int16_t get_race() const;
+    virtual int16_t get_caste() const;
+    // The volume of one unit, and the right shift its stack's volume takes
+    // (coins: sixteen make one unit).
+    virtual int32_t get_base_volume() const { return 600; }
+    virtual int32_t get_volume_shift() const { return 0; }
+    // The amount per unit of the divisible kinds (bars, thread, cloth,
+    // liquids); 0 for the others.
+    virtual int32_t get_dimension() const { return 0; }
+    virtual void set_dimension(int32_t dimension) {}
+    virtual int32_t get_total_dimension() const { return 0; }
+    // Uses up an amount; true when nothing is left of the item.
+    virtual bool consume_dimension(int32_t amount) { return amount > 0; }
+    virtual int32_t get_rot_timer() const { return 0; }
+    virtual void set_rot_timer(int32_t value) {}
+    virtual void inc_rot_timer() {}
+    virtual int32_t get_critter_timer() const { return 0; }
+    virtual void set_critter_timer(int32_t value) {}
+    virtual void inc_critter_timer() {}
+    // ---- organic queries (objects/item_organic.cpp) ----
+    // What the plant an item stands for yields (false without a plant).
+    bool is_millable() const;
+    bool yields_thread() const;
+    bool has_vial_extract() const;
+    bool has_barrel_extract() const;
+    bool is_raw_edible_plant() const;
+    // Misc. powders as dyes; a forbidden powder dyes nothing.
+    bool is_powder_dye() const;
+    int32_t get_powder_dye_amount(int32_t color) const;
+    int32_t get_powder_dye_color() const;
+    bool is_sand() const;
+    // Whether the item is food, or (with `check_contents`) a container
+    // holding some.
+    bool is_food_item(bool check_contents) const;
+    // The plant of plant-made kinds; -1 for the others.
+    virtual int32_t get_plant_index() const { return -1; }
+    virtual int32_t get_growth_print() const { return -1; }
+    virtual void set_growth_print(int32_t value) {}
+    virtual int32_t get_edge() const { return 0; }
+    virtual int32_t get_shape() const { return -1; }
+    virtual void set_shape(int32_t shape) {}
+    virtual bool can_have_shape() const { return false; }
+    virtual int32_t get_vehicle_id() const { return -1; }
+    virtual void set_paste() {}
+    virtual void set_pressed() {}
+    virtual bool is_pressed() const { return false; }
+    // Whether a liquid, powder or glob lies loose (not in a container).
+    virtual bool is_loose() const { return true; }
+    virtual bool is_buildmat() const { return false; }
+    // Whether the item goes into bins.
+    virtual bool is_storable_good() const;
+    virtual int16_t get_engraving_type() const { return -1; }
+    // The name of a live small creature; null for other kinds.
+    virtual namest *get_critter_name() { return nullptr; }
+    // Made kinds receive the standard improvements of their definition, for
+    // the entity (null: none) that makes them.
+    virtual void add_default_improvements(historical_entityst *entity) {}
+    // Kinds with subtype definitions pick one the entity can make (any, for
+    // entity -1).
+    virtual void choose_random_subtype(int32_t entity_id) {}
+    // Makes a new item of the same kind holding `count` units of this stack.
+    virtual itemst *split_off(int32_t count, bool keep_place) { return nullptr; }
+    // Adds ticks of age (capped); false.
+    virtual bool add_age(int32_t ticks);
+    virtual uint16_t get_wear() const { return 0; }
+    virtual void set_wear(uint16_t wear) {}
+    // Whether items of this type are counted in stacks (ammunition, food,
+    // coins ...) rather than split into single units.
+    bool is_stackable_kind() const;
     // The weight in whole units, recomputed first when flag bit 29 is clear.
     virtual int32_t get_total_weight() { return 0; }
     // Whether vermin can eat the item (meat, fish, cheese, prepared food,
-    // seeds and the like); the kinds that are answer for themselves.
-    virtual bool is_edible_by_vermin() const { return false; }
+    // seeds and the like).
+    virtual bool is_edible_by_vermin() const;
+    // Whether an eater of each diet could eat the item; `hunger` is the
+    // eater's hunger counter, -1 for no particular eater. Rotten items,
+    // citizens' remains and remains claimed by a mood are never food.
+    virtual bool is_edible(int32_t hunger) const;
+    virtual bool is_edible_by_carnivore(int32_t hunger) const;
+    virtual bool is_edible_by_bonecarn(int32_t hunger) const;
+    // Furniture-like items, bins, barrels and furniture tools (`check_contents`
+    // also asks that the item holds nothing).
+    virtual bool is_furniture(bool check_contents) const;
+    // A cage or animal trap that is not a citizen's remains.
+    virtual bool is_usable_trap() const;
     // Whether the item stores food (a barrel, a storage tool).
     virtual bool is_food_storage() const { return false; }
 
@@ -95,9 +205,30 @@ struct itemst {
     virtual int32_t get_parry_value() const { return 0; }
     // Counts one more use of the item in a fight.
     virtual void add_use_count() {}
-    // What the item and its contents are worth to an entity (null: anyone).
-    virtual int32_t get_value_with_contents(const historical_entityst *entity) const { return 0; }
+    // ---- value (objects/item_value.cpp) ----
+    // The quality of a made item, 0 to 5; 0 for the others.
+    virtual int16_t get_quality() const { return 0; }
+    // Kinds without a quality ignore a new one.
+    virtual void set_quality(int16_t quality) {}
+    // What a dye adds (tanned skins and thread) and what decorations add.
+    virtual int32_t get_dye_value() const { return 0; }
+    virtual int32_t get_decorations_value() const { return 0; }
+    // What the item is worth to an entity (null: anyone): by kind and
+    // material, quality, decorations, wear, special records and the stack.
+    int32_t get_value(const historical_entityst *entity) const;
+    // With what it holds; `zero_flag14` leaves out the item's own value when
+    // it is site furnishing, `bins_alone` counts a bin without its goods.
+    int32_t get_value_with_contents(const historical_entityst *entity, bool zero_flag14, bool bins_alone) const;
+    virtual int32_t get_value_with_contents(const historical_entityst *entity) const
+    {
+        return get_value_with_contents(entity, false, false);
+    }
 
+    // Marks the item for melting, or takes the mark and its melt jobs away
+    // when it has one.
+    void toggle_melt_designation();
+    // Takes a melting mark away; false when the item has none.
+    bool cancel_melting();
     // Takes the item out of the world's kind and category lists (not out of
     // the list of every item).
     void remove_from_world_lists();
@@ -138,17 +269,55 @@ struct itemst {
     // Changes the stack size by n, never below 0.
     virtual void add_stack_size(int32_t n) {}
 
-    // Tears down the item's links with the world: it leaves the list of every
-    // item, its references are deleted (an artifact it is bound to is deleted
-    // with its link), and its specific references are freed. The item itself
-    // is freed by its owner afterwards.
-    void destroy();
-    // Removes and frees the first reference of that kind naming that id;
-    // true when one was removed.
+    // ---- save records (objects/item_records.cpp) ----
+    // The item's record: the common part, then its kind's fields. Reading
+    // takes the save version; false (with the stream failed) on a damaged
+    // record.
+    virtual void write_file(compressed_filest &file) const {}
+    virtual bool read_file(compressed_filest &file, int32_t version) { return true; }
+
+    // ---- walks over contents (objects/item_contents.cpp) ----
+    // Whether a unit carries the item or a container it is in.
+    bool is_carried_by_unit() const;
+    // Whether the item, or something in it, is assigned to a zone that
+    // exists.
+    bool is_zone_assigned() const;
+    // Whether an artifact is inside (items only here; what units inside
+    // carry counts with `include_units` once inventories are walked here).
+    bool contains_artifact(bool include_units) const;
+    // Adds the ids of the artifacts inside, ascending, each once.
+    void collect_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const;
+    // The item and everything inside it, and the units inside.
+    void collect_contents(std::vector<itemst *> &items, std::vector<unitst *> &units);
+    // Marks the containers on the way up as holding an artifact and answers
+    // where the artifact is: the carrying unit, or a map position.
+    void get_location_for_artifacts(int16_t &x, int16_t &y, int16_t &z, unitst *&carrier);
+    // Lets go of the artifacts inside whose record names another holder (any
+    // holder for -1).
+    void drop_foreign_artifacts(int32_t hfid);
+
+    // ---- references (objects/item_refs.cpp) ----
+    // Appends a new reference of the kind naming the id; false for a kind
+    // that cannot be made.
+    bool add_general_ref(int32_t type, int32_t id);
+    // Removes and frees the newest reference of that kind naming that id (any
+    // id for -1); true when one was removed.
     bool remove_general_ref(int32_t type, int32_t id);
-    // Strips the item's references: every one, or with mode 3 only its
-    // activity links.
+    // Removes every reference of the kind; true when any was.
+    bool remove_general_refs_of_kind(int32_t type);
+    bool has_general_ref(int32_t type, int32_t id) const;
+    bool has_general_ref_kind(int32_t type) const;
+    // What the oldest reference of the kind resolves to; null without one.
+    itemst *get_ref_item(int32_t type) const;
+    unitst *get_ref_unit(int32_t type) const;
+    // Strips the item's links and undoes their partners, keeping those the
+    // mode keeps: 0 destruction (only the artifact link), 1 leaving play, 2
+    // moving (also zone, cage and display assignments), 3 forbidding (only
+    // activity links go), 4 leaving the map with the holder.
     void remove_all_refs(int32_t mode);
+    // Leaves the world's list of every item and drops the links; the memory
+    // goes later, with the world's pending deletions.
+    void destroy();
     // Forbids the item to the keepstead (flag 19), with what it contains.
     void forbid();
 
@@ -159,6 +328,44 @@ struct itemst {
     // The item's picture in graphics display; 0 when it has none.
     int32_t get_texture(uint32_t tick) const;
 };
+
+// The world's item vectors are sorted by id. Inserting answers the new index,
+// or -1 (and inserts nothing) when an item of that id is already there.
+int32_t insert_item_sorted_by_id(itemst *item, std::vector<itemst *> &vector);
+int32_t get_index_of_item_by_id(int32_t id, const std::vector<itemst *> &vector);
+// Null for an empty vector, id -1 or an id not there.
+itemst *find_item_by_id(const std::vector<itemst *> &vector, int32_t id);
+// False when the item holds an item or a unit.
+bool item_has_no_contents(const itemst &item);
+// The volume of the whole stack: the unit volume times the stack size,
+// shifted by the kind's volume shift (a positive volume never below 1).
+int32_t get_item_stack_volume(const itemst &item);
+// Adds to a weight pair (whole units, millionths) and carries or borrows so
+// that the millionths end in 0 to 999,999.
+void add_weight_amount(int32_t &whole, int32_t &millionths, int32_t add_whole, int32_t add_millionths);
+
+// The current save version, which item records are written in.
+inline constexpr int32_t ITEM_RECORD_VERSION = 3547;
+// An item record with its type first; null (the stream failed) for a damaged
+// one. The item is built in loading mode: no id until read, in no list.
+void write_item_record(compressed_filest &file, const itemst &item);
+itemst *read_item_record(compressed_filest &file, int32_t version);
+
+// The value of an item of the type, subtype and material that need not
+// exist: the kind's base times the material's value.
+int32_t get_item_base_value(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index);
+// Raises an amount by a quality (0 to 5): the improvement and dye rule, or
+// the plainer one of meal ingredients.
+int32_t raise_by_quality(int32_t amount, int16_t quality, bool ingredient);
+
+// Destroys an item: its links stripped (unless it goes in bulk with its
+// holder), out of the world lists, parked among the pending deletions.
+void item_list_remove_and_destroy(itemst *item, bool leave_tile_record);
+
+// Destroys every item in play that is out of play or has no place on the
+// loaded map (no position, outside the map, or in a block that does not
+// exist).
+void purge_items_off_map();
 
 // The long description of an item for the information panels: its full name
 // and, with `detail`, what it is made of; ends with a full stop.

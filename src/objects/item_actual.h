@@ -9,6 +9,9 @@
 
 #include "objects/item.h"
 
+struct item_history_block;
+class compressed_filest;
+
 inline constexpr uint16_t ITEM_START_TEMPERATURE = 10050;
 // Wear ticks that make one wear level.
 inline constexpr int32_t ITEM_WEAR_LEVEL_TICKS = 806400;
@@ -38,9 +41,20 @@ struct item_temperature_pointsst {
 // the specific heat (60001 none: counts as changed, moves nothing); false when
 // the target is within 1.
 bool heat_step(uint16_t &value, uint16_t &remainder, uint16_t target, uint16_t specific_heat, int32_t rate);
+// Adds an amount of heat straight to a temperature and its remainder.
+void heat_add(uint16_t &value, uint16_t &remainder, int32_t amount, uint16_t specific_heat);
+
+// A special record of an item: each adds to its value and its name marks.
+struct item_special_recordst {
+    int32_t kind = 0;
+    int32_t value = 0;
+    int32_t flags = 0;
+};
 
 struct item_actualst : itemst {
     int32_t stack_size = 1;  // never below 0
+    item_history_block *history_record = nullptr;  // owned, may be null
+    std::vector<item_special_recordst *> *special_records = nullptr;  // owned, may be null
     uint16_t temperature = ITEM_START_TEMPERATURE;
     uint16_t temperature_fraction = 0;
     uint16_t wear = 0;        // 0 to 3
@@ -60,13 +74,35 @@ struct item_actualst : itemst {
 
     int32_t get_stack_size() const override { return stack_size; }
     void add_stack_size(int32_t n) override;
-    // Per-unit volume; the kinds of other sizes answer their own.
-    virtual int32_t get_base_volume() const { return 600; }
+    void set_stack_size(int32_t n) override;
     int32_t get_total_weight() override;
+    // The item's own weight without its contents, into the weight pair.
+    void calc_own_weight();
     // Own weight plus what it holds; sets flag bit 29.
     void update_total_weight();
+    uint16_t get_wear() const override { return wear; }
+    void set_wear(uint16_t value) override
+    {
+        wear = value;
+        wear_timer = 0;
+    }
+    int32_t get_inherited_value() const { return inherited_value; }
+    // Moves `units` of this stack into the new item of the same kind and
+    // gives it this item's history, special records, contaminants, wear and
+    // temperature.
+    virtual void split_stack_into(item_actualst &target, int32_t units, bool keep_place);
+    // The common record every kind writes first.
+    void write_file(compressed_filest &file) const override;
+    bool read_file(compressed_filest &file, int32_t version) override;
+    // Copies the player's marks and the ownership of the source onto this
+    // item (split-off parts, melt products).
+    void copy_flags_and_owner(const item_actualst &source);
 
     // ---- wear (objects/item_placement.cpp) ----
+    // Adds wear ticks: true when a whole level is due (never for an artifact).
+    bool add_wear_ticks(int32_t ticks);
+    // Applies the wear levels due; true when the item wore out.
+    bool apply_wear(bool announce, bool quiet);
     // Adds wear ticks and applies the levels they make; true when the item
     // wore out (then it is out of play).
     bool add_wear_and_check(int32_t ticks, bool announce, bool quiet);
@@ -78,6 +114,11 @@ struct item_actualst : itemst {
     // goes.
     void remove_contaminant_amount(int32_t index, int32_t amount);
     bool has_water_contaminant() const;
+    // Takes the amount from the record of the material nearest the end.
+    void reduce_contaminant_of_material(int16_t mat_type, int32_t mat_index, int32_t amount);
+    // Two items touching share their spatters: a quarter and one of each
+    // record goes over, then comes back the other way.
+    void trade_contaminants_with_item(item_actualst &other);
     void douse(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature) override;
 
     // ---- temperature (objects/item_temperature.cpp) ----
@@ -96,9 +137,15 @@ struct item_actualst : itemst {
     void try_ignite(uint16_t value) override;
     bool check_temperature_effects();
     bool apply_temperature_damage();
-    bool check_state_change();
+    // Boils away, melts into a liquid or (liquids) freezes into a glob when
+    // the temperature crosses the material's points; true when the item is
+    // gone.
+    virtual bool check_state_change();
 
     // ---- place (objects/item_placement.cpp) ----
+    // Puts this item where the other is: on the same ground, in the same
+    // container, out of play with it.
+    void place_like(itemst &other);
     void remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce) override;
     void place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce) override;
 };
@@ -112,6 +159,10 @@ struct dye_color_recordst {
     std::vector<uint8_t> extra_bytes;   // carried unchanged
     std::vector<int32_t> extra_values;  // carried unchanged
 };
+
+// The colour record's save form: the colour, then its four lists.
+void write_dye_color_record(compressed_filest &file, const dye_color_recordst &record);
+bool read_dye_color_record(compressed_filest &file, dye_color_recordst &record);
 
 // Who dyed an item with what; dye_mat_type -1 means undyed.
 struct dye_blockst {
@@ -140,7 +191,17 @@ struct item_skin_tannedst : item_actualst {
 
     void get_display_name(std::string &out, uint8_t name_mode) const override;
     int32_t get_total_amount() const override { return stack_size; }
+    int32_t get_base_volume() const override { return 500; }
+    itemst *split_off(int32_t count, bool keep_place) override;
+    int32_t get_dye_value() const override;
+    void write_file(compressed_filest &file) const override;
+    bool read_file(compressed_filest &file, int32_t version) override;
 };
+
+// The dye block's save form up to its colour record: material, dyer,
+// quality, skill and the carried value.
+void write_dye_block_head(compressed_filest &file, const dye_blockst &dye);
+bool read_dye_block_head(compressed_filest &file, dye_blockst &dye);
 
 // A new tanned skin with every field at its default and the next item id.
 item_skin_tannedst* new_item_skin_tanned();

@@ -92,3 +92,36 @@ void item_actualst::douse(int16_t mat_type, int32_t mat_index, int16_t mat_state
   extinguish();
   if (mat_type != -1) add_contaminant(mat_type, mat_index, mat_state, temperature, 1000, -1, 1);
 }
+
+void item_actualst::reduce_contaminant_of_material(int16_t mat_type, int32_t mat_index, int32_t amount)
+{
+  for (size_t i = contaminants.size(); i-- > 0;)
+    if (contaminants[i]->mat_type == mat_type && contaminants[i]->mat_index == mat_index) {
+      remove_contaminant_amount((int32_t)i, amount);
+      return;
+    }
+}
+
+namespace {
+
+// Moves a quarter and one of every record of `from` larger than 1 onto `to`.
+void contaminants_pass_share(item_actualst &from, item_actualst &to)
+{
+  for (size_t i = from.contaminants.size(); i-- > 0;) {
+    if (i >= from.contaminants.size()) continue;
+    const contaminantst c = *from.contaminants[i];
+    if (c.amount <= 1) continue;
+    const int32_t share = c.amount / 4 + 1;
+    to.add_contaminant(c.mat_type, c.mat_index, c.mat_state, c.temperature, share, -1, 1);
+    from.remove_contaminant_amount((int32_t)i, share);
+  }
+}
+
+}  // namespace
+
+void item_actualst::trade_contaminants_with_item(item_actualst &other)
+{
+  if (&other == this) return;
+  contaminants_pass_share(*this, other);
+  contaminants_pass_share(other, *this);
+}

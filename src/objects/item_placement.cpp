@@ -16,19 +16,6 @@
 
 namespace {
 
-// The item lists that follow a flag bit.
-struct flag_listst {
-  uint32_t flag;
-  int32_t list;
-};
-constexpr flag_listst FLAG_LISTS[] = {
-    {ITEM_FLAG_ARTIFACT, 2},
-    {ITEM_FLAG_ENCASED, 80},
-    {ITEM_FLAG_IN_CONSTRUCTION, 81},
-    {ITEM_FLAG_CITIZEN_REMAINS, 36},
-};
-constexpr int32_t LIST_VERMIN_FOOD = 32, LIST_VERMIN_TARGETS = 33;
-
 void insert_sorted(std::vector<itemst *> *list, itemst *item)
 {
   if (list && id_vector_search(*list, item->id) < 0) id_vector_insert(item, *list);
@@ -44,19 +31,6 @@ void insert_id_sorted(std::vector<int32_t> &ids, int32_t id)
 }
 
 }  // namespace
-
-void itemst::add_to_world_lists(bool in_play)
-{
-  if (in_play) insert_sorted(&world.items.play_items, this);
-  for (const flag_listst &entry : FLAG_LISTS)
-    if (flags & entry.flag) insert_sorted(world.items.list(entry.list), this);
-  if (is_edible_by_vermin()) {
-    insert_sorted(world.items.list(LIST_VERMIN_FOOD), this);
-    insert_sorted(world.items.list(LIST_VERMIN_TARGETS), this);
-  }
-  const int32_t kind_list = item_type_list_number(get_type());
-  if (kind_list > 0) insert_sorted(world.items.list(kind_list), this);
-}
 
 bool itemst::move_to_ground(int16_t x, int16_t y, int16_t z)
 {
@@ -150,6 +124,26 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
   flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
 }
 
+void item_actualst::place_like(itemst &other)
+{
+  remove_all_refs(2);
+  pos = other.pos;
+  flags |= other.flags & (ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED | ITEM_FLAG_IN_BUILDING);
+  flags2 |= other.flags2 & ITEM_FLAG2_KEPT_IN_PLACE;
+  if (other.flags & ITEM_FLAG_ON_GROUND) {
+    flags |= ITEM_FLAG_ON_GROUND;
+    if (map_blockst *b = block_of(pos.x, pos.y, pos.z)) insert_id_sorted(b->items, id);
+  }
+  if (other.flags & ITEM_FLAG_REMOVED) flags |= ITEM_FLAG_REMOVED;
+  // Holder units and buildings take the item with their own inventories.
+  if (itemst *container = other.get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM)) {
+    container->add_general_ref(GENERAL_REF_CONTAINS_ITEM, id);
+    container->flags |= ITEM_FLAG_HAS_CONTENTS;
+    add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, container->id);
+    flags |= ITEM_FLAG_IN_CONTAINER;
+  }
+}
+
 void item_actualst::place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce)
 {
   if (flags & ITEM_FLAG_PENDING_DELETION) return;
@@ -176,23 +170,33 @@ void item_actualst::add_stack_size(int32_t n)
   flags &= ~ITEM_FLAG_WEIGHT_VALID;
 }
 
+void item_actualst::set_stack_size(int32_t n)
+{
+  stack_size = std::max(0, n);
+  flags &= ~ITEM_FLAG_WEIGHT_VALID;
+}
+
 int32_t item_actualst::get_total_weight()
 {
   if (!(flags & ITEM_FLAG_WEIGHT_VALID)) update_total_weight();
   return weight;
 }
 
-void item_actualst::update_total_weight()
+void item_actualst::calc_own_weight()
 {
   weight = weight_fraction = 0;
   const materialst *m = decode_material(world, get_actual_mat_type(), get_actual_mat_index());
   const int64_t density = m ? m->solid_density : MATERIAL_VALUE_NONE;
-  const int64_t volume = (int64_t)get_base_volume() * stack_size;
-  if (volume > 0 && density > 0) {
-    const int64_t millionths = volume * 10 * density;
-    weight = (int32_t)std::min<int64_t>(millionths / 1000000, INT32_MAX);
-    weight_fraction = (int32_t)(millionths % 1000000);
-  }
+  const int64_t volume = get_item_stack_volume(*this);
+  if (volume <= 0 || density <= 0) return;
+  const int64_t millionths = volume * 10 * density;
+  weight = (int32_t)std::min<int64_t>(millionths / 1000000, INT32_MAX);
+  weight_fraction = (int32_t)(millionths % 1000000);
+}
+
+void item_actualst::update_total_weight()
+{
+  calc_own_weight();
   // Contents add their own weight; the depth bound keeps a damaged chain that
   // loops back on itself from recursing without end.
   static thread_local int depth = 0;
@@ -203,24 +207,28 @@ void item_actualst::update_total_weight()
       auto *content = dynamic_cast<item_actualst *>(ref->get_item());
       if (!content) continue;
       if (!(content->flags & ITEM_FLAG_WEIGHT_VALID)) content->update_total_weight();
-      weight_fraction += content->weight_fraction;
-      weight += content->weight + weight_fraction / 1000000;
-      weight_fraction %= 1000000;
+      add_weight_amount(weight, weight_fraction, content->weight, content->weight_fraction);
     }
     --depth;
   }
   flags |= ITEM_FLAG_WEIGHT_VALID;
 }
 
-bool item_actualst::add_wear_and_check(int32_t ticks, bool announce, bool quiet)
+bool item_actualst::add_wear_ticks(int32_t ticks)
 {
   if (flags & ITEM_FLAG_ARTIFACT) return false;
   wear_timer += ticks;
-  if (wear_timer < ITEM_WEAR_LEVEL_TICKS) return false;
+  return wear_timer >= ITEM_WEAR_LEVEL_TICKS;
+}
+
+bool item_actualst::apply_wear(bool announce, bool quiet)
+{
   while (wear_timer >= ITEM_WEAR_LEVEL_TICKS) {
     if (wear >= 3) {
-      // Rotting away comes with the organic kinds: a worn-out item leaves
-      // play where it is, its contents dropped there.
+      // Quiet disposal lets the item rot away once organic items rot; until
+      // then a worn-out item leaves play where it is, its contents dropped
+      // there.
+      (void)quiet;
       int16_t x, y, z;
       get_map_position(x, y, z);
       remove_from_play(x == -30000, x, y, z, announce);
@@ -232,4 +240,10 @@ bool item_actualst::add_wear_and_check(int32_t ticks, bool announce, bool quiet)
     add_to_world_lists(true);
   }
   return false;
+}
+
+bool item_actualst::add_wear_and_check(int32_t ticks, bool announce, bool quiet)
+{
+  if (!add_wear_ticks(ticks)) return false;
+  return apply_wear(announce, quiet);
 }

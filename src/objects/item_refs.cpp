@@ -1,40 +1,230 @@
-// An item's own operations on its lists and its general references: leaving
-// the kind lists, removing one reference, stripping them all, and forbidding
-// the item with what it contains.
+// An item's own operations on its general references: adding, finding and
+// removing them, stripping them all in one of the removal modes with their
+// partners on the other side, destruction, and forbidding the item with what
+// it contains.
 #include "core/id_vector.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/world.h"
 
-void itemst::remove_from_world_lists()
+namespace {
+
+// The kinds that change what an item weighs with it.
+bool refs_change_weight(int32_t type) { return type == GENERAL_REF_CONTAINS_UNIT || type == GENERAL_REF_CONTAINS_ITEM; }
+
+constexpr int32_t REF_PROJECTILE = 12, REF_UNIT_ITEMOWNER = 16, REF_UNIT_TRADEBRINGER = 17,
+                  REF_BUILDING_CIVZONE_ASSIGNED = 31, REF_BUILDING_CAGED = 35, REF_ENTITY_STOLEN = 43,
+                  REF_ENTITY_OFFERED = 44, REF_ENTITY_ITEMOWNER = 45, REF_UNIT_RIDER = 57,
+                  REF_ACTIVITY_EVENT = 61, REF_BUILDING_DISPLAY_FURNITURE = 68;
+
+// Whether a stripping in the mode keeps a reference of the kind.
+bool refs_mode_keeps(int32_t mode, int32_t type)
 {
-    for (int32_t number = 1; number < WORLD_ITEM_LIST_COUNT; ++number) {
-        std::vector<itemst *> &list = *world.items.list(number);
-        const int32_t at = id_vector_search(list, id);
-        if (at >= 0 && list[(size_t)at] == this) list.erase(list.begin() + at);
+    if (mode == 3) return type != REF_ACTIVITY_EVENT;
+    if (type == GENERAL_REF_IS_ARTIFACT) return true;
+    if (mode == 0) return false;
+    switch (type) {
+        case GENERAL_REF_CONTAINS_UNIT:
+        case GENERAL_REF_CONTAINS_ITEM:
+        case REF_UNIT_ITEMOWNER:
+        case REF_UNIT_TRADEBRINGER:
+        case REF_ENTITY_STOLEN:
+        case REF_ENTITY_OFFERED:
+        case REF_ENTITY_ITEMOWNER:
+        case REF_UNIT_RIDER: return true;
+        case REF_BUILDING_CIVZONE_ASSIGNED:
+        case REF_BUILDING_CAGED:
+        case REF_BUILDING_DISPLAY_FURNITURE: return mode == 2;
+        case GENERAL_REF_CONTAINED_IN_ITEM:
+        case GENERAL_REF_UNIT_HOLDER: return mode == 4;
+        default: return false;
     }
 }
 
-bool itemst::remove_general_ref(int32_t type, int32_t id)
+// Deletes the newest reference of the kind naming the id from a list.
+bool refs_remove_newest(std::vector<general_refst *> &refs, int32_t type, int32_t id)
 {
-    for (auto it = general_refs.begin(); it != general_refs.end(); ++it) {
-        if ((*it)->get_type() != type || (*it)->get_id() != id) continue;
-        delete *it;
-        general_refs.erase(it);
+    for (size_t i = refs.size(); i-- > 0;) {
+        general_refst *ref = refs[i];
+        if (ref->get_type() != type || (id != -1 && ref->get_id() != id)) continue;
+        delete ref;
+        refs.erase(refs.begin() + (std::ptrdiff_t)i);
         return true;
     }
     return false;
 }
 
+}  // namespace
+
+bool itemst::add_general_ref(int32_t type, int32_t id)
+{
+    general_refst *ref = make_general_ref(type);
+    if (!ref) return false;
+    ref->set_id(id);
+    general_refs.push_back(ref);
+    if (refs_change_weight(type)) flags &= ~ITEM_FLAG_WEIGHT_VALID;
+    return true;
+}
+
+bool itemst::remove_general_ref(int32_t type, int32_t id)
+{
+    const bool removed = refs_remove_newest(general_refs, type, id);
+    if (removed && refs_change_weight(type)) flags &= ~ITEM_FLAG_WEIGHT_VALID;
+    return removed;
+}
+
+bool itemst::remove_general_refs_of_kind(int32_t type)
+{
+    bool any = false;
+    while (refs_remove_newest(general_refs, type, -1)) any = true;
+    flags &= ~ITEM_FLAG_WEIGHT_VALID;
+    return any;
+}
+
+bool itemst::has_general_ref(int32_t type, int32_t id) const
+{
+    for (const general_refst *ref : general_refs)
+        if (ref->get_type() == type && ref->get_id() == id) return true;
+    return false;
+}
+
+bool itemst::has_general_ref_kind(int32_t type) const
+{
+    for (const general_refst *ref : general_refs)
+        if (ref->get_type() == type) return true;
+    return false;
+}
+
+itemst *itemst::get_ref_item(int32_t type) const
+{
+    for (general_refst *ref : general_refs)
+        if (ref->get_type() == type) return ref->get_item();
+    return nullptr;
+}
+
+unitst *itemst::get_ref_unit(int32_t type) const
+{
+    for (general_refst *ref : general_refs)
+        if (ref->get_type() == type) return ref->get_unit();
+    return nullptr;
+}
+
 void itemst::remove_all_refs(int32_t mode)
 {
-    // No activity links are kept on items yet, so mode 3 has nothing to take.
-    if (mode == 3) return;
-    // An artifact stays bound to its record through a full strip.
+    if (mode != 3) {
+        flags &= ~ITEM_FLAG_IN_BUILDING;
+        flags2 &= ~ITEM_FLAG2_KEPT_IN_PLACE;
+        if (flags & ITEM_FLAG_ON_GROUND) leave_ground(mode != 0, false);
+    }
+    bool check_claimed = false;
     for (size_t i = general_refs.size(); i-- > 0;) {
-        if (mode == 0 && general_refs[i]->get_type() == GENERAL_REF_IS_ARTIFACT) continue;
-        delete general_refs[i];
-        general_refs.erase(general_refs.begin() + std::ptrdiff_t(i));
+        if (i >= general_refs.size()) continue;
+        general_refst *ref = general_refs[i];
+        const int32_t type = ref->get_type();
+        if (refs_mode_keeps(mode, type)) continue;
+        switch (type) {
+            case GENERAL_REF_CONTAINS_UNIT:
+                if (unitst *unit = ref->get_unit()) {
+                    refs_remove_newest(unit->general_refs, GENERAL_REF_CONTAINED_IN_ITEM, id);
+                    unit->flags1 |= (1u << 1) | (1u << 8);
+                }
+                flags &= ~ITEM_FLAG_WEIGHT_VALID;
+                break;
+            case GENERAL_REF_CONTAINS_ITEM:
+                // The content has nowhere to be until it is placed again.
+                if (itemst *content = ref->get_item())
+                    if (refs_remove_newest(content->general_refs, GENERAL_REF_CONTAINED_IN_ITEM, id))
+                        content->flags |= ITEM_FLAG_REMOVED;
+                flags &= ~ITEM_FLAG_WEIGHT_VALID;
+                break;
+            case GENERAL_REF_CONTAINED_IN_ITEM:
+                if (itemst *container = ref->get_item()) {
+                    container->remove_general_ref(GENERAL_REF_CONTAINS_ITEM, id);
+                    bool still_holds = false;
+                    for (general_refst *left : container->general_refs)
+                        still_holds |= left->get_type() == GENERAL_REF_CONTAINS_ITEM;
+                    if (!still_holds) container->flags &= ~ITEM_FLAG_HAS_CONTENTS;
+                }
+                flags &= ~ITEM_FLAG_IN_CONTAINER;
+                if (mode != 0) flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+                break;
+            case REF_PROJECTILE:
+            case REF_ACTIVITY_EVENT: check_claimed = true; break;
+            case GENERAL_REF_UNIT_HOLDER:
+                if (unitst *holder = ref->get_unit()) {
+                    for (size_t e = holder->inventory.size(); e-- > 0;)
+                        if (holder->inventory[e]->item == this) holder->remove_inventory_item((int32_t)e);
+                    holder->flags4 |= (1u << 9) | (1u << 14);
+                }
+                flags &= ~ITEM_FLAG_IN_CONTAINER;
+                break;
+            case REF_UNIT_RIDER: flags &= ~ITEM_FLAG_WEIGHT_VALID; break;
+            case REF_BUILDING_DISPLAY_FURNITURE:
+                flags &= ~ITEM_FLAG_IN_BUILDING;
+                flags2 &= ~ITEM_FLAG2_KEPT_IN_PLACE;
+                break;
+            default: break;
+        }
+        // The partner's removal may have taken this item's own link already.
+        if (i < general_refs.size() && general_refs[i] == ref) {
+            delete ref;
+            general_refs.erase(general_refs.begin() + (std::ptrdiff_t)i);
+        }
+    }
+    if (check_claimed && !has_general_ref_kind(REF_PROJECTILE)) flags &= ~ITEM_FLAG_CLAIMED;
+}
+
+void itemst::destroy()
+{
+    // Only this record: an item read from a damaged save may share its id.
+    const int32_t at = id_vector_search(world.items.all_items, id);
+    if (at >= 0 && world.items.all_items[size_t(at)] == this) world.items.all_items.erase(world.items.all_items.begin() + at);
+    // The artifact goes with its item, unless the item leaves with its holder.
+    artifact_recordst *record = nullptr;
+    if (!(flags & ITEM_FLAG_UNLISTED))
+        for (general_refst *ref : general_refs)
+            if (ref->get_type() == GENERAL_REF_IS_ARTIFACT)
+                if ((record = find_artifact_record(ref->get_id()))) {
+                    record->item = nullptr;
+                    break;
+                }
+    clear_owned_pointer_list(general_refs);
+    if (record) delete_artifact_record(record);
+}
+
+void item_list_remove_and_destroy(itemst *item, bool leave_tile_record)
+{
+    if (!item) return;
+    if (!(item->flags & ITEM_FLAG_UNLISTED)) {
+        item->remove_all_refs(0);
+        if (leave_tile_record) item->flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+        item->remove_from_world_lists();
+    }
+    world.items.pending_deletion.insert(item);
+    item->destroy();
+}
+
+void purge_items_off_map()
+{
+    std::vector<itemst *> off_map;
+    const std::vector<itemst *> &play = world.items.play_items;
+    for (size_t i = play.size(); i-- > 0;) {
+        itemst *item = play[i];
+        int16_t x, y, z;
+        item->get_map_position(x, y, z);
+        if ((item->flags & ITEM_FLAG_REMOVED) || x == -30000 || !world.get_map_block(x, y, z)) off_map.push_back(item);
+    }
+    for (size_t i = off_map.size(); i-- > 0;) {
+        itemst *item = off_map[i];
+        if (!(item->flags & ITEM_FLAG_UNLISTED)) {
+            item->remove_all_refs(0);
+            item->remove_from_world_lists();
+        }
+        world.items.pending_deletion.insert(item);
+        item->destroy();
     }
 }
 
@@ -42,13 +232,14 @@ void itemst::forbid()
 {
     flags |= ITEM_FLAG_FORBID;
     remove_all_refs(3);
-    // Contents are found through the item's contains-item references; the
-    // depth bound keeps a damaged chain that loops from hanging the game.
+    // Contents are found through the item's contains-item references, from
+    // the end; the depth bound keeps a damaged chain that loops from hanging
+    // the game.
     static thread_local int depth = 0;
-    if (depth > 64) return;
+    if (depth > 64 || !(flags & ITEM_FLAG_HAS_CONTENTS)) return;
     ++depth;
-    for (general_refst *ref : general_refs)
-        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
-            if (itemst *inner = ref->get_item()) inner->forbid();
+    for (size_t i = general_refs.size(); i-- > 0;)
+        if (general_refs[i]->get_type() == GENERAL_REF_CONTAINS_ITEM)
+            if (itemst *inner = general_refs[i]->get_item()) inner->forbid();
     --depth;
 }

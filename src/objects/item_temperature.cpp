@@ -17,7 +17,8 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"
-#include "objects/item_actual.h"
+#include "objects/item_kinds.h"
+#include "defs/material_vocab.h"
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_access.h"
@@ -85,15 +86,21 @@ bool heat_step(uint16_t &value, uint16_t &remainder, uint16_t target, uint16_t s
   const int32_t delta = rate * ((int32_t)target - (int32_t)value);
   if (delta == 0) return false;
   if (specific_heat == NONE) return true;
+  heat_add(value, remainder, delta, specific_heat);
+  return true;
+}
+
+void heat_add(uint16_t &value, uint16_t &remainder, int32_t amount, uint16_t specific_heat)
+{
+  if (specific_heat == NONE) return;
   if (specific_heat <= 1) {
     remainder = 0;
-    value = (uint16_t)std::clamp((int32_t)value + delta, 0, 60000);
-    return true;
+    value = (uint16_t)std::clamp((int32_t)value + amount, 0, 60000);
+    return;
   }
-  const int64_t sum = std::max<int64_t>(0, (int64_t)value * specific_heat + delta + remainder);
+  const int64_t sum = std::max<int64_t>(0, (int64_t)value * specific_heat + amount + remainder);
   remainder = (uint16_t)(sum % specific_heat);
   value = (uint16_t)std::min<int64_t>(sum / specific_heat, 60000);
-  return true;
 }
 
 bool itemst::is_heat_affected(int32_t level) const
@@ -336,20 +343,72 @@ bool item_actualst::check_temperature_effects()
   return check_state_change() || affected;
 }
 
+namespace {
+
+// Boiling: steam for water, a vapour of the material for the rest, then the
+// item leaves play where it was.
+bool temperature_boil_away(item_actualst &item)
+{
+  int16_t x, y, z;
+  item.get_map_position(x, y, z);
+  if (x != -30000) {
+    const int16_t mat_type = item.get_actual_mat_type();
+    if (mat_type == MATERIAL_TYPE_WATER) add_steam(world, x, y, z, 100, false);
+    else add_material_flow(world, x, y, z, mat_type, item.get_actual_mat_index(), 100);
+  }
+  item.remove_from_play(x == -30000, x, y, z, true);
+  return true;
+}
+
+// The item that takes the place of one that melted or froze: its marks, age,
+// stack, contaminants and rot, at its temperature, where it was.
+void temperature_replace(item_actualst &item, item_actualst &product, int32_t stack)
+{
+  product.flags |= item.flags & (ITEM_FLAG_ROTTEN | ITEM_FLAG_FORBID);
+  product.age = item.age;
+  product.stack_size = stack;
+  product.contaminants.swap(item.contaminants);
+  product.set_rot_timer(item.get_rot_timer());
+  product.add_to_world_lists(true);
+  product.place_like(item);
+  product.set_temperature(item.temperature, true, true);
+  product.temperature = item.temperature;
+  int16_t x, y, z;
+  item.get_map_position(x, y, z);
+  item.remove_from_play(x == -30000, x, y, z, true);
+}
+
+}  // namespace
+
 bool item_actualst::check_state_change()
 {
-  // Melting makes a liquid item of the same material, which needs the liquid
-  // kinds; until they exist a solid item only boils away.
   const item_temperature_pointsst &p = get_temperature_points();
-  if (p.boiling == NONE || temperature < p.boiling) return false;
-  int16_t x, y, z;
-  get_map_position(x, y, z);
-  if (x != -30000) {
-    const int16_t mat_type = get_actual_mat_type();
-    if (mat_type == MATERIAL_TYPE_WATER) add_steam(world, x, y, z, 100, false);
-    else add_material_flow(world, x, y, z, mat_type, get_actual_mat_index(), 100);
-  }
-  remove_from_play(x == -30000, x, y, z, true);
+  if (p.boiling != NONE && temperature >= p.boiling) return temperature_boil_away(*this);
+  if (p.melting == NONE || temperature < p.melting) return false;
+  // Molten goods on a wearer's body coat it instead once inventories carry
+  // body parts here; anywhere else a liquid takes the item's place.
+  const int16_t mat_type = get_actual_mat_type();
+  const int32_t mat_index = get_actual_mat_index();
+  const materialst *m = decode_material(world, mat_type, mat_index);
+  item_liquidst *liquid = m && m->flags.is_set(MATERIAL_FLAG_ALCOHOL) ? static_cast<item_liquidst *>(new item_drinkst(false))
+                                                                        : new item_liquid_miscst(false);
+  liquid->mat_type = mat_type;
+  liquid->mat_index = mat_index;
+  liquid->dimension = get_type() == ITEM_TYPE_GLOB ? get_dimension() : 150;
+  temperature_replace(*this, *liquid, get_type() == ITEM_TYPE_COIN ? stack_size / 100 + 1 : stack_size);
+  return true;
+}
+
+bool item_liquidst::check_state_change()
+{
+  const item_temperature_pointsst &p = get_temperature_points();
+  if (p.boiling != NONE && temperature >= p.boiling) return temperature_boil_away(*this);
+  if (p.melting == NONE || temperature >= p.melting) return false;
+  auto *glob = new item_globst(false);
+  glob->mat_type = mat_type;
+  glob->mat_index = mat_index;
+  glob->dimension = dimension;
+  temperature_replace(*this, *glob, stack_size);
   return true;
 }
 

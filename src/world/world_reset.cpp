@@ -32,7 +32,7 @@
 #include "keepstead/report.h"
 #include "keepstead/squad.h"
 #include "keepstead/work_order.h"
-#include "objects/artifact.h"
+#include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
@@ -124,7 +124,7 @@ void clear_all_items(worldst &world)
 // Each record destroys the item it is still bound to and leaves the list.
 void clear_artifacts(worldst &world)
 {
-    while (!world.artifacts.empty()) delete world.artifacts.back();
+    while (!world.artifacts.empty()) delete_artifact_record(world.artifacts.back());
     world.artifacts_saved.clear();
 }
 

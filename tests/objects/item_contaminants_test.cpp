@@ -79,3 +79,28 @@ TEST_F(ItemContaminants, ASpreadSmallerThanWhatIsThereIsTurnedAway)
 }
 
 }  // namespace
+
+TEST_F(ItemContaminants, TouchingItemsTradeAQuarterAndOneEachWay)
+{
+  add_builtin(MATERIAL_TYPE_COAL, TEMPERATURE_NONE, TEMPERATURE_NONE);
+  item->add_contaminant(MATERIAL_TYPE_COAL, -1, 1, 10050, 9, -1, 1);
+  auto *clean = new actual_item_for_test();
+  item->trade_contaminants_with_item(*clean);
+  ASSERT_EQ(item->contaminants.size(), 1u);
+  ASSERT_EQ(clean->contaminants.size(), 1u);
+  EXPECT_EQ(item->contaminants[0]->amount, 7);
+  EXPECT_EQ(clean->contaminants[0]->amount, 2);
+  // A spatter of 1 stays where it is.
+  item->contaminants[0]->amount = 1;
+  clean->remove_contaminant_amount(0, 2);
+  item->trade_contaminants_with_item(*clean);
+  EXPECT_TRUE(clean->contaminants.empty());
+
+  item->add_contaminant(MATERIAL_TYPE_MUD, -1, 0, 10050, 600, -1, 0);
+  item->add_contaminant(MATERIAL_TYPE_MUD, -1, 0, 10050, 600, -1, 0);
+  ASSERT_EQ(item->contaminants.size(), 2u);
+  EXPECT_EQ(item->contaminants[1]->amount, 1000);  // 600 and 600: one record, capped
+  item->reduce_contaminant_of_material(MATERIAL_TYPE_MUD, -1, 400);
+  ASSERT_EQ(item->contaminants.size(), 2u);
+  EXPECT_EQ(item->contaminants[1]->amount, 600);
+}

@@ -10,6 +10,7 @@
 #include "units/local_area_mask.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,12 @@
 #include "world/map_event_lists.h"
 #include "keepstead/report.h"
 #include "history/site_population.h"
+#include "objects/artifact_record.h"
+#include "objects/general_ref.h"
 #include "objects/item_history.h"
+#include "objects/item_improvement.h"
+#include "objects/item_kinds.h"
+#include "units/unit_records.h"
 #include "core/support/scratch_folder.h"
 #include "ui/markup_text_box.h"
 
@@ -175,6 +181,287 @@ void fill_agreement(agreementst &a)
     a.start_x = c();
     a.start_y = c();
     a.last_value = c();
+}
+
+// An item of the type with every saved field distinct from its default.
+void fill_item(itemst &item, counter &c)
+{
+    auto &a = dynamic_cast<item_actualst &>(item);
+    a.pos = {(int16_t)c(), (int16_t)c(), (int16_t)c()};
+    a.flags = ITEM_FLAG_FORBID | ITEM_FLAG_ON_GROUND;
+    a.flags2 = ITEM_FLAG2_GROWN;
+    a.age = c();
+    a.id = c();
+    a.add_general_ref(GENERAL_REF_CONTAINS_ITEM, c());
+    a.add_general_ref(GENERAL_REF_UNIT_HOLDER, c());
+    a.tile_record_id = c();
+    a.tile_record_number = c();
+    a.stack_size = c();
+    for (int i = 0; i < 2; ++i) {
+        auto *k = new contaminantst();
+        k->mat_type = (int16_t)c();
+        k->mat_index = c();
+        k->mat_state = 1;
+        k->temperature = (uint16_t)c();
+        k->temperature_fraction = (uint16_t)c();
+        k->amount = c();
+        k->dries_away = 1;
+        k->body_part_id = (int16_t)c();
+        k->spread_flags = 1;
+        a.contaminants.push_back(k);
+    }
+    a.history_record = new item_history_block();
+    a.history_record->kill_tally = new item_kill_tally();
+    a.history_record->kill_tally->events = c.list(2);
+    a.history_record->attack_uses = c();
+    a.history_record->defence_uses = c();
+    a.special_records = new std::vector<item_special_recordst *>{new item_special_recordst{c(), c(), c()}};
+    a.temperature = (uint16_t)c();
+    a.temperature_fraction = (uint16_t)c();
+    a.wear = 2;
+    a.wear_timer = c();
+    a.inherited_value = c();
+
+    item.set_mat_type((int16_t)c());
+    item.set_mat_index(c());
+    item.set_subtype((int16_t)c());
+    item.set_dimension(c());
+    item.set_rot_timer(c());
+    item.set_critter_timer(c());
+    item.set_growth_print(c());
+    item.set_shape(c());
+    item.set_pressed();
+    item.set_paste();
+    if (auto *crafted = dynamic_cast<item_craftedst *>(&item)) {
+        crafted->maker_race = (int16_t)c();
+        crafted->quality = 4;
+        crafted->skill_rating = c();
+        crafted->maker = c();
+        crafted->masterpiece_event = c();
+    }
+    if (auto *made = dynamic_cast<item_constructedst *>(&item)) {
+        // One improvement of every kind, each field distinct.
+        for (int32_t kind = 0; kind <= 14; ++kind) {
+            itemimprovementst *i = new_improvement(kind);
+            i->mat_type = (int16_t)c();
+            i->mat_index = c();
+            i->maker = c();
+            i->masterpiece_event = c();
+            i->quality = 2;
+            i->skill_rating = c();
+            i->age = c();
+            auto fill_image = [&](improvement_imagest &image) { image = {c(), (int16_t)c(), c(), c()}; };
+            auto fill_improvement_dye = [&](dye_blockst &dye) {
+                dye.dye_mat_type = (int16_t)c();
+                dye.dye_mat_index = c();
+                dye.dyer = c();
+                dye.dye_quality = 1;
+                dye.dye_skill_rating = (int16_t)c();
+                dye.dye_extra = c();
+                dye.dye_colors.color = c();
+                dye.dye_colors.dye_mat_types = c.list(1);
+                dye.dye_colors.dye_mat_indices = c.list(1);
+                dye.dye_colors.extra_bytes = {5};
+                dye.dye_colors.extra_values = c.list(2);
+            };
+            if (auto *k = dynamic_cast<itemimprovement_art_imagest *>(i)) fill_image(k->image);
+            if (auto *k = dynamic_cast<itemimprovement_coveredst *>(i)) k->cover_flags = 1, k->shape = c();
+            if (auto *k = dynamic_cast<itemimprovement_bandsst *>(i)) k->shape = c();
+            if (auto *k = dynamic_cast<itemimprovement_itemspecificst *>(i)) k->specific_kind = 3;
+            if (auto *k = dynamic_cast<itemimprovement_threadst *>(i)) fill_improvement_dye(k->dye);
+            if (auto *k = dynamic_cast<itemimprovement_sewn_imagest *>(i)) {
+                fill_image(k->image);
+                k->weaver = c();
+                k->cloth_quality = 4;
+                k->cloth_skill_rating = (int16_t)c();
+                fill_improvement_dye(k->dye);
+            }
+            if (auto *k = dynamic_cast<itemimprovement_pagesst *>(i)) k->pages_count = c(), k->contents = c.list(3);
+            if (auto *k = dynamic_cast<itemimprovement_illustrationst *>(i)) fill_image(k->image), k->extra_id = c();
+            if (auto *k = dynamic_cast<itemimprovement_instrument_piecest *>(i)) k->piece = "SOUNDBOARD";
+            if (auto *k = dynamic_cast<itemimprovement_writingst *>(i)) k->contents = c.list(2);
+            if (auto *k = dynamic_cast<itemimprovement_image_setst *>(i)) k->image_set = c();
+            if (auto *k = dynamic_cast<itemimprovement_colorationst *>(i)) fill_improvement_dye(k->dye);
+            made->improvements.push_back(i);
+        }
+    }
+    if (auto *critter = dynamic_cast<item_critterst *>(&item)) {
+        critter->milk_timer = c();
+        critter->name.has_name = true;
+        critter->name.firstname = "Ulbren";
+        critter->name.words[2] = c();
+    }
+    if (auto *body = dynamic_cast<item_body_componentst *>(&item)) {
+        body->hist_figure_id = c();
+        body->unit_id = c();
+        body->sex = 1;
+        body->normal_race = (int16_t)c();
+        body->normal_caste = (int16_t)c();
+        body->custom_body = true;
+        auto *wound = new unit_woundst();
+        wound->id = c();
+        wound->flags = 5;
+        wound->parts.push_back(new unit_wound_partst{c(), c(), c()});
+        body->wounds.push_back(wound);
+        body->next_wound_id = c();
+        for (int32_t &v : body->body_ids) v = c();
+        for (auto *v : {&body->part_status, &body->body_vector_2, &body->modifier_percent, &body->layer_status,
+                        &body->body_vector_5, &body->body_vector_6, &body->body_vector_7, &body->body_vector_8,
+                        &body->part_size, &body->body_vector_10, &body->appearance_values, &body->body_vector_12,
+                        &body->body_vector_14, &body->body_vector_15, &body->body_vector_16})
+            *v = c.list(2);
+        body->body_vector_13 = {3, -4, 5};  // an odd count of 16-bit values
+        for (int32_t &v : body->attribute_value) v = c();
+        for (int32_t &v : body->attribute_loss) v = c();
+        for (int32_t &v : body->size_info) v = c();
+        for (int32_t &v : body->body_block) v = c();
+        for (int32_t &v : body->material_amount) v = c();
+        body->body_value_a = c();
+        body->stored_energy = c();
+        body->orig_hist_figure_id = c();
+        body->body_value_b = c();
+        body->body_value_c = c();
+        body->corpse_flags = 9;
+        body->main_mat_type = (int16_t)c();
+        body->main_mat_index = c();
+        body->bone_mat_type = (int16_t)c();
+        body->bone_mat_index = c();
+    }
+    auto fill_dye = [&](dye_blockst &dye) {
+        dye.dye_mat_type = (int16_t)c();
+        dye.dye_mat_index = c();
+        dye.dyer = c();
+        dye.dye_quality = 3;
+        dye.dye_skill_rating = (int16_t)c();
+        dye.dye_extra = c();
+        dye.dye_colors.color = c();
+        dye.dye_colors.dye_mat_types = c.list(2);
+        dye.dye_colors.dye_mat_indices = c.list(2);
+        dye.dye_colors.extra_bytes = {1, 2, 3};
+        dye.dye_colors.extra_values = c.list(1);
+    };
+    switch (item.get_type()) {
+        case ITEM_TYPE_SEEDS: {
+            auto &k = static_cast<item_seedsst &>(item);
+            k.seed_value_a = c();
+            k.seed_value_b = c();
+            break;
+        }
+        case ITEM_TYPE_ROCK: {
+            auto &k = static_cast<item_rockst &>(item);
+            k.edge = c();
+            k.rock_flags = c();
+            break;
+        }
+        case ITEM_TYPE_BALLISTAARROWHEAD: static_cast<item_ballistaarrowheadst &>(item).edge = c(); break;
+        case ITEM_TYPE_PET: {
+            auto &k = static_cast<item_petst &>(item);
+            k.pet_owner = c();
+            k.pet_extra = c();
+            break;
+        }
+        case ITEM_TYPE_GLOB: static_cast<item_globst &>(item).glob_flags |= 1; break;
+        case ITEM_TYPE_DRINK:
+        case ITEM_TYPE_LIQUID_MISC:
+        case ITEM_TYPE_POWDER_MISC: {
+            auto &k = static_cast<item_liquipowderst &>(item);
+            k.liquid_flags = c();
+            if (item.get_type() == ITEM_TYPE_POWDER_MISC) {
+                dye_blockst d;
+                fill_dye(d);
+                static_cast<item_powder_miscst &>(item).dye_colors = d.dye_colors;
+            }
+            break;
+        }
+        case ITEM_TYPE_SKIN_TANNED: {
+            auto &k = static_cast<item_skin_tannedst &>(item);
+            k.reserved = c();
+            fill_dye(k.dye);
+            k.dye_masterpiece_event = c();
+            break;
+        }
+        case ITEM_TYPE_THREAD: {
+            auto &k = static_cast<item_threadst &>(item);
+            fill_dye(k.dye);
+            k.dye_masterpiece_event = c();
+            k.thick_web = true;
+            break;
+        }
+        case ITEM_TYPE_EGG: {
+            auto &k = static_cast<item_eggst &>(item);
+            k.egg_mat_types = {(int16_t)c(), (int16_t)c()};
+            k.egg_mat_indices = c.list(2);
+            k.egg_flags = c();
+            k.egg_value_a = c();
+            for (int32_t &v : k.parent_values) v = c();
+            k.genes_a = new std::vector<uint8_t>{7, 8, 9};
+            k.caste_a = (int16_t)c();
+            k.figure_a = c();
+            k.genes_b = new std::vector<uint8_t>{4};
+            k.caste_b = (int16_t)c();
+            k.figure_b = c();
+            for (int32_t &v : k.egg_values) v = c();
+            k.hatchling_origin = {(int16_t)c(), (int16_t)c(), (int16_t)c(), c(), c(), c(), (int16_t)c()};
+            k.mother_id = c();
+            break;
+        }
+        case ITEM_TYPE_FOOD: {
+            auto &k = static_cast<item_foodst &>(item);
+            k.food_value_a = c();
+            k.food_value_b = (int16_t)c();
+            k.ingredients.push_back(new item_food_ingredientst{1, 48, -1, (int16_t)c(), c(), c(), 2, c(), c()});
+            break;
+        }
+        case ITEM_TYPE_GLOVES: static_cast<item_glovesst &>(item).handedness = 3; break;
+        case ITEM_TYPE_WEAPON: static_cast<item_weaponst &>(item).edge = c(); break;
+        case ITEM_TYPE_AMMO: static_cast<item_ammost &>(item).edge = c(); break;
+        case ITEM_TYPE_TRAPCOMP: static_cast<item_trapcompst &>(item).edge = c(); break;
+        case ITEM_TYPE_SIEGEAMMO: static_cast<item_siegeammost &>(item).edge = c(); break;
+        case ITEM_TYPE_TOOL: {
+            auto &k = static_cast<item_toolst &>(item);
+            k.edge = c();
+            k.stockpile = {c(), (int16_t)c(), (int16_t)c()};
+            k.vehicle_id = c();
+            k.up_face = c();
+            break;
+        }
+        case ITEM_TYPE_BIN: static_cast<item_binst &>(item).stockpile = {c(), (int16_t)c(), (int16_t)c()}; break;
+        case ITEM_TYPE_BARREL: static_cast<item_barrelst &>(item).stockpile = {c(), (int16_t)c(), (int16_t)c()}; break;
+        case ITEM_TYPE_COIN: static_cast<item_coinst &>(item).coin_batch = (int16_t)c(); break;
+        case ITEM_TYPE_TOTEM: {
+            auto &k = static_cast<item_totemst &>(item);
+            k.totem_race = (int16_t)c();
+            k.totem_caste = (int16_t)c();
+            k.totem_part = (int16_t)c();
+            break;
+        }
+        case ITEM_TYPE_STATUE:
+        case ITEM_TYPE_FIGURINE: {
+            item_image_fieldsst &image = item.get_type() == ITEM_TYPE_STATUE ? static_cast<item_statuest &>(item).image
+                                                                              : static_cast<item_figurinest &>(item).image;
+            image = {c(), (int16_t)c(), c(), c(), "a dragon and a stoutling"};
+            if (item.get_type() == ITEM_TYPE_STATUE) {
+                static_cast<item_statuest &>(item).subject_a = c();
+                static_cast<item_statuest &>(item).subject_b = c();
+            }
+            break;
+        }
+        case ITEM_TYPE_SLAB: {
+            auto &k = static_cast<item_slabst &>(item);
+            k.slab_text = "In memory";
+            k.slab_target = c();
+            k.engraving_type = 7;
+            break;
+        }
+        case ITEM_TYPE_BOOK: static_cast<item_bookst &>(item).title = "The Deep Ways"; break;
+        case ITEM_TYPE_ORTHOPEDIC_CAST: {
+            auto &k = static_cast<item_orthopedic_castst &>(item);
+            k.cast_word_a = "plaster";
+            k.cast_word_b = "leg";
+            break;
+        }
+        default: break;
+    }
 }
 
 std::vector<roundtrip_case> cases()
@@ -470,6 +757,58 @@ std::vector<roundtrip_case> cases()
         },
         [](const raw_characterisationst &r, compressed_filest &f) { return r.write_file(f); },
         [](raw_characterisationst &r, compressed_filest &f) { return r.read_file(f, CURRENT_VERSION); }));
+
+    rows.push_back({"artifact record",
+                    [](compressed_filest &f) {
+                        counter c;
+                        artifact_recordst r(true);
+                        r.flags.resize(24);
+                        r.flags.set_flag(9);
+                        r.name.has_name = true;
+                        r.name.firstname = "Gemfire";
+                        r.name.words[0] = c();
+                        for (int32_t *v : {&r.abs_tile_x, &r.abs_tile_y, &r.abs_tile_z, &r.position_value, &r.site_id,
+                                           &r.structure_local_id, &r.location_value, &r.subregion_id,
+                                           &r.feature_layer_id, &r.holder_hfid})
+                            *v = c();
+                        for (std::vector<int32_t> &list : r.id_lists) list = c.list(2);
+                        for (int32_t &v : r.values) v = c();
+                        item_crownst crown(true);
+                        crown.id = c();
+                        r.item = &crown;
+                        r.write_file(f);
+                        r.item = nullptr;
+                    },
+                    [](compressed_filest &in, compressed_filest &out) {
+                        artifact_recordst r(true);
+                        int32_t item_id = -1;
+                        const bool ok = r.read_file(in, item_id);
+                        // The reader hands back the item's id; write it the same way.
+                        item_crownst crown(true);
+                        crown.id = item_id;
+                        if (item_id != -1) r.item = &crown;
+                        r.write_file(out);
+                        r.item = nullptr;
+                        return ok;
+                    }});
+
+    // Every item kind, after the common item record.
+    for (int16_t type = 0; type < ITEM_TYPE_COUNT; ++type) {
+        std::string token = "item type " + std::to_string(type);
+        rows.push_back({token,
+                        [type](compressed_filest &f) {
+                            std::unique_ptr<itemst> item(new_item_of_type(type, true));
+                            counter c;
+                            fill_item(*item, c);
+                            write_item_record(f, *item);
+                        },
+                        [](compressed_filest &in, compressed_filest &out) {
+                            std::unique_ptr<itemst> item(read_item_record(in, ITEM_RECORD_VERSION));
+                            if (!item) return false;
+                            write_item_record(out, *item);
+                            return true;
+                        }});
+    }
 
     return rows;
 }

@@ -3,7 +3,7 @@
 // destroy after a clear only gives storage back.
 #include <gtest/gtest.h>
 
-#include "objects/artifact.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "support/local_map.h"
 #include "units/unit_store.h"
@@ -23,12 +23,7 @@ struct world_destroy_test : local_map_test {
     item->id = id;
     world.items.all_items.push_back(item);
     if (artifact) {
-      artifact_recordst *record = artifact_recordst::create();
-      record->item = item;
-      general_refst *link = make_general_ref(GENERAL_REF_IS_ARTIFACT);
-      link->set_id(record->id);
-      item->general_refs.push_back(link);
-      item->flags |= ITEM_FLAG_ARTIFACT;
+      bind_artifact_record(*new artifact_recordst(false), *item);
     }
     return item;
   }
@@ -42,7 +37,7 @@ TEST_F(world_destroy_test, ClearingItemsDestroysTheirArtifacts)
   add_item(1, false);
   add_item(2, true);
   add_item(3, false);
-  artifact_recordst *lone = artifact_recordst::create();  // bound to no item
+  artifact_recordst *lone = new artifact_recordst(false);  // bound to no item
   ASSERT_EQ(world.artifacts.size(), 2u);
 
   world.reset(0);
@@ -56,7 +51,7 @@ TEST_F(world_destroy_test, AnArtifactTakesItsItemAlong)
 {
   next_artifact_global_id = 0;
   itemst *item = add_item(5, true);
-  delete world.artifacts.back();
+  delete_artifact_record(world.artifacts.back());
   EXPECT_TRUE(world.artifacts.empty());
   EXPECT_TRUE(world.items.all_items.empty());
   ASSERT_EQ(world.items.pending_deletion.size(), 1u);

@@ -70,6 +70,27 @@ TEST(TokenConverters, ContextHeadsTheLineOnlyWhenGiven)
                                "Unrecognized Material Token: FOO"}));
 }
 
+TEST(TokenConverters, ItemTypeTokensBothWays)
+{
+  errorlog_capture log;
+  struct row {
+    const char *token;
+    int16_t type;
+  };
+  for (const row &r : {row{"BALLISTAARROWHEAD", 66}, row{"BOLT_THROWER_PARTS", 92}, row{"TRACTION_BENCH", 84},
+                       row{"ORTHOPEDIC_CAST", 85}, row{"BAR", 0}}) {
+    EXPECT_EQ(item_type_from_token(r.token, ""), r.type);
+    std::string back;
+    EXPECT_EQ(get_item_type_token(r.type, back), r.token);
+  }
+  EXPECT_EQ(item_type_from_token("NONE", ""), -1);
+  EXPECT_TRUE(log.take().empty());
+  EXPECT_EQ(item_type_from_token("NOT_AN_ITEM", ""), -1);
+  EXPECT_EQ(log.take(), (lines{"Unrecognized Item Token: NOT_AN_ITEM"}));
+  std::string none;
+  EXPECT_EQ(get_item_type_token(93, none), "NONE");
+}
+
 TEST(TokenConverters, DisplayAllErrorlogsShowsEachLineInAWindow)
 {
   errorlog_capture log;

@@ -1,0 +1,75 @@
+#include "objects/artifact_record.h"
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+artifact_recordst::artifact_recordst(bool loading)
+{
+    if (loading) return;
+    flags.resize(24);  // three zero bytes
+    id = next_artifact_global_id++;
+    id_vector_insert(this, world.artifacts);
+}
+
+void artifact_recordst::write_file(compressed_filest &f) const
+{
+    f.write_presence(item);
+    if (item) f.write_int32(item->id);
+    name.write_file(f);
+    f.write_byte_array(flags.bytes, flags.byte_count);
+    for (int32_t v : {abs_tile_x, abs_tile_y, abs_tile_z, position_value, site_id, structure_local_id, location_value,
+                      subregion_id, feature_layer_id, holder_hfid})
+        f.write_int32(v);
+    for (const std::vector<int32_t> &list : id_lists) f.write_int_vector(list);
+    for (int32_t v : values) f.write_int32(v);
+}
+
+bool artifact_recordst::read_file(compressed_filest &f, int32_t &item_id)
+{
+    item_id = -1;
+    if (f.read_presence() && !f.read_int32(item_id)) return false;
+    if (f.failed() || !name.read_file(f)) return false;
+    if (!f.read_byte_array(flags.bytes, flags.byte_count)) return false;
+    for (int32_t *v : {&abs_tile_x, &abs_tile_y, &abs_tile_z, &position_value, &site_id, &structure_local_id,
+                       &location_value, &subregion_id, &feature_layer_id, &holder_hfid})
+        if (!f.read_int32(*v)) return false;
+    for (std::vector<int32_t> &list : id_lists)
+        if (!f.read_int_vector(list)) return false;
+    for (int32_t &v : values)
+        if (!f.read_int32(v)) return false;
+    return true;
+}
+
+artifact_recordst *find_artifact_record(int32_t id)
+{
+    const int32_t at = id_vector_search(world.artifacts, id);
+    return at < 0 ? nullptr : world.artifacts[(size_t)at];
+}
+
+void delete_artifact_record(artifact_recordst *record)
+{
+    if (!record) return;
+    // Out of the list first, so that the item's destruction does not find
+    // the record again.
+    for (size_t i = world.artifacts.size(); i-- > 0;)
+        if (world.artifacts[i] == record) {
+            world.artifacts.erase(world.artifacts.begin() + (std::ptrdiff_t)i);
+            break;
+        }
+    if (itemst *item = record->item) {
+        record->item = nullptr;
+        item_list_remove_and_destroy(item, false);
+    }
+    delete record;
+}
+
+void bind_artifact_record(artifact_recordst &record, itemst &item)
+{
+    record.item = &item;
+    item.add_general_ref(GENERAL_REF_IS_ARTIFACT, record.id);
+    item.flags |= ITEM_FLAG_ARTIFACT;
+}

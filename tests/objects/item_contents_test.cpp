@@ -1,0 +1,89 @@
+// Walks over what items hold: carriers, artifacts inside and their place.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "objects/artifact_record.h"
+#include "objects/general_ref.h"
+#include "objects/support/item_links.h"
+#include "objects/item_kinds.h"
+#include "units/unit.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class ItemContents : public local_map_test {
+protected:
+    ~ItemContents() override
+    {
+        for (artifact_recordst *r : world.artifacts) {
+            r->item = nullptr;
+            delete r;
+        }
+        world.artifacts.clear();
+        world.units_all.clear();
+    }
+};
+
+TEST_F(ItemContents, ArtifactsDeepInsideAreFoundAndTheirPlaceIsTheCarrier)
+{
+    itemst *chest = new item_boxst(false), *bag = new item_bagst(false), *ring = new item_ringst(false);
+    itemst *crown = new item_crownst(false);
+    put_item_in(*chest, *bag);
+    put_item_in(*bag, *ring);
+    put_item_in(*chest, *crown);
+    EXPECT_FALSE(chest->contains_artifact(false));
+    ring->flags |= ITEM_FLAG_ARTIFACT;
+    EXPECT_TRUE(chest->contains_artifact(false));
+    crown->flags |= ITEM_FLAG_ARTIFACT;
+    std::vector<int32_t> ids;
+    chest->collect_artifacts(ids, false);
+    EXPECT_EQ(ids, (std::vector<int32_t>{ring->id, crown->id}));
+
+    std::vector<itemst *> items;
+    std::vector<unitst *> units;
+    chest->collect_contents(items, units);
+    EXPECT_EQ(items.size(), 4u);
+
+    unitst unit;
+    unit.id = 8;
+    unit.pos.x = 4;
+    unit.pos.y = 5;
+    unit.pos.z = 0;
+    world.units_all.push_back(&unit);
+    EXPECT_FALSE(ring->is_carried_by_unit());
+    chest->add_general_ref(GENERAL_REF_UNIT_HOLDER, unit.id);
+    chest->flags |= ITEM_FLAG_IN_CONTAINER;
+    EXPECT_TRUE(ring->is_carried_by_unit());
+    int16_t x, y, z;
+    unitst *carrier = nullptr;
+    ring->get_location_for_artifacts(x, y, z, carrier);
+    EXPECT_EQ(carrier, &unit);
+    EXPECT_EQ(x, 4);
+    EXPECT_TRUE(bag->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT);
+    EXPECT_TRUE(chest->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT);
+}
+
+TEST_F(ItemContents, ForeignArtifactsAreLetGo)
+{
+    itemst *chest = new item_boxst(false), *crown = new item_crownst(false), *ring = new item_ringst(false);
+    itemst *plain = new item_gobletst(false);
+    put_item_in(*chest, *crown);
+    put_item_in(*chest, *ring);
+    put_item_in(*chest, *plain);
+    auto *mine = new artifact_recordst(false);
+    mine->holder_hfid = 3;
+    bind_artifact_record(*mine, *crown);
+    auto *theirs = new artifact_recordst(false);
+    theirs->holder_hfid = 4;
+    bind_artifact_record(*theirs, *ring);
+    chest->drop_foreign_artifacts(3);
+    EXPECT_TRUE(chest->has_general_ref(GENERAL_REF_CONTAINS_ITEM, crown->id));
+    EXPECT_FALSE(chest->has_general_ref(GENERAL_REF_CONTAINS_ITEM, ring->id));
+    chest->drop_foreign_artifacts(-1);
+    EXPECT_FALSE(chest->has_general_ref(GENERAL_REF_CONTAINS_ITEM, crown->id));
+    EXPECT_TRUE(chest->has_general_ref(GENERAL_REF_CONTAINS_ITEM, plain->id));
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Where an item is: through the containers and units that hold it, on and
+// off the ground, liquids poured into a tile, and the links stripped in each
+// removal mode.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "objects/general_ref.h"
+#include "objects/support/item_links.h"
+#include "objects/item_kinds.h"
+#include "units/unit.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+// A reference of any kind that names only an id, for the kinds whose own
+// class the item code needs nothing of.
+class plain_ref : public general_refst {
+public:
+    int32_t kind, target;
+    plain_ref(int32_t k, int32_t t) : kind(k), target(t) {}
+    int32_t get_type() const override { return kind; }
+    int32_t get_id() const override { return target; }
+};
+
+class ItemPlace : public local_map_test {
+protected:
+    ItemPlace() { make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1); }
+    ~ItemPlace() override
+    {
+        for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n) world.items.list(n)->clear();
+        world.units_all.clear();
+    }
+    static item_liquid_miscst *liquid(int16_t mat_type, int32_t mat_index, int32_t units)
+    {
+        auto *item = new item_liquid_miscst(false);
+        item->mat_type = mat_type;
+        item->mat_index = mat_index;
+        item->stack_size = units;
+        return item;
+    }
+};
+
+TEST_F(ItemPlace, AnItemDeepInsideAnswersTheOutermostPlace)
+{
+    auto *cage = new item_cagest(false);
+    cage->move_to_ground(3, 4, 0);
+    unitst unit;
+    unit.id = 50;
+    unit.pos.x = 9;
+    unit.pos.y = 9;
+    unit.pos.z = 0;
+    world.units_all.push_back(&unit);
+    auto *held = new general_ref_contained_in_itemst();
+    held->item_id = cage->id;
+    unit.general_refs.push_back(held);
+    itemst *chest = new item_boxst(false), *bag = new item_bagst(false), *coin = new item_coinst(false);
+    chest->add_general_ref(GENERAL_REF_UNIT_HOLDER, unit.id);
+    chest->flags |= ITEM_FLAG_IN_CONTAINER;
+    put_item_in(*chest, *bag);
+    put_item_in(*bag, *coin);
+    int16_t x, y, z;
+    coin->get_map_position(x, y, z);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 4);
+    EXPECT_EQ(z, 0);
+
+    // Out of play: nowhere, whatever `pos` holds.
+    coin->pos.x = coin->pos.y = coin->pos.z = 5;
+    coin->flags |= ITEM_FLAG_REMOVED;
+    coin->get_map_position(x, y, z);
+    EXPECT_EQ(x, -30000);
+    unit.general_refs.clear();
+    delete held;
+}
+
+TEST_F(ItemPlace, TheTileKeepsItsItemBitUntilTheLastItemGoes)
+{
+    auto *a = new item_rockst(false), *b = new item_rockst(false);
+    a->move_to_ground(5, 5, 0);
+    b->move_to_ground(5, 5, 0);
+    map_blockst *block = block_at(5, 5, 0);
+    a->leave_ground(false, false);
+    EXPECT_TRUE(block->occupancy[5][5] & OCC_ITEMS);
+    b->leave_ground(false, false);
+    EXPECT_FALSE(block->occupancy[5][5] & OCC_ITEMS);
+    EXPECT_TRUE(block->items.empty());
+}
+
+struct pour_case {
+    int16_t mat_type;
+    int32_t mat_index;
+    int32_t units;
+    int8_t depth_before;
+    uint32_t kind_before;
+    bool poured;
+    int32_t depth_after;
+    bool magma_after;
+};
+
+TEST_F(ItemPlace, WaterAndMagmaInQuantityPourIntoTheTile)
+{
+    const pour_case cases[] = {
+        {MATERIAL_TYPE_WATER, 0, 99, 0, LIQUID_WATER, false, 0, false},
+        {MATERIAL_TYPE_WATER, 0, 100, 0, LIQUID_WATER, true, 0, false},
+        {MATERIAL_TYPE_WATER, 0, 350, 0, LIQUID_WATER, true, 1, false},
+        {MATERIAL_TYPE_WATER, 0, 2800, 2, LIQUID_WATER, true, 7, false},
+        {0, -1, 700, 1, LIQUID_MAGMA, true, 3, true},
+        // Water meets magma: no depth rises, the magma is quenched.
+        {MATERIAL_TYPE_WATER, 0, 700, 4, LIQUID_MAGMA, true, 0, false},
+    };
+    for (const pour_case &c : cases) {
+        set_liquid_at(6, 6, 0, c.depth_before, c.kind_before);
+        item_liquid_miscst *item = liquid(c.mat_type, c.mat_index, c.units);
+        EXPECT_EQ(item->move_to_ground(6, 6, 0), c.poured) << c.units;
+        const uint32_t d = designation(6, 6, 0);
+        EXPECT_EQ((int32_t)(d & DESIG_LIQUID_DEPTH), c.depth_after) << c.units;
+        EXPECT_EQ((d & DESIG_MAGMA) != 0, c.magma_after) << c.units;
+        if (c.poured) {
+            EXPECT_TRUE(item->flags & ITEM_FLAG_REMOVED);
+            EXPECT_FALSE(item->flags & ITEM_FLAG_ON_GROUND);
+        } else {
+            EXPECT_TRUE(item->flags & ITEM_FLAG_ON_GROUND);
+        }
+        set_liquid_at(6, 6, 0, 0, LIQUID_WATER);
+        set_tile(6, 6, 0, TILETYPE_LAYER_FLOOR_1);
+    }
+    // Drinks and powders never pour.
+    for (item_liquipowderst *item : {static_cast<item_liquipowderst *>(new item_drinkst(false)),
+                                     static_cast<item_liquipowderst *>(new item_powder_miscst(false))}) {
+        item->mat_type = MATERIAL_TYPE_WATER;
+        item->stack_size = 5000;
+        EXPECT_FALSE(item->move_to_ground(7, 7, 0));
+        EXPECT_TRUE(item->flags & ITEM_FLAG_ON_GROUND);
+    }
+}
+
+TEST_F(ItemPlace, RemovalModesKeepWhatTheyKeep)
+{
+    // Mode 0 keeps only the artifact link.
+    auto *relic = new item_crownst(false);
+    relic->general_refs.push_back(new plain_ref(GENERAL_REF_IS_ARTIFACT, 7));
+    relic->general_refs.push_back(new plain_ref(31, 2));
+    relic->general_refs.push_back(new plain_ref(16, 3));
+    relic->remove_all_refs(0);
+    ASSERT_EQ(relic->general_refs.size(), 1u);
+    EXPECT_EQ(relic->general_refs[0]->get_type(), GENERAL_REF_IS_ARTIFACT);
+
+    // Mode 2 keeps zone, cage and display assignments and ownership, not the
+    // holder.
+    auto *moved = new item_crownst(false);
+    for (int32_t kind : {31, 35, 68, 16, 61, 32})
+        moved->general_refs.push_back(new plain_ref(kind, 1));
+    moved->remove_all_refs(2);
+    std::vector<int32_t> kept;
+    for (general_refst *ref : moved->general_refs) kept.push_back(ref->get_type());
+    EXPECT_EQ(kept, (std::vector<int32_t>{31, 35, 68, 16}));
+
+    // Mode 1 drops the zone link; mode 3 only activity links and stays on the
+    // ground.
+    moved->remove_all_refs(1);
+    kept.clear();
+    for (general_refst *ref : moved->general_refs) kept.push_back(ref->get_type());
+    EXPECT_EQ(kept, (std::vector<int32_t>{16}));
+    moved->move_to_ground(2, 2, 0);
+    moved->general_refs.push_back(new plain_ref(61, 1));
+    moved->flags |= ITEM_FLAG_CLAIMED;
+    moved->remove_all_refs(3);
+    EXPECT_TRUE(moved->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_FALSE(moved->flags & ITEM_FLAG_CLAIMED);
+    EXPECT_EQ(moved->general_refs.size(), 1u);
+}
+
+TEST_F(ItemPlace, AStrippedContainerLeavesItsContentsNowhere)
+{
+    itemst *chest = new item_boxst(false), *gem = new item_gemst(false);
+    chest->move_to_ground(4, 4, 0);
+    put_item_in(*chest, *gem);
+    chest->remove_all_refs(0);
+    EXPECT_TRUE(chest->general_refs.empty());
+    EXPECT_TRUE(gem->general_refs.empty());
+    EXPECT_TRUE(gem->flags & ITEM_FLAG_REMOVED);
+    int16_t x, y, z;
+    gem->get_map_position(x, y, z);
+    EXPECT_EQ(x, -30000);
+    EXPECT_FALSE(chest->flags & ITEM_FLAG_ON_GROUND);
+
+    // Mode 4 keeps the container link both ways.
+    itemst *bag = new item_bagst(false), *ring = new item_ringst(false);
+    put_item_in(*bag, *ring);
+    ring->remove_all_refs(4);
+    EXPECT_TRUE(ring->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, bag->id));
+    EXPECT_TRUE(bag->has_general_ref(GENERAL_REF_CONTAINS_ITEM, ring->id));
+    ring->remove_all_refs(1);
+    EXPECT_FALSE(bag->has_general_ref_kind(GENERAL_REF_CONTAINS_ITEM));
+    EXPECT_FALSE(bag->flags & ITEM_FLAG_HAS_CONTENTS);
+}
+
+TEST_F(ItemPlace, ReferencesAreFoundOldestFirstAndRemovedNewestFirst)
+{
+    auto *item = new item_rockst(false);
+    item->add_general_ref(GENERAL_REF_CONTAINS_ITEM, 4);
+    item->add_general_ref(GENERAL_REF_CONTAINS_ITEM, 9);
+    item->flags |= ITEM_FLAG_WEIGHT_VALID;
+    EXPECT_TRUE(item->remove_general_ref(GENERAL_REF_CONTAINS_ITEM, -1));
+    EXPECT_FALSE(item->flags & ITEM_FLAG_WEIGHT_VALID);
+    EXPECT_TRUE(item->has_general_ref(GENERAL_REF_CONTAINS_ITEM, 4));
+    EXPECT_FALSE(item->has_general_ref(GENERAL_REF_CONTAINS_ITEM, 9));
+    EXPECT_FALSE(item->remove_general_ref(GENERAL_REF_UNIT_HOLDER, -1));
+    EXPECT_TRUE(item->remove_general_refs_of_kind(GENERAL_REF_CONTAINS_ITEM));
+    EXPECT_FALSE(item->has_general_ref_kind(GENERAL_REF_CONTAINS_ITEM));
+}
+
+TEST_F(ItemPlace, DestroyingParksTheItemAndLeavesEveryList)
+{
+    auto *item = new item_meatst(false);
+    const int32_t id = item->id;
+    item->add_to_world_lists(true);
+    item->move_to_ground(1, 1, 0);
+    item_list_remove_and_destroy(item, true);
+    EXPECT_EQ(find_item_by_id(world.items.all_items, id), nullptr);
+    EXPECT_EQ(world.items.pending_deletion.count(item), 1u);
+    for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n)
+        EXPECT_EQ(id_vector_search(*world.items.list(n), id), -1) << n;
+    world.items.pending_deletion.erase(item);
+    delete item;
+    item_list_remove_and_destroy(nullptr, false);  // nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemPlace, ItemsWithNoPlaceOnTheMapArePurged)
+{
+    auto *kept = new item_rockst(false), *outside = new item_rockst(false), *gone = new item_rockst(false);
+    for (itemst *item : {static_cast<itemst *>(kept), static_cast<itemst *>(outside), static_cast<itemst *>(gone)})
+        item->add_to_world_lists(true);
+    kept->move_to_ground(3, 3, 0);
+    outside->move_to_ground(40, 3, 0);  // past the one-block map
+    gone->flags |= ITEM_FLAG_REMOVED;
+    purge_items_off_map();
+    EXPECT_EQ(world.items.play_items, (std::vector<itemst *>{kept}));
+    EXPECT_EQ(world.items.pending_deletion.size(), 2u);
+    EXPECT_EQ(find_item_by_id(world.items.all_items, outside->id), nullptr);
+    for (itemst *item : world.items.pending_deletion) delete item;
+    world.items.pending_deletion.clear();
+}
+
+}  // namespace

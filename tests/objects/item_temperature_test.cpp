@@ -1,0 +1,180 @@
+// An item's temperature against its tile and its material's points: the step
+// that stops within one degree, fixed temperatures, melting into a liquid and
+// a liquid freezing into a glob.
+
+#include <gtest/gtest.h>
+
+#include "defs/d_init.h"
+#include "objects/item_kinds.h"
+#include "objects/item_world_lists.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+constexpr int16_t METAL = MATERIAL_TYPE_COAL;  // a built-in material the test gives its points
+
+class ItemTemperature : public local_map_test {
+protected:
+    flagarrayst saved_play_flags_;
+    materialst *metal = nullptr;
+    ItemTemperature() : saved_play_flags_(d_init.play_flags)
+    {
+        make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+        d_init.play_flags.resize(24);
+        d_init.play_flags.set_flag(D_INIT_PLAY_TEMPERATURE);
+        metal = add_builtin(METAL, 11000, 15000);
+        metal->temp_spec_heat = 450;
+    }
+    ~ItemTemperature() override
+    {
+        d_init.play_flags = saved_play_flags_;
+        for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n) world.items.list(n)->clear();
+    }
+    // The liquid or glob lying at the tile, if any.
+    template <class T>
+    static T *lying_at(int16_t type, int16_t x, int16_t y)
+    {
+        for (itemst *item : world.items.all_items)
+            if (item->get_type() == type && (item->flags & ITEM_FLAG_ON_GROUND) && item->pos.x == x && item->pos.y == y)
+                return static_cast<T *>(item);
+        return nullptr;
+    }
+};
+
+TEST_F(ItemTemperature, WithinOneDegreeNothingChanges)
+{
+    auto *bar = new item_barst(false);
+    bar->mat_type = METAL;
+    bar->temperature = 10050;
+    EXPECT_FALSE(bar->exchange_heat(10051, 1));
+    EXPECT_EQ(bar->temperature, 10050);
+    // Further away it moves, the remainder carrying what a step leaves.
+    EXPECT_TRUE(bar->exchange_heat(10300, 1));
+    EXPECT_TRUE(bar->temperature > 10050 || bar->temperature_fraction > 0);
+}
+
+TEST_F(ItemTemperature, AFixedTemperatureHolds)
+{
+    metal->temp_fixed = 10200;
+    auto *bar = new item_barst(false);
+    bar->mat_type = METAL;
+    bar->set_temperature(14000, true, false);
+    EXPECT_EQ(bar->temperature, 10200);
+    EXPECT_FALSE(bar->exchange_heat(14000, 1));
+    EXPECT_EQ(bar->temperature, 10200);
+}
+
+TEST_F(ItemTemperature, ExactlyTheMeltingPointMelts)
+{
+    auto *cool = new item_barst(false);
+    cool->mat_type = METAL;
+    cool->stack_size = 2;
+    cool->move_to_ground(3, 3, 0);
+    cool->temperature = 10999;
+    EXPECT_FALSE(cool->check_state_change());
+    EXPECT_TRUE(cool->flags & ITEM_FLAG_ON_GROUND);
+
+    auto *bar = new item_barst(false);
+    bar->mat_type = METAL;
+    bar->stack_size = 2;
+    bar->flags |= ITEM_FLAG_FORBID;
+    bar->move_to_ground(5, 5, 0);
+    bar->temperature = 11000;
+    EXPECT_TRUE(bar->check_state_change());
+    EXPECT_TRUE(bar->flags & ITEM_FLAG_REMOVED);
+    auto *molten = lying_at<item_liquid_miscst>(ITEM_TYPE_LIQUID_MISC, 5, 5);
+    ASSERT_TRUE(molten);
+    EXPECT_EQ(molten->mat_type, METAL);
+    EXPECT_EQ(molten->stack_size, 2);
+    EXPECT_EQ(molten->dimension, 150);
+    EXPECT_EQ(molten->temperature, 11000);
+    EXPECT_TRUE(molten->flags & ITEM_FLAG_FORBID);
+
+    // Coins melt by the hundred.
+    auto *coins = new item_coinst(false);
+    coins->mat_type = METAL;
+    coins->stack_size = 250;
+    coins->move_to_ground(7, 7, 0);
+    coins->temperature = 12000;
+    EXPECT_TRUE(coins->check_state_change());
+    auto *pool = lying_at<item_liquid_miscst>(ITEM_TYPE_LIQUID_MISC, 7, 7);
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->stack_size, 3);
+}
+
+TEST_F(ItemTemperature, ALiquidFreezesIntoAGlobAndBoilsAway)
+{
+    auto *liquid = new item_liquid_miscst(false);
+    liquid->mat_type = METAL;
+    liquid->mat_index = -1;
+    liquid->stack_size = 4;
+    liquid->dimension = 90;
+    liquid->move_to_ground(2, 2, 0);
+    liquid->temperature = 11000;
+    EXPECT_FALSE(liquid->check_state_change());
+    liquid->temperature = 10999;
+    EXPECT_TRUE(liquid->check_state_change());
+    auto *glob = lying_at<item_globst>(ITEM_TYPE_GLOB, 2, 2);
+    ASSERT_TRUE(glob);
+    EXPECT_EQ(glob->stack_size, 4);
+    EXPECT_EQ(glob->dimension, 90);
+
+    auto *hot = new item_liquid_miscst(false);
+    hot->mat_type = METAL;
+    hot->move_to_ground(4, 2, 0);
+    hot->temperature = 15000;
+    EXPECT_TRUE(hot->check_state_change());
+    EXPECT_TRUE(hot->flags & ITEM_FLAG_REMOVED);
+    EXPECT_EQ(lying_at<item_globst>(ITEM_TYPE_GLOB, 4, 2), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct heat_case {
+    uint16_t value, remainder, target, specific_heat;
+    int32_t rate;
+    bool changed;
+    uint16_t value_after, remainder_after;
+};
+
+TEST(HeatStep, MovesTowardTheTargetWithItsRemainder)
+{
+    const heat_case cases[] = {
+        {100, 0, 101, 1, 1, false, 100, 0},
+        {100, 0, 102, 1, 1, true, 102, 0},
+        {10000, 0, 10100, 400, 1, true, 10000, 100},
+        {10000, 350, 10100, 400, 1, true, 10001, 50},
+        {10000, 0, 20000, 60001, 1, true, 10000, 0},  // no specific heat: counts, moves nothing
+        {59990, 0, 60000, 0, 10, true, 60000, 0},
+    };
+    for (const heat_case &c : cases) {
+        uint16_t value = c.value, remainder = c.remainder;
+        EXPECT_EQ(heat_step(value, remainder, c.target, c.specific_heat, c.rate), c.changed) << c.value;
+        EXPECT_EQ(value, c.value_after) << c.value;
+        EXPECT_EQ(remainder, c.remainder_after) << c.value;
+    }
+    uint16_t value = 10000, remainder = 0;
+    heat_add(value, remainder, 800, 400);
+    EXPECT_EQ(value, 10002);
+    heat_add(value, remainder, -30000, 1);
+    EXPECT_EQ(value, 0);
+}
+
+TEST(MeltMark, TogglingMarksAndUnmarks)
+{
+    item_barst bar(true);
+    bar.id = 5;
+    bar.flags |= ITEM_FLAG_DUMP;
+    bar.toggle_melt_designation();
+    EXPECT_TRUE(bar.flags & ITEM_FLAG_MELT);
+    EXPECT_FALSE(bar.flags & ITEM_FLAG_DUMP);
+    EXPECT_EQ(world.items.list(WORLD_ITEM_LIST_MELT)->size(), 1u);
+    bar.toggle_melt_designation();
+    EXPECT_FALSE(bar.flags & ITEM_FLAG_MELT);
+    EXPECT_TRUE(world.items.list(WORLD_ITEM_LIST_MELT)->empty());
+    EXPECT_FALSE(bar.cancel_melting());
+}
+
+}  // namespace
