@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
 #include "objects/item_kinds.h"
 #include "world/map_block.h"

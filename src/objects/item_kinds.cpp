@@ -13,6 +13,7 @@
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_weapon.h"
+#include "defs/world_raws.h"
 #include "objects/item_improvement.h"
 #include "objects/item_type_name.h"
 #include "core/id_vector.h"

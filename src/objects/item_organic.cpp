@@ -6,6 +6,7 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"

@@ -4,6 +4,7 @@
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "defs/itemdef.h"
+#include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"

@@ -9,6 +9,7 @@
 #include "defs/itemdef_flags.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "objects/item_kinds.h"
 #include "world/material_reference.h"

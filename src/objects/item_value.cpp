@@ -8,6 +8,7 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "defs/item/itemdef_tool.h"
+#include "defs/world_raws.h"
 #include "objects/item_factory.h"
 #include "objects/item_history.h"
 #include "objects/item_kinds.h"

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
+#include "history/world_history.h"
 #include "units/unit_records.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"

@@ -7,6 +7,7 @@
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_toy_food.h"
 #include "defs/itemdef_flags.h"
+#include "defs/world_raws.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "world/support/local_map.h"

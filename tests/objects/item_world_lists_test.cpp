@@ -8,6 +8,7 @@
 
 #include "defs/item/itemdef_armor.h"
 #include "defs/itemdef_flags.h"
+#include "defs/world_raws.h"
 #include "objects/item_kinds.h"
 #include "objects/item_world_lists.h"
 #include "objects/job_item.h"
