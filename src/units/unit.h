@@ -14,6 +14,7 @@
 
 #include "core/flagarray.h"
 #include "history/name.h"
+#include "units/unit_attribute.h"
 
 class general_refst;
 struct army_controllerst;
@@ -36,6 +37,7 @@ struct unit_soulst;
 struct unit_undead_infost;
 struct unit_woundst;
 struct thought_circumstancest;
+struct caste_gaitst;
 
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
@@ -142,6 +144,13 @@ struct unitst {
     struct {
         int16_t x = -30000, y = -30000, z = -30000;
     } pos;
+    // Where the unit wants to be (its station), the kind of that wish (also
+    // the radius it may stray from it) and the station kind.
+    struct {
+        int16_t x = -30000, y = -30000, z = -30000;
+    } target_pos;
+    int32_t target_kind = 3;
+    int16_t target_param = -1;
     uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;  // saved
     int16_t caste = -1;        // caste index within the race
     int8_t sex = -1;
@@ -212,6 +221,35 @@ struct unitst {
     army_controllerst *army_controller = nullptr;
 
     flagarrayst flags;  // the unit flag array, read by number
+
+    int32_t next_wound_id = 1;  // saved
+    // STRENGTH, AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE.
+    unit_attribute physical_attrs[6];
+    int32_t size_base = 0;  // the size the growth curve gives
+    // From the unit's wound and syndrome effects: a percentage of the move
+    // delay (at most 10000) and an addend.
+    int32_t effect_speed_add = 0, effect_speed_percent = 100;
+    // The liquid at the unit's tile as the hazard pass saw it: kind 0 water or
+    // 0x200000 magma, depth 0 to 7.
+    int32_t tile_liquid_kind = 0;
+    int16_t tile_liquid_depth = 0;
+    // Where the unit holds on while climbing, and the item it holds on to.
+    struct {
+        struct {
+            int16_t x = -30000, y = -30000, z = -30000;
+        } pos;
+        int32_t item_id = -1;
+    } climb_hold;
+    int32_t gait_buildup = 0;   // progress of the gait; non-zero while a step is under way
+    int32_t move_cooldown = 0;  // ticks until the unit may move again
+    // The step under way: bit 0 north, 1 south, 2 east, 3 west, 4 up, 5 down.
+    uint8_t step_direction = 0;
+    int32_t vehicle_item_id = -1;  // with flags3 bit 19 or 20
+    int8_t body_dependent_cache = -1;  // the action code's answer; 2 depends on the body
+    // Path upkeep: ticks before the next search, and the next wait after a
+    // failure (1..100, back to 1 on success).
+    int32_t path_retry_delay = 0;
+    int32_t path_fail_backoff = 1;
 
     int16_t winded = 0, stunned = 0, unconscious = 0;
     int16_t webbed = 0;      // 10 and more: stuck
@@ -458,6 +496,34 @@ struct unitst {
     // Steps the unit onto the tile: its position, the occupancy marks of the
     // two tiles and the holds the move breaks (units/unit_movement.cpp).
     void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
+
+    // ---- station (units/unit_store.cpp) -----------------------------------
+    // Sets where the unit is heading; in adventure mode kind 3 without a
+    // parameter becomes kind 0. The unit carrying this one (relationship slot
+    // 8) takes the same station.
+    void set_target_position(int16_t x, int16_t y, int16_t z, int32_t kind, int16_t param);
+
+    // ---- more standing tests (units/unit_standing.cpp) -------------------
+    bool is_member_or_guest() const;
+    // Whether the unit counts among the player's own in tallies and lists.
+    bool counts_for_player() const;
+    bool is_wild_creature() const;
+    bool has_wild_mark() const;
+    // Whether the player does not see the unit: hidden and not a member, or
+    // on a hidden tile; a caged unit is as hidden as the unit holding its cage.
+    bool is_hidden_from_player() const;
+
+    // ---- gait and speed (units/unit_gait.cpp) -----------------------------
+    // The delay of the next step in hundredths of a tick, 0..9999; gait gets
+    // the gait in use, or null. train: an overloaded unit may gain strength.
+    int32_t get_move_delay(bool train, bool use_buildup, const caste_gaitst **gait);
+    // The swimming level: 0 for a caste that cannot swim.
+    int32_t get_swim_level() const;
+    // The move delay as whole ticks, the fraction rolled; the move cooldown
+    // rises to it.
+    int32_t roll_move_delay();
+    // Speed along x, y and z, from what carries the unit or its own step.
+    void get_velocity(int32_t &x, int32_t &y, int32_t &z);
 };
 
 // The training word of a tame animal's training level.

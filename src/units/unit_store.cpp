@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/caste_body.h"
 #include "defs/professions.h"
@@ -200,3 +201,22 @@ void unitst::remove_wrestle_hold(int32_t index)
     holds.erase(holds.begin() + index);
 }
 
+
+void unitst::set_target_position(int16_t x, int16_t y, int16_t z, int32_t kind, int16_t param)
+{
+    if (gamemode == GAMEMODE_ADVENTURE && kind == 3 && param == -1) kind = 0;
+    target_kind = kind;
+    target_pos.x = x;
+    target_pos.y = y;
+    target_pos.z = z;
+    target_param = param;
+    if (relationship_ids[8] == -1) return;
+    const int32_t at = id_vector_search(world.units_all, relationship_ids[8]);
+    if (at < 0) return;
+    unitst *carrier = world.units_all[(size_t)at];
+    // A carrier is never its own rider; the check keeps a broken link from looping.
+    if (carrier == this) return;
+    carrier->target_kind = kind;
+    carrier->target_pos = target_pos;
+    carrier->target_param = param;
+}
