@@ -524,6 +524,12 @@ struct unitst {
     int32_t roll_move_delay();
     // Speed along x, y and z, from what carries the unit or its own step.
     void get_velocity(int32_t &x, int32_t &y, int32_t &z);
+
+    // ---- the unit's side of jobs (units/unit_job.cpp) ---------------------
+    // Makes the job the unit's: it leaves the postings and gets the unit as
+    // its worker. A job the unit already had is reported and given up first,
+    // so that it is free for another worker.
+    general_refst *assign_job(jobst *job);
 };
 
 // The training word of a tame animal's training level.
