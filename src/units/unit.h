@@ -530,6 +530,20 @@ struct unitst {
     // its worker. A job the unit already had is reported and given up first,
     // so that it is free for another worker.
     general_refst *assign_job(jobst *job);
+
+    // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
+    // Whether the tile lies in the unit's walk group (a ghost carrying
+    // nothing goes anywhere) and within its area limits.
+    bool can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
+    bool is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
+    // 0 the unit can climb; 1 no climbing part is free; 2 every climbing
+    // part is unusable; 3 its caste cannot climb; 4 it just failed a climb
+    // (only with check_status).
+    int32_t get_climb_blocker(bool check_status);
+    // Makes sure the unit has a path toward its path goal: searches at most
+    // once per back-off period and, when no path exists, logs, announces the
+    // stuck unit once per run of failures, drops the goal and gives up the job.
+    void update_path();
 };
 
 // The training word of a tame animal's training level.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
@@ -182,6 +183,27 @@ TEST_F(unit_gait, VelocityFollowsTheStepOrTheCarrier)
     u.relationship_ids[8] = 987654;
     u.get_velocity(x, y, z);
     EXPECT_EQ(x, 0);
+}
+
+TEST_F(unit_gait, CarrierLinksThatLoopEndAtADepthCap)
+{
+    unitst a, b;
+    a.id = 1;
+    b.id = 2;
+    a.flags1 = b.flags1 = UNIT_FLAGS1_RIDING;
+    a.relationship_ids[8] = 2;
+    b.relationship_ids[8] = 1;
+    const std::vector<unitst *> saved = world.units_all;
+    world.units_all = {&a, &b};
+    int32_t x = 9, y = 9, z = 9;
+    a.get_velocity(x, y, z);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(z, 0);
+    // The station still passes to the carrier, one step only.
+    a.set_target_position(3, 3, 3, 2, -1);
+    EXPECT_EQ(b.target_pos.x, 3);
+    world.units_all = saved;
 }
 
 } // namespace

@@ -1,0 +1,180 @@
+// Where a unit can get to, whether it can climb, and the path upkeep: one
+// search per back-off period, the error-log lines from the second failure
+// on, one stuck announcement per run of failures, and the reset on success.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature_flags.h"
+#include "keepstead/report.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "world/path_search.h"
+#include "world/support/local_map.h"
+#include "world/walk_groups.h"
+
+namespace {
+
+std::vector<int32_t> search_ticks;
+int32_t now = 0;
+int32_t next_result = PATH_INVALID_GOAL;
+
+int32_t fake_search(worldst &, const path_requestst &, std::vector<int16_t> &px, std::vector<int16_t> &py,
+                    std::vector<int16_t> &pz)
+{
+    search_ticks.push_back(now);
+    if (next_result == PATH_FOUND) {
+        px.push_back(1);
+        py.push_back(1);
+        pz.push_back(0);
+    }
+    return next_result;
+}
+
+int count_lines_starting(const std::string &text, const std::string &start)
+{
+    int n = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, start.size(), start) == 0) ++n;
+        at = end + 1;
+    }
+    return n;
+}
+
+class unit_path : public local_map_test {
+protected:
+    unit_path()
+    {
+        make_map(1, 1, 2, TILETYPE_LAYER_FLOOR_1);
+        world.walk_groups_dirty = true;
+        find_path_hook = fake_search;
+        search_ticks.clear();
+        now = 0;
+        next_result = PATH_INVALID_GOAL;
+        u.id = 5;
+        u.pos = {2, 2, 0};
+    }
+    ~unit_path() override { find_path_hook = nullptr; }
+    // One tick of the unit: the status tick counts the wait down, then the
+    // behaviour code asks for its goal again and keeps its path.
+    void tick(int16_t goal_kind)
+    {
+        if (u.path_retry_delay > 0) --u.path_retry_delay;
+        if (u.path_goal.x == -30000) u.set_path_goal(9, 9, 0, goal_kind);
+        u.update_path();
+        ++now;
+    }
+    unitst u;
+};
+
+TEST_F(unit_path, ThreeFailuresBackOffLogTwiceAndAnnounceOnce)
+{
+    while (search_ticks.size() < 3 && now < 50) tick(148);
+    EXPECT_EQ(search_ticks, (std::vector<int32_t>{0, 1, 3}));
+    const std::string log = read_text_file(cwd.file("errorlog.txt"));
+    EXPECT_EQ(count_lines_starting(log, "path fail: <invalid goal> ,2,2,0 -> 9,9,0: Id #5:Path Goal Dig:Station "), 2)
+        << log;
+    ASSERT_EQ(world.reports.reports.size(), 1u);
+    EXPECT_EQ(u.path_goal.x, -30000);  // a failure drops the goal
+    EXPECT_EQ(u.path_fail_backoff, 4);
+
+    // A success resets the spacing and allows a new announcement.
+    u.path_retry_delay = 0;
+    next_result = PATH_FOUND;
+    tick(148);
+    EXPECT_EQ(u.path_fail_backoff, 1);
+    EXPECT_FALSE(u.path_x.empty());
+    next_result = PATH_INVALID_GOAL;
+    u.clear_path();
+    tick(148);
+    EXPECT_EQ(world.reports.reports.size(), 2u);
+    EXPECT_EQ(u.path_retry_delay, 1);
+}
+
+TEST_F(unit_path, ChargeAttacksNeverLogAndAUnitOnItsGoalNeverSearches)
+{
+    while (search_ticks.size() < 3 && now < 50) tick(180);
+    EXPECT_EQ(read_text_file(cwd.file("errorlog.txt")), "");
+    search_ticks.clear();
+    u.path_retry_delay = 0;
+    u.set_path_goal(2, 2, 0, 148);
+    u.path_x.push_back(3);
+    u.update_path();
+    EXPECT_TRUE(search_ticks.empty());
+    EXPECT_TRUE(u.path_x.empty());
+}
+
+TEST_F(unit_path, TheBackOffStopsAt100)
+{
+    u.path_fail_backoff = 100;
+    tick(148);
+    EXPECT_EQ(u.path_retry_delay, 100);
+    EXPECT_EQ(u.path_fail_backoff, 100);
+}
+
+TEST_F(unit_path, OnlyAnEmptyHandedGhostReachesAnotherWalkGroup)
+{
+    struct casest {
+        const char *what;
+        bool ghost, carrying;
+        int16_t z;
+        bool reaches;
+    } cases[] = {
+        {"same level", false, false, 0, true},
+        {"other level", false, false, 1, false},
+        {"ghost, other level", true, false, 1, true},
+        {"ghost holding an item, other level", true, true, 1, false},
+    };
+    for (const casest &c : cases) {
+        unitst v;
+        v.pos = {2, 2, 0};
+        v.flags3 = c.ghost ? UNIT_FLAGS3_GHOST : 0;
+        if (c.carrying) v.inventory.push_back(new unit_inventory_itemst());
+        EXPECT_EQ(v.can_reach_tile(7, 7, c.z, true), c.reaches) << c.what;
+    }
+    // A tile outside every group is out of reach.
+    set_tile(4, 4, 0, TILETYPE_LAYER_ROUGH_WALL);
+    world.walk_groups_dirty = true;
+    EXPECT_FALSE(u.can_reach_tile(4, 4, 0, true));
+}
+
+TEST_F(unit_path, ClimbingNeedsAFreeUsablePart)
+{
+    caste_body_infost body;
+    auto add_part = [&](int16_t flag) {
+        auto *part = new caste_body_partst();
+        part->flags.resize(48);
+        part->flags.set_flag(flag);
+        body.body_parts.push_back(part);
+    };
+    u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    u.body = &body;
+    EXPECT_EQ(u.get_climb_blocker(false), 1);  // no climbing part at all
+    add_part(BODY_PART_FLAG_GRASP);
+    add_part(BODY_PART_FLAG_STANCE);
+    EXPECT_EQ(u.get_climb_blocker(false), 0);
+    auto *held = new unit_inventory_itemst();
+    held->mode = INVENTORY_WEAPON;
+    held->body_part_id = 0;
+    u.inventory.push_back(held);
+    EXPECT_EQ(u.get_climb_blocker(false), 1);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_STANCE_CLIMBER);
+    EXPECT_EQ(u.get_climb_blocker(false), 0);
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_STANCE_CLIMBER);
+    u.body_part_status.assign(2, 1u << 1);  // both missing
+    u.flags2 &= ~UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    EXPECT_EQ(u.get_climb_blocker(false), 2);
+    u.set_status_counter(56, 1200);
+    EXPECT_EQ(u.get_climb_blocker(true), 4);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_CANNOT_CLIMB);
+    EXPECT_EQ(u.get_climb_blocker(true), 3);
+    u.body = nullptr;
+}
+
+} // namespace
