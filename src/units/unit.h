@@ -80,6 +80,7 @@ enum : uint32_t {
     UNIT_FLAGS1_TAME = 1u << 26,
     UNIT_FLAGS1_CHAINED = 1u << 27,
     UNIT_FLAGS2_OWNS_BODY = 1u << 3,    // `body` belongs to the unit
+    UNIT_FLAGS2_BODY_STATUS_CURRENT = 1u << 4,  // the derived part bits, motor and sensation
     UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT = 1u << 5,
     UNIT_FLAGS2_LEAVING = 1u << 8,
     UNIT_FLAGS2_RELEASE_TO_POOL = 1u << 9,
@@ -103,6 +104,27 @@ enum : uint32_t {
     UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
     UNIT_FLAGS4_SPECIALIZED = 1u << 10,
     UNIT_FLAGS4_AGITATED = 1u << 12,
+};
+
+// Bits of a body part's status word. Bits 2-10, 21 and 22 are derived from
+// wounds and layer damage; the others are kept by the code that sets them.
+enum : uint32_t {
+    BODY_PART_STATUS_BURNING = 1u << 0,
+    BODY_PART_STATUS_MISSING = 1u << 1,
+    BODY_PART_STATUS_FUNCTION_LOST = 1u << 2,
+    BODY_PART_STATUS_FUNCTION_IMPAIRED = 1u << 3,
+    BODY_PART_STATUS_MOTION_LOST = 1u << 4,
+    BODY_PART_STATUS_MOTION_IMPAIRED = 1u << 5,
+    BODY_PART_STATUS_STRUCTURE_BROKEN = 1u << 6,
+    BODY_PART_STATUS_STRUCTURE_DAMAGED = 1u << 7,
+    BODY_PART_STATUS_WOUNDED = 1u << 8,
+    BODY_PART_STATUS_MOTOR_NERVE_SEVERED = 1u << 9,
+    BODY_PART_STATUS_SENSORY_NERVE_SEVERED = 1u << 10,
+    BODY_PART_STATUS_SPILLED = 1u << 11,
+    BODY_PART_STATUS_SEVERED = 1u << 21,
+    BODY_PART_STATUS_LAYERS_BROKEN = 1u << 22,
+    BODY_PART_STATUS_GELDED = 1u << 23,
+    BODY_PART_STATUS_DERIVED = (0x1FFu << 2) | (1u << 21) | (1u << 22),
 };
 
 // Mood kinds that the unit lists show as misery.
@@ -185,6 +207,13 @@ struct unitst {
     // bit 3 is set.
     const caste_body_infost *body = nullptr;
     std::vector<uint32_t> body_part_status;  // per body part; bit 1 missing, 12-14 aids
+    // How each part reaches a thinking part for movement and for feeling: 0
+    // cut off, 1 ordinary, 2 on a nerve path, 3 reaches one. Current while
+    // flags2 bit 4 is set.
+    std::vector<int8_t> body_part_motor, body_part_sensation;
+    // Per tissue layer of the body (global layer number): bit 0 destroyed,
+    // and three damage measures, 0 while whole. Saved.
+    std::vector<int32_t> layer_status, layer_damage_a, layer_damage_b, layer_effect_damage;
     // The body-capability cache, current while flags2 bit 5 is set.
     std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
     int16_t stance_part_count = 0, usable_stance_count = 0;
@@ -256,6 +285,7 @@ struct unitst {
     int16_t soldier_mood = -1;  // -1 none, 0 martial trance, 1 enraged, 2 tantrum, 3 depression, 4 oblivious
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
+    int32_t numbness = 0;              // 100 and more: fully numb
     int32_t hunger_timer = 0, thirst_timer = 0, sleepiness_timer = 0;
     int32_t pain = 0;        // 100 and more hampers every skill
     int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
@@ -530,6 +560,12 @@ struct unitst {
     // its worker. A job the unit already had is reported and given up first,
     // so that it is free for another worker.
     general_refst *assign_job(jobst *job);
+
+    // ---- body-part status (units/unit_body_status.cpp) ---------------------
+    // Derives the status bits of every part from the wounds and the layer
+    // damage and traces the nerves from the thinking parts; nothing while
+    // flags2 bit 4 is set, which it sets.
+    void update_body_part_status();
 
     // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
     // Whether the tile lies in the unit's walk group (a ghost carrying

@@ -8,7 +8,6 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "core/version.h"
-#include "defs/attributes.h"
 #include "defs/caste_body.h"
 #include "defs/creature/caste_gait.h"
 #include "defs/creature_flags.h"
@@ -28,6 +27,8 @@ constexpr uint32_t UNIT_FLAGS3_VERMIN_DASH = 1u << 15;
 constexpr uint32_t UNIT_FLAGS3_STRUGGLING = 1u << 18;
 constexpr int32_t LIQUID_MAGMA = 0x200000;
 constexpr int16_t STATUS_BLOOD_THIRST = 46;
+// Positions of physical_attrs.
+constexpr int32_t ATTR_STRENGTH = 0, ATTR_AGILITY = 1;
 
 // The value of a physical attribute less its rust, never negative.
 int32_t gait_attribute_value(const unitst &u, int32_t attr)
@@ -166,7 +167,7 @@ int32_t unitst::get_move_delay(bool train, bool use_buildup, const caste_gaitst 
     // 4/3 of the delay, the strongest 1/2.
     const uint32_t g = gait ? gait->flags : (CASTE_GAIT_FLAG_STRENGTH | CASTE_GAIT_FLAG_AGILITY);
     const bool layers = !gait || (gait->flags & CASTE_GAIT_FLAG_LAYERS_SLOW);
-    const int32_t strength = gait_attribute_value(*this, PHYSICAL_ATTRIBUTE_STRENGTH);
+    const int32_t strength = gait_attribute_value(*this, ATTR_STRENGTH);
     if ((g & (CASTE_GAIT_FLAG_STRENGTH | CASTE_GAIT_FLAG_AGILITY)) || layers) {
         int32_t e = 0, f = 0, h_max = 0;
         if (g & CASTE_GAIT_FLAG_STRENGTH) {
@@ -175,7 +176,7 @@ int32_t unitst::get_move_delay(bool train, bool use_buildup, const caste_gaitst 
             h_max += 1900;
         }
         if (g & CASTE_GAIT_FLAG_AGILITY) {
-            e += std::min(gait_attribute_value(*this, PHYSICAL_ATTRIBUTE_AGILITY), 1900);
+            e += std::min(gait_attribute_value(*this, ATTR_AGILITY), 1900);
             f += 100;
             h_max += 1900;
         }

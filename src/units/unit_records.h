@@ -35,8 +35,15 @@ struct unit_inventory_itemst {
 // One wounded part of a wound; a positive bleeding value means it bleeds.
 struct unit_wound_partst {
     int32_t body_part_id = -1;
-    int32_t layer_idx = -1;
+    int32_t layer_idx = -1;  // within the part; -1 the part as a whole
     int32_t bleeding = 0;
+    // Bits 0 cut, 1 smashed, 4 to 9 tendon and ligament damage, 10 and 11
+    // motor and sensory nerve severed, ...
+    uint32_t flags = 0;
+    std::vector<int32_t> effect_levels;  // the current level of each effect, in percent
+    int32_t contact_area = 0;
+    // Counted to 100.
+    int32_t motor_severity = 0, sensory_severity = 0, function_severity = 0;
 };
 
 struct unit_woundst {
