@@ -457,9 +457,17 @@ struct unitst {
     // A FLIER with more than half of its flight parts working (or none at all)
     // and no disabling counter.
     bool can_fly_now();
-    // Recounts the working stance, grasp and flight parts from the body and
-    // the part states; nothing while the cache is current (flags2 bit 5).
+    // Brings the part status up to date, then decides which parts work and
+    // recounts the working stance, grasp and flight parts with the breathing,
+    // sight and spilled-contents marks; nothing more while the cache is
+    // current (flags2 bit 5).
     void update_body_capability_flags();
+    // The two marks shown beside a unit: severe (1, or 2 for a lost vital
+    // function) and light, never both (units/unit_body_capabilities.cpp).
+    void get_body_impairment(int32_t &severe, int32_t &light);
+    // A part with CIRCULATION, THROAT or BREATHE has lost its function, or
+    // the contents of a part are spilled.
+    bool has_vital_function_loss() const;
     // False under the moods and battle moods that take the unit out of
     // ordinary behaviour.
     bool is_in_ordinary_state() const;
