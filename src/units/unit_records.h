@@ -22,6 +22,7 @@ enum unit_inventory_mode : int16_t {
     INVENTORY_PET = 8,
     INVENTORY_SEWN_INTO = 9,
     INVENTORY_STRAPPED = 10,
+    INVENTORY_NOCKED = 11,  // ammunition nocked in the weapon named by wound_id
 };
 
 struct unit_inventory_itemst {
@@ -29,6 +30,8 @@ struct unit_inventory_itemst {
     int16_t mode = INVENTORY_HAULED;
     int16_t body_part_id = -1;
     int32_t pet_seed = 0;
+    // Modes 6 and 9: the wound the item is in; mode 11: the weapon the
+    // ammunition is nocked in.
     int32_t wound_id = -1;
 };
 
