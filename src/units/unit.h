@@ -588,7 +588,32 @@ struct unitst {
     // once per back-off period and, when no path exists, logs, announces the
     // stuck unit once per run of failures, drops the goal and gives up the job.
     void update_path();
+
+    // ---- digging (units/unit_dig.cpp) -------------------------------------
+    // One work step of a digging job on the tile: the tool check, the timer,
+    // the three worn stages of a natural wall and the final dig. worked and
+    // ended are only ever set.
+    void advance_dig_job(int16_t x, int16_t y, int16_t z, bool &worked, bool &ended);
+    // Carries out the dig of one digging job type at the tile; job_level is
+    // the job's own z (Dig channel works below it).
+    void dig_tile(int16_t x, int16_t y, int16_t z, int16_t job_type, int16_t job_level);
+    // Changes the tile into the shape (0 floor, 5 open space ...) with its
+    // stone yield; what is made goes to items.
+    void excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::vector<itemst *> &items,
+                       int16_t job_type);
 };
+
+// Scales a fresh dig-stage timer by the difficulty's dig speed for the digger
+// and by its digging tool against the stone.
+void scale_dig_timer(int32_t &timer, unitst &unit, int16_t x, int16_t y, int16_t z);
+// Whether digging out the tile yields its stone: the draw r (below
+// 2147483647) against the odds of its vein, forced by DEEP_SURFACE and
+// DEEP_SPECIAL stone and never for soil.
+bool excavation_yields_stone(int16_t x, int16_t y, int16_t z, uint32_t r);
+// The same decision from what the tile is: the vein's kind bits when it lies
+// in one, its material and whether it is ice.
+bool excavation_yield_decision(uint32_t vein_flags, bool in_vein, int16_t mat_type, int32_t mat_index, bool ice,
+                               uint32_t r);
 
 // The training word of a tame animal's training level.
 const char *training_level_word(int32_t level);

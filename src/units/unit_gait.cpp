@@ -25,7 +25,8 @@ constexpr uint32_t UNIT_FLAGS2_SWIMMING = 1u << 0;
 constexpr uint32_t UNIT_FLAGS2_SPILLED = 1u << 14;
 constexpr uint32_t UNIT_FLAGS3_VERMIN_DASH = 1u << 15;
 constexpr uint32_t UNIT_FLAGS3_STRUGGLING = 1u << 18;
-constexpr int32_t LIQUID_MAGMA = 0x200000;
+// The magma kind of tile_liquid_kind.
+constexpr int32_t GAIT_LIQUID_MAGMA = 0x200000;
 constexpr int16_t STATUS_BLOOD_THIRST = 46;
 // Positions of physical_attrs.
 constexpr int32_t ATTR_STRENGTH = 0, ATTR_AGILITY = 1;
@@ -122,7 +123,7 @@ int32_t unitst::get_move_delay(bool train, bool use_buildup, const caste_gaitst 
         if (s >= 2) d = d * (21 - std::min(s, 15)) / 20;
     } else if (tile_liquid_depth > 0) {
         if (tile_liquid_kind == 0) d += tile_liquid_depth * 150;
-        else if (tile_liquid_kind == LIQUID_MAGMA) d += tile_liquid_depth * 300;
+        else if (tile_liquid_kind == GAIT_LIQUID_MAGMA) d += tile_liquid_depth * 300;
     }
     if (profession == PROFESSION_BABY) d += 3000;
     if (flags3 & UNIT_FLAGS3_VERMIN_DASH) d /= 20;
