@@ -37,6 +37,7 @@ struct unit_soulst;
 struct unit_undead_infost;
 struct unit_woundst;
 struct thought_circumstancest;
+struct caste_attackst;
 struct caste_gaitst;
 
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
@@ -45,12 +46,15 @@ struct unit_status_counterst {
     int32_t value = 0;
 };
 
-// A wrestling hold the unit takes part in.
+// A wrestling hold the unit takes part in. Kind 0 is a grip made with the
+// own part (flags 1: the part is busy holding), 1 a grip on a part of the
+// other unit, 2 a locked joint, 3 a choke.
 struct unit_hold_entryst {
     int32_t hold_id = -1;
     int32_t target_id = -1;
     int32_t body_part = -1;
     int32_t flags = 0;
+    int16_t kind = -1;
 };
 
 // The record the unit rests in or on (kind 4 a bed-like rest; bit 0 of the
@@ -574,6 +578,17 @@ struct unitst {
     // damage and traces the nerves from the thinking parts; nothing while
     // flags2 bit 4 is set, which it sets.
     void update_body_part_status();
+
+    // ---- natural attacks (units/unit_attacks.cpp) --------------------------
+    // Some hold of kind 0 with flags 1 uses the part.
+    bool is_part_holding(int32_t part) const;
+    // One of the attack's parts works, is not busy holding and keeps the
+    // layer the attack strikes with.
+    bool is_attack_usable(const caste_attackst &attack);
+    // The indexes of the caste attacks the unit can make now: the main
+    // attacks when there are any, and one dependent attack at most beside the
+    // independent ones.
+    void list_usable_attacks(std::vector<int32_t> &out);
 
     // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
     // Whether the tile lies in the unit's walk group (a ghost carrying
