@@ -595,6 +595,14 @@ struct unitst {
     // nothing goes anywhere) and within its area limits.
     bool can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
     bool is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
+    // A random tile of the rectangle, clamped to the map, on the unit's level
+    // or one above or below, that the unit can stand on and reach; x is
+    // -30000 after 100 failed draws. The edge form also tries a random level
+    // and takes only tiles on the map's border.
+    void pick_reachable_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
+                                     int16_t y2) const;
+    void pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
+                                          int16_t y2) const;
     // 0 the unit can climb; 1 no climbing part is free; 2 every climbing
     // part is unusable; 3 its caste cannot climb; 4 it just failed a climb
     // (only with check_status).

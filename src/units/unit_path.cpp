@@ -1,10 +1,15 @@
-// Where a unit can get to, whether it can climb, and the upkeep of its path
+// Where a unit can get to, random reachable tiles and the nearest-spot
+// search, whether it can climb, and the upkeep of its path
 // toward its path goal with the back-off after failed searches.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/converters/word_tables.h"
@@ -15,9 +20,11 @@
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "objects/job.h"
+#include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/path_search.h"
+#include "world/standing.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
 
@@ -193,4 +200,76 @@ void unitst::update_path()
         reason.kind = JOB_CANCEL_NO_PATH;
         cancel_job(false, 0, false, &reason);
     }
+}
+
+namespace {
+
+// Draws one tile of the rectangle and clamps it to the map.
+void draw_tile_in_rect(int16_t &x, int16_t &y, int16_t x1, int16_t x2, int16_t y1, int16_t y2)
+{
+    x = (int16_t)(x1 + (x2 > x1 ? (int32_t)random_below((uint32_t)(x2 - x1 + 1)) : 0));
+    y = (int16_t)(y1 + (y2 > y1 ? (int32_t)random_below((uint32_t)(y2 - y1 + 1)) : 0));
+    x = (int16_t)std::clamp<int32_t>(x, 0, std::max(world.map_size_x - 1, 0));
+    y = (int16_t)std::clamp<int32_t>(y, 0, std::max(world.map_size_y - 1, 0));
+}
+
+bool on_map_border(int16_t x, int16_t y)
+{
+    return x == 0 || y == 0 || x == world.map_size_x - 1 || y == world.map_size_y - 1;
+}
+
+void pick_tile(const unitst &u, int16_t &ox, int16_t &oy, int16_t &oz, int16_t x1, int16_t x2, int16_t y1,
+               int16_t y2, bool edge)
+{
+    for (int draw = 0; draw < 100; ++draw) {
+        int16_t x = 0, y = 0;
+        draw_tile_in_rect(x, y, x1, x2, y1, y2);
+        int16_t levels[4] = {u.pos.z, (int16_t)(u.pos.z + 1), (int16_t)(u.pos.z - 1), -1};
+        const int level_count = edge ? 4 : 3;
+        if (edge) levels[3] = (int16_t)random_below((uint32_t)std::max(world.map_size_z, 1));
+        for (int k = 0; k < level_count; ++k) {
+            const int16_t z = levels[k];
+            if (!can_stand_at(world, x, y, z, false, 0) || !u.can_reach_tile(x, y, z, true)) continue;
+            if (edge && !on_map_border(x, y)) continue;
+            ox = x;
+            oy = y;
+            oz = z;
+            return;
+        }
+    }
+    ox = -30000;
+}
+
+} // namespace
+
+void unitst::pick_reachable_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
+                                         int16_t y2) const
+{
+    pick_tile(*this, x, y, z, x1, x2, y1, y2, false);
+}
+
+void unitst::pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2,
+                                              int16_t y1, int16_t y2) const
+{
+    pick_tile(*this, x, y, z, x1, x2, y1, y2, true);
+}
+
+void nearest_spot_searchst::offer(int16_t x, int16_t y, int16_t z, int16_t priority)
+{
+    const int16_t fx = unit ? unit->pos.x : origin.x, fy = unit ? unit->pos.y : origin.y,
+                  fz = unit ? unit->pos.z : origin.z;
+    const double dx = x - fx, dy = y - fy;
+    const int16_t d = (int16_t)((int32_t)std::sqrt(dx * dx + dy * dy) + std::abs(z - fz));
+    if (best_distance != -1 && priority <= best_priority && !(priority == best_priority && d < best_distance))
+        return;
+    if (unit) {
+        if (!unit->can_reach_tile(x, y, z, use_burrows)) return;
+    } else if (x != -30000 && get_walk_group(world, x, y, z) != get_walk_group(world, origin.x, origin.y, origin.z)) {
+        return;
+    }
+    best_distance = d;
+    best_priority = priority;
+    best.x = x;
+    best.y = y;
+    best.z = z;
 }

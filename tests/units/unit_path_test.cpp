@@ -10,6 +10,7 @@
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "keepstead/report.h"
+#include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/path_search.h"
@@ -175,6 +176,48 @@ TEST_F(unit_path, ClimbingNeedsAFreeUsablePart)
     u.caste_flags.set_flag(CASTE_RAW_FLAG_CANNOT_CLIMB);
     EXPECT_EQ(u.get_climb_blocker(true), 3);
     u.body = nullptr;
+}
+
+TEST_F(unit_path, RandomReachableTilesInARectangleAndOnTheEdge)
+{
+    int16_t x = 0, y = 0, z = 0;
+    for (int i = 0; i < 20; ++i) {
+        u.pick_reachable_tile_in_rect(x, y, z, 3, 6, 4, 5);
+        ASSERT_NE(x, -30000);
+        EXPECT_TRUE(x >= 3 && x <= 6 && y >= 4 && y <= 5 && z == 0) << x << "," << y << "," << z;
+        u.pick_reachable_edge_tile_in_rect(x, y, z, -5, 2, 3, 3);
+        ASSERT_NE(x, -30000);
+        EXPECT_EQ(x, 0);  // clamped onto the border column
+    }
+    u.pick_reachable_edge_tile_in_rect(x, y, z, 4, 8, 4, 8);
+    EXPECT_EQ(x, -30000);
+}
+
+TEST_F(unit_path, TheNearestSpotSearchKeepsTheBestReachableCandidate)
+{
+    nearest_spot_searchst search;
+    search.unit = &u;
+    search.offer(6, 2, 0, 1);
+    EXPECT_EQ(search.best_distance, 4);
+    search.offer(4, 2, 0, 1);  // nearer, same priority
+    EXPECT_EQ(search.best.x, 4);
+    search.offer(3, 2, 0, 1);
+    EXPECT_EQ(search.best.x, 3);
+    search.offer(12, 12, 0, 2);  // farther but more wanted
+    EXPECT_EQ(search.best.x, 12);
+    search.offer(2, 3, 0, 2);
+    EXPECT_EQ(search.best.x, 2);
+    search.offer(3, 2, 0, 2);  // the same distance is no better
+    EXPECT_EQ(search.best.x, 2);
+    search.offer(9, 9, 1, 5);  // out of reach: another level without stairs
+    EXPECT_EQ(search.best_priority, 2);
+
+    nearest_spot_searchst no_unit;
+    no_unit.origin = {2, 2, 1};
+    no_unit.offer(5, 5, 0, 1);
+    EXPECT_EQ(no_unit.best_distance, -1);
+    no_unit.offer(5, 6, 1, 1);
+    EXPECT_EQ(no_unit.best_distance, 5);
 }
 
 } // namespace
