@@ -611,6 +611,10 @@ struct unitst {
     // once per back-off period and, when no path exists, logs, announces the
     // stuck unit once per run of failures, drops the goal and gives up the job.
     void update_path();
+    // Picks an exit on the map's edge and makes it the unit's station (kind
+    // 27 "Head for Edge"); true when the unit is already milling about
+    // under way.
+    bool head_for_map_edge();
 
     // ---- digging (units/unit_dig.cpp) -------------------------------------
     // One work step of a digging job on the tile: the tool check, the timer,

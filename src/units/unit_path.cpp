@@ -273,3 +273,65 @@ void nearest_spot_searchst::offer(int16_t x, int16_t y, int16_t z, int16_t prior
     best.y = y;
     best.z = z;
 }
+
+bool unitst::head_for_map_edge()
+{
+    constexpr int16_t GOAL_MARAUDER_MILL = 5, STATION_HEAD_FOR_EDGE = 27;
+    if (!path_x.empty() && path_goal_kind == GOAL_MARAUDER_MILL) return true;
+    const int32_t last_x = world.map_size_x - 1, last_y = world.map_size_y - 1;
+    if (path_goal.x != -30000 && path_goal.x != 0 && path_goal.x != last_x && path_goal.y != 0 &&
+        path_goal.y != last_y)
+        clear_path();
+    if (target_pos.x == 0 || target_pos.x == last_x || target_pos.y == 0 || target_pos.y == last_y) return false;
+    if (get_walk_group(world, pos.x, pos.y, pos.z) != 0) {
+        const int16_t ex = (int16_t)(pos.x < world.map_size_x / 2 ? 0 : last_x);
+        const int16_t ey = (int16_t)(pos.y < world.map_size_y / 2 ? 0 : last_y);
+        int16_t x = 0, y = 0, z = 0;
+        if (std::abs(ex - pos.x) <= std::abs(ey - pos.y) && !(pos.x == ex && pos.y == ey))
+            pick_reachable_edge_tile_in_rect(x, y, z, ex, ex, (int16_t)(pos.y - 12), (int16_t)(pos.y + 12));
+        else
+            pick_reachable_edge_tile_in_rect(x, y, z, (int16_t)(pos.x - 12), (int16_t)(pos.x + 12), ey, ey);
+        if (x != -30000) {
+            set_target_position(x, y, z, 0, STATION_HEAD_FOR_EDGE);
+            return false;
+        }
+        // Anywhere on the edge: the nearest of 100 random exits.
+        int32_t best = -1;
+        int16_t bx = -30000, by = 0, bz = 0;
+        for (int draw = 0; draw < 100; ++draw) {
+            const uint32_t side = random_draw() >> 29;
+            int16_t tx = 0, ty = 0;
+            if (side < 2) {
+                tx = (int16_t)random_below((uint32_t)std::max(world.map_size_x, 1));
+                ty = (int16_t)(side == 0 ? 0 : last_y);
+            } else {
+                tx = (int16_t)(side == 2 ? 0 : last_x);
+                ty = (int16_t)random_below((uint32_t)std::max(world.map_size_y, 1));
+            }
+            int16_t tz = pos.z;
+            auto counts = [&](int16_t level) {
+                return can_stand_at(world, tx, ty, level, false, 0) && can_reach_tile(tx, ty, level, true);
+            };
+            if (!counts(tz)) {
+                tz = (int16_t)random_below((uint32_t)std::max(world.map_size_z, 1));
+                if (!counts(tz)) continue;
+            }
+            const double dx = tx - pos.x, dy = ty - pos.y, dz = tz - pos.z;
+            const int32_t score = (int32_t)std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (best == -1 || score < best) {
+                best = score;
+                bx = tx;
+                by = ty;
+                bz = tz;
+            }
+        }
+        if (bx != -30000) {
+            set_target_position(bx, by, bz, 0, STATION_HEAD_FOR_EDGE);
+            return false;
+        }
+    }
+    // Milling about far away joins with the wandering of figures; until then
+    // the unit waits where it is.
+    if (path_x.empty()) set_target_position(pos.x, pos.y, pos.z, 3, -1);
+    return false;
+}

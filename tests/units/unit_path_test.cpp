@@ -220,4 +220,25 @@ TEST_F(unit_path, TheNearestSpotSearchKeepsTheBestReachableCandidate)
     EXPECT_EQ(no_unit.best_distance, 5);
 }
 
+TEST_F(unit_path, HeadingForTheMapEdge)
+{
+    u.pos = {8, 8, 0};  // the middle: the column edge wins the tie
+    EXPECT_FALSE(u.head_for_map_edge());
+    EXPECT_EQ(u.target_pos.x, 15);
+    EXPECT_TRUE(u.target_pos.y >= 0 && u.target_pos.y <= 15);
+    EXPECT_EQ(u.target_kind, 0);
+    EXPECT_EQ(u.target_param, 27);
+    // A station on the border already stays.
+    u.target_pos = {0, 4, 0};
+    EXPECT_FALSE(u.head_for_map_edge());
+    EXPECT_EQ(u.target_pos.x, 0);
+    // Stuck in rock, the unit waits where it is.
+    set_tile(8, 8, 0, TILETYPE_LAYER_ROUGH_WALL);
+    world.walk_groups_dirty = true;
+    u.target_pos = {5, 5, 0};
+    EXPECT_FALSE(u.head_for_map_edge());
+    EXPECT_EQ(u.target_pos.x, 8);
+    EXPECT_EQ(u.target_kind, 3);
+}
+
 } // namespace
