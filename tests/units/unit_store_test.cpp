@@ -2,6 +2,8 @@
 // reclaiming unlisted units, and a unit leaving the world's lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "defs/caste_body.h"
@@ -13,6 +15,9 @@
 #include "units/unit_soul.h"
 #include "units/unit_store.h"
 #include "core/game_mode.h"
+#include "defs/d_init.h"
+#include "history/incident.h"
+#include "keepstead/plotinfo.h"
 #include "world/unit_pair_cache.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -300,4 +305,56 @@ TEST_F(unit_store, LeavingTheActiveListFreesThePairSlotOfAFullTable)
 
     std::copy(std::begin(saved_taken), std::end(saved_taken), cache.slot_taken);
     cache.next_free_slot = saved_next;
+}
+
+TEST_F(unit_store, OldDeadUnitsAreCulledFromTheList)
+{
+    const int32_t saved_mode = gamemode, saved_civ = plotinfo.civ_id, saved_cull = d_init.cull_dead_units_at;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    plotinfo.civ_id = 6;
+    incidentst open, closed;
+    open.id = 10;
+    closed.id = 11;
+    closed.flags = 1u << 2;
+    const std::vector<incidentst *> saved_incidents = world.incidents;
+    world.incidents = {&open, &closed};
+
+    struct casest {
+        const char *what;
+        uint32_t flags1;
+        int32_t civ, figure, incident;
+        bool culled;
+    } cases[] = {
+        {"dead stranger", UNIT_FLAGS1_INACTIVE, 99, -1, -1, true},
+        {"living stranger", 0, 99, -1, -1, false},
+        {"dead citizen", UNIT_FLAGS1_INACTIVE, 6, -1, -1, false},
+        {"dead with a figure", UNIT_FLAGS1_INACTIVE, 99, 3, -1, false},
+        {"dead merchant", UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_VISITING_GROUP_A, 99, -1, -1, false},
+        {"death still open", UNIT_FLAGS1_INACTIVE, 99, -1, 10, false},
+        {"death closed", UNIT_FLAGS1_INACTIVE, 99, -1, 11, true},
+        {"death record gone", UNIT_FLAGS1_INACTIVE, 99, -1, 12, true},
+    };
+    std::vector<unitst> units(std::size(cases));
+    std::vector<unitst *> list;
+    for (size_t i = 0; i < units.size(); ++i) {
+        units[i].caste_flags.resize(200);
+        units[i].flags1 = cases[i].flags1;
+        units[i].civ_id = cases[i].civ;
+        units[i].hist_figure_id = cases[i].figure;
+        units[i].incident_id = cases[i].incident;
+        list.push_back(&units[i]);
+    }
+    d_init.cull_dead_units_at = 100;  // too few units yet
+    cull_dead_units(list);
+    EXPECT_EQ(list.size(), units.size());
+    d_init.cull_dead_units_at = 0;
+    cull_dead_units(list);
+    for (size_t i = 0; i < units.size(); ++i) {
+        const bool kept = std::find(list.begin(), list.end(), &units[i]) != list.end();
+        EXPECT_EQ(kept, !cases[i].culled) << cases[i].what;
+    }
+    world.incidents = saved_incidents;
+    gamemode = saved_mode;
+    plotinfo.civ_id = saved_civ;
+    d_init.cull_dead_units_at = saved_cull;
 }
