@@ -5,15 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
 #include "defs/world_raws.h"
+#include "count_allocations.h"
 #include "embark.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
@@ -24,26 +22,6 @@
 #include "world/tile_material.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
-
-namespace {
-
-std::atomic<int64_t> allocations{0};
-
-}  // namespace
-
-// Every heap allocation of the program is counted. The replaced operators
-// pair malloc with free themselves, which the compiler cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void *operator new(std::size_t size)
-{
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void *p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -14,3 +14,7 @@ extern int32_t movie_version;
 
 // The game log gets its start line while set.
 extern bool debug_gamelog;
+// Units in ambush show as though seen.
+extern bool debug_visible_ambushers;
+// Every step takes no time.
+extern bool debug_megafast;

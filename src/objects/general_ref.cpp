@@ -27,6 +27,7 @@ general_refst *general_ref_contains_itemst::clone() const { return copy_of(*this
 general_refst *general_ref_contained_in_itemst::clone() const { return copy_of(*this); }
 general_refst *general_ref_unitst::clone() const { return copy_of(*this); }
 general_refst *general_ref_unit_holderst::clone() const { return copy_of(*this); }
+general_refst *general_ref_unit_workerst::clone() const { return copy_of(*this); }
 
 general_refst *general_ref_is_nemesisst::clone() const { return new general_ref_is_nemesisst(*this); }
 general_refst *general_ref_building_use_target_1st::clone() const
@@ -50,6 +51,7 @@ general_refst *make_general_ref(int32_t type) {
     case GENERAL_REF_CONTAINED_IN_ITEM: return new general_ref_contained_in_itemst;
     case GENERAL_REF_UNIT: return new general_ref_unitst;
     case GENERAL_REF_UNIT_HOLDER: return new general_ref_unit_holderst;
+    case GENERAL_REF_UNIT_WORKER: return new general_ref_unit_workerst;
     case GENERAL_REF_VALUE_LEVEL: return new general_ref_value_levelst;
     default: return nullptr;
   }

@@ -99,6 +99,13 @@ class general_ref_is_artifactst : public general_refst {
   general_refst *clone() const override { return new general_ref_is_artifactst(*this); }
 };
 
+// The unit that works the job holding this reference.
+class general_ref_unit_workerst : public general_ref_unitst {
+ public:
+  int32_t get_type() const override { return GENERAL_REF_UNIT_WORKER; }
+  general_refst *clone() const override;
+};
+
 // The figure-unit link record of the unit that holds the reference.
 class general_ref_is_nemesisst : public general_refst {
  public:

@@ -1,5 +1,8 @@
 #include "objects/job.h"
 
+#include <string>
+#include <vector>
+
 #include "core/id_vector.h"
 #include "objects/general_ref.h"
 #include "units/unit.h"
@@ -12,6 +15,12 @@ jobst::~jobst() {
 void delete_job(jobst *job) {
   if (!job) return;
   world.job_handler.unlink_job(job);
+  std::vector<job_postingst> &postings = world.job_handler.postings;
+  if (job->posting_index >= 0 && (size_t)job->posting_index < postings.size() &&
+      postings[(size_t)job->posting_index].job == job) {
+    postings[(size_t)job->posting_index].job = nullptr;
+    postings[(size_t)job->posting_index].flags |= JOB_POSTING_FREE;
+  }
   // A unit still at the job loses it rather than keep a freed record.
   for (unitst *unit : world.units_all)
     if (unit->current_job == job) unit->current_job = nullptr;
@@ -79,4 +88,31 @@ jobst *job_handlerst::find_job(int32_t id) const {
   for (const job_list_linkst *node = list.next; node; node = node->next)
     if (node->item && node->item->id == id) return node->item;
   return nullptr;
+}
+
+namespace {
+
+// The names of the types whose name is one plain text, by type. The names of
+// types that show their materials and products come with job naming.
+constexpr const char *PLAIN_JOB_NAMES[] = {
+    "Carve fortification", "Smooth wall", "Smooth floor", "Detail wall", "Detail floor", "Dig",
+    "Carve upward staircase", "Carve downward staircase", "Carve up/down staircase", "Carve ramp", "Dig channel",
+    "Fell tree", "Gather plants", "Remove construction", "Collect webs", "Bring item to depot",
+    "Bring item to shop", "Eat", "Get provisions", "Drink", "Drink", "Fill waterskin", "Fill waterskin", "Sleep",
+    "Collect sand", "Fish", "Hunt", "Hunt for small creature", "Kidnap", "Beat criminal", "Starting fist fight",
+    "Collect taxes", "Guard tax collector", "Catch live land animal", "Catch live fish", "Return kill",
+    "Store owned item", "Place item in tomb", "Store item in stockpile", "Store item in bag",
+    "Store item in location", "Store weapon", "Store armor", "Store item in barrel", "Store item in bin",
+    "Seek artifact", "Seek infant", "Go shopping", "Go shopping", "Clean", "Rest", "Pickup equipment",
+    "Dump item",
+};
+
+}  // namespace
+
+void jobst::get_name(std::string &out) const {
+  out.clear();
+  constexpr int16_t plain_count = (int16_t)(sizeof(PLAIN_JOB_NAMES) / sizeof(PLAIN_JOB_NAMES[0]));
+  if (job_type >= 0 && job_type < plain_count) out = PLAIN_JOB_NAMES[job_type];
+  else if (job_type >= 53 && job_type <= 65) out = "Strange mood";
+  else if (job_type == JOB_CONSTRUCT_BUILDING) out = "Construct building";
 }

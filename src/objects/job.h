@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class general_refst;
@@ -53,18 +54,23 @@ enum : uint32_t {
 struct jobst {
   int32_t id = -1;
   job_list_linkst *list_link = nullptr;  // the job's own node in the job list
-  int32_t posting_index = -1;
+  int32_t posting_index = -1;  // the job's entry in the postings, -1 none
   int16_t job_type = -1;
   int32_t stage = -1;
   struct {
     int16_t x = -30000, y = -30000, z = -30000;
   } pos;
   int32_t completion_timer = -1;
+  // Steps before the job searches or disturbs items again; 0 when a worker
+  // takes it.
+  int16_t retry_delay = 0;
   uint32_t flags = 0;
   std::vector<general_refst *> general_refs;  // owned
 
   jobst() = default;
   ~jobst();
+  // The job's display name; empty for a type not named yet.
+  void get_name(std::string &out) const;
   jobst(const jobst &) = delete;
   jobst &operator=(const jobst &) = delete;
 };
@@ -76,8 +82,19 @@ struct job_list_linkst {
   job_list_linkst *next = nullptr;
 };
 
+// One entry of the job postings, the jobs offered to workers; entries are
+// only marked free, never removed.
+inline constexpr uint32_t JOB_POSTING_FREE = 1u << 0;
+struct job_postingst {
+  int32_t idx = -1;  // the entry's own position
+  jobst *job = nullptr;
+  uint32_t flags = 0;  // bit 0: free for reuse
+  int32_t applicant_count = 0;
+};
+
 struct job_handlerst {
   job_list_linkst list;  // sentinel; list.next is the oldest job
+  std::vector<job_postingst> postings;
 
   job_handlerst() = default;
   // Frees what is left: the jobs still listed and their nodes.

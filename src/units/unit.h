@@ -15,6 +15,7 @@
 
 #include "core/flagarray.h"
 #include "history/name.h"
+#include "units/unit_attribute.h"
 
 class general_refst;
 struct army_controllerst;
@@ -39,6 +40,8 @@ struct unit_syndromest;
 struct syndromest;
 struct unit_woundst;
 struct thought_circumstancest;
+struct caste_attackst;
+struct caste_gaitst;
 
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
@@ -46,12 +49,15 @@ struct unit_status_counterst {
     int32_t value = 0;
 };
 
-// A wrestling hold the unit takes part in.
+// A wrestling hold the unit takes part in. Kind 0 is a grip made with the
+// own part (flags 1: the part is busy holding), 1 a grip on a part of the
+// other unit, 2 a locked joint, 3 a choke.
 struct unit_hold_entryst {
     int32_t hold_id = -1;
     int32_t target_id = -1;
     int32_t body_part = -1;
     int32_t flags = 0;
+    int16_t kind = -1;
 };
 
 // The record the unit rests in or on (kind 4 a bed-like rest; bit 0 of the
@@ -81,6 +87,7 @@ enum : uint32_t {
     UNIT_FLAGS1_TAME = 1u << 26,
     UNIT_FLAGS1_CHAINED = 1u << 27,
     UNIT_FLAGS2_OWNS_BODY = 1u << 3,    // `body` belongs to the unit
+    UNIT_FLAGS2_BODY_STATUS_CURRENT = 1u << 4,  // the derived part bits, motor and sensation
     UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT = 1u << 5,
     UNIT_FLAGS2_LEAVING = 1u << 8,
     UNIT_FLAGS2_RELEASE_TO_POOL = 1u << 9,
@@ -104,6 +111,27 @@ enum : uint32_t {
     UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
     UNIT_FLAGS4_SPECIALIZED = 1u << 10,
     UNIT_FLAGS4_AGITATED = 1u << 12,
+};
+
+// Bits of a body part's status word. Bits 2-10, 21 and 22 are derived from
+// wounds and layer damage; the others are kept by the code that sets them.
+enum : uint32_t {
+    BODY_PART_STATUS_BURNING = 1u << 0,
+    BODY_PART_STATUS_MISSING = 1u << 1,
+    BODY_PART_STATUS_FUNCTION_LOST = 1u << 2,
+    BODY_PART_STATUS_FUNCTION_IMPAIRED = 1u << 3,
+    BODY_PART_STATUS_MOTION_LOST = 1u << 4,
+    BODY_PART_STATUS_MOTION_IMPAIRED = 1u << 5,
+    BODY_PART_STATUS_STRUCTURE_BROKEN = 1u << 6,
+    BODY_PART_STATUS_STRUCTURE_DAMAGED = 1u << 7,
+    BODY_PART_STATUS_WOUNDED = 1u << 8,
+    BODY_PART_STATUS_MOTOR_NERVE_SEVERED = 1u << 9,
+    BODY_PART_STATUS_SENSORY_NERVE_SEVERED = 1u << 10,
+    BODY_PART_STATUS_SPILLED = 1u << 11,
+    BODY_PART_STATUS_SEVERED = 1u << 21,
+    BODY_PART_STATUS_LAYERS_BROKEN = 1u << 22,
+    BODY_PART_STATUS_GELDED = 1u << 23,
+    BODY_PART_STATUS_DERIVED = (0x1FFu << 2) | (1u << 21) | (1u << 22),
 };
 
 // Mood kinds that the unit lists show as misery.
@@ -145,6 +173,13 @@ struct unitst {
     struct {
         int16_t x = -30000, y = -30000, z = -30000;
     } pos;
+    // Where the unit wants to be (its station), the kind of that wish (also
+    // the radius it may stray from it) and the station kind.
+    struct {
+        int16_t x = -30000, y = -30000, z = -30000;
+    } target_pos;
+    int32_t target_kind = 3;
+    int16_t target_param = -1;
     uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;  // saved
     int16_t caste = -1;        // caste index within the race
     int8_t sex = -1;
@@ -191,6 +226,13 @@ struct unitst {
     // bit 3 is set.
     const caste_body_infost *body = nullptr;
     std::vector<uint32_t> body_part_status;  // per body part; bit 1 missing, 12-14 aids
+    // How each part reaches a thinking part for movement and for feeling: 0
+    // cut off, 1 ordinary, 2 on a nerve path, 3 reaches one. Current while
+    // flags2 bit 4 is set.
+    std::vector<int8_t> body_part_motor, body_part_sensation;
+    // Per tissue layer of the body (global layer number): bit 0 destroyed,
+    // and three damage measures, 0 while whole. Saved.
+    std::vector<int32_t> layer_status, layer_damage_a, layer_damage_b, layer_effect_damage;
     // The body-capability cache, current while flags2 bit 5 is set.
     std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
     int16_t stance_part_count = 0, usable_stance_count = 0;
@@ -230,11 +272,41 @@ struct unitst {
 
     flagarrayst flags;  // the unit flag array, read by number
 
+    int32_t next_wound_id = 1;  // saved
+    // STRENGTH, AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE.
+    unit_attribute physical_attrs[6];
+    int32_t size_base = 0;  // the size the growth curve gives
+    // From the unit's wound and syndrome effects: a percentage of the move
+    // delay (at most 10000) and an addend.
+    int32_t effect_speed_add = 0, effect_speed_percent = 100;
+    // The liquid at the unit's tile as the hazard pass saw it: kind 0 water or
+    // 0x200000 magma, depth 0 to 7.
+    int32_t tile_liquid_kind = 0;
+    int16_t tile_liquid_depth = 0;
+    // Where the unit holds on while climbing, and the item it holds on to.
+    struct {
+        struct {
+            int16_t x = -30000, y = -30000, z = -30000;
+        } pos;
+        int32_t item_id = -1;
+    } climb_hold;
+    int32_t gait_buildup = 0;   // progress of the gait; non-zero while a step is under way
+    int32_t move_cooldown = 0;  // ticks until the unit may move again
+    // The step under way: bit 0 north, 1 south, 2 east, 3 west, 4 up, 5 down.
+    uint8_t step_direction = 0;
+    int32_t vehicle_item_id = -1;  // with flags3 bit 19 or 20
+    int8_t body_dependent_cache = -1;  // the action code's answer; 2 depends on the body
+    // Path upkeep: ticks before the next search, and the next wait after a
+    // failure (1..100, back to 1 on success).
+    int32_t path_retry_delay = 0;
+    int32_t path_fail_backoff = 1;
+
     int16_t winded = 0, stunned = 0, unconscious = 0;
     int16_t webbed = 0;      // 10 and more: stuck
     int16_t soldier_mood = -1;  // -1 none, 0 martial trance, 1 enraged, 2 tantrum, 3 depression, 4 oblivious
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
+    int32_t numbness = 0;              // 100 and more: fully numb
     int32_t hunger_timer = 0, thirst_timer = 0, sleepiness_timer = 0;
     int32_t pain = 0;        // 100 and more hampers every skill
     int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
@@ -406,9 +478,17 @@ struct unitst {
     // A FLIER with more than half of its flight parts working (or none at all)
     // and no disabling counter.
     bool can_fly_now();
-    // Recounts the working stance, grasp and flight parts from the body and
-    // the part states; nothing while the cache is current (flags2 bit 5).
+    // Brings the part status up to date, then decides which parts work and
+    // recounts the working stance, grasp and flight parts with the breathing,
+    // sight and spilled-contents marks; nothing more while the cache is
+    // current (flags2 bit 5).
     void update_body_capability_flags();
+    // The two marks shown beside a unit: severe (1, or 2 for a lost vital
+    // function) and light, never both (units/unit_body_capabilities.cpp).
+    void get_body_impairment(int32_t &severe, int32_t &light);
+    // A part with CIRCULATION, THROAT or BREATHE has lost its function, or
+    // the contents of a part are spilled.
+    bool has_vital_function_loss() const;
     // False under the moods and battle moods that take the unit out of
     // ordinary behaviour.
     bool is_in_ordinary_state() const;
@@ -483,7 +563,109 @@ struct unitst {
     bool is_subject_to_aging() const;
     void give_syndrome(const syndromest *syndrome, int32_t origin, int32_t source_a, int32_t source_b,
                        int32_t amount, bool flag, std::optional<int32_t> at_year, std::optional<int32_t> at_season);
+
+    // ---- station (units/unit_store.cpp) -----------------------------------
+    // Sets where the unit is heading; in adventure mode kind 3 without a
+    // parameter becomes kind 0. The unit carrying this one (relationship slot
+    // 8) takes the same station.
+    void set_target_position(int16_t x, int16_t y, int16_t z, int32_t kind, int16_t param);
+
+    // ---- more standing tests (units/unit_standing.cpp) -------------------
+    bool is_member_or_guest() const;
+    // Whether the unit counts among the player's own in tallies and lists.
+    bool counts_for_player() const;
+    bool is_wild_creature() const;
+    bool has_wild_mark() const;
+    // Whether the player does not see the unit: hidden and not a member, or
+    // on a hidden tile; a caged unit is as hidden as the unit holding its cage.
+    bool is_hidden_from_player() const;
+
+    // ---- gait and speed (units/unit_gait.cpp) -----------------------------
+    // The delay of the next step in hundredths of a tick, 0..9999; gait gets
+    // the gait in use, or null. train: an overloaded unit may gain strength.
+    int32_t get_move_delay(bool train, bool use_buildup, const caste_gaitst **gait);
+    // The swimming level: 0 for a caste that cannot swim.
+    int32_t get_swim_level() const;
+    // The move delay as whole ticks, the fraction rolled; the move cooldown
+    // rises to it.
+    int32_t roll_move_delay();
+    // Speed along x, y and z, from what carries the unit or its own step.
+    void get_velocity(int32_t &x, int32_t &y, int32_t &z);
+
+    // ---- the unit's side of jobs (units/unit_job.cpp) ---------------------
+    // Makes the job the unit's: it leaves the postings and gets the unit as
+    // its worker. A job the unit already had is reported and given up first,
+    // so that it is free for another worker.
+    general_refst *assign_job(jobst *job);
+
+    // ---- body-part status (units/unit_body_status.cpp) ---------------------
+    // Derives the status bits of every part from the wounds and the layer
+    // damage and traces the nerves from the thinking parts; nothing while
+    // flags2 bit 4 is set, which it sets.
+    void update_body_part_status();
+
+    // ---- natural attacks (units/unit_attacks.cpp) --------------------------
+    // Some hold of kind 0 with flags 1 uses the part.
+    bool is_part_holding(int32_t part) const;
+    // One of the attack's parts works, is not busy holding and keeps the
+    // layer the attack strikes with.
+    bool is_attack_usable(const caste_attackst &attack);
+    // The indexes of the caste attacks the unit can make now: the main
+    // attacks when there are any, and one dependent attack at most beside the
+    // independent ones.
+    void list_usable_attacks(std::vector<int32_t> &out);
+
+    // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
+    // Whether the tile lies in the unit's walk group (a ghost carrying
+    // nothing goes anywhere) and within its area limits.
+    bool can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
+    bool is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
+    // A random tile of the rectangle, clamped to the map, on the unit's level
+    // or one above or below, that the unit can stand on and reach; x is
+    // -30000 after 100 failed draws. The edge form also tries a random level
+    // and takes only tiles on the map's border.
+    void pick_reachable_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
+                                     int16_t y2) const;
+    void pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
+                                          int16_t y2) const;
+    // 0 the unit can climb; 1 no climbing part is free; 2 every climbing
+    // part is unusable; 3 its caste cannot climb; 4 it just failed a climb
+    // (only with check_status).
+    int32_t get_climb_blocker(bool check_status);
+    // Makes sure the unit has a path toward its path goal: searches at most
+    // once per back-off period and, when no path exists, logs, announces the
+    // stuck unit once per run of failures, drops the goal and gives up the job.
+    void update_path();
+    // Picks an exit on the map's edge and makes it the unit's station (kind
+    // 27 "Head for Edge"); true when the unit is already milling about
+    // under way.
+    bool head_for_map_edge();
+
+    // ---- digging (units/unit_dig.cpp) -------------------------------------
+    // One work step of a digging job on the tile: the tool check, the timer,
+    // the three worn stages of a natural wall and the final dig. worked and
+    // ended are only ever set.
+    void advance_dig_job(int16_t x, int16_t y, int16_t z, bool &worked, bool &ended);
+    // Carries out the dig of one digging job type at the tile; job_level is
+    // the job's own z (Dig channel works below it).
+    void dig_tile(int16_t x, int16_t y, int16_t z, int16_t job_type, int16_t job_level);
+    // Changes the tile into the shape (0 floor, 5 open space ...) with its
+    // stone yield; what is made goes to items.
+    void excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::vector<itemst *> &items,
+                       int16_t job_type);
 };
+
+// Scales a fresh dig-stage timer by the difficulty's dig speed for the digger
+// and by its digging tool against the stone.
+void scale_dig_timer(int32_t &timer, unitst &unit, int16_t x, int16_t y, int16_t z);
+// Whether digging out the tile yields its stone: the draw r (below
+// 2147483647) against the odds of its vein, forced by DEEP_SURFACE and
+// DEEP_SPECIAL stone and never for soil.
+bool excavation_yields_stone(int16_t x, int16_t y, int16_t z, uint32_t r);
+// The same decision from what the tile is: the vein's kind bits when it lies
+// in one, its material and whether it is ice.
+bool excavation_yield_decision(uint32_t vein_flags, bool in_vein, int16_t mat_type, int32_t mat_index, bool ice,
+                               uint32_t r);
 
 // The training word of a tame animal's training level.
 const char *training_level_word(int32_t level);

@@ -19,12 +19,6 @@
 
 namespace {
 
-constexpr uint32_t BODY_PART_MISSING = 1u << 1;
-// A part whose loss (missing, or states 21 and 23) leaves the body unable to
-// breed carries this body-part flag.
-constexpr int32_t BODY_PART_FLAG_NEEDED_TO_BREED = 38;
-constexpr uint32_t BODY_PART_LOST_FOR_BREEDING = BODY_PART_MISSING | (1u << 21) | (1u << 23);
-
 bool reanimated(const unitst &u) { return u.undead_info != nullptr; }
 bool ghost(const unitst &u) { return (u.flags3 & UNIT_FLAGS3_GHOST) != 0; }
 
@@ -162,45 +156,6 @@ bool unitst::item_position_check(int16_t x, int16_t y, int16_t z) const
     if (uz != z) return false;
     if (has_special_state_bit10()) return std::abs(ux - x) <= 1 && std::abs(uy - y) <= 1;
     return ux == x && uy == y;
-}
-
-void unitst::update_body_capability_flags()
-{
-    if (flags2 & UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT) return;
-    flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
-    stance_part_count = usable_stance_count = 0;
-    grasp_part_count = usable_grasp_count = 0;
-    flight_part_count = usable_flight_count = 0;
-    reproductive_part_lost = false;
-    body_part_usable.clear();
-    if (!body) return;
-    const size_t n = body->body_parts.size();
-    body_part_usable.assign(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const caste_body_partst *part = body->body_parts[i];
-        const bool missing = i < body_part_status.size() && (body_part_status[i] & BODY_PART_MISSING);
-        // A part hanging from a missing part is lost with it.
-        bool cut_off = missing;
-        for (int16_t p = part->parent; !cut_off && p >= 0 && (size_t)p < n; p = body->body_parts[p]->parent)
-            if ((size_t)p < body_part_status.size() && (body_part_status[p] & BODY_PART_MISSING)) cut_off = true;
-        const bool usable = !cut_off;
-        body_part_usable[i] = usable ? 1 : 0;
-        if (part->flags.is_set(BODY_PART_FLAG_NEEDED_TO_BREED) && i < body_part_status.size() &&
-            (body_part_status[i] & BODY_PART_LOST_FOR_BREEDING))
-            reproductive_part_lost = true;
-        if (part->flags.is_set(BODY_PART_FLAG_STANCE)) {
-            ++stance_part_count;
-            if (usable) ++usable_stance_count;
-        }
-        if (part->flags.is_set(BODY_PART_FLAG_GRASP)) {
-            ++grasp_part_count;
-            if (usable) ++usable_grasp_count;
-        }
-        if (part->flags.is_set(BODY_PART_FLAG_FLIER)) {
-            ++flight_part_count;
-            if (usable) ++usable_flight_count;
-        }
-    }
 }
 
 bool unitst::can_fly_now()

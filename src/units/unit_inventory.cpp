@@ -184,6 +184,13 @@ void unitst::move_inventory_item(itemst *item)
 {
     for (int32_t i = (int32_t)inventory.size() - 1; i >= 0; --i)
         if (inventory[(size_t)i]->item == item) remove_inventory_item(i);
+    // Ammunition nocked in a weapon that is let go stays in the hand.
+    if (item->get_type() == ITEM_TYPE_WEAPON)
+        for (unit_inventory_itemst *entry : inventory)
+            if (entry->mode == INVENTORY_NOCKED && entry->wound_id == item->id) {
+                entry->mode = INVENTORY_WEAPON;
+                flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED;
+            }
     // Put down where the unit stands.
     item->flags &= ~ITEM_FLAG_IN_CONTAINER;
     item->flags |= ITEM_FLAG_ON_GROUND;

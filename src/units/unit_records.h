@@ -25,6 +25,7 @@ enum unit_inventory_mode : int16_t {
     INVENTORY_PET = 8,
     INVENTORY_SEWN_INTO = 9,
     INVENTORY_STRAPPED = 10,
+    INVENTORY_NOCKED = 11,  // ammunition nocked in the weapon named by wound_id
 };
 
 struct unit_inventory_itemst {
@@ -32,14 +33,23 @@ struct unit_inventory_itemst {
     int16_t mode = INVENTORY_HAULED;
     int16_t body_part_id = -1;
     int32_t pet_seed = 0;
+    // Modes 6 and 9: the wound the item is in; mode 11: the weapon the
+    // ammunition is nocked in.
     int32_t wound_id = -1;
 };
 
 // One wounded part of a wound; a positive bleeding value means it bleeds.
 struct unit_wound_partst {
     int32_t body_part_id = -1;
-    int32_t layer_idx = -1;
+    int32_t layer_idx = -1;  // within the part; -1 the part as a whole
     int32_t bleeding = 0;
+    // Bits 0 cut, 1 smashed, 4 to 9 tendon and ligament damage, 10 and 11
+    // motor and sensory nerve severed, ...
+    uint32_t flags = 0;
+    std::vector<int32_t> effect_levels;  // the current level of each effect, in percent
+    int32_t contact_area = 0;
+    // Counted to 100.
+    int32_t motor_severity = 0, sensory_severity = 0, function_severity = 0;
 };
 
 struct unit_woundst {

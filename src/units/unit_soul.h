@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "units/unit_attribute.h"
 #include "history/name.h"
 #include "units/personality.h"
 
@@ -15,17 +16,6 @@ class compressed_filest;
 inline constexpr int32_t MENTAL_ATTRIBUTE_COUNT = 13;
 inline constexpr int32_t SOUL_EXTRA_FIELD_COUNT = 8;
 inline constexpr int32_t SOUL_KNOWLEDGE_LIST_COUNT = 4;
-
-// One mental or physical attribute.
-struct unit_attribute {
-    int32_t value = 1000;
-    int32_t max_value = 2000;
-    int32_t improve_counter = 0;
-    int32_t unused_counter = 0;  // idle ticks
-    int32_t rust = 0;
-    int32_t rust_counter = 0;
-    int32_t demotion_counter = 0;
-};
 
 // One skill of a soul.
 struct unit_skill {

@@ -3,10 +3,15 @@
 #include <cstddef>
 
 #include "core/game_mode.h"
+#include "core/version.h"
 #include "defs/creature_flags.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "units/unit.h"
+#include "units/unit_position.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 namespace {
@@ -59,6 +64,22 @@ bool crazed(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_CRAZED); }
 bool opposed(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE); }
 bool ghost(const unitst &u) { return (u.flags3 & UNIT_FLAGS3_GHOST) != 0; }
 bool grouped(const unitst &u) { return u.group_link.id != -1; }
+constexpr uint32_t SET_APART2 = UNIT_FLAGS2_EXCLUDED | UNIT_FLAGS2_RESIDENT | UNIT_FLAGS2_UNINVITED;
+constexpr uint32_t UNIT_FLAGS2_WILD_MARK = 1u << 30;
+
+// The unit holding the cage a caged unit is in, or null.
+const unitst *cage_holder(const unitst &u)
+{
+    for (general_refst *ref : u.general_refs) {
+        if (ref->get_type() != GENERAL_REF_CONTAINED_IN_ITEM) continue;
+        itemst *cage = ref->get_item();
+        if (!cage) return nullptr;
+        for (general_refst *held : cage->general_refs)
+            if (held->get_type() == GENERAL_REF_UNIT_HOLDER) return held->get_unit();
+        return nullptr;
+    }
+    return nullptr;
+}
 
 // The race lives in the deepest cavern layer (the underworld).
 bool lives_in_underworld(const unitst &u)
@@ -189,4 +210,97 @@ int16_t unitst::get_list_category() const
     if (lives_in_underworld(*this))
         return 9;
     return (flags2 & UNIT_FLAGS2_RESIDENT) ? 13 : 8;
+}
+
+bool unitst::is_member_or_guest() const
+{
+    if (gamemode != GAMEMODE_KEEPSTEAD)
+        return false;
+    if (berserk(*this) || crazed(*this) || opposed(*this) || undead_info || ghost(*this))
+        return false;
+    if (flags1 & (HOSTILE_ARRIVAL | VISITING_GROUP))
+        return false;
+    if (flags1 & UNIT_FLAGS1_TAME)
+        return true;
+    if ((flags2 & SET_APART2) || (flags4 & UNIT_FLAGS4_AGITATED))
+        return false;
+    if (!(flags2 & UNIT_FLAGS2_VISITOR))
+        return civ_id != -1 && civ_id == plotinfo.civ_id;
+    return (flags3 & UNIT_FLAGS3_GUEST) != 0;
+}
+
+bool unitst::counts_for_player() const
+{
+    if (gamemode != GAMEMODE_KEEPSTEAD)
+        return false;
+    if (gametype == GAMETYPE_ARENA || ghost(*this))
+        return true;
+    if (flags1 & (INVADER | VISITING_GROUP))
+        return false;
+    if (flags1 & UNIT_FLAGS1_TAME)
+        return true;
+    if ((flags2 & (SET_APART2 | UNIT_FLAGS2_VISITOR)) || (flags4 & UNIT_FLAGS4_AGITATED))
+        return false;
+    return civ_id != -1 && civ_id == plotinfo.civ_id;
+}
+
+bool unitst::is_wild_creature() const
+{
+    if (gamemode == GAMEMODE_ADVENTURE)
+        return civ_id == -1 && grouped(*this);
+    if (berserk(*this) || (flags1 & INVADER))
+        return false;
+    if (flags1 & UNIT_FLAGS1_VISITING_GROUP_B)
+        return true;
+    if (flags1 & (UNIT_FLAGS1_VISITING_GROUP_A | UNIT_FLAGS1_VISITING_GROUP_C))
+        return false;
+    if ((flags2 & (UNIT_FLAGS2_VISITOR | UNIT_FLAGS2_EXCLUDED | UNIT_FLAGS2_UNINVITED)) ||
+        (flags1 & UNIT_FLAGS1_TAME) || (flags4 & UNIT_FLAGS4_AGITATED))
+        return false;
+    return civ_id == -1 && grouped(*this);
+}
+
+bool unitst::has_wild_mark() const
+{
+    if (gamemode == GAMEMODE_ADVENTURE)
+        return civ_id == -1 && (flags2 & UNIT_FLAGS2_WILD_MARK);
+    if (berserk(*this) || (flags1 & (INVADER | VISITING_GROUP | UNIT_FLAGS1_TAME)))
+        return false;
+    if ((flags2 & (UNIT_FLAGS2_EXCLUDED | UNIT_FLAGS2_VISITOR | UNIT_FLAGS2_UNINVITED)) || civ_id != -1)
+        return false;
+    return (flags2 & UNIT_FLAGS2_WILD_MARK) != 0;
+}
+
+bool unitst::is_hidden_from_player() const
+{
+    if (debug_visible_ambushers)
+        return false;
+    // Cages held by caged units could lead back here: a loop ends unseen.
+    static thread_local int holder_depth = 0;
+    struct depth_guard {
+        depth_guard() { ++holder_depth; }
+        ~depth_guard() { --holder_depth; }
+    } guard;
+    const unitst *holder =
+        (flags1 & UNIT_FLAGS1_CAGED) && holder_depth < 16 ? cage_holder(*this) : nullptr;
+    if (gamemode == GAMEMODE_ADVENTURE) {
+        if (this != world.adventurer && (flags1 & UNIT_FLAGS1_HIDDEN))
+            return true;
+        return holder ? holder->is_hidden_from_player() : false;
+    }
+    if (gamemode != GAMEMODE_KEEPSTEAD || gametype == GAMETYPE_ARENA)
+        return false;
+    const bool member = is_player_civ_member();
+    if ((flags1 & UNIT_FLAGS1_HIDDEN) && !member)
+        return true;
+    if (holder)
+        return holder->is_hidden_from_player();
+    if (member)
+        return false;
+    int16_t x = 0, y = 0, z = 0;
+    get_unit_position(*this, x, y, z);
+    if (x == -30000)
+        return false;
+    const map_blockst *b = world.get_map_block(x, y, z);
+    return b && (b->designation[x & 15][y & 15] & DESIG_HIDDEN) != 0;
 }

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <new>
 
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/caste_body.h"
+#include "defs/d_init.h"
+#include "history/incident.h"
 #include "defs/professions.h"
 #include "history/nemesis.h"
 #include "objects/general_ref.h"
@@ -203,3 +206,38 @@ void unitst::remove_wrestle_hold(int32_t index)
     holds.erase(holds.begin() + index);
 }
 
+
+void unitst::set_target_position(int16_t x, int16_t y, int16_t z, int32_t kind, int16_t param)
+{
+    if (gamemode == GAMEMODE_ADVENTURE && kind == 3 && param == -1) kind = 0;
+    target_kind = kind;
+    target_pos.x = x;
+    target_pos.y = y;
+    target_pos.z = z;
+    target_param = param;
+    if (relationship_ids[8] == -1) return;
+    const int32_t at = id_vector_search(world.units_all, relationship_ids[8]);
+    if (at < 0) return;
+    unitst *carrier = world.units_all[(size_t)at];
+    // A carrier is never its own rider; the check keeps a broken link from looping.
+    if (carrier == this) return;
+    carrier->target_kind = kind;
+    carrier->target_pos = target_pos;
+    carrier->target_param = param;
+}
+
+void cull_dead_units(std::vector<unitst *> &units)
+{
+    constexpr uint32_t UNIT_FLAGS2_CULLABLE = 1u << 17;
+    const int32_t at_least = std::clamp(d_init.cull_dead_units_at, 0, 50000);
+    if ((int64_t)units.size() < at_least) return;
+    for (size_t i = units.size(); i-- > 0;) {
+        const unitst *u = units[i];
+        if (!(u->flags1 & UNIT_FLAGS1_INACTIVE) || u->hist_figure_id >= 0) continue;
+        if (!(u->flags2 & UNIT_FLAGS2_CULLABLE) && (u->is_member_or_guest() || u->counts_for_player())) continue;
+        if (u->flags1 & (UNIT_FLAGS1_VISITING_GROUP_A | UNIT_FLAGS1_VISITING_GROUP_C)) continue;
+        const int32_t at = u->incident_id < 0 ? -1 : id_vector_search(world.incidents, u->incident_id);
+        if (at >= 0 && !(world.incidents[(size_t)at]->flags & (1u << 2))) continue;
+        units.erase(units.begin() + (std::ptrdiff_t)i);
+    }
+}

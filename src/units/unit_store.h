@@ -7,6 +7,7 @@
 // cleared. Also the departure of the units a world reset marks.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/record_pool.h"
 
@@ -33,6 +34,12 @@ void unit_pool_release_slot(uint64_t slot);
 void unit_pool_release_unit(unitst *unit);
 // Destroys the unit of every live or released slot and frees every chunk.
 void unit_pool_clear();
+
+// Forgets old dead units once the list holds at least CULL_DEAD_UNITS_AT
+// (clamped to 0..50000): a dead unit without a figure that is neither the
+// player's nor a visitor, whose death incident is gone or closed, leaves the
+// list (its store slot is reclaimed later).
+void cull_dead_units(std::vector<unitst *> &units);
 
 // Every unit marked as leaving (flags2 bit 8, not yet bit 10) leaves play and
 // the active list; the marks of the pass are cleared at the end.

@@ -263,3 +263,20 @@ TEST_F(unit_inventory, GrassTrampleOffWhileGatheringOrHidden)
     EXPECT_EQ(u.get_grass_trample(), 0);
     u.race = -1;
 }
+
+TEST_F(unit_inventory, DroppingABowLeavesItsNockedArrowInHand)
+{
+    test_itemst *bow = carry(ITEM_TYPE_WEAPON, INVENTORY_WEAPON, 0);
+    carry(ITEM_TYPE_AMMO, INVENTORY_NOCKED, 0);
+    u.inventory.back()->wound_id = bow->id;
+    test_itemst *other_bow = carry(ITEM_TYPE_WEAPON, INVENTORY_WEAPON, 1);
+    carry(ITEM_TYPE_AMMO, INVENTORY_NOCKED, 1);
+    u.inventory.back()->wound_id = other_bow->id;
+    u.flags4 = 0;
+    u.move_inventory_item(bow);
+    ASSERT_EQ(u.inventory.size(), 3u);
+    EXPECT_EQ(u.inventory[0]->mode, INVENTORY_WEAPON);  // the arrow of the dropped bow
+    EXPECT_EQ(u.inventory[2]->mode, INVENTORY_NOCKED);  // the other bow keeps its arrow
+    EXPECT_TRUE(u.flags4 & UNIT_FLAGS4_REBUILD_TEXTURE);
+    EXPECT_TRUE(bow->flags & ITEM_FLAG_ON_GROUND);
+}

@@ -2,6 +2,8 @@
 // reclaiming unlisted units, and a unit leaving the world's lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "defs/caste_body.h"
@@ -12,6 +14,11 @@
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "units/unit_store.h"
+#include "core/game_mode.h"
+#include "defs/d_init.h"
+#include "history/incident.h"
+#include "keepstead/plotinfo.h"
+#include "world/unit_pair_cache.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -199,4 +206,155 @@ TEST_F(unit_store, ActiveListBySlotAndBabiesAtTheEnd)
     a->leave_world_lists();
     b->leave_world_lists();
     EXPECT_TRUE(world.units_babies.empty());
+}
+
+TEST_F(unit_store, AFreshUnitHoldsItsDefaultsAndTakesTheNextId)
+{
+    next_unit_global_id = 40;
+    unitst *a = unitst::create();
+    unitst *b = unitst::create();
+    EXPECT_EQ(a->id, 40);
+    EXPECT_EQ(b->id, 41);
+    EXPECT_EQ(next_unit_global_id, 42);
+    EXPECT_EQ(world.units_all, (std::vector<unitst *>{a, b}));
+
+    unitst fresh;
+    EXPECT_EQ(fresh.profession, 102);
+    EXPECT_EQ(fresh.profession2, 102);
+    EXPECT_EQ(fresh.race, -1);
+    EXPECT_EQ(fresh.caste, -1);
+    EXPECT_EQ(fresh.sex, -1);
+    EXPECT_EQ(fresh.id, -1);
+    EXPECT_EQ(fresh.training_level, 9);
+    EXPECT_EQ(fresh.target_kind, 3);
+    EXPECT_EQ(fresh.next_wound_id, 1);
+    for (const unit_attribute &attr : fresh.physical_attrs) {
+        EXPECT_EQ(attr.value, 1000);
+        EXPECT_EQ(attr.max_value, 2000);
+    }
+    EXPECT_EQ(fresh.pos.x, -30000);
+    EXPECT_EQ(fresh.pos.y, -30000);
+    EXPECT_EQ(fresh.pos.z, -30000);
+    EXPECT_EQ(fresh.mood, -1);
+    EXPECT_EQ(fresh.soldier_mood, -1);
+    EXPECT_EQ(fresh.effect_speed_percent, 100);
+    EXPECT_EQ(fresh.path_fail_backoff, 1);
+    EXPECT_EQ(fresh.path_retry_delay, 0);
+    EXPECT_EQ(fresh.body_dependent_cache, -1);
+    EXPECT_EQ(fresh.climb_hold.pos.x, -30000);
+    EXPECT_EQ(fresh.climb_hold.item_id, -1);
+}
+
+TEST_F(unit_store, TheStationOfAnAdventureUnitAndOfItsCarrier)
+{
+    const int32_t saved_mode = gamemode;
+    unitst *rider = unitst::create();
+    unitst *carrier = unitst::create();
+    struct casest {
+        int32_t mode;
+        int16_t param;
+        int32_t stored_kind;
+    } cases[] = {
+        {GAMEMODE_ADVENTURE, -1, 0},
+        {GAMEMODE_ADVENTURE, 27, 3},
+        {GAMEMODE_KEEPSTEAD, -1, 3},
+    };
+    for (const casest &c : cases) {
+        gamemode = c.mode;
+        rider->set_target_position(4, 5, 6, 3, c.param);
+        EXPECT_EQ(rider->target_kind, c.stored_kind) << c.mode << " " << c.param;
+        EXPECT_EQ(rider->target_param, c.param);
+        EXPECT_EQ(rider->target_pos.z, 6);
+    }
+    gamemode = GAMEMODE_KEEPSTEAD;
+    rider->relationship_ids[8] = carrier->id;
+    rider->set_target_position(9, 8, 7, 2, 15);
+    EXPECT_EQ(carrier->target_pos.x, 9);
+    EXPECT_EQ(carrier->target_kind, 2);
+    EXPECT_EQ(carrier->target_param, 15);
+    // A carrier that no longer exists leaves the rider's own station set.
+    rider->relationship_ids[8] = 999999;
+    rider->set_target_position(1, 1, 1, 3, -1);
+    EXPECT_EQ(rider->target_pos.x, 1);
+    EXPECT_EQ(carrier->target_pos.x, 9);
+    gamemode = saved_mode;
+}
+
+TEST_F(unit_store, LeavingTheActiveListFreesThePairSlotOfAFullTable)
+{
+    unit_pair_cachest &cache = world.unit_pair_cache;
+    const int32_t saved_next = cache.next_free_slot;
+    uint8_t saved_taken[UNIT_PAIR_SLOTS];
+    std::copy(std::begin(cache.slot_taken), std::end(cache.slot_taken), saved_taken);
+    std::fill(std::begin(cache.slot_taken), std::end(cache.slot_taken), 1);
+    cache.next_free_slot = -1;
+
+    unitst *a = unitst::create();
+    a->add_to_active_list();
+    a->pair_cache_slot = 123;
+    a->remove_from_active_list();
+    EXPECT_EQ(cache.next_free_slot, 123);
+    EXPECT_EQ(cache.slot_taken[123], 0);
+    EXPECT_EQ(a->pair_cache_slot, -1);
+    EXPECT_TRUE(world.units_active.empty());
+
+    // A slot outside the table is not touched.
+    a->pair_cache_slot = 600;
+    a->remove_from_active_list();
+    EXPECT_EQ(a->pair_cache_slot, -1);
+
+    std::copy(std::begin(saved_taken), std::end(saved_taken), cache.slot_taken);
+    cache.next_free_slot = saved_next;
+}
+
+TEST_F(unit_store, OldDeadUnitsAreCulledFromTheList)
+{
+    const int32_t saved_mode = gamemode, saved_civ = plotinfo.civ_id, saved_cull = d_init.cull_dead_units_at;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    plotinfo.civ_id = 6;
+    incidentst open, closed;
+    open.id = 10;
+    closed.id = 11;
+    closed.flags = 1u << 2;
+    const std::vector<incidentst *> saved_incidents = world.incidents;
+    world.incidents = {&open, &closed};
+
+    struct casest {
+        const char *what;
+        uint32_t flags1;
+        int32_t civ, figure, incident;
+        bool culled;
+    } cases[] = {
+        {"dead stranger", UNIT_FLAGS1_INACTIVE, 99, -1, -1, true},
+        {"living stranger", 0, 99, -1, -1, false},
+        {"dead citizen", UNIT_FLAGS1_INACTIVE, 6, -1, -1, false},
+        {"dead with a figure", UNIT_FLAGS1_INACTIVE, 99, 3, -1, false},
+        {"dead merchant", UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_VISITING_GROUP_A, 99, -1, -1, false},
+        {"death still open", UNIT_FLAGS1_INACTIVE, 99, -1, 10, false},
+        {"death closed", UNIT_FLAGS1_INACTIVE, 99, -1, 11, true},
+        {"death record gone", UNIT_FLAGS1_INACTIVE, 99, -1, 12, true},
+    };
+    std::vector<unitst> units(std::size(cases));
+    std::vector<unitst *> list;
+    for (size_t i = 0; i < units.size(); ++i) {
+        units[i].caste_flags.resize(200);
+        units[i].flags1 = cases[i].flags1;
+        units[i].civ_id = cases[i].civ;
+        units[i].hist_figure_id = cases[i].figure;
+        units[i].incident_id = cases[i].incident;
+        list.push_back(&units[i]);
+    }
+    d_init.cull_dead_units_at = 100;  // too few units yet
+    cull_dead_units(list);
+    EXPECT_EQ(list.size(), units.size());
+    d_init.cull_dead_units_at = 0;
+    cull_dead_units(list);
+    for (size_t i = 0; i < units.size(); ++i) {
+        const bool kept = std::find(list.begin(), list.end(), &units[i]) != list.end();
+        EXPECT_EQ(kept, !cases[i].culled) << cases[i].what;
+    }
+    world.incidents = saved_incidents;
+    gamemode = saved_mode;
+    plotinfo.civ_id = saved_civ;
+    d_init.cull_dead_units_at = saved_cull;
 }

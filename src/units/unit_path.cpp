@@ -1,0 +1,337 @@
+// Where a unit can get to, random reachable tiles and the nearest-spot
+// search, whether it can climb, and the upkeep of its path
+// toward its path goal with the back-off after failed searches.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/converters/word_tables.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/d_init.h"
+#include "defs/world_raws.h"
+#include "keepstead/announcement.h"
+#include "keepstead/report.h"
+#include "objects/job.h"
+#include "units/nearest_spot.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "world/path_search.h"
+#include "world/standing.h"
+#include "world/walk_groups.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS4_PATH_FAILED = 1u << 13;
+constexpr uint32_t UNIT_FLAGS4_ANNOUNCED_STUCK = 1u << 19;
+constexpr int16_t ANNOUNCEMENT_CREATURE_STUCK = 352;
+constexpr int16_t ANNOUNCEMENT_CITIZEN_STUCK = 353;
+constexpr int16_t STATUS_FAILED_CLIMB = 56;
+constexpr int16_t GOAL_CHARGE_ATTACK = 180;
+constexpr int32_t JOB_CANCEL_NO_PATH = 45;
+constexpr int16_t JOB_HUNT = 26;
+
+// The caste's singular name, or the creature's when the caste has none.
+void append_creature_name(const unitst &u, std::string &out)
+{
+    const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
+    if (u.race < 0 || (size_t)u.race >= creatures.size()) return;
+    const creature_rawst &creature = *creatures[(size_t)u.race];
+    if (u.caste >= 0 && (size_t)u.caste < creature.caste.size() && !creature.caste[(size_t)u.caste]->caste_name.empty())
+        out += creature.caste[(size_t)u.caste]->caste_name;
+    else
+        out += creature.name[0];
+}
+
+void append_triple(std::string &out, int16_t x, int16_t y, int16_t z)
+{
+    out += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
+}
+
+void log_path_failure(const unitst &u, int32_t result)
+{
+    std::string line = "path fail: ";
+    if (result == PATH_SAME_SQUARE) line += "<same square> ";
+    else if (result == PATH_INVALID_START) line += "<invalid start> ";
+    else if (result == PATH_INVALID_GOAL) line += "<invalid goal> ";
+    append_creature_name(u, line);
+    line += ",";
+    if (u.current_job) {
+        std::string job_name;
+        u.current_job->get_name(job_name);
+        line += job_name + ",";
+    }
+    append_triple(line, u.pos.x, u.pos.y, u.pos.z);
+    line += " -> ";
+    append_triple(line, u.path_goal.x, u.path_goal.y, u.path_goal.z);
+    std::string goal, station;
+    line += ": Id #" + std::to_string(u.id) + ":Path Goal " + get_path_goal_name(u.path_goal_kind, goal);
+    line += ":Station " + get_station_name(u.target_param, station) + " at ";
+    append_triple(line, u.target_pos.x, u.target_pos.y, u.target_pos.z);
+    errorlog_write_string(line);
+}
+
+void announce_stuck(unitst &u)
+{
+    const int16_t type = u.is_player_civ_member() ? ANNOUNCEMENT_CITIZEN_STUCK : ANNOUNCEMENT_CREATURE_STUCK;
+    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+    std::string text;
+    if (u.name.has_name) u.name.get_native_name(text);
+    else u.get_name_for_label(text, false);
+    text += " cannot find a path to its destination.";
+    announcement_requestst request;
+    request.type = type;
+    request.color = 7;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    add_announcement(world.reports, text, request);
+}
+
+bool may_leap(const unitst &u) { return !u.caste_flags.is_set(CASTE_RAW_FLAG_CANNOT_JUMP); }
+
+} // namespace
+
+bool unitst::can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) const
+{
+    if (!((flags3 & UNIT_FLAGS3_GHOST) && inventory.empty())) {
+        const uint32_t g = get_walk_group(world, x, y, z);
+        if (g == 0 || g != get_walk_group(world, pos.x, pos.y, pos.z)) return false;
+    }
+    return is_within_area_limits(x, y, z, use_burrows);
+}
+
+bool unitst::is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const
+{
+    // Burrow confinement, chains and pastures narrow this once the unit keeps
+    // its burrows, chain and pasture assignment.
+    (void)x;
+    (void)y;
+    (void)z;
+    (void)use_burrows;
+    return true;
+}
+
+int32_t unitst::get_climb_blocker(bool check_status)
+{
+    if (caste_flags.is_set(CASTE_RAW_FLAG_CANNOT_CLIMB)) return 3;
+    if (check_status && get_status_counter(STATUS_FAILED_CLIMB)) return 4;
+    if (!body) return 1;
+    const bool stance_climber = caste_flags.is_set(CASTE_RAW_FLAG_STANCE_CLIMBER);
+    bool busy = false, broken = false;
+    auto held_by_hold = [this](int32_t part) {
+        for (const unit_hold_entryst &h : holds)
+            if (h.body_part == part) return true;
+        return false;
+    };
+    for (size_t i = 0; i < body->body_parts.size(); ++i) {
+        const caste_body_partst *part = body->body_parts[i];
+        const bool stance = part->flags.is_set(BODY_PART_FLAG_STANCE);
+        if (!(stance && stance_climber) && !part->flags.is_set(BODY_PART_FLAG_GRASP)) continue;
+        update_body_capability_flags();
+        const bool usable = i < body_part_usable.size() && body_part_usable[i];
+        if (!usable) {
+            broken = true;
+            continue;
+        }
+        busy = true;
+        if (held_by_hold((int32_t)i)) continue;
+        if (stance && stance_climber) return 0;
+        bool holding = false;
+        for (const unit_inventory_itemst *entry : inventory)
+            if (entry && entry->mode == INVENTORY_WEAPON && entry->body_part_id == (int16_t)i) holding = true;
+        if (!holding) return 0;
+    }
+    return broken && !busy ? 2 : 1;
+}
+
+void unitst::update_path()
+{
+    if (path_retry_delay > 0) return;
+    if (path_goal.x == pos.x && path_goal.y == pos.y && path_goal.z == pos.z) {
+        path_x.clear();
+        path_y.clear();
+        path_z.clear();
+        return;
+    }
+    if (path_goal.x == -30000 || !path_x.empty()) return;
+
+    path_requestst request;
+    request.from_x = pos.x;
+    request.from_y = pos.y;
+    request.from_z = pos.z;
+    request.to_x = path_goal.x;
+    request.to_y = path_goal.y;
+    request.to_z = path_goal.z;
+    const bool bold_goal = path_goal_kind == 5 || path_goal_kind == 9 || path_goal_kind == 15 ||
+                           path_goal_kind == 135 || path_goal_kind == 181 || path_goal_kind == 215 ||
+                           ((path_goal_kind == 129 || path_goal_kind == 179) &&
+                            !(current_job && current_job->job_type == JOB_HUNT));
+    if ((flags4 & UNIT_FLAGS4_PATH_FAILED) || bold_goal) {
+        request.allow_leaps = may_leap(*this);
+        request.allow_climbing = get_climb_blocker(true) == 0;
+    }
+    const int32_t result = find_path(world, request, path_x, path_y, path_z);
+    if (result == PATH_FOUND && !path_x.empty()) {
+        flags4 &= ~(UNIT_FLAGS4_PATH_FAILED | UNIT_FLAGS4_ANNOUNCED_STUCK);
+        path_retry_delay = 0;
+        path_fail_backoff = 1;
+        return;
+    }
+
+    if (path_goal_kind != GOAL_CHARGE_ATTACK && (flags4 & UNIT_FLAGS4_PATH_FAILED)) log_path_failure(*this, result);
+    path_retry_delay = path_fail_backoff;
+    if (path_fail_backoff < 100) ++path_fail_backoff;
+    if (!(flags4 & UNIT_FLAGS4_ANNOUNCED_STUCK)) {
+        flags4 |= UNIT_FLAGS4_ANNOUNCED_STUCK;
+        announce_stuck(*this);
+    }
+    flags4 |= UNIT_FLAGS4_PATH_FAILED;
+    // What the activity and parley goals hold is let go with the activities.
+    clear_path();
+    if (current_job) {
+        unit_job_cancel_reasonst reason;
+        reason.kind = JOB_CANCEL_NO_PATH;
+        cancel_job(false, 0, false, &reason);
+    }
+}
+
+namespace {
+
+// Draws one tile of the rectangle and clamps it to the map.
+void draw_tile_in_rect(int16_t &x, int16_t &y, int16_t x1, int16_t x2, int16_t y1, int16_t y2)
+{
+    x = (int16_t)(x1 + (x2 > x1 ? (int32_t)random_below((uint32_t)(x2 - x1 + 1)) : 0));
+    y = (int16_t)(y1 + (y2 > y1 ? (int32_t)random_below((uint32_t)(y2 - y1 + 1)) : 0));
+    x = (int16_t)std::clamp<int32_t>(x, 0, std::max(world.map_size_x - 1, 0));
+    y = (int16_t)std::clamp<int32_t>(y, 0, std::max(world.map_size_y - 1, 0));
+}
+
+bool on_map_border(int16_t x, int16_t y)
+{
+    return x == 0 || y == 0 || x == world.map_size_x - 1 || y == world.map_size_y - 1;
+}
+
+void pick_tile(const unitst &u, int16_t &ox, int16_t &oy, int16_t &oz, int16_t x1, int16_t x2, int16_t y1,
+               int16_t y2, bool edge)
+{
+    for (int draw = 0; draw < 100; ++draw) {
+        int16_t x = 0, y = 0;
+        draw_tile_in_rect(x, y, x1, x2, y1, y2);
+        int16_t levels[4] = {u.pos.z, (int16_t)(u.pos.z + 1), (int16_t)(u.pos.z - 1), -1};
+        const int level_count = edge ? 4 : 3;
+        if (edge) levels[3] = (int16_t)random_below((uint32_t)std::max(world.map_size_z, 1));
+        for (int k = 0; k < level_count; ++k) {
+            const int16_t z = levels[k];
+            if (!can_stand_at(world, x, y, z, false, 0) || !u.can_reach_tile(x, y, z, true)) continue;
+            if (edge && !on_map_border(x, y)) continue;
+            ox = x;
+            oy = y;
+            oz = z;
+            return;
+        }
+    }
+    ox = -30000;
+}
+
+} // namespace
+
+void unitst::pick_reachable_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
+                                         int16_t y2) const
+{
+    pick_tile(*this, x, y, z, x1, x2, y1, y2, false);
+}
+
+void unitst::pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2,
+                                              int16_t y1, int16_t y2) const
+{
+    pick_tile(*this, x, y, z, x1, x2, y1, y2, true);
+}
+
+void nearest_spot_searchst::offer(int16_t x, int16_t y, int16_t z, int16_t priority)
+{
+    const int16_t fx = unit ? unit->pos.x : origin.x, fy = unit ? unit->pos.y : origin.y,
+                  fz = unit ? unit->pos.z : origin.z;
+    const double dx = x - fx, dy = y - fy;
+    const int16_t d = (int16_t)((int32_t)std::sqrt(dx * dx + dy * dy) + std::abs(z - fz));
+    if (best_distance != -1 && priority <= best_priority && !(priority == best_priority && d < best_distance))
+        return;
+    if (unit) {
+        if (!unit->can_reach_tile(x, y, z, use_burrows)) return;
+    } else if (x != -30000 && get_walk_group(world, x, y, z) != get_walk_group(world, origin.x, origin.y, origin.z)) {
+        return;
+    }
+    best_distance = d;
+    best_priority = priority;
+    best.x = x;
+    best.y = y;
+    best.z = z;
+}
+
+bool unitst::head_for_map_edge()
+{
+    constexpr int16_t GOAL_MARAUDER_MILL = 5, STATION_HEAD_FOR_EDGE = 27;
+    if (!path_x.empty() && path_goal_kind == GOAL_MARAUDER_MILL) return true;
+    const int32_t last_x = world.map_size_x - 1, last_y = world.map_size_y - 1;
+    if (path_goal.x != -30000 && path_goal.x != 0 && path_goal.x != last_x && path_goal.y != 0 &&
+        path_goal.y != last_y)
+        clear_path();
+    if (target_pos.x == 0 || target_pos.x == last_x || target_pos.y == 0 || target_pos.y == last_y) return false;
+    if (get_walk_group(world, pos.x, pos.y, pos.z) != 0) {
+        const int16_t ex = (int16_t)(pos.x < world.map_size_x / 2 ? 0 : last_x);
+        const int16_t ey = (int16_t)(pos.y < world.map_size_y / 2 ? 0 : last_y);
+        int16_t x = 0, y = 0, z = 0;
+        if (std::abs(ex - pos.x) <= std::abs(ey - pos.y) && !(pos.x == ex && pos.y == ey))
+            pick_reachable_edge_tile_in_rect(x, y, z, ex, ex, (int16_t)(pos.y - 12), (int16_t)(pos.y + 12));
+        else
+            pick_reachable_edge_tile_in_rect(x, y, z, (int16_t)(pos.x - 12), (int16_t)(pos.x + 12), ey, ey);
+        if (x != -30000) {
+            set_target_position(x, y, z, 0, STATION_HEAD_FOR_EDGE);
+            return false;
+        }
+        // Anywhere on the edge: the nearest of 100 random exits.
+        int32_t best = -1;
+        int16_t bx = -30000, by = 0, bz = 0;
+        for (int draw = 0; draw < 100; ++draw) {
+            const uint32_t side = random_draw() >> 29;
+            int16_t tx = 0, ty = 0;
+            if (side < 2) {
+                tx = (int16_t)random_below((uint32_t)std::max(world.map_size_x, 1));
+                ty = (int16_t)(side == 0 ? 0 : last_y);
+            } else {
+                tx = (int16_t)(side == 2 ? 0 : last_x);
+                ty = (int16_t)random_below((uint32_t)std::max(world.map_size_y, 1));
+            }
+            int16_t tz = pos.z;
+            auto counts = [&](int16_t level) {
+                return can_stand_at(world, tx, ty, level, false, 0) && can_reach_tile(tx, ty, level, true);
+            };
+            if (!counts(tz)) {
+                tz = (int16_t)random_below((uint32_t)std::max(world.map_size_z, 1));
+                if (!counts(tz)) continue;
+            }
+            const double dx = tx - pos.x, dy = ty - pos.y, dz = tz - pos.z;
+            const int32_t score = (int32_t)std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (best == -1 || score < best) {
+                best = score;
+                bx = tx;
+                by = ty;
+                bz = tz;
+            }
+        }
+        if (bx != -30000) {
+            set_target_position(bx, by, bz, 0, STATION_HEAD_FOR_EDGE);
+            return false;
+        }
+    }
+    // Milling about far away joins with the wandering of figures; until then
+    // the unit waits where it is.
+    if (path_x.empty()) set_target_position(pos.x, pos.y, pos.z, 3, -1);
+    return false;
+}

@@ -1,0 +1,192 @@
+// A digger at work: the tool check, the dig speed of citizens and invaders,
+// the worn stages of a wall, and which stone digging yields.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "defs/inorganic_flags.h"
+#include "defs/item_types.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/itemdef.h"
+#include "defs/skills.h"
+#include "keepstead/plotinfo.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+constexpr int32_t PLAYER_CIV = 3;
+
+struct held_weaponst : itemst {
+    int16_t subtype = 0;
+    int16_t get_type() const override { return ITEM_TYPE_WEAPON; }
+    int16_t get_subtype() const override { return subtype; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "tool"; }
+};
+
+class unit_dig : public local_map_test {
+protected:
+    unit_dig()
+    {
+        make_map(1, 1, 2, TILETYPE_LAYER_ROUGH_WALL);
+        saved_civ_ = plotinfo.civ_id;
+        saved_difficulty_ = plotinfo.difficulty;
+        plotinfo.civ_id = PLAYER_CIV;
+        plotinfo.difficulty.resident_dig_speed = 100;
+        plotinfo.difficulty.invader_dig_speed = 100;
+        u.civ_id = PLAYER_CIV;
+        u.pos = {5, 6, 0};
+        u.caste_flags.resize(180);
+        const int16_t pick = (int16_t)world.raws.itemdefs.weapons.size();
+        add_weapon(SKILL_MINING, -1);
+        add_weapon(40, 44);  // a crossbow, that also bashes
+        tool.subtype = pick;
+        auto *entry = new unit_inventory_itemst();
+        entry->item = &tool;
+        entry->mode = INVENTORY_WEAPON;
+        u.inventory.push_back(entry);
+    }
+    ~unit_dig() override
+    {
+        for (unit_inventory_itemst *e : u.inventory) delete e;
+        u.inventory.clear();
+        u.current_job = nullptr;
+        world.job_handler.clear();
+        auto &weapons = world.raws.itemdefs.weapons;
+        for (size_t i = 0; i < added_; ++i) {
+            delete weapons.back();
+            weapons.pop_back();
+        }
+        plotinfo.civ_id = saved_civ_;
+        plotinfo.difficulty = saved_difficulty_;
+    }
+    void add_weapon(int16_t melee, int16_t ranged)
+    {
+        auto *def = new itemdef_weaponst();
+        def->melee_skill = melee;
+        def->range_skill = ranged;
+        world.raws.itemdefs.weapons.push_back(def);
+        ++added_;
+    }
+    jobst *give_job(int16_t type)
+    {
+        auto *job = new jobst();
+        job->job_type = type;
+        job->pos = {5, 5, 0};
+        world.job_handler.link_job(job);
+        u.assign_job(job);
+        return job;
+    }
+    held_weaponst tool;
+    unitst u;
+    size_t added_ = 0;
+    int32_t saved_civ_ = 0;
+    difficultyst saved_difficulty_;
+};
+
+TEST_F(unit_dig, ACrossbowIsNoPick)
+{
+    tool.subtype = (int16_t)(world.raws.itemdefs.weapons.size() - 1);
+    give_job(JOB_DIG);
+    bool worked = false, ended = false;
+    u.advance_dig_job(5, 5, 0, worked, ended);
+    EXPECT_TRUE(worked);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(u.current_job, nullptr);
+}
+
+TEST_F(unit_dig, DigSpeedScalesEveryStage)
+{
+    struct casest {
+        const char *what;
+        int32_t civ, resident_speed, invader_speed, timer;
+    } cases[] = {
+        {"citizen at 100", PLAYER_CIV, 100, 100, 1200},
+        {"citizen at 200", PLAYER_CIV, 200, 100, 600},
+        {"invader at 50", 99, 200, 50, 2400},
+        {"setting of 0", PLAYER_CIV, 0, 100, 120000},
+    };
+    for (const casest &c : cases) {
+        u.civ_id = c.civ;
+        plotinfo.difficulty.resident_dig_speed = c.resident_speed;
+        plotinfo.difficulty.invader_dig_speed = c.invader_speed;
+        int32_t timer = 1200;
+        scale_dig_timer(timer, u, 5, 5, 0);
+        EXPECT_EQ(timer, c.timer) << c.what;
+    }
+}
+
+TEST_F(unit_dig, AWallWearsThroughThreeStagesThenOpens)
+{
+    plotinfo.difficulty.resident_dig_speed = 10000;  // twelve steps a stage
+    jobst *job = give_job(JOB_DIG);
+    std::vector<uint16_t> seen;
+    int steps = 0;
+    bool ended = false;
+    while (!ended && steps < 1000) {
+        bool worked = false;
+        u.advance_dig_job(5, 5, 0, worked, ended);
+        EXPECT_TRUE(worked);
+        ++steps;
+        const uint16_t t = world.get_tiletype(5, 5, 0);
+        if (seen.empty() || seen.back() != t) seen.push_back(t);
+    }
+    (void)job;
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(u.current_job, nullptr);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], TILETYPE_LAYER_ROUGH_WALL);
+    EXPECT_EQ(seen[1], 174);
+    EXPECT_EQ(seen[2], 173);
+    EXPECT_EQ(seen[3], 172);
+    EXPECT_TRUE(tiletype_is_cavern_floor(seen[4]) || (seen[4] >= 332 && seen[4] <= 335) ||
+                (seen[4] >= 348 && seen[4] <= 351))
+        << seen[4];
+    // Four timer runs of twelve steps, each begun by its own step.
+    EXPECT_EQ(steps, 4 * 13 + 1);
+}
+
+TEST_F(unit_dig, SoilNeverYieldsStoneDeepSurfaceAlways)
+{
+    auto &list = world.raws.inorganics.inorganics;
+    const size_t first = list.size();
+    for (int32_t flag : {(int32_t)INORGANIC_SOIL, (int32_t)INORGANIC_DEEP_SURFACE, (int32_t)INORGANIC_DEEP_SPECIAL, -1}) {
+        auto *raw = new inorganic_rawst();
+        raw->flags.resize(32);
+        if (flag >= 0) raw->flags.set_flag(flag);
+        list.push_back(raw);
+    }
+    const int32_t soil = (int32_t)first, deep = soil + 1, special = soil + 2, stone = soil + 3;
+    struct casest {
+        const char *what;
+        uint32_t vein_flags;
+        bool in_vein;
+        int32_t index;
+        uint32_t r;
+        bool yields;
+    } cases[] = {
+        {"soil, lucky draw", 0, false, soil, 0, false},
+        {"deep surface, unlucky draw", 0, false, deep, 2000000000, true},
+        {"deep special, unlucky draw", 0, false, special, 2000000000, true},
+        {"stone, one in four", 0, false, stone, 536870911, true},
+        {"stone, missed", 0, false, stone, 536870912, false},
+        {"vein of kind bit 3", 1u << 3, true, stone, 2000000000, true},
+        {"vein of kind bit 2, one in three", 1u << 2, true, stone, 715827882, true},
+        {"vein of kind bit 2, missed", 1u << 2, true, stone, 715827883, false},
+    };
+    for (const casest &c : cases)
+        EXPECT_EQ(excavation_yield_decision(c.vein_flags, c.in_vein, 0, c.index, false, c.r), c.yields) << c.what;
+    // Only ice yields among materials that are not stone.
+    EXPECT_TRUE(excavation_yield_decision(0, false, 6, -1, true, 0));
+    EXPECT_FALSE(excavation_yield_decision(0, false, 6, -1, false, 0));
+    while (list.size() > first) {
+        delete list.back();
+        list.pop_back();
+    }
+}
+
+} // namespace
