@@ -10,6 +10,7 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
 #include "defs/skills.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
 #include "objects/job.h"
