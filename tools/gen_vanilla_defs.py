@@ -906,6 +906,139 @@ def gem_file():
 
 
 # ----------------------------------------------------------------------------
+# Languages: the words (in English), the symbols that group them by theme, and
+# one translation per civilisation. Tables in tools/vanilla_language_tables.py.
+
+import random
+
+import vanilla_language_tables as lang
+
+COLOUR_ADJECTIVES = set("golden silver umber scarlet violet amber russet crimson azure verdant black "
+                        "gray white red green blue yellow brown".split())
+
+
+def _vowel(c):
+    return c in "aeiou"
+
+
+def _plural(noun):
+    if noun in lang.PLURALS:
+        return lang.PLURALS[noun]
+    if noun.endswith(("s", "sh", "ch", "x", "z")):
+        return noun + "es"
+    if noun.endswith("y") and not _vowel(noun[-2]):
+        return noun[:-1] + "ies"
+    return noun + "s"
+
+
+def _doubles(verb):
+    """A one-syllable verb ending consonant, vowel, consonant doubles its last letter."""
+    groups = sum(1 for i, c in enumerate(verb) if _vowel(c) and (i == 0 or not _vowel(verb[i - 1])))
+    return (groups == 1 and len(verb) >= 3 and not _vowel(verb[-1]) and verb[-1] not in "wxy"
+            and _vowel(verb[-2]) and not _vowel(verb[-3]))
+
+
+def _verb_forms(verb):
+    if verb.endswith(("s", "sh", "ch", "x", "z")):
+        third = verb + "es"
+    elif verb.endswith("y") and not _vowel(verb[-2]):
+        third = verb[:-1] + "ies"
+    else:
+        third = verb + "s"
+    if verb.endswith("e"):
+        past = verb + "d"
+    elif verb.endswith("y") and not _vowel(verb[-2]):
+        past = verb[:-1] + "ied"
+    elif _doubles(verb):
+        past = verb + verb[-1] + "ed"
+    else:
+        past = verb + "ed"
+    participle = past
+    if verb in lang.VERB_FORMS:
+        past, participle = lang.VERB_FORMS[verb]
+    if verb.endswith("ie"):
+        going = verb[:-2] + "ying"
+    elif verb.endswith("e") and not verb.endswith("ee"):
+        going = verb[:-1] + "ing"
+    elif _doubles(verb):
+        going = verb + verb[-1] + "ing"
+    else:
+        going = verb + "ing"
+    return verb, third, past, participle, going
+
+
+def language_words():
+    words = set(lang.GENERAL_WORDS.split()) | lang.ADJECTIVES | lang.VERBS | set(lang.PREFIXES)
+    for listed in lang.SYMBOL_WORDS.values():
+        words |= set(listed.split())
+    return sorted(words)
+
+
+def word_lines(word):
+    lines = [f"[WORD:{word.upper()}]"]
+    if word in lang.PREFIXES:
+        lines.append(f"\t[PREFIX:{lang.PREFIXES[word]}][FRONT_COMPOUND_PREFIX][THE_COMPOUND_PREFIX]")
+        return lines
+    if word in lang.ADJECTIVES:
+        dist = 6 if word in COLOUR_ADJECTIVES else 4
+        lines.append(f"\t[ADJ:{word}][ADJ_DIST:{dist}][FRONT_COMPOUND_ADJ][REAR_COMPOUND_ADJ][THE_COMPOUND_ADJ]")
+        return lines
+    verb = word in lang.VERBS
+    if not verb or word in lang.VERB_NOUNS:
+        lines.append(f"\t[NOUN:{word}:{_plural(word)}]")
+        lines.append("\t[FRONT_COMPOUND_NOUN_SING][REAR_COMPOUND_NOUN_SING][REAR_COMPOUND_NOUN_PLUR]")
+        lines.append("\t[THE_NOUN_SING][THE_NOUN_PLUR][THE_COMPOUND_NOUN_SING][OF_NOUN_SING][OF_NOUN_PLUR]")
+        if word in lang.NOUN_ADJECTIVES:
+            lines.append(f"\t[ADJ:{lang.NOUN_ADJECTIVES[word]}][ADJ_DIST:5]")
+    if verb:
+        lines.append("\t[VERB:" + ":".join(_verb_forms(word)) + "][STANDARD_VERB]")
+    return lines
+
+
+def spellings(tongue, words):
+    """One made-up spelling per word, none used twice in one tongue."""
+    onsets, vowels, codas, (low, high), seed = lang.PHONOLOGIES[tongue]
+    rng = random.Random(seed)
+    used = set()
+    out = {}
+    for word in words:
+        while True:
+            count = rng.randint(low, high)
+            text = "".join(rng.choice(onsets) + rng.choice(vowels) + rng.choice(codas) for _ in range(count))
+            tripled = any(text[i] == text[i + 1] == text[i + 2] for i in range(len(text) - 2))
+            if text not in used and 3 <= len(text) <= 10 and not tripled:
+                break
+        used.add(text)
+        out[word] = text
+    return out
+
+
+def language_files():
+    words = language_words()
+    files = {}
+    body = []
+    for word in words:
+        body += word_lines(word)
+    files[("languages", "language_words", "LANGUAGE")] = body
+    body = []
+    for symbol in sorted(lang.SYMBOL_WORDS):
+        body.append(f"[SYMBOL:{symbol}]")
+        seen = []
+        for word in lang.SYMBOL_WORDS[symbol].split():
+            if word not in seen:
+                seen.append(word)
+        for start in range(0, len(seen), 6):
+            body.append("\t" + "".join(f"[S_WORD:{w.upper()}]" for w in seen[start:start + 6]))
+    files[("languages", "language_symbols", "LANGUAGE")] = body
+    for tongue in lang.PHONOLOGIES:
+        spelled = spellings(tongue, words)
+        body = [f"[TRANSLATION:{tongue}]"]
+        body += [f"\t[T_WORD:{w.upper()}:{spelled[w]}]" for w in words]
+        files[("languages", f"language_{tongue}", "LANGUAGE")] = body
+    return files
+
+
+# ----------------------------------------------------------------------------
 
 def write(files):
     for (part, name, kind), body in files.items():
@@ -923,7 +1056,7 @@ def write(files):
 def main():
     files = {}
     for make in (descriptor_files, template_file, metal_file, ceramic_file, soil_file, layer_file,
-                 mineral_file, gem_file):
+                 mineral_file, gem_file, language_files):
         files.update(make())
     write(files)
 

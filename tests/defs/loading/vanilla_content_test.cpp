@@ -29,6 +29,7 @@
 #include "core/support/services_fixtures.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
+#include "history/language.h"
 #include "world/world.h"
 
 namespace {
@@ -130,6 +131,29 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
     }
   }
   EXPECT_EQ(raws.creatures.caste_count, castes);
+
+  // The languages: enough words that a large world's names rarely repeat,
+  // every naming context able to fill every part of a name (an empty row
+  // makes the name generator fall back to any word and log it), and every
+  // tongue spelling every word, no two words alike.
+  const language_tablesst &language = world.language;
+  EXPECT_GE(language.words.size(), 600u);
+  EXPECT_EQ(language.words.size(), count_in_files("language_", "[WORD:"));
+  EXPECT_EQ(language.symbols.size(), count_in_files("language_", "[SYMBOL:"));
+  for (int32_t context = 0; context < NAMING_CONTEXT_COUNT; ++context)
+    for (int32_t row = 0; row < NAME_WORD_ROW_COUNT; ++row) {
+      EXPECT_FALSE(language.first_word_sets[context].words[row].empty()) << "context " << context << " row " << row;
+      EXPECT_FALSE(language.second_word_sets[context].words[row].empty()) << "context " << context << " row " << row;
+    }
+  ASSERT_FALSE(language.translations.empty());
+  for (const language_translationst *translation : language.translations) {
+    SCOPED_TRACE(translation->token);
+    ASSERT_EQ(translation->spellings.size(), language.words.size());
+    std::vector<std::string> spelled = translation->spellings;
+    std::sort(spelled.begin(), spelled.end());
+    EXPECT_TRUE(spelled.front().size() > 0);
+    EXPECT_EQ(std::adjacent_find(spelled.begin(), spelled.end()), spelled.end());
+  }
 }
 
 TEST_F(VanillaContent, BodyDetailPlansNameWhatIsThere)
