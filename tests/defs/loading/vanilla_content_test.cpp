@@ -19,6 +19,7 @@
 #include "defs/creature/tissue_template.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/itemdef.h"
@@ -154,6 +155,21 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
     EXPECT_TRUE(spelled.front().size() > 0);
     EXPECT_EQ(std::adjacent_find(spelled.begin(), spelled.end()), spelled.end());
   }
+
+  // Every civilisation speaks a tongue that exists and is made of creatures
+  // that exist; together they can found every kind of site that has a token.
+  EXPECT_EQ(raws.entity_definitions.size(), count_in_files("entity_", "[ENTITY:"));
+  EXPECT_GE(raws.entity_definitions.size(), 4u);
+  bool tolerated[SITE_TYPE_COUNT] = {};
+  for (const entity_rawst *entity : raws.entity_definitions) {
+    SCOPED_TRACE(entity->token);
+    EXPECT_NE(language.find_translation(entity->translation_token), -1);
+    EXPECT_FALSE(entity->creature_ids.empty());
+    EXPECT_EQ(entity->creature_ids.size(), entity->creature.size());
+    for (int32_t type = 0; type < SITE_TYPE_COUNT; ++type)
+      if (entity->tolerates_site[type]) tolerated[type] = true;
+  }
+  for (int32_t type : {0, 1, 2, 3, 4, 5, 8, 10}) EXPECT_TRUE(tolerated[type]) << "site type " << type;
 }
 
 TEST_F(VanillaContent, BodyDetailPlansNameWhatIsThere)
