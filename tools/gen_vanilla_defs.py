@@ -1039,6 +1039,245 @@ def language_files():
 
 
 # ----------------------------------------------------------------------------
+# Plants: trees by climate, crops above and below ground, grasses, wild shrubs
+# and cavern growths. Every name here is made up for Delvenhall.
+
+# Year ticks at the start of each month; a growth's timing is a span of them.
+MONTH = 33600
+
+# (token, name, plural, adjective, biomes, fruit or None, flower or None,
+#  (fg, bg, br) of the crown, trunk height, GOOD/EVIL or None)
+TREES = [
+    ("BRINDLEOAK", "brindleoak", "brindleoaks", "brindleoak", ["FOREST_TEMPERATE_BROADLEAF", "GRASSLAND_TEMPERATE"],
+     ("acornet", "acornets", 6, 0, 0), None, (2, 0, 0), 8, None),
+    ("SILVERBARK", "silverbark", "silverbarks", "silverbark", ["FOREST_TEMPERATE_BROADLEAF", "FOREST_TAIGA"],
+     None, ("catkin", "catkins", 6, 0, 1), (2, 0, 1), 7, None),
+    ("HEARTMAPLE", "heartmaple", "heartmaples", "heartmaple", ["FOREST_TEMPERATE_BROADLEAF", "SHRUBLAND_TEMPERATE"],
+     ("wingseed", "wingseeds", 6, 0, 0), ("redbud", "redbuds", 4, 0, 1), (2, 0, 0), 8, None),
+    ("NEEDLESPIRE", "needlespire", "needlespires", "needlespire", ["FOREST_TEMPERATE_CONIFER", "FOREST_TAIGA", "MOUNTAIN"],
+     ("cone", "cones", 6, 0, 0), None, (2, 0, 0), 10, None),
+    ("FROSTFIR", "frostfir", "frostfirs", "frostfir", ["FOREST_TAIGA", "TUNDRA"],
+     ("cone", "cones", 6, 0, 0), None, (3, 0, 0), 7, None),
+    ("AMBERLARCH", "amberlarch", "amberlarches", "amberlarch", ["FOREST_TEMPERATE_CONIFER", "FOREST_TAIGA"],
+     None, None, (6, 0, 1), 9, None),
+    ("KNOTWILLOW", "knotwillow", "knotwillows", "knotwillow", ["SWAMP_TEMPERATE_FRESHWATER", "MARSH_TEMPERATE_FRESHWATER",
+     "ANY_TEMPERATE_RIVER", "ANY_TEMPERATE_LAKE"], None, ("catkin", "catkins", 7, 0, 1), (2, 0, 1), 6, None),
+    ("STILTROOT", "stiltroot", "stiltroots", "stiltroot", ["SWAMP_MANGROVE", "SWAMP_TROPICAL_SALTWATER", "MARSH_TROPICAL_SALTWATER",
+     "SWAMP_TEMPERATE_SALTWATER", "MARSH_TEMPERATE_SALTWATER"], None, None, (2, 0, 0), 5, None),
+    ("BOGALDER", "bogalder", "bogalders", "bogalder", ["SWAMP_TROPICAL_FRESHWATER", "MARSH_TROPICAL_FRESHWATER",
+     "SWAMP_TEMPERATE_FRESHWATER"], ("alderberry", "alderberries", 5, 0, 0), None, (2, 0, 0), 6, None),
+    ("SUNPLUM", "sunplum", "sunplums", "sunplum", ["FOREST_TROPICAL_MOIST_BROADLEAF", "FOREST_TROPICAL_DRY_BROADLEAF"],
+     ("sunplum", "sunplums", 6, 0, 1), ("plumflower", "plumflowers", 5, 0, 1), (2, 0, 1), 7, None),
+    ("CANOPY_GIANT", "canopy giant", "canopy giants", "canopy giant", ["FOREST_TROPICAL_MOIST_BROADLEAF", "FOREST_TROPICAL_CONIFER"],
+     None, ("sky blossom", "sky blossoms", 7, 0, 1), (2, 0, 0), 14, None),
+    ("RAINPINE", "rainpine", "rainpines", "rainpine", ["FOREST_TROPICAL_CONIFER", "FOREST_TROPICAL_DRY_BROADLEAF"],
+     ("cone", "cones", 6, 0, 0), None, (2, 0, 0), 10, None),
+    ("BOTTLETRUNK", "bottletrunk", "bottletrunks", "bottletrunk", ["ANY_SAVANNA", "GRASSLAND_TROPICAL"],
+     ("gourdfruit", "gourdfruits", 6, 0, 1), ("nightbloom", "nightblooms", 7, 0, 1), (2, 0, 0), 6, None),
+    ("FLATCROWN", "flatcrown", "flatcrowns", "flatcrown", ["ANY_SAVANNA", "SHRUBLAND_TROPICAL"],
+     ("seedpod", "seedpods", 6, 0, 0), None, (2, 0, 0), 6, None),
+    ("SPINEPALM", "spinepalm", "spinepalms", "spinepalm", ["ANY_DESERT"],
+     ("sand date", "sand dates", 6, 0, 1), None, (2, 0, 1), 5, None),
+    ("DUSTTHORN", "dustthorn", "dustthorns", "dustthorn", ["ANY_DESERT", "ANY_SHRUBLAND"],
+     None, ("thornflower", "thornflowers", 6, 0, 1), (6, 0, 0), 4, None),
+    ("CRAGCEDAR", "cragcedar", "cragcedars", "cragcedar", ["MOUNTAIN", "SHRUBLAND_TEMPERATE", "FOREST_TEMPERATE_CONIFER"],
+     ("cone", "cones", 6, 0, 0), None, (2, 0, 0), 6, None),
+    ("WINDHAZEL", "windhazel", "windhazels", "windhazel", ["GRASSLAND_TEMPERATE", "SHRUBLAND_TEMPERATE", "FOREST_TEMPERATE_BROADLEAF"],
+     ("hazelnut", "hazelnuts", 6, 0, 0), None, (2, 0, 1), 5, None),
+    ("RIMEBIRCH", "rimebirch", "rimebirches", "rimebirch", ["TUNDRA", "GLACIER", "FOREST_TAIGA"],
+     None, ("catkin", "catkins", 7, 0, 1), (7, 0, 1), 4, None),
+    ("PALEAPPLE", "paleapple", "paleapples", "paleapple", ["ANY_GRASSLAND", "FOREST_TEMPERATE_BROADLEAF"],
+     ("paleapple", "paleapples", 2, 0, 1), ("apple blossom", "apple blossoms", 7, 0, 1), (2, 0, 1), 5, None),
+    ("GLIMMERWOOD", "glimmerwood", "glimmerwoods", "glimmerwood", ["ANY_TEMPERATE_FOREST", "ANY_GRASSLAND"],
+     ("starfruit", "starfruits", 7, 0, 1), ("glowpetal", "glowpetals", 3, 0, 1), (3, 0, 1), 8, "GOOD"),
+    ("GRIEVEWOOD", "grievewood", "grievewoods", "grievewood", ["ANY_FOREST", "ANY_WETLAND", "ANY_SHRUBLAND"],
+     ("bitterpod", "bitterpods", 5, 0, 0), None, (5, 0, 0), 7, "EVIL"),
+    ("SEAPINE", "seapine", "seapines", "seapine", ["ANY_OCEAN", "ANY_TROPICAL_LAKE", "ANY_TROPICAL_RIVER"],
+     None, None, (2, 0, 0), 6, None),
+]
+
+# Caverns: mushroom trees spread over the three cavern layers.
+CAVERN_TREES = [
+    ("GILLTOWER", "gilltower", "gilltowers", "gilltower", (1, 1), (5, 0, 1), 8),
+    ("SPORECROWN", "sporecrown", "sporecrowns", "sporecrown", (1, 2), (6, 0, 1), 7),
+    ("DUSKCAP", "duskcap", "duskcaps", "duskcap", (2, 3), (1, 0, 1), 9),
+    ("EMBERSTALK", "emberstalk", "emberstalks", "emberstalk", (3, 3), (4, 0, 1), 10),
+]
+
+# (token, name, plural, seasons, biomes or cavern depths, kind, picked colour, value)
+CROPS = [
+    ("GOLDRYE", "goldrye", "goldrye", "SPRING SUMMER AUTUMN", ["GRASSLAND_TEMPERATE", "SAVANNA_TEMPERATE"], "grain", 6, 2),
+    ("MARSH_MILLET", "marsh millet", "marsh millet", "SPRING SUMMER", ["ANY_WETLAND"], "grain", 6, 2),
+    ("TUSKROOT", "tuskroot", "tuskroots", "SUMMER AUTUMN", ["ANY_TEMPERATE_FOREST", "GRASSLAND_TEMPERATE"], "root", 7, 2),
+    ("REDTUBER", "redtuber", "redtubers", "SPRING SUMMER AUTUMN WINTER", ["ANY_TROPICAL"], "root", 4, 2),
+    ("FLAXWEED", "flaxweed", "flaxweeds", "SPRING SUMMER", ["GRASSLAND_TEMPERATE", "SHRUBLAND_TEMPERATE"], "fibre", 1, 2),
+    ("SNOWBEAN", "snowbean", "snowbeans", "AUTUMN WINTER", ["TUNDRA", "FOREST_TAIGA", "MOUNTAIN"], "fruit", 7, 2),
+    ("SUNMELON", "sunmelon", "sunmelons", "SUMMER", ["ANY_TROPICAL", "ANY_DESERT"], "fruit", 2, 3),
+    ("HONEYGRAPE", "honeygrape", "honeygrapes", "SUMMER AUTUMN", ["SHRUBLAND_TEMPERATE", "GRASSLAND_TEMPERATE"], "brew", 5, 3),
+    ("WINTERKALE", "winterkale", "winterkale", "WINTER SPRING", ["ANY_TEMPERATE", "TUNDRA"], "fruit", 2, 1),
+    ("DUNEPEPPER", "dunepepper", "dunepeppers", "SPRING SUMMER AUTUMN WINTER", ["ANY_DESERT"], "fruit", 4, 3),
+    ("CAVE_WHEAT", "cave wheat", "cave wheat", "SPRING SUMMER AUTUMN WINTER", (1, 3), "grain", 6, 2),
+    ("BLINDBULB", "blindbulb", "blindbulbs", "SPRING SUMMER AUTUMN WINTER", (1, 3), "root", 7, 2),
+    ("DARKBERRY", "darkberry", "darkberries", "SPRING SUMMER AUTUMN WINTER", (1, 3), "brew", 5, 2),
+    ("THREADMOSS", "threadmoss", "threadmoss", "SPRING SUMMER AUTUMN WINTER", (1, 3), "fibre", 3, 2),
+]
+
+# Wild shrubs: (token, name, plural, biomes, picked colour, bears fruit)
+SHRUBS = [
+    ("PRICKLEBERRY", "prickleberry bush", "prickleberry bushes", ["ANY_TEMPERATE_FOREST", "SHRUBLAND_TEMPERATE"], 4, True),
+    ("MOORHEATH", "moorheath", "moorheaths", ["TUNDRA", "MOUNTAIN", "GLACIER"], 5, False),
+    ("SALTBRUSH", "saltbrush", "saltbrushes", ["ANY_DESERT", "ANY_SAVANNA"], 7, False),
+    ("REEDMACE", "reedmace", "reedmaces", ["ANY_WETLAND", "ANY_LAKE", "ANY_RIVER"], 6, True),
+    ("SHINELEAF", "shineleaf", "shineleaves", ["ANY_TROPICAL_FOREST", "SHRUBLAND_TROPICAL"], 2, True),
+    ("KELPFROND", "kelpfrond", "kelpfronds", ["ANY_OCEAN"], 2, True),
+]
+
+# Grasses: (token, name, plural, biomes, colour, cavern depths or None)
+GRASSES = [
+    ("MEADOWGRASS", "meadowgrass", "meadowgrass", ["ANY_GRASSLAND", "ANY_TEMPERATE_FOREST", "SHRUBLAND_TEMPERATE"], 2, None),
+    ("TUSSOCK", "tussock", "tussocks", ["ANY_SAVANNA", "SHRUBLAND_TROPICAL", "GRASSLAND_TROPICAL"], 6, None),
+    ("BOGSEDGE", "bogsedge", "bogsedges", ["ANY_WETLAND", "ANY_RIVER", "ANY_LAKE"], 2, None),
+    ("FROSTMOSS", "frostmoss", "frostmoss", ["TUNDRA", "GLACIER", "MOUNTAIN", "FOREST_TAIGA"], 3, None),
+    ("JUNGLEFERN", "junglefern", "jungleferns", ["ANY_TROPICAL_FOREST", "ANY_TROPICAL_WETLAND"], 2, None),
+    ("SANDREED", "sandreed", "sandreeds", ["ANY_DESERT", "ANY_OCEAN"], 6, None),
+    ("CAVE_MOSS", "cave moss", "cave moss", [], 3, (1, 3)),
+    ("FLOOR_FUNGUS", "floor fungus", "floor fungi", [], 5, (1, 3)),
+]
+
+
+def _biome_tags(biomes):
+    return "".join(f"[BIOME:{b}]" for b in biomes)
+
+
+def _seed(name, plural, colour=(6, 0, 0)):
+    return ["\t[USE_MATERIAL_TEMPLATE:SEED:SEED_TEMPLATE][EDIBLE_COOKED]",
+            f"\t[SEED:{name}:{plural}:{colour[0]}:{colour[1]}:{colour[2]}:LOCAL_PLANT_MAT:SEED]"]
+
+
+def _tree(token, name, plural, adj, colour, height):
+    return [f"[PLANT:{token}]",
+            f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{adj}]",
+            "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+            "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+            f"\t[USE_MATERIAL_TEMPLATE:WOOD:WOOD_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{adj} wood]",
+            "\t[TREE:LOCAL_PLANT_MAT:WOOD]",
+            f"\t[TREE_TILE:5][TREE_COLOR:{colour[0]}:{colour[1]}:{colour[2]}][DEAD_TREE_COLOR:6:0:0]",
+            f"\t[SAPLING_COLOR:{colour[0]}:{colour[1]}:1][DEAD_SAPLING_COLOR:6:0:0]",
+            f"\t[MAX_TRUNK_HEIGHT:{height}][MAX_TRUNK_DIAMETER:{1 + height // 5}][STANDARD_TILE_NAMES]",
+            "\t[FREQUENCY:50][SAPLING][TREE_DROWN_LEVEL:4][SAPLING_DROWN_LEVEL:2]"]
+
+
+def _growth(ident, name, plural, material, host, timing, colour, tile="'%'", drops=True, seed=False):
+    lines = [f"\t[GROWTH:{ident}][GROWTH_NAME:{name}:{plural}][GROWTH_ITEM:PLANT_GROWTH:NONE:LOCAL_PLANT_MAT:{material}]",
+             f"\t\t[GROWTH_HOST_TILE:{host}][GROWTH_DENSITY:1000][GROWTH_TIMING:{timing[0]}:{timing[1]}]"
+             + ("[GROWTH_DROPS_OFF]" if drops else "") + ("[GROWTH_HAS_SEED]" if seed else ""),
+             f"\t\t[GROWTH_PRINT:{tile}:{tile}:{colour[0]}:{colour[1]}:{colour[2]}:{timing[0]}:{timing[1]}:2]"]
+    return lines
+
+
+def tree_lines(entry):
+    token, name, plural, adj, biomes, fruit, flower, colour, height, alignment = entry
+    lines = _tree(token, name, plural, adj, colour, height)
+    lines.append("\t" + _biome_tags(biomes) + (f"[{alignment}]" if alignment else ""))
+    lines.append(f"\t[USE_MATERIAL_TEMPLATE:LEAF:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{adj} leaf]")
+    lines += _growth("LEAVES", "leaf", "leaves", "LEAF", "BRANCHES_AND_TWIGS", (0, 403199), colour, "'&'", drops=False)
+    if flower:
+        fname, fplural, f, b, br = flower
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:FLOWER:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{fname}]")
+        lines += _growth("FLOWERS", fname, fplural, "FLOWER", "BRANCHES_AND_TWIGS", (2 * MONTH, 4 * MONTH - 1), (f, b, br))
+    if fruit:
+        fname, fplural, f, b, br = fruit
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:FRUIT:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{fname}]")
+        lines.append("\t\t[EDIBLE_RAW][EDIBLE_COOKED][STOCKPILE_PLANT_GROWTH][MATERIAL_VALUE:2]")
+        lines += _growth("FRUIT", fname, fplural, "FRUIT", "BRANCHES_AND_TWIGS", (6 * MONTH, 9 * MONTH - 1), (f, b, br),
+                         seed=True)
+        lines += _seed(fname + " seed", fname + " seeds")
+    return lines
+
+
+def cavern_tree_lines(entry):
+    token, name, plural, adj, (top, bottom), colour, height = entry
+    lines = _tree(token, name, plural, adj, colour, height)
+    lines.append(f"\t[UNDERGROUND_DEPTH:{top}:{bottom}][BIOME:SUBTERRANEAN_WATER][TREE_HAS_MUSHROOM_CAP]")
+    lines.append(f"\t[CAP_PERIOD:{20 + height}][CAP_RADIUS:{2 + height // 4}]")
+    lines.append(f"\t[USE_MATERIAL_TEMPLATE:SPORE:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{adj} spore]")
+    lines += _growth("SPORES", "spore", "spores", "SPORE", "CAP", (0, 403199), colour, "'.'")
+    return lines
+
+
+def crop_lines(entry):
+    token, name, plural, seasons, where, kind, picked, value = entry
+    lines = [f"[PLANT:{token}]", f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{name}]",
+             "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+             f"\t\t[STATE_NAME_ADJ:ALL_SOLID:{name}][EDIBLE_COOKED][EDIBLE_RAW][MATERIAL_VALUE:{value}]",
+             "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+             "\t" + "".join(f"[{season}]" for season in seasons.split()) + f"[WET][DRY][GROWDUR:500][VALUE:{value}]",
+             f"\t[PICKED_TILE:231][PICKED_COLOR:{picked}:0:1][SHRUB_TILE:34][SHRUB_COLOR:2:0:1][DEAD_SHRUB_COLOR:6:0:0]",
+             "\t[FREQUENCY:40][CLUSTERSIZE:5][SHRUB_DROWN_LEVEL:4]"]
+    if isinstance(where, tuple):
+        lines.append(f"\t[UNDERGROUND_DEPTH:{where[0]}:{where[1]}][BIOME:SUBTERRANEAN_WATER]")
+    else:
+        lines.append("\t" + _biome_tags(where))
+    if kind == "grain":
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:MILL:PLANT_POWDER_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{name} flour][EDIBLE_COOKED]")
+        lines.append("\t[MILL:LOCAL_PLANT_MAT:MILL]")
+    elif kind == "fibre":
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:THREAD:THREAD_PLANT_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{name} fibre]")
+        lines.append("\t[THREAD:LOCAL_PLANT_MAT:THREAD]")
+    elif kind == "brew":
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:DRINK:PLANT_ALCOHOL_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:frozen {name} wine]")
+        lines.append(f"\t\t[STATE_NAME_ADJ:LIQUID:{name} wine][STATE_NAME_ADJ:GAS:boiling {name} wine]")
+        lines.append("\t[DRINK:LOCAL_PLANT_MAT:DRINK]")
+    lines += _seed(f"{name} seed", f"{name} seeds")
+    return lines
+
+
+def shrub_lines(entry):
+    token, name, plural, biomes, picked, fruit = entry
+    lines = [f"[PLANT:{token}]", f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{name}]",
+             "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+             "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+             "\t[SPRING][SUMMER][AUTUMN][WINTER][WET][DRY][GROWDUR:600][VALUE:1]",
+             f"\t[PICKED_TILE:5][PICKED_COLOR:{picked}:0:1][SHRUB_TILE:34][SHRUB_COLOR:2:0:0][DEAD_SHRUB_COLOR:6:0:0]",
+             "\t[FREQUENCY:50][CLUSTERSIZE:3]",
+             "\t" + _biome_tags(biomes)]
+    if fruit:
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:BERRY:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{name} fruit]")
+        lines.append("\t\t[EDIBLE_RAW][EDIBLE_COOKED][STOCKPILE_PLANT_GROWTH][MATERIAL_VALUE:1]")
+        lines += _growth("FRUIT", f"{name} fruit", f"{name} fruits", "BERRY", "ALL", (5 * MONTH, 9 * MONTH - 1),
+                         (picked, 0, 1), drops=False)
+    lines += _seed(f"{name} seed", f"{name} seeds")
+    return lines
+
+
+def grass_lines(entry):
+    token, name, plural, biomes, fg, depth = entry
+    lines = [f"[PLANT:{token}]", f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{name}]",
+             "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+             "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+             "\t[GRASS][WET][DRY][FREQUENCY:100][GRASS_TILES:46:44:96:39]",
+             f"\t[GRASS_COLORS:{fg}:0:1:{fg}:0:0:6:0:1:6:0:0]"]
+    if depth:
+        lines.append(f"\t[UNDERGROUND_DEPTH:{depth[0]}:{depth[1]}][BIOME:SUBTERRANEAN_WATER]")
+    else:
+        lines.append("\t" + _biome_tags(biomes))
+    return lines
+
+
+def plant_files():
+    def body(entries, make):
+        out = []
+        for entry in entries:
+            out += make(entry) + [""]
+        return out
+    return {
+        ("plants", "plant_trees", "PLANT"): body(TREES, tree_lines) + body(CAVERN_TREES, cavern_tree_lines),
+        ("plants", "plant_crops", "PLANT"): body(CROPS, crop_lines),
+        ("plants", "plant_wild", "PLANT"): body(SHRUBS, shrub_lines) + body(GRASSES, grass_lines),
+    }
+
+
+# ----------------------------------------------------------------------------
 
 def write(files):
     for (part, name, kind), body in files.items():
@@ -1056,7 +1295,7 @@ def write(files):
 def main():
     files = {}
     for make in (descriptor_files, template_file, metal_file, ceramic_file, soil_file, layer_file,
-                 mineral_file, gem_file, language_files):
+                 mineral_file, gem_file, language_files, plant_files):
         files.update(make())
     write(files)
 

@@ -18,6 +18,7 @@
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/creature_flags.h"
+#include "defs/converters/biome_converters.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/item/itemdef_instrument.h"
@@ -27,6 +28,7 @@
 #include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
+#include "defs/plant_raw.h"
 #include "core/support/services_fixtures.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
@@ -170,6 +172,27 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
       if (entity->tolerates_site[type]) tolerated[type] = true;
   }
   for (int32_t type : {0, 1, 2, 3, 4, 5, 8, 10}) EXPECT_TRUE(tolerated[type]) << "site type " << type;
+
+  // Plants: every one filed by kind, enough trees, and a tree in every
+  // group of surface biomes that the world's vegetation is drawn for.
+  const plant_listst &plants = raws.plants;
+  EXPECT_EQ(plants.plants.size(), count_in_files("plant_", "[PLANT:"));
+  EXPECT_EQ(plants.trees.size() + plants.grasses.size() + plants.shrubs.size(), plants.plants.size());
+  EXPECT_GE(plants.trees.size(), 20u);
+  EXPECT_FALSE(plants.grasses.empty());
+  for (const char *group :
+       {"MOUNTAIN", "GLACIER", "TUNDRA", "FOREST_TAIGA", "FOREST_TEMPERATE_CONIFER", "FOREST_TEMPERATE_BROADLEAF",
+        "FOREST_TROPICAL_CONIFER", "FOREST_TROPICAL_DRY_BROADLEAF", "FOREST_TROPICAL_MOIST_BROADLEAF", "ANY_GRASSLAND",
+        "ANY_SAVANNA", "ANY_SHRUBLAND", "ANY_WETLAND", "ANY_DESERT", "ANY_LAKE", "ANY_RIVER", "ANY_OCEAN"}) {
+    std::vector<int16_t> biomes;
+    biome_list_from_token(biomes, group, false);
+    ASSERT_FALSE(biomes.empty()) << group;
+    bool found = false;
+    for (const plant_rawst *tree : plants.trees)
+      for (int16_t biome : biomes)
+        if (biome_plant_flag(biome) >= 0 && tree->flags.is_set(biome_plant_flag(biome))) found = true;
+    EXPECT_TRUE(found) << "no tree grows in " << group;
+  }
 }
 
 TEST_F(VanillaContent, BodyDetailPlansNameWhatIsThere)
