@@ -1278,6 +1278,327 @@ def plant_files():
 
 
 # ----------------------------------------------------------------------------
+# Animals: families of similar beasts built from one body each, so that every
+# surface biome group, the caverns and the farms have their creatures. Names
+# and descriptions are made up for Delvenhall.
+
+BEAST_BODY = ["[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_NECK:RCP_HEAD:RCP_SIMPLE_FRONT_LEGS:RCP_SIMPLE_REAR_LEGS]",
+              "[BODY:{toes}:RCP_TAIL:RCP_2_EYES:RCP_2_EARS:RCP_NOSE:RCP_MOUTH:RCP_TEETH{extra}]",
+              "[BODY:RCP_THROAT:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_LUNGS:RCP_HEART:RCP_GUTS]"]
+FLIPPER_BODY = ["[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_NECK:RCP_HEAD:RCP_FRONT_FLIPPER:RCP_REAR_FLIPPER]",
+                "[BODY:RCP_TAIL:RCP_2_EYES:RCP_NOSE:RCP_MOUTH:RCP_TEETH{extra}]",
+                "[BODY:RCP_THROAT:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_LUNGS:RCP_HEART:RCP_GUTS]"]
+BIRD_BODY = ["[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_NECK:RCP_HEAD:RCP_BEAK:{wings}:RCP_TWO_PART_LEGS:RCP_3_TOES]",
+             "[BODY:RCP_TAIL:RCP_2_EYES:RCP_2_EYELIDS:RCP_THROAT:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_LUNGS]",
+             "[BODY:RCP_HEART:RCP_GUTS]"]
+
+ATTACKS = {
+    "bite": ["[ATTACK:BITE:CHILD_BODYPART_GROUP:BY_CATEGORY:MOUTH:BY_CATEGORY:TOOTH][ATTACK_SKILL:BITE][ATTACK_VERB:bite:bites]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE][ATTACK_FLAG_CANLATCH][ATTACK_PRIORITY:MAIN]"],
+    "kick": ["[ATTACK:KICK:BODYPART:BY_CATEGORY:LEG_REAR][ATTACK_SKILL:STANCE_STRIKE][ATTACK_VERB:kick:kicks]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:4:4][ATTACK_PRIORITY:MAIN]"],
+    "butt": ["[ATTACK:BUTT:BODYPART:BY_CATEGORY:HORN][ATTACK_SKILL:STANCE_STRIKE][ATTACK_VERB:gore:gores]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:4:4][ATTACK_PRIORITY:MAIN]"],
+    "claw": ["[ATTACK:SCRATCH:CHILD_BODYPART_GROUP:BY_CATEGORY:LEG_FRONT:BY_CATEGORY:TOE][ATTACK_SKILL:STANCE_STRIKE]",
+             "\t[ATTACK_VERB:claw:claws][ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE][ATTACK_PRIORITY:MAIN]"],
+    "slap": ["[ATTACK:SLAP:BODYPART:BY_CATEGORY:FLIPPER][ATTACK_SKILL:STANCE_STRIKE][ATTACK_VERB:slap:slaps]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:3:3]"],
+    "peck": ["[ATTACK:PECK:BODYPART:BY_CATEGORY:BEAK][ATTACK_SKILL:BITE][ATTACK_VERB:peck:pecks]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE][ATTACK_PRIORITY:MAIN]"],
+    "talon": ["[ATTACK:TALON:CHILD_BODYPART_GROUP:BY_CATEGORY:FOOT:BY_CATEGORY:TOE][ATTACK_SKILL:STANCE_STRIKE]",
+              "\t[ATTACK_VERB:rake:rakes][ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE]"],
+}
+
+# Each animal: a dict of its own values; `shape` is beast, flipper or bird and
+# `cover` hair, scale or feather.
+ANIMALS = [
+    # ---- Kept animals: beasts of burden, herds, poultry and pets.
+    dict(token="PLOD_OX", name="plod ox", plural="plod oxen", baby="plod calf", tile="O", colour="6:0:0", shape="beast",
+         cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A slow, deep-chested ox that will pull a loaded wagon all day without complaint.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER][PACK_ANIMAL][WAGON_PULLER]",
+         biomes="ANY_GRASSLAND", size=(0, 30000, 2, 700000), age="18:22", litter="1:1", attacks=("butt", "kick"),
+         coat="BROWN:2:DARK_BROWN:2:BLACK:1:CREAM:1", milk=True, shear=False, value=200),
+    dict(token="WOOLBACK", name="woolback", plural="woolbacks", baby="woolback lamb", tile="w", colour="7:0:1",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A round, placid herd beast grown for the thick wool it sheds into a shearer's hands.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER]",
+         biomes="ANY_GRASSLAND:ANY_SHRUBLAND", size=(0, 4000, 2, 60000), age="10:14", litter="1:2",
+         attacks=("kick",), coat="WHITE:4:CREAM:2:GRAY:1:BLACK:1", milk=True, shear=True, value=40),
+    dict(token="BRISTLE_HOG", name="bristle hog", plural="bristle hogs", baby="bristle piglet", tile="h", colour="5:0:1",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A stout, bristly hog that roots up anything it can eat and grows fat on scraps.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER]",
+         biomes="ANY_TEMPERATE_FOREST", size=(0, 1500, 2, 150000), age="10:15", litter="4:9",
+         attacks=("bite",), coat="PINK:2:TAN:2:BLACK:1", milk=False, shear=False, value=50),
+    dict(token="DUN_PONY", name="dun pony", plural="dun ponies", baby="dun foal", tile="p", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A shaggy, short-legged pony that carries riders and packs over rough ground.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER][PACK_ANIMAL][MOUNT][WAGON_PULLER]",
+         biomes="ANY_GRASSLAND:ANY_SHRUBLAND", size=(0, 25000, 3, 250000), age="25:30", litter="1:1",
+         attacks=("kick", "bite"), coat="TAN:3:CHESTNUT:2:DARK_BROWN:1:GRAY:1", milk=True, shear=False, value=150),
+    dict(token="HEARTH_CAT", name="hearth cat", plural="hearth cats", baby="hearth kitten", tile="c", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A small, soft-footed cat that keeps stores free of vermin and chooses its own company.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][CARNIVORE][HUNTS_VERMIN][TRAINABLE]",
+         biomes="ANY_TEMPERATE_FOREST", size=(0, 100, 1, 4000), age="15:20", litter="2:5",
+         attacks=("claw", "bite"), coat="GRAY:2:ORANGE:2:BLACK:2:WHITE:1", milk=False, shear=False, value=30),
+    dict(token="YARD_HEN", name="yard hen", plural="yard hens", baby="yard chick", tile="b", colour="7:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_FLIGHTLESS_WINGS",
+         desc="A plump, flightless fowl that lays an egg most mornings and scratches the yard bare.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER]",
+         biomes="ANY_GRASSLAND", size=(0, 40, 0, 3000), age="8:10", eggs=(4, 8, 50),
+         attacks=("peck",), coat="BROWN:2:WHITE:2:RUST:1", value=10),
+    dict(token="MARSH_DUCK", name="marsh duck", plural="marsh ducks", baby="marsh duckling", tile="d", colour="2:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A round-billed duck of reed beds, easily kept for its eggs and down.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][FLIER][SWIMS_INNATE]",
+         biomes="ANY_WETLAND:ANY_LAKE:ANY_RIVER", size=(0, 40, 0, 1500), age="8:12", eggs=(4, 10, 60),
+         attacks=("peck",), coat="GREEN:1:BROWN:2:WHITE:1", value=10),
+    # ---- Surface wildlife.
+    dict(token="FROST_BEAR", name="frost bear", plural="frost bears", baby="frost cub", tile="B", colour="7:0:1",
+         shape="beast", cover="hair", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A huge white bear of the ice fields that swims between floes and fears nothing.",
+         flags="[NATURAL][LARGE_ROAMING][CARNIVORE][SWIMS_INNATE]",
+         biomes="GLACIER:TUNDRA", size=(0, 1000, 4, 450000), age="20:30", litter="1:2", attacks=("claw", "bite"),
+         coat="WHITE:4:CREAM:1", value=0),
+    dict(token="RIMEHORN", name="rimehorn", plural="rimehorns", baby="rimehorn fawn", tile="R", colour="7:0:0",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A heavy deer of the cold plains whose antlers frost over on still mornings.",
+         flags="[NATURAL][LARGE_ROAMING][STANDARD_GRAZER]",
+         biomes="TUNDRA:GLACIER:FOREST_TAIGA", size=(0, 8000, 3, 180000), age="15:20", litter="1:1",
+         attacks=("butt", "kick"), coat="GRAY:2:ASH_GRAY:2:WHITE:1", value=0),
+    dict(token="SNOW_GROUSE", name="snow grouse", plural="snow grouse", baby="snow grouse chick", tile="g", colour="7:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A plump grouse that turns white with the first snow and burrows into drifts to sleep.",
+         flags="[NATURAL][FLIER][STANDARD_GRAZER]",
+         biomes="GLACIER:TUNDRA:MOUNTAIN", size=(0, 30, 0, 600), age="4:8", eggs=(5, 9, 30),
+         attacks=("peck",), coat="WHITE:3:GRAY:1", value=0),
+    dict(token="BRUSH_BOAR", name="brush boar", plural="brush boars", baby="brush boarlet", tile="b", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A tusked, short-tempered boar of the undergrowth that charges anything that startles it.",
+         flags="[NATURAL][STANDARD_GRAZER]",
+         biomes="ANY_FOREST:ANY_SHRUBLAND", size=(0, 1200, 2, 110000), age="10:15", litter="3:7",
+         attacks=("bite", "kick"), coat="DARK_BROWN:2:BLACK:1:GRAY:1", value=0),
+    dict(token="TREE_LYNX", name="tree lynx", plural="tree lynxes", baby="tree lynx kit", tile="l", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A tufted cat that waits along branches and drops onto whatever passes beneath.",
+         flags="[NATURAL][CARNIVORE]",
+         biomes="ANY_FOREST:MOUNTAIN", size=(0, 300, 2, 22000), age="12:18", litter="1:3",
+         attacks=("claw", "bite"), coat="TAN:2:OCHRE:2:GRAY:1", value=0),
+    dict(token="PLAINS_STRIDER", name="plains strider", plural="plains striders", baby="strider foal", tile="S",
+         colour="6:0:1", shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A long-legged wild horse of the open grass that runs in great loose herds.",
+         flags="[NATURAL][LARGE_ROAMING][STANDARD_GRAZER]",
+         biomes="ANY_GRASSLAND:ANY_SAVANNA", size=(0, 30000, 3, 350000), age="20:28", litter="1:1",
+         attacks=("kick", "bite"), coat="TAN:3:CHESTNUT:2:STRAW:1", value=0),
+    dict(token="BANDED_GRAZER", name="banded grazer", plural="banded grazers", baby="banded grazer calf", tile="G",
+         colour="7:0:0", shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A lean antelope striped in cream and umber that grazes the dry grass in wary herds.",
+         flags="[NATURAL][LARGE_ROAMING][STANDARD_GRAZER]",
+         biomes="ANY_SAVANNA:ANY_SHRUBLAND:ANY_DESERT", size=(0, 5000, 2, 90000), age="12:16", litter="1:1",
+         attacks=("butt", "kick"), coat="CREAM:2:UMBER:2", value=0),
+    dict(token="TAWNY_STALKER", name="tawny stalker", plural="tawny stalkers", baby="tawny cub", tile="T", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A great maned cat of the dry country that hunts the grazing herds at dusk.",
+         flags="[NATURAL][LARGE_ROAMING][CARNIVORE]",
+         biomes="ANY_SAVANNA:ANY_SHRUBLAND:ANY_GRASSLAND", size=(0, 1500, 3, 190000), age="14:20", litter="1:4",
+         attacks=("claw", "bite"), coat="TAN:3:GOLD:2:OCHRE:1", value=0),
+    dict(token="MIRE_LIZARD", name="mire lizard", plural="mire lizards", baby="mire hatchling", tile="L", colour="2:0:0",
+         shape="beast", cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A long, low lizard of bogs and reed beds that lies still as a log until prey wades close.",
+         flags="[NATURAL][CARNIVORE][SWIMS_INNATE]",
+         biomes="ANY_WETLAND:ANY_TROPICAL_RIVER", size=(0, 200, 3, 80000), age="30:50", eggs=(10, 30, 100),
+         attacks=("bite",), coat="OLIVE:2:MOSS_GREEN:2:DARK_GREEN:1", value=0),
+    dict(token="REED_STALKER", name="reed stalker", plural="reed stalkers", baby="reed stalker chick", tile="r",
+         colour="3:0:1", shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A tall grey wading bird that spears frogs and fish from the shallows.",
+         flags="[NATURAL][FLIER][CARNIVORE]",
+         biomes="ANY_WETLAND:ANY_LAKE:ANY_RIVER", size=(0, 60, 0, 2000), age="15:20", eggs=(2, 5, 60),
+         attacks=("peck",), coat="GRAY:3:SLATE_GRAY:1:WHITE:1", value=0),
+    dict(token="SAND_RUNNER", name="sand runner", plural="sand runners", baby="sand runner hatchling", tile="s",
+         colour="6:0:1", shape="beast", cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A quick, sand-coloured lizard that runs on its hind legs across hot dunes.",
+         flags="[NATURAL][CARNIVORE]",
+         biomes="ANY_DESERT:ANY_SHRUBLAND", size=(0, 20, 1, 3000), age="6:10", eggs=(3, 8, 20),
+         attacks=("bite",), coat="TAN:2:STRAW:2:OCHRE:1", value=0),
+    dict(token="CARRION_KITE", name="carrion kite", plural="carrion kites", baby="carrion kite chick", tile="k",
+         colour="6:0:0", shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A bald-headed bird that circles high over the dry lands, waiting for something to die.",
+         flags="[NATURAL][FLIER][CARNIVORE]",
+         biomes="ANY_DESERT:ANY_SAVANNA:MOUNTAIN", size=(0, 100, 1, 8000), age="20:30", eggs=(1, 2, 150),
+         attacks=("peck", "talon"), coat="DARK_BROWN:2:BLACK:1", value=0),
+    dict(token="BROOK_OTTER", name="brook otter", plural="brook otters", baby="otter kit", tile="o", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A sleek, playful swimmer of clear rivers and lake shores that dens among tree roots.",
+         flags="[NATURAL][CARNIVORE][SWIMS_INNATE]",
+         biomes="ANY_RIVER:ANY_LAKE", size=(0, 150, 1, 9000), age="10:15", litter="2:4",
+         attacks=("bite",), coat="DARK_BROWN:3:CHESTNUT:1", value=0),
+    dict(token="SHORE_SEAL", name="shore seal", plural="shore seals", baby="seal pup", tile="s", colour="7:0:0",
+         shape="flipper", cover="hair", extra="",
+         desc="A round, whiskered seal that hauls out on rocky shores and barks at passing boats.",
+         flags="[NATURAL][CARNIVORE][SWIMS_INNATE]",
+         biomes="ANY_OCEAN:ANY_LAKE", size=(0, 12000, 3, 120000), age="25:30", litter="1:1",
+         attacks=("bite", "slap"), coat="GRAY:3:SLATE_GRAY:1:BLACK:1", value=0),
+    dict(token="SALT_GULL", name="salt gull", plural="salt gulls", baby="gull chick", tile="g", colour="7:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A loud, quarrelsome seabird that steals from nets and fishing boats.",
+         flags="[NATURAL][FLIER][SWIMS_INNATE]",
+         biomes="ANY_OCEAN:ANY_LAKE:ANY_RIVER", size=(0, 50, 0, 1000), age="10:20", eggs=(2, 3, 70),
+         attacks=("peck",), coat="WHITE:3:GRAY:2", value=0),
+    dict(token="GLIMMER_STAG", name="glimmer stag", plural="glimmer stags", baby="glimmer fawn", tile="S",
+         colour="3:0:1", shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A silver-coated deer whose antlers shed a faint light; it is said to appear only where the land is kind.",
+         flags="[NATURAL][GOOD][STANDARD_GRAZER]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_SAVANNA:ANY_WETLAND", size=(0, 6000, 3, 160000),
+         age="40:60", litter="1:1", attacks=("butt", "kick"), coat="SILVER:3:WHITE:1", value=0),
+    dict(token="MOONWING", name="moonwing", plural="moonwings", baby="moonwing fledgling", tile="m", colour="5:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A pale, long-tailed bird whose song at dusk calms frightened animals nearby.",
+         flags="[NATURAL][GOOD][FLIER]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_DESERT:TUNDRA:MOUNTAIN", size=(0, 20, 0, 500),
+         age="10:20", eggs=(2, 4, 20), attacks=("peck",), coat="LAVENDER:2:WHITE:2", value=0),
+    dict(token="GRAVE_JACKAL", name="grave jackal", plural="grave jackals", baby="grave pup", tile="j", colour="0:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A gaunt, grey-black jackal with dull eyes that digs at barrows and follows armies.",
+         flags="[NATURAL][EVIL][CARNIVORE][BONECARN]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_SAVANNA:ANY_DESERT:ANY_WETLAND:TUNDRA:MOUNTAIN",
+         size=(0, 300, 2, 15000), age="10:15", litter="2:6", attacks=("bite",), coat="CHARCOAL:2:BLACK:2", value=0),
+    dict(token="BLIGHT_CROW", name="blight crow", plural="blight crows", baby="blight crow chick", tile="c",
+         colour="0:0:1", shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A ragged black crow whose feathers fall out in patches; flocks of them gather where the land sickens.",
+         flags="[NATURAL][EVIL][FLIER][CARNIVORE]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_SAVANNA:ANY_DESERT:ANY_WETLAND:GLACIER:TUNDRA",
+         size=(0, 20, 0, 600), age="8:12", eggs=(3, 5, 20), attacks=("peck",), coat="BLACK:3:CHARCOAL:1", value=0),
+    dict(token="LAKE_GOOSE", name="lake goose", plural="lake geese", baby="gosling", tile="g", colour="7:0:0",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A loud grey goose that nests on lake islands and hisses at anything that comes near.",
+         flags="[NATURAL][FLIER][SWIMS_INNATE][STANDARD_GRAZER]",
+         biomes="ANY_LAKE:ANY_RIVER:ANY_WETLAND:GLACIER", size=(0, 90, 0, 4000), age="15:25", eggs=(4, 7, 150),
+         attacks=("peck",), coat="GRAY:3:WHITE:1:BLACK:1", value=0),
+    # ---- Cavern animals, by layer.
+    dict(token="GLOW_NEWT", name="glow newt", plural="glow newts", baby="glow newt eft", tile="n", colour="3:0:1",
+         shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A pale cave newt whose spots glow faintly blue in still water.",
+         flags="[NATURAL][SWIMS_INNATE][CAVE_ADAPT]", depth=(1, 1),
+         size=(0, 5, 0, 200), age="5:10", eggs=(10, 20, 2), attacks=("bite",), coat="IVORY:2:AQUA:1", value=0),
+    dict(token="DEEP_TOAD", name="deep toad", plural="deep toads", baby="deep tadpole", tile="t", colour="2:0:0",
+         shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A warty toad the size of a dog that croaks in the middle caverns loud enough to echo for miles.",
+         flags="[NATURAL][SWIMS_INNATE][CAVE_ADAPT][CARNIVORE]", depth=(1, 2),
+         size=(0, 50, 1, 30000), age="10:20", eggs=(20, 40, 5), attacks=("bite",), coat="OLIVE:2:PEAT:2", value=0),
+    dict(token="SHRIEK_BAT", name="shriek bat", plural="shriek bats", baby="shriek bat pup", tile="b", colour="8:0:1",
+         shape="bird", cover="hair", wings="RCP_TWO_WINGS",
+         desc="A leathery-winged bat that fills the caverns with thin screams as it hunts in swarms.",
+         flags="[NATURAL][FLIER][CAVE_ADAPT][CARNIVORE]", depth=(1, 3),
+         size=(0, 5, 0, 400), age="5:10", litter="1:2", attacks=("peck",), coat="BLACK:2:CHARCOAL:2", value=0),
+    dict(token="STONE_GNAWER", name="stone gnawer", plural="stone gnawers", baby="stone gnawer pup", tile="G",
+         colour="8:0:1", shape="beast", cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A blind, heavy-jawed beast of the deepest caverns that grinds rock to reach the grubs inside.",
+         flags="[NATURAL][CAVE_ADAPT][LARGE_ROAMING]", depth=(3, 3),
+         size=(0, 3000, 3, 300000), age="40:60", litter="1:2", attacks=("bite", "claw"), coat="SLATE_GRAY:2:ASH_GRAY:1",
+         value=0),
+    dict(token="CINDER_SALAMANDER", name="cinder salamander", plural="cinder salamanders", baby="cinder eft",
+         tile="S", colour="4:0:1", shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A dull red salamander that basks at the edge of the magma sea and hisses steam when touched.",
+         flags="[NATURAL][CAVE_ADAPT][CARNIVORE][FIREIMMUNE]", depth=(4, 4), lava=True,
+         size=(0, 50, 2, 20000), age="30:40", eggs=(5, 10, 10), attacks=("bite",), coat="RUST:2:DARK_RED:2",
+         value=0),
+]
+
+
+def animal_lines(a):
+    token, name, plural = a["token"], a["name"], a["plural"]
+    lines = [f"[CREATURE:{token}]",
+             f"\t[NAME:{name}:{plural}:{name}]",
+             f"\t[CASTE_NAME:{name}:{plural}:{name}]",
+             f"\t[GENERAL_BABY_NAME:{a['baby']}:{_plural(a['baby'].split()[-1]).join(a['baby'].rsplit(a['baby'].split()[-1], 1))}]",
+             f"\t[CREATURE_TILE:'{a['tile']}'][COLOR:{a['colour']}]",
+             f"\t[DESCRIPTION:{a['desc']}]",
+             "\t" + a["flags"] + ("[LAYS_EGGS]" if "eggs" in a else "")]
+    if "depth" in a:
+        biome = "SUBTERRANEAN_LAVA" if a.get("lava") else "SUBTERRANEAN_WATER"
+        lines.append(f"\t[BIOME:{biome}][UNDERGROUND_DEPTH:{a['depth'][0]}:{a['depth'][1]}]")
+    else:
+        lines.append("\t" + "".join(f"[BIOME:{b}]" for b in a["biomes"].split(":")))
+    lines[-1] += "[FREQUENCY:40][POPULATION_NUMBER:10:30][CLUSTER_NUMBER:1:5]"
+    shape = a["shape"]
+    if shape == "beast":
+        lines += ["\t" + line.format(toes=a["toes"], extra=a["extra"]) for line in BEAST_BODY]
+    elif shape == "flipper":
+        lines += ["\t" + line.format(extra=a["extra"]) for line in FLIPPER_BODY]
+    else:
+        lines += ["\t" + line.format(wings=a["wings"]) for line in BIRD_BODY]
+    lines += ["\t[BODY_DETAIL_PLAN:STANDARD_MATERIALS]", "\t[BODY_DETAIL_PLAN:STANDARD_TISSUES]"]
+    cover = a["cover"]
+    if cover == "hair":
+        lines += ["\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SKIN:FAT:MUSCLE:BONE:CARTILAGE]",
+                  "\t[BODY_DETAIL_PLAN:BODY_HAIR_TISSUE_LAYERS:HAIR]"]
+        noun = "coat"
+    elif cover == "feather":
+        lines += ["\t[USE_MATERIAL_TEMPLATE:FEATHER:FEATHER_TEMPLATE]", "\t[USE_TISSUE_TEMPLATE:FEATHER:FEATHER_TEMPLATE]",
+                  "\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SKIN:FAT:MUSCLE:BONE:CARTILAGE]",
+                  "\t[BODY_DETAIL_PLAN:BODY_FEATHER_TISSUE_LAYERS:FEATHER]"]
+        noun = "feathers"
+    else:
+        lines += ["\t[USE_MATERIAL_TEMPLATE:SCALE:SCALE_TEMPLATE]", "\t[USE_TISSUE_TEMPLATE:SCALE:SCALE_TEMPLATE]",
+                  "\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SCALE:FAT:MUSCLE:BONE:CARTILAGE]"]
+        noun = "scales"
+    lines.append("\t[BODY_DETAIL_PLAN:STANDARD_HEAD_POSITIONS]")
+    if a.get("milk"):
+        lines += ["\t[USE_MATERIAL_TEMPLATE:MILK:MILK_TEMPLATE]", "\t[USE_MATERIAL_TEMPLATE:CHEESE:CREATURE_CHEESE_TEMPLATE]"]
+    lines.append("\t[BLOOD:LOCAL_CREATURE_MAT:BLOOD:LIQUID][PUS:LOCAL_CREATURE_MAT:PUS:LIQUID]")
+    lines.append("\t[TENDONS:LOCAL_CREATURE_MAT:SINEW:200][LIGAMENTS:LOCAL_CREATURE_MAT:SINEW:200]")
+    born, young, grown_years, grown = a["size"]
+    lines.append(f"\t[BODY_SIZE:0:0:{born}][BODY_SIZE:{max(grown_years - 1, 0)}:168:{(born + grown) // 2}]"
+                 f"[BODY_SIZE:{grown_years}:0:{grown}]" if grown_years else f"\t[BODY_SIZE:0:0:{born}][BODY_SIZE:0:168:{grown}]")
+    child = max(grown_years, 1)
+    lines.append(f"\t[BABY:1][CHILD:{child}][MAXAGE:{a['age']}]"
+                 + (f"[LITTERSIZE:{a['litter']}]" if "litter" in a else ""))
+    if "eggs" in a:
+        low, high, egg = a["eggs"]
+        lines.append(f"\t[CLUTCH_SIZE:{low}:{high}][EGG_SIZE:{egg}]")
+    speed = 400 + min(grown, 400000) // 400
+    gaits = ":".join(str(speed + step) for step in (0, 300, 600, 1000, 1500, 2300))
+    if shape == "bird" and "FLIER" in a["flags"]:
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_FLYING_GAITS:{gaits}]")
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:1200:1500:1900:2500:3000:3800]")
+    elif shape == "bird":
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_BIPED_GAITS:{gaits}]")
+    elif shape == "flipper":
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_SWIMMING_GAITS:{gaits}]")
+        lines.append("\t[APPLY_CREATURE_VARIATION:STANDARD_CRAWLING_GAITS:2000:2600:3200:3800:4400:5000]")
+        lines.append("\t[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:2000:2600:3200:3800:4400:5000]")
+    else:
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_QUADRUPED_GAITS:{gaits}]")
+    for attack in a["attacks"]:
+        lines += ["\t" + line for line in ATTACKS[attack]]
+    skin = {"hair": "HAIR", "feather": "FEATHER", "scale": "SCALE"}[cover]
+    lines.append(f"\t[SET_TL_GROUP:BY_CATEGORY:ALL:{skin}][TL_COLOR_MODIFIER:{a['coat']}]"
+                 f"[TLCM_NOUN:{noun}:{'SINGULAR' if noun == 'coat' else 'PLURAL'}]")
+    if a.get("shear"):
+        lines.append("\t[SET_TL_GROUP:BY_CATEGORY:BODY_UPPER:HAIR][PLUS_TL_GROUP:BY_CATEGORY:BODY_LOWER:HAIR]")
+        lines.append("\t\t[SHEARABLE_TISSUE_LAYER:LENGTH:300]")
+    if cover != "scale":
+        lines.append("\t[HOMEOTHERM:10070]")
+    if "depth" in a:
+        lines.append("\t[LOW_LIGHT_VISION:10000]")
+    if a.get("value"):
+        lines.append(f"\t[PETVALUE:{a['value']}]")
+    lines.append("\t[CASTE:FEMALE][FEMALE]" + ("[MILKABLE:LOCAL_CREATURE_MAT:MILK:20000]" if a.get("milk") else ""))
+    lines.append("\t[CASTE:MALE][MALE]")
+    return lines
+
+
+def creature_files():
+    body = ["The kept animals, the wildlife of every kind of land and water, and the",
+            "creatures of the three cavern layers and the magma sea.", ""]
+    for animal in ANIMALS:
+        body += animal_lines(animal) + [""]
+    return {("creatures", "creature_animals", "CREATURE"): body}
+
+
+# ----------------------------------------------------------------------------
 
 def write(files):
     for (part, name, kind), body in files.items():
@@ -1295,7 +1616,8 @@ def write(files):
 def main():
     files = {}
     for make in (descriptor_files, template_file, metal_file, ceramic_file, soil_file, layer_file,
-                 mineral_file, gem_file, language_files, plant_files):
+                 mineral_file, gem_file, language_files, plant_files,
+                 creature_files):
         files.update(make())
     write(files)
 

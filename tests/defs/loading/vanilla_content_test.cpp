@@ -192,7 +192,24 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
       for (int16_t biome : biomes)
         if (biome_plant_flag(biome) >= 0 && tree->flags.is_set(biome_plant_flag(biome))) found = true;
     EXPECT_TRUE(found) << "no tree grows in " << group;
+    // And at least two wild species live there.
+    int32_t species = 0;
+    for (size_t race = 0; race < raws.creatures.creatures.size(); ++race) {
+      bool lives = false;
+      for (int16_t biome : biomes)
+        if (raws.creatures.creature_lives_in_biome(int32_t(race), biome)) lives = true;
+      if (lives) ++species;
+    }
+    EXPECT_GE(species, 2) << "too few creatures live in " << group;
   }
+  // Good and evil lands have creatures of their own.
+  int32_t good = 0, evil = 0;
+  for (const creature_rawst *creature : raws.creatures.creatures) {
+    if (creature->flags.is_set(CREATURE_RAW_FLAG_GOOD)) ++good;
+    if (creature->flags.is_set(CREATURE_RAW_FLAG_EVIL)) ++evil;
+  }
+  EXPECT_GE(good, 2);
+  EXPECT_GE(evil, 2);
 }
 
 TEST_F(VanillaContent, BodyDetailPlansNameWhatIsThere)
