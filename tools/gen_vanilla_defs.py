@@ -1476,6 +1476,30 @@ ANIMALS = [
          flags="[NATURAL][FLIER][SWIMS_INNATE][STANDARD_GRAZER]",
          biomes="ANY_LAKE:ANY_RIVER:ANY_WETLAND:GLACIER", size=(0, 90, 0, 4000), age="15:25", eggs=(4, 7, 150),
          attacks=("peck",), coat="GRAY:3:WHITE:1:BLACK:1", value=0),
+    dict(token="THORNBACK", name="thornback", plural="thornbacks", baby="thornback pup", tile="t", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A slow, spine-backed forager that rolls into a bristling ball when threatened.",
+         flags="[NATURAL][PET]",
+         biomes="ANY_FOREST:ANY_SHRUBLAND:ANY_GRASSLAND", size=(0, 30, 1, 1200), age="5:8", litter="2:5",
+         attacks=("bite",), coat="BROWN:2:TAN:1", value=15),
+    dict(token="DUNE_FOX", name="dune fox", plural="dune foxes", baby="dune kit", tile="f", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A tiny, big-eared fox of the sands that sleeps through the heat of the day.",
+         flags="[NATURAL][CARNIVORE][PET]",
+         biomes="ANY_DESERT:ANY_SAVANNA", size=(0, 30, 1, 1500), age="10:14", litter="2:5",
+         attacks=("bite",), coat="STRAW:3:CREAM:1", value=20),
+    dict(token="CLIFF_EAGLE", name="cliff eagle", plural="cliff eagles", baby="eaglet", tile="E", colour="6:0:0",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A broad-winged eagle that nests on sheer cliffs and carries off lambs and kids.",
+         flags="[NATURAL][FLIER][CARNIVORE][TRAINABLE_HUNTING]",
+         biomes="MOUNTAIN:TUNDRA:GLACIER:ANY_SHRUBLAND", size=(0, 100, 1, 6000), age="25:40", eggs=(1, 2, 140),
+         attacks=("talon", "peck"), coat="DARK_BROWN:2:GOLD:1:WHITE:1", value=0),
+    dict(token="WATER_VOLE", name="water vole", plural="water voles", baby="vole pup", tile="v", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A round brown vole that dives with a plop from riverbanks at any footstep.",
+         flags="[NATURAL][SWIMS_INNATE][STANDARD_GRAZER]",
+         biomes="ANY_RIVER:ANY_LAKE:ANY_WETLAND", size=(0, 10, 0, 300), age="2:4", litter="3:8",
+         attacks=("bite",), coat="BROWN:3:DARK_BROWN:1", value=0),
     # ---- Cavern animals, by layer.
     dict(token="GLOW_NEWT", name="glow newt", plural="glow newts", baby="glow newt eft", tile="n", colour="3:0:1",
          shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
@@ -1503,6 +1527,12 @@ ANIMALS = [
          desc="A dull red salamander that basks at the edge of the magma sea and hisses steam when touched.",
          flags="[NATURAL][CAVE_ADAPT][CARNIVORE][FIREIMMUNE]", depth=(4, 4), lava=True,
          size=(0, 50, 2, 20000), age="30:40", eggs=(5, 10, 10), attacks=("bite",), coat="RUST:2:DARK_RED:2",
+         value=0),
+    dict(token="SLAG_BEETLE", name="slag beetle", plural="slag beetles", baby="slag grub", tile="B", colour="8:0:1",
+         shape="beast", cover="scale", toes="RCP_3_FRONT_TOES:RCP_3_REAR_TOES", extra=":RCP_1_HEAD_HORN",
+         desc="A dog-sized beetle with a shell like cooled slag that grazes on the crusts at the magma's edge.",
+         flags="[NATURAL][CAVE_ADAPT][FIREIMMUNE]", depth=(4, 4), lava=True,
+         size=(0, 100, 1, 25000), age="10:20", eggs=(5, 10, 20), attacks=("butt", "bite"), coat="CHARCOAL:2:RUST:1",
          value=0),
 ]
 
@@ -1590,11 +1620,123 @@ def animal_lines(a):
     return lines
 
 
+# Small creatures that live as vermin rather than as units: soil and hive
+# insects, fliers, and the fish of every water. (token, name, plural, tile,
+# colour, description, flags, biomes, population, gaits, body)
+INSECT_BODY = ("[BODY:RCP_THORAX:RCP_ABDOMEN:RCP_HEAD:RCP_2_EYES:RCP_ANTENNAE:RCP_LARGE_MANDIBLES]",
+               "[BODY:RCP_FIRST_SIMPLE_LEGS:RCP_SECOND_SIMPLE_LEGS:RCP_THIRD_SIMPLE_LEGS:RCP_BRAIN:RCP_HEART:RCP_GUTS]")
+WINGED_INSECT_BODY = ("[BODY:RCP_THORAX:RCP_ABDOMEN:RCP_HEAD:RCP_2_EYES:RCP_ANTENNAE:RCP_TWO_WINGS:RCP_PROBOSCIS]",
+                      "[BODY:RCP_FIRST_SIMPLE_LEGS:RCP_SECOND_SIMPLE_LEGS:RCP_THIRD_SIMPLE_LEGS:RCP_BRAIN:RCP_HEART:RCP_GUTS]")
+FISH_BODY = ("[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_HEAD:RCP_FRONT_FLIPPER:RCP_TAIL:RCP_2_EYES:RCP_MOUTH:RCP_TEETH]",
+             "[BODY:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_HEART:RCP_GUTS]")
+WALKING = "[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:1000:1500:2000:2800:3500:4500]"
+FLYING = "[APPLY_CREATURE_VARIATION:STANDARD_FLYING_GAITS:600:900:1300:1800:2400:3200]"
+SWIMMING = "[APPLY_CREATURE_VARIATION:STANDARD_SWIMMING_GAITS:500:800:1100:1500:2000:2800]"
+# A fish stranded on land can only flop towards water, very slowly.
+FLOPPING = "[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:4000:4500:5000:5500:6000:6500]"
+
+VERMIN = [
+    ("LOAM_WORM", "loam worm", "loam worms", 126, "5:0:0", "A pink worm that turns the soil and surfaces after rain.",
+     "[VERMIN_SOIL][VERMIN_GROUNDER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_LAND", "250:500",
+     (WALKING,), INSECT_BODY),
+    ("TUNNEL_ANT", "tunnel ant", "tunnel ants", 250, "4:0:0", "A red ant whose colonies riddle the ground beneath meadows.",
+     "[VERMIN_SOIL_COLONY][VERMIN_GROUNDER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_LAND", "500:1000",
+     (WALKING,), INSECT_BODY),
+    ("HUM_BEE", "hum bee", "hum bees", 250, "6:0:1", "A fat, striped bee that keeps a hive of wax and honey.",
+     "[VERMIN_GROUNDER][FLIER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE][ARTIFICIAL_HIVEABLE]", "ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND",
+     "500:1000", (FLYING, WALKING), WINGED_INSECT_BODY),
+    ("DUSK_MOTH", "dusk moth", "dusk moths", 250, "7:0:0", "A soft grey moth that circles lamps on summer nights.",
+     "[VERMIN_GROUNDER][FLIER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_LAND", "200:400", (FLYING, WALKING),
+     WINGED_INSECT_BODY),
+    ("BITING_GNAT", "biting gnat", "biting gnats", 250, "0:0:1", "A speck of a fly that swarms over still water and bites.",
+     "[VERMIN_GROUNDER][FLIER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_WETLAND:ANY_LAKE:ANY_RIVER", "500:1000",
+     (FLYING, WALKING), WINGED_INSECT_BODY),
+    ("CAVE_SPIDER", "cave spider", "cave spiders", 15, "7:0:0", "A long-legged white spider of the cavern walls.",
+     "[VERMIN_GROUNDER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE][CAVE_ADAPT]", "SUBTERRANEAN_WATER", "100:300",
+     (WALKING,), INSECT_BODY),
+    ("RIVER_DART", "river dart", "river darts", 224, "3:0:1", "A quick silver fish of clear running water.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_RIVER:ANY_LAKE", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("MUD_BARBEL", "mud barbel", "mud barbels", 224, "6:0:0", "A whiskered bottom fish of slow rivers and marsh pools.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_RIVER:ANY_WETLAND:ANY_LAKE", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("SALT_HERRING", "salt herring", "salt herrings", 224, "7:0:1", "A small blue-backed fish that moves through the sea in shoals.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_OCEAN", "50:100",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("REEF_BREAM", "reef bream", "reef bream", 224, "4:0:1", "A deep-bodied red fish of warm rocky coasts.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_OCEAN", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("BLIND_EEL", "blind eel", "blind eels", 224, "7:0:0", "A pale eel of the cavern lakes with skin over its eyes.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND][CAVE_ADAPT]", "SUBTERRANEAN_WATER", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+]
+
+
+def vermin_lines(entry):
+    token, name, plural, tile, colour, desc, flags, biomes, population, gaits, body = entry
+    fish = body is FISH_BODY
+    lines = [f"[CREATURE:{token}]", f"\t[NAME:{name}:{plural}:{name}]", f"\t[CASTE_NAME:{name}:{plural}:{name}]",
+             f"\t[CREATURE_TILE:{tile}][COLOR:{colour}]", f"\t[DESCRIPTION:{desc}]", "\t" + flags,
+             "\t" + "".join(f"[BIOME:{b}]" for b in biomes.split(":"))
+             + f"[FREQUENCY:60][POPULATION_NUMBER:{population}][CLUSTER_NUMBER:5:15]"]
+    lines += ["\t" + part for part in body]
+    if fish:
+        lines += ["\t[BODY_DETAIL_PLAN:STANDARD_MATERIALS]", "\t[BODY_DETAIL_PLAN:STANDARD_TISSUES]",
+                  "\t[USE_MATERIAL_TEMPLATE:SCALE:SCALE_TEMPLATE]", "\t[USE_TISSUE_TEMPLATE:SCALE:SCALE_TEMPLATE]",
+                  "\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SCALE:FAT:MUSCLE:BONE:CARTILAGE]",
+                  "\t[BLOOD:LOCAL_CREATURE_MAT:BLOOD:LIQUID]", "\t[BODY_SIZE:0:0:100]"]
+    else:
+        lines += ["\t[BODY_DETAIL_PLAN:CHITIN_MATERIALS]", "\t[BODY_DETAIL_PLAN:CHITIN_TISSUES]",
+                  "\t[BODY_DETAIL_PLAN:EXOSKELETON_TISSUE_LAYERS:CHITIN:FAT:MUSCLE]",
+                  "\t[BLOOD:LOCAL_CREATURE_MAT:ICHOR:LIQUID]", "\t[BODY_SIZE:0:0:2]"]
+    lines.append("\t[MAXAGE:1:3]")
+    lines += ["\t" + gait for gait in gaits]
+    mouth = "[ATTACK:BITE:BODYPART:BY_CATEGORY:MOUTH]" if fish else "[ATTACK:BITE:BODYPART:BY_CATEGORY:MANDIBLE]"
+    if body is WINGED_INSECT_BODY:
+        mouth = "[ATTACK:BITE:BODYPART:BY_CATEGORY:PROBOSCIS]"
+    lines.append("\t" + mouth + "[ATTACK_SKILL:BITE][ATTACK_VERB:nip:nips]")
+    lines.append("\t\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_PRIORITY:MAIN]")
+    lines.append("\t[NO_GENDER][POP_RATIO:100]")
+    return lines
+
+
+# Great beasts that the world's history remembers: each one alone of its kind.
+# (token, name, plural, tile, colour, description, biomes, size, body extra)
+GREAT_BEASTS = [
+    ("ASH_WYRM", "ash wyrm", "ash wyrms", "W", "4:0:1",
+     "A winged serpent of smoke-black scales, older than any hold, that sleeps on mountains of stolen gold.",
+     "MOUNTAIN:ANY_DESERT", 12000000, ":RCP_TWO_WINGS:RCP_2_HEAD_HORNS"),
+    ("HOLLOW_COLOSSUS", "hollow colossus", "hollow colossi", "C", "7:0:0",
+     "A giant of cracked grey hide, taller than a tower, whose footsteps empty villages for a day's walk around.",
+     "ANY_GRASSLAND:ANY_SHRUBLAND:TUNDRA:MOUNTAIN", 8000000, ":RCP_1_HEAD_HORN"),
+    ("MIRE_LEVIATHAN", "mire leviathan", "mire leviathans", "M", "2:0:1",
+     "A vast, many-toothed beast of the deep bogs that drags whole herds under the water.",
+     "ANY_WETLAND:ANY_LAKE", 6000000, ":RCP_3_HEAD_HORNS"),
+]
+
+
+def great_beast_lines(entry):
+    token, name, plural, tile, colour, desc, biomes, size, extra = entry
+    a = dict(token=token, name=name, plural=plural, baby=f"{name} whelp", tile=tile, colour=colour, shape="beast",
+             cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra=extra, desc=desc,
+             flags="[MEGABEAST][LARGE_PREDATOR][FIREIMMUNE][NOFEAR][NO_SLEEP][CARNIVORE][BONECARN]",
+             biomes=biomes, size=(0, size // 10, 10, size), age="900:1200", litter="1:1",
+             attacks=("bite", "claw", "kick"), coat="BLACK:2:SLATE_GRAY:1", value=0)
+    lines = animal_lines(a)
+    lines = [line.replace("[FREQUENCY:40][POPULATION_NUMBER:10:30][CLUSTER_NUMBER:1:5]", "[FREQUENCY:5][POPULATION_NUMBER:1:1]")
+             for line in lines]
+    return lines
+
+
 def creature_files():
     body = ["The kept animals, the wildlife of every kind of land and water, and the",
             "creatures of the three cavern layers and the magma sea.", ""]
     for animal in ANIMALS:
         body += animal_lines(animal) + [""]
+    for entry in VERMIN:
+        body += vermin_lines(entry) + [""]
+    for entry in GREAT_BEASTS:
+        body += great_beast_lines(entry) + [""]
     return {("creatures", "creature_animals", "CREATURE"): body}
 
 

@@ -118,6 +118,7 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   // Every creature is finished: a body whose every layer found its tissue,
   // its materials resolved, and a place in the list by name.
   EXPECT_EQ(raws.creatures.creatures.size(), count_in_files("creature_", "[CREATURE:"));
+  EXPECT_GE(raws.creatures.creatures.size(), 60u);
   EXPECT_EQ(raws.creatures.creatures_by_name.size(), raws.creatures.creatures.size());
   int32_t castes = 0;
   for (const creature_rawst *creature : raws.creatures.creatures) {
