@@ -29,6 +29,7 @@
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
 #include "core/support/services_fixtures.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
@@ -173,6 +174,20 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
       if (entity->tolerates_site[type]) tolerated[type] = true;
   }
   for (int32_t type : {0, 1, 2, 3, 4, 5, 8, 10}) EXPECT_TRUE(tolerated[type]) << "site type " << type;
+
+  // Reactions and custom workshops: all read, each reaction performed
+  // somewhere by a skill, from reagents to products; an unresolved name
+  // would have left an error line above.
+  EXPECT_EQ(raws.reactions.reactions.size(), count_in_files("reaction_", "[REACTION:"));
+  EXPECT_FALSE(raws.reactions.reactions.empty());
+  EXPECT_EQ(raws.building_defs.workshop_defs.size(), count_in_files("building_", "[BUILDING_WORKSHOP:"));
+  for (const reactionst *reaction : raws.reactions.reactions) {
+    SCOPED_TRACE(reaction->code);
+    EXPECT_FALSE(reaction->building_type.empty());
+    EXPECT_NE(reaction->skill, -1);
+    EXPECT_FALSE(reaction->reagents.empty());
+    EXPECT_FALSE(reaction->products.empty());
+  }
 
   // Plants: every one filed by kind, enough trees, and a tree in every
   // group of surface biomes that the world's vegetation is drawn for.
