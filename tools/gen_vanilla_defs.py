@@ -1509,7 +1509,7 @@ ANIMALS = [
     dict(token="DEEP_TOAD", name="deep toad", plural="deep toads", baby="deep tadpole", tile="t", colour="2:0:0",
          shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
          desc="A warty toad the size of a dog that croaks in the middle caverns loud enough to echo for miles.",
-         flags="[NATURAL][SWIMS_INNATE][CAVE_ADAPT][CARNIVORE]", depth=(1, 2),
+         flags="[NATURAL][SWIMS_INNATE][CAVE_ADAPT][CARNIVORE]", depth=(1, 2), spit=True,
          size=(0, 50, 1, 30000), age="10:20", eggs=(20, 40, 5), attacks=("bite",), coat="OLIVE:2:PEAT:2", value=0),
     dict(token="SHRIEK_BAT", name="shriek bat", plural="shriek bats", baby="shriek bat pup", tile="b", colour="8:0:1",
          shape="bird", cover="hair", wings="RCP_TWO_WINGS",
@@ -1575,6 +1575,8 @@ def animal_lines(a):
                   "\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SCALE:FAT:MUSCLE:BONE:CARTILAGE]"]
         noun = "scales"
     lines.append("\t[BODY_DETAIL_PLAN:STANDARD_HEAD_POSITIONS]")
+    if a.get("spit"):
+        lines.append("\t[USE_MATERIAL_TEMPLATE:SPIT:SPIT_TEMPLATE]")
     if a.get("milk"):
         lines += ["\t[USE_MATERIAL_TEMPLATE:MILK:MILK_TEMPLATE]", "\t[USE_MATERIAL_TEMPLATE:CHEESE:CREATURE_CHEESE_TEMPLATE]"]
     lines.append("\t[BLOOD:LOCAL_CREATURE_MAT:BLOOD:LIQUID][PUS:LOCAL_CREATURE_MAT:PUS:LIQUID]")
@@ -1603,6 +1605,14 @@ def animal_lines(a):
         lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_QUADRUPED_GAITS:{gaits}]")
     for attack in a["attacks"]:
         lines += ["\t" + line for line in ATTACKS[attack]]
+    if a.get("breath"):
+        lines.append("\t[CAN_DO_INTERACTION:MATERIAL_EMISSION][CDI:ADV_NAME:Breathe fire][CDI:USAGE_HINT:ATTACK]")
+        lines.append("\t\t[CDI:BP_REQUIRED:BY_CATEGORY:MOUTH][CDI:FLOW:DRAGONFIRE][CDI:TARGET:C:LINE_OF_SIGHT]")
+        lines.append("\t\t[CDI:TARGET_RANGE:C:15][CDI:MAX_TARGET_NUMBER:C:1][CDI:WAIT_PERIOD:30]")
+    if a.get("spit"):
+        lines.append("\t[CAN_DO_INTERACTION:MATERIAL_EMISSION][CDI:ADV_NAME:Spit slime][CDI:USAGE_HINT:ATTACK]")
+        lines.append("\t\t[CDI:BP_REQUIRED:BY_CATEGORY:MOUTH][CDI:MATERIAL:LOCAL_CREATURE_MAT:SPIT:LIQUID_GLOB]")
+        lines.append("\t\t[CDI:TARGET:C:LINE_OF_SIGHT][CDI:TARGET_RANGE:C:6][CDI:MAX_TARGET_NUMBER:C:1][CDI:WAIT_PERIOD:20]")
     skin = {"hair": "HAIR", "feather": "FEATHER", "scale": "SCALE"}[cover]
     lines.append(f"\t[SET_TL_GROUP:BY_CATEGORY:ALL:{skin}][TL_COLOR_MODIFIER:{a['coat']}]"
                  f"[TLCM_NOUN:{noun}:{'SINGULAR' if noun == 'coat' else 'PLURAL'}]")
@@ -1721,7 +1731,7 @@ def great_beast_lines(entry):
              cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra=extra, desc=desc,
              flags="[MEGABEAST][LARGE_PREDATOR][FIREIMMUNE][NOFEAR][NO_SLEEP][CARNIVORE][BONECARN]",
              biomes=biomes, size=(0, size // 10, 10, size), age="900:1200", litter="1:1",
-             attacks=("bite", "claw", "kick"), coat="BLACK:2:SLATE_GRAY:1", value=0)
+             attacks=("bite", "claw", "kick"), coat="BLACK:2:SLATE_GRAY:1", value=0, breath=(token == "ASH_WYRM"))
     lines = animal_lines(a)
     lines = [line.replace("[FREQUENCY:40][POPULATION_NUMBER:10:30][CLUSTER_NUMBER:1:5]", "[FREQUENCY:5][POPULATION_NUMBER:1:1]")
              for line in lines]

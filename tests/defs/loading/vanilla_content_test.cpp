@@ -1,8 +1,9 @@
 // The shipped content sets through the loader and every finaliser built so
 // far: descriptors, material templates, inorganics, bodies, tissue templates,
-// body detail plans, creature variations, item definitions and creatures load
-// and finalise without an error line and without a duplicate, and what the
-// plans name is there.
+// body detail plans, creature variations, item definitions, creatures,
+// languages, civilisations, plants, reactions, workshops and interactions load
+// and finalise without an error line and without a duplicate, and what they
+// name is there.
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   EXPECT_EQ(raws.creatures.creatures.size(), count_in_files("creature_", "[CREATURE:"));
   EXPECT_GE(raws.creatures.creatures.size(), 60u);
   EXPECT_EQ(raws.creatures.creatures_by_name.size(), raws.creatures.creatures.size());
-  int32_t castes = 0;
+  int32_t castes = 0, powers = 0;
   for (const creature_rawst *creature : raws.creatures.creatures) {
     SCOPED_TRACE(creature->token);
     EXPECT_FALSE(creature->flags.is_set(CREATURE_RAW_FLAG_DOES_NOT_EXIST));
@@ -133,9 +134,17 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
       EXPECT_GT(caste->army_strength, 1);
       for (const caste_body_partst *part : caste->body_info.body_parts)
         for (const caste_tissue_layerst *layer : part->layers) EXPECT_GE(layer->tissue, 0);
+      // Every interaction a creature can do names one that exists.
+      for (const caste_body_interactionst *power : caste->body_info.interactions)
+        if (power->kind == CASTE_BODY_INTERACTION_CAN_DO_INTERACTION) {
+          EXPECT_GE(power->interaction.interaction_index, 0);
+          ++powers;
+        }
     }
   }
   EXPECT_EQ(raws.creatures.caste_count, castes);
+  EXPECT_GT(powers, 0);
+  EXPECT_EQ(raws.interactions.definitions.size(), count_in_files("interaction_", "[INTERACTION:"));
 
   // The languages: enough words that a large world's names rarely repeat,
   // every naming context able to fill every part of a name (an empty row
