@@ -1,11 +1,13 @@
 // Loading a content set of 1,000 objects (about 5 MB of definition text)
 // through the staged loader, the second passes, the finalisers and the
-// built-in materials, as world creation does. Must stay under 0.5 s.
+// built-in materials, as world creation does; and loading the shipped base
+// content the same way. Each must stay under 0.5 s.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "core/paths.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/world_raws.h"
+#include "history/language.h"
 #include "persist/content_sets.h"
 #include "world/world.h"
 
@@ -102,5 +105,32 @@ void BM_load_generated_content_set(benchmark::State &state)
   fs::remove_all(root);
 }
 BENCHMARK(BM_load_generated_content_set)->Unit(benchmark::kMillisecond);
+
+// The shipped base content: every set under data/vanilla, in the order a new
+// world loads them. Must also stay under 0.5 s.
+void BM_load_base_content(benchmark::State &state)
+{
+  const fs::path source = DV_SOURCE_DIR;
+  const fs::path pref = fs::temp_directory_path() / ("dv_bench_base_" + std::to_string(::getpid()));
+  set_path_roots(source, pref);
+  std::vector<content_setst> sets;
+  for (const auto &entry : fs::directory_iterator(source / "data" / "vanilla")) {
+    if (!entry.is_directory()) continue;
+    content_setst set;
+    set.id = entry.path().filename().string();
+    set.folder = (fs::path("data") / "vanilla" / set.id).string();
+    sets.push_back(set);
+  }
+  std::sort(sets.begin(), sets.end(), [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+  for (auto _ : state) {
+    bool ok = load_world_definitions(sets);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["creatures"] = double(world.raws.creatures.creatures.size());
+  state.counters["words"] = double(world.language.words.size());
+  set_path_roots({}, {});
+  fs::remove_all(pref);
+}
+BENCHMARK(BM_load_base_content)->Unit(benchmark::kMillisecond);
 
 }  // namespace

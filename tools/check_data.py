@@ -11,7 +11,11 @@ for the mistakes that make the game skip or reject their definitions:
             name begins with no kind prefix at all;
   duplicate one identifier defined twice in one kind, in one set or across sets
             (world creation stops on it);
-  required  an identifier the program looks up by name that no set defines.
+  required  an identifier the program looks up by name that no set defines;
+  reference a definition naming another that no set defines: a civilisation's
+            creatures, tongue, reactions and buildings, a creature's
+            interactions, the words of a symbol or a translation (the game
+            drops such a name with an error line).
 
 Usage:
   tools/check_data.py [--required FILE] [SETS_FOLDER]
@@ -75,6 +79,14 @@ HEADERS = {
     "ENTITY": {"ENTITY": ("entity",)},
     "REACTION": {"REACTION": ("reaction",)},
     "INTERACTION": {"INTERACTION": ("interaction",)},
+}
+
+# (object kind, tag) -> the identifier kind its first argument names.
+REFERENCES = {
+    ("ENTITY", "CREATURE"): "creature", ("ENTITY", "TRANSLATION"): "translation",
+    ("ENTITY", "PERMITTED_REACTION"): "reaction", ("ENTITY", "PERMITTED_BUILDING"): "building",
+    ("CREATURE", "CAN_DO_INTERACTION"): "interaction",
+    ("LANGUAGE", "S_WORD"): "word", ("LANGUAGE", "T_WORD"): "word",
 }
 
 # Cut directives of the two-pass kinds: they remove an earlier definition, so a
@@ -156,7 +168,7 @@ def kind_of(file_name):
     return {kind for prefix, kind in PREFIXES.items() if file_name.startswith(prefix)}
 
 
-def check_object_file(path, set_id, sources, report):
+def check_object_file(path, set_id, sources, report, references):
     name = os.path.basename(path)
     kinds = kind_of(name)
     if not kinds:
@@ -194,6 +206,8 @@ def check_object_file(path, set_id, sources, report):
             ident = fields[1] if len(fields) > 1 else ""
             if not ident:
                 continue
+            if (declared, token) in REFERENCES:
+                references.append((REFERENCES[(declared, token)], ident, f"{path}:{number}"))
             if token in CUTS and CUTS[token] in {k for ks in headers.values() for k in ks}:
                 sources.pop((CUTS[token], ident), None)
                 continue
@@ -219,6 +233,7 @@ def load_required(path):
 
 def check(sets_folder, required_path, report):
     sources = {}
+    references = []
     set_ids = set()
     for entry in sorted(os.listdir(sets_folder)):
         set_dir = os.path.join(sets_folder, entry)
@@ -231,18 +246,21 @@ def check(sets_folder, required_path, report):
             dirs.sort()
             for name in sorted(files):
                 if name.endswith(".txt"):
-                    check_object_file(os.path.join(folder, name), set_id, sources, report)
+                    check_object_file(os.path.join(folder, name), set_id, sources, report, references)
     for (kind, ident), where in sorted(sources.items()):
         if len(where) > 1:
             places = ", ".join(w for _, w in where)
             report.add("duplicate", f"{kind} {ident}", f"defined {len(where)} times: {places}")
+    for kind, ident, where in references:
+        if (kind, ident) not in sources:
+            report.add("reference", where, f"names the {kind} {ident}, which no set defines")
     for kind, ident in load_required(required_path):
         present = ident in set_ids if kind == "content_set" else (kind, ident) in sources
         if not present:
             report.add("required", required_path, f"no set defines the {kind} {ident}")
 
 
-RULES = ("info", "line0", "object", "duplicate", "required")
+RULES = ("info", "line0", "object", "duplicate", "required", "reference")
 
 
 def main(argv):

@@ -906,6 +906,851 @@ def gem_file():
 
 
 # ----------------------------------------------------------------------------
+# Languages: the words (in English), the symbols that group them by theme, and
+# one translation per civilisation. Tables in tools/vanilla_language_tables.py.
+
+import random
+
+import vanilla_language_tables as lang
+
+COLOUR_ADJECTIVES = set("golden silver umber scarlet violet amber russet crimson azure verdant black "
+                        "gray white red green blue yellow brown".split())
+
+
+def _vowel(c):
+    return c in "aeiou"
+
+
+def _plural(noun):
+    if noun in lang.PLURALS:
+        return lang.PLURALS[noun]
+    if noun.endswith(("s", "sh", "ch", "x", "z")):
+        return noun + "es"
+    if noun.endswith("y") and not _vowel(noun[-2]):
+        return noun[:-1] + "ies"
+    return noun + "s"
+
+
+def _doubles(verb):
+    """A one-syllable verb ending consonant, vowel, consonant doubles its last letter."""
+    groups = sum(1 for i, c in enumerate(verb) if _vowel(c) and (i == 0 or not _vowel(verb[i - 1])))
+    return (groups == 1 and len(verb) >= 3 and not _vowel(verb[-1]) and verb[-1] not in "wxy"
+            and _vowel(verb[-2]) and not _vowel(verb[-3]))
+
+
+def _verb_forms(verb):
+    if verb.endswith(("s", "sh", "ch", "x", "z")):
+        third = verb + "es"
+    elif verb.endswith("y") and not _vowel(verb[-2]):
+        third = verb[:-1] + "ies"
+    else:
+        third = verb + "s"
+    if verb.endswith("e"):
+        past = verb + "d"
+    elif verb.endswith("y") and not _vowel(verb[-2]):
+        past = verb[:-1] + "ied"
+    elif _doubles(verb):
+        past = verb + verb[-1] + "ed"
+    else:
+        past = verb + "ed"
+    participle = past
+    if verb in lang.VERB_FORMS:
+        past, participle = lang.VERB_FORMS[verb]
+    if verb.endswith("ie"):
+        going = verb[:-2] + "ying"
+    elif verb.endswith("e") and not verb.endswith("ee"):
+        going = verb[:-1] + "ing"
+    elif _doubles(verb):
+        going = verb + verb[-1] + "ing"
+    else:
+        going = verb + "ing"
+    return verb, third, past, participle, going
+
+
+def language_words():
+    words = set(lang.GENERAL_WORDS.split()) | lang.ADJECTIVES | lang.VERBS | set(lang.PREFIXES)
+    for listed in lang.SYMBOL_WORDS.values():
+        words |= set(listed.split())
+    return sorted(words)
+
+
+def word_lines(word):
+    lines = [f"[WORD:{word.upper()}]"]
+    if word in lang.PREFIXES:
+        lines.append(f"\t[PREFIX:{lang.PREFIXES[word]}][FRONT_COMPOUND_PREFIX][THE_COMPOUND_PREFIX]")
+        return lines
+    if word in lang.ADJECTIVES:
+        dist = 6 if word in COLOUR_ADJECTIVES else 4
+        lines.append(f"\t[ADJ:{word}][ADJ_DIST:{dist}][FRONT_COMPOUND_ADJ][REAR_COMPOUND_ADJ][THE_COMPOUND_ADJ]")
+        return lines
+    verb = word in lang.VERBS
+    if not verb or word in lang.VERB_NOUNS:
+        lines.append(f"\t[NOUN:{word}:{_plural(word)}]")
+        lines.append("\t[FRONT_COMPOUND_NOUN_SING][REAR_COMPOUND_NOUN_SING][REAR_COMPOUND_NOUN_PLUR]")
+        lines.append("\t[THE_NOUN_SING][THE_NOUN_PLUR][THE_COMPOUND_NOUN_SING][OF_NOUN_SING][OF_NOUN_PLUR]")
+        if word in lang.NOUN_ADJECTIVES:
+            lines.append(f"\t[ADJ:{lang.NOUN_ADJECTIVES[word]}][ADJ_DIST:5]")
+    if verb:
+        lines.append("\t[VERB:" + ":".join(_verb_forms(word)) + "][STANDARD_VERB]")
+    return lines
+
+
+def spellings(tongue, words):
+    """One made-up spelling per word, none used twice in one tongue."""
+    onsets, vowels, codas, (low, high), seed = lang.PHONOLOGIES[tongue]
+    rng = random.Random(seed)
+    used = set()
+    out = {}
+    for word in words:
+        while True:
+            count = rng.randint(low, high)
+            text = "".join(rng.choice(onsets) + rng.choice(vowels) + rng.choice(codas) for _ in range(count))
+            tripled = any(text[i] == text[i + 1] == text[i + 2] for i in range(len(text) - 2))
+            if text not in used and 3 <= len(text) <= 10 and not tripled:
+                break
+        used.add(text)
+        out[word] = text
+    return out
+
+
+def language_files():
+    words = language_words()
+    files = {}
+    body = []
+    for word in words:
+        body += word_lines(word)
+    files[("languages", "language_words", "LANGUAGE")] = body
+    body = []
+    for symbol in sorted(lang.SYMBOL_WORDS):
+        body.append(f"[SYMBOL:{symbol}]")
+        seen = []
+        for word in lang.SYMBOL_WORDS[symbol].split():
+            if word not in seen:
+                seen.append(word)
+        for start in range(0, len(seen), 6):
+            body.append("\t" + "".join(f"[S_WORD:{w.upper()}]" for w in seen[start:start + 6]))
+    files[("languages", "language_symbols", "LANGUAGE")] = body
+    for tongue in lang.PHONOLOGIES:
+        spelled = spellings(tongue, words)
+        body = [f"[TRANSLATION:{tongue}]"]
+        body += [f"\t[T_WORD:{w.upper()}:{spelled[w]}]" for w in words]
+        files[("languages", f"language_{tongue}", "LANGUAGE")] = body
+    return files
+
+
+# ----------------------------------------------------------------------------
+# Plants: trees by climate, crops above and below ground, grasses, wild shrubs
+# and cavern growths. Every name here is made up for Delvenhall.
+
+# Year ticks at the start of each month; a growth's timing is a span of them.
+MONTH = 33600
+
+# (token, name, plural, adjective, biomes, fruit or None, flower or None,
+#  (fg, bg, br) of the crown, trunk height, GOOD/EVIL or None)
+TREES = [
+    ("BRINDLEOAK", "brindleoak", "brindleoaks", "brindleoak", ["FOREST_TEMPERATE_BROADLEAF", "GRASSLAND_TEMPERATE"],
+     ("acornet", "acornets", 6, 0, 0), None, (2, 0, 0), 8, None),
+    ("SILVERBARK", "silverbark", "silverbarks", "silverbark", ["FOREST_TEMPERATE_BROADLEAF", "FOREST_TAIGA"],
+     None, ("catkin", "catkins", 6, 0, 1), (2, 0, 1), 7, None),
+    ("HEARTMAPLE", "heartmaple", "heartmaples", "heartmaple", ["FOREST_TEMPERATE_BROADLEAF", "SHRUBLAND_TEMPERATE"],
+     ("wingseed", "wingseeds", 6, 0, 0), ("redbud", "redbuds", 4, 0, 1), (2, 0, 0), 8, None),
+    ("NEEDLESPIRE", "needlespire", "needlespires", "needlespire", ["FOREST_TEMPERATE_CONIFER", "FOREST_TAIGA", "MOUNTAIN"],
+     ("cone", "cones", 6, 0, 0), None, (2, 0, 0), 10, None),
+    ("FROSTFIR", "frostfir", "frostfirs", "frostfir", ["FOREST_TAIGA", "TUNDRA"],
+     ("cone", "cones", 6, 0, 0), None, (3, 0, 0), 7, None),
+    ("AMBERLARCH", "amberlarch", "amberlarches", "amberlarch", ["FOREST_TEMPERATE_CONIFER", "FOREST_TAIGA"],
+     None, None, (6, 0, 1), 9, None),
+    ("KNOTWILLOW", "knotwillow", "knotwillows", "knotwillow", ["SWAMP_TEMPERATE_FRESHWATER", "MARSH_TEMPERATE_FRESHWATER",
+     "ANY_TEMPERATE_RIVER", "ANY_TEMPERATE_LAKE"], None, ("catkin", "catkins", 7, 0, 1), (2, 0, 1), 6, None),
+    ("STILTROOT", "stiltroot", "stiltroots", "stiltroot", ["SWAMP_MANGROVE", "SWAMP_TROPICAL_SALTWATER", "MARSH_TROPICAL_SALTWATER",
+     "SWAMP_TEMPERATE_SALTWATER", "MARSH_TEMPERATE_SALTWATER"], None, None, (2, 0, 0), 5, None),
+    ("BOGALDER", "bogalder", "bogalders", "bogalder", ["SWAMP_TROPICAL_FRESHWATER", "MARSH_TROPICAL_FRESHWATER",
+     "SWAMP_TEMPERATE_FRESHWATER"], ("alderberry", "alderberries", 5, 0, 0), None, (2, 0, 0), 6, None),
+    ("SUNPLUM", "sunplum", "sunplums", "sunplum", ["FOREST_TROPICAL_MOIST_BROADLEAF", "FOREST_TROPICAL_DRY_BROADLEAF"],
+     ("sunplum", "sunplums", 6, 0, 1), ("plumflower", "plumflowers", 5, 0, 1), (2, 0, 1), 7, None),
+    ("CANOPY_GIANT", "canopy giant", "canopy giants", "canopy giant", ["FOREST_TROPICAL_MOIST_BROADLEAF", "FOREST_TROPICAL_CONIFER"],
+     None, ("sky blossom", "sky blossoms", 7, 0, 1), (2, 0, 0), 14, None),
+    ("RAINPINE", "rainpine", "rainpines", "rainpine", ["FOREST_TROPICAL_CONIFER", "FOREST_TROPICAL_DRY_BROADLEAF"],
+     ("cone", "cones", 6, 0, 0), None, (2, 0, 0), 10, None),
+    ("BOTTLETRUNK", "bottletrunk", "bottletrunks", "bottletrunk", ["ANY_SAVANNA", "GRASSLAND_TROPICAL"],
+     ("gourdfruit", "gourdfruits", 6, 0, 1), ("nightbloom", "nightblooms", 7, 0, 1), (2, 0, 0), 6, None),
+    ("FLATCROWN", "flatcrown", "flatcrowns", "flatcrown", ["ANY_SAVANNA", "SHRUBLAND_TROPICAL"],
+     ("seedpod", "seedpods", 6, 0, 0), None, (2, 0, 0), 6, None),
+    ("SPINEPALM", "spinepalm", "spinepalms", "spinepalm", ["ANY_DESERT"],
+     ("sand date", "sand dates", 6, 0, 1), None, (2, 0, 1), 5, None),
+    ("DUSTTHORN", "dustthorn", "dustthorns", "dustthorn", ["ANY_DESERT", "ANY_SHRUBLAND"],
+     None, ("thornflower", "thornflowers", 6, 0, 1), (6, 0, 0), 4, None),
+    ("CRAGCEDAR", "cragcedar", "cragcedars", "cragcedar", ["MOUNTAIN", "SHRUBLAND_TEMPERATE", "FOREST_TEMPERATE_CONIFER"],
+     ("cone", "cones", 6, 0, 0), None, (2, 0, 0), 6, None),
+    ("WINDHAZEL", "windhazel", "windhazels", "windhazel", ["GRASSLAND_TEMPERATE", "SHRUBLAND_TEMPERATE", "FOREST_TEMPERATE_BROADLEAF"],
+     ("hazelnut", "hazelnuts", 6, 0, 0), None, (2, 0, 1), 5, None),
+    ("RIMEBIRCH", "rimebirch", "rimebirches", "rimebirch", ["TUNDRA", "GLACIER", "FOREST_TAIGA"],
+     None, ("catkin", "catkins", 7, 0, 1), (7, 0, 1), 4, None),
+    ("PALEAPPLE", "paleapple", "paleapples", "paleapple", ["ANY_GRASSLAND", "FOREST_TEMPERATE_BROADLEAF"],
+     ("paleapple", "paleapples", 2, 0, 1), ("apple blossom", "apple blossoms", 7, 0, 1), (2, 0, 1), 5, None),
+    ("GLIMMERWOOD", "glimmerwood", "glimmerwoods", "glimmerwood", ["ANY_TEMPERATE_FOREST", "ANY_GRASSLAND"],
+     ("starfruit", "starfruits", 7, 0, 1), ("glowpetal", "glowpetals", 3, 0, 1), (3, 0, 1), 8, "GOOD"),
+    ("GRIEVEWOOD", "grievewood", "grievewoods", "grievewood", ["ANY_FOREST", "ANY_WETLAND", "ANY_SHRUBLAND"],
+     ("bitterpod", "bitterpods", 5, 0, 0), None, (5, 0, 0), 7, "EVIL"),
+    ("SEAPINE", "seapine", "seapines", "seapine", ["ANY_OCEAN", "ANY_TROPICAL_LAKE", "ANY_TROPICAL_RIVER"],
+     None, None, (2, 0, 0), 6, None),
+]
+
+# Caverns: mushroom trees spread over the three cavern layers.
+CAVERN_TREES = [
+    ("GILLTOWER", "gilltower", "gilltowers", "gilltower", (1, 1), (5, 0, 1), 8),
+    ("SPORECROWN", "sporecrown", "sporecrowns", "sporecrown", (1, 2), (6, 0, 1), 7),
+    ("DUSKCAP", "duskcap", "duskcaps", "duskcap", (2, 3), (1, 0, 1), 9),
+    ("EMBERSTALK", "emberstalk", "emberstalks", "emberstalk", (3, 3), (4, 0, 1), 10),
+]
+
+# (token, name, plural, seasons, biomes or cavern depths, kind, picked colour, value)
+CROPS = [
+    ("GOLDRYE", "goldrye", "goldrye", "SPRING SUMMER AUTUMN", ["GRASSLAND_TEMPERATE", "SAVANNA_TEMPERATE"], "grain", 6, 2),
+    ("MARSH_MILLET", "marsh millet", "marsh millet", "SPRING SUMMER", ["ANY_WETLAND"], "grain", 6, 2),
+    ("TUSKROOT", "tuskroot", "tuskroots", "SUMMER AUTUMN", ["ANY_TEMPERATE_FOREST", "GRASSLAND_TEMPERATE"], "root", 7, 2),
+    ("REDTUBER", "redtuber", "redtubers", "SPRING SUMMER AUTUMN WINTER", ["ANY_TROPICAL"], "root", 4, 2),
+    ("FLAXWEED", "flaxweed", "flaxweeds", "SPRING SUMMER", ["GRASSLAND_TEMPERATE", "SHRUBLAND_TEMPERATE"], "fibre", 1, 2),
+    ("SNOWBEAN", "snowbean", "snowbeans", "AUTUMN WINTER", ["TUNDRA", "FOREST_TAIGA", "MOUNTAIN"], "fruit", 7, 2),
+    ("SUNMELON", "sunmelon", "sunmelons", "SUMMER", ["ANY_TROPICAL", "ANY_DESERT"], "fruit", 2, 3),
+    ("HONEYGRAPE", "honeygrape", "honeygrapes", "SUMMER AUTUMN", ["SHRUBLAND_TEMPERATE", "GRASSLAND_TEMPERATE"], "brew", 5, 3),
+    ("WINTERKALE", "winterkale", "winterkale", "WINTER SPRING", ["ANY_TEMPERATE", "TUNDRA"], "fruit", 2, 1),
+    ("DUNEPEPPER", "dunepepper", "dunepeppers", "SPRING SUMMER AUTUMN WINTER", ["ANY_DESERT"], "fruit", 4, 3),
+    ("CAVE_WHEAT", "cave wheat", "cave wheat", "SPRING SUMMER AUTUMN WINTER", (1, 3), "grain", 6, 2),
+    ("BLINDBULB", "blindbulb", "blindbulbs", "SPRING SUMMER AUTUMN WINTER", (1, 3), "root", 7, 2),
+    ("DARKBERRY", "darkberry", "darkberries", "SPRING SUMMER AUTUMN WINTER", (1, 3), "brew", 5, 2),
+    ("THREADMOSS", "threadmoss", "threadmoss", "SPRING SUMMER AUTUMN WINTER", (1, 3), "fibre", 3, 2),
+]
+
+# Wild shrubs: (token, name, plural, biomes, picked colour, bears fruit)
+SHRUBS = [
+    ("PRICKLEBERRY", "prickleberry bush", "prickleberry bushes", ["ANY_TEMPERATE_FOREST", "SHRUBLAND_TEMPERATE"], 4, True),
+    ("MOORHEATH", "moorheath", "moorheaths", ["TUNDRA", "MOUNTAIN", "GLACIER"], 5, False),
+    ("SALTBRUSH", "saltbrush", "saltbrushes", ["ANY_DESERT", "ANY_SAVANNA"], 7, False),
+    ("REEDMACE", "reedmace", "reedmaces", ["ANY_WETLAND", "ANY_LAKE", "ANY_RIVER"], 6, True),
+    ("SHINELEAF", "shineleaf", "shineleaves", ["ANY_TROPICAL_FOREST", "SHRUBLAND_TROPICAL"], 2, True),
+    ("KELPFROND", "kelpfrond", "kelpfronds", ["ANY_OCEAN"], 2, True),
+]
+
+# Grasses: (token, name, plural, biomes, colour, cavern depths or None)
+GRASSES = [
+    ("MEADOWGRASS", "meadowgrass", "meadowgrass", ["ANY_GRASSLAND", "ANY_TEMPERATE_FOREST", "SHRUBLAND_TEMPERATE"], 2, None),
+    ("TUSSOCK", "tussock", "tussocks", ["ANY_SAVANNA", "SHRUBLAND_TROPICAL", "GRASSLAND_TROPICAL"], 6, None),
+    ("BOGSEDGE", "bogsedge", "bogsedges", ["ANY_WETLAND", "ANY_RIVER", "ANY_LAKE"], 2, None),
+    ("FROSTMOSS", "frostmoss", "frostmoss", ["TUNDRA", "GLACIER", "MOUNTAIN", "FOREST_TAIGA"], 3, None),
+    ("JUNGLEFERN", "junglefern", "jungleferns", ["ANY_TROPICAL_FOREST", "ANY_TROPICAL_WETLAND"], 2, None),
+    ("SANDREED", "sandreed", "sandreeds", ["ANY_DESERT", "ANY_OCEAN"], 6, None),
+    ("CAVE_MOSS", "cave moss", "cave moss", [], 3, (1, 3)),
+    ("FLOOR_FUNGUS", "floor fungus", "floor fungi", [], 5, (1, 3)),
+]
+
+
+def _biome_tags(biomes):
+    return "".join(f"[BIOME:{b}]" for b in biomes)
+
+
+def _seed(name, plural, colour=(6, 0, 0)):
+    return ["\t[USE_MATERIAL_TEMPLATE:SEED:SEED_TEMPLATE][EDIBLE_COOKED]",
+            f"\t[SEED:{name}:{plural}:{colour[0]}:{colour[1]}:{colour[2]}:LOCAL_PLANT_MAT:SEED]"]
+
+
+def _tree(token, name, plural, adj, colour, height):
+    return [f"[PLANT:{token}]",
+            f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{adj}]",
+            "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+            "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+            f"\t[USE_MATERIAL_TEMPLATE:WOOD:WOOD_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{adj} wood]",
+            "\t[TREE:LOCAL_PLANT_MAT:WOOD]",
+            f"\t[TREE_TILE:5][TREE_COLOR:{colour[0]}:{colour[1]}:{colour[2]}][DEAD_TREE_COLOR:6:0:0]",
+            f"\t[SAPLING_COLOR:{colour[0]}:{colour[1]}:1][DEAD_SAPLING_COLOR:6:0:0]",
+            f"\t[MAX_TRUNK_HEIGHT:{height}][MAX_TRUNK_DIAMETER:{1 + height // 5}][STANDARD_TILE_NAMES]",
+            "\t[FREQUENCY:50][SAPLING][TREE_DROWN_LEVEL:4][SAPLING_DROWN_LEVEL:2]"]
+
+
+def _growth(ident, name, plural, material, host, timing, colour, tile="'%'", drops=True, seed=False):
+    lines = [f"\t[GROWTH:{ident}][GROWTH_NAME:{name}:{plural}][GROWTH_ITEM:PLANT_GROWTH:NONE:LOCAL_PLANT_MAT:{material}]",
+             f"\t\t[GROWTH_HOST_TILE:{host}][GROWTH_DENSITY:1000][GROWTH_TIMING:{timing[0]}:{timing[1]}]"
+             + ("[GROWTH_DROPS_OFF]" if drops else "") + ("[GROWTH_HAS_SEED]" if seed else ""),
+             f"\t\t[GROWTH_PRINT:{tile}:{tile}:{colour[0]}:{colour[1]}:{colour[2]}:{timing[0]}:{timing[1]}:2]"]
+    return lines
+
+
+def tree_lines(entry):
+    token, name, plural, adj, biomes, fruit, flower, colour, height, alignment = entry
+    lines = _tree(token, name, plural, adj, colour, height)
+    lines.append("\t" + _biome_tags(biomes) + (f"[{alignment}]" if alignment else ""))
+    lines.append(f"\t[USE_MATERIAL_TEMPLATE:LEAF:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{adj} leaf]")
+    lines += _growth("LEAVES", "leaf", "leaves", "LEAF", "BRANCHES_AND_TWIGS", (0, 403199), colour, "'&'", drops=False)
+    if flower:
+        fname, fplural, f, b, br = flower
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:FLOWER:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{fname}]")
+        lines += _growth("FLOWERS", fname, fplural, "FLOWER", "BRANCHES_AND_TWIGS", (2 * MONTH, 4 * MONTH - 1), (f, b, br))
+    if fruit:
+        fname, fplural, f, b, br = fruit
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:FRUIT:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{fname}]")
+        lines.append("\t\t[EDIBLE_RAW][EDIBLE_COOKED][STOCKPILE_PLANT_GROWTH][MATERIAL_VALUE:2]")
+        lines += _growth("FRUIT", fname, fplural, "FRUIT", "BRANCHES_AND_TWIGS", (6 * MONTH, 9 * MONTH - 1), (f, b, br),
+                         seed=True)
+        lines += _seed(fname + " seed", fname + " seeds")
+    return lines
+
+
+def cavern_tree_lines(entry):
+    token, name, plural, adj, (top, bottom), colour, height = entry
+    lines = _tree(token, name, plural, adj, colour, height)
+    lines.append(f"\t[UNDERGROUND_DEPTH:{top}:{bottom}][BIOME:SUBTERRANEAN_WATER][TREE_HAS_MUSHROOM_CAP]")
+    lines.append(f"\t[CAP_PERIOD:{20 + height}][CAP_RADIUS:{2 + height // 4}]")
+    lines.append(f"\t[USE_MATERIAL_TEMPLATE:SPORE:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{adj} spore]")
+    lines += _growth("SPORES", "spore", "spores", "SPORE", "CAP", (0, 403199), colour, "'.'")
+    return lines
+
+
+def crop_lines(entry):
+    token, name, plural, seasons, where, kind, picked, value = entry
+    lines = [f"[PLANT:{token}]", f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{name}]",
+             "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+             f"\t\t[STATE_NAME_ADJ:ALL_SOLID:{name}][EDIBLE_COOKED][EDIBLE_RAW][MATERIAL_VALUE:{value}]",
+             "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+             "\t" + "".join(f"[{season}]" for season in seasons.split()) + f"[WET][DRY][GROWDUR:500][VALUE:{value}]",
+             f"\t[PICKED_TILE:231][PICKED_COLOR:{picked}:0:1][SHRUB_TILE:34][SHRUB_COLOR:2:0:1][DEAD_SHRUB_COLOR:6:0:0]",
+             "\t[FREQUENCY:40][CLUSTERSIZE:5][SHRUB_DROWN_LEVEL:4]"]
+    if isinstance(where, tuple):
+        lines.append(f"\t[UNDERGROUND_DEPTH:{where[0]}:{where[1]}][BIOME:SUBTERRANEAN_WATER]")
+    else:
+        lines.append("\t" + _biome_tags(where))
+    if kind == "grain":
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:MILL:PLANT_POWDER_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{name} flour][EDIBLE_COOKED]")
+        lines.append("\t[MILL:LOCAL_PLANT_MAT:MILL]")
+    elif kind == "fibre":
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:THREAD:THREAD_PLANT_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{name} fibre]")
+        lines.append("\t[THREAD:LOCAL_PLANT_MAT:THREAD]")
+    elif kind == "brew":
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:DRINK:PLANT_ALCOHOL_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:frozen {name} wine]")
+        lines.append(f"\t\t[STATE_NAME_ADJ:LIQUID:{name} wine][STATE_NAME_ADJ:GAS:boiling {name} wine]")
+        lines.append("\t[DRINK:LOCAL_PLANT_MAT:DRINK]")
+    lines += _seed(f"{name} seed", f"{name} seeds")
+    return lines
+
+
+def shrub_lines(entry):
+    token, name, plural, biomes, picked, fruit = entry
+    lines = [f"[PLANT:{token}]", f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{name}]",
+             "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+             "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+             "\t[SPRING][SUMMER][AUTUMN][WINTER][WET][DRY][GROWDUR:600][VALUE:1]",
+             f"\t[PICKED_TILE:5][PICKED_COLOR:{picked}:0:1][SHRUB_TILE:34][SHRUB_COLOR:2:0:0][DEAD_SHRUB_COLOR:6:0:0]",
+             "\t[FREQUENCY:50][CLUSTERSIZE:3]",
+             "\t" + _biome_tags(biomes)]
+    if fruit:
+        lines.append(f"\t[USE_MATERIAL_TEMPLATE:BERRY:LEAF_TEMPLATE][STATE_NAME_ADJ:ALL_SOLID:{name} fruit]")
+        lines.append("\t\t[EDIBLE_RAW][EDIBLE_COOKED][STOCKPILE_PLANT_GROWTH][MATERIAL_VALUE:1]")
+        lines += _growth("FRUIT", f"{name} fruit", f"{name} fruits", "BERRY", "ALL", (5 * MONTH, 9 * MONTH - 1),
+                         (picked, 0, 1), drops=False)
+    lines += _seed(f"{name} seed", f"{name} seeds")
+    return lines
+
+
+def grass_lines(entry):
+    token, name, plural, biomes, fg, depth = entry
+    lines = [f"[PLANT:{token}]", f"\t[NAME:{name}][NAME_PLURAL:{plural}][ADJ:{name}]",
+             "\t[USE_MATERIAL_TEMPLATE:STRUCTURAL:STRUCTURAL_PLANT_TEMPLATE]",
+             "\t[BASIC_MAT:LOCAL_PLANT_MAT:STRUCTURAL]",
+             "\t[GRASS][WET][DRY][FREQUENCY:100][GRASS_TILES:46:44:96:39]",
+             f"\t[GRASS_COLORS:{fg}:0:1:{fg}:0:0:6:0:1:6:0:0]"]
+    if depth:
+        lines.append(f"\t[UNDERGROUND_DEPTH:{depth[0]}:{depth[1]}][BIOME:SUBTERRANEAN_WATER]")
+    else:
+        lines.append("\t" + _biome_tags(biomes))
+    return lines
+
+
+def plant_files():
+    def body(entries, make):
+        out = []
+        for entry in entries:
+            out += make(entry) + [""]
+        return out
+    return {
+        ("plants", "plant_trees", "PLANT"): body(TREES, tree_lines) + body(CAVERN_TREES, cavern_tree_lines),
+        ("plants", "plant_crops", "PLANT"): body(CROPS, crop_lines),
+        ("plants", "plant_wild", "PLANT"): body(SHRUBS, shrub_lines) + body(GRASSES, grass_lines),
+    }
+
+
+# ----------------------------------------------------------------------------
+# Animals: families of similar beasts built from one body each, so that every
+# surface biome group, the caverns and the farms have their creatures. Names
+# and descriptions are made up for Delvenhall.
+
+BEAST_BODY = ["[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_NECK:RCP_HEAD:RCP_SIMPLE_FRONT_LEGS:RCP_SIMPLE_REAR_LEGS]",
+              "[BODY:{toes}:RCP_TAIL:RCP_2_EYES:RCP_2_EARS:RCP_NOSE:RCP_MOUTH:RCP_TEETH{extra}]",
+              "[BODY:RCP_THROAT:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_LUNGS:RCP_HEART:RCP_GUTS]"]
+FLIPPER_BODY = ["[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_NECK:RCP_HEAD:RCP_FRONT_FLIPPER:RCP_REAR_FLIPPER]",
+                "[BODY:RCP_TAIL:RCP_2_EYES:RCP_NOSE:RCP_MOUTH:RCP_TEETH{extra}]",
+                "[BODY:RCP_THROAT:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_LUNGS:RCP_HEART:RCP_GUTS]"]
+BIRD_BODY = ["[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_NECK:RCP_HEAD:RCP_BEAK:{wings}:RCP_TWO_PART_LEGS:RCP_3_TOES]",
+             "[BODY:RCP_TAIL:RCP_2_EYES:RCP_2_EYELIDS:RCP_THROAT:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_LUNGS]",
+             "[BODY:RCP_HEART:RCP_GUTS]"]
+
+ATTACKS = {
+    "bite": ["[ATTACK:BITE:CHILD_BODYPART_GROUP:BY_CATEGORY:MOUTH:BY_CATEGORY:TOOTH][ATTACK_SKILL:BITE][ATTACK_VERB:bite:bites]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE][ATTACK_FLAG_CANLATCH][ATTACK_PRIORITY:MAIN]"],
+    "kick": ["[ATTACK:KICK:BODYPART:BY_CATEGORY:LEG_REAR][ATTACK_SKILL:STANCE_STRIKE][ATTACK_VERB:kick:kicks]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:4:4][ATTACK_PRIORITY:MAIN]"],
+    "butt": ["[ATTACK:BUTT:BODYPART:BY_CATEGORY:HORN][ATTACK_SKILL:STANCE_STRIKE][ATTACK_VERB:gore:gores]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:4:4][ATTACK_PRIORITY:MAIN]"],
+    "claw": ["[ATTACK:SCRATCH:CHILD_BODYPART_GROUP:BY_CATEGORY:LEG_FRONT:BY_CATEGORY:TOE][ATTACK_SKILL:STANCE_STRIKE]",
+             "\t[ATTACK_VERB:claw:claws][ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE][ATTACK_PRIORITY:MAIN]"],
+    "slap": ["[ATTACK:SLAP:BODYPART:BY_CATEGORY:FLIPPER][ATTACK_SKILL:STANCE_STRIKE][ATTACK_VERB:slap:slaps]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:3:3]"],
+    "peck": ["[ATTACK:PECK:BODYPART:BY_CATEGORY:BEAK][ATTACK_SKILL:BITE][ATTACK_VERB:peck:pecks]",
+             "\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE][ATTACK_PRIORITY:MAIN]"],
+    "talon": ["[ATTACK:TALON:CHILD_BODYPART_GROUP:BY_CATEGORY:FOOT:BY_CATEGORY:TOE][ATTACK_SKILL:STANCE_STRIKE]",
+              "\t[ATTACK_VERB:rake:rakes][ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_FLAG_EDGE]"],
+}
+
+# Each animal: a dict of its own values; `shape` is beast, flipper or bird and
+# `cover` hair, scale or feather.
+ANIMALS = [
+    # ---- Kept animals: beasts of burden, herds, poultry and pets.
+    dict(token="PLOD_OX", name="plod ox", plural="plod oxen", baby="plod calf", tile="O", colour="6:0:0", shape="beast",
+         cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A slow, deep-chested ox that will pull a loaded wagon all day without complaint.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER][PACK_ANIMAL][WAGON_PULLER]",
+         biomes="ANY_GRASSLAND", size=(0, 30000, 2, 700000), age="18:22", litter="1:1", attacks=("butt", "kick"),
+         coat="BROWN:2:DARK_BROWN:2:BLACK:1:CREAM:1", milk=True, shear=False, value=200),
+    dict(token="WOOLBACK", name="woolback", plural="woolbacks", baby="woolback lamb", tile="w", colour="7:0:1",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A round, placid herd beast grown for the thick wool it sheds into a shearer's hands.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER]",
+         biomes="ANY_GRASSLAND:ANY_SHRUBLAND", size=(0, 4000, 2, 60000), age="10:14", litter="1:2",
+         attacks=("kick",), coat="WHITE:4:CREAM:2:GRAY:1:BLACK:1", milk=True, shear=True, value=40),
+    dict(token="BRISTLE_HOG", name="bristle hog", plural="bristle hogs", baby="bristle piglet", tile="h", colour="5:0:1",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A stout, bristly hog that roots up anything it can eat and grows fat on scraps.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER]",
+         biomes="ANY_TEMPERATE_FOREST", size=(0, 1500, 2, 150000), age="10:15", litter="4:9",
+         attacks=("bite",), coat="PINK:2:TAN:2:BLACK:1", milk=False, shear=False, value=50),
+    dict(token="DUN_PONY", name="dun pony", plural="dun ponies", baby="dun foal", tile="p", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A shaggy, short-legged pony that carries riders and packs over rough ground.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER][PACK_ANIMAL][MOUNT][WAGON_PULLER]",
+         biomes="ANY_GRASSLAND:ANY_SHRUBLAND", size=(0, 25000, 3, 250000), age="25:30", litter="1:1",
+         attacks=("kick", "bite"), coat="TAN:3:CHESTNUT:2:DARK_BROWN:1:GRAY:1", milk=True, shear=False, value=150),
+    dict(token="HEARTH_CAT", name="hearth cat", plural="hearth cats", baby="hearth kitten", tile="c", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A small, soft-footed cat that keeps stores free of vermin and chooses its own company.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][CARNIVORE][HUNTS_VERMIN][TRAINABLE]",
+         biomes="ANY_TEMPERATE_FOREST", size=(0, 100, 1, 4000), age="15:20", litter="2:5",
+         attacks=("claw", "bite"), coat="GRAY:2:ORANGE:2:BLACK:2:WHITE:1", milk=False, shear=False, value=30),
+    dict(token="YARD_HEN", name="yard hen", plural="yard hens", baby="yard chick", tile="b", colour="7:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_FLIGHTLESS_WINGS",
+         desc="A plump, flightless fowl that lays an egg most mornings and scratches the yard bare.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][STANDARD_GRAZER]",
+         biomes="ANY_GRASSLAND", size=(0, 40, 0, 3000), age="8:10", eggs=(4, 8, 50),
+         attacks=("peck",), coat="BROWN:2:WHITE:2:RUST:1", value=10),
+    dict(token="MARSH_DUCK", name="marsh duck", plural="marsh ducks", baby="marsh duckling", tile="d", colour="2:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A round-billed duck of reed beds, easily kept for its eggs and down.",
+         flags="[NATURAL][COMMON_DOMESTIC][PET][FLIER][SWIMS_INNATE]",
+         biomes="ANY_WETLAND:ANY_LAKE:ANY_RIVER", size=(0, 40, 0, 1500), age="8:12", eggs=(4, 10, 60),
+         attacks=("peck",), coat="GREEN:1:BROWN:2:WHITE:1", value=10),
+    # ---- Surface wildlife.
+    dict(token="FROST_BEAR", name="frost bear", plural="frost bears", baby="frost cub", tile="B", colour="7:0:1",
+         shape="beast", cover="hair", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A huge white bear of the ice fields that swims between floes and fears nothing.",
+         flags="[NATURAL][LARGE_ROAMING][CARNIVORE][SWIMS_INNATE]",
+         biomes="GLACIER:TUNDRA", size=(0, 1000, 4, 450000), age="20:30", litter="1:2", attacks=("claw", "bite"),
+         coat="WHITE:4:CREAM:1", value=0),
+    dict(token="RIMEHORN", name="rimehorn", plural="rimehorns", baby="rimehorn fawn", tile="R", colour="7:0:0",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A heavy deer of the cold plains whose antlers frost over on still mornings.",
+         flags="[NATURAL][LARGE_ROAMING][STANDARD_GRAZER]",
+         biomes="TUNDRA:GLACIER:FOREST_TAIGA", size=(0, 8000, 3, 180000), age="15:20", litter="1:1",
+         attacks=("butt", "kick"), coat="GRAY:2:ASH_GRAY:2:WHITE:1", value=0),
+    dict(token="SNOW_GROUSE", name="snow grouse", plural="snow grouse", baby="snow grouse chick", tile="g", colour="7:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A plump grouse that turns white with the first snow and burrows into drifts to sleep.",
+         flags="[NATURAL][FLIER][STANDARD_GRAZER]",
+         biomes="GLACIER:TUNDRA:MOUNTAIN", size=(0, 30, 0, 600), age="4:8", eggs=(5, 9, 30),
+         attacks=("peck",), coat="WHITE:3:GRAY:1", value=0),
+    dict(token="BRUSH_BOAR", name="brush boar", plural="brush boars", baby="brush boarlet", tile="b", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A tusked, short-tempered boar of the undergrowth that charges anything that startles it.",
+         flags="[NATURAL][STANDARD_GRAZER]",
+         biomes="ANY_FOREST:ANY_SHRUBLAND", size=(0, 1200, 2, 110000), age="10:15", litter="3:7",
+         attacks=("bite", "kick"), coat="DARK_BROWN:2:BLACK:1:GRAY:1", value=0),
+    dict(token="TREE_LYNX", name="tree lynx", plural="tree lynxes", baby="tree lynx kit", tile="l", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A tufted cat that waits along branches and drops onto whatever passes beneath.",
+         flags="[NATURAL][CARNIVORE]",
+         biomes="ANY_FOREST:MOUNTAIN", size=(0, 300, 2, 22000), age="12:18", litter="1:3",
+         attacks=("claw", "bite"), coat="TAN:2:OCHRE:2:GRAY:1", value=0),
+    dict(token="PLAINS_STRIDER", name="plains strider", plural="plains striders", baby="strider foal", tile="S",
+         colour="6:0:1", shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra="",
+         desc="A long-legged wild horse of the open grass that runs in great loose herds.",
+         flags="[NATURAL][LARGE_ROAMING][STANDARD_GRAZER]",
+         biomes="ANY_GRASSLAND:ANY_SAVANNA", size=(0, 30000, 3, 350000), age="20:28", litter="1:1",
+         attacks=("kick", "bite"), coat="TAN:3:CHESTNUT:2:STRAW:1", value=0),
+    dict(token="BANDED_GRAZER", name="banded grazer", plural="banded grazers", baby="banded grazer calf", tile="G",
+         colour="7:0:0", shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A lean antelope striped in cream and umber that grazes the dry grass in wary herds.",
+         flags="[NATURAL][LARGE_ROAMING][STANDARD_GRAZER]",
+         biomes="ANY_SAVANNA:ANY_SHRUBLAND:ANY_DESERT", size=(0, 5000, 2, 90000), age="12:16", litter="1:1",
+         attacks=("butt", "kick"), coat="CREAM:2:UMBER:2", value=0),
+    dict(token="TAWNY_STALKER", name="tawny stalker", plural="tawny stalkers", baby="tawny cub", tile="T", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A great maned cat of the dry country that hunts the grazing herds at dusk.",
+         flags="[NATURAL][LARGE_ROAMING][CARNIVORE]",
+         biomes="ANY_SAVANNA:ANY_SHRUBLAND:ANY_GRASSLAND", size=(0, 1500, 3, 190000), age="14:20", litter="1:4",
+         attacks=("claw", "bite"), coat="TAN:3:GOLD:2:OCHRE:1", value=0),
+    dict(token="MIRE_LIZARD", name="mire lizard", plural="mire lizards", baby="mire hatchling", tile="L", colour="2:0:0",
+         shape="beast", cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A long, low lizard of bogs and reed beds that lies still as a log until prey wades close.",
+         flags="[NATURAL][CARNIVORE][SWIMS_INNATE]",
+         biomes="ANY_WETLAND:ANY_TROPICAL_RIVER", size=(0, 200, 3, 80000), age="30:50", eggs=(10, 30, 100),
+         attacks=("bite",), coat="OLIVE:2:MOSS_GREEN:2:DARK_GREEN:1", value=0),
+    dict(token="REED_STALKER", name="reed stalker", plural="reed stalkers", baby="reed stalker chick", tile="r",
+         colour="3:0:1", shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A tall grey wading bird that spears frogs and fish from the shallows.",
+         flags="[NATURAL][FLIER][CARNIVORE]",
+         biomes="ANY_WETLAND:ANY_LAKE:ANY_RIVER", size=(0, 60, 0, 2000), age="15:20", eggs=(2, 5, 60),
+         attacks=("peck",), coat="GRAY:3:SLATE_GRAY:1:WHITE:1", value=0),
+    dict(token="SAND_RUNNER", name="sand runner", plural="sand runners", baby="sand runner hatchling", tile="s",
+         colour="6:0:1", shape="beast", cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A quick, sand-coloured lizard that runs on its hind legs across hot dunes.",
+         flags="[NATURAL][CARNIVORE]",
+         biomes="ANY_DESERT:ANY_SHRUBLAND", size=(0, 20, 1, 3000), age="6:10", eggs=(3, 8, 20),
+         attacks=("bite",), coat="TAN:2:STRAW:2:OCHRE:1", value=0),
+    dict(token="CARRION_KITE", name="carrion kite", plural="carrion kites", baby="carrion kite chick", tile="k",
+         colour="6:0:0", shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A bald-headed bird that circles high over the dry lands, waiting for something to die.",
+         flags="[NATURAL][FLIER][CARNIVORE]",
+         biomes="ANY_DESERT:ANY_SAVANNA:MOUNTAIN", size=(0, 100, 1, 8000), age="20:30", eggs=(1, 2, 150),
+         attacks=("peck", "talon"), coat="DARK_BROWN:2:BLACK:1", value=0),
+    dict(token="BROOK_OTTER", name="brook otter", plural="brook otters", baby="otter kit", tile="o", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A sleek, playful swimmer of clear rivers and lake shores that dens among tree roots.",
+         flags="[NATURAL][CARNIVORE][SWIMS_INNATE]",
+         biomes="ANY_RIVER:ANY_LAKE", size=(0, 150, 1, 9000), age="10:15", litter="2:4",
+         attacks=("bite",), coat="DARK_BROWN:3:CHESTNUT:1", value=0),
+    dict(token="SHORE_SEAL", name="shore seal", plural="shore seals", baby="seal pup", tile="s", colour="7:0:0",
+         shape="flipper", cover="hair", extra="",
+         desc="A round, whiskered seal that hauls out on rocky shores and barks at passing boats.",
+         flags="[NATURAL][CARNIVORE][SWIMS_INNATE]",
+         biomes="ANY_OCEAN:ANY_LAKE", size=(0, 12000, 3, 120000), age="25:30", litter="1:1",
+         attacks=("bite", "slap"), coat="GRAY:3:SLATE_GRAY:1:BLACK:1", value=0),
+    dict(token="SALT_GULL", name="salt gull", plural="salt gulls", baby="gull chick", tile="g", colour="7:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A loud, quarrelsome seabird that steals from nets and fishing boats.",
+         flags="[NATURAL][FLIER][SWIMS_INNATE]",
+         biomes="ANY_OCEAN:ANY_LAKE:ANY_RIVER", size=(0, 50, 0, 1000), age="10:20", eggs=(2, 3, 70),
+         attacks=("peck",), coat="WHITE:3:GRAY:2", value=0),
+    dict(token="GLIMMER_STAG", name="glimmer stag", plural="glimmer stags", baby="glimmer fawn", tile="S",
+         colour="3:0:1", shape="beast", cover="hair", toes="RCP_2_FRONT_TOES:RCP_2_REAR_TOES", extra=":RCP_2_HEAD_HORNS",
+         desc="A silver-coated deer whose antlers shed a faint light; it is said to appear only where the land is kind.",
+         flags="[NATURAL][GOOD][STANDARD_GRAZER]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_SAVANNA:ANY_WETLAND", size=(0, 6000, 3, 160000),
+         age="40:60", litter="1:1", attacks=("butt", "kick"), coat="SILVER:3:WHITE:1", value=0),
+    dict(token="MOONWING", name="moonwing", plural="moonwings", baby="moonwing fledgling", tile="m", colour="5:0:1",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A pale, long-tailed bird whose song at dusk calms frightened animals nearby.",
+         flags="[NATURAL][GOOD][FLIER]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_DESERT:TUNDRA:MOUNTAIN", size=(0, 20, 0, 500),
+         age="10:20", eggs=(2, 4, 20), attacks=("peck",), coat="LAVENDER:2:WHITE:2", value=0),
+    dict(token="GRAVE_JACKAL", name="grave jackal", plural="grave jackals", baby="grave pup", tile="j", colour="0:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A gaunt, grey-black jackal with dull eyes that digs at barrows and follows armies.",
+         flags="[NATURAL][EVIL][CARNIVORE][BONECARN]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_SAVANNA:ANY_DESERT:ANY_WETLAND:TUNDRA:MOUNTAIN",
+         size=(0, 300, 2, 15000), age="10:15", litter="2:6", attacks=("bite",), coat="CHARCOAL:2:BLACK:2", value=0),
+    dict(token="BLIGHT_CROW", name="blight crow", plural="blight crows", baby="blight crow chick", tile="c",
+         colour="0:0:1", shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A ragged black crow whose feathers fall out in patches; flocks of them gather where the land sickens.",
+         flags="[NATURAL][EVIL][FLIER][CARNIVORE]",
+         biomes="ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND:ANY_SAVANNA:ANY_DESERT:ANY_WETLAND:GLACIER:TUNDRA",
+         size=(0, 20, 0, 600), age="8:12", eggs=(3, 5, 20), attacks=("peck",), coat="BLACK:3:CHARCOAL:1", value=0),
+    dict(token="LAKE_GOOSE", name="lake goose", plural="lake geese", baby="gosling", tile="g", colour="7:0:0",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A loud grey goose that nests on lake islands and hisses at anything that comes near.",
+         flags="[NATURAL][FLIER][SWIMS_INNATE][STANDARD_GRAZER]",
+         biomes="ANY_LAKE:ANY_RIVER:ANY_WETLAND:GLACIER", size=(0, 90, 0, 4000), age="15:25", eggs=(4, 7, 150),
+         attacks=("peck",), coat="GRAY:3:WHITE:1:BLACK:1", value=0),
+    dict(token="THORNBACK", name="thornback", plural="thornbacks", baby="thornback pup", tile="t", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A slow, spine-backed forager that rolls into a bristling ball when threatened.",
+         flags="[NATURAL][PET]",
+         biomes="ANY_FOREST:ANY_SHRUBLAND:ANY_GRASSLAND", size=(0, 30, 1, 1200), age="5:8", litter="2:5",
+         attacks=("bite",), coat="BROWN:2:TAN:1", value=15),
+    dict(token="DUNE_FOX", name="dune fox", plural="dune foxes", baby="dune kit", tile="f", colour="6:0:1",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A tiny, big-eared fox of the sands that sleeps through the heat of the day.",
+         flags="[NATURAL][CARNIVORE][PET]",
+         biomes="ANY_DESERT:ANY_SAVANNA", size=(0, 30, 1, 1500), age="10:14", litter="2:5",
+         attacks=("bite",), coat="STRAW:3:CREAM:1", value=20),
+    dict(token="CLIFF_EAGLE", name="cliff eagle", plural="cliff eagles", baby="eaglet", tile="E", colour="6:0:0",
+         shape="bird", cover="feather", wings="RCP_TWO_WINGS",
+         desc="A broad-winged eagle that nests on sheer cliffs and carries off lambs and kids.",
+         flags="[NATURAL][FLIER][CARNIVORE][TRAINABLE_HUNTING]",
+         biomes="MOUNTAIN:TUNDRA:GLACIER:ANY_SHRUBLAND", size=(0, 100, 1, 6000), age="25:40", eggs=(1, 2, 140),
+         attacks=("talon", "peck"), coat="DARK_BROWN:2:GOLD:1:WHITE:1", value=0),
+    dict(token="WATER_VOLE", name="water vole", plural="water voles", baby="vole pup", tile="v", colour="6:0:0",
+         shape="beast", cover="hair", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A round brown vole that dives with a plop from riverbanks at any footstep.",
+         flags="[NATURAL][SWIMS_INNATE][STANDARD_GRAZER]",
+         biomes="ANY_RIVER:ANY_LAKE:ANY_WETLAND", size=(0, 10, 0, 300), age="2:4", litter="3:8",
+         attacks=("bite",), coat="BROWN:3:DARK_BROWN:1", value=0),
+    # ---- Cavern animals, by layer.
+    dict(token="GLOW_NEWT", name="glow newt", plural="glow newts", baby="glow newt eft", tile="n", colour="3:0:1",
+         shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A pale cave newt whose spots glow faintly blue in still water.",
+         flags="[NATURAL][SWIMS_INNATE][CAVE_ADAPT]", depth=(1, 1),
+         size=(0, 5, 0, 200), age="5:10", eggs=(10, 20, 2), attacks=("bite",), coat="IVORY:2:AQUA:1", value=0),
+    dict(token="DEEP_TOAD", name="deep toad", plural="deep toads", baby="deep tadpole", tile="t", colour="2:0:0",
+         shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A warty toad the size of a dog that croaks in the middle caverns loud enough to echo for miles.",
+         flags="[NATURAL][SWIMS_INNATE][CAVE_ADAPT][CARNIVORE]", depth=(1, 2), spit=True,
+         size=(0, 50, 1, 30000), age="10:20", eggs=(20, 40, 5), attacks=("bite",), coat="OLIVE:2:PEAT:2", value=0),
+    dict(token="SHRIEK_BAT", name="shriek bat", plural="shriek bats", baby="shriek bat pup", tile="b", colour="8:0:1",
+         shape="bird", cover="hair", wings="RCP_TWO_WINGS",
+         desc="A leathery-winged bat that fills the caverns with thin screams as it hunts in swarms.",
+         flags="[NATURAL][FLIER][CAVE_ADAPT][CARNIVORE]", depth=(1, 3),
+         size=(0, 5, 0, 400), age="5:10", litter="1:2", attacks=("peck",), coat="BLACK:2:CHARCOAL:2", value=0),
+    dict(token="STONE_GNAWER", name="stone gnawer", plural="stone gnawers", baby="stone gnawer pup", tile="G",
+         colour="8:0:1", shape="beast", cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra="",
+         desc="A blind, heavy-jawed beast of the deepest caverns that grinds rock to reach the grubs inside.",
+         flags="[NATURAL][CAVE_ADAPT][LARGE_ROAMING]", depth=(3, 3),
+         size=(0, 3000, 3, 300000), age="40:60", litter="1:2", attacks=("bite", "claw"), coat="SLATE_GRAY:2:ASH_GRAY:1",
+         value=0),
+    dict(token="CINDER_SALAMANDER", name="cinder salamander", plural="cinder salamanders", baby="cinder eft",
+         tile="S", colour="4:0:1", shape="beast", cover="scale", toes="RCP_4_FRONT_TOES:RCP_4_REAR_TOES", extra="",
+         desc="A dull red salamander that basks at the edge of the magma sea and hisses steam when touched.",
+         flags="[NATURAL][CAVE_ADAPT][CARNIVORE][FIREIMMUNE]", depth=(4, 4), lava=True,
+         size=(0, 50, 2, 20000), age="30:40", eggs=(5, 10, 10), attacks=("bite",), coat="RUST:2:DARK_RED:2",
+         value=0),
+    dict(token="SLAG_BEETLE", name="slag beetle", plural="slag beetles", baby="slag grub", tile="B", colour="8:0:1",
+         shape="beast", cover="scale", toes="RCP_3_FRONT_TOES:RCP_3_REAR_TOES", extra=":RCP_1_HEAD_HORN",
+         desc="A dog-sized beetle with a shell like cooled slag that grazes on the crusts at the magma's edge.",
+         flags="[NATURAL][CAVE_ADAPT][FIREIMMUNE]", depth=(4, 4), lava=True,
+         size=(0, 100, 1, 25000), age="10:20", eggs=(5, 10, 20), attacks=("butt", "bite"), coat="CHARCOAL:2:RUST:1",
+         value=0),
+]
+
+
+def animal_lines(a):
+    token, name, plural = a["token"], a["name"], a["plural"]
+    lines = [f"[CREATURE:{token}]",
+             f"\t[NAME:{name}:{plural}:{name}]",
+             f"\t[CASTE_NAME:{name}:{plural}:{name}]",
+             f"\t[GENERAL_BABY_NAME:{a['baby']}:{_plural(a['baby'].split()[-1]).join(a['baby'].rsplit(a['baby'].split()[-1], 1))}]",
+             f"\t[CREATURE_TILE:'{a['tile']}'][COLOR:{a['colour']}]",
+             f"\t[DESCRIPTION:{a['desc']}]",
+             "\t" + a["flags"] + ("[LAYS_EGGS]" if "eggs" in a else "")]
+    if "depth" in a:
+        biome = "SUBTERRANEAN_LAVA" if a.get("lava") else "SUBTERRANEAN_WATER"
+        lines.append(f"\t[BIOME:{biome}][UNDERGROUND_DEPTH:{a['depth'][0]}:{a['depth'][1]}]")
+    else:
+        lines.append("\t" + "".join(f"[BIOME:{b}]" for b in a["biomes"].split(":")))
+    lines[-1] += "[FREQUENCY:40][POPULATION_NUMBER:10:30][CLUSTER_NUMBER:1:5]"
+    shape = a["shape"]
+    if shape == "beast":
+        lines += ["\t" + line.format(toes=a["toes"], extra=a["extra"]) for line in BEAST_BODY]
+    elif shape == "flipper":
+        lines += ["\t" + line.format(extra=a["extra"]) for line in FLIPPER_BODY]
+    else:
+        lines += ["\t" + line.format(wings=a["wings"]) for line in BIRD_BODY]
+    lines += ["\t[BODY_DETAIL_PLAN:STANDARD_MATERIALS]", "\t[BODY_DETAIL_PLAN:STANDARD_TISSUES]"]
+    cover = a["cover"]
+    if cover == "hair":
+        lines += ["\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SKIN:FAT:MUSCLE:BONE:CARTILAGE]",
+                  "\t[BODY_DETAIL_PLAN:BODY_HAIR_TISSUE_LAYERS:HAIR]"]
+        noun = "coat"
+    elif cover == "feather":
+        lines += ["\t[USE_MATERIAL_TEMPLATE:FEATHER:FEATHER_TEMPLATE]", "\t[USE_TISSUE_TEMPLATE:FEATHER:FEATHER_TEMPLATE]",
+                  "\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SKIN:FAT:MUSCLE:BONE:CARTILAGE]",
+                  "\t[BODY_DETAIL_PLAN:BODY_FEATHER_TISSUE_LAYERS:FEATHER]"]
+        noun = "feathers"
+    else:
+        lines += ["\t[USE_MATERIAL_TEMPLATE:SCALE:SCALE_TEMPLATE]", "\t[USE_TISSUE_TEMPLATE:SCALE:SCALE_TEMPLATE]",
+                  "\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SCALE:FAT:MUSCLE:BONE:CARTILAGE]"]
+        noun = "scales"
+    lines.append("\t[BODY_DETAIL_PLAN:STANDARD_HEAD_POSITIONS]")
+    if a.get("spit"):
+        lines.append("\t[USE_MATERIAL_TEMPLATE:SPIT:SPIT_TEMPLATE]")
+    if a.get("milk"):
+        lines += ["\t[USE_MATERIAL_TEMPLATE:MILK:MILK_TEMPLATE]", "\t[USE_MATERIAL_TEMPLATE:CHEESE:CREATURE_CHEESE_TEMPLATE]"]
+    lines.append("\t[BLOOD:LOCAL_CREATURE_MAT:BLOOD:LIQUID][PUS:LOCAL_CREATURE_MAT:PUS:LIQUID]")
+    lines.append("\t[TENDONS:LOCAL_CREATURE_MAT:SINEW:200][LIGAMENTS:LOCAL_CREATURE_MAT:SINEW:200]")
+    born, young, grown_years, grown = a["size"]
+    lines.append(f"\t[BODY_SIZE:0:0:{born}][BODY_SIZE:{max(grown_years - 1, 0)}:168:{(born + grown) // 2}]"
+                 f"[BODY_SIZE:{grown_years}:0:{grown}]" if grown_years else f"\t[BODY_SIZE:0:0:{born}][BODY_SIZE:0:168:{grown}]")
+    child = max(grown_years, 1)
+    lines.append(f"\t[BABY:1][CHILD:{child}][MAXAGE:{a['age']}]"
+                 + (f"[LITTERSIZE:{a['litter']}]" if "litter" in a else ""))
+    if "eggs" in a:
+        low, high, egg = a["eggs"]
+        lines.append(f"\t[CLUTCH_SIZE:{low}:{high}][EGG_SIZE:{egg}]")
+    speed = 400 + min(grown, 400000) // 400
+    gaits = ":".join(str(speed + step) for step in (0, 300, 600, 1000, 1500, 2300))
+    if shape == "bird" and "FLIER" in a["flags"]:
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_FLYING_GAITS:{gaits}]")
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:1200:1500:1900:2500:3000:3800]")
+    elif shape == "bird":
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_BIPED_GAITS:{gaits}]")
+    elif shape == "flipper":
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_SWIMMING_GAITS:{gaits}]")
+        lines.append("\t[APPLY_CREATURE_VARIATION:STANDARD_CRAWLING_GAITS:2000:2600:3200:3800:4400:5000]")
+        lines.append("\t[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:2000:2600:3200:3800:4400:5000]")
+    else:
+        lines.append(f"\t[APPLY_CREATURE_VARIATION:STANDARD_QUADRUPED_GAITS:{gaits}]")
+    for attack in a["attacks"]:
+        lines += ["\t" + line for line in ATTACKS[attack]]
+    if a.get("breath"):
+        lines.append("\t[CAN_DO_INTERACTION:MATERIAL_EMISSION][CDI:ADV_NAME:Breathe fire][CDI:USAGE_HINT:ATTACK]")
+        lines.append("\t\t[CDI:BP_REQUIRED:BY_CATEGORY:MOUTH][CDI:FLOW:DRAGONFIRE][CDI:TARGET:C:LINE_OF_SIGHT]")
+        lines.append("\t\t[CDI:TARGET_RANGE:C:15][CDI:MAX_TARGET_NUMBER:C:1][CDI:WAIT_PERIOD:30]")
+    if a.get("spit"):
+        lines.append("\t[CAN_DO_INTERACTION:MATERIAL_EMISSION][CDI:ADV_NAME:Spit slime][CDI:USAGE_HINT:ATTACK]")
+        lines.append("\t\t[CDI:BP_REQUIRED:BY_CATEGORY:MOUTH][CDI:MATERIAL:LOCAL_CREATURE_MAT:SPIT:LIQUID_GLOB]")
+        lines.append("\t\t[CDI:TARGET:C:LINE_OF_SIGHT][CDI:TARGET_RANGE:C:6][CDI:MAX_TARGET_NUMBER:C:1][CDI:WAIT_PERIOD:20]")
+    skin = {"hair": "HAIR", "feather": "FEATHER", "scale": "SCALE"}[cover]
+    lines.append(f"\t[SET_TL_GROUP:BY_CATEGORY:ALL:{skin}][TL_COLOR_MODIFIER:{a['coat']}]"
+                 f"[TLCM_NOUN:{noun}:{'SINGULAR' if noun == 'coat' else 'PLURAL'}]")
+    if a.get("shear"):
+        lines.append("\t[SET_TL_GROUP:BY_CATEGORY:BODY_UPPER:HAIR][PLUS_TL_GROUP:BY_CATEGORY:BODY_LOWER:HAIR]")
+        lines.append("\t\t[SHEARABLE_TISSUE_LAYER:LENGTH:300]")
+    if cover != "scale":
+        lines.append("\t[HOMEOTHERM:10070]")
+    if "depth" in a:
+        lines.append("\t[LOW_LIGHT_VISION:10000]")
+    if a.get("value"):
+        lines.append(f"\t[PETVALUE:{a['value']}]")
+    lines.append("\t[CASTE:FEMALE][FEMALE]" + ("[MILKABLE:LOCAL_CREATURE_MAT:MILK:20000]" if a.get("milk") else ""))
+    lines.append("\t[CASTE:MALE][MALE]")
+    return lines
+
+
+# Small creatures that live as vermin rather than as units: soil and hive
+# insects, fliers, and the fish of every water. (token, name, plural, tile,
+# colour, description, flags, biomes, population, gaits, body)
+INSECT_BODY = ("[BODY:RCP_THORAX:RCP_ABDOMEN:RCP_HEAD:RCP_2_EYES:RCP_ANTENNAE:RCP_LARGE_MANDIBLES]",
+               "[BODY:RCP_FIRST_SIMPLE_LEGS:RCP_SECOND_SIMPLE_LEGS:RCP_THIRD_SIMPLE_LEGS:RCP_BRAIN:RCP_HEART:RCP_GUTS]")
+WINGED_INSECT_BODY = ("[BODY:RCP_THORAX:RCP_ABDOMEN:RCP_HEAD:RCP_2_EYES:RCP_ANTENNAE:RCP_TWO_WINGS:RCP_PROBOSCIS]",
+                      "[BODY:RCP_FIRST_SIMPLE_LEGS:RCP_SECOND_SIMPLE_LEGS:RCP_THIRD_SIMPLE_LEGS:RCP_BRAIN:RCP_HEART:RCP_GUTS]")
+FISH_BODY = ("[BODY:RCP_UPPER_BODY:RCP_LOWER_BODY:RCP_HEAD:RCP_FRONT_FLIPPER:RCP_TAIL:RCP_2_EYES:RCP_MOUTH:RCP_TEETH]",
+             "[BODY:RCP_BRAIN:RCP_SKULL:RCP_SPINE:RCP_RIBS:RCP_HEART:RCP_GUTS]")
+WALKING = "[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:1000:1500:2000:2800:3500:4500]"
+FLYING = "[APPLY_CREATURE_VARIATION:STANDARD_FLYING_GAITS:600:900:1300:1800:2400:3200]"
+SWIMMING = "[APPLY_CREATURE_VARIATION:STANDARD_SWIMMING_GAITS:500:800:1100:1500:2000:2800]"
+# A fish stranded on land can only flop towards water, very slowly.
+FLOPPING = "[APPLY_CREATURE_VARIATION:STANDARD_WALKING_GAITS:4000:4500:5000:5500:6000:6500]"
+
+VERMIN = [
+    ("LOAM_WORM", "loam worm", "loam worms", 126, "5:0:0", "A pink worm that turns the soil and surfaces after rain.",
+     "[VERMIN_SOIL][VERMIN_GROUNDER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_LAND", "250:500",
+     (WALKING,), INSECT_BODY),
+    ("TUNNEL_ANT", "tunnel ant", "tunnel ants", 250, "4:0:0", "A red ant whose colonies riddle the ground beneath meadows.",
+     "[VERMIN_SOIL_COLONY][VERMIN_GROUNDER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_LAND", "500:1000",
+     (WALKING,), INSECT_BODY),
+    ("HUM_BEE", "hum bee", "hum bees", 250, "6:0:1", "A fat, striped bee that keeps a hive of wax and honey.",
+     "[VERMIN_GROUNDER][FLIER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE][ARTIFICIAL_HIVEABLE]", "ANY_FOREST:ANY_GRASSLAND:ANY_SHRUBLAND",
+     "500:1000", (FLYING, WALKING), WINGED_INSECT_BODY),
+    ("DUSK_MOTH", "dusk moth", "dusk moths", 250, "7:0:0", "A soft grey moth that circles lamps on summer nights.",
+     "[VERMIN_GROUNDER][FLIER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_LAND", "200:400", (FLYING, WALKING),
+     WINGED_INSECT_BODY),
+    ("BITING_GNAT", "biting gnat", "biting gnats", 250, "0:0:1", "A speck of a fly that swarms over still water and bites.",
+     "[VERMIN_GROUNDER][FLIER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE]", "ANY_WETLAND:ANY_LAKE:ANY_RIVER", "500:1000",
+     (FLYING, WALKING), WINGED_INSECT_BODY),
+    ("CAVE_SPIDER", "cave spider", "cave spiders", 15, "7:0:0", "A long-legged white spider of the cavern walls.",
+     "[VERMIN_GROUNDER][NATURAL][SMALL_REMAINS][NOT_BUTCHERABLE][CAVE_ADAPT]", "SUBTERRANEAN_WATER", "100:300",
+     (WALKING,), INSECT_BODY),
+    ("RIVER_DART", "river dart", "river darts", 224, "3:0:1", "A quick silver fish of clear running water.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_RIVER:ANY_LAKE", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("MUD_BARBEL", "mud barbel", "mud barbels", 224, "6:0:0", "A whiskered bottom fish of slow rivers and marsh pools.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_RIVER:ANY_WETLAND:ANY_LAKE", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("SALT_HERRING", "salt herring", "salt herrings", 224, "7:0:1", "A small blue-backed fish that moves through the sea in shoals.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_OCEAN", "50:100",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("REEF_BREAM", "reef bream", "reef bream", 224, "4:0:1", "A deep-bodied red fish of warm rocky coasts.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND]", "ANY_OCEAN", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+    ("BLIND_EEL", "blind eel", "blind eels", 224, "7:0:0", "A pale eel of the cavern lakes with skin over its eyes.",
+     "[VERMIN_FISH][NATURAL][SMALL_REMAINS][AQUATIC][IMMOBILE_LAND][CAVE_ADAPT]", "SUBTERRANEAN_WATER", "20:40",
+     (SWIMMING, FLOPPING), FISH_BODY),
+]
+
+
+def vermin_lines(entry):
+    token, name, plural, tile, colour, desc, flags, biomes, population, gaits, body = entry
+    fish = body is FISH_BODY
+    lines = [f"[CREATURE:{token}]", f"\t[NAME:{name}:{plural}:{name}]", f"\t[CASTE_NAME:{name}:{plural}:{name}]",
+             f"\t[CREATURE_TILE:{tile}][COLOR:{colour}]", f"\t[DESCRIPTION:{desc}]", "\t" + flags,
+             "\t" + "".join(f"[BIOME:{b}]" for b in biomes.split(":"))
+             + f"[FREQUENCY:60][POPULATION_NUMBER:{population}][CLUSTER_NUMBER:5:15]"]
+    lines += ["\t" + part for part in body]
+    if fish:
+        lines += ["\t[BODY_DETAIL_PLAN:STANDARD_MATERIALS]", "\t[BODY_DETAIL_PLAN:STANDARD_TISSUES]",
+                  "\t[USE_MATERIAL_TEMPLATE:SCALE:SCALE_TEMPLATE]", "\t[USE_TISSUE_TEMPLATE:SCALE:SCALE_TEMPLATE]",
+                  "\t[BODY_DETAIL_PLAN:VERTEBRATE_TISSUE_LAYERS:SCALE:FAT:MUSCLE:BONE:CARTILAGE]",
+                  "\t[BLOOD:LOCAL_CREATURE_MAT:BLOOD:LIQUID]", "\t[BODY_SIZE:0:0:100]"]
+    else:
+        lines += ["\t[BODY_DETAIL_PLAN:CHITIN_MATERIALS]", "\t[BODY_DETAIL_PLAN:CHITIN_TISSUES]",
+                  "\t[BODY_DETAIL_PLAN:EXOSKELETON_TISSUE_LAYERS:CHITIN:FAT:MUSCLE]",
+                  "\t[BLOOD:LOCAL_CREATURE_MAT:ICHOR:LIQUID]", "\t[BODY_SIZE:0:0:2]"]
+    lines.append("\t[MAXAGE:1:3]")
+    lines += ["\t" + gait for gait in gaits]
+    mouth = "[ATTACK:BITE:BODYPART:BY_CATEGORY:MOUTH]" if fish else "[ATTACK:BITE:BODYPART:BY_CATEGORY:MANDIBLE]"
+    if body is WINGED_INSECT_BODY:
+        mouth = "[ATTACK:BITE:BODYPART:BY_CATEGORY:PROBOSCIS]"
+    lines.append("\t" + mouth + "[ATTACK_SKILL:BITE][ATTACK_VERB:nip:nips]")
+    lines.append("\t\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_PRIORITY:MAIN]")
+    lines.append("\t[NO_GENDER][POP_RATIO:100]")
+    return lines
+
+
+# Great beasts that the world's history remembers: each one alone of its kind.
+# (token, name, plural, tile, colour, description, biomes, size, body extra)
+GREAT_BEASTS = [
+    ("ASH_WYRM", "ash wyrm", "ash wyrms", "W", "4:0:1",
+     "A winged serpent of smoke-black scales, older than any hold, that sleeps on mountains of stolen gold.",
+     "MOUNTAIN:ANY_DESERT", 12000000, ":RCP_TWO_WINGS:RCP_2_HEAD_HORNS"),
+    ("HOLLOW_COLOSSUS", "hollow colossus", "hollow colossi", "C", "7:0:0",
+     "A giant of cracked grey hide, taller than a tower, whose footsteps empty villages for a day's walk around.",
+     "ANY_GRASSLAND:ANY_SHRUBLAND:TUNDRA:MOUNTAIN", 8000000, ":RCP_1_HEAD_HORN"),
+    ("MIRE_LEVIATHAN", "mire leviathan", "mire leviathans", "M", "2:0:1",
+     "A vast, many-toothed beast of the deep bogs that drags whole herds under the water.",
+     "ANY_WETLAND:ANY_LAKE", 6000000, ":RCP_3_HEAD_HORNS"),
+]
+
+
+def great_beast_lines(entry):
+    token, name, plural, tile, colour, desc, biomes, size, extra = entry
+    a = dict(token=token, name=name, plural=plural, baby=f"{name} whelp", tile=tile, colour=colour, shape="beast",
+             cover="scale", toes="RCP_5_FRONT_TOES:RCP_5_REAR_TOES", extra=extra, desc=desc,
+             flags="[MEGABEAST][LARGE_PREDATOR][FIREIMMUNE][NOFEAR][NO_SLEEP][CARNIVORE][BONECARN]",
+             biomes=biomes, size=(0, size // 10, 10, size), age="900:1200", litter="1:1",
+             attacks=("bite", "claw", "kick"), coat="BLACK:2:SLATE_GRAY:1", value=0, breath=(token == "ASH_WYRM"))
+    lines = animal_lines(a)
+    lines = [line.replace("[FREQUENCY:40][POPULATION_NUMBER:10:30][CLUSTER_NUMBER:1:5]", "[FREQUENCY:5][POPULATION_NUMBER:1:1]")
+             for line in lines]
+    return lines
+
+
+def creature_files():
+    body = ["The kept animals, the wildlife of every kind of land and water, and the",
+            "creatures of the three cavern layers and the magma sea.", ""]
+    for animal in ANIMALS:
+        body += animal_lines(animal) + [""]
+    for entry in VERMIN:
+        body += vermin_lines(entry) + [""]
+    for entry in GREAT_BEASTS:
+        body += great_beast_lines(entry) + [""]
+    return {("creatures", "creature_animals", "CREATURE"): body}
+
+
+# ----------------------------------------------------------------------------
 
 def write(files):
     for (part, name, kind), body in files.items():
@@ -923,7 +1768,8 @@ def write(files):
 def main():
     files = {}
     for make in (descriptor_files, template_file, metal_file, ceramic_file, soil_file, layer_file,
-                 mineral_file, gem_file):
+                 mineral_file, gem_file, language_files, plant_files,
+                 creature_files):
         files.update(make())
     write(files)
 

@@ -1,8 +1,9 @@
 // The shipped content sets through the loader and every finaliser built so
 // far: descriptors, material templates, inorganics, bodies, tissue templates,
-// body detail plans, creature variations, item definitions and creatures load
-// and finalise without an error line and without a duplicate, and what the
-// plans name is there.
+// body detail plans, creature variations, item definitions, creatures,
+// languages, civilisations, plants, reactions, workshops and interactions load
+// and finalise without an error line and without a duplicate, and what they
+// name is there.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/creature_flags.h"
+#include "defs/converters/biome_converters.h"
 #include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/itemdef.h"
@@ -26,9 +29,12 @@
 #include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
+#include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
 #include "core/support/services_fixtures.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
+#include "history/language.h"
 #include "world/world.h"
 
 namespace {
@@ -114,8 +120,9 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   // Every creature is finished: a body whose every layer found its tissue,
   // its materials resolved, and a place in the list by name.
   EXPECT_EQ(raws.creatures.creatures.size(), count_in_files("creature_", "[CREATURE:"));
+  EXPECT_GE(raws.creatures.creatures.size(), 60u);
   EXPECT_EQ(raws.creatures.creatures_by_name.size(), raws.creatures.creatures.size());
-  int32_t castes = 0;
+  int32_t castes = 0, powers = 0;
   for (const creature_rawst *creature : raws.creatures.creatures) {
     SCOPED_TRACE(creature->token);
     EXPECT_FALSE(creature->flags.is_set(CREATURE_RAW_FLAG_DOES_NOT_EXIST));
@@ -127,9 +134,107 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
       EXPECT_GT(caste->army_strength, 1);
       for (const caste_body_partst *part : caste->body_info.body_parts)
         for (const caste_tissue_layerst *layer : part->layers) EXPECT_GE(layer->tissue, 0);
+      // Every interaction a creature can do names one that exists.
+      for (const caste_body_interactionst *power : caste->body_info.interactions)
+        if (power->kind == CASTE_BODY_INTERACTION_CAN_DO_INTERACTION) {
+          EXPECT_GE(power->interaction.interaction_index, 0);
+          ++powers;
+        }
     }
   }
   EXPECT_EQ(raws.creatures.caste_count, castes);
+  EXPECT_GT(powers, 0);
+  EXPECT_EQ(raws.interactions.definitions.size(), count_in_files("interaction_", "[INTERACTION:"));
+
+  // The languages: enough words that a large world's names rarely repeat,
+  // every naming context able to fill every part of a name (an empty row
+  // makes the name generator fall back to any word and log it), and every
+  // tongue spelling every word, no two words alike.
+  const language_tablesst &language = world.language;
+  EXPECT_GE(language.words.size(), 600u);
+  EXPECT_EQ(language.words.size(), count_in_files("language_", "[WORD:"));
+  EXPECT_EQ(language.symbols.size(), count_in_files("language_", "[SYMBOL:"));
+  for (int32_t context = 0; context < NAMING_CONTEXT_COUNT; ++context)
+    for (int32_t row = 0; row < NAME_WORD_ROW_COUNT; ++row) {
+      EXPECT_FALSE(language.first_word_sets[context].words[row].empty()) << "context " << context << " row " << row;
+      EXPECT_FALSE(language.second_word_sets[context].words[row].empty()) << "context " << context << " row " << row;
+    }
+  ASSERT_FALSE(language.translations.empty());
+  for (const language_translationst *translation : language.translations) {
+    SCOPED_TRACE(translation->token);
+    ASSERT_EQ(translation->spellings.size(), language.words.size());
+    std::vector<std::string> spelled = translation->spellings;
+    std::sort(spelled.begin(), spelled.end());
+    EXPECT_TRUE(spelled.front().size() > 0);
+    EXPECT_EQ(std::adjacent_find(spelled.begin(), spelled.end()), spelled.end());
+  }
+
+  // Every civilisation speaks a tongue that exists and is made of creatures
+  // that exist; together they can found every kind of site that has a token.
+  EXPECT_EQ(raws.entity_definitions.size(), count_in_files("entity_", "[ENTITY:"));
+  EXPECT_GE(raws.entity_definitions.size(), 4u);
+  bool tolerated[SITE_TYPE_COUNT] = {};
+  for (const entity_rawst *entity : raws.entity_definitions) {
+    SCOPED_TRACE(entity->token);
+    EXPECT_NE(language.find_translation(entity->translation_token), -1);
+    EXPECT_FALSE(entity->creature_ids.empty());
+    EXPECT_EQ(entity->creature_ids.size(), entity->creature.size());
+    for (int32_t type = 0; type < SITE_TYPE_COUNT; ++type)
+      if (entity->tolerates_site[type]) tolerated[type] = true;
+  }
+  for (int32_t type : {0, 1, 2, 3, 4, 5, 8, 10}) EXPECT_TRUE(tolerated[type]) << "site type " << type;
+
+  // Reactions and custom workshops: all read, each reaction performed
+  // somewhere by a skill, from reagents to products; an unresolved name
+  // would have left an error line above.
+  EXPECT_EQ(raws.reactions.reactions.size(), count_in_files("reaction_", "[REACTION:"));
+  EXPECT_FALSE(raws.reactions.reactions.empty());
+  EXPECT_EQ(raws.building_defs.workshop_defs.size(), count_in_files("building_", "[BUILDING_WORKSHOP:"));
+  for (const reactionst *reaction : raws.reactions.reactions) {
+    SCOPED_TRACE(reaction->code);
+    EXPECT_FALSE(reaction->building_type.empty());
+    EXPECT_NE(reaction->skill, -1);
+    EXPECT_FALSE(reaction->reagents.empty());
+    EXPECT_FALSE(reaction->products.empty());
+  }
+
+  // Plants: every one filed by kind, enough trees, and a tree in every
+  // group of surface biomes that the world's vegetation is drawn for.
+  const plant_listst &plants = raws.plants;
+  EXPECT_EQ(plants.plants.size(), count_in_files("plant_", "[PLANT:"));
+  EXPECT_EQ(plants.trees.size() + plants.grasses.size() + plants.shrubs.size(), plants.plants.size());
+  EXPECT_GE(plants.trees.size(), 20u);
+  EXPECT_FALSE(plants.grasses.empty());
+  for (const char *group :
+       {"MOUNTAIN", "GLACIER", "TUNDRA", "FOREST_TAIGA", "FOREST_TEMPERATE_CONIFER", "FOREST_TEMPERATE_BROADLEAF",
+        "FOREST_TROPICAL_CONIFER", "FOREST_TROPICAL_DRY_BROADLEAF", "FOREST_TROPICAL_MOIST_BROADLEAF", "ANY_GRASSLAND",
+        "ANY_SAVANNA", "ANY_SHRUBLAND", "ANY_WETLAND", "ANY_DESERT", "ANY_LAKE", "ANY_RIVER", "ANY_OCEAN"}) {
+    std::vector<int16_t> biomes;
+    biome_list_from_token(biomes, group, false);
+    ASSERT_FALSE(biomes.empty()) << group;
+    bool found = false;
+    for (const plant_rawst *tree : plants.trees)
+      for (int16_t biome : biomes)
+        if (biome_plant_flag(biome) >= 0 && tree->flags.is_set(biome_plant_flag(biome))) found = true;
+    EXPECT_TRUE(found) << "no tree grows in " << group;
+    // And at least two wild species live there.
+    int32_t species = 0;
+    for (size_t race = 0; race < raws.creatures.creatures.size(); ++race) {
+      bool lives = false;
+      for (int16_t biome : biomes)
+        if (raws.creatures.creature_lives_in_biome(int32_t(race), biome)) lives = true;
+      if (lives) ++species;
+    }
+    EXPECT_GE(species, 2) << "too few creatures live in " << group;
+  }
+  // Good and evil lands have creatures of their own.
+  int32_t good = 0, evil = 0;
+  for (const creature_rawst *creature : raws.creatures.creatures) {
+    if (creature->flags.is_set(CREATURE_RAW_FLAG_GOOD)) ++good;
+    if (creature->flags.is_set(CREATURE_RAW_FLAG_EVIL)) ++evil;
+  }
+  EXPECT_GE(good, 2);
+  EXPECT_GE(evil, 2);
 }
 
 TEST_F(VanillaContent, BodyDetailPlansNameWhatIsThere)
