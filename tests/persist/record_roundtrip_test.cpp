@@ -28,6 +28,7 @@
 #include "history/site_population.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/general_ref_file.h"
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
@@ -791,6 +792,34 @@ std::vector<roundtrip_case> cases()
                         r.item = nullptr;
                         return ok;
                     }});
+
+    // Every general reference kind, with its kind number. Its fields are
+    // filled by reading distinct values into it.
+    for (int32_t kind = 0; kind < GENERAL_REF_KIND_COUNT; ++kind) {
+        rows.push_back({general_ref_class_name(kind),
+                        [kind](compressed_filest &f) {
+                            std::unique_ptr<general_refst> ref(make_general_ref(kind));
+                            scratch_folder fill_dir;
+                            const std::string fill = fill_dir.file("fill.dat");
+                            {
+                                compressed_filest w;
+                                counter c;
+                                w.open(fill, false);
+                                for (int i = 0; i < 8; ++i) w.write_int32(c());
+                                w.close();
+                            }
+                            compressed_filest r;
+                            r.open(fill, true);
+                            ref->read_file(r, CURRENT_VERSION);
+                            write_general_ref(f, *ref);
+                        },
+                        [](compressed_filest &in, compressed_filest &out) {
+                            std::unique_ptr<general_refst> ref = read_general_ref(in, CURRENT_VERSION);
+                            if (!ref) return false;
+                            write_general_ref(out, *ref);
+                            return true;
+                        }});
+    }
 
     // Every item kind, after the common item record.
     for (int16_t type = 0; type < ITEM_TYPE_COUNT; ++type) {
