@@ -1,11 +1,16 @@
 #pragma once
-// buildingst: the shared base of every placed structure. Declared so far: the
-// position, material, identity, name and area fields, and the items it holds
-// with the heat they take from their surroundings.
+// buildingst: the shared base of every placed structure: its footprint,
+// material, identity, name and area mask, its references by id, the items it
+// holds with the heat they take from their surroundings, and its record in the
+// save files. The kinds are in building_kinds.h; the factory and the lookup by
+// id in building_handler.h.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class compressed_filest;
+class general_refst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
 // bytes row by row (y outer); null when the building has no mask.
@@ -39,6 +44,12 @@ struct building_userst {
 };
 inline constexpr int32_t BUILDING_USER_PATIENT = 6;
 
+// A pair of ids kept with a building for its users.
+struct building_id_pairst {
+    int32_t first = -1;
+    int32_t second = -1;
+};
+
 struct buildingst {
     int32_t x1 = -30000, y1 = -30000;
     int32_t centerx = -30000;
@@ -55,14 +66,45 @@ struct buildingst {
     building_extentsst room;
     std::vector<building_userst> users;
     std::vector<building_itemst *> contained_items;  // owned records, in order of entry
+    std::vector<general_refst *> general_refs;       // owned
+    std::vector<building_id_pairst> id_pairs;
+    // The embark-tile record that lists the building while it is out of play.
+    int32_t tile_record_key = -1;
+    int32_t tile_record_aux = -1;
+    int32_t site_building_id = -1;
+    // The world site and the location of it that the building serves.
+    int32_t site_id = -1;
+    int32_t location_id = -1;
 
+    // An unregistered building with no id, as a loader makes it.
     buildingst() = default;
+    // With `loading` false the building takes the next building id and enters
+    // the world's list of all buildings; with it true the loader does both.
+    explicit buildingst(bool loading);
     buildingst(const buildingst &) = delete;
     buildingst &operator=(const buildingst &) = delete;
     virtual ~buildingst();
 
     // The building type (0..54); -1 for the base classes.
     virtual int16_t get_type() const { return -1; }
+    // The workshop, furnace, trap, engine, construction, shop or zone kind;
+    // -1 for kinds without one.
+    virtual int16_t get_subtype() const { return -1; }
+    virtual void set_subtype(int16_t) {}
+    // The custom workshop or furnace definition; -1 for every other building.
+    virtual int32_t get_custom_type() const { return -1; }
+    virtual void set_custom_type(int32_t) {}
+    virtual bool is_actual() const { return false; }
+    // Construction: complete when the stage equals the stage count. Zones and
+    // stockpiles answer 1 and 1.
+    virtual int16_t get_stage() const { return 1; }
+    virtual int16_t get_stage_count() const { return 1; }
+    virtual void set_stage(int16_t) {}
+    bool is_complete() const { return get_stage() == get_stage_count(); }
+    virtual int32_t get_value() const { return 0; }
+    // The save record: the base part, then each class's own part.
+    virtual void write_file(compressed_filest &file) const;
+    virtual bool read_file(compressed_filest &file, int32_t version);
     // Whether the building stands on the tile: inside its mask when it has
     // one, else inside its rectangle.
     bool covers_tile(int32_t tx, int32_t ty) const;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
 struct buildingst;
 
 enum building_list : int32_t {
@@ -55,3 +56,15 @@ buildingst *closed_building_centred_on(const std::vector<buildingst *> &list, in
 // Takes a building out of play: marks it removed (flag bit 4), takes it out
 // of the world's building lists and frees it.
 void remove_building_from_world(buildingst *building);
+
+// A new building of the type (0..54), made for play: it has the next building
+// id and is in the world's list of all buildings. Null for any other type.
+buildingst *building_handlerst_create_building(int16_t type);
+// Reads an int32 type and answers a new, unregistered building of it (no id,
+// in no list); null for a type outside 0..54, the stream then failed with a
+// line naming the number.
+buildingst *create_building_for_load(compressed_filest &file);
+// The class name of the type ("building_bedst"); empty outside 0..54.
+const char *building_class_name(int16_t type);
+// The building with the id; null for -1, an empty list or an absent id.
+buildingst *find_building(int32_t id);

@@ -1,0 +1,185 @@
+// Buildings: the kind table behind the factory and the loader, ids and the
+// lookup by id, the value of a built building and its save record.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/support/scratch_folder.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+namespace {
+
+struct BuildingTest : ::testing::Test {
+  int32_t saved_next_id = next_building_global_id;
+  ~BuildingTest() override
+  {
+    world.building_handler.clear();
+    next_building_global_id = saved_next_id;
+  }
+};
+
+TEST_F(BuildingTest, BuildingsMadeForPlayGetConsecutiveIdsAndAreFound)
+{
+  next_building_global_id = 40;
+  buildingst *bed = building_handlerst_create_building(BUILDING_TYPE_BED);
+  buildingst *door = building_handlerst_create_building(BUILDING_TYPE_DOOR);
+  ASSERT_NE(bed, nullptr);
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(bed->id, 40);
+  EXPECT_EQ(door->id, 41);
+  EXPECT_EQ(next_building_global_id, 42);
+  EXPECT_EQ(find_building(40), bed);
+  EXPECT_EQ(find_building(41), door);
+  EXPECT_EQ(find_building(42), nullptr);
+  EXPECT_EQ(find_building(-1), nullptr);
+
+  // One made for loading takes no id and enters no list.
+  std::unique_ptr<buildingst> loaded(new building_bedst(true));
+  EXPECT_EQ(loaded->id, -1);
+  EXPECT_EQ(world.building_handler.all.size(), 2u);
+  EXPECT_EQ(next_building_global_id, 42);
+
+  // Deleting a building takes it out of the list.
+  delete door;
+  EXPECT_EQ(find_building(41), nullptr);
+  EXPECT_EQ(find_building(40), bed);
+}
+
+TEST_F(BuildingTest, FindBuildingInAnEmptyListIsNull)
+{
+  EXPECT_EQ(find_building(0), nullptr);
+  EXPECT_EQ(find_building(-1), nullptr);
+}
+
+TEST_F(BuildingTest, FactoryMakesEveryTypeAndNothingElse)
+{
+  EXPECT_EQ(building_handlerst_create_building(-1), nullptr);
+  EXPECT_EQ(building_handlerst_create_building(BUILDING_TYPE_COUNT), nullptr);
+  for (int16_t type = 0; type < BUILDING_TYPE_COUNT; ++type) {
+    SCOPED_TRACE(building_class_name(type));
+    buildingst *b = building_handlerst_create_building(type);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->get_type(), type);
+    const bool area = type == BUILDING_TYPE_STOCKPILE || type == BUILDING_TYPE_CIVZONE;
+    EXPECT_EQ(b->is_actual(), !area);
+    EXPECT_EQ(b->get_stage(), area ? 1 : 0);
+  }
+  EXPECT_EQ(world.building_handler.all.size(), (size_t)BUILDING_TYPE_COUNT);
+}
+
+TEST_F(BuildingTest, KindDefaults)
+{
+  struct row {
+    int16_t type;
+    int16_t stage_count;
+  };
+  for (const row &r : {row{BUILDING_TYPE_WAGON, 3}, row{BUILDING_TYPE_ROAD_DIRT, 3}, row{BUILDING_TYPE_BRIDGE, 3},
+                       row{BUILDING_TYPE_FURNACE, 3}, row{BUILDING_TYPE_BED, 1}, row{BUILDING_TYPE_DOOR, 1},
+                       row{BUILDING_TYPE_CIVZONE, 1}}) {
+    buildingst *b = building_handlerst_create_building(r.type);
+    EXPECT_EQ(b->get_stage_count(), r.stage_count) << building_class_name(r.type);
+  }
+  auto *door = static_cast<building_doorst *>(building_handlerst_create_building(BUILDING_TYPE_DOOR));
+  EXPECT_EQ(door->door_flags, 16);
+  auto *gate = static_cast<building_gatest *>(building_handlerst_create_building(BUILDING_TYPE_FLOODGATE));
+  EXPECT_EQ(gate->gate_flags, 1);
+  auto *weapon = static_cast<building_gatest *>(building_handlerst_create_building(BUILDING_TYPE_WEAPON));
+  EXPECT_EQ(weapon->gate_flags, 0);
+}
+
+TEST_F(BuildingTest, DesignQualityScalesTheStructuralValueOnceComplete)
+{
+  struct row {
+    int16_t quality;
+    bool complete;
+    int32_t value;
+  };
+  item_chairst part(true);  // material that does not decode: worth 10
+  part.mat_type = 200;
+  item_chairst stored(true);
+  stored.mat_type = 200;
+  for (const row &r : {row{5, true, 120}, row{4, true, 50}, row{1, true, 20}, row{0, true, 10}, row{5, false, 10}}) {
+    building_tablest table(true);
+    table.contained_items.push_back(new building_itemst{&part, 2});
+    table.contained_items.push_back(new building_itemst{&stored, 0});
+    table.design = new building_designst();
+    table.design->quality = r.quality;
+    table.construction_stage = r.complete ? 1 : 0;
+    EXPECT_EQ(table.get_value(), r.value) << r.quality << " " << r.complete;
+    for (building_itemst *entry : table.contained_items) entry->item = nullptr;
+  }
+  building_tablest empty(true);
+  empty.design = new building_designst();
+  empty.design->quality = 5;
+  empty.construction_stage = 1;
+  EXPECT_EQ(empty.get_value(), 0);
+}
+
+TEST_F(BuildingTest, UnknownTypeInASaveFailsTheStreamNamingIt)
+{
+  scratch_folder dir;
+  const std::string path = dir.file("bad.dat");
+  {
+    compressed_filest f;
+    ASSERT_TRUE(f.open(path, false));
+    f.write_int32(55);
+    ASSERT_TRUE(f.close());
+  }
+  compressed_filest f;
+  ASSERT_TRUE(f.open(path, true));
+  EXPECT_EQ(create_building_for_load(f), nullptr);
+  EXPECT_TRUE(f.failed());
+  EXPECT_NE(f.error_text().find("55"), std::string::npos) << f.error_text();
+}
+
+TEST_F(BuildingTest, RecordWithoutMaskReadsBackANullMaskOfTheSameNumbers)
+{
+  scratch_folder dir;
+  const std::string path = dir.file("door.dat");
+  {
+    building_doorst door(true);
+    door.id = 9;
+    door.room.x = 3;
+    door.room.y = 4;
+    door.room.width = 5;
+    door.room.height = 6;
+    door.name = "Gate of Dusk";
+    door.general_refs.push_back(make_general_ref(GENERAL_REF_BUILDING_TRIGGER));
+    door.general_refs.back()->set_id(12);
+    door.design = new building_designst();
+    door.design->quality = 3;
+    compressed_filest f;
+    ASSERT_TRUE(f.open(path, false));
+    f.write_int32(door.get_type());
+    door.write_file(f);
+    ASSERT_TRUE(f.close());
+  }
+  compressed_filest f;
+  ASSERT_TRUE(f.open(path, true));
+  std::unique_ptr<buildingst> back(create_building_for_load(f));
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->read_file(f, 3547));
+  EXPECT_EQ(back->get_type(), BUILDING_TYPE_DOOR);
+  EXPECT_EQ(back->id, 9);
+  EXPECT_EQ(back->room.extents, nullptr);
+  EXPECT_EQ(back->room.width, 5);
+  EXPECT_EQ(back->room.height, 6);
+  EXPECT_EQ(back->name, "Gate of Dusk");
+  ASSERT_EQ(back->general_refs.size(), 1u);
+  EXPECT_EQ(back->general_refs[0]->get_id(), 12);
+  auto &door = static_cast<building_doorst &>(*back);
+  ASSERT_NE(door.design, nullptr);
+  EXPECT_EQ(door.design->quality, 3);
+  EXPECT_EQ(find_building(9), nullptr);
+}
+
+}  // namespace
