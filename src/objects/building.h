@@ -102,6 +102,11 @@ struct buildingst {
     virtual void set_stage(int16_t) {}
     bool is_complete() const { return get_stage() == get_stage_count(); }
     virtual int32_t get_value() const { return 0; }
+    // Puts the building into the world's lists of its kind, subtype and
+    // zone type (and into IN_PLAY when entering play); each list holds it once.
+    void add_to_kind_lists(bool enter_play);
+    // Takes it out of IN_PLAY and the lists its current kind names.
+    void remove_from_kind_lists();
     // The save record: the base part, then each class's own part.
     virtual void write_file(compressed_filest &file) const;
     virtual bool read_file(compressed_filest &file, int32_t version);

@@ -170,13 +170,11 @@ DV_BUILDING_PLAIN(building_bedst, BUILDING_TYPE_BED, 1)
 DV_BUILDING_PLAIN(building_tablest, BUILDING_TYPE_TABLE, 1)
 DV_BUILDING_PLAIN(building_coffinst, BUILDING_TYPE_COFFIN, 1)
 DV_BUILDING_PLAIN(building_farmplotst, BUILDING_TYPE_FARMPLOT, 3)
-DV_BUILDING_PLAIN(building_furnacest, BUILDING_TYPE_FURNACE, 3)
 DV_BUILDING_PLAIN(building_tradedepotst, BUILDING_TYPE_TRADEDEPOT, 3)
 DV_BUILDING_PLAIN(building_shopst, BUILDING_TYPE_SHOP, 3)
 DV_BUILDING_PLAIN(building_boxst, BUILDING_TYPE_BOX, 1)
 DV_BUILDING_PLAIN(building_weaponrackst, BUILDING_TYPE_WEAPONRACK, 1)
 DV_BUILDING_PLAIN(building_armorstandst, BUILDING_TYPE_ARMORSTAND, 1)
-DV_BUILDING_PLAIN(building_workshopst, BUILDING_TYPE_WORKSHOP, 1)
 DV_BUILDING_PLAIN(building_cabinetst, BUILDING_TYPE_CABINET, 1)
 DV_BUILDING_PLAIN(building_statuest, BUILDING_TYPE_STATUE, 1)
 DV_BUILDING_PLAIN(building_window_glassst, BUILDING_TYPE_WINDOW_GLASS, 1)
@@ -211,6 +209,32 @@ DV_BUILDING_PLAIN(building_display_furniturest, BUILDING_TYPE_DISPLAY_FURNITURE,
 DV_BUILDING_PLAIN(building_offering_placest, BUILDING_TYPE_OFFERING_PLACE, 1)
 #undef DV_BUILDING_PLAIN
 
+// A furnace: its kind (1 a smelter when made; 7 a custom furnace, whose
+// definition is `custom_type`).
+struct building_furnacest : building_plainst<BUILDING_TYPE_FURNACE, 3> {
+  using building_plainst::building_plainst;
+  int16_t furnace_type = 1;
+  int32_t custom_type = -1;
+
+  int16_t get_subtype() const override { return furnace_type; }
+  void set_subtype(int16_t subtype) override { furnace_type = subtype; }
+  int32_t get_custom_type() const override { return custom_type; }
+  void set_custom_type(int32_t type) override { custom_type = type; }
+};
+
+// A workshop: its kind, set by the creator (23 a custom workshop, whose
+// definition is `custom_type`).
+struct building_workshopst : building_plainst<BUILDING_TYPE_WORKSHOP, 1> {
+  using building_plainst::building_plainst;
+  int16_t workshop_type = -1;
+  int32_t custom_type = -1;
+
+  int16_t get_subtype() const override { return workshop_type; }
+  void set_subtype(int16_t subtype) override { workshop_type = subtype; }
+  int32_t get_custom_type() const override { return custom_type; }
+  void set_custom_type(int32_t type) override { custom_type = type; }
+};
+
 // The weapon trap part: a gate that starts open.
 struct building_weaponst : building_gatest {
   using building_gatest::building_gatest;
@@ -227,7 +251,11 @@ struct building_stockpilest : buildingst {
 };
 struct building_civzonest : buildingst {
   using buildingst::buildingst;
+  int32_t type = -1;  // the zone kind, 0 to 97
+
   int16_t get_type() const override { return BUILDING_TYPE_CIVZONE; }
+  int16_t get_subtype() const override { return (int16_t)type; }
+  void set_subtype(int16_t subtype) override { type = subtype; }
 };
 
 // Whether a door, hatch, floodgate, grate or set of bars is closed; false for

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
@@ -180,6 +182,106 @@ TEST_F(BuildingTest, RecordWithoutMaskReadsBackANullMaskOfTheSameNumbers)
   ASSERT_NE(door.design, nullptr);
   EXPECT_EQ(door.design->quality, 3);
   EXPECT_EQ(find_building(9), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The list ids that hold the building.
+std::vector<int32_t> lists_holding(const buildingst *b)
+{
+  std::vector<int32_t> out;
+  for (int32_t n = 0; n < BUILDING_LIST_COUNT; ++n) {
+    const std::vector<buildingst *> &list = world.building_handler.lists[n];
+    const auto count = std::count(list.begin(), list.end(), b);
+    EXPECT_LE(count, 1) << "list " << n;
+    if (count) out.push_back(n);
+  }
+  return out;
+}
+
+using lists = std::vector<int32_t>;
+
+TEST_F(BuildingTest, ABedEntersItsListsOnceEach)
+{
+  buildingst *bed = building_handlerst_create_building(BUILDING_TYPE_BED);
+  bed->add_to_kind_lists(true);
+  const lists expected{BUILDING_LIST_IN_PLAY, BUILDING_LIST_STORAGE_FURNITURE_OR_BED,
+                       BUILDING_LIST_BED_OR_TRACTION_BENCH, BUILDING_LIST_ACTUAL, BUILDING_LIST_BED};
+  lists sorted = expected;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(lists_holding(bed), sorted);
+  bed->add_to_kind_lists(true);
+  EXPECT_EQ(lists_holding(bed), sorted);
+  bed->remove_from_kind_lists();
+  EXPECT_TRUE(lists_holding(bed).empty());
+
+  // Without entering play it stays out of IN_PLAY; removal does no harm.
+  bed->add_to_kind_lists(false);
+  EXPECT_EQ(lists_holding(bed).front(), BUILDING_LIST_ACTUAL);
+  bed->remove_from_kind_lists();
+  EXPECT_TRUE(lists_holding(bed).empty());
+}
+
+TEST_F(BuildingTest, ZoneListsFollowTheZoneTypeAndLocation)
+{
+  struct row {
+    int32_t zone_type;
+    int32_t location_id;
+    lists expected;
+  };
+  const row rows[] = {
+      {81, -1, {BUILDING_LIST_ACTIVITY_ZONE, BUILDING_LIST_ZONE_TYPE_0 + 81}},
+      {97, -1, {BUILDING_LIST_ACTIVITY_ZONE, BUILDING_LIST_ACTIVITY_ZONE_KEEPSTEAD_TYPE, BUILDING_LIST_ZONE_TYPE_0 + 97}},
+      {98, -1, {BUILDING_LIST_ACTIVITY_ZONE}},
+      {-1, 4, {BUILDING_LIST_ACTIVITY_ZONE, BUILDING_LIST_LOCATION_ZONE}},
+  };
+  for (const row &r : rows) {
+    auto *zone = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    zone->type = r.zone_type;
+    zone->location_id = r.location_id;
+    zone->add_to_kind_lists(false);
+    lists expected = r.expected;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lists_holding(zone), expected) << r.zone_type;
+    // A location given later is still taken out by the removal.
+    zone->location_id = -1;
+    zone->remove_from_kind_lists();
+    EXPECT_TRUE(lists_holding(zone).empty()) << r.zone_type;
+  }
+}
+
+TEST_F(BuildingTest, WorkshopAndFurnaceListsFollowTheirKind)
+{
+  struct row {
+    int16_t type;
+    int16_t subtype;
+    lists expected;
+  };
+  const row rows[] = {
+      {BUILDING_TYPE_WORKSHOP, 22,
+       {BUILDING_LIST_WORKSHOP_ANY, BUILDING_LIST_WORKSHOP_MILL, BUILDING_LIST_WORKSHOP_MILLSTONE,
+        BUILDING_LIST_MACHINE_COMPONENT}},
+      {BUILDING_TYPE_WORKSHOP, 17, {BUILDING_LIST_WORKSHOP_ANY, BUILDING_LIST_WORKSHOP_MILL, BUILDING_LIST_WORKSHOP_QUERN}},
+      {BUILDING_TYPE_WORKSHOP, 25, {BUILDING_LIST_WORKSHOP_ANY}},
+      {BUILDING_TYPE_FURNACE, 4,
+       {BUILDING_LIST_FURNACE_ANY, BUILDING_LIST_FURNACE_SMELTER, BUILDING_LIST_FURNACE_MAGMA_SMELTER}},
+      {BUILDING_TYPE_FURNACE, 6, {BUILDING_LIST_FURNACE_ANY, BUILDING_LIST_FURNACE_KILN}},
+      {BUILDING_TYPE_SIEGEENGINE, -1, {}},
+  };
+  for (const row &r : rows) {
+    buildingst *b = building_handlerst_create_building(r.type);
+    b->set_subtype(r.subtype);
+    b->add_to_kind_lists(true);
+    lists expected = r.expected;
+    expected.push_back(BUILDING_LIST_IN_PLAY);
+    expected.push_back(BUILDING_LIST_ACTUAL);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lists_holding(b), expected) << r.type << "/" << r.subtype;
+    b->remove_from_kind_lists();
+    EXPECT_TRUE(lists_holding(b).empty());
+  }
 }
 
 }  // namespace
