@@ -30,6 +30,9 @@ struct itemst;
 
 // Bits of `buildingst::flags`.
 inline constexpr uint32_t BUILDING_FLAG_REMOVED = 0x10;
+// Set while the per-tick driver updates the building: a building removed then
+// is discarded by the driver once its update returns.
+inline constexpr uint32_t BUILDING_FLAG_IN_UPDATE = 0x20;
 
 // An item in or of a building, with how the building uses it (2: a part of
 // its structure).
@@ -107,6 +110,13 @@ struct buildingst {
     void add_to_kind_lists(bool enter_play);
     // Takes it out of IN_PLAY and the lists its current kind names.
     void remove_from_kind_lists();
+    // The one way a building leaves play: marks it removed (a second call does
+    // nothing), asks for the bridge and machine checks its kind needs, and
+    // discards it unless it is in the middle of its own update.
+    // `destroy_contents`: its items leave play with it; `announce_loss`: a lost
+    // masterwork is announced; `toppled`: scattered items fall under the
+    // toppled-items order.
+    void remove_from_world(bool destroy_contents, bool announce_loss, bool toppled);
     // The save record: the base part, then each class's own part.
     virtual void write_file(compressed_filest &file) const;
     virtual bool read_file(compressed_filest &file, int32_t version);

@@ -135,9 +135,8 @@ struct building_handlerst {
 // last entry; null when there is none.
 buildingst *closed_building_centred_on(const std::vector<buildingst *> &list, int32_t x, int32_t y, int32_t z);
 
-// Takes a building out of play: marks it removed (flag bit 4), takes it out
-// of the world's building lists and frees it.
-void remove_building_from_world(buildingst *building);
+// Takes a removed building out of every list of the world and deletes it.
+void discard_building(buildingst *building);
 
 // A new building of the type (0..54), made for play: it has the next building
 // id and is in the world's list of all buildings. Null for any other type.

@@ -285,3 +285,39 @@ TEST_F(BuildingTest, WorkshopAndFurnaceListsFollowTheirKind)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuildingTest, RemovalFromTheWorldHappensOnce)
+{
+  world.building_handler.check_bridges = false;
+  world.building_handler.check_machines = false;
+  buildingst *bridge = building_handlerst_create_building(BUILDING_TYPE_BRIDGE);
+  bridge->add_to_kind_lists(true);
+  const int32_t id = bridge->id;
+  bridge->remove_from_world(false, false, false);
+  EXPECT_EQ(find_building(id), nullptr);
+  EXPECT_TRUE(world.building_handler.lists[BUILDING_LIST_BRIDGE].empty());
+  EXPECT_TRUE(world.building_handler.check_bridges);
+  EXPECT_FALSE(world.building_handler.check_machines);
+
+  // One in the middle of its own update stays until the driver discards it,
+  // and a second removal changes nothing.
+  buildingst *gear = building_handlerst_create_building(BUILDING_TYPE_GEAR_ASSEMBLY);
+  gear->add_to_kind_lists(true);
+  gear->flags |= BUILDING_FLAG_IN_UPDATE;
+  gear->remove_from_world(false, false, false);
+  EXPECT_TRUE(world.building_handler.check_machines);
+  EXPECT_EQ(find_building(gear->id), gear);
+  EXPECT_TRUE(world.building_handler.lists[BUILDING_LIST_IN_PLAY].empty());
+  world.building_handler.check_machines = false;
+  gear->remove_from_world(false, false, false);
+  EXPECT_FALSE(world.building_handler.check_machines);
+  EXPECT_EQ(find_building(gear->id), gear);
+  discard_building(gear);
+  EXPECT_TRUE(world.building_handler.all.empty());
+  world.building_handler.check_bridges = true;
+  world.building_handler.check_machines = true;
+}
+
+}  // namespace
