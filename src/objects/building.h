@@ -53,6 +53,20 @@ struct building_id_pairst {
     int32_t second = -1;
 };
 
+// The network a mechanical building belongs to (-1 for none); bit 0 of
+// `machine_tile` is set while the part is frozen.
+struct machine_infost {
+    int32_t machine_id = -1;
+    int32_t machine_tile = 0;
+};
+
+// A point power leaves a tile from, with the directions it leaves in: 1 north
+// (smaller y), 2 south, 4 east (larger x), 8 west, 16 up, 32 down.
+struct machine_connection_pointst {
+    int16_t x = 0, y = 0, z = 0;
+    uint8_t directions = 0;
+};
+
 struct buildingst {
     int32_t x1 = -30000, y1 = -30000;
     int32_t centerx = -30000;
@@ -105,6 +119,13 @@ struct buildingst {
     virtual void set_stage(int16_t) {}
     bool is_complete() const { return get_stage() == get_stage_count(); }
     virtual int32_t get_value() const { return 0; }
+    // Power: the network membership of mechanical kinds (null for others),
+    // what the building makes and takes, the points it gives power from, and
+    // whether it takes power from one of a list of points.
+    virtual machine_infost *get_machine_info() { return nullptr; }
+    virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
+    virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
+    virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
     // Puts the building into the world's lists of its kind, subtype and
     // zone type (and into IN_PLAY when entering play); each list holds it once.
     void add_to_kind_lists(bool enter_play);

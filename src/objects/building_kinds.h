@@ -4,6 +4,7 @@
 // local map's passage and liquid tests read.
 
 #include <cstdint>
+#include <vector>
 
 #include "objects/building.h"
 
@@ -192,11 +193,9 @@ DV_BUILDING_PLAIN(building_cagest, BUILDING_TYPE_CAGE, 1)
 DV_BUILDING_PLAIN(building_wagonst, BUILDING_TYPE_WAGON, 3)
 DV_BUILDING_PLAIN(building_screw_pumpst, BUILDING_TYPE_SCREW_PUMP, 1)
 DV_BUILDING_PLAIN(building_constructionst, BUILDING_TYPE_CONSTRUCTION, 1)
-DV_BUILDING_PLAIN(building_gear_assemblyst, BUILDING_TYPE_GEAR_ASSEMBLY, 1)
 DV_BUILDING_PLAIN(building_axle_horizontalst, BUILDING_TYPE_AXLE_HORIZONTAL, 1)
 DV_BUILDING_PLAIN(building_axle_verticalst, BUILDING_TYPE_AXLE_VERTICAL, 1)
 DV_BUILDING_PLAIN(building_water_wheelst, BUILDING_TYPE_WATER_WHEEL, 1)
-DV_BUILDING_PLAIN(building_windmillst, BUILDING_TYPE_WINDMILL, 1)
 DV_BUILDING_PLAIN(building_traction_benchst, BUILDING_TYPE_TRACTION_BENCH, 1)
 DV_BUILDING_PLAIN(building_slabst, BUILDING_TYPE_SLAB, 1)
 DV_BUILDING_PLAIN(building_nestst, BUILDING_TYPE_NEST, 1)
@@ -208,6 +207,43 @@ DV_BUILDING_PLAIN(building_bookcasest, BUILDING_TYPE_BOOKCASE, 1)
 DV_BUILDING_PLAIN(building_display_furniturest, BUILDING_TYPE_DISPLAY_FURNITURE, 1)
 DV_BUILDING_PLAIN(building_offering_placest, BUILDING_TYPE_OFFERING_PLACE, 1)
 #undef DV_BUILDING_PLAIN
+
+// A gear assembly: bit 0 of `gear_value` set while disengaged (it then gives
+// no power points and takes none).
+struct building_gear_assemblyst : building_plainst<BUILDING_TYPE_GEAR_ASSEMBLY, 1> {
+  using building_plainst::building_plainst;
+  machine_infost machine;
+  int32_t gear_value = 0;
+
+  machine_infost *get_machine_info() override { return &machine; }
+  void get_power(int32_t &produced, int32_t &consumed) const override
+  {
+    produced = 0;
+    consumed = 5;
+  }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+};
+
+struct building_windmillst : building_plainst<BUILDING_TYPE_WINDMILL, 1> {
+  using building_plainst::building_plainst;
+  machine_infost machine;
+  int16_t wind_value1 = -1;
+  int16_t wind_value2 = 0;
+  int16_t wind_strength = 0;
+  int8_t wind_flag = 0;
+  int16_t wind_value3 = 0;
+  int16_t wind_value4 = 0;
+
+  machine_infost *get_machine_info() override { return &machine; }
+  void get_power(int32_t &produced, int32_t &consumed) const override
+  {
+    produced = 20 * wind_strength;
+    consumed = 0;
+  }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+};
 
 // A furnace: its kind (1 a smelter when made; 7 a custom furnace, whose
 // definition is `custom_type`).
