@@ -119,6 +119,15 @@ struct buildingst {
     virtual void set_stage(int16_t) {}
     bool is_complete() const { return get_stage() == get_stage_count(); }
     virtual int32_t get_value() const { return 0; }
+    // Tiles: the occupancy kind (0..7, bits 0-2 of a tile's occupancy word)
+    // the building writes on its ordinary and its solid tiles, whether the
+    // tile at an offset from the north-west corner is solid, and writing one
+    // tile's kind (liquids around wake unless the kind is 6).
+    virtual int32_t get_open_occupancy() const;
+    virtual int32_t get_solid_occupancy() const;
+    virtual bool is_solid_tile(int32_t dx, int32_t dy) const;
+    virtual void set_tile_occupancy(int32_t x, int32_t y);
+    virtual void set_occupancy_at(int32_t x, int32_t y) { set_tile_occupancy(x, y); }
     // Power: the network membership of mechanical kinds (null for others),
     // what the building makes and takes, the points it gives power from, and
     // whether it takes power from one of a list of points.

@@ -127,6 +127,9 @@ struct building_gatest : building_actualst {
   using building_actualst::building_actualst;
   uint16_t gate_flags = GATE_FLAG_CLOSED;
   int8_t gate_value = 0;
+
+  // Floodgates, grates and bars: the solid kind on every tile while closed.
+  void set_tile_occupancy(int32_t x, int32_t y) override;
 };
 
 struct building_floodgatest : building_gatest {
@@ -277,6 +280,7 @@ struct building_weaponst : building_gatest {
   building_weaponst() { gate_flags = 0; }
   explicit building_weaponst(bool loading) : building_gatest(loading) { gate_flags = 0; }
   int16_t get_type() const override { return BUILDING_TYPE_WEAPON; }
+  void set_tile_occupancy(int32_t x, int32_t y) override { buildingst::set_tile_occupancy(x, y); }
 };
 
 // Zones and stockpiles have no construction stage and hold no items; their
