@@ -119,6 +119,13 @@ struct buildingst {
     virtual void set_stage(int16_t) {}
     bool is_complete() const { return get_stage() == get_stage_count(); }
     virtual int32_t get_value() const { return 0; }
+    // Puts the item in the building: the item names the building as its
+    // holder, comes off the ground and takes the centre tile; the new record
+    // (use mode 0) is answered. Null for a building that holds no items.
+    virtual building_itemst *add_contained_item(itemst *item) { (void)item; return nullptr; }
+    // Called as the item drops its holder reference: its records leave the
+    // list, and a building that lost a structural item leaves the world.
+    virtual void release_item_record(const itemst *item) { (void)item; }
     // Tiles: the occupancy kind (0..7, bits 0-2 of a tile's occupancy word)
     // the building writes on its ordinary and its solid tiles, whether the
     // tile at an offset from the north-west corner is solid, and writing one

@@ -100,6 +100,10 @@ struct building_actualst : buildingst {
   // The value of the structural items, scaled by the design's quality once
   // the building is complete (quality 5 by 12, 1 to 4 by quality + 1).
   int32_t get_value() const override;
+  building_itemst *add_contained_item(itemst *item) override;
+  void release_item_record(const itemst *item) override;
+  // Whether losing a structural item takes the building down (not a farm plot).
+  virtual bool removed_with_structure() const { return true; }
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 };
@@ -173,7 +177,6 @@ DV_BUILDING_PLAIN(building_chairst, BUILDING_TYPE_CHAIR, 1)
 DV_BUILDING_PLAIN(building_bedst, BUILDING_TYPE_BED, 1)
 DV_BUILDING_PLAIN(building_tablest, BUILDING_TYPE_TABLE, 1)
 DV_BUILDING_PLAIN(building_coffinst, BUILDING_TYPE_COFFIN, 1)
-DV_BUILDING_PLAIN(building_farmplotst, BUILDING_TYPE_FARMPLOT, 3)
 DV_BUILDING_PLAIN(building_tradedepotst, BUILDING_TYPE_TRADEDEPOT, 3)
 DV_BUILDING_PLAIN(building_shopst, BUILDING_TYPE_SHOP, 3)
 DV_BUILDING_PLAIN(building_boxst, BUILDING_TYPE_BOX, 1)
@@ -246,6 +249,11 @@ struct building_windmillst : building_plainst<BUILDING_TYPE_WINDMILL, 1> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+};
+
+struct building_farmplotst : building_plainst<BUILDING_TYPE_FARMPLOT, 3> {
+  using building_plainst::building_plainst;
+  bool removed_with_structure() const override { return false; }
 };
 
 // A furnace: its kind (1 a smelter when made; 7 a custom furnace, whose
