@@ -30,6 +30,8 @@ struct itemst;
 
 // Bits of `buildingst::flags`.
 inline constexpr uint32_t BUILDING_FLAG_REMOVED = 0x10;
+// Set on a room zone that shares floor with another: its room value is 1.
+inline constexpr uint32_t BUILDING_FLAG_ROOM_SHARED = 0x4;
 // Set while the per-tick driver updates the building: a building removed then
 // is discarded by the driver once its update returns.
 inline constexpr uint32_t BUILDING_FLAG_IN_UPDATE = 0x20;

@@ -149,3 +149,7 @@ buildingst *create_building_for_load(compressed_filest &file);
 const char *building_class_name(int16_t type);
 // The building with the id; null for -1, an empty list or an absent id.
 buildingst *find_building(int32_t id);
+
+// Marks every tile that a room-like zone covers and flags the zones that
+// share floor with another (flag bit 2); doors' centre tiles belong to no room.
+void rebuild_room_sharing();

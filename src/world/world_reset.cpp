@@ -377,6 +377,8 @@ void worldst::reset(int32_t mode)
     tile_stamp_reset_pending = true;
     path_search_generation = 1;
     path_search_reset_pending = true;
+    room_sharing_base = 1;
+    room_sharing_reset = true;
     building_handler.check_bridges = true;
     building_handler.check_machines = true;
 }
