@@ -2,11 +2,28 @@
 
 #include "core/id_vector.h"
 #include "defs/d_init.h"
+#include "objects/building_handler.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+buildingst::buildingst(bool loading)
+{
+    if (loading) return;
+    id = next_building_global_id++;
+    id_vector_insert(this, world.building_handler.all);
+}
 
 buildingst::~buildingst()
 {
+    flags |= BUILDING_FLAG_REMOVED;
     clear_owned_pointer_list(contained_items);
+    clear_owned_pointer_list(general_refs);
+    // A building still listed leaves the world's list with its memory.
+    std::vector<buildingst *> &all = world.building_handler.all;
+    int32_t at = id_vector_search(all, id);
+    if (at >= 0 && all[(size_t)at] == this) all.erase(all.begin() + at);
 }
 
 void buildingst::get_name(std::string &out) const

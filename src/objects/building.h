@@ -1,11 +1,16 @@
 #pragma once
-// buildingst: the shared base of every placed structure. Declared so far: the
-// position, material, identity, name and area fields, and the items it holds
-// with the heat they take from their surroundings.
+// buildingst: the shared base of every placed structure: its footprint,
+// material, identity, name and area mask, its references by id, the items it
+// holds with the heat they take from their surroundings, and its record in the
+// save files. The kinds are in building_kinds.h; the factory and the lookup by
+// id in building_handler.h.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class compressed_filest;
+class general_refst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
 // bytes row by row (y outer); null when the building has no mask.
@@ -25,6 +30,11 @@ struct itemst;
 
 // Bits of `buildingst::flags`.
 inline constexpr uint32_t BUILDING_FLAG_REMOVED = 0x10;
+// Set on a room zone that shares floor with another: its room value is 1.
+inline constexpr uint32_t BUILDING_FLAG_ROOM_SHARED = 0x4;
+// Set while the per-tick driver updates the building: a building removed then
+// is discarded by the driver once its update returns.
+inline constexpr uint32_t BUILDING_FLAG_IN_UPDATE = 0x20;
 
 // An item in or of a building, with how the building uses it (2: a part of
 // its structure).
@@ -38,6 +48,26 @@ struct building_userst {
     int32_t role = -1;
 };
 inline constexpr int32_t BUILDING_USER_PATIENT = 6;
+
+// A pair of ids kept with a building for its users.
+struct building_id_pairst {
+    int32_t first = -1;
+    int32_t second = -1;
+};
+
+// The network a mechanical building belongs to (-1 for none); bit 0 of
+// `machine_tile` is set while the part is frozen.
+struct machine_infost {
+    int32_t machine_id = -1;
+    int32_t machine_tile = 0;
+};
+
+// A point power leaves a tile from, with the directions it leaves in: 1 north
+// (smaller y), 2 south, 4 east (larger x), 8 west, 16 up, 32 down.
+struct machine_connection_pointst {
+    int16_t x = 0, y = 0, z = 0;
+    uint8_t directions = 0;
+};
 
 struct buildingst {
     int32_t x1 = -30000, y1 = -30000;
@@ -55,14 +85,80 @@ struct buildingst {
     building_extentsst room;
     std::vector<building_userst> users;
     std::vector<building_itemst *> contained_items;  // owned records, in order of entry
+    std::vector<general_refst *> general_refs;       // owned
+    std::vector<building_id_pairst> id_pairs;
+    // The embark-tile record that lists the building while it is out of play.
+    int32_t tile_record_key = -1;
+    int32_t tile_record_aux = -1;
+    int32_t site_building_id = -1;
+    // The world site and the location of it that the building serves.
+    int32_t site_id = -1;
+    int32_t location_id = -1;
 
+    // An unregistered building with no id, as a loader makes it.
     buildingst() = default;
+    // With `loading` false the building takes the next building id and enters
+    // the world's list of all buildings; with it true the loader does both.
+    explicit buildingst(bool loading);
     buildingst(const buildingst &) = delete;
     buildingst &operator=(const buildingst &) = delete;
     virtual ~buildingst();
 
     // The building type (0..54); -1 for the base classes.
     virtual int16_t get_type() const { return -1; }
+    // The workshop, furnace, trap, engine, construction, shop or zone kind;
+    // -1 for kinds without one.
+    virtual int16_t get_subtype() const { return -1; }
+    virtual void set_subtype(int16_t) {}
+    // The custom workshop or furnace definition; -1 for every other building.
+    virtual int32_t get_custom_type() const { return -1; }
+    virtual void set_custom_type(int32_t) {}
+    virtual bool is_actual() const { return false; }
+    // Construction: complete when the stage equals the stage count. Zones and
+    // stockpiles answer 1 and 1.
+    virtual int16_t get_stage() const { return 1; }
+    virtual int16_t get_stage_count() const { return 1; }
+    virtual void set_stage(int16_t) {}
+    bool is_complete() const { return get_stage() == get_stage_count(); }
+    virtual int32_t get_value() const { return 0; }
+    // Puts the item in the building: the item names the building as its
+    // holder, comes off the ground and takes the centre tile; the new record
+    // (use mode 0) is answered. Null for a building that holds no items.
+    virtual building_itemst *add_contained_item(itemst *item) { (void)item; return nullptr; }
+    // Called as the item drops its holder reference: its records leave the
+    // list, and a building that lost a structural item leaves the world.
+    virtual void release_item_record(const itemst *item) { (void)item; }
+    // Tiles: the occupancy kind (0..7, bits 0-2 of a tile's occupancy word)
+    // the building writes on its ordinary and its solid tiles, whether the
+    // tile at an offset from the north-west corner is solid, and writing one
+    // tile's kind (liquids around wake unless the kind is 6).
+    virtual int32_t get_open_occupancy() const;
+    virtual int32_t get_solid_occupancy() const;
+    virtual bool is_solid_tile(int32_t dx, int32_t dy) const;
+    virtual void set_tile_occupancy(int32_t x, int32_t y);
+    virtual void set_occupancy_at(int32_t x, int32_t y) { set_tile_occupancy(x, y); }
+    // Power: the network membership of mechanical kinds (null for others),
+    // what the building makes and takes, the points it gives power from, and
+    // whether it takes power from one of a list of points.
+    virtual machine_infost *get_machine_info() { return nullptr; }
+    virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
+    virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
+    virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // Puts the building into the world's lists of its kind, subtype and
+    // zone type (and into IN_PLAY when entering play); each list holds it once.
+    void add_to_kind_lists(bool enter_play);
+    // Takes it out of IN_PLAY and the lists its current kind names.
+    void remove_from_kind_lists();
+    // The one way a building leaves play: marks it removed (a second call does
+    // nothing), asks for the bridge and machine checks its kind needs, and
+    // discards it unless it is in the middle of its own update.
+    // `destroy_contents`: its items leave play with it; `announce_loss`: a lost
+    // masterwork is announced; `toppled`: scattered items fall under the
+    // toppled-items order.
+    void remove_from_world(bool destroy_contents, bool announce_loss, bool toppled);
+    // The save record: the base part, then each class's own part.
+    virtual void write_file(compressed_filest &file) const;
+    virtual bool read_file(compressed_filest &file, int32_t version);
     // Whether the building stands on the tile: inside its mask when it has
     // one, else inside its rectangle.
     bool covers_tile(int32_t tx, int32_t ty) const;

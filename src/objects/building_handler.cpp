@@ -57,14 +57,47 @@ void building_handlerst::add(buildingst *building, building_list kind)
   id_vector_insert(building, lists[kind]);
 }
 
-void remove_building_from_world(buildingst *building)
+void discard_building(buildingst *building)
 {
-  if (!building || (building->flags & BUILDING_FLAG_REMOVED)) return;
+  if (!building) return;
   building->flags |= BUILDING_FLAG_REMOVED;
   building_handlerst &handler = world.building_handler;
   remove_pointer_from_vector(building, handler.all);
   for (std::vector<buildingst *> &list : handler.lists) remove_pointer_from_vector(building, list);
-  handler.check_bridges = true;
-  handler.check_machines = true;
   delete building;
+}
+
+namespace {
+
+bool kind_has_machine_info(int16_t type)
+{
+  switch (type) {
+    case BUILDING_TYPE_AXLE_HORIZONTAL:
+    case BUILDING_TYPE_AXLE_VERTICAL:
+    case BUILDING_TYPE_GEAR_ASSEMBLY:
+    case BUILDING_TYPE_ROLLERS:
+    case BUILDING_TYPE_SCREW_PUMP:
+    case BUILDING_TYPE_WATER_WHEEL:
+    case BUILDING_TYPE_WINDMILL:
+    case BUILDING_TYPE_WORKSHOP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bool toppled)
+{
+  (void)destroy_contents;
+  (void)announce_loss;
+  (void)toppled;
+  if (flags & BUILDING_FLAG_REMOVED) return;
+  flags |= BUILDING_FLAG_REMOVED;
+  building_handlerst &handler = world.building_handler;
+  if (get_type() == BUILDING_TYPE_BRIDGE) handler.check_bridges = true;
+  if (kind_has_machine_info(get_type())) handler.check_machines = true;
+  remove_from_kind_lists();
+  if (!(flags & BUILDING_FLAG_IN_UPDATE)) discard_building(this);
 }

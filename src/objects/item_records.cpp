@@ -6,6 +6,7 @@
 #include "defs/itemdef.h"
 #include "defs/world_raws.h"
 #include "objects/general_ref.h"
+#include "objects/general_ref_file.h"
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
@@ -144,11 +145,7 @@ void item_actualst::write_file(compressed_filest &f) const
     // Specific links (jobs, populations, pairings) are made again by their
     // owners after a load.
     f.write_int32(0);
-    f.write_int32((int32_t)general_refs.size());
-    for (const general_refst *ref : general_refs) {
-        f.write_int32(ref->get_type());
-        f.write_int32(ref->get_id());
-    }
+    write_general_ref_list(f, general_refs);
     f.write_int32(tile_record_id);
     f.write_int32(tile_record_number);
     f.write_int32(stack_size);
@@ -193,22 +190,13 @@ void item_actualst::write_file(compressed_filest &f) const
 
 bool item_actualst::read_file(compressed_filest &f, int32_t version)
 {
-    (void)version;
     int32_t count;
     if (!f.read_int16(pos.x) || !f.read_int16(pos.y) || !f.read_int16(pos.z) || !f.read_int32(flags) ||
         !f.read_int32(flags2) || !f.read_int32(age) || !f.read_int32(id))
         return false;
     if (!f.read_record_count(count, "Item specific link")) return false;
     if (count != 0) return f.fail_damaged("Item specific link count " + std::to_string(count) + " out of range");
-    if (!f.read_record_count(count, "Item general link")) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t type, target;
-        if (!f.read_int32(type) || !f.read_int32(target)) return false;
-        general_refst *ref = make_general_ref(type);
-        if (!ref) return f.fail_damaged("Item general link of kind " + std::to_string(type) + " not readable");
-        ref->set_id(target);
-        general_refs.push_back(ref);
-    }
+    if (!read_general_ref_list(f, version, general_refs)) return false;
     if (!f.read_int32(tile_record_id) || !f.read_int32(tile_record_number) || !f.read_int32(stack_size)) return false;
     if (f.read_presence()) {
         if (!f.read_record_count(count, "Item contaminant")) return false;

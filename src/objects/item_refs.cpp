@@ -4,6 +4,7 @@
 // it contains.
 #include "core/id_vector.h"
 #include "objects/artifact_record.h"
+#include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
@@ -16,29 +17,24 @@ namespace {
 // The kinds that change what an item weighs with it.
 bool refs_change_weight(int32_t type) { return type == GENERAL_REF_CONTAINS_UNIT || type == GENERAL_REF_CONTAINS_ITEM; }
 
-constexpr int32_t REF_PROJECTILE = 12, REF_UNIT_ITEMOWNER = 16, REF_UNIT_TRADEBRINGER = 17,
-                  REF_BUILDING_CIVZONE_ASSIGNED = 31, REF_BUILDING_CAGED = 35, REF_ENTITY_STOLEN = 43,
-                  REF_ENTITY_OFFERED = 44, REF_ENTITY_ITEMOWNER = 45, REF_UNIT_RIDER = 57,
-                  REF_ACTIVITY_EVENT = 61, REF_BUILDING_DISPLAY_FURNITURE = 68;
-
 // Whether a stripping in the mode keeps a reference of the kind.
 bool refs_mode_keeps(int32_t mode, int32_t type)
 {
-    if (mode == 3) return type != REF_ACTIVITY_EVENT;
+    if (mode == 3) return type != GENERAL_REF_ACTIVITY_EVENT;
     if (type == GENERAL_REF_IS_ARTIFACT) return true;
     if (mode == 0) return false;
     switch (type) {
         case GENERAL_REF_CONTAINS_UNIT:
         case GENERAL_REF_CONTAINS_ITEM:
-        case REF_UNIT_ITEMOWNER:
-        case REF_UNIT_TRADEBRINGER:
-        case REF_ENTITY_STOLEN:
-        case REF_ENTITY_OFFERED:
-        case REF_ENTITY_ITEMOWNER:
-        case REF_UNIT_RIDER: return true;
-        case REF_BUILDING_CIVZONE_ASSIGNED:
-        case REF_BUILDING_CAGED:
-        case REF_BUILDING_DISPLAY_FURNITURE: return mode == 2;
+        case GENERAL_REF_UNIT_ITEMOWNER:
+        case GENERAL_REF_UNIT_TRADEBRINGER:
+        case GENERAL_REF_ENTITY_STOLEN:
+        case GENERAL_REF_ENTITY_OFFERED:
+        case GENERAL_REF_ENTITY_ITEMOWNER:
+        case GENERAL_REF_UNIT_RIDER: return true;
+        case GENERAL_REF_BUILDING_CIVZONE_ASSIGNED:
+        case GENERAL_REF_BUILDING_CAGED:
+        case GENERAL_REF_BUILDING_DISPLAY_FURNITURE: return mode == 2;
         case GENERAL_REF_CONTAINED_IN_ITEM:
         case GENERAL_REF_UNIT_HOLDER: return mode == 4;
         default: return false;
@@ -152,8 +148,8 @@ void itemst::remove_all_refs(int32_t mode)
                 flags &= ~ITEM_FLAG_IN_CONTAINER;
                 if (mode != 0) flags &= ~ITEM_FLAG_IN_TILE_RECORD;
                 break;
-            case REF_PROJECTILE:
-            case REF_ACTIVITY_EVENT: check_claimed = true; break;
+            case GENERAL_REF_PROJECTILE:
+            case GENERAL_REF_ACTIVITY_EVENT: check_claimed = true; break;
             case GENERAL_REF_UNIT_HOLDER:
                 if (unitst *holder = ref->get_unit()) {
                     for (size_t e = holder->inventory.size(); e-- > 0;)
@@ -162,8 +158,12 @@ void itemst::remove_all_refs(int32_t mode)
                 }
                 flags &= ~ITEM_FLAG_IN_CONTAINER;
                 break;
-            case REF_UNIT_RIDER: flags &= ~ITEM_FLAG_WEIGHT_VALID; break;
-            case REF_BUILDING_DISPLAY_FURNITURE:
+            case GENERAL_REF_UNIT_RIDER: flags &= ~ITEM_FLAG_WEIGHT_VALID; break;
+            case GENERAL_REF_BUILDING_HOLDER:
+                // The building lets go of the item; this reference goes below.
+                if (buildingst *building = ref->get_building()) building->release_item_record(this);
+                break;
+            case GENERAL_REF_BUILDING_DISPLAY_FURNITURE:
                 flags &= ~ITEM_FLAG_IN_BUILDING;
                 flags2 &= ~ITEM_FLAG2_KEPT_IN_PLACE;
                 break;
@@ -175,7 +175,7 @@ void itemst::remove_all_refs(int32_t mode)
             general_refs.erase(general_refs.begin() + (std::ptrdiff_t)i);
         }
     }
-    if (check_claimed && !has_general_ref_kind(REF_PROJECTILE)) flags &= ~ITEM_FLAG_CLAIMED;
+    if (check_claimed && !has_general_ref_kind(GENERAL_REF_PROJECTILE)) flags &= ~ITEM_FLAG_CLAIMED;
 }
 
 void itemst::destroy()

@@ -1,19 +1,60 @@
 #pragma once
 // machinest: one machine of the power network (the buildings that make,
 // carry or use power share one), and machine_handlerst, the world's holder of
-// every machine. Only the identity of a machine is declared so far.
+// every machine. A network is its member buildings with the links between
+// them, the power they make and take, and whether it runs.
 
 #include <cstdint>
 #include <vector>
 
-struct machinest {
-  int32_t id = -1;
+struct buildingst;
 
+// One member of a network: its building and the indices, within the same
+// network, of the members it is linked to (kept on both sides).
+struct machine_componentst {
+  int32_t building_id = -1;
+  std::vector<int32_t> connections;
+};
+
+// Bits of `machinest::flags`.
+inline constexpr int32_t MACHINE_FLAG_RUNS = 1;
+inline constexpr int32_t MACHINE_FLAG_JAMMED = 2;
+inline constexpr int32_t MACHINE_FLAG_RECHECK_JAM = 4;
+
+struct machinest {
+  int32_t x = 0, y = 0, z = 0;
+  int32_t id = -1;
+  std::vector<machine_componentst> components;  // in the order they joined
+  int32_t produced_power = 0;
+  int32_t consumed_power = 0;
+  int8_t anim_frame = 0;
+  int16_t anim_timer = 0;
+  int32_t flags = 0;
+
+  // An unregistered network, as the loader makes it.
   machinest() = default;
+  // With `loading` false the network takes the next machine id and enters
+  // the world's list.
+  explicit machinest(bool loading);
   machinest(const machinest &) = delete;
   machinest &operator=(const machinest &) = delete;
   virtual ~machinest() = default;
+
+  virtual int32_t get_type() const { return 0; }
+  // Makes the building a member: its machine id, a component without links
+  // and its power; the new index, or -1 for a building without machine
+  // information.
+  int32_t add_component(buildingst *building);
+  // Takes every member of the other network, which is then deleted; this
+  // network keeps its id, position and state.
+  void absorb(machinest *other);
+  // Whether it runs this tick, and the turning phase.
+  void update_power();
 };
+
+// Joins a finished mechanical building to the networks it touches, merging
+// them, or makes a network of its own for it.
+void link_building(buildingst *building);
 
 struct machine_handlerst {
   std::vector<machinest *> all;  // owned, sorted by id

@@ -82,7 +82,7 @@ int32_t unitst::get_health_care_state() const
     if (current_job && current_job->job_type == JOB_REST) {
         for (general_refst *ref : current_job->general_refs) {
             if (ref->get_type() != GENERAL_REF_BUILDING_USE_TARGET_1) continue;
-            const buildingst *building = find_building_by_id(world.building_handler.all, ref->get_id());
+            const buildingst *building = find_building(ref->get_id());
             if (!building) continue;
             for (const building_userst &user : building->users)
                 if (user.unit_id == id && user.role == BUILDING_USER_PATIENT) return 2;

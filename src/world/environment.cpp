@@ -295,7 +295,7 @@ void remove_buildings_covering(worldst &world, int16_t x, int16_t y, int16_t z, 
     buildingst *building = all[i];
     if (building->z != z || !building->covers_tile(x, y)) continue;
     if (spare_bridges && building->get_type() == BUILDING_TYPE_BRIDGE) continue;
-    remove_building_from_world(building);
+    building->remove_from_world(false, true, false);
   }
 }
 

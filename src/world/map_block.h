@@ -136,6 +136,9 @@ struct map_blockst {
   uint16_t tiletype[16][16] = {};
   uint32_t designation[16][16] = {};
   uint32_t occupancy[16][16] = {};
+  // The last room zone that claimed each tile in a room sharing pass, as a
+  // mark above that pass's base; older marks are below it.
+  int32_t room_sharing_marks[16][16] = {};
   uint8_t fog_of_war[16][16] = {};   // kept by the map view; saved
   uint32_t flood_stamp[16][16] = {}; // scratch of the map floods; never saved
   uint16_t path_mark[16][16] = {};   // scratch of the path search; never saved

@@ -304,6 +304,10 @@ struct worldst {
   // their cost stamps are the flood stamps under `tile_stamp_generation`.
   uint16_t path_search_generation = 1;
   bool path_search_reset_pending = true;
+  // The base of the room sharing marks of the map blocks, and its clear
+  // request.
+  int32_t room_sharing_base = 1;
+  bool room_sharing_reset = true;
   path_statest &path_state;
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.

@@ -227,7 +227,7 @@ void drop_outside_map(worldst &world)
     auto &buildings = world.building_handler.all;
     for (size_t i = buildings.size(); i-- > 0;) {
         buildingst *b = buildings[i];
-        if (!position_inside_map(world, b->centerx, b->centery, b->z)) remove_building_from_world(b);
+        if (!position_inside_map(world, b->centerx, b->centery, b->z)) b->remove_from_world(false, false, false);
     }
     for (size_t i = world.plants.size(); i-- > 0;) {
         plantst *plant = world.plants[i];
@@ -259,7 +259,12 @@ void empty_local_map(worldst &world)
 {
   world.machine_handler.clear();
     auto &buildings = world.building_handler.all;
-    while (!buildings.empty()) remove_building_from_world(buildings.back());
+    while (!buildings.empty()) {
+        buildingst *b = buildings.back();
+        b->remove_from_world(false, false, false);
+        // One held back by its own update goes too: nothing of the map stays.
+        if (!buildings.empty() && buildings.back() == b) discard_building(b);
+    }
     world.job_handler.clear();
     remove_items_two_phase(world, world.items.play_items);
     for (map_blockst *block : world.map_blocks) block->flows.clear();
@@ -372,6 +377,8 @@ void worldst::reset(int32_t mode)
     tile_stamp_reset_pending = true;
     path_search_generation = 1;
     path_search_reset_pending = true;
+    room_sharing_base = 1;
+    room_sharing_reset = true;
     building_handler.check_bridges = true;
     building_handler.check_machines = true;
 }

@@ -24,10 +24,16 @@
 #include "persist/records/raw_characterisation.h"
 #include "persist/save_headers.h"
 #include "world/map_event_lists.h"
+#include "world/next_ids.h"
+#include "world/world.h"
 #include "keepstead/report.h"
 #include "history/site_population.h"
 #include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/general_ref_file.h"
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
@@ -791,6 +797,86 @@ std::vector<roundtrip_case> cases()
                         r.item = nullptr;
                         return ok;
                     }});
+
+    // Every building kind, with its type as the loader reads it.
+    for (int16_t type = 0; type < BUILDING_TYPE_COUNT; ++type) {
+        rows.push_back({building_class_name(type),
+                        [type](compressed_filest &f) {
+                            // Made for play so that the factory itself is used; the id
+                            // sequence is put back afterwards.
+                            const int32_t saved_next = next_building_global_id;
+                            std::unique_ptr<buildingst> b(building_handlerst_create_building(type));
+                            next_building_global_id = saved_next;
+                            counter c;
+                            for (int32_t *v : {&b->x1, &b->y1, &b->x2, &b->y2, &b->centerx, &b->centery, &b->z,
+                                               &b->mat_index, &b->age, &b->tile_record_key, &b->tile_record_aux,
+                                               &b->site_building_id, &b->site_id, &b->location_id, &b->room.x,
+                                               &b->room.y})
+                                *v = c();
+                            b->flags = (uint32_t)c();
+                            b->mat_type = (int16_t)c();
+                            b->race = (int16_t)c();
+                            b->room.width = 2;
+                            b->room.height = 3;
+                            b->room.extents = new uint8_t[6]{1, 0, 2, 3, 0, 4};
+                            b->name = "Hall " + std::to_string(c());
+                            b->users.push_back({c(), c()});
+                            b->id_pairs.push_back({c(), c()});
+                            b->general_refs.push_back(make_general_ref(GENERAL_REF_BUILDING_CHAIN));
+                            b->general_refs.back()->set_id(c());
+                            if (auto *actual = dynamic_cast<building_actualst *>(b.get())) {
+                                actual->construction_stage = (int16_t)c();
+                                actual->design = new building_designst();
+                                building_designst &d = *actual->design;
+                                for (int32_t *v : {&d.id1, &d.design_id_c, &d.design_flags, &d.integrity_max,
+                                                   &d.integrity, &d.id4, &d.mat_index})
+                                    *v = c();
+                                for (int16_t *v : {&d.design_value_a, &d.design_value_b, &d.design_count,
+                                                   &d.quality, &d.mat_type})
+                                    *v = (int16_t)c();
+                            }
+                            b->id = c();
+                            world.building_handler.all.clear();
+                            f.write_int32(b->get_type());
+                            b->write_file(f);
+                        },
+                        [](compressed_filest &in, compressed_filest &out) {
+                            std::unique_ptr<buildingst> b(create_building_for_load(in));
+                            if (!b) return false;
+                            const bool ok = b->read_file(in, CURRENT_VERSION);
+                            out.write_int32(b->get_type());
+                            b->write_file(out);
+                            return ok;
+                        }});
+    }
+
+    // Every general reference kind, with its kind number. Its fields are
+    // filled by reading distinct values into it.
+    for (int32_t kind = 0; kind < GENERAL_REF_KIND_COUNT; ++kind) {
+        rows.push_back({general_ref_class_name(kind),
+                        [kind](compressed_filest &f) {
+                            std::unique_ptr<general_refst> ref(make_general_ref(kind));
+                            scratch_folder fill_dir;
+                            const std::string fill = fill_dir.file("fill.dat");
+                            {
+                                compressed_filest w;
+                                counter c;
+                                w.open(fill, false);
+                                for (int i = 0; i < 8; ++i) w.write_int32(c());
+                                w.close();
+                            }
+                            compressed_filest r;
+                            r.open(fill, true);
+                            ref->read_file(r, CURRENT_VERSION);
+                            write_general_ref(f, *ref);
+                        },
+                        [](compressed_filest &in, compressed_filest &out) {
+                            std::unique_ptr<general_refst> ref = read_general_ref(in, CURRENT_VERSION);
+                            if (!ref) return false;
+                            write_general_ref(out, *ref);
+                            return true;
+                        }});
+    }
 
     // Every item kind, after the common item record.
     for (int16_t type = 0; type < ITEM_TYPE_COUNT; ++type) {

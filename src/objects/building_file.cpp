@@ -1,0 +1,175 @@
+// The save record of a building: the base part that every kind writes first,
+// then the part of the physical kinds (stage, items, design record).
+
+#include <string>
+#include <vector>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "objects/building.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref_file.h"
+#include "objects/item.h"
+#include "world/world.h"
+
+namespace {
+
+// Lists of links the record carries that this program makes again from their
+// owners after a load: written empty, and a count that is not empty is refused.
+bool read_empty_link_list(compressed_filest &file, const char *what)
+{
+  int32_t count = 0;
+  if (!file.read_record_count(count, what)) return false;
+  if (count != 0) return file.fail_damaged(std::string(what) + " count " + std::to_string(count) + " out of range");
+  return true;
+}
+
+}  // namespace
+
+void buildingst::write_file(compressed_filest &file) const
+{
+  for (int32_t v : {x1, y1, x2, y2, centerx, centery, z}) file.write_int32(v);
+  file.write_int32((int32_t)flags);
+  file.write_int16(mat_type);
+  file.write_int32(mat_index);
+  for (int32_t v : {room.x, room.y, room.width, room.height}) file.write_int32(v);
+  file.write_byte(room.extents ? 1 : 0);
+  if (room.extents)
+    for (int32_t i = 0; i < room.width * room.height; ++i) file.write_byte(room.extents[i]);
+  file.write_int32(age);
+  file.write_int32(id);
+  file.write_int32(tile_record_key);
+  file.write_int32(tile_record_aux);
+  file.write_int32(site_building_id);
+  file.write_int32(0);  // specific references
+  write_general_ref_list(file, general_refs);
+  file.write_int32(0);  // jobs
+  file.write_int32(0);  // zones over the building
+  file.write_int32((int32_t)users.size());
+  for (const building_userst &user : users) {
+    file.write_int32(user.unit_id);
+    file.write_int32(user.role);
+  }
+  file.write_int16(race);
+  file.write_string(name);
+  file.write_int32((int32_t)id_pairs.size());
+  for (const building_id_pairst &pair : id_pairs) {
+    file.write_int32(pair.first);
+    file.write_int32(pair.second);
+  }
+  file.write_int32(site_id);
+  file.write_int32(location_id);
+}
+
+bool buildingst::read_file(compressed_filest &file, int32_t version)
+{
+  for (int32_t *v : {&x1, &y1, &x2, &y2, &centerx, &centery, &z})
+    if (!file.read_int32(*v)) return false;
+  if (!file.read_int32(flags) || !file.read_int16(mat_type) || !file.read_int32(mat_index)) return false;
+  for (int32_t *v : {&room.x, &room.y, &room.width, &room.height})
+    if (!file.read_int32(*v)) return false;
+  uint8_t present = 0;
+  if (!file.read_byte(present)) return false;
+  delete[] room.extents;
+  room.extents = nullptr;
+  if (present) {
+    if (room.width <= 0 || room.height <= 0 || room.width > 4096 || room.height > 4096)
+      return file.fail_damaged("Building " + std::to_string(id) + " area " + std::to_string(room.width) + "x" +
+                               std::to_string(room.height) + " out of range");
+    const int32_t size = room.width * room.height;
+    room.extents = new uint8_t[(size_t)size];
+    if (!file.read_data(room.extents, size)) return false;
+  }
+  if (!file.read_int32(age) || !file.read_int32(id) || !file.read_int32(tile_record_key) ||
+      !file.read_int32(tile_record_aux) || !file.read_int32(site_building_id))
+    return false;
+  if (!read_empty_link_list(file, "Building specific link")) return false;
+  if (!read_general_ref_list(file, version, general_refs)) return false;
+  if (!read_empty_link_list(file, "Building job")) return false;
+  if (!read_empty_link_list(file, "Building zone")) return false;
+  int32_t count = 0;
+  if (!file.read_record_count(count, "Building unit entry")) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    building_userst user;
+    if (!file.read_int32(user.unit_id) || !file.read_int32(user.role)) return false;
+    users.push_back(user);
+  }
+  if (!file.read_int16(race) || !file.read_string(name)) return false;
+  if (!file.read_record_count(count, "Building id pair")) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    building_id_pairst pair;
+    if (!file.read_int32(pair.first) || !file.read_int32(pair.second)) return false;
+    id_pairs.push_back(pair);
+  }
+  return file.read_int32(site_id) && file.read_int32(location_id);
+}
+
+building_actualst::~building_actualst()
+{
+  flags |= BUILDING_FLAG_REMOVED;
+  delete design;
+}
+
+int32_t building_actualst::get_value() const
+{
+  if (!contained_items.empty() && contained_items.front()->item &&
+      (contained_items.front()->item->flags & ITEM_FLAG_FORBID))
+    return 0;
+  int32_t sum = 0;
+  for (const building_itemst *entry : contained_items)
+    if (entry->use_mode == 2 && entry->item) sum += entry->item->get_value(nullptr);
+  if (!design || !is_complete()) return sum;
+  const int16_t q = design->quality;
+  if (q <= 0) return sum;
+  return sum * (q >= 5 ? 12 : q + 1);
+}
+
+void building_actualst::write_file(compressed_filest &file) const
+{
+  buildingst::write_file(file);
+  file.write_int16(construction_stage);
+  file.write_int32((int32_t)contained_items.size());
+  for (const building_itemst *entry : contained_items) {
+    file.write_int32(entry->item ? entry->item->id : -1);
+    file.write_int16(entry->use_mode);
+  }
+  file.write_byte(design ? 1 : 0);
+  if (!design) return;
+  const building_designst &d = *design;
+  file.write_int32(d.id1);
+  file.write_int16(d.design_value_a);
+  file.write_int16(d.design_value_b);
+  file.write_int32(d.design_id_c);
+  file.write_int16(d.design_count);
+  file.write_int16(d.quality);
+  file.write_int32(d.design_flags);
+  file.write_int32(d.integrity_max);
+  file.write_int32(d.integrity);
+  file.write_int32(d.id4);
+  file.write_int16(d.mat_type);
+  file.write_int32(d.mat_index);
+}
+
+bool building_actualst::read_file(compressed_filest &file, int32_t version)
+{
+  if (!buildingst::read_file(file, version)) return false;
+  int32_t count = 0;
+  if (!file.read_int16(construction_stage) || !file.read_record_count(count, "Building item")) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    auto *entry = new building_itemst();
+    contained_items.push_back(entry);
+    int32_t item_id = -1;
+    if (!file.read_int32(item_id) || !file.read_int16(entry->use_mode)) return false;
+    entry->item = get_from_global_id_vector(item_id, world.items.all_items);
+  }
+  uint8_t present = 0;
+  if (!file.read_byte(present)) return false;
+  if (!present) return true;
+  delete design;
+  design = new building_designst();
+  building_designst &d = *design;
+  return file.read_int32(d.id1) && file.read_int16(d.design_value_a) && file.read_int16(d.design_value_b) &&
+         file.read_int32(d.design_id_c) && file.read_int16(d.design_count) && file.read_int16(d.quality) &&
+         file.read_int32(d.design_flags) && file.read_int32(d.integrity_max) && file.read_int32(d.integrity) &&
+         file.read_int32(d.id4) && file.read_int16(d.mat_type) && file.read_int32(d.mat_index);
+}
