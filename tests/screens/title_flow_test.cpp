@@ -26,9 +26,9 @@ TEST_F(TitleFlow, WorldCreationOpensOnTopAndLeavingItComesBackToANewTitle)
     EXPECT_EQ(title->state, VIEWSCREEN_REMOVE);
     ASSERT_NE(dynamic_cast<viewscreen_new_regionst *>(get_top_screen()), nullptr);
     render_top();
-    EXPECT_TRUE(shows("Create New World"));
+    EXPECT_TRUE(shows("World map size"));
 
-    press_top(interface_key::LEAVESCREEN);
+    press_top(interface_key::OPTIONS);
     viewscreenst *top = remove_closed_screens();
     auto *fresh = dynamic_cast<viewscreen_titlest *>(top);
     ASSERT_NE(fresh, nullptr);
