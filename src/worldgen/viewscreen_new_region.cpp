@@ -28,6 +28,7 @@
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_exports.h"
+#include "worldgen/world_gen_param_file.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_presets.h"
 #include "worldgen/world_gen_state.h"
@@ -111,7 +112,7 @@ const char *new_region_load_caption(int32_t stage)
 
 viewscreen_new_regionst::viewscreen_new_regionst()
 {
-  param_sets.push_back(std::make_unique<world_gen_param_setst>());
+  read_world_gen_params(param_sets);
   if (command_line_generation()) start_world_creation();
 }
 

@@ -143,3 +143,17 @@ void make_medium_island_set(world_gen_param_setst &p)
   apply_world_size_column(p, 3);
   p.title = "MEDIUM ISLAND";
 }
+
+int32_t world_size_side(int32_t size) { return SIZE_SIDE[std::clamp(size, 0, 4)]; }
+
+void apply_island_overrides(world_gen_param_setst &p, int32_t size)
+{
+  // The island sets differ from the basic size column in their caves and,
+  // for small worlds, their mythical sites.
+  apply_world_size_column(p, size);
+  constexpr int32_t mountain_caves[5] = {1, 2, 4, 15, 40}, other_caves[5] = {2, 3, 6, 25, 60};
+  constexpr int32_t mythical[5] = {2, 3, 15, 50, 200};
+  p.mountain_cave_min = mountain_caves[std::clamp(size, 0, 4)];
+  p.non_mountain_cave_min = other_caves[std::clamp(size, 0, 4)];
+  p.mythical_site_num = mythical[std::clamp(size, 0, 4)];
+}

@@ -26,5 +26,10 @@ void apply_world_size_column(world_gen_param_setst &set, int32_t size);
 // The whole set of the basic choices, titled "CREATE WORLD NOW = " and the
 // choices plus one; out-of-range choices are kept within 0 to 4.
 void make_basic_param_set(world_gen_param_setst &set, const int32_t choices[BASIC_CHOICE_COUNT]);
+// The side of world size 0 (17) to 4 (257).
+int32_t world_size_side(int32_t size);
+// The defaults of the size's side with the island overrides of the built-in
+// ISLAND sets.
+void apply_island_overrides(world_gen_param_setst &set, int32_t size);
 // "MEDIUM ISLAND": a 129 x 129 world with the medium size column.
 void make_medium_island_set(world_gen_param_setst &set);
