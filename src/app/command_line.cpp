@@ -82,6 +82,12 @@ void parse_command_line_option(command_linest &record, const std::string &option
         break;
       case 1:
         if (value != "RANDOM") {
+          // Anything but digits would quietly become seed 0.
+          if (value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
+              string_to_uint64(value) > UINT32_MAX) {
+            record.gen_error = "Command Line: the gen seed must be RANDOM or a number up to 4294967295, not " + value;
+            return;
+          }
           record.world_seed = (uint32_t)string_to_uint64(value);
           record.use_seed = true;
         }
