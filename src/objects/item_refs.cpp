@@ -8,6 +8,7 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 namespace {
