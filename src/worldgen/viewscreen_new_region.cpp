@@ -20,6 +20,8 @@
 #include "keepstead/game.h"
 #include "persist/content_sets.h"
 #include "persist/mod_manager.h"
+#include "persist/save_folders.h"
+#include "persist/save_screens.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_title.h"
@@ -277,12 +279,21 @@ void viewscreen_new_regionst::abort_world_generation()
   world.worldgen.step = 0;
   delete world.world_data;
   world.world_data = nullptr;
+  // Whatever the generation had written for the world goes with it.
+  clear_working_folder("save/current");
   if (command_line_generation()) {
     gamelog_write("Command Line: World generation manually aborted.");
     state = VIEWSCREEN_REMOVE;
     return;
   }
-  return_to_title_screen();
+  // The cleaner runs first, on top; this screen goes next and leaves the new
+  // title at the bottom.
+  viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
+  state = VIEWSCREEN_REMOVE;
+  return_to_title(VIEWSCREEN_AT_BOTTOM);
+  gamemode = GAMEMODE_NONE;
+  gametype = GAMETYPE_NONE;
+  gamemode_cansave = 0;
 }
 
 void viewscreen_new_regionst::export_finished_world()
