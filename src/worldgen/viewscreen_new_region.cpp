@@ -395,6 +395,7 @@ void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
       state.cursor_y = std::clamp(state.cursor_y + dy * d_init.scroll_speed[D_INIT_SCROLL_WORLD_VERTICAL], 0, world.world_data->height - 1);
       gps.request_redraw(2);
     }
+    if (drag_map()) return;
   }
   if (paused) {
     // "Continue generating" and "Back to main menu".
@@ -425,6 +426,34 @@ void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
     state.step = WORLD_GEN_STEP_DONE + 1;
     return_to_title_screen();
   }
+}
+
+bool viewscreen_new_regionst::drag_map()
+{
+  if (!enabler.mouse_in_window) return false;
+  const int32_t px = gps.mouse_pixel_x, py = gps.mouse_pixel_y;
+  world_gen_statest &state = world.worldgen;
+  if (!enabler.mouse_middle_held) {
+    map_dragging = false;
+    return false;
+  }
+  if (!map_dragging) {
+    if (px >= 0 && py >= 0) {
+      map_dragging = true;
+      drag_start_x = state.cursor_x;
+      drag_start_y = state.cursor_y;
+      drag_start_px = px;
+      drag_start_py = py;
+    }
+    return false;
+  }
+  // One world square per 16 pixels, the map following the mouse.
+  const int32_t x = drag_start_x + (drag_start_px - px) / 16, y = drag_start_y + (drag_start_py - py) / 16;
+  if (x == state.cursor_x && y == state.cursor_y) return false;
+  state.cursor_x = std::clamp(x, 0, world.world_data->width - 1);
+  state.cursor_y = std::clamp(y, 0, world.world_data->height - 1);
+  gps.request_redraw(2);
+  return true;
 }
 
 // ---- drawing ----------------------------------------------------------------

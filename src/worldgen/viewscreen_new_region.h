@@ -75,6 +75,8 @@ public:
 private:
     bool command_line_generation() const;
     void feed_generation_view(ui_key_set &keys);
+    // Moves the map cursor with a middle-button drag; true when it moved.
+    bool drag_map();
     void feed_menu(ui_key_set &keys);
     void render_menu();
     void render_loading();

@@ -5,6 +5,7 @@
 // character world map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -215,6 +216,29 @@ TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
   }
   ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
   EXPECT_TRUE(map_drawn);
+  // A finished world's map follows a middle-button drag, a square per 16
+  // pixels, kept within the world.
+  const bool saved_in_window = enabler.mouse_in_window;
+  const int32_t saved_px = gps.mouse_pixel_x, saved_py = gps.mouse_pixel_y;
+  enabler.mouse_in_window = true;
+  enabler.mouse_middle_held = true;
+  gps.mouse_pixel_x = 400;
+  gps.mouse_pixel_y = 300;
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_TRUE(screen->map_dragging);
+  const int32_t start_x = world.worldgen.cursor_x;
+  gps.mouse_pixel_x = 400 - 16 * 3;
+  gps.mouse_pixel_y = 300 + 16 * 100;
+  screen->feed(none);
+  EXPECT_EQ(world.worldgen.cursor_x, std::min(start_x + 3, 16));
+  EXPECT_EQ(world.worldgen.cursor_y, 0);
+  enabler.mouse_middle_held = false;
+  screen->feed(none);
+  EXPECT_FALSE(screen->map_dragging);
+  enabler.mouse_in_window = saved_in_window;
+  gps.mouse_pixel_x = saved_px;
+  gps.mouse_pixel_y = saved_py;
   frame(*screen);
   EXPECT_FALSE(enabler.flags & ENABLER_FLAG_RUN_CONTINUOUSLY);
   EXPECT_TRUE(shows("Keep world and return to main menu"));
