@@ -26,6 +26,7 @@
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_title.h"
 #include "ui/nineslice.h"
+#include "world/arena_definitions.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -596,7 +597,10 @@ void viewscreen_new_regionst::render_rejection_panel()
 
 // ---- arena stand-in and construction ----------------------------------------
 
-viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Testing Arena") {}
+viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Testing Arena")
+{
+  read_arena_definitions(world.arenas);
+}
 
 void viewscreen_new_arenast::logic()
 {

@@ -8,6 +8,7 @@
 
 #include "core/errorlog.h"
 #include "core/paths.h"
+#include "core/text_helpers.h"
 #include "core/textfile.h"
 #include "defs/geology_vocab.h"
 #include "worldgen/world_gen_params.h"
@@ -105,19 +106,8 @@ void read_world_gen_param_lines(const std::vector<std::string> &lines, world_gen
   for (const std::string &line : lines) {
     size_t at = line.find('[');
     while (at != std::string::npos) {
-      // Items run to the next ':' or ']' or the line's end.
-      size_t pos = at + 1;
       std::vector<std::string> items;
-      for (;;) {
-        const size_t end = line.find_first_of(":]", pos);
-        items.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        if (end == std::string::npos) {
-          pos = line.size();
-          break;
-        }
-        pos = end + 1;
-        if (line[end] == ']') break;
-      }
+      const size_t pos = read_bracket_tag(line, at, items);
       if (!items.front().empty()) {
         const std::string key = items.front();
         items.erase(items.begin());

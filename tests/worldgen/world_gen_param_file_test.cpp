@@ -9,20 +9,13 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/support/services_fixtures.h"
 #include "core/textfile.h"
 #include "defs/geology_vocab.h"
 #include "worldgen/world_gen_param_file.h"
 #include "worldgen/world_gen_params.h"
 
 namespace {
-
-std::string error_log()
-{
-  std::ifstream in("errorlog.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 world_gen_param_set_list read_lines(const std::vector<std::string> &lines)
 {
@@ -103,7 +96,7 @@ TEST(WorldGenParamFile, ReaderClampsAndTokens)
   EXPECT_EQ(sets[1]->partial_ocean_edge_min, 7);
   EXPECT_EQ(sets[2]->dim_x, 129);
   EXPECT_EQ(sets[2]->dim_y, 17);
-  const std::string log = error_log();
+  const std::string log = read_text_file("errorlog.txt");
   EXPECT_NE(log.find("Unrecognized World Gen Token: NO_SUCH_KEY"), std::string::npos);
   EXPECT_NE(log.find("Unrecognized Region Type Token: MARSH"), std::string::npos);
   EXPECT_EQ(log.find("before any block"), std::string::npos);
@@ -125,7 +118,7 @@ TEST(WorldGenParamFile, PresetRows)
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid[3 * 17 + 2], 203);  // column 3, row 2
   EXPECT_EQ(grid[16 * 17 + 16], 1616);
-  const std::string log = error_log();
+  const std::string log = read_text_file("errorlog.txt");
   EXPECT_NE(log.find("Attempted to set world gen presets prior to dimensions"), std::string::npos);
   EXPECT_NE(log.find("Elevation preset attempted beyond Y range"), std::string::npos);
   EXPECT_NE(log.find("Savagery preset failed to load X value at Y = 0"), std::string::npos);
