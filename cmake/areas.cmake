@@ -125,8 +125,10 @@ dv_area(keepstead PUBLIC core history objects ui screens persist PRIVATE platfor
 dv_area(persist PUBLIC core history ui PRIVATE world keepstead worldgen adventure platform render screens defs
         audio)
 # worldgen: ui for its screen; world; history for the sites the world data
-# owns; persist for the identity a new world is given.
-dv_area(worldgen PUBLIC ui PRIVATE core world history persist)
+# owns; persist for the identity a new world is given and the content sets its
+# preparation reads; defs for the loader; render, input, keepstead and screens
+# for the creation screen, its keys, the command line and the title it returns to.
+dv_area(worldgen PUBLIC ui PRIVATE core world history persist defs render input keepstead screens)
 # screens: ui and input; keepstead for the play record and difficulty; the
 # save lists, mods, world creation and music they open or read; units for the
 # units whose pictures a display setting rebuilds.

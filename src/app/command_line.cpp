@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/errorlog.h"
@@ -48,6 +50,21 @@ void parse_command_line(command_linest &record, const std::string &text)
   for (const std::string &o : record.arg_vector) parse_command_line_option(record, o);
 }
 
+namespace {
+
+// A seed is a number in the forms the reader takes (decimal, 0x hex, 0
+// octal), all of it, within 32 bits.
+bool seed_number_is_whole(const std::string &value)
+{
+  if (value.empty() || value[0] < '0' || value[0] > '9') return false;
+  char *end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(value.c_str(), &end, 0);
+  return errno == 0 && *end == '\0' && v <= UINT32_MAX;
+}
+
+}  // namespace
+
 void parse_command_line_option(command_linest &record, const std::string &option)
 {
   size_t pos = option.find_first_of(" ]");
@@ -82,6 +99,11 @@ void parse_command_line_option(command_linest &record, const std::string &option
         break;
       case 1:
         if (value != "RANDOM") {
+          // Anything but digits would quietly become seed 0.
+          if (!seed_number_is_whole(value)) {
+            record.gen_error = "Command Line: the gen seed must be RANDOM or a number up to 4294967295, not " + value;
+            return;
+          }
           record.world_seed = (uint32_t)string_to_uint64(value);
           record.use_seed = true;
         }

@@ -1,6 +1,7 @@
 #include "app/initial_prep.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "world/next_ids.h"
 #include "world/world.h"
 #include "worldgen/viewscreen_new_region.h"
+#include "worldgen/world_gen_params.h"
 
 namespace fs = std::filesystem;
 
@@ -81,14 +83,31 @@ void create_layer_buffers()
   gps.add_world_layer_buffer(world_buffer);
 }
 
-void start_command_line_generation()
+// False, with one error line, when the run cannot be what was asked: a bad
+// seed or a parameter set that does not exist.
+bool start_command_line_generation()
 {
-  if (save_folder_exists(region_folder_name(game.command_line.gen_id))) {
-    gamelog_write("Command Line: World generation aborted because folder exists.");
-    return;
+  const command_linest &line = game.command_line;
+  if (!line.gen_error.empty()) {
+    errorlog_write_string(line.gen_error);
+    std::fprintf(stderr, "%s\n", line.gen_error.c_str());
+    return false;
   }
-  new_region_screen();
+  if (save_folder_exists(region_folder_name(line.gen_id))) {
+    gamelog_write("Command Line: World generation aborted because folder exists.");
+    return true;
+  }
+  viewscreen_new_regionst *screen = new_region_screen();
+  if (line.use_param && std::none_of(screen->param_sets.begin(), screen->param_sets.end(),
+                                     [&](const auto &set) { return set->title == line.world_param; })) {
+    const std::string text = "Command Line: World generation parameter set " + line.world_param + " not found.";
+    gamelog_write(text);
+    errorlog_write_string(text);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return false;
+  }
   gamelog_write("Command Line: World generation initiated.");
+  return true;
 }
 
 void push_first_screen()
@@ -217,7 +236,7 @@ bool initial_preparation()
   fill_profession_skill_lists(world.geometry_tables);
   fill_geometry_tables(world.geometry_tables);
 
-  if (generating) start_command_line_generation();
+  if (generating && !start_command_line_generation()) return false;
 
   create_layer_buffers();
 

@@ -294,3 +294,15 @@ void number_to_ordinal(int32_t value, std::string &out, bool numeric) {
   if (n < 20) out += ordinal_words[n];
   else append_numeric_ordinal(n, out);
 }
+
+size_t read_bracket_tag(const std::string &line, size_t open, std::vector<std::string> &items) {
+  items.clear();
+  size_t pos = open + 1;
+  for (;;) {
+    const size_t end = line.find_first_of(":]", pos);
+    items.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+    if (end == std::string::npos) return line.size();
+    pos = end + 1;
+    if (line[end] == ']') return pos;
+  }
+}

@@ -1,11 +1,14 @@
 #pragma once
 // Text helpers over code page 437 byte strings: number conversion, case
 // changes that know the accented letters and skip bracketed markup,
-// abbreviation to a width, and English number words and ordinals.
+// abbreviation to a width, English number words and ordinals, and the
+// bracketed tags of the settings files.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 int32_t string_to_int(const std::string &text);
 // Base from the text: "0x" hexadecimal, a leading "0" octal, else decimal.
@@ -30,6 +33,12 @@ bool read_token_field(std::string &out, std::string_view text, int32_t &pos, cha
 void replace_first_token(const std::string &name, std::string &target, char closing,
                          const std::string &replacement, char opening);
 
+// The bracketed tag whose '[' stands at `open` in a settings line: its name
+// and then each value, every item running to the next ':' or ']' or the
+// line's end (an empty item is an absent one). Returns the position just
+// after the separator at which reading stopped, where the search for the
+// next tag resumes.
+size_t read_bracket_tag(const std::string &line, size_t open, std::vector<std::string> &items);
 void string_to_lower(std::string &text);  // accents removed
 void string_to_lower_keep_accents(std::string &text);
 void string_to_upper_keep_accents(std::string &text);

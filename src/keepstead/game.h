@@ -26,6 +26,9 @@ struct command_linest {
     bool use_seed = false;
     bool use_param = false;
     std::string world_param;
+    // Why the gen option cannot be carried out (a seed that is not a
+    // number); empty when it can.
+    std::string gen_error;
 };
 
 // The interface-state object of the play screens.

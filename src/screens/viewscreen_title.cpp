@@ -550,11 +550,12 @@ void viewscreen_titlest::choose_menu_entry(int32_t code)
         }
         break;
     case TITLE_MENU_CREATE_WORLD:
+        new_region_screen();
+        state = VIEWSCREEN_REMOVE;
+        break;
     case TITLE_MENU_ARENA: {
-        stand_in_screenst *creation = code == TITLE_MENU_CREATE_WORLD
-                                          ? static_cast<stand_in_screenst *>(new_region_screen())
-                                          : static_cast<stand_in_screenst *>(new_arena_screen());
-        // Until world creation is built, leaving it comes back to a new title.
+        stand_in_screenst *creation = new_arena_screen();
+        // Until the arena is built, leaving it comes back to a new title.
         creation->on_leave = [creation] {
             return_to_title(VIEWSCREEN_AT_BOTTOM);
             creation->state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;

@@ -13,6 +13,7 @@
 #include "objects/job.h"
 #include "objects/machine.h"
 #include "persist/current_save.h"
+#include "world/arena_definitions.h"
 #include "world/open_list.h"
 #include "world/unit_pair_cache.h"
 #include "world/world_lists.h"
@@ -35,7 +36,7 @@ worldst::worldst()
       object_load(*new object_loadst), history(*new world_historyst),
       art_images(*new art_image_storest), current_save(*new current_savest),
       identity(*new world_identityst),
-      world_gen_params(*new world_gen_param_setst), worldgen(*new world_gen_statest),
+      world_gen_params(*new world_gen_param_setst), worldgen(*new world_gen_statest), arenas(*new arena_listst),
       world_lists(*new world_listsst), path_state(*new path_statest)
 {
 }
@@ -54,6 +55,7 @@ worldst::~worldst()
   // The heap-held subsystems go last and in reverse order, as members would.
   delete &path_state;
   delete &world_lists;
+  delete &arenas;
   delete &worldgen;
   delete &world_gen_params;
   delete &identity;

@@ -31,6 +31,7 @@ struct report_listsst;
 struct unit_pair_cachest;
 struct world_gen_param_setst;
 struct world_gen_statest;
+struct arena_listst;
 struct world_historyst;
 struct world_identityst;
 struct world_listsst;
@@ -275,6 +276,8 @@ struct worldst {
   // working state.
   world_gen_param_setst &world_gen_params;
   world_gen_statest &worldgen;
+  // The arena definitions read for the arena game, and the chosen one.
+  arena_listst &arenas;
   // The civilisations' population records, made by world generation; owned.
   std::vector<entity_populationst *> entity_populations;
   world_listsst &world_lists;

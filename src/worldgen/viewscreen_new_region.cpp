@@ -1,33 +1,623 @@
+// The world creation screen: its pages, the preparation stages, the
+// generation view driving the generator one step per tick, the rejection
+// prompt and the export of a finished world.
+
 #include "worldgen/viewscreen_new_region.h"
 
-#include "core/enabler.h"
+#include <algorithm>
+#include <cstring>
 
-viewscreen_new_regionst::viewscreen_new_regionst() : stand_in_screenst("Create New World") {}
+#include "core/enabler.h"
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "core/init.h"
+#include "core/random.h"
+#include "core/word_wrap.h"
+#include "defs/d_init.h"
+#include "defs/loading/object_loader.h"
+#include "defs/loading/saved_definitions.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "persist/content_sets.h"
+#include "persist/mod_manager.h"
+#include "persist/save_folders.h"
+#include "persist/save_screens.h"
+#include "render/screen.h"
+#include "screens/front_end_art.h"
+#include "screens/viewscreen_title.h"
+#include "ui/nineslice.h"
+#include "world/arena_definitions.h"
+#include "world/calendar.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_exports.h"
+#include "worldgen/world_gen_param_file.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_presets.h"
+#include "worldgen/world_gen_state.h"
+#include "worldgen/world_map_text.h"
+#include "worldgen/world_rejection_text.h"
+
+namespace {
+
+// The preparation stages: the content sets handed to the loader, the object
+// files read one per tick, then the definitions completed and the generator
+// started.
+enum new_region_load_stage : int32_t {
+  NEW_REGION_LOAD_INIT = 0,
+  NEW_REGION_LOAD_OBJECTS = 1,
+  NEW_REGION_LOAD_START = 32,
+};
+
+bool left_click_in(int32_t mx, int32_t my, int32_t y1, int32_t x1, int32_t y2, int32_t x2)
+{
+  return enabler.mouse_left_click && my >= y1 && my <= y2 && mx >= x1 && mx <= x2;
+}
+
+void content_columns(int32_t &left, int32_t &right)
+{
+  get_content_column_range(left, right);
+}
+
+void put_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
+{
+  gps.set_color(fg, 0, bright);
+  gps.set_cursor(row, column);
+  gps.print_string(text);
+}
+
+void draw_labelled_button(const int32_t *frame, int32_t y1, int32_t x1, int32_t x2, const std::string &label,
+                          int8_t fg = 7, bool bright = true)
+{
+  draw_nineslice(frame, y1, x1, y1 + 2, x2, 0);
+  put_text(y1 + 1, x1 + 2, label, fg, bright);
+}
+
+const char *const BASIC_LABELS[BASIC_CHOICE_COUNT] = {"World map size",          "History length",
+                                                      "Number of civilizations", "Maximum number of sites",
+                                                      "Number of beasts",        "Natural savagery",
+                                                      "Mineral occurrence"};
+const char *const SIZE_CHOICES[5] = {"Pocket", "Smaller", "Small", "Medium", "Large"};
+const char *const HISTORY_CHOICES[5] = {"5 years", "50 years", "100 years", "250 years", "500 years"};
+const char *const AMOUNT_CHOICES[5] = {"Very low", "Low", "Medium", "High", "Very high"};
+const char *const MINERAL_CHOICES[5] = {"Very rare", "Rare", "Sparse", "Frequent", "Everywhere"};
+
+const char *basic_choice_text(int32_t line, int32_t choice)
+{
+  if (line == BASIC_WORLD_SIZE) return SIZE_CHOICES[choice];
+  if (line == BASIC_HISTORY_LENGTH) return HISTORY_CHOICES[choice];
+  if (line == BASIC_MINERALS) return MINERAL_CHOICES[choice];
+  return AMOUNT_CHOICES[choice];
+}
+
+bool has_non_base_mod()
+{
+  for (const mod_headerst &mod : game.main_interface.mods)
+    if (!mod.is_base_content()) return true;
+  return false;
+}
+
+}  // namespace
+
+const char *new_region_load_caption(int32_t stage)
+{
+  switch (stage) {
+  case NEW_REGION_LOAD_INIT:
+    return "Initializing...";
+  case NEW_REGION_LOAD_OBJECTS:
+    return "Loading object files...  ";
+  case NEW_REGION_LOAD_START:
+    return "Starting world generation...";
+  default:
+    return "";
+  }
+}
+
+viewscreen_new_regionst::viewscreen_new_regionst()
+{
+  read_world_gen_params(param_sets);
+  if (command_line_generation()) start_world_creation();
+}
+
+viewscreen_new_regionst::~viewscreen_new_regionst() = default;
+
+bool viewscreen_new_regionst::command_line_generation() const { return game.command_line.gen_id != -1; }
+
+int32_t *basic_choice_field(viewscreen_new_regionst &screen, int32_t line)
+{
+  int32_t *fields[BASIC_CHOICE_COUNT] = {&screen.basic_world_size, &screen.basic_history_length,
+                                         &screen.basic_civ_count,  &screen.basic_site_count,
+                                         &screen.basic_beast_count, &screen.basic_savagery,
+                                         &screen.basic_minerals};
+  return fields[line];
+}
+
+void viewscreen_new_regionst::start_world_creation()
+{
+  load_stage = NEW_REGION_LOAD_INIT;
+  load_steps_done = 0;
+  loading = true;
+}
+
+void viewscreen_new_regionst::run_load_stage()
+{
+  switch (load_stage) {
+  case NEW_REGION_LOAD_INIT: {
+    content_set_list sets;
+    for (const mod_headerst &mod : game.main_interface.mods) {
+      if (!mod.is_base_content()) continue;
+      content_setst set;
+      set.id = mod.id;
+      set.numeric_version = mod.numeric_version;
+      set.earliest_compatible_numeric_version = mod.earliest_compatible_numeric_version;
+      set.folder = mod.path;
+      set.name = mod.name;
+      set.displayed_version = mod.displayed_version;
+      sets.push_back(std::move(set));
+    }
+    // Without content sets there is nothing to read: the generator works
+    // on the definitions already held.
+    if (sets.empty()) {
+      load_stage = NEW_REGION_LOAD_START;
+    } else {
+      clear_loaded_definitions();
+      set_active_content_sets(sets);
+      load_stage = NEW_REGION_LOAD_OBJECTS;
+    }
+    ++load_steps_done;
+    return;
+  }
+  case NEW_REGION_LOAD_OBJECTS:
+    if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
+      load_objects_step();
+      return;
+    }
+    if (!finish_saved_world_definitions(raw_characterisationst())) {
+      errorlog_write_string("World creation stopped: the definitions did not load");
+      loading = false;
+      basic_mode = true;
+      mods_page = false;
+      return;
+    }
+    load_stage = NEW_REGION_LOAD_START;
+    ++load_steps_done;
+    return;
+  default:
+    start_generation();
+    return;
+  }
+}
+
+void viewscreen_new_regionst::start_generation()
+{
+  world_gen_param_setst set;
+  if (command_line_generation()) {
+    make_medium_island_set(set);
+    const command_linest &line = game.command_line;
+    if (line.use_param) {
+      const auto found = std::find_if(param_sets.begin(), param_sets.end(),
+                                      [&](const auto &p) { return p->title == line.world_param; });
+      if (found != param_sets.end()) {
+        set.copy_from(**found);
+        gamelog_write("Command Line: World generation parameter set located successfully.");
+      } else {
+        gamelog_write("Command Line: World generation parameter set " + line.world_param +
+                      " not found -- using default.");
+      }
+    }
+    if (line.use_seed) {
+      const std::string seed = std::to_string(line.world_seed);
+      set.seed = set.history_seed = set.name_seed = set.creature_seed = seed;
+      set.use_seed = set.use_history_seed = set.use_name_seed = set.use_creature_seed = 1;
+    }
+    world.worldgen.command_line_region = line.gen_id;
+  } else {
+    const int32_t choices[BASIC_CHOICE_COUNT] = {basic_world_size, basic_history_length, basic_civ_count,
+                                                 basic_site_count, basic_beast_count,    basic_savagery,
+                                                 basic_minerals};
+    make_basic_param_set(set, choices);
+  }
+  world.worldgen.start_generation(set);
+  mods_page = detailed_mode = basic_mode = loading = false;
+  paused = rejection_prompt = false;
+}
 
 void viewscreen_new_regionst::logic()
 {
-    enabler.flags |= ENABLER_FLAG_RENDER;
-    viewscreenst::logic();
+  world_gen_statest &state = world.worldgen;
+  const bool waiting = detailed_mode || basic_mode || paused || state.step == WORLD_GEN_STEP_DONE ||
+                       rejection_prompt || loading;
+  if (waiting)
+    enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
+  else
+    enabler.flags |= ENABLER_FLAG_RUN_CONTINUOUSLY;
+  enabler.flags |= ENABLER_FLAG_RENDER;
+  if (loading) {
+    run_load_stage();
+    return;
+  }
+  if (mods_page || detailed_mode || basic_mode) return;
+
+  if ((state.step >= WORLD_GEN_STEP_DONE || paused) && !enabler.mouse_middle_held) map_dragging = false;
+  if (command_line_generation() && state.step == WORLD_GEN_STEP_DONE) {
+    pop_random_generator();
+    export_finished_world();
+    gamelog_write("Command Line: World image, detailed image and info exported.");
+    state.step = WORLD_GEN_STEP_DONE + 1;  // exported once
+    this->state = VIEWSCREEN_REMOVE;
+    return;
+  }
+  if (state.step >= WORLD_GEN_STEP_DONE || paused || rejection_prompt || state.step <= 0 || !world.world_data)
+    return;
+  const int8_t result = run_world_generation_step(*world.world_data);
+  if (result == WORLD_GEN_CONTINUE) return;
+  handle_world_generation_result(result);
+  if (!command_line_generation()) explain_rejection();
 }
 
-viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Testing Arena") {}
+void viewscreen_new_regionst::explain_rejection()
+{
+  const world_gen_statest &state = world.worldgen;
+  const int32_t code = state.last_rejection;
+  const int32_t interval = rejection_prompt_interval(code);
+  if (interval <= 0) return;
+  const uint32_t count = state.rejection_counts[code];
+  if (count == 0 || count % uint32_t(interval) != 0) return;
+  rejection_prompt = true;
+  const world_gen_param_setst &params = world.world_gen_params;
+  const std::string text = rejection_explanation(code, params.has_preset(WORLD_FIELD_ELEVATION),
+                                                 params.has_preset(WORLD_FIELD_VOLCANISM));
+  owned_string_list lines;
+  word_wrap_text(lines, text, 66);
+  rejection_lines.clear();
+  for (const std::string *line : lines) rejection_lines.push_back(*line);
+  gps.request_redraw(2);
+}
+
+void viewscreen_new_regionst::abort_world_generation()
+{
+  pop_random_generator();
+  world.worldgen.step = 0;
+  delete world.world_data;
+  world.world_data = nullptr;
+  // Whatever the generation had written for the world goes with it.
+  clear_working_folder("save/current");
+  if (command_line_generation()) {
+    gamelog_write("Command Line: World generation manually aborted.");
+    state = VIEWSCREEN_REMOVE;
+    return;
+  }
+  // The cleaner runs first, on top; this screen goes next and leaves the new
+  // title at the bottom.
+  viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
+  state = VIEWSCREEN_REMOVE;
+  return_to_title(VIEWSCREEN_AT_BOTTOM);
+  gamemode = GAMEMODE_NONE;
+  gametype = GAMETYPE_NONE;
+  gamemode_cansave = 0;
+}
+
+void viewscreen_new_regionst::export_finished_world()
+{
+  if (world.world_data) export_world_map_and_info(*world.world_data);
+}
+
+void viewscreen_new_regionst::return_to_title_screen()
+{
+  // Everything above the new title goes, whatever opened this screen.
+  return_to_title(VIEWSCREEN_AT_BOTTOM);
+  state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
+  gamemode = GAMEMODE_NONE;
+  gametype = GAMETYPE_NONE;
+  gamemode_cansave = 0;
+}
+
+// ---- input -------------------------------------------------------------------
+
+void viewscreen_new_regionst::feed(ui_key_set &keys)
+{
+  if (loading) return;
+  if (mods_page || basic_mode || detailed_mode) {
+    feed_menu(keys);
+    return;
+  }
+  feed_generation_view(keys);
+}
+
+void viewscreen_new_regionst::feed_menu(ui_key_set &keys)
+{
+  int32_t L = 0, R = 0;
+  content_columns(L, R);
+  const int32_t G = gps.rows;
+  const int32_t mx = enabler.mouse_in_grid ? gps.mouse_column : -1;
+  const int32_t my = enabler.mouse_in_grid ? gps.mouse_row : -1;
+  if (keys.count(interface_key::OPTIONS)) {
+    keys.clear();
+    return_to_title_screen();
+    return;
+  }
+  const int32_t shift = has_non_base_mod() ? 0 : 9;
+  if (left_click_in(mx, my, G - 5, R - 70 + shift, G - 3, R - 55 + shift)) {
+    enabler.mouse_left_click = false;
+    start_world_creation();
+    return;
+  }
+  if (left_click_in(mx, my, G - 5, R - 26, G - 3, R - 6)) {
+    enabler.mouse_left_click = false;
+    keys.clear();
+    return_to_title_screen();
+    return;
+  }
+  if (!basic_mode) return;
+  for (int32_t line = 0; line < BASIC_CHOICE_COUNT; ++line)
+    for (int32_t choice = 0; choice < 5; ++choice)
+      if (left_click_in(mx, my, 5 + 5 * line, L + 2 + 21 * choice, 7 + 5 * line, L + 21 + 21 * choice)) {
+        enabler.mouse_left_click = false;
+        *basic_choice_field(*this, line) = choice;
+        return;
+      }
+}
+
+void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
+{
+  world_gen_statest &state = world.worldgen;
+  int32_t L = 0, R = 0;
+  content_columns(L, R);
+  const int32_t mx = enabler.mouse_in_grid ? gps.mouse_column : -1;
+  const int32_t my = enabler.mouse_in_grid ? gps.mouse_row : -1;
+  if (rejection_prompt) {
+    for (int32_t button = 0; button < 4; ++button) {
+      const int32_t y1 = 11 + 3 * button;
+      if (!left_click_in(mx, my, y1, L + 5, y1 + 2, L + 74)) continue;
+      enabler.mouse_left_click = false;
+      rejection_prompt = false;
+      gps.request_redraw(2);
+      const int32_t family = rejection_family(state.last_rejection);
+      if (button == 1) {
+        abort_world_generation();
+      } else if (button == 2 && family >= 0) {
+        for (int32_t code = 0; code < MAP_REJECTION_CODE_COUNT; ++code)
+          if (rejection_family(code) == family) state.accept_anyway[code] = 1;
+      } else if (button == 3) {
+        for (int32_t &allow : state.accept_anyway) allow = 1;
+      }
+      return;
+    }
+    return;
+  }
+  if ((paused || state.step >= WORLD_GEN_STEP_DONE) && world.world_data) {
+    int32_t dx = 0, dy = 0;
+    if (keys.count(interface_key::CURSOR_LEFT)) dx = -1;
+    if (keys.count(interface_key::CURSOR_RIGHT)) dx = 1;
+    if (keys.count(interface_key::CURSOR_UP)) dy = -1;
+    if (keys.count(interface_key::CURSOR_DOWN)) dy = 1;
+    if (dx || dy) {
+      state.cursor_x = std::clamp(state.cursor_x + dx * d_init.scroll_speed[D_INIT_SCROLL_WORLD_HORIZONTAL], 0, world.world_data->width - 1);
+      state.cursor_y = std::clamp(state.cursor_y + dy * d_init.scroll_speed[D_INIT_SCROLL_WORLD_VERTICAL], 0, world.world_data->height - 1);
+      gps.request_redraw(2);
+    }
+    if (drag_map()) return;
+  }
+  if (paused) {
+    // "Continue generating" and "Back to main menu".
+    if (left_click_in(mx, my, 21, L + 2, 23, L + 24)) {
+      enabler.mouse_left_click = false;
+      paused = false;
+    } else if (left_click_in(mx, my, 21, L + 26, 23, L + 46)) {
+      enabler.mouse_left_click = false;
+      abort_world_generation();
+    }
+    return;
+  }
+  if (state.step <= 9) {
+    if (keys.count(interface_key::SELECT) || keys.count(interface_key::LEAVESCREEN) ||
+        left_click_in(mx, my, 21, L + 69, 23, L + 77)) {
+      enabler.mouse_left_click = false;
+      keys.clear();
+      paused = true;
+    }
+    return;
+  }
+  // A finished world: play is not offered until play screens can take it, so
+  // both buttons keep the world and go back to the title.
+  if (left_click_in(mx, my, 21, L + 2, 23, L + 13) || left_click_in(mx, my, 21, L + 15, 23, L + 54)) {
+    enabler.mouse_left_click = false;
+    export_finished_world();
+    pop_random_generator();
+    state.step = WORLD_GEN_STEP_DONE + 1;
+    return_to_title_screen();
+  }
+}
+
+bool viewscreen_new_regionst::drag_map()
+{
+  if (!enabler.mouse_in_window) return false;
+  const int32_t px = gps.mouse_pixel_x, py = gps.mouse_pixel_y;
+  world_gen_statest &state = world.worldgen;
+  if (!enabler.mouse_middle_held) {
+    map_dragging = false;
+    return false;
+  }
+  if (!map_dragging) {
+    if (px >= 0 && py >= 0) {
+      map_dragging = true;
+      drag_start_x = state.cursor_x;
+      drag_start_y = state.cursor_y;
+      drag_start_px = px;
+      drag_start_py = py;
+    }
+    return false;
+  }
+  // One world square per 16 pixels, the map following the mouse.
+  const int32_t x = drag_start_x + (drag_start_px - px) / 16, y = drag_start_y + (drag_start_py - py) / 16;
+  if (x == state.cursor_x && y == state.cursor_y) return false;
+  state.cursor_x = std::clamp(x, 0, world.world_data->width - 1);
+  state.cursor_y = std::clamp(y, 0, world.world_data->height - 1);
+  gps.request_redraw(2);
+  return true;
+}
+
+// ---- drawing ----------------------------------------------------------------
+
+void viewscreen_new_regionst::render(uint32_t)
+{
+  if (loading) {
+    render_loading();
+    return;
+  }
+  if (mods_page || basic_mode || detailed_mode) {
+    render_menu();
+    return;
+  }
+  render_generation();
+}
+
+void viewscreen_new_regionst::render_loading()
+{
+  clear_screen_with_border(nullptr, -1);
+  put_text(gps.rows / 2, 2, new_region_load_caption(load_stage), 7, true);
+}
+
+void viewscreen_new_regionst::render_menu()
+{
+  int32_t L = 0, R = 0;
+  content_columns(L, R);
+  const int32_t G = gps.rows;
+  gps.clear();
+  draw_nineslice(window_frame(), 0, L, G - 1, R, 0);
+  const int32_t shift = has_non_base_mod() ? 0 : 9;
+  draw_labelled_button(primary_button_frame(), G - 5, R - 70 + shift, R - 55 + shift, "Create world");
+  draw_labelled_button(plain_button_frame(), G - 5, R - 53 + shift, R - 37 + shift,
+                       basic_mode ? "Detailed mode" : "Basic options");
+  if (!shift) draw_labelled_button(plain_button_frame(), G - 5, R - 35, R - 28, "Mods");
+  draw_labelled_button(danger_button_frame(), G - 5, R - 26, R - 6, "Back to main menu");
+  if (!basic_mode) return;
+  for (int32_t line = 0; line < BASIC_CHOICE_COUNT; ++line) {
+    const int32_t y = 4 + 5 * line;
+    put_text(y, L + 2, BASIC_LABELS[line], 7, true);
+    const int32_t chosen = *basic_choice_field(*this, line);
+    if (line == BASIC_HISTORY_LENGTH) {
+      const char *note = chosen == 0   ? "In such a young world certain game elements will not be available."
+                         : chosen == 1 ? "A shorter history means certain game elements might not be available."
+                         : chosen == 3 ? "This may take several minutes!"
+                         : chosen == 4 ? "This may take a long while!"
+                                       : nullptr;
+      if (note) put_text(y, L + 23, note, 6, true);
+    }
+    for (int32_t choice = 0; choice < 5; ++choice) {
+      const int32_t x1 = L + 2 + 21 * choice;
+      draw_nineslice(choice == chosen ? selected_button_frame() : unselected_button_frame(), y + 1, x1, y + 3,
+                     x1 + 19, 0);
+      put_text(y + 2, L + 4 + 21 * choice, basic_choice_text(line, choice), 7, true);
+    }
+  }
+}
+
+void viewscreen_new_regionst::render_generation()
+{
+  const world_gen_statest &state = world.worldgen;
+  int32_t L = 0, R = 0;
+  content_columns(L, R);
+  gps.clear();
+  if (state.step >= 2 && world.world_data) {
+    world_map_text_viewst view;
+    view.center_x = state.cursor_x;
+    view.center_y = state.cursor_y;
+    view.shift_x = 20;
+    view.early_generation = state.step <= 3;
+    view.x2 = gps.columns - 1;
+    view.y2 = gps.rows - 1;
+    draw_world_map_text(*world.world_data, view);
+  }
+  draw_nineslice(window_frame(), 0, L, 24, L + 79, 0);
+  int32_t row = state.step < 0 ? 1 : 3;
+  if (state.step >= 0) {
+    std::string title = "Creating the world";
+    if (world.world_data && world.world_data->name.has_name) {
+      std::string native, translated;
+      world.world_data->name.get_native_name(native);
+      world.world_data->name.get_translated_name(translated, true, false);
+      std::string text = native + ", \"" + translated + "\"";
+      if (text.size() > 50) text = translated.substr(0, 50);
+      title = "Creating " + text;
+    }
+    if (state.restart_count > 0) title += " (" + std::to_string(state.restart_count) + " rejected)";
+    put_text(1, L + 1, title, 7, false);
+  }
+  auto phase = [&](const std::string &text) { put_text(row++, L + 1, text, 7, false); };
+  if (state.step < 8) {
+    const int32_t rivers_left = state.erosion_pass_total - state.erosion_pass - 1;
+    if (state.step > 0) phase("Preparing elevation...");
+    if (state.step > 1) phase("Setting temperature...");
+    if (state.step >= 3) {
+      std::string text = "Running rivers...";
+      if (state.erosion_pass > 1 && rivers_left > 0) text += " (" + std::to_string(rivers_left) + ")";
+      phase(text);
+    }
+    const int32_t minerals_left = state.feature_total - state.feature_done;
+    if (state.step > 3 && state.erosion_pass > 20 && rivers_left <= 0) {
+      std::string text = "Forming lakes and minerals...";
+      if (minerals_left >= 1) text = "Forming lakes and minerals... (" + std::to_string(minerals_left) + ")";
+      phase(text);
+    }
+    if (state.step > 4 && minerals_left <= 0) phase("Growing vegetation...");
+    if (state.step > 5 && minerals_left <= 0) phase("Verifying terrain...");
+    if (state.step > 6) phase("Importing wildlife...");
+  } else {
+    if (state.step < 10) put_text(3, L + 1, "Recounting legends...", 7, false);
+    put_text(5, L + 1, "Year " + std::to_string(year), 7, false);
+  }
+  if (rejection_prompt) {
+    render_rejection_panel();
+  } else if (state.step < 10 && paused) {
+    draw_labelled_button(plain_button_frame(), 21, L + 2, L + 24, "Continue generating");
+    draw_labelled_button(danger_button_frame(), 21, L + 26, L + 46, "Back to main menu");
+  } else if (state.step <= 9) {
+    draw_labelled_button(plain_button_frame(), 21, L + 69, L + 77, "Pause");
+  } else {
+    draw_labelled_button(primary_button_frame(), 21, L + 2, L + 13, "Play now");
+    draw_labelled_button(plain_button_frame(), 21, L + 15, L + 54, "Keep world and return to main menu");
+  }
+}
+
+void viewscreen_new_regionst::render_rejection_panel()
+{
+  int32_t L = 0, R = 0;
+  content_columns(L, R);
+  draw_nineslice(window_frame(), 1, L + 3, 23, L + 76, CLEAR_CELL_CHARACTERS);
+  put_text(2, L + 5, rejection_heading(world.worldgen.last_rejection), 7, true);
+  for (size_t i = 0; i < rejection_lines.size(); ++i) put_text(4 + int32_t(i), L + 5, rejection_lines[i], 7, true);
+  const char *const labels[4] = {"CONTINUE until you give me another warning.",
+                                 "ABORT NOW and I'll look over my parameters.",
+                                 "ALLOW THIS REJECTION TYPE and continue reporting others.",
+                                 "ALLOW ALL REJECTS, even if I end up with a legends-only world!"};
+  for (int32_t button = 0; button < 4; ++button)
+    draw_labelled_button(plain_button_frame(), 11 + 3 * button, L + 5, L + 74, labels[button]);
+}
+
+// ---- arena stand-in and construction ----------------------------------------
+
+viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Testing Arena")
+{
+  read_arena_definitions(world.arenas);
+}
 
 void viewscreen_new_arenast::logic()
 {
-    enabler.flags |= ENABLER_FLAG_RENDER;
-    viewscreenst::logic();
+  enabler.flags |= ENABLER_FLAG_RENDER;
+  viewscreenst::logic();
 }
 
 viewscreen_new_regionst *new_region_screen()
 {
-    auto *screen = new viewscreen_new_regionst();
-    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
-    return screen;
+  auto *screen = new viewscreen_new_regionst();
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  return screen;
 }
 
 viewscreen_new_arenast *new_arena_screen()
 {
-    auto *screen = new viewscreen_new_arenast();
-    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
-    return screen;
+  auto *screen = new viewscreen_new_arenast();
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  return screen;
 }

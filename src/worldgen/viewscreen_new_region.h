@@ -1,15 +1,87 @@
 #pragma once
-// The world creation screen `viewscreen_new_regionst` and the arena creation
-// screen `viewscreen_new_arenast`, opened from the title (and the world
-// creation screen by the command line's gen option, to generate a world
-// unattended). Only their place in the screen protocol exists so far: they
-// want every drawn frame while open and stand in for the real screens.
-#include "ui/stand_in_screen.h"
+// The world creation screen `viewscreen_new_regionst`, opened from the title
+// (and by the command line's gen option, to generate a world unattended): the
+// basic-options page, the preparation of the definitions one stage per tick,
+// and the generation view that drives the world generator one step per tick,
+// shows its progress over the growing world map, stops on rejections to
+// explain them, and exports the finished world. The arena creation screen
+// `viewscreen_new_arenast` still stands in for the real one.
 
-class viewscreen_new_regionst : public stand_in_screenst {
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/stand_in_screen.h"
+#include "ui/viewscreen.h"
+
+struct world_gen_param_setst;
+
+class viewscreen_new_regionst : public viewscreenst {
 public:
     viewscreen_new_regionst();
+    ~viewscreen_new_regionst() override;
+
+    void feed(ui_key_set &keys) override;
     void logic() override;
+    void render(uint32_t tick) override;
+
+    // Parameter sets of the detailed page; never empty.
+    std::vector<std::unique_ptr<world_gen_param_setst>> param_sets;
+    int32_t cur_param_set = 0;
+    bool detailed_mode = false;
+    bool mods_page = false;
+
+    // The seven basic choices, each 0 to 4.
+    bool basic_mode = true;
+    int32_t basic_world_size = 3;
+    int32_t basic_history_length = 2;
+    int32_t basic_civ_count = 2;
+    int32_t basic_site_count = 2;
+    int32_t basic_beast_count = 2;
+    int32_t basic_savagery = 2;
+    int32_t basic_minerals = 4;
+
+    // Preparation.
+    bool loading = false;
+    int32_t load_stage = 0;
+    int32_t load_steps_done = 0;
+
+    // Generation view.
+    bool paused = false;
+    bool rejection_prompt = false;
+    std::vector<std::string> rejection_lines;
+    bool map_dragging = false;
+    int32_t drag_start_x = 0, drag_start_y = 0, drag_start_px = 0, drag_start_py = 0;
+
+    // "Create world": the definitions are prepared from the next tick on.
+    void start_world_creation();
+    // The preparation's last stage: the generator started on the basic
+    // choices, or under the command line on the named set.
+    void start_generation();
+    // One preparation stage.
+    void run_load_stage();
+    // Fills rejection_lines and opens the prompt when the rejections of the
+    // current code reach the next multiple of its interval.
+    void explain_rejection();
+    // Ends the generation and leaves for the title (or, under the command
+    // line, ends the program's generation run).
+    void abort_world_generation();
+    // Writes the finished world's map picture and parameter text.
+    void export_finished_world();
+    // Back to the title screen, this screen removed.
+    void return_to_title_screen();
+
+private:
+    bool command_line_generation() const;
+    void feed_generation_view(ui_key_set &keys);
+    // Moves the map cursor with a middle-button drag; true when it moved.
+    bool drag_map();
+    void feed_menu(ui_key_set &keys);
+    void render_menu();
+    void render_loading();
+    void render_generation();
+    void render_rejection_panel();
 };
 
 class viewscreen_new_arenast : public stand_in_screenst {
@@ -17,6 +89,9 @@ public:
     viewscreen_new_arenast();
     void logic() override;
 };
+
+// The captions of the preparation stages.
+const char *new_region_load_caption(int32_t stage);
 
 // Make the screen and add it on top of the stack.
 viewscreen_new_regionst *new_region_screen();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "defs/geology_vocab.h"
 
@@ -137,6 +138,11 @@ struct world_gen_param_setst : world_gen_param_valuesst {
     // lines present.
     void write_text(std::ostream &out) const;
     bool read_text(std::istream &in, std::string &error);
+    // One key of the player's parameter file with its arguments (an empty
+    // argument is an absent one), with the file's clamps: false for a key it
+    // does not know; a key missing an argument changes nothing. The preset
+    // rows are the file reader's.
+    bool read_key(const std::string &key, const std::vector<std::string> &args);
 
     // The record in the world section: six texts, the seed flags, every
     // number in file order and the preset grids.

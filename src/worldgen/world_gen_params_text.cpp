@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/errorlog.h"
 #include "worldgen/world_gen_params.h"
 
 namespace {
@@ -326,4 +327,103 @@ bool world_gen_param_setst::read_text(std::istream &in, std::string &error)
     }
   }
   return true;
+}
+
+namespace {
+
+// The decimal prefix of a text: leading blanks, a sign and digits; 0 without
+// digits. Values past the int32 range stop at its ends.
+int32_t number_prefix(const std::string &text)
+{
+  const long long v = std::strtoll(text.c_str(), nullptr, 10);
+  return int32_t(v < -2147483647LL - 1 ? -2147483647LL - 1 : v > 2147483647LL ? 2147483647LL : v);
+}
+
+// DIM takes the largest allowed side not above the value.
+int32_t allowed_side(int32_t v)
+{
+  if (v > 257) return 257;
+  if (v >= 130) return v == 257 ? 257 : 129;
+  if (v >= 66) return v == 129 ? 129 : 65;
+  if (v >= 34) return v == 65 ? 65 : 33;
+  return v == 33 ? 33 : 17;
+}
+
+int32_t clamp_value(int32_t v, int32_t low, int32_t high) { return v < low ? low : v > high ? high : v; }
+
+}  // namespace
+
+bool world_gen_param_setst::read_key(const std::string &key, const std::vector<std::string> &args)
+{
+  const auto present = [&](size_t n) {
+    if (args.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (args[i].empty()) return false;
+    return true;
+  };
+  if (key == "TITLE" || key == "CUSTOM_NAME") {
+    if (present(1)) (key == "TITLE" ? title : custom_name) = args[0];
+    return true;
+  }
+  std::string *seed_text[4] = {&seed, &history_seed, &name_seed, &creature_seed};
+  uint8_t *seed_flag[4] = {&use_seed, &use_history_seed, &use_name_seed, &use_creature_seed};
+  const char *seed_keys[4] = {"SEED", "HISTORY_SEED", "NAME_SEED", "CREATURE_SEED"};
+  for (int i = 0; i < 4; ++i)
+    if (key == seed_keys[i]) {
+      if (present(1)) {
+        *seed_text[i] = args[0].substr(0, 20);
+        *seed_flag[i] = 1;
+      }
+      return true;
+    }
+  if (key == "POLE") {
+    for (int i = 0; i < 6 && present(1); ++i)
+      if (args[0] == POLE_TOKENS[i]) pole_type = i;
+    return true;
+  }
+  if (key == "REGION_COUNTS") {
+    if (!present(4)) return true;
+    for (int i = 0; i < WORLD_REGION_KIND_COUNT; ++i)
+      if (args[0] == REGION_TOKENS[i]) {
+        initial_reg_square_min[i] = number_prefix(args[1]);
+        pre_region_count_min[i] = number_prefix(args[2]);
+        post_region_count_min[i] = number_prefix(args[3]);
+        return true;
+      }
+    errorlog_write_string("Unrecognized Region Type Token: " + args[0]);
+    return true;
+  }
+  const std::string name = key == "OCEAN_EDGE_MIN" ? "PARTIAL_OCEAN_EDGE_MIN" : key;
+  std::vector<number_linest> lines = number_lines(*this);
+  for (std::vector<number_linest> more : {later_number_lines(*this), closing_number_lines(*this)})
+    lines.insert(lines.end(), more.begin(), more.end());
+  for (number_linest &line : lines) {
+    if (name != line.key) continue;
+    if (!present(line.slots.size())) return true;
+    for (size_t k = 0; k < line.slots.size(); ++k) {
+      const int32_t v = number_prefix(args[k]);
+      if (line.slots[k].wide) {
+        *line.slots[k].wide = v;
+      } else {
+        // One-byte switches: the low byte, read as a signed byte, kept to 0 or 1.
+        const int8_t b = int8_t(uint8_t(uint32_t(v) & 0xffu));
+        *line.slots[k].narrow = b < 0 ? 0 : b > 1 ? 1 : b;
+      }
+    }
+    if (name == "DIM") {
+      dim_x = allowed_side(dim_x);
+      dim_y = allowed_side(dim_y);
+    } else if (name == "TITAN_ATTACK_TRIGGER" || name == "WEREBEAST_ATTACK_TRIGGER") {
+      for (number_slotst &slot : line.slots) *slot.wide = clamp_value(*slot.wide, 0, 5);
+    } else if (name == "CAVERN_LAYER_COUNT") {
+      cavern_layer_count = clamp_value(cavern_layer_count, 0, 3);
+    } else if (name.rfind("CAVERN_LAYER_", 0) == 0) {
+      *line.slots[0].wide = clamp_value(*line.slots[0].wide, 0, 100);
+    } else if (name.rfind("LEVELS_", 0) == 0) {
+      const int32_t low = name == "LEVELS_ABOVE_LAYER_1" ? 5 : name == "LEVELS_ABOVE_LAYER_5" ? 2 : 1;
+      *line.slots[0].wide = clamp_value(*line.slots[0].wide, low, 100);
+    }
+    return true;
+  }
+  return false;
 }

@@ -40,6 +40,8 @@ TEST(CommandLine, GenValues)
       {{"-gen", "4", "RANDOM", "a-b-c", "extra"}, 4, false, 0, true, "a-b-c"},
       {{"-other", "1", "-gen", "3"}, 3, false, 0, false, ""},
       {{"-nogen"}, -1, false, 0, false, ""},
+      {{"-gen", "6", "12ab"}, 6, false, 0, false, ""},
+      {{"-gen", "6", "4294967296"}, 6, false, 0, false, ""},
   };
   for (const row &r : rows) {
     command_linest c = parsed(r.args);

@@ -28,7 +28,8 @@ struct child_process {
 // Starts the game in `work` with a private per-user folder and the given video
 // driver; standard error goes to work/stderr.txt.
 child_process start_game(const std::filesystem::path &work, const std::string &video_driver,
-                         const std::string &program = game_path, const std::string &display = "")
+                         const std::string &program = game_path, const std::string &display = "",
+                         std::vector<std::string> args = {})
 {
     // Everything the child needs is made before the fork, so that it makes only
     // plain system calls afterwards.
@@ -60,7 +61,10 @@ child_process start_game(const std::filesystem::path &work, const std::string &v
     envp.push_back(nullptr);
     std::vector<char> program_path(program.begin(), program.end());
     program_path.push_back('\0');
-    char *argv[] = {program_path.data(), nullptr};
+    std::vector<char *> argv = {program_path.data()};
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
 
     child_process child;
     child.pid = fork();
@@ -75,7 +79,7 @@ child_process start_game(const std::filesystem::path &work, const std::string &v
         int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0)
             dup2(devnull, 1);
-        execve(argv[0], argv, envp.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     return child;
@@ -264,6 +268,40 @@ TEST(GameProcessStart, VideoThatCannotStartEndsWithAnErrorStatus)
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1);
     EXPECT_NE(read_text_file(work.path() / "stderr.txt").find("SDL initialization failure"), std::string::npos);
+}
+
+TEST(GameProcessStart, GenOptionGeneratesAPocketWorldAndExportsIt)
+{
+    scratch_folder work;
+    child_process child =
+        start_game(work.path(), "dummy", game_path, "", {"-gen", "5", "12345", "POCKET ISLAND"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_EQ(wait_for_exit(child.pid, std::chrono::seconds(120)), 0) << read_text_file(work.path() / "stderr.txt");
+    std::filesystem::path map, text;
+    for (const auto &entry : std::filesystem::directory_iterator(work.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("-world_map.bmp") != std::string::npos)
+            map = entry.path();
+        if (name.find("-world_gen_param.txt") != std::string::npos)
+            text = entry.path();
+    }
+    ASSERT_FALSE(map.empty());
+    ASSERT_FALSE(text.empty());
+    EXPECT_GT(std::filesystem::file_size(map), 54u + 17u * 17u * 3u);
+    const std::string params = read_text_file(text);
+    EXPECT_NE(params.find("[TITLE:POCKET ISLAND]"), std::string::npos) << params;
+    EXPECT_NE(params.find("[DIM:17:17]"), std::string::npos);
+    EXPECT_NE(params.find("[SEED:12345]"), std::string::npos);
+}
+
+TEST(GameProcessStart, GenOptionWithAnUnknownSetEndsWithOneErrorLine)
+{
+    scratch_folder work;
+    child_process child = start_game(work.path(), "dummy", game_path, "", {"-gen", "5", "RANDOM", "NO SUCH SET"});
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(30)), 1);
+    EXPECT_EQ(read_text_file(work.path() / "stderr.txt"),
+              "Command Line: World generation parameter set NO SUCH SET not found.\n");
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include <fstream>
+
 #include <string>
 
 #include "app/engine_main.h"
@@ -80,6 +84,7 @@ TEST_F(InitialPreparation, GenRequestForAnExistingRegionIsAborted)
 TEST_F(InitialPreparation, GenRequestStartsWorldCreation)
 {
   fs::create_directories(roots_.pref() / "save/region30");
+  write_text_file(roots_.pref() / "prefs/world_gen.txt", "[WORLD_GEN]\n\t[TITLE:Hill-Top]\n");
   set_command_line({"-gen", "3", "RANDOM", "Hill-Top"});
 
   ASSERT_TRUE(initial_preparation());
@@ -88,6 +93,36 @@ TEST_F(InitialPreparation, GenRequestStartsWorldCreation)
             std::string::npos);
   EXPECT_NE(dynamic_cast<viewscreen_new_regionst *>(get_top_screen()), nullptr);
   EXPECT_EQ(game.command_line.world_param, "Hill-Top");
+}
+
+// A gen request that cannot be carried out stops the start with one error
+// line, before any screen is made.
+void expect_gen_refused(const std::string &error)
+{
+  EXPECT_FALSE(initial_preparation());
+  std::ifstream in("errorlog.txt");
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find(error), std::string::npos) << log.str();
+}
+
+TEST_F(InitialPreparation, GenRequestWithALetteredSeedIsRefused)
+{
+  set_command_line({"-gen", "3", "12ab", "NONE"});
+  expect_gen_refused("Command Line: the gen seed must be RANDOM or a number up to 4294967295, not 12ab");
+  EXPECT_EQ(get_top_screen(), saved_.top());
+}
+
+TEST_F(InitialPreparation, GenRequestWithASeedPastUint32IsRefused)
+{
+  set_command_line({"-gen", "3", "4294967296", "NONE"});
+  expect_gen_refused("not 4294967296");
+}
+
+TEST_F(InitialPreparation, GenRequestForAnUnknownSetIsRefused)
+{
+  set_command_line({"-gen", "3", "RANDOM", "NO_SUCH_SET"});
+  expect_gen_refused("Command Line: World generation parameter set NO_SUCH_SET not found.");
 }
 
 TEST_F(InitialPreparation, NonNumericRegionGeneratesNothing)

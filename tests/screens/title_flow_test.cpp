@@ -1,5 +1,5 @@
-// Where the title leads: the creation screen that stands in for the real one
-// and leads back to a new title, the game cleaner, the mods page,
+// Where the title leads: the world creation screen and back to a new title
+// (also by aborting a generation), the game cleaner, the mods page,
 // and the title drawn in classic glyphs.
 #include <gtest/gtest.h>
 
@@ -26,14 +26,36 @@ TEST_F(TitleFlow, WorldCreationOpensOnTopAndLeavingItComesBackToANewTitle)
     EXPECT_EQ(title->state, VIEWSCREEN_REMOVE);
     ASSERT_NE(dynamic_cast<viewscreen_new_regionst *>(get_top_screen()), nullptr);
     render_top();
-    EXPECT_TRUE(shows("Create New World"));
+    EXPECT_TRUE(shows("World map size"));
 
-    press_top(interface_key::LEAVESCREEN);
+    press_top(interface_key::OPTIONS);
     viewscreenst *top = remove_closed_screens();
     auto *fresh = dynamic_cast<viewscreen_titlest *>(top);
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, title);
     EXPECT_EQ(top->parent, &gview.view);
+}
+
+TEST_F(TitleFlow, AbortingAGenerationRunsTheCleanerAndLeavesANewTitle)
+{
+    viewscreen_titlest *title = open_title();
+    const viewscreen_titlest::layoutst g = title->layout();
+    click_top(g.Xc, g.Y0 + 1);  // Create new world
+    auto *creation = dynamic_cast<viewscreen_new_regionst *>(get_top_screen());
+    ASSERT_NE(creation, nullptr);
+    write_text_file(roots_.pref() / "save/current/world.sav", "half made");
+    creation->abort_world_generation();
+    EXPECT_FALSE(std::filesystem::exists(roots_.pref() / "save/current/world.sav"));
+    auto *cleaner = dynamic_cast<viewscreen_game_cleanerst *>(get_top_screen());
+    ASSERT_NE(cleaner, nullptr);
+    cleaner->logic();
+    viewscreenst *top = nullptr;
+    for (int i = 0; i < 4; ++i)
+        top = remove_closed_screens();
+    auto *fresh = dynamic_cast<viewscreen_titlest *>(top);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(top->parent, &gview.view);
+    EXPECT_EQ(top->child, nullptr);
 }
 
 TEST_F(TitleFlow, TheGameCleanerRunsFirstAndRemovesItself)

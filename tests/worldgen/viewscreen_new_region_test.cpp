@@ -1,0 +1,371 @@
+// The world creation screen driven through its logic, input and drawing: the
+// basic page, a pocket world generated step by step with the progress page,
+// the rejection panel and its buttons, and the unattended run's export; also
+// the parameter sets of the basic choices, the rejection texts and the
+// character world map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/enabler.h"
+#include "core/game_mode.h"
+#include "core/init.h"
+#include "core/paths.h"
+#include "core/random.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "render/support/screen_fixture.h"
+#include "ui/support/grid_reading.h"
+#include "ui/support/ui_fixture.h"
+#include "world/calendar.h"
+#include "world/world.h"
+#include "worldgen/viewscreen_new_region.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_presets.h"
+#include "worldgen/world_gen_state.h"
+#include "worldgen/world_map_text.h"
+#include "worldgen/world_rejection_text.h"
+
+namespace {
+
+constexpr int32_t DEFAULT_CHOICES[BASIC_CHOICE_COUNT] = {3, 2, 2, 2, 2, 2, 4};
+
+TEST(BasicParamSet, DefaultChoicesMakeAMediumWorld)
+{
+  world_gen_param_setst set;
+  make_basic_param_set(set, DEFAULT_CHOICES);
+  EXPECT_EQ(set.title, "CREATE WORLD NOW = 4333335");
+  EXPECT_EQ(set.dim_x, 129);
+  EXPECT_EQ(set.dim_y, 129);
+  EXPECT_EQ(set.total_civ_number, 24);
+  EXPECT_EQ(set.max_year, 100);
+  EXPECT_EQ(set.min_year, 100);
+  EXPECT_EQ(set.megabeast_perc, -1);
+  EXPECT_EQ(set.mineral_scarcity, 100);
+  EXPECT_EQ(set.el_low_min, 8000);
+  EXPECT_EQ(set.initial_reg_square_min[REGION_TYPE_FOREST], 264);
+}
+
+TEST(BasicParamSet, ChoiceEdges)
+{
+  struct casest {
+    int32_t size, sites, beasts, savagery;
+  } const cases[] = {{4, 4, 2, 2}, {2, 2, 4, 2}, {2, 2, 2, 2}, {0, 0, 0, 4}};
+  for (const casest &c : cases) {
+    const int32_t choices[BASIC_CHOICE_COUNT] = {c.size, 2, 2, c.sites, c.beasts, c.savagery, 4};
+    world_gen_param_setst set;
+    make_basic_param_set(set, choices);
+    SCOPED_TRACE(set.title);
+    EXPECT_LE(set.site_cap, 2000);
+    if (c.size == 2 && c.beasts == 4) {
+      EXPECT_EQ(set.mountain_cave_min, 4);
+      EXPECT_EQ(set.non_mountain_cave_min, 6);
+    }
+    if (c.size == 2 && c.savagery == 2) {
+      EXPECT_EQ(set.sav_low_min + set.sav_mid_min + set.sav_hi_min, 0);
+    }
+    if (c.savagery == 4) {
+      const int32_t n = set.dim_x * set.dim_y;
+      EXPECT_EQ(set.sav_low_min, 0);
+      EXPECT_EQ(set.sav_mid_min, n / 8);
+      EXPECT_EQ(set.sav_hi_min, n / 4);
+      EXPECT_EQ(set.savagery_frequency[5], 5);
+    }
+  }
+}
+
+TEST(RejectionText, HeadingsIntervalsAndExplanations)
+{
+  EXPECT_STREQ(rejection_heading(32), "MEDIUM ELEVATION REJECTION");
+  EXPECT_STREQ(rejection_heading(43), "SWAMP REJECTION");
+  EXPECT_STREQ(rejection_heading(53), "");
+  EXPECT_STREQ(rejection_heading(-1), "");
+  EXPECT_EQ(rejection_prompt_interval(0), 2000);
+  EXPECT_EQ(rejection_prompt_interval(4), 500);
+  EXPECT_EQ(rejection_prompt_interval(32), 50);
+  EXPECT_EQ(rejection_prompt_interval(40), 5);
+  EXPECT_EQ(rejection_prompt_interval(53), 0);
+  EXPECT_NE(rejection_explanation(0, true, false).find("preset elevations"), std::string::npos);
+  EXPECT_NE(rejection_explanation(0, false, false).find("maximum elevation value"), std::string::npos);
+  EXPECT_EQ(rejection_family(21), rejection_family(11));
+  for (int32_t code = 0; code <= 52; ++code)
+    if (rejection_family(code) >= 0) EXPECT_FALSE(rejection_explanation(code, false, false).empty()) << code;
+}
+
+// Puts back the world generator, the command line and the grid.
+class NewRegionScreen : public ui_fixture {
+protected:
+  void SetUp() override
+  {
+    ui_fixture::SetUp();
+    screen_ = std::make_unique<scoped_screen>(160, 60);
+    set_path_roots(std::filesystem::current_path(), std::filesystem::current_path());
+    stack_depth_ = mt_cur_buffer;
+    saved_command_line_ = game.command_line;
+    saved_mods_ = game.main_interface.mods;
+    game.main_interface.mods.clear();
+    game.command_line = command_linest();
+  }
+  void TearDown() override
+  {
+    while (mt_cur_buffer > stack_depth_) pop_random_generator();
+    delete world.world_data;
+    world.world_data = nullptr;
+    world.worldgen.step = 0;
+    world.worldgen.command_line_region = -1;
+    game.command_line = saved_command_line_;
+    game.main_interface.mods = saved_mods_;
+    enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
+    set_path_roots({}, {});
+    screen_.reset();
+    ui_fixture::TearDown();
+  }
+  // One frame: logic, then drawing.
+  void frame(viewscreen_new_regionst &screen)
+  {
+    screen.logic();
+    screen.render(0);
+  }
+  void click(int32_t column, int32_t row)
+  {
+    enabler.mouse_in_grid = true;
+    gps.mouse_column = column;
+    gps.mouse_row = row;
+    enabler.mouse_left_click = true;
+  }
+  int32_t left_column()
+  {
+    int32_t L = 0, R = 0;
+    get_content_column_range(L, R);
+    return L;
+  }
+  // A pocket world with fixed seeds, started from the basic page.
+  viewscreen_new_regionst *start_pocket_world()
+  {
+    auto *screen = new_region_screen();
+    screen->basic_world_size = 0;
+    screen->basic_history_length = 0;
+    screen->start_world_creation();
+    for (int32_t i = 0; i < 4 && screen->loading; ++i) screen->logic();
+    return screen;
+  }
+
+  std::unique_ptr<scoped_screen> screen_;
+  int16_t stack_depth_ = 0;
+  command_linest saved_command_line_;
+  std::vector<mod_headerst> saved_mods_;
+};
+
+TEST_F(NewRegionScreen, OpensOnTheBasicPage)
+{
+  auto *screen = new_region_screen();
+  EXPECT_TRUE(screen->basic_mode);
+  EXPECT_FALSE(screen->mods_page);
+  EXPECT_EQ(screen->basic_world_size, 3);
+  EXPECT_EQ(screen->basic_minerals, 4);
+  screen->render(0);
+  EXPECT_TRUE(shows("World map size"));
+  EXPECT_TRUE(shows("Mineral occurrence"));
+  EXPECT_TRUE(shows("Create world"));
+  EXPECT_FALSE(shows("Mods"));
+  // A choice button sets its line; a click between two buttons does nothing.
+  const int32_t L = left_column();
+  click(L + 2 + 21 * 1 + 3, 5);
+  ui_key_set first_keys;
+  screen->feed(first_keys);
+  EXPECT_EQ(screen->basic_world_size, 1);
+  click(L + 22, 5);
+  ui_key_set keys;
+  screen->feed(keys);
+  EXPECT_EQ(screen->basic_world_size, 1);
+  screen->logic();
+  EXPECT_FALSE(enabler.flags & ENABLER_FLAG_RUN_CONTINUOUSLY);
+}
+
+TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
+{
+  auto *screen = start_pocket_world();
+  ASSERT_FALSE(screen->loading);
+  ASSERT_FALSE(screen->basic_mode);
+  EXPECT_EQ(world.world_gen_params.dim_x, 17);
+  EXPECT_EQ(world.worldgen.step, 1);
+  frame(*screen);
+  EXPECT_TRUE(enabler.flags & ENABLER_FLAG_RUN_CONTINUOUSLY);
+  EXPECT_TRUE(shows("Creating"));
+  EXPECT_TRUE(shows("Preparing elevation..."));
+  EXPECT_TRUE(shows("Pause"));
+  bool map_drawn = false;
+  for (int32_t call = 0; call < 20000 && world.worldgen.step < WORLD_GEN_STEP_DONE; ++call) {
+    frame(*screen);
+    ASSERT_FALSE(screen->rejection_prompt);
+    if (world.worldgen.step >= 2 && world.world_data) {
+      world_map_text_viewst view;
+      view.center_x = world.worldgen.cursor_x;
+      view.center_y = world.worldgen.cursor_y;
+      view.shift_x = 20;
+      view.x2 = gps.columns - 1;
+      view.y2 = gps.rows - 1;
+      // The square at the centre lands right of the progress box.
+      const int32_t column = world_map_text_column(view, 16), row = world_map_text_row(view, 8);
+      if (seen_char(column, row) != 0 && seen_char(column, row) != ' ') map_drawn = true;
+    }
+  }
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  EXPECT_TRUE(map_drawn);
+  // A finished world's map follows a middle-button drag, a square per 16
+  // pixels, kept within the world.
+  const bool saved_in_window = enabler.mouse_in_window;
+  const int32_t saved_px = gps.mouse_pixel_x, saved_py = gps.mouse_pixel_y;
+  enabler.mouse_in_window = true;
+  enabler.mouse_middle_held = true;
+  gps.mouse_pixel_x = 400;
+  gps.mouse_pixel_y = 300;
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_TRUE(screen->map_dragging);
+  const int32_t start_x = world.worldgen.cursor_x;
+  gps.mouse_pixel_x = 400 - 16 * 3;
+  gps.mouse_pixel_y = 300 + 16 * 100;
+  screen->feed(none);
+  EXPECT_EQ(world.worldgen.cursor_x, std::min(start_x + 3, 16));
+  EXPECT_EQ(world.worldgen.cursor_y, 0);
+  enabler.mouse_middle_held = false;
+  screen->feed(none);
+  EXPECT_FALSE(screen->map_dragging);
+  enabler.mouse_in_window = saved_in_window;
+  gps.mouse_pixel_x = saved_px;
+  gps.mouse_pixel_y = saved_py;
+  frame(*screen);
+  EXPECT_FALSE(enabler.flags & ENABLER_FLAG_RUN_CONTINUOUSLY);
+  EXPECT_TRUE(shows("Keep world and return to main menu"));
+  EXPECT_FALSE(shows("Pause"));
+}
+
+TEST_F(NewRegionScreen, PauseStopsTheGenerator)
+{
+  auto *screen = start_pocket_world();
+  frame(*screen);
+  ui_key_set keys{interface_key::SELECT};
+  screen->feed(keys);
+  EXPECT_TRUE(screen->paused);
+  const int16_t step = world.worldgen.step;
+  const int32_t rivers = world.worldgen.erosion_pass;
+  for (int i = 0; i < 5; ++i) frame(*screen);
+  EXPECT_EQ(world.worldgen.step, step);
+  EXPECT_EQ(world.worldgen.erosion_pass, rivers);
+  EXPECT_TRUE(shows("Continue generating"));
+  EXPECT_TRUE(shows("Back to main menu"));
+  click(left_column() + 3, 22);
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_FALSE(screen->paused);
+}
+
+TEST_F(NewRegionScreen, RejectionPanelExplainsAndAborts)
+{
+  game.command_line.gen_id = 7;  // an unattended run: aborting ends it without a title
+  auto *screen = start_pocket_world();
+  world_gen_statest &state = world.worldgen;
+  state.last_rejection = 32;
+  state.rejection_counts[32] = 49;
+  screen->explain_rejection();
+  EXPECT_FALSE(screen->rejection_prompt);
+  state.rejection_counts[32] = 50;
+  screen->explain_rejection();
+  ASSERT_TRUE(screen->rejection_prompt);
+  ASSERT_FALSE(screen->rejection_lines.empty());
+  for (const std::string &line : screen->rejection_lines) EXPECT_LE(line.size(), 66u);
+  const int16_t step = state.step;
+  frame(*screen);
+  EXPECT_EQ(state.step, step);  // the prompt holds the generator
+  const int32_t L = left_column();
+  EXPECT_EQ(seen_row(2, L + 5, 26), "MEDIUM ELEVATION REJECTION");
+  EXPECT_EQ(seen_row(4, L + 5, int32_t(screen->rejection_lines[0].size())), screen->rejection_lines[0]);
+  EXPECT_TRUE(shows("ABORT NOW and I'll look over my parameters."));
+  EXPECT_FALSE(shows("Pause"));
+
+  // "ALLOW THIS REJECTION TYPE" waives the whole family.
+  click(L + 10, 18);
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_FALSE(screen->rejection_prompt);
+  EXPECT_TRUE(state.accept_anyway[1] && state.accept_anyway[2] && state.accept_anyway[4] && state.accept_anyway[32]);
+  EXPECT_FALSE(state.accept_anyway[3]);
+
+  screen->rejection_prompt = true;
+  click(L + 10, 15);
+  screen->feed(none);
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+  EXPECT_EQ(state.step, 0);
+}
+
+TEST_F(NewRegionScreen, CommandLineRunExportsTheWorld)
+{
+  game.command_line.gen_id = 3;
+  game.command_line.use_seed = true;
+  game.command_line.world_seed = 12345;
+  game.command_line.use_param = true;
+  game.command_line.world_param = "NO SUCH SET";
+  auto *screen = new_region_screen();
+  EXPECT_TRUE(screen->loading);
+  // Pocket-sized so that the test stays quick: the named set is looked up.
+  screen->param_sets.front()->title = "POCKET";
+  screen->param_sets.front()->dim_x = screen->param_sets.front()->dim_y = 17;
+  screen->param_sets.front()->set_defaults();
+  game.command_line.world_param = "POCKET";
+  for (int32_t call = 0; call < 20000 && screen->state == VIEWSCREEN_RUNNING; ++call) screen->logic();
+  ASSERT_EQ(screen->state, VIEWSCREEN_REMOVE);
+  EXPECT_FALSE(screen->rejection_prompt);
+  EXPECT_EQ(world.world_gen_params.title, "POCKET");
+  EXPECT_EQ(world.world_gen_params.seed, "12345");
+  bool map = false, text = false;
+  for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("-world_map.bmp") != std::string::npos) map = true;
+    if (name.find("-world_gen_param.txt") != std::string::npos) {
+      text = true;
+      std::ifstream in(entry.path());
+      std::string first;
+      std::getline(in, first);
+      world_gen_param_setst read;
+      std::string error;
+      EXPECT_TRUE(read.read_text(in, error)) << error;
+      EXPECT_EQ(read.title, "POCKET");
+      EXPECT_EQ(read.dim_x, 17);
+    }
+  }
+  EXPECT_TRUE(map);
+  EXPECT_TRUE(text);
+}
+
+TEST_F(NewRegionScreen, CharacterMapWindow)
+{
+  world_map_text_viewst view;
+  view.x2 = 99;
+  view.y2 = 39;
+  view.shift_x = 20;
+  view.center_x = 8;
+  view.center_y = 8;
+  EXPECT_EQ(world_map_text_column(view, 8), 70);
+  EXPECT_EQ(world_map_text_row(view, 8), 20);
+
+  world_gen_param_setst set;
+  const int32_t choices[BASIC_CHOICE_COUNT] = {0, 0, 2, 2, 2, 2, 4};
+  make_basic_param_set(set, choices);
+  world.worldgen.start_generation(set);
+  while (world.worldgen.step >= 1 && world.worldgen.step < 3)
+    handle_world_generation_result(run_world_generation_step(*world.world_data));
+  blank_grids();
+  view.center_x = 0;  // the view's left half lies past the world's edge
+  draw_world_map_text(*world.world_data, view);
+  EXPECT_EQ(seen_char(69, 20), 0);
+  EXPECT_NE(seen_char(70, 20), 0);
+  EXPECT_NE(seen_char(86, 20), 0);
+  EXPECT_EQ(seen_char(87, 20), 0);
+}
+
+}  // namespace
