@@ -37,3 +37,7 @@ constexpr bool item_type_has_plain_material(int16_t type)
       return true;
   }
 }
+
+// Whether items of this type are counted in stacks (ammunition, food, coins
+// ...) rather than made as single units; powders only when a plant's.
+bool item_type_is_stackable(int16_t type, int16_t mat_type);

@@ -18,27 +18,7 @@ bool itemst::add_age(int32_t ticks)
     return false;
 }
 
-bool itemst::is_stackable_kind() const
-{
-    switch (get_type()) {
-        case ITEM_TYPE_AMMO:
-        case ITEM_TYPE_REMAINS:
-        case ITEM_TYPE_MEAT:
-        case ITEM_TYPE_FISH:
-        case ITEM_TYPE_FISH_RAW:
-        case ITEM_TYPE_PLANT:
-        case ITEM_TYPE_PLANT_GROWTH:
-        case ITEM_TYPE_DRINK:
-        case ITEM_TYPE_CHEESE:
-        case ITEM_TYPE_FOOD:
-        case ITEM_TYPE_LIQUID_MISC:
-        case ITEM_TYPE_COIN:
-        case ITEM_TYPE_GLOB:
-        case ITEM_TYPE_EGG: return true;
-        case ITEM_TYPE_POWDER_MISC: return get_mat_type() >= 419 && get_mat_type() <= 618;
-        default: return false;
-    }
-}
+bool itemst::is_stackable_kind() const { return item_type_is_stackable(get_type(), get_mat_type()); }
 
 bool itemst::is_storable_good() const
 {

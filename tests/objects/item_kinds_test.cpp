@@ -427,7 +427,9 @@ TEST(ItemFactory, TypeNoneMakesNothingAndEveryOtherCallOneId)
         ASSERT_TRUE(item);
         EXPECT_EQ(item->id, before);
         EXPECT_EQ(next_item_global_id, before + 1);
-        if (type == 36 || type == 200) EXPECT_EQ(item->get_type(), ITEM_TYPE_FIGURINE);
+        if (type == 36 || type == 200) {
+            EXPECT_EQ(item->get_type(), ITEM_TYPE_FIGURINE);
+        }
     }
 }
 

@@ -307,7 +307,11 @@ void fill_item(itemst &item, counter &c)
         auto *wound = new unit_woundst();
         wound->id = c();
         wound->flags = 5;
-        wound->parts.push_back(new unit_wound_partst{c(), c(), c()});
+        auto *part = new unit_wound_partst();
+        part->body_part_id = c();
+        part->layer_idx = c();
+        part->bleeding = c();
+        wound->parts.push_back(part);
         body->wounds.push_back(wound);
         body->next_wound_id = c();
         for (int32_t &v : body->body_ids) v = c();

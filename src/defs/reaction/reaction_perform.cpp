@@ -107,28 +107,6 @@ const materialst *source_material(itemst *source, const std::string &product_cla
   return nullptr;
 }
 
-bool is_stackable_product(int16_t type, int16_t mat_type)
-{
-  switch (type) {
-    case ITEM_TYPE_AMMO:
-    case ITEM_TYPE_REMAINS:
-    case ITEM_TYPE_MEAT:
-    case ITEM_TYPE_FISH:
-    case ITEM_TYPE_FISH_RAW:
-    case ITEM_TYPE_PLANT:
-    case ITEM_TYPE_PLANT_GROWTH:
-    case ITEM_TYPE_DRINK:
-    case ITEM_TYPE_CHEESE:
-    case ITEM_TYPE_FOOD:
-    case ITEM_TYPE_LIQUID_MISC:
-    case ITEM_TYPE_COIN:
-    case ITEM_TYPE_GLOB:
-    case ITEM_TYPE_EGG: return true;
-    case ITEM_TYPE_POWDER_MISC: return mat_type >= MATERIAL_TYPE_PLANT_FIRST && mat_type <= MATERIAL_TYPE_PLANT_LAST;
-    default: return false;
-  }
-}
-
 // 1 below 1000 of skin, one more per thousand, at most 10.
 int32_t skin_factor(int32_t area) { return std::clamp(area / 1000 + 1, 1, 10); }
 
@@ -210,7 +188,7 @@ void produce_item(const reaction_product_itemst &p, reaction_hostst &host,
   };
 
   const int64_t runs = int64_t(p.count) * multiplier;
-  if (is_stackable_product(type, mat_type)) {
+  if (item_type_is_stackable(type, mat_type)) {
     // An empty stack would be an item made of nothing.
     if (runs < 1) return;
     request.stack_size = int32_t(std::min<int64_t>(runs, std::numeric_limits<int32_t>::max()));

@@ -211,8 +211,12 @@ TEST(ValueTables, SkillAttributesAndDemonstrations)
   for (int32_t skill = 0; skill <= 136; ++skill) {
     const std::vector<int32_t> a = attributes(skill);
     for (int side : {0, 3}) {
-      if (a[side] == -1) EXPECT_EQ(a[side + 1], -1) << skill;
-      if (a[side + 1] == -1) EXPECT_EQ(a[side + 2], -1) << skill;
+      if (a[side] == -1) {
+        EXPECT_EQ(a[side + 1], -1) << skill;
+      }
+      if (a[side + 1] == -1) {
+        EXPECT_EQ(a[side + 2], -1) << skill;
+      }
     }
   }
   for (int32_t kind : {0, 22, 44, 45}) EXPECT_EQ(get_demonstration_skill(kind), SKILL_MELEE_COMBAT) << kind;
