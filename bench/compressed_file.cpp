@@ -10,10 +10,8 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,21 +20,10 @@
 
 #include <zlib.h>
 
+#include "count_allocations.h"
 #include "core/compressed_file.h"
 #include "core/random.h"
 
-// Every allocation of the program, counted, so a benchmark can show how many
-// a pass made.
-std::atomic<int64_t> allocations{0};
-
-void *operator new(size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, size_t) noexcept { std::free(p); }
 
 namespace {
 

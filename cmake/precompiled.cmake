@@ -20,7 +20,9 @@ function(dv_test_compile_settings target)
   # Test bodies are slow to optimise and gain nothing by it: the code they
   # test is built as the game builds it. -Og, not -O1: GCC 12's -O1 warns
   # falsely of array bounds inside std::string concatenation.
-  target_compile_options(${target} PRIVATE -Og)
+  # Tests build records from partial aggregates on purpose ({id, name} and
+  # the rest at their defaults).
+  target_compile_options(${target} PRIVATE -Og -Wno-missing-field-initializers)
 endfunction()
 
 if(NOT DV_FUZZ)

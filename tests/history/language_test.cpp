@@ -208,7 +208,9 @@ TEST_F(NameGeneration, ShapesByType)
     for (const namest &n : {unit, squad, guild, make(NAME_TYPE_ITEM, seed), make(NAME_TYPE_REGION, seed)}) {
       std::set<int32_t> seen;
       for (int32_t w : n.words)
-        if (w != -1) EXPECT_TRUE(seen.insert(w).second);
+        if (w != -1) {
+          EXPECT_TRUE(seen.insert(w).second);
+        }
       EXPECT_FALSE(n.word_forms[NAME_WORD_SLOT_THE] == WORD_FORM_NOUN_PLUR &&
                    n.word_forms[NAME_WORD_SLOT_OF] == WORD_FORM_NOUN_PLUR);
     }

@@ -52,8 +52,9 @@ TEST(TextureIndexTable, EveryNameIsOneTokenWithinItsTable) {
   // No rectangle cursor name reaches the eighth state of any shape.
   for (const texture_tokenst *t = texture_tokens_begin(); t != texture_tokens_end(); ++t)
     if (t->kind == texture_token_kind::slot && t->first >= TS_RECTANGLE_CURSOR &&
-        t->first <= TS_RECTANGLE_CURSOR_LAST_)
+        t->first <= TS_RECTANGLE_CURSOR_LAST_) {
       EXPECT_NE((t->first - TS_RECTANGLE_CURSOR) % 8, 7) << t->name;
+    }
   EXPECT_EQ(find_texture_token("grass_stair_up"), nullptr);  // names are case-sensitive
   EXPECT_EQ(find_texture_token("GRASS_10"), nullptr);
   EXPECT_EQ(find_texture_token("MOSS_WALL_N_1"), nullptr);

@@ -255,8 +255,9 @@ TEST_F(TitleScreen, AboutPageCreditsAndQuit)
     const auto letter_at = [](int32_t x, int32_t y) { return std::isalnum(seen_char(x, y)) != 0; };
     for (int32_t row = g.YA + 7; row <= g.YA + 13; ++row) {
         EXPECT_FALSE(letter_at(g.Xg + 29, row)) << row_text(row);
-        if (row <= g.YA + 9)
+        if (row <= g.YA + 9) {
             EXPECT_FALSE(letter_at(g.Xg + 22, row)) << row_text(row);
+        }
     }
 
     press_top(interface_key::LEAVESCREEN);

@@ -135,7 +135,7 @@ TEST_F(unit_path, OnlyAnEmptyHandedGhostReachesAnotherWalkGroup)
     for (const casest &c : cases) {
         unitst v;
         v.pos = {2, 2, 0};
-        v.flags3 = c.ghost ? UNIT_FLAGS3_GHOST : 0;
+        v.flags3 = c.ghost ? uint32_t(UNIT_FLAGS3_GHOST) : 0u;
         if (c.carrying) v.inventory.push_back(new unit_inventory_itemst());
         EXPECT_EQ(v.can_reach_tile(7, 7, c.z, true), c.reaches) << c.what;
     }

@@ -93,7 +93,9 @@ TEST(RejectionText, HeadingsIntervalsAndExplanations)
   EXPECT_NE(rejection_explanation(0, false, false).find("maximum elevation value"), std::string::npos);
   EXPECT_EQ(rejection_family(21), rejection_family(11));
   for (int32_t code = 0; code <= 52; ++code)
-    if (rejection_family(code) >= 0) EXPECT_FALSE(rejection_explanation(code, false, false).empty()) << code;
+    if (rejection_family(code) >= 0) {
+      EXPECT_FALSE(rejection_explanation(code, false, false).empty()) << code;
+    }
 }
 
 // Puts back the world generator, the command line and the grid.
