@@ -141,8 +141,8 @@ std::vector<equipment_slotst *> &caste_body_infost::get_equipment_slots()
             else if (part->flags.is_set(BODY_PART_FLAG_HEAD))
                 kind = EQUIPMENT_SLOT_HEAD;
             else if (part->flags.is_set(BODY_PART_FLAG_GRASP))
-                kind = EQUIPMENT_SLOT_GRASP | (part->flags.is_set(BODY_PART_FLAG_RIGHT) ? EQUIPMENT_SLOT_RIGHT : 0) |
-                       (part->flags.is_set(BODY_PART_FLAG_LEFT) ? EQUIPMENT_SLOT_LEFT : 0);
+                kind = EQUIPMENT_SLOT_GRASP | (part->flags.is_set(BODY_PART_FLAG_RIGHT) ? int(EQUIPMENT_SLOT_RIGHT) : 0) |
+                       (part->flags.is_set(BODY_PART_FLAG_LEFT) ? int(EQUIPMENT_SLOT_LEFT) : 0);
             if (!kind)
                 continue;
             auto *slot = new equipment_slotst;

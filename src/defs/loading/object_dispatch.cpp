@@ -102,7 +102,12 @@ void read_graphics(const std::vector<std::string> &lines, const std::filesystem:
 
 // The kinds whose readers are not built yet: their files are found and
 // dispatched, and each says once that it defined nothing.
-void report_unread(const char *kind) { errorlog_write_string(std::string(kind) + " files are not read yet"); }
+void report_unread(const char *kind)
+{
+  std::string line(kind);
+  line.append(" files are not read yet");
+  errorlog_write_string(line);
+}
 void read_music(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("MUSIC"); }
 
 struct kind_readerst {
