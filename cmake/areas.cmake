@@ -59,8 +59,6 @@ set(DV_UNITY_ALONE
   defs/item/itemdef_tool.cpp
   defs/item/itemdef_weapon.cpp
   history/army_controller.cpp
-  history/musical_form_text.cpp
-  history/poetic_form.cpp
   screens/viewscreen_initial_prep.cpp
   units/unit_status.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)

@@ -35,7 +35,7 @@ bool read_ranges(std::vector<appearance_rangest> &ranges, compressed_filest &fil
 
 } // namespace
 
-void write_appearance(const appearance_specst &appearance, compressed_filest &file)
+void write_appearance(const forced_appearancest &appearance, compressed_filest &file)
 {
     write_ranges(appearance.body_ranges, file);
     write_ranges(appearance.part_ranges, file);
@@ -46,7 +46,7 @@ void write_appearance(const appearance_specst &appearance, compressed_filest &fi
     }
 }
 
-bool read_appearance(appearance_specst &appearance, compressed_filest &file)
+bool read_appearance(forced_appearancest &appearance, compressed_filest &file)
 {
     if (!read_ranges(appearance.body_ranges, file) || !read_ranges(appearance.part_ranges, file)) return false;
     int32_t count = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// appearance_specst: the ranges a caller imposes on the appearance genes of a
+// forced_appearancest: the ranges a caller imposes on the appearance genes of a
 // creature made without parents (a population's gene pool, a described unit);
 // unit_genesst: the genes of one creature or figure.
 
@@ -24,7 +24,7 @@ struct appearance_color_pickst {
 
 // Each list is sorted by id, one entry per id; a record read out of order is
 // refused.
-struct appearance_specst {
+struct forced_appearancest {
     std::vector<appearance_rangest> body_ranges;
     std::vector<appearance_rangest> part_ranges;
     std::vector<appearance_color_pickst> color_picks;
@@ -39,5 +39,5 @@ struct unit_genesst {
 };
 
 // The record in a save: each list as a count and its entries.
-void write_appearance(const appearance_specst &appearance, compressed_filest &file);
-bool read_appearance(appearance_specst &appearance, compressed_filest &file);
+void write_appearance(const forced_appearancest &appearance, compressed_filest &file);
+bool read_appearance(forced_appearancest &appearance, compressed_filest &file);

@@ -17,7 +17,7 @@
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 
-struct appearance_specst;
+struct forced_appearancest;
 struct caste_appearance_modifierst;
 struct caste_color_modifierst;
 struct caste_material_force_multiplierst;
@@ -345,10 +345,10 @@ struct creature_rawst {
     // Fills `genes` (whatever it held is replaced) for a creature of caste
     // `caste`, from the genes of the mother and the father where they are
     // given and their castes are castes of this creature, and by draws
-    // elsewhere, inside the ranges of `spec` where it has them
+    // elsewhere, inside the ranges of `forced` where it has them
     // (defs/creature/creature_appearance.cpp).
     void inherit_genes(unit_genesst &genes, int16_t caste, const unit_genesst *mother_genes, int16_t mother_caste,
-                       const unit_genesst *father_genes, int16_t father_caste, const appearance_specst *spec) const;
+                       const unit_genesst *father_genes, int16_t father_caste, const forced_appearancest *forced) const;
 
     creature_rawst();
     ~creature_rawst();
@@ -359,7 +359,7 @@ struct creature_rawst {
 // A filter on castes, as entities and positions write them: a creature token
 // (empty: any creature), its caste tokens (empty: any caste) and the classes
 // a caste must and must not have.
-struct creature_specst {
+struct creature_selectorst {
     std::string creature;
     std::vector<std::string> castes;
     std::vector<std::string> required_classes;
@@ -424,7 +424,7 @@ struct creature_handlerst {
     int16_t pick_random_wild_creature(int32_t flag_a, int32_t flag_b, bool want_evil, bool want_good,
                                       uint16_t low_temperature, uint16_t high_temperature, int32_t min_depth,
                                       int32_t max_depth) const;
-    bool matches_creature_spec(const creature_specst &spec, int32_t race, int32_t caste) const;
+    bool matches_creature_selector(const creature_selectorst &selector, int32_t race, int32_t caste) const;
     // Whether every counting caste (active ones only with `only_active`,
     // those with caste flag `flag_a` unless -1) has caste flag `flag_b`;
     // with `flag_b` -1, whether no caste counts. An invalid creature: true.
@@ -562,7 +562,7 @@ struct creature_handlerst {
     // (defs/creature/creature_appearance.cpp).
     void select_appearance(int32_t race, int32_t caste, std::vector<int32_t> &out_body,
                            std::vector<int32_t> &out_parts, std::vector<int32_t> &out_colors, unit_genesst *genes,
-                           int32_t age_days, const appearance_specst *forced) const;
+                           int32_t age_days, const forced_appearancest *forced) const;
 
     // Words and picks for texts (defs/creature/creature_words.cpp).
     // `out_text` := the words for `count` newborns: the caste's or the

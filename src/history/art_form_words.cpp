@@ -8,7 +8,6 @@
 #include "world/world.h"
 
 namespace {
-constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 }
 
 std::string number_words(int32_t n)

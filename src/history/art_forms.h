@@ -241,6 +241,9 @@ struct musical_form_segmentst {
     int32_t min_plays = 1, max_plays = 1;
 };
 
+// What a voice does in a passage of a musical form; -1 for a silent voice.
+enum musical_role : int32_t { ROLE_SILENT = -1, ROLE_MELODY, ROLE_COUNTERPOINT, ROLE_HARMONY, ROLE_RHYTHM, ROLE_SPOKEN };
+
 struct musical_formst {
     int32_t id = -1;
     namest name;

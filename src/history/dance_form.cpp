@@ -25,7 +25,6 @@ static_assert(SPHERE_DANCE == 17, "dance names come from the dance sphere");
 
 namespace {
 
-constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 enum : int32_t { SACRED, CELEBRATION, PARTICIPATION, SOCIAL, PERFORMANCE, WAR };
 enum : int32_t { SOLO, PARTNER, GROUP };
 enum : int32_t { MOVE_BASIC = 1, MOVE_POSITION = 2, MOVE_FUNDAMENTAL = 4 };

@@ -59,6 +59,10 @@ struct entity_entity_linkst {
     int16_t strength = 0;
 };
 
+// The entity kind of a performance troupe, whose members make art forms of
+// their own.
+inline constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
+
 struct historical_entityst {
     int16_t type = -1; // civilization 0, site government 1, ...
     int32_t id = -1;

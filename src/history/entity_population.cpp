@@ -23,7 +23,7 @@ void entity_populationst::write_file(compressed_filest &file) const
     file.write_int32(civ_id);
     file.write_uint32(flags);
     file.write_int32((int32_t)appearances.size());
-    for (const appearance_specst *a : appearances)
+    for (const forced_appearancest *a : appearances)
         if (file.write_presence(a)) write_appearance(*a, file);
 }
 
@@ -43,9 +43,9 @@ bool entity_populationst::read_file(compressed_filest &file, int32_t version)
     if (!file.read_record_count(count, "entity population appearance")) return false;
     clear_owned_pointer_list(appearances);
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        appearance_specst *a = nullptr;
+        forced_appearancest *a = nullptr;
         if (file.read_presence()) {
-            a = new appearance_specst();
+            a = new forced_appearancest();
             read_appearance(*a, file);
         }
         appearances.push_back(a);

@@ -9,7 +9,7 @@
 #include "history/name.h"
 
 class compressed_filest;
-struct appearance_specst;
+struct forced_appearancest;
 
 struct entity_populationst {
     int32_t id = -1;  // its index in the world's list when it was made
@@ -21,7 +21,7 @@ struct entity_populationst {
     int32_t value = 0;
     uint32_t flags = 0;  // bit 0 set for one kind of population
     int32_t civ_id = -1;
-    std::vector<appearance_specst *> appearances;  // owned, one per race, null allowed
+    std::vector<forced_appearancest *> appearances;  // owned, one per race, null allowed
 
     entity_populationst() = default;
     ~entity_populationst();

@@ -26,8 +26,6 @@ static_assert(SPHERE_MUSIC == 74, "music names come from the music sphere");
 
 namespace {
 
-constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
-enum : int32_t { ROLE_SILENT = -1, ROLE_MELODY, ROLE_COUNTERPOINT, ROLE_HARMONY, ROLE_RHYTHM, ROLE_SPOKEN };
 enum : int32_t { VOCAL_SINGER = 1, VOCAL_SPEAKER = 2, VOCAL_CHANTER = 4 };
 
 const itemdef_instrumentst *instrument_at(int32_t position)

@@ -19,8 +19,6 @@
 
 namespace {
 
-enum : int32_t { ROLE_MELODY, ROLE_COUNTERPOINT, ROLE_HARMONY, ROLE_RHYTHM, ROLE_SPOKEN };
-
 const char *const DIRECTIONS[73] = {
     "is at a free tempo", "is very slow", "is slow", "is at a walking pace", "is moderately paced",
     "is moderately fast", "is fast", "is very fast", "is extremely fast", "is twice the tempo of the last passage",

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
-
 const int32_t SINGLE_PURPOSES[11] = {0, 1, 2, 3, 4, 5, 6, 9, 7, 8, 22};
 
 // Devices a part or a line may be asked for, in the order of their draws.

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint32_t BODY_PART_MISSING = 1u << 1;
 constexpr uint32_t BODY_PART_SPLINTED = 1u << 12;
 constexpr uint32_t BODY_PART_BANDAGED = 1u << 13;
 constexpr uint32_t BODY_PART_IN_CAST = 1u << 14;
@@ -225,7 +224,7 @@ void unitst::drop_unholdable_items()
         unit_inventory_itemst *entry = inventory[(size_t)i];
         const int16_t part = entry->body_part_id;
         auto part_missing = [&](int16_t p) {
-            return p >= 0 && (size_t)p < body_part_status.size() && (body_part_status[(size_t)p] & BODY_PART_MISSING);
+            return p >= 0 && (size_t)p < body_part_status.size() && (body_part_status[(size_t)p] & BODY_PART_STATUS_MISSING);
         };
         bool let_go = false, forbid_orders = false;
         switch (entry->mode) {

@@ -6,7 +6,7 @@
 #include "defs/world_raws.h"
 #include "world/world.h"
 
-void fill_modifier_ranges(appearance_specst& appearance, int16_t creature_id) {
+void fill_modifier_ranges(forced_appearancest& appearance, int16_t creature_id) {
   const std::vector<creature_rawst *>& creatures = world.raws.creatures.creatures;
   if (creature_id < 0 || creature_id >= (int32_t)creatures.size()) return;
   const creature_rawst* creature = creatures[creature_id];

@@ -167,9 +167,9 @@ const std::vector<record_kind> &save_record_kinds()
                 return ok;
             },
             [](const cave_column_rectanglest &r, compressed_filest &f) { return r.write(f); }),
-        kind<appearance_specst>(
+        kind<forced_appearancest>(
             "appearance",
-            [](appearance_specst &a, compressed_filest &f, int32_t) {
+            [](forced_appearancest &a, compressed_filest &f, int32_t) {
                 const bool ok = read_appearance(a, f);
                 auto range_id = [](const appearance_rangest &r) { return r.id; };
                 fuzz_require(!ok || (ascending_ids(a.body_ranges, range_id) && ascending_ids(a.part_ranges, range_id) &&
@@ -177,7 +177,7 @@ const std::vector<record_kind> &save_record_kinds()
                              "the appearance lists read ascend by id");
                 return ok;
             },
-            [](const appearance_specst &a, compressed_filest &f) {
+            [](const forced_appearancest &a, compressed_filest &f) {
                 write_appearance(a, f);
                 return !f.failed();
             }),

@@ -35,7 +35,7 @@ TEST_F(ModifierRanges, EachBodyAndPartGeneGetsTwoOrderedDrawsAndEachColourGeneAn
   for (int i = 0; i < 8; ++i) bytes.push_back(int32_t((mt_genrand() % 2147483647u) >> 23));
   pop_random_generator();
 
-  appearance_specst appearance;
+  forced_appearancest appearance;
   fill_modifier_ranges(appearance, 0);
   auto range = [&](int32_t id, int draw) {
     int32_t a = bytes[draw], b = bytes[draw + 1];
@@ -67,7 +67,7 @@ TEST_F(ModifierRanges, AnIdThatNamesNoCreatureChangesNothingAndDrawsNothing) {
   push_random_seed(2026);
   uint32_t first = mt_genrand();
   pop_random_generator();
-  appearance_specst appearance;
+  forced_appearancest appearance;
   appearance.color_picks.push_back({9, 3});
   for (int16_t id : {int16_t(-1), int16_t(1), int16_t(300)}) fill_modifier_ranges(appearance, id);
   EXPECT_TRUE(appearance.body_ranges.empty());

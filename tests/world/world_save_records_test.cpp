@@ -130,7 +130,7 @@ TEST(WorldSaveRecords, RecordsRoundTrip)
     pop.counts2 = {1, 2};
     pop.civ_id = 12;
     pop.flags = 1;
-    auto *genes = new appearance_specst();
+    auto *genes = new forced_appearancest();
     genes->body_ranges.push_back({5, 10, 90});
     genes->color_picks.push_back({2, -1});
     pop.appearances = {genes, nullptr};
@@ -280,7 +280,7 @@ TEST(WorldSaveRecords, AppearanceListsOutOfOrderAreRefused)
 {
     struct casest {
         const char *name;
-        appearance_specst spec;
+        forced_appearancest forced;
     };
     const casest cases[] = {
         {"body ranges descending", {{{5, 0, 1}, {2, 0, 1}}, {}, {}}},
@@ -290,11 +290,11 @@ TEST(WorldSaveRecords, AppearanceListsOutOfOrderAreRefused)
     scratch_folder dir;
     for (const casest &c : cases) {
         SCOPED_TRACE(c.name);
-        write_raw(dir.file("a.dat"), [&](compressed_filest &f) { write_appearance(c.spec, f); });
+        write_raw(dir.file("a.dat"), [&](compressed_filest &f) { write_appearance(c.forced, f); });
         compressed_filest f;
         ASSERT_TRUE(f.open(dir.file("a.dat"), true));
         f.compressed = false;
-        appearance_specst back;
+        forced_appearancest back;
         EXPECT_FALSE(read_appearance(back, f));
         EXPECT_TRUE(f.failed());
     }

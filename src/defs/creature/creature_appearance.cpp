@@ -182,7 +182,7 @@ int32_t grown(int32_t value, int32_t growth, const caste_appearance_modifierst &
 
 void creature_rawst::inherit_genes(unit_genesst &genes, int16_t caste_index, const unit_genesst *mother_genes,
                                    int16_t mother_caste, const unit_genesst *father_genes, int16_t father_caste,
-                                   const appearance_specst *spec) const
+                                   const forced_appearancest *forced) const
 {
   genes = unit_genesst();
   if (caste_index < 0 || size_t(caste_index) >= caste.size()) return;
@@ -211,8 +211,8 @@ void creature_rawst::inherit_genes(unit_genesst &genes, int16_t caste_index, con
                                 ranges);
       }
     };
-    inherit_list(&caste_rawst::body_appearance_modifiers, spec ? &spec->body_ranges : nullptr);
-    inherit_list(&caste_rawst::bp_appearance_modifiers, spec ? &spec->part_ranges : nullptr);
+    inherit_list(&caste_rawst::body_appearance_modifiers, forced ? &forced->body_ranges : nullptr);
+    inherit_list(&caste_rawst::bp_appearance_modifiers, forced ? &forced->part_ranges : nullptr);
   }
 
   if (child.color_slot_count < 1) return;
@@ -246,7 +246,7 @@ void creature_rawst::inherit_genes(unit_genesst &genes, int16_t caste_index, con
     } else if (f) {
       slots[size_t(g)] = slots[size_t(g) + 1] = *f;
     } else {
-      const std::vector<appearance_color_pickst> *picks = spec ? &spec->color_picks : nullptr;
+      const std::vector<appearance_color_pickst> *picks = forced ? &forced->color_picks : nullptr;
       slots[size_t(g)] = int16_t(draw_color_choice(*modifier, picks));
       slots[size_t(g) + 1] = int16_t(draw_color_choice(*modifier, picks));
     }
@@ -256,7 +256,7 @@ void creature_rawst::inherit_genes(unit_genesst &genes, int16_t caste_index, con
 void creature_handlerst::select_appearance(int32_t race, int32_t caste_index, std::vector<int32_t> &out_body,
                                            std::vector<int32_t> &out_parts, std::vector<int32_t> &out_colors,
                                            unit_genesst *genes, int32_t age_days,
-                                           const appearance_specst *forced) const
+                                           const forced_appearancest *forced) const
 {
   const creature_rawst *creature = get_creature(race);
   const caste_rawst *caste = get_caste(race, caste_index);

@@ -174,18 +174,18 @@ int16_t creature_handlerst::pick_random_wild_creature(int32_t flag_a, int32_t fl
   return candidates[random_below(uint32_t(candidates.size()))];
 }
 
-bool creature_handlerst::matches_creature_spec(const creature_specst &spec, int32_t race, int32_t caste) const
+bool creature_handlerst::matches_creature_selector(const creature_selectorst &selector, int32_t race, int32_t caste) const
 {
   const creature_rawst *creature = get_creature(race);
   const caste_rawst *c = get_caste(race, caste);
   if (!creature || !c) return false;
-  if (!spec.creature.empty()) {
-    if (creature->token != spec.creature) return false;
-    if (!spec.castes.empty() && !has_word(spec.castes, c->token)) return false;
+  if (!selector.creature.empty()) {
+    if (creature->token != selector.creature) return false;
+    if (!selector.castes.empty() && !has_word(selector.castes, c->token)) return false;
   }
-  for (const std::string &word : spec.required_classes)
+  for (const std::string &word : selector.required_classes)
     if (!has_word(c->creature_class, word)) return false;
-  for (const std::string &word : spec.forbidden_classes)
+  for (const std::string &word : selector.forbidden_classes)
     if (has_word(c->creature_class, word)) return false;
   return true;
 }

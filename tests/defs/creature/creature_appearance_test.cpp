@@ -85,7 +85,7 @@ protected:
     creature->caste.push_back(other);
     world.raws.creatures.creatures.push_back(creature);
   }
-  void select(unit_genesst *genes, int32_t age, const appearance_specst *forced = nullptr)
+  void select(unit_genesst *genes, int32_t age, const forced_appearancest *forced = nullptr)
   {
     world.raws.creatures.select_appearance(0, 0, body, parts, colors, genes, age, forced);
   }
@@ -146,7 +146,7 @@ TEST_F(CreatureAppearance, DrawnAndForcedValues)
     EXPECT_GE(colors[2], 0);
     EXPECT_LE(colors[2], 2);
   }
-  appearance_specst forced;
+  forced_appearancest forced;
   forced.body_ranges = {{0, 255, 255}, {1, 0, 0}};
   forced.part_ranges = {{3, 0, 0}};
   forced.color_picks = {{6, 1}};
@@ -206,13 +206,13 @@ TEST_F(CreatureAppearance, GenesWithoutParents)
   EXPECT_EQ(genes.app_mod_selection, bytes);
   EXPECT_EQ(genes.color_selection, (std::vector<int16_t>{0, 0, c2, c3}));
 
-  // Ranges of the spec; min equal to max draws nothing.
-  appearance_specst spec;
-  spec.body_ranges = {{0, 17, 17}, {1, 30, 30}};
-  spec.part_ranges = {{3, 250, 250}};
-  spec.color_picks = {{6, 0}};
+  // The forced ranges; min equal to max draws nothing.
+  forced_appearancest forced;
+  forced.body_ranges = {{0, 17, 17}, {1, 30, 30}};
+  forced.part_ranges = {{3, 250, 250}};
+  forced.color_picks = {{6, 0}};
   push_random_seed(3);
-  creature->inherit_genes(genes, 0, nullptr, -1, nullptr, -1, &spec);
+  creature->inherit_genes(genes, 0, nullptr, -1, nullptr, -1, &forced);
   const uint32_t next = mt_genrand();
   pop_random_generator();
   push_random_seed(3);

@@ -141,7 +141,7 @@ TEST_F(CasteQueries, SpecsAndActiveCastes)
   x.caste[1]->creature_class = {"P", "Q"};
   x.caste[1]->caste_flags.set_flag(CASTE_RAW_FLAG_VERMIN_NOROAM);
   struct casest {
-    creature_specst spec;
+    creature_selectorst selector;
     int32_t caste;
     bool expected;
   };
@@ -156,7 +156,7 @@ TEST_F(CasteQueries, SpecsAndActiveCastes)
       {{"", {}, {"P"}, {"Q"}}, 1, false},
       {{"", {}, {}, {}}, 2, false},
   };
-  for (const casest &c : cases) EXPECT_EQ(handler().matches_creature_spec(c.spec, 0, c.caste), c.expected);
+  for (const casest &c : cases) EXPECT_EQ(handler().matches_creature_selector(c.selector, 0, c.caste), c.expected);
 
   EXPECT_FALSE(handler().all_active_castes_have_flag(0, 0, false, -1, -1));
   EXPECT_FALSE(handler().all_active_castes_have_flag(0, 0, false, -1, CASTE_RAW_FLAG_VERMIN_NOROAM));

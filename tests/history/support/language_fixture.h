@@ -9,23 +9,23 @@
 #include "defs/name_vocab.h"
 #include "history/language.h"
 
-struct word_spec {
+struct word_entry {
   std::string token;
   std::string noun, noun_plural, adjective, prefix;
   uint32_t flags = 0;
   int8_t adj_dist = 0;
 };
 
-inline int32_t add_word(language_tablesst &tables, const word_spec &spec)
+inline int32_t add_word(language_tablesst &tables, const word_entry &entry)
 {
   language_wordst *word = tables.new_language_word();
-  word->token = spec.token;
-  word->forms[WORD_FORM_NOUN_SING] = spec.noun;
-  word->forms[WORD_FORM_NOUN_PLUR] = spec.noun_plural;
-  word->forms[WORD_FORM_ADJ] = spec.adjective;
-  word->forms[WORD_FORM_PREFIX] = spec.prefix;
-  word->flags = spec.flags;
-  word->adj_dist = spec.adj_dist;
+  word->token = entry.token;
+  word->forms[WORD_FORM_NOUN_SING] = entry.noun;
+  word->forms[WORD_FORM_NOUN_PLUR] = entry.noun_plural;
+  word->forms[WORD_FORM_ADJ] = entry.adjective;
+  word->forms[WORD_FORM_PREFIX] = entry.prefix;
+  word->flags = entry.flags;
+  word->adj_dist = entry.adj_dist;
   return int32_t(tables.words.size()) - 1;
 }
 
