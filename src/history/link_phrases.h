@@ -1,8 +1,9 @@
 #pragma once
 // The phrases with which every history, legends and conversation text puts a
 // thing of the world into a sentence: a date, an entity, a figure, a site, a
-// region or underground region, a creature kind and an agreement
-// topic. Each appends to the caller's string and never clears it. When the
+// structure or property of a site, a world construction, an artifact, a
+// region or underground region, a population, a creature kind, a secret and
+// an agreement topic. Each appends to the caller's string and never clears it. When the
 // caller asks for links (the flags value HISTORY_TEXT_LINK_MARKUP), the phrase
 // is wrapped in "[LPAGE:kind:id]" ... "[/LPAGE]"; a missing record gives a
 // fixed phrase, never wrapped.
@@ -36,3 +37,12 @@ void append_figure_name(std::string &out, int32_t figure_id, const history_text_
 void append_population_name(std::string &out, int32_t population_id, int32_t flags);
 void append_creature_name(std::string &out, int32_t race, bool adjective, int16_t caste, bool plural);
 void append_agreement_topic_phrase(std::string &out, int16_t topic);
+// The structure's name when `use_name` is set and it has one, else its kind.
+void append_structure_name(std::string &out, int32_t site_id, int32_t structure_id, bool use_name, int32_t flags);
+void append_site_property_name(std::string &out, int32_t site_id, int32_t property_id, int32_t flags);
+void append_world_construction_name(std::string &out, int32_t construction_id);
+// Written works (books, slabs, writing tools) link as BOOK, others as ARTIFACT.
+void append_artifact_name(std::string &out, int32_t artifact_id, int32_t flags);
+void append_artifact_name_by_item(std::string &out, int32_t item_id);
+// The first source name of the interaction at that position.
+void append_secret_name(std::string &out, int32_t interaction_index);
