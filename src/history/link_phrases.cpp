@@ -408,6 +408,31 @@ void append_world_construction_name(std::string &out, int32_t construction_id)
   }
 }
 
+artifact_recordst *find_artifact_by_item_id(int32_t item_id)
+{
+  for (size_t i = world.artifacts.size(); i-- > 0;) {
+    artifact_recordst *artifact = world.artifacts[i];
+    if (artifact && artifact->item && artifact->item->id == item_id) return artifact;
+  }
+  return nullptr;
+}
+
+void append_artifact_title(std::string &out, const artifact_recordst &artifact, bool &used_item_name)
+{
+  used_item_name = false;
+  std::string text;
+  artifact.name.get_translated_name(text, true, false);
+  if (text.empty()) {
+    if (is_written_work(artifact.item)) {
+      text = "Untitled";
+    } else if (artifact.item) {
+      artifact.item->get_full_name(text, 0, 1);
+      used_item_name = true;
+    }
+  }
+  out += text;
+}
+
 void append_artifact_name(std::string &out, int32_t artifact_id, int32_t flags)
 {
   const artifact_recordst *artifact = artifact_id == -1 ? nullptr : artifact_by_id(artifact_id);
@@ -415,32 +440,23 @@ void append_artifact_name(std::string &out, int32_t artifact_id, int32_t flags)
     out += "an unknown artifact";
     return;
   }
-  const bool written = is_written_work(artifact->item);
   const bool link = linking(flags);
-  if (link) open_link(out, written ? "BOOK" : "ARTIFACT", artifact->id);
-  std::string text;
-  artifact->name.get_translated_name(text, true, false);
-  if (text.empty()) {
-    if (written)
-      text = "Untitled";
-    else if (artifact->item)
-      artifact->item->get_full_name(text, 0, 1);
-  }
-  out += text;
+  if (link) open_link(out, is_written_work(artifact->item) ? "BOOK" : "ARTIFACT", artifact->id);
+  bool used_item_name = false;
+  append_artifact_title(out, *artifact, used_item_name);
   if (link) out += "[/LPAGE]";
 }
 
 void append_artifact_name_by_item(std::string &out, int32_t item_id)
 {
-  for (size_t i = world.artifacts.size(); i-- > 0;) {
-    const artifact_recordst *artifact = world.artifacts[i];
-    if (!artifact || !artifact->item || artifact->item->id != item_id) continue;
-    std::string text;
-    artifact->name.get_translated_name(text, true, false);
-    out += text.empty() ? "Untitled" : text;
+  const artifact_recordst *artifact = find_artifact_by_item_id(item_id);
+  if (!artifact) {
+    out += "an unknown artifact";
     return;
   }
-  out += "an unknown artifact";
+  std::string text;
+  artifact->name.get_translated_name(text, true, false);
+  out += text.empty() ? "Untitled" : text;
 }
 
 void append_secret_name(std::string &out, int32_t interaction_index)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+struct artifact_recordst;
 struct history_text_contextst;
 
 // Grammatical case of the figure phrases.
@@ -46,3 +47,10 @@ void append_artifact_name(std::string &out, int32_t artifact_id, int32_t flags);
 void append_artifact_name_by_item(std::string &out, int32_t item_id);
 // The first source name of the interaction at that position.
 void append_secret_name(std::string &out, int32_t interaction_index);
+
+// The newest artifact record whose item exists and has that id, or null.
+artifact_recordst *find_artifact_by_item_id(int32_t item_id);
+// Its translated name; when that is empty, "Untitled" for a written work (a
+// book, a slab, a writing tool), else the item's full display name, and
+// `used_item_name` says so.
+void append_artifact_title(std::string &out, const artifact_recordst &artifact, bool &used_item_name);

@@ -14,6 +14,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/support/errorlog_capture.h"
+#include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "history/art_image.h"
 #include "history/art_image_generation.h"
@@ -22,7 +23,9 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "units/unit.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/item_kinds.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -154,6 +157,83 @@ TEST_F(ArtImage, ElementPhrasesFollowTheCount)
   std::string text;
   shape(3, 0)->get_short_name(text, false);
   EXPECT_EQ(text, "stars");
+}
+
+TEST_F(ArtImage, AnItemElementNamesTheArtifactItShowsAndMarksItDepicted)
+{
+  auto *book = new item_bookst(false);
+  auto *ring = new item_ringst(false);
+  auto *cup = new item_gobletst(false);
+  std::string book_name, ring_name;
+  book->get_full_name(book_name, 0, 1);
+  ring->get_full_name(ring_name, 0, 1);
+  std::vector<artifact_recordst *> records;
+  for (itemst *item : {static_cast<itemst *>(book), static_cast<itemst *>(ring), static_cast<itemst *>(cup)}) {
+    auto *record = new artifact_recordst(true);
+    record->id = int32_t(records.size()) + 3;
+    record->item = item;
+    record->flags.resize(3);
+    records.push_back(record);
+  }
+  records[2]->name.has_name = true;
+  records[2]->name.firstname = "urist";
+  world.artifacts = records;
+  auto element = [](int32_t item_id) {
+    auto e = std::make_unique<art_image_element_itemst>();
+    e->item_type = ITEM_TYPE_GOBLET;
+    e->item_id = item_id;
+    e->count = 1;
+    return e;
+  };
+  struct {
+    int32_t item_id;
+    bool definite, specific, markup;
+    std::string expected;
+  } cases[] = {
+      {book->id, false, true, false, "Untitled the " + book_name},
+      {book->id, true, true, false, "Untitled"},
+      {ring->id, false, true, false, ring_name},  // already the item's name
+      {cup->id, false, true, true, "[LPAGE:ARTIFACT:5]Urist the " + [&] {
+         std::string n;
+         cup->get_full_name(n, 0, 1);
+         return n;
+       }() + "[/LPAGE]"},
+  };
+  for (const auto &c : cases) {
+    std::string text;
+    element(c.item_id)->get_description(text, c.definite, c.specific, c.markup);
+    EXPECT_EQ(text, c.expected);
+  }
+  std::string text, counted;
+  element(cup->id)->get_short_name(text, false);
+  EXPECT_EQ(text, "Urist");
+  // Without `specific` (and for an item of no artifact) the kind is counted.
+  element(cup->id)->get_description(counted, false, false, false);
+  element(-1)->get_description(text, false, true, false);
+  EXPECT_EQ(text, counted);
+  EXPECT_NE(text.find("goblet"), std::string::npos) << text;
+
+  element(cup->id)->mark_depicted();
+  element(-1)->mark_depicted();
+  EXPECT_TRUE(records[2]->flags.is_set(0));
+  EXPECT_FALSE(records[0]->flags.is_set(0));
+  auto *figure = new history_figurest();
+  figure->global_id = 8;
+  figure->flags.resize(2);
+  world.history.figures.push_back(figure);
+  auto shown = std::make_unique<art_image_element_creaturest>();
+  shown->hf_id = 8;
+  shown->mark_depicted();
+  EXPECT_TRUE(figure->flags.is_set(0));
+
+  for (artifact_recordst *record : records) {
+    record->item = nullptr;
+    delete record;
+  }
+  world.artifacts.clear();
+  delete book;
+  delete ring;
+  delete cup;
 }
 
 TEST_F(ArtImage, VerbSentences)
