@@ -417,6 +417,8 @@ artifact_recordst *find_artifact_by_item_id(int32_t item_id)
   return nullptr;
 }
 
+bool artifact_is_written_work(const artifact_recordst &artifact) { return is_written_work(artifact.item); }
+
 void append_artifact_title(std::string &out, const artifact_recordst &artifact, bool &used_item_name)
 {
   used_item_name = false;

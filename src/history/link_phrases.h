@@ -50,6 +50,9 @@ void append_secret_name(std::string &out, int32_t interaction_index);
 
 // The newest artifact record whose item exists and has that id, or null.
 artifact_recordst *find_artifact_by_item_id(int32_t item_id);
+// Whether the artifact's item carries writing: a book, a slab or a tool for
+// writing.
+bool artifact_is_written_work(const artifact_recordst &artifact);
 // Its translated name; when that is empty, "Untitled" for a written work (a
 // book, a slab, a writing tool), else the item's full display name, and
 // `used_item_name` says so.

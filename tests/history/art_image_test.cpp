@@ -26,6 +26,7 @@
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
+#include "objects/item_type_name.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -536,6 +537,51 @@ TEST_F(ArtImage, DescriptionsNameWhatTheImageShows)
             "The wolves are weeping.  ");
   describe_art_image(image, text, true, false, true, ART_IMAGE_SOURCE_ENGRAVING, 0, -1, false, false);
   EXPECT_EQ(text.rfind("Engraved on the wall is an image of ", 0), 0u) << text;
+}
+
+TEST_F(ArtImage, TheOpeningTellsWhatBearsTheImage)
+{
+  art_imagest image;
+  image.quality = 5;
+  image.elements.push_back(creature(1));
+  std::string text;
+  // An artifact that is gone, a kind of item, and an entity's own image.
+  auto on_artifact = std::make_unique<general_ref_artifactst>();
+  on_artifact->artifact_id = 77;
+  image.source_ref = std::move(on_artifact);
+  describe_art_image(image, text, true, true, false, ART_IMAGE_SOURCE_DECORATION, 0, -1, false, true);
+  EXPECT_EQ(text, "This artwork appears on an unknown artifact.[B]It is an image of a wolf.  ");
+
+  auto kind = std::make_unique<general_ref_item_typest>();
+  kind->item_type = ITEM_TYPE_GOBLET;
+  image.source_ref = std::move(kind);
+  std::string goblet;
+  get_item_type_name(goblet, ITEM_TYPE_GOBLET, -1, -1, -1, 1);
+  describe_art_image(image, text, true, true, false, ART_IMAGE_SOURCE_ITEM, 0, -1, true, false);
+  EXPECT_EQ(text, "This work of art is a " + goblet + ".  It is an image of a wolf.  ");
+  describe_art_image(image, text, true, true, false, ART_IMAGE_SOURCE_DECORATION, 0, -1, true, false);
+  EXPECT_EQ(text.rfind("This artwork appears on a " + goblet + ".  ", 0), 0u) << text;
+
+  image.source_ref = std::make_unique<general_ref_entity_art_imagest>();
+  describe_art_image(image, text, true, true, false, -1, 0, -1, true, false);
+  EXPECT_EQ(text, "This artwork is an image of a wolf.  ");
+  // Not told as its source: a rendition, with the craft word, the maker and
+  // the image's name (linked only when the image has a chunk).
+  auto *maker = new history_figurest();
+  maker->global_id = 9;
+  maker->name.has_name = true;
+  maker->name.firstname = "urist";
+  world.history.figures.push_back(maker);
+  image.name.has_name = true;
+  image.name.firstname = "lorin";
+  image.chunk_id = 3;
+  image.chunk_index = 4;
+  describe_art_image(image, text, false, false, false, -1, 4, 9, true, true);
+  EXPECT_EQ(text, "It is an exceptional [LPAGE:HF:9]Urist[/LPAGE] rendition of [LPAGE:ART_IMAGE:3:4]Lorin[/LPAGE], a "
+                  "masterfully designed image of a wolf.  ");
+  image.chunk_id = -1;
+  describe_art_image(image, text, true, false, false, -1, 0, 9, true, true);
+  EXPECT_EQ(text, "It is a rendition of Lorin, an image of a wolf.  ");
 }
 
 TEST_F(ArtImage, ComposingTheSameSeedGivesTheSameImage)
