@@ -11,22 +11,25 @@
 #include "defs/converters/sphere_converters.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
+#include "defs/item_types.h"
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/support/errorlog_capture.h"
-#include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "history/art_image.h"
 #include "history/art_image_generation.h"
 #include "history/art_image_text.h"
 #include "history/creature_words.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
-#include "units/unit.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -611,6 +614,81 @@ TEST_F(ArtImage, ComposingTheSameSeedGivesTheSameImage)
   std::string text;
   image.elements[0]->get_description(text, false, true, false);
   EXPECT_EQ(text, "a she-wolf");
+}
+
+TEST_F(ArtImage, FreeCompositionsShowRealArtifactsAndWhatTheArtistLikes)
+{
+  entity_rawst definition;
+  std::fill(std::begin(definition.art_image_element_modifier), std::end(definition.art_image_element_modifier), 0);
+  historical_entityst culture;
+  culture.entity_raw = &definition;
+  culture.race = 0;
+
+  // Only items, with one artifact goblet in the world: good images show it.
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_ITEM] = 1;
+  auto *goblet = new item_gobletst(false);
+  auto *record = new artifact_recordst(true);
+  record->id = 1;
+  record->item = goblet;
+  world.artifacts = {record};
+  int32_t shown = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    art_imagest image;
+    push_random_seed(seed);
+    generate_art_image(image, nullptr, &culture, nullptr, 5, false, false, true, 10, ART_IMAGE_SOURCE_DECORATION,
+                       -1, -1, -1);
+    pop_random_generator();
+    ASSERT_EQ(image.elements.size(), 1u);
+    ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_ITEM);
+    const auto &item = static_cast<const art_image_element_itemst &>(*image.elements[0]);
+    if (item.item_id == -1) continue;
+    EXPECT_EQ(item.item_id, goblet->id);
+    EXPECT_EQ(item.item_type, ITEM_TYPE_GOBLET);
+    EXPECT_EQ(item.count, 1);
+    ++shown;
+  }
+  EXPECT_GT(shown, 10);
+  // Without history no artifact is shown.
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    art_imagest image;
+    push_random_seed(seed);
+    generate_art_image(image, nullptr, &culture, nullptr, 5, true, true, false, 10, ART_IMAGE_SOURCE_DECORATION, -1,
+                       -1, -1);
+    pop_random_generator();
+    ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_ITEM);
+    EXPECT_EQ(static_cast<const art_image_element_itemst &>(*image.elements[0]).item_id, -1);
+  }
+  record->item = nullptr;
+  delete record;
+  world.artifacts.clear();
+  delete goblet;
+
+  // Only shapes, two of them; an artist who likes the second shows it most.
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_ITEM] = 0;
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_SHAPE] = 1;
+  auto *ring = new descriptor_shape_rawst();
+  ring->name = "ring";
+  world.raws.descriptors.shapes.push_back(ring);
+  unitst artist;
+  unit_soulst soul;
+  auto *like = new unit_preference();
+  like->type = 8;
+  like->ids[0] = 1;
+  like->flags = 1;
+  soul.preferences.push_back(like);
+  artist.current_soul = &soul;
+  int32_t liked = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    art_imagest image;
+    push_random_seed(seed);
+    generate_art_image(image, &artist, &culture, nullptr, 0, false, false, false, 10, ART_IMAGE_SOURCE_DECORATION,
+                       -1, -1, -1);
+    pop_random_generator();
+    ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_SHAPE);
+    liked += static_cast<const art_image_element_shapest &>(*image.elements[0]).shape_id == 1;
+  }
+  EXPECT_GE(liked, 32);
+  artist.current_soul = nullptr;
 }
 
 TEST_F(ArtImage, ADeityIsShownWithItsSpheres)
