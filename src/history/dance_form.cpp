@@ -15,6 +15,7 @@
 #include "history/culture_word_list.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_event_art_form_created.h"
 #include "history/world_history.h"
 #include "history/language.h"
 #include "history/scale_rhythm.h"
@@ -724,4 +725,6 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   const std::vector<int16_t> spheres =
       story && !story->spheres.empty() ? story->spheres : std::vector<int16_t>{int16_t(SPHERE_DANCE)};
   build_name_words_from_spheres(world.language, form.name, NAME_TYPE_DANCE_FORM, language, spheres);
+  // 22. The author's devising goes into the history.
+  if (author) record_dance_form_created(*author, form.id, story ? story->global_id : -1);
 }

@@ -1,0 +1,83 @@
+#include "history/history_event_art_form_created.h"
+
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "world/world.h"
+
+namespace {
+
+// A creature that never sleeps never dreams.
+bool can_dream(const history_figurest &figure)
+{
+  return !world.raws.creatures.caste_has_flag(figure.race, figure.caste, CASTE_RAW_FLAG_NO_SLEEP);
+}
+
+template <class T>
+T *new_event(const history_figurest &creator, int32_t form_id)
+{
+  auto *event = new T();
+  event->hist_figure_id = creator.global_id;
+  event->form_id = form_id;
+  world.history.register_event(event);
+  return event;
+}
+
+// One chance in five of a dream or a nightmare (even odds), for a figure that
+// sleeps; -1 otherwise.
+int32_t dream_or_nightmare(const history_figurest &creator)
+{
+  if (!random_one_in(5) || !can_dream(creator)) return -1;
+  return random_below(2) == 0 ? ART_FORM_MOTIVE_NIGHTMARE : ART_FORM_MOTIVE_DREAM;
+}
+
+}  // namespace
+
+history_event_poetic_form_createdst *record_poetic_form_created(const history_figurest &creator, int32_t form_id)
+{
+  auto *event = new_event<history_event_poetic_form_createdst>(creator, form_id);
+  event->circumstance = dream_or_nightmare(creator);
+  return event;
+}
+
+history_event_musical_form_createdst *record_musical_form_created(const history_figurest &creator, int32_t form_id,
+                                                                  int32_t figure)
+{
+  auto *event = new_event<history_event_musical_form_createdst>(creator, form_id);
+  if (figure == -1) {
+    event->circumstance = dream_or_nightmare(creator);
+    return event;
+  }
+  if (!random_one_in(2)) {
+    event->circumstance = ART_FORM_MOTIVE_PRAY_TO_HF;
+    event->circumstance_id = figure;
+  } else if (random_one_in(5) && can_dream(creator)) {
+    event->circumstance = ART_FORM_MOTIVE_DREAM_ABOUT_HF;
+    event->circumstance_id = figure;
+  }
+  event->reason = ART_FORM_MOTIVE_GLORIFY_HF;
+  event->reason_id = figure;
+  return event;
+}
+
+history_event_dance_form_createdst *record_dance_form_created(const history_figurest &creator, int32_t form_id,
+                                                              int32_t figure)
+{
+  auto *event = new_event<history_event_dance_form_createdst>(creator, form_id);
+  if (figure == -1) {
+    event->reason = dream_or_nightmare(creator);
+    return event;
+  }
+  if (random_one_in(2))
+    event->reason = ART_FORM_MOTIVE_PRAY_TO_HF;
+  else if (random_one_in(5) && can_dream(creator))
+    event->reason = ART_FORM_MOTIVE_DREAM_ABOUT_HF;
+  if (event->reason != -1) {
+    event->reason_id = figure;
+    event->circumstance = ART_FORM_MOTIVE_GLORIFY_HF;
+    event->circumstance_id = figure;
+  }
+  return event;
+}
