@@ -405,6 +405,34 @@ void mark_quality_conflicts(int32_t quality, bool *table)
   }
 }
 
+namespace {
+
+// A performed dance may act out the author's own history: a figure met in the
+// events the author took part in, or one of those events.
+void draw_performed_story(dance_formst &form, const history_figurest &author)
+{
+  std::vector<const history_eventst *> lived;
+  for (const history_eventst *event : world.history.events) {
+    if (lived.size() >= 1000) break;
+    if (event && event->involves_figure(author.global_id)) lived.push_back(event);
+  }
+  if (lived.empty()) return;
+  std::vector<int32_t> figures;
+  for (int draw = 0; draw < 10; ++draw) {
+    std::vector<int32_t> related;
+    lived[random_below(uint32_t(lived.size()))]->get_related_figures(related);
+    for (int32_t id : related)
+      if (std::find(figures.begin(), figures.end(), id) == figures.end()) figures.push_back(id);
+  }
+  std::sort(figures.begin(), figures.end());
+  if (!figures.empty() && random_one_in(2))
+    form.story_hfid = figures[random_below(uint32_t(figures.size()))];
+  else
+    form.story_event_id = lived[random_below(uint32_t(lived.size()))]->id;
+}
+
+}  // namespace
+
 void generate_dance_form(const historical_entityst &entity, dance_formst &form, culture_word_listst &words,
                          const history_figurest *author, art_form_contextst &context)
 {
@@ -526,6 +554,8 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
       form.story_flags |= 1;
     else if (form.context == SACRED && !sung && music->purpose == 2 && music->deity_hfid != -1)
       form.story_hfid = music->deity_hfid;
+    else if (form.context == PERFORMANCE && !sung && author && random_one_in(5))
+      draw_performed_story(form, *author);
   }
   int32_t story_figure = form.story_hfid;
   if (story_figure == -1 && form.context == SACRED && music && music->purpose == 2) story_figure = music->deity_hfid;

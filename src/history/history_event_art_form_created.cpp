@@ -1,5 +1,7 @@
 #include "history/history_event_art_form_created.h"
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
@@ -34,6 +36,19 @@ int32_t dream_or_nightmare(const history_figurest &creator)
 }
 
 }  // namespace
+
+void history_event_art_form_createdst::get_related_figures(std::vector<int32_t> &figure_ids) const
+{
+  for (int32_t id : {hist_figure_id, circumstance_id, reason_id})
+    if (id != -1 && std::find(figure_ids.begin(), figure_ids.end(), id) == figure_ids.end()) figure_ids.push_back(id);
+}
+
+bool history_event_art_form_createdst::involves_figure(int32_t figure_id) const
+{
+  std::vector<int32_t> figures;
+  get_related_figures(figures);
+  return figure_id != -1 && std::find(figures.begin(), figures.end(), figure_id) != figures.end();
+}
 
 history_event_poetic_form_createdst *record_poetic_form_created(const history_figurest &creator, int32_t form_id)
 {

@@ -4,6 +4,7 @@
 // dream of a figure, a dream, a nightmare; to glorify a figure).
 
 #include <cstdint>
+#include <vector>
 
 #include "history/world_history.h"
 
@@ -31,6 +32,10 @@ struct history_event_art_form_createdst : history_eventst {
   int32_t site_id = -1, subregion_id = -1, feature_layer_id = -1;
   int32_t circumstance = -1, circumstance_id = -1;
   int32_t reason = -1, reason_id = -1;
+
+  // The creator and the figure prayed to, dreamt of or glorified.
+  bool involves_figure(int32_t figure_id) const override;
+  void get_related_figures(std::vector<int32_t> &figure_ids) const override;
 };
 
 struct history_event_poetic_form_createdst : history_event_art_form_createdst {

@@ -125,4 +125,44 @@ TEST_F(ArtFormCreatedEvents, AnAuthoredDanceIsRecordedAndACultureDanceIsNot)
   EXPECT_EQ(event->form_id, 3);
 }
 
+TEST_F(ArtFormCreatedEvents, APerformedDanceMayActOutItsAuthorsHistory)
+{
+  fill_rich_language(world.language);
+  for (int32_t form = 0; form < 3; ++form) record_musical_form_created(poet, form, 9);
+  historical_entityst entity;
+  entity.id = 1;
+  auto *music = new musical_formst();  // no words
+  music->id = 0;
+  music->passages.push_back(new musical_form_passagest());
+  world.musical_forms.push_back(music);
+  entity.musical_form_ids.push_back(0);
+  culture_word_listst words;
+  init_culture_word_list(words, world.language, "DWARF");
+  int32_t events = 0, figures = 0;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    art_form_contextst context;
+    dance_formst form;
+    form.id = 3;
+    push_random_seed(seed);
+    generate_dance_form(entity, form, words, &poet, context);
+    pop_random_generator();
+    if (form.story_event_id != -1) {
+      ++events;
+      // One of the author's: the music it made, or a dance made for an earlier seed.
+      const history_eventst *event = world.history.find_event(form.story_event_id);
+      ASSERT_NE(event, nullptr);
+      EXPECT_TRUE(event->involves_figure(4));
+    }
+    if (form.story_hfid != -1) {
+      ++figures;
+      EXPECT_TRUE(form.story_hfid == 4 || form.story_hfid == 9) << form.story_hfid;
+    }
+  }
+  EXPECT_GT(events, 0);
+  EXPECT_GT(figures, 0);
+  for (musical_formst *m : world.musical_forms) delete m;
+  world.musical_forms.clear();
+  world.language.clear();
+}
+
 }  // namespace
