@@ -35,6 +35,16 @@ int32_t dream_or_nightmare(const history_figurest &creator)
   return random_below(2) == 0 ? ART_FORM_MOTIVE_NIGHTMARE : ART_FORM_MOTIVE_DREAM;
 }
 
+// Moved by the figure the form is tied to: a prayer to it on the side of an
+// even draw that `pray_on_zero` names, else one chance in five of a dream of
+// it for a figure that sleeps; -1 for neither.
+int32_t prayer_or_dream_of(const history_figurest &creator, bool pray_on_zero)
+{
+  if ((random_below(2) == 0) == pray_on_zero) return ART_FORM_MOTIVE_PRAY_TO_HF;
+  if (random_one_in(5) && can_dream(creator)) return ART_FORM_MOTIVE_DREAM_ABOUT_HF;
+  return -1;
+}
+
 }  // namespace
 
 void history_event_art_form_createdst::get_related_figures(std::vector<int32_t> &figure_ids) const
@@ -65,13 +75,8 @@ history_event_musical_form_createdst *record_musical_form_created(const history_
     event->circumstance = dream_or_nightmare(creator);
     return event;
   }
-  if (!random_one_in(2)) {
-    event->circumstance = ART_FORM_MOTIVE_PRAY_TO_HF;
-    event->circumstance_id = figure;
-  } else if (random_one_in(5) && can_dream(creator)) {
-    event->circumstance = ART_FORM_MOTIVE_DREAM_ABOUT_HF;
-    event->circumstance_id = figure;
-  }
+  event->circumstance = prayer_or_dream_of(creator, false);
+  if (event->circumstance != -1) event->circumstance_id = figure;
   event->reason = ART_FORM_MOTIVE_GLORIFY_HF;
   event->reason_id = figure;
   return event;
@@ -85,10 +90,7 @@ history_event_dance_form_createdst *record_dance_form_created(const history_figu
     event->reason = dream_or_nightmare(creator);
     return event;
   }
-  if (random_one_in(2))
-    event->reason = ART_FORM_MOTIVE_PRAY_TO_HF;
-  else if (random_one_in(5) && can_dream(creator))
-    event->reason = ART_FORM_MOTIVE_DREAM_ABOUT_HF;
+  event->reason = prayer_or_dream_of(creator, true);
   if (event->reason != -1) {
     event->reason_id = figure;
     event->circumstance = ART_FORM_MOTIVE_GLORIFY_HF;
