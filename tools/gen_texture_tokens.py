@@ -1265,6 +1265,181 @@ for name, number in sorted(icon_ids.items(), key=lambda kv: kv[1]):
 icon_lines.append("};\ninline constexpr int32_t INTERFACE_ICON_COUNT = 715;\n")
 write("src/render/interface_icons.h", "".join(icon_lines))
 
+# ---------------------------------------------------------------------------
+# The shipped character forms: data/vanilla/vanilla_interface/graphics/
+# graphics_interface_text.txt gives every text-mode name its cells, so that the
+# interface reads in classic glyphs as well as in tiles. Framed elements get a
+# box (double lines when active or selected) with a short label inside; strips
+# and single cells get the box-drawing or arrow character of their place.
+
+CP437 = {"H": 196, "V": 179, "TL": 218, "TR": 191, "BL": 192, "BR": 217, "T_DOWN": 194,
+         "T_UP": 193, "T_RIGHT": 195, "T_LEFT": 180, "CROSS": 197, "UP": 24, "DOWN": 25,
+         "RIGHT": 26, "LEFT": 27, "TRI_UP": 30, "TRI_DOWN": 31, "TRI_RIGHT": 16,
+         "TRI_LEFT": 17, "LIGHT": 176, "MEDIUM": 177, "DARK": 178, "FULL": 219, "DOT": 250}
+C = CP437
+# (foreground, background, bright) by the state a name ends in.
+WHITE, GREY, DARK, GREEN, RED, YELLOW, CYAN = (7, 0, 1), (7, 0, 0), (0, 0, 1), (2, 0, 1), \
+    (4, 0, 1), (6, 0, 1), (3, 0, 1)
+
+
+def look(name):
+    """The box style and colour of a framed element, from the words of its name."""
+    w = name.split("_")
+    if "INVALID" in w or "PROHIBITED" in w:
+        return "SINGLE", RED
+    if "INACTIVE" in w or "DARK" in w or "NOT" in w or "OFF" in w:
+        return "SINGLE", DARK
+    if "ACTIVE" in w or "SELECTED" in w or "PRESSED" in w or "ON" in w:
+        return "DOUBLE", WHITE
+    if "HOVER" in w or "HIGHLIGHTED" in w or "LIGHT" in w:
+        return "SINGLE", WHITE
+    if "REMOVE" in w or "SUBTRACT" in w or "EXPEL" in w or "FORBID" in w:
+        return "SINGLE", RED
+    if "ADD" in w or "CONFIRM" in w:
+        return "SINGLE", GREEN
+    return "SINGLE", GREY
+
+
+NOISE = set(words("""BUTTON ACTIVE INACTIVE SELECTED HOVER PRESSED INVALID HIGHLIGHTED SEL
+    LIGHT DARK ON OFF RECTANGLE ICON SHORT DES THE OF AND"""))
+
+
+def label(name):
+    """Up to two letters that tell a framed element apart from its neighbours."""
+    w = [x for x in name.split("_") if x not in NOISE] or name.split("_")
+    if len(w) == 1:
+        text = w[0][:2]
+    else:
+        text = w[-2][0] + w[-1][0]
+    return text[0].upper() + text[1:].lower()
+
+
+def char_field(code):
+    # A colon or a closing bracket would end the field, so every character
+    # goes by number.
+    return str(code)
+
+
+def ascii_line(code, colour, name, *fields):
+    parts = ["ASCII_GRAPHICS", char_field(code)] + [str(v) for v in colour] + [name]
+    parts += [str(f) for f in fields]
+    return "\t[" + ":".join(parts) + "]\n"
+
+
+def rect_line(style, colour, name, *fields):
+    parts = ["ASCII_RECTANGLE", style] + [str(v) for v in colour] + [name] + [str(f) for f in fields]
+    return "\t[" + ":".join(parts) + "]\n"
+
+
+def framed(name, cols, rows, word=None):
+    style, colour = look(word or name)
+    extra = [word] if word else []
+    out = [rect_line(style, colour, name, *extra)]
+    if cols >= 3 and rows >= 3:
+        text = label(word or name)
+        for k, ch in enumerate(text[:cols - 2]):
+            out.append(ascii_line(ord(ch), colour, name, *(extra + [1 + k, rows // 2])))
+    return out
+
+
+# The strips' characters, cell by cell.
+STRIPS = {
+    "BORDER_TOP": [C["H"]] * 3, "BORDER_BOTTOM": [C["H"]] * 3,
+    "BORDER_LEFT": [C["V"]] * 4, "BORDER_RIGHT": [C["V"]] * 4,
+    "BORDER_MIDDLE_INTERSECTION": [C["H"], C["CROSS"], C["CROSS"], C["H"]],
+    "HOVER_TAB_INACTIVE": [C["H"]] * 3,
+    "BUTTON_RECTANGLE_DIVIDER": [C["T_DOWN"], C["V"], C["T_UP"]],
+    "BUTTON_FILTER_NO_MAG_RIGHT": [C["TR"], C["V"], C["BR"]],
+    "CALENDAR_DAY_PAST": [91, 120, 93], "CALENDAR_DAY_CURRENT": [91, 42, 93],
+    "CALENDAR_DAY_FUTURE": [91, 32, 93],
+    "SORT_ASCENDING_ACTIVE": [32, C["TRI_UP"], C["TRI_UP"], 32],
+    "SORT_ASCENDING_INACTIVE": [32, C["TRI_UP"], C["TRI_UP"], 32],
+    "SORT_DESCENDING_ACTIVE": [32, C["TRI_DOWN"], C["TRI_DOWN"], 32],
+    "SORT_DESCENDING_INACTIVE": [32, C["TRI_DOWN"], C["TRI_DOWN"], 32],
+    "SORT_TEXT_ACTIVE": [C["H"]] * 3, "SORT_TEXT_INACTIVE": [C["H"]] * 3,
+    "TYPE_FILTER_LEFT": [91, 32, 32], "TYPE_FILTER_RIGHT": [32, 32, 93],
+    "TYPE_FILTER_TEXT": [32, 32, 32],
+    "COMBAT_ICON_WRESTLE_RIGHT": [45, 45, C["TRI_RIGHT"]],
+    "COMBAT_ICON_WRESTLE_EQUAL": [61, 61, 61],
+    "COMBAT_ICON_WRESTLE_LEFT": [C["TRI_LEFT"], 45, 45],
+    "EMBARK_EXPAND_X_ACTIVE": [C["TRI_LEFT"], C["H"], C["H"], C["TRI_RIGHT"]],
+    "EMBARK_EXPAND_X_INACTIVE": [C["TRI_LEFT"], C["H"], C["H"], C["TRI_RIGHT"]],
+    "EMBARK_CONTRACT_X_ACTIVE": [C["TRI_RIGHT"], C["H"], C["H"], C["TRI_LEFT"]],
+    "EMBARK_CONTRACT_X_INACTIVE": [C["TRI_RIGHT"], C["H"], C["H"], C["TRI_LEFT"]],
+    "LEGENDS_TAB_CLOSE_INACTIVE": [91, 88], "LEGENDS_TAB_CLOSE_ACTIVE": [91, 88],
+    "PINNED": [15, 15], "NOT_PINNED": [C["DOT"], C["DOT"]],
+    "SCROLLBAR_UP_HOVER": [C["TRI_UP"]] * 2, "SCROLLBAR_UP_PRESSED": [C["TRI_UP"]] * 2,
+    "SCROLLBAR_DOWN_HOVER": [C["TRI_DOWN"]] * 2, "SCROLLBAR_DOWN_PRESSED": [C["TRI_DOWN"]] * 2,
+    "SCROLLBAR_TOP_SCROLLER": [C["DARK"]] * 2, "SCROLLBAR_TOP_SCROLLER_HOVER": [C["FULL"]] * 2,
+    "SCROLLBAR_BOTTOM_SCROLLER": [C["DARK"]] * 2,
+    "SCROLLBAR_BOTTOM_SCROLLER_HOVER": [C["FULL"]] * 2,
+    "SCROLLBAR_BLANK_SCROLLER": [C["DARK"]] * 2, "SCROLLBAR_BLANK_SCROLLER_HOVER": [C["FULL"]] * 2,
+    "SCROLLBAR_CENTER_SCROLLER": [C["DARK"]] * 2,
+    "SCROLLBAR_CENTER_SCROLLER_HOVER": [C["FULL"]] * 2,
+    "SCROLLBAR_SKY": [C["LIGHT"]] * 2, "SCROLLBAR_GROUND": [C["MEDIUM"]] * 2,
+    "SCROLLBAR_UNDERGROUND": [C["DARK"]] * 2,
+}
+CELLS = {
+    "HOVER_RECTANGLE_JOIN_W_SW": C["T_LEFT"], "HOVER_RECTANGLE_JOIN_W_S": C["TR"],
+    "HOVER_RECTANGLE_JOIN_E_S": C["TL"], "HOVER_RECTANGLE_JOIN_E_SE": C["T_RIGHT"],
+    "HOVER_TAB_INSIDE_CORNER_TOP": C["BR"], "HOVER_TAB_INSIDE_CORNER_BOTTOM": C["TR"],
+    "INTERFACE_BACKGROUND": 32, "INTERIOR_BORDER_N_S_W_E": C["CROSS"],
+    "INTERIOR_BORDER_N_W_E": C["T_UP"], "INTERIOR_BORDER_S_W_E": C["T_DOWN"],
+    "INTERIOR_BORDER_W_E": C["H"], "INTERIOR_BORDER_N_S": C["V"],
+    "BOTTOM_BUTTON_BORDER_NW": C["TL"], "BOTTOM_BUTTON_BORDER_W": C["V"],
+    "BOTTOM_BUTTON_BORDER_N": C["H"], "BOTTOM_BUTTON_BORDER_INTERIOR": 32,
+    "BOTTOM_BUTTON_BORDER_NE": C["TR"], "BOTTOM_BUTTON_BORDER_E": C["V"],
+}
+for fill, (ch, colour) in (("FULL", (C["FULL"], GREEN)), ("HALF", (C["MEDIUM"], YELLOW)),
+                           ("EMPTY", (C["LIGHT"], DARK))):
+    for piece in words("LEFT MID RIGHT"):
+        CELLS["SKILL_PROGRESS_BAR_" + piece + "_" + fill] = (ch, colour)
+TRAVEL = {"NW": 92, "N": C["UP"], "NE": 47, "W": C["LEFT"], "CENTER": 111, "E": C["RIGHT"],
+          "SW": 47, "S": C["DOWN"], "SE": 92}
+
+
+def strip_colour(name):
+    return look(name)[1]
+
+
+text = ["graphics_interface_text\n\n",
+        "Generated by tools/gen_texture_tokens.py; rerun it after changing a name.\n",
+        "The character form of every interface element, drawn when classic glyphs are on.\n\n",
+        "[OBJECT:GRAPHICS]\n\n"]
+for name, array, fields, first, cols, rows, cstep, rstep, box in ascii_rows:
+    if fields == "env":
+        for word in ENV.items:
+            text += framed(name, cols, rows, word)
+    elif fields == "alert":
+        for word in ALERTS.items:
+            text.append(rect_line("SINGLE", YELLOW, name, word))
+            text.append(ascii_line(33, YELLOW, name, word, 1, 1))
+            text.append(ascii_line(ord(word[0]), YELLOW, name, word, 2, 1))
+    elif fields == "column_row":
+        text += framed(name, cols, rows)
+    elif fields == "cell":
+        if box:
+            text += framed(name, cols, rows)
+            continue
+        chars = STRIPS[name]
+        assert len(chars) == cols, name
+        for k, ch in enumerate(chars):
+            text.append(ascii_line(ch, strip_colour(name), name, k))
+    elif array == "travel_dir":
+        d = name[len("ADVENTURE_TRAVEL_DIR_"):]
+        if d in ("UP_DOWN", "UP", "DOWN"):
+            ch = {"UP_DOWN": 18, "UP": C["TRI_UP"], "DOWN": C["TRI_DOWN"]}[d]
+            text.append(ascii_line(ch, WHITE, name))
+        else:
+            way, yes = d.rsplit("_", 1)
+            text.append(ascii_line(TRAVEL[way], WHITE if yes == "YES" else DARK, name))
+    else:
+        value = CELLS[name]
+        ch, colour = value if isinstance(value, tuple) else (value, GREY)
+        text.append(ascii_line(ch, colour, name))
+os.makedirs(os.path.join(ROOT, "data/vanilla/vanilla_interface/graphics"), exist_ok=True)
+write("data/vanilla/vanilla_interface/graphics/graphics_interface_text.txt", "".join(text))
+
 tile_names = sum(1 for t in T.tokens if t["tile"])
 print("%d names (%d for TILE_GRAPHICS), %d slots, %d lists; interface set %d slots"
       % (len(T.tokens), tile_names, T.slot_count, T.list_count,

@@ -297,6 +297,13 @@ struct dance_form_sectionst {
     int32_t musical_passage = -1;
 };
 
+// dance_form_movest::flags
+enum : int32_t {
+    DANCE_MOVE_BASIC = 1,
+    DANCE_MOVE_POSITION = 2,
+    DANCE_MOVE_FUNDAMENTAL = 4,
+};
+
 struct dance_form_movest {
     std::string name;
     std::vector<int32_t> feature_kinds, feature_qualities, feature_amounts, feature_flags;

@@ -19,9 +19,12 @@
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
 #include "history/histfig.h"
+#include "history/link_phrases.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref_file.h"
+#include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -424,12 +427,24 @@ void art_image_element_shapest::collect_colors_and_shapes(std::vector<int16_t> &
   if (shape_id != -1) shapes.push_back(int16_t(shape_id));
 }
 
-// The artifact records that an item element could name are kept with the
-// world's artifacts; until an item is bound to one, the element is described
-// by its kind, material and count.
-void art_image_element_itemst::get_description(std::string &text, bool definite, bool, bool) const
+// An item element that shows a real artifact names it: a written work without
+// a name is "Untitled", any other unnamed artifact goes by its item's name.
+void art_image_element_itemst::get_description(std::string &text, bool definite, bool specific, bool markup) const
 {
   text.clear();
+  const artifact_recordst *artifact = specific && item_id != -1 ? find_artifact_by_item_id(item_id) : nullptr;
+  if (artifact) {
+    if (markup) text += "[LPAGE:ARTIFACT:" + std::to_string(artifact->id) + "]";
+    bool used_item_name = false;
+    append_artifact_title(text, *artifact, used_item_name);
+    if (!definite && !used_item_name && artifact->item) {
+      std::string item_name;
+      artifact->item->get_full_name(item_name, 0, 1);
+      text += " the " + item_name;
+    }
+    if (markup) text += "[/LPAGE]";
+    return;
+  }
   counted_opening(text, count, definite);
   std::string noun;
   get_item_type_name(noun, item_type, item_subtype, mat_type, mat_index, count == 1 ? 1 : -1);
@@ -439,10 +454,28 @@ void art_image_element_itemst::get_description(std::string &text, bool definite,
 void art_image_element_itemst::get_short_name(std::string &text, bool definite) const
 {
   text.clear();
+  if (const artifact_recordst *artifact = item_id != -1 ? find_artifact_by_item_id(item_id) : nullptr) {
+    bool used_item_name = false;
+    append_artifact_title(text, *artifact, used_item_name);
+    return;
+  }
   short_opening(text, count, definite);
   std::string noun;
   get_item_type_name(noun, item_type, item_subtype, mat_type, mat_index, count == 1 ? 1 : -1);
   text += noun;
+}
+
+void art_image_element_creaturest::mark_depicted()
+{
+  history_figurest *figure = figure_at(hf_id);
+  if (figure && figure->flags.byte_count > 0) figure->flags.set_flag(0);
+}
+
+void art_image_element_itemst::mark_depicted()
+{
+  if (item_id == -1) return;
+  artifact_recordst *artifact = find_artifact_by_item_id(item_id);
+  if (artifact && artifact->flags.byte_count > 0) artifact->flags.set_flag(0);
 }
 
 // ---- Subject keys ----

@@ -85,6 +85,7 @@ struct art_image_elementst {
     key = -1;
     extra = 0;
   }
+  // Marks the figure or artifact shown as depicted somewhere (its flag 0).
   virtual void mark_depicted() {}
   virtual void collect_colors_and_shapes(std::vector<int16_t> &colors, std::vector<int16_t> &shapes) const {}
 };
@@ -104,6 +105,7 @@ struct art_image_element_creaturest : art_image_elementst {
   void get_description(std::string &text, bool definite, bool specific, bool markup) const override;
   void get_short_name(std::string &text, bool definite) const override;
   void get_subject_key(int32_t &key, int32_t &extra) const override;
+  void mark_depicted() override;
 };
 
 // A plant or a tree, by plant definition index.
@@ -163,6 +165,7 @@ struct art_image_element_itemst : art_image_elementst {
   void get_description(std::string &text, bool definite, bool specific, bool markup) const override;
   void get_short_name(std::string &text, bool definite) const override;
   void get_subject_key(int32_t &key, int32_t &extra) const override;
+  void mark_depicted() override;
 };
 
 // What shown things do: a verb (0 to 47) linking two elements or said of one,

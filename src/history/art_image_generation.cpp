@@ -14,7 +14,12 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "objects/artifact_record.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
@@ -75,6 +80,39 @@ art_image_element_creaturest *add_creature(art_imagest &image, int32_t race, int
 
 int32_t uniform_index(size_t size) { return size == 0 ? -1 : int32_t(random_below(uint32_t(size))); }
 
+// The soul's likes an image may show, by preference kind; the first id names
+// the liked thing (an item like gives type, subtype, material type and index).
+enum : int16_t {
+  LIKED_CREATURE = 1,
+  LIKED_ITEM = 4,
+  LIKED_PLANT = 5,
+  LIKED_TREE = 6,
+  LIKED_SHAPE = 8,
+  HATED_CREATURE = 3,
+};
+// Bit 0 of a like's flags marks it as one the soul holds now.
+constexpr int8_t LIKE_ACTIVE = 1;
+
+const unit_soulst *soul_of(const unitst *unit) { return unit ? unit->current_soul : nullptr; }
+
+// The active likes of the given kinds, in the soul's order.
+std::vector<const unit_preference *> active_likes(const unit_soulst *soul, int16_t kind, int16_t other_kind = -2)
+{
+  std::vector<const unit_preference *> found;
+  if (!soul) return found;
+  for (const unit_preference *like : soul->preferences)
+    if (like && (like->flags & LIKE_ACTIVE) && (like->type == kind || like->type == other_kind)) found.push_back(like);
+  return found;
+}
+
+// A uniform pick among the soul's active likes of a kind replaces `index`
+// when there is one.
+void liked_index(const unit_soulst *soul, int16_t kind, int32_t &index, int16_t other_kind = -2)
+{
+  std::vector<const unit_preference *> likes = active_likes(soul, kind, other_kind);
+  if (!likes.empty()) index = likes[random_below(uint32_t(likes.size()))]->ids[0];
+}
+
 // A uniform plant of a finalised list, as its index among all plants.
 int32_t random_plant_index(const std::vector<plant_rawst *> &list)
 {
@@ -101,7 +139,52 @@ const item_outcomest ITEM_OUTCOMES[69] = {
 
 const std::vector<itemdefst *> *subtypes_of(int16_t type) { return world.raws.itemdefs.list_for_item_type(type); }
 
-void add_item(art_imagest &image, const historical_entityst *entity, int16_t quality, bool allow_history)
+// Whether an item is bound to an artifact record.
+bool carries_artifact(const itemst &item)
+{
+  if (!(item.flags & ITEM_FLAG_ARTIFACT)) return false;
+  for (general_refst *ref : item.general_refs)
+    if (ref && ref->get_artifact()) return true;
+  return false;
+}
+
+// A real artifact to show: one in play (when asked for and allowed), else any
+// of the world's artifacts by the value of its item (only those the culture's
+// own race made count with an entity); candidates under half the best are
+// dropped.
+const itemst *pick_artifact_item(const historical_entityst *entity, bool favour_context, bool allow_local_subjects)
+{
+  std::vector<const itemst *> items;
+  std::vector<int32_t> weights;
+  if ((favour_context || random_below(2) == 0) && allow_local_subjects) {
+    const std::vector<itemst *> &all = world.items.all_items;
+    for (size_t i = all.size(); i-- > 0;)
+      if (all[i] && carries_artifact(*all[i])) {
+        items.push_back(all[i]);
+        weights.push_back(0);
+      }
+  }
+  if (items.empty()) {
+    for (const artifact_recordst *artifact : world.artifacts) {
+      if (!artifact || !artifact->item) continue;
+      const itemst *item = artifact->item;
+      int32_t weight = 0;
+      const auto *made = dynamic_cast<const item_craftedst *>(item);
+      if (!entity || (made && made->maker_race == entity->race)) weight = item->get_value(nullptr);
+      items.push_back(item);
+      weights.push_back(weight);
+    }
+  }
+  if (items.empty()) return nullptr;
+  const int32_t best = *std::max_element(weights.begin(), weights.end());
+  std::vector<const itemst *> kept;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (weights[i] >= best / 2) kept.push_back(items[i]);
+  return kept[random_below(uint32_t(kept.size()))];
+}
+
+void add_item(art_imagest &image, const unitst *artist, const historical_entityst *entity, int16_t quality,
+              bool favour_context, bool allow_local_subjects, bool allow_history)
 {
   auto element = std::make_unique<art_image_element_itemst>();
   int16_t subtype = -1;
@@ -122,11 +205,30 @@ void add_item(art_imagest &image, const historical_entityst *entity, int16_t qua
   // The culture's own item lists are not kept with its entity yet; the draw
   // is made all the same so that the draws after it stay in step.
   if (entity) random_chance(4, 5);
-  // No artifact is recorded in the world yet, so a real item is never shown;
-  // the quality draw is still made.
-  if (!(quality_chance(quality, ITEM_CHANCE) && allow_history)) random_below(2);
+  const itemst *shown = nullptr;
+  if (quality_chance(quality, ITEM_CHANCE) && !world.artifacts.empty() && allow_history) {
+    shown = pick_artifact_item(entity, favour_context, allow_local_subjects);
+  } else if (random_below(2) != 0) {
+    std::vector<const unit_preference *> likes = active_likes(soul_of(artist), LIKED_ITEM);
+    if (!likes.empty()) {
+      const unit_preference *like = likes[random_below(uint32_t(likes.size()))];
+      element->item_type = int16_t(like->ids[0]);
+      element->item_subtype = int16_t(like->ids[1]);
+      element->mat_type = int16_t(like->ids[2]);
+      element->mat_index = int16_t(like->ids[3]);
+    }
+  }
   element->count = 1;
   standard_count(*element);
+  if (shown) {
+    element->item_type = shown->get_type();
+    element->item_subtype = shown->get_subtype();
+    element->mat_type = shown->get_mat_type();
+    element->mat_index = int16_t(shown->get_mat_index());
+    element->item_flags = int32_t(shown->flags);
+    element->item_id = shown->id;
+    element->count = 1;
+  }
   image.elements.push_back(std::move(element));
 }
 
@@ -207,20 +309,22 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
           return;
         }
       }
+      // A creature the artist likes (or loathes) in place of the drawn one.
+      liked_index(soul_of(artist), LIKED_CREATURE, main_index, HATED_CREATURE);
     }
     break;
   case ART_IMAGE_ELEMENT_PLANT:
     main_index = random_plant_index(world.raws.plants.shrubs);
-    if (artist) random_chance(4, 5);
+    if (artist && random_chance(4, 5)) liked_index(soul_of(artist), LIKED_PLANT, main_index);
     break;
   case ART_IMAGE_ELEMENT_TREE:
     main_index = random_plant_index(world.raws.plants.trees);
-    if (artist) random_chance(4, 5);
+    if (artist && random_chance(4, 5)) liked_index(soul_of(artist), LIKED_TREE, main_index);
     break;
   case ART_IMAGE_ELEMENT_SHAPE: {
     const std::vector<descriptor_shape_rawst *> &shapes = world.raws.descriptors.shapes;
-    int32_t shape = int32_t(random_below(uint32_t(shapes.size())));
-    if (artist) random_chance(4, 5);
+    int32_t shape = shapes.size() < 2 ? 0 : int32_t(random_below(uint32_t(shapes.size())));
+    if (artist && random_chance(4, 5)) liked_index(soul_of(artist), LIKED_SHAPE, shape);
     auto element = std::make_unique<art_image_element_shapest>();
     shape_count(*element);
     element->shape_id = shape;
@@ -230,7 +334,7 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
     return;
   }
   default:
-    add_item(image, entity, quality, allow_history);
+    add_item(image, artist, entity, quality, favour_context, allow_local_subjects, allow_history);
     return;
   }
   std::unique_ptr<art_image_elementst> element(make_art_image_element(kind));

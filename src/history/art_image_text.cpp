@@ -2,9 +2,12 @@
 
 #include "history/art_image.h"
 #include "history/histfig.h"
+#include "history/link_phrases.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/item_type_name.h"
 #include "world/tile_material.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -44,6 +47,7 @@ void append_site(std::string &text, const world_sitest &site, bool markup)
   append_linked(text, "SITE", site.id, name, markup);
 }
 
+const char *const CRAFT_WORDS[6] = {"", " well-crafted", " fine", " superior", "n exceptional", " masterful"};
 const char *const DESIGN_WORDS[6] = {"n", " well-designed", " finely-designed", " superiorly designed",
                                      "n exceptionally designed", " masterfully designed"};
 
@@ -62,6 +66,39 @@ void describe_art_image(const art_imagest &image, std::string &text, bool anonym
 
   if (describe_source && source) {
     switch (source->get_type()) {
+    case GENERAL_REF_ARTIFACT: {
+      text += "This artwork appears on ";
+      const artifact_recordst *artifact =
+          find_artifact_record(static_cast<const general_ref_artifactst &>(*source).artifact_id);
+      if (artifact) {
+        std::string name;
+        artifact->name.get_native_name(name);
+        append_linked(text, artifact_is_written_work(*artifact) ? "BOOK" : "ARTIFACT", artifact->id, name, markup);
+      } else {
+        text += "an unknown artifact";
+      }
+      text += sentence_end;
+      text += "It is a";
+      break;
+    }
+    case GENERAL_REF_ITEM_TYPE: {
+      const auto &kind = static_cast<const general_ref_item_typest &>(*source);
+      text += opening_kind == ART_IMAGE_SOURCE_ITEM ? "This work of art is a " : "This artwork appears on a ";
+      std::string noun;
+      get_item_type_name(noun, int16_t(kind.item_type), int16_t(kind.item_subtype), kind.mat_type, kind.mat_index,
+                         1);
+      text += noun;
+      if (const world_sitest *site = site_of(image)) {
+        text += " and was crafted in ";
+        append_site(text, *site, markup);
+      }
+      text += sentence_end;
+      text += "It is a";
+      break;
+    }
+    case GENERAL_REF_ENTITY_ART_IMAGE:
+      text += "This artwork is a";
+      break;
     case GENERAL_REF_MAPSQUARE: {
       const auto &square = static_cast<const general_ref_mapsquarest &>(*source);
       text += square.tiletype == 43 ? "This engraving appears on a floor " : "This engraving appears on a wall ";
@@ -94,9 +131,30 @@ void describe_art_image(const art_imagest &image, std::string &text, bool anonym
     default: text += "It "; break;
     }
     text += "is a";
+    // An entity's own image is told as a rendition by its maker.
+    if (!describe_source && source && source->get_type() == GENERAL_REF_ENTITY_ART_IMAGE) {
+      if (craft_quality >= 1 && craft_quality <= 5) text += CRAFT_WORDS[craft_quality];
+      if (maker) {
+        std::string name = shown_name(*maker);
+        if (!name.empty()) {
+          text += " ";
+          append_linked(text, "HF", maker->global_id, name, markup);
+        }
+      }
+      text += " rendition of ";
+      if (image.name.has_name) {
+        std::string name;
+        image.name.get_translated_name(name, true, false);
+        const bool link = markup && image.chunk_id != -1;
+        if (link)
+          text += "[LPAGE:ART_IMAGE:" + std::to_string(image.chunk_id) + ":" + std::to_string(image.chunk_index) + "]";
+        text += name;
+        if (link) text += "[/LPAGE]";
+        text += ", ";
+      }
+      text += "a";
+    }
   }
-  (void)craft_quality;
-  (void)maker;
 
   if (anonymous)
     text += "n";

@@ -15,6 +15,7 @@
 #include "history/culture_word_list.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_event_art_form_created.h"
 #include "history/world_history.h"
 #include "history/language.h"
 #include "history/scale_rhythm.h"
@@ -27,7 +28,6 @@ namespace {
 
 enum : int32_t { SACRED, CELEBRATION, PARTICIPATION, SOCIAL, PERFORMANCE, WAR };
 enum : int32_t { SOLO, PARTNER, GROUP };
-enum : int32_t { MOVE_BASIC = 1, MOVE_POSITION = 2, MOVE_FUNDAMENTAL = 4 };
 enum : int32_t { STOICISM = 14, DECORUM = 9, POWER = 4, ROMANCE = 29, TRANQUILITY = 17, HARMONY = 18,
                  COOPERATION = 12, NATURE = 30 };
 // Qualities by number.
@@ -91,9 +91,9 @@ int32_t draw_general_kind(const art_form_contextst::race_capabilitiesst &race, b
 int32_t draw_move_kind(int32_t move_flags, bool first_draw, const art_form_contextst::race_capabilitiesst &race,
                        bool path)
 {
-  if ((move_flags & MOVE_FUNDAMENTAL) && !first_draw) return draw_general_kind(race, path);
+  if ((move_flags & DANCE_MOVE_FUNDAMENTAL) && !first_draw) return draw_general_kind(race, path);
   for (;;) {
-    if (move_flags & MOVE_BASIC) {
+    if (move_flags & DANCE_MOVE_BASIC) {
       switch (random_below_int(9)) {
       case 0: return TURN;
       case 1: if (race.facial_expressions) return FACIAL_EXPRESSION; break;
@@ -105,7 +105,7 @@ int32_t draw_move_kind(int32_t move_flags, bool first_draw, const art_form_conte
       case 7: return SWAY + random_below_int(5);
       default: if (path) return LINE_OF_DANCE; break;
       }
-    } else if (move_flags & MOVE_FUNDAMENTAL) {
+    } else if (move_flags & DANCE_MOVE_FUNDAMENTAL) {
       switch (random_below_int(9)) {
       case 0: return TURN;
       case 1: if (race.walk) return STRAIGHT_WALK + random_below_int(3); break;
@@ -223,7 +223,7 @@ struct dance_buildert {
     b = reduce_beats(b);
     if (!random_chance(2, 3) || !(b <= 6 || (b <= 21 && performed))) return -1;
     auto *move = new dance_form_movest();
-    move->flags = MOVE_BASIC;
+    move->flags = DANCE_MOVE_BASIC;
     move->name = take_culture_word(words);
     add_feature(*move, performed ? random_below_int(5) : random_below_int(3), -1, b, 0);
     form.moves.push_back(move);
@@ -302,15 +302,15 @@ struct dance_buildert {
   void fill_move(dance_form_movest &move, const std::vector<int32_t> &used_before)
   {
     int32_t passes = 1;
-    if (move.flags & MOVE_FUNDAMENTAL) {
+    if (move.flags & DANCE_MOVE_FUNDAMENTAL) {
       if (random_one_in(3) && random_one_in(3)) passes = 2 + random_below_int(3);
     } else {
       random_one_in(3);
     }
     for (int32_t pass = 0; pass < passes; ++pass) {
       std::vector<int32_t> used = used_before;
-      if ((move.flags & MOVE_BASIC) && !move.feature_kinds.empty()) used.push_back(move.feature_kinds[0]);
-      const int32_t count = ((move.flags & MOVE_BASIC) ? 0 : 1) + random_below_int(4);
+      if ((move.flags & DANCE_MOVE_BASIC) && !move.feature_kinds.empty()) used.push_back(move.feature_kinds[0]);
+      const int32_t count = ((move.flags & DANCE_MOVE_BASIC) ? 0 : 1) + random_below_int(4);
       int32_t added = 0, retries = 0;
       bool first_draw = true;
       while (added < count) {
@@ -404,6 +404,34 @@ void mark_quality_conflicts(int32_t quality, bool *table)
     if (b == quality) table[a] = true;
   }
 }
+
+namespace {
+
+// A performed dance may act out the author's own history: a figure met in the
+// events the author took part in, or one of those events.
+void draw_performed_story(dance_formst &form, const history_figurest &author)
+{
+  std::vector<const history_eventst *> lived;
+  for (const history_eventst *event : world.history.events) {
+    if (lived.size() >= 1000) break;
+    if (event && event->involves_figure(author.global_id)) lived.push_back(event);
+  }
+  if (lived.empty()) return;
+  std::vector<int32_t> figures;
+  for (int draw = 0; draw < 10; ++draw) {
+    std::vector<int32_t> related;
+    lived[random_below(uint32_t(lived.size()))]->get_related_figures(related);
+    for (int32_t id : related)
+      if (std::find(figures.begin(), figures.end(), id) == figures.end()) figures.push_back(id);
+  }
+  std::sort(figures.begin(), figures.end());
+  if (!figures.empty() && random_one_in(2))
+    form.story_hfid = figures[random_below(uint32_t(figures.size()))];
+  else
+    form.story_event_id = lived[random_below(uint32_t(lived.size()))]->id;
+}
+
+}  // namespace
 
 void generate_dance_form(const historical_entityst &entity, dance_formst &form, culture_word_listst &words,
                          const history_figurest *author, art_form_contextst &context)
@@ -501,7 +529,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
       const int32_t count = 1 + random_below_int(5);
       for (int32_t i = 0; i < count; ++i) {
         auto *move = new dance_form_movest();
-        move->flags = MOVE_POSITION;
+        move->flags = DANCE_MOVE_POSITION;
         move->name = take_culture_word(words);
         form.moves.push_back(move);
       }
@@ -513,7 +541,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
       else count = 11 + random_below_int(5);
       for (int32_t i = 0; i < count; ++i) {
         auto *move = new dance_form_movest();
-        move->flags = MOVE_FUNDAMENTAL;
+        move->flags = DANCE_MOVE_FUNDAMENTAL;
         move->name = take_culture_word(words);
         form.moves.push_back(move);
       }
@@ -526,6 +554,8 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
       form.story_flags |= 1;
     else if (form.context == SACRED && !sung && music->purpose == 2 && music->deity_hfid != -1)
       form.story_hfid = music->deity_hfid;
+    else if (form.context == PERFORMANCE && !sung && author && random_one_in(5))
+      draw_performed_story(form, *author);
   }
   int32_t story_figure = form.story_hfid;
   if (story_figure == -1 && form.context == SACRED && music && music->purpose == 2) story_figure = music->deity_hfid;
@@ -699,7 +729,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   // 20. Moves.
   for (size_t m = 0; m < form.moves.size(); ++m) {
     dance_form_movest &move = *form.moves[m];
-    if ((move.flags & MOVE_BASIC) && random_chance(2, 3) && !move.feature_kinds.empty()) {
+    if ((move.flags & DANCE_MOVE_BASIC) && random_chance(2, 3) && !move.feature_kinds.empty()) {
       for (int draw = 0; draw < 101; ++draw) {
         bool needed = false;
         int32_t q = choose_dance_quality(move.feature_kinds[0], needed);
@@ -711,7 +741,7 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
       }
     }
     std::vector<int32_t> used;
-    if (move.flags & MOVE_BASIC) {
+    if (move.flags & DANCE_MOVE_BASIC) {
       used = form.feature_kinds;
       for (const dance_form_sectionst *s : form.sections)
         if (int32_t(m) == form.basic_move || s->basic_move == int32_t(m))
@@ -725,4 +755,6 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   const std::vector<int16_t> spheres =
       story && !story->spheres.empty() ? story->spheres : std::vector<int16_t>{int16_t(SPHERE_DANCE)};
   build_name_words_from_spheres(world.language, form.name, NAME_TYPE_DANCE_FORM, language, spheres);
+  // 22. The author's devising goes into the history.
+  if (author) record_dance_form_created(*author, form.id, story ? story->global_id : -1);
 }

@@ -19,11 +19,6 @@ constexpr int16_t WRITTEN_CONTENT_COMPOSITION = 12;
 
 enum : int32_t { GROUP_SOLO = 0, GROUP_PARTNER = 1, GROUP_GROUP = 2 };
 enum : int32_t {
-  MOVE_BASIC = 1,
-  MOVE_POSITION = 2,
-  MOVE_FUNDAMENTAL = 4,
-};
-enum : int32_t {
   FEATURE_CONTINUES = 1,
   FEATURE_NEW_STEP = 2,
   FEATURE_GROUP_BITS = 4 | 8 | 16 | 32,
@@ -426,8 +421,8 @@ void describe_section(std::string &out, const dance_formst &form, size_t index, 
   if (section.basic_move >= 0 && section.basic_move < int32_t(form.moves.size())) {
     int32_t positions = 0, fundamentals = 0;
     for (const dance_form_movest *m : form.moves) {
-      positions += (m->flags & MOVE_POSITION) != 0;
-      fundamentals += (m->flags & MOVE_FUNDAMENTAL) != 0;
+      positions += (m->flags & DANCE_MOVE_POSITION) != 0;
+      fundamentals += (m->flags & DANCE_MOVE_FUNDAMENTAL) != 0;
     }
     out += "There is a basic movement ";
     describe_dance_move(out, *form.moves[size_t(section.basic_move)], positions, fundamentals);
@@ -439,12 +434,12 @@ void describe_section(std::string &out, const dance_formst &form, size_t index, 
 
 void describe_dance_move(std::string &out, const dance_form_movest &move, int32_t positions, int32_t moves)
 {
-  if (move.flags & MOVE_BASIC) {
+  if (move.flags & DANCE_MOVE_BASIC) {
     out += "called the " + move.name + ".  ";
-  } else if (move.flags & MOVE_FUNDAMENTAL) {
+  } else if (move.flags & DANCE_MOVE_FUNDAMENTAL) {
     out += "The " + move.name +
            (moves > 1 ? " is one of the fundamental dance moves.  " : " the fundamental dance move.  ");
-  } else if (move.flags & MOVE_POSITION) {
+  } else if (move.flags & DANCE_MOVE_POSITION) {
     out += "The " + move.name +
            (positions > 1 ? " is one of the fundamental dance positions.  " : " the fundamental dance position.  ");
   }
@@ -455,7 +450,7 @@ void describe_dance_move(std::string &out, const dance_form_movest &move, int32_
     if (i == 0 || (elements[i].flags & FEATURE_NEW_STEP)) steps.emplace_back();
     steps.back().push_back(elements[i]);
   }
-  const bool position = (move.flags & MOVE_POSITION) && !(move.flags & (MOVE_BASIC | MOVE_FUNDAMENTAL));
+  const bool position = (move.flags & DANCE_MOVE_POSITION) && !(move.flags & (DANCE_MOVE_BASIC | DANCE_MOVE_FUNDAMENTAL));
   for (size_t s = 0; s < steps.size(); ++s) {
     if (steps.size() > 1) {
       if (s == 0) out += "First, ";
@@ -590,8 +585,8 @@ void describe_dance_form(const dance_formst &form, std::string &out)
   // 7. Moves and features.
   int32_t positions = 0, fundamentals = 0;
   for (const dance_form_movest *m : form.moves) {
-    positions += (m->flags & MOVE_POSITION) != 0;
-    fundamentals += (m->flags & MOVE_FUNDAMENTAL) != 0;
+    positions += (m->flags & DANCE_MOVE_POSITION) != 0;
+    fundamentals += (m->flags & DANCE_MOVE_FUNDAMENTAL) != 0;
   }
   if (form.imitated_creature_id != -1)
     out += "The dancers imitate the movement of the " + creature_name(form.imitated_creature_id) + ".  ";
@@ -614,12 +609,12 @@ void describe_dance_form(const dance_formst &form, std::string &out)
   for (size_t i = 0; i < form.sections.size(); ++i) describe_section(out, form, i, music, types_seen);
   // 9. Positions, then moves.
   for (const dance_form_movest *m : form.moves)
-    if ((m->flags & MOVE_POSITION) && !(m->flags & MOVE_BASIC)) {
+    if ((m->flags & DANCE_MOVE_POSITION) && !(m->flags & DANCE_MOVE_BASIC)) {
       out += "[B]";
       describe_dance_move(out, *m, positions, fundamentals);
     }
   for (const dance_form_movest *m : form.moves)
-    if ((m->flags & MOVE_FUNDAMENTAL) && !(m->flags & MOVE_BASIC)) {
+    if ((m->flags & DANCE_MOVE_FUNDAMENTAL) && !(m->flags & DANCE_MOVE_BASIC)) {
       out += "[B]";
       describe_dance_move(out, *m, positions, fundamentals);
     }

@@ -1,7 +1,14 @@
 #include "history/link_phrases.h"
 
+#include <algorithm>
+
 #include "core/id_vector.h"
 #include "defs/world_raws.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
+#include "defs/item_types.h"
+#include "defs/tool_instrument_vocab.h"
+#include "history/abstract_building.h"
 #include "history/creature_words.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
@@ -11,7 +18,11 @@
 #include "history/known_figure.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "objects/artifact_record.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "world/world.h"
+#include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 
@@ -269,4 +280,195 @@ void append_agreement_topic_phrase(std::string &out, int16_t topic)
   case 16: out += "a strengthening of trade ties"; break;
   default: out += "a vague agreement"; break;
   }
+}
+
+namespace {
+
+const world_sitest *find_site_record(int32_t site_id)
+{
+  return site_id == -1 || !world.world_data ? nullptr : world.world_data->find_site(site_id);
+}
+
+const char *structure_kind_words(const abstract_buildingst &building)
+{
+  switch (building.get_type()) {
+  case ABSTRACT_BUILDING_MEAD_HALL: return "a mead hall";
+  case ABSTRACT_BUILDING_KEEP: return "a keep";
+  case ABSTRACT_BUILDING_TEMPLE: return "a temple";
+  case ABSTRACT_BUILDING_DARK_TOWER: return "a dark tower";
+  case ABSTRACT_BUILDING_MARKET: return "a market";
+  case ABSTRACT_BUILDING_TOMB: return "a tomb";
+  case ABSTRACT_BUILDING_DUNGEON:
+    switch (static_cast<const abstract_building_dungeonst &>(building).dungeon_type) {
+    case DUNGEON_TYPE_SEWERS: return "the sewers";
+    case DUNGEON_TYPE_CATACOMBS: return "the catacombs";
+    default: return "a dungeon";
+    }
+  case ABSTRACT_BUILDING_UNDERWORLD_SPIRE: return "an underworld spire";
+  case ABSTRACT_BUILDING_INN_TAVERN: return "a tavern";
+  case ABSTRACT_BUILDING_LIBRARY: return "a library";
+  case ABSTRACT_BUILDING_COUNTING_HOUSE: return "a counting house";
+  case ABSTRACT_BUILDING_GUILDHALL: return "a guildhall";
+  case ABSTRACT_BUILDING_TOWER: return "a tower";
+  case ABSTRACT_BUILDING_HOSPITAL: return "a hospital";
+  default: return "an unknown building";
+  }
+}
+
+// The words of a realized site building by its type; null for the types
+// that have none (15, 30 and above 34).
+const char *const REALIZED_BUILDING_WORDS[35] = {
+    "a cottage plot", "a castle wall", "a castle tower", "a castle courtyard", "a house", "a temple",
+    "a tomb", "a shop", "a warehouse", "a market square", "a pasture", "a waste", "a yard", "a well",
+    "a vault", nullptr, "a trenches", "a tree", "a hillock", "a mead hall", "a keepstead entrance",
+    "a library", "a tavern", "a counting house", "a guildhall", "a tower", "a shrine", "a meadow",
+    "a dormitory", "a dining hall", nullptr, "a barrow", "a mythical palace", "a mythical dungeon",
+    "a mythical lair"};
+
+const artifact_recordst *artifact_by_id(int32_t id)
+{
+  const std::vector<artifact_recordst *> &list = world.artifacts;
+  auto it = std::lower_bound(list.begin(), list.end(), id,
+                             [](const artifact_recordst *a, int32_t want) { return a->id < want; });
+  return it != list.end() && (*it)->id == id ? *it : nullptr;
+}
+
+bool is_written_work(const itemst *item)
+{
+  if (!item) return false;
+  const int16_t type = item->get_type();
+  if (type == ITEM_TYPE_BOOK || type == ITEM_TYPE_SLAB) return true;
+  return type == ITEM_TYPE_TOOL && static_cast<const item_toolst *>(item)->has_tool_use(TOOL_USE_CONTAIN_WRITING);
+}
+
+}  // namespace
+
+void append_structure_name(std::string &out, int32_t site_id, int32_t structure_id, bool use_name, int32_t flags)
+{
+  const world_sitest *site = find_site_record(site_id);
+  const abstract_buildingst *building = site ? find_site_building(*site, structure_id) : nullptr;
+  if (!building) {
+    out += "an unknown building";
+    return;
+  }
+  const bool link = linking(flags);
+  if (link) {
+    out += "[LPAGE:AB:" + std::to_string(site->id) + ":" + std::to_string(building->id) + "]";
+  }
+  const namest *name = building->get_name();
+  if (use_name && name && name->has_name) {
+    std::string text;
+    name->get_translated_name(text, true, false);
+    out += text;
+  } else {
+    out += structure_kind_words(*building);
+  }
+  if (link) out += "[/LPAGE]";
+}
+
+void append_site_property_name(std::string &out, int32_t site_id, int32_t property_id, int32_t flags)
+{
+  const world_sitest *site = property_id == -1 ? nullptr : find_site_record(site_id);
+  const site_propertyst *property = site ? find_site_property(*site, property_id) : nullptr;
+  if (property && property->kind == SITE_PROPERTY_STRUCTURE) {
+    append_structure_name(out, site_id, property->index, true, flags);
+    return;
+  }
+  if (property && property->kind == SITE_PROPERTY_REALIZED_BUILDING && property->index >= 0 &&
+      property->index < 35 && REALIZED_BUILDING_WORDS[property->index]) {
+    out += REALIZED_BUILDING_WORDS[property->index];
+    return;
+  }
+  out += "an unknown building";
+}
+
+void append_world_construction_name(std::string &out, int32_t construction_id)
+{
+  const world_constructionst *construction =
+      construction_id == -1 || !world.world_data || !world.world_data->constructions
+          ? nullptr
+          : world.world_data->constructions->find_world_construction(construction_id);
+  if (!construction) {
+    out += "an unknown construction";
+    return;
+  }
+  const namest *name = construction->get_name();
+  if (name && name->has_name) {
+    std::string text;
+    name->get_translated_name(text, true, false);
+    out += text;
+    return;
+  }
+  switch (construction->get_type()) {
+  case WORLD_CONSTRUCTION_ROAD: out += "a road"; break;
+  case WORLD_CONSTRUCTION_TUNNEL: out += "a tunnel"; break;
+  case WORLD_CONSTRUCTION_BRIDGE: out += "a bridge"; break;
+  case WORLD_CONSTRUCTION_WALL: out += "a wall"; break;
+  default: out += "an unknown construction"; break;
+  }
+}
+
+artifact_recordst *find_artifact_by_item_id(int32_t item_id)
+{
+  for (size_t i = world.artifacts.size(); i-- > 0;) {
+    artifact_recordst *artifact = world.artifacts[i];
+    if (artifact && artifact->item && artifact->item->id == item_id) return artifact;
+  }
+  return nullptr;
+}
+
+bool artifact_is_written_work(const artifact_recordst &artifact) { return is_written_work(artifact.item); }
+
+void append_artifact_title(std::string &out, const artifact_recordst &artifact, bool &used_item_name)
+{
+  used_item_name = false;
+  std::string text;
+  artifact.name.get_translated_name(text, true, false);
+  if (text.empty()) {
+    if (is_written_work(artifact.item)) {
+      text = "Untitled";
+    } else if (artifact.item) {
+      artifact.item->get_full_name(text, 0, 1);
+      used_item_name = true;
+    }
+  }
+  out += text;
+}
+
+void append_artifact_name(std::string &out, int32_t artifact_id, int32_t flags)
+{
+  const artifact_recordst *artifact = artifact_id == -1 ? nullptr : artifact_by_id(artifact_id);
+  if (!artifact) {
+    out += "an unknown artifact";
+    return;
+  }
+  const bool link = linking(flags);
+  if (link) open_link(out, is_written_work(artifact->item) ? "BOOK" : "ARTIFACT", artifact->id);
+  bool used_item_name = false;
+  append_artifact_title(out, *artifact, used_item_name);
+  if (link) out += "[/LPAGE]";
+}
+
+void append_artifact_name_by_item(std::string &out, int32_t item_id)
+{
+  const artifact_recordst *artifact = find_artifact_by_item_id(item_id);
+  if (!artifact) {
+    out += "an unknown artifact";
+    return;
+  }
+  std::string text;
+  artifact->name.get_translated_name(text, true, false);
+  out += text.empty() ? "Untitled" : text;
+}
+
+void append_secret_name(std::string &out, int32_t interaction_index)
+{
+  const std::vector<interactionst *> &all = world.raws.interactions.definitions;
+  if (interaction_index >= 0 && size_t(interaction_index) < all.size() && all[size_t(interaction_index)])
+    for (const interaction_sourcest *source : all[size_t(interaction_index)]->sources)
+      if (source && !source->name.empty()) {
+        out += source->name;
+        return;
+      }
+  out += "an unknown secret";
 }

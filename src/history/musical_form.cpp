@@ -16,6 +16,7 @@
 #include "history/culture_word_list.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_event_art_form_created.h"
 #include "history/world_history.h"
 #include "history/language.h"
 #include "history/scale_rhythm.h"
@@ -842,4 +843,5 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
   std::vector<int16_t> spheres = deity && !deity->spheres.empty() ? deity->spheres
                                                                   : std::vector<int16_t>{int16_t(SPHERE_MUSIC)};
   build_name_words_from_spheres(world.language, form.name, NAME_TYPE_MUSICAL_FORM, language, spheres);
+  if (creator) record_musical_form_created(*creator, form.id, form.deity_hfid);
 }

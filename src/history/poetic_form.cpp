@@ -14,6 +14,7 @@
 #include "history/culture_word_list.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_event_art_form_created.h"
 #include "history/history_text_context.h"
 #include "history/language.h"
 #include "history/link_phrases.h"
@@ -574,6 +575,8 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
   int32_t language = -1;
   if (entity.entity_raw) language = world.language.find_translation(entity.entity_raw->translation_token);
   build_name_words_from_spheres(world.language, form.name, NAME_TYPE_POETIC_FORM, language, spheres);
+  // 18. The creator's devising goes into the history.
+  if (creator) record_poetic_form_created(*creator, form.id);
 }
 
 // ---- Description ----

@@ -22,6 +22,9 @@ struct history_eventst {
   virtual int32_t get_type() const { return -1; }
   // The event told as one sentence.
   virtual void get_sentence(std::string &out, const history_text_contextst &context) const;
+  // Whether the figure takes part in the event, and every figure that does.
+  virtual bool involves_figure(int32_t figure_id) const { return false; }
+  virtual void get_related_figures(std::vector<int32_t> &figure_ids) const {}
 };
 
 // A masterwork lost to the world: the event of its making, how it was lost

@@ -9,6 +9,7 @@
 
 #include "history/name.h"
 
+struct abstract_buildingst;
 struct cultural_identityst;
 struct site_wild_populationst;
 
@@ -35,6 +36,18 @@ struct site_realizationst {
     std::vector<std::unique_ptr<site_realization_buildingst>> buildings;  // by id
 };
 
+// One entry of a site's property list: kind 0 names a structure of the site
+// by its id, kind 1 a building of the realized layout by its building type.
+enum : int16_t {
+    SITE_PROPERTY_STRUCTURE = 0,
+    SITE_PROPERTY_REALIZED_BUILDING = 1,
+};
+struct site_propertyst {
+    int32_t id = -1;
+    int16_t kind = SITE_PROPERTY_STRUCTURE;
+    int32_t index = -1;  // the structure id, or the building type 0-34
+};
+
 // Bit of world_sitest::flags: the site keeps no site file in its save folder.
 inline constexpr uint32_t WORLD_SITE_FLAG_NO_SITE_FILE = 1u << 7;
 
@@ -55,6 +68,10 @@ struct world_sitest {
     // The creatures living at the site without names; owned.
     std::vector<site_wild_populationst *> wild_populations;
     std::unique_ptr<site_realizationst> realization;  // null until realized
+    // The site's structures (abstract_building.h); owned, in order of id.
+    std::vector<abstract_buildingst *> buildings;
+    // Its property list, sorted by id.
+    std::vector<site_propertyst> properties;
 
     world_sitest() = default;
     ~world_sitest();

@@ -34,9 +34,26 @@ const int32_t *sort_header_bar_textures(bool active) {
 // The window frame of the border sheet, as dialogs use it.
 const int32_t *popup_border_textures() { return dialog_border_textures(); }
 
+namespace {
+
+// Whether a slot is one of those exchanged with the character cells.
+bool has_character_form(int32_t slot) {
+  for (const texture_slot_rangest &r : interface_tile_ranges())
+    if (slot >= r.first && slot < r.first + r.count) return true;
+  return false;
+}
+
+}  // namespace
+
 const int32_t *interface_graphic(int32_t first_slot) {
   static const int32_t blank[12] = {};
-  if (!screenst::graphics_mode() || first_slot < 0 || first_slot >= TEXTURE_SLOT_COUNT) return blank;
+  if (first_slot < 0 || first_slot >= TEXTURE_SLOT_COUNT) return blank;
+  // The live slots hold the form being drawn only while the exchange matches
+  // the display: a display toggled where no definitions are loaded (the title)
+  // leaves them in the other form until the next load.
+  const bool live_holds_characters = gps.interface_tile_set.holds_textures;
+  if (screenst::graphics_mode() == live_holds_characters) return blank;
+  if (live_holds_characters && !has_character_form(first_slot)) return blank;
   return &gps.texture_indices.slot[first_slot];
 }
 

@@ -27,8 +27,9 @@ const int32_t *sort_header_bar_textures(bool active);
 const int32_t *popup_border_textures();
 
 // The element of the graphics definitions that starts at a texture slot
-// (TS_...). In text display the definitions give these elements no character
-// form here, so a blank element stands in (interface icons excepted, below).
+// (TS_...), in the form being drawn: texture indices in graphics display, the
+// character cells of the graphics files in text display. A blank element
+// stands in where the definitions give no such form.
 const int32_t *interface_graphic(int32_t first_slot);
 
 // One cell (column c, row r) of a picture button's icon of the given kind;

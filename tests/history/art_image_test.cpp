@@ -11,6 +11,8 @@
 #include "defs/converters/sphere_converters.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
+#include "defs/item_types.h"
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/support/errorlog_capture.h"
@@ -19,10 +21,15 @@
 #include "history/art_image_generation.h"
 #include "history/art_image_text.h"
 #include "history/creature_words.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
-#include "units/unit.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "objects/item_type_name.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -154,6 +161,83 @@ TEST_F(ArtImage, ElementPhrasesFollowTheCount)
   std::string text;
   shape(3, 0)->get_short_name(text, false);
   EXPECT_EQ(text, "stars");
+}
+
+TEST_F(ArtImage, AnItemElementNamesTheArtifactItShowsAndMarksItDepicted)
+{
+  auto *book = new item_bookst(false);
+  auto *ring = new item_ringst(false);
+  auto *cup = new item_gobletst(false);
+  std::string book_name, ring_name;
+  book->get_full_name(book_name, 0, 1);
+  ring->get_full_name(ring_name, 0, 1);
+  std::vector<artifact_recordst *> records;
+  for (itemst *item : {static_cast<itemst *>(book), static_cast<itemst *>(ring), static_cast<itemst *>(cup)}) {
+    auto *record = new artifact_recordst(true);
+    record->id = int32_t(records.size()) + 3;
+    record->item = item;
+    record->flags.resize(3);
+    records.push_back(record);
+  }
+  records[2]->name.has_name = true;
+  records[2]->name.firstname = "urist";
+  world.artifacts = records;
+  auto element = [](int32_t item_id) {
+    auto e = std::make_unique<art_image_element_itemst>();
+    e->item_type = ITEM_TYPE_GOBLET;
+    e->item_id = item_id;
+    e->count = 1;
+    return e;
+  };
+  struct {
+    int32_t item_id;
+    bool definite, specific, markup;
+    std::string expected;
+  } cases[] = {
+      {book->id, false, true, false, "Untitled the " + book_name},
+      {book->id, true, true, false, "Untitled"},
+      {ring->id, false, true, false, ring_name},  // already the item's name
+      {cup->id, false, true, true, "[LPAGE:ARTIFACT:5]Urist the " + [&] {
+         std::string n;
+         cup->get_full_name(n, 0, 1);
+         return n;
+       }() + "[/LPAGE]"},
+  };
+  for (const auto &c : cases) {
+    std::string text;
+    element(c.item_id)->get_description(text, c.definite, c.specific, c.markup);
+    EXPECT_EQ(text, c.expected);
+  }
+  std::string text, counted;
+  element(cup->id)->get_short_name(text, false);
+  EXPECT_EQ(text, "Urist");
+  // Without `specific` (and for an item of no artifact) the kind is counted.
+  element(cup->id)->get_description(counted, false, false, false);
+  element(-1)->get_description(text, false, true, false);
+  EXPECT_EQ(text, counted);
+  EXPECT_NE(text.find("goblet"), std::string::npos) << text;
+
+  element(cup->id)->mark_depicted();
+  element(-1)->mark_depicted();
+  EXPECT_TRUE(records[2]->flags.is_set(0));
+  EXPECT_FALSE(records[0]->flags.is_set(0));
+  auto *figure = new history_figurest();
+  figure->global_id = 8;
+  figure->flags.resize(2);
+  world.history.figures.push_back(figure);
+  auto shown = std::make_unique<art_image_element_creaturest>();
+  shown->hf_id = 8;
+  shown->mark_depicted();
+  EXPECT_TRUE(figure->flags.is_set(0));
+
+  for (artifact_recordst *record : records) {
+    record->item = nullptr;
+    delete record;
+  }
+  world.artifacts.clear();
+  delete book;
+  delete ring;
+  delete cup;
 }
 
 TEST_F(ArtImage, VerbSentences)
@@ -458,6 +542,51 @@ TEST_F(ArtImage, DescriptionsNameWhatTheImageShows)
   EXPECT_EQ(text.rfind("Engraved on the wall is an image of ", 0), 0u) << text;
 }
 
+TEST_F(ArtImage, TheOpeningTellsWhatBearsTheImage)
+{
+  art_imagest image;
+  image.quality = 5;
+  image.elements.push_back(creature(1));
+  std::string text;
+  // An artifact that is gone, a kind of item, and an entity's own image.
+  auto on_artifact = std::make_unique<general_ref_artifactst>();
+  on_artifact->artifact_id = 77;
+  image.source_ref = std::move(on_artifact);
+  describe_art_image(image, text, true, true, false, ART_IMAGE_SOURCE_DECORATION, 0, -1, false, true);
+  EXPECT_EQ(text, "This artwork appears on an unknown artifact.[B]It is an image of a wolf.  ");
+
+  auto kind = std::make_unique<general_ref_item_typest>();
+  kind->item_type = ITEM_TYPE_GOBLET;
+  image.source_ref = std::move(kind);
+  std::string goblet;
+  get_item_type_name(goblet, ITEM_TYPE_GOBLET, -1, -1, -1, 1);
+  describe_art_image(image, text, true, true, false, ART_IMAGE_SOURCE_ITEM, 0, -1, true, false);
+  EXPECT_EQ(text, "This work of art is a " + goblet + ".  It is an image of a wolf.  ");
+  describe_art_image(image, text, true, true, false, ART_IMAGE_SOURCE_DECORATION, 0, -1, true, false);
+  EXPECT_EQ(text.rfind("This artwork appears on a " + goblet + ".  ", 0), 0u) << text;
+
+  image.source_ref = std::make_unique<general_ref_entity_art_imagest>();
+  describe_art_image(image, text, true, true, false, -1, 0, -1, true, false);
+  EXPECT_EQ(text, "This artwork is an image of a wolf.  ");
+  // Not told as its source: a rendition, with the craft word, the maker and
+  // the image's name (linked only when the image has a chunk).
+  auto *maker = new history_figurest();
+  maker->global_id = 9;
+  maker->name.has_name = true;
+  maker->name.firstname = "urist";
+  world.history.figures.push_back(maker);
+  image.name.has_name = true;
+  image.name.firstname = "lorin";
+  image.chunk_id = 3;
+  image.chunk_index = 4;
+  describe_art_image(image, text, false, false, false, -1, 4, 9, true, true);
+  EXPECT_EQ(text, "It is an exceptional [LPAGE:HF:9]Urist[/LPAGE] rendition of [LPAGE:ART_IMAGE:3:4]Lorin[/LPAGE], a "
+                  "masterfully designed image of a wolf.  ");
+  image.chunk_id = -1;
+  describe_art_image(image, text, true, false, false, -1, 0, 9, true, true);
+  EXPECT_EQ(text, "It is a rendition of Lorin, an image of a wolf.  ");
+}
+
 TEST_F(ArtImage, ComposingTheSameSeedGivesTheSameImage)
 {
   auto compose = [](uint32_t seed, int32_t subject_kind, int32_t subject_id) {
@@ -485,6 +614,81 @@ TEST_F(ArtImage, ComposingTheSameSeedGivesTheSameImage)
   std::string text;
   image.elements[0]->get_description(text, false, true, false);
   EXPECT_EQ(text, "a she-wolf");
+}
+
+TEST_F(ArtImage, FreeCompositionsShowRealArtifactsAndWhatTheArtistLikes)
+{
+  entity_rawst definition;
+  std::fill(std::begin(definition.art_image_element_modifier), std::end(definition.art_image_element_modifier), 0);
+  historical_entityst culture;
+  culture.entity_raw = &definition;
+  culture.race = 0;
+
+  // Only items, with one artifact goblet in the world: good images show it.
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_ITEM] = 1;
+  auto *goblet = new item_gobletst(false);
+  auto *record = new artifact_recordst(true);
+  record->id = 1;
+  record->item = goblet;
+  world.artifacts = {record};
+  int32_t shown = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    art_imagest image;
+    push_random_seed(seed);
+    generate_art_image(image, nullptr, &culture, nullptr, 5, false, false, true, 10, ART_IMAGE_SOURCE_DECORATION,
+                       -1, -1, -1);
+    pop_random_generator();
+    ASSERT_EQ(image.elements.size(), 1u);
+    ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_ITEM);
+    const auto &item = static_cast<const art_image_element_itemst &>(*image.elements[0]);
+    if (item.item_id == -1) continue;
+    EXPECT_EQ(item.item_id, goblet->id);
+    EXPECT_EQ(item.item_type, ITEM_TYPE_GOBLET);
+    EXPECT_EQ(item.count, 1);
+    ++shown;
+  }
+  EXPECT_GT(shown, 10);
+  // Without history no artifact is shown.
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    art_imagest image;
+    push_random_seed(seed);
+    generate_art_image(image, nullptr, &culture, nullptr, 5, true, true, false, 10, ART_IMAGE_SOURCE_DECORATION, -1,
+                       -1, -1);
+    pop_random_generator();
+    ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_ITEM);
+    EXPECT_EQ(static_cast<const art_image_element_itemst &>(*image.elements[0]).item_id, -1);
+  }
+  record->item = nullptr;
+  delete record;
+  world.artifacts.clear();
+  delete goblet;
+
+  // Only shapes, two of them; an artist who likes the second shows it most.
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_ITEM] = 0;
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_SHAPE] = 1;
+  auto *ring = new descriptor_shape_rawst();
+  ring->name = "ring";
+  world.raws.descriptors.shapes.push_back(ring);
+  unitst artist;
+  unit_soulst soul;
+  auto *like = new unit_preference();
+  like->type = 8;
+  like->ids[0] = 1;
+  like->flags = 1;
+  soul.preferences.push_back(like);
+  artist.current_soul = &soul;
+  int32_t liked = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    art_imagest image;
+    push_random_seed(seed);
+    generate_art_image(image, &artist, &culture, nullptr, 0, false, false, false, 10, ART_IMAGE_SOURCE_DECORATION,
+                       -1, -1, -1);
+    pop_random_generator();
+    ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_SHAPE);
+    liked += static_cast<const art_image_element_shapest &>(*image.elements[0]).shape_id == 1;
+  }
+  EXPECT_GE(liked, 32);
+  artist.current_soul = nullptr;
 }
 
 TEST_F(ArtImage, ADeityIsShownWithItsSpheres)

@@ -1,4 +1,5 @@
-// The phrases that put dates, entities, sites, regions, figures, creatures and
+// The phrases that put dates, entities, sites and their structures, world
+// constructions, artifacts, regions, figures, creatures, secrets and
 // agreements into history text, with link markup when asked and fixed
 // phrases for missing records; and names drawn from spheres.
 #include <gtest/gtest.h>
@@ -6,6 +7,9 @@
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
+#include "history/abstract_building.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/histfig.h"
@@ -18,7 +22,10 @@
 #include "history/support/language_fixture.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "objects/artifact_record.h"
+#include "objects/item_kinds.h"
 #include "world/world.h"
+#include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 
@@ -165,6 +172,112 @@ TEST_F(LinkedRecords, NamesAreLinkedOnlyWhenAskedAndMissingRecordsNever)
   append_creature_name(out, 1, false, -1, false);
   append_creature_name(out, 9, false, -1, true);
   EXPECT_EQ(out, "elfcreatures");
+}
+
+TEST_F(LinkedRecords, StructuresPropertiesAndConstructionsByNameOrKind)
+{
+  world_sitest &site = *world.world_data->sites[0];
+  auto *hall = new abstract_buildingst(ABSTRACT_BUILDING_MEAD_HALL);
+  hall->id = 0;
+  hall->name = spear_name();
+  auto *sewers = new abstract_building_dungeonst();
+  sewers->id = 1;
+  sewers->dungeon_type = DUNGEON_TYPE_SEWERS;
+  site.buildings = {hall, sewers};
+  site.properties = {{2, SITE_PROPERTY_STRUCTURE, 0}, {5, SITE_PROPERTY_REALIZED_BUILDING, 20},
+                     {6, SITE_PROPERTY_REALIZED_BUILDING, 15}, {7, SITE_PROPERTY_STRUCTURE, 9}};
+  struct {
+    int32_t site, structure;
+    bool use_name;
+    int32_t flags;
+    const char *expected;
+  } structures[] = {
+      {12, 0, true, HISTORY_TEXT_LINK_MARKUP, "[LPAGE:AB:12:0]The Spears[/LPAGE]"},
+      {12, 0, false, 0, "a mead hall"},
+      {12, 1, true, 0, "the sewers"},  // unnamed: its kind
+      {12, 4, true, HISTORY_TEXT_LINK_MARKUP, "an unknown building"},
+      {13, 0, true, HISTORY_TEXT_LINK_MARKUP, "an unknown building"},
+  };
+  for (const auto &c : structures) {
+    std::string out;
+    append_structure_name(out, c.site, c.structure, c.use_name, c.flags);
+    EXPECT_EQ(out, c.expected);
+  }
+  struct {
+    int32_t site, property;
+    const char *expected;
+  } properties[] = {{12, 2, "[LPAGE:AB:12:0]The Spears[/LPAGE]"}, {12, 5, "a keepstead entrance"},
+                    {12, 6, "an unknown building"}, {12, 7, "an unknown building"},
+                    {12, 3, "an unknown building"}, {-1, 2, "an unknown building"}};
+  for (const auto &c : properties) {
+    std::string out;
+    append_site_property_name(out, c.site, c.property, HISTORY_TEXT_LINK_MARKUP);
+    EXPECT_EQ(out, c.expected) << c.property;
+  }
+
+  world.world_data->constructions = std::make_unique<world_constructionsst>();
+  auto *road = new world_construction_roadst();
+  road->id = 1;
+  auto *bridge = new world_construction_bridgest();
+  bridge->id = 2;
+  bridge->name = spear_name();
+  world.world_data->constructions->insert_world_construction(road);
+  world.world_data->constructions->insert_world_construction(bridge);
+  std::string out;
+  for (int32_t id : {1, 2, 3}) {
+    append_world_construction_name(out, id);
+    out += "|";
+  }
+  EXPECT_EQ(out, "a road|The Spears|an unknown construction|");
+}
+
+TEST_F(LinkedRecords, ArtifactsLinkAsBooksOrArtifactsAndSecretsByTheirSourceName)
+{
+  auto *book = new item_bookst(false);
+  auto *ring = new item_ringst(false);
+  std::vector<artifact_recordst *> records;
+  for (int32_t id : {3, 4, 5}) {
+    auto *record = new artifact_recordst(true);
+    record->id = id;
+    records.push_back(record);
+  }
+  records[0]->item = book;  // unnamed
+  records[1]->item = book;
+  records[1]->name = spear_name();
+  records[2]->item = ring;
+  records[2]->name = spear_name();
+  world.artifacts = records;
+  std::string out;
+  for (int32_t id : {3, 4, 5, 6}) {
+    append_artifact_name(out, id, HISTORY_TEXT_LINK_MARKUP);
+    out += "|";
+  }
+  EXPECT_EQ(out, "[LPAGE:BOOK:3]Untitled[/LPAGE]|[LPAGE:BOOK:4]The Spears[/LPAGE]|"
+                 "[LPAGE:ARTIFACT:5]The Spears[/LPAGE]|an unknown artifact|");
+  out.clear();
+  // The newest record bound to the item answers.
+  append_artifact_name_by_item(out, book->id);
+  append_artifact_name_by_item(out, -7);
+  EXPECT_EQ(out, "The Spearsan unknown artifact");
+  for (artifact_recordst *record : records) {
+    record->item = nullptr;
+    delete record;
+  }
+  world.artifacts.clear();
+  delete book;
+  delete ring;
+
+  auto *secret = new interactionst();
+  secret->sources.push_back(new interaction_sourcest());
+  secret->sources.push_back(new interaction_sourcest());
+  secret->sources[1]->name = "the secrets of life and death";
+  world.raws.interactions.definitions.push_back(secret);
+  out.clear();
+  append_secret_name(out, 0);
+  out += "|";
+  append_secret_name(out, 1);
+  EXPECT_EQ(out, "the secrets of life and death|an unknown secret");
+  world.raws.interactions.clear();
 }
 
 TEST_F(LinkedRecords, FiguresByCaseFormAndViewer)

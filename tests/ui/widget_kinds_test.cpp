@@ -387,6 +387,35 @@ TEST_F(widget_kinds, radio_rows_select_by_key_and_click) {
   EXPECT_EQ(label->value, "Medium");
 }
 
+TEST_F(widget_kinds, interface_graphics_come_in_the_form_of_the_display) {
+  const int32_t saved_slot = gps.texture_indices.slot[TS_HORIZONTAL_OPTION_ACTIVE];
+  const int32_t saved_icon = gps.texture_indices.slot[TS_INTERFACE_ICON];
+  const auto saved_set = std::make_unique<interface_tile_setst>(gps.interface_tile_set);
+  gps.texture_indices.slot[TS_HORIZONTAL_OPTION_ACTIVE] = 41;  // a texture index
+  gps.texture_indices.slot[TS_INTERFACE_ICON] = 42;
+  {
+    scoped_screen text(12, 12, false);
+    ASSERT_FALSE(gps.interface_tile_set.holds_textures);
+    // Not exchanged yet (a display toggled at the title): nothing to draw.
+    EXPECT_EQ(interface_graphic(TS_HORIZONTAL_OPTION_ACTIVE)[0], 0);
+    gps.interface_tile_set.swap_with_live(gps.texture_indices);
+    gps.texture_indices.slot[TS_HORIZONTAL_OPTION_ACTIVE] = 0x7C9;  // its character cell
+    gps.texture_indices.slot[TS_INTERFACE_ICON] = 42;
+    EXPECT_EQ(interface_graphic(TS_HORIZONTAL_OPTION_ACTIVE)[0], 0x7C9);
+    // The icons keep their characters elsewhere, so their slots are never drawn as one.
+    EXPECT_EQ(interface_graphic(TS_INTERFACE_ICON)[0], 0);
+  }
+  {
+    scoped_screen tiles(12, 12, true);
+    EXPECT_EQ(interface_graphic(TS_HORIZONTAL_OPTION_ACTIVE)[0], 0);
+    gps.interface_tile_set.swap_with_live(gps.texture_indices);
+    EXPECT_EQ(interface_graphic(TS_HORIZONTAL_OPTION_ACTIVE)[0], 41);
+  }
+  gps.texture_indices.slot[TS_HORIZONTAL_OPTION_ACTIVE] = saved_slot;
+  gps.texture_indices.slot[TS_INTERFACE_ICON] = saved_icon;
+  gps.interface_tile_set = *saved_set;
+}
+
 TEST_F(widget_kinds, widget_stack_pops_and_replaces_at_its_next_pass) {
   widgets::widget_stack stack;
   int a_fed = 0, b_fed = 0;

@@ -3,11 +3,13 @@
 // clears.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/textfile.h"
 #include "defs/graphics/graphics_reader.h"
 #include "defs/graphics/graphics_store.h"
 #include "defs/graphics/text_mode_tiles.h"
@@ -244,6 +246,30 @@ TEST_F(TextModeTiles, AReloadClearsOnlyItsFewCellsAndTheTwinSetFollowsTheDisplay
   EXPECT_EQ(cell("BORDER_TOP", 2), 7 | 7 << 8);
   EXPECT_EQ(cell("BUTTON_DIG"), 5 | 7 << 8);
   EXPECT_EQ(cell("ADVENTURE_TRAVEL_DIR_UP"), 6 | 7 << 8);
+}
+
+
+// The shipped interface set gives every text-mode name, in every element its
+// words choose, a character in each cell, and reads without an error line.
+TEST_F(TextModeTiles, TheShippedFileGivesEveryCellACharacter) {
+  blank();
+  std::vector<std::string> lines;
+  read_text_file_lines(lines, std::filesystem::path(DV_SOURCE_DIR) /
+                                  "data/vanilla/vanilla_interface/graphics/graphics_interface_text.txt");
+  ASSERT_FALSE(lines.empty());
+  read_graphics_file(graphics_store, lines, ".");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+  for (const text_tile_tokenst *t = text_tile_tokens_begin(); t != text_tile_tokens_end(); ++t) {
+    const int32_t elements = t->fields == text_tile_fields::alert ? 37 : t->fields == text_tile_fields::env ? 76 : 1;
+    for (int32_t e = 0; e < elements; ++e)
+      for (int32_t c = 0; c < t->columns; ++c)
+        for (int32_t r = 0; r < t->rows; ++r)
+          EXPECT_NE(*text_tile_cell(*t, e, c, r), 0) << t->name << " " << e << " " << c << " " << r;
+  }
+  // Active buttons are double boxes in bright white, inactive ones single in dark grey.
+  EXPECT_EQ(cell("BUTTON_DIG_DIG_ACTIVE"), 0x47C9);
+  EXPECT_EQ(cell("BUTTON_DIG_DIG_INACTIVE"), 0x40DA);
+  EXPECT_EQ(cell("BORDER_LEFT", 2), 0x7B3);
 }
 
 }  // namespace

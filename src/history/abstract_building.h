@@ -1,0 +1,59 @@
+#pragma once
+// abstract_buildingst: a structure of a world site as history knows it (a mead
+// hall, a temple, a dungeon ...), with its id in the site, its kind and the
+// name it may carry; and the lookups in a site's structure and property
+// lists.
+
+#include <cstdint>
+
+#include "history/name.h"
+
+struct site_propertyst;
+struct world_sitest;
+
+enum abstract_building_type : int32_t {
+  ABSTRACT_BUILDING_MEAD_HALL = 0,
+  ABSTRACT_BUILDING_KEEP = 1,
+  ABSTRACT_BUILDING_TEMPLE = 2,
+  ABSTRACT_BUILDING_DARK_TOWER = 3,
+  ABSTRACT_BUILDING_MARKET = 4,
+  ABSTRACT_BUILDING_TOMB = 5,
+  ABSTRACT_BUILDING_DUNGEON = 6,
+  ABSTRACT_BUILDING_UNDERWORLD_SPIRE = 7,
+  ABSTRACT_BUILDING_INN_TAVERN = 8,
+  ABSTRACT_BUILDING_LIBRARY = 9,
+  ABSTRACT_BUILDING_COUNTING_HOUSE = 10,
+  ABSTRACT_BUILDING_GUILDHALL = 11,
+  ABSTRACT_BUILDING_TOWER = 12,
+  ABSTRACT_BUILDING_HOSPITAL = 13,
+};
+
+enum dungeon_type : int16_t {
+  DUNGEON_TYPE_DUNGEON = 0,
+  DUNGEON_TYPE_SEWERS = 1,
+  DUNGEON_TYPE_CATACOMBS = 2,
+};
+
+struct abstract_buildingst {
+  int32_t id = -1;  // unique within its site
+  namest name;
+
+  explicit abstract_buildingst(int32_t type) : type_(type) {}
+  virtual ~abstract_buildingst() = default;
+  int32_t get_type() const { return type_; }
+  // The name record, or null for a structure that never carries one.
+  virtual const namest *get_name() const { return &name; }
+
+private:
+  int32_t type_;
+};
+
+struct abstract_building_dungeonst : abstract_buildingst {
+  int16_t dungeon_type = DUNGEON_TYPE_DUNGEON;
+  abstract_building_dungeonst() : abstract_buildingst(ABSTRACT_BUILDING_DUNGEON) {}
+};
+
+// The site's structure with that id, or null.
+const abstract_buildingst *find_site_building(const world_sitest &site, int32_t structure_id);
+// The site's property with that id, or null.
+const site_propertyst *find_site_property(const world_sitest &site, int32_t property_id);
