@@ -10,6 +10,7 @@
 #include "world/open_list.h"
 #include "world/path_astar.h"
 #include "world/path_moves.h"
+#include "world/path_reach.h"
 #include "world/path_search.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
@@ -318,6 +319,38 @@ TEST_F(path_map, ATileOnlyFliersReachHasNoGroup)
   EXPECT_EQ(get_walk_group(world, 6, 6, 1), 0u);
   EXPECT_GT(get_walk_group(world, 5, 6, 1), 0u);
   EXPECT_FALSE(can_stand_at(world, 6, 6, 1, true, WALKER));
+}
+
+TEST_F(path_map, ABorderRingHasFourSidesAndTiesGoToTheFirstMet)
+{
+  // A 1 x 1 rectangle at (5, 5) walled in except on its four sides' tiles:
+  // the ring is (5,4), (5,6), (4,5), (6,5), never the corners.
+  const tile_rectst rect{5, 5, 5, 5, 0};
+  for (int16_t x = 4; x <= 6; ++x)
+    for (int16_t y = 4; y <= 6; ++y) set_tile(x, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  EXPECT_FALSE(rect_border_has_standable_tile(world, rect));
+  set_tile(4, 4, 0, FLOOR);  // a corner does not count
+  world.walk_groups_dirty = true;
+  EXPECT_FALSE(rect_border_has_standable_tile(world, rect));
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {1, 1, 0}, false).x, -30000);
+  // Two sides open at equal distance from a target straight south: the north
+  // side (5,4) comes first in the ring's order, before the west side.
+  set_tile(5, 4, 0, FLOOR);
+  set_tile(4, 5, 0, FLOOR);
+  world.walk_groups_dirty = true;
+  EXPECT_TRUE(rect_border_has_reachable_tile(world, rect, {1, 1, 0}, false));
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {4, 4, 0}, false), (map_posst{5, 4, 0}));
+  // A tile of building kind 1 counts 1000 farther and is skipped on request.
+  block_at(5, 4, 0)->occupancy[5][4] |= 1;
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {5, 1, 0}, false), (map_posst{4, 5, 0}));
+  set_tile(4, 5, 0, WALL);
+  world.walk_groups_dirty = true;
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {5, 1, 0}, false), (map_posst{5, 4, 0}));
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {5, 1, 0}, true).x, -30000);
+  // Another walk group: nothing.
+  EXPECT_EQ(find_nearest_reachable_tile_in_box(world, rect, {5, 5, 1}).x, -30000);
+  EXPECT_EQ(find_nearest_reachable_tile_in_box(world, rect, {1, 1, 0}), (map_posst{4, 4, 0}));
 }
 
 }  // namespace
