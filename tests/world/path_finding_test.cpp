@@ -6,6 +6,7 @@
 
 #include "keepstead/plotinfo.h"
 #include "support/local_map.h"
+#include "world/flood_search.h"
 #include "world/line_of_sight.h"
 #include "world/open_list.h"
 #include "world/path_astar.h"
@@ -351,6 +352,45 @@ TEST_F(path_map, ABorderRingHasFourSidesAndTiesGoToTheFirstMet)
   // Another walk group: nothing.
   EXPECT_EQ(find_nearest_reachable_tile_in_box(world, rect, {5, 5, 1}).x, -30000);
   EXPECT_EQ(find_nearest_reachable_tile_in_box(world, rect, {1, 1, 0}), (map_posst{4, 4, 0}));
+}
+
+TEST_F(path_map, FloodWavesStampStepsAndLeaveTheLastFrontier)
+{
+  // A pocket: the unit at (5,5,0) with walls leaving (6,5,0) and (5,6,0) open
+  // and (7,5,0) beyond.
+  for (int16_t x = 3; x <= 8; ++x)
+    for (int16_t y = 3; y <= 8; ++y) set_tile(x, y, 0, WALL);
+  for (map_posst p : {map_posst{5, 5, 0}, map_posst{6, 5, 0}, map_posst{5, 6, 0}, map_posst{7, 5, 0}})
+    set_tile(p.x, p.y, p.z, FLOOR);
+  world.walk_groups_dirty = true;
+  const point_bufferst &b = world.path_state.points();
+  flood_search(world, {5, 5, 0}, 1, WALKER, 0);
+  const int32_t g = world.tile_stamp_generation;
+  EXPECT_EQ(map_get_tile_stamp(world, 5, 5, 0), (uint32_t)g);
+  EXPECT_EQ(map_get_tile_stamp(world, 6, 5, 0), (uint32_t)g + 1);
+  EXPECT_LT((int32_t)map_get_tile_stamp(world, 7, 5, 0), g);
+  ASSERT_EQ(b.count[0], 1);
+  EXPECT_EQ(b.entries[0][0], (map_posst{5, 5, 0}));
+  // Two waves: the list holds the admitted neighbours in neighbour order
+  // (x outer), and the tile two away is stamped G + 2.
+  flood_search(world, {5, 5, 0}, 2, WALKER, 0);
+  const int32_t g2 = world.tile_stamp_generation;
+  EXPECT_GT(g2, g);
+  ASSERT_EQ(b.count[0], 2);
+  EXPECT_EQ(b.entries[0][0], (map_posst{5, 6, 0}));
+  EXPECT_EQ(b.entries[0][1], (map_posst{6, 5, 0}));
+  EXPECT_EQ(map_get_tile_stamp(world, 7, 5, 0), (uint32_t)g2 + 2);
+  // A closed one-tile space: the first wave adds nothing.
+  set_tile(6, 5, 0, WALL);
+  set_tile(5, 6, 0, WALL);
+  flood_search(world, {5, 5, 0}, 5, WALKER, 0);
+  ASSERT_EQ(b.count[0], 1);
+  // A chain keeps the flood within reach.
+  set_tile(6, 5, 0, FLOOR);
+  flood_search_optionsst chained;
+  chained.beyond_reach = [](const map_posst &p) { return p.x > 6; };
+  flood_search(world, {5, 5, 0}, 5, WALKER, 0, chained);
+  EXPECT_LT((int32_t)map_get_tile_stamp(world, 7, 5, 0), world.tile_stamp_generation);
 }
 
 }  // namespace
