@@ -1,30 +1,270 @@
 #include "objects/job.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/errorlog.h"
+#include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "objects/building.h"
 #include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/job_item.h"
 #include "units/unit.h"
+#include "world/next_ids.h"
 #include "world/world.h"
 
 jobst::~jobst() {
   clear_owned_pointer_list(general_refs);
+  clear_owned_pointer_list(items);
+  clear_owned_pointer_list(job_items);
 }
+
+jobst *new_job(bool loading) {
+  auto *job = new jobst();
+  world.job_handler.link_job(job);
+  if (!loading) job->id = next_job_global_id++;
+  return job;
+}
+
+namespace {
+
+void release_posting(jobst &job) {
+  std::vector<job_postingst> &postings = world.job_handler.postings;
+  if (job.posting_index >= 0 && (size_t)job.posting_index < postings.size()) {
+    postings[(size_t)job.posting_index].flags |= JOB_POSTING_FREE;
+    postings[(size_t)job.posting_index].job = nullptr;
+  }
+  job.posting_index = -1;
+}
+
+void erase_ref_at(jobst &job, size_t i) {
+  delete job.general_refs[i];
+  job.general_refs.erase(job.general_refs.begin() + (std::ptrdiff_t)i);
+}
+
+void remove_building_user(buildingst &building, const unitst &unit) {
+  std::erase_if(building.users, [&](const building_userst &u) { return u.unit_id == unit.id; });
+}
+
+// The references a job lets go of as it is deleted; the others go with it.
+void release_held_refs(jobst &job) {
+  release_posting(job);
+  for (size_t i = job.general_refs.size(); i-- > 0;) {
+    general_refst *ref = job.general_refs[i];
+    switch (ref->get_type()) {
+      case GENERAL_REF_UNIT_WORKER: {
+        unitst *worker = ref->get_unit();
+        if (!worker) break;  // goes with the job
+        if (worker->current_job == &job) {
+          worker->clear_path();
+          worker->current_job = nullptr;
+        }
+        erase_ref_at(job, i);
+        break;
+      }
+      case GENERAL_REF_BUILDING_HOLDER:
+      case GENERAL_REF_BUILDING_WELL_TAG:
+      case GENERAL_REF_BUILDING_USE_TARGET_1:
+      case GENERAL_REF_BUILDING_USE_TARGET_2:
+        erase_ref_at(job, i);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
 
 void delete_job(jobst *job) {
   if (!job) return;
+  release_held_refs(*job);
+  job->release_items(nullptr, true);
   world.job_handler.unlink_job(job);
-  std::vector<job_postingst> &postings = world.job_handler.postings;
-  if (job->posting_index >= 0 && (size_t)job->posting_index < postings.size() &&
-      postings[(size_t)job->posting_index].job == job) {
-    postings[(size_t)job->posting_index].job = nullptr;
-    postings[(size_t)job->posting_index].flags |= JOB_POSTING_FREE;
-  }
   // A unit still at the job loses it rather than keep a freed record.
   for (unitst *unit : world.units_all)
     if (unit->current_job == job) unit->current_job = nullptr;
   delete job;
+}
+
+void job_handlerst::remove_job(jobst *job) {
+  if (job) delete_job(job);
+}
+
+int32_t assign_job_slot(job_handlerst &handler, jobst *job) {
+  for (job_postingst &posting : handler.postings)
+    if (posting.flags & JOB_POSTING_FREE) {
+      posting.flags = 0;
+      posting.job = job;
+      job->posting_index = posting.idx;
+      return posting.idx;
+    }
+  job_postingst posting;
+  posting.idx = (int32_t)handler.postings.size();
+  posting.job = job;
+  handler.postings.push_back(posting);
+  job->posting_index = posting.idx;
+  return posting.idx;
+}
+
+job_item_linkst *jobst::add_item(itemst *item, int32_t role, int32_t job_item_idx, int32_t position) {
+  auto *link = new job_item_linkst{item, role, 0, job_item_idx};
+  if (position >= 0 && (size_t)position < items.size()) items.insert(items.begin() + position, link);
+  else items.push_back(link);
+  if (role == JOB_ITEM_ROLE_REFERENCE || !item) return link;
+  if (gamemode != GAMEMODE_ADVENTURE && (item->flags & ITEM_FLAG_CLAIMED)) {
+    std::string name, item_name;
+    get_name(name);
+    item->get_full_name(item_name, 0, 0);
+    errorlog_write_string("DOUBLE TAGGED ITEM: " + name + ", " + item_name);
+  }
+  item->flags |= ITEM_FLAG_CLAIMED;
+  return link;
+}
+
+void jobst::detach_item_at(size_t index) {
+  if (index >= items.size()) return;
+  job_item_linkst *link = items[index];
+  itemst *item = link->item;
+  if (item && link->role != JOB_ITEM_ROLE_REFERENCE) {
+    bool in_flight = false;
+    for (general_refst *ref : item->general_refs) in_flight |= ref->get_type() == GENERAL_REF_PROJECTILE;
+    if (!in_flight) item->flags &= ~ITEM_FLAG_CLAIMED;
+  }
+  delete link;
+  items.erase(items.begin() + (std::ptrdiff_t)index);
+}
+
+void jobst::detach_item(itemst *item) {
+  for (size_t i = items.size(); i-- > 0;)
+    if (items[i]->item == item) {
+      detach_item_at(i);
+      return;
+    }
+}
+
+bool jobst::has_item(const itemst *item) const {
+  for (size_t i = items.size(); i-- > 0;)
+    if (items[i]->item == item) return true;
+  return false;
+}
+
+job_item_linkst *jobst::find_item_link(int32_t role) const {
+  for (job_item_linkst *link : items)
+    if (role == -1 || link->role == role) return link;
+  return nullptr;
+}
+
+void jobst::clear_item_link_flags() {
+  for (job_item_linkst *link : items) link->flags &= ~1u;
+}
+
+void jobst::release_items(unitst *unit, bool all) {
+  for (size_t i = items.size(); i-- > 0;) {
+    const int32_t role = items[i]->role;
+    if (all || role < 2 || role > 4) detach_item_at(i);
+  }
+  flags &= ~JOB_FLAG_WALK_STATES;
+  clear_item_link_flags();
+  for (size_t i = general_refs.size(); i-- > 0;) {
+    const int32_t type = general_refs[i]->get_type();
+    if (type != GENERAL_REF_BUILDING_USE_TARGET_1 && type != GENERAL_REF_BUILDING_USE_TARGET_2) continue;
+    buildingst *building = general_refs[i]->get_building();
+    if (building && unit) remove_building_user(*building, *unit);
+    erase_ref_at(*this, i);
+  }
+  // Drinking, filling and cleaning let go of the well they tagged; the
+  // second drink and waterskin types keep theirs here.
+  if (job_type == 19 || job_type == 21 || job_type == 206 || job_type == 174 || job_type == 175)
+    for (size_t i = general_refs.size(); i-- > 0;)
+      if (general_refs[i]->get_type() == GENERAL_REF_BUILDING_WELL_TAG) erase_ref_at(*this, i);
+}
+
+void jobst::add_general_ref(int32_t type, int32_t id) {
+  general_refst *ref = make_general_ref(type);
+  if (!ref) return;
+  ref->set_id(id);
+  general_refs.push_back(ref);
+}
+
+bool jobst::has_general_ref(int32_t type, int32_t id) const {
+  for (size_t i = general_refs.size(); i-- > 0;)
+    if (general_refs[i]->get_type() == type && general_refs[i]->get_id() == id) return true;
+  return false;
+}
+
+bool jobst::remove_general_ref(int32_t type, int32_t id) {
+  for (size_t i = general_refs.size(); i-- > 0;)
+    if (general_refs[i]->get_type() == type && (id == -1 || general_refs[i]->get_id() == id)) {
+      erase_ref_at(*this, i);
+      return true;
+    }
+  return false;
+}
+
+bool jobst::remove_general_refs_of_type(int32_t type) {
+  bool removed = false;
+  for (size_t i = general_refs.size(); i-- > 0;)
+    if (general_refs[i]->get_type() == type) {
+      erase_ref_at(*this, i);
+      removed = true;
+    }
+  return removed;
+}
+
+bool jobst::has_worker() const {
+  for (general_refst *ref : general_refs)
+    if (ref->get_type() == GENERAL_REF_UNIT_WORKER) return true;
+  return false;
+}
+
+unitst *jobst::get_ref_unit(int32_t type) const {
+  for (general_refst *ref : general_refs)
+    if (ref->get_type() == type) return ref->get_unit();
+  return nullptr;
+}
+
+buildingst *jobst::get_ref_building(int32_t type) const {
+  for (general_refst *ref : general_refs)
+    if (ref->get_type() == type) return ref->get_building();
+  return nullptr;
+}
+
+itemst *jobst::get_ref_item() const {
+  for (general_refst *ref : general_refs)
+    if (ref->get_type() == GENERAL_REF_ITEM) return ref->get_item();
+  return nullptr;
+}
+
+void application_heap_clear(application_heapst &heap) { heap.count = 0; }
+
+void application_heap_push(application_heapst &heap, unitst *unit, int32_t posting_index, int32_t score) {
+  if (heap.count >= APPLICATION_HEAP_CAPACITY) return;
+  int32_t i = heap.count++;
+  heap.entries[i] = {unit, posting_index, score};
+  while (i > 0 && heap.entries[(i - 1) / 2].score < heap.entries[i].score) {
+    std::swap(heap.entries[i], heap.entries[(i - 1) / 2]);
+    i = (i - 1) / 2;
+  }
+}
+
+void application_heap_pop(application_heapst &heap) {
+  if (heap.count <= 0) return;
+  heap.entries[0] = heap.entries[--heap.count];
+  int32_t i = 0;
+  for (;;) {
+    const int32_t l = 2 * i + 1, r = l + 1;
+    int32_t best = i;
+    if (l < heap.count && heap.entries[l].score > heap.entries[best].score) best = l;
+    if (r < heap.count && heap.entries[r].score > heap.entries[best].score) best = r;
+    if (best == i) break;
+    std::swap(heap.entries[i], heap.entries[best]);
+    i = best;
+  }
 }
 
 // At the end of the program the units may be gone already, so the jobs are
@@ -92,9 +332,9 @@ jobst *job_handlerst::find_job(int32_t id) const {
 
 namespace {
 
-// The names of the types whose name is one plain text, by type. The names of
-// types that show their materials and products come with job naming.
-constexpr const char *PLAIN_JOB_NAMES[] = {
+// The display name of every job type; a composed name starts from its type's
+// entry here.
+constexpr const char *JOB_TYPE_NAMES[] = {
     "Carve fortification", "Smooth wall", "Smooth floor", "Detail wall", "Detail floor", "Dig",
     "Carve upward staircase", "Carve downward staircase", "Carve up/down staircase", "Carve ramp", "Dig channel",
     "Fell tree", "Gather plants", "Remove construction", "Collect webs", "Bring item to depot",
@@ -105,14 +345,100 @@ constexpr const char *PLAIN_JOB_NAMES[] = {
     "Store item in location", "Store weapon", "Store armor", "Store item in barrel", "Store item in bin",
     "Seek artifact", "Seek infant", "Go shopping", "Go shopping", "Clean", "Rest", "Pickup equipment",
     "Dump item",
+    // 53 to 65
+    "Strange mood", "Strange mood", "Strange mood", "Strange mood", "Strange mood", "Strange mood", "Strange mood",
+    "Strange mood", "Strange mood", "Strange mood", "Strange mood", "Strange mood", "Strange mood",
+    // 66
+    "Construct building", "Make door", "Make floodgate", "Make bed", "Make chair", "Make casket", "Make table",
+    "Make chest", "Make bag", "Make bin", "Make armor stand", "Make weapon rack", "Make cabinet", "Make statue",
+    "Make blocks", "Make raw", "Make crafts", "Mint coins", "Cut gems", "Cut raw glass into gems",
+    "Encrust with cut gems", "Encrust with cut glass", "Destroy building", "Smelt ore", "Melt a metal object",
+    "Extract metal strands", "Plant seeds", "Harvest plants", "Train hunting animal", "Train war animal",
+    // 96
+    "Make weapon", "Forge anvil", "Make catapult parts", "Make ballista parts", "Make armor", "Make helm",
+    "Make pants", "Stud with", "Butcher an animal", "Prepare a raw fish", "Mill plants", "Bait trap",
+    "Milk animal", "Make cheese", "Process plants", "Polish stones", "Process plants (vial)",
+    "Process plants (barrel)", "Prepare meal", "Weave", "Make gloves", "Make shoes", "Make shield", "Make cage",
+    "Make chain", "Make flasks", "Make goblets", "Make toy", "Make animal trap", "Make barrel", "Make bucket",
+    "Make window", "Make totem", "Make ammunition", "Decorate with", "Make backpack", "Make quiver",
+    "Make ballista arrow head", "Assemble siege ammunition",
+    // 135
+    "Load catapult", "Load ballista", "Fire catapult", "Fire ballista", "Make mechanisms", "Make trap component",
+    "Load cage trap", "Load stone trap", "Load weapon trap", "Clean trap", "Encrust with polished stones",
+    "Link a building to trigger", "Pull the lever", "", "Extract from plants", "Extract from raw fish",
+    "Extract from land animal", "Tame a small animal", "Tame a large animal", "Put in chains", "Unchain",
+    "Unchain pet", "Release a large animal", "Release pet", "Release small creature", "Handle small creature",
+    "Handle a large animal", "Cage a large animal", "Cage small animal", "Recover wounded", "Diagnose patient",
+    "Immobilize break", "Dress wound", "Clean patient", "Surgery", "Suture", "Set bone", "Place in traction",
+    "Drain aquarium", "Fill aquarium", "Fill pond", "Give water", "Give food", "Give water", "Give food",
+    "Recover pet", "Pit/pond a large animal", "Pit/pond small animal", "Slaughter animal",
+    // 184
+    "Make charcoal", "Make ash", "Make lye", "Make potash from lye", "Fertilize field", "Make potash from ash",
+    "Dye thread", "Dye cloth", "Sew image", "Make pipe section", "Operate pump", "Manage work orders",
+    "Update stockpile records", "Trade at depot", "Make hatch cover", "Make grate", "Remove stairs/ramps",
+    "Make quern", "Make millstone", "Make splint", "Make crutch", "Make traction bench", "Clean self",
+    "Bring crutch", "Apply cast", "Reaction", "Make slab", "Engrave memorial slab", "Shear animal",
+    "Spin thread", "Pen/pasture a large animal", "Pen/pasture small animal", "Make tool", "Collect clay",
+    "Install colony in hive", "Collect hive products", "Cause trouble", "No job", "Report crime",
+    "Execute criminal", "Train animal", "Carve track", "Push track vehicle", "Place track vehicle",
+    "Store item in vehicle", "Geld animal", "Make figurine", "Make amulet", "Make scepter", "Make crown",
+    "Make ring", "Make earring", "Make bracelet", "Make large gem", "Put item on display", "No job",
+    "Interrogate subject", "No activity", "Store squad equipment", "Mix dye", "Dye leather",
+    "Make bolt thrower parts", "Load bolt thrower", "Fire bolt thrower",
 };
+
+static_assert(std::size(JOB_TYPE_NAMES) == JOB_TYPE_COUNT);
+
+// Item category bits that the encrusting names read.
+constexpr uint32_t CATEGORY_FINISHED_GOODS = 1u << 10, CATEGORY_FURNITURE = 1u << 2, CATEGORY_AMMO = 1u << 6;
 
 }  // namespace
 
-void jobst::get_name(std::string &out) const {
+const char *job_type_name(int16_t job_type) {
+  return job_type >= 0 && job_type < JOB_TYPE_COUNT ? JOB_TYPE_NAMES[job_type] : "";
+}
+
+void make_job_name(std::string &out, int16_t job_type, int16_t item_type, int16_t mat_type, uint32_t item_category) {
   out.clear();
-  constexpr int16_t plain_count = (int16_t)(sizeof(PLAIN_JOB_NAMES) / sizeof(PLAIN_JOB_NAMES[0]));
-  if (job_type >= 0 && job_type < plain_count) out = PLAIN_JOB_NAMES[job_type];
-  else if (job_type >= 53 && job_type <= 65) out = "Strange mood";
-  else if (job_type == JOB_CONSTRUCT_BUILDING) out = "Construct building";
+  switch (job_type) {
+    case 84:
+    case 85:
+    case 111:
+      // Without a material the type's own words; with one the material's
+      // noun follows the verb once material words are named.
+      out = mat_type == -1 ? job_type_name(job_type) : (job_type == 111 ? "Polish " : "Cut ");
+      return;
+    case 86:
+    case 87:
+    case 145:
+      out = "Encrust ";
+      if (item_category & CATEGORY_FINISHED_GOODS) out += "finished goods";
+      if (item_category & CATEGORY_FURNITURE) out += "furniture";
+      if (item_category & CATEGORY_AMMO) out += "ammo";
+      out += " with ";
+      if (mat_type == -1) out += job_type == 86 ? "cut gems" : job_type == 87 ? "cut glass" : "polished stones";
+      return;
+    case 107:
+      out = "Bait trap with ";
+      if (item_type == 44) out += "gem";
+      else if (item_type == 48) out += "meat";
+      else if (item_type == 49) out += "fish";
+      return;
+    case 114:
+      if (mat_type == 2) out = "Prepare easy meal";
+      else if (mat_type == 3) out = "Prepare fine meal";
+      else if (mat_type == 4) out = "Prepare lavish meal";
+      return;
+    default:
+      out = job_type_name(job_type);
+  }
+}
+
+void jobst::get_name(std::string &out) const {
+  if (job_type == JOB_SURGERY) {
+    out = stage == 1 ? "Stop Bleeding" : stage == 2 ? "Repair Compound Fracture" : stage == 3 ? "Remove Rotten Tissue"
+                                                                                            : "Surgery";
+    return;
+  }
+  make_job_name(out, job_type, item_type, mat_type, item_category);
 }

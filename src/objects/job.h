@@ -1,8 +1,8 @@
 #pragma once
-// jobst: one unit of work of the local map, and the world's job list that
-// holds every live job in creation order. Only the identity of a job and the
-// list are declared so far; its items, references and requirements join with
-// the job subsystem.
+// jobst: one unit of work of the local map (dig a tile, haul an item, make a
+// product), with the items attached to it, its general references and item
+// requirements; the world's job list that holds every live job in creation
+// order, and the postings that offer open jobs to any suitable worker.
 
 #include <cstdint>
 #include <initializer_list>
@@ -10,6 +10,10 @@
 #include <vector>
 
 class general_refst;
+struct itemst;
+struct job_item_requirementst;
+struct buildingst;
+struct unitst;
 
 struct job_list_linkst;
 
@@ -36,19 +40,59 @@ enum job_type : int16_t {
   JOB_REMOVE_STAIRS = 200,
   JOB_SHEAR = 212,
   JOB_CARVE_TRACK = 225,
+  JOB_SURGERY = 169,
   JOB_PUT_ITEM_ON_DISPLAY = 238,
 };
+inline constexpr int16_t JOB_TYPE_COUNT = 248;
 
-// Bits of `jobst::flags`.
+// The base display name of a type ("Make chair", "Strange mood"); the empty
+// text for type 148 and for numbers outside 0..247.
+const char *job_type_name(int16_t job_type);
+// The composed name of a job that may not exist yet (a workshop button, a
+// work order): the base name, with the words the type's fields add where
+// they need no material, unit or definition names.
+void make_job_name(std::string &out, int16_t job_type, int16_t item_type, int16_t mat_type, uint32_t item_category);
+
+// Bits of `jobst::flags`; the one table every user reads.
 enum : uint32_t {
+  // When the job ends it goes back to the end of its holder building's list.
   JOB_FLAG_REPEAT = 1u << 0,
+  // Passed by in the assignment pass.
   JOB_FLAG_SUSPENDED = 1u << 1,
-  JOB_FLAG_ITEMS_CLAIMED = 1u << 2,
-  JOB_FLAG_FETCHING = 1u << 3,      // on the way to an item of the job
-  JOB_FLAG_ITEM_IN_HAND = 1u << 5,  // carrying an item of the job
-  JOB_FLAG_WORKER_LINKED = 1u << 6,
+  // The walk states of the job step, cleared together whenever the job's
+  // items are released: on the way to the work site, on the way to fetch an
+  // item of the job, and on the way for a strange mood job (some steps use it
+  // for waits of their own).
+  JOB_FLAG_WALKING_TO_SITE = 1u << 2,
+  JOB_FLAG_FETCHING_ITEM = 1u << 3,
+  JOB_FLAG_WALKING_MOOD = 1u << 5,
+  JOB_FLAG_WALK_STATES = JOB_FLAG_WALKING_TO_SITE | JOB_FLAG_FETCHING_ITEM | JOB_FLAG_WALKING_MOOD,
+  // The job does not outlive its worker: abandoning it ends it.
   JOB_FLAG_REMOVE_ON_END = 1u << 4,
   JOB_FLAG_REMOVE_ON_END_2 = 1u << 17,
+  // An attached item was detached from the item's side.
+  JOB_FLAG_ITEM_LOST = 1u << 6,
+  JOB_FLAG_BY_WORK_ORDER = 1u << 9,
+  JOB_FLAG_OPEN_HAUL = 1u << 10,
+  // The quality level (1 to 5) of the product the job made last, 0 none.
+  JOB_FLAG_QUALITY_MASK = 7u << 11,
+  JOB_FLAG_DELIVER = 1u << 14,
+  // Surgery where the patient lies.
+  JOB_FLAG_AT_PATIENT = 1u << 15,
+  // The worker's activity label is the job's name.
+  JOB_FLAG_NAME_AS_ACTIVITY = 1u << 16,
+  JOB_FLAG_TOP_PRIORITY = 1u << 18,
+};
+
+inline constexpr int JOB_FLAG_QUALITY_SHIFT = 11;
+
+// One attached item. Role 6 only refers to the item: it is not claimed.
+inline constexpr int32_t JOB_ITEM_ROLE_REFERENCE = 6;
+struct job_item_linkst {
+  itemst *item = nullptr;
+  int32_t role = 0;
+  uint32_t flags = 0;  // bit 0: a step state bit, cleared when items are released
+  int32_t job_item_idx = -1;  // the requirement the item satisfies, -1 none
 };
 
 struct jobst {
@@ -60,17 +104,72 @@ struct jobst {
   struct {
     int16_t x = -30000, y = -30000, z = -30000;
   } pos;
+  // Work steps still to go: 0 the work is done, negative refilled from the
+  // work time when work begins.
   int32_t completion_timer = -1;
+  int32_t unk_word = 0;  // kept with the job; read by nothing
+  uint32_t flags = 0;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  int16_t unk_half = -1;  // kept with the job; read by nothing
+  int16_t item_type = -1;
+  int16_t item_subtype = -1;
+  uint32_t item_category = 0;
+  int32_t spec_id = -1;
+  uint32_t material_category = 0;
+  std::string reaction_name;
+  int32_t wait_counter = 0;
   // Steps before the job searches or disturbs items again; 0 when a worker
   // takes it.
   int16_t retry_delay = 0;
-  uint32_t flags = 0;
-  std::vector<general_refst *> general_refs;  // owned
+  int32_t container_item_id = -1;
+  std::vector<job_item_linkst *> items;              // owned, in attachment order
+  std::vector<general_refst *> general_refs;         // owned
+  std::vector<job_item_requirementst *> job_items;   // owned
+  std::vector<int16_t> route_x, route_y, route_z;    // next point first
+  int32_t route_index = 0;
+  struct {
+    int16_t x = -30000, y = -30000, z = -30000;
+  } dest_pos;
+  int32_t art_spec_kind = -1, art_spec_id = -1, art_spec_subid = -1;
+  int32_t work_order_id = -1;
 
+  // A job with the defaults, in no list and without an id (new_job lists it
+  // and numbers it).
   jobst() = default;
   ~jobst();
-  // The job's display name; empty for a type not named yet.
+  // The job's display name.
   void get_name(std::string &out) const;
+
+  // Attaches the item with a role at `position` (appended when that is not a
+  // valid index). Unless the role only refers to the item, the item takes
+  // the in-job mark; one already marked is logged as double tagged outside
+  // adventure mode and attached anyway.
+  job_item_linkst *add_item(itemst *item, int32_t role, int32_t job_item_idx, int32_t position);
+  // Detaches one link; the item loses its in-job mark unless the link only
+  // referred to it or the item is in flight.
+  void detach_item_at(size_t index);
+  void detach_item(itemst *item);
+  bool has_item(const itemst *item) const;
+  // The first link with the role (-1: the first link), or null.
+  job_item_linkst *find_item_link(int32_t role) const;
+  void clear_item_link_flags();
+  // Detaches every link (`all`) or all but those of roles 2 to 4, clears the
+  // walk states and the links' step bits, and lets go of the buildings the
+  // job used; drinking, filling and cleaning jobs free their well tags.
+  void release_items(unitst *unit, bool all);
+
+  void add_general_ref(int32_t type, int32_t id);
+  bool has_general_ref(int32_t type, int32_t id) const;
+  // Removes the last reference of the type with the id (-1 any).
+  bool remove_general_ref(int32_t type, int32_t id);
+  bool remove_general_refs_of_type(int32_t type);
+  bool has_worker() const;
+  // The target of the first reference of the type; that reference decides
+  // even when its target is gone.
+  unitst *get_ref_unit(int32_t type) const;
+  buildingst *get_ref_building(int32_t type) const;
+  itemst *get_ref_item() const;
   jobst(const jobst &) = delete;
   jobst &operator=(const jobst &) = delete;
 };
@@ -92,9 +191,30 @@ struct job_postingst {
   int32_t applicant_count = 0;
 };
 
+// One application of the assignment pass: a worker for a posting, scored.
+struct job_applicationst {
+  unitst *unit = nullptr;
+  int32_t posting_index = -1;
+  int32_t score = 0;
+};
+
+// The assignment pass's max-heap of applications on the score. A pass
+// pushes at most 1,500, so the limit is never reached.
+inline constexpr int32_t APPLICATION_HEAP_CAPACITY = 2000;
+struct application_heapst {
+  job_applicationst entries[APPLICATION_HEAP_CAPACITY];
+  int32_t count = 0;
+};
+void application_heap_clear(application_heapst &heap);
+// Dropped when full; an equal score does not move up past its parent.
+void application_heap_push(application_heapst &heap, unitst *unit, int32_t posting_index, int32_t score);
+// Removes the top entry; nothing on an empty heap.
+void application_heap_pop(application_heapst &heap);
+
 struct job_handlerst {
   job_list_linkst list;  // sentinel; list.next is the oldest job
   std::vector<job_postingst> postings;
+  application_heapst application_heap;  // transient: empty between passes
 
   job_handlerst() = default;
   // Frees what is left: the jobs still listed and their nodes.
@@ -112,10 +232,20 @@ struct job_handlerst {
   jobst *find_job(int32_t id) const;
   // Deletes every job through delete_job, oldest first.
   void clear();
+  // delete_job; nothing for null.
+  void remove_job(jobst *job);
 };
 
-// Takes the job out of the world's job list, frees its references and
-// deletes it; a unit still working it loses it.
+// A new job with the defaults, appended at the tail of the world's job list.
+// Unless loading it takes the next job id (a loader writes the saved one).
+jobst *new_job(bool loading = false);
+// Gives the job a posting: the first free entry, else a new one at the end;
+// answers the entry's index.
+int32_t assign_job_slot(job_handlerst &handler, jobst *job);
+
+// Releases everything the job holds (its posting, its worker, its holder
+// building's entry, well tags, building uses and items), takes it out of the
+// world's job list and deletes it; a unit still working it loses it.
 void delete_job(jobst *job);
 // Deletes every job at the tile whose type is one of `types`.
 void delete_jobs_at(int16_t x, int16_t y, int16_t z, std::initializer_list<int16_t> types);

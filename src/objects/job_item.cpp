@@ -167,17 +167,59 @@ int32_t item_type_list_number(int16_t item_type)
   return -1;
 }
 
+namespace {
+
+// First-flag bits of the item that the matching reads by number.
+constexpr uint32_t ITEM_REMOVED_BIT = 1u << 4;
+constexpr uint32_t ITEM_MURDERED_BIT = 1u << 13;  // set on what a murder left
+constexpr uint32_t ITEM_MELT_OR_DUMP = (1u << 21) | (1u << 23);
+constexpr uint32_t ITEM_ARTIFACT_BIT = 1u << 27;
+
+// The tests on the item's own flag words, before anything is decoded.
+bool flags_match(const item_match_criteriast &c, const itemst &item)
+{
+  const uint32_t f = item.flags, f1 = c.flags1;
+  if ((f1 & (1u << 8)) != 0 != ((f & ITEM_MURDERED_BIT) != 0)) return false;
+  if (!(f1 & (1u << 3)) && (f & ITEM_FLAG_CITIZEN_REMAINS)) return false;
+  if ((f1 & (1u << 4)) && (f & ITEM_FLAG_ROTTEN)) return false;
+  if ((f1 & (1u << 5)) && !(f & ITEM_FLAG_WEB)) return false;
+  if ((f1 & (1u << 6)) && (f & ITEM_FLAG_WEB)) return false;
+  if ((f1 & (1u << 30)) && item.get_type() == ITEM_TYPE_BIN) return false;
+  // Melt and dump marks, and artifacts, stand only where the criteria ask.
+  if (!(c.flags2 & (1u << 12)) && (f & ITEM_MELT_OR_DUMP)) return false;
+  if (!(c.flags2 & (1u << 13)) && (f & ITEM_FLAG_ARTIFACT)) return false;
+  if (c.use_flags2 && (c.flags2 & (1u << 10)) && !(f & (1u << 23))) return false;
+  if (!c.use_flags2 && (f & ITEM_MELT_OR_DUMP)) return false;
+  if (c.use_flags3) {
+    const uint32_t f3 = c.flags3;
+    if ((f3 & (1u << 13)) && !(f & ITEM_FLAG_ON_GROUND)) return false;
+    if ((f3 & (1u << 15)) && !(f & ITEM_ARTIFACT_BIT)) return false;
+    if ((f3 & (1u << 18)) && (f & ITEM_ARTIFACT_BIT)) return false;
+    if ((f3 & (1u << 22)) && !(item.flags2 & ITEM_FLAG2_GROWN)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool job_item_matches_item(const item_match_criteriast &criteria, const itemst &item)
 {
   const int16_t type = item.get_type();
   if (criteria.item_type != -1) {
     if (type != criteria.item_type) return false;
     if (criteria.item_subtype != -1 && item.get_subtype() != criteria.item_subtype) return false;
-    if (criteria.mat_type != -1 && item.get_mat_type() != criteria.mat_type) return false;
+    if (criteria.mat_type != -1 && item.get_actual_mat_type() != criteria.mat_type) return false;
   }
-  if (criteria.use_mat_index && item.get_mat_index() != criteria.mat_index) return false;
+  if (item.flags & ITEM_REMOVED_BIT) return false;
   if (criteria.min_dimension != -1 && item.get_total_amount() < criteria.min_dimension) return false;
-  if (criteria.use_metal_ore && !is_ore_of(item, criteria.metal_ore)) return false;
+  if (!flags_match(criteria, item)) return false;
+  if ((criteria.flags1 & (1u << 2)) && !item.is_millable()) return false;
+  if ((criteria.flags1 & (1u << 23)) && !item.is_sand()) return false;
+  if (criteria.use_flags3 && (criteria.flags3 & (1u << 7)) && !item.is_food_storage()) return false;
+  if (criteria.use_flags3 && (criteria.flags3 & (1u << 3)) && item.is_pressed()) return false;
+  if (criteria.use_mat_index && criteria.mat_index != -1 && item.get_actual_mat_index() != criteria.mat_index)
+    return false;
+  if (criteria.use_metal_ore && criteria.metal_ore != -1 && !is_ore_of(item, criteria.metal_ore)) return false;
   // Raw materials: bars, boulders, powders and globs; crafts: figurines to
   // bracelets except ammunition.
   if (criteria.use_flags3 && (criteria.flags3 & 0x2) &&
@@ -187,15 +229,18 @@ bool job_item_matches_item(const item_match_criteriast &criteria, const itemst &
       !(type >= ITEM_TYPE_FIGURINE && type <= ITEM_TYPE_BRACELET && type != ITEM_TYPE_AMMO))
     return false;
 
-  const bool needs_material = criteria.use_reaction_class || criteria.use_reaction_product ||
+  const bool needs_material = (criteria.use_reaction_class && !criteria.reaction_class.empty()) ||
+                              (criteria.use_reaction_product && !criteria.has_material_reaction_product.empty()) ||
                               (criteria.flags1 & 0x1000000) ||
                               (criteria.use_flags2 && (criteria.flags2 & 0xC537C000)) ||
                               (criteria.use_flags3 && (criteria.flags3 & 0x130140));
   if (!needs_material) return true;
-  const materialst *material = decode_material(world, item.get_mat_type(), item.get_mat_index());
+  const materialst *material = decode_material(world, item.get_actual_mat_type(), item.get_actual_mat_index());
   if (!material) return false;
-  if (criteria.use_reaction_class && !contains_text(material->reaction_class, criteria.reaction_class)) return false;
-  if (criteria.use_reaction_product &&
+  if (criteria.use_reaction_class && !criteria.reaction_class.empty() &&
+      !contains_text(material->reaction_class, criteria.reaction_class))
+    return false;
+  if (criteria.use_reaction_product && !criteria.has_material_reaction_product.empty() &&
       !contains_text(material->reaction_product_class, criteria.has_material_reaction_product))
     return false;
   if ((criteria.flags1 & 0x1000000) && !material->flags.is_set(MATERIAL_FLAG_IS_GLASS)) return false;

@@ -134,7 +134,7 @@ void unitst::cancel_job(bool remove, int32_t experience, bool force, const unit_
 
   // A unit in a strange mood keeps its work; it only stops fetching.
   if ((flags1 & UNIT_FLAGS1_IN_STRANGE_MOOD) && !force) {
-    job->flags &= ~(JOB_FLAG_FETCHING | JOB_FLAG_ITEM_IN_HAND);
+    job->flags &= ~(JOB_FLAG_FETCHING_ITEM | JOB_FLAG_WALKING_MOOD);
     return;
   }
 
@@ -154,11 +154,11 @@ void unitst::cancel_job(bool remove, int32_t experience, bool force, const unit_
   remove_refs_of_kind(*job, GENERAL_REF_UNIT_WORKER);
   current_job = nullptr;
   if (released) {
-    job->flags &= ~JOB_FLAG_WORKER_LINKED;
+    job->flags &= ~JOB_FLAG_ITEM_LOST;
     if (!(job->flags & JOB_FLAG_REPEAT)) delete_job(job);
   } else {
     // A partly released job stays where it is for the next worker.
-    job->flags &= ~(JOB_FLAG_ITEMS_CLAIMED | JOB_FLAG_FETCHING | JOB_FLAG_ITEM_IN_HAND);
+    job->flags &= ~(JOB_FLAG_WALK_STATES);
   }
   clear_path();
 }

@@ -25,7 +25,6 @@ void release_overwritten_job(unitst &unit, jobst &job)
         delete ref;
         job.general_refs.erase(job.general_refs.begin() + (std::ptrdiff_t)i);
     }
-    job.flags &= ~JOB_FLAG_WORKER_LINKED;
     std::vector<job_postingst> &postings = world.job_handler.postings;
     if (job.posting_index >= 0 && (size_t)job.posting_index < postings.size() &&
         postings[(size_t)job.posting_index].job == &job) {

@@ -169,6 +169,9 @@ void unitst::update_path()
     request.to_x = path_goal.x;
     request.to_y = path_goal.y;
     request.to_z = path_goal.z;
+    // A plain walker (bits 12 and 20) until the unit builds its own movement
+    // word from its body and state.
+    request.movement_flags = 0x101000;
     const bool bold_goal = path_goal_kind == 5 || path_goal_kind == 9 || path_goal_kind == 15 ||
                            path_goal_kind == 135 || path_goal_kind == 181 || path_goal_kind == 215 ||
                            ((path_goal_kind == 129 || path_goal_kind == 179) &&

@@ -8,6 +8,7 @@
 #include "world/flood.h"
 #include "world/map_block.h"
 #include "world/open_list.h"
+#include "world/path_astar.h"
 #include "world/path_moves.h"
 #include "world/tile_flags.h"
 #include "world/tiletype.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int32_t COST_GENERATION_STEP = 2500000;
-constexpr uint16_t VISIT_GENERATION_STEP = 160;
-constexpr uint16_t VISIT_GENERATION_LIMIT = 59999;
 // The walker's capability word, and the one of a placement step on one level.
 constexpr uint32_t WALKER = 0x101000;
 constexpr uint32_t PLACEMENT_LEVEL_STEP = 0x901800;
@@ -72,49 +71,6 @@ void close_vertical_neighbours(const worldst &world, const map_posst &p, uint16_
     close_tile(below, generation);
 }
 
-void advance_cost_generation(worldst &world)
-{
-  world.tile_stamp_generation += COST_GENERATION_STEP;
-  if (world.tile_stamp_generation >= FLOOD_GENERATION_LIMIT || world.tile_stamp_reset_pending) {
-    clear_flood_marks(world);
-    world.tile_stamp_generation = 1;
-    world.tile_stamp_reset_pending = false;
-  }
-}
-
-void advance_visit_generation(worldst &world)
-{
-  world.path_search_generation = (uint16_t)(world.path_search_generation + VISIT_GENERATION_STEP);
-  if (world.path_search_generation > VISIT_GENERATION_LIMIT || world.path_search_reset_pending) {
-    clear_path_marks(world);
-    world.path_search_generation = 1;
-    world.path_search_reset_pending = false;
-  }
-}
-
-// Walks the recorded step codes from the first point to the second. A tile
-// the search did not reach, or a walk longer than the tiles it expanded,
-// gives no route.
-bool read_route(const worldst &world, const map_posst &first, const map_posst &second, std::vector<int16_t> &xs,
-                std::vector<int16_t> &ys, std::vector<int16_t> &zs)
-{
-  const uint16_t generation = world.path_search_generation;
-  map_posst at = first;
-  for (int32_t steps = 0; steps <= world.path_state.node_count; ++steps) {
-    const uint16_t mark = tile_search_mark(at.x, at.y, at.z);
-    if (mark < generation) return false;
-    int32_t code = mark - generation;
-    if (code >= PATH_CLOSED) code -= PATH_CLOSED;
-    const path_stepst step = path_step_offset(code);
-    at = {(int16_t)(at.x + step.dx), (int16_t)(at.y + step.dy), (int16_t)(at.z + step.dz)};
-    xs.push_back(at.x);
-    ys.push_back(at.y);
-    zs.push_back(at.z);
-    if (at == second) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void register_building_tile_check(building_tile_checkf check) { building_tile_check = check; }
@@ -127,17 +83,13 @@ void find_construction_route(worldst &world, map_posst first, map_posst second, 
   zs.clear();
   if (first == second || !exists(world, first) || !exists(world, second)) return;
 
-  advance_cost_generation(world);
-  if (!passes(world, second, track_mode)) return;
-  advance_visit_generation(world);
+  if (!passes(world, second, track_mode)) {
+    start_flood(world, COST_GENERATION_STEP);
+    return;
+  }
+  path_search_begin(world, first, second);
   const uint16_t generation = world.path_search_generation;
   path_statest &state = world.path_state;
-  open_listst &heap = state.open_list();
-  heap.count = 0;
-
-  state.start = first;
-  state.goal = second;
-  state.node_count = 0;
   const int32_t dx = std::abs(first.x - second.x), dy = std::abs(first.y - second.y),
                 dz = std::abs(first.z - second.z);
   const int32_t largest = std::max({dx, dy, dz, 1});
@@ -145,10 +97,6 @@ void find_construction_route(worldst &world, map_posst first, map_posst second, 
   state.scale_y = std::max(1, dy * 85 / largest);
   state.scale_z = std::max(1, dz * 85 / largest);
 
-  map_set_tile_stamp(world, second.x, second.y, second.z, (uint32_t)world.tile_stamp_generation);
-  const int32_t h = path_estimate(second, first);
-  open_list_push(heap, second.x, second.y, second.z, world.tile_stamp_generation + h, h);
-  set_tile_search_mark(second.x, second.y, second.z, generation);
   close_vertical_neighbours(world, second, generation, false);
   if (track_mode)
     for (const buildingst *building : world.building_handler.all)
@@ -163,12 +111,8 @@ void find_construction_route(worldst &world, map_posst first, map_posst second, 
   static constexpr int8_t SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   static constexpr int8_t LEVELS[3] = {0, 1, -1};
   bool reached = false;
-  while (heap.count > 0) {
-    const open_list_entryst best = heap.entries[0];
-    open_list_pop(heap, 0);
-    const map_posst at{best.x, best.y, best.z};
-    set_tile_search_mark(at.x, at.y, at.z, (uint16_t)(tile_search_mark(at.x, at.y, at.z) + PATH_CLOSED));
-    ++state.node_count;
+  map_posst at;
+  while (path_search_take(world, at)) {
     if (at == first) {
       reached = true;
       break;
@@ -189,7 +133,7 @@ void find_construction_route(worldst &world, map_posst first, map_posst second, 
           close_vertical_neighbours(world, n, generation, true);
       }
   }
-  if (reached && read_route(world, first, second, xs, ys, zs)) return;
+  if (reached && path_read_route(world, xs, ys, zs, false, false)) return;
   xs.clear();
   ys.clear();
   zs.clear();

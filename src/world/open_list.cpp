@@ -13,6 +13,13 @@ open_listst &path_statest::open_list()
     return *heap;
 }
 
+point_bufferst &path_statest::points()
+{
+    if (!point_storage)
+        point_storage = std::make_unique<point_bufferst>();
+    return *point_storage;
+}
+
 void open_list_push(open_listst &list, int16_t x, int16_t y, int16_t z, int32_t key,
                     int32_t second_key)
 {

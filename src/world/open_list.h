@@ -22,6 +22,16 @@ struct open_listst {
     int32_t count = 0;
 };
 
+// The shared point buffer: four arrays of positions with a count each. Route
+// reading, the lines and the short floods fill array 0; the full walk-group
+// relabelling uses arrays 0 and 1 as frontiers, the incremental update 2 and
+// 3. A caller reads what it needs before the next search overwrites it.
+inline constexpr int32_t POINT_BUFFER_SIZE = 120000;
+struct point_bufferst {
+    map_posst entries[4][POINT_BUFFER_SIZE];
+    int32_t count[4] = {0, 0, 0, 0};
+};
+
 // The route search's state, kept by the world (`worldst::path_state`): the
 // open list (made at the first search), the route's first tile and the goal
 // where the search begins, the number of tiles expanded, and the point
@@ -33,7 +43,14 @@ struct path_statest {
     int32_t node_count = 0;
     int32_t scale_x = 0, scale_y = 0, scale_z = 0;
 
+    std::unique_ptr<point_bufferst> point_storage;
+    // The number the next new walk group receives; only grows between full
+    // relabellings (derived, never saved).
+    int32_t next_walk_group = 1;
+
     open_listst &open_list();
+    // Made at first use, like the open list.
+    point_bufferst &points();
 };
 
 // Adds an entry; a full list drops it without notice. Equal keys are not

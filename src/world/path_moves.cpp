@@ -1,12 +1,15 @@
 #include "world/path_moves.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "keepstead/plotinfo.h"
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/open_list.h"
+#include "world/passability.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
 #include "world/world.h"
@@ -175,4 +178,82 @@ bool relax_path_step(worldst &world, const map_posst &neighbour, const map_posst
   const int32_t code = path_step_code(current.x - t.x, current.y - t.y, current.z - t.z);
   if (code >= 0) set_tile_search_mark(t.x, t.y, t.z, (uint16_t)(generation + code));
   return true;
+}
+
+namespace {
+
+bool floor_open(worldst &world, int32_t x, int32_t y, int32_t z)
+{
+  return tile_is_open_downward(world, (int16_t)x, (int16_t)y, (int16_t)z, true, false, false, false, 0);
+}
+
+bool passable_plain(worldst &world, int32_t x, int32_t y, int32_t z)
+{
+  return tile_is_passable(world, (int16_t)x, (int16_t)y, (int16_t)z, 0, false);
+}
+
+// Sorted ranges of tile types, inclusive.
+struct type_rangest {
+  uint16_t first, last;
+};
+
+bool type_in(uint16_t t, std::initializer_list<type_rangest> ranges)
+{
+  for (const type_rangest &r : ranges)
+    if (t >= r.first && t <= r.last) return true;
+  return false;
+}
+
+// Faces a climber can hold one level up.
+bool holdable_above(uint16_t t)
+{
+  return type_in(t, {{7, 18}, {20, 23}, {31, 31}, {33, 33}, {48, 48}, {64, 64}, {66, 66}, {68, 69}, {77, 78},
+                     {84, 88}, {92, 92}, {107, 115}, {117, 130}, {132, 132}, {147, 155}, {157, 171}, {175, 184},
+                     {218, 226}});
+}
+
+// Faces a climber can hold on its own level.
+bool holdable_level(uint16_t t)
+{
+  return type_in(t, {{7, 18}, {20, 23}, {31, 31}, {33, 33}, {48, 48}, {64, 64}, {66, 66}, {68, 69}, {77, 78},
+                     {84, 88}, {91, 115}, {117, 126}, {131, 155}, {157, 166}, {171, 171}, {175, 214}, {216, 226}});
+}
+
+bool pillar_like(uint16_t t)
+{
+  return type_in(t, {{79, 83}, {215, 215}, {327, 327}, {331, 331}, {360, 360}, {436, 436}, {491, 491}}) ||
+         tiletype_is_column_class(t) ||
+         type_in(t, {{65, 65}, {322, 323}, {356, 356}, {432, 432}, {490, 490}, {261, 261}}) ||
+         (tiletype_is_wall(t) && tiletype_is_construction(t));
+}
+
+}  // namespace
+
+bool is_step_possible(worldst &world, const map_posst &from, const map_posst &to)
+{
+  const int32_t dx = to.x - from.x, dy = to.y - from.y;
+  if ((int32_t)std::sqrt((float)(dx * dx + dy * dy)) > 1) return false;
+  const bool straight = dx == 0 && dy == 0;
+  if (to.z == from.z) return true;
+  if (to.z == from.z + 1) {
+    if (straight) return floor_open(world, to.x, to.y, to.z);
+    if (floor_open(world, to.x, to.y, to.z) && passable_plain(world, to.x, to.y, to.z - 1)) return true;
+    return floor_open(world, from.x, from.y, from.z + 1);
+  }
+  if (to.z == from.z - 1) {
+    if (straight) return floor_open(world, from.x, from.y, from.z);
+    if (floor_open(world, to.x, to.y, to.z + 1)) return true;
+    return floor_open(world, from.x, from.y, from.z) && passable_plain(world, from.x, from.y, from.z - 1);
+  }
+  return false;
+}
+
+bool can_hold_tile(const worldst &world, const map_posst &at, const map_posst &hold)
+{
+  if (hold.z < at.z) return false;
+  if (std::abs(hold.x - at.x) >= 2 || std::abs(hold.y - at.y) >= 2 || std::abs(hold.z - at.z) >= 2) return false;
+  const uint16_t t = type_at(world, hold);
+  if (hold.z == at.z + 1) return holdable_above(t);
+  if (pillar_like(t)) return !(is_ramp(type_at(world, at)) && tiletype_is_solid(t));
+  return holdable_level(t);
 }

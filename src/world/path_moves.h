@@ -47,6 +47,15 @@ bool can_move_between_tiles(worldst &world, const map_posst &from, const map_pos
                             bool check_from_standable, bool check_to_standable, uint16_t from_type,
                             uint32_t from_magma, int32_t from_depth);
 
+// Whether two positions are stepping neighbours, without movement abilities:
+// at most one tile apart horizontally (the tile itself included), and a
+// change of level only through an open floor.
+bool is_step_possible(worldst &world, const map_posst &from, const map_posst &to);
+
+// Whether a climber standing at `at` can take hold of `hold`: a tile on its
+// own level or one up, never below and never two away on any axis.
+bool can_hold_tile(const worldst &world, const map_posst &at, const map_posst &hold);
+
 // The cost of a step between two tiles: 256 straight (x or y unchanged), 362
 // diagonal, 768 a leap, doubled for a double level change, and multiplied by
 // the traffic cost of `to` when the flags count traffic.

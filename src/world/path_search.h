@@ -1,7 +1,8 @@
 #pragma once
-// The path search of the local map as the units call it. The search itself
-// belongs to the path finder, which plugs itself in at start-up; until it
-// has, every search answers that the goal cannot be reached.
+// The path search of the local map as the units call it: a request record
+// handed to the unit path search of the path finder (world/path_astar.h).
+// Tests and benchmarks of the callers may put a search of their own in its
+// place.
 
 #include <cstdint>
 #include <vector>
@@ -22,14 +23,16 @@ struct path_requestst {
   uint32_t movement_flags = 0;
   bool allow_leaps = false;
   bool allow_climbing = false;
+  bool avoid_marked = false;  // skip tiles held by standing creatures
+  int32_t node_limit = 0;     // above 0: most tiles a search expands
 };
 
 using find_path_fn = int32_t (*)(worldst &world, const path_requestst &request, std::vector<int16_t> &path_x,
                                  std::vector<int16_t> &path_y, std::vector<int16_t> &path_z);
-// The search in use; null until the path finder registers one.
+// A search put in place of the path finder's; null for the path finder.
 extern find_path_fn find_path_hook;
 
-// Runs the registered search, or answers PATH_INVALID_GOAL without one. The
+// Runs the search in place, else the path finder's unit path search. The
 // step vectors are emptied first.
 int32_t find_path(worldst &world, const path_requestst &request, std::vector<int16_t> &path_x,
                   std::vector<int16_t> &path_y, std::vector<int16_t> &path_z);

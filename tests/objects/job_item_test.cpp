@@ -137,3 +137,25 @@ TEST_F(JobItems, MatchingOneItem)
 }
 
 }  // namespace
+
+TEST_F(JobItems, ItemFlagsStandOnlyWhereTheCriteriaAskForThem)
+{
+  test_itemst plain(BOULDER, 0, 1), murdered(BOULDER, 0, 1), melting(BOULDER, 0, 1);
+  murdered.flags |= 1u << 13;
+  melting.flags |= 1u << 23;
+  item_match_criteriast c;
+  EXPECT_TRUE(job_item_matches_item(c, plain));
+  EXPECT_FALSE(job_item_matches_item(c, murdered));
+  c.flags1 = 1u << 8;  // murdered: then only such items
+  EXPECT_TRUE(job_item_matches_item(c, murdered));
+  EXPECT_FALSE(job_item_matches_item(c, plain));
+  c = item_match_criteriast();
+  EXPECT_FALSE(job_item_matches_item(c, melting));
+  c.flags2 = 1u << 12;  // without its switch the mark still fails
+  EXPECT_FALSE(job_item_matches_item(c, melting));
+  c.use_flags2 = true;
+  EXPECT_TRUE(job_item_matches_item(c, melting));
+  // Items out of play never match.
+  plain.flags |= ITEM_FLAG_REMOVED;
+  EXPECT_FALSE(job_item_matches_item(item_match_criteriast(), plain));
+}

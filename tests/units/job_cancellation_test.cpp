@@ -50,10 +50,10 @@ unit_job_cancel_reasonst reason_of(int32_t kind)
 TEST_F(job_cancellation_test, AStrangeMoodKeepsTheJobUnlessForced)
 {
   unit.flags1 |= UNIT_FLAGS1_IN_STRANGE_MOOD;
-  job->flags |= JOB_FLAG_FETCHING | JOB_FLAG_ITEM_IN_HAND;
+  job->flags |= JOB_FLAG_FETCHING_ITEM | JOB_FLAG_WALKING_MOOD;
   unit.cancel_job(false, 0, false, nullptr);
   EXPECT_EQ(unit.current_job, job);
-  EXPECT_EQ(job->flags & (JOB_FLAG_FETCHING | JOB_FLAG_ITEM_IN_HAND), 0u);
+  EXPECT_EQ(job->flags & (JOB_FLAG_FETCHING_ITEM | JOB_FLAG_WALKING_MOOD), 0u);
   EXPECT_EQ(unit.path_goal.x, 4) << "still on its way";
 
   unit.cancel_job(false, 0, true, nullptr);
@@ -93,11 +93,11 @@ TEST_F(job_cancellation_test, AJobOverIsDeletedUnlessItRepeats)
   EXPECT_TRUE(job_alive()) << "an interrupted job waits for another attempt";
   EXPECT_EQ(job->general_refs.size(), 1u);
 
-  job->flags |= JOB_FLAG_REPEAT | JOB_FLAG_WORKER_LINKED;
+  job->flags |= JOB_FLAG_REPEAT | JOB_FLAG_ITEM_LOST;
   unit.current_job = job;
   unit.cancel_job(true, 0, false, nullptr);
   EXPECT_TRUE(job_alive()) << "a repeat job is never deleted by cancelling";
-  EXPECT_EQ(job->flags & JOB_FLAG_WORKER_LINKED, 0u);
+  EXPECT_EQ(job->flags & JOB_FLAG_ITEM_LOST, 0u);
 
   job->flags &= ~JOB_FLAG_REPEAT;
   unit.current_job = job;

@@ -158,9 +158,9 @@ TEST_F(route_map, PlacementRoutesAskTheBuildingPlacement)
 
 TEST_F(route_map, TheGenerationsWrapAndClearTheStamps)
 {
-  world.tile_stamp_generation = 1999999999;
+  world.tile_stamp_generation = 2000000000;
   world.tile_stamp_reset_pending = false;
-  world.path_search_generation = 59900;
+  world.path_search_generation = 60000;
   world.path_search_reset_pending = false;
   block_at(7, 7, 1)->path_mark[7][7] = 500;
   block_at(7, 7, 1)->flood_stamp[7][7] = 123;

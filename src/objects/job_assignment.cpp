@@ -1,0 +1,439 @@
+#include "objects/job_assignment.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "core/crash_context.h"
+#include "defs/creature_flags.h"
+#include "objects/building.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "units/unit.h"
+#include "world/environment.h"
+#include "world/block_square_events.h"
+#include "world/map_block.h"
+#include "world/passability.h"
+#include "world/path_reach.h"
+#include "world/standing.h"
+#include "world/tiletype.h"
+#include "world/walk_groups.h"
+#include "world/world.h"
+
+namespace {
+
+// Bits 1, 16, 25, 27 of the first flag word: dead, flying, caged, chained.
+constexpr uint32_t WORKER_EXCLUDED_FLAGS1 = 0xa010002;
+// Set on a unit that received a job in the running pass.
+constexpr uint32_t GOT_JOB_THIS_PASS = 1u << 12;
+constexpr uint32_t WORKER_EXCLUDED_FLAGS3 = 1u << 25;
+constexpr int16_t PROFESSION_CHILD = 103;
+constexpr int32_t TOP_PRIORITY_BONUS = 20000000;
+
+struct applicationst {
+  int32_t score = 0;
+  int32_t posting = -1;
+};
+
+struct workerst {
+  unitst *unit;
+  std::array<applicationst, 3> best;
+};
+
+struct access_tilest {
+  uint32_t group;
+  map_posst pos;
+};
+
+bool type_in(int16_t t, std::initializer_list<int16_t> list)
+{
+  for (int16_t v : list)
+    if (v == t) return true;
+  return false;
+}
+
+bool uninterruptible_type(int16_t t)
+{
+  return type_in(t, {17, 19, 20, 23, 30, 45, 46, 50, 154, 176, 177, 181, 182, 207, 208, 214, 215}) ||
+         (t >= 53 && t <= 65) || (t >= 160 && t <= 172);
+}
+
+// The pillar-like types a surface job works from around.
+bool pillar_family(uint16_t t) { return t == 215 || t == 327 || t == 331 || t == 360 || t == 436; }
+
+bool hauling_type(int16_t t) { return (t >= 36 && t <= 44) || t == 52 || t == 228 || t == 242; }
+bool surface_type(int16_t t) { return t >= 0 && t <= 4; }
+bool digging_type(int16_t t) { return (t >= 5 && t <= 10) || t == 200; }
+bool designation_type(int16_t t)
+{
+  return surface_type(t) || digging_type(t) || t == 11 || t == 12 || t == 13 || t == 225;
+}
+bool care_type(int16_t t) { return (t >= 164 && t <= 172) || t == 207 || t == 208 || t == 176 || t == 177; }
+
+int16_t distance_3d(const map_posst &a, const map_posst &b)
+{
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return (int16_t)((int32_t)std::sqrt(dx * dx + dy * dy) + std::abs(a.z - b.z));
+}
+
+map_posst pos_of(const unitst &u) { return {u.pos.x, u.pos.y, u.pos.z}; }
+
+int32_t designation_priority(worldst &world, const map_posst &p)
+{
+  map_blockst *b = world.get_map_block(p.x, p.y, p.z);
+  const block_square_event_designation_priorityst *e = b ? b->find_designation_priority() : nullptr;
+  if (!e) return 3;
+  return 7 - e->priority[p.x & 15][p.y & 15] / 1000;
+}
+
+// The eight directions in the order the access tiles take them.
+constexpr int8_t ACCESS_DIRS[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+
+struct access_builderst {
+  worldst &world;
+  std::vector<access_tilest> &out;
+
+  bool stands(const map_posst &p) const { return can_stand_at(world, p.x, p.y, p.z, false, 0); }
+  uint16_t type(const map_posst &p) const { return world.get_tiletype(p.x, p.y, p.z); }
+  void add(const map_posst &p)
+  {
+    if (stands(p)) out.push_back({get_walk_group(world, p.x, p.y, p.z), p});
+  }
+  void ring(const map_posst &c, int16_t z)
+  {
+    for (const auto &d : ACCESS_DIRS) add({(int16_t)(c.x + d[0]), (int16_t)(c.y + d[1]), z});
+  }
+  static map_posst at(const map_posst &p, int dz) { return {p.x, p.y, (int16_t)(p.z + dz)}; }
+
+  void build(const jobst &job, bool check_citizens, bool &passed_over)
+  {
+    const map_posst p{job.pos.x, job.pos.y, job.pos.z};
+    const int16_t t = job.job_type;
+    passed_over = false;
+    if (surface_type(t)) {
+      const uint16_t here = type(p);
+      if (pillar_family(here) || get_building_footprint_kind(world, p.x, p.y, p.z, false) != 0)
+        ring(p, p.z);
+      else
+        add(p);
+    } else if (digging_type(t)) {
+      if ((t >= 5 && t <= 9) || t == 200) ring(p, p.z);
+      if (t >= 6 && t <= 8 && tile_is_open_downward(world, p.x, p.y, (int16_t)(p.z + 1), true, false, false, true, 0)) {
+        ring(p, (int16_t)(p.z + 1));
+        add(at(p, 1));
+      }
+      if (t == 7 || t == 8 || t == 10) {
+        const map_posst below = at(p, -1);
+        const uint16_t bt = type(below);
+        if (stands(below) && (is_tiletype_family_e(bt) || tiletype_is_up_down_stair(bt) || tiletype_is_up_stair(bt)))
+          out.push_back({get_walk_group(world, below.x, below.y, below.z), below});
+      }
+      if (t == 10) ring(p, p.z);
+      if (t == 9 && get_tile_work_block_reason(world, p.x, p.y, (int16_t)(p.z + 1), 1) == 0) {
+        ring(p, (int16_t)(p.z + 1));
+        if (out.empty()) add(at(p, 1));
+      }
+      if ((t == 7 || t == 10) && out.empty()) add(p);
+      if (tiletype_is_solid_wall(type(at(p, -1))))
+        for (const auto &d : ACCESS_DIRS) {
+          const map_posst n{(int16_t)(p.x + d[0]), (int16_t)(p.y + d[1]), (int16_t)(p.z - 1)};
+          if (stands(n) && is_tiletype_family_e(type(n)) && type(at(n, 1)) == TILETYPE_OPEN_SPACE)
+            out.push_back({get_walk_group(world, n.x, n.y, n.z), n});
+        }
+    } else if (t == 11) {
+      for (const auto &d : ACCESS_DIRS) {
+        const map_posst n{(int16_t)(p.x + d[0]), (int16_t)(p.y + d[1]), p.z};
+        add(n);
+        const map_posst lower = at(n, -1);
+        if (stands(lower) && is_tiletype_family_e(type(lower)) && type(n) == TILETYPE_OPEN_SPACE)
+          out.push_back({get_walk_group(world, lower.x, lower.y, lower.z), lower});
+      }
+    } else if (t == 12 || t == 225) {
+      add(p);
+    } else if (t == 13) {
+      if (check_citizens && !tile_clear_of_citizens(world, p.x, p.y, p.z, -1)) {
+        passed_over = true;
+        return;
+      }
+      const map_posst below = at(p, -1);
+      const uint16_t bt = type(below);
+      if (stands(below) && (tiletype_is_up_stair(bt) || tiletype_is_up_down_stair(bt)))
+        out.push_back({get_walk_group(world, below.x, below.y, below.z), below});
+      ring(p, p.z);
+      if (out.empty()) add(p);
+    }
+  }
+};
+
+void offer(workerst &w, job_postingst &posting, int32_t score)
+{
+  std::array<applicationst, 3> &b = w.best;
+  const applicationst entry{score, posting.idx};
+  if (score > b[0].score) {
+    b[2] = b[1];
+    b[1] = b[0];
+    b[0] = entry;
+  } else if (score > b[1].score) {
+    b[2] = b[1];
+    b[1] = entry;
+  } else if (score > b[2].score) {
+    b[2] = entry;
+  } else {
+    return;
+  }
+  ++posting.applicant_count;
+}
+
+int32_t base_score(const workerst &w, const job_postingst &posting, const map_posst &r)
+{
+  int32_t s = 10000 - 10 * posting.applicant_count - distance_3d(pos_of(*w.unit), r);
+  if (posting.job->flags & JOB_FLAG_TOP_PRIORITY) s += TOP_PRIORITY_BONUS;
+  return s;
+}
+
+int32_t child_bonus(const unitst &u) { return u.profession == PROFESSION_CHILD ? 20 : 0; }
+
+int32_t occupation_term(const unitst &u, int32_t hauling, int32_t idle)
+{
+  if (!u.current_job) return idle;
+  return hauling_type(u.current_job->job_type) ? hauling : 0;
+}
+
+void give_job(unitst &unit, jobst &job)
+{
+  unit.cancel_job(false, 0, true, nullptr);
+  unit.assign_job(&job);
+  unit.flags1 |= GOT_JOB_THIS_PASS;
+}
+
+void set_goal(unitst &unit, const map_posst &p, int16_t kind) { unit.set_path_goal(p.x, p.y, p.z, kind); }
+
+map_posst building_centre(const buildingst &b) { return {(int16_t)b.centerx, (int16_t)b.centery, (int16_t)b.z}; }
+
+}  // namespace
+
+bool unit_is_job_candidate(const unitst &unit)
+{
+  if (unit.flags1 & WORKER_EXCLUDED_FLAGS1) return false;
+  if (!unit.has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) return false;
+  if (const jobst *job = unit.current_job)
+    if ((job->flags & JOB_FLAG_TOP_PRIORITY) || uninterruptible_type(job->job_type)) return false;
+  if (unit.relationship_ids[7] != -1) return false;
+  if (unit.mood != -1 || unit.soldier_mood != -1) return false;
+  if (unit.profession >= 75 && unit.profession <= 97) return false;
+  if (unit.unconscious > 0 || unit.webbed >= 10 || unit.paralysis >= 100) return false;
+  if (unit.flags3 & WORKER_EXCLUDED_FLAGS3) return false;
+  if (!unit.is_player_civ_member()) return false;
+  if (unit.get_hauled_item()) return false;
+  for (const unit_status_counterst *c : unit.status_counters)
+    if (c && (c->kind == 55 || c->kind == 7)) return false;
+  return unit.urgent_needs_met();
+}
+
+void handle_job_applications(worldst &world)
+{
+  crash_context_guard phase(crash_phase::handling_job_applications);
+  job_handlerst &handler = world.job_handler;
+
+  std::vector<workerst> workers;
+  for (unitst *unit : world.units_active) {
+    if (!unit || !unit_is_job_candidate(*unit)) continue;
+    unit->flags1 &= ~GOT_JOB_THIS_PASS;
+    workers.push_back({unit, {}});
+    if ((int32_t)workers.size() >= JOB_ASSIGNMENT_MAX_WORKERS) break;
+  }
+  if (workers.empty()) return;
+
+  application_heap_clear(handler.application_heap);
+  auto live = [](const job_postingst &p) {
+    return !(p.flags & JOB_POSTING_FREE) && p.job && !(p.job->flags & JOB_FLAG_SUSPENDED);
+  };
+  for (job_postingst &p : handler.postings)
+    if (live(p)) p.applicant_count = 0;
+
+  std::vector<access_tilest> access;
+  for (size_t pi = 0; pi < handler.postings.size(); ++pi) {
+    job_postingst &posting = handler.postings[pi];
+    if (!live(posting)) continue;
+    jobst &job = *posting.job;
+    const int16_t t = job.job_type;
+    const map_posst site{job.pos.x, job.pos.y, job.pos.z};
+    const bool top = job.flags & JOB_FLAG_TOP_PRIORITY;
+
+    if (designation_type(t)) {
+      access.clear();
+      bool passed_over = false;
+      access_builderst{world, access}.build(job, true, passed_over);
+      if (passed_over || access.empty()) continue;
+      const int32_t priority_term = 1000 * designation_priority(world, site);
+      for (workerst &w : workers) {
+        unitst &u = *w.unit;
+        if (u.current_job && !top) continue;
+        if (!u.is_within_area_limits(site.x, site.y, site.z, true)) continue;
+        const uint32_t group = get_walk_group(world, u.pos.x, u.pos.y, u.pos.z);
+        bool reaches = false;
+        for (const access_tilest &a : access)
+          if (a.group == group) {
+            reaches = true;
+            break;
+          }
+        if (!reaches) continue;
+        const int32_t s = base_score(w, posting, site);
+        if (s < 0) continue;
+        offer(w, posting, s + priority_term + child_bonus(u));
+      }
+    } else if (care_type(t)) {
+      const int32_t ref_type = (t == 176 || t == 177) ? GENERAL_REF_UNIT_FOODRECEIVER : GENERAL_REF_UNIT_PATIENT;
+      unitst *target = job.get_ref_unit(ref_type);
+      if (!target) {
+        handler.remove_job(&job);
+        continue;
+      }
+      const map_posst r = pos_of(*target);
+      const int32_t group_term = t == 164 ? 10000000 : (t == 176 || t == 177) ? 300000 : 5000000;
+      for (workerst &w : workers) {
+        unitst &u = *w.unit;
+        if (&u == target || !u.can_reach_tile(r.x, r.y, r.z, true)) continue;
+        int32_t s = base_score(w, posting, r);
+        if (s < 0) continue;
+        const int32_t stamp = (int32_t)map_get_tile_stamp(world, u.pos.x, u.pos.y, u.pos.z);
+        if (stamp >= world.tile_stamp_generation) s += 100 - (stamp - world.tile_stamp_generation);
+        if (target->relationship_ids[0] == u.id) s += 20000;
+        offer(w, posting, s + child_bonus(u) + group_term + occupation_term(u, 10000, 50000));
+      }
+    } else if (job.flags & JOB_FLAG_OPEN_HAUL) {
+      const job_item_linkst *link = job.find_item_link(t == 44 ? 6 : 2);
+      if (!link || !link->item || link->item->pos.x == -30000) {
+        handler.remove_job(&job);
+        continue;
+      }
+      const map_posst r{link->item->pos.x, link->item->pos.y, link->item->pos.z};
+      for (workerst &w : workers) {
+        unitst &u = *w.unit;
+        if (u.current_job && !top) continue;
+        if (!u.can_reach_tile(r.x, r.y, r.z, true)) continue;
+        const int32_t s = base_score(w, posting, r);
+        if (s >= 0) offer(w, posting, s + child_bonus(u));
+      }
+    } else {
+      buildingst *building = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+      if (!building) {
+        handler.remove_job(&job);
+        continue;
+      }
+      const map_posst r = building_centre(*building);
+      const bool busy_ok_type = type_in(t, {15, 93, 178, 179, 197});
+      int32_t type_term = 0;
+      switch (t) {
+        case 15: type_term = 15000; break;
+        case 93: type_term = 50000; break;
+        case 178: type_term = 250000; break;
+        case 179: type_term = 200000; break;
+        case 197: type_term = 15000000; break;
+        default: break;
+      }
+      for (workerst &w : workers) {
+        unitst &u = *w.unit;
+        if (u.current_job && !(busy_ok_type ? !type_in(u.current_job->job_type, {15, 93, 178, 179, 197}) : top))
+          continue;
+        if (!u.is_within_area_limits(r.x, r.y, r.z, true)) continue;
+        if (!u.can_reach_tile(r.x, r.y, r.z, true) &&
+            !rect_area_has_reachable_tile(world,
+                                          {(int16_t)building->x1, (int16_t)building->x2, (int16_t)building->y1,
+                                           (int16_t)building->y2, (int16_t)building->z},
+                                          pos_of(u)))
+          continue;
+        const int32_t s = base_score(w, posting, r);
+        if (s < 0) continue;
+        offer(w, posting, s + type_term + occupation_term(u, 1000, 5000) + child_bonus(u));
+      }
+    }
+  }
+
+  application_heapst &heap = handler.application_heap;
+  for (const workerst &w : workers)
+    for (const applicationst &a : w.best)
+      if (a.posting != -1) application_heap_push(heap, w.unit, a.posting, a.score);
+
+  while (heap.count > 0) {
+    const job_applicationst top = heap.entries[0];
+    unitst *unit = top.unit;
+    if (!unit || (unit->flags1 & GOT_JOB_THIS_PASS) || top.posting_index < 0 ||
+        (size_t)top.posting_index >= handler.postings.size()) {
+      application_heap_pop(heap);
+      continue;
+    }
+    job_postingst &posting = handler.postings[(size_t)top.posting_index];
+    jobst *job = posting.job;
+    if (!job) {
+      application_heap_pop(heap);
+      continue;
+    }
+    job->posting_index = -1;
+    if (posting.flags & JOB_POSTING_FREE) {
+      application_heap_pop(heap);
+      continue;
+    }
+    const int16_t t = job->job_type;
+    if (designation_type(t)) {
+      access.clear();
+      bool passed_over = false;
+      access_builderst{world, access}.build(*job, false, passed_over);
+      give_job(*unit, *job);
+      unit->clear_path();
+      const uint32_t group = get_walk_group(world, unit->pos.x, unit->pos.y, unit->pos.z);
+      const access_tilest *best = nullptr;
+      int16_t best_distance = 0;
+      for (const access_tilest &a : access) {
+        if (a.group != group) continue;
+        const int16_t d = distance_3d(pos_of(*unit), a.pos);
+        if (!best || d < best_distance) {
+          best = &a;
+          best_distance = d;
+        }
+      }
+      const int16_t kind = surface_type(t) || t == 225 ? PATH_GOAL_DETAIL
+                           : digging_type(t)          ? PATH_GOAL_DIG
+                           : t == 11                  ? PATH_GOAL_CHOP
+                           : t == 12                  ? PATH_GOAL_GATHER_PLANT
+                                                      : PATH_GOAL_REMOVE_CONSTRUCTION;
+      if (best) set_goal(*unit, best->pos, kind);
+    } else if (care_type(t)) {
+      const bool feeding = t == 176 || t == 177;
+      unitst *target = job->get_ref_unit(feeding ? GENERAL_REF_UNIT_FOODRECEIVER : GENERAL_REF_UNIT_PATIENT);
+      if (!target) {
+        handler.remove_job(job);
+      } else {
+        give_job(*unit, *job);
+        if (feeding) unit->clear_path();
+        else set_goal(*unit, pos_of(*target), t == 164 ? PATH_GOAL_START_BED_CARRY : PATH_GOAL_START_MEDICAL_AID);
+      }
+    } else if (job->flags & JOB_FLAG_OPEN_HAUL) {
+      give_job(*unit, *job);
+      unit->clear_path();
+    } else if (buildingst *building = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER)) {
+      give_job(*unit, *job);
+      if (t != 135 && t != 136 && t != 246) {
+        if (t == 175 || t == 181 || t == 182) {
+          unit->clear_path();
+        } else {
+          const int16_t btype = building->get_type();
+          map_posst d = building_centre(*building);
+          const tile_rectst rect{(int16_t)building->x1, (int16_t)building->x2, (int16_t)building->y1,
+                                 (int16_t)building->y2, (int16_t)building->z};
+          if ((btype == 4 && t != 66) || btype == 29)
+            d = {job->pos.x, job->pos.y, job->pos.z};
+          else if (btype == 20 || btype == 21 || btype == 4 || btype == 30)
+            d = pick_random_reachable_tile(world, *building, pos_of(*unit), false);
+          else if (btype == 34)
+            d = find_nearest_reachable_tile_in_box(world, rect, pos_of(*unit));
+          if (d.x != -30000) set_goal(*unit, d, PATH_GOAL_ASSIGNED_BUILDING_JOB);
+        }
+      }
+    }
+    posting.flags |= JOB_POSTING_FREE;
+    posting.job = nullptr;
+    application_heap_pop(heap);
+  }
+}

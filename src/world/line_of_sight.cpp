@@ -1,0 +1,174 @@
+#include "world/line_of_sight.h"
+
+#include <cstdlib>
+
+#include "world/environment.h"
+#include "world/map_block.h"
+#include "world/open_list.h"
+#include "world/passability.h"
+#include "world/tile_environment.h"
+#include "world/world.h"
+
+namespace {
+
+// One integer line in up to three axes.
+struct line_stepperst {
+  int32_t pos[3];
+  int32_t sign[3];
+  int32_t length[3];
+  int32_t error[2] = {0, 0};
+  int drive = 0, minor1 = 1, minor2 = 2;
+  int32_t n = 0;
+
+  line_stepperst(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2)
+  {
+    const int32_t from[3] = {x1, y1, z1}, to[3] = {x2, y2, z2};
+    for (int i = 0; i < 3; ++i) {
+      pos[i] = from[i];
+      const int32_t d = to[i] - from[i];
+      sign[i] = d >= 0 ? 1 : -1;
+      length[i] = std::abs(d);
+    }
+    if (length[2] > length[0] && length[2] > length[1]) drive = 2;
+    else if (length[1] > length[0]) drive = 1;
+    else drive = 0;
+    minor1 = drive == 0 ? 1 : 0;
+    minor2 = drive == 2 ? 1 : 2;
+    n = length[drive];
+  }
+
+  void step()
+  {
+    const int minors[2] = {minor1, minor2};
+    for (int k = 0; k < 2; ++k) {
+      error[k] += length[minors[k]];
+      if (2 * error[k] > n) {
+        pos[minors[k]] += sign[minors[k]];
+        error[k] -= n;
+      }
+    }
+    pos[drive] += sign[drive];
+  }
+};
+
+bool floor_open(worldst &world, int32_t x, int32_t y, int32_t z)
+{
+  return tile_is_open_downward(world, (int16_t)x, (int16_t)y, (int16_t)z, true, false, false, true, 0);
+}
+
+bool sight_passes(worldst &world, int32_t x, int32_t y, int32_t z, int32_t flags)
+{
+  return tile_allows_sight(world, (int16_t)x, (int16_t)y, (int16_t)z, (uint32_t)flags);
+}
+
+// The floor rule of a change of level from p to q, with `open` the test of a
+// tile that something passes through.
+template <class Open>
+bool level_change_open(worldst &world, const int32_t p[3], const int32_t q[3], Open open)
+{
+  const bool straight = p[0] == q[0] && p[1] == q[1];
+  const int32_t upper = q[2] > p[2] ? q[2] : p[2];
+  if (straight) return floor_open(world, q[0], q[1], upper);
+  if (q[2] < p[2])  // down diagonally
+    return floor_open(world, q[0], q[1], p[2]) || (floor_open(world, p[0], p[1], p[2]) && open(p[0], p[1], q[2]));
+  return (floor_open(world, q[0], q[1], q[2]) && open(q[0], q[1], p[2])) || floor_open(world, p[0], p[1], q[2]);
+}
+
+bool inside_map(const worldst &world, const int32_t p[3])
+{
+  return p[0] >= 0 && p[1] >= 0 && p[2] >= 0 && p[0] < world.map_size_x && p[1] < world.map_size_y &&
+         p[2] < world.map_size_z;
+}
+
+bool is_fortification(uint16_t t) { return t == 65 || t == 322 || t == 323 || t == 356 || t == 432 || t == 490; }
+
+}  // namespace
+
+void compute_line_3d(worldst &world, int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2)
+{
+  point_bufferst &buffer = world.path_state.points();
+  line_stepperst line(x1, y1, z1, x2, y2, z2);
+  const int32_t n = line.n < POINT_BUFFER_SIZE ? line.n : POINT_BUFFER_SIZE - 1;
+  for (int32_t i = 0; i < n; ++i) {
+    buffer.entries[0][i] = {(int16_t)line.pos[0], (int16_t)line.pos[1], (int16_t)line.pos[2]};
+    line.step();
+  }
+  buffer.entries[0][n] = {x2, y2, z2};
+  buffer.count[0] = n + 1;
+}
+
+bool compute_line_2d(worldst &world, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+{
+  point_bufferst &buffer = world.path_state.points();
+  line_stepperst line(x1, y1, 0, x2, y2, 0);
+  const int32_t n = line.n < POINT_BUFFER_SIZE ? line.n : POINT_BUFFER_SIZE - 1;
+  for (int32_t i = 0; i < n; ++i) {
+    buffer.entries[0][i].x = (int16_t)line.pos[0];
+    buffer.entries[0][i].y = (int16_t)line.pos[1];
+    buffer.entries[0][i].z = 0;
+    line.step();
+  }
+  buffer.entries[0][n] = {x2, y2, 0};
+  buffer.count[0] = n + 1;
+  return true;
+}
+
+bool has_line_of_sight(worldst &world, int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2,
+                       int32_t flags)
+{
+  if (z1 == z2) {
+    line_stepperst line(x1, y1, 0, x2, y2, 0);
+    for (int32_t i = 0; i < line.n; ++i) {
+      line.step();
+      if (line.pos[0] < 0 || line.pos[1] < 0 || line.pos[0] >= world.map_size_x || line.pos[1] >= world.map_size_y)
+        return true;
+      if (!sight_passes(world, line.pos[0], line.pos[1], z1, flags)) return false;
+    }
+    return true;
+  }
+  line_stepperst line(x1, y1, z1, x2, y2, z2);
+  auto lets_sight = [&](int32_t x, int32_t y, int32_t z) { return sight_passes(world, x, y, z, flags); };
+  for (int32_t i = 0; i < line.n; ++i) {
+    const int32_t prev[3] = {line.pos[0], line.pos[1], line.pos[2]};
+    line.step();
+    if (!inside_map(world, line.pos)) return true;
+    if (!lets_sight(line.pos[0], line.pos[1], line.pos[2])) return false;
+    if (prev[2] != line.pos[2] && !level_change_open(world, prev, line.pos, lets_sight)) return false;
+  }
+  return true;
+}
+
+bool projectile_path_clear(worldst &world, int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2,
+                           bool check_terrain, bool one_step_further, int32_t step_limit, int8_t mode)
+{
+  line_stepperst line(x1, y1, z1, x2, y2, z2);
+  int32_t remaining = step_limit >= 0 ? step_limit : line.n + (one_step_further ? 1 : 0);
+  if (remaining < 1) return true;
+  point_bufferst &buffer = world.path_state.points();
+  int32_t &count = buffer.count[0];
+  count = 0;
+  auto open = [&](int32_t x, int32_t y, int32_t z) {
+    if (mode >= 1) return tile_is_open_for_move(world, (int16_t)x, (int16_t)y, (int16_t)z);
+    const int32_t p[3] = {x, y, z};
+    if (!inside_map(world, p) || !is_tiletype_class_at(world, (int16_t)x, (int16_t)y, (int16_t)z)) return false;
+    const int32_t kind = world.get_building_occupancy((int16_t)x, (int16_t)y, (int16_t)z);
+    if (kind == 6) return false;
+    if (kind == 7 && get_blocking_door_at(world, (int16_t)x, (int16_t)y, (int16_t)z)) return false;
+    return true;
+  };
+  while (remaining > 0) {
+    const int32_t prev[3] = {line.pos[0], line.pos[1], line.pos[2]};
+    if (count < POINT_BUFFER_SIZE) buffer.entries[0][count++] = {(int16_t)prev[0], (int16_t)prev[1], (int16_t)prev[2]};
+    line.step();
+    --remaining;
+    if (step_limit == -1 && !inside_map(world, line.pos)) return true;
+    if (check_terrain) {
+      if (!open(line.pos[0], line.pos[1], line.pos[2])) return false;
+      if (prev[2] != line.pos[2] && !level_change_open(world, prev, line.pos, open)) return false;
+    }
+    if (mode == 1 && remaining < line.n - 1 &&
+        is_fortification(world.get_tiletype((int16_t)line.pos[0], (int16_t)line.pos[1], (int16_t)line.pos[2])))
+      return false;
+  }
+  return true;
+}

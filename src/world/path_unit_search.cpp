@@ -1,0 +1,139 @@
+// The unit path search: the A* core over all 26 neighbours of a tile, with
+// climbing (moves that need a hold on a neighbouring face) and leaping (a
+// jump over a one-tile gap on one level) for creatures that can.
+
+#include <vector>
+
+#include "world/line_of_sight.h"
+#include "world/map_block.h"
+#include "world/open_list.h"
+#include "world/path_astar.h"
+#include "world/path_moves.h"
+#include "world/standing.h"
+#include "world/tile_flags.h"
+#include "world/world.h"
+
+namespace {
+
+// Flags with flying added: asks whether a move would be possible through
+// the air.
+constexpr uint32_t FLIER_FORM = 0x800800;
+
+map_posst at_offset(const map_posst &p, int32_t dx, int32_t dy, int32_t dz)
+{
+  return {(int16_t)(p.x + dx), (int16_t)(p.y + dy), (int16_t)(p.z + dz)};
+}
+
+struct unit_searchst {
+  worldst &world;
+  map_posst start;
+  uint32_t flags;
+  bool avoid_marked, leap, climb;
+
+  bool exists(const map_posst &p) const { return world.get_map_block(p.x, p.y, p.z) != nullptr; }
+
+  bool stands(const map_posst &p, uint32_t f) const { return can_stand_at(world, p.x, p.y, p.z, true, f); }
+
+  // Closed, or held by a standing creature when those are avoided; the start
+  // is always admitted.
+  bool skipped(const map_posst &t) const
+  {
+    if (t == start) return false;
+    if (path_tile_closed(world, t)) return true;
+    return avoid_marked && (world.get_occupancy(t.x, t.y, t.z) & OCC_UNIT);
+  }
+
+  bool moves(const map_posst &from, const map_posst &to, uint32_t f, bool check_to) const
+  {
+    const uint32_t designation = get_tile_designation(world, from.x, from.y, from.z);
+    return can_move_between_tiles(world, from, to, f, from != start, check_to, world.get_tiletype(from.x, from.y, from.z),
+                                  designation & DESIG_MAGMA, (int32_t)(designation & DESIG_LIQUID_DEPTH));
+  }
+
+  // The first tile of the box that a climber at `holder` can hold.
+  bool box_holds(const map_posst &holder, const map_posst &centre, int32_t z_low, int32_t z_high) const
+  {
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t z = z_low; z <= z_high; ++z)
+          if (can_hold_tile(world, holder, {(int16_t)(centre.x + dx), (int16_t)(centre.y + dy), (int16_t)z}))
+            return true;
+    return false;
+  }
+
+  void neighbour(const map_posst &u, const map_posst &t, bool check_to)
+  {
+    if (!exists(t) || skipped(t)) return;
+    if (moves(t, u, flags, check_to)) {
+      relax_path_step(world, t, u, flags, false, false);
+      return;
+    }
+    if (!climb || !moves(t, u, flags | FLIER_FORM, false)) return;
+    if (box_holds(u, t, t.z - 1, t.z + 1) || (stands(u, flags) && box_holds(t, t, t.z - 1, t.z + 1)))
+      relax_path_step(world, t, u, flags, false, true);
+  }
+
+  void leaps(const map_posst &u)
+  {
+    // The ring two tiles out, clockwise from the north-west corner.
+    static constexpr int8_t RING[16][2] = {{-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1}, {2, 0}, {2, 1},
+                                           {2, 2},   {1, 2},   {0, 2},  {-1, 2}, {-2, 2}, {-2, 1}, {-2, 0}, {-2, -1}};
+    for (const auto &r : RING) {
+      const map_posst w = at_offset(u, r[0], r[1], 0);
+      if (!exists(w) || skipped(w)) continue;
+      const map_posst m{(int16_t)((u.x + w.x) >> 1), (int16_t)((u.y + w.y) >> 1), u.z};
+      if (!moves(m, u, flags | FLIER_FORM, false) || !moves(w, m, flags | FLIER_FORM, false)) continue;
+      if (!stands(u, flags)) continue;
+      if (stands(w, flags) || (climb && box_holds(w, w, u.z - 1, u.z + 1)))
+        relax_path_step(world, w, u, flags, true, false);
+    }
+  }
+};
+
+}  // namespace
+
+int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &goal, std::vector<int16_t> &xs,
+                       std::vector<int16_t> &ys, std::vector<int16_t> &zs, uint32_t flags, bool avoid_marked,
+                       int32_t node_limit, bool leap, bool climb)
+{
+  xs.clear();
+  ys.clear();
+  zs.clear();
+  if (const int32_t check = path_search_check_ends(world, start, goal)) return check;
+
+  if (flags & MOVE_ANYWHERE) {
+    compute_line_3d(world, start.x, start.y, start.z, goal.x, goal.y, goal.z);
+    const point_bufferst &buffer = world.path_state.points();
+    for (int32_t i = 1; i < buffer.count[0]; ++i) {
+      xs.push_back(buffer.entries[0][i].x);
+      ys.push_back(buffer.entries[0][i].y);
+      zs.push_back(buffer.entries[0][i].z);
+    }
+    return 0;
+  }
+
+  unit_searchst search{world, start, flags, avoid_marked, leap, climb};
+  if (!search.stands(goal, flags) && !(climb && search.stands(goal, flags | FLIER_FORM))) return 0;
+
+  path_search_begin(world, start, goal);
+  const bool check_to = leap || climb;
+  int32_t taken = 0;
+  map_posst u;
+  bool reached = false;
+  while (path_search_take(world, u)) {
+    if (node_limit > 0 && ++taken > node_limit) return 0;
+    if (u == start) {
+      reached = true;
+      break;
+    }
+    int32_t s[3];
+    path_random_signs(s);
+    for (int32_t ix : {s[0], 0, -s[0]})
+      for (int32_t iy : {s[1], 0, -s[1]})
+        for (int32_t iz : {s[2], 0, -s[2]})
+          if (ix || iy || iz) search.neighbour(u, at_offset(u, ix, iy, iz), check_to);
+    if (leap) search.leaps(u);
+  }
+  if (reached) path_read_route(world, xs, ys, zs, false, true);
+  return 0;
+}

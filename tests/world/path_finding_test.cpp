@@ -1,0 +1,396 @@
+// The path finder over a small real local map: movement rules and costs, the
+// unit path search, the track routes, lines and sight, and the walk groups.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "keepstead/plotinfo.h"
+#include "support/local_map.h"
+#include "world/flood_search.h"
+#include "world/line_of_sight.h"
+#include "world/open_list.h"
+#include "world/path_astar.h"
+#include "world/path_moves.h"
+#include "world/path_reach.h"
+#include "world/path_search.h"
+#include "world/standing.h"
+#include "world/walk_groups.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint16_t FLOOR = 43;  // smooth stone floor
+constexpr uint16_t WALL = 265;  // a natural wall
+constexpr uint16_t RAMP = 233;
+constexpr uint16_t UP_STAIR = 4, DOWN_STAIR = 5;
+constexpr uint16_t TRACK_NS = 519, TRACK_EW = 524, TRACK_END_S = 516, TRACK_CORNER_SE = 522;
+constexpr uint32_t WALKER = 0x101000;
+
+struct path_map : local_map_test {
+  std::vector<int16_t> xs, ys, zs;
+
+  path_map()
+  {
+    make_map(1, 1, 3, FLOOR);
+    world.walk_groups_dirty = true;
+  }
+  ~path_map() override
+  {
+    world.path_search_generation = 1;
+    world.path_search_reset_pending = true;
+  }
+  std::vector<map_posst> route() const
+  {
+    std::vector<map_posst> out;
+    for (size_t i = 0; i < xs.size(); ++i) out.push_back({xs[i], ys[i], zs[i]});
+    return out;
+  }
+  bool moves(map_posst a, map_posst b, uint32_t flags = WALKER)
+  {
+    const uint32_t d = get_tile_designation(world, a.x, a.y, a.z);
+    return can_move_between_tiles(world, a, b, flags, true, true, world.get_tiletype(a.x, a.y, a.z), d & DESIG_MAGMA,
+                                  (int32_t)(d & DESIG_LIQUID_DEPTH));
+  }
+  int32_t unit_path(map_posst a, map_posst b, uint32_t flags = WALKER, int32_t limit = 0)
+  {
+    return find_unit_path(world, a, b, xs, ys, zs, flags, false, limit, false, false);
+  }
+};
+
+TEST_F(path_map, NeighboursOnALevelAlwaysConnectAndLevelsOnlyByStairsOrRamps)
+{
+  // Diagonally between two walls.
+  set_tile(4, 5, 0, WALL);
+  set_tile(5, 4, 0, WALL);
+  EXPECT_TRUE(moves({4, 4, 0}, {5, 5, 0}));
+  // A floor does not lead up; an up stair under a down stair does.
+  EXPECT_FALSE(moves({2, 2, 0}, {2, 2, 1}));
+  set_tile(2, 2, 0, UP_STAIR);
+  set_tile(2, 2, 1, DOWN_STAIR);
+  world.walk_groups_dirty = true;
+  EXPECT_TRUE(moves({2, 2, 0}, {2, 2, 1}));
+  EXPECT_TRUE(moves({2, 2, 1}, {2, 2, 0}));
+  // A down stair does not lead up.
+  set_tile(2, 2, 0, DOWN_STAIR);
+  EXPECT_FALSE(moves({2, 2, 0}, {2, 2, 1}));
+  // A ramp leads up beside a wall under open space, and down again only with
+  // the ramp top over it.
+  set_tile(8, 8, 0, RAMP);
+  set_tile(8, 8, 1, TILETYPE_RAMP_TOP);
+  set_tile(9, 8, 0, WALL);
+  world.walk_groups_dirty = true;
+  EXPECT_TRUE(moves({8, 8, 0}, {9, 8, 1}));
+  EXPECT_TRUE(moves({9, 8, 1}, {8, 8, 0}));
+  EXPECT_FALSE(moves({8, 8, 0}, {7, 8, 1}));  // no wall beside the ramp that way
+  // Levels two apart never connect; pass-through reaches rock but not off the map.
+  EXPECT_FALSE(moves({3, 3, 0}, {3, 3, 2}, WALKER | MOVE_LEVEL_CHANGING));
+  EXPECT_TRUE(moves({3, 3, 0}, {9, 8, 0}, MOVE_ANYWHERE));
+  EXPECT_FALSE(moves({3, 3, 0}, {16, 3, 0}, MOVE_ANYWHERE));
+}
+
+TEST_F(path_map, StepCostsFollowTheTrafficOfTheTileLeft)
+{
+  const int32_t saved[4] = {plotinfo.path_cost[0], plotinfo.path_cost[1], plotinfo.path_cost[2], plotinfo.path_cost[3]};
+  const int32_t defaults[4] = {1, 2, 5, 25};
+  for (int i = 0; i < 4; ++i) plotinfo.path_cost[i] = defaults[i];
+  struct casest {
+    uint32_t traffic;  // designation bits 24-25: normal, low, high, restricted
+    int32_t straight, diagonal;
+  } cases[] = {{0, 512, 724}, {1, 1280, 1810}, {2, 256, 362}, {3, 6400, 9050}};
+  for (const casest &c : cases) {
+    designation(5, 5, 0) = c.traffic << 24;
+    EXPECT_EQ(get_path_step_cost(world, {4, 5, 0}, {5, 5, 0}, MOVE_COUNTS_TRAFFIC, false, false), c.straight);
+    EXPECT_EQ(get_path_step_cost(world, {4, 4, 0}, {5, 5, 0}, MOVE_COUNTS_TRAFFIC, false, false), c.diagonal);
+  }
+  EXPECT_EQ(get_path_step_cost(world, {4, 5, 0}, {5, 5, 0}, 0, true, false), 768);
+  EXPECT_EQ(get_path_step_cost(world, {5, 5, 0}, {5, 5, 1}, 0, false, true), 512);
+  for (int i = 0; i < 4; ++i) plotinfo.path_cost[i] = saved[i];
+}
+
+TEST_F(path_map, StepPossibleOnlyToTheEightNeighbours)
+{
+  for (int16_t dx = -2; dx <= 2; ++dx)
+    for (int16_t dy = -2; dy <= 2; ++dy)
+      EXPECT_EQ(is_step_possible(world, {5, 5, 0}, {(int16_t)(5 + dx), (int16_t)(5 + dy), 0}),
+                std::abs(dx) <= 1 && std::abs(dy) <= 1)
+          << dx << "," << dy;
+}
+
+TEST_F(path_map, ClimbersHoldWallsBesideAndAboveNeverBelow)
+{
+  constexpr uint16_t PILLAR = 79, FACE = 7;
+  set_tile(6, 5, 0, PILLAR);
+  set_tile(6, 5, 1, FACE);
+  EXPECT_TRUE(can_hold_tile(world, {5, 5, 0}, {6, 5, 0}));
+  EXPECT_TRUE(can_hold_tile(world, {5, 5, 0}, {6, 5, 1}));   // one up
+  EXPECT_FALSE(can_hold_tile(world, {5, 5, 1}, {6, 5, 0}));  // below
+  EXPECT_FALSE(can_hold_tile(world, {4, 5, 0}, {6, 5, 0}));  // two away
+  EXPECT_FALSE(can_hold_tile(world, {5, 5, 0}, {5, 4, 0}));  // a floor
+  // A pillar is not held from a ramp when it is solid.
+  set_tile(5, 5, 0, RAMP);
+  EXPECT_EQ(can_hold_tile(world, {5, 5, 0}, {6, 5, 0}), !tiletype_is_solid(PILLAR));
+}
+
+TEST_F(path_map, SameTileIsResultOneBeforeAnyGenerationChanges)
+{
+  const int32_t cost_generation = world.tile_stamp_generation;
+  const uint16_t visit_generation = world.path_search_generation;
+  EXPECT_EQ(unit_path({3, 3, 0}, {3, 3, 0}), 1);
+  EXPECT_EQ(track_route_exists(world, {3, 3, 0}, {3, 3, 0}, -1), 1);
+  EXPECT_EQ(world.tile_stamp_generation, cost_generation);
+  EXPECT_EQ(world.path_search_generation, visit_generation);
+  EXPECT_EQ(unit_path({3, 3, 0}, {3, 3, 9}), 3);
+  EXPECT_EQ(unit_path({3, 3, 9}, {3, 3, 0}), 2);
+}
+
+TEST_F(path_map, AUnitRouteRunsFromTheFirstStepToTheGoal)
+{
+  // A wall across the level with one gap at y = 12.
+  for (int16_t y = 0; y < 16; ++y)
+    if (y != 12) set_tile(7, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  ASSERT_EQ(unit_path({2, 2, 0}, {12, 2, 0}), 0);
+  ASSERT_FALSE(xs.empty());
+  const std::vector<map_posst> r = route();
+  EXPECT_EQ(r.back(), (map_posst{12, 2, 0}));
+  EXPECT_NE(r.front(), (map_posst{2, 2, 0}));
+  map_posst prev{2, 2, 0};
+  bool through_gap = false;
+  for (const map_posst &p : r) {
+    EXPECT_LE(std::abs(p.x - prev.x), 1);
+    EXPECT_LE(std::abs(p.y - prev.y), 1);
+    EXPECT_NE(world.get_tiletype(p.x, p.y, p.z), WALL);
+    through_gap |= p.x == 7 && p.y == 12;
+    prev = p;
+  }
+  EXPECT_TRUE(through_gap);
+  // Through the plug-in point the units call, with the same answer.
+  path_requestst request;
+  request.from_x = 2, request.from_y = 2, request.from_z = 0;
+  request.to_x = 12, request.to_y = 2, request.to_z = 0;
+  request.movement_flags = WALKER;
+  EXPECT_EQ(find_path(world, request, xs, ys, zs), PATH_FOUND);
+  EXPECT_EQ(route().back(), (map_posst{12, 2, 0}));
+  // A node limit too small for the detour gives up with nothing.
+  EXPECT_EQ(unit_path({2, 2, 0}, {12, 2, 0}, WALKER, 20), 0);
+  EXPECT_TRUE(xs.empty());
+}
+
+TEST_F(path_map, GoalsInRockAndOtherGroupsGiveNoRouteExceptToPassThrough)
+{
+  set_tile(10, 10, 0, WALL);
+  EXPECT_EQ(unit_path({2, 2, 0}, {10, 10, 0}), 0);
+  EXPECT_TRUE(xs.empty());
+  EXPECT_EQ(unit_path({2, 2, 0}, {10, 10, 0}, MOVE_ANYWHERE), 0);
+  EXPECT_EQ(route().back(), (map_posst{10, 10, 0}));
+  EXPECT_EQ(xs.size(), 8u);
+  // Level 1 is reached by nothing from level 0: the search runs dry.
+  EXPECT_EQ(unit_path({2, 2, 0}, {5, 5, 1}), 0);
+  EXPECT_TRUE(xs.empty());
+}
+
+TEST_F(path_map, StairsCarryTheRouteUpALevel)
+{
+  set_tile(4, 4, 0, UP_STAIR);
+  set_tile(4, 4, 1, DOWN_STAIR);
+  world.walk_groups_dirty = true;
+  ASSERT_EQ(unit_path({1, 1, 0}, {9, 9, 1}), 0);
+  const std::vector<map_posst> r = route();
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r.back(), (map_posst{9, 9, 1}));
+  bool climbed = false;
+  for (size_t i = 1; i < r.size(); ++i)
+    if (r[i].z != r[i - 1].z) climbed = r[i - 1] == (map_posst{4, 4, 0}) && r[i] == (map_posst{4, 4, 1});
+  EXPECT_TRUE(climbed);
+}
+
+TEST_F(path_map, TrackRoutesFollowTheirPieces)
+{
+  // A straight north-south track from y = 2 to y = 8 at x = 5; open floor
+  // elsewhere carries no track.
+  for (int16_t y = 2; y <= 8; ++y) set_tile(5, y, 0, TRACK_NS);
+  world.walk_groups_dirty = true;
+  EXPECT_EQ(find_track_route(world, xs, ys, zs, {5, 2, 0}, {5, 8, 0}, TRACK_DEPART_ANY), 0);
+  ASSERT_EQ(xs.size(), 7u);
+  EXPECT_EQ(route().front(), (map_posst{5, 2, 0}));
+  EXPECT_EQ(route().back(), (map_posst{5, 8, 0}));
+  EXPECT_EQ(track_route_exists(world, {5, 2, 0}, {5, 8, 0}, TRACK_DEPART_SOUTH), 0);
+  EXPECT_EQ(track_route_exists(world, {5, 2, 0}, {5, 8, 0}, TRACK_DEPART_NORTH), 3);
+  EXPECT_EQ(track_route_exists(world, {5, 2, 0}, {5, 8, 0}, 7), 3);
+  // A dead end at the start passes along its whole axis; a crossing east-west
+  // piece blocks the north-south run.
+  set_tile(5, 2, 0, TRACK_END_S);
+  EXPECT_EQ(track_route_exists(world, {5, 2, 0}, {5, 8, 0}, TRACK_DEPART_ANY), 0);
+  set_tile(5, 5, 0, TRACK_EW);
+  EXPECT_EQ(track_route_exists(world, {5, 2, 0}, {5, 8, 0}, TRACK_DEPART_ANY), 3);
+  find_track_route(world, xs, ys, zs, {5, 2, 0}, {5, 8, 0}, TRACK_DEPART_ANY);
+  EXPECT_TRUE(xs.empty());
+  uint32_t connects = 0, passes = 0;
+  track_direction_sets(world, {5, 2, 0}, connects, passes);
+  EXPECT_EQ(connects, TRACK_N | TRACK_S);
+  set_tile(5, 5, 0, TRACK_CORNER_SE);
+  track_direction_sets(world, {5, 5, 0}, connects, passes);
+  EXPECT_EQ(connects, TRACK_S | TRACK_E);
+  EXPECT_EQ(passes, (uint32_t)TRACK_MASK);
+}
+
+TEST_F(path_map, LinesStepTheMinorAxisWhenTwiceTheErrorExceedsTheLength)
+{
+  compute_line_3d(world, 0, 0, 0, 3, 1, 0);
+  const point_bufferst &b = world.path_state.points();
+  ASSERT_EQ(b.count[0], 4);
+  const map_posst expect[] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 1, 0}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b.entries[0][i], expect[i]) << i;
+  compute_line_2d(world, 0, 0, 3, 3);
+  ASSERT_EQ(b.count[0], 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b.entries[0][i].y, i);
+  compute_line_3d(world, 2, 2, 0, 2, 2, 2);  // driven by z
+  ASSERT_EQ(b.count[0], 3);
+  EXPECT_EQ(b.entries[0][1], (map_posst{2, 2, 1}));
+  compute_line_3d(world, 4, 4, 1, 4, 4, 1);
+  EXPECT_EQ(b.count[0], 1);
+  // One step further from (0,0,0) to (2,0,0): three steps, the buffer holds
+  // what was passed.
+  EXPECT_TRUE(projectile_path_clear(world, 0, 0, 0, 2, 0, 0, true, true, -2, 1));
+  ASSERT_EQ(b.count[0], 3);
+  EXPECT_EQ(b.entries[0][2], (map_posst{2, 0, 0}));
+}
+
+TEST_F(path_map, SightStopsAtAWallAtTheEnd)
+{
+  EXPECT_TRUE(has_line_of_sight(world, 1, 1, 0, 9, 4, 0, 0));
+  set_tile(9, 4, 0, WALL);
+  EXPECT_FALSE(has_line_of_sight(world, 1, 1, 0, 9, 4, 0, 0));
+  EXPECT_TRUE(has_line_of_sight(world, 1, 1, 0, 8, 4, 0, 0));
+  // Between levels through a solid floor: no; down a staircase: yes.
+  EXPECT_FALSE(has_line_of_sight(world, 3, 3, 1, 3, 3, 0, 0));
+  set_tile(3, 3, 1, DOWN_STAIR);
+  set_tile(3, 3, 0, UP_STAIR);
+  EXPECT_TRUE(has_line_of_sight(world, 3, 3, 1, 3, 3, 0, 0));
+}
+
+TEST_F(path_map, StairsJoinWalkGroupsAndRemovingThemSeparates)
+{
+  EXPECT_NE(get_walk_group(world, 2, 2, 0), get_walk_group(world, 2, 2, 1));
+  set_tile(4, 4, 0, UP_STAIR);
+  set_tile(4, 4, 1, DOWN_STAIR);
+  world.walk_groups_dirty = true;
+  const uint32_t g = get_walk_group(world, 2, 2, 0);
+  EXPECT_GT(g, 0u);
+  EXPECT_EQ(get_walk_group(world, 12, 12, 1), g);
+  // Taking the stair away and regrouping around it separates the levels.
+  set_tile(4, 4, 0, FLOOR);
+  set_tile(4, 4, 1, FLOOR);
+  regroup_around_tile(world, 4, 4, 0);
+  EXPECT_FALSE(world.walk_groups_dirty);
+  EXPECT_NE(get_walk_group(world, 2, 2, 0), get_walk_group(world, 12, 12, 1));
+  EXPECT_GT(get_walk_group(world, 12, 12, 1), 0u);
+  // A full relabelling agrees.
+  world.walk_groups_dirty = true;
+  EXPECT_NE(get_walk_group(world, 2, 2, 0), get_walk_group(world, 12, 12, 1));
+  EXPECT_EQ(get_walk_group(world, 20, 2, 0), 0u);
+}
+
+TEST_F(path_map, AWallSplitsAGroupAndOpeningItMerges)
+{
+  for (int16_t y = 0; y < 16; ++y)
+    if (y != 5) set_tile(7, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  const uint32_t g = get_walk_group(world, 1, 1, 0);
+  EXPECT_EQ(get_walk_group(world, 12, 1, 0), g);
+  // Closing the gap.
+  set_tile(7, 5, 0, WALL);
+  walk_groups_on_tile_blocked(world, 7, 5, 0);
+  EXPECT_FALSE(world.walk_groups_dirty);
+  EXPECT_EQ(get_walk_group(world, 7, 5, 0), 0u);
+  EXPECT_NE(get_walk_group(world, 1, 1, 0), get_walk_group(world, 12, 1, 0));
+  // Opening it again merges into one.
+  set_tile(7, 5, 0, FLOOR);
+  walk_groups_on_tile_opened(world, 7, 5, 0);
+  EXPECT_EQ(get_walk_group(world, 1, 1, 0), get_walk_group(world, 12, 1, 0));
+  EXPECT_EQ(get_walk_group(world, 7, 5, 0), get_walk_group(world, 1, 1, 0));
+}
+
+TEST_F(path_map, ATileOnlyFliersReachHasNoGroup)
+{
+  // Open space on level 1 over floor: not walkable, so no group, and the
+  // standing test refuses it to walkers.
+  set_tile(6, 6, 1, TILETYPE_OPEN_SPACE);
+  world.walk_groups_dirty = true;
+  EXPECT_EQ(get_walk_group(world, 6, 6, 1), 0u);
+  EXPECT_GT(get_walk_group(world, 5, 6, 1), 0u);
+  EXPECT_FALSE(can_stand_at(world, 6, 6, 1, true, WALKER));
+}
+
+TEST_F(path_map, ABorderRingHasFourSidesAndTiesGoToTheFirstMet)
+{
+  // A 1 x 1 rectangle at (5, 5) walled in except on its four sides' tiles:
+  // the ring is (5,4), (5,6), (4,5), (6,5), never the corners.
+  const tile_rectst rect{5, 5, 5, 5, 0};
+  for (int16_t x = 4; x <= 6; ++x)
+    for (int16_t y = 4; y <= 6; ++y) set_tile(x, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  EXPECT_FALSE(rect_border_has_standable_tile(world, rect));
+  set_tile(4, 4, 0, FLOOR);  // a corner does not count
+  world.walk_groups_dirty = true;
+  EXPECT_FALSE(rect_border_has_standable_tile(world, rect));
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {1, 1, 0}, false).x, -30000);
+  // Two sides open at equal distance from a target straight south: the north
+  // side (5,4) comes first in the ring's order, before the west side.
+  set_tile(5, 4, 0, FLOOR);
+  set_tile(4, 5, 0, FLOOR);
+  world.walk_groups_dirty = true;
+  EXPECT_TRUE(rect_border_has_reachable_tile(world, rect, {1, 1, 0}, false));
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {4, 4, 0}, false), (map_posst{5, 4, 0}));
+  // A tile of building kind 1 counts 1000 farther and is skipped on request.
+  block_at(5, 4, 0)->occupancy[5][4] |= 1;
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {5, 1, 0}, false), (map_posst{4, 5, 0}));
+  set_tile(4, 5, 0, WALL);
+  world.walk_groups_dirty = true;
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {5, 1, 0}, false), (map_posst{5, 4, 0}));
+  EXPECT_EQ(find_nearest_reachable_border_tile(world, rect, {5, 1, 0}, true).x, -30000);
+  // Another walk group: nothing.
+  EXPECT_EQ(find_nearest_reachable_tile_in_box(world, rect, {5, 5, 1}).x, -30000);
+  EXPECT_EQ(find_nearest_reachable_tile_in_box(world, rect, {1, 1, 0}), (map_posst{4, 4, 0}));
+}
+
+TEST_F(path_map, FloodWavesStampStepsAndLeaveTheLastFrontier)
+{
+  // A pocket: the unit at (5,5,0) with walls leaving (6,5,0) and (5,6,0) open
+  // and (7,5,0) beyond.
+  for (int16_t x = 3; x <= 8; ++x)
+    for (int16_t y = 3; y <= 8; ++y) set_tile(x, y, 0, WALL);
+  for (map_posst p : {map_posst{5, 5, 0}, map_posst{6, 5, 0}, map_posst{5, 6, 0}, map_posst{7, 5, 0}})
+    set_tile(p.x, p.y, p.z, FLOOR);
+  world.walk_groups_dirty = true;
+  const point_bufferst &b = world.path_state.points();
+  flood_search(world, {5, 5, 0}, 1, WALKER, 0);
+  const int32_t g = world.tile_stamp_generation;
+  EXPECT_EQ(map_get_tile_stamp(world, 5, 5, 0), (uint32_t)g);
+  EXPECT_EQ(map_get_tile_stamp(world, 6, 5, 0), (uint32_t)g + 1);
+  EXPECT_LT((int32_t)map_get_tile_stamp(world, 7, 5, 0), g);
+  ASSERT_EQ(b.count[0], 1);
+  EXPECT_EQ(b.entries[0][0], (map_posst{5, 5, 0}));
+  // Two waves: the list holds the admitted neighbours in neighbour order
+  // (x outer), and the tile two away is stamped G + 2.
+  flood_search(world, {5, 5, 0}, 2, WALKER, 0);
+  const int32_t g2 = world.tile_stamp_generation;
+  EXPECT_GT(g2, g);
+  ASSERT_EQ(b.count[0], 2);
+  EXPECT_EQ(b.entries[0][0], (map_posst{5, 6, 0}));
+  EXPECT_EQ(b.entries[0][1], (map_posst{6, 5, 0}));
+  EXPECT_EQ(map_get_tile_stamp(world, 7, 5, 0), (uint32_t)g2 + 2);
+  // A closed one-tile space: the first wave adds nothing.
+  set_tile(6, 5, 0, WALL);
+  set_tile(5, 6, 0, WALL);
+  flood_search(world, {5, 5, 0}, 5, WALKER, 0);
+  ASSERT_EQ(b.count[0], 1);
+  // A chain keeps the flood within reach.
+  set_tile(6, 5, 0, FLOOR);
+  flood_search_optionsst chained;
+  chained.beyond_reach = [](const map_posst &p) { return p.x > 6; };
+  flood_search(world, {5, 5, 0}, 5, WALKER, 0, chained);
+  EXPECT_LT((int32_t)map_get_tile_stamp(world, 7, 5, 0), world.tile_stamp_generation);
+}
+
+}  // namespace
