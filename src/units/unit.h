@@ -83,6 +83,7 @@ enum : uint32_t {
     UNIT_FLAGS1_INVADER_A = 1u << 17,
     UNIT_FLAGS1_HIDDEN = 1u << 18,      // sneaking or in ambush
     UNIT_FLAGS1_INVADER_B = 1u << 19,
+    UNIT_FLAGS1_PLACED = 1u << 23,      // put on its tile directly, not walked there
     UNIT_FLAGS1_CAGED = 1u << 25,       // carried: its place is its holder's
     UNIT_FLAGS1_TAME = 1u << 26,
     UNIT_FLAGS1_CHAINED = 1u << 27,
@@ -423,6 +424,18 @@ struct unitst {
     void add_to_active_list();
     // Takes the unit out of the active list and gives back its pair-cache slot.
     void remove_from_active_list();
+    // Puts the unit straight onto the tile (spawns, releases, teleports): it
+    // takes the tile as its station and lies down there.
+    void place_at(int16_t x, int16_t y, int16_t z);
+    // Clears the waiting state of the unit and of every unit carried in the
+    // containers of its inventory.
+    void finish_arrival();
+    // Marks the unit gone from the map with the unit in relationship slot 6
+    // and the units it carries; its population counts it back.
+    void leave_map();
+    // Clears bit 0 (burning) of every body part, as an arriving unit comes in
+    // from elsewhere.
+    void clear_body_part_checks();
     // Removes a wrestling hold by index; nothing for an index outside the list.
     void remove_wrestle_hold(int32_t index);
     // Abandons the current job; the reason is shown where the job is listed.
@@ -555,6 +568,15 @@ struct unitst {
     // Steps the unit onto the tile: its position, the occupancy marks of the
     // two tiles and the holds the move breaks (units/unit_movement.cpp).
     void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
+    // The unit's mark on its tile: standing, or lying for a prone unit. Taking
+    // it off leaves a mark that another active unit on the tile still needs.
+    void add_occupancy();
+    void remove_occupancy();
+    // Lets go of the climbed tile and item (its climber reference goes).
+    void release_climb_hold();
+    // Makes the unit lie on its tile, letting go of a climbing hold; nothing
+    // for a caged, carried, flung or riding unit.
+    void knock_down();
     // Adds the syndrome to the active ones, or adds the amount to the one of
     // that syndrome the unit has; an absent year or season count is the
     // calendar's (units/unit_syndromes.cpp).
@@ -640,6 +662,16 @@ struct unitst {
     // 27 "Head for Edge"); true when the unit is already milling about
     // under way.
     bool head_for_map_edge();
+    // The occupancy marks of an equipment creature on the nine tiles around
+    // it; clearing a lying mark leaves it where another lying unit covers the
+    // tile.
+    void mark_large_footprint();
+    void clear_large_footprint();
+    // Whether the unit can act on the other directly: -1 in contact, 0 no
+    // other unit, 1..7 this unit lies, is carried, chained, flung, in or on a
+    // vehicle or climbing, 8..14 the same of the other, 15 the same tile, 16
+    // no path, 17 too far (more than one step).
+    int32_t check_close_contact(const unitst *other) const;
 
     // ---- digging (units/unit_dig.cpp) -------------------------------------
     // One work step of a digging job on the tile: the tool check, the timer,
