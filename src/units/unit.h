@@ -53,7 +53,8 @@ struct unit_status_counterst {
 // own part (flags 1: the part is busy holding), 1 a grip on a part of the
 // other unit, 2 a locked joint, 3 a choke.
 struct unit_hold_entryst {
-    int32_t hold_id = -1;
+    int32_t hold_id = -1;  // the record both sides of the hold share
+    int32_t own_item_id = -1;  // the item the unit grips with, -1 none
     int32_t target_id = -1;
     int32_t body_part = -1;
     int32_t flags = 0;
@@ -129,6 +130,8 @@ enum : uint32_t {
     BODY_PART_STATUS_MOTOR_NERVE_SEVERED = 1u << 9,
     BODY_PART_STATUS_SENSORY_NERVE_SEVERED = 1u << 10,
     BODY_PART_STATUS_SPILLED = 1u << 11,
+    BODY_PART_STATUS_EXCLUDED_TARGET = 1u << 19,  // never chosen to be hit or grabbed
+    BODY_PART_STATUS_GROUND_CONTACT = 1u << 20,   // touches the ground though not a stance part
     BODY_PART_STATUS_SEVERED = 1u << 21,
     BODY_PART_STATUS_LAYERS_BROKEN = 1u << 22,
     BODY_PART_STATUS_GELDED = 1u << 23,
@@ -502,6 +505,25 @@ struct unitst {
     // A part with CIRCULATION, THROAT or BREATHE has lost its function, or
     // the contents of a part are spilled.
     bool has_vital_function_loss() const;
+    // The body's STANCE parts, whatever their state.
+    int16_t count_stance_parts() const;
+    int16_t get_usable_grasp_count();
+    // 0 cannot breathe, 1 trouble breathing, 2 breathing freely; reads the
+    // cache as it stands.
+    int32_t get_breathing_state() const;
+    // 0 blind, 2 impaired, 3 normal.
+    int32_t get_sight_level();
+    // The line-of-sight mode: 2 blind, 0 magma sight (and ghosts), 1 ordinary.
+    int32_t get_sight_kind();
+    // The body can no longer hold the unit's life: out of blood, a vital kind
+    // of part (upper body, head, lower body, thinking part) wholly gone, or
+    // only a ruined root left; an animated body by its heads and hands.
+    bool is_body_destroyed();
+    // A part to be hit, weighted by size (grasping parts double, stance parts
+    // half); 0 when none qualifies. The ground-contact form prefers stance
+    // parts of a unit on its feet.
+    int16_t choose_random_body_part();
+    int16_t choose_ground_contact_part();
     // False under the moods and battle moods that take the unit out of
     // ordinary behaviour.
     bool is_in_ordinary_state() const;
@@ -636,6 +658,17 @@ struct unitst {
     // attacks when there are any, and one dependent attack at most beside the
     // independent ones.
     void list_usable_attacks(std::vector<int32_t> &out);
+    // What the unit can grab with (own_use) or be grabbed by: whole parts
+    // that can be reached (a grasping part, or a limb that no standing leg
+    // hangs from unless the unit lies), free of holds and held items; and
+    // the items held in a hand that no hold uses (own use) or everything
+    // carried.
+    void list_grab_options(std::vector<itemst *> &items, std::vector<int16_t> &parts, bool own_use);
+    // Removes one hold entry of the unit, the others keeping their order.
+    static void release_hold(unitst &unit, int32_t index);
+    // Drops every hold made with a missing part, with its mirror on the
+    // other unit.
+    void release_holds_of_lost_parts();
 
     // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
     // Whether the tile lies in the unit's walk group (a ghost carrying
