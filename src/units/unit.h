@@ -107,7 +107,12 @@ enum : uint32_t {
     UNIT_FLAGS3_INVENTORY_CHANGED = 1u << 7,
     UNIT_FLAGS3_EQUIPMENT = 1u << 10,   // the creature's EQUIPMENT flag
     UNIT_FLAGS3_GHOST = 1u << 12,
+    UNIT_FLAGS3_ADVENTURE_INVENTORY = 1u << 26,  // the inventory changed in adventure mode
     UNIT_FLAGS3_GUEST = 1u << 31,
+    UNIT_FLAGS4_HOLDS_GOBLET = 1u << 0,
+    UNIT_FLAGS4_TOOK_ARTIFACT = 1u << 5,
+    UNIT_FLAGS4_CARRIES_PET = 1u << 8,
+    UNIT_FLAGS4_INVENTORY_ADDED = 1u << 16,
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
     UNIT_FLAGS4_REBUILD_TEXTURE = 1u << 9,   // the composed creature texture; the builder clears it
     UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
@@ -199,6 +204,7 @@ struct unitst {
     std::vector<int32_t> part_modifiers;
     std::vector<int32_t> part_modifier_percents;
     int32_t arrival_link_id = -1;
+    int16_t preferred_grasp_part = -1;  // the hand that takes weapons by preference; saved
     unit_group_linkst group_link;
     std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
     int16_t mood = -1;           // mood_type, -1 none
@@ -550,11 +556,32 @@ struct unitst {
     bool can_stand_up();
     // How much the unit tramples grass where it walks.
     int16_t get_grass_trample() const;
-    // A working grasping part other than the ones in use, -1 when none.
-    int16_t choose_body_part_for_item(itemst *item) const;
+    // A working grasping part among those holding the fewest items (with
+    // allow_busy; else only empty ones), never the excluded part: a weapon
+    // by preference in the preferred hand, anything else elsewhere; -1 when
+    // none.
+    int16_t choose_body_part_for_item(bool allow_busy, itemst *item, int16_t excluded) const;
     // Takes every entry of the item out of the inventory and puts it down
     // where the unit stands.
     void move_inventory_item(itemst *item);
+    // Puts the item into the inventory: a held item without a part takes a
+    // free hand, or is hauled when there is none; the entry goes in at
+    // insert_at (appended when outside), with the aid marks, the set lists
+    // and the unit-holder link. The entry belongs to the inventory.
+    unit_inventory_itemst *add_inventory_item(itemst *item, int16_t mode, int16_t body_part, int32_t insert_at,
+                                              bool notify);
+    // What befalls an item whose entries are gone: out of its container,
+    // nocked ammunition back in the hand, holds with it let go; fully
+    // released and placed, it lies at the unit's feet unless another unit
+    // holds it.
+    void release_item(itemst *item, bool place_on_ground, bool release_fully);
+    void drop_inventory_entry(int32_t index, bool place_on_ground);
+    void drop_hauled_items();
+    // Where and how the entry is carried, as the inventory lists show it.
+    void describe_inventory_entry(const unit_inventory_itemst &entry, std::string &out) const;
+    // An artifact, or a container with artifacts, comes into the unit's hands.
+    void note_artifact_taken(itemst *item);
+    void note_artifacts_in_container_taken(itemst *container);
 
     // ---- state queries (units/unit_state_queries.cpp) ----------------------
     int32_t get_view_range() const;
