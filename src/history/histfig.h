@@ -91,4 +91,18 @@ struct history_figurest {
     const histfig_curse_infost *get_curse_info() const { return info ? info->curse : nullptr; }
     // Deletes every link to an entity.
     void remove_entity_links();
+    // A new link of the kind with the strength; null for a kind outside the
+    // vocabulary.
+    histfig_entity_linkst *add_entity_link(histfig_entity_link_type kind, int32_t entity, int16_t strength);
+    histfig_hf_linkst *add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength);
+    // The first link of the kind to the entity or figure (any for -1), or null.
+    histfig_entity_linkst *find_entity_link(histfig_entity_link_type kind, int32_t entity) const;
+    histfig_hf_linkst *find_hf_link(histfig_hf_link_type kind, int32_t figure) const;
+    // Deletes every link of the kind (any for -1) to the figure (any for -1),
+    // last first.
+    void remove_hf_links(int16_t kind, int32_t figure);
 };
+
+struct world_historyst;
+// A new figure with the next figure id, listed in the history's figures by id.
+history_figurest *history_figurest_create(world_historyst &history);

@@ -23,6 +23,8 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct history_figurest;
+struct nemesis_recordst;
 struct jobst;
 struct layer_setst;
 struct occupationst;
@@ -217,6 +219,8 @@ struct unitst {
     // The year the unit dies of age; negative when it does not age.
     int32_t old_year = -1;
     int32_t hist_figure_id = -1;
+    int32_t first_hist_figure_id = -1;  // the unit's first figure, kept through identity changes
+    int32_t population_id = -1;         // the entity population it came from (its index)
     int32_t hist_figure_index_hint = -1;  // where the figure was last found; transient
     int32_t secondary_hist_figure_id = -1;
     // The interactions whose effects the unit knows without a figure to
@@ -419,6 +423,39 @@ struct unitst {
     // while it has no task). Squad orders, meetings and new arrivals name
     // themselves here once those are kept.
     void get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const;
+
+    // ---- glow and history (units/unit_nemesis.cpp) ------------------------
+    // The glow character: 0 while unconscious, '?' for an unknown race; a
+    // glow of two eyes ('"') loses the half of each lost eye.
+    uint8_t get_glow_glyph() const;
+    // The unit's nemesis record, made on demand with its place in a unit chunk
+    // (100 to a chunk) and, when the unit has none, its historical figure with
+    // its civilisation, family, curse and deity links. set_flags marks the
+    // record (and figure) as kept; important marks the unit.
+    nemesis_recordst *get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup);
+    // A thinking creature, or a tamed one of the player's with a family slot.
+    bool counts_as_person() const;
+
+    // ---- the unit's figure (units/unit_figure_links.cpp) --------------------
+    // Every change of the figure's links first forgets the unit's row and
+    // column of the pair table; a unit without a figure answers 0 or null.
+    void clear_pair_cache_entries();
+    history_figurest *get_historical_figure() const;
+    int32_t figure_has_entity_link(int16_t kind, int32_t entity) const;
+    int32_t get_figure_hf_link_strength(int16_t kind, int32_t figure_id) const;
+    void add_figure_entity_link(int16_t kind, int32_t entity, int16_t strength);
+    // The member link to the entity at full strength: one at or below 0
+    // gains 100, any other becomes 100; added when missing.
+    void make_full_member(int32_t entity);
+    void remove_figure_entity_links(int32_t entity);
+    // The link gains the amount within the limit (capped at 100), or is added
+    // with the amount.
+    void strengthen_figure_hf_link(int16_t kind, int32_t figure_id, int32_t amount, int32_t limit);
+    void remove_figure_hf_links(int16_t kind, int32_t figure_id);
+    // A deity link of strength 25 and more makes the soul need to pray to the
+    // deity (levels 1, 2, 5, 10); an existing need keeps the higher level.
+    void add_figure_hf_link(int16_t kind, int32_t figure_id, int16_t strength);
+    void note_deity_need(int32_t deity, int32_t strength);
 
     // ---- life in the unit store (units/unit_store.cpp) -------------------
     // A unit from the store with the next unit id, entered in the world's
