@@ -193,6 +193,9 @@ struct unitst {
     int16_t target_param = -1;
     uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;  // saved
     int16_t caste = -1;        // caste index within the race
+    // The race and caste the unit was born as, kept through transformations.
+    int32_t natural_race = -1;
+    int16_t natural_caste = -1;
     int8_t sex = -1;
     int32_t id = -1;
     // Training of a tame animal: 1 to 6 the grades of "Trained", 7 "Tame",
@@ -423,6 +426,31 @@ struct unitst {
     // while it has no task). Squad orders, meetings and new arrivals name
     // themselves here once those are kept.
     void get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const;
+
+    // ---- race, caste and soul (units/unit_race.cpp) ------------------------
+    // A soul with the unit's race, caste and sex, its orientation and mental
+    // attributes rolled; it becomes current when the unit has none.
+    unit_soulst *create_soul();
+    // Sets race and caste (-1: drawn by the caste weights; the draw is made
+    // even when a caste is given) with the caste's flags and body plan, fresh
+    // body state and rolled physical attributes. A race or caste that does
+    // not exist is refused with an error line, and nothing changes.
+    bool set_race_and_caste(int32_t race, int16_t caste, bool keep_natural);
+    // A caste of the list drawn by the race's caste weights; weights that are
+    // all 0 give the first without a draw.
+    bool set_race_from_caste_list(int32_t race, const std::vector<int16_t> &castes);
+
+    // ---- leaving and returning to play (units/unit_reset.cpp) ---------------
+    // The marks of the last stay go; a living unit also leaves its passing
+    // conditions, moods 0 to 4, tiredness, curses, speed effects and climbing
+    // hold behind. Every unit loses its relationship slots.
+    void reset_for_new_state();
+    // False, with an error line, for a unit without a body.
+    bool check_body_present() const;
+    // Adds what the unit carries and what is inside it (each item once), and
+    // the units kept in those containers.
+    void collect_carried_containers(std::vector<itemst *> &out) const;
+    void collect_carried_units(std::vector<unitst *> &out) const;
 
     // ---- glow and history (units/unit_nemesis.cpp) ------------------------
     // The glow character: 0 while unconscious, '?' for an unknown race; a
