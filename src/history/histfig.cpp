@@ -4,15 +4,31 @@
 #include <cstddef>
 
 #include "core/id_vector.h"
+#include "core/dated_reference.h"
 #include "history/entity.h"
+#include "history/incident.h"
 #include "history/world_history.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+
+histfig_knowledgest::~histfig_knowledgest()
+{
+    clear_owned_pointer_list(incident_reports);
+    clear_owned_pointer_list(known_topics);
+}
 
 histfig_infost::~histfig_infost()
 {
     delete body;
     delete curse;
+    delete knowledge;
+}
+
+histfig_knowledgest &history_figurest::ensure_knowledge()
+{
+    if (!info) info = new histfig_infost();
+    if (!info->knowledge) info->knowledge = new histfig_knowledgest();
+    return *info->knowledge;
 }
 
 history_figurest::~history_figurest()

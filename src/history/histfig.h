@@ -37,10 +37,26 @@ struct histfig_curse_infost {
     int32_t root_part = -1;
 };
 
+struct dated_referencest;
+struct incident_reportst;
+
+// What the figure has learned: the incidents it knows of and the topics it
+// has heard about; both lists owned.
+struct histfig_knowledgest {
+    std::vector<incident_reportst *> incident_reports;
+    std::vector<dated_referencest *> known_topics;
+
+    histfig_knowledgest() = default;
+    ~histfig_knowledgest();
+    histfig_knowledgest(const histfig_knowledgest &) = delete;
+    histfig_knowledgest &operator=(const histfig_knowledgest &) = delete;
+};
+
 // The figure's profile; its records are made on demand.
 struct histfig_infost {
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
+    histfig_knowledgest *knowledge = nullptr;  // owned
 
     histfig_infost() = default;
     ~histfig_infost();
@@ -87,6 +103,8 @@ struct history_figurest {
     void note_lost_masterpiece(int32_t event_id);
     // The curse record, made (with the profile) when missing.
     histfig_curse_infost &ensure_curse_info();
+    // The knowledge record, made (with the profile) when missing.
+    histfig_knowledgest &ensure_knowledge();
     // The curse record, or null.
     const histfig_curse_infost *get_curse_info() const { return info ? info->curse : nullptr; }
     // Deletes every link to an entity.

@@ -23,6 +23,7 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct incident_reportst;
 struct history_figurest;
 struct nemesis_recordst;
 struct jobst;
@@ -451,6 +452,14 @@ struct unitst {
     // the units kept in those containers.
     void collect_carried_containers(std::vector<itemst *> &out) const;
     void collect_carried_units(std::vector<unitst *> &out) const;
+
+    // ---- what the unit knows (units/unit_knowledge.cpp) -----------------
+    // Incidents the unit knows of while it keeps no figure's knowledge; owned.
+    std::vector<incident_reportst *> incident_reports;
+    // Files the report (taking it) with the unit's figure when its nemesis
+    // record keeps the figure's knowledge, else with the unit; the unit's
+    // pair judgements are forgotten either way.
+    void add_event_to_knowledge(incident_reportst *report);
 
     // ---- glow and history (units/unit_nemesis.cpp) ------------------------
     // The glow character: 0 while unconscious, '?' for an unknown race; a

@@ -124,6 +124,7 @@ unitst::~unitst()
     clear_owned_pointer_list(actions);
     clear_owned_pointer_list(status_counters);
     clear_owned_pointer_list(wounds);
+    clear_owned_pointer_list(incident_reports);
     clear_owned_pointer_list(item_use_tally);
     clear_owned_pointer_list(meeting_requests);
     clear_owned_pointer_list(body_contaminants);
