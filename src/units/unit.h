@@ -23,6 +23,8 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct relationship_resultst;
+struct value_contextst;
 struct incident_reportst;
 struct history_figurest;
 struct nemesis_recordst;
@@ -217,6 +219,7 @@ struct unitst {
     int32_t incident_id = -1;    // the incident concerning the unit (its death)
     uint32_t curse_added_traits = 0;    // caste-flag bits a curse adds ...
     uint32_t curse_removed_traits = 0;  // ... and removes
+    uint32_t curse_added_traits2 = 0, curse_removed_traits2 = 0;  // the second pair; bit 0 read
     // The life properties (NO_AGING, MORTAL, STERILE: the life word) that the
     // unit's syndromes add and remove.
     uint32_t curse_added_life = 0, curse_removed_life = 0;
@@ -460,6 +463,31 @@ struct unitst {
     // record keeps the figure's knowledge, else with the unit; the unit's
     // pair judgements are forgotten either way.
     void add_event_to_knowledge(incident_reportst *report);
+
+    // ---- how the unit regards others (units/unit_relationship.cpp) --------
+    // The unit's stance toward entities by id (ascending, parallel): 5
+    // neutral, 6 serves, 7 friendly, 9 hostile, 10 held captive, 57 ...
+    std::vector<int32_t> entity_stance_ids;
+    std::vector<int16_t> entity_stances;
+    int16_t get_base_entity_stance(int32_t entity);
+    int16_t get_entity_stance(int32_t entity, value_contextst &context);
+    // The response code of the unit's side to the ethic; 65535 when none applies.
+    uint16_t get_ethic_stance(int32_t ethic) const;
+    // How this unit regards the other (unit u, figure t, shown identity o):
+    // the creature-level checks, kinship, culture and civilisation, then the
+    // other's groups by the unit's stance toward them; hostile kinds cap the
+    // score at -50.
+    void evaluate_relationship_with(relationship_resultst &result, int32_t m, int32_t o, int32_t t, int32_t u,
+                                    int32_t depth, value_contextst &context);
+    // The kind for the ordered pair. States of the moment (self, dead or
+    // caged, arena, chains, madness, rage) are always read fresh; the rest is
+    // cached in the world's pair table, computed each time when the table is
+    // full.
+    int32_t classify_relationship(unitst &other);
+    int32_t classify_lasting_relationship(unitst &other);
+    int32_t get_cached_relationship_value(unitst &other);
+    bool is_hostile_to(unitst &other);
+    bool is_enraged_at(const unitst &other) const;
 
     // ---- glow and history (units/unit_nemesis.cpp) ------------------------
     // The glow character: 0 while unconscious, '?' for an unknown race; a
