@@ -71,6 +71,10 @@ struct historical_entityst {
     uint32_t flags = 0;
     entity_rawst *entity_raw = nullptr; // the definition it was made from
     int32_t wealth_tally = 0;  // what the keepstead's dealings count as the entity's
+    // The unit chunk its members' nemesis records fill now, and how many it
+    // holds (a chunk takes 100).
+    int32_t unit_chunk_id = -1;
+    int16_t unit_chunk_counter = 0;
 
     // Working lists, not saved: the entity's armies and the controllers that
     // steer them, each sorted by id.

@@ -1,13 +1,34 @@
 #include "history/histfig.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/id_vector.h"
+#include "core/dated_reference.h"
 #include "history/entity.h"
+#include "history/incident.h"
+#include "history/world_history.h"
+#include "world/next_ids.h"
 #include "world/world.h"
+
+histfig_knowledgest::~histfig_knowledgest()
+{
+    clear_owned_pointer_list(incident_reports);
+    clear_owned_pointer_list(known_topics);
+}
 
 histfig_infost::~histfig_infost()
 {
     delete body;
     delete curse;
+    delete knowledge;
+}
+
+histfig_knowledgest &history_figurest::ensure_knowledge()
+{
+    if (!info) info = new histfig_infost();
+    if (!info->knowledge) info->knowledge = new histfig_knowledgest();
+    return *info->knowledge;
 }
 
 history_figurest::~history_figurest()
@@ -71,4 +92,116 @@ void history_figurest::note_lost_masterpiece(int32_t event_id)
         if (id == event_id)
             return;
     lost_masterpieces.push_back(event_id);
+}
+
+namespace {
+
+histfig_entity_linkst *make_entity_link(histfig_entity_link_type kind)
+{
+  switch (kind) {
+#define LINK(name, k) \
+  case k: return new histfig_entity_link_##name##st();
+    LINK(member, HISTFIG_ENTITY_LINK_MEMBER)
+    LINK(former_member, HISTFIG_ENTITY_LINK_FORMER_MEMBER)
+    LINK(mercenary, HISTFIG_ENTITY_LINK_MERCENARY)
+    LINK(former_mercenary, HISTFIG_ENTITY_LINK_FORMER_MERCENARY)
+    LINK(slave, HISTFIG_ENTITY_LINK_SLAVE)
+    LINK(former_slave, HISTFIG_ENTITY_LINK_FORMER_SLAVE)
+    LINK(prisoner, HISTFIG_ENTITY_LINK_PRISONER)
+    LINK(former_prisoner, HISTFIG_ENTITY_LINK_FORMER_PRISONER)
+    LINK(enemy, HISTFIG_ENTITY_LINK_ENEMY)
+    LINK(criminal, HISTFIG_ENTITY_LINK_CRIMINAL)
+    LINK(position, HISTFIG_ENTITY_LINK_POSITION)
+    LINK(former_position, HISTFIG_ENTITY_LINK_FORMER_POSITION)
+    LINK(position_claim, HISTFIG_ENTITY_LINK_POSITION_CLAIM)
+    LINK(squad, HISTFIG_ENTITY_LINK_SQUAD)
+    LINK(former_squad, HISTFIG_ENTITY_LINK_FORMER_SQUAD)
+    LINK(occupation, HISTFIG_ENTITY_LINK_OCCUPATION)
+    LINK(former_occupation, HISTFIG_ENTITY_LINK_FORMER_OCCUPATION)
+#undef LINK
+  default: return nullptr;
+  }
+}
+
+histfig_hf_linkst *make_hf_link(histfig_hf_link_type kind)
+{
+  switch (kind) {
+#define LINK(name, k) \
+  case k: return new histfig_hf_link_##name##st();
+    LINK(mother, HISTFIG_HF_LINK_MOTHER)
+    LINK(father, HISTFIG_HF_LINK_FATHER)
+    LINK(spouse, HISTFIG_HF_LINK_SPOUSE)
+    LINK(child, HISTFIG_HF_LINK_CHILD)
+    LINK(deity, HISTFIG_HF_LINK_DEITY)
+    LINK(lover, HISTFIG_HF_LINK_LOVER)
+    LINK(prisoner, HISTFIG_HF_LINK_PRISONER)
+    LINK(imprisoner, HISTFIG_HF_LINK_IMPRISONER)
+    LINK(master, HISTFIG_HF_LINK_MASTER)
+    LINK(apprentice, HISTFIG_HF_LINK_APPRENTICE)
+    LINK(companion, HISTFIG_HF_LINK_COMPANION)
+    LINK(former_master, HISTFIG_HF_LINK_FORMER_MASTER)
+    LINK(former_apprentice, HISTFIG_HF_LINK_FORMER_APPRENTICE)
+    LINK(pet_owner, HISTFIG_HF_LINK_PET_OWNER)
+    LINK(former_spouse, HISTFIG_HF_LINK_FORMER_SPOUSE)
+    LINK(deceased_spouse, HISTFIG_HF_LINK_DECEASED_SPOUSE)
+#undef LINK
+  default: return nullptr;
+  }
+}
+
+}  // namespace
+
+histfig_entity_linkst *history_figurest::add_entity_link(histfig_entity_link_type kind, int32_t entity,
+                                                         int16_t strength)
+{
+  histfig_entity_linkst *link = make_entity_link(kind);
+  if (!link) return nullptr;
+  link->entity_id = entity;
+  link->link_strength = strength;
+  entity_links.push_back(link);
+  return link;
+}
+
+histfig_hf_linkst *history_figurest::add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength)
+{
+  histfig_hf_linkst *link = make_hf_link(kind);
+  if (!link) return nullptr;
+  link->target_hf = figure;
+  link->link_strength = strength;
+  histfig_links.push_back(link);
+  return link;
+}
+
+histfig_entity_linkst *history_figurest::find_entity_link(histfig_entity_link_type kind, int32_t entity) const
+{
+  for (histfig_entity_linkst *l : entity_links)
+    if (l->get_type() == kind && (entity == -1 || l->entity_id == entity)) return l;
+  return nullptr;
+}
+
+histfig_hf_linkst *history_figurest::find_hf_link(histfig_hf_link_type kind, int32_t figure) const
+{
+  for (histfig_hf_linkst *l : histfig_links)
+    if (l->get_type() == kind && (figure == -1 || l->target_hf == figure)) return l;
+  return nullptr;
+}
+
+void history_figurest::remove_hf_links(int16_t kind, int32_t figure)
+{
+  for (size_t i = histfig_links.size(); i-- > 0;) {
+    histfig_hf_linkst *l = histfig_links[i];
+    if ((kind != -1 && l->get_type() != kind) || (figure != -1 && l->target_hf != figure)) continue;
+    delete l;
+    histfig_links.erase(histfig_links.begin() + (std::ptrdiff_t)i);
+  }
+}
+
+history_figurest *history_figurest_create(world_historyst &history)
+{
+  auto *figure = new history_figurest();
+  figure->global_id = next_histfig_global_id++;
+  auto at = std::lower_bound(history.figures.begin(), history.figures.end(), figure->global_id,
+                             [](const history_figurest *f, int32_t id) { return f->global_id < id; });
+  history.figures.insert(at, figure);
+  return figure;
 }

@@ -37,10 +37,26 @@ struct histfig_curse_infost {
     int32_t root_part = -1;
 };
 
+struct dated_referencest;
+struct incident_reportst;
+
+// What the figure has learned: the incidents it knows of and the topics it
+// has heard about; both lists owned.
+struct histfig_knowledgest {
+    std::vector<incident_reportst *> incident_reports;
+    std::vector<dated_referencest *> known_topics;
+
+    histfig_knowledgest() = default;
+    ~histfig_knowledgest();
+    histfig_knowledgest(const histfig_knowledgest &) = delete;
+    histfig_knowledgest &operator=(const histfig_knowledgest &) = delete;
+};
+
 // The figure's profile; its records are made on demand.
 struct histfig_infost {
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
+    histfig_knowledgest *knowledge = nullptr;  // owned
 
     histfig_infost() = default;
     ~histfig_infost();
@@ -87,8 +103,24 @@ struct history_figurest {
     void note_lost_masterpiece(int32_t event_id);
     // The curse record, made (with the profile) when missing.
     histfig_curse_infost &ensure_curse_info();
+    // The knowledge record, made (with the profile) when missing.
+    histfig_knowledgest &ensure_knowledge();
     // The curse record, or null.
     const histfig_curse_infost *get_curse_info() const { return info ? info->curse : nullptr; }
     // Deletes every link to an entity.
     void remove_entity_links();
+    // A new link of the kind with the strength; null for a kind outside the
+    // vocabulary.
+    histfig_entity_linkst *add_entity_link(histfig_entity_link_type kind, int32_t entity, int16_t strength);
+    histfig_hf_linkst *add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength);
+    // The first link of the kind to the entity or figure (any for -1), or null.
+    histfig_entity_linkst *find_entity_link(histfig_entity_link_type kind, int32_t entity) const;
+    histfig_hf_linkst *find_hf_link(histfig_hf_link_type kind, int32_t figure) const;
+    // Deletes every link of the kind (any for -1) to the figure (any for -1),
+    // last first.
+    void remove_hf_links(int16_t kind, int32_t figure);
 };
+
+struct world_historyst;
+// A new figure with the next figure id, listed in the history's figures by id.
+history_figurest *history_figurest_create(world_historyst &history);

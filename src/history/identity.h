@@ -10,4 +10,5 @@ struct identityst {
     int32_t id = -1;
     namest name;
     int16_t profession = -1;  // -1: the identity claims none
+    int32_t entity_id = -1;   // the group the identity claims to belong to
 };

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/flagarray.h"
+
 struct history_figurest;
 struct unitst;
 
@@ -12,5 +14,9 @@ struct nemesis_recordst {
     int32_t unit_id = -1;
     history_figurest *figure = nullptr;
     unitst *unit = nullptr;
+    // The chunk file that stores the unit off the map, and its place there.
+    int32_t unit_chunk_id = -1;
+    int16_t unit_chunk_index = -1;  // 0..99
+    flagarrayst flags;
     int64_t pool_slot = 0;  // not saved
 };

@@ -23,6 +23,11 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct relationship_resultst;
+struct value_contextst;
+struct incident_reportst;
+struct history_figurest;
+struct nemesis_recordst;
 struct jobst;
 struct layer_setst;
 struct occupationst;
@@ -53,7 +58,8 @@ struct unit_status_counterst {
 // own part (flags 1: the part is busy holding), 1 a grip on a part of the
 // other unit, 2 a locked joint, 3 a choke.
 struct unit_hold_entryst {
-    int32_t hold_id = -1;
+    int32_t hold_id = -1;  // the record both sides of the hold share
+    int32_t own_item_id = -1;  // the item the unit grips with, -1 none
     int32_t target_id = -1;
     int32_t body_part = -1;
     int32_t flags = 0;
@@ -83,6 +89,7 @@ enum : uint32_t {
     UNIT_FLAGS1_INVADER_A = 1u << 17,
     UNIT_FLAGS1_HIDDEN = 1u << 18,      // sneaking or in ambush
     UNIT_FLAGS1_INVADER_B = 1u << 19,
+    UNIT_FLAGS1_PLACED = 1u << 23,      // put on its tile directly, not walked there
     UNIT_FLAGS1_CAGED = 1u << 25,       // carried: its place is its holder's
     UNIT_FLAGS1_TAME = 1u << 26,
     UNIT_FLAGS1_CHAINED = 1u << 27,
@@ -105,7 +112,12 @@ enum : uint32_t {
     UNIT_FLAGS3_INVENTORY_CHANGED = 1u << 7,
     UNIT_FLAGS3_EQUIPMENT = 1u << 10,   // the creature's EQUIPMENT flag
     UNIT_FLAGS3_GHOST = 1u << 12,
+    UNIT_FLAGS3_ADVENTURE_INVENTORY = 1u << 26,  // the inventory changed in adventure mode
     UNIT_FLAGS3_GUEST = 1u << 31,
+    UNIT_FLAGS4_HOLDS_GOBLET = 1u << 0,
+    UNIT_FLAGS4_TOOK_ARTIFACT = 1u << 5,
+    UNIT_FLAGS4_CARRIES_PET = 1u << 8,
+    UNIT_FLAGS4_INVENTORY_ADDED = 1u << 16,
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
     UNIT_FLAGS4_REBUILD_TEXTURE = 1u << 9,   // the composed creature texture; the builder clears it
     UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
@@ -128,6 +140,8 @@ enum : uint32_t {
     BODY_PART_STATUS_MOTOR_NERVE_SEVERED = 1u << 9,
     BODY_PART_STATUS_SENSORY_NERVE_SEVERED = 1u << 10,
     BODY_PART_STATUS_SPILLED = 1u << 11,
+    BODY_PART_STATUS_EXCLUDED_TARGET = 1u << 19,  // never chosen to be hit or grabbed
+    BODY_PART_STATUS_GROUND_CONTACT = 1u << 20,   // touches the ground though not a stance part
     BODY_PART_STATUS_SEVERED = 1u << 21,
     BODY_PART_STATUS_LAYERS_BROKEN = 1u << 22,
     BODY_PART_STATUS_GELDED = 1u << 23,
@@ -182,6 +196,9 @@ struct unitst {
     int16_t target_param = -1;
     uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0;  // saved
     int16_t caste = -1;        // caste index within the race
+    // The race and caste the unit was born as, kept through transformations.
+    int32_t natural_race = -1;
+    int16_t natural_caste = -1;
     int8_t sex = -1;
     int32_t id = -1;
     // Training of a tame animal: 1 to 6 the grades of "Trained", 7 "Tame",
@@ -195,18 +212,22 @@ struct unitst {
     std::vector<int32_t> part_modifiers;
     std::vector<int32_t> part_modifier_percents;
     int32_t arrival_link_id = -1;
+    int16_t preferred_grasp_part = -1;  // the hand that takes weapons by preference; saved
     unit_group_linkst group_link;
     std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
     int16_t mood = -1;           // mood_type, -1 none
     int32_t incident_id = -1;    // the incident concerning the unit (its death)
     uint32_t curse_added_traits = 0;    // caste-flag bits a curse adds ...
     uint32_t curse_removed_traits = 0;  // ... and removes
+    uint32_t curse_added_traits2 = 0, curse_removed_traits2 = 0;  // the second pair; bit 0 read
     // The life properties (NO_AGING, MORTAL, STERILE: the life word) that the
     // unit's syndromes add and remove.
     uint32_t curse_added_life = 0, curse_removed_life = 0;
     // The year the unit dies of age; negative when it does not age.
     int32_t old_year = -1;
     int32_t hist_figure_id = -1;
+    int32_t first_hist_figure_id = -1;  // the unit's first figure, kept through identity changes
+    int32_t population_id = -1;         // the entity population it came from (its index)
     int32_t hist_figure_index_hint = -1;  // where the figure was last found; transient
     int32_t secondary_hist_figure_id = -1;
     // The interactions whose effects the unit knows without a figure to
@@ -410,6 +431,97 @@ struct unitst {
     // themselves here once those are kept.
     void get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const;
 
+    // ---- race, caste and soul (units/unit_race.cpp) ------------------------
+    // A soul with the unit's race, caste and sex, its orientation and mental
+    // attributes rolled; it becomes current when the unit has none.
+    unit_soulst *create_soul();
+    // Sets race and caste (-1: drawn by the caste weights; the draw is made
+    // even when a caste is given) with the caste's flags and body plan, fresh
+    // body state and rolled physical attributes. A race or caste that does
+    // not exist is refused with an error line, and nothing changes.
+    bool set_race_and_caste(int32_t race, int16_t caste, bool keep_natural);
+    // A caste of the list drawn by the race's caste weights; weights that are
+    // all 0 give the first without a draw.
+    bool set_race_from_caste_list(int32_t race, const std::vector<int16_t> &castes);
+
+    // ---- leaving and returning to play (units/unit_reset.cpp) ---------------
+    // The marks of the last stay go; a living unit also leaves its passing
+    // conditions, moods 0 to 4, tiredness, curses, speed effects and climbing
+    // hold behind. Every unit loses its relationship slots.
+    void reset_for_new_state();
+    // False, with an error line, for a unit without a body.
+    bool check_body_present() const;
+    // Adds what the unit carries and what is inside it (each item once), and
+    // the units kept in those containers.
+    void collect_carried_containers(std::vector<itemst *> &out) const;
+    void collect_carried_units(std::vector<unitst *> &out) const;
+
+    // ---- what the unit knows (units/unit_knowledge.cpp) -----------------
+    // Incidents the unit knows of while it keeps no figure's knowledge; owned.
+    std::vector<incident_reportst *> incident_reports;
+    // Files the report (taking it) with the unit's figure when its nemesis
+    // record keeps the figure's knowledge, else with the unit; the unit's
+    // pair judgements are forgotten either way.
+    void add_event_to_knowledge(incident_reportst *report);
+
+    // ---- how the unit regards others (units/unit_relationship.cpp) --------
+    // The unit's stance toward entities by id (ascending, parallel): 5
+    // neutral, 6 serves, 7 friendly, 9 hostile, 10 held captive, 57 ...
+    std::vector<int32_t> entity_stance_ids;
+    std::vector<int16_t> entity_stances;
+    int16_t get_base_entity_stance(int32_t entity);
+    int16_t get_entity_stance(int32_t entity, value_contextst &context);
+    // The response code of the unit's side to the ethic; 65535 when none applies.
+    uint16_t get_ethic_stance(int32_t ethic) const;
+    // How this unit regards the other (unit u, figure t, shown identity o):
+    // the creature-level checks, kinship, culture and civilisation, then the
+    // other's groups by the unit's stance toward them; hostile kinds cap the
+    // score at -50.
+    void evaluate_relationship_with(relationship_resultst &result, int32_t m, int32_t o, int32_t t, int32_t u,
+                                    int32_t depth, value_contextst &context);
+    // The kind for the ordered pair. States of the moment (self, dead or
+    // caged, arena, chains, madness, rage) are always read fresh; the rest is
+    // cached in the world's pair table, computed each time when the table is
+    // full.
+    int32_t classify_relationship(unitst &other);
+    int32_t classify_lasting_relationship(unitst &other);
+    int32_t get_cached_relationship_value(unitst &other);
+    bool is_hostile_to(unitst &other);
+    bool is_enraged_at(const unitst &other) const;
+
+    // ---- glow and history (units/unit_nemesis.cpp) ------------------------
+    // The glow character: 0 while unconscious, '?' for an unknown race; a
+    // glow of two eyes ('"') loses the half of each lost eye.
+    uint8_t get_glow_glyph() const;
+    // The unit's nemesis record, made on demand with its place in a unit chunk
+    // (100 to a chunk) and, when the unit has none, its historical figure with
+    // its civilisation, family, curse and deity links. set_flags marks the
+    // record (and figure) as kept; important marks the unit.
+    nemesis_recordst *get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup);
+    // A thinking creature, or a tamed one of the player's with a family slot.
+    bool counts_as_person() const;
+
+    // ---- the unit's figure (units/unit_figure_links.cpp) --------------------
+    // Every change of the figure's links first forgets the unit's row and
+    // column of the pair table; a unit without a figure answers 0 or null.
+    void clear_pair_cache_entries();
+    history_figurest *get_historical_figure() const;
+    int32_t figure_has_entity_link(int16_t kind, int32_t entity) const;
+    int32_t get_figure_hf_link_strength(int16_t kind, int32_t figure_id) const;
+    void add_figure_entity_link(int16_t kind, int32_t entity, int16_t strength);
+    // The member link to the entity at full strength: one at or below 0
+    // gains 100, any other becomes 100; added when missing.
+    void make_full_member(int32_t entity);
+    void remove_figure_entity_links(int32_t entity);
+    // The link gains the amount within the limit (capped at 100), or is added
+    // with the amount.
+    void strengthen_figure_hf_link(int16_t kind, int32_t figure_id, int32_t amount, int32_t limit);
+    void remove_figure_hf_links(int16_t kind, int32_t figure_id);
+    // A deity link of strength 25 and more makes the soul need to pray to the
+    // deity (levels 1, 2, 5, 10); an existing need keeps the higher level.
+    void add_figure_hf_link(int16_t kind, int32_t figure_id, int16_t strength);
+    void note_deity_need(int32_t deity, int32_t strength);
+
     // ---- life in the unit store (units/unit_store.cpp) -------------------
     // A unit from the store with the next unit id, entered in the world's
     // unit list in id order.
@@ -423,6 +535,18 @@ struct unitst {
     void add_to_active_list();
     // Takes the unit out of the active list and gives back its pair-cache slot.
     void remove_from_active_list();
+    // Puts the unit straight onto the tile (spawns, releases, teleports): it
+    // takes the tile as its station and lies down there.
+    void place_at(int16_t x, int16_t y, int16_t z);
+    // Clears the waiting state of the unit and of every unit carried in the
+    // containers of its inventory.
+    void finish_arrival();
+    // Marks the unit gone from the map with the unit in relationship slot 6
+    // and the units it carries; its population counts it back.
+    void leave_map();
+    // Clears bit 0 (burning) of every body part, as an arriving unit comes in
+    // from elsewhere.
+    void clear_body_part_checks();
     // Removes a wrestling hold by index; nothing for an index outside the list.
     void remove_wrestle_hold(int32_t index);
     // Abandons the current job; the reason is shown where the job is listed.
@@ -489,6 +613,25 @@ struct unitst {
     // A part with CIRCULATION, THROAT or BREATHE has lost its function, or
     // the contents of a part are spilled.
     bool has_vital_function_loss() const;
+    // The body's STANCE parts, whatever their state.
+    int16_t count_stance_parts() const;
+    int16_t get_usable_grasp_count();
+    // 0 cannot breathe, 1 trouble breathing, 2 breathing freely; reads the
+    // cache as it stands.
+    int32_t get_breathing_state() const;
+    // 0 blind, 2 impaired, 3 normal.
+    int32_t get_sight_level();
+    // The line-of-sight mode: 2 blind, 0 magma sight (and ghosts), 1 ordinary.
+    int32_t get_sight_kind();
+    // The body can no longer hold the unit's life: out of blood, a vital kind
+    // of part (upper body, head, lower body, thinking part) wholly gone, or
+    // only a ruined root left; an animated body by its heads and hands.
+    bool is_body_destroyed();
+    // A part to be hit, weighted by size (grasping parts double, stance parts
+    // half); 0 when none qualifies. The ground-contact form prefers stance
+    // parts of a unit on its feet.
+    int16_t choose_random_body_part();
+    int16_t choose_ground_contact_part();
     // False under the moods and battle moods that take the unit out of
     // ordinary behaviour.
     bool is_in_ordinary_state() const;
@@ -515,11 +658,32 @@ struct unitst {
     bool can_stand_up();
     // How much the unit tramples grass where it walks.
     int16_t get_grass_trample() const;
-    // A working grasping part other than the ones in use, -1 when none.
-    int16_t choose_body_part_for_item(itemst *item) const;
+    // A working grasping part among those holding the fewest items (with
+    // allow_busy; else only empty ones), never the excluded part: a weapon
+    // by preference in the preferred hand, anything else elsewhere; -1 when
+    // none.
+    int16_t choose_body_part_for_item(bool allow_busy, itemst *item, int16_t excluded) const;
     // Takes every entry of the item out of the inventory and puts it down
     // where the unit stands.
     void move_inventory_item(itemst *item);
+    // Puts the item into the inventory: a held item without a part takes a
+    // free hand, or is hauled when there is none; the entry goes in at
+    // insert_at (appended when outside), with the aid marks, the set lists
+    // and the unit-holder link. The entry belongs to the inventory.
+    unit_inventory_itemst *add_inventory_item(itemst *item, int16_t mode, int16_t body_part, int32_t insert_at,
+                                              bool notify);
+    // What befalls an item whose entries are gone: out of its container,
+    // nocked ammunition back in the hand, holds with it let go; fully
+    // released and placed, it lies at the unit's feet unless another unit
+    // holds it.
+    void release_item(itemst *item, bool place_on_ground, bool release_fully);
+    void drop_inventory_entry(int32_t index, bool place_on_ground);
+    void drop_hauled_items();
+    // Where and how the entry is carried, as the inventory lists show it.
+    void describe_inventory_entry(const unit_inventory_itemst &entry, std::string &out) const;
+    // An artifact, or a container with artifacts, comes into the unit's hands.
+    void note_artifact_taken(itemst *item);
+    void note_artifacts_in_container_taken(itemst *container);
 
     // ---- state queries (units/unit_state_queries.cpp) ----------------------
     int32_t get_view_range() const;
@@ -555,6 +719,15 @@ struct unitst {
     // Steps the unit onto the tile: its position, the occupancy marks of the
     // two tiles and the holds the move breaks (units/unit_movement.cpp).
     void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
+    // The unit's mark on its tile: standing, or lying for a prone unit. Taking
+    // it off leaves a mark that another active unit on the tile still needs.
+    void add_occupancy();
+    void remove_occupancy();
+    // Lets go of the climbed tile and item (its climber reference goes).
+    void release_climb_hold();
+    // Makes the unit lie on its tile, letting go of a climbing hold; nothing
+    // for a caged, carried, flung or riding unit.
+    void knock_down();
     // Adds the syndrome to the active ones, or adds the amount to the one of
     // that syndrome the unit has; an absent year or season count is the
     // calendar's (units/unit_syndromes.cpp).
@@ -614,6 +787,17 @@ struct unitst {
     // attacks when there are any, and one dependent attack at most beside the
     // independent ones.
     void list_usable_attacks(std::vector<int32_t> &out);
+    // What the unit can grab with (own_use) or be grabbed by: whole parts
+    // that can be reached (a grasping part, or a limb that no standing leg
+    // hangs from unless the unit lies), free of holds and held items; and
+    // the items held in a hand that no hold uses (own use) or everything
+    // carried.
+    void list_grab_options(std::vector<itemst *> &items, std::vector<int16_t> &parts, bool own_use);
+    // Removes one hold entry of the unit, the others keeping their order.
+    static void release_hold(unitst &unit, int32_t index);
+    // Drops every hold made with a missing part, with its mirror on the
+    // other unit.
+    void release_holds_of_lost_parts();
 
     // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
     // Whether the tile lies in the unit's walk group (a ghost carrying
@@ -640,6 +824,16 @@ struct unitst {
     // 27 "Head for Edge"); true when the unit is already milling about
     // under way.
     bool head_for_map_edge();
+    // The occupancy marks of an equipment creature on the nine tiles around
+    // it; clearing a lying mark leaves it where another lying unit covers the
+    // tile.
+    void mark_large_footprint();
+    void clear_large_footprint();
+    // Whether the unit can act on the other directly: -1 in contact, 0 no
+    // other unit, 1..7 this unit lies, is carried, chained, flung, in or on a
+    // vehicle or climbing, 8..14 the same of the other, 15 the same tile, 16
+    // no path, 17 too far (more than one step).
+    int32_t check_close_contact(const unitst *other) const;
 
     // ---- digging (units/unit_dig.cpp) -------------------------------------
     // One work step of a digging job on the tile: the tool check, the timer,

@@ -6,7 +6,12 @@
 
 #include "defs/caste_body.h"
 #include "defs/creature/caste_attack.h"
+#include "defs/converters/body_part_converters.h"
+#include "objects/item.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_records.h"
+#include "world/world.h"
 
 namespace {
 
@@ -69,5 +74,90 @@ void unitst::list_usable_attacks(std::vector<int32_t> &out)
             main_taken = true;
         }
         out.push_back((int32_t)i);
+    }
+}
+
+namespace {
+
+constexpr int32_t BODY_PART_FLAG_NOT_GRABBABLE = 31;
+
+// Some STANCE part hangs below the part through a chain of limbs.
+bool carries_stance(const caste_body_infost &body, size_t part)
+{
+    const size_t n = body.body_parts.size();
+    for (size_t c = 0; c < n; ++c) {
+        if (!body.body_parts[c]->flags.is_set(BODY_PART_FLAG_STANCE)) continue;
+        size_t b = c;
+        for (size_t steps = 0; steps <= n; ++steps) {
+            const int16_t parent = body.body_parts[b]->parent;
+            if (parent < 0 || (size_t)parent >= n) break;
+            if ((size_t)parent == part) return true;
+            if (!body.body_parts[(size_t)parent]->flags.is_set(BODY_PART_FLAG_LIMB)) break;
+            b = (size_t)parent;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void unitst::list_grab_options(std::vector<itemst *> &items, std::vector<int16_t> &parts, bool own_use)
+{
+    items.clear();
+    parts.clear();
+    if (body) {
+        if (own_use) update_body_capability_flags();
+        for (size_t i = 0; i < body->body_parts.size(); ++i) {
+            const caste_body_partst &part = *body->body_parts[i];
+            const uint32_t s = i < body_part_status.size() ? body_part_status[i] : 0;
+            if (s & (BODY_PART_STATUS_MISSING | BODY_PART_STATUS_EXCLUDED_TARGET)) continue;
+            if (part.flags.is_set(BODY_PART_FLAG_NOT_GRABBABLE)) continue;
+            if (part.flags.is_set(BODY_PART_FLAG_INTERNAL) && !(s & BODY_PART_STATUS_SPILLED)) continue;
+            if (part.flags.is_set(BODY_PART_FLAG_EMBEDDED) && !part.flags.is_set(BODY_PART_FLAG_THROAT)) continue;
+            if (own_use) {
+                bool busy = false;
+                for (const unit_hold_entryst &h : holds)
+                    if (h.body_part == (int32_t)i) busy = true;
+                for (const unit_inventory_itemst *e : inventory)
+                    if (e && e->mode == INVENTORY_WEAPON && e->body_part_id == (int16_t)i) busy = true;
+                if (busy || i >= body_part_usable.size() || !body_part_usable[i]) continue;
+                if (part.flags.is_set(BODY_PART_FLAG_LIMB)) {
+                    if (!(flags1 & UNIT_FLAGS1_PRONE) && carries_stance(*body, i)) continue;
+                } else if (!part.flags.is_set(BODY_PART_FLAG_GRASP)) {
+                    continue;
+                }
+            }
+            parts.push_back((int16_t)i);
+        }
+    }
+    for (const unit_inventory_itemst *e : inventory) {
+        if (!e || !e->item) continue;
+        if (own_use) {
+            if (e->mode != INVENTORY_WEAPON) continue;
+            bool in_hold = false;
+            for (const unit_hold_entryst &h : holds)
+                if (h.own_item_id == e->item->id) in_hold = true;
+            if (in_hold) continue;
+        }
+        items.push_back(e->item);
+    }
+}
+
+void unitst::release_hold(unitst &unit, int32_t index)
+{
+    unit.remove_wrestle_hold(index);
+}
+
+void unitst::release_holds_of_lost_parts()
+{
+    for (size_t i = holds.size(); i-- > 0;) {
+        const unit_hold_entryst hold = holds[i];
+        if (hold.body_part < 0 || (size_t)hold.body_part >= body_part_status.size() ||
+            !(body_part_status[(size_t)hold.body_part] & BODY_PART_STATUS_MISSING))
+            continue;
+        if (unitst *other = find_unit_by_id(world.units_all, hold.target_id); other && other != this)
+            for (size_t j = other->holds.size(); j-- > 0;)
+                if (other->holds[j].hold_id == hold.hold_id) release_hold(*other, (int32_t)j);
+        release_hold(*this, (int32_t)i);
     }
 }

@@ -2,12 +2,15 @@
 // flight parts with the breathing, sight and spilled-contents marks, and the
 // impairment marks shown beside the unit.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
+#include "core/random.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 
 namespace {
 
@@ -162,4 +165,165 @@ void unitst::get_body_impairment(int32_t &severe, int32_t &light)
     }
     if (has_vital_function_loss()) severe = 2;
     if (severe && light) light = 0;
+}
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS1_CANNOT_BREATHE = 1u << 5;
+constexpr uint32_t UNIT_FLAGS2_SIGHT_BIT27 = 1u << 27;
+constexpr int16_t HOLD_CHOKE = 3;
+constexpr int32_t HOLD_FLAG_CHOKING = 1 << 7;
+
+bool special_body(const unitst &u)
+{
+    return u.undead_info != nullptr || (u.flags3 & (UNIT_FLAGS3_GHOST | UNIT_FLAGS3_EQUIPMENT)) != 0;
+}
+
+// How much a part draws a blow or the ground: grasping parts twice their
+// size, stance parts half plus one.
+int32_t target_weight(const caste_body_partst &part)
+{
+    int32_t w = part.relsize;
+    if (part.flags.is_set(BODY_PART_FLAG_GRASP)) w *= 2;
+    if (part.flags.is_set(BODY_PART_FLAG_STANCE)) w = w / 2 + 1;
+    return w;
+}
+
+bool may_be_targeted(const unitst &u, size_t i)
+{
+    const uint32_t s = i < u.body_part_status.size() ? u.body_part_status[i] : 0;
+    if (s & (BODY_PART_STATUS_MISSING | BODY_PART_STATUS_EXCLUDED_TARGET)) return false;
+    return !u.body->body_parts[i]->flags.is_set(BODY_PART_FLAG_INTERNAL) || (s & BODY_PART_STATUS_SPILLED);
+}
+
+// The weighted draw over the candidate parts, walked from the last part to
+// the first; -1 when no candidate has any weight.
+template <typename Pred>
+int16_t weighted_part(const unitst &u, Pred candidate)
+{
+    if (!u.body) return -1;
+    const size_t n = u.body->body_parts.size();
+    int64_t total = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (candidate(i)) total += std::max(0, target_weight(*u.body->body_parts[i]));
+    if (total <= 0) return -1;
+    const int64_t r = total == 1 ? 0 : (int64_t)random_below((uint32_t)std::min<int64_t>(total, INT32_MAX));
+    int64_t sum = 0;
+    for (size_t i = n; i-- > 0;) {
+        if (!candidate(i)) continue;
+        sum += std::max(0, target_weight(*u.body->body_parts[i]));
+        if (sum > r) return (int16_t)i;
+    }
+    return -1;
+}
+
+} // namespace
+
+int16_t unitst::count_stance_parts() const
+{
+    int16_t count = 0;
+    if (body)
+        for (const caste_body_partst *part : body->body_parts)
+            if (part->flags.is_set(BODY_PART_FLAG_STANCE)) ++count;
+    return count;
+}
+
+int16_t unitst::get_usable_grasp_count()
+{
+    update_body_capability_flags();
+    return usable_grasp_count;
+}
+
+int32_t unitst::get_breathing_state() const
+{
+    if (has_caste_flag(CASTE_RAW_FLAG_NOBREATHE) || special_body(*this)) return 2;
+    if (flags1 & UNIT_FLAGS1_CANNOT_BREATHE) return 0;
+    for (const unit_hold_entryst &hold : holds)
+        if (hold.kind == HOLD_CHOKE && (hold.flags & HOLD_FLAG_CHOKING)) return 0;
+    if (flags2 & UNIT_FLAGS2_BREATHE_WORKS) return (flags2 & UNIT_FLAGS2_BREATHE_LOST) ? 1 : 2;
+    // A body without any breathing part breathes freely.
+    return (flags2 & UNIT_FLAGS2_BREATHE_LOST) ? 0 : 2;
+}
+
+int32_t unitst::get_sight_level()
+{
+    if (has_caste_flag(CASTE_RAW_FLAG_EXTRAVISION) || special_body(*this) || soldier_mood == 0) return 3;
+    update_body_capability_flags();
+    if (!(flags2 & (UNIT_FLAGS2_SIGHT_WORKS | UNIT_FLAGS2_SIGHT_IMPAIRED))) return 0;
+    if (flags2 & UNIT_FLAGS2_SIGHT_BIT27) return 1;
+    if (flags2 & UNIT_FLAGS2_SIGHT_IMPAIRED) return 2;
+    return 3;
+}
+
+int32_t unitst::get_sight_kind()
+{
+    if (flags3 & UNIT_FLAGS3_GHOST) return 0;
+    const int32_t level = get_sight_level();
+    if (level == 0) return 2;
+    return caste_flags.is_set(CASTE_RAW_FLAG_MAGMA_VISION) ? 0 : 1;
+}
+
+bool unitst::is_body_destroyed()
+{
+    if (flags3 & UNIT_FLAGS3_GHOST) return false;
+    if (blood <= 0 && has_blood()) return true;
+    update_body_part_status();
+    if (!body) return false;
+    const size_t n = std::min(body->body_parts.size(), body_part_status.size());
+    auto present = [&](size_t i) { return !(body_part_status[i] & (BODY_PART_STATUS_MISSING | BODY_PART_STATUS_SEVERED)); };
+    auto whole = [&](size_t i) {
+        return !(body_part_status[i] &
+                 (BODY_PART_STATUS_MISSING | BODY_PART_STATUS_FUNCTION_LOST | BODY_PART_STATUS_SEVERED));
+    };
+    if (undead_info) {
+        if (!body->body_is_intact(body_part_status)) return true;
+        int32_t heads = 0, grasps = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (!present(i)) continue;
+            if (body->body_parts[i]->flags.is_set(BODY_PART_FLAG_HEAD)) ++heads;
+            if (body->body_parts[i]->flags.is_set(BODY_PART_FLAG_GRASP)) ++grasps;
+        }
+        if (heads > 0) return false;
+        if (undead_info->head_count > 0 || grasps < undead_info->grasp_count) return true;
+    }
+    const bool thinking = !undead_info && !has_caste_flag(CASTE_RAW_FLAG_NOTHOUGHT);
+    bool root_whole = true, other_than_root = false;
+    struct kindst {
+        int32_t flag;
+        bool exists = false, intact = false;
+    } kinds[] = {{BODY_PART_FLAG_UPPERBODY}, {BODY_PART_FLAG_HEAD}, {BODY_PART_FLAG_LOWERBODY}, {BODY_PART_FLAG_THOUGHT}};
+    for (size_t i = 0; i < n; ++i) {
+        const caste_body_partst &part = *body->body_parts[i];
+        const bool root = part.parent < 0;
+        if (root && !whole(i)) root_whole = false;
+        for (kindst &k : kinds) {
+            if (!part.flags.is_set(k.flag)) continue;
+            if (k.flag == BODY_PART_FLAG_THOUGHT && !thinking) continue;
+            k.exists = true;
+            if (k.flag == BODY_PART_FLAG_THOUGHT ? whole(i) : present(i)) k.intact = true;
+            if (!root) other_than_root = true;
+        }
+    }
+    for (const kindst &k : kinds)
+        if (k.exists && !k.intact) return true;
+    return !root_whole && !other_than_root;
+}
+
+int16_t unitst::choose_random_body_part()
+{
+    const int16_t part = weighted_part(*this, [&](size_t i) { return may_be_targeted(*this, i); });
+    return part < 0 ? 0 : part;
+}
+
+int16_t unitst::choose_ground_contact_part()
+{
+    if (!can_fly_now() && !(flags1 & UNIT_FLAGS1_PRONE)) {
+        const int16_t part = weighted_part(*this, [&](size_t i) {
+            const uint32_t s = i < body_part_status.size() ? body_part_status[i] : 0;
+            return may_be_targeted(*this, i) &&
+                   (body->body_parts[i]->flags.is_set(BODY_PART_FLAG_STANCE) || (s & BODY_PART_STATUS_GROUND_CONTACT));
+        });
+        if (part >= 0) return part;
+    }
+    return choose_random_body_part();
 }

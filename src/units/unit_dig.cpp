@@ -19,8 +19,10 @@
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
 #include "units/unit_records.h"
 #include "world/block_square_events.h"
 #include "world/environment.h"
@@ -28,6 +30,7 @@
 #include "world/material_reference.h"
 #include "world/passability.h"
 #include "world/tile_material.h"
+#include "world/tile_reshape.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
@@ -69,20 +72,6 @@ int32_t wear_stage(uint16_t t, const wear_rowst *&row)
                 return s + 1;
             }
     return 0;
-}
-
-// The natural floor a dug wall leaves, by the wall's material group.
-uint16_t floor_for(worldst &w, int16_t x, int16_t y, int16_t z, uint16_t t)
-{
-    if (tiletype_is_ice(t)) return 255;
-    const uint16_t variant = (uint16_t)(random_draw() >> 29);
-    if (is_tiletype_family_b(t)) return (uint16_t)(336 + variant);
-    if (is_tiletype_family_c(t)) return (uint16_t)(340 + variant);
-    if (is_tiletype_family_d(t)) return (uint16_t)(437 + variant);
-    int16_t mat_type = -1;
-    int32_t mat_index = -1;
-    get_tile_material(w, x, y, z, mat_type, mat_index);
-    return (uint16_t)((mat_type == 0 && inorganic_is_soil(w, mat_index) ? 348 : 332) + variant);
 }
 
 // The unit's digging tool: the first item it holds in a hand.
@@ -269,43 +258,166 @@ void unitst::advance_dig_job(int16_t x, int16_t y, int16_t z, bool &worked, bool
     tile_upkeep(x, y, z, worked);
 }
 
+namespace {
+
+// Whether a ramp lies among the nine tiles around (x, y) on the level.
+bool ramp_around(int16_t x, int16_t y, int16_t z)
+{
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            const int16_t tx = (int16_t)(x + dx), ty = (int16_t)(y + dy);
+            if (world.get_map_block(tx, ty, z) && is_tiletype_family_e(world.get_tiletype(tx, ty, z))) return true;
+        }
+    return false;
+}
+
+bool solid_at(int16_t x, int16_t y, int16_t z)
+{
+    return world.get_map_block(x, y, z) && tiletype_is_solid(world.get_tiletype(x, y, z));
+}
+
+// A ramp on a level noted when the tile there is solid.
+bool ramp_noted(int16_t x, int16_t y, int16_t z) { return solid_at(x, y, z) && ramp_around(x, y, z); }
+
+constexpr uint16_t FORTIFICATION_TYPES[] = {65, 322, 323, 356, 432, 490};
+
+bool is_fortification_type(uint16_t t)
+{
+    for (uint16_t f : FORTIFICATION_TYPES)
+        if (f == t) return true;
+    return false;
+}
+
+// The opened tile above a new ramp lets what lay on it, and the digger
+// standing on it, down onto the ramp.
+void drop_onto_ramp(unitst &digger, int16_t x, int16_t y, int16_t above, int16_t ramp_z)
+{
+    if (!world.tile_in_map(x, y, ramp_z) || !world.get_map_block(x, y, ramp_z)) return;
+    const uint16_t t = world.get_tiletype(x, y, ramp_z);
+    if (tiletype_is_solid(t) || is_fortification_type(t)) return;
+    const int32_t building = (int32_t)(world.get_occupancy(x, y, ramp_z) & OCC_BUILDING);
+    if (building == 6) return;
+    // A closed door, wall grate or bars would also hold things back; those
+    // stand on building kind 7.
+    if (building == 7) return;
+    if (map_blockst *b = world.get_map_block(x, y, above)) {
+        std::vector<itemst *> fallen;
+        for (int32_t id : b->items) {
+            itemst *item = find_item_by_id(world.items.all_items, id);
+            if (item && (item->flags & ITEM_FLAG_ON_GROUND) && item->pos.x == x && item->pos.y == y &&
+                item->pos.z == above)
+                fallen.push_back(item);
+        }
+        for (itemst *item : fallen) {
+            item->remove_all_refs(2);
+            item->leave_ground(false, false);
+            item->move_to_ground(x, y, ramp_z);
+        }
+    }
+    if (digger.pos.x != x || digger.pos.y != y || digger.pos.z != above) return;
+    if ((world.get_occupancy(x, y, ramp_z) & OCC_UNIT) && !(digger.flags1 & UNIT_FLAGS1_PRONE)) {
+        digger.add_occupancy();
+        digger.knock_down();
+    }
+    digger.move_to_tile(x, y, ramp_z, true);
+    for (unit_actionst *action : digger.actions) action->kind = -1;
+    digger.climb_hold.pos.x = digger.climb_hold.pos.y = digger.climb_hold.pos.z = -30000;
+    digger.climb_hold.item_id = -1;
+    digger.path_x.clear();
+    digger.path_y.clear();
+    digger.path_z.clear();
+    digger.flags1 &= ~((1u << 0) | (1u << 14));
+    digger.roll_move_delay();
+}
+
+} // namespace
+
 void unitst::dig_tile(int16_t x, int16_t y, int16_t z, int16_t job_type, int16_t job_level)
 {
-    std::vector<itemst *> items;
+    std::vector<itemst *> items, lower_items;
+    const int16_t up = (int16_t)(z + 1);
+    bool ramp_near = ramp_noted(x, y, z);
+    if (job_type == JOB_CARVE_RAMP || job_type == JOB_DIG_CHANNEL) ramp_near = ramp_near || ramp_noted(x, y, up);
+    if (job_type == JOB_DIG_CHANNEL) ramp_near = ramp_near || ramp_noted(x, y, (int16_t)(z - 1));
+    int16_t drop_x = x, drop_y = y, drop_z = z;
+    int16_t ramp_z = -30000, opened_z = -30000;
     switch (job_type) {
     case JOB_DIG:
         if (tile_is_wall_like(world, x, y, z, false, false)) excavate_tile(x, y, z, 0, items, job_type);
         break;
+    case JOB_CARVE_UPWARD_STAIRCASE:
+        if (tile_is_wall_like(world, x, y, z, false, false)) excavate_tile(x, y, z, 2, items, job_type);
+        break;
+    case JOB_CARVE_DOWNWARD_STAIRCASE: {
+        if (get_tile_work_block_reason(world, x, y, z, 0) != 0 || z < 1) break;
+        const uint16_t t = world.get_tiletype(x, y, z);
+        if (tiletype_is_up_down_stair(t) || tiletype_is_down_stair(t)) break;
+        excavate_tile(x, y, z, 1, items, job_type);
+        break;
+    }
+    case JOB_CARVE_UP_DOWN_STAIRCASE:
+        if (!tile_is_wall_like(world, x, y, z, false, false) && !tiletype_is_up_stair(world.get_tiletype(x, y, z)))
+            break;
+        excavate_tile(x, y, z, 3, items, job_type);
+        break;
+    case JOB_CARVE_RAMP:
+        if (get_tile_work_block_reason(world, x, y, up, 0) == 0 && world.get_map_block(x, y, up)) {
+            excavate_tile(x, y, up, 5, lower_items, job_type);
+            opened_z = up;
+        }
+        if (tile_is_wall_like(world, x, y, z, false, false)) excavate_tile(x, y, z, 4, items, job_type);
+        ramp_z = z;
+        break;
+    case JOB_DIG_CHANNEL: {
+        const int16_t below = (int16_t)(job_level - 1);
+        if (get_tile_work_block_reason(world, x, y, job_level, 0) == 0 && world.get_map_block(x, y, job_level)) {
+            excavate_tile(x, y, job_level, 5, items, job_type);
+            opened_z = job_level;
+        }
+        if (tile_is_wall_like(world, x, y, below, false, false)) excavate_tile(x, y, below, 4, lower_items, job_type);
+        drop_z = below;
+        ramp_z = below;
+        break;
+    }
     case JOB_REMOVE_STAIRS:
         if (tile_is_wall_like(world, x, y, z, false, true)) excavate_tile(x, y, z, 0, items, job_type);
         break;
-    case JOB_DIG_CHANNEL:
-        if (get_tile_work_block_reason(world, x, y, job_level, 0) == 0) excavate_tile(x, y, job_level, 5, items, job_type);
-        break;
     default:
-        // The stair and ramp shapes come with the tile reshaping of the map.
-        break;
+        return;
     }
-    for (itemst *item : items) {
-        item->flags |= ITEM_FLAG_ON_GROUND;
-        item->pos = {x, y, z};
-    }
+    // A ramp nearby or a change of passage can join or split walk groups.
+    if (ramp_near || job_type == JOB_REMOVE_STAIRS) world.walk_groups_dirty = true;
+    for (std::vector<itemst *> *list : {&items, &lower_items})
+        for (itemst *item : *list) item->move_to_ground(drop_x, drop_y, drop_z);
+    if (ramp_z != -30000 && opened_z != -30000) drop_onto_ramp(*this, x, y, opened_z, ramp_z);
 }
 
 void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::vector<itemst *> &items,
                            int16_t job_type)
 {
-    (void)items;
     (void)job_type;
     map_blockst *block = world.get_map_block(x, y, z);
     if (!block) return;
     const uint16_t t = world.get_tiletype(x, y, z);
     const bool was_walkable = block->tile_is_walkable(x & 15, y & 15);
-    // The stone falls out as a boulder once items of every kind can be made
-    // here; the draw is taken either way so that a seeded game stays the same.
-    if (tile_is_wall_like(world, x, y, z, false, false)) (void)excavation_yields_stone(x, y, z, random_draw());
-    if (shape == 0) map_set_tiletype(world, x, y, z, floor_for(world, x, y, z, t));
-    else if (shape == 5) map_set_tiletype(world, x, y, z, TILETYPE_OPEN_SPACE);
+    if (tile_is_wall_like(world, x, y, z, false, false) && !(t >= 369 && t <= 376)) {
+        const uint32_t r = random_draw() % 2147483647u;
+        if (excavation_yields_stone(x, y, z, r)) {
+            int16_t mat_type = -1;
+            int32_t mat_index = -1;
+            get_tile_material(world, x, y, z, mat_type, mat_index);
+            // Ice falls out as a boulder of water.
+            if (mat_type != 0 && tiletype_is_ice(t)) {
+                mat_type = 6;
+                mat_index = -1;
+            }
+            if (itemst *boulder = item_handlerst_create_item(ITEM_TYPE_BOULDER, -1, mat_type, mat_index, -1, false)) {
+                boulder->add_to_world_lists(true);
+                items.push_back(boulder);
+            }
+        }
+    }
+    reshape_tile(world, x, y, z, shape);
     world.clear_occupancy_bits(x, y, z, OCC_DIG_CLEARED_MARKS);
     map_clear_designation_bits(world, x, y, z, DESIG_DIG);
     if (world.get_map_block(x, y, (int16_t)(z + 1)) && world.get_tiletype(x, y, (int16_t)(z + 1)) == TILETYPE_RAMP_TOP &&

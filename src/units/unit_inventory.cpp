@@ -8,6 +8,8 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "core/text_helpers.h"
+#include "defs/caste_body.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
@@ -22,6 +24,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
@@ -183,34 +186,39 @@ void unitst::move_inventory_item(itemst *item)
 {
     for (int32_t i = (int32_t)inventory.size() - 1; i >= 0; --i)
         if (inventory[(size_t)i]->item == item) remove_inventory_item(i);
-    // Ammunition nocked in a weapon that is let go stays in the hand.
-    if (item->get_type() == ITEM_TYPE_WEAPON)
-        for (unit_inventory_itemst *entry : inventory)
-            if (entry->mode == INVENTORY_NOCKED && entry->wound_id == item->id) {
-                entry->mode = INVENTORY_WEAPON;
-                flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED;
-            }
-    // Put down where the unit stands.
-    item->flags &= ~ITEM_FLAG_IN_CONTAINER;
-    item->flags |= ITEM_FLAG_ON_GROUND;
-    item->pos.x = pos.x;
-    item->pos.y = pos.y;
-    item->pos.z = pos.z;
+    release_item(item, true, true);
 }
 
-int16_t unitst::choose_body_part_for_item(itemst *item) const
+int16_t unitst::choose_body_part_for_item(bool allow_busy, itemst *item, int16_t excluded) const
 {
-    (void)item;
     if (!body) return -1;
-    for (size_t i = 0; i < body->body_parts.size(); ++i) {
-        if (!body->body_parts[i]->flags.is_set(BODY_PART_FLAG_GRASP)) continue;
+    const size_t n = body->body_parts.size();
+    std::vector<int32_t> held(n, 0);
+    for (const unit_inventory_itemst *entry : inventory)
+        if (entry->mode == INVENTORY_WEAPON && entry->body_part_id >= 0 && (size_t)entry->body_part_id < n)
+            ++held[(size_t)entry->body_part_id];
+    std::vector<int16_t> least;
+    int32_t lowest = INT32_MAX;
+    for (size_t i = n; i-- > 0;) {
+        if ((int16_t)i == excluded || !body->body_parts[i]->flags.is_set(BODY_PART_FLAG_GRASP)) continue;
         if (i >= body_part_usable.size() || !body_part_usable[i]) continue;
-        bool in_use = false;
-        for (const unit_inventory_itemst *entry : inventory)
-            if (entry->mode == INVENTORY_WEAPON && entry->body_part_id == (int16_t)i) in_use = true;
-        if (!in_use) return (int16_t)i;
+        if (!allow_busy && held[i] > 0) continue;
+        if (held[i] < lowest) {
+            lowest = held[i];
+            least.clear();
+        }
+        if (held[i] == lowest) least.push_back((int16_t)i);
     }
-    return -1;
+    if (item) {
+        // A weapon goes to the preferred hand, anything else to another one.
+        const bool weapon = item->get_type() == ITEM_TYPE_WEAPON;
+        std::vector<int16_t> preferred;
+        for (int16_t part : least)
+            if ((part == preferred_grasp_part) == weapon) preferred.push_back(part);
+        if (!preferred.empty()) least = std::move(preferred);
+    }
+    if (least.empty()) return -1;
+    return least.size() == 1 ? least[0] : least[(size_t)random_below((uint32_t)least.size())];
 }
 
 void unitst::drop_unholdable_items()
@@ -255,7 +263,7 @@ void unitst::drop_unholdable_items()
         case INVENTORY_WEAPON: {
             const bool usable = part >= 0 && (size_t)part < body_part_usable.size() && body_part_usable[(size_t)part];
             if (usable) break;
-            const int16_t other = choose_body_part_for_item(entry->item);
+            const int16_t other = choose_body_part_for_item(false, entry->item, -1);
             if (other >= 0) {
                 entry->body_part_id = other;
                 break;
@@ -355,4 +363,214 @@ int16_t unitst::get_grass_trample() const
     if ((current_job && current_job->job_type == JOB_GATHER_PLANTS) || (flags1 & UNIT_FLAGS1_HIDDEN)) return 0;
     const caste_rawst *raw = world.raws.creatures.get_caste(race, caste);
     return raw ? raw->grasstrample : 0;
+}
+
+namespace {
+
+// The upper half of one SplitMix64 output: a fixed draw per seed, so that a
+// pet sits on the same spot whoever carries it.
+uint32_t splitmix_upper(int64_t seed)
+{
+    uint64_t z = (uint64_t)seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (uint32_t)(z >> 32);
+}
+
+bool counts_as_equipment(int16_t mode)
+{
+    return mode != INVENTORY_HAULED && mode != INVENTORY_STUCK_IN && mode != INVENTORY_SEWN_INTO;
+}
+
+// The part's name as the inventory shows it: plural for a counted part,
+// "body part" without a name or a part.
+std::string inventory_part_name(const unitst &u, int16_t part)
+{
+    if (!u.body || part < 0 || (size_t)part >= u.body->body_parts.size()) return "body part";
+    const caste_body_partst &p = *u.body->body_parts[(size_t)part];
+    if (p.number > 1 && !p.name_plural.empty()) return p.name_plural[0];
+    if (!p.name_singular.empty()) return p.name_singular[0];
+    return p.number >= 2 ? "body parts" : "body part";
+}
+
+} // namespace
+
+unit_inventory_itemst *unitst::add_inventory_item(itemst *item, int16_t mode, int16_t body_part, int32_t insert_at,
+                                                  bool notify)
+{
+    (void)notify;
+    if (mode == INVENTORY_WEAPON && body_part == -1) {
+        update_body_capability_flags();
+        body_part = choose_body_part_for_item(true, item, -1);
+        if (body_part == -1) mode = INVENTORY_HAULED;
+    }
+    // A web taken up is a made thread from now on.
+    item->flags &= ~ITEM_FLAG_WEB;
+    item->flags |= ITEM_FLAG_IN_CONTAINER;
+    if (item->flags & ITEM_FLAG_ARTIFACT) note_artifact_taken(item);
+    if (item->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT) note_artifacts_in_container_taken(item);
+    item->add_general_ref(GENERAL_REF_UNIT_HOLDER, id);
+
+    auto *entry = new unit_inventory_itemst();
+    entry->item = item;
+    entry->mode = mode;
+    entry->body_part_id = body_part;
+    if (mode == INVENTORY_PET) {
+        entry->pet_seed = (int32_t)splitmix_upper((int64_t)item->id);
+        flags4 |= UNIT_FLAGS4_CARRIES_PET;
+    }
+    if (insert_at >= 0 && (size_t)insert_at < inventory.size()) inventory.insert(inventory.begin() + insert_at, entry);
+    else inventory.push_back(entry);
+
+    const int16_t type = item->get_type();
+    bool aid = false;
+    if (body_part >= 0 && (size_t)body_part < body_part_status.size()) {
+        uint32_t &status = body_part_status[(size_t)body_part];
+        if (type == ITEM_TYPE_SPLINT && mode == INVENTORY_WORN) status |= BODY_PART_SPLINTED, aid = true;
+        if (type == ITEM_TYPE_CLOTH && mode == INVENTORY_WRAPPED) status |= BODY_PART_BANDAGED, aid = true;
+        if (type == ITEM_TYPE_ORTHOPEDIC_CAST && mode == INVENTORY_WRAPPED) status |= BODY_PART_IN_CAST, aid = true;
+    }
+    if (type == ITEM_TYPE_CRUTCH && mode == INVENTORY_WEAPON) {
+        flags3 |= UNIT_FLAGS3_BODY_CACHES_STALE | UNIT_FLAGS3_CRUTCH;
+        aid = true;
+    }
+    if (type == ITEM_TYPE_GOBLET && mode == INVENTORY_WEAPON) {
+        flags4 |= UNIT_FLAGS4_HOLDS_GOBLET;
+    } else if (counts_as_equipment(mode) && !aid) {
+        sorted_erase(missing_set_items, item->id);
+        if (!sorted_contains(item_sets[item_set_index & 3], item->id)) sorted_insert_unique(extra_item_ids, item->id);
+    }
+    if (item->flags & ITEM_FLAG_ON_GROUND) item->leave_ground(true, true);
+    item->flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+    if (mode == INVENTORY_WORN || mode == INVENTORY_WRAPPED) flags2 &= ~UNIT_FLAGS2_WORN_CACHES;
+    if (mode == INVENTORY_STUCK_IN) flags3 &= ~UNIT_FLAGS3_WORN_CHANGED;
+    flags3 &= ~UNIT_FLAGS3_INVENTORY_CHANGED;
+    if (gamemode == GAMEMODE_ADVENTURE) flags3 |= UNIT_FLAGS3_ADVENTURE_INVENTORY;
+    flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED | UNIT_FLAGS4_INVENTORY_ADDED;
+    return entry;
+}
+
+void unitst::release_item(itemst *item, bool place_on_ground, bool release_fully)
+{
+    item->remove_from_container();
+    // Ammunition nocked in a weapon that is let go stays in the hand.
+    if (item->get_type() == ITEM_TYPE_WEAPON)
+        for (unit_inventory_itemst *entry : inventory)
+            if (entry->mode == INVENTORY_NOCKED && entry->wound_id == item->id) {
+                entry->mode = INVENTORY_WEAPON;
+                flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED;
+            }
+    for (size_t i = holds.size(); i-- > 0;) {
+        if (i >= holds.size() || holds[i].own_item_id != item->id) continue;
+        const unit_hold_entryst hold = holds[i];
+        if (unitst *other = find_unit_by_id(world.units_all, hold.target_id); other && other != this)
+            for (size_t j = other->holds.size(); j-- > 0;)
+                if (other->holds[j].hold_id == hold.hold_id) release_hold(*other, (int32_t)j);
+        release_hold(*this, (int32_t)i);
+    }
+    if (!release_fully || !place_on_ground) return;
+    if (!item_held_by_other(*this, *item)) {
+        item->flags &= ~ITEM_FLAG_IN_CONTAINER;
+        item->move_to_ground(pos.x, pos.y, pos.z);
+    }
+}
+
+void unitst::drop_inventory_entry(int32_t index, bool place_on_ground)
+{
+    if (index < 0 || index >= (int32_t)inventory.size()) return;
+    itemst *item = inventory[(size_t)index]->item;
+    remove_inventory_item(index);
+    if (item) release_item(item, place_on_ground, true);
+}
+
+void unitst::drop_hauled_items()
+{
+    for (size_t i = inventory.size(); i-- > 0;) {
+        if (i >= inventory.size()) i = inventory.size() - 1;
+        if (inventory.empty()) break;
+        if (inventory[i]->mode != INVENTORY_HAULED || !inventory[i]->item) continue;
+        itemst *item = inventory[i]->item;
+        for (size_t j = inventory.size(); j-- > 0;)
+            if (inventory[j]->item == item) remove_inventory_item((int32_t)j);
+        release_item(item, true, true);
+        if (inventory.empty()) break;
+        if (i > inventory.size()) i = inventory.size();
+    }
+}
+
+void unitst::describe_inventory_entry(const unit_inventory_itemst &entry, std::string &out) const
+{
+    out.clear();
+    auto part_text = [&] {
+        std::string name = inventory_part_name(*this, entry.body_part_id);
+        capitalize_string_first_word(name);
+        return name;
+    };
+    switch (entry.mode) {
+    case INVENTORY_HAULED:
+        out = gamemode == GAMEMODE_KEEPSTEAD && has_caste_flag(CASTE_RAW_FLAG_RETURNS_VERMIN_KILLS_TO_OWNER)
+                  ? "In Mouth"
+                  : "Hauled";
+        break;
+    case INVENTORY_WEAPON:
+    case INVENTORY_WORN:
+    case INVENTORY_IN_MOUTH: out = part_text(); break;
+    case INVENTORY_PIERCING: out = "In " + part_text(); break;
+    case INVENTORY_FLASK: {
+        for (const unit_inventory_itemst *other : inventory)
+            if (other->item && other->body_part_id == entry.body_part_id &&
+                (other->mode == INVENTORY_WORN || other->mode == INVENTORY_WRAPPED)) {
+                other->item->get_full_name(out, 0, 0);
+                capitalize_string_first_word(out);
+                return;
+            }
+        out = part_text();
+        break;
+    }
+    case INVENTORY_WRAPPED: out = "Wrapped around " + part_text(); break;
+    case INVENTORY_STUCK_IN: out = "Stuck in " + part_text(); break;
+    case INVENTORY_PET: {
+        const uint32_t spot = splitmix_upper((int64_t)entry.pet_seed) % 3;
+        if (spot == 0) out = "Right shoulder";
+        else if (spot == 1) out = "Left shoulder";
+        else out = "On head";
+        break;
+    }
+    case INVENTORY_SEWN_INTO: out = "Sewn into " + part_text(); break;
+    case INVENTORY_STRAPPED: out = "Strapped to " + part_text(); break;
+    case INVENTORY_NOCKED: {
+        out = "Nocked";
+        if (itemst *weapon = find_item_by_id(world.items.all_items, entry.wound_id)) {
+            std::string name;
+            weapon->get_full_name(name, 0, 0);
+            capitalize_string_first_word(name);
+            out += " in " + name;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void unitst::note_artifact_taken(itemst *item)
+{
+    (void)item;
+    // Who took it and from where goes into history once the artifact
+    // records keep their holders.
+    flags4 |= UNIT_FLAGS4_TOOK_ARTIFACT;
+}
+
+void unitst::note_artifacts_in_container_taken(itemst *container)
+{
+    std::vector<itemst *> pending{container};
+    // Containers inside containers, with a guard against a broken loop.
+    for (size_t at = 0; at < pending.size() && at < 4096; ++at)
+        for (general_refst *ref : pending[at]->general_refs) {
+            if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
+            itemst *inner = ref->get_item();
+            if (!inner || std::find(pending.begin(), pending.end(), inner) != pending.end()) continue;
+            if (inner->flags & ITEM_FLAG_ARTIFACT) note_artifact_taken(inner);
+            if (inner->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT) pending.push_back(inner);
+        }
 }

@@ -19,10 +19,13 @@
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "objects/job.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/path_search.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
@@ -337,4 +340,106 @@ bool unitst::head_for_map_edge()
     // the unit waits where it is.
     if (path_x.empty()) set_target_position(pos.x, pos.y, pos.z, 3, -1);
     return false;
+}
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS3_RIDES_IN_VEHICLE = 1u << 19;
+constexpr uint32_t UNIT_FLAGS3_RIDES_ON_VEHICLE = 1u << 20;
+
+// The tile's occupancy word, or null off the map or without a block.
+uint32_t *occupancy_at(int32_t x, int32_t y, int32_t z)
+{
+    if (x < -30000 || y < -30000 || x > 32767 || y > 32767 || !world.tile_in_map((int16_t)x, (int16_t)y, (int16_t)z))
+        return nullptr;
+    map_blockst *b = world.get_map_block((int16_t)x, (int16_t)y, (int16_t)z);
+    return b ? &b->occupancy[x & 15][y & 15] : nullptr;
+}
+
+// Another unit still lying on the tile keeps the lying mark there.
+bool other_lies_on(const unitst &self, int32_t x, int32_t y, int32_t z)
+{
+    constexpr uint32_t away1 = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE | UNIT_FLAGS1_RIDING |
+                               UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED;
+    for (const unitst *u : world.units_active) {
+        if (u == &self || (u->flags1 & away1) || !(u->flags1 & UNIT_FLAGS1_PRONE)) continue;
+        if (u->flags3 & (UNIT_FLAGS3_RIDES_IN_VEHICLE | UNIT_FLAGS3_RIDES_ON_VEHICLE)) continue;
+        if (u->pos.z != z) continue;
+        const int32_t reach = (u->flags3 & UNIT_FLAGS3_EQUIPMENT) ? 1 : 0;
+        if (std::abs(u->pos.x - x) <= reach && std::abs(u->pos.y - y) <= reach) return true;
+    }
+    return false;
+}
+
+// Code 1..7 of the contact test for the unit's own state, 0 when free.
+int32_t contact_state(const unitst &u)
+{
+    if (u.flags1 & UNIT_FLAGS1_PRONE) return 1;
+    if (u.flags1 & UNIT_FLAGS1_RIDING) return 2;
+    if (u.flags1 & UNIT_FLAGS1_CHAINED) return 3;
+    if (u.flags1 & UNIT_FLAGS1_PROJECTILE) return 4;
+    if (u.flags3 & UNIT_FLAGS3_RIDES_IN_VEHICLE) return 5;
+    if (u.flags3 & UNIT_FLAGS3_RIDES_ON_VEHICLE) return 6;
+    if (u.climb_hold.pos.x != -30000 || u.climb_hold.item_id != -1) return 7;
+    return 0;
+}
+
+// The unit's own position, or the position of the cage a caged unit is in.
+void contact_position(const unitst &u, int16_t &x, int16_t &y, int16_t &z)
+{
+    x = u.pos.x;
+    y = u.pos.y;
+    z = u.pos.z;
+    if (!(u.flags1 & UNIT_FLAGS1_CAGED)) return;
+    for (general_refst *ref : u.general_refs) {
+        if (ref->get_type() != GENERAL_REF_CONTAINED_IN_ITEM) continue;
+        if (itemst *cage = ref->get_item()) cage->get_map_position(x, y, z);
+        return;
+    }
+}
+
+}  // namespace
+
+void unitst::mark_large_footprint()
+{
+    const uint32_t mark = (flags1 & UNIT_FLAGS1_PRONE) ? OCC_UNIT_PRONE : OCC_UNIT;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            if (uint32_t *occ = occupancy_at(pos.x + dx, pos.y + dy, pos.z)) *occ |= mark;
+}
+
+void unitst::clear_large_footprint()
+{
+    const bool prone = (flags1 & UNIT_FLAGS1_PRONE) != 0;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            uint32_t *occ = occupancy_at(pos.x + dx, pos.y + dy, pos.z);
+            if (!occ) continue;
+            if (!prone) *occ &= ~(uint32_t)OCC_UNIT;
+            else if (!other_lies_on(*this, pos.x + dx, pos.y + dy, pos.z)) *occ &= ~(uint32_t)OCC_UNIT_PRONE;
+        }
+}
+
+int32_t unitst::check_close_contact(const unitst *other) const
+{
+    if (!other) return 0;
+    if (const int32_t mine = contact_state(*this)) return mine;
+    if (const int32_t theirs = contact_state(*other)) return theirs + 7;
+    int16_t x1, y1, z1, x2, y2, z2;
+    contact_position(*this, x1, y1, z1);
+    contact_position(*other, x2, y2, z2);
+    if (x1 == x2 && y1 == y2 && z1 == z2) return 15;
+    if (x2 == -30000) return -1;
+    if (std::abs(x1 - x2) >= 2 || std::abs(y1 - y2) >= 2 || std::abs(z1 - z2) >= 2) return 17;
+    path_requestst request;
+    request.from_x = x1;
+    request.from_y = y1;
+    request.from_z = z1;
+    request.to_x = x2;
+    request.to_y = y2;
+    request.to_z = z2;
+    std::vector<int16_t> px, py, pz;
+    find_path(world, request, px, py, pz);
+    if (px.empty()) return 16;
+    return px.size() == 1 ? -1 : 17;
 }

@@ -19,6 +19,7 @@
 #include "units/unit_action.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "world/map_event_lists.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
 #include "world/unit_pair_cache.h"
@@ -123,6 +124,7 @@ unitst::~unitst()
     clear_owned_pointer_list(actions);
     clear_owned_pointer_list(status_counters);
     clear_owned_pointer_list(wounds);
+    clear_owned_pointer_list(incident_reports);
     clear_owned_pointer_list(item_use_tally);
     clear_owned_pointer_list(meeting_requests);
     clear_owned_pointer_list(body_contaminants);
@@ -224,6 +226,78 @@ void unitst::set_target_position(int16_t x, int16_t y, int16_t z, int32_t kind, 
     carrier->target_kind = kind;
     carrier->target_pos = target_pos;
     carrier->target_param = param;
+}
+
+void unitst::place_at(int16_t x, int16_t y, int16_t z)
+{
+    update_body_capability_flags();
+    pos.x = x;
+    pos.y = y;
+    pos.z = z;
+    set_target_position(x, y, z, 3, -1);
+    flags1 |= UNIT_FLAGS1_PLACED;
+    knock_down();
+}
+
+void unitst::clear_body_part_checks()
+{
+    for (uint32_t &status : body_part_status) status &= ~BODY_PART_STATUS_BURNING;
+}
+
+namespace {
+
+// Carried units ride in containers of the inventory; a container loop or a
+// unit carrying itself must not recurse without end, so the walk is capped.
+constexpr int32_t CARRIED_DEPTH_CAP = 64;
+
+void finish_item_arrival(itemst *item, int32_t depth);
+
+void finish_unit_arrival(unitst &unit, int32_t depth)
+{
+    unit.flags1 &= ~(UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING);
+    if (depth >= CARRIED_DEPTH_CAP) return;
+    for (unit_inventory_itemst *entry : unit.inventory)
+        if (entry && entry->item) finish_item_arrival(entry->item, depth + 1);
+}
+
+void finish_item_arrival(itemst *item, int32_t depth)
+{
+    if (depth >= CARRIED_DEPTH_CAP) return;
+    for (general_refst *ref : item->general_refs) {
+        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
+            if (itemst *inner = ref->get_item()) finish_item_arrival(inner, depth + 1);
+        } else if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+            if (unitst *inner = ref->get_unit()) finish_unit_arrival(*inner, depth + 1);
+        }
+    }
+}
+
+void mark_gone(unitst &unit)
+{
+    unit.remove_occupancy();
+    unit.flags1 |= UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE;
+}
+
+}  // namespace
+
+void unitst::finish_arrival() { finish_unit_arrival(*this, 0); }
+
+void unitst::leave_map()
+{
+    // The population the unit came from gets it back, unless it is not
+    // counted at all.
+    if (group_link.id >= 0 && (size_t)group_link.id < world.local_populations.size()) {
+        local_populationst *population = world.local_populations[(size_t)group_link.id];
+        if (population && population->count != POPULATION_UNLIMITED)
+            population->count = std::min(population->count + 1, POPULATION_MAX);
+    }
+    mark_gone(*this);
+    if (relationship_ids[6] != -1) {
+        const int32_t at = id_vector_search(world.units_all, relationship_ids[6]);
+        if (at >= 0 && world.units_all[(size_t)at] != this) mark_gone(*world.units_all[(size_t)at]);
+    }
+    for (unitst *carried : world.units_led)
+        if (carried != this && carried->relationship_ids[8] == id) mark_gone(*carried);
 }
 
 void cull_dead_units(std::vector<unitst *> &units)

@@ -134,6 +134,9 @@ struct world_nemesis_groupst {
   std::vector<nemesis_recordst *> all;  // sorted by id
   std::vector<nemesis_recordst *> saved;  // load order
   uint8_t clearing = 0;
+  // The unit chunk filled by units without a civilisation.
+  int32_t unit_chunk_id = -1;
+  int16_t unit_chunk_counter = 0;
 };
 
 

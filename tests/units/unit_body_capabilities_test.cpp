@@ -8,6 +8,7 @@
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/world.h"
 
 namespace {
 
@@ -126,6 +127,126 @@ TEST_F(unit_body_capabilities, ALostVitalFunctionIsTheSevereMark)
     int32_t severe = -1, light = -1;
     u.get_body_impairment(severe, light);
     EXPECT_EQ(severe, 2);
+}
+
+TEST_F(unit_body_capabilities, BreathingAndSight)
+{
+    u.body_part_status.assign(body.body_parts.size(), 0);
+    refresh();
+    EXPECT_EQ(u.get_breathing_state(), 2) << "no breathing parts: breathing freely";
+    EXPECT_EQ(u.get_sight_level(), 0);
+    EXPECT_EQ(u.get_sight_kind(), 2);
+    const int16_t lung = add_part(0, {BODY_PART_FLAG_BREATHE});
+    const int16_t eye = add_part(0, {BODY_PART_FLAG_SIGHT});
+    u.body_part_status.assign(body.body_parts.size(), 0);
+    u.body_part_motor.assign(body.body_parts.size(), 1);
+    refresh();
+    EXPECT_EQ(u.get_breathing_state(), 2);
+    EXPECT_EQ(u.get_sight_level(), 3);
+    EXPECT_EQ(u.get_sight_kind(), 1);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_MAGMA_VISION);
+    EXPECT_EQ(u.get_sight_kind(), 0);
+    u.body_part_status[(size_t)eye] = BODY_PART_STATUS_FUNCTION_IMPAIRED;
+    u.body_part_status[(size_t)lung] = BODY_PART_STATUS_MISSING;
+    u.flags2 &= ~UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    EXPECT_EQ(u.get_sight_level(), 2);
+    EXPECT_EQ(u.get_breathing_state(), 0);
+    u.holds.push_back({});
+    u.holds.back().kind = 3;
+    u.holds.back().flags = 1 << 7;
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_NOBREATHE);
+    EXPECT_EQ(u.get_breathing_state(), 2) << "a creature that needs no air cannot be choked";
+}
+
+TEST_F(unit_body_capabilities, WhenTheBodyCanNoLongerHoldLife)
+{
+    const int16_t upper = add_part(-1, {BODY_PART_FLAG_UPPERBODY});
+    const int16_t head = add_part(upper, {BODY_PART_FLAG_HEAD});
+    body.body_parts[0]->parent = head;  // the brain sits in the head
+    const int16_t hand = add_part(upper, {BODY_PART_FLAG_GRASP});
+    struct casest {
+        const char *what;
+        int16_t part;
+        uint32_t status;
+        bool destroyed;
+    } cases[] = {
+        {"whole", -1, 0, false},
+        {"head severed", head, BODY_PART_STATUS_SEVERED, true},
+        {"upper body missing", upper, BODY_PART_STATUS_MISSING, true},
+        {"brain out of function", 0, BODY_PART_STATUS_FUNCTION_LOST, true},
+        {"a hand lost", hand, BODY_PART_STATUS_MISSING, false},
+    };
+    for (const casest &c : cases) {
+        u.body_part_status.assign(body.body_parts.size(), 0);
+        if (c.part >= 0) u.body_part_status[(size_t)c.part] = c.status;
+        u.flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT;  // the status words as set
+        EXPECT_EQ(u.is_body_destroyed(), c.destroyed) << c.what;
+    }
+    u.body_part_status.assign(body.body_parts.size(), 0);
+    u.flags3 = UNIT_FLAGS3_GHOST;
+    u.body_part_status[(size_t)head] = BODY_PART_STATUS_MISSING;
+    EXPECT_FALSE(u.is_body_destroyed());
+}
+
+TEST_F(unit_body_capabilities, HitsAndFootingFallOnPartsByWeight)
+{
+    const int16_t leg = add_part(0, {BODY_PART_FLAG_STANCE});
+    const int16_t gut = add_part(0, {BODY_PART_FLAG_INTERNAL});
+    u.body_part_status.assign(body.body_parts.size(), 0);
+    u.body_part_motor.assign(body.body_parts.size(), 1);
+    refresh();
+    for (int i = 0; i < 20; ++i) {
+        const int16_t hit = u.choose_random_body_part();
+        EXPECT_NE(hit, gut) << "an internal part is hit only when spilled";
+        EXPECT_EQ(u.choose_ground_contact_part(), leg);
+    }
+    u.body_part_status[(size_t)leg] = BODY_PART_STATUS_MISSING;
+    u.body_part_status[0] = BODY_PART_STATUS_EXCLUDED_TARGET;
+    u.flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT;
+    EXPECT_EQ(u.choose_random_body_part(), 0) << "nothing qualifies";
+    u.body_part_status[(size_t)gut] = BODY_PART_STATUS_SPILLED;
+    EXPECT_EQ(u.choose_random_body_part(), gut);
+}
+
+TEST_F(unit_body_capabilities, GrabOptionsAndHoldsOfLostParts)
+{
+    const int16_t arm = add_part(0, {BODY_PART_FLAG_LIMB});
+    const int16_t hand = add_part(arm, {BODY_PART_FLAG_GRASP});
+    const int16_t leg = add_part(0, {BODY_PART_FLAG_LIMB});
+    add_part(leg, {BODY_PART_FLAG_STANCE});
+    u.body_part_status.assign(body.body_parts.size(), 0);
+    u.body_part_motor.assign(body.body_parts.size(), 1);
+    refresh();
+    std::vector<itemst *> items;
+    std::vector<int16_t> parts;
+    u.list_grab_options(items, parts, true);
+    EXPECT_EQ(parts, (std::vector<int16_t>{arm, hand})) << "not the leg a foot stands on";
+    u.flags1 |= UNIT_FLAGS1_PRONE;
+    u.list_grab_options(items, parts, true);
+    EXPECT_EQ(parts, (std::vector<int16_t>{arm, hand, leg}));
+    u.list_grab_options(items, parts, false);
+    EXPECT_EQ(parts.size(), body.body_parts.size());
+
+    unitst other;
+    other.id = 77;
+    u.id = 76;
+    world.units_all.push_back(&u);
+    world.units_all.push_back(&other);
+    unit_hold_entryst mine, theirs;
+    mine.hold_id = theirs.hold_id = 5;
+    mine.target_id = 77;
+    theirs.target_id = 76;
+    mine.body_part = hand;
+    u.holds = {mine};
+    other.holds = {theirs};
+    u.list_grab_options(items, parts, true);
+    EXPECT_EQ(parts, (std::vector<int16_t>{arm, leg})) << "the hand is busy holding";
+    u.body_part_status[(size_t)hand] = BODY_PART_STATUS_MISSING;
+    u.release_holds_of_lost_parts();
+    EXPECT_TRUE(u.holds.empty());
+    EXPECT_TRUE(other.holds.empty());
+    world.units_all.pop_back();
+    world.units_all.pop_back();
 }
 
 } // namespace

@@ -190,4 +190,48 @@ TEST_F(unit_dig, SoilNeverYieldsStoneDeepSurfaceAlways)
     }
 }
 
+TEST_F(unit_dig, StairsAreCarvedInTheWallsFamily)
+{
+    // Layer stone without a soil layer: the stone column of each shape.
+    u.dig_tile(5, 5, 0, JOB_CARVE_UPWARD_STAIRCASE, 0);
+    EXPECT_EQ(world.get_tiletype(5, 5, 0), 57);
+    u.dig_tile(5, 5, 0, JOB_CARVE_UP_DOWN_STAIRCASE, 0);
+    EXPECT_EQ(world.get_tiletype(5, 5, 0), 55);
+    u.dig_tile(5, 5, 1, JOB_CARVE_DOWNWARD_STAIRCASE, 1);
+    EXPECT_EQ(world.get_tiletype(5, 5, 1), 56);
+    // Already a way down: nothing changes.
+    u.dig_tile(5, 5, 1, JOB_CARVE_DOWNWARD_STAIRCASE, 1);
+    EXPECT_EQ(world.get_tiletype(5, 5, 1), 56);
+    u.dig_tile(5, 5, 0, JOB_REMOVE_STAIRS, 0);
+    EXPECT_EQ(world.get_tiletype(5, 5, 0), 56) << "a floor carved in an up/down stair keeps the way down";
+    // A floor on the bottom level cannot be a way down.
+    u.dig_tile(6, 6, 0, JOB_CARVE_DOWNWARD_STAIRCASE, 0);
+    EXPECT_EQ(world.get_tiletype(6, 6, 0), TILETYPE_LAYER_ROUGH_WALL);
+}
+
+TEST_F(unit_dig, ARampOpensTheTileAboveAndTheDiggerComesDown)
+{
+    unitst other;
+    other.pos = {5, 5, 0};
+    world.units_active.push_back(&other);
+    map_set_tiletype(world, 5, 5, 1, 332);  // the digger's floor over the wall
+    u.pos = {5, 5, 1};
+    world.get_map_block(5, 5, 0)->occupancy[5][5] |= OCC_UNIT;  // the other stands below
+    u.dig_tile(5, 5, 0, JOB_CARVE_RAMP, 0);
+    EXPECT_EQ(world.get_tiletype(5, 5, 0), 233);
+    EXPECT_EQ(world.get_tiletype(5, 5, 1), TILETYPE_RAMP_TOP);
+    EXPECT_EQ(u.pos.z, 0);
+    EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_PRONE) << "someone already stood on the ramp";
+    world.units_active.pop_back();
+
+    // A channel opens its own level and carves the ramp below.
+    map_set_tiletype(world, 7, 7, 1, 332);
+    u.pos = {2, 2, 1};
+    u.flags1 = 0;
+    u.dig_tile(7, 7, 1, JOB_DIG_CHANNEL, 1);
+    EXPECT_EQ(world.get_tiletype(7, 7, 0), 233);
+    EXPECT_EQ(world.get_tiletype(7, 7, 1), TILETYPE_RAMP_TOP);
+    EXPECT_EQ(u.pos.z, 1) << "the digger stood elsewhere";
+}
+
 } // namespace

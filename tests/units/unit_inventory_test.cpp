@@ -66,6 +66,10 @@ protected:
     {
         for (unit_inventory_itemst *e : u.inventory) delete e;
         u.inventory.clear();
+        // Items put down joined the new-ground list; they go with the test.
+        std::vector<itemst *> &ground = *world.items.list(WORLD_ITEM_LIST_NEW_GROUND);
+        for (const auto &item : items) std::erase(ground, item.get());
+        for (const auto &item : items) std::erase(world.items.all_items, item.get());
         items.clear();
         world.reports.reports.clear();
         world.reports.announcements.clear();
@@ -279,4 +283,84 @@ TEST_F(unit_inventory, DroppingABowLeavesItsNockedArrowInHand)
     EXPECT_EQ(u.inventory[2]->mode, INVENTORY_NOCKED);  // the other bow keeps its arrow
     EXPECT_TRUE(u.flags4 & UNIT_FLAGS4_REBUILD_TEXTURE);
     EXPECT_TRUE(bow->flags & ITEM_FLAG_ON_GROUND);
+}
+
+TEST_F(unit_inventory, TakingItemsUpFindsAHandOrHaulsAndKeepsTheSetLists)
+{
+    test_itemst *sword = make_item(ITEM_TYPE_WEAPON);
+    unit_inventory_itemst *entry = u.add_inventory_item(sword, INVENTORY_WEAPON, -1, -1, true);
+    EXPECT_EQ(entry->mode, INVENTORY_WEAPON);
+    EXPECT_TRUE(entry->body_part_id == 0 || entry->body_part_id == 1);
+    EXPECT_TRUE(sword->flags & ITEM_FLAG_IN_CONTAINER);
+    EXPECT_TRUE(sword->has_general_ref(GENERAL_REF_UNIT_HOLDER, u.id));
+    EXPECT_EQ(u.extra_item_ids, (std::vector<int32_t>{sword->id})) << "held and not of the set: to be dropped";
+
+    // Hauling changes neither list; wearing an item of the set takes it off
+    // the missing list.
+    test_itemst *load = make_item(ITEM_TYPE_BOULDER);
+    test_itemst *helm = make_item(ITEM_TYPE_HELM);
+    u.item_sets[0] = {helm->id};
+    u.missing_set_items = {helm->id};
+    u.add_inventory_item(load, INVENTORY_HAULED, -1, -1, true);
+    EXPECT_EQ(u.extra_item_ids.size(), 1u);
+    u.add_inventory_item(helm, INVENTORY_WORN, 2, 0, true);
+    EXPECT_TRUE(u.missing_set_items.empty());
+    EXPECT_EQ(u.inventory[0]->item, helm) << "inserted where asked";
+
+    // Without a working hand a held item is hauled.
+    lose_part(0);
+    lose_part(1);
+    test_itemst *axe = make_item(ITEM_TYPE_WEAPON);
+    EXPECT_EQ(u.add_inventory_item(axe, INVENTORY_WEAPON, -1, -1, true)->mode, INVENTORY_HAULED);
+
+    u.drop_hauled_items();
+    for (const unit_inventory_itemst *e : u.inventory) EXPECT_NE(e->mode, INVENTORY_HAULED);
+    EXPECT_TRUE(load->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_TRUE(axe->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(load->pos.x, 3);
+}
+
+TEST_F(unit_inventory, WhereAnItemIsCarriedInWords)
+{
+    const char *names[] = {"left hand", "right hand", "left foot", "right foot"};
+    for (size_t i = 0; i < 4; ++i) body.body_parts[i]->name_singular = {names[i]};
+    test_itemst *web = make_item(ITEM_TYPE_THREAD);
+    web->flags |= ITEM_FLAG_WEB;
+    struct casest {
+        int16_t mode, part;
+        const char *text;
+    } cases[] = {
+        {INVENTORY_HAULED, -1, "Hauled"},
+        {INVENTORY_WEAPON, 1, "Right hand"},
+        {INVENTORY_PIERCING, 0, "In Left hand"},
+        {INVENTORY_WRAPPED, 2, "Wrapped around Left foot"},
+        {INVENTORY_STUCK_IN, 0, "Stuck in Left hand"},
+        {INVENTORY_SEWN_INTO, 3, "Sewn into Right foot"},
+        {INVENTORY_STRAPPED, 9, "Strapped to Body part"},
+        {INVENTORY_NOCKED, 0, "Nocked"},
+    };
+    for (const casest &c : cases) {
+        unit_inventory_itemst entry;
+        entry.mode = c.mode;
+        entry.body_part_id = c.part;
+        std::string text;
+        u.describe_inventory_entry(entry, text);
+        EXPECT_EQ(text, c.text);
+    }
+    u.add_inventory_item(web, INVENTORY_HAULED, -1, -1, false);
+    EXPECT_FALSE(web->flags & ITEM_FLAG_WEB) << "a web taken up is thread";
+
+    // A pet sits on the same spot whoever carries it.
+    test_itemst *pet = make_item(ITEM_TYPE_VERMIN);
+    const int32_t seed = u.add_inventory_item(pet, INVENTORY_PET, -1, -1, false)->pet_seed;
+    unitst other;
+    std::string here, there;
+    u.describe_inventory_entry(*u.inventory.back(), here);
+    unit_inventory_itemst *moved = other.add_inventory_item(pet, INVENTORY_PET, -1, -1, false);
+    EXPECT_EQ(moved->pet_seed, seed);
+    other.describe_inventory_entry(*moved, there);
+    EXPECT_EQ(here, there);
+    EXPECT_TRUE(here == "Right shoulder" || here == "Left shoulder" || here == "On head") << here;
+    for (unit_inventory_itemst *e : other.inventory) delete e;
+    other.inventory.clear();
 }

@@ -242,3 +242,88 @@ TEST_F(unit_path, HeadingForTheMapEdge)
 }
 
 } // namespace
+
+namespace {
+
+int32_t steps_to_give = 1;
+
+int32_t stepping_search(worldst &, const path_requestst &, std::vector<int16_t> &px, std::vector<int16_t> &py,
+                        std::vector<int16_t> &pz)
+{
+    for (int32_t i = 0; i < steps_to_give; ++i) {
+        px.push_back(1);
+        py.push_back(1);
+        pz.push_back(0);
+    }
+    return steps_to_give > 0 ? PATH_FOUND : PATH_INVALID_GOAL;
+}
+
+} // namespace
+
+TEST_F(unit_path, CloseContactNamesTheFirstObstacle)
+{
+    find_path_hook = stepping_search;
+    unitst other;
+    other.pos = {3, 3, 0};
+    EXPECT_EQ(u.check_close_contact(nullptr), 0);
+    struct casest {
+        const char *what;
+        uint32_t flags1;
+        uint32_t flags3;
+        bool climbing;
+        int32_t code;
+    } states[] = {
+        {"lying", UNIT_FLAGS1_PRONE, 0, false, 1},
+        {"carried", UNIT_FLAGS1_RIDING, 0, false, 2},
+        {"chained", UNIT_FLAGS1_CHAINED, 0, false, 3},
+        {"flung", UNIT_FLAGS1_PROJECTILE, 0, false, 4},
+        {"in a vehicle", 0, 1u << 19, false, 5},
+        {"on a vehicle", 0, 1u << 20, false, 6},
+        {"climbing", 0, 0, true, 7},
+    };
+    for (const casest &c : states) {
+        for (unitst *who : {&u, &other}) {
+            who->flags1 = c.flags1;
+            who->flags3 = c.flags3;
+            who->climb_hold.item_id = c.climbing ? 44 : -1;
+            EXPECT_EQ(u.check_close_contact(&other), who == &u ? c.code : c.code + 7) << c.what;
+            who->flags1 = who->flags3 = 0;
+            who->climb_hold.item_id = -1;
+        }
+    }
+    EXPECT_EQ(u.check_close_contact(&other), -1) << "one step apart";
+    steps_to_give = 2;
+    EXPECT_EQ(u.check_close_contact(&other), 17) << "a wall corner between them";
+    steps_to_give = 0;
+    EXPECT_EQ(u.check_close_contact(&other), 16);
+    steps_to_give = 1;
+    other.pos = {2, 2, 1};
+    EXPECT_EQ(u.check_close_contact(&other), -1) << "one level apart is not the same tile";
+    other.pos = {2, 2, 0};
+    EXPECT_EQ(u.check_close_contact(&other), 15);
+    other.pos = {4, 2, 0};
+    EXPECT_EQ(u.check_close_contact(&other), 17);
+}
+
+TEST_F(unit_path, ALargeFootprintCoversNineTilesAndLeavesOthersLying)
+{
+    u.flags3 |= UNIT_FLAGS3_EQUIPMENT;
+    u.pos = {0, 5, 0};  // on the map's edge: three of the nine tiles are off it
+    u.mark_large_footprint();
+    EXPECT_TRUE(world.get_occupancy(1, 6, 0) & OCC_UNIT);
+    EXPECT_TRUE(world.get_occupancy(0, 4, 0) & OCC_UNIT);
+    EXPECT_FALSE(world.get_occupancy(2, 5, 0) & OCC_UNIT);
+    u.clear_large_footprint();
+    EXPECT_FALSE(world.get_occupancy(1, 6, 0) & OCC_UNIT);
+
+    u.flags1 |= UNIT_FLAGS1_PRONE;
+    u.mark_large_footprint();
+    unitst lying;
+    lying.pos = {1, 6, 0};
+    lying.flags1 = UNIT_FLAGS1_PRONE;
+    world.units_active.push_back(&lying);
+    u.clear_large_footprint();
+    EXPECT_TRUE(world.get_occupancy(1, 6, 0) & OCC_UNIT_PRONE) << "the other still lies there";
+    EXPECT_FALSE(world.get_occupancy(1, 5, 0) & OCC_UNIT_PRONE);
+    world.units_active.pop_back();
+}

@@ -18,6 +18,8 @@
 #include "defs/d_init.h"
 #include "history/incident.h"
 #include "keepstead/plotinfo.h"
+#include "objects/item.h"
+#include "world/map_event_lists.h"
 #include "world/unit_pair_cache.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -357,4 +359,88 @@ TEST_F(unit_store, OldDeadUnitsAreCulledFromTheList)
     gamemode = saved_mode;
     plotinfo.civ_id = saved_civ;
     d_init.cull_dead_units_at = saved_cull;
+}
+
+TEST_F(unit_store, PlacingPutsTheUnitDownOnItsOwnStation)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst *a = unitst::create();
+    a->climb_hold.item_id = 77;  // no such item: the hold is simply let go
+    a->place_at(4, 5, 6);
+    EXPECT_EQ(a->pos.x, 4);
+    EXPECT_EQ(a->target_pos.z, 6);
+    EXPECT_EQ(a->target_kind, 0) << "kind 3 without a parameter in adventure mode";
+    EXPECT_TRUE(a->flags1 & UNIT_FLAGS1_PLACED);
+    EXPECT_TRUE(a->flags1 & UNIT_FLAGS1_PRONE);
+    EXPECT_EQ(a->climb_hold.item_id, -1);
+    // A caged unit is placed but stays as its cage holds it.
+    unitst *b = unitst::create();
+    b->flags1 = UNIT_FLAGS1_CAGED;
+    b->place_at(1, 1, 1);
+    EXPECT_FALSE(b->flags1 & UNIT_FLAGS1_PRONE);
+    gamemode = saved_mode;
+}
+
+TEST_F(unit_store, LeavingTheMapCountsTheUnitBackAndTakesItsCompanionsAlong)
+{
+    local_populationst unlimited, full, some;
+    unlimited.count = POPULATION_UNLIMITED;
+    full.count = POPULATION_MAX;
+    some.count = 5;
+    const std::vector<local_populationst *> saved = world.local_populations;
+    world.local_populations = {&unlimited, &full, &some};
+    for (int32_t i = 0; i < 3; ++i) {
+        unitst *u = unitst::create();
+        u->group_link.id = i;
+        u->leave_map();
+        EXPECT_EQ(u->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE), UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE);
+    }
+    EXPECT_EQ(unlimited.count, POPULATION_UNLIMITED);
+    EXPECT_EQ(full.count, POPULATION_MAX);
+    EXPECT_EQ(some.count, 6);
+    world.local_populations = saved;
+
+    unitst *leader = unitst::create(), *partner = unitst::create(), *carried = unitst::create(),
+           *stranger = unitst::create();
+    leader->relationship_ids[6] = partner->id;
+    carried->relationship_ids[8] = leader->id;
+    stranger->relationship_ids[8] = partner->id;
+    const std::vector<unitst *> saved_led = world.units_led;
+    world.units_led = {carried, stranger};
+    leader->leave_map();
+    EXPECT_TRUE(partner->flags1 & UNIT_FLAGS1_GONE);
+    EXPECT_TRUE(carried->flags1 & UNIT_FLAGS1_GONE);
+    EXPECT_FALSE(stranger->flags1 & UNIT_FLAGS1_GONE);
+    world.units_led = saved_led;
+}
+
+TEST_F(unit_store, ArrivalEndsTheWaitOfTheUnitAndOfUnitsCarriedInItsCages)
+{
+    unitst *a = unitst::create(), *caged = unitst::create();
+    for (unitst *u : {a, caged}) u->flags1 = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING | UNIT_FLAGS1_HIDDEN;
+    struct cagest : itemst {
+        int16_t get_type() const override { return -1; }
+        void get_display_name(std::string &out, uint8_t) const override { out += "cage"; }
+    } cage;
+    // The cage holds the unit and, through a broken link, itself: the walk
+    // still ends.
+    cage.id = 9;
+    auto *holds_unit = new general_ref_contains_unitst();
+    holds_unit->set_id(caged->id);
+    cage.general_refs.push_back(holds_unit);
+    const std::vector<itemst *> saved_items = world.items.all_items;
+    world.items.all_items = {&cage};
+    cage.add_general_ref(GENERAL_REF_CONTAINS_ITEM, 9);
+    auto *entry = new unit_inventory_itemst();
+    entry->item = &cage;
+    a->inventory.push_back(entry);
+    a->finish_arrival();
+    EXPECT_EQ(a->flags1, UNIT_FLAGS1_HIDDEN);
+    EXPECT_EQ(caged->flags1, UNIT_FLAGS1_HIDDEN);
+    a->inventory.clear();
+    delete entry;
+    for (general_refst *ref : cage.general_refs) delete ref;
+    cage.general_refs.clear();
+    world.items.all_items = saved_items;
 }

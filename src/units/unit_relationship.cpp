@@ -1,0 +1,298 @@
+// Relationship evaluation between units: the creature-level checks, kinship,
+// culture and civilisation, the groups of the other and the unit's stance
+// toward them; the classification of a pair and its cache in the world's pair
+// table, and hostility read from the kind.
+
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "defs/creature_flags.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/identity.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_relationship.h"
+#include "world/unit_pair_cache.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS3_BIT9 = 1u << 9;
+constexpr int16_t SOLDIER_MOOD_ENRAGED = 1;
+constexpr int32_t COUNT_SERVES = 8, COUNT_FRIENDLY = 9, COUNT_HOSTILE = 10, COUNT_KILLED_OUR_LEADER = 11,
+                  COUNT_KILLED_THEIR_LEADER = 12, COUNT_STANCE_57 = 14, COUNT_BLOOD = 16, COUNT_KILLED_FRIEND = 7,
+                  COUNT_REPUTATION = 29;
+constexpr int16_t STANCE_SERVES = 6, STANCE_FRIENDLY = 7, STANCE_HOSTILE = 9, STANCE_CAPTIVE = 10, STANCE_57 = 57;
+constexpr int32_t ETHIC_KILL_ENTITY_MEMBER = 0;
+
+bool race_flag(const unitst &u, int32_t flag) { return world.raws.creatures.caste_has_flag(u.race, u.caste, flag); }
+
+bool enemy_of_life(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE); }
+bool night_creature(const unitst &u) { return race_flag(u, CASTE_RAW_FLAG_NIGHT_CREATURE); }
+bool cursed_second(const unitst &u) { return (u.curse_added_traits2 & 1u) && !(u.curse_removed_traits2 & 1u); }
+bool living(const unitst &u)
+{
+    if (u.flags3 & (UNIT_FLAGS3_EQUIPMENT | UNIT_FLAGS3_GHOST)) return false;
+    if (u.undead_info) return false;
+    return !u.has_caste_flag(CASTE_RAW_FLAG_NOT_LIVING);
+}
+bool monster(const unitst &u)
+{
+    if (u.civ_id != -1) return false;
+    for (int32_t f : {CASTE_RAW_FLAG_NIGHT_CREATURE_HUNTER, CASTE_RAW_FLAG_TITAN, CASTE_RAW_FLAG_MEGABEAST,
+                      CASTE_RAW_FLAG_SEMIMEGABEAST, CASTE_RAW_FLAG_FEATURE_BEAST})
+        if (race_flag(u, f)) return true;
+    return false;
+}
+bool demon(const unitst &u) { return u.civ_id == -1 && race_flag(u, CASTE_RAW_FLAG_DEMON); }
+bool peaceful_to_wildlife(const unitst &u)
+{
+    return race_flag(u, CASTE_RAW_FLAG_AT_PEACE_WITH_WILDLIFE) || race_flag(u, CASTE_RAW_FLAG_VEGETATION) ||
+           race_flag(u, CASTE_RAW_FLAG_MAGICAL);
+}
+bool natural_animal(const unitst &u) { return race_flag(u, CASTE_RAW_FLAG_NATURAL_ANIMAL); }
+bool benign_calm(const unitst &u) { return race_flag(u, CASTE_RAW_FLAG_BENIGN) && !(u.flags4 & UNIT_FLAGS4_AGITATED); }
+
+// The creature-level kind of the pair, 0 when the creatures alone do not decide.
+int32_t creature_kind(const unitst &a, const unitst &b)
+{
+    if (gamemode == GAMEMODE_KEEPSTEAD &&
+        (((a.flags1 & UNIT_FLAGS1_HOSTILE_ARRIVAL) && b.is_player_civ_member()) ||
+         ((b.flags1 & UNIT_FLAGS1_HOSTILE_ARRIVAL) && a.is_player_civ_member())))
+        return RELATIONSHIP_KILLED_OUR_LEADER;
+    if (enemy_of_life(a)) {
+        if (enemy_of_life(b) || !living(b) || night_creature(b) || cursed_second(b)) return RELATIONSHIP_UNLIFE;
+        return RELATIONSHIP_UNLIFE_AGAINST_LIFE;
+    }
+    if (enemy_of_life(b)) {
+        if (a.undead_info || (a.flags3 & UNIT_FLAGS3_GHOST) || cursed_second(a) || !living(a) || night_creature(a))
+            return RELATIONSHIP_UNLIFE;
+        return RELATIONSHIP_LIFE_AGAINST_UNLIFE;
+    }
+    if (demon(a)) return demon(b) ? RELATIONSHIP_SAME_WILD_RACE : RELATIONSHIP_MONSTER;
+    if (demon(b)) return RELATIONSHIP_MONSTER;
+    if (monster(a) || monster(b)) return a.race == b.race ? RELATIONSHIP_SAME_WILD_RACE : RELATIONSHIP_MONSTER;
+    if (a.has_wild_mark()) {
+        if (a.race == b.race) return RELATIONSHIP_SAME_WILD_RACE;
+        if (peaceful_to_wildlife(b) && natural_animal(a)) return RELATIONSHIP_WILD_PEACEFUL;
+        if (benign_calm(a) && b.has_wild_mark() && benign_calm(b)) return RELATIONSHIP_WILD_PEACEFUL;
+        return RELATIONSHIP_WILD_HOSTILE;
+    }
+    if (b.has_wild_mark()) {
+        if (a.race == b.race) return RELATIONSHIP_SAME_WILD_RACE;
+        if ((peaceful_to_wildlife(a) && natural_animal(b)) || benign_calm(b)) return RELATIONSHIP_WILD_PEACEFUL;
+        return RELATIONSHIP_MONSTER;
+    }
+    return RELATIONSHIP_UNDECIDED;
+}
+
+// The civilisation an entity belongs to: itself, or the civilisation that
+// lists it among its children; -1 when none.
+int32_t civilization_of(int32_t entity_id)
+{
+    const historical_entityst *e = entity_id == -1 ? nullptr : get_from_global_id_vector(entity_id, world.entities);
+    if (!e) return -1;
+    if (e->type == 0) return e->id;
+    for (const historical_entityst *civ : world.entities)
+        if (civ->type == 0 && std::binary_search(civ->children.begin(), civ->children.end(), entity_id)) return civ->id;
+    return -1;
+}
+
+void add_group(std::vector<int32_t> &groups, int32_t id)
+{
+    auto at = std::lower_bound(groups.begin(), groups.end(), id);
+    if (at == groups.end() || *at != id) groups.insert(at, id);
+}
+
+// Kinds whose meaning depends on who the two are now, not on what they know:
+// they are never taken from the cache, so that a death, a cage, madness or
+// rage counts at once.
+int32_t present_state_kind(const unitst &a, const unitst &b)
+{
+    if (&a == &b) return RELATIONSHIP_SELF;
+    if (b.flags3 & (UNIT_FLAGS3_BIT9 | UNIT_FLAGS3_GHOST)) return 4;
+    if (b.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED)) return 5;
+    if (b.flags3 & UNIT_FLAGS3_EQUIPMENT) return 6;
+    if (a.flags3 & UNIT_FLAGS3_GHOST) return 7;
+    if (gametype == 4 || gametype == 5 || gametype == 6)
+        return a.arena_team != 0 && a.arena_team == b.arena_team ? RELATIONSHIP_ARENA_TEAM : RELATIONSHIP_ARENA_FOE;
+    if (gamemode == GAMEMODE_KEEPSTEAD) {
+        auto citizen = [](int32_t id) {
+            const unitst *u = id == -1 ? nullptr : find_unit_by_id(world.units_all, id);
+            return u && u->is_player_civ_member();
+        };
+        if ((a.flags1 & UNIT_FLAGS1_CHAINED) && b.is_player_civ_member()) return 10;
+        if (citizen(a.relationship_ids[7]) && b.is_player_civ_member()) return 11;
+        if (a.is_player_civ_member() && (b.flags1 & UNIT_FLAGS1_CHAINED)) return 12;
+        if (a.is_player_civ_member() && citizen(b.relationship_ids[7])) return 13;
+    }
+    const bool a_crazed = a.has_caste_flag(CASTE_RAW_FLAG_CRAZED), b_crazed = b.has_caste_flag(CASTE_RAW_FLAG_CRAZED);
+    if ((a_crazed || b_crazed) && a.race != b.race) return RELATIONSHIP_MADNESS;
+    if (a.mood == UNIT_MOOD_BERSERK || b.mood == UNIT_MOOD_BERSERK) return RELATIONSHIP_MADNESS;
+    if (a.soldier_mood == SOLDIER_MOOD_ENRAGED && a.is_enraged_at(b)) return RELATIONSHIP_MADNESS;
+    return RELATIONSHIP_UNDECIDED;
+}
+
+} // namespace
+
+bool unitst::is_enraged_at(const unitst &other) const
+{
+    (void)other;
+    // Rage is aimed at whoever caused it; the incidents that name the cause
+    // join with the emotions of combat.
+    return false;
+}
+
+int16_t unitst::get_base_entity_stance(int32_t entity)
+{
+    if (entity == -1) return 5;
+    auto at = std::lower_bound(entity_stance_ids.begin(), entity_stance_ids.end(), entity);
+    const size_t index = (size_t)(at - entity_stance_ids.begin());
+    if (at != entity_stance_ids.end() && *at == entity) return entity_stances[index];
+    // Without a culture to take an opinion from, the unit has none.
+    const int16_t stance = 5;
+    entity_stance_ids.insert(at, entity);
+    entity_stances.insert(entity_stances.begin() + (std::ptrdiff_t)index, stance);
+    return stance;
+}
+
+int16_t unitst::get_entity_stance(int32_t entity, value_contextst &context)
+{
+    if (entity == -1) return 5;
+    context.built = true;
+    return get_base_entity_stance(entity);
+}
+
+uint16_t unitst::get_ethic_stance(int32_t ethic) const
+{
+    (void)ethic;
+    return 65535;
+}
+
+void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int32_t o, int32_t t, int32_t u,
+                                        int32_t depth, value_contextst &context)
+{
+    (void)o;
+    (void)depth;
+    r.kind = RELATIONSHIP_UNDECIDED;
+    unitst *b = u == -1 ? nullptr : find_unit_by_id(world.units_all, u);
+    if (b) {
+        const int32_t kind = creature_kind(*this, *b);
+        if (kind != RELATIONSHIP_UNDECIDED) {
+            r.kind = kind;
+            return;
+        }
+    }
+    (void)m;
+    (void)t;
+    // The weighing of known deeds by the figures themselves joins with the
+    // figure records; until then units with figures are weighed like others.
+    if (!b) return;
+
+    int32_t other_civ = b->civ_id;
+    if (const identityst *identity = b->get_current_identity(); identity && identity->entity_id != -1)
+        other_civ = identity->entity_id;
+
+    if (relationship_ids[1] == b->id) r.kinship = 5;
+    if (relationship_ids[2] == b->id) r.kinship = 0;
+    if (relationship_ids[3] == b->id) r.kinship = 1;
+    if (b->relationship_ids[2] == id || b->relationship_ids[3] == id) {
+        r.kinship = 42;
+        r.score = 200;
+        r.kind = RELATIONSHIP_KIN;
+    } else if (r.kinship != -1) {
+        r.score = r.kinship == 5 ? 150 : 100;
+        r.kind = RELATIONSHIP_KIN;
+    }
+    if (r.kind == RELATIONSHIP_UNDECIDED && civ_id != -1 && other_civ != -1) {
+        const int32_t mine = civilization_of(civ_id);
+        if (mine != -1 && mine == civilization_of(other_civ)) r.kind = RELATIONSHIP_SAME_CIVILISATION;
+    }
+
+    const historical_entityst *civ = other_civ == -1 ? nullptr : get_from_global_id_vector(other_civ, world.entities);
+    if (civ && civ->type > 1) add_group(r.groups, civ->id);
+    bool captor = false;
+    for (int32_t group : r.groups) {
+        switch (get_entity_stance(group, context)) {
+        case STANCE_SERVES: ++r.counts[COUNT_SERVES]; break;
+        case STANCE_FRIENDLY: ++r.counts[COUNT_FRIENDLY]; break;
+        case STANCE_HOSTILE: ++r.counts[COUNT_HOSTILE]; break;
+        case STANCE_CAPTIVE:
+            ++r.counts[COUNT_HOSTILE];
+            captor = true;
+            break;
+        case STANCE_57: ++r.counts[COUNT_STANCE_57]; break;
+        default: break;
+        }
+    }
+
+    if ((r.kind == RELATIONSHIP_UNDECIDED || r.kind == RELATIONSHIP_SAME_CIVILISATION) &&
+        (r.counts[COUNT_SERVES] > 0 || r.counts[COUNT_FRIENDLY] > 0 || r.counts[COUNT_KILLED_THEIR_LEADER] > 0))
+        r.kind = RELATIONSHIP_FRIENDLY_GROUP;
+    if (!captor) {
+        if (r.counts[COUNT_HOSTILE] > 0) r.kind = RELATIONSHIP_HOSTILE_GROUP;
+        else if (r.counts[COUNT_KILLED_OUR_LEADER] > 0) r.kind = RELATIONSHIP_KILLED_OUR_LEADER;
+        else if (const uint16_t s = get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER);
+                 s >= 8 && s <= 15 && r.counts[COUNT_KILLED_FRIEND] > 0)
+            r.kind = RELATIONSHIP_KILLED_A_FRIEND;
+    }
+    if (r.counts[COUNT_REPUTATION] > 0) r.kind = RELATIONSHIP_BAD_REPUTATION;
+    if (r.counts[COUNT_BLOOD] > 0) r.kind = RELATIONSHIP_BLOOD_DRINKER;
+    switch (r.kind) {
+    case RELATIONSHIP_KILLED_A_FRIEND:
+    case RELATIONSHIP_HOSTILE_GROUP:
+    case RELATIONSHIP_KILLED_OUR_LEADER:
+    case RELATIONSHIP_BLOOD_DRINKER:
+    case RELATIONSHIP_BAD_REPUTATION: r.score = std::min(r.score, -50); break;
+    default: break;
+    }
+    if (r.kind == RELATIONSHIP_KIN) r.flags |= 1;
+}
+
+int32_t unitst::classify_relationship(unitst &other)
+{
+    if (const int32_t now = present_state_kind(*this, other)) return now;
+    return classify_lasting_relationship(other);
+}
+
+int32_t unitst::classify_lasting_relationship(unitst &other)
+{
+    relationship_resultst r;
+    value_contextst context;
+    const identityst *identity = other.get_current_identity();
+    evaluate_relationship_with(r, -1, identity ? identity->id : -1, other.hist_figure_id, other.id, 0,
+                               context);
+    return r.kind;
+}
+
+int32_t unitst::get_cached_relationship_value(unitst &other)
+{
+    if (const int32_t now = present_state_kind(*this, other)) return now;
+    unit_pair_cachest &cache = world.unit_pair_cache;
+    if (pair_cache_slot == -1) pair_cache_slot = cache.take_slot();
+    if (other.pair_cache_slot == -1) other.pair_cache_slot = cache.take_slot();
+    if (pair_cache_slot < 0 || other.pair_cache_slot < 0) return classify_lasting_relationship(other);
+    int32_t &cell = cache.cells[other.pair_cache_slot][pair_cache_slot];
+    if (cell == -1) cell = classify_lasting_relationship(other);
+    return cell;
+}
+
+bool unitst::is_hostile_to(unitst &other)
+{
+    switch (get_cached_relationship_value(other)) {
+    case RELATIONSHIP_ARENA_FOE:
+    case RELATIONSHIP_MADNESS:
+    case RELATIONSHIP_UNLIFE_AGAINST_LIFE:
+    case RELATIONSHIP_LIFE_AGAINST_UNLIFE:
+    case RELATIONSHIP_WILD_HOSTILE:
+    case RELATIONSHIP_MONSTER:
+    case RELATIONSHIP_BLOOD_DRINKER: return true;
+    case RELATIONSHIP_KILLED_A_FRIEND:
+    case RELATIONSHIP_HOSTILE_GROUP:
+    case RELATIONSHIP_KILLED_OUR_LEADER:
+    case RELATIONSHIP_BAD_REPUTATION: return gamemode != GAMEMODE_KEEPSTEAD || !is_player_civ_member();
+    default: return false;
+    }
+}

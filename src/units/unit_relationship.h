@@ -1,0 +1,50 @@
+#pragma once
+// How one unit regards another: the relationship record an evaluation fills,
+// and the kinds that make a unit hostile.
+
+#include <cstdint>
+#include <vector>
+
+inline constexpr int32_t RELATIONSHIP_COUNT_SLOTS = 31;
+
+// Relationship kinds the unit-level evaluation and the classification set.
+enum relationship_kind : int32_t {
+    RELATIONSHIP_UNDECIDED = 0,
+    RELATIONSHIP_KIN = 1,
+    RELATIONSHIP_KILLED_A_FRIEND = 2,
+    RELATIONSHIP_SELF = 3,
+    RELATIONSHIP_ARENA_FOE = 8,
+    RELATIONSHIP_ARENA_TEAM = 9,
+    RELATIONSHIP_MADNESS = 14,
+    RELATIONSHIP_UNLIFE = 15,
+    RELATIONSHIP_UNLIFE_AGAINST_LIFE = 16,
+    RELATIONSHIP_LIFE_AGAINST_UNLIFE = 17,
+    RELATIONSHIP_SAME_WILD_RACE = 18,
+    RELATIONSHIP_WILD_HOSTILE = 19,
+    RELATIONSHIP_WILD_PEACEFUL = 20,
+    RELATIONSHIP_MONSTER = 21,
+    RELATIONSHIP_FRIENDLY_GROUP = 22,
+    RELATIONSHIP_HOSTILE_GROUP = 28,
+    RELATIONSHIP_KILLED_OUR_LEADER = 29,
+    RELATIONSHIP_BLOOD_DRINKER = 30,
+    RELATIONSHIP_SAME_CIVILISATION = 33,
+    RELATIONSHIP_BAD_REPUTATION = 34,
+};
+
+struct relationship_resultst {
+    int32_t score = 0;
+    int32_t kinship = -1;  // 0 mother, 1 father, 5 spouse, 42 child
+    const void *subject = nullptr;
+    int32_t kind = -1;
+    int32_t flags = 0;  // bit 0: favourable regard
+    int32_t counts[RELATIONSHIP_COUNT_SLOTS] = {};
+    int32_t count_example[RELATIONSHIP_COUNT_SLOTS];
+    std::vector<int32_t> groups;  // ascending, unique
+
+    relationship_resultst() { for (int32_t &e : count_example) e = -1; }
+};
+
+// What an evaluation reads of the unit's mind and memory, built on first use.
+struct value_contextst {
+    bool built = false;
+};

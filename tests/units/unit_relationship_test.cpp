@@ -1,0 +1,129 @@
+// How units regard each other: kinship, a hostile group, the arena, and the
+// pair table that caches the kind without letting a death or madness go
+// stale, also when the table is full.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "history/entity.h"
+#include "units/unit.h"
+#include "units/unit_relationship.h"
+#include "world/unit_pair_cache.h"
+#include "world/world.h"
+
+namespace {
+
+class unit_relationship : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_units_ = world.units_all;
+        saved_entities_ = world.entities;
+        saved_mode_ = gamemode;
+        saved_type_ = gametype;
+        gamemode = GAMEMODE_ADVENTURE;
+        gametype = GAMETYPE_NONE;
+        a.id = 1;
+        b.id = 2;
+        world.units_all = {&a, &b};
+        unit_pair_cachest &cache = world.unit_pair_cache;
+        std::copy(std::begin(cache.slot_taken), std::end(cache.slot_taken), saved_taken_);
+        saved_next_ = cache.next_free_slot;
+    }
+    void TearDown() override
+    {
+        unit_pair_cachest &cache = world.unit_pair_cache;
+        std::copy(std::begin(saved_taken_), std::end(saved_taken_), cache.slot_taken);
+        cache.next_free_slot = saved_next_;
+        world.units_all = saved_units_;
+        world.entities = saved_entities_;
+        gamemode = saved_mode_;
+        gametype = saved_type_;
+    }
+    unitst a, b;
+
+private:
+    std::vector<unitst *> saved_units_;
+    std::vector<historical_entityst *> saved_entities_;
+    int32_t saved_mode_ = 0, saved_type_ = 0, saved_next_ = 0;
+    uint8_t saved_taken_[UNIT_PAIR_SLOTS];
+};
+
+} // namespace
+
+TEST_F(unit_relationship, SelfArenaAndKin)
+{
+    EXPECT_EQ(a.classify_relationship(a), RELATIONSHIP_SELF);
+    gametype = GAMETYPE_ARENA;
+    EXPECT_EQ(a.classify_relationship(b), RELATIONSHIP_ARENA_FOE) << "team 0 is nobody's team";
+    EXPECT_TRUE(a.is_hostile_to(b));
+    a.arena_team = b.arena_team = 2;
+    EXPECT_EQ(a.classify_relationship(b), RELATIONSHIP_ARENA_TEAM);
+    gametype = GAMETYPE_NONE;
+
+    relationship_resultst r;
+    value_contextst context;
+    a.relationship_ids[1] = b.id;
+    a.relationship_ids[2] = b.id;  // later slots win
+    a.evaluate_relationship_with(r, -1, -1, -1, b.id, 0, context);
+    EXPECT_EQ(r.kind, RELATIONSHIP_KIN);
+    EXPECT_EQ(r.kinship, 0);
+    EXPECT_EQ(r.score, 100);
+    EXPECT_EQ(r.flags & 1, 1);
+
+    relationship_resultst child;
+    b.evaluate_relationship_with(child, -1, -1, -1, a.id, 0, context);
+    EXPECT_EQ(child.kinship, 42);
+    EXPECT_EQ(child.score, 200);
+}
+
+TEST_F(unit_relationship, KinInAHostileGroupIsHostile)
+{
+    historical_entityst band;
+    band.id = 30;
+    band.type = 2;
+    world.entities = {&band};
+    a.relationship_ids[1] = b.id;
+    b.civ_id = 30;
+    a.entity_stance_ids = {30};
+    a.entity_stances = {9};
+    relationship_resultst r;
+    value_contextst context;
+    a.evaluate_relationship_with(r, -1, -1, -1, b.id, 0, context);
+    EXPECT_EQ(r.kinship, 5);
+    EXPECT_EQ(r.kind, RELATIONSHIP_HOSTILE_GROUP);
+    EXPECT_EQ(r.score, -50);
+    EXPECT_EQ(r.groups, (std::vector<int32_t>{30}));
+    EXPECT_TRUE(a.is_hostile_to(b)) << "in adventure mode";
+}
+
+TEST_F(unit_relationship, TheCacheNeverHidesADeathOrMadness)
+{
+    historical_entityst civ;
+    civ.id = 5;
+    civ.type = 0;
+    world.entities = {&civ};
+    a.civ_id = b.civ_id = 5;
+    EXPECT_EQ(a.get_cached_relationship_value(b), RELATIONSHIP_SAME_CIVILISATION);
+    ASSERT_GE(a.pair_cache_slot, 0);
+    EXPECT_EQ(world.unit_pair_cache.cells[b.pair_cache_slot][a.pair_cache_slot], RELATIONSHIP_SAME_CIVILISATION);
+    b.mood = UNIT_MOOD_BERSERK;
+    EXPECT_EQ(a.get_cached_relationship_value(b), RELATIONSHIP_MADNESS);
+    EXPECT_TRUE(a.is_hostile_to(b));
+    b.mood = -1;
+    b.flags1 |= UNIT_FLAGS1_INACTIVE;
+    EXPECT_EQ(a.get_cached_relationship_value(b), 5);
+    EXPECT_FALSE(a.is_hostile_to(b));
+    b.flags1 = 0;
+    a.remove_from_active_list();
+    b.remove_from_active_list();
+
+    // A full table answers all the same, each time afresh.
+    std::fill(std::begin(world.unit_pair_cache.slot_taken), std::end(world.unit_pair_cache.slot_taken), 1);
+    world.unit_pair_cache.next_free_slot = -1;
+    EXPECT_EQ(a.get_cached_relationship_value(b), RELATIONSHIP_SAME_CIVILISATION);
+    EXPECT_EQ(a.pair_cache_slot, -1);
+}
