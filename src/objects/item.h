@@ -183,6 +183,18 @@ struct itemst {
     // Whether the item stores food (a barrel, a storage tool).
     virtual bool is_food_storage() const { return false; }
 
+    // ---- remains (objects/item_body_composition.cpp) ----
+    // Recomputes what remains of a body hold; 0 for other kinds.
+    virtual uint32_t update_composition() { return 0; }
+    virtual bool can_rot() const { return false; }
+    // Remains of a night creature are gone at their first rot step.
+    virtual bool vanishes_when_rotting() const { return false; }
+    virtual bool is_bare_skull() const { return false; }
+    // Whether a butcher may take the item (remains, vermin, or a cage or trap
+    // holding such); `strict` spares the keepstead's own dead and its
+    // creatures kept for milk, `skip_ethics` ignores the civilisation's ethics.
+    bool is_butcherable(bool strict, bool skip_ethics) const;
+
     // Stack size times the dimension of one unit (150 for one bar).
     virtual int32_t get_total_amount() const { return 1; }
 

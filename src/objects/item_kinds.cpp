@@ -49,9 +49,7 @@ itemst *kinds_split_part(T &source, int32_t units, bool keep_place, Copy copy)
 unit_woundst *kinds_copy_wound(const unit_woundst &wound)
 {
     auto *copy = new unit_woundst();
-    copy->id = wound.id;
-    copy->flags = wound.flags;
-    for (const unit_wound_partst *part : wound.parts) copy->parts.push_back(new unit_wound_partst(*part));
+    copy->copy_from(wound);
     return copy;
 }
 

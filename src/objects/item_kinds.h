@@ -20,6 +20,8 @@ struct itemdefst;
 struct history_figurest;
 struct itemimprovementst;
 struct unit_woundst;
+struct jobst;
+struct buildingst;
 
 // Whether a weapon or trap component is a spike: a spear, or a trap component
 // so defined.
@@ -142,6 +144,26 @@ struct item_body_snapshotst {
     int32_t bone_mat_index = -1;
 };
 
+// Bits of `item_body_snapshotst::corpse_flags`, set by the composition
+// update: what the remains still hold.
+enum : uint32_t {
+    CORPSE_MIXED = 1u << 0,  // at least two materials, something counted
+    CORPSE_PLANT = 1u << 1,
+    CORPSE_SILK = 1u << 2,
+    CORPSE_LEATHER = 1u << 3,
+    CORPSE_BONE = 1u << 4,
+    CORPSE_SHELL = 1u << 5,
+    CORPSE_SOAP = 1u << 7,
+    CORPSE_TOOTH = 1u << 8,
+    CORPSE_HORN = 1u << 9,
+    CORPSE_PEARL = 1u << 10,
+    CORPSE_ROTTING_LEFT = 1u << 11,
+    CORPSE_SKULL = 1u << 12,          // one part left, and it is a skull
+    CORPSE_VASCULAR_LEFT = 1u << 13,  // a vascular soft layer remains
+    CORPSE_STRANDS = 1u << 14,
+    CORPSE_YARN = 1u << 15,
+};
+
 // The body of a dead creature (corpses and their pieces).
 struct item_body_componentst : item_actualst, item_body_snapshotst {
     std::vector<unit_woundst *> wounds;  // owned
@@ -158,6 +180,21 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
     int32_t get_base_volume() const override { return size_info[0] / 20; }
     // A new empty wound with the body's next wound id, in its list.
     unit_woundst *add_wound();
+    // ---- composition (objects/item_body_composition.cpp) ----
+    // Recomputes what the remains hold: corpse_flags, the amounts and the
+    // main and lasting materials; clears the rotten mark when nothing rots.
+    uint32_t update_composition() override;
+    // The weight of the layers left (kept as it is for a body not of the
+    // caste's plan).
+    void calc_own_weight() override;
+    // Takes up to `wanted` units of the layers the category mask selects;
+    // with goods, each take becomes a glob in the building. True when nothing
+    // usable is left (the caller destroys the remains).
+    bool extract_material(jobst *job, buildingst *building, int32_t wanted, bool create_goods, int32_t &amount_out,
+                          uint32_t mask);
+    bool can_rot() const override { return (corpse_flags & CORPSE_ROTTING_LEFT) != 0; }
+    bool vanishes_when_rotting() const override;
+    bool is_bare_skull() const override { return (corpse_flags & (CORPSE_SKULL | CORPSE_MIXED)) == CORPSE_SKULL; }
     int32_t get_body_size() const { return size_info[0]; }
     // Who the body was: the figure and the unit, each null when gone.
     void get_creature_identity(int16_t &race_out, int16_t &caste_out, history_figurest *&figure, unitst *&unit) const;
