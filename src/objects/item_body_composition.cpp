@@ -229,6 +229,37 @@ bool caste_flag(int16_t race, int16_t caste, int32_t flag)
 
 }  // namespace
 
+void item_body_componentst::copy_from_unit(const unitst &unit, bool recompute)
+{
+    race = (int16_t)unit.race;
+    caste = unit.caste;
+    normal_race = (int16_t)unit.race;
+    normal_caste = unit.caste;
+    sex = unit.sex;
+    hist_figure_id = unit.hist_figure_id;
+    orig_hist_figure_id = unit.hist_figure_id;
+    unit_id = unit.id;
+    next_wound_id = unit.next_wound_id;
+    part_status.assign(unit.body_part_status.begin(), unit.body_part_status.end());
+    modifier_percent = unit.part_modifier_percents;
+    layer_status = unit.layer_status;
+    appearance_values = unit.body_modifiers;
+    for (int32_t i = 0; i < 6; ++i) {
+        attribute_value[i] = unit.physical_attrs[i].value;
+        attribute_loss[i] = unit.physical_attrs[i].rust;
+    }
+    size_info[0] = unit.size;
+    size_info[1] = unit.size_base;
+    const caste_rawst *own = world.raws.creatures.get_caste(unit.race, unit.caste);
+    part_size.clear();
+    if (own)
+        for (const caste_body_partst *part : own->body_info.body_parts) part_size.push_back(part->relsize);
+    // A body changed away from its caste's plan (or of no known caste) is
+    // not one the caste's tables describe.
+    custom_body = !own || (unit.body && unit.body != &own->body_info);
+    if (recompute) update_composition();
+}
+
 uint32_t item_body_componentst::update_composition()
 {
     corpse_flags = 0;

@@ -181,6 +181,9 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
     // A new empty wound with the body's next wound id, in its list.
     unit_woundst *add_wound();
     // ---- composition (objects/item_body_composition.cpp) ----
+    // Takes the body of the unit as it is now (not its wounds); `recompute`
+    // then works out what the body holds.
+    void copy_from_unit(const unitst &unit, bool recompute);
     // Recomputes what the remains hold: corpse_flags, the amounts and the
     // main and lasting materials; clears the rotten mark when nothing rots.
     uint32_t update_composition() override;

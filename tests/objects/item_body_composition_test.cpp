@@ -14,6 +14,7 @@
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
 #include "objects/item_kinds.h"
+#include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
 
@@ -210,6 +211,42 @@ TEST_F(BodyComposition, ButcheryByCasteAndMode)
     EXPECT_FALSE(corpse.vanishes_when_rotting());
     caste->caste_flags.set_flag(CASTE_RAW_FLAG_NIGHT_CREATURE_BOGEYMAN);
     EXPECT_TRUE(corpse.vanishes_when_rotting());
+}
+
+TEST_F(BodyComposition, TheBodyOfAUnitAsItIsNow)
+{
+    unitst u;
+    u.race = race;
+    u.caste = 0;
+    u.id = 31;
+    u.next_wound_id = 6;
+    u.size = 90000;
+    u.size_base = 100000;
+    u.physical_attrs[0].value = 1500;
+    u.physical_attrs[0].rust = 200;
+    u.body_part_status = {2, 0};
+    u.layer_status = {0, 0, 0};
+    u.body = &caste->body_info;
+    u.wounds.push_back(new unit_woundst());
+    item_corpsest body(true);
+    body.copy_from_unit(u, true);
+    EXPECT_EQ(body.race, race);
+    EXPECT_EQ(body.unit_id, 31);
+    EXPECT_EQ(body.next_wound_id, 6);
+    EXPECT_EQ(body.attribute_value[0], 1500);
+    EXPECT_EQ(body.attribute_loss[0], 200);
+    EXPECT_EQ(body.size_info[1], 100000);
+    EXPECT_FALSE(body.custom_body);
+    EXPECT_TRUE(body.wounds.empty());
+    EXPECT_TRUE(body.corpse_flags & CORPSE_SKULL);  // the body part is gone
+    caste_body_infost own_plan;
+    u.body = &own_plan;
+    body.copy_from_unit(u, false);
+    EXPECT_TRUE(body.custom_body);
+    u.body = nullptr;
+    u.race = -1;
+    body.copy_from_unit(u, false);
+    EXPECT_TRUE(body.custom_body);
 }
 
 }  // namespace
