@@ -305,6 +305,31 @@ itemst *item_eggst::split_off(int32_t count, bool keep_place)
         COPY(egg_size);
     });
 }
+void creature_item_form_material(int16_t race, int16_t caste, int16_t &mat_type, int32_t &mat_index)
+{
+    const caste_rawst *c = world.raws.creatures.get_caste(race, caste == -1 ? 0 : caste);
+    mat_type = c ? c->itemcorpse_material : 0;
+    mat_index = c ? c->itemcorpse_matgloss : 0;
+}
+
+int16_t item_eggst::get_actual_mat_type() const
+{
+    if (!egg_mat_types.empty() && !egg_mat_indices.empty()) return egg_mat_types[0];
+    int16_t t;
+    int32_t i;
+    creature_item_form_material(race, caste, t, i);
+    return t;
+}
+
+int32_t item_eggst::get_actual_mat_index() const
+{
+    if (!egg_mat_types.empty() && !egg_mat_indices.empty()) return egg_mat_indices[0];
+    int16_t t;
+    int32_t i;
+    creature_item_form_material(race, caste, t, i);
+    return i;
+}
+
 item_eggst::~item_eggst()
 {
     delete genes_a;

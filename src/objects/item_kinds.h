@@ -99,6 +99,28 @@ struct stockpile_linkst {
     int16_t get_race() const override { return race; }                       \
     int16_t get_caste() const override { return caste; }
 
+// The material of a creature's item form as its caste keeps it (the race's
+// first caste for caste -1); 0 and 0 for an unknown race or caste.
+void creature_item_form_material(int16_t race, int16_t caste, int16_t &mat_type, int32_t &mat_index);
+
+// Creature kinds that stand for the whole small creature take the material
+// of its item form.
+#define DV_ITEM_CREATURE_FORM                                             \
+    int16_t get_actual_mat_type() const override                          \
+    {                                                                      \
+        int16_t t;                                                         \
+        int32_t i;                                                         \
+        creature_item_form_material(race, caste, t, i);                    \
+        return t;                                                          \
+    }                                                                      \
+    int32_t get_actual_mat_index() const override                         \
+    {                                                                      \
+        int16_t t;                                                         \
+        int32_t i;                                                         \
+        creature_item_form_material(race, caste, t, i);                    \
+        return i;                                                          \
+    }
+
 // ---- intermediate natural layers ----
 
 // The snapshot of a dead creature's body that corpses and their pieces keep:
@@ -219,6 +241,7 @@ struct item_critterst : item_actualst {
     explicit item_critterst(bool loading) : item_actualst(loading) {}
 
     DV_ITEM_CREATURE_ACCESSORS
+    DV_ITEM_CREATURE_FORM
     int32_t get_critter_timer() const override { return critter_timer; }
     void set_critter_timer(int32_t value) override { critter_timer = value; }
     void inc_critter_timer() override { ++critter_timer; }
@@ -408,6 +431,7 @@ struct item_cheesest : item_actualst {
 #define DV_CREATURE_KIND(cls, TOKEN) \
     struct cls : item_actualst {       \
         DV_ITEM_CREATURE               \
+        DV_ITEM_CREATURE_FORM          \
         DV_ITEM_ROT_TIMER              \
         DV_ITEM_LEAF(cls, TOKEN)       \
         DV_ITEM_VOLUME(200)            \
@@ -524,6 +548,9 @@ struct item_eggst : item_actualst {
     int32_t egg_size = 1;
     DV_ITEM_LEAF(item_eggst, EGG)
     ~item_eggst() override;
+    // The first of the egg's materials; without any, its creature's.
+    int16_t get_actual_mat_type() const override;
+    int32_t get_actual_mat_index() const override;
     int32_t get_base_volume() const override { return egg_size; }
 };
 
@@ -771,6 +798,7 @@ struct item_orthopedic_castst : item_constructedst {
 #undef DV_ITEM_MATERIAL
 #undef DV_ITEM_ROT_TIMER
 #undef DV_ITEM_CREATURE
+#undef DV_ITEM_CREATURE_FORM
 #undef DV_ITEM_CREATURE_ACCESSORS
 #undef DV_ITEM_DIMENSION
 #undef DV_ITEM_PLANT_INDEX

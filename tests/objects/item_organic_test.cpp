@@ -124,3 +124,41 @@ TEST_F(ItemOrganic, ABodyKeepsItsWoundsAndWhoItWas)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemOrganic, SmallCreaturesAndEggsTakeTheirItemFormMaterial)
+{
+    auto *creature = new creature_rawst();
+    for (int16_t mat : {25, 26}) {
+        auto *c = new caste_rawst();
+        c->itemcorpse_material = mat;
+        c->itemcorpse_matgloss = 3;
+        creature->caste.push_back(c);
+    }
+    const auto race = (int16_t)world.raws.creatures.creatures.size();
+    world.raws.creatures.creatures.push_back(creature);
+    item_verminst vermin(true);
+    vermin.race = race;
+    vermin.caste = -1;
+    EXPECT_EQ(vermin.get_actual_mat_type(), 25);
+    EXPECT_EQ(vermin.get_actual_mat_index(), 3);
+    item_fish_rawst fish(true);
+    fish.race = race;
+    fish.caste = 1;
+    EXPECT_EQ(fish.get_actual_mat_type(), 26);
+    fish.race = (int16_t)(race + 1);
+    EXPECT_EQ(fish.get_actual_mat_type(), 0);
+    item_eggst egg(true);
+    egg.race = race;
+    egg.caste = 1;
+    EXPECT_EQ(egg.get_actual_mat_type(), 26);
+    egg.egg_mat_types = {40, 41};
+    egg.egg_mat_indices = {7, 8};
+    EXPECT_EQ(egg.get_actual_mat_type(), 40);
+    EXPECT_EQ(egg.get_actual_mat_index(), 7);
+    world.raws.creatures.creatures.pop_back();
+    delete creature;
+}
+
+}  // namespace
