@@ -186,7 +186,12 @@ struct itemst {
     // ---- remains (objects/item_body_composition.cpp) ----
     // Recomputes what remains of a body hold; 0 for other kinds.
     virtual uint32_t update_composition() { return 0; }
-    virtual bool can_rot() const { return false; }
+    // Whether the item rots: by its material, its creature or (remains) the
+    // layers left (objects/item_rot.cpp).
+    virtual bool can_rot() const;
+    // The step a run-out rot timer brings: true when the caller must destroy
+    // the item (a second step of rotten food, the last of remains).
+    bool rot_step();
     // Remains of a night creature are gone at their first rot step.
     virtual bool vanishes_when_rotting() const { return false; }
     virtual bool is_bare_skull() const { return false; }

@@ -219,6 +219,9 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
                           uint32_t mask);
     bool can_rot() const override { return (corpse_flags & CORPSE_ROTTING_LEFT) != 0; }
     bool vanishes_when_rotting() const override;
+    // A rotten body's rotting layers rot away; true when nothing that lasts
+    // is left (objects/item_rot.cpp).
+    bool rot_away_tissues();
     bool is_bare_skull() const override { return (corpse_flags & (CORPSE_SKULL | CORPSE_MIXED)) == CORPSE_SKULL; }
     int32_t get_body_size() const { return size_info[0]; }
     // Who the body was: the figure and the unit, each null when gone.
