@@ -250,6 +250,8 @@ struct unitst {
     std::vector<int32_t> missing_set_items;  // of the current set, no longer carried
     std::vector<int32_t> extra_item_ids;     // carried, of no set
     std::vector<int32_t> pending_item_ids;   // claimed for the unit
+    std::vector<int32_t> owned_item_ids;     // items it owns, in the order given
+    std::vector<int32_t> traded_item_ids;    // items it brought to trade
     uint32_t item_list_flags = 0;            // bit 0: an item was let go
     std::vector<unit_item_use_tallyst *> item_use_tally;  // owned, by item id
     unit_health_recordst *health_record = nullptr;  // owned; only while care is needed
