@@ -54,6 +54,18 @@ unit_woundst *kinds_copy_wound(const unit_woundst &wound)
 }
 
 // The world's definitions that a kind with a subtype definition picks from.
+// A number with the sign bit set or past the list's end picks the first
+// definition; an empty list changes nothing.
+void kinds_pick_subtype(itemdefst *&def, int16_t type, int16_t subtype)
+{
+    std::vector<itemdefst *> *list = kinds_subtype_list(type);
+    if (!list || list->empty()) return;
+    if (subtype < 0 || (size_t)subtype >= list->size()) subtype = 0;
+    def = (*list)[(size_t)subtype];
+}
+
+}  // namespace
+
 std::vector<itemdefst *> *kinds_subtype_list(int16_t type)
 {
     itemdef_handlerst &defs = world.raws.itemdefs;
@@ -76,17 +88,6 @@ std::vector<itemdefst *> *kinds_subtype_list(int16_t type)
     }
 }
 
-// A number with the sign bit set or past the list's end picks the first
-// definition; an empty list changes nothing.
-void kinds_pick_subtype(itemdefst *&def, int16_t type, int16_t subtype)
-{
-    std::vector<itemdefst *> *list = kinds_subtype_list(type);
-    if (!list || list->empty()) return;
-    if (subtype < 0 || (size_t)subtype >= list->size()) subtype = 0;
-    def = (*list)[(size_t)subtype];
-}
-
-}  // namespace
 
 bool consume_item_dimension(int32_t &stack_size, int32_t &dimension, int32_t amount)
 {

@@ -99,6 +99,9 @@ struct stockpile_linkst {
     int16_t get_race() const override { return race; }                       \
     int16_t get_caste() const override { return caste; }
 
+// The definitions of the item type's subtypes; null for a type without.
+std::vector<itemdefst *> *kinds_subtype_list(int16_t type);
+
 // The material of a creature's item form as its caste keeps it (the race's
 // first caste for caste -1); 0 and 0 for an unknown race or caste.
 void creature_item_form_material(int16_t race, int16_t caste, int16_t &mat_type, int32_t &mat_index);
