@@ -306,3 +306,10 @@ size_t read_bracket_tag(const std::string &line, size_t open, std::vector<std::s
     if (line[end] == ']') return pos;
   }
 }
+
+int32_t find_string_in_list(const std::vector<std::string> &list, const std::string &text)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == text) return (int32_t)i;
+    return -1;
+}

@@ -52,3 +52,6 @@ void abbreviate_if_longer(std::string &text, int32_t max_length);
 
 void number_to_words(int32_t value, std::string &out);
 void number_to_ordinal(int32_t value, std::string &out, bool numeric);
+
+// The position of the first string equal to `text`, -1 when there is none.
+int32_t find_string_in_list(const std::vector<std::string> &list, const std::string &text);

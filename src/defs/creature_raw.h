@@ -460,6 +460,18 @@ struct creature_handlerst {
     // invalid race or flag.
     bool creature_has_flag(int32_t race, int32_t flag) const;
 
+    // Counting and picking creatures by flags (defs/creature/creature_selection.cpp).
+    int32_t get_creature_count() const { return (int32_t)creatures.size(); }
+    // A plain creature of full size: none of the equipment, fanciful, small,
+    // power, beast, titan, demon or supernatural flags, and an average adult
+    // body size over its castes of at least 1000.
+    bool is_ordinary_large_creature(int16_t race) const;
+    // Fills the two lists in parallel with every (creature, caste) pair whose
+    // creature has `creature_flag` and whose caste has `caste_flag`; -1 passes
+    // any, another negative flag passes none.
+    void list_castes_with_flags(std::vector<int16_t> &out_creatures, std::vector<int16_t> &out_castes,
+                                int32_t creature_flag, int32_t caste_flag) const;
+
     // Random counts for spawning the creature (defs/creature/creature_counts.cpp):
     // uniform between the minimum and maximum of POPULATION_NUMBER or
     // CLUSTER_NUMBER (the minimum when the maximum is not above it); 0 for an

@@ -56,6 +56,15 @@ enum : uint32_t {
   ITEM_FLAG2_HOLDS_ARTIFACT = 1u << 5,
 };
 
+// Who holds an item in the end: kind 4 an item, 1 a unit, 6 a small-creature
+// population; -1 and null for nothing.
+enum : int32_t { ITEM_HOLDER_NONE = -1, ITEM_HOLDER_UNIT = 1, ITEM_HOLDER_ITEM = 4, ITEM_HOLDER_POPULATION = 6 };
+struct item_holderst {
+  int32_t kind = ITEM_HOLDER_NONE;
+  const void *holder = nullptr;
+  bool operator==(const item_holderst &o) const { return kind == o.kind && holder == o.holder; }
+};
+
 // Age stops growing here.
 inline constexpr int32_t ITEM_AGE_CAP = 200000000;
 
@@ -182,6 +191,23 @@ struct itemst {
     virtual bool is_usable_trap() const;
     // Whether the item stores food (a barrel, a storage tool).
     virtual bool is_food_storage() const { return false; }
+
+    // ---- remains (objects/item_body_composition.cpp) ----
+    // Recomputes what remains of a body hold; 0 for other kinds.
+    virtual uint32_t update_composition() { return 0; }
+    // Whether the item rots: by its material, its creature or (remains) the
+    // layers left (objects/item_rot.cpp).
+    virtual bool can_rot() const;
+    // The step a run-out rot timer brings: true when the caller must destroy
+    // the item (a second step of rotten food, the last of remains).
+    bool rot_step();
+    // Remains of a night creature are gone at their first rot step.
+    virtual bool vanishes_when_rotting() const { return false; }
+    virtual bool is_bare_skull() const { return false; }
+    // Whether a butcher may take the item (remains, vermin, or a cage or trap
+    // holding such); `strict` spares the keepstead's own dead and its
+    // creatures kept for milk, `skip_ethics` ignores the civilisation's ethics.
+    bool is_butcherable(bool strict, bool skip_ethics) const;
 
     // Stack size times the dimension of one unit (150 for one bar).
     virtual int32_t get_total_amount() const { return 1; }
@@ -320,6 +346,28 @@ struct itemst {
     void destroy();
     // Forbids the item to the keepstead (flag 19), with what it contains.
     void forbid();
+
+    // ---- owners and holders (objects/item_owners.cpp) ----
+    // Gives the item to the unit; an owned item keeps its first owner.
+    void set_owner(unitst &unit);
+    // The unit brought the item to trade.
+    void add_trade_bringer(unitst &unit);
+    void remove_trade_bringers();
+    // Claims the item, and what it holds (a bin's goods stay unclaimed with
+    // `bins_alone`), for an entity; the creatures inside join the entity.
+    void set_entity_claim(int32_t entity_id, bool bins_alone);
+    // Takes every entity claim and offer away, from what it holds too; the
+    // creatures inside return to the keepstead's civilisation.
+    void clear_entity_claims(bool bins_alone);
+    // A pet's owner is saddened by its loss.
+    void notify_pet_owner_of_loss() const;
+    // Whether the unit holds the item, in its hands or in something it holds.
+    bool is_held_by_unit(const unitst &unit) const;
+    // The outermost item, unit or population that holds the item (the item
+    // itself first with `start_with_self`).
+    void get_outermost_holder(item_holderst &out, bool start_with_self) const;
+    // Whether the target holds the item at some depth; `out` follows the walk.
+    bool is_within(const item_holderst &target, item_holderst &out) const;
 
     // The item's character in text display.
     uint8_t get_display_char() const;

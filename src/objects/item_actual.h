@@ -77,7 +77,7 @@ struct item_actualst : itemst {
     void set_stack_size(int32_t n) override;
     int32_t get_total_weight() override;
     // The item's own weight without its contents, into the weight pair.
-    void calc_own_weight();
+    virtual void calc_own_weight();
     // Own weight plus what it holds; sets flag bit 29.
     void update_total_weight();
     uint16_t get_wear() const override { return wear; }

@@ -49,13 +49,23 @@ itemst *kinds_split_part(T &source, int32_t units, bool keep_place, Copy copy)
 unit_woundst *kinds_copy_wound(const unit_woundst &wound)
 {
     auto *copy = new unit_woundst();
-    copy->id = wound.id;
-    copy->flags = wound.flags;
-    for (const unit_wound_partst *part : wound.parts) copy->parts.push_back(new unit_wound_partst(*part));
+    copy->copy_from(wound);
     return copy;
 }
 
 // The world's definitions that a kind with a subtype definition picks from.
+// A number with the sign bit set or past the list's end picks the first
+// definition; an empty list changes nothing.
+void kinds_pick_subtype(itemdefst *&def, int16_t type, int16_t subtype)
+{
+    std::vector<itemdefst *> *list = kinds_subtype_list(type);
+    if (!list || list->empty()) return;
+    if (subtype < 0 || (size_t)subtype >= list->size()) subtype = 0;
+    def = (*list)[(size_t)subtype];
+}
+
+}  // namespace
+
 std::vector<itemdefst *> *kinds_subtype_list(int16_t type)
 {
     itemdef_handlerst &defs = world.raws.itemdefs;
@@ -78,17 +88,6 @@ std::vector<itemdefst *> *kinds_subtype_list(int16_t type)
     }
 }
 
-// A number with the sign bit set or past the list's end picks the first
-// definition; an empty list changes nothing.
-void kinds_pick_subtype(itemdefst *&def, int16_t type, int16_t subtype)
-{
-    std::vector<itemdefst *> *list = kinds_subtype_list(type);
-    if (!list || list->empty()) return;
-    if (subtype < 0 || (size_t)subtype >= list->size()) subtype = 0;
-    def = (*list)[(size_t)subtype];
-}
-
-}  // namespace
 
 bool consume_item_dimension(int32_t &stack_size, int32_t &dimension, int32_t amount)
 {
@@ -307,6 +306,31 @@ itemst *item_eggst::split_off(int32_t count, bool keep_place)
         COPY(egg_size);
     });
 }
+void creature_item_form_material(int16_t race, int16_t caste, int16_t &mat_type, int32_t &mat_index)
+{
+    const caste_rawst *c = world.raws.creatures.get_caste(race, caste == -1 ? 0 : caste);
+    mat_type = c ? c->itemcorpse_material : 0;
+    mat_index = c ? c->itemcorpse_matgloss : 0;
+}
+
+int16_t item_eggst::get_actual_mat_type() const
+{
+    if (!egg_mat_types.empty() && !egg_mat_indices.empty()) return egg_mat_types[0];
+    int16_t t;
+    int32_t i;
+    creature_item_form_material(race, caste, t, i);
+    return t;
+}
+
+int32_t item_eggst::get_actual_mat_index() const
+{
+    if (!egg_mat_types.empty() && !egg_mat_indices.empty()) return egg_mat_indices[0];
+    int16_t t;
+    int32_t i;
+    creature_item_form_material(race, caste, t, i);
+    return i;
+}
+
 item_eggst::~item_eggst()
 {
     delete genes_a;

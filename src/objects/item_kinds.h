@@ -20,6 +20,8 @@ struct itemdefst;
 struct history_figurest;
 struct itemimprovementst;
 struct unit_woundst;
+struct jobst;
+struct buildingst;
 
 // Whether a weapon or trap component is a spike: a spear, or a trap component
 // so defined.
@@ -97,6 +99,31 @@ struct stockpile_linkst {
     int16_t get_race() const override { return race; }                       \
     int16_t get_caste() const override { return caste; }
 
+// The definitions of the item type's subtypes; null for a type without.
+std::vector<itemdefst *> *kinds_subtype_list(int16_t type);
+
+// The material of a creature's item form as its caste keeps it (the race's
+// first caste for caste -1); 0 and 0 for an unknown race or caste.
+void creature_item_form_material(int16_t race, int16_t caste, int16_t &mat_type, int32_t &mat_index);
+
+// Creature kinds that stand for the whole small creature take the material
+// of its item form.
+#define DV_ITEM_CREATURE_FORM                                             \
+    int16_t get_actual_mat_type() const override                          \
+    {                                                                      \
+        int16_t t;                                                         \
+        int32_t i;                                                         \
+        creature_item_form_material(race, caste, t, i);                    \
+        return t;                                                          \
+    }                                                                      \
+    int32_t get_actual_mat_index() const override                         \
+    {                                                                      \
+        int16_t t;                                                         \
+        int32_t i;                                                         \
+        creature_item_form_material(race, caste, t, i);                    \
+        return i;                                                          \
+    }
+
 // ---- intermediate natural layers ----
 
 // The snapshot of a dead creature's body that corpses and their pieces keep:
@@ -142,6 +169,26 @@ struct item_body_snapshotst {
     int32_t bone_mat_index = -1;
 };
 
+// Bits of `item_body_snapshotst::corpse_flags`, set by the composition
+// update: what the remains still hold.
+enum : uint32_t {
+    CORPSE_MIXED = 1u << 0,  // at least two materials, something counted
+    CORPSE_PLANT = 1u << 1,
+    CORPSE_SILK = 1u << 2,
+    CORPSE_LEATHER = 1u << 3,
+    CORPSE_BONE = 1u << 4,
+    CORPSE_SHELL = 1u << 5,
+    CORPSE_SOAP = 1u << 7,
+    CORPSE_TOOTH = 1u << 8,
+    CORPSE_HORN = 1u << 9,
+    CORPSE_PEARL = 1u << 10,
+    CORPSE_ROTTING_LEFT = 1u << 11,
+    CORPSE_SKULL = 1u << 12,          // one part left, and it is a skull
+    CORPSE_VASCULAR_LEFT = 1u << 13,  // a vascular soft layer remains
+    CORPSE_STRANDS = 1u << 14,
+    CORPSE_YARN = 1u << 15,
+};
+
 // The body of a dead creature (corpses and their pieces).
 struct item_body_componentst : item_actualst, item_body_snapshotst {
     std::vector<unit_woundst *> wounds;  // owned
@@ -158,6 +205,27 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
     int32_t get_base_volume() const override { return size_info[0] / 20; }
     // A new empty wound with the body's next wound id, in its list.
     unit_woundst *add_wound();
+    // ---- composition (objects/item_body_composition.cpp) ----
+    // Takes the body of the unit as it is now (not its wounds); `recompute`
+    // then works out what the body holds.
+    void copy_from_unit(const unitst &unit, bool recompute);
+    // Recomputes what the remains hold: corpse_flags, the amounts and the
+    // main and lasting materials; clears the rotten mark when nothing rots.
+    uint32_t update_composition() override;
+    // The weight of the layers left (kept as it is for a body not of the
+    // caste's plan).
+    void calc_own_weight() override;
+    // Takes up to `wanted` units of the layers the category mask selects;
+    // with goods, each take becomes a glob in the building. True when nothing
+    // usable is left (the caller destroys the remains).
+    bool extract_material(jobst *job, buildingst *building, int32_t wanted, bool create_goods, int32_t &amount_out,
+                          uint32_t mask);
+    bool can_rot() const override { return (corpse_flags & CORPSE_ROTTING_LEFT) != 0; }
+    bool vanishes_when_rotting() const override;
+    // A rotten body's rotting layers rot away; true when nothing that lasts
+    // is left (objects/item_rot.cpp).
+    bool rot_away_tissues();
+    bool is_bare_skull() const override { return (corpse_flags & (CORPSE_SKULL | CORPSE_MIXED)) == CORPSE_SKULL; }
     int32_t get_body_size() const { return size_info[0]; }
     // Who the body was: the figure and the unit, each null when gone.
     void get_creature_identity(int16_t &race_out, int16_t &caste_out, history_figurest *&figure, unitst *&unit) const;
@@ -179,6 +247,7 @@ struct item_critterst : item_actualst {
     explicit item_critterst(bool loading) : item_actualst(loading) {}
 
     DV_ITEM_CREATURE_ACCESSORS
+    DV_ITEM_CREATURE_FORM
     int32_t get_critter_timer() const override { return critter_timer; }
     void set_critter_timer(int32_t value) override { critter_timer = value; }
     void inc_critter_timer() override { ++critter_timer; }
@@ -368,6 +437,7 @@ struct item_cheesest : item_actualst {
 #define DV_CREATURE_KIND(cls, TOKEN) \
     struct cls : item_actualst {       \
         DV_ITEM_CREATURE               \
+        DV_ITEM_CREATURE_FORM          \
         DV_ITEM_ROT_TIMER              \
         DV_ITEM_LEAF(cls, TOKEN)       \
         DV_ITEM_VOLUME(200)            \
@@ -484,6 +554,9 @@ struct item_eggst : item_actualst {
     int32_t egg_size = 1;
     DV_ITEM_LEAF(item_eggst, EGG)
     ~item_eggst() override;
+    // The first of the egg's materials; without any, its creature's.
+    int16_t get_actual_mat_type() const override;
+    int32_t get_actual_mat_index() const override;
     int32_t get_base_volume() const override { return egg_size; }
 };
 
@@ -731,6 +804,7 @@ struct item_orthopedic_castst : item_constructedst {
 #undef DV_ITEM_MATERIAL
 #undef DV_ITEM_ROT_TIMER
 #undef DV_ITEM_CREATURE
+#undef DV_ITEM_CREATURE_FORM
 #undef DV_ITEM_CREATURE_ACCESSORS
 #undef DV_ITEM_DIMENSION
 #undef DV_ITEM_PLANT_INDEX

@@ -10,6 +10,7 @@
 #include "objects/general_ref.h"
 #include "objects/item_actual.h"
 #include "objects/job_item.h"
+#include "units/unit.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -203,7 +204,15 @@ void item_actualst::update_total_weight()
   if (depth < 64) {
     ++depth;
     for (general_refst *ref : general_refs) {
-      if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
+      const int32_t kind = ref->get_type();
+      if (kind == GENERAL_REF_CONTAINS_UNIT || kind == GENERAL_REF_UNIT_RIDER) {
+        if (unitst *unit = ref->get_unit()) {
+          if (!(unit->flags3 & UNIT_FLAGS3_WEIGHT_VALID)) unit->update_cached_weight();
+          add_weight_amount(weight, weight_fraction, unit->weight, unit->weight_fraction);
+        }
+        continue;
+      }
+      if (kind != GENERAL_REF_CONTAINS_ITEM) continue;
       auto *content = dynamic_cast<item_actualst *>(ref->get_item());
       if (!content) continue;
       if (!(content->flags & ITEM_FLAG_WEIGHT_VALID)) content->update_total_weight();

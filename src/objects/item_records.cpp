@@ -11,6 +11,7 @@
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "units/unit_records.h"
+#include "units/unit_wound.h"
 #include "world/world.h"
 
 namespace {
@@ -73,30 +74,6 @@ bool records_read_subtype(compressed_filest &f, itemdefst *&def, int16_t type)
     errorlog_write_string("Item subtype " + std::to_string(number) + " of item type " + std::to_string(type) +
                           " has no definition: the first is used");
     def = list->front();
-    return true;
-}
-
-void records_write_wound(compressed_filest &f, const unit_woundst &w)
-{
-    f.write_int32(w.id);
-    f.write_uint32(w.flags);
-    f.write_int32((int32_t)w.parts.size());
-    for (const unit_wound_partst *p : w.parts) {
-        f.write_int32(p->body_part_id);
-        f.write_int32(p->layer_idx);
-        f.write_int32(p->bleeding);
-    }
-}
-
-bool records_read_wound(compressed_filest &f, unit_woundst &w)
-{
-    int32_t count;
-    if (!f.read_int32(w.id) || !f.read_int32(w.flags) || !f.read_record_count(count, "Wound part")) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        auto *p = new unit_wound_partst();
-        w.parts.push_back(p);
-        if (!f.read_int32(p->body_part_id) || !f.read_int32(p->layer_idx) || !f.read_int32(p->bleeding)) return false;
-    }
     return true;
 }
 
@@ -343,7 +320,7 @@ void item_body_componentst::write_body(compressed_filest &f) const
     f.write_int32(rot_timer);
     f.write_byte(custom_body ? 1 : 0);
     f.write_int32((int32_t)wounds.size());
-    for (const unit_woundst *w : wounds) records_write_wound(f, *w);
+    for (const unit_woundst *w : wounds) write_unit_wound(f, *w);
     f.write_int32(next_wound_id);
     records_write_array(f, body_ids);
     for (const auto *v : {&part_status, &body_vector_2, &modifier_percent}) f.write_int_vector(*v);
@@ -383,7 +360,7 @@ bool item_body_componentst::read_body(compressed_filest &f, int32_t version)
     for (int32_t i = 0; i < count; ++i) {
         auto *w = new unit_woundst();
         wounds.push_back(w);
-        if (!records_read_wound(f, *w)) return false;
+        if (!read_unit_wound(f, *w)) return false;
     }
     if (!f.read_int32(next_wound_id) || !records_read_array(f, body_ids)) return false;
     for (auto *v : {&part_status, &body_vector_2, &modifier_percent})

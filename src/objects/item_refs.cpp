@@ -7,6 +7,7 @@
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
@@ -149,6 +150,12 @@ void itemst::remove_all_refs(int32_t mode)
                 if (mode != 0) flags &= ~ITEM_FLAG_IN_TILE_RECORD;
                 break;
             case GENERAL_REF_PROJECTILE:
+                // The projectile flies on without its item and goes at the
+                // next advance, without touching the item again.
+                if (projst *projectile = find_projectile(ref->get_id()))
+                    projectile->flags |= PROJ_FLAG_ITEM_LINK_GONE | PROJ_FLAG_REMOVE;
+                check_claimed = true;
+                break;
             case GENERAL_REF_ACTIVITY_EVENT: check_claimed = true; break;
             case GENERAL_REF_UNIT_HOLDER:
                 if (unitst *holder = ref->get_unit()) {

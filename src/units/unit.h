@@ -110,6 +110,7 @@ enum : uint32_t {
     UNIT_FLAGS3_BODY_CACHES_STALE = 1u << 3,
     UNIT_FLAGS3_CRUTCH = 1u << 6,       // counts as one more working stance part
     UNIT_FLAGS3_INVENTORY_CHANGED = 1u << 7,
+    UNIT_FLAGS3_WEIGHT_VALID = 1u << 7,  // the same bit: any change of what it carries clears it
     UNIT_FLAGS3_EQUIPMENT = 1u << 10,   // the creature's EQUIPMENT flag
     UNIT_FLAGS3_GHOST = 1u << 12,
     UNIT_FLAGS3_ADVENTURE_INVENTORY = 1u << 26,  // the inventory changed in adventure mode
@@ -270,6 +271,8 @@ struct unitst {
     std::vector<int32_t> missing_set_items;  // of the current set, no longer carried
     std::vector<int32_t> extra_item_ids;     // carried, of no set
     std::vector<int32_t> pending_item_ids;   // claimed for the unit
+    std::vector<int32_t> owned_item_ids;     // items it owns, in the order given
+    std::vector<int32_t> traded_item_ids;    // items it brought to trade
     uint32_t item_list_flags = 0;            // bit 0: an item was let go
     std::vector<unit_item_use_tallyst *> item_use_tally;  // owned, by item id
     unit_health_recordst *health_record = nullptr;  // owned; only while care is needed
@@ -297,6 +300,9 @@ struct unitst {
     // STRENGTH, AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE.
     unit_attribute physical_attrs[6];
     int32_t size_base = 0;  // the size the growth curve gives
+    // The weight of the body and what it carries, whole units and
+    // millionths; derived, current while flags3 bit 7 is set.
+    int32_t weight = 0, weight_fraction = 0;
     // From the unit's wound and syndrome effects: a percentage of the move
     // delay (at most 10000) and an addend.
     int32_t effect_speed_add = 0, effect_speed_percent = 100;
@@ -596,6 +602,13 @@ struct unitst {
     bool not_child_or_baby() const;
     // The bleeding of every wounded part; 0: not bleeding.
     int32_t sum_wound_values() const;
+    // Breathing and weight (units/unit_breathing.cpp). Whether the unit
+    // breathes: never as equipment, a ghost or an animated body; otherwise its
+    // caste's NOBREATHE as its wounds' effects add or remove it.
+    bool needs_to_breathe() const;
+    // The cached weight in whole units, recomputed first when stale.
+    int32_t get_weight();
+    void update_cached_weight();
     // Whether the unit stands at the position (a 3 x 3 area in the equipment
     // state); a carried unit is where its holder is.
     bool item_position_check(int16_t x, int16_t y, int16_t z) const;

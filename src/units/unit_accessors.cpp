@@ -24,11 +24,6 @@ bool ghost(const unitst &u) { return (u.flags3 & UNIT_FLAGS3_GHOST) != 0; }
 
 } // namespace
 
-unit_woundst::~unit_woundst()
-{
-    clear_owned_pointer_list(parts);
-}
-
 bool unitst::counters_over_limits() const
 {
     return unconscious > 0 || webbed >= 10 || paralysis >= 100;

@@ -67,7 +67,7 @@ void unitst::update_body_part_status()
     for (const unit_woundst *wound : wounds) {
         for (const unit_wound_partst *wp : wound->parts) {
             const int32_t p = wp->body_part_id;
-            const uint32_t f = wp->flags;
+            const uint32_t f = wp->entry_flags;
             set_bits(p, BODY_PART_STATUS_WOUNDED);
             if (f & (1u << 4)) set_bits(p, BODY_PART_STATUS_MOTION_IMPAIRED);
             if (f & ((1u << 5) | (1u << 6))) set_bits(p, BODY_PART_STATUS_MOTION_LOST);

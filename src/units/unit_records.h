@@ -38,29 +38,126 @@ struct unit_inventory_itemst {
     int32_t wound_id = -1;
 };
 
+// The changes an attribute-altering syndrome makes: each attribute counts as
+// its value times the percent / 100 plus the add. Physical order STRENGTH,
+// AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE; mental
+// order ANALYTICAL_ABILITY ... SOCIAL_AWARENESS.
+struct attribute_modifier_blockst {
+    int32_t physical_percent[6];
+    int32_t physical_add[6];
+    int32_t mental_percent[13];
+    int32_t mental_add[13];
+
+    attribute_modifier_blockst() { reset(); }
+    void reset();
+};
+
+// What syndrome effects carried by a wound change in the creature.
+struct wound_effect_blockst {
+    uint32_t effect_flags = 0;  // bit 0: a creature class is sensed
+    // Simple creature flags added and removed; bit 5 of the first words is
+    // NOBREATHE.
+    uint32_t added_flags_1 = 0, removed_flags_1 = 0;
+    uint32_t added_flags_2 = 0, removed_flags_2 = 0;
+    uint8_t has_display_name = 0;
+    std::string name_singular, name_plural, name_adjective;
+    // Symbol, foreground, background, brightness; symbol 0: no replacement.
+    uint8_t display_tile[4] = {0, 4, 0, 0};
+    uint8_t flash_tile[4] = {0, 4, 0, 0};
+    int32_t flash_period = 0, flash_time = 0;
+    int32_t speed_add = 0;
+    int32_t speed_percent = 100;
+    attribute_modifier_blockst *attributes = nullptr;  // owned
+    int16_t *personality = nullptr;                    // owned, 50 values
+    int32_t skill_roll_percent = 100;
+    int32_t erratic_behavior = 0;  // 0 to 100
+    std::vector<int32_t> interaction_ids;     // ascending
+    std::vector<int32_t> interaction_stamps;  // parallel: in force when equal to current_stamp
+    int32_t current_stamp = 0;
+    int32_t transform_race = -1, transform_caste = -1;
+    std::vector<int32_t> body_appearance_percents;
+    std::vector<int32_t> part_appearance_percents;
+
+    wound_effect_blockst() = default;
+    ~wound_effect_blockst();
+    wound_effect_blockst(const wound_effect_blockst &) = delete;
+    wound_effect_blockst &operator=(const wound_effect_blockst &) = delete;
+    // Every field back to its initial value (the owned blocks freed).
+    void construct();
+    // An independent duplicate of `source`; copying a block onto itself
+    // leaves it as it is.
+    void copy_from(const wound_effect_blockst &source);
+    // Whether the block changes nothing.
+    bool is_empty() const;
+};
+
+inline constexpr int32_t WOUND_PERSONALITY_VALUES = 50;
+// An entry that stands for a whole severed part has this added to its part
+// index as its layer id.
+inline constexpr int32_t WOUND_SEVERED_PART_LAYER_BASE = 1000000;
+inline constexpr uint32_t WOUND_ENTRY_SEVERED_PART = 1u << 15;
+inline constexpr uint32_t WOUND_SEVERED = 1u << 1;
+
 // One wounded part of a wound; a positive bleeding value means it bleeds.
 struct unit_wound_partst {
+    int32_t global_layer_id = -1;  // body-wide layer index; severed part: 1000000 + part
     int32_t body_part_id = -1;
     int32_t layer_idx = -1;  // within the part; -1 the part as a whole
+    int32_t entry_value_a = 1;
+    int16_t layer_percent = 0;  // share of the layer affected, 0 to 100
+    int32_t entry_value_b = 0;
+    std::vector<int16_t> effect_values;  // parallel to effect_kinds
+    std::vector<int16_t> effect_list_2;
+    // Kind 8 with value 99 at the head, layer_percent 100 and entry_flags2
+    // bit 1: the layer no longer counts as rotting.
+    std::vector<int16_t> effect_kinds;
+    int16_t entry_value_c = 0;
     int32_t bleeding = 0;
     // Bits 0 cut, 1 smashed, 4 to 9 tendon and ligament damage, 10 and 11
-    // motor and sensory nerve severed, ...
-    uint32_t flags = 0;
+    // motor and sensory nerve severed, 15 the entry stands for a severed part.
+    uint32_t entry_flags = 0;
+    uint32_t entry_flags2 = 0;
+    int32_t pain = 0;
+    int32_t entry_value_d = 0, entry_value_e = 0;
+    int32_t paralysis = 0, numbness = 0;
+    int32_t swelling = 0;  // at most 100
+    int32_t impairment = 0;
+    int32_t entry_value_f = 0, entry_value_g = 0, entry_value_h = 0;
+    int16_t entry_value_i = 0, entry_value_j = 0;
+    int32_t entry_value_k = -1;
+    int32_t amount_taken = 0;  // of the layer's material, out of remains
     std::vector<int32_t> effect_levels;  // the current level of each effect, in percent
     int32_t contact_area = 0;
     // Counted to 100.
     int32_t motor_severity = 0, sensory_severity = 0, function_severity = 0;
+
+    // Every scalar field and the three 16-bit lists of `source`.
+    void copy_from(const unit_wound_partst &source);
 };
+
+void delete_wound_part(unit_wound_partst *entry);
 
 struct unit_woundst {
     int32_t id = -1;
     std::vector<unit_wound_partst *> parts;  // owned
-    uint32_t flags = 0;
+    int32_t age = 0;
+    int32_t attacker_unit_id = -1;
+    int32_t attacker_hist_figure_id = -1;
+    uint32_t wound_flags = 0;  // bit 1: the strike severed a part
+    int32_t syndrome_id = -1;  // the syndrome that made it; -1 for a strike
+    // Whole-body symptom levels; 0 or less: absent.
+    int32_t pain = 0, nausea = 0, dizziness = 0, paralysis = 0, numbness = 0, fever = 0;
+    wound_effect_blockst *effects = nullptr;  // owned
+    int32_t wound_value_a = 0, wound_value_b = 0;
 
     unit_woundst() = default;
     ~unit_woundst();
     unit_woundst(const unit_woundst &) = delete;
     unit_woundst &operator=(const unit_woundst &) = delete;
+    // Frees the entries and the effect block; the scalar fields stay.
+    void clear();
+    // An independent duplicate of `source` (a different record).
+    void copy_from(const unit_woundst &source);
 };
 
 // Bits of `unit_health_recordst::flags`: bit 0 diagnosis required, 1 to 9 the

@@ -129,6 +129,15 @@ struct world_item_listsst {
   std::vector<itemst *> *list(int32_t number);
 };
 
+// A node of the world's projectile list; the world holds the head node,
+// whose `projectile` is null.
+struct projst;
+struct proj_list_linkst {
+  projst *projectile = nullptr;
+  proj_list_linkst *prev = nullptr;
+  proj_list_linkst *next = nullptr;
+};
+
 // The figure-unit link records (pooled) and whether the group is being cleared.
 struct world_nemesis_groupst {
   std::vector<nemesis_recordst *> all;  // sorted by id
@@ -208,6 +217,8 @@ struct worldst {
   unit_pair_cachest &unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
+  // Projectiles in flight, in the order they advance (units/projectile.h).
+  proj_list_linkst proj_list;
   std::vector<vehiclest *> vehicles;    // owned, sorted by id
 
   std::vector<armyst *> armies;  // pooled; sorted by id

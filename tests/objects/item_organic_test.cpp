@@ -96,7 +96,7 @@ TEST_F(ItemOrganic, ABodyKeepsItsWoundsAndWhoItWas)
     corpse->hist_figure_id = 12;
     corpse->unit_id = 77;  // the unit is gone
     corpse->stack_size = 2;
-    for (int i = 0; i < 3; ++i) corpse->add_wound()->flags = (uint32_t)i;
+    for (int i = 0; i < 3; ++i) corpse->add_wound()->wound_flags = (uint32_t)i;
     EXPECT_EQ(corpse->next_wound_id, 4);
     std::unique_ptr<itemst> part(corpse->split_off(1, false));
     auto *copy = static_cast<item_corpsest *>(part.get());
@@ -121,6 +121,44 @@ TEST_F(ItemOrganic, ABodyKeepsItsWoundsAndWhoItWas)
     EXPECT_EQ(corpse->get_base_volume(), 1);
     corpse->size_info[0] = 19;
     EXPECT_EQ(corpse->get_base_volume(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemOrganic, SmallCreaturesAndEggsTakeTheirItemFormMaterial)
+{
+    auto *creature = new creature_rawst();
+    for (int16_t mat : {25, 26}) {
+        auto *c = new caste_rawst();
+        c->itemcorpse_material = mat;
+        c->itemcorpse_matgloss = 3;
+        creature->caste.push_back(c);
+    }
+    const auto race = (int16_t)world.raws.creatures.creatures.size();
+    world.raws.creatures.creatures.push_back(creature);
+    item_verminst vermin(true);
+    vermin.race = race;
+    vermin.caste = -1;
+    EXPECT_EQ(vermin.get_actual_mat_type(), 25);
+    EXPECT_EQ(vermin.get_actual_mat_index(), 3);
+    item_fish_rawst fish(true);
+    fish.race = race;
+    fish.caste = 1;
+    EXPECT_EQ(fish.get_actual_mat_type(), 26);
+    fish.race = (int16_t)(race + 1);
+    EXPECT_EQ(fish.get_actual_mat_type(), 0);
+    item_eggst egg(true);
+    egg.race = race;
+    egg.caste = 1;
+    EXPECT_EQ(egg.get_actual_mat_type(), 26);
+    egg.egg_mat_types = {40, 41};
+    egg.egg_mat_indices = {7, 8};
+    EXPECT_EQ(egg.get_actual_mat_type(), 40);
+    EXPECT_EQ(egg.get_actual_mat_index(), 7);
+    world.raws.creatures.creatures.pop_back();
+    delete creature;
 }
 
 }  // namespace

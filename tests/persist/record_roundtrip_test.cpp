@@ -306,7 +306,7 @@ void fill_item(itemst &item, counter &c)
         body->custom_body = true;
         auto *wound = new unit_woundst();
         wound->id = c();
-        wound->flags = 5;
+        wound->wound_flags = 5;
         auto *part = new unit_wound_partst();
         part->body_part_id = c();
         part->layer_idx = c();

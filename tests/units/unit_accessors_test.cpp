@@ -145,7 +145,11 @@ TEST(UnitAccessors, NeedsChildhoodAndBleeding)
     EXPECT_EQ(u.sum_wound_values(), 0);
     for (int w = 0; w < 2; ++w) {
         auto *wound = new unit_woundst();
-        for (int b : {3, 4}) wound->parts.push_back(new unit_wound_partst{-1, -1, b + w});
+        for (int b : {3, 4}) {
+            auto *entry = new unit_wound_partst();
+            entry->bleeding = b + w;
+            wound->parts.push_back(entry);
+        }
         u.wounds.push_back(wound);
     }
     EXPECT_EQ(u.sum_wound_values(), 3 + 4 + 4 + 5);

@@ -45,7 +45,7 @@ protected:
         auto *wound = new unit_woundst();
         auto *entry = new unit_wound_partst();
         entry->body_part_id = part;
-        entry->flags = flags;
+        entry->entry_flags = flags;
         wound->parts.push_back(entry);
         u.wounds.push_back(wound);
     }

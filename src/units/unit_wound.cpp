@@ -1,0 +1,322 @@
+// Wound records: construction, copying and clearing of wounds, their
+// body-part entries and the syndrome effect blocks they carry, and the saved
+// form of a wound. A wound owns everything it points to, so a copy never
+// shares an entry or a block with its source.
+
+#include "units/unit_wound.h"
+
+#include <algorithm>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "units/unit_records.h"
+
+void attribute_modifier_blockst::reset()
+{
+    std::fill(std::begin(physical_percent), std::end(physical_percent), 100);
+    std::fill(std::begin(physical_add), std::end(physical_add), 0);
+    std::fill(std::begin(mental_percent), std::end(mental_percent), 100);
+    std::fill(std::begin(mental_add), std::end(mental_add), 0);
+}
+
+wound_effect_blockst::~wound_effect_blockst()
+{
+    delete attributes;
+    delete[] personality;
+}
+
+void wound_effect_blockst::construct()
+{
+    delete attributes;
+    delete[] personality;
+    attributes = nullptr;
+    personality = nullptr;
+    effect_flags = added_flags_1 = removed_flags_1 = added_flags_2 = removed_flags_2 = 0;
+    has_display_name = 0;
+    name_singular.clear();
+    name_plural.clear();
+    name_adjective.clear();
+    const uint8_t tile[4] = {0, 4, 0, 0};
+    std::copy(tile, tile + 4, display_tile);
+    std::copy(tile, tile + 4, flash_tile);
+    flash_period = flash_time = 0;
+    speed_add = 0;
+    speed_percent = 100;
+    skill_roll_percent = 100;
+    erratic_behavior = 0;
+    interaction_ids.clear();
+    interaction_stamps.clear();
+    current_stamp = 0;
+    transform_race = transform_caste = -1;
+    body_appearance_percents.clear();
+    part_appearance_percents.clear();
+}
+
+void wound_effect_blockst::copy_from(const wound_effect_blockst &source)
+{
+    if (&source == this) return;
+    effect_flags = source.effect_flags;
+    added_flags_1 = source.added_flags_1;
+    removed_flags_1 = source.removed_flags_1;
+    added_flags_2 = source.added_flags_2;
+    removed_flags_2 = source.removed_flags_2;
+    has_display_name = source.has_display_name;
+    name_singular = source.name_singular;
+    name_plural = source.name_plural;
+    name_adjective = source.name_adjective;
+    std::copy(source.display_tile, source.display_tile + 4, display_tile);
+    std::copy(source.flash_tile, source.flash_tile + 4, flash_tile);
+    flash_period = source.flash_period;
+    flash_time = source.flash_time;
+    speed_add = source.speed_add;
+    speed_percent = source.speed_percent;
+    if (source.attributes) {
+        if (!attributes) attributes = new attribute_modifier_blockst();
+        *attributes = *source.attributes;
+    } else {
+        delete attributes;
+        attributes = nullptr;
+    }
+    if (source.personality) {
+        if (!personality) personality = new int16_t[WOUND_PERSONALITY_VALUES]();
+        std::copy(source.personality, source.personality + WOUND_PERSONALITY_VALUES, personality);
+    } else {
+        delete[] personality;
+        personality = nullptr;
+    }
+    skill_roll_percent = source.skill_roll_percent;
+    erratic_behavior = source.erratic_behavior;
+    interaction_ids = source.interaction_ids;
+    interaction_stamps = source.interaction_stamps;
+    current_stamp = source.current_stamp;
+    transform_race = source.transform_race;
+    transform_caste = source.transform_caste;
+    body_appearance_percents = source.body_appearance_percents;
+    part_appearance_percents = source.part_appearance_percents;
+}
+
+bool wound_effect_blockst::is_empty() const
+{
+    if (effect_flags || added_flags_1 || removed_flags_1 || added_flags_2 || removed_flags_2 || has_display_name)
+        return false;
+    if (display_tile[0] || flash_tile[0] || flash_period || flash_time || speed_add || speed_percent != 100)
+        return false;
+    if (attributes) {
+        for (int32_t v : attributes->physical_percent)
+            if (v != 100) return false;
+        for (int32_t v : attributes->mental_percent)
+            if (v != 100) return false;
+        for (int32_t v : attributes->physical_add)
+            if (v) return false;
+        for (int32_t v : attributes->mental_add)
+            if (v) return false;
+    }
+    if (personality)
+        for (int32_t i = 0; i < WOUND_PERSONALITY_VALUES; ++i)
+            if (personality[i]) return false;
+    if (skill_roll_percent != 100 || erratic_behavior) return false;
+    for (int32_t stamp : interaction_stamps)
+        if (stamp == current_stamp) return false;
+    return transform_race == -1 && body_appearance_percents.empty() && part_appearance_percents.empty();
+}
+
+void unit_wound_partst::copy_from(const unit_wound_partst &source)
+{
+    if (&source != this) *this = source;
+}
+
+void delete_wound_part(unit_wound_partst *entry) { delete entry; }
+
+unit_woundst::~unit_woundst() { clear(); }
+
+void unit_woundst::clear()
+{
+    while (!parts.empty()) {
+        delete_wound_part(parts.back());
+        parts.pop_back();
+    }
+    delete effects;
+    effects = nullptr;
+}
+
+void unit_woundst::copy_from(const unit_woundst &source)
+{
+    if (&source == this) return;
+    clear();
+    parts.resize(source.parts.size());
+    for (size_t i = parts.size(); i-- > 0;) {
+        parts[i] = new unit_wound_partst();
+        parts[i]->copy_from(*source.parts[i]);
+    }
+    id = source.id;
+    age = source.age;
+    attacker_unit_id = source.attacker_unit_id;
+    attacker_hist_figure_id = source.attacker_hist_figure_id;
+    wound_flags = source.wound_flags;
+    syndrome_id = source.syndrome_id;
+    pain = source.pain;
+    nausea = source.nausea;
+    dizziness = source.dizziness;
+    paralysis = source.paralysis;
+    numbness = source.numbness;
+    fever = source.fever;
+    wound_value_a = source.wound_value_a;
+    wound_value_b = source.wound_value_b;
+    if (source.effects) {
+        effects = new wound_effect_blockst();
+        effects->copy_from(*source.effects);
+    }
+}
+
+// ---- saved form ----
+
+namespace {
+
+void write_wound_part(compressed_filest &f, const unit_wound_partst &p)
+{
+    f.write_int32(p.global_layer_id);
+    f.write_int32(p.body_part_id);
+    f.write_int32(p.layer_idx);
+    f.write_int32(p.entry_value_a);
+    f.write_int16(p.layer_percent);
+    f.write_int32(p.entry_value_b);
+    f.write_short_vector(p.effect_values);
+    f.write_short_vector(p.effect_list_2);
+    f.write_short_vector(p.effect_kinds);
+    f.write_int16(p.entry_value_c);
+    f.write_int32(p.bleeding);
+    f.write_uint32(p.entry_flags);
+    f.write_uint32(p.entry_flags2);
+    for (int32_t v : {p.pain, p.entry_value_d, p.entry_value_e, p.paralysis, p.numbness, p.swelling, p.impairment,
+                      p.entry_value_f, p.entry_value_g, p.entry_value_h})
+        f.write_int32(v);
+    f.write_int16(p.entry_value_i);
+    f.write_int16(p.entry_value_j);
+    f.write_int32(p.entry_value_k);
+    f.write_int32(p.amount_taken);
+    f.write_int_vector(p.effect_levels);
+    for (int32_t v : {p.contact_area, p.motor_severity, p.sensory_severity, p.function_severity}) f.write_int32(v);
+}
+
+bool read_wound_part(compressed_filest &f, unit_wound_partst &p)
+{
+    if (!f.read_int32(p.global_layer_id) || !f.read_int32(p.body_part_id) || !f.read_int32(p.layer_idx) ||
+        !f.read_int32(p.entry_value_a) || !f.read_int16(p.layer_percent) || !f.read_int32(p.entry_value_b) ||
+        !f.read_short_vector(p.effect_values) || !f.read_short_vector(p.effect_list_2) ||
+        !f.read_short_vector(p.effect_kinds) || !f.read_int16(p.entry_value_c) || !f.read_int32(p.bleeding) ||
+        !f.read_int32(p.entry_flags) || !f.read_int32(p.entry_flags2))
+        return false;
+    for (int32_t *v : {&p.pain, &p.entry_value_d, &p.entry_value_e, &p.paralysis, &p.numbness, &p.swelling,
+                       &p.impairment, &p.entry_value_f, &p.entry_value_g, &p.entry_value_h})
+        if (!f.read_int32(*v)) return false;
+    if (!f.read_int16(p.entry_value_i) || !f.read_int16(p.entry_value_j) || !f.read_int32(p.entry_value_k) ||
+        !f.read_int32(p.amount_taken) || !f.read_int_vector(p.effect_levels))
+        return false;
+    for (int32_t *v : {&p.contact_area, &p.motor_severity, &p.sensory_severity, &p.function_severity})
+        if (!f.read_int32(*v)) return false;
+    return true;
+}
+
+void write_effect_block(compressed_filest &f, const wound_effect_blockst &e)
+{
+    for (uint32_t v : {e.effect_flags, e.added_flags_1, e.removed_flags_1, e.added_flags_2, e.removed_flags_2})
+        f.write_uint32(v);
+    f.write_byte(e.has_display_name);
+    f.write_string(e.name_singular);
+    f.write_string(e.name_plural);
+    f.write_string(e.name_adjective);
+    f.write_data(e.display_tile, 4);
+    f.write_data(e.flash_tile, 4);
+    for (int32_t v : {e.flash_period, e.flash_time, e.speed_add, e.speed_percent}) f.write_int32(v);
+    f.write_presence(e.attributes);
+    if (e.attributes) {
+        const attribute_modifier_blockst &a = *e.attributes;
+        for (int32_t v : a.physical_percent) f.write_int32(v);
+        for (int32_t v : a.physical_add) f.write_int32(v);
+        for (int32_t v : a.mental_percent) f.write_int32(v);
+        for (int32_t v : a.mental_add) f.write_int32(v);
+    }
+    f.write_presence(e.personality);
+    if (e.personality)
+        for (int32_t i = 0; i < WOUND_PERSONALITY_VALUES; ++i) f.write_int16(e.personality[i]);
+    f.write_int32(e.skill_roll_percent);
+    f.write_int32(e.erratic_behavior);
+    f.write_int_vector(e.interaction_ids);
+    f.write_int_vector(e.interaction_stamps);
+    for (int32_t v : {e.current_stamp, e.transform_race, e.transform_caste}) f.write_int32(v);
+    f.write_int_vector(e.body_appearance_percents);
+    f.write_int_vector(e.part_appearance_percents);
+}
+
+bool read_effect_block(compressed_filest &f, wound_effect_blockst &e)
+{
+    for (uint32_t *v : {&e.effect_flags, &e.added_flags_1, &e.removed_flags_1, &e.added_flags_2, &e.removed_flags_2})
+        if (!f.read_int32(*v)) return false;
+    if (!f.read_byte(e.has_display_name) || !f.read_string(e.name_singular) || !f.read_string(e.name_plural) ||
+        !f.read_string(e.name_adjective) || !f.read_data(e.display_tile, 4) || !f.read_data(e.flash_tile, 4))
+        return false;
+    for (int32_t *v : {&e.flash_period, &e.flash_time, &e.speed_add, &e.speed_percent})
+        if (!f.read_int32(*v)) return false;
+    if (f.read_presence()) {
+        e.attributes = new attribute_modifier_blockst();
+        attribute_modifier_blockst &a = *e.attributes;
+        for (int32_t *list : {a.physical_percent, a.physical_add})
+            for (int32_t i = 0; i < 6; ++i)
+                if (!f.read_int32(list[i])) return false;
+        for (int32_t *list : {a.mental_percent, a.mental_add})
+            for (int32_t i = 0; i < 13; ++i)
+                if (!f.read_int32(list[i])) return false;
+    }
+    if (f.failed()) return false;
+    if (f.read_presence()) {
+        e.personality = new int16_t[WOUND_PERSONALITY_VALUES]();
+        for (int32_t i = 0; i < WOUND_PERSONALITY_VALUES; ++i)
+            if (!f.read_int16(e.personality[i])) return false;
+    }
+    if (f.failed()) return false;
+    if (!f.read_int32(e.skill_roll_percent) || !f.read_int32(e.erratic_behavior) ||
+        !f.read_int_vector(e.interaction_ids) || !f.read_int_vector(e.interaction_stamps))
+        return false;
+    if (e.interaction_ids.size() != e.interaction_stamps.size())
+        return f.fail_damaged("Wound interaction lists of unequal length");
+    for (int32_t *v : {&e.current_stamp, &e.transform_race, &e.transform_caste})
+        if (!f.read_int32(*v)) return false;
+    return f.read_int_vector(e.body_appearance_percents) && f.read_int_vector(e.part_appearance_percents);
+}
+
+}  // namespace
+
+void write_unit_wound(compressed_filest &f, const unit_woundst &w)
+{
+    f.write_int32(w.id);
+    f.write_int32((int32_t)w.parts.size());
+    for (const unit_wound_partst *p : w.parts) write_wound_part(f, *p);
+    for (int32_t v : {w.age, w.attacker_unit_id, w.attacker_hist_figure_id}) f.write_int32(v);
+    f.write_uint32(w.wound_flags);
+    for (int32_t v : {w.syndrome_id, w.pain, w.nausea, w.dizziness, w.paralysis, w.numbness, w.fever}) f.write_int32(v);
+    f.write_presence(w.effects);
+    if (w.effects) write_effect_block(f, *w.effects);
+    f.write_int32(w.wound_value_a);
+    f.write_int32(w.wound_value_b);
+}
+
+bool read_unit_wound(compressed_filest &f, unit_woundst &w)
+{
+    int32_t count;
+    if (!f.read_int32(w.id) || !f.read_record_count(count, "Wound part")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *p = new unit_wound_partst();
+        w.parts.push_back(p);
+        if (!read_wound_part(f, *p)) return false;
+    }
+    for (int32_t *v : {&w.age, &w.attacker_unit_id, &w.attacker_hist_figure_id})
+        if (!f.read_int32(*v)) return false;
+    if (!f.read_int32(w.wound_flags)) return false;
+    for (int32_t *v : {&w.syndrome_id, &w.pain, &w.nausea, &w.dizziness, &w.paralysis, &w.numbness, &w.fever})
+        if (!f.read_int32(*v)) return false;
+    if (f.read_presence()) {
+        w.effects = new wound_effect_blockst();
+        if (!read_effect_block(f, *w.effects)) return false;
+    }
+    return !f.failed() && f.read_int32(w.wound_value_a) && f.read_int32(w.wound_value_b);
+}

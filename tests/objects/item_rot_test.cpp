@@ -1,0 +1,155 @@
+// Rot: a first step marks the item rotten, the next destroys it, turns a raw
+// fish into its creature's products or eats away the soft layers of remains;
+// artifacts never rot and a night creature's remains vanish at once.
+
+#include <gtest/gtest.h>
+
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature/tissue.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/item_types.h"
+#include "defs/material.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+// A creature of meat (which rots) and bone; its caste has a torso of both
+// and a tail that a butcher of vermin takes whole.
+class ItemRot : public local_map_test {
+protected:
+    ItemRot()
+    {
+        make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+        creature = new creature_rawst();
+        creature->flags.resize(CREATURE_RAW_FLAG_COUNT);
+        for (int32_t flag : {MATERIAL_FLAG_MEAT, MATERIAL_FLAG_BONE}) {
+            auto *m = new materialst();
+            m->flags.set_flag(flag);
+            m->solid_density = 1000;
+            creature->material.push_back(m);
+        }
+        creature->material[0]->flags.set_flag(MATERIAL_FLAG_ROTS);
+        race = (int16_t)world.raws.creatures.creatures.size();
+        for (int16_t mat : {19, 20}) {
+            auto *t = new tissuest();
+            t->mat_type = mat;
+            t->mat_index = race;
+            creature->tissue.push_back(t);
+        }
+        caste = new caste_rawst();
+        caste->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        caste->caste_flags.set_flag(CASTE_RAW_FLAG_HAS_ROTTABLE);
+        creature->caste.push_back(caste);
+        caste_body_infost &body = caste->body_info;
+        body.total_relsize = 2000;
+        int32_t global = 0;
+        for (int32_t p = 0; p < 2; ++p) {
+            auto *part = new caste_body_partst();
+            for (int32_t t : {0, 1}) {
+                auto *layer = new caste_tissue_layerst();
+                layer->tissue = t;
+                layer->relative_thickness = 1;
+                layer->global_index = global++;
+                part->layers.push_back(layer);
+            }
+            part->thickness_total = 2;
+            body.body_parts.push_back(part);
+        }
+        body.body_parts[1]->flags.set_flag(BODY_PART_FLAG_VERMIN_BUTCHER_ITEM);
+        world.raws.creatures.creatures.push_back(creature);
+    }
+    ~ItemRot() override
+    {
+        auto &list = world.raws.creatures.creatures;
+        list.erase(list.begin() + race);
+        delete creature;
+    }
+    item_corpsest *new_corpse()
+    {
+        auto *corpse = static_cast<item_corpsest *>(item_handlerst_create_item(ITEM_TYPE_CORPSE, -1, race, 0, -1, false));
+        corpse->race = race;
+        corpse->caste = 0;
+        corpse->size_info[1] = 100000;
+        corpse->part_size = {1000, 1000};
+        corpse->part_status = {0, 0};
+        corpse->layer_status = {0, 0, 0, 0};
+        corpse->update_composition();
+        return corpse;
+    }
+    creature_rawst *creature = nullptr;
+    caste_rawst *caste = nullptr;
+    int16_t race = -1;
+};
+
+TEST_F(ItemRot, ARottenRawFishBecomesItsCreaturesProducts)
+{
+    itemst *fish = item_handlerst_create_item(ITEM_TYPE_FISH_RAW, -1, race, 0, -1, false);
+    fish->set_stack_size(3);
+    fish->add_to_world_lists(true);
+    fish->move_to_ground(4, 5, 0);
+    fish->flags |= ITEM_FLAG_FORBID;
+    EXPECT_TRUE(fish->can_rot());
+    const size_t before = world.items.all_items.size();
+    EXPECT_FALSE(fish->rot_step());
+    EXPECT_TRUE(fish->flags & ITEM_FLAG_ROTTEN);
+    EXPECT_EQ(world.items.all_items.size(), before);
+    EXPECT_TRUE(fish->rot_step());
+    // Three sets of one meat and one tail.
+    ASSERT_EQ(world.items.all_items.size(), before + 6);
+    int32_t meat = 0, pieces = 0;
+    for (size_t i = before; i < world.items.all_items.size(); ++i) {
+        itemst *product = world.items.all_items[i];
+        meat += product->get_type() == ITEM_TYPE_MEAT;
+        pieces += product->get_type() == ITEM_TYPE_CORPSEPIECE;
+        EXPECT_EQ(product->pos.x, 4);
+        EXPECT_EQ(product->pos.y, 5);
+        EXPECT_TRUE(product->flags & ITEM_FLAG_FORBID);
+        EXPECT_FALSE(product->flags & ITEM_FLAG_ROTTEN);
+    }
+    EXPECT_EQ(meat, 3);
+    EXPECT_EQ(pieces, 3);
+}
+
+TEST_F(ItemRot, ArtifactsNeverRotAndNightCreaturesVanish)
+{
+    itemst *meat = item_handlerst_create_item(ITEM_TYPE_MEAT, -1, 19, race, -1, false);
+    meat->flags |= ITEM_FLAG_ARTIFACT;
+    meat->set_rot_timer(250);
+    EXPECT_FALSE(meat->rot_step());
+    EXPECT_FALSE(meat->flags & ITEM_FLAG_ROTTEN);
+    EXPECT_EQ(meat->get_rot_timer(), 250);
+    meat->flags &= ~ITEM_FLAG_ARTIFACT;
+    EXPECT_FALSE(meat->rot_step());
+    EXPECT_TRUE(meat->rot_step());
+
+    caste->caste_flags.set_flag(CASTE_RAW_FLAG_NIGHT_CREATURE_BOGEYMAN);
+    item_corpsest *corpse = new_corpse();
+    EXPECT_TRUE(corpse->rot_step());
+}
+
+TEST_F(ItemRot, RemainsLoseTheirSoftLayersStepByStep)
+{
+    item_corpsest *corpse = new_corpse();
+    EXPECT_TRUE(corpse->can_rot());
+    EXPECT_FALSE(corpse->rot_step());
+    EXPECT_TRUE(corpse->flags & ITEM_FLAG_ROTTEN);
+    EXPECT_EQ(corpse->layer_status, (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_FALSE(corpse->rot_step());
+    // The meat is gone, the bone stays; nothing rots any more.
+    EXPECT_EQ(corpse->layer_status, (std::vector<int32_t>{1, 0, 1, 0}));
+    EXPECT_FALSE(corpse->flags & ITEM_FLAG_ROTTEN);
+    EXPECT_FALSE(corpse->can_rot());
+    EXPECT_EQ(corpse->main_mat_type, 20);
+
+    // A body of no known caste goes at its second step.
+    item_corpsest *unknown = new_corpse();
+    unknown->race = (int16_t)(race + 1);
+    EXPECT_FALSE(unknown->rot_step());
+    EXPECT_TRUE(unknown->rot_step());
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Wound records: copies are whole and independent, clearing frees what the
+// wound owns, and the saved form carries every field.
+
+#include <gtest/gtest.h>
+
+#include "core/compressed_file.h"
+#include "core/support/scratch_folder.h"
+#include "units/unit_records.h"
+#include "units/unit_wound.h"
+
+namespace {
+
+unit_wound_partst *entry_on(int32_t part, int16_t kind)
+{
+    auto *e = new unit_wound_partst();
+    e->body_part_id = part;
+    e->global_layer_id = part * 10;
+    e->effect_kinds = {kind, 3};
+    e->effect_values = {99, 4};
+    e->effect_list_2 = {7};
+    e->amount_taken = part + 1;
+    e->entry_flags = 1u << 15;
+    return e;
+}
+
+// A wound with three entries and an effect block whose attribute block
+// changes only the last mental attribute.
+void fill(unit_woundst &w)
+{
+    w.id = 4;
+    w.age = 12;
+    w.syndrome_id = 9;
+    w.fever = 3;
+    w.wound_value_b = -6;
+    for (int32_t p : {1, 2, 3}) w.parts.push_back(entry_on(p, (int16_t)(p + 7)));
+    w.effects = new wound_effect_blockst();
+    w.effects->name_singular = "ghoul";
+    w.effects->removed_flags_1 = 1u << 5;
+    w.effects->attributes = new attribute_modifier_blockst();
+    w.effects->attributes->mental_percent[12] = 150;
+    w.effects->personality = new int16_t[WOUND_PERSONALITY_VALUES]();
+    w.effects->personality[49] = 60;
+    w.effects->interaction_ids = {2, 5};
+    w.effects->interaction_stamps = {0, 1};
+}
+
+void expect_same(const unit_woundst &a, const unit_woundst &b)
+{
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.age, b.age);
+    EXPECT_EQ(a.syndrome_id, b.syndrome_id);
+    EXPECT_EQ(a.fever, b.fever);
+    EXPECT_EQ(a.wound_value_b, b.wound_value_b);
+    ASSERT_EQ(a.parts.size(), b.parts.size());
+    for (size_t i = 0; i < a.parts.size(); ++i) {
+        EXPECT_EQ(a.parts[i]->body_part_id, b.parts[i]->body_part_id);
+        EXPECT_EQ(a.parts[i]->global_layer_id, b.parts[i]->global_layer_id);
+        EXPECT_EQ(a.parts[i]->effect_kinds, b.parts[i]->effect_kinds);
+        EXPECT_EQ(a.parts[i]->effect_values, b.parts[i]->effect_values);
+        EXPECT_EQ(a.parts[i]->effect_list_2, b.parts[i]->effect_list_2);
+        EXPECT_EQ(a.parts[i]->amount_taken, b.parts[i]->amount_taken);
+        EXPECT_EQ(a.parts[i]->entry_flags, b.parts[i]->entry_flags);
+        EXPECT_EQ(a.parts[i]->entry_value_a, b.parts[i]->entry_value_a);
+        EXPECT_EQ(a.parts[i]->entry_value_k, b.parts[i]->entry_value_k);
+    }
+    ASSERT_EQ(a.effects != nullptr, b.effects != nullptr);
+    if (!a.effects) return;
+    EXPECT_EQ(a.effects->name_singular, b.effects->name_singular);
+    EXPECT_EQ(a.effects->removed_flags_1, b.effects->removed_flags_1);
+    ASSERT_NE(b.effects->attributes, nullptr);
+    EXPECT_EQ(b.effects->attributes->mental_percent[12], 150);
+    EXPECT_EQ(b.effects->attributes->mental_percent[11], 100);
+    ASSERT_NE(b.effects->personality, nullptr);
+    EXPECT_EQ(b.effects->personality[49], 60);
+    EXPECT_EQ(a.effects->interaction_ids, b.effects->interaction_ids);
+    EXPECT_EQ(a.effects->interaction_stamps, b.effects->interaction_stamps);
+}
+
+TEST(UnitWound, ACopyIsWholeAndIndependent)
+{
+    unit_woundst source;
+    fill(source);
+    unit_woundst copy;
+    copy.copy_from(source);
+    expect_same(source, copy);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NE(copy.parts[i], source.parts[i]);
+    EXPECT_NE(copy.effects, source.effects);
+    EXPECT_NE(copy.effects->attributes, source.effects->attributes);
+    copy.parts[0]->effect_kinds.push_back(1);
+    copy.effects->personality[49] = 0;
+    EXPECT_EQ(source.parts[0]->effect_kinds.size(), 2u);
+    EXPECT_EQ(source.effects->personality[49], 60);
+
+    // A source without an effect block takes the destination's away.
+    unit_woundst plain;
+    copy.copy_from(plain);
+    EXPECT_EQ(copy.effects, nullptr);
+    EXPECT_TRUE(copy.parts.empty());
+}
+
+TEST(UnitWound, FreshRecordsAndClearing)
+{
+    wound_effect_blockst block;
+    EXPECT_EQ(block.display_tile[0], 0);
+    EXPECT_EQ(block.display_tile[1], 4);
+    EXPECT_EQ(block.flash_tile[1], 4);
+    EXPECT_EQ(block.speed_percent, 100);
+    EXPECT_EQ(block.skill_roll_percent, 100);
+    EXPECT_EQ(block.transform_race, -1);
+    EXPECT_EQ(block.transform_caste, -1);
+    EXPECT_TRUE(block.is_empty());
+    block.attributes = new attribute_modifier_blockst();
+    EXPECT_TRUE(block.is_empty());
+    block.attributes->physical_add[5] = 1;
+    EXPECT_FALSE(block.is_empty());
+    block.construct();
+    EXPECT_EQ(block.attributes, nullptr);
+    // A granted interaction counts only while its stamp is current.
+    block.interaction_ids = {3};
+    block.interaction_stamps = {1};
+    EXPECT_TRUE(block.is_empty());
+    block.current_stamp = 1;
+    EXPECT_FALSE(block.is_empty());
+
+    unit_wound_partst entry;
+    EXPECT_EQ(entry.entry_value_a, 1);
+    EXPECT_EQ(entry.entry_value_k, -1);
+    EXPECT_EQ(entry.global_layer_id, -1);
+
+    unit_woundst empty;
+    empty.pain = 5;
+    empty.clear();
+    EXPECT_EQ(empty.pain, 5);
+    unit_woundst full;
+    fill(full);
+    full.clear();
+    EXPECT_TRUE(full.parts.empty());
+    EXPECT_EQ(full.effects, nullptr);
+    EXPECT_EQ(full.age, 12);
+}
+
+TEST(UnitWound, TheSavedFormCarriesEveryField)
+{
+    scratch_folder dir;
+    const std::string path = dir.file("wound.dat");
+    unit_woundst source;
+    fill(source);
+    unit_woundst plain;
+    plain.id = 8;
+    {
+        compressed_filest f;
+        ASSERT_TRUE(f.open(path, false));
+        write_unit_wound(f, source);
+        write_unit_wound(f, plain);
+        ASSERT_TRUE(f.close());
+    }
+    compressed_filest in;
+    ASSERT_TRUE(in.open(path, true));
+    unit_woundst read, read_plain;
+    ASSERT_TRUE(read_unit_wound(in, read));
+    ASSERT_TRUE(read_unit_wound(in, read_plain));
+    expect_same(source, read);
+    EXPECT_EQ(read_plain.id, 8);
+    EXPECT_EQ(read_plain.effects, nullptr);
+}
+
+TEST(UnitWound, ANegativeEntryCountFailsTheStream)
+{
+    scratch_folder dir;
+    const std::string path = dir.file("wound.dat");
+    {
+        compressed_filest f;
+        ASSERT_TRUE(f.open(path, false));
+        f.write_int32(1);
+        f.write_int32(-3);
+        ASSERT_TRUE(f.close());
+    }
+    compressed_filest in;
+    ASSERT_TRUE(in.open(path, true));
+    unit_woundst w;
+    EXPECT_FALSE(read_unit_wound(in, w));
+    EXPECT_TRUE(in.failed());
+    EXPECT_TRUE(w.parts.empty());
+}
+
+}  // namespace
