@@ -3,6 +3,7 @@
 #include "core/id_vector.h"
 #include "defs/d_init.h"
 #include "objects/building_handler.h"
+#include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "world/next_ids.h"
@@ -24,6 +25,11 @@ buildingst::~buildingst()
     std::vector<buildingst *> &all = world.building_handler.all;
     int32_t at = id_vector_search(all, id);
     if (at >= 0 && all[(size_t)at] == this) all.erase(all.begin() + at);
+}
+
+void buildingst::release_links()
+{
+    if (building_stockpile_linksst *links = get_stockpile_links()) links->unlink_all(this);
 }
 
 void buildingst::get_name(std::string &out) const

@@ -11,6 +11,7 @@
 
 class compressed_filest;
 class general_refst;
+struct building_stockpile_linksst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
 // bytes row by row (y outer); null when the building has no mask.
@@ -144,6 +145,12 @@ struct buildingst {
     virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
     virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
     virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // The give-to and take-from links of stockpiles, workshops, furnaces and
+    // track stops; null for every other kind.
+    virtual building_stockpile_linksst *get_stockpile_links() { return nullptr; }
+    // Undoes the links the building keeps with others before it leaves the
+    // world: by default its stockpile links.
+    virtual void release_links();
     // Puts the building into the world's lists of its kind, subtype and
     // zone type (and into IN_PLAY when entering play); each list holds it once.
     void add_to_kind_lists(bool enter_play);

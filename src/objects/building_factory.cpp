@@ -10,6 +10,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/building_stockpile.h"
 #include "world/world.h"
 
 namespace {

@@ -98,6 +98,7 @@ void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bo
   building_handlerst &handler = world.building_handler;
   if (get_type() == BUILDING_TYPE_BRIDGE) handler.check_bridges = true;
   if (kind_has_machine_info(get_type())) handler.check_machines = true;
+  release_links();
   remove_from_kind_lists();
   if (!(flags & BUILDING_FLAG_IN_UPDATE)) discard_building(this);
 }

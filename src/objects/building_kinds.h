@@ -291,12 +291,8 @@ struct building_weaponst : building_gatest {
   void set_tile_occupancy(int32_t x, int32_t y) override { buildingst::set_tile_occupancy(x, y); }
 };
 
-// Zones and stockpiles have no construction stage and hold no items; their
-// own records are not held yet.
-struct building_stockpilest : buildingst {
-  using buildingst::buildingst;
-  int16_t get_type() const override { return BUILDING_TYPE_STOCKPILE; }
-};
+// Zones and stockpiles have no construction stage and hold no items (the
+// stockpile is in objects/building_stockpile.h).
 struct building_civzonest : buildingst {
   using buildingst::buildingst;
   int32_t type = -1;  // the zone kind, 0 to 97
