@@ -232,6 +232,15 @@ struct stockpile_settingsst {
   bool is_custom() const;
 };
 
+// The distinct races and castes of the keepstead's citizens, filled when the
+// keepstead starts: the weapons and armor categories ask whether an item fits
+// one of them.
+struct stockpile_citizen_racest {
+  int16_t race = -1;
+  int16_t caste = -1;
+};
+extern std::vector<stockpile_citizen_racest> stockpile_citizen_races;
+
 // The furniture kind of an item type (the stockpile's furniture list index),
 // -1 for types that are no furniture; tools are judged by their uses.
 int32_t stockpile_furniture_kind(int16_t item_type);
