@@ -19,6 +19,7 @@ buildingst::buildingst(bool loading)
 buildingst::~buildingst()
 {
     flags |= BUILDING_FLAG_REMOVED;
+    detach_from_zones();
     clear_owned_pointer_list(contained_items);
     clear_owned_pointer_list(general_refs);
     // A building still listed leaves the world's list with its memory.

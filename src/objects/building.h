@@ -12,6 +12,8 @@
 class compressed_filest;
 class general_refst;
 struct building_stockpile_linksst;
+struct building_civzonest;
+struct unitst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
 // bytes row by row (y outer); null when the building has no mask.
@@ -87,6 +89,9 @@ struct buildingst {
     std::vector<building_userst> users;
     std::vector<building_itemst *> contained_items;  // owned records, in order of entry
     std::vector<general_refst *> general_refs;       // owned
+    // The activity zones whose area covers the building; not owned, the
+    // mirror of their `contained_buildings`.
+    std::vector<building_civzonest *> relations;
     std::vector<building_id_pairst> id_pairs;
     // The embark-tile record that lists the building while it is out of play.
     int32_t tile_record_key = -1;
@@ -145,6 +150,26 @@ struct buildingst {
     virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
     virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
     virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // Per-kind settings by key; keys a kind does not know are ignored.
+    virtual void set_setting(int32_t key, int32_t value) { (void)key; (void)value; }
+    // Owners: only some zone kinds have one, a tomb one per owner, and all
+    // but tombs are shared with the owner's spouse.
+    virtual bool can_have_owner() const { return false; }
+    virtual bool owner_exclusive() const { return false; }
+    virtual bool shared_with_spouse() const { return false; }
+    // Whether a zone painted over the building links it.
+    virtual bool joins_zones() const;
+    // Whether the building, or a zone over it, has an owner.
+    virtual bool is_owned() const;
+    // Takes the building from its owner and gives it to the unit (null: to
+    // nobody); nothing for kinds without an owner.
+    virtual void remove_owner(unitst *unit) { (void)unit; }
+    // Whether the building claims the occupancy of its footprint.
+    virtual bool occupies_tiles() const { return true; }
+    // Takes the unit off whatever list of the building holds it.
+    virtual void unassign_unit(unitst *unit) { (void)unit; }
+    // Leaves every zone that lists it.
+    void detach_from_zones();
     // The give-to and take-from links of stockpiles, workshops, furnaces and
     // track stops; null for every other kind.
     virtual building_stockpile_linksst *get_stockpile_links() { return nullptr; }

@@ -291,16 +291,8 @@ struct building_weaponst : building_gatest {
   void set_tile_occupancy(int32_t x, int32_t y) override { buildingst::set_tile_occupancy(x, y); }
 };
 
-// Zones and stockpiles have no construction stage and hold no items (the
-// stockpile is in objects/building_stockpile.h).
-struct building_civzonest : buildingst {
-  using buildingst::buildingst;
-  int32_t type = -1;  // the zone kind, 0 to 97
-
-  int16_t get_type() const override { return BUILDING_TYPE_CIVZONE; }
-  int16_t get_subtype() const override { return (int16_t)type; }
-  void set_subtype(int16_t subtype) override { type = subtype; }
-};
+// Zones and stockpiles have no construction stage and hold no items; they are
+// in objects/building_civzone.h and objects/building_stockpile.h.
 
 // Whether a door, hatch, floodgate, grate or set of bars is closed; false for
 // every other kind.
