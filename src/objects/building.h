@@ -13,6 +13,8 @@ class compressed_filest;
 class general_refst;
 struct building_stockpile_linksst;
 struct building_civzonest;
+struct building_use_listsst;
+struct workshop_profilest;
 struct unitst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
@@ -150,6 +152,18 @@ struct buildingst {
     virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
     virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
     virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // The users of chairs, beds, tables and traction benches; the profile of
+    // workshops, furnaces and traps; null for the others.
+    virtual building_use_listsst *get_use_lists() { return nullptr; }
+    virtual workshop_profilest *get_profile() { return nullptr; }
+    // The squad whose equipment a bed, box, cabinet, armour stand or weapon
+    // rack keeps; -1 for none.
+    virtual int32_t get_squad_id() const { return -1; }
+    virtual int32_t get_squad_position() const { return -1; }
+    virtual void set_squad(int32_t squad_id, int32_t position) { (void)squad_id; (void)position; }
+    virtual void clear_squad() {}
+    // The area size of farm plots, bridges and roads, set by the creator.
+    virtual void set_size_units(int32_t units) { (void)units; }
     // Per-kind settings by key; keys a kind does not know are ignored.
     virtual void set_setting(int32_t key, int32_t value) { (void)key; (void)value; }
     // Owners: only some zone kinds have one, a tomb one per owner, and all
