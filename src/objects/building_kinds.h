@@ -357,13 +357,15 @@ struct building_furnacest : building_kindst<BUILDING_TYPE_FURNACE, 3> {
   DV_BUILDING_RECORD
 };
 
+inline constexpr int16_t WORKSHOP_TYPE_MILLSTONE = 22;
+
 // A workshop: its kind, set by the creator (23 a custom workshop, whose
 // definition is `custom_type`).
 struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   using building_kindst::building_kindst;
   int16_t workshop_type = -1;
   workshop_profilest profile;
-  int32_t machine_id = -1;
+  machine_infost machine;  // only the id is kept; a millstone's network
   int32_t workshop_aux = 0;
   int32_t custom_type = -1;
   int32_t workshop_aux2 = 0;
@@ -374,6 +376,15 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   void set_custom_type(int32_t type) override { custom_type = type; }
   workshop_profilest *get_profile() override { return &profile; }
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
+  // A millstone takes power; no other workshop is a machine part.
+  machine_infost *get_machine_info() override { return workshop_type == WORKSHOP_TYPE_MILLSTONE ? &machine : nullptr; }
+  void get_power(int32_t &produced, int32_t &consumed) const override
+  {
+    produced = 0;
+    consumed = workshop_type == WORKSHOP_TYPE_MILLSTONE ? 10 : 0;
+  }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   DV_BUILDING_RECORD
 };
 
@@ -506,6 +517,8 @@ struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
   int8_t pump_flag = 0;
   machine_infost *get_machine_info() override { return &machine; }
   void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 10; }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   DV_BUILDING_RECORD
 };
 
@@ -537,6 +550,8 @@ struct building_axle_horizontalst : building_kindst<BUILDING_TYPE_AXLE_HORIZONTA
     produced = 0;
     consumed = along_y ? y2 - y1 + 1 : x2 - x1 + 1;
   }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   DV_BUILDING_RECORD
 };
 
@@ -545,6 +560,8 @@ struct building_axle_verticalst : building_kindst<BUILDING_TYPE_AXLE_VERTICAL> {
   machine_infost machine;
   machine_infost *get_machine_info() override { return &machine; }
   void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 1; }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   DV_BUILDING_RECORD
 };
 
@@ -559,6 +576,8 @@ struct building_water_wheelst : building_kindst<BUILDING_TYPE_WATER_WHEEL> {
     produced = producing ? 100 : 0;
     consumed = 10;
   }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   DV_BUILDING_RECORD
 };
 
@@ -594,6 +613,8 @@ struct building_rollersst : building_kindst<BUILDING_TYPE_ROLLERS> {
     produced = 0;
     consumed = 2 * ((direction & 1) ? x2 - x1 + 1 : y2 - y1 + 1);
   }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   DV_BUILDING_RECORD
 };
 

@@ -266,7 +266,7 @@ void building_workshopst::write_file(compressed_filest &file) const
   building_actualst::write_file(file);
   file.write_int16(workshop_type);
   profile.write_file(file);
-  file.write_int32(machine_id);
+  file.write_int32(machine.machine_id);
   file.write_int32(workshop_aux);
   file.write_int32(custom_type);
   file.write_int32(workshop_aux2);
@@ -274,7 +274,7 @@ void building_workshopst::write_file(compressed_filest &file) const
 bool building_workshopst::read_file(compressed_filest &file, int32_t version)
 {
   if (!building_actualst::read_file(file, version) || !file.read_int16(workshop_type) || !profile.read_file(file) ||
-      !file.read_int32(machine_id) || !file.read_int32(workshop_aux) || !file.read_int32(custom_type))
+      !file.read_int32(machine.machine_id) || !file.read_int32(workshop_aux) || !file.read_int32(custom_type))
     return false;
   return version < VERSION_AUX_FIELDS || file.read_int32(workshop_aux2);
 }
