@@ -28,11 +28,6 @@ buildingst::~buildingst()
     if (at >= 0 && all[(size_t)at] == this) all.erase(all.begin() + at);
 }
 
-void buildingst::release_links()
-{
-    if (building_stockpile_linksst *links = get_stockpile_links()) links->unlink_all(this);
-}
-
 void buildingst::get_name(std::string &out) const
 {
     out = name;

@@ -188,8 +188,22 @@ struct buildingst {
     // track stops; null for every other kind.
     virtual building_stockpile_linksst *get_stockpile_links() { return nullptr; }
     // Undoes the links the building keeps with others before it leaves the
-    // world: by default its stockpile links.
-    virtual void release_links();
+    // world: by default its stockpile links; physical kinds also announce a
+    // lost masterwork (with `announce_loss`).
+    virtual void release_links(bool destroy_contents, bool announce_loss);
+    // Puts the contained items around the building, or out of play with
+    // `destroy_contents` or when no tile around can take them.
+    virtual void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled)
+    {
+        (void)destroy_contents;
+        (void)announce_loss;
+        (void)toppled;
+    }
+    // The kind's own step after its tiles were released.
+    virtual void finish_footprint_release();
+    // Gives the footprint back: no building on its tiles (with `clear_fully`
+    // false they stay marked for a planned one).
+    void release_footprint(bool clear_fully);
     // Puts the building into the world's lists of its kind, subtype and
     // zone type (and into IN_PLAY when entering play); each list holds it once.
     void add_to_kind_lists(bool enter_play);
@@ -220,3 +234,7 @@ struct buildingst {
     // stopping once the building has been removed (flag bit 4).
     void update_item_temperature(uint16_t temperature, bool now, bool contents);
 };
+
+// Whether the keepstead is under siege, for the order that forbids the items
+// of toppled buildings during sieges; the keepstead registers it (null: never).
+extern bool (*building_siege_check)();

@@ -263,7 +263,7 @@ void building_civzonest::detach_contained_buildings()
   contained_buildings.clear();
 }
 
-void building_civzonest::release_links()
+void building_civzonest::release_links(bool, bool)
 {
   detach_contained_buildings();
   rebuild_room_sharing();

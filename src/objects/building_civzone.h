@@ -71,7 +71,7 @@ struct building_civzonest : buildingst {
   void remove_owner(unitst *unit) override;
   bool occupies_tiles() const override { return false; }
   void unassign_unit(unitst *unit) override;
-  void release_links() override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 

@@ -106,6 +106,8 @@ struct building_actualst : buildingst {
   void release_item_record(const itemst *item) override;
   // Whether losing a structural item takes the building down (not a farm plot).
   virtual bool removed_with_structure() const { return true; }
+  void release_links(bool destroy_contents, bool announce_loss) override;
+  void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 };
@@ -155,6 +157,7 @@ struct building_doorst : building_kindst<BUILDING_TYPE_DOOR> {
   using building_kindst::building_kindst;
   uint16_t door_flags = DOOR_FLAG_CLOSED;
   int16_t door_value = 0;
+  void finish_footprint_release() override;
   DV_BUILDING_RECORD
 };
 
@@ -162,6 +165,7 @@ struct building_hatchst : building_kindst<BUILDING_TYPE_HATCH> {
   using building_kindst::building_kindst;
   uint16_t door_flags = DOOR_FLAG_CLOSED;
   int16_t door_value = 0;
+  void finish_footprint_release() override;
   DV_BUILDING_RECORD
 };
 
@@ -172,6 +176,7 @@ struct building_gatest : building_actualst {
 
   // Floodgates, grates and bars: the solid kind on every tile while closed.
   void set_tile_occupancy(int32_t x, int32_t y) override;
+  void finish_footprint_release() override;
   DV_BUILDING_RECORD
 };
 
@@ -203,6 +208,7 @@ struct building_weaponst : building_gatest {
   explicit building_weaponst(bool loading) : building_gatest(loading) { gate_flags = 0; }
   int16_t get_type() const override { return BUILDING_TYPE_WEAPON; }
   void set_tile_occupancy(int32_t x, int32_t y) override { buildingst::set_tile_occupancy(x, y); }
+  void finish_footprint_release() override { buildingst::finish_footprint_release(); }
 };
 
 struct building_bridgest : building_kindst<BUILDING_TYPE_BRIDGE, 3> {
@@ -412,6 +418,7 @@ struct building_wellst : building_kindst<BUILDING_TYPE_WELL> {
   int16_t well_value2 = 0;
   int8_t well_value3 = 0;
   int16_t well_value4 = 0;
+  void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
   DV_BUILDING_RECORD
 };
 
@@ -474,6 +481,7 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   void set_setting(int32_t key, int32_t value) override;
   workshop_profilest *get_profile() override { return &profile; }
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
+  void release_links(bool destroy_contents, bool announce_loss) override;
   DV_BUILDING_RECORD
 };
 
@@ -482,6 +490,7 @@ struct building_animaltrapst : building_kindst<BUILDING_TYPE_ANIMALTRAP> {
   uint16_t trap_flags = 65535;
   int16_t trap_keyed_value = 0;
   void set_setting(int32_t key, int32_t value) override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
   DV_BUILDING_RECORD
 };
 
@@ -491,6 +500,7 @@ struct building_chainst : building_kindst<BUILDING_TYPE_CHAIN> {
   unitst *assigned_unit = nullptr;
   int16_t chain_value = 0;
   void unassign_unit(unitst *unit) override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
   DV_BUILDING_RECORD
 };
 
@@ -505,6 +515,7 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   int16_t cage_setting = 0;
   void set_setting(int32_t key, int32_t value) override;
   void unassign_unit(unitst *unit) override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
   DV_BUILDING_RECORD
 };
 
@@ -640,6 +651,7 @@ struct building_instrumentst : building_kindst<BUILDING_TYPE_INSTRUMENT> {
 struct building_display_furniturest : building_kindst<BUILDING_TYPE_DISPLAY_FURNITURE> {
   using building_kindst::building_kindst;
   std::vector<int32_t> displayed_items;
+  void release_links(bool destroy_contents, bool announce_loss) override;
   DV_BUILDING_RECORD
 };
 

@@ -22,15 +22,15 @@
 
 buildreqst buildreq;
 
-namespace {
-
-constexpr int32_t CONSTRUCTION_FORTIFICATION = 0, CONSTRUCTION_WALL = 1, CONSTRUCTION_UP_STAIR = 3,
-                  CONSTRUCTION_UP_DOWN_STAIR = 5, CONSTRUCTION_RAMP = 6, CONSTRUCTION_REINFORCED_WALL = 37;
-
 bool is_fortification_type(int32_t t)
 {
   return t == 65 || t == 322 || t == 323 || t == 356 || t == 432 || t == 490;
 }
+
+namespace {
+
+constexpr int32_t CONSTRUCTION_FORTIFICATION = 0, CONSTRUCTION_WALL = 1, CONSTRUCTION_UP_STAIR = 3,
+                  CONSTRUCTION_UP_DOWN_STAIR = 5, CONSTRUCTION_RAMP = 6, CONSTRUCTION_REINFORCED_WALL = 37;
 
 bool tiletype_is_wall_for_door(int32_t t)
 {

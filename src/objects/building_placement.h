@@ -83,6 +83,8 @@ int32_t can_place_building_tile(int16_t x, int16_t y, int16_t z, bool type_rules
 // kinds from the width and height being drawn in `buildreq`.
 void get_building_extents(int32_t type, int16_t subtype, int32_t custom_type, int16_t &west, int16_t &north,
                           int16_t &east, int16_t &south);
+// The fortification tile types no building or scattered item may take.
+bool is_fortification_type(int32_t tiletype);
 int32_t check_door_placement_tile(int16_t x, int16_t y, int16_t z);
 int32_t check_floor_cover_placement_tile(int16_t x, int16_t y, int16_t z);
 int32_t check_well_placement_tile(int16_t x, int16_t y, int16_t z);

@@ -122,7 +122,7 @@ building_stockpilest::~building_stockpilest()
   linked_stops.clear();
 }
 
-void building_stockpilest::release_links()
+void building_stockpilest::release_links(bool, bool)
 {
   links.unlink_all(this);
   if (!world.items.all_items.empty()) {

@@ -36,7 +36,7 @@ struct building_stockpilest : buildingst {
   int16_t get_type() const override { return BUILDING_TYPE_STOCKPILE; }
   building_stockpile_linksst *get_stockpile_links() override { return &links; }
   // Unlinks the pile everywhere and lets its containers go.
-  void release_links() override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 };

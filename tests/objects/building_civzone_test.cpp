@@ -166,7 +166,7 @@ TEST_F(CivzoneTest, AssigningTwiceListsTwiceAndOneUnassignTakesOne)
   EXPECT_EQ(a.general_refs[0]->get_id(), pen->id);
   pen->unassign_unit(&b);
   EXPECT_EQ(pen->assigned_units.size(), 1u);
-  pen->release_links();
+  pen->release_links(false, false);
   EXPECT_TRUE(a.general_refs.empty());
 }
 

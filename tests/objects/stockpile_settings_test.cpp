@@ -328,7 +328,7 @@ TEST_F(StockpileLinksTest, LinksKeepBothSidesInStep)
   link_pile_gives_to(p->links, p, bed);
   EXPECT_EQ(p->links.give_to_workshop, (std::vector<buildingst *>{b, bed}));
 
-  p->release_links();
+  p->release_links(false, false);
   EXPECT_TRUE(p->links.give_to_workshop.empty() && p->links.take_from_workshop.empty());
   EXPECT_TRUE(a->links.give_to_pile.empty());
   EXPECT_TRUE(b->links.take_from_pile.empty());
