@@ -3,6 +3,7 @@
 #include "core/id_vector.h"
 #include "defs/d_init.h"
 #include "objects/building_handler.h"
+#include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "world/next_ids.h"
@@ -18,6 +19,7 @@ buildingst::buildingst(bool loading)
 buildingst::~buildingst()
 {
     flags |= BUILDING_FLAG_REMOVED;
+    detach_from_zones();
     clear_owned_pointer_list(contained_items);
     clear_owned_pointer_list(general_refs);
     // A building still listed leaves the world's list with its memory.

@@ -11,6 +11,11 @@
 
 class compressed_filest;
 class general_refst;
+struct building_stockpile_linksst;
+struct building_civzonest;
+struct building_use_listsst;
+struct workshop_profilest;
+struct unitst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
 // bytes row by row (y outer); null when the building has no mask.
@@ -86,6 +91,9 @@ struct buildingst {
     std::vector<building_userst> users;
     std::vector<building_itemst *> contained_items;  // owned records, in order of entry
     std::vector<general_refst *> general_refs;       // owned
+    // The activity zones whose area covers the building; not owned, the
+    // mirror of their `contained_buildings`.
+    std::vector<building_civzonest *> relations;
     std::vector<building_id_pairst> id_pairs;
     // The embark-tile record that lists the building while it is out of play.
     int32_t tile_record_key = -1;
@@ -144,6 +152,58 @@ struct buildingst {
     virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
     virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
     virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // The users of chairs, beds, tables and traction benches; the profile of
+    // workshops, furnaces and traps; null for the others.
+    virtual building_use_listsst *get_use_lists() { return nullptr; }
+    virtual workshop_profilest *get_profile() { return nullptr; }
+    // The squad whose equipment a bed, box, cabinet, armour stand or weapon
+    // rack keeps; -1 for none.
+    virtual int32_t get_squad_id() const { return -1; }
+    virtual int32_t get_squad_position() const { return -1; }
+    virtual void set_squad(int32_t squad_id, int32_t position) { (void)squad_id; (void)position; }
+    virtual void clear_squad() {}
+    // The area size of farm plots, bridges and roads, set by the creator.
+    virtual void set_size_units(int32_t units) { (void)units; }
+    // Per-kind settings by key; keys a kind does not know are ignored.
+    virtual void set_setting(int32_t key, int32_t value) { (void)key; (void)value; }
+    // Owners: only some zone kinds have one, a tomb one per owner, and all
+    // but tombs are shared with the owner's spouse.
+    virtual bool can_have_owner() const { return false; }
+    virtual bool owner_exclusive() const { return false; }
+    virtual bool shared_with_spouse() const { return false; }
+    // Whether a zone painted over the building links it.
+    virtual bool joins_zones() const;
+    // Whether the building, or a zone over it, has an owner.
+    virtual bool is_owned() const;
+    // Takes the building from its owner and gives it to the unit (null: to
+    // nobody); nothing for kinds without an owner.
+    virtual void remove_owner(unitst *unit) { (void)unit; }
+    // Whether the building claims the occupancy of its footprint.
+    virtual bool occupies_tiles() const { return true; }
+    // Takes the unit off whatever list of the building holds it.
+    virtual void unassign_unit(unitst *unit) { (void)unit; }
+    // Leaves every zone that lists it.
+    void detach_from_zones();
+    // The give-to and take-from links of stockpiles, workshops, furnaces and
+    // track stops; null for every other kind.
+    virtual building_stockpile_linksst *get_stockpile_links() { return nullptr; }
+    // Undoes the links the building keeps with others before it leaves the
+    // world: by default its stockpile links; physical kinds also announce a
+    // lost masterwork (with `announce_loss`).
+    virtual void release_links(bool destroy_contents, bool announce_loss);
+    // Puts the contained items around the building, or out of play with
+    // `destroy_contents` or when no tile around can take them.
+    virtual void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled)
+    {
+        (void)destroy_contents;
+        (void)announce_loss;
+        (void)toppled;
+    }
+    // The kind's own step after its tiles were released.
+    virtual void finish_footprint_release();
+    // Gives the footprint back: no building on its tiles (with `clear_fully`
+    // false they stay marked for a planned one).
+    void release_footprint(bool clear_fully);
     // Puts the building into the world's lists of its kind, subtype and
     // zone type (and into IN_PLAY when entering play); each list holds it once.
     void add_to_kind_lists(bool enter_play);
@@ -174,3 +234,7 @@ struct buildingst {
     // stopping once the building has been removed (flag bit 4).
     void update_item_temperature(uint16_t temperature, bool now, bool contents);
 };
+
+// Whether the keepstead is under siege, for the order that forbids the items
+// of toppled buildings during sieges; the keepstead registers it (null: never).
+extern bool (*building_siege_check)();

@@ -9,7 +9,9 @@
 #include "core/id_vector.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
+#include "objects/building_stockpile.h"
 #include "world/world.h"
 
 namespace {

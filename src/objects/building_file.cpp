@@ -7,6 +7,8 @@
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref_file.h"
 #include "objects/item.h"
@@ -44,7 +46,8 @@ void buildingst::write_file(compressed_filest &file) const
   file.write_int32(0);  // specific references
   write_general_ref_list(file, general_refs);
   file.write_int32(0);  // jobs
-  file.write_int32(0);  // zones over the building
+  file.write_int32((int32_t)relations.size());
+  for (const building_civzonest *zone : relations) file.write_int32(zone->id);
   file.write_int32((int32_t)users.size());
   for (const building_userst &user : users) {
     file.write_int32(user.unit_id);
@@ -86,7 +89,15 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
   if (!read_empty_link_list(file, "Building specific link")) return false;
   if (!read_general_ref_list(file, version, general_refs)) return false;
   if (!read_empty_link_list(file, "Building job")) return false;
-  if (!read_empty_link_list(file, "Building zone")) return false;
+  // Zones that no longer exist are dropped.
+  int32_t zone_count = 0;
+  if (!file.read_record_count(zone_count, "Building zone")) return false;
+  for (int32_t i = 0; i < zone_count; ++i) {
+    int32_t zone_id = -1;
+    if (!file.read_int32(zone_id)) return false;
+    buildingst *zone = find_building(zone_id);
+    if (zone && zone->get_type() == BUILDING_TYPE_CIVZONE) relations.push_back(static_cast<building_civzonest *>(zone));
+  }
   int32_t count = 0;
   if (!file.read_record_count(count, "Building unit entry")) return false;
   for (int32_t i = 0; i < count; ++i) {

@@ -67,37 +67,3 @@ void discard_building(buildingst *building)
   delete building;
 }
 
-namespace {
-
-bool kind_has_machine_info(int16_t type)
-{
-  switch (type) {
-    case BUILDING_TYPE_AXLE_HORIZONTAL:
-    case BUILDING_TYPE_AXLE_VERTICAL:
-    case BUILDING_TYPE_GEAR_ASSEMBLY:
-    case BUILDING_TYPE_ROLLERS:
-    case BUILDING_TYPE_SCREW_PUMP:
-    case BUILDING_TYPE_WATER_WHEEL:
-    case BUILDING_TYPE_WINDMILL:
-    case BUILDING_TYPE_WORKSHOP:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
-void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bool toppled)
-{
-  (void)destroy_contents;
-  (void)announce_loss;
-  (void)toppled;
-  if (flags & BUILDING_FLAG_REMOVED) return;
-  flags |= BUILDING_FLAG_REMOVED;
-  building_handlerst &handler = world.building_handler;
-  if (get_type() == BUILDING_TYPE_BRIDGE) handler.check_bridges = true;
-  if (kind_has_machine_info(get_type())) handler.check_machines = true;
-  remove_from_kind_lists();
-  if (!(flags & BUILDING_FLAG_IN_UPDATE)) discard_building(this);
-}

@@ -1,12 +1,14 @@
 #pragma once
-// The building kinds declared so far: the branch with a construction stage,
-// and the doors, hatches, floodgates, grates, bars and bridges whose state the
-// local map's passage and liquid tests read.
+// The physical building kinds: the branch with a construction stage, items and
+// a design record, and every leaf class with its own fields and record. Zones
+// and stockpiles are in objects/building_civzone.h and
+// objects/building_stockpile.h.
 
 #include <cstdint>
 #include <vector>
 
 #include "objects/building.h"
+#include "objects/building_stockpile_links.h"
 
 enum building_type : int16_t {
   BUILDING_TYPE_CHAIR = 0,
@@ -104,6 +106,8 @@ struct building_actualst : buildingst {
   void release_item_record(const itemst *item) override;
   // Whether losing a structural item takes the building down (not a farm plot).
   virtual bool removed_with_structure() const { return true; }
+  void release_links(bool destroy_contents, bool announce_loss) override;
+  void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 };
@@ -113,18 +117,56 @@ inline constexpr uint16_t DOOR_FLAG_CLOSED = 0x10;
 // Floodgates, grates and bars: gate_flags bit 0 set while closed.
 inline constexpr uint16_t GATE_FLAG_CLOSED = 0x1;
 
-struct building_doorst : building_actualst {
-  using building_actualst::building_actualst;
-  uint16_t door_flags = DOOR_FLAG_CLOSED;
-  int16_t door_value = 0;
-  int16_t get_type() const override { return BUILDING_TYPE_DOOR; }
+// The users kept by chairs, beds, tables and traction benches.
+struct building_use_listsst {
+  std::vector<int32_t> ids;
+  std::vector<int16_t> values;
 };
 
-struct building_hatchst : building_actualst {
+inline constexpr int32_t WORKSHOP_PROFILE_FLAGS = 94;
+
+// Who may work at a workshop, furnace or track stop, its stockpile links and
+// its work settings.
+struct workshop_profilest {
+  std::vector<int32_t> permitted_workers;  // unit ids
+  int32_t profile_value1 = 0;
+  int32_t profile_value2 = 3000;
+  building_stockpile_linksst links;
+  int32_t profile_value3 = 5;
+  int32_t profile_value4 = 0;
+  uint8_t profile_flags[WORKSHOP_PROFILE_FLAGS] = {};
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
+};
+
+// A physical kind with its type and stage count, and the own record each
+// leaf writes after the common parts.
+template <int16_t Type, int16_t Stages = 1>
+struct building_kindst : building_actualst {
   using building_actualst::building_actualst;
+  int16_t get_type() const override { return Type; }
+  int16_t get_stage_count() const override { return Stages; }
+};
+
+#define DV_BUILDING_RECORD                                              \
+  void write_file(compressed_filest &file) const override;              \
+  bool read_file(compressed_filest &file, int32_t version) override;
+
+struct building_doorst : building_kindst<BUILDING_TYPE_DOOR> {
+  using building_kindst::building_kindst;
   uint16_t door_flags = DOOR_FLAG_CLOSED;
   int16_t door_value = 0;
-  int16_t get_type() const override { return BUILDING_TYPE_HATCH; }
+  void finish_footprint_release() override;
+  DV_BUILDING_RECORD
+};
+
+struct building_hatchst : building_kindst<BUILDING_TYPE_HATCH> {
+  using building_kindst::building_kindst;
+  uint16_t door_flags = DOOR_FLAG_CLOSED;
+  int16_t door_value = 0;
+  void finish_footprint_release() override;
+  DV_BUILDING_RECORD
 };
 
 struct building_gatest : building_actualst {
@@ -134,90 +176,367 @@ struct building_gatest : building_actualst {
 
   // Floodgates, grates and bars: the solid kind on every tile while closed.
   void set_tile_occupancy(int32_t x, int32_t y) override;
+  void finish_footprint_release() override;
+  DV_BUILDING_RECORD
 };
 
-struct building_floodgatest : building_gatest {
+template <int16_t Type>
+struct building_gate_kindst : building_gatest {
   using building_gatest::building_gatest;
-  int16_t get_type() const override { return BUILDING_TYPE_FLOODGATE; }
-};
-struct building_grate_wallst : building_gatest {
-  using building_gatest::building_gatest;
-  int16_t get_type() const override { return BUILDING_TYPE_GRATE_WALL; }
-};
-struct building_grate_floorst : building_gatest {
-  using building_gatest::building_gatest;
-  int16_t get_type() const override { return BUILDING_TYPE_GRATE_FLOOR; }
-};
-struct building_bars_verticalst : building_gatest {
-  using building_gatest::building_gatest;
-  int16_t get_type() const override { return BUILDING_TYPE_BARS_VERTICAL; }
-};
-struct building_bars_floorst : building_gatest {
-  using building_gatest::building_gatest;
-  int16_t get_type() const override { return BUILDING_TYPE_BARS_FLOOR; }
-};
-
-struct building_bridgest : building_actualst {
-  using building_actualst::building_actualst;
-  int16_t get_type() const override { return BUILDING_TYPE_BRIDGE; }
-  int16_t get_stage_count() const override { return 3; }
-};
-
-// The kinds whose own fields are not held yet: their type and stage count.
-template <int16_t Type, int16_t Stages = 1>
-struct building_plainst : building_actualst {
-  using building_actualst::building_actualst;
   int16_t get_type() const override { return Type; }
-  int16_t get_stage_count() const override { return Stages; }
+};
+struct building_floodgatest : building_gate_kindst<BUILDING_TYPE_FLOODGATE> {
+  using building_gate_kindst::building_gate_kindst;
+};
+struct building_grate_wallst : building_gate_kindst<BUILDING_TYPE_GRATE_WALL> {
+  using building_gate_kindst::building_gate_kindst;
+};
+struct building_grate_floorst : building_gate_kindst<BUILDING_TYPE_GRATE_FLOOR> {
+  using building_gate_kindst::building_gate_kindst;
+};
+struct building_bars_verticalst : building_gate_kindst<BUILDING_TYPE_BARS_VERTICAL> {
+  using building_gate_kindst::building_gate_kindst;
+};
+struct building_bars_floorst : building_gate_kindst<BUILDING_TYPE_BARS_FLOOR> {
+  using building_gate_kindst::building_gate_kindst;
 };
 
-#define DV_BUILDING_PLAIN(cls, type, stages) \
-  struct cls : building_plainst<type, stages> { using building_plainst<type, stages>::building_plainst; };
-DV_BUILDING_PLAIN(building_chairst, BUILDING_TYPE_CHAIR, 1)
-DV_BUILDING_PLAIN(building_bedst, BUILDING_TYPE_BED, 1)
-DV_BUILDING_PLAIN(building_tablest, BUILDING_TYPE_TABLE, 1)
-DV_BUILDING_PLAIN(building_coffinst, BUILDING_TYPE_COFFIN, 1)
-DV_BUILDING_PLAIN(building_tradedepotst, BUILDING_TYPE_TRADEDEPOT, 3)
-DV_BUILDING_PLAIN(building_shopst, BUILDING_TYPE_SHOP, 3)
-DV_BUILDING_PLAIN(building_boxst, BUILDING_TYPE_BOX, 1)
-DV_BUILDING_PLAIN(building_weaponrackst, BUILDING_TYPE_WEAPONRACK, 1)
-DV_BUILDING_PLAIN(building_armorstandst, BUILDING_TYPE_ARMORSTAND, 1)
-DV_BUILDING_PLAIN(building_cabinetst, BUILDING_TYPE_CABINET, 1)
-DV_BUILDING_PLAIN(building_statuest, BUILDING_TYPE_STATUE, 1)
-DV_BUILDING_PLAIN(building_window_glassst, BUILDING_TYPE_WINDOW_GLASS, 1)
-DV_BUILDING_PLAIN(building_window_gemst, BUILDING_TYPE_WINDOW_GEM, 1)
-DV_BUILDING_PLAIN(building_wellst, BUILDING_TYPE_WELL, 1)
-DV_BUILDING_PLAIN(building_road_dirtst, BUILDING_TYPE_ROAD_DIRT, 3)
-DV_BUILDING_PLAIN(building_road_pavedst, BUILDING_TYPE_ROAD_PAVED, 3)
-DV_BUILDING_PLAIN(building_siegeenginest, BUILDING_TYPE_SIEGEENGINE, 3)
-DV_BUILDING_PLAIN(building_trapst, BUILDING_TYPE_TRAP, 1)
-DV_BUILDING_PLAIN(building_animaltrapst, BUILDING_TYPE_ANIMALTRAP, 1)
-DV_BUILDING_PLAIN(building_supportst, BUILDING_TYPE_SUPPORT, 1)
-DV_BUILDING_PLAIN(building_archerytargetst, BUILDING_TYPE_ARCHERYTARGET, 1)
-DV_BUILDING_PLAIN(building_chainst, BUILDING_TYPE_CHAIN, 1)
-DV_BUILDING_PLAIN(building_cagest, BUILDING_TYPE_CAGE, 1)
-DV_BUILDING_PLAIN(building_wagonst, BUILDING_TYPE_WAGON, 3)
-DV_BUILDING_PLAIN(building_screw_pumpst, BUILDING_TYPE_SCREW_PUMP, 1)
-DV_BUILDING_PLAIN(building_constructionst, BUILDING_TYPE_CONSTRUCTION, 1)
-DV_BUILDING_PLAIN(building_axle_horizontalst, BUILDING_TYPE_AXLE_HORIZONTAL, 1)
-DV_BUILDING_PLAIN(building_axle_verticalst, BUILDING_TYPE_AXLE_VERTICAL, 1)
-DV_BUILDING_PLAIN(building_water_wheelst, BUILDING_TYPE_WATER_WHEEL, 1)
-DV_BUILDING_PLAIN(building_traction_benchst, BUILDING_TYPE_TRACTION_BENCH, 1)
-DV_BUILDING_PLAIN(building_slabst, BUILDING_TYPE_SLAB, 1)
-DV_BUILDING_PLAIN(building_nestst, BUILDING_TYPE_NEST, 1)
-DV_BUILDING_PLAIN(building_nest_boxst, BUILDING_TYPE_NEST_BOX, 1)
-DV_BUILDING_PLAIN(building_hivest, BUILDING_TYPE_HIVE, 1)
-DV_BUILDING_PLAIN(building_rollersst, BUILDING_TYPE_ROLLERS, 1)
-DV_BUILDING_PLAIN(building_instrumentst, BUILDING_TYPE_INSTRUMENT, 1)
-DV_BUILDING_PLAIN(building_bookcasest, BUILDING_TYPE_BOOKCASE, 1)
-DV_BUILDING_PLAIN(building_display_furniturest, BUILDING_TYPE_DISPLAY_FURNITURE, 1)
-DV_BUILDING_PLAIN(building_offering_placest, BUILDING_TYPE_OFFERING_PLACE, 1)
-#undef DV_BUILDING_PLAIN
+// The weapon trap part: a gate that starts open.
+struct building_weaponst : building_gatest {
+  using building_gatest::building_gatest;
+  building_weaponst() { gate_flags = 0; }
+  explicit building_weaponst(bool loading) : building_gatest(loading) { gate_flags = 0; }
+  int16_t get_type() const override { return BUILDING_TYPE_WEAPON; }
+  void set_tile_occupancy(int32_t x, int32_t y) override { buildingst::set_tile_occupancy(x, y); }
+  void finish_footprint_release() override { buildingst::finish_footprint_release(); }
+};
+
+struct building_bridgest : building_kindst<BUILDING_TYPE_BRIDGE, 3> {
+  using building_kindst::building_kindst;
+  uint16_t bridge_flags = 0;
+  int8_t bridge_value = 0;
+  int8_t direction = -1;
+  int32_t size_units = 0;
+  void set_size_units(int32_t units) override { size_units = units; }
+  DV_BUILDING_RECORD
+};
+
+// Kinds with no fields of their own.
+#define DV_BUILDING_BARE(cls, type, stages) \
+  struct cls : building_kindst<type, stages> { using building_kindst::building_kindst; };
+DV_BUILDING_BARE(building_coffinst, BUILDING_TYPE_COFFIN, 1)
+DV_BUILDING_BARE(building_archerytargetst, BUILDING_TYPE_ARCHERYTARGET, 1)
+DV_BUILDING_BARE(building_wagonst, BUILDING_TYPE_WAGON, 3)
+DV_BUILDING_BARE(building_nestst, BUILDING_TYPE_NEST, 1)
+DV_BUILDING_BARE(building_bookcasest, BUILDING_TYPE_BOOKCASE, 1)
+DV_BUILDING_BARE(building_offering_placest, BUILDING_TYPE_OFFERING_PLACE, 1)
+#undef DV_BUILDING_BARE
+
+// Chairs, tables and traction benches: a flag word and their users.
+template <int16_t Type>
+struct building_seatst : building_kindst<Type> {
+  using building_kindst<Type>::building_kindst;
+  int16_t specific_flags = 0;
+  building_use_listsst use_lists;
+  building_use_listsst *get_use_lists() override { return &use_lists; }
+  DV_BUILDING_RECORD
+};
+struct building_chairst : building_seatst<BUILDING_TYPE_CHAIR> {
+  using building_seatst::building_seatst;
+};
+struct building_tablest : building_seatst<BUILDING_TYPE_TABLE> {
+  using building_seatst::building_seatst;
+};
+struct building_traction_benchst : building_seatst<BUILDING_TYPE_TRACTION_BENCH> {
+  using building_seatst::building_seatst;
+};
+
+struct building_bedst : building_kindst<BUILDING_TYPE_BED> {
+  using building_kindst::building_kindst;
+  int32_t squad_id = -1;
+  int32_t squad_position = -1;
+  building_use_listsst use_lists;
+  building_use_listsst *get_use_lists() override { return &use_lists; }
+  int32_t get_squad_id() const override { return squad_id; }
+  int32_t get_squad_position() const override { return squad_position; }
+  void set_squad(int32_t id, int32_t position) override { squad_id = id; squad_position = position; }
+  void clear_squad() override { squad_id = squad_position = -1; }
+  DV_BUILDING_RECORD
+};
+
+// Boxes, armour stands and cabinets: a flag word and the squad whose
+// equipment they hold.
+template <int16_t Type>
+struct building_squad_storagest : building_kindst<Type> {
+  using building_kindst<Type>::building_kindst;
+  int16_t specific_flags = 0;
+  int32_t squad_id = -1;
+  int32_t squad_position = -1;
+  int32_t get_squad_id() const override { return squad_id; }
+  int32_t get_squad_position() const override { return squad_position; }
+  void set_squad(int32_t id, int32_t position) override { squad_id = id; squad_position = position; }
+  void clear_squad() override { squad_id = squad_position = -1; }
+  DV_BUILDING_RECORD
+};
+struct building_boxst : building_squad_storagest<BUILDING_TYPE_BOX> {
+  using building_squad_storagest::building_squad_storagest;
+};
+struct building_armorstandst : building_squad_storagest<BUILDING_TYPE_ARMORSTAND> {
+  using building_squad_storagest::building_squad_storagest;
+};
+struct building_cabinetst : building_squad_storagest<BUILDING_TYPE_CABINET> {
+  using building_squad_storagest::building_squad_storagest;
+};
+
+struct building_weaponrackst : building_kindst<BUILDING_TYPE_WEAPONRACK> {
+  using building_kindst::building_kindst;
+  int16_t specific_flags = 0;
+  int32_t squad_id = -1;
+  int32_t get_squad_id() const override { return squad_id; }
+  void set_squad(int32_t id, int32_t) override { squad_id = id; }
+  void clear_squad() override { squad_id = -1; }
+  DV_BUILDING_RECORD
+};
+
+// Statues, windows, supports and slabs: one flag word.
+template <int16_t Type>
+struct building_flaggedst : building_kindst<Type> {
+  using building_kindst<Type>::building_kindst;
+  int16_t specific_flags = 0;
+  DV_BUILDING_RECORD
+};
+struct building_statuest : building_flaggedst<BUILDING_TYPE_STATUE> {
+  using building_flaggedst::building_flaggedst;
+};
+struct building_window_glassst : building_flaggedst<BUILDING_TYPE_WINDOW_GLASS> {
+  using building_flaggedst::building_flaggedst;
+};
+struct building_window_gemst : building_flaggedst<BUILDING_TYPE_WINDOW_GEM> {
+  using building_flaggedst::building_flaggedst;
+};
+struct building_supportst : building_flaggedst<BUILDING_TYPE_SUPPORT> {
+  using building_flaggedst::building_flaggedst;
+};
+struct building_slabst : building_flaggedst<BUILDING_TYPE_SLAB> {
+  using building_flaggedst::building_flaggedst;
+};
+
+struct building_constructionst : building_kindst<BUILDING_TYPE_CONSTRUCTION> {
+  using building_kindst::building_kindst;
+  int16_t construction_type = -1;
+  int16_t get_subtype() const override { return construction_type; }
+  void set_subtype(int16_t subtype) override { construction_type = subtype; }
+  DV_BUILDING_RECORD
+};
+
+struct building_farmplotst : building_kindst<BUILDING_TYPE_FARMPLOT, 3> {
+  using building_kindst::building_kindst;
+  int16_t plant_id[4] = {-1, -1, -1, -1};  // one per season
+  int32_t size_units = 0;
+  int32_t farm_value1 = 0;
+  uint8_t farm_flags = 255;
+  int32_t farm_value2 = 0;
+  int32_t farm_value3 = 0;
+  int16_t farm_value4 = 500;
+  bool removed_with_structure() const override { return false; }
+  void set_size_units(int32_t units) override { size_units = units; }
+  DV_BUILDING_RECORD
+};
+
+// A furnace: its kind (1 a smelter when made; 7 a custom furnace, whose
+// definition is `custom_type`).
+struct building_furnacest : building_kindst<BUILDING_TYPE_FURNACE, 3> {
+  using building_kindst::building_kindst;
+  std::vector<int32_t> furnace_ids;
+  int16_t furnace_value = 0;
+  int16_t furnace_type = 1;
+  workshop_profilest profile;
+  int32_t custom_type = -1;
+  int32_t furnace_aux = 0;
+
+  int16_t get_subtype() const override { return furnace_type; }
+  void set_subtype(int16_t subtype) override { furnace_type = subtype; }
+  int32_t get_custom_type() const override { return custom_type; }
+  void set_custom_type(int32_t type) override { custom_type = type; }
+  workshop_profilest *get_profile() override { return &profile; }
+  building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
+  DV_BUILDING_RECORD
+};
+
+inline constexpr int16_t WORKSHOP_TYPE_MILLSTONE = 22;
+
+// A workshop: its kind, set by the creator (23 a custom workshop, whose
+// definition is `custom_type`).
+struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
+  using building_kindst::building_kindst;
+  int16_t workshop_type = -1;
+  workshop_profilest profile;
+  machine_infost machine;  // only the id is kept; a millstone's network
+  int32_t workshop_aux = 0;
+  int32_t custom_type = -1;
+  int32_t workshop_aux2 = 0;
+
+  int16_t get_subtype() const override { return workshop_type; }
+  void set_subtype(int16_t subtype) override { workshop_type = subtype; }
+  int32_t get_custom_type() const override { return custom_type; }
+  void set_custom_type(int32_t type) override { custom_type = type; }
+  workshop_profilest *get_profile() override { return &profile; }
+  building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
+  // A millstone takes power; no other workshop is a machine part.
+  machine_infost *get_machine_info() override { return workshop_type == WORKSHOP_TYPE_MILLSTONE ? &machine : nullptr; }
+  void get_power(int32_t &produced, int32_t &consumed) const override
+  {
+    produced = 0;
+    consumed = workshop_type == WORKSHOP_TYPE_MILLSTONE ? 10 : 0;
+  }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
+};
+
+struct building_tradedepotst : building_kindst<BUILDING_TYPE_TRADEDEPOT, 3> {
+  using building_kindst::building_kindst;
+  int32_t depot_value1 = 0, depot_value2 = 0, depot_value3 = 0;
+  DV_BUILDING_RECORD
+};
+
+struct building_shopst : building_kindst<BUILDING_TYPE_SHOP, 3> {
+  using building_kindst::building_kindst;
+  unitst *owner = nullptr;
+  int32_t shop_count = 0;
+  int16_t shop_flags = 1;
+  int16_t shop_type = 0;
+  int16_t get_subtype() const override { return shop_type; }
+  void set_subtype(int16_t subtype) override { shop_type = subtype; }
+  DV_BUILDING_RECORD
+};
+
+struct building_wellst : building_kindst<BUILDING_TYPE_WELL> {
+  using building_kindst::building_kindst;
+  uint16_t well_flags = 0;
+  int8_t well_value1 = 0;
+  int16_t well_value2 = 0;
+  int8_t well_value3 = 0;
+  int16_t well_value4 = 0;
+  void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
+  DV_BUILDING_RECORD
+};
+
+// Roads: the area they pave; a paved road has a value of its own.
+template <int16_t Type>
+struct building_roadst : building_kindst<Type, 3> {
+  using building_kindst<Type, 3>::building_kindst;
+  int32_t size_units = 0;
+  void set_size_units(int32_t units) override { size_units = units; }
+};
+struct building_road_dirtst : building_roadst<BUILDING_TYPE_ROAD_DIRT> {
+  using building_roadst::building_roadst;
+  DV_BUILDING_RECORD
+};
+struct building_road_pavedst : building_roadst<BUILDING_TYPE_ROAD_PAVED> {
+  using building_roadst::building_roadst;
+  int16_t road_value = 500;
+  DV_BUILDING_RECORD
+};
+
+// Siege engine setting keys.
+inline constexpr int32_t SIEGE_SETTING_KEY_A = 135, SIEGE_SETTING_KEY_B = 136;
+
+struct building_siegeenginest : building_kindst<BUILDING_TYPE_SIEGEENGINE, 3> {
+  using building_kindst::building_kindst;
+  int16_t engine_type = -1;
+  int8_t engine_bytes[4] = {};
+  int16_t engine_setting = 0;
+  int8_t engine_flag = 0;
+  int16_t get_subtype() const override { return engine_type; }
+  void set_subtype(int16_t subtype) override { engine_type = subtype; }
+  void set_setting(int32_t key, int32_t value) override;
+  DV_BUILDING_RECORD
+};
+
+struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
+  using building_kindst::building_kindst;
+  int16_t trap_type = -1;
+  int8_t trap_byte = 0;
+  int16_t trap_value1 = 0;
+  int16_t trap_keyed_value = 0;
+  uint16_t trap_flags = 0;
+  std::vector<itemst *> linked_items;  // not owned; null for an id that named no item
+  std::vector<int32_t> trap_ids;
+  workshop_profilest profile;
+  int32_t trap_setting1 = 5000;
+  int32_t trap_setting2 = 200000;
+  int8_t trap_setting_bytes[4] = {1, 7, 1, 7};
+  int32_t trap_setting3 = 1;
+  int32_t trap_setting4 = 2000;
+  int32_t trap_setting_flags = 16;
+  int32_t trap_setting5 = 50000;
+  int32_t trap_setting6 = 0;
+  int32_t trap_setting7 = 0;
+  int32_t trap_setting8 = 0;
+  int8_t trap_setting_byte = 0;
+
+  int16_t get_subtype() const override { return trap_type; }
+  void set_subtype(int16_t subtype) override { trap_type = subtype; }
+  void set_setting(int32_t key, int32_t value) override;
+  workshop_profilest *get_profile() override { return &profile; }
+  building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
+  void release_links(bool destroy_contents, bool announce_loss) override;
+  DV_BUILDING_RECORD
+};
+
+struct building_animaltrapst : building_kindst<BUILDING_TYPE_ANIMALTRAP> {
+  using building_kindst::building_kindst;
+  uint16_t trap_flags = 65535;
+  int16_t trap_keyed_value = 0;
+  void set_setting(int32_t key, int32_t value) override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
+  DV_BUILDING_RECORD
+};
+
+struct building_chainst : building_kindst<BUILDING_TYPE_CHAIN> {
+  using building_kindst::building_kindst;
+  unitst *chained_unit = nullptr;
+  unitst *assigned_unit = nullptr;
+  int16_t chain_value = 0;
+  void unassign_unit(unitst *unit) override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
+  DV_BUILDING_RECORD
+};
+
+// Bit of `cage_flags`, set whenever a unit is taken off the cage's list.
+inline constexpr uint16_t CAGE_FLAG_UNIT_TAKEN = 0x4;
+
+struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
+  using building_kindst::building_kindst;
+  std::vector<int32_t> assigned_units;
+  std::vector<int32_t> assigned_items;
+  uint16_t cage_flags = 0;
+  int16_t cage_setting = 0;
+  void set_setting(int32_t key, int32_t value) override;
+  void unassign_unit(unitst *unit) override;
+  void release_links(bool destroy_contents, bool announce_loss) override;
+  DV_BUILDING_RECORD
+};
+
+// The machine kinds keep their network membership in `machine`.
+struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
+  using building_kindst::building_kindst;
+  machine_infost machine;
+  int8_t pump_value = 0;
+  int8_t direction = 0;  // 0 to 3
+  int8_t pump_flag = 0;
+  machine_infost *get_machine_info() override { return &machine; }
+  void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 10; }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
+};
 
 // A gear assembly: bit 0 of `gear_value` set while disengaged (it then gives
 // no power points and takes none).
-struct building_gear_assemblyst : building_plainst<BUILDING_TYPE_GEAR_ASSEMBLY, 1> {
-  using building_plainst::building_plainst;
+struct building_gear_assemblyst : building_kindst<BUILDING_TYPE_GEAR_ASSEMBLY> {
+  using building_kindst::building_kindst;
   machine_infost machine;
   int32_t gear_value = 0;
 
@@ -229,10 +548,52 @@ struct building_gear_assemblyst : building_plainst<BUILDING_TYPE_GEAR_ASSEMBLY, 
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
 };
 
-struct building_windmillst : building_plainst<BUILDING_TYPE_WINDMILL, 1> {
-  using building_plainst::building_plainst;
+struct building_axle_horizontalst : building_kindst<BUILDING_TYPE_AXLE_HORIZONTAL> {
+  using building_kindst::building_kindst;
+  machine_infost machine;
+  bool along_y = false;  // the axle runs from y1 to y2
+  machine_infost *get_machine_info() override { return &machine; }
+  void get_power(int32_t &produced, int32_t &consumed) const override
+  {
+    produced = 0;
+    consumed = along_y ? y2 - y1 + 1 : x2 - x1 + 1;
+  }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
+};
+
+struct building_axle_verticalst : building_kindst<BUILDING_TYPE_AXLE_VERTICAL> {
+  using building_kindst::building_kindst;
+  machine_infost machine;
+  machine_infost *get_machine_info() override { return &machine; }
+  void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 1; }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
+};
+
+struct building_water_wheelst : building_kindst<BUILDING_TYPE_WATER_WHEEL> {
+  using building_kindst::building_kindst;
+  machine_infost machine;
+  int8_t wheel_value = 0;
+  bool producing = false;
+  machine_infost *get_machine_info() override { return &machine; }
+  void get_power(int32_t &produced, int32_t &consumed) const override
+  {
+    produced = producing ? 100 : 0;
+    consumed = 10;
+  }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
+};
+
+struct building_windmillst : building_kindst<BUILDING_TYPE_WINDMILL> {
+  using building_kindst::building_kindst;
   machine_infost machine;
   int16_t wind_value1 = -1;
   int16_t wind_value2 = 0;
@@ -249,62 +610,68 @@ struct building_windmillst : building_plainst<BUILDING_TYPE_WINDMILL, 1> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
 };
 
-struct building_farmplotst : building_plainst<BUILDING_TYPE_FARMPLOT, 3> {
-  using building_plainst::building_plainst;
-  bool removed_with_structure() const override { return false; }
+struct building_rollersst : building_kindst<BUILDING_TYPE_ROLLERS> {
+  using building_kindst::building_kindst;
+  machine_infost machine;
+  int32_t direction = 0;  // bit 0: the length runs along x
+  int32_t speed = 50000;
+  machine_infost *get_machine_info() override { return &machine; }
+  void get_power(int32_t &produced, int32_t &consumed) const override
+  {
+    produced = 0;
+    consumed = 2 * ((direction & 1) ? x2 - x1 + 1 : y2 - y1 + 1);
+  }
+  void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
+  bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  DV_BUILDING_RECORD
 };
 
-// A furnace: its kind (1 a smelter when made; 7 a custom furnace, whose
-// definition is `custom_type`).
-struct building_furnacest : building_plainst<BUILDING_TYPE_FURNACE, 3> {
-  using building_plainst::building_plainst;
-  int16_t furnace_type = 1;
-  int32_t custom_type = -1;
-
-  int16_t get_subtype() const override { return furnace_type; }
-  void set_subtype(int16_t subtype) override { furnace_type = subtype; }
-  int32_t get_custom_type() const override { return custom_type; }
-  void set_custom_type(int32_t type) override { custom_type = type; }
+struct building_nest_boxst : building_kindst<BUILDING_TYPE_NEST_BOX> {
+  using building_kindst::building_kindst;
+  int32_t nest_box_id = -1;
+  int32_t nest_box_count = 0;
+  DV_BUILDING_RECORD
 };
 
-// A workshop: its kind, set by the creator (23 a custom workshop, whose
-// definition is `custom_type`).
-struct building_workshopst : building_plainst<BUILDING_TYPE_WORKSHOP, 1> {
-  using building_plainst::building_plainst;
-  int16_t workshop_type = -1;
-  int32_t custom_type = -1;
-
-  int16_t get_subtype() const override { return workshop_type; }
-  void set_subtype(int16_t subtype) override { workshop_type = subtype; }
-  int32_t get_custom_type() const override { return custom_type; }
-  void set_custom_type(int32_t type) override { custom_type = type; }
+struct building_hivest : building_kindst<BUILDING_TYPE_HIVE> {
+  using building_kindst::building_kindst;
+  int32_t hive_values[5] = {3, 0, 0, 0, 0};
+  DV_BUILDING_RECORD
 };
 
-// The weapon trap part: a gate that starts open.
-struct building_weaponst : building_gatest {
-  using building_gatest::building_gatest;
-  building_weaponst() { gate_flags = 0; }
-  explicit building_weaponst(bool loading) : building_gatest(loading) { gate_flags = 0; }
-  int16_t get_type() const override { return BUILDING_TYPE_WEAPON; }
-  void set_tile_occupancy(int32_t x, int32_t y) override { buildingst::set_tile_occupancy(x, y); }
+struct building_instrumentst : building_kindst<BUILDING_TYPE_INSTRUMENT> {
+  using building_kindst::building_kindst;
+  int32_t instrument_value = 0;
+  DV_BUILDING_RECORD
 };
 
-// Zones and stockpiles have no construction stage and hold no items; their
-// own records are not held yet.
-struct building_stockpilest : buildingst {
-  using buildingst::buildingst;
-  int16_t get_type() const override { return BUILDING_TYPE_STOCKPILE; }
+struct building_display_furniturest : building_kindst<BUILDING_TYPE_DISPLAY_FURNITURE> {
+  using building_kindst::building_kindst;
+  std::vector<int32_t> displayed_items;
+  void release_links(bool destroy_contents, bool announce_loss) override;
+  DV_BUILDING_RECORD
 };
-struct building_civzonest : buildingst {
-  using buildingst::buildingst;
-  int32_t type = -1;  // the zone kind, 0 to 97
 
-  int16_t get_type() const override { return BUILDING_TYPE_CIVZONE; }
-  int16_t get_subtype() const override { return (int16_t)type; }
-  void set_subtype(int16_t subtype) override { type = subtype; }
-};
+#undef DV_BUILDING_RECORD
+
+// The shared leaf templates are made once, beside their records.
+extern template struct building_seatst<BUILDING_TYPE_CHAIR>;
+extern template struct building_seatst<BUILDING_TYPE_TABLE>;
+extern template struct building_seatst<BUILDING_TYPE_TRACTION_BENCH>;
+extern template struct building_squad_storagest<BUILDING_TYPE_BOX>;
+extern template struct building_squad_storagest<BUILDING_TYPE_ARMORSTAND>;
+extern template struct building_squad_storagest<BUILDING_TYPE_CABINET>;
+extern template struct building_flaggedst<BUILDING_TYPE_STATUE>;
+extern template struct building_flaggedst<BUILDING_TYPE_WINDOW_GLASS>;
+extern template struct building_flaggedst<BUILDING_TYPE_WINDOW_GEM>;
+extern template struct building_flaggedst<BUILDING_TYPE_SUPPORT>;
+extern template struct building_flaggedst<BUILDING_TYPE_SLAB>;
+
+// Zones and stockpiles have no construction stage and hold no items; they are
+// in objects/building_civzone.h and objects/building_stockpile.h.
 
 // Whether a door, hatch, floodgate, grate or set of bars is closed; false for
 // every other kind.

@@ -10,3 +10,6 @@
 // race (a creature definition, -1 for none) names the workshops of some
 // professions; the custom type names a custom workshop or furnace.
 void get_building_type_name(std::string &out, int16_t type, int16_t subtype, int16_t race, int32_t custom_type);
+// Appends the display name of an activity zone kind ("Bedroom"); "Invalid
+// Type" for a number that names none.
+void get_civzone_type_name(int32_t kind, std::string &out);

@@ -4,8 +4,11 @@
 
 #include "objects/machine.h"
 
+#include <string>
 #include <vector>
 
+#include "core/compressed_file.h"
+#include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -138,23 +141,33 @@ bool open_at(int32_t x, int32_t y, int32_t z)
   return tiletype_is_open_space(world.get_tiletype((int16_t)x, (int16_t)y, (int16_t)z));
 }
 
-}  // namespace
-
-void building_gear_assemblyst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+void all_tiles(const buildingst &b, uint8_t mask, std::vector<machine_connection_pointst> &points)
 {
-  if (gear_value & 1) return;
-  for (int32_t x = x1; x <= x2; ++x)
-    for (int32_t y = y1; y <= y2; ++y) points.push_back({(int16_t)x, (int16_t)y, (int16_t)z, 63});
+  for (int32_t x = b.x1; x <= b.x2; ++x)
+    for (int32_t y = b.y1; y <= b.y2; ++y) points.push_back({(int16_t)x, (int16_t)y, (int16_t)b.z, mask});
 }
 
-bool building_gear_assemblyst::connect_power(const std::vector<machine_connection_pointst> &points) const
+// What a gear assembly and a millstone take: the four sides and, through
+// open space, above and below their centre.
+bool takes_like_a_gear(const buildingst &b, const std::vector<machine_connection_pointst> &points)
 {
-  if (gear_value & 1) return false;
-  const int32_t cx = centerx, cy = centery;
+  const int32_t cx = b.centerx, cy = b.centery, z = b.z;
   return point_gives(points, cx - 1, cy, z, POWER_EAST) || point_gives(points, cx + 1, cy, z, POWER_WEST) ||
          point_gives(points, cx, cy - 1, z, POWER_SOUTH) || point_gives(points, cx, cy + 1, z, POWER_NORTH) ||
          (point_gives(points, cx, cy, z - 1, POWER_UP) && open_at(cx, cy, z)) ||
          (point_gives(points, cx, cy, z + 1, POWER_DOWN) && open_at(cx, cy, z + 1));
+}
+
+}  // namespace
+
+void building_gear_assemblyst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+{
+  if (!(gear_value & 1)) all_tiles(*this, 63, points);
+}
+
+bool building_gear_assemblyst::connect_power(const std::vector<machine_connection_pointst> &points) const
+{
+  return !(gear_value & 1) && takes_like_a_gear(*this, points);
 }
 
 void building_windmillst::get_connection_points(std::vector<machine_connection_pointst> &points) const
@@ -178,5 +191,294 @@ bool building_windmillst::connect_power(const std::vector<machine_connection_poi
     if (point_gives(points, x1 - 1, y, z, POWER_EAST) || point_gives(points, x2 + 1, y, z, POWER_WEST)) return true;
   for (int32_t x = x1; x <= x2; ++x)
     if (point_gives(points, x, y1 - 1, z, POWER_SOUTH) || point_gives(points, x, y2 + 1, z, POWER_NORTH)) return true;
+  return false;
+}
+
+// ---- leaving a network ----
+
+namespace {
+
+void take_power(machinest &from, machinest *to, buildingst *building)
+{
+  int32_t produced = 0, consumed = 0;
+  building->get_power(produced, consumed);
+  from.produced_power -= produced;
+  from.consumed_power -= consumed;
+  if (to) {
+    to->produced_power += produced;
+    to->consumed_power += consumed;
+  }
+}
+
+void place_at(machinest &network, const buildingst *building)
+{
+  network.x = building->centerx;
+  network.y = building->centery;
+  network.z = building->z;
+}
+
+}  // namespace
+
+void machinest::remove_building(int32_t building_id)
+{
+  int32_t r = -1;
+  for (int32_t i = (int32_t)components.size(); i-- > 0;)
+    if (components[(size_t)i].building_id == building_id) {
+      r = i;
+      break;
+    }
+  if (r < 0) return;
+  if (buildingst *building = find_building(building_id)) {
+    take_power(*this, nullptr, building);
+    if (machine_infost *info = building->get_machine_info()) info->machine_id = -1;
+  }
+  components.erase(components.begin() + r);
+  if (components.empty()) {
+    remove_pointer_from_vector(this, world.machine_handler.all);
+    delete this;
+    return;
+  }
+  if (r == 0)
+    if (const buildingst *first = find_building(components[0].building_id)) place_at(*this, first);
+  for (size_t c = components.size(); c-- > 0;) {
+    std::vector<int32_t> &links = components[c].connections;
+    for (size_t l = links.size(); l-- > 0;) {
+      if (links[l] == r) links.erase(links.begin() + (ptrdiff_t)l);
+      else if (links[l] > r) --links[l];
+    }
+  }
+
+  // Label the pieces still linked together, breadth first from member 0.
+  const int32_t count = (int32_t)components.size();
+  std::vector<int32_t> label((size_t)count, 0);
+  int32_t current = 1;
+  label[0] = 1;
+  std::vector<int32_t> frontier{0}, next;
+  while (true) {
+    next.clear();
+    for (int32_t c : frontier) {
+      std::vector<int32_t> &links = components[(size_t)c].connections;
+      for (size_t l = 0; l < links.size();) {
+        const int32_t to = links[l];
+        if (to < 0 || to >= count) {
+          errorlog_write("Machine node out of bounds on split");
+          links.erase(links.begin() + (ptrdiff_t)l);
+          continue;
+        }
+        if (label[(size_t)to] == 0) {
+          label[(size_t)to] = current;
+          next.push_back(to);
+        }
+        ++l;
+      }
+    }
+    if (!next.empty()) {
+      frontier.swap(next);
+      continue;
+    }
+    int32_t start = -1;
+    for (int32_t c = 1; c < count; ++c)
+      if (label[(size_t)c] == 0) {
+        start = c;
+        break;
+      }
+    if (start < 0) break;
+    label[(size_t)start] = ++current;
+    frontier.assign(1, start);
+  }
+
+  // Every further piece becomes a network of its own.
+  std::vector<int32_t> new_index((size_t)count, -1);
+  for (int32_t piece = 2; piece <= current; ++piece) {
+    auto *split = new machinest(false);
+    bool placed = false;
+    for (int32_t c = 0; c < count; ++c) {
+      if (label[(size_t)c] != piece) continue;
+      if (buildingst *building = find_building(components[(size_t)c].building_id)) {
+        if (!placed) {
+          place_at(*split, building);
+          placed = true;
+        }
+        if (machine_infost *info = building->get_machine_info()) info->machine_id = split->id;
+        take_power(*this, split, building);
+      }
+      new_index[(size_t)c] = (int32_t)split->components.size();
+      split->components.push_back(std::move(components[(size_t)c]));
+    }
+    for (machine_componentst &component : split->components)
+      for (int32_t &link : component.connections) link = new_index[(size_t)link];
+  }
+  std::vector<machine_componentst> kept;
+  for (int32_t c = 0; c < count; ++c) {
+    if (label[(size_t)c] != 1) continue;
+    new_index[(size_t)c] = (int32_t)kept.size();
+    kept.push_back(std::move(components[(size_t)c]));
+  }
+  for (machine_componentst &component : kept)
+    for (int32_t &link : component.connections) link = new_index[(size_t)link];
+  components.swap(kept);
+}
+
+void machinest::shift_position(int16_t dx, int16_t dy, int16_t dz)
+{
+  x += dx;
+  y += dy;
+  z += dz;
+}
+
+void machinest::write_file(compressed_filest &file) const
+{
+  for (int32_t v : {id, x, y, z}) file.write_int32(v);
+  file.write_int32((int32_t)components.size());
+  for (const machine_componentst &component : components) {
+    file.write_int32(component.building_id);
+    file.write_int_vector(component.connections);
+  }
+  file.write_int32(produced_power);
+  file.write_int32(consumed_power);
+  file.write_byte((uint8_t)anim_frame);
+  file.write_int16(anim_timer);
+  file.write_int32(flags);
+}
+
+bool machinest::read_file(compressed_filest &file, int32_t)
+{
+  int32_t count = 0;
+  if (!file.read_int32(id) || !file.read_int32(x) || !file.read_int32(y) || !file.read_int32(z) ||
+      !file.read_record_count(count, "Machine component"))
+    return false;
+  components.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    machine_componentst component;
+    if (!file.read_int32(component.building_id) || !file.read_int_vector(component.connections)) return false;
+    // A link must name a member of this network, or the split would read
+    // outside the list.
+    for (int32_t link : component.connections)
+      if (link < 0 || link >= count)
+        return file.fail_damaged("Machine " + std::to_string(id) + " link " + std::to_string(link) + " out of range");
+    components.push_back(std::move(component));
+  }
+  return file.read_int32(produced_power) && file.read_int32(consumed_power) && file.read_byte(anim_frame) &&
+         file.read_int16(anim_timer) && file.read_int32(flags);
+}
+
+machinest *load_machine(compressed_filest &file)
+{
+  int32_t kind = -1;
+  if (!file.read_int32(kind)) return nullptr;
+  if (kind != 0) {
+    file.fail_damaged("Unknown machine kind " + std::to_string(kind));
+    return nullptr;
+  }
+  return new machinest(true);
+}
+
+void machine_handlerst::insert_loaded(machinest *machine)
+{
+  if (machine) id_vector_insert(machine, all);
+}
+
+// ---- the points of the other mechanical kinds ----
+
+namespace {
+
+
+
+}  // namespace
+
+void building_workshopst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+{
+  if (workshop_type == WORKSHOP_TYPE_MILLSTONE) all_tiles(*this, 63, points);
+}
+
+bool building_workshopst::connect_power(const std::vector<machine_connection_pointst> &points) const
+{
+  return workshop_type == WORKSHOP_TYPE_MILLSTONE && takes_like_a_gear(*this, points);
+}
+
+void building_screw_pumpst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+{
+  all_tiles(*this, 63, points);
+}
+
+bool building_screw_pumpst::connect_power(const std::vector<machine_connection_pointst> &points) const
+{
+  for (int32_t y = y1; y <= y2; ++y)
+    if (point_gives(points, x1 - 1, y, z, POWER_EAST) || point_gives(points, x2 + 1, y, z, POWER_WEST)) return true;
+  for (int32_t x = x1; x <= x2; ++x)
+    if (point_gives(points, x, y1 - 1, z, POWER_SOUTH) || point_gives(points, x, y2 + 1, z, POWER_NORTH)) return true;
+  for (int32_t x = x1; x <= x2; ++x)
+    for (int32_t y = y1; y <= y2; ++y)
+      if ((point_gives(points, x, y, z - 1, POWER_UP) && open_at(x, y, z)) ||
+          (point_gives(points, x, y, z + 1, POWER_DOWN) && open_at(x, y, z + 1)))
+        return true;
+  return false;
+}
+
+void building_axle_verticalst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+{
+  points.push_back({(int16_t)x1, (int16_t)y1, (int16_t)z, POWER_UP});
+  points.push_back({(int16_t)x1, (int16_t)y1, (int16_t)z, POWER_DOWN});
+}
+
+bool building_axle_verticalst::connect_power(const std::vector<machine_connection_pointst> &points) const
+{
+  const int32_t cx = centerx, cy = centery;
+  return (point_gives(points, cx, cy, z - 1, POWER_UP) && open_at(cx, cy, z)) ||
+         (point_gives(points, cx, cy, z + 1, POWER_DOWN) && open_at(cx, cy, z + 1));
+}
+
+void building_axle_horizontalst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+{
+  if (along_y) {
+    points.push_back({(int16_t)x1, (int16_t)y1, (int16_t)z, POWER_NORTH});
+    points.push_back({(int16_t)x1, (int16_t)y2, (int16_t)z, POWER_SOUTH});
+  } else {
+    points.push_back({(int16_t)x1, (int16_t)y1, (int16_t)z, POWER_WEST});
+    points.push_back({(int16_t)x2, (int16_t)y1, (int16_t)z, POWER_EAST});
+  }
+}
+
+bool building_axle_horizontalst::connect_power(const std::vector<machine_connection_pointst> &points) const
+{
+  if (along_y) return point_gives(points, x1, y1 - 1, z, POWER_SOUTH) || point_gives(points, x1, y2 + 1, z, POWER_NORTH);
+  return point_gives(points, x1 - 1, y1, z, POWER_EAST) || point_gives(points, x2 + 1, y1, z, POWER_WEST);
+}
+
+void building_water_wheelst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+{
+  const int16_t mx = (int16_t)((x1 + x2) / 2), my = (int16_t)((y1 + y2) / 2);
+  if (wheel_value != 0) {
+    points.push_back({(int16_t)x1, my, (int16_t)z, POWER_WEST});
+    points.push_back({(int16_t)x2, my, (int16_t)z, POWER_EAST});
+  } else {
+    points.push_back({mx, (int16_t)y1, (int16_t)z, POWER_NORTH});
+    points.push_back({mx, (int16_t)y2, (int16_t)z, POWER_SOUTH});
+  }
+}
+
+bool building_water_wheelst::connect_power(const std::vector<machine_connection_pointst> &points) const
+{
+  if (wheel_value != 0)
+    return point_gives(points, x1 - 1, centery, z, POWER_EAST) || point_gives(points, x2 + 1, centery, z, POWER_WEST);
+  return point_gives(points, centerx, y1 - 1, z, POWER_SOUTH) || point_gives(points, centerx, y2 + 1, z, POWER_NORTH);
+}
+
+void building_rollersst::get_connection_points(std::vector<machine_connection_pointst> &points) const
+{
+  all_tiles(*this, 47, points);
+}
+
+bool building_rollersst::connect_power(const std::vector<machine_connection_pointst> &points) const
+{
+  for (int32_t y = y1; y <= y2; ++y)
+    if (point_gives(points, centerx - 1, y, z, POWER_EAST) || point_gives(points, centerx + 1, y, z, POWER_WEST))
+      return true;
+  for (int32_t x = x1; x <= x2; ++x) {
+    if (point_gives(points, x, centery - 1, z, POWER_SOUTH) || point_gives(points, x, centery + 1, z, POWER_NORTH))
+      return true;
+    for (int32_t y = y1; y <= y2; ++y)
+      if (point_gives(points, x, y, z - 1, POWER_UP) && open_at(centerx, centery, z)) return true;
+  }
   return false;
 }

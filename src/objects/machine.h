@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
 struct buildingst;
 
 // One member of a network: its building and the indices, within the same
@@ -50,7 +51,20 @@ struct machinest {
   void absorb(machinest *other);
   // Whether it runs this tick, and the turning phase.
   void update_power();
+  // Takes the member out and splits what is left into networks of the
+  // pieces still linked together; the piece holding the first member keeps
+  // this network. An id no member has changes nothing; a network left empty
+  // is deleted.
+  void remove_building(int32_t building_id);
+  void shift_position(int16_t dx, int16_t dy, int16_t dz);
+  // The network's record; reading takes the file version.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
 };
+
+// Reads a network kind and answers an empty network of it without id or
+// list entry; null (the stream failed, with a line) for an unknown kind.
+machinest *load_machine(compressed_filest &file);
 
 // Joins a finished mechanical building to the networks it touches, merging
 // them, or makes a network of its own for it.
@@ -65,6 +79,9 @@ struct machine_handlerst {
   machine_handlerst(const machine_handlerst &) = delete;
   machine_handlerst &operator=(const machine_handlerst &) = delete;
 
+  // Puts a loaded network into `all` by its id; nothing when the id is
+  // there already.
+  void insert_loaded(machinest *machine);
   // Deletes every machine, last first.
   void clear()
   {

@@ -18,6 +18,7 @@
 #include "units/unit_attribute.h"
 
 class general_refst;
+struct buildingst;
 struct army_controllerst;
 struct body_contaminantst;
 struct itemst;
@@ -280,6 +281,9 @@ struct unitst {
     int32_t group_leader_id = -1;  // the unit whose group this one follows
     unit_group_membershipst *group_membership = nullptr;  // owned
     std::vector<unit_meeting_requestst *> meeting_requests;  // owned
+    // The zones the unit owns (or shares with its spouse); not owned, a
+    // zone leaves every unit's list when it is destroyed.
+    std::vector<buildingst *> owned_buildings;
     // Nine related unit ids by slot: 1 spouse, 2 mother, 3 father ...
     int32_t relationship_ids[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     // The rider and mount pairing (flags1 bit 9): role 0 passes its path goal on.

@@ -12,6 +12,7 @@
 #include "core/support/scratch_folder.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "core/support/scratch_folder.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -113,6 +118,90 @@ TEST_F(MachineTest, RunsWhenProductionCoversUseAndIsAtLeastOne)
   network.update_power();
   EXPECT_EQ(network.anim_frame, 0);
   EXPECT_EQ(network.anim_timer, 0);
+}
+
+TEST_F(MachineTest, TakingOutTheOnlyLinkSplitsTheNetwork)
+{
+  // west - middle - east, then a fourth gear east of east.
+  auto *west = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 40, 20, 40, 20);
+  auto *middle = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 41, 20, 41, 20);
+  auto *east = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 42, 20, 42, 20);
+  auto *far = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 43, 20, 43, 20);
+  ASSERT_EQ(world.machine_handler.all.size(), 1u);
+  machinest *network = world.machine_handler.all[0];
+  const int32_t id = network->id;
+  ASSERT_EQ(network->components[0].building_id, west->id);
+
+  network->remove_building(middle->id);
+  EXPECT_EQ(middle->machine.machine_id, -1);
+  ASSERT_EQ(world.machine_handler.all.size(), 2u);
+  // The piece with the first member keeps the network.
+  EXPECT_EQ(west->machine.machine_id, id);
+  EXPECT_EQ(network->components.size(), 1u);
+  EXPECT_EQ(network->consumed_power, 5);
+  EXPECT_TRUE(network->components[0].connections.empty());
+  machinest *other = world.machine_handler.all[1];
+  EXPECT_NE(other->id, id);
+  EXPECT_EQ(east->machine.machine_id, other->id);
+  EXPECT_EQ(far->machine.machine_id, other->id);
+  EXPECT_EQ(other->x, 42);
+  EXPECT_EQ(other->consumed_power, 10);
+  ASSERT_EQ(other->components.size(), 2u);
+  EXPECT_EQ(other->components[0].connections, std::vector<int32_t>{1});
+  EXPECT_EQ(other->components[1].connections, std::vector<int32_t>{0});
+
+  // Removing the first member moves the position; an unknown id does
+  // nothing; the last member takes the network with it.
+  other->remove_building(east->id);
+  EXPECT_EQ(other->x, 43);
+  other->remove_building(12345);
+  EXPECT_EQ(other->components.size(), 1u);
+  network->remove_building(west->id);
+  ASSERT_EQ(world.machine_handler.all.size(), 1u);
+  EXPECT_EQ(world.machine_handler.all[0], other);
+}
+
+TEST_F(MachineTest, TheNetworkRecordReadsBack)
+{
+  scratch_folder dir;
+  machinest network(false);
+  network.x = 3;
+  network.y = 4;
+  network.z = 5;
+  network.components.resize(2);
+  network.components[0].building_id = 8;
+  network.components[0].connections = {1};
+  network.components[1].building_id = 9;
+  network.components[1].connections = {0};
+  network.produced_power = 60;
+  network.consumed_power = 7;
+  network.anim_frame = 4;
+  network.anim_timer = 19;
+  network.flags = MACHINE_FLAG_RUNS;
+  const std::string path = dir.file("machine.dat");
+  {
+    compressed_filest f;
+    ASSERT_TRUE(f.open(path, false));
+    f.write_int32(network.get_type());
+    network.write_file(f);
+    f.write_int32(3);  // an unknown kind
+    ASSERT_TRUE(f.close());
+  }
+  compressed_filest f;
+  ASSERT_TRUE(f.open(path, true));
+  std::unique_ptr<machinest> back(load_machine(f));
+  ASSERT_NE(back, nullptr);
+  ASSERT_TRUE(back->read_file(f, 3547)) << f.error_text();
+  EXPECT_EQ(back->id, network.id);
+  EXPECT_EQ(back->z, 5);
+  ASSERT_EQ(back->components.size(), 2u);
+  EXPECT_EQ(back->components[1].building_id, 9);
+  EXPECT_EQ(back->components[1].connections, std::vector<int32_t>{0});
+  EXPECT_EQ(back->anim_timer, 19);
+  EXPECT_EQ(back->flags, MACHINE_FLAG_RUNS);
+  EXPECT_EQ(load_machine(f), nullptr);
+  EXPECT_NE(f.error_text().find("3"), std::string::npos);
+  remove_pointer_from_vector(&network, world.machine_handler.all);
 }
 
 }  // namespace

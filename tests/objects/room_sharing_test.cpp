@@ -4,6 +4,7 @@
 
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"

@@ -1,0 +1,90 @@
+#pragma once
+// Placing a building: the placement record `buildreq` (the kind being placed
+// and its item requirements), the test of one footprint tile with the problem
+// code it answers, the footprint of a kind around its centre, and the items a
+// kind is built from.
+
+#include <cstdint>
+#include <vector>
+
+#include "objects/job_item.h"
+
+struct itemst;
+
+// One item requirement of a building being placed: the search criteria and
+// how many matching items are needed.
+struct build_req_itemst : item_match_criteriast {
+  std::vector<itemst *> found_items;  // filled by the placement screens
+  int16_t min_count = 1;
+  int16_t max_count = 0;  // 0: exactly min_count
+};
+
+// Bits of the criteria words the requirements use.
+enum : uint32_t {
+  BUILD_REQ_FLAG1_EMPTY = 0x400,
+  BUILD_REQ_FLAG2_SCREW = 0x20,
+  BUILD_REQ_FLAG2_BUILDING_MATERIAL = 0x40,
+  BUILD_REQ_FLAG2_FIRE_SAFE = 0x80,
+  BUILD_REQ_FLAG2_MAGMA_SAFE = 0x100,
+  BUILD_REQ_FLAG2_NON_ECONOMIC = 0x800,
+  BUILD_REQ_FLAG2_FOR_BUILDING = 0x2000,  // set on every building requirement
+  BUILD_REQ_FLAG2_NO_LYE_OR_MILK = 0x8000000,
+  BUILD_REQ_FLAG3_METAL = 0x100,
+};
+
+// The building being placed.
+struct buildreqst {
+  int32_t building_type = -1;
+  int16_t building_subtype = -1;
+  int32_t custom_type = -1;
+  // A pressure plate's triggers: bits 0, 1, 2 and 5 each one kind.
+  uint8_t plate_trigger_flags = 0;
+  // The size of an area kind (stockpile, zone, road, bridge ...) being drawn.
+  int32_t area_width = 1, area_height = 1;
+  std::vector<build_req_itemst *> requirements;  // owned
+
+  buildreqst() = default;
+  ~buildreqst();
+  buildreqst(const buildreqst &) = delete;
+  buildreqst &operator=(const buildreqst &) = delete;
+
+  // Appends the requirements of the kind; callers fill an empty list.
+  void fill_item_requirements();
+  void clear_requirements();
+};
+
+extern buildreqst buildreq;
+
+// Problem codes of a placement tile.
+enum : int32_t {
+  PLACEMENT_OK = 0,
+  PLACEMENT_BLOCKED = 6,
+  PLACEMENT_NEEDS_WALL = 8,
+  PLACEMENT_OFF_MAP = 9,
+  PLACEMENT_WATER = 10,
+  PLACEMENT_MAGMA = 11,
+  PLACEMENT_BUILDING_PRESENT = 12,
+  PLACEMENT_MUST_BE_INSIDE = 13,
+  PLACEMENT_TOO_CLOSE_TO_EDGE = 14,
+  PLACEMENT_NEEDS_OPEN_SPACE = 16,
+  PLACEMENT_SURROUNDED_BY_SPACE = 17,
+  PLACEMENT_HIGHEST_LEVEL = 18,
+  PLACEMENT_REMOVE_CONSTRUCTION = 19,
+};
+
+// Whether a building of the kind in `buildreq` may stand on the tile: 0, or
+// the first problem found. `type_rules` adds the map edge, top level and
+// per-kind rules, `site_rules` within them the edge margins and the inside
+// rule; `ground_mode` 0 wants a standable floor, 1, 2 and 5 accept more, 3
+// and 4 want stairs below.
+int32_t can_place_building_tile(int16_t x, int16_t y, int16_t z, bool type_rules, int32_t ground_mode,
+                                bool site_rules, bool ignore_buildings);
+// The tiles a kind reaches west, north, east and south of its centre; area
+// kinds from the width and height being drawn in `buildreq`.
+void get_building_extents(int32_t type, int16_t subtype, int32_t custom_type, int16_t &west, int16_t &north,
+                          int16_t &east, int16_t &south);
+// The fortification tile types no building or scattered item may take.
+bool is_fortification_type(int32_t tiletype);
+int32_t check_door_placement_tile(int16_t x, int16_t y, int16_t z);
+int32_t check_floor_cover_placement_tile(int16_t x, int16_t y, int16_t z);
+int32_t check_well_placement_tile(int16_t x, int16_t y, int16_t z);

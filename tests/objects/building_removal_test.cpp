@@ -1,0 +1,147 @@
+// A building leaving play: its tiles, links, contents and a lost masterwork.
+
+#include <gtest/gtest.h>
+
+#include "history/world_history.h"
+#include "keepstead/report.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/building_stockpile.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "objects/machine.h"
+#include "world/next_ids.h"
+#include "world/standing_orders.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+struct RemovalTest : local_map_test {
+  int32_t saved_next_id = next_building_global_id;
+  uint8_t saved_order = standingorder_forbid_toppled_building_items;
+  RemovalTest() { make_map(2, 2, 2, TILETYPE_LAYER_FLOOR_1); }
+  ~RemovalTest() override
+  {
+    world.machine_handler.clear();
+    next_building_global_id = saved_next_id;
+    standingorder_forbid_toppled_building_items = saved_order;
+  }
+
+  template <class T>
+  static T *place(int16_t type, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+  {
+    auto *b = static_cast<T *>(building_handlerst_create_building(type));
+    b->x1 = x1;
+    b->y1 = y1;
+    b->x2 = x2;
+    b->y2 = y2;
+    b->centerx = (x1 + x2) / 2;
+    b->centery = (y1 + y2) / 2;
+    b->z = 1;
+    b->add_to_kind_lists(true);
+    for (int32_t x = x1; x <= x2; ++x)
+      for (int32_t y = y1; y <= y2; ++y) b->set_tile_occupancy(x, y);
+    return b;
+  }
+
+  static item_barst *held_bar(building_actualst &b, int16_t use_mode)
+  {
+    auto *bar = new item_barst(false);
+    bar->mat_type = 0;
+    b.add_contained_item(bar)->use_mode = use_mode;
+    return bar;
+  }
+};
+
+TEST_F(RemovalTest, ContentsScatterAroundAndTheTilesAreFreed)
+{
+  auto *table = place<building_tablest>(BUILDING_TYPE_TABLE, 10, 10, 10, 10);
+  table->construction_stage = 1;
+  item_barst *bar = held_bar(*table, 2);
+  EXPECT_NE(world.get_building_occupancy(10, 10, 1), 0);
+  standingorder_forbid_toppled_building_items = 1;
+  const int32_t id = table->id;
+  table->remove_from_world(false, false, true);
+  EXPECT_EQ(find_building(id), nullptr);
+  EXPECT_EQ(world.get_building_occupancy(10, 10, 1), 0);
+  // On the ground within a tile of the table, forbidden by the order.
+  EXPECT_TRUE(bar->flags & ITEM_FLAG_ON_GROUND);
+  EXPECT_LE(std::abs(bar->pos.x - 10), 1);
+  EXPECT_LE(std::abs(bar->pos.y - 10), 1);
+  EXPECT_EQ(bar->pos.z, 1);
+  EXPECT_TRUE(bar->flags & ITEM_FLAG_FORBID);
+  EXPECT_FALSE(bar->has_general_ref_kind(GENERAL_REF_BUILDING_HOLDER));
+}
+
+TEST_F(RemovalTest, DestroyedContentsAndFarmPlotsLeavePlay)
+{
+  auto *chair = place<building_chairst>(BUILDING_TYPE_CHAIR, 12, 12, 12, 12);
+  item_barst *bar = held_bar(*chair, 0);
+  chair->remove_from_world(true, false, false);
+  EXPECT_TRUE(bar->flags & ITEM_FLAG_REMOVED);
+
+  auto *farm = place<building_farmplotst>(BUILDING_TYPE_FARMPLOT, 14, 14, 15, 15);
+  item_barst *seed = held_bar(*farm, 0);
+  farm->remove_from_world(false, false, false);
+  EXPECT_TRUE(seed->flags & ITEM_FLAG_REMOVED);
+}
+
+TEST_F(RemovalTest, WithNowhereToFallTheContentsAreDestroyed)
+{
+  // Walls all round and under a one-tile building on the top level.
+  for (int16_t x = 19; x <= 21; ++x)
+    for (int16_t y = 19; y <= 21; ++y) set_tile(x, y, 1, TILETYPE_VEIN_WALL);
+  auto *statue = place<building_statuest>(BUILDING_TYPE_STATUE, 20, 20, 20, 20);
+  item_barst *bar = held_bar(*statue, 0);
+  statue->remove_from_world(false, false, false);
+  EXPECT_TRUE(bar->flags & ITEM_FLAG_REMOVED);
+}
+
+TEST_F(RemovalTest, ALostMasterworkIsAnnouncedWhenItsMakerIsKnown)
+{
+  add_figure(70, "Urist");
+  auto *door = place<building_doorst>(BUILDING_TYPE_DOOR, 5, 5, 5, 5);
+  door->design = new building_designst();
+  door->design->quality = 5;
+  door->design->id1 = 70;
+  door->design->id4 = -1;
+  const size_t events = world.history.events.size();
+  door->remove_from_world(false, true, false);
+  EXPECT_NE(last_report_text().find("A masterwork of "), std::string::npos);
+  EXPECT_NE(last_report_text().find("has been lost!"), std::string::npos);
+  EXPECT_EQ(world.history.events.size(), events);  // no creation event to name
+
+  auto *hatch = place<building_hatchst>(BUILDING_TYPE_HATCH, 6, 6, 6, 6);
+  hatch->design = new building_designst();
+  hatch->design->quality = 5;
+  hatch->design->id1 = 71;  // no such figure
+  hatch->design->id4 = 3;
+  const size_t reports = world.reports.reports.size();
+  hatch->remove_from_world(false, true, false);
+  EXPECT_EQ(world.reports.reports.size(), reports);
+  EXPECT_EQ(world.history.events.size(), events);
+}
+
+TEST_F(RemovalTest, APartLeavesItsNetworkAndLinksAreCut)
+{
+  auto *west = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 2, 2, 2, 2);
+  west->construction_stage = 1;
+  link_building(west);
+  auto *east = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 3, 2, 3, 2);
+  link_building(east);
+  ASSERT_EQ(world.machine_handler.all.size(), 1u);
+  EXPECT_EQ(world.machine_handler.all[0]->components.size(), 2u);
+  east->remove_from_world(false, false, false);
+  ASSERT_EQ(world.machine_handler.all.size(), 1u);
+  EXPECT_EQ(world.machine_handler.all[0]->components.size(), 1u);
+  EXPECT_EQ(world.machine_handler.all[0]->consumed_power, 5);
+
+  auto *pile = place<building_stockpilest>(BUILDING_TYPE_STOCKPILE, 8, 8, 9, 9);
+  auto *shop = place<building_workshopst>(BUILDING_TYPE_WORKSHOP, 20, 8, 22, 10);
+  link_pile_gives_to(pile->links, pile, shop);
+  ASSERT_EQ(shop->profile.links.take_from_pile.size(), 1u);
+  pile->remove_from_world(false, false, false);
+  EXPECT_TRUE(shop->profile.links.take_from_pile.empty());
+}
+
+}  // namespace
