@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "core/id_vector.h"
 #include "core/random.h"
@@ -121,6 +123,29 @@ int8_t run_erosion_pass(world_datast &data, world_gen_statest &state, const worl
   return WORLD_GEN_CONTINUE;
 }
 
+// Rivers hemmed in by lakes become lake until none is left. A conversion
+// only adds lake beside the squares around it, so the squares that end as
+// lake are the same in any order: each square is looked at once, and again
+// only when a neighbour turned.
+void convert_rivers_within_lakes(world_datast &data)
+{
+  std::vector<std::pair<int16_t, int16_t>> again;
+  auto convert = [&](int32_t x, int32_t y) {
+    if (!data.flag(x, y, WORLD_SQUARE_HAS_RIVER) || !data.convert_river_to_lake(x, y)) return;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        if ((dx || dy) && data.in_map(x + dx, y + dy) && data.flag(x + dx, y + dy, WORLD_SQUARE_HAS_RIVER))
+          again.emplace_back(int16_t(x + dx), int16_t(y + dy));
+  };
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y) convert(x, y);
+  while (!again.empty()) {
+    const auto [x, y] = again.back();
+    again.pop_back();
+    convert(x, y);
+  }
+}
+
 // Step 5: one column of lakes per call, then rivers swallowed by lakes.
 bool run_lake_column(world_datast &data, world_gen_statest &state)
 {
@@ -132,12 +157,7 @@ bool run_lake_column(world_datast &data, world_gen_statest &state)
       if (data.flag(x, y, WORLD_SQUARE_LAKE_SEED)) data.fill_lake(x, y);
   ++state.river_column;
   if (state.river_column < data.width) return false;
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int32_t cx = 0; cx < data.width; ++cx)
-      for (int32_t cy = 0; cy < data.height; ++cy)
-        if (data.flag(cx, cy, WORLD_SQUARE_HAS_RIVER) && data.convert_river_to_lake(cx, cy)) changed = true;
-  }
+  convert_rivers_within_lakes(data);
   data.begin_river_network();
   return data.continue_river_network(50);
 }

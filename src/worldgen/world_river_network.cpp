@@ -115,19 +115,27 @@ std::vector<network_posst> possible_walk_starts(const world_datast &data)
 }
 
 // The first candidate of the last column that has one, single-linked heads
-// before the others.
-bool find_walk_start(const world_datast &data, const walk_markst &marked, const std::vector<network_posst> &heads,
-                     int32_t &sx, int32_t &sy)
+// before the others. Columns above a kind's bound hold none of that kind, so
+// the search starts there; the bound falls to the column found.
+bool find_walk_start(const world_datast &data, river_network_buildst &work, int32_t &sx, int32_t &sy)
 {
-  for (bool single : {true, false}) {
+  const walk_markst &marked = work.marked;
+  const std::vector<network_posst> &heads = work.heads;
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    const bool single = kind == 0;
+    const int32_t bound = work.start_bound[kind];
+    size_t i = size_t(std::upper_bound(heads.begin(), heads.end(), bound,
+                                       [](int32_t b, const network_posst &p) { return b < p.x; }) -
+                      heads.begin());
     int32_t column = -1;
-    for (size_t i = heads.size(); i-- > 0;) {
+    while (i-- > 0) {
       if (column >= 0 && heads[i].x != column) break;
       if (!walk_start_candidate(data, marked, heads[i].x, heads[i].y, single)) continue;
       column = heads[i].x;
       sx = heads[i].x;
       sy = heads[i].y;
     }
+    work.start_bound[kind] = column;
     if (column >= 0) return true;
   }
   return false;
@@ -226,7 +234,6 @@ bool world_datast::continue_river_network(int32_t slice_ms)
   const int32_t w = width, h = height;
   river_network_buildst &work = *river_network;
   std::vector<network_posst> &walk = work.walk, &exits = work.exits;
-  const std::vector<network_posst> &heads = work.heads;
   river_ownersst &owners = work.owners;
   walk_markst &marked = work.marked;
   auto place = [&](int32_t x, int32_t y) -> int32_t & { return work.walk_place[size_t(x) * size_t(h) + size_t(y)]; };
@@ -234,7 +241,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
   const auto began = std::chrono::steady_clock::now();
   for (int32_t sx = 0, sy = 0;;) {
     if (slice_ms > 0 && std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(slice_ms)) return false;
-    if (!find_walk_start(*this, marked, heads, sx, sy)) break;
+    if (!find_walk_start(*this, work, sx, sy)) break;
     walk.clear();
     exits.clear();
     mark(sx, sy) = 1;
@@ -280,6 +287,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
       } else if (place(nx, ny) >= 0) {
         const size_t keep = size_t(place(nx, ny)) + 1;
         for (size_t i = keep; i < walk.size(); ++i) {
+          work.reopen_column(walk[i].x);
           mark(walk[i].x, walk[i].y) = 0;
           place(walk[i].x, walk[i].y) = -1;
         }
@@ -298,6 +306,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
       std::vector<network_posst> generation{{int16_t(x), int16_t(y)}}, following;
       bool overflow_logged = false;
       auto remove = [&](int32_t rx, int32_t ry) {
+        work.reopen_column(rx);
         mark(rx, ry) = 0;
         if (flag(rx, ry, WORLD_SQUARE_HAS_RIVER)) drop_river_square(*this, rx, ry);
       };
@@ -348,6 +357,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
     const network_posst exit = exits[random_below(uint32_t(exits.size()))];
     const int32_t k = link_toward(exit.x - last.x, exit.y - last.y);
     if (k >= 0) {
+      work.reopen_column(exit.x);
       square(last.x, last.y).flags.set_flag(LINK_BITS[k]);
       if (in_map(exit.x, exit.y)) square(exit.x, exit.y).flags.set_flag(OPPOSITE_LINK[k]);
     }

@@ -2,6 +2,7 @@
 // in the erosion cycles and draws the rivers in the last one, and the lakes
 // flooded from the places where a river could sink no further.
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -195,6 +196,14 @@ void world_datast::fill_lake(int32_t x, int32_t y)
   seed.flags.clear_flag(WORLD_SQUARE_LAKE_SEED);
   seed.flags.set_flag(WORLD_SQUARE_TRACE_MARK);
   int32_t m = 1, d = seed.values[WORLD_SQUARE_RAINFALL] < 10 ? 1 : 0;
+  // The box around the marked squares: the trace marks are this fill's alone.
+  int32_t box_x1 = x, box_x2 = x, box_y1 = y, box_y2 = y;
+  auto cover = [&](int32_t cx, int32_t cy) {
+    box_x1 = std::min(box_x1, cx);
+    box_x2 = std::max(box_x2, cx);
+    box_y1 = std::min(box_y1, cy);
+    box_y2 = std::max(box_y2, cy);
+  };
 
   // Each square enters the frontier at most once; removed entries stay as
   // holes so that the frontier order is kept.
@@ -240,27 +249,38 @@ void world_datast::fill_lake(int32_t x, int32_t y)
     sq.flags.set_flag(WORLD_SQUARE_TRACE_MARK);
     ++m;
     if (sq.values[WORLD_SQUARE_RAINFALL] < 10) ++d;
+    cover(won.x, won.y);
     if (on_edge(won.x, won.y)) break;
     for (int32_t k = 0; k < 4; ++k) offer(won.x + SIDE_DX[k], won.y + SIDE_DY[k]);
   }
 
-  for (bool absorbed = true; absorbed;) {
-    absorbed = false;
-    for (int32_t sx = 0; sx < width; ++sx)
-      for (int32_t sy = 0; sy < height; ++sy)
-        if (flag(sx, sy, WORLD_SQUARE_HAS_RIVER) && absorb_river_into_fill(sx, sy)) {
-          absorbed = true;
-          ++m;
-          if (value(sx, sy, WORLD_SQUARE_RAINFALL) < 10) ++d;
-        }
+  // Rivers hemmed in by the fill and the lakes join it. Joining only adds
+  // fill beside the squares around, so the squares that join are the same in
+  // any order: each is looked at once, and again when a neighbour joined.
+  std::vector<square_posst> again;
+  auto absorb = [&](int32_t sx, int32_t sy) {
+    if (!flag(sx, sy, WORLD_SQUARE_HAS_RIVER) || !absorb_river_into_fill(sx, sy)) return;
+    ++m;
+    if (value(sx, sy, WORLD_SQUARE_RAINFALL) < 10) ++d;
+    cover(sx, sy);
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        if ((dx || dy) && in_map(sx + dx, sy + dy)) again.push_back({sx + dx, sy + dy});
+  };
+  for (int32_t sx = 0; sx < width; ++sx)
+    for (int32_t sy = 0; sy < height; ++sy) absorb(sx, sy);
+  while (!again.empty()) {
+    const square_posst p = again.back();
+    again.pop_back();
+    absorb(p.x, p.y);
   }
   const int32_t full = m;
 
   // The fill's interior squares in column order; trimming only unmarks, so
-  // the scans need look at nothing else.
+  // the scans need look at nothing else. No square outside the box is marked.
   std::vector<square_posst> fill;
-  for (int32_t sx = 1; sx < width - 1; ++sx)
-    for (int32_t sy = 1; sy < height - 1; ++sy)
+  for (int32_t sx = std::max(box_x1, 1); sx <= std::min(box_x2, width - 2); ++sx)
+    for (int32_t sy = std::max(box_y1, 1); sy <= std::min(box_y2, height - 2); ++sy)
       if (flag(sx, sy, WORLD_SQUARE_TRACE_MARK)) fill.push_back({sx, sy});
   for (;;) {
     int32_t best_x = -1, best_y = -1, best_score = 0;
@@ -280,8 +300,8 @@ void world_datast::fill_lake(int32_t x, int32_t y)
   }
 
   auto is_free = [&](int32_t fx, int32_t fy) { return !in_map(fx, fy) || !flag(fx, fy, WORLD_SQUARE_TRACE_MARK); };
-  for (int32_t sx = 0; sx < width; ++sx)
-    for (int32_t sy = 0; sy < height; ++sy) {
+  for (int32_t sx = box_x1; sx <= box_x2; ++sx)
+    for (int32_t sy = box_y1; sy <= box_y2; ++sy) {
       world_squarest &sq = square(sx, sy);
       if (!sq.flags.is_set(WORLD_SQUARE_TRACE_MARK)) continue;
       const bool w = is_free(sx - 1, sy), e = is_free(sx + 1, sy), n = is_free(sx, sy - 1), s = is_free(sx, sy + 1);
