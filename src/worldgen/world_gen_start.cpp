@@ -19,6 +19,7 @@
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_seeds.h"
 #include "worldgen/world_gen_state.h"
+#include "worldgen/world_names.h"
 
 namespace {
 
@@ -145,11 +146,8 @@ void world_gen_statest::start_generation(world_gen_param_setst &params)
   if (!copy.custom_name.empty()) {
     data.name.firstname = copy.custom_name;
   } else {
-    // A fixed name stands in for the generated one until the language tables
-    // name worlds; the name seed's generator is still pushed and popped so
-    // that nothing else moves when they do.
     push_typed_random_seed_text(name_seed, 2);
-    data.name.firstname = "The World";
+    name_generated_world(data.name);
     pop_random_generator();
   }
 

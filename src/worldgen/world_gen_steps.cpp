@@ -290,7 +290,7 @@ int8_t run_world_generation_step(world_datast &data)
     done_step = 7;
   }
   if (!done_step && state.step == 8) {
-    // The region populations come with the creature definitions' placement.
+    data.generate_region_populations();
     data.init_weather_state();
     done_step = 8;
   }

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_names.h"
 
 namespace {
 
@@ -149,10 +150,7 @@ void world_datast::grow_river_branches()
     branch->flow.assign(m, 0);
     branch->end_x = int16_t(x);
     branch->end_y = int16_t(y);
-    // A fixed name stands in until the language tables name rivers.
-    namest_clear(branch->name);
-    branch->name.firstname = "River";
-    branch->name.has_name = true;
+    name_generated_river(branch->name);
     for (size_t k = 0; k < m; ++k) {
       const int32_t nx = k + 1 < m ? branch->path_x[k + 1] : x, ny = k + 1 < m ? branch->path_y[k + 1] : y;
       branch->crossing.push_back(river_crossing_offset(branch->path_x[k], branch->path_y[k], nx, ny));

@@ -14,6 +14,7 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_river_network.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_names.h"
 
 void river_ownersst::claim(world_riverst *r, size_t from)
 {
@@ -428,10 +429,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
       rivers.erase(rivers.begin() + i);
       continue;
     }
-    // A fixed name stands in until the language tables name rivers.
-    namest_clear(river->name);
-    river->name.firstname = "River";
-    river->name.has_name = true;
+    name_generated_river(river->name);
     river->crossing.clear();
     for (size_t k = 0; k < river->path_x.size(); ++k) {
       const int32_t nx = k + 1 < river->path_x.size() ? river->path_x[k + 1] : river->end_x;
