@@ -85,6 +85,8 @@ void world_gen_statest::reset_after_rejection()
   erosion_pass_total = 0;
   erosion_pass = 0;
   river_column = 0;
+  lake_row = 0;
+  climate_stage = 0;
   feature_done = 0;
   feature_total = geology_work_total();
 }
@@ -107,7 +109,8 @@ void world_gen_statest::start_generation(world_gen_param_setst &params)
     accept_anyway[code] = 0;
     rejection_counts[code] = 0;
   }
-  erosion_pass_total = erosion_pass = river_column = feature_done = 0;
+  erosion_pass_total = erosion_pass = river_column = lake_row = feature_done = 0;
+  climate_stage = 0;
   feature_total = geology_work_total();
   finish_civ = finish_entity_1 = finish_entity_2 = finish_site = finish_extra = 0;
 

@@ -150,25 +150,36 @@ void convert_rivers_within_lakes(world_datast &data)
 bool run_lake_column(world_datast &data, world_gen_statest &state)
 {
   // After the lakes: the river network's walks, in slices.
-  if (data.river_network) return data.continue_river_network(50);
+  if (data.river_network) return data.continue_river_network(40);
+  // A column of many lakes goes on in the next call once 30 ms are spent.
   const int32_t x = state.river_column;
+  const auto began = std::chrono::steady_clock::now();
   if (x < data.width)
-    for (int32_t y = 0; y < data.height; ++y)
-      if (data.flag(x, y, WORLD_SQUARE_LAKE_SEED)) data.fill_lake(x, y);
+    for (int32_t y = state.lake_row; y < data.height; ++y) {
+      if (!data.flag(x, y, WORLD_SQUARE_LAKE_SEED)) continue;
+      data.fill_lake(x, y);
+      if (y + 1 < data.height && std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(30)) {
+        state.lake_row = y + 1;
+        return false;
+      }
+    }
+  state.lake_row = 0;
   ++state.river_column;
   if (state.river_column < data.width) return false;
   convert_rivers_within_lakes(data);
+  // The walks start on the next call.
   data.begin_river_network();
-  return data.continue_river_network(50);
+  return false;
 }
 
-// Step 6: climate and regions on the first call, then geology work in slices
-// of under 50 ms; false while work remains.
+// Step 6: climate and regions in two calls, then geology work in slices of
+// 40 ms; false while work remains.
 int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params,
                                bool &done)
 {
   done = false;
-  if (state.feature_done == 0) {
+  // The climate in two calls, then the geology from the next.
+  if (state.climate_stage == 0) {
     const bool painted = params.presets != nullptr;
     data.shape_mountain_slopes(painted);
     raise_volcano_cones(data);
@@ -176,6 +187,10 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     apply_orographic_rain(data, params);
     data.shape_mountain_slopes(painted);
     settle_temperature_and_salinity(data, params);
+    state.climate_stage = 1;
+    return WORLD_GEN_CONTINUE;
+  }
+  if (state.climate_stage == 1) {
     data.build_regions();
     if (!check_subregion_count(data, state, params)) return WORLD_GEN_REJECTED;
     data.rebuild_square_index(false);
@@ -183,11 +198,13 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     set_river_water_levels(data, state, params);
     set_lake_surfaces(data);
     set_ocean_depths(data, params);
+    state.climate_stage = 2;
+    return WORLD_GEN_CONTINUE;
   }
   if (state.feature_done < state.feature_total) {
     const auto began = std::chrono::steady_clock::now();
     while ((state.feature_done == 0 || state.feature_done < state.feature_total) &&
-           std::chrono::steady_clock::now() - began < std::chrono::milliseconds(50))
+           std::chrono::steady_clock::now() - began < std::chrono::milliseconds(40))
       generate_geology_unit(data, state);
     return WORLD_GEN_CONTINUE;
   }

@@ -38,6 +38,12 @@ struct river_network_buildst {
   // that may still hold a walk start: every column above it was searched in
   // vain, and whatever could make a start again raises it.
   int32_t start_bound[2] = {};
+  // The walk under way when a call ran out of time: where it stands and its
+  // steps so far; then whether the walks are over.
+  bool walking = false;
+  int32_t walk_x = 0, walk_y = 0, walk_steps = 0;
+  bool walks_done = false;
+  bool records_settled = false;
 
   // A change at column x can make a start of its own square or a neighbour's.
   void reopen_column(int32_t x)

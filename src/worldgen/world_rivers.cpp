@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -205,44 +208,34 @@ void world_datast::fill_lake(int32_t x, int32_t y)
     box_y2 = std::max(box_y2, cy);
   };
 
-  // Each square enters the frontier at most once; removed entries stay as
-  // holes so that the frontier order is kept.
+  // Each square enters the frontier at most once. The fill stops as soon as
+  // the frontier touches open water or another lake; otherwise it takes the
+  // lowest square that is no peak, the earliest entered among equals. What
+  // decides both never changes while the square waits, so each is judged as
+  // it enters.
   std::vector<square_posst> frontier;
   std::vector<uint8_t> entered(size_t(width) * size_t(height), 0);
-  auto offer = [&](int32_t nx, int32_t ny) {
-    if (!in_map(nx, ny) || flag(nx, ny, WORLD_SQUARE_TRACE_MARK)) return;
-    uint8_t &was = entered[size_t(nx) * size_t(height) + size_t(ny)];
-    if (was) return;
-    was = 1;
+  std::priority_queue<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>, std::greater<>>
+      lowest_first;  // elevation, place in the frontier
+  bool outlet = false;
+  auto enter = [&](int32_t nx, int32_t ny) {
+    entered[size_t(nx) * size_t(height) + size_t(ny)] = 1;
     frontier.push_back({nx, ny});
+    const world_squarest &f = square(nx, ny);
+    const int32_t fe = f.values[WORLD_SQUARE_ELEVATION];
+    if ((fe < 100 || f.flags.is_set(WORLD_SQUARE_IS_LAKE)) && !f.flags.is_set(WORLD_SQUARE_LAKE_SEED) &&
+        !f.flags.is_set(WORLD_SQUARE_TRACE_MARK))
+      outlet = true;
+    else if (!f.flags.is_set(WORLD_SQUARE_IS_PEAK))
+      lowest_first.emplace(fe, int32_t(frontier.size()) - 1);
   };
   for (int32_t k = 0; k < 4; ++k) {
     const int32_t nx = x + SIDE_DX[k], ny = y + SIDE_DY[k];
-    if (!in_map(nx, ny)) continue;
-    entered[size_t(nx) * size_t(height) + size_t(ny)] = 1;
-    frontier.push_back({nx, ny});
+    if (in_map(nx, ny)) enter(nx, ny);
   }
-  for (;;) {
-    int32_t best = -1, best_height = 0;
-    bool outlet = false;
-    for (size_t i = 0; i < frontier.size(); ++i) {
-      if (frontier[i].x < 0) continue;
-      const world_squarest &f = square(frontier[i].x, frontier[i].y);
-      const int32_t fe = f.values[WORLD_SQUARE_ELEVATION];
-      if ((fe < 100 || f.flags.is_set(WORLD_SQUARE_IS_LAKE)) && !f.flags.is_set(WORLD_SQUARE_LAKE_SEED) &&
-          !f.flags.is_set(WORLD_SQUARE_TRACE_MARK)) {
-        outlet = true;
-        break;
-      }
-      if (f.flags.is_set(WORLD_SQUARE_IS_PEAK)) continue;
-      if (best < 0 || fe < best_height) {
-        best = int32_t(i);
-        best_height = fe;
-      }
-    }
-    if (outlet || best < 0) break;
-    const square_posst won = frontier[size_t(best)];
-    frontier[size_t(best)].x = -1;
+  while (!outlet && !lowest_first.empty()) {
+    const square_posst won = frontier[size_t(lowest_first.top().second)];
+    lowest_first.pop();
     world_squarest &sq = square(won.x, won.y);
     sq.flags.clear_flag(WORLD_SQUARE_LAKE_SEED);
     sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
@@ -251,7 +244,11 @@ void world_datast::fill_lake(int32_t x, int32_t y)
     if (sq.values[WORLD_SQUARE_RAINFALL] < 10) ++d;
     cover(won.x, won.y);
     if (on_edge(won.x, won.y)) break;
-    for (int32_t k = 0; k < 4; ++k) offer(won.x + SIDE_DX[k], won.y + SIDE_DY[k]);
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t nx = won.x + SIDE_DX[k], ny = won.y + SIDE_DY[k];
+      if (in_map(nx, ny) && !flag(nx, ny, WORLD_SQUARE_TRACE_MARK) && !entered[size_t(nx) * size_t(height) + size_t(ny)])
+        enter(nx, ny);
+    }
   }
 
   // Rivers hemmed in by the fill and the lakes join it. Joining only adds
@@ -282,15 +279,34 @@ void world_datast::fill_lake(int32_t x, int32_t y)
   for (int32_t sx = std::max(box_x1, 1); sx <= std::min(box_x2, width - 2); ++sx)
     for (int32_t sy = std::max(box_y1, 1); sy <= std::min(box_y2, height - 2); ++sy)
       if (flag(sx, sy, WORLD_SQUARE_TRACE_MARK)) fill.push_back({sx, sy});
+  // Each round trims the highest-scoring square that may go (the first in
+  // column order among equals, never a score of 0 or less). The scores do not
+  // change, so the squares are taken in score order and the first that may
+  // go is the one.
+  std::vector<int32_t> score(fill.size());
+  std::vector<size_t> by_score;
+  for (size_t i = 0; i < fill.size(); ++i) {
+    const square_posst &p = fill[i];
+    score[i] = 2 * value(p.x, p.y, WORLD_SQUARE_ELEVATION) - value(p.x, p.y, WORLD_SQUARE_RAINFALL);
+    if (score[i] > 0) by_score.push_back(i);
+  }
+  std::stable_sort(by_score.begin(), by_score.end(), [&](size_t a, size_t b) { return score[a] > score[b]; });
+  // A trimmed square leaves the order at once: a list through the places.
+  const size_t none = by_score.size();
+  std::vector<size_t> next(by_score.size());
+  for (size_t k = 0; k < next.size(); ++k) next[k] = k + 1;
+  size_t head = 0;
   for (;;) {
-    int32_t best_x = -1, best_y = -1, best_score = 0;
-    for (const square_posst &p : fill) {
-      if (!flag(p.x, p.y, WORLD_SQUARE_TRACE_MARK)) continue;
-      const int32_t score = 2 * value(p.x, p.y, WORLD_SQUARE_ELEVATION) - value(p.x, p.y, WORLD_SQUARE_RAINFALL);
-      if (score > best_score && can_trim_lake_square(p.x, p.y)) {
+    int32_t best_x = -1, best_y = -1;
+    size_t previous = none;
+    for (size_t k = head; k < none; previous = k, k = next[k]) {
+      const square_posst &p = fill[by_score[k]];
+      if (flag(p.x, p.y, WORLD_SQUARE_TRACE_MARK) && can_trim_lake_square(p.x, p.y)) {
         best_x = p.x;
         best_y = p.y;
-        best_score = score;
+        if (previous == none) head = next[k];
+        else next[previous] = next[k];
+        break;
       }
     }
     if (best_x < 0) break;
