@@ -14,16 +14,77 @@
 
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
+#include "worldgen/world_geography.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
 
 namespace {
 
 struct generation_runst {
+  uint64_t checksum = 0;
   double seconds = 0;
   double slowest_slice_ms[10] = {};  // per step
   int32_t rejections = 0;
 };
+
+// A fingerprint of the generated map (every square field, region, river and
+// underground region), so that a faster generator can be shown to make the
+// same world from the same seeds.
+struct fingerprintst {
+  uint64_t h = 1469598103934665603ull;
+  void add(int64_t v)
+  {
+    for (int32_t i = 0; i < 8; ++i) h = (h ^ uint64_t((v >> (8 * i)) & 0xff)) * 1099511628211ull;
+  }
+  template <typename T> void add_all(const std::vector<T> &list)
+  {
+    add(int64_t(list.size()));
+    for (const T &v : list) add(int64_t(v));
+  }
+};
+
+uint64_t world_fingerprint(const world_datast &data)
+{
+  fingerprintst f;
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y) {
+      const world_squarest &sq = data.square(x, y);
+      for (int16_t v : sq.values) f.add(v);
+      for (int32_t b = 0; b < sq.flags.byte_count; ++b) f.add(sq.flags.bytes[b]);
+      f.add(sq.region_index);
+      f.add(sq.landmass_index);
+      f.add(sq.geo_biome_index);
+      f.add(sq.sky);
+    }
+  f.add(int64_t(data.regions.size()));
+  for (const world_regionst *r : data.regions) {
+    f.add(r->type);
+    f.add_all(r->square_x);
+    f.add_all(r->square_y);
+    for (int32_t c : r->biome_count) f.add(c);
+  }
+  f.add(int64_t(data.rivers.size()));
+  for (const world_riverst *r : data.rivers) {
+    f.add_all(r->path_x);
+    f.add_all(r->path_y);
+    f.add_all(r->flow);
+    f.add_all(r->crossing);
+    f.add_all(r->water_level);
+    f.add(r->end_x);
+    f.add(r->end_y);
+  }
+  f.add(int64_t(data.underground_regions.size()));
+  for (const world_underground_regionst *u : data.underground_regions) {
+    f.add(u->type);
+    f.add(u->depth);
+    f.add_all(u->square_x);
+    f.add_all(u->square_y);
+    f.add_all(u->square_min_z);
+    f.add_all(u->square_max_z);
+  }
+  return f.h;
+}
 
 // Runs steps 1 to 8; the slowest call of each step is kept.
 generation_runst generate_to_history(int32_t side)
@@ -47,6 +108,7 @@ generation_runst generate_to_history(int32_t side)
     handle_world_generation_result(result);
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  run.checksum = world_fingerprint(*world.world_data);
   std::printf("rejections by code:");
   for (int32_t code = 0; code < MAP_REJECTION_CODE_COUNT; ++code)
     if (world.worldgen.rejection_counts[code]) std::printf(" %d x%u", code, world.worldgen.rejection_counts[code]);
@@ -70,9 +132,9 @@ void BM_GenerateWorld(benchmark::State &state)
   for (auto _ : state) run = generate_to_history(side);
   // The one timed run, printed.
   std::printf("steps 1-8 of %d x %d: %.2f s, %d rejections; slowest call: erosion %.1f ms, rivers %.1f ms, "
-              "geology %.1f ms; peak resident memory %ld kB\n",
+              "geology %.1f ms; peak resident memory %ld kB; map fingerprint %016llx\n",
               side, side, run.seconds, run.rejections, run.slowest_slice_ms[4], run.slowest_slice_ms[5],
-              run.slowest_slice_ms[6], resident_kilobytes());
+              run.slowest_slice_ms[6], resident_kilobytes(), (unsigned long long)run.checksum);
   state.counters["rejections"] = run.rejections;
   state.counters["erosion_call_ms"] = run.slowest_slice_ms[4];
   state.counters["river_call_ms"] = run.slowest_slice_ms[5];

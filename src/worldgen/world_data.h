@@ -273,6 +273,12 @@ struct world_datast {
   // The east-west wind of row y by its latitude band (positive blows east),
   // reversed when the world's winds are flipped.
   int16_t get_prevailing_wind(int32_t y) const;
+  // Fills every biome region with the wild creatures and plants of its
+  // biomes: each species gets a random origin and reaches the regions near
+  // it, each kind of a region is topped up from the nearest origins to seven
+  // species, and a species that reached none goes to its nearest region.
+  // Good and evil species are left to the regions that turn so.
+  void generate_region_populations();
   // The starting weather: the upslope sides of low and high squares in the
   // weather sources, then the reset below.
   void init_weather_state();

@@ -11,6 +11,19 @@
 #include "world/world.h"
 #include "worldgen/world_features.h"
 
+int32_t roll_population_count(int16_t species, int32_t square_count)
+{
+  const creature_handlerst &creatures = world.raws.creatures;
+  int32_t c = square_count * creatures.roll_population_number(species);
+  if (c < 1) {
+    const creature_rawst *raw = creatures.get_creature(species);
+    errorlog_write_string((raw ? raw->name[1] : std::string()) + ": Null Pop Num");
+  }
+  const int32_t group = square_count * creatures.roll_group_size(species);
+  c = std::max(std::max(c, group), square_count);
+  return std::min(c, 10000000);
+}
+
 void feature_initst::add_population(int16_t kind, int16_t species, int32_t square_count)
 {
   featurest *live = feature.get();
@@ -18,17 +31,8 @@ void feature_initst::add_population(int16_t kind, int16_t species, int32_t squar
   for (const auto &population : live->populations)
     if (population->kind == kind && population->species == species) return;
   int32_t count = 10000001;
-  if ((kind == 0 || kind == 1) && get_type() != FEATURE_UNDERWORLD_FROM_LAYER) {
-    const creature_handlerst &creatures = world.raws.creatures;
-    int32_t c = square_count * creatures.roll_population_number(species);
-    if (c < 1) {
-      const creature_rawst *raw = creatures.get_creature(species);
-      errorlog_write_string((raw ? raw->name[1] : std::string()) + ": Null Pop Num");
-    }
-    const int32_t group = square_count * creatures.roll_group_size(species);
-    c = std::max(std::max(c, group), square_count);
-    count = std::min(c, 10000000);
-  }
+  if ((kind == 0 || kind == 1) && get_type() != FEATURE_UNDERWORLD_FROM_LAYER)
+    count = roll_population_count(species, square_count);
   auto population = std::make_unique<species_populationst>();
   population->kind = kind;
   population->species = species;

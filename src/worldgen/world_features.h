@@ -43,6 +43,12 @@ struct species_populationst {
   bool read_file(compressed_filest &file);
 };
 
+// The number of creatures of a new animal or vermin population on
+// square_count squares: the rolled population number, or the rolled group
+// size, per square, at least one per square and at most 10000000. A roll of
+// nothing is logged.
+int32_t roll_population_count(int16_t species, int32_t square_count);
+
 // A run-time feature: its wildlife and, for magma pools and volcanoes, the
 // lava's fill level.
 struct featurest {

@@ -19,6 +19,7 @@
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_seeds.h"
 #include "worldgen/world_gen_state.h"
+#include "worldgen/world_names.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ void world_gen_statest::reset_after_rejection()
   erosion_pass_total = 0;
   erosion_pass = 0;
   river_column = 0;
+  lake_row = 0;
+  climate_stage = 0;
   feature_done = 0;
   feature_total = geology_work_total();
 }
@@ -106,7 +109,8 @@ void world_gen_statest::start_generation(world_gen_param_setst &params)
     accept_anyway[code] = 0;
     rejection_counts[code] = 0;
   }
-  erosion_pass_total = erosion_pass = river_column = feature_done = 0;
+  erosion_pass_total = erosion_pass = river_column = lake_row = feature_done = 0;
+  climate_stage = 0;
   feature_total = geology_work_total();
   finish_civ = finish_entity_1 = finish_entity_2 = finish_site = finish_extra = 0;
 
@@ -145,11 +149,8 @@ void world_gen_statest::start_generation(world_gen_param_setst &params)
   if (!copy.custom_name.empty()) {
     data.name.firstname = copy.custom_name;
   } else {
-    // A fixed name stands in for the generated one until the language tables
-    // name worlds; the name seed's generator is still pushed and popped so
-    // that nothing else moves when they do.
     push_typed_random_seed_text(name_seed, 2);
-    data.name.firstname = "The World";
+    name_generated_world(data.name);
     pop_random_generator();
   }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "core/id_vector.h"
 #include "core/random.h"
@@ -121,34 +123,63 @@ int8_t run_erosion_pass(world_datast &data, world_gen_statest &state, const worl
   return WORLD_GEN_CONTINUE;
 }
 
+// Rivers hemmed in by lakes become lake until none is left. A conversion
+// only adds lake beside the squares around it, so the squares that end as
+// lake are the same in any order: each square is looked at once, and again
+// only when a neighbour turned.
+void convert_rivers_within_lakes(world_datast &data)
+{
+  std::vector<std::pair<int16_t, int16_t>> again;
+  auto convert = [&](int32_t x, int32_t y) {
+    if (!data.flag(x, y, WORLD_SQUARE_HAS_RIVER) || !data.convert_river_to_lake(x, y)) return;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        if ((dx || dy) && data.in_map(x + dx, y + dy) && data.flag(x + dx, y + dy, WORLD_SQUARE_HAS_RIVER))
+          again.emplace_back(int16_t(x + dx), int16_t(y + dy));
+  };
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y) convert(x, y);
+  while (!again.empty()) {
+    const auto [x, y] = again.back();
+    again.pop_back();
+    convert(x, y);
+  }
+}
+
 // Step 5: one column of lakes per call, then rivers swallowed by lakes.
 bool run_lake_column(world_datast &data, world_gen_statest &state)
 {
   // After the lakes: the river network's walks, in slices.
-  if (data.river_network) return data.continue_river_network(50);
+  if (data.river_network) return data.continue_river_network(40);
+  // A column of many lakes goes on in the next call once 30 ms are spent.
   const int32_t x = state.river_column;
+  const auto began = std::chrono::steady_clock::now();
   if (x < data.width)
-    for (int32_t y = 0; y < data.height; ++y)
-      if (data.flag(x, y, WORLD_SQUARE_LAKE_SEED)) data.fill_lake(x, y);
+    for (int32_t y = state.lake_row; y < data.height; ++y) {
+      if (!data.flag(x, y, WORLD_SQUARE_LAKE_SEED)) continue;
+      data.fill_lake(x, y);
+      if (y + 1 < data.height && std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(30)) {
+        state.lake_row = y + 1;
+        return false;
+      }
+    }
+  state.lake_row = 0;
   ++state.river_column;
   if (state.river_column < data.width) return false;
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int32_t cx = 0; cx < data.width; ++cx)
-      for (int32_t cy = 0; cy < data.height; ++cy)
-        if (data.flag(cx, cy, WORLD_SQUARE_HAS_RIVER) && data.convert_river_to_lake(cx, cy)) changed = true;
-  }
+  convert_rivers_within_lakes(data);
+  // The walks start on the next call.
   data.begin_river_network();
-  return data.continue_river_network(50);
+  return false;
 }
 
-// Step 6: climate and regions on the first call, then geology work in slices
-// of under 50 ms; false while work remains.
+// Step 6: climate and regions in two calls, then geology work in slices of
+// 40 ms; false while work remains.
 int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params,
                                bool &done)
 {
   done = false;
-  if (state.feature_done == 0) {
+  // The climate in two calls, then the geology from the next.
+  if (state.climate_stage == 0) {
     const bool painted = params.presets != nullptr;
     data.shape_mountain_slopes(painted);
     raise_volcano_cones(data);
@@ -156,6 +187,10 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     apply_orographic_rain(data, params);
     data.shape_mountain_slopes(painted);
     settle_temperature_and_salinity(data, params);
+    state.climate_stage = 1;
+    return WORLD_GEN_CONTINUE;
+  }
+  if (state.climate_stage == 1) {
     data.build_regions();
     if (!check_subregion_count(data, state, params)) return WORLD_GEN_REJECTED;
     data.rebuild_square_index(false);
@@ -163,11 +198,13 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     set_river_water_levels(data, state, params);
     set_lake_surfaces(data);
     set_ocean_depths(data, params);
+    state.climate_stage = 2;
+    return WORLD_GEN_CONTINUE;
   }
   if (state.feature_done < state.feature_total) {
     const auto began = std::chrono::steady_clock::now();
     while ((state.feature_done == 0 || state.feature_done < state.feature_total) &&
-           std::chrono::steady_clock::now() - began < std::chrono::milliseconds(50))
+           std::chrono::steady_clock::now() - began < std::chrono::milliseconds(40))
       generate_geology_unit(data, state);
     return WORLD_GEN_CONTINUE;
   }
@@ -270,7 +307,7 @@ int8_t run_world_generation_step(world_datast &data)
     done_step = 7;
   }
   if (!done_step && state.step == 8) {
-    // The region populations come with the creature definitions' placement.
+    data.generate_region_populations();
     data.init_weather_state();
     done_step = 8;
   }

@@ -37,8 +37,23 @@ struct world_regionst {
   int16_t surface_level = -30000;  // of a lake
   int32_t center_x = 0, center_y = 0;
   int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  // The creatures living in the region without names; owned.
+  // The creatures and plants living in the region without names; owned.
   std::vector<site_wild_populationst *> population;
+  // The trees of each biome of the region that has any: six parallel lists,
+  // one entry per biome kind; plant indexes, -1 for none.
+  std::vector<int16_t> tree_biome, tree_a, tree_b, tree_good, tree_evil, tree_savage;
+
+  // One population of the species unless the region holds it already:
+  // animals and vermin (kinds 0 and 1) as many as the squares they can live
+  // on allow, every other kind unlimited.
+  void add_population(int16_t kind, int16_t species);
+  // Offers every tree population that suits the region's wetness to the
+  // table of each of its biomes; the table only grows.
+  void update_tree_table();
+  void add_tree_to_table(int16_t plant, int16_t biome);
+  // The tree of class k (0 and 1 ordinary, 2 good, 3 evil, 4 savage) for the
+  // biome, or -1.
+  int16_t get_tree_for_biome(int32_t biome, int32_t k) const;
 
   world_regionst() = default;
   ~world_regionst();

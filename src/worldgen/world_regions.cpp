@@ -11,20 +11,9 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_names.h"
 
 namespace {
-
-// The words that stand in for generated region and landmass names until the
-// language tables name them.
-const char *const REGION_STAND_IN_NAMES[REGION_TYPE_COUNT] = {
-    "Wetland", "Desert", "Forest", "Mountains", "Ocean", "Lake", "Glacier", "Tundra", "Grassland", "Hills"};
-
-void give_stand_in_name(namest &name, const char *word)
-{
-  namest_clear(name);
-  name.firstname = word;
-  name.has_name = true;
-}
 
 // Every square's label becomes the smallest own label (x + y * width) of its
 // group; same() says whether two neighbours join, sides_only limits joins to
@@ -97,7 +86,7 @@ void world_datast::build_regions()
         region = new world_regionst();
         region->id = region_label[at];
         region->type = int16_t(get_region_type(x, y));
-        give_stand_in_name(region->name, REGION_STAND_IN_NAMES[region->type]);
+        name_generated_region(region->name, region->type);
         region_of_label[size_t(region_label[at])] = region;
         regions.push_back(region);
       }
@@ -159,7 +148,7 @@ void world_datast::build_regions()
   }
   for (size_t i = 0; i < landmasses.size(); ++i) {
     landmassst &land = *landmasses[i];
-    give_stand_in_name(land.name, land.area < 6 ? "Isle" : land.area < 100 ? "Island" : "Continent");
+    name_generated_landmass(land.name, land.area);
     land.id = int32_t(i);
     for (size_t k = 0; k < land.square_x.size(); ++k)
       squares[size_t(land.square_x[k])][size_t(land.square_y[k])].landmass_index = int32_t(i);

@@ -16,6 +16,7 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_names.h"
 
 namespace {
 
@@ -36,13 +37,10 @@ elevation_countst count_raw_elevation(const world_datast &data)
   return c;
 }
 
-mountain_peakst *make_named_peak(world_datast &data, int32_t x, int32_t y, const char *stand_in)
+mountain_peakst *make_named_peak(world_datast &data, int32_t x, int32_t y, bool volcano)
 {
   auto *peak = new mountain_peakst();
-  // A fixed name stands in until the language tables name peaks.
-  namest_clear(peak->name);
-  peak->name.firstname = stand_in;
-  peak->name.has_name = true;
+  name_generated_peak(peak->name, volcano);
   peak->x = int16_t(x);
   peak->y = int16_t(y);
   data.mountain_peaks.push_back(peak);
@@ -167,7 +165,7 @@ bool place_mountain_peaks(world_datast &data, world_gen_statest &state, const wo
         }
       }
     }
-    make_named_peak(data, cx[pick], cy[pick], "Peak");
+    make_named_peak(data, cx[pick], cy[pick], false);
     data.value(cx[pick], cy[pick], WORLD_SQUARE_ELEVATION) = 400;
     data.square(cx[pick], cy[pick]).flags.set_flag(WORLD_SQUARE_IS_PEAK);
     cx.erase(cx.begin() + std::ptrdiff_t(pick));
@@ -205,7 +203,7 @@ bool place_volcanoes(world_datast &data, world_gen_statest &state, const world_g
     cx.erase(cx.begin() + std::ptrdiff_t(pick));
     cy.erase(cy.begin() + std::ptrdiff_t(pick));
     data.square(x, y).flags.set_flag(WORLD_SQUARE_IS_PEAK);
-    mountain_peakst *volcano = make_named_peak(data, x, y, "Volcano");
+    mountain_peakst *volcano = make_named_peak(data, x, y, true);
     volcano->height = data.value(x, y, WORLD_SQUARE_ELEVATION);
     volcano->flags.set_flag(0);
   }

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_names.h"
 
 namespace {
 
@@ -96,6 +97,45 @@ void world_datast::grow_river_branches()
       cy.push_back(river.path_y[size_t(k)]);
     }
   }
+  // The first river in list order holding each square and the square's
+  // first place on it, as a scan of the paths would find them: a branch only
+  // adds squares that held no river, at the front of a river or as a new one
+  // at the end of the list, so a place moves only by what its river gained in
+  // front since it was noted. The index of the chunks, when there is one,
+  // answers instead.
+  const bool scan = chunk_index.empty();
+  const size_t h = size_t(height);
+  std::vector<int32_t> first_river, first_place, gained_then, gained;
+  if (scan) {
+    first_river.assign(size_t(width) * h, -1);
+    first_place.assign(first_river.size(), 0);
+    gained_then.assign(first_river.size(), 0);
+    gained.assign(rivers.size(), 0);
+    for (size_t i = 0; i < rivers.size(); ++i)
+      for (size_t k = 0; k < rivers[i]->path_x.size(); ++k) {
+        const size_t at = size_t(rivers[i]->path_x[k]) * h + size_t(rivers[i]->path_y[k]);
+        if (first_river[at] >= 0) continue;
+        first_river[at] = int32_t(i);
+        first_place[at] = int32_t(k);
+      }
+  }
+  auto note = [&](int32_t river, const std::vector<int16_t> &px, const std::vector<int16_t> &py) {
+    for (size_t k = 0; k < px.size(); ++k) {
+      const size_t at = size_t(px[k]) * h + size_t(py[k]);
+      first_river[at] = river;
+      first_place[at] = int32_t(k);
+      gained_then[at] = gained[size_t(river)];
+    }
+  };
+  auto river_of_square = [&](int32_t x, int32_t y, int16_t &place) -> world_riverst * {
+    if (!scan) return find_river_of_square(x, y, place);
+    const size_t at = size_t(x) * h + size_t(y);
+    const int32_t i = first_river[at];
+    if (i < 0) return nullptr;
+    place = int16_t(first_place[at] + gained[size_t(i)] - gained_then[at]);
+    return rivers[size_t(i)];
+  };
+
   ordered_pickst listed(int32_t(cx.size()));
   std::vector<int16_t> branch_x, branch_y;
   while (listed.alive > 0) {
@@ -127,7 +167,7 @@ void world_datast::grow_river_branches()
     } while (step_branch_uphill(bx, by, threshold));
 
     int16_t at = -1;
-    world_riverst *river = links == 1 ? find_river_of_square(x, y, at) : nullptr;
+    world_riverst *river = links == 1 ? river_of_square(x, y, at) : nullptr;
     const size_t m = branch_x.size();
     if (river && at == 0) {
       std::vector<int16_t> px(branch_x.rbegin(), branch_x.rend()), py(branch_y.rbegin(), branch_y.rend());
@@ -141,6 +181,11 @@ void world_datast::grow_river_branches()
       river->flow.insert(river->flow.begin(), m, 0);
       river->crossing.insert(river->crossing.begin(), crossing.begin(), crossing.end());
       if (!river->water_level.empty()) river->water_level.insert(river->water_level.begin(), m, 0);
+      if (scan) {
+        const int32_t i = first_river[size_t(x) * h + size_t(y)];
+        gained[size_t(i)] += int32_t(m);
+        note(i, px, py);
+      }
       continue;
     }
     auto *branch = new world_riverst();
@@ -149,15 +194,16 @@ void world_datast::grow_river_branches()
     branch->flow.assign(m, 0);
     branch->end_x = int16_t(x);
     branch->end_y = int16_t(y);
-    // A fixed name stands in until the language tables name rivers.
-    namest_clear(branch->name);
-    branch->name.firstname = "River";
-    branch->name.has_name = true;
+    name_generated_river(branch->name);
     for (size_t k = 0; k < m; ++k) {
       const int32_t nx = k + 1 < m ? branch->path_x[k + 1] : x, ny = k + 1 < m ? branch->path_y[k + 1] : y;
       branch->crossing.push_back(river_crossing_offset(branch->path_x[k], branch->path_y[k], nx, ny));
     }
     rivers.push_back(branch);
+    if (scan) {
+      gained.push_back(0);
+      note(int32_t(rivers.size()) - 1, branch->path_x, branch->path_y);
+    }
   }
 
   static constexpr int32_t INTO_HEAD[4] = {WORLD_SQUARE_RIVER_EAST, WORLD_SQUARE_RIVER_WEST, WORLD_SQUARE_RIVER_SOUTH,

@@ -14,6 +14,7 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_river_network.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_names.h"
 
 void river_ownersst::claim(world_riverst *r, size_t from)
 {
@@ -115,19 +116,27 @@ std::vector<network_posst> possible_walk_starts(const world_datast &data)
 }
 
 // The first candidate of the last column that has one, single-linked heads
-// before the others.
-bool find_walk_start(const world_datast &data, const walk_markst &marked, const std::vector<network_posst> &heads,
-                     int32_t &sx, int32_t &sy)
+// before the others. Columns above a kind's bound hold none of that kind, so
+// the search starts there; the bound falls to the column found.
+bool find_walk_start(const world_datast &data, river_network_buildst &work, int32_t &sx, int32_t &sy)
 {
-  for (bool single : {true, false}) {
+  const walk_markst &marked = work.marked;
+  const std::vector<network_posst> &heads = work.heads;
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    const bool single = kind == 0;
+    const int32_t bound = work.start_bound[kind];
+    size_t i = size_t(std::upper_bound(heads.begin(), heads.end(), bound,
+                                       [](int32_t b, const network_posst &p) { return b < p.x; }) -
+                      heads.begin());
     int32_t column = -1;
-    for (size_t i = heads.size(); i-- > 0;) {
+    while (i-- > 0) {
       if (column >= 0 && heads[i].x != column) break;
       if (!walk_start_candidate(data, marked, heads[i].x, heads[i].y, single)) continue;
       column = heads[i].x;
       sx = heads[i].x;
       sy = heads[i].y;
     }
+    work.start_bound[kind] = column;
     if (column >= 0) return true;
   }
   return false;
@@ -226,23 +235,43 @@ bool world_datast::continue_river_network(int32_t slice_ms)
   const int32_t w = width, h = height;
   river_network_buildst &work = *river_network;
   std::vector<network_posst> &walk = work.walk, &exits = work.exits;
-  const std::vector<network_posst> &heads = work.heads;
   river_ownersst &owners = work.owners;
   walk_markst &marked = work.marked;
   auto place = [&](int32_t x, int32_t y) -> int32_t & { return work.walk_place[size_t(x) * size_t(h) + size_t(y)]; };
   auto mark = [&](int32_t x, int32_t y) -> uint8_t & { return marked[size_t(x) * size_t(h) + size_t(y)]; };
   const auto began = std::chrono::steady_clock::now();
-  for (int32_t sx = 0, sy = 0;;) {
-    if (slice_ms > 0 && std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(slice_ms)) return false;
-    if (!find_walk_start(*this, marked, heads, sx, sy)) break;
-    walk.clear();
-    exits.clear();
-    mark(sx, sy) = 1;
-    walk.push_back({int16_t(sx), int16_t(sy)});
-    place(sx, sy) = 0;
-    int32_t x = sx, y = sy;
+  auto out_of_time = [&] {
+    return slice_ms > 0 && std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(slice_ms);
+  };
+  for (int32_t sx = 0, sy = 0; !work.walks_done;) {
+    if (!work.walking) {
+      if (out_of_time()) return false;
+      if (!find_walk_start(*this, work, sx, sy)) {
+        work.walks_done = true;
+        // What follows the walks takes a call of its own.
+        if (slice_ms > 0) return false;
+        break;
+      }
+      walk.clear();
+      exits.clear();
+      mark(sx, sy) = 1;
+      walk.push_back({int16_t(sx), int16_t(sy)});
+      place(sx, sy) = 0;
+      work.walking = true;
+      work.walk_x = sx;
+      work.walk_y = sy;
+      work.walk_steps = 0;
+    }
+    // A long walk pauses between calls where it stands.
+    int32_t x = work.walk_x, y = work.walk_y;
     bool failed = false, ended_in_water = false;
-    for (int32_t steps = 0;; ++steps) {
+    for (int32_t steps = work.walk_steps;; ++steps) {
+      if ((steps & 4095) == 4095 && out_of_time()) {
+        work.walk_x = x;
+        work.walk_y = y;
+        work.walk_steps = steps;
+        return false;
+      }
       if (steps > 1000000) {
         failed = true;
         break;
@@ -280,6 +309,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
       } else if (place(nx, ny) >= 0) {
         const size_t keep = size_t(place(nx, ny)) + 1;
         for (size_t i = keep; i < walk.size(); ++i) {
+          work.reopen_column(walk[i].x);
           mark(walk[i].x, walk[i].y) = 0;
           place(walk[i].x, walk[i].y) = -1;
         }
@@ -291,6 +321,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
       x = nx;
       y = ny;
     }
+    work.walking = false;
     for (const network_posst &p : walk) place(p.x, p.y) = -1;
 
     if (failed) {
@@ -298,6 +329,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
       std::vector<network_posst> generation{{int16_t(x), int16_t(y)}}, following;
       bool overflow_logged = false;
       auto remove = [&](int32_t rx, int32_t ry) {
+        work.reopen_column(rx);
         mark(rx, ry) = 0;
         if (flag(rx, ry, WORLD_SQUARE_HAS_RIVER)) drop_river_square(*this, rx, ry);
       };
@@ -348,6 +380,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
     const network_posst exit = exits[random_below(uint32_t(exits.size()))];
     const int32_t k = link_toward(exit.x - last.x, exit.y - last.y);
     if (k >= 0) {
+      work.reopen_column(exit.x);
       square(last.x, last.y).flags.set_flag(LINK_BITS[k]);
       if (in_map(exit.x, exit.y)) square(exit.x, exit.y).flags.set_flag(OPPOSITE_LINK[k]);
     }
@@ -385,79 +418,82 @@ bool world_datast::continue_river_network(int32_t slice_ms)
     }
   }
 
-  for (int32_t x = 0; x < w; ++x)
-    for (int32_t y = 0; y < h; ++y) {
-      world_squarest &sq = square(x, y);
-      const bool kept = mark(x, y) && sq.values[WORLD_SQUARE_ELEVATION] >= 100;
-      if (kept) continue;
-      sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
-      clear_links(sq);
-    }
+  // Settling the squares and the river records after the walks, and growing
+  // the branches, each take a call of their own.
+  if (!work.records_settled) {
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t y = 0; y < h; ++y) {
+        world_squarest &sq = square(x, y);
+        const bool kept = mark(x, y) && sq.values[WORLD_SQUARE_ELEVATION] >= 100;
+        if (kept) continue;
+        sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
+        clear_links(sq);
+      }
 
-  build_regions();
-  settle_water_regions();
-  free_generated_records_but_peaks();
+    build_regions();
+    settle_water_regions();
+    free_generated_records_but_peaks();
 
-  for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i) {
-    world_riverst *river = rivers[size_t(i)];
-    while (!river->path_x.empty()) {
-      const int32_t lx = river->path_x.back(), ly = river->path_y.back();
-      if (value(lx, ly, WORLD_SQUARE_ELEVATION) >= 100 || flag(lx, ly, WORLD_SQUARE_IS_LAKE)) break;
-      river->end_x = int16_t(lx);
-      river->end_y = int16_t(ly);
-      river->path_x.pop_back();
-      river->path_y.pop_back();
-      river->flow.pop_back();
-      world_squarest &sq = square(lx, ly);
-      sq.flags.clear_flag(WORLD_SQUARE_TRACE_MARK);
-      sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
-      clear_links(sq);
-    }
-    if (river->path_x.empty()) {
-      delete river;
-      rivers.erase(rivers.begin() + i);
-      continue;
-    }
-    // A fixed name stands in until the language tables name rivers.
-    namest_clear(river->name);
-    river->name.firstname = "River";
-    river->name.has_name = true;
-    river->crossing.clear();
-    for (size_t k = 0; k < river->path_x.size(); ++k) {
-      const int32_t nx = k + 1 < river->path_x.size() ? river->path_x[k + 1] : river->end_x;
-      const int32_t ny = k + 1 < river->path_x.size() ? river->path_y[k + 1] : river->end_y;
-      river->crossing.push_back(river_crossing_offset(river->path_x[k], river->path_y[k], nx, ny));
-    }
-  }
-
-  // Every river after the one it flows into.
-  std::vector<int32_t> downstream(rivers.size(), -1);
-  std::vector<int32_t> first_river(size_t(w) * size_t(h), -1);
-  for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i)
-    for (size_t k = 0; k < rivers[size_t(i)]->path_x.size(); ++k)
-      first_river[size_t(rivers[size_t(i)]->path_x[k]) * size_t(h) + size_t(rivers[size_t(i)]->path_y[k])] = i;
-  for (size_t i = 0; i < rivers.size(); ++i) {
-    const int32_t ex = rivers[i]->end_x, ey = rivers[i]->end_y;
-    if (!in_map(ex, ey)) continue;
-    const int32_t down = first_river[size_t(ex) * size_t(h) + size_t(ey)];
-    if (down != int32_t(i)) downstream[i] = down;
-  }
-  std::vector<world_riverst *> ordered;
-  std::vector<bool> placed(rivers.size(), false);
-  for (bool progress = true; progress && ordered.size() < rivers.size();) {
-    progress = false;
     for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i) {
-      const int32_t down = downstream[size_t(i)];
-      if (placed[size_t(i)] || (down >= 0 && !placed[size_t(down)])) continue;
-      ordered.push_back(rivers[size_t(i)]);
-      placed[size_t(i)] = true;
-      progress = true;
+      world_riverst *river = rivers[size_t(i)];
+      while (!river->path_x.empty()) {
+        const int32_t lx = river->path_x.back(), ly = river->path_y.back();
+        if (value(lx, ly, WORLD_SQUARE_ELEVATION) >= 100 || flag(lx, ly, WORLD_SQUARE_IS_LAKE)) break;
+        river->end_x = int16_t(lx);
+        river->end_y = int16_t(ly);
+        river->path_x.pop_back();
+        river->path_y.pop_back();
+        river->flow.pop_back();
+        world_squarest &sq = square(lx, ly);
+        sq.flags.clear_flag(WORLD_SQUARE_TRACE_MARK);
+        sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
+        clear_links(sq);
+      }
+      if (river->path_x.empty()) {
+        delete river;
+        rivers.erase(rivers.begin() + i);
+        continue;
+      }
+      name_generated_river(river->name);
+      river->crossing.clear();
+      for (size_t k = 0; k < river->path_x.size(); ++k) {
+        const int32_t nx = k + 1 < river->path_x.size() ? river->path_x[k + 1] : river->end_x;
+        const int32_t ny = k + 1 < river->path_x.size() ? river->path_y[k + 1] : river->end_y;
+        river->crossing.push_back(river_crossing_offset(river->path_x[k], river->path_y[k], nx, ny));
+      }
     }
+
+    // Every river after the one it flows into.
+    std::vector<int32_t> downstream(rivers.size(), -1);
+    std::vector<int32_t> first_river(size_t(w) * size_t(h), -1);
+    for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i)
+      for (size_t k = 0; k < rivers[size_t(i)]->path_x.size(); ++k)
+        first_river[size_t(rivers[size_t(i)]->path_x[k]) * size_t(h) + size_t(rivers[size_t(i)]->path_y[k])] = i;
+    for (size_t i = 0; i < rivers.size(); ++i) {
+      const int32_t ex = rivers[i]->end_x, ey = rivers[i]->end_y;
+      if (!in_map(ex, ey)) continue;
+      const int32_t down = first_river[size_t(ex) * size_t(h) + size_t(ey)];
+      if (down != int32_t(i)) downstream[i] = down;
+    }
+    std::vector<world_riverst *> ordered;
+    std::vector<bool> placed(rivers.size(), false);
+    for (bool progress = true; progress && ordered.size() < rivers.size();) {
+      progress = false;
+      for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i) {
+        const int32_t down = downstream[size_t(i)];
+        if (placed[size_t(i)] || (down >= 0 && !placed[size_t(down)])) continue;
+        ordered.push_back(rivers[size_t(i)]);
+        placed[size_t(i)] = true;
+        progress = true;
+      }
+    }
+    // Rivers flowing round in a circle keep their old order at the end.
+    for (size_t i = 0; i < rivers.size(); ++i)
+      if (!placed[i]) ordered.push_back(rivers[i]);
+    rivers.swap(ordered);
+    work.records_settled = true;
+    if (slice_ms > 0) return false;
   }
-  // Rivers flowing round in a circle keep their old order at the end.
-  for (size_t i = 0; i < rivers.size(); ++i)
-    if (!placed[i]) ordered.push_back(rivers[i]);
-  rivers.swap(ordered);
   river_network.reset();
   grow_river_branches();
   return true;

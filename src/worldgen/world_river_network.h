@@ -34,9 +34,25 @@ struct river_network_buildst {
   std::vector<int32_t> walk_place;  // each square's place on the walk, -1 off it
   std::vector<uint8_t> marked;      // the walks' trace marks, [x * height + y]
   river_ownersst owners;
+  // Per kind of head (single-linked, then the others) the highest column
+  // that may still hold a walk start: every column above it was searched in
+  // vain, and whatever could make a start again raises it.
+  int32_t start_bound[2] = {};
+  // The walk under way when a call ran out of time: where it stands and its
+  // steps so far; then whether the walks are over.
+  bool walking = false;
+  int32_t walk_x = 0, walk_y = 0, walk_steps = 0;
+  bool walks_done = false;
+  bool records_settled = false;
+
+  // A change at column x can make a start of its own square or a neighbour's.
+  void reopen_column(int32_t x)
+  {
+    for (int32_t &bound : start_bound) bound = bound > x + 1 ? bound : x + 1;
+  }
 
   river_network_buildst(int32_t w, int32_t h)
-      : walk_place(size_t(w) * size_t(h), -1), marked(size_t(w) * size_t(h), 0), owners(w, h)
+      : walk_place(size_t(w) * size_t(h), -1), marked(size_t(w) * size_t(h), 0), owners(w, h), start_bound{w, w}
   {
   }
 };

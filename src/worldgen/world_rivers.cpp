@@ -2,7 +2,11 @@
 // in the erosion cycles and draws the rivers in the last one, and the lakes
 // flooded from the places where a river could sink no further.
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -195,82 +199,114 @@ void world_datast::fill_lake(int32_t x, int32_t y)
   seed.flags.clear_flag(WORLD_SQUARE_LAKE_SEED);
   seed.flags.set_flag(WORLD_SQUARE_TRACE_MARK);
   int32_t m = 1, d = seed.values[WORLD_SQUARE_RAINFALL] < 10 ? 1 : 0;
+  // The box around the marked squares: the trace marks are this fill's alone.
+  int32_t box_x1 = x, box_x2 = x, box_y1 = y, box_y2 = y;
+  auto cover = [&](int32_t cx, int32_t cy) {
+    box_x1 = std::min(box_x1, cx);
+    box_x2 = std::max(box_x2, cx);
+    box_y1 = std::min(box_y1, cy);
+    box_y2 = std::max(box_y2, cy);
+  };
 
-  // Each square enters the frontier at most once; removed entries stay as
-  // holes so that the frontier order is kept.
+  // Each square enters the frontier at most once. The fill stops as soon as
+  // the frontier touches open water or another lake; otherwise it takes the
+  // lowest square that is no peak, the earliest entered among equals. What
+  // decides both never changes while the square waits, so each is judged as
+  // it enters.
   std::vector<square_posst> frontier;
   std::vector<uint8_t> entered(size_t(width) * size_t(height), 0);
-  auto offer = [&](int32_t nx, int32_t ny) {
-    if (!in_map(nx, ny) || flag(nx, ny, WORLD_SQUARE_TRACE_MARK)) return;
-    uint8_t &was = entered[size_t(nx) * size_t(height) + size_t(ny)];
-    if (was) return;
-    was = 1;
+  std::priority_queue<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>, std::greater<>>
+      lowest_first;  // elevation, place in the frontier
+  bool outlet = false;
+  auto enter = [&](int32_t nx, int32_t ny) {
+    entered[size_t(nx) * size_t(height) + size_t(ny)] = 1;
     frontier.push_back({nx, ny});
+    const world_squarest &f = square(nx, ny);
+    const int32_t fe = f.values[WORLD_SQUARE_ELEVATION];
+    if ((fe < 100 || f.flags.is_set(WORLD_SQUARE_IS_LAKE)) && !f.flags.is_set(WORLD_SQUARE_LAKE_SEED) &&
+        !f.flags.is_set(WORLD_SQUARE_TRACE_MARK))
+      outlet = true;
+    else if (!f.flags.is_set(WORLD_SQUARE_IS_PEAK))
+      lowest_first.emplace(fe, int32_t(frontier.size()) - 1);
   };
   for (int32_t k = 0; k < 4; ++k) {
     const int32_t nx = x + SIDE_DX[k], ny = y + SIDE_DY[k];
-    if (!in_map(nx, ny)) continue;
-    entered[size_t(nx) * size_t(height) + size_t(ny)] = 1;
-    frontier.push_back({nx, ny});
+    if (in_map(nx, ny)) enter(nx, ny);
   }
-  for (;;) {
-    int32_t best = -1, best_height = 0;
-    bool outlet = false;
-    for (size_t i = 0; i < frontier.size(); ++i) {
-      if (frontier[i].x < 0) continue;
-      const world_squarest &f = square(frontier[i].x, frontier[i].y);
-      const int32_t fe = f.values[WORLD_SQUARE_ELEVATION];
-      if ((fe < 100 || f.flags.is_set(WORLD_SQUARE_IS_LAKE)) && !f.flags.is_set(WORLD_SQUARE_LAKE_SEED) &&
-          !f.flags.is_set(WORLD_SQUARE_TRACE_MARK)) {
-        outlet = true;
-        break;
-      }
-      if (f.flags.is_set(WORLD_SQUARE_IS_PEAK)) continue;
-      if (best < 0 || fe < best_height) {
-        best = int32_t(i);
-        best_height = fe;
-      }
-    }
-    if (outlet || best < 0) break;
-    const square_posst won = frontier[size_t(best)];
-    frontier[size_t(best)].x = -1;
+  while (!outlet && !lowest_first.empty()) {
+    const square_posst won = frontier[size_t(lowest_first.top().second)];
+    lowest_first.pop();
     world_squarest &sq = square(won.x, won.y);
     sq.flags.clear_flag(WORLD_SQUARE_LAKE_SEED);
     sq.flags.clear_flag(WORLD_SQUARE_HAS_RIVER);
     sq.flags.set_flag(WORLD_SQUARE_TRACE_MARK);
     ++m;
     if (sq.values[WORLD_SQUARE_RAINFALL] < 10) ++d;
+    cover(won.x, won.y);
     if (on_edge(won.x, won.y)) break;
-    for (int32_t k = 0; k < 4; ++k) offer(won.x + SIDE_DX[k], won.y + SIDE_DY[k]);
+    for (int32_t k = 0; k < 4; ++k) {
+      const int32_t nx = won.x + SIDE_DX[k], ny = won.y + SIDE_DY[k];
+      if (in_map(nx, ny) && !flag(nx, ny, WORLD_SQUARE_TRACE_MARK) && !entered[size_t(nx) * size_t(height) + size_t(ny)])
+        enter(nx, ny);
+    }
   }
 
-  for (bool absorbed = true; absorbed;) {
-    absorbed = false;
-    for (int32_t sx = 0; sx < width; ++sx)
-      for (int32_t sy = 0; sy < height; ++sy)
-        if (flag(sx, sy, WORLD_SQUARE_HAS_RIVER) && absorb_river_into_fill(sx, sy)) {
-          absorbed = true;
-          ++m;
-          if (value(sx, sy, WORLD_SQUARE_RAINFALL) < 10) ++d;
-        }
+  // Rivers hemmed in by the fill and the lakes join it. Joining only adds
+  // fill beside the squares around, so the squares that join are the same in
+  // any order: each is looked at once, and again when a neighbour joined.
+  std::vector<square_posst> again;
+  auto absorb = [&](int32_t sx, int32_t sy) {
+    if (!flag(sx, sy, WORLD_SQUARE_HAS_RIVER) || !absorb_river_into_fill(sx, sy)) return;
+    ++m;
+    if (value(sx, sy, WORLD_SQUARE_RAINFALL) < 10) ++d;
+    cover(sx, sy);
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        if ((dx || dy) && in_map(sx + dx, sy + dy)) again.push_back({sx + dx, sy + dy});
+  };
+  for (int32_t sx = 0; sx < width; ++sx)
+    for (int32_t sy = 0; sy < height; ++sy) absorb(sx, sy);
+  while (!again.empty()) {
+    const square_posst p = again.back();
+    again.pop_back();
+    absorb(p.x, p.y);
   }
   const int32_t full = m;
 
   // The fill's interior squares in column order; trimming only unmarks, so
-  // the scans need look at nothing else.
+  // the scans need look at nothing else. No square outside the box is marked.
   std::vector<square_posst> fill;
-  for (int32_t sx = 1; sx < width - 1; ++sx)
-    for (int32_t sy = 1; sy < height - 1; ++sy)
+  for (int32_t sx = std::max(box_x1, 1); sx <= std::min(box_x2, width - 2); ++sx)
+    for (int32_t sy = std::max(box_y1, 1); sy <= std::min(box_y2, height - 2); ++sy)
       if (flag(sx, sy, WORLD_SQUARE_TRACE_MARK)) fill.push_back({sx, sy});
+  // Each round trims the highest-scoring square that may go (the first in
+  // column order among equals, never a score of 0 or less). The scores do not
+  // change, so the squares are taken in score order and the first that may
+  // go is the one.
+  std::vector<int32_t> score(fill.size());
+  std::vector<size_t> by_score;
+  for (size_t i = 0; i < fill.size(); ++i) {
+    const square_posst &p = fill[i];
+    score[i] = 2 * value(p.x, p.y, WORLD_SQUARE_ELEVATION) - value(p.x, p.y, WORLD_SQUARE_RAINFALL);
+    if (score[i] > 0) by_score.push_back(i);
+  }
+  std::stable_sort(by_score.begin(), by_score.end(), [&](size_t a, size_t b) { return score[a] > score[b]; });
+  // A trimmed square leaves the order at once: a list through the places.
+  const size_t none = by_score.size();
+  std::vector<size_t> next(by_score.size());
+  for (size_t k = 0; k < next.size(); ++k) next[k] = k + 1;
+  size_t head = 0;
   for (;;) {
-    int32_t best_x = -1, best_y = -1, best_score = 0;
-    for (const square_posst &p : fill) {
-      if (!flag(p.x, p.y, WORLD_SQUARE_TRACE_MARK)) continue;
-      const int32_t score = 2 * value(p.x, p.y, WORLD_SQUARE_ELEVATION) - value(p.x, p.y, WORLD_SQUARE_RAINFALL);
-      if (score > best_score && can_trim_lake_square(p.x, p.y)) {
+    int32_t best_x = -1, best_y = -1;
+    size_t previous = none;
+    for (size_t k = head; k < none; previous = k, k = next[k]) {
+      const square_posst &p = fill[by_score[k]];
+      if (flag(p.x, p.y, WORLD_SQUARE_TRACE_MARK) && can_trim_lake_square(p.x, p.y)) {
         best_x = p.x;
         best_y = p.y;
-        best_score = score;
+        if (previous == none) head = next[k];
+        else next[previous] = next[k];
+        break;
       }
     }
     if (best_x < 0) break;
@@ -280,8 +316,8 @@ void world_datast::fill_lake(int32_t x, int32_t y)
   }
 
   auto is_free = [&](int32_t fx, int32_t fy) { return !in_map(fx, fy) || !flag(fx, fy, WORLD_SQUARE_TRACE_MARK); };
-  for (int32_t sx = 0; sx < width; ++sx)
-    for (int32_t sy = 0; sy < height; ++sy) {
+  for (int32_t sx = box_x1; sx <= box_x2; ++sx)
+    for (int32_t sy = box_y1; sy <= box_y2; ++sy) {
       world_squarest &sq = square(sx, sy);
       if (!sq.flags.is_set(WORLD_SQUARE_TRACE_MARK)) continue;
       const bool w = is_free(sx - 1, sy), e = is_free(sx + 1, sy), n = is_free(sx, sy - 1), s = is_free(sx, sy + 1);
