@@ -81,7 +81,7 @@ void write_space_allocation(compressed_filest &file)
         file.write_int32(building->get_type());
         w.buildings_saved.push_back(building);
     }
-    write_count(file, 0);
+    write_ids(file, w.building_handler.lists[BUILDING_LIST_IN_PLAY]);
 
     // 15: machines, every one of the standard kind.
     w.machines_saved = w.machine_handler.all;
