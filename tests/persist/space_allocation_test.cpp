@@ -13,6 +13,8 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/machine.h"
+#include "history/site_population.h"
+#include "world/map_event_lists.h"
 #include "persist/save/space_allocation.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -187,4 +189,16 @@ TEST_F(space_allocation, ItemsJobsAndBuildingsAreCreatedWithTheirKindsAndLookedU
     for (const char *line : {"NULL play item on load: id #4", "Job loaded into game with job ID <0. Ignoring.",
                              "NULL play building on load: id #5"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(space_allocation, MapEventListsAreMadeByTheirConstructors)
+{
+    // Group 38 is map event list 11, 39 list 12, 21 the local populations.
+    ASSERT_TRUE(read(section({{38, {3}}, {39, {2}}, {21, {1}}, {29, {1}}})));
+    EXPECT_EQ(world.wave_sources.size(), 3u);
+    ASSERT_EQ(world.waves.size(), 2u);
+    EXPECT_EQ(world.waves[0]->life, 120);
+    ASSERT_EQ(world.local_populations.size(), 1u);
+    EXPECT_EQ(world.local_populations[0]->count, POPULATION_UNLIMITED);
+    EXPECT_EQ(world.glowing_barriers.size(), 1u);
 }

@@ -15,6 +15,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/machine.h"
+#include "persist/load/empty_records.h"
 #include "persist/save/space_allocation.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
@@ -89,10 +90,15 @@ struct group_readerst {
 
     template <class T> bool count_only(std::vector<T *> &list, const char *what)
     {
+        return made(what, [&list] { append_empty_record(list); });
+    }
+
+    // A group whose records are made by their own constructor.
+    template <class Make> bool made(const char *what, Make make)
+    {
         int32_t n = 0;
         if (!count(n, what)) return false;
-        list.reserve(list.size() + size_t(n));
-        for (int32_t i = 0; i < n; ++i) list.push_back(new T());
+        for (int32_t i = 0; i < n; ++i) make();
         return true;
     }
 
@@ -274,23 +280,28 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
     if (!in.none("flow guide") || !in.none("entity")) return;
     if (!in.count_only(w.vermin, "vermin")) return;
     if (!read_nemeses(in, w)) return;
-    if (!in.none("artifact") || !in.count_only(w.local_populations, "local population") ||
+    if (!in.none("artifact") || !in.made("local population", [&w] { new_local_population(w); }) ||
         !in.none("mandate") || !in.count_only(w.work_orders, "work order") || !in.none("plot event") ||
         !in.none("coin"))
         return;
     if (!read_reports(in, w)) return;
 
     // 29-45: the map event lists 1 to 18 but 8; lists 3 and 4 only from 2062.
-    if (!in.none("map event list 1") || !in.none("map event list 2")) return;
-    if (file_version >= SPACE_ALLOCATION_EVENT_LISTS_VERSION &&
-        (!in.none("map event list 3") || !in.none("map event list 4")))
+    if (!in.count_only(w.glowing_barriers, "map event list 1") ||
+        !in.count_only(w.reveal_triggers, "map event list 2"))
         return;
-    if (!in.none("map event list 5") || !in.count_only(w.engravings, "engraving") ||
-        !in.count_only(w.constructions, "construction") || !in.none("map position") ||
-        !in.count_only(w.flows, "flow") || !in.none("map event list 11") || !in.none("map event list 12") ||
-        !in.count_only(w.campfires, "campfire") || !in.count_only(w.fires, "fire") ||
-        !in.count_only(w.webs, "web") || !in.count_only(w.plants, "plant") || !in.none("map event list 17") ||
-        !in.none("map event list 18"))
+    if (file_version >= SPACE_ALLOCATION_EVENT_LISTS_VERSION &&
+        (!in.count_only(w.tile_sets, "map event list 3") ||
+         !in.count_only(w.extended_tile_sets, "map event list 4")))
+        return;
+    if (!in.made("map event list 5", [&w] { new_zone_box_record(w); }) ||
+        !in.count_only(w.engravings, "engraving") || !in.count_only(w.constructions, "construction") ||
+        !in.count_only(w.watched_water_tiles, "map position") || !in.count_only(w.flows, "flow") ||
+        !in.made("map event list 11", [&w] { new_wave_source(w); }) ||
+        !in.made("map event list 12", [&w] { new_wave(w); }) || !in.count_only(w.campfires, "campfire") ||
+        !in.count_only(w.fires, "fire") || !in.count_only(w.webs, "web") || !in.count_only(w.plants, "plant") ||
+        !in.count_only(w.marked_areas, "map event list 17") ||
+        !in.count_only(w.column_span_records, "map event list 18"))
         return;
 
     for (const char *what : {"schedule", "squad", "formation", "activity", "interaction instance", "written content",
