@@ -78,6 +78,9 @@ struct keepstead_hooksst {
     // profile); a member of the government whose profile holds a kind 0 is
     // not counted as away.
     std::function<std::vector<int32_t>(const history_figurest &)> profile_entry_kinds;
+    // The main render of the keepstead screen: the map, the panels, the
+    // status bar and the help box.
+    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_keepstead_main;
     // Keeps the view inside the map after a jump.
     std::function<void()> scroll_view_to_cursor;
 

@@ -12,6 +12,9 @@
 class viewscreen_stoutlingmodest;
 
 void keepstead_tick(viewscreen_stoutlingmodest &screen);
+// Draws the frame: the main render, then the box of a running autosave (its
+// stage label and bar) or the unit offload's progress line.
+void keepstead_render_step(viewscreen_stoutlingmodest &screen, uint32_t tick);
 // The screen's input for the keys pressed since the last frame.
 void keepstead_feed(viewscreen_stoutlingmodest &screen, std::set<int32_t> &keys);
 

@@ -127,6 +127,11 @@ void viewscreen_stoutlingmodest::logic()
     keepstead_tick(*this);
 }
 
+void viewscreen_stoutlingmodest::render(uint32_t tick)
+{
+    keepstead_render_step(*this, tick);
+}
+
 void viewscreen_stoutlingmodest::refresh()
 {
     viewscreenst::refresh();

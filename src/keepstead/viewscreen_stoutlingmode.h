@@ -17,6 +17,7 @@ public:
     explicit viewscreen_stoutlingmodest(bool quiet = false);
     void feed(ui_key_set &keys) override;
     void logic() override;
+    void render(uint32_t tick) override;
     // The base refresh; a screen that stays also redraws its map viewport.
     void refresh() override;
 

@@ -23,6 +23,7 @@
 #include "persist/save/save_stage.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "ui/support/grid_reading.h"
 
 namespace {
 
@@ -379,4 +380,27 @@ TEST_F(keepstead_frame, ConstructionSetsThePlayGlobalsAndOnlyANewKeepsteadPostsI
     EXPECT_NE(text.find("glory of .  [B]"), std::string::npos) << "no civilisation name";
     EXPECT_NE(text.find("your charges."), std::string::npos);
     EXPECT_NE(text.find("before the beasts get hungry."), std::string::npos);
+}
+
+TEST_F(keepstead_frame, ARunningAutosaveShowsItsBoxOverTheScreenButNotInTheArena)
+{
+    scoped_screen grid(80, 25);
+    viewscreen_stoutlingmodest screen(true);
+    request_autosave();
+    plotinfo.autosave_scratch.stage = SAVE_STAGE_OFFLOAD_UNITS;
+    screen.render(0);
+    EXPECT_TRUE(shows("Saving game"));
+    EXPECT_TRUE(shows("Offloading units... ")) << "no position yet: the label alone";
+
+    gps.clear();
+    gametype = 4;
+    screen.render(0);
+    EXPECT_FALSE(shows("Saving game"));
+
+    gametype = 0;
+    plotinfo.autosave_pending = 0;
+    plotinfo.unit_offload_pending = 1;
+    plotinfo.unit_offload_state.position = 3;
+    screen.render(0);
+    EXPECT_TRUE(shows("  Offloading units... 3/0  "));
 }
