@@ -3,8 +3,8 @@
 // baseline, threads:0) and on the stream's workers (threads:-1, as the game
 // runs it), beside zlib's own deflate and inflate of the same bytes in the
 // same 20,000-byte blocks on one thread. BM_SaveStream writes a 50 MB body the
-// way the staged save does (the static 20,000 / 80,000-byte pair, level 9, one
-// thread) and counts the heap allocations made per block.
+// way the staged save does (the static 20,000 / 80,000-byte pair, the stream's
+// deflate level, one thread) and counts the heap allocations made per block.
 
 #include <benchmark/benchmark.h>
 
@@ -184,7 +184,7 @@ void BM_ZlibDeflateCeiling(benchmark::State &state)
     const std::vector<uint8_t> &body = raw_body();
     std::vector<uint8_t> out(FILECOMP_BUFFER2_SIZE);
     z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, COMPRESSED_DEFLATE_LEVEL, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
     for (auto _ : state) {
         for (size_t at = 0; at < body.size(); at += FILECOMP_BUFFER_SIZE) {
             deflateReset(&z);

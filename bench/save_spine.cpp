@@ -1,7 +1,7 @@
-// The space allocation section of a large world: written for 1,000,000 items
-// and 100,000 units, and read back for the 100,000 units (items are created
-// by their own record reader, which the section does not have yet), with the
-// stream raw (compressed:0) and deflating at level 9 as saves do (compressed:1).
+// The space allocation section of a large world of 1,000,000 items and
+// 100,000 units, written and read back (the reader creating every item and
+// unit empty), with the stream raw (compressed:0) and deflating as saves do
+// (compressed:1), every block on the calling thread.
 
 #include <benchmark/benchmark.h>
 
@@ -71,9 +71,10 @@ void BM_WriteSpaceAllocation(benchmark::State &state)
 
 void BM_ReadSpaceAllocation(benchmark::State &state)
 {
-    fill_world(false);
+    fill_world(true);
     const std::string name = bench_path("space_read.dat");
     write_section(name, state.range(0) != 0);
+    while (!world.items.all_items.empty()) delete world.items.all_items.back();
     for (auto _ : state) {
         state.PauseTiming();
         game.reset_game_state(0);
@@ -86,6 +87,9 @@ void BM_ReadSpaceAllocation(benchmark::State &state)
         read_space_allocation(f, 3547);
         if (f.failed()) state.SkipWithError(f.error_text().c_str());
         f.close();
+        state.PauseTiming();
+        while (!world.items.all_items.empty()) delete world.items.all_items.back();
+        state.ResumeTiming();
     }
     std::filesystem::remove(name);
     game.reset_game_state(0);

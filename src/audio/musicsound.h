@@ -76,6 +76,9 @@ public:
     musicsound_backendst &sound_system() { return *backend; }
     const musicsound_backendst &sound_system() const { return *backend; }
 
+    // What the keepstead did in its last twenty periods of ten steps, newest
+    // last; the step shifts it one place every ten steps.
+    int32_t activity_history[20] = {};
     uint32_t silence_length_ms = 0;  // the pause before the next song
     uint32_t song_start_tick = 0;    // when play_song last started a song
     int32_t ambience_fade_in_tick = 0;

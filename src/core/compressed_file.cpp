@@ -111,7 +111,7 @@ block_outcome deflate_block(z_stream *&z, const uint8_t *in, int32_t length, uin
     o.operation = "deflateInit";
     if (!z) {
         auto *made = new z_stream{};
-        o.zlib_result = deflateInit2(made, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
+        o.zlib_result = deflateInit2(made, COMPRESSED_DEFLATE_LEVEL, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY);
         if (o.zlib_result != Z_OK) {
             delete made;
             return o;

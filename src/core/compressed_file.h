@@ -35,6 +35,14 @@ extern uint8_t filecomp_buffer2_aux[FILECOMP_BUFFER2_SIZE];
 // string.
 inline constexpr int32_t COMPRESSED_STRING_MAX = 32767;
 
+// The deflate level of every block written. A reader inflates any level, so
+// files written at the slowest level (9) load as before. Level 4 leaves mixed
+// record data within about one percent of level 9's size at twice its speed,
+// and deflates the long runs of ascending ids of a large world's space
+// allocation (where level 9's deep match search finds nothing better and
+// costs most) some thirty times faster.
+inline constexpr int COMPRESSED_DEFLATE_LEVEL = 4;
+
 // Raises std::runtime_error("Error loading file: <operation> <code text>") for any
 // result other than Z_OK.
 void zlib_check(int result, const char *operation);

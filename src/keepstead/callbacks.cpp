@@ -3,9 +3,17 @@
 #include <string>
 
 #include "core/crash_context.h"
+#include "core/game_mode.h"
 #include "defs/creature_raw.h"
+#include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "persist/save/folder_sync.h"
+#include "persist/save/save_stage.h"
+#include "persist/save_folders.h"
+#include "persist/save_headers.h"
+#include "world/world.h"
+#include "world/world_cleanup.h"
 
 namespace {
 
@@ -19,6 +27,36 @@ void squad_crash_lines(std::string &out, const void *object, const creature_hand
 }
 
 } // namespace
+
+keepstead_hooksst keepstead_hooks = default_keepstead_hooks();
+
+keepstead_hooksst default_keepstead_hooks()
+{
+    keepstead_hooksst hooks;
+    hooks.passes[PASS_PERIODIC_CLEANUP] = [](worldst &w) { periodic_cleanup(w); };
+    hooks.save_game_stage = [](save_stage_recordst &progress, const std::string &folder) {
+        run_save_stage(plotinfo.file_stream, "save/current/world.sav", progress, folder, world.identity.world_title,
+                       std::string(), 3);
+    };
+    hooks.copy_current_save = [](const std::string &folder) {
+        if (!sync_save_folder(folder, true)) return false;
+        clear_working_folder("save/current");
+        return true;
+    };
+    hooks.offload_units_batch = [](worldst &w) {
+        // A batch is a hundred units; the first call builds the queue.
+        for (int32_t i = 0; i < 100; ++i) {
+            const int32_t before = plotinfo.unit_offload_state.position;
+            offload_next_unit(w, plotinfo.unit_offload_state);
+            if (plotinfo.unit_offload_state.position == before) break;
+        }
+    };
+    hooks.open_game_menu = [](int32_t mode) {
+        game.game_menu.open = true;
+        game.game_menu.mode = mode;
+    };
+    return hooks;
+}
 
 void register_keepstead_callbacks()
 {

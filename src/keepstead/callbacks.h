@@ -1,4 +1,97 @@
 #pragma once
-// What the keepstead area plugs into the ground floor at start-up: the crash
-// report's lines for a squad, and the race of the keepstead in play.
+// What the keepstead area plugs into the ground floor at start-up (the crash
+// report's lines for a squad, the race of the keepstead in play), and the
+// services of other subsystems that the keepstead screen's tick, step and
+// input reach through registered hooks. A hook not yet registered is a safe
+// default: a pass does nothing, a hand-off answers false, so the subsystems
+// built later plug in without touching the screen.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct history_figurest;
+struct itemst;
+struct worldst;
+struct save_stage_recordst;
+class viewscreen_stoutlingmodest;
+
 void register_keepstead_callbacks();
+
+// The passes of the simulation step, each run with the world.
+enum keepstead_pass : int32_t {
+    PASS_UPDATE_BUILDING_JOBS,      // jobs of workshops and furnaces
+    PASS_ASSIGN_DESIGNATION_JOBS,   // jobs from designated tiles
+    PASS_CHECK_STRANGE_MOODS,       // fey moods, possessions, withdrawals
+    PASS_WORLD_EVENT_STEP,          // the world's history, 16 times a step
+    PASS_ASSIGN_IDLE_JOBS,          // job assignment
+    PASS_ADVANCE_SEASON,            // the season step of the calendar
+    PASS_CIV_EVENTS,                // civilisation events of the keepstead
+    PASS_CAVE_IN,                   // map blocks and cave-ins
+    PASS_VERMIN,
+    PASS_UPDATE_FLOWS,
+    PASS_COUNT_DOWN_TIMED_ENTRIES,
+    PASS_DEPARTURES,                // units leaving the map
+    PASS_ACTIVITY_SIDE,
+    PASS_ASSIGN_CONTAINERS,         // barrels and bins to stockpiles
+    PASS_COUNT_PENDING_JOBS,
+    PASS_CULL_SEEDS,                // seeds over the keepstead's cap
+    PASS_PERIODIC_CLEANUP,
+    PASS_REFRESH_BUILDING_IDS,
+    PASS_ADVANCE_PROJECTILES,
+    PASS_ADVANCE_ACTIVITIES,
+    PASS_UPDATE_UNITS,
+    PASS_ITEM_EXPOSURE,             // outdoor and wet state of items
+    PASS_ADVANCE_VEGETATION,
+    PASS_UPDATE_BUILDINGS,
+    PASS_UNIT_LEAP_A,
+    PASS_UNIT_LEAP_B,
+    PASS_SEARCH_GENERATION,
+    PASS_APPLY_SEASONAL_TEMPERATURES,
+    PASS_UPDATE_LOADED_AREA,        // the keepstead site's area moved in
+    PASS_COUNT
+};
+
+struct keepstead_hooksst {
+    std::array<std::function<void(worldst &)>, PASS_COUNT> passes;
+    // An item's own upkeep when its countdown runs out.
+    std::function<void(itemst &)> item_periodic_update;
+    // One stage of the staged save of the autosave, into save/current, for
+    // the folder named; the stage word is advanced by the stage.
+    std::function<void(save_stage_recordst &, const std::string &folder)> save_game_stage;
+    // Copies save/current into save/<folder> and empties save/current;
+    // false when the copy did not complete, save/current then kept.
+    std::function<bool(const std::string &folder)> copy_current_save;
+    // One batch of the periodic unit offload.
+    std::function<void(worldst &)> offload_units_batch;
+    // The look list of the map tile under the mouse, and its emptying.
+    std::function<void(worldst &, int16_t x, int16_t y, int16_t z)> build_hover_description;
+    std::function<void()> clear_look_list;
+    // The in-game menu, opened in a mode (0 the menu, 1 the end of the game).
+    std::function<void(int32_t mode)> open_game_menu;
+    // The main-mode commands; true when they used the keys.
+    std::function<bool(viewscreen_stoutlingmodest &, std::set<int32_t> &keys)> stoutlingmode_normal;
+    // The kinds the entries of a figure's profile report (empty: no
+    // profile); a member of the government whose profile holds a kind 0 is
+    // not counted as away.
+    std::function<std::vector<int32_t>(const history_figurest &)> profile_entry_kinds;
+    // The main render of the keepstead screen: the map, the panels, the
+    // status bar and the help box.
+    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_keepstead_main;
+    // Keeps the view inside the map after a jump.
+    std::function<void()> scroll_view_to_cursor;
+
+    // Runs a pass when one is registered.
+    void run(keepstead_pass pass, worldst &world) const
+    {
+        if (passes[size_t(pass)]) passes[size_t(pass)](world);
+    }
+};
+
+// The hooks in force; tests put recording stand-ins in and restore them.
+extern keepstead_hooksst keepstead_hooks;
+// The hooks of the subsystems built so far.
+keepstead_hooksst default_keepstead_hooks();

@@ -33,7 +33,19 @@ void game_interfacest::reset(int32_t mode)
     symbol_chooser = symbol_chooser_interfacest{};
     symbol_chooser.colors = colors;
     main_mode = 0;
-    main_mode_value = 4000;
+    designation_tool = 0;
+    designation_priority = 4000;
+    for (interface_panelst *panel :
+         {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
+          &naming_panel, &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel,
+          &info_window, &all_tasks_panel})
+        panel->open = 0;
+    petitions_open = 0;
+    squads_panel = squads_panelst{};
+    help_popup = help_popupst{};
+    hover_look_time = 0;
+    hover_look_tile[0] = hover_look_tile[1] = hover_look_tile[2] = 0;
+    middle_drag = 0;
     hover_help_index = -1;
     for (int32_t &key : hover_help_subject)
         key = -1;

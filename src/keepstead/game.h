@@ -31,6 +31,54 @@ struct command_linest {
     std::string gen_error;
 };
 
+// A panel of the play screens: its open flag leads its record; the rest of
+// each panel's record belongs to the screen that runs it.
+struct interface_panelst {
+    uint8_t open = 0;
+};
+
+// The squads list: while one of its choosing flags is set the player is
+// picking the target of an order on the map.
+struct squads_panelst {
+    uint8_t open = 0;
+    uint8_t squads_choosing_move = 0;
+    uint8_t squads_choosing_targets = 0;
+    uint8_t squads_choosing_route = 0;
+    uint8_t squads_choosing_burrows = 0;
+};
+
+// The help and tutorial popup: its open flag, the topic field the tutorial
+// opens with, its mode (3 and 4 are the tutorial's steps), the option byte
+// and flag word that decide whether the pause key works while it shows.
+struct help_popupst {
+    uint8_t open = 0;
+    int32_t topic = 0;
+    int32_t mode = 0;
+    uint8_t options = 0;
+    uint32_t flags = 0;
+
+    // The tutorial steps that hold the pause key: mode 3 without option bit
+    // 1, mode 4 without option bit 1 and flag bit 2.
+    bool blocks_pause() const;
+};
+
+// Main interaction modes of the keepstead screen (`main_mode`).
+enum : int32_t {
+    MAIN_MODE_NONE = -1,
+    MAIN_MODE_BUILDING_MENU = 0,
+    MAIN_MODE_BUILDING_PLACEMENT = 1,
+    MAIN_MODE_MATERIAL_CHOICE = 2,
+    MAIN_MODE_ZONES = 3,
+    MAIN_MODE_ZONE_PAINT = 4,
+    MAIN_MODE_STOCKPILES = 5,
+    MAIN_MODE_STOCKPILE_PAINT = 6,
+    MAIN_MODE_BURROWS = 7,
+    MAIN_MODE_BURROW_PAINT = 8,
+    MAIN_MODE_HAULING = 9,
+    MAIN_MODE_ARENA_FIRST = 10,
+    MAIN_MODE_ARENA_LAST = 16,
+};
+
 // The interface-state object of the play screens.
 struct game_interfacest {
     symbol_chooser_interfacest symbol_chooser;
@@ -63,9 +111,35 @@ struct game_interfacest {
     int32_t recenter_flags = 0;
     int32_t recenter_counter = 0;
     int16_t recenter_pos[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
-    // The play screens' main mode and the value kept after it.
-    int16_t main_mode = 0;
-    int32_t main_mode_value = 4000;
+    // Priority of new designations: 1000 (very high) to 7000 (very low).
+    int32_t designation_priority = 4000;
+
+    // The panels whose open flag holds the keepstead's game time.
+    interface_panelst decoration_spec;
+    interface_panelst building_items_panel;
+    interface_panelst trade_panel;
+    interface_panelst meeting_panel;
+    uint8_t petitions_open = 0;
+    interface_panelst stocks_panel;
+    interface_panelst display_items_panel;
+    interface_panelst naming_panel;
+    interface_panelst image_designer;
+    interface_panelst report_panel;
+    interface_panelst vehicle_choice_panel;
+    interface_panelst stockpile_settings_panel;
+    interface_panelst info_window;
+    squads_panelst squads_panel;
+    interface_panelst all_tasks_panel;
+    help_popupst help_popup;
+    // The active designation tool (-1 none) and the main mode (MAIN_MODE_*).
+    // Both read 0 from process start until a mode is first entered or left.
+    int32_t designation_tool = 0;
+    int32_t main_mode = 0;
+    // When (milliseconds) and for which map tile the hover description was
+    // last built.
+    uint32_t hover_look_time = 0;
+    int16_t hover_look_tile[3] = {0, 0, 0};
+    uint8_t middle_drag = 0;  // the map is being panned with the middle button
 
     // Clears the recentre request; any mode but 1 then returns the whole
     // object to its neutral state for a game being set up or loaded (the

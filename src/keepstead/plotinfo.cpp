@@ -98,6 +98,18 @@ void plotinfo_core_reset(plotinfost &p)
   game.start_tick = get_tick_count();
 
   p.save_screen.reset();
+  p.unit_offload_pending = 0;
+  p.unit_offload_state.clear();
+  p.followed_unit = -1;
+  p.followed_item = -1;
+  p.keepstead_lost = 0;
+  p.keepstead_flags = 0;
+  p.status_clear_unit_ids.clear();
+  p.marker_list_1 = timed_marker_listst{};
+  p.marker_list_2 = timed_marker_listst{};
+  p.dated_entry_values.clear();
+  p.dated_entry_years.clear();
+  p.dated_entry_ticks.clear();
 
   for (recenter_slotst &slot : p.recenter) {
     slot.name.clear();
@@ -135,11 +147,11 @@ void plotinfo_core_reset(plotinfost &p)
 
   // The same stores with which the season change arms a seasonal autosave.
   if (d_init.play_flag(D_INIT_PLAY_INITIAL_SAVE)) {
-    p.autosave_request = 1;
-    p.autosave_value = 5;
+    p.autosave_pending = 1;
+    p.autosave_delay = 5;
     p.autosave_scratch.reset();
   } else {
-    p.autosave_request = 0;
+    p.autosave_pending = 0;
   }
 
   p.progress_flags = PLOTINFO_PROGRESS_RESET;
@@ -201,4 +213,23 @@ item_tallyst &item_tally_init(item_tallyst &tally, const plotinfost &p)
 {
   for (int k = 0; k < PRICE_LIST_COUNT; ++k) tally.lists[k].assign(p.price_factors[k].size(), 0);
   return tally;
+}
+
+void timed_marker_listst::age_one_step()
+{
+  count = std::clamp(count, 0, CAPACITY);
+  for (int32_t i = 0; i < count;) {
+    if (++age[i] < LIFETIME) {
+      ++i;
+      continue;
+    }
+    for (int32_t j = i; j + 1 < count; ++j) {
+      std::copy(std::begin(values[j + 1]), std::end(values[j + 1]), values[j]);
+      x[j] = x[j + 1];
+      y[j] = y[j + 1];
+      z[j] = z[j + 1];
+      age[j] = age[j + 1];
+    }
+    --count;
+  }
 }

@@ -48,6 +48,21 @@ struct recenter_slotst {
   int16_t z = -30000;
 };
 
+// Up to ten map markers in slot order, each with three values, a position
+// and an age in simulation steps.
+struct timed_marker_listst {
+  static constexpr int32_t CAPACITY = 10;
+  static constexpr int32_t LIFETIME = 40;
+  int32_t values[CAPACITY][3] = {};
+  int16_t x[CAPACITY] = {}, y[CAPACITY] = {}, z[CAPACITY] = {};
+  int32_t age[CAPACITY] = {};
+  int32_t count = 0;
+
+  // One step older; a marker reaching its lifetime leaves, the later ones
+  // moving up a slot.
+  void age_one_step();
+};
+
 struct animal_assignmentst {
   int32_t unit_id = -1;
   int32_t building_id = -1;
@@ -137,14 +152,36 @@ class plotinfost {
   historical_entityst *site_government = nullptr;
   world_sitest *site = nullptr;
   int16_t view_value = 0;
-  uint8_t autosave_request = 0;
-  int32_t autosave_value = 0;
+  // An autosave under way, and the frames to wait before its next stage.
+  uint8_t autosave_pending = 0;
+  int32_t autosave_delay = 0;
   // The stream and stage records of the keepstead autosave and of the
   // in-game menu's save and continue, each driving run_save_stage.
   compressed_filest file_stream;
   save_stage_recordst autosave_scratch;
   save_stage_recordst save_screen;
   int32_t further_ids[3] = {-1, -1, -1};
+  // The periodic move of units out of play into their chunk files, one batch
+  // a frame while pending.
+  uint8_t unit_offload_pending = 0;
+  unit_offload_queuest unit_offload_state;
+  // The unit and the item the map view follows; -1 none.
+  int32_t followed_unit = -1;
+  int32_t followed_item = -1;
+  // Set when no citizen able to learn is left: the game is over.
+  uint8_t keepstead_lost = 0;
+  // Bit 1: remove the status entries of the units of `status_clear_unit_ids`
+  // at the next step; bit 3: open help topic 3 after the last popup.
+  uint32_t keepstead_flags = 0;
+  std::vector<int32_t> status_clear_unit_ids;
+  // Map markers that expire 40 steps after they were set.
+  timed_marker_listst marker_list_1;
+  timed_marker_listst marker_list_2;
+  // Dated entries, three parallel lists: a value, the year and the tick.
+  // Entries older than three years are dropped at the start of a season.
+  std::vector<int32_t> dated_entry_values;
+  std::vector<int32_t> dated_entry_years;
+  std::vector<int32_t> dated_entry_ticks;
   meeting_statest meeting;
   std::vector<diplomat_meetingst *> diplomat_meetings;  // owned
   std::vector<caravan_recordst *> caravans;             // owned, in arrival order

@@ -31,6 +31,7 @@ struct view_sheetst {
   int32_t list_scroll = 0;
   std::vector<int32_t> strip_kinds, strip_ids;
   int32_t tab = -1;
+  bool send_away_open = false;  // the send-away panel of a unit's sheet
 };
 
 // Kind and id -1, no place, lists emptied, tab -1.

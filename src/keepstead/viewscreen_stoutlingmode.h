@@ -1,13 +1,31 @@
 #pragma once
-// The keepstead main screen. So far only its part in the engine's protocol:
-// while it runs it wants every drawn frame, and crash reports say the game was
-// in keepstead mode.
+// The keepstead main screen, `viewscreen_stoutlingmodest`: it sits at the
+// bottom of the screen stack for the whole keepstead game (and the arena),
+// drives the simulation once per frame (keepstead/keepstead_tick.h), takes
+// the player's keys (keepstead/keepstead_feed.cpp) and, when made for a new
+// keepstead, posts the start-of-game message.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "ui/viewscreen.h"
 
 class viewscreen_stoutlingmodest : public viewscreenst {
 public:
-    viewscreen_stoutlingmodest();
+    // Quiet (a loaded keepstead) sets up the play globals but posts no
+    // start-of-game message; the arena never posts one either.
+    explicit viewscreen_stoutlingmodest(bool quiet = false);
+    void feed(ui_key_set &keys) override;
     void logic() override;
+    void render(uint32_t tick) override;
     // The base refresh; a screen that stays also redraws its map viewport.
     void refresh() override;
+
+    uint8_t first_logic_done = 0;
+    // Set by the one-step key: the next simulation step pauses the game again.
+    uint8_t single_step_pending = 0;
 };
+
+// The start-of-game message of a new keepstead (markup text), with the beast
+// word chosen from the races of the large predators around.
+std::string keepstead_start_text(const std::vector<int16_t> &predator_races);

@@ -26,12 +26,12 @@ void draw_progress_bar(int32_t row, int32_t left, int32_t right, int32_t fill)
     }
 }
 
-void draw_progress_frame(int32_t left, int32_t right, int32_t bottom)
+void draw_progress_frame(int32_t left, int32_t right, int32_t bottom, int32_t top)
 {
     gps.set_color(6, 0, false);
     const int32_t *frame = &init.interface_art[INTERFACE_ART_BORDER];
-    for (int32_t row = 0; row <= bottom; ++row) {
-        const int32_t band = row == 0 ? 0 : (row == bottom ? 6 : 3);
+    for (int32_t row = top; row <= bottom; ++row) {
+        const int32_t band = row == top ? 0 : (row == bottom ? 6 : 3);
         for (int32_t column = left; column <= right; ++column) {
             const int32_t place = column == left ? 0 : (column == right ? 2 : 1);
             gps.set_cursor(row, column);

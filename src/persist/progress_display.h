@@ -14,6 +14,6 @@ int32_t progress_bar_fill_column(int32_t left, int32_t right, int32_t value, int
 // left): filled tiles up to `fill`, empty ones after, each with its end tiles.
 void draw_progress_bar(int32_t row, int32_t left, int32_t right, int32_t fill);
 
-// Fills rows 0 to `bottom` of columns left to right with the interface's
+// Fills rows `top` to `bottom` of columns left to right with the interface's
 // nine frame tiles in colour 6 on 0.
-void draw_progress_frame(int32_t left, int32_t right, int32_t bottom);
+void draw_progress_frame(int32_t left, int32_t right, int32_t bottom, int32_t top = 0);

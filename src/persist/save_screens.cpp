@@ -87,7 +87,7 @@ void add_old_graphics_content_sets(raw_characterisationst &raw)
 
 viewscreenst *place_keepstead_screen()
 {
-    auto *screen = new viewscreen_stoutlingmodest();
+    auto *screen = new viewscreen_stoutlingmodest(true);
     add_viewscreen(screen, VIEWSCREEN_AT_BOTTOM, nullptr);
     return screen;
 }

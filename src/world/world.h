@@ -285,6 +285,8 @@ struct worldst {
   world_identityst &identity;
   // Set while a game is in play; a finished save clears it.
   uint8_t announcements_allowed = 0;
+  // Which tenth of the plants the keepstead's step advances, 0 to 9.
+  int16_t vegetation_phase = 0;
 
   // The parameter set the world was generated with, and the generator's
   // working state.

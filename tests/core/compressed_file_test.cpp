@@ -344,6 +344,33 @@ std::vector<uint8_t> one_block_body(const std::vector<uint8_t> &payload)
     return file;
 }
 
+// The deflate level is the writer's choice: blocks made at the slowest level,
+// as older files hold them, and at the fastest read back alike.
+TEST(CompressedFile, BlocksOfAnyDeflateLevelReadBack)
+{
+    scratch_folder dir;
+    std::vector<uint8_t> payload;
+    for (int32_t i = 0; i < 3000; ++i) append_int32_le(payload, i);
+    for (int level : {1, COMPRESSED_DEFLATE_LEVEL, 9}) {
+        SCOPED_TRACE(level);
+        std::vector<uint8_t> out(compressBound((uLong)payload.size()));
+        uLongf length = out.size();
+        ASSERT_EQ(compress2(out.data(), &length, payload.data(), (uLong)payload.size(), level), Z_OK);
+        std::vector<uint8_t> file;
+        append_int32_le(file, (int32_t)length);
+        file.insert(file.end(), out.begin(), out.begin() + (ptrdiff_t)length);
+        write_whole_file(dir.file("level.dat"), file);
+        compressed_filest f;
+        f.use_save_buffers();
+        ASSERT_TRUE(f.open(dir.file("level.dat"), true));
+        for (int32_t i = 0; i < 3000; ++i) {
+            int32_t v = -1;
+            ASSERT_TRUE(f.read_int32(v));
+            ASSERT_EQ(v, i);
+        }
+    }
+}
+
 TEST(CompressedFile, CorruptBlockRaisesTheZlibErrorText)
 {
     scratch_folder dir;

@@ -22,7 +22,7 @@ void dirty(game_interfacest &gi)
     gi.symbol_chooser.is_open = true;
     gi.symbol_chooser.squad_id = 2;
     gi.main_mode = 5;
-    gi.main_mode_value = 1;
+    gi.designation_priority = 1;
     gi.hover_help_index = 17;
     gi.hover_help_shown = 1;
     gi.symbol_chooser.colors.red[4] = 200;
@@ -62,7 +62,7 @@ TEST(GameInterfaceReset, AFullResetClosesEveryPanelAndKeepsWhatBelongsToTheProgr
     EXPECT_EQ(gi.symbol_chooser.squad_id, -1);
     EXPECT_EQ(gi.symbol_chooser.colors.red[4], 200);
     EXPECT_EQ(gi.main_mode, 0);
-    EXPECT_EQ(gi.main_mode_value, 4000);
+    EXPECT_EQ(gi.designation_priority, 4000);
     EXPECT_EQ(gi.hover_help_index, -1);
     EXPECT_EQ(gi.hover_help_shown, 0);
     EXPECT_GE(gps.redraw_level, 2);

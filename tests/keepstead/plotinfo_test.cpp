@@ -115,20 +115,20 @@ TEST_F(PlayStateReset, EconomicStoneTests)
 
 TEST_F(PlayStateReset, InitialSaveArmsTheAutosave)
 {
-  p_->autosave_value = 42;
-  p_->autosave_request = 1;
+  p_->autosave_delay = 42;
+  p_->autosave_pending = 1;
   d_init.play_flags.clear_flag(D_INIT_PLAY_INITIAL_SAVE);
   plotinfo_core_reset(*p_);
-  EXPECT_EQ(p_->autosave_request, 0);
-  EXPECT_EQ(p_->autosave_value, 42);
+  EXPECT_EQ(p_->autosave_pending, 0);
+  EXPECT_EQ(p_->autosave_delay, 42);
 
   p_->autosave_scratch.stage = 12;
   p_->autosave_scratch.offload.chunk_ids = {1, 2};
   p_->autosave_scratch.offload.position = 3;
   d_init.play_flags.set_flag(D_INIT_PLAY_INITIAL_SAVE);
   plotinfo_core_reset(*p_);
-  EXPECT_EQ(p_->autosave_request, 1);
-  EXPECT_EQ(p_->autosave_value, 5);
+  EXPECT_EQ(p_->autosave_pending, 1);
+  EXPECT_EQ(p_->autosave_delay, 5);
   EXPECT_EQ(p_->autosave_scratch.stage, 0);
   EXPECT_TRUE(p_->autosave_scratch.offload.chunk_ids.empty());
   EXPECT_EQ(p_->autosave_scratch.offload.position, -1);
@@ -194,7 +194,7 @@ std::string snapshot(const plotinfost &p)
   };
   o << p.mode << ' ' << (int)p.marker << ' ' << p.keepstead_rank << ' ' << p.level_value << ' ' << p.progress_flags
     << ' ' << p.strange_mood_cooldown << ' ' << p.embark_minima[0] << ' ' << p.event_id << ' ' << p.selected_id
-    << ' ' << (int)p.autosave_request << ' ' << p.autosave_value << ' ' << p.hauling_routes.next_id << ' '
+    << ' ' << (int)p.autosave_pending << ' ' << p.autosave_delay << ' ' << p.hauling_routes.next_id << ' '
     << p.invasions.next_id << ' ' << p.burrows.next_id << ' ' << p.item_kind_counter << ' ' << p.schedule_value
     << ' ' << p.difficulty.enemy_preset << ' ' << p.difficulty.economy_preset << ' ' << p.meeting.current_meeting_id
     << ' ' << p.burrow_editing.brush_y << ' ' << p.waypoints.symbol_tile << ' ' << p.civ_id << ' ';

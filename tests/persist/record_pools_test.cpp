@@ -2,8 +2,13 @@
 // slots that no live record holds.
 #include <gtest/gtest.h>
 
+#include "core/random.h"
 #include "core/record_pool.h"
 #include "history/nemesis.h"
+#include "history/site_population.h"
+#include "keepstead/game.h"
+#include "persist/load/empty_records.h"
+#include "world/map_event_lists.h"
 #include "world/pooled_stores.h"
 #include "world/world.h"
 
@@ -63,4 +68,31 @@ TEST(RecordPool, ReservingForALoadGrowsOnceToTheTarget)
     // A pool already holding more grows to at least twice its size.
     pool_reserve_for_load(pool, 700);
     EXPECT_EQ(pool.total_records, 1200);
+}
+
+// The empty records the space allocation reader and the map generator make.
+TEST(empty_records, ConstructorsAppendFreshRecordsWithTheirDefaults)
+{
+    game.reset_game_state(0);
+    push_random_seed(77);
+    for (int i = 0; i < 400; ++i) {
+        const wave_sourcest *source = new_wave_source(world);
+        EXPECT_LE(source->countdown, 49);
+        const wavest *wave = new_wave(world);
+        EXPECT_GE(wave->step_countdown, 40);
+        EXPECT_LE(wave->step_countdown, 47);
+        EXPECT_EQ(wave->life, 120);
+    }
+    pop_random_generator();
+    ASSERT_EQ(world.wave_sources.size(), 400u);
+    EXPECT_NE(world.wave_sources[0], world.wave_sources[1]) << "two calls, two records, in the order made";
+
+    const zone_box_recordst *box = new_zone_box_record(world);
+    EXPECT_EQ(world.zone_box_records.back(), box);
+    EXPECT_EQ(box->pos, (map_posst{-1, -1, -1}));
+    const local_populationst *group = new_local_population(world);
+    EXPECT_EQ(group->count, POPULATION_UNLIMITED);
+    EXPECT_EQ(group->key.square_x, -1);
+    game.reset_game_state(0);
+    EXPECT_TRUE(world.wave_sources.empty());
 }

@@ -8,7 +8,13 @@
 #include "core/support/services_fixtures.h"
 #include "keepstead/game.h"
 #include "keepstead/report.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/job.h"
 #include "objects/machine.h"
+#include "history/site_population.h"
+#include "world/map_event_lists.h"
 #include "persist/save/space_allocation.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -136,7 +142,9 @@ TEST_F(space_allocation, CountsAndKindsTheProgramCannotHoldRefuseTheFile)
     for (const row &r : {row{"negative unit count", section({{6, {-1}}})},
                          row{"absurd vermin count", section({{18, {2000000000}}})},
                          row{"unknown machine kind", section({{15, {1, 4, 9}}})},
-                         row{"an item the program cannot make yet", section({{8, {1, 10, 0}}})}}) {
+                         row{"unknown item kind", section({{8, {1, 10, 93}}})},
+                         row{"negative item kind", section({{8, {1, 10, -1}}})},
+                         row{"unknown building kind", section({{13, {1, 4, 55}}})}}) {
         SCOPED_TRACE(r.name);
         game.reset_game_state(0);
         EXPECT_FALSE(read(r.words));
@@ -145,4 +153,52 @@ TEST_F(space_allocation, CountsAndKindsTheProgramCannotHoldRefuseTheFile)
     ASSERT_TRUE(read(section({{15, {1, 4, 0}}})));
     ASSERT_EQ(world.machines_saved.size(), 1u);
     EXPECT_EQ(world.machines_saved[0]->id, 4);
+}
+
+TEST_F(space_allocation, ItemsJobsAndBuildingsAreCreatedWithTheirKindsAndLookedUp)
+{
+    // Items 8 (kind 0) and 3 (kind 5), in play 3 and the missing 4; jobs 6
+    // and -2; buildings 9 (kind 0) and 2 (kind 1), in play 9 and the missing 5.
+    ASSERT_TRUE(read(section({{8, {2, 8, 0, 3, 5}},
+                              {9, {2, 3, 4}},
+                              {10, {2, 6, -2}},
+                              {13, {2, 9, 0, 2, 1}},
+                              {14, {2, 9, 5}}})));
+    ASSERT_EQ(world.items.all_items.size(), 2u);
+    EXPECT_EQ(world.items.all_items[0]->id, 3);
+    EXPECT_EQ(world.items.all_items[0]->get_type(), 5);
+    EXPECT_EQ(world.items.all_items[1]->get_type(), 0);
+    ASSERT_EQ(world.items_saved.size(), 2u);
+    EXPECT_EQ(world.items_saved[0]->id, 8) << "file order";
+    EXPECT_EQ(world.items_saved_values, (std::vector<int32_t>{-1, -1}));
+    ASSERT_EQ(world.items.play_items.size(), 1u);
+    EXPECT_EQ(world.items.play_items[0]->id, 3);
+
+    std::vector<int32_t> job_ids;
+    for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next) job_ids.push_back(link->item->id);
+    EXPECT_EQ(job_ids, (std::vector<int32_t>{6, -2})) << "a negative id is logged, the job still made";
+
+    ASSERT_EQ(world.building_handler.all.size(), 2u);
+    EXPECT_EQ(world.building_handler.all[0]->id, 2);
+    EXPECT_EQ(world.building_handler.all[0]->get_type(), 1);
+    EXPECT_EQ(world.buildings_saved[0]->id, 9);
+    ASSERT_EQ(world.building_handler.lists[BUILDING_LIST_IN_PLAY].size(), 1u);
+    EXPECT_EQ(world.building_handler.lists[BUILDING_LIST_IN_PLAY][0]->id, 9);
+
+    const std::string text = log();
+    for (const char *line : {"NULL play item on load: id #4", "Job loaded into game with job ID <0. Ignoring.",
+                             "NULL play building on load: id #5"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(space_allocation, MapEventListsAreMadeByTheirConstructors)
+{
+    // Group 38 is map event list 11, 39 list 12, 21 the local populations.
+    ASSERT_TRUE(read(section({{38, {3}}, {39, {2}}, {21, {1}}, {29, {1}}})));
+    EXPECT_EQ(world.wave_sources.size(), 3u);
+    ASSERT_EQ(world.waves.size(), 2u);
+    EXPECT_EQ(world.waves[0]->life, 120);
+    ASSERT_EQ(world.local_populations.size(), 1u);
+    EXPECT_EQ(world.local_populations[0]->count, POPULATION_UNLIMITED);
+    EXPECT_EQ(world.glowing_barriers.size(), 1u);
 }

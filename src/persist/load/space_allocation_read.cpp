@@ -5,10 +5,17 @@
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
+#include "defs/item_types.h"
 #include "history/nemesis.h"
 #include "keepstead/report.h"
 #include "keepstead/work_order.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "objects/machine.h"
+#include "persist/load/empty_records.h"
 #include "persist/save/space_allocation.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
@@ -24,6 +31,40 @@ namespace {
 // No list of a save holds more records than this; a larger count is damage,
 // refused before anything is allocated for it.
 constexpr int32_t MAX_GROUP_COUNT = 50000000;
+
+// Inserts a record into its id-sorted list. Ids in a file normally ascend, so
+// the common case is an append, found without searching (a search looks at
+// the records themselves, one cache miss per step). False for a repeated id,
+// which stays out of the list.
+template <class T> bool insert_by_id(T *record, std::vector<T *> &list)
+{
+    if (list.empty() || list.back()->id < record->id) {
+        list.push_back(record);
+        return true;
+    }
+    return id_vector_insert(record, list) >= 0;
+}
+
+// Files the records of `all` whose ids the group names into the in-play list;
+// an id that names nothing is logged ("NULL play item on load: id #4") and
+// skipped.
+template <class T>
+void list_in_play(const std::vector<int32_t> &ids, const std::vector<T *> &all, std::vector<T *> &in_play,
+                  const char *what)
+{
+    for (int32_t id : ids) {
+        const int32_t at = id == -1 ? -1 : id_vector_search(all, id);
+        if (at < 0) {
+            std::string line = "NULL play ";
+            line += what;
+            line += " on load: id #";
+            line += std::to_string(id);
+            errorlog_write_string(line);
+            continue;
+        }
+        insert_by_id(all[size_t(at)], in_play);
+    }
+}
 
 struct group_readerst {
     compressed_filest &file;
@@ -49,10 +90,15 @@ struct group_readerst {
 
     template <class T> bool count_only(std::vector<T *> &list, const char *what)
     {
+        return made(what, [&list] { append_empty_record(list); });
+    }
+
+    // A group whose records are made by their own constructor.
+    template <class Make> bool made(const char *what, Make make)
+    {
         int32_t n = 0;
         if (!count(n, what)) return false;
-        list.reserve(list.size() + size_t(n));
-        for (int32_t i = 0; i < n; ++i) list.push_back(new T());
+        for (int32_t i = 0; i < n; ++i) make();
         return true;
     }
 
@@ -103,6 +149,69 @@ bool read_units(group_readerst &in, worldst &w)
     return true;
 }
 
+bool read_items(group_readerst &in, worldst &w)
+{
+    int32_t n = 0;
+    if (!in.count(n, "item")) return false;
+    w.items_saved.clear();
+    w.items_saved_values.clear();
+    w.items.all_items.reserve(w.items.all_items.size() + size_t(n));
+    w.items_saved.reserve(size_t(n));
+    w.items_saved_values.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1, type = -1;
+        if (!in.file.read_int32(id) || !in.file.read_int32(type)) return false;
+        // Any other type would make a stand-in whose body reads out of step.
+        if (type < 0 || type >= ITEM_TYPE_COUNT)
+            return in.file.fail_damaged("item kind " + std::to_string(type) + " unknown");
+        itemst *item = new_item_of_type(int16_t(type), true);
+        item->id = id;
+        // A repeated id stays out of the id list; its body is still read.
+        insert_by_id(item, w.items.all_items);
+        w.items_saved.push_back(item);
+        w.items_saved_values.push_back(-1);
+    }
+
+    std::vector<int32_t> ids;
+    if (!in.ids(ids, "item in play")) return false;
+    list_in_play(ids, w.items.all_items, w.items.play_items, "item");
+    return true;
+}
+
+bool read_jobs(group_readerst &in, worldst &w)
+{
+    std::vector<int32_t> ids;
+    if (!in.ids(ids, "job")) return false;
+    for (int32_t id : ids) {
+        if (id < 0) errorlog_write_string("Job loaded into game with job ID <0. Ignoring.");
+        auto *job = new jobst();
+        job->id = id;
+        w.job_handler.link_job(job);
+    }
+    return true;
+}
+
+bool read_buildings(group_readerst &in, worldst &w)
+{
+    int32_t n = 0;
+    if (!in.count(n, "building")) return false;
+    w.buildings_saved.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1;
+        if (!in.file.read_int32(id)) return false;
+        buildingst *building = create_building_for_load(in.file);
+        if (!building) return false;
+        building->id = id;
+        insert_by_id(building, w.building_handler.all);
+        w.buildings_saved.push_back(building);
+    }
+
+    std::vector<int32_t> ids;
+    if (!in.ids(ids, "building in play")) return false;
+    list_in_play(ids, w.building_handler.all, w.building_handler.lists[BUILDING_LIST_IN_PLAY], "building");
+    return true;
+}
+
 bool read_machines(group_readerst &in, worldst &w)
 {
     int32_t n = 0;
@@ -114,7 +223,7 @@ bool read_machines(group_readerst &in, worldst &w)
         if (type != 0) return in.file.fail_damaged("machine kind " + std::to_string(type) + " unknown");
         auto *machine = new machinest();
         machine->id = id;
-        if (id_vector_insert(machine, w.machine_handler.all) < 0) {
+        if (!insert_by_id(machine, w.machine_handler.all)) {
             delete machine;
             return in.file.fail_damaged("machine id " + std::to_string(id) + " repeated");
         }
@@ -132,7 +241,7 @@ bool read_nemeses(group_readerst &in, worldst &w)
     for (int32_t id : ids) {
         nemesis_recordst *record = nemesis_pool_new_record();
         record->id = id;
-        id_vector_insert(record, w.nemesis.all);
+        insert_by_id(record, w.nemesis.all);
         w.nemesis.saved.push_back(record);
     }
     return true;
@@ -164,30 +273,35 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
         !in.none("slot entry"))
         return;
     if (!read_units(in, w)) return;
-    if (!in.none("item") || !in.none("item in play") || !in.none("job") || !in.none("projectile") ||
-        !in.none("effect") || !in.none("building") || !in.none("building in play"))
+    if (!read_items(in, w) || !read_jobs(in, w) || !in.none("projectile") || !in.none("effect") ||
+        !read_buildings(in, w))
         return;
     if (!read_machines(in, w)) return;
     if (!in.none("flow guide") || !in.none("entity")) return;
     if (!in.count_only(w.vermin, "vermin")) return;
     if (!read_nemeses(in, w)) return;
-    if (!in.none("artifact") || !in.count_only(w.local_populations, "local population") ||
+    if (!in.none("artifact") || !in.made("local population", [&w] { new_local_population(w); }) ||
         !in.none("mandate") || !in.count_only(w.work_orders, "work order") || !in.none("plot event") ||
         !in.none("coin"))
         return;
     if (!read_reports(in, w)) return;
 
     // 29-45: the map event lists 1 to 18 but 8; lists 3 and 4 only from 2062.
-    if (!in.none("map event list 1") || !in.none("map event list 2")) return;
-    if (file_version >= SPACE_ALLOCATION_EVENT_LISTS_VERSION &&
-        (!in.none("map event list 3") || !in.none("map event list 4")))
+    if (!in.count_only(w.glowing_barriers, "map event list 1") ||
+        !in.count_only(w.reveal_triggers, "map event list 2"))
         return;
-    if (!in.none("map event list 5") || !in.count_only(w.engravings, "engraving") ||
-        !in.count_only(w.constructions, "construction") || !in.none("map position") ||
-        !in.count_only(w.flows, "flow") || !in.none("map event list 11") || !in.none("map event list 12") ||
-        !in.count_only(w.campfires, "campfire") || !in.count_only(w.fires, "fire") ||
-        !in.count_only(w.webs, "web") || !in.count_only(w.plants, "plant") || !in.none("map event list 17") ||
-        !in.none("map event list 18"))
+    if (file_version >= SPACE_ALLOCATION_EVENT_LISTS_VERSION &&
+        (!in.count_only(w.tile_sets, "map event list 3") ||
+         !in.count_only(w.extended_tile_sets, "map event list 4")))
+        return;
+    if (!in.made("map event list 5", [&w] { new_zone_box_record(w); }) ||
+        !in.count_only(w.engravings, "engraving") || !in.count_only(w.constructions, "construction") ||
+        !in.count_only(w.watched_water_tiles, "map position") || !in.count_only(w.flows, "flow") ||
+        !in.made("map event list 11", [&w] { new_wave_source(w); }) ||
+        !in.made("map event list 12", [&w] { new_wave(w); }) || !in.count_only(w.campfires, "campfire") ||
+        !in.count_only(w.fires, "fire") || !in.count_only(w.webs, "web") || !in.count_only(w.plants, "plant") ||
+        !in.count_only(w.marked_areas, "map event list 17") ||
+        !in.count_only(w.column_span_records, "map event list 18"))
         return;
 
     for (const char *what : {"schedule", "squad", "formation", "activity", "interaction instance", "written content",

@@ -68,19 +68,19 @@ void remove_stale_site_files(const std::string &folder_name)
 
 } // namespace
 
-void sync_save_folder(const std::string &name, bool is_game_save)
+bool sync_save_folder(const std::string &name, bool is_game_save)
 {
     std::error_code ec;
     const fs::path save_root = path_preferred(relative_pathst("save"));
     fs::create_directory(save_root, ec);
     if (report_fs_error(ec, "Failed to create save directory; game will not continue with saving: ", false))
-        return;
+        return false;
 
     const fs::path destination = save_root / name;
     const fs::path temporary = save_root / (name + "_tmp");
     fs::create_directory(temporary, ec);
     if (report_fs_error(ec, "Failed to create temporary save dir; game will not continue with saving: ", false))
-        return;
+        return false;
 
     bool all_copied = true;
     current_savest &current = world.current_save;
@@ -93,7 +93,7 @@ void sync_save_folder(const std::string &name, bool is_game_save)
             const bool copied = fs::copy_file(it->path(), temporary / it->path().filename(), copy_ec);
             if (report_fs_error(copy_ec, "Failed to copy a file during saving: " + it->path().string() + ": ",
                                 false))
-                return;
+                return false;
             if (!copied) all_copied = false;
         }
     }
@@ -110,12 +110,13 @@ void sync_save_folder(const std::string &name, bool is_game_save)
     }
     fs::remove(temporary / (is_game_save ? "world.dat" : "world.sav"));
 
+    bool replaced = false;
     if (all_copied) {
         report_fs_error(remove_folder_tree(destination),
                         "Could not remove destination directory when synchronizing save!", false);
         std::error_code rename_ec;
         fs::rename(temporary, destination, rename_ec);
-        report_fs_error(rename_ec, "Could not rename temp folder when synchronizing save!", false);
+        replaced = !report_fs_error(rename_ec, "Could not rename temp folder when synchronizing save!", false);
     } else {
         remove_folder_tree(temporary);
         errorlog_write_string("Save failed: " + destination.string());
@@ -123,4 +124,5 @@ void sync_save_folder(const std::string &name, bool is_game_save)
 
     merge_from_other_root(current.folder_name);
     remove_stale_site_files(current.folder_name);
+    return replaced;
 }

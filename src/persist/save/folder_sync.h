@@ -11,5 +11,6 @@
 // is_game_save: a game in play (world.sav kept, world.dat dropped), else an
 // exported world (the other way round). Problems before anything is replaced
 // show a warning and stop; listing, copying and deleting errors in the
-// working folder are raised as std::filesystem::filesystem_error.
-void sync_save_folder(const std::string &name, bool is_game_save);
+// working folder are raised as std::filesystem::filesystem_error. True when
+// save/<name> now holds the new content.
+bool sync_save_folder(const std::string &name, bool is_game_save);

@@ -81,7 +81,7 @@ void write_space_allocation(compressed_filest &file)
         file.write_int32(building->get_type());
         w.buildings_saved.push_back(building);
     }
-    write_count(file, 0);
+    write_ids(file, w.building_handler.lists[BUILDING_LIST_IN_PLAY]);
 
     // 15: machines, every one of the standard kind.
     w.machines_saved = w.machine_handler.all;
@@ -107,23 +107,12 @@ void write_space_allocation(compressed_filest &file)
 
     // 29-45: the map event lists 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 16,
     // 14, 15, 17, 18.
-    write_count(file, 0);
-    write_count(file, 0);
-    write_count(file, 0);
-    write_count(file, 0);
-    write_count(file, 0);
-    write_count(file, w.engravings.size());
-    write_count(file, w.constructions.size());
-    write_count(file, 0);
-    write_count(file, w.flows.size());
-    write_count(file, 0);
-    write_count(file, 0);
-    write_count(file, w.campfires.size());
-    write_count(file, w.fires.size());
-    write_count(file, w.webs.size());
-    write_count(file, w.plants.size());
-    write_count(file, 0);
-    write_count(file, 0);
+    for (size_t count : {w.glowing_barriers.size(), w.reveal_triggers.size(), w.tile_sets.size(),
+                         w.extended_tile_sets.size(), w.zone_box_records.size(), w.engravings.size(),
+                         w.constructions.size(), w.watched_water_tiles.size(), w.flows.size(), w.wave_sources.size(),
+                         w.waves.size(), w.campfires.size(), w.fires.size(), w.webs.size(), w.plants.size(),
+                         w.marked_areas.size(), w.column_span_records.size()})
+        write_count(file, count);
 
     write_count(file, 0);  // 46: schedules
     write_ids(file, w.squads);

@@ -1,0 +1,408 @@
+#include "keepstead/keepstead_tick.h"
+
+#include <vector>
+
+#include "audio/musicsound.h"
+#include "core/crash_context.h"
+#include "core/enabler.h"
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/d_init.h"
+#include "defs/item_types.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "keepstead/callbacks.h"
+#include "keepstead/game.h"
+#include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/report.h"
+#include "keepstead/viewscreen_stoutlingmode.h"
+#include "keepstead/work_switches.h"
+#include "objects/item.h"
+#include "platform/tick.h"
+#include "render/screen.h"
+#include "screens/multithread_nag.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_position.h"
+#include "world/calendar.h"
+#include "world/map_block.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t PRECISE_PHASE_WRAP = 14515200;
+constexpr int32_t PRECISE_PHASE_STEP = 144;
+constexpr int32_t WORLD_EVENT_STEPS = 16;
+constexpr int32_t MUSIC_HISTORY = 20;
+constexpr int32_t HOVER_REBUILD_MS = 500;
+
+void shift_music_history()
+{
+    int32_t *history = musicsound.activity_history;
+    for (int32_t i = 0; i + 1 < MUSIC_HISTORY; ++i) history[i] = history[i + 1];
+    history[MUSIC_HISTORY - 1] = 0;
+}
+
+// The finished autosave goes to its numbered folder; the working copy is
+// deleted only by a copy that completed, so a failed copy never loses the
+// only copy of the save.
+void finish_autosave()
+{
+    const std::string folder = autosave_folder_name(game.autosave_counter);
+    bool copied = false;
+    try {
+        copied = keepstead_hooks.copy_current_save && keepstead_hooks.copy_current_save(folder);
+    } catch (const std::exception &e) {
+        errorlog_write_string(std::string("Autosave could not be copied: ") + e.what());
+    }
+    if (!copied) errorlog_write_string("Autosave to " + folder + " failed; save/current was kept");
+    game.autosave_counter = game.autosave_counter % 3 + 1;
+    plotinfo.autosave_pending = 0;
+    plotinfo.unit_offload_pending = 0;
+    if (d_init.play_flag(D_INIT_PLAY_AUTOSAVE_PAUSE)) paused = 1;
+}
+
+void run_autosave_stage()
+{
+    if (plotinfo.autosave_delay > 0) {
+        --plotinfo.autosave_delay;
+        return;
+    }
+    save_stage_recordst &progress = plotinfo.autosave_scratch;
+    const int32_t before = progress.stage;
+    try {
+        if (keepstead_hooks.save_game_stage)
+            keepstead_hooks.save_game_stage(progress, autosave_folder_name(game.autosave_counter));
+    } catch (const std::exception &e) {
+        errorlog_write_string(std::string("Autosave failed: ") + e.what());
+    }
+    if (progress.stage >= 51) {
+        finish_autosave();
+        return;
+    }
+    // A stage that cannot advance would hold the game and every key for good.
+    if (progress.stage == before) {
+        errorlog_write_string("Autosave stopped: stage " + std::to_string(before) + " did not complete");
+        plotinfo.autosave_pending = 0;
+        plotinfo.unit_offload_pending = 0;
+    }
+}
+
+void run_offload_batch()
+{
+    unit_offload_queuest &queue = plotinfo.unit_offload_state;
+    if (keepstead_hooks.offload_units_batch) keepstead_hooks.offload_units_batch(world);
+    if (queue.position >= 0 && size_t(queue.position) >= queue.chunk_ids.size()) plotinfo.unit_offload_pending = 0;
+}
+
+bool hover_allowed()
+{
+    const game_interfacest &gi = game.main_interface;
+    if (gi.main_mode != MAIN_MODE_NONE) return false;
+    if (gi.all_tasks_panel.open || gi.info_window.open || gi.settings.open || gi.view_sheet.open ||
+        gi.building_items_panel.open || gi.trade_panel.open || gi.stocks_panel.open || gi.display_items_panel.open)
+        return false;
+    return enabler.mouse_in_window;
+}
+
+// The map tile under the mouse; false when the mouse is off the map.
+bool tile_under_mouse(int16_t &x, int16_t &y, int16_t &z)
+{
+    int32_t column = -1, row = -1;
+    if (screenst::graphics_mode()) {
+        int32_t px = -1, py = -1;
+        gps.get_precise_mouse_pos(px, py);
+        const int32_t tile = gps.map_zoom * 32 / 128;
+        if (px < 0 || py < 0 || tile <= 0) return false;
+        column = px / tile;
+        row = py / tile;
+    } else {
+        gps.get_mouse_pos(column, row);
+        if (column < 0 || row < 0) return false;
+    }
+    int32_t width = 0, height = 0;
+    get_display_grid_size(width, height);
+    if (column >= width || row >= height) return false;
+    const int32_t mx = column + scrollx, my = row + scrolly;
+    if (mx < 0 || my < 0 || scrollz < 0 || mx >= world.map_size_x || my >= world.map_size_y ||
+        scrollz >= world.map_size_z)
+        return false;
+    x = int16_t(mx);
+    y = int16_t(my);
+    z = int16_t(scrollz);
+    return true;
+}
+
+void update_hover_description()
+{
+    game_interfacest &gi = game.main_interface;
+    int16_t x = 0, y = 0, z = 0;
+    if (!hover_allowed() || !tile_under_mouse(x, y, z)) {
+        if (keepstead_hooks.clear_look_list) keepstead_hooks.clear_look_list();
+        return;
+    }
+    // Unsigned difference: the millisecond clock's wrap neither stalls nor
+    // repeats the rebuild.
+    const uint32_t now = get_tick_count();
+    if (now - gi.hover_look_time < uint32_t(HOVER_REBUILD_MS) && gi.hover_look_tile[0] == x &&
+        gi.hover_look_tile[1] == y && gi.hover_look_tile[2] == z)
+        return;
+    gi.hover_look_time = now;
+    gi.hover_look_tile[0] = x;
+    gi.hover_look_tile[1] = y;
+    gi.hover_look_tile[2] = z;
+    gps.request_redraw(2);
+    if (keepstead_hooks.build_hover_description) keepstead_hooks.build_hover_description(world, x, y, z);
+}
+
+// Sub-step 14: one item in fifty a step, walking back from the end; an
+// item's own update may remove items, so each index is checked against the
+// list as it is now.
+void age_items_in_play(int32_t T)
+{
+    std::vector<itemst *> &items = world.items.play_items;
+    for (int64_t i = int64_t(items.size()) - 1 - T % 50; i >= 0; i -= 50) {
+        if (size_t(i) >= items.size()) continue;
+        itemst *item = items[size_t(i)];
+        if (item->storage_countdown > 0) {
+            --item->storage_countdown;
+            continue;
+        }
+        if (keepstead_hooks.item_periodic_update) keepstead_hooks.item_periodic_update(*item);
+        int32_t interval = item->storage_delay + int32_t(random_below(20));
+        if (interval > 100) interval = 80;
+        item->storage_delay = int8_t(interval);
+        item->storage_countdown = int8_t(interval);
+    }
+}
+
+void follow_view()
+{
+    if (plotinfo.followed_unit != -1) {
+        unitst *unit = find_unit_by_id(world.units_all, plotinfo.followed_unit);
+        int16_t x = -30000, y = -30000, z = -30000;
+        if (unit) get_unit_position(*unit, x, y, z);
+        if (!unit || x == -30000 || (unit->flags1 & 0x2) || unit->is_hidden_from_player()) {
+            plotinfo.followed_unit = -1;
+        } else {
+            center_view_on(x, y, z, MAIN_VIEW_SIDE_PANEL_COLUMNS);
+            cursor = map_cursorst{};
+            if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();
+        }
+    }
+    if (plotinfo.followed_item != -1) {
+        itemst *item = find_item_by_id(world.items.all_items, plotinfo.followed_item);
+        int16_t x = -30000, y = -30000, z = -30000;
+        if (item) item->get_map_position(x, y, z);
+        if (!item || x == -30000 || (item->flags & 0x10) || (get_tile_designation(world, x, y, z) & 0x200)) {
+            plotinfo.followed_item = -1;
+        } else {
+            center_view_on(x, y, z, MAIN_VIEW_SIDE_PANEL_COLUMNS);
+            cursor = map_cursorst{};
+            if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();
+        }
+    }
+}
+
+// A unit that keeps the keepstead going: alive, in its right mind, a
+// citizen (or marked as one) and able to learn.
+bool counts_as_citizen(const unitst &unit)
+{
+    if ((unit.flags1 & 0x2) || unit.mood == 7) return false;
+    if (unit.has_caste_flag(161)) return false;  // crazed in its own form
+    if (unit.is_opposed_to_life() || (unit.flags3 & 0x1000) || (unit.flags1 & 0xa08d0)) return false;
+    if (!(unit.flags1 & (1u << 26))) {
+        if ((unit.flags2 & 0x4c0000) || (unit.flags2 & (1u << 23)) || (unit.flags4 & 0x1000)) return false;
+        if (unit.civ_id == -1 || unit.civ_id != plotinfo.civ_id) return false;
+    }
+    return unit.has_caste_flag(58);
+}
+
+} // namespace
+
+std::string autosave_folder_name(int32_t counter) { return "autosave " + std::to_string(counter); }
+
+bool keepstead_game_held()
+{
+    const game_interfacest &gi = game.main_interface;
+    const squads_panelst &squads = gi.squads_panel;
+    if (squads.open && (squads.squads_choosing_move || squads.squads_choosing_targets || squads.squads_choosing_route ||
+                        squads.squads_choosing_burrows))
+        return true;
+    if (gi.view_sheet.open && gi.view_sheet.send_away_open) return true;
+    if (gi.all_tasks_panel.open || gi.info_window.open || gi.building_items_panel.open || gi.trade_panel.open ||
+        gi.report_panel.open || gi.stocks_panel.open || gi.petitions_open || gi.meeting_panel.open ||
+        gi.naming_panel.open || gi.image_designer.open || gi.vehicle_choice_panel.open || gi.decoration_spec.open ||
+        game.game_menu.open || gi.display_items_panel.open || gi.stockpile_settings_panel.open)
+        return true;
+    if (!world.reports.mega_announcements.empty()) return true;
+    if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) return true;
+    return paused != 0;
+}
+
+void keepstead_lost_check()
+{
+    for (const unitst *unit : world.units_active)
+        if (unit && counts_as_citizen(*unit)) return;
+    historical_entityst *government = plotinfo.site_government;
+    if (government) {
+        for (const nemesis_recordst *record : government->nemesis) {
+            const history_figurest *figure = record ? record->figure : nullptr;
+            if (!figure || figure->died_year != -1) continue;
+            if (figure->get_entity_link_strength(histfig_entity_link_type(6), -1) != 0 ||
+                figure->get_entity_link_strength(histfig_entity_link_type(4), -1) != 0 || figure->flags.is_set(7))
+                continue;
+                    const std::vector<int32_t> kinds =
+                keepstead_hooks.profile_entry_kinds ? keepstead_hooks.profile_entry_kinds(*figure)
+                                                    : std::vector<int32_t>{};
+            bool kind_zero = false;
+            for (int32_t kind : kinds) kind_zero = kind_zero || kind == 0;
+            // A member whose profile says nothing of being home is still away.
+            if (!kind_zero) return;
+        }
+    }
+    plotinfo.keepstead_lost = 1;
+}
+
+void advance_seasons_step(viewscreen_stoutlingmodest &)
+{
+    const crash_context_guard phase(crash_phase::advancing_seasons, nullptr);
+    keepstead_hooks.run(PASS_ADVANCE_SEASON, world);
+    keepstead_hooks.run(PASS_APPLY_SEASONAL_TEMPERATURES, world);
+    if (season_timer % 2000 == 0) keepstead_hooks.run(PASS_UPDATE_LOADED_AREA, world);
+    if (season_timer == 0) {
+        if (!plotinfo.autosave_pending &&
+            int64_t(world.units_all.size()) - int64_t(world.units_active.size()) >= 500) {
+            plotinfo.unit_offload_pending = 1;
+            plotinfo.unit_offload_state.clear();
+            plotinfo.unit_offload_state.position = 0;
+        }
+        for (size_t i = plotinfo.dated_entry_values.size(); i-- > 0;) {
+            if (i >= plotinfo.dated_entry_years.size() || i >= plotinfo.dated_entry_ticks.size()) continue;
+            const int64_t age = int64_t(year - plotinfo.dated_entry_years[i]) * TICKS_PER_YEAR + season_count -
+                                plotinfo.dated_entry_ticks[i];
+            if (age <= DATED_ENTRY_MAX_AGE) continue;
+            plotinfo.dated_entry_values.erase(plotinfo.dated_entry_values.begin() + int64_t(i));
+            plotinfo.dated_entry_years.erase(plotinfo.dated_entry_years.begin() + int64_t(i));
+            plotinfo.dated_entry_ticks.erase(plotinfo.dated_entry_ticks.begin() + int64_t(i));
+        }
+    }
+}
+
+void keepstead_simulation_step(viewscreen_stoutlingmodest &screen)
+{
+    if (screen.single_step_pending) {
+        paused = 1;
+        screen.single_step_pending = 0;
+    }
+    const int32_t t = season_count;
+    if (t % 100 == 0) {
+        assigndesjobs = 1;
+        assignbuildingjobs = 1;
+        keepstead_hooks.run(PASS_UPDATE_BUILDING_JOBS, world);
+    } else if (assignbuildingjobs) {
+        keepstead_hooks.run(PASS_UPDATE_BUILDING_JOBS, world);
+    }
+    if (assigndesjobs) keepstead_hooks.run(PASS_ASSIGN_DESIGNATION_JOBS, world);
+
+    precise_phase = (precise_phase + PRECISE_PHASE_STEP) % PRECISE_PHASE_WRAP;
+    season_count = (t + 1) % TICKS_PER_YEAR;
+    const int32_t T = season_count;
+
+    if (gametype == 4) {
+        if (T % 10 == 0) {
+            shift_music_history();
+            keepstead_hooks.run(PASS_ADVANCE_SEASON, world);
+        }
+    } else {
+        if (T % 100 == 0) keepstead_hooks.run(PASS_CHECK_STRANGE_MOODS, world);
+        for (int32_t i = 0; i < WORLD_EVENT_STEPS; ++i) keepstead_hooks.run(PASS_WORLD_EVENT_STEP, world);
+        if (T % 100 == 0) {
+            game.view_refresh_request = 1;
+            game.view_level_changed = 1;
+        } else if (T % 100 == 35) {
+            keepstead_hooks.run(PASS_ASSIGN_IDLE_JOBS, world);
+        }
+        if (T % 10 == 0) {
+            shift_music_history();
+            advance_seasons_step(screen);
+            keepstead_hooks.run(PASS_CIV_EVENTS, world);
+            keepstead_lost_check();
+            if (plotinfo.keepstead_lost) {
+                if (keepstead_hooks.open_game_menu) keepstead_hooks.open_game_menu(1);
+                return;
+            }
+        }
+    }
+
+    keepstead_hooks.run(PASS_CAVE_IN, world);
+    keepstead_hooks.run(PASS_VERMIN, world);
+    keepstead_hooks.run(PASS_UPDATE_FLOWS, world);
+    keepstead_hooks.run(PASS_COUNT_DOWN_TIMED_ENTRIES, world);
+    plotinfo.marker_list_1.age_one_step();
+    plotinfo.marker_list_2.age_one_step();
+
+    if (plotinfo.keepstead_flags & 0x2) {
+        for (size_t i = plotinfo.status_clear_unit_ids.size(); i-- > 0;) {
+            unitst *unit = find_unit_by_id(world.units_all, plotinfo.status_clear_unit_ids[i]);
+            if (!unit) continue;
+            for (int16_t kind = 0; kind < 4; ++kind) unit->remove_status_entry(kind);
+        }
+        plotinfo.keepstead_flags &= ~uint32_t(0x2);
+    }
+
+    keepstead_hooks.run(PASS_DEPARTURES, world);
+    if (T % 50 == 10) keepstead_hooks.run(PASS_ACTIVITY_SIDE, world);
+    if (T % 50 == 25) keepstead_hooks.run(PASS_ASSIGN_CONTAINERS, world);
+    if (T % 50 == 45) keepstead_hooks.run(PASS_COUNT_PENDING_JOBS, world);
+    age_items_in_play(T);
+    if (T % 1000 == 40) keepstead_hooks.run(PASS_CULL_SEEDS, world);
+    if (T % 50 == 40) keepstead_hooks.run(PASS_PERIODIC_CLEANUP, world);
+    if (T % 50 == 20) keepstead_hooks.run(PASS_REFRESH_BUILDING_IDS, world);
+
+    keepstead_hooks.run(PASS_ADVANCE_PROJECTILES, world);
+    keepstead_hooks.run(PASS_ADVANCE_ACTIVITIES, world);
+    keepstead_hooks.run(PASS_UPDATE_UNITS, world);
+    if (T % 100 == 0) keepstead_hooks.run(PASS_ITEM_EXPOSURE, world);
+    keepstead_hooks.run(PASS_ADVANCE_VEGETATION, world);
+    keepstead_hooks.run(PASS_UPDATE_BUILDINGS, world);
+    keepstead_hooks.run(PASS_UNIT_LEAP_A, world);
+    keepstead_hooks.run(PASS_UNIT_LEAP_B, world);
+    if (assignbuildingjobs) keepstead_hooks.run(PASS_UPDATE_BUILDING_JOBS, world);
+    if (assigndesjobs) keepstead_hooks.run(PASS_ASSIGN_DESIGNATION_JOBS, world);
+    keepstead_hooks.run(PASS_SEARCH_GENERATION, world);
+
+    follow_view();
+}
+
+void keepstead_tick(viewscreen_stoutlingmodest &screen)
+{
+    enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
+    enabler.flags |= ENABLER_FLAG_RENDER;
+    update_screen_music(-1);
+    set_version_crash_header("Keepstead mode");
+
+    if (!screen.first_logic_done) screen.first_logic_done = 1;
+
+    if (plotinfo.autosave_pending && gametype != 4) {
+        run_autosave_stage();
+        return;
+    }
+    if (plotinfo.unit_offload_pending && gametype != 4) {
+        run_offload_batch();
+        return;
+    }
+
+    game_interfacest &gi = game.main_interface;
+    check_multithread_nag();
+    if (DEBUG_CONTINUOUS) paused = 0;
+    if (enabler.mouse_in_window && !enabler.mouse_middle_held) gi.middle_drag = 0;
+    if (game.game_menu.open) game.game_menu.logic();
+
+    update_hover_description();
+
+    if (!keepstead_game_held()) keepstead_simulation_step(screen);
+}

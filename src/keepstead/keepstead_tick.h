@@ -1,0 +1,41 @@
+#pragma once
+// The keepstead screen's frame: `keepstead_tick` runs a pending autosave one
+// stage a frame, or a unit offload batch, or keeps the interface current and
+// then, unless an open panel or a mode holds the game, advances the keepstead
+// by one simulation step (`keepstead_simulation_step`). The passes of other
+// subsystems are reached through `keepstead_hooks` (keepstead/callbacks.h).
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+class viewscreen_stoutlingmodest;
+
+void keepstead_tick(viewscreen_stoutlingmodest &screen);
+// Draws the frame: the main render, then the box of a running autosave (its
+// stage label and bar) or the unit offload's progress line.
+void keepstead_render_step(viewscreen_stoutlingmodest &screen, uint32_t tick);
+// The screen's input for the keys pressed since the last frame.
+void keepstead_feed(viewscreen_stoutlingmodest &screen, std::set<int32_t> &keys);
+
+// Whether an open panel, a queued popup, the material choice or the pause
+// holds the keepstead's game time this frame.
+bool keepstead_game_held();
+
+// One step of game time: the calendar, the job passes, units, items, the
+// end-of-game check and the followed unit or item.
+void keepstead_simulation_step(viewscreen_stoutlingmodest &screen);
+
+// The calendar step of every tenth tick: the season, the loaded area, the
+// unit offload start and the expiry of dated entries.
+void advance_seasons_step(viewscreen_stoutlingmodest &screen);
+
+// Sets `keepstead_lost` when no citizen able to learn is left and no living
+// member of the governing entity is still away.
+void keepstead_lost_check();
+
+// "autosave 1" to "autosave 3".
+std::string autosave_folder_name(int32_t counter);
+
+// Dated entries older than three years are removed (at a season's start).
+inline constexpr int32_t DATED_ENTRY_MAX_AGE = 1209600;

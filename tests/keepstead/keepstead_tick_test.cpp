@@ -1,0 +1,406 @@
+// The keepstead screen's frame: the autosave road, the holding panels, the
+// simulation step's phases, pause and single steps, and its construction.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "defs/d_init.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/callbacks.h"
+#include "keepstead/game.h"
+#include "keepstead/keepstead_tick.h"
+#include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/report.h"
+#include "keepstead/viewscreen_stoutlingmode.h"
+#include "objects/item_kinds.h"
+#include "persist/save/save_stage.h"
+#include "world/calendar.h"
+#include "world/world.h"
+#include "ui/support/grid_reading.h"
+
+namespace {
+
+// Every pass and hand-off replaced by a recorder; the globals the frame
+// moves put back afterwards.
+struct keepstead_frame : testing::Test {
+    keepstead_hooksst saved_hooks = keepstead_hooks;
+    int32_t saved_gametype = gametype;
+    std::map<int32_t, int32_t> pass_counts;
+    std::vector<std::string> copies;
+    std::vector<int32_t> stages_run;
+    bool copy_succeeds = true;
+    bool stage_advances = true;
+    // A member of the government who is away keeps a keepstead without
+    // citizens from being lost.
+    historical_entityst government;
+    history_figurest away_figure;
+    nemesis_recordst away_member;
+
+    keepstead_frame()
+    {
+        game.reset_game_state(0);
+        gametype = 0;
+        paused = 0;
+        season_count = 0;
+        precise_phase = 0;
+        season_timer = 1;
+        game.autosave_counter = 1;
+        d_init.play_flags.resize(24);
+        keepstead_hooks = keepstead_hooksst{};
+        for (int32_t p = 0; p < PASS_COUNT; ++p)
+            keepstead_hooks.passes[size_t(p)] = [this, p](worldst &) { ++pass_counts[p]; };
+        keepstead_hooks.save_game_stage = [this](save_stage_recordst &progress, const std::string &) {
+            stages_run.push_back(progress.stage);
+            if (stage_advances) ++progress.stage;
+        };
+        keepstead_hooks.copy_current_save = [this](const std::string &folder) {
+            copies.push_back(folder);
+            return copy_succeeds;
+        };
+        keepstead_hooks.open_game_menu = [](int32_t mode) {
+            game.game_menu.open = true;
+            game.game_menu.mode = mode;
+        };
+        away_member.figure = &away_figure;
+        government.nemesis.push_back(&away_member);
+        plotinfo.site_government = &government;
+    }
+    ~keepstead_frame() override
+    {
+        plotinfo.site_government = nullptr;
+        government.nemesis.clear();
+        keepstead_hooks = saved_hooks;
+        gametype = saved_gametype;
+        paused = 0;
+        season_count = 0;
+        precise_phase = 0;
+        d_init.play_flags.clear_flag(D_INIT_PLAY_AUTOSAVE_PAUSE);
+        game.game_menu.open = false;
+        game.reset_game_state(0);
+    }
+
+    int32_t count(keepstead_pass pass) { return pass_counts[pass]; }
+
+    void request_autosave()
+    {
+        plotinfo.autosave_pending = 1;
+        plotinfo.autosave_delay = 5;
+        plotinfo.autosave_scratch.reset();
+    }
+};
+
+} // namespace
+
+TEST_F(keepstead_frame, AnAutosaveWaitsFiveFramesThenRunsAStageAFrameAndRotatesItsFolders)
+{
+    viewscreen_stoutlingmodest screen(true);
+    request_autosave();
+    for (int frame = 1; frame <= 5; ++frame) keepstead_tick(screen);
+    EXPECT_TRUE(stages_run.empty()) << "five frames only count down";
+    EXPECT_EQ(season_count, 0) << "no simulation while the autosave runs";
+    keepstead_tick(screen);
+    ASSERT_EQ(stages_run, std::vector<int32_t>{0});
+
+    while (plotinfo.autosave_pending) keepstead_tick(screen);
+    EXPECT_EQ(stages_run.size(), 51u);
+    for (int more = 0; more < 3; ++more) {
+        request_autosave();
+        while (plotinfo.autosave_pending) keepstead_tick(screen);
+    }
+    EXPECT_EQ(copies, (std::vector<std::string>{"autosave 1", "autosave 2", "autosave 3", "autosave 1"}));
+    EXPECT_EQ(paused, 0);
+
+    d_init.play_flags.set_flag(D_INIT_PLAY_AUTOSAVE_PAUSE);
+    request_autosave();
+    while (plotinfo.autosave_pending) keepstead_tick(screen);
+    EXPECT_EQ(paused, 1) << "AUTOSAVE_PAUSE pauses after the save";
+}
+
+TEST_F(keepstead_frame, KeysDoNothingWhileAnAutosaveRunsAndTheArenaIgnoresIt)
+{
+    viewscreen_stoutlingmodest screen(true);
+    request_autosave();
+    ui_key_set keys{interface_key::D_PAUSE};
+    screen.feed(keys);
+    EXPECT_EQ(paused, 0);
+
+    gametype = 4;
+    keepstead_tick(screen);
+    EXPECT_TRUE(stages_run.empty());
+    EXPECT_EQ(plotinfo.autosave_delay, 5) << "the arena never counts down";
+    EXPECT_EQ(season_count, 1) << "the arena steps on";
+    keys = {interface_key::D_PAUSE};
+    screen.feed(keys);
+    EXPECT_EQ(paused, 1);
+}
+
+TEST_F(keepstead_frame, AStuckStageOrAFailedCopyEndsTheAutosaveAndKeepsTheWorkingFiles)
+{
+    viewscreen_stoutlingmodest screen(true);
+    stage_advances = false;
+    request_autosave();
+    plotinfo.autosave_delay = 0;
+    keepstead_tick(screen);
+    EXPECT_EQ(plotinfo.autosave_pending, 0) << "a stage that cannot advance must not hold the game for good";
+    EXPECT_TRUE(copies.empty());
+
+    stage_advances = true;
+    copy_succeeds = false;
+    request_autosave();
+    plotinfo.autosave_delay = 0;
+    while (plotinfo.autosave_pending) keepstead_tick(screen);
+    EXPECT_EQ(copies, std::vector<std::string>{"autosave 1"});
+    EXPECT_EQ(game.autosave_counter, 2);
+}
+
+TEST_F(keepstead_frame, EachStepAdvancesTheClocksAndRunsEveryPassAtItsPhase)
+{
+    viewscreen_stoutlingmodest screen(true);
+    season_count = TICKS_PER_YEAR - 1;
+    precise_phase = 14515200 - 144;
+    keepstead_simulation_step(screen);
+    EXPECT_EQ(season_count, 0);
+    EXPECT_EQ(precise_phase, 0);
+
+    pass_counts.clear();
+    season_count = 0;
+    for (int32_t i = 0; i < 1000; ++i) keepstead_simulation_step(screen);
+    // T runs 1..1000.
+    struct row {
+        keepstead_pass pass;
+        int32_t expected;
+    };
+    for (const row &r : {row{PASS_ACTIVITY_SIDE, 20}, row{PASS_ASSIGN_CONTAINERS, 20}, row{PASS_PERIODIC_CLEANUP, 20},
+                         row{PASS_COUNT_PENDING_JOBS, 20}, row{PASS_REFRESH_BUILDING_IDS, 20},
+                         row{PASS_ASSIGN_IDLE_JOBS, 10}, row{PASS_CULL_SEEDS, 1}, row{PASS_CHECK_STRANGE_MOODS, 10},
+                         row{PASS_ITEM_EXPOSURE, 10}, row{PASS_ADVANCE_SEASON, 100}, row{PASS_CIV_EVENTS, 100},
+                         row{PASS_WORLD_EVENT_STEP, 16000}, row{PASS_UPDATE_UNITS, 1000},
+                         row{PASS_SEARCH_GENERATION, 1000}}) {
+        SCOPED_TRACE(r.pass);
+        EXPECT_EQ(count(r.pass), r.expected);
+    }
+
+    pass_counts.clear();
+    gametype = 4;
+    for (int32_t i = 0; i < 100; ++i) keepstead_simulation_step(screen);
+    EXPECT_EQ(count(PASS_WORLD_EVENT_STEP), 0);
+    EXPECT_EQ(count(PASS_ASSIGN_IDLE_JOBS), 0);
+    EXPECT_EQ(count(PASS_CHECK_STRANGE_MOODS), 0);
+    EXPECT_EQ(count(PASS_CIV_EVENTS), 0);
+    EXPECT_EQ(count(PASS_ADVANCE_SEASON), 10) << "the arena's season still turns";
+}
+
+TEST_F(keepstead_frame, ItemsInPlayAreVisitedOnceEveryFiftySteps)
+{
+    viewscreen_stoutlingmodest screen(true);
+    std::vector<itemst *> made;
+    for (int32_t i = 0; i < 120; ++i) {
+        itemst *item = new_item_of_type(0, true);
+        item->id = i;
+        world.items.all_items.push_back(item);
+        world.items.play_items.push_back(item);
+        made.push_back(item);
+    }
+    std::map<itemst *, int32_t> visits;
+    keepstead_hooks.item_periodic_update = [&visits](itemst &item) { ++visits[&item]; };
+    for (int32_t i = 0; i < 50; ++i) keepstead_simulation_step(screen);
+    EXPECT_EQ(visits.size(), 120u);
+    for (const auto &[item, n] : visits) EXPECT_EQ(n, 1);
+    // The first step (T = 1) visits indexes 118, 68 and 18.
+    EXPECT_GE(made[118]->storage_countdown, 0);
+
+    // An update that removes items shortens the walk instead of reading past the list.
+    keepstead_hooks.item_periodic_update = [](itemst &) { world.items.play_items.resize(5); };
+    for (itemst *item : made) item->storage_countdown = 0;
+    keepstead_simulation_step(screen);
+    EXPECT_EQ(world.items.play_items.size(), 5u);
+    world.items.play_items.clear();
+}
+
+TEST_F(keepstead_frame, MarkersExpireAtFortyAndOldDatedEntriesGoAtASeasonsStart)
+{
+    timed_marker_listst &markers = plotinfo.marker_list_1;
+    markers.count = 3;
+    markers.age[0] = 39;
+    markers.age[1] = 0;
+    markers.age[2] = 39;
+    markers.x[1] = 7;
+    markers.age_one_step();
+    ASSERT_EQ(markers.count, 1);
+    EXPECT_EQ(markers.x[0], 7) << "later markers move up";
+    EXPECT_EQ(markers.age[0], 1);
+
+    viewscreen_stoutlingmodest screen(true);
+    year = 10;
+    season_count = 0;
+    season_timer = 0;
+    plotinfo.dated_entry_values = {1, 2};
+    plotinfo.dated_entry_years = {6, 7};  // older than three years, and exactly three
+    plotinfo.dated_entry_ticks = {0, 0};
+    advance_seasons_step(screen);
+    EXPECT_EQ(plotinfo.dated_entry_values, std::vector<int32_t>{2}) << "three years and more are dropped";
+}
+
+TEST_F(keepstead_frame, OpenPanelsHoldTheGameWhileTheSettingsAndHelpDoNot)
+{
+    viewscreen_stoutlingmodest screen(true);
+    game_interfacest &gi = game.main_interface;
+    struct row {
+        const char *name;
+        uint8_t *flag;
+    };
+    uint8_t menu_open = 0;
+    const row holding[] = {{"all tasks", &gi.all_tasks_panel.open},
+                           {"info window", &gi.info_window.open},
+                           {"building items", &gi.building_items_panel.open},
+                           {"trade", &gi.trade_panel.open},
+                           {"reports", &gi.report_panel.open},
+                           {"stocks", &gi.stocks_panel.open},
+                           {"petitions", &gi.petitions_open},
+                           {"meeting", &gi.meeting_panel.open},
+                           {"naming", &gi.naming_panel.open},
+                           {"image designer", &gi.image_designer.open},
+                           {"vehicle choice", &gi.vehicle_choice_panel.open},
+                           {"decoration", &gi.decoration_spec.open},
+                           {"display items", &gi.display_items_panel.open},
+                           {"stockpile settings", &gi.stockpile_settings_panel.open},
+                           {"game menu", &menu_open}};
+    for (const row &r : holding) {
+        SCOPED_TRACE(r.name);
+        *r.flag = 1;
+        game.game_menu.open = menu_open != 0;
+        season_count = 0;
+        keepstead_tick(screen);
+        EXPECT_EQ(season_count, 0);
+        *r.flag = 0;
+        game.game_menu.open = false;
+    }
+    gi.squads_panel.open = 1;
+    gi.squads_panel.squads_choosing_route = 1;
+    keepstead_tick(screen);
+    EXPECT_EQ(season_count, 0);
+    gi.squads_panel = squads_panelst{};
+    gi.main_mode = MAIN_MODE_MATERIAL_CHOICE;
+    keepstead_tick(screen);
+    EXPECT_EQ(season_count, 0);
+    gi.main_mode = MAIN_MODE_NONE;
+    world.reports.mega_announcements.push_back(new mega_announcementst());
+    keepstead_tick(screen);
+    EXPECT_EQ(season_count, 0);
+    world.reports.clear_mega_announcements();
+
+    gi.settings.open = true;
+    gi.help_popup.open = 1;
+    keepstead_tick(screen);
+    EXPECT_EQ(season_count, 1) << "the settings window and the help popup never hold the game";
+    gi.settings.open = false;
+    gi.help_popup.open = 0;
+}
+
+TEST_F(keepstead_frame, PauseTogglesAndOneStepRunsExactlyOneStep)
+{
+    viewscreen_stoutlingmodest screen(true);
+    ui_key_set keys{interface_key::D_ONESTEP};
+    screen.feed(keys);
+    EXPECT_EQ(screen.single_step_pending, 0) << "one step while running does nothing";
+
+    keys = {interface_key::D_PAUSE};
+    screen.feed(keys);
+    EXPECT_EQ(paused, 1);
+    EXPECT_TRUE(keys.empty()) << "the pause key is consumed";
+    keys = {interface_key::D_ONESTEP};
+    screen.feed(keys);
+    for (int frame = 0; frame < 3; ++frame) keepstead_tick(screen);
+    EXPECT_EQ(season_count, 1);
+    EXPECT_EQ(paused, 1);
+
+    game.main_interface.help_popup.open = 1;
+    game.main_interface.help_popup.mode = 3;
+    keys = {interface_key::D_PAUSE};
+    screen.feed(keys);
+    EXPECT_EQ(paused, 1) << "the tutorial's pause step holds the key";
+    EXPECT_TRUE(keys.empty());
+    game.main_interface.help_popup = help_popupst{};
+
+    plotinfo.recenter[2].x = 30;
+    plotinfo.recenter[2].y = 40;
+    plotinfo.recenter[2].z = 5;
+    keys = {interface_key::D_HOTKEY1 + 2};
+    screen.feed(keys);
+    EXPECT_EQ(cursor.x, 30);
+    EXPECT_EQ(scrollz, 5);
+}
+
+TEST_F(keepstead_frame, TheLastCitizenGoneLosesTheGameOnlyWhenNoMemberIsAway)
+{
+    viewscreen_stoutlingmodest screen(true);
+    keepstead_lost_check();
+    EXPECT_EQ(plotinfo.keepstead_lost, 0) << "a living member without a profile is still away";
+
+    keepstead_hooks.profile_entry_kinds = [](const history_figurest &) { return std::vector<int32_t>{2, 3}; };
+    keepstead_lost_check();
+    EXPECT_EQ(plotinfo.keepstead_lost, 0);
+
+    keepstead_hooks.profile_entry_kinds = [](const history_figurest &) { return std::vector<int32_t>{0}; };
+    season_count = 9;
+    keepstead_simulation_step(screen);
+    EXPECT_EQ(plotinfo.keepstead_lost, 1);
+    EXPECT_TRUE(game.game_menu.open);
+    EXPECT_EQ(game.game_menu.mode, 1);
+}
+
+TEST_F(keepstead_frame, ConstructionSetsThePlayGlobalsAndOnlyANewKeepsteadPostsItsMessage)
+{
+    plotinfo.followed_unit = 5;
+    const size_t before = world.reports.reports.size();
+    {
+        viewscreen_stoutlingmodest loaded(true);
+        EXPECT_EQ(gamemode, 0);
+        EXPECT_EQ(plotinfo.followed_unit, -1);
+        EXPECT_GE(world.vegetation_phase, 0);
+        EXPECT_LE(world.vegetation_phase, 9);
+        EXPECT_EQ(game.main_interface.main_mode, MAIN_MODE_NONE);
+    }
+    EXPECT_EQ(world.reports.reports.size(), before);
+    gametype = 4;
+    { viewscreen_stoutlingmodest arena(false); }
+    EXPECT_EQ(world.reports.reports.size(), before);
+
+    gametype = 0;
+    plotinfo.civ_id = -1;
+    const std::string text = keepstead_start_text({});
+    EXPECT_EQ(text.rfind("[C:7:0:1]An Outpost:", 0), 0u) << text;
+    EXPECT_NE(text.find("glory of .  [B]"), std::string::npos) << "no civilisation name";
+    EXPECT_NE(text.find("your charges."), std::string::npos);
+    EXPECT_NE(text.find("before the beasts get hungry."), std::string::npos);
+}
+
+TEST_F(keepstead_frame, ARunningAutosaveShowsItsBoxOverTheScreenButNotInTheArena)
+{
+    scoped_screen grid(80, 25);
+    viewscreen_stoutlingmodest screen(true);
+    request_autosave();
+    plotinfo.autosave_scratch.stage = SAVE_STAGE_OFFLOAD_UNITS;
+    screen.render(0);
+    EXPECT_TRUE(shows("Saving game"));
+    EXPECT_TRUE(shows("Offloading units... ")) << "no position yet: the label alone";
+
+    gps.clear();
+    gametype = 4;
+    screen.render(0);
+    EXPECT_FALSE(shows("Saving game"));
+
+    gametype = 0;
+    plotinfo.autosave_pending = 0;
+    plotinfo.unit_offload_pending = 1;
+    plotinfo.unit_offload_state.position = 3;
+    screen.render(0);
+    EXPECT_TRUE(shows("  Offloading units... 3/0  "));
+}
