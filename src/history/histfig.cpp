@@ -8,12 +8,14 @@ histfig_infost::~histfig_infost()
 {
     delete body;
     delete curse;
+    delete whereabouts;
 }
 
 history_figurest::~history_figurest()
 {
     clear_owned_pointer_list(entity_links);
     clear_owned_pointer_list(histfig_links);
+    clear_owned_pointer_list(site_links);
     delete info;
 }
 
