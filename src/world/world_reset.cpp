@@ -11,6 +11,7 @@
 #include "defs/entity_vocab.h"
 #include "defs/inorganic_flags.h"
 #include "defs/itemdef.h"
+#include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
@@ -415,6 +416,9 @@ void worldst::reset(int32_t mode)
 void worldst::destroy()
 {
     reset(0);
+    // The definitions go with the world, the built-in materials last.
+    clear_loaded_definitions();
+    raws.material_registry.delete_builtin_materials();
     // Each projectile leaves the list itself when deleted.
     while (!projectiles.empty()) delete projectiles.front();
     clear_owned_pointer_list(flow_guides);

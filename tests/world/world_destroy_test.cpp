@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/interaction_raw.h"
+#include "defs/misc/music_definition.h"
 #include "defs/world_raws.h"
 #include "history/crime.h"
 #include "history/culture_records.h"
@@ -181,4 +182,15 @@ TEST_F(world_destroy_test, ClearingEverythingDropsGeneratedInteractions)
   EXPECT_EQ(list.back(), read);
   list.pop_back();
   delete read;
+}
+
+TEST_F(world_destroy_test, TheWorldsEndTakesTheDefinitionsAlong)
+{
+  auto *interaction = new interactionst;
+  interaction->token = "ANY";
+  world.raws.interactions.definitions.push_back(interaction);
+  world.raws.music.push_back(new music_definitionst);
+  world.destroy();
+  EXPECT_TRUE(world.raws.interactions.definitions.empty());
+  EXPECT_TRUE(world.raws.music.empty());
 }
