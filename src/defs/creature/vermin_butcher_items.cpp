@@ -24,8 +24,13 @@ constexpr int32_t LAYER_GONE = 1;
 constexpr int32_t FRESH_BODY_ENERGY = 50000;
 
 // Every part but `kept` gone, and every layer but the kept part's.
+// The caste's appearance, drawn once for every piece of one butchering.
+struct piece_appearancest {
+  std::vector<int32_t> body, parts, colors;
+};
+
 void set_up_piece(item_body_snapshotst &piece, const caste_rawst &caste, int32_t race, int32_t caste_index,
-                  size_t kept)
+                  size_t kept, const piece_appearancest &appearance)
 {
   const std::vector<caste_body_partst *> &parts = caste.body_info.body_parts;
   piece.race = piece.normal_race = int16_t(race);
@@ -44,6 +49,9 @@ void set_up_piece(item_body_snapshotst &piece, const caste_rawst &caste, int32_t
   for (std::vector<int32_t> *list :
        {&piece.body_vector_5, &piece.body_vector_6, &piece.body_vector_7, &piece.body_vector_8})
     list->assign(piece.layer_status.size(), 0);
+  piece.appearance_values = appearance.body;
+  piece.body_vector_10 = appearance.parts;
+  piece.body_vector_12 = appearance.colors;
   for (int32_t a = 0; a < 6; ++a) {
     piece.attribute_value[a] = caste.phys_att_range[a][3];
     piece.attribute_loss[a] = 0;
@@ -77,6 +85,8 @@ void creature_handlerst::make_vermin_butcher_items(int32_t race, int32_t caste_i
   }
 
   const std::vector<caste_body_partst *> &parts = caste->body_info.body_parts;
+  piece_appearancest appearance;
+  bool drawn = false;
   for (size_t p = parts.size(); p-- > 0;) {
     if (!parts[p] || !parts[p]->flags.is_set(BODY_PART_FLAG_VERMIN_BUTCHER_ITEM)) continue;
     itemst *item = item_handlerst_create_item(ITEM_TYPE_CORPSEPIECE, -1, int16_t(race), caste_index, -1, false);
@@ -85,7 +95,13 @@ void creature_handlerst::make_vermin_butcher_items(int32_t race, int32_t caste_i
       if (item) item_list_remove_and_destroy(item, false);
       continue;
     }
-    set_up_piece(*piece, *caste, race, caste_index, p);
+    if (!drawn) {
+      const int32_t age = caste->maxage_min > 1 ? caste->maxage_min - 1 : caste->maxage_min;
+      select_appearance(race, caste_index, appearance.body, appearance.parts, appearance.colors, nullptr, age,
+                        nullptr);
+      drawn = true;
+    }
+    set_up_piece(*piece, *caste, race, caste_index, p, appearance);
     items.push_back(piece);
   }
 }
