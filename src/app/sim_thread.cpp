@@ -24,6 +24,7 @@
 #include "ui/text_entry.h"
 #include "ui/textbox.h"
 #include "ui/viewscreen.h"
+#include "world/world.h"
 
 namespace {
 
@@ -244,6 +245,9 @@ void simulation_thread()
 
         if (!e.sim_paused && (e.granted_frames > 0 || (e.flags & ENABLER_FLAG_RUN_CONTINUOUSLY))) {
             if (run_frame_step()) {
+                // The world belongs to this thread: it gives back everything
+                // it holds here, before the main thread is told to end.
+                world.destroy();
                 e.main_queue.post({ENABLER_MESSAGE_QUIT, 0, 0});
                 return;
             }

@@ -370,6 +370,8 @@ struct creature_selectorst {
 // two equal creatures win one time in twenty.
 bool roll_creature_force_contest(int32_t race_a, int32_t caste_a, int32_t race_b, int32_t caste_b);
 
+struct itemst;
+
 struct creature_handlerst {
     std::vector<creature_rawst *> creatures; // owned, in creation order
     // Every creature, sorted by lower-case name; rebuilt by each finalisation.
@@ -438,6 +440,13 @@ struct creature_handlerst {
     // (type 19 + j, the creature's index) and their fish and egg castes in
     // lists 1 to 3.
     void register_material_uses(int32_t first, int32_t end);
+    // What a small creature handled as an item yields when it is butchered,
+    // appended to `items` (owned by the caller, not placed): a piece of meat
+    // for each meat material of its butchery list, last first, then a corpse
+    // piece for each body part marked VERMIN_BUTCHER_ITEM, last first, each a
+    // whole body with every other part gone. Nothing for an invalid creature
+    // or caste (defs/creature/vermin_butcher_items.cpp).
+    void make_vermin_butcher_items(int32_t race, int32_t caste, std::vector<itemst *> &items) const;
     // Adds the syndrome's id to the matching syndrome lists of every caste it
     // can reach; a null syndrome does nothing.
     void register_syndrome_targets(const syndromest *syndrome);

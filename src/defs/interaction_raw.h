@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/graphics/list_icon_graphics.h"
 #include "defs/loading/definition_lookups.h"
 
 struct interaction_sourcest;
@@ -34,6 +35,9 @@ struct interactionst {
   std::vector<interaction_effectst *> effects;  // owned, in I_EFFECT order
   int32_t source_hfid = -1;  // the figure a generated interaction was made for
   int32_t source_enid = -1;  // the entity a generated interaction was made for
+  // The list icon the graphics files attach by the token; the definition
+  // files never set it and saves do not keep it.
+  list_icon_graphicsst icon_graphics;
   int32_t default_icon = -1;  // I_DEFAULT_ICON: an interface icon number
 
   interactionst();

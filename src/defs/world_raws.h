@@ -24,6 +24,7 @@
 
 struct entity_rawst;
 struct sound_rawst;
+struct music_definitionst;
 
 // The loaded definitions.
 struct world_rawsst {
@@ -42,6 +43,7 @@ struct world_rawsst {
   material_registryst material_registry;  // the built-in materials
   reaction_listst reactions;
   building_def_listst building_defs;  // custom workshops and furnaces
+  std::vector<music_definitionst *> music;  // owned, creation order
   std::vector<sound_rawst *> sounds;  // owned, creation order
   text_set_listst text_sets;
 
@@ -51,6 +53,8 @@ struct world_rawsst {
   world_rawsst &operator=(const world_rawsst &) = delete;
   // Frees every entity definition, last first.
   void clear_entity_definitions();
+  // Frees every music definition.
+  void clear_music();
   // Frees every sound definition.
   void clear_sounds();
 };

@@ -22,6 +22,7 @@ histfig_infost::~histfig_infost()
     delete body;
     delete curse;
     delete knowledge;
+    delete whereabouts;
 }
 
 histfig_knowledgest &history_figurest::ensure_knowledge()
@@ -35,6 +36,7 @@ history_figurest::~history_figurest()
 {
     clear_owned_pointer_list(entity_links);
     clear_owned_pointer_list(histfig_links);
+    clear_owned_pointer_list(site_links);
     delete info;
 }
 
@@ -94,9 +96,7 @@ void history_figurest::note_lost_masterpiece(int32_t event_id)
     lost_masterpieces.push_back(event_id);
 }
 
-namespace {
-
-histfig_entity_linkst *make_entity_link(histfig_entity_link_type kind)
+histfig_entity_linkst *make_histfig_entity_link(histfig_entity_link_type kind)
 {
   switch (kind) {
 #define LINK(name, k) \
@@ -123,7 +123,7 @@ histfig_entity_linkst *make_entity_link(histfig_entity_link_type kind)
   }
 }
 
-histfig_hf_linkst *make_hf_link(histfig_hf_link_type kind)
+histfig_hf_linkst *make_histfig_hf_link(histfig_hf_link_type kind)
 {
   switch (kind) {
 #define LINK(name, k) \
@@ -149,22 +149,10 @@ histfig_hf_linkst *make_hf_link(histfig_hf_link_type kind)
   }
 }
 
-}  // namespace
-
-histfig_entity_linkst *history_figurest::add_entity_link(histfig_entity_link_type kind, int32_t entity,
-                                                         int16_t strength)
-{
-  histfig_entity_linkst *link = make_entity_link(kind);
-  if (!link) return nullptr;
-  link->entity_id = entity;
-  link->link_strength = strength;
-  entity_links.push_back(link);
-  return link;
-}
 
 histfig_hf_linkst *history_figurest::add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength)
 {
-  histfig_hf_linkst *link = make_hf_link(kind);
+  histfig_hf_linkst *link = make_histfig_hf_link(kind);
   if (!link) return nullptr;
   link->target_hf = figure;
   link->link_strength = strength;

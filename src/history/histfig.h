@@ -17,6 +17,7 @@
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
+struct world_sitest;
 
 // What the figure's body has lost.
 struct histfig_body_infost {
@@ -52,11 +53,26 @@ struct histfig_knowledgest {
     histfig_knowledgest &operator=(const histfig_knowledgest &) = delete;
 };
 
+// Where the figure is: its whereabouts state (0 wandering, 1 settled, 2
+// refugee, 3 in an army, 4 camping with an army, 5 visiting), the place, and
+// the moment of the last change; positions in map blocks of 16 tiles.
+struct histfig_state_profilest {
+    int16_t state = -1;
+    int32_t site_id = -1;
+    int32_t subregion_id = -1;
+    int32_t feature_layer_id = -1;
+    int32_t army_id = -1;
+    int32_t abs_smm_x = -1, abs_smm_y = -1;
+    int32_t site_position_flags = 0;  // bit 0 set inside a realized site, bit 1 in a saved zone
+    int32_t year = -1, season_count = -1;
+};
+
 // The figure's profile; its records are made on demand.
 struct histfig_infost {
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
     histfig_knowledgest *knowledge = nullptr;  // owned
+    histfig_state_profilest *whereabouts = nullptr;  // owned
 
     histfig_infost() = default;
     ~histfig_infost();
@@ -82,6 +98,7 @@ struct history_figurest {
     std::vector<int16_t> spheres;   // a deity's or a force's themes, usually none
     std::vector<histfig_entity_linkst *> entity_links;  // owned
     std::vector<histfig_hf_linkst *> histfig_links;     // owned
+    std::vector<histfig_site_linkst *> site_links;      // owned
     // The making events of the figure's masterworks that were destroyed.
     std::vector<int32_t> lost_masterpieces;
 
@@ -109,9 +126,6 @@ struct history_figurest {
     const histfig_curse_infost *get_curse_info() const { return info ? info->curse : nullptr; }
     // Deletes every link to an entity.
     void remove_entity_links();
-    // A new link of the kind with the strength; null for a kind outside the
-    // vocabulary.
-    histfig_entity_linkst *add_entity_link(histfig_entity_link_type kind, int32_t entity, int16_t strength);
     histfig_hf_linkst *add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength);
     // The first link of the kind to the entity or figure (any for -1), or null.
     histfig_entity_linkst *find_entity_link(histfig_entity_link_type kind, int32_t entity) const;
@@ -119,6 +133,27 @@ struct history_figurest {
     // Deletes every link of the kind (any for -1) to the figure (any for -1),
     // last first.
     void remove_hf_links(int16_t kind, int32_t figure);
+
+    // ---- links and whereabouts (history/histfig_entity_links.cpp) ----
+    // Adds a link of the kind to the entity, or strengthens the one there is
+    // (a membership takes over the strength of its former kind, which goes);
+    // an enemy or criminal link first ends every other tie to the entity.
+    // The entity's member lists follow the memberships.
+    // Answers the link, or null for a kind outside the vocabulary.
+    histfig_entity_linkst *add_entity_link(histfig_entity_link_type kind, int32_t entity_id, int16_t strength);
+    // Ends the links of the kind (-1 any) to the entity (-1 any), last first:
+    // a membership, position, squad or occupation becomes its former kind,
+    // an enemy, criminal or claim link goes, the former kinds stay. The
+    // entity's member lists drop the figure once no membership is left.
+    void remove_entity_links(int32_t kind, int32_t entity_id);
+    // Removes the site link at that place; nothing outside the list.
+    void remove_site_link(size_t index);
+    // Sets the whereabouts (made on first need): the position from the site's
+    // centre when one is given, else from the world square (x, y); the state
+    // and place, with the date, only when any of them changes.
+    void change_state(int16_t state, int32_t site_id, int32_t subregion_id, int32_t feature_layer_id, int16_t x,
+                      int16_t y, const world_sitest *site);
+    const histfig_state_profilest *get_whereabouts() const { return info ? info->whereabouts : nullptr; }
 };
 
 struct world_historyst;

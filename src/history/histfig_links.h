@@ -136,3 +136,7 @@ HISTFIG_LINK_KIND(hf, pet_owner, HISTFIG_HF_LINK_PET_OWNER)
 HISTFIG_LINK_KIND(hf, former_spouse, HISTFIG_HF_LINK_FORMER_SPOUSE)
 HISTFIG_LINK_KIND(hf, deceased_spouse, HISTFIG_HF_LINK_DECEASED_SPOUSE)
 #undef HISTFIG_LINK_KIND
+
+// A new link record of the kind; null for a kind outside the vocabulary.
+histfig_entity_linkst *make_histfig_entity_link(histfig_entity_link_type kind);
+histfig_hf_linkst *make_histfig_hf_link(histfig_hf_link_type kind);

@@ -7,6 +7,7 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "world/world.h"
 
 namespace {

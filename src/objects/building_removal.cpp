@@ -13,6 +13,7 @@
 #include "history/name.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"

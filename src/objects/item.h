@@ -322,6 +322,14 @@ struct itemst {
     // holder for -1).
     void drop_foreign_artifacts(int32_t hfid);
 
+    // ---- room (objects/item_capacity.cpp) ----
+    // What a container of the item's type holds, in volume units; 0 for an
+    // item that holds nothing.
+    int32_t get_capacity() const;
+    // The capacity less the volume of the items and the sizes of the units
+    // inside.
+    int32_t get_free_room() const;
+
     // ---- references (objects/item_refs.cpp) ----
     // Appends a new reference of the kind naming the id; false for a kind
     // that cannot be made.

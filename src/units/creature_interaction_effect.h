@@ -1,11 +1,21 @@
 #pragma once
 // creature_interaction_effectst: the base of the syndrome effects a syndrome
 // carries. The kinds themselves (pain, fever, body transformation ...) derive
-// from it; the definitions only clone, number, finalise and delete them.
+// from it and answer their kind number; the definitions only clone, number,
+// finalise and delete them. The syndrome tags that shape one kind call the
+// operations below on every current effect, and every kind that does not use
+// one leaves it empty.
 
 #include <cstdint>
+#include <string>
 
 struct history_figurest;
+
+// The kind numbers `get_type` answers, in the order of the CE_ tags.
+enum creature_interaction_effect_type : int32_t {
+  CREATURE_INTERACTION_EFFECT_NONE = -1,
+  CREATURE_INTERACTION_EFFECT_BODY_TRANSFORMATION = 24,
+};
 
 struct creature_interaction_effectst {
   // Derived when the definitions are registered: the owning syndrome's id and
@@ -19,12 +29,27 @@ struct creature_interaction_effectst {
   creature_interaction_effectst(const creature_interaction_effectst &) = default;
   creature_interaction_effectst &operator=(const creature_interaction_effectst &) = default;
 
+  virtual int32_t get_type() const { return CREATURE_INTERACTION_EFFECT_NONE; }
   // A new effect equal to this one.
   virtual creature_interaction_effectst *clone() const = 0;
+
+  // ---- What the shaping syndrome tags set (body transformation only) ----
+  virtual void set_transform_creature(const std::string &creature, const std::string &caste) {}
+  // The four flag lists take a flag word; each answers the flag number it
+  // added, -1 when it added nothing (an unknown word, or a kind without the
+  // list).
+  virtual int32_t add_creature_flag(const std::string &word) { return -1; }
+  virtual int32_t add_forbidden_creature_flag(const std::string &word) { return -1; }
+  virtual int32_t add_caste_flag(const std::string &word) { return -1; }
+  virtual int32_t add_forbidden_caste_flag(const std::string &word) { return -1; }
+  // The caller has clamped the value to 0-10000.
+  virtual void set_fast_gait_speed(int32_t speed) {}
+  virtual void set_slow_gait_speed(int32_t speed) {}
+
+  // Works the effect on a historical figure off the map (a permanent curse).
+  virtual void apply_to_figure(history_figurest &figure, bool flag) {}
   // Runs once when the owning material or template is finalised, after
   // `syndrome_index` has been set.
   virtual void finalize() {}
-  // Works the effect on a historical figure off the map (a permanent curse).
-  virtual void apply_to_figure(history_figurest &figure, bool flag) {}
   virtual ~creature_interaction_effectst() = default;
 };

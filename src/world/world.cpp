@@ -26,6 +26,7 @@
 #include "world/map_event_lists.h"
 #include "world/support_columns.h"
 #include "worldgen/world_data.h"
+#include "world/world_records.h"
 
 worldst world;
 
@@ -37,7 +38,8 @@ worldst::worldst()
       art_images(*new art_image_storest), current_save(*new current_savest),
       identity(*new world_identityst),
       world_gen_params(*new world_gen_param_setst), worldgen(*new world_gen_statest), arenas(*new arena_listst),
-      world_lists(*new world_listsst), path_state(*new path_statest)
+      world_lists(*new world_listsst), path_state(*new path_statest),
+      sight_state(*new sight_statest)
 {
 }
 
@@ -53,6 +55,7 @@ worldst::~worldst()
   delete world_data;
   world_data = nullptr;
   // The heap-held subsystems go last and in reverse order, as members would.
+  delete &sight_state;
   delete &path_state;
   delete &world_lists;
   delete &arenas;

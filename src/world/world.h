@@ -82,6 +82,19 @@ struct webst;
 struct work_orderst;
 struct world_datast;
 struct written_contentst;
+struct effect_recordst;
+struct coin_batchst;
+struct mandatest;
+struct projst;
+struct flow_guidest;
+struct schedulest;
+struct formationst;
+struct interaction_instancest;
+struct crimest;
+struct belief_systemst;
+struct image_setst;
+struct divination_setst;
+struct sight_statest;
 struct zone_box_recordst;
 
 // Lookup tables filled once by the start-up preparation and only read after.
@@ -175,6 +188,10 @@ struct worldst {
   std::vector<marked_areast *> marked_areas;
   std::vector<column_span_recordst *> column_span_records;
 
+  // The positioned effects of the local map and the coin batches; owned.
+  std::vector<effect_recordst *> effects;
+  std::vector<coin_batchst *> coin_batches;
+
   // The creature populations of the loaded area; owned.
   std::vector<local_populationst *> local_populations;
 
@@ -182,6 +199,8 @@ struct worldst {
   // next one takes; a load raises it above the highest id read.
   std::vector<work_orderst *> work_orders;
   int32_t next_work_order_id = 0;
+  // The nobles' mandates; owned.
+  std::vector<mandatest *> mandates;
 
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id
@@ -213,6 +232,8 @@ struct worldst {
   building_handlerst &building_handler;
   job_handlerst &job_handler;  // every live job, oldest first
   machine_handlerst &machine_handler;  // the machines of the power network
+  std::vector<flow_guidest *> flow_guides;  // sorted by id; owned
+  std::vector<flow_guidest *> flow_guides_saved;
   // Values kept per pair of the units that hold a slot of the table.
   unit_pair_cachest &unit_pair_cache;
 
@@ -249,6 +270,24 @@ struct worldst {
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
   std::vector<squadst *> squads;  // sorted by id; owns its squads
+  // The military's schedules and formations, the interaction instances, the
+  // crimes, and the belief systems, image sets and divination sets of the
+  // cultures: each sorted by id and owning its records, with the list the
+  // save and load stages fill and walk.
+  std::vector<schedulest *> schedules;
+  std::vector<schedulest *> schedules_saved;
+  std::vector<formationst *> formations;
+  std::vector<formationst *> formations_saved;
+  std::vector<interaction_instancest *> interaction_instances;
+  std::vector<interaction_instancest *> interaction_instances_saved;
+  std::vector<crimest *> crimes;
+  std::vector<crimest *> crimes_saved;
+  std::vector<belief_systemst *> belief_systems;
+  std::vector<belief_systemst *> belief_systems_saved;
+  std::vector<image_setst *> image_sets;
+  std::vector<image_setst *> image_sets_saved;
+  std::vector<divination_setst *> divination_sets;
+  std::vector<divination_setst *> divination_sets_saved;
 
   // ---- The local map ----
   std::vector<map_blockst *> map_blocks;  // every block of the map (pooled slots)
@@ -328,6 +367,8 @@ struct worldst {
   int32_t room_sharing_base = 1;
   bool room_sharing_reset = true;
   path_statest &path_state;
+  // The line-of-sight test's work space.
+  sight_statest &sight_state;
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.
   bool walk_groups_dirty = false;
@@ -353,6 +394,13 @@ struct worldst {
   // The world's end: the full clear, then every collection it emptied gives
   // its storage back. A second call finds nothing left to free.
   void destroy();
+
+  // Takes one effect out of the effect list and frees it.
+  void remove_effect(effect_recordst *effect);
+  // Takes one mandate out of the list (by its place, or by identity) and
+  // frees it; nothing for a place outside the list or a null entry.
+  void delete_mandate_at(int32_t index);
+  void delete_mandate(mandatest *mandate);
 
   // ---- Tile accessors (world/map_block.h) ----
   bool tile_in_map(int16_t x, int16_t y, int16_t z) const;

@@ -11,10 +11,12 @@
 #include "defs/entity_vocab.h"
 #include "defs/inorganic_flags.h"
 #include "defs/itemdef.h"
+#include "defs/loading/object_loader.h"
 #include "defs/material/material_registry.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/world_raws.h"
+#include "defs/interaction_raw.h"
 #include "history/agreement.h"
 #include "history/army.h"
 #include "history/army_controller.h"
@@ -25,20 +27,27 @@
 #include "history/scale_rhythm.h"
 #include "history/entity_population.h"
 #include "history/identity.h"
+#include "history/crime.h"
+#include "history/culture_records.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
 #include "history/world_history.h"
+#include "keepstead/mandate.h"
+#include "keepstead/military_records.h"
 #include "keepstead/report.h"
 #include "keepstead/squad.h"
 #include "keepstead/work_order.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/coin_batch.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/machine.h"
 #include "units/activity.h"
+#include "units/interaction_instance.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_store.h"
@@ -54,6 +63,7 @@
 #include "world/world.h"
 #include "world/world_cleanup.h"
 #include "world/world_lists.h"
+#include "world/world_records.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -198,6 +208,8 @@ void remove_generated_definitions(worldst &world)
                                    [](const entity_rawst *d) { return generated(d, ENTITY_RAW_FLAG_GENERATED); });
     remove_generated<reactionst>(world.raws.reactions.reactions,
                                  [](const reactionst *d) { return generated(d, REACTION_GENERATED); });
+    remove_generated<interactionst>(world.raws.interactions.definitions,
+                                    [](const interactionst *d) { return d && d->generated(); });
     // The use lists and the syndrome index named the deleted materials.
     world.raws.material_registry.prune_missing_definitions();
 }
@@ -308,13 +320,20 @@ void clear_game_records(worldst &world)
     world.entities.clear();
     world.entities_saved.clear();
     clear_owned_pointer_list(world.squads);
+    clear_owned_pointer_list(world.formations);
+    world.formations_saved.clear();
     clear_owned_pointer_list(world.activities);
     world.reports.reports.clear();
     world.reports.announcements.clear();
     world.reports.clear_mega_announcements();
     clear_owned_pointer_list(world.written_contents);
     clear_owned_pointer_list(world.identities);
+    clear_owned_pointer_list(world.interaction_instances);
+    world.interaction_instances_saved.clear();
     clear_owned_pointer_list(world.incidents);
+    clear_owned_pointer_list(world.crimes);
+    world.crimes_saved.clear();
+    clear_owned_pointer_list(world.coin_batches);
     clear_owned_pointer_list(world.vehicles);
     for (army_controllerst *c : world.army_controllers)
         release_or_delete<army_controllerst, army_controllerst>(army_controller_pool(), c,
@@ -333,6 +352,12 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.scales);
     clear_owned_pointer_list(world.rhythms);
     clear_owned_pointer_list(world.occupations);
+    clear_owned_pointer_list(world.belief_systems);
+    world.belief_systems_saved.clear();
+    clear_owned_pointer_list(world.image_sets);
+    world.image_sets_saved.clear();
+    clear_owned_pointer_list(world.divination_sets);
+    world.divination_sets_saved.clear();
     reset_next_global_ids();
     clear_owned_pointer_list(world.world_lists.named_records);
     remove_generated_definitions(world);
@@ -365,13 +390,18 @@ void worldst::reset(int32_t mode)
     clear_owned_pointer_list(plants);
     clear_owned_pointer_list(flows);
     destroy_map_event_lists(*this);
+    clear_owned_pointer_list(effects);
     clear_local_populations(*this);
     units_active.clear();
     units_led.clear();
     units_babies.clear();
     adventurer = nullptr;
+    clear_owned_pointer_list(schedules);
+    schedules_saved.clear();
     for (work_orderst *order : work_orders) delete order;
     work_orders.clear();
+    next_work_order_id = 0;
+    clear_owned_pointer_list(mandates);
     if (mode == 0) clear_game_records(*this);
     tile_stamp_generation = 1;
     tile_stamp_reset_pending = true;
@@ -386,12 +416,32 @@ void worldst::reset(int32_t mode)
 void worldst::destroy()
 {
     reset(0);
+    // The definitions go with the world, the built-in materials last.
+    clear_loaded_definitions();
+    raws.material_registry.delete_builtin_materials();
+    // Each projectile leaves the list itself when deleted.
+    while (proj_list.next) delete proj_list.next->projectile;
+    clear_owned_pointer_list(flow_guides);
+    flow_guides_saved.clear();
+    release_storage(sight_state.buffer);
     // What reset(0) emptied gives its storage back, in reverse member order.
     for (std::vector<artifact_recordst *> *list : {&artifacts_saved, &artifacts}) release_storage(*list);
     for (auto &list : items.numbered) release_storage(list);
     for (std::vector<itemst *> *list : {&items.critters, &items.encased_items, &items.play_items, &items.all_items})
         release_storage(*list);
     std::unordered_set<itemst *>().swap(items.pending_deletion);
+    for (std::vector<divination_setst *> *list : {&divination_sets_saved, &divination_sets}) release_storage(*list);
+    for (std::vector<image_setst *> *list : {&image_sets_saved, &image_sets}) release_storage(*list);
+    for (std::vector<belief_systemst *> *list : {&belief_systems_saved, &belief_systems}) release_storage(*list);
+    for (std::vector<crimest *> *list : {&crimes_saved, &crimes}) release_storage(*list);
+    for (std::vector<interaction_instancest *> *list : {&interaction_instances_saved, &interaction_instances})
+        release_storage(*list);
+    for (std::vector<formationst *> *list : {&formations_saved, &formations}) release_storage(*list);
+    for (std::vector<schedulest *> *list : {&schedules_saved, &schedules}) release_storage(*list);
+    for (std::vector<flow_guidest *> *list : {&flow_guides_saved, &flow_guides}) release_storage(*list);
+    release_storage(mandates);
+    release_storage(coin_batches);
+    release_storage(effects);
     release_storage(squads);
     release_storage(activities);
     release_storage(occupations);
@@ -413,4 +463,28 @@ void worldst::destroy()
     release_storage(units_all);
     release_storage(work_orders);
     release_storage(local_populations);
+}
+
+void worldst::remove_effect(effect_recordst *effect)
+{
+    if (!effect) return;
+    remove_pointer_from_vector(effect, effects);
+    delete effect;
+}
+
+void worldst::delete_mandate_at(int32_t index)
+{
+    if (index < 0 || (size_t)index >= mandates.size()) return;
+    delete_mandate(mandates[(size_t)index]);
+}
+
+void worldst::delete_mandate(mandatest *mandate)
+{
+    if (!mandate) return;
+    for (size_t i = mandates.size(); i-- > 0;) {
+        if (mandates[i] != mandate) continue;
+        mandates.erase(mandates.begin() + (std::ptrdiff_t)i);
+        break;
+    }
+    delete mandate;
 }

@@ -26,8 +26,14 @@ public:
 
 class ItemPlace : public local_map_test {
 protected:
-    ItemPlace() { make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1); }
-    ~ItemPlace() override
+    // Other suites may leave items in the shared lists; start and end empty.
+    ItemPlace()
+    {
+        clear_lists();
+        make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+    }
+    ~ItemPlace() override { clear_lists(); }
+    static void clear_lists()
     {
         for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n) world.items.list(n)->clear();
         world.units_all.clear();

@@ -11,6 +11,7 @@
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "world/support/local_map.h"

@@ -8,6 +8,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/tissue_material_vocab.h"
+#include "defs/world_raws.h"
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "world/support/local_map.h"

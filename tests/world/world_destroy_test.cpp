@@ -3,13 +3,31 @@
 // destroy after a clear only gives storage back.
 #include <gtest/gtest.h>
 
+#include "defs/interaction_raw.h"
+#include "defs/misc/music_definition.h"
+#include "defs/world_raws.h"
+#include "history/crime.h"
+#include "history/culture_records.h"
+#include "keepstead/mandate.h"
+#include "keepstead/military_records.h"
 #include "objects/artifact_record.h"
+#include "objects/coin_batch.h"
 #include "objects/general_ref.h"
 #include "support/local_map.h"
+#include "units/interaction_instance.h"
+#include "units/projectile.h"
 #include "units/unit_store.h"
 #include "world/next_ids.h"
+#include "world/world_records.h"
 
 namespace {
+
+size_t projectiles_in_flight()
+{
+  size_t count = 0;
+  for (const proj_list_linkst *link = world.proj_list.next; link; link = link->next) ++count;
+  return count;
+}
 
 struct world_destroy_test : local_map_test {
   world_destroy_test() { unit_pool_clear(); }
@@ -86,4 +104,101 @@ TEST_F(world_destroy_test, DestroyingAfterAClearFreesStorageOnly)
   // A second destroy finds nothing to free.
   world.destroy();
   EXPECT_TRUE(world.artifacts.empty());
+}
+
+TEST_F(world_destroy_test, EveryRecordListEmptiesAndGivesItsStorageBack)
+{
+  world.effects.push_back(new effect_recordst);
+  world.coin_batches.push_back(new coin_batchst);
+  world.mandates.push_back(new mandatest);
+  auto *schedule = new schedulest;
+  schedule->entries.push_back(new schedule_entryst);
+  world.schedules.push_back(schedule);
+  world.schedules_saved.push_back(schedule);
+  world.formations.push_back(new formationst);
+  world.interaction_instances.push_back(new interaction_instancest);
+  world.crimes.push_back(new crimest);
+  world.belief_systems.push_back(new belief_systemst);
+  world.image_sets.push_back(new image_setst);
+  world.divination_sets.push_back(new divination_setst);
+  world.flow_guides.push_back(new flow_guidest);
+  world.sight_state.buffer.resize(64);
+  new projst(false);
+  new projst(false);
+  world.next_work_order_id = 12;
+
+  world.reset(0);
+  for (size_t size : {world.effects.size(), world.coin_batches.size(), world.mandates.size(),
+                      world.schedules.size(), world.schedules_saved.size(), world.formations.size(),
+                      world.interaction_instances.size(), world.crimes.size(), world.belief_systems.size(),
+                      world.image_sets.size(), world.divination_sets.size()})
+    EXPECT_EQ(size, 0u);
+  EXPECT_EQ(world.next_work_order_id, 0);
+  // What lasts beyond a game goes only with the world.
+  EXPECT_EQ(projectiles_in_flight(), 2u);
+  EXPECT_EQ(world.flow_guides.size(), 1u);
+
+  world.destroy();
+  EXPECT_EQ(world.proj_list.next, nullptr);
+  EXPECT_TRUE(world.flow_guides.empty());
+  for (size_t capacity : {world.effects.capacity(), world.mandates.capacity(), world.schedules.capacity(),
+                          world.crimes.capacity(), world.flow_guides.capacity(),
+                          world.sight_state.buffer.capacity()})
+    EXPECT_EQ(capacity, 0u);
+}
+
+TEST_F(world_destroy_test, SingleRecordsLeaveTheirLists)
+{
+  auto *first = new mandatest, *second = new mandatest, *third = new mandatest;
+  world.mandates = {first, second, third};
+  world.delete_mandate_at(1);
+  EXPECT_EQ(world.mandates, (std::vector<mandatest *>{first, third}));
+  world.delete_mandate_at(5);
+  world.delete_mandate_at(-1);
+  world.delete_mandate(third);
+  EXPECT_EQ(world.mandates, std::vector<mandatest *>{first});
+  world.delete_mandate(first);
+  EXPECT_TRUE(world.mandates.empty());
+
+  auto *effect = new effect_recordst;
+  world.effects.push_back(effect);
+  world.remove_effect(effect);
+  EXPECT_TRUE(world.effects.empty());
+
+  projst *flying = new projst(false);
+  projst *other = new projst(false);
+  delete flying;
+  EXPECT_EQ(world.proj_list.next->projectile, other);
+  EXPECT_EQ(world.proj_list.next->next, nullptr);
+  delete other;
+  EXPECT_EQ(world.proj_list.next, nullptr);
+}
+
+TEST_F(world_destroy_test, ClearingEverythingDropsGeneratedInteractions)
+{
+  auto &list = world.raws.interactions.definitions;
+  const size_t before = list.size();
+  auto *read = new interactionst;
+  read->token = "READ";
+  auto *made = new interactionst;
+  made->token = "MADE";
+  made->flags.set_flag(INTERACTION_FLAG_GENERATED);
+  list.push_back(read);
+  list.push_back(made);
+  world.reset(0);
+  ASSERT_EQ(list.size(), before + 1);
+  EXPECT_EQ(list.back(), read);
+  list.pop_back();
+  delete read;
+}
+
+TEST_F(world_destroy_test, TheWorldsEndTakesTheDefinitionsAlong)
+{
+  auto *interaction = new interactionst;
+  interaction->token = "ANY";
+  world.raws.interactions.definitions.push_back(interaction);
+  world.raws.music.push_back(new music_definitionst);
+  world.destroy();
+  EXPECT_TRUE(world.raws.interactions.definitions.empty());
+  EXPECT_TRUE(world.raws.music.empty());
 }

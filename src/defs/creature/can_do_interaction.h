@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "defs/graphics/list_icon_graphics.h"
+
 class compressed_filest;
 class tag_cursorst;
 
@@ -38,7 +40,7 @@ struct can_do_interactionst {
   std::vector<std::string> verbal_speech;  // emptied when linked
   std::string adv_name;
   int32_t wait_period = 20;  // 0 to 500000
-  int32_t timers[4][3] = {};
+  list_icon_graphicsst icon_graphics;  // filled by the graphics files; not saved
   int32_t default_icon = -1;
 
   // Once every definition is read: the interaction token becomes the

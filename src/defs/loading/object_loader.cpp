@@ -86,22 +86,23 @@ void clear_loaded_definitions()
   // below.
   raws.material_registry.clear_registrations();
   raws.material_templates.clear();
+  raws.tissue_templates.clear();
   raws.inorganics.clear();
   raws.plants.clear();
-  raws.tissue_templates.clear();
-  raws.body_detail_plans.clear();
   raws.body_defs.clear();
-  raws.creature_variations.clear();
-  raws.interactions.clear();
+  raws.body_detail_plans.clear();
   raws.itemdefs.clear();
+  raws.building_defs.clear();
+  raws.creature_variations.clear();
   raws.descriptors.clear();
   raws.creatures.clear_creatures();
   raws.clear_entity_definitions();
-  raws.reactions.clear();
-  raws.building_defs.clear();
-  raws.clear_sounds();
-  raws.text_sets.clear();
   world.language.clear();
+  raws.reactions.clear();
+  raws.interactions.clear();
+  raws.text_sets.clear();
+  raws.clear_music();
+  raws.clear_sounds();
 }
 
 void load_objects_step()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "defs/loading/object_types.h"
@@ -33,6 +34,15 @@ struct object_loadst {
   std::vector<std::string> content_set_displayed_versions;
 
   object_sourcesst object_sources;
+
+  // A saved or exported world's definitions: the stage of that load (0 to
+  // SAVED_LOAD_STAGE_DONE), its progress count, and the generated item and
+  // interaction definitions made from the save's texts, each a range of its
+  // list, waiting for their finalisation.
+  int32_t saved_load_stage = 0;
+  int32_t saved_load_progress = 0;
+  std::vector<std::pair<size_t, size_t>> saved_item_batches;
+  std::vector<std::pair<size_t, size_t>> saved_interaction_batches;
 };
 
 // The file-name prefix and object kind of stage 1 to 20; null otherwise.

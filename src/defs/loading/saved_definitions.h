@@ -1,26 +1,41 @@
 #pragma once
 // What a save keeps of the world's definitions, and loading a saved world's
 // definitions. Definitions read from files are kept only by token, in the
-// order of their lists, so that the subtype numbers stored with items name the
-// same definitions again once the files are read back; generated definitions
-// travel as their tag text, in the raw characterisation record. So far the
-// item and interaction definitions.
+// order of their lists, so that the numbers stored with records name the same
+// definitions again once the files are read back; generated definitions
+// travel as their tag text, in the raw characterisation record (so far the
+// item, interaction and language ones).
 
+#include <cstdint>
+
+#include "defs/loading/object_loader.h"
 #include "persist/content_sets.h"
 #include "persist/records/raw_characterisation.h"
 
-// Fills the item and interaction parts of the raw characterisation from the
-// world's loaded definitions: the tokens of the item definitions read from
-// files, in list order, and the text of every generated item and interaction
+// The last stage of the staged load of a save's definitions.
+inline constexpr int32_t SAVED_LOAD_STAGE_DONE = 58;
+
+// Fills the definition parts of the raw characterisation from the world's
+// loaded definitions: the tokens of every kind's definitions read from files,
+// in list order, and the text of every generated item and interaction
 // definition and of every generated word, symbol and translation.
 void build_definition_save_lists(raw_characterisationst &out);
 
-// Reads the content sets' files, puts the item definitions in the save's order,
-// runs the second passes and finalisers, then reads and finalises the save's
-// generated definitions. False when a saved token has no definition: its
-// "Missing Item Definition: " warning has then been shown and loading stops.
+// One stage of loading a saved world's definitions
+// (world.object_load.saved_load_stage): the staged reading of the files, each
+// kind put in the save's order, the second passes, the finalisers, the
+// material data and the save's generated definitions. True only when the save
+// names a definition no content set defines: its "Missing ..." warning has
+// been shown, the stage stays and the load is to be abandoned. A kind whose
+// saved list is empty (a save that kept no list for it) keeps the order its
+// files gave.
+bool load_saved_definitions_step(const raw_characterisationst &saved);
+// The caption the loading screen shows for a stage; empty for none.
+const char *saved_load_stage_caption(int32_t stage);
+
+// Reads the content sets' files, then runs the stages to the end. False when
+// a saved token has no definition (its warning has then been shown).
 bool load_saved_world_definitions(const content_set_list &sets, const raw_characterisationst &saved);
-// The part after the staged loader has read every file, for a caller that
-// steps the loader itself: the saved order, the passes and the generated
-// definitions. False as above.
+// The stages after the staged loader has read every file, for a caller that
+// steps the loader itself. False as above.
 bool finish_saved_world_definitions(const raw_characterisationst &saved);

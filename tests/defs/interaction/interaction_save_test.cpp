@@ -10,6 +10,7 @@
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
 #include "core/version.h"
+#include "defs/creature/can_do_interaction.h"
 #include "defs/interaction/interaction_fixture.h"
 
 namespace {
@@ -134,6 +135,28 @@ TEST_F(InteractionSave, EveryKindComesBackWhole)
   EXPECT_EQ(static_cast<interaction_source_secretst &>(*back.sources[1]).spheres.size(), 2u);
   EXPECT_TRUE(static_cast<interaction_effect_syndromest &>(*back.effects[1]).syndromes.empty());
   EXPECT_EQ(static_cast<interaction_source_item_powerst &>(*back.sources[10]).usable_interaction.adv_name, "Warm");
+}
+
+TEST_F(InteractionSave, ListIconsStartEmptyAndAreNotSaved)
+{
+  load("[INTERACTION:A]");
+  EXPECT_TRUE(interaction("A").icon_graphics.empty());
+  can_do_interactionst usable;
+  EXPECT_TRUE(usable.icon_graphics.empty());
+  usable.adv_name = "Glow";
+  usable.icon_graphics.set(3, 2, 77);
+  usable.icon_graphics.set(4, 0, 88);   // outside the 4 x 3 block: skipped
+  usable.icon_graphics.set(0, -1, 99);  // likewise
+  EXPECT_EQ(usable.icon_graphics.texpos[3][2], 77);
+  int32_t given = 0;
+  for (const auto &column : usable.icon_graphics.texpos)
+    for (int32_t texture : column) given += texture != 0;
+  EXPECT_EQ(given, 1);
+  can_do_interactionst back;
+  round_trip([&](compressed_filest &out) { usable.write_file(out); },
+             [&](compressed_filest &in) { back.read_file(in); });
+  EXPECT_EQ(back.adv_name, "Glow");
+  EXPECT_TRUE(back.icon_graphics.empty());
 }
 
 TEST_F(InteractionSave, OldFilesHaveNoPowerLevel)

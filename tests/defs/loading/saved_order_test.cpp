@@ -10,7 +10,10 @@
 #include "core/warning_window.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/loading/object_loader.h"
+#include "defs/loading/saved_definitions.h"
 #include "defs/loading/saved_order.h"
+#include "defs/misc/sound_raw.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/plant_raw.h"
 #include "defs/support/definitions_fixture.h"
@@ -135,6 +138,56 @@ TEST_F(SavedOrder, GeneratedDefinitionsTravelAsText)
   write_generated_reactions(none);
   write_generated_entities(none);
   EXPECT_TRUE(none.empty());
+}
+
+TEST_F(SavedOrder, EachStageSortsItsKindAndStepsOnInTheSavedLoadOrder)
+{
+  add_creatures({"R", "P", "S", "Q"});
+  for (const char *token : {"LOUD", "SOFT"}) {
+    auto *sound = new sound_rawst;
+    sound->token = token;
+    world.raws.sounds.push_back(sound);
+  }
+  raw_characterisationst saved;
+  saved.tokens[RAW_TOKEN_CREATURE] = {"P", "Q", "R"};
+  saved.tokens[RAW_TOKEN_SOUND] = {"SOFT", "GONE", "LOUD"};
+  object_loadst &load = world.object_load;
+
+  load.saved_load_stage = 14;
+  const int32_t progress = load.saved_load_progress;
+  EXPECT_FALSE(load_saved_definitions_step(saved));
+  EXPECT_EQ(creature_tokens(), (lines{"P", "Q", "R"}));
+  EXPECT_EQ(load.saved_load_stage, 15);
+  EXPECT_EQ(load.saved_load_progress, progress + 1);
+  // Entities (none saved: the files' order stands), then the languages.
+  EXPECT_FALSE(load_saved_definitions_step(saved));
+  EXPECT_EQ(load.saved_load_stage, 3);
+  EXPECT_STREQ(saved_load_stage_caption(3), "Sorting languages...");
+
+  // A sound the content sets lost is no failure.
+  load.saved_load_stage = 19;
+  EXPECT_FALSE(load_saved_definitions_step(saved));
+  ASSERT_EQ(world.raws.sounds.size(), 2u);
+  EXPECT_EQ(world.raws.sounds[0]->token, "SOFT");
+  EXPECT_EQ(world.raws.sounds[1]->token, "LOUD");
+  EXPECT_TRUE(warnings.empty());
+
+  // A creature they lost stops the load where it stands.
+  saved.tokens[RAW_TOKEN_CREATURE] = {"P", "E"};
+  load.saved_load_stage = 14;
+  EXPECT_TRUE(load_saved_definitions_step(saved));
+  EXPECT_EQ(load.saved_load_stage, 14);
+  EXPECT_EQ(warnings, lines{"Missing Creature Definition: E"});
+  load.saved_load_stage = 0;
+}
+
+TEST_F(SavedOrder, ASaveListsTheTokensOfWhatWasReadNotWhatWasGenerated)
+{
+  add_creatures({"A", "B"});
+  world.raws.creatures.creatures[0]->flags.set_flag(CREATURE_RAW_FLAG_GENERATED);
+  raw_characterisationst saved;
+  build_definition_save_lists(saved);
+  EXPECT_EQ(saved.tokens[RAW_TOKEN_CREATURE], lines{"B"});
 }
 
 }  // namespace

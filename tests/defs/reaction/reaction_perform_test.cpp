@@ -16,6 +16,7 @@
 #include "defs/reaction/reaction_perform.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/support/reaction_parts.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
 #include "world/world.h"
@@ -127,23 +128,11 @@ protected:
   }
   reaction_reagent_itemst &reagent(const std::string &code, int32_t quantity, uint32_t flags = 0)
   {
-    auto *r = new reaction_reagent_itemst;
-    r->code = code;
-    r->quantity = quantity;
-    r->reagent_flags = flags;
-    reaction.reagents.push_back(r);
-    return *r;
+    return add_item_reagent(reaction, code, quantity, flags);
   }
   reaction_product_itemst &product(int16_t type, int16_t count, const std::string &container = "")
   {
-    auto *p = new reaction_product_itemst;
-    p->item_type = type;
-    p->mat_type = 0;
-    p->mat_index = 0;
-    p->count = count;
-    p->product_to_container = container;
-    reaction.products.push_back(p);
-    return *p;
+    return add_item_product(reaction, type, count, container);
   }
   fake_itemst &item(int16_t type, int32_t amount)
   {

@@ -1,0 +1,292 @@
+// The item and unit side of performing a reaction (objects/reaction_host.h).
+#include "objects/reaction_host.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/entity_raw.h"
+#include "defs/item_types.h"
+#include "defs/reaction/reaction_raw.h"
+#include "history/entity.h"
+#include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_improvement.h"
+#include "objects/item_kinds.h"
+#include "units/unit.h"
+#include "units/unit_position.h"
+#include "units/unit_records.h"
+#include "world/world.h"
+
+namespace {
+
+// The skill roll of a reaction is an action of this kind.
+constexpr int16_t REACTION_SKILL_ACTION = 25;
+constexpr uint32_t REACTION_ROLL_FLAGS = 0x2;
+
+item_body_componentst *as_body_component(itemst &item)
+{
+  const int16_t type = item.get_type();
+  if (type != ITEM_TYPE_CORPSE && type != ITEM_TYPE_CORPSEPIECE) return nullptr;
+  return static_cast<item_body_componentst *>(&item);
+}
+
+// The place in the body component's material amounts of one class bit.
+int32_t class_slot(uint32_t corpse_class)
+{
+  const int32_t slot = std::countr_zero(corpse_class);
+  return slot < 19 ? slot : -1;
+}
+
+bool body_is_used_up(const item_body_componentst &body)
+{
+  return std::all_of(std::begin(body.material_amount), std::end(body.material_amount),
+                     [](int32_t amount) { return amount <= 0; });
+}
+
+artifact_recordst *artifact_of(itemst &item)
+{
+  for (general_refst *ref : item.general_refs)
+    if (ref->get_type() == GENERAL_REF_IS_ARTIFACT) return ref->get_artifact();
+  return nullptr;
+}
+
+// Its measure for the kinds that are measured (bars, thread, cloth, liquids),
+// else its stack size.
+int32_t amount_of(const itemst &item)
+{
+  return item.get_dimension() > 0 ? item.get_total_dimension() : item.get_stack_size();
+}
+
+constexpr int16_t CRAFT_TYPES[] = {ITEM_TYPE_FIGURINE, ITEM_TYPE_AMULET,  ITEM_TYPE_SCEPTER, ITEM_TYPE_CROWN,
+                                   ITEM_TYPE_RING,     ITEM_TYPE_EARRING, ITEM_TYPE_BRACELET};
+
+}  // namespace
+
+int32_t item_reaction_hostst::item_amount(itemst &item) { return amount_of(item); }
+
+std::vector<itemst *> item_reaction_hostst::contained_items(itemst &container)
+{
+  std::vector<itemst *> inside;
+  for (general_refst *ref : container.general_refs)
+    if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+      if (itemst *item = ref->get_item()) inside.push_back(item);
+  return inside;
+}
+
+int32_t item_reaction_hostst::corpse_class_amount(itemst &item, uint32_t corpse_class)
+{
+  const item_body_componentst *body = as_body_component(item);
+  const int32_t slot = class_slot(corpse_class);
+  return body && slot >= 0 ? body->material_amount[slot] : 0;
+}
+
+int32_t item_reaction_hostst::skin_area(itemst &item)
+{
+  const item_body_componentst *body = as_body_component(item);
+  return body ? body->size_info[2] : 0;
+}
+
+int32_t item_reaction_hostst::free_room(itemst &container) { return container.get_free_room(); }
+
+int32_t item_reaction_hostst::item_volume(itemst &item) { return get_item_stack_volume(item); }
+
+bool item_reaction_hostst::is_artifact(itemst &item) { return artifact_of(item) != nullptr; }
+
+reaction_item_shape_kind item_reaction_hostst::shape_kind(itemst &item)
+{
+  if (!item.can_have_shape()) return REACTION_SHAPE_NONE;
+  return item.get_type() == ITEM_TYPE_SMALLGEM ? REACTION_SHAPE_GEM : REACTION_SHAPE_STONE;
+}
+
+int32_t item_reaction_hostst::item_quality(itemst &item) { return item.get_quality(); }
+
+int32_t item_reaction_hostst::skill_roll(const reactionst &reaction, int32_t skill)
+{
+  if (!maker) return 0;
+  return maker->compute_skill_roll(REACTION_SKILL_ACTION, reaction.skill_roll_range_base,
+                                   reaction.skill_roll_range_multiplier, reaction.attribute_ip, reaction.skill_ip,
+                                   nullptr, nullptr, REACTION_ROLL_FLAGS, int16_t(skill), -1);
+}
+
+const entity_rawst *item_reaction_hostst::maker_civilization()
+{
+  if (!maker) return nullptr;
+  const historical_entityst *civ = find_entity_by_id(world.entities, maker->civ_id);
+  return civ ? civ->entity_raw : nullptr;
+}
+
+itemst *item_reaction_hostst::create_item(const reaction_item_requestst &request)
+{
+  itemst *item = item_handlerst_create_item(request.item_type, request.item_subtype, request.mat_type,
+                                            request.mat_index, maker ? maker->civ_id : -1, request.civ_styling);
+  if (!item) return nullptr;
+  if (request.stack_size >= 1) item->set_stack_size(request.stack_size);
+  if (request.dimension != -1) item->set_dimension(request.dimension);
+  if (auto *crafted = dynamic_cast<item_craftedst *>(item); crafted && maker) {
+    crafted->maker_race = int16_t(maker->race);
+    crafted->maker = maker->hist_figure_id;
+  }
+  if (request.paste) item->set_paste();
+  if (request.pressed) item->set_pressed();
+  item->add_to_world_lists(true);
+  return item;
+}
+
+std::vector<itemst *> item_reaction_hostst::make_random_crafts(int16_t mat_type, int32_t mat_index, int32_t n)
+{
+  std::vector<itemst *> crafts;
+  reaction_item_requestst request;
+  request.mat_type = mat_type;
+  request.mat_index = mat_index;
+  for (int32_t i = 0; i < n; ++i) {
+    request.item_type = CRAFT_TYPES[random_below(uint32_t(std::size(CRAFT_TYPES)))];
+    if (itemst *craft = create_item(request)) crafts.push_back(craft);
+  }
+  return crafts;
+}
+
+void item_reaction_hostst::transfer_artifact_status(itemst &item, const std::vector<itemst *> &sources)
+{
+  const artifact_recordst *first = nullptr;
+  for (itemst *source : sources)
+    if (source && (first = artifact_of(*source))) break;
+  if (!first) return;
+  auto *record = new artifact_recordst(false);
+  record->name = first->name;
+  record->item = &item;
+  item.add_general_ref(GENERAL_REF_IS_ARTIFACT, record->id);
+  item.flags |= ITEM_FLAG_ARTIFACT;
+}
+
+bool item_reaction_hostst::add_improvement(itemst &target, const reaction_product_item_improvementst &product,
+                                           int16_t mat_type, int32_t mat_index, int32_t quality, itemst *source,
+                                           int32_t roll)
+{
+  auto *made = dynamic_cast<item_constructedst *>(&target);
+  if (!made) return false;
+  itemimprovementst *improvement = new_improvement(product.improvement_type);
+  if (!improvement) return false;
+  improvement->mat_type = mat_type;
+  improvement->mat_index = mat_index;
+  improvement->quality = int16_t(std::clamp(quality, 0, 5));
+  improvement->skill_rating = std::max(roll, 0);
+  if (maker) improvement->maker = maker->hist_figure_id;
+  if (source) improvement->age = 0;
+  if (auto *specific = dynamic_cast<itemimprovement_itemspecificst *>(improvement))
+    specific->specific_kind = std::max(product.specific_type, 0);
+  if (auto *piece = dynamic_cast<itemimprovement_instrument_piecest *>(improvement))
+    piece->piece = product.instrument_piece;
+  made->improvements.push_back(improvement);
+  return true;
+}
+
+void item_reaction_hostst::set_shape(itemst &item, int32_t shape)
+{
+  if (shape >= 0) item.set_shape(shape);
+}
+
+void item_reaction_hostst::move_into_container(itemst &item, itemst &container)
+{
+  if (item.flags & ITEM_FLAG_IN_CONTAINER) item.remove_from_container();
+  if (item.flags & ITEM_FLAG_ON_GROUND) item.leave_ground(false, true);
+  item.pos = container.pos;
+  container.add_general_ref(GENERAL_REF_CONTAINS_ITEM, item.id);
+  container.flags |= ITEM_FLAG_HAS_CONTENTS;
+  item.add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, container.id);
+  item.flags |= ITEM_FLAG_IN_CONTAINER;
+}
+
+void item_reaction_hostst::place_at_workplace(itemst &item)
+{
+  if (building) {
+    building->add_contained_item(&item);
+    return;
+  }
+  if (!maker) return;
+  int16_t x, y, z;
+  get_unit_position(*maker, x, y, z);
+  item.pos.x = x;
+  item.pos.y = y;
+  item.pos.z = z;
+  auto *entry = new unit_inventory_itemst();
+  entry->item = &item;
+  entry->mode = INVENTORY_WEAPON;
+  maker->inventory.push_back(entry);
+  item.add_general_ref(GENERAL_REF_UNIT_HOLDER, maker->id);
+  item.flags |= ITEM_FLAG_IN_CONTAINER;
+}
+
+int32_t item_reaction_hostst::take_from_corpse(itemst &item, uint32_t corpse_classes, int32_t need, bool &used_up)
+{
+  used_up = false;
+  item_body_componentst *body = as_body_component(item);
+  if (!body) return 0;
+  int32_t taken = 0;
+  for (uint32_t bits = corpse_classes; bits && taken < need; bits &= bits - 1) {
+    const int32_t slot = class_slot(bits & (~bits + 1));
+    if (slot < 0) continue;
+    const int32_t take = std::clamp(need - taken, 0, std::max(body->material_amount[slot], 0));
+    body->material_amount[slot] -= take;
+    taken += take;
+  }
+  used_up = body_is_used_up(*body);
+  return taken;
+}
+
+int32_t item_reaction_hostst::reduce_amount(itemst &item, int32_t take)
+{
+  if (take <= 0) return amount_of(item);
+  if (item.get_dimension() > 0) return item.consume_dimension(take) ? 0 : amount_of(item);
+  item.set_stack_size(item.get_stack_size() - take);
+  return item.get_stack_size();
+}
+
+void item_reaction_hostst::destroy_item(itemst &item) { item_list_remove_and_destroy(&item, false); }
+
+void item_reaction_hostst::keep_artifact(itemst &item)
+{
+  int16_t x = -30000, y = -30000, z = -30000;
+  const bool had_place = !(item.flags & ITEM_FLAG_REMOVED);
+  if (had_place) item.get_map_position(x, y, z);
+  item.remove_all_refs(1);
+  item.remove_from_world_lists();
+  item.flags |= ITEM_FLAG_REMOVED;
+  item.flags2 |= ITEM_FLAG2_LOST_ARTIFACT;
+  if (had_place && x != -30000) item.move_to_ground(x, y, z);
+  item.add_to_world_lists(false);
+}
+
+namespace {
+
+reaction_resultst perform_with(const reactionst &reaction, unitst *maker, buildingst *building, int32_t skill,
+                               const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of)
+{
+  item_reaction_hostst host(maker, building);
+  reaction_performancest performance(reaction, host);
+  performance.by_job = building != nullptr;
+  performance.skill = skill;
+  performance.items = items;
+  performance.reagent_of = reagent_of;
+  return performance.perform();
+}
+
+}  // namespace
+
+reaction_resultst perform_reaction_job(const reactionst &reaction, buildingst *building, unitst *worker,
+                                       int32_t skill, const std::vector<itemst *> &items,
+                                       const std::vector<int32_t> &reagent_of)
+{
+  if (!building || !worker) return {};
+  return perform_with(reaction, worker, building, skill, items, reagent_of);
+}
+
+reaction_resultst perform_reaction_by_unit(const reactionst &reaction, unitst *maker, int32_t skill,
+                                           const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of)
+{
+  return perform_with(reaction, maker, nullptr, skill, items, reagent_of);
+}
