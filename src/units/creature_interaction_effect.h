@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+struct can_do_interactionst;
 struct history_figurest;
 
 // The kind numbers `get_type` answers, in the order of the CE_ tags.
@@ -45,6 +46,10 @@ struct creature_interaction_effectst {
   // The caller has clamped the value to 0-10000.
   virtual void set_fast_gait_speed(int32_t speed) {}
   virtual void set_slow_gait_speed(int32_t speed) {}
+
+  // The interaction the effect lets the creature use; null for every kind
+  // but the one that grants interactions.
+  virtual can_do_interactionst *get_usable_interaction() { return nullptr; }
 
   // Works the effect on a historical figure off the map (a permanent curse).
   virtual void apply_to_figure(history_figurest &figure, bool flag) {}

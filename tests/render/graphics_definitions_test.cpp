@@ -14,6 +14,7 @@
 #include "defs/graphics/graphics_reader.h"
 #include "defs/converters/procedural_layers.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/interaction_raw.h"
 #include "defs/misc/building_def.h"
 #include "defs/world_raws.h"
 #include "render/palette_images.h"
@@ -499,4 +500,33 @@ TEST_F(GraphicsDefinitions, AWholeLoadMakesDerivedTexturesAndHonoursClassicGlyph
         }
         at += r.count;
     }
+}
+
+TEST_F(GraphicsDefinitions, InteractionListIconsFillTheirBlocks)
+{
+    declare_page();
+    auto *curse = new interactionst;
+    curse->token = "CURSE";
+    world.raws.interactions.definitions.push_back(curse);
+    // 5 x 4 cells from (1, 0): the block keeps 4 x 3 of them, and only the
+    // tiles whose place lies inside the 4 x 2 page are stored.
+    write("graphics_i.txt", "i\n[OBJECT:GRAPHICS]\n[INTERACTION_GRAPHICS:CURSE][LIST_ICON:MAIN:1:0:5:4]"
+                            "[CDI_LIST_ICON:RAISE:MAIN:0:0:1:1]\n"
+                            "[INTERACTION_GRAPHICS:NONE][LIST_ICON:MAIN:0:0:1:1]\n");
+    errorlog_tail log;
+    load_graphics_folder(content);
+    const tile_pagest &page = *graphics_store.tile_pages[0];
+    const auto &cells = curse->icon_graphics.texpos;
+    for (int32_t c = 0; c < 4; ++c)
+        EXPECT_EQ(cells[c][0], page.tile_textures[size_t(1 + c)]) << c;
+    for (int32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(cells[c][1], page.tile_textures[size_t(5 + c)]) << c;
+    EXPECT_EQ(cells[3][1], 0);
+    for (int32_t c = 0; c < 4; ++c)
+        EXPECT_EQ(cells[c][2], 0);
+    EXPECT_THAT(log.text(), testing::EndsWith("\"\nCDI_LIST_ICON cdi interaction syndrome effect not found RAISE\n"
+                                              "Failed to find INTERACTION_GRAPHICS interaction NONE\n"
+                                              "Unrecognized Graphics Token: LIST_ICON\n"));
+    world.raws.interactions.definitions.pop_back();
+    delete curse;
 }

@@ -12,12 +12,20 @@
 #include "core/text_helpers.h"
 #include "core/textfile.h"
 #include "defs/converters/procedural_layers.h"
+#include "defs/creature/can_do_interaction.h"
+#include "defs/graphics/list_icon_graphics.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction_raw.h"
+#include "defs/material.h"
+#include "defs/world_raws.h"
 #include "defs/graphics/graphics_store.h"
 #include "defs/graphics/text_mode_tiles.h"
 #include "defs/loading/object_dispatch.h"
 #include "render/palette_images.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "units/creature_interaction_effect.h"
+#include "world/world.h"
 
 namespace {
 
@@ -35,6 +43,7 @@ bool read_item(std::string &item, const std::string &line, size_t &pos)
 struct read_contextst {
     palettest *palette = nullptr;
     tile_pagest *tile_page = nullptr;
+    interactionst *interaction = nullptr;
 };
 
 class file_readerst {
@@ -100,6 +109,12 @@ private:
             read_ascii_rectangle([this](std::string &field) { return arg(field); });
             return;
         }
+        if (name == "INTERACTION_GRAPHICS") {
+            open_interaction();
+            return;
+        }
+        if (context.interaction && interaction_tag(name))
+            return;
         if (context.palette && palette_tag(name))
             return;
         if (context.tile_page && tile_page_tag(name))
@@ -126,6 +141,84 @@ private:
             context.tile_page = p.get();
             store.tile_pages.push_back(std::move(p));
         }
+    }
+
+    // [INTERACTION_GRAPHICS:token]: the first interaction of that token
+    // takes the list icons that follow. Every other open context closes.
+    void open_interaction()
+    {
+        std::string token;
+        if (!arg(token) || token.empty())
+            return;
+        context = read_contextst{};
+        for (interactionst *interaction : world.raws.interactions.definitions) {
+            if (interaction && interaction->token == token) {
+                context.interaction = interaction;
+                return;
+            }
+        }
+        errorlog_write_string("Failed to find INTERACTION_GRAPHICS interaction " + token);
+    }
+
+    bool interaction_tag(const std::string &name)
+    {
+        if (name == "LIST_ICON") {
+            std::string page;
+            int32_t x, y, columns, rows;
+            if (arg(page) && number(x) && number(y) && number(columns) && number(rows))
+                fill_icon(context.interaction->icon_graphics, page, x, y, columns, rows);
+            return true;
+        }
+        if (name == "CDI_LIST_ICON") {
+            std::string cdi, page;
+            int32_t x, y, columns, rows;
+            if (!arg(cdi) || !arg(page) || !number(x) || !number(y) || !number(columns) || !number(rows))
+                return true;
+            bool found = false;
+            for (can_do_interactionst *usable : granted_interactions(*context.interaction, cdi)) {
+                fill_icon(usable->icon_graphics, page, x, y, columns, rows);
+                found = true;
+            }
+            if (!found)
+                errorlog_write_string("CDI_LIST_ICON cdi interaction syndrome effect not found " + cdi);
+            return true;
+        }
+        return false;
+    }
+
+    // The usable interactions named `name` that the syndromes of the
+    // interaction's effects grant.
+    static std::vector<can_do_interactionst *> granted_interactions(const interactionst &interaction,
+                                                                   const std::string &name)
+    {
+        std::vector<can_do_interactionst *> found;
+        for (interaction_effectst *effect : interaction.effects) {
+            auto *carrier = dynamic_cast<interaction_effect_syndromest *>(effect);
+            if (!carrier)
+                continue;
+            for (syndromest *syndrome : carrier->syndromes) {
+                if (!syndrome)
+                    continue;
+                for (creature_interaction_effectst *granted : syndrome->effects)
+                    if (can_do_interactionst *usable = granted ? granted->get_usable_interaction() : nullptr)
+                        if (usable->interaction_token == name)
+                            found.push_back(usable);
+            }
+        }
+        return found;
+    }
+
+    // The block's cells from the page's tiles (x + column, y + row); cells
+    // past the 4 x 3 block and tiles outside the page are skipped.
+    void fill_icon(list_icon_graphicsst &icon, const std::string &page, int32_t x, int32_t y, int32_t columns,
+                   int32_t rows)
+    {
+        for (int32_t c = 0; c < std::min(columns, list_icon_graphicsst::COLUMNS); ++c)
+            for (int32_t r = 0; r < std::min(rows, list_icon_graphicsst::ROWS); ++r) {
+                const resolved_tilest tile = resolve_tile(store, page, x + c, y + r);
+                if (tile.page)
+                    icon.set(c, r, tile.texture());
+            }
     }
 
     bool palette_tag(const std::string &name)
