@@ -14,6 +14,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -22,6 +23,7 @@
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -369,9 +371,15 @@ void generate_art_image(art_imagest &image, unitst *artist, const historical_ent
     if (const history_figurest *figure = world.history.find_figure(subject_id))
       add_creature(image, figure->race, figure->caste, figure->global_id);
     break;
-  case ART_IMAGE_SUBJECT_SITE:
-    // The site's owner is not recorded with the site yet: nothing to show.
+  case ART_IMAGE_SUBJECT_SITE: {
+    // The people of the site: its holder, else the entity the site names.
+    const world_sitest *subject =
+        subject_id == -1 || !world.world_data ? nullptr : world.world_data->find_site(subject_id);
+    const historical_entityst *people = subject ? get_site_owner(*subject) : nullptr;
+    if (subject && !people) people = find_entity_by_id(world.entities, subject->founder_entity_id);
+    if (people) add_creature(image, people->race, -1, -1);
     break;
+  }
   case ART_IMAGE_SUBJECT_ENTITY:
     if (const historical_entityst *subject = find_entity_by_id(world.entities, subject_id))
       add_creature(image, subject->race, -1, -1);

@@ -24,6 +24,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
@@ -32,6 +33,7 @@
 #include "units/unit_soul.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -689,6 +691,36 @@ TEST_F(ArtImage, FreeCompositionsShowRealArtifactsAndWhatTheArtistLikes)
   }
   EXPECT_GE(liked, 32);
   artist.current_soul = nullptr;
+}
+
+TEST_F(ArtImage, ASiteIsShownByTheRaceOfItsPeople)
+{
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 12;
+  world.world_data->sites.push_back(site);
+  historical_entityst holder, founder;
+  holder.id = 4;
+  holder.race = 0;
+  founder.id = 5;
+  founder.race = 7;
+  world.entities = {&holder, &founder};
+  entity_site_linkst held{12, 4, 1};
+  auto shown_race = [](int32_t site_id) {
+    art_imagest image;
+    generate_art_image(image, nullptr, nullptr, nullptr, 0, false, false, true, 10, ART_IMAGE_SOURCE_ENGRAVING,
+                       ART_IMAGE_SUBJECT_SITE, site_id, -1);
+    return image.elements.empty() ? -2 : static_cast<const art_image_element_creaturest &>(*image.elements[0]).race;
+  };
+  site->founder_entity_id = 5;
+  EXPECT_EQ(shown_race(12), 7);  // nobody holds it: the entity it names
+  site->entity_links.push_back(&held);
+  EXPECT_EQ(shown_race(12), 0);  // its holder
+  EXPECT_EQ(shown_race(13), -2);  // no such site: nothing
+  site->entity_links.clear();
+  world.entities.clear();
+  delete world.world_data;
+  world.world_data = nullptr;
 }
 
 TEST_F(ArtImage, ADeityIsShownWithItsSpheres)
