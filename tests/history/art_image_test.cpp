@@ -723,6 +723,38 @@ TEST_F(ArtImage, ASiteIsShownByTheRaceOfItsPeople)
   world.world_data = nullptr;
 }
 
+TEST_F(ArtImage, AFigureShownInPersonMayShowWhatItsUnitLikes)
+{
+  auto *figure = new history_figurest();
+  figure->global_id = 6;
+  figure->race = 0;
+  figure->unit_id = 40;
+  world.history.figures.push_back(figure);
+  unitst unit;
+  unit.id = 40;
+  unit.hist_figure_id = 6;
+  unit_soulst soul;
+  auto *hated = new unit_preference();
+  hated->type = 3;
+  hated->ids[0] = 0;
+  hated->flags = 1;
+  soul.preferences.push_back(hated);
+  unit.current_soul = &soul;
+  world.units_all.push_back(&unit);
+  art_imagest image;
+  generate_art_image(image, nullptr, nullptr, nullptr, 0, false, false, true, 10, ART_IMAGE_SOURCE_ENGRAVING,
+                     ART_IMAGE_SUBJECT_FIGURE, 6, -1);
+  ASSERT_EQ(image.elements.size(), 2u);
+  EXPECT_EQ(static_cast<const art_image_element_creaturest &>(*image.elements[0]).hf_id, 6);
+  EXPECT_FALSE(image.properties.empty());
+  // Without a figure search (kind 4) the figure stands alone.
+  generate_art_image(image, nullptr, nullptr, nullptr, 0, false, false, true, 10, ART_IMAGE_SOURCE_ENGRAVING,
+                     ART_IMAGE_SUBJECT_FIGURE_NO_EVENT, 6, -1);
+  EXPECT_EQ(image.elements.size(), 1u);
+  world.units_all.clear();
+  unit.current_soul = nullptr;
+}
+
 TEST_F(ArtImage, ADeityIsShownWithItsSpheres)
 {
   auto *deity = new history_figurest();
