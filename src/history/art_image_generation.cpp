@@ -14,14 +14,17 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -79,6 +82,25 @@ art_image_element_creaturest *add_creature(art_imagest &image, int32_t race, int
 }
 
 int32_t uniform_index(size_t size) { return size == 0 ? -1 : int32_t(random_below(uint32_t(size))); }
+
+// A figure shown in person may be shown with one of its unit's likes: the
+// active likes of creatures (and hated ones), items, plants and trees, and of
+// plant and cheese foods, one picked uniformly.
+void show_figure_likes(art_imagest &image, int32_t figure_id)
+{
+  const unitst *unit = get_unit_by_figure_id(world.units_all, figure_id);
+  const unit_soulst *soul = unit ? unit->current_soul : nullptr;
+  if (!soul) return;
+  std::vector<const unit_preference *> likes;
+  for (const unit_preference *like : soul->preferences) {
+    if (!like || !(like->flags & 1)) continue;
+    const bool food = like->type == 2 && (like->ids[0] == 54 || like->ids[0] == 71);
+    if (food || like->type == 1 || like->type == 3 || like->type == 4 || like->type == 5 || like->type == 6)
+      likes.push_back(like);
+  }
+  if (likes.empty()) return;
+  likes[random_below(uint32_t(likes.size()))]->add_to_art_image(image, int32_t(image.elements.size()) - 1);
+}
 
 // The soul's likes an image may show, by preference kind; the first id names
 // the liked thing (an item like gives type, subtype, material type and index).
@@ -283,6 +305,7 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
         (void)allow_local_subjects;
         if (const history_figurest *figure = pick_important_figure()) {
           add_creature(image, figure->race, figure->caste, figure->global_id);
+          show_figure_likes(image, figure->global_id);
           return;
         }
       }
@@ -365,13 +388,26 @@ void generate_art_image(art_imagest &image, unitst *artist, const historical_ent
 
   switch (subject_kind) {
   case ART_IMAGE_SUBJECT_FIGURE:
+    // Events cannot be searched by what they involve yet, so a figure is
+    // shown in person, with one of its likes.
+    if (const history_figurest *figure = world.history.find_figure(subject_id)) {
+      add_creature(image, figure->race, figure->caste, figure->global_id);
+      show_figure_likes(image, figure->global_id);
+    }
+    break;
   case ART_IMAGE_SUBJECT_FIGURE_NO_EVENT:
     if (const history_figurest *figure = world.history.find_figure(subject_id))
       add_creature(image, figure->race, figure->caste, figure->global_id);
     break;
-  case ART_IMAGE_SUBJECT_SITE:
-    // The site's owner is not recorded with the site yet: nothing to show.
+  case ART_IMAGE_SUBJECT_SITE: {
+    // The people of the site: its holder, else the entity the site names.
+    const world_sitest *subject =
+        subject_id == -1 || !world.world_data ? nullptr : world.world_data->find_site(subject_id);
+    const historical_entityst *people = subject ? get_site_owner(*subject) : nullptr;
+    if (subject && !people) people = find_entity_by_id(world.entities, subject->founder_entity_id);
+    if (people) add_creature(image, people->race, -1, -1);
     break;
+  }
   case ART_IMAGE_SUBJECT_ENTITY:
     if (const historical_entityst *subject = find_entity_by_id(world.entities, subject_id))
       add_creature(image, subject->race, -1, -1);

@@ -11,6 +11,7 @@
 #include "defs/name_vocab.h"
 #include "defs/spheres.h"
 #include "defs/world_raws.h"
+#include "history/art_form_place.h"
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
 #include "history/entity.h"
@@ -407,6 +408,18 @@ void mark_quality_conflicts(int32_t quality, bool *table)
 
 namespace {
 
+// A wild creature of the creator's place, -1 for none. Only the surface of a
+// place is searched: its underground layers give no candidate yet.
+int32_t wild_creature_of_place(const art_form_contextst &context)
+{
+  const bool surface = context.site_value2 < 1 || (context.site_value1 < 1 && random_chance(4, 5));
+  if (!surface) return -1;
+  std::vector<wild_candidatest> candidates = surface_wild_creatures(context);
+  if (any_aligned(candidates) && random_one_in(2)) keep_only_aligned(candidates);
+  if (candidates.empty()) return -1;
+  return candidates[size_t(random_below_int(int32_t(candidates.size())))].race;
+}
+
 // A performed dance may act out the author's own history: a figure met in the
 // events the author took part in, or one of those events.
 void draw_performed_story(dance_formst &form, const history_figurest &author)
@@ -685,10 +698,12 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
     return false;
   };
   const bool story_learns = !story || story->race == -1 || can_learn(story->race);
-  // A wild creature of the creator's place is not found yet: the chance is
-  // drawn and comes to nothing.
-  if (story_learns) random_one_in(50);
-  else if (random_one_in(3)) form.imitated_creature_id = story->race;
+  if (story_learns) {
+    if (random_one_in(50) && context.values[NATURE] > 10 && context.x != -1)
+      form.imitated_creature_id = wild_creature_of_place(context);
+  } else if (random_one_in(3)) {
+    form.imitated_creature_id = story->race;
+  }
   // 18. Movement elements of the whole dance.
   d.add_elements(form, {}, 0);
   // 19. Sections.
@@ -721,8 +736,12 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
           section_bits |= bit;
         }
     if (form.imitated_creature_id == -1) {
-      if (story_learns) random_one_in(200);
-      else if (random_one_in(6)) section->imitated_creature_id = story->race;
+      if (story_learns) {
+        if (random_one_in(200) && context.values[NATURE] > 10 && context.x != -1)
+          section->imitated_creature_id = wild_creature_of_place(context);
+      } else if (random_one_in(6)) {
+        section->imitated_creature_id = story->race;
+      }
     }
     d.add_elements(*section, form.feature_kinds, section_bits);
   }

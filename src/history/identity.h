@@ -1,14 +1,35 @@
 #pragma once
-// identityst: an assumed identity a figure or unit may act under. Declared so
-// far: its id, the name it goes by and the profession it claims.
+// identityst: an assumed identity a figure or unit may act under, either a
+// made-up persona or an impersonation of another figure. Declared so far: its
+// id, the name it goes by, the race and caste it presents, the figure it
+// impersonates, the profession and entity it claims; and the phrase that
+// names it in history and conversation text.
 
 #include <cstdint>
+#include <string>
 
 #include "history/name.h"
+
+struct history_text_contextst;
 
 struct identityst {
     int32_t id = -1;
     namest name;
-    int16_t profession = -1;  // -1: the identity claims none
-    int32_t entity_id = -1;   // the group the identity claims to belong to
+    int32_t race = -1;              // used as a 16-bit race index
+    int16_t caste = -1;
+    int32_t impersonated_hf = -1;   // -1: a made-up identity
+    int16_t profession = -1;        // -1: the identity claims none
+    int32_t entity_id = -1;         // the civilisation or group it claims
+
+    // Appends the phrase for identity `identity_id` of the world's list:
+    // "a secret identity" for one that is not there, the impersonated
+    // figure's phrase, or the persona by name (quoted when the speaker does
+    // not see through it), race, profession and entity. `grammar_case` and
+    // `form` are those of append_figure_name; `speaker_view` tells it as the
+    // context's speaker sees it.
+    static void describe(std::string &out, int32_t identity_id, const history_text_contextst &context,
+                         int16_t grammar_case, int16_t form, bool speaker_view);
 };
+
+// The identity of that id in the world's list, or null.
+const identityst *find_identity(int32_t identity_id);

@@ -16,6 +16,7 @@
 #include "history/history_text_context.h"
 #include "history/identity.h"
 #include "history/known_figure.h"
+#include "history/person_reference.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "objects/artifact_record.h"
@@ -87,7 +88,7 @@ void append_known_figure(std::string &out, const history_figurest &figure, const
   } else if (known->identity_ids.empty()) {
     out += "an unidentified creature";
   } else {
-    const identityst *identity = record_with_id(world.identities, known->identity_ids[0]);
+    const identityst *identity = find_identity(known->identity_ids[0]);
     std::string name;
     if (identity && identity->name.has_name) identity->name.get_translated_name(name, true, false);
     out += identity && identity->name.has_name ? name : "Nameless";
@@ -471,4 +472,43 @@ void append_secret_name(std::string &out, int32_t interaction_index)
         return;
       }
   out += "an unknown secret";
+}
+
+void append_person_phrase(std::string &out, const person_referencest &person, const history_text_contextst &context,
+                          int16_t grammar_case, bool first_person_allowed)
+{
+  const int32_t self = context.speaker_figure_id;
+  // The speaker meeting themself under no assumed identity (identities in use
+  // are not recorded with figures yet, so a self figure never has one).
+  if (first_person_allowed && self != -1 && world.history.find_figure(self) && person.actual_figure_id == self) {
+    out += FIRST_PERSON[grammar_case >= 0 && grammar_case < 4 ? grammar_case : 0];
+    return;
+  }
+  if (person.known_figure_id != -1) {
+    append_figure_name(out, person.known_figure_id, context, grammar_case, FIGURE_FORM_NO_RACE);
+    return;
+  }
+  if (!person.identity_ids.empty()) {
+    identityst::describe(out, person.identity_ids[0], context, grammar_case, FIGURE_FORM_NO_RACE,
+                         first_person_allowed);
+    return;
+  }
+  if (const history_figurest *seen =
+          person.seen_figure_id == -1 ? nullptr : world.history.find_figure(person.seen_figure_id)) {
+    out += "a ";
+    append_creature_name(out, seen->race, false, seen->caste, false);
+  } else {
+    out += "an unknown creature";
+  }
+  if (grammar_case == FIGURE_CASE_POSSESSIVE) out += "'s";
+}
+
+const namest *get_person_reference_name(const person_referencest &person)
+{
+  if (person.known_figure_id == -1) {
+    const identityst *identity = person.identity_ids.empty() ? nullptr : find_identity(person.identity_ids[0]);
+    return identity && identity->name.has_name ? &identity->name : nullptr;
+  }
+  const history_figurest *figure = world.history.find_figure(person.known_figure_id);
+  return figure && figure->name.has_name ? &figure->name : nullptr;
 }

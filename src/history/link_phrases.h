@@ -12,6 +12,8 @@
 #include <string>
 
 struct artifact_recordst;
+struct namest;
+struct person_referencest;
 struct history_text_contextst;
 
 // Grammatical case of the figure phrases.
@@ -38,6 +40,13 @@ void append_figure_name(std::string &out, int32_t figure_id, const history_text_
 void append_population_name(std::string &out, int32_t population_id, int32_t flags);
 void append_creature_name(std::string &out, int32_t race, bool adjective, int16_t caste, bool plural);
 void append_agreement_topic_phrase(std::string &out, int16_t topic);
+// A person as the speaker knows them: the speaker in the first person when
+// allowed, else the figure under whose name the person is known, the identity
+// they were seen under, or the kind of creature seen.
+void append_person_phrase(std::string &out, const person_referencest &person, const history_text_contextst &context,
+                          int16_t grammar_case, bool first_person_allowed);
+// The name record to use for the person, or null.
+const namest *get_person_reference_name(const person_referencest &person);
 // The structure's name when `use_name` is set and it has one, else its kind.
 void append_structure_name(std::string &out, int32_t site_id, int32_t structure_id, bool use_name, int32_t flags);
 void append_site_property_name(std::string &out, int32_t site_id, int32_t property_id, int32_t flags);

@@ -7,8 +7,11 @@
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/converters/sphere_converters.h"
+#include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/name_vocab.h"
+#include "defs/world_raws.h"
+#include "history/art_form_place.h"
 #include "history/art_form_words.h"
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
@@ -197,6 +200,23 @@ void spheres_of_subject(std::vector<int16_t> &spheres, int32_t subject, int32_t 
   }
 }
 
+// An animal speaking the poem may be a wild creature of the creator's
+// place. Only the surface of a place is searched: its underground layers
+// give no candidate yet.
+void animal_voice(poetic_form_perspectivest &voice, const art_form_contextst *context)
+{
+  if (!random_one_in(2) || !context || context->x == -1) return;
+  const int32_t draw = random_below_int(5);
+  if ((draw == 0 || context->site_value1 > 0) && context->site_value2 > 0) return;
+  std::vector<wild_candidatest> candidates = surface_wild_creatures(*context);
+  if (any_aligned(candidates) && !random_one_in(2)) keep_only_aligned(candidates);
+  if (candidates.empty()) return;
+  voice.id = candidates[size_t(random_below_int(int32_t(candidates.size())))].race;
+  const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
+  const size_t castes = creatures[size_t(voice.id)]->caste.size();
+  if (random_one_in(3) && castes > 0) voice.caste = random_below_int(int32_t(castes));
+}
+
 }  // namespace
 
 void generate_poetic_form(const historical_entityst &entity, poetic_formst &form, const history_figurest *creator,
@@ -341,9 +361,9 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
       form.perspectives.push_back(new poetic_form_perspectivest{0, -1, -1});
     } else if (!random_one_in(10) || (single_stanza && form.parts[0]->stanza_lines < 2)) {
       static const int32_t TYPES[6] = {1, 2, 3, 5, 6, 7};
-      // An animal's kind comes from the creator's place, whose populations
-      // are not read here yet: a plain animal.
-      form.perspectives.push_back(new poetic_form_perspectivest{TYPES[random_below_int(6)], -1, -1});
+      auto *voice = new poetic_form_perspectivest{TYPES[random_below_int(6)], -1, -1};
+      if (voice->type == 7) animal_voice(*voice, context);
+      form.perspectives.push_back(voice);
     } else {
       form.perspectives.push_back(new poetic_form_perspectivest{4, -1, -1});
       form.perspectives.push_back(new poetic_form_perspectivest{4, -1, -1});

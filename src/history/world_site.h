@@ -10,6 +10,7 @@
 #include "history/name.h"
 
 struct abstract_buildingst;
+struct historical_entityst;
 struct cultural_identityst;
 struct site_wild_populationst;
 
@@ -78,3 +79,7 @@ struct world_sitest {
     world_sitest(const world_sitest &) = delete;
     world_sitest &operator=(const world_sitest &) = delete;
 };
+
+// The entity that holds the site now (its first entity link with the holding
+// bit), or null.
+historical_entityst *get_site_owner(const world_sitest &site);

@@ -29,6 +29,8 @@ struct unit_skill {
     int32_t natural_rating = 0;  // the rating below which the skill never decays
 };
 
+struct art_imagest;
+
 enum : int16_t {
     UNIT_PREFERENCE_MATERIAL = 0,  // ids[2] the material type (low 16 bits), ids[3] its index
     UNIT_PREFERENCE_CREATURE = 1,  // ids[0] the race (low 16 bits), -1 any
@@ -42,6 +44,12 @@ struct unit_preference {
     int16_t value16 = 0;
     int8_t flags = 0;
     int32_t value32 = 0;
+
+    // Shows the like in an image beside the element (`subject_index`) of the
+    // soul's own figure: a liked creature embraced, a food devoured, a hated
+    // creature around a terrified subject ... One element and one or two verb
+    // properties are appended; kinds that cannot be shown add nothing.
+    void add_to_art_image(art_imagest &image, int32_t subject_index) const;
 };
 
 // One known form: a musical instrument (list 0, by definition index) or a

@@ -24,6 +24,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
@@ -32,6 +33,7 @@
 #include "units/unit_soul.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -689,6 +691,68 @@ TEST_F(ArtImage, FreeCompositionsShowRealArtifactsAndWhatTheArtistLikes)
   }
   EXPECT_GE(liked, 32);
   artist.current_soul = nullptr;
+}
+
+TEST_F(ArtImage, ASiteIsShownByTheRaceOfItsPeople)
+{
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 12;
+  world.world_data->sites.push_back(site);
+  historical_entityst holder, founder;
+  holder.id = 4;
+  holder.race = 0;
+  founder.id = 5;
+  founder.race = 7;
+  world.entities = {&holder, &founder};
+  entity_site_linkst held{12, 4, 1};
+  auto shown_race = [](int32_t site_id) {
+    art_imagest image;
+    generate_art_image(image, nullptr, nullptr, nullptr, 0, false, false, true, 10, ART_IMAGE_SOURCE_ENGRAVING,
+                       ART_IMAGE_SUBJECT_SITE, site_id, -1);
+    return image.elements.empty() ? -2 : static_cast<const art_image_element_creaturest &>(*image.elements[0]).race;
+  };
+  site->founder_entity_id = 5;
+  EXPECT_EQ(shown_race(12), 7);  // nobody holds it: the entity it names
+  site->entity_links.push_back(&held);
+  EXPECT_EQ(shown_race(12), 0);  // its holder
+  EXPECT_EQ(shown_race(13), -2);  // no such site: nothing
+  site->entity_links.clear();
+  world.entities.clear();
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+
+TEST_F(ArtImage, AFigureShownInPersonMayShowWhatItsUnitLikes)
+{
+  auto *figure = new history_figurest();
+  figure->global_id = 6;
+  figure->race = 0;
+  figure->unit_id = 40;
+  world.history.figures.push_back(figure);
+  unitst unit;
+  unit.id = 40;
+  unit.hist_figure_id = 6;
+  unit_soulst soul;
+  auto *hated = new unit_preference();
+  hated->type = 3;
+  hated->ids[0] = 0;
+  hated->flags = 1;
+  soul.preferences.push_back(hated);
+  unit.current_soul = &soul;
+  world.units_all.push_back(&unit);
+  art_imagest image;
+  generate_art_image(image, nullptr, nullptr, nullptr, 0, false, false, true, 10, ART_IMAGE_SOURCE_ENGRAVING,
+                     ART_IMAGE_SUBJECT_FIGURE, 6, -1);
+  ASSERT_EQ(image.elements.size(), 2u);
+  EXPECT_EQ(static_cast<const art_image_element_creaturest &>(*image.elements[0]).hf_id, 6);
+  EXPECT_FALSE(image.properties.empty());
+  // Without a figure search (kind 4) the figure stands alone.
+  generate_art_image(image, nullptr, nullptr, nullptr, 0, false, false, true, 10, ART_IMAGE_SOURCE_ENGRAVING,
+                     ART_IMAGE_SUBJECT_FIGURE_NO_EVENT, 6, -1);
+  EXPECT_EQ(image.elements.size(), 1u);
+  world.units_all.clear();
+  unit.current_soul = nullptr;
 }
 
 TEST_F(ArtImage, ADeityIsShownWithItsSpheres)

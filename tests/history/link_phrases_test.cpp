@@ -6,6 +6,7 @@
 
 #include "core/random.h"
 #include "defs/creature_raw.h"
+#include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "defs/interaction/interaction_source.h"
 #include "defs/interaction_raw.h"
@@ -13,11 +14,13 @@
 #include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/histfig.h"
+#include "history/identity.h"
 #include "history/history_text_context.h"
 #include "history/known_figure.h"
 #include "history/language.h"
 #include "history/link_phrases.h"
 #include "history/name.h"
+#include "history/person_reference.h"
 #include "history/sphere_names.h"
 #include "history/support/language_fixture.h"
 #include "history/world_history.h"
@@ -278,6 +281,79 @@ TEST_F(LinkedRecords, ArtifactsLinkAsBooksOrArtifactsAndSecretsByTheirSourceName
   append_secret_name(out, 1);
   EXPECT_EQ(out, "the secrets of life and death|an unknown secret");
   world.raws.interactions.clear();
+}
+
+TEST_F(LinkedRecords, PersonsAsTheSpeakerKnowsThemAndIdentities)
+{
+  auto identity = [](int32_t id, int32_t race, bool named, int32_t impersonated, int16_t profession) {
+    auto *i = new identityst();
+    i->id = id;
+    i->race = race;
+    i->impersonated_hf = impersonated;
+    i->profession = profession;
+    if (named) {
+      i->name.has_name = true;
+      i->name.firstname = "lorin";
+    }
+    world.identities.push_back(i);
+  };
+  identity(5, 1, true, -1, PROFESSION_MERCHANT);  // "the merchant Lorin", an elf
+  identity(6, 1, false, -1, -1);                  // a nameless elf
+  identity(7, 1, true, 2, -1);                    // passes for the elf Lorin
+  history_text_contextst context;
+  context.speaker_figure_id = 1;  // the dwarf
+  auto person = [](int32_t actual, int32_t seen, int32_t known, std::vector<int32_t> identities) {
+    person_referencest p;
+    p.actual_figure_id = actual;
+    p.seen_figure_id = seen;
+    p.known_figure_id = known;
+    p.identity_ids = std::move(identities);
+    return p;
+  };
+  struct {
+    person_referencest who;
+    int16_t grammar_case;
+    bool first_person;
+    const char *expected;
+  } cases[] = {
+      {person(1, 1, 1, {}), FIGURE_CASE_POSSESSIVE, true, "my"},
+      {person(1, 1, 1, {}), FIGURE_CASE_REFLEXIVE, true, "myself"},
+      {person(1, 1, 1, {}), FIGURE_CASE_SUBJECT, false, "I"},  // the figure phrase knows its speaker too
+      {person(2, 2, 1, {}), FIGURE_CASE_SUBJECT, true, "I"},   // known under the speaker's name
+      {person(2, 2, 2, {}), FIGURE_CASE_POSSESSIVE, true, "Lorin's"},
+      {person(2, 2, -1, {5}), FIGURE_CASE_SUBJECT, true, "Lorin"},  // the speaker sees through it
+      {person(2, 2, -1, {5}), FIGURE_CASE_SUBJECT, false, "\"the merchant Lorin\""},
+      {person(2, 2, -1, {6}), FIGURE_CASE_OBJECT, true, "a elf"},
+      {person(2, 2, -1, {7}), FIGURE_CASE_OBJECT, true, "Lorin"},
+      {person(2, 2, -1, {9}), FIGURE_CASE_POSSESSIVE, true, "a secret identity's"},
+      {person(2, 3, -1, {}), FIGURE_CASE_POSSESSIVE, true, "a elf's"},
+      {person(2, 8, -1, {}), FIGURE_CASE_SUBJECT, true, "an unknown creature"},
+  };
+  for (const auto &c : cases) {
+    std::string out;
+    append_person_phrase(out, c.who, context, c.grammar_case, c.first_person);
+    EXPECT_EQ(out, c.expected);
+  }
+  // Outside the speaker's view an unnamed persona reads by kind, profession
+  // and entity; a named one of another race than the speaker's is quoted
+  // with its race.
+  world.identities[1]->profession = PROFESSION_MERCHANT;
+  world.identities[1]->entity_id = 4;
+  std::string out;
+  identityst::describe(out, 6, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_RACE_BEFORE, false);
+  out += "|";
+  world.identities[0]->profession = -1;
+  identityst::describe(out, 5, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_RACE_BEFORE, false);
+  out += "|";
+  identityst::describe(out, 5, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_RACE_AFTER, true);
+  EXPECT_EQ(out, "a elf merchant of The Spears|\"the elf Lorin\"|Lorin the elf");
+
+  EXPECT_EQ(get_person_reference_name(person(2, 2, 2, {})), &world.history.figures[1]->name);
+  EXPECT_EQ(get_person_reference_name(person(2, 2, -1, {5})), &world.identities[0]->name);
+  EXPECT_EQ(get_person_reference_name(person(2, 2, -1, {6})), nullptr);
+  EXPECT_EQ(get_person_reference_name(person(2, 2, 3, {5})), nullptr);  // the nameless elf
+  for (identityst *i : world.identities) delete i;
+  world.identities.clear();
 }
 
 TEST_F(LinkedRecords, FiguresByCaseFormAndViewer)

@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/creature/caste_attack.h"
+#include "defs/creature/creature_temperature.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
@@ -17,21 +18,19 @@
 #include "world/material_reference.h"
 #include "world/world.h"
 
-namespace {
-
-bool has_word(const std::vector<std::string> &list, const std::string &word)
-{
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
-// Within the bounds the creature stands (60001: no bound); 60001 asks
-// nothing.
-bool stands_temperature(const creature_rawst &creature, uint16_t t)
+bool creature_stands_temperature(const creature_rawst &creature, uint16_t t)
 {
   if (t == TEMPERATURE_NONE) return true;
   if (creature.safe_low_temp != TEMPERATURE_NONE && t < creature.safe_low_temp) return false;
   if (creature.safe_high_temp != TEMPERATURE_NONE && t > creature.safe_high_temp) return false;
   return true;
+}
+
+namespace {
+
+bool has_word(const std::vector<std::string> &list, const std::string &word)
+{
+  return std::find(list.begin(), list.end(), word) != list.end();
 }
 
 bool wild_place_fits(const creature_rawst &creature, int32_t flag_a, int32_t flag_b, uint16_t low, uint16_t high,
@@ -41,7 +40,7 @@ bool wild_place_fits(const creature_rawst &creature, int32_t flag_a, int32_t fla
   if (flag_a < 0 || flag_a >= CREATURE_RAW_FLAG_COUNT || !creature.flags.is_set(flag_a)) return false;
   if (flag_b != -1 && (flag_b < 0 || flag_b >= CREATURE_RAW_FLAG_COUNT || !creature.flags.is_set(flag_b)))
     return false;
-  return stands_temperature(creature, low) && stands_temperature(creature, high);
+  return creature_stands_temperature(creature, low) && creature_stands_temperature(creature, high);
 }
 
 bool is_monstrous(const creature_rawst &creature)
