@@ -178,11 +178,16 @@ int32_t path_estimate(const map_posst &a, const map_posst &b)
 bool relax_path_step(worldst &world, const map_posst &neighbour, const map_posst &current, uint32_t flags,
                      bool leap, bool double_level)
 {
+  return relax_path_step_cost(world, neighbour, current, get_path_step_cost(world, current, neighbour, flags, leap,
+                                                                             double_level));
+}
+
+bool relax_path_step_cost(worldst &world, const map_posst &neighbour, const map_posst &current, int32_t step_cost)
+{
   path_statest &state = world.path_state;
   const uint16_t generation = world.path_search_generation;
   const map_posst &t = neighbour;
-  const int32_t cost = get_path_step_cost(world, current, t, flags, leap, double_level) +
-                       (int32_t)map_get_tile_stamp(world, current.x, current.y, current.z);
+  const int32_t cost = step_cost + (int32_t)map_get_tile_stamp(world, current.x, current.y, current.z);
   open_listst &heap = state.open_list();
   const int32_t stored = (int32_t)map_get_tile_stamp(world, t.x, t.y, t.z);
   // A tile reached before keeps its cheaper route. One that gets a cheaper

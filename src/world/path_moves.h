@@ -76,3 +76,5 @@ int32_t path_estimate(const map_posst &a, const map_posst &b);
 // is left from an earlier search and counts as no route.
 bool relax_path_step(worldst &world, const map_posst &neighbour, const map_posst &current, uint32_t flags,
                      bool leap, bool double_level);
+// The same with a step cost the caller priced itself.
+bool relax_path_step_cost(worldst &world, const map_posst &neighbour, const map_posst &current, int32_t step_cost);

@@ -13,6 +13,7 @@
 #include "world/path_moves.h"
 #include "world/path_reach.h"
 #include "world/path_search.h"
+#include "world/path_wagon.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
@@ -391,6 +392,32 @@ TEST_F(path_map, FloodWavesStampStepsAndLeaveTheLastFrontier)
   chained.beyond_reach = [](const map_posst &p) { return p.x > 6; };
   flood_search(world, {5, 5, 0}, 5, WALKER, 0, chained);
   EXPECT_LT((int32_t)map_get_tile_stamp(world, 7, 5, 0), world.tile_stamp_generation);
+}
+
+TEST_F(path_map, AWagonTakesATwoWideCorridorOnlyBetweenRock)
+{
+  // Rock everywhere on level 0 but a corridor at y = 7 and 8.
+  for (int16_t x = 0; x < 16; ++x)
+    for (int16_t y = 0; y < 16; ++y)
+      if (y != 7 && y != 8) set_tile(x, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  wagon_route_costsst costs;
+  EXPECT_FALSE(find_wagon_route(world, {2, 7, 0}, {2, 7, 0}, xs, ys, zs, costs));
+  EXPECT_TRUE(find_wagon_route(world, {2, 7, 0}, {12, 7, 0}, xs, ys, zs, costs));
+  ASSERT_FALSE(xs.empty());
+  EXPECT_EQ(route().front(), (map_posst{2, 7, 0}));
+  EXPECT_EQ(route().back(), (map_posst{12, 7, 0}));
+  // Walls one tile thick with open floor beyond: the footprint is not closed in.
+  for (int16_t x = 0; x < 16; ++x) {
+    set_tile(x, 5, 0, FLOOR);
+    set_tile(x, 10, 0, FLOOR);
+  }
+  world.walk_groups_dirty = true;
+  xs.clear();
+  EXPECT_TRUE(find_wagon_route(world, {2, 7, 0}, {12, 7, 0}, xs, ys, zs, costs));
+  EXPECT_TRUE(xs.empty());
+  int32_t obstacles = 0;
+  EXPECT_TRUE(wagon_blocked_at(world, {5, 7, 0}, {4, 7, 0}, obstacles, false));
 }
 
 }  // namespace
