@@ -420,4 +420,31 @@ TEST_F(path_map, AWagonTakesATwoWideCorridorOnlyBetweenRock)
   EXPECT_TRUE(wagon_blocked_at(world, {5, 7, 0}, {4, 7, 0}, obstacles, false));
 }
 
+TEST_F(path_map, ABlockedPathIsRepairedAFewEntriesAhead)
+{
+  EXPECT_EQ(path_repair_target(1), -1);
+  EXPECT_EQ(path_repair_target(3), 2);
+  EXPECT_EQ(path_repair_target(10), 5);
+  // A straight path east along y = 4 with a wall put on its second entry.
+  std::vector<int16_t> px, py, pz;
+  for (int16_t x = 3; x <= 12; ++x) {
+    px.push_back(x);
+    py.push_back(4);
+    pz.push_back(0);
+  }
+  set_tile(4, 4, 0, WALL);
+  world.walk_groups_dirty = true;
+  EXPECT_EQ(repair_path_ahead(world, 2, 4, 0, WALKER, false, px, py, pz), 0);
+  // The detour leads to entry 5, (8, 4), which then follows itself, and the
+  // rest of the old path stays.
+  size_t i = 0;
+  while (i < px.size() && !(px[i] == 8 && py[i] == 4)) ++i;
+  ASSERT_LT(i + 1, px.size());
+  EXPECT_EQ(px[i + 1], 8);
+  EXPECT_EQ(px.back(), 12);
+  for (size_t j = 0; j < px.size(); ++j) EXPECT_FALSE(px[j] == 4 && py[j] == 4);
+  std::vector<int16_t> one_x{3}, one_y{4}, one_z{0};
+  EXPECT_EQ(repair_path_ahead(world, 2, 4, 0, WALKER, false, one_x, one_y, one_z), -1);
+}
+
 }  // namespace
