@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/errorlog.h"
+#include "core/random.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "world/constructions.h"
 #include "world/environment.h"
+#include "world/flood.h"
 #include "world/map_block.h"
 #include "world/open_list.h"
 #include "world/passability.h"
@@ -15,6 +18,7 @@
 #include "world/standing.h"
 #include "world/tile_flags.h"
 #include "world/tiletype.h"
+#include "world/walk_groups.h"
 #include "world/world.h"
 
 namespace {
@@ -204,4 +208,124 @@ bool find_wagon_route(worldst &world, const map_posst &start, const map_posst &g
         }
   }
   return true;
+}
+
+namespace {
+
+constexpr int32_t RAM_FLOOD_STEP = 1250000;
+constexpr uint32_t DESIG_LIT = 0x4000;
+
+int16_t ground_level(worldst &world, int32_t x, int32_t y)
+{
+  for (int32_t z = 0; z < world.map_size_z; ++z) {
+    const map_posst p{(int16_t)x, (int16_t)y, (int16_t)z};
+    if (!world.get_map_block(p.x, p.y, p.z)) continue;
+    const uint32_t d = get_tile_designation(world, p.x, p.y, p.z);
+    if ((d & DESIG_LIT) && (d & DESIG_OUTSIDE) && plain_stand(world, p)) return (int16_t)z;
+  }
+  return -30000;
+}
+
+bool footprint_floored(worldst &world, const map_posst &c)
+{
+  for (int32_t dx = -1; dx <= 1; ++dx)
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      const map_posst f = shifted(c, dx, dy, 0);
+      if (!tile_has_vehicle_floor(world, f) || !plain_stand(world, f)) return false;
+    }
+  return true;
+}
+
+bool draw_is_low() { return mt_genrand() % 2147483647u < 1073741824u; }
+
+}  // namespace
+
+int32_t evaluate_battering_ram_access(worldst &world, int32_t group)
+{
+  const int32_t mark = start_flood(world, RAM_FLOOD_STEP);
+  point_bufferst &buffer = world.path_state.points();
+  int cur = 0, next = 1;
+  buffer.count[cur] = 0;
+  const int32_t w = world.map_size_x, h = world.map_size_y;
+  auto seed = [&](int32_t x, int32_t y) {
+    const int16_t z = ground_level(world, x, y);
+    if (z == -30000) return;
+    const map_posst p{(int16_t)x, (int16_t)y, z};
+    if (group != -1 && (int32_t)get_walk_group(world, p.x, p.y, p.z) != group) return;
+    if (!footprint_floored(world, p) || buffer.count[cur] >= POINT_BUFFER_SIZE) return;
+    buffer.entries[cur][buffer.count[cur]++] = p;
+    map_set_tile_stamp(world, p.x, p.y, p.z, (uint32_t)mark);
+  };
+  for (int32_t row : {1, h - 2})
+    for (int32_t x = 1; x <= w - 2; ++x) seed(x, row);
+  for (int32_t column : {1, w - 2})
+    for (int32_t y = 1; y <= h - 2; ++y) seed(column, y);
+  uint32_t wave = (uint32_t)mark + 1;
+  static constexpr int8_t SIDES[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+  while (buffer.count[cur] > 0) {
+    int32_t &added = buffer.count[next];
+    added = 0;
+    for (int32_t i = 0; i < buffer.count[cur] && added < POINT_BUFFER_SIZE; ++i) {
+      const map_posst at = buffer.entries[cur][i];
+      for (const auto &side : SIDES)
+        for (int32_t dz : {0, 1, -1}) {
+          const map_posst n = shifted(at, side[0], side[1], dz);
+          if (!world.get_map_block(n.x, n.y, n.z)) continue;
+          if ((int32_t)map_get_tile_stamp(world, n.x, n.y, n.z) >= mark) continue;
+          int32_t obstacles = 0;
+          if (wagon_blocked_at(world, n, at, obstacles, true) || added >= POINT_BUFFER_SIZE) continue;
+          map_set_tile_stamp(world, n.x, n.y, n.z, wave);
+          buffer.entries[next][added++] = n;
+        }
+      if (added >= POINT_BUFFER_SIZE) errorlog_write("Evaluate Battering Ram Access Overflow");
+    }
+    std::swap(cur, next);
+    ++wave;
+  }
+  return mark;
+}
+
+void plan_battering_ram_entry(worldst &world, const map_posst &pos, std::vector<int16_t> &xs,
+                              std::vector<int16_t> &ys, std::vector<int16_t> &zs)
+{
+  const int32_t w = world.map_size_x, h = world.map_size_y;
+  int32_t steps = 10, dx = 0, dy = 0;
+  const bool west = pos.x <= 1, east = pos.x >= w - 2, north = pos.y <= 1, south = pos.y >= h - 2;
+  if ((west || east) && (north || south)) {
+    steps = 5;
+    if (draw_is_low()) dy = north ? 1 : -1;
+    else dx = west ? 1 : -1;
+  } else if (west) {
+    dx = 1;
+  } else if (east) {
+    dx = -1;
+  } else if (north) {
+    dy = 1;
+  } else if (south) {
+    dy = -1;
+  } else {
+    const bool along_y = draw_is_low();
+    const int32_t sign = (mt_genrand() % 2147483647u) & (1u << 30) ? 1 : -1;
+    (along_y ? dy : dx) = sign;
+  }
+  auto append = [&](const map_posst &p) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+    zs.push_back(p.z);
+  };
+  map_posst at = pos;
+  append(at);
+  for (int32_t i = 0; i < steps; ++i) {
+    bool moved = false;
+    for (int32_t dz : {0, 1, -1}) {
+      const map_posst n = shifted(at, dx, dy, dz);
+      int32_t obstacles = 0;
+      if (wagon_blocked_at(world, n, at, obstacles, true)) continue;
+      append(n);
+      at = n;
+      moved = true;
+      break;
+    }
+    if (!moved) return;
+  }
 }

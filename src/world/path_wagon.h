@@ -37,3 +37,17 @@ bool tile_has_vehicle_floor(worldst &world, const map_posst &p);
 // with the vectors (start first, goal last) filled only when a route exists.
 bool find_wagon_route(worldst &world, const map_posst &start, const map_posst &goal, std::vector<int16_t> &xs,
                       std::vector<int16_t> &ys, std::vector<int16_t> &zs, const wagon_route_costsst &costs);
+
+// Marks every tile a battering ram could reach from the map's border: the
+// seeds are the ground-level border tiles (of walk group `group`, or any
+// with -1) whose whole footprint has floor, and the flood crosses what the
+// footprint test lets through, counting obstacles rather than stopping at
+// them. A reached tile's flood stamp (`map_get_tile_stamp`) is at or above
+// the answered generation until the next search or flood moves it.
+int32_t evaluate_battering_ram_access(worldst &world, int32_t group);
+// A short straight route for a ram at `pos`, its position first: inward
+// from the border (5 steps from a corner, 10 from an edge), else 10 steps in
+// a random axis direction; each step on the same level if the footprint
+// allows, else one up, else one down; it ends where all three are blocked.
+void plan_battering_ram_entry(worldst &world, const map_posst &pos, std::vector<int16_t> &xs,
+                              std::vector<int16_t> &ys, std::vector<int16_t> &zs);

@@ -447,4 +447,30 @@ TEST_F(path_map, ABlockedPathIsRepairedAFewEntriesAhead)
   EXPECT_EQ(repair_path_ahead(world, 2, 4, 0, WALKER, false, one_x, one_y, one_z), -1);
 }
 
+TEST_F(path_map, ARamFloodsFromBorderSeedsAndWallsAtTheBorderGiveNone)
+{
+  for (int16_t x = 0; x < 16; ++x)
+    for (int16_t y = 0; y < 16; ++y) designation(x, y, 0) |= 0x4000 | DESIG_OUTSIDE;  // lit, outside
+  world.walk_groups_dirty = true;
+  const int32_t mark = evaluate_battering_ram_access(world, -1);
+  EXPECT_GE((int32_t)map_get_tile_stamp(world, 8, 8, 0), mark);
+  // Rock along the outer ring leaves no footprint room at the border.
+  for (int16_t i = 0; i < 16; ++i) {
+    set_tile(i, 0, 0, WALL);
+    set_tile(i, 15, 0, WALL);
+    set_tile(0, i, 0, WALL);
+    set_tile(15, i, 0, WALL);
+  }
+  world.walk_groups_dirty = true;
+  const int32_t second = evaluate_battering_ram_access(world, -1);
+  EXPECT_GT(second, mark);
+  EXPECT_LT((int32_t)map_get_tile_stamp(world, 8, 8, 0), second);
+  // A ram at the west edge plans ten steps straight east.
+  std::vector<int16_t> rx, ry, rz;
+  plan_battering_ram_entry(world, {1, 8, 0}, rx, ry, rz);
+  ASSERT_EQ(rx.size(), 11u);
+  EXPECT_EQ(rx.front(), 1);
+  for (size_t i = 1; i < rx.size(); ++i) EXPECT_EQ(rx[i], rx[i - 1] + 1);
+}
+
 }  // namespace
