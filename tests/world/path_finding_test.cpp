@@ -10,6 +10,7 @@
 #include "world/line_of_sight.h"
 #include "world/open_list.h"
 #include "world/path_astar.h"
+#include "world/path_invader.h"
 #include "world/path_moves.h"
 #include "world/path_reach.h"
 #include "world/path_search.h"
@@ -471,6 +472,32 @@ TEST_F(path_map, ARamFloodsFromBorderSeedsAndWallsAtTheBorderGiveNone)
   ASSERT_EQ(rx.size(), 11u);
   EXPECT_EQ(rx.front(), 1);
   for (size_t i = 1; i < rx.size(); ++i) EXPECT_EQ(rx[i], rx[i - 1] + 1);
+}
+
+TEST_F(path_map, InvadersDigThroughRockOnlyWhenAllowed)
+{
+  for (int16_t y = 0; y < 16; ++y) set_tile(7, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  invader_groupst miners;
+  miners.abilities.miner = true;
+  invader_settingsst settings;
+  settings.may_dig = false;
+  EXPECT_TRUE(find_invader_route(world, {2, 4, 0}, {12, 4, 0}, xs, ys, zs, miners, settings));
+  EXPECT_TRUE(xs.empty());  // the wall closes the level
+  settings.may_dig = true;
+  xs.clear(), ys.clear(), zs.clear();
+  EXPECT_TRUE(find_invader_route(world, {2, 4, 0}, {12, 4, 0}, xs, ys, zs, miners, settings));
+  ASSERT_FALSE(xs.empty());
+  EXPECT_EQ(route().back(), (map_posst{12, 4, 0}));
+  EXPECT_TRUE(classify_invader_route(world, xs, ys, zs) & INVADER_ROUTE_DIGS);
+  // A group that arrived too recently digs along its level but not up or down.
+  miners.has_record = true;
+  settings.vertical_dig_delay_days = 5;
+  miners.days_since_arrival = 2;
+  EXPECT_EQ(invader_movement_word(miners, settings) & INVADER_DIG_VERTICAL, 0u);
+  EXPECT_TRUE(invader_movement_word(miners, settings) & INVADER_DIG_LEVEL);
+  miners.has_record = false;
+  EXPECT_TRUE(invader_movement_word(miners, settings) & INVADER_DIG_VERTICAL);
 }
 
 }  // namespace
