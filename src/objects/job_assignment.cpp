@@ -10,6 +10,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_skill.h"
 #include "units/unit.h"
 #include "world/environment.h"
 #include "world/block_square_events.h"
@@ -322,6 +323,7 @@ void handle_job_applications(worldst &world)
         continue;
       }
       const map_posst r = building_centre(*building);
+      const int16_t skill = get_job_skill(job, true);
       const bool busy_ok_type = type_in(t, {15, 93, 178, 179, 197});
       int32_t type_term = 0;
       switch (t) {
@@ -345,7 +347,8 @@ void handle_job_applications(worldst &world)
           continue;
         const int32_t s = base_score(w, posting, r);
         if (s < 0) continue;
-        offer(w, posting, s + type_term + occupation_term(u, 1000, 5000) + child_bonus(u));
+        const int32_t skill_term = skill == -1 ? 0 : (u.get_effective_skill(skill) + 1) * (t == 92 ? 40000 : 20000);
+        offer(w, posting, s + skill_term + type_term + occupation_term(u, 1000, 5000) + child_bonus(u));
       }
     }
   }
