@@ -72,6 +72,8 @@ struct job_item_requirementst {
   int32_t reaction_id = -1;
   int16_t has_tool_use = -1;
   int32_t item_selector = -1;
+  int32_t color = -1;  // colour index the item must carry; for a dye the dye's colour
+  uint32_t detail_flags = 0;  // bit 0: the requirement leaves a detail to choose
 };
 
 // World item list numbers the requirements name besides the kind lists.
