@@ -86,6 +86,23 @@ enum : uint32_t {
 
 inline constexpr int JOB_FLAG_QUALITY_SHIFT = 11;
 
+// Bits of `jobst::material_category`: the class of material a job works.
+enum : uint32_t {
+  JOB_MATERIAL_PLANT = 1u << 0,
+  JOB_MATERIAL_WOOD = 1u << 1,
+  JOB_MATERIAL_CLOTH = 1u << 2,
+  JOB_MATERIAL_SILK = 1u << 3,
+  JOB_MATERIAL_LEATHER = 1u << 4,
+  JOB_MATERIAL_BONE = 1u << 5,
+  JOB_MATERIAL_SHELL = 1u << 6,
+  JOB_MATERIAL_WOOD_2 = 1u << 7,  // named as wood; the tables read the first bit
+  JOB_MATERIAL_SOAP = 1u << 8,
+  JOB_MATERIAL_TOOTH = 1u << 9,
+  JOB_MATERIAL_HORN = 1u << 10,
+  JOB_MATERIAL_PEARL = 1u << 11,
+  JOB_MATERIAL_YARN = 1u << 12,
+};
+
 // One attached item. Role 6 only refers to the item: it is not claimed.
 inline constexpr int32_t JOB_ITEM_ROLE_REFERENCE = 6;
 struct job_item_linkst {

@@ -24,17 +24,13 @@ namespace {
 
 constexpr uint32_t B(int n) { return 1u << n; }
 
-// Material-category bits.
-constexpr uint32_t CAT_PLANT = B(0), CAT_WOOD = B(1), CAT_CLOTH = B(2), CAT_SILK = B(3), CAT_LEATHER = B(4),
-                   CAT_BONE = B(5), CAT_SHELL = B(6), CAT_SOAP = B(8), CAT_TOOTH = B(9), CAT_HORN = B(10),
-                   CAT_PEARL = B(11), CAT_YARN = B(12);
 
 // Built-in material types.
 constexpr int16_t MAT_GLASS_GREEN = 3, MAT_GLASS_CRYSTAL = 5, MAT_COAL = 7, MAT_POTASH = 8, MAT_ASH = 9,
                   MAT_PEARLASH = 10;
 
-bool in(int16_t t, std::initializer_list<int16_t> list) { return std::find(list.begin(), list.end(), t) != list.end(); }
-bool in_range(int16_t t, int16_t a, int16_t b) { return t >= a && t <= b; }
+bool type_is(int16_t t, std::initializer_list<int16_t> list) { return std::find(list.begin(), list.end(), t) != list.end(); }
+bool type_between(int16_t t, int16_t a, int16_t b) { return t >= a && t <= b; }
 
 struct builderst {
   std::vector<job_item_requirementst *> &list;
@@ -86,9 +82,9 @@ struct builderst {
 
 bool material_products_type(int16_t t)
 {
-  return in_range(t, 67, 83) || in_range(t, 96, 102) || in_range(t, 116, 127) ||
-         in(t, {129, 131, 132, 133, 139, 140, 193, 198, 199, 210, 216, 245}) || in_range(t, 201, 204) ||
-         in_range(t, 230, 237);
+  return type_between(t, 67, 83) || type_between(t, 96, 102) || type_between(t, 116, 127) ||
+         type_is(t, {129, 131, 132, 133, 139, 140, 193, 198, 199, 210, 216, 245}) || type_between(t, 201, 204) ||
+         type_between(t, 230, 237);
 }
 
 // The material size of the definition the job makes, 0 without one.
@@ -132,20 +128,20 @@ void material_products(builderst &b)
       else b.with_material(wood);
     }
   }
-  if (cat & CAT_WOOD) b.with_material(b.add(ITEM_TYPE_WOOD));
-  for (uint32_t thread_bit : {CAT_SILK, CAT_YARN})
+  if (cat & JOB_MATERIAL_WOOD) b.with_material(b.add(ITEM_TYPE_WOOD));
+  for (uint32_t thread_bit : {JOB_MATERIAL_SILK, JOB_MATERIAL_YARN})
     if (cat & thread_bit) {
       job_item_requirementst &r = b.with_material(b.add(ITEM_TYPE_THREAD));
-      r.flags2 = (thread_bit == CAT_SILK ? B(15) : B(31)) | b.dyed_bit();
+      r.flags2 = (thread_bit == JOB_MATERIAL_SILK ? B(15) : B(31)) | b.dyed_bit();
       r.quantity = 10000;
       r.min_dimension = 10000;
     }
-  if (cat & CAT_SOAP) {
+  if (cat & JOB_MATERIAL_SOAP) {
     job_item_requirementst &r = b.add(ITEM_TYPE_BAR);
     if (any_index) r.flags2 |= B(24);
     else b.with_material(r);
   }
-  if (cat & CAT_CLOTH) {
+  if (cat & JOB_MATERIAL_CLOTH) {
     job_item_requirementst &r = b.add(ITEM_TYPE_CLOTH);
     if (any_index) r.flags2 |= B(14);
     else b.with_material(r);
@@ -153,18 +149,18 @@ void material_products(builderst &b)
     r.quantity = 10000;
     r.min_dimension = 10000;
   }
-  if (cat & CAT_LEATHER) b.add(ITEM_TYPE_SKIN_TANNED).mat_index = a.mat_index;
-  const std::pair<uint32_t, uint32_t> BODY[] = {{CAT_SHELL, B(18)}, {CAT_TOOTH, B(26)}, {CAT_HORN, B(20)},
-                                                {CAT_PEARL, B(21)}};
+  if (cat & JOB_MATERIAL_LEATHER) b.add(ITEM_TYPE_SKIN_TANNED).mat_index = a.mat_index;
+  const std::pair<uint32_t, uint32_t> BODY[] = {{JOB_MATERIAL_SHELL, B(18)}, {JOB_MATERIAL_TOOTH, B(26)}, {JOB_MATERIAL_HORN, B(20)},
+                                                {JOB_MATERIAL_PEARL, B(21)}};
   for (const auto &[bit, flag2] : BODY)
     if (cat & bit) {
       job_item_requirementst &r = b.body_material(flag2);
       if (!any_index) b.with_material(r);
     }
-  if (cat & CAT_BONE) {
+  if (cat & JOB_MATERIAL_BONE) {
     job_item_requirementst &r = b.body_material(B(17));
     if (!any_index) b.with_material(r);
-    r.quantity = (in(t, {80, 82, 96, 101, 116, 117, 129}) || in_range(t, 230, 237)) ? 1 : 3;
+    r.quantity = (type_is(t, {80, 82, 96, 101, 116, 117, 129}) || type_between(t, 230, 237)) ? 1 : 3;
   }
   if (flag(MATERIAL_FLAG_IS_GLASS)) {
     if (a.mat_type != MAT_GLASS_CRYSTAL) b.listed(81, B(23));
@@ -178,25 +174,25 @@ void material_products(builderst &b)
                         inorganics[(size_t)a.mat_index] &&
                         inorganics[(size_t)a.mat_index]->flags.is_set(INORGANIC_WAFERS);
     const int32_t size = definition_material_size(t, a.item_subtype);
-    const bool sized = in(t, {96, 100, 101, 102, 116, 117, 118, 140, 216});
+    const bool sized = type_is(t, {96, 100, 101, 102, 116, 117, 118, 140, 216});
     if (wafers) {
       int32_t g = 1;
-      if (in_range(t, 67, 73) || in_range(t, 75, 79) || in(t, {97, 125, 193, 198, 199, 201, 202, 210})) g = 9;
-      else if (in(t, {74, 124, 126, 139, 204})) g = 3;
-      else if (in(t, {80, 120, 133})) g = 4;
+      if (type_between(t, 67, 73) || type_between(t, 75, 79) || type_is(t, {97, 125, 193, 198, 199, 201, 202, 210})) g = 9;
+      else if (type_is(t, {74, 124, 126, 139, 204})) g = 3;
+      else if (type_is(t, {80, 120, 133})) g = 4;
       else if (t == 119) g = 6;
-      else if (in(t, {131, 132, 203})) g = 2;
+      else if (type_is(t, {131, 132, 203})) g = 2;
       else if (sized) g = size;
       g = std::max(g, 1);
       // Backpacks and quivers are woven from the metal's wafers as cloth.
-      const bool cloth = in(t, {131, 132});
+      const bool cloth = type_is(t, {131, 132});
       job_item_requirementst &r = b.with_material(b.add(cloth ? ITEM_TYPE_CLOTH : ITEM_TYPE_BAR));
       r.quantity = g * (cloth ? 10000 : 150);
       r.min_dimension = cloth ? 10000 : 150;
     } else {
       int32_t h = 3;
-      if (in_range(t, 80, 83) || in_range(t, 120, 124) || in(t, {126, 127, 129, 131, 132, 139}) ||
-          in_range(t, 230, 237))
+      if (type_between(t, 80, 83) || type_between(t, 120, 124) || type_is(t, {126, 127, 129, 131, 132, 139}) ||
+          type_between(t, 230, 237))
         h = 1;
       else if (sized)
         h = size / 3;
@@ -290,7 +286,7 @@ void make_job_item_requirements(std::vector<job_item_requirementst *> &list, con
       job_item_requirementst &r = b.add(ITEM_TYPE_THREAD);
       r.mat_type = a.mat_type;
       r.flags1 = B(6);
-      r.flags2 = (cat & CAT_YARN) ? B(31) : (cat & CAT_PLANT) ? B(14) : (cat & CAT_SILK) ? B(15) : 0;
+      r.flags2 = (cat & JOB_MATERIAL_YARN) ? B(31) : (cat & JOB_MATERIAL_PLANT) ? B(14) : (cat & JOB_MATERIAL_SILK) ? B(15) : 0;
       if (a.item_category) r.flags2 |= B(2);
       r.quantity = 15000;
       r.min_dimension = 15000;
@@ -298,16 +294,16 @@ void make_job_item_requirements(std::vector<job_item_requirementst *> &list, con
     }
     case 128: b.listed(21, B(4), B(19) | B(25)); break;
     case 130: {
-      for (uint32_t f2 : {(cat & CAT_BONE) ? B(17) : 0u, (cat & CAT_SHELL) ? B(18) : 0u,
-                          (cat & CAT_TOOTH) ? B(26) : 0u, (cat & CAT_HORN) ? B(20) : 0u,
-                          (cat & CAT_PEARL) ? B(21) : 0u})
+      for (uint32_t f2 : {(cat & JOB_MATERIAL_BONE) ? B(17) : 0u, (cat & JOB_MATERIAL_SHELL) ? B(18) : 0u,
+                          (cat & JOB_MATERIAL_TOOTH) ? B(26) : 0u, (cat & JOB_MATERIAL_HORN) ? B(20) : 0u,
+                          (cat & JOB_MATERIAL_PEARL) ? B(21) : 0u})
         if (f2) b.body_material(f2);
       b.listed(1, B(0));
       break;
     }
     case 134:
       b.add(ITEM_TYPE_WOOD);
-      if (!(cat & CAT_WOOD)) b.with_material(b.add(ITEM_TYPE_BALLISTAARROWHEAD));
+      if (!(cat & JOB_MATERIAL_WOOD)) b.with_material(b.add(ITEM_TYPE_BALLISTAARROWHEAD));
       break;
     case 135:
     case 142: {
@@ -345,14 +341,14 @@ void make_job_item_requirements(std::vector<job_item_requirementst *> &list, con
       break;
     case 192:
       b.listed(1, B(10), B(3));
-      if (cat & CAT_LEATHER) {
+      if (cat & JOB_MATERIAL_LEATHER) {
         b.add(ITEM_TYPE_SKIN_TANNED).mat_index = a.mat_index;
       } else {
         job_item_requirementst &r = b.with_material(b.add(ITEM_TYPE_CLOTH));
         uint32_t f2 = 0;
-        if (cat & CAT_CLOTH) f2 = B(14);
-        if (cat & CAT_SILK) f2 = B(15);
-        if (cat & CAT_YARN) f2 = B(31);
+        if (cat & JOB_MATERIAL_CLOTH) f2 = B(14);
+        if (cat & JOB_MATERIAL_SILK) f2 = B(15);
+        if (cat & JOB_MATERIAL_YARN) f2 = B(31);
         r.flags2 = f2 | b.dyed_bit();
         r.quantity = 10000;
         r.min_dimension = 10000;
@@ -442,7 +438,7 @@ void make_job_products(std::vector<job_item_requirementst *> &list, const job_re
     case 128: b.listed(80, 0).item_type = ITEM_TYPE_TOTEM; break;
     case 134: {
       job_item_requirementst &r = b.add(ITEM_TYPE_SIEGEAMMO);
-      if (a.material_category & CAT_WOOD) r.flags1 = B(14);
+      if (a.material_category & JOB_MATERIAL_WOOD) r.flags1 = B(14);
       else b.with_material(r);
       break;
     }

@@ -18,14 +18,8 @@
 
 namespace {
 
-// Material-category bits.
-enum : uint32_t {
-  CAT_PLANT = 1u << 0, CAT_WOOD = 1u << 1, CAT_CLOTH = 1u << 2, CAT_SILK = 1u << 3, CAT_LEATHER = 1u << 4,
-  CAT_BONE = 1u << 5, CAT_SHELL = 1u << 6, CAT_TOOTH = 1u << 9, CAT_HORN = 1u << 10, CAT_PEARL = 1u << 11,
-  CAT_YARN = 1u << 12,
-};
-constexpr uint32_t CAT_BONE_LIKE = CAT_BONE | CAT_SHELL | CAT_TOOTH | CAT_HORN | CAT_PEARL;
-constexpr uint32_t CAT_SOFT = CAT_PLANT | CAT_CLOTH | CAT_SILK | CAT_YARN;
+constexpr uint32_t CAT_BONE_LIKE = JOB_MATERIAL_BONE | JOB_MATERIAL_SHELL | JOB_MATERIAL_TOOTH | JOB_MATERIAL_HORN | JOB_MATERIAL_PEARL;
+constexpr uint32_t CAT_SOFT = JOB_MATERIAL_PLANT | JOB_MATERIAL_CLOTH | JOB_MATERIAL_SILK | JOB_MATERIAL_YARN;
 
 // Skills by number.
 enum : int16_t {
@@ -118,8 +112,8 @@ int16_t furniture_skill(const material_factsst &m, uint32_t cat, int16_t inorgan
 {
   if (m.glass) return SK_GLASSMAKER;
   if (!m.inorganic) {
-    if (cat & CAT_LEATHER) return SK_LEATHERWORK;
-    if ((cat & CAT_WOOD) || (!m.plant && !(cat & CAT_SOFT))) return SK_CARPENTRY;
+    if (cat & JOB_MATERIAL_LEATHER) return SK_LEATHERWORK;
+    if ((cat & JOB_MATERIAL_WOOD) || (!m.plant && !(cat & CAT_SOFT))) return SK_CARPENTRY;
     return SK_CLOTHESMAKING;
   }
   return m.metal ? SK_FORGE_FURNITURE : inorganic_stone;
@@ -145,8 +139,8 @@ int16_t get_job_skill(int16_t t, int16_t item_subtype, int16_t mat_type, int32_t
     if (m.glass) return SK_GLASSMAKER;
     if (!m.inorganic) {
       if (cat & CAT_BONE_LIKE) return SK_BONECARVE;
-      if (cat & CAT_LEATHER) return SK_LEATHERWORK;
-      if (cat & CAT_WOOD) return SK_WOODCRAFT;
+      if (cat & JOB_MATERIAL_LEATHER) return SK_LEATHERWORK;
+      if (cat & JOB_MATERIAL_WOOD) return SK_WOODCRAFT;
       if (m.plant || (cat & CAT_SOFT)) return SK_CLOTHESMAKING;
       return SK_WOODCRAFT;
     }
@@ -163,22 +157,22 @@ int16_t get_job_skill(int16_t t, int16_t item_subtype, int16_t mat_type, int32_t
   if (in_range(t, 100, 102) || in_range(t, 116, 118) || in(t, {131, 132, 192})) {
     if (m.metal) return SK_FORGE_ARMOR;
     if (m.glass) return SK_GLASSMAKER;
-    if (cat & CAT_WOOD) return SK_CARPENTRY;
+    if (cat & JOB_MATERIAL_WOOD) return SK_CARPENTRY;
     if (cat & CAT_BONE_LIKE) return SK_BONECARVE;
-    if (cat & CAT_LEATHER) return SK_LEATHERWORK;
+    if (cat & JOB_MATERIAL_LEATHER) return SK_LEATHERWORK;
     return SK_CLOTHESMAKING;
   }
   if (t == 129) {
-    if (!m.inorganic) return m.glass ? SK_GLASSMAKER : (cat & CAT_BONE) ? SK_BONECARVE : SK_WOODCRAFT;
+    if (!m.inorganic) return m.glass ? SK_GLASSMAKER : (cat & JOB_MATERIAL_BONE) ? SK_BONECARVE : SK_WOODCRAFT;
     return m.metal ? SK_FORGE_WEAPON : SK_STONECRAFT;
   }
   if (in(t, {133, 140})) {
-    if (m.plant || (cat & (CAT_PLANT | CAT_WOOD | CAT_CLOTH))) return SK_CARPENTRY;
+    if (m.plant || (cat & (JOB_MATERIAL_PLANT | JOB_MATERIAL_WOOD | JOB_MATERIAL_CLOTH))) return SK_CARPENTRY;
     if (m.glass) return SK_GLASSMAKER;
     if (m.inorganic) return m.metal ? SK_FORGE_WEAPON : SK_STONECRAFT;
     // Neither inorganic nor plant: the nearest rows of the crafts.
     if (cat & CAT_BONE_LIKE) return SK_BONECARVE;
-    if (cat & CAT_LEATHER) return SK_LEATHERWORK;
+    if (cat & JOB_MATERIAL_LEATHER) return SK_LEATHERWORK;
     return SK_WOODCRAFT;
   }
   if (t == 216) {
@@ -187,8 +181,8 @@ int16_t get_job_skill(int16_t t, int16_t item_subtype, int16_t mat_type, int32_t
     if (m.glass) return SK_GLASSMAKER;
     if (!m.inorganic) {
       if (cat & CAT_BONE_LIKE) return SK_BONECARVE;
-      if (cat & CAT_LEATHER) return SK_LEATHERWORK;
-      if (cat & CAT_WOOD) return furniture ? SK_CARPENTRY : SK_WOODCRAFT;
+      if (cat & JOB_MATERIAL_LEATHER) return SK_LEATHERWORK;
+      if (cat & JOB_MATERIAL_WOOD) return furniture ? SK_CARPENTRY : SK_WOODCRAFT;
       if (m.plant || (cat & CAT_SOFT)) return SK_CLOTHESMAKING;
       return SK_WOODCRAFT;
     }

@@ -11,6 +11,7 @@
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "objects/job_item.h"
+#include "objects/job_item_search.h"
 #include "world/world.h"
 
 namespace {
@@ -158,4 +159,29 @@ TEST_F(JobItems, ItemFlagsStandOnlyWhereTheCriteriaAskForThem)
   // Items out of play never match.
   plain.flags |= ITEM_FLAG_REMOVED;
   EXPECT_FALSE(job_item_matches_item(item_match_criteriast(), plain));
+}
+
+TEST_F(JobItems, TheNearestLooseItemIsFoundAndTiesGoToTheListsEnd)
+{
+  test_itemst near_a(BOULDER, 0, 1), near_b(BOULDER, 0, 1), far(BOULDER, 0, 1), claimed(BOULDER, 0, 1);
+  const struct {
+    test_itemst *item;
+    int16_t x;
+  } placed[] = {{&far, 40}, {&near_a, 5}, {&near_b, 5}, {&claimed, 1}};
+  std::vector<itemst *> &list = *world.items.list(item_type_list_number(BOULDER));
+  for (const auto &p : placed) {
+    p.item->pos = {p.x, 0, 0};
+    p.item->flags |= ITEM_FLAG_ON_GROUND;
+    list.push_back(p.item);
+  }
+  claimed.flags |= ITEM_FLAG_CLAIMED;  // held by a job that is not storing it
+  item_match_criteriast c;
+  c.item_type = BOULDER;
+  c.candidates = item_type_list_number(BOULDER);
+  c.origin_x = 0, c.origin_y = 0, c.origin_z = 0;
+  EXPECT_EQ(find_nearest_item(c), &near_b);
+  c.mat_index = 0;
+  c.use_mat_index = true;  // iron boulders: none
+  EXPECT_EQ(find_nearest_item(c), nullptr);
+  list.clear();
 }
