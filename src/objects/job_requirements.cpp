@@ -34,7 +34,7 @@ bool type_between(int16_t t, int16_t a, int16_t b) { return t >= a && t <= b; }
 
 struct builderst {
   std::vector<job_item_requirementst *> &list;
-  const job_requirement_argsst &a;
+  const job_fieldsst &a;
 
   job_item_requirementst &add(int16_t item_type)
   {
@@ -108,7 +108,7 @@ int32_t definition_material_size(int16_t t, int16_t subtype)
 
 void material_products(builderst &b)
 {
-  const job_requirement_argsst &a = b.a;
+  const job_fieldsst &a = b.a;
   const int16_t t = a.job_type;
   const uint32_t cat = a.material_category;
   const bool any_index = a.mat_index == -1;
@@ -214,7 +214,7 @@ bool building_is_magma_powered(const buildingst *building)
   return (type == 5 && sub >= 4 && sub <= 6) || (type == 13 && sub == 6);
 }
 
-void make_job_item_requirements(std::vector<job_item_requirementst *> &list, const job_requirement_argsst &a)
+void make_job_item_requirements(std::vector<job_item_requirementst *> &list, const job_fieldsst &a)
 {
   for (job_item_requirementst *r : list) delete r;
   list.clear();
@@ -389,24 +389,11 @@ void make_job_item_requirements(std::vector<job_item_requirementst *> &list, con
 void make_item_requirements(jobst &job, bool including_moods)
 {
   if (!including_moods && job.job_type >= 53 && job.job_type <= 65) return;
-  job_requirement_argsst a;
-  a.job_type = job.job_type;
-  a.item_type = job.item_type;
-  a.item_subtype = job.item_subtype;
-  a.mat_type = job.mat_type;
-  a.mat_index = job.mat_index;
-  a.reaction_name = job.reaction_name;
-  a.material_category = job.material_category;
-  a.item_category = job.item_category;
-  a.spec_id = job.spec_id;
-  a.building = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
-  a.art_spec_kind = job.art_spec_kind;
-  a.art_spec_id = job.art_spec_id;
-  a.art_spec_subid = job.art_spec_subid;
+  const job_fieldsst a = job.fields();
   make_job_item_requirements(job.job_items, a);
 }
 
-void make_job_products(std::vector<job_item_requirementst *> &list, const job_requirement_argsst &a)
+void make_job_products(std::vector<job_item_requirementst *> &list, const job_fieldsst &a)
 {
   static constexpr std::pair<int16_t, int16_t> PRODUCT_TYPES[] = {
       {67, 6},   {68, 7},   {69, 8},   {70, 9},   {71, 21},  {72, 20},  {73, 30},  {74, 31},  {75, 32},

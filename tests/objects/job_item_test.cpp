@@ -11,6 +11,7 @@
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "objects/job_item.h"
+#include "objects/job.h"
 #include "objects/job_item_search.h"
 #include "world/world.h"
 
@@ -184,4 +185,29 @@ TEST_F(JobItems, TheNearestLooseItemIsFoundAndTiesGoToTheListsEnd)
   c.use_mat_index = true;  // iron boulders: none
   EXPECT_EQ(find_nearest_item(c), nullptr);
   list.clear();
+}
+
+TEST_F(JobItems, MakingJobsAreNamedByTheirMaterial)
+{
+  struct casest {
+    int16_t type, mat_type;
+    int32_t mat_index;
+    uint32_t category;
+    const char *name;
+  } cases[] = {
+      {70, 0, 1, 0, "Make granite throne"},    {71, 0, 0, 0, "Make iron sarcophagus"},
+      {69, 0, 1, 0, "Make granite bed"},       {69, 420, -1, 0, "Make bed"},
+      {80, 0, 1, 0, "Make four granite blocks"}, {80, 0, 0, 0, "Make iron blocks"},
+      {122, 0, 0, 0, "Forge three iron goblets"}, {72, 0, 1, 0, "Make granite table"},
+  };
+  std::string name;
+  for (const casest &c : cases) {
+    job_fieldsst f;
+    f.job_type = c.type;
+    f.mat_type = c.mat_type;
+    f.mat_index = c.mat_index;
+    f.material_category = c.category;
+    make_job_name(name, f, nullptr);
+    EXPECT_EQ(name, c.name) << c.type;
+  }
 }

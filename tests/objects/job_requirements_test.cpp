@@ -37,7 +37,7 @@ struct job_requirements : ::testing::Test {
   }
   void make(int16_t type, int16_t mat_type, int32_t mat_index, uint32_t category = 0)
   {
-    job_requirement_argsst a;
+    job_fieldsst a;
     a.job_type = type;
     a.mat_type = mat_type;
     a.mat_index = mat_index;
@@ -99,7 +99,7 @@ TEST_F(job_requirements, MealsAndTypesWithoutRequirements)
 
 TEST_F(job_requirements, ProductsNameTheMadeItem)
 {
-  job_requirement_argsst a;
+  job_fieldsst a;
   a.job_type = 70;
   a.mat_type = 0;
   a.mat_index = 1;
