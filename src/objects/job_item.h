@@ -79,6 +79,9 @@ struct job_item_requirementst {
   int32_t item_selector = -1;
   int32_t color = -1;  // colour index the item must carry; for a dye the dye's colour
   uint32_t detail_flags = 0;  // bit 0: the requirement leaves a detail to choose
+  // Kept with the record in the saved form; read by nothing.
+  int16_t kept_short = -1;
+  int32_t kept_int_a = -1, kept_int_b = 0;
 };
 
 // World item list numbers the requirements name besides the kind lists.

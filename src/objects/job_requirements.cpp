@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/compressed_file.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_tool.h"
@@ -446,4 +447,66 @@ void make_job_products(std::vector<job_item_requirementst *> &list, const job_fi
     case 243: b.listed(80, B(4), B(0)).color = a.mat_index; break;
     default: break;
   }
+}
+
+namespace {
+
+constexpr int32_t VERSION_REQUIREMENT_COLOR = 3018;
+
+bool write_requirement(const job_item_requirementst &r, compressed_filest &f)
+{
+  return f.write_int16(r.item_type) && f.write_int16(r.item_subtype) && f.write_int16(r.mat_type) &&
+         f.write_int32(r.mat_index) && f.write_int32((int32_t)r.flags1) && f.write_int32(r.quantity) &&
+         f.write_int16((int16_t)r.item_list) && f.write_int32((int32_t)r.flags2) && f.write_int32((int32_t)r.flags3) &&
+         f.write_int32((int32_t)r.flags4) && f.write_int32((int32_t)r.flags5) && f.write_int32(r.metal_ore) &&
+         f.write_string(r.reaction_class) && f.write_string(r.has_material_reaction_product) &&
+         f.write_int32(r.min_dimension) && f.write_int32(r.reagent_index) && f.write_int_vector(r.contains) &&
+         f.write_int32(r.reaction_id) && f.write_int16(r.has_tool_use) && f.write_int32(r.color) &&
+         f.write_int32((int32_t)r.detail_flags) && f.write_int16(r.kept_short) && f.write_int32(r.kept_int_a) &&
+         f.write_int32(r.kept_int_b);
+}
+
+bool read_requirement(job_item_requirementst &r, compressed_filest &f, int32_t version)
+{
+  int16_t item_list = 0;
+  bool ok = f.read_int16(r.item_type) && f.read_int16(r.item_subtype) && f.read_int16(r.mat_type) &&
+            f.read_int32(r.mat_index) && f.read_int32(r.flags1) && f.read_int32(r.quantity) &&
+            f.read_int16(item_list) && f.read_int32(r.flags2) && f.read_int32(r.flags3) && f.read_int32(r.flags4) &&
+            f.read_int32(r.flags5) && f.read_int32(r.metal_ore) && f.read_string(r.reaction_class) &&
+            f.read_string(r.has_material_reaction_product) && f.read_int32(r.min_dimension) &&
+            f.read_int32(r.reagent_index) && f.read_int_vector(r.contains) && f.read_int32(r.reaction_id) &&
+            f.read_int16(r.has_tool_use);
+  r.item_list = item_list;
+  if (ok && version >= VERSION_REQUIREMENT_COLOR) ok = f.read_int32(r.color);
+  return ok && f.read_int32(r.detail_flags) && f.read_int16(r.kept_short) && f.read_int32(r.kept_int_a) &&
+         f.read_int32(r.kept_int_b);
+}
+
+}  // namespace
+
+bool write_job_item_requirements(const std::vector<job_item_requirementst *> &list, compressed_filest &file)
+{
+  if (!file.write_int32((int32_t)list.size())) return false;
+  for (const job_item_requirementst *r : list)
+    if (!write_requirement(r ? *r : job_item_requirementst(), file)) return false;
+  return true;
+}
+
+bool read_job_item_requirements(std::vector<job_item_requirementst *> &list, compressed_filest &file,
+                                int32_t version)
+{
+  for (job_item_requirementst *r : list) delete r;
+  list.clear();
+  int32_t count = 0;
+  if (!file.read_record_count(count, "job item requirements")) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    auto *r = new job_item_requirementst;
+    r->quantity = 0;
+    if (!read_requirement(*r, file, version)) {
+      delete r;
+      return false;
+    }
+    list.push_back(r);
+  }
+  return true;
 }

@@ -9,6 +9,7 @@
 
 #include "objects/job.h"
 
+class compressed_filest;
 struct buildingst;
 struct jobst;
 struct job_item_requirementst;
@@ -22,3 +23,10 @@ void make_item_requirements(jobst &job, bool including_moods = false);
 void make_job_products(std::vector<job_item_requirementst *> &list, const job_fieldsst &args);
 // Whether the building works with magma instead of fuel.
 bool building_is_magma_powered(const buildingst *building);
+
+// The saved form of a requirement list: a count, then each record; saves
+// before version 3018 carry no colour. A reader starts every record from the
+// defaults and fails (with the stream's error) on a bad count.
+bool write_job_item_requirements(const std::vector<job_item_requirementst *> &list, compressed_filest &file);
+bool read_job_item_requirements(std::vector<job_item_requirementst *> &list, compressed_filest &file,
+                                int32_t version);

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "core/compressed_file.h"
+#include "core/support/scratch_folder.h"
+#include "core/version.h"
 #include "defs/inorganic_raw.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
@@ -107,6 +110,43 @@ TEST_F(job_requirements, ProductsNameTheMadeItem)
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->item_type, CHAIR);
   EXPECT_EQ(list[0]->mat_index, 1);
+}
+
+TEST_F(job_requirements, RequirementListsRoundTripThroughTheSavedForm)
+{
+  make(190, -1, -1);  // dye thread: a thread and a dye of colours
+  list[0]->color = 4;
+  list[0]->contains = {1, 2};
+  list[0]->reaction_class = "FLUX";
+  list[0]->detail_flags = 1;
+  list[1]->kept_int_b = 9;
+  scratch_folder dir;
+  {
+    compressed_filest f;
+    ASSERT_TRUE(f.open(dir.file("r.dat"), false));
+    ASSERT_TRUE(write_job_item_requirements(list, f));
+    ASSERT_TRUE(f.close());
+  }
+  compressed_filest in;
+  ASSERT_TRUE(in.open(dir.file("r.dat"), true));
+  std::vector<job_item_requirementst *> loaded;
+  ASSERT_TRUE(read_job_item_requirements(loaded, in, CURRENT_SAVE_VERSION));
+  ASSERT_EQ(loaded.size(), list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const job_item_requirementst &a = *list[i], &b = *loaded[i];
+    EXPECT_EQ(a.item_type, b.item_type);
+    EXPECT_EQ(a.flags1, b.flags1);
+    EXPECT_EQ(a.flags2, b.flags2);
+    EXPECT_EQ(a.quantity, b.quantity);
+    EXPECT_EQ(a.item_list, b.item_list);
+    EXPECT_EQ(a.min_dimension, b.min_dimension);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.contains, b.contains);
+    EXPECT_EQ(a.reaction_class, b.reaction_class);
+    EXPECT_EQ(a.detail_flags, b.detail_flags);
+    EXPECT_EQ(a.kept_int_b, b.kept_int_b);
+  }
+  for (job_item_requirementst *r : loaded) delete r;
 }
 
 }  // namespace
