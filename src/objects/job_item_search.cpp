@@ -1,6 +1,8 @@
 #include "objects/job_item_search.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 #include "defs/item_types.h"
@@ -18,18 +20,24 @@ constexpr int32_t SEARCH_FAR = 3120;
 constexpr int32_t LIST_CONTAINERS = 130, LIST_BAGS = 134;
 constexpr uint32_t F(int n) { return 1u << n; }
 
+// The truncated planar distance from the search's origin plus the level
+// difference, as a 16-bit value.
+int32_t search_distance(const item_match_criteriast &c, int16_t x, int16_t y, int16_t z)
+{
+  const int32_t dx = (int16_t)(c.origin_x - x), dy = (int16_t)(c.origin_y - y);
+  return (int16_t)((int32_t)std::sqrt((double)(dx * dx + dy * dy)) + std::abs(c.origin_z - z));
+}
+
+// The phases of a search hand every matching item, with the place its
+// distance is measured to, to a sink.
+using item_sinkf = std::function<void(itemst &item, int16_t x, int16_t y, int16_t z)>;
+
 struct finderst {
   const item_match_criteriast &c;
-  itemst *best = nullptr;
-  int32_t best_distance = SEARCH_FAR;
+  item_sinkf sink;
 
   bool has_origin() const { return c.origin_x != -30000; }
 
-  int32_t distance_to(int16_t x, int16_t y, int16_t z) const
-  {
-    const int32_t dx = (int16_t)(c.origin_x - x), dy = (int16_t)(c.origin_y - y);
-    return (int16_t)((int32_t)std::sqrt((double)(dx * dx + dy * dy)) + std::abs(c.origin_z - z));
-  }
 
   bool reachable(int16_t x, int16_t y, int16_t z) const
   {
@@ -57,14 +65,7 @@ struct finderst {
     return !(item.flags & ITEM_FLAG_CLAIMED) || held_only_by_storage_job(item);
   }
 
-  void offer(itemst &item, int16_t x, int16_t y, int16_t z)
-  {
-    const int32_t d = has_origin() ? distance_to(x, y, z) : 0;
-    if (d < best_distance) {
-      best = &item;
-      best_distance = d;
-    }
-  }
+  void offer(itemst &item, int16_t x, int16_t y, int16_t z) { sink(item, x, y, z); }
 
   // The items inside a container at (x, y, z).
   void contents(itemst &container, int16_t x, int16_t y, int16_t z)
@@ -98,22 +99,10 @@ bool loose_or_in_bin(const itemst &item)
   return false;
 }
 
-}  // namespace
-
-void item_search_position(const itemst &item, int16_t &x, int16_t &y, int16_t &z)
+// The container, bag and held-item phases, each where the criteria call for it.
+void run_held_phases(finderst &f)
 {
-  if (item.flags & ITEM_FLAG_IN_CONTAINER) {
-    item.get_map_position(x, y, z);
-    return;
-  }
-  x = item.pos.x;
-  y = item.pos.y;
-  z = item.pos.z;
-}
-
-itemst *find_nearest_item(const item_match_criteriast &c)
-{
-  finderst f{c};
+  const item_match_criteriast &c = f.c;
   const int16_t t = c.item_type;
   const bool in_containers = t == 48 || t == 49 || t == 50 || t == 53 || t == 54 || t == 56 || t == 69 || t == 70 ||
                              t == 71 || t == 72 || t == 73 || t == 75 || t == 88 || c.candidates == 31 ||
@@ -145,16 +134,79 @@ itemst *find_nearest_item(const item_match_criteriast &c)
       if (x == -30000 || !f.takeable(*item) || !f.reachable(x, y, z)) continue;
       f.offer(*item, x, y, z);
     }
-  if (f.best || !candidates) return f.best;
+}
+
+// The loose items of the candidate list, from its end; `mask` the first-flag
+// bits that pass an item over.
+void run_loose_phase(finderst &f, uint32_t mask)
+{
+  const item_match_criteriast &c = f.c;
+  std::vector<itemst *> *candidates = world.items.list(c.candidates);
+  if (!candidates) return;
   for (size_t i = candidates->size(); i-- > 0;) {
     itemst *item = (*candidates)[i];
     if (!item || !loose_or_in_bin(*item)) continue;
-    if (item->flags & (ITEM_FLAG_IN_BUILDING | 0x490C10)) continue;
+    if (item->flags & (ITEM_FLAG_IN_BUILDING | mask)) continue;
     if ((item->flags2 & ITEM_FLAG2_KEPT_IN_PLACE) && !(c.flags3 & F(10))) continue;
     int16_t x, y, z;
     item_search_position(*item, x, y, z);
     if (x == -30000 || !f.takeable(*item) || !f.reachable(x, y, z)) continue;
     f.offer(*item, x, y, z);
   }
-  return f.best;
+}
+
+}  // namespace
+
+void item_search_position(const itemst &item, int16_t &x, int16_t &y, int16_t &z)
+{
+  if (item.flags & ITEM_FLAG_IN_CONTAINER) {
+    item.get_map_position(x, y, z);
+    return;
+  }
+  x = item.pos.x;
+  y = item.pos.y;
+  z = item.pos.z;
+}
+
+itemst *find_nearest_item(const item_match_criteriast &c)
+{
+  itemst *best = nullptr;
+  int32_t best_distance = SEARCH_FAR;
+  finderst f{c, [&](itemst &item, int16_t x, int16_t y, int16_t z) {
+               const int32_t d = c.origin_x != -30000 ? search_distance(c, x, y, z) : 0;
+               if (d < best_distance) {
+                 best = &item;
+                 best_distance = d;
+               }
+             }};
+  run_held_phases(f);
+  if (!best) run_loose_phase(f, 0x490C10);
+  return best;
+}
+
+int32_t collect_matching_items(const item_match_criteriast &c, std::vector<itemst *> &out)
+{
+  out.clear();
+  int32_t total = 0;
+  finderst f{c, [&](itemst &item, int16_t, int16_t, int16_t) {
+               auto at = std::lower_bound(out.begin(), out.end(), &item,
+                                          [](const itemst *a, const itemst *b) { return a->id < b->id; });
+               if (at != out.end() && *at == &item) return;
+               out.insert(at, &item);
+               int32_t amount = item.get_total_amount();
+               if (c.use_flags3 && (c.flags3 & F(1))) {
+                 const int16_t type = item.get_type();
+                 if (type == ITEM_TYPE_BAR || type == ITEM_TYPE_DRINK || type == ITEM_TYPE_POWDER_MISC ||
+                     type == ITEM_TYPE_LIQUID_MISC || type == ITEM_TYPE_GLOB)
+                   amount /= 150;
+                 else if (type == ITEM_TYPE_THREAD)
+                   amount /= 15000;
+                 else if (type == ITEM_TYPE_CLOTH || type == ITEM_TYPE_SHEET)
+                   amount /= 10000;
+               }
+               total += amount;
+             }};
+  run_held_phases(f);
+  run_loose_phase(f, 0x690C10);
+  return total;
 }

@@ -18,3 +18,8 @@ void item_search_position(const itemst &item, int16_t &x, int16_t &y, int16_t &z
 // distance plus the level difference, strictly below the best so far
 // (which starts at 3120).
 itemst *find_nearest_item(const item_match_criteriast &criteria);
+
+// Every matching item once, in id order, into `out` (emptied first); answers
+// their summed amount (whole bars, spools and pieces when the criteria ask
+// for raw materials counted so). The loose phase always runs here.
+int32_t collect_matching_items(const item_match_criteriast &criteria, std::vector<itemst *> &out);

@@ -181,6 +181,11 @@ TEST_F(JobItems, TheNearestLooseItemIsFoundAndTiesGoToTheListsEnd)
   c.candidates = item_type_list_number(BOULDER);
   c.origin_x = 0, c.origin_y = 0, c.origin_z = 0;
   EXPECT_EQ(find_nearest_item(c), &near_b);
+  // Collected: every takeable match once, in id order.
+  far.id = 3, near_a.id = 1, near_b.id = 2, claimed.id = 0;
+  std::vector<itemst *> all;
+  EXPECT_EQ(collect_matching_items(c, all), 3);
+  EXPECT_EQ(all, (std::vector<itemst *>{&near_a, &near_b, &far}));
   c.mat_index = 0;
   c.use_mat_index = true;  // iron boulders: none
   EXPECT_EQ(find_nearest_item(c), nullptr);
