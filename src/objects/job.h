@@ -16,6 +16,7 @@ struct buildingst;
 struct unitst;
 
 struct job_list_linkst;
+struct jobst;
 
 // Job types read so far.
 enum job_type : int16_t {
@@ -45,13 +46,28 @@ enum job_type : int16_t {
 };
 inline constexpr int16_t JOB_TYPE_COUNT = 248;
 
+// The fields of a job that its name, requirements and products are made
+// from; screens that show a job not made yet fill them themselves.
+struct job_fieldsst {
+  int16_t job_type = -1;
+  int16_t item_type = -1, item_subtype = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  std::string reaction_name;
+  uint32_t material_category = 0;
+  uint32_t item_category = 0;
+  int32_t spec_id = -1;
+  const buildingst *building = nullptr;  // may be none
+  int32_t art_spec_kind = -1, art_spec_id = -1, art_spec_subid = -1;
+};
+
 // The base display name of a type ("Make chair", "Strange mood"); the empty
 // text for type 148 and for numbers outside 0..247.
 const char *job_type_name(int16_t job_type);
-// The composed name of a job that may not exist yet (a workshop button, a
-// work order): the base name, with the words the type's fields add where
-// they need no material, unit or definition names.
-void make_job_name(std::string &out, int16_t job_type, int16_t item_type, int16_t mat_type, uint32_t item_category);
+// The composed name of a job (`job` may be none: a workshop button, a work
+// order): the base name, with the material words, the names of the animals
+// or people it concerns and the meal, bait and encrusting words.
+void make_job_name(std::string &out, const job_fieldsst &fields, const jobst *job);
 
 // Bits of `jobst::flags`; the one table every user reads.
 enum : uint32_t {
@@ -85,6 +101,23 @@ enum : uint32_t {
 };
 
 inline constexpr int JOB_FLAG_QUALITY_SHIFT = 11;
+
+// Bits of `jobst::material_category`: the class of material a job works.
+enum : uint32_t {
+  JOB_MATERIAL_PLANT = 1u << 0,
+  JOB_MATERIAL_WOOD = 1u << 1,
+  JOB_MATERIAL_CLOTH = 1u << 2,
+  JOB_MATERIAL_SILK = 1u << 3,
+  JOB_MATERIAL_LEATHER = 1u << 4,
+  JOB_MATERIAL_BONE = 1u << 5,
+  JOB_MATERIAL_SHELL = 1u << 6,
+  JOB_MATERIAL_WOOD_2 = 1u << 7,  // named as wood; the tables read the first bit
+  JOB_MATERIAL_SOAP = 1u << 8,
+  JOB_MATERIAL_TOOTH = 1u << 9,
+  JOB_MATERIAL_HORN = 1u << 10,
+  JOB_MATERIAL_PEARL = 1u << 11,
+  JOB_MATERIAL_YARN = 1u << 12,
+};
 
 // One attached item. Role 6 only refers to the item: it is not claimed.
 inline constexpr int32_t JOB_ITEM_ROLE_REFERENCE = 6;
@@ -140,6 +173,8 @@ struct jobst {
   ~jobst();
   // The job's display name.
   void get_name(std::string &out) const;
+  // The fields its name and requirements are made from.
+  job_fieldsst fields() const;
 
   // Attaches the item with a role at `position` (appended when that is not a
   // valid index). Unless the role only refers to the item, the item takes

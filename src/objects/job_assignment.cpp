@@ -10,6 +10,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_skill.h"
 #include "units/unit.h"
 #include "world/environment.h"
 #include "world/block_square_events.h"
@@ -39,6 +40,7 @@ struct applicationst {
 struct workerst {
   unitst *unit;
   std::array<applicationst, 3> best;
+  uint32_t group;  // the walk group at its tile, read once per pass
 };
 
 struct access_tilest {
@@ -240,7 +242,7 @@ void handle_job_applications(worldst &world)
   for (unitst *unit : world.units_active) {
     if (!unit || !unit_is_job_candidate(*unit)) continue;
     unit->flags1 &= ~GOT_JOB_THIS_PASS;
-    workers.push_back({unit, {}});
+    workers.push_back({unit, {}, get_walk_group(world, unit->pos.x, unit->pos.y, unit->pos.z)});
     if ((int32_t)workers.size() >= JOB_ASSIGNMENT_MAX_WORKERS) break;
   }
   if (workers.empty()) return;
@@ -270,15 +272,13 @@ void handle_job_applications(worldst &world)
       for (workerst &w : workers) {
         unitst &u = *w.unit;
         if (u.current_job && !top) continue;
-        if (!u.is_within_area_limits(site.x, site.y, site.z, true)) continue;
-        const uint32_t group = get_walk_group(world, u.pos.x, u.pos.y, u.pos.z);
         bool reaches = false;
         for (const access_tilest &a : access)
-          if (a.group == group) {
+          if (a.group == w.group) {
             reaches = true;
             break;
           }
-        if (!reaches) continue;
+        if (!reaches || !u.is_within_area_limits(site.x, site.y, site.z, true)) continue;
         const int32_t s = base_score(w, posting, site);
         if (s < 0) continue;
         offer(w, posting, s + priority_term + child_bonus(u));
@@ -323,6 +323,7 @@ void handle_job_applications(worldst &world)
         continue;
       }
       const map_posst r = building_centre(*building);
+      const int16_t skill = get_job_skill(job, true);
       const bool busy_ok_type = type_in(t, {15, 93, 178, 179, 197});
       int32_t type_term = 0;
       switch (t) {
@@ -346,7 +347,8 @@ void handle_job_applications(worldst &world)
           continue;
         const int32_t s = base_score(w, posting, r);
         if (s < 0) continue;
-        offer(w, posting, s + type_term + occupation_term(u, 1000, 5000) + child_bonus(u));
+        const int32_t skill_term = skill == -1 ? 0 : (u.get_effective_skill(skill) + 1) * (t == 92 ? 40000 : 20000);
+        offer(w, posting, s + skill_term + type_term + occupation_term(u, 1000, 5000) + child_bonus(u));
       }
     }
   }

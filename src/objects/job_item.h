@@ -17,6 +17,7 @@
 #include <vector>
 
 struct itemst;
+struct unitst;
 
 // A building named by its kind (5 furnace, 13 workshop ...) and id.
 struct building_refst {
@@ -54,6 +55,10 @@ struct item_match_criteriast {
   int32_t color = -1;
   int32_t item_selector = -1;
   building_refst building;  // where the items are wanted
+  int16_t weapon_skill = -1;  // melee skill the item is used with; -1 any
+  bool allow_storage_job_items = false;  // items a storage job holds may be taken
+  int16_t origin_x = -30000, origin_y = -30000, origin_z = -30000;  // where a search starts
+  const unitst *searcher = nullptr;  // who fetches: reachability is its own
 };
 
 // One item requirement of a job: what to fetch and how many.
@@ -72,6 +77,11 @@ struct job_item_requirementst {
   int32_t reaction_id = -1;
   int16_t has_tool_use = -1;
   int32_t item_selector = -1;
+  int32_t color = -1;  // colour index the item must carry; for a dye the dye's colour
+  uint32_t detail_flags = 0;  // bit 0: the requirement leaves a detail to choose
+  // Kept with the record in the saved form; read by nothing.
+  int16_t kept_short = -1;
+  int32_t kept_int_a = -1, kept_int_b = 0;
 };
 
 // World item list numbers the requirements name besides the kind lists.

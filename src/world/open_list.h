@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "world/map_pos.h"
 
@@ -44,6 +45,12 @@ struct path_statest {
     int32_t scale_x = 0, scale_y = 0, scale_z = 0;
 
     std::unique_ptr<point_bufferst> point_storage;
+    // Standability of tiles as the running unit search asked it, by tile
+    // index: valid where the stamp equals `stand_search`, which every unit
+    // search advances (derived scratch, never saved).
+    std::vector<uint32_t> stand_stamp;
+    std::vector<uint8_t> stand_value;
+    uint32_t stand_search = 0;
     // The number the next new walk group receives; only grows between full
     // relabellings (derived, never saved).
     int32_t next_walk_group = 1;

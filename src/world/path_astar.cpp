@@ -83,10 +83,14 @@ void path_search_begin(worldst &world, const map_posst &start, const map_posst &
 bool path_search_take(worldst &world, map_posst &out)
 {
   open_listst &heap = world.path_state.open_list();
-  if (heap.count <= 0) return false;
-  const open_list_entryst best = heap.entries[0];
-  open_list_pop(heap, 0);
-  out = {best.x, best.y, best.z};
+  for (;;) {
+    if (heap.count <= 0) return false;
+    const open_list_entryst best = heap.entries[0];
+    open_list_pop(heap, 0);
+    out = {best.x, best.y, best.z};
+    // An entry left behind by a cheaper route to its tile.
+    if (!path_tile_closed(world, out)) break;
+  }
   set_tile_search_mark(out.x, out.y, out.z, (uint16_t)(tile_search_mark(out.x, out.y, out.z) + PATH_CLOSED));
   ++world.path_state.node_count;
   return true;

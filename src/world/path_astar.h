@@ -27,8 +27,8 @@ int32_t path_search_check_ends(const worldst &world, const map_posst &start, con
 // Advances both generations (clearing the marks when one ran past its
 // limit), empties the open list, records start and goal and seeds the goal.
 void path_search_begin(worldst &world, const map_posst &start, const map_posst &goal);
-// Takes the least entry off the open list and closes its tile; false when
-// the list is empty.
+// Takes the least entry off the open list and closes its tile, passing over
+// the older entries of tiles closed already; false when the list is empty.
 bool path_search_take(worldst &world, map_posst &out);
 // Whether the tile was closed in the running search.
 bool path_tile_closed(const worldst &world, const map_posst &p);

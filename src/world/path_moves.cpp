@@ -113,11 +113,29 @@ path_stepst path_step_offset(int32_t code)
   return code >= 0 && code < PATH_STEP_CODE_COUNT ? STEP_OFFSETS[code] : path_stepst{};
 }
 
+namespace {
+
+// The codes by offset (x and y from -2 to 2, z from -1 to 1), -1 where no
+// code names the offset; asked for every tile a search relaxes.
+struct step_code_tablest {
+  int8_t code[5][5][3];
+  constexpr step_code_tablest() : code{}
+  {
+    for (auto &a : code)
+      for (auto &b : a)
+        for (int8_t &c : b) c = -1;
+    for (int32_t i = 0; i < PATH_STEP_CODE_COUNT; ++i)
+      code[STEP_OFFSETS[i].dx + 2][STEP_OFFSETS[i].dy + 2][STEP_OFFSETS[i].dz + 1] = (int8_t)i;
+  }
+};
+constexpr step_code_tablest STEP_CODES;
+
+}  // namespace
+
 int32_t path_step_code(int32_t dx, int32_t dy, int32_t dz)
 {
-  for (int32_t code = 0; code < PATH_STEP_CODE_COUNT; ++code)
-    if (STEP_OFFSETS[code].dx == dx && STEP_OFFSETS[code].dy == dy && STEP_OFFSETS[code].dz == dz) return code;
-  return -1;
+  if (dx < -2 || dx > 2 || dy < -2 || dy > 2 || dz < -1 || dz > 1) return -1;
+  return STEP_CODES.code[dx + 2][dy + 2][dz + 1];
 }
 
 bool can_move_between_tiles(worldst &world, const map_posst &from, const map_posst &to, uint32_t flags,
@@ -148,30 +166,35 @@ int32_t get_path_step_cost(const worldst &world, const map_posst &from, const ma
 
 int32_t path_estimate(const map_posst &a, const map_posst &b)
 {
+  // A diagonal step (362) covers two or three axes at once, so no route is
+  // cheaper than 256 per tile of the longest axis plus 106 per tile of the
+  // middle one; the bound stays below every real cost and keeps the search
+  // from widening across open floors.
   const int32_t dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y), dz = std::abs(a.z - b.z);
-  return 256 * std::max({dx, dy, dz}) + 106 * std::min({dx, dy, dz});
+  const int32_t largest = std::max({dx, dy, dz}), smallest = std::min({dx, dy, dz});
+  return 256 * largest + 106 * (dx + dy + dz - largest - smallest);
 }
 
 bool relax_path_step(worldst &world, const map_posst &neighbour, const map_posst &current, uint32_t flags,
                      bool leap, bool double_level)
 {
+  return relax_path_step_cost(world, neighbour, current, get_path_step_cost(world, current, neighbour, flags, leap,
+                                                                             double_level));
+}
+
+bool relax_path_step_cost(worldst &world, const map_posst &neighbour, const map_posst &current, int32_t step_cost)
+{
   path_statest &state = world.path_state;
   const uint16_t generation = world.path_search_generation;
   const map_posst &t = neighbour;
-  const int32_t cost = get_path_step_cost(world, current, t, flags, leap, double_level) +
-                       (int32_t)map_get_tile_stamp(world, current.x, current.y, current.z);
+  const int32_t cost = step_cost + (int32_t)map_get_tile_stamp(world, current.x, current.y, current.z);
   open_listst &heap = state.open_list();
   const int32_t stored = (int32_t)map_get_tile_stamp(world, t.x, t.y, t.z);
-  if (tile_search_mark(t.x, t.y, t.z) >= generation && stored >= world.tile_stamp_generation) {
-    if (stored <= cost) return false;
-    for (int32_t i = heap.count - 1; i >= 0; --i) {
-      const open_list_entryst &e = heap.entries[i];
-      if (e.x == t.x && e.y == t.y && e.z == t.z) {
-        open_list_pop(heap, i);
-        break;
-      }
-    }
-  }
+  // A tile reached before keeps its cheaper route. One that gets a cheaper
+  // one is pushed again; its older entry stays behind on the open list and is
+  // passed over when it comes off (the tile is closed by then).
+  if (tile_search_mark(t.x, t.y, t.z) >= generation && stored >= world.tile_stamp_generation && stored <= cost)
+    return false;
   map_set_tile_stamp(world, t.x, t.y, t.z, (uint32_t)cost);
   const int32_t h = path_estimate(t, state.start);
   open_list_push(heap, t.x, t.y, t.z, cost + h, h);

@@ -63,15 +63,18 @@ int32_t get_path_step_cost(const worldst &world, const map_posst &from, const ma
                            bool leap, bool double_level);
 
 // The search's estimate between two tiles: 256 x the largest axis difference
-// plus 106 x the smallest.
+// plus 106 x the middle one, never above the cheapest route's cost.
 int32_t path_estimate(const map_posst &a, const map_posst &b);
 
 // Prices `neighbour` reached from the expanded `current`. When that is
 // cheaper than any route it had in this search, its cost stamp takes the new
-// cost, any open-list entry of it is replaced by one keyed by cost plus the
-// estimate to the search's start, its visit stamp records the step code from
-// it to `current` (an open tile), and the answer is true; otherwise nothing
-// changes and the answer is false. A cost stamp below the cost generation
+// cost, an open-list entry keyed by cost plus the estimate to the search's
+// start is pushed (an older entry of the tile is passed over when it comes
+// off), its visit stamp records the step code from it to `current` (an open
+// tile), and the answer is true; otherwise nothing changes and the answer is
+// false. A cost stamp below the cost generation
 // is left from an earlier search and counts as no route.
 bool relax_path_step(worldst &world, const map_posst &neighbour, const map_posst &current, uint32_t flags,
                      bool leap, bool double_level);
+// The same with a step cost the caller priced itself.
+bool relax_path_step_cost(worldst &world, const map_posst &neighbour, const map_posst &current, int32_t step_cost);

@@ -36,3 +36,15 @@ extern find_path_fn find_path_hook;
 // step vectors are emptied first.
 int32_t find_path(worldst &world, const path_requestst &request, std::vector<int16_t> &path_x,
                   std::vector<int16_t> &path_y, std::vector<int16_t> &path_z);
+
+// The repair of a stored path that is blocked ahead: the entry a short
+// search aims at (counting the next tile as entry 0): entry 5 of a longer
+// path, else the last; -1 for a path of one entry, which is never repaired.
+int32_t path_repair_target(size_t path_size);
+// Searches from `from` to the repair target with at most 400 tiles taken off
+// the open list, without leaping or climbing, avoiding tiles held by standing
+// creatures unless `lying`. On a route the first k entries of the path are
+// replaced by it. Answers the search's result (-1 when nothing was tried).
+int32_t repair_path_ahead(worldst &world, int16_t from_x, int16_t from_y, int16_t from_z, uint32_t movement_flags,
+                          bool lying, std::vector<int16_t> &path_x, std::vector<int16_t> &path_y,
+                          std::vector<int16_t> &path_z);

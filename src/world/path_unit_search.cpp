@@ -2,6 +2,7 @@
 // climbing (moves that need a hold on a neighbouring face) and leaping (a
 // jump over a one-tile gap on one level) for creatures that can.
 
+#include <cstdint>
 #include <vector>
 
 #include "world/line_of_sight.h"
@@ -34,6 +35,20 @@ struct unit_searchst {
 
   bool stands(const map_posst &p, uint32_t f) const { return can_stand_at(world, p.x, p.y, p.z, true, f); }
 
+  // The standing test with the creature's own flags, asked once per tile and
+  // search: a tile is judged as the start of a step from up to 26 others.
+  bool stands_cached(const map_posst &p) const
+  {
+    path_statest &state = world.path_state;
+    const size_t index = ((size_t)p.z * (size_t)world.map_size_y + (size_t)p.y) * (size_t)world.map_size_x + (size_t)p.x;
+    if (index >= state.stand_stamp.size()) return stands(p, flags);
+    if (state.stand_stamp[index] != state.stand_search) {
+      state.stand_stamp[index] = state.stand_search;
+      state.stand_value[index] = stands(p, flags);
+    }
+    return state.stand_value[index] != 0;
+  }
+
   // Closed, or held by a standing creature when those are avoided; the start
   // is always admitted.
   bool skipped(const map_posst &t) const
@@ -61,10 +76,19 @@ struct unit_searchst {
     return false;
   }
 
+  // A walking step from t to u, the standing test of t taken from the cache.
+  bool walks(const map_posst &t, const map_posst &u, bool check_to) const
+  {
+    if (t != start && !stands_cached(t)) return false;
+    const uint32_t designation = get_tile_designation(world, t.x, t.y, t.z);
+    return can_move_between_tiles(world, t, u, flags, false, check_to, world.get_tiletype(t.x, t.y, t.z),
+                                  designation & DESIG_MAGMA, (int32_t)(designation & DESIG_LIQUID_DEPTH));
+  }
+
   void neighbour(const map_posst &u, const map_posst &t, bool check_to)
   {
     if (!exists(t) || skipped(t)) return;
-    if (moves(t, u, flags, check_to)) {
+    if (walks(t, u, check_to)) {
       relax_path_step(world, t, u, flags, false, false);
       return;
     }
@@ -113,6 +137,14 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
   }
 
   unit_searchst search{world, start, flags, avoid_marked, leap, climb};
+  path_statest &state = world.path_state;
+  const size_t tiles = (size_t)world.map_size_x * (size_t)world.map_size_y * (size_t)world.map_size_z;
+  if (state.stand_stamp.size() != tiles || state.stand_search == UINT32_MAX) {
+    state.stand_stamp.assign(tiles, 0);
+    state.stand_value.assign(tiles, 0);
+    state.stand_search = 0;
+  }
+  ++state.stand_search;
   if (!search.stands(goal, flags) && !(climb && search.stands(goal, flags | FLIER_FORM))) return 0;
 
   path_search_begin(world, start, goal);

@@ -198,12 +198,51 @@ bool ramp_below_has_walk_group(worldst &world, int16_t x, int16_t y, int16_t z)
   return false;
 }
 
+namespace {
+
+bool changes_level(uint16_t t)
+{
+  return tiletype_is_up_stair(t) || tiletype_is_down_stair(t) || tiletype_is_up_down_stair(t) ||
+         is_tiletype_family_e(t) || t == TILETYPE_RAMP_TOP;
+}
+
+// Whether the loss of the tile cannot have split anything: no stair or ramp
+// in the box around it (no level link met it), and its grouped neighbours on
+// its level form one unbroken run around it, so they still reach each other
+// past it.
+bool loss_keeps_neighbours_joined(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  for (int32_t dx = -1; dx <= 1; ++dx)
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dz = -1; dz <= 1; ++dz)
+        if ((dx || dy || dz) && walk_block(world, x + dx, y + dy, z + dz) &&
+            changes_level(world.get_tiletype((int16_t)(x + dx), (int16_t)(y + dy), (int16_t)(z + dz))))
+          return false;
+  // The ring clockwise from the north; each tile touches the next.
+  static constexpr int8_t RING[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  bool grouped[8];
+  int32_t count = 0;
+  for (int i = 0; i < 8; ++i) {
+    const uint32_t *g = group_slot(world, x + RING[i][0], y + RING[i][1], z);
+    grouped[i] = g && *g > 0;
+    count += grouped[i];
+  }
+  if (count == 8) return true;
+  int32_t runs = 0;
+  for (int i = 0; i < 8; ++i)
+    if (grouped[i] && !grouped[(i + 7) % 8]) ++runs;
+  return runs <= 1;
+}
+
+}  // namespace
+
 void walk_groups_on_tile_blocked(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   if (world.walk_groups_dirty) return;
   uint32_t *slot = group_slot(world, x, y, z);
   if (!slot) return;
   *slot = 0;
+  if (loss_keeps_neighbours_joined(world, x, y, z)) return;
   regroup_around_tile(world, x, y, z);
 }
 

@@ -11,6 +11,8 @@
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "objects/job_item.h"
+#include "objects/job.h"
+#include "objects/job_item_search.h"
 #include "world/world.h"
 
 namespace {
@@ -158,4 +160,59 @@ TEST_F(JobItems, ItemFlagsStandOnlyWhereTheCriteriaAskForThem)
   // Items out of play never match.
   plain.flags |= ITEM_FLAG_REMOVED;
   EXPECT_FALSE(job_item_matches_item(item_match_criteriast(), plain));
+}
+
+TEST_F(JobItems, TheNearestLooseItemIsFoundAndTiesGoToTheListsEnd)
+{
+  test_itemst near_a(BOULDER, 0, 1), near_b(BOULDER, 0, 1), far(BOULDER, 0, 1), claimed(BOULDER, 0, 1);
+  const struct {
+    test_itemst *item;
+    int16_t x;
+  } placed[] = {{&far, 40}, {&near_a, 5}, {&near_b, 5}, {&claimed, 1}};
+  std::vector<itemst *> &list = *world.items.list(item_type_list_number(BOULDER));
+  for (const auto &p : placed) {
+    p.item->pos = {p.x, 0, 0};
+    p.item->flags |= ITEM_FLAG_ON_GROUND;
+    list.push_back(p.item);
+  }
+  claimed.flags |= ITEM_FLAG_CLAIMED;  // held by a job that is not storing it
+  item_match_criteriast c;
+  c.item_type = BOULDER;
+  c.candidates = item_type_list_number(BOULDER);
+  c.origin_x = 0, c.origin_y = 0, c.origin_z = 0;
+  EXPECT_EQ(find_nearest_item(c), &near_b);
+  // Collected: every takeable match once, in id order.
+  far.id = 3, near_a.id = 1, near_b.id = 2, claimed.id = 0;
+  std::vector<itemst *> all;
+  EXPECT_EQ(collect_matching_items(c, all), 3);
+  EXPECT_EQ(all, (std::vector<itemst *>{&near_a, &near_b, &far}));
+  c.mat_index = 0;
+  c.use_mat_index = true;  // iron boulders: none
+  EXPECT_EQ(find_nearest_item(c), nullptr);
+  list.clear();
+}
+
+TEST_F(JobItems, MakingJobsAreNamedByTheirMaterial)
+{
+  struct casest {
+    int16_t type, mat_type;
+    int32_t mat_index;
+    uint32_t category;
+    const char *name;
+  } cases[] = {
+      {70, 0, 1, 0, "Make granite throne"},    {71, 0, 0, 0, "Make iron sarcophagus"},
+      {69, 0, 1, 0, "Make granite bed"},       {69, 420, -1, 0, "Make bed"},
+      {80, 0, 1, 0, "Make four granite blocks"}, {80, 0, 0, 0, "Make iron blocks"},
+      {122, 0, 0, 0, "Forge three iron goblets"}, {72, 0, 1, 0, "Make granite table"},
+  };
+  std::string name;
+  for (const casest &c : cases) {
+    job_fieldsst f;
+    f.job_type = c.type;
+    f.mat_type = c.mat_type;
+    f.mat_index = c.mat_index;
+    f.material_category = c.category;
+    make_job_name(name, f, nullptr);
+    EXPECT_EQ(name, c.name) << c.type;
+  }
 }

@@ -143,10 +143,29 @@ TEST(JobNames, TypesNameThemselves)
     job.get_name(name);
     EXPECT_EQ(name, text);
   }
-  make_job_name(name, 114, -1, 5, 0);
+  job_fieldsst meal;
+  meal.job_type = 114;
+  meal.mat_type = 5;
+  make_job_name(name, meal, nullptr);
   EXPECT_EQ(name, "");
-  make_job_name(name, 86, -1, -1, 1u << 2);
+  job_fieldsst encrust;
+  encrust.job_type = 86;
+  encrust.item_category = 1u << 2;
+  make_job_name(name, encrust, nullptr);
   EXPECT_EQ(name, "Encrust furniture with cut gems");
+  // Named without a job, a training names the kind of animal; with a job
+  // whose trainee is gone, the name stops after the verb.
+  job_fieldsst train;
+  train.job_type = 94;
+  make_job_name(name, train, nullptr);
+  EXPECT_EQ(name, "Train hunting animal");
+  jobst training;
+  training.job_type = 94;
+  training.get_name(name);
+  EXPECT_EQ(name, "Train ");
+  training.job_type = 108;
+  training.get_name(name);
+  EXPECT_EQ(name, "Milk animal");
 }
 
 TEST(ApplicationHeap, BestScoreFirstAndEqualScoresKeepTheirPlace)

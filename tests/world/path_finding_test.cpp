@@ -10,9 +10,11 @@
 #include "world/line_of_sight.h"
 #include "world/open_list.h"
 #include "world/path_astar.h"
+#include "world/path_invader.h"
 #include "world/path_moves.h"
 #include "world/path_reach.h"
 #include "world/path_search.h"
+#include "world/path_wagon.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
@@ -391,6 +393,111 @@ TEST_F(path_map, FloodWavesStampStepsAndLeaveTheLastFrontier)
   chained.beyond_reach = [](const map_posst &p) { return p.x > 6; };
   flood_search(world, {5, 5, 0}, 5, WALKER, 0, chained);
   EXPECT_LT((int32_t)map_get_tile_stamp(world, 7, 5, 0), world.tile_stamp_generation);
+}
+
+TEST_F(path_map, AWagonTakesATwoWideCorridorOnlyBetweenRock)
+{
+  // Rock everywhere on level 0 but a corridor at y = 7 and 8.
+  for (int16_t x = 0; x < 16; ++x)
+    for (int16_t y = 0; y < 16; ++y)
+      if (y != 7 && y != 8) set_tile(x, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  wagon_route_costsst costs;
+  EXPECT_FALSE(find_wagon_route(world, {2, 7, 0}, {2, 7, 0}, xs, ys, zs, costs));
+  EXPECT_TRUE(find_wagon_route(world, {2, 7, 0}, {12, 7, 0}, xs, ys, zs, costs));
+  ASSERT_FALSE(xs.empty());
+  EXPECT_EQ(route().front(), (map_posst{2, 7, 0}));
+  EXPECT_EQ(route().back(), (map_posst{12, 7, 0}));
+  // Walls one tile thick with open floor beyond: the footprint is not closed in.
+  for (int16_t x = 0; x < 16; ++x) {
+    set_tile(x, 5, 0, FLOOR);
+    set_tile(x, 10, 0, FLOOR);
+  }
+  world.walk_groups_dirty = true;
+  xs.clear();
+  EXPECT_TRUE(find_wagon_route(world, {2, 7, 0}, {12, 7, 0}, xs, ys, zs, costs));
+  EXPECT_TRUE(xs.empty());
+  int32_t obstacles = 0;
+  EXPECT_TRUE(wagon_blocked_at(world, {5, 7, 0}, {4, 7, 0}, obstacles, false));
+}
+
+TEST_F(path_map, ABlockedPathIsRepairedAFewEntriesAhead)
+{
+  EXPECT_EQ(path_repair_target(1), -1);
+  EXPECT_EQ(path_repair_target(3), 2);
+  EXPECT_EQ(path_repair_target(10), 5);
+  // A straight path east along y = 4 with a wall put on its second entry.
+  std::vector<int16_t> px, py, pz;
+  for (int16_t x = 3; x <= 12; ++x) {
+    px.push_back(x);
+    py.push_back(4);
+    pz.push_back(0);
+  }
+  set_tile(4, 4, 0, WALL);
+  world.walk_groups_dirty = true;
+  EXPECT_EQ(repair_path_ahead(world, 2, 4, 0, WALKER, false, px, py, pz), 0);
+  // The detour leads to entry 5, (8, 4), which then follows itself, and the
+  // rest of the old path stays.
+  size_t i = 0;
+  while (i < px.size() && !(px[i] == 8 && py[i] == 4)) ++i;
+  ASSERT_LT(i + 1, px.size());
+  EXPECT_EQ(px[i + 1], 8);
+  EXPECT_EQ(px.back(), 12);
+  for (size_t j = 0; j < px.size(); ++j) EXPECT_FALSE(px[j] == 4 && py[j] == 4);
+  std::vector<int16_t> one_x{3}, one_y{4}, one_z{0};
+  EXPECT_EQ(repair_path_ahead(world, 2, 4, 0, WALKER, false, one_x, one_y, one_z), -1);
+}
+
+TEST_F(path_map, ARamFloodsFromBorderSeedsAndWallsAtTheBorderGiveNone)
+{
+  for (int16_t x = 0; x < 16; ++x)
+    for (int16_t y = 0; y < 16; ++y) designation(x, y, 0) |= 0x4000 | DESIG_OUTSIDE;  // lit, outside
+  world.walk_groups_dirty = true;
+  const int32_t mark = evaluate_battering_ram_access(world, -1);
+  EXPECT_GE((int32_t)map_get_tile_stamp(world, 8, 8, 0), mark);
+  // Rock along the outer ring leaves no footprint room at the border.
+  for (int16_t i = 0; i < 16; ++i) {
+    set_tile(i, 0, 0, WALL);
+    set_tile(i, 15, 0, WALL);
+    set_tile(0, i, 0, WALL);
+    set_tile(15, i, 0, WALL);
+  }
+  world.walk_groups_dirty = true;
+  const int32_t second = evaluate_battering_ram_access(world, -1);
+  EXPECT_GT(second, mark);
+  EXPECT_LT((int32_t)map_get_tile_stamp(world, 8, 8, 0), second);
+  // A ram at the west edge plans ten steps straight east.
+  std::vector<int16_t> rx, ry, rz;
+  plan_battering_ram_entry(world, {1, 8, 0}, rx, ry, rz);
+  ASSERT_EQ(rx.size(), 11u);
+  EXPECT_EQ(rx.front(), 1);
+  for (size_t i = 1; i < rx.size(); ++i) EXPECT_EQ(rx[i], rx[i - 1] + 1);
+}
+
+TEST_F(path_map, InvadersDigThroughRockOnlyWhenAllowed)
+{
+  for (int16_t y = 0; y < 16; ++y) set_tile(7, y, 0, WALL);
+  world.walk_groups_dirty = true;
+  invader_groupst miners;
+  miners.abilities.miner = true;
+  invader_settingsst settings;
+  settings.may_dig = false;
+  EXPECT_TRUE(find_invader_route(world, {2, 4, 0}, {12, 4, 0}, xs, ys, zs, miners, settings));
+  EXPECT_TRUE(xs.empty());  // the wall closes the level
+  settings.may_dig = true;
+  xs.clear(), ys.clear(), zs.clear();
+  EXPECT_TRUE(find_invader_route(world, {2, 4, 0}, {12, 4, 0}, xs, ys, zs, miners, settings));
+  ASSERT_FALSE(xs.empty());
+  EXPECT_EQ(route().back(), (map_posst{12, 4, 0}));
+  EXPECT_TRUE(classify_invader_route(world, xs, ys, zs) & INVADER_ROUTE_DIGS);
+  // A group that arrived too recently digs along its level but not up or down.
+  miners.has_record = true;
+  settings.vertical_dig_delay_days = 5;
+  miners.days_since_arrival = 2;
+  EXPECT_EQ(invader_movement_word(miners, settings) & INVADER_DIG_VERTICAL, 0u);
+  EXPECT_TRUE(invader_movement_word(miners, settings) & INVADER_DIG_LEVEL);
+  miners.has_record = false;
+  EXPECT_TRUE(invader_movement_word(miners, settings) & INVADER_DIG_VERTICAL);
 }
 
 }  // namespace
