@@ -15,6 +15,7 @@
 
 struct history_figurest;
 struct itemst;
+struct unitst;
 struct worldst;
 struct save_stage_recordst;
 class viewscreen_stoutlingmodest;
@@ -81,6 +82,8 @@ struct keepstead_hooksst {
     // The main render of the keepstead screen: the map, the panels, the
     // status bar and the help box.
     std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_keepstead_main;
+    // The arena side of a creature (0: none).
+    std::function<int32_t(const unitst &)> arena_side_of;
     // Keeps the view inside the map after a jump.
     std::function<void()> scroll_view_to_cursor;
 

@@ -113,6 +113,11 @@ struct game_interfacest {
     int16_t recenter_pos[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
     // Priority of new designations: 1000 (very high) to 7000 (very low).
     int32_t designation_priority = 4000;
+    // The designation panels show their advanced options (the traffic cost
+    // sliders); per traffic kind (high, normal, low, restricted) whether its
+    // slider is being dragged.
+    uint8_t advanced_options_shown = 0;
+    uint8_t traffic_cost_dragging[4] = {0, 0, 0, 0};
 
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;

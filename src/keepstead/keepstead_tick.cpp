@@ -1,5 +1,6 @@
 #include "keepstead/keepstead_tick.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/musicsound.h"
@@ -24,6 +25,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "screens/multithread_nag.h"
+#include "ui/viewscreen.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
@@ -158,6 +160,33 @@ void update_hover_description()
     if (keepstead_hooks.build_hover_description) keepstead_hooks.build_hover_description(world, x, y, z);
 }
 
+// The traffic cost sliders follow the dragging mouse (tools 31 to 34).
+void drag_traffic_sliders()
+{
+    game_interfacest &gi = game.main_interface;
+    if (gi.designation_tool < 31 || gi.designation_tool > 34 || !screenst::graphics_mode()) return;
+    uint8_t *dragging = gi.traffic_cost_dragging;
+    if (!(dragging[0] || dragging[1] || dragging[2] || dragging[3])) return;
+    if (!enabler.mouse_in_window || !enabler.mouse_left_held) {
+        for (int32_t k = 0; k < 4; ++k) dragging[k] = 0;
+        return;
+    }
+    if (!gi.advanced_options_shown) return;
+    int32_t left = 0, right = 0;
+    get_interface_columns(0, left, right);
+    int32_t x0 = std::max((left + right) / 2 - 24, left + 40) + 42;
+    if (x0 + 80 > right) x0 = right - 80;
+    x0 = std::max(x0, left);
+    int32_t px = -1, py = -1;
+    gps.get_precise_mouse_pos(px, py);
+    const int32_t value = traffic_slider_value(px, x0, gps.tile_width);
+    for (int32_t k = 0; k < 4; ++k) {
+        if (!dragging[k] || plotinfo.path_cost[k] == value) continue;
+        plotinfo.path_cost[k] = value;
+        gps.request_redraw(2);
+    }
+}
+
 // Sub-step 14: one item in fifty a step, walking back from the end; an
 // item's own update may remove items, so each index is checked against the
 // list as it is now.
@@ -222,6 +251,15 @@ bool counts_as_citizen(const unitst &unit)
 }
 
 } // namespace
+
+int32_t traffic_slider_value(int32_t mouse_pixel, int32_t x0, int32_t cell_width)
+{
+    const int32_t first = (x0 + 45) * cell_width + 2, last = (x0 + 69) * cell_width - 3;
+    if (mouse_pixel <= first) return 1;
+    if (mouse_pixel >= last) return 100;
+    const int32_t span = std::max(24 * cell_width - 3, 1);
+    return std::clamp((mouse_pixel - first) * 99 / span + 1, 1, 100);
+}
 
 std::string autosave_folder_name(int32_t counter) { return "autosave " + std::to_string(counter); }
 
@@ -401,6 +439,7 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     if (DEBUG_CONTINUOUS) paused = 0;
     if (enabler.mouse_in_window && !enabler.mouse_middle_held) gi.middle_drag = 0;
     if (game.game_menu.open) game.game_menu.logic();
+    drag_traffic_sliders();
 
     update_hover_description();
 

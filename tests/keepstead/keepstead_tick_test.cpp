@@ -23,6 +23,7 @@
 #include "persist/save/save_stage.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "ui/scrollbar.h"
 #include "ui/support/grid_reading.h"
 
 namespace {
@@ -403,4 +404,22 @@ TEST_F(keepstead_frame, ARunningAutosaveShowsItsBoxOverTheScreenButNotInTheArena
     plotinfo.unit_offload_state.position = 3;
     screen.render(0);
     EXPECT_TRUE(shows("  Offloading units... 3/0  "));
+}
+
+TEST(keepstead_panels, TrafficSlidersSpanOneToAHundredAndListsClampSafely)
+{
+    // x0 10, cells of 8 pixels: the slider runs from pixel 442 to 629.
+    EXPECT_EQ(traffic_slider_value(0, 10, 8), 1);
+    EXPECT_EQ(traffic_slider_value(442, 10, 8), 1);
+    EXPECT_EQ(traffic_slider_value(443, 10, 8), 1);
+    EXPECT_EQ(traffic_slider_value(629, 10, 8), 100);
+    EXPECT_EQ(traffic_slider_value(5000, 10, 8), 100);
+    const int32_t middle = traffic_slider_value(535, 10, 8);
+    EXPECT_GT(middle, 40);
+    EXPECT_LT(middle, 60);
+
+    EXPECT_EQ(clamp_list_scroll(5, 3, 10), 0) << "a list shorter than its view";
+    EXPECT_EQ(clamp_list_scroll(-4, 30, 10), 0);
+    EXPECT_EQ(clamp_list_scroll(25, 30, 10), 20);
+    EXPECT_EQ(clamp_list_scroll(7, 30, 10), 7);
 }

@@ -1,0 +1,88 @@
+// The status bar's pieces: rank names, dates, stress levels, the moon, the
+// counts to the keepstead's precision, and the bar drawn on a small grid.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_mode.h"
+#include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/status_bar.h"
+#include "ui/support/grid_reading.h"
+#include "world/calendar.h"
+
+TEST(status_bar, RankNamesAndACapitalThatIgnoresItsRank)
+{
+    struct row {
+        int16_t rank;
+        uint8_t capital;
+        const char *name;
+    };
+    for (const row &r : {row{0, 0, "Outpost"}, row{1, 0, "Hamlet"}, row{5, 0, "Metropolis"}, row{6, 0, "Outpost"},
+                         row{-1, 0, "Outpost"}, row{3, 1, "Capital"}}) {
+        plotinfo.keepstead_rank = r.rank;
+        plotinfo.is_capital = r.capital;
+        std::string name;
+        get_keepstead_rank_name(name);
+        EXPECT_EQ(name, r.name) << r.rank;
+    }
+    plotinfo.keepstead_rank = 0;
+    plotinfo.is_capital = 0;
+}
+
+TEST(status_bar, DateLinesNameTheDayTheSeasonPartAndTheYear)
+{
+    struct row {
+        int32_t timer;
+        const char *day;
+        const char *part;
+    };
+    for (const row &r : {row{0, "1st ", "Early Summer"}, row{21 * 120, "22nd ", "Early Summer"},
+                         row{11 * 120, "12th ", "Early Summer"}, row{3360, "1st ", "Early Summer"},
+                         row{3361, "1st ", "Mid-Summer"}, row{6721, "1st ", "Late Summer"}}) {
+        std::string lines[3];
+        status_date_lines(r.timer, 1, 105, lines);
+        EXPECT_EQ(lines[0].rfind(r.day, 0), 0u) << r.timer << " " << lines[0];
+        EXPECT_EQ(lines[1], r.part) << r.timer;
+        EXPECT_EQ(lines[2], "Year 105");
+    }
+}
+
+TEST(status_bar, CountsToThePrecisionAndStressCounts)
+{
+    bool approximate = true;
+    EXPECT_EQ(approximate_to_precision(123456, 0, 0, approximate), 123456);
+    EXPECT_FALSE(approximate);
+    EXPECT_EQ(approximate_to_precision(150, 0, 0, approximate), 200);
+    EXPECT_TRUE(approximate);
+    EXPECT_EQ(approximate_to_precision(10, 0, 0, approximate), 10) << "exactly ten to the power k";
+    EXPECT_FALSE(approximate);
+    EXPECT_EQ(approximate_to_precision(1234, 1000, 0, approximate), 1230);
+    EXPECT_EQ(approximate_to_precision(1234, 1000, 1, approximate), 1234);
+    EXPECT_EQ(stress_count_text(99), "99");
+    EXPECT_EQ(stress_count_text(100), "++");
+    EXPECT_EQ(moon_picture_index(0, 0), 3);
+    EXPECT_EQ(moon_picture_index(14, 0), 7);
+    EXPECT_EQ(moon_picture_index(30, 0), 2);
+    EXPECT_EQ(moon_picture_index(-3, 0), 4);
+    EXPECT_EQ(moon_picture_index(14, 1), 9) << "rain replaces the moon";
+}
+
+TEST(status_bar, TheBarShowsNoneForAnEmptyStockAndTheArenaAsksForACreature)
+{
+    scoped_screen grid(160, 25);
+    const int32_t saved_type = gametype;
+    gametype = 0;
+    for (int32_t &count : plotinfo.stock_summary) count = 0;
+    draw_status_bar(0, 159);
+    EXPECT_TRUE(shows("Outpost"));
+    EXPECT_TRUE(shows("Stocks"));
+    EXPECT_TRUE(shows("None"));
+    EXPECT_FALSE(shows(" 0 "));
+
+    gps.clear();
+    gametype = 4;
+    draw_status_bar(0, 159);
+    EXPECT_TRUE(shows("Create a creature to begin."));
+    gametype = saved_type;
+}
