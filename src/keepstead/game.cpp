@@ -46,6 +46,13 @@ void game_interfacest::reset(int32_t mode)
     hover_look_time = 0;
     hover_look_tile[0] = hover_look_tile[1] = hover_look_tile[2] = 0;
     middle_drag = 0;
+    advanced_options_shown = 0;
+    show_designation_priorities = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+        traffic_cost_dragging[k] = 0;
+        traffic_cost_editing[k] = 0;
+        traffic_cost_entry[k].clear();
+    }
     hover_help_index = -1;
     for (int32_t &key : hover_help_subject)
         key = -1;

@@ -118,6 +118,11 @@ struct game_interfacest {
     // slider is being dragged.
     uint8_t advanced_options_shown = 0;
     uint8_t traffic_cost_dragging[4] = {0, 0, 0, 0};
+    // Per traffic kind: its cost is being typed, and the digits so far.
+    uint8_t traffic_cost_editing[4] = {0, 0, 0, 0};
+    std::string traffic_cost_entry[4];
+    // The map view shows each designated tile's priority digit.
+    uint8_t show_designation_priorities = 0;
 
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;

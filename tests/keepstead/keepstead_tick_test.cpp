@@ -423,3 +423,35 @@ TEST(keepstead_panels, TrafficSlidersSpanOneToAHundredAndListsClampSafely)
     EXPECT_EQ(clamp_list_scroll(25, 30, 10), 20);
     EXPECT_EQ(clamp_list_scroll(7, 30, 10), 7);
 }
+
+TEST_F(keepstead_frame, PriorityKeysStopAtTheirLimitsAndTypedTrafficCostsAreKeptInRange)
+{
+    viewscreen_stoutlingmodest screen(true);
+    game_interfacest &gi = game.main_interface;
+    gi.designation_tool = 1;
+    gi.designation_priority = 7000;
+    ui_key_set keys{interface_key::DESIGNATE_PRIORITY_UP};
+    screen.feed(keys);
+    EXPECT_EQ(gi.designation_priority, 7000);
+    EXPECT_EQ(gi.show_designation_priorities, 1);
+    EXPECT_TRUE(keys.empty());
+    keys = {interface_key::DESIGNATE_PRIORITY_DOWN};
+    screen.feed(keys);
+    EXPECT_EQ(gi.designation_priority, 6000);
+
+    struct row {
+        const char *typed;
+        int32_t stored;
+    };
+    for (const row &r : {row{"250", 100}, row{"0", 1}, row{"", 37}}) {
+        SCOPED_TRACE(r.typed);
+        plotinfo.path_cost[2] = 37;
+        gi.traffic_cost_editing[2] = 1;
+        gi.traffic_cost_entry[2] = r.typed;
+        keys = {interface_key::SELECT};
+        screen.feed(keys);
+        EXPECT_EQ(plotinfo.path_cost[2], r.stored);
+        EXPECT_EQ(gi.traffic_cost_editing[2], 0);
+    }
+    gi.designation_tool = -1;
+}
