@@ -455,3 +455,38 @@ TEST_F(keepstead_frame, PriorityKeysStopAtTheirLimitsAndTypedTrafficCostsAreKept
     }
     gi.designation_tool = -1;
 }
+
+TEST_F(keepstead_frame, AStillMouseRebuildsTheHoverDescriptionAtMostTwiceASecond)
+{
+    scoped_screen grid(80, 25);
+    viewscreen_stoutlingmodest screen(true);
+    world.map_size_x = world.map_size_y = 48;
+    world.map_size_z = 1;
+    scrollx = scrolly = scrollz = 0;
+    paused = 1;
+    enabler.mouse_in_window = true;
+    gps.mouse_column = 5;
+    gps.mouse_row = 6;
+    int32_t builds = 0, clears = 0;
+    int16_t last_x = -1, last_y = -1;
+    keepstead_hooks.build_hover_description = [&](worldst &, int16_t x, int16_t y, int16_t) {
+        ++builds;
+        last_x = x;
+        last_y = y;
+    };
+    keepstead_hooks.clear_look_list = [&clears] { ++clears; };
+    for (int frame = 0; frame < 20; ++frame) keepstead_tick(screen);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(last_x, 5);
+    EXPECT_EQ(last_y, 6);
+    gps.mouse_column = 7;
+    keepstead_tick(screen);
+    EXPECT_EQ(builds, 2) << "a new tile is described at once";
+
+    game.main_interface.main_mode = MAIN_MODE_ZONES;
+    keepstead_tick(screen);
+    EXPECT_EQ(clears, 1) << "a main mode empties the look list";
+    game.main_interface.main_mode = MAIN_MODE_NONE;
+    enabler.mouse_in_window = false;
+    world.map_size_x = world.map_size_y = world.map_size_z = 0;
+}
