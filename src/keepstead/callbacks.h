@@ -79,9 +79,13 @@ struct keepstead_hooksst {
     // profile); a member of the government whose profile holds a kind 0 is
     // not counted as away.
     std::function<std::vector<int32_t>(const history_figurest &)> profile_entry_kinds;
-    // The main render of the keepstead screen: the map, the panels, the
-    // status bar and the help box.
-    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_keepstead_main;
+    // The map view, and the interface elements of the main render drawn
+    // before the status bar (lights, toolbars, the main mode's panel).
+    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_map_view;
+    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_interface_phases;
+    // The help lines of a custom workshop or furnace for the subject keys of
+    // the custom building help entry; null when no definition is found.
+    std::function<const std::vector<std::string> *(const int32_t subject[3])> custom_building_help;
     // The arena side of a creature (0: none).
     std::function<int32_t(const unitst &)> arena_side_of;
     // Keeps the view inside the map after a jump.

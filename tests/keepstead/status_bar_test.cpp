@@ -5,7 +5,10 @@
 #include <string>
 
 #include "core/game_mode.h"
+#include "keepstead/button_help.h"
+#include "keepstead/callbacks.h"
 #include "keepstead/game.h"
+#include "keepstead/keepstead_main_render.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/status_bar.h"
 #include "ui/support/grid_reading.h"
@@ -85,4 +88,41 @@ TEST(status_bar, TheBarShowsNoneForAnEmptyStockAndTheArenaAsksForACreature)
     draw_status_bar(0, 159);
     EXPECT_TRUE(shows("Create a creature to begin."));
     gametype = saved_type;
+}
+
+TEST(hover_help, TheBoxWaitsHalfASecondAndFollowsAtOnceWithinASecond)
+{
+    game_interfacest gi;
+    gi.hover_help_index = 12;
+    EXPECT_FALSE(hover_help_box_due(gi, 10000)) << "first hovered: the wait starts";
+    EXPECT_FALSE(hover_help_box_due(gi, 10499));
+    EXPECT_TRUE(hover_help_box_due(gi, 10500));
+    gi.hover_help_since = 10600;  // drawn at 10600
+
+    gi.hover_help_index = -1;
+    EXPECT_FALSE(hover_help_box_due(gi, 10700));
+    EXPECT_EQ(gi.hover_help_shown, 1) << "a box shown within the second carries over";
+    gi.hover_help_index = 13;
+    EXPECT_TRUE(hover_help_box_due(gi, 10750)) << "the next button's box comes at once";
+
+    gi.hover_help_index = -1;
+    EXPECT_FALSE(hover_help_box_due(gi, 13000));
+    EXPECT_EQ(gi.hover_help_shown, 0);
+}
+
+TEST(hover_help, TheCustomBuildingEntryTakesItsDefinitionsLines)
+{
+    const keepstead_hooksst saved = keepstead_hooks;
+    game_interfacest gi;
+    gi.hover_help_index = BUTTON_HELP_CUSTOM_BUILDING;
+    gi.hover_help_subject[0] = 13;
+    gi.hover_help_subject[1] = 23;
+    gi.hover_help_subject[2] = 4;
+    EXPECT_TRUE(hover_help_lines(gi).empty()) << "no definition: the empty entry";
+    static const std::vector<std::string> soap = {"Make soap from", "lye and tallow."};
+    keepstead_hooks.custom_building_help = [](const int32_t subject[3]) -> const std::vector<std::string> * {
+        return subject[0] == 13 && subject[2] == 4 ? &soap : nullptr;
+    };
+    EXPECT_EQ(hover_help_lines(gi), soap);
+    keepstead_hooks = saved;
 }
