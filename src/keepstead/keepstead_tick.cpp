@@ -17,6 +17,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -110,42 +111,17 @@ bool hover_allowed()
     return enabler.mouse_in_window;
 }
 
-// The map tile under the mouse; false when the mouse is off the map.
-bool tile_under_mouse(int16_t &x, int16_t &y, int16_t &z)
-{
-    int32_t column = -1, row = -1;
-    if (screenst::graphics_mode()) {
-        int32_t px = -1, py = -1;
-        gps.get_precise_mouse_pos(px, py);
-        const int32_t tile = gps.map_zoom * 32 / 128;
-        if (px < 0 || py < 0 || tile <= 0) return false;
-        column = px / tile;
-        row = py / tile;
-    } else {
-        gps.get_mouse_pos(column, row);
-        if (column < 0 || row < 0) return false;
-    }
-    int32_t width = 0, height = 0;
-    get_display_grid_size(width, height);
-    if (column >= width || row >= height) return false;
-    const int32_t mx = column + scrollx, my = row + scrolly;
-    if (mx < 0 || my < 0 || scrollz < 0 || mx >= world.map_size_x || my >= world.map_size_y ||
-        scrollz >= world.map_size_z)
-        return false;
-    x = int16_t(mx);
-    y = int16_t(my);
-    z = int16_t(scrollz);
-    return true;
-}
-
 void update_hover_description()
 {
     game_interfacest &gi = game.main_interface;
-    int16_t x = 0, y = 0, z = 0;
-    if (!hover_allowed() || !tile_under_mouse(x, y, z)) {
+    int32_t mx = 0, my = 0, mz = 0;
+    // The look needs a tile of the map itself, not only of the view.
+    if (!hover_allowed() || !map_tile_under_mouse(mx, my, mz) || mx < 0 || my < 0 || mz < 0 ||
+        mx >= world.map_size_x || my >= world.map_size_y || mz >= world.map_size_z) {
         if (keepstead_hooks.clear_look_list) keepstead_hooks.clear_look_list();
         return;
     }
+    const int16_t x = int16_t(mx), y = int16_t(my), z = int16_t(mz);
     // Unsigned difference: the millisecond clock's wrap neither stalls nor
     // repeats the rebuild.
     const uint32_t now = get_tick_count();

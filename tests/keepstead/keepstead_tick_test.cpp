@@ -467,6 +467,8 @@ TEST_F(keepstead_frame, AStillMouseRebuildsTheHoverDescriptionAtMostTwiceASecond
     enabler.mouse_in_window = true;
     gps.mouse_column = 5;
     gps.mouse_row = 6;
+    gps.mouse_pixel_x = 5 * 8;
+    gps.mouse_pixel_y = 6 * 12;
     int32_t builds = 0, clears = 0;
     int16_t last_x = -1, last_y = -1;
     keepstead_hooks.build_hover_description = [&](worldst &, int16_t x, int16_t y, int16_t) {

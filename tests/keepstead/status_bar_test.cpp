@@ -9,6 +9,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/keepstead_main_render.h"
+#include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/status_bar.h"
 #include "ui/support/grid_reading.h"
@@ -125,4 +126,37 @@ TEST(hover_help, TheCustomBuildingEntryTakesItsDefinitionsLines)
     };
     EXPECT_EQ(hover_help_lines(gi), soap);
     keepstead_hooks = saved;
+}
+
+TEST(map_input, TheTileUnderTheMouseTheToolbarStripAndRectangleLevels)
+{
+    map_mousest mouse;
+    mouse.column = 3;
+    mouse.row = 4;
+    mouse.pixel_y = 5;
+    int32_t tx = -1, ty = -1;
+    mouse.pixel_x = 31;
+    ASSERT_TRUE(view_tile_under_mouse(mouse, true, 64, 100, 100, tx, ty));
+    EXPECT_EQ(tx + 10, 11) << "16-pixel tiles with the view at x 10";
+    mouse.pixel_x = 32;
+    ASSERT_TRUE(view_tile_under_mouse(mouse, true, 64, 100, 100, tx, ty));
+    EXPECT_EQ(tx + 10, 12);
+    ASSERT_TRUE(view_tile_under_mouse(mouse, false, 64, 100, 100, tx, ty));
+    EXPECT_EQ(tx, 3) << "text display ignores the zoom";
+    EXPECT_FALSE(view_tile_under_mouse(mouse, true, 64, 2, 100, tx, ty)) << "off the view";
+    mouse.pixel_x = -1;
+    EXPECT_FALSE(view_tile_under_mouse(mouse, false, 64, 100, 100, tx, ty));
+
+    EXPECT_TRUE(over_top_toolbar_strip(16, 0, 0, 159));
+    EXPECT_TRUE(over_top_toolbar_strip(122, 3, 0, 159));
+    EXPECT_FALSE(over_top_toolbar_strip(123, 3, 0, 159));
+    EXPECT_FALSE(over_top_toolbar_strip(40, 4, 0, 159));
+
+    int32_t z1 = 0, z2 = 0;
+    rectangle_levels(5, 3, false, z1, z2);
+    EXPECT_EQ(z1, 3);
+    EXPECT_EQ(z2, 3);
+    rectangle_levels(5, 3, true, z1, z2);
+    EXPECT_EQ(z1, 3);
+    EXPECT_EQ(z2, 5);
 }
