@@ -10,6 +10,8 @@
 #include "keepstead/game.h"
 #include "keepstead/keepstead_main_render.h"
 #include "keepstead/map_input.h"
+#include "keepstead/main_view.h"
+#include "keepstead/view_controls.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/status_bar.h"
 #include "ui/support/grid_reading.h"
@@ -159,4 +161,37 @@ TEST(map_input, TheTileUnderTheMouseTheToolbarStripAndRectangleLevels)
     rectangle_levels(5, 3, true, z1, z2);
     EXPECT_EQ(z1, 3);
     EXPECT_EQ(z2, 5);
+}
+
+TEST(view_controls, ZoomStopsAtItsLimitsButStillAsksForTheChange)
+{
+    scoped_screen grid(80, 25, true);
+    gps.window_width = 640;
+    gps.window_height = 480;
+    gps.map_zoom = MAP_ZOOM_MAX;
+    gps.zoom_change_pending = false;
+    gps.redraw_level = 0;
+    zoom_map_view(true);
+    EXPECT_EQ(gps.map_zoom, 256);
+    EXPECT_TRUE(gps.zoom_change_pending);
+    EXPECT_GE(gps.redraw_level, 3);
+    EXPECT_STREQ(zoom_in_picture(gps.map_zoom), "ZOOM_IN_OFF");
+
+    gps.map_zoom = MAP_ZOOM_MIN;
+    gps.zoom_change_pending = false;
+    zoom_map_view(false);
+    EXPECT_EQ(gps.map_zoom, 64);
+    EXPECT_TRUE(gps.zoom_change_pending);
+    EXPECT_STREQ(zoom_out_picture(gps.map_zoom), "ZOOM_OUT_OFF");
+    EXPECT_STREQ(zoom_in_picture(gps.map_zoom), "ZOOM_IN_ON");
+
+    // 128: 32-pixel tiles, 20 x 15 of them; the centre tile stays the centre.
+    gps.map_zoom = 128;
+    scrollx = 100;
+    scrolly = 50;
+    zoom_map_view(true);
+    EXPECT_EQ(gps.map_zoom, 160);
+    EXPECT_EQ(scrollx + (640 + 39) / 40 / 2, 110);
+    gps.map_zoom = 192;
+    scrollx = scrolly = 0;
 }
