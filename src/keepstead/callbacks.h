@@ -73,8 +73,6 @@ struct keepstead_hooksst {
     std::function<void()> clear_look_list;
     // The in-game menu, opened in a mode (0 the menu, 1 the end of the game).
     std::function<void(int32_t mode)> open_game_menu;
-    // The main-mode commands; true when they used the keys.
-    std::function<bool(viewscreen_stoutlingmodest &, std::set<int32_t> &keys)> stoutlingmode_normal;
     // The kinds the entries of a figure's profile report (empty: no
     // profile); a member of the government whose profile holds a kind 0 is
     // not counted as away.

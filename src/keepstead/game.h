@@ -37,6 +37,13 @@ struct interface_panelst {
     uint8_t open = 0;
 };
 
+// The naming screen: its kind 3 names a location, and then the location
+// panels take no input.
+struct naming_panelst {
+    uint8_t open = 0;
+    int32_t kind = 0;
+};
+
 // The squads list: while one of its choosing flags is set the player is
 // picking the target of an order on the map.
 struct squads_panelst {
@@ -132,7 +139,7 @@ struct game_interfacest {
     uint8_t petitions_open = 0;
     interface_panelst stocks_panel;
     interface_panelst display_items_panel;
-    interface_panelst naming_panel;
+    naming_panelst naming_panel;
     interface_panelst image_designer;
     interface_panelst report_panel;
     interface_panelst vehicle_choice_panel;
@@ -140,6 +147,23 @@ struct game_interfacest {
     interface_panelst info_window;
     squads_panelst squads_panel;
     interface_panelst all_tasks_panel;
+    // The other panels the keepstead's input offers keys and clicks to.
+    interface_panelst arena_creature_panel;
+    interface_panelst arena_tree_panel;
+    interface_panelst arena_weather_panel;
+    uint8_t recenter_panel_open = 0;
+    uint8_t uniform_choice_open = 0;
+    interface_panelst create_squad_panel;
+    interface_panelst squad_equipment_panel;
+    interface_panelst squad_schedule_panel;
+    interface_panelst patrol_route_panel;
+    interface_panelst hauling_stop_conditions_panel;
+    interface_panelst location_details_panel;
+    interface_panelst location_assign_panel;
+    interface_panelst defend_burrows_panel;
+    interface_panelst training_space_panel;
+    interface_panelst storage_panel;
+    interface_panelst stockpile_links_panel;
     help_popupst help_popup;
     // The active designation tool (-1 none) and the main mode (MAIN_MODE_*).
     // Both read 0 from process start until a mode is first entered or left.

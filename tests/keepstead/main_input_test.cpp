@@ -1,0 +1,148 @@
+// The keepstead's main-mode input chain: which links are offered the frame's
+// keys and clicks, in which order, and what ends the frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio/sound_events.h"
+#include "core/enabler.h"
+#include "core/game_mode.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/main_input.h"
+#include "keepstead/viewscreen_stoutlingmode.h"
+#include "ui/support/grid_reading.h"
+
+namespace {
+
+// Every link records that it was offered the input; `acting` links end the frame.
+struct main_input_chain : testing::Test {
+    scoped_screen grid{160, 50};
+    main_input_linksst saved = main_input_links;
+    int32_t saved_gametype = gametype;
+    std::vector<int32_t> offered;
+    std::vector<int32_t> sounds;
+    std::vector<int32_t> acting;
+    viewscreen_stoutlingmodest screen{true};
+
+    main_input_chain()
+    {
+        gametype = 0;
+        main_input_links = main_input_linksst{};
+        for (int32_t link = 1; link < MAIN_INPUT_LINK_COUNT; ++link)
+            main_input_links.body[size_t(link)] = [this, link](main_input_framest &, ui_key_set &keys) {
+                offered.push_back(link);
+                for (int32_t a : acting)
+                    if (a == link) {
+                        keys.clear();
+                        return MAIN_INPUT_DONE;
+                    }
+                return MAIN_INPUT_GO_ON;
+            };
+        set_sound_event_player([this](int32_t sound) { sounds.push_back(sound); });
+        game.main_interface.reset(0);
+        game.main_interface.main_mode = MAIN_MODE_NONE;
+        game.main_interface.designation_tool = -1;
+    }
+    ~main_input_chain() override
+    {
+        set_sound_event_player({});
+        main_input_links = saved;
+        gametype = saved_gametype;
+        enabler.mouse_right_click = false;
+        enabler.mouse_in_grid = false;
+        game.main_interface.reset(0);
+    }
+
+    bool was_offered(int32_t link) const
+    {
+        for (int32_t o : offered)
+            if (o == link) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(main_input_chain, AnEmptyFrameRunsTheWholeChainAndChangesNothing)
+{
+    ui_key_set keys;
+    EXPECT_FALSE(stoutlingmode_normal(screen, keys));
+    EXPECT_TRUE(was_offered(LINK_CORNER_BUTTONS));
+    EXPECT_TRUE(was_offered(LINK_MAP_AREA));
+    EXPECT_TRUE(was_offered(LINK_GLOBAL_VIEW_KEYS));
+    EXPECT_FALSE(was_offered(LINK_TRADE_PANEL)) << "closed panels are not offered";
+    EXPECT_EQ(game.main_interface.main_mode, MAIN_MODE_NONE);
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(main_input_chain, ARightClickWithNoToolSoundsTwiceAndClosesNothing)
+{
+    enabler.mouse_in_grid = true;
+    enabler.mouse_right_click = true;
+    ui_key_set keys;
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(sounds, (std::vector<int32_t>{9002, 9002}));
+    EXPECT_TRUE(enabler.mouse_right_click) << "later links may still use it";
+    EXPECT_TRUE(was_offered(LINK_MAP_AREA));
+
+    sounds.clear();
+    game.main_interface.main_mode = MAIN_MODE_STOCKPILES;
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(sounds, std::vector<int32_t>{9002});
+    EXPECT_EQ(game.main_interface.main_mode, MAIN_MODE_NONE) << "the tool is closed";
+    EXPECT_FALSE(enabler.mouse_right_click);
+}
+
+TEST_F(main_input_chain, TheEarlierOfTwoOpenPanelsTakesTheInput)
+{
+    game.main_interface.stocks_panel.open = 1;
+    game.main_interface.display_items_panel.open = 1;
+    acting = {LINK_DISPLAY_ITEMS_PANEL};
+    ui_key_set keys{interface_key::SELECT};
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(offered, (std::vector<int32_t>{LINK_CORNER_BUTTONS, LINK_DISPLAY_ITEMS_PANEL}));
+}
+
+TEST_F(main_input_chain, NamingALocationKeepsTheLocationPanelsAndOnANarrowGridTheZoneTools)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.naming_panel.open = 1;
+    gi.naming_panel.kind = 3;
+    gi.location_details_panel.open = 1;
+    gi.main_mode = MAIN_MODE_ZONES;
+    ui_key_set keys;
+    stoutlingmode_normal(screen, keys);
+    EXPECT_FALSE(was_offered(LINK_LOCATION_DETAILS));
+    EXPECT_TRUE(was_offered(LINK_MAIN_MODE_PANEL)) << "160 columns: the zone tools still get the input";
+
+    offered.clear();
+    scoped_screen narrow(140, 50);
+    stoutlingmode_normal(screen, keys);
+    EXPECT_FALSE(was_offered(LINK_MAIN_MODE_PANEL));
+    EXPECT_FALSE(was_offered(LINK_MAP_AREA));
+}
+
+TEST_F(main_input_chain, TheArenaOffersItsToolsAndTheViewKeysOnly)
+{
+    gametype = 4;
+    ui_key_set keys;
+    stoutlingmode_normal(screen, keys);
+    for (int32_t link : {LINK_MAIN_MODE_TOOLBAR, LINK_INFO_TOOLBAR, LINK_DESIGNATION_TOOLBAR, LINK_DESIGNATE_ON_MAP,
+                         LINK_MAIN_MODE_PANEL, LINK_MAP_AREA, LINK_STOCKS_AND_ANNOUNCE})
+        EXPECT_FALSE(was_offered(link)) << link;
+    EXPECT_TRUE(was_offered(LINK_ARENA_TOOLS));
+    EXPECT_TRUE(was_offered(LINK_GLOBAL_VIEW_KEYS));
+}
+
+TEST_F(main_input_chain, TheHotKeysKeyOpensTheRecenterPanelUnlessAToolOwnsTheKeys)
+{
+    ui_key_set keys{interface_key::D_HOT_KEYS};
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(game.main_interface.recenter_panel_open, 1);
+    game.main_interface.recenter_panel_open = 0;
+    game.main_interface.main_mode = MAIN_MODE_BUILDING_MENU;
+    keys = {interface_key::D_HOT_KEYS};
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(game.main_interface.recenter_panel_open, 0);
+}
