@@ -4,6 +4,7 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/corner_buttons.h"
 #include "keepstead/designation_keys.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
@@ -12,7 +13,14 @@
 #include "render/screen.h"
 #include "ui/viewscreen.h"
 
-main_input_linksst main_input_links;
+main_input_linksst default_main_input_links()
+{
+    main_input_linksst links;
+    links.body[LINK_CORNER_BUTTONS] = corner_buttons_link;
+    return links;
+}
+
+main_input_linksst main_input_links = default_main_input_links();
 
 namespace {
 

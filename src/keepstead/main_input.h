@@ -113,6 +113,8 @@ struct main_input_linksst {
 
 // The bodies in force; tests put recording stand-ins in and restore them.
 extern main_input_linksst main_input_links;
+// The bodies of the links built so far.
+main_input_linksst default_main_input_links();
 
 // True only where a tool switched to another step this frame.
 bool stoutlingmode_normal(viewscreen_stoutlingmodest &screen, ui_key_set &keys);

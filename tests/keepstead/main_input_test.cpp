@@ -8,8 +8,10 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/corner_buttons.h"
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
+#include "keepstead/main_view.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "ui/support/grid_reading.h"
 
@@ -145,4 +147,57 @@ TEST_F(main_input_chain, TheHotKeysKeyOpensTheRecenterPanelUnlessAToolOwnsTheKey
     keys = {interface_key::D_HOT_KEYS};
     stoutlingmode_normal(screen, keys);
     EXPECT_EQ(game.main_interface.recenter_panel_open, 0);
+}
+
+TEST(corner_buttons, TheArenaMovesAndDropsButtonsAndTextModeHasOnlyTheFluidToggle)
+{
+    main_input_framest frame;
+    frame.corner_col = 136;
+    int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    ASSERT_TRUE(corner_button_cells(CORNER_PAUSE, frame, false, true, x1, x2, y1, y2));
+    EXPECT_EQ(x1, 127);
+    ASSERT_TRUE(corner_button_cells(CORNER_PAUSE, frame, true, true, x1, x2, y1, y2));
+    EXPECT_EQ(x1, 129) << "two columns further right in the arena";
+    for (corner_button gone : {CORNER_HELP, CORNER_SURFACE, CORNER_DEEPEST})
+        EXPECT_FALSE(corner_button_cells(gone, frame, true, true, x1, x2, y1, y2)) << gone;
+    ASSERT_TRUE(corner_button_cells(CORNER_ZOOM_OUT, frame, true, true, x1, x2, y1, y2));
+    EXPECT_EQ(y1, 7);
+    EXPECT_EQ(y2, 8);
+    ASSERT_TRUE(corner_button_cells(CORNER_FLUID_NUMBERS, frame, true, false, x1, x2, y1, y2));
+    EXPECT_EQ(y1, 5);
+    for (corner_button graphic : {CORNER_RAMPS, CORNER_ZOOM_IN, CORNER_ZOOM_OUT})
+        EXPECT_FALSE(corner_button_cells(graphic, frame, false, false, x1, x2, y1, y2)) << graphic;
+}
+
+TEST(corner_buttons, PauseAndPlayByClickAndATutorialThatHoldsThePause)
+{
+    scoped_screen grid(160, 50);
+    main_input_framest frame;
+    frame.corner_col = 136;
+    frame.mouse_row = 0;
+    enabler.mouse_in_grid = true;
+    ui_key_set keys{interface_key::SELECT};
+
+    frame.mouse_col = 127;
+    enabler.mouse_left_click = true;
+    paused = 0;
+    EXPECT_EQ(corner_buttons_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(paused, 1);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_TRUE(keys.empty());
+
+    help_popupst &help = game.main_interface.help_popup;
+    help.open = 1;
+    help.topic = 3;
+    frame.mouse_col = 129;
+    enabler.mouse_left_click = true;
+    EXPECT_EQ(corner_buttons_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(paused, 1) << "the tutorial keeps the game paused";
+    EXPECT_FALSE(enabler.mouse_left_click) << "the click is consumed all the same";
+
+    help = help_popupst{};
+    enabler.mouse_left_click = true;
+    corner_buttons_link(frame, keys);
+    EXPECT_EQ(paused, 0);
+    enabler.mouse_in_grid = false;
 }
