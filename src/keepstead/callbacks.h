@@ -84,6 +84,9 @@ struct keepstead_hooksst {
     // The help lines of a custom workshop or furnace for the subject keys of
     // the custom building help entry; null when no definition is found.
     std::function<const std::vector<std::string> *(const int32_t subject[3])> custom_building_help;
+    // Whether an invasion is under way, and how many alert reports wait.
+    std::function<bool()> siege_active;
+    std::function<int32_t()> alert_report_count;
     // The arena side of a creature (0: none).
     std::function<int32_t(const unitst &)> arena_side_of;
     // Keeps the view inside the map after a jump.

@@ -5,6 +5,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/status_bar.h"
+#include "keepstead/status_lights.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/screen.h"
 #include "ui/viewscreen.h"
@@ -98,6 +99,7 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
 
     // The interface's own elements mark what the mouse is over; a panel
     // drawn later overwrites an earlier one.
+    draw_status_lights(area_left, now);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
     draw_status_bar(area_left, area_right);
 

@@ -13,7 +13,9 @@
 #include "keepstead/main_view.h"
 #include "keepstead/view_controls.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/report.h"
 #include "keepstead/status_bar.h"
+#include "keepstead/status_lights.h"
 #include "ui/support/grid_reading.h"
 #include "world/calendar.h"
 
@@ -194,4 +196,29 @@ TEST(view_controls, ZoomStopsAtItsLimitsButStillAsksForTheChange)
     EXPECT_EQ(scrollx + (640 + 39) / 40 / 2, 110);
     gps.map_zoom = 192;
     scrollx = scrolly = 0;
+}
+
+TEST(status_lights, TheLightsStackInTheirBandsAndAnAlertCountsItsRepeats)
+{
+    struct row {
+        bool lit[STATUS_LIGHT_COUNT];
+        int32_t band[STATUS_LIGHT_COUNT];
+    };
+    const row rows[] = {
+        {{true, false, false, false}, {2, -1, -1, -1}},  // DIPLOMACY alone: the bottom band
+        {{true, true, false, false}, {1, 2, -1, -1}},    // with PETITIONS: above it
+        {{true, false, true, false}, {1, -1, 2, -1}},    // SIEGE below, never overlapping
+        {{false, false, true, false}, {-1, -1, 2, -1}},
+        {{true, true, true, true}, {0, 1, 2, 2}},
+    };
+    for (const row &r : rows) {
+        int32_t band[STATUS_LIGHT_COUNT];
+        status_light_bands(r.lit, band);
+        for (int32_t i = 0; i < STATUS_LIGHT_COUNT; ++i) EXPECT_EQ(band[i], r.band[i]) << i;
+    }
+    reportst report;
+    report.text = "A goblin has been spotted";
+    EXPECT_EQ(alert_report_text(report), "A goblin has been spotted");
+    report.repeat_count = 2;
+    EXPECT_EQ(alert_report_text(report), "A goblin has been spotted x3");
 }
