@@ -184,7 +184,32 @@ void age_items_in_play(int32_t T)
     }
 }
 
-void follow_view()
+// A unit that keeps the keepstead going: alive, in its right mind, a
+// citizen (or marked as one) and able to learn.
+bool counts_as_citizen(const unitst &unit)
+{
+    if ((unit.flags1 & 0x2) || unit.mood == 7) return false;
+    if (unit.has_caste_flag(161)) return false;  // crazed in its own form
+    if (unit.is_opposed_to_life() || (unit.flags3 & 0x1000) || (unit.flags1 & 0xa08d0)) return false;
+    if (!(unit.flags1 & (1u << 26))) {
+        if ((unit.flags2 & 0x4c0000) || (unit.flags2 & (1u << 23)) || (unit.flags4 & 0x1000)) return false;
+        if (unit.civ_id == -1 || unit.civ_id != plotinfo.civ_id) return false;
+    }
+    return unit.has_caste_flag(58);
+}
+
+} // namespace
+
+int32_t traffic_slider_value(int32_t mouse_pixel, int32_t x0, int32_t cell_width)
+{
+    const int32_t first = (x0 + 45) * cell_width + 2, last = (x0 + 69) * cell_width - 3;
+    if (mouse_pixel <= first) return 1;
+    if (mouse_pixel >= last) return 100;
+    const int32_t span = std::max(24 * cell_width - 3, 1);
+    return std::clamp((mouse_pixel - first) * 99 / span + 1, 1, 100);
+}
+
+void follow_view_targets()
 {
     if (plotinfo.followed_unit != -1) {
         unitst *unit = find_unit_by_id(world.units_all, plotinfo.followed_unit);
@@ -210,31 +235,6 @@ void follow_view()
             if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();
         }
     }
-}
-
-// A unit that keeps the keepstead going: alive, in its right mind, a
-// citizen (or marked as one) and able to learn.
-bool counts_as_citizen(const unitst &unit)
-{
-    if ((unit.flags1 & 0x2) || unit.mood == 7) return false;
-    if (unit.has_caste_flag(161)) return false;  // crazed in its own form
-    if (unit.is_opposed_to_life() || (unit.flags3 & 0x1000) || (unit.flags1 & 0xa08d0)) return false;
-    if (!(unit.flags1 & (1u << 26))) {
-        if ((unit.flags2 & 0x4c0000) || (unit.flags2 & (1u << 23)) || (unit.flags4 & 0x1000)) return false;
-        if (unit.civ_id == -1 || unit.civ_id != plotinfo.civ_id) return false;
-    }
-    return unit.has_caste_flag(58);
-}
-
-} // namespace
-
-int32_t traffic_slider_value(int32_t mouse_pixel, int32_t x0, int32_t cell_width)
-{
-    const int32_t first = (x0 + 45) * cell_width + 2, last = (x0 + 69) * cell_width - 3;
-    if (mouse_pixel <= first) return 1;
-    if (mouse_pixel >= last) return 100;
-    const int32_t span = std::max(24 * cell_width - 3, 1);
-    return std::clamp((mouse_pixel - first) * 99 / span + 1, 1, 100);
 }
 
 std::string autosave_folder_name(int32_t counter) { return "autosave " + std::to_string(counter); }
@@ -389,7 +389,7 @@ void keepstead_simulation_step(viewscreen_stoutlingmodest &screen)
     if (assigndesjobs) keepstead_hooks.run(PASS_ASSIGN_DESIGNATION_JOBS, world);
     keepstead_hooks.run(PASS_SEARCH_GENERATION, world);
 
-    follow_view();
+    follow_view_targets();
 }
 
 void keepstead_tick(viewscreen_stoutlingmodest &screen)

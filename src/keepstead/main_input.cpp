@@ -9,6 +9,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/view_keys.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/screen.h"
 #include "ui/viewscreen.h"
@@ -17,6 +18,7 @@ main_input_linksst default_main_input_links()
 {
     main_input_linksst links;
     links.body[LINK_CORNER_BUTTONS] = corner_buttons_link;
+    links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
     return links;
 }
 

@@ -12,6 +12,9 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/view_keys.h"
+#include "defs/d_init.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "ui/support/grid_reading.h"
 
@@ -200,4 +203,30 @@ TEST(corner_buttons, PauseAndPlayByClickAndATutorialThatHoldsThePause)
     corner_buttons_link(frame, keys);
     EXPECT_EQ(paused, 0);
     enabler.mouse_in_grid = false;
+}
+
+TEST(view_keys, ViewKeysMoveTheViewAndDropTheFollowWhileTheTutorialHoldsTheLevel)
+{
+    scoped_screen grid(80, 25);
+    main_input_framest frame;
+    scrollx = 50;
+    scrolly = 50;
+    scrollz = 10;
+    plotinfo.followed_unit = 12;
+    ui_key_set keys{interface_key::CURSOR_RIGHT};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(scrollx, 50 + d_init.scroll_speed[D_INIT_SCROLL_HORIZONTAL]);
+    EXPECT_EQ(plotinfo.followed_unit, -1) << "a view move ends the follow";
+
+    help_popupst &help = game.main_interface.help_popup;
+    help.open = 1;
+    help.topic = 3;
+    keys = {interface_key::CURSOR_UP_Z};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(scrollz, 10) << "the camera step of the tutorial holds the level";
+    help = help_popupst{};
+    keys = {interface_key::CURSOR_UP_Z};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(scrollz, 11);
+    scrollx = scrolly = scrollz = 0;
 }
