@@ -174,6 +174,10 @@ struct game_interfacest {
     uint32_t hover_look_time = 0;
     int16_t hover_look_tile[3] = {0, 0, 0};
     uint8_t middle_drag = 0;  // the map is being panned with the middle button
+    // The view's x and y and the mouse's position (pixels over the map in
+    // graphics display, grid cells in text display) when the drag began.
+    int32_t middle_drag_view_start[2] = {0, 0};
+    int32_t middle_drag_mouse_start[2] = {0, 0};
 
     // Clears the recentre request; any mode but 1 then returns the whole
     // object to its neutral state for a game being set up or loaded (the

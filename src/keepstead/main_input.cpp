@@ -6,6 +6,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/corner_buttons.h"
 #include "keepstead/designation_keys.h"
+#include "keepstead/drag_scroll.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
@@ -18,6 +19,7 @@ main_input_linksst default_main_input_links()
 {
     main_input_linksst links;
     links.body[LINK_CORNER_BUTTONS] = corner_buttons_link;
+    links.body[LINK_MIDDLE_DRAG] = drag_scroll_link;
     links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
     return links;
 }

@@ -9,6 +9,7 @@
 #include "core/game_mode.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/corner_buttons.h"
+#include "keepstead/drag_scroll.h"
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
@@ -229,4 +230,45 @@ TEST(view_keys, ViewKeysMoveTheViewAndDropTheFollowWhileTheTutorialHoldsTheLevel
     global_view_keys_link(frame, keys);
     EXPECT_EQ(scrollz, 11);
     scrollx = scrolly = scrollz = 0;
+}
+
+TEST(drag_scroll, TheMapFollowsTheGrabbedMouseButNeverFromTheTopStrip)
+{
+    scoped_screen grid(160, 50);
+    game_interfacest &gi = game.main_interface;
+    gi.middle_drag = 0;
+    main_input_framest frame;
+    frame.left_col = 0;
+    frame.right_col = 159;
+    ui_key_set keys;
+    scrollx = 100;
+    scrolly = 100;
+    enabler.mouse_middle_held = true;
+
+    frame.mouse_col = 40;
+    frame.mouse_row = 2;  // over the top strip
+    drag_scroll_link(frame, keys);
+    EXPECT_EQ(gi.middle_drag, 0);
+    frame.mouse_row = 20;
+    drag_scroll_link(frame, keys);
+    EXPECT_EQ(gi.middle_drag, 1) << "only a press seen outside the strip starts a drag";
+
+    frame.mouse_col = 37;
+    frame.mouse_row = 18;
+    EXPECT_EQ(drag_scroll_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(scrollx, 103);
+    EXPECT_EQ(scrolly, 102);
+
+    enabler.mouse_middle_held = false;
+    drag_scroll_link(frame, keys);
+    EXPECT_EQ(gi.middle_drag, 0);
+    scrollx = scrolly = 0;
+}
+
+TEST(drag_scroll, ThirtyAlertsWithRoomForTenShowTheNewest)
+{
+    EXPECT_EQ(alert_column_first_shown(30, 50), 20) << "alerts 21 to 30";
+    EXPECT_EQ(alert_icon_row(0), 9);
+    EXPECT_EQ(alert_column_first_shown(3, 50), 0);
+    EXPECT_EQ(alert_column_first_shown(3, 10), 3) << "a grid too small shows none";
 }
