@@ -15,6 +15,7 @@
 
 struct history_figurest;
 struct itemst;
+struct unitst;
 struct worldst;
 struct save_stage_recordst;
 class viewscreen_stoutlingmodest;
@@ -72,15 +73,22 @@ struct keepstead_hooksst {
     std::function<void()> clear_look_list;
     // The in-game menu, opened in a mode (0 the menu, 1 the end of the game).
     std::function<void(int32_t mode)> open_game_menu;
-    // The main-mode commands; true when they used the keys.
-    std::function<bool(viewscreen_stoutlingmodest &, std::set<int32_t> &keys)> stoutlingmode_normal;
     // The kinds the entries of a figure's profile report (empty: no
     // profile); a member of the government whose profile holds a kind 0 is
     // not counted as away.
     std::function<std::vector<int32_t>(const history_figurest &)> profile_entry_kinds;
-    // The main render of the keepstead screen: the map, the panels, the
-    // status bar and the help box.
-    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_keepstead_main;
+    // The map view, and the interface elements of the main render drawn
+    // before the status bar (lights, toolbars, the main mode's panel).
+    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_map_view;
+    std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_interface_phases;
+    // The help lines of a custom workshop or furnace for the subject keys of
+    // the custom building help entry; null when no definition is found.
+    std::function<const std::vector<std::string> *(const int32_t subject[3])> custom_building_help;
+    // Whether an invasion is under way, and how many alert reports wait.
+    std::function<bool()> siege_active;
+    std::function<int32_t()> alert_report_count;
+    // The arena side of a creature (0: none).
+    std::function<int32_t(const unitst &)> arena_side_of;
     // Keeps the view inside the map after a jump.
     std::function<void()> scroll_view_to_cursor;
 

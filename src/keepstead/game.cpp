@@ -37,15 +37,28 @@ void game_interfacest::reset(int32_t mode)
     designation_priority = 4000;
     for (interface_panelst *panel :
          {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
-          &naming_panel, &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel,
-          &info_window, &all_tasks_panel})
+          &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel, &info_window,
+          &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
+          &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
+          &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
+          &storage_panel, &stockpile_links_panel})
         panel->open = 0;
+    naming_panel = naming_panelst{};
+    recenter_panel_open = 0;
+    uniform_choice_open = 0;
     petitions_open = 0;
     squads_panel = squads_panelst{};
     help_popup = help_popupst{};
     hover_look_time = 0;
     hover_look_tile[0] = hover_look_tile[1] = hover_look_tile[2] = 0;
     middle_drag = 0;
+    advanced_options_shown = 0;
+    show_designation_priorities = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+        traffic_cost_dragging[k] = 0;
+        traffic_cost_editing[k] = 0;
+        traffic_cost_entry[k].clear();
+    }
     hover_help_index = -1;
     for (int32_t &key : hover_help_subject)
         key = -1;

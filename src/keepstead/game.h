@@ -37,6 +37,13 @@ struct interface_panelst {
     uint8_t open = 0;
 };
 
+// The naming screen: its kind 3 names a location, and then the location
+// panels take no input.
+struct naming_panelst {
+    uint8_t open = 0;
+    int32_t kind = 0;
+};
+
 // The squads list: while one of its choosing flags is set the player is
 // picking the target of an order on the map.
 struct squads_panelst {
@@ -113,6 +120,16 @@ struct game_interfacest {
     int16_t recenter_pos[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
     // Priority of new designations: 1000 (very high) to 7000 (very low).
     int32_t designation_priority = 4000;
+    // The designation panels show their advanced options (the traffic cost
+    // sliders); per traffic kind (high, normal, low, restricted) whether its
+    // slider is being dragged.
+    uint8_t advanced_options_shown = 0;
+    uint8_t traffic_cost_dragging[4] = {0, 0, 0, 0};
+    // Per traffic kind: its cost is being typed, and the digits so far.
+    uint8_t traffic_cost_editing[4] = {0, 0, 0, 0};
+    std::string traffic_cost_entry[4];
+    // The map view shows each designated tile's priority digit.
+    uint8_t show_designation_priorities = 0;
 
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;
@@ -122,7 +139,7 @@ struct game_interfacest {
     uint8_t petitions_open = 0;
     interface_panelst stocks_panel;
     interface_panelst display_items_panel;
-    interface_panelst naming_panel;
+    naming_panelst naming_panel;
     interface_panelst image_designer;
     interface_panelst report_panel;
     interface_panelst vehicle_choice_panel;
@@ -130,6 +147,23 @@ struct game_interfacest {
     interface_panelst info_window;
     squads_panelst squads_panel;
     interface_panelst all_tasks_panel;
+    // The other panels the keepstead's input offers keys and clicks to.
+    interface_panelst arena_creature_panel;
+    interface_panelst arena_tree_panel;
+    interface_panelst arena_weather_panel;
+    uint8_t recenter_panel_open = 0;
+    uint8_t uniform_choice_open = 0;
+    interface_panelst create_squad_panel;
+    interface_panelst squad_equipment_panel;
+    interface_panelst squad_schedule_panel;
+    interface_panelst patrol_route_panel;
+    interface_panelst hauling_stop_conditions_panel;
+    interface_panelst location_details_panel;
+    interface_panelst location_assign_panel;
+    interface_panelst defend_burrows_panel;
+    interface_panelst training_space_panel;
+    interface_panelst storage_panel;
+    interface_panelst stockpile_links_panel;
     help_popupst help_popup;
     // The active designation tool (-1 none) and the main mode (MAIN_MODE_*).
     // Both read 0 from process start until a mode is first entered or left.
@@ -140,6 +174,10 @@ struct game_interfacest {
     uint32_t hover_look_time = 0;
     int16_t hover_look_tile[3] = {0, 0, 0};
     uint8_t middle_drag = 0;  // the map is being panned with the middle button
+    // The view's x and y and the mouse's position (pixels over the map in
+    // graphics display, grid cells in text display) when the drag began.
+    int32_t middle_drag_view_start[2] = {0, 0};
+    int32_t middle_drag_mouse_start[2] = {0, 0};
 
     // Clears the recentre request; any mode but 1 then returns the whole
     // object to its neutral state for a game being set up or loaded (the

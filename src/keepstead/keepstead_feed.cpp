@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/main_input.h"
 #include "keepstead/game.h"
 #include "keepstead/keepstead_tick.h"
 #include "keepstead/main_view.h"
@@ -109,7 +110,7 @@ void keepstead_feed(viewscreen_stoutlingmodest &screen, ui_key_set &keys)
         recenter_main_view(slot.x, slot.y, slot.z);
     }
 
-    if (keepstead_hooks.stoutlingmode_normal && keepstead_hooks.stoutlingmode_normal(screen, keys)) return;
+    if (stoutlingmode_normal(screen, keys)) return;
 
     if (pressed(keys, interface_key::D_ONESTEP) && paused) {
         paused = 0;

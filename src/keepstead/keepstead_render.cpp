@@ -6,6 +6,7 @@
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/keepstead_main_render.h"
 #include "keepstead/keepstead_tick.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -52,7 +53,7 @@ void draw_offload_line()
 
 void keepstead_render_step(viewscreen_stoutlingmodest &screen, uint32_t tick)
 {
-    if (keepstead_hooks.render_keepstead_main) keepstead_hooks.render_keepstead_main(screen, tick);
+    render_keepstead_main(screen, tick);
     if (plotinfo.autosave_pending && gametype != 4)
         draw_save_box();
     else if (plotinfo.unit_offload_pending && gametype != 4)

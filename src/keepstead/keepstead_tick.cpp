@@ -1,5 +1,6 @@
 #include "keepstead/keepstead_tick.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/musicsound.h"
@@ -16,6 +17,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -24,6 +26,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "screens/multithread_nag.h"
+#include "ui/viewscreen.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
@@ -108,42 +111,17 @@ bool hover_allowed()
     return enabler.mouse_in_window;
 }
 
-// The map tile under the mouse; false when the mouse is off the map.
-bool tile_under_mouse(int16_t &x, int16_t &y, int16_t &z)
-{
-    int32_t column = -1, row = -1;
-    if (screenst::graphics_mode()) {
-        int32_t px = -1, py = -1;
-        gps.get_precise_mouse_pos(px, py);
-        const int32_t tile = gps.map_zoom * 32 / 128;
-        if (px < 0 || py < 0 || tile <= 0) return false;
-        column = px / tile;
-        row = py / tile;
-    } else {
-        gps.get_mouse_pos(column, row);
-        if (column < 0 || row < 0) return false;
-    }
-    int32_t width = 0, height = 0;
-    get_display_grid_size(width, height);
-    if (column >= width || row >= height) return false;
-    const int32_t mx = column + scrollx, my = row + scrolly;
-    if (mx < 0 || my < 0 || scrollz < 0 || mx >= world.map_size_x || my >= world.map_size_y ||
-        scrollz >= world.map_size_z)
-        return false;
-    x = int16_t(mx);
-    y = int16_t(my);
-    z = int16_t(scrollz);
-    return true;
-}
-
 void update_hover_description()
 {
     game_interfacest &gi = game.main_interface;
-    int16_t x = 0, y = 0, z = 0;
-    if (!hover_allowed() || !tile_under_mouse(x, y, z)) {
+    int32_t mx = 0, my = 0, mz = 0;
+    // The look needs a tile of the map itself, not only of the view.
+    if (!hover_allowed() || !map_tile_under_mouse(mx, my, mz) || mx < 0 || my < 0 || mz < 0 ||
+        mx >= world.map_size_x || my >= world.map_size_y || mz >= world.map_size_z) {
         if (keepstead_hooks.clear_look_list) keepstead_hooks.clear_look_list();
         return;
     }
+    const int16_t x = int16_t(mx), y = int16_t(my), z = int16_t(mz);
     // Unsigned difference: the millisecond clock's wrap neither stalls nor
     // repeats the rebuild.
     const uint32_t now = get_tick_count();
@@ -156,6 +134,33 @@ void update_hover_description()
     gi.hover_look_tile[2] = z;
     gps.request_redraw(2);
     if (keepstead_hooks.build_hover_description) keepstead_hooks.build_hover_description(world, x, y, z);
+}
+
+// The traffic cost sliders follow the dragging mouse (tools 31 to 34).
+void drag_traffic_sliders()
+{
+    game_interfacest &gi = game.main_interface;
+    if (gi.designation_tool < 31 || gi.designation_tool > 34 || !screenst::graphics_mode()) return;
+    uint8_t *dragging = gi.traffic_cost_dragging;
+    if (!(dragging[0] || dragging[1] || dragging[2] || dragging[3])) return;
+    if (!enabler.mouse_in_window || !enabler.mouse_left_held) {
+        for (int32_t k = 0; k < 4; ++k) dragging[k] = 0;
+        return;
+    }
+    if (!gi.advanced_options_shown) return;
+    int32_t left = 0, right = 0;
+    get_interface_columns(0, left, right);
+    int32_t x0 = std::max((left + right) / 2 - 24, left + 40) + 42;
+    if (x0 + 80 > right) x0 = right - 80;
+    x0 = std::max(x0, left);
+    int32_t px = -1, py = -1;
+    gps.get_precise_mouse_pos(px, py);
+    const int32_t value = traffic_slider_value(px, x0, gps.tile_width);
+    for (int32_t k = 0; k < 4; ++k) {
+        if (!dragging[k] || plotinfo.path_cost[k] == value) continue;
+        plotinfo.path_cost[k] = value;
+        gps.request_redraw(2);
+    }
 }
 
 // Sub-step 14: one item in fifty a step, walking back from the end; an
@@ -179,7 +184,32 @@ void age_items_in_play(int32_t T)
     }
 }
 
-void follow_view()
+// A unit that keeps the keepstead going: alive, in its right mind, a
+// citizen (or marked as one) and able to learn.
+bool counts_as_citizen(const unitst &unit)
+{
+    if ((unit.flags1 & 0x2) || unit.mood == 7) return false;
+    if (unit.has_caste_flag(161)) return false;  // crazed in its own form
+    if (unit.is_opposed_to_life() || (unit.flags3 & 0x1000) || (unit.flags1 & 0xa08d0)) return false;
+    if (!(unit.flags1 & (1u << 26))) {
+        if ((unit.flags2 & 0x4c0000) || (unit.flags2 & (1u << 23)) || (unit.flags4 & 0x1000)) return false;
+        if (unit.civ_id == -1 || unit.civ_id != plotinfo.civ_id) return false;
+    }
+    return unit.has_caste_flag(58);
+}
+
+} // namespace
+
+int32_t traffic_slider_value(int32_t mouse_pixel, int32_t x0, int32_t cell_width)
+{
+    const int32_t first = (x0 + 45) * cell_width + 2, last = (x0 + 69) * cell_width - 3;
+    if (mouse_pixel <= first) return 1;
+    if (mouse_pixel >= last) return 100;
+    const int32_t span = std::max(24 * cell_width - 3, 1);
+    return std::clamp((mouse_pixel - first) * 99 / span + 1, 1, 100);
+}
+
+void follow_view_targets()
 {
     if (plotinfo.followed_unit != -1) {
         unitst *unit = find_unit_by_id(world.units_all, plotinfo.followed_unit);
@@ -206,22 +236,6 @@ void follow_view()
         }
     }
 }
-
-// A unit that keeps the keepstead going: alive, in its right mind, a
-// citizen (or marked as one) and able to learn.
-bool counts_as_citizen(const unitst &unit)
-{
-    if ((unit.flags1 & 0x2) || unit.mood == 7) return false;
-    if (unit.has_caste_flag(161)) return false;  // crazed in its own form
-    if (unit.is_opposed_to_life() || (unit.flags3 & 0x1000) || (unit.flags1 & 0xa08d0)) return false;
-    if (!(unit.flags1 & (1u << 26))) {
-        if ((unit.flags2 & 0x4c0000) || (unit.flags2 & (1u << 23)) || (unit.flags4 & 0x1000)) return false;
-        if (unit.civ_id == -1 || unit.civ_id != plotinfo.civ_id) return false;
-    }
-    return unit.has_caste_flag(58);
-}
-
-} // namespace
 
 std::string autosave_folder_name(int32_t counter) { return "autosave " + std::to_string(counter); }
 
@@ -375,7 +389,7 @@ void keepstead_simulation_step(viewscreen_stoutlingmodest &screen)
     if (assigndesjobs) keepstead_hooks.run(PASS_ASSIGN_DESIGNATION_JOBS, world);
     keepstead_hooks.run(PASS_SEARCH_GENERATION, world);
 
-    follow_view();
+    follow_view_targets();
 }
 
 void keepstead_tick(viewscreen_stoutlingmodest &screen)
@@ -401,6 +415,7 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     if (DEBUG_CONTINUOUS) paused = 0;
     if (enabler.mouse_in_window && !enabler.mouse_middle_held) gi.middle_drag = 0;
     if (game.game_menu.open) game.game_menu.logic();
+    drag_traffic_sliders();
 
     update_hover_description();
 

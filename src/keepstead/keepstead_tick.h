@@ -34,6 +34,15 @@ void advance_seasons_step(viewscreen_stoutlingmodest &screen);
 // member of the governing entity is still away.
 void keepstead_lost_check();
 
+// The traffic cost a slider gives for the mouse's pixel column: 1 at or left
+// of its first pixel, 100 at or right of its last. x0 is the options row's
+// first column, cell_width the renderer's cell width in pixels.
+int32_t traffic_slider_value(int32_t mouse_pixel, int32_t x0, int32_t cell_width);
+
+// Centres the view on the followed unit, then on the followed item (which
+// then decides the view); a target gone, off the map or hidden is dropped.
+void follow_view_targets();
+
 // "autosave 1" to "autosave 3".
 std::string autosave_folder_name(int32_t counter);
 

@@ -165,6 +165,10 @@ class plotinfost {
   // a frame while pending.
   uint8_t unit_offload_pending = 0;
   unit_offload_queuest unit_offload_state;
+  // How exactly the keepstead knows its counts, and its food and drink
+  // stocks: food, meat, fish, other food, seeds, plants and drink.
+  int32_t stock_count_precision = 0;
+  int32_t stock_summary[7] = {};
   // The unit and the item the map view follows; -1 none.
   int32_t followed_unit = -1;
   int32_t followed_item = -1;

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/version.h"
 #include "defs/d_init.h"
+#include "defs/graphics/graphics_store.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_definitions.h"
 #include "keepstead/game.h"
@@ -21,6 +22,7 @@
 #include "persist/records/general_variables.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
+#include "render/screen.h"
 #include "screens/viewscreen_title.h"
 #include "ui/modals.h"
 #include "world/next_ids.h"
@@ -174,9 +176,14 @@ void viewscreen_loadgamest::run_stage()
         if (!header.read_file(stream, file_version) || !raw->read_file(stream, file_version)) return;
         if (file_version < GRAPHICS_CONTENT_SETS_VERSION) add_old_graphics_content_sets(*raw);
         stage = LOAD_STAGE_DEFINITIONS;
+        // The save's own graphics replace the loaded ones: the main thread
+        // drops the old textures before the definitions load.
+        clear_graphics_definitions(graphics_store);
         return;
     }
     case LOAD_STAGE_DEFINITIONS: {
+        // Nothing loads until the main thread has let the old textures go.
+        if (gps.texture_release_requested || gps.texture_reset_requested) return;
         // One loader step per call, so the display keeps moving; the id
         // counters follow the header after every step.
         bool done = raw->content_ids.empty();

@@ -7,6 +7,14 @@
 
 #include "ui/abstract_interface.h"
 
+// A list's first visible entry kept in 0 .. count - visible; a list shorter
+// than its view starts at 0 (where a plain clamp would be undefined).
+inline int32_t clamp_list_scroll(int32_t value, int32_t count, int32_t visible) {
+  const int32_t last = count - visible;
+  if (value > last) value = last;
+  return value < 0 ? 0 : value;
+}
+
 struct scrollbarst {
   int32_t position = 0;      // first visible item
   int32_t minimum = 0;

@@ -23,6 +23,7 @@
 #include "persist/save/save_stage.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "ui/scrollbar.h"
 #include "ui/support/grid_reading.h"
 
 namespace {
@@ -403,4 +404,91 @@ TEST_F(keepstead_frame, ARunningAutosaveShowsItsBoxOverTheScreenButNotInTheArena
     plotinfo.unit_offload_state.position = 3;
     screen.render(0);
     EXPECT_TRUE(shows("  Offloading units... 3/0  "));
+}
+
+TEST(keepstead_panels, TrafficSlidersSpanOneToAHundredAndListsClampSafely)
+{
+    // x0 10, cells of 8 pixels: the slider runs from pixel 442 to 629.
+    EXPECT_EQ(traffic_slider_value(0, 10, 8), 1);
+    EXPECT_EQ(traffic_slider_value(442, 10, 8), 1);
+    EXPECT_EQ(traffic_slider_value(443, 10, 8), 1);
+    EXPECT_EQ(traffic_slider_value(629, 10, 8), 100);
+    EXPECT_EQ(traffic_slider_value(5000, 10, 8), 100);
+    const int32_t middle = traffic_slider_value(535, 10, 8);
+    EXPECT_GT(middle, 40);
+    EXPECT_LT(middle, 60);
+
+    EXPECT_EQ(clamp_list_scroll(5, 3, 10), 0) << "a list shorter than its view";
+    EXPECT_EQ(clamp_list_scroll(-4, 30, 10), 0);
+    EXPECT_EQ(clamp_list_scroll(25, 30, 10), 20);
+    EXPECT_EQ(clamp_list_scroll(7, 30, 10), 7);
+}
+
+TEST_F(keepstead_frame, PriorityKeysStopAtTheirLimitsAndTypedTrafficCostsAreKeptInRange)
+{
+    viewscreen_stoutlingmodest screen(true);
+    game_interfacest &gi = game.main_interface;
+    gi.designation_tool = 1;
+    gi.designation_priority = 7000;
+    ui_key_set keys{interface_key::DESIGNATE_PRIORITY_UP};
+    screen.feed(keys);
+    EXPECT_EQ(gi.designation_priority, 7000);
+    EXPECT_EQ(gi.show_designation_priorities, 1);
+    EXPECT_TRUE(keys.empty());
+    keys = {interface_key::DESIGNATE_PRIORITY_DOWN};
+    screen.feed(keys);
+    EXPECT_EQ(gi.designation_priority, 6000);
+
+    struct row {
+        const char *typed;
+        int32_t stored;
+    };
+    for (const row &r : {row{"250", 100}, row{"0", 1}, row{"", 37}}) {
+        SCOPED_TRACE(r.typed);
+        plotinfo.path_cost[2] = 37;
+        gi.traffic_cost_editing[2] = 1;
+        gi.traffic_cost_entry[2] = r.typed;
+        keys = {interface_key::SELECT};
+        screen.feed(keys);
+        EXPECT_EQ(plotinfo.path_cost[2], r.stored);
+        EXPECT_EQ(gi.traffic_cost_editing[2], 0);
+    }
+    gi.designation_tool = -1;
+}
+
+TEST_F(keepstead_frame, AStillMouseRebuildsTheHoverDescriptionAtMostTwiceASecond)
+{
+    scoped_screen grid(80, 25);
+    viewscreen_stoutlingmodest screen(true);
+    world.map_size_x = world.map_size_y = 48;
+    world.map_size_z = 1;
+    scrollx = scrolly = scrollz = 0;
+    paused = 1;
+    enabler.mouse_in_window = true;
+    gps.mouse_column = 5;
+    gps.mouse_row = 6;
+    gps.mouse_pixel_x = 5 * 8;
+    gps.mouse_pixel_y = 6 * 12;
+    int32_t builds = 0, clears = 0;
+    int16_t last_x = -1, last_y = -1;
+    keepstead_hooks.build_hover_description = [&](worldst &, int16_t x, int16_t y, int16_t) {
+        ++builds;
+        last_x = x;
+        last_y = y;
+    };
+    keepstead_hooks.clear_look_list = [&clears] { ++clears; };
+    for (int frame = 0; frame < 20; ++frame) keepstead_tick(screen);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(last_x, 5);
+    EXPECT_EQ(last_y, 6);
+    gps.mouse_column = 7;
+    keepstead_tick(screen);
+    EXPECT_EQ(builds, 2) << "a new tile is described at once";
+
+    game.main_interface.main_mode = MAIN_MODE_ZONES;
+    keepstead_tick(screen);
+    EXPECT_EQ(clears, 1) << "a main mode empties the look list";
+    game.main_interface.main_mode = MAIN_MODE_NONE;
+    enabler.mouse_in_window = false;
+    world.map_size_x = world.map_size_y = world.map_size_z = 0;
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 
+#include "core/random.h"
 #include "keepstead/military/symbol_chooser.h"
+#include "keepstead/symbol_colours.h"
 
 namespace {
 
@@ -33,3 +36,25 @@ TEST(SymbolColorTable, HuesShadesAndGreysAtTheirCells)
 }
 
 }  // namespace
+
+TEST(symbol_colours, TheBackgroundDiffersClearlyAndAnEmptyTableStillEnds)
+{
+    symbol_color_table table;
+    build_symbol_color_table(table);
+    push_random_seed(28);
+    for (int i = 0; i < 50; ++i) {
+        uint8_t symbol[3], background[3];
+        choose_symbol_colours(table, symbol, background);
+        bool differs = false;
+        for (int c = 0; c < 3; ++c) differs = differs || std::abs(int(symbol[c]) - int(background[c])) >= 64;
+        EXPECT_TRUE(differs);
+    }
+    // A table not yet filled: every entry black, so no draw qualifies.
+    const symbol_color_table empty;
+    uint8_t symbol[3], background[3];
+    choose_symbol_colours(empty, symbol, background);
+    EXPECT_EQ(background[0], 255);
+    EXPECT_EQ(background[1], 255);
+    EXPECT_EQ(background[2], 255);
+    pop_random_generator();
+}

@@ -23,6 +23,7 @@
 #include "persist/save/save_stage.h"
 #include "persist/save_folders.h"
 #include "persist/save_screens.h"
+#include "render/screen.h"
 #include "ui/viewscreen.h"
 #include "ui/interface.h"
 #include "units/unit.h"
@@ -81,10 +82,19 @@ struct load_game : testing::Test {
         add_viewscreen(load, VIEWSCREEN_AT_BOTTOM, nullptr);
         return load;
     }
+    // What the main thread does between frames: it lets the old textures go.
+    static void main_thread_frame()
+    {
+        gps.texture_release_requested = false;
+        gps.texture_reset_requested = false;
+    }
     // Runs the load until it has finished or failed.
     void run(viewscreen_loadgamest *load)
     {
-        for (int guard = 0; load->stage < LOAD_STAGE_FINISHED && guard < 200; ++guard) load->logic();
+        for (int guard = 0; load->stage < LOAD_STAGE_FINISHED && guard < 200; ++guard) {
+            load->logic();
+            main_thread_frame();
+        }
     }
 
     std::filesystem::path sav(const std::string &folder) const { return roots.pref() / "save" / folder / "world.sav"; }
@@ -160,8 +170,15 @@ TEST_F(load_game, EveryDefinitionStepSetsTheIdCountersFromTheHeader)
     load->logic();
     ASSERT_EQ(load->stage, LOAD_STAGE_DEFINITIONS);
     EXPECT_EQ(load->header.last_ids[2], 76);
+    EXPECT_TRUE(gps.texture_reset_requested) << "the old textures are dropped before the definitions load";
+    next_item_global_id = 5;
+    load->logic();
+    EXPECT_EQ(next_item_global_id, 5) << "nothing loads while the main thread resets the textures";
+    EXPECT_EQ(load->stage, LOAD_STAGE_DEFINITIONS);
+    main_thread_frame();
     load->logic();
     EXPECT_EQ(next_item_global_id, 77);
+    EXPECT_EQ(load->stage, LOAD_STAGE_SPACE_ALLOCATION) << "no content sets: straight from the wait to the sections";
 }
 
 TEST_F(load_game, TheSavesContentSetsLoadOneLoaderStepPerCall)
@@ -178,6 +195,7 @@ TEST_F(load_game, TheSavesContentSetsLoadOneLoaderStepPerCall)
     load->logic();
     ASSERT_EQ(load->stage, LOAD_STAGE_DEFINITIONS);
     ASSERT_EQ(load->raw->content_ids, std::vector<std::string>{"lost_set"});
+    main_thread_frame();
     int calls = 0;
     for (; load->stage == LOAD_STAGE_DEFINITIONS && calls < 500; ++calls) {
         load->logic();

@@ -1,0 +1,107 @@
+#include "keepstead/keepstead_main_render.h"
+
+#include "core/game_mode.h"
+#include "keepstead/button_help.h"
+#include "keepstead/callbacks.h"
+#include "keepstead/game.h"
+#include "keepstead/status_bar.h"
+#include "keepstead/status_lights.h"
+#include "keepstead/viewscreen_stoutlingmode.h"
+#include "render/screen.h"
+#include "ui/viewscreen.h"
+
+namespace {
+
+constexpr uint32_t HOVER_DELAY_MS = 500;
+constexpr uint32_t HOVER_CARRY_MS = 1000;
+constexpr int32_t HOVER_BOX_WIDTH = 28;
+
+// Within `span` milliseconds after `since`, and not before it (the clock's
+// wrap never counts as recent).
+bool within(uint32_t now, uint32_t since, uint32_t span) { return now - since <= span; }
+
+void draw_hover_box(game_interfacest &gi, uint32_t now)
+{
+    gi.hover_help_since = int32_t(now);
+    const std::vector<std::string> lines = hover_help_lines(gi);
+    const int32_t width = gps.columns;
+    gps.set_color(7, 0, true);
+    int32_t row = 0, column = 0;
+    if (gi.hover_help_in_corner) {
+        column = width - 24;
+    } else {
+        const int32_t n = int32_t(lines.size());
+        const int32_t top = gi.hover_help_pos[1] - n - 1 - (gi.hover_help_hotkey != 0 ? 2 : 0);
+        for (int32_t r = top; r <= gi.hover_help_pos[1]; ++r) {
+            gps.set_cursor(r, gi.hover_help_pos[0]);
+            gps.print_string(std::string(size_t(HOVER_BOX_WIDTH), ' '));
+        }
+        row = top + 1;
+        column = gi.hover_help_pos[0] + 2;
+    }
+    for (const std::string &line : lines) {
+        gps.set_cursor(row++, column);
+        gps.print_string(line);
+    }
+    if (gi.hover_help_hotkey != 0) {
+        gps.set_color(7, 0, false);
+        gps.set_cursor(row + 1, column);
+        gps.print_string("Hotkey: ");
+    }
+}
+
+} // namespace
+
+bool hover_help_box_due(game_interfacest &gi, uint32_t now)
+{
+    const uint32_t since = uint32_t(gi.hover_help_since);
+    if (gi.hover_help_index == -1) {
+        if (!(gi.hover_help_shown && within(now, since, HOVER_CARRY_MS))) gi.hover_help_shown = 0;
+        return false;
+    }
+    if (gi.hover_help_shown) return true;
+    if (within(now, since, HOVER_CARRY_MS)) {
+        if (now - since < HOVER_DELAY_MS) return false;
+        gi.hover_help_shown = 1;
+        return true;
+    }
+    gi.hover_help_since = int32_t(now);
+    return false;
+}
+
+std::vector<std::string> hover_help_lines(const game_interfacest &gi)
+{
+    std::vector<std::string> lines;
+    if (gi.hover_help_index < 0 || gi.hover_help_index >= BUTTON_HELP_COUNT) return lines;
+    if (gi.hover_help_index == BUTTON_HELP_CUSTOM_BUILDING && keepstead_hooks.custom_building_help) {
+        const std::vector<std::string> *custom = keepstead_hooks.custom_building_help(gi.hover_help_subject);
+        if (custom) return *custom;
+    }
+    for (const std::string *line : gi.button_help[gi.hover_help_index])
+        if (line) lines.push_back(*line);
+    return lines;
+}
+
+void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
+{
+    gps.set_color(7, 0, true);
+    if (keepstead_hooks.render_map_view) keepstead_hooks.render_map_view(screen, now);
+    int32_t area_left = 0, area_right = 0;
+    get_interface_columns(0, area_left, area_right);
+
+    game_interfacest &gi = game.main_interface;
+    gi.hover_help_index = -1;
+    for (int32_t &key : gi.hover_help_subject) key = -1;
+    gi.hover_help_pos[0] = area_left;
+    gi.hover_help_pos[1] = gps.rows - 5;
+    gi.hover_help_in_corner = 0;
+    gi.hover_help_hotkey = 0;
+
+    // The interface's own elements mark what the mouse is over; a panel
+    // drawn later overwrites an earlier one.
+    draw_status_lights(area_left, now);
+    if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
+    draw_status_bar(area_left, area_right);
+
+    if (hover_help_box_due(gi, now)) draw_hover_box(gi, now);
+}

@@ -1,0 +1,53 @@
+#include "keepstead/map_input.h"
+
+#include <algorithm>
+
+#include "keepstead/main_view.h"
+#include "render/screen.h"
+
+bool view_tile_under_mouse(const map_mousest &mouse, bool graphics, int32_t zoom, int32_t view_width,
+                           int32_t view_height, int32_t &tx, int32_t &ty)
+{
+    if (mouse.pixel_x < 0 || mouse.pixel_y < 0) return false;
+    if (graphics) {
+        const int32_t tile = zoom * 32 / 128;
+        if (tile <= 0) return false;
+        tx = mouse.pixel_x / tile;
+        ty = mouse.pixel_y / tile;
+    } else {
+        tx = mouse.column;
+        ty = mouse.row;
+        if (tx < 0 || ty < 0) return false;
+    }
+    return tx < view_width && ty < view_height;
+}
+
+bool map_tile_under_mouse(int32_t &x, int32_t &y, int32_t &z)
+{
+    map_mousest mouse;
+    gps.get_mouse_pos(mouse.column, mouse.row);
+    gps.get_precise_mouse_pos(mouse.pixel_x, mouse.pixel_y);
+    int32_t width = 0, height = 0;
+    get_display_grid_size(width, height);
+    int32_t tx = 0, ty = 0;
+    if (!view_tile_under_mouse(mouse, screenst::graphics_mode(), gps.map_zoom, width, height, tx, ty)) return false;
+    x = tx + scrollx;
+    y = ty + scrolly;
+    z = scrollz;
+    return true;
+}
+
+bool over_top_toolbar_strip(int32_t column, int32_t row, int32_t left, int32_t right)
+{
+    return column >= left + 16 && column <= right - 37 && row >= 0 && row <= 3;
+}
+
+void rectangle_levels(int32_t first_z, int32_t second_z, bool burrow, int32_t &z1, int32_t &z2)
+{
+    if (!burrow) {
+        z1 = z2 = second_z;
+        return;
+    }
+    z1 = std::min(first_z, second_z);
+    z2 = std::max(first_z, second_z);
+}

@@ -1,0 +1,274 @@
+// The keepstead's main-mode input chain: which links are offered the frame's
+// keys and clicks, in which order, and what ends the frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio/sound_events.h"
+#include "core/enabler.h"
+#include "core/game_mode.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/corner_buttons.h"
+#include "keepstead/drag_scroll.h"
+#include "keepstead/game.h"
+#include "keepstead/main_input.h"
+#include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/view_keys.h"
+#include "defs/d_init.h"
+#include "keepstead/viewscreen_stoutlingmode.h"
+#include "ui/support/grid_reading.h"
+
+namespace {
+
+// Every link records that it was offered the input; `acting` links end the frame.
+struct main_input_chain : testing::Test {
+    scoped_screen grid{160, 50};
+    main_input_linksst saved = main_input_links;
+    int32_t saved_gametype = gametype;
+    std::vector<int32_t> offered;
+    std::vector<int32_t> sounds;
+    std::vector<int32_t> acting;
+    viewscreen_stoutlingmodest screen{true};
+
+    main_input_chain()
+    {
+        gametype = 0;
+        main_input_links = main_input_linksst{};
+        for (int32_t link = 1; link < MAIN_INPUT_LINK_COUNT; ++link)
+            main_input_links.body[size_t(link)] = [this, link](main_input_framest &, ui_key_set &keys) {
+                offered.push_back(link);
+                for (int32_t a : acting)
+                    if (a == link) {
+                        keys.clear();
+                        return MAIN_INPUT_DONE;
+                    }
+                return MAIN_INPUT_GO_ON;
+            };
+        set_sound_event_player([this](int32_t sound) { sounds.push_back(sound); });
+        game.main_interface.reset(0);
+        game.main_interface.main_mode = MAIN_MODE_NONE;
+        game.main_interface.designation_tool = -1;
+    }
+    ~main_input_chain() override
+    {
+        set_sound_event_player({});
+        main_input_links = saved;
+        gametype = saved_gametype;
+        enabler.mouse_right_click = false;
+        enabler.mouse_in_grid = false;
+        game.main_interface.reset(0);
+    }
+
+    bool was_offered(int32_t link) const
+    {
+        for (int32_t o : offered)
+            if (o == link) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(main_input_chain, AnEmptyFrameRunsTheWholeChainAndChangesNothing)
+{
+    ui_key_set keys;
+    EXPECT_FALSE(stoutlingmode_normal(screen, keys));
+    EXPECT_TRUE(was_offered(LINK_CORNER_BUTTONS));
+    EXPECT_TRUE(was_offered(LINK_MAP_AREA));
+    EXPECT_TRUE(was_offered(LINK_GLOBAL_VIEW_KEYS));
+    EXPECT_FALSE(was_offered(LINK_TRADE_PANEL)) << "closed panels are not offered";
+    EXPECT_EQ(game.main_interface.main_mode, MAIN_MODE_NONE);
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(main_input_chain, ARightClickWithNoToolSoundsTwiceAndClosesNothing)
+{
+    enabler.mouse_in_grid = true;
+    enabler.mouse_right_click = true;
+    ui_key_set keys;
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(sounds, (std::vector<int32_t>{9002, 9002}));
+    EXPECT_TRUE(enabler.mouse_right_click) << "later links may still use it";
+    EXPECT_TRUE(was_offered(LINK_MAP_AREA));
+
+    sounds.clear();
+    game.main_interface.main_mode = MAIN_MODE_STOCKPILES;
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(sounds, std::vector<int32_t>{9002});
+    EXPECT_EQ(game.main_interface.main_mode, MAIN_MODE_NONE) << "the tool is closed";
+    EXPECT_FALSE(enabler.mouse_right_click);
+}
+
+TEST_F(main_input_chain, TheEarlierOfTwoOpenPanelsTakesTheInput)
+{
+    game.main_interface.stocks_panel.open = 1;
+    game.main_interface.display_items_panel.open = 1;
+    acting = {LINK_DISPLAY_ITEMS_PANEL};
+    ui_key_set keys{interface_key::SELECT};
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(offered, (std::vector<int32_t>{LINK_CORNER_BUTTONS, LINK_DISPLAY_ITEMS_PANEL}));
+}
+
+TEST_F(main_input_chain, NamingALocationKeepsTheLocationPanelsAndOnANarrowGridTheZoneTools)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.naming_panel.open = 1;
+    gi.naming_panel.kind = 3;
+    gi.location_details_panel.open = 1;
+    gi.main_mode = MAIN_MODE_ZONES;
+    ui_key_set keys;
+    stoutlingmode_normal(screen, keys);
+    EXPECT_FALSE(was_offered(LINK_LOCATION_DETAILS));
+    EXPECT_TRUE(was_offered(LINK_MAIN_MODE_PANEL)) << "160 columns: the zone tools still get the input";
+
+    offered.clear();
+    scoped_screen narrow(140, 50);
+    stoutlingmode_normal(screen, keys);
+    EXPECT_FALSE(was_offered(LINK_MAIN_MODE_PANEL));
+    EXPECT_FALSE(was_offered(LINK_MAP_AREA));
+}
+
+TEST_F(main_input_chain, TheArenaOffersItsToolsAndTheViewKeysOnly)
+{
+    gametype = 4;
+    ui_key_set keys;
+    stoutlingmode_normal(screen, keys);
+    for (int32_t link : {LINK_MAIN_MODE_TOOLBAR, LINK_INFO_TOOLBAR, LINK_DESIGNATION_TOOLBAR, LINK_DESIGNATE_ON_MAP,
+                         LINK_MAIN_MODE_PANEL, LINK_MAP_AREA, LINK_STOCKS_AND_ANNOUNCE})
+        EXPECT_FALSE(was_offered(link)) << link;
+    EXPECT_TRUE(was_offered(LINK_ARENA_TOOLS));
+    EXPECT_TRUE(was_offered(LINK_GLOBAL_VIEW_KEYS));
+}
+
+TEST_F(main_input_chain, TheHotKeysKeyOpensTheRecenterPanelUnlessAToolOwnsTheKeys)
+{
+    ui_key_set keys{interface_key::D_HOT_KEYS};
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(game.main_interface.recenter_panel_open, 1);
+    game.main_interface.recenter_panel_open = 0;
+    game.main_interface.main_mode = MAIN_MODE_BUILDING_MENU;
+    keys = {interface_key::D_HOT_KEYS};
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(game.main_interface.recenter_panel_open, 0);
+}
+
+TEST(corner_buttons, TheArenaMovesAndDropsButtonsAndTextModeHasOnlyTheFluidToggle)
+{
+    main_input_framest frame;
+    frame.corner_col = 136;
+    int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    ASSERT_TRUE(corner_button_cells(CORNER_PAUSE, frame, false, true, x1, x2, y1, y2));
+    EXPECT_EQ(x1, 127);
+    ASSERT_TRUE(corner_button_cells(CORNER_PAUSE, frame, true, true, x1, x2, y1, y2));
+    EXPECT_EQ(x1, 129) << "two columns further right in the arena";
+    for (corner_button gone : {CORNER_HELP, CORNER_SURFACE, CORNER_DEEPEST})
+        EXPECT_FALSE(corner_button_cells(gone, frame, true, true, x1, x2, y1, y2)) << gone;
+    ASSERT_TRUE(corner_button_cells(CORNER_ZOOM_OUT, frame, true, true, x1, x2, y1, y2));
+    EXPECT_EQ(y1, 7);
+    EXPECT_EQ(y2, 8);
+    ASSERT_TRUE(corner_button_cells(CORNER_FLUID_NUMBERS, frame, true, false, x1, x2, y1, y2));
+    EXPECT_EQ(y1, 5);
+    for (corner_button graphic : {CORNER_RAMPS, CORNER_ZOOM_IN, CORNER_ZOOM_OUT})
+        EXPECT_FALSE(corner_button_cells(graphic, frame, false, false, x1, x2, y1, y2)) << graphic;
+}
+
+TEST(corner_buttons, PauseAndPlayByClickAndATutorialThatHoldsThePause)
+{
+    scoped_screen grid(160, 50);
+    main_input_framest frame;
+    frame.corner_col = 136;
+    frame.mouse_row = 0;
+    enabler.mouse_in_grid = true;
+    ui_key_set keys{interface_key::SELECT};
+
+    frame.mouse_col = 127;
+    enabler.mouse_left_click = true;
+    paused = 0;
+    EXPECT_EQ(corner_buttons_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(paused, 1);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_TRUE(keys.empty());
+
+    help_popupst &help = game.main_interface.help_popup;
+    help.open = 1;
+    help.topic = 3;
+    frame.mouse_col = 129;
+    enabler.mouse_left_click = true;
+    EXPECT_EQ(corner_buttons_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(paused, 1) << "the tutorial keeps the game paused";
+    EXPECT_FALSE(enabler.mouse_left_click) << "the click is consumed all the same";
+
+    help = help_popupst{};
+    enabler.mouse_left_click = true;
+    corner_buttons_link(frame, keys);
+    EXPECT_EQ(paused, 0);
+    enabler.mouse_in_grid = false;
+}
+
+TEST(view_keys, ViewKeysMoveTheViewAndDropTheFollowWhileTheTutorialHoldsTheLevel)
+{
+    scoped_screen grid(80, 25);
+    main_input_framest frame;
+    scrollx = 50;
+    scrolly = 50;
+    scrollz = 10;
+    plotinfo.followed_unit = 12;
+    ui_key_set keys{interface_key::CURSOR_RIGHT};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(scrollx, 50 + d_init.scroll_speed[D_INIT_SCROLL_HORIZONTAL]);
+    EXPECT_EQ(plotinfo.followed_unit, -1) << "a view move ends the follow";
+
+    help_popupst &help = game.main_interface.help_popup;
+    help.open = 1;
+    help.topic = 3;
+    keys = {interface_key::CURSOR_UP_Z};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(scrollz, 10) << "the camera step of the tutorial holds the level";
+    help = help_popupst{};
+    keys = {interface_key::CURSOR_UP_Z};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(scrollz, 11);
+    scrollx = scrolly = scrollz = 0;
+}
+
+TEST(drag_scroll, TheMapFollowsTheGrabbedMouseButNeverFromTheTopStrip)
+{
+    scoped_screen grid(160, 50);
+    game_interfacest &gi = game.main_interface;
+    gi.middle_drag = 0;
+    main_input_framest frame;
+    frame.left_col = 0;
+    frame.right_col = 159;
+    ui_key_set keys;
+    scrollx = 100;
+    scrolly = 100;
+    enabler.mouse_middle_held = true;
+
+    frame.mouse_col = 40;
+    frame.mouse_row = 2;  // over the top strip
+    drag_scroll_link(frame, keys);
+    EXPECT_EQ(gi.middle_drag, 0);
+    frame.mouse_row = 20;
+    drag_scroll_link(frame, keys);
+    EXPECT_EQ(gi.middle_drag, 1) << "only a press seen outside the strip starts a drag";
+
+    frame.mouse_col = 37;
+    frame.mouse_row = 18;
+    EXPECT_EQ(drag_scroll_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(scrollx, 103);
+    EXPECT_EQ(scrolly, 102);
+
+    enabler.mouse_middle_held = false;
+    drag_scroll_link(frame, keys);
+    EXPECT_EQ(gi.middle_drag, 0);
+    scrollx = scrolly = 0;
+}
+
+TEST(drag_scroll, ThirtyAlertsWithRoomForTenShowTheNewest)
+{
+    EXPECT_EQ(alert_column_first_shown(30, 50), 20) << "alerts 21 to 30";
+    EXPECT_EQ(alert_icon_row(0), 9);
+    EXPECT_EQ(alert_column_first_shown(3, 50), 0);
+    EXPECT_EQ(alert_column_first_shown(3, 10), 3) << "a grid too small shows none";
+}
