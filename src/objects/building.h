@@ -152,6 +152,15 @@ struct buildingst {
     virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
     virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
     virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // Storage furniture: the room a box, cabinet or bookcase has left, and
+    // whether it (or a weapon rack or armour stand) takes the item now.
+    virtual int32_t get_free_volume(bool count_pending) const { (void)count_pending; return 0; }
+    virtual bool can_store_item(const itemst &item, bool count_pending) const
+    {
+        (void)item;
+        (void)count_pending;
+        return false;
+    }
     // The users of chairs, beds, tables and traction benches; the profile of
     // workshops, furnaces and traps; null for the others.
     virtual building_use_listsst *get_use_lists() { return nullptr; }

@@ -108,9 +108,26 @@ struct building_actualst : buildingst {
   virtual bool removed_with_structure() const { return true; }
   void release_links(bool destroy_contents, bool announce_loss) override;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
+  // Whether the first item is forbidden: the building is then worth nothing
+  // and stores nothing.
+  bool first_item_has_flag19() const;
+  // Takes the item of the entry out of the building by stripping its links.
+  void release_contained_item(int32_t index);
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 };
+
+// The free rack units of a weapon rack (`needed` 0), or whether at least
+// `needed` are free (1 or 0).
+int32_t weapon_rack_free_units(const building_actualst &rack, int32_t needed, bool count_pending);
+// Whether the armour slot (0 to 5) of the stand is free.
+bool armor_stand_slot_free(const building_actualst &stand, int32_t slot, bool count_pending);
+// The armour stand slot of an item by its type: armour 0, helm 1, shoes 2,
+// gloves 3, pants 4, shield 5; -1 for the others.
+int32_t item_armor_slot(const itemst &item);
+// What a container item holds, in volume units (0 for items that hold
+// nothing).
+int32_t item_container_capacity(const itemst &item);
 
 // Doors and hatches: door_flags bit 4 set while closed.
 inline constexpr uint16_t DOOR_FLAG_CLOSED = 0x10;
@@ -228,9 +245,14 @@ DV_BUILDING_BARE(building_coffinst, BUILDING_TYPE_COFFIN, 1)
 DV_BUILDING_BARE(building_archerytargetst, BUILDING_TYPE_ARCHERYTARGET, 1)
 DV_BUILDING_BARE(building_wagonst, BUILDING_TYPE_WAGON, 3)
 DV_BUILDING_BARE(building_nestst, BUILDING_TYPE_NEST, 1)
-DV_BUILDING_BARE(building_bookcasest, BUILDING_TYPE_BOOKCASE, 1)
 DV_BUILDING_BARE(building_offering_placest, BUILDING_TYPE_OFFERING_PLACE, 1)
 #undef DV_BUILDING_BARE
+
+struct building_bookcasest : building_kindst<BUILDING_TYPE_BOOKCASE> {
+  using building_kindst::building_kindst;
+  int32_t get_free_volume(bool count_pending) const override;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
+};
 
 // Chairs, tables and traction benches: a flag word and their users.
 template <int16_t Type>
@@ -280,12 +302,17 @@ struct building_squad_storagest : building_kindst<Type> {
 };
 struct building_boxst : building_squad_storagest<BUILDING_TYPE_BOX> {
   using building_squad_storagest::building_squad_storagest;
+  int32_t get_free_volume(bool count_pending) const override;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
 };
 struct building_armorstandst : building_squad_storagest<BUILDING_TYPE_ARMORSTAND> {
   using building_squad_storagest::building_squad_storagest;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
 };
 struct building_cabinetst : building_squad_storagest<BUILDING_TYPE_CABINET> {
   using building_squad_storagest::building_squad_storagest;
+  int32_t get_free_volume(bool count_pending) const override;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
 };
 
 struct building_weaponrackst : building_kindst<BUILDING_TYPE_WEAPONRACK> {
@@ -295,6 +322,7 @@ struct building_weaponrackst : building_kindst<BUILDING_TYPE_WEAPONRACK> {
   int32_t get_squad_id() const override { return squad_id; }
   void set_squad(int32_t id, int32_t) override { squad_id = id; }
   void clear_squad() override { squad_id = -1; }
+  bool can_store_item(const itemst &item, bool count_pending) const override;
   DV_BUILDING_RECORD
 };
 
