@@ -152,6 +152,18 @@ struct buildingst {
     virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
     virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
     virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // The per-tick care of the contents, in this order: rain on the outdoor
+    // structural items, their spatter, and their temperatures evening out
+    // and following the tile.
+    virtual void rain_on_items() {}
+    virtual void update_item_contaminants() {}
+    virtual void update_temperatures() {}
+    // Adds the stored supply items to the tally.
+    virtual void tally_supplies(struct building_supply_tallyst &tally) { (void)tally; }
+    // Whether every structural item is hidden (and there is one).
+    virtual bool has_only_hidden_parts() const { return false; }
+    // Whether the player sees the building on the map.
+    virtual bool is_shown() const { return occupies_tiles(); }
     // Storage furniture: the room a box, cabinet or bookcase has left, and
     // whether it (or a weapon rack or armour stand) takes the item now.
     virtual int32_t get_free_volume(bool count_pending) const { (void)count_pending; return 0; }
@@ -243,6 +255,17 @@ struct buildingst {
     // stopping once the building has been removed (flag bit 4).
     void update_item_temperature(uint16_t temperature, bool now, bool contents);
 };
+
+// The supply items stored in buildings, counted for the keepstead's
+// hospital and library needs.
+struct building_supply_tallyst {
+    int32_t goblets = 0, instruments = 0, blank_writing = 0, splints = 0, thread_amount = 0, cloth_amount = 0,
+            crutches = 0, cast_powder_amount = 0, buckets = 0, soap_amount = 0;
+};
+
+// Whether the keepstead's map view shows hidden building parts (its two
+// modes that show the map's insides); the keepstead registers it (null: no).
+extern bool (*building_view_shows_hidden)();
 
 // Whether the keepstead is under siege, for the order that forbids the items
 // of toppled buildings during sieges; the keepstead registers it (null: never).

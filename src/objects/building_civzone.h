@@ -70,6 +70,7 @@ struct building_civzonest : buildingst {
   bool is_owned() const override;
   void remove_owner(unitst *unit) override;
   bool occupies_tiles() const override { return false; }
+  bool is_shown() const override { return false; }
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
   void write_file(compressed_filest &file) const override;

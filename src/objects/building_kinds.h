@@ -108,6 +108,12 @@ struct building_actualst : buildingst {
   virtual bool removed_with_structure() const { return true; }
   void release_links(bool destroy_contents, bool announce_loss) override;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
+  void rain_on_items() override;
+  void update_item_contaminants() override;
+  void update_temperatures() override;
+  void tally_supplies(building_supply_tallyst &tally) override;
+  bool has_only_hidden_parts() const override;
+  bool is_shown() const override;
   // Whether the first item is forbidden: the building is then worth nothing
   // and stores nothing.
   bool first_item_has_flag19() const;
@@ -510,6 +516,7 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   workshop_profilest *get_profile() override { return &profile; }
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
   void release_links(bool destroy_contents, bool announce_loss) override;
+  bool is_shown() const override;
   DV_BUILDING_RECORD
 };
 

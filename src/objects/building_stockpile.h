@@ -34,6 +34,7 @@ struct building_stockpilest : buildingst {
   std::vector<void *> linked_stops;
 
   int16_t get_type() const override { return BUILDING_TYPE_STOCKPILE; }
+  bool is_shown() const override;
   building_stockpile_linksst *get_stockpile_links() override { return &links; }
   // Unlinks the pile everywhere and lets its containers go.
   void release_links(bool destroy_contents, bool announce_loss) override;

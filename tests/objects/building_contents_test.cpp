@@ -9,6 +9,7 @@
 #include "objects/item_kinds.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
+#include "world/tile_flags.h"
 #include "world/world.h"
 
 namespace {
@@ -137,6 +138,47 @@ TEST_F(BuildingContents, RacksCountUnitsAndStandsCountSlots)
   EXPECT_TRUE(stand->can_store_item(shield, false));
   EXPECT_FALSE(armor_stand_slot_free(*stand, 6, false));
   EXPECT_FALSE(armor_stand_slot_free(*stand, -1, false));
+}
+
+TEST_F(BuildingContents, RainWashesAwayOnlyStructuralLiquids)
+{
+  auto *table = static_cast<building_actualst *>(made_at(BUILDING_TYPE_TABLE, 4, 4));
+  auto *part = new item_drinkst(false);
+  table->add_contained_item(part)->use_mode = 2;
+  auto *kept = new item_drinkst(false);
+  table->add_contained_item(kept);
+  designation(4, 4, 0) |= DESIG_OUTSIDE;
+  cur_weather[1][1] = 2;  // snow: no rain
+  table->rain_on_items();
+  EXPECT_FALSE(part->flags & ITEM_FLAG_REMOVED);
+  cur_weather[1][1] = 1;
+  table->rain_on_items();
+  EXPECT_TRUE(part->flags & ITEM_FLAG_REMOVED);
+  EXPECT_FALSE(kept->flags & ITEM_FLAG_REMOVED);
+  cur_weather[1][1] = 0;
+}
+
+TEST_F(BuildingContents, SuppliesAndHiddenParts)
+{
+  auto *box = static_cast<building_actualst *>(made_at(BUILDING_TYPE_BOX, 8, 8));
+  auto *frame = new item_boxst(false);
+  box->add_contained_item(frame)->use_mode = 2;
+  auto *empty = new item_bucketst(false);
+  box->add_contained_item(empty);
+  auto *goblet = new item_gobletst(false);
+  box->add_contained_item(goblet);
+  building_supply_tallyst tally;
+  box->tally_supplies(tally);
+  EXPECT_EQ(tally.buckets, 1);
+  EXPECT_EQ(tally.goblets, 1);
+  EXPECT_TRUE(goblet->flags2 & (1u << 3));
+  EXPECT_FALSE(frame->flags2 & (1u << 3));  // structural items are not supplies
+
+  EXPECT_FALSE(box->has_only_hidden_parts());
+  EXPECT_TRUE(box->is_shown());
+  frame->flags |= ITEM_FLAG_HIDDEN;
+  EXPECT_TRUE(box->has_only_hidden_parts());
+  EXPECT_FALSE(box->is_shown());  // keepstead mode
 }
 
 }  // namespace
