@@ -11,6 +11,7 @@
 
 class compressed_filest;
 class general_refst;
+struct jobst;
 struct building_stockpile_linksst;
 struct building_civzonest;
 struct building_use_listsst;
@@ -91,6 +92,9 @@ struct buildingst {
     std::vector<building_userst> users;
     std::vector<building_itemst *> contained_items;  // owned records, in order of entry
     std::vector<general_refst *> general_refs;       // owned
+    // The jobs at the building in priority order; owned by the world's job
+    // list, each naming the building with a holder reference.
+    std::vector<jobst *> jobs;
     // The activity zones whose area covers the building; not owned, the
     // mirror of their `contained_buildings`.
     std::vector<building_civzonest *> relations;
@@ -145,6 +149,21 @@ struct buildingst {
     virtual bool is_solid_tile(int32_t dx, int32_t dy) const;
     virtual void set_tile_occupancy(int32_t x, int32_t y);
     virtual void set_occupancy_at(int32_t x, int32_t y) { set_tile_occupancy(x, y); }
+    // The building's jobs: attaching one (at the front, when asked and the
+    // list is not empty), deleting the one at an index, and the tests the
+    // job code asks.
+    void add_job(jobst *job, bool at_front);
+    void delete_job_at(int32_t index);
+    bool has_destroy_job() const;
+    bool has_mood_job() const;
+    // Drops the jobs and, once the building is complete, claims the
+    // occupancy of its footprint (the tiles of its mask for area kinds).
+    void apply_footprint_occupancy();
+    // Replaces the jobs with one job that takes the building down.
+    virtual void queue_destruction();
+    // Whether the footprint is an area mask (zones, stockpiles, roads, farm
+    // plots).
+    bool uses_area_mask() const;
     // Power: the network membership of mechanical kinds (null for others),
     // what the building makes and takes, the points it gives power from, and
     // whether it takes power from one of a list of points.
@@ -270,3 +289,7 @@ extern bool (*building_view_shows_hidden)();
 // Whether the keepstead is under siege, for the order that forbids the items
 // of toppled buildings during sieges; the keepstead registers it (null: never).
 extern bool (*building_siege_check)();
+
+// Whether the job is still in the world's job list (compared by address, so
+// a job freed meanwhile is never read).
+bool job_is_listed(const jobst *job);

@@ -181,6 +181,7 @@ struct building_doorst : building_kindst<BUILDING_TYPE_DOOR> {
   uint16_t door_flags = DOOR_FLAG_CLOSED;
   int16_t door_value = 0;
   void finish_footprint_release() override;
+  void queue_destruction() override;
   DV_BUILDING_RECORD
 };
 
@@ -189,6 +190,7 @@ struct building_hatchst : building_kindst<BUILDING_TYPE_HATCH> {
   uint16_t door_flags = DOOR_FLAG_CLOSED;
   int16_t door_value = 0;
   void finish_footprint_release() override;
+  void queue_destruction() override;
   DV_BUILDING_RECORD
 };
 
@@ -241,6 +243,8 @@ struct building_bridgest : building_kindst<BUILDING_TYPE_BRIDGE, 3> {
   int8_t direction = -1;
   int32_t size_units = 0;
   void set_size_units(int32_t units) override { size_units = units; }
+  bool is_solid_tile(int32_t dx, int32_t dy) const override;
+  void set_occupancy_at(int32_t x, int32_t y) override;
   DV_BUILDING_RECORD
 };
 
@@ -565,6 +569,8 @@ struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
   void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 10; }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  bool is_solid_tile(int32_t dx, int32_t dy) const override;
+  void set_occupancy_at(int32_t x, int32_t y) override { set_tile_occupancy(x, y); }
   DV_BUILDING_RECORD
 };
 
