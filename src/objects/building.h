@@ -164,6 +164,13 @@ struct buildingst {
     // Whether the footprint is an area mask (zones, stockpiles, roads, farm
     // plots).
     bool uses_area_mask() const;
+    // Workshops and furnaces: whether they lack the magma or power they
+    // need, and whether they need magma under them.
+    virtual bool is_unpowered() const { return false; }
+    virtual bool needs_magma() const { return false; }
+    // Workshops, furnaces and the traps that work like them (cage and
+    // stone-fall traps, weapon traps, track stops).
+    bool is_workshop_like() const;
     // Power: the network membership of mechanical kinds (null for others),
     // what the building makes and takes, the points it gives power from, and
     // whether it takes power from one of a list of points.

@@ -10,6 +10,8 @@
 #include "objects/building.h"
 #include "objects/building_stockpile_links.h"
 
+struct reactionst;
+
 enum building_type : int16_t {
   BUILDING_TYPE_CHAIR = 0,
   BUILDING_TYPE_BED = 1,
@@ -119,6 +121,9 @@ struct building_actualst : buildingst {
   bool first_item_has_flag19() const;
   // Takes the item of the entry out of the building by stripping its links.
   void release_contained_item(int32_t index);
+  // Whether the reaction may be run here: its last binding naming this
+  // building's type, subtype and custom type gives `key`.
+  bool find_reaction_building_entry(const reactionst &reaction, int32_t &key) const;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 };
@@ -398,6 +403,8 @@ struct building_furnacest : building_kindst<BUILDING_TYPE_FURNACE, 3> {
   void set_custom_type(int32_t type) override { custom_type = type; }
   workshop_profilest *get_profile() override { return &profile; }
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
+  bool is_unpowered() const override;
+  bool needs_magma() const override;
   DV_BUILDING_RECORD
 };
 
@@ -429,6 +436,11 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  bool is_unpowered() const override;
+  bool needs_magma() const override;
+  // 1 for the quern, millstone and tool workshop, a custom workshop's own
+  // stages (3 without its definition), 3 for the others.
+  int16_t get_stage_count() const override;
   DV_BUILDING_RECORD
 };
 

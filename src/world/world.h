@@ -153,6 +153,8 @@ struct worldst {
   std::vector<engravingst *> engravings;
   std::vector<verminst *> vermin;
   std::vector<verminst *> vermin_colonies;  // the colonies among `vermin`; owns nothing
+  // Ids of the buildings whose use lists may hold users, ascending.
+  std::vector<int32_t> buildings_in_use;
   std::vector<watched_water_tilest *> watched_water_tiles;
   std::vector<campfirest *> campfires;
   std::vector<webst *> webs;
