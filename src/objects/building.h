@@ -164,6 +164,23 @@ struct buildingst {
     // Whether the footprint is an area mask (zones, stockpiles, roads, farm
     // plots).
     bool uses_area_mask() const;
+    // What the building is worth to the unit (null: to anyone); 0 for zones
+    // and stockpiles.
+    virtual int32_t get_value_for(unitst *unit) const { (void)unit; return 0; }
+    // 0 the unit may not use the building, 1 it may, 2 it may because it
+    // (or its spouse) owns the zone it lies in; `zone_kind` the kind of that
+    // zone (-1 none).
+    int8_t get_unit_access(unitst *unit, int32_t &zone_kind);
+    // How much the unit likes the building for the job type (eat, drink,
+    // sleep, rest); 0 not at all.
+    int32_t get_use_score(unitst *unit, int32_t job_type);
+    // Whether a zone (or the zones over the building) let the squad use it
+    // for the use bits (0: what the building is for).
+    bool allows_squad_use(int32_t squad_id, int32_t use_bits) const;
+    // Whether the unit lies in traction on the building.
+    bool has_unit_in_traction(int32_t unit_id);
+    // How much slower work goes at a workshop or furnace full of loose items.
+    virtual int32_t get_work_multiplier() const { return 1; }
     // Workshops and furnaces: whether they lack the magma or power they
     // need, and whether they need magma under them.
     virtual bool is_unpowered() const { return false; }
@@ -292,6 +309,10 @@ struct building_supply_tallyst {
 // Whether the keepstead's map view shows hidden building parts (its two
 // modes that show the map's insides); the keepstead registers it (null: no).
 extern bool (*building_view_shows_hidden)();
+
+// Whether the keepstead's dormitory switch is on (beds only in dormitories);
+// the keepstead registers it (null: off).
+extern bool (*building_dormitory_switch)();
 
 // Whether the keepstead is under siege, for the order that forbids the items
 // of toppled buildings during sieges; the keepstead registers it (null: never).

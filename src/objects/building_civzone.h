@@ -84,6 +84,10 @@ struct building_civzonest : buildingst {
   // Takes the newest listing of the item away with its reference;
   // `recursive` also walks its contents, listed or not.
   void unassign_item(itemst *item, bool recursive);
+  // The room value for the unit (null: for anyone), at least 1: floor,
+  // walls and engravings by their material, less for open gaps in the edge,
+  // twice what the unit likes, plus the buildings inside.
+  int32_t get_room_value(unitst *unit);
   // Forgets every building of the area, on both sides.
   void detach_contained_buildings();
 };

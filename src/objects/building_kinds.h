@@ -104,6 +104,7 @@ struct building_actualst : buildingst {
   // The value of the structural items, scaled by the design's quality once
   // the building is complete (quality 5 by 12, 1 to 4 by quality + 1).
   int32_t get_value() const override;
+  int32_t get_value_for(unitst *unit) const override;
   building_itemst *add_contained_item(itemst *item) override;
   void release_item_record(const itemst *item) override;
   // Whether losing a structural item takes the building down (not a farm plot).
@@ -405,6 +406,7 @@ struct building_furnacest : building_kindst<BUILDING_TYPE_FURNACE, 3> {
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
   bool is_unpowered() const override;
   bool needs_magma() const override;
+  int32_t get_work_multiplier() const override;
   DV_BUILDING_RECORD
 };
 
@@ -441,6 +443,7 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   // 1 for the quern, millstone and tool workshop, a custom workshop's own
   // stages (3 without its definition), 3 for the others.
   int16_t get_stage_count() const override;
+  int32_t get_work_multiplier() const override;
   DV_BUILDING_RECORD
 };
 
