@@ -181,6 +181,9 @@ struct buildingst {
     bool has_unit_in_traction(int32_t unit_id);
     // How much slower work goes at a workshop or furnace full of loose items.
     virtual int32_t get_work_multiplier() const { return 1; }
+    // Stamps every tile walkable from the footprint with the world's stamp
+    // counter (advanced first) plus its walking distance.
+    void build_level_map();
     // Workshops and furnaces: whether they lack the magma or power they
     // need, and whether they need magma under them.
     virtual bool is_unpowered() const { return false; }

@@ -54,6 +54,9 @@ struct item_match_criteriast {
   int32_t color = -1;
   int32_t item_selector = -1;
   building_refst building;  // where the items are wanted
+
+  // Whether every field is the same (objects/building_searches.cpp).
+  bool equals(const item_match_criteriast &other) const;
 };
 
 // One item requirement of a job: what to fetch and how many.
