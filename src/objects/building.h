@@ -16,6 +16,7 @@ struct building_stockpile_linksst;
 struct building_civzonest;
 struct building_use_listsst;
 struct workshop_profilest;
+struct tile_chooserst;
 struct unitst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
@@ -181,6 +182,19 @@ struct buildingst {
     bool has_unit_in_traction(int32_t unit_id);
     // How much slower work goes at a workshop or furnace full of loose items.
     virtual int32_t get_work_multiplier() const { return 1; }
+    // The area tiles a worker may stand on, offered to the chooser: all of
+    // them, or those at or beside sand or clay.
+    void offer_area_tiles(tile_chooserst &chooser) const;
+    void offer_sand_tiles(tile_chooserst &chooser) const;
+    void offer_clay_tiles(tile_chooserst &chooser) const;
+    // Whether the unit can reach some area tile it may stand on.
+    bool has_reachable_area_tile(const unitst &unit) const;
+    // 87 (building site submerged) when water stands too deep on the site,
+    // else -1.
+    int32_t check_site_submerged() const;
+    // A rectangle of free standable area tiles grown from a random one (x1
+    // -30000 when ten tries found none).
+    void find_free_rectangle(int32_t &out_x1, int32_t &out_x2, int32_t &out_y1, int32_t &out_y2) const;
     // Stamps every tile walkable from the footprint with the world's stamp
     // counter (advanced first) plus its walking distance.
     void build_level_map();

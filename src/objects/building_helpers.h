@@ -4,6 +4,8 @@
 // traps use, and three item and zone-kind tests.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct itemst;
 
@@ -27,3 +29,5 @@ bool item_is_refuse(const itemst &item);
 bool item_holds_water(const itemst &item);
 // The room kinds the player paints: 79 to 97 but 81.
 bool is_room_zone_kind(int32_t kind);
+// The index of the last entry equal to the text; -1 when none.
+int32_t find_string_index(const std::vector<std::string *> &list, const std::string &text);

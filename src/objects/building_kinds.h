@@ -384,6 +384,11 @@ struct building_farmplotst : building_kindst<BUILDING_TYPE_FARMPLOT, 3> {
   int16_t farm_value4 = 500;
   bool removed_with_structure() const override { return false; }
   void set_size_units(int32_t units) override { size_units = units; }
+  // The fertilizations wanted: a quarter of the fertilizable tiles, plus
+  // one; the jobs that bring them, and their removal.
+  void update_fertilize_target();
+  void add_fertilize_jobs();
+  void remove_fertilize_jobs();
   DV_BUILDING_RECORD
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/errorlog.h"
+#include "objects/building_job_types.h"
 #include "objects/building.h"
 #include "objects/building_stockpile.h"
 #include "objects/item.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int16_t JOB_TYPE_STORE_ITEM_IN_STOCKPILE = 38;
 constexpr int32_t LEVEL_MAP_STEP = 1250000;
 constexpr int32_t LEVEL_MAP_LIMIT = 2000000000;
 constexpr size_t LEVEL_MAP_WAVE = 120000;

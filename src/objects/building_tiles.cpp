@@ -4,6 +4,7 @@
 
 #include "defs/misc/building_def.h"
 #include "defs/world_raws.h"
+#include "objects/building_job_types.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -118,8 +119,6 @@ bool custom_tile_blocked(const std::vector<building_defst *> &defs, int32_t id, 
   return false;
 }
 
-constexpr int16_t JOB_TYPE_DESTROY_BUILDING = 88;
-constexpr int16_t JOB_TYPE_FIRST_MOOD = 53, JOB_TYPE_LAST_MOOD = 65;
 constexpr uint16_t DOOR_FLAG_OPEN_FORCED = 0x1, DOOR_FLAG_KEEP_STATE = 0x20;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "defs/material.h"
 #include "defs/professions.h"
+#include "objects/building_job_types.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -27,7 +28,6 @@ bool (*building_dormitory_switch)() = nullptr;
 
 namespace {
 
-constexpr int32_t JOB_TYPE_EAT = 17, JOB_TYPE_DRINK = 19, JOB_TYPE_SLEEP = 23, JOB_TYPE_REST = 50;
 constexpr int32_t ZONE_HOME = 0, ZONE_DORMITORY = 79, ZONE_BARRACKS = 95;
 
 bool in_plain_set(int32_t t) { return t == 65 || t == 322 || t == 323 || t == 356 || t == 432 || t == 490; }
