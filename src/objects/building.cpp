@@ -1,13 +1,23 @@
 #include "objects/building.h"
 
+#include <vector>
+
 #include "core/id_vector.h"
 #include "defs/d_init.h"
 #include "objects/building_handler.h"
 #include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/job.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+
+bool job_is_listed(const jobst *job)
+{
+    for (const job_list_linkst *link = world.job_handler.list.next; link; link = link->next)
+        if (link->item == job) return true;
+    return false;
+}
 
 buildingst::buildingst(bool loading)
 {
@@ -20,6 +30,11 @@ buildingst::~buildingst()
 {
     flags |= BUILDING_FLAG_REMOVED;
     detach_from_zones();
+    // The building's jobs end with it; a job the world's list no longer
+    // holds is gone already.
+    for (jobst *job : std::vector<jobst *>(jobs))
+        if (job_is_listed(job)) delete_job(job);
+    jobs.clear();
     clear_owned_pointer_list(contained_items);
     clear_owned_pointer_list(general_refs);
     // A building still listed leaves the world's list with its memory.

@@ -11,10 +11,12 @@
 
 class compressed_filest;
 class general_refst;
+struct jobst;
 struct building_stockpile_linksst;
 struct building_civzonest;
 struct building_use_listsst;
 struct workshop_profilest;
+struct tile_chooserst;
 struct unitst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
@@ -91,6 +93,9 @@ struct buildingst {
     std::vector<building_userst> users;
     std::vector<building_itemst *> contained_items;  // owned records, in order of entry
     std::vector<general_refst *> general_refs;       // owned
+    // The jobs at the building in priority order; owned by the world's job
+    // list, each naming the building with a holder reference.
+    std::vector<jobst *> jobs;
     // The activity zones whose area covers the building; not owned, the
     // mirror of their `contained_buildings`.
     std::vector<building_civzonest *> relations;
@@ -145,6 +150,61 @@ struct buildingst {
     virtual bool is_solid_tile(int32_t dx, int32_t dy) const;
     virtual void set_tile_occupancy(int32_t x, int32_t y);
     virtual void set_occupancy_at(int32_t x, int32_t y) { set_tile_occupancy(x, y); }
+    // The building's jobs: attaching one (at the front, when asked and the
+    // list is not empty), deleting the one at an index, and the tests the
+    // job code asks.
+    void add_job(jobst *job, bool at_front);
+    void delete_job_at(int32_t index);
+    bool has_destroy_job() const;
+    bool has_mood_job() const;
+    // Drops the jobs and, once the building is complete, claims the
+    // occupancy of its footprint (the tiles of its mask for area kinds).
+    void apply_footprint_occupancy();
+    // Replaces the jobs with one job that takes the building down.
+    virtual void queue_destruction();
+    // Whether the footprint is an area mask (zones, stockpiles, roads, farm
+    // plots).
+    bool uses_area_mask() const;
+    // What the building is worth to the unit (null: to anyone); 0 for zones
+    // and stockpiles.
+    virtual int32_t get_value_for(unitst *unit) const { (void)unit; return 0; }
+    // 0 the unit may not use the building, 1 it may, 2 it may because it
+    // (or its spouse) owns the zone it lies in; `zone_kind` the kind of that
+    // zone (-1 none).
+    int8_t get_unit_access(unitst *unit, int32_t &zone_kind);
+    // How much the unit likes the building for the job type (eat, drink,
+    // sleep, rest); 0 not at all.
+    int32_t get_use_score(unitst *unit, int32_t job_type);
+    // Whether a zone (or the zones over the building) let the squad use it
+    // for the use bits (0: what the building is for).
+    bool allows_squad_use(int32_t squad_id, int32_t use_bits) const;
+    // Whether the unit lies in traction on the building.
+    bool has_unit_in_traction(int32_t unit_id);
+    // How much slower work goes at a workshop or furnace full of loose items.
+    virtual int32_t get_work_multiplier() const { return 1; }
+    // The area tiles a worker may stand on, offered to the chooser: all of
+    // them, or those at or beside sand or clay.
+    void offer_area_tiles(tile_chooserst &chooser) const;
+    void offer_sand_tiles(tile_chooserst &chooser) const;
+    void offer_clay_tiles(tile_chooserst &chooser) const;
+    // Whether the unit can reach some area tile it may stand on.
+    bool has_reachable_area_tile(const unitst &unit) const;
+    // 87 (building site submerged) when water stands too deep on the site,
+    // else -1.
+    int32_t check_site_submerged() const;
+    // A rectangle of free standable area tiles grown from a random one (x1
+    // -30000 when ten tries found none).
+    void find_free_rectangle(int32_t &out_x1, int32_t &out_x2, int32_t &out_y1, int32_t &out_y2) const;
+    // Stamps every tile walkable from the footprint with the world's stamp
+    // counter (advanced first) plus its walking distance.
+    void build_level_map();
+    // Workshops and furnaces: whether they lack the magma or power they
+    // need, and whether they need magma under them.
+    virtual bool is_unpowered() const { return false; }
+    virtual bool needs_magma() const { return false; }
+    // Workshops, furnaces and the traps that work like them (cage and
+    // stone-fall traps, weapon traps, track stops).
+    bool is_workshop_like() const;
     // Power: the network membership of mechanical kinds (null for others),
     // what the building makes and takes, the points it gives power from, and
     // whether it takes power from one of a list of points.
@@ -152,6 +212,27 @@ struct buildingst {
     virtual void get_power(int32_t &produced, int32_t &consumed) const { produced = consumed = 0; }
     virtual void get_connection_points(std::vector<machine_connection_pointst> &) const {}
     virtual bool connect_power(const std::vector<machine_connection_pointst> &) const { return false; }
+    // The per-tick care of the contents, in this order: rain on the outdoor
+    // structural items, their spatter, and their temperatures evening out
+    // and following the tile.
+    virtual void rain_on_items() {}
+    virtual void update_item_contaminants() {}
+    virtual void update_temperatures() {}
+    // Adds the stored supply items to the tally.
+    virtual void tally_supplies(struct building_supply_tallyst &tally) { (void)tally; }
+    // Whether every structural item is hidden (and there is one).
+    virtual bool has_only_hidden_parts() const { return false; }
+    // Whether the player sees the building on the map.
+    virtual bool is_shown() const { return occupies_tiles(); }
+    // Storage furniture: the room a box, cabinet or bookcase has left, and
+    // whether it (or a weapon rack or armour stand) takes the item now.
+    virtual int32_t get_free_volume(bool count_pending) const { (void)count_pending; return 0; }
+    virtual bool can_store_item(const itemst &item, bool count_pending) const
+    {
+        (void)item;
+        (void)count_pending;
+        return false;
+    }
     // The users of chairs, beds, tables and traction benches; the profile of
     // workshops, furnaces and traps; null for the others.
     virtual building_use_listsst *get_use_lists() { return nullptr; }
@@ -235,6 +316,25 @@ struct buildingst {
     void update_item_temperature(uint16_t temperature, bool now, bool contents);
 };
 
+// The supply items stored in buildings, counted for the keepstead's
+// hospital and library needs.
+struct building_supply_tallyst {
+    int32_t goblets = 0, instruments = 0, blank_writing = 0, splints = 0, thread_amount = 0, cloth_amount = 0,
+            crutches = 0, cast_powder_amount = 0, buckets = 0, soap_amount = 0;
+};
+
+// Whether the keepstead's map view shows hidden building parts (its two
+// modes that show the map's insides); the keepstead registers it (null: no).
+extern bool (*building_view_shows_hidden)();
+
+// Whether the keepstead's dormitory switch is on (beds only in dormitories);
+// the keepstead registers it (null: off).
+extern bool (*building_dormitory_switch)();
+
 // Whether the keepstead is under siege, for the order that forbids the items
 // of toppled buildings during sieges; the keepstead registers it (null: never).
 extern bool (*building_siege_check)();
+
+// Whether the job is still in the world's job list (compared by address, so
+// a job freed meanwhile is never read).
+bool job_is_listed(const jobst *job);

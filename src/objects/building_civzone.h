@@ -70,6 +70,7 @@ struct building_civzonest : buildingst {
   bool is_owned() const override;
   void remove_owner(unitst *unit) override;
   bool occupies_tiles() const override { return false; }
+  bool is_shown() const override { return false; }
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
   void write_file(compressed_filest &file) const override;
@@ -83,6 +84,18 @@ struct building_civzonest : buildingst {
   // Takes the newest listing of the item away with its reference;
   // `recursive` also walks its contents, listed or not.
   void unassign_item(itemst *item, bool recursive);
+  // The room value for the unit (null: for anyone), at least 1: floor,
+  // walls and engravings by their material, less for open gaps in the edge,
+  // twice what the unit likes, plus the buildings inside.
+  int32_t get_room_value(unitst *unit);
+  // Whether a creature can stand on the tile and the area holds it.
+  bool is_standable_inside(int16_t x, int16_t y, int16_t z) const;
+  // A standable tile beside an open tile of the area with a level below: the
+  // edge of a pit, or of a pond whose water below is not full.
+  bool is_pit_edge_tile(int16_t x, int16_t y, int16_t z) const;
+  bool is_pond_edge_tile(int16_t x, int16_t y, int16_t z) const;
+  // Sends the unit to the nearest area tile it may stand on; false when none.
+  bool go_to_area_tile(unitst &unit);
   // Forgets every building of the area, on both sides.
   void detach_contained_buildings();
 };

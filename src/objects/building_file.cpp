@@ -12,6 +12,7 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref_file.h"
 #include "objects/item.h"
+#include "objects/job.h"
 #include "world/world.h"
 
 namespace {
@@ -45,7 +46,8 @@ void buildingst::write_file(compressed_filest &file) const
   file.write_int32(site_building_id);
   file.write_int32(0);  // specific references
   write_general_ref_list(file, general_refs);
-  file.write_int32(0);  // jobs
+  file.write_int32((int32_t)jobs.size());
+  for (const jobst *job : jobs) file.write_int32(job->id);
   file.write_int32((int32_t)relations.size());
   for (const building_civzonest *zone : relations) file.write_int32(zone->id);
   file.write_int32((int32_t)users.size());
@@ -88,7 +90,14 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
     return false;
   if (!read_empty_link_list(file, "Building specific link")) return false;
   if (!read_general_ref_list(file, version, general_refs)) return false;
-  if (!read_empty_link_list(file, "Building job")) return false;
+  // Jobs that no longer exist are dropped.
+  int32_t job_count = 0;
+  if (!file.read_record_count(job_count, "Building job")) return false;
+  for (int32_t i = 0; i < job_count; ++i) {
+    int32_t job_id = -1;
+    if (!file.read_int32(job_id)) return false;
+    if (jobst *job = world.job_handler.find_job(job_id)) jobs.push_back(job);
+  }
   // Zones that no longer exist are dropped.
   int32_t zone_count = 0;
   if (!file.read_record_count(zone_count, "Building zone")) return false;

@@ -10,6 +10,8 @@
 #include "objects/building.h"
 #include "objects/building_stockpile_links.h"
 
+struct reactionst;
+
 enum building_type : int16_t {
   BUILDING_TYPE_CHAIR = 0,
   BUILDING_TYPE_BED = 1,
@@ -102,15 +104,42 @@ struct building_actualst : buildingst {
   // The value of the structural items, scaled by the design's quality once
   // the building is complete (quality 5 by 12, 1 to 4 by quality + 1).
   int32_t get_value() const override;
+  int32_t get_value_for(unitst *unit) const override;
   building_itemst *add_contained_item(itemst *item) override;
   void release_item_record(const itemst *item) override;
   // Whether losing a structural item takes the building down (not a farm plot).
   virtual bool removed_with_structure() const { return true; }
   void release_links(bool destroy_contents, bool announce_loss) override;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
+  void rain_on_items() override;
+  void update_item_contaminants() override;
+  void update_temperatures() override;
+  void tally_supplies(building_supply_tallyst &tally) override;
+  bool has_only_hidden_parts() const override;
+  bool is_shown() const override;
+  // Whether the first item is forbidden: the building is then worth nothing
+  // and stores nothing.
+  bool first_item_has_flag19() const;
+  // Takes the item of the entry out of the building by stripping its links.
+  void release_contained_item(int32_t index);
+  // Whether the reaction may be run here: its last binding naming this
+  // building's type, subtype and custom type gives `key`.
+  bool find_reaction_building_entry(const reactionst &reaction, int32_t &key) const;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
 };
+
+// The free rack units of a weapon rack (`needed` 0), or whether at least
+// `needed` are free (1 or 0).
+int32_t weapon_rack_free_units(const building_actualst &rack, int32_t needed, bool count_pending);
+// Whether the armour slot (0 to 5) of the stand is free.
+bool armor_stand_slot_free(const building_actualst &stand, int32_t slot, bool count_pending);
+// The armour stand slot of an item by its type: armour 0, helm 1, shoes 2,
+// gloves 3, pants 4, shield 5; -1 for the others.
+int32_t item_armor_slot(const itemst &item);
+// What a container item holds, in volume units (0 for items that hold
+// nothing).
+int32_t item_container_capacity(const itemst &item);
 
 // Doors and hatches: door_flags bit 4 set while closed.
 inline constexpr uint16_t DOOR_FLAG_CLOSED = 0x10;
@@ -158,6 +187,7 @@ struct building_doorst : building_kindst<BUILDING_TYPE_DOOR> {
   uint16_t door_flags = DOOR_FLAG_CLOSED;
   int16_t door_value = 0;
   void finish_footprint_release() override;
+  void queue_destruction() override;
   DV_BUILDING_RECORD
 };
 
@@ -166,6 +196,7 @@ struct building_hatchst : building_kindst<BUILDING_TYPE_HATCH> {
   uint16_t door_flags = DOOR_FLAG_CLOSED;
   int16_t door_value = 0;
   void finish_footprint_release() override;
+  void queue_destruction() override;
   DV_BUILDING_RECORD
 };
 
@@ -218,6 +249,8 @@ struct building_bridgest : building_kindst<BUILDING_TYPE_BRIDGE, 3> {
   int8_t direction = -1;
   int32_t size_units = 0;
   void set_size_units(int32_t units) override { size_units = units; }
+  bool is_solid_tile(int32_t dx, int32_t dy) const override;
+  void set_occupancy_at(int32_t x, int32_t y) override;
   DV_BUILDING_RECORD
 };
 
@@ -228,9 +261,14 @@ DV_BUILDING_BARE(building_coffinst, BUILDING_TYPE_COFFIN, 1)
 DV_BUILDING_BARE(building_archerytargetst, BUILDING_TYPE_ARCHERYTARGET, 1)
 DV_BUILDING_BARE(building_wagonst, BUILDING_TYPE_WAGON, 3)
 DV_BUILDING_BARE(building_nestst, BUILDING_TYPE_NEST, 1)
-DV_BUILDING_BARE(building_bookcasest, BUILDING_TYPE_BOOKCASE, 1)
 DV_BUILDING_BARE(building_offering_placest, BUILDING_TYPE_OFFERING_PLACE, 1)
 #undef DV_BUILDING_BARE
+
+struct building_bookcasest : building_kindst<BUILDING_TYPE_BOOKCASE> {
+  using building_kindst::building_kindst;
+  int32_t get_free_volume(bool count_pending) const override;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
+};
 
 // Chairs, tables and traction benches: a flag word and their users.
 template <int16_t Type>
@@ -280,12 +318,17 @@ struct building_squad_storagest : building_kindst<Type> {
 };
 struct building_boxst : building_squad_storagest<BUILDING_TYPE_BOX> {
   using building_squad_storagest::building_squad_storagest;
+  int32_t get_free_volume(bool count_pending) const override;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
 };
 struct building_armorstandst : building_squad_storagest<BUILDING_TYPE_ARMORSTAND> {
   using building_squad_storagest::building_squad_storagest;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
 };
 struct building_cabinetst : building_squad_storagest<BUILDING_TYPE_CABINET> {
   using building_squad_storagest::building_squad_storagest;
+  int32_t get_free_volume(bool count_pending) const override;
+  bool can_store_item(const itemst &item, bool count_pending) const override;
 };
 
 struct building_weaponrackst : building_kindst<BUILDING_TYPE_WEAPONRACK> {
@@ -295,6 +338,7 @@ struct building_weaponrackst : building_kindst<BUILDING_TYPE_WEAPONRACK> {
   int32_t get_squad_id() const override { return squad_id; }
   void set_squad(int32_t id, int32_t) override { squad_id = id; }
   void clear_squad() override { squad_id = -1; }
+  bool can_store_item(const itemst &item, bool count_pending) const override;
   DV_BUILDING_RECORD
 };
 
@@ -340,6 +384,11 @@ struct building_farmplotst : building_kindst<BUILDING_TYPE_FARMPLOT, 3> {
   int16_t farm_value4 = 500;
   bool removed_with_structure() const override { return false; }
   void set_size_units(int32_t units) override { size_units = units; }
+  // The fertilizations wanted: a quarter of the fertilizable tiles, plus
+  // one; the jobs that bring them, and their removal.
+  void update_fertilize_target();
+  void add_fertilize_jobs();
+  void remove_fertilize_jobs();
   DV_BUILDING_RECORD
 };
 
@@ -360,6 +409,9 @@ struct building_furnacest : building_kindst<BUILDING_TYPE_FURNACE, 3> {
   void set_custom_type(int32_t type) override { custom_type = type; }
   workshop_profilest *get_profile() override { return &profile; }
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
+  bool is_unpowered() const override;
+  bool needs_magma() const override;
+  int32_t get_work_multiplier() const override;
   DV_BUILDING_RECORD
 };
 
@@ -391,6 +443,12 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  bool is_unpowered() const override;
+  bool needs_magma() const override;
+  // 1 for the quern, millstone and tool workshop, a custom workshop's own
+  // stages (3 without its definition), 3 for the others.
+  int16_t get_stage_count() const override;
+  int32_t get_work_multiplier() const override;
   DV_BUILDING_RECORD
 };
 
@@ -482,6 +540,7 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   workshop_profilest *get_profile() override { return &profile; }
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
   void release_links(bool destroy_contents, bool announce_loss) override;
+  bool is_shown() const override;
   DV_BUILDING_RECORD
 };
 
@@ -530,6 +589,8 @@ struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
   void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 10; }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  bool is_solid_tile(int32_t dx, int32_t dy) const override;
+  void set_occupancy_at(int32_t x, int32_t y) override { set_tile_occupancy(x, y); }
   DV_BUILDING_RECORD
 };
 

@@ -14,6 +14,7 @@
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/building_job_types.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -43,9 +44,6 @@ bool (*building_siege_check)() = nullptr;
 namespace {
 
 constexpr int16_t ANNOUNCEMENT_MASTER_CONSTRUCTION_LOST = 101;
-// The well's jobs that end with it (the second drink and waterskin kinds do
-// not come to the well).
-constexpr int16_t JOB_TYPE_DRINK = 19, JOB_TYPE_FILL_WATERSKIN = 21, JOB_TYPE_CLEAN_SELF = 206;
 // Occupancy bits 7 to 12: what lies loose on an exposed tile.
 constexpr uint32_t OCC_LOOSE_BITS = 0x1F80;
 

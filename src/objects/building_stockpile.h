@@ -34,11 +34,20 @@ struct building_stockpilest : buildingst {
   std::vector<void *> linked_stops;
 
   int16_t get_type() const override { return BUILDING_TYPE_STOCKPILE; }
+  bool is_shown() const override;
   building_stockpile_linksst *get_stockpile_links() override { return &links; }
   // Unlinks the pile everywhere and lets its containers go.
   void release_links(bool destroy_contents, bool announce_loss) override;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
+
+  // The free tile of the pile nearest the item and on its walk group (x
+  // -30000 and distance -1 when none), and how many tiles hold an item or
+  // are the target of a store job.
+  void find_store_tile(const itemst &item, int32_t &x, int32_t &y, int32_t &z, int32_t &distance, int32_t &blocked);
+  // Advances (x, y) to the next walkable tile of the pile without a listed
+  // container; x -30000 starts at the first and ends the search.
+  void next_container_tile(int16_t &x, int16_t &y);
 };
 
 // A new stockpile for placement: made for play, its number to be set.

@@ -59,6 +59,9 @@ struct item_match_criteriast {
   bool allow_storage_job_items = false;  // items a storage job holds may be taken
   int16_t origin_x = -30000, origin_y = -30000, origin_z = -30000;  // where a search starts
   const unitst *searcher = nullptr;  // who fetches: reachability is its own
+
+  // Whether every field is the same (objects/building_searches.cpp).
+  bool equals(const item_match_criteriast &other) const;
 };
 
 // One item requirement of a job: what to fetch and how many.

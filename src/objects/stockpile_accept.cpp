@@ -10,6 +10,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "objects/building_helpers.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -244,23 +245,6 @@ bool any_gear_other_mat(const stockpile_flag_list &list, int16_t type, int32_t i
   for (int32_t e : {0, 1, 2, 3, 4, 5, 9, 6, 7, 8})
     if (stockpile_flag_at(list, e) && other_mat_matches_gear(e, type, index)) return true;
   return false;
-}
-
-bool is_refuse(const itemst &item)
-{
-  const int16_t type = item.get_type();
-  if (item.get_wear() >= 3) return true;
-  if ((type == ITEM_TYPE_CORPSE || type == ITEM_TYPE_CORPSEPIECE || type == ITEM_TYPE_REMAINS) &&
-      !(item.flags & ITEM_FLAG_CITIZEN_REMAINS))
-    return true;
-  if (!(item.flags & ITEM_FLAG_ROTTEN)) return false;
-  switch (type) {
-    case ITEM_TYPE_MEAT: case ITEM_TYPE_FISH: case ITEM_TYPE_FISH_RAW: case ITEM_TYPE_SEEDS: case ITEM_TYPE_PLANT:
-    case ITEM_TYPE_PLANT_GROWTH: case ITEM_TYPE_CHEESE: case ITEM_TYPE_FOOD: case ITEM_TYPE_EGG:
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool is_indoors(const itemst &item)
@@ -642,7 +626,7 @@ bool stockpile_settingsst::accepts_item(const itemst &item, int32_t &reason, boo
     if (type == ITEM_TYPE_BOULDER && (flags & STOCKPILE_CATEGORY_STONE) && standingorder_gatherstone && mi >= 0 &&
         stockpile_flag_at(stone.mats, mi))
       return true;
-    if (is_refuse(item) && (flags & STOCKPILE_CATEGORY_REFUSE) && standingorder_gatherrefuse) {
+    if (item_is_refuse(item) && (flags & STOCKPILE_CATEGORY_REFUSE) && standingorder_gatherrefuse) {
       bool allowed = is_indoors(item);
       if (!allowed)
         allowed = standingorder_gatherrefuse_outside &&

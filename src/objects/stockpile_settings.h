@@ -241,6 +241,11 @@ struct stockpile_citizen_racest {
 };
 extern std::vector<stockpile_citizen_racest> stockpile_citizen_races;
 
+// A container in a stockpile: whether it holds a liquid or drink the pile
+// refuses, and whether the pile takes everything it holds.
+bool stockpile_refuses_contained_liquid(const stockpile_settingsst &settings, const itemst &container);
+bool stockpile_accepts_all_contents(const stockpile_settingsst &settings, const itemst &container);
+
 // The furniture kind of an item type (the stockpile's furniture list index),
 // -1 for types that are no furniture; tools are judged by their uses.
 int32_t stockpile_furniture_kind(int16_t item_type);

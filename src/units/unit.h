@@ -284,6 +284,8 @@ struct unitst {
     // The zones the unit owns (or shares with its spouse); not owned, a
     // zone leaves every unit's list when it is destroyed.
     std::vector<buildingst *> owned_buildings;
+    // The buildings (traps) the adventurer knows of, ascending ids.
+    std::vector<int32_t> known_building_ids;
     // Nine related unit ids by slot: 1 spouse, 2 mother, 3 father ...
     int32_t relationship_ids[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     // The rider and mount pairing (flags1 bit 9): role 0 passes its path goal on.

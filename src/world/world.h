@@ -178,6 +178,8 @@ struct worldst {
   std::vector<engravingst *> engravings;
   std::vector<verminst *> vermin;
   std::vector<verminst *> vermin_colonies;  // the colonies among `vermin`; owns nothing
+  // Ids of the buildings whose use lists may hold users, ascending.
+  std::vector<int32_t> buildings_in_use;
   std::vector<watched_water_tilest *> watched_water_tiles;
   std::vector<campfirest *> campfires;
   std::vector<webst *> webs;
@@ -412,6 +414,17 @@ struct worldst {
   void clear_occupancy_bits(int16_t x, int16_t y, int16_t z, uint32_t mask);
   int32_t get_building_occupancy(int16_t x, int16_t y, int16_t z) const;
   uint16_t get_tile_temperature(int16_t x, int16_t y, int16_t z) const;
+
+  // ---- Single-tile setters (world/tile_setters.cpp); off the map or on a
+  // missing block they do nothing ----
+  // Ice that gets a new type forgets what it froze from.
+  void set_tiletype(int16_t x, int16_t y, int16_t z, uint16_t tiletype);
+  void set_tile_aux_byte(int16_t x, int16_t y, int16_t z, uint8_t value);
+  void set_liquid_level(int16_t x, int16_t y, int16_t z, int8_t level);
+  void clear_liquid(int16_t x, int16_t y, int16_t z);
+  // The depth (0 to 7) and the magma bit (0x200000) of the tile's liquid.
+  void get_liquid(int16_t x, int16_t y, int16_t z, int32_t &depth, uint32_t &magma) const;
+  void delete_vermin_at(int32_t index);
 };
 
 extern worldst world;

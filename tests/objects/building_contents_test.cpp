@@ -9,6 +9,7 @@
 #include "objects/item_kinds.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
+#include "world/tile_flags.h"
 #include "world/world.h"
 
 namespace {
@@ -72,6 +73,112 @@ TEST_F(BuildingContents, StrippingAStructuralItemTakesDownADoorButNotAFarmPlot)
     EXPECT_EQ(find_building(id) != nullptr, r.stays) << r.type;
     EXPECT_FALSE(part.has_general_ref_kind(GENERAL_REF_BUILDING_HOLDER));
   }
+}
+
+// A complete piece of storage furniture built from one item of its kind.
+template <class T, class Item>
+T *storage(int16_t type, int32_t x)
+{
+  auto *b = static_cast<T *>(building_handlerst_create_building(type));
+  b->x1 = b->x2 = b->centerx = x;
+  b->y1 = b->y2 = b->centery = 2;
+  b->z = 0;
+  b->construction_stage = b->get_stage_count();
+  b->add_contained_item(new Item(false))->use_mode = 2;
+  return b;
+}
+
+template <class Item>
+Item *stored(building_actualst &b)
+{
+  auto *item = new Item(false);
+  b.add_contained_item(item);
+  return item;
+}
+
+TEST_F(BuildingContents, BoxesHoldWhatFitsTheirStructuralItem)
+{
+  // No structural item: no room at all.
+  auto *empty = static_cast<building_boxst *>(made_at(BUILDING_TYPE_BOX, 1, 1));
+  empty->construction_stage = 1;
+  EXPECT_EQ(empty->get_free_volume(false), 0);
+
+  auto *box = storage<building_boxst, item_boxst>(BUILDING_TYPE_BOX, 3);
+  EXPECT_EQ(box->get_free_volume(false), 6000);
+  item_barst *bar = stored<item_barst>(*box);
+  EXPECT_EQ(box->get_free_volume(false), 6000 - get_item_stack_volume(*bar));
+  item_weaponst sword(true);
+  item_bagst bag(true);
+  EXPECT_FALSE(box->can_store_item(sword, false));
+  EXPECT_TRUE(box->can_store_item(bag, false));
+  // A forbidden first item makes it take nothing.
+  box->contained_items[0]->item->flags |= ITEM_FLAG_FORBID;
+  EXPECT_EQ(box->get_free_volume(false), 0);
+  EXPECT_FALSE(box->can_store_item(bag, false));
+}
+
+TEST_F(BuildingContents, RacksCountUnitsAndStandsCountSlots)
+{
+  auto *rack = storage<building_weaponrackst, item_weaponrackst>(BUILDING_TYPE_WEAPONRACK, 5);
+  item_weaponst sword(true);
+  EXPECT_TRUE(rack->can_store_item(sword, false));
+  for (int i = 0; i < 5; ++i) stored<item_weaponst>(*rack);
+  EXPECT_EQ(weapon_rack_free_units(*rack, 0, false), 0);
+  EXPECT_FALSE(rack->can_store_item(sword, false));
+
+  auto *ammo_rack = storage<building_weaponrackst, item_weaponrackst>(BUILDING_TYPE_WEAPONRACK, 7);
+  stored<item_siegeammost>(*ammo_rack);
+  EXPECT_EQ(weapon_rack_free_units(*ammo_rack, 0, false), 0);
+
+  auto *stand = storage<building_armorstandst, item_armorstandst>(BUILDING_TYPE_ARMORSTAND, 9);
+  stored<item_helmst>(*stand);
+  item_helmst helm(true);
+  item_shieldst shield(true);
+  EXPECT_FALSE(stand->can_store_item(helm, false));
+  EXPECT_TRUE(stand->can_store_item(shield, false));
+  EXPECT_FALSE(armor_stand_slot_free(*stand, 6, false));
+  EXPECT_FALSE(armor_stand_slot_free(*stand, -1, false));
+}
+
+TEST_F(BuildingContents, RainWashesAwayOnlyStructuralLiquids)
+{
+  auto *table = static_cast<building_actualst *>(made_at(BUILDING_TYPE_TABLE, 4, 4));
+  auto *part = new item_drinkst(false);
+  table->add_contained_item(part)->use_mode = 2;
+  auto *kept = new item_drinkst(false);
+  table->add_contained_item(kept);
+  designation(4, 4, 0) |= DESIG_OUTSIDE;
+  cur_weather[1][1] = 2;  // snow: no rain
+  table->rain_on_items();
+  EXPECT_FALSE(part->flags & ITEM_FLAG_REMOVED);
+  cur_weather[1][1] = 1;
+  table->rain_on_items();
+  EXPECT_TRUE(part->flags & ITEM_FLAG_REMOVED);
+  EXPECT_FALSE(kept->flags & ITEM_FLAG_REMOVED);
+  cur_weather[1][1] = 0;
+}
+
+TEST_F(BuildingContents, SuppliesAndHiddenParts)
+{
+  auto *box = static_cast<building_actualst *>(made_at(BUILDING_TYPE_BOX, 8, 8));
+  auto *frame = new item_boxst(false);
+  box->add_contained_item(frame)->use_mode = 2;
+  auto *empty = new item_bucketst(false);
+  box->add_contained_item(empty);
+  auto *goblet = new item_gobletst(false);
+  box->add_contained_item(goblet);
+  building_supply_tallyst tally;
+  box->tally_supplies(tally);
+  EXPECT_EQ(tally.buckets, 1);
+  EXPECT_EQ(tally.goblets, 1);
+  EXPECT_TRUE(goblet->flags2 & (1u << 3));
+  EXPECT_FALSE(frame->flags2 & (1u << 3));  // structural items are not supplies
+
+  EXPECT_FALSE(box->has_only_hidden_parts());
+  EXPECT_TRUE(box->is_shown());
+  frame->flags |= ITEM_FLAG_HIDDEN;
+  EXPECT_TRUE(box->has_only_hidden_parts());
+  EXPECT_FALSE(box->is_shown());  // keepstead mode
 }
 
 }  // namespace

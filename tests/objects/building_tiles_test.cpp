@@ -7,6 +7,8 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
 #include "world/map_block.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
@@ -104,6 +106,62 @@ TEST_F(BuildingTiles, TileTypeWritesOffTheMapChangeNothing)
   map_set_tiletype(world, width, 0, 0, 40);
   EXPECT_EQ(world.get_tiletype(0, 0, 0), 1);
   EXPECT_EQ(world.get_tiletype(width - 1, 0, 0), 1);
+}
+
+TEST_F(BuildingTiles, BridgesPumpsAndWheelsHaveTheirOwnSolidTiles)
+{
+  building_bridgest bridge(true);
+  cover(bridge, 2, 2, 4, 3);
+  bridge.bridge_flags = 1;
+  bridge.direction = 1;
+  for (int32_t x = 2; x <= 4; ++x)
+    for (int32_t y = 2; y <= 3; ++y) bridge.set_occupancy_at(x, y);
+  EXPECT_EQ(world.get_building_occupancy(4, 2, 0), 3);
+  EXPECT_EQ(world.get_building_occupancy(3, 3, 0), 2);
+  bridge.bridge_flags = 0;
+  bridge.set_occupancy_at(4, 2);
+  EXPECT_EQ(world.get_building_occupancy(4, 2, 0), 5);
+
+  building_water_wheelst wheel(true);
+  cover(wheel, 0, 0, 2, 2);
+  int solid = 0;
+  for (int32_t dx = 0; dx < 3; ++dx)
+    for (int32_t dy = 0; dy < 3; ++dy) solid += wheel.is_solid_tile(dx, dy);
+  EXPECT_EQ(solid, 5);
+  building_windmillst mill(true);
+  EXPECT_TRUE(mill.is_solid_tile(1, 1));
+  EXPECT_FALSE(mill.is_solid_tile(1, 0));
+  building_screw_pumpst pump(true);
+  pump.direction = 3;
+  EXPECT_TRUE(pump.is_solid_tile(1, 0));
+  EXPECT_FALSE(pump.is_solid_tile(0, 0));
+}
+
+TEST_F(BuildingTiles, TheFootprintAndTheDestroyJob)
+{
+  auto *farm = static_cast<building_farmplotst *>(building_handlerst_create_building(BUILDING_TYPE_FARMPLOT));
+  cover(*farm, 6, 6, 7, 6);
+  farm->room.x = 6;
+  farm->room.y = 6;
+  farm->room.width = 2;
+  farm->room.height = 1;
+  farm->room.extents = new uint8_t[2]{1, 0};
+  farm->apply_footprint_occupancy();  // not built: no tile
+  EXPECT_EQ(world.get_building_occupancy(6, 6, 0), 0);
+  farm->construction_stage = farm->get_stage_count();
+  farm->apply_footprint_occupancy();
+  EXPECT_NE(world.get_building_occupancy(6, 6, 0), 0);
+  EXPECT_EQ(world.get_building_occupancy(7, 6, 0), 0);
+
+  EXPECT_FALSE(farm->has_mood_job());
+  farm->queue_destruction();
+  farm->queue_destruction();
+  ASSERT_EQ(farm->jobs.size(), 1u);
+  EXPECT_TRUE(farm->has_destroy_job());
+  ASSERT_EQ(farm->jobs[0]->general_refs.size(), 1u);
+  EXPECT_EQ(farm->jobs[0]->general_refs[0]->get_id(), farm->id);
+  world.building_handler.clear();
+  EXPECT_EQ(world.job_handler.list.next, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers the building code shares with the building behaviour and a
+// few other subsystems: the straight reading of track tiles, the roll the
+// traps use, and three item and zone-kind tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct itemst;
+
+// Direction bits of a track (occupancy word): north, south, east, west.
+enum : uint32_t {
+  TRACK_NORTH = 0x40000,
+  TRACK_SOUTH = 0x80000,
+  TRACK_EAST = 0x100000,
+  TRACK_WEST = 0x200000,
+};
+
+// The directions of a track tile type (515 to 694), a dead end read as the
+// straight track through it; 0 for other types.
+uint32_t tiletype_track_axis_directions(int32_t tiletype);
+// A draw below a (none for 0 or 1) plus two draws below (5 b) / 2 + 1 (none
+// when that is 1).
+int32_t roll_base_plus_two_dice(int32_t a, int32_t b);
+// Worn out, an unclaimed body or remains, or rotten food.
+bool item_is_refuse(const itemst &item);
+// Whether the item holds water.
+bool item_holds_water(const itemst &item);
+// The room kinds the player paints: 79 to 97 but 81.
+bool is_room_zone_kind(int32_t kind);
+// The index of the last entry equal to the text; -1 when none.
+int32_t find_string_index(const std::vector<std::string *> &list, const std::string &text);

@@ -1,0 +1,17 @@
+#pragma once
+// The job types the building code asks about (the job type numbers of the
+// job records).
+
+#include <cstdint>
+
+inline constexpr int16_t JOB_TYPE_EAT = 17;
+inline constexpr int16_t JOB_TYPE_DRINK = 19;
+inline constexpr int16_t JOB_TYPE_FILL_WATERSKIN = 21;
+inline constexpr int16_t JOB_TYPE_SLEEP = 23;
+inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_STOCKPILE = 38;
+inline constexpr int16_t JOB_TYPE_REST = 50;
+inline constexpr int16_t JOB_TYPE_FIRST_MOOD = 53;
+inline constexpr int16_t JOB_TYPE_LAST_MOOD = 65;
+inline constexpr int16_t JOB_TYPE_DESTROY_BUILDING = 88;
+inline constexpr int16_t JOB_TYPE_FERTILIZE_FIELD = 188;
+inline constexpr int16_t JOB_TYPE_CLEAN_SELF = 206;

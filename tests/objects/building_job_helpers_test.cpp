@@ -1,0 +1,113 @@
+// The tiles zones offer to workers, flooded sites and farm plot fertilizing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_helpers.h"
+#include "objects/building_kinds.h"
+#include "objects/job.h"
+#include "units/tile_chooser.h"
+#include "units/unit.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+struct JobHelperTest : local_map_test {
+  unitst worker;
+  JobHelperTest()
+  {
+    make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+    worker.pos.x = 0;
+    worker.pos.y = 0;
+    worker.pos.z = 0;
+  }
+  ~JobHelperTest() override { world.building_handler.clear(); }
+
+  static building_civzonest *zone(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+  {
+    auto *z = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    z->set_zone_type(84);  // sand collection
+    z->x1 = z->room.x = x1;
+    z->y1 = z->room.y = y1;
+    z->x2 = x2;
+    z->y2 = y2;
+    z->z = 0;
+    z->room.width = x2 - x1 + 1;
+    z->room.height = y2 - y1 + 1;
+    z->room.extents = new uint8_t[(size_t)(z->room.width * z->room.height)];
+    std::fill(z->room.extents, z->room.extents + z->room.width * z->room.height, 1);
+    return z;
+  }
+};
+
+TEST_F(JobHelperTest, TheChooserKeepsTheFirstOfEqualTiles)
+{
+  tile_chooserst chooser;
+  chooser.unit = &worker;
+  EXPECT_TRUE(chooser.offer(3, 0, 0, 0));
+  EXPECT_FALSE(chooser.offer(0, 3, 0, 0));  // as far: the first stays
+  EXPECT_EQ(chooser.y, 0);
+  EXPECT_TRUE(chooser.offer(1, 1, 0, 0));  // nearer
+  EXPECT_TRUE(chooser.offer(9, 9, 0, 1));  // higher priority, farther
+  EXPECT_EQ(chooser.x, 9);
+}
+
+TEST_F(JobHelperTest, ZonesOfferStandableTilesAndSandOnlyNearSand)
+{
+  building_civzonest *area = zone(5, 5, 6, 5);
+  tile_chooserst chooser;
+  chooser.unit = &worker;
+  area->offer_area_tiles(chooser);
+  EXPECT_EQ(chooser.x, 5);
+
+  tile_chooserst sand;
+  sand.unit = &worker;
+  area->offer_sand_tiles(sand);  // bare stone floor everywhere
+  EXPECT_EQ(sand.x, -30000);
+  EXPECT_TRUE(area->has_reachable_area_tile(worker));
+  EXPECT_TRUE(area->is_standable_inside(6, 5, 0));
+  EXPECT_FALSE(area->is_standable_inside(7, 5, 0));
+}
+
+TEST_F(JobHelperTest, FloodedSitesAndFertilizedPlots)
+{
+  buildingst *gate = building_handlerst_create_building(BUILDING_TYPE_FLOODGATE);
+  gate->x1 = gate->x2 = 8;
+  gate->y1 = gate->y2 = 8;
+  gate->z = 0;
+  set_liquid_at(8, 8, 0, 3, LIQUID_WATER);
+  EXPECT_EQ(gate->check_site_submerged(), -1);
+  buildingst *bed = building_handlerst_create_building(BUILDING_TYPE_BED);
+  bed->x1 = bed->x2 = 8;
+  bed->y1 = bed->y2 = 8;
+  bed->z = 0;
+  EXPECT_EQ(bed->check_site_submerged(), 87);
+
+  // A 7 x 7 plot of tiles open to the sky wants 13 fertilizations.
+  auto *plot = static_cast<building_farmplotst *>(building_handlerst_create_building(BUILDING_TYPE_FARMPLOT));
+  plot->x1 = 0, plot->y1 = 0, plot->x2 = 6, plot->y2 = 6, plot->z = 0;
+  plot->update_fertilize_target();
+  EXPECT_EQ(plot->farm_value3, 13);
+  EXPECT_EQ(plot->farm_value2, 0);
+  plot->farm_value3 = 3;
+  plot->add_fertilize_jobs();
+  EXPECT_EQ(plot->jobs.size(), 3u);
+  plot->add_fertilize_jobs();
+  EXPECT_EQ(plot->jobs.size(), 3u);
+  plot->remove_fertilize_jobs();
+  EXPECT_TRUE(plot->jobs.empty());
+}
+
+TEST(BuildingHelpers, TheLastEqualStringIsFound)
+{
+  std::string a = "A", b = "B", a2 = "A";
+  const std::vector<std::string *> list{&a, &b, &a2};
+  EXPECT_EQ(find_string_index(list, "A"), 2);
+  EXPECT_EQ(find_string_index(list, "C"), -1);
+}
+
+}  // namespace
