@@ -216,8 +216,21 @@ struct itemst {
     // plain plural), appended to out.
     virtual void get_display_name(std::string &out, uint8_t name_mode) const = 0;
 
-    // The name every screen shows for the item: out is emptied first.
+    // The name every screen shows for the item (objects/item_names.cpp): out
+    // is emptied first. A named artifact in mode 0 is its name alone; else
+    // the article, then in mode 0 the display name framed by the marks of
+    // quality, decoration, special records, wear, burning and (keepstead)
+    // the forbidden and site-furnishing flags.
     void get_full_name(std::string &out, uint8_t name_mode, int32_t article_mode) const;
+    // Appends "the " (mode 1) or, for a single item that is no artifact,
+    // "a " (mode 0).
+    virtual void add_article(std::string &out, int32_t article_mode) const;
+    // Replaces `out` with a short noun for any such item.
+    virtual void get_generic_noun(std::string &out) const;
+    // The best quality of the item's improvements, and whether one of them
+    // is a decoration; 0 and false for items without improvements.
+    virtual int16_t get_improvement_quality() const { return 0; }
+    virtual bool has_improvement_flag6() const { return false; }
 
     // Where the item is on the map, through whatever holds it: the container it
     // is in, the unit that carries it. x is -30000 when it is nowhere (out of

@@ -74,6 +74,8 @@ struct item_constructedst : item_craftedst {
     explicit item_constructedst(bool loading) : item_craftedst(loading) {}
     ~item_constructedst() override;
     int32_t get_decorations_value() const override;
+    int16_t get_improvement_quality() const override;
+    bool has_improvement_flag6() const override;
     // The crafted record and the improvements, before each made kind's
     // fields.
     void write_constructed(compressed_filest &file) const;
@@ -98,6 +100,10 @@ struct stockpile_linkst {
     void set_mat_index(int32_t value) override { caste = (int16_t)value; }    \
     int16_t get_race() const override { return race; }                       \
     int16_t get_caste() const override { return caste; }
+
+// The item's display name appended to `out` (objects/item_names.cpp): name
+// mode 0 with the stack count, 1 singular, 2 plural.
+void append_item_display_name(const itemst &item, std::string &out, uint8_t name_mode);
 
 // The definitions of the item type's subtypes; null for a type without.
 std::vector<itemdefst *> *kinds_subtype_list(int16_t type);
