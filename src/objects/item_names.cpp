@@ -24,6 +24,7 @@
 #include "objects/item_kinds.h"
 #include "objects/item_storage.h"
 #include "objects/item_type_name.h"
+#include "units/unit.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/world.h"

@@ -310,7 +310,7 @@ void name_contaminated(namingst &n)
       default: break;
       }
       const materialst *m = decode_material(world, c->mat_type, c->mat_index);
-      switch (m ? m->temp_diet_info : TEMP_DIET_INFO_NONE) {
+      switch (m ? m->temp_diet_info : (int16_t)TEMP_DIET_INFO_NONE) {
       case TEMP_DIET_INFO_BLOOD: found[BLOODY] = true; break;
       case TEMP_DIET_INFO_SLIME: found[SLIMY] = true; break;
       case TEMP_DIET_INFO_VOMIT: found[VOMITOUS] = true; break;
