@@ -242,6 +242,16 @@ struct itemst {
     virtual int16_t get_armor_level() const { return 0; }
     virtual int32_t get_block_value() const { return 0; }
     virtual int32_t get_parry_value() const { return 0; }
+    // ---- equipment fit (objects/item_equipment.cpp) ----
+    // How much of a strike's contact area the item covers on a wearer of the
+    // race and caste; at most the item's volume.
+    virtual int32_t clamp_contact_area(int16_t race, int16_t caste, int32_t area) const;
+    // Whether worn armour bends rather than breaks, and whether it does so
+    // as woven goods.
+    virtual bool has_structural_elasticity() const { return false; }
+    virtual bool has_woven_elasticity() const { return false; }
+    // The preference for equipping the item; higher is better.
+    virtual int32_t get_equipment_score() const { return 0; }
     // Counts one more use of the item in a fight.
     virtual void add_use_count() {}
     // ---- value (objects/item_value.cpp) ----

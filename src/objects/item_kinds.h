@@ -653,11 +653,18 @@ DV_SUBTYPE_KIND(item_toyst, TOY, 100)
 #undef DV_SUBTYPE_KIND
 
 // Worn armour: its volume comes from the definition and the maker's race.
+#define DV_WORN_FIT                                                                      \
+    int32_t get_base_volume() const override;                                            \
+    int32_t clamp_contact_area(int16_t race, int16_t caste, int32_t area) const override; \
+    bool has_structural_elasticity() const override;                                     \
+    bool has_woven_elasticity() const override;                                          \
+    int32_t get_equipment_score() const override;
 #define DV_WEARABLE_KIND(cls, TOKEN)                     \
     struct cls : item_constructedst {                    \
         DV_ITEM_SUBTYPE_DEF                              \
         DV_ITEM_LEAF(cls, TOKEN)                         \
         int16_t get_armor_level() const override;        \
+        DV_WORN_FIT                                      \
     };
 DV_WEARABLE_KIND(item_armorst, ARMOR)
 DV_WEARABLE_KIND(item_shoesst, SHOES)
@@ -671,7 +678,9 @@ struct item_glovesst : item_constructedst {
     uint8_t handedness = 0;  // bit 0 right, bit 1 left
     DV_ITEM_LEAF(item_glovesst, GLOVES)
     int16_t get_armor_level() const override;
+    DV_WORN_FIT
 };
+#undef DV_WORN_FIT
 
 // Weapons, ammunition and trap components: an edge, and the size of their
 // definition as their volume.
@@ -682,6 +691,7 @@ struct item_glovesst : item_constructedst {
         DV_ITEM_LEAF(cls, TOKEN)                                                                    \
         int32_t get_edge() const override { return edge; }                                         \
         int32_t get_base_volume() const override;                                                   \
+        int32_t get_equipment_score() const override;                                               \
     };
 DV_EDGED_KIND(item_weaponst, WEAPON)
 DV_EDGED_KIND(item_ammost, AMMO)
