@@ -242,6 +242,17 @@ struct itemst {
     virtual int16_t get_armor_level() const { return 0; }
     virtual int32_t get_block_value() const { return 0; }
     virtual int32_t get_parry_value() const { return 0; }
+    // Records the masterful things in a made item or meal that leaves play
+    // for good, tells the player and lets their makers grieve
+    // (objects/item_masterworks.cpp).
+    void lose_masterworks() const;
+    // ---- what making it cost (objects/item_kill_melt.cpp) ----
+    // Whether an animal had to die for the item or one of its parts (a meal
+    // by its ingredients, a made item also by its decorations).
+    bool uses_animal_kill_material() const;
+    // Whether a plant had to die for it: wood, plant structure, fuel-made
+    // glass and ash.
+    bool uses_plant_kill_material() const;
     // ---- equipment fit (objects/item_equipment.cpp) ----
     // How much of a strike's contact area the item covers on a wearer of the
     // race and caste; at most the item's volume.
@@ -398,6 +409,18 @@ struct itemst {
     void set_display_colors(int8_t background) const;
     // The item's picture in graphics display; 0 when it has none.
     int32_t get_texture(uint32_t tick) const;
+    // ---- map marks (objects/item_map_marks.cpp) ----
+    // The picture and the designation mark (a texture slot, -1 none) the map
+    // view draws for the item; no mark without a picture. `interface_mode`
+    // is the main interface's mode, which decides whether hidden items are
+    // marked.
+    void get_map_textures(uint32_t tick, int32_t interface_mode, int32_t &texture, int32_t &mark) const;
+    // Whether a unit holding the item (at any depth) is hidden from the
+    // player.
+    bool is_holder_hidden() const;
+    // Whether the player's lists leave the item out: pending deletion, held
+    // by a hidden unit, or on (or held on) an unrevealed tile.
+    bool is_hidden_from_player() const;
 };
 
 // The world's item vectors are sorted by id. Inserting answers the new index,
@@ -441,6 +464,13 @@ void purge_items_off_map();
 // The long description of an item for the information panels: its full name
 // and, with `detail`, what it is made of; ends with a full stop.
 void make_item_description(const itemst &item, std::string &out, bool detail);
+
+// Whether an item of that type and material means an animal was killed.
+bool item_kind_implies_animal_kill(int16_t type, int16_t mat_type, int32_t mat_index);
+
+// The texture slot of the designation mark an item with these flags carries
+// (hidden only in keepstead mode and interface modes 20 and 21), -1 none.
+int32_t item_designation_mark(uint32_t flags, int32_t interface_mode);
 
 // The text-display character of an item of that type, subtype and material,
 // with the item's flag word; '?' for a type without one.
