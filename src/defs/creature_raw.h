@@ -39,8 +39,21 @@ inline constexpr int32_t CASTE_SKILL_RATES = 149;
 // differ between castes. A new caste and a reset caste hold the values below.
 // A caste is copied only through copy_from, which gives the copy its own
 // body and lists and no graphics record.
+// The size of the body regions each kind of armour covers, by its steps, in
+// item volume units: a region's share of the adult body size times (4 + the
+// step sum) / 4. A value of 0 is a table not derived yet.
+struct caste_equipment_sizesst {
+    int32_t body_armor[4][4] = {};  // [UBSTEP step][LBSTEP step]
+    int32_t legwear[4] = {};
+    int32_t helm = 0;
+    int32_t shield[4] = {};
+    int32_t shoes[4] = {};
+    int32_t gloves[4] = {};
+};
+
 struct caste_rawst {
     std::string token; // "MALE", "FEMALE", "DEFAULT", ...
+    caste_equipment_sizesst equipment_sizes;
     std::string caste_name = "nothing", caste_name_plural = "nothing", caste_name_adj = "nothing";
     std::string vermin_bite, gnaw;
     std::string baby, baby_plural, child, child_plural;

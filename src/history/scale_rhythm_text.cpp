@@ -178,7 +178,10 @@ void describe_pattern(std::string &out, const rhythm_patternst &pattern)
   out += "[B]where ";
   if (primary) out += "! marks the primary accent, ";
   if (accented) out += "X marks an accented beat, ";
-  if (early) out += std::string(1, char(96)) + " marks a beat as early, ";
+  if (early) {
+    out += char(96);
+    out += " marks a beat as early, ";
+  }
   if (late) out += "' marks a beat as late, ";
   out += "x is a beat";
   if (silent) out += ", - is silent";
@@ -220,14 +223,17 @@ void append_scale_rhythm_paragraphs(std::string &out, const std::vector<scale_rh
     const rhythmst *rhythm = by_id(rhythms, use.rhythm_id);
     if (!rhythm) continue;
     rhythms_done.insert(use.rhythm_id);
-    if (rhythm->flags & RHYTHM_FLAG_POLYRHYTHMIC)
-      out += std::string("[B]The rhythm system is fundamentally polyrhythmic.  There are always multiple rhythm lines, "
-                         "and each of their bars is played over the same period of time, regardless of the number of "
-                         "beats.  ") + LINES_AS_ONE;
-    else if (rhythm->flags & RHYTHM_FLAG_POLYMETRIC)
-      out += std::string("[B]The rhythm system is fundamentally polymetric.  There are always multiple rhythm lines, "
-                         "and the beats are always played together, even if one rhythm line completes (and then "
-                         "repeats) before the other is finished.  ") + LINES_AS_ONE;
+    if (rhythm->flags & RHYTHM_FLAG_POLYRHYTHMIC) {
+      out += "[B]The rhythm system is fundamentally polyrhythmic.  There are always multiple rhythm lines, "
+             "and each of their bars is played over the same period of time, regardless of the number of "
+             "beats.  ";
+      out += LINES_AS_ONE;
+    } else if (rhythm->flags & RHYTHM_FLAG_POLYMETRIC) {
+      out += "[B]The rhythm system is fundamentally polymetric.  There are always multiple rhythm lines, "
+             "and the beats are always played together, even if one rhythm line completes (and then "
+             "repeats) before the other is finished.  ";
+      out += LINES_AS_ONE;
+    }
     std::set<int32_t> composites_done, patterns_done;
     auto pattern_at = [rhythm](int32_t p) -> const rhythm_patternst * {
       return p >= 0 && p < int32_t(rhythm->patterns.size()) ? rhythm->patterns[size_t(p)].get() : nullptr;

@@ -18,6 +18,7 @@
 #include "persist/save/save_stage.h"
 
 struct caravan_recordst;
+struct unitst;
 struct diplomat_meetingst;
 struct dipscript_textst;
 struct dipscriptst;
@@ -122,6 +123,8 @@ class plotinfost {
   int32_t group_id = -1;
   // Factors in 128ths by item category; survive both resets (the save carries them).
   std::vector<int32_t> price_factors[PRICE_LIST_COUNT];
+  // Who set each factor (null: nobody yet); transient, parallel to the factors.
+  std::vector<unitst *> price_setters[PRICE_LIST_COUNT];
   int64_t spare_value = 0;
   building_side_statest building_side;
   std::vector<int32_t> arrival_lists[5];

@@ -216,8 +216,21 @@ struct itemst {
     // plain plural), appended to out.
     virtual void get_display_name(std::string &out, uint8_t name_mode) const = 0;
 
-    // The name every screen shows for the item: out is emptied first.
+    // The name every screen shows for the item (objects/item_names.cpp): out
+    // is emptied first. A named artifact in mode 0 is its name alone; else
+    // the article, then in mode 0 the display name framed by the marks of
+    // quality, decoration, special records, wear, burning and (keepstead)
+    // the forbidden and site-furnishing flags.
     void get_full_name(std::string &out, uint8_t name_mode, int32_t article_mode) const;
+    // Appends "the " (mode 1) or, for a single item that is no artifact,
+    // "a " (mode 0).
+    virtual void add_article(std::string &out, int32_t article_mode) const;
+    // Replaces `out` with a short noun for any such item.
+    virtual void get_generic_noun(std::string &out) const;
+    // The best quality of the item's improvements, and whether one of them
+    // is a decoration; 0 and false for items without improvements.
+    virtual int16_t get_improvement_quality() const { return 0; }
+    virtual bool has_improvement_flag6() const { return false; }
 
     // Where the item is on the map, through whatever holds it: the container it
     // is in, the unit that carries it. x is -30000 when it is nowhere (out of
@@ -229,6 +242,27 @@ struct itemst {
     virtual int16_t get_armor_level() const { return 0; }
     virtual int32_t get_block_value() const { return 0; }
     virtual int32_t get_parry_value() const { return 0; }
+    // Records the masterful things in a made item or meal that leaves play
+    // for good, tells the player and lets their makers grieve
+    // (objects/item_masterworks.cpp).
+    void lose_masterworks() const;
+    // ---- what making it cost (objects/item_kill_melt.cpp) ----
+    // Whether an animal had to die for the item or one of its parts (a meal
+    // by its ingredients, a made item also by its decorations).
+    bool uses_animal_kill_material() const;
+    // Whether a plant had to die for it: wood, plant structure, fuel-made
+    // glass and ash.
+    bool uses_plant_kill_material() const;
+    // ---- equipment fit (objects/item_equipment.cpp) ----
+    // How much of a strike's contact area the item covers on a wearer of the
+    // race and caste; at most the item's volume.
+    virtual int32_t clamp_contact_area(int16_t race, int16_t caste, int32_t area) const;
+    // Whether worn armour bends rather than breaks, and whether it does so
+    // as woven goods.
+    virtual bool has_structural_elasticity() const { return false; }
+    virtual bool has_woven_elasticity() const { return false; }
+    // The preference for equipping the item; higher is better.
+    virtual int32_t get_equipment_score() const { return 0; }
     // Counts one more use of the item in a fight.
     virtual void add_use_count() {}
     // ---- value (objects/item_value.cpp) ----
@@ -383,6 +417,18 @@ struct itemst {
     void set_display_colors(int8_t background) const;
     // The item's picture in graphics display; 0 when it has none.
     int32_t get_texture(uint32_t tick) const;
+    // ---- map marks (objects/item_map_marks.cpp) ----
+    // The picture and the designation mark (a texture slot, -1 none) the map
+    // view draws for the item; no mark without a picture. `interface_mode`
+    // is the main interface's mode, which decides whether hidden items are
+    // marked.
+    void get_map_textures(uint32_t tick, int32_t interface_mode, int32_t &texture, int32_t &mark) const;
+    // Whether a unit holding the item (at any depth) is hidden from the
+    // player.
+    bool is_holder_hidden() const;
+    // Whether the player's lists leave the item out: pending deletion, held
+    // by a hidden unit, or on (or held on) an unrevealed tile.
+    bool is_hidden_from_player() const;
 };
 
 // The world's item vectors are sorted by id. Inserting answers the new index,
@@ -426,6 +472,13 @@ void purge_items_off_map();
 // The long description of an item for the information panels: its full name
 // and, with `detail`, what it is made of; ends with a full stop.
 void make_item_description(const itemst &item, std::string &out, bool detail);
+
+// Whether an item of that type and material means an animal was killed.
+bool item_kind_implies_animal_kill(int16_t type, int16_t mat_type, int32_t mat_index);
+
+// The texture slot of the designation mark an item with these flags carries
+// (hidden only in keepstead mode and interface modes 20 and 21), -1 none.
+int32_t item_designation_mark(uint32_t flags, int32_t interface_mode);
 
 // The text-display character of an item of that type, subtype and material,
 // with the item's flag word; '?' for a type without one.

@@ -76,6 +76,12 @@ struct item_actualst : itemst {
     void add_stack_size(int32_t n) override;
     void set_stack_size(int32_t n) override;
     int32_t get_total_weight() override;
+    // Tenths of a bar that melting the stack gives back.
+    int16_t get_melt_yield() const;
+    // Appends the item sheet's kill text: notable kills, other kills by
+    // creature and place, and the wielders (objects/item_kill_text.cpp);
+    // nothing without a kill record. Bit value 2 of the flags adds links.
+    void describe_kills(std::string &out, int32_t link_flags) const;
     // The item's own weight without its contents, into the weight pair.
     virtual void calc_own_weight();
     // Own weight plus what it holds; sets flag bit 29.

@@ -29,10 +29,7 @@ namespace {
 // singular, 2 the plural.
 void kinds_append_name(const itemst &item, std::string &out, uint8_t name_mode)
 {
-    const int32_t count = name_mode == 1 ? 1 : name_mode == 2 ? 0 : item.get_stack_size();
-    std::string name;
-    get_item_type_name(name, item.get_type(), item.get_subtype(), item.get_mat_type(), item.get_mat_index(), count);
-    out += name;
+    append_item_display_name(item, out, name_mode);
 }
 
 // A new item of the kind with `copy` applied, then `units` of the stack moved

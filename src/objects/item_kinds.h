@@ -74,6 +74,8 @@ struct item_constructedst : item_craftedst {
     explicit item_constructedst(bool loading) : item_craftedst(loading) {}
     ~item_constructedst() override;
     int32_t get_decorations_value() const override;
+    int16_t get_improvement_quality() const override;
+    bool has_improvement_flag6() const override;
     // The crafted record and the improvements, before each made kind's
     // fields.
     void write_constructed(compressed_filest &file) const;
@@ -98,6 +100,10 @@ struct stockpile_linkst {
     void set_mat_index(int32_t value) override { caste = (int16_t)value; }    \
     int16_t get_race() const override { return race; }                       \
     int16_t get_caste() const override { return caste; }
+
+// The item's display name appended to `out` (objects/item_names.cpp): name
+// mode 0 with the stack count, 1 singular, 2 plural.
+void append_item_display_name(const itemst &item, std::string &out, uint8_t name_mode);
 
 // The definitions of the item type's subtypes; null for a type without.
 std::vector<itemdefst *> *kinds_subtype_list(int16_t type);
@@ -647,11 +653,18 @@ DV_SUBTYPE_KIND(item_toyst, TOY, 100)
 #undef DV_SUBTYPE_KIND
 
 // Worn armour: its volume comes from the definition and the maker's race.
+#define DV_WORN_FIT                                                                      \
+    int32_t get_base_volume() const override;                                            \
+    int32_t clamp_contact_area(int16_t race, int16_t caste, int32_t area) const override; \
+    bool has_structural_elasticity() const override;                                     \
+    bool has_woven_elasticity() const override;                                          \
+    int32_t get_equipment_score() const override;
 #define DV_WEARABLE_KIND(cls, TOKEN)                     \
     struct cls : item_constructedst {                    \
         DV_ITEM_SUBTYPE_DEF                              \
         DV_ITEM_LEAF(cls, TOKEN)                         \
         int16_t get_armor_level() const override;        \
+        DV_WORN_FIT                                      \
     };
 DV_WEARABLE_KIND(item_armorst, ARMOR)
 DV_WEARABLE_KIND(item_shoesst, SHOES)
@@ -665,7 +678,9 @@ struct item_glovesst : item_constructedst {
     uint8_t handedness = 0;  // bit 0 right, bit 1 left
     DV_ITEM_LEAF(item_glovesst, GLOVES)
     int16_t get_armor_level() const override;
+    DV_WORN_FIT
 };
+#undef DV_WORN_FIT
 
 // Weapons, ammunition and trap components: an edge, and the size of their
 // definition as their volume.
@@ -676,6 +691,7 @@ struct item_glovesst : item_constructedst {
         DV_ITEM_LEAF(cls, TOKEN)                                                                    \
         int32_t get_edge() const override { return edge; }                                         \
         int32_t get_base_volume() const override;                                                   \
+        int32_t get_equipment_score() const override;                                               \
     };
 DV_EDGED_KIND(item_weaponst, WEAPON)
 DV_EDGED_KIND(item_ammost, AMMO)

@@ -22,15 +22,6 @@ constexpr uint32_t UNIT_FLAGS2_ENTITY_PROPERTY = 1u << 16;
 constexpr uint32_t UNIT_FLAGS2_ENTITY_TRANSIT = 1u << 17;
 constexpr uint32_t UNIT_FLAGS2_CLAIM_RELEASE_MASK = (1u << 11) | (1u << 12);
 
-// The container of an item inside another, or null.
-itemst *container_of(const itemst &item)
-{
-    for (general_refst *ref : item.general_refs)
-        if (ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM)
-            if (itemst *container = ref->get_item()) return container;
-    return nullptr;
-}
-
 // The item a unit is inside (a cage, a bag), or null.
 itemst *unit_container(const unitst &unit)
 {

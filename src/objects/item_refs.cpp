@@ -207,6 +207,8 @@ void item_list_remove_and_destroy(itemst *item, bool leave_tile_record)
 {
     if (!item) return;
     if (!(item->flags & ITEM_FLAG_UNLISTED)) {
+        // Its place is read before the links that give it go.
+        item->lose_masterworks();
         item->remove_all_refs(0);
         if (leave_tile_record) item->flags &= ~ITEM_FLAG_IN_TILE_RECORD;
         item->remove_from_world_lists();

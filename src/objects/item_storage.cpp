@@ -9,6 +9,7 @@
 #include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/material/material_registry.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"
@@ -25,13 +26,11 @@ constexpr int16_t MAT_LYE = 11;
 item_storage_keyst fixed(int16_t table) { return {table, -1}; }
 item_storage_keyst entry(int16_t table, int32_t index) { return {table, index}; }
 
-bool plant_material(int16_t type) { return type >= 419 && type <= 618; }
-
 item_storage_keyst liquid_key(const itemst &item)
 {
     const int16_t type = item.get_mat_type();
     const int32_t index = item.get_mat_index();
-    if (plant_material(type)) return entry(STORAGE_TABLE_PLANT_LIQUID, index);
+    if (is_plant_material_type(type)) return entry(STORAGE_TABLE_PLANT_LIQUID, index);
     if (type >= 19 && type <= 218) return entry(STORAGE_TABLE_CREATURE_LIQUID, index);
     if (type >= 219 && type <= 418) {
         const history_figurest *figure = world.history.find_figure(index);
@@ -94,7 +93,7 @@ item_storage_keyst key_of(const itemst &item, bool first_level_unmixed, bool con
     case ITEM_TYPE_PLANT_GROWTH: return mixed ? fixed(STORAGE_KEY_GROWTHS_ANY) : entry(STORAGE_TABLE_GROWTH, index);
     case ITEM_TYPE_POWDER_MISC:
         if (mixed) return fixed(STORAGE_KEY_POWDERS_ANY);
-        return plant_material(item.get_mat_type()) ? entry(STORAGE_TABLE_PLANT_POWDER, index) : item_storage_keyst{};
+        return is_plant_material_type(item.get_mat_type()) ? entry(STORAGE_TABLE_PLANT_POWDER, index) : item_storage_keyst{};
     case ITEM_TYPE_CHEESE: return mixed ? fixed(STORAGE_KEY_CHEESES_ANY) : entry(STORAGE_TABLE_CHEESE, index);
     case ITEM_TYPE_EGG: return mixed ? fixed(STORAGE_KEY_EGGS_ANY) : entry(STORAGE_TABLE_EGG, item.get_race());
     // Drinks are keyed as the other liquids are: a barrel of one wine takes

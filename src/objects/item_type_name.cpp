@@ -16,6 +16,7 @@
 #include "defs/itemdef_flags.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
 #include "defs/tissue_material_vocab.h"
@@ -120,8 +121,6 @@ bool has_material_flag(int16_t mat_type, int32_t mat_index, int32_t flag)
   const materialst *material = material_of(mat_type, mat_index);
   return material && material->flags.is_set(flag);
 }
-
-bool plant_material(int16_t mat_type) { return mat_type >= 419 && mat_type <= 618; }
 
 // The state of the noun a kind of item asks the material words for.
 enum : int16_t { STATE_SOLID = 0, STATE_LIQUID = 1, STATE_POWDER = 3, STATE_PASTE = 4, STATE_PRESSED = 5 };
@@ -311,7 +310,7 @@ void name_contaminated(namingst &n)
       default: break;
       }
       const materialst *m = decode_material(world, c->mat_type, c->mat_index);
-      switch (m ? m->temp_diet_info : TEMP_DIET_INFO_NONE) {
+      switch (m ? m->temp_diet_info : (int16_t)TEMP_DIET_INFO_NONE) {
       case TEMP_DIET_INFO_BLOOD: found[BLOODY] = true; break;
       case TEMP_DIET_INFO_SLIME: found[SLIMY] = true; break;
       case TEMP_DIET_INFO_VOMIT: found[VOMITOUS] = true; break;
@@ -483,7 +482,7 @@ void name_critter(namingst &n, const char *none, const char *prefix)
 void name_plant_kinds(namingst &n)
 {
   const auto &plants = world.raws.plants.plants;
-  const plant_rawst *plant = plant_material(n.mat_type) && n.mat_index >= 0 && size_t(n.mat_index) < plants.size()
+  const plant_rawst *plant = is_plant_material_type(n.mat_type) && n.mat_index >= 0 && size_t(n.mat_index) < plants.size()
                                  ? plants[size_t(n.mat_index)]
                                  : nullptr;
   switch (n.type) {
@@ -691,12 +690,12 @@ void name_by_material(namingst &n)
     break;
   case ITEM_TYPE_CHAIR:
     n.material();
-    n.out += plant_material(t) ? "chair" : "throne";
+    n.out += is_plant_material_type(t) ? "chair" : "throne";
     n.s();
     break;
   case ITEM_TYPE_COFFIN:
     n.material();
-    if (plant_material(t)) {
+    if (is_plant_material_type(t)) {
       n.out += "casket";
       n.s();
     } else if (metal) {
@@ -708,7 +707,7 @@ void name_by_material(namingst &n)
     break;
   case ITEM_TYPE_GOBLET:
     n.material();
-    n.out += plant_material(t) ? "cup" : (t == 0 && !metal && i != -1) ? "mug" : "goblet";
+    n.out += is_plant_material_type(t) ? "cup" : (t == 0 && !metal && i != -1) ? "mug" : "goblet";
     n.s();
     break;
   case ITEM_TYPE_CHAIN:

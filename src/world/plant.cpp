@@ -19,3 +19,10 @@ void plantst::append_part_name(std::string &text, int16_t tile_type) const
     (void)text;
     (void)tile_type;
 }
+
+plantst *new_plant(worldst &world)
+{
+    auto *plant = new plantst();
+    world.plants.push_back(plant);
+    return plant;
+}

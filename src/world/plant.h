@@ -24,5 +24,9 @@ struct plantst {
 
 struct worldst;
 
+// A new empty plant at the end of the world's list of plants; the caller
+// gives it its kind and place and registers it in its map column.
+plantst *new_plant(worldst &world);
+
 // The plant whose tile this is (a tree's whole body counts), or null.
 plantst *find_plant_at(const worldst &world, int16_t x, int16_t y, int16_t z);

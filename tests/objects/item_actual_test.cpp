@@ -25,10 +25,10 @@ TEST(TannedSkin, NewTannedSkinHasItsDefaultsAndTheNextItemId) {
   EXPECT_EQ(skin->dye.dye_colors.color, -1);
   EXPECT_EQ(skin->dye_masterpiece_event, -1);
   std::string name;
-  skin->get_full_name(name, 0, 0);
+  skin->get_full_name(name, 0, -1);
   EXPECT_EQ(name, "tanned hide");
   skin->stack_size = 3;
-  skin->get_full_name(name, 0, 0);
+  skin->get_full_name(name, 0, -1);
   EXPECT_EQ(name, "tanned hides [3]");
   delete skin;
 

@@ -34,6 +34,12 @@ enum builtin_material_type : int16_t {
   MATERIAL_TYPE_LAST = 658,
 };
 
+// Whether a material type names a plant's material.
+inline bool is_plant_material_type(int16_t type)
+{
+  return type >= MATERIAL_TYPE_PLANT_FIRST && type <= MATERIAL_TYPE_PLANT_LAST;
+}
+
 inline constexpr int32_t MATERIAL_USE_LIST_TOTAL = 39;
 
 // The use lists with a fixed meaning of their own. Lists 1 to 3 hold creature

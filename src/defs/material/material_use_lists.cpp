@@ -83,7 +83,6 @@ bool is_creature_material_type(int16_t type)
   return type >= USE_TYPE_CREATURE_FIRST && type <= USE_TYPE_CREATURE_LAST;
 }
 
-bool is_plant_material_type(int16_t type) { return type >= USE_TYPE_PLANT_FIRST && type <= USE_TYPE_PLANT_LAST; }
 
 // Whether a syndrome-index entry names a definition that no longer exists.
 bool syndrome_entry_gone(int16_t type, int32_t index, int32_t interaction, int32_t creatures, int32_t inorganics,
