@@ -23,6 +23,7 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct incidentst;
 struct relationship_resultst;
 struct value_contextst;
 struct incident_reportst;
@@ -716,6 +717,12 @@ struct unitst {
     // the unit's state; a ghost, a dead unit or one without a soul drops it
     // (units/unit_emotion.cpp).
     void add_emotion(const thought_circumstancest &thought);
+    // The unit's thoughts about an incident it saw (mode 0), came upon the
+    // result of (1), heard of (2 and above) or learned of from a performance
+    // (-1): a death moves it by its regard for the victim and, unexpected,
+    // horrifies a person and hardens it; a reunion by its regard for the
+    // other party.
+    void react_to_event_record(const incidentst &incident, int32_t mode);
     // Steps the unit onto the tile: its position, the occupancy marks of the
     // two tiles and the holds the move breaks (units/unit_movement.cpp).
     void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
