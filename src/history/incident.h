@@ -15,7 +15,10 @@ enum : uint32_t {
 enum : int32_t {
     INCIDENT_TYPE_DEATH = 0,
     INCIDENT_TYPE_CRIME = 1,
+    INCIDENT_TYPE_CONFLICT = 2,
+    INCIDENT_TYPE_CONFLICT_LEVEL = 3,
     INCIDENT_TYPE_REUNION = 4,
+    INCIDENT_TYPE_DEMAND_YIELD = 5,
     INCIDENT_TYPE_PERFORMANCE = 6,
 };
 
@@ -38,6 +41,8 @@ struct incidentst {
     int32_t subject = -1;          // what a topic about it is about
     int32_t detail_key = -1;       // the second value of its detail record
     incident_participantst participants[3];
+    std::vector<int32_t> witnesses;  // unit ids, in the order they saw it
+    int32_t crime_id = -1;           // the crime record of a crime incident
 };
 
 // What one unit or figure knows of an incident: kind 0 a witness, 3 an

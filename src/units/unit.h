@@ -23,6 +23,7 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct dated_referencest;
 struct incidentst;
 struct relationship_resultst;
 struct value_contextst;
@@ -489,6 +490,16 @@ struct unitst {
     int32_t get_cached_relationship_value(unitst &other);
     bool is_hostile_to(unitst &other);
     bool is_enraged_at(const unitst &other) const;
+
+    // ---- the unit's side of conversations (units/unit_conversation.cpp) ---
+    // The reply code when an incident is raised: for a death 7 disliked the
+    // victim, 2 indifferent, 11 sad and 12 shocked when it was unexpected;
+    // 13 a reunion, 8 nothing to say. -1 answers with a value and its
+    // strength instead.
+    int32_t react_to_incident_topic(const incidentst &incident, int32_t &value, int32_t &strength);
+    // The same by incident id; 5 for an incident that does not exist.
+    int32_t react_to_incident_id(int32_t incident_id, int32_t &value, int32_t &strength);
+    int32_t react_to_topic(const dated_referencest &topic, unitst *other, int32_t &value, int32_t &strength);
 
     // ---- glow and history (units/unit_nemesis.cpp) ------------------------
     // The glow character: 0 while unconscious, '?' for an unknown race; a

@@ -172,3 +172,28 @@ TEST_F(unit_relationship, AnUnexpectedDeathHorrifiesAndHardensAPerson)
     soul.personality.emotions.clear();
     a.current_soul = nullptr;
 }
+
+TEST_F(unit_relationship, RepliesAboutADeathFollowTheRegardForTheVictim)
+{
+    incidentst death;
+    death.id = 40;
+    death.type = INCIDENT_TYPE_DEATH;
+    death.participants[0].unit_id = b.id;
+    int32_t value = 0, strength = 0;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 2) << "a stranger";
+    a.relationship_ids[1] = b.id;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 11);
+    death.flags = INCIDENT_FLAG_UNEXPECTED;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 12);
+    historical_entityst band;
+    band.id = 30;
+    band.type = 2;
+    world.entities = {&band};
+    b.civ_id = 30;
+    a.entity_stance_ids = {30};
+    a.entity_stances = {9};
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 7);
+    EXPECT_EQ(a.react_to_incident_id(999, value, strength), 5);
+    death.type = INCIDENT_TYPE_REUNION;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 13);
+}
