@@ -50,6 +50,13 @@ struct thought_circumstancest;
 struct caste_attackst;
 struct caste_gaitst;
 
+// What the unit owes or is owed by one trading partner; kept only while the
+// amount is above 0.
+struct unit_trade_balancest {
+    int32_t partner_id = -1;
+    int32_t amount = 0;
+};
+
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
     int16_t kind = -1;
@@ -501,6 +508,30 @@ struct unitst {
     int32_t react_to_incident_id(int32_t incident_id, int32_t &value, int32_t &strength);
     int32_t react_to_topic(const dated_referencest &topic, unitst *other, int32_t &value, int32_t &strength);
 
+    // ---- wages and small services (units/unit_wages.cpp) ---------------
+    int32_t wages_earned = 0;  // every wage received; saved
+    int32_t money = 0;         // saved
+    // The recent work places, oldest first, at most 50; saved.
+    std::vector<int16_t> recent_pos_x, recent_pos_y, recent_pos_z;
+    std::vector<unit_trade_balancest> trade_balances;  // saved
+    void push_recent_position(int16_t x, int16_t y, int16_t z);
+    unit_trade_balancest *find_trade_balance(int32_t partner);
+    void remove_trade_balance(int32_t partner);
+    // Changes the partner's balance; one that falls to 0 or below goes, and
+    // nothing is made for a partner without one unless delta is above 0.
+    void add_trade_balance(int32_t partner, int32_t delta);
+    // A master of any skill but climbing keeps no accounts.
+    bool is_account_exempt() const;
+    // Outside the money economy: (strictly) the dead, undead, mindless,
+    // strangers and children; masters, soldiers, and (with_spouse) those
+    // whose spouse is.
+    bool is_economy_exempt(bool with_spouse, bool strict) const;
+    // Pays the finished job's wage by the quality grade of what it made (the
+    // grade is used up) while the economy runs; the work place joins the
+    // trail either way. A missing job is logged.
+    void receive_job_pay();
+    bool has_working_profession() const;
+
     // ---- glow and history (units/unit_nemesis.cpp) ------------------------
     // The glow character: 0 while unconscious, '?' for an unknown race; a
     // glow of two eyes ('"') loses the half of each lost eye.
@@ -878,6 +909,12 @@ bool excavation_yields_stone(int16_t x, int16_t y, int16_t z, uint32_t r);
 // in one, its material and whether it is ice.
 bool excavation_yield_decision(uint32_t vein_flags, bool in_vein, int16_t mat_type, int32_t mat_index, bool ice,
                                uint32_t r);
+
+// The wage of a job of that value at the quality grade (0..7), computed
+// wide and kept within 0..INT32_MAX.
+int32_t job_wage(int32_t value, uint32_t grade);
+// The value tier 0..8 on which rooms and items are compared.
+int32_t value_tier_of(int32_t value);
 
 // The training word of a tame animal's training level.
 const char *training_level_word(int32_t level);
