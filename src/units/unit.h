@@ -23,6 +23,7 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct histfig_relationshipst;
 struct dated_referencest;
 struct incidentst;
 struct relationship_resultst;
@@ -532,6 +533,29 @@ struct unitst {
     void receive_job_pay();
     bool has_working_profession() const;
 
+    // ---- meetings and marriage (units/unit_courtship.cpp) ---------------
+    // One meeting of two units: spouses talk or (rarely, when ill-matched)
+    // divorce, kin talk, others court through their figures' records.
+    static void meet_unit(unitst &a, unitst &b);
+    // Counts the meeting for each side (not twice within 99 ticks) and
+    // decides a romance, break-up or wedding.
+    static void court_unit(unitst &a, histfig_relationshipst &ra, unitst &b, histfig_relationshipst &rb);
+    // Spouse links become former-spouse links; both spouse slots and both
+    // pair rows are cleared.
+    static void divorce(unitst &a, unitst &b);
+    // False, changing nothing, while either is at a job a wedding waits for.
+    static bool wed(unitst &a, unitst &b);
+
+    // ---- crime and admiration (units/unit_crime.cpp) --------------------
+    // Records the crime this unit committed, in keepstead mode, with the
+    // first 100 units that saw it (on its level, less than 10 tiles away,
+    // awake, seeing and able to remember); murder (kind 4) records nothing.
+    // Answers the incident, or null.
+    incidentst *report_crime(int16_t kind, unitst *victim);
+    bool may_witness(const unitst &perpetrator) const;
+    // The thoughts of a unit standing by finished, valuable buildings.
+    void admire_surroundings();
+
     // ---- glow and history (units/unit_nemesis.cpp) ------------------------
     // The glow character: 0 while unconscious, '?' for an unknown race; a
     // glow of two eyes ('"') loses the half of each lost eye.
@@ -913,6 +937,14 @@ bool excavation_yield_decision(uint32_t vein_flags, bool in_vein, int16_t mat_ty
 // The wage of a job of that value at the quality grade (0..7), computed
 // wide and kept within 0..INT32_MAX.
 int32_t job_wage(int32_t value, uint32_t grade);
+// Courtship thresholds: love after 180 minus the compatibility meetings (at
+// least 30, and only at compatibility 100 and more); marriage from the 50th.
+bool courtship_may_fall_in_love(int32_t meeting_count, int32_t compatibility);
+bool courtship_may_marry(int32_t meeting_count);
+int32_t personality_compatibility(const unitst &a, const unitst &b);
+// The thought of admiring a building worth the value (counted up to 20000):
+// 27 nobody's, 28 owned, 29 arranged in a hall, 30 both, with its strength.
+void admiration_thought(int32_t value, bool owned, bool arranged, int32_t &kind, int32_t &strength);
 // The value tier 0..8 on which rooms and items are compared.
 int32_t value_tier_of(int32_t value);
 
