@@ -128,6 +128,7 @@ enum : uint32_t {
     UNIT_FLAGS4_TOOK_ARTIFACT = 1u << 5,
     UNIT_FLAGS4_CARRIES_PET = 1u << 8,
     UNIT_FLAGS4_INVENTORY_ADDED = 1u << 16,
+    UNIT_FLAGS4_YOUNG_IN_TOW = 1u << 18,  // young follow the unit
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
     UNIT_FLAGS4_REBUILD_TEXTURE = 1u << 9,   // the composed creature texture; the builder clears it
     UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
@@ -545,6 +546,11 @@ struct unitst {
     static void divorce(unitst &a, unitst &b);
     // False, changing nothing, while either is at a job a wedding waits for.
     static bool wed(unitst &a, unitst &b);
+    // Meets one friendly, talkative unit next to this one (a uniform choice
+    // among them); false when there is none.
+    bool meet_neighbouring_unit();
+    // The young that follow this unit as their mother.
+    int32_t count_following_offspring() const;
 
     // ---- crime and admiration (units/unit_crime.cpp) --------------------
     // Records the crime this unit committed, in keepstead mode, with the

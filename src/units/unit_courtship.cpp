@@ -3,6 +3,7 @@
 // break-up and marriage.
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/random.h"
 #include "history/histfig.h"
@@ -13,6 +14,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
+#include "world/map_block.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
@@ -204,4 +206,43 @@ void unitst::court_unit(unitst &a, histfig_relationshipst &ra, unitst &b, histfi
     case WEDDING: wed(a, b); break;
     default: break;
     }
+}
+
+bool unitst::meet_neighbouring_unit()
+{
+    // A quick look at the eight tiles around before any unit is walked.
+    uint32_t around = 0;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            if ((dx || dy) && world.tile_in_map((int16_t)(pos.x + dx), (int16_t)(pos.y + dy), pos.z))
+                around |= world.get_occupancy((int16_t)(pos.x + dx), (int16_t)(pos.y + dy), pos.z);
+    if (!(around & (OCC_UNIT | OCC_UNIT_PRONE))) return false;
+    const bool guest_only_citizens = (flags3 & UNIT_FLAGS3_GUEST) != 0;
+    unitst *choice = nullptr;
+    uint32_t seen = 0;
+    for (unitst *u : world.units_active) {
+        if ((u->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED)) || u == this) continue;
+        if (u->pos.z != pos.z || u->undead_info || !u->can_speak() || !u->can_learn()) continue;
+        if (!u->is_friendly_to_player()) continue;
+        if (u->mood != -1 || u->soldier_mood == 3 || u->soldier_mood == 4 || u->unconscious > 0 || u->webbed >= 10 ||
+            u->paralysis >= 100)
+            continue;
+        if (guest_only_citizens && !u->is_player_civ_member()) continue;
+        const double dx = u->pos.x - pos.x, dy = u->pos.y - pos.y;
+        if ((int32_t)std::sqrt(dx * dx + dy * dy) > 1) continue;
+        ++seen;
+        if (seen == 1 || random_below(seen) == 0) choice = u;
+    }
+    if (!choice) return false;
+    meet_unit(*this, *choice);
+    return true;
+}
+
+int32_t unitst::count_following_offspring() const
+{
+    if (!(flags4 & UNIT_FLAGS4_YOUNG_IN_TOW)) return 0;
+    int32_t n = 0;
+    for (size_t i = world.units_led.size(); i-- > 0;)
+        if (world.units_led[i]->relationship_ids[2] == id && world.units_led[i]->relationship_ids[8] == id) ++n;
+    return n;
 }

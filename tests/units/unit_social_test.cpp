@@ -156,3 +156,20 @@ TEST_F(unit_social, AdmiringABuildingByItsValue)
         EXPECT_EQ(strength, c.strength) << c.value;
     }
 }
+
+TEST_F(unit_social, NoNeighbourNoMeetingAndYoungInTow)
+{
+    unitst *mother = citizen(5, 5);
+    citizen(6, 5);
+    // Off any map nothing marks the tiles around: the units are not walked.
+    EXPECT_FALSE(mother->meet_neighbouring_unit());
+
+    unitst *calf = citizen(5, 6);
+    calf->relationship_ids[2] = calf->relationship_ids[8] = mother->id;
+    const std::vector<unitst *> saved_led = world.units_led;
+    world.units_led = {calf};
+    EXPECT_EQ(mother->count_following_offspring(), 0) << "without the mark";
+    mother->flags4 |= UNIT_FLAGS4_YOUNG_IN_TOW;
+    EXPECT_EQ(mother->count_following_offspring(), 1);
+    world.units_led = saved_led;
+}
