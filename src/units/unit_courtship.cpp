@@ -14,6 +14,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
+#include "units/unit_thought.h"
 #include "world/map_block.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -34,16 +35,6 @@ constexpr int16_t WEDDING_BLOCKING_JOBS[] = {17, 19, 20, 23, 45, 46, 50, 154, 16
 
 bool chance(uint32_t bound) { return random_draw() % 2147483647u < bound; }
 
-void think(unitst &u, int32_t kind, int32_t subject, int32_t subject2, int32_t strength)
-{
-    thought_circumstancest t;
-    t.kind = kind;
-    t.subject = subject;
-    t.subject2 = subject2;
-    t.strength = strength;
-    u.add_emotion(t);
-}
-
 // How the speaker regards the listener, as a thought strength: never 0.
 int32_t regard(unitst &speaker, unitst &listener)
 {
@@ -55,8 +46,8 @@ int32_t regard(unitst &speaker, unitst &listener)
 
 void talk(unitst &a, unitst &b, int32_t a_kind, int32_t b_kind)
 {
-    think(a, THOUGHT_TALK, a_kind, 0, regard(a, b));
-    think(b, THOUGHT_TALK, b_kind, 0, regard(b, a));
+    give_thought(a, THOUGHT_TALK, a_kind, 0, regard(a, b));
+    give_thought(b, THOUGHT_TALK, b_kind, 0, regard(b, a));
 }
 
 bool blocks_wedding(const unitst &u)
@@ -93,8 +84,8 @@ void unitst::divorce(unitst &a, unitst &b)
         a.add_figure_hf_link(HISTFIG_HF_LINK_FORMER_SPOUSE, fb, 100);
     if (b.get_figure_hf_link_strength(HISTFIG_HF_LINK_FORMER_SPOUSE, fa) == 0 && fa != -1)
         b.add_figure_hf_link(HISTFIG_HF_LINK_FORMER_SPOUSE, fa, 100);
-    think(a, THOUGHT_DIVORCED, fb, 0, 100);
-    think(b, THOUGHT_DIVORCED, fa, 0, 100);
+    give_thought(a, THOUGHT_DIVORCED, fb, 0, 100);
+    give_thought(b, THOUGHT_DIVORCED, fa, 0, 100);
     // Divorced units are no longer each other's spouse: a slot left behind
     // would keep them kin in every later judgement.
     if (a.relationship_ids[1] == b.id) a.relationship_ids[1] = -1;
@@ -116,8 +107,8 @@ bool unitst::wed(unitst &a, unitst &b)
     b.add_figure_hf_link(HISTFIG_HF_LINK_SPOUSE, a.hist_figure_id, 100);
     a.clear_pair_cache_entries();
     b.clear_pair_cache_entries();
-    think(a, THOUGHT_MARRIED, TALK_SPOUSE, 0, 100);
-    think(b, THOUGHT_MARRIED, TALK_SPOUSE, 0, 100);
+    give_thought(a, THOUGHT_MARRIED, TALK_SPOUSE, 0, 100);
+    give_thought(b, THOUGHT_MARRIED, TALK_SPOUSE, 0, 100);
     if (plotinfo.economy_active) {
         const int64_t sum = (int64_t)a.money + b.money;
         a.money = b.money = (int32_t)std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX);
@@ -184,8 +175,8 @@ void unitst::court_unit(unitst &a, histfig_relationshipst &ra, unitst &b, histfi
         if (outcome == NONE) {
             unitst &speaker = *passes[p].speaker, &listener = *passes[p].listener;
             const int32_t s = regard(speaker, listener);
-            if (lovers) think(speaker, THOUGHT_TALK, 10, 0, s);
-            else think(speaker, THOUGHT_TALK, r.meeting_count < 30 ? 17 : 16, 0, s);
+            if (lovers) give_thought(speaker, THOUGHT_TALK, 10, 0, s);
+            else give_thought(speaker, THOUGHT_TALK, r.meeting_count < 30 ? 17 : 16, 0, s);
         }
         r.last_meeting_year = year;
         r.last_meeting_tick = season_count;
@@ -194,14 +185,14 @@ void unitst::court_unit(unitst &a, histfig_relationshipst &ra, unitst &b, histfi
     case BREAK_UP:
         a.remove_figure_hf_links(HISTFIG_HF_LINK_LOVER, b.hist_figure_id);
         b.remove_figure_hf_links(HISTFIG_HF_LINK_LOVER, a.hist_figure_id);
-        think(a, THOUGHT_BREAK_UP, b.hist_figure_id, 0, 100);
-        think(b, THOUGHT_BREAK_UP, a.hist_figure_id, 0, 100);
+        give_thought(a, THOUGHT_BREAK_UP, b.hist_figure_id, 0, 100);
+        give_thought(b, THOUGHT_BREAK_UP, a.hist_figure_id, 0, 100);
         break;
     case ROMANCE:
         a.add_figure_hf_link(HISTFIG_HF_LINK_LOVER, b.hist_figure_id, 100);
         b.add_figure_hf_link(HISTFIG_HF_LINK_LOVER, a.hist_figure_id, 100);
-        think(a, THOUGHT_NEW_ROMANCE, b.hist_figure_id, 0, 100);
-        think(b, THOUGHT_NEW_ROMANCE, a.hist_figure_id, 0, 100);
+        give_thought(a, THOUGHT_NEW_ROMANCE, b.hist_figure_id, 0, 100);
+        give_thought(b, THOUGHT_NEW_ROMANCE, a.hist_figure_id, 0, 100);
         break;
     case WEDDING: wed(a, b); break;
     default: break;

@@ -11,6 +11,7 @@
 #include "objects/building_handler.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -114,10 +115,6 @@ void unitst::admire_surroundings()
         // Who owns a building and whether it stands arranged in a hall come
         // with the zones; until then every building is nobody's.
         admiration_thought(value, false, false, kind, strength);
-        thought_circumstancest t;
-        t.kind = kind;
-        t.subject = b->id;
-        t.strength = strength;
-        add_emotion(t);
+        give_thought(*this, kind, b->id, 0, strength);
     }
 }

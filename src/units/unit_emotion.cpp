@@ -12,6 +12,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
+#include "units/unit_thought.h"
 #include "world/world.h"
 
 void unitst::add_emotion(const thought_circumstancest &thought)
@@ -34,15 +35,6 @@ constexpr int32_t THOUGHT_KILLED = 5;
 constexpr int32_t THOUGHT_REUNITED = 7;
 constexpr int32_t THOUGHT_SAW_DEAD_BODY = 240;
 
-void think(unitst &u, int32_t kind, int32_t subject, int32_t strength)
-{
-    thought_circumstancest thought;
-    thought.kind = kind;
-    thought.subject = subject;
-    thought.strength = strength;
-    u.add_emotion(thought);
-}
-
 // Whether the victim is somebody: a thinking creature by its figure's race
 // and caste, or by its unit when it has no figure.
 bool victim_is_person(const incident_participantst &victim)
@@ -56,6 +48,16 @@ bool victim_is_person(const incident_participantst &victim)
 
 } // namespace
 
+void give_thought(unitst &unit, int32_t kind, int32_t subject, int32_t subject2, int32_t strength)
+{
+    thought_circumstancest thought;
+    thought.kind = kind;
+    thought.subject = subject;
+    thought.subject2 = subject2;
+    thought.strength = strength;
+    unit.add_emotion(thought);
+}
+
 void unitst::react_to_event_record(const incidentst &incident, int32_t mode)
 {
     value_contextst context;
@@ -67,7 +69,7 @@ void unitst::react_to_event_record(const incidentst &incident, int32_t mode)
         if (!other) return;
         relationship_resultst r;
         evaluate_relationship_with(r, -1, -1, other->figure, other->unit_id, 0, context);
-        think(*this, THOUGHT_REUNITED, other->figure, r.score);
+        give_thought(*this, THOUGHT_REUNITED, other->figure, 0, r.score);
         return;
     }
     if (incident.type != INCIDENT_TYPE_DEATH) return;
@@ -83,18 +85,18 @@ void unitst::react_to_event_record(const incidentst &incident, int32_t mode)
     const bool unexpected = (incident.flags & INCIDENT_FLAG_UNEXPECTED) != 0;
     if (unexpected && r.kinship != -1 && g > 0) {
         const int32_t subject = mode >= 2 ? victim.true_figure : victim.figure;
-        if (subject != -1) think(*this, THOUGHT_UNEXPECTED_DEATH, subject, g);
+        if (subject != -1) give_thought(*this, THOUGHT_UNEXPECTED_DEATH, subject, 0, g);
     }
     const bool person = !undead_info && can_learn();
     const int32_t horror = person && victim_is_person(victim) ? 100 : 0;
     if (unexpected && (mode == 0 || mode == 1)) {
-        if (mode == 1) think(*this, THOUGHT_SAW_DEAD_BODY, incident.id, std::min(std::max(horror / 10, g), 100));
-        else think(*this, THOUGHT_SAW_DEATH, incident.id, std::min(std::max(horror, g), 100));
+        if (mode == 1) give_thought(*this, THOUGHT_SAW_DEAD_BODY, incident.id, 0, std::min(std::max(horror / 10, g), 100));
+        else give_thought(*this, THOUGHT_SAW_DEATH, incident.id, 0, std::min(std::max(horror, g), 100));
         if (current_soul && person) add_hardening(mode == 1 ? 5 : 10);
     }
     if (g != 0) {
-        if (victim.true_figure != -1) think(*this, THOUGHT_DEATH, victim.true_figure, g);
+        if (victim.true_figure != -1) give_thought(*this, THOUGHT_DEATH, victim.true_figure, 0, g);
         if (mode == 0 && ((hist_figure_id != -1 && hist_figure_id == doer.figure) || (doer.unit_id != -1 && doer.unit_id == id)))
-            think(*this, THOUGHT_KILLED, incident.id, g);
+            give_thought(*this, THOUGHT_KILLED, incident.id, 0, g);
     }
 }
