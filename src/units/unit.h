@@ -51,6 +51,13 @@ struct thought_circumstancest;
 struct caste_attackst;
 struct caste_gaitst;
 
+// An entry of the unit's ranked list: two values and the rank the seasonal
+// trim keeps the best of.
+struct unit_ranked_entryst {
+    int16_t first = -1, second = -1;
+    int16_t rank = 0;
+};
+
 // What the unit owes or is owed by one trading partner; kept only while the
 // amount is above 0.
 struct unit_trade_balancest {
@@ -533,6 +540,11 @@ struct unitst {
     // trail either way. A missing job is logged.
     void receive_job_pay();
     bool has_working_profession() const;
+    // Whether the unit may pick up and put away items: never in adventure
+    // mode or for a visiting group; forced, always; else unless its caste
+    // keeps it from handling items.
+    bool may_handle_inventory(bool forced) const;
+    std::vector<unit_ranked_entryst> ranked_entries;  // saved
 
     // ---- meetings and marriage (units/unit_courtship.cpp) ---------------
     // One meeting of two units: spouses talk or (rarely, when ill-matched)
@@ -573,6 +585,11 @@ struct unitst {
     nemesis_recordst *get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup);
     // A thinking creature, or a tamed one of the player's with a family slot.
     bool counts_as_person() const;
+    // The caste's pet value, doubled for trained animals and divided by the
+    // caste's divisor; at least 1.
+    int32_t get_pet_value() const;
+    // The sum of the skill ratings of the current soul; 0 without one.
+    int32_t get_total_skill_levels() const;
 
     // ---- the unit's figure (units/unit_figure_links.cpp) --------------------
     // Every change of the figure's links first forgets the unit's row and
@@ -795,6 +812,9 @@ struct unitst {
     // horrifies a person and hardens it; a reunion by its regard for the
     // other party.
     void react_to_event_record(const incidentst &incident, int32_t mode);
+    // False when a shock overwhelms the unit: stress and vulnerability swell
+    // it, hardening shrinks it, and a composure roll must stand against it.
+    bool keeps_composure(int32_t shock, bool use_personality);
     // Steps the unit onto the tile: its position, the occupancy marks of the
     // two tiles and the holds the move breaks (units/unit_movement.cpp).
     void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
@@ -951,6 +971,9 @@ int32_t personality_compatibility(const unitst &a, const unitst &b);
 // The thought of admiring a building worth the value (counted up to 20000):
 // 27 nobody's, 28 owned, 29 arranged in a hall, 30 both, with its strength.
 void admiration_thought(int32_t value, bool owned, bool arranged, int32_t &kind, int32_t &strength);
+// The seasonal trim of the unit's ranked list: at most three kept, the best
+// ranked first (ties drawn), the rest deleted.
+void trim_ranked_entries(unitst &unit);
 // The value tier 0..8 on which rooms and items are compared.
 int32_t value_tier_of(int32_t value);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "defs/personality_vocab.h"
 #include "core/random.h"
 #include "history/histfig.h"
 #include "keepstead/plotinfo.h"
@@ -27,8 +28,6 @@ constexpr int32_t THOUGHT_MARRIED = 160;
 constexpr int32_t THOUGHT_BREAK_UP = 264;
 constexpr int32_t THOUGHT_DIVORCED = 265;
 constexpr int32_t TALK_SPOUSE = 1, TALK_MOTHER = 2, TALK_FATHER = 3, TALK_SIBLING = 11, TALK_CHILD = 12;
-constexpr int32_t FACET_LOVE_PROPENSITY = 0;
-constexpr int32_t FACET_BASHFUL = 31;
 constexpr uint32_t CHANCE_5 = 107374183, CHANCE_20 = 429496730, CHANCE_50 = 1073741824, CHANCE_1 = 21474837;
 // Job kinds a wedding does not interrupt.
 constexpr int16_t WEDDING_BLOCKING_JOBS[] = {17, 19, 20, 23, 45, 46, 50, 154, 161, 162, 181, 206, 214};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "defs/personality_vocab.h"
 #include "defs/creature_flags.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
@@ -99,4 +100,23 @@ void unitst::react_to_event_record(const incidentst &incident, int32_t mode)
         if (mode == 0 && ((hist_figure_id != -1 && hist_figure_id == doer.figure) || (doer.unit_id != -1 && doer.unit_id == id)))
             give_thought(*this, THOUGHT_KILLED, incident.id, 0, g);
     }
+}
+
+bool unitst::keeps_composure(int32_t shock, bool use_personality)
+{
+    if (!current_soul) return true;
+    int64_t s = shock;
+    if (use_personality) {
+        const personalityst &p = current_soul->personality;
+        if (p.stress >= 100000) s *= 4;
+        else if (p.stress >= 50000) s *= 3;
+        else if (p.stress >= 20000) s *= 2;
+        const int64_t vulnerability = std::clamp(p.get_facet(FACET_STRESS_VULNERABILITY), 0, 100);
+        s = 2 * vulnerability * s / 100;
+        const int32_t hardened = current_soul->hardening;
+        if (hardened > 0) s = std::max(0, 100 - hardened) * s / 100;
+    }
+    if (s <= 0) return true;
+    const int32_t roll = compute_skill_roll(36, 11, 15, 30, use_personality ? 5 : 0, nullptr, nullptr, 256, -1, -1);
+    return 30LL * roll >= s;
 }

@@ -6,9 +6,11 @@
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_switches.h"
 #include "objects/general_ref.h"
@@ -29,6 +31,8 @@ constexpr int32_t LEGENDARY_RATING = 15;
 constexpr int64_t WAGE_FACTOR[8] = {128, 156, 192, 256, 320, 384, 384, 384};
 
 bool soldier_profession(int16_t p) { return p >= 75 && p <= 97; }
+
+static_assert(CASTE_RAW_FLAG_CURIOUS_BEAST == 5, "caste flag 5 keeps a creature from handling items");
 
 } // namespace
 
@@ -137,4 +141,36 @@ bool unitst::has_working_profession() const
     if (undead_info || !can_learn()) return false;
     const int16_t p = profession;
     return (p >= 0 && p <= 73) || (p >= 75 && p <= 97) || p == 102 || (p >= 111 && p <= 134);
+}
+
+bool unitst::may_handle_inventory(bool forced) const
+{
+    if (gamemode == GAMEMODE_ADVENTURE || (flags1 & UNIT_FLAGS1_VISITING_GROUP_A)) return false;
+    if (forced) return true;
+    // A race or caste that does not resolve handles items like any other.
+    return !world.raws.creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_CURIOUS_BEAST);
+}
+
+void trim_ranked_entries(unitst &unit)
+{
+    std::vector<unit_ranked_entryst> &list = unit.ranked_entries;
+    std::vector<unit_ranked_entryst> picks;
+    while (picks.size() < 3 && !list.empty()) {
+        // The best ranked that remain (never below 0), drawn among equals.
+        int16_t best = 0;
+        std::vector<size_t> best_at;
+        for (size_t i = list.size(); i-- > 0;) {
+            if (list[i].rank < best) continue;
+            if (list[i].rank > best) {
+                best = list[i].rank;
+                best_at.clear();
+            }
+            best_at.push_back(i);
+        }
+        if (best_at.empty()) break;
+        const size_t at = best_at[best_at.size() == 1 ? 0 : random_below((uint32_t)best_at.size())];
+        picks.push_back(list[at]);
+        list.erase(list.begin() + (std::ptrdiff_t)at);
+    }
+    list = std::move(picks);
 }

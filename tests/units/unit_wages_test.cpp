@@ -10,6 +10,7 @@
 #include "keepstead/work_switches.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "defs/personality_vocab.h"
 #include "units/unit_soul.h"
 
 TEST(unit_wages, WagesByGradeComputedWide)
@@ -91,4 +92,31 @@ TEST(unit_wages, TrailAndTradeBalances)
     EXPECT_EQ(u.find_trade_balance(7), nullptr);
     u.add_trade_balance(8, -3);
     EXPECT_TRUE(u.trade_balances.empty());
+}
+
+TEST(unit_wages, TheSeasonalTrimKeepsTheThreeBestRanked)
+{
+    unitst u;
+    for (int16_t rank : {5, 9, 9, 2, 7}) u.ranked_entries.push_back({rank, -1, rank});
+    trim_ranked_entries(u);
+    ASSERT_EQ(u.ranked_entries.size(), 3u);
+    EXPECT_EQ(u.ranked_entries[0].rank, 9);
+    EXPECT_EQ(u.ranked_entries[1].rank, 9);
+    EXPECT_EQ(u.ranked_entries[2].rank, 7);
+    u.ranked_entries = {{0, 0, -1}};
+    trim_ranked_entries(u);
+    EXPECT_TRUE(u.ranked_entries.empty()) << "a negative rank is never kept";
+}
+
+TEST(unit_wages, AHardenedUnitKeepsItsComposureWithoutARoll)
+{
+    unitst u;
+    EXPECT_TRUE(u.keeps_composure(1000, true)) << "no soul, nothing to shake";
+    unit_soulst soul;
+    u.current_soul = &soul;
+    soul.personality.facets[FACET_STRESS_VULNERABILITY] = 50;
+    soul.personality.stress = 20000;
+    soul.hardening = 100;
+    EXPECT_TRUE(u.keeps_composure(50, true));
+    u.current_soul = nullptr;
 }
