@@ -23,6 +23,22 @@ histfig_infost::~histfig_infost()
     delete curse;
     delete knowledge;
     delete whereabouts;
+    clear_owned_pointer_list(relationships);
+}
+
+histfig_relationshipst *history_figurest::get_relationship(int32_t figure_id, bool create)
+{
+    if (figure_id == -1 || (!info && !create)) return nullptr;
+    if (!info) info = new histfig_infost();
+    auto &list = info->relationships;
+    auto at = std::lower_bound(list.begin(), list.end(), figure_id,
+                               [](const histfig_relationshipst *r, int32_t id) { return r->figure_id < id; });
+    if (at != list.end() && (*at)->figure_id == figure_id) return *at;
+    if (!create) return nullptr;
+    auto *record = new histfig_relationshipst();
+    record->figure_id = figure_id;
+    list.insert(at, record);
+    return record;
 }
 
 histfig_knowledgest &history_figurest::ensure_knowledge()

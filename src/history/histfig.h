@@ -67,12 +67,24 @@ struct histfig_state_profilest {
     int32_t year = -1, season_count = -1;
 };
 
+// What a figure keeps of another it has met: the rapport built by meetings
+// (-100..100; 50 a friend, below -49 a grudge), how often and when they last
+// met, and where the other was last seen (-1000000 none).
+struct histfig_relationshipst {
+    int32_t figure_id = -1;
+    int32_t rapport = 0;
+    int32_t meeting_count = 0;
+    int32_t last_meeting_year = -1, last_meeting_tick = -1;
+    int32_t last_seen_x = -1000000, last_seen_y = -1000000, last_seen_z = -1000000;
+};
+
 // The figure's profile; its records are made on demand.
 struct histfig_infost {
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
     histfig_knowledgest *knowledge = nullptr;  // owned
     histfig_state_profilest *whereabouts = nullptr;  // owned
+    std::vector<histfig_relationshipst *> relationships;  // owned, by figure id
 
     histfig_infost() = default;
     ~histfig_infost();
@@ -120,6 +132,9 @@ struct history_figurest {
     void note_lost_masterpiece(int32_t event_id);
     // The curse record, made (with the profile) when missing.
     histfig_curse_infost &ensure_curse_info();
+    // The record kept of the other figure; made (in figure order) when
+    // missing and create is set, else null.
+    histfig_relationshipst *get_relationship(int32_t figure_id, bool create);
     // The knowledge record, made (with the profile) when missing.
     histfig_knowledgest &ensure_knowledge();
     // The curse record, or null.

@@ -121,6 +121,8 @@ class plotinfost {
   // Units left out when the keepstead's offices look for free citizens.
   std::vector<int32_t> excluded_citizen_ids;
   int32_t group_id = -1;
+  // The money economy: while 0, no wages are paid and no money moves.
+  uint8_t economy_active = 0;
   // Factors in 128ths by item category; survive both resets (the save carries them).
   std::vector<int32_t> price_factors[PRICE_LIST_COUNT];
   // Who set each factor (null: nobody yet); transient, parallel to the factors.

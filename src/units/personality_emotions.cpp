@@ -5,35 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "defs/personality_vocab.h"
 #include "units/personality.h"
 #include "world/calendar.h"
 
 namespace {
 
-enum facet : int32_t {
-    FACET_LOVE_PROPENSITY = 0,
-    FACET_HATE_PROPENSITY = 1,
-    FACET_CHEER_PROPENSITY = 3,
-    FACET_DEPRESSION_PROPENSITY = 4,
-    FACET_ANGER_PROPENSITY = 5,
-    FACET_ANXIETY_PROPENSITY = 6,
-    FACET_LUST_PROPENSITY = 7,
-    FACET_STRESS_VULNERABILITY = 8,
-    FACET_BRAVERY = 18,
-    FACET_VANITY = 20,
-    FACET_HUMOR = 24,
-    FACET_VENGEFUL = 25,
-    FACET_PRIDE = 26,
-    FACET_HOPEFUL = 29,
-    FACET_CURIOUS = 30,
-    FACET_BASHFUL = 31,
-    FACET_ALTRUISM = 38,
-    FACET_DUTIFULNESS = 39,
-    FACET_TRUST = 42,
-    FACET_GREGARIOUSNESS = 43,
-    FACET_ACTIVITY_LEVEL = 45,
-    FACET_EXCITEMENT_SEEKING = 46,
-};
 
 constexpr uint32_t EMOTION_FLAGS_PROTECTED = 0x70;  // bits 4-6
 constexpr uint32_t EMOTION_FLAG_SCALED_TO_ZERO = 0x8;

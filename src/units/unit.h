@@ -24,6 +24,9 @@ struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
 struct identityst;
+struct histfig_relationshipst;
+struct dated_referencest;
+struct incidentst;
 struct relationship_resultst;
 struct value_contextst;
 struct incident_reportst;
@@ -48,6 +51,20 @@ struct unit_woundst;
 struct thought_circumstancest;
 struct caste_attackst;
 struct caste_gaitst;
+
+// An entry of the unit's ranked list: two values and the rank the seasonal
+// trim keeps the best of.
+struct unit_ranked_entryst {
+    int16_t first = -1, second = -1;
+    int16_t rank = 0;
+};
+
+// What the unit owes or is owed by one trading partner; kept only while the
+// amount is above 0.
+struct unit_trade_balancest {
+    int32_t partner_id = -1;
+    int32_t amount = 0;
+};
 
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
@@ -120,6 +137,7 @@ enum : uint32_t {
     UNIT_FLAGS4_TOOK_ARTIFACT = 1u << 5,
     UNIT_FLAGS4_CARRIES_PET = 1u << 8,
     UNIT_FLAGS4_INVENTORY_ADDED = 1u << 16,
+    UNIT_FLAGS4_YOUNG_IN_TOW = 1u << 18,  // young follow the unit
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
     UNIT_FLAGS4_REBUILD_TEXTURE = 1u << 9,   // the composed creature texture; the builder clears it
     UNIT_FLAGS4_APPEARANCE_CHANGED = 1u << 14,  // with bit 9 after a profession or inventory change
@@ -501,6 +519,73 @@ struct unitst {
     bool is_hostile_to(unitst &other);
     bool is_enraged_at(const unitst &other) const;
 
+    // ---- the unit's side of conversations (units/unit_conversation.cpp) ---
+    // The reply code when an incident is raised: for a death 7 disliked the
+    // victim, 2 indifferent, 11 sad and 12 shocked when it was unexpected;
+    // 13 a reunion, 8 nothing to say. -1 answers with a value and its
+    // strength instead.
+    int32_t react_to_incident_topic(const incidentst &incident, int32_t &value, int32_t &strength);
+    // The same by incident id; 5 for an incident that does not exist.
+    int32_t react_to_incident_id(int32_t incident_id, int32_t &value, int32_t &strength);
+    int32_t react_to_topic(const dated_referencest &topic, unitst *other, int32_t &value, int32_t &strength);
+
+    // ---- wages and small services (units/unit_wages.cpp) ---------------
+    int32_t wages_earned = 0;  // every wage received; saved
+    int32_t money = 0;         // saved
+    // The recent work places, oldest first, at most 50; saved.
+    std::vector<int16_t> recent_pos_x, recent_pos_y, recent_pos_z;
+    std::vector<unit_trade_balancest> trade_balances;  // saved
+    void push_recent_position(int16_t x, int16_t y, int16_t z);
+    unit_trade_balancest *find_trade_balance(int32_t partner);
+    void remove_trade_balance(int32_t partner);
+    // Changes the partner's balance; one that falls to 0 or below goes, and
+    // nothing is made for a partner without one unless delta is above 0.
+    void add_trade_balance(int32_t partner, int32_t delta);
+    // A master of any skill but climbing keeps no accounts.
+    bool is_account_exempt() const;
+    // Outside the money economy: (strictly) the dead, undead, mindless,
+    // strangers and children; masters, soldiers, and (with_spouse) those
+    // whose spouse is.
+    bool is_economy_exempt(bool with_spouse, bool strict) const;
+    // Pays the finished job's wage by the quality grade of what it made (the
+    // grade is used up) while the economy runs; the work place joins the
+    // trail either way. A missing job is logged.
+    void receive_job_pay();
+    bool has_working_profession() const;
+    // Whether the unit may pick up and put away items: never in adventure
+    // mode or for a visiting group; forced, always; else unless its caste
+    // keeps it from handling items.
+    bool may_handle_inventory(bool forced) const;
+    std::vector<unit_ranked_entryst> ranked_entries;  // saved
+
+    // ---- meetings and marriage (units/unit_courtship.cpp) ---------------
+    // One meeting of two units: spouses talk or (rarely, when ill-matched)
+    // divorce, kin talk, others court through their figures' records.
+    static void meet_unit(unitst &a, unitst &b);
+    // Counts the meeting for each side (not twice within 99 ticks) and
+    // decides a romance, break-up or wedding.
+    static void court_unit(unitst &a, histfig_relationshipst &ra, unitst &b, histfig_relationshipst &rb);
+    // Spouse links become former-spouse links; both spouse slots and both
+    // pair rows are cleared.
+    static void divorce(unitst &a, unitst &b);
+    // False, changing nothing, while either is at a job a wedding waits for.
+    static bool wed(unitst &a, unitst &b);
+    // Meets one friendly, talkative unit next to this one (a uniform choice
+    // among them); false when there is none.
+    bool meet_neighbouring_unit();
+    // The young that follow this unit as their mother.
+    int32_t count_following_offspring() const;
+
+    // ---- crime and admiration (units/unit_crime.cpp) --------------------
+    // Records the crime this unit committed, in keepstead mode, with the
+    // first 100 units that saw it (on its level, less than 10 tiles away,
+    // awake, seeing and able to remember); murder (kind 4) records nothing.
+    // Answers the incident, or null.
+    incidentst *report_crime(int16_t kind, unitst *victim);
+    bool may_witness(const unitst &perpetrator) const;
+    // The thoughts of a unit standing by finished, valuable buildings.
+    void admire_surroundings();
+
     // ---- glow and history (units/unit_nemesis.cpp) ------------------------
     // The glow character: 0 while unconscious, '?' for an unknown race; a
     // glow of two eyes ('"') loses the half of each lost eye.
@@ -512,6 +597,11 @@ struct unitst {
     nemesis_recordst *get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup);
     // A thinking creature, or a tamed one of the player's with a family slot.
     bool counts_as_person() const;
+    // The caste's pet value, doubled for trained animals and divided by the
+    // caste's divisor; at least 1.
+    int32_t get_pet_value() const;
+    // The sum of the skill ratings of the current soul; 0 without one.
+    int32_t get_total_skill_levels() const;
 
     // ---- the unit's figure (units/unit_figure_links.cpp) --------------------
     // Every change of the figure's links first forgets the unit's row and
@@ -735,6 +825,15 @@ struct unitst {
     // the unit's state; a ghost, a dead unit or one without a soul drops it
     // (units/unit_emotion.cpp).
     void add_emotion(const thought_circumstancest &thought);
+    // The unit's thoughts about an incident it saw (mode 0), came upon the
+    // result of (1), heard of (2 and above) or learned of from a performance
+    // (-1): a death moves it by its regard for the victim and, unexpected,
+    // horrifies a person and hardens it; a reunion by its regard for the
+    // other party.
+    void react_to_event_record(const incidentst &incident, int32_t mode);
+    // False when a shock overwhelms the unit: stress and vulnerability swell
+    // it, hardening shrinks it, and a composure roll must stand against it.
+    bool keeps_composure(int32_t shock, bool use_personality);
     // Steps the unit onto the tile: its position, the occupancy marks of the
     // two tiles and the holds the move breaks (units/unit_movement.cpp).
     void move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile);
@@ -879,6 +978,23 @@ bool excavation_yields_stone(int16_t x, int16_t y, int16_t z, uint32_t r);
 // in one, its material and whether it is ice.
 bool excavation_yield_decision(uint32_t vein_flags, bool in_vein, int16_t mat_type, int32_t mat_index, bool ice,
                                uint32_t r);
+
+// The wage of a job of that value at the quality grade (0..7), computed
+// wide and kept within 0..INT32_MAX.
+int32_t job_wage(int32_t value, uint32_t grade);
+// Courtship thresholds: love after 180 minus the compatibility meetings (at
+// least 30, and only at compatibility 100 and more); marriage from the 50th.
+bool courtship_may_fall_in_love(int32_t meeting_count, int32_t compatibility);
+bool courtship_may_marry(int32_t meeting_count);
+int32_t personality_compatibility(const unitst &a, const unitst &b);
+// The thought of admiring a building worth the value (counted up to 20000):
+// 27 nobody's, 28 owned, 29 arranged in a hall, 30 both, with its strength.
+void admiration_thought(int32_t value, bool owned, bool arranged, int32_t &kind, int32_t &strength);
+// The seasonal trim of the unit's ranked list: at most three kept, the best
+// ranked first (ties drawn), the rest deleted.
+void trim_ranked_entries(unitst &unit);
+// The value tier 0..8 on which rooms and items are compared.
+int32_t value_tier_of(int32_t value);
 
 // The training word of a tame animal's training level.
 const char *training_level_word(int32_t level);

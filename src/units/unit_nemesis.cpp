@@ -10,6 +10,7 @@
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
@@ -214,4 +215,23 @@ bool unitst::counts_as_person() const
     if (!undead_info && can_learn()) return true;
     if (!is_player_civ_member()) return false;
     return !(flags3 & UNIT_FLAGS3_EQUIPMENT) && relationship_ids[0] != -1;
+}
+
+int32_t unitst::get_pet_value() const
+{
+    const caste_rawst *c = caste_of(*this);
+    int64_t value = c ? c->petvalue : 0;
+    if (profession == PROFESSION_TRAINED_HUNTER || profession == PROFESSION_TRAINED_WAR) value *= 2;
+    // The world's per-race price factor (128 keeps the value) joins with the
+    // race tables of the world data.
+    if (c && c->petvalue_divisor > 1) value /= c->petvalue_divisor;
+    return (int32_t)std::clamp<int64_t>(value, 1, INT32_MAX);
+}
+
+int32_t unitst::get_total_skill_levels() const
+{
+    if (!current_soul) return 0;
+    int32_t total = 0;
+    for (const unit_skill *skill : current_soul->skills) total += skill->rating;
+    return total;
 }

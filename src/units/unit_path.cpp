@@ -22,11 +22,14 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "units/climb_option.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/path_search.h"
+#include "world/tile_names.h"
+#include "world/tiletype.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
@@ -442,4 +445,31 @@ int32_t unitst::check_close_contact(const unitst *other) const
     find_path(world, request, px, py, pz);
     if (px.empty()) return 16;
     return px.size() == 1 ? -1 : 17;
+}
+
+void describe_climb_option(const climb_optionst &option, std::string &out)
+{
+    out.clear();
+    if (option.kind != CLIMB_OPTION_KIND) return;
+    out = option.to_z < option.hold_z ? "Hang from " : "Hold ";
+    std::string tile;
+    get_tile_name(world, tile, option.hold_x, option.hold_y, option.hold_z, false);
+    out += tile + " (";
+    append_direction_word(option.from_x, option.from_y, option.from_z, option.hold_x, option.hold_y, option.hold_z, out);
+    if (option.to_x != option.from_x || option.to_y != option.from_y || option.to_z != option.from_z) {
+        out += " from ";
+        append_direction_word(option.from_x, option.from_y, option.from_z, option.to_x, option.to_y, option.to_z, out);
+    }
+    const uint16_t t = world.get_tiletype(option.to_x, option.to_y, option.to_z);
+    const int32_t water = world.get_water_level(option.to_x, option.to_y, option.to_z);
+    const int32_t magma = world.get_magma_level(option.to_x, option.to_y, option.to_z);
+    const bool open = t == TILETYPE_RAMP_TOP || t == TILETYPE_OPEN_SPACE || t == TILETYPE_CHASM || t == TILETYPE_GLOWING_PIT;
+    if (open && water <= 6 && magma <= 6) out += "/Air";
+    if (water > 0) out += "/Water";
+    if (magma > 0) {
+        constexpr uint32_t DESIG_UNDERGROUND_MAGMA = 1u << 15;
+        out += (get_tile_designation(world, option.to_x, option.to_y, option.to_z) & DESIG_UNDERGROUND_MAGMA) ? "/Magma"
+                                                                                                           : "/Lava";
+    }
+    out += ")";
 }

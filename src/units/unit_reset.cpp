@@ -21,7 +21,6 @@ constexpr uint32_t FLAGS1_KEPT = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 6) |
 constexpr uint32_t FLAGS1_VISITING_A = 1u << 6;
 constexpr uint32_t FLAGS1_BIT21 = 1u << 21;
 constexpr uint32_t FLAGS4_WAS_VISITING = 1u << 4;
-constexpr uint32_t FLAGS4_BIT18 = 1u << 18;
 constexpr uint32_t FLAGS2_CLEARED = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 5) | (0xFu << 16) |
                                     (0xFu << 21);
 constexpr uint32_t FLAGS3_CLEARED = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 7) | (1u << 13) | (0xFu << 17) |
@@ -53,7 +52,7 @@ void unitst::reset_for_new_state()
     if (flags1 & (UNIT_FLAGS1_GONE | UNIT_FLAGS1_WAITING)) flags1 &= ~UNIT_FLAGS1_INACTIVE;
     const bool was_visiting = (flags1 & FLAGS1_VISITING_A) != 0;
     flags1 &= FLAGS1_KEPT;
-    flags4 &= ~FLAGS4_BIT18;
+    flags4 &= ~UNIT_FLAGS4_YOUNG_IN_TOW;
     if (was_visiting) {
         flags1 &= ~FLAGS1_VISITING_A;
         flags4 |= FLAGS4_WAS_VISITING;

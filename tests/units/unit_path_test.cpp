@@ -10,6 +10,7 @@
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "keepstead/report.h"
+#include "units/climb_option.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -326,4 +327,27 @@ TEST_F(unit_path, ALargeFootprintCoversNineTilesAndLeavesOthersLying)
     EXPECT_TRUE(world.get_occupancy(1, 6, 0) & OCC_UNIT_PRONE) << "the other still lies there";
     EXPECT_FALSE(world.get_occupancy(1, 5, 0) & OCC_UNIT_PRONE);
     world.units_active.pop_back();
+}
+
+TEST_F(unit_path, AClimbingChoiceInWords)
+{
+    climb_optionst option;
+    option.kind = CLIMB_OPTION_KIND;
+    option.from_x = option.to_x = 2;
+    option.from_y = option.to_y = option.hold_y = 2;
+    option.from_z = 0;
+    option.to_z = option.hold_z = 1;
+    option.hold_x = 3;
+    map_set_tiletype(world, 2, 2, 1, TILETYPE_OPEN_SPACE);
+    std::string text;
+    describe_climb_option(option, text);
+    EXPECT_EQ(text.rfind("Hold ", 0), 0u) << text;
+    EXPECT_NE(text.find(" (East/Above from Above/Air)"), std::string::npos) << text;
+    option.to_z = 0;
+    option.hold_z = 1;
+    describe_climb_option(option, text);
+    EXPECT_EQ(text.rfind("Hang from ", 0), 0u) << text;
+    option.kind = 2;
+    describe_climb_option(option, text);
+    EXPECT_TRUE(text.empty());
 }

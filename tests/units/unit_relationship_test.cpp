@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "defs/creature_flags.h"
 #include "history/entity.h"
+#include "history/incident.h"
+#include "units/unit_soul.h"
 #include "units/unit.h"
 #include "units/unit_relationship.h"
 #include "world/unit_pair_cache.h"
@@ -126,4 +129,71 @@ TEST_F(unit_relationship, TheCacheNeverHidesADeathOrMadness)
     world.unit_pair_cache.next_free_slot = -1;
     EXPECT_EQ(a.get_cached_relationship_value(b), RELATIONSHIP_SAME_CIVILISATION);
     EXPECT_EQ(a.pair_cache_slot, -1);
+}
+
+TEST_F(unit_relationship, AnUnexpectedDeathHorrifiesAndHardensAPerson)
+{
+    for (unitst *u : {&a, &b}) {
+        u->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    }
+    unit_soulst soul;
+    a.current_soul = &soul;
+    soul.hardening = 95;
+    incidentst death;
+    death.id = 12;
+    death.type = INCIDENT_TYPE_DEATH;
+    death.flags = INCIDENT_FLAG_UNEXPECTED;
+    death.participants[0].unit_id = b.id;
+    a.react_to_event_record(death, 0);
+    const emotion_entryst *seen = nullptr;
+    for (const emotion_entryst *e : soul.personality.emotions)
+        if (e->kind == 2 && e->subject == 12) seen = e;
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->magnitude, 100) << "a person's death at score 0";
+    EXPECT_EQ(soul.hardening, 100) << "raised by 10, at most 100";
+
+    // Coming upon the body: a tenth of the horror, and half the hardening.
+    soul.hardening = 0;
+    a.react_to_event_record(death, 1);
+    const emotion_entryst *body = nullptr;
+    for (const emotion_entryst *e : soul.personality.emotions)
+        if (e->kind == 240) body = e;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->magnitude, 10);
+    EXPECT_EQ(soul.hardening, 5);
+
+    // A death that was to be expected leaves nothing.
+    const size_t memories = soul.personality.emotions.size();
+    death.flags = 0;
+    a.react_to_event_record(death, 0);
+    EXPECT_EQ(soul.personality.emotions.size(), memories);
+    for (emotion_entryst *e : soul.personality.emotions) delete e;
+    soul.personality.emotions.clear();
+    a.current_soul = nullptr;
+}
+
+TEST_F(unit_relationship, RepliesAboutADeathFollowTheRegardForTheVictim)
+{
+    incidentst death;
+    death.id = 40;
+    death.type = INCIDENT_TYPE_DEATH;
+    death.participants[0].unit_id = b.id;
+    int32_t value = 0, strength = 0;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 2) << "a stranger";
+    a.relationship_ids[1] = b.id;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 11);
+    death.flags = INCIDENT_FLAG_UNEXPECTED;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 12);
+    historical_entityst band;
+    band.id = 30;
+    band.type = 2;
+    world.entities = {&band};
+    b.civ_id = 30;
+    a.entity_stance_ids = {30};
+    a.entity_stances = {9};
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 7);
+    EXPECT_EQ(a.react_to_incident_id(999, value, strength), 5);
+    death.type = INCIDENT_TYPE_REUNION;
+    EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 13);
 }

@@ -1,0 +1,120 @@
+// A crime recorded with its witnesses, and what a unit feels about the
+// buildings it stands by.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_mode.h"
+#include "history/incident.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_thought.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t CRIME_MURDER = 4;
+constexpr int32_t MAX_WITNESSES = 100;
+constexpr int32_t WITNESS_RANGE = 10;
+constexpr int32_t BUILDING_VALUE_CAP = 20000;
+
+void fill_party(incident_participantst &party, const unitst &u)
+{
+    party.unit_id = u.id;
+    party.figure = u.hist_figure_id;
+    party.known_figure = u.hist_figure_id;
+}
+
+} // namespace
+
+bool unitst::may_witness(const unitst &perpetrator) const
+{
+    if ((flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE | UNIT_FLAGS1_CAGED)) || this == &perpetrator) return false;
+    if (unconscious > 0) return false;
+    if (const_cast<unitst *>(this)->get_sight_level() == 0) return false;
+    if (!is_member_or_guest()) return false;
+    if (pos.z != perpetrator.pos.z) return false;
+    const double dx = pos.x - perpetrator.pos.x, dy = pos.y - perpetrator.pos.y;
+    if ((int32_t)std::sqrt(dx * dx + dy * dy) >= WITNESS_RANGE) return false;
+    // The line of sight between them joins with the sight code; until then
+    // an open view is assumed.
+    return !undead_info && can_learn();
+}
+
+incidentst *unitst::report_crime(int16_t kind, unitst *victim)
+{
+    if (gamemode != GAMEMODE_KEEPSTEAD || !is_member_or_guest()) return nullptr;
+    // Whether the law of the keepstead's group punishes the kind is read from
+    // its ethics once groups keep them; until then every crime is recorded.
+    if (kind == CRIME_MURDER) return nullptr;
+    std::vector<unitst *> witnesses;
+    for (unitst *w : world.units_active) {
+        if ((int32_t)witnesses.size() >= MAX_WITNESSES) break;
+        if (w->may_witness(*this)) witnesses.push_back(w);
+    }
+    auto *incident = new incidentst();
+    incident->id = next_incident_global_id++;
+    incident->type = INCIDENT_TYPE_CRIME;
+    if (victim) fill_party(incident->participants[0], *victim);
+    fill_party(incident->participants[1], *this);
+    for (const unitst *w : witnesses) incident->witnesses.push_back(w->id);
+    incident->year = year;
+    incident->tick = season_count;
+    auto at = std::lower_bound(world.incidents.begin(), world.incidents.end(), incident->id,
+                               [](const incidentst *i, int32_t id) { return i->id < id; });
+    world.incidents.insert(at, incident);
+    for (unitst *w : witnesses) {
+        auto *report = new incident_reportst();
+        report->incident_id = incident->id;
+        report->second_id = incident->crime_id;
+        report->kind = 0;
+        report->year = year;
+        report->tick = season_count;
+        w->add_event_to_knowledge(report);
+    }
+    return incident;
+}
+
+void admiration_thought(int32_t value, bool owned, bool arranged, int32_t &kind, int32_t &strength)
+{
+    const int32_t v = std::min(value, BUILDING_VALUE_CAP);
+    if (!owned && !arranged) {
+        kind = 27;
+        strength = std::min(v / 1000 + 10, 100);
+    } else if (owned && !arranged) {
+        kind = 28;
+        strength = std::min(v / 500 + 20, 100);
+    } else if (!owned) {
+        kind = 29;
+        strength = std::min(v / 500 + 20, 100);
+    } else {
+        kind = 30;
+        strength = std::min(v / 100 + 25, 100);
+    }
+}
+
+void unitst::admire_surroundings()
+{
+    if (undead_info || !can_learn()) return;
+    for (buildingst *b : world.building_handler.all) {
+        if (!b->is_complete() || b->z != pos.z) continue;
+        // The building's own tiles and the four steps beside them.
+        bool near = false;
+        constexpr int32_t steps[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto &d : steps)
+            if (b->covers_tile(pos.x + d[0], pos.y + d[1])) near = true;
+        if (!near) continue;
+        const int32_t value = b->get_value();
+        if (value <= 0) continue;
+        int32_t kind = 0, strength = 0;
+        // Who owns a building and whether it stands arranged in a hall come
+        // with the zones; until then every building is nobody's.
+        admiration_thought(value, false, false, kind, strength);
+        give_thought(*this, kind, b->id, 0, strength);
+    }
+}

@@ -1,0 +1,175 @@
+// Courtship thresholds, divorce and weddings; crimes with their witnesses;
+// the thought of admiring a building.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "defs/creature_flags.h"
+#include "history/histfig.h"
+#include "history/incident.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
+#include "objects/job.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
+#include "world/unit_pair_cache.h"
+#include "world/world.h"
+
+namespace {
+
+class unit_social : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_units_ = world.units_all;
+        saved_active_ = world.units_active;
+        saved_incidents_ = world.incidents;
+        saved_figures_ = world.history.figures;
+        world.units_all.clear();
+        world.units_active.clear();
+        world.incidents.clear();
+        world.history.figures.clear();
+        saved_mode_ = gamemode;
+        saved_civ_ = plotinfo.civ_id;
+        gamemode = GAMEMODE_KEEPSTEAD;
+        plotinfo.civ_id = 3;
+    }
+    void TearDown() override
+    {
+        for (incidentst *i : world.incidents) delete i;
+        for (history_figurest *f : world.history.figures) delete f;
+        world.units_all.clear();
+        world.units_active.clear();
+        unit_pool_clear();
+        world.units_all = saved_units_;
+        world.units_active = saved_active_;
+        world.incidents = saved_incidents_;
+        world.history.figures = saved_figures_;
+        gamemode = saved_mode_;
+        plotinfo.civ_id = saved_civ_;
+    }
+    // A citizen who sees, thinks and remembers, standing at (x, y, 0).
+    unitst *citizen(int16_t x, int16_t y)
+    {
+        unitst *u = unitst::create();
+        u->civ_id = 3;
+        u->pos = {x, y, 0};
+        u->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+        u->caste_flags.set_flag(CASTE_RAW_FLAG_EXTRAVISION);
+        u->add_to_active_list();
+        return u;
+    }
+
+private:
+    std::vector<unitst *> saved_units_, saved_active_;
+    std::vector<incidentst *> saved_incidents_;
+    std::vector<history_figurest *> saved_figures_;
+    int32_t saved_mode_ = 0, saved_civ_ = 0;
+};
+
+} // namespace
+
+TEST_F(unit_social, CourtshipThresholds)
+{
+    EXPECT_FALSE(courtship_may_fall_in_love(59, 120));
+    EXPECT_TRUE(courtship_may_fall_in_love(60, 120));
+    EXPECT_TRUE(courtship_may_fall_in_love(30, 150));
+    EXPECT_FALSE(courtship_may_fall_in_love(29, 200));
+    EXPECT_FALSE(courtship_may_fall_in_love(500, 99));
+    EXPECT_FALSE(courtship_may_marry(49));
+    EXPECT_TRUE(courtship_may_marry(50));
+}
+
+TEST_F(unit_social, DivorceEndsTheMarriageOnBothSides)
+{
+    unitst *a = citizen(1, 1), *b = citizen(2, 1);
+    a->get_or_make_nemesis(false, false, false);
+    b->get_or_make_nemesis(false, false, false);
+    jobst job;
+    job.job_type = 17;
+    a->current_job = &job;
+    EXPECT_FALSE(unitst::wed(*a, *b)) << "the wedding waits for the job";
+    EXPECT_EQ(a->relationship_ids[1], -1);
+    a->current_job = nullptr;
+    ASSERT_TRUE(unitst::wed(*a, *b));
+    EXPECT_EQ(a->relationship_ids[1], b->id);
+    EXPECT_EQ(b->relationship_ids[1], a->id);
+    EXPECT_EQ(a->get_figure_hf_link_strength(HISTFIG_HF_LINK_SPOUSE, b->hist_figure_id), 100);
+
+    a->pair_cache_slot = 4;
+    b->pair_cache_slot = 5;
+    world.unit_pair_cache.cells[4][5] = world.unit_pair_cache.cells[5][4] = 1;
+    unitst::divorce(*a, *b);
+    EXPECT_EQ(a->relationship_ids[1], -1);
+    EXPECT_EQ(b->relationship_ids[1], -1);
+    EXPECT_EQ(a->get_figure_hf_link_strength(HISTFIG_HF_LINK_SPOUSE, b->hist_figure_id), 0);
+    EXPECT_EQ(b->get_figure_hf_link_strength(HISTFIG_HF_LINK_FORMER_SPOUSE, a->hist_figure_id), 100);
+    EXPECT_EQ(world.unit_pair_cache.cells[4][5], -1);
+    EXPECT_EQ(world.unit_pair_cache.cells[5][4], -1);
+    a->pair_cache_slot = b->pair_cache_slot = -1;
+}
+
+TEST_F(unit_social, CrimesAreSeenWithinTenTilesByTheFirstHundred)
+{
+    unitst *thief = citizen(50, 50);
+    unitst *near = citizen(57, 57);  // 9.9 tiles
+    unitst *far = citizen(60, 50);   // exactly 10
+    unitst *above = citizen(51, 50);
+    above->pos.z = 1;
+    unitst *blind = citizen(51, 51);
+    blind->caste_flags.clear_flag(CASTE_RAW_FLAG_EXTRAVISION);
+    EXPECT_EQ(thief->report_crime(4, nullptr), nullptr) << "murder is recorded elsewhere";
+    incidentst *incident = thief->report_crime(6, near);
+    ASSERT_NE(incident, nullptr);
+    EXPECT_EQ(incident->witnesses, (std::vector<int32_t>{near->id}));
+    EXPECT_EQ(incident->participants[0].unit_id, near->id);
+    EXPECT_EQ(incident->participants[1].unit_id, thief->id);
+    ASSERT_EQ(near->incident_reports.size(), 1u);
+    EXPECT_EQ(near->incident_reports[0]->incident_id, incident->id);
+    EXPECT_TRUE(far->incident_reports.empty());
+
+    for (int i = 0; i < 120; ++i) citizen(50, 52);
+    incidentst *crowded = thief->report_crime(6, nullptr);
+    ASSERT_NE(crowded, nullptr);
+    EXPECT_EQ(crowded->witnesses.size(), 100u);
+    gamemode = GAMEMODE_ADVENTURE;
+    EXPECT_EQ(thief->report_crime(6, nullptr), nullptr);
+}
+
+TEST_F(unit_social, AdmiringABuildingByItsValue)
+{
+    struct casest {
+        int32_t value;
+        bool owned, arranged;
+        int32_t kind, strength;
+    } cases[] = {
+        {50000, false, false, 27, 30}, {10000, true, false, 28, 40}, {8000, true, true, 30, 100},
+        {1000, false, true, 29, 22},
+    };
+    for (const casest &c : cases) {
+        int32_t kind = 0, strength = 0;
+        admiration_thought(c.value, c.owned, c.arranged, kind, strength);
+        EXPECT_EQ(kind, c.kind) << c.value;
+        EXPECT_EQ(strength, c.strength) << c.value;
+    }
+}
+
+TEST_F(unit_social, NoNeighbourNoMeetingAndYoungInTow)
+{
+    unitst *mother = citizen(5, 5);
+    citizen(6, 5);
+    // Off any map nothing marks the tiles around: the units are not walked.
+    EXPECT_FALSE(mother->meet_neighbouring_unit());
+
+    unitst *calf = citizen(5, 6);
+    calf->relationship_ids[2] = calf->relationship_ids[8] = mother->id;
+    const std::vector<unitst *> saved_led = world.units_led;
+    world.units_led = {calf};
+    EXPECT_EQ(mother->count_following_offspring(), 0) << "without the mark";
+    mother->flags4 |= UNIT_FLAGS4_YOUNG_IN_TOW;
+    EXPECT_EQ(mother->count_following_offspring(), 1);
+    world.units_led = saved_led;
+}
