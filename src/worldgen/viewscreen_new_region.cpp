@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
@@ -15,7 +16,7 @@
 #include "core/word_wrap.h"
 #include "defs/d_init.h"
 #include "defs/loading/object_loader.h"
-#include "defs/loading/saved_definitions.h"
+#include "defs/loading/definition_driver.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "persist/content_sets.h"
@@ -40,12 +41,20 @@
 
 namespace {
 
-// The preparation stages: the content sets handed to the loader, the object
-// files read one per tick, then the definitions completed and the generator
-// started.
+// The preparation stages, one per tick, run in the order 0, 2, 3, 1, 4 to
+// 32: the content sets handed to the loader, the music and script folders,
+// the object files read one per tick, the second pass of each definition
+// kind (4 to 13), the finaliser of each (14 to 29), the material data, the
+// graphics, and then the generator started.
 enum new_region_load_stage : int32_t {
   NEW_REGION_LOAD_INIT = 0,
   NEW_REGION_LOAD_OBJECTS = 1,
+  NEW_REGION_LOAD_MUSIC = 2,
+  NEW_REGION_LOAD_SCRIPTS = 3,
+  NEW_REGION_LOAD_SECOND_PASSES = 4,
+  NEW_REGION_LOAD_FINALIZERS = 14,
+  NEW_REGION_LOAD_MATERIALS = 30,
+  NEW_REGION_LOAD_GRAPHICS = 31,
   NEW_REGION_LOAD_START = 32,
 };
 
@@ -99,15 +108,33 @@ bool has_non_base_mod()
 
 }  // namespace
 
-const char *new_region_load_caption(int32_t stage)
+std::string new_region_load_caption(int32_t stage)
 {
+  size_t passes = 0, finalizers = 0;
+  const definition_stepst *pass = definition_second_passes(passes);
+  const definition_stepst *finalizer = definition_finalizers(finalizers);
+  if (stage >= NEW_REGION_LOAD_SECOND_PASSES && size_t(stage - NEW_REGION_LOAD_SECOND_PASSES) < passes)
+    return pass[stage - NEW_REGION_LOAD_SECOND_PASSES].caption;
+  if (stage >= NEW_REGION_LOAD_FINALIZERS && size_t(stage - NEW_REGION_LOAD_FINALIZERS) < finalizers)
+    return finalizer[stage - NEW_REGION_LOAD_FINALIZERS].caption;
   switch (stage) {
   case NEW_REGION_LOAD_INIT:
     return "Initializing...";
-  case NEW_REGION_LOAD_OBJECTS:
-    return "Loading object files...  ";
+  case NEW_REGION_LOAD_MUSIC:
+    return "Initializing music load...";
+  case NEW_REGION_LOAD_OBJECTS: {
+    const std::vector<std::filesystem::path> &files = world.object_load.object_files;
+    const int32_t at = world.object_load.object_file_index;
+    std::string caption = "Loading object files...  ";
+    if (at >= 0 && size_t(at) < files.size()) caption += files[size_t(at)].filename().string();
+    return caption;
+  }
+  case NEW_REGION_LOAD_MATERIALS:
+    return "Preparing material data...";
+  case NEW_REGION_LOAD_GRAPHICS:
+    return "Preparing graphics...  ";
   case NEW_REGION_LOAD_START:
-    return "Starting world generation...";
+    return "Finalizing...";
   default:
     return "";
   }
@@ -162,29 +189,53 @@ void viewscreen_new_regionst::run_load_stage()
     } else {
       clear_loaded_definitions();
       set_active_content_sets(sets);
-      load_stage = NEW_REGION_LOAD_OBJECTS;
+      load_stage = NEW_REGION_LOAD_MUSIC;
     }
     ++load_steps_done;
     return;
   }
+  // The music player and the script state read nothing of the content sets
+  // yet; their stages only advance.
+  case NEW_REGION_LOAD_MUSIC:
+    load_stage = NEW_REGION_LOAD_SCRIPTS;
+    ++load_steps_done;
+    return;
+  case NEW_REGION_LOAD_SCRIPTS:
+    load_stage = NEW_REGION_LOAD_OBJECTS;
+    ++load_steps_done;
+    return;
   case NEW_REGION_LOAD_OBJECTS:
     if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
       load_objects_step();
       return;
     }
-    if (!finish_saved_world_definitions(raw_characterisationst())) {
-      errorlog_write_string("World creation stopped: the definitions did not load");
-      loading = false;
-      basic_mode = true;
-      mods_page = false;
-      return;
-    }
-    load_stage = NEW_REGION_LOAD_START;
+    load_stage = NEW_REGION_LOAD_SECOND_PASSES;
     ++load_steps_done;
     return;
-  default:
+  // The materials are made with the descriptors, and the graphics of the
+  // content sets are read when the program starts; these stages only advance.
+  case NEW_REGION_LOAD_MATERIALS:
+  case NEW_REGION_LOAD_GRAPHICS:
+    ++load_stage;
+    ++load_steps_done;
+    return;
+  case NEW_REGION_LOAD_START:
     start_generation();
     return;
+  default: {
+    size_t passes = 0, finalizers = 0;
+    const definition_stepst *pass = definition_second_passes(passes);
+    const definition_stepst *finalizer = definition_finalizers(finalizers);
+    const definition_stepst *step = nullptr;
+    if (load_stage >= NEW_REGION_LOAD_SECOND_PASSES && size_t(load_stage - NEW_REGION_LOAD_SECOND_PASSES) < passes)
+      step = &pass[load_stage - NEW_REGION_LOAD_SECOND_PASSES];
+    else if (load_stage >= NEW_REGION_LOAD_FINALIZERS && size_t(load_stage - NEW_REGION_LOAD_FINALIZERS) < finalizers)
+      step = &finalizer[load_stage - NEW_REGION_LOAD_FINALIZERS];
+    if (step && step->run) step->run();
+    ++load_stage;
+    ++load_steps_done;
+    return;
+  }
   }
 }
 

@@ -90,8 +90,9 @@ public:
     void logic() override;
 };
 
-// The captions of the preparation stages.
-const char *new_region_load_caption(int32_t stage);
+// The caption of a preparation stage (the object files with the one being
+// read).
+std::string new_region_load_caption(int32_t stage);
 
 // Make the screen and add it on top of the stack.
 viewscreen_new_regionst *new_region_screen();

@@ -29,6 +29,10 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
+#include "defs/loading/object_loader.h"
+#include "history/language.h"
+#include "persist/content_sets.h"
+#include "persist/mod_manager.h"
 
 namespace {
 
@@ -368,6 +372,49 @@ TEST_F(NewRegionScreen, CharacterMapWindow)
   EXPECT_NE(seen_char(70, 20), 0);
   EXPECT_NE(seen_char(86, 20), 0);
   EXPECT_EQ(seen_char(87, 20), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The preparation runs one stage per tick in the order 0, 2, 3, 1 (once per
+// object file), 4 to 32, each caption on the loading page, and counts one
+// step per stage whatever the object files.
+TEST_F(NewRegionScreen, PreparationRunsItsStagesOnePerTickInOrder)
+{
+  set_path_roots(DV_SOURCE_DIR, std::filesystem::current_path());
+  mod_headerst languages;
+  languages.id = "vanilla_languages";
+  languages.name = "Languages";
+  languages.flags = MOD_FLAG_BASE_CONTENT;
+  languages.path = std::filesystem::path("data/vanilla/vanilla_languages");
+  game.main_interface.mods = {languages};
+  auto *screen = new_region_screen();
+  screen->basic_world_size = 0;
+  screen->start_world_creation();
+  std::vector<int32_t> stages;
+  std::vector<std::string> captions;
+  for (int32_t call = 0; call < 200 && screen->loading; ++call) {
+    if (stages.empty() || stages.back() != screen->load_stage) {
+      stages.push_back(screen->load_stage);
+      captions.push_back(new_region_load_caption(screen->load_stage));
+    }
+    screen->logic();
+  }
+  ASSERT_FALSE(screen->loading);
+  std::vector<int32_t> expected = {0, 2, 3, 1};
+  for (int32_t stage = 4; stage <= 32; ++stage) expected.push_back(stage);
+  EXPECT_EQ(stages, expected);
+  EXPECT_EQ(screen->load_steps_done, 32);
+  EXPECT_EQ(captions[1], "Initializing music load...");
+  EXPECT_EQ(captions[4], "Processing languages...");
+  EXPECT_EQ(captions[14], "Finalizing languages...");
+  EXPECT_EQ(captions.back(), "Finalizing...");
+  EXPECT_FALSE(world.language.words.empty()) << "the languages were read and finalised";
+  EXPECT_EQ(world.worldgen.step, 1);
+  set_active_content_sets({});
+  clear_loaded_definitions();
 }
 
 }  // namespace
