@@ -576,6 +576,7 @@ void viewscreen_new_regionst::render_generation()
     view.center_y = state.cursor_y;
     view.shift_x = 20;
     view.early_generation = state.step <= 3;
+    view.mode = state.step == WORLD_GEN_STEP_DONE ? 1 : 2;
     view.x2 = gps.columns - 1;
     view.y2 = gps.rows - 1;
     draw_world_map_text(*world.world_data, view);
