@@ -150,6 +150,12 @@ viewscreen_new_regionst::~viewscreen_new_regionst() = default;
 
 bool viewscreen_new_regionst::command_line_generation() const { return game.command_line.gen_id != -1; }
 
+bool viewscreen_new_regionst::offers_use_world_now() const
+{
+  const world_gen_statest &state = world.worldgen;
+  return year >= 2 && !state.history_ending && !state.end_history_requested;
+}
+
 int32_t *basic_choice_field(viewscreen_new_regionst &screen, int32_t line)
 {
   int32_t *fields[BASIC_CHOICE_COUNT] = {&screen.basic_world_size, &screen.basic_history_length,
@@ -450,12 +456,21 @@ void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
     if (drag_map()) return;
   }
   if (paused) {
-    // "Continue generating" and "Back to main menu".
-    if (left_click_in(mx, my, 21, L + 2, 23, L + 24)) {
+    // "Use world now" when offered, "Continue generating" and "Back to main menu".
+    const int32_t shift = offers_use_world_now() ? 18 : 0;
+    if (shift && left_click_in(mx, my, 21, L + 2, 23, L + 18)) {
+      keys.clear();
       enabler.mouse_left_click = false;
       paused = false;
-    } else if (left_click_in(mx, my, 21, L + 26, 23, L + 46)) {
+      state.end_history_requested = true;
+    } else if (left_click_in(mx, my, 21, L + 2 + shift, 23, L + 24 + shift)) {
+      keys.clear();
       enabler.mouse_left_click = false;
+      paused = false;
+    } else if (left_click_in(mx, my, 21, L + 26 + shift, 23, L + 46 + shift)) {
+      keys.clear();
+      enabler.mouse_left_click = false;
+      paused = false;
       abort_world_generation();
     }
     return;
@@ -622,8 +637,10 @@ void viewscreen_new_regionst::render_generation()
   if (rejection_prompt) {
     render_rejection_panel();
   } else if (state.step < 10 && paused) {
-    draw_labelled_button(plain_button_frame(), 21, L + 2, L + 24, "Continue generating");
-    draw_labelled_button(danger_button_frame(), 21, L + 26, L + 46, "Back to main menu");
+    const int32_t shift = offers_use_world_now() ? 18 : 0;
+    if (shift) draw_labelled_button(primary_button_frame(), 21, L + 2, L + 18, "Use world now");
+    draw_labelled_button(plain_button_frame(), 21, L + 2 + shift, L + 24 + shift, "Continue generating");
+    draw_labelled_button(danger_button_frame(), 21, L + 26 + shift, L + 46 + shift, "Back to main menu");
   } else if (state.step <= 9) {
     draw_labelled_button(plain_button_frame(), 21, L + 69, L + 77, "Pause");
   } else {

@@ -73,6 +73,9 @@ public:
     void return_to_title_screen();
 
 private:
+    // The paused page offers to end the history now from its second year on,
+    // until the history ends or was asked to.
+    bool offers_use_world_now() const;
     bool command_line_generation() const;
     void feed_generation_view(ui_key_set &keys);
     // Moves the map cursor with a middle-button drag; true when it moved.

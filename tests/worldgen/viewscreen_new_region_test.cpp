@@ -271,6 +271,35 @@ TEST_F(NewRegionScreen, PauseStopsTheGenerator)
   EXPECT_FALSE(screen->paused);
 }
 
+TEST_F(NewRegionScreen, UseWorldNowIsOfferedFromTheSecondYearOnce)
+{
+  auto *screen = start_pocket_world();
+  frame(*screen);
+  ui_key_set pause{interface_key::SELECT};
+  screen->feed(pause);
+  ASSERT_TRUE(screen->paused);
+  screen->render(0);
+  EXPECT_FALSE(shows("Use world now")) << "not in the first year";
+  const int32_t saved_year = year;
+  year = 2;
+  screen->render(0);
+  EXPECT_TRUE(shows("Use world now"));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Continue generating", x, y));
+  EXPECT_GE(x, left_column() + 20) << "the other buttons move right";
+  click(left_column() + 4, 22);
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_FALSE(screen->paused);
+  EXPECT_TRUE(world.worldgen.end_history_requested);
+  ui_key_set pause_again{interface_key::SELECT};
+  screen->feed(pause_again);
+  ASSERT_TRUE(screen->paused);
+  screen->render(0);
+  EXPECT_FALSE(shows("Use world now")) << "asked once already";
+  year = saved_year;
+}
+
 TEST_F(NewRegionScreen, RejectionPanelExplainsAndAborts)
 {
   game.command_line.gen_id = 7;  // an unattended run: aborting ends it without a title
