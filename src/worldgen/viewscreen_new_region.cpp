@@ -38,6 +38,7 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
+#include "worldgen/world_square_panel.h"
 
 namespace {
 
@@ -646,6 +647,22 @@ void viewscreen_new_regionst::render_generation()
   } else {
     draw_labelled_button(primary_button_frame(), 21, L + 2, L + 13, "Play now");
     draw_labelled_button(plain_button_frame(), 21, L + 15, L + 54, "Keep world and return to main menu");
+  }
+  // Paused or finished: the square under the mouse, as the map draws it,
+  // and how to recentre.
+  if ((paused || state.step > 9) && world.world_data) {
+    if (R - L >= 120 && enabler.mouse_in_grid && gps.mouse_column >= 0 && gps.mouse_row >= 0) {
+      world_map_text_viewst view;
+      view.center_x = state.cursor_x;
+      view.center_y = state.cursor_y;
+      view.shift_x = 20;
+      view.x2 = gps.columns - 1;
+      view.y2 = gps.rows - 1;
+      const int32_t x = state.cursor_x + gps.mouse_column - world_map_text_column(view, state.cursor_x);
+      const int32_t y = state.cursor_y + gps.mouse_row - world_map_text_row(view, state.cursor_y);
+      draw_square_panel(*world.world_data, x, y, R);
+    }
+    draw_recentring_hint(L, R, gps.rows);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
+#include "worldgen/world_square_panel.h"
 #include "defs/loading/object_loader.h"
 #include "history/language.h"
 #include "persist/content_sets.h"
@@ -100,6 +101,18 @@ TEST(RejectionText, HeadingsIntervalsAndExplanations)
     if (rejection_family(code) >= 0) {
       EXPECT_FALSE(rejection_explanation(code, false, false).empty()) << code;
     }
+}
+
+// The map window of the generation page around the generator's cursor.
+world_map_text_viewst screen_map_view()
+{
+  world_map_text_viewst view;
+  view.center_x = world.worldgen.cursor_x;
+  view.center_y = world.worldgen.cursor_y;
+  view.shift_x = 20;
+  view.x2 = gps.columns - 1;
+  view.y2 = gps.rows - 1;
+  return view;
 }
 
 // Puts back the world generator, the command line and the grid.
@@ -209,12 +222,7 @@ TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
     frame(*screen);
     ASSERT_FALSE(screen->rejection_prompt);
     if (world.worldgen.step >= 2 && world.world_data) {
-      world_map_text_viewst view;
-      view.center_x = world.worldgen.cursor_x;
-      view.center_y = world.worldgen.cursor_y;
-      view.shift_x = 20;
-      view.x2 = gps.columns - 1;
-      view.y2 = gps.rows - 1;
+      const world_map_text_viewst view = screen_map_view();
       // The square at the centre lands right of the progress box.
       const int32_t column = world_map_text_column(view, 16), row = world_map_text_row(view, 8);
       if (seen_char(column, row) != 0 && seen_char(column, row) != ' ') map_drawn = true;
@@ -222,6 +230,25 @@ TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
   }
   ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
   EXPECT_TRUE(map_drawn);
+  // The finished world describes the square under the mouse and says how to
+  // recentre; off the world there is no panel.
+  {
+    const world_map_text_viewst view = screen_map_view();
+    enabler.mouse_in_grid = true;
+    gps.mouse_column = world_map_text_column(view, 8);
+    gps.mouse_row = world_map_text_row(view, 8);
+    screen->render(0);
+    EXPECT_TRUE(shows("Temperature: "));
+    EXPECT_TRUE(shows("Surroundings: "));
+    EXPECT_TRUE(shows("To recenter, press "));
+    const int32_t biome = world.world_data->get_biome_type(8, 8);
+    EXPECT_TRUE(shows(world_biome_name(biome)));
+    gps.mouse_column = world_map_text_column(view, -3);
+    screen->render(0);
+    EXPECT_FALSE(shows("Temperature: "));
+    EXPECT_TRUE(shows("To recenter, press "));
+    enabler.mouse_in_grid = false;
+  }
   // A finished world's map follows a middle-button drag, a square per 16
   // pixels, kept within the world.
   const bool saved_in_window = enabler.mouse_in_window;
