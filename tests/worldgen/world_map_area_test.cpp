@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "render/support/screen_fixture.h"
+#include "world/calendar.h"
+#include "world/world.h"
 #include "ui/support/grid_reading.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
@@ -133,6 +137,72 @@ TEST(WorldMapArea, AViewLargerThanTheWorldLeavesTheCellsOutsideAlone)
   // Other modes centre the view on the focus square.
   draw_world_map_area(world.data, 2, 2, 10, 5, 3, 3, true, WORLD_MAP_VIEW_FINISHED, false, nullptr);
   EXPECT_EQ(seen_char(11, 6), 179);
+}
+
+}  // namespace
+
+namespace {
+
+// A forest square shows its region's tree: the tree tile in the colours of a
+// growth in season, or the bare tile in brown once the growths are over.
+TEST(WorldMapArea, ForestsShowTheTreeOfTheirRegion)
+{
+  world_datast data;
+  data.allocate(1, 1);
+  int16_t *v = data.square(0, 0).values;
+  v[WORLD_SQUARE_ELEVATION] = 120;
+  v[WORLD_SQUARE_TEMPERATURE] = 30;
+  v[WORLD_SQUARE_EVILNESS] = 50;
+  v[WORLD_SQUARE_DRAINAGE] = 50;
+  int32_t biome = -1;
+  for (int16_t rain = 0; rain <= 100 && (biome < 12 || biome > 17); ++rain) {
+    v[WORLD_SQUARE_RAINFALL] = v[WORLD_SQUARE_VEGETATION] = rain;
+    biome = data.get_biome_type(0, 0);
+  }
+  ASSERT_GE(biome, 12);
+  ASSERT_LE(biome, 17);
+  auto *region = new world_regionst();
+  region->biome_count[biome] = 1;
+  data.regions.push_back(region);
+  data.square(0, 0).region_index = 0;
+  const uint8_t fallback = world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0).character;
+
+  std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+  const size_t saved = plants.size();
+  auto *tree = new plant_rawst();
+  tree->tree_tile = 5;
+  tree->dead_tree_tile = 198;
+  auto *growth = new plant_growthst();
+  growth->timing_start = 0;
+  growth->timing_end = 403199;
+  auto *print = new plant_growth_printst();
+  print->priority = 1;
+  print->color_f = 5;
+  print->color_br = 1;
+  growth->prints.push_back(print);
+  tree->growths.push_back(growth);
+  plants.push_back(tree);
+  region->tree_biome = {int16_t(biome)};
+  region->tree_a = {int16_t(plants.size() - 1)};
+  region->tree_b = region->tree_good = region->tree_evil = region->tree_savage = {-1};
+
+  world_map_cellst c = world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0);
+  EXPECT_EQ(c.character, 5);
+  EXPECT_EQ(c.foreground, 5);
+  EXPECT_EQ(c.bright, 1);
+  // In parchment the fall-back stays.
+  EXPECT_EQ(world_map_square_cell(data, 0, 0, 6, true, false, 0, 0, 0).character, fallback);
+  // Out of season: bare and brown.
+  growth->timing_start = growth->timing_end = 0;
+  print->timing_start = print->timing_end = 0;
+  const int32_t saved_season = season_count;
+  season_count = 200000;
+  c = world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0);
+  EXPECT_EQ(c.character, 198);
+  EXPECT_EQ(c.foreground, 6);
+  season_count = saved_season;
+  delete plants.back();
+  plants.resize(saved);
 }
 
 }  // namespace
