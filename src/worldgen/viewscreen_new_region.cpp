@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
@@ -143,8 +144,46 @@ std::string new_region_load_caption(int32_t stage)
 
 viewscreen_new_regionst::viewscreen_new_regionst()
 {
+  // The content sets and mods to choose from; the base content is active.
+  if (command_line_generation()) scan_mods(game.main_interface.mods);
+  mod_lists.fill_available(game.main_interface.mods, true);
+  mod_lists.activate_base_content();
   read_world_gen_params(param_sets);
-  if (command_line_generation()) start_world_creation();
+  mod_lists.fill_inactive_mods();
+  if (command_line_generation()) {
+    settle_command_line_mods();
+    start_world_creation();
+  }
+}
+
+void viewscreen_new_regionst::settle_command_line_mods()
+{
+  // gen_modlist.txt names the active mods in load order; without it the
+  // base content is written there.
+  std::vector<std::string> lines;
+  {
+    std::ifstream in("gen_modlist.txt");
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+  }
+  if (lines.empty()) {
+    std::ofstream out("gen_modlist.txt", std::ios::trunc);
+    for (const std::string &id : mod_lists.active.ids) out << id << '\n';
+  } else {
+    mod_lists.active.clear();
+    for (const std::string &id : lines) mod_lists.add_active_mods_by_id(id);
+  }
+  if (!mod_lists.active_requirements_met()) {
+    errorlog_write_string("World generation: a mod of gen_modlist.txt lacks a mod it requires or meets one it conflicts with");
+    return;
+  }
+  if (!mod_lists.active_mods_installed()) {
+    errorlog_write_string("World generation: a mod of gen_modlist.txt is not installed");
+    return;
+  }
+  mod_list_settled = true;
 }
 
 viewscreen_new_regionst::~viewscreen_new_regionst() = default;
@@ -177,16 +216,17 @@ void viewscreen_new_regionst::run_load_stage()
 {
   switch (load_stage) {
   case NEW_REGION_LOAD_INIT: {
+    // The active mods in their load order.
     content_set_list sets;
-    for (const mod_headerst &mod : game.main_interface.mods) {
-      if (!mod.is_base_content()) continue;
+    const creation_mod_listst &active = mod_lists.active;
+    for (size_t i = 0; i < active.size(); ++i) {
       content_setst set;
-      set.id = mod.id;
-      set.numeric_version = mod.numeric_version;
-      set.earliest_compatible_numeric_version = mod.earliest_compatible_numeric_version;
-      set.folder = mod.path;
-      set.name = mod.name;
-      set.displayed_version = mod.displayed_version;
+      set.id = active.ids[i];
+      set.numeric_version = active.numeric_versions[i];
+      set.earliest_compatible_numeric_version = active.earliest_compatible_versions[i];
+      set.folder = active.paths[i];
+      set.name = active.names[i];
+      set.displayed_version = active.displayed_versions[i];
       sets.push_back(std::move(set));
     }
     // Without content sets there is nothing to read: the generator works

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/stand_in_screen.h"
+#include "worldgen/creation_mod_lists.h"
 #include "ui/viewscreen.h"
 
 struct world_gen_param_setst;
@@ -42,6 +43,11 @@ public:
     int32_t basic_savagery = 2;
     int32_t basic_minerals = 4;
 
+    // The content sets and mods: available, active (load order) and inactive;
+    // settled once an unattended run's list is checked and installed.
+    creation_mod_listsst mod_lists;
+    bool mod_list_settled = false;
+
     // Preparation.
     bool loading = false;
     int32_t load_stage = 0;
@@ -69,6 +75,9 @@ public:
     void abort_world_generation();
     // Writes the finished world's map picture and parameter text.
     void export_finished_world();
+    // Under the command line: the active mods from gen_modlist.txt (written
+    // with the base content when it names none), checked and settled.
+    void settle_command_line_mods();
     // Back to the title screen, this screen removed.
     void return_to_title_screen();
 

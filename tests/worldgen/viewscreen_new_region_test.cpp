@@ -374,6 +374,10 @@ TEST_F(NewRegionScreen, CommandLineRunExportsTheWorld)
   game.command_line.world_param = "NO SUCH SET";
   auto *screen = new_region_screen();
   EXPECT_TRUE(screen->loading);
+  // No gen_modlist.txt: it is written with the active base content (none
+  // found here) and the empty list is settled.
+  EXPECT_TRUE(std::filesystem::exists("gen_modlist.txt"));
+  EXPECT_TRUE(screen->mod_list_settled);
   // Pocket-sized so that the test stays quick: the named set is looked up.
   screen->param_sets.front()->title = "POCKET";
   screen->param_sets.front()->dim_x = screen->param_sets.front()->dim_y = 17;
@@ -471,6 +475,44 @@ TEST_F(NewRegionScreen, PreparationRunsItsStagesOnePerTickInOrder)
   EXPECT_EQ(world.worldgen.step, 1);
   set_active_content_sets({});
   clear_loaded_definitions();
+}
+
+}  // namespace
+
+namespace {
+
+// An unattended run loads the mods gen_modlist.txt names, in its order; one
+// whose requirement is missing leaves the list unsettled with a line.
+TEST_F(NewRegionScreen, CommandLineModsComeFromGenModlist)
+{
+  mod_headerst base;
+  base.id = "vanilla_text";
+  base.flags = MOD_FLAG_BASE_CONTENT;
+  mod_headerst extra;
+  extra.id = "extra";
+  extra.flags = MOD_FLAG_INSTALLED;
+  extra.requirements = {{"vanilla_text", MOD_REQUIRES_ID_BEFORE_ME}};
+  game.main_interface.mods = {base, extra};
+  viewscreen_new_regionst screen_a;  // no command line: the base content is active
+  EXPECT_EQ(screen_a.mod_lists.active.ids, std::vector<std::string>{"vanilla_text"});
+  EXPECT_EQ(screen_a.mod_lists.inactive.ids, std::vector<std::string>{"extra"});
+  EXPECT_FALSE(screen_a.mod_list_settled);
+
+  // The order of gen_modlist.txt is the load order; a blank line is skipped.
+  {
+    std::ofstream list("gen_modlist.txt");
+    list << "extra\n\nvanilla_text\n";
+  }
+  screen_a.settle_command_line_mods();
+  EXPECT_EQ(screen_a.mod_lists.active.ids, (std::vector<std::string>{"extra", "vanilla_text"}));
+  EXPECT_FALSE(screen_a.mod_list_settled) << "extra needs the text before it";
+  {
+    std::ofstream list("gen_modlist.txt", std::ios::trunc);
+    list << "vanilla_text\nextra\n";
+  }
+  screen_a.settle_command_line_mods();
+  EXPECT_EQ(screen_a.mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "extra"}));
+  EXPECT_TRUE(screen_a.mod_list_settled);
 }
 
 }  // namespace
