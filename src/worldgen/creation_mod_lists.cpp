@@ -83,24 +83,29 @@ void creation_mod_listsst::fill_inactive_mods()
     if (std::find(active.ids.begin(), active.ids.end(), inactive.ids[i]) != active.ids.end()) inactive.erase(i);
 }
 
+bool creation_mod_listsst::active_entry_in_trouble(size_t i) const
+{
+  const mod_headerst *mod = active.records[i];
+  if (!mod) return false;
+  for (const mod_requirementst &need : mod->requirements) {
+    bool found = false;
+    for (size_t j = 0; j < active.size() && !found; ++j) {
+      if (j == i || active.ids[j] != need.id) continue;
+      found = need.kind == MOD_REQUIRES_ID || (need.kind == MOD_REQUIRES_ID_BEFORE_ME && j < i) ||
+              (need.kind == MOD_REQUIRES_ID_AFTER_ME && j > i);
+    }
+    if (!found) return true;
+  }
+  for (const std::string &conflict : mod->conflicts)
+    for (size_t j = 0; j < active.size(); ++j)
+      if (j != i && active.ids[j] == conflict) return true;
+  return false;
+}
+
 bool creation_mod_listsst::active_requirements_met() const
 {
-  for (size_t i = 0; i < active.size(); ++i) {
-    const mod_headerst *mod = active.records[i];
-    if (!mod) continue;
-    for (const mod_requirementst &need : mod->requirements) {
-      bool found = false;
-      for (size_t j = 0; j < active.size() && !found; ++j) {
-        if (j == i || active.ids[j] != need.id) continue;
-        found = need.kind == MOD_REQUIRES_ID || (need.kind == MOD_REQUIRES_ID_BEFORE_ME && j < i) ||
-                (need.kind == MOD_REQUIRES_ID_AFTER_ME && j > i);
-      }
-      if (!found) return false;
-    }
-    for (const std::string &conflict : mod->conflicts)
-      for (size_t j = 0; j < active.size(); ++j)
-        if (j != i && active.ids[j] == conflict) return false;
-  }
+  for (size_t i = 0; i < active.size(); ++i)
+    if (active_entry_in_trouble(i)) return false;
   return true;
 }
 

@@ -43,6 +43,9 @@ struct creation_mod_listsst {
   // Each active mod's requirements present (before or after it where it
   // asks) and none of its conflicts active.
   bool active_requirements_met() const;
+  // Active entry i lacks another active mod it requires where it must stand,
+  // or meets one it conflicts with.
+  bool active_entry_in_trouble(size_t i) const;
   // Every active mod installed; false when one is not (a mod that is not
   // installed cannot be installed yet).
   bool active_mods_installed() const;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/init.h"
 #include "core/random.h"
 #include "core/word_wrap.h"
@@ -28,6 +30,7 @@
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_title.h"
 #include "ui/nineslice.h"
+#include "ui/scrollbar.h"
 #include "world/arena_definitions.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -437,13 +440,40 @@ void viewscreen_new_regionst::feed_menu(ui_key_set &keys)
   const int32_t shift = has_non_base_mod() ? 0 : 9;
   if (left_click_in(mx, my, G - 5, R - 70 + shift, G - 3, R - 55 + shift)) {
     enabler.mouse_left_click = false;
+    // Mods that lack what they require, meet a conflict or are not installed
+    // stop the creation here.
+    if (!mod_lists.active_requirements_met() || !mod_lists.active_mods_installed()) return;
     start_world_creation();
+    return;
+  }
+  if (left_click_in(mx, my, G - 5, R - 53 + shift, G - 3, R - 37 + shift)) {
+    enabler.mouse_left_click = false;
+    if (mods_page) {
+      mods_page = false;
+    } else if (basic_mode) {
+      basic_mode = false;
+      detailed_mode = true;
+    } else if (detailed_mode) {
+      detailed_mode = false;
+      basic_mode = true;
+    }
+    gps.request_redraw(2);
+    return;
+  }
+  if (!shift && left_click_in(mx, my, G - 5, R - 35, G - 3, R - 28)) {
+    enabler.mouse_left_click = false;
+    mods_page = true;
+    gps.request_redraw(2);
     return;
   }
   if (left_click_in(mx, my, G - 5, R - 26, G - 3, R - 6)) {
     enabler.mouse_left_click = false;
     keys.clear();
     return_to_title_screen();
+    return;
+  }
+  if (mods_page) {
+    feed_mods_page(keys);
     return;
   }
   if (!basic_mode) return;
@@ -598,6 +628,10 @@ void viewscreen_new_regionst::render_menu()
                        basic_mode ? "Detailed mode" : "Basic options");
   if (!shift) draw_labelled_button(plain_button_frame(), G - 5, R - 35, R - 28, "Mods");
   draw_labelled_button(danger_button_frame(), G - 5, R - 26, R - 6, "Back to main menu");
+  if (mods_page) {
+    render_mods_page();
+    return;
+  }
   if (!basic_mode) return;
   for (int32_t line = 0; line < BASIC_CHOICE_COUNT; ++line) {
     const int32_t y = 4 + 5 * line;
@@ -746,4 +780,244 @@ viewscreen_new_arenast *new_arena_screen()
   auto *screen = new viewscreen_new_arenast();
   add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
   return screen;
+}
+
+// ---- mods page ----------------------------------------------------------------
+
+namespace {
+
+// The geometry of the mods page: the two dividers, the entries a list shows
+// and each list's right end (two columns further left with a scroll bar).
+struct mods_page_layoutst {
+  int32_t L = 0, R = 0, G = 0, B = 0, J = 0, Q = 0, n = 0, A = 0, K = 0;
+
+  mods_page_layoutst(size_t available, size_t active)
+  {
+    content_columns(L, R);
+    G = gps.rows;
+    B = G - 11;
+    J = (L + 2 * R) / 3;
+    Q = (L + J) / 2;
+    n = std::max(1, (G - 14) / 3);
+    A = int32_t(available) > n ? Q - 4 : Q - 2;
+    K = int32_t(active) > n ? J - 4 : J - 2;
+  }
+};
+
+// A text cut to fit a room of w columns, ending in "..." when there is space.
+std::string fit_to_room(std::string text, int32_t w)
+{
+  if (int32_t(text.size()) >= w - 2 && w - 3 >= 0) {
+    text.resize(size_t(w - 3));
+    if (w - 3 > 3) text.replace(text.size() - 3, 3, "...");
+  }
+  return text;
+}
+
+void draw_icon(int32_t row, int32_t x1, char sign)
+{
+  draw_nineslice(plain_button_frame(), row, x1, row + 2, x1 + 2, 0);
+  put_text(row + 1, x1 + 1, std::string(1, sign), 7, true);
+}
+
+void clamp_scroll(int32_t &scroll, size_t count, int32_t n)
+{
+  scroll = std::max(0, std::min(scroll, int32_t(count) - n));
+}
+
+void swap_entries(creation_mod_listst &list, size_t a, size_t b)
+{
+  std::swap(list.ids[a], list.ids[b]);
+  std::swap(list.numeric_versions[a], list.numeric_versions[b]);
+  std::swap(list.earliest_compatible_versions[a], list.earliest_compatible_versions[b]);
+  std::swap(list.paths[a], list.paths[b]);
+  std::swap(list.names[a], list.names[b]);
+  std::swap(list.displayed_versions[a], list.displayed_versions[b]);
+  std::swap(list.records[a], list.records[b]);
+}
+
+}  // namespace
+
+void viewscreen_new_regionst::feed_mods_page(ui_key_set &keys)
+{
+  creation_mod_listst &available = mod_lists.inactive, &active = mod_lists.active;
+  const mods_page_layoutst g(available.size(), active.size());
+  const int32_t mx = enabler.mouse_in_grid ? gps.mouse_column : -1;
+  const int32_t my = enabler.mouse_in_grid ? gps.mouse_row : -1;
+  auto bar_of = [&](size_t count, int32_t scroll) {
+    scrollbarst bar;
+    bar.configure(scroll, 0, int32_t(count) - 1, g.n, 3, 3 * g.n);
+    return bar;
+  };
+  // Keys over a list that scrolls.
+  if (int32_t(available.size()) > g.n && mx >= g.L && mx <= g.Q - 1 && my >= 0 && my <= g.G - 11) {
+    scrollbarst bar = bar_of(available.size(), available_mods_scroll);
+    if (scrollbarst::feed(bar, keys, available_mods_scroll, available_mods_drag)) return;
+  }
+  if (int32_t(active.size()) > g.n && mx >= g.Q + 1 && mx <= g.R && my >= 0 && my <= g.G - 11) {
+    scrollbarst bar = bar_of(active.size(), active_mods_scroll);
+    if (scrollbarst::feed(bar, keys, active_mods_scroll, active_mods_drag)) return;
+  }
+  // Slider drags.
+  for (auto [drag, scroll, count] : {std::tuple{&available_mods_drag, &available_mods_scroll, available.size()},
+                                     std::tuple{&active_mods_drag, &active_mods_scroll, active.size()}}) {
+    if (!*drag) continue;
+    if (enabler.mouse_left_held) {
+      scrollbarst bar = bar_of(count, *scroll);
+      scrollbarst::drag_to(bar, my);
+      *scroll = bar.position;
+    } else {
+      *drag = false;
+    }
+    return;
+  }
+  if (!enabler.mouse_left_click) return;
+  // Scroll-bar clicks.
+  if (int32_t(available.size()) > g.n && mx >= g.A + 1 && mx <= g.A + 2 && my >= 2 && my <= 3 * g.n + 1) {
+    enabler.mouse_left_click = false;
+    scrollbarst bar = bar_of(available.size(), available_mods_scroll);
+    scrollbarst::click_at(bar, my, available_mods_scroll, available_mods_drag);
+    return;
+  }
+  if (int32_t(active.size()) > g.n && mx >= g.K + 1 && mx <= g.K + 2 && my >= 2 && my <= 3 * g.n + 1) {
+    enabler.mouse_left_click = false;
+    scrollbarst bar = bar_of(active.size(), active_mods_scroll);
+    scrollbarst::click_at(bar, my, active_mods_scroll, active_mods_drag);
+    return;
+  }
+  auto rebuild = [&] {
+    mod_lists.fill_inactive_mods();
+    const mods_page_layoutst after(mod_lists.inactive.size(), mod_lists.active.size());
+    clamp_scroll(available_mods_scroll, mod_lists.inactive.size(), after.n);
+    clamp_scroll(active_mods_scroll, mod_lists.active.size(), after.n);
+  };
+  // The available entries: the add icon.
+  for (int32_t k = 0; k < g.n && size_t(available_mods_scroll + k) < available.size(); ++k) {
+    const int32_t top = 2 + 3 * k;
+    if (my < top || my > top + 2) continue;
+    if (mx >= g.A - 4 && mx <= g.A - 2) {
+      enabler.mouse_left_click = false;
+      active.append_from(available, size_t(available_mods_scroll + k));
+      rebuild();
+      return;
+    }
+  }
+  // The active entries: remove, earlier, later.
+  for (int32_t k = 0; k < g.n && size_t(active_mods_scroll + k) < active.size(); ++k) {
+    const int32_t top = 2 + 3 * k;
+    const size_t i = size_t(active_mods_scroll + k);
+    if (my < top || my > top + 2) continue;
+    if (mx >= g.Q + 4 && mx <= g.Q + 6) {
+      enabler.mouse_left_click = false;
+      active.erase(i);
+      rebuild();
+      return;
+    }
+    if (i > 0 && mx >= g.K - 7 && mx <= g.K - 5) {
+      enabler.mouse_left_click = false;
+      swap_entries(active, i, i - 1);
+      return;
+    }
+    if (i + 1 < active.size() && mx >= g.K - 4 && mx <= g.K - 2) {
+      enabler.mouse_left_click = false;
+      swap_entries(active, i, i + 1);
+      return;
+    }
+  }
+}
+
+void viewscreen_new_regionst::render_mods_page()
+{
+  const creation_mod_listst &available = mod_lists.inactive, &active = mod_lists.active;
+  const mods_page_layoutst g(available.size(), active.size());
+  const int32_t mx = enabler.mouse_in_grid ? gps.mouse_column : -1;
+  const int32_t my = enabler.mouse_in_grid ? gps.mouse_row : -1;
+  draw_nineslice(window_frame(), 0, g.L, g.B, g.R, 0);
+  for (int32_t column : {g.Q, g.J})
+    for (int32_t row = 1; row < g.B; ++row) {
+      gps.set_cursor(row, column);
+      gps.set_color(7, 0, false);
+      gps.put_char(179, 1);
+    }
+  const mod_headerst *hovered = nullptr;
+  for (int32_t k = 0; k < g.n && size_t(available_mods_scroll + k) < available.size(); ++k) {
+    const size_t i = size_t(available_mods_scroll + k);
+    const int32_t top = 2 + 3 * k;
+    put_text(top + 1, g.L + 2, fit_to_room(available.names[i] + " " + available.displayed_versions[i], g.A - 4 - (g.L + 2)),
+             7, true);
+    if (available.records[i] && available.records[i]->installed()) put_text(top + 2, g.L + 2, "Installed", 2, true);
+    draw_icon(top, g.A - 4, '+');
+    if (mx >= g.L + 2 && mx <= g.A && my >= top && my <= top + 2) hovered = available.records[i];
+  }
+  for (int32_t k = 0; k < g.n && size_t(active_mods_scroll + k) < active.size(); ++k) {
+    const size_t i = size_t(active_mods_scroll + k);
+    const int32_t top = 2 + 3 * k;
+    const bool trouble = mod_lists.active_entry_in_trouble(i);
+    put_text(top + 1, g.Q + 8, fit_to_room(active.names[i] + " " + active.displayed_versions[i], g.K - 7 - (g.Q + 2)),
+             trouble ? 4 : 7, true);
+    if (mx >= g.Q + 2 && mx <= g.K && my >= top && my <= top + 2) hovered = active.records[i];
+    draw_icon(top, g.Q + 4, '-');
+    if (i > 0) draw_icon(top, g.K - 7, 24);
+    if (i + 1 < active.size()) draw_icon(top, g.K - 4, 25);
+  }
+  for (auto [count, scroll, column, drag] : {std::tuple{available.size(), available_mods_scroll, g.A + 1, available_mods_drag},
+                                             std::tuple{active.size(), active_mods_scroll, g.K + 1, active_mods_drag}}) {
+    if (int32_t(count) <= g.n) continue;
+    scrollbarst bar;
+    bar.configure(scroll, 0, int32_t(count) - 1, g.n, 3, 3 * g.n);
+    scrollbarst::render(bar, mx, my, column, drag, 0);
+  }
+  if (!hovered) return;
+  const int32_t X = g.J + 2;
+  if (desc_mod_id != hovered->id || desc_mod_version != hovered->numeric_version || desc_width != g.R - g.J - 1) {
+    owned_string_list wrapped;
+    word_wrap_text(wrapped, hovered->description, g.R - g.J - 4);
+    desc_lines.clear();
+    for (const std::string *line : wrapped) desc_lines.push_back(*line);
+    desc_mod_id = hovered->id;
+    desc_mod_version = hovered->numeric_version;
+    desc_width = g.R - g.J - 1;
+  }
+  put_text(2, X, hovered->name.empty() ? "Unnamed mod" : hovered->name, 7, true);
+  put_text(3, X, "Author: " + (hovered->author.empty() ? std::string("Unknown author") : hovered->author), 7, true);
+  put_text(4, X,
+           "Version: " + (hovered->displayed_version.empty() ? std::to_string(hovered->numeric_version)
+                                                              : hovered->displayed_version),
+           7, true);
+  int32_t h = 5;
+  if (hovered->numeric_version != hovered->earliest_compatible_numeric_version) {
+    put_text(5, X,
+             "Earliest compatible version: " +
+                 (hovered->earliest_compatible_displayed_version.empty()
+                      ? std::to_string(hovered->earliest_compatible_numeric_version)
+                      : hovered->earliest_compatible_displayed_version),
+             7, true);
+    h = 6;
+  }
+  int32_t row = h;
+  if (!desc_lines.empty()) {
+    put_text(h + 1, X, "Description:", 7, true);
+    row = h + 3;
+    for (const std::string &line : desc_lines) {
+      if (row > g.B - 12) break;
+      put_text(row++, X, line, 7, false);
+    }
+  }
+  if (!hovered->requirements.empty() || !hovered->conflicts.empty()) {
+    ++row;
+    for (const mod_requirementst &need : hovered->requirements) {
+      if (row > g.B - 12) break;
+      const std::string label = need.kind == MOD_REQUIRES_ID_BEFORE_ME  ? "Must be after "
+                                : need.kind == MOD_REQUIRES_ID_AFTER_ME ? "Must be before "
+                                                                         : "Requires ";
+      put_text(row, X, label, 7, true);
+      put_text(row++, X + int32_t(label.size()), need.id, 3, true);
+    }
+    for (const std::string &conflict : hovered->conflicts) {
+      if (row > g.B - 12) break;
+      put_text(row, X, "Conflicts with ", 7, true);
+      put_text(row++, X + 15, conflict, 3, true);
+    }
+  }
+  // The invitation to open the mod's folder waits for a way to open it.
 }

@@ -47,6 +47,13 @@ public:
     // settled once an unattended run's list is checked and installed.
     creation_mod_listsst mod_lists;
     bool mod_list_settled = false;
+    // The mods page: the two lists' first shown entries and slider drags, and
+    // the wrapped description of the mod under the mouse with its key.
+    int32_t available_mods_scroll = 0, active_mods_scroll = 0;
+    bool available_mods_drag = false, active_mods_drag = false;
+    std::vector<std::string> desc_lines;
+    std::string desc_mod_id;
+    int32_t desc_mod_version = -1, desc_width = -1;
 
     // Preparation.
     bool loading = false;
@@ -90,7 +97,9 @@ private:
     // Moves the map cursor with a middle-button drag; true when it moved.
     bool drag_map();
     void feed_menu(ui_key_set &keys);
+    void feed_mods_page(ui_key_set &keys);
     void render_menu();
+    void render_mods_page();
     void render_loading();
     void render_generation();
     void render_rejection_panel();

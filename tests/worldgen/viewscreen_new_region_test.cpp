@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -513,6 +514,76 @@ TEST_F(NewRegionScreen, CommandLineModsComeFromGenModlist)
   screen_a.settle_command_line_mods();
   EXPECT_EQ(screen_a.mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "extra"}));
   EXPECT_TRUE(screen_a.mod_list_settled);
+}
+
+}  // namespace
+
+namespace {
+
+// The mods page: the "Mods" button opens it when a mod beside the base
+// content is known; the add, remove and move icons change the active list;
+// the mode button leaves it; conflicting active mods stop "Create world".
+TEST_F(NewRegionScreen, ModsPageAddsRemovesAndOrdersMods)
+{
+  mod_headerst base;
+  base.id = "vanilla_text";
+  base.name = "Text";
+  base.flags = MOD_FLAG_BASE_CONTENT;
+  mod_headerst rivers;
+  rivers.id = "rivers";
+  rivers.name = "More Rivers";
+  rivers.description = "Rivers everywhere.";
+  rivers.flags = MOD_FLAG_INSTALLED;
+  mod_headerst lakes = rivers;
+  lakes.id = "lakes";
+  lakes.name = "Deep Lakes";
+  lakes.conflicts = {"rivers"};
+  game.main_interface.mods = {base, rivers, lakes};
+  auto *screen = new_region_screen();
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  const int32_t G = gps.rows;
+  ui_key_set none;
+  click(R - 30, G - 4);  // "Mods"
+  screen->feed(none);
+  ASSERT_TRUE(screen->mods_page);
+  screen->render(0);
+  EXPECT_TRUE(shows("More Rivers"));
+  EXPECT_TRUE(shows("Deep Lakes"));
+
+  const int32_t J = (L + 2 * R) / 3, Q = (L + J) / 2;
+  const int32_t A = Q - 2, K = J - 2;  // the lists are short: no scroll bars
+  click(A - 3, 3);  // add the first available mod (More Rivers)
+  screen->feed(none);
+  EXPECT_EQ(screen->mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "rivers"}));
+  EXPECT_EQ(screen->mod_lists.inactive.ids, std::vector<std::string>{"lakes"});
+  click(A - 3, 3);  // and the next (Deep Lakes)
+  screen->feed(none);
+  ASSERT_EQ(screen->mod_lists.active.size(), 3u);
+  // Lakes conflicts with rivers: drawn in red, and "Create world" does nothing.
+  screen->render(0);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Deep Lakes", x, y));
+  int32_t x2 = 0, y2 = 0;
+  ASSERT_TRUE(find_seen("Text", x2, y2));
+  EXPECT_NE(std::memcmp(scoped_screen::cell(x, y).fg, scoped_screen::cell(x2, y2).fg, 3), 0)
+      << "a mod in trouble is drawn in another colour";
+  click(R - 68, G - 4);
+  screen->feed(none);
+  EXPECT_FALSE(screen->loading);
+  // Move lakes earlier, then remove it.
+  click(K - 6, 2 + 3 * 2 + 1);
+  screen->feed(none);
+  EXPECT_EQ(screen->mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "lakes", "rivers"}));
+  click(Q + 5, 2 + 3 * 1 + 1);
+  screen->feed(none);
+  EXPECT_EQ(screen->mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "rivers"}));
+  EXPECT_EQ(screen->mod_lists.inactive.ids, std::vector<std::string>{"lakes"});
+  // The mode button goes back to the basic page.
+  click(R - 45, G - 4);
+  screen->feed(none);
+  EXPECT_FALSE(screen->mods_page);
+  EXPECT_TRUE(screen->basic_mode);
 }
 
 }  // namespace
