@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base_content.h"
 #include "core/paths.h"
 #include "defs/loading/definition_driver.h"
 #include "persist/content_sets.h"
@@ -105,15 +106,7 @@ void load_base_content()
   const fs::path source = DV_SOURCE_DIR;
   const fs::path pref = fs::temp_directory_path() / ("dv_bench_worldgen_" + std::to_string(::getpid()));
   set_path_roots(source, pref);
-  content_set_list sets;
-  for (const auto &entry : fs::directory_iterator(source / "data" / "vanilla")) {
-    if (!entry.is_directory()) continue;
-    content_setst set;
-    set.id = entry.path().filename().string();
-    set.folder = (fs::path("data") / "vanilla" / set.id).string();
-    sets.push_back(set);
-  }
-  std::sort(sets.begin(), sets.end(), [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+  const content_set_list sets = base_content_sets(source);
   if (!load_world_definitions(sets)) std::printf("the base content did not load\n");
   set_path_roots({}, {});
   fs::remove_all(pref);
