@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base_content.h"
 #include "core/paths.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/world_raws.h"
@@ -113,15 +114,7 @@ void BM_load_base_content(benchmark::State &state)
   const fs::path source = DV_SOURCE_DIR;
   const fs::path pref = fs::temp_directory_path() / ("dv_bench_base_" + std::to_string(::getpid()));
   set_path_roots(source, pref);
-  std::vector<content_setst> sets;
-  for (const auto &entry : fs::directory_iterator(source / "data" / "vanilla")) {
-    if (!entry.is_directory()) continue;
-    content_setst set;
-    set.id = entry.path().filename().string();
-    set.folder = (fs::path("data") / "vanilla" / set.id).string();
-    sets.push_back(set);
-  }
-  std::sort(sets.begin(), sets.end(), [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+  const content_set_list sets = base_content_sets(source);
   for (auto _ : state) {
     bool ok = load_world_definitions(sets);
     benchmark::DoNotOptimize(ok);

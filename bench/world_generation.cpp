@@ -1,16 +1,26 @@
 // World generation steps 1 to 8 of a 129 x 129 and a 257 x 257 world with
 // their default parameter sets and fixed seeds (rejected maps are generated
-// again, as the world creation screen does), the longest single call of the
+// again, as the world creation screen does), the shipped base content loaded
+// so that the names and the region populations are made as in play, the longest single call of the
 // geology and river steps, and the resident memory after a 257 x 257 world.
 // The timed run of each size is printed with its slowest calls.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "base_content.h"
+#include "core/paths.h"
+#include "defs/loading/definition_driver.h"
+#include "persist/content_sets.h"
 
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -86,6 +96,22 @@ uint64_t world_fingerprint(const world_datast &data)
   return f.h;
 }
 
+// The shipped base content, every set under data/vanilla, loaded once.
+void load_base_content()
+{
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  namespace fs = std::filesystem;
+  const fs::path source = DV_SOURCE_DIR;
+  const fs::path pref = fs::temp_directory_path() / ("dv_bench_worldgen_" + std::to_string(::getpid()));
+  set_path_roots(source, pref);
+  const content_set_list sets = base_content_sets(source);
+  if (!load_world_definitions(sets)) std::printf("the base content did not load\n");
+  set_path_roots({}, {});
+  fs::remove_all(pref);
+}
+
 // Runs steps 1 to 8; the slowest call of each step is kept.
 generation_runst generate_to_history(int32_t side)
 {
@@ -128,6 +154,7 @@ long resident_kilobytes()
 void BM_GenerateWorld(benchmark::State &state)
 {
   const int32_t side = int32_t(state.range(0));
+  load_base_content();
   generation_runst run;
   for (auto _ : state) run = generate_to_history(side);
   // The one timed run, printed.

@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/init.h"
 #include "core/random.h"
 #include "core/word_wrap.h"
 #include "defs/d_init.h"
 #include "defs/loading/object_loader.h"
-#include "defs/loading/saved_definitions.h"
+#include "defs/loading/definition_driver.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "persist/content_sets.h"
@@ -26,6 +30,7 @@
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_title.h"
 #include "ui/nineslice.h"
+#include "ui/scrollbar.h"
 #include "world/arena_definitions.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -37,15 +42,24 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
+#include "worldgen/world_square_panel.h"
 
 namespace {
 
-// The preparation stages: the content sets handed to the loader, the object
-// files read one per tick, then the definitions completed and the generator
-// started.
+// The preparation stages, one per tick, run in the order 0, 2, 3, 1, 4 to
+// 32: the content sets handed to the loader, the music and script folders,
+// the object files read one per tick, the second pass of each definition
+// kind (4 to 13), the finaliser of each (14 to 29), the material data, the
+// graphics, and then the generator started.
 enum new_region_load_stage : int32_t {
   NEW_REGION_LOAD_INIT = 0,
   NEW_REGION_LOAD_OBJECTS = 1,
+  NEW_REGION_LOAD_MUSIC = 2,
+  NEW_REGION_LOAD_SCRIPTS = 3,
+  NEW_REGION_LOAD_SECOND_PASSES = 4,
+  NEW_REGION_LOAD_FINALIZERS = 14,
+  NEW_REGION_LOAD_MATERIALS = 30,
+  NEW_REGION_LOAD_GRAPHICS = 31,
   NEW_REGION_LOAD_START = 32,
 };
 
@@ -99,15 +113,33 @@ bool has_non_base_mod()
 
 }  // namespace
 
-const char *new_region_load_caption(int32_t stage)
+std::string new_region_load_caption(int32_t stage)
 {
+  size_t passes = 0, finalizers = 0;
+  const definition_stepst *pass = definition_second_passes(passes);
+  const definition_stepst *finalizer = definition_finalizers(finalizers);
+  if (stage >= NEW_REGION_LOAD_SECOND_PASSES && size_t(stage - NEW_REGION_LOAD_SECOND_PASSES) < passes)
+    return pass[stage - NEW_REGION_LOAD_SECOND_PASSES].caption;
+  if (stage >= NEW_REGION_LOAD_FINALIZERS && size_t(stage - NEW_REGION_LOAD_FINALIZERS) < finalizers)
+    return finalizer[stage - NEW_REGION_LOAD_FINALIZERS].caption;
   switch (stage) {
   case NEW_REGION_LOAD_INIT:
     return "Initializing...";
-  case NEW_REGION_LOAD_OBJECTS:
-    return "Loading object files...  ";
+  case NEW_REGION_LOAD_MUSIC:
+    return "Initializing music load...";
+  case NEW_REGION_LOAD_OBJECTS: {
+    const std::vector<std::filesystem::path> &files = world.object_load.object_files;
+    const int32_t at = world.object_load.object_file_index;
+    std::string caption = "Loading object files...  ";
+    if (at >= 0 && size_t(at) < files.size()) caption += files[size_t(at)].filename().string();
+    return caption;
+  }
+  case NEW_REGION_LOAD_MATERIALS:
+    return "Preparing material data...";
+  case NEW_REGION_LOAD_GRAPHICS:
+    return "Preparing graphics...  ";
   case NEW_REGION_LOAD_START:
-    return "Starting world generation...";
+    return "Finalizing...";
   default:
     return "";
   }
@@ -115,13 +147,57 @@ const char *new_region_load_caption(int32_t stage)
 
 viewscreen_new_regionst::viewscreen_new_regionst()
 {
+  // The content sets and mods to choose from; the base content is active.
+  if (command_line_generation()) scan_mods(game.main_interface.mods);
+  mod_lists.fill_available(game.main_interface.mods, true);
+  mod_lists.activate_base_content();
   read_world_gen_params(param_sets);
-  if (command_line_generation()) start_world_creation();
+  mod_lists.fill_inactive_mods();
+  if (command_line_generation()) {
+    settle_command_line_mods();
+    start_world_creation();
+  }
+}
+
+void viewscreen_new_regionst::settle_command_line_mods()
+{
+  // gen_modlist.txt names the active mods in load order; without it the
+  // base content is written there.
+  std::vector<std::string> lines;
+  {
+    std::ifstream in("gen_modlist.txt");
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty()) lines.push_back(line);
+    }
+  }
+  if (lines.empty()) {
+    std::ofstream out("gen_modlist.txt", std::ios::trunc);
+    for (const std::string &id : mod_lists.active.ids) out << id << '\n';
+  } else {
+    mod_lists.active.clear();
+    for (const std::string &id : lines) mod_lists.add_active_mods_by_id(id);
+  }
+  if (!mod_lists.active_requirements_met()) {
+    errorlog_write_string("World generation: a mod of gen_modlist.txt lacks a mod it requires or meets one it conflicts with");
+    return;
+  }
+  if (!mod_lists.active_mods_installed()) {
+    errorlog_write_string("World generation: a mod of gen_modlist.txt is not installed");
+    return;
+  }
+  mod_list_settled = true;
 }
 
 viewscreen_new_regionst::~viewscreen_new_regionst() = default;
 
 bool viewscreen_new_regionst::command_line_generation() const { return game.command_line.gen_id != -1; }
+
+bool viewscreen_new_regionst::offers_use_world_now() const
+{
+  const world_gen_statest &state = world.worldgen;
+  return year >= 2 && !state.history_ending && !state.end_history_requested;
+}
 
 int32_t *basic_choice_field(viewscreen_new_regionst &screen, int32_t line)
 {
@@ -143,16 +219,17 @@ void viewscreen_new_regionst::run_load_stage()
 {
   switch (load_stage) {
   case NEW_REGION_LOAD_INIT: {
+    // The active mods in their load order.
     content_set_list sets;
-    for (const mod_headerst &mod : game.main_interface.mods) {
-      if (!mod.is_base_content()) continue;
+    const creation_mod_listst &active = mod_lists.active;
+    for (size_t i = 0; i < active.size(); ++i) {
       content_setst set;
-      set.id = mod.id;
-      set.numeric_version = mod.numeric_version;
-      set.earliest_compatible_numeric_version = mod.earliest_compatible_numeric_version;
-      set.folder = mod.path;
-      set.name = mod.name;
-      set.displayed_version = mod.displayed_version;
+      set.id = active.ids[i];
+      set.numeric_version = active.numeric_versions[i];
+      set.earliest_compatible_numeric_version = active.earliest_compatible_versions[i];
+      set.folder = active.paths[i];
+      set.name = active.names[i];
+      set.displayed_version = active.displayed_versions[i];
       sets.push_back(std::move(set));
     }
     // Without content sets there is nothing to read: the generator works
@@ -162,29 +239,53 @@ void viewscreen_new_regionst::run_load_stage()
     } else {
       clear_loaded_definitions();
       set_active_content_sets(sets);
-      load_stage = NEW_REGION_LOAD_OBJECTS;
+      load_stage = NEW_REGION_LOAD_MUSIC;
     }
     ++load_steps_done;
     return;
   }
+  // The music player and the script state read nothing of the content sets
+  // yet; their stages only advance.
+  case NEW_REGION_LOAD_MUSIC:
+    load_stage = NEW_REGION_LOAD_SCRIPTS;
+    ++load_steps_done;
+    return;
+  case NEW_REGION_LOAD_SCRIPTS:
+    load_stage = NEW_REGION_LOAD_OBJECTS;
+    ++load_steps_done;
+    return;
   case NEW_REGION_LOAD_OBJECTS:
     if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
       load_objects_step();
       return;
     }
-    if (!finish_saved_world_definitions(raw_characterisationst())) {
-      errorlog_write_string("World creation stopped: the definitions did not load");
-      loading = false;
-      basic_mode = true;
-      mods_page = false;
-      return;
-    }
-    load_stage = NEW_REGION_LOAD_START;
+    load_stage = NEW_REGION_LOAD_SECOND_PASSES;
     ++load_steps_done;
     return;
-  default:
+  // The materials are made with the descriptors, and the graphics of the
+  // content sets are read when the program starts; these stages only advance.
+  case NEW_REGION_LOAD_MATERIALS:
+  case NEW_REGION_LOAD_GRAPHICS:
+    ++load_stage;
+    ++load_steps_done;
+    return;
+  case NEW_REGION_LOAD_START:
     start_generation();
     return;
+  default: {
+    size_t passes = 0, finalizers = 0;
+    const definition_stepst *pass = definition_second_passes(passes);
+    const definition_stepst *finalizer = definition_finalizers(finalizers);
+    const definition_stepst *step = nullptr;
+    if (load_stage >= NEW_REGION_LOAD_SECOND_PASSES && size_t(load_stage - NEW_REGION_LOAD_SECOND_PASSES) < passes)
+      step = &pass[load_stage - NEW_REGION_LOAD_SECOND_PASSES];
+    else if (load_stage >= NEW_REGION_LOAD_FINALIZERS && size_t(load_stage - NEW_REGION_LOAD_FINALIZERS) < finalizers)
+      step = &finalizer[load_stage - NEW_REGION_LOAD_FINALIZERS];
+    if (step && step->run) step->run();
+    ++load_stage;
+    ++load_steps_done;
+    return;
+  }
   }
 }
 
@@ -339,13 +440,40 @@ void viewscreen_new_regionst::feed_menu(ui_key_set &keys)
   const int32_t shift = has_non_base_mod() ? 0 : 9;
   if (left_click_in(mx, my, G - 5, R - 70 + shift, G - 3, R - 55 + shift)) {
     enabler.mouse_left_click = false;
+    // Mods that lack what they require, meet a conflict or are not installed
+    // stop the creation here.
+    if (!mod_lists.active_requirements_met() || !mod_lists.active_mods_installed()) return;
     start_world_creation();
+    return;
+  }
+  if (left_click_in(mx, my, G - 5, R - 53 + shift, G - 3, R - 37 + shift)) {
+    enabler.mouse_left_click = false;
+    if (mods_page) {
+      mods_page = false;
+    } else if (basic_mode) {
+      basic_mode = false;
+      detailed_mode = true;
+    } else if (detailed_mode) {
+      detailed_mode = false;
+      basic_mode = true;
+    }
+    gps.request_redraw(2);
+    return;
+  }
+  if (!shift && left_click_in(mx, my, G - 5, R - 35, G - 3, R - 28)) {
+    enabler.mouse_left_click = false;
+    mods_page = true;
+    gps.request_redraw(2);
     return;
   }
   if (left_click_in(mx, my, G - 5, R - 26, G - 3, R - 6)) {
     enabler.mouse_left_click = false;
     keys.clear();
     return_to_title_screen();
+    return;
+  }
+  if (mods_page) {
+    feed_mods_page(keys);
     return;
   }
   if (!basic_mode) return;
@@ -399,12 +527,21 @@ void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
     if (drag_map()) return;
   }
   if (paused) {
-    // "Continue generating" and "Back to main menu".
-    if (left_click_in(mx, my, 21, L + 2, 23, L + 24)) {
+    // "Use world now" when offered, "Continue generating" and "Back to main menu".
+    const int32_t shift = offers_use_world_now() ? 18 : 0;
+    if (shift && left_click_in(mx, my, 21, L + 2, 23, L + 18)) {
+      keys.clear();
       enabler.mouse_left_click = false;
       paused = false;
-    } else if (left_click_in(mx, my, 21, L + 26, 23, L + 46)) {
+      state.end_history_requested = true;
+    } else if (left_click_in(mx, my, 21, L + 2 + shift, 23, L + 24 + shift)) {
+      keys.clear();
       enabler.mouse_left_click = false;
+      paused = false;
+    } else if (left_click_in(mx, my, 21, L + 26 + shift, 23, L + 46 + shift)) {
+      keys.clear();
+      enabler.mouse_left_click = false;
+      paused = false;
       abort_world_generation();
     }
     return;
@@ -491,6 +628,10 @@ void viewscreen_new_regionst::render_menu()
                        basic_mode ? "Detailed mode" : "Basic options");
   if (!shift) draw_labelled_button(plain_button_frame(), G - 5, R - 35, R - 28, "Mods");
   draw_labelled_button(danger_button_frame(), G - 5, R - 26, R - 6, "Back to main menu");
+  if (mods_page) {
+    render_mods_page();
+    return;
+  }
   if (!basic_mode) return;
   for (int32_t line = 0; line < BASIC_CHOICE_COUNT; ++line) {
     const int32_t y = 4 + 5 * line;
@@ -525,6 +666,7 @@ void viewscreen_new_regionst::render_generation()
     view.center_y = state.cursor_y;
     view.shift_x = 20;
     view.early_generation = state.step <= 3;
+    view.mode = state.step == WORLD_GEN_STEP_DONE ? 1 : 2;
     view.x2 = gps.columns - 1;
     view.y2 = gps.rows - 1;
     draw_world_map_text(*world.world_data, view);
@@ -570,13 +712,31 @@ void viewscreen_new_regionst::render_generation()
   if (rejection_prompt) {
     render_rejection_panel();
   } else if (state.step < 10 && paused) {
-    draw_labelled_button(plain_button_frame(), 21, L + 2, L + 24, "Continue generating");
-    draw_labelled_button(danger_button_frame(), 21, L + 26, L + 46, "Back to main menu");
+    const int32_t shift = offers_use_world_now() ? 18 : 0;
+    if (shift) draw_labelled_button(primary_button_frame(), 21, L + 2, L + 18, "Use world now");
+    draw_labelled_button(plain_button_frame(), 21, L + 2 + shift, L + 24 + shift, "Continue generating");
+    draw_labelled_button(danger_button_frame(), 21, L + 26 + shift, L + 46 + shift, "Back to main menu");
   } else if (state.step <= 9) {
     draw_labelled_button(plain_button_frame(), 21, L + 69, L + 77, "Pause");
   } else {
     draw_labelled_button(primary_button_frame(), 21, L + 2, L + 13, "Play now");
     draw_labelled_button(plain_button_frame(), 21, L + 15, L + 54, "Keep world and return to main menu");
+  }
+  // Paused or finished: the square under the mouse, as the map draws it,
+  // and how to recentre.
+  if ((paused || state.step > 9) && world.world_data) {
+    if (R - L >= 120 && enabler.mouse_in_grid && gps.mouse_column >= 0 && gps.mouse_row >= 0) {
+      world_map_text_viewst view;
+      view.center_x = state.cursor_x;
+      view.center_y = state.cursor_y;
+      view.shift_x = 20;
+      view.x2 = gps.columns - 1;
+      view.y2 = gps.rows - 1;
+      const int32_t x = state.cursor_x + gps.mouse_column - world_map_text_column(view, state.cursor_x);
+      const int32_t y = state.cursor_y + gps.mouse_row - world_map_text_row(view, state.cursor_y);
+      draw_square_panel(*world.world_data, x, y, R);
+    }
+    draw_recentring_hint(L, R, gps.rows);
   }
 }
 
@@ -620,4 +780,244 @@ viewscreen_new_arenast *new_arena_screen()
   auto *screen = new viewscreen_new_arenast();
   add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
   return screen;
+}
+
+// ---- mods page ----------------------------------------------------------------
+
+namespace {
+
+// The geometry of the mods page: the two dividers, the entries a list shows
+// and each list's right end (two columns further left with a scroll bar).
+struct mods_page_layoutst {
+  int32_t L = 0, R = 0, G = 0, B = 0, J = 0, Q = 0, n = 0, A = 0, K = 0;
+
+  mods_page_layoutst(size_t available, size_t active)
+  {
+    content_columns(L, R);
+    G = gps.rows;
+    B = G - 11;
+    J = (L + 2 * R) / 3;
+    Q = (L + J) / 2;
+    n = std::max(1, (G - 14) / 3);
+    A = int32_t(available) > n ? Q - 4 : Q - 2;
+    K = int32_t(active) > n ? J - 4 : J - 2;
+  }
+};
+
+// A text cut to fit a room of w columns, ending in "..." when there is space.
+std::string fit_to_room(std::string text, int32_t w)
+{
+  if (int32_t(text.size()) >= w - 2 && w - 3 >= 0) {
+    text.resize(size_t(w - 3));
+    if (w - 3 > 3) text.replace(text.size() - 3, 3, "...");
+  }
+  return text;
+}
+
+void draw_icon(int32_t row, int32_t x1, char sign)
+{
+  draw_nineslice(plain_button_frame(), row, x1, row + 2, x1 + 2, 0);
+  put_text(row + 1, x1 + 1, std::string(1, sign), 7, true);
+}
+
+void clamp_scroll(int32_t &scroll, size_t count, int32_t n)
+{
+  scroll = std::max(0, std::min(scroll, int32_t(count) - n));
+}
+
+void swap_entries(creation_mod_listst &list, size_t a, size_t b)
+{
+  std::swap(list.ids[a], list.ids[b]);
+  std::swap(list.numeric_versions[a], list.numeric_versions[b]);
+  std::swap(list.earliest_compatible_versions[a], list.earliest_compatible_versions[b]);
+  std::swap(list.paths[a], list.paths[b]);
+  std::swap(list.names[a], list.names[b]);
+  std::swap(list.displayed_versions[a], list.displayed_versions[b]);
+  std::swap(list.records[a], list.records[b]);
+}
+
+}  // namespace
+
+void viewscreen_new_regionst::feed_mods_page(ui_key_set &keys)
+{
+  creation_mod_listst &available = mod_lists.inactive, &active = mod_lists.active;
+  const mods_page_layoutst g(available.size(), active.size());
+  const int32_t mx = enabler.mouse_in_grid ? gps.mouse_column : -1;
+  const int32_t my = enabler.mouse_in_grid ? gps.mouse_row : -1;
+  auto bar_of = [&](size_t count, int32_t scroll) {
+    scrollbarst bar;
+    bar.configure(scroll, 0, int32_t(count) - 1, g.n, 3, 3 * g.n);
+    return bar;
+  };
+  // Keys over a list that scrolls.
+  if (int32_t(available.size()) > g.n && mx >= g.L && mx <= g.Q - 1 && my >= 0 && my <= g.G - 11) {
+    scrollbarst bar = bar_of(available.size(), available_mods_scroll);
+    if (scrollbarst::feed(bar, keys, available_mods_scroll, available_mods_drag)) return;
+  }
+  if (int32_t(active.size()) > g.n && mx >= g.Q + 1 && mx <= g.R && my >= 0 && my <= g.G - 11) {
+    scrollbarst bar = bar_of(active.size(), active_mods_scroll);
+    if (scrollbarst::feed(bar, keys, active_mods_scroll, active_mods_drag)) return;
+  }
+  // Slider drags.
+  for (auto [drag, scroll, count] : {std::tuple{&available_mods_drag, &available_mods_scroll, available.size()},
+                                     std::tuple{&active_mods_drag, &active_mods_scroll, active.size()}}) {
+    if (!*drag) continue;
+    if (enabler.mouse_left_held) {
+      scrollbarst bar = bar_of(count, *scroll);
+      scrollbarst::drag_to(bar, my);
+      *scroll = bar.position;
+    } else {
+      *drag = false;
+    }
+    return;
+  }
+  if (!enabler.mouse_left_click) return;
+  // Scroll-bar clicks.
+  if (int32_t(available.size()) > g.n && mx >= g.A + 1 && mx <= g.A + 2 && my >= 2 && my <= 3 * g.n + 1) {
+    enabler.mouse_left_click = false;
+    scrollbarst bar = bar_of(available.size(), available_mods_scroll);
+    scrollbarst::click_at(bar, my, available_mods_scroll, available_mods_drag);
+    return;
+  }
+  if (int32_t(active.size()) > g.n && mx >= g.K + 1 && mx <= g.K + 2 && my >= 2 && my <= 3 * g.n + 1) {
+    enabler.mouse_left_click = false;
+    scrollbarst bar = bar_of(active.size(), active_mods_scroll);
+    scrollbarst::click_at(bar, my, active_mods_scroll, active_mods_drag);
+    return;
+  }
+  auto rebuild = [&] {
+    mod_lists.fill_inactive_mods();
+    const mods_page_layoutst after(mod_lists.inactive.size(), mod_lists.active.size());
+    clamp_scroll(available_mods_scroll, mod_lists.inactive.size(), after.n);
+    clamp_scroll(active_mods_scroll, mod_lists.active.size(), after.n);
+  };
+  // The available entries: the add icon.
+  for (int32_t k = 0; k < g.n && size_t(available_mods_scroll + k) < available.size(); ++k) {
+    const int32_t top = 2 + 3 * k;
+    if (my < top || my > top + 2) continue;
+    if (mx >= g.A - 4 && mx <= g.A - 2) {
+      enabler.mouse_left_click = false;
+      active.append_from(available, size_t(available_mods_scroll + k));
+      rebuild();
+      return;
+    }
+  }
+  // The active entries: remove, earlier, later.
+  for (int32_t k = 0; k < g.n && size_t(active_mods_scroll + k) < active.size(); ++k) {
+    const int32_t top = 2 + 3 * k;
+    const size_t i = size_t(active_mods_scroll + k);
+    if (my < top || my > top + 2) continue;
+    if (mx >= g.Q + 4 && mx <= g.Q + 6) {
+      enabler.mouse_left_click = false;
+      active.erase(i);
+      rebuild();
+      return;
+    }
+    if (i > 0 && mx >= g.K - 7 && mx <= g.K - 5) {
+      enabler.mouse_left_click = false;
+      swap_entries(active, i, i - 1);
+      return;
+    }
+    if (i + 1 < active.size() && mx >= g.K - 4 && mx <= g.K - 2) {
+      enabler.mouse_left_click = false;
+      swap_entries(active, i, i + 1);
+      return;
+    }
+  }
+}
+
+void viewscreen_new_regionst::render_mods_page()
+{
+  const creation_mod_listst &available = mod_lists.inactive, &active = mod_lists.active;
+  const mods_page_layoutst g(available.size(), active.size());
+  const int32_t mx = enabler.mouse_in_grid ? gps.mouse_column : -1;
+  const int32_t my = enabler.mouse_in_grid ? gps.mouse_row : -1;
+  draw_nineslice(window_frame(), 0, g.L, g.B, g.R, 0);
+  for (int32_t column : {g.Q, g.J})
+    for (int32_t row = 1; row < g.B; ++row) {
+      gps.set_cursor(row, column);
+      gps.set_color(7, 0, false);
+      gps.put_char(179, 1);
+    }
+  const mod_headerst *hovered = nullptr;
+  for (int32_t k = 0; k < g.n && size_t(available_mods_scroll + k) < available.size(); ++k) {
+    const size_t i = size_t(available_mods_scroll + k);
+    const int32_t top = 2 + 3 * k;
+    put_text(top + 1, g.L + 2, fit_to_room(available.names[i] + " " + available.displayed_versions[i], g.A - 4 - (g.L + 2)),
+             7, true);
+    if (available.records[i] && available.records[i]->installed()) put_text(top + 2, g.L + 2, "Installed", 2, true);
+    draw_icon(top, g.A - 4, '+');
+    if (mx >= g.L + 2 && mx <= g.A && my >= top && my <= top + 2) hovered = available.records[i];
+  }
+  for (int32_t k = 0; k < g.n && size_t(active_mods_scroll + k) < active.size(); ++k) {
+    const size_t i = size_t(active_mods_scroll + k);
+    const int32_t top = 2 + 3 * k;
+    const bool trouble = mod_lists.active_entry_in_trouble(i);
+    put_text(top + 1, g.Q + 8, fit_to_room(active.names[i] + " " + active.displayed_versions[i], g.K - 7 - (g.Q + 2)),
+             trouble ? 4 : 7, true);
+    if (mx >= g.Q + 2 && mx <= g.K && my >= top && my <= top + 2) hovered = active.records[i];
+    draw_icon(top, g.Q + 4, '-');
+    if (i > 0) draw_icon(top, g.K - 7, 24);
+    if (i + 1 < active.size()) draw_icon(top, g.K - 4, 25);
+  }
+  for (auto [count, scroll, column, drag] : {std::tuple{available.size(), available_mods_scroll, g.A + 1, available_mods_drag},
+                                             std::tuple{active.size(), active_mods_scroll, g.K + 1, active_mods_drag}}) {
+    if (int32_t(count) <= g.n) continue;
+    scrollbarst bar;
+    bar.configure(scroll, 0, int32_t(count) - 1, g.n, 3, 3 * g.n);
+    scrollbarst::render(bar, mx, my, column, drag, 0);
+  }
+  if (!hovered) return;
+  const int32_t X = g.J + 2;
+  if (desc_mod_id != hovered->id || desc_mod_version != hovered->numeric_version || desc_width != g.R - g.J - 1) {
+    owned_string_list wrapped;
+    word_wrap_text(wrapped, hovered->description, g.R - g.J - 4);
+    desc_lines.clear();
+    for (const std::string *line : wrapped) desc_lines.push_back(*line);
+    desc_mod_id = hovered->id;
+    desc_mod_version = hovered->numeric_version;
+    desc_width = g.R - g.J - 1;
+  }
+  put_text(2, X, hovered->name.empty() ? "Unnamed mod" : hovered->name, 7, true);
+  put_text(3, X, "Author: " + (hovered->author.empty() ? std::string("Unknown author") : hovered->author), 7, true);
+  put_text(4, X,
+           "Version: " + (hovered->displayed_version.empty() ? std::to_string(hovered->numeric_version)
+                                                              : hovered->displayed_version),
+           7, true);
+  int32_t h = 5;
+  if (hovered->numeric_version != hovered->earliest_compatible_numeric_version) {
+    put_text(5, X,
+             "Earliest compatible version: " +
+                 (hovered->earliest_compatible_displayed_version.empty()
+                      ? std::to_string(hovered->earliest_compatible_numeric_version)
+                      : hovered->earliest_compatible_displayed_version),
+             7, true);
+    h = 6;
+  }
+  int32_t row = h;
+  if (!desc_lines.empty()) {
+    put_text(h + 1, X, "Description:", 7, true);
+    row = h + 3;
+    for (const std::string &line : desc_lines) {
+      if (row > g.B - 12) break;
+      put_text(row++, X, line, 7, false);
+    }
+  }
+  if (!hovered->requirements.empty() || !hovered->conflicts.empty()) {
+    ++row;
+    for (const mod_requirementst &need : hovered->requirements) {
+      if (row > g.B - 12) break;
+      const std::string label = need.kind == MOD_REQUIRES_ID_BEFORE_ME  ? "Must be after "
+                                : need.kind == MOD_REQUIRES_ID_AFTER_ME ? "Must be before "
+                                                                         : "Requires ";
+      put_text(row, X, label, 7, true);
+      put_text(row++, X + int32_t(label.size()), need.id, 3, true);
+    }
+    for (const std::string &conflict : hovered->conflicts) {
+      if (row > g.B - 12) break;
+      put_text(row, X, "Conflicts with ", 7, true);
+      put_text(row++, X + 15, conflict, 3, true);
+    }
+  }
+  // The invitation to open the mod's folder waits for a way to open it.
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/stand_in_screen.h"
+#include "worldgen/creation_mod_lists.h"
 #include "ui/viewscreen.h"
 
 struct world_gen_param_setst;
@@ -42,6 +43,18 @@ public:
     int32_t basic_savagery = 2;
     int32_t basic_minerals = 4;
 
+    // The content sets and mods: available, active (load order) and inactive;
+    // settled once an unattended run's list is checked and installed.
+    creation_mod_listsst mod_lists;
+    bool mod_list_settled = false;
+    // The mods page: the two lists' first shown entries and slider drags, and
+    // the wrapped description of the mod under the mouse with its key.
+    int32_t available_mods_scroll = 0, active_mods_scroll = 0;
+    bool available_mods_drag = false, active_mods_drag = false;
+    std::vector<std::string> desc_lines;
+    std::string desc_mod_id;
+    int32_t desc_mod_version = -1, desc_width = -1;
+
     // Preparation.
     bool loading = false;
     int32_t load_stage = 0;
@@ -69,16 +82,24 @@ public:
     void abort_world_generation();
     // Writes the finished world's map picture and parameter text.
     void export_finished_world();
+    // Under the command line: the active mods from gen_modlist.txt (written
+    // with the base content when it names none), checked and settled.
+    void settle_command_line_mods();
     // Back to the title screen, this screen removed.
     void return_to_title_screen();
 
 private:
+    // The paused page offers to end the history now from its second year on,
+    // until the history ends or was asked to.
+    bool offers_use_world_now() const;
     bool command_line_generation() const;
     void feed_generation_view(ui_key_set &keys);
     // Moves the map cursor with a middle-button drag; true when it moved.
     bool drag_map();
     void feed_menu(ui_key_set &keys);
+    void feed_mods_page(ui_key_set &keys);
     void render_menu();
+    void render_mods_page();
     void render_loading();
     void render_generation();
     void render_rejection_panel();
@@ -90,8 +111,9 @@ public:
     void logic() override;
 };
 
-// The captions of the preparation stages.
-const char *new_region_load_caption(int32_t stage);
+// The caption of a preparation stage (the object files with the one being
+// read).
+std::string new_region_load_caption(int32_t stage);
 
 // Make the screen and add it on top of the stack.
 viewscreen_new_regionst *new_region_screen();

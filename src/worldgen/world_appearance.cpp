@@ -2,7 +2,14 @@
 
 #include "worldgen/world_appearance.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "render/screen.h"
+#include "world/calendar.h"
+#include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_seeds.h"
 #include "worldgen/world_geography.h"
@@ -33,6 +40,50 @@ bool snow_hidden_in(int32_t view_mode)
   return (view_mode >= 1 && view_mode <= 6) || view_mode == 18 || view_mode == 21 || view_mode == 22;
 }
 
+// A window of year ticks admits t: always from -1, else from start to end,
+// across the year's end when the start is the later.
+bool window_admits(int32_t start, int32_t end, int32_t t)
+{
+  if (start == -1) return true;
+  if (start <= end) return start <= t && t <= end;
+  return t >= start || t <= end;
+}
+
+// The region's tree of the class for the biome, drawn as its tree tile in the
+// colours of its growths in season (each square a little earlier or later
+// than its neighbours), or bare out of season; false when the region lists
+// none.
+bool draw_region_tree(const world_datast &data, int32_t x, int32_t y, int32_t biome, int32_t tree_class,
+                      const square_appearance_argsst &args, bool snow, int32_t evil, lookst &look, uint8_t &ch)
+{
+  const int32_t ri = data.square(x, y).region_index;
+  if (ri < 0 || size_t(ri) >= data.regions.size()) return false;
+  const int16_t plant = data.regions[size_t(ri)]->get_tree_for_biome(biome, tree_class);
+  const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+  if (plant < 0 || size_t(plant) >= plants.size() || !plants[size_t(plant)]) return false;
+  const plant_rawst &raw = *plants[size_t(plant)];
+  ch = raw.tree_tile;
+  uint64_t state = args.tile_x != -1 ? uint64_t(int64_t(args.tile_y) * 10000 + args.tile_x)
+                                     : uint64_t(int64_t(y) * 10000 + x);
+  const uint32_t d = uint32_t(splitmix64_draw(state));
+  const int32_t t = int32_t((d % 2000 + uint32_t(std::max(season_count, 0))) % 403200);
+  const plant_growth_printst *best = nullptr;
+  for (const plant_growthst *growth : raw.growths) {
+    if (!growth || !window_admits(growth->timing_start, growth->timing_end, t)) continue;
+    for (const plant_growth_printst *print : growth->prints)
+      if (print && print->priority > 0 && window_admits(print->timing_start, print->timing_end, t) &&
+          (!best || print->priority > best->priority))
+        best = print;
+  }
+  if (best) {
+    if (evil < 66 && !snow) look = {int8_t(best->color_f), int8_t(best->color_b & 0xff), int8_t(best->color_br)};
+  } else if (!raw.growths.empty()) {
+    ch = raw.dead_tree_tile;
+    if (!snow) look = {6, 0, 0};
+  }
+  return true;
+}
+
 }  // namespace
 
 square_appearancest get_square_terrain_appearance(const world_datast &data, int32_t x, int32_t y,
@@ -49,7 +100,7 @@ square_appearancest get_square_terrain_appearance(const world_datast &data, int3
   const world_regionst *region = nullptr;
   const int32_t ri = data.square(x, y).region_index;
   if (ri >= 0 && size_t(ri) < data.regions.size()) region = data.regions[size_t(ri)];
-  const bool evil_pic = false;  // the regions' evil pictures come with their populations
+  const bool evil_pic = false;  // the regions' evil pictures come with the good and evil regions
   (void)region;
 
   bool variant = false;
@@ -84,15 +135,24 @@ square_appearancest get_square_terrain_appearance(const world_datast &data, int3
     else if (very_good) look = {1, 0, 1};
     else if (good) look = {1, 0, 0};
     else look = {2, 0, 0};
-    if (marsh) ch = variant || args.parchment ? 34 : 252;
-    else ch = variant && !args.parchment ? 34 : 244;
+    if (marsh) {
+      ch = variant || args.parchment ? 34 : 252;
+    } else if (variant && !args.parchment) {
+      ch = 34;
+    } else {
+      const int32_t tree_class = is_evil ? 3 : good ? 2 : v[WORLD_SQUARE_SAVAGERY] >= 66 ? 4 : 0;
+      if (args.parchment || !draw_region_tree(data, x, y, m, tree_class, args, snow, evil, look, ch)) ch = 244;
+    }
   } else if (m >= 12 && m <= 17) {
     if (is_evil) look = evil_colours(very_evil, evil_pic);
     else if (very_good) look = {3, 0, 1};
     else if (good) look = {2, 0, 1};
     else look = {2, 0, 0};
     snow_recolour();
-    ch = m == 16 || m == 17 ? 226 : m == 14 ? 6 : 24;
+    int32_t tree_class = is_evil ? 3 : good ? 2 : v[WORLD_SQUARE_SAVAGERY] >= 66 ? 4 : 0;
+    if (variant) tree_class = tree_class == 0 ? 1 : 0;
+    if (args.parchment || !draw_region_tree(data, x, y, m, tree_class, args, snow, evil, look, ch))
+      ch = m == 16 || m == 17 ? 226 : m == 14 ? 6 : 24;
   } else if (m >= 18 && m <= 23) {
     if (is_evil) look = evil_colours(very_evil, evil_pic);
     else if (very_good) look = {3, 0, 1};

@@ -11,6 +11,7 @@
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_appearance.h"
+#include "worldgen/world_map_area.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
@@ -77,19 +78,16 @@ bool write_bmp_file(const std::string &path, int32_t width, int32_t height, cons
 std::vector<uint8_t> world_map_picture(const world_datast &data)
 {
   std::vector<uint8_t> rgb(size_t(data.width) * size_t(data.height) * 3, 0);
-  square_appearance_argsst args;
-  args.view_mode = 18;  // the export's mode: no snow
+  // The export's view of the map: no snow, no cursor, rivers, lakes, peaks
+  // and roads over the terrain.
   for (int32_t y = 0; y < data.height; ++y)
     for (int32_t x = 0; x < data.width; ++x) {
-      args.moisture = data.value(x, y, WORLD_SQUARE_VEGETATION);
-      const square_appearancest look = get_square_terrain_appearance(data, x, y, args);
+      const world_map_cellst look = world_map_square_cell(data, x, y, WORLD_MAP_VIEW_EXPORT, false, false, 0, -1, -1);
       uint8_t *p = &rgb[(size_t(y) * size_t(data.width) + size_t(x)) * 3];
       if (!look.drawn) continue;
       // A black sign is drawn bright, so that it shows on the black ground.
       const int32_t colour = look.foreground + 8 * (look.bright || look.foreground == 0 ? 1 : 0);
       world_map_palette_colour(colour, p);
-      // Rivers over the terrain, as the map lays them.
-      if (data.flag(x, y, WORLD_SQUARE_HAS_RIVER)) world_map_palette_colour(9, p);
     }
   return rgb;
 }

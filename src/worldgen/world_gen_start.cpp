@@ -102,6 +102,7 @@ void world_gen_statest::start_generation(world_gen_param_setst &params)
   history_value = 0;
   history_step_count = 0;
   history_finished = false;
+  history_ending = end_history_requested = false;
   sort_error_logged = false;
   step = 1;
   restart_count = 0;

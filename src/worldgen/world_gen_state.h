@@ -48,6 +48,9 @@ struct world_gen_statest {
   bool sort_error_logged = false;
   int32_t finish_civ = 0, finish_entity_1 = 0, finish_entity_2 = 0, finish_site = 0, finish_extra = 0;
   bool history_finished = false;
+  // The history reached its last year; the player asked it to end now ("Use
+  // world now"). Both are cleared when generation starts over.
+  bool history_ending = false, end_history_requested = false;
   int32_t cursor_x = 0, cursor_y = 0;
   std::vector<int16_t> mountain_x, mountain_y;  // river starts of the erosion passes
   int32_t erosion_pass_total = 0, erosion_pass = 0;

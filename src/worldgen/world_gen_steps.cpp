@@ -40,6 +40,7 @@ void reset_world_for_generation(world_datast &data, world_gen_statest &state)
   data.visit_generation = 1;
   data.visit_reset_pending = true;
   state.history_finished = false;
+  state.history_ending = state.end_history_requested = false;
   for (std::vector<int32_t> &list : state.history_lists) list.clear();
   state.history_counter = 0;
   state.history_value = 0;

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "render/screen.h"
-#include "worldgen/world_appearance.h"
+#include "platform/tick.h"
+#include "worldgen/world_map_area.h"
 #include "worldgen/world_data.h"
 
 int32_t world_map_text_column(const world_map_text_viewst &view, int32_t x)
@@ -26,17 +27,19 @@ void draw_world_map_text(const world_datast &data, const world_map_text_viewst &
   // The world square of grid cell (0, 0) of the window.
   const int32_t base_x = view.center_x - world_map_text_column(view, view.center_x);
   const int32_t base_y = view.center_y - world_map_text_row(view, view.center_y);
-  square_appearance_argsst args;
-  args.early_generation = view.early_generation;
+  const uint32_t tick = get_tick_count();
   for (int32_t row = y1; row <= y2; ++row) {
     const int32_t y = base_y + row;
     if (y < 0 || y >= data.height) continue;
     for (int32_t column = x1; column <= x2; ++column) {
       const int32_t x = base_x + column;
       if (x < 0 || x >= data.width) continue;
-      args.moisture = data.value(x, y, WORLD_SQUARE_VEGETATION);
+      const world_map_cellst look =
+          world_map_square_cell(data, x, y, view.mode, false, view.early_generation, tick, view.center_x, view.center_y);
+      if (!look.drawn) continue;
       gps.set_cursor(row, column);
-      draw_square_terrain(data, x, y, args);
+      gps.set_color(look.foreground, look.background, look.bright != 0);
+      gps.put_char(look.character, 1);
     }
   }
 }

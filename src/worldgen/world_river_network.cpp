@@ -3,11 +3,13 @@
 // water, with their flows, confluences, mouths, names and order.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <vector>
 
 #include "core/errorlog.h"
+#include "core/flagarray.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/geology_vocab.h"
@@ -40,6 +42,30 @@ constexpr int32_t LINK_DY[4] = {-1, 1, 0, 0};
 constexpr int32_t OPPOSITE_LINK[4] = {WORLD_SQUARE_RIVER_SOUTH, WORLD_SQUARE_RIVER_NORTH, WORLD_SQUARE_RIVER_EAST,
                                       WORLD_SQUARE_RIVER_WEST};
 constexpr int32_t REMOVAL_GENERATION_MAX = 120000;
+
+// The walk's choices for each set of link bits (bit 0 north, 1 south, 2 east,
+// 3 west, as the square flags hold them from the north link on): the sides
+// (0 north, 1 south, 2 west, 3 east) in the order north, south, east, west.
+struct side_choicest {
+  int8_t count;
+  int8_t side[4];
+};
+constexpr std::array<side_choicest, 16> make_side_choices()
+{
+  static_assert(WORLD_SQUARE_RIVER_SOUTH == WORLD_SQUARE_RIVER_NORTH + 1 &&
+                WORLD_SQUARE_RIVER_EAST == WORLD_SQUARE_RIVER_NORTH + 2 &&
+                WORLD_SQUARE_RIVER_WEST == WORLD_SQUARE_RIVER_NORTH + 3);
+  std::array<side_choicest, 16> table{};
+  constexpr int8_t SIDE_OF_BIT[4] = {0, 1, 3, 2};
+  for (int32_t m = 0; m < 16; ++m) {
+    side_choicest entry{0, {0, 0, 0, 0}};
+    for (int32_t b = 0; b < 4; ++b)
+      if (m & (1 << b)) entry.side[entry.count++] = SIDE_OF_BIT[b];
+    table[size_t(m)] = entry;
+  }
+  return table;
+}
+constexpr std::array<side_choicest, 16> SIDE_CHOICES = make_side_choices();
 
 
 void clear_links(world_squarest &sq)
@@ -221,6 +247,16 @@ void world_datast::begin_river_network()
 
   river_network = std::make_unique<river_network_buildst>(w, h);
   river_network->heads = possible_walk_starts(*this);
+  // The squares where a walk ends: the map edge, water and the squares beside
+  // water. The elevations stay as they are until the walks are over.
+  std::vector<uint8_t> &ends = river_network->walk_ends;
+  ends.assign(size_t(w) * size_t(h), 0);
+  for (int32_t x = 0; x < w; ++x)
+    for (int32_t y = 0; y < h; ++y) {
+      bool end = on_edge(x, y) || value(x, y, WORLD_SQUARE_ELEVATION) < 100;
+      for (int32_t k = 0; k < 4 && !end; ++k) end = value(x + LINK_DX[k], y + LINK_DY[k], WORLD_SQUARE_ELEVATION) < 100;
+      ends[size_t(x) * size_t(h) + size_t(y)] = end;
+    }
 }
 
 void world_datast::build_river_network()
@@ -276,26 +312,32 @@ bool world_datast::continue_river_network(int32_t slice_ms)
         failed = true;
         break;
       }
-      if (on_edge(x, y)) {
-        if (x == 0) exits.push_back({-1, int16_t(y)});
-        if (y == 0) exits.push_back({int16_t(x), -1});
-        if (x == w - 1) exits.push_back({int16_t(w), int16_t(y)});
-        if (y == h - 1) exits.push_back({int16_t(x), int16_t(h)});
+      // Only a square where the walk ends needs the edge and water tests.
+      if (work.walk_ends[size_t(x) * size_t(h) + size_t(y)]) {
+        if (on_edge(x, y)) {
+          if (x == 0) exits.push_back({-1, int16_t(y)});
+          if (y == 0) exits.push_back({int16_t(x), -1});
+          if (x == w - 1) exits.push_back({int16_t(w), int16_t(y)});
+          if (y == h - 1) exits.push_back({int16_t(x), int16_t(h)});
+          break;
+        }
+        if (value(x, y, WORLD_SQUARE_ELEVATION) < 100) {
+          ended_in_water = true;
+          break;
+        }
+        static constexpr int32_t SIDE_ORDER[4] = {2, 3, 0, 1};  // west, east, north, south
+        for (int32_t k : SIDE_ORDER)
+          if (value(x + LINK_DX[k], y + LINK_DY[k], WORLD_SQUARE_ELEVATION) < 100)
+            exits.push_back({int16_t(x + LINK_DX[k]), int16_t(y + LINK_DY[k])});
         break;
       }
-      if (value(x, y, WORLD_SQUARE_ELEVATION) < 100) {
-        ended_in_water = true;
-        break;
-      }
-      static constexpr int32_t SIDE_ORDER[4] = {2, 3, 0, 1};  // west, east, north, south
-      for (int32_t k : SIDE_ORDER)
-        if (value(x + LINK_DX[k], y + LINK_DY[k], WORLD_SQUARE_ELEVATION) < 100)
-          exits.push_back({int16_t(x + LINK_DX[k]), int16_t(y + LINK_DY[k])});
-      if (!exits.empty()) break;
-      static constexpr int32_t CHOICE_ORDER[4] = {0, 1, 3, 2};  // north, south, east, west
-      int32_t choices[4], n = 0;
-      for (int32_t k : CHOICE_ORDER)
-        if (flag(x, y, LINK_BITS[k])) choices[n++] = k;
+      // The linked sides in the order north, south, east, west: the link
+      // bits 5 to 8 read at once and turned into the list by a table.
+      const flagarrayst &links = squares[size_t(x)][size_t(y)].flags;
+      const uint32_t word = links.byte_count >= 2 ? uint32_t(links.bytes[0]) | uint32_t(links.bytes[1]) << 8 : 0;
+      const side_choicest &sides = SIDE_CHOICES[(word >> WORLD_SQUARE_RIVER_NORTH) & 15];
+      const int32_t n = sides.count;
+      const int8_t *choices = sides.side;
       if (n == 0) {
         failed = true;
         break;

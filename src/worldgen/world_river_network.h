@@ -33,6 +33,7 @@ struct river_network_buildst {
   std::vector<network_posst> heads, walk, exits;
   std::vector<int32_t> walk_place;  // each square's place on the walk, -1 off it
   std::vector<uint8_t> marked;      // the walks' trace marks, [x * height + y]
+  std::vector<uint8_t> walk_ends;   // 1 where a walk ends: edge, water or beside it
   river_ownersst owners;
   // Per kind of head (single-linked, then the others) the highest column
   // that may still hold a walk start: every column above it was searched in

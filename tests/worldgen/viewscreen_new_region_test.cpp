@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +30,11 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
+#include "worldgen/world_square_panel.h"
+#include "defs/loading/object_loader.h"
+#include "history/language.h"
+#include "persist/content_sets.h"
+#include "persist/mod_manager.h"
 
 namespace {
 
@@ -96,6 +102,18 @@ TEST(RejectionText, HeadingsIntervalsAndExplanations)
     if (rejection_family(code) >= 0) {
       EXPECT_FALSE(rejection_explanation(code, false, false).empty()) << code;
     }
+}
+
+// The map window of the generation page around the generator's cursor.
+world_map_text_viewst screen_map_view()
+{
+  world_map_text_viewst view;
+  view.center_x = world.worldgen.cursor_x;
+  view.center_y = world.worldgen.cursor_y;
+  view.shift_x = 20;
+  view.x2 = gps.columns - 1;
+  view.y2 = gps.rows - 1;
+  return view;
 }
 
 // Puts back the world generator, the command line and the grid.
@@ -205,12 +223,7 @@ TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
     frame(*screen);
     ASSERT_FALSE(screen->rejection_prompt);
     if (world.worldgen.step >= 2 && world.world_data) {
-      world_map_text_viewst view;
-      view.center_x = world.worldgen.cursor_x;
-      view.center_y = world.worldgen.cursor_y;
-      view.shift_x = 20;
-      view.x2 = gps.columns - 1;
-      view.y2 = gps.rows - 1;
+      const world_map_text_viewst view = screen_map_view();
       // The square at the centre lands right of the progress box.
       const int32_t column = world_map_text_column(view, 16), row = world_map_text_row(view, 8);
       if (seen_char(column, row) != 0 && seen_char(column, row) != ' ') map_drawn = true;
@@ -218,6 +231,25 @@ TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
   }
   ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
   EXPECT_TRUE(map_drawn);
+  // The finished world describes the square under the mouse and says how to
+  // recentre; off the world there is no panel.
+  {
+    const world_map_text_viewst view = screen_map_view();
+    enabler.mouse_in_grid = true;
+    gps.mouse_column = world_map_text_column(view, 8);
+    gps.mouse_row = world_map_text_row(view, 8);
+    screen->render(0);
+    EXPECT_TRUE(shows("Temperature: "));
+    EXPECT_TRUE(shows("Surroundings: "));
+    EXPECT_TRUE(shows("To recenter, press "));
+    const int32_t biome = world.world_data->get_biome_type(8, 8);
+    EXPECT_TRUE(shows(world_biome_name(biome)));
+    gps.mouse_column = world_map_text_column(view, -3);
+    screen->render(0);
+    EXPECT_FALSE(shows("Temperature: "));
+    EXPECT_TRUE(shows("To recenter, press "));
+    enabler.mouse_in_grid = false;
+  }
   // A finished world's map follows a middle-button drag, a square per 16
   // pixels, kept within the world.
   const bool saved_in_window = enabler.mouse_in_window;
@@ -267,6 +299,35 @@ TEST_F(NewRegionScreen, PauseStopsTheGenerator)
   EXPECT_FALSE(screen->paused);
 }
 
+TEST_F(NewRegionScreen, UseWorldNowIsOfferedFromTheSecondYearOnce)
+{
+  auto *screen = start_pocket_world();
+  frame(*screen);
+  ui_key_set pause{interface_key::SELECT};
+  screen->feed(pause);
+  ASSERT_TRUE(screen->paused);
+  screen->render(0);
+  EXPECT_FALSE(shows("Use world now")) << "not in the first year";
+  const int32_t saved_year = year;
+  year = 2;
+  screen->render(0);
+  EXPECT_TRUE(shows("Use world now"));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Continue generating", x, y));
+  EXPECT_GE(x, left_column() + 20) << "the other buttons move right";
+  click(left_column() + 4, 22);
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_FALSE(screen->paused);
+  EXPECT_TRUE(world.worldgen.end_history_requested);
+  ui_key_set pause_again{interface_key::SELECT};
+  screen->feed(pause_again);
+  ASSERT_TRUE(screen->paused);
+  screen->render(0);
+  EXPECT_FALSE(shows("Use world now")) << "asked once already";
+  year = saved_year;
+}
+
 TEST_F(NewRegionScreen, RejectionPanelExplainsAndAborts)
 {
   game.command_line.gen_id = 7;  // an unattended run: aborting ends it without a title
@@ -314,6 +375,10 @@ TEST_F(NewRegionScreen, CommandLineRunExportsTheWorld)
   game.command_line.world_param = "NO SUCH SET";
   auto *screen = new_region_screen();
   EXPECT_TRUE(screen->loading);
+  // No gen_modlist.txt: it is written with the active base content (none
+  // found here) and the empty list is settled.
+  EXPECT_TRUE(std::filesystem::exists("gen_modlist.txt"));
+  EXPECT_TRUE(screen->mod_list_settled);
   // Pocket-sized so that the test stays quick: the named set is looked up.
   screen->param_sets.front()->title = "POCKET";
   screen->param_sets.front()->dim_x = screen->param_sets.front()->dim_y = 17;
@@ -368,6 +433,157 @@ TEST_F(NewRegionScreen, CharacterMapWindow)
   EXPECT_NE(seen_char(70, 20), 0);
   EXPECT_NE(seen_char(86, 20), 0);
   EXPECT_EQ(seen_char(87, 20), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The preparation runs one stage per tick in the order 0, 2, 3, 1 (once per
+// object file), 4 to 32, each caption on the loading page, and counts one
+// step per stage whatever the object files.
+TEST_F(NewRegionScreen, PreparationRunsItsStagesOnePerTickInOrder)
+{
+  set_path_roots(DV_SOURCE_DIR, std::filesystem::current_path());
+  mod_headerst languages;
+  languages.id = "vanilla_languages";
+  languages.name = "Languages";
+  languages.flags = MOD_FLAG_BASE_CONTENT;
+  languages.path = std::filesystem::path("data/vanilla/vanilla_languages");
+  game.main_interface.mods = {languages};
+  auto *screen = new_region_screen();
+  screen->basic_world_size = 0;
+  screen->start_world_creation();
+  std::vector<int32_t> stages;
+  std::vector<std::string> captions;
+  for (int32_t call = 0; call < 200 && screen->loading; ++call) {
+    if (stages.empty() || stages.back() != screen->load_stage) {
+      stages.push_back(screen->load_stage);
+      captions.push_back(new_region_load_caption(screen->load_stage));
+    }
+    screen->logic();
+  }
+  ASSERT_FALSE(screen->loading);
+  std::vector<int32_t> expected = {0, 2, 3, 1};
+  for (int32_t stage = 4; stage <= 32; ++stage) expected.push_back(stage);
+  EXPECT_EQ(stages, expected);
+  EXPECT_EQ(screen->load_steps_done, 32);
+  EXPECT_EQ(captions[1], "Initializing music load...");
+  EXPECT_EQ(captions[4], "Processing languages...");
+  EXPECT_EQ(captions[14], "Finalizing languages...");
+  EXPECT_EQ(captions.back(), "Finalizing...");
+  EXPECT_FALSE(world.language.words.empty()) << "the languages were read and finalised";
+  EXPECT_EQ(world.worldgen.step, 1);
+  set_active_content_sets({});
+  clear_loaded_definitions();
+}
+
+}  // namespace
+
+namespace {
+
+// An unattended run loads the mods gen_modlist.txt names, in its order; one
+// whose requirement is missing leaves the list unsettled with a line.
+TEST_F(NewRegionScreen, CommandLineModsComeFromGenModlist)
+{
+  mod_headerst base;
+  base.id = "vanilla_text";
+  base.flags = MOD_FLAG_BASE_CONTENT;
+  mod_headerst extra;
+  extra.id = "extra";
+  extra.flags = MOD_FLAG_INSTALLED;
+  extra.requirements = {{"vanilla_text", MOD_REQUIRES_ID_BEFORE_ME}};
+  game.main_interface.mods = {base, extra};
+  viewscreen_new_regionst screen_a;  // no command line: the base content is active
+  EXPECT_EQ(screen_a.mod_lists.active.ids, std::vector<std::string>{"vanilla_text"});
+  EXPECT_EQ(screen_a.mod_lists.inactive.ids, std::vector<std::string>{"extra"});
+  EXPECT_FALSE(screen_a.mod_list_settled);
+
+  // The order of gen_modlist.txt is the load order; a blank line is skipped.
+  {
+    std::ofstream list("gen_modlist.txt");
+    list << "extra\n\nvanilla_text\n";
+  }
+  screen_a.settle_command_line_mods();
+  EXPECT_EQ(screen_a.mod_lists.active.ids, (std::vector<std::string>{"extra", "vanilla_text"}));
+  EXPECT_FALSE(screen_a.mod_list_settled) << "extra needs the text before it";
+  {
+    std::ofstream list("gen_modlist.txt", std::ios::trunc);
+    list << "vanilla_text\nextra\n";
+  }
+  screen_a.settle_command_line_mods();
+  EXPECT_EQ(screen_a.mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "extra"}));
+  EXPECT_TRUE(screen_a.mod_list_settled);
+}
+
+}  // namespace
+
+namespace {
+
+// The mods page: the "Mods" button opens it when a mod beside the base
+// content is known; the add, remove and move icons change the active list;
+// the mode button leaves it; conflicting active mods stop "Create world".
+TEST_F(NewRegionScreen, ModsPageAddsRemovesAndOrdersMods)
+{
+  mod_headerst base;
+  base.id = "vanilla_text";
+  base.name = "Text";
+  base.flags = MOD_FLAG_BASE_CONTENT;
+  mod_headerst rivers;
+  rivers.id = "rivers";
+  rivers.name = "More Rivers";
+  rivers.description = "Rivers everywhere.";
+  rivers.flags = MOD_FLAG_INSTALLED;
+  mod_headerst lakes = rivers;
+  lakes.id = "lakes";
+  lakes.name = "Deep Lakes";
+  lakes.conflicts = {"rivers"};
+  game.main_interface.mods = {base, rivers, lakes};
+  auto *screen = new_region_screen();
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  const int32_t G = gps.rows;
+  ui_key_set none;
+  click(R - 30, G - 4);  // "Mods"
+  screen->feed(none);
+  ASSERT_TRUE(screen->mods_page);
+  screen->render(0);
+  EXPECT_TRUE(shows("More Rivers"));
+  EXPECT_TRUE(shows("Deep Lakes"));
+
+  const int32_t J = (L + 2 * R) / 3, Q = (L + J) / 2;
+  const int32_t A = Q - 2, K = J - 2;  // the lists are short: no scroll bars
+  click(A - 3, 3);  // add the first available mod (More Rivers)
+  screen->feed(none);
+  EXPECT_EQ(screen->mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "rivers"}));
+  EXPECT_EQ(screen->mod_lists.inactive.ids, std::vector<std::string>{"lakes"});
+  click(A - 3, 3);  // and the next (Deep Lakes)
+  screen->feed(none);
+  ASSERT_EQ(screen->mod_lists.active.size(), 3u);
+  // Lakes conflicts with rivers: drawn in red, and "Create world" does nothing.
+  screen->render(0);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Deep Lakes", x, y));
+  int32_t x2 = 0, y2 = 0;
+  ASSERT_TRUE(find_seen("Text", x2, y2));
+  EXPECT_NE(std::memcmp(scoped_screen::cell(x, y).fg, scoped_screen::cell(x2, y2).fg, 3), 0)
+      << "a mod in trouble is drawn in another colour";
+  click(R - 68, G - 4);
+  screen->feed(none);
+  EXPECT_FALSE(screen->loading);
+  // Move lakes earlier, then remove it.
+  click(K - 6, 2 + 3 * 2 + 1);
+  screen->feed(none);
+  EXPECT_EQ(screen->mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "lakes", "rivers"}));
+  click(Q + 5, 2 + 3 * 1 + 1);
+  screen->feed(none);
+  EXPECT_EQ(screen->mod_lists.active.ids, (std::vector<std::string>{"vanilla_text", "rivers"}));
+  EXPECT_EQ(screen->mod_lists.inactive.ids, std::vector<std::string>{"lakes"});
+  // The mode button goes back to the basic page.
+  click(R - 45, G - 4);
+  screen->feed(none);
+  EXPECT_FALSE(screen->mods_page);
+  EXPECT_TRUE(screen->basic_mode);
 }
 
 }  // namespace

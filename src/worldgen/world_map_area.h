@@ -1,0 +1,59 @@
+#pragma once
+// The text-mode world map of an area: one screen cell per world square (or
+// per block of squares in the whole-world overview) showing, over the
+// terrain, the peaks and volcanoes, lakes, rivers sized by their flow, roads,
+// fog on the travel map and the blinking cursor, by the view mode of the
+// calling screen. The map picture export takes its cells from here too.
+
+#include <cstdint>
+#include <vector>
+
+struct world_datast;
+
+// The callers' view modes.
+enum world_map_view_mode : int32_t {
+  WORLD_MAP_VIEW_FINISHED = 1,       // the world creation screen, the world made
+  WORLD_MAP_VIEW_GENERATING = 2,     // the world creation screen while generating
+  WORLD_MAP_VIEW_ADVENTURE_SETUP = 3,
+  WORLD_MAP_VIEW_OVERVIEW = 4,       // the whole world, a cell per block of squares
+  WORLD_MAP_VIEW_EMBARK = 5,
+  WORLD_MAP_VIEW_TRAVEL = 7,
+  WORLD_MAP_VIEW_ADVENTURE_LOG = 8,
+  WORLD_MAP_VIEW_EXPORT = 18,
+  WORLD_MAP_VIEW_KEEPSTEAD = 23,
+  WORLD_MAP_VIEW_POLITICAL = 24,
+};
+
+// A travel path in world squares.
+struct world_map_pathst {
+  int32_t x[64] = {}, y[64] = {};
+  int32_t count = 0;
+};
+
+// The caller's overlays.
+struct world_map_draw_optionsst {
+  uint8_t flags = 0;  // 1 parchment style
+  const std::vector<world_map_pathst> *paths = nullptr;
+  int32_t current_path = -1;   // later paths are not drawn
+  int32_t current_point = 0;   // the current path is drawn up to here
+};
+
+// One drawn cell.
+struct world_map_cellst {
+  bool drawn = false;
+  uint8_t character = 0;
+  int8_t foreground = 7, background = 0, bright = 0;
+};
+
+// What the map shows for square (x, y) in the mode, before the cursor:
+// nothing for a square the mode hides or a pool. tick is the millisecond
+// count the blinking and fog follow; (focus_x, focus_y) the focus square.
+world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
+                                       bool early_generation, uint32_t tick, int32_t focus_x, int32_t focus_y);
+
+// Draws width x height cells from screen cell (x0, y0) around the focus
+// square (cx, cy) (its top-left square in modes 18 and 23). Cells over no
+// square are left as they were. options may be null.
+void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32_t x0, int32_t y0, int32_t width,
+                         int32_t height, bool no_cursor, int32_t mode, bool early_generation,
+                         const world_map_draw_optionsst *options);

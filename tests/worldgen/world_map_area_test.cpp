@@ -1,0 +1,208 @@
+// The text-mode map of an area: rivers by their flow and arms, lakes, peaks
+// and volcanoes over the terrain, the export's cells, and a view larger than
+// the world leaving the cells outside it alone.
+
+#include <gtest/gtest.h>
+
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
+#include "render/support/screen_fixture.h"
+#include "world/calendar.h"
+#include "world/world.h"
+#include "ui/support/grid_reading.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+#include "worldgen/world_map_area.h"
+
+namespace {
+
+// A 5 x 5 grassland with a river down the middle column.
+struct river_world {
+  world_datast data;
+  world_riverst *river = nullptr;
+
+  explicit river_world(int32_t flow)
+  {
+    data.allocate(5, 5);
+    for (int32_t x = 0; x < 5; ++x)
+      for (int32_t y = 0; y < 5; ++y) {
+        int16_t *v = data.square(x, y).values;
+        v[WORLD_SQUARE_ELEVATION] = 120;
+        v[WORLD_SQUARE_RAINFALL] = 40;
+        v[WORLD_SQUARE_VEGETATION] = 40;
+        v[WORLD_SQUARE_TEMPERATURE] = 20;
+        v[WORLD_SQUARE_EVILNESS] = 50;
+        v[WORLD_SQUARE_DRAINAGE] = 50;
+      }
+    river = new world_riverst();
+    for (int16_t y = 0; y < 5; ++y) {
+      river->path_x.push_back(2);
+      river->path_y.push_back(y);
+      river->flow.push_back(flow);
+      world_squarest &sq = data.square(2, y);
+      sq.flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+      if (y > 0) sq.flags.set_flag(WORLD_SQUARE_RIVER_NORTH);
+      if (y < 4) sq.flags.set_flag(WORLD_SQUARE_RIVER_SOUTH);
+    }
+    river->end_x = 2;
+    river->end_y = 5;
+    data.rivers.push_back(river);
+    data.rebuild_square_index(false);
+  }
+  world_map_cellst at(int32_t x, int32_t y, int32_t mode = WORLD_MAP_VIEW_FINISHED)
+  {
+    return world_map_square_cell(data, x, y, mode, false, false, 0, 0, 0);
+  }
+};
+
+TEST(WorldMapArea, RiversAreDrawnBySizeAndTheirArms)
+{
+  struct row {
+    int32_t flow;
+    uint8_t middle;  // the character of square (2, 2)
+    int8_t foreground, bright;
+  };
+  for (const row &r : {row{999, 0, 0, 0}, row{1000, 179, 3, 1}, row{5000, 179, 1, 1}, row{10000, 179, 1, 0},
+                       row{20000, 186, 1, 0}}) {
+    SCOPED_TRACE(r.flow);
+    river_world world(r.flow);
+    const world_map_cellst terrain = world.at(1, 2);
+    const world_map_cellst c = world.at(2, 2);
+    ASSERT_TRUE(c.drawn);
+    if (r.middle == 0) {
+      EXPECT_EQ(c.character, terrain.character) << "a small river shows its terrain";
+      continue;
+    }
+    EXPECT_EQ(c.character, r.middle);
+    EXPECT_EQ(c.foreground, r.foreground);
+    EXPECT_EQ(c.bright, r.bright);
+  }
+  // A branch to the north takes the northward arm away: only south is left.
+  river_world world(1000);
+  world.data.square(2, 1).flags.set_flag(WORLD_SQUARE_RIVER_BRANCH);
+  EXPECT_EQ(world.at(2, 2).character, 7);
+  // Evil water and the parchment style.
+  world.data.value(2, 3, WORLD_SQUARE_EVILNESS) = 99;
+  EXPECT_EQ(world.at(2, 3).foreground, 4);
+  const world_map_cellst parchment = world_map_square_cell(world.data, 2, 4, 6, true, false, 0, 0, 0);
+  EXPECT_EQ(parchment.foreground, 1);
+  EXPECT_EQ(parchment.background, 6);
+  // The overview and the early map draw no rivers.
+  EXPECT_NE(world.at(2, 4, WORLD_MAP_VIEW_OVERVIEW).character, 179);
+  EXPECT_NE(world_map_square_cell(world.data, 2, 4, 1, false, true, 0, 0, 0).character, 179);
+}
+
+TEST(WorldMapArea, LakesPeaksAndVolcanoes)
+{
+  river_world world(0);
+  world_squarest &lake = world.data.square(0, 0);
+  lake.flags.set_flag(WORLD_SQUARE_IS_LAKE);
+  EXPECT_EQ(world.at(0, 0).character, 126);
+  EXPECT_EQ(world.at(0, 0).foreground, 1);
+  lake.values[WORLD_SQUARE_EVILNESS] = 10;
+  EXPECT_EQ(world.at(0, 0).foreground, 3);
+
+  world.data.square(4, 4).flags.set_flag(WORLD_SQUARE_IS_PEAK);
+  world.data.value(4, 4, WORLD_SQUARE_ELEVATION) = 250;
+  world.data.value(4, 4, WORLD_SQUARE_SNOW_COVER) = 1;
+  EXPECT_EQ(world.at(4, 4).character, 94);
+  EXPECT_EQ(world.at(4, 4, 23).foreground, 3) << "snow on the highest peak";
+  EXPECT_EQ(world.at(4, 4, WORLD_MAP_VIEW_EXPORT).foreground, 7) << "the export shows no snow";
+  EXPECT_EQ(world.at(4, 4, WORLD_MAP_VIEW_EXPORT).bright, 0);
+  auto *volcano = new mountain_peakst();
+  volcano->x = volcano->y = 4;
+  volcano->flags.set_flag(0);
+  world.data.mountain_peaks.push_back(volcano);
+  EXPECT_EQ(world.at(4, 4, WORLD_MAP_VIEW_EXPORT).foreground, 4);
+  EXPECT_EQ(world.at(4, 4, WORLD_MAP_VIEW_EXPORT).bright, 1);
+}
+
+TEST(WorldMapArea, AViewLargerThanTheWorldLeavesTheCellsOutsideAlone)
+{
+  scoped_screen screen(20, 10);
+  gps.clear();
+  for (int32_t x = 0; x < 20; ++x)
+    for (int32_t y = 0; y < 10; ++y) {
+      gps.set_cursor(y, x);
+      gps.put_char('.', 1);
+    }
+  river_world world(5000);
+  // Modes 18 and 23 take the focus as the top-left square.
+  draw_world_map_area(world.data, 0, 0, 3, 2, 12, 8, true, WORLD_MAP_VIEW_EXPORT, false, nullptr);
+  EXPECT_EQ(seen_char(3 + 2, 2 + 2), 179);
+  EXPECT_NE(seen_char(3, 2), '.');
+  EXPECT_EQ(seen_char(3 + 5, 2), '.') << "past the world's east edge";
+  EXPECT_EQ(seen_char(3, 2 + 5), '.') << "past its south edge";
+  EXPECT_EQ(seen_char(2, 2), '.') << "left of the view";
+  // Other modes centre the view on the focus square.
+  draw_world_map_area(world.data, 2, 2, 10, 5, 3, 3, true, WORLD_MAP_VIEW_FINISHED, false, nullptr);
+  EXPECT_EQ(seen_char(11, 6), 179);
+}
+
+}  // namespace
+
+namespace {
+
+// A forest square shows its region's tree: the tree tile in the colours of a
+// growth in season, or the bare tile in brown once the growths are over.
+TEST(WorldMapArea, ForestsShowTheTreeOfTheirRegion)
+{
+  world_datast data;
+  data.allocate(1, 1);
+  int16_t *v = data.square(0, 0).values;
+  v[WORLD_SQUARE_ELEVATION] = 120;
+  v[WORLD_SQUARE_TEMPERATURE] = 30;
+  v[WORLD_SQUARE_EVILNESS] = 50;
+  v[WORLD_SQUARE_DRAINAGE] = 50;
+  int32_t biome = -1;
+  for (int16_t rain = 0; rain <= 100 && (biome < 12 || biome > 17); ++rain) {
+    v[WORLD_SQUARE_RAINFALL] = v[WORLD_SQUARE_VEGETATION] = rain;
+    biome = data.get_biome_type(0, 0);
+  }
+  ASSERT_GE(biome, 12);
+  ASSERT_LE(biome, 17);
+  auto *region = new world_regionst();
+  region->biome_count[biome] = 1;
+  data.regions.push_back(region);
+  data.square(0, 0).region_index = 0;
+  const uint8_t fallback = world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0).character;
+
+  std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+  const size_t saved = plants.size();
+  auto *tree = new plant_rawst();
+  tree->tree_tile = 5;
+  tree->dead_tree_tile = 198;
+  auto *growth = new plant_growthst();
+  growth->timing_start = 0;
+  growth->timing_end = 403199;
+  auto *print = new plant_growth_printst();
+  print->priority = 1;
+  print->color_f = 5;
+  print->color_br = 1;
+  growth->prints.push_back(print);
+  tree->growths.push_back(growth);
+  plants.push_back(tree);
+  region->tree_biome = {int16_t(biome)};
+  region->tree_a = {int16_t(plants.size() - 1)};
+  region->tree_b = region->tree_good = region->tree_evil = region->tree_savage = {-1};
+
+  world_map_cellst c = world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0);
+  EXPECT_EQ(c.character, 5);
+  EXPECT_EQ(c.foreground, 5);
+  EXPECT_EQ(c.bright, 1);
+  // In parchment the fall-back stays.
+  EXPECT_EQ(world_map_square_cell(data, 0, 0, 6, true, false, 0, 0, 0).character, fallback);
+  // Out of season: bare and brown.
+  growth->timing_start = growth->timing_end = 0;
+  print->timing_start = print->timing_end = 0;
+  const int32_t saved_season = season_count;
+  season_count = 200000;
+  c = world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0);
+  EXPECT_EQ(c.character, 198);
+  EXPECT_EQ(c.foreground, 6);
+  season_count = saved_season;
+  delete plants.back();
+  plants.resize(saved);
+}
+
+}  // namespace
