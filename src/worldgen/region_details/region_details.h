@@ -139,3 +139,32 @@ void generate_region_details(world_datast &data, region_detailsst &record, const
 // ocean shares); leaves the square's generator pushed for the later halves.
 void generate_region_details_surface(world_datast &data, region_detailsst &record,
                                      const region_details_paramsst &params);
+
+// The world square whose biome governs point (px, py), 0..16, of the record:
+// the point's keypad code stepped from the record's square and clamped into
+// the world. A point outside the grid is logged and gets the own square.
+void get_midmap_effective_coords(const world_datast &data, const region_detailsst &record, int16_t &out_x,
+                                 int16_t &out_y, int32_t px, int32_t py);
+
+// The local map's depth settings the loaded area keeps around the surface.
+struct loaded_area_depthst {
+  int32_t above = 0;  // levels kept above the surface
+  int32_t below = 0;  // levels kept below it
+};
+
+// Marks the record's tiles inside the loaded area x0..x1, y0..y1 (global
+// mid-level tiles) and widens the z range (-30000 unset) by the tiles in or
+// next to the area, the made tiles, and, for a needed record, the river
+// crossings and the underground layers. True while the record is needed: a
+// tile inside the area or made.
+bool mark_loaded_tiles(region_detailsst &record, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t &z_low,
+                       int32_t &z_high, const loaded_area_depthst &depth);
+
+// The loaded-area refresh: makes the details of the squares over the area
+// and one square around it, drops those of squares neither near the area nor
+// holding a tile inside it or made, and lists the dropped squares. With reset
+// nothing is dropped: every square with details is listed and every tile's
+// loaded and made bits are cleared.
+void refresh_loaded_region_details(world_datast &data, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
+                                   int32_t &z_low, int32_t &z_high, bool reset, const loaded_area_depthst &depth,
+                                   std::vector<int16_t> &out_x, std::vector<int16_t> &out_y);
