@@ -168,3 +168,10 @@ bool mark_loaded_tiles(region_detailsst &record, int32_t x0, int32_t x1, int32_t
 void refresh_loaded_region_details(world_datast &data, int32_t x0, int32_t x1, int32_t y0, int32_t y1,
                                    int32_t &z_low, int32_t &z_high, bool reset, const loaded_area_depthst &depth,
                                    std::vector<int16_t> &out_x, std::vector<int16_t> &out_y);
+
+// The world square whose biome governs mid-level tile (mid_x, mid_y) counted
+// from square (square_x, square_y); the mid coordinates may run one square
+// beyond 0..15 and are stepped into the neighbouring square (clamped at the
+// world's edges). Without cached details there the unstepped square.
+void get_biome_square_of_mid_tile(const world_datast &data, int16_t &out_x, int16_t &out_y, int32_t square_x,
+                                  int32_t square_y, int32_t mid_x, int32_t mid_y);

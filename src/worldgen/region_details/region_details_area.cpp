@@ -116,3 +116,26 @@ void refresh_loaded_region_details(world_datast &data, int32_t x0, int32_t x1, i
     delete_region_details(&data, record);
   }
 }
+
+void get_biome_square_of_mid_tile(const world_datast &data, int16_t &out_x, int16_t &out_y, int32_t square_x,
+                                  int32_t square_y, int32_t mid_x, int32_t mid_y)
+{
+  out_x = int16_t(square_x);
+  out_y = int16_t(square_y);
+  auto step = [](int32_t square, int32_t mid, int32_t count, int32_t &out_square, int32_t &out_mid) {
+    const int32_t global = square * 16 + mid;
+    if (global < 0) {
+      out_square = 0, out_mid = 0;
+    } else if (global >= count * 16) {
+      out_square = count - 1, out_mid = 15;
+    } else {
+      out_square = global / 16, out_mid = global % 16;
+    }
+  };
+  int32_t sx = 0, sy = 0, mx = 0, my = 0;
+  step(square_x, mid_x, data.width, sx, mx);
+  step(square_y, mid_y, data.height, sy, my);
+  const region_detailsst *details = find_region_details(data, sx, sy);
+  if (!details) return;
+  get_midmap_effective_coords(data, *details, out_x, out_y, mx, my);
+}
