@@ -135,6 +135,19 @@ region_details_paramsst gather_region_details_params(const world_datast &data, i
 // Surface, rivers and underground layers of a record whose pos_x and pos_y
 // are set, all under the square's own generator.
 void generate_region_details(world_datast &data, region_detailsst &record, const region_details_paramsst &params);
+// What the river stage leaves for the underground stage: the summit tile
+// (the first tile, y-major, with the highest elevation after the banks).
+struct region_rivers_resultst {
+  int16_t summit_x = 0, summit_y = 0;
+  bool reached_water = false;
+};
+// The river stage, under the square's generator: the crossings of the own
+// river and of the rivers ending in the square, the wide-river marks and the
+// banks shaped into the elevations.
+region_rivers_resultst generate_region_details_rivers(world_datast &data, region_detailsst &record);
+// The width of a river of the flow: 3 to 46.
+int32_t river_width_of_flow(int32_t flow);
+
 // The surface half alone (points, edges, seeds, river defaults, lava stone,
 // ocean shares); leaves the square's generator pushed for the later halves.
 void generate_region_details_surface(world_datast &data, region_detailsst &record,

@@ -173,7 +173,9 @@ TEST(RegionDetailsSurface, OceanAndPeakSquares)
   const region_detailsst *ocean = get_region_details(data, 1, 1, true, true);
   for (int32_t x = 0; x <= 16; ++x)
     for (int32_t y = 0; y <= 16; ++y)
-      if (x != 8 || y != 8) EXPECT_LE(ocean->elevation[x][y], 99) << x << ' ' << y;
+      if (x != 8 || y != 8) {
+        EXPECT_LE(ocean->elevation[x][y], 99) << x << ' ' << y;
+      }
   EXPECT_EQ(ocean->elevation[8][8], 50);
   int32_t share_sum = 0;
   for (int16_t share : ocean->ocean_share) share_sum += share;
