@@ -17,6 +17,7 @@
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 
@@ -224,7 +225,5 @@ region_detailsst *find_region_details_at(const worldst &world, int16_t x, int16_
 {
   if (!world.world_data) return nullptr;
   const int32_t sx = (x / 48 + world.region_x) / 16, sy = (y / 48 + world.region_y) / 16;
-  for (region_detailsst *details : world.world_data->region_details)
-    if (details->pos_x == sx && details->pos_y == sy) return details;
-  return nullptr;
+  return find_region_details(*world.world_data, sx, sy);
 }

@@ -127,6 +127,7 @@ void world_datast::free_contents()
   for (std::vector<chunk_index_entryst *> &column : chunk_index) clear_owned_pointer_list(column);
   chunk_index.clear();
   clear_owned_pointer_list(region_details);
+  region_details_map.clear();
   river_network.reset();
   free_generated_records();
   squares.clear();

@@ -9,7 +9,9 @@
 // the regions and the square index, the river traces and the lakes.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/flagarray.h"
@@ -169,6 +171,15 @@ struct world_datast {
   std::vector<landmassst *> landmasses;            // owned; position = landmass index
   std::vector<world_geo_biomest *> geo_biomes;     // owned; position = geology index
   std::vector<region_detailsst *> region_details;  // owned, squares refined so far
+  // Lookup hint from the square (x, y) to its index in region_details: filled
+  // lazily, emptied whenever a record is deleted; not saved.
+  std::map<std::pair<int16_t, int16_t>, int32_t> region_details_map;
+  // The loaded region's position, saved with the region details: square x and
+  // y, mid-level x and y.
+  int32_t loaded_region_x = 0, loaded_region_y = 0, loaded_region_mid_x = 0, loaded_region_mid_y = 0;
+  // The adventurer's free box in local tiles (x min, y min, x max, y max):
+  // while the adventurer stays inside, the loaded region keeps its place.
+  int16_t adventure_free_box[4] = {};
   std::vector<world_sitest *> sites;               // owned, sorted by id
   std::vector<resource_allotment_datast *> resource_allotments;  // owned, sorted by id
   std::vector<world_underground_regionst *> underground_regions;  // owned; sorted by id, which is the position

@@ -10,6 +10,7 @@
 
 #include "core/flagarray.h"
 #include "history/name.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_features.h"
 
 class compressed_filest;
@@ -162,12 +163,4 @@ struct world_geo_biomest {
   void build_layers();
   world_geo_biomest(const world_geo_biomest &) = delete;
   world_geo_biomest &operator=(const world_geo_biomest &) = delete;
-};
-
-struct region_detailsst {
-  int16_t pos_x = -1, pos_y = -1;  // the world square
-  int32_t lava_stone = -1;         // inorganic index of cooled magma
-  // The absolute surface elevation of each of the square's 16 x 16 embark
-  // tiles, [x][y], with one row and column to spare.
-  int16_t elevation[17][17] = {};
 };
