@@ -77,8 +77,9 @@ dv_area(input PRIVATE core platform)
 # render: core; defs for graphics definitions and text tiles; ui for its warning
 # modal and interface frame; keepstead for the side menu's columns; units,
 # history and world for the graphics set a unit is drawn with and the materials
-# of recoloured tiles.
-dv_area(render PRIVATE core platform defs ui keepstead units history world)
+# of recoloured tiles; adventure for the menu that narrows the map view, objects
+# for the buildings and items the map view draws.
+dv_area(render PRIVATE core platform defs ui keepstead units history world adventure objects)
 # ui: render and input; world and keepstead for the announcements it shows and
 # the screens its buttons open; audio for the sounds of its widgets; units,
 # their souls and the items, the incidents and occupations of history and the

@@ -36,6 +36,27 @@ struct map_viewportst {
   // the recoloured tile lookup.
   std::vector<std::unique_ptr<recoloured_tile_entryst>> recoloured_ram_tiles;
 
+  // Refreshes the view from the screen object, the settings, the scroll
+  // position and the local map for this frame, and raises the depth
+  // generation. Does nothing while the screen has no first layer buffer.
+  void prepare();
+  // Whether the map tile shows in the view this frame. sight (adventure mode
+  // only): 1 the adventurer sees the tile now, 2 it lies where lights are
+  // seen; bounded: a tile off the map is not in view; not_hidden: a hidden
+  // tile is not in view. A tile below the view level needs a depth entry of
+  // this frame that sees down to it.
+  bool tile_in_view(int16_t x, int16_t y, int16_t z, int32_t sight, bool bounded,
+                    bool not_hidden) const;
+  // Whether any tile of the inclusive box shows in the view this frame.
+  bool box_in_view(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t z_low,
+                   int16_t z_high) const;
+  // The map window's spans in tiles along x and y (0 for a bad rotation).
+  int32_t span_x() const;
+  int32_t span_y() const;
+  // The depth entry of view offset (c, r) less the generation; -1 outside the
+  // buffer or older than this frame.
+  int32_t levels_seen_below(int32_t c, int32_t r) const;
+
   map_viewportst() = default;
   map_viewportst(const map_viewportst &) = delete;
   map_viewportst &operator=(const map_viewportst &) = delete;

@@ -345,6 +345,8 @@ struct unitst {
     int32_t move_cooldown = 0;  // ticks until the unit may move again
     // The step under way: bit 0 north, 1 south, 2 east, 3 west, 4 up, 5 down.
     uint8_t step_direction = 0;
+    // Steps run on in one heading; with a heading it lets a jump reach further.
+    int32_t momentum = 0;
     int32_t vehicle_item_id = -1;  // with flags3 bit 19 or 20
     int8_t body_dependent_cache = -1;  // the action code's answer; 2 depends on the body
     // Path upkeep: ticks before the next search, and the next wait after a
@@ -882,6 +884,9 @@ struct unitst {
     int32_t roll_move_delay();
     // Speed along x, y and z, from what carries the unit or its own step.
     void get_velocity(int32_t &x, int32_t &y, int32_t &z);
+    // Whether the unit may jump to the tile: the ring two steps away when
+    // standing, further along its heading when running fast (units/unit_jump.cpp).
+    bool can_jump_to(int16_t x, int16_t y, int16_t z);
 
     // ---- the unit's side of jobs (units/unit_job.cpp) ---------------------
     // Makes the job the unit's: it leaves the postings and gets the unit as

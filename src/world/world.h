@@ -301,6 +301,8 @@ struct worldst {
   std::vector<map_block_columnst *> column_index;
   int32_t block_count_x = 0, block_count_y = 0, block_count_z = 0;
   int32_t map_size_x = 0, map_size_y = 0, map_size_z = 0;  // in tiles
+  // How the map axes lie on the screen (0-3); every map set up for play uses 1.
+  uint8_t map_rotation = 1;
   // The map's corner in the world: x and y in world-wide mid-level (embark)
   // tiles of 48 local tiles each, z in levels.
   int32_t region_x = 0, region_y = 0, region_z = 0;
