@@ -8,6 +8,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_improvement.h"
