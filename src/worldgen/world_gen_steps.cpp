@@ -173,8 +173,8 @@ bool run_lake_column(world_datast &data, world_gen_statest &state)
   return false;
 }
 
-// Step 6: climate and regions in two calls, then geology work in slices of
-// 40 ms; false while work remains.
+// Step 6: climate and regions in two calls, the geology biomes in a third,
+// then the veins in slices of 40 ms; false while work remains.
 int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params,
                                bool &done)
 {
@@ -200,6 +200,11 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     set_lake_surfaces(data);
     set_ocean_depths(data, params);
     state.climate_stage = 2;
+    return WORLD_GEN_CONTINUE;
+  }
+  if (state.climate_stage == 2) {
+    make_geology_biomes(data);
+    state.climate_stage = 3;
     return WORLD_GEN_CONTINUE;
   }
   if (state.feature_done < state.feature_total) {

@@ -73,55 +73,6 @@ world_geo_biomest *new_geo_biome(world_datast &data, int32_t x, int32_t y)
   return biome;
 }
 
-void make_geology_biomes(world_datast &data)
-{
-  const int32_t w = data.width, h = data.height;
-  for (int32_t x = 0; x < w; ++x)
-    for (int32_t y = 0; y < h; ++y) data.square(x, y).geo_biome_index = -1;
-  std::vector<geo_growthst> growth;
-  int16_t a = geology_speed(), b = geology_speed(), c = geology_speed(), d = geology_speed();
-  const int32_t seeds = w * h / 100;
-  for (int32_t left = seeds; left > 0;) {
-    int32_t x = 0, y = 0;
-    do {
-      x = int32_t(random_below(uint32_t(w)));
-      y = int32_t(random_below(uint32_t(h)));
-    } while (data.square(x, y).geo_biome_index != -1);
-    new_geo_biome(data, x, y);
-    growth.push_back({int16_t(x), int16_t(y), a, b, c, d});
-    --left;
-    if (left % 50 == 0) {
-      a = geology_speed();
-      b = geology_speed();
-      c = geology_speed();
-      d = geology_speed();
-    }
-  }
-  grow_geology(data, growth);
-
-  std::vector<uint8_t> seeded(data.regions.size() + 1, 0);
-  for (bool placed = true; placed;) {
-    placed = false;
-    std::fill(seeded.begin(), seeded.end(), 0);
-    for (int32_t x = 0; x < w; ++x)
-      for (int32_t y = 0; y < h; ++y) {
-        if (data.square(x, y).geo_biome_index != -1) continue;
-        const int32_t region = data.square(x, y).region_index;
-        const size_t slot = region >= 0 && size_t(region) < data.regions.size() ? size_t(region) : data.regions.size();
-        if (seeded[slot]) continue;
-        seeded[slot] = 1;
-        new_geo_biome(data, x, y);
-        const int16_t s1 = geology_speed(), s2 = geology_speed(), s3 = geology_speed(), s4 = geology_speed();
-        growth.push_back({int16_t(x), int16_t(y), s1, s2, s3, s4});
-        placed = true;
-      }
-    grow_geology(data, growth);
-  }
-
-  for (inorganic_rawst *inorganic : world.raws.inorganics.inorganics)
-    if (inorganic) inorganic->layer_pick_counts[0] = inorganic->layer_pick_counts[1] = 0;
-  for (world_geo_biomest *biome : data.geo_biomes) biome->build_layers();
-}
 
 // One inorganic placed as the pass's inclusions among the candidates.
 struct vein_candidatest {
@@ -242,10 +193,60 @@ void world_geo_biomest::build_layers()
   bottom->bottom = int16_t(z - (geology_draw(429496730) + 2));
 }
 
+void make_geology_biomes(world_datast &data)
+{
+  const int32_t w = data.width, h = data.height;
+  for (int32_t x = 0; x < w; ++x)
+    for (int32_t y = 0; y < h; ++y) data.square(x, y).geo_biome_index = -1;
+  std::vector<geo_growthst> growth;
+  int16_t a = geology_speed(), b = geology_speed(), c = geology_speed(), d = geology_speed();
+  const int32_t seeds = w * h / 100;
+  for (int32_t left = seeds; left > 0;) {
+    int32_t x = 0, y = 0;
+    do {
+      x = int32_t(random_below(uint32_t(w)));
+      y = int32_t(random_below(uint32_t(h)));
+    } while (data.square(x, y).geo_biome_index != -1);
+    new_geo_biome(data, x, y);
+    growth.push_back({int16_t(x), int16_t(y), a, b, c, d});
+    --left;
+    if (left % 50 == 0) {
+      a = geology_speed();
+      b = geology_speed();
+      c = geology_speed();
+      d = geology_speed();
+    }
+  }
+  grow_geology(data, growth);
+
+  std::vector<uint8_t> seeded(data.regions.size() + 1, 0);
+  for (bool placed = true; placed;) {
+    placed = false;
+    std::fill(seeded.begin(), seeded.end(), 0);
+    for (int32_t x = 0; x < w; ++x)
+      for (int32_t y = 0; y < h; ++y) {
+        if (data.square(x, y).geo_biome_index != -1) continue;
+        const int32_t region = data.square(x, y).region_index;
+        const size_t slot = region >= 0 && size_t(region) < data.regions.size() ? size_t(region) : data.regions.size();
+        if (seeded[slot]) continue;
+        seeded[slot] = 1;
+        new_geo_biome(data, x, y);
+        const int16_t s1 = geology_speed(), s2 = geology_speed(), s3 = geology_speed(), s4 = geology_speed();
+        growth.push_back({int16_t(x), int16_t(y), s1, s2, s3, s4});
+        placed = true;
+      }
+    grow_geology(data, growth);
+  }
+
+  for (inorganic_rawst *inorganic : world.raws.inorganics.inorganics)
+    if (inorganic) inorganic->layer_pick_counts[0] = inorganic->layer_pick_counts[1] = 0;
+  for (world_geo_biomest *biome : data.geo_biomes) biome->build_layers();
+}
+
 void generate_geology_unit(world_datast &data, world_gen_statest &state)
 {
   const int32_t unit = state.feature_done++;
-  if (unit == 0) make_geology_biomes(data);
+  if (unit == 0 && data.geo_biomes.empty()) make_geology_biomes(data);
   const int32_t count = int32_t(world.raws.inorganics.inorganics.size());
   place_vein_pass(data, unit, count, world.world_gen_params.mineral_scarcity);
 }
