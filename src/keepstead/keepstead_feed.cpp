@@ -83,7 +83,12 @@ void keepstead_feed(viewscreen_stoutlingmodest &screen, ui_key_set &keys)
         return;
     }
     if (game.game_menu.open) {
-        if (pressed(keys, interface_key::LEAVESCREEN) && game.game_menu.leave()) game.game_menu.open = false;
+        int32_t left = 0, right = 0, column = -1, row = -1;
+        get_content_column_range(left, right);
+        gps.get_mouse_pos(column, row);
+        const bool used = game.game_menu.feed(keys, column, row, left, right);
+        // Leaving the game for the title ends the keepstead screen.
+        if (used && (game.game_menu.play_ended || game.return_to_title_requested)) screen.state = VIEWSCREEN_REMOVE;
         keys.clear();
         return;
     }

@@ -117,6 +117,13 @@ viewscreen_stoutlingmodest::viewscreen_stoutlingmodest(bool quiet)
     game.main_interface.help_popup.topic = 0;
 }
 
+viewscreen_stoutlingmodest *push_keepstead_screen(bool quiet)
+{
+    auto *screen = new viewscreen_stoutlingmodest(quiet);
+    add_viewscreen(screen, VIEWSCREEN_AT_BOTTOM, nullptr);
+    return screen;
+}
+
 void viewscreen_stoutlingmodest::feed(ui_key_set &keys)
 {
     keepstead_feed(*this, keys);

@@ -26,6 +26,10 @@ public:
     uint8_t single_step_pending = 0;
 };
 
+// Makes the keepstead main screen (quiet for a loaded keepstead) and adds it
+// at the bottom of the screen stack.
+viewscreen_stoutlingmodest *push_keepstead_screen(bool quiet);
+
 // The start-of-game message of a new keepstead (markup text), with the beast
 // word chosen from the races of the large predators around.
 std::string keepstead_start_text(const std::vector<int16_t> &predator_races);

@@ -87,13 +87,6 @@ void add_old_graphics_content_sets(raw_characterisationst &raw)
     }
 }
 
-viewscreenst *place_keepstead_screen()
-{
-    auto *screen = new viewscreen_stoutlingmodest(true);
-    add_viewscreen(screen, VIEWSCREEN_AT_BOTTOM, nullptr);
-    return screen;
-}
-
 viewscreen_loadgamest::viewscreen_loadgamest() : raw(std::make_unique<raw_characterisationst>())
 {
     // No game is in play until the hand-over.
@@ -223,7 +216,7 @@ void viewscreen_loadgamest::run_stage()
             add_viewscreen(new viewscreen_dungeonmodest(), VIEWSCREEN_AT_BOTTOM, nullptr);
             gamelog_write("** Loading Adventurer **");
         } else if (keepstead_type(gametype)) {
-            place_keepstead_screen();
+            push_keepstead_screen(true);
             gamelog_write("** Loading Keepstead **");
         } else {
             const std::string message = "Could not load the save " + folder + ": game type " +

@@ -66,8 +66,6 @@ void add_old_graphics_content_sets(raw_characterisationst &raw);
 // whose label comes from the definition loader, and for 51).
 const char *load_stage_label(int32_t stage);
 
-// Makes the keepstead main screen and adds it at the bottom of the stack.
-viewscreenst *place_keepstead_screen();
 
 class viewscreen_adopt_regionst : public stand_in_screenst {
 public:

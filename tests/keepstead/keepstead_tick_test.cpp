@@ -23,6 +23,7 @@
 #include "persist/save/save_stage.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "ui/interface.h"
 #include "ui/scrollbar.h"
 #include "ui/support/grid_reading.h"
 
@@ -491,4 +492,24 @@ TEST_F(keepstead_frame, AStillMouseRebuildsTheHoverDescriptionAtMostTwiceASecond
     game.main_interface.main_mode = MAIN_MODE_NONE;
     enabler.mouse_in_window = false;
     world.map_size_x = world.map_size_y = world.map_size_z = 0;
+}
+
+TEST_F(keepstead_frame, APushedKeepsteadScreenStandsAtTheBottomAndSteps)
+{
+    viewscreenst *saved_bottom = gview.view.child;
+    gview.view.child = nullptr;
+    viewscreen_stoutlingmodest *screen = push_keepstead_screen(true);
+    EXPECT_EQ(gview.view.child, screen);
+    screen->logic();
+    EXPECT_EQ(season_count, 1) << "an unheld keepstead steps once a frame";
+    ui_key_set keys{interface_key::D_PAUSE};
+    screen->feed(keys);
+    screen->logic();
+    EXPECT_EQ(season_count, 1);
+    while (gview.view.child) {
+        viewscreenst *top = get_top_screen();
+        unlink_viewscreen(top);
+        delete top;
+    }
+    gview.view.child = saved_bottom;
 }

@@ -2,11 +2,14 @@
 // stage per frame, the new-folder name and leaving the menu.
 #include <gtest/gtest.h>
 
+#include "core/enabler.h"
 #include "core/init.h"
 #include "core/support/services_fixtures.h"
 #include "core/version.h"
 #include "keepstead/game.h"
+#include "input/interface_key_ids.h"
 #include "persist/save/game_menu.h"
+#include "render/support/screen_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -84,4 +87,53 @@ TEST_F(game_menu, LeavingClosesOnlyAMenuWithAWayBack)
     menu.item_ids = {0, 2, 9};
     EXPECT_TRUE(menu.leave());
     EXPECT_FALSE(menu.open);
+}
+
+TEST_F(game_menu, ClicksOnItemsPromptsAndEntriesByTheirCells)
+{
+    scoped_screen grid(80, 40);
+    enabler.mouse_in_window = true;
+    menu.item_ids = {GAME_MENU_ITEM_RETURN_TO_GAME, GAME_MENU_ITEM_SAVE_AND_CONTINUE, GAME_MENU_ITEM_QUIT};
+    // Three items: the popup is 15 rows from row 20 - 7; the items start 4 below.
+    EXPECT_EQ(menu.item_row(0, 40), 17);
+    EXPECT_EQ(menu.item_row(1, 40), 20);
+    menu.text_lines = {"The keepstead has fallen."};
+    EXPECT_EQ(menu.item_row(0, 40), 12 + 5 + 1) << "17 rows from 20 - 8, five and the line below";
+    menu.text_lines.clear();
+
+    ui_key_set keys;
+    enabler.mouse_left_click = true;
+    EXPECT_FALSE(menu.feed(keys, 40, 21, 0, 79)) << "the second item, save and continue";
+    EXPECT_TRUE(menu.save_name_entry_open);
+    EXPECT_FALSE(enabler.mouse_left_click) << "the click is used";
+    enabler.mouse_left_click = true;
+    menu.feed(keys, 39 + 25, 21, 0, 79);
+    EXPECT_FALSE(menu.save_name_entry_open) << "Cancel closes the entry";
+
+    enabler.mouse_left_click = true;
+    menu.feed(keys, 39, 23, 0, 79);
+    EXPECT_EQ(menu.prompt_item, GAME_MENU_ITEM_QUIT);
+    enabler.mouse_left_click = true;
+    menu.feed(keys, 39 + 22, 22, 0, 79);
+    EXPECT_EQ(menu.prompt_item, -1) << "Cancel closes the prompt";
+    EXPECT_TRUE(menu.open);
+    enabler.mouse_in_window = false;
+}
+
+TEST_F(game_menu, ARightClickClosesOnlyAMenuWithAWayBackToTheGame)
+{
+    scoped_screen grid(80, 40);
+    enabler.mouse_in_window = true;
+    enabler.mouse_right_click = true;
+    menu.item_ids = {GAME_MENU_ITEM_SAVE_AND_TITLE, GAME_MENU_ITEM_QUIT};
+    ui_key_set keys;
+    EXPECT_FALSE(menu.feed(keys, 0, 0, 0, 79));
+    EXPECT_TRUE(menu.open) << "an end-of-game menu stays";
+    EXPECT_FALSE(enabler.mouse_right_click);
+
+    menu.item_ids.push_back(GAME_MENU_ITEM_CONTINUE);
+    keys = {interface_key::LEAVESCREEN};
+    EXPECT_TRUE(menu.feed(keys, 0, 0, 0, 79));
+    EXPECT_FALSE(menu.open);
+    enabler.mouse_in_window = false;
 }

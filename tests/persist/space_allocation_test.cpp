@@ -202,3 +202,17 @@ TEST_F(space_allocation, MapEventListsAreMadeByTheirConstructors)
     EXPECT_EQ(world.local_populations[0]->count, POPULATION_UNLIMITED);
     EXPECT_EQ(world.glowing_barriers.size(), 1u);
 }
+
+TEST_F(space_allocation, ItemsAcrossSeveralReadChunksKeepTheirOrderAndKinds)
+{
+    std::vector<int32_t> items{9000};
+    for (int32_t i = 0; i < 9000; ++i) {
+        items.push_back(i * 2);
+        items.push_back(i % 3);
+    }
+    ASSERT_TRUE(read(section({{8, items}})));
+    ASSERT_EQ(world.items.all_items.size(), 9000u);
+    EXPECT_EQ(world.items.all_items[8999]->id, 17998);
+    EXPECT_EQ(world.items.all_items[8999]->get_type(), 8999 % 3);
+    EXPECT_EQ(world.items_saved_values.size(), 9000u);
+}

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ namespace {
 // No list of a save holds more records than this; a larger count is damage,
 // refused before anything is allocated for it.
 constexpr int32_t MAX_GROUP_COUNT = 50000000;
+// Words read at once, and the most room reserved ahead of the data.
+constexpr int64_t WORD_CHUNK = 16384;
+constexpr size_t MAX_RESERVE = 1u << 20;
+
+uint32_t byteswap32(uint32_t v)
+{
+    return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+}
 
 // Inserts a record into its id-sorted list. Ids in a file normally ascend, so
 // the common case is an append, found without searching (a search looks at
@@ -102,17 +111,29 @@ struct group_readerst {
         return true;
     }
 
+    // n int32 words appended to `out`, read a chunk at a time: one read per
+    // chunk instead of one per word, and memory that never runs ahead of
+    // the data a damaged count claims.
+    bool words(std::vector<int32_t> &out, int64_t n)
+    {
+        while (n > 0) {
+            const int32_t part = int32_t(std::min<int64_t>(n, WORD_CHUNK));
+            const size_t at = out.size();
+            out.resize(at + size_t(part));
+            if (!file.read_data(out.data() + at, part * int32_t(sizeof(int32_t)))) return false;
+            if constexpr (std::endian::native == std::endian::big)
+                for (size_t i = at; i < out.size(); ++i) out[i] = int32_t(byteswap32(uint32_t(out[i])));
+            n -= part;
+        }
+        return true;
+    }
+
     bool ids(std::vector<int32_t> &out, const char *what)
     {
         out.clear();
         int32_t n = 0;
         if (!count(n, what)) return false;
-        for (int32_t i = 0; i < n; ++i) {
-            int32_t id = -1;
-            if (!file.read_int32(id)) return false;
-            out.push_back(id);
-        }
-        return true;
+        return words(out, n);
     }
 };
 
@@ -155,21 +176,28 @@ bool read_items(group_readerst &in, worldst &w)
     if (!in.count(n, "item")) return false;
     w.items_saved.clear();
     w.items_saved_values.clear();
-    w.items.all_items.reserve(w.items.all_items.size() + size_t(n));
-    w.items_saved.reserve(size_t(n));
-    w.items_saved_values.reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t id = -1, type = -1;
-        if (!in.file.read_int32(id) || !in.file.read_int32(type)) return false;
-        // Any other type would make a stand-in whose body reads out of step.
-        if (type < 0 || type >= ITEM_TYPE_COUNT)
-            return in.file.fail_damaged("item kind " + std::to_string(type) + " unknown");
-        itemst *item = new_item_of_type(int16_t(type), true);
-        item->id = id;
-        // A repeated id stays out of the id list; its body is still read.
-        insert_by_id(item, w.items.all_items);
-        w.items_saved.push_back(item);
-        w.items_saved_values.push_back(-1);
+    const size_t room = std::min(size_t(n), MAX_RESERVE);
+    w.items.all_items.reserve(w.items.all_items.size() + room);
+    w.items_saved.reserve(room);
+    w.items_saved_values.reserve(room);
+    std::vector<int32_t> pairs;  // id, kind
+    for (int64_t done = 0; done < n;) {
+        const int64_t part = std::min<int64_t>(n - done, WORD_CHUNK / 2);
+        pairs.clear();
+        if (!in.words(pairs, 2 * part)) return false;
+        for (int64_t i = 0; i < part; ++i) {
+            const int32_t id = pairs[size_t(2 * i)], type = pairs[size_t(2 * i + 1)];
+            // Any other type would make a stand-in whose body reads out of step.
+            if (type < 0 || type >= ITEM_TYPE_COUNT)
+                return in.file.fail_damaged("item kind " + std::to_string(type) + " unknown");
+            itemst *item = new_item_of_type(int16_t(type), true);
+            item->id = id;
+            // A repeated id stays out of the id list; its body is still read.
+            insert_by_id(item, w.items.all_items);
+            w.items_saved.push_back(item);
+            w.items_saved_values.push_back(-1);
+        }
+        done += part;
     }
 
     std::vector<int32_t> ids;

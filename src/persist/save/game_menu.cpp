@@ -5,14 +5,22 @@
 #include <exception>
 #include <filesystem>
 
+#include "audio/sound_events.h"
+#include "core/enabler.h"
 #include "core/errorlog.h"
+#include "core/game_mode.h"
 #include "core/paths.h"
 #include "core/warning_window.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save/save_screen.h"
+#include "persist/save_screens.h"
 #include "persist/save_folders.h"
 #include "persist/save_headers.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
 #include "render/screen.h"
+#include "screens/viewscreen_title.h"
+#include "ui/text_entry.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -112,8 +120,8 @@ void game_menust::logic()
     }
     if (save_progress.stage < SAVE_STAGE_DONE) return;
     try {
-        sync_save_folder(save_name, true);
-        clear_working_folder("save/current");
+        // The working copy goes only once the save folder holds it.
+        if (sync_save_folder(save_name, true)) clear_working_folder("save/current");
     } catch (const std::exception &error) {
         // The copy into the save folder failed: the folder keeps its old
         // contents, the player is told and play goes on.
@@ -147,4 +155,150 @@ bool game_menust::leave()
     if (!has_way_back) return false;
     close_menu(*this);
     return true;
+}
+
+int32_t game_menust::item_row(int32_t index, int32_t grid_rows) const
+{
+    const int32_t n = int32_t(item_ids.size()), lines = int32_t(text_lines.size());
+    const int32_t height = lines == 0 ? 3 * n + 6 : 3 * n + lines + 7;
+    const int32_t top = grid_rows / 2 - height / 2;
+    return top + (lines == 0 ? 4 : 5 + lines) + 3 * index;
+}
+
+bool game_menust::feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int32_t right)
+{
+    if (saving) return false;
+    const int32_t cx = (left + right) / 2, H = gps.rows;
+    auto click = [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
+        if (!enabler.mouse_in_window || !enabler.mouse_left_click) return false;
+        if (x < x1 || x > x2 || y < y1 || y > y2) return false;
+        enabler.mouse_left_click = false;
+        return true;
+    };
+    const bool select = keys.count(interface_key::SELECT) || keys.count(interface_key::SEC_SELECT);
+
+    if (overwrite_prompt_open) {
+        if (click(cx - 29, cx - 22, H / 2 + 2, H / 2 + 4)) {
+            overwrite_prompt_open = false;
+            save_name_entry_open = false;
+            start_save_and_continue();
+        } else if (click(cx + 20, cx + 29, H / 2 + 2, H / 2 + 4)) {
+            overwrite_prompt_open = false;
+            gps.request_redraw(2);
+        }
+        return false;
+    }
+    if (timeline_entry_open || save_name_entry_open) {
+        const bool timeline = timeline_entry_open;
+        std::string &name = timeline ? timeline_name : save_name;
+        if (select && !name.empty()) {
+            keys.clear();
+            if (timeline) {
+                timeline_entry_open = false;
+                start_folder_action(GAME_MENU_ITEM_NEW_TIMELINE, -1);
+                return true;
+            }
+            submit_save_name();
+            if (saving) save_name_entry_open = false;
+            return false;
+        }
+        if (click(cx + 20, cx + 29, H / 2 + 1, H / 2 + 3)) {
+            timeline_entry_open = save_name_entry_open = false;
+            gps.request_redraw(2);
+            return false;
+        }
+        const uint32_t flags = TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_DIGITS | TEXT_ENTRY_ANY |
+                               (timeline ? 0u : uint32_t(TEXT_ENTRY_NO_PATH_CHARS));
+        edit_text_field_typed(name, 40, flags, keys);
+        return false;
+    }
+    if (prompt_item != -1) {
+        const int32_t item = prompt_item;
+        const int32_t yes_last = item == GAME_MENU_ITEM_QUIT ? cx - 22 : (item == 6 || item == 8) ? cx - 20 : cx - 19;
+        if (click(cx + 20, cx + 29, H / 2 + 2, H / 2 + 4)) {
+            prompt_item = -1;
+            gps.request_redraw(2);
+            return false;
+        }
+        if (!click(cx - 29, yes_last, H / 2 + 2, H / 2 + 4)) return false;
+        prompt_item = -1;
+        if (item == GAME_MENU_ITEM_QUIT) {
+            // Back to the title without saving; the cleaner empties the world.
+            world.announcements_allowed = 0;
+            viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
+            return_to_title(VIEWSCREEN_AT_BOTTOM);
+            gamemode = GAMEMODE_NONE;
+            gametype = GAMETYPE_NONE;
+            gamemode_cansave = 0;
+            play_ended = true;
+            close_menu(*this);
+            return true;
+        }
+        // Retiring or abandoning the keepstead, finishing the game or
+        // retiring the adventurer reopens the menu on its end texts.
+        const int32_t next_mode = item == GAME_MENU_ITEM_FINISH ? 10 : item == GAME_MENU_ITEM_RETIRE_ADVENTURER ? 9 : 1;
+        close_menu(*this);
+        open = true;
+        mode = next_mode;
+        return false;
+    }
+
+    for (size_t i = 0; i < item_ids.size(); ++i) {
+        const int32_t row = item_row(int32_t(i), H);
+        if (!click(cx - 22, cx + 22, row, row + 2)) continue;
+        const int32_t id = item_ids[i];
+        const int32_t argument = i < item_arguments.size() ? item_arguments[i] : -1;
+        switch (id) {
+        case GAME_MENU_ITEM_SAVE_AND_TITLE:
+        case GAME_MENU_ITEM_SAVE_WORLD_AND_TITLE: {
+            const bool world_only = id == GAME_MENU_ITEM_SAVE_WORLD_AND_TITLE;
+            const int32_t next = mode == 6 ? (world_only ? GAME_MENU_SAVE_WORLD_FOLDER_ADVENTURE : GAME_MENU_SAVE_FOLDER_ADVENTURE)
+                                           : (world_only ? GAME_MENU_SAVE_WORLD_FOLDER : GAME_MENU_SAVE_FOLDER);
+            close_menu(*this);
+            open = true;
+            mode = next;
+            return true;
+        }
+        case GAME_MENU_ITEM_SETTINGS:
+            game.main_interface.settings.open_window(gamemode == GAMEMODE_ADVENTURE ? SETTINGS_CONTEXT_ADVENTURE
+                                                                                  : SETTINGS_CONTEXT_KEEPSTEAD);
+            return false;
+        case GAME_MENU_ITEM_SAVE_AND_CONTINUE:
+            save_name_entry_open = true;
+            save_name.clear();
+            gps.request_redraw(2);
+            return false;
+        case 4:
+        case 5:
+        case 6:
+        case GAME_MENU_ITEM_FINISH:
+        case GAME_MENU_ITEM_RETIRE_ADVENTURER:
+        case GAME_MENU_ITEM_QUIT:
+            prompt_item = id;
+            gps.request_redraw(2);
+            return false;
+        case GAME_MENU_ITEM_TIMELINE_FOLDER:
+        case GAME_MENU_ITEM_NEW_FOLDER:
+            start_folder_action(id, argument);
+            return false;
+        case GAME_MENU_ITEM_NEW_TIMELINE:
+            timeline_entry_open = true;
+            timeline_name.clear();
+            gps.request_redraw(2);
+            return false;
+        case GAME_MENU_ITEM_RETURN_TO_TITLE:
+            game.return_to_title_requested = true;
+            return true;
+        default:
+            close_menu(*this);
+            return true;
+        }
+    }
+
+    const bool leave_input = (enabler.mouse_in_window && enabler.mouse_right_click) || keys.count(interface_key::LEAVESCREEN);
+    if (!leave_input) return false;
+    dispatchSoundEvent(SOUND_EVENT_TEXT_ENTRY_DONE);
+    enabler.mouse_right_click = false;
+    keys.clear();
+    return leave();
 }

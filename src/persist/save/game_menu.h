@@ -11,6 +11,7 @@
 
 #include "core/compressed_file.h"
 #include "persist/save/save_stage.h"
+#include "ui/abstract_interface.h"
 
 // Menu modes this part acts on.
 enum : int32_t {
@@ -23,9 +24,17 @@ enum : int32_t {
 // Item ids of the menu that this part reads.
 enum : int32_t {
     GAME_MENU_ITEM_RETURN_TO_GAME = 0,
+    GAME_MENU_ITEM_SAVE_AND_TITLE = 1,
+    GAME_MENU_ITEM_SAVE_AND_CONTINUE = 2,
+    GAME_MENU_ITEM_SETTINGS = 3,
+    GAME_MENU_ITEM_FINISH = 7,
+    GAME_MENU_ITEM_RETIRE_ADVENTURER = 8,
+    GAME_MENU_ITEM_QUIT = 9,
+    GAME_MENU_ITEM_SAVE_WORLD_AND_TITLE = 10,
     GAME_MENU_ITEM_TIMELINE_FOLDER = 11,
     GAME_MENU_ITEM_NEW_TIMELINE = 12,
     GAME_MENU_ITEM_NEW_FOLDER = 13,
+    GAME_MENU_ITEM_RETURN_TO_TITLE = 14,
     GAME_MENU_ITEM_CONTINUE = 15,
 };
 
@@ -45,6 +54,10 @@ struct game_menust {
     int32_t save_delay = 0;
     std::vector<std::string> timeline_folders;
     bool play_ended = false;
+    // The message lines above the items (they move the items down), and the
+    // item (4 to 9) whose confirmation prompt is open, -1 none.
+    std::vector<std::string> text_lines;
+    int32_t prompt_item = -1;
     compressed_filest save_writer;
     save_stage_recordst save_progress;
 
@@ -64,6 +77,13 @@ struct game_menust {
     // A right click or leave key over the menu: closes it only when it has a
     // way back to the game ("Return to game" or "Continue").
     bool leave();
+    // The keys and the mouse (cell x, y) for the menu centred between the
+    // columns left and right: the open prompt or text entry first, else the
+    // item under a click, else the leave input. True when the menu used the
+    // input in a way that ends the frame's handling. Nothing while saving.
+    bool feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int32_t right);
+    // The first grid row of the item at index i of the list.
+    int32_t item_row(int32_t index, int32_t grid_rows) const;
 };
 
 // "current", "autosave 1" to "autosave 3", "." and "..".
