@@ -60,8 +60,9 @@ struct path_statest {
     point_bufferst &points();
 };
 
-// Adds an entry; a full list drops it without notice. Equal keys are not
-// swapped, so the earlier entry stays nearer the root.
+// Adds an entry; a full list drops it without notice. Among equal keys the
+// smaller second key (the estimate) comes first; entries equal in both are
+// not swapped, so the earlier one stays nearer the root.
 void open_list_push(open_listst &list, int16_t x, int16_t y, int16_t z, int32_t key,
                     int32_t second_key);
 // Removes the entry at the index (the root for the search): the last entry
