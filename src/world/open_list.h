@@ -46,11 +46,11 @@ struct path_statest {
 
     std::unique_ptr<point_bufferst> point_storage;
     // Standability of tiles as the running unit search asked it, by tile
-    // index: valid where the stamp equals `stand_search`, which every unit
-    // search advances (derived scratch, never saved).
-    std::vector<uint32_t> stand_stamp;
-    std::vector<uint8_t> stand_value;
-    uint32_t stand_search = 0;
+    // index: the search's stamp (`stand_search`, advanced by every unit
+    // search) times 2, plus 1 when the tile was standable; other stamps are
+    // from earlier searches (derived scratch, never saved).
+    std::vector<uint16_t> stand_marks;
+    uint16_t stand_search = 0;
     // The number the next new walk group receives; only grows between full
     // relabellings (derived, never saved).
     int32_t next_walk_group = 1;
