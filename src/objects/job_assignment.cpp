@@ -13,6 +13,7 @@
 #include "objects/job_skill.h"
 #include "units/unit.h"
 #include "world/environment.h"
+#include "world/flood_search.h"
 #include "world/block_square_events.h"
 #include "world/map_block.h"
 #include "world/passability.h"
@@ -31,6 +32,8 @@ constexpr uint32_t GOT_JOB_THIS_PASS = 1u << 12;
 constexpr uint32_t WORKER_EXCLUDED_FLAGS3 = 1u << 25;
 constexpr int16_t PROFESSION_CHILD = 103;
 constexpr int32_t TOP_PRIORITY_BONUS = 20000000;
+// A plain walker, until the patient's own movement word is built.
+constexpr uint32_t CARE_FLOOD_MOVER = 0x101000;
 
 struct applicationst {
   int32_t score = 0;
@@ -291,6 +294,9 @@ void handle_job_applications(worldst &world)
         continue;
       }
       const map_posst r = pos_of(*target);
+      // Recovering ranks the rescuers by their steps from the patient; the
+      // other care types read the stamps of the latest short flood.
+      if (t == 164) flood_search(world, r, 15, CARE_FLOOD_MOVER, 0);
       const int32_t group_term = t == 164 ? 10000000 : (t == 176 || t == 177) ? 300000 : 5000000;
       for (workerst &w : workers) {
         unitst &u = *w.unit;

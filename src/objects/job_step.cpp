@@ -24,7 +24,11 @@ constexpr int16_t JOB_TYPE_LINK_TRIGGER = 146;
 
 std::array<job_step_fn, JOB_TYPE_COUNT> &step_table()
 {
-  static std::array<job_step_fn, JOB_TYPE_COUNT> table{};
+  static std::array<job_step_fn, JOB_TYPE_COUNT> table = [] {
+    std::array<job_step_fn, JOB_TYPE_COUNT> t{};
+    for (int16_t type = 5; type <= 10; ++type) t[(size_t)type] = dig_site_check_step;
+    return t;
+  }();
   return table;
 }
 
@@ -82,5 +86,10 @@ void do_job_step(unitst &unit, unit_situationst *situation)
       step(unit, situation);
       return;
     }
+  run_general_job_step(unit, situation);
+}
+
+void run_general_job_step(unitst &unit, unit_situationst *situation)
+{
   if (unit.current_job && general_road) general_road(unit, situation);
 }

@@ -37,3 +37,12 @@ bool job_awaits_arrival(unitst &unit, jobst *&job, buildingst *&holder);
 
 // One step of the unit's current job; nothing for a unit without one.
 void do_job_step(unitst &unit, unit_situationst *situation);
+// The general road, for steps that end on it after their own checks;
+// nothing while the unit holds no job or no road is registered.
+void run_general_job_step(unitst &unit, unit_situationst *situation);
+
+// The digging jobs' check that the tile still suits the designation (a
+// wall to dig, room for the stair or channel), before the general road.
+// Built in: the driver runs it for types 5 to 10.
+void dig_site_check_step(unitst &unit, unit_situationst *situation);
+inline constexpr int32_t JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE = 95;

@@ -6,6 +6,18 @@
 #include "world/map_block.h"
 #include "world/world.h"
 
+namespace {
+
+// Among equal keys the entry nearer its target (the smaller estimate) comes
+// first: on open ground many routes cost the same, and going on with the
+// most advanced one keeps the search from widening across all of them.
+bool before(const open_list_entryst &a, const open_list_entryst &b)
+{
+    return a.key < b.key || (a.key == b.key && a.second_key < b.second_key);
+}
+
+} // namespace
+
 open_listst &path_statest::open_list()
 {
     if (!heap)
@@ -27,7 +39,7 @@ void open_list_push(open_listst &list, int16_t x, int16_t y, int16_t z, int32_t 
         return;
     int32_t i = list.count++;
     list.entries[i] = {key, second_key, x, y, z};
-    while (i > 0 && list.entries[i].key < list.entries[i / 2].key) {
+    while (i > 0 && before(list.entries[i], list.entries[i / 2])) {
         std::swap(list.entries[i], list.entries[i / 2]);
         i /= 2;
     }
@@ -47,9 +59,9 @@ void open_list_pop(open_listst &list, int32_t index)
         const int32_t last = i == 0 ? 1 : 2 * i + 1;
         int32_t smallest = -1;
         for (int32_t c = first; c <= last && c < list.count; ++c)
-            if (smallest < 0 || list.entries[c].key < list.entries[smallest].key)
+            if (smallest < 0 || before(list.entries[c], list.entries[smallest]))
                 smallest = c;
-        if (smallest < 0 || !(list.entries[smallest].key < list.entries[i].key))
+        if (smallest < 0 || !before(list.entries[smallest], list.entries[i]))
             break;
         std::swap(list.entries[i], list.entries[smallest]);
         i = smallest;

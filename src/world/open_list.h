@@ -46,11 +46,11 @@ struct path_statest {
 
     std::unique_ptr<point_bufferst> point_storage;
     // Standability of tiles as the running unit search asked it, by tile
-    // index: valid where the stamp equals `stand_search`, which every unit
-    // search advances (derived scratch, never saved).
-    std::vector<uint32_t> stand_stamp;
-    std::vector<uint8_t> stand_value;
-    uint32_t stand_search = 0;
+    // index: the search's stamp (`stand_search`, advanced by every unit
+    // search) times 2, plus 1 when the tile was standable; other stamps are
+    // from earlier searches (derived scratch, never saved).
+    std::vector<uint16_t> stand_marks;
+    uint16_t stand_search = 0;
     // The number the next new walk group receives; only grows between full
     // relabellings (derived, never saved).
     int32_t next_walk_group = 1;
@@ -60,8 +60,9 @@ struct path_statest {
     point_bufferst &points();
 };
 
-// Adds an entry; a full list drops it without notice. Equal keys are not
-// swapped, so the earlier entry stays nearer the root.
+// Adds an entry; a full list drops it without notice. Among equal keys the
+// smaller second key (the estimate) comes first; entries equal in both are
+// not swapped, so the earlier one stays nearer the root.
 void open_list_push(open_listst &list, int16_t x, int16_t y, int16_t z, int32_t key,
                     int32_t second_key);
 // Removes the entry at the index (the root for the search): the last entry

@@ -41,12 +41,10 @@ struct unit_searchst {
   {
     path_statest &state = world.path_state;
     const size_t index = ((size_t)p.z * (size_t)world.map_size_y + (size_t)p.y) * (size_t)world.map_size_x + (size_t)p.x;
-    if (index >= state.stand_stamp.size()) return stands(p, flags);
-    if (state.stand_stamp[index] != state.stand_search) {
-      state.stand_stamp[index] = state.stand_search;
-      state.stand_value[index] = stands(p, flags);
-    }
-    return state.stand_value[index] != 0;
+    if (index >= state.stand_marks.size()) return stands(p, flags);
+    uint16_t &mark = state.stand_marks[index];
+    if ((mark >> 1) != state.stand_search) mark = (uint16_t)((state.stand_search << 1) | (stands(p, flags) ? 1 : 0));
+    return (mark & 1) != 0;
   }
 
   // Closed, or held by a standing creature when those are avoided; the start
@@ -139,9 +137,9 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
   unit_searchst search{world, start, flags, avoid_marked, leap, climb};
   path_statest &state = world.path_state;
   const size_t tiles = (size_t)world.map_size_x * (size_t)world.map_size_y * (size_t)world.map_size_z;
-  if (state.stand_stamp.size() != tiles || state.stand_search == UINT32_MAX) {
-    state.stand_stamp.assign(tiles, 0);
-    state.stand_value.assign(tiles, 0);
+  // Stamps take 15 bits: the marks are cleared when they run out.
+  if (state.stand_marks.size() != tiles || state.stand_search >= 0x7FFF) {
+    state.stand_marks.assign(tiles, 0);
     state.stand_search = 0;
   }
   ++state.stand_search;

@@ -96,3 +96,55 @@ TEST_F(job_step, TypesWithoutAStepTakeTheGeneralRoad)
 }
 
 }  // namespace
+
+#include "world/map_block.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+struct dig_checks : local_map_test {
+  unitst unit;
+
+  dig_checks()
+  {
+    make_map(1, 1, 3, 265);  // rock on every level
+    ran.clear();
+    register_general_job_step(road);
+  }
+  ~dig_checks() override
+  {
+    register_general_job_step(nullptr);
+    unit.current_job = nullptr;
+    world.job_handler.clear();
+  }
+  // Gives the unit a digging job at the tile and runs one step; true when
+  // the job survived and the general road ran.
+  bool proceeds(int16_t type, int16_t x, int16_t y, int16_t z)
+  {
+    jobst *job = new_job();
+    job->job_type = type;
+    job->pos = {x, y, z};
+    unit.current_job = job;
+    unit.set_path_goal(x, y, z, 148);
+    ran.clear();
+    do_job_step(unit, nullptr);
+    const bool went_on = unit.current_job == job && !ran.empty();
+    unit.current_job = nullptr;
+    world.job_handler.clear();
+    return went_on;
+  }
+};
+
+TEST_F(dig_checks, TheSiteMustStillSuitTheDesignation)
+{
+  EXPECT_TRUE(proceeds(5, 4, 4, 1));  // rock
+  set_tile(5, 4, 1, 43);               // dug out already: a floor
+  EXPECT_FALSE(proceeds(5, 5, 4, 1));
+  designation(5, 4, 1) |= DESIG_HIDDEN;  // not yet seen: may be rock
+  EXPECT_TRUE(proceeds(5, 5, 4, 1));
+  EXPECT_FALSE(proceeds(6, 4, 4, 2));  // upward stair on the top level
+  EXPECT_TRUE(proceeds(6, 4, 4, 1));
+  EXPECT_FALSE(proceeds(10, 4, 4, 0));  // channel on the bottom level
+}
+
+}  // namespace
