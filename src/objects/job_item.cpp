@@ -179,7 +179,7 @@ constexpr uint32_t ITEM_ARTIFACT_BIT = 1u << 27;
 bool flags_match(const item_match_criteriast &c, const itemst &item)
 {
   const uint32_t f = item.flags, f1 = c.flags1;
-  if ((f1 & (1u << 8)) != 0 != ((f & ITEM_MURDERED_BIT) != 0)) return false;
+  if (((f1 & (1u << 8)) != 0) != ((f & ITEM_MURDERED_BIT) != 0)) return false;
   if (!(f1 & (1u << 3)) && (f & ITEM_FLAG_CITIZEN_REMAINS)) return false;
   if ((f1 & (1u << 4)) && (f & ITEM_FLAG_ROTTEN)) return false;
   if ((f1 & (1u << 5)) && !(f & ITEM_FLAG_WEB)) return false;

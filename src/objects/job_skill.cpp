@@ -116,7 +116,7 @@ int16_t furniture_skill(const material_factsst &m, uint32_t cat, int16_t inorgan
     if ((cat & JOB_MATERIAL_WOOD) || (!m.plant && !(cat & CAT_SOFT))) return SK_CARPENTRY;
     return SK_CLOTHESMAKING;
   }
-  return m.metal ? SK_FORGE_FURNITURE : inorganic_stone;
+  return m.metal ? int16_t(SK_FORGE_FURNITURE) : inorganic_stone;
 }
 
 }  // namespace
