@@ -1,0 +1,133 @@
+// The composed map sprites: one composition per key, the base chosen by the
+// key's bits, and keys whose tile is missing remembered as 0.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
+#include "render/sprites/map_sprite_caches.h"
+#include "render/support/render_fixture.h"
+#include "render/texture_indices.h"
+#include "render/textures.h"
+#include "world/world.h"
+
+namespace {
+
+using px = std::vector<uint8_t>;
+
+class map_sprite_caches_test : public ::testing::Test {
+protected:
+  render_globals_guard guard_;
+  std::unique_ptr<texture_index_tablest> saved_ = std::make_unique<texture_index_tablest>(gps.texture_indices);
+  uint8_t saved_keys_[18][3];
+  map_sprite_cachesst caches_;
+
+  map_sprite_caches_test() {
+    std::memcpy(saved_keys_, gps.default_recolor_palette, sizeof saved_keys_);
+    gps.texture_indices.reset();
+    if (enabler.textures->size() == 0) enabler.textures->add_blank_surface(1, 1);
+    std::memset(gps.default_recolor_palette, 128, sizeof gps.default_recolor_palette);
+    auto *red = new descriptor_color_rawst();
+    red->recolor_shades[0][0] = 200;
+    red->recolor_shades[0][1] = red->recolor_shades[0][2] = 0;
+    world.raws.descriptors.colors.push_back(red);
+  }
+  ~map_sprite_caches_test() override {
+    world.raws.descriptors.clear();
+    gps.texture_indices = *saved_;
+    std::memcpy(gps.default_recolor_palette, saved_keys_, sizeof saved_keys_);
+  }
+
+  // A one-pixel grey tile whose blue byte tells it apart.
+  static int32_t tile(uint8_t mark) {
+    SDL_Surface *s = make_rgba_surface(1, 1, 128, 128, 128, 255);
+    if (mark != 0) set_pixel(s, 0, 0, 1, 1, mark, 255);
+    return enabler.textures->add_surface(s);
+  }
+  static px first_pixel(int32_t texture) { return pixel_of(enabler.textures->get_surface(texture), 0, 0); }
+};
+
+}  // namespace
+
+TEST_F(map_sprite_caches_test, AKeyComposesOnceInItsColour) {
+  gps.texture_indices.slot[TS_METAL_FLOOR] = tile(0);
+  const int32_t before = enabler.textures->size();
+  const int32_t made = caches_.get_metal_floor_texture(1);
+  ASSERT_NE(made, 0);
+  EXPECT_EQ(first_pixel(made), (px{200, 0, 0, 255}));
+  EXPECT_EQ(caches_.get_metal_floor_texture(1), made);
+  EXPECT_EQ(enabler.textures->size(), before + 1);
+  const int32_t plain = caches_.get_metal_floor_texture(0);
+  EXPECT_NE(plain, made);
+  EXPECT_EQ(first_pixel(plain), (px{128, 128, 128, 255})) << "colour byte 0: an unrecoloured copy";
+}
+
+TEST_F(map_sprite_caches_test, KeyBitsChooseTheBase) {
+  gps.texture_indices.slot[TS_WOOD_FLOOR] = tile(11);
+  gps.texture_indices.slot[TS_SCAFFOLD_FLOOR_WOOD + 2] = tile(12);
+  gps.texture_indices.list[TL_BOULDER] = {tile(21), tile(22)};
+  gps.texture_indices.slot[find_texture_token("TRACK_CONSTRUCTED_STONE_NSWE")->first] = tile(31);
+  gps.texture_indices.slot[find_texture_token("TRACK_CONSTRUCTED_WOOD_NW")->first] = tile(32);
+  gps.texture_indices.slot[find_texture_token("FORTIFICATION_OPEN_NE")->first] = tile(41);
+  gps.texture_indices.slot[find_texture_token("FORTIFICATION_ICE_OPEN_WE")->first] = tile(42);
+  gps.texture_indices.slot[find_texture_token("FORTIFICATION_WOOD")->first] = tile(43);
+
+  struct base_case {
+    const char *what;
+    int32_t (map_sprite_cachesst::*get)(int32_t);
+    int32_t key;
+    uint8_t mark;
+  } cases[] = {
+      {"wood floor variant 5", &map_sprite_cachesst::get_wood_floor_texture, 5 << 8, 11},
+      {"wood scaffold 3", &map_sprite_cachesst::get_wood_floor_texture, 3 << 8, 12},
+      {"boulder 1", &map_sprite_cachesst::get_boulder_texture, 1 << 8, 22},
+      {"boulder past the list", &map_sprite_cachesst::get_boulder_texture, 7 << 8, 21},
+      {"stone track d 15", &map_sprite_cachesst::get_track_texture, 15 << 9, 31},
+      {"stone track d 0", &map_sprite_cachesst::get_track_texture, 0, 31},
+      {"wood track NW", &map_sprite_cachesst::get_track_texture, 0x100 | 5 << 9, 32},
+      {"fortification open 9", &map_sprite_cachesst::get_fortification_texture, 9 << 10, 41},
+      {"ice fortification open 8", &map_sprite_cachesst::get_fortification_texture, 0x200 | 8 << 10, 42},
+      {"wood fortification, wood over ice", &map_sprite_cachesst::get_fortification_texture, 0x300, 43},
+  };
+  for (const base_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t made = (caches_.*c.get)(c.key);
+    ASSERT_NE(made, 0);
+    EXPECT_EQ(first_pixel(made)[2], c.mark);
+  }
+}
+
+TEST_F(map_sprite_caches_test, AMissingTileIsRememberedAsNothing) {
+  EXPECT_EQ(caches_.get_stone_floor_texture(1), 0);
+  gps.texture_indices.slot[TS_FLOOR_STONE_BLOCK] = tile(0);
+  EXPECT_EQ(caches_.get_stone_floor_texture(1), 0) << "the key keeps its first answer";
+  EXPECT_NE(caches_.get_stone_floor_texture(2), 0);
+  // A base naming no surface is answered once, and 0 after that.
+  const int32_t past = enabler.textures->size() + 5;
+  gps.texture_indices.slot[TS_METAL_FLOOR] = past;
+  EXPECT_EQ(caches_.get_metal_floor_texture(1), past);
+  EXPECT_EQ(caches_.get_metal_floor_texture(1), 0);
+  caches_.clear();
+  EXPECT_EQ(caches_.stone_floor_textures.size(), 0u);
+}
+
+TEST(sprite_cache_entries, SortedInsertAndSearchAmongManyKeys) {
+  wide_sprite_cachet cache;
+  for (int64_t k = 0; k < 10000; ++k) {
+    auto e = std::make_unique<wide_sprite_cache_entryst>();
+    e->key = (k * 7919) % 10000 - 5000;  // every key once, out of order
+    e->texture = int32_t(e->key) + 1;
+    insert_wide_sprite_cache_entry(cache, std::move(e));
+  }
+  ASSERT_EQ(cache.size(), 10000u);
+  for (size_t i = 1; i < cache.size(); ++i) ASSERT_LT(cache[i - 1]->key, cache[i]->key);
+  auto again = std::make_unique<wide_sprite_cache_entryst>();
+  again->key = 17;
+  EXPECT_EQ(insert_wide_sprite_cache_entry(cache, std::move(again))->texture, 18) << "a key is kept once";
+  EXPECT_EQ(cache.size(), 10000u);
+  for (int64_t k : {int64_t(-5000), int64_t(0), int64_t(4999)})
+    EXPECT_EQ(find_wide_sprite_cache_entry(cache, k)->texture, int32_t(k) + 1);
+  EXPECT_EQ(find_wide_sprite_cache_entry(cache, 5000), nullptr);
+}
