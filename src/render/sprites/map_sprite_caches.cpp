@@ -1,11 +1,16 @@
 #include "render/sprites/map_sprite_caches.h"
 
+#include <SDL.h>
+
 #include <string>
 
+#include "core/enabler.h"
 #include "core/id_vector.h"
+#include "render/derived_textures.h"
 #include "render/screen.h"
 #include "render/sprites/recolour.h"
 #include "render/texture_indices.h"
+#include "render/textures.h"
 
 map_sprite_cachesst map_sprite_caches;
 
@@ -90,7 +95,107 @@ int32_t fortification_base(int32_t key) {
   return token_texture(family + OPENING_SUFFIX[(key >> 10) & 15]);
 }
 
+const char *const RAMP_SHAPE_NAMES[RAMP_SHAPE_COUNT] = {
+    "N_S_E_W", "N_S_E",   "N_S_W",   "N_W_E",       "S_W_E",    "N_S",      "N_W",      "N_E",
+    "S_W",     "S_E",     "W_E",     "N",           "S",        "W",        "E",        "NW",
+    "SW",      "SE",      "NE",      "NW_NE",       "SW_SE",    "NW_SW",    "NE_SE",    "OTHER",
+    "S_NE",    "W_SE",    "N_SW",    "E_NW",        "E_SW",     "S_NW",     "W_NE",     "N_SE",
+    "S_E_NW",  "S_W_NE",  "N_W_SE",  "N_E_SW",      "N_SW_SE",  "E_NW_SW",  "S_NW_NE",  "W_NE_SE",
+    "NW_SE",   "NE_SW",   "NW_NE_SW_SE", "NW_NE_SW", "NW_NE_SE", "NW_SW_SE", "NE_SW_SE"};
+
+enum : uint8_t { RN = 0x01, RW = 0x02, RE = 0x04, RS = 0x08, RNW = 0x10, RNE = 0x20, RSW = 0x40, RSE = 0x80 };
+
+// The arrangements in the order they are tried: mask of walls, shape.
+constexpr uint8_t RAMP_PRECEDENCE[][2] = {
+    {RN | RW | RE | RS, 0}, {RN | RE | RS, 1},    {RN | RW | RS, 2},    {RN | RW | RE, 3},
+    {RW | RE | RS, 4},      {RE | RS | RNW, 32},  {RW | RS | RNE, 33},  {RN | RW | RSE, 34},
+    {RN | RE | RSW, 35},    {RN | RS, 5},         {RN | RW, 6},         {RN | RE, 7},
+    {RW | RS, 8},           {RE | RS, 9},         {RW | RE, 10},        {RN | RSW | RSE, 36},
+    {RE | RNW | RSW, 37},   {RS | RNW | RNE, 38}, {RW | RNE | RSE, 39}, {RS | RNE, 24},
+    {RW | RSE, 25},         {RN | RSW, 26},       {RE | RNW, 27},       {RE | RSW, 28},
+    {RS | RNW, 29},         {RW | RNE, 30},       {RN | RSE, 31},       {RN, 11},
+    {RS, 12},               {RW, 13},             {RE, 14},             {RNW | RNE | RSW | RSE, 42},
+    {RNW | RNE | RSW, 43},  {RNW | RNE | RSE, 44}, {RNW | RSW | RSE, 45}, {RNE | RSW | RSE, 46},
+    {RNW | RNE, 19},        {RSW | RSE, 20},      {RNW | RSW, 21},      {RNE | RSE, 22},
+    {RNW | RSE, 40},        {RNE | RSW, 41},      {RNW, 15},            {RSW, 16},
+    {RSE, 17},              {RNE, 18},
+};
+
+const char *const RAMP_FAMILIES[9] = {"GRASS",    "SOIL",     "SAND_BEIGE",  "SAND_BLACK", "SAND_RED",
+                                      "SAND_TAN", "SAND_WHITE", "SAND_YELLOW", "STONE"};
+
+// The surface of a texture, or null.
+SDL_Surface *surface_of(int32_t texture) {
+  return texture > 0 && enabler.textures != nullptr ? enabler.textures->get_surface(texture) : nullptr;
+}
+
 }  // namespace
+
+int32_t choose_ramp_shape(uint8_t walls) {
+  for (const auto &step : RAMP_PRECEDENCE)
+    if ((walls & step[0]) == step[0]) return step[1];
+  return RAMP_SHAPE_OTHER;
+}
+
+const char *ramp_shape_name(int32_t shape) {
+  return shape >= 0 && shape < RAMP_SHAPE_COUNT ? RAMP_SHAPE_NAMES[shape] : "OTHER";
+}
+
+uint8_t ramp_overlay_blend(uint8_t value, uint8_t shade) {
+  const float b = float(double(value) / 255.0);
+  const float o = float(double(shade) / 255.0);
+  const float result = o < 0.5f ? (o + b) * 0.5f : 1.0f - 2.0f * (1.0f - o) * (1.0f - b);
+  return uint8_t(result * 255.0f);
+}
+
+int32_t map_sprite_cachesst::get_ramp_texture(int64_t key) {
+  if (key == 0) return 0;
+  if (wide_sprite_cache_entryst *found = find_entry(ramp_textures, key)) return found->texture;
+  auto entry = std::make_unique<wide_sprite_cache_entryst>();
+  entry->key = key;
+  wide_sprite_cache_entryst *kept = insert_entry(ramp_textures, std::move(entry));
+
+  const int32_t kind = int32_t(key & 0xff);
+  const int32_t shape = choose_ramp_shape(uint8_t((key >> 8) & 0xff));
+  const std::string shape_suffix = shape == RAMP_SHAPE_OTHER ? std::string("_RAMP_OTHER")
+                                                             : std::string("_RAMP_WITH_WALL_") + RAMP_SHAPE_NAMES[shape];
+  int32_t base = 0, shade = 0;
+  if (kind >= 1 && kind <= 9) {
+    base = token_texture(RAMP_FAMILIES[kind - 1] + shape_suffix);
+  } else if (kind >= 10 && kind <= 13) {
+    static constexpr texture_slot FLOORS[4] = {TS_ROUGH_ICE_FLOOR, TS_WOOD_FLOOR, TS_FLOOR_STONE_BLOCK, TS_METAL_FLOOR};
+    base = gps.texture_indices.slot[FLOORS[kind - 10]];
+    if (shape != RAMP_SHAPE_OTHER) shade = token_texture("OVERLAY" + shape_suffix);
+  } else if (kind >= 14 && kind <= 45) {
+    base = derived_ramp_textures[shape][kind - 14];
+  }
+  if (base == 0) return 0;
+  SDL_Surface *base_surface = surface_of(base);
+  if (base_surface == nullptr) return base;
+  const int32_t index = enabler.textures->add_blank_surface(base_surface->w, base_surface->h);
+  SDL_Surface *out = enabler.textures->get_surface(index);
+  if (out == nullptr) return base;
+  SDL_Surface *shade_surface = surface_of(shade);
+  const descriptor_color_rawst *color = get_palette_row(int32_t((key >> 26) & 0xff));
+  SDL_LockSurface(base_surface);
+  if (shade_surface != nullptr) SDL_LockSurface(shade_surface);
+  SDL_LockSurface(out);
+  for (int32_t y = 0; y < base_surface->h; ++y) {
+    for (int32_t x = 0; x < base_surface->w; ++x) {
+      uint8_t *o = derived::pixel(out, x, y);
+      const uint8_t *b = derived::pixel(base_surface, x, y);
+      recolour_pixel(o, b, color);
+      if (b[3] == 0 || shade_surface == nullptr || x >= shade_surface->w || y >= shade_surface->h) continue;
+      const uint8_t *s = derived::pixel(shade_surface, x, y);
+      for (int c = 0; c < 3; ++c) o[c] = ramp_overlay_blend(o[c], s[c]);
+    }
+  }
+  SDL_UnlockSurface(out);
+  if (shade_surface != nullptr) SDL_UnlockSurface(shade_surface);
+  SDL_UnlockSurface(base_surface);
+  kept->texture = index;
+  return index;
+}
 
 sprite_cache_entryst *find_sprite_cache_entry(const sprite_cachet &cache, int32_t key) {
   return find_entry(cache, key);
@@ -129,4 +234,6 @@ void map_sprite_cachesst::clear() {
                            &stone_floor_textures, &fortification_textures, &track_textures, &combat_effect_textures})
     c->clear();
   for (wide_sprite_cachet *c : {&wall_textures, &ramp_textures, &stair_textures, &spatter_textures}) c->clear();
+  for (auto &row : derived_ramp_textures)
+    for (int32_t &cell : row) cell = 0;
 }

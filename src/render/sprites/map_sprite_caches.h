@@ -30,6 +30,20 @@ sprite_cache_entryst *insert_sprite_cache_entry(sprite_cachet &cache, std::uniqu
 wide_sprite_cache_entryst *insert_wide_sprite_cache_entry(wide_sprite_cachet &cache,
                                                           std::unique_ptr<wide_sprite_cache_entryst> entry);
 
+// The wall arrangements a ramp sprite tells apart, in the order of the
+// graphics tokens' shapes.
+inline constexpr int32_t RAMP_SHAPE_COUNT = 47;
+inline constexpr int32_t RAMP_SHAPE_OTHER = 23;
+// The shape of the walls around a ramp (N 0x01, W 0x02, E 0x04, S 0x08, NW
+// 0x10, NE 0x20, SW 0x40, SE 0x80): the first arrangement of a fixed order
+// whose walls are all there.
+int32_t choose_ramp_shape(uint8_t walls);
+// The shape's name as the graphics tokens spell it ("N_S", "OTHER").
+const char *ramp_shape_name(int32_t shape);
+// A tinted channel shaded by a grey shade byte: darker shades average with
+// it, lighter ones lift it toward white.
+uint8_t ramp_overlay_blend(uint8_t value, uint8_t shade);
+
 struct map_sprite_cachesst {
   sprite_cachet boulder_textures;
   sprite_cachet engraved_floor_textures;
@@ -56,6 +70,13 @@ struct map_sprite_cachesst {
   int32_t get_track_texture(int32_t key);
   // Bit 8 wood, bit 9 ice; bits 10-13 the openings (N 1, S 2, W 4, E 8).
   int32_t get_fortification_texture(int32_t key);
+
+  // Key bits 0-7 the ramp kind (1-9 natural families, 10-13 built floors
+  // shaded by the wall shape, 14-45 the derived table), 8-15 the walls
+  // around it (N, W, E, S, NW, NE, SW, SE from bit 8), 26-33 the colour byte.
+  int32_t get_ramp_texture(int64_t key);
+  // Material ramps made when the graphics load: [shape][kind - 14].
+  int32_t derived_ramp_textures[RAMP_SHAPE_COUNT][32] = {};
 
   // Forgets every composed sprite (a new load of the graphics replaces the
   // textures they were made from).

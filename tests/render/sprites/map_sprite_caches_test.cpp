@@ -131,3 +131,47 @@ TEST(sprite_cache_entries, SortedInsertAndSearchAmongManyKeys) {
     EXPECT_EQ(find_wide_sprite_cache_entry(cache, k)->texture, int32_t(k) + 1);
   EXPECT_EQ(find_wide_sprite_cache_entry(cache, 5000), nullptr);
 }
+
+TEST(ramp_sprites, WallsChooseTheFirstMatchingShape) {
+  struct shape_case {
+    uint8_t walls;
+    const char *shape;
+  } cases[] = {
+      {0x19, "N_S"},     {0x28, "S_NE"},    {0x20, "NE"},      {0x00, "OTHER"},     {0xff, "N_S_E_W"},
+      {0x1c, "S_E_NW"},  {0xf0, "NW_NE_SW_SE"}, {0x90, "NW_SE"}, {0x0e, "S_W_E"},  {0x03, "N_W"},
+  };
+  for (const shape_case &c : cases)
+    EXPECT_STREQ(ramp_shape_name(choose_ramp_shape(c.walls)), c.shape) << int(c.walls);
+}
+
+TEST(ramp_sprites, TheShadeBlend) {
+  EXPECT_EQ(ramp_overlay_blend(200, 0), 100);
+  EXPECT_EQ(ramp_overlay_blend(17, 255), 255);
+  EXPECT_EQ(ramp_overlay_blend(200, 128), 200);
+  EXPECT_EQ(ramp_overlay_blend(200, 127), 163);
+}
+
+TEST_F(map_sprite_caches_test, RampsOfFamiliesFloorsAndTheDerivedTable) {
+  gps.texture_indices.slot[find_texture_token("SOIL_RAMP_WITH_WALL_S_NE")->first] = tile(51);
+  gps.texture_indices.slot[find_texture_token("STONE_RAMP_OTHER")->first] = tile(52);
+  gps.texture_indices.slot[TS_FLOOR_STONE_BLOCK] = tile(0);
+  SDL_Surface *shade = make_rgba_surface(1, 1, 0, 255, 128, 255);
+  gps.texture_indices.slot[find_texture_token("OVERLAY_RAMP_WITH_WALL_N_S")->first] =
+      enabler.textures->add_surface(shade);
+  caches_.derived_ramp_textures[5][0] = tile(53);
+  caches_.derived_ramp_textures[5][31] = tile(54);
+  const int64_t red = int64_t(1) << 26;
+
+  EXPECT_EQ(first_pixel(caches_.get_ramp_texture(2 | 0x28 << 8))[2], 51);
+  EXPECT_EQ(first_pixel(caches_.get_ramp_texture(9))[2], 52) << "no walls: OTHER";
+  EXPECT_EQ(first_pixel(caches_.get_ramp_texture(12 | red)), (px{200, 0, 0, 255})) << "no shade for OTHER";
+  // The tinted floor (200, 0, 0) under the N_S shade (0, 255, 128): a shade
+  // of 128 lifts 0 by one.
+  EXPECT_EQ(first_pixel(caches_.get_ramp_texture(12 | 0x09 << 8 | red)), (px{100, 255, 1, 255}));
+  EXPECT_EQ(first_pixel(caches_.get_ramp_texture(14 | 0x09 << 8))[2], 53);
+  EXPECT_EQ(first_pixel(caches_.get_ramp_texture(45 | 0x09 << 8))[2], 54);
+  EXPECT_EQ(caches_.get_ramp_texture(46 | 0x09 << 8), 0);
+  EXPECT_EQ(caches_.get_ramp_texture(0), 0);
+  const int32_t a = caches_.get_ramp_texture(14 | 0x09 << 8 | int64_t(1) << 16);
+  EXPECT_NE(a, caches_.get_ramp_texture(14 | 0x09 << 8)) << "bits 16-25 make their own entry";
+}
