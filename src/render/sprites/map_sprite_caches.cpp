@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/enabler.h"
 #include "core/id_vector.h"
@@ -129,7 +131,112 @@ SDL_Surface *surface_of(int32_t texture) {
   return texture > 0 && enabler.textures != nullptr ? enabler.textures->get_surface(texture) : nullptr;
 }
 
+// Wall families by material code: own family, then the one beneath.
+const char *wall_family(int32_t m) {
+  static const char *const FAMILIES[29] = {
+      "SOIL",         "SOIL",          "SAND",           "SAND_Y",           "SAND_R",           "SAND_W",
+      "SAND_B",       "STONE",         "SMOOTHED_STONE", "ENGRAVED_STONE",   "ORE_VEIN",         "GEM_A",
+      "GEM_B",        "GEM_C",         "GEM_D",          "ROCK_BLOCKS",      "WOODEN",           "METAL_BARS",
+      "ICE",          "ROOT",          "MOSS",           "MAGMA",            "WORN1_STONE",      "WORN2_STONE",
+      "WORN3_STONE",  "SMOOTHED_ICE",  "REINFORCED_METAL", "REINFORCED_METAL", "REINFORCED_METAL"};
+  return m >= 0 && m < 29 ? FAMILIES[m] : "SOIL";
+}
+const char *wall_under_family(int32_t m) {
+  if (m >= 11 && m <= 14) return "STONE";
+  switch (m) {
+    case 19: return "SOIL";
+    case 26: return "METAL_BARS";
+    case 27: return "ROCK_BLOCKS";
+    case 28: return "WOODEN";
+    default: return nullptr;
+  }
+}
+
+// Families drawn in four variants of their plain and straight shapes.
+bool wall_family_has_variants(const std::string &family) {
+  return family == "SOIL" || family == "STONE" || family == "WORN1_STONE" || family == "WORN2_STONE" ||
+         family == "WORN3_STONE";
+}
+bool wall_shape_has_variants(const std::string &shape) {
+  return shape == "N_S_W_E" || shape == "N_S" || shape == "W_E" || shape == "N" || shape == "S" || shape == "W" ||
+         shape == "E";
+}
+
+std::string wall_piece(const std::string &family, const std::string &shape, int32_t variant) {
+  std::string token = family + "_WALL_" + shape;
+  if (wall_family_has_variants(family) && wall_shape_has_variants(shape)) token += "_" + std::to_string(variant + 1);
+  return token;
+}
+
+// Draws a piece into `out` in the row's colours: opaque pixels replace what
+// is there; transparent ones clear it only for the first piece drawn. A
+// piece larger than `out` is clipped, a smaller one covers its own part.
+void draw_wall_piece(SDL_Surface *out, SDL_Surface *piece, const descriptor_color_rawst *color, bool first) {
+  SDL_LockSurface(piece);
+  const int32_t w = std::min(out->w, piece->w), h = std::min(out->h, piece->h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const uint8_t *p = derived::pixel(piece, x, y);
+      if (p[3] != 0 || first) recolour_pixel(derived::pixel(out, x, y), p, color);
+    }
+  SDL_UnlockSurface(piece);
+}
+
 }  // namespace
+
+wall_piecesst choose_wall_pieces(int64_t key) {
+  wall_piecesst pieces;
+  const uint8_t open = uint8_t(key & 0xff);
+  const int32_t m = int32_t((key >> 8) & 0xfff);
+  const int32_t variant = int32_t((key >> 20) & 3);
+  const std::string family = wall_family(m);
+  const char *under = wall_under_family(m);
+  enum : uint8_t { NW = 0x01, N = 0x02, NE = 0x04, W = 0x08, E = 0x10, SW = 0x20, S = 0x40, SE = 0x80 };
+  auto add = [&](const std::string &shape) {
+    pieces.own.push_back(wall_piece(family, shape, variant));
+    if (under != nullptr) pieces.under.push_back(wall_piece(under, shape, variant));
+  };
+  std::string shape;
+  for (const auto &[bit, name] : {std::pair{N, "N"}, {S, "S"}, {W, "W"}, {E, "E"}})
+    if (open & bit) shape += (shape.empty() ? "" : "_") + std::string(name);
+  if (!shape.empty()) add(shape);
+  if ((open & SW) && !(open & (W | S))) add("SW");
+  if ((open & SE) && !(open & (E | S))) add("SE");
+  if ((open & NW) && !(open & (N | W))) add("NW");
+  if ((open & NE) && !(open & (N | E))) add("NE");
+  return pieces;
+}
+
+int32_t map_sprite_cachesst::get_wall_texture(int64_t key) {
+  if (key == 0) return 0;
+  const wall_piecesst pieces = choose_wall_pieces(key);
+  if (pieces.own.empty()) return 0;
+  const int32_t first = token_texture(pieces.own.front());
+  if (first == 0) return 0;
+  if (wide_sprite_cache_entryst *found = find_entry(wall_textures, key)) return found->texture;
+  auto entry = std::make_unique<wide_sprite_cache_entryst>();
+  entry->key = key;
+  wide_sprite_cache_entryst *kept = insert_entry(wall_textures, std::move(entry));
+  SDL_Surface *first_surface = surface_of(first);
+  if (first_surface == nullptr) return first;
+  const int32_t index = enabler.textures->add_blank_surface(first_surface->w, first_surface->h);
+  SDL_Surface *out = enabler.textures->get_surface(index);
+  if (out == nullptr) return first;
+  SDL_LockSurface(out);
+  bool first_drawn = true;
+  const descriptor_color_rawst *row_a = get_palette_row(int32_t((key >> 22) & 0xff));
+  const descriptor_color_rawst *row_b = get_palette_row(int32_t((key >> 30) & 0xff));
+  for (const auto &[list, row] : {std::pair{&pieces.under, row_b}, std::pair{&pieces.own, row_a}})
+    for (const std::string &token : *list) {
+      SDL_Surface *piece = surface_of(token_texture(token));
+      if (piece == nullptr) continue;
+      draw_wall_piece(out, piece, row, first_drawn);
+      first_drawn = false;
+    }
+  SDL_UnlockSurface(out);
+  kept->texture = index;
+  return index;
+}
 
 int32_t choose_ramp_shape(uint8_t walls) {
   for (const auto &step : RAMP_PRECEDENCE)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sprite_cache_entryst {
@@ -44,6 +45,15 @@ const char *ramp_shape_name(int32_t shape);
 // it, lighter ones lift it toward white.
 uint8_t ramp_overlay_blend(uint8_t value, uint8_t shade);
 
+// The graphics tokens of the pieces a wall key is composed from: the
+// material's own pieces and, for layered materials, those drawn beneath,
+// both in drawing order.
+struct wall_piecesst {
+  std::vector<std::string> own;
+  std::vector<std::string> under;
+};
+wall_piecesst choose_wall_pieces(int64_t key);
+
 struct map_sprite_cachesst {
   sprite_cachet boulder_textures;
   sprite_cachet engraved_floor_textures;
@@ -77,6 +87,12 @@ struct map_sprite_cachesst {
   int32_t get_ramp_texture(int64_t key);
   // Material ramps made when the graphics load: [shape][kind - 14].
   int32_t derived_ramp_textures[RAMP_SHAPE_COUNT][32] = {};
+
+  // Key bits 0-7 the open sides (NW 0x01, N 0x02, NE 0x04, W 0x08, E 0x10,
+  // SW 0x20, S 0x40, SE 0x80), 8-19 the wall material, 20-21 the variant,
+  // 22-29 the colour byte of the material's pieces, 30-37 that of the pieces
+  // beneath them. 0 when no piece applies; such keys make no entry.
+  int32_t get_wall_texture(int64_t key);
 
   // Forgets every composed sprite (a new load of the graphics replaces the
   // textures they were made from).

@@ -175,3 +175,61 @@ TEST_F(map_sprite_caches_test, RampsOfFamiliesFloorsAndTheDerivedTable) {
   const int32_t a = caches_.get_ramp_texture(14 | 0x09 << 8 | int64_t(1) << 16);
   EXPECT_NE(a, caches_.get_ramp_texture(14 | 0x09 << 8)) << "bits 16-25 make their own entry";
 }
+
+namespace {
+
+int64_t wall_key(uint8_t open, int32_t material, int32_t variant = 0, int32_t a = 0, int32_t b = 0) {
+  return int64_t(open) | int64_t(material) << 8 | int64_t(variant) << 20 | int64_t(a) << 22 | int64_t(b) << 30;
+}
+
+}  // namespace
+
+TEST(wall_sprites, OpenSidesChooseThePieces) {
+  using list = std::vector<std::string>;
+  struct piece_case {
+    uint8_t open;
+    int32_t material, variant;
+    list own, under;
+  } cases[] = {
+      {0x5a, 7, 2, {"STONE_WALL_N_S_W_E_3"}, {}},
+      {0x03, 7, 0, {"STONE_WALL_N_1"}, {}},
+      {0x01, 9, 0, {"ENGRAVED_STONE_WALL_NW"}, {}},
+      {0x25, 21, 0, {"MAGMA_WALL_SW", "MAGMA_WALL_NW", "MAGMA_WALL_NE"}, {}},
+      {0x02, 11, 0, {"GEM_A_WALL_N"}, {"STONE_WALL_N_1"}},
+      {0x18, 26, 1, {"REINFORCED_METAL_WALL_W_E"}, {"METAL_BARS_WALL_W_E"}},
+      {0x4a, 1, 3, {"SOIL_WALL_N_S_W"}, {}},
+      {0x40, 4000, 3, {"SOIL_WALL_S_4"}, {}},
+      {0x00, 7, 0, {}, {}},
+  };
+  for (const piece_case &c : cases) {
+    const wall_piecesst pieces = choose_wall_pieces(wall_key(c.open, c.material, c.variant));
+    EXPECT_EQ(pieces.own, c.own) << int(c.open) << " m " << c.material;
+    EXPECT_EQ(pieces.under, c.under) << int(c.open) << " m " << c.material;
+  }
+  for (const piece_case &c : cases)
+    for (const std::string &token : c.own) EXPECT_NE(find_texture_token(token), nullptr) << token;
+}
+
+TEST_F(map_sprite_caches_test, LayeredWallsDrawTheUnderPiecesFirst) {
+  auto *blue = new descriptor_color_rawst();
+  blue->recolor_shades[0][0] = blue->recolor_shades[0][1] = 0;
+  blue->recolor_shades[0][2] = 200;
+  world.raws.descriptors.colors.push_back(blue);  // colour byte 2
+  SDL_Surface *gem = make_rgba_surface(2, 1, 128, 128, 128, 255);
+  set_pixel(gem, 1, 0, 0, 0, 0, 0);  // the stone shows through here
+  gps.texture_indices.slot[find_texture_token("GEM_A_WALL_N")->first] = enabler.textures->add_surface(gem);
+  gps.texture_indices.slot[find_texture_token("STONE_WALL_N_1")->first] =
+      enabler.textures->add_surface(make_rgba_surface(2, 1, 128, 128, 128, 255));
+
+  const int64_t key = wall_key(0x02, 11, 0, 1, 2);
+  const int32_t wall = caches_.get_wall_texture(key);
+  ASSERT_NE(wall, 0);
+  SDL_Surface *out = enabler.textures->get_surface(wall);
+  EXPECT_EQ(pixel_of(out, 0, 0), (px{200, 0, 0, 255})) << "the gem in colour A";
+  EXPECT_EQ(pixel_of(out, 1, 0), (px{0, 0, 200, 255})) << "the stone beneath in colour B";
+  EXPECT_EQ(caches_.get_wall_texture(key), wall);
+
+  EXPECT_EQ(caches_.get_wall_texture(wall_key(0, 7)), 0);
+  EXPECT_EQ(caches_.get_wall_texture(wall_key(0x02, 12)), 0) << "GEM_B has no tile";
+  EXPECT_EQ(caches_.wall_textures.size(), 1u) << "keys without a first piece make no entry";
+}
