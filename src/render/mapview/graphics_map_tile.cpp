@@ -1,5 +1,6 @@
 #include "render/mapview/graphics_map_tile.h"
 
+#include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "world/map_block.h"
@@ -8,9 +9,6 @@
 
 namespace {
 
-constexpr uint8_t CELL_MARKER_DRAWN = 4;
-constexpr uint32_t OCC_BLUEPRINT = 1u << 24;
-constexpr uint32_t OCC_SECOND_MARK = 1u << 25;
 
 enum : uint32_t {
   DIG_STANDARD = 0x10,
@@ -38,7 +36,7 @@ int32_t designation_priority(uint8_t) { return 0; }
 
 // The dig designation marker, or 0 for a dig kind without one.
 int32_t dig_marker(int32_t t, uint32_t dig, uint32_t occupancy, int32_t p) {
-  int32_t s = (occupancy & OCC_BLUEPRINT) ? 1 : (occupancy & OCC_SECOND_MARK) ? 2 : 0;
+  int32_t s = (occupancy & OCC_DESIGNATION_BLUEPRINT) ? 1 : (occupancy & OCC_DESIGNATION_SECOND_MARK) ? 2 : 0;
   const int32_t *slot = gps.texture_indices.slot;
   const bool plant = (is_shrub(t) || is_tree_body(t)) && !(dig >= DIG_STAIR_UPDOWN && dig <= DIG_STAIR_UP);
   if (plant) {
@@ -91,7 +89,7 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
   }
 
   if (!adventure_view && dig != 0) {
-    if (cell_flags != nullptr) *cell_flags |= CELL_MARKER_DRAWN;
+    if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
     out.designation_texture = dig_marker(t, dig, occupancy, designation_priority(show_priorities));
   } else {
     work_marker(world, x, y, z, out, show_priorities, cell_flags);
