@@ -15,23 +15,6 @@ namespace {
 
 int64_t entry_key(const std::unique_ptr<recoloured_tile_entryst> &e) { return e->key; }
 
-// The colour record of a 1-based number, or null.
-const descriptor_color_rawst *record(int32_t number)
-{
-    const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
-    if (number <= 0 || number > int32_t(colors.size()))
-        return nullptr;
-    return colors[size_t(number - 1)];
-}
-
-// A layer's pixel, or null where the layer is absent or does not reach.
-const uint8_t *layer_pixel(SDL_Surface *s, int32_t x, int32_t y)
-{
-    if (!s || x >= s->w || y >= s->h)
-        return nullptr;
-    return derived::pixel(s, x, y);
-}
-
 int32_t compose(int64_t key)
 {
     const int32_t facing = int32_t((key >> 25) & 7);
@@ -62,48 +45,17 @@ int32_t compose(int64_t key)
     SDL_Surface *out = enabler.textures->get_surface(index);
     if (!out)
         return index;
-    const descriptor_color_rawst *wood_rec = record(int32_t(key & 0xff));
-    const descriptor_color_rawst *bands_rec = record(int32_t((key >> 8) & 0xff));
-    const descriptor_color_rawst *head_rec = record(int32_t((key >> 16) & 0xff));
-    for (SDL_Surface *s : {wood, head, bands, out})
-        if (s)
-            SDL_LockSurface(s);
-    for (int32_t y = 0; y < wood->h; ++y) {
-        for (int32_t x = 0; x < wood->w; ++x) {
-            uint8_t *o = derived::pixel(out, x, y);
-            const uint8_t *h = layer_pixel(head, x, y), *b = layer_pixel(bands, x, y);
-            const uint8_t *w = derived::pixel(wood, x, y);
-            if (h && h[3] != 0)
-                recolour_pixel(o, h, head_rec);
-            else if (b && b[3] != 0)
-                recolour_pixel(o, b, bands_rec);
-            else if (w[3] != 0)
-                recolour_pixel(o, w, wood_rec);
-            else
-                std::fill(o, o + 4, uint8_t(0));
-        }
-    }
-    for (SDL_Surface *s : {wood, head, bands, out})
-        if (s)
-            SDL_UnlockSurface(s);
+    // Head over bands over wood, each in its own colour.
+    const recolour_layerst layers[3] = {
+        {head, get_palette_row(int32_t((key >> 16) & 0xff)), false},
+        {bands, get_palette_row(int32_t((key >> 8) & 0xff)), false},
+        {wood, get_palette_row(int32_t(key & 0xff)), false},
+    };
+    stack_recolored_layers(out, layers, 3);
     return index;
 }
 
 } // namespace
-
-void recolour_pixel(uint8_t *out, const uint8_t *in, const descriptor_color_rawst *rec)
-{
-    std::copy(in, in + 4, out);
-    if (!rec)
-        return;
-    for (int32_t n = 0; n < 18; ++n) {
-        const uint8_t *key = gps.default_recolor_palette[n];
-        if (in[0] == key[0] && in[1] == key[1] && in[2] == key[2]) {
-            std::copy(rec->recolor_shades[n], rec->recolor_shades[n] + 3, out);
-            return;
-        }
-    }
-}
 
 int64_t make_ram_tile_key(int32_t wood, int32_t bands, int32_t head, bool banded, int32_t facing,
                           int32_t design, int32_t segment)

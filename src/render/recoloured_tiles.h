@@ -7,12 +7,10 @@
 #include <memory>
 #include <vector>
 
-struct descriptor_color_rawst;
+#include "render/sprites/recolour.h"
+
 struct recoloured_tile_entryst;
 
-// Copies an RGBA pixel; with a colour, a pixel in one of the 18 reference
-// colours of recolourable sprites takes the colour's shade at that place.
-void recolour_pixel(uint8_t *out, const uint8_t *in, const descriptor_color_rawst *color);
 
 // Key bits: 0-7 wood colour, 8-15 bands colour, 16-23 head colour (colour
 // records 1-based, 0 none); 24 banded; 25-27 facing N E S W; 28-32 head design

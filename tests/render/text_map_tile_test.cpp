@@ -77,3 +77,57 @@ TEST_F(text_map_tile_test, ARampTopTakesTheColoursOfWhatLiesBelow)
   EXPECT_EQ(ramp.back, back);
   EXPECT_EQ(ramp.bright, bright);
 }
+
+namespace {
+
+struct liquid_case {
+  const char *what;
+  uint16_t tile;
+  int8_t depth;
+  uint32_t kind;
+  bool flow_amounts;
+  uint8_t character;  // 0: the tile's own
+  uint8_t fore;
+  uint8_t covered;
+};
+
+}  // namespace
+
+TEST_F(text_map_tile_test, MagmaCoversTheSurfaceAndWaterNeverDoes)
+{
+  const liquid_case cases[] = {
+      {"magma", TILETYPE_LAYER_FLOOR_1, 3, LIQUID_MAGMA, false, 0xF7, 4, 1},
+      {"magma with amounts", TILETYPE_LAYER_FLOOR_1, 7, LIQUID_MAGMA, true, '7', 4, 1},
+      {"water with amounts", TILETYPE_LAYER_FLOOR_1, 3, LIQUID_WATER, true, '3', 1, 0},
+      {"shallow water in a shrub", TILETYPE_SHRUB, 3, LIQUID_WATER, true, 0, 0, 0},
+      {"deep water in a shrub", TILETYPE_SHRUB, 4, LIQUID_WATER, true, '4', 1, 0},
+  };
+  const bool saved_amounts = d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
+  for (const liquid_case &c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.flow_amounts) d_init.display_flags.set_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
+    else d_init.display_flags.clear_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
+    set_liquid_at(2, 2, 1, c.depth, c.kind);
+    set_tile(2, 2, 1, c.tile);
+    cell out;
+    uint8_t covered = 0, flags = 0;
+    select_text_map_tile(world, 2, 2, 1, covered, out.character, out.fore, out.back, out.bright, 0, 0, 0, -1, 0,
+                         &flags, 0);
+    EXPECT_EQ(out.character, c.character ? c.character : get_tiletype_char(int16_t(c.tile)));
+    if (c.fore) EXPECT_EQ(out.fore, c.fore);
+    EXPECT_EQ(covered, c.covered);
+  }
+  if (saved_amounts) d_init.display_flags.set_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
+  else d_init.display_flags.clear_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
+}
+
+TEST_F(text_map_tile_test, AGroundMarkColoursTheTileGreenOnGreen)
+{
+  set_tile(2, 2, 1, TILETYPE_LAYER_FLOOR_1);
+  block_at(2, 2, 1)->occupancy[2][2] = 1u << 7;
+  const cell marked = draw(1, -1);
+  EXPECT_EQ(marked.fore, 2);
+  EXPECT_EQ(marked.back, 2);
+  EXPECT_EQ(marked.bright, 1);
+  EXPECT_EQ(marked.character, get_tiletype_char(TILETYPE_LAYER_FLOOR_1));
+}

@@ -11,7 +11,10 @@
 #include "core/paths.h"
 #include "defs/graphics/text_mode_tiles.h"
 #include "render/image_file.h"
+#include "render/map_viewport.h"
+#include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
+#include "render/sprites/map_sprite_caches.h"
 #include "render/textures.h"
 
 graphics_storest graphics_store;
@@ -68,6 +71,9 @@ void clear_graphics_definitions(graphics_storest &store)
         gps.interface_tile_set.swap_with_live(gps.texture_indices);
     gps.reset_texture_indices();
     clear_reloaded_text_tiles();
+    // The composed map sprites were made from the old pages' images.
+    map_sprite_caches.clear();
+    map_view.recoloured_ram_tiles.clear();
     // The images of the old pages go at the main thread's next pass; the loader
     // waits for the release before it reads anything new.
     gps.texture_release_requested = true;

@@ -13,12 +13,10 @@
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
-#include "render/derived_textures.h"
 #include "render/recoloured_tiles.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
-#include "world/world.h"
 
 namespace {
 
@@ -56,14 +54,6 @@ int32_t token_texture(const std::string &name, int32_t n)
   return gps.texture_indices.slot[slot];
 }
 
-const descriptor_color_rawst *key_color(int32_t key)
-{
-  const int32_t number = key & 0xff;
-  const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
-  if (number <= 0 || number > int32_t(colors.size())) return nullptr;
-  return colors[size_t(number - 1)];
-}
-
 SDL_Surface *surface_of(int32_t texture)
 {
   return texture > 0 && enabler.textures ? enabler.textures->get_surface(texture) : nullptr;
@@ -81,29 +71,10 @@ int32_t compose(int32_t key, int32_t base, int32_t overlay, bool with_overlay, b
   const int32_t index = enabler.textures->add_blank_surface(base_surface->w, base_surface->h);
   SDL_Surface *out = enabler.textures->get_surface(index);
   if (!out) return base;
-  const descriptor_color_rawst *color = key_color(key);
-  for (SDL_Surface *s : {base_surface, overlay_surface, out})
-    if (s) SDL_LockSurface(s);
-  for (int32_t y = 0; y < base_surface->h; ++y) {
-    for (int32_t x = 0; x < base_surface->w; ++x) {
-      uint8_t *o = derived::pixel(out, x, y);
-      // An overlay smaller than its base covers only its own part.
-      const uint8_t *v = overlay_surface && x < overlay_surface->w && y < overlay_surface->h
-                             ? derived::pixel(overlay_surface, x, y)
-                             : nullptr;
-      const uint8_t *b = derived::pixel(base_surface, x, y);
-      if (v && v[3] != 0)
-        recolour_pixel(o, v, color);
-      else if (with_overlay && b[3] != 0)
-        std::copy(b, b + 4, o);
-      else if (!with_overlay && b[3] != 0)
-        recolour_pixel(o, b, color);
-      else
-        std::fill(o, o + 4, uint8_t(0));
-    }
-  }
-  for (SDL_Surface *s : {base_surface, overlay_surface, out})
-    if (s) SDL_UnlockSurface(s);
+  const descriptor_color_rawst *color = get_palette_row(key & 0xff);
+  // With an overlay the base shows as drawn; without one it is recoloured.
+  const recolour_layerst layers[2] = {{overlay_surface, color, false}, {base_surface, color, with_overlay}};
+  stack_recolored_layers(out, layers, 2);
   made = true;
   return index;
 }

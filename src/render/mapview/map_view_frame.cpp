@@ -1,5 +1,6 @@
 #include "render/mapview/map_view_frame.h"
 
+#include "render/mapview/graphics_map_pass.h"
 #include "render/mapview/text_map_pass.h"
 
 #include <cstring>
@@ -187,9 +188,10 @@ void render_map_view(uint32_t ms) {
   if (gps.map_layer_buffer[0] == nullptr) return;
   map_view.prepare();
   for (int k = 0; k < MAP_LAYER_BUFFER_SLOTS; ++k) map_view.layer_buffers[k] = gps.map_layer_buffer[k];
-  // Graphics mode draws through its own passes into the layer buffers.
-  if (screenst::graphics_mode()) return;
-  draw_text_map(mainview, ms, map_view);
+  if (screenst::graphics_mode())
+    draw_graphics_map(mainview, ms, map_view);
+  else
+    draw_text_map(mainview, ms, map_view);
 }
 
 int32_t random_coin_flip() {

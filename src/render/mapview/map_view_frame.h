@@ -17,6 +17,11 @@ inline constexpr uint8_t MAP_CELL_BLINKING = 2;     // the cell blinks this fram
 inline constexpr uint8_t MAP_CELL_MARKED = 4;       // a marker was drawn in it
 inline constexpr uint8_t MAP_CELL_DIG_MARKED = 8;   // a dig designation marker was drawn
 
+// Occupancy bits that choose the look of a designation mark: the designation
+// is a blueprint, or it carries the second mark.
+inline constexpr uint32_t OCC_DESIGNATION_BLUEPRINT = 1u << 24;
+inline constexpr uint32_t OCC_DESIGNATION_SECOND_MARK = 1u << 25;
+
 inline constexpr int32_t MAP_MOVE_INDICATOR_MAX = 500;
 
 // One animated move or attack mark, recorded by the unit passes and drawn by

@@ -20,8 +20,6 @@ namespace {
 
 // Passed to the tile choice as the in/out byte (clear: 1).
 constexpr uint32_t DESIG_TILE_CHOICE_BIT = 1u << 14;
-constexpr uint32_t OCC_DIG_MARK_A = 1u << 24;
-constexpr uint32_t OCC_DIG_MARK_B = 1u << 25;
 
 // The milliseconds of a blink period and of its mark phase.
 constexpr uint32_t BLINK_PERIOD_MS = 600;
@@ -68,11 +66,11 @@ int32_t speckle_texture(uint8_t glyph) {
 // The dig mark of a hidden tile designated for digging.
 void draw_hidden_dig_mark(uint32_t designation, uint32_t occupancy) {
   const uint32_t kind = (designation & DESIG_DIG) >> DESIG_DIG_SHIFT;
-  const int8_t c = (occupancy & OCC_DIG_MARK_A) ? 3 : (occupancy & OCC_DIG_MARK_B) ? 2 : 6;
+  const int8_t c = (occupancy & OCC_DESIGNATION_BLUEPRINT) ? 3 : (occupancy & OCC_DESIGNATION_SECOND_MARK) ? 2 : 6;
   switch (kind) {
     case 1: gps.set_color(c, 0, false); gps.put_char(219, 1); break;
     case 2: gps.set_color(0, c, false); gps.put_char('X', 1); break;
-    case 3: gps.set_color(0, (occupancy & OCC_DIG_MARK_A) ? 3 : 6, false); gps.put_char('_', 1); break;
+    case 3: gps.set_color(0, (occupancy & OCC_DESIGNATION_BLUEPRINT) ? 3 : 6, false); gps.put_char('_', 1); break;
     case 4: gps.set_color(0, c, false); gps.put_char(30, 1); break;
     case 5: gps.set_color(0, c, false); gps.put_char('>', 1); break;
     case 6: gps.set_color(0, c, false); gps.put_char('<', 1); break;

@@ -1,0 +1,108 @@
+#include "render/mapview/graphics_map_tile.h"
+
+#include "render/mapview/map_view_frame.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
+#include "world/map_block.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+namespace {
+
+
+enum : uint32_t {
+  DIG_STANDARD = 0x10,
+  DIG_STAIR_UPDOWN = 0x20,
+  DIG_CHANNEL = 0x30,
+  DIG_RAMP = 0x40,
+  DIG_STAIR_DOWN = 0x50,
+  DIG_STAIR_UP = 0x60,
+};
+
+bool is_shrub(int32_t t) { return t == 34 || t == 389; }
+bool is_sapling(int32_t t) { return t == 227 || t == 388; }
+
+// Tree trunks and branches: the tiles a chop designation is shown on.
+bool is_tree_body(int32_t t) {
+  static constexpr int16_t RUNS[][2] = {{93, 93},   {95, 106},  {133, 133}, {135, 146},
+                                        {185, 214}, {216, 217}};
+  for (const auto &run : RUNS)
+    if (t >= run[0] && t <= run[1]) return true;
+  return false;
+}
+
+// The priority the marker shows: 0 until the map keeps priority events.
+int32_t designation_priority(uint8_t) { return 0; }
+
+// The dig designation marker, or 0 for a dig kind without one.
+int32_t dig_marker(int32_t t, uint32_t dig, uint32_t occupancy, int32_t p) {
+  int32_t s = (occupancy & OCC_DESIGNATION_BLUEPRINT) ? 1 : (occupancy & OCC_DESIGNATION_SECOND_MARK) ? 2 : 0;
+  const int32_t *slot = gps.texture_indices.slot;
+  const bool plant = (is_shrub(t) || is_tree_body(t)) && !(dig >= DIG_STAIR_UPDOWN && dig <= DIG_STAIR_UP);
+  if (plant) {
+    s = s < 1 ? s : 1;
+    return slot[(is_shrub(t) ? TS_DESIGNATION_GATHER : TS_DESIGNATION_CHOP) + p * 2 + s];
+  }
+  int32_t block;
+  switch (dig) {
+    case DIG_STANDARD:
+      block = tiletype_is_construction(t) ? TS_DESIGNATION_DIG_REMOVE_CONSTRUCTION : TS_DESIGNATION_DIG_STANDARD;
+      break;
+    case DIG_STAIR_UPDOWN: block = TS_DESIGNATION_DIG_STAIR_UPDOWN; break;
+    case DIG_STAIR_UP: block = TS_DESIGNATION_DIG_STAIR_UP; break;
+    case DIG_STAIR_DOWN: block = TS_DESIGNATION_DIG_STAIR_DOWN; break;
+    case DIG_RAMP: block = TS_DESIGNATION_DIG_RAMP; break;
+    case DIG_CHANNEL: block = TS_DESIGNATION_DIG_CHANNEL; break;
+    default: return 0;
+  }
+  return slot[block + p * 3 + s];
+}
+
+// ---- the family rules ------------------------------------------------------
+// Smoothing, engraving, fortifying and track-carving markers; true when one
+// was chosen.
+bool work_marker(worldst &, int16_t, int16_t, int16_t, graphics_map_tilest &, uint8_t, uint8_t *) {
+  return false;
+}
+// The block's spatter on the tile.
+void spatter(worldst &, int16_t, int16_t, int16_t, graphics_map_tilest &) {}
+// The pictures of the tile type's family: brooks, ash, dirt, pits, sapling,
+// shrub and tree parts, grass, floors, walls, ramps, stairs, tracks and the
+// surface of rivers seen from above.
+void tile_family(worldst &, int16_t, int16_t, int16_t, int32_t, graphics_map_tilest &, uint32_t, int16_t) {}
+
+}  // namespace
+
+graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t y, int16_t z,
+                                             uint8_t adventure_view, uint32_t frame_counter,
+                                             int16_t flow_counter, uint8_t show_priorities,
+                                             uint8_t *cell_flags) {
+  graphics_map_tilest out;
+  const int32_t t = world.get_tiletype(x, y, z);
+  const uint32_t designation = get_tile_designation(world, x, y, z);
+  const uint32_t occupancy = world.get_occupancy(x, y, z);
+  const uint32_t dig = designation & DESIG_DIG;
+
+  if (adventure_view && !(designation & DESIG_SEEN)) {
+    out.base_texture = gps.black_background_texture;
+    return out;
+  }
+
+  if (!adventure_view && dig != 0) {
+    if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
+    out.designation_texture = dig_marker(t, dig, occupancy, designation_priority(show_priorities));
+  } else {
+    work_marker(world, x, y, z, out, show_priorities, cell_flags);
+  }
+
+  const uint32_t depth = designation & DESIG_LIQUID_DEPTH;
+  const bool plant = is_shrub(t) || is_sapling(t) || tiletype_is_tree_class(t);
+  if (depth > 0 && !(plant && depth < 4)) {
+    out.liquid_word |= ((designation & DESIG_MAGMA) ? 0x40u : 0x20u) | depth << 2;
+    if (depth >= 4) return out;  // deep liquid hides everything else
+  }
+
+  if (!tiletype_is_tree_class(t)) spatter(world, x, y, z, out);
+  tile_family(world, x, y, z, t, out, frame_counter, flow_counter);
+  return out;
+}

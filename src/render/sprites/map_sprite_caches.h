@@ -1,0 +1,103 @@
+#pragma once
+// The composed sprites of the graphics map: each key (a colour byte with the
+// variant, direction or shape bits of its kind) is composed once from its key
+// coloured tile into a new texture, and its index remembered in that kind's
+// cache, sorted by key. A key whose tile is missing is remembered with 0.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sprite_cache_entryst {
+  int32_t key = 0;
+  int32_t texture = 0;
+};
+
+struct wide_sprite_cache_entryst {
+  int64_t key = 0;
+  int32_t texture = 0;
+};
+
+using sprite_cachet = std::vector<std::unique_ptr<sprite_cache_entryst>>;
+using wide_sprite_cachet = std::vector<std::unique_ptr<wide_sprite_cache_entryst>>;
+
+// The entry of a key, or null.
+sprite_cache_entryst *find_sprite_cache_entry(const sprite_cachet &cache, int32_t key);
+wide_sprite_cache_entryst *find_wide_sprite_cache_entry(const wide_sprite_cachet &cache, int64_t key);
+// Inserts at the key's lower bound unless the key is there already; the
+// entry kept for the key is returned.
+sprite_cache_entryst *insert_sprite_cache_entry(sprite_cachet &cache, std::unique_ptr<sprite_cache_entryst> entry);
+wide_sprite_cache_entryst *insert_wide_sprite_cache_entry(wide_sprite_cachet &cache,
+                                                          std::unique_ptr<wide_sprite_cache_entryst> entry);
+
+// The wall arrangements a ramp sprite tells apart, in the order of the
+// graphics tokens' shapes.
+inline constexpr int32_t RAMP_SHAPE_COUNT = 47;
+inline constexpr int32_t RAMP_SHAPE_OTHER = 23;
+// The shape of the walls around a ramp (N 0x01, W 0x02, E 0x04, S 0x08, NW
+// 0x10, NE 0x20, SW 0x40, SE 0x80): the first arrangement of a fixed order
+// whose walls are all there.
+int32_t choose_ramp_shape(uint8_t walls);
+// The shape's name as the graphics tokens spell it ("N_S", "OTHER").
+const char *ramp_shape_name(int32_t shape);
+// A tinted channel shaded by a grey shade byte: darker shades average with
+// it, lighter ones lift it toward white.
+uint8_t ramp_overlay_blend(uint8_t value, uint8_t shade);
+
+// The graphics tokens of the pieces a wall key is composed from: the
+// material's own pieces and, for layered materials, those drawn beneath,
+// both in drawing order.
+struct wall_piecesst {
+  std::vector<std::string> own;
+  std::vector<std::string> under;
+};
+wall_piecesst choose_wall_pieces(int64_t key);
+
+struct map_sprite_cachesst {
+  sprite_cachet boulder_textures;
+  sprite_cachet engraved_floor_textures;
+  sprite_cachet wood_floor_textures;
+  sprite_cachet metal_floor_textures;
+  sprite_cachet stone_floor_textures;
+  wide_sprite_cachet wall_textures;
+  wide_sprite_cachet ramp_textures;
+  wide_sprite_cachet stair_textures;
+  sprite_cachet fortification_textures;
+  sprite_cachet track_textures;
+  wide_sprite_cachet spatter_textures;
+  sprite_cachet combat_effect_textures;
+
+  // Keys: bits 0-7 the colour byte (0 none, n colour descriptor n - 1).
+  // Bits 8-15 the boulder variant; past the boulder list, the first.
+  int32_t get_boulder_texture(int32_t key);
+  int32_t get_engraved_floor_texture(int32_t key);
+  // Bits 8-10 the scaffold variant: 1-4 a scaffold, others the plain floor.
+  int32_t get_wood_floor_texture(int32_t key);
+  int32_t get_metal_floor_texture(int32_t key);
+  int32_t get_stone_floor_texture(int32_t key);
+  // Bit 8 wood; bits 9-12 the directions (N 1, S 2, W 4, E 8).
+  int32_t get_track_texture(int32_t key);
+  // Bit 8 wood, bit 9 ice; bits 10-13 the openings (N 1, S 2, W 4, E 8).
+  int32_t get_fortification_texture(int32_t key);
+
+  // Key bits 0-7 the ramp kind (1-9 natural families, 10-13 built floors
+  // shaded by the wall shape, 14-45 the derived table), 8-15 the walls
+  // around it (N, W, E, S, NW, NE, SW, SE from bit 8), 26-33 the colour byte.
+  int32_t get_ramp_texture(int64_t key);
+  // Material ramps made when the graphics load: [shape][kind - 14].
+  int32_t derived_ramp_textures[RAMP_SHAPE_COUNT][32] = {};
+
+  // Key bits 0-7 the open sides (NW 0x01, N 0x02, NE 0x04, W 0x08, E 0x10,
+  // SW 0x20, S 0x40, SE 0x80), 8-19 the wall material, 20-21 the variant,
+  // 22-29 the colour byte of the material's pieces, 30-37 that of the pieces
+  // beneath them. 0 when no piece applies; such keys make no entry.
+  int32_t get_wall_texture(int64_t key);
+
+  // Forgets every composed sprite (a new load of the graphics replaces the
+  // textures they were made from).
+  void clear();
+};
+
+// The caches of the map in play.
+extern map_sprite_cachesst map_sprite_caches;

@@ -1,0 +1,42 @@
+#pragma once
+// Tinting sprites drawn in the 18 neutral key colours by the shades of a
+// colour descriptor: the pixel rule, a recoloured copy of a texture, layers
+// stacked into one surface, and a recoloured overlay blended onto a surface.
+// Surfaces are 32-bit RGBA in the texture table's byte order.
+
+#include <cstddef>
+#include <cstdint>
+
+struct SDL_Surface;
+struct descriptor_color_rawst;
+
+// The colour descriptor a colour byte names (n names descriptor n - 1), or
+// null for 0 and for a byte past the descriptors.
+const descriptor_color_rawst *get_palette_row(int32_t color_byte);
+
+// A transparent pixel becomes (0, 0, 0, 0); an opaque or partly transparent
+// one whose colour is one of the screen's key colours (the first equal one)
+// takes the descriptor's shade at that position and keeps its alpha; any
+// other pixel, or any pixel with no descriptor, is copied.
+void recolour_pixel(uint8_t *out, const uint8_t *in, const descriptor_color_rawst *color);
+
+// A new texture holding the base texture recoloured. Base 0 gives 0; a base
+// outside the table or naming an empty slot, or a new surface that cannot be
+// had, gives the base back.
+int32_t make_recolored_texture(int32_t base, const descriptor_color_rawst *color);
+
+// One layer of a stack: drawn layers keep their pixels as they are.
+struct recolour_layerst {
+  SDL_Surface *surface = nullptr;
+  const descriptor_color_rawst *color = nullptr;
+  bool drawn = false;
+};
+
+// Writes each pixel of `out` from the topmost layer (layers[0] on top) whose
+// pixel there is not fully transparent, or (0, 0, 0, 0). A layer smaller
+// than `out` is transparent beyond its edge; null layers are skipped.
+void stack_recolored_layers(SDL_Surface *out, const recolour_layerst *layers, size_t count);
+
+// Lays the recoloured overlay on `out` pixel by pixel with "over" blending.
+// An overlay smaller than `out` is transparent beyond its edge.
+void composite_recolored_over(SDL_Surface *out, SDL_Surface *overlay, const descriptor_color_rawst *color);
