@@ -12,6 +12,7 @@
 #include "persist/save/save_stage.h"
 #include "persist/save_folders.h"
 #include "persist/save_headers.h"
+#include "render/mapview/map_view_frame.h"
 #include "world/world.h"
 #include "world/world_cleanup.h"
 
@@ -51,6 +52,9 @@ keepstead_hooksst default_keepstead_hooks()
             if (plotinfo.unit_offload_state.position == before) break;
         }
     };
+    hooks.render_map_view = [](viewscreen_stoutlingmodest &, uint32_t now) { render_map_view(now); };
+    // The callers have already placed the view; only keep it on the map.
+    hooks.scroll_view_to_cursor = [] { scroll_view_to_cursor(0); };
     hooks.open_game_menu = [](int32_t mode) {
         game.game_menu.open = true;
         game.game_menu.mode = mode;

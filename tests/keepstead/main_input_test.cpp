@@ -17,9 +17,18 @@
 #include "keepstead/view_keys.h"
 #include "defs/d_init.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
+#include "keepstead/callbacks.h"
 #include "ui/support/grid_reading.h"
 
 namespace {
+
+// The view tests read the raw scroll; with no map loaded the registered
+// clamp would pull it back to the origin.
+struct no_view_clamp {
+    std::function<void()> saved = keepstead_hooks.scroll_view_to_cursor;
+    no_view_clamp() { keepstead_hooks.scroll_view_to_cursor = nullptr; }
+    ~no_view_clamp() { keepstead_hooks.scroll_view_to_cursor = saved; }
+};
 
 // Every link records that it was offered the input; `acting` links end the frame.
 struct main_input_chain : testing::Test {
@@ -208,6 +217,7 @@ TEST(corner_buttons, PauseAndPlayByClickAndATutorialThatHoldsThePause)
 
 TEST(view_keys, ViewKeysMoveTheViewAndDropTheFollowWhileTheTutorialHoldsTheLevel)
 {
+    no_view_clamp unclamped;
     scoped_screen grid(80, 25);
     main_input_framest frame;
     scrollx = 50;
@@ -234,6 +244,7 @@ TEST(view_keys, ViewKeysMoveTheViewAndDropTheFollowWhileTheTutorialHoldsTheLevel
 
 TEST(drag_scroll, TheMapFollowsTheGrabbedMouseButNeverFromTheTopStrip)
 {
+    no_view_clamp unclamped;
     scoped_screen grid(160, 50);
     game_interfacest &gi = game.main_interface;
     gi.middle_drag = 0;

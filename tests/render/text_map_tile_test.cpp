@@ -114,7 +114,9 @@ TEST_F(text_map_tile_test, MagmaCoversTheSurfaceAndWaterNeverDoes)
     select_text_map_tile(world, 2, 2, 1, covered, out.character, out.fore, out.back, out.bright, 0, 0, 0, -1, 0,
                          &flags, 0);
     EXPECT_EQ(out.character, c.character ? c.character : get_tiletype_char(int16_t(c.tile)));
-    if (c.fore) EXPECT_EQ(out.fore, c.fore);
+    if (c.fore) {
+      EXPECT_EQ(out.fore, c.fore);
+    }
     EXPECT_EQ(covered, c.covered);
   }
   if (saved_amounts) d_init.display_flags.set_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
