@@ -611,6 +611,9 @@ struct unitst {
     // deity (levels 1, 2, 5, 10); an existing need keeps the higher level.
     void add_figure_hf_link(int16_t kind, int32_t figure_id, int16_t strength);
     void note_deity_need(int32_t deity, int32_t strength);
+    // A living, grown, settled citizen who thinks and whose figure is a member
+    // of the keepstead's own group.
+    bool is_site_group_member() const;
 
     // ---- life in the unit store (units/unit_store.cpp) -------------------
     // A unit from the store with the next unit id, entered in the world's
@@ -875,6 +878,11 @@ struct unitst {
     // damage and traces the nerves from the thinking parts; nothing while
     // flags2 bit 4 is set, which it sets.
     void update_body_part_status();
+    // Whether the part has come off the body: its load-bearing layers
+    // (structural, else muscular, else any) all broken through, unless a
+    // whole connecting layer holds it; a part that hangs by its children
+    // goes only with them (their severed marks read with use_marks).
+    bool is_body_part_severed(int32_t part, bool use_marks) const;
 
     // ---- natural attacks (units/unit_attacks.cpp) --------------------------
     // Some hold of kind 0 with flags 1 uses the part.

@@ -111,6 +111,16 @@ void remove_departing_units()
     for (unitst *unit : world.units_all) unit->flags2 &= ~UNIT_FLAGS2_LEFT_MAP;
 }
 
+void process_departed_units()
+{
+    remove_departing_units();
+    for (size_t i = world.units_all.size(); i-- > 0;) {
+        if (i >= world.units_all.size()) continue;
+        unitst *unit = world.units_all[i];
+        if (unit->flags2 & UNIT_FLAGS2_RELEASE_TO_POOL) unit_pool_release_unit(unit);
+    }
+}
+
 // ---- A unit in its slot ----
 
 unitst::~unitst()

@@ -444,3 +444,15 @@ TEST_F(unit_store, ArrivalEndsTheWaitOfTheUnitAndOfUnitsCarriedInItsCages)
     cage.general_refs.clear();
     world.items.all_items = saved_items;
 }
+
+TEST_F(unit_store, TheDeparturePassReleasesMarkedUnits)
+{
+    unitst *staying = unitst::create(), *leaving = unitst::create(), *released = unitst::create();
+    for (unitst *u : {staying, leaving, released}) u->add_to_active_list();
+    leaving->flags2 |= UNIT_FLAGS2_LEAVING;
+    released->flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_RELEASE_TO_POOL;
+    process_departed_units();
+    EXPECT_EQ(world.units_active, (std::vector<unitst *>{staying}));
+    EXPECT_EQ(world.units_all, (std::vector<unitst *>{staying, leaving}));
+    EXPECT_FALSE(leaving->flags2 & (UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_LEFT_MAP));
+}
