@@ -477,6 +477,12 @@ struct unitst {
     // ---- what the unit knows (units/unit_knowledge.cpp) -----------------
     // Incidents the unit knows of while it keeps no figure's knowledge; owned.
     std::vector<incident_reportst *> incident_reports;
+    // Topics the unit has heard about; owned, filed only through
+    // add_known_topic.
+    std::vector<dated_referencest *> known_topics;
+    // Files the topic as learned at (year, tick); the answer of the
+    // knowledge-list update (0 added, 1 date kept, 2 unchanged).
+    int32_t add_known_topic(const dated_referencest &topic, int32_t learned_year, int32_t learned_tick);
     // Files the report (taking it) with the unit's figure when its nemesis
     // record keeps the figure's knowledge, else with the unit; the unit's
     // pair judgements are forgotten either way.
@@ -631,6 +637,10 @@ struct unitst {
     // Puts the unit straight onto the tile (spawns, releases, teleports): it
     // takes the tile as its station and lies down there.
     void place_at(int16_t x, int16_t y, int16_t z);
+    // Readies a unit a civilisation event brings: its civilisation is marked
+    // as sending units, the unit waits to arrive, and what a stranger carries
+    // is forbidden to the keepstead.
+    void prepare_arrival();
     // Clears the waiting state of the unit and of every unit carried in the
     // containers of its inventory.
     void finish_arrival();
