@@ -11,9 +11,12 @@
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/identity.h"
+#include "history/incident.h"
+#include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
+#include "units/unit_soul.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 
@@ -139,9 +142,16 @@ int32_t present_state_kind(const unitst &a, const unitst &b)
 
 bool unitst::is_enraged_at(const unitst &other) const
 {
-    (void)other;
-    // Rage is aimed at whoever caused it; the incidents that name the cause
-    // join with the emotions of combat.
+    constexpr int32_t THOUGHT_KILLED = 5;
+    if (!current_soul) return false;
+    // Rage is aimed at whoever the incident behind it names.
+    for (const emotion_entryst *e : current_soul->personality.emotions) {
+        if (e->emotion != EMOTION_RAGE || e->strength != 100 || e->kind != THOUGHT_KILLED || !(e->flags & 1)) continue;
+        const incidentst *incident = find_in_id_vector(world.incidents, e->subject);
+        if (!incident) continue;
+        for (const incident_participantst &party : incident->participants)
+            if (party.unit_id == other.id) return true;
+    }
     return false;
 }
 
