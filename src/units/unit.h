@@ -512,6 +512,14 @@ struct unitst {
     int32_t get_cached_relationship_value(unitst &other);
     bool is_hostile_to(unitst &other);
     bool is_enraged_at(const unitst &other) const;
+    // An occupation in the entity, or (with a figure) a position or squad link
+    // to it.
+    bool serves_entity(int32_t entity) const;
+    // The entity of the unit's highest position, else of its last squad; -1.
+    int32_t get_main_entity() const;
+    // A member, mercenary or slave of the entity or one of its child groups,
+    // and neither its enemy nor its criminal; former links do not count.
+    bool figure_belongs_to_entity(int32_t entity) const;
 
     // ---- the unit's side of conversations (units/unit_conversation.cpp) ---
     // The reply code when an incident is raised: for a death 7 disliked the
