@@ -491,6 +491,12 @@ struct unitst {
     // ---- what the unit knows (units/unit_knowledge.cpp) -----------------
     // Incidents the unit knows of while it keeps no figure's knowledge; owned.
     std::vector<incident_reportst *> incident_reports;
+    // Topics the unit has heard about; owned, filed only through
+    // add_known_topic.
+    std::vector<dated_referencest *> known_topics;
+    // Files the topic as learned at (year, tick); the answer of the
+    // knowledge-list update (0 added, 1 date kept, 2 unchanged).
+    int32_t add_known_topic(const dated_referencest &topic, int32_t learned_year, int32_t learned_tick);
     // Files the report (taking it) with the unit's figure when its nemesis
     // record keeps the figure's knowledge, else with the unit; the unit's
     // pair judgements are forgotten either way.
@@ -520,6 +526,14 @@ struct unitst {
     int32_t get_cached_relationship_value(unitst &other);
     bool is_hostile_to(unitst &other);
     bool is_enraged_at(const unitst &other) const;
+    // An occupation in the entity, or (with a figure) a position or squad link
+    // to it.
+    bool serves_entity(int32_t entity) const;
+    // The entity of the unit's highest position, else of its last squad; -1.
+    int32_t get_main_entity() const;
+    // A member, mercenary or slave of the entity or one of its child groups,
+    // and neither its enemy nor its criminal; former links do not count.
+    bool figure_belongs_to_entity(int32_t entity) const;
 
     // ---- the unit's side of conversations (units/unit_conversation.cpp) ---
     // The reply code when an incident is raised: for a death 7 disliked the
@@ -625,6 +639,9 @@ struct unitst {
     // deity (levels 1, 2, 5, 10); an existing need keeps the higher level.
     void add_figure_hf_link(int16_t kind, int32_t figure_id, int16_t strength);
     void note_deity_need(int32_t deity, int32_t strength);
+    // A living, grown, settled citizen who thinks and whose figure is a member
+    // of the keepstead's own group.
+    bool is_site_group_member() const;
 
     // ---- life in the unit store (units/unit_store.cpp) -------------------
     // A unit from the store with the next unit id, entered in the world's
@@ -642,6 +659,10 @@ struct unitst {
     // Puts the unit straight onto the tile (spawns, releases, teleports): it
     // takes the tile as its station and lies down there.
     void place_at(int16_t x, int16_t y, int16_t z);
+    // Readies a unit a civilisation event brings: its civilisation is marked
+    // as sending units, the unit waits to arrive, and what a stranger carries
+    // is forbidden to the keepstead.
+    void prepare_arrival();
     // Clears the waiting state of the unit and of every unit carried in the
     // containers of its inventory.
     void finish_arrival();
@@ -899,6 +920,11 @@ struct unitst {
     // damage and traces the nerves from the thinking parts; nothing while
     // flags2 bit 4 is set, which it sets.
     void update_body_part_status();
+    // Whether the part has come off the body: its load-bearing layers
+    // (structural, else muscular, else any) all broken through, unless a
+    // whole connecting layer holds it; a part that hangs by its children
+    // goes only with them (their severed marks read with use_marks).
+    bool is_body_part_severed(int32_t part, bool use_marks) const;
 
     // ---- natural attacks (units/unit_attacks.cpp) --------------------------
     // Some hold of kind 0 with flags 1 uses the part.

@@ -45,6 +45,10 @@ const tissuest *layer_tissue(const creature_rawst &creature, const caste_body_in
 
 int32_t measure(const std::vector<int32_t> &v, size_t i) { return i < v.size() ? v[i] : 0; }
 
+// A part that stays on only while one of its collapse-preventing children
+// does (the body-part flag after PREVENTS_PARENT_COLLAPSE).
+constexpr int32_t BODY_PART_FLAG_HANGS_BY_CHILDREN = 37;
+
 } // namespace
 
 void unitst::update_body_part_status()
@@ -116,6 +120,14 @@ void unitst::update_body_part_status()
         if (t && t->flags.is_set(TISSUE_FLAG_FUNCTIONAL))
             set_bits(part, BODY_PART_STATUS_FUNCTION_LOST | BODY_PART_STATUS_FUNCTION_IMPAIRED);
     }
+
+    // A part broken through comes off the body; children go first so that
+    // their marks are there when a parent asks for them.
+    for (size_t i = n; i-- > 0;)
+        if (((body_part_status[i] & BODY_PART_STATUS_LAYERS_BROKEN) ||
+             body->body_parts[i]->flags.is_set(BODY_PART_FLAG_HANGS_BY_CHILDREN)) &&
+            is_body_part_severed((int32_t)i, true))
+            set_bits((int32_t)i, BODY_PART_STATUS_SEVERED);
 
     // The nerves, from the thinking parts out to every limb.
     const bool body_without_mind = undead_info || (flags3 & UNIT_FLAGS3_GHOST);
@@ -200,4 +212,42 @@ void unitst::update_body_part_status()
     spread_out(body_part_motor, paralysis >= 100);
     spread_out(body_part_sensation, numbness >= 100);
     flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT;
+}
+
+bool unitst::is_body_part_severed(int32_t part, bool use_marks) const
+{
+    const creature_rawst *creature = creature_of(*this);
+    if (!creature || !body || part < 0 || (size_t)part >= body->body_parts.size()) return false;
+    const caste_body_partst &p = *body->body_parts[(size_t)part];
+    int32_t structural = 0, structural_whole = 0, muscular = 0, muscular_whole = 0, other = 0, other_whole = 0;
+    int32_t connects_whole = 0;
+    for (size_t l = 0; l < p.layers.size(); ++l) {
+        const tissuest *t = layer_tissue(*creature, *body, part, (int32_t)l);
+        const int32_t g = p.layers[l]->global_index;
+        if (!t || g < 0 || ((size_t)g < layer_status.size() && (layer_status[(size_t)g] & 1))) continue;
+        const bool whole = !(measure(layer_effect_damage, (size_t)g) >= 10000 || measure(layer_damage_b, (size_t)g) >= 25000 ||
+                             measure(layer_damage_a, (size_t)g) >= 10000);
+        if (t->flags.is_set(TISSUE_FLAG_STRUCTURAL)) ++structural, structural_whole += whole;
+        else if (t->flags.is_set(TISSUE_FLAG_MUSCULAR)) ++muscular, muscular_whole += whole;
+        else ++other, other_whole += whole;
+        if (whole && t->flags.is_set(TISSUE_FLAG_CONNECTS)) ++connects_whole;
+    }
+    const bool hangs = p.flags.is_set(BODY_PART_FLAG_HANGS_BY_CHILDREN);
+    bool broken = false;
+    if (structural > 0) broken = structural_whole == 0;
+    else if (muscular > 0) broken = muscular_whole == 0;
+    else if (other > 0) broken = other_whole == 0 || hangs;
+    if (p.flags.is_set(BODY_PART_FLAG_PREVENTS_PARENT_COLLAPSE) && connects_whole > 0) return false;
+    if (!broken) return false;
+    if (hangs)
+        for (size_t c = 0; c < body->body_parts.size(); ++c) {
+            const caste_body_partst &child = *body->body_parts[c];
+            if (child.parent != part || !child.flags.is_set(BODY_PART_FLAG_PREVENTS_PARENT_COLLAPSE)) continue;
+            const uint32_t cs = c < body_part_status.size() ? body_part_status[c] : 0;
+            if (cs & BODY_PART_STATUS_MISSING) continue;
+            const bool child_severed = use_marks ? (cs & BODY_PART_STATUS_SEVERED) != 0
+                                                 : is_body_part_severed((int32_t)c, false);
+            if (!child_severed) return false;
+        }
+    return true;
 }

@@ -424,4 +424,23 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
         !tiletype_is_material_ramp(world.get_tiletype(x, y, z)))
         map_set_tiletype(world, x, y, (int16_t)(z + 1), TILETYPE_OPEN_SPACE);
     walk_groups_on_walkability_change(world, x, y, z, was_walkable);
+    // A natural ramp around the tile that no longer leans on any wall levels
+    // out into a floor of its own material, and its top opens.
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            const int16_t tx = (int16_t)(x + dx), ty = (int16_t)(y + dy);
+            if ((!dx && !dy) || !world.get_map_block(tx, ty, z)) continue;
+            const uint16_t rt = world.get_tiletype(tx, ty, z);
+            if (!is_tiletype_family_e(rt) || tiletype_is_construction(rt)) continue;
+            bool leans = false;
+            for (int32_t ex = -1; ex <= 1 && !leans; ++ex)
+                for (int32_t ey = -1; ey <= 1 && !leans; ++ey)
+                    if ((ex || ey) && solid_at((int16_t)(tx + ex), (int16_t)(ty + ey), z)) leans = true;
+            if (leans) continue;
+            const int32_t family = reshape_family(world, tx, ty, z, rt);
+            map_set_tiletype(world, tx, ty, z, reshape_shape_tiletype(family, RESHAPE_FLOOR, random_draw() >> 29));
+            if (world.get_map_block(tx, ty, (int16_t)(z + 1)) && world.get_tiletype(tx, ty, (int16_t)(z + 1)) == TILETYPE_RAMP_TOP)
+                map_set_tiletype(world, tx, ty, (int16_t)(z + 1), TILETYPE_OPEN_SPACE);
+            world.walk_groups_dirty = true;
+        }
 }

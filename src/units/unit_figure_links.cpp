@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "defs/creature_flags.h"
+#include "defs/professions.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "keepstead/plotinfo.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
@@ -139,4 +142,12 @@ void unitst::add_figure_hf_link(int16_t kind, int32_t figure_id, int16_t strengt
     if (!figure) return;
     if (kind == HISTFIG_HF_LINK_DEITY) note_deity_need(figure_id, strength);
     figure->add_hf_link((histfig_hf_link_type)kind, figure_id, strength);
+}
+
+bool unitst::is_site_group_member() const
+{
+    if ((flags1 & UNIT_FLAGS1_INACTIVE) || !is_player_civ_member()) return false;
+    if (profession == PROFESSION_CHILD || profession == PROFESSION_BABY || mood != -1 || undead_info) return false;
+    if (!has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) return false;
+    return plotinfo.group_id != -1 && figure_has_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.group_id) != 0;
 }

@@ -133,3 +133,10 @@ void unitst::add_event_to_knowledge(incident_reportst *report)
         incident_reports.push_back(report);
     clear_pair_cache_entries();
 }
+
+int32_t unitst::add_known_topic(const dated_referencest &topic, int32_t learned_year, int32_t learned_tick)
+{
+    const int32_t result = knowledge_list_add_or_update(known_topics, topic, learned_year, learned_tick);
+    if (result != 2) clear_pair_cache_entries();
+    return result;
+}

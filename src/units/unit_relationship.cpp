@@ -10,10 +10,15 @@
 #include "defs/creature_flags.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/histfig.h"
 #include "history/identity.h"
+#include "history/incident.h"
+#include "history/occupation.h"
+#include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
+#include "units/unit_soul.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 
@@ -139,9 +144,16 @@ int32_t present_state_kind(const unitst &a, const unitst &b)
 
 bool unitst::is_enraged_at(const unitst &other) const
 {
-    (void)other;
-    // Rage is aimed at whoever caused it; the incidents that name the cause
-    // join with the emotions of combat.
+    constexpr int32_t THOUGHT_KILLED = 5;
+    if (!current_soul) return false;
+    // Rage is aimed at whoever the incident behind it names.
+    for (const emotion_entryst *e : current_soul->personality.emotions) {
+        if (e->emotion != EMOTION_RAGE || e->strength != 100 || e->kind != THOUGHT_KILLED || !(e->flags & 1)) continue;
+        const incidentst *incident = find_in_id_vector(world.incidents, e->subject);
+        if (!incident) continue;
+        for (const incident_participantst &party : incident->participants)
+            if (party.unit_id == other.id) return true;
+    }
     return false;
 }
 
@@ -295,4 +307,50 @@ bool unitst::is_hostile_to(unitst &other)
     case RELATIONSHIP_BAD_REPUTATION: return gamemode != GAMEMODE_KEEPSTEAD || !is_player_civ_member();
     default: return false;
     }
+}
+
+bool unitst::serves_entity(int32_t entity) const
+{
+    for (const occupationst *o : occupations)
+        if (o && o->group_id == entity) return true;
+    if (const history_figurest *f = get_historical_figure())
+        return f->find_entity_link(HISTFIG_ENTITY_LINK_POSITION, entity) ||
+               f->find_entity_link(HISTFIG_ENTITY_LINK_SQUAD, entity);
+    return false;
+}
+
+int32_t unitst::get_main_entity() const
+{
+    const history_figurest *f = get_historical_figure();
+    if (!f) return -1;
+    historical_entityst *entity = nullptr;
+    if (f->get_highest_position(-1, &entity, nullptr) && entity) return entity->id;
+    for (size_t i = f->entity_links.size(); i-- > 0;)
+        if (f->entity_links[i]->get_type() == HISTFIG_ENTITY_LINK_SQUAD) return f->entity_links[i]->entity_id;
+    return -1;
+}
+
+bool unitst::figure_belongs_to_entity(int32_t entity) const
+{
+    const history_figurest *f = get_historical_figure();
+    if (!f || entity == -1) return false;
+    const historical_entityst *e = get_from_global_id_vector(entity, world.entities);
+    auto in_family = [&](int32_t id) {
+        return id == entity || (e && std::binary_search(e->children.begin(), e->children.end(), id));
+    };
+    bool belongs = false;
+    for (const histfig_entity_linkst *l : f->entity_links) {
+        if (!in_family(l->entity_id)) continue;
+        switch (l->get_type()) {
+        case HISTFIG_ENTITY_LINK_ENEMY:
+        case HISTFIG_ENTITY_LINK_CRIMINAL:
+            if (l->entity_id == entity) return false;
+            break;
+        case HISTFIG_ENTITY_LINK_MEMBER:
+        case HISTFIG_ENTITY_LINK_MERCENARY:
+        case HISTFIG_ENTITY_LINK_SLAVE: belongs = true; break;
+        default: break;
+        }
+    }
+    return belongs;
 }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <new>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/caste_body.h"
 #include "defs/d_init.h"
+#include "history/entity.h"
 #include "history/incident.h"
 #include "defs/professions.h"
 #include "history/nemesis.h"
@@ -111,6 +113,16 @@ void remove_departing_units()
     for (unitst *unit : world.units_all) unit->flags2 &= ~UNIT_FLAGS2_LEFT_MAP;
 }
 
+void process_departed_units()
+{
+    remove_departing_units();
+    for (size_t i = world.units_all.size(); i-- > 0;) {
+        if (i >= world.units_all.size()) continue;
+        unitst *unit = world.units_all[i];
+        if (unit->flags2 & UNIT_FLAGS2_RELEASE_TO_POOL) unit_pool_release_unit(unit);
+    }
+}
+
 // ---- A unit in its slot ----
 
 unitst::~unitst()
@@ -125,6 +137,7 @@ unitst::~unitst()
     clear_owned_pointer_list(status_counters);
     clear_owned_pointer_list(wounds);
     clear_owned_pointer_list(incident_reports);
+    clear_owned_pointer_list(known_topics);
     clear_owned_pointer_list(item_use_tally);
     clear_owned_pointer_list(meeting_requests);
     clear_owned_pointer_list(body_contaminants);
@@ -281,6 +294,26 @@ void mark_gone(unitst &unit)
 }  // namespace
 
 void unitst::finish_arrival() { finish_unit_arrival(*this, 0); }
+
+void unitst::prepare_arrival()
+{
+    constexpr uint32_t UNIT_FLAGS2_PREPARING = 1u << 2;
+    constexpr uint32_t ENTITY_FLAG_SENT_UNITS = 1u << 1;
+    constexpr int16_t STATUS_ARRIVAL_PAUSE = 16;
+    if (civ_id != -1)
+        if (historical_entityst *civ = get_from_global_id_vector(civ_id, world.entities)) civ->flags |= ENTITY_FLAG_SENT_UNITS;
+    flags2 |= UNIT_FLAGS2_PREPARING;
+    // The appearance, soul contents, outfit and name of a new arrival come
+    // with the outfitting from its civilisation.
+    flags1 |= UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING;
+    flags2 &= ~UNIT_FLAGS2_PREPARING;
+    clear_body_part_checks();
+    // What strangers bring is not the keepstead's to take.
+    if (!is_player_civ_member())
+        for (unit_inventory_itemst *entry : inventory)
+            if (entry && entry->item) entry->item->forbid();
+    remove_status_entry(STATUS_ARRIVAL_PAUSE);
+}
 
 void unitst::leave_map()
 {

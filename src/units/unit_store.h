@@ -44,3 +44,6 @@ void cull_dead_units(std::vector<unitst *> &units);
 // Every unit marked as leaving (flags2 bit 8, not yet bit 10) leaves play and
 // the active list; the marks of the pass are cleared at the end.
 void remove_departing_units();
+// The world's departure pass: the departures above, then every unit marked
+// for release (flags2 bit 9) goes back to the store, last first.
+void process_departed_units();

@@ -222,6 +222,8 @@ void clear_nemesis_group(worldst &world)
     world.nemesis.all.clear();
     nemesis_pool_clear();
     world.nemesis.clearing = 0;
+    world.nemesis.unit_chunk_id = -1;
+    world.nemesis.unit_chunk_counter = 0;
 }
 
 void clear_local_populations(worldst &world)

@@ -45,6 +45,7 @@ protected:
     {
         auto *layer = new caste_tissue_layerst();
         layer->tissue = tissue;
+        layer->global_index = (int32_t)body.layer_part.size();
         body.body_parts[(size_t)part]->layers.push_back(layer);
         body.layer_part.push_back((int16_t)part);
         body.layer_in_part.push_back(0);
@@ -142,8 +143,9 @@ TEST_F(unit_body_status, DestroyedAndDamagedLayers)
     u.layer_damage_a = {0, 10000};
     recompute();
     EXPECT_EQ(u.body_part_status[ARM], BODY_PART_STATUS_MOTION_LOST | BODY_PART_STATUS_MOTION_IMPAIRED);
-    EXPECT_EQ(u.body_part_status[HAND], BODY_PART_STATUS_LAYERS_BROKEN | BODY_PART_STATUS_FUNCTION_LOST |
-                                            BODY_PART_STATUS_FUNCTION_IMPAIRED);
+    // The hand's only layer is broken through: it has come off as well.
+    EXPECT_EQ(u.body_part_status[HAND], BODY_PART_STATUS_LAYERS_BROKEN | BODY_PART_STATUS_SEVERED |
+                                            BODY_PART_STATUS_FUNCTION_LOST | BODY_PART_STATUS_FUNCTION_IMPAIRED);
 }
 
 TEST_F(unit_body_status, WithoutAThinkingPartEveryConnectedPartIsCutOff)
@@ -161,3 +163,20 @@ TEST_F(unit_body_status, WithoutAThinkingPartEveryConnectedPartIsCutOff)
 }
 
 } // namespace
+
+TEST_F(unit_body_status, APartBrokenThroughComesOff)
+{
+    u.layer_status.assign(2, 0);
+    u.layer_damage_a.assign(2, 0);
+    u.layer_damage_b.assign(2, 0);
+    u.layer_effect_damage.assign(2, 0);
+    u.layer_damage_a[0] = 9999;  // the arm's muscle, nearly through
+    recompute();
+    EXPECT_FALSE(u.body_part_status[ARM] & BODY_PART_STATUS_SEVERED);
+    u.layer_damage_a[0] = 10000;
+    recompute();
+    EXPECT_TRUE(u.body_part_status[ARM] & BODY_PART_STATUS_LAYERS_BROKEN);
+    EXPECT_TRUE(u.body_part_status[ARM] & BODY_PART_STATUS_SEVERED);
+    EXPECT_FALSE(u.body_part_status[HAND] & BODY_PART_STATUS_SEVERED);
+    EXPECT_FALSE(u.is_body_part_severed(BODY, false)) << "no layers: nothing to break";
+}

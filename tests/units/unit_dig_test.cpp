@@ -234,4 +234,18 @@ TEST_F(unit_dig, ARampOpensTheTileAboveAndTheDiggerComesDown)
     EXPECT_EQ(u.pos.z, 1) << "the digger stood elsewhere";
 }
 
+TEST_F(unit_dig, ARampWithoutAWallToLeanOnLevelsOut)
+{
+    for (int16_t x = 4; x <= 6; ++x)
+        for (int16_t y = 4; y <= 6; ++y) map_set_tiletype(world, x, y, 0, 332);
+    map_set_tiletype(world, 5, 5, 0, 233);
+    map_set_tiletype(world, 5, 5, 1, TILETYPE_RAMP_TOP);
+    map_set_tiletype(world, 6, 5, 0, TILETYPE_LAYER_ROUGH_WALL);
+    // The other walls around stand two tiles away: only (6, 5) holds the ramp.
+    u.dig_tile(6, 5, 0, JOB_DIG, 0);
+    const uint16_t t = world.get_tiletype(5, 5, 0);
+    EXPECT_TRUE(t >= 332 && t <= 335) << t;
+    EXPECT_EQ(world.get_tiletype(5, 5, 1), TILETYPE_OPEN_SPACE);
+}
+
 } // namespace

@@ -206,3 +206,33 @@ TEST_F(unit_figure, FigureLinksThroughTheUnit)
     nobody->make_full_member(9);
     EXPECT_EQ(nobody->get_historical_figure(), nullptr);
 }
+
+TEST_F(unit_figure, BelongingAndServing)
+{
+    historical_entityst civ, town;
+    civ.id = 1;
+    civ.type = 0;
+    civ.children = {2};
+    town.id = 2;
+    town.type = 1;
+    const std::vector<historical_entityst *> saved_entities = world.entities;
+    world.entities = {&civ, &town};
+    unitst *u = unitst::create();
+    u->get_or_make_nemesis(false, false, false);
+    history_figurest *figure = u->get_historical_figure();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FALSE(u->figure_belongs_to_entity(1));
+    figure->add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 2, 100);
+    EXPECT_TRUE(u->figure_belongs_to_entity(1)) << "a member of a child group";
+    EXPECT_TRUE(u->figure_belongs_to_entity(2));
+    figure->add_entity_link(HISTFIG_ENTITY_LINK_CRIMINAL, 2, 100);
+    EXPECT_FALSE(u->figure_belongs_to_entity(2));
+    figure->add_entity_link(HISTFIG_ENTITY_LINK_FORMER_MEMBER, 5, 100);
+    EXPECT_FALSE(u->figure_belongs_to_entity(5)) << "former links do not count";
+
+    EXPECT_FALSE(u->serves_entity(7));
+    figure->add_entity_link(HISTFIG_ENTITY_LINK_SQUAD, 7, 100);
+    EXPECT_TRUE(u->serves_entity(7));
+    EXPECT_EQ(u->get_main_entity(), 7);
+    world.entities = saved_entities;
+}

@@ -90,3 +90,18 @@ TEST(unit_knowledge, AnIncidentReportWithoutAFigureStaysWithTheUnit)
     EXPECT_EQ(world.unit_pair_cache.cells[2][4], -1);
     u.pair_cache_slot = -1;
 }
+
+TEST(unit_knowledge, AUnitFilesTopicsItHears)
+{
+    unitst u;
+    u.pair_cache_slot = 6;
+    world.unit_pair_cache.cells[6][1] = 3;
+    EXPECT_EQ(u.add_known_topic(topic(1, 4, -1, -1, 10), 12, 0), 0);
+    EXPECT_EQ(world.unit_pair_cache.cells[6][1], -1);
+    world.unit_pair_cache.cells[6][1] = 3;
+    EXPECT_EQ(u.add_known_topic(topic(1, 4, -1, -1, 10), 12, 0), 2);
+    EXPECT_EQ(world.unit_pair_cache.cells[6][1], 3) << "nothing learned, nothing forgotten";
+    EXPECT_EQ(u.known_topics.size(), 1u);
+    u.pair_cache_slot = -1;
+    world.unit_pair_cache.cells[6][1] = -1;
+}

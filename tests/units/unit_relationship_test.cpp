@@ -197,3 +197,33 @@ TEST_F(unit_relationship, RepliesAboutADeathFollowTheRegardForTheVictim)
     death.type = INCIDENT_TYPE_REUNION;
     EXPECT_EQ(a.react_to_incident_topic(death, value, strength), 13);
 }
+
+TEST_F(unit_relationship, RageIsAimedAtWhoCausedIt)
+{
+    incidentst killing;
+    killing.id = 77;
+    killing.participants[1].unit_id = b.id;
+    const std::vector<incidentst *> saved = world.incidents;
+    world.incidents = {&killing};
+    unit_soulst soul;
+    a.current_soul = &soul;
+    a.soldier_mood = 1;
+    EXPECT_EQ(a.classify_relationship(b), RELATIONSHIP_UNDECIDED);
+    auto *rage = new emotion_entryst();
+    rage->emotion = EMOTION_RAGE;
+    rage->strength = 100;
+    rage->kind = 5;
+    rage->flags = 1;
+    rage->subject = 77;
+    soul.personality.emotions.push_back(rage);
+    EXPECT_EQ(a.classify_relationship(b), RELATIONSHIP_MADNESS);
+    unitst c;
+    c.id = 3;
+    world.units_all.push_back(&c);
+    EXPECT_NE(a.classify_relationship(c), RELATIONSHIP_MADNESS) << "only the one it is enraged at";
+    world.units_all.pop_back();
+    delete rage;
+    soul.personality.emotions.clear();
+    a.current_soul = nullptr;
+    world.incidents = saved;
+}

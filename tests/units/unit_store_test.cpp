@@ -444,3 +444,42 @@ TEST_F(unit_store, ArrivalEndsTheWaitOfTheUnitAndOfUnitsCarriedInItsCages)
     cage.general_refs.clear();
     world.items.all_items = saved_items;
 }
+
+TEST_F(unit_store, TheDeparturePassReleasesMarkedUnits)
+{
+    unitst *staying = unitst::create(), *leaving = unitst::create(), *released = unitst::create();
+    for (unitst *u : {staying, leaving, released}) u->add_to_active_list();
+    leaving->flags2 |= UNIT_FLAGS2_LEAVING;
+    released->flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_RELEASE_TO_POOL;
+    process_departed_units();
+    EXPECT_EQ(world.units_active, (std::vector<unitst *>{staying}));
+    EXPECT_EQ(world.units_all, (std::vector<unitst *>{staying, leaving}));
+    EXPECT_FALSE(leaving->flags2 & (UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_LEFT_MAP));
+}
+
+TEST_F(unit_store, AnArrivalWaitsAndAStrangersGoodsAreForbidden)
+{
+    const int32_t saved_civ = plotinfo.civ_id;
+    plotinfo.civ_id = 6;
+    unitst *a = unitst::create();
+    a->civ_id = 9;
+    struct goodst : itemst {
+        int16_t get_type() const override { return -1; }
+        void get_display_name(std::string &out, uint8_t) const override { out += "goods"; }
+    } goods;
+    auto *entry = new unit_inventory_itemst();
+    entry->item = &goods;
+    a->inventory.push_back(entry);
+    a->set_status_counter(16, 5);
+    a->body_part_status = {BODY_PART_STATUS_BURNING | BODY_PART_STATUS_MISSING};
+    a->prepare_arrival();
+    EXPECT_EQ(a->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING), UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING);
+    EXPECT_TRUE(goods.flags & ITEM_FLAG_FORBID);
+    EXPECT_EQ(a->get_status_counter(16), nullptr);
+    EXPECT_EQ(a->body_part_status[0], BODY_PART_STATUS_MISSING);
+    a->finish_arrival();
+    EXPECT_EQ(a->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING), 0u);
+    a->inventory.clear();
+    delete entry;
+    plotinfo.civ_id = saved_civ;
+}
