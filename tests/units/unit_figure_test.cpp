@@ -13,6 +13,7 @@
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
+#include "objects/general_ref.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"

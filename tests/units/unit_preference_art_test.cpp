@@ -50,8 +50,9 @@ TEST(UnitPreferenceArt, EachLikeAddsItsElementAndVerbs)
       ASSERT_NE(verb, nullptr);
       EXPECT_EQ(verb->subject, 0);
       EXPECT_EQ(verb->object, 1);
-      if (c.type == 2 && c.first_id == 54)
+      if (c.type == 2 && c.first_id == 54) {
         EXPECT_EQ(static_cast<const art_image_element_plantst &>(*image.elements[1]).plant_id, 6);
+      }
       if (c.type == 1 && verb->verb == 8) {
         const int32_t count = image.elements[1]->count;
         EXPECT_TRUE(count == 1 || count == 2) << count;
