@@ -321,6 +321,12 @@ struct itemst {
     // Forbids the item to the keepstead (flag 19), with what it contains.
     void forbid();
 
+    // The item-specific improvements the item may still receive, with their
+    // weights, and the weight of choosing one at all
+    // (objects/item_improvement_options.cpp).
+    void get_specific_improvement_options(std::vector<int16_t> &kinds, std::vector<int16_t> &weights,
+                                          int16_t &choice_weight) const;
+
     // The item's character in text display.
     uint8_t get_display_char() const;
     // Sets the screen object's print colours to the item's on the background.
