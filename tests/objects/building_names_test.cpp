@@ -10,6 +10,10 @@
 #include "objects/building_names.h"
 #include "world/world.h"
 
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_stockpile.h"
+
 namespace {
 
 std::string type_name(int16_t type, int16_t subtype, int16_t race = -1, int32_t custom = -1)
@@ -64,6 +68,57 @@ TEST(BuildingTypeName, RaceWordForTheProfessionIsCapitalised)
   EXPECT_EQ(type_name(BUILDING_TYPE_WORKSHOP, 2, (int16_t)(race + 1)), "Stoneworker's Workshop");
   world.raws.creatures.creatures.pop_back();
   delete dwarf;
+}
+
+}  // namespace
+
+namespace {
+
+struct BuildingDisplayName : ::testing::Test {
+  ~BuildingDisplayName() override { world.building_handler.clear(); }
+  static std::string name_of(buildingst &b)
+  {
+    std::string out = "junk";
+    b.get_name(out);
+    return out;
+  }
+};
+
+TEST_F(BuildingDisplayName, KindsMaterialsAndNumbers)
+{
+  buildingst *well = building_handlerst_create_building(BUILDING_TYPE_WELL);
+  EXPECT_EQ(name_of(*well), "Well");
+  well->name = "Deep Well";
+  EXPECT_EQ(name_of(*well), "Deep Well");
+
+  // A material that does not decode.
+  buildingst *door = building_handlerst_create_building(BUILDING_TYPE_DOOR);
+  EXPECT_EQ(name_of(*door), "unknown material Door");
+  buildingst *road = building_handlerst_create_building(BUILDING_TYPE_ROAD_PAVED);
+  EXPECT_EQ(name_of(*road), "Dirt Road");
+
+  buildingst *workshop = building_handlerst_create_building(BUILDING_TYPE_WORKSHOP);
+  workshop->set_subtype(30);
+  EXPECT_EQ(name_of(*workshop), "");
+  workshop->set_subtype(0);
+  EXPECT_EQ(name_of(*workshop), "Carpenter's Workshop");
+
+  auto *pile = static_cast<building_stockpilest *>(building_handlerst_create_building(BUILDING_TYPE_STOCKPILE));
+  pile->stockpile_number = 4;
+  EXPECT_EQ(name_of(*pile), "Stockpile #4");
+  pile->settings.flags = STOCKPILE_CATEGORY_STONE;
+  EXPECT_EQ(name_of(*pile), "Stone Stockpile #4");
+  pile->settings.flags = STOCKPILE_CATEGORY_STONE | STOCKPILE_CATEGORY_FOOD;
+  EXPECT_EQ(name_of(*pile), "Stockpile #4");
+
+  auto *zone = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  zone->zone_num = 2;
+  EXPECT_EQ(name_of(*zone), "Activity Zone #2");
+
+  auto *spike = static_cast<building_weaponst *>(building_handlerst_create_building(BUILDING_TYPE_WEAPON));
+  EXPECT_EQ(name_of(*spike), "Upright Weapon");
+  spike->gate_flags = GATE_FLAG_CLOSED;
+  EXPECT_EQ(name_of(*spike), "Retracted Weapon");
 }
 
 }  // namespace
