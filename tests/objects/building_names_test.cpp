@@ -122,3 +122,33 @@ TEST_F(BuildingDisplayName, KindsMaterialsAndNumbers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildingColor, ByKindAndMaterial)
+{
+  struct row {
+    int16_t type, subtype, mat_type;
+    uint8_t fore, back, bright;
+  };
+  const row rows[] = {
+      {BUILDING_TYPE_CIVZONE, 92, -1, 7, 0, 0},   {BUILDING_TYPE_FURNACE, 1, -1, 4, 0, 1},
+      {BUILDING_TYPE_DOOR, -1, 1, 6, 6, 1},       {BUILDING_TYPE_DOOR, -1, 4, 3, 3, 1},
+      {BUILDING_TYPE_WORKSHOP, 5, -1, 0, 0, 1},   {BUILDING_TYPE_TRAP, 1, -1, 5, 0, 1},
+      {BUILDING_TYPE_TABLE, -1, -1, 6, 0, 0},     {BUILDING_TYPE_TRADEDEPOT, -1, -1, 6, 0, 1},
+  };
+  for (const row &r : rows) {
+    buildingst *b = building_handlerst_create_building(r.type);
+    b->set_subtype(r.subtype);
+    b->mat_type = r.mat_type;
+    current_building_color = {};
+    b->set_display_color();
+    EXPECT_EQ(current_building_color.fore, r.fore) << r.type;
+    EXPECT_EQ(current_building_color.back, r.back) << r.type;
+    EXPECT_EQ(current_building_color.bright, r.bright) << r.type;
+    EXPECT_EQ(current_building_color.set, 1) << r.type;
+  }
+  world.building_handler.clear();
+}
+
+}  // namespace
