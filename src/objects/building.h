@@ -304,6 +304,8 @@ struct buildingst {
     // one, else inside its rectangle.
     bool covers_tile(int32_t tx, int32_t ty) const;
 
+    // Puts the colour the building is drawn in into current_building_color.
+    void set_display_color() const;
     // The displayed name: the given name when there is one; the kinds build one
     // from their kind, material and contents otherwise.
     virtual void get_name(std::string &out) const;
@@ -315,6 +317,14 @@ struct buildingst {
     // stopping once the building has been removed (flag bit 4).
     void update_item_temperature(uint16_t temperature, bool now, bool contents);
 };
+
+// The colour a building is drawn in, filled before the building drawing
+// reads it: foreground and background (0 to 7), brightness, and set once
+// written.
+struct current_building_colorst {
+    uint8_t fore = 0, back = 0, bright = 0, set = 0;
+};
+extern current_building_colorst current_building_color;
 
 // The supply items stored in buildings, counted for the keepstead's
 // hospital and library needs.

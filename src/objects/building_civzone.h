@@ -6,6 +6,7 @@
 // its save record.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "objects/building.h"
@@ -71,6 +72,7 @@ struct building_civzonest : buildingst {
   void remove_owner(unitst *unit) override;
   bool occupies_tiles() const override { return false; }
   bool is_shown() const override { return false; }
+  void get_name(std::string &out) const override;
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
   void write_file(compressed_filest &file) const override;

@@ -23,8 +23,13 @@ bool read_empty_link_list(compressed_filest &file, const char *what)
 {
   int32_t count = 0;
   if (!file.read_record_count(count, what)) return false;
-  if (count != 0) return file.fail_damaged(std::string(what) + " count " + std::to_string(count) + " out of range");
-  return true;
+  if (count == 0) return true;
+  // Built by appending: a chain of + here trips a false bounds warning.
+  std::string line = what;
+  line += " count ";
+  line += std::to_string(count);
+  line += " out of range";
+  return file.fail_damaged(line);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // objects/building_stockpile.h.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "objects/building.h"
@@ -105,6 +106,8 @@ struct building_actualst : buildingst {
   // the building is complete (quality 5 by 12, 1 to 4 by quality + 1).
   int32_t get_value() const override;
   int32_t get_value_for(unitst *unit) const override;
+  // The given name, or one from the kind, the material and the contents.
+  void get_name(std::string &out) const override;
   building_itemst *add_contained_item(itemst *item) override;
   void release_item_record(const itemst *item) override;
   // Whether losing a structural item takes the building down (not a farm plot).

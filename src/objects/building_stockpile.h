@@ -3,6 +3,7 @@
 // settings accept, with its container limits, containers and links.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "objects/building.h"
@@ -35,6 +36,7 @@ struct building_stockpilest : buildingst {
 
   int16_t get_type() const override { return BUILDING_TYPE_STOCKPILE; }
   bool is_shown() const override;
+  void get_name(std::string &out) const override;
   building_stockpile_linksst *get_stockpile_links() override { return &links; }
   // Unlinks the pile everywhere and lets its containers go.
   void release_links(bool destroy_contents, bool announce_loss) override;

@@ -446,6 +446,9 @@ class general_ref_entity_popst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ENTITY_POP; }
   general_refst *clone() const override { return new general_ref_entity_popst(*this); }
+  // "a population of (ghostly) (animated) X( corpses)", linked with bit 1 of
+  // the flags when the population is known.
+  void get_description(std::string &out, int32_t flags) override;
 };
 
 class general_ref_creaturest : public general_refst {
@@ -459,6 +462,8 @@ class general_ref_creaturest : public general_refst {
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_CREATURE; }
+  // "a (ghostly) (animated) X( corpse)".
+  void get_description(std::string &out, int32_t flags) override;
   general_refst *clone() const override { return new general_ref_creaturest(*this); }
 };
 
@@ -498,6 +503,12 @@ class general_ref_value_levelst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_VALUE_LEVEL; }
   general_refst *clone() const override { return new general_ref_value_levelst(*this); }
+  // "the value of law", "nuances of loyalty", "the worthlessness of power"
+  // by the band of the level (above 10, -10 to 10, below -10).
+  void get_description(std::string &out, int32_t flags) override;
+  // The title word of the value: one draw among its words ("Values" without
+  // a draw for a value that names none).
+  std::string draw_title_word() const;
 };
 
 // A new reference of the kind with every field at its made value; null for a

@@ -410,6 +410,11 @@ struct itemst {
     void get_outermost_holder(item_holderst &out, bool start_with_self) const;
     // Whether the target holds the item at some depth; `out` follows the walk.
     bool is_within(const item_holderst &target, item_holderst &out) const;
+    // The item-specific improvements the item may still receive, with their
+    // weights, and the weight of choosing one at all
+    // (objects/item_improvement_options.cpp).
+    void get_specific_improvement_options(std::vector<int16_t> &kinds, std::vector<int16_t> &weights,
+                                          int16_t &choice_weight) const;
 
     // The item's character in text display.
     uint8_t get_display_char() const;

@@ -15,6 +15,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/support/area_buildings.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -48,19 +49,8 @@ struct CivzoneTest : ::testing::Test {
   // A zone of the kind painted over x1..x2, y1..y2 on level 0, every tile in.
   static building_civzonest *zone(int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
   {
-    auto *z = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    auto *z = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, x1, y1, x2, y2);
     z->set_zone_type(kind);
-    z->x1 = x1;
-    z->y1 = y1;
-    z->x2 = x2;
-    z->y2 = y2;
-    z->z = 0;
-    z->room.x = x1;
-    z->room.y = y1;
-    z->room.width = x2 - x1 + 1;
-    z->room.height = y2 - y1 + 1;
-    z->room.extents = new uint8_t[(size_t)(z->room.width * z->room.height)];
-    std::fill(z->room.extents, z->room.extents + z->room.width * z->room.height, 1);
     z->add_to_kind_lists(true);
     return z;
   }

@@ -12,6 +12,7 @@
 #include "objects/job.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
+#include "objects/support/area_buildings.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -29,17 +30,8 @@ struct JobHelperTest : local_map_test {
 
   static building_civzonest *zone(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
   {
-    auto *z = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    auto *z = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, x1, y1, x2, y2);
     z->set_zone_type(84);  // sand collection
-    z->x1 = z->room.x = x1;
-    z->y1 = z->room.y = y1;
-    z->x2 = x2;
-    z->y2 = y2;
-    z->z = 0;
-    z->room.width = x2 - x1 + 1;
-    z->room.height = y2 - y1 + 1;
-    z->room.extents = new uint8_t[(size_t)(z->room.width * z->room.height)];
-    std::fill(z->room.extents, z->room.extents + z->room.width * z->room.height, 1);
     return z;
   }
 };

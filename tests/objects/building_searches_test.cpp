@@ -8,6 +8,7 @@
 #include "objects/building_stockpile.h"
 #include "objects/item_kinds.h"
 #include "objects/job_item.h"
+#include "objects/support/area_buildings.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -18,17 +19,7 @@ struct SearchTest : local_map_test {
 
   static building_stockpilest *pile(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
   {
-    auto *p = static_cast<building_stockpilest *>(building_handlerst_create_building(BUILDING_TYPE_STOCKPILE));
-    p->x1 = p->room.x = x1;
-    p->y1 = p->room.y = y1;
-    p->x2 = x2;
-    p->y2 = y2;
-    p->z = 0;
-    p->room.width = x2 - x1 + 1;
-    p->room.height = y2 - y1 + 1;
-    p->room.extents = new uint8_t[(size_t)(p->room.width * p->room.height)];
-    std::fill(p->room.extents, p->room.extents + p->room.width * p->room.height, 1);
-    return p;
+    return make_area_building<building_stockpilest>(BUILDING_TYPE_STOCKPILE, x1, y1, x2, y2);
   }
 };
 

@@ -9,6 +9,7 @@
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
+#include "objects/support/area_buildings.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
 
@@ -34,17 +35,8 @@ struct BuildingUseTest : local_map_test {
 
   static building_civzonest *zone(int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t fill = 1)
   {
-    auto *z = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    auto *z = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, x1, y1, x2, y2, 0, fill);
     z->set_zone_type(kind);
-    z->x1 = z->room.x = x1;
-    z->y1 = z->room.y = y1;
-    z->x2 = x2;
-    z->y2 = y2;
-    z->z = 0;
-    z->room.width = x2 - x1 + 1;
-    z->room.height = y2 - y1 + 1;
-    z->room.extents = new uint8_t[(size_t)(z->room.width * z->room.height)];
-    std::fill(z->room.extents, z->room.extents + z->room.width * z->room.height, fill);
     z->add_to_kind_lists(true);
     return z;
   }
