@@ -461,9 +461,14 @@ void item_list_remove_and_destroy(itemst *item, bool leave_tile_record);
 // exist).
 void purge_items_off_map();
 
-// The long description of an item for the information panels: its full name
-// and, with `detail`, what it is made of; ends with a full stop.
-void make_item_description(const itemst &item, std::string &out, bool detail);
+// The long description of an item for the item sheet, appended to `out`
+// (objects/item_description.cpp): what it is and how well made, who made it,
+// what it is sized for, a meal's ingredients, its colour, wear and what
+// covers it. `show_history` lets images and coins tell their events; `plain`
+// separates paragraphs with two blanks instead of the text box markup;
+// bit value 2 of `link_flags` adds links to figure names.
+void make_item_description(const itemst &item, std::string &out, bool show_history, bool plain = false,
+                           int32_t unused = 0, int32_t link_flags = 0);
 
 // Whether an item of that type and material means an animal was killed.
 bool item_kind_implies_animal_kill(int16_t type, int16_t mat_type, int32_t mat_index);
