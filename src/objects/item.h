@@ -289,6 +289,11 @@ struct itemst {
     void toggle_melt_designation();
     // Takes a melting mark away; false when the item has none.
     bool cancel_melting();
+    // Whether the item goes to the dump: marked, or refuse that the standing
+    // orders send into chasms (objects/item_dump.cpp).
+    bool is_to_be_dumped() const;
+    // Flips the dump mark; an item then to be dumped loses its melt mark.
+    void toggle_dump_designation();
     // Takes the item out of the world's kind and category lists (not out of
     // the list of every item).
     void remove_from_world_lists();
