@@ -253,6 +253,22 @@ struct itemst {
     // Whether a plant had to die for it: wood, plant structure, fuel-made
     // glass and ash.
     bool uses_plant_kill_material() const;
+    // ---- from the material (objects/item_material_props.cpp) ----
+    // SOLID_DENSITY of the material; -71534568 when it does not decode.
+    int32_t get_solid_density() const;
+    // ABSORPTION: of the glaze of a glazed made item, 0 for creature- or
+    // recipe-made kinds; -71534568 when the material does not decode.
+    int32_t get_absorption() const;
+    // A boulder of a material that keeps an edge above 9999.
+    bool has_keen_material() const;
+    // Whether blocks, anvils, boulders, wood and bars survive heat kind 1
+    // (11000) or 2 (12000); any other kind is safe.
+    bool is_temperature_safe(int32_t heat_kind) const;
+    // Sharpens an edged kind from its material's MAX_EDGE by quality; a rock
+    // only with `force`.
+    void set_edge(int16_t quality, bool force);
+    bool is_gem_material() const;
+    bool material_has_reaction_class(const std::string &name) const;
     // ---- equipment fit (objects/item_equipment.cpp) ----
     // How much of a strike's contact area the item covers on a wearer of the
     // race and caste; at most the item's volume.
@@ -474,6 +490,10 @@ void purge_items_off_map();
 // bit value 2 of `link_flags` adds links to figure names.
 void make_item_description(const itemst &item, std::string &out, bool show_history, bool plain = false,
                            int32_t unused = 0, int32_t link_flags = 0);
+
+// The quality a skill roll gives: 0 below 23 up to 4 from 45; from 55 a
+// masterpiece one time in three.
+int16_t quality_from_roll_value(int32_t roll);
 
 // Whether an item of that type and material means an animal was killed.
 bool item_kind_implies_animal_kill(int16_t type, int16_t mat_type, int32_t mat_index);

@@ -60,6 +60,8 @@ struct item_craftedst : item_actualst {
 
     int16_t get_quality() const override { return quality; }
     void set_quality(int16_t q) override { quality = q; }
+    // Organic made things wear with age, one tick of wear per 20 of age.
+    bool add_age(int32_t ticks) override;
     // The common record and the crafted fields.
     void write_crafted(compressed_filest &file) const;
     bool read_crafted(compressed_filest &file, int32_t version);
