@@ -246,6 +246,27 @@ struct itemst {
     // for good, tells the player and lets their makers grieve
     // (objects/item_masterworks.cpp).
     void lose_masterworks() const;
+    // ---- containers for creatures and goods (objects/item_containers.cpp) ----
+    // Questions of a creature item, asked of cages and traps through the
+    // creatures inside; a forbidden item answers no.
+    bool is_pettable() const;
+    bool is_milkable(bool require, bool check_kitchen) const;
+    bool is_extract_fish() const;
+    bool is_extract_vermin() const;
+    // A bag holding sand; a barrel or tool holding lye.
+    bool has_sand() const;
+    bool has_lye() const;
+    // Whether a unit inside the item is let out where the item is: not from
+    // a cage, nor from anything a unit holds.
+    bool releases_contained_units() const;
+    // The item type of the container the item is packed in (-1 none) and the
+    // entity material category a new one is made of.
+    void get_container_kind(int16_t &container_type, int32_t &material_category) const;
+    // Milk that can become cheese, in the item or what it holds.
+    bool has_cheese_milk() const;
+    // Whether the item (or, with `count_contents`, something it holds) can be
+    // cooked; `no_liquids` leaves drinks and liquids out.
+    bool is_cookable(bool count_contents, bool check_kitchen, bool no_liquids) const;
     // ---- what making it cost (objects/item_kill_melt.cpp) ----
     // Whether an animal had to die for the item or one of its parts (a meal
     // by its ingredients, a made item also by its decorations).

@@ -724,6 +724,8 @@ struct item_toolst : item_constructedst {
     bool is_storable_good() const override;
     // Whether the definition lists the tool use (0 to 25).
     bool has_tool_use(int16_t use) const;
+    // A food-storage tool that does not soak up what it holds.
+    bool is_food_storage() const override;
 };
 
 struct item_binst : item_constructedst {
@@ -735,6 +737,7 @@ struct item_barrelst : item_constructedst {
     stockpile_linkst stockpile;
     DV_ITEM_LEAF(item_barrelst, BARREL)
     DV_ITEM_VOLUME(2000)
+    bool is_food_storage() const override;
 };
 
 struct item_gemst : item_constructedst {
