@@ -12,6 +12,7 @@
 class compressed_filest;
 class general_refst;
 struct unitst;
+struct buildingst;
 struct historical_entityst;
 struct namest;
 
@@ -267,6 +268,17 @@ struct itemst {
     // Whether the item (or, with `count_contents`, something it holds) can be
     // cooked; `no_liquids` leaves drinks and liquids out.
     bool is_cookable(bool count_contents, bool check_kitchen, bool no_liquids) const;
+    // ---- contents (objects/item_contents_move.cpp) ----
+    // The stack sizes of the items of the type (and material type, -1 any)
+    // inside, looking into carried backpacks and quivers.
+    int32_t count_contents_of_type(int16_t type, int16_t mat_type) const;
+    // Takes out everything the item holds, onto the tile or into an actual
+    // building; `recursive` empties what comes out too. Creatures come out
+    // onto the tile; owned food taken out in the keepstead is nobody's.
+    void move_contents_to(int16_t x, int16_t y, int16_t z, bool recursive, buildingst *building);
+    // Empties the item onto the tile, each thing with its own contents;
+    // liquids and powders stay inside.
+    void spill_contents(int16_t x, int16_t y, int16_t z);
     // ---- what making it cost (objects/item_kill_melt.cpp) ----
     // Whether an animal had to die for the item or one of its parts (a meal
     // by its ingredients, a made item also by its decorations).
