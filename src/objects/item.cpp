@@ -106,14 +106,6 @@ void add_weight_amount(int32_t &whole, int32_t &millionths, int32_t add_whole, i
     millionths = (int32_t)m;
 }
 
-void make_item_description(const itemst &item, std::string &out, bool detail)
-{
-    // The materials, decorations and history that `detail` adds come with the
-    // item kinds; the base item is described by its name.
-    (void)detail;
-    item.get_full_name(out, 0, 0);
-    out += ".";
-}
 
 void itemst::get_map_position(int16_t &x, int16_t &y, int16_t &z) const
 {

@@ -12,6 +12,7 @@
 class compressed_filest;
 class general_refst;
 struct unitst;
+struct buildingst;
 struct historical_entityst;
 struct namest;
 
@@ -246,6 +247,38 @@ struct itemst {
     // for good, tells the player and lets their makers grieve
     // (objects/item_masterworks.cpp).
     void lose_masterworks() const;
+    // ---- containers for creatures and goods (objects/item_containers.cpp) ----
+    // Questions of a creature item, asked of cages and traps through the
+    // creatures inside; a forbidden item answers no.
+    bool is_pettable() const;
+    bool is_milkable(bool require, bool check_kitchen) const;
+    bool is_extract_fish() const;
+    bool is_extract_vermin() const;
+    // A bag holding sand; a barrel or tool holding lye.
+    bool has_sand() const;
+    bool has_lye() const;
+    // Whether a unit inside the item is let out where the item is: not from
+    // a cage, nor from anything a unit holds.
+    bool releases_contained_units() const;
+    // The item type of the container the item is packed in (-1 none) and the
+    // entity material category a new one is made of.
+    void get_container_kind(int16_t &container_type, int32_t &material_category) const;
+    // Milk that can become cheese, in the item or what it holds.
+    bool has_cheese_milk() const;
+    // Whether the item (or, with `count_contents`, something it holds) can be
+    // cooked; `no_liquids` leaves drinks and liquids out.
+    bool is_cookable(bool count_contents, bool check_kitchen, bool no_liquids) const;
+    // ---- contents (objects/item_contents_move.cpp) ----
+    // The stack sizes of the items of the type (and material type, -1 any)
+    // inside, looking into carried backpacks and quivers.
+    int32_t count_contents_of_type(int16_t type, int16_t mat_type) const;
+    // Takes out everything the item holds, onto the tile or into an actual
+    // building; `recursive` empties what comes out too. Creatures come out
+    // onto the tile; owned food taken out in the keepstead is nobody's.
+    void move_contents_to(int16_t x, int16_t y, int16_t z, bool recursive, buildingst *building);
+    // Empties the item onto the tile, each thing with its own contents;
+    // liquids and powders stay inside.
+    void spill_contents(int16_t x, int16_t y, int16_t z);
     // ---- what making it cost (objects/item_kill_melt.cpp) ----
     // Whether an animal had to die for the item or one of its parts (a meal
     // by its ingredients, a made item also by its decorations).
@@ -253,6 +286,22 @@ struct itemst {
     // Whether a plant had to die for it: wood, plant structure, fuel-made
     // glass and ash.
     bool uses_plant_kill_material() const;
+    // ---- from the material (objects/item_material_props.cpp) ----
+    // SOLID_DENSITY of the material; -71534568 when it does not decode.
+    int32_t get_solid_density() const;
+    // ABSORPTION: of the glaze of a glazed made item, 0 for creature- or
+    // recipe-made kinds; -71534568 when the material does not decode.
+    int32_t get_absorption() const;
+    // A boulder of a material that keeps an edge above 9999.
+    bool has_keen_material() const;
+    // Whether blocks, anvils, boulders, wood and bars survive heat kind 1
+    // (11000) or 2 (12000); any other kind is safe.
+    bool is_temperature_safe(int32_t heat_kind) const;
+    // Sharpens an edged kind from its material's MAX_EDGE by quality; a rock
+    // only with `force`.
+    void set_edge(int16_t quality, bool force);
+    bool is_gem_material() const;
+    bool material_has_reaction_class(const std::string &name) const;
     // ---- equipment fit (objects/item_equipment.cpp) ----
     // How much of a strike's contact area the item covers on a wearer of the
     // race and caste; at most the item's volume.
@@ -289,6 +338,11 @@ struct itemst {
     void toggle_melt_designation();
     // Takes a melting mark away; false when the item has none.
     bool cancel_melting();
+    // Whether the item goes to the dump: marked, or refuse that the standing
+    // orders send into chasms (objects/item_dump.cpp).
+    bool is_to_be_dumped() const;
+    // Flips the dump mark; an item then to be dumped loses its melt mark.
+    void toggle_dump_designation();
     // Takes the item out of the world's kind and category lists (not out of
     // the list of every item).
     void remove_from_world_lists();
@@ -474,9 +528,18 @@ void item_list_remove_and_destroy(itemst *item, bool leave_tile_record);
 // exist).
 void purge_items_off_map();
 
-// The long description of an item for the information panels: its full name
-// and, with `detail`, what it is made of; ends with a full stop.
-void make_item_description(const itemst &item, std::string &out, bool detail);
+// The long description of an item for the item sheet, appended to `out`
+// (objects/item_description.cpp): what it is and how well made, who made it,
+// what it is sized for, a meal's ingredients, its colour, wear and what
+// covers it. `show_history` lets images and coins tell their events; `plain`
+// separates paragraphs with two blanks instead of the text box markup;
+// bit value 2 of `link_flags` adds links to figure names.
+void make_item_description(const itemst &item, std::string &out, bool show_history, bool plain = false,
+                           int32_t unused = 0, int32_t link_flags = 0);
+
+// The quality a skill roll gives: 0 below 23 up to 4 from 45; from 55 a
+// masterpiece one time in three.
+int16_t quality_from_roll_value(int32_t roll);
 
 // Whether an item of that type and material means an animal was killed.
 bool item_kind_implies_animal_kill(int16_t type, int16_t mat_type, int32_t mat_index);

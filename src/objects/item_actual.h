@@ -76,6 +76,15 @@ struct item_actualst : itemst {
     void add_stack_size(int32_t n) override;
     void set_stack_size(int32_t n) override;
     int32_t get_total_weight() override;
+    // The fight record, made on first use (objects/item_history.cpp): a
+    // figure's death by the item, other kills grouped by creature, place and
+    // undead state (generated night creatures of any race together), the
+    // slayers credited, and the uses in attack and defence.
+    void record_figure_kill(int32_t death_event, int32_t slayer);
+    void record_creature_kill(int16_t race, int16_t caste, int32_t region, int32_t underground_region, int32_t site,
+                              int16_t undead, int32_t slayer, int32_t count);
+    void count_defensive_use();
+    void count_attack_use();
     // Tenths of a bar that melting the stack gives back.
     int16_t get_melt_yield() const;
     // Appends the item sheet's kill text: notable kills, other kills by

@@ -60,6 +60,8 @@ struct item_craftedst : item_actualst {
 
     int16_t get_quality() const override { return quality; }
     void set_quality(int16_t q) override { quality = q; }
+    // Organic made things wear with age, one tick of wear per 20 of age.
+    bool add_age(int32_t ticks) override;
     // The common record and the crafted fields.
     void write_crafted(compressed_filest &file) const;
     bool read_crafted(compressed_filest &file, int32_t version);
@@ -722,6 +724,8 @@ struct item_toolst : item_constructedst {
     bool is_storable_good() const override;
     // Whether the definition lists the tool use (0 to 25).
     bool has_tool_use(int16_t use) const;
+    // A food-storage tool that does not soak up what it holds.
+    bool is_food_storage() const override;
 };
 
 struct item_binst : item_constructedst {
@@ -733,6 +737,7 @@ struct item_barrelst : item_constructedst {
     stockpile_linkst stockpile;
     DV_ITEM_LEAF(item_barrelst, BARREL)
     DV_ITEM_VOLUME(2000)
+    bool is_food_storage() const override;
 };
 
 struct item_gemst : item_constructedst {

@@ -234,10 +234,15 @@ bool item_actualst::apply_wear(bool announce, bool quiet)
 {
   while (wear_timer >= ITEM_WEAR_LEVEL_TICKS) {
     if (wear >= 3) {
-      // Quiet disposal lets the item rot away once organic items rot; until
-      // then a worn-out item leaves play where it is, its contents dropped
-      // there.
-      (void)quiet;
+      // Quiet disposal lets a worn-out organic item rot away: a fresh one is
+      // made rotten first, then goes.
+      if (quiet && (rot_step() || rot_step())) {
+        remove_all_refs(1);
+        remove_from_world_lists();
+        flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+        world.items.pending_deletion.insert(this);
+        return true;
+      }
       int16_t x, y, z;
       get_map_position(x, y, z);
       remove_from_play(x == -30000, x, y, z, announce);

@@ -153,4 +153,26 @@ TEST_F(ItemRot, RemainsLoseTheirSoftLayersStepByStep)
     EXPECT_TRUE(unknown->rot_step());
 }
 
+TEST_F(ItemRot, AWornOutItemDisposedQuietlyRotsAway)
+{
+    auto *meat = static_cast<item_actualst *>(item_handlerst_create_item(ITEM_TYPE_MEAT, -1, 19, race, -1, false));
+    meat->add_to_world_lists(true);
+    meat->wear = 3;
+    EXPECT_TRUE(meat->add_wear_and_check(ITEM_WEAR_LEVEL_TICKS, false, true));
+    EXPECT_TRUE(meat->flags & ITEM_FLAG_ROTTEN);
+    EXPECT_TRUE(meat->flags & ITEM_FLAG_PENDING_DELETION);
+    EXPECT_TRUE(meat->flags & ITEM_FLAG_REMOVED);
+    EXPECT_TRUE(world.items.pending_deletion.count(meat));
+    world.items.pending_deletion.erase(meat);
+
+    // What does not rot leaves play where it is, unrotten.
+    auto *ring = static_cast<item_actualst *>(item_handlerst_create_item(ITEM_TYPE_RING, -1, 0, -1, -1, false));
+    ring->add_to_world_lists(true);
+    ring->move_to_ground(2, 2, 0);
+    ring->wear = 3;
+    EXPECT_TRUE(ring->add_wear_and_check(ITEM_WEAR_LEVEL_TICKS, false, true));
+    EXPECT_FALSE(ring->flags & ITEM_FLAG_ROTTEN);
+    EXPECT_FALSE(world.items.pending_deletion.count(ring) && !(ring->flags & ITEM_FLAG_REMOVED));
+}
+
 }  // namespace
