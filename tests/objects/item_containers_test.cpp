@@ -7,6 +7,7 @@
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "objects/item_kinds.h"
 #include "objects/support/item_links.h"
 #include "world/support/local_map.h"

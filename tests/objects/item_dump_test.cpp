@@ -4,6 +4,7 @@
 
 #include "defs/inorganic_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "objects/item_kinds.h"
 #include "world/standing_orders.h"
 #include "world/support/local_map.h"

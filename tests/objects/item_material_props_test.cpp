@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "world/support/local_map.h"
