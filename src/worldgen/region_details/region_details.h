@@ -145,6 +145,12 @@ struct region_rivers_resultst {
 // river and of the rivers ending in the square, the wide-river marks and the
 // banks shaped into the elevations.
 region_rivers_resultst generate_region_details_rivers(world_datast &data, region_detailsst &record);
+// The underground stage, under the square's generator: the layer identities
+// of the points, the square's local features placed on tiles, the layer
+// entries with their openings and liquids, and the construction and site
+// marks of the tiles.
+void generate_region_details_layers(world_datast &data, region_detailsst &record, const region_details_paramsst &params,
+                                    const region_rivers_resultst &rivers);
 // The width of a river of the flow: 3 to 46.
 int32_t river_width_of_flow(int32_t flow);
 
