@@ -7,12 +7,60 @@
 
 #include "worldgen/local_map/embark_tile.h"
 
+struct region_detailsst;
+struct world_geo_biomest;
+struct world_regionst;
+
+inline constexpr int32_t EMBARK_MAX_LAYERS = 16;
+inline constexpr int16_t LAYER_ABSENT = 30000;
+
+// What the survey learns of one of the nine mid-level tiles around the embark
+// tile (n = x + 3y, offsets -1..1; 4 the tile itself) from the world square
+// that governs it.
+struct embark_neighbourst {
+  int32_t biome = 0;
+  int16_t rain_effect = 0, vegetation_cover = 0, vegetation = 0, drainage = 0;
+  int16_t base_temperature = 0, seasonal_temperature = 0, seasonal_rain = 0;
+  const world_regionst *region = nullptr;
+  const region_detailsst *biome_details = nullptr;   // of the governing square, when cached
+  const region_detailsst *square_details = nullptr;  // of the square holding the tile, when cached
+  int16_t elevation = 100, low_elevation = 97;
+  int16_t layer_count = 0, top_soil_layer = 0, top_stone_layer = 0;
+  int16_t layer_bottom[EMBARK_MAX_LAYERS] = {};
+  int16_t stone_top = 0;
+  int16_t moisture = 0;
+  uint8_t biome_offset = 4;  // 4 + dx + 3dy toward the governing square
+  int16_t own_water_level = -30000, shore_water_level = -30000;
+  const world_geo_biomest *layer_stack = nullptr;
+};
+
+struct embark_surveyst {
+  int32_t origin_x = 0, origin_y = 0, end_x = 0, end_y = 0;  // local tiles
+  const region_detailsst *own_details = nullptr;
+  const world_geo_biomest *centre_stack = nullptr;
+  int32_t z_low = 10000, z_high = -10000;
+  int32_t lowest_elevation = 10000;
+  int32_t highest_lake_level = 99;
+  int32_t column_sea_value = 1;
+  embark_neighbourst neighbours[9];
+};
+
 struct embark_buildst {
   worldst &world;
   world_datast &data;
   const embark_tile_requestst &request;
   int32_t column_seed_type = 0;  // purpose of the generator around the column loop
+  embark_surveyst survey;
 };
+
+// The elevation point of mid-level tile (mid_x, mid_y) counted from square
+// (square_x, square_y), the mid coordinates stepped into neighbouring squares
+// and clamped at the world's edges; 100 without cached details there.
+int16_t get_mid_tile_elevation(const world_datast &data, int32_t square_x, int32_t square_y, int32_t mid_x,
+                               int32_t mid_y);
+// The survey of one neighbour's layer stack at its elevation: the soil kept
+// by the budget, the layer bottoms and the stone top.
+void survey_layer_column(embark_neighbourst &n, const world_geo_biomest *stack, int32_t z_count, int32_t budget);
 
 // Before the band generator: the same draws in every band of a tile.
 void survey_neighbourhood(embark_buildst &build);

@@ -5,7 +5,6 @@
 #include "core/random.h"
 #include "worldgen/local_map/embark_build.h"
 
-void survey_neighbourhood(embark_buildst &) {}
 void set_map_change_markers(embark_buildst &) {}
 void build_owner_and_surface_grids(embark_buildst &) {}
 void find_vertical_range(embark_buildst &) {}
