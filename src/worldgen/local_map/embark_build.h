@@ -45,13 +45,30 @@ struct embark_surveyst {
   embark_neighbourst neighbours[9];
 };
 
+// Which of the nine mid-level tiles owns each local point of the tile
+// (255 unset) and the ground surface there (-1 unset); [x][y], 0..47 the
+// tile's own points and 48 the next tile's first row or column.
+struct embark_gridsst {
+  uint8_t owner_codes[9] = {};  // the request's codes, corrected by biome
+  uint8_t owner[49][49];
+  int16_t surface[49][49];
+};
+
 struct embark_buildst {
   worldst &world;
   world_datast &data;
   const embark_tile_requestst &request;
   int32_t column_seed_type = 0;  // purpose of the generator around the column loop
   embark_surveyst survey;
+  embark_gridsst grids;
 };
+
+// 0 water, 1 mountain, 2 other land: the higher class wins a boundary.
+int32_t boundary_biome_class(int32_t biome);
+void fix_boundary_owner_codes(uint8_t (&codes)[9], const int32_t (&biome)[9]);
+void build_owner_grid(uint8_t (&owner)[49][49], const uint8_t (&codes)[9], const embark_tile_requestst &request);
+void build_surface_grid(const uint8_t (&owner)[49][49], int16_t (&surface)[49][49], const int16_t (&elevation)[9],
+                        const int16_t (&shore_water_level)[9], const int16_t (&own_water_level)[9]);
 
 // The elevation point of mid-level tile (mid_x, mid_y) counted from square
 // (square_x, square_y), the mid coordinates stepped into neighbouring squares

@@ -6,7 +6,6 @@
 #include "worldgen/local_map/embark_build.h"
 
 void set_map_change_markers(embark_buildst &) {}
-void build_owner_and_surface_grids(embark_buildst &) {}
 void find_vertical_range(embark_buildst &) {}
 
 void allocate_blocks_and_columns(embark_buildst &build)
