@@ -4,12 +4,14 @@
 // in the frame.
 
 #include <cstdint>
+#include <vector>
 
 #include "worldgen/local_map/embark_tile.h"
 
 struct region_detailsst;
 struct world_geo_biomest;
 struct world_regionst;
+struct world_sitest;
 
 inline constexpr int32_t EMBARK_MAX_LAYERS = 16;
 inline constexpr int16_t LAYER_ABSENT = 30000;
@@ -54,6 +56,30 @@ struct embark_gridsst {
   int16_t surface[49][49];
 };
 
+// The river channel of one embark tile, filled by the river pass; set to its
+// empty state before each build.
+struct river_outline_recordst {
+  int32_t row_first_x[48], row_last_x[48];
+  int32_t width = 48, height = 48;
+  int32_t origin_x = 0, origin_y = 0;
+  int32_t local_feature = -1;
+  int32_t links[4] = {};
+  int32_t brook = 0;
+  int32_t flow_direction[4] = {};
+  int16_t water_level = -30000;
+};
+void init_river_outline_record(river_outline_recordst &record);
+
+// The build's vertical range and what lies over the tile.
+struct embark_extentst {
+  int32_t z_low = 0, z_high = 0;  // absolute, both included
+  int32_t first_block_x = 0, last_block_x = 0, first_block_y = 0, last_block_y = 0;
+  bool has_construction = false;
+  bool river_outline_filled = false;
+  std::vector<world_sitest *> tile_sites;  // sorted by id
+  river_outline_recordst river_outline;
+};
+
 struct embark_buildst {
   worldst &world;
   world_datast &data;
@@ -61,6 +87,7 @@ struct embark_buildst {
   int32_t column_seed_type = 0;  // purpose of the generator around the column loop
   embark_surveyst survey;
   embark_gridsst grids;
+  embark_extentst extent;
 };
 
 // 0 water, 1 mountain, 2 other land: the higher class wins a boundary.
