@@ -80,6 +80,13 @@ struct embark_extentst {
   river_outline_recordst river_outline;
 };
 
+// What the layer pass leaves for the later passes.
+struct embark_layer_resultst {
+  int32_t biome[49][49];  // the owner's biome at each point
+  int32_t lowest_surface = -1;  // -1 none
+  bool met_underworld = false;  // band mode: skips the mineral pass
+};
+
 struct embark_buildst {
   worldst &world;
   world_datast &data;
@@ -88,7 +95,21 @@ struct embark_buildst {
   embark_surveyst survey;
   embark_gridsst grids;
   embark_extentst extent;
+  embark_layer_resultst layers;
 };
+
+// The floor variant pickers; each draws exactly once.
+uint16_t random_layer_floor_tiletype();       // 332-335
+uint16_t random_layer_floor_b_tiletype();     // 401-404
+uint16_t random_soil_floor_tiletype();        // 348-351
+uint16_t random_vegetated_floor_tiletype();   // 344-347, 394-397
+uint16_t random_vegetated_ramp_tiletype();    // 231 or 232
+// An ocean surface tile by the owner's ocean floor weights: tile type and
+// layer index, either left as they are when the draw falls past the weights.
+void ocean_ramp_from_shares(const region_detailsst &shares, uint16_t &tiletype, int32_t &layer, int32_t soil_layer,
+                            int32_t stone_layer);
+void ocean_floor_from_shares(const region_detailsst &shares, uint16_t &tiletype, int32_t &layer, int32_t soil_layer,
+                             int32_t stone_layer);
 
 // 0 water, 1 mountain, 2 other land: the higher class wins a boundary.
 int32_t boundary_biome_class(int32_t biome);

@@ -3,7 +3,6 @@
 #include "worldgen/local_map/embark_build.h"
 
 void set_map_change_markers(embark_buildst &) {}
-void run_layer_and_surface_pass(embark_buildst &) {}
 void build_coastline(embark_buildst &) {}
 void place_minerals(embark_buildst &) {}
 void place_murky_pools(embark_buildst &) {}

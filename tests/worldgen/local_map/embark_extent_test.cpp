@@ -68,7 +68,7 @@ TEST_F(embark_extent_test, FullAndBandRanges)
 {
   const region_detailsst *own = get_region_details(data, 1, 1, true, true);
   const embark_tile_requestst full = make_embark_tile_request(data, *own, 0, 0, true, -1);
-  embark_buildst build{world, data, full, 12, {}, {}, {}};
+  embark_buildst build{world, data, full, 12, {}, {}, {}, {}};
   survey_neighbourhood(build);
   find_vertical_range(build);
   EXPECT_EQ(build.extent.z_high, 100) << "a sunken neighbourhood still reaches level 100";
@@ -77,7 +77,7 @@ TEST_F(embark_extent_test, FullAndBandRanges)
   EXPECT_EQ(build.extent.last_block_y, 2);
 
   const embark_tile_requestst band = make_embark_tile_request(data, *own, 0, 0, false, 70);
-  embark_buildst band_build{world, data, band, 12, {}, {}, {}};
+  embark_buildst band_build{world, data, band, 12, {}, {}, {}, {}};
   survey_neighbourhood(band_build);
   find_vertical_range(band_build);
   EXPECT_EQ(band_build.extent.z_low, 70);
@@ -91,7 +91,7 @@ TEST_F(embark_extent_test, ConstructionsAndSites)
 {
   const region_detailsst *own = get_region_details(data, 1, 1, true, true);
   const embark_tile_requestst request = make_embark_tile_request(data, *own, 0, 0, true, -1);
-  embark_buildst build{world, data, request, 12, {}, {}, {}};
+  embark_buildst build{world, data, request, 12, {}, {}, {}, {}};
   add_construction(WORLD_CONSTRUCTION_BRIDGE, 1);
   find_constructions_and_sites(build);
   EXPECT_FALSE(build.extent.has_construction) << "a bridge alone";

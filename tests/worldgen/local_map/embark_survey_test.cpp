@@ -110,7 +110,7 @@ TEST(EmbarkSurvey, WholeTileSurvey)
   world.world_data = &data;
   const region_detailsst *own = find_region_details(data, 1, 1);
   const embark_tile_requestst request = make_embark_tile_request(data, *own, 7, 0, true, -1);
-  embark_buildst build{world, data, request, 0, {}, {}, {}};
+  embark_buildst build{world, data, request, 0, {}, {}, {}, {}};
   survey_neighbourhood(build);
   world.world_data = saved;
   const embark_surveyst &s = build.survey;
