@@ -194,3 +194,18 @@ void refresh_loaded_region_details(world_datast &data, int32_t x0, int32_t x1, i
 // world's edges). Without cached details there the unstepped square.
 void get_biome_square_of_mid_tile(const world_datast &data, int16_t &out_x, int16_t &out_y, int32_t square_x,
                                   int32_t square_y, int32_t mid_x, int32_t mid_y);
+
+// How hard a mid-level tile is to cross for a world construction: 2 on a
+// site rectangle; else 0 in tunnel mode; else 0 without rivers, 1 for a
+// straight crossing (north-south or west-east) and 2 otherwise.
+int16_t river_crossing_class(const region_detailsst &details, int32_t x, int32_t y, bool tunnel_mode);
+// A path across the square's mid-level tiles from the start to one of the
+// tiles the caller marked -1 in path_marks (the one nearest the line through
+// the aim point), appended from the end back to the start. Strictness 0 takes
+// only free tiles, 1 and 2 never two costly tiles in a row and nothing of
+// cost 2 or more, 3 and above everything, wet tiles included. Nothing is
+// appended when no end is reached or the way back fails; the lists keep
+// what they held. cost_map is [x * 16 + y].
+void find_mid_tile_path(const world_datast &data, region_detailsst &details, int32_t start_x, int32_t start_y,
+                        std::vector<int16_t> &out_x, std::vector<int16_t> &out_y, int32_t strictness, int32_t aim_x,
+                        int32_t aim_y, bool tunnel_mode, const int16_t *cost_map);
