@@ -209,3 +209,13 @@ int16_t river_crossing_class(const region_detailsst &details, int32_t x, int32_t
 void find_mid_tile_path(const world_datast &data, region_detailsst &details, int32_t start_x, int32_t start_y,
                         std::vector<int16_t> &out_x, std::vector<int16_t> &out_y, int32_t strictness, int32_t aim_x,
                         int32_t aim_y, bool tunnel_mode, const int16_t *cost_map);
+
+// The rectangle of w x h mid-level tiles for a site in the record's square:
+// land first, the wanted biomes (mask indexed by biome, null for any), river
+// tiles when prefer_rivers, never over an existing site's rectangle;
+// avoid_taken refuses tiles under constructions or local features; centred
+// makes the choice without draws. out_x and out_y start at 3 and may be
+// written by candidates even when found stays false.
+void find_site_location_in_square(const world_datast &data, const region_detailsst &details, int16_t &out_x,
+                                  int16_t &out_y, int16_t w, int16_t h, const uint8_t *biome_mask, bool &found,
+                                  bool avoid_taken, bool prefer_rivers, bool centred);
