@@ -98,6 +98,16 @@ struct embark_buildst {
   embark_layer_resultst layers;
 };
 
+struct map_blockst;
+struct world_geo_layerst;
+// The minerals of one layer placed into the nine blocks of one level of the
+// tile (blocks[x][y], null where missing): kind 0 a cluster, 1 a vein, 2 a
+// small cluster or single tile, 3 a single tile; parent -1 for minerals
+// directly in the layer; start_x -30000 for a drawn start. False when no
+// mineral of the layer qualifies.
+bool place_mineral_veins(worldst &world, const world_geo_layerst &layer, map_blockst *(&blocks)[3][3], int32_t parent,
+                         int32_t start_x, int32_t start_y, int32_t local_z, int32_t kind);
+
 // The floor variant pickers; each draws exactly once.
 uint16_t random_layer_floor_tiletype();       // 332-335
 uint16_t random_layer_floor_b_tiletype();     // 401-404
