@@ -4,7 +4,6 @@
 
 void set_map_change_markers(embark_buildst &) {}
 void build_coastline(embark_buildst &) {}
-void place_murky_pools(embark_buildst &) {}
 void run_river_pass(embark_buildst &) {}
 void append_loaded_feature_row(embark_buildst &) {}
 void run_feature_layer_loops(embark_buildst &) {}
