@@ -108,6 +108,10 @@ struct world_geo_layerst;
 bool place_mineral_veins(worldst &world, const world_geo_layerst &layer, map_blockst *(&blocks)[3][3], int32_t parent,
                          int32_t start_x, int32_t start_y, int32_t local_z, int32_t kind);
 
+struct wave_sourcest;
+// A shore wave source in the world's list, its phase drawn (0..49).
+wave_sourcest *new_shore_wave_source(worldst &world);
+
 // The floor variant pickers; each draws exactly once.
 uint16_t random_layer_floor_tiletype();       // 332-335
 uint16_t random_layer_floor_b_tiletype();     // 401-404

@@ -3,7 +3,6 @@
 #include "worldgen/local_map/embark_build.h"
 
 void set_map_change_markers(embark_buildst &) {}
-void build_coastline(embark_buildst &) {}
 void run_river_pass(embark_buildst &) {}
 void append_loaded_feature_row(embark_buildst &) {}
 void run_feature_layer_loops(embark_buildst &) {}
