@@ -119,6 +119,7 @@ void world_datast::free_contents()
 {
   clear_owned_pointer_list(midmap_tile_records);
   clear_owned_pointer_list(weather_records);
+  pool_areas.clear();
   next_weather_record_id = 0;
   clear_owned_pointer_list(sites);
   clear_owned_pointer_list(resource_allotments);

@@ -201,6 +201,13 @@ struct world_datast {
   int32_t moon_origin = 0;
   int32_t moon_phase = 0;
 
+  // The areas of the murky pools made on embark tiles: x0, y0, x1, y1, z
+  // (local tiles) per record, in the order made.
+  struct pool_area_recordst {
+    int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
+  };
+  std::vector<pool_area_recordst> pool_areas;
+
   std::vector<world_weather_recordst *> weather_records;  // owned, in id order
   int32_t next_weather_record_id = 0;
 

@@ -1,26 +1,8 @@
 // The passes of the embark tile build that are still to come: each keeps its
-// place in the order and leaves the map as it is. The block allocation keeps
-// the generator it pushes around the column loop, so that the passes after
-// it draw the same numbers once the columns are filled.
-#include "core/random.h"
+// place in the order and leaves the map as it is.
 #include "worldgen/local_map/embark_build.h"
 
-void survey_neighbourhood(embark_buildst &) {}
 void set_map_change_markers(embark_buildst &) {}
-void build_owner_and_surface_grids(embark_buildst &) {}
-void find_vertical_range(embark_buildst &) {}
-
-void allocate_blocks_and_columns(embark_buildst &build)
-{
-  push_typed_random_seed(uint32_t(build.request.band_seed), build.column_seed_type);
-  pop_random_generator();
-}
-
-void find_constructions_and_sites(embark_buildst &) {}
-void run_layer_and_surface_pass(embark_buildst &) {}
-void build_coastline(embark_buildst &) {}
-void place_minerals(embark_buildst &) {}
-void place_murky_pools(embark_buildst &) {}
 void run_river_pass(embark_buildst &) {}
 void append_loaded_feature_row(embark_buildst &) {}
 void run_feature_layer_loops(embark_buildst &) {}

@@ -145,6 +145,12 @@ struct region_rivers_resultst {
 // river and of the rivers ending in the square, the wide-river marks and the
 // banks shaped into the elevations.
 region_rivers_resultst generate_region_details_rivers(world_datast &data, region_detailsst &record);
+// The underground stage, under the square's generator: the layer identities
+// of the points, the square's local features placed on tiles, the layer
+// entries with their openings and liquids, and the construction and site
+// marks of the tiles.
+void generate_region_details_layers(world_datast &data, region_detailsst &record, const region_details_paramsst &params,
+                                    const region_rivers_resultst &rivers);
 // The width of a river of the flow: 3 to 46.
 int32_t river_width_of_flow(int32_t flow);
 
@@ -188,3 +194,28 @@ void refresh_loaded_region_details(world_datast &data, int32_t x0, int32_t x1, i
 // world's edges). Without cached details there the unstepped square.
 void get_biome_square_of_mid_tile(const world_datast &data, int16_t &out_x, int16_t &out_y, int32_t square_x,
                                   int32_t square_y, int32_t mid_x, int32_t mid_y);
+
+// How hard a mid-level tile is to cross for a world construction: 2 on a
+// site rectangle; else 0 in tunnel mode; else 0 without rivers, 1 for a
+// straight crossing (north-south or west-east) and 2 otherwise.
+int16_t river_crossing_class(const region_detailsst &details, int32_t x, int32_t y, bool tunnel_mode);
+// A path across the square's mid-level tiles from the start to one of the
+// tiles the caller marked -1 in path_marks (the one nearest the line through
+// the aim point), appended from the end back to the start. Strictness 0 takes
+// only free tiles, 1 and 2 never two costly tiles in a row and nothing of
+// cost 2 or more, 3 and above everything, wet tiles included. Nothing is
+// appended when no end is reached or the way back fails; the lists keep
+// what they held. cost_map is [x * 16 + y].
+void find_mid_tile_path(const world_datast &data, region_detailsst &details, int32_t start_x, int32_t start_y,
+                        std::vector<int16_t> &out_x, std::vector<int16_t> &out_y, int32_t strictness, int32_t aim_x,
+                        int32_t aim_y, bool tunnel_mode, const int16_t *cost_map);
+
+// The rectangle of w x h mid-level tiles for a site in the record's square:
+// land first, the wanted biomes (mask indexed by biome, null for any), river
+// tiles when prefer_rivers, never over an existing site's rectangle;
+// avoid_taken refuses tiles under constructions or local features; centred
+// makes the choice without draws. out_x and out_y start at 3 and may be
+// written by candidates even when found stays false.
+void find_site_location_in_square(const world_datast &data, const region_detailsst &details, int16_t &out_x,
+                                  int16_t &out_y, int16_t w, int16_t h, const uint8_t *biome_mask, bool &found,
+                                  bool avoid_taken, bool prefer_rivers, bool centred);

@@ -360,6 +360,7 @@ void generate_region_details_surface(world_datast &data, region_detailsst &recor
 void generate_region_details(world_datast &data, region_detailsst &record, const region_details_paramsst &params)
 {
   generate_region_details_surface(data, record, params);
-  generate_region_details_rivers(data, record);
+  const region_rivers_resultst rivers = generate_region_details_rivers(data, record);
+  generate_region_details_layers(data, record, params, rivers);
   pop_random_generator();
 }

@@ -54,7 +54,9 @@ TEST(CourseRoutines, StraightCourse)
     EXPECT_EQ(xs[c.cells - 1], c.x1);
     EXPECT_EQ(xs[c.cells - 2], c.x1);
     EXPECT_EQ(ys[c.cells - 2], c.y1);
-    if (c.cells > 2) EXPECT_TRUE(side_steps(xs, ys, c.cells - 1)) << c.x1;
+    if (c.cells > 2) {
+      EXPECT_TRUE(side_steps(xs, ys, c.cells - 1)) << c.x1;
+    }
   }
 }
 

@@ -1,0 +1,215 @@
+// Step 3 of an embark tile build: which of the nine mid-level tiles owns each
+// local point, and the ground surface there. Borders come from the owner
+// codes and splits that neighbouring tiles share and from position-only
+// rules, so two adjacent tiles draw the same border; only the interior is
+// random, drawn from the tile seed's generator, the same in every band.
+#include <algorithm>
+#include <cstring>
+
+#include "core/random.h"
+#include "worldgen/local_map/embark_build.h"
+
+namespace {
+
+constexpr uint8_t OWNER_UNSET = 255;
+constexpr int16_t SURFACE_UNSET = -1;
+
+bool grid_coin() { return random_draw() < 1073741824u; }
+int32_t grid_pick() { return int32_t(random_draw() / 536870912u); }
+
+// Code indexes, i * 3 + j with i west to east and j north to south.
+constexpr int32_t CODE_NW = 0, CODE_W = 1, CODE_SW = 2, CODE_N = 3, CODE_S = 5, CODE_NE = 6, CODE_E = 7, CODE_SE = 8;
+
+uint8_t corner_owner(int32_t cx, int32_t cy, uint8_t code) { return uint8_t((cx + code % 2) + 3 * (cy + code / 2)); }
+
+bool stop(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t &mx, int32_t &my)
+{
+  mx = (x0 + x1) >> 1, my = (y0 + y1) >> 1;
+  return (mx == x0 || mx == x1) && (my == y0 || my == y1);
+}
+
+void fill_owner_grid_interior(uint8_t (&g)[49][49], int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+{
+  int32_t mx = 0, my = 0;
+  if (stop(x0, x1, y0, y1, mx, my)) return;
+  const bool hx = x0 < mx && mx < x1, hy = y0 < my && my < y1;
+  if (hx) {
+    if (g[mx][y0] == OWNER_UNSET) g[mx][y0] = grid_coin() ? g[x1][y0] : g[x0][y0];
+    if (g[mx][y1] == OWNER_UNSET) g[mx][y1] = grid_coin() ? g[x1][y1] : g[x0][y1];
+  }
+  if (hy) {
+    if (g[x0][my] == OWNER_UNSET) g[x0][my] = grid_coin() ? g[x0][y1] : g[x0][y0];
+    if (g[x1][my] == OWNER_UNSET) g[x1][my] = grid_coin() ? g[x1][y1] : g[x1][y0];
+  }
+  if (hx && hy && g[mx][my] == OWNER_UNSET) {
+    const uint8_t choices[4] = {g[x0][my], g[x1][my], g[mx][y0], g[mx][y1]};
+    g[mx][my] = choices[grid_pick()];
+  }
+  fill_owner_grid_interior(g, x0, mx, y0, my);
+  fill_owner_grid_interior(g, mx, x1, y0, my);
+  fill_owner_grid_interior(g, x0, mx, my, y1);
+  fill_owner_grid_interior(g, mx, x1, my, y1);
+}
+
+int32_t edge_bias(int32_t m)
+{
+  if (m % 24 == 0) return 1;
+  if (m % 12 == 0) return 0;
+  if (m % 6 == 0) return 1;
+  if (m % 3 == 0) return 0;
+  return m % 3 == 1 ? 1 : 0;
+}
+
+void fill_surface_grid_edge(int16_t (&g)[49][49], int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+{
+  int32_t mx = 0, my = 0;
+  if (stop(x0, x1, y0, y1, mx, my)) return;
+  if (x0 < mx && mx < x1) {
+    if (g[mx][y0] == SURFACE_UNSET) g[mx][y0] = int16_t((g[x0][y0] + g[x1][y0] + edge_bias(mx)) >> 1);
+    if (g[mx][y1] == SURFACE_UNSET) g[mx][y1] = int16_t((g[x0][y1] + g[x1][y1] + edge_bias(mx)) >> 1);
+  }
+  if (y0 < my && my < y1) {
+    if (g[x0][my] == SURFACE_UNSET) g[x0][my] = int16_t((g[x0][y0] + g[x0][y1] + edge_bias(my)) >> 1);
+    if (g[x1][my] == SURFACE_UNSET) g[x1][my] = int16_t((g[x1][y0] + g[x1][y1] + edge_bias(my)) >> 1);
+  }
+  fill_surface_grid_edge(g, x0, mx, y0, my);
+  fill_surface_grid_edge(g, mx, x1, y0, my);
+  fill_surface_grid_edge(g, x0, mx, my, y1);
+  fill_surface_grid_edge(g, mx, x1, my, y1);
+}
+
+void fill_surface_grid_interior(int16_t (&g)[49][49], int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t a)
+{
+  int32_t mx = 0, my = 0;
+  if (stop(x0, x1, y0, y1, mx, my)) return;
+  const int32_t b = std::max(a, 0);
+  auto spread = [&]() { return b > 0 ? int32_t(random_below(uint32_t(2 * b + 1))) : 0; };
+  auto two = [&](int16_t &point, int32_t va, int32_t vb) {
+    if (point != SURFACE_UNSET) return;
+    const int32_t c = int32_t(random_draw() >> 30);
+    const int32_t e = spread();
+    point = int16_t(((c + va + vb) >> 1) + e - b);
+  };
+  const bool hx = x0 < mx && mx < x1, hy = y0 < my && my < y1;
+  if (hx) {
+    two(g[mx][y0], g[x1][y0], g[x0][y0]);
+    two(g[mx][y1], g[x1][y1], g[x0][y1]);
+  }
+  if (hy) {
+    two(g[x0][my], g[x0][y1], g[x0][y0]);
+    two(g[x1][my], g[x1][y1], g[x1][y0]);
+  }
+  if (hx && hy && g[mx][my] == SURFACE_UNSET) {
+    const int32_t q = grid_pick();
+    const int32_t e = spread();
+    g[mx][my] = int16_t(((q + g[x1][my] + g[mx][y0] + g[x0][my] + g[mx][y1]) >> 2) + e - b);
+  }
+  fill_surface_grid_interior(g, x0, mx, y0, my, b >> 1);
+  fill_surface_grid_interior(g, mx, x1, y0, my, b >> 1);
+  fill_surface_grid_interior(g, x0, mx, my, y1, b >> 1);
+  fill_surface_grid_interior(g, mx, x1, my, y1, b >> 1);
+}
+
+template <class T>
+void copy_last_rows(T (&g)[49][49])
+{
+  for (int32_t k = 1; k <= 47; ++k) g[k][47] = g[k][48];
+  for (int32_t k = 1; k <= 47; ++k) g[47][k] = g[48][k];
+}
+
+}  // namespace
+
+int32_t boundary_biome_class(int32_t biome)
+{
+  if (biome >= 27 && biome <= 47) return 0;
+  return biome == 0 ? 1 : 2;
+}
+
+void fix_boundary_owner_codes(uint8_t (&codes)[9], const int32_t (&biome)[9])
+{
+  auto cls = [&](int32_t n) { return boundary_biome_class(biome[n]); };
+  for (int32_t i = 0; i < 3; ++i)
+    for (int32_t j = 0; j < 3; ++j) {
+      if (i == 1 && j == 1) continue;
+      uint8_t &code = codes[i * 3 + j];
+      if (i != 1 && j != 1) {
+        const int32_t t = i / 2 + 3 * (j / 2);
+        const int32_t tiles[4] = {t, t + 1, t + 3, t + 4};
+        int32_t c = tiles[code & 3];
+        for (int32_t k = 0; k < 4; ++k)
+          if (cls(tiles[k]) > cls(c)) code = uint8_t(k), c = tiles[k];
+        continue;
+      }
+      int32_t other = 0;
+      bool outward_is_zero = true;  // the code naming the tile other than 4
+      if (i == 0) other = 3;                             // west
+      else if (j == 0) other = 1;                        // north
+      else if (i == 2) other = 5, outward_is_zero = false;  // east
+      else other = 7, outward_is_zero = false;           // south
+      if (cls(other) > cls(4)) code = outward_is_zero ? 0 : 1;
+      else if (cls(other) < cls(4)) code = outward_is_zero ? 1 : 0;
+    }
+}
+
+void build_owner_grid(uint8_t (&g)[49][49], const uint8_t (&codes)[9], const embark_tile_requestst &request)
+{
+  std::memset(g, OWNER_UNSET, sizeof(g));
+  g[24][24] = 4;
+  const uint8_t nw = corner_owner(0, 0, codes[CODE_NW]), ne = corner_owner(1, 0, codes[CODE_NE]);
+  const uint8_t sw = corner_owner(0, 1, codes[CODE_SW]), se = corner_owner(1, 1, codes[CODE_SE]);
+  const uint8_t north = codes[CODE_N] ? 4 : 1, south = codes[CODE_S] ? 7 : 4;
+  const uint8_t west = codes[CODE_W] ? 4 : 3, east = codes[CODE_E] ? 5 : 4;
+  auto line = [&](const int16_t (&split)[2], uint8_t start, uint8_t edge, uint8_t end, auto &&point) {
+    const int32_t first = split[0] == 0 ? 1 : split[0], second = split[1] == 48 ? 47 : split[1];
+    for (int32_t p = 0; p < first && p <= 48; ++p) point(p) = start;
+    for (int32_t p = std::max(first, 0); p <= second && p <= 48; ++p) point(p) = edge;
+    for (int32_t p = std::max(second, 0); p <= 48; ++p) point(p) = end;
+  };
+  line(request.north_split, nw, north, ne, [&](int32_t p) -> uint8_t & { return g[p][0]; });
+  line(request.south_split, sw, south, se, [&](int32_t p) -> uint8_t & { return g[p][48]; });
+  line(request.west_split, nw, west, sw, [&](int32_t p) -> uint8_t & { return g[0][p]; });
+  line(request.east_split, ne, east, se, [&](int32_t p) -> uint8_t & { return g[48][p]; });
+  fill_owner_grid_interior(g, 0, 48, 0, 48);
+  for (int32_t x = 1; x <= 47; ++x) g[x][1] = g[x][0], g[x][47] = g[x][48];
+  for (int32_t y = 1; y <= 47; ++y) g[1][y] = g[0][y], g[47][y] = g[48][y];
+}
+
+void build_surface_grid(const uint8_t (&owner)[49][49], int16_t (&g)[49][49], const int16_t (&elevation)[9],
+                        const int16_t (&shore_water_level)[9], const int16_t (&own_water_level)[9])
+{
+  for (auto &column : g) std::fill(std::begin(column), std::end(column), SURFACE_UNSET);
+  auto owner_of = [&](int32_t x, int32_t y) { return owner[x][y] < 9 ? owner[x][y] : 4; };
+  for (const auto &p : {std::pair{0, 0}, std::pair{48, 0}, std::pair{0, 48}, std::pair{48, 48}, std::pair{24, 24}})
+    g[p.first][p.second] = elevation[owner_of(p.first, p.second)];
+  fill_surface_grid_edge(g, 0, 48, 0, 0);
+  fill_surface_grid_edge(g, 0, 48, 48, 48);
+  fill_surface_grid_edge(g, 0, 0, 0, 48);
+  fill_surface_grid_edge(g, 48, 48, 0, 48);
+  fill_surface_grid_interior(g, 0, 48, 0, 48, 0);
+  for (int32_t x = 0; x <= 48; ++x)
+    for (int32_t y = 0; y <= 48; ++y) {
+      const int32_t o = owner_of(x, y);
+      if (shore_water_level[o] != -30000 && g[x][y] < shore_water_level[o]) g[x][y] = shore_water_level[o];
+      if (own_water_level[o] != -30000 && own_water_level[o] < g[x][y]) g[x][y] = own_water_level[o];
+    }
+}
+
+void build_owner_and_surface_grids(embark_buildst &build)
+{
+  embark_gridsst &grids = build.grids;
+  std::memcpy(grids.owner_codes, build.request.owner_codes, sizeof(grids.owner_codes));
+  int32_t biome[9];
+  int16_t elevation[9], shore[9], own[9];
+  for (int32_t n = 0; n < 9; ++n) {
+    const embark_neighbourst &nb = build.survey.neighbours[n];
+    biome[n] = nb.biome;
+    elevation[n] = nb.elevation;
+    shore[n] = nb.shore_water_level;
+    own[n] = nb.own_water_level;
+  }
+  fix_boundary_owner_codes(grids.owner_codes, biome);
+  build_owner_grid(grids.owner, grids.owner_codes, build.request);
+  build_surface_grid(grids.owner, grids.surface, elevation, shore, own);
+  copy_last_rows(grids.surface);
+  copy_last_rows(grids.owner);
+}

@@ -1,0 +1,115 @@
+// The vertical range of a build, the blocks it makes, and the constructions
+// and sites over the tile.
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "history/world_site.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/world.h"
+#include "worldgen/local_map/embark_build.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/world_constructions.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+class embark_extent_test : public ::testing::Test {
+protected:
+  world_datast data;
+  world_datast *saved_data = nullptr;
+  int32_t saved[4] = {};
+
+  void SetUp() override
+  {
+    data.allocate(3, 3);
+    for (int32_t x = 0; x < 3; ++x)
+      for (int32_t y = 0; y < 3; ++y) {
+        int16_t *v = data.square(x, y).values;
+        v[WORLD_SQUARE_ELEVATION] = 60;
+        v[WORLD_SQUARE_RAINFALL] = 50;
+        v[WORLD_SQUARE_TEMPERATURE] = 40;
+      }
+    data.build_regions();
+    push_random_seed(17);
+    data.edge_seeds.make(3, 3);
+    pop_random_generator();
+    data.constructions = std::make_unique<world_constructionsst>();
+    data.constructions->make_construction_grid(3, 3);
+    saved_data = world.world_data;
+    saved[0] = world.region_x, saved[1] = world.region_y, saved[2] = world.region_z, saved[3] = world.map_size_z;
+    world.world_data = &data;
+    // The loaded area starts at mid-level tile (16, 16): square (1, 1).
+    world.region_x = 16, world.region_y = 16, world.region_z = 40;
+    allocate_map_index(world, 3, 3, 80);
+  }
+
+  void TearDown() override
+  {
+    free_local_map(world);
+    world.world_data = saved_data;
+    world.region_x = saved[0], world.region_y = saved[1], world.region_z = saved[2], world.map_size_z = saved[3];
+  }
+
+  void add_construction(int16_t kind, int32_t id)
+  {
+    auto c = make_world_construction(kind);
+    c->id = id;
+    data.constructions->insert_world_construction(c.release());
+    auto sq = make_world_construction_square(kind);
+    sq->x = 1, sq->y = 1, sq->construction_id = id;
+    sq->tile_x = {0};
+    sq->tile_y = {0};
+    data.constructions->cell_of(1, 1)->push_back(sq.release());
+  }
+};
+
+TEST_F(embark_extent_test, FullAndBandRanges)
+{
+  const region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  const embark_tile_requestst full = make_embark_tile_request(data, *own, 0, 0, true, -1);
+  embark_buildst build{world, data, full, 12, {}, {}, {}, {}};
+  survey_neighbourhood(build);
+  find_vertical_range(build);
+  EXPECT_EQ(build.extent.z_high, 100) << "a sunken neighbourhood still reaches level 100";
+  EXPECT_LE(build.extent.z_low, 60);
+  EXPECT_EQ(build.extent.first_block_x, 0);
+  EXPECT_EQ(build.extent.last_block_y, 2);
+
+  const embark_tile_requestst band = make_embark_tile_request(data, *own, 0, 0, false, 70);
+  embark_buildst band_build{world, data, band, 12, {}, {}, {}, {}};
+  survey_neighbourhood(band_build);
+  find_vertical_range(band_build);
+  EXPECT_EQ(band_build.extent.z_low, 70);
+  EXPECT_EQ(band_build.extent.z_high, 70);
+  allocate_blocks_and_columns(band_build);
+  for (int16_t z = 0; z < 80; ++z)
+    EXPECT_EQ(world.get_map_block(40, 40, z) != nullptr, z >= 30) << z;
+}
+
+TEST_F(embark_extent_test, ConstructionsAndSites)
+{
+  const region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  const embark_tile_requestst request = make_embark_tile_request(data, *own, 0, 0, true, -1);
+  embark_buildst build{world, data, request, 12, {}, {}, {}, {}};
+  add_construction(WORLD_CONSTRUCTION_BRIDGE, 1);
+  find_constructions_and_sites(build);
+  EXPECT_FALSE(build.extent.has_construction) << "a bridge alone";
+  add_construction(WORLD_CONSTRUCTION_ROAD, 2);
+  find_constructions_and_sites(build);
+  EXPECT_TRUE(build.extent.has_construction);
+  EXPECT_EQ(build.extent.river_outline.row_first_x[10], -1);
+  auto *town = new world_sitest();
+  town->id = 5, town->type = 5;
+  town->global_x1 = 14, town->global_x2 = 16, town->global_y1 = 16, town->global_y2 = 17;
+  auto *camp = new world_sitest();
+  camp->id = 3, camp->type = 6;
+  camp->global_x1 = camp->global_x2 = 16, camp->global_y1 = camp->global_y2 = 16;
+  data.sites = {camp, town};
+  find_constructions_and_sites(build);
+  EXPECT_FALSE(build.extent.has_construction) << "a town covering the tile";
+  ASSERT_EQ(build.extent.tile_sites.size(), 1u);
+  EXPECT_EQ(build.extent.tile_sites[0], town);
+}
+
+}  // namespace
