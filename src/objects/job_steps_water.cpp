@@ -12,6 +12,7 @@
 #include "defs/tissue_material_vocab.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int16_t MAT_WATER = 6;
 constexpr int16_t STATUS_DRANK_RECENTLY = 20;
 constexpr int32_t THIRST_SATED = 300;
+constexpr int32_t WATER_UNIT_VOLUME = 60;
+constexpr int32_t WATER_DIMENSION = 150;
 
 bool is_container_job(int16_t type)
 {
@@ -87,6 +90,30 @@ void drink_from(unitst &unit, water_draw_spotst &spot, worldst &world, int16_t x
   }
 }
 
+// Water for the hauled container: as many units as are still wanted and fit;
+// the source loses one level of depth however many units it gives.
+void fill_hauled_container(unitst &unit, int16_t x, int16_t y, int16_t z, int32_t wanted)
+{
+  itemst *container = unit.get_hauled_item();
+  if (!container) return;
+  const int32_t room = container->get_free_room();
+  if (room < WATER_UNIT_VOLUME) return;
+  const int32_t held = std::max(0, count_water_units(*container)) * WATER_UNIT_VOLUME;
+  const int32_t units = std::min((wanted - held / WATER_UNIT_VOLUME), room / WATER_UNIT_VOLUME);
+  if (units <= 0) return;
+  world.set_liquid_level(x, y, z, (int8_t)(world.get_water_level(x, y, z) - 1));
+  itemst *water = new item_liquid_miscst(false);
+  water->set_mat_type(MAT_WATER);
+  water->set_stack_size(units);
+  water->set_dimension(WATER_DIMENSION);
+  water->pos = container->pos;
+  container->add_general_ref(GENERAL_REF_CONTAINS_ITEM, water->id);
+  container->flags |= ITEM_FLAG_HAS_CONTENTS;
+  water->add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, container->id);
+  water->flags |= ITEM_FLAG_IN_CONTAINER;
+  water->add_to_world_lists(true);
+}
+
 }  // namespace
 
 int32_t tile_water_quality(worldst &world, int16_t x, int16_t y, int16_t z)
@@ -128,7 +155,6 @@ int32_t count_water_units(const itemst &container)
 
 void draw_water_near(unitst &unit, water_draw_spotst &spot, int32_t amount)
 {
-  (void)amount;
   jobst *job = unit.current_job;
   if (!job) return;
   const int16_t type = job->job_type;
@@ -157,5 +183,6 @@ void draw_water_near(unitst &unit, water_draw_spotst &spot, int32_t amount)
     return;
   }
   const tile chosen = candidates.size() == 1 ? candidates[0] : candidates[random_below(uint32_t(candidates.size()))];
+  if (is_container_job(type)) fill_hauled_container(unit, chosen.x, chosen.y, chosen.z, amount);
   if (type == 19) drink_from(unit, spot, world, chosen.x, chosen.y, chosen.z);
 }
