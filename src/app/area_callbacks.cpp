@@ -3,6 +3,7 @@
 #include "history/callbacks.h"
 #include "input/callbacks.h"
 #include "objects/job_assignment.h"
+#include "objects/job_kind_steps.h"
 #include "objects/job_step.h"
 #include "keepstead/callbacks.h"
 #include "objects/callbacks.h"
@@ -25,6 +26,7 @@ void register_area_callbacks()
     register_objects_callbacks();
     register_history_callbacks();
     register_keepstead_callbacks();
+    register_job_kind_steps();
     register_job_passes(keepstead_hooks);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The steps of the job kinds, by family, and their registration with the job
+// step driver. Each step takes the worker (which holds the job) and its
+// situation, as the driver dispatches them.
+
+struct unitst;
+struct unit_situationst;
+
+// Registers every job-kind step built so far; run once at start-up.
+void register_job_kind_steps();
+
+// Hauling to storage: carrying one item to its drop-off (types 36, 37, 40,
+// 41, 42, 52, 242), to a stockpile (38), and filling a container (39, 43,
+// 44).
+void job_carry_item(unitst &worker, unit_situationst *situation);
+void job_store_in_stockpile(unitst &worker, unit_situationst *situation);
+void job_store_in_container(unitst &worker, unit_situationst *situation);
+
+// Job item roles of the storage jobs.
+inline constexpr int32_t JOB_ROLE_HAULED = 2;
+inline constexpr int32_t JOB_ROLE_CONTAINER_REF = 6;
+inline constexpr int32_t JOB_ROLE_CONTENT = 7;
+inline constexpr int32_t JOB_ROLE_PUSH_VEHICLE = 8;
+
+inline constexpr int16_t PATH_GOAL_HAUL_FETCH = 100;
+inline constexpr int16_t PATH_GOAL_HAUL_DELIVER = 101;
+
+inline constexpr int32_t JOB_CANCEL_INCAPABLE_OF_CARRYING = 7;
+inline constexpr int32_t JOB_CANCEL_ITEM_INACCESSIBLE = 11;
+inline constexpr int32_t JOB_CANCEL_JOB_ITEM_LOST = 52;
+inline constexpr int32_t JOB_CANCEL_DROP_OFF_INACCESSIBLE = 79;
