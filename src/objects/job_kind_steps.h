@@ -16,6 +16,10 @@ void job_carry_item(unitst &worker, unit_situationst *situation);
 void job_store_in_stockpile(unitst &worker, unit_situationst *situation);
 void job_store_in_container(unitst &worker, unit_situationst *situation);
 
+// Eating, provisions, waterskins and sand: filling the carried waterskins
+// from a drink (22).
+void job_fill_waterskin(unitst &worker, unit_situationst *situation);
+
 // Job item roles of the storage jobs.
 inline constexpr int32_t JOB_ROLE_HAULED = 2;
 inline constexpr int32_t JOB_ROLE_CONTAINER_REF = 6;
@@ -27,5 +31,5 @@ inline constexpr int16_t PATH_GOAL_HAUL_DELIVER = 101;
 
 inline constexpr int32_t JOB_CANCEL_INCAPABLE_OF_CARRYING = 7;
 inline constexpr int32_t JOB_CANCEL_ITEM_INACCESSIBLE = 11;
-inline constexpr int32_t JOB_CANCEL_JOB_ITEM_LOST = 52;
+inline constexpr int32_t JOB_CANCEL_JOB_ITEM_LOST = 52;  // its text depends on the job type
 inline constexpr int32_t JOB_CANCEL_DROP_OFF_INACCESSIBLE = 79;

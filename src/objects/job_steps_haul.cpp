@@ -10,6 +10,7 @@
 #include "defs/item_types.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "objects/job_item_search.h"
 #include "objects/job_kind_steps.h"
@@ -162,11 +163,7 @@ void fill_container(unitst &worker, jobst &job, itemst *container)
     if (!content) continue;
     worker.remove_inventory_item((int32_t)i);
     item->remove_all_refs(2);
-    container->add_general_ref(GENERAL_REF_CONTAINS_ITEM, item->id);
-    container->flags |= ITEM_FLAG_HAS_CONTENTS;
-    item->add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, container->id);
-    item->flags |= ITEM_FLAG_IN_CONTAINER;
-    item->pos = container->pos;
+    move_item_into_container(*item, *container);
   }
   end_haul(worker, -1);
 }
@@ -274,11 +271,4 @@ void job_store_in_container(unitst &worker, unit_situationst *)
     picked.push_back(next->id);
   }
   worker.clear_path();
-}
-
-void register_job_kind_steps()
-{
-  for (int16_t type : {36, 37, 40, 41, 42, 52, 242}) register_job_step(type, job_carry_item);
-  register_job_step(38, job_store_in_stockpile);
-  for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
 }

@@ -13,6 +13,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -24,10 +25,8 @@
 
 namespace {
 
-constexpr int16_t MAT_WATER = 6;
 constexpr int16_t STATUS_DRANK_RECENTLY = 20;
 constexpr int32_t THIRST_SATED = 300;
-constexpr int32_t WATER_UNIT_VOLUME = 60;
 constexpr int32_t WATER_DIMENSION = 150;
 
 bool is_container_job(int16_t type)
@@ -60,7 +59,7 @@ bool has_class(const std::vector<int16_t> &classes, int16_t c)
   return std::find(classes.begin(), classes.end(), c) != classes.end();
 }
 
-void give_up(unitst &unit, int32_t kind)
+void give_up_drawing(unitst &unit, int32_t kind)
 {
   unit_job_cancel_reasonst reason;
   reason.kind = kind;
@@ -106,11 +105,7 @@ void fill_hauled_container(unitst &unit, int16_t x, int16_t y, int16_t z, int32_
   water->set_mat_type(MAT_WATER);
   water->set_stack_size(units);
   water->set_dimension(WATER_DIMENSION);
-  water->pos = container->pos;
-  container->add_general_ref(GENERAL_REF_CONTAINS_ITEM, water->id);
-  container->flags |= ITEM_FLAG_HAS_CONTENTS;
-  water->add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, container->id);
-  water->flags |= ITEM_FLAG_IN_CONTAINER;
+  move_item_into_container(*water, *container);
   water->add_to_world_lists(true);
 }
 
@@ -176,7 +171,7 @@ void draw_water_near(unitst &unit, water_draw_spotst &spot, int32_t amount)
     }
   if (candidates.empty()) {
     if (type == 19 || type == 21 || type == 206) {
-      give_up(unit, refused ? JOB_CANCEL_WATER_CONTAMINATED : JOB_CANCEL_WATER_VANISHED);
+      give_up_drawing(unit, refused ? JOB_CANCEL_WATER_CONTAMINATED : JOB_CANCEL_WATER_VANISHED);
       spot.done = true;
     }
     unit.clear_path();

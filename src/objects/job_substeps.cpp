@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int16_t MAT_WATER = 6;
-constexpr int32_t WATER_UNIT_VOLUME = 60;
 constexpr int32_t WATER_WANTED = 60;
 constexpr int32_t FIND_WATER_FOR_BUCKET = 2;
 

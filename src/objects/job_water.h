@@ -29,6 +29,10 @@ struct water_draw_spotst {
 // worker's current job; `amount` is a count of water units.
 void draw_water_near(unitst &unit, water_draw_spotst &spot, int32_t amount);
 
+// Water: a built-in material; one unit of it fills 60 of a container.
+inline constexpr int16_t MAT_WATER = 6;
+inline constexpr int32_t WATER_UNIT_VOLUME = 60;
+
 inline constexpr int32_t JOB_CANCEL_WATER_VANISHED = 82;
 inline constexpr int32_t JOB_CANCEL_NO_WATER_SOURCE = 83;
 inline constexpr int32_t JOB_CANCEL_WATER_CONTAMINATED = 91;

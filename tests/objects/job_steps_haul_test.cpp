@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../world/support/local_map.h"
+#include "support/job_worker.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
@@ -12,29 +12,17 @@
 
 namespace {
 
-class hauling : public local_map_test {
+class hauling : public job_worker_test {
 protected:
-  unitst worker;
-  jobst *job = nullptr;
-
   hauling()
   {
     make_map(1, 1, 1, TILETYPE_SOIL_FLOOR_1);
     for (map_blockst *b : world.map_blocks)
       for (auto &row : b->walk_group)
         for (uint32_t &g : row) g = 1;
-    worker.id = 1;
-    worker.pos.x = 2, worker.pos.y = 2, worker.pos.z = 0;
+    set_up_worker(2, 2, 0, -1);
     worker.flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
     worker.usable_grasp_count = 2;
-    world.units_all.push_back(&worker);
-  }
-  ~hauling() override
-  {
-    while (!worker.inventory.empty()) worker.remove_inventory_item(0);
-    worker.current_job = nullptr;
-    world.job_handler.clear();
-    world.units_all.clear();
   }
   itemst *item_at(int16_t x, int16_t y)
   {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../world/support/local_map.h"
+#include "support/job_worker.h"
 #include "defs/item_types.h"
 #include "objects/building.h"
 #include "objects/item_kinds.h"
@@ -17,27 +17,12 @@ namespace {
 
 struct plain_building : buildingst {};
 
-class job_substeps : public local_map_test {
+class job_substeps : public job_worker_test {
 protected:
-  unitst worker;
-  jobst *job = nullptr;
-
   job_substeps()
   {
     make_map(1, 1, 2, TILETYPE_OPEN_SPACE);
-    worker.id = 1;
-    worker.pos.x = 4, worker.pos.y = 4, worker.pos.z = 1;
-    world.units_all.push_back(&worker);
-    job = new_job();
-    job->job_type = 174;  // Fill aquarium: a container job
-    worker.current_job = job;
-  }
-  ~job_substeps() override
-  {
-    while (!worker.inventory.empty()) worker.remove_inventory_item(0);
-    worker.current_job = nullptr;
-    world.job_handler.clear();
-    world.units_all.clear();
+    set_up_worker(4, 4, 1, 174);  // Fill aquarium: a container job
   }
   itemst *on_ground(itemst *item, int16_t x, int16_t y, int16_t z)
   {

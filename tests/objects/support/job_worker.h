@@ -1,0 +1,32 @@
+#pragma once
+// A small local map with one worker for the job step tests: the worker is
+// listed among the world's units at (x, y, z) and holds a fresh job of the
+// type given; its inventory, job and the job list are emptied afterwards.
+
+#include "../../world/support/local_map.h"
+#include "objects/job.h"
+#include "units/unit.h"
+
+class job_worker_test : public local_map_test {
+protected:
+  unitst worker;
+  jobst *job = nullptr;
+
+  void set_up_worker(int16_t x, int16_t y, int16_t z, int16_t job_type)
+  {
+    worker.id = 1;
+    worker.pos.x = x, worker.pos.y = y, worker.pos.z = z;
+    world.units_all.push_back(&worker);
+    if (job_type < 0) return;
+    job = new_job();
+    job->job_type = job_type;
+    worker.current_job = job;
+  }
+  ~job_worker_test() override
+  {
+    while (!worker.inventory.empty()) worker.remove_inventory_item(0);
+    worker.current_job = nullptr;
+    world.job_handler.clear();
+    world.units_all.clear();
+  }
+};
