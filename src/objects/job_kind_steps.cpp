@@ -10,4 +10,5 @@ void register_job_kind_steps()
   register_job_step(38, job_store_in_stockpile);
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
   register_job_step(22, job_fill_waterskin);
+  register_job_step(20, job_step_drink);
 }

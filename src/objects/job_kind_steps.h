@@ -3,6 +3,7 @@
 // step driver. Each step takes the worker (which holds the job) and its
 // situation, as the driver dispatches them.
 
+class itemst;
 struct unitst;
 struct unit_situationst;
 
@@ -19,6 +20,14 @@ void job_store_in_container(unitst &worker, unit_situationst *situation);
 // Eating, provisions, waterskins and sand: filling the carried waterskins
 // from a drink (22).
 void job_fill_waterskin(unitst &worker, unit_situationst *situation);
+
+// Drinking a drink item (20), from an empty goblet when one is found. The
+// timed drinking is the unit's drink action, registered by unit behaviour.
+void job_step_drink(unitst &worker, unit_situationst *situation);
+using drink_action_fn = void (*)(unitst &worker, itemst &drink);
+void register_drink_action(drink_action_fn action);
+// Lying loose on the ground, or in a bin that does.
+bool item_is_loose_or_in_bin(const itemst &item);
 
 // Job item roles of the storage jobs.
 inline constexpr int32_t JOB_ROLE_HAULED = 2;

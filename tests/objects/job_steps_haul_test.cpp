@@ -16,13 +16,9 @@ class hauling : public job_worker_test {
 protected:
   hauling()
   {
-    make_map(1, 1, 1, TILETYPE_SOIL_FLOOR_1);
-    for (map_blockst *b : world.map_blocks)
-      for (auto &row : b->walk_group)
-        for (uint32_t &g : row) g = 1;
+    make_walkable_floor();
     set_up_worker(2, 2, 0, -1);
-    worker.flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
-    worker.usable_grasp_count = 2;
+    set_grasps(2);
   }
   itemst *item_at(int16_t x, int16_t y)
   {

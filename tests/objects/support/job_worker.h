@@ -22,6 +22,20 @@ protected:
     job->job_type = job_type;
     worker.current_job = job;
   }
+  // One level of floor, every tile in one walk group.
+  static void make_walkable_floor()
+  {
+    make_map(1, 1, 1, TILETYPE_SOIL_FLOOR_1);
+    for (map_blockst *b : world.map_blocks)
+      for (auto &row : b->walk_group)
+        for (uint32_t &g : row) g = 1;
+  }
+  // The worker's usable grasping parts, held as current.
+  void set_grasps(int16_t count)
+  {
+    worker.flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    worker.usable_grasp_count = count;
+  }
   ~job_worker_test() override
   {
     while (!worker.inventory.empty()) worker.remove_inventory_item(0);
