@@ -4,3 +4,9 @@
 // and input tables, the screen's part of the settings). Call once, on the main
 // thread, before the settings are read.
 void register_area_callbacks();
+
+struct keepstead_hooksst;
+// The job passes of the keepstead tick: the assignment of idle workers (its
+// own pass) and, after whatever the unit pass already does, one job step for
+// every active unit that holds a job.
+void register_job_passes(keepstead_hooksst &hooks);

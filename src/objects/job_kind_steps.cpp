@@ -1,0 +1,14 @@
+// The table of the job-kind steps handed to the job step driver.
+
+#include "objects/job_kind_steps.h"
+
+#include "objects/job_step.h"
+
+void register_job_kind_steps()
+{
+  for (int16_t type : {36, 37, 40, 41, 42, 52, 242}) register_job_step(type, job_carry_item);
+  register_job_step(38, job_store_in_stockpile);
+  for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
+  register_job_step(22, job_fill_waterskin);
+  register_job_step(20, job_step_drink);
+}

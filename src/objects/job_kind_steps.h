@@ -1,0 +1,44 @@
+#pragma once
+// The steps of the job kinds, by family, and their registration with the job
+// step driver. Each step takes the worker (which holds the job) and its
+// situation, as the driver dispatches them.
+
+class itemst;
+struct unitst;
+struct unit_situationst;
+
+// Registers every job-kind step built so far; run once at start-up.
+void register_job_kind_steps();
+
+// Hauling to storage: carrying one item to its drop-off (types 36, 37, 40,
+// 41, 42, 52, 242), to a stockpile (38), and filling a container (39, 43,
+// 44).
+void job_carry_item(unitst &worker, unit_situationst *situation);
+void job_store_in_stockpile(unitst &worker, unit_situationst *situation);
+void job_store_in_container(unitst &worker, unit_situationst *situation);
+
+// Eating, provisions, waterskins and sand: filling the carried waterskins
+// from a drink (22).
+void job_fill_waterskin(unitst &worker, unit_situationst *situation);
+
+// Drinking a drink item (20), from an empty goblet when one is found. The
+// timed drinking is the unit's drink action, registered by unit behaviour.
+void job_step_drink(unitst &worker, unit_situationst *situation);
+using drink_action_fn = void (*)(unitst &worker, itemst &drink);
+void register_drink_action(drink_action_fn action);
+// Lying loose on the ground, or in a bin that does.
+bool item_is_loose_or_in_bin(const itemst &item);
+
+// Job item roles of the storage jobs.
+inline constexpr int32_t JOB_ROLE_HAULED = 2;
+inline constexpr int32_t JOB_ROLE_CONTAINER_REF = 6;
+inline constexpr int32_t JOB_ROLE_CONTENT = 7;
+inline constexpr int32_t JOB_ROLE_PUSH_VEHICLE = 8;
+
+inline constexpr int16_t PATH_GOAL_HAUL_FETCH = 100;
+inline constexpr int16_t PATH_GOAL_HAUL_DELIVER = 101;
+
+inline constexpr int32_t JOB_CANCEL_INCAPABLE_OF_CARRYING = 7;
+inline constexpr int32_t JOB_CANCEL_ITEM_INACCESSIBLE = 11;
+inline constexpr int32_t JOB_CANCEL_JOB_ITEM_LOST = 52;  // its text depends on the job type
+inline constexpr int32_t JOB_CANCEL_DROP_OFF_INACCESSIBLE = 79;
