@@ -60,10 +60,12 @@ protected:
       pop_random_generator();
       seen.insert({e->circumstance, e->reason});
       if (e->circumstance == ART_FORM_MOTIVE_PRAY_TO_HF || e->circumstance == ART_FORM_MOTIVE_DREAM_ABOUT_HF ||
-          e->circumstance == ART_FORM_MOTIVE_GLORIFY_HF)
+          e->circumstance == ART_FORM_MOTIVE_GLORIFY_HF) {
         EXPECT_EQ(e->circumstance_id, 9);
-      if (e->reason != -1 && e->reason != ART_FORM_MOTIVE_DREAM && e->reason != ART_FORM_MOTIVE_NIGHTMARE)
+      }
+      if (e->reason != -1 && e->reason != ART_FORM_MOTIVE_DREAM && e->reason != ART_FORM_MOTIVE_NIGHTMARE) {
         EXPECT_EQ(e->reason_id, 9);
+      }
     }
     return seen;
   }
