@@ -14,7 +14,7 @@
 #include "worldgen/world_geography.h"
 #include "worldgen/world_river_network.h"
 
-world_regionst::~world_regionst() { clear_owned_pointer_list(population); }
+world_regionst::~world_regionst() { clear_owned_pointer_list(populations); }
 
 world_geo_biomest::~world_geo_biomest() { clear_owned_pointer_list(layers); }
 
