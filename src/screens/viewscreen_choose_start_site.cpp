@@ -118,40 +118,6 @@ viewscreen_choose_start_sitest::viewscreen_choose_start_sitest()
   world_view_y = h / 2;
 }
 
-void viewscreen_choose_start_sitest::move_world_view(int32_t dx, int32_t dy)
-{
-  const world_datast *data = world.world_data;
-  if (!data || data->width <= 0 || data->height <= 0) return;
-  world_view_x = std::clamp(world_view_x + dx, 0, data->width - 1);
-  world_view_y = std::clamp(world_view_y + dy, 0, data->height - 1);
-  embark_square_x = int16_t(world_view_x);
-  embark_square_y = int16_t(world_view_y);
-  gps.request_redraw(2);
-}
-
-void viewscreen_choose_start_sitest::feed(ui_key_set &keys)
-{
-  if (keys.count(interface_key::LEAVESCREEN)) {
-    dispatchSoundEvent(SOUND_EVENT_TEXT_ENTRY_DONE);
-    enabler.mouse_right_click = false;
-    keys.clear();
-    // The in-game menu is not there yet: leaving goes back to the choice of
-    // the kind of play.
-    open_game_type_choice();
-    state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
-    return;
-  }
-  const int32_t step = 1, fast = 10;
-  if (keys.count(interface_key::CURSOR_UP)) move_world_view(0, -step);
-  if (keys.count(interface_key::CURSOR_DOWN)) move_world_view(0, step);
-  if (keys.count(interface_key::CURSOR_LEFT)) move_world_view(-step, 0);
-  if (keys.count(interface_key::CURSOR_RIGHT)) move_world_view(step, 0);
-  if (keys.count(interface_key::CURSOR_UP_FAST)) move_world_view(0, -fast);
-  if (keys.count(interface_key::CURSOR_DOWN_FAST)) move_world_view(0, fast);
-  if (keys.count(interface_key::CURSOR_LEFT_FAST)) move_world_view(-fast, 0);
-  if (keys.count(interface_key::CURSOR_RIGHT_FAST)) move_world_view(fast, 0);
-}
-
 void viewscreen_choose_start_sitest::logic()
 {
   enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);

@@ -109,6 +109,8 @@ struct world_squarest {
   // base + steps from the start of the last region spread that reached the
   // square; not saved.
   int32_t spread_mark = 0;
+  // The embark finder's value of the square: -1 not yet searched; not saved.
+  int32_t finder_value = -1;
   flagarrayst flags;  // world_square_flag bits, 3 bytes
   int16_t values[WORLD_SQUARE_VALUE_COUNT] = {};
   int32_t region_index = 0;

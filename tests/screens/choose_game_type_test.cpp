@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/d_init.h"
 #include "defs/entity_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
@@ -271,6 +272,146 @@ TEST_F(ChooseStartSite, TheCursorStaysOnTheMap)
   chooser.feed(keys);
   EXPECT_EQ(chooser.world_view_y, 4);
   EXPECT_EQ(chooser.embark_square_y, 4);
+}
+
+TEST_F(ChooseStartSite, FinderRowClicksStepAndWrap)
+{
+  struct casest {
+    int32_t id, from, step, to;
+  };
+  const casest cases[] = {
+      {0, 16, 1, 1},  {1, 1, -1, 16}, {0, 4, 1, 5},   // dimensions add and wrap within 1..16
+      {2, -1, 1, 2},  {2, 2, -1, -1}, {4, 0, 1, -1},  // categories subtract and wrap through -1
+      {19, -1, 1, 3}, {19, 3, -1, -1}, {9, -1, 1, 1}, {21, 1, -1, -1},
+  };
+  for (const casest &c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " from " + std::to_string(c.from));
+    EXPECT_EQ(step_finder_criterion(c.id, c.from, c.step), c.to);
+  }
+  viewscreen_choose_start_sitest chooser;
+  chooser.finder_values[0] = 16;
+  chooser.click_finder_row(0, 1);
+  EXPECT_EQ(chooser.finder_values[0], 1);
+  chooser.click_finder_row(99, 1);  // past the rows: nothing
+}
+
+TEST_F(ChooseStartSite, AMetalCyclesThroughRequiredAndExcluded)
+{
+  viewscreen_choose_start_sitest chooser;
+  chooser.finder_rows = {0, FINDER_METAL_ROW_BASE + 9, FINDER_METAL_ROW_BASE + 3, FINDER_METAL_ROW_BASE + 5};
+  chooser.click_finder_row(1, 1);
+  chooser.click_finder_row(3, 1);
+  chooser.click_finder_row(2, -1);
+  EXPECT_EQ(chooser.finder_inorganics_yes, (std::vector<int16_t>{3, 5, 9}));
+  chooser.click_finder_row(1, 1);
+  chooser.click_finder_row(2, 1);
+  EXPECT_EQ(chooser.finder_inorganics_yes, std::vector<int16_t>{5});
+  EXPECT_EQ(chooser.finder_inorganics_no, (std::vector<int16_t>{3, 9}));
+  chooser.click_finder_row(1, 1);
+  EXPECT_EQ(chooser.finder_inorganics_no, std::vector<int16_t>{3});
+  EXPECT_EQ(chooser.finder_inorganics_yes, std::vector<int16_t>{5});
+}
+
+TEST_F(ChooseStartSite, TheRectangleSizeStaysWithinItsBounds)
+{
+  d_init.max_embark_dim = 6;
+  viewscreen_choose_start_sitest chooser;
+  for (int i = 0; i < 10; ++i) chooser.resize_embark(1, -1);
+  EXPECT_EQ(chooser.embark_width, 6);
+  EXPECT_EQ(chooser.embark_height, 2);
+  for (int i = 0; i < 10; ++i) chooser.resize_embark(-1, 1);
+  EXPECT_EQ(chooser.embark_width, 2);
+  EXPECT_EQ(chooser.embark_height, 6);
+}
+
+TEST_F(ChooseStartSite, ACivilisationRowMakesItTheOrigin)
+{
+  add_civ({ENTITY_RAW_FLAG_SITE_CONTROLLABLE}, 3);
+  historical_entityst *second = add_civ({ENTITY_RAW_FLAG_SITE_CONTROLLABLE}, 5);
+  viewscreen_choose_start_sitest *chooser = new viewscreen_choose_start_sitest();
+  add_viewscreen(chooser, VIEWSCREEN_ON_TOP, nullptr);
+  ASSERT_EQ(chooser->civ_choices.size(), 2u);
+  plotinfo.site_id = 4;
+  plotinfo.group_id = 6;
+  chooser->civ_page = true;
+  int32_t l = 0, r = 0;
+  get_content_column_range(l, r);
+  click_top(r - 30, 2 + 3 + 1);  // the second row
+  EXPECT_EQ(plotinfo.civ_id, second->id);
+  EXPECT_EQ(plotinfo.race_id, 5);
+  EXPECT_EQ(plotinfo.site_id, -1);
+  EXPECT_EQ(plotinfo.group_id, -1);
+  EXPECT_TRUE(chooser->civ_page);
+}
+
+TEST_F(ChooseStartSite, RectangleValidity)
+{
+  for (int32_t x = 0; x < 5; ++x)
+    for (int32_t y = 0; y < 5; ++y) land_at(x, y, 120);
+  land_at(4, 4, 20);  // water
+  auto add_site = [](int16_t type, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    auto *site = new world_sitest();
+    site->type = type;
+    site->global_x1 = x1, site->global_y1 = y1, site->global_x2 = x2, site->global_y2 = y2;
+    world.world_data->sites.push_back(site);
+  };
+  add_site(2, 0, 0, 3, 3);    // a cave
+  add_site(7, 4, 0, 7, 3);    // a lair
+  add_site(9, 8, 0, 11, 3);   // a camp
+  add_site(5, 20, 20, 23, 23);  // a town
+  viewscreen_choose_start_sitest chooser;
+  EXPECT_TRUE(chooser.is_embark_rectangle_valid(0, 0, 11, 3));
+  EXPECT_FALSE(chooser.is_embark_rectangle_valid(18, 18, 21, 21));
+  EXPECT_FALSE(chooser.is_embark_rectangle_valid(-1, 0, 2, 3));  // off the map
+  EXPECT_FALSE(chooser.is_embark_rectangle_valid(78, 0, 81, 3));
+  EXPECT_FALSE(chooser.is_embark_rectangle_valid(-1, -1, -1, -1));  // never placed
+  EXPECT_FALSE(chooser.is_embark_rectangle_valid(64, 64, 67, 67));  // all water
+  EXPECT_TRUE(chooser.is_embark_rectangle_valid(62, 62, 65, 65));   // partly land
+  chooser.reclaim_choice = 0;
+  EXPECT_TRUE(chooser.is_embark_rectangle_valid(18, 18, 21, 21));
+}
+
+TEST_F(ChooseStartSite, EmbarkWarnings)
+{
+  d_init.embark_rect_width = 4;
+  d_init.embark_rect_height = 4;
+  d_init.play_flags.clear_flag(D_INIT_PLAY_EMBARK_WARNING_ALWAYS);
+  viewscreen_choose_start_sitest chooser;
+  EXPECT_EQ(chooser.compute_embark_warnings(0, 0, 0, 4), EMBARK_WARNING_NARROW);
+  EXPECT_EQ(chooser.compute_embark_warnings(0, 0, 0, 16), EMBARK_WARNING_LARGE);  // 17 > 16
+  EXPECT_EQ(chooser.compute_embark_warnings(0, 0, 3, 3), 0);
+  EXPECT_EQ(chooser.embark_x2, 3);
+  // A savage first column stops the examination before the salt of the next.
+  world.world_data->value(0, 0, WORLD_SQUARE_SAVAGERY) = 70;
+  world.world_data->value(1, 0, WORLD_SQUARE_SALINITY) = 70;
+  EXPECT_EQ(chooser.compute_embark_warnings(15, 0, 16, 3), EMBARK_WARNING_SAVAGE);
+  EXPECT_EQ(chooser.compute_embark_warnings(16, 0, 17, 3), EMBARK_WARNING_SALT_WATER);
+  d_init.play_flags.set_flag(D_INIT_PLAY_EMBARK_WARNING_ALWAYS);
+  EXPECT_EQ(chooser.compute_embark_warnings(40, 40, 43, 43), EMBARK_WARNING_ALWAYS);
+}
+
+TEST_F(ChooseStartSite, BeginClearsEverySquaresFinderValue)
+{
+  world.world_data->square(2, 3).finder_value = 12;
+  viewscreen_choose_start_sitest chooser;
+  chooser.finder_result = 2;
+  chooser.begin_finder_search();
+  EXPECT_EQ(chooser.finder_result, -1);
+  EXPECT_EQ(chooser.finder_search_row, 0);
+  EXPECT_EQ(world.world_data->square(2, 3).finder_value, -1);
+}
+
+TEST_F(ChooseStartSite, AMapClickZoomsInAndLeavingComesBack)
+{
+  auto *chooser = new viewscreen_choose_start_sitest();
+  add_viewscreen(chooser, VIEWSCREEN_ON_TOP, nullptr);
+  click_top(gps.columns / 2 + 1, gps.rows / 2);  // one square east of the view
+  EXPECT_TRUE(chooser->local_view);
+  EXPECT_EQ(chooser->local_view_x, 16 * 3 + 8);
+  EXPECT_EQ(chooser->local_view_y, 16 * 2 + 8);
+  press_top(interface_key::LEAVESCREEN);
+  EXPECT_FALSE(chooser->local_view);
+  EXPECT_EQ(chooser->state, VIEWSCREEN_RUNNING);
 }
 
 }  // namespace
