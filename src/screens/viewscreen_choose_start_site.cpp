@@ -22,7 +22,6 @@
 #include "screens/viewscreen_choose_game_type.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
-#include "worldgen/world_map_area.h"
 
 namespace {
 
@@ -123,16 +122,4 @@ void viewscreen_choose_start_sitest::logic()
   enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
   update_screen_music(MUSIC_SCREEN_MENUS);
   enabler.flags |= ENABLER_FLAG_RENDER;
-}
-
-void viewscreen_choose_start_sitest::render(uint32_t tick)
-{
-  clear_screen_with_border(nullptr, -1);
-  const world_datast *data = world.world_data;
-  if (!data) return;
-  int32_t L = 0, R = 0;
-  get_content_column_range(L, R);
-  draw_world_map_area(*data, int16_t(world_view_x), int16_t(world_view_y), L + 1, 1, std::max(0, R - L - 1),
-                      std::max(0, gps.rows - 2), false, WORLD_MAP_VIEW_EMBARK, false, nullptr);
-  (void)tick;
 }

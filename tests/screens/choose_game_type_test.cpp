@@ -415,3 +415,58 @@ TEST_F(ChooseStartSite, AMapClickZoomsInAndLeavingComesBack)
 }
 
 }  // namespace
+
+namespace {
+
+class StartSiteDrawing : public ChooseGameType {
+ protected:
+  viewscreen_choose_start_sitest *open_chooser()
+  {
+    auto *chooser = new viewscreen_choose_start_sitest();
+    add_viewscreen(chooser, VIEWSCREEN_ON_TOP, nullptr);
+    return chooser;
+  }
+};
+
+TEST_F(StartSiteDrawing, TheBarsAndThePreparationBox)
+{
+  viewscreen_choose_start_sitest *chooser = open_chooser();
+  render_top();
+  EXPECT_TRUE(shows("Find embark location"));
+  EXPECT_TRUE(shows("Choose origin civilization"));
+  EXPECT_TRUE(shows("Click the map to zoom in and choose your embark location."));
+  EXPECT_TRUE(shows("To recenter, press "));
+  EXPECT_FALSE(shows("Preparing map..."));
+  chooser->prepare_countdown = 3;
+  render_top();
+  EXPECT_TRUE(shows("Preparing map..."));
+  EXPECT_FALSE(shows("Find embark location"));
+  chooser->prepare_countdown = 6;
+  render_top();
+  EXPECT_FALSE(shows("Preparing map..."));
+  EXPECT_FALSE(shows("Find embark location"));
+}
+
+TEST_F(StartSiteDrawing, TheZoomedInButtonsAndTheFinderPage)
+{
+  viewscreen_choose_start_sitest *chooser = open_chooser();
+  chooser->local_view = true;
+  chooser->local_view_x = chooser->local_view_y = 40;
+  render_top();
+  EXPECT_TRUE(shows("Embark"));
+  EXPECT_TRUE(shows("Show cliffs/grade"));
+  chooser->placing_embark = true;
+  render_top();
+  EXPECT_TRUE(shows("Abort"));
+  chooser->local_view = false;
+  chooser->placing_embark = false;
+  chooser->finder_page = true;
+  render_top();
+  EXPECT_TRUE(shows("X Dimension"));
+  EXPECT_TRUE(shows("Begin"));
+  chooser->finder_search_row = 0;
+  render_top();
+  EXPECT_TRUE(shows("Stop"));
+}
+
+}  // namespace
