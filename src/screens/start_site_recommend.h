@@ -40,3 +40,9 @@ struct recommended_squaresst {
   // An excellent site ends the search.
   bool search_done() const { return !x.empty() && best_score >= 3000 && best_class == 5; }
 };
+
+// The search over the map's nine sectors (the centre first) for the best
+// squares to embark on. Until region details hold their own tiles, a
+// square's 4 x 4 rectangle is taken to lie wholly in the square itself and
+// its geology is not read.
+recommended_squaresst find_recommended_squares(const world_datast &data);

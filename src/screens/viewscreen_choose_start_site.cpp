@@ -19,6 +19,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
+#include "screens/start_site_recommend.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -115,6 +116,16 @@ viewscreen_choose_start_sitest::viewscreen_choose_start_sitest()
   embark_square_y = int16_t(h / 2);
   world_view_x = w / 2;
   world_view_y = h / 2;
+  if (data) {
+    const recommended_squaresst kept = find_recommended_squares(*data);
+    if (!kept.x.empty()) {
+      const size_t chosen = kept.x.size() == 1 ? 0 : size_t(random_below(uint32_t(kept.x.size())));
+      embark_square_x = int16_t(kept.x[chosen]);
+      embark_square_y = int16_t(kept.y[chosen]);
+      world_view_x = kept.x[chosen];
+      world_view_y = kept.y[chosen];
+    }
+  }
 }
 
 void viewscreen_choose_start_sitest::logic()

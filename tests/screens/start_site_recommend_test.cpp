@@ -73,3 +73,32 @@ TEST(StartSiteRecommend, ClimateAndBaseScores)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartSiteRecommend, TheSearchKeepsTheBestSquareAndSkipsSites)
+{
+  world_datast data;
+  data.allocate(9, 9);
+  recommended_squaresst none = find_recommended_squares(data);
+  EXPECT_TRUE(none.x.empty());  // all water: no candidate
+  for (int32_t x = 0; x < 9; ++x)
+    for (int32_t y = 0; y < 9; ++y) {
+      data.value(x, y, WORLD_SQUARE_ELEVATION) = 120;
+      data.value(x, y, WORLD_SQUARE_TEMPERATURE) = 20;
+      data.value(x, y, WORLD_SQUARE_RAINFALL) = 90;  // forest
+      data.value(x, y, WORLD_SQUARE_DRAINAGE) = 50;
+    }
+  data.square(2, 4).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  recommended_squaresst kept = find_recommended_squares(data);
+  ASSERT_EQ(kept.x.size(), 1u);
+  EXPECT_EQ(kept.x[0], 2);
+  EXPECT_EQ(kept.y[0], 4);
+  data.square(2, 4).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  kept = find_recommended_squares(data);
+  ASSERT_FALSE(kept.x.empty());  // the forest squares of the centre, none by a river
+  EXPECT_EQ(kept.best_class, 3);
+  for (size_t i = 0; i < kept.x.size(); ++i) EXPECT_FALSE(kept.x[i] == 2 && kept.y[i] == 4);
+}
+
+}  // namespace
