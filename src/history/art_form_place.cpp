@@ -7,9 +7,9 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/art_forms.h"
-#include "history/site_population.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 std::vector<wild_candidatest> surface_wild_creatures(const art_form_contextst &context)
@@ -30,10 +30,10 @@ std::vector<wild_candidatest> surface_wild_creatures(const art_form_contextst &c
   const int32_t savagery = data->value(x, y, WORLD_SQUARE_SAVAGERY);
   const int32_t evil = data->value(x, y, WORLD_SQUARE_EVILNESS);
   const creature_handlerst &creatures = world.raws.creatures;
-  for (const site_wild_populationst *population : region.population) {
-    if (!population || population->count == 0 || population->owner_entity_id != -1) continue;
+  for (const species_populationst *population : region.populations) {
+    if (!population || population->count == 0) continue;
     if (population->kind != 0 && population->kind != 1 && population->kind != 3 && population->kind != 4) continue;
-    const int16_t race = population->race;
+    const int16_t race = population->species;
     if (race < 0 || size_t(race) >= creatures.creatures.size() || !creatures.creatures[size_t(race)]) continue;
     if (!creatures.creature_lives_in_biome(race, biome)) continue;
     const creature_rawst &creature = *creatures.creatures[size_t(race)];

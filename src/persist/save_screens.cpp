@@ -23,6 +23,7 @@
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
 #include "render/screen.h"
+#include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
 #include "ui/modals.h"
 #include "world/next_ids.h"
@@ -245,7 +246,15 @@ void viewscreen_loadgamest::render(uint32_t tick)
 
 viewscreen_adopt_regionst::viewscreen_adopt_regionst() : stand_in_screenst("Starting a New Game") {}
 
-void viewscreen_adopt_regionst::logic() { enabler.flags |= ENABLER_FLAG_RENDER; }
+void viewscreen_adopt_regionst::logic()
+{
+    enabler.flags |= ENABLER_FLAG_RENDER;
+    // With a world in memory the new game goes on to the choice of its kind.
+    if (world.world_data && state == VIEWSCREEN_RUNNING) {
+        open_game_type_choice();
+        state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
+    }
+}
 
 viewscreen_adopt_regionst *viewscreen_adopt_regionst::create()
 {

@@ -7,6 +7,7 @@
 #include "world/map_event_lists.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -14,20 +15,23 @@ namespace {
 constexpr uint32_t LOCAL_POPULATION_OUT_OF_LIST = 0x4;
 constexpr uint32_t LOCAL_POPULATION_FROM_WORLD = 0x8;
 
-// The world population the local one was drawn from, or null.
-site_wild_populationst *source_of(worldst &world, const population_keyst &key)
+// The count of the world population the local one was drawn from, or null:
+// a site keeps its own wild population record, a region the species record.
+int32_t *source_count_of(worldst &world, const population_keyst &key)
 {
   world_datast *data = world.world_data;
-  if (!data) return nullptr;
-  const std::vector<site_wild_populationst *> *list = nullptr;
+  if (!data || key.population_index < 0) return nullptr;
+  const size_t index = size_t(key.population_index);
   if (key.site_id != -1) {
-    if (world_sitest *site = data->find_site(key.site_id)) list = &site->wild_populations;
-  } else if (data->in_map(key.square_x, key.square_y)) {
-    const int32_t region = data->squares[size_t(key.square_x)][size_t(key.square_y)].region_index;
-    if (region >= 0 && size_t(region) < data->regions.size()) list = &data->regions[size_t(region)]->population;
+    world_sitest *site = data->find_site(key.site_id);
+    if (!site || index >= site->wild_populations.size()) return nullptr;
+    return &site->wild_populations[index]->count;
   }
-  if (!list || key.population_index < 0 || size_t(key.population_index) >= list->size()) return nullptr;
-  return (*list)[size_t(key.population_index)];
+  if (!data->in_map(key.square_x, key.square_y)) return nullptr;
+  const int32_t region = data->squares[size_t(key.square_x)][size_t(key.square_y)].region_index;
+  if (region < 0 || size_t(region) >= data->regions.size()) return nullptr;
+  const std::vector<species_populationst *> &list = data->regions[size_t(region)]->populations;
+  return index < list.size() ? &list[index]->count : nullptr;
 }
 
 }  // namespace
@@ -39,9 +43,9 @@ void return_populations_to_world(worldst &world)
     local_populationst *local = list[i];
     if (!(local->flags & LOCAL_POPULATION_FROM_WORLD)) continue;
     if (local->owner_entity_id == -1 && local->owner_population_id == -1) {
-      site_wild_populationst *source = source_of(world, local->key);
-      if (source && source->count != POPULATION_UNLIMITED)
-        source->count = int32_t(std::min<int64_t>(int64_t(source->count) + local->count, POPULATION_MAX));
+      int32_t *count = source_count_of(world, local->key);
+      if (count && *count != POPULATION_UNLIMITED)
+        *count = int32_t(std::min<int64_t>(int64_t(*count) + local->count, POPULATION_MAX));
     }
     local->flags |= LOCAL_POPULATION_OUT_OF_LIST;
     list.erase(list.begin() + std::ptrdiff_t(i));

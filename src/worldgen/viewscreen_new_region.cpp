@@ -28,6 +28,7 @@
 #include "persist/save_screens.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
+#include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
 #include "ui/nineslice.h"
 #include "ui/scrollbar.h"
@@ -555,14 +556,20 @@ void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
     }
     return;
   }
-  // A finished world: play is not offered until play screens can take it, so
-  // both buttons keep the world and go back to the title.
-  if (left_click_in(mx, my, 21, L + 2, 23, L + 13) || left_click_in(mx, my, 21, L + 15, 23, L + 54)) {
+  // A finished world is kept either way; "Play now" goes on to the choice of
+  // the kind of play, the other button back to the title.
+  const bool play_now = left_click_in(mx, my, 21, L + 2, 23, L + 13);
+  if (play_now || left_click_in(mx, my, 21, L + 15, 23, L + 54)) {
     enabler.mouse_left_click = false;
     export_finished_world();
     pop_random_generator();
     state.step = WORLD_GEN_STEP_DONE + 1;
-    return_to_title_screen();
+    if (!play_now) {
+      return_to_title_screen();
+    } else {
+      open_game_type_choice();
+      this->state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
+    }
   }
 }
 

@@ -14,7 +14,7 @@
 #include "worldgen/world_geography.h"
 #include "worldgen/world_river_network.h"
 
-world_regionst::~world_regionst() { clear_owned_pointer_list(population); }
+world_regionst::~world_regionst() { clear_owned_pointer_list(populations); }
 
 world_geo_biomest::~world_geo_biomest() { clear_owned_pointer_list(layers); }
 
@@ -176,4 +176,36 @@ feature_initst *world_datast::find_layer_feature(int32_t id) const
   if (id < 0 || size_t(id) >= underground_regions.size()) return nullptr;
   world_underground_regionst *region = underground_regions[size_t(id)];
   return region ? region->feature_init.get() : nullptr;
+}
+
+namespace {
+
+bool standable_square(const world_datast &data, int32_t x, int32_t y)
+{
+  if (data.flag(x, y, WORLD_SQUARE_HAS_SITE)) return true;
+  const int16_t elevation = data.value(x, y, WORLD_SQUARE_ELEVATION);
+  return elevation >= 100 && elevation < 150 && !data.flag(x, y, WORLD_SQUARE_IS_LAKE);
+}
+
+}  // namespace
+
+void world_datast::pick_random_land_square(int32_t &x, int32_t &y) const
+{
+  x = y = -1;
+  if (width <= 0 || height <= 0) return;
+  for (int32_t tries = 0; tries < 100000; ++tries) {
+    const int32_t cx = random_below_int(width), cy = random_below_int(height);
+    if (standable_square(*this, cx, cy)) {
+      x = cx;
+      y = cy;
+      return;
+    }
+  }
+  for (int32_t cx = 0; cx < width; ++cx)
+    for (int32_t cy = 0; cy < height; ++cy)
+      if (standable_square(*this, cx, cy)) {
+        x = cx;
+        y = cy;
+        return;
+      }
 }

@@ -109,6 +109,8 @@ struct world_squarest {
   // base + steps from the start of the last region spread that reached the
   // square; not saved.
   int32_t spread_mark = 0;
+  // The embark finder's value of the square: -1 not yet searched; not saved.
+  int32_t finder_value = -1;
   flagarrayst flags;  // world_square_flag bits, 3 bytes
   int16_t values[WORLD_SQUARE_VALUE_COUNT] = {};
   int32_t region_index = 0;
@@ -254,6 +256,10 @@ struct world_datast {
   // The river through square (x, y) and the square's place on its path.
   world_riverst *find_river_of_square(int32_t x, int32_t y, int16_t &path_index) const;
   mountain_peakst *find_peak_at(int32_t x, int32_t y) const;
+  // A random square fit to stand on: one with a site, or of elevation 100 to
+  // 149 and no lake. Up to 100,000 random tries, then the first such square
+  // in scan order (x outer); x = y = -1 when the world has none.
+  void pick_random_land_square(int32_t &x, int32_t &y) const;
 
   // One river path down the elevation from (x, y).
   void trace_river(int32_t x, int32_t y, river_trace_mode mode);

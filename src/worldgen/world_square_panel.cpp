@@ -18,7 +18,6 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
-#include "history/site_population.h"
 
 namespace {
 
@@ -213,7 +212,7 @@ void draw_square_panel(const world_datast &data, int32_t x, int32_t y, int32_t r
   if (sq.region_index < 0 || size_t(sq.region_index) >= data.regions.size()) return;
   const world_regionst &region = *data.regions[size_t(sq.region_index)];
   bool trees = false, other = false;
-  for (const site_wild_populationst *p : region.population) {
+  for (const species_populationst *p : region.populations) {
     trees = trees || p->kind == 5;
     other = other || p->kind == 6 || p->kind == 7;
   }

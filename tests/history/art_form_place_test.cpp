@@ -7,7 +7,7 @@
 #include "defs/world_raws.h"
 #include "history/art_form_place.h"
 #include "history/art_forms.h"
-#include "history/site_population.h"
+#include "worldgen/world_features.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
@@ -31,18 +31,17 @@ protected:
     data.regions.push_back(region);
     const int32_t biome_flag = biome_to_creature_flag(data.get_biome_type(1, 0));
     // 0 lives here; 1 lives elsewhere; 2 is evil and lives here; 3 lives
-    // here but its population is kept by an entity.
+    // here but none of it is left.
     for (int32_t race = 0; race < 4; ++race) {
       auto *creature = new creature_rawst();
       creature->flags.resize(CREATURE_RAW_FLAG_COUNT);
       if (race != 1 && biome_flag >= 0) creature->flags.set_flag(biome_flag);
       if (race == 2) creature->flags.set_flag(CREATURE_RAW_FLAG_EVIL);
       world.raws.creatures.creatures.push_back(creature);
-      auto *population = new site_wild_populationst();
-      population->race = int16_t(race);
-      population->count = 10;
-      if (race == 3) population->owner_entity_id = 5;
-      region->population.push_back(population);
+      auto *population = new species_populationst();
+      population->species = int16_t(race);
+      population->count = race == 3 ? 0 : 10;
+      region->populations.push_back(population);
     }
     context.x = 1;
     context.y = 0;

@@ -7,6 +7,7 @@
 #include "world/map_event_lists.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -33,9 +34,10 @@ struct local_populations_test : testing::Test {
     world.world_data = nullptr;
   }
 
-  static site_wild_populationst *population(std::vector<site_wild_populationst *> &list, int32_t count)
+  template <typename T>
+  static T *population(std::vector<T *> &list, int32_t count)
   {
-    auto *p = new site_wild_populationst();
+    auto *p = new T();
     p->count = count;
     list.push_back(p);
     return p;
@@ -60,7 +62,7 @@ TEST_F(local_populations_test, WhatIsLeftGoesBackCappedAndUnlimitedStaysUnlimite
 {
   site_wild_populationst *nearly_full = population(site->wild_populations, 9999990);
   site_wild_populationst *unlimited = population(site->wild_populations, POPULATION_UNLIMITED);
-  site_wild_populationst *wild = population(region->population, 30);
+  species_populationst *wild = population(region->populations, 30);
   local(4, 0, 50);
   local(4, 1, 50);
   local(-1, 0, 12);  // no site: the region of square (1, 0)

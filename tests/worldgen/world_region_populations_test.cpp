@@ -26,6 +26,7 @@
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -82,17 +83,17 @@ TEST_F(RegionPopulations, EveryRegionOfASmallWorldIsPopulatedAndNamed)
   ASSERT_FALSE(data.regions.empty());
   for (const world_regionst *region : data.regions) {
     SCOPED_TRACE("region " + std::to_string(region->id) + " of type " + std::to_string(region->type));
-    EXPECT_FALSE(region->population.empty());
+    EXPECT_FALSE(region->populations.empty());
     bool creature = false;
-    for (const site_wild_populationst *p : region->population) {
+    for (const species_populationst *p : region->populations) {
       if (p->kind >= 5) {
-        ASSERT_LT(size_t(p->race), plants.size());
+        ASSERT_LT(size_t(p->species), plants.size());
         EXPECT_EQ(p->count, POPULATION_UNLIMITED);
         continue;
       }
       creature = true;
-      ASSERT_LT(size_t(p->race), creatures.size());
-      const creature_rawst &raw = *creatures[size_t(p->race)];
+      ASSERT_LT(size_t(p->species), creatures.size());
+      const creature_rawst &raw = *creatures[size_t(p->species)];
       EXPECT_FALSE(raw.flags.is_set(CREATURE_RAW_FLAG_GOOD) || raw.flags.is_set(CREATURE_RAW_FLAG_EVIL))
           << raw.token << ": good and evil ones wait for the regions that turn";
       if (p->kind == 0 || p->kind == 1) {
@@ -133,8 +134,8 @@ TEST_F(RegionPopulations, TheSameSeedsGiveTheSamePopulationsAndNames)
       std::string name;
       region->name.get_native_name(name);
       out += "|" + name;
-      for (const site_wild_populationst *p : region->population)
-        out += " " + std::to_string(p->kind) + ":" + std::to_string(p->race) + "x" + std::to_string(p->count);
+      for (const species_populationst *p : region->populations)
+        out += " " + std::to_string(p->kind) + ":" + std::to_string(p->species) + "x" + std::to_string(p->count);
     }
     return out;
   };
@@ -157,8 +158,8 @@ TEST_F(RegionPopulations, APopulationIsAddedOnceAndPlantsAreUnlimited)
   region.add_population(6, 0);
   region.add_population(6, 0);
   region.add_population(6, -1);
-  ASSERT_EQ(region.population.size(), 1u);
-  EXPECT_EQ(region.population[0]->count, POPULATION_UNLIMITED);
+  ASSERT_EQ(region.populations.size(), 1u);
+  EXPECT_EQ(region.populations[0]->count, POPULATION_UNLIMITED);
   // An animal with no square of its biomes in the region gets nothing.
   const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
   int16_t roamer = -1;
@@ -166,7 +167,7 @@ TEST_F(RegionPopulations, APopulationIsAddedOnceAndPlantsAreUnlimited)
     if (creatures[c]->flags.is_set(CREATURE_RAW_FLAG_LARGE_ROAMING)) roamer = int16_t(c);
   ASSERT_GE(roamer, 0);
   region.add_population(0, roamer);
-  EXPECT_EQ(region.population.size(), 1u);
+  EXPECT_EQ(region.populations.size(), 1u);
   const std::vector<std::string> lines = log.take();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
     return line.find(", Region Pop: Null Square Count") != std::string::npos;

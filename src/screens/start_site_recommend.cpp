@@ -1,0 +1,136 @@
+#include "screens/start_site_recommend.h"
+
+#include <algorithm>
+
+#include "worldgen/world_data.h"
+
+void rate_embark_rectangle(int32_t terrain_score, const embark_rectangle_tallyst &tally, int32_t &score,
+                           int32_t &rating_class)
+{
+  const int32_t m = std::min(tally.mountain_tiles, 8), t = std::min(tally.tree_tiles, 8),
+                r = std::min(tally.river_tiles, 3), ms = std::min(tally.shallow_metal_sources, 100),
+                md = std::min(tally.deep_metal_sources, 100);
+  score = terrain_score + (tally.flux ? 50 : 0) + ((m + 2 * r + t) * 25 + ms) * 2 + md;
+  if (tally.aquifer) score -= 10000;
+  if (t == 0) score -= 20000;
+  rating_class = t < 4 ? (r > 0 ? 1 : 0) : (r > 0 ? 4 : 3);
+  if (m >= 2) ++rating_class;
+}
+
+int32_t climate_score(const world_datast &data, int32_t x, int32_t y)
+{
+  int32_t score = 0, lowest = 0, highest = 0;
+  bool any = false;
+  for (int32_t dx = -1; dx <= 1; ++dx)
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      const int32_t sx = x + dx, sy = y + dy;
+      if (!data.in_map(sx, sy)) continue;
+      const int32_t temperature = data.value(sx, sy, WORLD_SQUARE_TEMPERATURE);
+      if (temperature >= 71) score += 1;
+      else if (temperature >= 26) score += 5;
+      else if (temperature >= 10) score += 10;
+      else if (temperature >= -10) score += 7;
+      const int32_t rain = data.value(sx, sy, WORLD_SQUARE_RAINFALL);
+      if (rain >= 66) score += 15;
+      else if (rain >= 33) score += 12;
+      else if (rain >= 10) score += 5;
+      const int32_t evil = data.value(sx, sy, WORLD_SQUARE_EVILNESS);
+      score += evil < 33 ? -90 : evil < 66 ? -85 : -200;
+      const int32_t savagery = data.value(sx, sy, WORLD_SQUARE_SAVAGERY);
+      if (savagery < 33) score += 105;
+      else if (savagery < 66) score += 110;
+      const int32_t elevation = data.value(sx, sy, WORLD_SQUARE_ELEVATION);
+      lowest = any ? std::min(lowest, elevation) : elevation;
+      highest = any ? std::max(highest, elevation) : elevation;
+      any = true;
+    }
+  if (highest - lowest > 4) score -= highest - lowest;
+  return score;
+}
+
+int32_t base_terrain_score(const world_datast &data, int32_t x, int32_t y)
+{
+  if (!data.in_map(x, y)) return 0;
+  if (data.get_biome_type(x, y) != 0) return data.flag(x, y, WORLD_SQUARE_HAS_RIVER) ? 200 : 0;
+  bool river = data.flag(x, y, WORLD_SQUARE_HAS_RIVER);
+  const int32_t dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+  for (int32_t k = 0; k < 4 && !river; ++k)
+    river = data.in_map(x + dx[k], y + dy[k]) && data.flag(x + dx[k], y + dy[k], WORLD_SQUARE_HAS_RIVER);
+  return river ? 1500 : 1000;
+}
+
+void recommended_squaresst::offer(int32_t square_x, int32_t square_y, int32_t score, int32_t rating_class)
+{
+  if ((score > best_score && rating_class >= best_class) || (score > 1000 && rating_class > best_class)) {
+    x.assign(1, square_x);
+    y.assign(1, square_y);
+    best_score = score;
+    best_class = rating_class;
+    return;
+  }
+  if (score < best_score || rating_class < best_class) return;
+  x.push_back(square_x);
+  y.push_back(square_y);
+}
+
+namespace {
+
+bool water_biome(int32_t biome) { return biome >= 27 && biome <= 47; }
+bool ordinary_land(const world_datast &data, int32_t x, int32_t y)
+{
+  if (!data.in_map(x, y)) return false;
+  const int32_t biome = data.get_biome_type(x, y);
+  return biome != 0 && !water_biome(biome);
+}
+bool tree_biome(int32_t biome) { return (biome >= 3 && biome <= 4) || (biome >= 7 && biome <= 9) || (biome >= 12 && biome <= 17); }
+
+// The rectangle tally of a square whose 16 tiles all lie in it.
+embark_rectangle_tallyst square_tally(const world_datast &data, int32_t x, int32_t y)
+{
+  embark_rectangle_tallyst tally;
+  const int32_t biome = data.get_biome_type(x, y);
+  if (biome == 0) tally.mountain_tiles = 16;
+  if (tree_biome(biome)) tally.tree_tiles = 16;
+  const bool dry_bed = biome == 1 || biome == 2 || (biome >= 36 && biome <= 41) ||
+                       (biome >= 27 && biome <= 29 && data.value(x, y, WORLD_SQUARE_ELEVATION) < 99);
+  if (data.flag(x, y, WORLD_SQUARE_HAS_RIVER) && !dry_bed) tally.river_tiles = 16;
+  return tally;
+}
+
+}  // namespace
+
+recommended_squaresst find_recommended_squares(const world_datast &data)
+{
+  recommended_squaresst kept;
+  const int32_t W = data.width, H = data.height;
+  if (W <= 0 || H <= 0) return kept;
+  struct rangest {
+    int32_t x1, x2, y1, y2;
+  };
+  const rangest cx{W / 3, 2 * W / 3, 0, 0}, west{1, W / 3 - 1, 0, 0}, east{2 * W / 3 + 1, W - 2, 0, 0};
+  const rangest cy{0, 0, H / 3, 2 * H / 3}, north{0, 0, 1, H / 3 - 1}, south{0, 0, 2 * H / 3 + 1, H - 2};
+  const rangest sectors[9] = {
+      {cx.x1, cx.x2, cy.y1, cy.y2},       {west.x1, west.x2, cy.y1, cy.y2},     {east.x1, east.x2, cy.y1, cy.y2},
+      {cx.x1, cx.x2, north.y1, north.y2}, {cx.x1, cx.x2, south.y1, south.y2},   {west.x1, west.x2, north.y1, north.y2},
+      {west.x1, west.x2, south.y1, south.y2}, {east.x1, east.x2, north.y1, north.y2},
+      {east.x1, east.x2, south.y1, south.y2}};
+  for (const rangest &sector : sectors) {
+    for (int32_t x = sector.x1; x <= sector.x2; ++x)
+      for (int32_t y = sector.y1; y <= sector.y2; ++y) {
+        if (!data.in_map(x, y) || data.flag(x, y, WORLD_SQUARE_HAS_SITE)) continue;
+        bool candidate = ordinary_land(data, x, y);
+        if (!candidate && data.get_biome_type(x, y) == 0)
+          for (int32_t dx = -1; dx <= 1 && !candidate; ++dx)
+            for (int32_t dy = -1; dy <= 1 && !candidate; ++dy)
+              candidate = (dx || dy) && ordinary_land(data, x + dx, y + dy);
+        if (!candidate) continue;
+        const int32_t terrain = base_terrain_score(data, x, y) + climate_score(data, x, y);
+        if (terrain < 1 || terrain + 1500 < kept.best_score) continue;
+        int32_t score = 0, rating_class = 0;
+        rate_embark_rectangle(terrain, square_tally(data, x, y), score, rating_class);
+        kept.offer(x, y, score, rating_class);
+        if (kept.search_done()) return kept;
+      }
+  }
+  return kept;
+}

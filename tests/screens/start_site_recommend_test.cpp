@@ -1,0 +1,104 @@
+// The recommended embark square's scoring: the rectangle rating, the
+// climate score and the rule that keeps candidates.
+#include <gtest/gtest.h>
+
+#include "screens/start_site_recommend.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+TEST(StartSiteRecommend, RectangleRatingAndClass)
+{
+  struct casest {
+    const char *what;
+    embark_rectangle_tallyst tally;
+    int32_t score, rating_class;
+  };
+  const casest cases[] = {
+      // 200 + 50 + ((2 + 2 + 4) x 25 + 3) x 2 + 1
+      {"worked example", {2, 4, 1, 3, 1, true, false}, 657, 5},
+      {"no trees", {0, 0, 0, 0, 0, false, false}, 200 - 20000, 0},
+      {"few trees and a river", {1, 3, 1, 0, 0, false, false}, 200 + (6 * 25) * 2, 1},
+      {"many trees, no river", {0, 4, 0, 0, 0, false, false}, 200 + 4 * 25 * 2, 3},
+      {"an aquifer", {0, 4, 0, 0, 0, false, true}, 200 + 200 - 10000, 3},
+      {"counts are capped", {20, 20, 9, 500, 500, false, false}, 200 + ((8 + 6 + 8) * 25 + 100) * 2 + 100, 5},
+  };
+  for (const casest &c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t score = 0, rating_class = 0;
+    rate_embark_rectangle(200, c.tally, score, rating_class);
+    EXPECT_EQ(score, c.score);
+    EXPECT_EQ(rating_class, c.rating_class);
+  }
+}
+
+TEST(StartSiteRecommend, EqualCandidatesAreKeptAndBetterOnesReplaceThem)
+{
+  recommended_squaresst kept;
+  kept.offer(1, 1, 900, 3);
+  kept.offer(2, 2, 900, 3);
+  EXPECT_EQ(kept.x, (std::vector<int32_t>{1, 2}));
+  kept.offer(3, 3, 2000, 2);  // higher score, lower class: dropped
+  EXPECT_EQ(kept.x.size(), 2u);
+  kept.offer(4, 4, 800, 4);  // a better class under 1000: neither replaces nor joins
+  EXPECT_EQ(kept.x.size(), 2u);
+  kept.offer(5, 5, 1001, 4);  // over 1000 with a better class replaces
+  EXPECT_EQ(kept.x, std::vector<int32_t>{5});
+  EXPECT_FALSE(kept.search_done());
+  kept.offer(6, 6, 3000, 5);
+  EXPECT_TRUE(kept.search_done());
+}
+
+TEST(StartSiteRecommend, ClimateAndBaseScores)
+{
+  world_datast data;
+  data.allocate(3, 3);
+  for (int32_t x = 0; x < 3; ++x)
+    for (int32_t y = 0; y < 3; ++y) {
+      data.value(x, y, WORLD_SQUARE_TEMPERATURE) = 20;  // +10
+      data.value(x, y, WORLD_SQUARE_RAINFALL) = 50;     // +12
+      data.value(x, y, WORLD_SQUARE_EVILNESS) = 50;     // -85
+      data.value(x, y, WORLD_SQUARE_SAVAGERY) = 50;     // +110
+      data.value(x, y, WORLD_SQUARE_ELEVATION) = 120;
+    }
+  EXPECT_EQ(climate_score(data, 1, 1), 9 * 47);
+  EXPECT_EQ(climate_score(data, 0, 0), 4 * 47);  // only the squares on the map
+  data.value(2, 2, WORLD_SQUARE_ELEVATION) = 124;
+  EXPECT_EQ(climate_score(data, 1, 1), 9 * 47);  // a spread of 4 costs nothing
+  data.value(2, 2, WORLD_SQUARE_ELEVATION) = 130;
+  EXPECT_EQ(climate_score(data, 1, 1), 9 * 47 - 10);
+  data.square(1, 1).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  if (data.get_biome_type(1, 1) != 0) EXPECT_EQ(base_terrain_score(data, 1, 1), 200);
+  EXPECT_EQ(base_terrain_score(data, 0, 2), data.get_biome_type(0, 2) == 0 ? 1000 : 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartSiteRecommend, TheSearchKeepsTheBestSquareAndSkipsSites)
+{
+  world_datast data;
+  data.allocate(9, 9);
+  recommended_squaresst none = find_recommended_squares(data);
+  EXPECT_TRUE(none.x.empty());  // all water: no candidate
+  for (int32_t x = 0; x < 9; ++x)
+    for (int32_t y = 0; y < 9; ++y) {
+      data.value(x, y, WORLD_SQUARE_ELEVATION) = 120;
+      data.value(x, y, WORLD_SQUARE_TEMPERATURE) = 20;
+      data.value(x, y, WORLD_SQUARE_RAINFALL) = 90;  // forest
+      data.value(x, y, WORLD_SQUARE_DRAINAGE) = 50;
+    }
+  data.square(2, 4).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  recommended_squaresst kept = find_recommended_squares(data);
+  ASSERT_EQ(kept.x.size(), 1u);
+  EXPECT_EQ(kept.x[0], 2);
+  EXPECT_EQ(kept.y[0], 4);
+  data.square(2, 4).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  kept = find_recommended_squares(data);
+  ASSERT_FALSE(kept.x.empty());  // the forest squares of the centre, none by a river
+  EXPECT_EQ(kept.best_class, 3);
+  for (size_t i = 0; i < kept.x.size(); ++i) EXPECT_FALSE(kept.x[i] == 2 && kept.y[i] == 4);
+}
+
+}  // namespace
