@@ -14,6 +14,7 @@
 #include "input/interface_key_ids.h"
 #include "persist/current_save.h"
 #include "persist/region_update_stand_in.h"
+#include "persist/save_headers.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
 #include "screens/grid_mouse.h"

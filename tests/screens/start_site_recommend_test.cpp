@@ -68,7 +68,9 @@ TEST(StartSiteRecommend, ClimateAndBaseScores)
   data.value(2, 2, WORLD_SQUARE_ELEVATION) = 130;
   EXPECT_EQ(climate_score(data, 1, 1), 9 * 47 - 10);
   data.square(1, 1).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
-  if (data.get_biome_type(1, 1) != 0) EXPECT_EQ(base_terrain_score(data, 1, 1), 200);
+  if (data.get_biome_type(1, 1) != 0) {
+    EXPECT_EQ(base_terrain_score(data, 1, 1), 200);
+  }
   EXPECT_EQ(base_terrain_score(data, 0, 2), data.get_biome_type(0, 2) == 0 ? 1000 : 0);
 }
 
