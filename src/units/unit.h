@@ -321,6 +321,9 @@ struct unitst {
     flagarrayst flags;  // the unit flag array, read by number
 
     int32_t next_wound_id = 1;  // saved
+    // A new empty wound with the next id, appended to `wounds` and marked
+    // for the status tick (units/combat/wound_record.cpp).
+    unit_woundst *add_wound();
     // STRENGTH, AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE.
     unit_attribute physical_attrs[6];
     int32_t size_base = 0;  // the size the growth curve gives

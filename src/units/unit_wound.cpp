@@ -151,8 +151,8 @@ void unit_woundst::copy_from(const unit_woundst &source)
     id = source.id;
     age = source.age;
     attacker_unit_id = source.attacker_unit_id;
-    attacker_hist_figure_id = source.attacker_hist_figure_id;
-    wound_flags = source.wound_flags;
+    attacker_figure_id = source.attacker_figure_id;
+    flags = source.flags;
     syndrome_id = source.syndrome_id;
     pain = source.pain;
     nausea = source.nausea;
@@ -160,8 +160,8 @@ void unit_woundst::copy_from(const unit_woundst &source)
     paralysis = source.paralysis;
     numbness = source.numbness;
     fever = source.fever;
-    wound_value_a = source.wound_value_a;
-    wound_value_b = source.wound_value_b;
+    paralysis_gate = source.paralysis_gate;
+    numbness_gate = source.numbness_gate;
     if (source.effects) {
         effects = new wound_effect_blockst();
         effects->copy_from(*source.effects);
@@ -175,44 +175,44 @@ namespace {
 void write_wound_part(compressed_filest &f, const unit_wound_partst &p)
 {
     f.write_int32(p.global_layer_id);
-    f.write_int32(p.body_part_id);
-    f.write_int32(p.layer_idx);
-    f.write_int32(p.entry_value_a);
-    f.write_int16(p.layer_percent);
-    f.write_int32(p.entry_value_b);
-    f.write_short_vector(p.effect_values);
-    f.write_short_vector(p.effect_list_2);
+    f.write_int32(p.body_part);
+    f.write_int32(p.layer);
+    f.write_int32(p.contact_area);
+    f.write_int16(p.contact_percent);
+    f.write_int32(p.strain);
+    f.write_short_vector(p.effect_percents);
+    f.write_short_vector(p.effect_max_percents);
     f.write_short_vector(p.effect_kinds);
-    f.write_int16(p.entry_value_c);
+    f.write_int16(p.contact_roll);
     f.write_int32(p.bleeding);
-    f.write_uint32(p.entry_flags);
-    f.write_uint32(p.entry_flags2);
-    for (int32_t v : {p.pain, p.entry_value_d, p.entry_value_e, p.paralysis, p.numbness, p.swelling, p.impairment,
-                      p.entry_value_f, p.entry_value_g, p.entry_value_h})
+    f.write_uint32(p.flags1);
+    f.write_uint32(p.flags2);
+    for (int32_t v : {p.pain, p.nausea, p.dizziness, p.paralysis, p.numbness, p.swelling, p.impairment,
+                      p.paralysis_gate, p.numbness_gate, p.impairment_gate})
         f.write_int32(v);
-    f.write_int16(p.entry_value_i);
-    f.write_int16(p.entry_value_j);
-    f.write_int32(p.entry_value_k);
+    f.write_int16(p.penetration_percent);
+    f.write_int16(p.max_penetration_percent);
+    f.write_int32(p.fragment_layer_id);
     f.write_int32(p.amount_taken);
     f.write_int_vector(p.effect_levels);
-    for (int32_t v : {p.contact_area, p.motor_severity, p.sensory_severity, p.function_severity}) f.write_int32(v);
+    for (int32_t v : {p.impaired_area, p.motor_severity, p.sensory_severity, p.function_severity}) f.write_int32(v);
 }
 
 bool read_wound_part(compressed_filest &f, unit_wound_partst &p)
 {
-    if (!f.read_int32(p.global_layer_id) || !f.read_int32(p.body_part_id) || !f.read_int32(p.layer_idx) ||
-        !f.read_int32(p.entry_value_a) || !f.read_int16(p.layer_percent) || !f.read_int32(p.entry_value_b) ||
-        !f.read_short_vector(p.effect_values) || !f.read_short_vector(p.effect_list_2) ||
-        !f.read_short_vector(p.effect_kinds) || !f.read_int16(p.entry_value_c) || !f.read_int32(p.bleeding) ||
-        !f.read_int32(p.entry_flags) || !f.read_int32(p.entry_flags2))
+    if (!f.read_int32(p.global_layer_id) || !f.read_int32(p.body_part) || !f.read_int32(p.layer) ||
+        !f.read_int32(p.contact_area) || !f.read_int16(p.contact_percent) || !f.read_int32(p.strain) ||
+        !f.read_short_vector(p.effect_percents) || !f.read_short_vector(p.effect_max_percents) ||
+        !f.read_short_vector(p.effect_kinds) || !f.read_int16(p.contact_roll) || !f.read_int32(p.bleeding) ||
+        !f.read_int32(p.flags1) || !f.read_int32(p.flags2))
         return false;
-    for (int32_t *v : {&p.pain, &p.entry_value_d, &p.entry_value_e, &p.paralysis, &p.numbness, &p.swelling,
-                       &p.impairment, &p.entry_value_f, &p.entry_value_g, &p.entry_value_h})
+    for (int32_t *v : {&p.pain, &p.nausea, &p.dizziness, &p.paralysis, &p.numbness, &p.swelling,
+                       &p.impairment, &p.paralysis_gate, &p.numbness_gate, &p.impairment_gate})
         if (!f.read_int32(*v)) return false;
-    if (!f.read_int16(p.entry_value_i) || !f.read_int16(p.entry_value_j) || !f.read_int32(p.entry_value_k) ||
+    if (!f.read_int16(p.penetration_percent) || !f.read_int16(p.max_penetration_percent) || !f.read_int32(p.fragment_layer_id) ||
         !f.read_int32(p.amount_taken) || !f.read_int_vector(p.effect_levels))
         return false;
-    for (int32_t *v : {&p.contact_area, &p.motor_severity, &p.sensory_severity, &p.function_severity})
+    for (int32_t *v : {&p.impaired_area, &p.motor_severity, &p.sensory_severity, &p.function_severity})
         if (!f.read_int32(*v)) return false;
     return true;
 }
@@ -291,13 +291,13 @@ void write_unit_wound(compressed_filest &f, const unit_woundst &w)
     f.write_int32(w.id);
     f.write_int32((int32_t)w.parts.size());
     for (const unit_wound_partst *p : w.parts) write_wound_part(f, *p);
-    for (int32_t v : {w.age, w.attacker_unit_id, w.attacker_hist_figure_id}) f.write_int32(v);
-    f.write_uint32(w.wound_flags);
+    for (int32_t v : {w.age, w.attacker_unit_id, w.attacker_figure_id}) f.write_int32(v);
+    f.write_uint32(w.flags);
     for (int32_t v : {w.syndrome_id, w.pain, w.nausea, w.dizziness, w.paralysis, w.numbness, w.fever}) f.write_int32(v);
     f.write_presence(w.effects);
     if (w.effects) write_effect_block(f, *w.effects);
-    f.write_int32(w.wound_value_a);
-    f.write_int32(w.wound_value_b);
+    f.write_int32(w.paralysis_gate);
+    f.write_int32(w.numbness_gate);
 }
 
 bool read_unit_wound(compressed_filest &f, unit_woundst &w)
@@ -309,14 +309,14 @@ bool read_unit_wound(compressed_filest &f, unit_woundst &w)
         w.parts.push_back(p);
         if (!read_wound_part(f, *p)) return false;
     }
-    for (int32_t *v : {&w.age, &w.attacker_unit_id, &w.attacker_hist_figure_id})
+    for (int32_t *v : {&w.age, &w.attacker_unit_id, &w.attacker_figure_id})
         if (!f.read_int32(*v)) return false;
-    if (!f.read_int32(w.wound_flags)) return false;
+    if (!f.read_int32(w.flags)) return false;
     for (int32_t *v : {&w.syndrome_id, &w.pain, &w.nausea, &w.dizziness, &w.paralysis, &w.numbness, &w.fever})
         if (!f.read_int32(*v)) return false;
     if (f.read_presence()) {
         w.effects = new wound_effect_blockst();
         if (!read_effect_block(f, *w.effects)) return false;
     }
-    return !f.failed() && f.read_int32(w.wound_value_a) && f.read_int32(w.wound_value_b);
+    return !f.failed() && f.read_int32(w.paralysis_gate) && f.read_int32(w.numbness_gate);
 }

@@ -13,13 +13,13 @@ namespace {
 unit_wound_partst *entry_on(int32_t part, int16_t kind)
 {
     auto *e = new unit_wound_partst();
-    e->body_part_id = part;
+    e->body_part = part;
     e->global_layer_id = part * 10;
     e->effect_kinds = {kind, 3};
-    e->effect_values = {99, 4};
-    e->effect_list_2 = {7};
+    e->effect_percents = {99, 4};
+    e->effect_max_percents = {7};
     e->amount_taken = part + 1;
-    e->entry_flags = 1u << 15;
+    e->flags1 = 1u << 15;
     return e;
 }
 
@@ -31,7 +31,7 @@ void fill(unit_woundst &w)
     w.age = 12;
     w.syndrome_id = 9;
     w.fever = 3;
-    w.wound_value_b = -6;
+    w.numbness_gate = -6;
     for (int32_t p : {1, 2, 3}) w.parts.push_back(entry_on(p, (int16_t)(p + 7)));
     w.effects = new wound_effect_blockst();
     w.effects->name_singular = "ghoul";
@@ -50,18 +50,18 @@ void expect_same(const unit_woundst &a, const unit_woundst &b)
     EXPECT_EQ(a.age, b.age);
     EXPECT_EQ(a.syndrome_id, b.syndrome_id);
     EXPECT_EQ(a.fever, b.fever);
-    EXPECT_EQ(a.wound_value_b, b.wound_value_b);
+    EXPECT_EQ(a.numbness_gate, b.numbness_gate);
     ASSERT_EQ(a.parts.size(), b.parts.size());
     for (size_t i = 0; i < a.parts.size(); ++i) {
-        EXPECT_EQ(a.parts[i]->body_part_id, b.parts[i]->body_part_id);
+        EXPECT_EQ(a.parts[i]->body_part, b.parts[i]->body_part);
         EXPECT_EQ(a.parts[i]->global_layer_id, b.parts[i]->global_layer_id);
         EXPECT_EQ(a.parts[i]->effect_kinds, b.parts[i]->effect_kinds);
-        EXPECT_EQ(a.parts[i]->effect_values, b.parts[i]->effect_values);
-        EXPECT_EQ(a.parts[i]->effect_list_2, b.parts[i]->effect_list_2);
+        EXPECT_EQ(a.parts[i]->effect_percents, b.parts[i]->effect_percents);
+        EXPECT_EQ(a.parts[i]->effect_max_percents, b.parts[i]->effect_max_percents);
         EXPECT_EQ(a.parts[i]->amount_taken, b.parts[i]->amount_taken);
-        EXPECT_EQ(a.parts[i]->entry_flags, b.parts[i]->entry_flags);
-        EXPECT_EQ(a.parts[i]->entry_value_a, b.parts[i]->entry_value_a);
-        EXPECT_EQ(a.parts[i]->entry_value_k, b.parts[i]->entry_value_k);
+        EXPECT_EQ(a.parts[i]->flags1, b.parts[i]->flags1);
+        EXPECT_EQ(a.parts[i]->contact_area, b.parts[i]->contact_area);
+        EXPECT_EQ(a.parts[i]->fragment_layer_id, b.parts[i]->fragment_layer_id);
     }
     ASSERT_EQ(a.effects != nullptr, b.effects != nullptr);
     if (!a.effects) return;
@@ -123,8 +123,8 @@ TEST(UnitWound, FreshRecordsAndClearing)
     EXPECT_FALSE(block.is_empty());
 
     unit_wound_partst entry;
-    EXPECT_EQ(entry.entry_value_a, 1);
-    EXPECT_EQ(entry.entry_value_k, -1);
+    EXPECT_EQ(entry.contact_area, 1);
+    EXPECT_EQ(entry.fragment_layer_id, -1);
     EXPECT_EQ(entry.global_layer_id, -1);
 
     unit_woundst empty;
