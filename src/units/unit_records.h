@@ -92,12 +92,7 @@ struct wound_effect_blockst {
 };
 
 inline constexpr int32_t WOUND_PERSONALITY_VALUES = 50;
-// An entry that stands for a whole severed part has this added to its part
-// index as its layer id.
-inline constexpr int32_t WOUND_SEVERED_PART_LAYER_BASE = 1000000;
-inline constexpr uint32_t WOUND_ENTRY_SEVERED_PART = 1u << 15;
-inline constexpr uint32_t WOUND_SEVERED = 1u << 1;
-
+// The damage bits and whole-part offsets are in units/combat/wound_record.h.
 // One damaged tissue layer (or whole part) of a wound; a positive bleeding
 // value means it bleeds.
 struct unit_wound_partst {
