@@ -53,12 +53,12 @@ struct attribute_modifier_blockst {
 };
 
 // What syndrome effects carried by a wound change in the creature.
-struct wound_effect_blockst {
-    uint32_t effect_flags = 0;  // bit 0: a creature class is sensed
+struct unit_wound_effectsst {
+    uint32_t sense_flags = 0;  // bit 0: a creature class is sensed
     // Simple creature flags added and removed; bit 5 of the first words is
     // NOBREATHE.
-    uint32_t added_flags_1 = 0, removed_flags_1 = 0;
-    uint32_t added_flags_2 = 0, removed_flags_2 = 0;
+    uint32_t added_tags1 = 0, removed_tags1 = 0;
+    uint32_t added_tags2 = 0, removed_tags2 = 0;
     uint8_t has_display_name = 0;
     std::string name_singular, name_plural, name_adjective;
     // Symbol, foreground, background, brightness; symbol 0: no replacement.
@@ -67,26 +67,26 @@ struct wound_effect_blockst {
     int32_t flash_period = 0, flash_time = 0;
     int32_t speed_add = 0;
     int32_t speed_percent = 100;
-    attribute_modifier_blockst *attributes = nullptr;  // owned
-    int16_t *personality = nullptr;                    // owned, 50 values
+    attribute_modifier_blockst *attribute_changes = nullptr;  // owned
+    int16_t *facet_changes = nullptr;  // owned, 50 values
     int32_t skill_roll_percent = 100;
     int32_t erratic_behavior = 0;  // 0 to 100
-    std::vector<int32_t> interaction_ids;     // ascending
-    std::vector<int32_t> interaction_stamps;  // parallel: in force when equal to current_stamp
-    int32_t current_stamp = 0;
+    std::vector<int32_t> interaction_effect_ids;     // ascending
+    std::vector<int32_t> interaction_marks;  // parallel: in force when equal to step_count
+    int32_t step_count = 0;
     int32_t transform_race = -1, transform_caste = -1;
-    std::vector<int32_t> body_appearance_percents;
-    std::vector<int32_t> part_appearance_percents;
+    std::vector<int32_t> body_modifier_values;
+    std::vector<int32_t> bp_modifier_values;
 
-    wound_effect_blockst() = default;
-    ~wound_effect_blockst();
-    wound_effect_blockst(const wound_effect_blockst &) = delete;
-    wound_effect_blockst &operator=(const wound_effect_blockst &) = delete;
+    unit_wound_effectsst() = default;
+    ~unit_wound_effectsst();
+    unit_wound_effectsst(const unit_wound_effectsst &) = delete;
+    unit_wound_effectsst &operator=(const unit_wound_effectsst &) = delete;
     // Every field back to its initial value (the owned blocks freed).
     void construct();
     // An independent duplicate of `source`; copying a block onto itself
     // leaves it as it is.
-    void copy_from(const wound_effect_blockst &source);
+    void copy_from(const unit_wound_effectsst &source);
     // Whether the block changes nothing.
     bool is_empty() const;
 };
@@ -151,7 +151,7 @@ struct unit_woundst {
     int32_t syndrome_id = -1;
     // Whole-body symptom levels; 0 or less: absent.
     int32_t pain = 0, nausea = 0, dizziness = 0, paralysis = 0, numbness = 0, fever = 0;
-    wound_effect_blockst *effects = nullptr;  // owned
+    unit_wound_effectsst *effects = nullptr;  // owned
     // Whole-body values the paralysis and numbness effects compare with 100.
     int32_t paralysis_gate = 0, numbness_gate = 0;
 

@@ -33,15 +33,15 @@ void fill(unit_woundst &w)
     w.fever = 3;
     w.numbness_gate = -6;
     for (int32_t p : {1, 2, 3}) w.parts.push_back(entry_on(p, (int16_t)(p + 7)));
-    w.effects = new wound_effect_blockst();
+    w.effects = new unit_wound_effectsst();
     w.effects->name_singular = "ghoul";
-    w.effects->removed_flags_1 = 1u << 5;
-    w.effects->attributes = new attribute_modifier_blockst();
-    w.effects->attributes->mental_percent[12] = 150;
-    w.effects->personality = new int16_t[WOUND_PERSONALITY_VALUES]();
-    w.effects->personality[49] = 60;
-    w.effects->interaction_ids = {2, 5};
-    w.effects->interaction_stamps = {0, 1};
+    w.effects->removed_tags1 = 1u << 5;
+    w.effects->attribute_changes = new attribute_modifier_blockst();
+    w.effects->attribute_changes->mental_percent[12] = 150;
+    w.effects->facet_changes = new int16_t[WOUND_PERSONALITY_VALUES]();
+    w.effects->facet_changes[49] = 60;
+    w.effects->interaction_effect_ids = {2, 5};
+    w.effects->interaction_marks = {0, 1};
 }
 
 void expect_same(const unit_woundst &a, const unit_woundst &b)
@@ -66,14 +66,14 @@ void expect_same(const unit_woundst &a, const unit_woundst &b)
     ASSERT_EQ(a.effects != nullptr, b.effects != nullptr);
     if (!a.effects) return;
     EXPECT_EQ(a.effects->name_singular, b.effects->name_singular);
-    EXPECT_EQ(a.effects->removed_flags_1, b.effects->removed_flags_1);
-    ASSERT_NE(b.effects->attributes, nullptr);
-    EXPECT_EQ(b.effects->attributes->mental_percent[12], 150);
-    EXPECT_EQ(b.effects->attributes->mental_percent[11], 100);
-    ASSERT_NE(b.effects->personality, nullptr);
-    EXPECT_EQ(b.effects->personality[49], 60);
-    EXPECT_EQ(a.effects->interaction_ids, b.effects->interaction_ids);
-    EXPECT_EQ(a.effects->interaction_stamps, b.effects->interaction_stamps);
+    EXPECT_EQ(a.effects->removed_tags1, b.effects->removed_tags1);
+    ASSERT_NE(b.effects->attribute_changes, nullptr);
+    EXPECT_EQ(b.effects->attribute_changes->mental_percent[12], 150);
+    EXPECT_EQ(b.effects->attribute_changes->mental_percent[11], 100);
+    ASSERT_NE(b.effects->facet_changes, nullptr);
+    EXPECT_EQ(b.effects->facet_changes[49], 60);
+    EXPECT_EQ(a.effects->interaction_effect_ids, b.effects->interaction_effect_ids);
+    EXPECT_EQ(a.effects->interaction_marks, b.effects->interaction_marks);
 }
 
 TEST(UnitWound, ACopyIsWholeAndIndependent)
@@ -85,11 +85,11 @@ TEST(UnitWound, ACopyIsWholeAndIndependent)
     expect_same(source, copy);
     for (size_t i = 0; i < 3; ++i) EXPECT_NE(copy.parts[i], source.parts[i]);
     EXPECT_NE(copy.effects, source.effects);
-    EXPECT_NE(copy.effects->attributes, source.effects->attributes);
+    EXPECT_NE(copy.effects->attribute_changes, source.effects->attribute_changes);
     copy.parts[0]->effect_kinds.push_back(1);
-    copy.effects->personality[49] = 0;
+    copy.effects->facet_changes[49] = 0;
     EXPECT_EQ(source.parts[0]->effect_kinds.size(), 2u);
-    EXPECT_EQ(source.effects->personality[49], 60);
+    EXPECT_EQ(source.effects->facet_changes[49], 60);
 
     // A source without an effect block takes the destination's away.
     unit_woundst plain;
@@ -100,7 +100,7 @@ TEST(UnitWound, ACopyIsWholeAndIndependent)
 
 TEST(UnitWound, FreshRecordsAndClearing)
 {
-    wound_effect_blockst block;
+    unit_wound_effectsst block;
     EXPECT_EQ(block.display_tile[0], 0);
     EXPECT_EQ(block.display_tile[1], 4);
     EXPECT_EQ(block.flash_tile[1], 4);
@@ -109,17 +109,17 @@ TEST(UnitWound, FreshRecordsAndClearing)
     EXPECT_EQ(block.transform_race, -1);
     EXPECT_EQ(block.transform_caste, -1);
     EXPECT_TRUE(block.is_empty());
-    block.attributes = new attribute_modifier_blockst();
+    block.attribute_changes = new attribute_modifier_blockst();
     EXPECT_TRUE(block.is_empty());
-    block.attributes->physical_add[5] = 1;
+    block.attribute_changes->physical_add[5] = 1;
     EXPECT_FALSE(block.is_empty());
     block.construct();
-    EXPECT_EQ(block.attributes, nullptr);
+    EXPECT_EQ(block.attribute_changes, nullptr);
     // A granted interaction counts only while its stamp is current.
-    block.interaction_ids = {3};
-    block.interaction_stamps = {1};
+    block.interaction_effect_ids = {3};
+    block.interaction_marks = {1};
     EXPECT_TRUE(block.is_empty());
-    block.current_stamp = 1;
+    block.step_count = 1;
     EXPECT_FALSE(block.is_empty());
 
     unit_wound_partst entry;
