@@ -207,8 +207,8 @@ bool layer_kept_from_rot(const unit_woundst *special, int32_t global_layer)
     if (!special) return false;
     for (const unit_wound_partst *p : special->parts)
         if (p->global_layer_id == global_layer && !p->effect_kinds.empty() && p->effect_kinds[0] == 8 &&
-            !p->effect_values.empty() && p->effect_values[0] == 99 && p->layer_percent == 100 &&
-            (p->entry_flags2 & (1u << 1)))
+            !p->effect_percents.empty() && p->effect_percents[0] == 99 && p->contact_percent == 100 &&
+            (p->flags2 & (1u << 1)))
             return true;
     return false;
 }
@@ -424,9 +424,9 @@ bool item_body_componentst::extract_material(jobst *job, buildingst *building, i
                     unit_woundst *w = add_wound();
                     auto *entry = new unit_wound_partst();
                     entry->global_layer_id = global;
-                    entry->body_part_id = p;
-                    entry->layer_idx = l;
-                    entry->entry_value_a = 1;
+                    entry->body_part = p;
+                    entry->layer = l;
+                    entry->contact_area = 1;
                     entry->amount_taken = take;
                     w->parts.push_back(entry);
                 }

@@ -5,6 +5,7 @@
 #include "defs/loading/tag_text.h"
 #include "defs/material.h"
 #include "defs/token_table.h"
+#include "units/syndromes/effect_tokens.h"
 
 namespace {
 
@@ -64,13 +65,14 @@ void syndrome_targetsst::add_target(std::vector<syndromest *> &syndromes)
   targets.push_back(&syndromes);
   current_syndromes.push_back(nullptr);
   current_effects.push_back(nullptr);
-  current_usable_interactions.push_back(nullptr);
+  // The usable interactions stay empty until the first effect tag, which is
+  // how a CDI tag tells that it came too early.
 }
 
 bool parse_syndrome_token(const std::string &token, tag_cursorst &tag, syndrome_targetsst &targets)
 {
   auto kind = syndrome_tokens.get_value(token);
-  if (!kind) return false;
+  if (!kind) return parse_effect_token(token, tag, targets);
   std::string a, b;
   switch (*kind) {
   case SYN_TOKEN_SYNDROME:

@@ -24,8 +24,9 @@ struct syndrome_targetsst {
   void add_target(std::vector<syndromest *> &syndromes);
 };
 
-// True when the token is SYNDROME or one of the SYN_ tags (whether or not its
-// arguments were usable); false, changing nothing, for any other token. The
+// True when the token is SYNDROME, one of the SYN_ tags or an effect tag (CE_
+// tags, CE and CDI), whether or not its arguments were usable; false,
+// changing nothing, for any other token. The
 // cursor rests just behind the tag's token and is moved over the arguments
 // read.
 bool parse_syndrome_token(const std::string &token, tag_cursorst &tag, syndrome_targetsst &targets);

@@ -321,6 +321,9 @@ struct unitst {
     flagarrayst flags;  // the unit flag array, read by number
 
     int32_t next_wound_id = 1;  // saved
+    // A new empty wound with the next id, appended to `wounds` and marked
+    // for the status tick (units/combat/wound_record.cpp).
+    unit_woundst *add_wound();
     // STRENGTH, AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE.
     unit_attribute physical_attrs[6];
     int32_t size_base = 0;  // the size the growth curve gives
@@ -330,6 +333,11 @@ struct unitst {
     // From the unit's wound and syndrome effects: a percentage of the move
     // delay (at most 10000) and an addend.
     int32_t effect_speed_add = 0, effect_speed_percent = 100;
+    // Likewise for every skill roll: a percentage (at most 10000).
+    int32_t effect_skill_roll_percent = 100;
+    // Set to 10 by a completed climb, back to 0 by ordinary moves and
+    // mounting; a fresh climber's rolls suffer while it is up.
+    int32_t climb_counter = 0;
     // The liquid at the unit's tile as the hazard pass saw it: kind 0 water or
     // 0x200000 magma, depth 0 to 7.
     int32_t tile_liquid_kind = 0;
@@ -690,6 +698,16 @@ struct unitst {
     int32_t compute_skill_roll(int16_t kind, int32_t random_span, int32_t level_multiplier, int32_t attribute_exp,
                                int32_t skill_exp, itemst *item, itemst *launcher, uint32_t flags, int16_t skill,
                                int32_t form_id);
+    // The effective physical attribute (0 STRENGTH .. 5 DISEASE_RESISTANCE),
+    // lowered by its reduction, never negative; 0 for any other index
+    // (units/combat/attribute_experience.cpp).
+    int32_t get_physical_attribute(int32_t attribute) const;
+    // Experience for one attribute at the caste's rate; nothing without a
+    // race and caste, and no physical gain under NO_PHYS_ATT_GAIN.
+    void gain_physical_attribute_exp(int32_t attribute, int32_t amount);
+    void gain_mental_attribute_exp(int32_t attribute, int32_t amount);
+    // The amount to every attribute the skill draws on, physical first.
+    void exercise_skill_attributes(int32_t skill, int32_t amount);
 
     // Ends the unit's current job (units/job_cancellation.cpp). remove: the
     // job is done or dropped for good, else it waits for another attempt;

@@ -70,14 +70,14 @@ void unitst::update_body_part_status()
 
     for (const unit_woundst *wound : wounds) {
         for (const unit_wound_partst *wp : wound->parts) {
-            const int32_t p = wp->body_part_id;
-            const uint32_t f = wp->entry_flags;
+            const int32_t p = wp->body_part;
+            const uint32_t f = wp->flags1;
             set_bits(p, BODY_PART_STATUS_WOUNDED);
             if (f & (1u << 4)) set_bits(p, BODY_PART_STATUS_MOTION_IMPAIRED);
             if (f & ((1u << 5) | (1u << 6))) set_bits(p, BODY_PART_STATUS_MOTION_LOST);
             if (f & (1u << 7)) set_bits(p, BODY_PART_STATUS_STRUCTURE_DAMAGED);
             if (f & ((1u << 8) | (1u << 9))) set_bits(p, BODY_PART_STATUS_STRUCTURE_BROKEN);
-            if (const tissuest *t = layer_tissue(*creature, *body, p, wp->layer_idx)) {
+            if (const tissuest *t = layer_tissue(*creature, *body, p, wp->layer)) {
                 if (t->flags.is_set(TISSUE_FLAG_MUSCULAR)) {
                     set_bits(p, BODY_PART_STATUS_MOTION_IMPAIRED);
                     if (f & SEVERE_WOUND_MASK) set_bits(p, BODY_PART_STATUS_MOTION_LOST);
@@ -88,7 +88,7 @@ void unitst::update_body_part_status()
                 }
                 if (t->flags.is_set(TISSUE_FLAG_FUNCTIONAL)) {
                     set_bits(p, BODY_PART_STATUS_FUNCTION_IMPAIRED);
-                    bool lost = (f & FUNCTION_LOSS_MASK) || wp->function_severity >= 100 || wp->contact_area >= 25000;
+                    bool lost = (f & FUNCTION_LOSS_MASK) || wp->function_severity >= 100 || wp->impaired_area >= 25000;
                     for (int32_t level : wp->effect_levels) lost = lost || level >= 75;
                     if (lost) set_bits(p, BODY_PART_STATUS_FUNCTION_LOST);
                 }

@@ -23,8 +23,8 @@ bool unitst::needs_to_breathe() const
     uint32_t added = 0, removed = 0;
     for (const unit_woundst *wound : wounds)
         if (wound->effects) {
-            added |= wound->effects->added_flags_1;
-            removed |= wound->effects->removed_flags_1;
+            added |= wound->effects->added_tags1;
+            removed |= wound->effects->removed_tags1;
         }
     if (removed & SIMPLE_FLAG_NOBREATHE) return true;
     if (caste_flags.is_set(CASTE_RAW_FLAG_NOBREATHE)) return false;

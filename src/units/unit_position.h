@@ -6,5 +6,6 @@
 
 struct unitst;
 
-// x is -30000 when the item that holds the unit is nowhere on the map.
+// A caged unit is where its cage is (x -30000 when the cage is nowhere on
+// the map); x, y and z are all -30000 for a caged unit without a cage.
 void get_unit_position(const unitst &unit, int16_t &x, int16_t &y, int16_t &z);

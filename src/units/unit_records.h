@@ -53,12 +53,12 @@ struct attribute_modifier_blockst {
 };
 
 // What syndrome effects carried by a wound change in the creature.
-struct wound_effect_blockst {
-    uint32_t effect_flags = 0;  // bit 0: a creature class is sensed
+struct unit_wound_effectsst {
+    uint32_t sense_flags = 0;  // bit 0: a creature class is sensed
     // Simple creature flags added and removed; bit 5 of the first words is
     // NOBREATHE.
-    uint32_t added_flags_1 = 0, removed_flags_1 = 0;
-    uint32_t added_flags_2 = 0, removed_flags_2 = 0;
+    uint32_t added_tags1 = 0, removed_tags1 = 0;
+    uint32_t added_tags2 = 0, removed_tags2 = 0;
     uint8_t has_display_name = 0;
     std::string name_singular, name_plural, name_adjective;
     // Symbol, foreground, background, brightness; symbol 0: no replacement.
@@ -67,67 +67,68 @@ struct wound_effect_blockst {
     int32_t flash_period = 0, flash_time = 0;
     int32_t speed_add = 0;
     int32_t speed_percent = 100;
-    attribute_modifier_blockst *attributes = nullptr;  // owned
-    int16_t *personality = nullptr;                    // owned, 50 values
+    attribute_modifier_blockst *attribute_changes = nullptr;  // owned
+    int16_t *facet_changes = nullptr;  // owned, 50 values
     int32_t skill_roll_percent = 100;
     int32_t erratic_behavior = 0;  // 0 to 100
-    std::vector<int32_t> interaction_ids;     // ascending
-    std::vector<int32_t> interaction_stamps;  // parallel: in force when equal to current_stamp
-    int32_t current_stamp = 0;
+    std::vector<int32_t> interaction_effect_ids;     // ascending
+    std::vector<int32_t> interaction_marks;  // parallel: in force when equal to step_count
+    int32_t step_count = 0;
     int32_t transform_race = -1, transform_caste = -1;
-    std::vector<int32_t> body_appearance_percents;
-    std::vector<int32_t> part_appearance_percents;
+    std::vector<int32_t> body_modifier_values;
+    std::vector<int32_t> bp_modifier_values;
 
-    wound_effect_blockst() = default;
-    ~wound_effect_blockst();
-    wound_effect_blockst(const wound_effect_blockst &) = delete;
-    wound_effect_blockst &operator=(const wound_effect_blockst &) = delete;
+    unit_wound_effectsst() = default;
+    ~unit_wound_effectsst();
+    unit_wound_effectsst(const unit_wound_effectsst &) = delete;
+    unit_wound_effectsst &operator=(const unit_wound_effectsst &) = delete;
     // Every field back to its initial value (the owned blocks freed).
     void construct();
     // An independent duplicate of `source`; copying a block onto itself
     // leaves it as it is.
-    void copy_from(const wound_effect_blockst &source);
+    void copy_from(const unit_wound_effectsst &source);
     // Whether the block changes nothing.
     bool is_empty() const;
 };
 
 inline constexpr int32_t WOUND_PERSONALITY_VALUES = 50;
-// An entry that stands for a whole severed part has this added to its part
-// index as its layer id.
-inline constexpr int32_t WOUND_SEVERED_PART_LAYER_BASE = 1000000;
-inline constexpr uint32_t WOUND_ENTRY_SEVERED_PART = 1u << 15;
-inline constexpr uint32_t WOUND_SEVERED = 1u << 1;
-
-// One wounded part of a wound; a positive bleeding value means it bleeds.
+// The damage bits and whole-part offsets are in units/combat/wound_record.h.
+// One damaged tissue layer (or whole part) of a wound; a positive bleeding
+// value means it bleeds.
 struct unit_wound_partst {
-    int32_t global_layer_id = -1;  // body-wide layer index; severed part: 1000000 + part
-    int32_t body_part_id = -1;
-    int32_t layer_idx = -1;  // within the part; -1 the part as a whole
-    int32_t entry_value_a = 1;
-    int16_t layer_percent = 0;  // share of the layer affected, 0 to 100
-    int32_t entry_value_b = 0;
-    std::vector<int16_t> effect_values;  // parallel to effect_kinds
-    std::vector<int16_t> effect_list_2;
-    // Kind 8 with value 99 at the head, layer_percent 100 and entry_flags2
-    // bit 1: the layer no longer counts as rotting.
+    // Body-wide layer index; a whole-part entry: the part + 1,000,000 (burst
+    // under pressure, severed) or + 2,000,000 (gelded).
+    int32_t global_layer_id = -1;
+    int32_t body_part = -1;
+    int32_t layer = -1;  // within the part; -1 the part as a whole
+    // The area the blow or force touched, never beyond the part's surface.
+    int32_t contact_area = 1;
+    int16_t contact_percent = 0;  // contact_area of the part's surface, 1 to 100
+    int32_t strain = 0;           // beyond the yield; at most 100,000,000
+    std::vector<int16_t> effect_percents;      // parallel to effect_kinds
+    std::vector<int16_t> effect_max_percents;  // the highest each reached
+    // One entry per kind; kind 0 is the bruise. Kind 8 with value 99 at the
+    // head, contact_percent 100 and flags2 bit 1: the layer no longer counts
+    // as rotting.
     std::vector<int16_t> effect_kinds;
-    int16_t entry_value_c = 0;
+    int16_t contact_roll = 0;  // the smallest share of the contact drawn for the struck layers
     int32_t bleeding = 0;
-    // Bits 0 cut, 1 smashed, 4 to 9 tendon and ligament damage, 10 and 11
-    // motor and sensory nerve severed, 15 the entry stands for a severed part.
-    uint32_t entry_flags = 0;
-    uint32_t entry_flags2 = 0;
+    uint32_t flags1 = 0;  // WOUND_PART_* damage bits
+    // Bit 0 a SETTABLE tissue broken through, 1 the contact covered the whole
+    // part, 2 a whole-part entry.
+    uint32_t flags2 = 0;
     int32_t pain = 0;
-    int32_t entry_value_d = 0, entry_value_e = 0;
+    int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, numbness = 0;
-    int32_t swelling = 0;  // at most 100
-    int32_t impairment = 0;
-    int32_t entry_value_f = 0, entry_value_g = 0, entry_value_h = 0;
-    int16_t entry_value_i = 0, entry_value_j = 0;
-    int32_t entry_value_k = -1;
+    int32_t swelling = 0;    // at most 100
+    int32_t impairment = 0;  // lost function of a FUNCTIONAL tissue
+    // Compared with 100 by the paralysis, numbness and impairment effects.
+    int32_t paralysis_gate = 0, numbness_gate = 0, impairment_gate = 0;
+    int16_t penetration_percent = 0, max_penetration_percent = 0;
+    int32_t fragment_layer_id = -1;  // a broken layer whose pieces were driven in here
     int32_t amount_taken = 0;  // of the layer's material, out of remains
     std::vector<int32_t> effect_levels;  // the current level of each effect, in percent
-    int32_t contact_area = 0;
+    int32_t impaired_area = 0;
     // Counted to 100.
     int32_t motor_severity = 0, sensory_severity = 0, function_severity = 0;
 
@@ -142,13 +143,17 @@ struct unit_woundst {
     std::vector<unit_wound_partst *> parts;  // owned
     int32_t age = 0;
     int32_t attacker_unit_id = -1;
-    int32_t attacker_hist_figure_id = -1;
-    uint32_t wound_flags = 0;  // bit 1: the strike severed a part
-    int32_t syndrome_id = -1;  // the syndrome that made it; -1 for a strike
+    int32_t attacker_figure_id = -1;
+    // Bit 0 the stump of a severed part, bit 1 a part under pressure burst
+    // open in it; the other bits are the status tick's.
+    uint32_t flags = 0;
+    // The unit's active syndrome entry that made it; -1 for a strike.
+    int32_t syndrome_id = -1;
     // Whole-body symptom levels; 0 or less: absent.
     int32_t pain = 0, nausea = 0, dizziness = 0, paralysis = 0, numbness = 0, fever = 0;
-    wound_effect_blockst *effects = nullptr;  // owned
-    int32_t wound_value_a = 0, wound_value_b = 0;
+    unit_wound_effectsst *effects = nullptr;  // owned
+    // Whole-body values the paralysis and numbness effects compare with 100.
+    int32_t paralysis_gate = 0, numbness_gate = 0;
 
     unit_woundst() = default;
     ~unit_woundst();

@@ -14,6 +14,14 @@
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "units/combat/attribute_experience.h"
+#include "defs/converters/skill_attributes.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/itemdef.h"
+#include "objects/item_kinds.h"
+#include "defs/world_raws.h"
+#include "world/world.h"
 
 namespace {
 
@@ -91,121 +99,192 @@ int32_t at_least_quarter(const unitst &unit, int16_t skill, int16_t broad)
   return std::max(unit.get_effective_skill(skill), unit.get_effective_skill(broad) / 4);
 }
 
-// The level a kind of roll draws on. Kinds that need an item or a launcher
-// give 0 without one; the skill an item trains comes with the weapon
-// definitions, so until then a weapon is used with the broad combat skill.
-int32_t roll_level(const unitst &unit, int16_t kind, const itemst *item, const itemst *launcher, int16_t skill)
+// The soul's form lists: 0 instruments, 1 poetic, 2 musical, 3 dance forms.
+constexpr int32_t FORM_INSTRUMENT = 0, FORM_POETIC = 1, FORM_MUSICAL = 2, FORM_DANCE = 3;
+
+// A soul that has not grown up (or a unit without one) knows no forms.
+bool knows_forms(const unitst &unit) { return unit.current_soul && unit.mood != 8; }
+
+int32_t form_rating(const unitst &unit, int32_t list, int32_t form_id)
 {
-  switch (kind) {
-  case 0: case 1: case 5: case 32: return unit.get_effective_skill(SKILL_DODGING);
-  case 2: return unit.get_effective_skill(SKILL_ARMOR);
-  case 3: case 4: return unit.get_effective_skill(SKILL_WRESTLING);
-  case 6: return at_least_quarter(unit, SKILL_WRESTLING, SKILL_MELEE_COMBAT);
-  case 7: return unit.get_effective_skill(SKILL_SHIELD);
-  case 8: return item ? unit.get_effective_skill(SKILL_MELEE_COMBAT) / 4 : 0;
-  case 9: return launcher ? unit.get_effective_skill(SKILL_RANGED_COMBAT) / 4 : 0;
-  case 10: return at_least_quarter(unit, SKILL_THROW, SKILL_RANGED_COMBAT);
-  case 11: case 14: case 30: case 31: case 33: return unit.get_effective_skill(SKILL_SITUATIONAL_AWARENESS);
-  case 12: case 26: case 27: return unit.get_effective_skill(SKILL_MELEE_COMBAT);
-  case 13: return unit.get_effective_skill(SKILL_SNEAK);
-  case 15: return unit.get_effective_skill(SKILL_TEACHING);
-  case 16: return unit.get_effective_skill(SKILL_KNOWLEDGE_ACQUISITION);
-  case 17: return unit.get_effective_skill(SKILL_CONCENTRATION);
-  case 18: return at_least_quarter(unit, SKILL_BITE, SKILL_MELEE_COMBAT);
-  case 19: return at_least_quarter(unit, SKILL_GRASP_STRIKE, SKILL_MELEE_COMBAT);
-  case 20: return at_least_quarter(unit, SKILL_STANCE_STRIKE, SKILL_MELEE_COMBAT);
-  case 21: return unit.get_effective_skill(SKILL_SURGERY);
-  case 22: return unit.get_effective_skill(SKILL_DIAGNOSE);
-  case 23: return unit.get_effective_skill(SKILL_LEADERSHIP);
-  case 24: return unit.get_effective_skill(SKILL_ORGANIZATION);
-  case 25: return skill == -1 ? 0 : unit.get_effective_skill(skill);
-  case 28: case 29: return unit.get_effective_skill(SKILL_RANGED_COMBAT);
-  case 34: return unit.get_effective_skill(SKILL_TRACKING);
-  case 35: return unit.get_effective_skill(SKILL_CLIMBING);
-  case 36: return unit.get_effective_skill(SKILL_DISCIPLINE);
-  // The art forms a unit knows come with its soul's form lists; an unknown
-  // form rates 0.
-  case 37: return (at_least_quarter(unit, SKILL_SING, SKILL_MAKE_MUSIC) + 1) / 2;
-  case 39: case 45: return (unit.get_effective_skill(SKILL_DANCE) + 1) / 2;
-  case 40: return at_least_quarter(unit, SKILL_SPEAKING, SKILL_POETRY);
-  case 41: case 56: return unit.get_effective_skill(SKILL_SPEAKING);
-  case 42: return at_least_quarter(unit, SKILL_PROSE, SKILL_WRITING);
-  case 43: return (at_least_quarter(unit, SKILL_POETRY, SKILL_WRITING) + 1) / 2;
-  case 44: return (unit.get_effective_skill(SKILL_MAKE_MUSIC) + 1) / 2;
-  case 46: return unit.get_effective_skill(SKILL_PERSUASION);
-  case 47: return unit.get_effective_skill(SKILL_INTIMIDATION);
-  case 48: return unit.get_effective_skill(SKILL_JUDGING_INTENT);
-  case 49: return unit.get_effective_skill(SKILL_FLATTERY);
-  case 50: return unit.get_effective_skill(SKILL_CONVERSATION);
-  case 51: return unit.get_effective_skill(SKILL_COMEDY);
-  case 52: return unit.get_effective_skill(SKILL_CONSOLE);
-  case 53: return unit.get_effective_skill(SKILL_PACIFY);
-  case 54: return unit.get_effective_skill(SKILL_LYING);
-  case 55: return unit.get_effective_skill(SKILL_INTRIGUE);
-  case 57: case 58: case 59: return at_least_quarter(unit, SKILL_SIEGEOPERATE, SKILL_RANGED_COMBAT);
-  default: return 0;
-  }
+  if (!knows_forms(unit) || form_id == -1) return 0;
+  const soul_knowledge_entryst *entry = unit.current_soul->find_knowledge(list, form_id);
+  return entry ? entry->level : 0;
 }
 
-// The skills a kind of roll trains, each with the share of the experience it
-// gets (1 whole, 4 a quarter).
-struct trained_skillst {
-  int16_t skill;
-  int32_t divisor;
+// The skill a weapon trains in melee or in shooting; SKILL_NONE for anything
+// that is not a weapon with a definition.
+int16_t weapon_skill(const itemst *item, bool ranged)
+{
+  const auto *def = weapon_def_of(item);
+  if (!def) return SKILL_NONE;
+  return ranged ? def->range_skill : def->melee_skill;
+}
+
+const itemdef_instrumentst *instrument_def(const itemst *item)
+{
+  const int16_t subtype = item->get_subtype();
+  const std::vector<itemdefst *> &list = world.raws.itemdefs.instruments;
+  if (subtype < 0 || size_t(subtype) >= list.size()) return nullptr;
+  return static_cast<const itemdef_instrumentst *>(list[size_t(subtype)]);
+}
+
+// What one kind of roll draws on: its level, the skills it trains (each with
+// the divisor of the experience it gets), the art form it trains and the
+// skill whose attributes join it. Fixed-size so a roll allocates nothing.
+struct roll_kindst {
+  int32_t level = 0;
+  struct {
+    int16_t skill;
+    int32_t divisor;
+  } trained[2] = {{SKILL_NONE, 1}, {SKILL_NONE, 1}};
+  int32_t form_list = -1, form_id = -1;
+  int32_t form_list_2 = -1, form_id_2 = -1;
+  int16_t attribute_skill = SKILL_NONE;
 };
 
-std::vector<trained_skillst> trained_skills(int16_t kind, const itemst *item, const itemst *launcher, int16_t skill)
+roll_kindst describe_roll(const unitst &unit, int16_t kind, const itemst *item, const itemst *launcher, int16_t skill,
+                          int32_t form)
 {
-  auto one = [](int16_t s) { return std::vector<trained_skillst>{{s, 1}}; };
-  auto two = [](int16_t a, int16_t b) { return std::vector<trained_skillst>{{a, 1}, {b, 1}}; };
+  roll_kindst r;
+  auto one = [&](int16_t s, int32_t level) {
+    r.level = level;
+    r.trained[0] = {s, 1};
+    r.attribute_skill = s;
+  };
+  auto plain = [&](int16_t s) { one(s, unit.get_effective_skill(s)); };
+  auto with_broad = [&](int16_t s, int16_t broad, bool trains_broad) {
+    one(s, at_least_quarter(unit, s, broad));
+    if (trains_broad) r.trained[1] = {broad, 1};
+  };
+  // A weapon's own skill, or the broad one when it names none.
+  auto by_weapon = [&](int16_t own, int16_t broad) {
+    r.level = std::max(unit.get_effective_skill(own), unit.get_effective_skill(broad) / 4);
+    if (own == SKILL_NONE || own == broad) {
+      r.trained[0] = {broad, 1};
+    } else {
+      r.trained[0] = {own, 1};
+      r.trained[1] = {broad, 1};
+    }
+    r.attribute_skill = own == SKILL_NONE ? broad : own;
+  };
   switch (kind) {
-  case 0: case 1: case 5: case 32: return one(SKILL_DODGING);
-  case 2: return one(SKILL_ARMOR);
-  case 3: case 4: return one(SKILL_WRESTLING);
-  case 6: return two(SKILL_WRESTLING, SKILL_MELEE_COMBAT);
-  case 7: return one(SKILL_SHIELD);
-  case 8: return item ? one(SKILL_MELEE_COMBAT) : std::vector<trained_skillst>{};
-  case 9: return launcher ? one(SKILL_RANGED_COMBAT) : std::vector<trained_skillst>{};
-  case 10: return one(SKILL_THROW);
-  case 11: case 14: case 30: case 31: case 33: return one(SKILL_SITUATIONAL_AWARENESS);
-  case 12: case 26: case 27: return one(SKILL_MELEE_COMBAT);
-  case 13: return one(SKILL_SNEAK);
-  case 15: return one(SKILL_TEACHING);
-  case 16: return one(SKILL_KNOWLEDGE_ACQUISITION);
-  case 17: return one(SKILL_CONCENTRATION);
-  case 18: return two(SKILL_BITE, SKILL_MELEE_COMBAT);
-  case 19: return two(SKILL_GRASP_STRIKE, SKILL_MELEE_COMBAT);
-  case 20: return two(SKILL_STANCE_STRIKE, SKILL_MELEE_COMBAT);
-  case 21: return one(SKILL_SURGERY);
-  case 22: return one(SKILL_DIAGNOSE);
-  case 23: return one(SKILL_LEADERSHIP);
-  case 24: return one(SKILL_ORGANIZATION);
-  case 25: return skill == -1 ? std::vector<trained_skillst>{} : one(skill);
-  case 28: case 29: return one(SKILL_RANGED_COMBAT);
-  case 34: return one(SKILL_TRACKING);
-  case 35: return one(SKILL_CLIMBING);
-  case 36: return one(SKILL_DISCIPLINE);
-  case 37: return two(SKILL_SING, SKILL_MAKE_MUSIC);
-  case 38: return one(SKILL_MAKE_MUSIC);
-  case 39: case 45: return one(SKILL_DANCE);
-  case 40: return {{SKILL_SPEAKING, 1}, {SKILL_POETRY, 4}};
-  case 41: case 56: return one(SKILL_SPEAKING);
-  case 42: return {{SKILL_PROSE, 1}, {SKILL_WRITING, 4}};
-  case 43: return {{SKILL_POETRY, 1}, {SKILL_WRITING, 4}};
-  case 44: return one(SKILL_MAKE_MUSIC);
-  case 46: return one(SKILL_PERSUASION);
-  case 47: return one(SKILL_INTIMIDATION);
-  case 48: return one(SKILL_JUDGING_INTENT);
-  case 49: return one(SKILL_FLATTERY);
-  case 50: return one(SKILL_CONVERSATION);
-  case 51: return one(SKILL_COMEDY);
-  case 52: return one(SKILL_CONSOLE);
-  case 53: return one(SKILL_PACIFY);
-  case 54: return one(SKILL_LYING);
-  case 55: return one(SKILL_INTRIGUE);
-  case 57: case 58: case 59: return two(SKILL_SIEGEOPERATE, SKILL_RANGED_COMBAT);
-  default: return {};
+  case 0: case 1: case 5: case 32: plain(SKILL_DODGING); break;
+  case 2: plain(SKILL_ARMOR); break;
+  case 3: case 4: plain(SKILL_WRESTLING); break;
+  case 6: with_broad(SKILL_WRESTLING, SKILL_MELEE_COMBAT, true); break;
+  case 7: plain(SKILL_SHIELD); break;
+  case 8: if (item) by_weapon(weapon_skill(item, false), SKILL_MELEE_COMBAT); break;
+  case 9: if (launcher) by_weapon(weapon_skill(launcher, true), SKILL_RANGED_COMBAT); break;
+  case 10: with_broad(SKILL_THROW, SKILL_RANGED_COMBAT, false); break;
+  case 11: case 14: case 30: case 31: case 33: plain(SKILL_SITUATIONAL_AWARENESS); break;
+  case 12: case 26: case 27: plain(SKILL_MELEE_COMBAT); break;
+  case 13: plain(SKILL_SNEAK); break;
+  case 15: plain(SKILL_TEACHING); break;
+  case 16: plain(SKILL_KNOWLEDGE_ACQUISITION); break;
+  case 17: plain(SKILL_CONCENTRATION); break;
+  case 18: with_broad(SKILL_BITE, SKILL_MELEE_COMBAT, true); break;
+  case 19: with_broad(SKILL_GRASP_STRIKE, SKILL_MELEE_COMBAT, true); break;
+  case 20: with_broad(SKILL_STANCE_STRIKE, SKILL_MELEE_COMBAT, true); break;
+  case 21: plain(SKILL_SURGERY); break;
+  case 22: plain(SKILL_DIAGNOSE); break;
+  case 23: plain(SKILL_LEADERSHIP); break;
+  case 24: plain(SKILL_ORGANIZATION); break;
+  case 25: if (skill != -1) plain(skill); break;
+  case 28: case 29: plain(SKILL_RANGED_COMBAT); break;
+  case 34: plain(SKILL_TRACKING); break;
+  case 35: plain(SKILL_CLIMBING); break;
+  case 36: plain(SKILL_DISCIPLINE); break;
+  case 37:
+    with_broad(SKILL_SING, SKILL_MAKE_MUSIC, true);
+    r.level = (r.level + form_rating(unit, FORM_MUSICAL, form) + 1) / 2;
+    r.form_list = FORM_MUSICAL, r.form_id = form;
+    break;
+  case 38: {
+    // The caller has made sure the item is an instrument.
+    const itemdef_instrumentst *def = instrument_def(item);
+    const int16_t own = def ? def->music_skill : SKILL_NONE;
+    int32_t m = std::max(unit.get_effective_skill(own) / 2, form_rating(unit, FORM_INSTRUMENT, item->get_subtype()));
+    m = std::max(m, unit.get_effective_skill(SKILL_MAKE_MUSIC) / 4);
+    r.level = (form_rating(unit, FORM_MUSICAL, form) + m + 1) / 2;
+    r.trained[0] = {own, 1};
+    r.trained[1] = {SKILL_MAKE_MUSIC, 1};
+    r.attribute_skill = own;
+    r.form_list = FORM_INSTRUMENT, r.form_id = item->get_subtype();
+    r.form_list_2 = FORM_MUSICAL, r.form_id_2 = form;
+    break;
   }
+  case 39: case 45:
+    one(SKILL_DANCE, (unit.get_effective_skill(SKILL_DANCE) + form_rating(unit, FORM_DANCE, form) + 1) / 2);
+    r.form_list = FORM_DANCE, r.form_id = form;
+    break;
+  case 40:
+    one(SKILL_SPEAKING, at_least_quarter(unit, SKILL_SPEAKING, SKILL_POETRY));
+    r.trained[1] = {SKILL_POETRY, 4};
+    if (form != -1) {
+      r.level = (form_rating(unit, FORM_POETIC, form) + r.level + 1) / 2;
+      r.form_list = FORM_POETIC, r.form_id = form;
+    }
+    break;
+  case 41: case 56: plain(SKILL_SPEAKING); break;
+  case 42:
+    one(SKILL_PROSE, at_least_quarter(unit, SKILL_PROSE, SKILL_WRITING));
+    r.trained[1] = {SKILL_WRITING, 4};
+    break;
+  case 43:
+    one(SKILL_POETRY, (at_least_quarter(unit, SKILL_POETRY, SKILL_WRITING) + form_rating(unit, FORM_POETIC, form) + 1) / 2);
+    r.trained[1] = {SKILL_WRITING, 4};
+    r.form_list = FORM_POETIC, r.form_id = form;
+    break;
+  case 44:
+    one(SKILL_MAKE_MUSIC, (unit.get_effective_skill(SKILL_MAKE_MUSIC) + form_rating(unit, FORM_MUSICAL, form) + 1) / 2);
+    r.form_list = FORM_MUSICAL, r.form_id = form;
+    break;
+  case 46: plain(SKILL_PERSUASION); break;
+  case 47: plain(SKILL_INTIMIDATION); break;
+  case 48: plain(SKILL_JUDGING_INTENT); break;
+  case 49: plain(SKILL_FLATTERY); break;
+  case 50: plain(SKILL_CONVERSATION); break;
+  case 51: plain(SKILL_COMEDY); break;
+  case 52: plain(SKILL_CONSOLE); break;
+  case 53: plain(SKILL_PACIFY); break;
+  case 54: plain(SKILL_LYING); break;
+  case 55: plain(SKILL_INTRIGUE); break;
+  case 57: case 58: case 59: with_broad(SKILL_SIEGEOPERATE, SKILL_RANGED_COMBAT, true); break;
+  default: break;
+  }
+  return r;
+}
+
+// Whether a weapon is too big to swing one-handed for a body of this size.
+bool needs_two_hands(const itemst *item, int32_t body_size)
+{
+  const auto *def = weapon_def_of(item);
+  return def && body_size < def->twohandsize;
+}
+
+// A body with stance parts of which none works has nothing to stand on; a
+// martial trance, a crutch or a body without stance parts never lacks it.
+bool lacks_stance_support(const unitst &unit)
+{
+  if (unit.soldier_mood == 0 || !(unit.flags2 & UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT)) return false;
+  if (unit.stance_part_count == 0 || (unit.flags3 & UNIT_FLAGS3_CRUTCH)) return false;
+  return unit.usable_stance_count == 0;
+}
+
+// Adds a random share (or, with `full`, all) of each present attribute of
+// the three to the roll, the main one per 100 points and each minor one per
+// 250.
+int32_t attribute_shares(const int32_t (&values)[3], const bool (&present)[3], bool full)
+{
+  int32_t y = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (!present[i]) continue;
+    const int32_t v = std::max(values[i], 0);
+    const int32_t share = full ? v : (v < 1 ? 0 : int32_t(random_below(uint32_t(v) + 1)));
+    y += share / (i == 0 ? 100 : 250);
+  }
+  return y;
 }
 
 // 0 to 100 points by which a well-known item raises a roll; 0 without an
@@ -229,28 +308,61 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
                                    int32_t skill_exp, itemst *item, itemst *launcher, uint32_t flags, int16_t skill,
                                    int32_t form_id)
 {
-  // Attribute and art-form experience join the roll with the unit's
-  // physical attributes and the soul's form lists.
-  (void)attribute_exp;
-  (void)form_id;
   if (kind == 38 && (!item || item->get_type() != ITEM_TYPE_INSTRUMENT)) return 0;
-  int32_t level = kind == 38 ? (get_effective_skill(SKILL_MAKE_MUSIC) / 4 + 1) / 2
-                             : roll_level(*this, kind, item, launcher, skill);
-  if (skill_exp != 0 && unconscious <= 0)
-    for (const trained_skillst &trained : trained_skills(kind, item, launcher, skill))
-      add_skill_experience(trained.skill, skill_exp / trained.divisor);
+  const roll_kindst what = describe_roll(*this, kind, item, launcher, skill, form_id);
+  int32_t level = what.level;
+  if (skill_exp != 0 && unconscious <= 0) {
+    for (const auto &trained : what.trained)
+      if (trained.skill != SKILL_NONE) add_skill_experience(trained.skill, skill_exp / trained.divisor);
+    if (knows_forms(*this)) {
+      if (what.form_list != -1 && what.form_id != -1)
+        current_soul->add_knowledge_progress(what.form_list, what.form_id, skill_exp);
+      if (what.form_list_2 != -1 && what.form_id_2 != -1)
+        current_soul->add_knowledge_progress(what.form_list_2, what.form_id_2, skill_exp);
+    }
+  }
+  int32_t physical[3] = {-1, -1, -1}, mental[3] = {-1, -1, -1};
+  if (what.attribute_skill != SKILL_NONE)
+    get_skill_attributes(what.attribute_skill, physical[0], physical[1], physical[2], mental[0], mental[1], mental[2]);
+
   if ((flags & 0x1) && soldier_mood == 0) level = 5 * level + 5;
   if (kind == 4) {
     level /= 2;
     random_span = random_span / 2 + 1;
   }
-  const int32_t half = level * level_multiplier / 2;
+  const int32_t half = int32_t(std::min<int64_t>(int64_t(level) * level_multiplier / 2, INT32_MAX - 1));
   int32_t y = random_span < 2 ? 0 : int32_t(random_below(uint32_t(random_span)));
   y += draw_up_to(half);
   y += draw_up_to(half);
-  if (item || launcher)
+  if (item || launcher) {
+    apply_item_roll_factors(y, item, launcher);
     y = int32_t(int64_t(item_familiarity(*this, item) + item_familiarity(*this, launcher) + 100) * y / 100);
+  }
+  const bool full = (flags & 0x100) != 0;
+  {
+    int32_t values[3];
+    bool present[3];
+    for (int i = 0; i < 3; ++i) {
+      present[i] = physical[i] >= 0 && physical[i] < 6;
+      values[i] = present[i] ? get_physical_attribute(physical[i]) : 0;
+    }
+    y += attribute_shares(values, present, full);
+    if (attribute_exp > 0)
+      for (int i = 0; i < 3; ++i)
+        if (present[i]) gain_physical_attribute_exp(physical[i], attribute_exp);
+  }
   if (current_soul) {
+    int32_t values[3];
+    bool present[3];
+    for (int i = 0; i < 3; ++i) {
+      present[i] = mental[i] >= 0 && mental[i] < MENTAL_ATTRIBUTE_COUNT;
+      const unit_attribute *a = present[i] ? &current_soul->mental_attrs[mental[i]] : nullptr;
+      values[i] = a ? std::max(a->value - a->rust, 0) : 0;
+    }
+    y += attribute_shares(values, present, full);
+    if (attribute_exp > 0)
+      for (int i = 0; i < 3; ++i)
+        if (present[i]) gain_mental_attribute_exp(mental[i], attribute_exp);
     personalityst &p = current_soul->personality;
     p.update_focus();
     if ((p.focus_numerator != 1 || p.focus_denominator != 1) && p.focus_denominator > 0)
@@ -260,12 +372,18 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
     if (kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
   }
   if (flags & 0x10) y = std::min(y, compute_skill_roll(17, 11, 5, 10, 10, nullptr, nullptr, 0, -1, -1));
-  y = apply_need_penalties(*this, apply_state_penalties(*this, y));
+  y = apply_state_penalties(*this, y);
+  if (lacks_stance_support(*this)) y >>= 2;
+  y = apply_need_penalties(*this, y);
   if (flags & 0x8) y += size / 20;
   if (webbed > 0) y >>= 1;
   if (paralysis >= 50) y >>= 2;
   else if (paralysis > 0) y >>= 1;
   if (unconscious > 0 || webbed >= 10 || paralysis >= 100) y = 0;
+  // A weapon too big for one hand needs a second, free one.
+  const itemst *two_handed = kind == 8 ? item : kind == 9 ? launcher : nullptr;
+  if (two_handed && needs_two_hands(two_handed, size) && choose_body_part_for_item(false, nullptr, -1) == -1)
+    y >>= 1;
   // A rider shoots, throws and works engines only as well as it rides.
   if ((kind == 9 || kind == 10 || (kind >= 57 && kind <= 59)) && (flags1 & UNIT_FLAGS1_RIDING) &&
       mount_link_role == 0) {
@@ -275,7 +393,14 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
     else y = y * (std::min(riding, 15) + 15) / 30;
   }
   if ((flags & 0x2) && (soldier_mood == 1 || soldier_mood == 2 || mood == 7)) y >>= 1;
-  if (y < 0 || (flags1 & UNIT_FLAGS1_INACTIVE)) y = 0;
+  if (flags & 0x80) {
+    if (climb_counter >= 10) y = 0;
+    else if (climb_counter > 0) y = (10 - climb_counter) * y / 10;
+  }
+  if (y < 0) y = 0;
+  if (effect_skill_roll_percent != 100)
+    y = int32_t(std::min<int64_t>(int64_t(y) * effect_skill_roll_percent / 100, INT32_MAX));
+  if (flags1 & UNIT_FLAGS1_INACTIVE) y = 0;
   // Sheer bulk counts even for a unit that can do nothing else.
   if (flags & 0x4) y += size / 20;
   return y;

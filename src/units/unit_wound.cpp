@@ -19,19 +19,19 @@ void attribute_modifier_blockst::reset()
     std::fill(std::begin(mental_add), std::end(mental_add), 0);
 }
 
-wound_effect_blockst::~wound_effect_blockst()
+unit_wound_effectsst::~unit_wound_effectsst()
 {
-    delete attributes;
-    delete[] personality;
+    delete attribute_changes;
+    delete[] facet_changes;
 }
 
-void wound_effect_blockst::construct()
+void unit_wound_effectsst::construct()
 {
-    delete attributes;
-    delete[] personality;
-    attributes = nullptr;
-    personality = nullptr;
-    effect_flags = added_flags_1 = removed_flags_1 = added_flags_2 = removed_flags_2 = 0;
+    delete attribute_changes;
+    delete[] facet_changes;
+    attribute_changes = nullptr;
+    facet_changes = nullptr;
+    sense_flags = added_tags1 = removed_tags1 = added_tags2 = removed_tags2 = 0;
     has_display_name = 0;
     name_singular.clear();
     name_plural.clear();
@@ -44,22 +44,22 @@ void wound_effect_blockst::construct()
     speed_percent = 100;
     skill_roll_percent = 100;
     erratic_behavior = 0;
-    interaction_ids.clear();
-    interaction_stamps.clear();
-    current_stamp = 0;
+    interaction_effect_ids.clear();
+    interaction_marks.clear();
+    step_count = 0;
     transform_race = transform_caste = -1;
-    body_appearance_percents.clear();
-    part_appearance_percents.clear();
+    body_modifier_values.clear();
+    bp_modifier_values.clear();
 }
 
-void wound_effect_blockst::copy_from(const wound_effect_blockst &source)
+void unit_wound_effectsst::copy_from(const unit_wound_effectsst &source)
 {
     if (&source == this) return;
-    effect_flags = source.effect_flags;
-    added_flags_1 = source.added_flags_1;
-    removed_flags_1 = source.removed_flags_1;
-    added_flags_2 = source.added_flags_2;
-    removed_flags_2 = source.removed_flags_2;
+    sense_flags = source.sense_flags;
+    added_tags1 = source.added_tags1;
+    removed_tags1 = source.removed_tags1;
+    added_tags2 = source.added_tags2;
+    removed_tags2 = source.removed_tags2;
     has_display_name = source.has_display_name;
     name_singular = source.name_singular;
     name_plural = source.name_plural;
@@ -70,54 +70,54 @@ void wound_effect_blockst::copy_from(const wound_effect_blockst &source)
     flash_time = source.flash_time;
     speed_add = source.speed_add;
     speed_percent = source.speed_percent;
-    if (source.attributes) {
-        if (!attributes) attributes = new attribute_modifier_blockst();
-        *attributes = *source.attributes;
+    if (source.attribute_changes) {
+        if (!attribute_changes) attribute_changes = new attribute_modifier_blockst();
+        *attribute_changes = *source.attribute_changes;
     } else {
-        delete attributes;
-        attributes = nullptr;
+        delete attribute_changes;
+        attribute_changes = nullptr;
     }
-    if (source.personality) {
-        if (!personality) personality = new int16_t[WOUND_PERSONALITY_VALUES]();
-        std::copy(source.personality, source.personality + WOUND_PERSONALITY_VALUES, personality);
+    if (source.facet_changes) {
+        if (!facet_changes) facet_changes = new int16_t[WOUND_PERSONALITY_VALUES]();
+        std::copy(source.facet_changes, source.facet_changes + WOUND_PERSONALITY_VALUES, facet_changes);
     } else {
-        delete[] personality;
-        personality = nullptr;
+        delete[] facet_changes;
+        facet_changes = nullptr;
     }
     skill_roll_percent = source.skill_roll_percent;
     erratic_behavior = source.erratic_behavior;
-    interaction_ids = source.interaction_ids;
-    interaction_stamps = source.interaction_stamps;
-    current_stamp = source.current_stamp;
+    interaction_effect_ids = source.interaction_effect_ids;
+    interaction_marks = source.interaction_marks;
+    step_count = source.step_count;
     transform_race = source.transform_race;
     transform_caste = source.transform_caste;
-    body_appearance_percents = source.body_appearance_percents;
-    part_appearance_percents = source.part_appearance_percents;
+    body_modifier_values = source.body_modifier_values;
+    bp_modifier_values = source.bp_modifier_values;
 }
 
-bool wound_effect_blockst::is_empty() const
+bool unit_wound_effectsst::is_empty() const
 {
-    if (effect_flags || added_flags_1 || removed_flags_1 || added_flags_2 || removed_flags_2 || has_display_name)
+    if (sense_flags || added_tags1 || removed_tags1 || added_tags2 || removed_tags2 || has_display_name)
         return false;
     if (display_tile[0] || flash_tile[0] || flash_period || flash_time || speed_add || speed_percent != 100)
         return false;
-    if (attributes) {
-        for (int32_t v : attributes->physical_percent)
+    if (attribute_changes) {
+        for (int32_t v : attribute_changes->physical_percent)
             if (v != 100) return false;
-        for (int32_t v : attributes->mental_percent)
+        for (int32_t v : attribute_changes->mental_percent)
             if (v != 100) return false;
-        for (int32_t v : attributes->physical_add)
+        for (int32_t v : attribute_changes->physical_add)
             if (v) return false;
-        for (int32_t v : attributes->mental_add)
+        for (int32_t v : attribute_changes->mental_add)
             if (v) return false;
     }
-    if (personality)
+    if (facet_changes)
         for (int32_t i = 0; i < WOUND_PERSONALITY_VALUES; ++i)
-            if (personality[i]) return false;
+            if (facet_changes[i]) return false;
     if (skill_roll_percent != 100 || erratic_behavior) return false;
-    for (int32_t stamp : interaction_stamps)
-        if (stamp == current_stamp) return false;
-    return transform_race == -1 && body_appearance_percents.empty() && part_appearance_percents.empty();
+    for (int32_t stamp : interaction_marks)
+        if (stamp == step_count) return false;
+    return transform_race == -1 && body_modifier_values.empty() && bp_modifier_values.empty();
 }
 
 void unit_wound_partst::copy_from(const unit_wound_partst &source)
@@ -151,8 +151,8 @@ void unit_woundst::copy_from(const unit_woundst &source)
     id = source.id;
     age = source.age;
     attacker_unit_id = source.attacker_unit_id;
-    attacker_hist_figure_id = source.attacker_hist_figure_id;
-    wound_flags = source.wound_flags;
+    attacker_figure_id = source.attacker_figure_id;
+    flags = source.flags;
     syndrome_id = source.syndrome_id;
     pain = source.pain;
     nausea = source.nausea;
@@ -160,10 +160,10 @@ void unit_woundst::copy_from(const unit_woundst &source)
     paralysis = source.paralysis;
     numbness = source.numbness;
     fever = source.fever;
-    wound_value_a = source.wound_value_a;
-    wound_value_b = source.wound_value_b;
+    paralysis_gate = source.paralysis_gate;
+    numbness_gate = source.numbness_gate;
     if (source.effects) {
-        effects = new wound_effect_blockst();
+        effects = new unit_wound_effectsst();
         effects->copy_from(*source.effects);
     }
 }
@@ -175,51 +175,51 @@ namespace {
 void write_wound_part(compressed_filest &f, const unit_wound_partst &p)
 {
     f.write_int32(p.global_layer_id);
-    f.write_int32(p.body_part_id);
-    f.write_int32(p.layer_idx);
-    f.write_int32(p.entry_value_a);
-    f.write_int16(p.layer_percent);
-    f.write_int32(p.entry_value_b);
-    f.write_short_vector(p.effect_values);
-    f.write_short_vector(p.effect_list_2);
+    f.write_int32(p.body_part);
+    f.write_int32(p.layer);
+    f.write_int32(p.contact_area);
+    f.write_int16(p.contact_percent);
+    f.write_int32(p.strain);
+    f.write_short_vector(p.effect_percents);
+    f.write_short_vector(p.effect_max_percents);
     f.write_short_vector(p.effect_kinds);
-    f.write_int16(p.entry_value_c);
+    f.write_int16(p.contact_roll);
     f.write_int32(p.bleeding);
-    f.write_uint32(p.entry_flags);
-    f.write_uint32(p.entry_flags2);
-    for (int32_t v : {p.pain, p.entry_value_d, p.entry_value_e, p.paralysis, p.numbness, p.swelling, p.impairment,
-                      p.entry_value_f, p.entry_value_g, p.entry_value_h})
+    f.write_uint32(p.flags1);
+    f.write_uint32(p.flags2);
+    for (int32_t v : {p.pain, p.nausea, p.dizziness, p.paralysis, p.numbness, p.swelling, p.impairment,
+                      p.paralysis_gate, p.numbness_gate, p.impairment_gate})
         f.write_int32(v);
-    f.write_int16(p.entry_value_i);
-    f.write_int16(p.entry_value_j);
-    f.write_int32(p.entry_value_k);
+    f.write_int16(p.penetration_percent);
+    f.write_int16(p.max_penetration_percent);
+    f.write_int32(p.fragment_layer_id);
     f.write_int32(p.amount_taken);
     f.write_int_vector(p.effect_levels);
-    for (int32_t v : {p.contact_area, p.motor_severity, p.sensory_severity, p.function_severity}) f.write_int32(v);
+    for (int32_t v : {p.impaired_area, p.motor_severity, p.sensory_severity, p.function_severity}) f.write_int32(v);
 }
 
 bool read_wound_part(compressed_filest &f, unit_wound_partst &p)
 {
-    if (!f.read_int32(p.global_layer_id) || !f.read_int32(p.body_part_id) || !f.read_int32(p.layer_idx) ||
-        !f.read_int32(p.entry_value_a) || !f.read_int16(p.layer_percent) || !f.read_int32(p.entry_value_b) ||
-        !f.read_short_vector(p.effect_values) || !f.read_short_vector(p.effect_list_2) ||
-        !f.read_short_vector(p.effect_kinds) || !f.read_int16(p.entry_value_c) || !f.read_int32(p.bleeding) ||
-        !f.read_int32(p.entry_flags) || !f.read_int32(p.entry_flags2))
+    if (!f.read_int32(p.global_layer_id) || !f.read_int32(p.body_part) || !f.read_int32(p.layer) ||
+        !f.read_int32(p.contact_area) || !f.read_int16(p.contact_percent) || !f.read_int32(p.strain) ||
+        !f.read_short_vector(p.effect_percents) || !f.read_short_vector(p.effect_max_percents) ||
+        !f.read_short_vector(p.effect_kinds) || !f.read_int16(p.contact_roll) || !f.read_int32(p.bleeding) ||
+        !f.read_int32(p.flags1) || !f.read_int32(p.flags2))
         return false;
-    for (int32_t *v : {&p.pain, &p.entry_value_d, &p.entry_value_e, &p.paralysis, &p.numbness, &p.swelling,
-                       &p.impairment, &p.entry_value_f, &p.entry_value_g, &p.entry_value_h})
+    for (int32_t *v : {&p.pain, &p.nausea, &p.dizziness, &p.paralysis, &p.numbness, &p.swelling,
+                       &p.impairment, &p.paralysis_gate, &p.numbness_gate, &p.impairment_gate})
         if (!f.read_int32(*v)) return false;
-    if (!f.read_int16(p.entry_value_i) || !f.read_int16(p.entry_value_j) || !f.read_int32(p.entry_value_k) ||
+    if (!f.read_int16(p.penetration_percent) || !f.read_int16(p.max_penetration_percent) || !f.read_int32(p.fragment_layer_id) ||
         !f.read_int32(p.amount_taken) || !f.read_int_vector(p.effect_levels))
         return false;
-    for (int32_t *v : {&p.contact_area, &p.motor_severity, &p.sensory_severity, &p.function_severity})
+    for (int32_t *v : {&p.impaired_area, &p.motor_severity, &p.sensory_severity, &p.function_severity})
         if (!f.read_int32(*v)) return false;
     return true;
 }
 
-void write_effect_block(compressed_filest &f, const wound_effect_blockst &e)
+void write_effect_block(compressed_filest &f, const unit_wound_effectsst &e)
 {
-    for (uint32_t v : {e.effect_flags, e.added_flags_1, e.removed_flags_1, e.added_flags_2, e.removed_flags_2})
+    for (uint32_t v : {e.sense_flags, e.added_tags1, e.removed_tags1, e.added_tags2, e.removed_tags2})
         f.write_uint32(v);
     f.write_byte(e.has_display_name);
     f.write_string(e.name_singular);
@@ -228,29 +228,29 @@ void write_effect_block(compressed_filest &f, const wound_effect_blockst &e)
     f.write_data(e.display_tile, 4);
     f.write_data(e.flash_tile, 4);
     for (int32_t v : {e.flash_period, e.flash_time, e.speed_add, e.speed_percent}) f.write_int32(v);
-    f.write_presence(e.attributes);
-    if (e.attributes) {
-        const attribute_modifier_blockst &a = *e.attributes;
+    f.write_presence(e.attribute_changes);
+    if (e.attribute_changes) {
+        const attribute_modifier_blockst &a = *e.attribute_changes;
         for (int32_t v : a.physical_percent) f.write_int32(v);
         for (int32_t v : a.physical_add) f.write_int32(v);
         for (int32_t v : a.mental_percent) f.write_int32(v);
         for (int32_t v : a.mental_add) f.write_int32(v);
     }
-    f.write_presence(e.personality);
-    if (e.personality)
-        for (int32_t i = 0; i < WOUND_PERSONALITY_VALUES; ++i) f.write_int16(e.personality[i]);
+    f.write_presence(e.facet_changes);
+    if (e.facet_changes)
+        for (int32_t i = 0; i < WOUND_PERSONALITY_VALUES; ++i) f.write_int16(e.facet_changes[i]);
     f.write_int32(e.skill_roll_percent);
     f.write_int32(e.erratic_behavior);
-    f.write_int_vector(e.interaction_ids);
-    f.write_int_vector(e.interaction_stamps);
-    for (int32_t v : {e.current_stamp, e.transform_race, e.transform_caste}) f.write_int32(v);
-    f.write_int_vector(e.body_appearance_percents);
-    f.write_int_vector(e.part_appearance_percents);
+    f.write_int_vector(e.interaction_effect_ids);
+    f.write_int_vector(e.interaction_marks);
+    for (int32_t v : {e.step_count, e.transform_race, e.transform_caste}) f.write_int32(v);
+    f.write_int_vector(e.body_modifier_values);
+    f.write_int_vector(e.bp_modifier_values);
 }
 
-bool read_effect_block(compressed_filest &f, wound_effect_blockst &e)
+bool read_effect_block(compressed_filest &f, unit_wound_effectsst &e)
 {
-    for (uint32_t *v : {&e.effect_flags, &e.added_flags_1, &e.removed_flags_1, &e.added_flags_2, &e.removed_flags_2})
+    for (uint32_t *v : {&e.sense_flags, &e.added_tags1, &e.removed_tags1, &e.added_tags2, &e.removed_tags2})
         if (!f.read_int32(*v)) return false;
     if (!f.read_byte(e.has_display_name) || !f.read_string(e.name_singular) || !f.read_string(e.name_plural) ||
         !f.read_string(e.name_adjective) || !f.read_data(e.display_tile, 4) || !f.read_data(e.flash_tile, 4))
@@ -258,8 +258,8 @@ bool read_effect_block(compressed_filest &f, wound_effect_blockst &e)
     for (int32_t *v : {&e.flash_period, &e.flash_time, &e.speed_add, &e.speed_percent})
         if (!f.read_int32(*v)) return false;
     if (f.read_presence()) {
-        e.attributes = new attribute_modifier_blockst();
-        attribute_modifier_blockst &a = *e.attributes;
+        e.attribute_changes = new attribute_modifier_blockst();
+        attribute_modifier_blockst &a = *e.attribute_changes;
         for (int32_t *list : {a.physical_percent, a.physical_add})
             for (int32_t i = 0; i < 6; ++i)
                 if (!f.read_int32(list[i])) return false;
@@ -269,19 +269,19 @@ bool read_effect_block(compressed_filest &f, wound_effect_blockst &e)
     }
     if (f.failed()) return false;
     if (f.read_presence()) {
-        e.personality = new int16_t[WOUND_PERSONALITY_VALUES]();
+        e.facet_changes = new int16_t[WOUND_PERSONALITY_VALUES]();
         for (int32_t i = 0; i < WOUND_PERSONALITY_VALUES; ++i)
-            if (!f.read_int16(e.personality[i])) return false;
+            if (!f.read_int16(e.facet_changes[i])) return false;
     }
     if (f.failed()) return false;
     if (!f.read_int32(e.skill_roll_percent) || !f.read_int32(e.erratic_behavior) ||
-        !f.read_int_vector(e.interaction_ids) || !f.read_int_vector(e.interaction_stamps))
+        !f.read_int_vector(e.interaction_effect_ids) || !f.read_int_vector(e.interaction_marks))
         return false;
-    if (e.interaction_ids.size() != e.interaction_stamps.size())
+    if (e.interaction_effect_ids.size() != e.interaction_marks.size())
         return f.fail_damaged("Wound interaction lists of unequal length");
-    for (int32_t *v : {&e.current_stamp, &e.transform_race, &e.transform_caste})
+    for (int32_t *v : {&e.step_count, &e.transform_race, &e.transform_caste})
         if (!f.read_int32(*v)) return false;
-    return f.read_int_vector(e.body_appearance_percents) && f.read_int_vector(e.part_appearance_percents);
+    return f.read_int_vector(e.body_modifier_values) && f.read_int_vector(e.bp_modifier_values);
 }
 
 }  // namespace
@@ -291,13 +291,13 @@ void write_unit_wound(compressed_filest &f, const unit_woundst &w)
     f.write_int32(w.id);
     f.write_int32((int32_t)w.parts.size());
     for (const unit_wound_partst *p : w.parts) write_wound_part(f, *p);
-    for (int32_t v : {w.age, w.attacker_unit_id, w.attacker_hist_figure_id}) f.write_int32(v);
-    f.write_uint32(w.wound_flags);
+    for (int32_t v : {w.age, w.attacker_unit_id, w.attacker_figure_id}) f.write_int32(v);
+    f.write_uint32(w.flags);
     for (int32_t v : {w.syndrome_id, w.pain, w.nausea, w.dizziness, w.paralysis, w.numbness, w.fever}) f.write_int32(v);
     f.write_presence(w.effects);
     if (w.effects) write_effect_block(f, *w.effects);
-    f.write_int32(w.wound_value_a);
-    f.write_int32(w.wound_value_b);
+    f.write_int32(w.paralysis_gate);
+    f.write_int32(w.numbness_gate);
 }
 
 bool read_unit_wound(compressed_filest &f, unit_woundst &w)
@@ -309,14 +309,14 @@ bool read_unit_wound(compressed_filest &f, unit_woundst &w)
         w.parts.push_back(p);
         if (!read_wound_part(f, *p)) return false;
     }
-    for (int32_t *v : {&w.age, &w.attacker_unit_id, &w.attacker_hist_figure_id})
+    for (int32_t *v : {&w.age, &w.attacker_unit_id, &w.attacker_figure_id})
         if (!f.read_int32(*v)) return false;
-    if (!f.read_int32(w.wound_flags)) return false;
+    if (!f.read_int32(w.flags)) return false;
     for (int32_t *v : {&w.syndrome_id, &w.pain, &w.nausea, &w.dizziness, &w.paralysis, &w.numbness, &w.fever})
         if (!f.read_int32(*v)) return false;
     if (f.read_presence()) {
-        w.effects = new wound_effect_blockst();
+        w.effects = new unit_wound_effectsst();
         if (!read_effect_block(f, *w.effects)) return false;
     }
-    return !f.failed() && f.read_int32(w.wound_value_a) && f.read_int32(w.wound_value_b);
+    return !f.failed() && f.read_int32(w.paralysis_gate) && f.read_int32(w.numbness_gate);
 }

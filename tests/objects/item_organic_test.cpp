@@ -96,7 +96,7 @@ TEST_F(ItemOrganic, ABodyKeepsItsWoundsAndWhoItWas)
     corpse->hist_figure_id = 12;
     corpse->unit_id = 77;  // the unit is gone
     corpse->stack_size = 2;
-    for (int i = 0; i < 3; ++i) corpse->add_wound()->wound_flags = (uint32_t)i;
+    for (int i = 0; i < 3; ++i) corpse->add_wound()->flags = (uint32_t)i;
     EXPECT_EQ(corpse->next_wound_id, 4);
     std::unique_ptr<itemst> part(corpse->split_off(1, false));
     auto *copy = static_cast<item_corpsest *>(part.get());

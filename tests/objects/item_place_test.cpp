@@ -61,6 +61,7 @@ TEST_F(ItemPlace, AnItemDeepInsideAnswersTheOutermostPlace)
     auto *held = new general_ref_contained_in_itemst();
     held->item_id = cage->id;
     unit.general_refs.push_back(held);
+    unit.flags1 |= UNIT_FLAGS1_CAGED;
     itemst *chest = new item_boxst(false), *bag = new item_bagst(false), *coin = new item_coinst(false);
     chest->add_general_ref(GENERAL_REF_UNIT_HOLDER, unit.id);
     chest->flags |= ITEM_FLAG_IN_CONTAINER;

@@ -306,10 +306,10 @@ void fill_item(itemst &item, counter &c)
         body->custom_body = true;
         auto *wound = new unit_woundst();
         wound->id = c();
-        wound->wound_flags = 5;
+        wound->flags = 5;
         auto *part = new unit_wound_partst();
-        part->body_part_id = c();
-        part->layer_idx = c();
+        part->body_part = c();
+        part->layer = c();
         part->bleeding = c();
         wound->parts.push_back(part);
         body->wounds.push_back(wound);

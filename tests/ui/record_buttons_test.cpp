@@ -82,6 +82,7 @@ TEST_F(record_buttons, ACagedUnitIsWhereItsCageIs) {
   auto *ref = new general_ref_contained_in_itemst;
   ref->item_id = cage.id;
   unit.general_refs.push_back(ref);
+  unit.flags1 |= UNIT_FLAGS1_CAGED;
   widgets::unit_sheet_button button(7);
   place(button);
   click(button);

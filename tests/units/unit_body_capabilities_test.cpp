@@ -37,15 +37,15 @@ protected:
     void set_wound(int16_t part, uint32_t flags)
     {
         for (size_t i = u.wounds.size(); i-- > 0;) {
-            if (u.wounds[i]->parts[0]->body_part_id != part) continue;
+            if (u.wounds[i]->parts[0]->body_part != part) continue;
             delete u.wounds[i];
             u.wounds.erase(u.wounds.begin() + (std::ptrdiff_t)i);
         }
         if (!flags) return;
         auto *wound = new unit_woundst();
         auto *entry = new unit_wound_partst();
-        entry->body_part_id = part;
-        entry->entry_flags = flags;
+        entry->body_part = part;
+        entry->flags1 = flags;
         wound->parts.push_back(entry);
         u.wounds.push_back(wound);
     }

@@ -55,8 +55,8 @@ protected:
     {
         auto *wound = new unit_woundst();
         auto *entry = new unit_wound_partst();
-        entry->body_part_id = part;
-        entry->layer_idx = 0;
+        entry->body_part = part;
+        entry->layer = 0;
         wound->parts.push_back(entry);
         u.wounds.push_back(wound);
         return *entry;
@@ -121,7 +121,7 @@ TEST_F(unit_body_status, WoundsSetTheirBits)
         for (unit_woundst *w : u.wounds) delete w;
         u.wounds.clear();
         unit_wound_partst &entry = wound_on(c.part);
-        entry.entry_flags = c.flags;
+        entry.flags1 = c.flags;
         if (c.effect_level) entry.effect_levels.push_back(c.effect_level);
         recompute();
         EXPECT_EQ(u.body_part_status[(size_t)c.part], c.expected) << c.what;
@@ -132,7 +132,7 @@ TEST_F(unit_body_status, WoundsSetTheirBits)
     EXPECT_EQ(u.body_part_sensation[HAND], 3);
     // A second call without invalidation changes nothing.
     const std::vector<uint32_t> before = u.body_part_status;
-    u.wounds.back()->parts[0]->entry_flags = 0;
+    u.wounds.back()->parts[0]->flags1 = 0;
     u.update_body_part_status();
     EXPECT_EQ(u.body_part_status, before);
 }

@@ -12,9 +12,9 @@ namespace {
 unit_woundst *nobreathe_wound(bool add, bool remove)
 {
     auto *w = new unit_woundst();
-    w->effects = new wound_effect_blockst();
-    if (add) w->effects->added_flags_1 |= 1u << 5;
-    if (remove) w->effects->removed_flags_1 |= 1u << 5;
+    w->effects = new unit_wound_effectsst();
+    if (add) w->effects->added_tags1 |= 1u << 5;
+    if (remove) w->effects->removed_tags1 |= 1u << 5;
     return w;
 }
 

@@ -11,6 +11,10 @@
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
 #include "defs/skills.h"
+#include "defs/converters/skill_attributes.h"
+#include "defs/item/itemdef_weapon.h"
+#include "objects/item_kinds.h"
+#include "units/combat/attribute_experience.h"
 #include "support/one_caste_creature.h"
 #include "objects/item.h"
 #include "units/unit.h"
@@ -27,6 +31,9 @@ struct unit_skills_test : testing::Test {
   unit_skills_test()
   {
     unit.current_soul = &soul;
+    // No attribute shares unless a test gives the unit some.
+    for (unit_attribute &a : unit.physical_attrs) a.value = 0;
+    for (unit_attribute &a : soul.mental_attrs) a.value = 0;
     gamemode = GAMEMODE_KEEPSTEAD;
     push_random_seed(11);
   }
@@ -303,6 +310,152 @@ TEST_F(unit_skills_test, CharacterAndRidingShapeTheRoll)
   unit.mount_link_role = 1;  // the mount carries no penalty of its own
   const int32_t as_mount = seeded_roll(unit, 10, 0);
   EXPECT_EQ(as_mount, afoot);
+}
+
+namespace {
+
+struct quality_itemst final : itemst {
+  int16_t quality = 0;
+  int16_t get_type() const override { return ITEM_TYPE_SHIELD; }
+  int16_t get_quality() const override { return quality; }
+  void get_display_name(std::string &out, uint8_t) const override { out += "buckler"; }
+};
+
+}  // namespace
+
+// One unit, one seed: each case changes one thing and compares the roll with
+// the plain one.
+TEST_F(unit_skills_test, StateItemsAndClimbingScaleTheSeededRoll)
+{
+  // No skill: the level would feel the unit's state as well.
+  quality_itemst a, b;
+  a.id = 1, b.id = 2;
+  auto roll = [&](itemst *item, itemst *launcher, uint32_t flags) {
+    push_random_seed(9);
+    const int32_t y = unit.compute_skill_roll(7, 101, 15, 0, 0, item, launcher, flags, -1, -1);
+    pop_random_generator();
+    return y;
+  };
+  const int32_t plain = roll(nullptr, nullptr, 0);
+  ASSERT_GT(plain, 10);
+  EXPECT_EQ(roll(&a, &b, 0), plain) << "quality 0 leaves it";
+  a.quality = b.quality = 5;
+  EXPECT_EQ(roll(&a, &b, 0), plain * 3) << "two masterworks triple it";
+  a.quality = 0;
+  b.flags |= ITEM_FLAG_ARTIFACT;
+  EXPECT_EQ(roll(&a, &b, 0), plain * 3) << "an artifact counts five more";
+  b.flags = 0, b.quality = 0;
+
+  struct casest {
+    const char *what;
+    void (*set)(unitst &);
+    int32_t expected_num, expected_den;
+  };
+  for (const casest &c : {casest{"webbed 9", [](unitst &u) { u.webbed = 9; }, 1, 2},
+                          casest{"thirst 49999", [](unitst &u) { u.thirst_timer = 49999; }, 1, 1},
+                          casest{"thirst 50000", [](unitst &u) { u.thirst_timer = 50000; }, 1, 2},
+                          casest{"effects at 50 percent", [](unitst &u) { u.effect_skill_roll_percent = 50; }, 1, 2},
+                          casest{"just climbed", [](unitst &u) { u.climb_counter = 10; }, 1, 1}}) {
+    SCOPED_TRACE(c.what);
+    c.set(unit);
+    EXPECT_EQ(roll(nullptr, nullptr, 0), plain * c.expected_num / c.expected_den);
+    unit.webbed = 0, unit.thirst_timer = 0, unit.effect_skill_roll_percent = 100, unit.climb_counter = 0;
+  }
+  gamemode = GAMEMODE_ADVENTURE;
+  unit.thirst_timer = 115199;
+  EXPECT_EQ(roll(nullptr, nullptr, 0), plain) << "adventurers go longer without drink";
+  unit.thirst_timer = 0;
+
+  // Flag 0x80: a fresh climb spoils the roll, fading as the counter falls.
+  for (const auto [counter, expected] : {std::pair{10, 0}, {12, 0}, {3, 7 * plain / 10}, {0, plain}}) {
+    unit.climb_counter = counter;
+    EXPECT_EQ(roll(nullptr, nullptr, 0x80), expected) << "climb counter " << counter;
+  }
+}
+
+TEST(ItemRollFactors, QualityAndAimDifficulty)
+{
+  itemdef_weaponst bow_def;
+  bow_def.aim_difficulty = 30;
+  item_weaponst bow{true};
+  bow.subtype_def = &bow_def;
+  struct casest {
+    int32_t roll, expected;
+  };
+  for (const casest &c : {casest{20, 0}, {100, 70}, {-5, -35}}) {
+    int32_t roll = c.roll;
+    apply_item_roll_factors(roll, nullptr, &bow);
+    EXPECT_EQ(roll, c.expected) << "from " << c.roll;
+  }
+  int32_t untouched = 40;
+  apply_item_roll_factors(untouched, nullptr, nullptr);
+  EXPECT_EQ(untouched, 40);
+}
+
+TEST_F(skill_experience_test, WeaponsTrainTheirOwnSkill)
+{
+  itemdef_weaponst axe_def;
+  axe_def.melee_skill = SKILL_AXE;
+  axe_def.twohandsize = 0;
+  item_weaponst axe{true};
+  axe.subtype_def = &axe_def;
+  axe.id = 7;
+  rate(SKILL_AXE, 10);
+  const auto [low, high] = [&] {
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (int i = 0; i < 300; ++i) {
+      const int32_t y = unit.compute_skill_roll(8, 1, 2, 0, 0, &axe, nullptr, 0, -1, -1);
+      lo = std::min(lo, y), hi = std::max(hi, y);
+    }
+    return std::pair{lo, hi};
+  }();
+  EXPECT_EQ(low, 0);
+  EXPECT_GT(high, 5) << "the axe's own skill gives the level, not a quarter of the broad one";
+  EXPECT_LE(high, 20);
+  unit.compute_skill_roll(8, 1, 2, 0, 600, &axe, nullptr, 0, -1, -1);
+  EXPECT_GT(record(SKILL_AXE)->experience, 0);
+  ASSERT_NE(record(SKILL_MELEE_COMBAT), nullptr);
+  EXPECT_EQ(record(SKILL_MELEE_COMBAT)->rating, 1);
+}
+
+TEST_F(skill_experience_test, AttributesJoinTheRollAndLearnFromIt)
+{
+  unit.race = creature.race;
+  unit.caste = 0;
+  for (auto &rates : creature.caste().phys_att_rates) rates[0] = 100;
+  for (auto &rates : creature.caste().ment_att_rates) rates[0] = 100;
+  int32_t p[3], m[3];
+  get_skill_attributes(SKILL_WRESTLING, p[0], p[1], p[2], m[0], m[1], m[2]);
+  ASSERT_NE(p[0], -1);
+  int32_t expected = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (p[i] != -1) unit.physical_attrs[p[i]].value = 1000, expected += 1000 / (i == 0 ? 100 : 250);
+    if (m[i] != -1) soul.mental_attrs[m[i]].value = 1000, expected += 1000 / (i == 0 ? 100 : 250);
+  }
+  // Full shares with no span and no level: the attributes alone.
+  EXPECT_EQ(unit.compute_skill_roll(3, 1, 0, 0, 0, nullptr, nullptr, 0x100, -1, -1), expected);
+  const auto [low, high] = range(3, 1, 0, 0);
+  EXPECT_GE(low, 0);
+  EXPECT_LE(high, expected) << "random shares never pass the full ones";
+
+  unit.physical_attrs[p[0]].rust = 300;
+  unit.unconscious = 1;
+  EXPECT_EQ(unit.compute_skill_roll(3, 1, 0, 250, 600, nullptr, nullptr, 0x100, -1, -1), 0);
+  EXPECT_EQ(record(SKILL_WRESTLING), nullptr) << "no skill learnt while out";
+  EXPECT_EQ(unit.physical_attrs[p[0]].rust, 50) << "attribute experience pays off the reduction first";
+  unit.unconscious = 0;
+  unit.compute_skill_roll(3, 1, 0, 250, 0, nullptr, nullptr, 0x100, -1, -1);
+  EXPECT_EQ(unit.physical_attrs[p[0]].rust, 0);
+  EXPECT_EQ(unit.physical_attrs[p[0]].value, 1002) << "200 left over at 100 a point";
+  EXPECT_EQ(soul.mental_attrs[m[0]].value, 1005);
+
+  unit.caste_flags.resize(200);
+  unit.caste_flags.set_flag(CASTE_RAW_FLAG_NO_PHYS_ATT_GAIN);
+  unit.gain_physical_attribute_exp(p[0], 1000);
+  EXPECT_EQ(unit.physical_attrs[p[0]].value, 1002) << "a caste that never grows stronger";
+  unit.race = -1;
+  unit.gain_mental_attribute_exp(m[0], 1000);
+  EXPECT_EQ(soul.mental_attrs[m[0]].value, 1005) << "no caste, no gain";
 }
 
 TEST(Personality, FacetTestsAboveAThreshold)

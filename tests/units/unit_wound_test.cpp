@@ -13,13 +13,13 @@ namespace {
 unit_wound_partst *entry_on(int32_t part, int16_t kind)
 {
     auto *e = new unit_wound_partst();
-    e->body_part_id = part;
+    e->body_part = part;
     e->global_layer_id = part * 10;
     e->effect_kinds = {kind, 3};
-    e->effect_values = {99, 4};
-    e->effect_list_2 = {7};
+    e->effect_percents = {99, 4};
+    e->effect_max_percents = {7};
     e->amount_taken = part + 1;
-    e->entry_flags = 1u << 15;
+    e->flags1 = 1u << 15;
     return e;
 }
 
@@ -31,17 +31,17 @@ void fill(unit_woundst &w)
     w.age = 12;
     w.syndrome_id = 9;
     w.fever = 3;
-    w.wound_value_b = -6;
+    w.numbness_gate = -6;
     for (int32_t p : {1, 2, 3}) w.parts.push_back(entry_on(p, (int16_t)(p + 7)));
-    w.effects = new wound_effect_blockst();
+    w.effects = new unit_wound_effectsst();
     w.effects->name_singular = "ghoul";
-    w.effects->removed_flags_1 = 1u << 5;
-    w.effects->attributes = new attribute_modifier_blockst();
-    w.effects->attributes->mental_percent[12] = 150;
-    w.effects->personality = new int16_t[WOUND_PERSONALITY_VALUES]();
-    w.effects->personality[49] = 60;
-    w.effects->interaction_ids = {2, 5};
-    w.effects->interaction_stamps = {0, 1};
+    w.effects->removed_tags1 = 1u << 5;
+    w.effects->attribute_changes = new attribute_modifier_blockst();
+    w.effects->attribute_changes->mental_percent[12] = 150;
+    w.effects->facet_changes = new int16_t[WOUND_PERSONALITY_VALUES]();
+    w.effects->facet_changes[49] = 60;
+    w.effects->interaction_effect_ids = {2, 5};
+    w.effects->interaction_marks = {0, 1};
 }
 
 void expect_same(const unit_woundst &a, const unit_woundst &b)
@@ -50,30 +50,30 @@ void expect_same(const unit_woundst &a, const unit_woundst &b)
     EXPECT_EQ(a.age, b.age);
     EXPECT_EQ(a.syndrome_id, b.syndrome_id);
     EXPECT_EQ(a.fever, b.fever);
-    EXPECT_EQ(a.wound_value_b, b.wound_value_b);
+    EXPECT_EQ(a.numbness_gate, b.numbness_gate);
     ASSERT_EQ(a.parts.size(), b.parts.size());
     for (size_t i = 0; i < a.parts.size(); ++i) {
-        EXPECT_EQ(a.parts[i]->body_part_id, b.parts[i]->body_part_id);
+        EXPECT_EQ(a.parts[i]->body_part, b.parts[i]->body_part);
         EXPECT_EQ(a.parts[i]->global_layer_id, b.parts[i]->global_layer_id);
         EXPECT_EQ(a.parts[i]->effect_kinds, b.parts[i]->effect_kinds);
-        EXPECT_EQ(a.parts[i]->effect_values, b.parts[i]->effect_values);
-        EXPECT_EQ(a.parts[i]->effect_list_2, b.parts[i]->effect_list_2);
+        EXPECT_EQ(a.parts[i]->effect_percents, b.parts[i]->effect_percents);
+        EXPECT_EQ(a.parts[i]->effect_max_percents, b.parts[i]->effect_max_percents);
         EXPECT_EQ(a.parts[i]->amount_taken, b.parts[i]->amount_taken);
-        EXPECT_EQ(a.parts[i]->entry_flags, b.parts[i]->entry_flags);
-        EXPECT_EQ(a.parts[i]->entry_value_a, b.parts[i]->entry_value_a);
-        EXPECT_EQ(a.parts[i]->entry_value_k, b.parts[i]->entry_value_k);
+        EXPECT_EQ(a.parts[i]->flags1, b.parts[i]->flags1);
+        EXPECT_EQ(a.parts[i]->contact_area, b.parts[i]->contact_area);
+        EXPECT_EQ(a.parts[i]->fragment_layer_id, b.parts[i]->fragment_layer_id);
     }
     ASSERT_EQ(a.effects != nullptr, b.effects != nullptr);
     if (!a.effects) return;
     EXPECT_EQ(a.effects->name_singular, b.effects->name_singular);
-    EXPECT_EQ(a.effects->removed_flags_1, b.effects->removed_flags_1);
-    ASSERT_NE(b.effects->attributes, nullptr);
-    EXPECT_EQ(b.effects->attributes->mental_percent[12], 150);
-    EXPECT_EQ(b.effects->attributes->mental_percent[11], 100);
-    ASSERT_NE(b.effects->personality, nullptr);
-    EXPECT_EQ(b.effects->personality[49], 60);
-    EXPECT_EQ(a.effects->interaction_ids, b.effects->interaction_ids);
-    EXPECT_EQ(a.effects->interaction_stamps, b.effects->interaction_stamps);
+    EXPECT_EQ(a.effects->removed_tags1, b.effects->removed_tags1);
+    ASSERT_NE(b.effects->attribute_changes, nullptr);
+    EXPECT_EQ(b.effects->attribute_changes->mental_percent[12], 150);
+    EXPECT_EQ(b.effects->attribute_changes->mental_percent[11], 100);
+    ASSERT_NE(b.effects->facet_changes, nullptr);
+    EXPECT_EQ(b.effects->facet_changes[49], 60);
+    EXPECT_EQ(a.effects->interaction_effect_ids, b.effects->interaction_effect_ids);
+    EXPECT_EQ(a.effects->interaction_marks, b.effects->interaction_marks);
 }
 
 TEST(UnitWound, ACopyIsWholeAndIndependent)
@@ -85,11 +85,11 @@ TEST(UnitWound, ACopyIsWholeAndIndependent)
     expect_same(source, copy);
     for (size_t i = 0; i < 3; ++i) EXPECT_NE(copy.parts[i], source.parts[i]);
     EXPECT_NE(copy.effects, source.effects);
-    EXPECT_NE(copy.effects->attributes, source.effects->attributes);
+    EXPECT_NE(copy.effects->attribute_changes, source.effects->attribute_changes);
     copy.parts[0]->effect_kinds.push_back(1);
-    copy.effects->personality[49] = 0;
+    copy.effects->facet_changes[49] = 0;
     EXPECT_EQ(source.parts[0]->effect_kinds.size(), 2u);
-    EXPECT_EQ(source.effects->personality[49], 60);
+    EXPECT_EQ(source.effects->facet_changes[49], 60);
 
     // A source without an effect block takes the destination's away.
     unit_woundst plain;
@@ -100,7 +100,7 @@ TEST(UnitWound, ACopyIsWholeAndIndependent)
 
 TEST(UnitWound, FreshRecordsAndClearing)
 {
-    wound_effect_blockst block;
+    unit_wound_effectsst block;
     EXPECT_EQ(block.display_tile[0], 0);
     EXPECT_EQ(block.display_tile[1], 4);
     EXPECT_EQ(block.flash_tile[1], 4);
@@ -109,22 +109,22 @@ TEST(UnitWound, FreshRecordsAndClearing)
     EXPECT_EQ(block.transform_race, -1);
     EXPECT_EQ(block.transform_caste, -1);
     EXPECT_TRUE(block.is_empty());
-    block.attributes = new attribute_modifier_blockst();
+    block.attribute_changes = new attribute_modifier_blockst();
     EXPECT_TRUE(block.is_empty());
-    block.attributes->physical_add[5] = 1;
+    block.attribute_changes->physical_add[5] = 1;
     EXPECT_FALSE(block.is_empty());
     block.construct();
-    EXPECT_EQ(block.attributes, nullptr);
+    EXPECT_EQ(block.attribute_changes, nullptr);
     // A granted interaction counts only while its stamp is current.
-    block.interaction_ids = {3};
-    block.interaction_stamps = {1};
+    block.interaction_effect_ids = {3};
+    block.interaction_marks = {1};
     EXPECT_TRUE(block.is_empty());
-    block.current_stamp = 1;
+    block.step_count = 1;
     EXPECT_FALSE(block.is_empty());
 
     unit_wound_partst entry;
-    EXPECT_EQ(entry.entry_value_a, 1);
-    EXPECT_EQ(entry.entry_value_k, -1);
+    EXPECT_EQ(entry.contact_area, 1);
+    EXPECT_EQ(entry.fragment_layer_id, -1);
     EXPECT_EQ(entry.global_layer_id, -1);
 
     unit_woundst empty;

@@ -49,6 +49,9 @@ public:
   // The next argument as a decimal number (leading blanks and a sign allowed,
   // reading stops at the first other character, no digits read as 0).
   bool int_arg(int32_t &out);
+  // Whether the tag ends here (its closing ']' or the end of the text is
+  // under the cursor).
+  bool at_tag_end() const { return size_t(pos_) >= line_.size() || line_[size_t(pos_)] == ']'; }
   // The next `count` arguments as numbers; false when one is missing (those
   // read before it are kept).
   bool int_args(int32_t *out, int count);
