@@ -85,6 +85,7 @@ struct histfig_infost {
     histfig_knowledgest *knowledge = nullptr;  // owned
     histfig_state_profilest *whereabouts = nullptr;  // owned
     std::vector<histfig_relationshipst *> relationships;  // owned, by figure id
+    int32_t current_identity_id = -1;  // the identity the figure goes by, -1 its own
 
     histfig_infost() = default;
     ~histfig_infost();
