@@ -15,7 +15,13 @@ namespace {
 class RoomSharing : public local_map_test {
 protected:
   int32_t saved_next_id = next_building_global_id;
-  RoomSharing() { make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1); }
+  RoomSharing()
+  {
+    make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+    // Other programs' tests may have rebuilt the marks before this one runs.
+    world.room_sharing_base = 1;
+    world.room_sharing_reset = true;
+  }
   ~RoomSharing() override
   {
     world.building_handler.clear();
