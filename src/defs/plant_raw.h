@@ -127,6 +127,13 @@ struct plant_growthst {
   plant_growthst &operator=(const plant_growthst &) = delete;
 };
 
+// A plant's own tree pictures, one texture per tree piece (0 draws
+// nothing), made by the plant's first tree tile graphics entry.
+inline constexpr int32_t TREE_TILE_SET_SIZE = 511;
+struct tree_tile_setst {
+  int32_t textures[TREE_TILE_SET_SIZE] = {};
+};
+
 struct plant_rawst {
   std::string id;
   int32_t index = -1;
@@ -151,6 +158,9 @@ struct plant_rawst {
   int32_t shrub_texture = 0, picked_texture = 0, shrub_picked_texture = 0, dead_shrub_texture = 0;
   int32_t crop_texture = 0, crop_l_texture = 0, crop_m_texture = 0, crop_r_texture = 0;
   int32_t crop_sprout_texture = 0, seed_texture = 0;
+  tree_tile_setst *tree_tile_textures = nullptr;  // owned; none until the graphics name a piece
+  // The plant's tree pictures, made empty on first use.
+  tree_tile_setst &ensure_tree_tile_textures();
 
   int32_t growdur = 300;
   int32_t value = 1;

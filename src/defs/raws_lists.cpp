@@ -39,6 +39,13 @@ plant_rawst::~plant_rawst()
 {
   for (plant_growthst *g : growths) delete g;
   clear_owned_pointer_list(materials);
+  delete tree_tile_textures;
+}
+
+tree_tile_setst &plant_rawst::ensure_tree_tile_textures()
+{
+  if (!tree_tile_textures) tree_tile_textures = new tree_tile_setst();
+  return *tree_tile_textures;
 }
 
 plant_growthst::~plant_growthst()

@@ -55,8 +55,12 @@ struct histfig_knowledgest {
 
 // Where the figure is: its whereabouts state (0 wandering, 1 settled, 2
 // refugee, 3 in an army, 4 camping with an army, 5 visiting), the place, and
-// the moment of the last change; positions in map blocks of 16 tiles.
+// the moment of the last change; positions in map blocks of 16 tiles. Where its
+// body lies: the burial state (hf_body_state) and the two ids that place it
+// (site and building, subregion, or feature layer; -1 none).
 struct histfig_state_profilest {
+    uint8_t body_state = HF_BODY_STATE_ACTIVE;
+    int32_t body_state_id = -1, body_state_sub_id = -1;
     int16_t state = -1;
     int32_t site_id = -1;
     int32_t subregion_id = -1;
@@ -85,6 +89,7 @@ struct histfig_infost {
     histfig_knowledgest *knowledge = nullptr;  // owned
     histfig_state_profilest *whereabouts = nullptr;  // owned
     std::vector<histfig_relationshipst *> relationships;  // owned, by figure id
+    int32_t current_identity_id = -1;  // the identity the figure goes by, -1 its own
 
     histfig_infost() = default;
     ~histfig_infost();

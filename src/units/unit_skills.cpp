@@ -203,7 +203,7 @@ roll_kindst describe_roll(const unitst &unit, int16_t kind, const itemst *item, 
   case 38: {
     // The caller has made sure the item is an instrument.
     const itemdef_instrumentst *def = instrument_def(item);
-    const int16_t own = def ? def->music_skill : SKILL_NONE;
+    const int16_t own = def ? def->music_skill : int16_t(SKILL_NONE);
     int32_t m = std::max(unit.get_effective_skill(own) / 2, form_rating(unit, FORM_INSTRUMENT, item->get_subtype()));
     m = std::max(m, unit.get_effective_skill(SKILL_MAKE_MUSIC) / 4);
     r.level = (form_rating(unit, FORM_MUSICAL, form) + m + 1) / 2;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/inorganic_raw.h"
@@ -12,6 +13,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
+#include "history/identity.h"
 #include "history/world_history.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
@@ -19,8 +21,10 @@
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
+#include "world/tile_environment.h"
 #include "world/tiletype.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -138,9 +142,10 @@ void get_tile_material(worldst &world, int16_t x, int16_t y, int16_t z, int16_t 
   } else if (is_tiletype_family_b(t)) {
     mat_index = get_region_lava_stone(world, x, y, z);
   } else if (is_tiletype_family_c(t)) {
-    // The map features that would give this stone are not kept on the map.
+    // The stone of a cavern, tube or pit is the map feature's own.
     mat_type = -1;
     mat_index = -1;
+    if (const feature_initst *feature = find_feature_at(world, x, y, z)) feature->get_material(mat_type, mat_index);
   } else if (is_tiletype_family_d(t)) {
     const block_square_event_mineralst *vein = find_mineral_vein_at(world, x, y, z);
     mat_index = vein ? vein->inorganic : map_get_layer_material(world, x, y, z);
@@ -188,10 +193,17 @@ bool get_material_class_word(worldst &world, std::string &out, int16_t mat_type,
   }
   if (mat_type >= MATERIAL_TYPE_FIGURE_FIRST && mat_type < MATERIAL_TYPE_PLANT_FIRST) {
     if (const history_figurest *figure = world.history.find_figure(mat_index); figure && figure->name.has_name) {
-      // The figure goes by the name its identity assumes when it has one.
-      std::string name;
-      figure->name.get_translated_name(name, true, false);
-      if (!name.empty()) out += name + "'s ";
+      // The figure goes by the name of the identity it assumes when it has one.
+      const namest *shown = &figure->name;
+      if (figure->info && figure->info->current_identity_id != -1) {
+        if (const identityst *identity = find_in_id_vector_or_null(world.identities, figure->info->current_identity_id))
+          shown = &identity->name;
+      }
+      if (shown->has_name) {
+        std::string name;
+        shown->get_translated_name(name, true, false);
+        if (!name.empty()) out += name + "'s ";
+      }
     }
   }
   const materialst *material = decode_material(world, mat_type, mat_index);

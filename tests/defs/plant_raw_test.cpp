@@ -52,3 +52,15 @@ TEST(PlantQueries, PlantSubEntryFindsAGrowthPrintOnlyWithinRange) {
     EXPECT_EQ(plant_sub_entry(list.plants, c.growth, c.mat_type, c.plant, c.entry), nullptr)
         << c.growth << " " << c.mat_type << " " << c.plant << " " << c.entry;
 }
+
+TEST(PlantQueries, TreePicturesAreMadeEmptyOnFirstUseAndKept) {
+  plant_rawst plant;
+  EXPECT_EQ(plant.tree_tile_textures, nullptr);
+  EXPECT_EQ(plant.custom_edging, -1);
+  EXPECT_EQ(plant.sapling_texture, 0);
+  tree_tile_setst &set = plant.ensure_tree_tile_textures();
+  for (int32_t texture : set.textures) EXPECT_EQ(texture, 0);
+  set.textures[TREE_TILE_SET_SIZE - 1] = 12;
+  EXPECT_EQ(&plant.ensure_tree_tile_textures(), &set) << "later entries write into the same set";
+  EXPECT_EQ(plant.tree_tile_textures->textures[510], 12);
+}

@@ -10,6 +10,7 @@
 #include "defs/world_raws.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
+#include "objects/item_choice.h"
 #include "objects/job_item.h"
 #include "objects/job.h"
 #include "objects/job_item_search.h"
@@ -215,4 +216,13 @@ TEST_F(JobItems, MakingJobsAreNamedByTheirMaterial)
     make_job_name(name, f, nullptr);
     EXPECT_EQ(name, c.name) << c.type;
   }
+}
+
+TEST(ItemChoiceCriteria, AFreshChoiceSearchesForAnyItemAndOffersNothing)
+{
+  item_choice_criteriast choice;
+  EXPECT_TRUE(choice.criteria.equals(item_match_criteriast{}));
+  for (const std::vector<int32_t> &list : choice.candidate_lists) EXPECT_TRUE(list.empty());
+  EXPECT_EQ(choice.quantity, 1);
+  EXPECT_EQ(choice.chosen, 0);
 }

@@ -367,7 +367,7 @@ TEST_F(unit_skills_test, StateItemsAndClimbingScaleTheSeededRoll)
   unit.thirst_timer = 0;
 
   // Flag 0x80: a fresh climb spoils the roll, fading as the counter falls.
-  for (const auto [counter, expected] : {std::pair{10, 0}, {12, 0}, {3, 7 * plain / 10}, {0, plain}}) {
+  for (const auto &[counter, expected] : {std::pair{10, 0}, {12, 0}, {3, 7 * plain / 10}, {0, plain}}) {
     unit.climb_counter = counter;
     EXPECT_EQ(roll(nullptr, nullptr, 0x80), expected) << "climb counter " << counter;
   }

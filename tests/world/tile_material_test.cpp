@@ -6,10 +6,14 @@
 #include "defs/item_types.h"
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
+#include "defs/material/material_registry.h"
 #include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/identity.h"
 #include "support/local_map.h"
 #include "world/constructions.h"
 #include "world/tile_material.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -99,6 +103,42 @@ TEST_F(tile_material_test, ConstructionsIceAndLava)
   EXPECT_EQ(material_at(6, 3).mat_index, 1);
 }
 
+TEST_F(tile_material_test, FeatureStoneIsTheFeaturesOwnMaterial)
+{
+  make_geology();
+  // The square's feature list holds a tube of inorganic 3 at 0, and a cave
+  // (which has no material of its own) at 1.
+  world.world_data->chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, nullptr));
+  auto *entry = new chunk_index_entryst();
+  entry->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+  auto &list = (*entry->feature_cells)[0][0];
+  list.push_back(make_feature_init(FEATURE_DEEP_SPECIAL_TUBE));
+  list[0]->mat_type = 0;
+  list[0]->mat_index = 3;
+  list.push_back(make_feature_init(FEATURE_OUTDOOR_RIVER));
+  list[1]->mat_type = 0;
+  list[1]->mat_index = 2;
+  world.world_data->chunk_index[0][0] = entry;
+  map_blockst *b = block_at(2, 2, 0);
+
+  set_tile(2, 2, 0, 45);  // a feature-stone wall
+  answer a = material_at(2, 2);
+  EXPECT_EQ(a.mat_type, -1) << "no feature at the tile";
+  EXPECT_EQ(a.mat_index, -1);
+
+  b->local_feature = 0;
+  designation(2, 2, 0) |= DESIG_LOCAL_FEATURE;
+  a = material_at(2, 2);
+  EXPECT_EQ(a.mat_type, 0);
+  EXPECT_EQ(a.mat_index, 3);
+  EXPECT_EQ(a.item_type, ITEM_TYPE_ROUGH) << "a gem stone feature gives rough gems";
+
+  b->local_feature = 1;
+  a = material_at(2, 2);
+  EXPECT_EQ(a.mat_type, -1) << "a feature kind without a material answers none";
+  EXPECT_EQ(a.mat_index, -1);
+}
+
 TEST_F(tile_material_test, StoneUnderSoilAndSoilOverStone)
 {
   make_geology();
@@ -169,6 +209,40 @@ TEST_F(tile_material_test, ClassWordsAndStoneAndGemNames)
   EXPECT_EQ(out, "ruby");
   EXPECT_TRUE(get_material_stone_name(world, out, 0, 1));
   EXPECT_EQ(out, "stone1");
+}
+
+TEST_F(tile_material_test, AFiguresMaterialGoesByItsAssumedIdentity)
+{
+  auto *material = new materialst();
+  material->state_name[MATERIAL_STATE_SOLID] = "bone";
+  // Without creature definitions a figure's material is the generic creature one.
+  delete world.raws.material_registry.builtin_materials[MATERIAL_TYPE_CREATURE_FIRST];
+  world.raws.material_registry.builtin_materials[MATERIAL_TYPE_CREATURE_FIRST] = material;
+  history_figurest *figure = add_figure(7, "Kogan");
+  std::string out;
+  ASSERT_TRUE(get_material_class_word(world, out, MATERIAL_TYPE_FIGURE_FIRST, 7, 0, false, 0));
+  EXPECT_EQ(out, "Kogan's bone");
+
+  auto *identity = new identityst();
+  identity->id = 4;
+  identity->name.firstname = "Urist";
+  identity->name.has_name = true;
+  world.identities.push_back(identity);
+  figure->info = new histfig_infost();
+  figure->info->current_identity_id = 4;
+  get_material_class_word(world, out, MATERIAL_TYPE_FIGURE_FIRST, 7, 0, false, 0);
+  EXPECT_EQ(out, "Urist's bone");
+
+  figure->info->current_identity_id = 9;  // gone: the figure's own name
+  get_material_class_word(world, out, MATERIAL_TYPE_FIGURE_FIRST, 7, 0, false, 0);
+  EXPECT_EQ(out, "Kogan's bone");
+
+  figure->info->current_identity_id = 4;
+  identity->name.has_name = false;  // an identity without a name shows none
+  get_material_class_word(world, out, MATERIAL_TYPE_FIGURE_FIRST, 7, 0, false, 0);
+  EXPECT_EQ(out, "bone");
+  world.identities.clear();
+  delete identity;
 }
 
 TEST_F(tile_material_test, GemShapeNames)

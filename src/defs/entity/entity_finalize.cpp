@@ -204,18 +204,26 @@ void resolve_item_lists(entity_rawst &entity)
   }
 }
 
-// The symbol texts become symbol numbers; the language's symbols carry no
-// words of their own yet, so the word sets have nothing to take from them.
+// The symbol texts become symbol numbers, and the numbers each kind's two
+// word sets: the words of its selected and of its subselected symbols, less
+// those of its culled symbols.
 void resolve_symbols(entity_rawst &entity)
 {
   const language_tablesst &language = world.language;
   for (int32_t kind = 0; kind < ENTITY_NAME_KIND_COUNT; ++kind) {
-    for (std::vector<std::string> *texts :
-         {&entity.select_symbol[kind], &entity.subselect_symbol[kind], &entity.cull_symbol[kind]}) {
-      for (const std::string &text : *texts)
-        if (language.find_symbol(text) < 0) errorlog_write_string("Unrecognized symbol: " + text);
-      texts->clear();
+    std::vector<int32_t> numbers[3];
+    std::vector<std::string> *texts[3] = {&entity.select_symbol[kind], &entity.subselect_symbol[kind],
+                                          &entity.cull_symbol[kind]};
+    for (int list = 0; list < 3; ++list) {
+      for (const std::string &text : *texts[list]) {
+        const int32_t symbol = language.find_symbol(text);
+        if (symbol < 0) errorlog_write_string("Unrecognized symbol: " + text);
+        else numbers[list].push_back(symbol);
+      }
+      texts[list]->clear();
     }
+    collect_symbol_words(language, entity.selected_words[kind], entity.subselected_words[kind], numbers[0],
+                         numbers[1], numbers[2]);
   }
 }
 

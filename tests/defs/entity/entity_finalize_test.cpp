@@ -92,6 +92,38 @@ TEST_F(EntityFinalize, EverythingResolvedWritesNothing)
   EXPECT_EQ(e.creature, (std::vector<std::string>{"DWARF", "DWARF"}));  // the texts stay
 }
 
+TEST_F(EntityFinalize, WordSetsComeFromTheSymbolsLessTheCulled)
+{
+  for (const char *token : {"GEAR", "STONE", "GLOOM"}) {
+    language_wordst *word = world.language.new_language_word();
+    word->token = token;
+    word->flags = LANGUAGE_WORD_THE_NOUN_SING;
+  }
+  auto add_symbol = [](const char *token, std::vector<int32_t> words) {
+    language_symbolst *symbol = world.language.new_language_symbol();
+    symbol->token = token;
+    symbol->words = std::move(words);
+  };
+  add_symbol("ARTIFICE", {0, 1, 2});
+  add_symbol("DARK", {2});
+  add_symbol("EARTH", {1});
+  entity_rawst &e = read_and_finalize(
+      "[ENTITY:E][SELECT_SYMBOL:WAR:ARTIFICE][SELECT_SYMBOL:REMAINING:EARTH][SUBSELECT_SYMBOL:ALL:ARTIFICE]"
+      "[CULL_SYMBOL:ALL:DARK]");
+  EXPECT_EQ(log.lines(), lines{});
+  name_word_setst gear_and_stone, stone;
+  fill_name_word_set(world.language, gear_and_stone, {0, 1});
+  fill_name_word_set(world.language, stone, {1});
+  ASSERT_EQ(gear_and_stone.words[NAME_WORD_ROW_THE_NOUN].size(), 2u);
+  EXPECT_EQ(e.selected_words[0], stone);
+  EXPECT_EQ(e.subselected_words[0], gear_and_stone);
+  int32_t war = -1;
+  for (int32_t kind = 0; kind < ENTITY_NAME_KIND_COUNT; ++kind)
+    if (e.selected_words[kind] == gear_and_stone) war = kind;
+  EXPECT_NE(war, -1) << "the kind WAR names selects ARTIFICE less the culled word";
+  EXPECT_TRUE(e.cull_symbol[war].empty());
+}
+
 TEST_F(EntityFinalize, UnresolvedEquipmentLeavesWithItsRarity)
 {
   add_itemdef(ITEMDEF_TYPE_ARMOR, "ITEM_ARMOR_A");

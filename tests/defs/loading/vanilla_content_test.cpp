@@ -184,6 +184,38 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   }
   for (int32_t type : {0, 1, 2, 3, 4, 5, 8, 10}) EXPECT_TRUE(tolerated[type]) << "site type " << type;
 
+  // Finalisation filled what the civilisations name: equipment subtypes,
+  // the word sets of every name kind from their symbols, labours, and the
+  // buildings, reactions and shapes they are allowed.
+  size_t buildings = 0, reactions = 0, gem_shapes = 0, stone_shapes = 0;
+  for (const entity_rawst *entity : raws.entity_definitions) {
+    SCOPED_TRACE(entity->token);
+    EXPECT_FALSE(entity->item_subtypes[ENTITY_ITEM_WEAPON].empty());
+    for (int16_t subtype : entity->item_subtypes[ENTITY_ITEM_WEAPON]) EXPECT_GE(subtype, 0);
+    for (int32_t kind = 0; kind < ENTITY_NAME_KIND_COUNT; ++kind) {
+      const std::vector<int32_t> &nouns = entity->selected_words[kind].words[NAME_WORD_ROW_THE_NOUN];
+      EXPECT_FALSE(nouns.empty()) << "name kind " << kind;
+      EXPECT_LT(nouns.size(), language.words.size()) << "name kind " << kind << " is narrowed by its symbols";
+      EXPECT_TRUE(entity->select_symbol[kind].empty());
+    }
+    int32_t labors = 0;
+    for (uint8_t permitted : entity->permitted_profession) labors += permitted ? 1 : 0;
+    EXPECT_GT(labors, 0);
+    EXPECT_TRUE(entity->permitted_building.empty());
+    EXPECT_TRUE(entity->permitted_reaction.empty());
+    buildings += entity->permitted_building_ids.size();
+    reactions += entity->permitted_reaction_ids.size();
+    gem_shapes += entity->gem_shapes.size();
+    stone_shapes += entity->stone_shapes.size();
+    for (int32_t shape : entity->gem_shapes) EXPECT_GE(shape, 0);
+    for (int32_t shape : entity->stone_shapes) EXPECT_GE(shape, 0);
+  }
+  EXPECT_EQ(buildings, count_in_files("entity_", "[PERMITTED_BUILDING:"));
+  EXPECT_EQ(reactions, count_in_files("entity_", "[PERMITTED_REACTION:"));
+  EXPECT_EQ(gem_shapes, count_in_files("entity_", "[GEM_SHAPE:"));
+  EXPECT_EQ(stone_shapes, count_in_files("entity_", "[STONE_SHAPE:"));
+  EXPECT_GT(gem_shapes, 0u);
+
   // Reactions and custom workshops: all read, each reaction performed
   // somewhere by a skill, from reagents to products; an unresolved name
   // would have left an error line above.
