@@ -25,6 +25,7 @@
 #include "units/climb_option.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
+#include "units/unit_path_log.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/path_search.h"
@@ -62,9 +63,11 @@ void append_triple(std::string &out, int16_t x, int16_t y, int16_t z)
     out += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
 }
 
-void log_path_failure(const unitst &u, int32_t result)
+} // namespace
+
+void log_unit_path_failure(const unitst &u, int32_t result, const char *prefix)
 {
-    std::string line = "path fail: ";
+    std::string line = prefix;
     if (result == PATH_SAME_SQUARE) line += "<same square> ";
     else if (result == PATH_INVALID_START) line += "<invalid start> ";
     else if (result == PATH_INVALID_GOAL) line += "<invalid goal> ";
@@ -84,6 +87,8 @@ void log_path_failure(const unitst &u, int32_t result)
     append_triple(line, u.target_pos.x, u.target_pos.y, u.target_pos.z);
     errorlog_write_string(line);
 }
+
+namespace {
 
 void announce_stuck(unitst &u)
 {
@@ -175,9 +180,7 @@ void unitst::update_path()
     request.to_x = path_goal.x;
     request.to_y = path_goal.y;
     request.to_z = path_goal.z;
-    // A plain walker (bits 12 and 20) until the unit builds its own movement
-    // word from its body and state.
-    request.movement_flags = 0x101000;
+    request.movement_flags = get_movement_flags(true, false);
     const bool bold_goal = path_goal_kind == 5 || path_goal_kind == 9 || path_goal_kind == 15 ||
                            path_goal_kind == 135 || path_goal_kind == 181 || path_goal_kind == 215 ||
                            ((path_goal_kind == 129 || path_goal_kind == 179) &&
@@ -194,7 +197,7 @@ void unitst::update_path()
         return;
     }
 
-    if (path_goal_kind != GOAL_CHARGE_ATTACK && (flags4 & UNIT_FLAGS4_PATH_FAILED)) log_path_failure(*this, result);
+    if (path_goal_kind != GOAL_CHARGE_ATTACK && (flags4 & UNIT_FLAGS4_PATH_FAILED)) log_unit_path_failure(*this, result, "path fail: ");
     path_retry_delay = path_fail_backoff;
     if (path_fail_backoff < 100) ++path_fail_backoff;
     if (!(flags4 & UNIT_FLAGS4_ANNOUNCED_STUCK)) {
