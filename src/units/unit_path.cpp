@@ -19,6 +19,9 @@
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -26,6 +29,7 @@
 #include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_path_log.h"
+#include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/path_search.h"
@@ -120,13 +124,28 @@ bool unitst::can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) c
 
 bool unitst::is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const
 {
-    // Burrow confinement, chains and pastures narrow this once the unit keeps
-    // its burrows, chain and pasture assignment.
-    (void)x;
-    (void)y;
-    (void)z;
+    // Burrow confinement joins once the unit keeps its burrows.
     (void)use_burrows;
-    return true;
+    // The chain test forgets a chain that is gone, which changes no answer.
+    if ((flags1 & UNIT_FLAGS1_CHAINED) && const_cast<unitst *>(this)->is_beyond_chain_reach(x, y, z)) return false;
+    if (gamemode == GAMEMODE_ADVENTURE) return true;
+    const general_refst *assignment = nullptr;
+    for (const general_refst *ref : general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) {
+            assignment = ref;
+            break;
+        }
+    if (!assignment) return true;
+    const buildingst *zone = find_building(assignment->get_id());
+    if (!zone || zone->get_type() != BUILDING_TYPE_CIVZONE) return true;
+    const auto *pasture = static_cast<const building_civzonest *>(zone);
+    if (!(pasture->zone_flags & CIVZONE_FLAG_ACTIVE) || pasture->type != CIVZONE_TYPE_PEN) return true;
+    // A penned animal inside its pasture stays inside; one outside may go
+    // anywhere, back in as well.
+    int16_t hx, hy, hz;
+    get_unit_position(*this, hx, hy, hz);
+    if (!get_map_tile_byte(*pasture, hx, hy, hz)) return true;
+    return get_map_tile_byte(*pasture, x, y, z) != 0;
 }
 
 int32_t unitst::get_climb_blocker(bool check_status)
@@ -233,6 +252,8 @@ bool on_map_border(int16_t x, int16_t y)
 void pick_tile(const unitst &u, int16_t &ox, int16_t &oy, int16_t &oz, int16_t x1, int16_t x2, int16_t y1,
                int16_t y2, bool edge)
 {
+    // The movement word and the chain test keep caches of the unit current.
+    unitst &unit = const_cast<unitst &>(u);
     for (int draw = 0; draw < 100; ++draw) {
         int16_t x = 0, y = 0;
         draw_tile_in_rect(x, y, x1, x2, y1, y2);
@@ -241,7 +262,10 @@ void pick_tile(const unitst &u, int16_t &ox, int16_t &oy, int16_t &oz, int16_t x
         if (edge) levels[3] = (int16_t)random_below((uint32_t)std::max(world.map_size_z, 1));
         for (int k = 0; k < level_count; ++k) {
             const int16_t z = levels[k];
-            if (!can_stand_at(world, x, y, z, false, 0) || !u.can_reach_tile(x, y, z, true)) continue;
+            if (unit.is_beyond_chain_reach(x, y, z) ||
+                !can_stand_at(world, x, y, z, true, unit.get_movement_flags(false, false)) ||
+                !u.can_reach_tile(x, y, z, true))
+                continue;
             if (edge && !on_map_border(x, y)) continue;
             ox = x;
             oy = y;

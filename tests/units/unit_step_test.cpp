@@ -10,11 +10,15 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
+#include "world/next_ids.h"
 #include "world/path_search.h"
 #include "world/support/local_map.h"
 
@@ -235,6 +239,40 @@ TEST_F(unit_step, ABlockerThatIsNotReadyIsPassedCrawling)
     EXPECT_NE(mover.flags1 & UNIT_FLAGS1_PRONE, 0u);
     EXPECT_NE(world.get_occupancy(3, 2, 0) & OCC_UNIT_PRONE, 0u);
     EXPECT_EQ(mover.path_x, (std::vector<int16_t>{4}));
+}
+
+TEST_F(unit_step, APennedAnimalStaysInsideItsPasture)
+{
+    const int32_t saved_next_id = next_building_global_id;
+    auto *pen = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    pen->type = CIVZONE_TYPE_PEN;
+    pen->zone_flags = CIVZONE_FLAG_ACTIVE;
+    pen->x1 = pen->room.x = 4;
+    pen->y1 = pen->room.y = 4;
+    pen->x2 = pen->y2 = 6;
+    pen->z = 0;
+    pen->room.width = pen->room.height = 3;
+    pen->room.extents = new uint8_t[9];
+    for (int i = 0; i < 9; ++i) pen->room.extents[i] = 1;
+    unitst &animal = make_unit(1, 5, 5);
+    pen->assign_unit(&animal);
+
+    EXPECT_TRUE(animal.is_within_area_limits(6, 6, 0, false));
+    EXPECT_FALSE(animal.is_within_area_limits(8, 8, 0, false));
+    gamemode = GAMEMODE_ADVENTURE;
+    EXPECT_TRUE(animal.is_within_area_limits(8, 8, 0, false));
+    gamemode = GAMEMODE_KEEPSTEAD;
+    pen->zone_flags = 0;
+    EXPECT_TRUE(animal.is_within_area_limits(8, 8, 0, false));
+    pen->zone_flags = CIVZONE_FLAG_ACTIVE;
+    animal.remove_occupancy();
+    animal.pos = {1, 1, 0};  // outside it may go anywhere, back in as well
+    EXPECT_TRUE(animal.is_within_area_limits(8, 8, 0, false));
+    EXPECT_TRUE(animal.is_within_area_limits(5, 5, 0, false));
+
+    pen->unassign_unit(&animal);
+    world.building_handler.clear();
+    next_building_global_id = saved_next_id;
 }
 
 }  // namespace
