@@ -984,6 +984,15 @@ struct unitst {
                                      int16_t y2) const;
     void pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
                                           int16_t y2) const;
+    // The position of the nearest reachable peaceful wild creature this unit
+    // may eat, random among the equally near; x is -30000 when none.
+    void find_nearest_prey(int16_t &x, int16_t &y, int16_t &z);
+    // Whether the unit may be hunted for food: a wild, living creature that
+    // can be butchered; a thinking one only where the keepstead's people
+    // accept eating such.
+    bool is_edible_prey() const;
+    // Takes the unit off the assigned list of every zone.
+    void leave_all_zones();
     // 0 the unit can climb; 1 no climbing part is free; 2 every climbing
     // part is unusable; 3 its caste cannot climb; 4 it just failed a climb
     // (only with check_status).

@@ -15,9 +15,14 @@
 #include "defs/converters/word_tables.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "core/id_vector.h"
 #include "defs/d_init.h"
+#include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -30,6 +35,7 @@
 #include "units/unit.h"
 #include "units/unit_path_log.h"
 #include "units/unit_position.h"
+#include "units/unit_relationship.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/path_search.h"
@@ -288,6 +294,53 @@ void unitst::pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z
                                               int16_t y1, int16_t y2) const
 {
     pick_tile(*this, x, y, z, x1, x2, y1, y2, true);
+}
+
+void unitst::find_nearest_prey(int16_t &x, int16_t &y, int16_t &z)
+{
+    x = -30000;
+    std::vector<unitst *> nearest;
+    int16_t best = 0;
+    for (auto it = world.units_active.rbegin(); it != world.units_active.rend(); ++it) {
+        unitst *other = *it;
+        if (other == this || get_cached_relationship_value(*other) != RELATIONSHIP_WILD_PEACEFUL) continue;
+        if (!other->is_edible_prey() || !can_reach_tile(other->pos.x, other->pos.y, other->pos.z, true)) continue;
+        const double dx = other->pos.x - pos.x, dy = other->pos.y - pos.y, dz = other->pos.z - pos.z;
+        const int16_t d = (int16_t)std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!nearest.empty() && d > best) continue;
+        if (nearest.empty() || d < best) nearest.clear();
+        best = d;
+        nearest.push_back(other);
+    }
+    if (nearest.empty()) return;
+    get_unit_position(*nearest[random_below((uint32_t)nearest.size())], x, y, z);
+}
+
+bool unitst::is_edible_prey() const
+{
+    if ((flags3 & UNIT_FLAGS3_GHOST) || undead_info || !has_wild_mark()) return false;
+    if (has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) {
+        // The people's stand on eating other thinking beings, as their
+        // definition gives it.
+        const historical_entityst *people =
+            plotinfo.group_id == -1 ? nullptr : find_entity_by_id(world.entities, plotinfo.group_id);
+        if (!people || !people->entity_raw) return false;
+        const int16_t response = people->entity_raw->base_ethic[ETHIC_EAT_SAPIENT_OTHER];
+        if (response != ETHIC_RESPONSE_ACCEPTABLE && response != ETHIC_RESPONSE_PERSONAL_MATTER &&
+            response != ETHIC_RESPONSE_REQUIRED)
+            return false;
+    }
+    const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
+    return !(c && c->caste_flags.is_set(CASTE_RAW_FLAG_NOT_BUTCHERABLE));
+}
+
+void unitst::leave_all_zones()
+{
+    for (buildingst *b : world.building_handler.all) {
+        if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+        std::vector<int32_t> &assigned = static_cast<building_civzonest *>(b)->assigned_units;
+        assigned.erase(std::remove(assigned.begin(), assigned.end(), id), assigned.end());
+    }
 }
 
 void nearest_spot_searchst::offer(int16_t x, int16_t y, int16_t z, int16_t priority)

@@ -270,9 +270,33 @@ TEST_F(unit_step, APennedAnimalStaysInsideItsPasture)
     EXPECT_TRUE(animal.is_within_area_limits(8, 8, 0, false));
     EXPECT_TRUE(animal.is_within_area_limits(5, 5, 0, false));
 
+    animal.leave_all_zones();
+    EXPECT_TRUE(pen->assigned_units.empty());
     pen->unassign_unit(&animal);
     world.building_handler.clear();
     next_building_global_id = saved_next_id;
+}
+
+TEST_F(unit_step, OnlyLivingButcherableWildCreaturesArePrey)
+{
+    constexpr uint32_t UNIT_FLAGS2_WILD_MARK = 1u << 30;
+    unitst &u = make_unit(1, 2, 2);
+    u.flags2 |= UNIT_FLAGS2_WILD_MARK;
+    EXPECT_TRUE(u.is_edible_prey());
+    u.flags3 |= UNIT_FLAGS3_GHOST;
+    EXPECT_FALSE(u.is_edible_prey());
+    u.flags3 &= ~uint32_t(UNIT_FLAGS3_GHOST);
+    u.flags2 &= ~uint32_t(UNIT_FLAGS2_WILD_MARK);
+    EXPECT_FALSE(u.is_edible_prey());
+    u.flags2 |= UNIT_FLAGS2_WILD_MARK;
+    // A thinking creature, with no keepstead people to allow it.
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    EXPECT_FALSE(u.is_edible_prey());
+    u.caste_flags.resize(0);
+    u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    creature.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_NOT_BUTCHERABLE);
+    EXPECT_FALSE(u.is_edible_prey());
 }
 
 }  // namespace
