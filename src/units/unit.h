@@ -873,6 +873,11 @@ struct unitst {
     // the unit is asked with (world/standing.h names the bits): move for a
     // step or a path search, forced as if the unit were in a frenzied mood.
     uint32_t get_movement_flags(bool move, bool forced);
+    // What the tile holds against the unit, in the hazard bits the danger
+    // test weighs against the movement word: 0x1 closed, the liquid bits,
+    // 0x10 also burning heat, 0x80 no deep liquid, 0x100 a citizen off the
+    // walkable map.
+    uint32_t get_tile_hazards(int16_t x, int16_t y, int16_t z) const;
     // How much heat the caste withstands: 0 none, 1 fire, 2 anything.
     int32_t get_fire_immunity_level() const;
     // Set from outside the movement rules, OR-ed into the movement word.

@@ -15,9 +15,12 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/map_block.h"
+#include "world/passability.h"
 #include "world/path_moves.h"
 #include "world/standing.h"
+#include "world/tiletype.h"
 #include "world/walk_groups.h"
+#include "world/environment.h"
 #include "world/world.h"
 
 namespace {
@@ -221,4 +224,27 @@ bool unitst::can_step_to(int16_t x, int16_t y, int16_t z, bool move)
 {
     if (is_beyond_chain_reach(x, y, z)) return false;
     return can_stand_at(world, x, y, z, true, get_movement_flags(move, false));
+}
+
+uint32_t unitst::get_tile_hazards(int16_t x, int16_t y, int16_t z) const
+{
+    constexpr uint32_t HAZARD_CLOSED = 0x1, HAZARD_HEAT = 0x10, HAZARD_NO_DEEP_LIQUID = 0x80,
+                       HAZARD_OFF_WALKABLE_MAP = 0x100;
+    constexpr uint16_t BURNING_HEAT = 10200;
+    const uint32_t liquid = get_liquid_state(world, x, y, z);
+    uint32_t h = (liquid & (LIQUID_STATE_DEEP_WATER | LIQUID_STATE_DEEP_MAGMA)) ? 0 : HAZARD_NO_DEEP_LIQUID;
+    if (gamemode == GAMEMODE_KEEPSTEAD && get_walk_group(world, x, y, z) == 0 && is_player_civ_member())
+        h |= HAZARD_OFF_WALKABLE_MAP;
+    if (world.get_tile_temperature(x, y, z) >= BURNING_HEAT) h |= HAZARD_HEAT;
+    if (can_stand_at(world, x, y, z, false, 0)) return h;
+    h |= liquid;
+    if (x < 0 || y < 0 || z < 0 || x >= world.map_size_x || y >= world.map_size_y || z >= world.map_size_z ||
+        !is_tiletype_class_at(world, x, y, z) || tiletype_is_fortification(world.get_tiletype(x, y, z)))
+        return h | HAZARD_CLOSED;
+    const uint32_t building = world.get_occupancy(x, y, z) & OCC_BUILDING;
+    if (building_blocks_tile(building)) return h | HAZARD_CLOSED;
+    if (building == 7 && (get_blocking_wall_grate_at(world, x, y, z) || get_blocking_vertical_bars_at(world, x, y, z) ||
+                          get_blocking_door_at(world, x, y, z)))
+        return h | HAZARD_CLOSED;
+    return h;
 }

@@ -121,6 +121,29 @@ TEST_F(unit_step, MovementWordFollowsCasteStateAndTile)
     EXPECT_EQ(u.get_movement_flags(true, false), 0x93f833u);
 }
 
+TEST_F(unit_step, TileHazardsDescribeWhatTheTileHoldsAgainstTheUnit)
+{
+    unitst &u = make_unit(1, 2, 2);
+    set_tile(4, 4, 0, TILETYPE_LAYER_ROUGH_WALL);
+    set_liquid_at(6, 6, 0, 7, 0);
+    block_at(8, 8, 0)->temperature[8][8] = 10200;
+    struct casest {
+        const char *what;
+        int16_t x, y;
+        uint32_t hazards;
+    } cases[] = {
+        {"floor", 3, 3, 0x80},
+        {"wall", 4, 4, 0x81},
+        {"off the map", 40, 3, 0x81},
+        {"hot floor", 8, 8, 0x90},
+    };
+    for (const casest &c : cases) EXPECT_EQ(u.get_tile_hazards(c.x, c.y, 0), c.hazards) << c.what;
+    // Deep water: no 0x80, the liquid bits of a tile no one simply stands on.
+    const uint32_t deep = u.get_tile_hazards(6, 6, 0);
+    EXPECT_EQ(deep & 0x81u, 0u);
+    EXPECT_NE(deep & 0x4u, 0u);
+}
+
 TEST_F(unit_step, PathSearchesUseTheUnitsMovementWord)
 {
     unitst &u = make_unit(1, 2, 2);
