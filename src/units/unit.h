@@ -887,6 +887,34 @@ struct unitst {
     // Makes the unit lie on its tile, letting go of a climbing hold; nothing
     // for a caged, carried, flung or riding unit.
     void knock_down();
+    // The movement capability word every standing test and path search of
+    // the unit is asked with (world/standing.h names the bits): move for a
+    // step or a path search, forced as if the unit were in a frenzied mood.
+    uint32_t get_movement_flags(bool move, bool forced);
+    // What the tile holds against the unit, in the hazard bits the danger
+    // test weighs against the movement word: 0x1 closed, the liquid bits,
+    // 0x10 also burning heat, 0x80 no deep liquid, 0x100 a citizen off the
+    // walkable map.
+    uint32_t get_tile_hazards(int16_t x, int16_t y, int16_t z) const;
+    // How much heat the caste withstands: 0 none, 1 fire, 2 anything.
+    int32_t get_fire_immunity_level() const;
+    // Set from outside the movement rules, OR-ed into the movement word.
+    uint32_t extra_movement_flags = 0;
+    // Whether a chained unit would pull past its chain to reach the tile.
+    bool is_beyond_chain_reach(int16_t x, int16_t y, int16_t z);
+    // Whether the unit may stand on the tile: within its chain and standable
+    // for its movement word (move chooses the word for a step).
+    bool can_step_to(int16_t x, int16_t y, int16_t z, bool move);
+
+    // ---- walking a path (units/unit_step.cpp) -----------------------------
+    // One step onto the path's next entry; true when the unit moved.
+    bool try_path_step(int32_t pace);
+    // One move along the path that clears the way when the next tile is
+    // blocked: repair, knock over, swap, crawl, else give up the path and
+    // the job ("Path blocked").
+    void advance_along_path(int32_t pace);
+    // Whether another active unit holds a grip on this one.
+    bool has_grips_held_on() const;
     // Adds the syndrome to the active ones, or adds the amount to the one of
     // that syndrome the unit has; an absent year or season count is the
     // calendar's (units/unit_syndromes.cpp).
@@ -979,6 +1007,15 @@ struct unitst {
                                      int16_t y2) const;
     void pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z, int16_t x1, int16_t x2, int16_t y1,
                                           int16_t y2) const;
+    // The position of the nearest reachable peaceful wild creature this unit
+    // may eat, random among the equally near; x is -30000 when none.
+    void find_nearest_prey(int16_t &x, int16_t &y, int16_t &z);
+    // Whether the unit may be hunted for food: a wild, living creature that
+    // can be butchered; a thinking one only where the keepstead's people
+    // accept eating such.
+    bool is_edible_prey() const;
+    // Takes the unit off the assigned list of every zone.
+    void leave_all_zones();
     // 0 the unit can climb; 1 no climbing part is free; 2 every climbing
     // part is unusable; 3 its caste cannot climb; 4 it just failed a climb
     // (only with check_status).

@@ -15,16 +15,27 @@
 #include "defs/converters/word_tables.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "core/id_vector.h"
 #include "defs/d_init.h"
+#include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/climb_option.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
+#include "units/unit_path_log.h"
+#include "units/unit_position.h"
+#include "units/unit_relationship.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/path_search.h"
@@ -62,9 +73,11 @@ void append_triple(std::string &out, int16_t x, int16_t y, int16_t z)
     out += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z);
 }
 
-void log_path_failure(const unitst &u, int32_t result)
+} // namespace
+
+void log_unit_path_failure(const unitst &u, int32_t result, const char *prefix)
 {
-    std::string line = "path fail: ";
+    std::string line = prefix;
     if (result == PATH_SAME_SQUARE) line += "<same square> ";
     else if (result == PATH_INVALID_START) line += "<invalid start> ";
     else if (result == PATH_INVALID_GOAL) line += "<invalid goal> ";
@@ -84,6 +97,8 @@ void log_path_failure(const unitst &u, int32_t result)
     append_triple(line, u.target_pos.x, u.target_pos.y, u.target_pos.z);
     errorlog_write_string(line);
 }
+
+namespace {
 
 void announce_stuck(unitst &u)
 {
@@ -115,13 +130,28 @@ bool unitst::can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) c
 
 bool unitst::is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const
 {
-    // Burrow confinement, chains and pastures narrow this once the unit keeps
-    // its burrows, chain and pasture assignment.
-    (void)x;
-    (void)y;
-    (void)z;
+    // Burrow confinement joins once the unit keeps its burrows.
     (void)use_burrows;
-    return true;
+    // The chain test forgets a chain that is gone, which changes no answer.
+    if ((flags1 & UNIT_FLAGS1_CHAINED) && const_cast<unitst *>(this)->is_beyond_chain_reach(x, y, z)) return false;
+    if (gamemode == GAMEMODE_ADVENTURE) return true;
+    const general_refst *assignment = nullptr;
+    for (const general_refst *ref : general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) {
+            assignment = ref;
+            break;
+        }
+    if (!assignment) return true;
+    const buildingst *zone = find_building(assignment->get_id());
+    if (!zone || zone->get_type() != BUILDING_TYPE_CIVZONE) return true;
+    const auto *pasture = static_cast<const building_civzonest *>(zone);
+    if (!(pasture->zone_flags & CIVZONE_FLAG_ACTIVE) || pasture->type != CIVZONE_TYPE_PEN) return true;
+    // A penned animal inside its pasture stays inside; one outside may go
+    // anywhere, back in as well.
+    int16_t hx, hy, hz;
+    get_unit_position(*this, hx, hy, hz);
+    if (!get_map_tile_byte(*pasture, hx, hy, hz)) return true;
+    return get_map_tile_byte(*pasture, x, y, z) != 0;
 }
 
 int32_t unitst::get_climb_blocker(bool check_status)
@@ -175,9 +205,7 @@ void unitst::update_path()
     request.to_x = path_goal.x;
     request.to_y = path_goal.y;
     request.to_z = path_goal.z;
-    // A plain walker (bits 12 and 20) until the unit builds its own movement
-    // word from its body and state.
-    request.movement_flags = 0x101000;
+    request.movement_flags = get_movement_flags(true, false);
     const bool bold_goal = path_goal_kind == 5 || path_goal_kind == 9 || path_goal_kind == 15 ||
                            path_goal_kind == 135 || path_goal_kind == 181 || path_goal_kind == 215 ||
                            ((path_goal_kind == 129 || path_goal_kind == 179) &&
@@ -194,7 +222,7 @@ void unitst::update_path()
         return;
     }
 
-    if (path_goal_kind != GOAL_CHARGE_ATTACK && (flags4 & UNIT_FLAGS4_PATH_FAILED)) log_path_failure(*this, result);
+    if (path_goal_kind != GOAL_CHARGE_ATTACK && (flags4 & UNIT_FLAGS4_PATH_FAILED)) log_unit_path_failure(*this, result, "path fail: ");
     path_retry_delay = path_fail_backoff;
     if (path_fail_backoff < 100) ++path_fail_backoff;
     if (!(flags4 & UNIT_FLAGS4_ANNOUNCED_STUCK)) {
@@ -230,6 +258,8 @@ bool on_map_border(int16_t x, int16_t y)
 void pick_tile(const unitst &u, int16_t &ox, int16_t &oy, int16_t &oz, int16_t x1, int16_t x2, int16_t y1,
                int16_t y2, bool edge)
 {
+    // The movement word and the chain test keep caches of the unit current.
+    unitst &unit = const_cast<unitst &>(u);
     for (int draw = 0; draw < 100; ++draw) {
         int16_t x = 0, y = 0;
         draw_tile_in_rect(x, y, x1, x2, y1, y2);
@@ -238,7 +268,10 @@ void pick_tile(const unitst &u, int16_t &ox, int16_t &oy, int16_t &oz, int16_t x
         if (edge) levels[3] = (int16_t)random_below((uint32_t)std::max(world.map_size_z, 1));
         for (int k = 0; k < level_count; ++k) {
             const int16_t z = levels[k];
-            if (!can_stand_at(world, x, y, z, false, 0) || !u.can_reach_tile(x, y, z, true)) continue;
+            if (unit.is_beyond_chain_reach(x, y, z) ||
+                !can_stand_at(world, x, y, z, true, unit.get_movement_flags(false, false)) ||
+                !u.can_reach_tile(x, y, z, true))
+                continue;
             if (edge && !on_map_border(x, y)) continue;
             ox = x;
             oy = y;
@@ -261,6 +294,53 @@ void unitst::pick_reachable_edge_tile_in_rect(int16_t &x, int16_t &y, int16_t &z
                                               int16_t y1, int16_t y2) const
 {
     pick_tile(*this, x, y, z, x1, x2, y1, y2, true);
+}
+
+void unitst::find_nearest_prey(int16_t &x, int16_t &y, int16_t &z)
+{
+    x = -30000;
+    std::vector<unitst *> nearest;
+    int16_t best = 0;
+    for (auto it = world.units_active.rbegin(); it != world.units_active.rend(); ++it) {
+        unitst *other = *it;
+        if (other == this || get_cached_relationship_value(*other) != RELATIONSHIP_WILD_PEACEFUL) continue;
+        if (!other->is_edible_prey() || !can_reach_tile(other->pos.x, other->pos.y, other->pos.z, true)) continue;
+        const double dx = other->pos.x - pos.x, dy = other->pos.y - pos.y, dz = other->pos.z - pos.z;
+        const int16_t d = (int16_t)std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!nearest.empty() && d > best) continue;
+        if (nearest.empty() || d < best) nearest.clear();
+        best = d;
+        nearest.push_back(other);
+    }
+    if (nearest.empty()) return;
+    get_unit_position(*nearest[random_below((uint32_t)nearest.size())], x, y, z);
+}
+
+bool unitst::is_edible_prey() const
+{
+    if ((flags3 & UNIT_FLAGS3_GHOST) || undead_info || !has_wild_mark()) return false;
+    if (has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) {
+        // The people's stand on eating other thinking beings, as their
+        // definition gives it.
+        const historical_entityst *people =
+            plotinfo.group_id == -1 ? nullptr : find_entity_by_id(world.entities, plotinfo.group_id);
+        if (!people || !people->entity_raw) return false;
+        const int16_t response = people->entity_raw->base_ethic[ETHIC_EAT_SAPIENT_OTHER];
+        if (response != ETHIC_RESPONSE_ACCEPTABLE && response != ETHIC_RESPONSE_PERSONAL_MATTER &&
+            response != ETHIC_RESPONSE_REQUIRED)
+            return false;
+    }
+    const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
+    return !(c && c->caste_flags.is_set(CASTE_RAW_FLAG_NOT_BUTCHERABLE));
+}
+
+void unitst::leave_all_zones()
+{
+    for (buildingst *b : world.building_handler.all) {
+        if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+        std::vector<int32_t> &assigned = static_cast<building_civzonest *>(b)->assigned_units;
+        assigned.erase(std::remove(assigned.begin(), assigned.end(), id), assigned.end());
+    }
 }
 
 void nearest_spot_searchst::offer(int16_t x, int16_t y, int16_t z, int16_t priority)
