@@ -8,6 +8,8 @@
 #include "defs/entity_vocab.h"
 #include "defs/site_world_vocab.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "objects/item_kinds.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
@@ -72,4 +74,26 @@ void item_coinst::assign_coin_batch(historical_entityst *entity)
     (void)random_draw();
     batches.push_back(batch);
     coin_batch = (int16_t)(batches.size() - 1);
+}
+
+void coin_batch_label(const coin_batchst &batch, std::string &out)
+{
+    if (batch.entity_id == -1) return;
+    const historical_entityst *entity = get_entity_by_id(world.entities, batch.entity_id);
+    if (!entity) return;
+    std::string word;
+    entity->name.get_native_name(word);
+    out += word;
+    out += ' ';
+    if (entity->entity_raw && entity->entity_raw->flags.is_set(ENTITY_RAW_FLAG_CURRENCY_BY_YEAR)) {
+        if (batch.year != -1) out += std::to_string(batch.year) + ' ';
+        return;
+    }
+    if (batch.ruler == -1) return;
+    if (const history_figurest *ruler = world.history.find_figure(batch.ruler)) {
+        word.clear();
+        ruler->name.get_native_name(word);
+        out += word;
+        out += ' ';
+    }
 }

@@ -4,6 +4,7 @@
 // and their denomination, who minted them, from which material, in which year
 // or under which ruler, and the images struck on its faces.
 #include <cstdint>
+#include <string>
 
 struct coin_batchst {
     int16_t valueless = 0;  // 0: the coins carry a value
@@ -18,3 +19,9 @@ struct coin_batchst {
     int32_t back_image_id = -1;
     int16_t back_image_subid = -1;
 };
+
+// Appends the short label of a batch, as coin names and image texts use it:
+// the minting entity's name and a blank, then the year and a blank for an
+// entity that dates its coins, else the ruler's name and a blank. Nothing
+// when the entity does not exist; no year or ruler part when it is unknown.
+void coin_batch_label(const coin_batchst &batch, std::string &out);

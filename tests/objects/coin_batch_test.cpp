@@ -6,6 +6,7 @@
 #include "defs/entity_vocab.h"
 #include "defs/site_world_vocab.h"
 #include "history/entity.h"
+#include "history/histfig.h"
 #include "objects/coin_batch.h"
 #include "objects/item_kinds.h"
 #include "world/calendar.h"
@@ -82,6 +83,36 @@ TEST_F(CoinBatches, OtherCivilisationsBatchByRuler)
     EXPECT_EQ(world.coin_batches[1]->year, -1);
     year = 400;
     EXPECT_EQ(mint(&civ, 3), 1);
+}
+
+TEST_F(CoinBatches, LabelNamesTheYearOrTheRuler)
+{
+    coin_batchst batch;
+    batch.entity_id = 5;
+    batch.year = 200;
+    batch.ruler = 77;
+    std::string out = "x";
+    coin_batch_label(batch, out);
+    EXPECT_EQ(out, "x ");  // the unnamed ruler is not a figure
+    add_figure(77, "Urist");
+    out.clear();
+    coin_batch_label(batch, out);
+    std::string ruler;
+    world.history.figures.back()->name.get_native_name(ruler);
+    EXPECT_FALSE(ruler.empty());
+    EXPECT_EQ(out, " " + ruler + " ");
+    raw.flags.set_flag(ENTITY_RAW_FLAG_CURRENCY_BY_YEAR);
+    out.clear();
+    coin_batch_label(batch, out);
+    EXPECT_EQ(out, " 200 ");
+    batch.year = -1;
+    out.clear();
+    coin_batch_label(batch, out);
+    EXPECT_EQ(out, " ");
+    batch.entity_id = 9;
+    out.clear();
+    coin_batch_label(batch, out);
+    EXPECT_EQ(out, "");
 }
 
 }  // namespace
