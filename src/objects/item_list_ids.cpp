@@ -1,6 +1,10 @@
 #include "objects/item_list_ids.h"
 
 #include <initializer_list>
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/errorlog.h"
 
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
@@ -9,7 +13,9 @@
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
 #include "objects/building_handler.h"
+#include "objects/item.h"
 #include "objects/job_item.h"
+#include "units/unit_records.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 
@@ -181,4 +187,21 @@ std::vector<buildingst *> *workshop_list_for_work_order(int16_t job, int16_t sub
         return furniture ? workshops(2) : workshops(3);
     }
     return nullptr;
+}
+
+bool read_unit_inventory_entry(unit_inventory_itemst &entry, compressed_filest &file)
+{
+    uint8_t linked = 0;
+    if (!file.read_byte(linked)) return false;
+    entry.item = nullptr;
+    if (linked == 1) {
+        int32_t id = -1;
+        if (!file.read_int32(id)) return false;
+        entry.item = find_item_by_id(world.items.all_items, id);
+        if (!entry.item) errorlog_write_string("NULL inventory item on load: id #" + std::to_string(id));
+    } else {
+        errorlog_write("NULL inventory pointer on load");
+    }
+    return file.read_int16(entry.mode) && file.read_int16(entry.body_part_id) && file.read_int32(entry.pet_seed) &&
+           file.read_int32(entry.wound_id);
 }

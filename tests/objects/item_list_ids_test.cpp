@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "core/compressed_file.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
@@ -9,7 +13,9 @@
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
 #include "objects/building_handler.h"
+#include "objects/item_kinds.h"
 #include "objects/item_list_ids.h"
+#include "units/unit_records.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -73,6 +79,47 @@ TEST_F(WorkOrderLists, MaterialDecidesTheWorkshop)
     for (const caseT &c : cases)
         EXPECT_EQ(workshop_list_for_work_order(c.job, c.subtype, c.mat_type, c.mat_index, c.category), c.expected)
             << c.job << " " << c.mat_type << ":" << c.mat_index << " " << c.category;
+}
+
+class InventoryEntries : public local_map_test {};
+
+TEST_F(InventoryEntries, LinksTheSavedItemOrLogsItsAbsence)
+{
+    auto *bar = new item_barst(true);  // the fixture frees every listed item
+    bar->id = 41;
+    world.items.all_items.push_back(bar);
+    {
+        compressed_filest out;
+        ASSERT_TRUE(out.open("inv.dat", false));
+        for (int32_t id : {41, 987654, -1}) {
+            out.write_byte(id == -1 ? 0 : 1);
+            if (id != -1) out.write_int32(id);
+            out.write_int16(2);
+            out.write_int16(5);
+            out.write_int32(7);
+            out.write_int32(8);
+        }
+        ASSERT_TRUE(out.close());
+    }
+    compressed_filest in;
+    ASSERT_TRUE(in.open("inv.dat", true));
+    unit_inventory_itemst entry;
+    ASSERT_TRUE(read_unit_inventory_entry(entry, in));
+    EXPECT_EQ(entry.item, bar);
+    EXPECT_EQ(entry.mode, 2);
+    EXPECT_EQ(entry.body_part_id, 5);
+    EXPECT_EQ(entry.pet_seed, 7);
+    EXPECT_EQ(entry.wound_id, 8);
+    ASSERT_TRUE(read_unit_inventory_entry(entry, in));
+    EXPECT_EQ(entry.item, nullptr);
+    ASSERT_TRUE(read_unit_inventory_entry(entry, in));
+    EXPECT_EQ(entry.item, nullptr);
+    EXPECT_EQ(entry.wound_id, 8);
+    EXPECT_FALSE(read_unit_inventory_entry(entry, in));  // the file has ended
+    std::ifstream log_file("errorlog.txt");
+    const std::string log((std::istreambuf_iterator<char>(log_file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("NULL inventory item on load: id #987654"), std::string::npos);
+    EXPECT_NE(log.find("NULL inventory pointer on load"), std::string::npos);
 }
 
 }  // namespace
