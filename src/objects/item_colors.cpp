@@ -11,9 +11,12 @@
 #include "defs/itemdef_flags.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "render/screen.h"
 #include "world/material_reference.h"
@@ -169,6 +172,39 @@ colorst material_color(int16_t mat_type, int32_t mat_index, int8_t background)
     return visible((int8_t)m->color_f, background, m->color_br != 0);
 }
 
+// The colour a dye gives: its explicit colour, else its material's.
+bool dye_color(const dye_blockst &dye, int8_t background, colorst &out)
+{
+    int32_t id = dye.dye_colors.color;
+    if (id == -1)
+        if (const materialst *m = decode_material(world, dye.dye_mat_type, dye.dye_mat_index)) id = m->powder_dye_color;
+    const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
+    if (id < 0 || (size_t)id >= colors.size() || !colors[(size_t)id]) return false;
+    out = visible((int8_t)colors[(size_t)id]->col_f, background, colors[(size_t)id]->col_br != 0);
+    return true;
+}
+
+// A glaze or a dyed thread or coloration decides a made item's colour; the
+// first of its improvements that does wins.
+bool decoration_color(const itemst &item, int8_t background, colorst &out)
+{
+    const auto *made = dynamic_cast<const item_constructedst *>(&item);
+    if (!made) return false;
+    for (const itemimprovementst *imp : made->improvements) {
+        if (const auto *cover = dynamic_cast<const itemimprovement_coveredst *>(imp)) {
+            if (cover->cover_flags & 1) {
+                out = material_color(cover->mat_type, cover->mat_index, background);
+                return true;
+            }
+        } else if (const auto *thread = dynamic_cast<const itemimprovement_threadst *>(imp)) {
+            if (dye_color(thread->dye, background, out)) return true;
+        } else if (const auto *coloration = dynamic_cast<const itemimprovement_colorationst *>(imp)) {
+            if (dye_color(coloration->dye, background, out)) return true;
+        }
+    }
+    return false;
+}
+
 bool inverted_tile(const itemst &item)
 {
     if (item.get_type() != ITEM_TYPE_TOOL) return false;
@@ -214,18 +250,24 @@ colorst plant_color(const plant_colorst &c, int8_t background)
 
 }  // namespace
 
-// Kinds whose colour comes from parts not yet read here (decorations,
-// contents, dyes, growths, eggs, corpses) take their material's colour.
+// Kinds whose colour comes from parts not yet read here (contents, dyed
+// powders and threads, growths, eggs, corpses) take their material's colour.
 void itemst::set_display_colors(int8_t background) const
 {
     colorst c;
     switch (get_type()) {
         case ITEM_TYPE_BARREL:
         case ITEM_TYPE_BIN:
-        case ITEM_TYPE_CAGE: c = invert(*this, furniture_color(*this, false)); break;
+        case ITEM_TYPE_CAGE:
+            if (!decoration_color(*this, background, c)) c = furniture_color(*this, false);
+            c = invert(*this, c);
+            break;
         case ITEM_TYPE_DOOR:
         case ITEM_TYPE_FLOODGATE:
-        case ITEM_TYPE_HATCH_COVER: c = invert(*this, furniture_color(*this, true)); break;
+        case ITEM_TYPE_HATCH_COVER:
+            if (!decoration_color(*this, background, c)) c = furniture_color(*this, true);
+            c = invert(*this, c);
+            break;
         case ITEM_TYPE_LIQUID_MISC: {
             const int16_t t = get_mat_type();
             c = (t == 0 || (t >= 3 && t <= 5)) ? colorst{4, 0, true} : material_color(t, get_mat_index(), background);
@@ -253,7 +295,10 @@ void itemst::set_display_colors(int8_t background) const
         case ITEM_TYPE_FISH_RAW:
         case ITEM_TYPE_VERMIN:
         case ITEM_TYPE_PET: world.raws.creatures.apply_color(get_race(), get_caste(), background); return;
-        default: c = invert(*this, material_color(get_mat_type(), get_mat_index(), background)); break;
+        default:
+            if (!decoration_color(*this, background, c)) c = material_color(get_mat_type(), get_mat_index(), background);
+            c = invert(*this, c);
+            break;
     }
     gps.set_color(c.fore, c.back, c.bright);
 }

@@ -10,6 +10,8 @@
 #include "defs/material_vocab.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
+#include "defs/misc/descriptors.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "render/screen.h"
 #include "world/support/local_map.h"
@@ -124,6 +126,32 @@ TEST_F(ItemColors, FixedAndPlantColours)
     plant.flags |= ITEM_FLAG_ROTTEN;
     plant.set_display_colors(3);
     expect_color(6, 1, false);
+}
+
+TEST_F(ItemColors, FirstDecidingDecorationColoursAMadeItem)
+{
+    auto *blue = new descriptor_color_rawst();
+    blue->col_f = 1;
+    blue->col_br = 1;
+    world.raws.descriptors.colors.push_back(blue);
+    world.raws.inorganics.inorganics[3]->material.color_f = 7;
+    world.raws.inorganics.inorganics[2]->material.color_f = 3;
+    item_gobletst goblet(true);
+    goblet.mat_type = 0;
+    goblet.mat_index = 3;
+    auto *undyed = new itemimprovement_colorationst();  // no colour: passed over
+    auto *dyed = new itemimprovement_colorationst();
+    dyed->dye.dye_colors.color = 0;
+    goblet.improvements = {undyed, dyed};
+    goblet.set_display_colors(0);
+    expect_color(1, 0, true);
+    auto *glaze = new itemimprovement_coveredst();
+    glaze->mat_type = 0;
+    glaze->mat_index = 2;
+    glaze->cover_flags = 1;
+    goblet.improvements.insert(goblet.improvements.begin(), glaze);
+    goblet.set_display_colors(3);
+    expect_color(3, 3, true);
 }
 
 }  // namespace
