@@ -172,15 +172,21 @@ colorst material_color(int16_t mat_type, int32_t mat_index, int8_t background)
     return visible((int8_t)m->color_f, background, m->color_br != 0);
 }
 
+const descriptor_color_rawst *color_descriptor(int32_t id)
+{
+    const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
+    return id >= 0 && (size_t)id < colors.size() ? colors[(size_t)id] : nullptr;
+}
+
 // The colour a dye gives: its explicit colour, else its material's.
 bool dye_color(const dye_blockst &dye, int8_t background, colorst &out)
 {
     int32_t id = dye.dye_colors.color;
     if (id == -1)
         if (const materialst *m = decode_material(world, dye.dye_mat_type, dye.dye_mat_index)) id = m->powder_dye_color;
-    const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
-    if (id < 0 || (size_t)id >= colors.size() || !colors[(size_t)id]) return false;
-    out = visible((int8_t)colors[(size_t)id]->col_f, background, colors[(size_t)id]->col_br != 0);
+    const descriptor_color_rawst *d = color_descriptor(id);
+    if (!d) return false;
+    out = visible((int8_t)d->col_f, background, d->col_br != 0);
     return true;
 }
 
@@ -250,8 +256,8 @@ colorst plant_color(const plant_colorst &c, int8_t background)
 
 }  // namespace
 
-// Kinds whose colour comes from parts not yet read here (contents, dyed
-// powders and threads, growths, eggs, corpses) take their material's colour.
+// Kinds whose colour comes from parts not yet read here (contents, growths,
+// eggs, corpses) take their material's colour.
 void itemst::set_display_colors(int8_t background) const
 {
     colorst c;
@@ -274,6 +280,22 @@ void itemst::set_display_colors(int8_t background) const
             break;
         }
         case ITEM_TYPE_FOOD: c = {6, background, false}; break;
+        case ITEM_TYPE_POWDER_MISC: {
+            const auto *powder = dynamic_cast<const item_powder_miscst *>(this);
+            const descriptor_color_rawst *d = powder ? color_descriptor(powder->dye_colors.color) : nullptr;
+            if (!d) {
+                c = invert(*this, material_color(get_mat_type(), get_mat_index(), background));
+                break;
+            }
+            c = {(int8_t)d->col_f, 0, d->col_br != 0};
+            break;
+        }
+        case ITEM_TYPE_THREAD: {
+            const auto *thread = dynamic_cast<const item_threadst *>(this);
+            if (!thread || thread->dye.dye_mat_type == -1 || !dye_color(thread->dye, background, c))
+                c = invert(*this, material_color(get_mat_type(), get_mat_index(), background));
+            break;
+        }
         case ITEM_TYPE_SEEDS: {
             const plant_rawst *plant = plant_at(get_mat_index());
             if (!plant) return;

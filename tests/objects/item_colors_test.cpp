@@ -152,6 +152,18 @@ TEST_F(ItemColors, FirstDecidingDecorationColoursAMadeItem)
     goblet.improvements.insert(goblet.improvements.begin(), glaze);
     goblet.set_display_colors(3);
     expect_color(3, 3, true);
+
+    item_threadst thread(true);
+    thread.dye.dye_colors.color = 0;
+    thread.set_display_colors(1);
+    expect_color(7, 1, false);  // undyed: its material's colour, the explicit colour unread
+    thread.dye.dye_mat_type = 0;
+    thread.set_display_colors(2);
+    expect_color(1, 2, true);
+    item_powder_miscst powder(true);
+    powder.dye_colors.color = 0;
+    powder.set_display_colors(5);
+    expect_color(1, 0, true);  // a dye powder ignores the ground
 }
 
 }  // namespace
