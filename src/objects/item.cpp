@@ -149,14 +149,6 @@ uint8_t itemst::get_display_char() const
     return get_item_display_char(get_type(), get_subtype(), get_mat_type(), get_mat_index(), flags);
 }
 
-// Material colours are not read yet, so every item shows in the plain grey of
-// the palette, kept visible on a grey background.
-void itemst::set_display_colors(int8_t background) const
-{
-    const int8_t foreground = 7;
-    gps.set_color(foreground, background, foreground == background);
-}
-
 // No item graphics are composed yet: every item draws as its character.
 int32_t itemst::get_texture(uint32_t tick) const
 {
@@ -164,74 +156,3 @@ int32_t itemst::get_texture(uint32_t tick) const
     return 0;
 }
 
-namespace {
-
-struct type_charst {
-    int16_t type;
-    uint8_t ch;
-};
-
-// Characters that depend on nothing but the type.
-constexpr type_charst TYPE_CHARS[] = {
-    {ITEM_TYPE_BAR, 240},         {ITEM_TYPE_SMALLGEM, 4},        {ITEM_TYPE_GEM, 4},
-    {ITEM_TYPE_BLOCKS, 254},      {ITEM_TYPE_ROUGH, 15},          {ITEM_TYPE_WOOD, 22},
-    {ITEM_TYPE_BED, 233},         {ITEM_TYPE_CHAIR, 210},         {ITEM_TYPE_CHAIN, 21},
-    {ITEM_TYPE_FLASK, 173},       {ITEM_TYPE_GOBLET, 20},         {ITEM_TYPE_INSTRUMENT, 168},
-    {ITEM_TYPE_TOY, 145},         {ITEM_TYPE_WINDOW, 177},        {ITEM_TYPE_CAGE, 19},
-    {ITEM_TYPE_BARREL, 246},      {ITEM_TYPE_BUCKET, 150},        {ITEM_TYPE_ANIMALTRAP, 127},
-    {ITEM_TYPE_TABLE, 209},       {ITEM_TYPE_COFFIN, 48},         {ITEM_TYPE_STATUE, 234},
-    {ITEM_TYPE_CORPSE, 37},       {ITEM_TYPE_CHEESE, 37},         {ITEM_TYPE_FOOD, 37},
-    {ITEM_TYPE_WEAPON, 47},       {ITEM_TYPE_AMMO, 47},           {ITEM_TYPE_ARMOR, 91},
-    {ITEM_TYPE_SHOES, 91},        {ITEM_TYPE_SHIELD, 91},         {ITEM_TYPE_HELM, 91},
-    {ITEM_TYPE_GLOVES, 91},       {ITEM_TYPE_PANTS, 91},          {ITEM_TYPE_BOX, 146},
-    {ITEM_TYPE_BACKPACK, 146},    {ITEM_TYPE_QUIVER, 146},        {ITEM_TYPE_BAG, 11},
-    {ITEM_TYPE_BIN, 88},          {ITEM_TYPE_ARMORSTAND, 14},     {ITEM_TYPE_WEAPONRACK, 251},
-    {ITEM_TYPE_CABINET, 227},     {ITEM_TYPE_FIGURINE, 143},      {ITEM_TYPE_AMULET, 12},
-    {ITEM_TYPE_SCEPTER, 45},      {ITEM_TYPE_CROWN, 230},         {ITEM_TYPE_RING, 148},
-    {ITEM_TYPE_BRACELET, 148},    {ITEM_TYPE_EARRING, 235},       {ITEM_TYPE_ANVIL, 229},
-    {ITEM_TYPE_CORPSEPIECE, 253}, {ITEM_TYPE_REMAINS, 253},       {ITEM_TYPE_MEAT, 224},
-    {ITEM_TYPE_SEEDS, 250},       {ITEM_TYPE_ROCK, 250},          {ITEM_TYPE_SKIN_TANNED, 225},
-    {ITEM_TYPE_PLANT_GROWTH, 169}, {ITEM_TYPE_CLOTH, 167},        {ITEM_TYPE_TOTEM, 135},
-    {ITEM_TYPE_CATAPULTPARTS, 220}, {ITEM_TYPE_BALLISTAPARTS, 220}, {ITEM_TYPE_BOLT_THROWER_PARTS, 220},
-    {ITEM_TYPE_SIEGEAMMO, 27},    {ITEM_TYPE_BALLISTAARROWHEAD, 17}, {ITEM_TYPE_TRAPPARTS, 128},
-    {ITEM_TYPE_TRAPCOMP, 228},    {ITEM_TYPE_DRINK, 247},         {ITEM_TYPE_LIQUID_MISC, 247},
-    {ITEM_TYPE_GLOB, 247},        {ITEM_TYPE_POWDER_MISC, 176},   {ITEM_TYPE_COIN, 36},
-    {ITEM_TYPE_PIPE_SECTION, 124}, {ITEM_TYPE_HATCH_COVER, 155},  {ITEM_TYPE_GRATE, 35},
-    {ITEM_TYPE_QUERN, 9},         {ITEM_TYPE_MILLSTONE, 9},       {ITEM_TYPE_SPLINT, 159},
-    {ITEM_TYPE_ORTHOPEDIC_CAST, 159}, {ITEM_TYPE_CRUTCH, 194},    {ITEM_TYPE_TRACTION_BENCH, 232},
-    {ITEM_TYPE_SLAB, 239},        {ITEM_TYPE_EGG, 248},           {ITEM_TYPE_BOOK, 8},
-    {ITEM_TYPE_SHEET, 245},       {ITEM_TYPE_BRANCH, 92},
-};
-
-constexpr bool is_plant_material(int16_t mat_type) { return mat_type >= 419 && mat_type <= 618; }
-
-}  // namespace
-
-// Types whose character also depends on their definitions (boulders, doors and
-// floodgates of most materials, fish, vermin, pets, plants and tools) take
-// their fallbacks until those definitions answer.
-uint8_t get_item_display_char(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index, uint32_t flags)
-{
-    (void)subtype;
-    (void)mat_index;
-    for (const type_charst &row : TYPE_CHARS)
-        if (row.type == type) return row.ch;
-    switch (type) {
-        case ITEM_TYPE_BOULDER: return 7;
-        case ITEM_TYPE_DOOR:
-            if (is_plant_material(mat_type) || mat_type == 2) return 186;
-            if (mat_type >= 3 && mat_type <= 5) return 79;
-            return 197;
-        case ITEM_TYPE_FLOODGATE:
-            if (is_plant_material(mat_type) || mat_type == 2) return 215;
-            return 88;
-        case ITEM_TYPE_FISH:
-        case ITEM_TYPE_FISH_RAW:
-        case ITEM_TYPE_VERMIN:
-        case ITEM_TYPE_PET: return 63;
-        case ITEM_TYPE_PLANT: return is_plant_material(mat_type) ? 0 : 169;
-        case ITEM_TYPE_THREAD: return (flags & ITEM_FLAG_WEB) ? 15 : 237;
-        case ITEM_TYPE_TOOL: return 145;
-        default: return 63;
-    }
-}

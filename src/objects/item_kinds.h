@@ -767,6 +767,9 @@ struct item_sheetst : item_constructedst {
 
 struct item_coinst : item_constructedst {
     int16_t coin_batch = -1;  // index into the world's coin batches
+    // Joins the matching batch of the minting entity's civilisation, or
+    // starts one (objects/coin_batch.cpp); nothing without an entity.
+    void assign_coin_batch(historical_entityst *entity);
     DV_ITEM_LEAF(item_coinst, COIN)
     DV_ITEM_VOLUME(1)
     int32_t get_volume_shift() const override { return 4; }

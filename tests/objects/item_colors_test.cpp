@@ -1,0 +1,169 @@
+// The character and colours items show in text mode.
+
+#include <gtest/gtest.h>
+
+#include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/item_types.h"
+#include "defs/itemdef_flags.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
+#include "defs/misc/descriptors.h"
+#include "objects/item_improvement.h"
+#include "objects/item_kinds.h"
+#include "render/screen.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class ItemColors : public local_map_test {
+protected:
+    ItemColors()
+    {
+        for (int32_t flag : {(int32_t)MATERIAL_FLAG_IS_GEM, (int32_t)MATERIAL_FLAG_IS_METAL, (int32_t)MATERIAL_FLAG_BONE, -1}) {
+            auto *raw = new inorganic_rawst();
+            if (flag >= 0) raw->material.flags.set_flag(flag);
+            raw->material.tile = 42 + (uint8_t)world.raws.inorganics.inorganics.size();
+            world.raws.inorganics.inorganics.push_back(raw);
+        }
+        auto *plant = new plant_rawst();
+        plant->picked_tile = 6;
+        plant->dead_picked_tile = 5;
+        plant->picked_color = {2, 0, 1};
+        plant->dead_picked_color = {6, 1, 0};
+        world.raws.plants.plants.push_back(plant);
+        tool = new itemdef_toolst();
+        tool->tile = 99;
+        tool->id = 0;
+        world.raws.itemdefs.tools.push_back(tool);
+    }
+    ~ItemColors() override
+    {
+        world.raws.itemdefs.tools.clear();
+        delete tool;
+    }
+    static void expect_color(int8_t fore, int8_t back, bool bright)
+    {
+        EXPECT_EQ(gps.foreground, fore);
+        EXPECT_EQ(gps.background, back);
+        EXPECT_EQ(gps.bright, bright);
+    }
+    itemdef_toolst *tool = nullptr;
+};
+
+TEST_F(ItemColors, CharactersThatDependOnTheMaterial)
+{
+    struct caseT {
+        int16_t type, mat_type;
+        int32_t mat_index;
+        uint8_t ch;
+    };
+    const caseT cases[] = {
+        {ITEM_TYPE_DOOR, 0, 0, 15},    {ITEM_TYPE_DOOR, 0, 1, 240},   {ITEM_TYPE_DOOR, 0, 2, 186},
+        {ITEM_TYPE_DOOR, 0, 3, 197},   {ITEM_TYPE_DOOR, 0, 99, 197},  {ITEM_TYPE_DOOR, 420, 0, 186},
+        {ITEM_TYPE_DOOR, 4, 0, 79},    {ITEM_TYPE_DOOR, 2, 0, 186},   {ITEM_TYPE_FLOODGATE, 0, 0, 42},
+        {ITEM_TYPE_FLOODGATE, 0, 1, 88}, {ITEM_TYPE_FLOODGATE, 0, 2, 215}, {ITEM_TYPE_BOULDER, 0, 3, 45},
+        {ITEM_TYPE_BOULDER, 0, 9, 7},  {ITEM_TYPE_BOULDER, 1, 0, 7},  {ITEM_TYPE_PLANT, 419, 0, 6},
+        {ITEM_TYPE_PLANT, 419, 5, 0},  {ITEM_TYPE_PLANT, 0, 0, 169},  {ITEM_TYPE_BAR, 0, 0, 240},
+        {ITEM_TYPE_FISH, 3, 0, 63},    {(int16_t)200, 0, 0, 63},
+    };
+    for (const caseT &c : cases)
+        EXPECT_EQ(get_item_display_char(c.type, -1, c.mat_type, c.mat_index, 0), c.ch)
+            << c.type << " " << c.mat_type << ":" << c.mat_index;
+    EXPECT_EQ(get_item_display_char(ITEM_TYPE_PLANT, -1, 419, 0, ITEM_FLAG_ROTTEN), 5);
+    EXPECT_EQ(get_item_display_char(ITEM_TYPE_THREAD, -1, 0, 0, ITEM_FLAG_WEB), 15);
+    EXPECT_EQ(get_item_display_char(ITEM_TYPE_TOOL, 0, 0, 0, 0), 99);
+    EXPECT_EQ(get_item_display_char(ITEM_TYPE_TOOL, 1, 0, 0, 0), 145);
+}
+
+TEST_F(ItemColors, BuildColoursBrightRuleAndInversion)
+{
+    world.raws.inorganics.inorganics[3]->material.build_color_f = 7;
+    world.raws.inorganics.inorganics[3]->material.build_color_b = 7;
+    world.raws.inorganics.inorganics[3]->material.build_color_br = 0;
+    item_binst bin(true);
+    bin.mat_type = 0;
+    bin.mat_index = 3;
+    bin.set_display_colors(7);
+    expect_color(7, 7, false);  // build colours are used as they stand
+
+    world.raws.inorganics.inorganics[3]->material.color_f = 7;
+    world.raws.inorganics.inorganics[3]->material.color_br = 0;
+    item_barst bar(true);
+    bar.mat_type = 0;
+    bar.mat_index = 3;
+    bar.set_display_colors(7);
+    expect_color(7, 7, true);  // kept visible on its own colour
+    bar.set_display_colors(0);
+    expect_color(7, 0, false);
+
+    world.raws.inorganics.inorganics[3]->material.color_f = 0;
+    tool->flags.set_flag(ITEMDEF_TOOL_FLAG_INVERTED_TILE);
+    item_toolst inverted(true);
+    inverted.subtype_def = tool;
+    inverted.mat_type = 0;
+    inverted.mat_index = 3;
+    inverted.set_display_colors(0);
+    expect_color(0, 7, false);
+}
+
+TEST_F(ItemColors, FixedAndPlantColours)
+{
+    item_liquid_miscst liquid(true);
+    liquid.mat_type = 3;
+    liquid.set_display_colors(2);
+    expect_color(4, 0, true);
+    item_foodst food(true);
+    food.set_display_colors(2);
+    expect_color(6, 2, false);
+    item_plantst plant(true);
+    plant.mat_type = 419;
+    plant.mat_index = 0;
+    plant.set_display_colors(3);
+    expect_color(2, 3, true);
+    plant.flags |= ITEM_FLAG_ROTTEN;
+    plant.set_display_colors(3);
+    expect_color(6, 1, false);
+}
+
+TEST_F(ItemColors, FirstDecidingDecorationColoursAMadeItem)
+{
+    auto *blue = new descriptor_color_rawst();
+    blue->col_f = 1;
+    blue->col_br = 1;
+    world.raws.descriptors.colors.push_back(blue);
+    world.raws.inorganics.inorganics[3]->material.color_f = 7;
+    world.raws.inorganics.inorganics[2]->material.color_f = 3;
+    item_gobletst goblet(true);
+    goblet.mat_type = 0;
+    goblet.mat_index = 3;
+    auto *undyed = new itemimprovement_colorationst();  // no colour: passed over
+    auto *dyed = new itemimprovement_colorationst();
+    dyed->dye.dye_colors.color = 0;
+    goblet.improvements = {undyed, dyed};
+    goblet.set_display_colors(0);
+    expect_color(1, 0, true);
+    auto *glaze = new itemimprovement_coveredst();
+    glaze->mat_type = 0;
+    glaze->mat_index = 2;
+    glaze->cover_flags = 1;
+    goblet.improvements.insert(goblet.improvements.begin(), glaze);
+    goblet.set_display_colors(3);
+    expect_color(3, 3, true);
+
+    item_threadst thread(true);
+    thread.dye.dye_colors.color = 0;
+    thread.set_display_colors(1);
+    expect_color(7, 1, false);  // undyed: its material's colour, the explicit colour unread
+    thread.dye.dye_mat_type = 0;
+    thread.set_display_colors(2);
+    expect_color(1, 2, true);
+    item_powder_miscst powder(true);
+    powder.dye_colors.color = 0;
+    powder.set_display_colors(5);
+    expect_color(1, 0, true);  // a dye powder ignores the ground
+}
+
+}  // namespace
