@@ -7,6 +7,7 @@
 #include "defs/site_world_vocab.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/world_history.h"
 #include "objects/coin_batch.h"
 #include "objects/item_kinds.h"
 #include "world/calendar.h"
