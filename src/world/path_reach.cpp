@@ -1,3 +1,4 @@
+#include "world/map_block.h"
 #include "world/path_reach.h"
 
 #include <cmath>

@@ -10,6 +10,7 @@
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
+#include "world/map_block.h"
 #include "world/next_ids.h"
 #include "world/standing_orders.h"
 #include "world/support/local_map.h"

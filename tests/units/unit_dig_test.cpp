@@ -16,6 +16,7 @@
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/support/local_map.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "support/local_map.h"
 #include "world/constructions.h"
 #include "world/environment.h"
+#include "world/map_block.h"
 
 namespace {
 

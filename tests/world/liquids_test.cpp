@@ -12,6 +12,7 @@
 #include "keepstead/report.h"
 #include "support/local_map.h"
 #include "world/environment.h"
+#include "world/map_block.h"
 #include "worldgen/world_geography.h"
 
 namespace {

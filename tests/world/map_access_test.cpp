@@ -10,6 +10,7 @@
 #include "defs/world_raws.h"
 #include "support/local_map.h"
 #include "world/map_access.h"
+#include "world/map_block.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 

@@ -8,6 +8,7 @@
 #include "support/local_map.h"
 #include "world/flood_search.h"
 #include "world/line_of_sight.h"
+#include "world/map_block.h"
 #include "world/open_list.h"
 #include "world/path_astar.h"
 #include "world/path_invader.h"

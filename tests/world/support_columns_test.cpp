@@ -8,6 +8,7 @@
 #include "core/support/scratch_folder.h"
 #include "support/local_map.h"
 #include "world/environment.h"
+#include "world/map_block.h"
 #include "world/support_columns.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "history/world_history.h"
 #include "support/local_map.h"
 #include "world/environment.h"
+#include "world/map_block.h"
 
 namespace {
 

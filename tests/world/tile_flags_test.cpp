@@ -13,6 +13,7 @@
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
 #include "ui/markup_text_box.h"
+#include "world/map_block.h"
 #include "world/tile_flags.h"
 #include "world/world.h"
 #include "world/tile_operations.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "world/map_block.h"
 #include "world/support/local_map.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "support/buildings.h"
 #include "support/local_map.h"
 #include "world/environment.h"
+#include "world/map_block.h"
 #include "world/support_columns.h"
 #include "world/tile_environment.h"
 #include "world/wall_shapes.h"
