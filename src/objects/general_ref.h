@@ -477,6 +477,13 @@ class general_ref_knowledge_scholar_flagst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_KNOWLEDGE_SCHOLAR_FLAG; }
   general_refst *clone() const override { return new general_ref_knowledge_scholar_flagst(*this); }
+  // The topic's description; empty unless the mask is exactly one topic's bit.
+  void get_description(std::string &out, int32_t flags) override;
+  // The short name and the colon path; nothing is written without a topic.
+  void get_topic_name(std::string &out) override;
+  void get_topic_path(std::string &out) override;
+  // How the topic's discovery is told: its own phrase, or else the description.
+  void get_topic_phrase(std::string &out);
 };
 
 // One event of an activity.
