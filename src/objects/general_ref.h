@@ -484,6 +484,9 @@ class general_ref_knowledge_scholar_flagst : public general_refst {
   void get_topic_path(std::string &out) override;
   // How the topic's discovery is told: its own phrase, or else the description.
   void get_topic_phrase(std::string &out);
+  // Draws one of the topic's title words ("Knowledge" without a topic) and
+  // composes the title around it.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // One event of an activity.
