@@ -519,6 +519,8 @@ class general_ref_value_levelst : public general_refst {
   // The title word of the value: one draw among its words ("Values" without
   // a draw for a value that names none).
   std::string draw_title_word() const;
+  // Draws the title word and composes the title around it.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A new reference of the kind with every field at its made value; null for a

@@ -151,3 +151,26 @@ TEST_F(TitleComposer, KnowledgeTitleWords)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TitleComposer, ValueLevelHandsItsWordToTheComposer)
+{
+  use_pattern("On [NO_ART_NAME]");
+  general_ref_value_levelst ref;
+  std::string title = "junk";
+  ref.get_title_words(10, title);  // not filled: "Values" without a draw
+  EXPECT_EQ(title, "On Values");
+  ref.value = 4;
+  ref.level = -30;
+  push_random_seed(2);
+  std::set<std::string> seen;
+  for (int i = 0; i < 100; ++i) {
+    ref.get_title_words(10, title);
+    seen.insert(title);
+  }
+  pop_random_generator();
+  EXPECT_EQ(seen, (std::set<std::string>{"On Power", "On Might", "On Tyranny"}));
+}
+
+}  // namespace
