@@ -314,7 +314,17 @@ class general_ref_building_well_tagst
   void set_id(int32_t id) override { field = id; } \
   int32_t get_id() const override { return field; }
 // A coin batch.
-DV_GENERAL_REF_ONE_FIELD(general_ref_coinbatchst, GENERAL_REF_COINBATCH, batch_id)
+class general_ref_coinbatchst : public general_refst {
+ public:
+  int32_t batch_id = -1;
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t version) override;
+  int32_t get_type() const override { return GENERAL_REF_COINBATCH; }
+  general_refst *clone() const override { return new general_ref_coinbatchst(*this); }
+  DV_GENERAL_REF_ID_SLOTS(batch_id)
+  // Titles a work with the kind's fixed words, whether or not the batch exists.
+  void get_title_words(int32_t form, std::string &out) override;
+};
 class general_ref_projectilest : public general_refst {
  public:
   int32_t projectile_id = -1;
@@ -352,6 +362,8 @@ class general_ref_item_typest : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ITEM_TYPE; }
   general_refst *clone() const override { return new general_ref_item_typest(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A map square named by what it is made of, as it was when the reference was
@@ -378,6 +390,8 @@ class general_ref_entity_art_imagest : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ENTITY_ART_IMAGE; }
   general_refst *clone() const override { return new general_ref_entity_art_imagest(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A position in global tile coordinates.
@@ -446,6 +460,8 @@ class general_ref_entity_popst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ENTITY_POP; }
   general_refst *clone() const override { return new general_ref_entity_popst(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
   // "a population of (ghostly) (animated) X( corpses)", linked with bit 1 of
   // the flags when the population is known.
   void get_description(std::string &out, int32_t flags) override;
@@ -465,6 +481,8 @@ class general_ref_creaturest : public general_refst {
   // "a (ghostly) (animated) X( corpse)".
   void get_description(std::string &out, int32_t flags) override;
   general_refst *clone() const override { return new general_ref_creaturest(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A knowledge topic: a category and a bit set of its topics.

@@ -9,6 +9,7 @@
 #include "units/unit_records.h"
 #include "world/environment.h"
 #include "world/passability.h"
+#include "world/map_block.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 

@@ -174,3 +174,31 @@ TEST_F(TitleComposer, ValueLevelHandsItsWordToTheComposer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TitleComposer, FixedWordKindsLookAtNoTarget)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  general_ref_entity_popst pop;
+  general_ref_creaturest creature;
+  general_ref_item_typest item_type;
+  general_ref_coinbatchst coins;
+  coins.batch_id = 12345;  // no such batch
+  general_ref_entity_art_imagest image;
+  struct row {
+    general_refst *ref;
+    const char *title;
+  };
+  for (const row &r : {row{&pop, "The Creatures/Creatures"}, row{&creature, "The Creature/Creature"},
+                       row{&item_type, "The Treasure/Treasure"}, row{&coins, "The Coins/Coins"},
+                       row{&image, "The Art/Art"}}) {
+    std::string title = "junk";
+    r.ref->get_title_words(3, title);
+    EXPECT_EQ(title, r.title);
+    r.ref->get_title_words(9, title);  // a letter: emptied, nothing composed
+    EXPECT_EQ(title, "");
+  }
+}
+
+}  // namespace
