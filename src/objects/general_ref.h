@@ -300,7 +300,8 @@ class general_ref_building_well_tagst
 
 // Kinds on the base whose body is one int32 field. Those with an id answer
 // set_id/get_id on it; the others have the field set directly.
-#define DV_GENERAL_REF_ONE_FIELD(cls, kind, field)                              \
+// Further member declarations of a kind may follow the field.
+#define DV_GENERAL_REF_ONE_FIELD(cls, kind, field, ...)                         \
   class cls : public general_refst {                                            \
    public:                                                                      \
     int32_t field = -1;                                                         \
@@ -309,22 +310,15 @@ class general_ref_building_well_tagst
     int32_t get_type() const override { return kind; }                          \
     general_refst *clone() const override { return new cls(*this); }           \
     DV_GENERAL_REF_ID_SLOTS(field)                                              \
+    __VA_ARGS__                                                                 \
   };
 #define DV_GENERAL_REF_ID_SLOTS(field) \
   void set_id(int32_t id) override { field = id; } \
   int32_t get_id() const override { return field; }
-// A coin batch.
-class general_ref_coinbatchst : public general_refst {
- public:
-  int32_t batch_id = -1;
-  void write_file(compressed_filest &file) const override;
-  bool read_file(compressed_filest &file, int32_t version) override;
-  int32_t get_type() const override { return GENERAL_REF_COINBATCH; }
-  general_refst *clone() const override { return new general_ref_coinbatchst(*this); }
-  DV_GENERAL_REF_ID_SLOTS(batch_id)
-  // Titles a work with the kind's fixed words, whether or not the batch exists.
-  void get_title_words(int32_t form, std::string &out) override;
-};
+// A coin batch. Its works are titled with fixed words, whether or not the
+// batch exists.
+DV_GENERAL_REF_ONE_FIELD(general_ref_coinbatchst, GENERAL_REF_COINBATCH, batch_id,
+                         void get_title_words(int32_t form, std::string &out) override;)
 class general_ref_projectilest : public general_refst {
  public:
   int32_t projectile_id = -1;
