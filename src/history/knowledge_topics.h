@@ -20,8 +20,15 @@ struct knowledge_flagsst {
 bool knowledge_topic_learnable(const knowledge_flagsst &known, int32_t word, uint32_t bit_mask,
                                int32_t year, bool latitude_condition);
 
-// "mathematics:geometry:pythagorean theorem" and the like; null for a word
-// and bit without a topic.
+// The texts of one topic, all lower case and without a final stop; each is
+// null for a word and mask that name no single topic (the mask must be exactly
+// one defined bit). The name is a short label ("right triangles", not unique),
+// the path the unique machine form ("mathematics:geometry:pythagorean
+// theorem"), the description a noun phrase of its content, and the discovery
+// phrase names it as a thing discovered or taught.
 const char *knowledge_topic_name(int32_t word, uint32_t bit_mask);
+const char *knowledge_topic_path(int32_t word, uint32_t bit_mask);
+const char *knowledge_topic_description(int32_t word, uint32_t bit_mask);
+const char *knowledge_topic_discovery(int32_t word, uint32_t bit_mask);
 // How many topics a word holds (they take its lowest bits); 0 outside 0 to 13.
 int32_t knowledge_topic_count(int32_t word);

@@ -300,7 +300,8 @@ class general_ref_building_well_tagst
 
 // Kinds on the base whose body is one int32 field. Those with an id answer
 // set_id/get_id on it; the others have the field set directly.
-#define DV_GENERAL_REF_ONE_FIELD(cls, kind, field)                              \
+// Further member declarations of a kind may follow the field.
+#define DV_GENERAL_REF_ONE_FIELD(cls, kind, field, ...)                         \
   class cls : public general_refst {                                            \
    public:                                                                      \
     int32_t field = -1;                                                         \
@@ -309,12 +310,15 @@ class general_ref_building_well_tagst
     int32_t get_type() const override { return kind; }                          \
     general_refst *clone() const override { return new cls(*this); }           \
     DV_GENERAL_REF_ID_SLOTS(field)                                              \
+    __VA_ARGS__                                                                 \
   };
 #define DV_GENERAL_REF_ID_SLOTS(field) \
   void set_id(int32_t id) override { field = id; } \
   int32_t get_id() const override { return field; }
-// A coin batch.
-DV_GENERAL_REF_ONE_FIELD(general_ref_coinbatchst, GENERAL_REF_COINBATCH, batch_id)
+// A coin batch. Its works are titled with fixed words, whether or not the
+// batch exists.
+DV_GENERAL_REF_ONE_FIELD(general_ref_coinbatchst, GENERAL_REF_COINBATCH, batch_id,
+                         void get_title_words(int32_t form, std::string &out) override;)
 class general_ref_projectilest : public general_refst {
  public:
   int32_t projectile_id = -1;
@@ -352,6 +356,8 @@ class general_ref_item_typest : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ITEM_TYPE; }
   general_refst *clone() const override { return new general_ref_item_typest(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A map square named by what it is made of, as it was when the reference was
@@ -378,6 +384,8 @@ class general_ref_entity_art_imagest : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ENTITY_ART_IMAGE; }
   general_refst *clone() const override { return new general_ref_entity_art_imagest(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A position in global tile coordinates.
@@ -446,6 +454,8 @@ class general_ref_entity_popst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ENTITY_POP; }
   general_refst *clone() const override { return new general_ref_entity_popst(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
   // "a population of (ghostly) (animated) X( corpses)", linked with bit 1 of
   // the flags when the population is known.
   void get_description(std::string &out, int32_t flags) override;
@@ -465,6 +475,8 @@ class general_ref_creaturest : public general_refst {
   // "a (ghostly) (animated) X( corpse)".
   void get_description(std::string &out, int32_t flags) override;
   general_refst *clone() const override { return new general_ref_creaturest(*this); }
+  // Titles a work with the kind's fixed words.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A knowledge topic: a category and a bit set of its topics.
@@ -477,6 +489,16 @@ class general_ref_knowledge_scholar_flagst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_KNOWLEDGE_SCHOLAR_FLAG; }
   general_refst *clone() const override { return new general_ref_knowledge_scholar_flagst(*this); }
+  // The topic's description; empty unless the mask is exactly one topic's bit.
+  void get_description(std::string &out, int32_t flags) override;
+  // The short name and the colon path; nothing is written without a topic.
+  void get_topic_name(std::string &out) override;
+  void get_topic_path(std::string &out) override;
+  // How the topic's discovery is told: its own phrase, or else the description.
+  void get_topic_phrase(std::string &out);
+  // Draws one of the topic's title words ("Knowledge" without a topic) and
+  // composes the title around it.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // One event of an activity.
@@ -509,6 +531,8 @@ class general_ref_value_levelst : public general_refst {
   // The title word of the value: one draw among its words ("Values" without
   // a draw for a value that names none).
   std::string draw_title_word() const;
+  // Draws the title word and composes the title around it.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 // A new reference of the kind with every field at its made value; null for a

@@ -5,6 +5,7 @@
 
 #include "core/random.h"
 #include "objects/general_ref.h"
+#include "objects/title_composer.h"
 
 namespace {
 
@@ -72,4 +73,10 @@ std::string general_ref_value_levelst::draw_title_word() const
   if (i == 2 && value == VALUE_POWER) return level < -10 ? "Tyranny" : "Mastery";
   if (i == 2 && value == VALUE_CUNNING) return level < -10 ? "Schemes" : "Plans";
   return words.titles[i];
+}
+
+void general_ref_value_levelst::get_title_words(int32_t form, std::string &out)
+{
+  out.clear();
+  compose_title_from_word(out, form, draw_title_word());
 }

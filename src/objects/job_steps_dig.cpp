@@ -10,6 +10,7 @@
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/passability.h"
+#include "world/map_block.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 

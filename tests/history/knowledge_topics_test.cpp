@@ -18,7 +18,7 @@ topic_ref find(const std::string &name)
 {
     for (int32_t w = 0; w < KNOWLEDGE_WORD_COUNT; ++w)
         for (int32_t b = 0; b < knowledge_topic_count(w); ++b)
-            if (name == knowledge_topic_name(w, 1u << b))
+            if (name == knowledge_topic_path(w, 1u << b))
                 return {w, 1u << b};
     ADD_FAILURE() << "no topic " << name;
     return {-1, 0};
@@ -45,7 +45,7 @@ TEST(KnowledgeTopics, EveryTopicAgainstNothingEverythingAndItself)
     for (int32_t w = 0; w < KNOWLEDGE_WORD_COUNT; ++w) {
         for (int32_t b = 0; b < knowledge_topic_count(w); ++b) {
             const uint32_t mask = 1u << b;
-            const char *name = knowledge_topic_name(w, mask);
+            const char *name = knowledge_topic_path(w, mask);
             ASSERT_NE(name, nullptr) << w << " " << b;
             EXPECT_TRUE(names.insert(name).second) << name;
             ++total;
@@ -75,7 +75,7 @@ TEST(KnowledgeTopics, EveryTopicAgainstNothingEverythingAndItself)
             }
         }
         if (knowledge_topic_count(w) < 32) {
-            EXPECT_EQ(knowledge_topic_name(w, 1u << knowledge_topic_count(w)), nullptr);
+            EXPECT_EQ(knowledge_topic_path(w, 1u << knowledge_topic_count(w)), nullptr);
         }
     }
     EXPECT_EQ(total, 312);

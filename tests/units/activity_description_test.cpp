@@ -80,7 +80,7 @@ TEST_F(art_fixture, OrganisingEventsTopicsAndTheDefault)
     ponder.topic = {0, 2, 1 << 0};
     const std::vector<std::string> p = describe(ponder);
     ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(p[0], "  [C:3:0:1]Ponder Mathematics:method:proof By Contradiction[C:7:0:0]  ")
+    EXPECT_EQ(p[0], "  [C:3:0:1]Ponder Proof By Contradiction[C:7:0:0]  ")
         << "the title names the topic";
     EXPECT_EQ(p[1], std::string("[B]The topic being considered is ") + knowledge_topic_name(2, 1) + ".");
     ponder.topic.kind = -1;  // unset: the sentence still ends

@@ -1,0 +1,204 @@
+// The title composer: patterns, placeholders, phrases and the article rule,
+// and the title words of knowledge topics.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/random.h"
+#include "defs/name_vocab.h"
+#include "history/language.h"
+#include "objects/general_ref.h"
+#include "objects/title_composer.h"
+
+namespace {
+
+// Installs a fixed pattern (for every text set) and restores the sources after.
+class TitleComposer : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = title_sources(); }
+  void TearDown() override { title_sources() = saved_; }
+  void use_pattern(const std::string &pattern)
+  {
+    title_sources().pick_text_set_phrase = [pattern, this](int32_t set, std::string &out) {
+      last_set_ = set;
+      out = pattern;
+    };
+  }
+  title_sourcesst saved_;
+  int32_t last_set_ = -1;
+};
+
+TEST(TitleArticle, RemoveArticleThe)
+{
+  struct row {
+    const char *in, *out;
+  };
+  for (const row &r : {row{"the Tale of the Sea", "Tale of Sea"}, row{"The Tale of The Sea", "Tale of Sea"},
+                       row{"Theatre", "Theatre"}, row{"the", "the"}, row{"the Bathe Song", "BaSong"},
+                       row{"Tale of the Sea", "Tale of the Sea"}, row{"", ""}}) {
+    std::string text = r.in;
+    remove_article_the(text);
+    EXPECT_EQ(text, r.out) << r.in;
+  }
+}
+
+TEST_F(TitleComposer, FormsChooseTheTextSet)
+{
+  use_pattern("[NAME]: A Study of [NO_ART_NAME]");
+  std::string title;
+  compose_title(title, 0, "the Verse", "Verse");
+  EXPECT_EQ(title, "The Verse: A Study of Verse");
+  EXPECT_EQ(last_set_, 0);
+  title.clear();
+  compose_title(title, 7, "the Verse", "Verse");
+  EXPECT_EQ(last_set_, 1);
+  // A letter is left exactly as it was; unknown forms draw no pattern.
+  title = "dear [NAME]";
+  compose_title(title, 9, "x", "x");
+  EXPECT_EQ(title, "dear [NAME]");
+  for (int32_t form : {26, -1}) {
+    title.clear();
+    compose_title(title, form, "the Verse", "Verse");
+    EXPECT_EQ(title, "");
+  }
+  // No text set loaded: nothing to fill.
+  title_sources().pick_text_set_phrase = nullptr;
+  title.clear();
+  compose_title(title, 0, "the Verse", "Verse");
+  EXPECT_EQ(title, "");
+}
+
+TEST_F(TitleComposer, PlaceholdersFreshPerOccurrenceAndNamesRepeated)
+{
+  std::vector<language_wordst> store(40);
+  std::vector<language_wordst *> words;
+  for (size_t i = 0; i < store.size(); ++i) {
+    store[i].forms[WORD_FORM_NOUN_SING] = "noun" + std::to_string(i);
+    store[i].forms[WORD_FORM_NOUN_PLUR] = "nouns" + std::to_string(i);
+    words.push_back(&store[i]);
+  }
+  title_sources().words = &words;
+  push_random_seed(5);
+  bool different = false;
+  for (int i = 0; i < 20; ++i) {
+    std::string title = "[NAME] [NAME] [NOUN] [NOUN] [ADJ] [ANY_AGE] [ANY_PRONOUN]";
+    fill_title_placeholders(title, "[NOUN]", "x");
+    const size_t a = title.find(' '), b = title.find(' ', a + 1), c = title.find(' ', b + 1), d = title.find(' ', c + 1);
+    const std::string w0 = title.substr(0, a), w1 = title.substr(a + 1, b - a - 1), w2 = title.substr(b + 1, c - b - 1),
+                      w3 = title.substr(c + 1, d - c - 1);
+    different |= w2 != w3 || w0 != w1;
+    EXPECT_EQ(w0.rfind("Noun", 0), 0u) << title;
+    EXPECT_NE(title.find(" Large the Age "), std::string::npos) << title;  // no adjectives, no eras
+    EXPECT_EQ(title.find('['), std::string::npos) << title;
+  }
+  pop_random_generator();
+  EXPECT_TRUE(different);
+  // Without words the fallbacks are capitalised.
+  title_sources().words = nullptr;
+  std::string title = "[NOUN] and [ADJ]";
+  fill_title_placeholders(title, "", "");
+  EXPECT_EQ(title, "Rock and Large");
+}
+
+TEST_F(TitleComposer, PhrasesAgreeWithTheirSubject)
+{
+  push_random_seed(9);
+  std::set<std::string> seen;
+  for (int i = 0; i < 400; ++i) {
+    std::string title = "[PHRASE]";
+    fill_title_placeholders(title, "", "");
+    seen.insert(title);
+    for (const char *bad : {"The Sands Knows", "The Wise Laughs", "The Sands Weeps", "It Know ", "Time Mourn "})
+      EXPECT_EQ((title + " ").find(bad), std::string::npos) << title;
+    EXPECT_EQ((title + " ").find("Will Tells"), std::string::npos) << title;
+  }
+  pop_random_generator();
+  EXPECT_GT(seen.size(), 100u);
+}
+
+TEST_F(TitleComposer, KnowledgeTitleWords)
+{
+  use_pattern("[NAME]|[NO_ART_NAME]");
+  general_ref_knowledge_scholar_flagst ref;
+  auto title_of = [&](int32_t category, int32_t mask) {
+    ref.knowledge_category = category;
+    ref.knowledge_flags = mask;
+    std::string title = "junk";
+    ref.get_title_words(0, title);
+    return title;
+  };
+  // One word: no draw at all, so the generator is where it was.
+  push_random_seed(3);
+  EXPECT_EQ(title_of(0, 2048), "Perception|Perception");
+  for (auto [c, m] : {std::pair{14, 1}, {-1, 1}, {1, 64}, {0, 3}}) EXPECT_EQ(title_of(c, m), "Knowledge|Knowledge");
+  const uint32_t next = mt_genrand();
+  pop_random_generator();
+  push_random_seed(3);
+  EXPECT_EQ(mt_genrand(), next);
+  pop_random_generator();
+  // Lists are drawn uniformly and keep their article on the name word only.
+  std::set<std::string> soul, bellows;
+  push_random_seed(4);
+  for (int i = 0; i < 200; ++i) {
+    soul.insert(title_of(0, 65536));
+    for (int32_t m : {524288, 67108864, 134217728}) bellows.insert(title_of(13, m));
+  }
+  pop_random_generator();
+  EXPECT_EQ(soul, (std::set<std::string>{"The Mind|Mind", "The Body|Body", "The Soul|Soul", "Thought|Thought"}));
+  EXPECT_EQ(bellows, (std::set<std::string>{"The Bellows|Bellows"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleComposer, ValueLevelHandsItsWordToTheComposer)
+{
+  use_pattern("On [NO_ART_NAME]");
+  general_ref_value_levelst ref;
+  std::string title = "junk";
+  ref.get_title_words(10, title);  // not filled: "Values" without a draw
+  EXPECT_EQ(title, "On Values");
+  ref.value = 4;
+  ref.level = -30;
+  push_random_seed(2);
+  std::set<std::string> seen;
+  for (int i = 0; i < 100; ++i) {
+    ref.get_title_words(10, title);
+    seen.insert(title);
+  }
+  pop_random_generator();
+  EXPECT_EQ(seen, (std::set<std::string>{"On Power", "On Might", "On Tyranny"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitleComposer, FixedWordKindsLookAtNoTarget)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  general_ref_entity_popst pop;
+  general_ref_creaturest creature;
+  general_ref_item_typest item_type;
+  general_ref_coinbatchst coins;
+  coins.batch_id = 12345;  // no such batch
+  general_ref_entity_art_imagest image;
+  struct row {
+    general_refst *ref;
+    const char *title;
+  };
+  for (const row &r : {row{&pop, "The Creatures/Creatures"}, row{&creature, "The Creature/Creature"},
+                       row{&item_type, "The Treasure/Treasure"}, row{&coins, "The Coins/Coins"},
+                       row{&image, "The Art/Art"}}) {
+    std::string title = "junk";
+    r.ref->get_title_words(3, title);
+    EXPECT_EQ(title, r.title);
+    r.ref->get_title_words(9, title);  // a letter: emptied, nothing composed
+    EXPECT_EQ(title, "");
+  }
+}
+
+}  // namespace
