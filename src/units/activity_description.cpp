@@ -32,12 +32,13 @@ public:
     const std::function<void(const std::string &)> &parse;
 };
 
+// The sentences name the topic's content, not its short label.
 std::string topic_text(const activity_topicst &topic)
 {
     if (topic.kind != 0)
         return "";
-    const char *name = knowledge_topic_name(topic.category, uint32_t(topic.flag));
-    return name ? name : "";
+    const char *text = knowledge_topic_description(topic.category, uint32_t(topic.flag));
+    return text ? text : "";
 }
 
 std::string ordinal(int32_t n)

@@ -82,7 +82,7 @@ TEST_F(art_fixture, OrganisingEventsTopicsAndTheDefault)
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0], "  [C:3:0:1]Ponder Proof By Contradiction[C:7:0:0]  ")
         << "the title names the topic";
-    EXPECT_EQ(p[1], std::string("[B]The topic being considered is ") + knowledge_topic_name(2, 1) + ".");
+    EXPECT_EQ(p[1], std::string("[B]The topic being considered is ") + knowledge_topic_description(2, 1) + ".");
     ponder.topic.kind = -1;  // unset: the sentence still ends
     EXPECT_EQ(describe(ponder)[1], "[B]The topic being considered is .");
 
