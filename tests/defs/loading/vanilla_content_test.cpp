@@ -22,6 +22,8 @@
 #include "defs/converters/biome_converters.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction_raw.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/itemdef.h"
@@ -81,6 +83,16 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   EXPECT_EQ(raws.material_templates.templates.size(), count_in_files("material_template_", "[MATERIAL_TEMPLATE:"));
   EXPECT_EQ(raws.body_defs.bodies.size(), count_in_files("body_", "[BODY:"));
   EXPECT_FALSE(raws.body_defs.bodies.empty());
+  // Every syndrome the shipped interactions hand out does something.
+  size_t shipped_syndromes = 0;
+  for (const interactionst *interaction : raws.interactions.definitions)
+    for (const interaction_effectst *effect : interaction->effects)
+      if (const auto *bearing = dynamic_cast<const interaction_effect_syndromest *>(effect))
+        for (const syndromest *syndrome : bearing->syndromes) {
+          ++shipped_syndromes;
+          EXPECT_FALSE(syndrome->effects.empty()) << interaction->token << ": " << syndrome->name;
+        }
+  EXPECT_GT(shipped_syndromes, 0u);
   for (const inorganic_rawst *raw : raws.inorganics.inorganics) {
     EXPECT_TRUE(raw->metal_ore_tokens.empty()) << raw->token;
     for (int32_t state = 0; state < 6; ++state)
