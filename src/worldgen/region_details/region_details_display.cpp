@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "defs/geology_vocab.h"
+#include "history/world_site.h"
 #include "render/screen.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_constructions.h"
@@ -208,10 +209,60 @@ cell_lookst tile_look(const world_datast &data, const region_detailsst &details,
   return look;
 }
 
+// The character of a footprint cell: a double-line box around footprints of
+// 3 by 3 or more, the type's character inside and over smaller ones.
+uint8_t footprint_character(const site_footprint_lookst &look, int32_t x, int32_t y, int32_t x1, int32_t x2,
+                            int32_t y1, int32_t y2)
+{
+  if (x2 - x1 < 2 || y2 - y1 < 2) return look.inside;
+  const bool west = x == x1, east = x == x2, north = y == y1, south = y == y2;
+  if (north && west) return 201;
+  if (north && east) return 187;
+  if (south && west) return 200;
+  if (south && east) return 188;
+  if (north || south) return 205;
+  if (west || east) return 186;
+  return look.inside;
+}
+
+bool cell_inside_clip(int32_t column, int32_t row)
+{
+  return column >= gps.clip_left && column <= gps.clip_right && row >= gps.clip_top && row <= gps.clip_bottom &&
+         column >= 0 && row >= 0 && column < gps.columns && row < gps.rows;
+}
+
 }  // namespace
 
+site_footprint_lookst site_footprint_look(int16_t type, bool selected)
+{
+  site_footprint_lookst look;
+  if (type < 0 || type > 10) return look;
+  look.drawn = true;
+  auto colour = [&](int8_t fg, int8_t bg, int8_t br, int8_t dim_fg, int8_t dim_bg, int8_t dim_br) {
+    look.foreground = selected ? fg : dim_fg;
+    look.background = selected ? bg : dim_bg;
+    look.bright = selected ? br : dim_br;
+  };
+  // Sites keep no kind detail record yet, so lairs and tombs take the plain
+  // marker and colours, and castles those of the mountain halls.
+  switch (type) {
+    case 1: colour(5, 0, 1, 0, 0, 1); look.inside = 227; break;
+    case 4: colour(2, 0, 1, 6, 0, 1); look.inside = 140; break;
+    case 6: colour(4, 0, 1, 4, 0, 0); look.inside = 88; break;
+    case 9: colour(6, 0, 1, 6, 0, 0); look.inside = 15; break;
+    case 2: colour(7, 0, 0, 0, 0, 1); look.inside = 7; break;
+    case 7: colour(7, 0, 0, 0, 0, 1); look.inside = 7; break;
+    case 10: colour(7, 0, 0, 0, 0, 1); look.inside = 48; break;
+    case 8: colour(7, 0, 1, 7, 0, 0); look.inside = 9; break;
+    case 5: colour(7, 0, 1, 7, 0, 0); look.inside = 35; break;
+    default: colour(7, 0, 1, 7, 0, 0); look.inside = 234; break;  // 0 and 3
+  }
+  return look;
+}
+
 void draw_region_details_tiles(const world_datast &data, const region_detailsst &details,
-                               const region_tiles_viewst &view, uint32_t tick)
+                               const region_tiles_viewst &view, const std::vector<world_sitest *> *sites,
+                               uint32_t tick)
 {
   const int32_t x_from = view.whole_square ? 0 : std::max(view.x_from, 0);
   const int32_t x_to = view.whole_square ? 15 : std::min(view.x_to, 15);
@@ -221,14 +272,34 @@ void draw_region_details_tiles(const world_datast &data, const region_detailsst 
     for (int32_t y = y_from; y <= y_to; ++y) {
       const int32_t column = view.whole_square ? view.screen_x + x : view.screen_x + x - view.x_from;
       const int32_t row = view.whole_square ? view.screen_y + y : view.screen_y + y - view.y_from;
-      if (column < gps.clip_left || column > gps.clip_right || row < gps.clip_top || row > gps.clip_bottom) continue;
-      if (column < 0 || row < 0 || column >= gps.columns || row >= gps.rows) continue;
+      if (!cell_inside_clip(column, row)) continue;
       const bool selected = x >= view.x_from && x <= view.x_to && y >= view.y_from && y <= view.y_to;
       const cell_lookst look = tile_look(data, details, view, x, y, selected, tick);
       if (!look.drawn) continue;
       gps.set_cursor(row, column);
       gps.set_color(look.foreground, look.background, look.bright != 0);
       gps.put_char(look.character, 1);
+    }
+  }
+  if (sites == nullptr) return;
+  for (auto it = sites->rbegin(); it != sites->rend(); ++it) {
+    const world_sitest *site = *it;
+    if (site == nullptr) continue;
+    const int32_t x1 = site->global_x1 - details.pos_x * 16, x2 = site->global_x2 - details.pos_x * 16;
+    const int32_t y1 = site->global_y1 - details.pos_y * 16, y2 = site->global_y2 - details.pos_y * 16;
+    for (int32_t x = std::max(x1, x_from); x <= std::min(x2, x_to); ++x) {
+      for (int32_t y = std::max(y1, y_from); y <= std::min(y2, y_to); ++y) {
+        const int32_t column = view.whole_square ? view.screen_x + x : view.screen_x + x - view.x_from;
+        const int32_t row = view.whole_square ? view.screen_y + y : view.screen_y + y - view.y_from;
+        if (!cell_inside_clip(column, row)) continue;
+        const bool selected =
+            view.whole_square && x >= view.x_from && x <= view.x_to && y >= view.y_from && y <= view.y_to;
+        const site_footprint_lookst look = site_footprint_look(site->type, selected);
+        if (!look.drawn) continue;
+        gps.set_cursor(row, column);
+        gps.set_color(look.foreground, look.background, look.bright != 0);
+        gps.put_char(footprint_character(look, x, y, x1, x2, y1, y2), 1);
+      }
     }
   }
 }

@@ -6,9 +6,11 @@
 // tile.
 
 #include <cstdint>
+#include <vector>
 
 struct region_detailsst;
 struct world_datast;
+struct world_sitest;
 
 // The box-drawing character for a cell linked north, south, east and west:
 // the double-line set or the single-line one; 7 for one link or none.
@@ -23,7 +25,18 @@ struct region_tiles_viewst {
   int32_t mode = 5;           // 5 the world map; 19 or 20 the travel map
 };
 
+// The colour and character a site's footprint takes: selected false gives the
+// dimmed colours. Types outside 0..10 give drawn false.
+struct site_footprint_lookst {
+  bool drawn = false;
+  uint8_t inside = 0;  // the character inside a footprint of 3 by 3 or more, and of smaller ones
+  int8_t foreground = 7, background = 0, bright = 0;
+};
+site_footprint_lookst site_footprint_look(int16_t type, bool selected);
+
 // Writes the cells of the square into the screen object within its clip
-// rectangle. tick is the millisecond count the blinking follows.
+// rectangle, then the footprints of the sites (may be null), last to first,
+// over the cells drawn. tick is the millisecond count the blinking follows.
 void draw_region_details_tiles(const world_datast &data, const region_detailsst &details,
-                               const region_tiles_viewst &view, uint32_t tick);
+                               const region_tiles_viewst &view, const std::vector<world_sitest *> *sites,
+                               uint32_t tick);

@@ -10,6 +10,7 @@
 #include "ui/support/grid_reading.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/region_details/region_details_display.h"
+#include "history/world_site.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
@@ -111,11 +112,11 @@ TEST(RegionDetailsDisplay, RoadsOnTheSurfaceAndTunnelsOnTheFirstLayer)
   region_tiles_viewst view;
   view.whole_square = true;
   blank_screen();
-  draw_region_details_tiles(world.data, world.details, view, 0);
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
   EXPECT_EQ(seen_char(5, 5), 191);
   view.layer = 1;
   blank_screen();
-  draw_region_details_tiles(world.data, world.details, view, 0);
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
   EXPECT_EQ(seen_char(5, 5), 187);
 }
 
@@ -131,7 +132,7 @@ TEST(RegionDetailsDisplay, TravelModeDrawsRiversByWidthAndNothingElse)
   for (const bool wide : {true, false}) {
     world.details.tile_flags[3][3] = wide ? 4 : 0;
     blank_screen();
-    draw_region_details_tiles(world.data, world.details, view, 0);
+    draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
     EXPECT_EQ(seen_char(3, 3), wide ? 200 : 192);
   }
   // Only the river tiles and their neighbours across the crossed edges are
@@ -156,13 +157,62 @@ TEST(RegionDetailsDisplay, TilesOutsideTheWorldBlinkAnX)
   view.y_from = 2;
   view.y_to = 3;
   blank_screen();
-  draw_region_details_tiles(world.data, world.details, view, 1000 + 100);
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 1000 + 100);
   EXPECT_EQ(seen_char(0, 0), 'X');
   EXPECT_EQ(seen_char(1, 1), 'X');
   EXPECT_EQ(seen_char(2, 2), '.') << "only the chosen tiles are drawn";
   blank_screen();
-  draw_region_details_tiles(world.data, world.details, view, 1000 + 600);
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 1000 + 600);
   EXPECT_EQ(seen_char(0, 0), '.');
+}
+
+TEST(RegionDetailsDisplay, SiteFootprintsBoxedAndDimmedOutsideTheSelection)
+{
+  scoped_screen screen(20, 20);
+  display_world world;
+  // Square (2, 2) starts at mid-level tile (32, 32).
+  auto town = std::make_unique<world_sitest>();
+  town->type = 5;
+  town->global_x1 = 32 + 1, town->global_x2 = 32 + 3, town->global_y1 = 32 + 1, town->global_y2 = 32 + 3;
+  auto near_spot = std::make_unique<world_sitest>();
+  near_spot->type = 6;
+  near_spot->global_x1 = near_spot->global_x2 = 32 + 4;
+  near_spot->global_y1 = near_spot->global_y2 = 32 + 4;
+  auto far_spot = std::make_unique<world_sitest>();
+  far_spot->type = 6;
+  far_spot->global_x1 = far_spot->global_x2 = 32 + 9;
+  far_spot->global_y1 = far_spot->global_y2 = 32 + 9;
+  auto odd = std::make_unique<world_sitest>();
+  odd->type = 11;
+  odd->global_x1 = odd->global_x2 = odd->global_y1 = odd->global_y2 = 32 + 12;
+  std::vector<world_sitest *> sites = {town.get(), near_spot.get(), far_spot.get(), odd.get()};
+  region_tiles_viewst view;
+  view.whole_square = true;
+  view.x_from = 1, view.x_to = 4, view.y_from = 1, view.y_to = 4;
+  blank_screen();
+  draw_region_details_tiles(world.data, world.details, view, &sites, 0);
+  EXPECT_EQ(seen_char(1, 1), 201);
+  EXPECT_EQ(seen_char(3, 1), 187);
+  EXPECT_EQ(seen_char(1, 3), 200);
+  EXPECT_EQ(seen_char(3, 3), 188);
+  EXPECT_EQ(seen_char(2, 1), 205);
+  EXPECT_EQ(seen_char(1, 2), 186);
+  EXPECT_EQ(seen_char(2, 2), 35);
+  EXPECT_EQ(seen_char(4, 4), 88);
+  EXPECT_EQ(seen_char(9, 9), 88);
+  EXPECT_NE(seen_char(12, 12), 7) << "types above 10 are not drawn";
+  const screen_cellst &inside = scoped_screen::cell(4, 4), &outside = scoped_screen::cell(9, 9);
+  EXPECT_NE(inside.fg[0] + inside.fg[1] * 256 + inside.fg[2] * 65536,
+            outside.fg[0] + outside.fg[1] * 256 + outside.fg[2] * 65536)
+      << "the site outside the selection takes its dimmed colour";
+  // Without the whole square every footprint is dimmed.
+  view.whole_square = false;
+  view.x_from = 0, view.x_to = 15, view.y_from = 0, view.y_to = 15;
+  blank_screen();
+  draw_region_details_tiles(world.data, world.details, view, &sites, 0);
+  const screen_cellst &dimmed = scoped_screen::cell(4, 4);
+  EXPECT_EQ(dimmed.fg[0] + dimmed.fg[1] * 256 + dimmed.fg[2] * 65536,
+            outside.fg[0] + outside.fg[1] * 256 + outside.fg[2] * 65536);
 }
 
 }  // namespace
