@@ -1,0 +1,119 @@
+// River channel decisions: the crossings read from the region details, the
+// rim of an outline, the spring tiles of a one-edge channel and the block
+// columns a row touches.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "worldgen/local_map/river_channel.h"
+#include "worldgen/region_details/region_details.h"
+
+namespace {
+
+std::unique_ptr<region_detailsst> no_rivers()
+{
+  auto details = std::make_unique<region_detailsst>();
+  for (auto &column : details->river_y_start)
+    for (int16_t &v : column) v = -30000;
+  for (auto &column : details->river_x_start)
+    for (int16_t &v : column) v = -30000;
+  return details;
+}
+
+TEST(RiverChannel, CrossingsOfTheFourEdges)
+{
+  auto details = no_rivers();
+  EXPECT_FALSE(read_river_crossings(*details, 3, 4).any);
+  EXPECT_EQ(read_river_crossings(*details, 3, 4).water_level, 30000);
+  // North edge of (3, 4), 19 across; its east edge (column 4), 20 across.
+  details->river_y_start[3][4] = 10, details->river_y_end[3][4] = 29;
+  details->river_y_dir[3][4] = 1, details->river_y_level[3][4] = 130;
+  auto c = read_river_crossings(*details, 3, 4);
+  EXPECT_TRUE(c.any);
+  EXPECT_FALSE(c.wide) << "19 across is not wide";
+  EXPECT_EQ(c.flow[0], 1);
+  EXPECT_EQ(c.flow_count, 1);
+  EXPECT_EQ(c.water_level, 130);
+  details->river_x_start[4][4] = 5, details->river_x_end[4][4] = 25;
+  details->river_x_dir[4][4] = 1, details->river_x_level[4][4] = 128;
+  c = read_river_crossings(*details, 3, 4);
+  EXPECT_TRUE(c.wide) << "20 across is wide";
+  EXPECT_EQ(c.start[3], 5);
+  EXPECT_EQ(c.flow[3], 1);
+  EXPECT_EQ(c.flow_count, 2);
+  EXPECT_EQ(c.water_level, 128) << "the lowest level over the crossed edges";
+  // The same crossings seen from the neighbours: the south edge of (3, 3)
+  // and the west edge of (4, 4).
+  EXPECT_EQ(read_river_crossings(*details, 3, 3).start[1], 10);
+  EXPECT_EQ(read_river_crossings(*details, 4, 4).start[2], 5);
+}
+
+struct outline {
+  int32_t first[48], last[48];
+  outline()
+  {
+    for (int32_t y = 0; y < 48; ++y) first[y] = last[y] = -1;
+  }
+};
+
+TEST(RiverChannel, RimOfAnOutline)
+{
+  // A straight channel from x 10 to 20 down every row.
+  outline straight;
+  for (int32_t y = 0; y < 48; ++y) straight.first[y] = 10, straight.last[y] = 20;
+  EXPECT_TRUE(river_tile_on_rim(straight.first, straight.last, 10, 5));
+  EXPECT_TRUE(river_tile_on_rim(straight.first, straight.last, 20, 5));
+  EXPECT_FALSE(river_tile_on_rim(straight.first, straight.last, 15, 5));
+  EXPECT_FALSE(river_tile_on_rim(straight.first, straight.last, 15, 0)) << "no rim beyond the tile";
+  EXPECT_FALSE(river_tile_on_rim(straight.first, straight.last, 15, 47));
+  // A row across the whole tile has no rim unless a neighbouring row ends
+  // short of it.
+  outline across;
+  for (int32_t y = 0; y < 48; ++y) across.first[y] = 0, across.last[y] = 47;
+  EXPECT_FALSE(river_tile_on_rim(across.first, across.last, 0, 10));
+  EXPECT_FALSE(river_tile_on_rim(across.first, across.last, 47, 10));
+  across.first[11] = 5;
+  EXPECT_TRUE(river_tile_on_rim(across.first, across.last, 5, 10));
+  EXPECT_TRUE(river_tile_on_rim(across.first, across.last, 4, 10));
+  EXPECT_FALSE(river_tile_on_rim(across.first, across.last, 6, 10));
+  // A row beside a row without channel is all rim.
+  across.first[12] = across.last[12] = -1;
+  EXPECT_TRUE(river_tile_on_rim(across.first, across.last, 30, 13));
+}
+
+TEST(RiverChannel, SpringTilesOfAOneEdgeChannel)
+{
+  outline o;
+  for (int32_t y = 3; y <= 40; ++y) o.first[y] = 10 + y / 10, o.last[y] = 20 + y / 10;
+  struct spring_case {
+    int32_t edge;
+    bool away;
+    int32_t x, y;
+    bool source;
+  };
+  const spring_case cases[] = {
+      {0, false, 12, 3, true},  {0, false, 12, 4, false}, {0, true, 12, 40, true},
+      {1, false, 12, 40, true}, {1, true, 12, 3, true},   {2, false, 10, 20, true},
+      {2, true, 24, 20, true},  {3, false, 24, 20, true}, {3, true, 10, 20, true},
+      {3, true, 11, 20, false},
+  };
+  for (const spring_case &c : cases)
+    EXPECT_EQ(river_source_tile(o.first, o.last, c.edge, c.x, c.y, c.away), c.source)
+        << c.edge << " " << c.away << " " << c.x << "," << c.y;
+  outline empty;
+  EXPECT_FALSE(river_source_tile(empty.first, empty.last, 0, 0, 0, false));
+}
+
+TEST(RiverChannel, BlockColumnsOfARow)
+{
+  EXPECT_EQ(river_row_block_columns(-1, -1), 0u);
+  EXPECT_EQ(river_row_block_columns(3, 15), 1u);
+  EXPECT_EQ(river_row_block_columns(15, 16), 3u);
+  EXPECT_EQ(river_row_block_columns(20, 31), 2u);
+  EXPECT_EQ(river_row_block_columns(31, 32), 6u);
+  EXPECT_EQ(river_row_block_columns(0, 47), 7u);
+  EXPECT_EQ(river_row_block_columns(40, 47), 4u);
+}
+
+}  // namespace
