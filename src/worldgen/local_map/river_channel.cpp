@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "world/line_of_sight.h"
+#include "world/open_list.h"
+#include "world/world.h"
+#include "worldgen/local_map/embark_build.h"
 #include "worldgen/region_details/region_details.h"
 
 river_crossingsst read_river_crossings(const region_detailsst &details, int32_t mid_x, int32_t mid_y)
@@ -80,4 +84,106 @@ uint32_t river_row_block_columns(int32_t first, int32_t last)
   if (last >= 16 && first < 32) columns |= 2;
   if (last >= 32) columns |= 4;
   return columns;
+}
+
+namespace {
+
+// The bank lines of one outline: each point of a line merged into the rows.
+struct outline_rowsst {
+  worldst &world;
+  int32_t (&first)[48];
+  int32_t (&last)[48];
+
+  template <typename Merge>
+  void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Merge merge)
+  {
+    compute_line_2d(world, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
+    const point_bufferst &points = world.path_state.points();
+    for (int32_t k = 0; k < points.count[0]; ++k) {
+      const int32_t px = points.entries[0][k].x, py = points.entries[0][k].y;
+      if (py < 0 || py > 47) continue;
+      merge(px, py);
+    }
+  }
+  void into_first(int32_t px, int32_t py)
+  {
+    if (first[py] == -1 || px < first[py]) first[py] = px;
+  }
+  void into_last(int32_t px, int32_t py)
+  {
+    if (last[py] == -1 || px > last[py]) last[py] = px;
+  }
+  void rows(int32_t from, int32_t to, int32_t row_first, int32_t row_last)
+  {
+    for (int32_t y = std::max(from, 0); y <= std::min(to, 47); ++y) {
+      if (row_first >= 0) first[y] = row_first;
+      if (row_last >= 0) last[y] = row_last;
+    }
+  }
+};
+
+}  // namespace
+
+void outline_river_between_crossings(worldst &world, const river_crossingsst &c, bool brook, int32_t river_feature,
+                                     river_outline_recordst &record)
+{
+  if (!c.any) return;
+  record.brook = brook ? 1 : 0;
+  for (int32_t e = 0; e < 4; ++e) record.flow_direction[e] = c.flow[e];
+  record.width = record.height = 48;
+  record.local_feature = river_feature;
+  record.water_level = int16_t(c.water_level);
+  outline_rowsst o{world, record.row_first_x, record.row_last_x};
+  const bool n = c.start[0] != -30000, s = c.start[1] != -30000, w = c.start[2] != -30000, e = c.start[3] != -30000;
+  const int32_t ns = c.start[0], ne = c.end[0], ss = c.start[1], se = c.end[1];
+  const int32_t ws = c.start[2], we = c.end[2], es = c.start[3], ee = c.end[3];
+  auto first_of = [&](int32_t px, int32_t py) { o.into_first(px, py); };
+  auto last_of = [&](int32_t px, int32_t py) { o.into_last(px, py); };
+  // The second bank of a corner reaches rows the first never does: those run
+  // on to the tile's border.
+  auto last_with_west_border = [&](int32_t px, int32_t py) {
+    o.into_last(px, py);
+    if (o.first[py] == -1) o.first[py] = 0;
+  };
+  auto first_with_east_border = [&](int32_t px, int32_t py) {
+    o.into_first(px, py);
+    if (o.last[py] == -1) o.last[py] = 47;
+  };
+  if (n && w) {
+    o.line(ns, 0, 0, ws, first_of);
+    o.line(ne, 0, 0, we, last_with_west_border);
+  }
+  if (n && e) {
+    o.line(ne, 0, 47, es, last_of);
+    o.line(ns, 0, 47, ee, first_with_east_border);
+  }
+  if (s && w) {
+    o.line(ss, 47, 0, we, first_of);
+    o.line(se, 47, 0, ws, last_with_west_border);
+  }
+  if (s && e) {
+    o.line(se, 47, 47, ee, last_of);
+    o.line(ss, 47, 47, es, first_with_east_border);
+  }
+  if (n && s) {
+    o.line(ns, 0, ss, 47, first_of);
+    o.line(ne, 0, se, 47, last_of);
+  }
+  if (w && e) {
+    auto both = [&](int32_t px, int32_t py) {
+      o.into_first(px, py);
+      o.into_last(px, py);
+    };
+    o.line(0, ws, 47, es, both);
+    o.line(0, we, 47, ee, both);
+    o.rows(ws, we, 0, -1);
+    o.rows(es, ee, -1, 47);
+  }
+  const int32_t crossed = int32_t(n) + int32_t(s) + int32_t(w) + int32_t(e);
+  if (crossed == 1) {
+    if (w) o.rows(ws, we, 0, 46);
+    if (e) o.rows(es, ee, 1, 47);
+    if (n) o.rows(0, 46, ns, ne);
+    if (s) o.rows(1, 47, ss, se);
+  }
 }

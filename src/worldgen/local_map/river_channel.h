@@ -40,3 +40,13 @@ bool river_source_tile(const int32_t (&row_first)[48], const int32_t (&row_last)
 // Which of the tile's three block columns a channel row from first to last
 // touches: bit k for column k.
 uint32_t river_row_block_columns(int32_t first, int32_t last);
+
+struct worldst;
+struct river_outline_recordst;
+
+// The channel under a world construction: straight banks between the edge
+// crossings, laid with the shared line buffer into the record's rows, and the
+// record's brook flag, flows, river feature and water level (a world z). The
+// rows are left as they are when no edge is crossed.
+void outline_river_between_crossings(worldst &world, const river_crossingsst &crossings, bool brook,
+                                     int32_t river_feature, river_outline_recordst &record);

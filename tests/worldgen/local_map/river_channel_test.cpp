@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
+#include "world/line_of_sight.h"
+#include "world/open_list.h"
+#include "world/world.h"
+#include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/river_channel.h"
 #include "worldgen/region_details/region_details.h"
 
@@ -114,6 +119,88 @@ TEST(RiverChannel, BlockColumnsOfARow)
   EXPECT_EQ(river_row_block_columns(31, 32), 6u);
   EXPECT_EQ(river_row_block_columns(0, 47), 7u);
   EXPECT_EQ(river_row_block_columns(40, 47), 4u);
+}
+
+river_crossingsst crossings(std::initializer_list<std::array<int32_t, 4>> edges)
+{
+  // {edge, start, end, flow}
+  river_crossingsst c;
+  for (const auto &edge : edges) {
+    c.any = true;
+    c.start[edge[0]] = int16_t(edge[1]);
+    c.end[edge[0]] = int16_t(edge[2]);
+    c.flow[edge[0]] = edge[3];
+    c.water_level = 120;
+  }
+  return c;
+}
+
+river_outline_recordst outline_of(const river_crossingsst &c)
+{
+  river_outline_recordst record;
+  init_river_outline_record(record);
+  outline_river_between_crossings(world, c, false, 3, record);
+  return record;
+}
+
+TEST(RiverChannel, StraightBanksUnderAConstruction)
+{
+  // No crossing: the record stays empty.
+  river_outline_recordst record = outline_of(river_crossingsst{});
+  for (int32_t y = 0; y < 48; ++y) EXPECT_EQ(record.row_first_x[y], -1);
+  EXPECT_EQ(record.water_level, -30000);
+  // Only the north edge: rows 0..46 hold its stretch, row 47 nothing.
+  record = outline_of(crossings({{0, 20, 26, 1}}));
+  EXPECT_EQ(record.row_first_x[0], 20);
+  EXPECT_EQ(record.row_last_x[46], 26);
+  EXPECT_EQ(record.row_first_x[47], -1);
+  EXPECT_EQ(record.flow_direction[0], 1);
+  EXPECT_EQ(record.local_feature, 3);
+  EXPECT_EQ(record.water_level, 120);
+  // Only the south edge: rows 1..47.
+  record = outline_of(crossings({{1, 5, 9, 1}}));
+  EXPECT_EQ(record.row_first_x[0], -1);
+  EXPECT_EQ(record.row_first_x[1], 5);
+  EXPECT_EQ(record.row_last_x[47], 9);
+  // Only the west edge: x 0 to 46; only the east edge: x 1 to 47.
+  record = outline_of(crossings({{2, 12, 18, -1}}));
+  EXPECT_EQ(record.row_first_x[12], 0);
+  EXPECT_EQ(record.row_last_x[18], 46);
+  EXPECT_EQ(record.row_first_x[11], -1);
+  EXPECT_EQ(record.row_first_x[19], -1);
+  record = outline_of(crossings({{3, 12, 18, -1}}));
+  EXPECT_EQ(record.row_first_x[15], 1);
+  EXPECT_EQ(record.row_last_x[15], 47);
+}
+
+TEST(RiverChannel, NorthToSouthBanksFollowTheRasterisedLines)
+{
+  const river_outline_recordst record = outline_of(crossings({{0, 10, 14, 1}, {1, 30, 34, 1}}));
+  int32_t west[48], east[48];
+  compute_line_2d(world, 10, 0, 30, 47);
+  for (int32_t k = 0; k < 48; ++k) west[k] = world.path_state.points().entries[0][k].x;
+  compute_line_2d(world, 14, 0, 34, 47);
+  for (int32_t k = 0; k < 48; ++k) east[k] = world.path_state.points().entries[0][k].x;
+  for (int32_t y = 0; y < 48; ++y) {
+    EXPECT_EQ(record.row_first_x[y], west[y]) << y;
+    EXPECT_EQ(record.row_last_x[y], east[y]) << y;
+    EXPECT_NEAR(record.row_first_x[y], 10 + 20.0 * y / 47, 1.0) << y;
+  }
+}
+
+TEST(RiverChannel, CornerBanksRunToTheBorderWhereTheFirstLineEnds)
+{
+  // North and west crossed, west stretch 20..30: the rows below the first
+  // bank's end (at row 20) reach the west border.
+  const river_outline_recordst record = outline_of(crossings({{0, 10, 16, 1}, {2, 20, 30, -1}}));
+  EXPECT_EQ(record.row_first_x[0], 10);
+  EXPECT_EQ(record.row_last_x[0], 16);
+  for (int32_t y = 21; y <= 30; ++y) EXPECT_EQ(record.row_first_x[y], 0) << y;
+  EXPECT_EQ(record.row_first_x[31], -1) << "rows below the stretch stay empty";
+  // West and east crossed: the border rows of each crossing reach its edge.
+  const river_outline_recordst across = outline_of(crossings({{2, 10, 14, 1}, {3, 30, 34, 1}}));
+  for (int32_t y = 10; y <= 14; ++y) EXPECT_EQ(across.row_first_x[y], 0) << y;
+  for (int32_t y = 30; y <= 34; ++y) EXPECT_EQ(across.row_last_x[y], 47) << y;
 }
 
 }  // namespace
