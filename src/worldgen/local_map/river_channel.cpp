@@ -149,22 +149,21 @@ void outline_river_between_crossings(worldst &world, const river_crossingsst &c,
     o.into_first(px, py);
     if (o.last[py] == -1) o.last[py] = 47;
   };
-  if (n && w) {
-    o.line(ns, 0, 0, ws, first_of);
-    o.line(ne, 0, 0, we, last_with_west_border);
-  }
-  if (n && e) {
-    o.line(ne, 0, 47, es, last_of);
-    o.line(ns, 0, 47, ee, first_with_east_border);
-  }
-  if (s && w) {
-    o.line(ss, 47, 0, we, first_of);
-    o.line(se, 47, 0, ws, last_with_west_border);
-  }
-  if (s && e) {
-    o.line(se, 47, 47, ee, last_of);
-    o.line(ss, 47, 47, es, first_with_east_border);
-  }
+  // A corner's two banks from the stretch (a0..a1) of its north or south edge
+  // (row y0) to the stretch of its side edge, the far ends swapped at the
+  // south corners.
+  auto west_corner = [&](int32_t a0, int32_t a1, int32_t y0, int32_t p, int32_t q) {
+    o.line(a0, y0, 0, p, first_of);
+    o.line(a1, y0, 0, q, last_with_west_border);
+  };
+  auto east_corner = [&](int32_t a0, int32_t a1, int32_t y0, int32_t p, int32_t q) {
+    o.line(a1, y0, 47, p, last_of);
+    o.line(a0, y0, 47, q, first_with_east_border);
+  };
+  if (n && w) west_corner(ns, ne, 0, ws, we);
+  if (n && e) east_corner(ns, ne, 0, es, ee);
+  if (s && w) west_corner(ss, se, 47, we, ws);
+  if (s && e) east_corner(ss, se, 47, ee, es);
   if (n && s) {
     o.line(ns, 0, ss, 47, first_of);
     o.line(ne, 0, se, 47, last_of);

@@ -197,6 +197,13 @@ TEST(RiverChannel, CornerBanksRunToTheBorderWhereTheFirstLineEnds)
   EXPECT_EQ(record.row_last_x[0], 16);
   for (int32_t y = 21; y <= 30; ++y) EXPECT_EQ(record.row_first_x[y], 0) << y;
   EXPECT_EQ(record.row_first_x[31], -1) << "rows below the stretch stay empty";
+  // South and east crossed: rows above the first bank's end reach the east
+  // border.
+  const river_outline_recordst south_east = outline_of(crossings({{1, 30, 36, 1}, {3, 20, 28, 1}}));
+  EXPECT_EQ(south_east.row_first_x[47], 30);
+  EXPECT_EQ(south_east.row_last_x[47], 36);
+  for (int32_t y = 20; y < 28; ++y) EXPECT_EQ(south_east.row_last_x[y], 47) << y;
+  EXPECT_EQ(south_east.row_first_x[19], -1);
   // West and east crossed: the border rows of each crossing reach its edge.
   const river_outline_recordst across = outline_of(crossings({{2, 10, 14, 1}, {3, 30, 34, 1}}));
   for (int32_t y = 10; y <= 14; ++y) EXPECT_EQ(across.row_first_x[y], 0) << y;
