@@ -10,6 +10,8 @@
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/region_details/region_details.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 
 river_crossingsst read_river_crossings(const region_detailsst &details, int32_t mid_x, int32_t mid_y)
 {
@@ -32,6 +34,19 @@ river_crossingsst read_river_crossings(const region_detailsst &details, int32_t 
   for (const int32_t f : c.flow)
     if (f != 0) ++c.flow_count;
   return c;
+}
+
+int32_t find_tile_river_feature(const world_datast &data, const region_detailsst &details, int32_t mid_x,
+                                int32_t mid_y)
+{
+  int32_t found = -1;
+  if (mid_x < 0 || mid_y < 0 || mid_x > 15 || mid_y > 15) return found;
+  for (const feature_layer_entryst *entry : details.feature_layers[mid_x][mid_y]) {
+    if (entry == nullptr || entry->local_feature == -1) continue;
+    const feature_initst *feature = data.find_square_feature(details.pos_x, details.pos_y, entry->local_feature);
+    if (feature != nullptr && feature->get_type() == FEATURE_OUTDOOR_RIVER) found = entry->local_feature;
+  }
+  return found;
 }
 
 namespace {

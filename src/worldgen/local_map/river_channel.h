@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct region_detailsst;
+struct world_datast;
 
 // The river where it crosses the four edges of one mid-level tile.
 struct river_crossingsst {
@@ -24,6 +25,11 @@ struct river_crossingsst {
 
 // The crossings of tile (mid_x, mid_y), 0..15, of the record.
 river_crossingsst read_river_crossings(const region_detailsst &details, int32_t mid_x, int32_t mid_y);
+
+// The index, in its square's own feature list, of the outdoor river among
+// the features of tile (mid_x, mid_y); the last such entry wins; -1 none.
+int32_t find_tile_river_feature(const world_datast &data, const region_detailsst &details, int32_t mid_x,
+                                int32_t mid_y);
 
 // Whether channel tile x of row y lies on the channel's rim: the end of its
 // own row short of the tile border, or past the range of the row above or

@@ -13,6 +13,8 @@
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/river_channel.h"
 #include "worldgen/region_details/region_details.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 
 namespace {
 
@@ -52,6 +54,38 @@ TEST(RiverChannel, CrossingsOfTheFourEdges)
   // and the west edge of (4, 4).
   EXPECT_EQ(read_river_crossings(*details, 3, 3).start[1], 10);
   EXPECT_EQ(read_river_crossings(*details, 4, 4).start[2], 5);
+}
+
+TEST(RiverChannel, TheTilesOutdoorRiverFeature)
+{
+  world_datast data;
+  data.allocate(4, 4);
+  data.chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, nullptr));
+  auto *chunk = new chunk_index_entryst();
+  chunk->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+  auto &list = (*chunk->feature_cells)[2][1];
+  list.push_back(make_feature_init(FEATURE_OUTDOOR_RIVER));
+  list.push_back(make_feature_init(FEATURE_CAVE));
+  list.push_back(make_feature_init(FEATURE_OUTDOOR_RIVER));
+  data.chunk_index[0][0] = chunk;
+  auto details = no_rivers();
+  details->pos_x = 2, details->pos_y = 1;
+  EXPECT_EQ(find_tile_river_feature(data, *details, 5, 6), -1) << "no entries";
+  auto add = [&](int16_t local) {
+    auto *entry = new feature_layer_entryst();
+    entry->local_feature = local;
+    details->feature_layers[5][6].push_back(entry);
+  };
+  add(1);
+  add(-1);
+  EXPECT_EQ(find_tile_river_feature(data, *details, 5, 6), -1) << "a cave and an entry without a local feature";
+  add(0);
+  add(2);
+  add(1);
+  EXPECT_EQ(find_tile_river_feature(data, *details, 5, 6), 2) << "the last river entry";
+  add(7);
+  EXPECT_EQ(find_tile_river_feature(data, *details, 5, 6), 2) << "an index past the list";
+  details->clear_feature_layers();
 }
 
 struct outline {
