@@ -39,6 +39,11 @@ enum : int16_t {
   TILETYPE_FEATURE_FLOOR_1 = 340,
   TILETYPE_SOIL_FLOOR_1 = 348,
   TILETYPE_ICE_ROUGH_WALL = 360,
+  // Eight of each, by flow: north, south, east, west, north-west, north-east,
+  // south-west, south-east.
+  TILETYPE_RIVER_BED_FIRST = 361,
+  TILETYPE_BROOK_BED_FIRST = 369,
+  TILETYPE_RIVER_SLOPE_FIRST = 465,
   TILETYPE_SHRUB_2 = 389,
   TILETYPE_VEIN_WALL = 436,
   TILETYPE_MINERAL_FLOOR_1 = 437,
