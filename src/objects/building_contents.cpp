@@ -91,7 +91,7 @@ int32_t container_free_volume(const building_actualst &b, bool count_pending)
   int32_t free = 0;
   for (const building_itemst *entry : b.contained_items)
     if (entry->use_mode == 2 && entry->item) {
-      free = item_container_capacity(*entry->item);
+      free = entry->item->get_capacity();
       break;
     }
   free -= pending_volume(b, count_pending);
@@ -106,25 +106,6 @@ bool fits_volume(const building_actualst &b, const itemst &item, bool count_pend
 }
 
 }  // namespace
-
-int32_t item_container_capacity(const itemst &item)
-{
-  switch (item.get_type()) {
-    case ITEM_TYPE_FLASK: case ITEM_TYPE_GOBLET: return 180;
-    case ITEM_TYPE_CAGE: case ITEM_TYPE_BARREL: case ITEM_TYPE_COFFIN: case ITEM_TYPE_BOX: case ITEM_TYPE_BAG:
-    case ITEM_TYPE_BIN: case ITEM_TYPE_ARMORSTAND: case ITEM_TYPE_WEAPONRACK: case ITEM_TYPE_CABINET:
-      return 6000;
-    case ITEM_TYPE_BUCKET: return 600;
-    case ITEM_TYPE_ANIMALTRAP: case ITEM_TYPE_BACKPACK: return 3000;
-    case ITEM_TYPE_QUIVER: return 1200;
-    case ITEM_TYPE_TOOL: {
-      const auto *tool = dynamic_cast<const item_toolst *>(&item);
-      const auto *def = tool ? dynamic_cast<const itemdef_toolst *>(tool->subtype_def) : nullptr;
-      return def ? def->container_capacity : 0;
-    }
-    default: return 0;
-  }
-}
 
 int32_t item_armor_slot(const itemst &item)
 {

@@ -140,9 +140,6 @@ bool armor_stand_slot_free(const building_actualst &stand, int32_t slot, bool co
 // The armour stand slot of an item by its type: armour 0, helm 1, shoes 2,
 // gloves 3, pants 4, shield 5; -1 for the others.
 int32_t item_armor_slot(const itemst &item);
-// What a container item holds, in volume units (0 for items that hold
-// nothing).
-int32_t item_container_capacity(const itemst &item);
 
 // Doors and hatches: door_flags bit 4 set while closed.
 inline constexpr uint16_t DOOR_FLAG_CLOSED = 0x10;

@@ -140,47 +140,6 @@ int16_t acceptance_limit() { return (int16_t)std::max(0, d_init.store_dist[D_INI
 
 }  // namespace
 
-int32_t get_item_capacity(const itemst &item)
-{
-    switch (item.get_type()) {
-    case ITEM_TYPE_FLASK:
-    case ITEM_TYPE_GOBLET: return 180;
-    case ITEM_TYPE_CAGE:
-    case ITEM_TYPE_BARREL:
-    case ITEM_TYPE_COFFIN:
-    case ITEM_TYPE_BOX:
-    case ITEM_TYPE_BAG:
-    case ITEM_TYPE_BIN:
-    case ITEM_TYPE_ARMORSTAND:
-    case ITEM_TYPE_WEAPONRACK:
-    case ITEM_TYPE_CABINET: return 6000;
-    case ITEM_TYPE_BUCKET: return 600;
-    case ITEM_TYPE_ANIMALTRAP:
-    case ITEM_TYPE_BACKPACK: return 3000;
-    case ITEM_TYPE_QUIVER: return 1200;
-    case ITEM_TYPE_TOOL: {
-        const auto *tool = dynamic_cast<const item_toolst *>(&item);
-        const auto *def = tool ? dynamic_cast<const itemdef_toolst *>(tool->subtype_def) : nullptr;
-        return def ? def->container_capacity : 0;
-    }
-    default: return 0;
-    }
-}
-
-int32_t get_item_free_capacity(const itemst &item)
-{
-    int32_t free = get_item_capacity(item);
-    for (size_t i = item.general_refs.size(); i-- > 0;) {
-        general_refst *ref = item.general_refs[i];
-        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
-            if (const itemst *content = ref->get_item()) free -= get_item_stack_volume(*content);
-        } else if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
-            if (const unitst *unit = ref->get_unit()) free -= unit->size;
-        }
-    }
-    return free;
-}
-
 item_storage_keyst get_item_storage_key(const itemst &item, bool first_level_unmixed, bool containers_keyless)
 {
     return key_of(item, first_level_unmixed, containers_keyless, false);
@@ -231,7 +190,7 @@ int16_t count_container_acceptance(const itemst &container, const itemst &item, 
             if (get_item_storage_key(*content, first_level_unmixed, false) != key) return 0;
             if (n < limit) ++n;
         }
-    if (get_item_free_capacity(container) < get_item_stack_volume(item)) return 0;
+    if (container.get_free_room() < get_item_stack_volume(item)) return 0;
     return n;
 }
 

@@ -57,10 +57,6 @@ struct item_storage_keyst {
     bool operator!=(const item_storage_keyst &o) const { return !(*this == o); }
 };
 
-// The room of a container by its type, in volume units; 0 for a non-container.
-int32_t get_item_capacity(const itemst &item);
-// The room left: the capacity less what the item holds.
-int32_t get_item_free_capacity(const itemst &item);
 // The storage class of the item. `first_level_unmixed` keeps food apart by
 // kind even with mixed foods ordered; `containers_keyless` gives containers
 // no key of their contents.

@@ -79,9 +79,9 @@ TEST_F(ItemStorage, ContainersAreKeyedByWhatTheyHold)
 TEST_F(ItemStorage, AContainerAcceptsMoreOfItsOwnClassWhileThereIsRoom)
 {
     auto *bin = make<item_binst>();
-    EXPECT_EQ(get_item_capacity(*bin), 6000);
-    EXPECT_EQ(get_item_capacity(*make<item_bucketst>()), 600);
-    EXPECT_EQ(get_item_capacity(*make<item_rockst>()), 0);
+    EXPECT_EQ(bin->get_capacity(), 6000);
+    EXPECT_EQ(make<item_bucketst>()->get_capacity(), 600);
+    EXPECT_EQ(make<item_rockst>()->get_capacity(), 0);
     itemst *mug = make<item_gobletst>();
     itemst *ring = make<item_ringst>();
     itemst *bar = make<item_barst>();
@@ -90,7 +90,7 @@ TEST_F(ItemStorage, AContainerAcceptsMoreOfItsOwnClassWhileThereIsRoom)
     EXPECT_EQ(count_container_acceptance(*bin, *ring, false), 2);
     EXPECT_EQ(count_container_acceptance(*bin, *bar, false), 0);
     EXPECT_EQ(count_container_acceptance(*make<item_boxst>(), *ring, false), 0);
-    EXPECT_EQ(get_item_free_capacity(*bin), 6000 - get_item_stack_volume(*mug));
+    EXPECT_EQ(bin->get_free_room(), 6000 - get_item_stack_volume(*mug));
 
     // A bag holding a live creature takes nothing.
     auto *bag = make<item_bagst>();
