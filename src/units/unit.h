@@ -692,6 +692,14 @@ struct unitst {
     // rating plus armour and shield, plus a hundredth of each bodily
     // attribute and of its kinesthetic sense.
     int32_t get_combat_value() const;
+    // Keeps the profession in step with the weapon skills
+    // (units/unit_profession.cpp): a soldier whose best weapon changed is a
+    // recruit again, a recruit takes the soldier profession of its best
+    // weapon, and a soldier rated 11 or more in its weapon becomes its
+    // master, each with its announcement for the player's people.
+    void update_profession(bool may_join_guild);
+    // The unit's grade as a fighter, 0 to 3.
+    int32_t get_soldier_grade() const;
     // One graded action's effectiveness, never negative: the level the kind
     // of roll draws on (times level_multiplier, in two random halves) plus a
     // flat random part below random_span, lowered by the unit's state. Flag

@@ -94,6 +94,7 @@ void unitst::add_skill_experience(int16_t skill, int32_t amount)
 {
   if (!current_soul || mood == 8) return;
   if (!current_soul->add_skill_experience(skill, amount)) return;
+  update_profession(true);
   if (flags2 & UNIT_FLAGS2_QUIET_SETUP) return;
   const unit_skill *record = find_skill(*current_soul, skill);
   if (!record || record->rating < 1) return;
