@@ -111,6 +111,7 @@ enum : uint32_t {
     UNIT_FLAGS1_CAGED = 1u << 25,       // carried: its place is its holder's
     UNIT_FLAGS1_TAME = 1u << 26,
     UNIT_FLAGS1_CHAINED = 1u << 27,
+    UNIT_FLAGS2_QUIET_SETUP = 1u << 2,  // being set up: skill gains raise no emotions
     UNIT_FLAGS2_OWNS_BODY = 1u << 3,    // `body` belongs to the unit
     UNIT_FLAGS2_BODY_STATUS_CURRENT = 1u << 4,  // the derived part bits, motor and sensation
     UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT = 1u << 5,
@@ -690,6 +691,23 @@ struct unitst {
     // Experience in a skill of the current soul; nothing without one or for
     // a baby (mood 8).
     void add_skill_experience(int16_t skill, int32_t amount);
+    // A starting rating: set (experience back to 0) or, with `add`, added to
+    // the present one, never above 3000. Nothing without a soul, for no
+    // skill or a negative rating, or, unless `ignore_learning`, for a unit
+    // that cannot learn.
+    void set_skill_rating(int16_t skill, int32_t rating, bool ignore_learning, bool add);
+    // How dangerous the unit is in a fight: five times its best weapon
+    // rating plus armour and shield, plus a hundredth of each bodily
+    // attribute and of its kinesthetic sense.
+    int32_t get_combat_value() const;
+    // Keeps the profession in step with the weapon skills
+    // (units/unit_profession.cpp): a soldier whose best weapon changed is a
+    // recruit again, a recruit takes the soldier profession of its best
+    // weapon, and a soldier rated 11 or more in its weapon becomes its
+    // master, each with its announcement for the player's people.
+    void update_profession(bool may_join_guild);
+    // The unit's grade as a fighter, 0 to 3.
+    int32_t get_soldier_grade() const;
     // One graded action's effectiveness, never negative: the level the kind
     // of roll draws on (times level_multiplier, in two random halves) plus a
     // flat random part below random_span, lowered by the unit's state. Flag

@@ -11,6 +11,8 @@
 #include "defs/skills.h"
 #include "objects/item.h"
 #include "defs/creature_flags.h"
+#include "defs/attributes.h"
+#include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -26,6 +28,16 @@
 namespace {
 
 constexpr int16_t STATUS_COUNTER_BLOOD_THIRST = 46;
+// The circumstances of a rating gained.
+constexpr int32_t THOUGHT_SKILL_MASTERED = 11;
+constexpr int32_t THOUGHT_SKILL_LEARNED = 215;
+
+const unit_skill *find_skill(const unit_soulst &soul, int16_t skill)
+{
+  auto at = std::lower_bound(soul.skills.begin(), soul.skills.end(), skill,
+                             [](const unit_skill *s, int16_t wanted) { return s->skill < wanted; });
+  return at != soul.skills.end() && (*at)->skill == skill ? *at : nullptr;
+}
 
 // The unit's hunger, thirst and sleepiness and a bloodsucker's thirst for
 // blood lower a running value the same way for its skills and its rolls.
@@ -89,7 +101,18 @@ int32_t unitst::get_effective_skill(int16_t skill) const
 void unitst::add_skill_experience(int16_t skill, int32_t amount)
 {
   if (!current_soul || mood == 8) return;
-  current_soul->add_skill_experience(skill, amount);
+  if (!current_soul->add_skill_experience(skill, amount)) return;
+  update_profession(true);
+  if (flags2 & UNIT_FLAGS2_QUIET_SETUP) return;
+  const unit_skill *record = find_skill(*current_soul, skill);
+  if (!record || record->rating < 1) return;
+  // Reaching rating 15 is a mastery of its own; any other rating gained is
+  // the ordinary satisfaction of learning.
+  thought_circumstancest thought;
+  thought.kind = record->rating == 15 ? THOUGHT_SKILL_MASTERED : THOUGHT_SKILL_LEARNED;
+  thought.subject = skill;
+  thought.strength = 100;
+  add_emotion(thought);
 }
 
 namespace {
@@ -404,4 +427,57 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
   // Sheer bulk counts even for a unit that can do nothing else.
   if (flags & 0x4) y += size / 20;
   return y;
+}
+
+namespace {
+
+constexpr int32_t RATING_CAP = 3000;
+
+}  // namespace
+
+void unitst::set_skill_rating(int16_t skill, int32_t rating, bool ignore_learning, bool add)
+{
+  if (!current_soul || skill == SKILL_NONE || rating < 0) return;
+  rating = std::min(rating, RATING_CAP);
+  if (!ignore_learning && !can_learn()) return;
+  if (auto *record = const_cast<unit_skill *>(find_skill(*current_soul, skill))) {
+    // An added rating is held to the cap as well: no later gain or check
+    // expects a rating above it.
+    if (add) {
+      record->rating = std::min(record->rating + rating, RATING_CAP);
+    } else {
+      record->rating = rating;
+      record->experience = 0;
+    }
+    return;
+  }
+  if (rating == 0) return;
+  auto *record = new unit_skill();
+  record->skill = skill;
+  record->rating = rating;
+  unit_soulst::add_skill_record(record, current_soul->skills);
+}
+
+int32_t unitst::get_combat_value() const
+{
+  // The weapon skills a fighter is measured by; the dagger is not among them.
+  static constexpr int16_t WEAPON_SKILLS[] = {SKILL_AXE,  SKILL_SWORD,   SKILL_MACE,     SKILL_HAMMER,
+                                              SKILL_SPEAR, SKILL_CROSSBOW, SKILL_PIKE,    SKILL_WHIP,
+                                              SKILL_BOW,  SKILL_BLOWGUN, SKILL_WRESTLING, SKILL_BITE,
+                                              SKILL_GRASP_STRIKE, SKILL_STANCE_STRIKE};
+  int32_t value = 0;
+  if (current_soul) {
+    auto rating = [&](int16_t skill) {
+      const unit_skill *s = find_skill(*current_soul, skill);
+      return s ? s->rating : 0;
+    };
+    int32_t best = 0;
+    for (int16_t skill : WEAPON_SKILLS) best = std::max(best, rating(skill));
+    value = 5 * (best + rating(SKILL_ARMOR) + rating(SKILL_SHIELD));
+  }
+  for (int a : {PHYSICAL_ATTRIBUTE_STRENGTH, PHYSICAL_ATTRIBUTE_AGILITY, PHYSICAL_ATTRIBUTE_TOUGHNESS,
+                PHYSICAL_ATTRIBUTE_ENDURANCE})
+    value += physical_attrs[a].value / 100;
+  if (current_soul) value += current_soul->mental_attrs[MENTAL_ATTRIBUTE_KINESTHETIC_SENSE].value / 100;
+  return value;
 }

@@ -290,3 +290,47 @@ bool unit_soulst::add_skill_experience(int16_t skill, int32_t amount)
   record.experience += amount;
   return raise_rating(record);
 }
+
+namespace {
+
+// One step of disuse on a skill's or attribute's counters with the caste's
+// idle, rust and demotion thresholds (-1: never). Returns true when a point
+// is to be lost.
+template <class Record>
+bool decay_step(Record &r, int32_t &idle, int32_t idle_at, int32_t rust_at, int32_t demote_at, int32_t rust_cap)
+{
+  ++idle;
+  if (idle_at == -1) {
+    idle = std::min(idle, 1000000000);
+    return false;
+  }
+  if (idle < idle_at || rust_at == -1) return false;
+  idle = 0;
+  if (++r.rust_counter < rust_at) return false;
+  r.rust_counter = 0;
+  if (r.rust < rust_cap) ++r.rust;
+  if (demote_at == -1) return false;
+  if (++r.demotion_counter < demote_at) return false;
+  r.demotion_counter = 0;
+  return true;
+}
+
+}  // namespace
+
+void unit_soulst::decay_skills_and_attributes()
+{
+  const caste_rawst *caste_raw = world.raws.creatures.get_caste(race, caste);
+  if (!caste_raw) return;
+  for (int a = 0; a < MENTAL_ATTRIBUTE_COUNT; ++a) {
+    unit_attribute &m = mental_attrs[a];
+    const int32_t *rates = caste_raw->ment_att_rates[a];
+    if (decay_step(m, m.unused_counter, rates[1], rates[2], rates[3], 100) && m.value > 0) --m.value;
+  }
+  for (unit_skill *s : skills) {
+    if (s->rating <= s->natural_rating || s->skill < 0 || s->skill >= CASTE_SKILL_RATES) continue;
+    if (decay_step(*s, s->idle_counter, caste_raw->skill_rate_last_used[s->skill], caste_raw->skill_rate_rust[s->skill],
+                   caste_raw->skill_rate_demotion[s->skill], 6) &&
+        s->rating > 0)
+      --s->rating;
+  }
+}

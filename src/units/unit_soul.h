@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "defs/attributes.h"
 #include "units/unit_attribute.h"
 #include "history/name.h"
 #include "units/personality.h"
 
 class compressed_filest;
 
-inline constexpr int32_t MENTAL_ATTRIBUTE_COUNT = 13;
 inline constexpr int32_t SOUL_EXTRA_FIELD_COUNT = 8;
 inline constexpr int32_t SOUL_KNOWLEDGE_LIST_COUNT = 4;
 
@@ -105,6 +105,11 @@ struct unit_soulst {
     // away first; every (rating + 5) x 100 of it is one more rating, up to
     // 3000. True when the rating rose below the cap.
     bool add_skill_experience(int16_t skill, int32_t amount);
+    // One step of disuse, run every 1200 status ticks: idle skills and
+    // mental attributes rust on the caste's schedule (skill rust stops at 6,
+    // attribute rust at 100) and in time lose a point; a skill at or below
+    // its natural rating never decays.
+    void decay_skills_and_attributes();
 
     // Raises the form's level in list k to `level` (progress back to 0) when
     // it is below; a level of 0 or less does nothing.

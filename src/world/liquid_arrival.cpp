@@ -21,6 +21,7 @@
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/settle_area.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
 
@@ -53,26 +54,6 @@ bool holds_material_spatter(const map_blockst &b, int x, int y)
   return false;
 }
 
-// The floor that water leaves on a burnt-out tile, chosen by the tile below.
-uint16_t floor_after_ashes(worldst &world, int16_t x, int16_t y, int16_t z)
-{
-  map_blockst *below_block = world.get_map_block(x, y, z - 1);
-  uint16_t below = below_block ? below_block->tiletype[x & 15][y & 15] : 0;
-  bool solid_below = tiletype_is_rough_wall_single_or_ice(below) || tiletype_is_column_class(below) ||
-                     (below >= 357 && below <= 359) || below == TILETYPE_SEMI_MOLTEN_ROCK ||
-                     below == TILETYPE_SOIL_WALL;
-  if (!solid_below) return is_tiletype_family_e(below) ? TILETYPE_RAMP_TOP : TILETYPE_OPEN_SPACE;
-  if (is_tiletype_family_b(below)) return pick(TILETYPE_MAGMA_FLOOR_1, 4);
-  if (is_tiletype_family_c(below)) return pick(TILETYPE_FEATURE_FLOOR_1, 4);
-  if (is_tiletype_family_d(below)) return pick(TILETYPE_MINERAL_FLOOR_1, 4);
-  if (tiletype_is_ice(below)) return TILETYPE_PLAIN_ICE_2;
-  int32_t layer = below_block->get_layer_material(x & 15, y & 15);
-  const auto &inorganics = world.raws.inorganics.inorganics;
-  if (layer >= 0 && layer < (int32_t)inorganics.size() && inorganics[layer]->flags.is_set(INORGANIC_SOIL))
-    return pick(TILETYPE_SOIL_FLOOR_1, 4);
-  if (below == TILETYPE_SEMI_MOLTEN_ROCK) return TILETYPE_LAVA_FLOW;
-  return pick(TILETYPE_LAYER_FLOOR_1, 4);
-}
 
 // The items lying on the ground at the tile, in the order of the world's list;
 // a copy, as what is done to them may change the lists.
@@ -129,7 +110,7 @@ void map_blockst::on_water_arrival(int16_t x, int16_t y)
   } else if (t >= 71 && t <= 76) {
     update_block_column_at(world, wx, wy);
     clear_tile_surface(world, wx, wy, wz, true, 0);
-    tiletype[x][y] = floor_after_ashes(world, wx, wy, wz);
+    tiletype[x][y] = floor_over_tile_below(world, wx, wy, wz);
     make_floor_on_constructed_wall(world, wx, wy, wz);
     if (occupancy[x][y] & OCC_BUILDING) remove_buildings_covering(world, wx, wy, wz, true);
     recheck_buildings_around(world, wx, wy, wz);

@@ -474,3 +474,99 @@ TEST(Personality, FacetTestsAboveAThreshold)
   EXPECT_GT(passes, 400);
   EXPECT_LT(passes, 620) << "about 51 in 101";
 }
+
+TEST_F(skill_experience_test, StartingRatingsAreSetOrAddedAndNeverPassTheCap)
+{
+  unit.caste_flags = creature.caste().caste_flags;
+  unit.set_skill_rating(SKILL_AXE, 5000, false, false);
+  ASSERT_NE(record(SKILL_AXE), nullptr);
+  EXPECT_EQ(record(SKILL_AXE)->rating, 3000);
+  unit.set_skill_rating(SKILL_AXE, 2000, false, true);
+  EXPECT_EQ(record(SKILL_AXE)->rating, 3000) << "an added rating is held to the cap too";
+  unit.set_skill_rating(SKILL_SWORD, 0, false, true);
+  EXPECT_EQ(record(SKILL_SWORD), nullptr) << "nothing to add, no record";
+  unit.set_skill_rating(SKILL_SWORD, -3, false, false);
+  EXPECT_EQ(record(SKILL_SWORD), nullptr);
+  unit.set_skill_rating(SKILL_SWORD, 4, false, true);
+  unit.set_skill_rating(SKILL_SWORD, 3, false, true);
+  EXPECT_EQ(record(SKILL_SWORD)->rating, 7);
+  const_cast<unit_skill *>(record(SKILL_SWORD))->experience = 90;
+  unit.set_skill_rating(SKILL_SWORD, 2, false, false);
+  EXPECT_EQ(record(SKILL_SWORD)->rating, 2);
+  EXPECT_EQ(record(SKILL_SWORD)->experience, 0);
+
+  unit.caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  unit.set_skill_rating(SKILL_BOW, 5, false, true);
+  EXPECT_EQ(record(SKILL_BOW), nullptr) << "a unit that cannot learn";
+  unit.set_skill_rating(SKILL_BOW, 5, true, true);
+  EXPECT_EQ(record(SKILL_BOW)->rating, 5) << "unless learning is ignored";
+}
+
+TEST_F(skill_experience_test, ExperienceAtTheNormalRate)
+{
+  EXPECT_FALSE(soul.add_skill_experience(SKILL_AXE, 499));
+  EXPECT_EQ(record(SKILL_AXE)->rating, 0);
+  EXPECT_EQ(record(SKILL_AXE)->experience, 499);
+  EXPECT_TRUE(soul.add_skill_experience(SKILL_BOW, 500));
+  EXPECT_EQ(record(SKILL_BOW)->rating, 1);
+  EXPECT_EQ(record(SKILL_BOW)->experience, 0);
+  auto *rusty = const_cast<unit_skill *>(record(SKILL_BOW));
+  rusty->rust = 3;
+  soul.add_skill_experience(SKILL_BOW, 40);  // d = 21, e = 3
+  EXPECT_EQ(rusty->rust, 0);
+  EXPECT_EQ(rusty->experience, 19);
+
+  unit.mood = 8;
+  unit.add_skill_experience(SKILL_WHIP, 5000);
+  EXPECT_EQ(record(SKILL_WHIP), nullptr) << "a baby learns nothing";
+}
+
+TEST_F(skill_experience_test, CombatValueSumsTheBestWeaponArmourShieldAndBody)
+{
+  for (unit_attribute &a : unit.physical_attrs) a.value = 0;
+  for (unit_attribute &a : soul.mental_attrs) a.value = 0;
+  rate(SKILL_DAGGER, 50);  // not counted
+  rate(SKILL_AXE, 3);
+  rate(SKILL_SWORD, 7);
+  rate(SKILL_SHIELD, 2);
+  rate(SKILL_ARMOR, 1);
+  EXPECT_EQ(unit.get_combat_value(), 5 * (7 + 1 + 2));
+  unit.physical_attrs[PHYSICAL_ATTRIBUTE_STRENGTH].value = 1299;
+  unit.physical_attrs[PHYSICAL_ATTRIBUTE_ENDURANCE].value = 250;
+  soul.mental_attrs[MENTAL_ATTRIBUTE_KINESTHETIC_SENSE].value = 199;
+  unit.physical_attrs[PHYSICAL_ATTRIBUTE_RECUPERATION].value = 5000;  // not counted
+  EXPECT_EQ(unit.get_combat_value(), 50 + 12 + 2 + 1);
+  unit.current_soul = nullptr;
+  EXPECT_EQ(unit.get_combat_value(), 14);
+  unit.current_soul = &soul;
+}
+
+TEST_F(skill_experience_test, IdleSkillsAndAttributesRustAndDrop)
+{
+  auto &c = creature.caste();
+  std::fill(std::begin(c.skill_rate_last_used), std::end(c.skill_rate_last_used), 2);
+  std::fill(std::begin(c.skill_rate_rust), std::end(c.skill_rate_rust), 2);
+  std::fill(std::begin(c.skill_rate_demotion), std::end(c.skill_rate_demotion), 3);
+  for (auto &r : c.ment_att_rates) {
+    r[1] = 1;
+    r[2] = 1;
+    r[3] = -1;
+  }
+  rate(SKILL_AXE, 10);
+  rate(SKILL_BOW, 4);
+  const_cast<unit_skill *>(record(SKILL_BOW))->natural_rating = 4;
+  for (int i = 0; i < 4; ++i) soul.decay_skills_and_attributes();  // two idle steps per rust step
+  EXPECT_EQ(record(SKILL_AXE)->rust, 1);
+  EXPECT_EQ(record(SKILL_BOW)->rust, 0) << "at its natural rating";
+  for (int i = 0; i < 8; ++i) soul.decay_skills_and_attributes();
+  EXPECT_EQ(record(SKILL_AXE)->rust, 3);
+  EXPECT_EQ(record(SKILL_AXE)->rating, 9) << "third rust step demotes";
+  for (int i = 0; i < 40; ++i) soul.decay_skills_and_attributes();
+  EXPECT_EQ(record(SKILL_AXE)->rust, 6) << "skill rust stops at 6";
+
+  soul.mental_attrs[0].rust = 99;
+  const int32_t value = soul.mental_attrs[0].value;
+  for (int i = 0; i < 5; ++i) soul.decay_skills_and_attributes();
+  EXPECT_EQ(soul.mental_attrs[0].rust, 100);
+  EXPECT_EQ(soul.mental_attrs[0].value, value) << "no demotion threshold";
+}

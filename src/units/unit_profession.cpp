@@ -1,0 +1,135 @@
+// The soldier side of a unit's profession: recruits become soldiers of their
+// best weapon, soldiers whose best weapon changed start over as recruits,
+// and well-rated soldiers become masters.
+
+#include <algorithm>
+#include <string>
+
+#include "core/game_mode.h"
+#include "defs/d_init.h"
+#include "defs/professions.h"
+#include "defs/skills.h"
+#include "keepstead/announcement.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t ANNOUNCEMENT_PROFESSION_CHANGES = 236;
+constexpr int16_t ANNOUNCEMENT_RECRUIT_PROMOTED = 237;
+constexpr int16_t ANNOUNCEMENT_SOLDIER_BECOMES_MASTER = 238;
+
+struct soldier_rowst {
+  int16_t skill;
+  int16_t soldier, master;
+};
+
+// The wrestler's row stands for every unarmed skill.
+constexpr soldier_rowst SOLDIERS[] = {
+    {SKILL_AXE, PROFESSION_AXEMAN, PROFESSION_MASTER_AXEMAN},
+    {SKILL_SWORD, PROFESSION_SWORDSMAN, PROFESSION_MASTER_SWORDSMAN},
+    {SKILL_MACE, PROFESSION_MACEMAN, PROFESSION_MASTER_MACEMAN},
+    {SKILL_HAMMER, PROFESSION_HAMMERMAN, PROFESSION_MASTER_HAMMERMAN},
+    {SKILL_SPEAR, PROFESSION_SPEARMAN, PROFESSION_MASTER_SPEARMAN},
+    {SKILL_CROSSBOW, PROFESSION_CROSSBOWMAN, PROFESSION_MASTER_CROSSBOWMAN},
+    {SKILL_PIKE, PROFESSION_PIKEMAN, PROFESSION_MASTER_PIKEMAN},
+    {SKILL_WHIP, PROFESSION_LASHER, PROFESSION_MASTER_LASHER},
+    {SKILL_BOW, PROFESSION_BOWMAN, PROFESSION_MASTER_BOWMAN},
+    {SKILL_BLOWGUN, PROFESSION_BLOWGUNMAN, PROFESSION_MASTER_BLOWGUNMAN},
+    {SKILL_WRESTLING, PROFESSION_WRESTLER, PROFESSION_MASTER_WRESTLER},
+};
+
+bool is_unarmed(int16_t skill)
+{
+  return skill == SKILL_WRESTLING || skill == SKILL_BITE || skill == SKILL_GRASP_STRIKE || skill == SKILL_STANCE_STRIKE;
+}
+
+// The table row a weapon skill gives, or null (the dagger is none).
+const soldier_rowst *row_of_skill(int16_t skill)
+{
+  if (is_unarmed(skill)) skill = SKILL_WRESTLING;
+  for (const soldier_rowst &r : SOLDIERS)
+    if (r.skill == skill) return &r;
+  return nullptr;
+}
+
+// The first record with the highest rating above 0 among the weapon skills.
+const unit_skill *best_weapon_skill(const unit_soulst &soul)
+{
+  const unit_skill *best = nullptr;
+  for (const unit_skill *s : soul.skills)
+    if (row_of_skill(s->skill) && s->rating > 0 && (!best || s->rating > best->rating)) best = s;
+  return best;
+}
+
+void announce_profession(unitst &unit, int16_t type)
+{
+  if (unit.flags2 & UNIT_FLAGS2_QUIET_SETUP || !unit.is_player_civ_member()) return;
+  if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+  std::string text, noun;
+  unit.name.get_native_name(text);
+  unit.get_name_for_label(noun, false);
+  text += " has become a " + noun + ".";
+  announcement_requestst request;
+  request.type = type;
+  request.color = 7;
+  request.bright = type == ANNOUNCEMENT_SOLDIER_BECOMES_MASTER;
+  request.pos = {unit.pos.x, unit.pos.y, unit.pos.z};
+  request.unit_a = &unit;
+  add_announcement(world.reports, text, request);
+}
+
+void profession_changed(unitst &unit, int16_t profession, int16_t type)
+{
+  if (unit.profession == profession) return;
+  unit.profession = profession;
+  unit.flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED;
+  announce_profession(unit, type);
+}
+
+}  // namespace
+
+void unitst::update_profession(bool may_join_guild)
+{
+  (void)may_join_guild;  // guild membership follows the civilian professions
+  (void)ANNOUNCEMENT_PROFESSION_CHANGES;
+  if (!current_soul || civ_id == -1) return;
+  const unit_soulst &soul = *current_soul;
+
+  for (const soldier_rowst &r : SOLDIERS) {
+    if (profession != r.soldier || soul.skills.empty()) continue;
+    const unit_skill *best = best_weapon_skill(soul);
+    if (best && row_of_skill(best->skill)->soldier != profession) profession = PROFESSION_RECRUIT;
+    break;
+  }
+
+  if (profession == PROFESSION_RECRUIT) {
+    if (const unit_skill *best = best_weapon_skill(soul))
+      profession_changed(*this, row_of_skill(best->skill)->soldier, ANNOUNCEMENT_RECRUIT_PROMOTED);
+  }
+
+  for (const soldier_rowst &r : SOLDIERS) {
+    if (profession != r.soldier) continue;
+    for (const unit_skill *s : soul.skills) {
+      if (r.skill == SKILL_WRESTLING ? !is_unarmed(s->skill) : s->skill != r.skill) continue;
+      if (s->rating >= 11) profession_changed(*this, r.master, ANNOUNCEMENT_SOLDIER_BECOMES_MASTER);
+      break;
+    }
+    break;
+  }
+}
+
+int32_t unitst::get_soldier_grade() const
+{
+  if (profession == PROFESSION_RECRUIT) return 0;
+  for (const soldier_rowst &r : SOLDIERS)
+    if (profession == r.master && r.master != PROFESSION_MASTER_LASHER) return 2;
+  int32_t best = 0;
+  if (current_soul)
+    for (const unit_skill *s : current_soul->skills)
+      if (row_of_skill(s->skill)) best = std::max(best, s->rating);
+  if (best >= 15) return 3;
+  if (best >= 11) return 2;
+  return best >= 1 ? 1 : 0;
+}

@@ -1,0 +1,215 @@
+#include "world/map_floods.h"
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "world/flood.h"
+#include "world/map_block.h"
+#include "world/map_pos.h"
+#include "world/path_wagon.h"
+#include "world/standing.h"
+#include "world/walk_groups.h"
+#include "world/wall_shapes.h"
+#include "world/world.h"
+
+namespace {
+
+bool wagon_can_occupy(worldst &world, int16_t x, int16_t y, int16_t z, int16_t fx, int16_t fy, int16_t fz)
+{
+  int32_t obstacles = 0;
+  return !wagon_blocked_at(world, map_posst{x, y, z}, map_posst{fx, fy, fz}, obstacles, false);
+}
+
+uint16_t *short_path_word(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  return b ? &b->short_path[x & 15][y & 15] : nullptr;
+}
+
+// A draw of 0 to 10 as the edge placement takes it.
+int16_t spot_offset() { return (int16_t)((random_draw() % 2147483647u) / 195225787u); }
+
+}  // namespace
+
+void evaluate_wagon_edge_access(worldst &world)
+{
+  uint32_t generation = (uint32_t)start_flood(world, FLOOD_STEP_WAGON);
+  flood_queuest &q = flood_queue;
+  q.reset("Evaluate Wagon Edge Access Overflow");
+  auto seed = [&](int16_t x, int16_t y, int16_t z) {
+    map_blockst *b = world.get_map_block(x, y, z);
+    if (!b || !wagon_can_occupy(world, x, y, z, x, y, z)) return;
+    if (!q.push_current(x, y, z)) return;
+    b->flood_stamp[x & 15][y & 15] = generation;
+  };
+  const int16_t sx = (int16_t)world.map_size_x, sy = (int16_t)world.map_size_y;
+  for (int16_t z = 0; z < world.map_size_z; ++z) {
+    for (int16_t x = 1; x <= sx - 2; ++x) {
+      seed(x, 1, z);
+      seed(x, sy - 2, z);
+    }
+    for (int16_t y = 2; y <= sy - 3; ++y) {
+      seed(1, y, z);
+      seed(sx - 2, y, z);
+    }
+  }
+  if (!q.count[q.current]) return;
+
+  static const int8_t SIDES[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  uint32_t stamp = generation + 1;
+  // A full layer stops the expansion of the layer it came from; the tiles
+  // already queued still go on.
+  bool full = false;
+  q.walk(
+      [&](const flood_queue_entryst &e) {
+        if (full) return true;
+        for (const auto &s : SIDES) {
+          int16_t nx = e.x + s[0], ny = e.y + s[1];
+          for (int16_t dz : {0, -1, 1}) {
+            int16_t nz = e.z + dz;
+            map_blockst *n = world.get_map_block(nx, ny, nz);
+            if (!n || n->flood_stamp[nx & 15][ny & 15] >= generation) continue;
+            if (!wagon_can_occupy(world, nx, ny, nz, e.x, e.y, e.z)) continue;
+            if (!q.push_next(nx, ny, nz)) {
+              full = true;
+              return true;
+            }
+            n->flood_stamp[nx & 15][ny & 15] = stamp;
+          }
+        }
+        return true;
+      },
+      [&] {
+        full = false;
+        ++stamp;
+        return true;
+      });
+}
+
+void collect_edge_walk_groups(worldst &world, std::vector<int32_t> &groups)
+{
+  auto consider = [&](int16_t x, int16_t y) {
+    int16_t z = find_surface_z(world, x, y, false, 0);
+    if (z < 0) return;
+    if (world.walk_groups_dirty) rebuild_walk_groups(world);
+    int32_t group = (int32_t)get_walk_group(world, x, y, z);
+    if (group <= 0 || !can_stand_at(world, x, y, z, false, 0)) return;
+    map_blockst *b = world.get_map_block(x, y, z);
+    if (!b || (b->designation[x & 15][y & 15] & DESIG_SUBTERRANEAN)) return;
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+  };
+  const int16_t sx = (int16_t)world.map_size_x, sy = (int16_t)world.map_size_y;
+  for (int16_t x = 0; x < sx; ++x) {
+    consider(x, 0);
+    consider(x, sy - 1);
+  }
+  for (int16_t y = 1; y <= sy - 2; ++y) {
+    consider(0, y);
+    consider(sx - 1, y);
+  }
+}
+
+void set_short_path_distance(worldst &world, int16_t x, int16_t y, int16_t z, int32_t distance)
+{
+  if (uint16_t *w = short_path_word(world, x, y, z))
+    *w = (uint16_t)((*w & 0x03FF) | ((std::clamp(distance, 0, 63) & 63) << 10));
+}
+
+int32_t get_short_path_distance(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  uint16_t *w = short_path_word(world, x, y, z);
+  return w ? *w >> 10 : SHORT_PATH_FAR;
+}
+
+void set_short_path_direction(worldst &world, int16_t x, int16_t y, int16_t z, int32_t code)
+{
+  if (uint16_t *w = short_path_word(world, x, y, z)) *w = (uint16_t)((*w & ~0x03C0) | ((code & 15) << 6));
+}
+
+int32_t get_short_path_direction(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  uint16_t *w = short_path_word(world, x, y, z);
+  return w ? (*w & 0x03C0) : 0;
+}
+
+void link_tiles(worldst &world, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t z)
+{
+  uint16_t *a = short_path_word(world, x1, y1, z);
+  uint16_t *b = short_path_word(world, x2, y2, z);
+  for (uint16_t *w : {a, b})
+    if (w) *w &= (uint16_t)~0x0038;
+  if (x1 != x2 || y1 != y2) {
+    // [dx + 1][dy + 1]: 0 north, 1 south, 2 east, 3 north-east, 4 west,
+    // 5 north-west, 6 south-east, 7 south-west.
+    static const int8_t CODE[3][3] = {{5, 4, 7}, {0, 0, 1}, {3, 2, 6}};
+    int dx = std::clamp(x2 - x1, -1, 1), dy = std::clamp(y2 - y1, -1, 1);
+    uint16_t bits = (uint16_t)(CODE[dx + 1][dy + 1] << 3);
+    for (uint16_t *w : {a, b})
+      if (w) *w |= bits;
+  }
+  for (uint16_t *w : {a, b})
+    if (w) *w |= 0x0007;
+}
+
+void find_clear_spot_near(worldst &world, int16_t &out_x, int16_t &out_y, int16_t &out_z, int16_t x, int16_t y,
+                          int16_t z, int16_t spread, int16_t half)
+{
+  auto clear = [&](int16_t cx, int16_t cy) {
+    for (int16_t fx = cx - half; fx <= cx + half; ++fx)
+      for (int16_t fy = cy - half; fy <= cy + half; ++fy)
+        if (!can_stand_at(world, fx, fy, z, false, 0)) return false;
+    return true;
+  };
+  const uint32_t group = get_walk_group(world, x, y, z);
+  out_z = z;
+  for (int tries = 0; tries < 100; ++tries) {
+    int16_t cx = x, cy = y;
+    if (spread > 0) {
+      cx = (int16_t)(x - spread + (int16_t)random_below((uint32_t)(2 * spread + 1)));
+      cy = (int16_t)(y - spread + (int16_t)random_below((uint32_t)(2 * spread + 1)));
+    }
+    if (clear(cx, cy) && get_walk_group(world, cx, cy, z) == group) {
+      out_x = cx;
+      out_y = cy;
+      return;
+    }
+  }
+  out_x = x;
+  out_y = y;
+  // The point itself is no answer when its footprint is not clear, whatever
+  // its size: a caller must not place a wagon on a wall.
+  if (!clear(x, y)) out_x = -30000;
+}
+
+void find_connected_spot_near(worldst &world, int16_t &out_x, int16_t &out_y, int16_t &out_z, int16_t x, int16_t y,
+                              int16_t z)
+{
+  out_z = z;
+  if (world.walk_groups_dirty) rebuild_walk_groups(world);
+  const uint32_t group = get_walk_group(world, x, y, z);
+  const int16_t last_x = (int16_t)(world.map_size_x - 1), last_y = (int16_t)(world.map_size_y - 1);
+  auto place = [&](int16_t v, int16_t last) {
+    int16_t r = (int16_t)(v - 5 + spot_offset());
+    if (r < 0) r = spot_offset();
+    if (r > last) r = (int16_t)(last - spot_offset());
+    return r;
+  };
+  for (int tries = 0; tries < 100; ++tries) {
+    bool x_edge = x == 0 || x == last_x, y_edge = y == 0 || y == last_y;
+    bool x_moves = !x_edge, y_moves = !y_edge;
+    if (x_edge && y_edge) {
+      if (random_below(2)) x_moves = true;
+      else y_moves = true;
+    }
+    int16_t nx = x_moves ? place(x, last_x) : x;
+    int16_t ny = y_moves ? place(y, last_y) : y;
+    if (world.walk_groups_dirty) rebuild_walk_groups(world);
+    if (get_walk_group(world, nx, ny, z) == group) {
+      out_x = nx;
+      out_y = ny;
+      return;
+    }
+  }
+  out_x = x;
+  out_y = y;
+}

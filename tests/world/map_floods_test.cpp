@@ -1,0 +1,127 @@
+// Floods from the map edge, the short-path origins and spots near a point.
+#include <gtest/gtest.h>
+
+#include "support/local_map.h"
+#include "world/environment.h"
+#include "world/map_floods.h"
+#include "world/walk_groups.h"
+
+namespace {
+
+constexpr uint16_t FLOOR = TILETYPE_LAYER_FLOOR_1;
+constexpr uint16_t WALL = TILETYPE_LAYER_ROUGH_WALL;
+
+struct map_floods_test : local_map_test {
+  map_floods_test() { make_map(3, 3, 1, FLOOR); }
+
+  static uint32_t stamp(int16_t x, int16_t y, int16_t z) { return block_at(x, y, z)->flood_stamp[x & 15][y & 15]; }
+  // A closed square of wall with floor inside, from lo to hi on every side.
+  static void wall_square(int16_t lo, int16_t hi)
+  {
+    for (int16_t i = lo; i <= hi; ++i) {
+      set_tile(i, lo, 0, WALL);
+      set_tile(i, hi, 0, WALL);
+      set_tile(lo, i, 0, WALL);
+      set_tile(hi, i, 0, WALL);
+    }
+    world.walk_groups_dirty = true;
+  }
+};
+
+}  // namespace
+
+TEST_F(map_floods_test, WagonFloodReachesOpenGroundButNotAnEnclosure)
+{
+  wall_square(18, 30);
+  evaluate_wagon_edge_access(world);
+  const uint32_t generation = (uint32_t)world.tile_stamp_generation;
+  EXPECT_GE(stamp(1, 1, 0), generation);
+  EXPECT_GE(stamp(10, 40, 0), generation);
+  EXPECT_LT(stamp(24, 24, 0), generation);
+  // The map edge itself is never a seed; a second flood visits everything again.
+  evaluate_wagon_edge_access(world);
+  EXPECT_GT((uint32_t)world.tile_stamp_generation, generation);
+  EXPECT_GE(stamp(10, 40, 0), (uint32_t)world.tile_stamp_generation);
+}
+
+TEST_F(map_floods_test, FloodAtTheGenerationLimitClearsStampsAndRestartsAtOne)
+{
+  wall_square(18, 30);
+  world.tile_stamp_reset_pending = false;
+  world.tile_stamp_generation = 2000000000;
+  block_at(24, 24, 0)->flood_stamp[24 & 15][24 & 15] = 1999999999;
+  evaluate_wagon_edge_access(world);
+  EXPECT_EQ(world.tile_stamp_generation, 1);
+  EXPECT_EQ(stamp(24, 24, 0), 0u);
+  EXPECT_GE(stamp(10, 40, 0), 1u);
+}
+
+TEST_F(map_floods_test, ShortPathOriginsKeepTheLatestThousand)
+{
+  free_local_map(world);
+  make_map(1, 1, 4, FLOOR);
+  int n = 0;
+  for (int16_t z = 0; z < 4 && n < 1001; ++z)
+    for (int16_t x = 0; x < 16 && n < 1001; ++x)
+      for (int16_t y = 0; y < 16 && n < 1001; ++y, ++n) short_pathing_flood(world, x, y, z);
+  ASSERT_EQ(world.short_path_origin_x.size(), 1000u);
+  // The first origin (0,0,0) went; the second (0,1,0) is now the oldest.
+  EXPECT_EQ(world.short_path_origin_y.front(), 1);
+  EXPECT_EQ(world.short_path_origin_z.back(), 3);
+  // A recent origin floods nothing.
+  int32_t generation = world.tile_stamp_generation;
+  short_pathing_flood(world, 0, 1, 0);
+  EXPECT_EQ(world.tile_stamp_generation, generation);
+}
+
+TEST_F(map_floods_test, ShortPathWordFieldsAndLinks)
+{
+  set_short_path_distance(world, 5, 5, 0, 12);
+  set_short_path_direction(world, 5, 5, 0, 8);
+  EXPECT_EQ(get_short_path_distance(world, 5, 5, 0), 12);
+  EXPECT_EQ(get_short_path_direction(world, 5, 5, 0), 8 << 6);
+  EXPECT_EQ(get_short_path_distance(world, -1, 5, 0), 63);
+  EXPECT_EQ(get_short_path_direction(world, 5, 500, 0), 0);
+  link_tiles(world, 5, 5, 5, 6, 0);  // south
+  EXPECT_EQ(block_at(5, 5, 0)->short_path[5][5] & 0x3F, (1 << 3) | 7);
+  EXPECT_EQ(block_at(5, 6, 0)->short_path[5][6] & 0x3F, (1 << 3) | 7);
+  link_tiles(world, 5, 5, 5, 4, 0);  // north replaces it
+  EXPECT_EQ(block_at(5, 5, 0)->short_path[5][5] & 0x3F, 7);
+  EXPECT_EQ(get_short_path_distance(world, 5, 5, 0), 12);
+}
+
+TEST_F(map_floods_test, ClearSpotNearAPoint)
+{
+  int16_t x, y, z;
+  find_clear_spot_near(world, x, y, z, 10, 10, 0, 0, 1);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 10);
+  EXPECT_EQ(z, 0);
+  find_clear_spot_near(world, x, y, z, 10, 10, 0, 3, 1);
+  EXPECT_LE(std::abs(x - 10), 3);
+  EXPECT_LE(std::abs(y - 10), 3);
+  // Not clear: no size makes the point itself an answer.
+  set_tile(20, 20, 0, WALL);
+  world.walk_groups_dirty = true;
+  for (int16_t half : {0, 1}) {
+    find_clear_spot_near(world, x, y, z, 20, 20, 0, 0, half);
+    EXPECT_EQ(x, -30000) << half;
+  }
+}
+
+TEST_F(map_floods_test, ConnectedSpotKeepsAnEdgePointOnItsEdge)
+{
+  int16_t x, y, z;
+  for (int i = 0; i < 20; ++i) {
+    find_connected_spot_near(world, x, y, z, 0, 20, 0);
+    EXPECT_EQ(x, 0);
+    EXPECT_LE(std::abs(y - 20), 5);
+    EXPECT_EQ(z, 0);
+  }
+  // Inside a closed square only its own tiles qualify.
+  wall_square(18, 30);
+  for (int i = 0; i < 20; ++i) {
+    find_connected_spot_near(world, x, y, z, 20, 20, 0);
+    EXPECT_TRUE(x > 18 && x < 30 && y > 18 && y < 30) << x << "," << y;
+  }
+}
