@@ -10,6 +10,7 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/world.h"

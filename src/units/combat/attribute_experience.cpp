@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "defs/attributes.h"
 #include "defs/converters/skill_attributes.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t PHYSICAL_ATTRIBUTE_COUNT = 6;
 constexpr int32_t ATTRIBUTE_STRENGTH = 0;
 
 int32_t item_quality_share(const itemst *item)
