@@ -10,9 +10,11 @@
 // (world/map_block.h), which every user of them includes.
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "core/flagarray.h"
 #include "core/version.h"
 #include "defs/professions.h"
 
@@ -96,6 +98,10 @@ struct image_setst;
 struct divination_setst;
 struct sight_statest;
 struct zone_box_recordst;
+struct unit_chunkst;
+struct world_named_valuest;
+struct block_square_event_spoorst;
+struct feature_initst;
 
 // Lookup tables filled once by the start-up preparation and only read after.
 struct geometry_tablesst {
@@ -161,6 +167,92 @@ struct world_nemesis_groupst {
   int16_t unit_chunk_counter = 0;
 };
 
+// World squares the history code collects and draws from; an addition past
+// the capacity is dropped.
+inline constexpr int32_t SQUARE_CANDIDATE_CAPACITY = 20000;
+struct square_candidatesst {
+  struct squarest {
+    int16_t x = 0, y = 0;
+  };
+  squarest squares[SQUARE_CANDIDATE_CAPACITY];
+  int16_t count = 0;
+
+  // False (and nothing stored) once the list is full.
+  bool add(int16_t x, int16_t y)
+  {
+    if (count >= SQUARE_CANDIDATE_CAPACITY) return false;
+    squares[count++] = {x, y};
+    return true;
+  }
+};
+
+// The keepstead's item bookkeeping kept by its periodic upkeep. The address
+// of each marker byte is the tag by which the item code names an item's
+// stock category.
+inline constexpr int32_t STOCK_TRACKING_LISTS = 13;
+inline constexpr int32_t STOCK_CATEGORY_MARKERS = 14;
+struct stock_trackingst {
+  std::vector<itemst *> lists[STOCK_TRACKING_LISTS];  // index lists; own nothing
+  int32_t counts[STOCK_TRACKING_LISTS] = {};
+  uint8_t category_markers[STOCK_CATEGORY_MARKERS] = {};
+};
+
+// Spoor lifted out of blocks that left the map (owned), each with the world
+// block coordinates it came from.
+struct stored_spoorst {
+  std::vector<block_square_event_spoorst *> events;
+  std::vector<int16_t> block_x, block_y, block_z;
+};
+
+// World-level values written in the world section of a save, in that order.
+struct world_valuesst {
+  std::vector<int16_t> first_values, second_values;
+  std::vector<world_named_valuest *> named_values;  // owned
+  uint8_t value_byte = 0;
+  int16_t value_a = 0, value_b = 0;
+  int16_t table_a[16] = {}, table_b[16] = {};
+  int32_t value_c = 0;
+  std::vector<int16_t> lists[4];
+  std::vector<void *> pointers;  // index list; owns nothing
+  flagarrayst world_flags;       // 16 flag bytes
+  int32_t value_d = 0;
+  std::string text;
+  int32_t value_e = 0;
+  int16_t value_e_extra = 0;
+  int32_t value_f = 0;
+  int16_t value_f_extra = 0;
+
+  world_valuesst() { world_flags.resize(WORLD_FLAG_BYTES * 8); }
+  static constexpr int32_t WORLD_FLAG_BYTES = 16;
+};
+
+// The map features the local map touches (not owned: the world data holds
+// them), each with its world square, its index in that square's feature list
+// (-1 for a layer feature) and its layer index.
+struct map_featuresst {
+  std::vector<feature_initst *> features;
+  std::vector<int16_t> square_x, square_y;
+  std::vector<int16_t> feature_index;
+  std::vector<int32_t> layer;
+};
+
+// The places of the local map still to be populated, kept as parallel
+// lists, one entry per place.
+struct pending_populationsst {
+  std::vector<feature_initst *> feature;  // null for the surface
+  std::vector<int16_t> square_x, square_y;
+  std::vector<int16_t> mid_x, mid_y;
+  std::vector<int16_t> feature_index;  // -1 for none
+  std::vector<int32_t> layer_id;       // -1 for none
+  std::vector<int32_t> layer_square_index;
+  std::vector<int16_t> x0, y0;
+  std::vector<int16_t> z1, z2;  // -30000: find the surface
+  std::vector<int16_t> place_value;
+  std::vector<int32_t> entry_value;
+  std::vector<bool> keep;  // clear while still to be recorded as populated
+
+  void clear();
+};
 
 // The larger subsystems (the definitions, the history, the reports, the
 // building and job handlers, the generator's state, ...) live on the heap
@@ -207,6 +299,7 @@ struct worldst {
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id
   std::vector<historical_entityst *> entities_saved;
+  square_candidatesst square_candidates;
 
   std::vector<unitst *> units_all;     // sorted by id
   // The write and load-order lists of the space allocation section: a save
@@ -223,6 +316,8 @@ struct worldst {
   std::vector<unitst *> units_led;
   std::vector<unitst *> units_babies;
   unitst *adventurer = nullptr;  // the player's adventurer, null when none
+  // The unit chunks held in memory; owned.
+  std::vector<unit_chunkst *> unit_chunks;
   world_nemesis_groupst nemesis;
 
   world_item_listsst items;
@@ -236,6 +331,7 @@ struct worldst {
   machine_handlerst &machine_handler;  // the machines of the power network
   std::vector<flow_guidest *> flow_guides;  // sorted by id; owned
   std::vector<flow_guidest *> flow_guides_saved;
+  stock_trackingst stock_tracking;
   // Values kept per pair of the units that hold a slot of the table.
   unit_pair_cachest &unit_pair_cache;
 
@@ -311,6 +407,7 @@ struct worldst {
 
   // Per-level flag words, one per level, allocated with the block index.
   std::vector<int32_t> level_flags;
+  stored_spoorst stored_spoor;
 
   world_datast *world_data = nullptr;  // null while no world is loaded
 
@@ -333,6 +430,7 @@ struct worldst {
 
   // The parameter set the world was generated with, and the generator's
   // working state.
+  world_valuesst world_values;
   world_gen_param_setst &world_gen_params;
   world_gen_statest &worldgen;
   // The arena definitions read for the arena game, and the chosen one.
@@ -383,6 +481,9 @@ struct worldst {
   // The recent origins of short-path floods, oldest first, with their lives.
   std::vector<int16_t> short_path_origin_x, short_path_origin_y, short_path_origin_z, short_path_origin_life;
 
+  map_featuresst map_features;
+  pending_populationsst pending_populations;
+
   worldst();
   // Frees what the world owns outright: the local map's object lists, the
   // block columns, flows, local populations and the world data. Map blocks
@@ -405,6 +506,9 @@ struct worldst {
   // frees it; nothing for a place outside the list or a null entry.
   void delete_mandate_at(int32_t index);
   void delete_mandate(mandatest *mandate);
+  // Takes the chunk at `index` of `chunks` (nothing when null), removes it
+  // from `unit_chunks` and frees it.
+  void delete_unit_chunk(std::vector<unit_chunkst *> &chunks, int32_t index);
 
   // ---- Tile accessors (world/map_block.h) ----
   bool tile_in_map(int16_t x, int16_t y, int16_t z) const;

@@ -1,9 +1,14 @@
 #pragma once
 // Small world-level records of the local map that live in world lists: the
-// positioned effects, the flow guides that steer moving flows, and the work
-// record of the line-of-sight test.
+// positioned effects, the flow guides that steer moving flows, the work
+// record of the line-of-sight test, the chunks of offloaded units and the
+// named values of the world section.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+struct itemst;
+struct unitst;
 
 struct effect_recordst {
     int16_t kind = -1;
@@ -25,4 +30,22 @@ struct flow_guidest {
 
 struct sight_statest {
     std::vector<uint8_t> buffer;  // owned work space
+};
+
+// Up to 100 units offloaded together under one chunk number (the number of
+// their chunk file); slot i holds the unit whose link record names this chunk
+// and slot i, with the items stored along with it.
+inline constexpr int32_t UNIT_CHUNK_SLOTS = 100;
+struct unit_chunkst {
+    struct slotst {
+        std::vector<itemst *> items;  // what the unit carries, with contents
+        unitst *unit = nullptr;       // null for an empty slot
+    };
+    int32_t id = -1;
+    slotst slots[UNIT_CHUNK_SLOTS];
+};
+
+// A named value kept with the world section of a save.
+struct world_named_valuest {
+    std::string name;
 };

@@ -64,6 +64,7 @@
 #include "world/world_cleanup.h"
 #include "world/world_lists.h"
 #include "world/world_records.h"
+#include "world/block_square_events.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -304,16 +305,41 @@ void clear_world_level_records(worldst &world)
         for (std::vector<int32_t> &list : array) list.clear();
     world.world_lists.clear_id_list_records();
     clear_owned_pointer_list(world.entity_populations);
+    clear_owned_pointer_list(world.stored_spoor.events);
+    world.stored_spoor.block_x.clear();
+    world.stored_spoor.block_y.clear();
+    world.stored_spoor.block_z.clear();
     clear_owned_pointer_list(world.world_lists.texts);
+}
+
+// The world section's values of a finished game: none of them may reach the
+// next world.
+void clear_world_values(worldst &world)
+{
+    world_valuesst &values = world.world_values;
+    values.value_byte = 0;
+    values.value_a = values.value_b = 0;
+    std::fill(std::begin(values.table_a), std::end(values.table_a), int16_t(0));
+    std::fill(std::begin(values.table_b), std::end(values.table_b), int16_t(0));
+    values.value_c = 0;
+    for (std::vector<int16_t> &list : values.lists) list.clear();
+    values.world_flags.resize(world_valuesst::WORLD_FLAG_BYTES * 8);
+    values.value_d = 0;
+    values.text.clear();
+    values.value_e = values.value_f = 0;
+    values.value_e_extra = values.value_f_extra = 0;
 }
 
 void clear_game_records(worldst &world)
 {
     world.building_handler.clear();
     world.units_all.clear();
+    world.units_saved.clear();
     unit_pool_clear();
     world.adventurer = nullptr;
     clear_all_items(world);
+    while (!world.unit_chunks.empty())
+        world.delete_unit_chunk(world.unit_chunks, (int32_t)world.unit_chunks.size() - 1);
     clear_artifacts(world);
     clear_nemesis_group(world);
     world.art_images.chunks.clear();
@@ -336,6 +362,12 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.crimes);
     world.crimes_saved.clear();
     clear_owned_pointer_list(world.coin_batches);
+    // All five lists, so that they stay parallel.
+    world.map_features.features.clear();
+    world.map_features.square_x.clear();
+    world.map_features.square_y.clear();
+    world.map_features.feature_index.clear();
+    world.map_features.layer.clear();
     clear_owned_pointer_list(world.vehicles);
     for (army_controllerst *c : world.army_controllers)
         release_or_delete<army_controllerst, army_controllerst>(army_controller_pool(), c,
@@ -361,6 +393,8 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.divination_sets);
     world.divination_sets_saved.clear();
     reset_next_global_ids();
+    world.square_candidates.count = 0;
+    clear_world_values(world);
     clear_owned_pointer_list(world.world_lists.named_records);
     remove_generated_definitions(world);
 }
@@ -394,6 +428,14 @@ void worldst::reset(int32_t mode)
     destroy_map_event_lists(*this);
     clear_owned_pointer_list(effects);
     clear_local_populations(*this);
+    world_values.first_values.clear();
+    world_values.second_values.clear();
+    clear_owned_pointer_list(world_values.named_values);
+    // The places still to populate and the stock lists belong to the map
+    // that just went.
+    pending_populations.clear();
+    for (std::vector<itemst *> &list : stock_tracking.lists) list.clear();
+    std::fill(std::begin(stock_tracking.counts), std::end(stock_tracking.counts), 0);
     units_active.clear();
     units_led.clear();
     units_babies.clear();
@@ -404,6 +446,7 @@ void worldst::reset(int32_t mode)
     work_orders.clear();
     next_work_order_id = 0;
     clear_owned_pointer_list(mandates);
+    world_values.pointers.clear();
     if (mode == 0) clear_game_records(*this);
     tile_stamp_generation = 1;
     tile_stamp_reset_pending = true;
@@ -465,6 +508,38 @@ void worldst::destroy()
     release_storage(units_all);
     release_storage(work_orders);
     release_storage(local_populations);
+}
+
+void worldst::delete_unit_chunk(std::vector<unit_chunkst *> &chunks, int32_t index)
+{
+    if (index < 0 || (size_t)index >= chunks.size()) return;
+    unit_chunkst *chunk = chunks[(size_t)index];
+    if (!chunk) return;
+    for (size_t i = unit_chunks.size(); i-- > 0;) {
+        if (unit_chunks[i] != chunk) continue;
+        unit_chunks.erase(unit_chunks.begin() + (std::ptrdiff_t)i);
+        break;
+    }
+    delete chunk;
+}
+
+void pending_populationsst::clear()
+{
+    feature.clear();
+    square_x.clear();
+    square_y.clear();
+    mid_x.clear();
+    mid_y.clear();
+    feature_index.clear();
+    layer_id.clear();
+    layer_square_index.clear();
+    x0.clear();
+    y0.clear();
+    z1.clear();
+    z2.clear();
+    place_value.clear();
+    entry_value.clear();
+    keep.clear();
 }
 
 void worldst::remove_effect(effect_recordst *effect)
