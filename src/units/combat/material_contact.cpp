@@ -15,6 +15,38 @@ int64_t material_contactst::resistance_factor() const
     return std::clamp<int64_t>(roll * force_multiplier / divisor, 1, 100000);
 }
 
+namespace {
+
+constexpr int64_t WEAR_PER_PERCENT = 8064;
+constexpr int64_t WEAR_STRESS_CAP = 806400;
+
+int64_t wear_from_stress(int64_t stress) { return stress > 0 ? std::min(4 * stress, WEAR_STRESS_CAP) : 0; }
+int64_t wear_from_percent(int64_t percent) { return percent > 0 ? percent * WEAR_PER_PERCENT : 0; }
+
+}  // namespace
+
+int64_t material_contactst::striking_wear(bool weapon) const
+{
+    const int64_t w = std::max(wear_from_percent(striking_smash_through), wear_from_stress(striking_impact_fracture));
+    if (w <= 0) return 0;
+    return weapon ? std::max<int64_t>(1, w / 100) : w;
+}
+
+int64_t material_contactst::target_wear() const
+{
+    return std::max({wear_from_percent(target_cut_through), wear_from_percent(target_smash_through),
+                     wear_from_stress(target_shear_fracture), wear_from_stress(target_impact_fracture)});
+}
+
+int64_t armour_item_roll(int64_t armour_roll, int32_t quality_level, int32_t uses, int32_t time_worn)
+{
+    int64_t e = armour_roll;
+    const int32_t q = std::clamp(quality_level, 0, 10);
+    if (q >= 1) e = e * (5 + q) / 5;
+    const int64_t familiarity = std::clamp<int64_t>(int64_t(uses) / 100 + int64_t(time_worn) / 1209600, 0, 100);
+    return e * (familiarity + 100) / 100;
+}
+
 int32_t compute_strike_depth_share(int32_t armour_roll, int32_t min_armour_tenth, int32_t depth,
                                    int32_t depth_modifier)
 {

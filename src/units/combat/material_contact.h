@@ -37,6 +37,10 @@ struct material_contactst {
     int64_t striking_shear_yield = 0, striking_shear_fracture = 0, striking_cut_through = 0;
     int64_t striking_impact_yield = 0, striking_impact_fracture = 0, striking_smash_through = 0;
 
+    // The wear the last contact does to the striking item (a weapon wears a
+    // hundredth, at least 1) and to the struck armour item; 0 for none.
+    int64_t striking_wear(bool weapon) const;
+    int64_t target_wear() const;
     // True when the striking material took any damage in the last contact.
     bool striking_material_damaged() const
     {
@@ -61,3 +65,10 @@ int32_t compute_strike_depth_share(int32_t armour_roll, int32_t min_armour_tenth
 // kinds, fixed values for the small kinds, 0 for the rest or an unknown
 // subtype (`subtype_valid` false).
 int32_t armour_item_coverage(int16_t item_type, bool subtype_valid, int32_t definition_coverage);
+
+// An armour item's share of its wearer's armour roll: the roll grows by a
+// fifth per quality level (level + 5 for an artifact-marked item, 1 .. 10),
+// and then by the wearer's familiarity with the item, from its use count and
+// the time it was worn, 0 .. 100 percent. The result is the contact's
+// strength roll.
+int64_t armour_item_roll(int64_t armour_roll, int32_t quality_level, int32_t uses, int32_t time_worn);

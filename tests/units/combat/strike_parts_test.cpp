@@ -221,4 +221,46 @@ TEST(strike_armour, ResistanceFactorOfTheDefenderRoll)
     EXPECT_EQ(c.resistance_factor(), 100000) << "never above 100,000";
 }
 
+TEST(strike_armour, WearOfStrikerAndArmour)
+{
+    material_contactst c;
+    EXPECT_EQ(c.striking_wear(false), 0);
+    EXPECT_EQ(c.target_wear(), 0);
+    c.striking_smash_through = 2;  // 16128
+    c.striking_impact_fracture = 3000;  // 12000
+    EXPECT_EQ(c.striking_wear(false), 16128);
+    EXPECT_EQ(c.striking_wear(true), 161) << "a weapon wears a hundredth";
+    c.striking_smash_through = 0;
+    c.striking_impact_fracture = 10;
+    EXPECT_EQ(c.striking_wear(true), 1) << "at least 1 once it wears at all";
+    c.target_shear_fracture = 1000000000;
+    EXPECT_EQ(c.target_wear(), 806400) << "stresses are capped";
+    c.target_cut_through = 100;
+    EXPECT_EQ(c.target_wear(), 806400);
+    c.target_smash_through = -5;
+    c.target_shear_fracture = 0;
+    c.target_cut_through = 0;
+    EXPECT_EQ(c.target_wear(), 0) << "negative results wear nothing";
+}
+
+TEST(strike_armour, ArmourRollByQualityAndFamiliarity)
+{
+    struct row {
+        int64_t roll;
+        int32_t quality, uses, worn;
+        int64_t expected;
+    };
+    for (const row &r : std::initializer_list<row>{
+             {1000, 0, 0, 0, 1000},
+             {1000, 1, 0, 0, 1200},
+             {1000, 10, 0, 0, 3000},
+             {1000, 0, 5000, 0, 1500},           // 50 from uses
+             {1000, 0, 0, 1209600 * 3, 1030},    // 3 from time worn
+             {1000, 0, 1000000, 0, 2000},        // familiarity caps at 100
+             {1000, 5, 10000, 1209600 * 100, 4000},
+         })
+        EXPECT_EQ(armour_item_roll(r.roll, r.quality, r.uses, r.worn), r.expected)
+            << r.quality << " " << r.uses << " " << r.worn;
+}
+
 }  // namespace
