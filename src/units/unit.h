@@ -800,6 +800,24 @@ struct unitst {
     // parts of a unit on its feet.
     int16_t choose_random_body_part();
     int16_t choose_ground_contact_part();
+    // The parts a blow on `part` may land on instead: every part reached
+    // through covering relations that wins its coverage draw and is not
+    // missing, outermost first, and finally the part itself; appended to
+    // `parts` (units/combat/strike_parts.cpp).
+    void find_covering_parts(int16_t part, std::vector<int16_t> &parts);
+    // One part lying above, below, in front of or behind `part`, weighted as
+    // blows are; `out_part` -1 when none. The related form keeps to one
+    // relation type.
+    void pick_adjacent_part(int16_t part, int16_t &out_part, int16_t &out_relation);
+    void pick_related_part(int16_t part, int16_t &out_part, int16_t relation);
+    // How strongly a part draws a blow: its size, grasping parts doubled,
+    // stance parts halved plus one; 0 for a part the body lacks.
+    int32_t get_part_target_weight(int16_t part) const;
+    // The fraction by which the caste scales the force of a strike by the
+    // given material (type -1 for none): its general fraction, replaced by
+    // its first entry for that material.
+    void get_material_force_multiplier(int32_t &divisor, int32_t &multiplier, int16_t mat_type,
+                                       int32_t mat_index) const;
     // False under the moods and battle moods that take the unit out of
     // ordinary behaviour.
     bool is_in_ordinary_state() const;

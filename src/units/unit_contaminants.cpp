@@ -5,8 +5,11 @@
 #include "units/unit_contaminants.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "core/id_vector.h"
+#include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
@@ -22,12 +25,29 @@ constexpr uint32_t UNIT_FLAGS1_DISPLACES_CONTAMINANTS = 1u << 0;
 constexpr uint32_t BODY_PART_GRIME_MASK = 0x38000;  // bits 15-17
 constexpr int BODY_PART_GRIME_SHIFT = 15;
 
+// Exposes the unit to each syndrome the material carries that its caste can
+// catch by the route: injection for the blood (body part -1), contact for a
+// part. The route, the wound the material came through and the part go with
+// the exposure.
+void expose_to_carried_syndromes(unitst &u, const materialst *m, int16_t body_part, int32_t wound_id, int32_t amount)
+{
+    if (!m || m->syndrome.empty()) return;
+    const caste_rawst *c = world.raws.creatures.get_caste(u.race, u.caste);
+    if (!c) return;
+    const bool injected = body_part == -1;
+    const std::vector<int32_t> &reachable = injected ? c->syndromes_injected : c->syndromes_contact;
+    const int32_t route = injected ? 1 : 2;
+    for (const syndromest *syn : m->syndrome) {
+        if (!syn || std::find(reachable.begin(), reachable.end(), syn->id) == reachable.end()) continue;
+        u.give_syndrome(syn, route, wound_id, body_part, amount, false, std::nullopt, std::nullopt);
+    }
+}
+
 }  // namespace
 
 void unitst::add_body_contaminant(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature,
                                   int32_t amount, int16_t body_part, int16_t placement, int32_t wound_id)
 {
-    (void)wound_id;  // names the wound whose syndromes the material carries in
     if (mat_type == -1 || amount < 1) return;
     int16_t x, y, z;
     get_unit_position(*this, x, y, z);
@@ -77,7 +97,10 @@ void unitst::add_body_contaminant(int16_t mat_type, int32_t mat_index, int16_t m
         if (((status & BODY_PART_GRIME_MASK) >> BODY_PART_GRIME_SHIFT) > 3)
             status = (status & ~BODY_PART_GRIME_MASK) | (3u << BODY_PART_GRIME_SHIFT);
     }
-    // The syndromes a material carries into the body join with the syndrome
-    // effects; the entry keeps the largest single amount.
-    if (entry->amount < amount) entry->amount = amount;
+    // The entry keeps the largest single amount, so only an addition larger
+    // than any before exposes the unit again.
+    if (entry->amount < amount) {
+        expose_to_carried_syndromes(*this, decode_material(world, mat_type, mat_index), body_part, wound_id, amount);
+        entry->amount = amount;
+    }
 }

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/creature_raw.h"
+#include "defs/material.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
+#include "units/unit_records.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -73,3 +77,60 @@ TEST_F(UnitContaminants, ADisplacingUnitKeepsOnlyTheLargerSplash)
 }
 
 }  // namespace
+
+namespace {
+
+class UnitContaminantSyndromes : public UnitContaminants {
+protected:
+  one_caste_creature creature;
+  UnitContaminantSyndromes()
+  {
+    materialst *venom = add_builtin(MATERIAL_TYPE_ASH, TEMPERATURE_NONE, TEMPERATURE_NONE);
+    for (int32_t id : {4, 9}) {
+      auto *syn = new syndromest();
+      syn->id = id;
+      venom->syndrome.push_back(syn);
+    }
+    unit.race = creature.race;
+    unit.caste = 0;
+    creature.caste().syndromes_contact = {4};
+    creature.caste().syndromes_injected = {9};
+  }
+  ~UnitContaminantSyndromes() override
+  {
+    for (unit_syndromest *s : unit.syndromes) delete s;
+    unit.syndromes.clear();
+  }
+  const unit_syndromest *active(int32_t id) const
+  {
+    for (const unit_syndromest *s : unit.syndromes)
+      if (s->type == id) return s;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(UnitContaminantSyndromes, OnlyALargerAdditionExposesAndOnlyByTheRoute)
+{
+  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 5, 1, 1, 17);
+  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 5, 1, 1, 17);
+  ASSERT_EQ(unit.syndromes.size(), 1u) << "contact reaches only the contact syndrome";
+  const unit_syndromest *contact = active(4);
+  ASSERT_NE(contact, nullptr);
+  EXPECT_EQ(contact->amount, 5) << "the same amount again does not expose";
+  EXPECT_EQ(contact->origin, 2);
+  EXPECT_EQ(contact->source_a, 17) << "the wound it came through";
+  EXPECT_EQ(contact->source_b, 1) << "the part it touched";
+
+  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 3, -1, 0, 21);
+  const unit_syndromest *blood = active(9);
+  ASSERT_NE(blood, nullptr) << "in the blood: injection";
+  EXPECT_EQ(blood->origin, 1);
+  EXPECT_EQ(blood->source_b, -1);
+  EXPECT_EQ(unit.syndromes.size(), 2u);
+
+  creature.caste().syndromes_contact.clear();
+  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 8, 2, 1, -1);
+  EXPECT_EQ(active(4)->amount, 5) << "a caste that cannot catch it by contact is not exposed";
+}
