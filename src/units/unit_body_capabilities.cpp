@@ -219,6 +219,12 @@ int16_t weighted_part(const unitst &u, Pred candidate)
 
 } // namespace
 
+int32_t unitst::get_part_target_weight(int16_t part) const
+{
+    if (!body || part < 0 || size_t(part) >= body->body_parts.size() || !body->body_parts[size_t(part)]) return 0;
+    return target_weight(*body->body_parts[size_t(part)]);
+}
+
 int16_t unitst::count_stance_parts() const
 {
     int16_t count = 0;

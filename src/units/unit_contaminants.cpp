@@ -13,6 +13,7 @@
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "world/map_block.h"

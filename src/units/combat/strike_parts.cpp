@@ -105,16 +105,6 @@ void unitst::pick_related_part(int16_t part, int16_t &out_part, int16_t relation
     pick_weighted_related_part(*this, part, out_part, ignored, [relation](int16_t r) { return r == relation; });
 }
 
-int32_t unitst::get_part_target_weight(int16_t part) const
-{
-    const caste_body_partst *bp = strike_part_def(*this, part);
-    if (!bp) return 0;
-    int32_t w = bp->relsize;
-    if (bp->flags.is_set(BODY_PART_FLAG_GRASP)) w *= 2;
-    if (bp->flags.is_set(BODY_PART_FLAG_STANCE)) w = w / 2 + 1;
-    return w;
-}
-
 // The tag's first number divides the target's resistance and its second
 // multiplies it: a caste weak to a material names it with a large first
 // number.
