@@ -195,7 +195,7 @@ TEST_F(StrikeForce, ANaturalAttackStrikesWithItsBestLayer)
   unit.added_mass = 7;
   results.first_strain = 100;
   EXPECT_EQ(building_strike_force(unit, nullptr, 12, -1, 10), 10 * 4000 / 100);
-  // Part 1 (struck first) gives skin, part 0 the harder bone; the horn is not
+  // Body part 1 (struck first) gives skin, body part 0 the harder bone; the horn is not
   // intact. The sizes add up.
   EXPECT_EQ(last_strike.striker_material, bone);
   EXPECT_EQ(last_strike.striker_size, 100);
