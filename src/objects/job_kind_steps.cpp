@@ -11,4 +11,5 @@ void register_job_kind_steps()
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
   register_job_step(22, job_fill_waterskin);
   register_job_step(20, job_step_drink);
+  register_job_step(200, job_step_remove_stairs);
 }

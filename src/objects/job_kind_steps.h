@@ -29,6 +29,10 @@ void register_drink_action(drink_action_fn action);
 // Lying loose on the ground, or in a bin that does.
 bool item_is_loose_or_in_bin(const itemst &item);
 
+// Removing a natural stair or ramp (200): the site must still hold one;
+// the digging itself is the general road's.
+void job_step_remove_stairs(unitst &worker, unit_situationst *situation);
+
 // Job item roles of the storage jobs.
 inline constexpr int32_t JOB_ROLE_HAULED = 2;
 inline constexpr int32_t JOB_ROLE_CONTAINER_REF = 6;

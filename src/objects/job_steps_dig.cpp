@@ -1,16 +1,17 @@
 // The dig-site checks of the digging jobs: the tile must still suit what the
 // designation asks (a natural wall to dig into, room above or below for a
-// stair or a channel); otherwise the job ends with "Inappropriate dig
-// square". The digging itself is the general road's.
+// stair or a channel, a natural stair or ramp to remove); otherwise the job
+// ends with "Inappropriate dig square". The digging itself is the general
+// road's.
 
 #include "objects/job.h"
+#include "objects/job_kind_steps.h"
 #include "objects/job_step.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/passability.h"
-#include "world/map_block.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 
@@ -39,6 +40,21 @@ void dig_site_check_step(unitst &unit, unit_situationst *situation)
     reason.kind = JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE;
     unit.cancel_job(true, 0, false, &reason);
     if (type == 5) return;
+  }
+  run_general_job_step(unit, situation);
+}
+
+void job_step_remove_stairs(unitst &unit, unit_situationst *situation)
+{
+  jobst *job = unit.current_job;
+  if (!job) return;
+  // Only a natural stair or ramp can be taken away; a hidden tile counts
+  // for what it holds, not as a wall to dig.
+  if (!tile_is_wall_like(world, job->pos.x, job->pos.y, job->pos.z, false, true)) {
+    unit_job_cancel_reasonst reason;
+    reason.kind = JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE;
+    unit.cancel_job(true, 0, false, &reason);
+    return;
   }
   run_general_job_step(unit, situation);
 }

@@ -30,9 +30,16 @@ std::vector<int32_t> lists_holding(const itemst &item)
 
 struct world_lists_test : ::testing::Test {
     int32_t saved_id = next_item_global_id;
-    ~world_lists_test() override
+    // Other fixtures free their items without emptying every list; a freed
+    // item's address can come back as one of ours.
+    world_lists_test() { clear_lists(); }
+    static void clear_lists()
     {
         for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n) world.items.list(n)->clear();
+    }
+    ~world_lists_test() override
+    {
+        clear_lists();
         world.raws.itemdefs.clear();
         next_item_global_id = saved_id;
     }

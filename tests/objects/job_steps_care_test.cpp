@@ -1,0 +1,101 @@
+// The shared rules of the patient-care steps: reach, the patient checks and
+// their order, the work timer and the finish.
+
+#include <gtest/gtest.h>
+
+#include "objects/general_ref.h"
+#include "objects/job_steps_care.h"
+#include "support/job_worker.h"
+#include "world/walk_groups.h"
+
+namespace {
+
+class care_rules : public job_worker_test {
+protected:
+  unitst patient;
+  jobst *rest = nullptr;
+
+  care_rules()
+  {
+    make_walkable_floor();
+    set_up_worker(3, 3, 0, 165);
+    patient.id = 2;
+    patient.pos.x = 5, patient.pos.y = 5, patient.pos.z = 0;
+    world.units_all.push_back(&patient);
+  }
+  ~care_rules() override { patient.current_job = nullptr; }
+  void name_patient() { job->add_general_ref(GENERAL_REF_UNIT_PATIENT, patient.id); }
+  void let_patient_do(int16_t type)
+  {
+    rest = new_job();
+    rest->job_type = type;
+    patient.current_job = rest;
+  }
+  unitst *check(bool must_rest, bool must_reach)
+  {
+    int16_t x, y, z;
+    return job_care_patient(worker, must_rest, must_reach, x, y, z);
+  }
+};
+
+TEST_F(care_rules, ReachIsTheEightNeighboursAndTheTileOnOneLevel)
+{
+  struct {
+    int16_t dx, dy, dz;
+    bool reach;
+  } cases[] = {{0, 0, 0, true},  {1, 1, 0, true},  {-1, 1, 0, true}, {0, -1, 0, true},
+               {2, 0, 0, false}, {2, 1, 0, false}, {0, 0, 1, false}, {1, 0, -1, false}};
+  for (const auto &c : cases)
+    EXPECT_EQ(unit_within_reach(worker, int16_t(3 + c.dx), int16_t(3 + c.dy), int16_t(0 + c.dz)), c.reach)
+        << c.dx << "," << c.dy << "," << c.dz;
+}
+
+TEST_F(care_rules, AJobWithoutAPatientEnds)
+{
+  EXPECT_EQ(check(false, false), nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+}
+
+TEST_F(care_rules, APatientMustRestOrSleepWhenAsked)
+{
+  name_patient();
+  EXPECT_NE(check(false, true), nullptr) << "no resting test asked";
+  ASSERT_NE(worker.current_job, nullptr);
+  for (int16_t type : {JOB_REST, JOB_SLEEP}) {
+    let_patient_do(type);
+    EXPECT_EQ(check(true, true), &patient) << type;
+    ASSERT_NE(worker.current_job, nullptr);
+  }
+  let_patient_do(20);
+  EXPECT_EQ(check(true, true), nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+}
+
+TEST_F(care_rules, APatientOutOfTheWorkersWalkGroupIsInaccessible)
+{
+  name_patient();
+  world.walk_groups_dirty = false;
+  set_walk_group(world, 5, 5, 0, 2);
+  EXPECT_EQ(check(false, false), &patient) << "reach not asked";
+  EXPECT_EQ(check(false, true), nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+}
+
+TEST_F(care_rules, TheWorkTimerIsSetThenCountsDownThenIsDone)
+{
+  job->completion_timer = -1;
+  EXPECT_FALSE(job_care_work_tick(worker, *job, SKILL_DIAGNOSE));
+  EXPECT_GE(job->completion_timer, 0) << "the first tick only sets the timer";
+  job->completion_timer = 3;
+  for (int tick = 0; tick < 3; ++tick) EXPECT_FALSE(job_care_work_tick(worker, *job, SKILL_DIAGNOSE)) << tick;
+  EXPECT_EQ(job->completion_timer, 0);
+  EXPECT_TRUE(job_care_work_tick(worker, *job, SKILL_DIAGNOSE));
+}
+
+TEST_F(care_rules, TheFinishEndsTheJob)
+{
+  job_care_finish(worker);
+  EXPECT_EQ(worker.current_job, nullptr);
+}
+
+}  // namespace
