@@ -66,6 +66,9 @@ protected:
     while (!world.items.all_items.empty()) delete world.items.all_items.back();
     world.items.play_items.clear();
     world.items.encased_items.clear();
+    // The kind lists still point at the freed items.
+    for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n)
+      if (std::vector<itemst *> *list = world.items.list(n)) list->clear();
     world.building_handler.clear();
     for (local_populationst *p : world.local_populations) delete p;
     world.local_populations.clear();
