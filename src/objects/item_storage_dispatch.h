@@ -1,0 +1,67 @@
+#pragma once
+// Choosing a container for an item that is to be stored: the result record of
+// a storage decision, the score of a bin, barrel or bag (its distance from the
+// item less a bonus for already holding the item's class), and the short list
+// of equally best containers or open jobs from which one is drawn at random.
+
+#include <array>
+#include <cstdint>
+
+struct itemst;
+struct jobst;
+enum d_init_store_dist : int32_t;
+
+// What a storage decision did: kind -1 nothing, 2 a job made or joined.
+struct storage_job_resultst {
+    int32_t kind = -1;
+    jobst *job = nullptr;
+    void *other = nullptr;  // never set; kept for callers that read it
+};
+
+// Starting best scores: a bin farther than this plus its bonus is never
+// chosen; bags and barrels reach much farther.
+inline constexpr int16_t STORAGE_BIN_START_SCORE = 3120;
+inline constexpr int16_t STORAGE_BARREL_START_SCORE = 30000;
+// Equal best scores kept at most; later equal ones are ignored.
+inline constexpr int32_t STORAGE_CANDIDATE_CAP = 20;
+
+// A storage play setting (bag, bucket, barrel or bin combining), read within
+// its range 2..1000 whatever the settings file held.
+int32_t storage_combine_setting(d_init_store_dist which);
+// The bonus of a container taking n of the item's class: n for 0 or 1, n plus
+// the combining setting from 2 on (sharing a container is worth a walk).
+int32_t storage_container_bonus(int16_t acceptance, d_init_store_dist which);
+// Truncated planar distance plus the level difference, at most 32767.
+int16_t storage_distance(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2);
+
+// A container, or an open job gathering items for one.
+struct storage_candidatest {
+    itemst *container = nullptr;
+    jobst *job = nullptr;
+};
+
+class storage_candidate_listst {
+public:
+    explicit storage_candidate_listst(int16_t start_score) : best_(start_score) {}
+    // A lower score starts the list afresh; an equal one joins while there is room.
+    void offer(int16_t score, const storage_candidatest &candidate);
+    int32_t count() const { return count_; }
+    int16_t best_score() const { return best_; }
+    const storage_candidatest &at(int32_t i) const { return entries_[i]; }
+    // One entry drawn at random; null when the list is empty.
+    const storage_candidatest *choose() const;
+
+private:
+    std::array<storage_candidatest, STORAGE_CANDIDATE_CAP> entries_{};
+    int32_t count_ = 0;
+    int16_t best_;
+};
+
+// Scores the container for the item and offers it (or the open job that
+// gathers for it) to the list. `acceptance` is how many of the item's class
+// the container would hold with it; a container whose bonus is below 1, or
+// that or the item has no map position, is no candidate. Returns whether it
+// was scored.
+bool offer_storage_container(storage_candidate_listst &list, const storage_candidatest &candidate,
+                             const itemst &container, const itemst &item, int16_t acceptance,
+                             d_init_store_dist which);

@@ -1,0 +1,136 @@
+// Choosing a container to store an item in: distance less the bonus for a
+// container already holding the item's class, the starting limits, and the
+// capped list of equal best candidates.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "defs/d_init.h"
+#include "objects/item_kinds.h"
+#include "objects/item_storage.h"
+#include "objects/item_storage_dispatch.h"
+#include "objects/support/item_links.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class StorageDispatch : public local_map_test {
+protected:
+    StorageDispatch() : saved_bin(d_init.store_dist[D_INIT_STORE_DIST_BIN_COMBINE])
+    {
+        d_init.store_dist[D_INIT_STORE_DIST_BIN_COMBINE] = 10;
+        ring = place(new item_ringst(false), 10, 10, 0);
+    }
+    ~StorageDispatch() override { d_init.store_dist[D_INIT_STORE_DIST_BIN_COMBINE] = saved_bin; }
+
+    template <class T>
+    T *place(T *item, int16_t x, int16_t y, int16_t z)
+    {
+        item->pos.x = x;
+        item->pos.y = y;
+        item->pos.z = z;
+        item->flags |= ITEM_FLAG_ON_GROUND;
+        return item;
+    }
+    // Offers a bin to the list as the bin phase does.
+    bool offer_bin(storage_candidate_listst &list, itemst &bin)
+    {
+        return offer_storage_container(list, {&bin, nullptr}, bin, *ring,
+                                       count_container_acceptance(bin, *ring, false), D_INIT_STORE_DIST_BIN_COMBINE);
+    }
+
+    int32_t saved_bin;
+    itemst *ring = nullptr;
+};
+
+TEST_F(StorageDispatch, AnEmptyBinIsNotChosenBeyondTheStartingLimitPlusItsBonus)
+{
+    struct {
+        int16_t dx;
+        int32_t candidates;
+    } const cases[] = {{3121, 1}, {3122, 0}, {20000, 0}};
+    for (const auto &c : cases) {
+        storage_candidate_listst list(STORAGE_BIN_START_SCORE);
+        auto *bin = place(new item_binst(false), int16_t(10 + c.dx), 10, 0);
+        EXPECT_TRUE(offer_bin(list, *bin));
+        EXPECT_EQ(list.count(), c.candidates) << c.dx;
+    }
+}
+
+TEST_F(StorageDispatch, ABinHoldingTheSameClassBeatsACloserEmptyOneWithinItsBonus)
+{
+    // Holding a mug, the bin takes the ring as its second finished good:
+    // bonus 2 + 10, so at distance 20 it scores 8.
+    auto *shared = place(new item_binst(false), 30, 10, 0);
+    put_item_in(*shared, *new item_gobletst(false));
+    enum { SHARED, BOTH, EMPTY };
+    struct {
+        int16_t empty_dx;
+        int winner;
+    } const cases[] = {{10, SHARED}, {9, BOTH}, {8, EMPTY}};
+    for (const auto &c : cases) {
+        storage_candidate_listst list(STORAGE_BIN_START_SCORE);
+        auto *empty = place(new item_binst(false), int16_t(10 + c.empty_dx), 10, 0);
+        offer_bin(list, *empty);
+        offer_bin(list, *shared);
+        ASSERT_EQ(list.count(), c.winner == BOTH ? 2 : 1) << c.empty_dx;
+        if (c.winner != BOTH) {
+            EXPECT_EQ(list.at(0).container, c.winner == SHARED ? shared : empty) << c.empty_dx;
+        }
+    }
+    // A bin of another class takes nothing and is no candidate.
+    auto *bars = place(new item_binst(false), 11, 10, 0);
+    put_item_in(*bars, *new item_barst(false));
+    storage_candidate_listst list(STORAGE_BIN_START_SCORE);
+    EXPECT_FALSE(offer_bin(list, *bars));
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(StorageDispatch, TheTwentyFirstEqualBinIsIgnored)
+{
+    storage_candidate_listst list(STORAGE_BIN_START_SCORE);
+    std::vector<itemst *> bins;
+    for (int i = 0; i < 21; ++i) {
+        bins.push_back(place(new item_binst(false), 15, 10, 0));
+        offer_bin(list, *bins.back());
+    }
+    ASSERT_EQ(list.count(), STORAGE_CANDIDATE_CAP);
+    for (int32_t i = 0; i < list.count(); ++i) EXPECT_NE(list.at(i).container, bins.back());
+    for (int draw = 0; draw < 10; ++draw) {
+        const storage_candidatest *chosen = list.choose();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_NE(chosen->container, bins.back());
+    }
+    // A closer one starts the list afresh.
+    auto *closer = place(new item_binst(false), 11, 10, 0);
+    offer_bin(list, *closer);
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(list.choose()->container, closer);
+    EXPECT_EQ(storage_candidate_listst(STORAGE_BARREL_START_SCORE).choose(), nullptr);
+}
+
+TEST_F(StorageDispatch, PositionsSettingsAndDistances)
+{
+    storage_candidate_listst list(STORAGE_BIN_START_SCORE);
+    auto *nowhere = new item_binst(false);
+    EXPECT_FALSE(offer_bin(list, *nowhere));
+    EXPECT_EQ(list.count(), 0);
+
+    struct {
+        int32_t stored, read;
+    } const settings[] = {{0, 2}, {2, 2}, {500, 500}, {5000, 1000}};
+    for (const auto &s : settings) {
+        d_init.store_dist[D_INIT_STORE_DIST_BIN_COMBINE] = s.stored;
+        EXPECT_EQ(storage_combine_setting(D_INIT_STORE_DIST_BIN_COMBINE), s.read);
+        EXPECT_EQ(storage_container_bonus(0, D_INIT_STORE_DIST_BIN_COMBINE), 0);
+        EXPECT_EQ(storage_container_bonus(1, D_INIT_STORE_DIST_BIN_COMBINE), 1);
+        EXPECT_EQ(storage_container_bonus(3, D_INIT_STORE_DIST_BIN_COMBINE), 3 + s.read);
+    }
+    EXPECT_EQ(storage_distance(0, 0, 0, 3, 4, 0), 5);
+    EXPECT_EQ(storage_distance(0, 0, 2, 3, 4, -1), 8);
+    EXPECT_EQ(storage_distance(-30000, 0, 0, 30000, 0, 0), 32767);
+}
+
+}  // namespace
