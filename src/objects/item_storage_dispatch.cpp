@@ -6,6 +6,8 @@
 
 #include "core/random.h"
 #include "defs/d_init.h"
+#include "defs/item_types.h"
+#include "objects/building_helpers.h"
 #include "objects/item.h"
 
 namespace {
@@ -65,4 +67,45 @@ bool offer_storage_container(storage_candidate_listst &list, const storage_candi
     const int32_t score = int32_t(storage_distance(ix, iy, iz, cx, cy, cz)) - bonus;
     list.offer(int16_t(std::clamp(score, -32768, 32767)), candidate);
     return true;
+}
+
+hauling_count_slot hauling_slot_of_class(int32_t cls)
+{
+    switch (cls) {
+        case HAULING_CLASS_STONE: return HAULING_SLOT_STONE;
+        case HAULING_CLASS_WOOD: return HAULING_SLOT_WOOD;
+        case HAULING_CLASS_BODY: return HAULING_SLOT_BODY;
+        case HAULING_CLASS_FOOD: return HAULING_SLOT_FOOD;
+        case HAULING_CLASS_REFUSE: return HAULING_SLOT_REFUSE;
+        case HAULING_CLASS_ITEM: return HAULING_SLOT_ITEM;
+        case HAULING_CLASS_FURNITURE: return HAULING_SLOT_FURNITURE;
+        case HAULING_CLASS_ANIMALS: return HAULING_SLOT_ANIMALS;
+        default: return HAULING_SLOT_TOTAL;
+    }
+}
+
+bool hauling_quota_reached(const hauling_job_countsst &counts, int32_t cls)
+{
+    const hauling_count_slot slot = hauling_slot_of_class(cls);
+    return counts.open[slot] >= counts.haulers[slot];
+}
+
+void count_storage_job(hauling_job_countsst &counts, int32_t cls)
+{
+    ++counts.open[HAULING_SLOT_TOTAL];
+    const hauling_count_slot slot = hauling_slot_of_class(cls);
+    if (slot != HAULING_SLOT_TOTAL) ++counts.open[slot];
+}
+
+int32_t storage_hauling_class(const itemst &item)
+{
+    const int16_t type = item.get_type();
+    int32_t cls = type == ITEM_TYPE_WOOD ? HAULING_CLASS_WOOD : HAULING_CLASS_ITEM;
+    if (type == ITEM_TYPE_BOULDER || type == ITEM_TYPE_ROUGH) cls = HAULING_CLASS_STONE;
+    if (item_is_refuse(item)) cls = HAULING_CLASS_REFUSE;
+    if (item.flags & ITEM_FLAG_CITIZEN_REMAINS) cls = HAULING_CLASS_BODY;
+    if (item.is_usable_trap()) cls = HAULING_CLASS_ANIMALS;
+    if (item.is_food_item(true)) cls = HAULING_CLASS_FOOD;
+    if (item.is_furniture(true)) cls = HAULING_CLASS_FURNITURE;
+    return cls;
 }

@@ -18,6 +18,53 @@ struct storage_job_resultst {
     void *other = nullptr;  // never set; kept for callers that read it
 };
 
+// The hauling classes of storage jobs, after the hauling labours.
+enum hauling_class : int32_t {
+    HAULING_CLASS_STONE = 1,
+    HAULING_CLASS_WOOD = 2,
+    HAULING_CLASS_BODY = 3,
+    HAULING_CLASS_FOOD = 4,
+    HAULING_CLASS_REFUSE = 5,
+    HAULING_CLASS_ITEM = 6,
+    HAULING_CLASS_FURNITURE = 7,
+    HAULING_CLASS_ANIMALS = 8,
+};
+
+// Positions within each half of the job counts; each hauler count sits at the
+// same position as the open-job count it bounds (the tomb jobs are bounded by
+// the body haulers).
+enum hauling_count_slot : int32_t {
+    HAULING_SLOT_TOTAL,
+    HAULING_SLOT_STONE,
+    HAULING_SLOT_WOOD,
+    HAULING_SLOT_TOMB,
+    HAULING_SLOT_ITEM,
+    HAULING_SLOT_BODY,
+    HAULING_SLOT_FOOD,
+    HAULING_SLOT_REFUSE,
+    HAULING_SLOT_FURNITURE,
+    HAULING_SLOT_ANIMALS,
+    HAULING_SLOT_COUNT
+};
+
+// Open storage jobs and available haulers, keepstead-wide. The periodic
+// recount fills both halves; storage decisions add to the open jobs only.
+struct hauling_job_countsst {
+    int32_t open[HAULING_SLOT_COUNT] = {};
+    int32_t haulers[HAULING_SLOT_COUNT] = {};
+};
+
+// The count position of a hauling class; HAULING_SLOT_TOTAL for no class.
+hauling_count_slot hauling_slot_of_class(int32_t cls);
+// A class has its quota when its open jobs are not fewer than its haulers.
+bool hauling_quota_reached(const hauling_job_countsst &counts, int32_t cls);
+// One more open job: the total and the class.
+void count_storage_job(hauling_job_countsst &counts, int32_t cls);
+// The class of a stockpile job for the item: stone, wood, refuse, remains of
+// a citizen, cages and traps, food and furniture, each later rule overriding
+// the earlier ones; anything else is an item.
+int32_t storage_hauling_class(const itemst &item);
+
 // Starting best scores: a bin farther than this plus its bonus is never
 // chosen; bags and barrels reach much farther.
 inline constexpr int16_t STORAGE_BIN_START_SCORE = 3120;

@@ -133,4 +133,46 @@ TEST_F(StorageDispatch, PositionsSettingsAndDistances)
     EXPECT_EQ(storage_distance(-30000, 0, 0, 30000, 0, 0), 32767);
 }
 
+TEST_F(StorageDispatch, HaulingClassesAndQuotas)
+{
+    auto *remains = new item_remainsst(false);
+    auto *citizen = new item_remainsst(false);
+    citizen->flags |= ITEM_FLAG_CITIZEN_REMAINS;
+    auto *citizen_cage = new item_cagest(false);
+    citizen_cage->flags |= ITEM_FLAG_CITIZEN_REMAINS;
+    auto *full_bin = new item_binst(false);
+    put_item_in(*full_bin, *new item_gobletst(false));
+    struct {
+        itemst *item;
+        int32_t cls;
+    } const cases[] = {
+        {new item_woodst(false), HAULING_CLASS_WOOD},
+        {new item_boulderst(false), HAULING_CLASS_STONE},
+        {new item_roughst(false), HAULING_CLASS_STONE},
+        {remains, HAULING_CLASS_REFUSE},
+        {citizen, HAULING_CLASS_BODY},
+        {new item_cagest(false), HAULING_CLASS_ANIMALS},
+        {citizen_cage, HAULING_CLASS_BODY},
+        {new item_tablest(false), HAULING_CLASS_FURNITURE},
+        {new item_binst(false), HAULING_CLASS_FURNITURE},
+        {full_bin, HAULING_CLASS_ITEM},  // a bin with goods in it is carried as goods
+        {ring, HAULING_CLASS_ITEM},
+    };
+    for (const auto &c : cases) EXPECT_EQ(storage_hauling_class(*c.item), c.cls) << c.item->get_type();
+
+    hauling_job_countsst counts;
+    EXPECT_TRUE(hauling_quota_reached(counts, HAULING_CLASS_FOOD));  // no haulers at all
+    counts.haulers[HAULING_SLOT_FOOD] = 2;
+    EXPECT_FALSE(hauling_quota_reached(counts, HAULING_CLASS_FOOD));
+    count_storage_job(counts, HAULING_CLASS_FOOD);
+    EXPECT_FALSE(hauling_quota_reached(counts, HAULING_CLASS_FOOD));
+    count_storage_job(counts, HAULING_CLASS_FOOD);
+    EXPECT_TRUE(hauling_quota_reached(counts, HAULING_CLASS_FOOD));
+    EXPECT_EQ(counts.open[HAULING_SLOT_TOTAL], 2);
+    EXPECT_EQ(counts.open[HAULING_SLOT_ITEM], 0);
+    // Body jobs are bounded by the body haulers, not by the tomb position.
+    counts.haulers[HAULING_SLOT_TOMB] = 5;
+    EXPECT_TRUE(hauling_quota_reached(counts, HAULING_CLASS_BODY));
+}
+
 }  // namespace
