@@ -9,6 +9,8 @@
 #include "defs/item_types.h"
 #include "objects/building_helpers.h"
 #include "objects/item.h"
+#include "objects/job.h"
+#include "objects/job_requirements.h"
 
 namespace {
 constexpr int16_t NO_POSITION = -30000;
@@ -108,4 +110,50 @@ int32_t storage_hauling_class(const itemst &item)
     if (item.is_food_item(true)) cls = HAULING_CLASS_FOOD;
     if (item.is_furniture(true)) cls = HAULING_CLASS_FURNITURE;
     return cls;
+}
+
+itemst *open_storage_job_container(const jobst &job, int16_t job_type, int32_t container_role)
+{
+    if (!(job.flags & JOB_FLAG_OPEN_HAUL) || job.job_type != job_type) return nullptr;
+    const job_item_linkst *link = job.find_item_link(container_role);
+    return link ? link->item : nullptr;
+}
+
+bool storage_job_gathers_near(const jobst &job, const itemst &item)
+{
+    int16_t ix, iy, iz;
+    item.get_map_position(ix, iy, iz);
+    for (const job_item_linkst *link : job.items) {
+        if (link->role != STORAGE_ROLE_GATHERED || !link->item) continue;
+        int16_t x, y, z;
+        link->item->get_map_position(x, y, z);
+        if (storage_distance(ix, iy, iz, x, y, z) > STORAGE_GATHER_DISTANCE) return false;
+    }
+    return true;
+}
+
+void join_storage_job(jobst &job, itemst &item, storage_job_resultst &result)
+{
+    job.add_item(&item, STORAGE_ROLE_GATHERED, -1, -1);
+    result.kind = 2;
+    result.job = &job;
+    result.other = nullptr;
+}
+
+jobst *make_container_storage_job(int16_t job_type, itemst &container, int32_t container_role, itemst &item,
+                                  uint32_t extra_flags, int32_t cls, hauling_job_countsst &counts,
+                                  storage_job_resultst &result)
+{
+    jobst *job = new_job();
+    job->job_type = job_type;
+    container.get_map_position(job->pos.x, job->pos.y, job->pos.z);
+    job->add_item(&container, container_role, -1, -1);
+    job->add_item(&item, STORAGE_ROLE_GATHERED, -1, -1);
+    job->flags |= JOB_FLAG_OPEN_HAUL | extra_flags;
+    make_item_requirements(*job);
+    count_storage_job(counts, cls);
+    result.kind = 2;
+    result.job = job;
+    result.other = nullptr;
+    return job;
 }

@@ -65,6 +65,31 @@ void count_storage_job(hauling_job_countsst &counts, int32_t cls);
 // the earlier ones; anything else is an item.
 int32_t storage_hauling_class(const itemst &item);
 
+// The storage job types and the roles their items take.
+inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BAG = 39;
+inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BARREL = 43;
+inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BIN = 44;
+inline constexpr int32_t STORAGE_ROLE_CONTAINER = 2;  // bags and barrels; bins are only referred to
+inline constexpr int32_t STORAGE_ROLE_GATHERED = 7;
+// Items gathered into one container job lie at most this far apart.
+inline constexpr int16_t STORAGE_GATHER_DISTANCE = 20;
+
+// The container of an open storage job of the type, found by its role; null
+// when the job gathers nothing (not open for hauling, another type, no such
+// item).
+itemst *open_storage_job_container(const jobst &job, int16_t job_type, int32_t container_role);
+// Whether every item the job gathers lies within the gathering distance of
+// the item, so that one trip fills the container.
+bool storage_job_gathers_near(const jobst &job, const itemst &item);
+// Adds the item to a gathering job: the job is joined, not counted again.
+void join_storage_job(jobst &job, itemst &item, storage_job_resultst &result);
+// A new job that carries the item to the container: at the container, the
+// container with its role and the item gathered, open for hauling plus
+// `extra_flags`; its requirements made and counted for the class.
+jobst *make_container_storage_job(int16_t job_type, itemst &container, int32_t container_role, itemst &item,
+                                  uint32_t extra_flags, int32_t cls, hauling_job_countsst &counts,
+                                  storage_job_resultst &result);
+
 // Starting best scores: a bin farther than this plus its bonus is never
 // chosen; bags and barrels reach much farther.
 inline constexpr int16_t STORAGE_BIN_START_SCORE = 3120;

@@ -11,8 +11,10 @@
 #include "objects/item_kinds.h"
 #include "objects/item_storage.h"
 #include "objects/item_storage_dispatch.h"
+#include "objects/job.h"
 #include "objects/support/item_links.h"
 #include "world/support/local_map.h"
+#include "world/world.h"
 
 namespace {
 
@@ -23,7 +25,11 @@ protected:
         d_init.store_dist[D_INIT_STORE_DIST_BIN_COMBINE] = 10;
         ring = place(new item_ringst(false), 10, 10, 0);
     }
-    ~StorageDispatch() override { d_init.store_dist[D_INIT_STORE_DIST_BIN_COMBINE] = saved_bin; }
+    ~StorageDispatch() override
+    {
+        world.job_handler.clear();
+        d_init.store_dist[D_INIT_STORE_DIST_BIN_COMBINE] = saved_bin;
+    }
 
     template <class T>
     T *place(T *item, int16_t x, int16_t y, int16_t z)
@@ -173,6 +179,49 @@ TEST_F(StorageDispatch, HaulingClassesAndQuotas)
     // Body jobs are bounded by the body haulers, not by the tomb position.
     counts.haulers[HAULING_SLOT_TOMB] = 5;
     EXPECT_TRUE(hauling_quota_reached(counts, HAULING_CLASS_BODY));
+}
+
+TEST_F(StorageDispatch, AContainerJobIsMadeOnceAndJoinedByItemsNearThoseItGathers)
+{
+    auto *bin = place(new item_binst(false), 30, 10, 0);
+    hauling_job_countsst counts;
+    storage_job_resultst result;
+    jobst *job = make_container_storage_job(JOB_TYPE_STORE_ITEM_IN_BIN, *bin, JOB_ITEM_ROLE_REFERENCE, *ring, 0,
+                                            HAULING_CLASS_ITEM, counts, result);
+    EXPECT_EQ(result.kind, 2);
+    EXPECT_EQ(result.job, job);
+    EXPECT_EQ(job->job_type, JOB_TYPE_STORE_ITEM_IN_BIN);
+    EXPECT_EQ(job->pos.x, 30);
+    EXPECT_TRUE(job->flags & JOB_FLAG_OPEN_HAUL);
+    EXPECT_FALSE(job->flags & JOB_FLAG_DELIVER);
+    EXPECT_EQ(counts.open[HAULING_SLOT_TOTAL], 1);
+    EXPECT_EQ(counts.open[HAULING_SLOT_ITEM], 1);
+    EXPECT_EQ(world.job_handler.list.next->item, job);
+
+    EXPECT_EQ(open_storage_job_container(*job, JOB_TYPE_STORE_ITEM_IN_BIN, JOB_ITEM_ROLE_REFERENCE), bin);
+    EXPECT_EQ(open_storage_job_container(*job, JOB_TYPE_STORE_ITEM_IN_BARREL, JOB_ITEM_ROLE_REFERENCE), nullptr);
+    EXPECT_EQ(open_storage_job_container(*job, JOB_TYPE_STORE_ITEM_IN_BIN, STORAGE_ROLE_CONTAINER), nullptr);
+
+    // Items within 20 of the gathered ring join; one farther does not.
+    struct {
+        int16_t x;
+        bool near;
+    } const cases[] = {{30, true}, {31, false}, {-10, true}};
+    for (const auto &c : cases) {
+        auto *mug = place(new item_gobletst(false), c.x, 10, 0);
+        EXPECT_EQ(storage_job_gathers_near(*job, *mug), c.near) << c.x;
+    }
+    auto *mug = place(new item_gobletst(false), 25, 10, 0);
+    storage_job_resultst joined;
+    join_storage_job(*job, *mug, joined);
+    EXPECT_EQ(joined.kind, 2);
+    EXPECT_EQ(joined.job, job);
+    EXPECT_EQ(counts.open[HAULING_SLOT_TOTAL], 1);  // joining makes no new job
+    // Now the mug at 25 bounds it too.
+    EXPECT_FALSE(storage_job_gathers_near(*job, *place(new item_gobletst(false), -10, 10, 0)));
+
+    job->flags &= ~JOB_FLAG_OPEN_HAUL;
+    EXPECT_EQ(open_storage_job_container(*job, JOB_TYPE_STORE_ITEM_IN_BIN, JOB_ITEM_ROLE_REFERENCE), nullptr);
 }
 
 }  // namespace
