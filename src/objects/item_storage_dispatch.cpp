@@ -157,3 +157,40 @@ jobst *make_container_storage_job(int16_t job_type, itemst &container, int32_t c
     result.other = nullptr;
     return job;
 }
+
+void storage_spot_listst::offer(const storage_spotst &spot)
+{
+    if (!has_best_ || spot.priority > best_priority_ ||
+        (spot.distance < best_distance_ && spot.priority >= best_priority_)) {
+        spots_.assign(1, spot);
+        has_best_ = true;
+        best_priority_ = spot.priority;
+        best_distance_ = spot.distance;
+    } else if (spot.priority == best_priority_ && spot.distance == best_distance_) {
+        spots_.push_back(spot);
+    }
+}
+
+void storage_spot_listst::offer_by_fullness(const storage_spotst &spot)
+{
+    if (spots_.empty() || spot.blocked < spots_.front().blocked) {
+        spots_.assign(1, spot);
+    } else if (spot.blocked == spots_.front().blocked) {
+        spots_.push_back(spot);
+    }
+}
+
+void storage_spot_listst::settle_in_place()
+{
+    if (has_best_ && best_priority_ > 0) return;
+    spots_.clear();
+    has_best_ = true;
+    best_priority_ = 0;
+    best_distance_ = 0;
+}
+
+const storage_spotst *storage_spot_listst::choose() const
+{
+    if (spots_.empty()) return nullptr;
+    return &spots_[random_below(uint32_t(spots_.size()))];
+}

@@ -2,11 +2,14 @@
 // Choosing a container for an item that is to be stored: the result record of
 // a storage decision, the score of a bin, barrel or bag (its distance from the
 // item less a bonus for already holding the item's class), and the short list
-// of equally best containers or open jobs from which one is drawn at random.
+// of equally best containers or open jobs from which one is drawn at random;
+// the hauling classes and quotas, and the choice among stockpile tiles.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+struct buildingst;
 struct itemst;
 struct jobst;
 enum d_init_store_dist : int32_t;
@@ -137,3 +140,49 @@ private:
 bool offer_storage_container(storage_candidate_listst &list, const storage_candidatest &candidate,
                              const itemst &container, const itemst &item, int16_t acceptance,
                              d_init_store_dist which);
+
+// Item states the storage decision leaves alone: claimed, out of play,
+// building-bound, a web, in a construction, encased, held by a mood, a
+// trader's, owned, forbidden or burning.
+inline constexpr uint32_t STORAGE_EXCLUDED_ITEM_FLAGS = 0x49ae32;
+// States that keep a container from taking goods: claimed, out of play,
+// building-bound, in a construction, encased, owned, forbidden, marked for
+// dumping, burning or marked for melting; a barrel or bin must not itself be
+// inside something either.
+inline constexpr uint32_t STORAGE_EXCLUDED_BAG_FLAGS = 0xe90c32;
+inline constexpr uint32_t STORAGE_EXCLUDED_BIN_FLAGS = 0xe90c3a;
+
+// A stockpile tile offered for the item: its acceptance priority, its
+// distance from the item and how many tiles of the pile are taken.
+struct storage_spotst {
+    buildingst *stockpile = nullptr;
+    int16_t x = -30000, y = -30000, z = -30000;
+    int32_t priority = 0;
+    int32_t distance = 0;
+    int32_t blocked = 0;
+};
+
+// The stockpile spots tied for best, without a length limit.
+class storage_spot_listst {
+public:
+    // A higher priority, or a shorter distance at no lower priority, starts
+    // the list afresh; the same priority and distance joins it.
+    void offer(const storage_spotst &spot);
+    // Among the piles an accepting pile gives to, only how full they are
+    // counts: fewer taken tiles start the list afresh, as many join it.
+    void offer_by_fullness(const storage_spotst &spot);
+    // The item already lies in a pile that accepts it: the best becomes
+    // priority 0 at distance 0, so no pile met later can win (only the piles
+    // that pile gives to, by fullness).
+    void settle_in_place();
+    int32_t count() const { return int32_t(spots_.size()); }
+    const storage_spotst &at(int32_t i) const { return spots_[size_t(i)]; }
+    // One spot drawn at random; null when there is none.
+    const storage_spotst *choose() const;
+
+private:
+    std::vector<storage_spotst> spots_;
+    bool has_best_ = false;  // stays set once settled, even with no spot
+    int32_t best_priority_ = 0;
+    int32_t best_distance_ = 0;
+};

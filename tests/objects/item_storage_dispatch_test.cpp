@@ -224,4 +224,60 @@ TEST_F(StorageDispatch, AContainerJobIsMadeOnceAndJoinedByItemsNearThoseItGather
     EXPECT_EQ(open_storage_job_container(*job, JOB_TYPE_STORE_ITEM_IN_BIN, JOB_ITEM_ROLE_REFERENCE), nullptr);
 }
 
+TEST_F(StorageDispatch, ExclusionMasksAreTheNamedStates)
+{
+    EXPECT_EQ(STORAGE_EXCLUDED_ITEM_FLAGS,
+              ITEM_FLAG_CLAIMED | ITEM_FLAG_REMOVED | ITEM_FLAG_IN_BUILDING | ITEM_FLAG_WEB | ITEM_FLAG_IN_CONSTRUCTION |
+                  ITEM_FLAG_ENCASED | ITEM_FLAG_MOOD_REMAINS | ITEM_FLAG_TRADER | ITEM_FLAG_OWNED | ITEM_FLAG_FORBID |
+                  ITEM_FLAG_BURNING);
+    EXPECT_EQ(STORAGE_EXCLUDED_BAG_FLAGS, ITEM_FLAG_CLAIMED | ITEM_FLAG_REMOVED | ITEM_FLAG_IN_BUILDING |
+                                              ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED | ITEM_FLAG_OWNED |
+                                              ITEM_FLAG_FORBID | ITEM_FLAG_DUMP | ITEM_FLAG_BURNING | ITEM_FLAG_MELT);
+    EXPECT_EQ(STORAGE_EXCLUDED_BIN_FLAGS, STORAGE_EXCLUDED_BAG_FLAGS | ITEM_FLAG_IN_CONTAINER);
+}
+
+TEST_F(StorageDispatch, StockpileSpotsByPriorityThenDistance)
+{
+    auto spot = [](int32_t priority, int32_t distance, int32_t blocked = 0) {
+        storage_spotst s;
+        s.x = int16_t(distance);
+        s.priority = priority;
+        s.distance = distance;
+        s.blocked = blocked;
+        return s;
+    };
+    storage_spot_listst list;
+    EXPECT_EQ(list.choose(), nullptr);
+    list.offer(spot(0, 30));
+    list.offer(spot(0, 40));  // farther: dropped
+    list.offer(spot(0, 30));  // tied: joins
+    EXPECT_EQ(list.count(), 2);
+    list.offer(spot(-1, 5));  // nearer but of lower priority: dropped
+    EXPECT_EQ(list.count(), 2);
+    list.offer(spot(1, 90));  // higher priority wins at any distance
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.at(0).distance, 90);
+    list.offer(spot(1, 60));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.choose()->distance, 60);
+    for (int i = 0; i < 30; ++i) list.offer(spot(1, 60));  // no length limit
+    EXPECT_EQ(list.count(), 31);
+
+    // An item already in a pile that accepts it stays, unless that pile
+    // gives to another; then the emptiest of those wins.
+    storage_spot_listst settled;
+    settled.offer(spot(0, 12));
+    settled.settle_in_place();
+    EXPECT_EQ(settled.count(), 0);
+    settled.offer(spot(0, 3));
+    EXPECT_EQ(settled.count(), 0);
+    settled.offer_by_fullness(spot(0, 50, 4));
+    settled.offer_by_fullness(spot(0, 70, 2));
+    settled.offer_by_fullness(spot(0, 80, 2));
+    settled.offer_by_fullness(spot(0, 10, 3));
+    ASSERT_EQ(settled.count(), 2);
+    EXPECT_EQ(settled.at(0).distance, 70);
+    EXPECT_EQ(settled.at(1).distance, 80);
+}
+
 }  // namespace
