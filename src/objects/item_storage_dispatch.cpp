@@ -194,3 +194,21 @@ const storage_spotst *storage_spot_listst::choose() const
     if (spots_.empty()) return nullptr;
     return &spots_[random_below(uint32_t(spots_.size()))];
 }
+
+void run_storage_visits(const std::vector<itemst *> &items, int32_t tick, void (*decide)(itemst &item))
+{
+    const int32_t count = int32_t(items.size());
+    const int32_t phase = ((tick % STORAGE_VISIT_PERIOD) + STORAGE_VISIT_PERIOD) % STORAGE_VISIT_PERIOD;
+    for (int32_t i = count - 1 - phase; i >= 0; i -= STORAGE_VISIT_PERIOD) {
+        itemst &item = *items[size_t(i)];
+        if (item.storage_countdown > 0) {
+            --item.storage_countdown;
+            continue;
+        }
+        decide(item);
+        int32_t delay = item.storage_delay + int32_t(random_below(20));
+        if (delay > 100) delay = 80;
+        item.storage_delay = int8_t(delay);
+        item.storage_countdown = int8_t(delay);
+    }
+}

@@ -186,3 +186,12 @@ private:
     int32_t best_priority_ = 0;
     int32_t best_distance_ = 0;
 };
+
+// The periodic storage pass visits each item once every this many ticks.
+inline constexpr int32_t STORAGE_VISIT_PERIOD = 50;
+// One tick of the pass over `items`: the items at count - 1 - (tick mod the
+// period) and every period-th position below it. A visited item whose
+// countdown is above 0 counts it down; otherwise `decide` runs for it and the
+// countdown is set again from a delay that grows by up to 19 each time
+// (above 100 it drops back to 80), so idle items are looked at less and less.
+void run_storage_visits(const std::vector<itemst *> &items, int32_t tick, void (*decide)(itemst &item));

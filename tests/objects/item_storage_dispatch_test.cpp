@@ -280,4 +280,48 @@ TEST_F(StorageDispatch, StockpileSpotsByPriorityThenDistance)
     EXPECT_EQ(settled.at(1).distance, 80);
 }
 
+std::vector<itemst *> decided;
+void note_decision(itemst &item) { decided.push_back(&item); }
+
+TEST_F(StorageDispatch, EachItemIsVisitedOnceInFiftyTicksAndLessOftenWhileIdle)
+{
+    std::vector<itemst *> items;
+    for (int i = 0; i < 120; ++i) items.push_back(new item_gobletst(false));
+    decided.clear();
+    run_storage_visits(items, 3, note_decision);
+    // Positions 116, 66 and 16.
+    ASSERT_EQ(decided.size(), 3u);
+    EXPECT_EQ(decided[0], items[116]);
+    EXPECT_EQ(decided[1], items[66]);
+    EXPECT_EQ(decided[2], items[16]);
+    for (itemst *item : decided) {
+        EXPECT_GE(item->storage_delay, 0);
+        EXPECT_LT(item->storage_delay, 20);
+        EXPECT_EQ(item->storage_countdown, item->storage_delay);
+    }
+
+    // A counting-down item is only counted down; a long delay drops back.
+    itemst *idle = items[116];
+    idle->storage_countdown = 2;
+    items[66]->storage_countdown = 0;
+    items[16]->storage_countdown = 0;
+    decided.clear();
+    run_storage_visits(items, 53, note_decision);
+    EXPECT_EQ(idle->storage_countdown, 1);
+    EXPECT_EQ(decided.size(), 2u);
+    idle->storage_countdown = 0;
+    idle->storage_delay = 100;
+    run_storage_visits(items, 3, note_decision);
+    EXPECT_TRUE(idle->storage_delay == 100 || idle->storage_delay == 80) << int(idle->storage_delay);
+    for (int i = 0; i < 40; ++i) {
+        idle->storage_countdown = 0;
+        run_storage_visits(items, 3, note_decision);
+        EXPECT_LE(idle->storage_delay, 100);
+        EXPECT_GE(idle->storage_delay, 80);
+    }
+    decided.clear();
+    run_storage_visits({}, 3, note_decision);
+    EXPECT_TRUE(decided.empty());
+}
+
 }  // namespace
