@@ -8,7 +8,10 @@
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "objects/building_helpers.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/itemdef_flags.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
 
@@ -210,5 +213,25 @@ void run_storage_visits(const std::vector<itemst *> &items, int32_t tick, void (
         if (delay > 100) delay = 80;
         item.storage_delay = int8_t(delay);
         item.storage_countdown = int8_t(delay);
+    }
+}
+
+bool storage_location_eligible(const itemst &item)
+{
+    switch (item.get_type()) {
+        case ITEM_TYPE_BAR: case ITEM_TYPE_GOBLET: case ITEM_TYPE_BUCKET: case ITEM_TYPE_BAG: case ITEM_TYPE_AMMO:
+        case ITEM_TYPE_THREAD: case ITEM_TYPE_CLOTH: case ITEM_TYPE_SPLINT: case ITEM_TYPE_CRUTCH: case ITEM_TYPE_BOOK:
+            return true;
+        case ITEM_TYPE_INSTRUMENT: {
+            const auto *instrument = dynamic_cast<const item_instrumentst *>(&item);
+            const auto *def =
+                instrument ? dynamic_cast<const itemdef_instrumentst *>(instrument->subtype_def) : nullptr;
+            return !(def && def->flags.is_set(ITEMDEF_INSTRUMENT_FLAG_PLACED_AS_BUILDING));
+        }
+        case ITEM_TYPE_TOOL:
+            // Without contents the furniture test is the tool's own flag.
+            return !item.is_furniture(false);
+        default:
+            return false;
     }
 }

@@ -195,3 +195,9 @@ inline constexpr int32_t STORAGE_VISIT_PERIOD = 50;
 // countdown is set again from a delay that grows by up to 19 each time
 // (above 100 it drops back to 80), so idle items are looked at less and less.
 void run_storage_visits(const std::vector<itemst *> &items, int32_t tick, void (*decide)(itemst &item));
+
+// Whether a location (tavern, temple, library, hospital) may ask for the item:
+// bars, goblets, buckets, bags, ammunition, thread, cloth, splints, crutches
+// and books; instruments not placed as buildings; tools that are not
+// furniture.
+bool storage_location_eligible(const itemst &item);

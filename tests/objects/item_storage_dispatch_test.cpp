@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "defs/d_init.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/itemdef_flags.h"
 #include "objects/item_kinds.h"
 #include "objects/item_storage.h"
 #include "objects/item_storage_dispatch.h"
@@ -278,6 +281,31 @@ TEST_F(StorageDispatch, StockpileSpotsByPriorityThenDistance)
     ASSERT_EQ(settled.count(), 2);
     EXPECT_EQ(settled.at(0).distance, 70);
     EXPECT_EQ(settled.at(1).distance, 80);
+}
+
+TEST_F(StorageDispatch, WhatALocationMayAskFor)
+{
+    itemdef_toolst furniture_def;
+    furniture_def.flags.set_flag(ITEMDEF_TOOL_FLAG_FURNITURE);
+    auto *furniture_tool = new item_toolst(false);
+    furniture_tool->subtype_def = &furniture_def;
+    itemdef_instrumentst placed_def;
+    placed_def.flags.set_flag(ITEMDEF_INSTRUMENT_FLAG_PLACED_AS_BUILDING);
+    auto *placed_instrument = new item_instrumentst(false);
+    placed_instrument->subtype_def = &placed_def;
+    struct {
+        itemst *item;
+        bool eligible;
+    } const cases[] = {
+        {new item_barst(false), true},       {new item_gobletst(false), true},  {new item_bucketst(false), true},
+        {new item_splintst(false), true},    {new item_crutchst(false), true},  {new item_toolst(false), true},
+        {new item_instrumentst(false), true}, {furniture_tool, false},          {placed_instrument, false},
+        {ring, false},                        {new item_tablest(false), false}, {new item_boulderst(false), false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(storage_location_eligible(*c.item), c.eligible) << c.item->get_type();
+    // The items are freed before their definitions go.
+    delete furniture_tool;
+    delete placed_instrument;
 }
 
 std::vector<itemst *> decided;
