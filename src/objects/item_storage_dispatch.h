@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/building_job_types.h"
+
 struct buildingst;
 struct itemst;
 struct jobst;
@@ -68,10 +70,8 @@ void count_storage_job(hauling_job_countsst &counts, int32_t cls);
 // the earlier ones; anything else is an item.
 int32_t storage_hauling_class(const itemst &item);
 
-// The storage job types and the roles their items take.
-inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BAG = 39;
-inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BARREL = 43;
-inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BIN = 44;
+// The roles the storage jobs' items take (the job types are with the others
+// in objects/building_job_types.h).
 inline constexpr int32_t STORAGE_ROLE_CONTAINER = 2;  // bags and barrels; bins are only referred to
 inline constexpr int32_t STORAGE_ROLE_GATHERED = 7;
 // Items gathered into one container job lie at most this far apart.

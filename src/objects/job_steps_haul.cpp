@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "defs/item_types.h"
+#include "objects/building_job_types.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_move_into_container.h"
@@ -193,7 +194,7 @@ void job_store_in_container(unitst &worker, unit_situationst *)
 {
   jobst *job = worker.current_job;
   if (!job) return;
-  itemst *container = first_with_role(*job, job->job_type == 44 ? JOB_ROLE_CONTAINER_REF : JOB_ROLE_HAULED);
+  itemst *container = first_with_role(*job, job->job_type == JOB_TYPE_STORE_ITEM_IN_BIN ? JOB_ROLE_CONTAINER_REF : JOB_ROLE_HAULED);
   if (!container) {
     end_haul(worker, JOB_CANCEL_JOB_ITEM_LOST);
     return;
