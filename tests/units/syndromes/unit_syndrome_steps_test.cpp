@@ -176,3 +176,88 @@ TEST_F(UnitSyndromeSteps, RemovalLeavesTheWoundAndReleasesIt)
 }
 
 }  // namespace
+
+#include "defs/caste_body.h"
+#include "units/creature_interaction_effect_kinds.h"
+#include "units/support/one_caste_creature.h"
+
+namespace {
+
+// A body of two parts: an upper body of skin over muscle, a head of skin.
+class SyndromeTargets : public ::testing::Test {
+protected:
+  one_caste_creature creature;
+  unitst unit;
+  SyndromeTargets()
+  {
+    add_part("UB", "BODY", {{"SKIN", 1}, {"MUSCLE", 0}});
+    add_part("HEAD", "HEAD", {{"SKIN", 1}});
+    unit.race = creature.race;
+    unit.caste = 0;
+  }
+  ~SyndromeTargets() override
+  {
+    for (auto *p : creature.caste().body_info.body_parts) delete p;
+    creature.caste().body_info.body_parts.clear();
+  }
+  void add_part(const char *token, const char *category, std::vector<std::pair<const char *, int32_t>> layers)
+  {
+    auto *part = new caste_body_partst();
+    part->token = token;
+    part->category = category;
+    for (const auto &[tissue, vascular] : layers) {
+      auto *layer = new caste_tissue_layerst();
+      layer->tissue_id = tissue;
+      layer->vascular = vascular;
+      part->layers.push_back(layer);
+    }
+    creature.caste().body_info.body_parts.push_back(part);
+  }
+  std::vector<std::pair<int16_t, int16_t>> targets(const creature_interaction_effect_painst &e, int32_t wound_id,
+                                                   int16_t body_part)
+  {
+    std::vector<int16_t> parts, layers;
+    unit.select_effect_targets(e, parts, layers, wound_id, body_part);
+    std::vector<std::pair<int16_t, int16_t>> out;
+    for (size_t i = 0; i < parts.size(); ++i) out.emplace_back(parts[i], layers[i]);
+    return out;
+  }
+};
+
+using pairs = std::vector<std::pair<int16_t, int16_t>>;
+
+TEST_F(SyndromeTargets, TargetEntriesLocalizedAndNoRace)
+{
+  const struct { int16_t selector; const char *part, *tissue; uint32_t flags; pairs expected; } cases[] = {
+      {2, "ALL", "SKIN", 0, {{1, 0}, {0, 0}}},
+      {2, "ALL", "ALL", 0, {{1, 0}, {0, 1}, {0, 0}}},
+      {2, "ALL", "ALL", CIE_VASCULAR_ONLY, {{1, 0}, {0, 0}}},
+      {1, "UB", "RESERVED_WHOLE_PART", 0, {{0, -1}}},
+      {2, "HEAD", "MUSCLE", 0, {}},
+      {0, "NO_SUCH_FLAG", "ALL", 0, {}},
+  };
+  for (const auto &c : cases) {
+    creature_interaction_effect_painst e;
+    e.flags = c.flags;
+    e.target_selectors = {c.selector};
+    e.target_parts = {c.part};
+    e.target_tissues = {c.tissue};
+    EXPECT_EQ(targets(e, -1, -1), c.expected) << c.part << " " << c.tissue;
+  }
+
+  creature_interaction_effect_painst local;
+  local.flags = CIE_LOCALIZED;
+  EXPECT_EQ(targets(local, -1, 0), (pairs{{0, 0}, {0, 1}})) << "every layer of the touched part";
+  unit_woundst *w = unit.add_wound();
+  auto *entry = new unit_wound_partst();
+  entry->body_part = 1;
+  entry->layer = 0;
+  w->parts.push_back(entry);
+  EXPECT_EQ(targets(local, w->id, 0), (pairs{{1, 0}})) << "the delivering wound's layers win over the part";
+  EXPECT_EQ(targets(local, w->id + 5, 0), pairs{}) << "a wound that is gone gives nothing";
+
+  unit.race = -1;
+  EXPECT_EQ(targets(local, -1, 0), pairs{});
+}
+
+}  // namespace
