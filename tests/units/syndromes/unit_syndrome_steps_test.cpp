@@ -157,6 +157,22 @@ TEST_F(UnitSyndromeSteps, ADefinitionWithMoreEffectsThanStatesEndsTheSyndrome)
   EXPECT_TRUE(seen.empty()) << "the step stops at the first effect visited";
 }
 
+TEST_F(UnitSyndromeSteps, ACounterTheUnitLacksSatisfiesNoTrigger)
+{
+  recording_effectst *e = effect(0, 0, -1);
+  e->flags = CIE_COUNTER_TRIGGERED;
+  e->counter_kinds = {13};
+  e->counter_minimums = {-1000000000};
+  e->counter_maximums = {1000000000};
+  e->counter_required = {1};
+  unit_syndromest *active = unit.add_syndrome(syndrome(9, {e}), -1, -1, 10, false, std::nullopt, std::nullopt);
+  ASSERT_NE(active, nullptr);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(unit.advance_syndrome(*active)) << "the clock runs on";
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(active->effect_states[0].flags & UNIT_SYNDROME_EFFECT_IN_FORCE, 0u);
+  EXPECT_EQ(active->effect_states[0].timer, 3);
+}
+
 TEST_F(UnitSyndromeSteps, RemovalLeavesTheWoundAndReleasesIt)
 {
   unit_syndromest *active = unit.add_syndrome(syndrome(8, {effect(0, 0, -1)}), -1, -1, 10, false, std::nullopt,
