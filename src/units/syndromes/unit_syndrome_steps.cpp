@@ -290,7 +290,7 @@ unit_syndromest *unitst::add_syndrome(const syndromest *syndrome, int32_t wound_
   active->start_tick = start_tick_given.value_or(season_count);
   // A date far back must not wrap the step count.
   const int64_t since = (int64_t{year} - active->start_year) * 403200 + season_count - active->start_tick;
-  active->elapsed = static_cast<int32_t>(std::clamp<int64_t>(since, 0, INT32_MAX / 2));
+  active->elapsed = static_cast<int32_t>(std::clamp<int64_t>(since, -(INT32_MAX / 2), INT32_MAX / 2));
   if (wound_id != -1) active->delivering_wound_ids.push_back(wound_id);
   active->effect_states.resize(syndrome->effects.size());
   for (size_t i = syndrome->effects.size(); i-- > 0;) {
