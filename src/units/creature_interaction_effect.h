@@ -12,6 +12,10 @@
 
 struct can_do_interactionst;
 struct history_figurest;
+struct syndromest;
+struct unit_syndromest;
+struct unit_woundst;
+struct unitst;
 
 // The kind numbers `get_type` answers, in the order of the CE_ tags.
 enum creature_interaction_effect_type : int32_t {
@@ -115,6 +119,13 @@ struct creature_interaction_effectst {
   virtual int32_t get_type() const { return CREATURE_INTERACTION_EFFECT_NONE; }
   // A new effect equal to this one and independent of it.
   virtual creature_interaction_effectst *clone() const = 0;
+  // Works the effect on a unit at `strength`, on the part and layer or the
+  // whole body (-1, -1). A kind that needs the syndrome's wound and is handed
+  // null makes it and hands it back.
+  virtual void apply_to_unit(unitst &unit, unit_syndromest &active, const syndromest &syndrome, int32_t strength,
+                             int16_t body_part, int16_t layer, unit_woundst *&wound)
+  {
+  }
 
   // The body-part targets: a part kind affects the whole body only without
   // targets and without LOCALIZED; the other kinds always do and have none.

@@ -47,6 +47,7 @@ struct unit_soulst;
 struct unit_undead_infost;
 struct unit_syndromest;
 struct syndromest;
+struct creature_interaction_effectst;
 struct unit_woundst;
 struct thought_circumstancest;
 struct caste_attackst;
@@ -255,7 +256,11 @@ struct unitst {
     // remember them: interaction ids and effect numbers in parallel.
     std::vector<int32_t> known_interaction_ids, known_interaction_effects;
     // The syndromes acting on the unit; owned.
-    std::vector<unit_syndromest *> syndromes;
+    std::vector<unit_syndromest *> syndromes;  // sorted by syndrome_id
+    // Every syndrome id the unit ever contracted, and how often (at most
+    // 10000), in parallel.
+    std::vector<int32_t> exposure_syndrome_ids;
+    std::vector<int16_t> exposure_counts;
     // Present while the unit is an animated dead body.
     unit_undead_infost *undead_info = nullptr;
     int32_t arena_team = 0;      // 0 none
@@ -951,14 +956,25 @@ struct unitst {
     void advance_along_path(int32_t pace);
     // Whether another active unit holds a grip on this one.
     bool has_grips_held_on() const;
-    // Adds the syndrome to the active ones, or adds the amount to the one of
-    // that syndrome the unit has; an absent year or season count is the
-    // calendar's (units/unit_syndromes.cpp).
     // Whether the unit grows old: never while reanimated or a ghost; else
     // unless its syndromes added NO_AGING without also removing it.
     bool is_subject_to_aging() const;
-    void give_syndrome(const syndromest *syndrome, int32_t origin, int32_t source_a, int32_t source_b,
-                       int32_t amount, bool flag, std::optional<int32_t> at_year, std::optional<int32_t> at_season);
+
+    // ---- syndromes (units/syndromes/unit_syndrome_steps.cpp) ------------
+    // Contracts the syndrome, or renews the active one of the same id or
+    // identifier, with the dose of the exposure; the wound and part tell
+    // localized effects where to act. With step_now the syndrome takes one
+    // step at once. The unit's record, or null when it is already over.
+    unit_syndromest *add_syndrome(const syndromest *syndrome, int32_t wound_id, int16_t body_part, int32_t dose,
+                                  bool step_now, std::optional<int32_t> start_year,
+                                  std::optional<int32_t> start_tick);
+    // Appends the (part, layer) pairs of the unit's body the effect acts on.
+    void select_effect_targets(const creature_interaction_effectst &effect, std::vector<int16_t> &parts,
+                               std::vector<int16_t> &layers, int32_t wound_id, int16_t body_part) const;
+    // One step of the syndrome; true when it is over. The caller removes it.
+    bool advance_syndrome(unit_syndromest &active);
+    // Releases the syndrome's wounds and deletes the record.
+    void remove_syndrome(unit_syndromest *active);
 
     // ---- station (units/unit_store.cpp) -----------------------------------
     // Sets where the unit is heading; in adventure mode kind 3 without a

@@ -28,8 +28,8 @@ constexpr int BODY_PART_GRIME_SHIFT = 15;
 
 // Exposes the unit to each syndrome the material carries that its caste can
 // catch by the route: injection for the blood (body part -1), contact for a
-// part. The route, the wound the material came through and the part go with
-// the exposure.
+// part. The wound the material came through and the part go with the
+// exposure.
 void expose_to_carried_syndromes(unitst &u, const materialst *m, int16_t body_part, int32_t wound_id, int32_t amount)
 {
     if (!m || m->syndrome.empty()) return;
@@ -37,10 +37,9 @@ void expose_to_carried_syndromes(unitst &u, const materialst *m, int16_t body_pa
     if (!c) return;
     const bool injected = body_part == -1;
     const std::vector<int32_t> &reachable = injected ? c->syndromes_injected : c->syndromes_contact;
-    const int32_t route = injected ? 1 : 2;
     for (const syndromest *syn : m->syndrome) {
         if (!syn || std::find(reachable.begin(), reachable.end(), syn->id) == reachable.end()) continue;
-        u.give_syndrome(syn, route, wound_id, body_part, amount, false, std::nullopt, std::nullopt);
+        u.add_syndrome(syn, wound_id, body_part, amount, false, std::nullopt, std::nullopt);
     }
 }
 

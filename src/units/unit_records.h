@@ -161,6 +161,10 @@ struct unit_woundst {
     unit_woundst &operator=(const unit_woundst &) = delete;
     // Frees the entries and the effect block; the scalar fields stay.
     void clear();
+    // Whether the wound no longer does anything: no entries, no whole-body
+    // value above 0, no syndrome and a neutral effect block
+    // (units/syndromes/unit_syndrome_steps.cpp).
+    bool is_empty() const;
     // An independent duplicate of `source` (a different record).
     void copy_from(const unit_woundst &source);
 };
@@ -218,13 +222,45 @@ bool job_cancel_reason_is_personal(int32_t kind);
 inline constexpr int32_t JOB_CANCEL_TOO_INJURED = 8;
 
 // One syndrome acting on the unit.
+// The progress of one effect of a unit's syndrome: either on the whole body
+// (the first three fields) or on (part, layer) targets (the parallel lists).
+struct unit_syndrome_effectst {
+    int32_t strength = 0;     // whole-body strength before resistance
+    int32_t delay_count = 0;  // whole-body size-delay accumulator
+    int32_t timer = 0;        // whole-body steps run
+    std::vector<int16_t> part_indices;
+    std::vector<int16_t> layer_indices;  // -1: the whole part
+    std::vector<int32_t> part_strengths;
+    std::vector<int32_t> part_delay_counts;
+    std::vector<int32_t> part_timers;
+    // Bit 0: finished, or never took hold; bit 1: in force at the last step.
+    uint32_t flags = 0;
+    int32_t transform_race = -1, transform_caste = -1;
+};
+
+enum : uint32_t {
+    UNIT_SYNDROME_EFFECT_DONE = 0x1,
+    UNIT_SYNDROME_EFFECT_IN_FORCE = 0x2,
+};
+
+// Bits of `unit_syndromest::care_flags`.
+enum : uint32_t {
+    UNIT_SYNDROME_CARE_SEVERE = 0x1,
+    UNIT_SYNDROME_CARE_MILD = 0x2,
+};
+
+// One syndrome acting on a unit; the unit's list is sorted by syndrome_id.
 struct unit_syndromest {
     const syndromest *syndrome = nullptr;  // the definition; resolved, not saved
-    int32_t type = -1;      // the syndrome's number in the world's registry
-    int32_t origin = -1;    // how it was given (8: an interaction effect)
-    int32_t source_a = -1, source_b = -1;
-    int32_t amount = 0;     // concentration
-    int32_t year = -1, season_count = -1;  // when it was given
+    int32_t syndrome_id = -1;  // the syndrome's number in the world's registry
+    int32_t start_year = -1, start_tick = -1;  // when it was contracted
+    int32_t elapsed = 0;       // steps since contraction
+    std::vector<int32_t> delivering_wound_ids;  // the wounds it came through
+    int32_t wound_id = -1;     // the wound holding its values; -1 until needed
+    std::vector<unit_syndrome_effectst> effect_states;  // one per effect, definition order
+    int16_t earlier_exposures = 0;
+    uint32_t care_flags = 0;
+    std::vector<int32_t> extra_values;
 };
 
 // Present while the unit is an animated dead body.

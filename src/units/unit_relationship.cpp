@@ -8,6 +8,7 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
+#include "defs/entity_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -30,7 +31,6 @@ constexpr int32_t COUNT_SERVES = 8, COUNT_FRIENDLY = 9, COUNT_HOSTILE = 10, COUN
                   COUNT_KILLED_THEIR_LEADER = 12, COUNT_STANCE_57 = 14, COUNT_BLOOD = 16, COUNT_KILLED_FRIEND = 7,
                   COUNT_REPUTATION = 29;
 constexpr int16_t STANCE_SERVES = 6, STANCE_FRIENDLY = 7, STANCE_HOSTILE = 9, STANCE_CAPTIVE = 10, STANCE_57 = 57;
-constexpr int32_t ETHIC_KILL_ENTITY_MEMBER = 0;
 
 bool race_flag(const unitst &u, int32_t flag) { return world.raws.creatures.caste_has_flag(u.race, u.caste, flag); }
 

@@ -104,7 +104,7 @@ protected:
   const unit_syndromest *active(int32_t id) const
   {
     for (const unit_syndromest *s : unit.syndromes)
-      if (s->type == id) return s;
+      if (s->syndrome_id == id) return s;
     return nullptr;
   }
 };
@@ -114,23 +114,21 @@ protected:
 TEST_F(UnitContaminantSyndromes, OnlyALargerAdditionExposesAndOnlyByTheRoute)
 {
   unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 5, 1, 1, 17);
-  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 5, 1, 1, 17);
+  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 5, 1, 1, 18);
   ASSERT_EQ(unit.syndromes.size(), 1u) << "contact reaches only the contact syndrome";
   const unit_syndromest *contact = active(4);
   ASSERT_NE(contact, nullptr);
-  EXPECT_EQ(contact->amount, 5) << "the same amount again does not expose";
-  EXPECT_EQ(contact->origin, 2);
-  EXPECT_EQ(contact->source_a, 17) << "the wound it came through";
-  EXPECT_EQ(contact->source_b, 1) << "the part it touched";
+  EXPECT_EQ(contact->delivering_wound_ids, std::vector<int32_t>{17})
+      << "the wound it came through; the same amount again does not expose";
+  EXPECT_EQ(unit.exposure_syndrome_ids, std::vector<int32_t>{4});
 
   unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 3, -1, 0, 21);
   const unit_syndromest *blood = active(9);
   ASSERT_NE(blood, nullptr) << "in the blood: injection";
-  EXPECT_EQ(blood->origin, 1);
-  EXPECT_EQ(blood->source_b, -1);
+  EXPECT_EQ(blood->delivering_wound_ids, std::vector<int32_t>{21});
   EXPECT_EQ(unit.syndromes.size(), 2u);
 
   creature.caste().syndromes_contact.clear();
-  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 8, 2, 1, -1);
-  EXPECT_EQ(active(4)->amount, 5) << "a caste that cannot catch it by contact is not exposed";
+  unit.add_body_contaminant(MATERIAL_TYPE_ASH, -1, 0, 10050, 8, 2, 1, 19);
+  EXPECT_EQ(active(4)->delivering_wound_ids, std::vector<int32_t>{17}) << "a caste that cannot catch it by contact is not exposed";
 }

@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint32_t PART_MISSING = 1u << 1;
 constexpr uint32_t PART_UNCOUNTED = 1u << 21;  // left out of the head and grasp counts
-constexpr int32_t GIVE_SYNDROME_ORIGIN_INTERACTION = 8;
 
 bool syndrome_affects(const syndromest &syndrome, int32_t race, int32_t caste)
 {
@@ -159,8 +158,7 @@ void interaction_effect_syndromest::apply_to_unit(unitst *unit, interaction_cont
   }
   for (const syndromest *syndrome : syndromes) {
     if (!syndrome_affects(*syndrome, unit->race, unit->caste)) continue;
-    unit->give_syndrome(syndrome, GIVE_SYNDROME_ORIGIN_INTERACTION, -1, -1, syndrome->concentration_added[0], true,
-                        at_year, at_season);
+    unit->add_syndrome(syndrome, -1, -1, syndrome->concentration_added[0], true, at_year, at_season);
   }
   history_figurest *figure = unit->hist_figure_id == -1
                                  ? nullptr

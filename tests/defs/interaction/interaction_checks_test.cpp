@@ -161,11 +161,12 @@ TEST_F(InteractionChecks, SyndromeRules)
   const interactionst &curse = interaction("BARK_CURSE");
   const syndromest *barking = effect<interaction_effect_add_syndromest>("BARK_CURSE").syndromes.at(0);
   syndromest plain;
+  plain.id = barking->id + 1;  // a syndrome of its own, not a renewal of the curse
   auto u = unit(1, PLAIN);
   EXPECT_TRUE(r.check_unit(u.get(), &curse));
-  u->give_syndrome(&plain, 8, -1, -1, 10, true, std::nullopt, std::nullopt);
+  u->add_syndrome(&plain, -1, -1, 10, false, std::nullopt, std::nullopt);
   EXPECT_TRUE(r.check_unit(u.get(), &curse));
-  u->give_syndrome(barking, 8, -1, -1, 10, true, std::nullopt, std::nullopt);
+  u->add_syndrome(barking, -1, -1, 10, false, std::nullopt, std::nullopt);
   EXPECT_FALSE(r.check_unit(u.get(), &curse));
   // Without the interaction the first rule refuses nobody; the class rule
   // still bars.
