@@ -27,6 +27,7 @@
 #include "world/support_columns.h"
 #include "worldgen/world_data.h"
 #include "world/world_records.h"
+#include "units/combat/attack_options.h"
 
 worldst world;
 
@@ -39,7 +40,7 @@ worldst::worldst()
       identity(*new world_identityst),
       world_gen_params(*new world_gen_param_setst), worldgen(*new world_gen_statest), arenas(*new arena_listst),
       world_lists(*new world_listsst), path_state(*new path_statest),
-      sight_state(*new sight_statest)
+      sight_state(*new sight_statest), attack_choices(*new attack_option_listst)
 {
 }
 
@@ -55,6 +56,7 @@ worldst::~worldst()
   delete world_data;
   world_data = nullptr;
   // The heap-held subsystems go last and in reverse order, as members would.
+  delete &attack_choices;
   delete &sight_state;
   delete &path_state;
   delete &world_lists;

@@ -97,6 +97,7 @@ struct belief_systemst;
 struct image_setst;
 struct divination_setst;
 struct sight_statest;
+struct attack_option_listst;
 struct zone_box_recordst;
 struct unit_chunkst;
 struct world_named_valuest;
@@ -471,6 +472,9 @@ struct worldst {
   path_statest &path_state;
   // The line-of-sight test's work space.
   sight_statest &sight_state;
+  // The attacks the combat code last found a unit could make against a
+  // target (units/combat/attack_options.h).
+  attack_option_listst &attack_choices;
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.
   bool walk_groups_dirty = false;

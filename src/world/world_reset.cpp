@@ -45,6 +45,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/machine.h"
+#include "units/combat/attack_options.h"
 #include "units/activity.h"
 #include "units/interaction_instance.h"
 #include "units/projectile.h"
@@ -461,6 +462,8 @@ void worldst::reset(int32_t mode)
 void worldst::destroy()
 {
     reset(0);
+    // The attack choice lists go first, as the last member would.
+    attack_choices.destroy();
     // The definitions go with the world, the built-in materials last.
     clear_loaded_definitions();
     raws.material_registry.delete_builtin_materials();

@@ -14,6 +14,7 @@
 #include "objects/coin_batch.h"
 #include "objects/general_ref.h"
 #include "support/local_map.h"
+#include "units/combat/attack_options.h"
 #include "units/interaction_instance.h"
 #include "units/projectile.h"
 #include "units/unit_store.h"
@@ -123,6 +124,8 @@ TEST_F(world_destroy_test, EveryRecordListEmptiesAndGivesItsStorageBack)
   world.divination_sets.push_back(new divination_setst);
   world.flow_guides.push_back(new flow_guidest);
   world.sight_state.buffer.resize(64);
+  world.attack_choices.next_option();
+  world.attack_choices.next_part();
   new projst(false);
   new projst(false);
   world.next_work_order_id = 12;
@@ -140,6 +143,8 @@ TEST_F(world_destroy_test, EveryRecordListEmptiesAndGivesItsStorageBack)
 
   world.destroy();
   EXPECT_EQ(world.proj_list.next, nullptr);
+  EXPECT_EQ(world.attack_choices.option_count + world.attack_choices.part_count, 0);
+  EXPECT_EQ(world.attack_choices.options.capacity() + world.attack_choices.parts.capacity(), 0u);
   EXPECT_TRUE(world.flow_guides.empty());
   for (size_t capacity : {world.effects.capacity(), world.mandates.capacity(), world.schedules.capacity(),
                           world.crimes.capacity(), world.flow_guides.capacity(),

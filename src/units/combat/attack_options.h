@@ -1,0 +1,60 @@
+#pragma once
+// attack_option_listst: the scratch record the combat code fills with the
+// attacks a unit could make against a target. Its pools only grow: entries are
+// kept on the heap and reused from one filling to the next, with a count of
+// those in use, so that choosing an attack every tick allocates nothing once
+// the pools are large enough. The world keeps one as `worldst::attack_choices`.
+
+#include <cstdint>
+#include <vector>
+
+struct itemst;
+
+// One attack crossed with one target part, as the attack starter weighs it.
+struct attack_optionst {
+  itemst *weapon = nullptr;
+  int32_t attack_index = -1;  // -1 for a ranged option
+  int32_t target_part = -1;
+  int32_t accuracy_level = 0;
+  int32_t contact_level = 0;
+  int32_t flags = 0;
+};
+
+// A usable weapon or body attack of the attacker.
+struct attack_entryst {
+  itemst *weapon = nullptr;
+  int32_t attack_index = -1;
+  int32_t flags = 0;
+};
+
+// A body part of the target that can be struck.
+struct attack_target_partst {
+  int16_t body_part = 0;
+  int32_t accuracy_change = 0;
+  int32_t contact_change = 0;
+  int32_t flags = 0;
+};
+
+struct attack_option_listst {
+  std::vector<attack_optionst *> options;  // owned; the first `option_count` in use
+  std::vector<attack_entryst *> attacks;   // owned; the first `attack_count` in use
+  std::vector<attack_target_partst *> parts;  // owned; the first `part_count` in use
+  int32_t option_count = 0;
+  int32_t attack_count = 0;
+  int32_t part_count = 0;
+
+  attack_option_listst() = default;
+  ~attack_option_listst();
+  attack_option_listst(const attack_option_listst &) = delete;
+  attack_option_listst &operator=(const attack_option_listst &) = delete;
+
+  // The next free entry, made when the pool is used up, reset to its
+  // starting values and counted.
+  attack_optionst *next_option();
+  attack_entryst *next_attack();
+  attack_target_partst *next_part();
+  // Forgets the entries in use; the pools are kept.
+  void reset_counts();
+  // Frees every entry and the pools' storage and sets the counts to 0.
+  void destroy();
+};
