@@ -1682,9 +1682,18 @@ VERMIN = [
 ]
 
 
+# Vermin whose bite carries a venom: the extract, its syndrome, and the bite
+# that injects it.
+VERMIN_VENOMS = {
+    "CAVE_SPIDER": ("cave spider venom", "cave spider bite",
+                    "[CE_PAIN:SEV:20:PROB:100:RESISTABLE:LOCALIZED:START:5:PEAK:10:END:200]"),
+}
+
+
 def vermin_lines(entry):
     token, name, plural, tile, colour, desc, flags, biomes, population, gaits, body = entry
     fish = body is FISH_BODY
+    venom = VERMIN_VENOMS.get(token)
     lines = [f"[CREATURE:{token}]", f"\t[NAME:{name}:{plural}:{name}]", f"\t[CASTE_NAME:{name}:{plural}:{name}]",
              f"\t[CREATURE_TILE:{tile}][COLOR:{colour}]", f"\t[DESCRIPTION:{desc}]", "\t" + flags,
              "\t" + "".join(f"[BIOME:{b}]" for b in biomes.split(":"))
@@ -1699,6 +1708,12 @@ def vermin_lines(entry):
         lines += ["\t[BODY_DETAIL_PLAN:CHITIN_MATERIALS]", "\t[BODY_DETAIL_PLAN:CHITIN_TISSUES]",
                   "\t[BODY_DETAIL_PLAN:EXOSKELETON_TISSUE_LAYERS:CHITIN:FAT:MUSCLE]",
                   "\t[BLOOD:LOCAL_CREATURE_MAT:ICHOR:LIQUID]", "\t[BODY_SIZE:0:0:2]"]
+    if venom:
+        venom_name, syndrome_name, effect = venom
+        lines += ["\t[USE_MATERIAL_TEMPLATE:VENOM:CREATURE_EXTRACT_TEMPLATE]",
+                  f"\t\t[STATE_NAME_ADJ:ALL:{venom_name}]",
+                  f"\t\t[SYNDROME][SYN_NAME:{syndrome_name}][SYN_AFFECTED_CLASS:GENERAL_POISON][SYN_INJECTED]",
+                  "\t\t\t" + effect]
     lines.append("\t[MAXAGE:1:3]")
     lines += ["\t" + gait for gait in gaits]
     mouth = "[ATTACK:BITE:BODYPART:BY_CATEGORY:MOUTH]" if fish else "[ATTACK:BITE:BODYPART:BY_CATEGORY:MANDIBLE]"
@@ -1706,6 +1721,8 @@ def vermin_lines(entry):
         mouth = "[ATTACK:BITE:BODYPART:BY_CATEGORY:PROBOSCIS]"
     lines.append("\t" + mouth + "[ATTACK_SKILL:BITE][ATTACK_VERB:nip:nips]")
     lines.append("\t\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_PRIORITY:MAIN]")
+    if venom:
+        lines.append("\t\t[SPECIALATTACK_INJECT_EXTRACT:LOCAL_CREATURE_MAT:VENOM:LIQUID:100:100]")
     lines.append("\t[NO_GENDER][POP_RATIO:100]")
     return lines
 

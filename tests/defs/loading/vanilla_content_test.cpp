@@ -14,6 +14,7 @@
 
 #include "defs/creature/body_detail_plan.h"
 #include "defs/caste_body.h"
+#include "defs/creature/caste_attack.h"
 #include "defs/creature/caste_gait.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature/creature_variation.h"
@@ -93,6 +94,22 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
           EXPECT_FALSE(syndrome->effects.empty()) << interaction->token << ": " << syndrome->name;
         }
   EXPECT_GT(shipped_syndromes, 0u);
+  // A venomous bite: the extract carries an injected syndrome that does
+  // something, and the bite injects that extract.
+  int16_t spider_index = -1;
+  const creature_rawst *spider = raws.creatures.find_creature("CAVE_SPIDER", spider_index);
+  ASSERT_NE(spider, nullptr);
+  const materialst *venom = nullptr;
+  for (const materialst *mat : spider->material)
+    if (mat->token == "VENOM") venom = mat;
+  ASSERT_NE(venom, nullptr);
+  ASSERT_EQ(venom->syndrome.size(), 1u);
+  EXPECT_FALSE(venom->syndrome[0]->effects.empty());
+  ASSERT_FALSE(spider->caste.empty());
+  bool injects = false;
+  for (const caste_attackst *attack : spider->caste[0]->body_info.attacks)
+    for (int32_t kind : attack->specialattack_type) injects |= kind == SPECIAL_ATTACK_INJECT_EXTRACT;
+  EXPECT_TRUE(injects);
   for (const inorganic_rawst *raw : raws.inorganics.inorganics) {
     EXPECT_TRUE(raw->metal_ore_tokens.empty()) << raw->token;
     for (int32_t state = 0; state < 6; ++state)
