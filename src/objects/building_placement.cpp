@@ -230,7 +230,7 @@ void buildreqst::clear_requirements() { clear_owned_pointer_list(requirements); 
 
 namespace {
 
-struct req_specst {
+struct req_wantedst {
   int16_t item_type = -1;
   int32_t list = -1;  // -1: the item type's own list
   uint32_t flags1 = 0, flags2 = 0, flags3 = 0;
@@ -240,17 +240,17 @@ struct req_specst {
 
 constexpr uint32_t BUILDING_MATERIAL = BUILD_REQ_FLAG2_BUILDING_MATERIAL | BUILD_REQ_FLAG2_NON_ECONOMIC;
 
-req_specst item(int16_t type, int16_t count = 1) { return {type, -1, 0, 0, 0, -1, count, 0}; }
-req_specst material(uint32_t extra = 0, int16_t count = 1)
+req_wantedst item(int16_t type, int16_t count = 1) { return {type, -1, 0, 0, 0, -1, count, 0}; }
+req_wantedst material(uint32_t extra = 0, int16_t count = 1)
 {
   return {-1, WORLD_ITEM_LIST_PLAY, 0, BUILDING_MATERIAL | extra, 0, -1, count, 0};
 }
-req_specst empty_item(int16_t type) { return {type, -1, BUILD_REQ_FLAG1_EMPTY, 0, 0, -1, 1, 0}; }
-req_specst goods(int16_t type, int16_t count = 1) { return {type, WORLD_ITEM_LIST_SMALL_GOODS, 0, 0, 0, -1, count, 0}; }
-req_specst clean_bucket() { return {ITEM_TYPE_BUCKET, -1, 0, BUILD_REQ_FLAG2_NO_LYE_OR_MILK, 0, -1, 1, 0}; }
-req_specst tool(int16_t use) { return {ITEM_TYPE_TOOL, -1, 0, 0, 0, use, 1, 0}; }
+req_wantedst empty_item(int16_t type) { return {type, -1, BUILD_REQ_FLAG1_EMPTY, 0, 0, -1, 1, 0}; }
+req_wantedst goods(int16_t type, int16_t count = 1) { return {type, WORLD_ITEM_LIST_SMALL_GOODS, 0, 0, 0, -1, count, 0}; }
+req_wantedst clean_bucket() { return {ITEM_TYPE_BUCKET, -1, 0, BUILD_REQ_FLAG2_NO_LYE_OR_MILK, 0, -1, 1, 0}; }
+req_wantedst tool(int16_t use) { return {ITEM_TYPE_TOOL, -1, 0, 0, 0, use, 1, 0}; }
 
-std::vector<req_specst> requirements_of(int32_t type, int16_t subtype, uint8_t triggers)
+std::vector<req_wantedst> requirements_of(int32_t type, int16_t subtype, uint8_t triggers)
 {
   switch (type) {
     case BUILDING_TYPE_CHAIR: return {item(ITEM_TYPE_CHAIR)};
@@ -374,18 +374,18 @@ void buildreqst::fill_item_requirements()
     }
     return;
   }
-  for (const req_specst &spec : requirements_of(building_type, building_subtype, plate_trigger_flags)) {
+  for (const req_wantedst &wanted : requirements_of(building_type, building_subtype, plate_trigger_flags)) {
     auto *req = new build_req_itemst();
-    req->item_type = spec.item_type;
-    req->candidates = spec.list >= 0 ? spec.list : item_type_list_number(spec.item_type);
-    req->flags1 = spec.flags1;
-    req->flags2 = spec.flags2 | BUILD_REQ_FLAG2_FOR_BUILDING;
+    req->item_type = wanted.item_type;
+    req->candidates = wanted.list >= 0 ? wanted.list : item_type_list_number(wanted.item_type);
+    req->flags1 = wanted.flags1;
+    req->flags2 = wanted.flags2 | BUILD_REQ_FLAG2_FOR_BUILDING;
     req->use_flags2 = true;
-    req->flags3 = spec.flags3;
-    req->use_flags3 = spec.flags3 != 0;
-    req->has_tool_use = spec.tool_use;
-    req->min_count = spec.min_count;
-    req->max_count = spec.max_count;
+    req->flags3 = wanted.flags3;
+    req->use_flags3 = wanted.flags3 != 0;
+    req->has_tool_use = wanted.tool_use;
+    req->min_count = wanted.min_count;
+    req->max_count = wanted.max_count;
     requirements.push_back(req);
   }
 }
