@@ -72,10 +72,9 @@ bool read_features(compressed_filest &file, T &record)
            read_ints(file, record.feature_amounts) && read_ints(file, record.feature_flags);
 }
 
-// The fields a form and its sections share, from group_kind to
+// The description a form and its sections share, from group_kind to
 // partner_cue_detail, then the partner changes and the story.
-template <class T>
-void write_staging(compressed_filest &file, const T &r)
+void write_staging(compressed_filest &file, const dance_form_descriptionst &r)
 {
     for (int32_t v : {r.group_kind, r.min_dancers, r.max_dancers, r.formation, r.motion_path, r.basic_move,
                       r.partner_distance, r.partner_cue, r.partner_cue_detail})
@@ -85,8 +84,7 @@ void write_staging(compressed_filest &file, const T &r)
     write_features(file, r);
 }
 
-template <class T>
-bool read_staging(compressed_filest &file, T &r)
+bool read_staging(compressed_filest &file, dance_form_descriptionst &r)
 {
     for (int32_t *v : {&r.group_kind, &r.min_dancers, &r.max_dancers, &r.formation, &r.motion_path, &r.basic_move,
                        &r.partner_distance, &r.partner_cue, &r.partner_cue_detail})

@@ -277,9 +277,10 @@ struct musical_formst {
     bool read_file(compressed_filest &file);
 };
 
-// The parts a dance is built from and the named moves of its dancers; the
-// four feature vectors are parallel (kind, quality, amount, flags).
-struct dance_form_sectionst {
+// What a whole dance and each of its parts say alike: who dances, in what
+// formation and motion, with which partner cues, the story told and the
+// parallel feature vectors (kind, quality, amount, flags).
+struct dance_form_descriptionst {
     int32_t group_kind = 0;
     int32_t min_dancers = 1, max_dancers = 1;
     int32_t formation = -1;
@@ -294,6 +295,10 @@ struct dance_form_sectionst {
     int32_t story_hfid = -1;
     int32_t imitated_creature_id = -1;
     std::vector<int32_t> feature_kinds, feature_qualities, feature_amounts, feature_flags;
+};
+
+// The parts a dance is built from, each set to a passage of its music.
+struct dance_form_sectionst : dance_form_descriptionst {
     int32_t musical_passage = -1;
 };
 
@@ -310,7 +315,7 @@ struct dance_form_movest {
     int32_t flags = 0;
 };
 
-struct dance_formst {
+struct dance_formst : dance_form_descriptionst {
     int32_t id = -1;
     namest name;
     int32_t musical_form_id = -1;         // the form of the music it is danced to
@@ -319,20 +324,7 @@ struct dance_formst {
     int32_t originating_entity_id = -1;
     int32_t author_hfid = -1;
     int32_t flags = 0;
-    int32_t group_kind = 0;
-    int32_t min_dancers = 1, max_dancers = 1;
-    int32_t formation = -1;
-    int32_t motion_path = -1;
-    int32_t basic_move = -1;
-    int32_t partner_distance = -1;
-    int32_t partner_cue = -1;
-    int32_t partner_cue_detail = -1;
-    std::vector<int32_t> partner_changes;
-    int32_t story_flags = 0;
-    int32_t story_event_id = -1;
-    int32_t story_hfid = -1;
-    int32_t imitated_creature_id = -1;
-    std::vector<int32_t> feature_kinds, feature_qualities, feature_amounts, feature_flags;
+    // The description of the whole dance is in the base.
     std::vector<dance_form_sectionst *> sections;  // owned
     std::vector<dance_form_movest *> moves;        // owned
 
