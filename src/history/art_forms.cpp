@@ -72,6 +72,25 @@ bool read_features(compressed_filest &file, T &record)
            read_ints(file, record.feature_amounts) && read_ints(file, record.feature_flags);
 }
 
+// The description a poem and its parts share: metre, parallelisms, then the
+// mood, subject, purpose and voice.
+void write_verse(compressed_filest &file, const poetic_form_descriptionst &r)
+{
+    for (int32_t v : {r.line_length, r.foot_pattern, r.caesura}) file.write_int32(v);
+    file.write_int_vector(r.parallelisms);
+    for (int32_t v : {r.mood, r.subject, r.subject_detail, r.purpose, r.perspective}) file.write_int32(v);
+    file.write_uint32(r.features);
+}
+
+bool read_verse(compressed_filest &file, poetic_form_descriptionst &r)
+{
+    for (int32_t *v : {&r.line_length, &r.foot_pattern, &r.caesura}) file.read_int32(*v);
+    if (!file.read_int_vector(r.parallelisms)) return false;
+    for (int32_t *v : {&r.mood, &r.subject, &r.subject_detail, &r.purpose, &r.perspective}) file.read_int32(*v);
+    file.read_int32(r.features);
+    return true;
+}
+
 // The description a form and its sections share, from group_kind to
 // partner_cue_detail, then the partner changes and the story.
 void write_staging(compressed_filest &file, const dance_form_descriptionst &r)
@@ -259,15 +278,9 @@ void poetic_formst::write_file(compressed_filest &file) const
              {&p->line_parallel_kinds, &p->line_parallel_first, &p->line_parallel_second, &p->per_line_mood,
               &p->per_line_subject, &p->per_line_subject_detail, &p->per_line_purpose, &p->per_line_perspective})
             file.write_int_vector(*list);
-        for (int32_t v : {p->line_length, p->foot_pattern, p->caesura}) file.write_int32(v);
-        file.write_int_vector(p->parallelisms);
-        for (int32_t v : {p->mood, p->subject, p->subject_detail, p->purpose, p->perspective}) file.write_int32(v);
-        file.write_uint32(p->features);
+        write_verse(file, *p);
     }
-    for (int32_t v : {line_length, foot_pattern, caesura}) file.write_int32(v);
-    file.write_int_vector(parallelisms);
-    for (int32_t v : {mood, subject, subject_detail, purpose, perspective}) file.write_int32(v);
-    file.write_uint32(features);
+    write_verse(file, *this);
     file.write_int32(int32_t(perspectives.size()));
     for (const poetic_form_perspectivest *p : perspectives)
         for (int32_t v : {p->type, p->id, p->caste}) file.write_int32(v);
@@ -297,15 +310,9 @@ bool poetic_formst::read_file(compressed_filest &file)
              {&p->line_parallel_kinds, &p->line_parallel_first, &p->line_parallel_second, &p->per_line_mood,
               &p->per_line_subject, &p->per_line_subject_detail, &p->per_line_purpose, &p->per_line_perspective})
             if (!file.read_int_vector(*list)) return false;
-        for (int32_t *v : {&p->line_length, &p->foot_pattern, &p->caesura}) file.read_int32(*v);
-        if (!file.read_int_vector(p->parallelisms)) return false;
-        for (int32_t *v : {&p->mood, &p->subject, &p->subject_detail, &p->purpose, &p->perspective}) file.read_int32(*v);
-        file.read_int32(p->features);
+        if (!read_verse(file, *p)) return false;
     }
-    for (int32_t *v : {&line_length, &foot_pattern, &caesura}) file.read_int32(*v);
-    if (!file.read_int_vector(parallelisms)) return false;
-    for (int32_t *v : {&mood, &subject, &subject_detail, &purpose, &perspective}) file.read_int32(*v);
-    file.read_int32(features);
+    if (!read_verse(file, *this)) return false;
     if (!file.read_record_count(count, "poetic form voice")) return false;
     for (int32_t i = 0; i < count; ++i) {
         auto *p = new poetic_form_perspectivest();

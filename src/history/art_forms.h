@@ -93,9 +93,24 @@ inline constexpr int32_t POETIC_RHYME_REFRAIN = 1000;
 inline constexpr uint32_t POETIC_FEATURE_IMPERFECT_RHYME = 2;
 inline constexpr uint32_t POETIC_FEATURE_SYLLABLE_WEIGHT = 16384;
 
+// What a whole poem and each of its parts say alike: the metre of a line,
+// the parallelisms, and the mood, subject, purpose and voice.
+struct poetic_form_descriptionst {
+    int32_t line_length = 0;
+    int32_t foot_pattern = -1;
+    int32_t caesura = -1;
+    std::vector<int32_t> parallelisms;
+    int32_t mood = -1;
+    int32_t subject = -1;
+    int32_t subject_detail = -1;
+    int32_t purpose = -1;
+    int32_t perspective = -1;
+    uint32_t features = 0;
+};
+
 // One part of a poem: one or more stanzas (or verse paragraphs) of
 // stanza_lines lines, with what the part and each of its first lines must do.
-struct poetic_form_partst {
+struct poetic_form_partst : poetic_form_descriptionst {
     int32_t flags = 0;
     int32_t min_count = 1;  // stanzas
     int32_t max_count = 1;
@@ -115,16 +130,6 @@ struct poetic_form_partst {
     std::vector<int32_t> per_line_subject_detail;
     std::vector<int32_t> per_line_purpose;
     std::vector<int32_t> per_line_perspective;
-    int32_t line_length = 0;
-    int32_t foot_pattern = -1;
-    int32_t caesura = -1;
-    std::vector<int32_t> parallelisms;
-    int32_t mood = -1;
-    int32_t subject = -1;
-    int32_t subject_detail = -1;
-    int32_t purpose = -1;
-    int32_t perspective = -1;
-    uint32_t features = 0;
 };
 
 // A voice a poem is written in: 0 the author, 1 a soldier, 2 a traveler, 3 a
@@ -136,7 +141,7 @@ struct poetic_form_perspectivest {
     int32_t caste = -1;
 };
 
-struct poetic_formst {
+struct poetic_formst : poetic_form_descriptionst {
     int32_t id = -1;
     uint32_t flags = 0;
     namest name;
@@ -144,16 +149,7 @@ struct poetic_formst {
     int32_t author_hfid = -1;
     int32_t subject_hfid = -1;
     std::vector<poetic_form_partst *> parts;  // owned
-    int32_t line_length = 0;
-    int32_t foot_pattern = -1;
-    int32_t caesura = -1;
-    std::vector<int32_t> parallelisms;
-    int32_t mood = -1;
-    int32_t subject = -1;
-    int32_t subject_detail = -1;
-    int32_t purpose = -1;
-    int32_t perspective = -1;
-    uint32_t features = 0;
+    // The description of the whole poem is in the base.
     std::vector<poetic_form_perspectivest *> perspectives;  // owned
 
     ~poetic_formst();
