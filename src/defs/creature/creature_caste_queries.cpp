@@ -43,6 +43,25 @@ bool wild_place_fits(const creature_rawst &creature, int32_t flag_a, int32_t fla
   return creature_stands_temperature(creature, low) && creature_stands_temperature(creature, high);
 }
 
+// Whether a wild creature lives in the place and its alignment is the one
+// wanted: a savage, evil or good creature only when that is wanted, any
+// other only when none of them is. A creature that occurs as a people's race
+// fits only a search for such races.
+bool wild_creature_fits(const creature_rawst &creature, int32_t flag_a, int32_t flag_b, bool want_savage,
+                        bool want_evil, bool want_good, uint16_t low_temperature, uint16_t high_temperature,
+                        int32_t min_depth, int32_t max_depth)
+{
+  if (creature.flags.is_set(CREATURE_RAW_FLAG_OCCURS_AS_ENTITY_RACE) &&
+      flag_b != CREATURE_RAW_FLAG_OCCURS_AS_ENTITY_RACE)
+    return false;
+  if (!wild_place_fits(creature, flag_a, flag_b, low_temperature, high_temperature, min_depth, max_depth))
+    return false;
+  if (creature.flags.is_set(CREATURE_RAW_FLAG_SAVAGE)) return want_savage;
+  if (creature.flags.is_set(CREATURE_RAW_FLAG_EVIL)) return want_evil;
+  if (creature.flags.is_set(CREATURE_RAW_FLAG_GOOD)) return want_good;
+  return !want_savage && !want_evil && !want_good;
+}
+
 bool is_monstrous(const creature_rawst &creature)
 {
   for (int32_t flag : {CREATURE_RAW_FLAG_HAS_ANY_MEGABEAST, CREATURE_RAW_FLAG_HAS_ANY_SEMIMEGABEAST,
@@ -129,21 +148,9 @@ void creature_handlerst::list_wild_creatures(std::vector<int16_t> &out, int32_t 
   for (size_t i = creatures.size(); i-- > 0;) {
     const creature_rawst *creature = creatures[i];
     if (!creature || creature->flags.is_set(CREATURE_RAW_FLAG_DOES_NOT_EXIST) || is_monstrous(*creature)) continue;
-    if (creature->flags.is_set(CREATURE_RAW_FLAG_OCCURS_AS_ENTITY_RACE) &&
-        flag_b != CREATURE_RAW_FLAG_OCCURS_AS_ENTITY_RACE)
-      continue;
-    if (!wild_place_fits(*creature, flag_a, flag_b, low_temperature, high_temperature, min_depth, max_depth))
-      continue;
-    bool fits;
-    if (creature->flags.is_set(CREATURE_RAW_FLAG_SAVAGE))
-      fits = want_savage;
-    else if (creature->flags.is_set(CREATURE_RAW_FLAG_EVIL))
-      fits = want_evil;
-    else if (creature->flags.is_set(CREATURE_RAW_FLAG_GOOD))
-      fits = want_good;
-    else
-      fits = !want_savage && !want_evil && !want_good;
-    if (fits) out.push_back(int16_t(i));
+    if (wild_creature_fits(*creature, flag_a, flag_b, want_savage, want_evil, want_good, low_temperature,
+                           high_temperature, min_depth, max_depth))
+      out.push_back(int16_t(i));
   }
 }
 
@@ -155,19 +162,10 @@ int16_t creature_handlerst::pick_random_wild_creature(int32_t flag_a, int32_t fl
   for (size_t i = 0; i < creatures.size(); ++i) {
     const creature_rawst *creature = creatures[i];
     if (!creature || is_monstrous(*creature) || creature->flags.is_set(CREATURE_RAW_FLAG_SAVAGE)) continue;
-    if (creature->flags.is_set(CREATURE_RAW_FLAG_OCCURS_AS_ENTITY_RACE) &&
-        flag_b != CREATURE_RAW_FLAG_OCCURS_AS_ENTITY_RACE)
-      continue;
-    if (!wild_place_fits(*creature, flag_a, flag_b, low_temperature, high_temperature, min_depth, max_depth))
-      continue;
-    bool fits;
-    if (creature->flags.is_set(CREATURE_RAW_FLAG_EVIL))
-      fits = want_evil;
-    else if (creature->flags.is_set(CREATURE_RAW_FLAG_GOOD))
-      fits = want_good;
-    else
-      fits = !want_evil && !want_good;
-    if (fits) candidates.push_back(int16_t(i));
+    // Savage creatures were left out above, so no savage one is wanted.
+    if (wild_creature_fits(*creature, flag_a, flag_b, false, want_evil, want_good, low_temperature, high_temperature,
+                           min_depth, max_depth))
+      candidates.push_back(int16_t(i));
   }
   if (candidates.empty()) return -1;
   return candidates[random_below(uint32_t(candidates.size()))];
