@@ -1,8 +1,8 @@
 // The wildlife and plants of a new world's regions, with the shipped content
 // set loaded: every region of a 33 x 33 world is populated, the counts follow
 // the kinds, trees fill the tables by wetness, and the generated names come
-// from the shipped language, seldom alike even over a 257 x 257 world. Also the population and tree-table rules on
-// their own.
+// from the shipped language, seldom alike even over a 257 x 257 world. Also
+// the population and tree-table rules on their own.
 
 #include <gtest/gtest.h>
 
