@@ -31,8 +31,6 @@ namespace {
 constexpr int32_t ICON_WORKER_ONLY_ASSIGNED = 357;
 constexpr int32_t ICON_WORKER_ANY_JOB = 358;
 
-void request_help(int32_t index, int32_t hotkey = 0) { request_button_help(game.main_interface, index, hotkey); }
-
 // " (Caged)" or " (Chained)" for a caged or chained unit.
 const char *restraint_suffix(const unitst &u) {
   if (u.flags1 & UNIT_FLAGS1_CAGED) return " (Caged)";
@@ -203,6 +201,8 @@ occupation_iconst occupation_icon(int32_t type) {
 
 }  // namespace
 
+void request_cell_help(int32_t index, int32_t hotkey) { request_button_help(game.main_interface, index, hotkey); }
+
 unit_status_linest unit_status_line(const unitst &u) {
   unit_status_linest line;
   if (u.flags1 & UNIT_FLAGS1_INACTIVE) {
@@ -239,22 +239,6 @@ std::shared_ptr<text_truncated> add_job_cell(const std::shared_ptr<container> &r
   return line;
 }
 
-std::string add_unit_status_cell(const std::shared_ptr<container> &row, const unitst &unit, bool activity_allowed) {
-  (void)activity_allowed;  // the activity button needs the activities' descriptions
-  auto line = add_job_cell(row);
-  if (!line) return {};
-  if (!unit.current_job) {
-    const unit_status_linest status = unit_status_line(unit);
-    line->set_text(status.text);
-    line->fg = status.fg;
-    line->bg = status.bg;
-    line->bright = status.bright ? 1 : 0;
-  }
-  std::string shown = line->full_text;
-  string_to_lower(shown);
-  return shown;
-}
-
 happiness_lookst happiness_look(const unitst &unit) {
   const int32_t stress = unit.current_soul ? unit.current_soul->personality.stress : 0;
   const int16_t mood = unit.mood;
@@ -277,7 +261,7 @@ void add_happiness_tex(const std::shared_ptr<container> &row, const unitst *unit
   button->min_width = 2;
   button->min_height = 2;
   const int32_t help = look.help;
-  button->tooltip = widget::tooltip_callback([help] { request_help(help); });
+  button->tooltip = widget::tooltip_callback([help] { request_cell_help(help); });
 }
 
 void add_specialized_tex(const std::shared_ptr<container> &row, const unitst *unit) {
@@ -302,7 +286,7 @@ void add_specialized_tex(const std::shared_ptr<container> &row, const unitst *un
     return true;
   });
   cell->tooltip = widget::tooltip_callback([specialized] {
-    request_help(specialized() ? HELP_SPECIALIZED : HELP_NOT_SPECIALIZED, interface_key::UNITLIST_SPECIALIZE);
+    request_cell_help(specialized() ? HELP_SPECIALIZED : HELP_NOT_SPECIALIZED, interface_key::UNITLIST_SPECIALIZE);
   });
   cell->set_custom_render([specialized](widget &w) {
     const int32_t kind = specialized() ? ICON_WORKER_ONLY_ASSIGNED : ICON_WORKER_ANY_JOB;
@@ -327,7 +311,7 @@ void add_details_tex(const std::shared_ptr<container> &row, const unitst *unit) 
     if (icon.kind < 0) continue;
     auto button = cell->add_child<interface_main_button>(icon.kind);
     const int32_t help = icon.help;
-    button->tooltip = widget::tooltip_callback([help] { request_help(help); });
+    button->tooltip = widget::tooltip_callback([help] { request_cell_help(help); });
   }
 }
 
