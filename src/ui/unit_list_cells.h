@@ -32,6 +32,8 @@ enum : int32_t {
   HELP_STRESS_MISERABLE = 258,
   HELP_SPECIALIZED = 259,
   HELP_NOT_SPECIALIZED = 260,
+  HELP_ASSIGNED_WORKSHOP = 268,
+  HELP_ASSIGNED_WORK_DETAIL = 269,
 };
 
 // Shows the help entry (and the key hint) a cell's tooltip names.
@@ -73,6 +75,8 @@ happiness_lookst happiness_look(const unitst &unit);
 
 void add_happiness_tex(const std::shared_ptr<container> &row, const unitst *unit);
 void add_specialized_tex(const std::shared_ptr<container> &row, const unitst *unit);
+// The unit's occupations, then the workshops and furnaces whose workers
+// include it, then the work details it is assigned to, one picture each.
 void add_details_tex(const std::shared_ptr<container> &row, const unitst *unit);
 // One line per skill with a positive weight and rating, best weighted first;
 // skill numbers outside the weight table are passed over.

@@ -8,6 +8,10 @@
 #include "history/occupation.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo_records.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
+#include "ui/nineslice.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -421,6 +425,68 @@ TEST_F(unit_list_cells, occupations_show_their_pictures) {
   std::get<widget::tooltip_callback>(cell->children[0]->tooltip)();
   EXPECT_EQ(game.main_interface.hover_help_index, 267);
   u.occupations.clear();
+}
+
+TEST_F(job_cell, workshops_furnaces_and_work_details_follow_the_occupations) {
+  occupationst doctor;
+  doctor.type = OCCUPATION_DOCTOR;
+  unit->occupations = {&doctor};
+  auto *mason = building<building_workshopst>(2, true);
+  mason->profile.permitted_workers = {1, unit->id};
+  world.building_handler.lists[BUILDING_LIST_WORKSHOP_ANY].push_back(mason);
+  auto *other = new building_workshopst();
+  other->id = 41;
+  other->set_subtype(2);
+  other->profile.permitted_workers = {1};  // not the unit's
+  world.building_handler.add(other, BUILDING_LIST_WORKSHOP_ANY);
+  auto *kiln = new building_furnacest();
+  kiln->id = 42;
+  kiln->set_subtype(6);
+  kiln->profile.permitted_workers = {unit->id, unit->id};  // one picture all the same
+  world.building_handler.add(kiln, BUILDING_LIST_FURNACE_ANY);
+  auto detail = [&](int32_t icon, std::vector<int32_t> assigned) {
+    auto *d = new work_detailst();
+    d->icon = icon;
+    d->assigned = std::move(assigned);
+    plotinfo.standing_orders.work_details.push_back(d);
+  };
+  detail(18, {1, unit->id});
+  detail(10, {unit->id});
+  detail(25, {unit->id});  // no such symbol
+  detail(0, {1});
+  int32_t *slots = gps.texture_indices.slot;
+  const int32_t saved[2] = {slots[TS_BUILDING_ICON_WORKSHOP_MASON], slots[TS_BUILDING_ICON_FURNACE_KILN]};
+  slots[TS_BUILDING_ICON_WORKSHOP_MASON] = 501;
+  slots[TS_BUILDING_ICON_FURNACE_KILN] = 502;
+
+  auto row = std::make_shared<container>();
+  add_details_tex(row, unit);
+  auto cell = std::dynamic_pointer_cast<container>(row->get_child("Occupations/Work Details"));
+  ASSERT_TRUE(cell);
+  ASSERT_EQ(cell->children.size(), 5u);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[0])->kind, 393);
+  auto shop_picture = std::dynamic_pointer_cast<anchored_tile>(cell->children[1]);
+  ASSERT_TRUE(shop_picture);
+  EXPECT_EQ(shop_picture->textures[0], 501);
+  EXPECT_EQ(shop_picture->textures[2], 2);
+  EXPECT_EQ(shop_picture->min_width, 4);
+  std::get<widget::tooltip_callback>(shop_picture->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 268);
+  EXPECT_EQ(std::static_pointer_cast<anchored_tile>(cell->children[2])->textures[0], 502);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[3])->kind, 374);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[4])->kind, 375);
+  std::get<widget::tooltip_callback>(cell->children[4]->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 269);
+
+  // A picture the graphics do not give adds nothing.
+  slots[TS_BUILDING_ICON_FURNACE_KILN] = 0;
+  row = std::make_shared<container>();
+  add_details_tex(row, unit);
+  EXPECT_EQ(std::dynamic_pointer_cast<container>(row->get_child("Occupations/Work Details"))->children.size(), 4u);
+  slots[TS_BUILDING_ICON_WORKSHOP_MASON] = saved[0];
+  slots[TS_BUILDING_ICON_FURNACE_KILN] = saved[1];
+  clear_owned_pointer_list(plotinfo.standing_orders.work_details);
+  unit->occupations.clear();
 }
 
 }  // namespace
