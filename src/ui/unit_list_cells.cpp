@@ -20,6 +20,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "keepstead/visit_records.h"
+#include "keepstead/work_details.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/buttons.h"
@@ -342,9 +343,8 @@ void add_specialized_tex(const std::shared_ptr<container> &row, const unitst *un
   cell->add_activation_callback([id](widget &) {
     unitst *u = find_in_id_vector(world.units_all, id);
     if (!u) return false;
-    // Recomputing the labors from the work details follows the flag once
-    // work details are kept.
     u->flags4 ^= UNIT_FLAGS4_SPECIALIZED;
+    apply_work_details_to_unit(*u);
     return true;
   });
   cell->tooltip = widget::tooltip_callback([specialized] {

@@ -393,8 +393,10 @@ TEST_F(unit_list_cells, specialization_follows_the_unit_by_id) {
   std::get<widget::tooltip_callback>(cell->tooltip)();
   EXPECT_EQ(game.main_interface.hover_help_index, 260);
   EXPECT_EQ(game.main_interface.hover_help_hotkey, interface_key::UNITLIST_SPECIALIZE);
+  u.labors[12] = 1;
   EXPECT_TRUE(cell->activate());
   EXPECT_TRUE(u.flags4 & UNIT_FLAGS4_SPECIALIZED);
+  EXPECT_EQ(u.labors[12], 0) << "a specialized worker's labors come only from what it is assigned";
   std::get<widget::tooltip_callback>(cell->tooltip)();
   EXPECT_EQ(game.main_interface.hover_help_index, 259);
 
