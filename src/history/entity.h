@@ -99,6 +99,9 @@ struct historical_entityst {
     // Owned, sorted by site id, one per site; each also stands in its site's
     // list of entity links (relinked there after a load).
     std::vector<entity_site_linkst *> site_links;
+    // Working, not saved: values others keep that index into the entity's
+    // lists; the full world reset sets each one to -1.
+    std::vector<int32_t *> index_hints;
 
     // The art forms the culture owns, by id, filed by whoever makes them, and
     // the instrument definitions it plays, by position in the world's list.

@@ -106,18 +106,38 @@ struct plotinfo_item_kind_listsst {
   plotinfo_item_kind_listsst &operator=(const plotinfo_item_kind_listsst &) = delete;
 };
 
-struct work_detailst {
-  std::string name;
-  std::vector<int32_t> units;
+// Modes of a work detail (bits 2-3 of its flags); 0 behaves as nobody.
+enum : int32_t {
+  WORK_DETAIL_BUILT_IN = 1 << 0,      // one of the default details
+  WORK_DETAIL_NO_EVERYBODY = 1 << 1,  // cannot be set to the everybody mode
+  WORK_DETAIL_MODE_SHIFT = 2,
+  WORK_DETAIL_MODE_MASK = 3 << 2,
+  WORK_DETAIL_EVERYBODY = 1,
+  WORK_DETAIL_NOBODY = 2,
+  WORK_DETAIL_ONLY_SELECTED = 3,
 };
 
-inline constexpr int32_t LABOR_OPTION_COUNT = 94;
+inline constexpr int32_t LABOR_OPTION_COUNT = 94;  // the labors every unit and detail keeps
 
+// One work detail: a set of labors given to everybody, to the selected units
+// or to nobody.
+struct work_detailst {
+  std::string name;
+  int32_t flags = 0;
+  std::vector<int32_t> assigned;  // ascending unit ids
+  uint8_t labors[LABOR_OPTION_COUNT] = {};
+  int32_t icon = 0;  // 0-9 the default details' symbols, 10-17 custom 1-8, 18 siege operators
+
+  int32_t mode() const { return (flags & WORK_DETAIL_MODE_MASK) >> WORK_DETAIL_MODE_SHIFT; }
+};
+
+
+// The keepstead's labor record.
 struct plotinfo_labor_settingsst {
-  int32_t mode = 1;
-  std::vector<work_detailst *> work_details;
-  uint8_t options[LABOR_OPTION_COUNT] = {};
-  std::vector<int32_t> extra;
+  int32_t mode = 1;  // bit 0: children do chores
+  std::vector<work_detailst *> work_details;  // owned, in display order
+  uint8_t options[LABOR_OPTION_COUNT] = {};   // the labors a child's chores give
+  std::vector<int32_t> extra;                 // ascending ids of children excused from chores
 
   plotinfo_labor_settingsst();
   ~plotinfo_labor_settingsst();

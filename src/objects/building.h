@@ -99,6 +99,7 @@ struct buildingst {
     // The activity zones whose area covers the building; not owned, the
     // mirror of their `contained_buildings`.
     std::vector<building_civzonest *> relations;
+    // Timed unit entries: {unit id, countdown}, units kept off the jobs here.
     std::vector<building_id_pairst> id_pairs;
     // The embark-tile record that lists the building while it is out of play.
     int32_t tile_record_key = -1;
@@ -157,6 +158,9 @@ struct buildingst {
     void delete_job_at(int32_t index);
     bool has_destroy_job() const;
     bool has_mood_job() const;
+    // Bars the unit from the building's jobs for a while (the player took it
+    // off one): an entry {unit, 100} in `id_pairs` unless it has one.
+    void add_timed_unit_entry(int32_t unit_id);
     // Drops the jobs and, once the building is complete, claims the
     // occupancy of its footprint (the tiles of its mask for area kinds).
     void apply_footprint_occupancy();

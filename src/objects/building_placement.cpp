@@ -185,6 +185,11 @@ int32_t can_place_building_tile(int16_t x, int16_t y, int16_t z, bool type_rules
   }
 }
 
+int32_t building_route_tile_check(int16_t x, int16_t y, int16_t z, int32_t ground_mode)
+{
+  return can_place_building_tile(x, y, z, true, ground_mode, true, false);
+}
+
 void get_building_extents(int32_t type, int16_t subtype, int32_t custom_type, int16_t &west, int16_t &north,
                           int16_t &east, int16_t &south)
 {

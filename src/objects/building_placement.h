@@ -79,6 +79,9 @@ enum : int32_t {
 // and 4 want stairs below.
 int32_t can_place_building_tile(int16_t x, int16_t y, int16_t z, bool type_rules, int32_t ground_mode,
                                 bool site_rules, bool ignore_buildings);
+// The tile test a line construction's route asks of the building being
+// placed, in one ground mode: the full test with the type and site rules.
+int32_t building_route_tile_check(int16_t x, int16_t y, int16_t z, int32_t ground_mode);
 // The tiles a kind reaches west, north, east and south of its centre; area
 // kinds from the width and height being drawn in `buildreq`.
 void get_building_extents(int32_t type, int16_t subtype, int32_t custom_type, int16_t &west, int16_t &north,

@@ -90,3 +90,10 @@ void prune_building_users(std::vector<int32_t> &in_use)
     if (lists->ids.empty()) in_use.erase(in_use.begin() + (ptrdiff_t)e);
   }
 }
+
+void buildingst::add_timed_unit_entry(int32_t unit_id)
+{
+  for (const building_id_pairst &entry : id_pairs)
+    if (entry.first == unit_id) return;
+  id_pairs.push_back({unit_id, 100});
+}

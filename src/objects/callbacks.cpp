@@ -4,7 +4,9 @@
 
 #include "core/crash_context.h"
 #include "objects/building.h"
+#include "objects/building_placement.h"
 #include "objects/item.h"
+#include "world/construction_route.h"
 
 namespace {
 
@@ -32,4 +34,5 @@ void register_objects_callbacks()
 {
     register_crash_object_lines(crash_phase::building, building_crash_lines);
     register_crash_object_lines(crash_phase::item, item_crash_lines);
+    register_building_tile_check(building_route_tile_check);
 }

@@ -173,6 +173,10 @@ struct jobst {
   ~jobst();
   // The job's display name.
   void get_name(std::string &out) const;
+  // Whether the player may still choose the job's details (its material, the
+  // image it shows) in the task details panel: the kinds whose product is
+  // open to such a choice.
+  bool can_set_details() const;
   // The fields its name and requirements are made from.
   job_fieldsst fields() const;
 

@@ -1,5 +1,6 @@
 #include "objects/job.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -312,4 +313,11 @@ void jobst::get_name(std::string &out) const {
     return;
   }
   make_job_name(out, fields(), this);
+}
+
+bool jobst::can_set_details() const
+{
+  static constexpr int16_t WITH_DETAILS[] = {79,  86,  87,  100, 101, 102, 103, 106, 110, 112, 113, 116,
+                                             117, 130, 145, 149, 190, 191, 192, 230, 243, 244};
+  return std::find(std::begin(WITH_DETAILS), std::end(WITH_DETAILS), job_type) != std::end(WITH_DETAILS);
 }

@@ -2,6 +2,7 @@
 #include "ui/unit_list_cells.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -14,11 +15,18 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "keepstead/visit_records.h"
+#include "keepstead/work_details.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
 #include "ui/buttons.h"
 #include "ui/interface_art.h"
 #include "ui/layout.h"
+#include "ui/nineslice.h"
 #include "ui/text_widgets.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
@@ -30,8 +38,6 @@ namespace {
 
 constexpr int32_t ICON_WORKER_ONLY_ASSIGNED = 357;
 constexpr int32_t ICON_WORKER_ANY_JOB = 358;
-
-void request_help(int32_t index, int32_t hotkey = 0) { request_button_help(game.main_interface, index, hotkey); }
 
 // " (Caged)" or " (Chained)" for a caged or chained unit.
 const char *restraint_suffix(const unitst &u) {
@@ -201,7 +207,64 @@ occupation_iconst occupation_icon(int32_t type) {
   }
 }
 
+// The building icon slot of a workshop's picture by its subtype; -1 none.
+int32_t workshop_icon_slot(int16_t subtype) {
+  static constexpr int32_t SLOTS[] = {
+      TS_BUILDING_ICON_WORKSHOP_CARPENTER, TS_BUILDING_ICON_WORKSHOP_FARMER,     TS_BUILDING_ICON_WORKSHOP_MASON,
+      TS_BUILDING_ICON_WORKSHOP_CRAFTS,    TS_BUILDING_ICON_WORKSHOP_JEWELER,    TS_BUILDING_ICON_WORKSHOP_METALSMITH,
+      TS_BUILDING_ICON_WORKSHOP_METALSMITH, TS_BUILDING_ICON_WORKSHOP_BOWYER,    TS_BUILDING_ICON_WORKSHOP_MECHANIC,
+      TS_BUILDING_ICON_WORKSHOP_SIEGE,     TS_BUILDING_ICON_WORKSHOP_BUTCHER,    TS_BUILDING_ICON_WORKSHOP_LEATHER,
+      TS_BUILDING_ICON_WORKSHOP_TANNER,    TS_BUILDING_ICON_WORKSHOP_CLOTHES,    TS_BUILDING_ICON_WORKSHOP_FISHERY,
+      TS_BUILDING_ICON_WORKSHOP_STILL,     TS_BUILDING_ICON_WORKSHOP_LOOM,       TS_BUILDING_ICON_WORKSHOP_QUERN,
+      TS_BUILDING_ICON_WORKSHOP_KENNEL,    TS_BUILDING_ICON_WORKSHOP_KITCHEN,    TS_BUILDING_ICON_WORKSHOP_ASHERY,
+      TS_BUILDING_ICON_WORKSHOP_DYER,      TS_BUILDING_ICON_WORKSHOP_MILLSTONE,
+      // Custom workshops (no definition carries a list picture of its own)
+      // and the tool workshop.
+      TS_BUILDING_ICON_WORKSHOPS,          TS_BUILDING_ICON_WORKSHOPS,
+  };
+  return subtype >= 0 && size_t(subtype) < std::size(SLOTS) ? SLOTS[subtype] : -1;
+}
+
+int32_t furnace_icon_slot(int16_t subtype) {
+  static constexpr int32_t SLOTS[] = {
+      TS_BUILDING_ICON_FURNACE_WOOD,  TS_BUILDING_ICON_FURNACE_SMELTER, TS_BUILDING_ICON_FURNACE_GLASS,
+      TS_BUILDING_ICON_FURNACE_KILN,  TS_BUILDING_ICON_FURNACE_SMELTER, TS_BUILDING_ICON_FURNACE_GLASS,
+      TS_BUILDING_ICON_FURNACE_KILN,  TS_BUILDING_ICON_WORKSHOPS_FURNACES,
+  };
+  return subtype >= 0 && size_t(subtype) < std::size(SLOTS) ? SLOTS[subtype] : -1;
+}
+
+// A picture for every workshop or furnace of the list whose workers include
+// the unit.
+void add_assigned_building_pictures(columns_container &cell, const std::vector<buildingst *> &list, int32_t unit_id,
+                                    int32_t (*icon_slot)(int16_t)) {
+  for (buildingst *b : list) {
+    const workshop_profilest *profile = b ? b->get_profile() : nullptr;
+    if (!profile ||
+        std::find(profile->permitted_workers.begin(), profile->permitted_workers.end(), unit_id) ==
+            profile->permitted_workers.end())
+      continue;
+    const int32_t slot = icon_slot(b->get_subtype());
+    const int32_t tile = slot < 0 ? 0 : gps.texture_indices.slot[slot];
+    if (tile == 0) continue;
+    auto picture = cell.add_child<anchored_tile>(tile, 0, 2, 0);
+    picture->min_width = 4;
+    picture->min_height = 3;
+    picture->tooltip = widget::tooltip_callback([] { request_cell_help(HELP_ASSIGNED_WORKSHOP); });
+  }
+}
+
+// The main-button kind of a work detail's symbol; -1 none.
+int32_t work_detail_icon_kind(int32_t icon) {
+  if (icon >= 0 && icon <= 9) return 364 + icon;
+  if (icon == 18) return 374;
+  if (icon >= 10 && icon <= 17) return 375 + (icon - 10);
+  return -1;
+}
+
 }  // namespace
+
+void request_cell_help(int32_t index, int32_t hotkey) { request_button_help(game.main_interface, index, hotkey); }
 
 unit_status_linest unit_status_line(const unitst &u) {
   unit_status_linest line;
@@ -239,22 +302,6 @@ std::shared_ptr<text_truncated> add_job_cell(const std::shared_ptr<container> &r
   return line;
 }
 
-std::string add_unit_status_cell(const std::shared_ptr<container> &row, const unitst &unit, bool activity_allowed) {
-  (void)activity_allowed;  // the activity button needs the activities' descriptions
-  auto line = add_job_cell(row);
-  if (!line) return {};
-  if (!unit.current_job) {
-    const unit_status_linest status = unit_status_line(unit);
-    line->set_text(status.text);
-    line->fg = status.fg;
-    line->bg = status.bg;
-    line->bright = status.bright ? 1 : 0;
-  }
-  std::string shown = line->full_text;
-  string_to_lower(shown);
-  return shown;
-}
-
 happiness_lookst happiness_look(const unitst &unit) {
   const int32_t stress = unit.current_soul ? unit.current_soul->personality.stress : 0;
   const int16_t mood = unit.mood;
@@ -277,7 +324,7 @@ void add_happiness_tex(const std::shared_ptr<container> &row, const unitst *unit
   button->min_width = 2;
   button->min_height = 2;
   const int32_t help = look.help;
-  button->tooltip = widget::tooltip_callback([help] { request_help(help); });
+  button->tooltip = widget::tooltip_callback([help] { request_cell_help(help); });
 }
 
 void add_specialized_tex(const std::shared_ptr<container> &row, const unitst *unit) {
@@ -296,13 +343,12 @@ void add_specialized_tex(const std::shared_ptr<container> &row, const unitst *un
   cell->add_activation_callback([id](widget &) {
     unitst *u = find_in_id_vector(world.units_all, id);
     if (!u) return false;
-    // Recomputing the labors from the work details follows the flag once
-    // work details are kept.
     u->flags4 ^= UNIT_FLAGS4_SPECIALIZED;
+    apply_work_details_to_unit(*u);
     return true;
   });
   cell->tooltip = widget::tooltip_callback([specialized] {
-    request_help(specialized() ? HELP_SPECIALIZED : HELP_NOT_SPECIALIZED, interface_key::UNITLIST_SPECIALIZE);
+    request_cell_help(specialized() ? HELP_SPECIALIZED : HELP_NOT_SPECIALIZED, interface_key::UNITLIST_SPECIALIZE);
   });
   cell->set_custom_render([specialized](widget &w) {
     const int32_t kind = specialized() ? ICON_WORKER_ONLY_ASSIGNED : ICON_WORKER_ANY_JOB;
@@ -319,15 +365,22 @@ void add_details_tex(const std::shared_ptr<container> &row, const unitst *unit) 
   if (!unit) return;
   auto cell = row->add_child_named<columns_container>("Occupations/Work Details");
   if (!cell) return;
-  // Workshop, furnace and work-detail pictures follow the occupations once
-  // their assignments are kept.
+  auto add_button = [&cell](int32_t kind, int32_t help) {
+    auto button = cell->add_child<interface_main_button>(kind);
+    button->tooltip = widget::tooltip_callback([help] { request_cell_help(help); });
+  };
   for (const occupationst *occupation : unit->occupations) {
     if (!occupation) continue;
     const occupation_iconst icon = occupation_icon(occupation->type);
-    if (icon.kind < 0) continue;
-    auto button = cell->add_child<interface_main_button>(icon.kind);
-    const int32_t help = icon.help;
-    button->tooltip = widget::tooltip_callback([help] { request_help(help); });
+    if (icon.kind >= 0) add_button(icon.kind, icon.help);
+  }
+  const auto &lists = world.building_handler.lists;
+  add_assigned_building_pictures(*cell, lists[BUILDING_LIST_WORKSHOP_ANY], unit->id, workshop_icon_slot);
+  add_assigned_building_pictures(*cell, lists[BUILDING_LIST_FURNACE_ANY], unit->id, furnace_icon_slot);
+  for (const work_detailst *detail : plotinfo.standing_orders.work_details) {
+    if (!detail || !std::binary_search(detail->assigned.begin(), detail->assigned.end(), unit->id)) continue;
+    const int32_t kind = work_detail_icon_kind(detail->icon);
+    if (kind >= 0) add_button(kind, HELP_ASSIGNED_WORK_DETAIL);
   }
 }
 

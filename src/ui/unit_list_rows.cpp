@@ -201,7 +201,7 @@ void unit_list::build_single_unit(const std::shared_ptr<container> &row, unitst 
     if (add_unit_record_cell(row, option, unit, height, portrait)) continue;
     switch (option) {
     case OPTION_JOB:
-      job_texts[entry] = add_unit_status_cell(row, unit, activity_allowed);
+      job_texts[entry] = add_unit_job_str(this, row, &unit, activity_allowed);
       break;
     case OPTION_HAPPINESS:
       add_happiness_tex(row, &unit);

@@ -6,6 +6,7 @@
 #include "history/histfig.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "world/world.h"
 
 activity_eventst::~activity_eventst() { clear_owned_pointer_list(tagged_items); }
 
@@ -36,3 +37,42 @@ void activity_event_topicst::get_name(std::string &out, int32_t unit_id) const
 activity_event_performancest::~activity_event_performancest() { clear_owned_pointer_list(roles); }
 
 activity_entryst::~activity_entryst() { clear_owned_pointer_list(events); }
+
+namespace {
+
+bool takes_part(activity_eventst &event, int32_t unit_id)
+{
+    const activity_participantsst *p = event.get_participants();
+    if (!p) return false;
+    for (int32_t id : p->unit_ids)
+        if (id == unit_id) return true;
+    return false;
+}
+
+}  // namespace
+
+activity_eventst *get_current_activity_event(const unitst &unit)
+{
+    activity_eventst *newest = nullptr;
+    for (int32_t id : unit.activities) {
+        const activity_entryst *entry = find_in_id_vector(world.activities, id);
+        if (!entry) continue;
+        for (size_t i = entry->events.size(); i-- > 0;) {
+            activity_eventst *event = entry->events[i];
+            if (!event || (event->flags & ACTIVITY_EVENT_FINISHED) || event->is_over() || !takes_part(*event, unit.id))
+                continue;
+            if (!newest || event->event_id > newest->event_id) newest = event;
+            break;
+        }
+    }
+    return newest;
+}
+
+activity_eventst *get_last_activity_event(const unitst &unit)
+{
+    for (int32_t id : unit.activities) {
+        const activity_entryst *entry = find_in_id_vector(world.activities, id);
+        if (entry && !entry->events.empty()) return entry->events.back();
+    }
+    return nullptr;
+}

@@ -156,3 +156,12 @@ struct activity_entryst {
     activity_entryst &operator=(const activity_entryst &) = delete;
     ~activity_entryst();
 };
+
+struct unitst;
+
+// The unit's place in the activities it belongs to (`unitst::activities`,
+// looked up in the world's list): the newest unfinished event that the unit
+// takes part in, and the newest event of the first of those activities that
+// has any; null when there is none.
+activity_eventst *get_current_activity_event(const unitst &unit);
+activity_eventst *get_last_activity_event(const unitst &unit);

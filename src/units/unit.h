@@ -205,6 +205,9 @@ struct unitst {
     std::string custom_profession;
     int16_t profession = 102;  // STANDARD
     int16_t profession2 = 102;
+    // The kinds of work the job assignment may hand the unit, one flag per
+    // labor; derived from the work details (apply_work_details_to_unit).
+    uint8_t labors[94] = {};
     int32_t race = -1;         // creature definition index
     struct {
         int16_t x = -30000, y = -30000, z = -30000;

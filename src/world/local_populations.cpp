@@ -6,6 +6,7 @@
 #include "history/world_site.h"
 #include "world/map_event_lists.h"
 #include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
@@ -34,10 +35,44 @@ int32_t *source_count_of(worldst &world, const population_keyst &key)
   return index < list.size() ? &list[index]->count : nullptr;
 }
 
+feature_group_savef feature_group_save = nullptr;
+
+// The feature a reference of a mid-level tile names: an underground layer's,
+// or one of its world square's own.
+feature_initst *referenced_feature(const world_datast &data, const feature_layer_entryst &ref, int32_t square_x,
+                                   int32_t square_y)
+{
+  if (ref.local_feature < 0) return data.find_layer_feature(ref.global_feature);
+  return data.find_square_feature(square_x, square_y, ref.local_feature);
+}
+
+void features_leave_map(worldst &world, const std::vector<chunk_index_entryst *> &far_groups,
+                        const std::vector<int16_t> &mid_xs, const std::vector<int16_t> &mid_ys, bool unload)
+{
+  const world_datast *data = world.world_data;
+  if (!data) return;
+  for (size_t i = std::min(mid_xs.size(), mid_ys.size()); i-- > 0;) {
+    const int32_t x = mid_xs[i], y = mid_ys[i];
+    if (x < 0 || y < 0) continue;
+    region_detailsst *details = find_region_details(*data, x / 16, y / 16);
+    if (!details) continue;
+    for (const feature_layer_entryst *ref : details->feature_layers[x % 16][y % 16])
+      if (feature_initst *feature = ref ? referenced_feature(*data, *ref, x / 16, y / 16) : nullptr)
+        feature->leave_map_tile(x, y, unload);
+  }
+  if (unload || !feature_group_save) return;
+  for (size_t i = far_groups.size(); i-- > 0;)
+    if (far_groups[i]) feature_group_save(*far_groups[i]);
+}
+
 }  // namespace
 
-void return_populations_to_world(worldst &world)
+void register_feature_group_save(feature_group_savef save) { feature_group_save = save; }
+
+void return_populations_to_world(worldst &world, const std::vector<chunk_index_entryst *> &far_groups,
+                                 const std::vector<int16_t> &mid_xs, const std::vector<int16_t> &mid_ys, bool unload)
 {
+  features_leave_map(world, far_groups, mid_xs, mid_ys, unload);
   std::vector<local_populationst *> &list = world.local_populations;
   for (size_t i = list.size(); i-- > 0;) {
     local_populationst *local = list[i];

@@ -25,6 +25,7 @@
 #include "history/cultural_identity.h"
 #include "history/art_forms.h"
 #include "history/scale_rhythm.h"
+#include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/identity.h"
 #include "history/crime.h"
@@ -237,9 +238,25 @@ void clear_local_populations(worldst &world)
     }
 }
 
+// Every projectile of the world's list, in list order.
+std::vector<projst *> all_projectiles(const worldst &world)
+{
+    std::vector<projst *> out;
+    for (const proj_list_linkst *link = world.proj_list.next; link; link = link->next)
+        if (link->projectile) out.push_back(link->projectile);
+    return out;
+}
+
 // What lies outside the map after the loaded area moved goes; the rest stays.
 void drop_outside_map(worldst &world)
 {
+    auto &machines = world.machine_handler.all;
+    for (size_t i = machines.size(); i-- > 0;) {
+        machinest *machine = machines[i];
+        if (position_inside_map(world, machine->x, machine->y, machine->z)) continue;
+        machines.erase(machines.begin() + (std::ptrdiff_t)i);
+        delete machine;
+    }
     auto &buildings = world.building_handler.all;
     for (size_t i = buildings.size(); i-- > 0;) {
         buildingst *b = buildings[i];
@@ -257,6 +274,11 @@ void drop_outside_map(worldst &world)
         world.flows.erase(world.flows.begin() + (std::ptrdiff_t)i);
         delete flow;
     }
+    // The projectiles go before the items: a flying item's projectile lets go
+    // of its item when deleted, and the item must still be there.
+    for (projst *projectile : all_projectiles(world))
+        if (!position_inside_map(world, projectile->cur_pos.x, projectile->cur_pos.y, projectile->cur_pos.z))
+            delete projectile;
     std::vector<itemst *> outside;
     for (itemst *item : world.items.play_items) {
         int16_t x, y, z;
@@ -269,11 +291,17 @@ void drop_outside_map(worldst &world)
         if (!unit_inside_map(world, *unit)) unit_pool_release_unit(unit);
     }
     cull_map_event_lists(world);
+    for (size_t i = world.effects.size(); i-- > 0;) {
+        effect_recordst *effect = world.effects[i];
+        if (!position_inside_map(world, effect->x, effect->y, effect->z)) world.remove_effect(effect);
+    }
 }
 
 void empty_local_map(worldst &world)
 {
-  world.machine_handler.clear();
+    world.machine_handler.clear();
+    clear_owned_pointer_list(world.flow_guides);
+    world.flow_guides_saved.clear();
     auto &buildings = world.building_handler.all;
     while (!buildings.empty()) {
         buildingst *b = buildings.back();
@@ -281,6 +309,8 @@ void empty_local_map(worldst &world)
         // One held back by its own update goes too: nothing of the map stays.
         if (!buildings.empty() && buildings.back() == b) discard_building(b);
     }
+    // Each projectile leaves the list itself when deleted.
+    while (world.proj_list.next) delete world.proj_list.next->projectile;
     world.job_handler.clear();
     remove_items_two_phase(world, world.items.play_items);
     for (map_blockst *block : world.map_blocks) block->flows.clear();
@@ -333,6 +363,12 @@ void clear_world_values(worldst &world)
 
 void clear_game_records(worldst &world)
 {
+    // What others hold of an entity's lists names places in the world that
+    // goes now.
+    for (historical_entityst *entity : world.entities)
+        if (entity)
+            for (int32_t *hint : entity->index_hints)
+                if (hint) *hint = -1;
     world.building_handler.clear();
     world.units_all.clear();
     world.units_saved.clear();

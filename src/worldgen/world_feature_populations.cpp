@@ -81,3 +81,16 @@ void feature_initst::store_population_alterations(bool keep_feature)
   }
   if (!keep_feature) delete_feature();
 }
+
+void feature_initst::leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload)
+{
+  featurest *live = feature.get();
+  if (!live) return;
+  std::vector<int16_t>(&places)[4] = live->scratch_lists;
+  for (size_t i = std::min({places[0].size(), places[1].size(), places[2].size(), places[3].size()}); i-- > 0;) {
+    if (places[0][i] != mid_x || places[1][i] != mid_y) continue;
+    for (std::vector<int16_t> &list : places) list.erase(list.begin() + std::ptrdiff_t(i));
+  }
+  if (!places[0].empty()) return;
+  store_population_alterations(!unload);
+}

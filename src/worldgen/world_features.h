@@ -57,7 +57,9 @@ struct featurest {
   int32_t saved_value_a = 0;
   int16_t saved_value_b = 0;
   int32_t lava_fill_z = 0;  // magma pools and volcanoes only
-  // Kept only while the feature exists; never saved.
+  // Kept only while the feature exists; never saved: the places it has on
+  // the map, one entry per mid-level tile in each list (world mid-level x,
+  // world mid-level y, lowest and highest local level).
   std::vector<int16_t> scratch_lists[4];
 
   explicit featurest(int16_t feature_kind = FEATURE_NONE) : kind(feature_kind) {}
@@ -141,6 +143,11 @@ struct feature_initst {
   // maximum, replacing the earlier ones; the run-time feature goes unless
   // keep_feature.
   void store_population_alterations(bool keep_feature);
+  // Mid-level tile (mid_x, mid_y) of the world leaves the local map: the
+  // run-time feature forgets its places there, and once it stands on no tile
+  // of the map keeps play's changes to its populations as alterations; when
+  // the whole map is unloading it then goes too.
+  void leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload);
 };
 
 template <int16_t Kind>

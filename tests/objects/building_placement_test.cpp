@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "defs/item_types.h"
 #include "objects/building_kinds.h"
+#include "objects/callbacks.h"
 #include "objects/building_placement.h"
 #include "objects/item_world_lists.h"
+#include "world/construction_route.h"
+#include "world/support/buildings.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -174,6 +180,46 @@ TEST_F(PlacementTest, ItemRequirementsOfTheKinds)
     EXPECT_TRUE(fill(type).empty()) << type;
   auto box = fill(BUILDING_TYPE_BOX);
   EXPECT_EQ(box[0]->flags1, BUILD_REQ_FLAG1_EMPTY);
+}
+
+// The route of a road drawn between two points asks the placement test
+// registered at start-up, so it keeps off the tiles a workshop stands on and
+// finds no way onto them.
+TEST_F(PlacementTest, ARoadRouteGoesRoundAPlacedWorkshop)
+{
+  register_objects_callbacks();
+  struct unregister {
+    ~unregister() { register_building_tile_check(nullptr); }
+  } guard;
+  auto *shop = place_building<building_workshopst>(BUILDING_LIST_IN_PLAY, 20, 20, 1);
+  shop->x1 = shop->y1 = 19;
+  shop->x2 = shop->y2 = 21;
+  for (int32_t x = 19; x <= 21; ++x)
+    for (int32_t y = 19; y <= 21; ++y) shop->set_tile_occupancy(x, y);
+  world.walk_groups_dirty = true;
+  placing(BUILDING_TYPE_ROAD_DIRT);
+
+  std::vector<int16_t> xs, ys, zs;
+  find_construction_route(world, {16, 20, 1}, {24, 20, 1}, xs, ys, zs, false);
+  ASSERT_FALSE(xs.empty());
+  EXPECT_GT(xs.size(), 8u) << "a straight line would take 8 tiles";
+  EXPECT_EQ(xs.back(), 24);
+  EXPECT_EQ(ys.back(), 20);
+  int16_t px = 16, py = 20;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    EXPECT_EQ(zs[i], 1);
+    EXPECT_FALSE(xs[i] >= 19 && xs[i] <= 21 && ys[i] >= 19 && ys[i] <= 21) << xs[i] << "," << ys[i];
+    EXPECT_EQ(std::abs(xs[i] - px) + std::abs(ys[i] - py), 1) << "one step along x or y at a time";
+    px = xs[i];
+    py = ys[i];
+  }
+  // Ending on the workshop gives no route; without the workshop the line is straight.
+  find_construction_route(world, {16, 20, 1}, {20, 20, 1}, xs, ys, zs, false);
+  EXPECT_TRUE(xs.empty());
+  for (int32_t x = 19; x <= 21; ++x)
+    for (int32_t y = 19; y <= 21; ++y) world.clear_occupancy_bits((int16_t)x, (int16_t)y, 1, OCC_BUILDING);
+  find_construction_route(world, {16, 20, 1}, {24, 20, 1}, xs, ys, zs, false);
+  EXPECT_EQ(xs, (std::vector<int16_t>{17, 18, 19, 20, 21, 22, 23, 24}));
 }
 
 }  // namespace

@@ -2,10 +2,22 @@
 // the specialization toggle, occupations and the best skills.
 #include <gtest/gtest.h>
 
+#include "core/id_vector.h"
+#include "core/text_helpers.h"
 #include "defs/skills.h"
 #include "history/occupation.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo_records.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
+#include "ui/nineslice.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "ui/record_buttons.h"
+#include "units/activity.h"
 #include "support/ui_fixture.h"
 #include "support/unit_list_world.h"
 #include "ui/buttons.h"
@@ -175,10 +187,171 @@ TEST_F(unit_list_cells, the_job_column_keeps_the_shown_text_lower_cased) {
   unitst &v = w.add_visitor(1);
   v.flags1 |= UNIT_FLAGS1_CAGED;
   auto row = std::make_shared<container>();
-  EXPECT_EQ(add_unit_status_cell(row, v, false), "visitor (caged)");
+  EXPECT_EQ(add_unit_job_str(nullptr, row, &v, false), "visitor (caged)");
   auto cell = std::dynamic_pointer_cast<container>(row->get_child("Job"));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->min_width, 35);
+}
+
+// A unit working at a task of a building of the world, and the "Job" cell
+// made for it.
+class job_cell : public unit_list_cells {
+ protected:
+  void TearDown() override {
+    unit->current_job = nullptr;
+    world.job_handler.clear();
+    world.building_handler.clear();
+    unit_list_cells::TearDown();
+  }
+  template <class B>
+  B *building(int16_t subtype, bool built) {
+    auto *b = new B();
+    b->id = 40;
+    b->centerx = 12;
+    b->centery = 13;
+    b->z = 2;
+    b->set_subtype(subtype);
+    b->construction_stage = built ? b->get_stage_count() : 0;
+    world.building_handler.add(b, BUILDING_LIST_IN_PLAY);
+    return b;
+  }
+  jobst *task(int16_t type, buildingst *holder, uint32_t flags = 0) {
+    jobst *job = new_job();
+    job->job_type = type;
+    job->flags = flags;
+    if (holder) {
+      job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, holder->id);
+      holder->add_job(job, false);
+    }
+    unit->current_job = job;
+    return job;
+  }
+  // The help entries of the strip's buttons, in order, and the text returned.
+  std::vector<int32_t> buttons() {
+    row = std::make_shared<container>();
+    shown = add_unit_job_str(nullptr, row, unit, false);
+    cell = std::dynamic_pointer_cast<container>(row->get_child("Job"));
+    strip = std::dynamic_pointer_cast<columns_container>(cell->children.at(1));
+    std::vector<int32_t> helps;
+    for (const auto &b : strip->children) {
+      game.main_interface.hover_help_index = -1;
+      std::get<widget::tooltip_callback>(b->tooltip)();
+      helps.push_back(game.main_interface.hover_help_index);
+    }
+    return helps;
+  }
+  std::shared_ptr<widget> button(int32_t help) {
+    for (const auto &b : strip->children) {
+      std::get<widget::tooltip_callback>(b->tooltip)();
+      if (game.main_interface.hover_help_index == help) return b;
+    }
+    return nullptr;
+  }
+  std::shared_ptr<text_truncated> line() { return std::static_pointer_cast<text_truncated>(cell->children.at(0)); }
+
+  unitst *unit = &w.add_unit(3);
+  std::shared_ptr<container> row, cell;
+  std::shared_ptr<columns_container> strip;
+  std::string shown;
+};
+
+TEST_F(job_cell, a_workshop_task_gets_every_button_the_flags_allow) {
+  auto *shop = building<building_workshopst>(0, true);
+  jobst *job = task(100, shop);  // a task whose details may be set
+  EXPECT_EQ(buttons(), (std::vector<int32_t>{240, 241, 243, 244, 245, 246}));
+  std::string name;
+  job->get_name(name);
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(line()->full_text, name);
+  EXPECT_EQ(line()->fg, 3);
+  string_to_lower(name);
+  EXPECT_EQ(shown, name) << "the list's filter and job sort read the task's name";
+  auto recenter = std::dynamic_pointer_cast<recenter_button>(strip->children[0]);
+  ASSERT_TRUE(recenter);
+  EXPECT_EQ(recenter->x, 12);
+  EXPECT_EQ(recenter->z, 2);
+  EXPECT_TRUE(recenter->bound_keys.count(interface_key::UNITLIST_RECENTER_JOB));
+  EXPECT_TRUE(std::dynamic_pointer_cast<job_details_button>(strip->children[1]));
+
+  job->flags = JOB_FLAG_BY_WORK_ORDER | JOB_FLAG_REMOVE_ON_END | JOB_FLAG_NAME_AS_ACTIVITY;
+  EXPECT_EQ(buttons(), (std::vector<int32_t>{240, 241, 245, 246}));
+  EXPECT_EQ(line()->fg, 6);
+  job->flags = JOB_FLAG_REMOVE_ON_END_2;
+  job->job_type = 29;  // no details to set
+  EXPECT_EQ(buttons(), (std::vector<int32_t>{240, 243, 245, 246}));
+}
+
+TEST_F(job_cell, building_and_taking_down_allow_only_suspending_and_cancelling) {
+  auto *site = building<building_workshopst>(0, false);
+  jobst *job = task(66, site);
+  EXPECT_EQ(buttons(), (std::vector<int32_t>{240, 244, 245, 246}));
+  job->job_type = 88;
+  EXPECT_EQ(buttons(), (std::vector<int32_t>{240, 244, 246}));
+  // A finished bed runs no tasks; a task without a holder gets no building buttons.
+  unit->current_job = nullptr;
+  world.building_handler.clear();
+  task(29, building<building_bedst>(-1, true));
+  EXPECT_EQ(buttons(), (std::vector<int32_t>{240, 244}));
+  task(100, nullptr);
+  EXPECT_EQ(buttons(), (std::vector<int32_t>{241}));
+}
+
+TEST_F(job_cell, the_buttons_act_on_the_task_they_were_made_for) {
+  auto *shop = building<building_workshopst>(0, true);
+  jobst *job = task(29, shop);
+  buttons();
+  button(243)->activate();
+  EXPECT_TRUE(job->flags & JOB_FLAG_REPEAT);
+  button(245)->activate();
+  EXPECT_TRUE(job->flags & JOB_FLAG_SUSPENDED);
+  EXPECT_TRUE(button(244)->activate());
+  EXPECT_EQ(unit->current_job, nullptr);
+  ASSERT_EQ(shop->id_pairs.size(), 1u);
+  EXPECT_EQ(shop->id_pairs[0].first, unit->id);
+  EXPECT_EQ(shop->id_pairs[0].second, 100);
+  // Cancelling takes the task off its building; once it is gone the button
+  // is harmless.
+  unit->current_job = job;
+  buttons();
+  auto cancel = button(246);
+  cancel->activate();
+  EXPECT_TRUE(shop->jobs.empty());
+  EXPECT_EQ(world.job_handler.find_job(job->id), nullptr);
+  unit->current_job = nullptr;
+  EXPECT_TRUE(cancel->activate());
+}
+
+TEST_F(job_cell, the_activity_button_follows_the_units_events) {
+  auto *entry = new activity_entryst();
+  entry->id = 5;
+  auto *done = new activity_event_socializest();
+  done->event_id = 1;
+  done->activity_id = 5;
+  done->participants.unit_ids = {unit->id};
+  done->flags = ACTIVITY_EVENT_FINISHED;
+  entry->events.push_back(done);
+  world.activities.push_back(entry);
+  unit->activities = {5};
+  auto strip_size = [&](bool allowed) {
+    auto r = std::make_shared<container>();
+    add_unit_job_str(nullptr, r, unit, allowed);
+    auto c = std::dynamic_pointer_cast<container>(r->get_child("Job"));
+    return std::dynamic_pointer_cast<container>(c->children.at(1))->children.size();
+  };
+  // Only a finished event: shown as the last one when the option allows.
+  EXPECT_EQ(strip_size(false), 0u);
+  EXPECT_EQ(strip_size(true), 1u);
+  EXPECT_EQ(get_current_activity_event(*unit), nullptr);
+  EXPECT_EQ(get_last_activity_event(*unit), done);
+  auto *going = new activity_event_socializest();
+  going->event_id = 2;
+  going->activity_id = 5;
+  going->participants.unit_ids = {unit->id};
+  entry->events.push_back(going);
+  EXPECT_EQ(get_current_activity_event(*unit), going);
+  EXPECT_EQ(strip_size(false), 1u) << "a current event shows without the option";
+  unit->activities.clear();
+  clear_owned_pointer_list(world.activities);
 }
 
 TEST_F(unit_list_cells, skills_list_the_best_weighted_and_refuse_numbers_outside_the_table) {
@@ -220,8 +393,10 @@ TEST_F(unit_list_cells, specialization_follows_the_unit_by_id) {
   std::get<widget::tooltip_callback>(cell->tooltip)();
   EXPECT_EQ(game.main_interface.hover_help_index, 260);
   EXPECT_EQ(game.main_interface.hover_help_hotkey, interface_key::UNITLIST_SPECIALIZE);
+  u.labors[12] = 1;
   EXPECT_TRUE(cell->activate());
   EXPECT_TRUE(u.flags4 & UNIT_FLAGS4_SPECIALIZED);
+  EXPECT_EQ(u.labors[12], 0) << "a specialized worker's labors come only from what it is assigned";
   std::get<widget::tooltip_callback>(cell->tooltip)();
   EXPECT_EQ(game.main_interface.hover_help_index, 259);
 
@@ -252,6 +427,68 @@ TEST_F(unit_list_cells, occupations_show_their_pictures) {
   std::get<widget::tooltip_callback>(cell->children[0]->tooltip)();
   EXPECT_EQ(game.main_interface.hover_help_index, 267);
   u.occupations.clear();
+}
+
+TEST_F(job_cell, workshops_furnaces_and_work_details_follow_the_occupations) {
+  occupationst doctor;
+  doctor.type = OCCUPATION_DOCTOR;
+  unit->occupations = {&doctor};
+  auto *mason = building<building_workshopst>(2, true);
+  mason->profile.permitted_workers = {1, unit->id};
+  world.building_handler.lists[BUILDING_LIST_WORKSHOP_ANY].push_back(mason);
+  auto *other = new building_workshopst();
+  other->id = 41;
+  other->set_subtype(2);
+  other->profile.permitted_workers = {1};  // not the unit's
+  world.building_handler.add(other, BUILDING_LIST_WORKSHOP_ANY);
+  auto *kiln = new building_furnacest();
+  kiln->id = 42;
+  kiln->set_subtype(6);
+  kiln->profile.permitted_workers = {unit->id, unit->id};  // one picture all the same
+  world.building_handler.add(kiln, BUILDING_LIST_FURNACE_ANY);
+  auto detail = [&](int32_t icon, std::vector<int32_t> assigned) {
+    auto *d = new work_detailst();
+    d->icon = icon;
+    d->assigned = std::move(assigned);
+    plotinfo.standing_orders.work_details.push_back(d);
+  };
+  detail(18, {1, unit->id});
+  detail(10, {unit->id});
+  detail(25, {unit->id});  // no such symbol
+  detail(0, {1});
+  int32_t *slots = gps.texture_indices.slot;
+  const int32_t saved[2] = {slots[TS_BUILDING_ICON_WORKSHOP_MASON], slots[TS_BUILDING_ICON_FURNACE_KILN]};
+  slots[TS_BUILDING_ICON_WORKSHOP_MASON] = 501;
+  slots[TS_BUILDING_ICON_FURNACE_KILN] = 502;
+
+  auto row = std::make_shared<container>();
+  add_details_tex(row, unit);
+  auto cell = std::dynamic_pointer_cast<container>(row->get_child("Occupations/Work Details"));
+  ASSERT_TRUE(cell);
+  ASSERT_EQ(cell->children.size(), 5u);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[0])->kind, 393);
+  auto shop_picture = std::dynamic_pointer_cast<anchored_tile>(cell->children[1]);
+  ASSERT_TRUE(shop_picture);
+  EXPECT_EQ(shop_picture->textures[0], 501);
+  EXPECT_EQ(shop_picture->textures[2], 2);
+  EXPECT_EQ(shop_picture->min_width, 4);
+  std::get<widget::tooltip_callback>(shop_picture->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 268);
+  EXPECT_EQ(std::static_pointer_cast<anchored_tile>(cell->children[2])->textures[0], 502);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[3])->kind, 374);
+  EXPECT_EQ(std::static_pointer_cast<interface_main_button>(cell->children[4])->kind, 375);
+  std::get<widget::tooltip_callback>(cell->children[4]->tooltip)();
+  EXPECT_EQ(game.main_interface.hover_help_index, 269);
+
+  // A picture the graphics do not give adds nothing.
+  slots[TS_BUILDING_ICON_FURNACE_KILN] = 0;
+  row = std::make_shared<container>();
+  add_details_tex(row, unit);
+  EXPECT_EQ(std::dynamic_pointer_cast<container>(row->get_child("Occupations/Work Details"))->children.size(), 4u);
+  slots[TS_BUILDING_ICON_WORKSHOP_MASON] = saved[0];
+  slots[TS_BUILDING_ICON_FURNACE_KILN] = saved[1];
+  clear_owned_pointer_list(plotinfo.standing_orders.work_details);
+  unit->occupations.clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "world/local_populations.h"
 #include "world/map_event_lists.h"
 #include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
@@ -71,12 +72,85 @@ TEST_F(local_populations_test, WhatIsLeftGoesBackCappedAndUnlimitedStaysUnlimite
   owned->owner_entity_id = 9;  // someone's animals do not go back
   local_populationst *native = local(4, 0, 5, 0x1);  // not drawn from the world: stays
 
-  return_populations_to_world(world);
+  return_populations_to_world(world, {}, {}, {}, false);
   EXPECT_EQ(nearly_full->count, 10000000);
   EXPECT_EQ(unlimited->count, POPULATION_UNLIMITED);
   EXPECT_EQ(wild->count, 42);
   ASSERT_EQ(world.local_populations.size(), 1u);
   EXPECT_EQ(world.local_populations[0], native);
+}
+
+// A cave of world square (1, 0) whose wildlife play has thinned, referenced
+// by mid-level tile (3, 5) of that square, and a far feature group.
+struct features_leaving_test : local_populations_test {
+  feature_initst *cave = nullptr;
+  chunk_index_entryst far_group;
+  static inline std::vector<chunk_index_entryst *> saved;
+
+  features_leaving_test()
+  {
+    world_datast &data = *world.world_data;
+    data.chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, new chunk_index_entryst()));
+    data.chunk_index[0][0]->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+    auto &list = (*data.chunk_index[0][0]->feature_cells)[1][0];
+    list.push_back(make_feature_init(FEATURE_PIT));
+    list.push_back(make_feature_init(FEATURE_CAVE));
+    cave = list[1].get();
+    featurest *live = cave->make_feature();
+    auto thinned = std::make_unique<species_populationst>();
+    thinned->count = 4;
+    thinned->count_max = 10;
+    live->populations.push_back(std::move(thinned));
+    auto *details = new region_detailsst();
+    details->pos_x = 1;
+    details->pos_y = 0;
+    auto *ref = new feature_layer_entryst();
+    ref->local_feature = 1;
+    details->feature_layers[3][5].push_back(ref);
+    data.region_details.push_back(details);
+    saved.clear();
+    register_feature_group_save([](chunk_index_entryst &group) { saved.push_back(&group); });
+  }
+  ~features_leaving_test() override { register_feature_group_save(nullptr); }
+  // Tile (3, 5) of square (1, 0) in world mid-level coordinates.
+  void leave(bool unload) { return_populations_to_world(world, {&far_group}, {0, 19}, {0, 5}, unload); }
+};
+
+TEST_F(features_leaving_test, AFeatureLeavingTheMapKeepsWhatPlayChanged)
+{
+  // Another tile of the cave is still on the map: nothing is stored yet.
+  featurest *live = cave->get_feature();
+  live->scratch_lists[0] = {19, 20};
+  live->scratch_lists[1] = {5, 5};
+  live->scratch_lists[2] = {0, 0};
+  live->scratch_lists[3] = {9, 9};
+  leave(false);
+  EXPECT_EQ(live->scratch_lists[0], (std::vector<int16_t>{20}));
+  EXPECT_TRUE(cave->alterations.empty());
+  EXPECT_EQ(saved, (std::vector<chunk_index_entryst *>{&far_group})) << "the far group is written out";
+
+  // Its last tile goes: the thinned population is kept as a new maximum, and
+  // the run-time feature stays while the map does.
+  live->scratch_lists[0] = {19};
+  leave(false);
+  ASSERT_EQ(cave->alterations.size(), 1u);
+  auto *kept = dynamic_cast<feature_alteration_new_pop_maxst *>(cave->alterations[0].get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->population_index, 0);
+  EXPECT_EQ(kept->new_max, 4);
+  EXPECT_EQ(cave->get_feature(), live);
+}
+
+TEST_F(features_leaving_test, UnloadingDropsTheFeatureAndWritesNoGroup)
+{
+  leave(true);
+  EXPECT_EQ(cave->alterations.size(), 1u);
+  EXPECT_EQ(cave->get_feature(), nullptr);
+  EXPECT_TRUE(saved.empty());
+  // Without a registered writer the far groups simply stay.
+  register_feature_group_save(nullptr);
+  leave(false);
+  EXPECT_TRUE(saved.empty());
 }
 
 TEST(PopulationKey, FindKeyedRecordAnswersTheLastMatchIgnoringDepth)

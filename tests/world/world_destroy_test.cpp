@@ -137,10 +137,13 @@ TEST_F(world_destroy_test, EveryRecordListEmptiesAndGivesItsStorageBack)
                       world.image_sets.size(), world.divination_sets.size()})
     EXPECT_EQ(size, 0u);
   EXPECT_EQ(world.next_work_order_id, 0);
-  // What lasts beyond a game goes only with the world.
-  EXPECT_EQ(projectiles_in_flight(), 2u);
-  EXPECT_EQ(world.flow_guides.size(), 1u);
+  // Projectiles and flow guides belong to the local map, which went too.
+  EXPECT_EQ(projectiles_in_flight(), 0u);
+  EXPECT_TRUE(world.flow_guides.empty());
 
+  // The world's end takes those made since.
+  new projst(false);
+  world.flow_guides.push_back(new flow_guidest);
   world.destroy();
   EXPECT_EQ(world.proj_list.next, nullptr);
   EXPECT_EQ(world.attack_choices.option_count + world.attack_choices.part_count, 0);

@@ -9,14 +9,18 @@
 #include "defs/world_raws.h"
 #include "history/army.h"
 #include "history/cultural_identity.h"
+#include "history/entity.h"
 #include "history/entity_population.h"
 #include "keepstead/squad.h"
 #include "keepstead/work_order.h"
+#include "objects/machine.h"
 #include "history/nemesis.h"
 #include "objects/general_ref.h"
 #include "support/local_map.h"
 #include "units/unit.h"
+#include "units/projectile.h"
 #include "units/unit_store.h"
+#include "world/world_records.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
 #include "world/world_lists.h"
@@ -76,6 +80,61 @@ TEST_F(world_reset_test, MovingTheAreaDropsOnlyWhatLiesOutside)
   EXPECT_EQ(next_unit_global_id, counter + 3);
   world.items.all_items.clear();
   clear_owned_pointer_list(world.entity_populations);
+}
+
+TEST_F(world_reset_test, MovingTheAreaCullsMachinesProjectilesAndEffectsOutside)
+{
+  // The map is 32 x 32 tiles on two levels.
+  auto machine_at = [](int32_t x, int32_t y, int32_t z) {
+    auto *m = new machinest(false);
+    m->x = x, m->y = y, m->z = z;
+    return m;
+  };
+  machinest *kept_machine = machine_at(10, 10, 1);
+  machine_at(32, 10, 1);
+  machine_at(10, 10, 2);
+  auto *kept_shot = new proj_magicst(false);
+  kept_shot->cur_pos = {31, 31, 0};
+  auto *lost_shot = new proj_magicst(false);
+  lost_shot->cur_pos = {-1, 4, 0};
+  lost_shot->origin_pos = {4, 4, 0};  // where it came from does not count
+  auto effect_at = [](int16_t x, int16_t y, int16_t z) {
+    auto *e = new effect_recordst();
+    e->x = x, e->y = y, e->z = z;
+    world.effects.push_back(e);
+    return e;
+  };
+  effect_recordst *kept_effect = effect_at(0, 0, 0);
+  effect_at(0, 40, 0);
+  effect_at(-30000, -30000, -30000);
+
+  world.reset(1);
+  EXPECT_EQ(world.machine_handler.all, (std::vector<machinest *>{kept_machine}));
+  ASSERT_NE(world.proj_list.next, nullptr);
+  EXPECT_EQ(world.proj_list.next->projectile, kept_shot);
+  EXPECT_EQ(world.proj_list.next->next, nullptr);
+  EXPECT_EQ(world.effects, (std::vector<effect_recordst *>{kept_effect}));
+
+  // Leaving the map takes the rest.
+  world.reset(2);
+  EXPECT_TRUE(world.machine_handler.all.empty());
+  EXPECT_EQ(world.proj_list.next, nullptr);
+  EXPECT_TRUE(world.effects.empty());
+}
+
+TEST_F(world_reset_test, AFullResetSetsTheEntitiesIndexHintsBack)
+{
+  historical_entityst civ, other;
+  int32_t hint_a = 3, hint_b = 0;
+  civ.index_hints = {&hint_a, nullptr};
+  other.index_hints = {&hint_b};
+  world.entities = {&civ, &other};
+  world.reset(2);
+  EXPECT_EQ(hint_a, 3) << "leaving the local map keeps the world's records";
+  world.reset(0);
+  EXPECT_EQ(hint_a, -1);
+  EXPECT_EQ(hint_b, -1);
+  EXPECT_TRUE(world.entities.empty());
 }
 
 TEST_F(world_reset_test, LeavingTheLocalMapKeepsTheWorldLevelRecords)

@@ -1,13 +1,14 @@
 // The wildlife and plants of a new world's regions, with the shipped content
 // set loaded: every region of a 33 x 33 world is populated, the counts follow
 // the kinds, trees fill the tables by wetness, and the generated names come
-// from the shipped language. Also the population and tree-table rules on
-// their own.
+// from the shipped language, seldom alike even over a 257 x 257 world. Also
+// the population and tree-table rules on their own.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,38 @@ TEST_F(RegionPopulations, EveryRegionOfASmallWorldIsPopulatedAndNamed)
   EXPECT_TRUE(data.name.has_name);
   for (const world_riverst *river : data.rivers) EXPECT_TRUE(river->name.has_name);
   for (const mountain_peakst *peak : data.mountain_peaks) EXPECT_TRUE(peak->name.has_name);
+}
+
+// A large world's regions, rivers, peaks and landmasses seldom share a name.
+// The generator draws each name afresh and never looks for a repeat, so only
+// the breadth of the shipped words keeps them apart; a word list that shrank
+// or a naming context that lost its symbols shows here as a flood of repeats.
+TEST_F(RegionPopulations, ALargeWorldSeldomNamesTwoPlacesAlike)
+{
+  load_base_content();
+  generate(257, "names");
+  const world_datast &data = *world.world_data;
+  std::map<std::string, std::string> seen;  // translated name -> the first to bear it
+  std::vector<std::string> repeats;
+  size_t named = 0;
+  auto note = [&](const namest &name, const std::string &what) {
+    EXPECT_TRUE(name.has_name) << what;
+    std::string text;
+    name.get_translated_name(text, true, false);
+    ++named;
+    auto [at, fresh] = seen.emplace(text, what);
+    if (!fresh) repeats.push_back(text + " (" + at->second + " and " + what + ")");
+  };
+  note(data.name, "the world");
+  for (const world_regionst *region : data.regions) note(region->name, "region " + std::to_string(region->id));
+  for (size_t i = 0; i < data.landmasses.size(); ++i) note(data.landmasses[i]->name, "landmass " + std::to_string(i));
+  for (size_t i = 0; i < data.rivers.size(); ++i) note(data.rivers[i]->name, "river " + std::to_string(i));
+  for (size_t i = 0; i < data.mountain_peaks.size(); ++i)
+    note(data.mountain_peaks[i]->name, "peak " + std::to_string(i));
+  EXPECT_GT(data.regions.size(), 1000u);
+  EXPECT_GT(data.rivers.size(), 1000u);
+  EXPECT_LT(repeats.size() * 100, named) << repeats.size() << " of " << named << " names repeat, first "
+                                         << (repeats.empty() ? std::string() : repeats.front());
 }
 
 TEST_F(RegionPopulations, TheSameSeedsGiveTheSamePopulationsAndNames)

@@ -1,0 +1,27 @@
+#pragma once
+// A unit's labors from the keepstead's work details: which kinds of work the
+// job assignment may hand the unit follow wholly from the details, a few
+// fixed rules (babies, pets, children, office holders exempt from menial
+// work, the doctors' occupations) and the children's chores.
+
+#include <cstdint>
+
+struct unitst;
+
+// Labors never given by default: mining, woodcutting, the three doctor's
+// labors, fishing and hunting.
+inline constexpr int32_t LABOR_MINING = 0;
+inline constexpr int32_t LABOR_WOODCUTTING = 10;
+inline constexpr int32_t LABOR_DIAGNOSE = 18;
+inline constexpr int32_t LABOR_SURGERY = 19;
+inline constexpr int32_t LABOR_BONE_SETTING = 20;
+inline constexpr int32_t LABOR_FISHING = 41;
+inline constexpr int32_t LABOR_HUNTING = 44;
+
+// Whether the unit keeps out of menial work: it holds, in the keepstead's own
+// government, an office exempt from it, or its spouse holds one that exempts
+// the spouse too, or it was told to do only its assigned tasks.
+bool is_menial_work_exempt(const unitst &unit);
+
+// Rewrites the unit's labor flags from the work details.
+void apply_work_details_to_unit(unitst &unit);
