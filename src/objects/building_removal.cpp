@@ -13,6 +13,7 @@
 #include "history/name.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building_job_types.h"
 #include "objects/building.h"
@@ -187,6 +188,11 @@ void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bo
   const bool destroy = get_type() == BUILDING_TYPE_FARMPLOT || destroy_contents;
   release_links(destroy, announce_loss);
   detach_from_zones();
+  for (unitst *unit : world.units_active)
+    if (unit && unit->target_building == this) unit->target_building = nullptr;
+  std::vector<int32_t> &rooms = plotinfo.room_building_ids;
+  for (size_t i = rooms.size(); i-- > 0;)
+    if (rooms[i] == id) rooms.erase(rooms.begin() + (ptrdiff_t)i);
   delete_jobs_depending_on(*this);
   building_handlerst &handler = world.building_handler;
   if (kind_changes_passage(get_type())) world.walk_groups_dirty = true;
