@@ -130,6 +130,10 @@ struct building_actualst : buildingst {
   bool find_reaction_building_entry(const reactionst &reaction, int32_t &key) const;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
+  // For a design record from a file that did not carry them: the integrity
+  // from the structural bars, blocks and boulders and the design count, and
+  // the material of the structural item hardest to break by impact.
+  void derive_design_integrity();
 };
 
 // The free rack units of a weapon rack (`needed` 0), or whether at least
