@@ -576,6 +576,8 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   std::vector<int32_t> assigned_items;
   uint16_t cage_flags = 0;
   int16_t cage_setting = 0;
+  // The name with the creatures the cage holds.
+  void get_cage_name(std::string &out) const;
   void set_setting(int32_t key, int32_t value) override;
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "history/histfig.h"
+#include "history/identity.h"
 #include "history/name.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
@@ -265,7 +266,7 @@ void building_actualst::release_links(bool destroy_contents, bool announce_loss)
   if (!announce_loss || !design || design->id1 == -1 || design->quality != 5) return;
   if (history_figurest *maker = world.history.find_figure(design->id1)) {
     std::string name;
-    maker->name.get_native_name(name);
+    figure_shown_name(*maker).get_native_name(name);
     announcement_requestst request;
     request.type = ANNOUNCEMENT_MASTER_CONSTRUCTION_LOST;
     request.color = 4;
