@@ -120,6 +120,7 @@ struct building_actualst : buildingst {
   void tally_supplies(building_supply_tallyst &tally) override;
   bool has_only_hidden_parts() const override;
   bool is_shown() const override;
+  void return_to_tile_record() override;
   // Whether the first item is forbidden: the building is then worth nothing
   // and stores nothing.
   bool first_item_has_flag19() const;
