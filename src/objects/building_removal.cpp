@@ -217,6 +217,7 @@ void buildingst::release_footprint(bool clear_fully)
       world.clear_occupancy_bits(tx, ty, tz, OCC_BUILDING);
       if (!clear_fully) set_occupancy_flags(world, tx, ty, tz, 1);
       mark_block_update_around(world, tx, ty, tz);
+      wake_liquid_around(world, tx, ty, tz);
     }
   finish_footprint_release();
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "history/world_history.h"
+#include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/work_switches.h"
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -162,6 +164,22 @@ TEST_F(RemovalTest, UnitsHeadingForTheBuildingAndTheRoomListForgetIt)
   EXPECT_EQ(plotinfo.room_building_ids, std::vector<int32_t>{table->id});
   world.units_active.clear();
   plotinfo.room_building_ids.clear();
+}
+
+TEST_F(RemovalTest, DiscardingAsksForJobsAndARedrawAndDeletesOnlyListedBuildings)
+{
+  const uint8_t saved_des = assigndesjobs, saved_bld = assignbuildingjobs, saved_view = game.view_refresh_request;
+  assigndesjobs = assignbuildingjobs = game.view_refresh_request = 0;
+  auto *unlisted = new building_tablest(true);  // made as a loader makes it
+  discard_building(unlisted);
+  EXPECT_EQ(unlisted->flags & BUILDING_FLAG_REMOVED, 0u);  // still whole
+  EXPECT_EQ(assigndesjobs, 1);
+  EXPECT_EQ(assignbuildingjobs, 1);
+  EXPECT_EQ(game.view_refresh_request, 1);
+  delete unlisted;
+  assigndesjobs = saved_des;
+  assignbuildingjobs = saved_bld;
+  game.view_refresh_request = saved_view;
 }
 
 }  // namespace
