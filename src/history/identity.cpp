@@ -55,6 +55,20 @@ const identityst *find_identity(int32_t identity_id)
   return it != list.end() && (*it)->id == identity_id ? *it : nullptr;
 }
 
+const namest &identityst::get_name() const
+{
+  if (const history_figurest *figure = world.history.find_figure(impersonated_hf); figure && figure->name.has_name)
+    return figure->name;
+  return name;
+}
+
+const namest &figure_shown_name(const history_figurest &figure)
+{
+  if (figure.info && figure.info->current_identity_id != -1)
+    if (const identityst *identity = find_identity(figure.info->current_identity_id)) return identity->get_name();
+  return figure.name;
+}
+
 void identityst::describe(std::string &out, int32_t identity_id, const history_text_contextst &context,
                           int16_t grammar_case, int16_t form, bool speaker_view)
 {

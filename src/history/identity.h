@@ -10,6 +10,7 @@
 
 #include "history/name.h"
 
+struct history_figurest;
 struct history_text_contextst;
 
 struct identityst {
@@ -20,6 +21,10 @@ struct identityst {
     int32_t impersonated_hf = -1;   // -1: a made-up identity
     int16_t profession = -1;        // -1: the identity claims none
     int32_t entity_id = -1;         // the civilisation or group it claims
+
+    // The name shown for the identity: the impersonated figure's when that
+    // figure has a name, else its own.
+    const namest &get_name() const;
 
     // Appends the phrase for identity `identity_id` of the world's list:
     // "a secret identity" for one that is not there, the impersonated
@@ -33,3 +38,6 @@ struct identityst {
 
 // The identity of that id in the world's list, or null.
 const identityst *find_identity(int32_t identity_id);
+// The name a figure goes by: that of the identity it currently uses, else its
+// own.
+const namest &figure_shown_name(const history_figurest &figure);

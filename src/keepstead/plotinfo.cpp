@@ -176,6 +176,10 @@ void plotinfo_core_reset(plotinfost &p)
 
   p.spare_value = 0;
   p.building_side.clear();
+  p.update_requests = 0;
+  p.planted_crop_plants.clear();
+  p.planted_crop_seasons.clear();
+  p.room_building_ids.clear();
 
   p.leading_list.clear();
   std::fill(std::begin(p.leading_values), std::end(p.leading_values), int64_t(0));

@@ -36,6 +36,8 @@ enum plotinfo_progress_flag : uint32_t {
   PLOTINFO_PROGRESS_CAPITAL_NAMED = 0x20,  // the capital is called "Vudizurododu"
 };
 
+inline constexpr uint32_t PLOTINFO_UPDATE_ZONE_LINKS = 0x1000;
+
 // Bits of a kitchen exclusion entry.
 enum kitchen_exclusion_flag : uint8_t {
   KITCHEN_EXCLUDE_COOKING = 1,
@@ -198,6 +200,15 @@ class plotinfost {
   // The built-in meeting texts and scripts; made once at start-up, never reset.
   std::vector<dipscript_textst *> meeting_texts;
   std::vector<dipscriptst *> meeting_scripts;
+  // Requests to the keepstead's periodic updates; bit 12 (PLOTINFO_UPDATE_ZONE_LINKS):
+  // the links between zones and the buildings in them changed.
+  uint32_t update_requests = 0;
+  // The crops planted so far, as (plant id, season 0-3) pairs in two parallel
+  // lists, each pair once.
+  std::vector<uint16_t> planted_crop_plants;
+  std::vector<uint8_t> planted_crop_seasons;
+  // The ids of the rooms the residents use, as their periodic check found them.
+  std::vector<int32_t> room_building_ids;
 
   plotinfost();
   ~plotinfost();

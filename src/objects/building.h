@@ -228,6 +228,9 @@ struct buildingst {
     virtual bool has_only_hidden_parts() const { return false; }
     // Whether the player sees the building on the map.
     virtual bool is_shown() const { return occupies_tiles(); }
+    // Lists the building again in the embark-tile record it came from (made
+    // when missing); the items it holds leave their own records.
+    virtual void return_to_tile_record();
     // Storage furniture: the room a box, cabinet or bookcase has left, and
     // whether it (or a weapon rack or armour stand) takes the item now.
     virtual int32_t get_free_volume(bool count_pending) const { (void)count_pending; return 0; }

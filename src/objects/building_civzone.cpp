@@ -10,6 +10,10 @@
 #include "core/errorlog.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
 #include "objects/building_handler.h"
 #include "objects/building_names.h"
 #include "objects/general_ref.h"
@@ -42,6 +46,9 @@ bool zone_covers(const building_civzonest &zone, const buildingst &building)
   return building.z == zone.z && zone.room.extents &&
          get_map_tile_byte(zone, (int16_t)building.x1, (int16_t)building.y1, (int16_t)building.z) != 0;
 }
+
+// Tells the keepstead's periodic updates that zone and building links changed.
+void raise_links_changed() { plotinfo.update_requests |= PLOTINFO_UPDATE_ZONE_LINKS; }
 
 void link(building_civzonest &zone, buildingst &building)
 {
@@ -103,22 +110,29 @@ void buildingst::detach_from_zones()
 {
   for (building_civzonest *zone : relations) erase_first(zone->contained_buildings, this);
   relations.clear();
+  raise_links_changed();
 }
 
 void link_zone_to_buildings(building_civzonest &zone)
 {
   for (buildingst *b : world.building_handler.lists[BUILDING_LIST_IN_PLAY]) {
     if (b == &zone || !b->joins_zones()) continue;
-    if (zone_covers(zone, *b)) link(zone, *b);
+    if (!zone_covers(zone, *b)) continue;
+    link(zone, *b);
+    raise_links_changed();
   }
 }
 
 void attach_building_to_zones(buildingst &building)
 {
+  bool linked = false;
   for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
     auto &zone = static_cast<building_civzonest &>(*b);
-    if (zone_covers(zone, building)) link(zone, building);
+    if (!zone_covers(zone, building)) continue;
+    link(zone, building);
+    linked = true;
   }
+  if (linked && gamemode == GAMEMODE_KEEPSTEAD) raise_links_changed();
 }
 
 building_civzonest::~building_civzonest()
@@ -261,6 +275,7 @@ void building_civzonest::detach_contained_buildings()
     if (it != rel.end()) rel.erase(it);
   }
   contained_buildings.clear();
+  raise_links_changed();
 }
 
 void building_civzonest::release_links(bool, bool)
@@ -272,7 +287,18 @@ void building_civzonest::release_links(bool, bool)
       item->remove_general_ref(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED, id);
   for (int32_t unit_id : assigned_units)
     if (unitst *unit = find_unit_by_id(world.units_all, unit_id)) remove_unit_ref(*unit, id);
-  // The figures' home links to the zone go with the figures' site links.
+  // The figures that made the zone their home lose that link; no event
+  // records it.
+  for (int32_t figure_id : home_figures) {
+    history_figurest *figure = world.history.find_figure(figure_id);
+    if (!figure) continue;
+    for (size_t i = figure->site_links.size(); i-- > 0;) {
+      const histfig_site_linkst *home = figure->site_links[i];
+      if (home->get_type() == HISTFIG_SITE_LINK_HOME_SITE_SAVED_CIVZONE &&
+          (site_id == -1 || home->site_id == site_id) && home->sub_id == id)
+        figure->remove_site_link(i);
+    }
+  }
   home_figures.clear();
 }
 

@@ -5,7 +5,11 @@
 #include "defs/misc/building_def.h"
 #include "defs/world_raws.h"
 #include "objects/building.h"
+#include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "platform/tick.h"
+#include "render/screen.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 
@@ -30,9 +34,54 @@ void base_rule(const buildingst &b)
   put(fore, 0, fore == 0 ? 1 : (uint8_t)(m->color_br ? 1 : 0));
 }
 
-// The colour a door, floodgate or hatch of the material is built in.
+// The item draws itself; its colour is taken from the print colour it sets,
+// which is left as it was.
+void item_color_rule(const itemst &item)
+{
+  const int8_t fore = gps.foreground, back = gps.background;
+  const bool bright = gps.bright, palette = gps.use_palette;
+  item.set_display_colors(0);
+  put((uint8_t)(gps.foreground & 7), (uint8_t)(gps.background & 7), gps.bright ? 1 : 0);
+  gps.foreground = fore;
+  gps.background = back;
+  gps.bright = bright;
+  gps.use_palette = palette;
+}
+
+const itemst *contained_item(const buildingst &b, size_t index)
+{
+  const auto *a = dynamic_cast<const building_actualst *>(&b);
+  return a && index < a->contained_items.size() ? a->contained_items[index]->item : nullptr;
+}
+
+// Kinds that take their name, and so their colour, from their item.
+bool named_by_item(int16_t type)
+{
+  switch (type) {
+    case BUILDING_TYPE_CHAIR: case BUILDING_TYPE_CABINET: case BUILDING_TYPE_DOOR:
+    case BUILDING_TYPE_DISPLAY_FURNITURE: case BUILDING_TYPE_BOX: case BUILDING_TYPE_BED: case BUILDING_TYPE_HATCH:
+    case BUILDING_TYPE_TABLE: case BUILDING_TYPE_CAGE: case BUILDING_TYPE_CHAIN: case BUILDING_TYPE_GRATE_WALL:
+    case BUILDING_TYPE_WEAPONRACK: case BUILDING_TYPE_SLAB: case BUILDING_TYPE_ARMORSTAND:
+    case BUILDING_TYPE_TRACTION_BENCH: case BUILDING_TYPE_FLOODGATE: case BUILDING_TYPE_COFFIN:
+    case BUILDING_TYPE_BARS_VERTICAL: case BUILDING_TYPE_GRATE_FLOOR: case BUILDING_TYPE_BARS_FLOOR:
+    case BUILDING_TYPE_ANIMALTRAP: case BUILDING_TYPE_STATUE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The colour a door, floodgate or hatch of the material is built in; a glass
+// cage shows whether it holds water.
 void build_color_rule(const buildingst &b)
 {
+  if (b.get_type() == BUILDING_TYPE_CAGE && (b.mat_type == 3 || b.mat_type == 4)) {
+    const itemst *cage = contained_item(b, 0);
+    const bool water = cage && item_holds_water(*cage);
+    if (b.mat_type == 3) put(water ? 3 : 2, 2, 1);  // green glass
+    else put(water ? 3 : 7, 3, 1);                    // clear glass
+    return;
+  }
   switch (b.mat_type) {
     case 1: put(6, 6, 1); return;  // amber
     case 2: put(7, 7, 1); return;  // coral
@@ -103,10 +152,23 @@ void buildingst::set_display_color() const
       else base_rule(*this);
       return;
     case BUILDING_TYPE_WORKSHOP: workshop_rule(*this); return;
+    case BUILDING_TYPE_WINDOW_GLASS: case BUILDING_TYPE_WINDOW_GEM: {
+      // A window of three panes or more shows each in turn, a third of a
+      // second apiece.
+      const itemst *third = contained_item(*this, 2);
+      if (!third) {
+        base_rule(*this);
+        return;
+      }
+      const uint32_t phase = get_tick_count() % 999;
+      const itemst *pane = contained_item(*this, phase < 333 ? 0 : phase <= 665 ? 1 : 2);
+      if (pane) item_color_rule(*pane);
+      else base_rule(*this);
+      return;
+    }
     default:
-      // Kinds named by their item take the item's colour with the item
-      // drawing; until then the material's.
-      base_rule(*this);
+      if (const itemst *first = contained_item(*this, 0); first && named_by_item(get_type())) item_color_rule(*first);
+      else base_rule(*this);
       return;
   }
 }

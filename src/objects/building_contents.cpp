@@ -8,11 +8,14 @@
 #include "defs/item_types.h"
 #include "defs/tool_instrument_vocab.h"
 #include "objects/building.h"
+#include "objects/building_job_types.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "objects/stockpile_settings.h"
+#include "world/world.h"
 
 building_itemst *building_actualst::add_contained_item(itemst *item)
 {
@@ -44,18 +47,38 @@ void building_actualst::release_item_record(const itemst *item)
 
 namespace {
 
-// What the pending store jobs bring is counted with the building's jobs;
-// until the job records carry their items, only what the building holds
-// counts.
-int32_t pending_volume(const building_actualst &, bool) { return 0; }
+// The first reference of the type on the job, or null.
+const general_refst *first_job_ref(const jobst &job, int32_t type)
+{
+  for (const general_refst *ref : job.general_refs)
+    if (ref->get_type() == type) return ref;
+  return nullptr;
+}
+
+// The volume the open store jobs bound for the building are bringing.
+int32_t pending_volume(const building_actualst &b, bool count_pending)
+{
+  if (!count_pending) return 0;
+  int32_t volume = 0;
+  for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
+    const jobst *job = link->item;
+    if (!job || (job->job_type != JOB_TYPE_STORE_ITEM_IN_LOCATION && job->job_type != JOB_TYPE_STORE_SQUAD_EQUIPMENT))
+      continue;
+    const general_refst *dest = first_job_ref(*job, GENERAL_REF_BUILDING_DESTINATION);
+    if (!dest || dest->get_id() != b.id) continue;
+    for (const job_item_linkst *attached : job->items)
+      if (attached->item) volume += get_item_stack_volume(*attached->item);
+  }
+  return volume;
+}
 
 bool storable_base(const building_actualst &b, const itemst &item)
 {
-  (void)item;
   if (b.first_item_has_flag19() || !b.is_complete()) return false;
-  // An owned room lets only those with access store their things; the
-  // access test comes with the room use queries.
-  return true;
+  // An owned room takes the things only of those who may use it.
+  if (!b.is_owned()) return true;
+  int32_t zone_kind = -1;
+  return const_cast<building_actualst &>(b).get_unit_access(item.get_ref_unit(GENERAL_REF_UNIT_ITEMOWNER), zone_kind) != 0;
 }
 
 bool box_refuses(int16_t type)
@@ -134,9 +157,13 @@ void building_actualst::release_contained_item(int32_t index)
 
 int32_t weapon_rack_free_units(const building_actualst &rack, int32_t needed, bool count_pending)
 {
-  (void)count_pending;
   if (rack.first_item_has_flag19() || !rack.is_complete()) return 0;
   int32_t free = 5;
+  if (count_pending)
+    for (const jobst *job : rack.jobs)
+      if (job->job_type == JOB_TYPE_STORE_WEAPON)
+        for (const job_item_linkst *attached : job->items)
+          if (attached->item) free -= rack_units(*attached->item);
   for (const building_itemst *entry : rack.contained_items)
     if (entry->use_mode != 2 && entry->item) free -= rack_units(*entry->item);
   free = (int8_t)free;
@@ -146,8 +173,12 @@ int32_t weapon_rack_free_units(const building_actualst &rack, int32_t needed, bo
 
 bool armor_stand_slot_free(const building_actualst &stand, int32_t slot, bool count_pending)
 {
-  (void)count_pending;
   if ((uint16_t)slot > 5 || stand.first_item_has_flag19() || !stand.is_complete()) return false;
+  if (count_pending)
+    for (const jobst *job : stand.jobs)
+      if (job->job_type == JOB_TYPE_STORE_ARMOR)
+        for (const job_item_linkst *attached : job->items)
+          if (attached->item && item_armor_slot(*attached->item) == slot) return false;
   for (const building_itemst *entry : stand.contained_items)
     if (entry->use_mode != 2 && entry->item && item_armor_slot(*entry->item) == slot) return false;
   return true;

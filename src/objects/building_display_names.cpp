@@ -4,17 +4,27 @@
 #include <string>
 
 #include "defs/item_types.h"
+#include "core/text_helpers.h"
+#include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
+#include "history/creature_words.h"
 #include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/building_names.h"
 #include "objects/building_stockpile.h"
 #include "objects/item.h"
+#include "objects/general_ref.h"
 #include "objects/item_kinds.h"
+#include "units/unit.h"
 #include "world/material_reference.h"
+#include "world/tile_material.h"
 #include "world/world.h"
 
 namespace {
+
+// A mark of the unit's first flag word that the cage's name shows.
+constexpr uint32_t UNIT_FLAG1_CAGE_NAME_MARK = 0x10000000;
 
 const materialst *material_of(const buildingst &b)
 {
@@ -29,18 +39,70 @@ bool has_flag(const buildingst &b, int32_t flag)
 
 bool plant_material(const buildingst &b) { return b.mat_type >= 419 && b.mat_type <= 618; }
 
-// The prefix and solid adjective of the material; "unknown material" when it
-// does not decode. (A figure's own material is named by the material alone
-// until figures carry their identities here.)
+// The prefix and solid adjective of the material, after the figure's name for
+// a figure's own material; "unknown material" when it does not decode.
 void append_material_text(const buildingst &b, std::string &out)
 {
-  const materialst *m = material_of(b);
-  if (!m) {
-    out += "unknown material";
-    return;
+  std::string text;
+  get_material_class_word(world, text, b.mat_type, b.mat_index, 0, true, MATERIAL_STATE_SOLID);
+  out += text;
+}
+
+// The creatures in the cage item, named together: one race, its caste (with
+// the sign of its sex unless the unit flag differs among them) or, for mixed
+// castes, the creature's name; "Shared" for several races; empty for none.
+std::string cage_occupant_text(const building_actualst &cage)
+{
+  if (cage.contained_items.empty() || !cage.contained_items[0]->item) return {};
+  int32_t race = -1, caste = -1;
+  bool flag = false, castes_mixed = false, flags_mixed = false;
+  for (general_refst *ref : cage.contained_items[0]->item->general_refs) {
+    int32_t r = -1, c = -1;
+    bool f = false;
+    if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+      const unitst *unit = ref->get_unit();
+      if (!unit) continue;
+      r = unit->race;
+      c = unit->caste;
+      f = (unit->flags1 & UNIT_FLAG1_CAGE_NAME_MARK) != 0;
+    } else if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
+      const itemst *item = ref->get_item();
+      if (!item || (item->get_type() != ITEM_TYPE_VERMIN && item->get_type() != ITEM_TYPE_PET)) continue;
+      r = item->get_race();
+      c = item->get_caste();
+    } else {
+      continue;
+    }
+    if (race == -1) {
+      race = r;
+      caste = c;
+      flag = f;
+    } else if (r != race) {
+      return "Shared";
+    } else if (c != caste) {
+      castes_mixed = true;
+    } else if (f != flag) {
+      flags_mixed = true;
+    }
   }
-  if (!m->prefix.empty()) out += m->prefix + " ";
-  out += m->state_adj[0];
+  if (race == -1) return {};
+  std::string text;
+  if (castes_mixed) {
+    get_creature_name(race, text, false, -1);
+    capitalize_string_words(text);
+    return text;
+  }
+  const caste_rawst *raw = world.raws.creatures.get_caste(race, caste);
+  if (raw) text = raw->caste_name;
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = (char)(text[0] - 'a' + 'A');
+  const uint8_t sex = world.raws.creatures.get_caste_sex(race, caste);
+  if (flags_mixed || sex > 1) return text;
+  text += " (";
+  if (flag) text += 'x';
+  text += (char)(sex == 1 ? 11 : 12);
+  if (flag) text += 'x';
+  text += ')';
+  return text;
 }
 
 bool rough(const buildingst &b)
@@ -108,12 +170,16 @@ void first_item_name(const building_actualst &b, std::string &out)
 
 void building_actualst::get_name(std::string &out) const
 {
+  const int16_t type = get_type();
+  if (type == BUILDING_TYPE_CAGE) {
+    static_cast<const building_cagest *>(this)->get_cage_name(out);
+    return;
+  }
   if (!name.empty()) {
     out = name;
     return;
   }
   out.clear();
-  const int16_t type = get_type();
   if (const char *noun = fixed_noun(type)) {
     out = noun;
     return;
@@ -213,14 +279,6 @@ void building_actualst::get_name(std::string &out) const
       else out = "Instrument";
       return;
     }
-    case BUILDING_TYPE_CAGE: {
-      // The occupants join the name with the creature names.
-      append_material_text(*this, out);
-      out += has_flag(*this, MATERIAL_FLAG_IS_GLASS)
-                 ? ((static_cast<const building_cagest &>(*this).cage_flags & 0x2) ? " Aquarium" : " Terrarium")
-                 : " Cage";
-      return;
-    }
     case BUILDING_TYPE_WEAPON: {
       const auto &spike = static_cast<const building_weaponst &>(*this);
       out = (spike.gate_flags & GATE_FLAG_CLOSED) ? "Retracted " : "Upright ";
@@ -260,4 +318,17 @@ void building_civzonest::get_name(std::string &out) const
     return;
   }
   out = "Activity Zone #" + std::to_string(zone_num);
+}
+
+void building_cagest::get_cage_name(std::string &out) const
+{
+  const char *noun = has_flag(*this, MATERIAL_FLAG_IS_GLASS) ? ((cage_flags & 0x2) ? "Aquarium" : "Terrarium") : "Cage";
+  const std::string occupants = cage_occupant_text(*this);
+  if (!name.empty()) {
+    out = occupants.empty() ? name : name + " (" + occupants + ")";
+    return;
+  }
+  std::string material;
+  append_material_text(*this, material);
+  out = occupants.empty() ? material + " " + noun : occupants + " " + noun + " (" + material + ")";
 }

@@ -1,11 +1,15 @@
 // The save record of a building: the base part that every kind writes first,
 // then the part of the physical kinds (stage, items, design record).
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "defs/item_types.h"
+#include "defs/material.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -13,9 +17,13 @@
 #include "objects/general_ref_file.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
+
+// The save version from which a design record carries its material.
+constexpr int32_t VERSION_DESIGN_MATERIAL = 3507;
 
 // Lists of links the record carries that this program makes again from their
 // owners after a load: written empty, and a count that is not empty is refused.
@@ -193,8 +201,43 @@ bool building_actualst::read_file(compressed_filest &file, int32_t version)
   delete design;
   design = new building_designst();
   building_designst &d = *design;
-  return file.read_int32(d.id1) && file.read_int16(d.design_value_a) && file.read_int16(d.design_value_b) &&
-         file.read_int32(d.design_id_c) && file.read_int16(d.design_count) && file.read_int16(d.quality) &&
-         file.read_int32(d.design_flags) && file.read_int32(d.integrity_max) && file.read_int32(d.integrity) &&
-         file.read_int32(d.id4) && file.read_int16(d.mat_type) && file.read_int32(d.mat_index);
+  if (!file.read_int32(d.id1) || !file.read_int16(d.design_value_a) || !file.read_int16(d.design_value_b) ||
+      !file.read_int32(d.design_id_c) || !file.read_int16(d.design_count) || !file.read_int16(d.quality) ||
+      !file.read_int32(d.design_flags) || !file.read_int32(d.integrity_max) || !file.read_int32(d.integrity) ||
+      !file.read_int32(d.id4))
+    return false;
+  if (version < VERSION_DESIGN_MATERIAL) {
+    derive_design_integrity();
+    return true;
+  }
+  return file.read_int16(d.mat_type) && file.read_int32(d.mat_index);
+}
+
+void building_actualst::derive_design_integrity()
+{
+  if (!design) return;
+  building_designst &d = *design;
+  int32_t parts = 0;
+  const itemst *hardest = nullptr;
+  int32_t hardest_yield = 0;
+  for (const building_itemst *entry : contained_items) {
+    if (entry->use_mode != 2 || !entry->item) continue;
+    const int16_t type = entry->item->get_type();
+    if (type == ITEM_TYPE_BAR || type == ITEM_TYPE_BLOCKS || type == ITEM_TYPE_BOULDER) ++parts;
+    const materialst *m = decode_material(world, entry->item->get_mat_type(), entry->item->get_mat_index());
+    if (m && m->yield[STRAIN_TYPE_IMPACT] > hardest_yield) {
+      hardest_yield = m->yield[STRAIN_TYPE_IMPACT];
+      hardest = entry->item;
+    }
+  }
+  // Kept in 64 bits and capped: many parts of a large design would overflow.
+  int64_t integrity = 806400;
+  if (d.design_count > 0) integrity = integrity * (d.design_count + 5) / 5;
+  if (parts > 0) integrity *= parts;
+  d.integrity_max = (int32_t)std::min<int64_t>(integrity, INT32_MAX);
+  d.integrity = d.integrity_max;
+  if (hardest) {
+    d.mat_type = hardest->get_mat_type();
+    d.mat_index = hardest->get_mat_index();
+  }
 }

@@ -1,6 +1,11 @@
 #include "objects/building_handler.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/id_vector.h"
+#include "keepstead/game.h"
+#include "keepstead/work_switches.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "world/world.h"
@@ -59,11 +64,19 @@ void building_handlerst::add(buildingst *building, building_list kind)
 
 void discard_building(buildingst *building)
 {
-  if (!building) return;
-  building->flags |= BUILDING_FLAG_REMOVED;
   building_handlerst &handler = world.building_handler;
-  remove_pointer_from_vector(building, handler.all);
-  for (std::vector<buildingst *> &list : handler.lists) remove_pointer_from_vector(building, list);
-  delete building;
+  // Only a building the world still lists is deleted: one that is not there
+  // belongs to nobody here.
+  auto found = std::find(handler.all.rbegin(), handler.all.rend(), building);
+  if (building && found != handler.all.rend()) {
+    building->flags |= BUILDING_FLAG_REMOVED;
+    handler.all.erase(std::next(found).base());
+    for (std::vector<buildingst *> &list : handler.lists) remove_pointer_from_vector(building, list);
+    delete building;
+  }
+  // Jobs are handed out anew and the map view redrawn, found or not.
+  assigndesjobs = 1;
+  assignbuildingjobs = 1;
+  game.view_refresh_request = 1;
 }
 

@@ -1,8 +1,11 @@
 #include "objects/building_helpers.h"
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "defs/material/material_registry.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 
@@ -53,3 +56,13 @@ bool item_holds_water(const itemst &item)
 }
 
 bool is_room_zone_kind(int32_t kind) { return kind >= 79 && kind <= 97 && kind != 81; }
+
+void note_planted_crop(int32_t plant_id, int32_t season)
+{
+  std::vector<uint16_t> &plants = plotinfo.planted_crop_plants;
+  std::vector<uint8_t> &seasons = plotinfo.planted_crop_seasons;
+  for (size_t i = std::min(plants.size(), seasons.size()); i-- > 0;)
+    if (plants[i] == (uint16_t)plant_id && seasons[i] == (uint8_t)season) return;
+  plants.push_back((uint16_t)plant_id);
+  seasons.push_back((uint8_t)season);
+}

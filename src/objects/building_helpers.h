@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers the building code shares with the building behaviour and a
 // few other subsystems: the straight reading of track tiles, the roll the
-// traps use, and three item and zone-kind tests.
+// traps use, the keepstead's note of planted crops, and three item and
+// zone-kind tests.
 
 #include <cstdint>
 #include <string>
@@ -29,5 +30,8 @@ bool item_is_refuse(const itemst &item);
 bool item_holds_water(const itemst &item);
 // The room kinds the player paints: 79 to 97 but 81.
 bool is_room_zone_kind(int32_t kind);
+// Notes that the plant was sown in the season (0-3) for the keepstead's crop
+// lists; a pair already noted is not added again.
+void note_planted_crop(int32_t plant_id, int32_t season);
 // The index of the last entry equal to the text; -1 when none.
 int32_t find_string_index(const std::vector<std::string *> &list, const std::string &text);

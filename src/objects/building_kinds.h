@@ -120,6 +120,7 @@ struct building_actualst : buildingst {
   void tally_supplies(building_supply_tallyst &tally) override;
   bool has_only_hidden_parts() const override;
   bool is_shown() const override;
+  void return_to_tile_record() override;
   // Whether the first item is forbidden: the building is then worth nothing
   // and stores nothing.
   bool first_item_has_flag19() const;
@@ -130,6 +131,10 @@ struct building_actualst : buildingst {
   bool find_reaction_building_entry(const reactionst &reaction, int32_t &key) const;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
+  // For a design record from a file that did not carry them: the integrity
+  // from the structural bars, blocks and boulders and the design count, and
+  // the material of the structural item hardest to break by impact.
+  void derive_design_integrity();
 };
 
 // The free rack units of a weapon rack (`needed` 0), or whether at least
@@ -572,6 +577,8 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   std::vector<int32_t> assigned_items;
   uint16_t cage_flags = 0;
   int16_t cage_setting = 0;
+  // The name with the creatures the cage holds.
+  void get_cage_name(std::string &out) const;
   void set_setting(int32_t key, int32_t value) override;
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;

@@ -10,9 +10,11 @@
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "history/histfig.h"
+#include "history/identity.h"
 #include "history/name.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building_job_types.h"
 #include "objects/building.h"
@@ -187,6 +189,11 @@ void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bo
   const bool destroy = get_type() == BUILDING_TYPE_FARMPLOT || destroy_contents;
   release_links(destroy, announce_loss);
   detach_from_zones();
+  for (unitst *unit : world.units_active)
+    if (unit && unit->target_building == this) unit->target_building = nullptr;
+  std::vector<int32_t> &rooms = plotinfo.room_building_ids;
+  for (size_t i = rooms.size(); i-- > 0;)
+    if (rooms[i] == id) rooms.erase(rooms.begin() + (ptrdiff_t)i);
   delete_jobs_depending_on(*this);
   building_handlerst &handler = world.building_handler;
   if (kind_changes_passage(get_type())) world.walk_groups_dirty = true;
@@ -210,6 +217,7 @@ void buildingst::release_footprint(bool clear_fully)
       world.clear_occupancy_bits(tx, ty, tz, OCC_BUILDING);
       if (!clear_fully) set_occupancy_flags(world, tx, ty, tz, 1);
       mark_block_update_around(world, tx, ty, tz);
+      wake_liquid_around(world, tx, ty, tz);
     }
   finish_footprint_release();
 }
@@ -259,7 +267,7 @@ void building_actualst::release_links(bool destroy_contents, bool announce_loss)
   if (!announce_loss || !design || design->id1 == -1 || design->quality != 5) return;
   if (history_figurest *maker = world.history.find_figure(design->id1)) {
     std::string name;
-    maker->name.get_native_name(name);
+    figure_shown_name(*maker).get_native_name(name);
     announcement_requestst request;
     request.type = ANNOUNCEMENT_MASTER_CONSTRUCTION_LOST;
     request.color = 4;

@@ -58,7 +58,9 @@ void write_building_occupancy(int32_t x, int32_t y, int32_t z, int32_t kind)
   const int16_t tx = (int16_t)x, ty = (int16_t)y, tz = (int16_t)z;
   world.clear_occupancy_bits(tx, ty, tz, OCC_BUILDING);
   set_occupancy_flags(world, tx, ty, tz, (uint32_t)kind);
-  if (kind != 6) mark_block_update_around(world, tx, ty, tz);
+  if (kind == 6) return;
+  mark_block_update_around(world, tx, ty, tz);
+  wake_liquid_around(world, tx, ty, tz);
 }
 
 }  // namespace

@@ -522,6 +522,10 @@ int32_t raise_by_quality(int32_t amount, int16_t quality, bool ingredient);
 // Destroys an item: its links stripped (unless it goes in bulk with its
 // holder), out of the world lists, parked among the pending deletions.
 void item_list_remove_and_destroy(itemst *item, bool leave_tile_record);
+// The item (and what holds it or is in it) leaves the embark-tile record it
+// came from: the record notes its number as gone; nothing for an item
+// without one.
+void remove_item_from_tile_record(itemst *item);
 
 // Destroys every item in play that is out of play or has no place on the
 // loaded map (no position, outside the map, or in a block that does not

@@ -66,10 +66,12 @@ void itemst::leave_ground(bool leave_record, bool drop_climbers)
     }
     if (!others) b->occupancy[pos.x & 15][pos.y & 15] &= ~OCC_ITEMS;
   }
-  // Climbers and the embark-tile records join with the units that climb and
-  // the site furnishing that makes such items.
+  // Climbers join with the units that climb.
   (void)drop_climbers;
-  if (leave_record) flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+  if (leave_record) {
+    remove_item_from_tile_record(this);
+    flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+  }
 }
 
 void itemst::remove_from_container()
@@ -117,6 +119,7 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
   }
   flags &= ~ITEM_FLAG_HAS_CONTENTS;
   if (flags & ITEM_FLAG_ON_GROUND) leave_ground(false, true);
+  remove_item_from_tile_record(this);
   flags &= ~ITEM_FLAG_IN_TILE_RECORD;
   // The notice of a lost masterwork and the survival of artifacts come with
   // the made kinds and the artifact records.

@@ -210,7 +210,10 @@ void item_list_remove_and_destroy(itemst *item, bool leave_tile_record)
         // Its place is read before the links that give it go.
         item->lose_masterworks();
         item->remove_all_refs(0);
-        if (leave_tile_record) item->flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+        if (leave_tile_record) {
+            remove_item_from_tile_record(item);
+            item->flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+        }
         item->remove_from_world_lists();
     }
     world.items.pending_deletion.insert(item);

@@ -402,6 +402,9 @@ struct unitst {
         int16_t x = -30000, y = -30000, z = -30000;
     } path_goal;                // the destination of the current path
     int16_t path_goal_kind = -1;  // why the unit walks there
+    // The building the current behaviour is about (one to topple, a depot to
+    // unload at); cleared when that building leaves play. Not saved.
+    buildingst *target_building = nullptr;
     std::vector<int16_t> path_x, path_y, path_z;  // the steps of the path
     int16_t watch_x = -30000;  // the position the unit watches, -30000 none
     int32_t watch_target_id = -1;

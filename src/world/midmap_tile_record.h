@@ -16,6 +16,11 @@ struct midmap_tile_recordst {
   // ruins), in creation order; owned.
   std::vector<creation_zone_pwg_alterationst *> alterations;
   int32_t next_alteration_id = 0;  // ids are unique within one record only
+  // Ascending: the numbers of the tile's own items that have left it, so that
+  // the tile is not furnished with them again, and the ids of the buildings
+  // left standing on it while it is out of play.
+  std::vector<int32_t> gone_item_numbers;
+  std::vector<int32_t> building_ids;
   // The engravings made on the tile, parallel: their global position and the
   // art image they show, so that a later visit shows the same image.
   std::vector<int32_t> engraving_x, engraving_y, engraving_z;

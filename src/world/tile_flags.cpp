@@ -95,6 +95,16 @@ int32_t set_occupancy_and_clear_liquid(worldst &world, int16_t x, int16_t y, int
   return liquid_around ? 1 : 0;
 }
 
+void wake_liquid_around(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  static constexpr int16_t STEPS[5][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (const auto &s : STEPS) {
+    const int16_t nx = (int16_t)(x + s[0]), ny = (int16_t)(y + s[1]), nz = (int16_t)(z + s[2]);
+    map_blockst *b = world.get_map_block(nx, ny, nz);
+    if (b && (b->designation[nx & 15][ny & 15] & DESIG_LIQUID_FULL)) b->wake_liquid_body(nx & 15, ny & 15);
+  }
+}
+
 void replace_dig_designation(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t bits)
 {
   map_clear_designation_bits(world, x, y, z, DESIG_DIG);

@@ -36,6 +36,9 @@ uint32_t get_designation_bits_24_25(const worldst &world, int16_t x, int16_t y, 
 // are 6, the liquid around the tile wakes. Answers 1 when there was liquid
 // around to wake.
 int32_t set_occupancy_and_clear_liquid(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t bits);
+// The still liquid bodies beside the tile (its four neighbours on the level
+// and the tile above) flow again: a building there changed.
+void wake_liquid_around(worldst &world, int16_t x, int16_t y, int16_t z);
 void replace_dig_designation(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t bits);
 void replace_designation_bits_24_25(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t bits);
 // The 16-bit value the map's feature population keeps per tile.

@@ -194,11 +194,7 @@ bool get_material_class_word(worldst &world, std::string &out, int16_t mat_type,
   if (mat_type >= MATERIAL_TYPE_FIGURE_FIRST && mat_type < MATERIAL_TYPE_PLANT_FIRST) {
     if (const history_figurest *figure = world.history.find_figure(mat_index); figure && figure->name.has_name) {
       // The figure goes by the name of the identity it assumes when it has one.
-      const namest *shown = &figure->name;
-      if (figure->info && figure->info->current_identity_id != -1) {
-        if (const identityst *identity = find_in_id_vector_or_null(world.identities, figure->info->current_identity_id))
-          shown = &identity->name;
-      }
+      const namest *shown = &figure_shown_name(*figure);
       if (shown->has_name) {
         std::string name;
         shown->get_translated_name(name, true, false);

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/game_mode.h"
 #include "core/support/scratch_folder.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -210,6 +215,71 @@ TEST_F(CivzoneTest, TheZoneRecordReadsBackAndDropsMissingAssignments)
   ASSERT_NE(twelve, std::string::npos) << log;
   ASSERT_NE(five, std::string::npos) << log;
   EXPECT_LT(twelve, five);
+}
+
+TEST_F(CivzoneTest, LinkChangesRaiseTheKeepsteadUpdateBit)
+{
+  const int32_t saved_mode = gamemode;
+  building_civzonest *room = zone(CIVZONE_TYPE_BEDROOM, 2, 2, 5, 5);
+  buildingst *bed = building_handlerst_create_building(BUILDING_TYPE_BED);
+  bed->x1 = bed->x2 = 3;
+  bed->y1 = bed->y2 = 3;
+  bed->z = 0;
+  bed->add_to_kind_lists(true);
+  buildingst *outside = building_handlerst_create_building(BUILDING_TYPE_TABLE);
+  outside->x1 = outside->x2 = outside->y1 = outside->y2 = 9;
+  outside->z = 0;
+
+  plotinfo.update_requests = 0;
+  attach_building_to_zones(*outside);  // links nothing
+  EXPECT_EQ(plotinfo.update_requests, 0u);
+  gamemode = GAMEMODE_ADVENTURE;
+  attach_building_to_zones(*bed);  // linked, but not in keepstead mode
+  EXPECT_EQ(plotinfo.update_requests, 0u);
+  gamemode = GAMEMODE_KEEPSTEAD;
+  bed->detach_from_zones();
+  EXPECT_EQ(plotinfo.update_requests, PLOTINFO_UPDATE_ZONE_LINKS);
+  plotinfo.update_requests = 0;
+  attach_building_to_zones(*bed);
+  EXPECT_EQ(plotinfo.update_requests, PLOTINFO_UPDATE_ZONE_LINKS);
+  plotinfo.update_requests = 0;
+  room->detach_contained_buildings();  // raised even with nothing to undo
+  room->detach_contained_buildings();
+  EXPECT_EQ(plotinfo.update_requests, PLOTINFO_UPDATE_ZONE_LINKS);
+  plotinfo.update_requests = 0;
+  link_zone_to_buildings(*room);
+  EXPECT_EQ(plotinfo.update_requests, PLOTINFO_UPDATE_ZONE_LINKS);
+  plotinfo.update_requests = 0;
+  gamemode = saved_mode;
+}
+
+TEST_F(CivzoneTest, ARemovedZoneTakesItsFiguresHomeLinks)
+{
+  auto *figure = new history_figurest();
+  figure->global_id = 44;
+  world.history.figures.push_back(figure);
+  building_civzonest *home = zone(CIVZONE_TYPE_BEDROOM, 2, 2, 3, 3);
+  home->site_id = 7;
+  auto add_link = [&](bool saved_zone, int32_t site, int32_t structure) {
+    histfig_site_linkst *link = saved_zone ? static_cast<histfig_site_linkst *>(new histfig_site_link_home_site_saved_civzonest())
+                                           : new histfig_site_link_hangoutst();
+    link->site_id = site;
+    link->sub_id = structure;
+    figure->site_links.push_back(link);
+  };
+  add_link(true, 7, home->id);       // goes
+  add_link(true, 8, home->id);       // another site's zone
+  add_link(true, 7, home->id + 1);   // another zone
+  add_link(false, 7, home->id);      // not a home link
+  add_link(true, 7, home->id);       // goes
+  home->home_figures = {44, 45};     // 45 names no figure
+  const int32_t home_id = home->id;
+  home->remove_from_world(false, false, false);
+  ASSERT_EQ(figure->site_links.size(), 3u);
+  EXPECT_EQ(figure->site_links[0]->site_id, 8);
+  EXPECT_EQ(figure->site_links[1]->sub_id, home_id + 1);
+  EXPECT_EQ(figure->site_links[2]->get_type(), HISTFIG_SITE_LINK_HANGOUT);
+  world.history.clear();
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/building_civzone.h"
+#include "objects/building_job_types.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "units/unit.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
 #include "world/tile_flags.h"
@@ -138,6 +142,65 @@ TEST_F(BuildingContents, RacksCountUnitsAndStandsCountSlots)
   EXPECT_TRUE(stand->can_store_item(shield, false));
   EXPECT_FALSE(armor_stand_slot_free(*stand, 6, false));
   EXPECT_FALSE(armor_stand_slot_free(*stand, -1, false));
+}
+
+TEST_F(BuildingContents, PendingStoreJobsCountOnlyWhenAsked)
+{
+  auto *box = storage<building_boxst, item_boxst>(BUILDING_TYPE_BOX, 3);
+  auto *bar = new item_barst(false);
+  jobst *to_box = new_job();
+  to_box->job_type = JOB_TYPE_STORE_ITEM_IN_LOCATION;
+  to_box->add_general_ref(GENERAL_REF_BUILDING_DESTINATION, box->id);
+  to_box->add_item(bar, 0, -1, -1);
+  jobst *elsewhere = new_job();  // bound for another building
+  elsewhere->job_type = JOB_TYPE_STORE_SQUAD_EQUIPMENT;
+  elsewhere->add_general_ref(GENERAL_REF_BUILDING_DESTINATION, box->id + 100);
+  elsewhere->add_item(new item_barst(false), 0, -1, -1);
+  EXPECT_EQ(box->get_free_volume(false), 6000);
+  EXPECT_EQ(box->get_free_volume(true), 6000 - get_item_stack_volume(*bar));
+
+  // A rack with four weapons and one on the way.
+  auto *rack = storage<building_weaponrackst, item_weaponrackst>(BUILDING_TYPE_WEAPONRACK, 5);
+  for (int i = 0; i < 4; ++i) stored<item_weaponst>(*rack);
+  jobst *to_rack = new_job();
+  to_rack->job_type = JOB_TYPE_STORE_WEAPON;
+  to_rack->add_item(new item_weaponst(false), 0, -1, -1);
+  rack->add_job(to_rack, false);
+  EXPECT_EQ(weapon_rack_free_units(*rack, 0, false), 1);
+  EXPECT_EQ(weapon_rack_free_units(*rack, 0, true), 0);
+
+  auto *stand = storage<building_armorstandst, item_armorstandst>(BUILDING_TYPE_ARMORSTAND, 9);
+  jobst *to_stand = new_job();
+  to_stand->job_type = JOB_TYPE_STORE_ARMOR;
+  to_stand->add_item(new item_helmst(false), 0, -1, -1);
+  stand->add_job(to_stand, false);
+  EXPECT_TRUE(armor_stand_slot_free(*stand, 1, false));
+  EXPECT_FALSE(armor_stand_slot_free(*stand, 1, true));
+  EXPECT_TRUE(armor_stand_slot_free(*stand, 5, true));
+  for (jobst *job : {to_box, elsewhere, to_rack, to_stand}) delete_job(job);
+}
+
+TEST_F(BuildingContents, AnOwnedRoomStoresOnlyItsUsersThings)
+{
+  unitst owner, stranger;
+  owner.id = 1;
+  stranger.id = 2;
+  world.units_all = {&owner, &stranger};
+  auto *box = storage<building_boxst, item_boxst>(BUILDING_TYPE_BOX, 3);
+  auto *room = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  room->set_zone_type(CIVZONE_TYPE_BEDROOM);
+  box->relations.push_back(room);
+  room->contained_buildings.push_back(box);
+  room->remove_owner(&owner);
+  item_bagst mine(true), theirs(true), nobodys(true);
+  mine.add_general_ref(GENERAL_REF_UNIT_ITEMOWNER, owner.id);
+  theirs.add_general_ref(GENERAL_REF_UNIT_ITEMOWNER, stranger.id);
+  EXPECT_TRUE(box->can_store_item(mine, false));
+  EXPECT_FALSE(box->can_store_item(theirs, false));
+  EXPECT_FALSE(box->can_store_item(nobodys, false));
+  room->remove_owner(nullptr);
+  EXPECT_TRUE(box->can_store_item(theirs, false));
+  world.units_all.clear();
 }
 
 TEST_F(BuildingContents, RainWashesAwayOnlyStructuralLiquids)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "keepstead/plotinfo.h"
 #include "objects/building_helpers.h"
 #include "objects/item_kinds.h"
 
@@ -52,6 +53,21 @@ TEST(BuildingHelpers, RefuseAndRoomKinds)
   EXPECT_TRUE(is_room_zone_kind(97));
   EXPECT_FALSE(is_room_zone_kind(98));
   EXPECT_FALSE(is_room_zone_kind(78));
+}
+
+
+TEST(BuildingHelpers, APlantedCropIsNotedOncePerSeason)
+{
+  plotinfo.planted_crop_plants.clear();
+  plotinfo.planted_crop_seasons.clear();
+  note_planted_crop(7, 1);
+  note_planted_crop(7, 2);
+  note_planted_crop(7, 1);
+  note_planted_crop(300, 1);
+  EXPECT_EQ(plotinfo.planted_crop_plants, (std::vector<uint16_t>{7, 7, 300}));
+  EXPECT_EQ(plotinfo.planted_crop_seasons, (std::vector<uint8_t>{1, 2, 1}));
+  plotinfo.planted_crop_plants.clear();
+  plotinfo.planted_crop_seasons.clear();
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/building_stockpile.h"
+#include "defs/material.h"
+#include "defs/world_raws.h"
+#include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -224,6 +227,63 @@ TEST_F(BuildingRecordTest, OldSiegeEnginesCopyTheirFacingByte)
   EXPECT_EQ(e.engine_bytes[3], 7);
   EXPECT_EQ(e.engine_setting, 40);
   EXPECT_EQ(e.engine_flag, 1);
+}
+
+TEST_F(BuildingRecordTest, DesignsOfOlderFilesDeriveIntegrityAndMaterial)
+{
+  // Two built-in materials; the second is the harder to break by impact.
+  material_registryst &registry = world.raws.material_registry;
+  for (int16_t type : {1, 2}) {
+    delete registry.builtin_materials[type];
+    registry.builtin_materials[type] = new materialst();
+    registry.builtin_materials[type]->yield[STRAIN_TYPE_IMPACT] = type == 1 ? 500 : 900;
+  }
+  auto *coffin = static_cast<building_coffinst *>(building_handlerst_create_building(BUILDING_TYPE_COFFIN));
+  std::vector<itemst *> parts = {new item_blocksst(false), new item_barst(false), new item_boulderst(false),
+                                 new item_blocksst(false)};
+  for (size_t i = 0; i < parts.size(); ++i) parts[i]->set_mat_type(i == 1 ? 2 : 1);
+  for (size_t i = 0; i < 3; ++i) coffin->add_contained_item(parts[i])->use_mode = 2;
+  coffin->add_contained_item(parts[3]);  // stored, not a part
+  coffin->design = new building_designst();
+  coffin->design->design_count = 5;
+  coffin->design->integrity_max = coffin->design->integrity = 1;
+  coffin->design->mat_type = 7;
+
+  // The newer record carries the material as written; the older one lacks
+  // the last six bytes and derives what they held.
+  EXPECT_EQ(static_cast<building_coffinst &>(*round_trip(*coffin)).design->mat_type, 7);
+  std::vector<uint8_t> bytes = bytes_of(*coffin);
+  bytes.resize(bytes.size() - 6);
+  const std::string path = dir.file("old.dat");
+  {
+    compressed_filest f;
+    ASSERT_TRUE(f.open(path, false));
+    f.write_int32(coffin->get_type());
+    for (uint8_t b : bytes) f.write_byte(b);
+    ASSERT_TRUE(f.close());
+  }
+  compressed_filest f;
+  ASSERT_TRUE(f.open(path, true));
+  std::unique_ptr<buildingst> back(create_building_for_load(f));
+  ASSERT_TRUE(back->read_file(f, 3506)) << f.error_text();
+  const building_designst &d = *static_cast<building_coffinst &>(*back).design;
+  EXPECT_EQ(d.integrity_max, 806400 * 2 * 3);  // count 5 doubles it; three parts
+  EXPECT_EQ(d.integrity, d.integrity_max);
+  EXPECT_EQ(d.mat_type, 2);
+
+  // Without parts or count the base integrity stands; no design, nothing.
+  auto *bare = static_cast<building_coffinst *>(building_handlerst_create_building(BUILDING_TYPE_COFFIN));
+  bare->derive_design_integrity();
+  EXPECT_EQ(bare->design, nullptr);
+  bare->design = new building_designst();
+  bare->derive_design_integrity();
+  EXPECT_EQ(bare->design->integrity_max, 806400);
+  EXPECT_EQ(bare->design->mat_type, 0);
+
+  back.reset();
+  delete coffin;
+  for (itemst *item : parts) delete item;
+  registry.delete_builtin_materials();
 }
 
 TEST_F(BuildingRecordTest, CagesDropMissingUnitsAndChainsKeepTheirUnits)

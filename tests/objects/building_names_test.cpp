@@ -13,6 +13,10 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_stockpile.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "render/screen.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -149,6 +153,138 @@ TEST(BuildingColor, ByKindAndMaterial)
     EXPECT_EQ(current_building_color.set, 1) << r.type;
   }
   world.building_handler.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A cage of glass (or not) holding wolves: two castes, the female first.
+struct CageName : ::testing::Test {
+  creature_rawst *wolf = new creature_rawst();
+  int16_t race = 0;
+  unitst she, he, other_she;
+  item_cagest *cage_item = new item_cagest(false);
+  building_cagest *cage = static_cast<building_cagest *>(building_handlerst_create_building(BUILDING_TYPE_CAGE));
+
+  CageName()
+  {
+    wolf->name[0] = "gray wolf";
+    for (const char *caste_name : {"she-wolf", "he-wolf"}) {
+      auto *caste = new caste_rawst();
+      caste->caste_name = caste_name;
+      caste->sex = wolf->caste.empty() ? 0 : 1;
+      wolf->caste.push_back(caste);
+    }
+    world.raws.creatures.creatures.push_back(wolf);
+    race = (int16_t)(world.raws.creatures.creatures.size() - 1);
+    int32_t id = 1;
+    for (unitst *u : {&she, &he, &other_she}) {
+      u->id = id++;
+      u->race = race;
+      world.units_all.push_back(u);
+    }
+    she.caste = other_she.caste = 0;
+    he.caste = 1;
+    other_she.flags1 |= 0x10000000;
+    cage->add_contained_item(cage_item)->use_mode = 2;
+  }
+  ~CageName() override
+  {
+    world.building_handler.clear();
+    delete cage_item;
+    world.units_all.clear();
+    world.raws.creatures.creatures.pop_back();
+    for (caste_rawst *c : wolf->caste) delete c;
+    wolf->caste.clear();
+    delete wolf;
+  }
+  void put_in(const unitst &u) { cage_item->add_general_ref(GENERAL_REF_CONTAINS_UNIT, u.id); }
+  std::string name()
+  {
+    std::string out = "junk";
+    cage->get_name(out);
+    return out;
+  }
+};
+
+TEST_F(CageName, OccupantsNameTheCage)
+{
+  EXPECT_EQ(name(), "unknown material Cage");
+  put_in(she);
+  EXPECT_EQ(name(), "She-wolf (\x0c) Cage (unknown material)");
+  put_in(other_she);  // the same caste, the mark differs: no sign
+  EXPECT_EQ(name(), "She-wolf Cage (unknown material)");
+  put_in(he);  // the castes differ: the creature's name
+  EXPECT_EQ(name(), "Gray Wolf Cage (unknown material)");
+  cage->name = "Den";
+  EXPECT_EQ(name(), "Den (Gray Wolf)");
+}
+
+TEST_F(CageName, AMarkedMaleAndSharedCages)
+{
+  he.flags1 |= 0x10000000;
+  put_in(he);
+  EXPECT_EQ(name(), "He-wolf (x\x0bx) Cage (unknown material)");
+  unitst stranger;
+  stranger.id = 9;
+  stranger.race = (int16_t)(race + 1);
+  world.units_all.push_back(&stranger);
+  put_in(stranger);
+  cage->name = "Den";
+  EXPECT_EQ(name(), "Den (Shared)");
+  cage->name.clear();
+  EXPECT_EQ(name(), "Shared Cage (unknown material)");
+  world.units_all.pop_back();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuildingColor, ItemsColourTheKindsNamedByThemAndWaterTintsAGlassCage)
+{
+  auto color_of = [](const buildingst &b) {
+    current_building_color = {};
+    b.set_display_color();
+    const current_building_colorst c = current_building_color;
+    return std::vector<int>{c.fore, c.back, c.bright};
+  };
+  auto *table = static_cast<building_tablest *>(building_handlerst_create_building(BUILDING_TYPE_TABLE));
+  EXPECT_EQ(color_of(*table), (std::vector<int>{6, 0, 0}));  // no item: the material's rule
+  auto *top = new item_barst(false);  // a material that does not decode draws light grey
+  table->add_contained_item(top)->use_mode = 2;
+  const int8_t saved_fore = gps.foreground, saved_back = gps.background;
+  const bool saved_bright = gps.bright, saved_palette = gps.use_palette;
+  gps.set_color(1, 2, true);
+  EXPECT_EQ(color_of(*table), (std::vector<int>{7, 0, 0}));
+  EXPECT_EQ(gps.foreground, 1);  // the print colour is left as it was
+  EXPECT_EQ(gps.background, 2);
+  EXPECT_TRUE(gps.bright);
+  gps.foreground = saved_fore;
+  gps.background = saved_back;
+  gps.bright = saved_bright;
+  gps.use_palette = saved_palette;
+  auto *well = building_handlerst_create_building(BUILDING_TYPE_WELL);
+  static_cast<building_actualst *>(well)->add_contained_item(new item_barst(false));
+  EXPECT_EQ(color_of(*well), (std::vector<int>{6, 0, 0}));  // not named by its item
+
+  auto *cage = building_handlerst_create_building(BUILDING_TYPE_CAGE);
+  auto *tank = new item_cagest(false);
+  static_cast<building_actualst *>(cage)->add_contained_item(tank)->use_mode = 2;
+  cage->mat_type = 3;  // green glass
+  EXPECT_EQ(color_of(*cage), (std::vector<int>{2, 2, 1}));
+  cage->mat_type = 4;  // clear glass
+  EXPECT_EQ(color_of(*cage), (std::vector<int>{7, 3, 1}));
+  auto *water = new item_liquid_miscst(false);
+  water->mat_type = 6;
+  tank->add_general_ref(GENERAL_REF_CONTAINS_ITEM, water->id);
+  tank->flags |= ITEM_FLAG_HAS_CONTENTS;
+  EXPECT_EQ(color_of(*cage), (std::vector<int>{3, 3, 1}));
+  cage->mat_type = 3;
+  EXPECT_EQ(color_of(*cage), (std::vector<int>{3, 2, 1}));
+  world.building_handler.clear();
+  while (!world.items.all_items.empty()) delete world.items.all_items.back();
 }
 
 }  // namespace

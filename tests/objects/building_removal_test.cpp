@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "history/world_history.h"
+#include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/work_switches.h"
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -10,6 +13,7 @@
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
+#include "units/unit.h"
 #include "world/map_block.h"
 #include "world/next_ids.h"
 #include "world/standing_orders.h"
@@ -143,6 +147,39 @@ TEST_F(RemovalTest, APartLeavesItsNetworkAndLinksAreCut)
   ASSERT_EQ(shop->profile.links.take_from_pile.size(), 1u);
   pile->remove_from_world(false, false, false);
   EXPECT_TRUE(shop->profile.links.take_from_pile.empty());
+}
+
+TEST_F(RemovalTest, UnitsHeadingForTheBuildingAndTheRoomListForgetIt)
+{
+  auto *bed = place<building_bedst>(BUILDING_TYPE_BED, 4, 4, 4, 4);
+  auto *table = place<building_tablest>(BUILDING_TYPE_TABLE, 6, 4, 6, 4);
+  unitst walker, other;
+  walker.target_building = bed;
+  other.target_building = table;
+  world.units_active = {&walker, &other};
+  plotinfo.room_building_ids = {bed->id, table->id, bed->id};
+  bed->remove_from_world(false, false, false);
+  EXPECT_EQ(walker.target_building, nullptr);
+  EXPECT_EQ(other.target_building, table);
+  EXPECT_EQ(plotinfo.room_building_ids, std::vector<int32_t>{table->id});
+  world.units_active.clear();
+  plotinfo.room_building_ids.clear();
+}
+
+TEST_F(RemovalTest, DiscardingAsksForJobsAndARedrawAndDeletesOnlyListedBuildings)
+{
+  const uint8_t saved_des = assigndesjobs, saved_bld = assignbuildingjobs, saved_view = game.view_refresh_request;
+  assigndesjobs = assignbuildingjobs = game.view_refresh_request = 0;
+  auto *unlisted = new building_tablest(true);  // made as a loader makes it
+  discard_building(unlisted);
+  EXPECT_EQ(unlisted->flags & BUILDING_FLAG_REMOVED, 0u);  // still whole
+  EXPECT_EQ(assigndesjobs, 1);
+  EXPECT_EQ(assignbuildingjobs, 1);
+  EXPECT_EQ(game.view_refresh_request, 1);
+  delete unlisted;
+  assigndesjobs = saved_des;
+  assignbuildingjobs = saved_bld;
+  game.view_refresh_request = saved_view;
 }
 
 }  // namespace

@@ -70,14 +70,19 @@ TEST_F(BuildingTiles, KindSixLeavesTheLiquidsAsleep)
 {
   building_floodgatest gate;
   cover(gate, 20, 20, 20, 20);
+  // A still pond beside the gate.
+  set_liquid_at(21, 20, 0, 7, 0);
+  block_at(21, 20, 0)->designation[21 & 15][20 & 15] |= DESIG_LIQUID_FULL;
   clear_liquid_flags();
   gate.set_tile_occupancy(20, 20);
   EXPECT_EQ(world.get_building_occupancy(20, 20, 0), 6);
   EXPECT_FALSE(liquid_woken(20, 20, 0));
+  EXPECT_TRUE(block_at(21, 20, 0)->designation[21 & 15][20 & 15] & DESIG_LIQUID_FULL);
   gate.gate_flags = 0;
   gate.set_tile_occupancy(20, 20);
   EXPECT_EQ(world.get_building_occupancy(20, 20, 0), 2);
   EXPECT_TRUE(liquid_woken(20, 20, 0));
+  EXPECT_FALSE(block_at(21, 20, 0)->designation[21 & 15][20 & 15] & DESIG_LIQUID_FULL);
 }
 
 TEST_F(BuildingTiles, SolidTilesOfWheelsAndMills)
