@@ -312,7 +312,7 @@ void unitst::drop_unholdable_items()
         i = std::min(i, (int32_t)inventory.size());
     }
     if (cancel) {
-        unit_job_cancel_reasonst reason;
+        job_cancel_reasonst reason;
         reason.kind = JOB_CANCEL_TOO_INJURED;
         cancel_job(false, 0, true, &reason);
     }
