@@ -3,12 +3,11 @@
 // takes the next posted job at once, in the serial and the staged update.
 #include <gtest/gtest.h>
 
-#include "defs/creature_flags.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
-#include "units/unit_soul.h"
+#include "units/support/working_citizen.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -28,15 +27,7 @@ protected:
     {
         make_map(1, 1, 1, ROUGH_FLOOR);
         world.walk_groups_dirty = true;
-        u.id = 1;
-        u.pos = {2, 2, 0};
-        u.flags1 |= UNIT_FLAGS1_TAME;  // counted with the player's civilisation
-        u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
-        u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
-        // A body able to hold tools, without a body plan to derive it from.
-        u.flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
-        u.usable_grasp_count = 2;
-        u.create_soul();
+        make_working_citizen(u, 1, 2, 2, 0);
         u.add_occupancy();
         world.units_active.push_back(&u);
     }
