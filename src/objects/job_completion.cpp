@@ -37,7 +37,7 @@ bool stands_at_goal_item(const unitst &u, const itemst &item)
 bool fetch_step(unitst &u, jobst &job)
 {
     job.flags &= ~JOB_FLAG_FETCHING_ITEM;
-    if (itemst *hauled = u.get_hauled_item()) u.release_item(hauled, true, true);
+    if (itemst *hauled = u.get_hauled_item()) u.drop_inventory_item(hauled);
     for (size_t i = job.items.size(); i-- > 0;) {
         job_item_linkst *link = job.items[i];
         if (!(link->flags & 1u)) continue;
@@ -223,6 +223,12 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
         complete_dig_job(job->pos.x, job->pos.y, level, finished);
         return false;
     }
+    case JOB_SLEEP:
+    case JOB_REST:
+    case 38:
+    case 52:
+    case 194:
+        return complete_service_job(*this, *job, finished);
     default:
         return false;
     }

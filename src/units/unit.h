@@ -871,6 +871,8 @@ struct unitst {
     // holds it.
     void release_item(itemst *item, bool place_on_ground, bool release_fully);
     void drop_inventory_entry(int32_t index, bool place_on_ground);
+    // Takes every inventory entry of the item away and puts it on the unit's tile.
+    void drop_inventory_item(itemst *item);
     void drop_hauled_items();
     // Where and how the entry is carried, as the inventory lists show it.
     void describe_inventory_entry(const unit_inventory_itemst &entry, std::string &out) const;

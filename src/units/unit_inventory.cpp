@@ -476,6 +476,14 @@ void unitst::release_item(itemst *item, bool place_on_ground, bool release_fully
     }
 }
 
+void unitst::drop_inventory_item(itemst *item)
+{
+    if (!item) return;
+    for (size_t i = inventory.size(); i-- > 0;)
+        if (inventory[i]->item == item) remove_inventory_item((int32_t)i);
+    release_item(item, true, true);
+}
+
 void unitst::drop_inventory_entry(int32_t index, bool place_on_ground)
 {
     if (index < 0 || index >= (int32_t)inventory.size()) return;

@@ -3,10 +3,13 @@
 // finished tile work leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
 #include "world/support/local_map.h"
@@ -22,9 +25,11 @@ protected:
         u.id = 1;
         u.pos = {3, 3, 0};
         u.create_soul();
+        world.units_all.push_back(&u);  // where a held item finds its holder
     }
     ~job_completion() override
     {
+        world.units_all.clear();
         u.current_job = nullptr;
         world.job_handler.clear();
     }
@@ -111,6 +116,39 @@ TEST_F(job_completion, AFetchStepTakesUpTheMarkedItem)
         EXPECT_EQ(job->items[0]->role, 1);
         EXPECT_EQ(u.get_hauled_item(), stone);
     }
+}
+
+TEST_F(job_completion, StoringDumpingAndPumping)
+{
+    auto *stone = new actual_item_for_test();
+    stone->move_to_ground(8, 8, 0);
+    u.add_inventory_item(stone, INVENTORY_HAULED, -1, -1, true);
+    jobst *job = give_job(38, 3, 3);
+    job->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(u.get_hauled_item(), nullptr);
+    int16_t x, y, z;
+    stone->get_map_position(x, y, z);
+    EXPECT_EQ(x, 3) << "put down on the stockpile tile";
+
+    u.add_inventory_item(stone, INVENTORY_HAULED, -1, -1, true);
+    set_tile(4, 4, 0, TILETYPE_OPEN_SPACE);
+    stone->flags |= ITEM_FLAG_DUMP;
+    u.cancel_job(true, 0, false, nullptr);
+    give_job(52, 3, 3);
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    stone->get_map_position(x, y, z);
+    EXPECT_EQ(x, 4) << "into the open space beside the dump";
+    EXPECT_FALSE(stone->flags & ITEM_FLAG_DUMP);
+    EXPECT_TRUE(stone->flags & ITEM_FLAG_FORBID);
+
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(pump_exhaustion_gain(0), 25) << "an unskilled operator tires fully";
+    int32_t least = 25;
+    for (int i = 0; i < 200; ++i) least = std::min(least, pump_exhaustion_gain(20));
+    EXPECT_LT(least, 25);
+    EXPECT_GE(least, 0);
 }
 
 TEST(job_completion_tiles, SmoothingAndTracks)
