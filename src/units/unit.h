@@ -1044,6 +1044,9 @@ struct unitst {
     void propose_danger_escape(unit_behaviour_choicest &choice, unit_situationst &situation);
     void propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situationst &situation);
     void propose_tantrum_act(unit_behaviour_choicest &choice, unit_situationst &situation);
+    // A thirsty or hungry unit's way to drink or eat (units/unit_keepstead_needs.cpp).
+    void propose_drink(unit_behaviour_choicest &choice, bool busy);
+    void propose_eat(unit_behaviour_choicest &choice, bool busy);
     bool check_hazards();
     bool update_status();
     bool update_wagon();

@@ -157,7 +157,6 @@ void unitst::choose_brawl(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
 void unitst::propose_danger_escape(unit_behaviour_choicest &, unit_situationst &) {}
-void unitst::propose_keepstead_needs(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::propose_tantrum_act(unit_behaviour_choicest &, unit_situationst &) {}
 bool unitst::check_hazards() { return false; }
 bool unitst::update_status() { return false; }
@@ -184,6 +183,16 @@ void unitst::dispatch_behaviour(unit_behaviour_choicest &choice, unit_situations
     case BEHAVIOUR_GO_TO_TARGET:
         set_target_position(choice.x, choice.y, choice.z, choice.target_kind, (int16_t)choice.target_param);
         break;
+    case BEHAVIOUR_SLEEP_HERE:
+    case BEHAVIOUR_SLEEP_IN_ZONE:
+    case BEHAVIOUR_SLEEP_IN_BED: {
+        jobst *job = new_job();
+        job->job_type = JOB_SLEEP;
+        job->pos = {choice.x, choice.y, choice.z};
+        assign_job(job);
+        set_path_goal(choice.x, choice.y, choice.z, choice.kind == BEHAVIOUR_SLEEP_HERE ? 13 : 12);
+        break;
+    }
     case BEHAVIOUR_STAND_UP:
         if (can_stand_up()) {
             flags1 &= ~UNIT_FLAGS1_PRONE;

@@ -43,6 +43,9 @@ enum behaviour_kind : int32_t {
     BEHAVIOUR_JOIN_EVENT = 6,
     BEHAVIOUR_WALK_SITE = 7,
     BEHAVIOUR_WORK_JOB = 12,
+    BEHAVIOUR_SLEEP_HERE = 16,
+    BEHAVIOUR_SLEEP_IN_ZONE = 17,
+    BEHAVIOUR_SLEEP_IN_BED = 18,
     BEHAVIOUR_IDLE = 47,
     BEHAVIOUR_GHOST = 51,
     BEHAVIOUR_LEAVE_MAP = 58,
@@ -106,6 +109,15 @@ struct unit_behaviour_choicest {
         return true;
     }
 };
+
+// A bed a sleepy unit weighs: its score for the unit and its planar distance.
+struct bed_candidatest {
+    int32_t score = 0;
+    int32_t distance = 0;
+};
+// The index of the bed to take: the best score (at least 1), the nearer of
+// equal scores, never one 3120 tiles or more away; -1 for none.
+int32_t choose_best_bed(const std::vector<bed_candidatest> &beds);
 
 // The unit update of one keepstead tick: countdowns, chunks, then each unit
 // that may act runs its steps and its decision. `staged` runs the steps
