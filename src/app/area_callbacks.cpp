@@ -4,17 +4,17 @@
 #include "input/callbacks.h"
 #include "objects/job_assignment.h"
 #include "objects/job_kind_steps.h"
-#include "objects/job_step.h"
 #include "keepstead/callbacks.h"
 #include "objects/callbacks.h"
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
 #include "units/callbacks.h"
 #include "units/unit.h"
+#include "units/unit_behaviour.h"
+#include "defs/d_init.h"
 #include "world/callbacks.h"
 #include "world/world.h"
 
-#include <vector>
 
 void register_area_callbacks()
 {
@@ -36,10 +36,6 @@ void register_job_passes(keepstead_hooksst &hooks)
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {
         if (earlier) earlier(w);
-        // A step may end a job, kill a unit or move it off the active list:
-        // work from a copy, and only with units still holding a job.
-        const std::vector<unitst *> units = w.units_active;
-        for (unitst *unit : units)
-            if (unit && unit->current_job) do_job_step(*unit, nullptr);
+        update_units(d_init.play_flags.is_set(D_INIT_PLAY_MULTITHREADING));
     };
 }

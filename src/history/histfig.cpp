@@ -104,6 +104,12 @@ const entity_positionst *history_figurest::get_highest_position(
     return best;
 }
 
+void history_figurest::note_masterpiece(int32_t event_id)
+{
+    if (std::find(masterpieces.begin(), masterpieces.end(), event_id) == masterpieces.end())
+        masterpieces.push_back(event_id);
+}
+
 void history_figurest::note_lost_masterpiece(int32_t event_id)
 {
     for (int32_t id : lost_masterpieces)

@@ -118,6 +118,8 @@ struct history_figurest {
     std::vector<histfig_site_linkst *> site_links;      // owned
     // The making events of the figure's masterworks that were destroyed.
     std::vector<int32_t> lost_masterpieces;
+    // The making events of the figure's masterpieces.
+    std::vector<int32_t> masterpieces;
 
     history_figurest() = default;
     ~history_figurest();
@@ -135,6 +137,8 @@ struct history_figurest {
                                                   entity_position_assignmentst **assignment_out) const;
     // Adds the event id to the lost masterpieces unless it is there already.
     void note_lost_masterpiece(int32_t event_id);
+    // Adds the event id to the masterpieces unless it is there already.
+    void note_masterpiece(int32_t event_id);
     // The curse record, made (with the profile) when missing.
     histfig_curse_infost &ensure_curse_info();
     // The record kept of the other figure; made (in figure order) when

@@ -377,6 +377,10 @@ struct itemst {
     // Takes the item out of play: its contents go too or are put on the
     // ground at the tile (x -30000: nowhere).
     virtual void remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce) {}
+    // The item lying at the tile reacts to it (objects/item_settling.cpp): a
+    // loose liquid or powder becomes spatter, a tile that swallows items
+    // takes it; true when the item is gone.
+    bool settle_on_tile(int16_t x, int16_t y, int16_t z);
     // Takes the item out of its container and puts it on the ground at the
     // tile, its contents with it when `recurse`; at x -30000 it leaves play.
     virtual void place_on_ground(bool recurse, int16_t x, int16_t y, int16_t z, bool announce) {}

@@ -88,6 +88,9 @@ enum : uint32_t {
   JOB_FLAG_REMOVE_ON_END_2 = 1u << 17,
   // An attached item was detached from the item's side.
   JOB_FLAG_ITEM_LOST = 1u << 6,
+  // The noise of work near a sleeper: light, and heavy (both when close).
+  JOB_FLAG_SLEEP_DISTURBED_LIGHT = 1u << 7,
+  JOB_FLAG_SLEEP_DISTURBED_HEAVY = 1u << 8,
   JOB_FLAG_BY_WORK_ORDER = 1u << 9,
   JOB_FLAG_OPEN_HAUL = 1u << 10,
   // The quality level (1 to 5) of the product the job made last, 0 none.
@@ -166,6 +169,7 @@ struct jobst {
   } dest_pos;
   int32_t art_spec_kind = -1, art_spec_id = -1, art_spec_subid = -1;
   int32_t work_order_id = -1;
+  uint32_t direction = 0;  // Carve track: the track bits to carve
 
   // A job with the defaults, in no list and without an id (new_job lists it
   // and numbers it).

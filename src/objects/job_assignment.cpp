@@ -12,6 +12,7 @@
 #include "objects/job.h"
 #include "objects/job_skill.h"
 #include "units/unit.h"
+#include "units/unit_behaviour.h"
 #include "world/environment.h"
 #include "world/flood_search.h"
 #include "world/block_square_events.h"
@@ -46,10 +47,7 @@ struct workerst {
   uint32_t group;  // the walk group at its tile, read once per pass
 };
 
-struct access_tilest {
-  uint32_t group;
-  map_posst pos;
-};
+using access_tilest = job_work_spotst;
 
 bool type_in(int16_t t, std::initializer_list<int16_t> list)
 {
@@ -78,8 +76,7 @@ bool care_type(int16_t t) { return (t >= 164 && t <= 172) || t == 207 || t == 20
 
 int16_t distance_3d(const map_posst &a, const map_posst &b)
 {
-  const double dx = a.x - b.x, dy = a.y - b.y;
-  return (int16_t)((int32_t)std::sqrt(dx * dx + dy * dy) + std::abs(a.z - b.z));
+  return compute_distance_3d(int16_t(a.x - b.x), int16_t(a.y - b.y), int16_t(a.z - b.z));
 }
 
 map_posst pos_of(const unitst &u) { return {u.pos.x, u.pos.y, u.pos.z}; }
@@ -217,6 +214,40 @@ void set_goal(unitst &unit, const map_posst &p, int16_t kind) { unit.set_path_go
 map_posst building_centre(const buildingst &b) { return {(int16_t)b.centerx, (int16_t)b.centery, (int16_t)b.z}; }
 
 }  // namespace
+
+void collect_job_work_spots(worldst &world, const jobst &job, bool check_citizens, bool &passed_over,
+                            std::vector<job_work_spotst> &out)
+{
+  out.clear();
+  access_builderst{world, out}.build(job, check_citizens, passed_over);
+}
+
+map_posst building_job_goal(worldst &world, const unitst &unit, const jobst &job, buildingst &building)
+{
+  const int16_t btype = building.get_type();
+  const int16_t t = job.job_type;
+  const tile_rectst rect{(int16_t)building.x1, (int16_t)building.x2, (int16_t)building.y1, (int16_t)building.y2,
+                         (int16_t)building.z};
+  if ((btype == 4 && t != 66) || btype == 29) return {job.pos.x, job.pos.y, job.pos.z};
+  if (btype == 20 || btype == 21 || btype == 4 || btype == 30)
+    return pick_random_reachable_tile(world, building, pos_of(unit), false);
+  if (btype == 34) return find_nearest_reachable_tile_in_box(world, rect, pos_of(unit));
+  return building_centre(building);
+}
+
+int32_t designation_priority_bonus(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  return 1000 * designation_priority(world, {x, y, z});
+}
+
+int16_t designation_goal_kind(int16_t t)
+{
+  return surface_type(t) || t == 225 ? PATH_GOAL_DETAIL
+         : digging_type(t)          ? PATH_GOAL_DIG
+         : t == 11                  ? PATH_GOAL_CHOP
+         : t == 12                  ? PATH_GOAL_GATHER_PLANT
+                                    : PATH_GOAL_REMOVE_CONSTRUCTION;
+}
 
 bool unit_is_job_candidate(const unitst &unit)
 {
@@ -401,12 +432,7 @@ void handle_job_applications(worldst &world)
           best_distance = d;
         }
       }
-      const int16_t kind = surface_type(t) || t == 225 ? PATH_GOAL_DETAIL
-                           : digging_type(t)          ? PATH_GOAL_DIG
-                           : t == 11                  ? PATH_GOAL_CHOP
-                           : t == 12                  ? PATH_GOAL_GATHER_PLANT
-                                                      : PATH_GOAL_REMOVE_CONSTRUCTION;
-      if (best) set_goal(*unit, best->pos, kind);
+      if (best) set_goal(*unit, best->pos, designation_goal_kind(t));
     } else if (care_type(t)) {
       const bool feeding = t == 176 || t == 177;
       unitst *target = job->get_ref_unit(feeding ? GENERAL_REF_UNIT_FOODRECEIVER : GENERAL_REF_UNIT_PATIENT);
@@ -426,16 +452,7 @@ void handle_job_applications(worldst &world)
         if (t == 175 || t == 181 || t == 182) {
           unit->clear_path();
         } else {
-          const int16_t btype = building->get_type();
-          map_posst d = building_centre(*building);
-          const tile_rectst rect{(int16_t)building->x1, (int16_t)building->x2, (int16_t)building->y1,
-                                 (int16_t)building->y2, (int16_t)building->z};
-          if ((btype == 4 && t != 66) || btype == 29)
-            d = {job->pos.x, job->pos.y, job->pos.z};
-          else if (btype == 20 || btype == 21 || btype == 4 || btype == 30)
-            d = pick_random_reachable_tile(world, *building, pos_of(*unit), false);
-          else if (btype == 34)
-            d = find_nearest_reachable_tile_in_box(world, rect, pos_of(*unit));
+          const map_posst d = building_job_goal(world, *unit, *job, *building);
           if (d.x != -30000) set_goal(*unit, d, PATH_GOAL_ASSIGNED_BUILDING_JOB);
         }
       }

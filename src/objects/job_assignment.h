@@ -7,7 +7,12 @@
 // job to the first worker that reaches it while still without a new job.
 
 #include <cstdint>
+#include <vector>
 
+#include "world/map_pos.h"
+
+struct buildingst;
+struct jobst;
 struct unitst;
 struct worldst;
 
@@ -32,3 +37,23 @@ bool unit_is_job_candidate(const unitst &unit);
 
 // One pass over the world's active units and the job postings.
 void handle_job_applications(worldst &world);
+
+// A tile a worker may stand on to do a designation job, with its walk group.
+struct job_work_spotst {
+  uint32_t group;
+  map_posst pos;
+};
+// The work spots of a designation job (types 0-13, 200, 225), in the order
+// the rules of its type give them; passed_over is set for a construction to
+// remove while a citizen stands on it (with check_citizens).
+void collect_job_work_spots(worldst &world, const jobst &job, bool check_citizens, bool &passed_over,
+                            std::vector<job_work_spotst> &out);
+// The bonus of the tile's designation priority: (7 - level) x 1000, level 4
+// where its block has no priority event.
+int32_t designation_priority_bonus(worldst &world, int16_t x, int16_t y, int16_t z);
+// The path goal kind of a designation job's work spot.
+int16_t designation_goal_kind(int16_t job_type);
+// Where a worker heads for a building job: the job's tile on a farm plot or
+// stockpile, a random reachable tile of some areas, the nearest reachable
+// tile around a construction, else the building's centre (x -30000: none).
+map_posst building_job_goal(worldst &world, const unitst &unit, const jobst &job, buildingst &building);

@@ -17,7 +17,7 @@ namespace {
 
 void end_for(unitst &worker, int32_t kind)
 {
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = kind;
   worker.cancel_job(true, 0, false, &reason);
 }

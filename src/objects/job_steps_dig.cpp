@@ -36,7 +36,7 @@ void dig_site_check_step(unitst &unit, unit_situationst *situation)
     default: fits = true; break;
   }
   if (!fits) {
-    unit_job_cancel_reasonst reason;
+    job_cancel_reasonst reason;
     reason.kind = JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE;
     unit.cancel_job(true, 0, false, &reason);
     if (type == 5) return;
@@ -51,7 +51,7 @@ void job_step_remove_stairs(unitst &unit, unit_situationst *situation)
   // Only a natural stair or ramp can be taken away; a hidden tile counts
   // for what it holds, not as a wall to dig.
   if (!tile_is_wall_like(world, job->pos.x, job->pos.y, job->pos.z, false, true)) {
-    unit_job_cancel_reasonst reason;
+    job_cancel_reasonst reason;
     reason.kind = JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE;
     unit.cancel_job(true, 0, false, &reason);
     return;

@@ -34,7 +34,7 @@ void drink(unitst &worker, itemst &item)
 
 void leave(unitst &worker, int32_t kind)
 {
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = kind;
   worker.cancel_job(false, 0, false, &reason);
 }

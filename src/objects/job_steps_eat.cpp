@@ -22,7 +22,7 @@ bool leave_for_lost_item(unitst &worker, jobst &job)
   if (job.flags & JOB_FLAG_ITEM_LOST) kind = JOB_CANCEL_JOB_ITEM_LOST;
   else if (job.items.empty()) kind = JOB_CANCEL_NO_ITEM;
   if (kind < 0) return false;
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = kind;
   worker.cancel_job(false, 0, false, &reason);
   return true;

@@ -32,14 +32,14 @@ void end_haul(unitst &worker, int32_t reason_kind)
     worker.cancel_job(true, 0, false, nullptr);
     return;
   }
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = reason_kind;
   worker.cancel_job(true, 0, false, &reason);
 }
 
 void give_up_haul(unitst &worker, int32_t reason_kind)
 {
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = reason_kind;
   worker.cancel_job(false, 0, false, &reason);
 }

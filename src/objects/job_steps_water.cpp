@@ -61,7 +61,7 @@ bool has_class(const std::vector<int16_t> &classes, int16_t c)
 
 void give_up_drawing(unitst &unit, int32_t kind)
 {
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = kind;
   unit.cancel_job(false, 0, true, &reason);
 }

@@ -32,7 +32,7 @@ find_water_tile_fn water_tile_finder = nullptr;
 bool cancel(unitst &worker, int32_t kind)
 {
   if (worker.current_job) worker.current_job->flags &= ~JOB_FLAG_REPEAT;
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = kind;
   worker.cancel_job(true, 0, false, &reason);
   return true;

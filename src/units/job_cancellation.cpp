@@ -8,6 +8,7 @@
 
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "objects/job_skill.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/environment.h"
@@ -18,6 +19,8 @@
 #include "world/world.h"
 
 namespace {
+
+constexpr int16_t JOB_TYPE_NO_EXPERIENCE = 209;
 
 bool one_of(uint16_t type, std::initializer_list<uint16_t> types)
 {
@@ -119,6 +122,27 @@ void remove_refs_of_kind(jobst &job, int32_t kind)
 
 }  // namespace
 
+job_cancel_reasonst &init_job_cancel_reason(job_cancel_reasonst &reason)
+{
+  reason.flags1 = reason.flags2 = reason.flags3 = reason.flags4 = reason.flags5 = 0;
+  reason.reaction_class.clear();
+  reason.reaction_product.clear();
+  reason.requirement_value_a = reason.requirement_value_b = -1;
+  reason.contains.clear();
+  reason.tool_use = -1;
+  reason.requirement_value_c = -1;
+  reason.requirement_value_d = -1;
+  reason.pos.x = reason.pos.y = reason.pos.z = -30000;
+  return reason;
+}
+
+void destroy_job_cancel_reason(job_cancel_reasonst &reason)
+{
+  std::vector<int32_t>().swap(reason.contains);
+  std::string().swap(reason.reaction_product);
+  std::string().swap(reason.reaction_class);
+}
+
 bool job_cancel_reason_is_personal(int32_t kind)
 {
   if (kind == 8 || kind == 9 || (kind >= 41 && kind <= 44) || (kind >= 46 && kind <= 50)) return true;
@@ -126,11 +150,17 @@ bool job_cancel_reason_is_personal(int32_t kind)
   return kind == 97 || kind == 111 || (kind >= 115 && kind <= 134);
 }
 
-void unitst::cancel_job(bool remove, int32_t experience, bool force, const unit_job_cancel_reasonst *reason)
+void unitst::cancel_job(bool remove, int32_t experience, bool force, const job_cancel_reasonst *reason)
 {
-  (void)experience;
   jobst *job = current_job;
   if (!job) return;
+
+  // A finished job teaches its skill; the chosen-work job of type 209 does
+  // not.
+  if (remove && experience > 0 && job->job_type != JOB_TYPE_NO_EXPERIENCE) {
+    const int16_t skill = get_job_skill(*job, true);
+    if (skill >= 0) add_skill_experience(skill, experience);
+  }
 
   // A unit in a strange mood keeps its work; it only stops fetching.
   if ((flags1 & UNIT_FLAGS1_IN_STRANGE_MOOD) && !force) {

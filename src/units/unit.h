@@ -36,12 +36,14 @@ struct jobst;
 struct layer_setst;
 struct occupationst;
 struct unit_actionst;
+struct unit_behaviour_choicest;
+struct unit_situationst;
 struct unit_dated_recordst;
 struct unit_group_membershipst;
 struct unit_health_recordst;
 struct unit_inventory_itemst;
 struct unit_item_use_tallyst;
-struct unit_job_cancel_reasonst;
+struct job_cancel_reasonst;
 struct unit_meeting_requestst;
 struct unit_soulst;
 struct unit_undead_infost;
@@ -741,7 +743,7 @@ struct unitst {
     // Ends the unit's current job (units/job_cancellation.cpp). remove: the
     // job is done or dropped for good, else it waits for another attempt;
     // force: even a unit in a strange mood lets go; reason: why, or null.
-    void cancel_job(bool remove, int32_t experience, bool force, const unit_job_cancel_reasonst *reason);
+    void cancel_job(bool remove, int32_t experience, bool force, const job_cancel_reasonst *reason);
 
     // ---- accessors (units/unit_accessors.cpp) -----------------------------
     // The special states: equipment (flags3 bit 10), reanimated (undead_info)
@@ -875,6 +877,8 @@ struct unitst {
     // holds it.
     void release_item(itemst *item, bool place_on_ground, bool release_fully);
     void drop_inventory_entry(int32_t index, bool place_on_ground);
+    // Takes every inventory entry of the item away and puts it on the unit's tile.
+    void drop_inventory_item(itemst *item);
     void drop_hauled_items();
     // Where and how the entry is carried, as the inventory lists show it.
     void describe_inventory_entry(const unit_inventory_itemst &entry, std::string &out) const;
@@ -1013,6 +1017,63 @@ struct unitst {
     // standing, further along its heading when running fast (units/unit_jump.cpp).
     bool can_jump_to(int16_t x, int16_t y, int16_t z);
 
+    // ---- the tick's update and decision (units/unit_update.cpp,
+    // units/unit_behaviour.cpp, units/job_completion.cpp, units/seek_job.cpp)
+    int32_t action_countdown = 0;  // ticks until the unit may act again; saved
+    int32_t carried_by_id = -1;    // the unit that carries or leads this one; saved
+    int32_t bearer_id = -1;        // the unit that bears this one (a wagon for its puller); saved
+    int32_t hold_id = -1;          // -1 unless something holds the unit in place; saved
+    uint8_t meeting_counter = 0;   // steps of a meeting under way; saved
+    int32_t invader_role = -1;     // 0-14 the part an invader plays; saved
+
+    // The upkeep of the tick: squad duty, a lost followed unit, the insane
+    // and broken-down states (job given up, wandering), and a stale meeting.
+    void update_conditions();
+    // The unit's decision of the tick from what its scan saw.
+    void decide_and_act(unit_situationst &situation);
+    // Some queued action occupies the unit (kinds 0-27 but 7).
+    bool has_active_action() const;
+    // Takes part in an activity that feeds a badly unmet need of its own.
+    bool has_committed_activity() const;
+    // Leaves every activity of its first two lists.
+    void leave_all_activities();
+    // Fills the candidate with what the unit does next (soulless units ask
+    // a short ladder).
+    void choose_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation);
+    // The parts of the decision that later subsystems fill in: each leaves
+    // the unit as it is until then.
+    void scan_situation(unit_situationst &situation) const;
+    void update_breakdowns(unit_situationst &situation);
+    void choose_brawl(unit_behaviour_choicest &choice, unit_situationst &situation);
+    void follow_group_orders(unit_behaviour_choicest &choice, unit_situationst &situation);
+    void choose_restricted_behaviour(unit_behaviour_choicest &choice);
+    void propose_danger_escape(unit_behaviour_choicest &choice, unit_situationst &situation);
+    void propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situationst &situation);
+    void propose_tantrum_act(unit_behaviour_choicest &choice, unit_situationst &situation);
+    // A thirsty or hungry unit's way to drink or eat (units/unit_keepstead_needs.cpp).
+    void propose_drink(unit_behaviour_choicest &choice, bool busy);
+    void propose_eat(unit_behaviour_choicest &choice, bool busy);
+    bool check_hazards();
+    bool update_status();
+    bool update_wagon();
+    // Turns the chosen candidate into actions.
+    void dispatch_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation);
+    // Carries out the queued actions whose time has come.
+    void run_actions();
+    // Whether the job may be broken off for something else (true without one).
+    bool job_is_interruptible() const;
+    // One work action of the current job ran out: a fetch step, a tick of the
+    // work timer, or the job's completion. `finished` and `experience` are
+    // set by the caller to false and 30; see the driver for the answer.
+    bool complete_work_action(bool &finished, int32_t &experience);
+    // The digging completion at the tile, then the next job for an idle digger.
+    void complete_dig_job(int16_t x, int16_t y, int16_t z, bool &finished);
+    // Takes the best posted job the unit may do now, and heads for it.
+    void seek_job(bool seek_designations, bool skip_building_and_item_jobs, bool construction_only);
+    // The status counter of the kind moved by delta within 0..maximum (a new
+    // one made unless only_existing); null when none is made.
+    int32_t *adjust_status_counter(int16_t kind, int32_t delta, int32_t maximum, bool only_existing);
+
     // ---- the unit's side of jobs (units/unit_job.cpp) ---------------------
     // Makes the job the unit's: it leaves the postings and gets the unit as
     // its worker. A job the unit already had is reported and given up first,
@@ -1111,6 +1172,10 @@ struct unitst {
                        int16_t job_type);
 };
 
+// The item a unit works with (the first it holds in a hand), or null; the
+// skill a tool works with (-1 for an item that is no weapon or tool).
+itemst *unit_work_tool(const unitst &unit);
+int16_t item_work_skill(const itemst &item);
 // Scales a fresh dig-stage timer by the difficulty's dig speed for the digger
 // and by its digging tool against the stone.
 void scale_dig_timer(int32_t &timer, unitst &unit, int16_t x, int16_t y, int16_t z);

@@ -15,7 +15,7 @@ enum unit_action_kind : int32_t {
     UNIT_ACTION_RELEASE_HOLD_TILE = 4,
     UNIT_ACTION_CLIMB = 5,
     UNIT_ACTION_JOB = 6,
-    UNIT_ACTION_TALK = 7,
+    UNIT_ACTION_TALK = 7,  // also a timed part in an activity; it does not occupy the unit
     UNIT_ACTION_REGAIN_FOOTING = 8,
     UNIT_ACTION_PARRY = 9,
     UNIT_ACTION_BLOCK = 10,
@@ -44,10 +44,18 @@ struct unit_action_regain_footingst {
     int32_t timer;
 };
 
+// Work on the current job at a spot; when the countdown runs out the job's
+// work action is complete.
+struct unit_action_jobst {
+    int16_t x, y, z;
+    int32_t timer;
+};
+
 struct unit_actionst {
     int32_t kind = UNIT_ACTION_NONE;
     int32_t id = -1;  // unique within the unit, from its next_action_id
     union {
         unit_action_regain_footingst regain_footing;
+        unit_action_jobst job;
     } data = {};
 };

@@ -184,7 +184,7 @@ void unitst::advance_dig_job(int16_t x, int16_t y, int16_t z, bool &worked, bool
     if (!job) return;
     itemst *tool = job_tool(*this);
     if (!tool || tool_skill(*tool) != SKILL_MINING) {
-        unit_job_cancel_reasonst reason;
+        job_cancel_reasonst reason;
         reason.kind = JOB_CANCEL_LOST_PICK;
         cancel_job(false, 0, false, &reason);
         worked = ended = true;
@@ -444,3 +444,7 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
             world.walk_groups_dirty = true;
         }
 }
+
+itemst *unit_work_tool(const unitst &unit) { return job_tool(unit); }
+
+int16_t item_work_skill(const itemst &item) { return tool_skill(item); }

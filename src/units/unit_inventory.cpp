@@ -312,7 +312,7 @@ void unitst::drop_unholdable_items()
         i = std::min(i, (int32_t)inventory.size());
     }
     if (cancel) {
-        unit_job_cancel_reasonst reason;
+        job_cancel_reasonst reason;
         reason.kind = JOB_CANCEL_TOO_INJURED;
         cancel_job(false, 0, true, &reason);
     }
@@ -474,6 +474,14 @@ void unitst::release_item(itemst *item, bool place_on_ground, bool release_fully
         item->flags &= ~ITEM_FLAG_IN_CONTAINER;
         item->move_to_ground(pos.x, pos.y, pos.z);
     }
+}
+
+void unitst::drop_inventory_item(itemst *item)
+{
+    if (!item) return;
+    for (size_t i = inventory.size(); i-- > 0;)
+        if (inventory[i]->item == item) remove_inventory_item((int32_t)i);
+    release_item(item, true, true);
 }
 
 void unitst::drop_inventory_entry(int32_t index, bool place_on_ground)

@@ -233,7 +233,7 @@ void unitst::update_path()
     // What the activity and parley goals hold is let go with the activities.
     clear_path();
     if (current_job) {
-        unit_job_cancel_reasonst reason;
+        job_cancel_reasonst reason;
         reason.kind = JOB_CANCEL_NO_PATH;
         cancel_job(false, 0, false, &reason);
     }

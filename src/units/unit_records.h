@@ -213,9 +213,39 @@ struct unit_dated_recordst {
 };
 
 // Why a job was abandoned; kind 8 reads "Too injured".
-struct unit_job_cancel_reasonst {
-    int32_t kind = -1;
+// Why a unit gives up its job, handed to `unitst::cancel_job`. The needed-item
+// fields describe the requirement the job failed to meet (reasons 23 and
+// 135); the interrupter names the unit that broke off the work (reason 1);
+// the position points at an inaccessible item (reason 11). A default record
+// is in the state `init_job_cancel_reason` gives.
+struct job_cancel_reasonst {
+    int16_t kind = -1;
+    int16_t item_type = -1, item_subtype = -1;
+    int16_t mat_type = -1;
+    int32_t mat_index = -1;
+    uint32_t flags1 = 0, flags2 = 0, flags3 = 0, flags4 = 0, flags5 = 0;
+    int16_t quantity = 1;
+    int32_t interrupter_id = -1;
+    std::string reaction_class;
+    std::string reaction_product;
+    int32_t requirement_value_a = -1, requirement_value_b = -1;
+    std::vector<int32_t> contains;
+    int32_t tool_use = -1;
+    int16_t requirement_value_c = -1;
+    int32_t requirement_value_d = -1;
+    struct {
+        int16_t x = -30000, y = -30000, z = -30000;
+    } pos;
 };
+// Puts the record in its starting state (flag words 0, strings and contents
+// empty, the requirement values -1, no position); the kind, the needed-item
+// fields before the flag words, the quantity and the interrupter are left
+// for the caller.
+job_cancel_reasonst &init_job_cancel_reason(job_cancel_reasonst &reason);
+// Frees what the record holds (its contents and strings).
+void destroy_job_cancel_reason(job_cancel_reasonst &reason);
+// The military professions that squad members on duty take (75 to 97).
+inline bool is_special_profession(int16_t profession) { return profession >= 75 && profession <= 97; }
 // Whether the reason lies with the unit's own state rather than the work;
 // such a reason never suspends the work for everyone.
 bool job_cancel_reason_is_personal(int32_t kind);

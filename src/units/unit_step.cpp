@@ -194,7 +194,7 @@ void unitst::advance_along_path(int32_t pace)
         if (!moved) {
             clear_path();
             if (current_job) {
-                unit_job_cancel_reasonst reason;
+                job_cancel_reasonst reason;
                 reason.kind = JOB_CANCEL_PATH_BLOCKED;
                 cancel_job(false, 0, false, &reason);
             }

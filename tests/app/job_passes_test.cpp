@@ -1,5 +1,6 @@
 // The job passes registered at start-up: the keepstead tick's assignment
-// pass hands out jobs, and its unit pass steps every unit holding a job.
+// pass hands out jobs, and its unit pass updates every unit, whose decision
+// works the job of a unit holding one.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,6 +25,7 @@ struct job_passes : ::testing::Test {
         stepped.clear();
         worker.id = 1;
         idle.id = 2;
+        worker.create_soul();
         register_job_step(29, record_step);
         world.units_active = {&worker, &idle};
     }

@@ -38,9 +38,9 @@ struct job_cancellation_test : testing::Test {
   }
 };
 
-unit_job_cancel_reasonst reason_of(int32_t kind)
+job_cancel_reasonst reason_of(int32_t kind)
 {
-  unit_job_cancel_reasonst reason;
+  job_cancel_reasonst reason;
   reason.kind = kind;
   return reason;
 }
@@ -79,7 +79,7 @@ TEST_F(job_cancellation_test, OnlyReasonsOutsideTheWorkerSuspendBuildingWork)
     job->job_type = c.job_type;
     job->flags = JOB_FLAG_REPEAT;  // kept even when removed, to look at
     unit.current_job = job;
-    const unit_job_cancel_reasonst reason = reason_of(c.kind);
+    const job_cancel_reasonst reason = reason_of(c.kind);
     unit.cancel_job(c.remove, 0, false, &reason);
     EXPECT_EQ((job->flags & JOB_FLAG_SUSPENDED) != 0, c.suspended);
     EXPECT_EQ(unit.current_job, nullptr);

@@ -1,0 +1,22 @@
+#include "objects/craft_quality.h"
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "objects/job.h"
+
+int16_t roll_craft_quality(int32_t skill, int32_t bonus)
+{
+    const int32_t s = std::min(skill, 20) + bonus;
+    int16_t quality = 0;
+    for (uint32_t n : {5u, 10u, 15u, 20u})
+        if ((int32_t)random_below(n) < s) ++quality;
+    if ((int32_t)random_below(25) < s && random_draw() < 715827883u) ++quality;
+    return quality;
+}
+
+void store_product_quality(jobst &job, int16_t quality)
+{
+    job.flags &= ~JOB_FLAG_QUALITY_MASK;
+    job.flags |= (uint32_t(std::clamp<int16_t>(quality, 0, 5)) << JOB_FLAG_QUALITY_SHIFT) & JOB_FLAG_QUALITY_MASK;
+}

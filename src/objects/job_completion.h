@@ -1,0 +1,22 @@
+#pragma once
+// What finished jobs leave: the tile types of tile work (a smoothed floor,
+// where a track becomes the smooth floor or plain ramp of its run, and a
+// carved track), and the everyday completions of rest, storing and pumping.
+
+#include <cstdint>
+
+struct jobst;
+struct unitst;
+
+uint16_t smoothed_tiletype(uint16_t t);
+// The track run of the tile's family with the carved directions (occupancy
+// track bits) added to those the tile already has; the tile itself when the
+// set is empty.
+uint16_t carved_track_tiletype(uint16_t t, uint32_t directions);
+
+// The completions of sleeping, resting, storing on a stockpile, dumping and
+// pumping; the answer and `finished` as the work action driver gives them.
+bool complete_service_job(unitst &unit, jobst &job, bool &finished);
+// The exhaustion a pumping cycle costs a worker of the skill: 25, less a
+// random 0-5 for each of five skill draws it wins.
+int32_t pump_exhaustion_gain(int32_t skill);

@@ -1,0 +1,141 @@
+// The completions of everyday jobs that make nothing: sleeping and resting
+// with the thought the sleeping place gives, putting a hauled item on a
+// stockpile or a refuse dump, and working a pump.
+
+#include <algorithm>
+
+#include "core/random.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "objects/job_completion.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "world/map_block.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t SKILL_PUMP_OPERATION = 68;
+constexpr int32_t GENERAL_REF_KIND_8 = 8;
+
+void give_thought(unitst &u, int32_t kind, int32_t level, int32_t strength)
+{
+    thought_circumstancest thought;
+    thought.kind = kind;
+    thought.subject2 = level;
+    thought.strength = strength;
+    u.add_emotion(thought);
+}
+
+// The thought of sleeping on the bare tile, by what the tile is; kind -1
+// for a tile that gives none.
+void floor_sleep_thought(int16_t x, int16_t y, int16_t z, int32_t &kind, int32_t &strength)
+{
+    const uint16_t t = world.get_tiletype(x, y, z);
+    auto in = [t](int32_t a, int32_t b) { return t >= a && t <= b; };
+    kind = -1, strength = 0;
+    if (world.get_occupancy(x, y, z) & OCC_BUILDING) kind = 149, strength = 35;
+    else if (tiletype_is_grass(t)) kind = 151, strength = 50;
+    else if (in(332, 343) || in(398, 412) || in(437, 445)) {
+        if (get_tile_designation(world, x, y, z) & (1u << 15)) kind = 152, strength = 40;
+        else kind = 153, strength = 45;
+    } else if (tiletype_is_ice(t)) kind = 154, strength = 100;
+    else if (t == 34 || t == 389 || t == 227 || t == 388) kind = 151, strength = 50;
+    else if (in(348, 355) || t == 257) kind = 155, strength = 50;
+    else if (t == 19) kind = 156, strength = 50;
+}
+
+bool complete_rest(unitst &u, jobst &job)
+{
+    if (!(u.flags1 & UNIT_FLAGS1_PRONE)) u.knock_down();
+    if (job.job_type != JOB_SLEEP || job.completion_timer >= 0) return false;
+    job.completion_timer = 1;
+    int32_t kind = -1, strength = 0;
+    floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
+    if (kind != -1) give_thought(u, kind, 0, strength);
+    return false;
+}
+
+bool finish(unitst &u, bool &finished, bool pay)
+{
+    if (pay) u.receive_job_pay();
+    finished = true;
+    return false;
+}
+
+bool complete_store_in_stockpile(unitst &u, jobst &job, bool &finished)
+{
+    for (const general_refst *ref : job.general_refs)
+        if (ref->get_type() == GENERAL_REF_KIND_8) return false;
+    itemst *item = u.get_hauled_item();
+    if (!item || (world.get_occupancy(u.pos.x, u.pos.y, u.pos.z) & OCC_ITEMS)) return finish(u, finished, false);
+    u.drop_inventory_item(item);
+    return finish(u, finished, true);
+}
+
+bool complete_dump(unitst &u, bool &finished)
+{
+    int16_t tx = u.pos.x, ty = u.pos.y;
+    const int16_t z = u.pos.z;
+    bool found = false;
+    for (int16_t x = int16_t(u.pos.x - 1); x <= u.pos.x + 1 && !found; ++x)
+        for (int16_t y = int16_t(u.pos.y - 1); y <= u.pos.y + 1 && !found; ++y) {
+            if ((x == u.pos.x && y == u.pos.y) || !world.tile_in_map(x, y, z)) continue;
+            if (world.get_tiletype(x, y, z) == TILETYPE_OPEN_SPACE) tx = x, ty = y, found = true;
+        }
+    u.receive_job_pay();
+    if (itemst *item = u.get_hauled_item()) {
+        u.drop_inventory_item(item);
+        item->flags &= ~ITEM_FLAG_DUMP;
+        item->flags |= ITEM_FLAG_FORBID;
+        item->move_to_ground(tx, ty, z);
+    }
+    finished = true;
+    return false;
+}
+
+bool complete_pump(unitst &u, bool &finished)
+{
+    if (!u.can_stand_up() || u.exhaustion >= 4000) {
+        job_cancel_reasonst reason;
+        reason.kind = u.can_stand_up() ? 9 : 8;
+        u.cancel_job(false, 0, false, &reason);
+        return true;
+    }
+    u.add_skill_experience(SKILL_PUMP_OPERATION, 1);
+    u.exercise_skill_attributes(SKILL_PUMP_OPERATION, 1);
+    const int32_t gain = pump_exhaustion_gain(u.get_effective_skill(SKILL_PUMP_OPERATION));
+    if (u.tires_from_exertion()) u.exhaustion = std::max(0, u.exhaustion + gain);
+    (void)finished;
+    return false;
+}
+
+}  // namespace
+
+int32_t pump_exhaustion_gain(int32_t skill)
+{
+    int32_t gain = 25;
+    for (uint32_t below : {5u, 10u, 15u, 20u})
+        if ((int32_t)random_below(below) < skill) gain -= (int32_t)random_below(6);
+    if ((int32_t)random_below(25) < skill && random_below(3) == 0) gain -= (int32_t)random_below(6);
+    return gain;
+}
+
+bool complete_service_job(unitst &u, jobst &job, bool &finished)
+{
+    switch (job.job_type) {
+    case JOB_SLEEP:
+    case JOB_REST:
+        return complete_rest(u, job);
+    case 38:
+        return complete_store_in_stockpile(u, job, finished);
+    case 52:
+        return complete_dump(u, finished);
+    case 194:
+        return complete_pump(u, finished);
+    default:
+        return false;
+    }
+}

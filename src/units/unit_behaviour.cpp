@@ -1,0 +1,227 @@
+// The behaviour choice of a unit (the ladder of proposers by priority), the
+// dispatcher that turns the chosen candidate into actions, and the runner of
+// the queued actions.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "objects/job.h"
+#include "objects/job_step.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_behaviour.h"
+#include "units/unit_behaviour_flags.h"
+#include "units/unit_records.h"
+#include "world/map_block.h"
+#include "world/world.h"
+
+namespace {
+
+bool is_prone(const unitst &u) { return (u.flags1 & UNIT_FLAGS1_PRONE) != 0; }
+
+// Resting or sleeping where it means to: the prone unit stays down.
+bool rests_at_goal(const unitst &u)
+{
+    const jobst *job = u.current_job;
+    return job && (job->job_type == JOB_REST || job->job_type == JOB_SLEEP) && u.pos.x == u.path_goal.x &&
+           u.pos.y == u.path_goal.y;
+}
+
+// Rung 1 of both ladders; true when the routine must return.
+bool stand_up_rung(unitst &u, unit_behaviour_choicest &choice)
+{
+    const bool qualifies = !u.counters_over_limits() && u.hold_id == -1 && is_prone(u) &&
+                           !(u.flags3 & UNIT_FLAGS3_WAGON) &&
+                           !(world.get_occupancy(u.pos.x, u.pos.y, u.pos.z) & OCC_UNIT) && u.can_stand_up();
+    if (qualifies && !rests_at_goal(u)) choice.offer(BEHAVIOUR_STAND_UP, PRIORITY_STAND_UP);
+    return choice.priority >= PRIORITY_STAND_UP;
+}
+
+bool threat_present(const unitst &u, const unit_situationst &s)
+{
+    (void)u;
+    return s.threat && (s.flags & SITUATION_THREAT_SEEN);
+}
+
+// The radius within which an invader of the role fights; -1 without limit.
+int32_t invader_fight_radius(int32_t role)
+{
+    switch (role) {
+    case 0:
+    case 2: return 25;
+    case 3:
+    case 6:
+    case 14: return 9;
+    case 10:
+    case 12:
+    case 13: return -1;
+    default: return 3;
+    }
+}
+
+// Whether the unit may answer the threat with a fight at this rung.
+bool may_fight(const unitst &u, const unit_situationst &s, int32_t invader_role)
+{
+    if (is_prone(u) && s.kind >= 0 && s.kind <= 3) return false;
+    if ((u.flags1 & UNIT_FLAGS1_HOSTILE_ARRIVAL) && invader_role >= 0 && invader_role <= 14) {
+        const int32_t radius = invader_fight_radius(invader_role);
+        const unitst *other = s.threat;
+        if (!other || other->pos.x == -30000) return false;
+        if (radius >= 0) {
+            const float dx = float(other->pos.x - u.pos.x), dy = float(other->pos.y - u.pos.y),
+                        dz = float(other->pos.z - u.pos.z);
+            if ((int32_t)std::sqrt(dx * dx + dy * dy + dz * dz) >= radius) return false;
+        }
+    }
+    return true;
+}
+
+void short_tail(unitst &u, unit_behaviour_choicest &choice)
+{
+    if (choice.priority < PRIORITY_OWN_TARGET && u.target_pos.x == -30000) {
+        choice.offer(BEHAVIOUR_GO_TO_TARGET, PRIORITY_OWN_TARGET);
+        choice.x = u.pos.x, choice.y = u.pos.y, choice.z = u.pos.z;
+        choice.target_param = -1;
+        choice.target_kind = 3;
+        return;
+    }
+    if (choice.priority > 0) return;
+    if (u.target_param != 24 || random_below(5000) == 0) choice.offer(BEHAVIOUR_IDLE, PRIORITY_IDLE);
+}
+
+void short_ladder(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
+{
+    if ((s.flags & SITUATION_DANGER) && threat_present(u, s) && u.carried_by_id == -1)
+        choice.offer(BEHAVIOUR_FIGHT, PRIORITY_THREAT);
+    short_tail(u, choice);
+}
+
+} // namespace
+
+void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation)
+{
+    if (stand_up_rung(*this, choice)) return;
+    if (!current_soul) {
+        short_ladder(*this, choice, situation);
+        return;
+    }
+
+    propose_danger_escape(choice, situation);
+    if (choice.priority >= PRIORITY_DANGER) return;
+
+    if ((situation.flags & SITUATION_DANGER) && threat_present(*this, situation) && carried_by_id == -1 &&
+        choice.priority < PRIORITY_THREAT && may_fight(*this, situation, invader_role)) {
+        choice.offer(BEHAVIOUR_FIGHT, PRIORITY_THREAT);
+        return;
+    }
+    if (choice.priority >= PRIORITY_THREAT) return;
+    if ((situation.flags & SITUATION_SECOND_REQUEST) && !get_status_counter(58)) {
+        choice.offer(BEHAVIOUR_SECOND_REQUEST, PRIORITY_THREAT);
+        choice.target_param = situation.second_request;
+        return;
+    }
+    if ((situation.flags & SITUATION_FIRST_REQUEST) && !get_status_counter(58)) {
+        choice.offer(BEHAVIOUR_FIRST_REQUEST, PRIORITY_THREAT);
+        choice.target_param = situation.first_request;
+        return;
+    }
+    if (flags3 & UNIT_FLAGS3_YIELDED) flags3 &= ~UNIT_FLAGS3_YIELDED;
+    if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
+
+    if (gamemode == GAMEMODE_KEEPSTEAD) {
+        propose_keepstead_needs(choice, situation);
+        if (choice.priority >= PRIORITY_NEEDS) return;
+        propose_tantrum_act(choice, situation);
+        if (choice.priority >= PRIORITY_NEEDS) return;
+        if (current_job) {
+            choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
+            return;
+        }
+        if (flags3 & UNIT_FLAGS3_GHOST) choice.offer(BEHAVIOUR_GHOST, PRIORITY_MAIN);
+        return;
+    }
+    if (flags3 & UNIT_FLAGS3_GHOST) {
+        choice.offer(BEHAVIOUR_GHOST, PRIORITY_MAIN);
+        return;
+    }
+    if (choice.priority < PRIORITY_DAILY && current_job) choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_DAILY);
+    if (choice.priority < 2 && (target_param != 24 || random_below(5000) == 0)) choice.offer(BEHAVIOUR_IDLE, PRIORITY_IDLE);
+}
+
+// What later subsystems fill in; until then each leaves the unit alone.
+void unitst::scan_situation(unit_situationst &) const {}
+void unitst::update_breakdowns(unit_situationst &) {}
+void unitst::choose_brawl(unit_behaviour_choicest &, unit_situationst &) {}
+void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) {}
+void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
+void unitst::propose_danger_escape(unit_behaviour_choicest &, unit_situationst &) {}
+void unitst::propose_tantrum_act(unit_behaviour_choicest &, unit_situationst &) {}
+bool unitst::check_hazards() { return false; }
+bool unitst::update_status() { return false; }
+bool unitst::update_wagon() { return false; }
+
+bool unitst::job_is_interruptible() const
+{
+    const jobst *job = current_job;
+    if (!job) return true;
+    if (job->flags & JOB_FLAG_TOP_PRIORITY) return false;
+    const int16_t t = job->job_type;
+    auto in = [t](int16_t a, int16_t b) { return t >= a && t <= b; };
+    return !(t == 17 || t == 19 || t == 20 || t == 23 || t == 30 || t == 45 || t == 46 || t == 50 || in(53, 65) ||
+             t == 154 || in(160, 172) || t == 176 || t == 177 || t == 181 || t == 182 || t == 207 || t == 208 ||
+             t == 214 || t == 215);
+}
+
+void unitst::dispatch_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation)
+{
+    switch (choice.kind) {
+    case BEHAVIOUR_WORK_JOB:
+        do_job_step(*this, &situation);
+        break;
+    case BEHAVIOUR_GO_TO_TARGET:
+        set_target_position(choice.x, choice.y, choice.z, choice.target_kind, (int16_t)choice.target_param);
+        break;
+    case BEHAVIOUR_SLEEP_HERE:
+    case BEHAVIOUR_SLEEP_IN_ZONE:
+    case BEHAVIOUR_SLEEP_IN_BED: {
+        jobst *job = new_job();
+        job->job_type = JOB_SLEEP;
+        job->pos = {choice.x, choice.y, choice.z};
+        assign_job(job);
+        set_path_goal(choice.x, choice.y, choice.z, choice.kind == BEHAVIOUR_SLEEP_HERE ? 13 : 12);
+        break;
+    }
+    case BEHAVIOUR_STAND_UP:
+        if (can_stand_up()) {
+            flags1 &= ~UNIT_FLAGS1_PRONE;
+            add_occupancy();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void unitst::run_actions()
+{
+    if (!path_x.empty() && (flags1 & UNIT_FLAGS1_MAY_MOVE)) {
+        advance_along_path(1);
+        move_cooldown = std::max(1, roll_move_delay());
+        flags1 &= ~UNIT_FLAGS1_MAY_MOVE;
+    }
+    for (size_t i = 0; i < actions.size(); ++i) {
+        unit_actionst *a = actions[i];
+        if (a->kind != UNIT_ACTION_JOB) continue;
+        if (--a->data.job.timer > 0) continue;
+        a->kind = UNIT_ACTION_NONE;
+        if (!current_job) continue;
+        bool finished = false;
+        int32_t experience = 30;
+        if (!complete_work_action(finished, experience) && finished && current_job) {
+            clear_path();
+            cancel_job(true, experience, false, nullptr);
+        }
+    }
+}

@@ -1,0 +1,162 @@
+// The end of a work action: the work timer of a job, the fetch step that
+// takes up a job's item, job types without a completion, and the tiles that
+// finished tile work leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "objects/job.h"
+#include "objects/job_completion.h"
+#include "objects/job_skill.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "world/support/actual_item.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class job_completion : public local_map_test {
+protected:
+    unitst u;
+    job_completion()
+    {
+        make_map(1, 1, 1, 254);
+        u.id = 1;
+        u.pos = {3, 3, 0};
+        u.create_soul();
+        world.units_all.push_back(&u);  // where a held item finds its holder
+    }
+    ~job_completion() override
+    {
+        world.units_all.clear();
+        u.current_job = nullptr;
+        world.job_handler.clear();
+    }
+    jobst *give_job(int16_t type, int16_t x, int16_t y)
+    {
+        jobst *job = new_job();
+        job->job_type = type;
+        job->pos = {x, y, 0};
+        u.assign_job(job);
+        return job;
+    }
+    // Work actions until the call that ends the job; finished is reported.
+    int32_t actions_to_finish(bool &finished)
+    {
+        for (int32_t n = 1; n < 1000; ++n) {
+            finished = false;
+            int32_t experience = 30;
+            const bool goes_on = u.complete_work_action(finished, experience);
+            if (!u.current_job || (!goes_on && finished)) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(job_completion, AJobOfWorkTimeNTakesNPlusTwoActions)
+{
+    jobst *job = give_job(JOB_SMOOTH_FLOOR, 3, 3);
+    const int32_t n = get_job_work_time(*job, u, true, 0);
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_EQ(job->completion_timer, n) << "the first call only sets the timer";
+    EXPECT_EQ(world.get_tiletype(3, 3, 0), 254);
+    EXPECT_EQ(actions_to_finish(finished), n + 1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(u.current_job, nullptr);
+    EXPECT_EQ(world.get_tiletype(3, 3, 0), 47) << "an ice floor smooths to smooth ice";
+
+    job = give_job(JOB_SMOOTH_FLOOR, 4, 3);
+    job->completion_timer = 0;  // a work time of 0, after its first call
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_EQ(world.get_tiletype(4, 3, 0), 47);
+}
+
+TEST_F(job_completion, ATypeWithoutACompletionChangesNothing)
+{
+    jobst *job = give_job(JOB_GATHER_PLANTS, 3, 3);
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(job->completion_timer, -1);
+    EXPECT_EQ(u.current_job, job);
+}
+
+TEST_F(job_completion, AFetchStepTakesUpTheMarkedItem)
+{
+    jobst *job = give_job(66, 3, 3);
+    auto *stone = new actual_item_for_test();
+    stone->move_to_ground(6, 6, 0);
+    job->add_item(stone, 1, 0, -1);
+    job->flags |= JOB_FLAG_FETCHING_ITEM;
+    u.set_path_goal(6, 6, 0, 1);
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_TRUE(u.complete_work_action(finished, experience)) << "no entry marked for fetching";
+    EXPECT_EQ(u.path_goal.x, -30000);
+    EXPECT_FALSE(job->flags & JOB_FLAG_FETCHING_ITEM);
+    EXPECT_TRUE(u.inventory.empty());
+    ASSERT_EQ(job->items.size(), 1u);
+
+    for (const bool missing_before : {false, true}) {
+        job->items[0]->flags |= 1u;
+        job->flags |= JOB_FLAG_FETCHING_ITEM;
+        if (missing_before) job->flags |= JOB_FLAG_ITEM_LOST;
+        else job->flags &= ~JOB_FLAG_ITEM_LOST;
+        int16_t x, y, z;
+        stone->get_map_position(x, y, z);
+        u.set_path_goal(x, y, z, 1);
+        EXPECT_TRUE(u.complete_work_action(finished, experience));
+        EXPECT_EQ((job->flags & JOB_FLAG_ITEM_LOST) != 0, missing_before) << "the missing mark keeps its value";
+        ASSERT_EQ(job->items.size(), 1u);
+        EXPECT_EQ(job->items[0]->item, stone);
+        EXPECT_EQ(job->items[0]->role, 1);
+        EXPECT_EQ(u.get_hauled_item(), stone);
+    }
+}
+
+TEST_F(job_completion, StoringDumpingAndPumping)
+{
+    auto *stone = new actual_item_for_test();
+    stone->move_to_ground(8, 8, 0);
+    u.add_inventory_item(stone, INVENTORY_HAULED, -1, -1, true);
+    jobst *job = give_job(38, 3, 3);
+    job->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(u.get_hauled_item(), nullptr);
+    int16_t x, y, z;
+    stone->get_map_position(x, y, z);
+    EXPECT_EQ(x, 3) << "put down on the stockpile tile";
+
+    u.add_inventory_item(stone, INVENTORY_HAULED, -1, -1, true);
+    set_tile(4, 4, 0, TILETYPE_OPEN_SPACE);
+    stone->flags |= ITEM_FLAG_DUMP;
+    u.cancel_job(true, 0, false, nullptr);
+    give_job(52, 3, 3);
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    stone->get_map_position(x, y, z);
+    EXPECT_EQ(x, 4) << "into the open space beside the dump";
+    EXPECT_FALSE(stone->flags & ITEM_FLAG_DUMP);
+    EXPECT_TRUE(stone->flags & ITEM_FLAG_FORBID);
+
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(pump_exhaustion_gain(0), 25) << "an unskilled operator tires fully";
+    int32_t least = 25;
+    for (int i = 0; i < 200; ++i) least = std::min(least, pump_exhaustion_gain(20));
+    EXPECT_LT(least, 25);
+    EXPECT_GE(least, 0);
+}
+
+TEST(job_completion_tiles, SmoothingAndTracks)
+{
+    EXPECT_EQ(smoothed_tiletype(565), 46) << "a track floor smooths to its run's floor";
+    EXPECT_EQ(smoothed_tiletype(685), 514) << "a track ramp to its run's plain ramp";
+    EXPECT_EQ(carved_track_tiletype(515, 0x100000), 520) << "a north track carved east runs north and east";
+    EXPECT_EQ(carved_track_tiletype(43, 0), 43) << "no direction leaves the tile";
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The unit update of a tick: the countdowns and dormant units, the noise of
+// work near sleepers, activity membership, and the small shared measures
+// (distance, natural walls, status counters, reasons, professions).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "units/activity.h"
+#include "units/job_cancel_reason_text.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_behaviour.h"
+#include "units/unit_behaviour_flags.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "world/support/actual_item.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class unit_update : public local_map_test {
+protected:
+    std::vector<std::unique_ptr<unitst>> units;
+    unit_update() { make_map(2, 2, 1, 43); }
+    ~unit_update() override
+    {
+        world.units_active.clear();
+        for (auto &u : units) u->current_job = nullptr;
+        world.job_handler.clear();
+        for (activity_entryst *a : world.activities) delete a;
+        world.activities.clear();
+    }
+    unitst &add_unit(int16_t x, int16_t y)
+    {
+        units.push_back(std::make_unique<unitst>());
+        unitst &u = *units.back();
+        u.id = (int32_t)units.size();
+        u.pos = {x, y, 0};
+        world.units_active.push_back(&u);
+        return u;
+    }
+    // A sleeper on its bed: a started sleep job at its goal.
+    unitst &add_sleeper(int16_t x, int16_t y)
+    {
+        unitst &u = add_unit(x, y);
+        jobst *job = new_job();
+        job->job_type = JOB_SLEEP;
+        job->completion_timer = 100;
+        u.current_job = job;
+        u.path_goal = {x, y, 0};
+        return u;
+    }
+};
+
+TEST_F(unit_update, AnEmptyListDoesNothing)
+{
+    update_units(false);
+    update_units(true);
+    EXPECT_TRUE(world.units_active.empty());
+}
+
+TEST_F(unit_update, ADormantUnitSleepsUntilItsTileIsRevealed)
+{
+    unitst &u = add_unit(3, 3);
+    u.flags3 |= UNIT_FLAGS3_DORMANT;
+    u.move_cooldown = 5;
+    designation(3, 3, 0) |= DESIG_HIDDEN;
+    for (int i = 0; i < 3; ++i) update_units(false);
+    EXPECT_EQ(u.move_cooldown, 5) << "no countdowns while the ground is hidden";
+    EXPECT_EQ(u.target_pos.x, -30000) << "and no decision";
+    designation(3, 3, 0) &= ~DESIG_HIDDEN;
+    update_units(false);
+    EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_DORMANT);
+    EXPECT_EQ(u.move_cooldown, 4);
+    EXPECT_EQ(u.target_pos.x, 3) << "updated in the tick it woke: an idle creature keeps to its own tile";
+}
+
+TEST_F(unit_update, ACagedDormantUnitTakesItsCagesTile)
+{
+    auto *cage = new actual_item_for_test();
+    cage->move_to_ground(6, 6, 0);
+    designation(6, 6, 0) |= DESIG_HIDDEN;
+    unitst &u = add_unit(1, 1);  // its own tile is revealed
+    u.flags1 |= UNIT_FLAGS1_CAGED;
+    u.flags3 |= UNIT_FLAGS3_DORMANT;
+    auto *in_cage = new general_ref_contained_in_itemst();
+    in_cage->item_id = cage->id;
+    u.general_refs.push_back(in_cage);
+    update_units(false);
+    EXPECT_TRUE(u.flags3 & UNIT_FLAGS3_DORMANT) << "the cage stands on hidden ground";
+    in_cage->item_id = cage->id + 1000;  // a cage that cannot be found
+    update_units(true);
+    EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_DORMANT) << "an unresolvable cage counts as not hidden";
+    EXPECT_EQ(u.target_pos.x, -30000) << "a unit inside an item gets only its status step";
+}
+
+TEST_F(unit_update, ACarriedUnitNeverMayMove)
+{
+    unitst &carried = add_unit(2, 2);
+    carried.carried_by_id = 9;
+    unitst &free = add_unit(4, 4);
+    update_units(false);
+    EXPECT_FALSE(carried.flags1 & UNIT_FLAGS1_MAY_MOVE);
+    EXPECT_TRUE(free.flags1 & UNIT_FLAGS1_MAY_MOVE);
+    EXPECT_TRUE(free.flags1 & UNIT_FLAGS1_ACTION_DUE);
+}
+
+TEST_F(unit_update, WorkNoiseDisturbsSleepersByDistance)
+{
+    unitst &near = add_sleeper(14, 10);
+    unitst &middle = add_sleeper(17, 10);
+    unitst &far = add_sleeper(25, 10);
+    const uint32_t light = JOB_FLAG_SLEEP_DISTURBED_LIGHT, heavy = JOB_FLAG_SLEEP_DISTURBED_HEAVY;
+    make_work_noise(10, 10, 0, JOB_GATHER_PLANTS);
+    for (unitst *u : {&near, &middle, &far}) EXPECT_EQ(u->current_job->flags & (light | heavy), 0u);
+    make_work_noise(10, 10, 0, JOB_CONSTRUCT_BUILDING);
+    EXPECT_EQ(near.current_job->flags & (light | heavy), light | heavy);
+    EXPECT_EQ(middle.current_job->flags & (light | heavy), heavy);
+    EXPECT_EQ(far.current_job->flags & (light | heavy), light);
+    EXPECT_EQ(work_noise_radius(5), 8);
+    EXPECT_EQ(work_noise_radius(49), 2);
+    EXPECT_EQ(work_noise_radius(12), 0);
+}
+
+TEST_F(unit_update, AnActivityHoldsAUnitOnlyForABadlyUnmetNeed)
+{
+    auto add_activity = [](int32_t id, int16_t type) {
+        auto *a = new activity_entryst();
+        a->id = id;
+        a->type = type;
+        world.activities.push_back(a);
+    };
+    add_activity(5, 7);  // worship
+    add_activity(6, 8);  // socialize
+    unitst &u = add_unit(1, 1);
+    EXPECT_FALSE(u.has_committed_activity()) << "no soul";
+    u.create_soul();
+    auto *pray = new need_entryst();
+    pray->type = 2;
+    pray->level = -10000;
+    u.current_soul->personality.need.push_back(pray);
+    u.activities = {5};
+    EXPECT_TRUE(u.has_committed_activity());
+    pray->level = -9999;
+    EXPECT_FALSE(u.has_committed_activity());
+
+    auto *company = new need_entryst();
+    company->type = 0;
+    company->level = -20000;
+    u.current_soul->personality.need.push_back(company);
+    u.activities = {6};
+    EXPECT_TRUE(u.has_committed_activity());
+    u.profession = 103;  // a child
+    EXPECT_FALSE(u.has_committed_activity());
+
+    u.activities = {6, 77};  // 77 no longer exists
+    u.activity_ids_b = {77};
+    u.activity_ids_c = {5};
+    u.leave_all_activities();
+    EXPECT_TRUE(u.activities.empty());
+    EXPECT_TRUE(u.activity_ids_b.empty());
+    EXPECT_EQ(u.activity_ids_c, std::vector<int32_t>{5}) << "the third list is not touched";
+}
+
+TEST(unit_measures, DistanceNaturalWallsAndProfessions)
+{
+    EXPECT_EQ(compute_distance_3d(1, 1, 0), 1);
+    EXPECT_EQ(compute_distance_3d(-3, -4, -1), 6);
+    EXPECT_EQ(compute_distance_3d(3, 4, 2), 7);
+    EXPECT_FALSE(tiletype_is_natural_wall_or_pillar(500)) << "a constructed wall";
+    EXPECT_TRUE(tiletype_is_natural_wall_or_pillar(261));
+    EXPECT_TRUE(tiletype_is_natural_wall_or_pillar(215));
+    EXPECT_FALSE(tiletype_is_natural_wall_or_pillar(43)) << "a floor";
+    EXPECT_FALSE(is_special_profession(74));
+    EXPECT_TRUE(is_special_profession(75));
+    EXPECT_TRUE(is_special_profession(97));
+    EXPECT_FALSE(is_special_profession(98));
+}
+
+TEST(unit_measures, StatusCountersStayWithinTheirBounds)
+{
+    unitst u;
+    EXPECT_EQ(u.adjust_status_counter(4, 10, 100, true), nullptr);
+    EXPECT_EQ(u.get_status_counter(4), nullptr);
+    EXPECT_EQ(*u.adjust_status_counter(4, -7, 100, false), 0) << "a new counter starts at 0 at least";
+    EXPECT_EQ(*u.adjust_status_counter(4, -5, 100, false), 0) << "0 less 5 stays 0";
+    EXPECT_EQ(*u.adjust_status_counter(5, 500, 100, false), 100) << "and at the maximum at most";
+    EXPECT_EQ(*u.adjust_status_counter(5, INT32_MAX, INT32_MAX, false), INT32_MAX) << "no overflow near the limit";
+    for (unit_status_counterst *c : u.status_counters) delete c;
+    u.status_counters.clear();
+}
+
+TEST(unit_measures, ReasonRecordsAndTheirTexts)
+{
+    job_cancel_reasonst reason;
+    reason.contains = {1, 2};
+    reason.reaction_class = "x";
+    init_job_cancel_reason(reason);
+    EXPECT_TRUE(reason.contains.empty());
+    EXPECT_EQ(reason.pos.x, -30000);
+    EXPECT_EQ(reason.tool_use, -1);
+    destroy_job_cancel_reason(reason);
+    reason.kind = 1;
+    reason.interrupter_id = 12345;
+    EXPECT_EQ(job_cancel_reason_text(reason, 5), "Interrupted by combat") << "an interrupter that names no unit";
+    EXPECT_EQ(job_cancel_reason_text(52, 38), "Job item misplaced");
+    EXPECT_EQ(job_cancel_reason_text(52, 66), "Job item lost or destroyed");
+    EXPECT_EQ(job_cancel_reason_text(135, 1, "rope"), "Needs rope in linked stockpile");
+    EXPECT_EQ(job_cancel_reason_text(66, 1), "\"Farewell!\"  Leaving");
+    EXPECT_EQ(job_cancel_reason_text(121, 1), "Too depressed");
+    EXPECT_EQ(job_cancel_reason_text(134, 1), "In existential crisis");
+    EXPECT_EQ(job_cancel_reason_text(136, 1), "");
+}
+
+}  // namespace
