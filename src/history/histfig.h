@@ -80,6 +80,8 @@ struct histfig_relationshipst {
     int32_t meeting_count = 0;
     int32_t last_meeting_year = -1, last_meeting_tick = -1;
     int32_t last_seen_x = -1000000, last_seen_y = -1000000, last_seen_z = -1000000;
+    // How much the figure fears and respects the other, -100..100.
+    int32_t fear = 0, respect = 0;
 };
 
 // The figure's profile; its records are made on demand.

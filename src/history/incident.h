@@ -43,6 +43,14 @@ struct incidentst {
     incident_participantst participants[3];
     std::vector<int32_t> witnesses;  // unit ids, in the order they saw it
     int32_t crime_id = -1;           // the crime record of a crime incident
+    // A fight: its conflict activity and the level it began at or rose to,
+    // the world site and the place (world tiles) of the unit acted on.
+    int32_t activity_id = -1;
+    int32_t conflict_level = -1;
+    int32_t site_id = -1;
+    int32_t pos_x = -30000, pos_y = -30000, pos_z = -30000;
+    int32_t feature_id = -1, region_id = -1;
+    int32_t discovered_year = -1, discovered_tick = -1;
 };
 
 // What one unit or figure knows of an incident: kind 0 a witness, 3 an

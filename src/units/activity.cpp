@@ -76,3 +76,27 @@ activity_eventst *get_last_activity_event(const unitst &unit)
     }
     return nullptr;
 }
+
+conflict_sidest::~conflict_sidest() { clear_owned_pointer_list(opponents); }
+
+conflict_opponentst *conflict_sidest::find_opponent(int32_t side_id) const
+{
+    const int32_t at = id_vector_search(opponents, side_id, [](const conflict_opponentst *o) { return o->side_id; });
+    return at < 0 ? nullptr : opponents[size_t(at)];
+}
+
+bool conflict_sidest::holds(int32_t figure_id, int32_t unit_id) const
+{
+    return (figure_id != -1 && get_index_in_binary_vector(figure_id, figure_ids) >= 0) ||
+           get_index_in_binary_vector(unit_id, unit_ids) >= 0;
+}
+
+activity_event_conflictst::~activity_event_conflictst() { clear_owned_pointer_list(sides); }
+
+conflict_sidest *activity_event_conflictst::add_side()
+{
+    auto *side = new conflict_sidest();
+    side->id = next_side_id++;
+    id_vector_insert(side, sides);
+    return side;
+}

@@ -27,6 +27,7 @@ struct activity_participantsst {
 
 // Event kinds, the value of `activity_eventst::get_type`.
 enum activity_event_type : int32_t {
+    ACTIVITY_EVENT_CONFLICT = 8,
     ACTIVITY_EVENT_SOCIALIZE = 12,
     ACTIVITY_EVENT_WORSHIP = 13,
     ACTIVITY_EVENT_PERFORMANCE = 14,
@@ -143,6 +144,49 @@ public:
     int32_t get_type() const override { return ACTIVITY_EVENT_PERFORMANCE; }
     activity_participantsst *get_participants() override { return &participants; }
 };
+
+// A fight between units: the conflict event groups the fighters into sides
+// and keeps, for each pair of opposed sides, how far the fight may go (the
+// conflict level, 0 "Encounter" to 6 "No Quarter").
+struct conflict_opponentst {
+    int32_t side_id = -1;
+    int32_t level = 0;
+};
+
+struct conflict_sidest {
+    int32_t id = -1;
+    std::vector<int32_t> figure_ids;  // ascending
+    std::vector<int32_t> unit_ids;    // ascending
+    std::vector<conflict_opponentst *> opponents;  // owned, by side id
+    int32_t extra = -1;
+    // The fighting strength of the side's units as last counted (-1 not yet
+    // since the last reset) and the most it ever had; transient.
+    int32_t strength = -1;
+    int32_t peak_strength = 0;
+
+    conflict_sidest() = default;
+    conflict_sidest(const conflict_sidest &) = delete;
+    conflict_sidest &operator=(const conflict_sidest &) = delete;
+    ~conflict_sidest();
+    // The entry for the side, or null.
+    conflict_opponentst *find_opponent(int32_t side_id) const;
+    // Whether the unit (by figure or unit id) stands on the side.
+    bool holds(int32_t figure_id, int32_t unit_id) const;
+};
+
+class activity_event_conflictst : public activity_eventst {
+public:
+    std::vector<conflict_sidest *> sides;  // owned, by side id
+    int32_t next_side_id = 0;
+    int32_t insurrection_collection_id = -1;
+
+    ~activity_event_conflictst() override;
+    int32_t get_type() const override { return ACTIVITY_EVENT_CONFLICT; }
+    // A new side with the next side id, inserted by id.
+    conflict_sidest *add_side();
+};
+
+inline constexpr int16_t ACTIVITY_KIND_CONFLICT = 2;
 
 struct activity_entryst {
     int32_t id = -1;

@@ -54,6 +54,8 @@ struct unit_woundst;
 struct thought_circumstancest;
 struct caste_attackst;
 struct caste_gaitst;
+struct unit_situationst;
+struct unit_behaviour_choicest;
 
 // An entry of the unit's ranked list: two values and the rank the seasonal
 // trim keeps the best of.
@@ -430,7 +432,7 @@ struct unitst {
     unit_actionst *new_action();
     // Raises the timer of the unit's first regain-footing action (kind 8) to n,
     // or queues a new one with timer n when it has none.
-    void ensure_action_kind_8(int32_t n);
+    void ensure_regain_footing(int32_t n);
 
     // The label form of the unit's name for lists and sheets: words capitalised,
     // no article.
@@ -836,8 +838,11 @@ struct unitst {
     bool is_in_ordinary_state() const;
     // A keepstead citizen who is neither berserk nor cursed out of the place.
     bool is_settled_citizen() const;
-    // The unit's name inside sentences.
-    void get_name_for_text(std::string &out) const;
+    // The unit's name inside sentences; with `article` an unnamed unit reads
+    // "the <label>", `capital` starts it with a capital, and `second_person`
+    // gives "you" for the adventurer in adventure mode.
+    void get_name_for_text(std::string &out, bool article = false, bool capital = false,
+                           bool second_person = false) const;
 
     // ---- holding and rising (units/unit_inventory.cpp) ---------------------
     // Removes one inventory entry with the effects of the medical and walking
@@ -895,6 +900,56 @@ struct unitst {
     void add_meeting_request(int32_t code, bool unique);
     // Drops dated entries more than two years old.
     void expire_dated_entries();
+
+    // ---- queued actions and deciding (units/actions/) -----------------------
+    // Leading links: the animal this unit leads and the unit that leads it.
+    int32_t leading_unit_id = -1, led_by_unit_id = -1;  // saved
+    int16_t mount_seat = 0;  // the seat taken on the mount of mount_link_id; saved
+    // 10 x cosine and sine of facing_angle (milliradians 0..6279); saved.
+    int32_t facing_x = 0, facing_y = 0, facing_angle = 0;
+    unitst *opponent = nullptr;  // the unit engaged in combat; saved as its id
+    int32_t retract_index = -1;  // retracted into a shell; saved
+    int16_t step_value = 0;      // cleared before each adventure step; transient
+    int32_t stealth = 0;
+    // The units seen in the last scan; the strike also adds attackers. Saved.
+    int32_t seen_unit_ids[200] = {};
+    int32_t seen_unit_count = 0;
+    std::vector<int32_t> scan_skip_ids;  // units the scan passes over
+    // One pass of the action runner: every queued action counts down or is
+    // carried out (units/actions/action_runner.cpp).
+    void advance_actions();
+    // Frees every action record.
+    void cancel_all_actions();
+    // Ends leading, being led and riding on both sides; the target link; the
+    // two item links; all of them.
+    void clear_pair_links();
+    void clear_target_link();
+    void release_item_link_a();
+    void release_item_link_b();
+    void release_all_links();
+    // Whether the unit, with what it leads and carries, may leave the map now
+    // (a link cycle answers false).
+    bool can_leave_map(const unitst *asker) const;
+    // Stands down from every fight (fear and respect of the figures change),
+    // takes them up again (lethal fights become No Quarter), and whether the
+    // unit is on a side of any running conflict (units/actions/conflict.cpp).
+    void yield_in_conflicts();
+    void resume_fighting();
+    bool is_in_conflict() const;
+    // What the unit sees and whom it must face this tick (units/actions/situation_scan.cpp).
+    void scan_situation(unit_situationst &situation);
+    // The adventure-mode steps of one unit (units/actions/adventure_pass.cpp).
+    void decide_adventure_action(unit_situationst &situation);
+    void advance_adventure_unit();
+    // Steps whose bodies belong to the combat, status and emotion code; they
+    // are called from here and do nothing until that code fills them.
+    void resolve_charge(unitst &target);
+    void release_all_grips();
+    bool check_tile_hazards();  // true when it took the unit over
+    bool status_tick();         // true when the unit died or left play
+    void advance_emotional_state(unit_situationst &situation);
+    void propose_brawl(unit_behaviour_choicest &choice, unit_situationst &situation);
+    void advance_awareness();
 
     // ---- added mass (units/unit_added_mass.cpp) ---------------------------
     // The mass the unit's syndrome effects add to its body, brought up to date

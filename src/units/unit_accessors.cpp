@@ -175,10 +175,20 @@ bool unitst::is_settled_citizen() const
     return is_player_civ_member();
 }
 
-void unitst::get_name_for_text(std::string &out) const
+void unitst::get_name_for_text(std::string &out, bool article, bool capital, bool second_person) const
 {
     out.clear();
-    get_name_or_label(out, false);
+    if (second_person && gamemode == GAMEMODE_ADVENTURE && world.adventurer == this) {
+        out = "you";
+    } else {
+        get_name_or_label(out, false);
+        if (article) {
+            std::string known;
+            get_known_name(known);
+            if (known.empty()) out.insert(0, "the ");
+        }
+    }
+    if (capital && !out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = char(out[0] - 'a' + 'A');
 }
 
 int32_t unitst::get_part_modifier_value(int32_t slot) const

@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint32_t UNIT_FLAGS3_CLIMBING_DOWN = 1u << 15;
 constexpr uint32_t UNIT_FLAGS3_RIDING_ITEM = (1u << 19) | (1u << 20);
+constexpr uint32_t UNIT_FLAGS3_LARGE_FOOTPRINT = 1u << 10;  // lies over the tiles around it too
 
 uint32_t occupancy_mark(const unitst &unit) { return (unit.flags1 & UNIT_FLAGS1_PRONE) ? OCC_UNIT_PRONE : OCC_UNIT; }
 
@@ -84,16 +85,32 @@ void unitst::move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile)
     if (map_blockst *b = world.get_map_block(x, y, z)) b->occupancy[x & 15][y & 15] |= occupancy_mark(*this);
 }
 
+// Units that leave no mark of their own: riding, flung, inside an item or
+// held by an item link.
+static bool leaves_no_mark(const unitst &u)
+{
+    return (u.flags1 & (UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED)) ||
+           (u.flags3 & UNIT_FLAGS3_RIDING_ITEM);
+}
+
 void unitst::remove_occupancy()
 {
+    if (leaves_no_mark(*this)) return;
     map_blockst *b = world.get_map_block(pos.x, pos.y, pos.z);
     if (!b) return;
-    const uint32_t mark = occupancy_mark(*this);
-    for (const unitst *other : world.units_active)
-        if (other != this && !(other->flags1 & UNIT_FLAGS1_INACTIVE) && other->pos.x == pos.x &&
-            other->pos.y == pos.y && other->pos.z == pos.z && occupancy_mark(*other) == mark)
-            return;
-    b->occupancy[pos.x & 15][pos.y & 15] &= ~mark;
+    if (!(flags1 & UNIT_FLAGS1_PRONE)) {
+        // Standing units share no tile, so the standing mark is this unit's.
+        b->occupancy[pos.x & 15][pos.y & 15] &= ~OCC_UNIT;
+        return;
+    }
+    for (const unitst *other : world.units_active) {
+        if (other == this || leaves_no_mark(*other) || !(other->flags1 & UNIT_FLAGS1_PRONE)) continue;
+        if (other->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE)) continue;
+        if (other->pos.z != pos.z) continue;
+        const int32_t reach = (other->flags3 & UNIT_FLAGS3_LARGE_FOOTPRINT) ? 1 : 0;
+        if (std::abs(other->pos.x - pos.x) <= reach && std::abs(other->pos.y - pos.y) <= reach) return;
+    }
+    b->occupancy[pos.x & 15][pos.y & 15] &= ~OCC_UNIT_PRONE;
 }
 
 void unitst::add_occupancy()
@@ -114,10 +131,9 @@ void unitst::release_climb_hold()
 void unitst::knock_down()
 {
     // Whatever holds or carries the unit keeps it as it is.
-    if ((flags1 & (UNIT_FLAGS1_CAGED | UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE)) ||
-        (flags3 & UNIT_FLAGS3_RIDING_ITEM))
-        return;
+    if (leaves_no_mark(*this)) return;
     release_climb_hold();
+    if (!(flags1 & UNIT_FLAGS1_PRONE)) climb_counter = 0;
     flags1 |= UNIT_FLAGS1_PRONE;
     add_occupancy();
 }

@@ -316,7 +316,7 @@ void unitst::decide_and_act(unit_situationst &situation)
     if (current_job) {
         unit_actionst *a = new_action();
         a->kind = UNIT_ACTION_JOB;
-        a->data.job = {pos.x, pos.y, pos.z, (debug_megafast && is_player_civ_member()) ? 1 : 10};
+        a->data.job = {{pos.x, pos.y, pos.z}, (debug_megafast && is_player_civ_member()) ? 1 : 10};
         return;
     }
     clear_path();

@@ -317,6 +317,12 @@ struct worldst {
   std::vector<unitst *> units_led;
   std::vector<unitst *> units_babies;
   unitst *adventurer = nullptr;  // the player's adventurer, null when none
+  std::vector<unitst *> riders;  // units that ride another unit
+  // The live units in buckets of at most 200, refilled before each adventure
+  // pass (units/actions/adventure_pass.h); transient.
+  std::vector<std::vector<unitst *>> unit_buckets;
+  // The level of every fight in the arena game types, 0 to 6.
+  int32_t arena_conflict_level = 5;
   // The unit chunks held in memory; owned.
   std::vector<unit_chunkst *> unit_chunks;
   world_nemesis_groupst nemesis;

@@ -1,0 +1,376 @@
+// The unit situation scan: whom the unit sees this tick, which opponent of its
+// conflicts is the most urgent, and how strong its side and the opposing
+// sides are.
+
+#include "units/actions/situation_scan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "objects/job.h"
+#include "units/activity.h"
+#include "units/actions/conflict.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_lookup.h"
+#include "world/line_of_sight.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/path_moves.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+constexpr uint32_t SCAN_FLAGS1_OFF_MAP = 1u << 8;
+constexpr uint32_t SCAN_FLAGS3_SPIRIT = 1u << 12;  // also sees without light
+constexpr uint32_t SCAN_FLAGS3_ALL_AROUND = 1u << 24;
+constexpr uint32_t SCAN_FLAGS3_KEPT_OUT = 1u << 22;
+constexpr int16_t STATUS_FLEEING = 23;
+constexpr int32_t BUILDING_SHELTER = 9;
+constexpr int32_t SIGHT_BOX = 26;
+constexpr int32_t SCAN_PROFESSION_CHILD = 103, SCAN_PROFESSION_BABY = 104;
+
+const caste_rawst *caste_of(const unitst &u) { return world.raws.creatures.get_caste(u.race, u.caste); }
+
+bool is_helpless(const unitst &u) { return u.unconscious > 0 || u.webbed >= 10 || u.paralysis >= 100; }
+
+bool perceives(const unitst &u)
+{
+    if (u.mood == 5 || u.mood == 6 || u.mood == 8 || u.mood == 9) return false;
+    if (u.soldier_mood == 3 || u.soldier_mood == 4) return false;
+    return !(u.flags3 & SCAN_FLAGS3_SPIRIT);
+}
+
+// The reach of sight at a tile: visibility and light.
+void tile_ranges(int16_t x, int16_t y, int16_t z, int32_t low_light, int32_t &visibility, int32_t &light)
+{
+    const map_blockst *b = world.get_map_block(x, y, z);
+    visibility = 25;
+    light = 3;
+    if (b && (b->designation[x & 15][y & 15] & DESIG_OUTSIDE)) {
+        light = 25;
+        if (world.world_data) {
+            int16_t sx, sy;
+            get_region_square_of_tile(world, sx, sy, x, y, z);
+            visibility = std::min(world.world_data->get_weather_visibility(sx, sy), 25);
+            light = std::min(world.world_data->get_daylight_level(sx, 0, sx, sy), 25);
+        }
+    }
+    if (light < 25) light = std::min(25, std::max(light + 1, light * (low_light + 100) / 100));
+}
+
+int32_t low_light_bonus(const unitst &u)
+{
+    if (u.flags3 & SCAN_FLAGS3_SPIRIT) return 10000;
+    const caste_rawst *c = caste_of(u);
+    return c ? c->low_light_vision : 0;
+}
+
+bool lacks_extravision(const unitst &u)
+{
+    if ((u.flags3 & ((1u << 10) | SCAN_FLAGS3_SPIRIT)) || u.undead_info) return false;
+    return !u.has_caste_flag(CASTE_RAW_FLAG_EXTRAVISION);
+}
+
+// The level (0 unseen, 1 side vision, 2 direct) at which the unit sees the
+// offset in adventure mode, by its facing and its caste's vision arcs.
+int32_t sight_level(const unitst &u, bool all_around, int32_t dx, int32_t dy)
+{
+    if (all_around) return 2;
+    const caste_rawst *c = caste_of(u);
+    const int32_t direct = c ? c->vision_arc_full : 0;
+    const int32_t side = c ? c->vision_arc_peripheral : 0;
+    if (direct >= 360) return 2;
+    if (side >= 360 && direct == 0) return 1;
+    const double dot = double(dy * u.facing_y + dx * u.facing_x) * 100;
+    const double len = std::floor(std::sqrt(double(dx * dx + dy * dy))) *
+                       std::sqrt(double(u.facing_x * u.facing_x + u.facing_y * u.facing_y));
+    const double pi = 3.14159265358979323846;
+    if (dot >= len * 100 * std::cos(direct * pi / 360)) return 2;
+    if (dot >= len * 100 * std::cos(side * pi / 360)) return 1;
+    return 0;
+}
+
+bool is_open_tile(int16_t x, int16_t y, int16_t z)
+{
+    if (x < 0 || y < 0 || x >= world.map_size_x || y >= world.map_size_y) return true;
+    return !tiletype_is_solid(world.get_tiletype(x, y, z));
+}
+
+// Y's stealth against the observer at distance d and sight level; writes the
+// score the hiding test needs, or answers false when Y is plainly seen.
+bool needs_hide_test(const unitst &observer, const unitst &y, int32_t d, int32_t level, int32_t &score)
+{
+    int32_t visibility, light;
+    tile_ranges(y.pos.x, y.pos.y, y.pos.z, low_light_bonus(observer), visibility, light);
+    int32_t range = std::min(visibility, light);
+    if (!is_open_tile(y.pos.x - 1, y.pos.y, y.pos.z) || !is_open_tile(y.pos.x + 1, y.pos.y, y.pos.z) ||
+        !is_open_tile(y.pos.x, y.pos.y - 1, y.pos.z) || !is_open_tile(y.pos.x, y.pos.y + 1, y.pos.z))
+        range /= 2;
+    int32_t s = y.stealth;
+    if (y.flags1 & UNIT_FLAGS1_PRONE) s /= 4;
+    const uint16_t tile = world.get_tiletype(y.pos.x, y.pos.y, y.pos.z);
+    const int32_t cover = tile == 34 || tile == 389 ? 400 : 0;
+    if (s < cover) range /= 2;
+    int32_t r = level == 1 ? range / 4 : range;
+    int32_t fastest = 10000;
+    for (const unit_actionst *a : y.actions) {
+        switch (a->kind) {
+        case UNIT_ACTION_MOVE: fastest = std::min(fastest, a->data.move.full_delay); break;
+        case UNIT_ACTION_CLIMB: fastest = std::min(fastest, a->data.climb.full_delay); break;
+        case UNIT_ACTION_ATTACK:
+        case UNIT_ACTION_JUMP:
+        case UNIT_ACTION_PARRY:
+        case UNIT_ACTION_BLOCK:
+        case UNIT_ACTION_DODGE: s *= 2; break;
+        default: break;
+        }
+    }
+    if (fastest < 25) s = (75 - 2 * fastest) * s / 25;
+    if (s >= 500)
+        r += s / 100;
+    else if (s < 200)
+        r = r * s / 200;
+    if (d < r || (level != 1 && d < 2)) return false;
+    score = (d - r + 1) * 5;
+    return true;
+}
+
+bool in_grip_with(const unitst &u, const unitst &y)
+{
+    for (const unit_hold_entryst &h : u.holds)
+        if (h.target_id == y.id) return true;
+    for (const unit_hold_entryst &h : y.holds)
+        if (h.target_id == u.id) return true;
+    return false;
+}
+
+template <class F> void for_each_candidate(F &&visit)
+{
+    if (world.unit_buckets.empty()) {
+        for (unitst *y : world.units_active) visit(y);
+        return;
+    }
+    for (const auto &bucket : world.unit_buckets)
+        for (unitst *y : bucket) visit(y);
+}
+
+}  // namespace
+
+void scan_add_seen(scan_workst &work, unitst *other, int32_t key)
+{
+    int32_t at;
+    if (work.seen_count < SITUATION_MAX_SEEN) {
+        at = work.seen_count++;
+    } else {
+        if (key >= work.keys[SITUATION_MAX_SEEN - 1]) return;
+        at = SITUATION_MAX_SEEN - 1;
+    }
+    work.seen[at] = other;
+    work.keys[at] = key;
+    while (at > 0 && key < work.keys[at / 2]) {
+        std::swap(work.seen[at], work.seen[at / 2]);
+        std::swap(work.keys[at], work.keys[at / 2]);
+        at /= 2;
+    }
+}
+
+void scan_sight_phase(unitst &u, scan_workst &work)
+{
+    work.perceives = perceives(u);
+    const bool asleep_at_bed = u.current_job && u.current_job->job_type == JOB_SLEEP &&
+                               u.current_job->pos.x == u.pos.x && u.current_job->pos.y == u.pos.y;
+    work.sighted = work.perceives && !(u.flags1 & (UNIT_FLAGS1_INACTIVE | SCAN_FLAGS1_OFF_MAP | UNIT_FLAGS1_CAGED)) &&
+                   u.unconscious <= 0 && !asleep_at_bed;
+    if (!work.sighted) return;
+    const int32_t old_count = u.seen_unit_count;
+    int32_t old_ids[SITUATION_MAX_SEEN];
+    std::copy(u.seen_unit_ids, u.seen_unit_ids + old_count, old_ids);
+    std::sort(old_ids, old_ids + old_count);
+    const int32_t low_light = low_light_bonus(u);
+    int32_t visibility, light;
+    tile_ranges(u.pos.x, u.pos.y, u.pos.z, low_light, visibility, light);
+    const int32_t full_range = visibility, limited_range = std::min(visibility, light);
+    bool all_around = !lacks_extravision(u);
+    if (!all_around && u.has_caste_flag(CASTE_RAW_FLAG_MULTIPART_FULL_VISION)) {
+        u.update_body_capability_flags();
+        all_around = (u.flags3 & SCAN_FLAGS3_ALL_AROUND) != 0;
+    }
+    const bool adventure = gamemode == GAMEMODE_ADVENTURE;
+    if (adventure && u.facing_x == 0 && u.facing_y == 0) return;
+    const auto &distance = world.geometry_tables.distance;
+    for_each_candidate([&](unitst *y) {
+        if (y == &u) return;
+        if (std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end()) return;
+        const int32_t dx = y->pos.x - u.pos.x, dy = y->pos.y - u.pos.y, dz = y->pos.z - u.pos.z;
+        if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX || std::abs(dz) > SIGHT_BOX) return;
+        const int32_t d = distance[dx + SIGHT_BOX][dy + SIGHT_BOX];
+        const caste_rawst *yc = caste_of(*y);
+        const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
+        if (d > (lit ? full_range : limited_range)) return;
+        if (!has_line_of_sight(world, y->pos.x, y->pos.y, y->pos.z, u.pos.x, u.pos.y, u.pos.z, 1)) return;
+        const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
+        if (std::binary_search(old_ids, old_ids + old_count, y->id)) {
+            scan_add_seen(work, y, key);
+            return;
+        }
+        const int32_t level = adventure ? sight_level(u, all_around, dx, dy) : 2;
+        if (level == 0) return;
+        int32_t score = 0;
+        if (!needs_hide_test(u, *y, d, level, score)) {
+            scan_add_seen(work, y, key);
+            return;
+        }
+        work.hide_tests.push_back({y, score, (y->flags1 & UNIT_FLAGS1_HIDDEN) != 0, key});
+    });
+}
+
+void scan_serial_phase(unitst &u, scan_workst &work)
+{
+    for (const scan_hide_testst &t : work.hide_tests) {
+        int32_t score = t.score;
+        if (t.sneaking) score += t.other->compute_skill_roll(13, 10, 1, 0, 0, nullptr, nullptr, 0, -1, -1);
+        if (u.compute_skill_roll(14, 10, 1, 0, 0, nullptr, nullptr, 0, -1, -1) <= score) continue;
+        scan_add_seen(work, t.other, t.key);
+    }
+    work.hide_tests.clear();
+    if (gamemode != GAMEMODE_KEEPSTEAD || !u.is_player_civ_member()) return;
+    // A citizen who spots a sneaking stranger gives it away.
+    for (int32_t i = 0; i < work.seen_count; ++i) {
+        unitst *y = work.seen[i];
+        if ((y->flags1 & UNIT_FLAGS1_HIDDEN) && !y->is_player_civ_member()) y->flags1 &= ~UNIT_FLAGS1_HIDDEN;
+    }
+}
+
+void count_side_strength(conflict_sidest &side)
+{
+    int32_t strength = 0;
+    for (int32_t id : side.unit_ids) {
+        const unitst *y = find_unit_by_id(world.units_all, id);
+        if (!y || (y->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED)) || (y->flags3 & SCAN_FLAGS3_KEPT_OUT) ||
+            is_helpless(*y))
+            continue;
+        bool fleeing = false;
+        for (const unit_status_counterst *c : y->status_counters) fleeing |= c && c->kind == STATUS_FLEEING;
+        if (!fleeing) ++strength;
+    }
+    side.strength = strength;
+    side.peak_strength = std::max(side.peak_strength, strength);
+}
+
+namespace {
+
+template <class F> void for_each_conflict_event(const unitst &u, F &&visit)
+{
+    for (int32_t activity_id : u.activities) {
+        const int32_t at = id_vector_search(world.activities, activity_id);
+        if (at < 0) continue;
+        activity_entryst *activity = world.activities[size_t(at)];
+        if (activity->type != ACTIVITY_KIND_CONFLICT) continue;
+        for (activity_eventst *e : activity->events)
+            if (e->get_type() == ACTIVITY_EVENT_CONFLICT && !(e->flags & ACTIVITY_EVENT_FINISHED))
+                visit(*static_cast<activity_event_conflictst *>(e));
+    }
+}
+
+}  // namespace
+
+void count_conflict_sides_of(const unitst &u)
+{
+    for_each_conflict_event(u, [&](activity_event_conflictst &event) {
+        for (conflict_sidest *side : event.sides)
+            if (side->strength == -1) count_side_strength(*side);
+    });
+}
+
+void scan_finish_phase(unitst &u, unit_situationst &s, scan_workst &work)
+{
+    if (work.sighted) {
+        s.seen_count = work.seen_count;
+        u.seen_unit_count = work.seen_count;
+        for (int32_t i = 0; i < work.seen_count; ++i) {
+            s.seen_units[i] = work.seen[i];
+            u.seen_unit_ids[i] = work.seen[i]->id;
+        }
+    } else {
+        u.seen_unit_count = 0;
+    }
+    if (work.perceives) {
+        const bool thinking = !u.undead_info && u.can_learn();
+        int32_t best = 0;
+        for_each_conflict_event(u, [&](activity_event_conflictst &event) {
+            for (conflict_sidest *own : event.sides) {
+                if (!own->holds(u.hist_figure_id, u.id)) continue;
+                if (own->strength == -1) count_side_strength(*own);
+                s.own_strength = std::max(s.own_strength, own->strength);
+                s.own_losses = std::max(s.own_losses, own->peak_strength - own->strength);
+                for (const conflict_opponentst *o : own->opponents) {
+                    if (o->side_id == own->id || (o->level == 0 && thinking)) continue;
+                    const int32_t at = id_vector_search(event.sides, o->side_id);
+                    if (at < 0) continue;
+                    conflict_sidest &enemy = *event.sides[size_t(at)];
+                    bool supplied = false;
+                    for (int32_t id : enemy.unit_ids) {
+                        unitst *y = find_unit_by_id(world.units_all, id);
+                        if (!y || y == &u || (y->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED))) continue;
+                        if ((y->flags3 & SCAN_FLAGS3_KEPT_OUT) && o->level < 6 && thinking) continue;
+                        if ((y->flags1 & UNIT_FLAGS1_PRONE) && o->level < 4) continue;
+                        if (o->level == 3 && (y->profession == SCAN_PROFESSION_CHILD || y->profession == SCAN_PROFESSION_BABY))
+                            continue;
+                        supplied = true;
+                        s.flags |= SITUATION_HAS_OPPONENT;
+                        int32_t score = 0;
+                        const bool can_step = is_step_possible(world, {y->pos.x, y->pos.y, y->pos.z},
+                                                               {u.pos.x, u.pos.y, u.pos.z});
+                        if (can_step) {
+                            score += 1000000;
+                            s.flags |= SITUATION_OPPONENT_CAN_STEP;
+                        }
+                        static const int32_t level_score[7] = {0, 500, 1000, 2000, 3000, 4000, 5000};
+                        if (o->level >= 0 && o->level <= 6) score += level_score[o->level];
+                        for (const unit_actionst *a : y->actions)
+                            if (a->kind == UNIT_ACTION_ATTACK && a->data.attack.target_unit_id == u.id) score += 10000;
+                        const bool seen = std::find(s.seen_units, s.seen_units + s.seen_count, y) !=
+                                          s.seen_units + s.seen_count;
+                        if (seen) score += 500000;
+                        if (in_grip_with(u, *y)) score += 2000000;
+                        const int32_t dx = y->pos.x - u.pos.x, dy = y->pos.y - u.pos.y, dz = y->pos.z - u.pos.z;
+                        const int32_t value =
+                            score - int32_t(std::sqrt(double(dx * dx + dy * dy + dz * dz))) + 10000;
+                        if (!s.target || value > best) {
+                            best = value;
+                            s.target = y;
+                            s.target_level = o->level;
+                            s.conflict_event = &event;
+                            s.flags &= ~(SITUATION_TARGET_CAN_STEP | SITUATION_TARGET_SEEN);
+                            if (can_step) s.flags |= SITUATION_TARGET_CAN_STEP;
+                            if (seen) s.flags |= SITUATION_TARGET_SEEN;
+                        }
+                    }
+                    if (supplied) {
+                        if (enemy.strength == -1) count_side_strength(enemy);
+                        s.enemy_strength += enemy.strength;
+                        s.enemy_losses += enemy.peak_strength - enemy.strength;
+                    }
+                }
+            }
+        });
+    }
+    if (!(s.flags & SITUATION_HAS_OPPONENT) || s.target != u.opponent) u.opponent = nullptr;
+}
+
+void unitst::scan_situation(unit_situationst &situation)
+{
+    scan_workst work;
+    scan_sight_phase(*this, work);
+    scan_serial_phase(*this, work);
+    scan_finish_phase(*this, situation, work);
+}

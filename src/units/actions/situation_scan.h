@@ -1,0 +1,47 @@
+#pragma once
+// The situation scan in phases, for the adventure pass that runs scans on the
+// parallel pool: the sight phase and the finishing phase only write their own
+// unit and records, the middle phase makes the scan's draws and the changes
+// to other units and shared records, on the simulation thread and in
+// work-list order. unitst::scan_situation runs the three in a row.
+
+#include <cstdint>
+#include <vector>
+
+#include "units/actions/unit_situation.h"
+
+struct unitst;
+struct conflict_sidest;
+
+// A unit sighted at a range where it may stay hidden: whether it does takes
+// two skill rolls.
+struct scan_hide_testst {
+    unitst *other = nullptr;
+    int32_t score = 0;  // what the observer's roll must beat before the sneak roll
+    bool sneaking = false;
+    int32_t key = 0;
+};
+
+struct scan_workst {
+    bool perceives = false;
+    bool sighted = false;  // the sight part ran
+    // The seen list in the order of the heap, with its keys.
+    unitst *seen[SITUATION_MAX_SEEN];
+    int32_t keys[SITUATION_MAX_SEEN];
+    int32_t seen_count = 0;
+    std::vector<scan_hide_testst> hide_tests;
+};
+
+void scan_sight_phase(unitst &unit, scan_workst &work);
+void scan_serial_phase(unitst &unit, scan_workst &work);
+void scan_finish_phase(unitst &unit, unit_situationst &situation, scan_workst &work);
+// Adds a sighted unit with its key (|dx| + |dy| + |dz|) to the seen list.
+void scan_add_seen(scan_workst &work, unitst *other, int32_t key);
+
+// The fighting strength of a side: its units that are alive, free, not
+// kept out of fights, not helpless and not fleeing, one each; the peak keeps
+// the most it had.
+void count_side_strength(conflict_sidest &side);
+// Counts every side still uncounted in the unit's conflicts, so that scans
+// running at once only read them.
+void count_conflict_sides_of(const unitst &unit);

@@ -1,0 +1,60 @@
+// Whether a unit may leave the map now, with the animal it leads and the
+// units it carries.
+
+#include <algorithm>
+#include <vector>
+
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_records.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS3_STAYS_A = 1u << 8;
+constexpr uint32_t UNIT_FLAGS3_STAYS_B = 1u << 16;
+constexpr int32_t RELATION_CARRIER = 8;
+
+bool item_held_by_other(const itemst &item, const unitst &unit)
+{
+    for (general_refst *ref : item.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_UNIT_HOLDER && ref->get_id() != unit.id) return true;
+    return false;
+}
+
+// `chain` holds the units already asked on the way here: leading and carrying
+// links that come back to one of them form a cycle, and the answer is no.
+bool may_leave(const unitst &u, const unitst *asker, std::vector<const unitst *> &chain)
+{
+    if (std::find(chain.begin(), chain.end(), &u) != chain.end()) return false;
+    if (u.flags3 & (UNIT_FLAGS3_STAYS_A | UNIT_FLAGS3_STAYS_B)) return false;
+    if (u.led_by_unit_id != -1) {
+        const unitst *leader = find_unit_by_id(world.units_all, u.led_by_unit_id);
+        if (leader && leader != asker) return false;
+    }
+    for (const unit_inventory_itemst *entry : u.inventory)
+        if (entry && entry->item && item_held_by_other(*entry->item, u)) return false;
+    chain.push_back(&u);
+    bool result = true;
+    if (u.leading_unit_id != -1) {
+        const unitst *animal = find_unit_by_id(world.units_all, u.leading_unit_id);
+        if (animal && animal != asker) result = may_leave(*animal, &u, chain);
+    }
+    for (const unitst *carried : world.units_active) {
+        if (!result) break;
+        if (carried == asker || carried == &u || carried->relationship_ids[RELATION_CARRIER] != u.id) continue;
+        result = may_leave(*carried, &u, chain);
+    }
+    chain.pop_back();
+    return result;
+}
+
+}  // namespace
+
+bool unitst::can_leave_map(const unitst *asker) const
+{
+    std::vector<const unitst *> chain;
+    return may_leave(*this, asker, chain);
+}

@@ -1,0 +1,140 @@
+// The situation scan: whom a unit sees and which opponent it faces first.
+#include <gtest/gtest.h>
+
+#include "objects/job.h"
+#include "units/actions/action_fixture.h"
+#include "units/actions/conflict.h"
+#include "units/actions/unit_situation.h"
+
+namespace {
+
+class situation_scan : public unit_action_map {
+protected:
+    situation_scan()
+    {
+        fill_geometry_tables(world.geometry_tables);
+        // Open sky and no world: full light everywhere.
+        for (map_blockst *b : world.map_blocks)
+            for (auto &column : b->designation)
+                for (uint32_t &d : column) d |= DESIG_OUTSIDE;
+    }
+    // Units in plain sight unless a test hides them.
+    unitst &make_unit(int32_t id, int16_t x, int16_t y)
+    {
+        unitst &u = unit_action_map::make_unit(id, x, y);
+        u.stealth = 300;
+        return u;
+    }
+    static unit_situationst scan(unitst &u)
+    {
+        unit_situationst s;
+        u.scan_situation(s);
+        return s;
+    }
+    static bool sees(const unit_situationst &s, const unitst &y)
+    {
+        return std::find(s.seen_units, s.seen_units + s.seen_count, &y) != s.seen_units + s.seen_count;
+    }
+};
+
+}  // namespace
+
+TEST_F(situation_scan, SleeperAtItsBedSeesNobodyButKnowsItsOpponent)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &enemy = make_unit(2, 7, 5);
+    start_conflict_between(&u, &enemy, 5);
+    u.seen_unit_count = 3;
+    jobst sleep;
+    sleep.job_type = 23;
+    sleep.pos.x = 5;
+    sleep.pos.y = 5;
+    u.current_job = &sleep;
+    unit_situationst s = scan(u);
+    u.current_job = nullptr;
+    EXPECT_EQ(s.seen_count, 0);
+    EXPECT_EQ(u.seen_unit_count, 0);
+    EXPECT_EQ(s.target, &enemy);
+    EXPECT_EQ(s.target_level, 5);
+    EXPECT_TRUE(s.flags & SITUATION_HAS_OPPONENT);
+    EXPECT_FALSE(s.flags & SITUATION_TARGET_SEEN);
+    EXPECT_EQ(s.own_strength, 1);
+    EXPECT_EQ(s.enemy_strength, 1);
+
+    unit_situationst awake = scan(u);
+    EXPECT_TRUE(sees(awake, enemy));
+    EXPECT_TRUE(awake.flags & SITUATION_TARGET_SEEN);
+}
+
+TEST_F(situation_scan, UnitSeenLastTickStaysSeenWhileInRangeAndLine)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &sneak = make_unit(2, 9, 5);
+    sneak.stealth = 0;  // a range of nothing: only a roll could find it
+    u.seen_unit_ids[0] = sneak.id;
+    u.seen_unit_count = 1;
+    EXPECT_TRUE(sees(scan(u), sneak));
+    EXPECT_EQ(u.seen_unit_ids[0], sneak.id);
+    sneak.pos.x = 5 + 27;  // out of the sight box
+    EXPECT_FALSE(sees(scan(u), sneak));
+}
+
+TEST_F(situation_scan, OpponentChoiceByLevelPostureAndOrder)
+{
+    struct {
+        int32_t level;
+        int16_t profession;
+        bool prone;
+        bool chosen;
+    } cases[] = {
+        {3, 103, false, false}, {3, 104, false, false}, {4, 103, false, true},
+        {3, 102, true, false},  {4, 102, true, true},   {6, 102, true, true},
+    };
+    int32_t id = 1;
+    for (const auto &c : cases) {
+        unitst &u = make_unit(id++, 5, 5);
+        unitst &y = make_unit(id++, 8, 5);
+        y.profession = c.profession;
+        start_conflict_between(&u, &y, c.level);
+        if (c.prone) {
+            y.remove_occupancy();
+            y.knock_down();
+        }
+        unit_situationst s = scan(u);
+        EXPECT_EQ(s.target == &y, c.chosen) << c.level << " " << c.profession << " " << c.prone;
+        u.activities.clear();
+        y.pos.x = 30;
+        u.pos.x = 30;
+        u.pos.y = 30;
+    }
+}
+
+TEST_F(situation_scan, TiesKeepTheFirstOpponentFound)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &first = make_unit(2, 8, 5);
+    unitst &second = make_unit(3, 2, 5);  // as far, on the other side
+    start_conflict_between(&u, &first, 5);
+    auto *e = static_cast<activity_event_conflictst *>(world.activities[0]->events[0]);
+    e->sides[1]->unit_ids.push_back(second.id);
+    unit_situationst s = scan(u);
+    EXPECT_EQ(s.target, &first);
+    EXPECT_EQ(s.enemy_strength, 2);
+}
+
+TEST_F(situation_scan, AtMostTwoHundredNearestAreSeen)
+{
+    unitst &u = make_unit(1, 16, 16);
+    int32_t id = 2;
+    for (int16_t x = 0; x < 32; ++x)
+        for (int16_t y = 0; y < 32 && id <= 300; ++y)
+            if (x != 16 || y != 16) make_unit(id++, x, y);
+    unit_situationst s = scan(u);
+    ASSERT_EQ(s.seen_count, 200);
+    EXPECT_EQ(u.seen_unit_count, 200);
+    // The nearest units push farther ones out of a full list.
+    int32_t nearest_seen = 0;
+    for (int32_t i = 0; i < s.seen_count; ++i)
+        if (std::abs(s.seen_units[i]->pos.x - 16) + std::abs(s.seen_units[i]->pos.y - 16) <= 8) ++nearest_seen;
+    EXPECT_GT(nearest_seen, 0);
+}
