@@ -422,6 +422,9 @@ void worldst::reset(int32_t mode)
         drop_outside_map(*this);
         return;
     }
+    // Projectiles live only on the local map, and go before the items they
+    // may carry (an item projectile lets go of its item when deleted).
+    while (proj_list.next) delete proj_list.next->projectile;
     empty_local_map(*this);
     if (mode == 0) clear_world_level_records(*this);
     clear_owned_pointer_list(plants);

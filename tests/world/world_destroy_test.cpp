@@ -137,8 +137,10 @@ TEST_F(world_destroy_test, EveryRecordListEmptiesAndGivesItsStorageBack)
                       world.image_sets.size(), world.divination_sets.size()})
     EXPECT_EQ(size, 0u);
   EXPECT_EQ(world.next_work_order_id, 0);
+  // Projectiles fly only on the local map and go with the game (a load
+  // would otherwise find the old ones before the ones it makes).
+  EXPECT_EQ(projectiles_in_flight(), 0u);
   // What lasts beyond a game goes only with the world.
-  EXPECT_EQ(projectiles_in_flight(), 2u);
   EXPECT_EQ(world.flow_guides.size(), 1u);
 
   world.destroy();
