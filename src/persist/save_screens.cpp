@@ -20,6 +20,7 @@
 #include "objects/job.h"
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
+#include "persist/load/load_repairs.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
 #include "persist/records/raw_characterisation.h"
@@ -244,6 +245,7 @@ void viewscreen_loadgamest::run_stage()
         gamemode_cansave = 1;
         break;
     case LOAD_STAGE_COMPATIBILITY:
+        repair_loaded_game(file_version, gamemode == GAMEMODE_KEEPSTEAD);
         state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
         break;
     default:

@@ -125,6 +125,7 @@ struct load_game : testing::Test {
         world.units_active.push_back(world.units_all[1]);
         auto *machine = new machinest();
         machine->id = 4;
+        next_machine_global_id = 5;
         world.machine_handler.all.push_back(machine);
         world.vermin.push_back(new verminst());
         // A rock with a spatter, carried by a haul job and flying as a
@@ -132,7 +133,6 @@ struct load_game : testing::Test {
         itemst *rock = new_item_of_type(ITEM_TYPE_ROCK, false);
         static_cast<item_actualst *>(rock)->add_contaminant(5, 2, 1, 10050, 40, -1, 0);
         jobst *job = new_job();
-        job->id = 6;
         job->job_type = JOB_DIG;
         job->add_item(rock, 1, -1, -1);
         proj_itemst *flight = new_item_projectile();
