@@ -58,7 +58,7 @@ void buildingst::write_file(compressed_filest &file) const
   file.write_int32(tile_record_aux);
   file.write_int32(site_building_id);
   file.write_int32(0);  // specific references
-  write_general_ref_list(file, general_refs);
+  write_general_refs(file, general_refs);
   file.write_int32((int32_t)jobs.size());
   for (const jobst *job : jobs) file.write_int32(job->id);
   file.write_int32((int32_t)relations.size());
@@ -102,7 +102,7 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
       !file.read_int32(tile_record_aux) || !file.read_int32(site_building_id))
     return false;
   if (!read_empty_link_list(file, "Building specific link")) return false;
-  if (!read_general_ref_list(file, version, general_refs)) return false;
+  if (!read_general_refs(file, general_refs, version)) return false;
   // Jobs that no longer exist are dropped.
   int32_t job_count = 0;
   if (!file.read_record_count(job_count, "Building job")) return false;

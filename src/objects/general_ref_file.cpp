@@ -35,7 +35,7 @@ std::unique_ptr<general_refst> read_general_ref(compressed_filest &file, int32_t
   return ref;
 }
 
-bool write_general_ref_list(compressed_filest &file, const std::vector<general_refst *> &list)
+bool write_general_refs(compressed_filest &file, const std::vector<general_refst *> &list)
 {
   int32_t count = 0;
   for (const general_refst *ref : list)
@@ -46,7 +46,7 @@ bool write_general_ref_list(compressed_filest &file, const std::vector<general_r
   return !file.failed();
 }
 
-bool read_general_ref_list(compressed_filest &file, int32_t version, std::vector<general_refst *> &list)
+bool read_general_refs(compressed_filest &file, std::vector<general_refst *> &list, int32_t version)
 {
   int32_t count = 0;
   if (!file.read_record_count(count, "general reference")) return false;

@@ -21,7 +21,8 @@ general_refst *load_general_ref(compressed_filest &file, int32_t version);
 // kind (the stream is then marked damaged) or a failed read.
 std::unique_ptr<general_refst> read_general_ref(compressed_filest &file, int32_t version = 0);
 
-bool write_general_ref_list(compressed_filest &file, const std::vector<general_refst *> &list);
-// Appends the stored references to the list (which owns them); false when
-// the stream fails, with every reference read so far kept in the list.
-bool read_general_ref_list(compressed_filest &file, int32_t version, std::vector<general_refst *> &list);
+bool write_general_refs(compressed_filest &file, const std::vector<general_refst *> &list);
+// Appends the stored references to the list (which owns them; a specific
+// list read just before may already have appended to it); false when the
+// stream fails, with every reference read so far kept in the list.
+bool read_general_refs(compressed_filest &file, std::vector<general_refst *> &list, int32_t version);

@@ -11,6 +11,7 @@
 
 class compressed_filest;
 class general_refst;
+struct specific_refst;
 struct unitst;
 struct buildingst;
 struct historical_entityst;
@@ -77,6 +78,7 @@ struct itemst {
     uint32_t flags2 = 0;
     int32_t age = 0;
     int32_t id = -1;
+    std::vector<specific_refst *> specific_refs;  // owned; direct links, saved by id
     std::vector<general_refst *> general_refs;  // owned
     int32_t tile_record_id = -1;      // the embark-tile record it came from
     int32_t tile_record_number = -1;  // its number within that record
@@ -388,11 +390,11 @@ struct itemst {
     virtual void add_stack_size(int32_t n) {}
 
     // ---- save records (objects/item_records.cpp) ----
-    // The item's record: the common part, then its kind's fields. Reading
-    // takes the save version; false (with the stream failed) on a damaged
-    // record.
-    virtual void write_file(compressed_filest &file) const {}
-    virtual bool read_file(compressed_filest &file, int32_t version) { return true; }
+    // The item's record: the common part (place, flags, age, id, both link
+    // lists, the embark-tile words), then its kind's fields. Reading takes
+    // the save version; false (with the stream failed) on a damaged record.
+    virtual void write_file(compressed_filest &file) const;
+    virtual bool read_file(compressed_filest &file, int32_t version);
 
     // ---- walks over contents (objects/item_contents.cpp) ----
     // Whether a unit carries the item or a container it is in.

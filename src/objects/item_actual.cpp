@@ -36,7 +36,7 @@ void item_actualst::split_stack_into(item_actualst &target, int32_t units, bool 
         target.history_record->attack_uses = history_record->attack_uses;
         target.history_record->defence_uses = history_record->defence_uses;
         if (history_record->kill_tally) {
-            target.history_record->kill_tally = new item_kill_tally();
+            target.history_record->kill_tally = new item_kill_tallyst();
             target.history_record->kill_tally->copy_from(*history_record->kill_tally);
         }
     }

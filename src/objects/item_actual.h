@@ -62,6 +62,9 @@ struct item_actualst : itemst {
     int32_t inherited_value = -1;
     int32_t temperature_stamp = -1;
     std::vector<contaminantst *> contaminants;  // owned
+    // Whether the item has had a contaminant list: one emptied again is still
+    // saved as an existing empty list.
+    bool contaminant_list_made = false;
     // The cached total weight, whole units and millionths (valid while flag
     // bit 29 is set).
     int32_t weight = 0, weight_fraction = 0;

@@ -64,6 +64,7 @@ void item_actualst::add_contaminant(int16_t mat_type, int32_t mat_index, int16_t
     target->body_part_id = body_part_id;
     target->spread_flags = spread_flags;
     contaminants.push_back(target);
+    contaminant_list_made = true;
   }
   target->mat_state = mat_state;
   target->temperature = temperature;

@@ -11,13 +11,13 @@
 #include "objects/item_actual.h"
 #include "world/world.h"
 
-void item_kill_tally::copy_from(const item_kill_tally &other)
+void item_kill_tallyst::copy_from(const item_kill_tallyst &other)
 {
     if (&other == this) return;
     *this = other;
 }
 
-bool item_kill_tally::write_file(compressed_filest &file) const
+bool item_kill_tallyst::write_file(compressed_filest &file) const
 {
     return file.write_int_vector(events) && file.write_short_vector(killed_race) &&
            file.write_short_vector(killed_caste) && file.write_int_vector(killed_underground_region) &&
@@ -26,7 +26,7 @@ bool item_kill_tally::write_file(compressed_filest &file) const
            file.write_int_vector(slayers) && file.write_int_vector(slayer_kill_counts);
 }
 
-bool item_kill_tally::read_file(compressed_filest &file)
+bool item_kill_tallyst::read_file(compressed_filest &file)
 {
     return file.read_int_vector(events) && file.read_short_vector(killed_race) &&
            file.read_short_vector(killed_caste) && file.read_int_vector(killed_underground_region) &&
@@ -45,14 +45,14 @@ item_history_block &history_block(item_actualst &item)
     return *item.history_record;
 }
 
-item_kill_tally &kill_tally(item_actualst &item)
+item_kill_tallyst &kill_tally(item_actualst &item)
 {
     item_history_block &block = history_block(item);
-    if (!block.kill_tally) block.kill_tally = new item_kill_tally();
+    if (!block.kill_tally) block.kill_tally = new item_kill_tallyst();
     return *block.kill_tally;
 }
 
-void credit_slayer(item_kill_tally &tally, int32_t slayer, int32_t count)
+void credit_slayer(item_kill_tallyst &tally, int32_t slayer, int32_t count)
 {
     if (slayer == -1) return;
     const auto at = std::lower_bound(tally.slayers.begin(), tally.slayers.end(), slayer);
@@ -81,7 +81,7 @@ bool night_creature(int16_t race, int16_t caste)
 
 void item_actualst::record_figure_kill(int32_t death_event, int32_t slayer)
 {
-    item_kill_tally &tally = kill_tally(*this);
+    item_kill_tallyst &tally = kill_tally(*this);
     const auto at = std::lower_bound(tally.events.begin(), tally.events.end(), death_event);
     if (at == tally.events.end() || *at != death_event) tally.events.insert(at, death_event);
     credit_slayer(tally, slayer, 1);
@@ -90,7 +90,7 @@ void item_actualst::record_figure_kill(int32_t death_event, int32_t slayer)
 void item_actualst::record_creature_kill(int16_t race, int16_t caste, int32_t region, int32_t underground_region,
                                          int32_t site, int16_t undead, int32_t slayer, int32_t count)
 {
-    item_kill_tally &tally = kill_tally(*this);
+    item_kill_tallyst &tally = kill_tally(*this);
     const bool merging = night_creature(race, caste);
     const size_t n = std::min({tally.killed_race.size(), tally.killed_caste.size(),
                                tally.killed_underground_region.size(), tally.killed_region.size(),

@@ -8,7 +8,7 @@
 
 class compressed_filest;
 
-struct item_kill_tally {
+struct item_kill_tallyst {
     std::vector<int32_t> events;  // ascending history event ids
     // One entry per other-kill group, position by position.
     std::vector<int16_t> killed_race;
@@ -22,14 +22,14 @@ struct item_kill_tally {
     std::vector<int32_t> slayers;
     std::vector<int32_t> slayer_kill_counts;
 
-    void copy_from(const item_kill_tally &other);
+    void copy_from(const item_kill_tallyst &other);
     // The ten lists in order, each as a count and its values.
     bool write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);
 };
 
 struct item_history_block {
-    item_kill_tally *kill_tally = nullptr;  // owned, may be null
+    item_kill_tallyst *kill_tally = nullptr;  // owned, may be null
     int32_t attack_uses = 0;
     int32_t defence_uses = 0;
 

@@ -48,7 +48,7 @@ void life_dates(std::string &out, const history_figurest &figure)
 void item_actualst::describe_kills(std::string &out, int32_t link_flags) const
 {
     if (!history_record || !history_record->kill_tally) return;
-    const item_kill_tally &tally = *history_record->kill_tally;
+    const item_kill_tallyst &tally = *history_record->kill_tally;
     int32_t other = 0;
     for (int32_t n : tally.killed_count) other += n;
     const int32_t notable = (int32_t)tally.events.size();

@@ -10,6 +10,7 @@
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "persist/records/reference_lists.h"
 #include "units/unit_records.h"
 #include "units/unit_wound.h"
 #include "world/world.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int32_t VERSION_THREAD_DYE_COLORS = 3016;
 constexpr int32_t VERSION_POWDER_DYE_COLORS = 3017;
 constexpr int32_t VERSION_SKIN_DYE = 3019;
+// Save version from which an item's linked entries have their present layout.
+constexpr int32_t ITEM_SPECIAL_RECORD_VERSION = 3011;
 
 }  // namespace
 
@@ -110,7 +113,7 @@ bool read_dye_color_record(compressed_filest &f, dye_color_recordst &c)
 
 // ---- the common record ----
 
-void item_actualst::write_file(compressed_filest &f) const
+void itemst::write_file(compressed_filest &f) const
 {
     f.write_int16(pos.x);
     f.write_int16(pos.y);
@@ -119,15 +122,33 @@ void item_actualst::write_file(compressed_filest &f) const
     f.write_uint32(flags2);
     f.write_int32(age);
     f.write_int32(id);
-    // Specific links (jobs, populations, pairings) are made again by their
-    // owners after a load.
-    f.write_int32(0);
-    write_general_ref_list(f, general_refs);
+    write_specific_refs(f, specific_refs);
+    write_general_refs(f, general_refs);
     f.write_int32(tile_record_id);
     f.write_int32(tile_record_number);
+}
+
+bool itemst::read_file(compressed_filest &f, int32_t version)
+{
+    if (!f.read_int16(pos.x) || !f.read_int16(pos.y) || !f.read_int16(pos.z) || !f.read_int32(flags))
+        return false;
+    // Caches a load must work out again.
+    flags &= ~(ITEM_FLAG_TEMPERATURES_CACHED | ITEM_FLAG_WEIGHT_VALID);
+    if (!f.read_int32(flags2) || !f.read_int32(age) || !f.read_int32(id)) return false;
+    // The specific list first: an old building link in it turns into a
+    // general reference, to which the general list then appends.
+    if (!read_specific_refs(f, specific_refs, version, &general_refs)) return false;
+    if (!read_general_refs(f, general_refs, version)) return false;
+    return f.read_int32(tile_record_id) && f.read_int32(tile_record_number);
+}
+
+void item_actualst::write_file(compressed_filest &f) const
+{
+    itemst::write_file(f);
     f.write_int32(stack_size);
-    f.write_presence(contaminants.empty() ? nullptr : this);
-    if (!contaminants.empty()) {
+    const bool has_contaminants = contaminant_list_made || !contaminants.empty();
+    f.write_byte(has_contaminants ? 1 : 0);
+    if (has_contaminants) {
         f.write_int32((int32_t)contaminants.size());
         for (const contaminantst *c : contaminants) {
             f.write_int16(c->mat_type);
@@ -141,9 +162,10 @@ void item_actualst::write_file(compressed_filest &f) const
             f.write_int16(c->spread_flags);
         }
     }
+    // The use record sits behind a holder: one presence byte for each.
     f.write_presence(history_record);
     if (history_record) {
-        f.write_byte(1);  // the block
+        f.write_byte(1);
         f.write_presence(history_record->kill_tally);
         if (history_record->kill_tally) history_record->kill_tally->write_file(f);
         f.write_int32(history_record->attack_uses);
@@ -168,14 +190,9 @@ void item_actualst::write_file(compressed_filest &f) const
 bool item_actualst::read_file(compressed_filest &f, int32_t version)
 {
     int32_t count;
-    if (!f.read_int16(pos.x) || !f.read_int16(pos.y) || !f.read_int16(pos.z) || !f.read_int32(flags) ||
-        !f.read_int32(flags2) || !f.read_int32(age) || !f.read_int32(id))
-        return false;
-    if (!f.read_record_count(count, "Item specific link")) return false;
-    if (count != 0) return f.fail_damaged("Item specific link count " + std::to_string(count) + " out of range");
-    if (!read_general_ref_list(f, version, general_refs)) return false;
-    if (!f.read_int32(tile_record_id) || !f.read_int32(tile_record_number) || !f.read_int32(stack_size)) return false;
+    if (!itemst::read_file(f, version) || !f.read_int32(stack_size)) return false;
     if (f.read_presence()) {
+        contaminant_list_made = true;
         if (!f.read_record_count(count, "Item contaminant")) return false;
         for (int32_t i = 0; i < count; ++i) {
             auto *c = new contaminantst();
@@ -184,27 +201,40 @@ bool item_actualst::read_file(compressed_filest &f, int32_t version)
                 !f.read_int16(c->temperature) || !f.read_int16(c->temperature_fraction) || !f.read_int32(c->amount) ||
                 !f.read_int16(c->dries_away) || !f.read_int16(c->body_part_id) || !f.read_int16(c->spread_flags))
                 return false;
+            if (c->mat_type == -1) {
+                // A spatter of no material cannot be drawn or described.
+                c->mat_type = 6;
+                c->mat_index = -1;
+                errorlog_write_string("corrected null contaminant");
+            }
         }
     }
     if (f.failed()) return false;
-    if (f.read_presence()) {
+    if (f.read_presence() && f.read_presence()) {
         history_record = new item_history_block();
         if (f.read_presence()) {
-            if (f.read_presence()) {
-                history_record->kill_tally = new item_kill_tally();
-                if (!history_record->kill_tally->read_file(f)) return false;
-            }
-            if (!f.read_int32(history_record->attack_uses) || !f.read_int32(history_record->defence_uses)) return false;
+            history_record->kill_tally = new item_kill_tallyst();
+            if (!history_record->kill_tally->read_file(f)) return false;
         }
+        if (!f.read_int32(history_record->attack_uses) || !f.read_int32(history_record->defence_uses)) return false;
     }
     if (f.failed()) return false;
     if (f.read_presence()) {
         special_records = new std::vector<item_special_recordst *>();
         if (!f.read_record_count(count, "Item special record")) return false;
-        for (int32_t i = 0; i < count; ++i) {
-            auto *r = new item_special_recordst();
-            special_records->push_back(r);
-            if (!f.read_int32(r->kind) || !f.read_int32(r->value) || !f.read_int32(r->flags)) return false;
+        if (version < ITEM_SPECIAL_RECORD_VERSION) {
+            // The older entries had another layout; they are passed over.
+            for (int32_t i = 0; i < count; ++i) {
+                int16_t a, b, c;
+                int32_t d;
+                if (!f.read_int16(a) || !f.read_int16(b) || !f.read_int16(c) || !f.read_int32(d)) return false;
+            }
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                auto *r = new item_special_recordst();
+                special_records->push_back(r);
+                if (!f.read_int32(r->kind) || !f.read_int32(r->value) || !f.read_int32(r->flags)) return false;
+            }
         }
     }
     return f.read_int16(temperature) && f.read_int16(temperature_fraction) && f.read_int16(wear) &&

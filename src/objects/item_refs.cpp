@@ -7,6 +7,7 @@
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "persist/specific_ref.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -200,6 +201,7 @@ void itemst::destroy()
                     break;
                 }
     clear_owned_pointer_list(general_refs);
+    clear_owned_pointer_list(specific_refs);
     if (record) delete_artifact_record(record);
 }
 

@@ -13,12 +13,14 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job_item.h"
+#include "persist/specific_ref.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
 jobst::~jobst() {
   clear_owned_pointer_list(general_refs);
+  clear_owned_pointer_list(specific_refs);
   clear_owned_pointer_list(items);
   clear_owned_pointer_list(job_items);
 }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+class compressed_filest;
 class general_refst;
 struct itemst;
+struct specific_refst;
 struct job_item_requirementst;
 struct buildingst;
 struct unitst;
@@ -159,6 +161,7 @@ struct jobst {
   // takes it.
   int16_t retry_delay = 0;
   int32_t container_item_id = -1;
+  std::vector<specific_refst *> specific_refs;       // owned; direct links, saved by id
   std::vector<job_item_linkst *> items;              // owned, in attachment order
   std::vector<general_refst *> general_refs;         // owned
   std::vector<job_item_requirementst *> job_items;   // owned
@@ -181,6 +184,10 @@ struct jobst {
   // image it shows) in the task details panel: the kinds whose product is
   // open to such a choice.
   bool can_set_details() const;
+  // The record (objects/job_file.cpp); the id and the list node are not part
+  // of it. Reading drops, with a line each, attached items that are gone.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
   // The fields its name and requirements are made from.
   job_fieldsst fields() const;
 
@@ -285,6 +292,11 @@ jobst *new_job(bool loading = false);
 // Gives the job a posting: the first free entry, else a new one at the end;
 // answers the entry's index.
 int32_t assign_job_slot(job_handlerst &handler, jobst *job);
+
+// The jobs section: every job's record in list order, then the posting
+// table. The reader fills the jobs already listed and rebuilds the postings.
+void write_jobs_section(compressed_filest &file);
+bool read_jobs_section(compressed_filest &file, int32_t version);
 
 // Releases everything the job holds (its posting, its worker, its holder
 // building's entry, well tags, building uses and items), takes it out of the

@@ -17,15 +17,19 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
+#include "objects/job.h"
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
+#include "persist/load/load_repairs.h"
 #include "persist/records/general_variables.h"
+#include "persist/records/object_sections.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
 #include "render/screen.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
 #include "ui/modals.h"
+#include "units/projectile.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -203,6 +207,18 @@ void viewscreen_loadgamest::run_stage()
     case LOAD_STAGE_SPACE_ALLOCATION:
         read_space_allocation(stream, file_version);
         break;
+    case LOAD_STAGE_ITEMS:
+        read_items_section(stream, file_version);
+        break;
+    case LOAD_STAGE_JOBS:
+        read_jobs_section(stream, file_version);
+        break;
+    case LOAD_STAGE_PROJECTILES:
+        read_projectiles_section(stream, file_version);
+        break;
+    case LOAD_STAGE_BUILDINGS:
+        read_buildings_section(stream, file_version);
+        break;
     case LOAD_STAGE_GENERAL_VARIABLES:
         general_variables::read_file(stream, file_version);
         break;
@@ -229,6 +245,7 @@ void viewscreen_loadgamest::run_stage()
         gamemode_cansave = 1;
         break;
     case LOAD_STAGE_COMPATIBILITY:
+        repair_loaded_game(file_version, gamemode == GAMEMODE_KEEPSTEAD);
         state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
         break;
     default:

@@ -65,9 +65,9 @@ bool strike_unit_with_moving_item(itemst *item, unitst *unit, int16_t x, int16_t
     strike->cur_pos = {x, y, z};
     strike->prev_pos = {x, y, z};
     strike->item = item;
-    strike->force = fastest / 300;
+    strike->velocity = fastest / 300;
     strike->flags |= PROJ_FLAG_MOVING_ITEM_STRIKE_A | PROJ_FLAG_MOVING_ITEM_STRIKE_B;
-    strike->strike_roll = random_below_int(11) + item->get_quality();
+    strike->accuracy = random_below_int(11) + item->get_quality();
     strike->flags |= PROJ_FLAG_STRIKING;
     if (strike_resolver) strike_resolver(nullptr, unit, strike);
     strike->flags &= ~PROJ_FLAG_STRIKING;

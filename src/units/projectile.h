@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class compressed_filest;
 struct itemst;
 struct unitst;
 
@@ -27,15 +28,35 @@ enum projectile_kind : int32_t {
 
 struct proj_list_linkst;
 
+// The save version from which a projectile record ends with its aimed body
+// part.
+inline constexpr int32_t PROJ_TARGET_BODY_PART_VERSION = 3015;
+
 struct projst {
     proj_list_linkst *list_node = nullptr;
     int32_t id = -1;
-    uint32_t flags = 0;
-    struct {
+    unitst *firer = nullptr;  // who threw, shot or cast it; saved by id
+    struct posst {
         int16_t x = -30000, y = -30000, z = -30000;
-    } origin_pos, cur_pos, prev_pos;
-    int32_t force = 0;
-    int32_t strike_roll = 0;  // 0 to 10, adjusted by the item's quality
+    } origin_pos, target_pos, cur_pos, prev_pos;
+    int32_t distance_flown = 0;
+    int32_t max_range = 0;
+    int32_t hit_min_distance = 0;  // strikes nobody below this many steps; -1 nobody at all
+    int32_t low_hit_distance = 0;  // a prone unit can be struck from this many steps; -1 never
+    uint32_t flags = 0;
+    int16_t step_wait = 0, step_delay = 0;
+    int32_t accuracy = 0;  // added to the hit roll: 0 to 10 plus the item's quality for a strike
+    int32_t fall_depth = 0;
+    int32_t velocity = 0;  // the strike velocity handed to strike resolution
+    int32_t launcher_item_id = -1;
+    int32_t last_hit_item_id = -1, last_hit_unit_id = -1;
+    int32_t target_unit_id = -1;
+    int16_t target_body_part = -1;
+    int32_t attack_level = 0;  // transient
+    // Free flight inside a tile, its step and the change collected in a pass.
+    int32_t fine_offset[3] = {0, 0, 0};
+    int32_t speed[3] = {0, 0, 0};
+    int32_t accel[3] = {0, 0, 0};
 
     // Appends the projectile to the end of the world's list; outside loading
     // it takes the next projectile id.
@@ -46,7 +67,12 @@ struct projst {
     projst &operator=(const projst &) = delete;
 
     virtual int32_t get_kind() const { return PROJECTILE_NONE; }
-    // Whether the projectile carries nothing.
+    // The record: the base part (units/projectile_file.cpp), then the
+    // kind's fields. A lost launching unit reads back as none, silently.
+    virtual bool read_file(compressed_filest &file, int32_t version);
+    virtual void write_file(compressed_filest &file) const;
+    // Whether the projectile carries nothing; such a projectile is removed
+    // after a load.
     virtual bool is_empty() const { return false; }
 };
 
@@ -58,6 +84,9 @@ struct proj_itemst : projst {
     // already did) and unclaims the item when no projectile link is left.
     ~proj_itemst() override;
     int32_t get_kind() const override { return PROJECTILE_ITEM; }
+    // A lost item is written as -1 and read back as none with a log line.
+    bool read_file(compressed_filest &file, int32_t version) override;
+    void write_file(compressed_filest &file) const override;
     bool is_empty() const override { return item == nullptr; }
 };
 
@@ -66,12 +95,19 @@ struct proj_unitst : projst {
 
     explicit proj_unitst(bool loading) : projst(loading) {}
     int32_t get_kind() const override { return PROJECTILE_UNIT; }
+    bool read_file(compressed_filest &file, int32_t version) override;
+    void write_file(compressed_filest &file) const override;
     bool is_empty() const override { return unit == nullptr; }
 };
 
 struct proj_magicst : projst {
+    int16_t no_effects = 0;  // non-zero: no fire trail, no burning, no picture
+    int16_t magic_power = 0;
+
     explicit proj_magicst(bool loading) : projst(loading) {}
     int32_t get_kind() const override { return PROJECTILE_MAGIC; }
+    bool read_file(compressed_filest &file, int32_t version) override;
+    void write_file(compressed_filest &file) const override;
 };
 
 // A new item projectile with the next id, last in the world's list, carrying
@@ -95,3 +131,16 @@ bool strike_unit_with_moving_item(itemst *item, unitst *unit, int16_t x, int16_t
 
 // The projectile in the world's list with that id; null when none.
 projst *find_projectile(int32_t id);
+
+// A new empty projectile of the kind (0 item, 1 unit, 2 magic), made for a
+// load (last in the world's list, without a new id); null for any other kind.
+projst *new_projectile_of_kind(int16_t kind);
+// The projectile factory of a load: an int16 kind from the stream, then the
+// projectile of that kind; null (the stream failed) for an unknown kind.
+projst *read_new_projectile(compressed_filest &file);
+
+// The projectiles section: every projectile's record in list order. The
+// reader fills the projectiles already listed, then deletes those that lost
+// what they carried.
+void write_projectiles_section(compressed_filest &file);
+bool read_projectiles_section(compressed_filest &file, int32_t version);

@@ -635,6 +635,10 @@ struct unitst {
     // its civilisation, family, curse and deity links. set_flags marks the
     // record (and figure) as kept; important marks the unit.
     nemesis_recordst *get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup);
+    // After a load whose nemesis record of the unit is missing: a new record
+    // with that id for the unit and its figure, with its place in a unit chunk
+    // and the figure's kept flags as its own.
+    nemesis_recordst *remake_nemesis_record(int32_t nemesis_id);
     // A thinking creature, or a tamed one of the player's with a family slot.
     bool counts_as_person() const;
     // The caste's pet value, doubled for trained animals and divided by the

@@ -112,6 +112,28 @@ uint8_t unitst::get_glow_glyph() const
     return glyph;
 }
 
+nemesis_recordst *unitst::remake_nemesis_record(int32_t nemesis_id)
+{
+    nemesis_recordst *record = nemesis_pool_new_record();
+    if (!record) return nullptr;
+    record->id = nemesis_id;
+    auto at = std::lower_bound(world.nemesis.all.begin(), world.nemesis.all.end(), record->id,
+                               [](const nemesis_recordst *r, int32_t id) { return r->id < id; });
+    world.nemesis.all.insert(at, record);
+    record->unit = this;
+    record->unit_id = id;
+    historical_entityst *civ = civ_id != -1 ? get_from_global_id_vector(civ_id, world.entities) : nullptr;
+    if (civ) take_chunk_place(civ->unit_chunk_id, civ->unit_chunk_counter, *record);
+    else take_chunk_place(world.nemesis.unit_chunk_id, world.nemesis.unit_chunk_counter, *record);
+    record->figure = get_historical_figure();
+    if (record->figure) {
+        if (record->flags.byte_count < 2) record->flags.resize(16);
+        for (int32_t f = 0; f <= NEMESIS_FLAG_LAST - NEMESIS_FLAG_FIRST; ++f)
+            if (record->figure->flags.is_set(FIGURE_FLAG_FIRST + f)) record->flags.set_flag(NEMESIS_FLAG_FIRST + f);
+    }
+    return record;
+}
+
 nemesis_recordst *unitst::get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup)
 {
     (void)skip_figure_setup;

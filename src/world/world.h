@@ -509,6 +509,10 @@ struct worldst {
   // The world's end: the full clear, then every collection it emptied gives
   // its storage back. A second call finds nothing left to free.
   void destroy();
+  // After a load: raises every next-id counter past the ids its records hold,
+  // with an errorlog line per record that was not below it
+  // (persist/load/load_repairs.cpp).
+  void repair_next_ids();
 
   // Takes one effect out of the effect list and frees it.
   void remove_effect(effect_recordst *effect);

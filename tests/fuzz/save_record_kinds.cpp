@@ -117,9 +117,9 @@ const std::vector<record_kind> &save_record_kinds()
         kind<topic_recordst>("topic", read_topic_record, write_topic_record),
         kind<site_wild_populationst>("site wild population", read_site_wild_population,
                                      write_site_wild_population),
-        kind<item_kill_tally>(
-            "item kill tally", [](item_kill_tally &t, compressed_filest &f, int32_t) { return t.read_file(f); },
-            [](const item_kill_tally &t, compressed_filest &f) { return t.write_file(f); }),
+        kind<item_kill_tallyst>(
+            "item kill tally", [](item_kill_tallyst &t, compressed_filest &f, int32_t) { return t.read_file(f); },
+            [](const item_kill_tallyst &t, compressed_filest &f) { return t.write_file(f); }),
         kind<int14_listst>(
             "int14 list", [](int14_listst &l, compressed_filest &f, int32_t) { return read_int14_record_list(f, l.list); },
             [](const int14_listst &l, compressed_filest &f) { return write_int14_record_list(f, l.list); }),

@@ -194,7 +194,7 @@ TEST(GeneralRefFile, ListOfThreeKindsTakesItsBytesAndReadsBack)
   {
     compressed_filest f;
     ASSERT_TRUE(f.open(path, false));
-    write_general_ref_list(f, list);
+    write_general_refs(f, list);
     ASSERT_TRUE(f.close());
   }
   std::vector<uint8_t> bytes;
@@ -209,7 +209,7 @@ TEST(GeneralRefFile, ListOfThreeKindsTakesItsBytesAndReadsBack)
   {
     compressed_filest f;
     ASSERT_TRUE(f.open(path, true));
-    ASSERT_TRUE(read_general_ref_list(f, 0, back));
+    ASSERT_TRUE(read_general_refs(f, back, 0));
   }
   ASSERT_EQ(back.size(), 3u);
   auto &i = static_cast<general_ref_itemst &>(*back[0]);
@@ -240,7 +240,7 @@ TEST(GeneralRefFile, UnknownKindFailsTheStreamNamingIt)
   compressed_filest f;
   ASSERT_TRUE(f.open(path, true));
   std::vector<general_refst *> back;
-  EXPECT_FALSE(read_general_ref_list(f, 0, back));
+  EXPECT_FALSE(read_general_refs(f, back, 0));
   EXPECT_TRUE(back.empty());
   EXPECT_TRUE(f.failed());
   EXPECT_NE(f.error_text().find("70"), std::string::npos) << f.error_text();

@@ -17,7 +17,7 @@ TEST(ItemKillRecord, FigureKillsKeepOneEventButCreditEachTime)
     sword.record_figure_kill(40, 7);
     sword.record_figure_kill(40, 7);
     sword.record_figure_kill(12, -1);
-    const item_kill_tally &t = *sword.history_record->kill_tally;
+    const item_kill_tallyst &t = *sword.history_record->kill_tally;
     EXPECT_EQ(t.events, (std::vector<int32_t>{12, 40}));
     EXPECT_EQ(t.slayers, (std::vector<int32_t>{7}));
     EXPECT_EQ(t.slayer_kill_counts, (std::vector<int32_t>{2}));
@@ -46,7 +46,7 @@ TEST(ItemKillRecord, CreatureKillsGroupByKindAndPlace)
     axe.record_creature_kill(goblin, 0, 6, -1, -1, 0, -1, 1);
     axe.record_creature_kill(bogey_a, 0, 5, -1, 9, 0, -1, 1);
     axe.record_creature_kill(bogey_b, 0, 5, -1, 9, 0, -1, 1);
-    const item_kill_tally &t = *axe.history_record->kill_tally;
+    const item_kill_tallyst &t = *axe.history_record->kill_tally;
     EXPECT_EQ(t.killed_count, (std::vector<int32_t>{2, 1, 2}));
     EXPECT_EQ(t.killed_race[2], bogey_a);
     EXPECT_EQ(t.slayer_kill_counts, (std::vector<int32_t>{2}));

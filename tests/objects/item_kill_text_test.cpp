@@ -22,7 +22,7 @@ protected:
         race = (int16_t)world.raws.creatures.creatures.size();
         world.raws.creatures.creatures.push_back(creature);
         sword.history_record = new item_history_block();
-        sword.history_record->kill_tally = new item_kill_tally();
+        sword.history_record->kill_tally = new item_kill_tallyst();
     }
     ~ItemKillText() override
     {
@@ -31,7 +31,7 @@ protected:
     }
     void add_kills(int32_t count, int16_t undead)
     {
-        item_kill_tally &t = *sword.history_record->kill_tally;
+        item_kill_tallyst &t = *sword.history_record->kill_tally;
         t.killed_race.push_back(race);
         t.killed_caste.push_back(-1);
         t.killed_underground_region.push_back(-1);

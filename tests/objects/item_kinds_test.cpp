@@ -215,7 +215,7 @@ TEST(ItemSplit, APartCarriesWearTemperatureHistoryAndContaminantsInReverse)
     head->special_records = new std::vector<item_special_recordst *>{new item_special_recordst{3, 40, 9}};
     head->history_record = new item_history_block();
     head->history_record->attack_uses = 6;
-    head->history_record->kill_tally = new item_kill_tally();
+    head->history_record->kill_tally = new item_kill_tallyst();
     head->history_record->kill_tally->events = {5, 8};
     for (int16_t mat : {7, 8}) {
         auto *c = new contaminantst();

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "core/compressed_file.h"
+#include "core/support/errorlog_lines.h"
 #include "core/support/scratch_folder.h"
+#include "objects/item_actual.h"
+#include "objects/item_history.h"
 #include "objects/item_kinds.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -106,6 +109,157 @@ TEST(ItemRecords, ALoadedEggHasTheDefaultSizeAndItsOwnGenes)
     EXPECT_NE(loaded->genes_a, egg.genes_a);
     EXPECT_EQ(*loaded->genes_a, (std::vector<uint8_t>{1, 2}));
     EXPECT_EQ(loaded->genes_b, nullptr);
+}
+
+// A tanned skin whose common part is then written by `write` in place of
+// its own, and read back through the record reader at `version`.
+struct common_part_case {
+    const char *name;
+    int32_t version;
+    std::function<void(item_skin_tannedst &)> fill;
+    std::function<void(compressed_filest &, const item_skin_tannedst &)> write;  // null: the item's own writer
+    std::function<void(const item_skin_tannedst &)> check;
+    size_t logged = 0;
+};
+
+TEST(ItemRecords, TheCommonPartKeepsItsOptionalPartsAndRepairsOldOrDamagedOnes)
+{
+    const common_part_case cases[] = {
+        {"nothing optional: three absent parts", ITEM_RECORD_VERSION, [](item_skin_tannedst &) {}, nullptr,
+         [](const item_skin_tannedst &i) {
+             EXPECT_FALSE(i.contaminant_list_made);
+             EXPECT_EQ(i.history_record, nullptr);
+             EXPECT_EQ(i.special_records, nullptr);
+         }},
+        {"an emptied contaminant list stays a list", ITEM_RECORD_VERSION,
+         [](item_skin_tannedst &i) { i.contaminant_list_made = true; }, nullptr,
+         [](const item_skin_tannedst &i) {
+             EXPECT_TRUE(i.contaminant_list_made);
+             EXPECT_TRUE(i.contaminants.empty());
+         }},
+        {"cached bits 28 and 29 come back clear", ITEM_RECORD_VERSION,
+         [](item_skin_tannedst &i) {
+             i.flags = ITEM_FLAG_TEMPERATURES_CACHED | ITEM_FLAG_WEIGHT_VALID | ITEM_FLAG_FORBID | ITEM_FLAG_ON_GROUND;
+             i.flags2 = 0x80000001u;
+         },
+         nullptr,
+         [](const item_skin_tannedst &i) {
+             EXPECT_EQ(i.flags, ITEM_FLAG_FORBID | ITEM_FLAG_ON_GROUND);
+             EXPECT_EQ(i.flags2, 0x80000001u);
+         }},
+        {"the words keep -1 and their values", ITEM_RECORD_VERSION,
+         [](item_skin_tannedst &i) {
+             i.age = 123456;
+             i.stack_size = 7;
+             i.wear = 2;
+             i.wear_timer = 806000;
+             i.tile_record_id = -1;
+             i.tile_record_number = 9;
+             i.inherited_value = -1;
+             i.history_record = new item_history_block();
+             i.history_record->attack_uses = 4;
+             i.special_records = new std::vector<item_special_recordst *>{new item_special_recordst{3, 9, 1}};
+         },
+         nullptr,
+         [](const item_skin_tannedst &i) {
+             EXPECT_EQ(i.age, 123456);
+             EXPECT_EQ(i.stack_size, 7);
+             EXPECT_EQ(i.wear, 2);
+             EXPECT_EQ(i.wear_timer, 806000);
+             EXPECT_EQ(i.tile_record_id, -1);
+             EXPECT_EQ(i.tile_record_number, 9);
+             EXPECT_EQ(i.inherited_value, -1);
+             ASSERT_TRUE(i.history_record);
+             EXPECT_EQ(i.history_record->kill_tally, nullptr);
+             EXPECT_EQ(i.history_record->attack_uses, 4);
+             ASSERT_TRUE(i.special_records);
+             ASSERT_EQ(i.special_records->size(), 1u);
+             EXPECT_EQ((*i.special_records)[0]->value, 9);
+         }},
+        {"a contaminant of no material is mended", ITEM_RECORD_VERSION,
+         [](item_skin_tannedst &i) {
+             i.contaminant_list_made = true;
+             i.contaminants.push_back(new contaminantst());
+             i.contaminants.back()->mat_index = 12;
+             i.contaminants.back()->amount = 50;
+         },
+         nullptr,
+         [](const item_skin_tannedst &i) {
+             ASSERT_EQ(i.contaminants.size(), 1u);
+             EXPECT_EQ(i.contaminants[0]->mat_type, 6);
+             EXPECT_EQ(i.contaminants[0]->mat_index, -1);
+             EXPECT_EQ(i.contaminants[0]->amount, 50);
+         },
+         1},
+        {"linked entries of 3010 are passed over", 3010, [](item_skin_tannedst &i) { i.wear_timer = 31; },
+         [](compressed_filest &f, const item_skin_tannedst &i) {
+             i.itemst::write_file(f);
+             f.write_int32(i.stack_size);
+             f.write_byte(0);
+             f.write_byte(0);
+             f.write_byte(1);
+             f.write_int32(2);
+             for (int e = 0; e < 2; ++e) {
+                 for (int16_t v : {1, 2, 3}) f.write_int16(v);
+                 f.write_int32(4);
+             }
+             for (int16_t v : {10050, 0, 0}) f.write_int16(v);
+             f.write_int32(i.wear_timer);
+             f.write_int32(i.inherited_value);
+         },
+         [](const item_skin_tannedst &i) {
+             ASSERT_TRUE(i.special_records);
+             EXPECT_TRUE(i.special_records->empty());
+             EXPECT_EQ(i.wear_timer, 31);
+         }},
+    };
+    for (const common_part_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        item_skin_tannedst skin(true);
+        skin.id = 5;
+        c.fill(skin);
+        const size_t before = errorlog_lines().size();
+        bool failed = false;
+        auto item = written_and_read(
+            [&](compressed_filest &f) {
+                f.write_int16(ITEM_TYPE_SKIN_TANNED);
+                if (c.write)
+                    c.write(f, skin);
+                else
+                    skin.item_actualst::write_file(f);
+                // The tanned skin's own fields as a version before its dye.
+                f.write_int16(skin.mat_type);
+                f.write_int32(skin.mat_index);
+                f.write_int32(skin.reserved);
+            },
+            c.version < 3019 ? c.version : 3018, failed);
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(item->id, 5);
+        c.check(static_cast<const item_skin_tannedst &>(*item));
+        EXPECT_EQ(errorlog_lines().size() - before, c.logged);
+    }
+}
+
+TEST(ItemRecords, AnItemWithNothingOptionalWritesThreeZeroBytesForIt)
+{
+    scratch_folder dir;
+    const std::string path = dir.file("item.dat");
+    item_skin_tannedst skin(true);
+    {
+        compressed_filest f;
+        ASSERT_TRUE(f.open(path, false));
+        skin.item_actualst::write_file(f);
+        ASSERT_TRUE(f.close());
+    }
+    std::vector<uint8_t> bytes;
+    compressed_filest f;
+    ASSERT_TRUE(f.open(path, true));
+    for (uint8_t byte; f.read_byte(byte);) bytes.push_back(byte);
+    // Place, four words, two empty link lists, the embark-tile words and the
+    // stack (42 bytes); three absent parts; temperature, wear and two words.
+    ASSERT_EQ(bytes.size(), 42u + 3 + 6 + 8);
+    EXPECT_EQ(bytes[42] | bytes[43] | bytes[44], 0);
 }
 
 }  // namespace

@@ -14,6 +14,12 @@
 #include "keepstead/game.h"
 #include "world/standing_orders.h"
 #include "keepstead/work_switches.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/item_actual.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "objects/machine.h"
 #include "persist/content_sets.h"
 #include "persist/current_save.h"
@@ -26,6 +32,7 @@
 #include "render/screen.h"
 #include "ui/viewscreen.h"
 #include "ui/interface.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
 #include "world/calendar.h"
@@ -118,8 +125,23 @@ struct load_game : testing::Test {
         world.units_active.push_back(world.units_all[1]);
         auto *machine = new machinest();
         machine->id = 4;
+        next_machine_global_id = 5;
         world.machine_handler.all.push_back(machine);
         world.vermin.push_back(new verminst());
+        // A rock with a spatter, carried by a haul job and flying as a
+        // projectile, and a chair.
+        itemst *rock = new_item_of_type(ITEM_TYPE_ROCK, false);
+        static_cast<item_actualst *>(rock)->add_contaminant(5, 2, 1, 10050, 40, -1, 0);
+        jobst *job = new_job();
+        job->job_type = JOB_DIG;
+        job->add_item(rock, 1, -1, -1);
+        proj_itemst *flight = new_item_projectile();
+        flight->item = rock;
+        flight->firer = world.units_all[0];
+        flight->max_range = 12;
+        buildingst *chair = building_handlerst_create_building(BUILDING_TYPE_CHAIR);
+        chair->x1 = chair->x2 = chair->centerx = 5;
+        chair->name = "Seat";
         standingorder_gatherwood = 0;
         jobvalue[5] = 9;
         itemmade = {1, 2};
@@ -150,6 +172,25 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(world.units_all.size(), 2u);
     EXPECT_EQ(world.units_active.size(), 1u);
     EXPECT_EQ(world.vermin.size(), 1u);
+    ASSERT_EQ(world.items.all_items.size(), 1u);
+    itemst *rock = world.items.all_items[0];
+    ASSERT_EQ(static_cast<item_actualst *>(rock)->contaminants.size(), 1u);
+    EXPECT_EQ(static_cast<item_actualst *>(rock)->contaminants[0]->amount, 40);
+    ASSERT_TRUE(world.job_handler.list.next);
+    jobst *job = world.job_handler.list.next->item;
+    EXPECT_EQ(job->job_type, JOB_DIG);
+    ASSERT_EQ(job->items.size(), 1u);
+    EXPECT_EQ(job->items[0]->item, rock);
+    ASSERT_TRUE(world.proj_list.next);
+    auto *flight = dynamic_cast<proj_itemst *>(world.proj_list.next->projectile);
+    ASSERT_TRUE(flight);
+    EXPECT_EQ(flight->item, rock);
+    EXPECT_EQ(flight->firer, world.units_all[0]);
+    EXPECT_EQ(flight->max_range, 12);
+    ASSERT_EQ(world.building_handler.all.size(), 1u);
+    EXPECT_EQ(world.building_handler.all[0]->get_type(), BUILDING_TYPE_CHAIR);
+    EXPECT_EQ(world.building_handler.all[0]->centerx, 5);
+    EXPECT_EQ(world.building_handler.all[0]->name, "Seat");
     EXPECT_EQ(jobvalue[5], 9);
     EXPECT_EQ(standingorder_gatherwood, 0);
     EXPECT_EQ(load->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM) << "only the play screen stays";

@@ -217,7 +217,7 @@ void fill_item(itemst &item, counter &c)
         a.contaminants.push_back(k);
     }
     a.history_record = new item_history_block();
-    a.history_record->kill_tally = new item_kill_tally();
+    a.history_record->kill_tally = new item_kill_tallyst();
     a.history_record->kill_tally->events = c.list(2);
     a.history_record->attack_uses = c();
     a.history_record->defence_uses = c();
@@ -599,9 +599,9 @@ std::vector<roundtrip_case> cases()
         "topic record", [](topic_recordst &r) { r = {11, 22, 5}; },
         [](const topic_recordst &r, compressed_filest &f) { return write_topic_record(f, r); },
         [](topic_recordst &r, compressed_filest &f) { return read_topic_record(f, r); }));
-    rows.push_back(make_case<item_kill_tally>(
+    rows.push_back(make_case<item_kill_tallyst>(
         "item kill tally",
-        [](item_kill_tally &t) {
+        [](item_kill_tallyst &t) {
             counter c;
             t.events = c.list(2);
             t.killed_race = {3, 4};
@@ -614,8 +614,8 @@ std::vector<roundtrip_case> cases()
             t.slayers = c.list(3);
             t.slayer_kill_counts = c.list(3);
         },
-        [](const item_kill_tally &t, compressed_filest &f) { return t.write_file(f); },
-        [](item_kill_tally &t, compressed_filest &f) { return t.read_file(f); }));
+        [](const item_kill_tallyst &t, compressed_filest &f) { return t.write_file(f); },
+        [](item_kill_tallyst &t, compressed_filest &f) { return t.read_file(f); }));
     rows.push_back(make_case<site_wild_populationst>(
         "site wild population",
         [](site_wild_populationst &p) {

@@ -18,6 +18,7 @@
 #include "objects/machine.h"
 #include "persist/load/empty_records.h"
 #include "persist/save/space_allocation.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
 #include "world/constructions.h"
@@ -219,6 +220,15 @@ bool read_jobs(group_readerst &in, worldst &w)
     return true;
 }
 
+bool read_projectiles(group_readerst &in)
+{
+    int32_t n = 0;
+    if (!in.count(n, "projectile")) return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (!read_new_projectile(in.file)) return false;
+    return true;
+}
+
 bool read_buildings(group_readerst &in, worldst &w)
 {
     int32_t n = 0;
@@ -301,7 +311,7 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
         !in.none("slot entry"))
         return;
     if (!read_units(in, w)) return;
-    if (!read_items(in, w) || !read_jobs(in, w) || !in.none("projectile") || !in.none("effect") ||
+    if (!read_items(in, w) || !read_jobs(in, w) || !read_projectiles(in) || !in.none("effect") ||
         !read_buildings(in, w))
         return;
     if (!read_machines(in, w)) return;

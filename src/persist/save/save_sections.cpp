@@ -3,9 +3,12 @@
 #include "core/compressed_file.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_definitions.h"
+#include "objects/job.h"
 #include "persist/records/general_variables.h"
+#include "persist/records/object_sections.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
+#include "units/projectile.h"
 #include "world/world.h"
 
 namespace {
@@ -36,6 +39,18 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
         break;
     case SAVE_SECTION_SPACE_ALLOCATION:
         write_space_allocation(file);
+        break;
+    case SAVE_SECTION_ITEMS:
+        write_items_section(file);
+        break;
+    case SAVE_SECTION_JOBS:
+        write_jobs_section(file);
+        break;
+    case SAVE_SECTION_PROJECTILES:
+        write_projectiles_section(file);
+        break;
+    case SAVE_SECTION_BUILDINGS:
+        write_buildings_section(file);
         break;
     case SAVE_SECTION_GENERAL_VARIABLES:
         general_variables::write_file(file);

@@ -11,6 +11,10 @@ class compressed_filest;
 // The stages of the sections this file's owners write.
 inline constexpr int32_t SAVE_SECTION_RAW_CHARACTERISATION = 6;
 inline constexpr int32_t SAVE_SECTION_SPACE_ALLOCATION = 7;
+inline constexpr int32_t SAVE_SECTION_ITEMS = 8;
+inline constexpr int32_t SAVE_SECTION_JOBS = 10;
+inline constexpr int32_t SAVE_SECTION_PROJECTILES = 12;
+inline constexpr int32_t SAVE_SECTION_BUILDINGS = 13;
 inline constexpr int32_t SAVE_SECTION_GENERAL_VARIABLES = 49;
 
 // Writes the section of the stage; `art_form_phase` names the list of stage

@@ -21,6 +21,7 @@
 #include "objects/job.h"
 #include "objects/machine.h"
 #include "units/activity.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/vehicle.h"
 #include "world/world.h"
@@ -70,7 +71,12 @@ void write_space_allocation(compressed_filest &file)
         if (link->item) jobs.push_back(link->item);
     write_ids(file, jobs);
 
-    write_count(file, 0);  // 11: projectiles
+    // 11: projectiles, by kind.
+    int32_t projectiles = 0;
+    for (proj_list_linkst *node = w.proj_list.next; node; node = node->next) projectiles += node->projectile ? 1 : 0;
+    write_count(file, size_t(projectiles));
+    for (proj_list_linkst *node = w.proj_list.next; node; node = node->next)
+        if (node->projectile) file.write_int16(int16_t(node->projectile->get_kind()));
     write_count(file, 0);  // 12: effects
 
     // 13-14: buildings with their kinds, and the buildings in play.

@@ -1,0 +1,228 @@
+#include "persist/load/load_repairs.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/errorlog.h"
+#include "history/agreement.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/army_tracking.h"
+#include "history/art_forms.h"
+#include "history/crime.h"
+#include "history/cultural_identity.h"
+#include "history/culture_records.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/identity.h"
+#include "history/incident.h"
+#include "history/nemesis.h"
+#include "history/occupation.h"
+#include "history/scale_rhythm.h"
+#include "history/world_history.h"
+#include "keepstead/military_records.h"
+#include "keepstead/squad.h"
+#include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "objects/machine.h"
+#include "units/activity.h"
+#include "units/interaction_instance.h"
+#include "units/projectile.h"
+#include "units/unit.h"
+#include "units/vehicle.h"
+#include "world/map_block.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+#include "world/world_records.h"
+
+namespace {
+
+// One kind's counter against the ids of its records, walked in order: a
+// record not below the counter moves it past itself and is named in a line.
+template <class T> struct id_checkst {
+    int32_t &counter;
+    const char *message;
+
+    template <class Id, class Name> void run(const std::vector<T *> &list, Id id_of, Name name_of) const
+    {
+        for (const T *record : list) {
+            if (!record) continue;
+            const int32_t id = id_of(*record);
+            if (id < counter) continue;
+            counter = id + 1;
+            errorlog_write_string(std::string(message) + name_of(*record));
+        }
+    }
+    void run(const std::vector<T *> &list) const
+    {
+        run(list, [](const T &r) { return r.id; }, [](const T &) { return std::string(); });
+    }
+};
+
+template <class T> id_checkst<T> check(int32_t &counter, const char *message) { return {counter, message}; }
+
+}  // namespace
+
+void worldst::repair_next_ids()
+{
+    std::vector<jobst *> jobs;
+    for (job_list_linkst *node = job_handler.list.next; node; node = node->next)
+        if (node->item) jobs.push_back(node->item);
+    check<jobst>(next_job_global_id, "Load Game: Invalid Job ID Number, ")
+        .run(jobs, [](const jobst &j) { return j.id; },
+             [](const jobst &j) {
+                 std::string name;
+                 j.get_name(name);
+                 return name;
+             });
+    check<unitst>(next_unit_global_id, "Load Game: Invalid Unit ID Number, ")
+        .run(units_all, [](const unitst &u) { return u.id; },
+             [](const unitst &u) {
+                 std::string name;
+                 u.get_name_for_text(name);
+                 return name;
+             });
+    auto item_name = [](const itemst &i) {
+        std::string name;
+        i.get_full_name(name, 0, 0);
+        return name;
+    };
+    check<itemst>(next_item_global_id, "Load Game: Invalid Item ID Number, ")
+        .run(items.all_items, [](const itemst &i) { return i.id; }, item_name);
+    check<historical_entityst>(next_civ_global_id, "Load Game: Invalid Entity ID Number").run(entities);
+    check<nemesis_recordst>(next_nem_global_id, "Load Game: Invalid Nemesis ID Number, ").run(nemesis.all);
+    check<buildingst>(next_building_global_id, "Load Game: Invalid Building ID Number, ")
+        .run(building_handler.all, [](const buildingst &b) { return b.id; },
+             [](const buildingst &b) {
+                 std::string name;
+                 b.get_name(name);
+                 return name;
+             });
+    check<machinest>(next_machine_global_id, "Load Game: Invalid Machine ID Number").run(machine_handler.all);
+    check<flow_guidest>(next_flow_guide_global_id, "Load Game: Invalid Flow Guide ID Number").run(flow_guides);
+    check<artifact_recordst>(next_artifact_global_id, "Load Game: Invalid Artifact ID Number, ")
+        .run(artifacts, [](const artifact_recordst &a) { return a.id; },
+             [&item_name](const artifact_recordst &a) { return a.item ? item_name(*a.item) : std::string("Unloaded"); });
+    std::vector<projst *> projectiles;
+    for (proj_list_linkst *node = proj_list.next; node; node = node->next)
+        if (node->projectile) projectiles.push_back(node->projectile);
+    check<projst>(next_proj_global_id, "Load Game: Invalid Proj ID Number").run(projectiles);
+    check<schedulest>(next_schedule_global_id, "Load Game: Invalid Schedule ID Number").run(schedules);
+    check<unit_chunkst>(next_unitchunk_global_id, "Load Game: Invalid Unit Chunk ID Number").run(unit_chunks);
+    check<history_figurest>(next_histfig_global_id, "Load Game: Invalid Hist Figure ID Number")
+        .run(history.figures, [](const history_figurest &f) { return f.global_id; },
+             [](const history_figurest &) { return std::string(); });
+    check<history_eventst>(next_histevent_global_id, "Load Game: Invalid Hist Event ID Number").run(history.events);
+    check<squadst>(next_squad_global_id, "Load Game: Invalid Squad ID Number").run(squads);
+    check<formationst>(next_formation_global_id, "Load Game: Invalid Formation ID Number").run(formations);
+    check<activity_entryst>(next_activity_global_id, "Load Game: Invalid Activity ID Number").run(activities);
+    check<interaction_instancest>(next_interaction_instance_global_id,
+                                  "Load Game: Invalid Interaction Instance ID Number")
+        .run(interaction_instances);
+    check<written_contentst>(next_written_content_global_id, "Load Game: Invalid Written Content ID Number")
+        .run(written_contents);
+    check<identityst>(next_identity_global_id, "Load Game: Invalid Identity ID Number").run(identities);
+    check<incidentst>(next_incident_global_id, "Load Game: Invalid Incident ID Number").run(incidents);
+    check<crimest>(next_crime_global_id, "Load Game: Invalid Crime ID Number").run(crimes);
+    check<vehiclest>(next_vehicle_global_id, "Load Game: Invalid Vehicle ID Number").run(vehicles);
+    check<armyst>(next_army_global_id, "Load Game: Invalid Army ID Number").run(armies);
+    check<army_controllerst>(next_army_controller_global_id, "Load Game: Invalid Army Controller ID Number")
+        .run(army_controllers);
+    check<army_tracking_infost>(next_army_tracking_info_global_id, "Load Game: Invalid Army Tracking Info ID Number")
+        .run(army_tracking_info);
+    check<cultural_identityst>(next_cultural_identity_global_id, "Load Game: Invalid Cultural Identity ID Number")
+        .run(cultural_identities);
+    check<agreementst>(next_agreement_global_id, "Load Game: Invalid Agreement ID Number").run(agreements);
+    check<poetic_formst>(next_poetic_form_global_id, "Load Game: Invalid Poetic Form ID Number").run(poetic_forms);
+    check<musical_formst>(next_musical_form_global_id, "Load Game: Invalid Musical Form ID Number")
+        .run(musical_forms);
+    check<dance_formst>(next_dance_form_global_id, "Load Game: Invalid Dance Form ID Number").run(dance_forms);
+    check<scalest>(next_scale_global_id, "Load Game: Invalid Scale ID Number").run(scales);
+    check<rhythmst>(next_rhythm_global_id, "Load Game: Invalid Rhythm ID Number").run(rhythms);
+    check<occupationst>(next_occupation_global_id, "Load Game: Invalid Occupation ID Number").run(occupations);
+    check<belief_systemst>(next_belief_system_global_id, "Load Game: Invalid Belief System ID Number")
+        .run(belief_systems);
+    check<image_setst>(next_image_set_global_id, "Load Game: Invalid Image Set ID Number").run(image_sets);
+    check<divination_setst>(next_divination_set_global_id, "Load Game: Invalid Divination Set ID Number")
+        .run(divination_sets);
+}
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS2_HAS_NEMESIS_LINK = 1u << 6;
+// A unit that holds no tile of its own: dead, riding, flying, carried, or
+// riding in or on a vehicle.
+constexpr uint32_t UNIT_FLAGS1_HOLDS_NO_TILE =
+    UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED;
+constexpr uint32_t UNIT_FLAGS3_HOLDS_NO_TILE = (1u << 19) | (1u << 20);
+constexpr uint32_t UNIT_FLAGS3_LARGE = 1u << 10;
+
+// A unit whose link to its nemesis record names a record the file did not
+// hold gets the record back, when its figure names the same record.
+void patch_nemesis_records()
+{
+    for (unitst *unit : world.units_active) {
+        if (!(unit->flags2 & UNIT_FLAGS2_HAS_NEMESIS_LINK)) continue;
+        for (general_refst *ref : unit->general_refs) {
+            if (ref->get_type() != GENERAL_REF_IS_NEMESIS || ref->get_nemesis() || ref->get_id() == -1) continue;
+            const history_figurest *figure = unit->get_historical_figure();
+            if (!figure || figure->nemesis_id != ref->get_id()) continue;
+            errorlog_write_string("Patched up nemesis record for nemid" + std::to_string(ref->get_id()) + ", unid" +
+                                  std::to_string(unit->id));
+            unit->remake_nemesis_record(ref->get_id());
+            break;
+        }
+    }
+}
+
+bool unit_occupies(const unitst &unit, int16_t x, int16_t y, int16_t z, bool prone)
+{
+    if ((unit.flags1 & UNIT_FLAGS1_HOLDS_NO_TILE) || (unit.flags3 & UNIT_FLAGS3_HOLDS_NO_TILE)) return false;
+    if (((unit.flags1 & UNIT_FLAGS1_PRONE) != 0) != prone || unit.pos.z != z) return false;
+    if (unit.flags3 & UNIT_FLAGS3_LARGE) return std::abs(unit.pos.x - x) <= 1 && std::abs(unit.pos.y - y) <= 1;
+    return unit.pos.x == x && unit.pos.y == y;
+}
+
+// Occupancy bits that claim a unit where none stands or lies are cleared,
+// each with a line.
+void clear_phantom_unit_occupancy()
+{
+    for (map_blockst *block : world.map_blocks) {
+        if (!block) continue;
+        for (int16_t bx = 0; bx < 16; ++bx)
+            for (int16_t by = 0; by < 16; ++by) {
+                uint32_t &occupancy = block->occupancy[bx][by];
+                if (!(occupancy & (OCC_UNIT | OCC_UNIT_PRONE))) continue;
+                const int16_t x = int16_t(block->map_pos.x + bx), y = int16_t(block->map_pos.y + by),
+                              z = block->map_pos.z;
+                for (const bool prone : {false, true}) {
+                    const uint32_t bit = prone ? OCC_UNIT_PRONE : OCC_UNIT;
+                    if (!(occupancy & bit)) continue;
+                    bool found = false;
+                    for (const unitst *unit : world.units_active)
+                        if ((found = unit_occupies(*unit, x, y, z, prone))) break;
+                    if (found) continue;
+                    occupancy &= ~bit;
+                    errorlog_write_string(prone ? "removed erroneous unit ground occupancy flag"
+                                                : "removed erroneous unit occupancy flag");
+                }
+            }
+    }
+}
+
+}  // namespace
+
+void repair_loaded_game(int32_t file_version, bool keepstead)
+{
+    (void)file_version;
+    patch_nemesis_records();
+    if (keepstead) clear_phantom_unit_occupancy();
+    world.repair_next_ids();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What a load mends once every section is read: counters that a damaged save
+// left below its own records (worldst::repair_next_ids, declared with the
+// world), and the repair pass that converts what older versions stored
+// differently and mends known damage, each mend with its errorlog line.
+
+#include <cstdint>
+
+// The repair pass of a loaded game, ending with the counter repair:
+// nemesis records lost from the file are made again for their units, and in
+// keepstead mode occupancy bits that claim a unit where none is are cleared.
+// `file_version` gates the conversions of older files.
+void repair_loaded_game(int32_t file_version, bool keepstead);

@@ -1,0 +1,132 @@
+// What a load mends at its end: counters below their records' ids, nemesis
+// records the file lost, and occupancy bits that claim a unit where none is.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/support/errorlog_lines.h"
+#include "core/support/services_fixtures.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
+#include "objects/general_ref.h"
+#include "persist/load/load_repairs.h"
+#include "units/unit.h"
+#include "world/map_block.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+namespace {
+
+struct load_repairs : ::testing::Test {
+    scratch_working_folder cwd;
+    int32_t saved_unit_id = next_unit_global_id, saved_artifact_id = next_artifact_global_id;
+    int32_t saved_nem_id = next_nem_global_id, saved_figure_id = next_histfig_global_id;
+
+    ~load_repairs() override
+    {
+        world.units_all.clear();
+        world.units_active.clear();
+        world.artifacts.clear();
+        world.map_blocks.clear();
+        world.history.figures.clear();
+        next_unit_global_id = saved_unit_id;
+        next_artifact_global_id = saved_artifact_id;
+        next_nem_global_id = saved_nem_id;
+        next_histfig_global_id = saved_figure_id;
+    }
+    // The lines logged while `run` ran.
+    template <class Run> std::vector<std::string> logged_by(Run run)
+    {
+        const size_t before = errorlog_lines().size();
+        run();
+        std::vector<std::string> lines = errorlog_lines();
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(before));
+        return lines;
+    }
+};
+
+TEST_F(load_repairs, CountersRisePastEveryIdNotBelowThem)
+{
+    unitst units[4];
+    for (int i = 0; i < 4; ++i) {
+        units[i].id = std::vector<int32_t>{8, 10, 11, 15}[size_t(i)];
+        world.units_all.push_back(&units[i]);
+    }
+    artifact_recordst lost(true);
+    lost.id = 4;
+    world.artifacts.push_back(&lost);
+    next_unit_global_id = 10;
+    next_artifact_global_id = 4;
+    const std::vector<std::string> lines = logged_by([] { world.repair_next_ids(); });
+    EXPECT_EQ(next_unit_global_id, 16);
+    EXPECT_EQ(next_artifact_global_id, 5);
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(lines[i].rfind("Load Game: Invalid Unit ID Number, ", 0), 0u) << lines[i];
+    EXPECT_EQ(lines[3], "Load Game: Invalid Artifact ID Number, Unloaded");
+
+    // A second run finds every counter above its ids.
+    EXPECT_TRUE(logged_by([] { world.repair_next_ids(); }).empty());
+}
+
+TEST_F(load_repairs, ALostNemesisRecordIsMadeAgainForItsUnit)
+{
+    auto *figure = new history_figurest();
+    figure->global_id = 30;
+    figure->nemesis_id = 7;
+    world.history.figures.push_back(figure);
+    unitst unit;
+    unit.id = 12;
+    unit.hist_figure_id = 30;
+    unit.flags2 |= 1u << 6;
+    general_refst *link = make_general_ref(GENERAL_REF_IS_NEMESIS);
+    link->set_id(7);
+    unit.general_refs.push_back(link);
+    world.units_all.push_back(&unit);
+    world.units_active.push_back(&unit);
+    next_unit_global_id = 13;
+    next_nem_global_id = 8;
+    next_histfig_global_id = 31;
+
+    const std::vector<std::string> lines = logged_by([] { repair_loaded_game(3547, false); });
+    EXPECT_EQ(lines, std::vector<std::string>{"Patched up nemesis record for nemid7, unid12"});
+    nemesis_recordst *record = link->get_nemesis();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->id, 7);
+    EXPECT_EQ(record->unit, &unit);
+    EXPECT_EQ(record->figure, figure);
+    world.nemesis.all.clear();
+    delete figure;
+}
+
+TEST_F(load_repairs, AnOccupancyBitWithoutItsUnitIsCleared)
+{
+    auto block = std::make_unique<map_blockst>();
+    block->map_pos = {16, 0, 2};
+    block->occupancy[3][4] = OCC_UNIT | OCC_ITEMS;  // nobody stands at (19, 4, 2)
+    block->occupancy[5][5] = OCC_UNIT;              // a unit stands at (21, 5, 2)
+    world.map_blocks.push_back(block.get());
+    unitst unit;
+    unit.id = 1;
+    unit.pos.x = 21, unit.pos.y = 5, unit.pos.z = 2;
+    world.units_all.push_back(&unit);
+    world.units_active.push_back(&unit);
+    next_unit_global_id = 2;
+
+    const std::vector<std::string> lines = logged_by([] { repair_loaded_game(3547, true); });
+    EXPECT_EQ(lines, std::vector<std::string>{"removed erroneous unit occupancy flag"});
+    EXPECT_EQ(block->occupancy[3][4], uint32_t(OCC_ITEMS));
+    EXPECT_EQ(block->occupancy[5][5], uint32_t(OCC_UNIT));
+
+    // Outside keepstead mode the bits are left alone.
+    block->occupancy[3][4] = OCC_UNIT;
+    EXPECT_TRUE(logged_by([] { repair_loaded_game(3547, false); }).empty());
+    EXPECT_EQ(block->occupancy[3][4], uint32_t(OCC_UNIT));
+}
+
+}  // namespace
