@@ -53,3 +53,19 @@ void world_historyst::clear()
   clear_owned_pointer_list(events);
   clear_owned_pointer_list(figures);
 }
+
+void world_historyst::next_figure_mark()
+{
+  if (figure_mark_generation >= VISIT_MARK_LIMIT) figure_mark_reset_pending = true;
+  if (figure_mark_reset_pending) reset_figure_marks();
+  figure_mark_generation += figure_mark_step;
+  figure_mark_step = 1;
+}
+
+void world_historyst::reset_figure_marks()
+{
+  for (size_t i = figures.size(); i-- > 0;) figures[i]->visit_mark = 0;
+  figure_mark_reset_pending = false;
+  figure_mark_generation = 1;
+  figure_mark_step = 0;
+}

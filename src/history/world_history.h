@@ -52,9 +52,19 @@ struct history_event_entity_expels_hfst : history_eventst {
   int32_t get_type() const override { return HISTORY_EVENT_ENTITY_EXPELS_HF; }
 };
 
+// The generation at which a visit-mark counter (of the figures here, of the
+// world squares in the world data) clears its marks and starts again.
+inline constexpr int32_t VISIT_MARK_LIMIT = 2000000000;
+
 struct world_historyst {
   std::vector<history_eventst *> events;      // owned, sorted by id
   std::vector<history_figurest *> figures;    // owned, sorted by figure id
+
+  // Searches over all figures write a fresh generation into each figure's
+  // visit_mark instead of clearing the marks first; not saved.
+  int32_t figure_mark_generation = 1;
+  int32_t figure_mark_step = 0;
+  bool figure_mark_reset_pending = false;
 
   world_historyst() = default;
   ~world_historyst();
@@ -75,4 +85,10 @@ struct world_historyst {
   history_event_entity_expels_hfst *history_event_entity_expels_hf_new();
   // Deletes every event and figure.
   void clear();
+
+  // Advances the figure generation (read it from figure_mark_generation);
+  // past the limit every mark is cleared first and counting starts at 1.
+  void next_figure_mark();
+  // Clears every figure's mark and restarts the counter.
+  void reset_figure_marks();
 };
