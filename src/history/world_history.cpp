@@ -2,6 +2,7 @@
 
 #include "core/id_vector.h"
 #include "history/histfig.h"
+#include "history/world_history_records.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
 
@@ -50,8 +51,10 @@ history_event_entity_expels_hfst *world_historyst::history_event_entity_expels_h
 
 void world_historyst::clear()
 {
+  death_events.clear();
   clear_owned_pointer_list(events);
   clear_owned_pointer_list(figures);
+  clear_history_lists(*this);
 }
 
 void world_historyst::next_figure_mark()
