@@ -4,11 +4,15 @@
 
 #include <cstdint>
 
+#include "adventure/adventure_record.h"
+
 struct adventurest {
     // Index of the player's record in the world's nemesis list; -1 none.
     int32_t player_id = -1;
     // The open menu of the adventure main screen; 0 none.
     int32_t menu = 0;
+    // What the adventure section of a save keeps.
+    adventure_recordst record;
 };
 
 extern adventurest adventure;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
 #include "history/world_site.h"
+
+abstract_buildingst::~abstract_buildingst() { clear_owned_pointer_list(activity_records); }
 
 const abstract_buildingst *find_site_building(const world_sitest &site, int32_t structure_id)
 {

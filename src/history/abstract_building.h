@@ -5,9 +5,11 @@
 // lists.
 
 #include <cstdint>
+#include <vector>
 
 #include "history/name.h"
 
+struct int14_recordst;
 struct site_propertyst;
 struct world_sitest;
 
@@ -34,12 +36,23 @@ enum dungeon_type : int16_t {
   DUNGEON_TYPE_CATACOMBS = 2,
 };
 
+// The eight activity counts of an abstract building's dated record (its
+// last eight fields); the year and tick are its fifth and sixth.
+inline constexpr int32_t ABSTRACT_BUILDING_ACTIVITY_COUNTS = 8;
+
 struct abstract_buildingst {
   int32_t id = -1;  // unique within its site
   namest name;
+  // What went on in the structure: recent dated records (owned), and the
+  // running averages older ones were folded into (empty until the first fold,
+  // then ABSTRACT_BUILDING_ACTIVITY_COUNTS values).
+  std::vector<int14_recordst *> activity_records;
+  std::vector<int32_t> activity_summary;
 
   explicit abstract_buildingst(int32_t type) : type_(type) {}
-  virtual ~abstract_buildingst() = default;
+  virtual ~abstract_buildingst();
+  abstract_buildingst(const abstract_buildingst &) = delete;
+  abstract_buildingst &operator=(const abstract_buildingst &) = delete;
   int32_t get_type() const { return type_; }
   // The name record, or null for a structure that never carries one.
   virtual const namest *get_name() const { return &name; }

@@ -86,6 +86,19 @@ bool agreement_write(const agreementst &agreement, compressed_filest &file);
 // Reads into an empty agreement from a file of the given version.
 bool agreement_read(agreementst &agreement, compressed_filest &file, int32_t version);
 
+// The figures, sites, artifacts or entities the agreement names: every
+// party's figures (or entities) first, then the ids its details keep by their
+// kind; each added to the ascending list unless there, -1 skipped.
+void agreement_collect_figures(const agreementst &agreement, std::vector<int32_t> &ids);
+void agreement_collect_sites(const agreementst &agreement, std::vector<int32_t> &ids);
+void agreement_collect_artifacts(const agreementst &agreement, std::vector<int32_t> &ids);
+void agreement_collect_entities(const agreementst &agreement, std::vector<int32_t> &ids);
+// Whether a party or a detail names the id.
+bool agreement_involves_figure(const agreementst &agreement, int32_t id);
+bool agreement_involves_site(const agreementst &agreement, int32_t id);
+bool agreement_involves_artifact(const agreementst &agreement, int32_t id);
+bool agreement_involves_entity(const agreementst &agreement, int32_t id);
+
 // Appends the names of the party's figures, then its entities, joined by ", "
 // and a last " and ". The writers append one name each (the caller chooses
 // the name form and links).

@@ -1,6 +1,9 @@
 #include "history/entity.h"
 
+#include <algorithm>
+
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "history/world_site.h"
 
 historical_entityst::~historical_entityst()
@@ -25,4 +28,18 @@ void historical_entityst::clear_diplomacy_states()
         delete diplomacy_states.back();
         diplomacy_states.pop_back();
     }
+}
+
+void historical_entityst::pick_random_image(int32_t &chunk_id, int16_t &index) const
+{
+    chunk_id = -1;
+    index = -1;
+    const size_t n = std::min({art_image_types.size(), art_image_ids.size(), art_image_subids.size()});
+    std::vector<int16_t> candidates;  // from the last entry to the first
+    for (size_t i = n; i-- > 0;)
+        if (art_image_types[i] == 0) candidates.push_back(int16_t(i));
+    if (candidates.empty()) return;
+    const int16_t chosen = candidates[random_below(uint32_t(candidates.size()))];
+    chunk_id = art_image_ids[size_t(chosen)];
+    index = art_image_subids[size_t(chosen)];
 }

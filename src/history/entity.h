@@ -108,6 +108,12 @@ struct historical_entityst {
     std::vector<int32_t> poetic_form_ids, musical_form_ids, dance_form_ids, scale_ids, rhythm_ids;
     std::vector<int16_t> instrument_ids;
 
+    // The art images the culture uses, three parallel lists: the kind (0 may
+    // be drawn), the image chunk id and the index within the chunk.
+    std::vector<int16_t> art_image_types;
+    std::vector<int32_t> art_image_ids;
+    std::vector<int16_t> art_image_subids;
+
     // The resource allotment record a site government draws on (the id is
     // saved, the record is found again after a load).
     int32_t resource_allotment_id = -1;
@@ -132,4 +138,7 @@ struct historical_entityst {
     // Whether the entity holds world square (x, y): its mark in the world
     // data's territory grid; false without world data.
     bool in_territory(int16_t x, int16_t y) const;
+    // One of the images of kind 0 at random (both outputs -1 when there is
+    // none; no draw when there is one).
+    void pick_random_image(int32_t &chunk_id, int16_t &index) const;
 };

@@ -54,6 +54,7 @@ history_figurest::~history_figurest()
     clear_owned_pointer_list(histfig_links);
     clear_owned_pointer_list(site_links);
     delete info;
+    delete close_relations;
 }
 
 histfig_curse_infost &history_figurest::ensure_curse_info()

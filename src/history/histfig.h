@@ -14,6 +14,7 @@
 #include "history/histfig_links.h"
 #include "history/name.h"
 
+class compressed_filest;
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
@@ -66,6 +67,7 @@ struct histfig_state_profilest {
     int32_t subregion_id = -1;
     int32_t feature_layer_id = -1;
     int32_t army_id = -1;
+    int32_t cz_id = -1, cz_bld_num = -1;  // the saved zone and its building
     int32_t abs_smm_x = -1, abs_smm_y = -1;
     int32_t site_position_flags = 0;  // bit 0 set inside a realized site, bit 1 in a saved zone
     int32_t year = -1, season_count = -1;
@@ -99,16 +101,38 @@ struct histfig_infost {
     histfig_infost &operator=(const histfig_infost &) = delete;
 };
 
+// The figures another has grown close to (at most six), with a value each.
+inline constexpr int32_t HISTFIG_CLOSE_RELATIONS_MAX = 6;
+struct histfig_close_relationsst {
+    int32_t count = 0;
+    int32_t figure_ids[HISTFIG_CLOSE_RELATIONS_MAX] = {-1, -1, -1, -1, -1, -1};
+    int16_t values[HISTFIG_CLOSE_RELATIONS_MAX] = {};
+};
+
 struct history_figurest {
     int16_t u_type = -1; // profession
     int16_t race = -1;
     int16_t caste = -1;
     int8_t gender = -1;
+    int32_t sexual_orientation_flag = 1;
+    int32_t appeared = -1;
+    int32_t birth_year = -1, birth_season_count = -1;
+    int32_t frozen_age_year = -1, frozen_age_season_count = -1;
+    int32_t credit_age_year = 0, credit_age_season_count = 0;
+    int32_t age_death_season_count = -1;
+    int32_t died_season_count = -1;
     namest name;
     int32_t quick_entity_id = -1;
+    int32_t entity_population_id = -1;
+    int32_t breed_id = -1;
+    // Inherited from the parent at birth with the population and the breed.
+    int32_t inherited_group_id = -1;
+    int32_t family_source_hfid = -1;
+    histfig_close_relationsst *close_relations = nullptr;  // owned
     int32_t unit_id = -1;
     int32_t nemesis_id = -1;
     int32_t global_id = -1; // the figure's id
+    int32_t visit_mark = 0;  // the generation of the last search that reached it; not saved
     flagarrayst flags;      // histfig_flag numbers (defs/histfig_vocab.h)
     int32_t died_year = -1;
     int32_t age_death_year = -1;  // when it dies of age; negative when it does not age
@@ -150,6 +174,10 @@ struct history_figurest {
     histfig_knowledgest &ensure_knowledge();
     // The curse record, or null.
     const histfig_curse_infost *get_curse_info() const { return info ? info->curse : nullptr; }
+    // The save record; links are read through their kind factories, and an
+    // unknown kind or a count out of range marks the stream damaged.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file, int32_t file_version);
     // Deletes every link to an entity.
     void remove_entity_links();
     histfig_hf_linkst *add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength);

@@ -1,11 +1,12 @@
 #pragma once
 // The three families of a historical figure's links: to entities, to sites and
 // to other figures. Each kind is a class of its own whose get_type answers the
-// kind; the base classes answer -1. Declared so far: the kinds with the base
-// fields; the kinds' own fields and the save and legends operations join with
-// the figure records.
+// kind; the base classes answer -1. The kinds' own fields, their save records
+// and the factories that make and read a link by kind.
 
 #include <cstdint>
+
+class compressed_filest;
 
 enum histfig_entity_link_type : int16_t {
   HISTFIG_ENTITY_LINK_NONE = -1,
@@ -66,26 +67,54 @@ struct histfig_entity_linkst {
   int32_t entity_id = -1;
   int32_t entity_index_hint = -1;  // run time only: the entity's place in the world's list
   int16_t link_strength = 0;
+  // The fields the kind adds, in stored order (-1 unset): a held position or a
+  // claim keeps the assignment id and start year, a former position also the
+  // end year; a squad its id, the squad position and the start year, a former
+  // squad its id, start and end year; an occupation its id and start year, a
+  // former occupation also the end year. Other kinds add none.
+  int32_t added[3] = {-1, -1, -1};
+  int32_t assignment_index_hint = -1;  // run time only: the assignment's place in the entity's list
 
   virtual histfig_entity_link_type get_type() const { return HISTFIG_ENTITY_LINK_NONE; }
   virtual ~histfig_entity_linkst() = default;
+
+  // How many of `added` the kind stores.
+  int32_t added_field_count() const;
+  // Each -1 for a kind that has no such field.
+  int32_t get_squad_id() const;
+  int32_t get_squad_position() const;
+  int32_t get_position_profile_id() const;
+  int32_t get_occupation_id() const;
+  int32_t get_start_year() const;
+  int32_t get_end_year() const;
+  // Entity id, strength, then the fields the kind adds.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct histfig_site_linkst {
   int32_t site_id = -1;
   int32_t sub_id = -1;  // the building or structure of the site the kind refers to
   int32_t entity_id = -1;
+  int32_t occupation_id = -1;  // stored by the occupation kind only
 
   virtual histfig_site_link_type get_type() const { return HISTFIG_SITE_LINK_NONE; }
   virtual ~histfig_site_linkst() = default;
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct histfig_hf_linkst {
   int32_t target_hf = -1;
   int16_t link_strength = 100;
+  int32_t companion_values[2] = {-1, -1};  // stored by the companion kind only
 
   virtual histfig_hf_link_type get_type() const { return HISTFIG_HF_LINK_NONE; }
   virtual ~histfig_hf_linkst() = default;
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 #define HISTFIG_LINK_KIND(family, name, kind)                                   \
@@ -140,3 +169,9 @@ HISTFIG_LINK_KIND(hf, deceased_spouse, HISTFIG_HF_LINK_DECEASED_SPOUSE)
 // A new link record of the kind; null for a kind outside the vocabulary.
 histfig_entity_linkst *make_histfig_entity_link(histfig_entity_link_type kind);
 histfig_hf_linkst *make_histfig_hf_link(histfig_hf_link_type kind);
+histfig_site_linkst *make_histfig_site_link(histfig_site_link_type kind);
+// Read the int16 kind from the stream and make an empty link of it; for a
+// kind outside the family the stream is marked damaged and the answer is null.
+histfig_entity_linkst *read_histfig_entity_link(compressed_filest &file);
+histfig_hf_linkst *read_histfig_hf_link(compressed_filest &file);
+histfig_site_linkst *read_histfig_site_link(compressed_filest &file);

@@ -33,6 +33,9 @@ struct history_event_art_form_createdst : history_eventst {
   int32_t circumstance = -1, circumstance_id = -1;
   int32_t reason = -1, reason_id = -1;
 
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t file_version) override;
+
   // The creator and the figure prayed to, dreamt of or glorified.
   bool involves_figure(int32_t figure_id) const override;
   void get_related_figures(std::vector<int32_t> &figure_ids) const override;

@@ -15,6 +15,11 @@ struct history_event_hf_does_interactionst : history_eventst {
   int32_t source = -1;       // the source's number within the interaction
   int32_t site = -1;
   int32_t region = -1;
+  int32_t feature_layer = -1;
+
+  int32_t get_type() const override { return 70; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t file_version) override;
 
   // "In <year>, <doer><history text 1><target><history text 2> in <site>."
   // with "somebody" for a doer no longer known and no place when none is.

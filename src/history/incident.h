@@ -1,14 +1,18 @@
 #pragma once
-// incidentst: a recorded happening that may concern the law (a death, a
-// theft ...). Declared so far: the id and the flag word the unit lists read,
-// its type and date, and the key of its detail record; and the report by
-// which a unit or figure knows of one.
+// incidentst: a remembered happening of play (a death, an encounter, a theft
+// ...) that units saw or heard of and that justice, conversation and rumour
+// code refer to by id; its parties, place and date, the detail block of the
+// types that carry one, and its save record; and the report by which a unit
+// or figure knows of one.
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
+
 enum : uint32_t {
     INCIDENT_FLAG_UNEXPECTED = 1u << 0,  // a death nobody saw coming
-    INCIDENT_FLAG_DISCOVERED = 1u << 1,  // the keepstead knows what happened
+    INCIDENT_FLAG_DISCOVERED = 1u << 1,  // the keepstead knows what happened; no death text for the first party
+    INCIDENT_FLAG_STALE = 1u << 2,       // older than a week at a save: its rumours became reputations
 };
 
 // Incident types the units react to.
@@ -20,38 +24,108 @@ enum : int32_t {
     INCIDENT_TYPE_REUNION = 4,
     INCIDENT_TYPE_DEMAND_YIELD = 5,
     INCIDENT_TYPE_PERFORMANCE = 6,
+    INCIDENT_TYPE_ARTIFACT_MOVED = 7,
+    INCIDENT_TYPE_ARTIFACT_SEEN = 8,
+    INCIDENT_TYPE_GATHERING = 9,
+    INCIDENT_TYPE_ENCOUNTER = 10,
 };
 
-// One party to an incident (for a death: the victim first, the doer second):
-// its figure, the figure it was known as, the figure when its true identity is
-// known, its unit, and the identities it was seen under (ascending).
-struct incident_participantst {
+// A figure as someone met it: its id, the id it was known by, its id when it
+// showed no false identity (-1 when it did), and the identities it showed.
+struct figure_identity_refst {
     int32_t figure = -1;
     int32_t known_figure = -1;
     int32_t true_figure = -1;
-    int32_t unit_id = -1;
     std::vector<int32_t> identities;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// One party to an incident (for a death: the victim first, the doer second):
+// the figure reference with the party's unit, race and caste. Only the first
+// two parties store the unit, race, caste and value; the third stores its
+// figure reference alone.
+struct incident_participantst : figure_identity_refst {
+    int32_t unit_id = -1;
+    int32_t race = -1, caste = -1;
+    int32_t value = -1;
+};
+
+// Type 6: who performed what.
+struct incident_performer_entryst {
+    int32_t value1 = -1;
+    int32_t value2 = -1;  // the performance kind: 0 story, 1 poem, 2 song, 3 dance, 4-7 sermon
+    figure_identity_refst performer;
+    int32_t value3 = -1;
+};
+struct incident_performancest {
+    int32_t value = -1;
+    std::vector<incident_performer_entryst *> performers;  // owned
+    int32_t tail[6] = {-1, -1, -1, -1, -1, -1};
+
+    incident_performancest() = default;
+    ~incident_performancest();
+    incident_performancest(const incident_performancest &) = delete;
+    incident_performancest &operator=(const incident_performancest &) = delete;
+};
+
+// Types 7 and 8: an artifact found, taken or seen: the block kind, the
+// artifact (the incident's detail key), who acted and with whom, the place
+// (site, structure and two further place ids), the entities concerned and the
+// owner entity.
+struct incident_artifact_blockst {
+    int32_t kind = -1;
+    figure_identity_refst first, second;
+    int32_t place[4] = {-1, -1, -1, -1};
+    std::vector<int32_t> entity_ids;
+    int32_t owner_entity = -1;
 };
 
 struct incidentst {
     int32_t id = -1;
-    uint32_t flags = 0;
     int32_t type = -1;
-    int32_t year = -1, tick = -1;  // when it happened
-    int32_t subject = -1;          // what a topic about it is about
-    int32_t detail_key = -1;       // the second value of its detail record
+    std::vector<int32_t> witnesses;  // the unit ids concerned, in the order they saw it
+    int32_t discovered_year = -1, discovered_tick = -1;  // when a unit last learned of it
     incident_participantst participants[3];
-    std::vector<int32_t> witnesses;  // unit ids, in the order they saw it
-    int32_t crime_id = -1;           // the crime record of a crime incident
-    // A fight: its conflict activity and the level it began at or rose to,
-    // the world site and the place (world tiles) of the unit acted on.
-    int32_t activity_id = -1;
-    int32_t conflict_level = -1;
-    int32_t site_id = -1;
-    int32_t pos_x = -30000, pos_y = -30000, pos_z = -30000;
-    int32_t feature_id = -1, region_id = -1;
-    int32_t discovered_year = -1, discovered_tick = -1;
+    int32_t value4 = -1;
+    int32_t crime_id = -1;  // the crime record of a crime incident
+    // Where: site, world region, underground layer (feature).
+    int32_t site = -1, region = -1, layer = -1;
+    int32_t entity = -1;
+    int32_t year = 0, tick = 0;  // when it happened
+    uint32_t flags = 0;
+    int16_t death_cause = -1;
+    // A fight: the level it began at or rose to, and its conflict activity.
+    int32_t conflict_level = -1, activity_id = -1;
+    // Whole-world tile position; -1000000 until the place is set.
+    int32_t x = -1000000, y = -1000000, z = -1000000;
+    int32_t value11 = -1;
+    int32_t related_incident = -1;
+
+    // The type block: one of these according to the type, owned. The
+    // artifact types keep the artifact id in detail_key.
+    int32_t detail_key = -1;
+    incident_performancest *performance = nullptr;        // type 6
+    incident_artifact_blockst *artifact_block = nullptr;  // types 7, 8
+    std::vector<figure_identity_refst *> parties;         // types 9, 10
+
+    incidentst() = default;
+    ~incidentst();
+    incidentst(const incidentst &) = delete;
+    incidentst &operator=(const incidentst &) = delete;
+
+    // Fields in disk order, then the type block of the type.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+    // Frees the type block; the incident has none afterwards.
+    void free_type_block();
 };
+
+// A new incident with the next incident id, listed in the world's incidents.
+incidentst *incidentst_create();
+// Takes the incident out of the world's list and deletes it.
+void incidentst_destroy(incidentst *incident);
 
 // What one unit or figure knows of an incident: kind 0 a witness, 3 an
 // artifact's whereabouts ...; learned at (year, tick).

@@ -172,14 +172,24 @@ std::string register_word(const musical_form_voicest &voice, int32_t i)
   return "high";
 }
 
+} // namespace
+
+int32_t instrument_register_last_timbre(const instrument_registerst &reg)
+{
+  int32_t timbre = -1;
+  for (int32_t t : reg.timbre)
+    if (t >= 0 && t <= 62) timbre = t;
+  return timbre;
+}
+
+namespace {
+
 // The register's timbre word and a blank, or nothing.
 std::string timbre_words(const musical_form_voicest &voice, int32_t i)
 {
   const itemdef_instrumentst *instrument = voice.instrument == -1 ? nullptr : instrument_of(voice);
   if (!instrument || i < 0 || i >= int32_t(instrument->timbre_info.instrument_register.size())) return std::string();
-  int32_t timbre = -1;
-  for (int32_t t : instrument->timbre_info.instrument_register[size_t(i)]->timbre)
-    if (t >= 0 && t <= 62) timbre = t;
+  const int32_t timbre = instrument_register_last_timbre(*instrument->timbre_info.instrument_register[size_t(i)]);
   if (timbre == -1) return std::string();
   std::optional<std::string> token = timbre_table.get_token(timbre);
   if (!token) return std::string();

@@ -2,6 +2,7 @@
 
 #include "core/id_vector.h"
 #include "history/histfig.h"
+#include "history/world_history_records.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
 
@@ -50,6 +51,24 @@ history_event_entity_expels_hfst *world_historyst::history_event_entity_expels_h
 
 void world_historyst::clear()
 {
+  death_events.clear();
   clear_owned_pointer_list(events);
   clear_owned_pointer_list(figures);
+  clear_history_lists(*this);
+}
+
+void world_historyst::next_figure_mark()
+{
+  if (figure_mark_generation >= VISIT_MARK_LIMIT) figure_mark_reset_pending = true;
+  if (figure_mark_reset_pending) reset_figure_marks();
+  figure_mark_generation += figure_mark_step;
+  figure_mark_step = 1;
+}
+
+void world_historyst::reset_figure_marks()
+{
+  for (size_t i = figures.size(); i-- > 0;) figures[i]->visit_mark = 0;
+  figure_mark_reset_pending = false;
+  figure_mark_generation = 1;
+  figure_mark_step = 0;
 }

@@ -7,17 +7,29 @@
 #include <string>
 #include <vector>
 
+#include "core/flagarray.h"
+#include "history/knowledge_topics.h"
+
+class compressed_filest;
+struct history_event_collectionst;
+struct history_event_contextst;
+struct history_erast;
 struct history_figurest;
 struct history_text_contextst;
+struct relationship_event_blockst;
+struct relationship_event_supplementst;
 
 // The shared base of every history event: when it happened and its id.
 struct history_eventst {
   int32_t year = -1;
   int32_t seconds = -1;  // the tick within the year
-  uint32_t flags = 0;
+  flagarrayst flags;
   int32_t id = -1;
 
   virtual ~history_eventst() = default;
+  // The shared fields (year, tick, flags, id); a kind's own fields follow.
+  virtual void write_file(compressed_filest &file) const;
+  virtual bool read_file(compressed_filest &file, int32_t file_version);
   // The event kind, as the legends number them; -1 for a kind without a number yet.
   virtual int32_t get_type() const { return -1; }
   // The event told as one sentence.
@@ -37,8 +49,13 @@ enum masterpiece_loss_method : int16_t {
 
 struct history_event_masterpiece_lostst : history_eventst {
   int32_t creation_event = -1;
-  int16_t method = MASTERPIECE_LOST_BY_MELTING;
+  int32_t destroyer_hfid = -1;
   int32_t site = -1;
+  int16_t method = MASTERPIECE_LOST_BY_MELTING;
+
+  int32_t get_type() const override { return 43; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t file_version) override;
 };
 
 // An entity sending a figure away from a site.
@@ -50,11 +67,37 @@ struct history_event_entity_expels_hfst : history_eventst {
   int32_t site = -1;
 
   int32_t get_type() const override { return HISTORY_EVENT_ENTITY_EXPELS_HF; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t file_version) override;
 };
+
+// The generation at which a visit-mark counter (of the figures here, of the
+// world squares in the world data) clears its marks and starts again.
+inline constexpr int32_t VISIT_MARK_LIMIT = 2000000000;
 
 struct world_historyst {
   std::vector<history_eventst *> events;      // owned, sorted by id
   std::vector<history_figurest *> figures;    // owned, sorted by figure id
+
+  // Searches over all figures write a fresh generation into each figure's
+  // visit_mark instead of clearing the marks first; not saved.
+  int32_t figure_mark_generation = 1;
+  int32_t figure_mark_step = 0;
+  bool figure_mark_reset_pending = false;
+
+  // Derived while events are read: the figure deaths and revivals, by id.
+  std::vector<history_eventst *> death_events;
+  std::vector<history_event_collectionst *> collections;  // owned, sorted by id
+  std::vector<history_erast *> eras;                      // owned, in order of start
+  // The legends screen's look-up pairs, two parallel lists.
+  std::vector<int32_t> legends_ids;
+  std::vector<int16_t> legends_kinds;
+  int32_t counters[4] = {0, 0, 0, 0};  // kept by the history simulation
+  std::vector<int32_t> id_list;
+  knowledge_flagsst knowledge_flags;   // the topics discovered so far
+  std::vector<relationship_event_supplementst *> relationship_supplements;  // owned
+  std::vector<relationship_event_blockst *> relationship_blocks;            // owned
+  std::vector<history_event_contextst *> event_contexts;                    // owned, sorted by id
 
   world_historyst() = default;
   ~world_historyst();
@@ -73,6 +116,20 @@ struct world_historyst {
   // A new expulsion with the next event id and the current date, listed, with
   // no entity, figure or site yet.
   history_event_entity_expels_hfst *history_event_entity_expels_hf_new();
-  // Deletes every event and figure.
+  // Deletes every event, figure, collection and the other lists.
   void clear();
+
+  // The whole history as one save record. The reader expects an empty
+  // history; an unknown event type or collection kind, or a negative count,
+  // marks the stream damaged.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t file_version);
+  // Room for that many figures before a load adds them one by one.
+  void reserve_figures(size_t count);
+
+  // Advances the figure generation (read it from figure_mark_generation);
+  // past the limit every mark is cleared first and counting starts at 1.
+  void next_figure_mark();
+  // Clears every figure's mark and restarts the counter.
+  void reset_figure_marks();
 };

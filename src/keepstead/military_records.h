@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
+
 // One span of a schedule: an activity from a start to an end time of day
 // (0 to 2399, inclusive).
 struct schedule_entryst {
@@ -14,6 +16,13 @@ struct schedule_entryst {
     uint8_t off = 0;  // non-zero: not in force
 };
 
+// What a unit does when its schedule asks for nothing.
+inline constexpr int16_t SCHEDULE_ACTIVITY_DEFAULT = 2;
+
+// The local time of day (0 to 2398, even) in world column `world_x` of a world
+// `world_width` squares wide, at the calendar position given.
+int16_t schedule_time_of_day(int32_t world_x, int32_t world_width, int32_t season_count, int32_t season_timer);
+
 struct schedulest {
     int32_t id = -1;
     int16_t world_x = -1;  // the world column whose local time it follows
@@ -21,6 +30,13 @@ struct schedulest {
 
     schedulest() = default;
     ~schedulest();
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+    // The activity the schedule asks for now: of the entries in force at the
+    // local time of day, the first with the highest priority of 0 or more;
+    // SCHEDULE_ACTIVITY_DEFAULT when none is.
+    int16_t get_current_activity() const;
     schedulest(const schedulest &) = delete;
     schedulest &operator=(const schedulest &) = delete;
 };

@@ -106,8 +106,8 @@ struct edge_seed_gridst {
 };
 
 struct world_squarest {
-  // base + steps from the start of the last region spread that reached the
-  // square; not saved.
+  // The square's visit mark: the generation plus the steps from the start of
+  // the last search (a region spread) that reached it; not saved.
   int32_t spread_mark = 0;
   // The embark finder's value of the square: -1 not yet searched; not saved.
   int32_t finder_value = -1;
@@ -159,9 +159,12 @@ struct world_datast {
   std::unique_ptr<river_network_buildst> river_network;
   // The roads, tunnels, bridges and walls; made at the generation's reset.
   std::unique_ptr<world_constructionsst> constructions;
-  // The region spreads' visit generation and its clear request.
-  int32_t visit_generation = 1;
-  bool visit_reset_pending = true;
+  // The visit generation of searches over the squares (each square's
+  // spread_mark), the step the next request advances it by, and the request
+  // to clear every mark first; not saved.
+  int32_t square_mark_generation = 1;
+  int32_t square_mark_step = 0;
+  bool square_mark_reset_pending = true;
   // Raised before each region spread, so that older marks fall below it; not
   // saved.
   int32_t spread_base = 0;
@@ -373,6 +376,10 @@ struct world_datast {
   // How far one sees on square (x, y), 1 to 25: 25 in dry air, 20 in rain,
   // 10 in snow, less in mist and fog.
   int32_t get_weather_visibility(int32_t x, int32_t y) const;
+  // Advances the square visit generation (read it from square_mark_generation)
+  // and records `span` as the next step; once the generation has reached its
+  // limit it clears every square's mark instead and starts again at 1.
+  void next_square_mark(int32_t span);
   // The hour at square column x, 0 to 2398 from midnight at the middle
   // column, every column east a tick later; the fixed hour in the arena.
   int32_t get_day_position(int32_t column) const;

@@ -37,8 +37,9 @@ void reset_world_for_generation(world_datast &data, world_gen_statest &state)
   season_count = -1;
   season = -1;
   season_timer = -1;
-  data.visit_generation = 1;
-  data.visit_reset_pending = true;
+  data.square_mark_generation = 1;
+  data.square_mark_step = 0;
+  data.square_mark_reset_pending = true;
   state.history_finished = false;
   state.history_ending = state.end_history_requested = false;
   for (std::vector<int32_t> &list : state.history_lists) list.clear();

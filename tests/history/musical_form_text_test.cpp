@@ -126,3 +126,17 @@ TEST_F(MusicalFormText, PassagesTellWhatChanges)
 }
 
 }  // namespace
+
+TEST(InstrumentRegister, TimbreIsTheLastInRange)
+{
+  struct casest {
+    std::vector<int32_t> timbres;
+    int32_t expected;
+  };
+  const casest cases[] = {{{70, 12, -3, 40, 63}, 40}, {{}, -1}, {{63, 100}, -1}, {{0, 62}, 62}};
+  for (const casest &c : cases) {
+    instrument_registerst reg;
+    reg.timbre = c.timbres;
+    EXPECT_EQ(instrument_register_last_timbre(reg), c.expected) << c.timbres.size();
+  }
+}

@@ -8,6 +8,7 @@
 #include "core/init.h"
 #include "core/paths.h"
 #include "core/version.h"
+#include "persist/records/stale_incidents.h"
 #include "persist/save/save_sections.h"
 #include "persist/save_headers.h"
 #include "world/world.h"
@@ -175,7 +176,7 @@ void run_save_stage(compressed_filest &file, const std::string &save_path, save_
         create_folder(relative_pathst("save/current"));
         break;
     case 2:
-        // The stale incident and rumour clean-up belongs to the site records.
+        clean_stale_incidents_and_rumors();
         break;
     case SAVE_STAGE_OFFLOAD_UNITS:
         offload_next_unit(world, progress.offload);

@@ -192,13 +192,12 @@ void record_conflict_incident(unitst &a, unitst &b, int32_t activity_id, int32_t
         if (!has_line_of_sight(world, u->pos.x, u->pos.y, u->pos.z, a.pos.x, a.pos.y, a.pos.z, 1)) continue;
         witnesses.push_back(u);
     }
-    auto *incident = new incidentst();
-    incident->id = next_incident_global_id++;
+    incidentst *incident = incidentst_create();
     incident->type = is_new ? INCIDENT_TYPE_CONFLICT : INCIDENT_TYPE_CONFLICT_LEVEL;
     if (b.pos.x != -30000) {
-        incident->pos_x = b.pos.x + world.region_x * 48;
-        incident->pos_y = b.pos.y + world.region_y * 48;
-        incident->pos_z = b.pos.z + world.region_z;
+        incident->x = b.pos.x + world.region_x * 48;
+        incident->y = b.pos.y + world.region_y * 48;
+        incident->z = b.pos.z + world.region_z;
     }
     incident->activity_id = activity_id;
     incident->conflict_level = level;
@@ -209,7 +208,6 @@ void record_conflict_incident(unitst &a, unitst &b, int32_t activity_id, int32_t
     for (const unitst *w : witnesses) incident->witnesses.push_back(w->id);
     incident->year = year;
     incident->tick = season_count;
-    id_vector_insert(incident, world.incidents);
     for (unitst *w : witnesses) {
         auto *report = new incident_reportst();
         report->incident_id = incident->id;

@@ -1,0 +1,164 @@
+// A historical figure's save record: its scalars, name and flags, its three
+// link lists, its profile block and its close relations.
+#include <algorithm>
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "history/histfig.h"
+
+namespace {
+
+// The profile is stored as thirteen places, each a presence byte and, when
+// present, its record; the whereabouts are place 5.
+constexpr int32_t PROFILE_PLACES = 13;
+constexpr int32_t PROFILE_PLACE_STATE = 5;
+
+void write_state_profile(compressed_filest &file, const histfig_state_profilest &s)
+{
+  file.write_int16(s.state);
+  for (int32_t v : {s.site_id, s.subregion_id, s.feature_layer_id, s.army_id, s.cz_id, s.cz_bld_num, s.abs_smm_x,
+                    s.abs_smm_y, s.site_position_flags})
+    file.write_int32(v);
+  file.write_byte(s.body_state);
+  for (int32_t v : {s.body_state_id, s.body_state_sub_id, s.year, s.season_count}) file.write_int32(v);
+}
+
+void read_state_profile(compressed_filest &file, histfig_state_profilest &s)
+{
+  file.read_int16(s.state);
+  for (int32_t *v : {&s.site_id, &s.subregion_id, &s.feature_layer_id, &s.army_id, &s.cz_id, &s.cz_bld_num,
+                     &s.abs_smm_x, &s.abs_smm_y, &s.site_position_flags})
+    file.read_int32(*v);
+  file.read_byte(s.body_state);
+  for (int32_t *v : {&s.body_state_id, &s.body_state_sub_id, &s.year, &s.season_count}) file.read_int32(*v);
+}
+
+void write_profile(compressed_filest &file, const histfig_infost &info)
+{
+  for (int32_t place = 0; place < PROFILE_PLACES; ++place) {
+    if (place == PROFILE_PLACE_STATE && info.whereabouts) {
+      file.write_bool(true);
+      write_state_profile(file, *info.whereabouts);
+    } else {
+      file.write_bool(false);
+    }
+  }
+}
+
+bool read_profile(compressed_filest &file, histfig_infost &info)
+{
+  for (int32_t place = 0; place < PROFILE_PLACES; ++place) {
+    if (!file.read_presence()) continue;
+    if (place != PROFILE_PLACE_STATE)
+      return file.fail_damaged("figure profile place " + std::to_string(place) + " cannot be read");
+    if (!info.whereabouts) info.whereabouts = new histfig_state_profilest();
+    read_state_profile(file, *info.whereabouts);
+  }
+  return !file.failed();
+}
+
+template <class Link>
+void write_links(compressed_filest &file, const std::vector<Link *> &links)
+{
+  file.write_int32((int32_t)links.size());
+  for (const Link *link : links) {
+    file.write_int16(link->get_type());
+    link->write_file(file);
+  }
+}
+
+template <class Link>
+bool read_links(compressed_filest &file, std::vector<Link *> &links, Link *(*read_kind)(compressed_filest &),
+                const char *what)
+{
+  clear_owned_pointer_list(links);
+  int32_t count = 0;
+  if (!file.read_record_count(count, what)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    Link *link = read_kind(file);
+    if (!link) return false;
+    links.push_back(link);
+    if (!link->read_file(file)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void history_figurest::write_file(compressed_filest &file) const
+{
+  file.write_int16(u_type);
+  file.write_int16(race);
+  file.write_int16(caste);
+  file.write_byte(uint8_t(gender));
+  for (int32_t v : {sexual_orientation_flag, appeared, birth_year, birth_season_count, frozen_age_year,
+                    frozen_age_season_count, credit_age_year, credit_age_season_count, age_death_year,
+                    age_death_season_count, died_year, died_season_count})
+    file.write_int32(v);
+  name.write_file(file);
+  for (int32_t v : {quick_entity_id, entity_population_id, breed_id, inherited_group_id, family_source_hfid, art_count,
+                    unit_id, nemesis_id})
+    file.write_int32(v);
+  file.write_byte_array(flags.bytes, flags.byte_count);
+  file.write_int32(global_id);
+  write_links(file, entity_links);
+  write_links(file, site_links);
+  write_links(file, histfig_links);
+  file.write_presence(info);
+  if (info) write_profile(file, *info);
+  file.write_presence(close_relations);
+  if (close_relations) {
+    const int32_t n = std::clamp(close_relations->count, 0, HISTFIG_CLOSE_RELATIONS_MAX);
+    file.write_int32(n);
+    for (int32_t i = 0; i < n; ++i) {
+      file.write_int32(close_relations->figure_ids[i]);
+      file.write_int16(close_relations->values[i]);
+    }
+  }
+}
+
+bool history_figurest::read_file(compressed_filest &file, int32_t file_version)
+{
+  (void)file_version;  // only the profile's sub-records change with the version
+  file.read_int16(u_type);
+  file.read_int16(race);
+  file.read_int16(caste);
+  file.read_byte(gender);
+  for (int32_t *v : {&sexual_orientation_flag, &appeared, &birth_year, &birth_season_count, &frozen_age_year,
+                     &frozen_age_season_count, &credit_age_year, &credit_age_season_count, &age_death_year,
+                     &age_death_season_count, &died_year, &died_season_count})
+    file.read_int32(*v);
+  name.read_file(file);
+  for (int32_t *v : {&quick_entity_id, &entity_population_id, &breed_id, &inherited_group_id, &family_source_hfid,
+                     &art_count, &unit_id, &nemesis_id})
+    file.read_int32(*v);
+  file.read_byte_array(flags.bytes, flags.byte_count);
+  file.read_int32(global_id);
+  if (file.failed()) return false;
+  if (!read_links(file, entity_links, read_histfig_entity_link, "figure entity link") ||
+      !read_links(file, site_links, read_histfig_site_link, "figure site link") ||
+      !read_links(file, histfig_links, read_histfig_hf_link, "figure link"))
+    return false;
+  delete info;
+  info = nullptr;
+  if (file.read_presence()) {
+    info = new histfig_infost();
+    if (!read_profile(file, *info)) return false;
+  }
+  delete close_relations;
+  close_relations = nullptr;
+  if (file.read_presence()) {
+    close_relations = new histfig_close_relationsst();
+    int32_t n = 0;
+    file.read_int32(n);
+    if (n < 0 || n > HISTFIG_CLOSE_RELATIONS_MAX)
+      return file.fail_damaged("figure close relation count " + std::to_string(n) + " out of range");
+    close_relations->count = n;
+    for (int32_t i = 0; i < n; ++i) {
+      file.read_int32(close_relations->figure_ids[i]);
+      file.read_int16(close_relations->values[i]);
+    }
+  }
+  return !file.failed();
+}

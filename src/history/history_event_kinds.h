@@ -1,0 +1,162 @@
+#pragma once
+// Every kind of history event by its number, the number the save files store
+// before the event's fields. Kinds with fields of their own are declared with
+// their families (history/world_history.h, history_event_art_form_created.h,
+// history_event_interaction.h); the rest are declared here until their fields
+// join them. The load factory makes any kind from its number.
+#include <cstdint>
+
+#include "history/world_history.h"
+
+class compressed_filest;
+
+inline constexpr int32_t HISTORY_EVENT_TYPE_COUNT = 133;
+inline constexpr int32_t HISTORY_EVENT_HIST_FIGURE_DIED = 3;
+inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_LOST = 43;
+inline constexpr int32_t HISTORY_EVENT_HIST_FIGURE_REVIVED = 66;
+inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
+
+// The six kinds of a masterwork made share this base, which has no number.
+struct history_event_masterpiece_createdst : history_eventst {};
+
+#define HISTORY_EVENT_KIND(name, number, base)                             \
+  struct history_event_##name##st final : base {                           \
+    int32_t get_type() const override { return number; }                   \
+  };
+#define HISTORY_EVENT_PLAIN(name, number) HISTORY_EVENT_KIND(name, number, history_eventst)
+HISTORY_EVENT_PLAIN(war_attacked_site, 0)
+HISTORY_EVENT_PLAIN(war_destroyed_site, 1)
+HISTORY_EVENT_PLAIN(created_site, 2)
+HISTORY_EVENT_PLAIN(hist_figure_died, 3)
+HISTORY_EVENT_PLAIN(add_hf_entity_link, 4)
+HISTORY_EVENT_PLAIN(remove_hf_entity_link, 5)
+HISTORY_EVENT_PLAIN(first_contact, 6)
+HISTORY_EVENT_PLAIN(first_contact_failed, 7)
+HISTORY_EVENT_PLAIN(topicagreement_concluded, 8)
+HISTORY_EVENT_PLAIN(topicagreement_rejected, 9)
+HISTORY_EVENT_PLAIN(topicagreement_made, 10)
+HISTORY_EVENT_PLAIN(war_peace_accepted, 11)
+HISTORY_EVENT_PLAIN(war_peace_rejected, 12)
+HISTORY_EVENT_PLAIN(diplomat_lost, 13)
+HISTORY_EVENT_PLAIN(agreements_voided, 14)
+HISTORY_EVENT_PLAIN(merchant, 15)
+HISTORY_EVENT_PLAIN(artifact_hidden, 16)
+HISTORY_EVENT_PLAIN(artifact_possessed, 17)
+HISTORY_EVENT_PLAIN(artifact_created, 18)
+HISTORY_EVENT_PLAIN(artifact_lost, 19)
+HISTORY_EVENT_PLAIN(artifact_found, 20)
+HISTORY_EVENT_PLAIN(artifact_recovered, 21)
+HISTORY_EVENT_PLAIN(artifact_dropped, 22)
+HISTORY_EVENT_PLAIN(reclaim_site, 23)
+HISTORY_EVENT_PLAIN(hf_destroyed_site, 24)
+HISTORY_EVENT_PLAIN(site_died, 25)
+HISTORY_EVENT_PLAIN(site_retired, 26)
+HISTORY_EVENT_PLAIN(entity_created, 27)
+HISTORY_EVENT_PLAIN(entity_action, 28)
+HISTORY_EVENT_PLAIN(entity_incorporated, 29)
+HISTORY_EVENT_PLAIN(created_building, 30)
+HISTORY_EVENT_PLAIN(replaced_building, 31)
+HISTORY_EVENT_PLAIN(add_hf_site_link, 32)
+HISTORY_EVENT_PLAIN(remove_hf_site_link, 33)
+HISTORY_EVENT_PLAIN(add_hf_hf_link, 34)
+HISTORY_EVENT_PLAIN(remove_hf_hf_link, 35)
+HISTORY_EVENT_PLAIN(entity_razed_building, 36)
+HISTORY_EVENT_KIND(masterpiece_created_arch_construct, 37, history_event_masterpiece_createdst)
+HISTORY_EVENT_KIND(masterpiece_created_item, 38, history_event_masterpiece_createdst)
+HISTORY_EVENT_KIND(masterpiece_created_dye_item, 39, history_event_masterpiece_createdst)
+HISTORY_EVENT_KIND(masterpiece_created_item_improvement, 40, history_event_masterpiece_createdst)
+HISTORY_EVENT_KIND(masterpiece_created_food, 41, history_event_masterpiece_createdst)
+HISTORY_EVENT_KIND(masterpiece_created_engraving, 42, history_event_masterpiece_createdst)
+HISTORY_EVENT_PLAIN(change_hf_state, 44)
+HISTORY_EVENT_PLAIN(change_hf_job, 45)
+HISTORY_EVENT_PLAIN(war_field_battle, 46)
+HISTORY_EVENT_PLAIN(war_plundered_site, 47)
+HISTORY_EVENT_PLAIN(war_site_new_leader, 48)
+HISTORY_EVENT_PLAIN(war_site_tribute_forced, 49)
+HISTORY_EVENT_PLAIN(war_site_taken_over, 50)
+HISTORY_EVENT_PLAIN(body_abused, 51)
+HISTORY_EVENT_PLAIN(hist_figure_abducted, 52)
+HISTORY_EVENT_PLAIN(item_stolen, 53)
+HISTORY_EVENT_PLAIN(hf_razed_building, 54)
+HISTORY_EVENT_PLAIN(creature_devoured, 55)
+HISTORY_EVENT_PLAIN(hist_figure_wounded, 56)
+HISTORY_EVENT_PLAIN(hist_figure_simple_battle_event, 57)
+HISTORY_EVENT_PLAIN(created_world_construction, 58)
+HISTORY_EVENT_PLAIN(hist_figure_reunion, 59)
+HISTORY_EVENT_PLAIN(hist_figure_reach_summit, 60)
+HISTORY_EVENT_PLAIN(hist_figure_travel, 61)
+HISTORY_EVENT_PLAIN(hist_figure_new_pet, 62)
+HISTORY_EVENT_PLAIN(assume_identity, 63)
+HISTORY_EVENT_PLAIN(create_entity_position, 64)
+HISTORY_EVENT_PLAIN(change_creature_type, 65)
+HISTORY_EVENT_PLAIN(hist_figure_revived, 66)
+HISTORY_EVENT_PLAIN(hf_learns_secret, 67)
+HISTORY_EVENT_PLAIN(change_hf_body_state, 68)
+HISTORY_EVENT_PLAIN(hf_act_on_building, 69)
+HISTORY_EVENT_PLAIN(hf_confronted, 71)
+HISTORY_EVENT_PLAIN(entity_law, 72)
+HISTORY_EVENT_PLAIN(hf_gains_secret_goal, 73)
+HISTORY_EVENT_PLAIN(artifact_stored, 74)
+HISTORY_EVENT_PLAIN(agreement_formed, 75)
+HISTORY_EVENT_PLAIN(site_dispute, 76)
+HISTORY_EVENT_PLAIN(agreement_concluded, 77)
+HISTORY_EVENT_PLAIN(insurrection_started, 78)
+HISTORY_EVENT_PLAIN(insurrection_ended, 79)
+HISTORY_EVENT_PLAIN(hf_attacked_site, 80)
+HISTORY_EVENT_PLAIN(performance, 81)
+HISTORY_EVENT_PLAIN(competition, 82)
+HISTORY_EVENT_PLAIN(procession, 83)
+HISTORY_EVENT_PLAIN(ceremony, 84)
+HISTORY_EVENT_PLAIN(knowledge_discovered, 85)
+HISTORY_EVENT_PLAIN(artifact_transformed, 86)
+HISTORY_EVENT_PLAIN(artifact_destroyed, 87)
+HISTORY_EVENT_PLAIN(hf_relationship_denied, 88)
+HISTORY_EVENT_PLAIN(regionpop_incorporated_into_entity, 89)
+HISTORY_EVENT_PLAIN(written_content_composed, 93)
+HISTORY_EVENT_PLAIN(change_hf_mood, 94)
+HISTORY_EVENT_PLAIN(artifact_claim_formed, 95)
+HISTORY_EVENT_PLAIN(artifact_given, 96)
+HISTORY_EVENT_PLAIN(hf_act_on_artifact, 97)
+HISTORY_EVENT_PLAIN(hf_recruited_unit_type_for_entity, 98)
+HISTORY_EVENT_PLAIN(hfs_formed_reputation_relationship, 99)
+HISTORY_EVENT_PLAIN(artifact_copied, 100)
+HISTORY_EVENT_PLAIN(sneak_into_site, 101)
+HISTORY_EVENT_PLAIN(spotted_leaving_site, 102)
+HISTORY_EVENT_PLAIN(entity_searched_site, 103)
+HISTORY_EVENT_PLAIN(hf_freed, 104)
+HISTORY_EVENT_PLAIN(hist_figure_simple_action, 105)
+HISTORY_EVENT_PLAIN(entity_rampaged_in_site, 106)
+HISTORY_EVENT_PLAIN(entity_fled_site, 107)
+HISTORY_EVENT_PLAIN(tactical_situation, 108)
+HISTORY_EVENT_PLAIN(squad_vs_squad, 109)
+HISTORY_EVENT_PLAIN(site_surrendered, 110)
+HISTORY_EVENT_PLAIN(trade, 112)
+HISTORY_EVENT_PLAIN(add_entity_site_profile_flag, 113)
+HISTORY_EVENT_PLAIN(gamble, 114)
+HISTORY_EVENT_PLAIN(add_hf_entity_honor, 115)
+HISTORY_EVENT_PLAIN(entity_dissolved, 116)
+HISTORY_EVENT_PLAIN(entity_equipment_purchase, 117)
+HISTORY_EVENT_PLAIN(modified_building, 118)
+HISTORY_EVENT_PLAIN(building_profile_acquired, 119)
+HISTORY_EVENT_PLAIN(hf_preach, 120)
+HISTORY_EVENT_PLAIN(entity_persecuted, 121)
+HISTORY_EVENT_PLAIN(entity_breach_feature_layer, 122)
+HISTORY_EVENT_PLAIN(entity_alliance_formed, 123)
+HISTORY_EVENT_PLAIN(hf_ransomed, 124)
+HISTORY_EVENT_PLAIN(hf_enslaved, 125)
+HISTORY_EVENT_PLAIN(sabotage, 126)
+HISTORY_EVENT_PLAIN(entity_overthrown, 127)
+HISTORY_EVENT_PLAIN(hfs_formed_intrigue_relationship, 128)
+HISTORY_EVENT_PLAIN(failed_intrigue_corruption, 129)
+HISTORY_EVENT_PLAIN(hf_convicted, 130)
+HISTORY_EVENT_PLAIN(failed_frame_attempt, 131)
+HISTORY_EVENT_PLAIN(hf_interrogated, 132)
+#undef HISTORY_EVENT_PLAIN
+#undef HISTORY_EVENT_KIND
+
+// Reads the int32 event number and makes an empty event of its kind, in its
+// loading state (no id drawn, nothing registered); for a number outside
+// 0..132 the stream is marked damaged and the answer is null.
+history_eventst *make_history_event_for_load(compressed_filest &file);
+// The same from a number already read; null outside 0..132.
+history_eventst *make_history_event_of_type(int32_t type);

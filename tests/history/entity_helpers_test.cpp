@@ -1,0 +1,58 @@
+// Words cut to their first syllable.
+#include <gtest/gtest.h>
+
+#include "history/entity.h"
+#include "history/word_trim.h"
+
+TEST(WordTrim, CutsAfterTheFirstChangeBack)
+{
+  struct casest {
+    const char *word, *expected;
+  };
+  const casest cases[] = {
+      {"stan", "sta"},     // consonant, consonant, vowel, consonant
+      {"osta", "ost"},     // vowel, consonant, consonant, vowel
+      {"abab", "ab"},      // alternating: two letters
+      {"ab", "ab"},        // too short
+      {"rst", "rst"},      // consonants only
+      {"aei", "aei"},      // vowels only
+      {"bl\x82th", "bl\x82"},  // an accented vowel counts as a vowel
+  };
+  for (const casest &c : cases) {
+    std::string word = c.word;
+    trim_to_first_syllable(word);
+    EXPECT_EQ(word, c.expected) << c.word;
+  }
+}
+
+TEST(EntityImages, OnlyKindZeroEntriesAreDrawn)
+{
+  historical_entityst entity;
+  int32_t chunk = 5;
+  int16_t index = 5;
+  entity.pick_random_image(chunk, index);  // no entries
+  EXPECT_EQ(chunk, -1);
+  EXPECT_EQ(index, -1);
+
+  entity.art_image_types = {1, 2};
+  entity.art_image_ids = {10, 20};
+  entity.art_image_subids = {1, 2};
+  entity.pick_random_image(chunk, index);
+  EXPECT_EQ(chunk, -1);
+  EXPECT_EQ(index, -1);
+
+  entity.art_image_types = {1, 0, 2};
+  entity.art_image_ids = {10, 30, 20};
+  entity.art_image_subids = {1, 3, 2};
+  entity.pick_random_image(chunk, index);  // the one candidate, drawn without a random number
+  EXPECT_EQ(chunk, 30);
+  EXPECT_EQ(index, 3);
+
+  entity.art_image_types = {0, 1, 0};
+  entity.art_image_ids = {10, 30, 20};
+  entity.art_image_subids = {1, 3, 2};
+  for (int i = 0; i < 20; ++i) {
+    entity.pick_random_image(chunk, index);
+    EXPECT_TRUE((chunk == 10 && index == 1) || (chunk == 20 && index == 2)) << chunk;
+  }
+}

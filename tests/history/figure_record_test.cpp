@@ -1,0 +1,166 @@
+// A historical figure on the save stream: scalars, flags, the three link
+// families by kind, the profile places and the close relations.
+#include <gtest/gtest.h>
+
+#include "core/support/record_bytes.h"
+#include "history/histfig.h"
+
+namespace {
+
+std::vector<uint8_t> figure_bytes(const history_figurest &f)
+{
+  return record_bytes([&](compressed_filest &file) { f.write_file(file); });
+}
+
+bool read_figure(const std::vector<uint8_t> &bytes, history_figurest &back, std::string *error = nullptr)
+{
+  bool all = false;
+  const bool ok = read_record_bytes(bytes, [&](compressed_filest &f) {
+    const bool read = back.read_file(f, 3547);
+    if (error) *error = f.error_text();
+    return read;
+  }, &all);
+  return ok && all;
+}
+
+std::vector<uint8_t> tail(const std::vector<uint8_t> &bytes, size_t n)
+{
+  return std::vector<uint8_t>(bytes.end() - std::ptrdiff_t(n), bytes.end());
+}
+
+}  // namespace
+
+TEST(FigureRecord, ABareFigureEndsInThreeZeroCountsAndTwoAbsentRecords)
+{
+  history_figurest f;
+  f.global_id = 12;
+  f.flags.resize(16);
+  const std::vector<uint8_t> bytes = figure_bytes(f);
+  EXPECT_EQ(tail(bytes, 14), std::vector<uint8_t>(14, 0));
+  history_figurest back;
+  ASSERT_TRUE(read_figure(bytes, back));
+  EXPECT_EQ(back.global_id, 12);
+  EXPECT_EQ(back.flags.byte_count, 2);  // two bytes stay two bytes
+  EXPECT_EQ(back.info, nullptr);
+  EXPECT_EQ(back.close_relations, nullptr);
+
+  history_figurest no_flags;
+  history_figurest back2;
+  back2.flags.resize(8);
+  ASSERT_TRUE(read_figure(figure_bytes(no_flags), back2));
+  EXPECT_EQ(back2.flags.bytes, nullptr);
+  EXPECT_EQ(back2.flags.byte_count, 0);
+}
+
+TEST(FigureRecord, EveryLinkKindAndTheRecordsReadBackAsWritten)
+{
+  history_figurest f;
+  f.race = 3;
+  f.gender = 1;
+  f.birth_year = 40;
+  f.died_season_count = 9;
+  f.inherited_group_id = 17;
+  f.art_count = 2;
+  f.global_id = 5;
+  for (int16_t k = 0; k <= HISTFIG_ENTITY_LINK_FORMER_OCCUPATION; ++k) {
+    histfig_entity_linkst *l = make_histfig_entity_link(histfig_entity_link_type(k));
+    l->entity_id = 100 + k;
+    l->link_strength = k;
+    for (int32_t i = 0; i < 3; ++i) l->added[i] = k * 10 + i;
+    f.entity_links.push_back(l);
+  }
+  for (int16_t k = 0; k <= HISTFIG_SITE_LINK_PRISON_SITE_BUILDING_PROFILE; ++k) {
+    histfig_site_linkst *l = make_histfig_site_link(histfig_site_link_type(k));
+    l->site_id = k;
+    l->occupation_id = 7;
+    f.site_links.push_back(l);
+  }
+  for (int16_t k = 0; k <= HISTFIG_HF_LINK_DECEASED_SPOUSE; ++k) {
+    histfig_hf_linkst *l = make_histfig_hf_link(histfig_hf_link_type(k));
+    l->target_hf = 200 + k;
+    l->companion_values[1] = 4;
+    f.histfig_links.push_back(l);
+  }
+  f.info = new histfig_infost();
+  f.info->whereabouts = new histfig_state_profilest();
+  f.info->whereabouts->state = 3;
+  f.info->whereabouts->body_state = 2;
+  f.info->whereabouts->cz_bld_num = 8;
+  f.close_relations = new histfig_close_relationsst();
+  f.close_relations->count = 6;
+  for (int32_t i = 0; i < 6; ++i) {
+    f.close_relations->figure_ids[i] = 30 + i;
+    f.close_relations->values[i] = int16_t(i - 2);
+  }
+  const std::vector<uint8_t> bytes = figure_bytes(f);
+  // Six close relations: the count and six (int32, int16) pairs.
+  std::vector<uint8_t> relations{1};
+  put_int32(relations, 6);
+  for (int32_t i = 0; i < 6; ++i) {
+    put_int32(relations, 30 + i);
+    put_int16(relations, int16_t(i - 2));
+  }
+  EXPECT_EQ(tail(bytes, relations.size()), relations);
+
+  history_figurest back;
+  ASSERT_TRUE(read_figure(bytes, back));
+  EXPECT_EQ(figure_bytes(back), bytes);
+  ASSERT_EQ(back.entity_links.size(), 17u);
+  EXPECT_EQ(back.entity_links[HISTFIG_ENTITY_LINK_SQUAD]->get_squad_position(), 131);
+  EXPECT_EQ(back.entity_links[HISTFIG_ENTITY_LINK_SQUAD]->get_start_year(), 132);
+  EXPECT_EQ(back.entity_links[HISTFIG_ENTITY_LINK_FORMER_POSITION]->get_end_year(), 112);
+  EXPECT_EQ(back.entity_links[HISTFIG_ENTITY_LINK_MEMBER]->get_start_year(), -1);
+  EXPECT_EQ(back.site_links[0]->occupation_id, 7);
+  EXPECT_EQ(back.site_links[1]->occupation_id, -1);  // only the occupation kind stores it
+  EXPECT_EQ(back.histfig_links[HISTFIG_HF_LINK_COMPANION]->companion_values[1], 4);
+  ASSERT_TRUE(back.info && back.info->whereabouts);
+  EXPECT_EQ(back.info->whereabouts->body_state, 2);
+  EXPECT_EQ(back.info->whereabouts->cz_bld_num, 8);
+  ASSERT_TRUE(back.close_relations);
+  EXPECT_EQ(back.close_relations->count, 6);
+}
+
+TEST(FigureRecord, LinkAndProfileSizesFollowTheKind)
+{
+  auto site_link_bytes = [](histfig_site_link_type kind) {
+    history_figurest f;
+    f.site_links.push_back(make_histfig_site_link(kind));
+    return figure_bytes(f).size();
+  };
+  EXPECT_EQ(site_link_bytes(HISTFIG_SITE_LINK_OCCUPATION), site_link_bytes(HISTFIG_SITE_LINK_LAIR) + 4);
+
+  history_figurest empty_profile;
+  empty_profile.info = new histfig_infost();
+  history_figurest bare;
+  EXPECT_EQ(figure_bytes(empty_profile).size(), figure_bytes(bare).size() + 13);  // thirteen absent places
+
+  history_figurest with_state;
+  with_state.info = new histfig_infost();
+  with_state.info->whereabouts = new histfig_state_profilest();
+  // state 2 bytes, nine int32, body_state 1 byte, four int32.
+  EXPECT_EQ(figure_bytes(with_state).size(), figure_bytes(empty_profile).size() + 2 + 36 + 1 + 16);
+}
+
+TEST(FigureRecord, UnknownKindsAndCountsAreDamage)
+{
+  history_figurest f;
+  f.entity_links.push_back(make_histfig_entity_link(HISTFIG_ENTITY_LINK_MEMBER));
+  std::vector<uint8_t> bytes = figure_bytes(f);
+  // After the link's kind: its entity id and strength, the two empty link
+  // counts and the two absent records.
+  const size_t kind_at = bytes.size() - (2 + 4 + 2 + 4 + 4 + 1 + 1);
+  bytes[kind_at] = 17;
+  history_figurest back;
+  std::string error;
+  EXPECT_FALSE(read_figure(bytes, back, &error));
+  EXPECT_NE(error.find("figure entity link kind 17 unknown"), std::string::npos) << error;
+
+  history_figurest g;
+  g.close_relations = new histfig_close_relationsst();
+  std::vector<uint8_t> more = figure_bytes(g);
+  more.resize(more.size() - 4);
+  put_int32(more, 7);
+  history_figurest back2;
+  EXPECT_FALSE(read_figure(more, back2, &error));
+  EXPECT_NE(error.find("close relation count 7"), std::string::npos) << error;
+}

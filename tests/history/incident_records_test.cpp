@@ -1,0 +1,143 @@
+// Incidents on the save stream: the fixed fields, then the block of the types
+// that carry one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/support/record_bytes.h"
+#include "history/incident.h"
+
+namespace {
+
+// Every fixed field up to and including the third figure reference, for an
+// incident with no units and figure references without identities.
+constexpr size_t FIXED_BYTES = 166;
+
+std::vector<uint8_t> incident_bytes(const incidentst &incident)
+{
+    return record_bytes([&](compressed_filest &f) { incident.write_file(f); });
+}
+
+figure_identity_refst *party(int32_t figure, int32_t identity)
+{
+    auto *p = new figure_identity_refst();
+    p->figure = p->known_figure = figure;
+    if (identity == -1)
+        p->true_figure = figure;
+    else
+        p->identities.push_back(identity);
+    return p;
+}
+
+void fill(incidentst &i, int32_t type)
+{
+    i.id = 40;
+    i.type = type;
+    i.subject = 3;
+    i.participants[0].unit_id = 7;
+    i.participants[0].figure = 11;
+    i.participants[0].race = 2;
+    i.participants[1].identities = {5, 6};
+    i.participants[2].true_figure = 9;
+    i.year = 120;
+    i.tick = 4000;
+    i.flags = INCIDENT_FLAG_DISCOVERED;
+    i.death_cause = 4;
+    i.related_incident = 39;
+    if (type == INCIDENT_TYPE_PERFORMANCE) {
+        i.performance = new incident_performancest();
+        i.performance->value = 2;
+        auto *e = new incident_performer_entryst();
+        e->value2 = 1;
+        e->performer.figure = 13;
+        i.performance->performers.push_back(e);
+        i.performance->tail[5] = 8;
+    } else if (type == INCIDENT_TYPE_ARTIFACT_MOVED || type == INCIDENT_TYPE_ARTIFACT_SEEN) {
+        i.artifact_block = new incident_artifact_blockst();
+        i.artifact_block->kind = 3;
+        i.detail_key = 77;
+        i.artifact_block->second.figure = 12;
+        i.artifact_block->place[0] = 30;
+        i.artifact_block->entity_ids = {1, 2};
+        i.artifact_block->owner_entity = 2;
+    } else if (type == INCIDENT_TYPE_GATHERING || type == INCIDENT_TYPE_ENCOUNTER) {
+        i.parties.push_back(party(20, -1));
+        i.parties.push_back(party(21, 300));
+    }
+}
+
+} // namespace
+
+TEST(IncidentRecords, EveryTypeReadsBackAsWritten)
+{
+    for (int32_t type : {-1, 0, 3, 6, 7, 8, 9, 10}) {
+        incidentst incident;
+        fill(incident, type);
+        const std::vector<uint8_t> bytes = incident_bytes(incident);
+        incidentst back;
+        bool all = false;
+        ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f); }, &all)) << type;
+        EXPECT_TRUE(all) << type;
+        EXPECT_EQ(incident_bytes(back), bytes) << type;
+        EXPECT_EQ(back.performance != nullptr, type == 6) << type;
+        EXPECT_EQ(back.artifact_block != nullptr, type == 7 || type == 8) << type;
+        EXPECT_EQ(back.parties.size(), type == 9 || type == 10 ? 2u : 0u) << type;
+        // A file cut short is refused.
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
+        incidentst broken;
+        EXPECT_FALSE(read_record_bytes(cut, [&](compressed_filest &f) { return broken.read_file(f); })) << type;
+    }
+}
+
+TEST(IncidentRecords, TypesWithoutABlockEndAfterTheThirdFigure)
+{
+    incidentst incident;
+    incident.type = INCIDENT_TYPE_CONFLICT_LEVEL;
+    EXPECT_EQ(incident_bytes(incident).size(), FIXED_BYTES);
+    // A new incident's unset place survives.
+    incidentst back;
+    ASSERT_TRUE(read_record_bytes(incident_bytes(incident), [&](compressed_filest &f) { return back.read_file(f); }));
+    EXPECT_EQ(back.x, -1000000);
+    EXPECT_EQ(back.y, -1000000);
+    EXPECT_EQ(back.z, -1000000);
+}
+
+TEST(IncidentRecords, EncounterListsEachPartyAndAFalseIdentity)
+{
+    incidentst incident;
+    incident.type = INCIDENT_TYPE_ENCOUNTER;
+    incident.parties.push_back(party(20, -1));
+    incident.parties.push_back(party(21, -1));
+    incident.parties.push_back(party(22, 300));
+    const std::vector<uint8_t> bytes = incident_bytes(incident);
+    std::vector<uint8_t> block;
+    put_int32(block, 3);
+    for (int32_t figure : {20, 21}) {
+        for (int k = 0; k < 3; ++k) put_int32(block, figure);
+        put_int32(block, 0);
+    }
+    put_int32(block, 22);
+    put_int32(block, 22);
+    put_int32(block, -1);
+    put_int32(block, 1);
+    put_int32(block, 300);
+    ASSERT_EQ(bytes.size(), FIXED_BYTES + block.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FIXED_BYTES, bytes.end()), block);
+}
+
+TEST(IncidentRecords, ANegativePartyCountIsDamage)
+{
+    incidentst incident;
+    incident.type = INCIDENT_TYPE_GATHERING;
+    std::vector<uint8_t> bytes = incident_bytes(incident);
+    bytes.resize(bytes.size() - 4);  // the count is the last field
+    put_int32(bytes, -2);
+    incidentst back;
+    std::string error;
+    EXPECT_FALSE(read_record_bytes(bytes, [&](compressed_filest &f) {
+        const bool ok = back.read_file(f);
+        error = f.error_text();
+        return ok;
+    }));
+    EXPECT_NE(error.find("incident party count -2"), std::string::npos) << error;
+}
