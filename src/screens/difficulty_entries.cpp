@@ -148,6 +148,9 @@ void match_difficulty_presets(difficultyst &difficulty)
         scratch.*preset_field = preset;
         apply(scratch);
         scratch.*preset_field = difficulty.*preset_field;
+        // The decay follows the enemy preset when applied but is never
+        // matched: a record differing only there still reads as the preset.
+        scratch.wilderness_irritation_decay = difficulty.wilderness_irritation_decay;
         return scratch == difficulty;
     };
     for (int32_t preset : {DIFFICULTY_ENEMY_OFF, DIFFICULTY_ENEMY_NORMAL, DIFFICULTY_ENEMY_HARD}) {

@@ -1,0 +1,460 @@
+// The embark preparation: the set-up record and its options, the prices and
+// knowledge of a new game, the professions chosen skills give, the default
+// work details, the expedition's stacks and wagons, and a whole start from
+// the opening to the keepstead's main screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/dated_reference.h"
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "defs/creature_flags.h"
+#include "defs/item_types.h"
+#include "defs/professions.h"
+#include "defs/skills.h"
+#include "history/entity.h"
+#include "keepstead/default_work_details.h"
+#include "keepstead/plotinfo.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "objects/item_type_name.h"
+#include "screens/difficulty_entries.h"
+#include "screens/new_game_helpers.h"
+#include "screens/profession_from_skills.h"
+#include "screens/support/front_end_fixture.h"
+#include "screens/viewscreen_setupstoutlinggame.h"
+#include "screens/world_gen_param.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
+#include "units/vehicle.h"
+#include "ui/interface.h"
+#include "world/calendar.h"
+#include "world/world.h"
+
+namespace {
+
+// Takes out of the world what a test made: units and items past the counts
+// it found, and the keepstead's play record.
+class made_in_test {
+ public:
+  made_in_test() : units_(world.units_all.size()) {}
+  ~made_in_test()
+  {
+    while (world.units_all.size() > units_) unit_pool_release_unit(world.units_all.back());
+    for (itemst *item : std::vector<itemst *>(world.items.all_items)) item_list_remove_and_destroy(item, false);
+    plotinfo_new_game_reset(plotinfo);
+    plotinfo.civ_id = -1;
+    plotinfo.race_id = -1;
+  }
+
+ private:
+  size_t units_;
+};
+
+kit_optionst *option(int16_t type, int16_t mat_type, int8_t offered = 1)
+{
+  auto *o = new kit_optionst();
+  o->item_type = type;
+  o->mat_type = mat_type;
+  o->offered = offered;
+  return o;
+}
+
+dated_referencest *record(int32_t first_id, int32_t when_year, int32_t when_tick, int32_t flags = 0)
+{
+  auto *r = new dated_referencest();
+  dated_ref_init(*r, 33);
+  r->id[0] = first_id;
+  r->year = when_year;
+  r->tick = when_tick;
+  r->flags = flags;
+  return r;
+}
+
+}  // namespace
+
+TEST(CharacterSetup, AFreshRecordStartsUnsetAndExpanded)
+{
+  character_setupst setup;
+  EXPECT_EQ(setup.page, -1);
+  for (uint8_t reached : setup.page_reached) EXPECT_EQ(reached, 0);
+  for (uint8_t expanded : setup.category_expanded) EXPECT_EQ(expanded, 1);
+  EXPECT_EQ(setup.profession, PROFESSION_STANDARD);
+  EXPECT_EQ(setup.skill_picks_left, 10);
+  for (int32_t id : {setup.civ, setup.population_group, setup.breed, setup.cultural_identity, setup.specific_person,
+                     setup.start_site, setup.position_assignment, setup.deity, setup.religion})
+    EXPECT_EQ(id, -1);
+  character_archetypest archetype;
+  EXPECT_EQ(archetype.weapon_skill, -1);
+  for (int32_t level : archetype.attribute_levels) EXPECT_EQ(level, 3);
+  EXPECT_STREQ(get_equipment_category_name(0), "Leather");
+  EXPECT_STREQ(get_equipment_category_name(63), "Cups/Mugs/Goblets");
+  EXPECT_STREQ(get_equipment_category_name(64), "");
+}
+
+TEST(CharacterSetup, FreeingARecordTakesItsKitOutOfTheWorld)
+{
+  made_in_test cleanup;
+  auto *setup = new character_setupst();
+  itemst *a = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  itemst *b = item_handlerst_create_item(ITEM_TYPE_WOOD, -1, 0, -1, -1, false);
+  setup->kit_items[5].push_back(a);
+  setup->kit_items[4].push_back(b);
+  const int32_t a_id = a->id, b_id = b->id;
+  free_character_setup(setup);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, a_id), nullptr);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, b_id), nullptr);
+}
+
+TEST(KitOptions, ClearingAndUniqueAdding)
+{
+  kit_optionsst options;
+  options.clear();  // empty: nothing happens
+  EXPECT_TRUE(options.categories[0].empty());
+  kit_optionst *first = option(ITEM_TYPE_BAR, 0);
+  add_item_choice_unique(options.categories[5], first);
+  kit_optionst *same = option(ITEM_TYPE_BAR, 0);
+  add_item_choice_unique(options.categories[5], same);
+  EXPECT_EQ(same, nullptr) << "an equal option is deleted";
+  kit_optionst *other = option(ITEM_TYPE_BAR, 1);
+  add_item_choice_unique(options.categories[5], other);
+  EXPECT_EQ(options.categories[5].size(), 2u);
+  options.animal_races = {1, 2};
+  options.clear();
+  EXPECT_TRUE(options.categories[5].empty());
+  EXPECT_TRUE(options.animal_races.empty());
+}
+
+TEST(KitOptions, TheFilterComparesUpperCaseNames)
+{
+  kit_option_list list{option(ITEM_TYPE_BAR, 0), option(ITEM_TYPE_WOOD, 0, -1)};
+  filter_item_choices("", list);
+  EXPECT_EQ(list[0]->offered, 1);
+  EXPECT_EQ(list[1]->offered, -1) << "never shown stays hidden";
+  std::string name;
+  get_item_type_name(name, ITEM_TYPE_BAR, -1, 0, -1, 1);
+  ASSERT_FALSE(name.empty());
+  std::string lower = name;
+  for (char &c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  filter_item_choices(lower, list);
+  EXPECT_EQ(list[0]->offered, 0) << "a lower-case text finds nothing";
+  std::string upper = name;
+  for (char &c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  filter_item_choices(upper, list);
+  EXPECT_EQ(list[0]->offered, 1);
+  EXPECT_EQ(list[1]->offered, -1);
+  for (kit_optionst *o : list) delete o;
+}
+
+TEST(NewGameHelpers, AnimalPrices)
+{
+  one_caste_creature creature;
+  creature.caste().petvalue = 10;
+  EXPECT_EQ(get_embark_animal_cost(PROFESSION_TRAINED_WAR, creature.race, 0), 11);
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, 0), 6);
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, 1), 1) << "no such caste";
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race + 1, 0), 1) << "no such race";
+  creature.caste().petvalue_divisor = 4;
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, 0), 1);
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, -1), 0) << "read as the first caste for the divisor";
+  EXPECT_EQ(get_embark_item_cost(ITEM_TYPE_COUNT, -1, 0, -1), 0);
+}
+
+TEST(NewGameHelpers, AlertIdsRunOnAndStaySorted)
+{
+  plotinfo_alertsst alerts;
+  alerts.next_id = 4;
+  military_alertst *a = alerts.create_alert();
+  military_alertst *b = alerts.create_alert();
+  EXPECT_EQ(a->id, 4);
+  EXPECT_EQ(b->id, 5);
+  alerts.next_id = 1;
+  alerts.create_alert();
+  ASSERT_EQ(alerts.list.size(), 3u);
+  EXPECT_EQ(alerts.list[0]->id, 1);
+  EXPECT_EQ(alerts.list[2]->id, 5);
+  alerts.next_id = 5;
+  EXPECT_EQ(alerts.create_alert(), b) << "an id already held answers its alert";
+  EXPECT_EQ(alerts.list.size(), 3u);
+}
+
+TEST(NewGameHelpers, KnowledgeCopiesOnlyCurrentUnknownRecords)
+{
+  const int32_t saved_year = year, saved_tick = season_count;
+  year = 10;
+  season_count = 100;
+  historical_entityst civ, group;
+  civ.knowledge = {record(1, 10, 101), record(2, 9, 0, DATED_REF_FLAG_SUPERSEDED), record(3, 10, 100),
+                   record(4, 5, 0)};
+  group.knowledge = {record(4, 3, 0)};
+  copy_entity_knowledge(group, civ);
+  std::vector<int32_t> ids;
+  for (const dated_referencest *r : group.knowledge) ids.push_back(r->id[0]);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int32_t>{3, 4})) << "the future and superseded records stay behind";
+  year = saved_year;
+  season_count = saved_tick;
+}
+
+TEST(Difficulty, PresetsAndTheSharedList)
+{
+  difficultyst d;
+  d.enemy_preset = DIFFICULTY_ENEMY_NORMAL;
+  apply_enemy_preset(d);
+  d.economy_preset = DIFFICULTY_ECONOMY_NORMAL;
+  apply_economy_preset(d);
+  const difficultyst before = d;
+  d.enemy_preset = DIFFICULTY_ENEMY_CUSTOM;
+  apply_enemy_preset(d);
+  d.economy_preset = DIFFICULTY_ECONOMY_CUSTOM;
+  apply_economy_preset(d);
+  d.enemy_preset = before.enemy_preset;
+  d.economy_preset = before.economy_preset;
+  EXPECT_TRUE(d == before) << "the custom presets change nothing";
+
+  d.enemy_preset = DIFFICULTY_ENEMY_OFF;
+  apply_enemy_preset(d);
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_OFF);
+  const int32_t frequency = d.siege_frequency;
+  d.siege_frequency = frequency + 1;
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_CUSTOM);
+  d.siege_frequency = frequency;
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_OFF);
+  d.wilderness_irritation_decay += 7;
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_OFF) << "the decay is no preset's";
+
+  difficulty_entry_list entries;
+  build_difficulty_entries(d, entries);
+  auto labelled = [&](const std::string &label) -> world_gen_param_basest * {
+    for (const auto &e : entries)
+      if (e->label == label) return e.get();
+    return nullptr;
+  };
+  EXPECT_NE(labelled("Land holder population trigger 3"), nullptr);
+  EXPECT_NE(labelled("Land holder population trigger 4 (mods)"), nullptr);
+  world_gen_param_basest *production = labelled("Land holder production trigger 1");
+  ASSERT_NE(production, nullptr);
+  d.land_holder_prod_trigger[0] = 1;
+  production->previous();
+  EXPECT_EQ(d.land_holder_prod_trigger[0], 100000000);
+  production->set_from_text("0");
+  EXPECT_EQ(d.land_holder_prod_trigger[0], 0);
+}
+
+TEST(ProfessionFromSkills, TheBestSkillAndItsGroup)
+{
+  struct casest {
+    std::vector<std::pair<job_skill, int32_t>> levels;
+    int16_t profession;
+  };
+  const casest cases[] = {
+      {{}, PROFESSION_STANDARD},
+      {{{SKILL_WOODCUTTING, 3}}, PROFESSION_WOODCUTTER},
+      {{{SKILL_WOODCUTTING, 3}, {SKILL_CARPENTRY, 2}}, PROFESSION_WOODWORKER},
+      {{{SKILL_WOODCUTTING, 3}, {SKILL_CARPENTRY, 1}}, PROFESSION_WOODCUTTER},
+      {{{SKILL_SUTURE, 4}}, PROFESSION_STANDARD},
+      {{{SKILL_MASONRY, 2}, {SKILL_MINING, 2}}, PROFESSION_MINER},  // the lower id wins the tie
+      {{{SKILL_APPRAISAL, 3}, {SKILL_ORGANIZATION, 3}}, PROFESSION_TRADER},
+  };
+  for (const casest &c : cases) {
+    int32_t levels[SETUP_SKILL_COUNT] = {};
+    for (const auto &[skill, level] : c.levels) levels[skill] = level;
+    EXPECT_EQ(profession_from_skill_levels(levels), c.profession) << c.levels.size();
+  }
+}
+
+TEST(DefaultWorkDetails, ElevenDefaultsNamedForTheRace)
+{
+  made_in_test cleanup;
+  one_caste_creature creature;
+  creature.creature().singular[PROFESSION_PLANTER] = "grower";
+  creature.creature().plural[PROFESSION_PLANTER] = "growers";
+  creature.creature().singular[PROFESSION_FISHERMAN] = "netter";
+  plotinfo.race_id = int16_t(creature.race);
+  create_default_work_details(plotinfo);
+  const auto &details = plotinfo.standing_orders.work_details;
+  ASSERT_EQ(details.size(), 11u);
+  EXPECT_EQ(details[3]->name, "Growers");
+  EXPECT_EQ(details[4]->name, "") << "a singular without its plural";
+  for (size_t i = 0; i < details.size(); ++i) EXPECT_EQ(details[i]->flags, i < 3 || i == 4 ? 15u : 5u) << i;
+  EXPECT_EQ(details[0]->labors[LABOR_MINE], 1);
+  EXPECT_EQ(details[10]->icon, 18);
+  details[0]->name = "kept";
+  create_default_work_details(plotinfo);
+  EXPECT_EQ(details.size(), 11u) << "details already there stay";
+  EXPECT_EQ(details[0]->name, "kept");
+}
+
+TEST(PrepareExpedition, WagonsByVolume)
+{
+  EXPECT_EQ(wagons_for_volume(0), 1);
+  EXPECT_EQ(wagons_for_volume(8400000), 1);
+  EXPECT_EQ(wagons_for_volume(8400001), 2);
+}
+
+namespace {
+
+class EmbarkPreparation : public front_end_fixture {
+ protected:
+  void SetUp() override
+  {
+    front_end_fixture::SetUp();
+    saved_bottom_ = gview.view.child;
+    gview.view.child = nullptr;
+    saved_gametype_ = gametype;
+    gametype = START_NEW_KEEPSTEAD;
+  }
+  void TearDown() override
+  {
+    while (gview.view.child) {
+      viewscreenst *top = get_top_screen();
+      unlink_viewscreen(top);
+      delete top;
+    }
+    gview.view.child = saved_bottom_;
+    gametype = saved_gametype_;
+    start_stoutling_count = 7;
+    front_end_fixture::TearDown();
+  }
+
+  // A preparation screen on the stack, as the chooser adds it.
+  viewscreen_setupstoutlinggamest *open_screen()
+  {
+    auto *screen = new viewscreen_setupstoutlinggamest(embark_locationst{});
+    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+    return screen;
+  }
+
+  made_in_test cleanup_;
+
+ private:
+  viewscreenst *saved_bottom_ = nullptr;
+  int32_t saved_gametype_ = 0;
+};
+
+std::string read_gamelog()
+{
+  std::ifstream in("gamelog.txt");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(EmbarkPreparation, TheOpeningMakesSevenSettlersAndNormalPresets)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  EXPECT_EQ(screen->units.size(), 7u);
+  EXPECT_EQ(screen->unit_setups.size(), 7u);
+  EXPECT_EQ(screen->start_choice_open, 1);
+  EXPECT_EQ(screen->difficulty.enemy_preset, DIFFICULTY_ENEMY_NORMAL);
+  EXPECT_EQ(screen->difficulty.economy_preset, DIFFICULTY_ECONOMY_NORMAL);
+  EXPECT_EQ(screen->difficulty_entries.size(), 118u);
+  for (const auto &list : screen->skill_lists) EXPECT_FALSE(list.empty());
+}
+
+TEST_F(EmbarkPreparation, AKitDearerThanThePointsLeavesNone)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  itemst *bars = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  bars->set_stack_size(1000);
+  ASSERT_GT(get_embark_item_cost(ITEM_TYPE_BAR, -1, 0, -1), 0);
+  screen->kit_items[5].push_back(bars);
+  screen->points = 3;
+  charge_kit_points(*screen);
+  EXPECT_EQ(screen->points, 0);
+}
+
+TEST_F(EmbarkPreparation, StacksSplitForTheJourney)
+{
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  itemst *arrows = item_handlerst_create_item(ITEM_TYPE_AMMO, -1, 0, -1, -1, false);
+  arrows->set_stack_size(13);
+  screen->kit_items[13].push_back(arrows);
+  itemst *gloves = item_handlerst_create_item(ITEM_TYPE_GLOVES, -1, 0, -1, -1, false);
+  gloves->set_stack_size(4);
+  screen->kit_items[18].push_back(gloves);
+  auto *barrow = static_cast<item_toolst *>(item_handlerst_create_item(ITEM_TYPE_TOOL, -1, 0, -1, -1, false));
+  barrow->set_stack_size(3);
+  barrow->vehicle_id = new_world_object_record()->id;
+  screen->kit_items[60].push_back(barrow);
+
+  prepare_expedition(*screen);
+  std::vector<int32_t> stacks;
+  for (const itemst *item : screen->kit_items[13]) stacks.push_back(item->get_stack_size());
+  EXPECT_EQ(stacks, (std::vector<int32_t>{3, 5, 5}));
+  std::vector<int32_t> hands;
+  for (const itemst *item : screen->kit_items[18]) hands.push_back(static_cast<const item_glovesst *>(item)->handedness);
+  EXPECT_EQ(hands, (std::vector<int32_t>{1, 2, 1, 2}));
+  ASSERT_EQ(screen->kit_items[60].size(), 3u);
+  std::vector<int32_t> vehicles;
+  for (const itemst *item : screen->kit_items[60]) vehicles.push_back(item->get_vehicle_id());
+  EXPECT_NE(vehicles[1], vehicles[0]);
+  EXPECT_NE(vehicles[2], vehicles[1]);
+  EXPECT_NE(vehicles[2], -1);
+  EXPECT_EQ(screen->wagon_count, 1);
+}
+
+TEST_F(EmbarkPreparation, TheCountdownStartsTheKeepsteadOnTheFifthFrame)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->start_choice_open = 0;
+  ui_key_set select{interface_key::SELECT};
+  screen->feed(select);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
+  ui_key_set leave{interface_key::LEAVESCREEN};
+  screen->feed(leave);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES) << "nothing interrupts the start";
+  for (int32_t frame = 1; frame < START_COUNTDOWN_FRAMES; ++frame) {
+    screen->logic();
+    EXPECT_EQ(screen->state, VIEWSCREEN_RUNNING) << frame;
+  }
+  screen->logic();
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+  EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+  EXPECT_NE(gview.view.child, screen) << "the keepstead's screen stands at the bottom";
+  EXPECT_TRUE(screen->units.empty());
+  ASSERT_EQ(plotinfo.standing_orders.work_details.size(), 11u);
+  EXPECT_EQ(plotinfo.squad_routines.list.size(), 4u);
+  ASSERT_EQ(plotinfo.squad_alerts.list.size(), 1u);
+  EXPECT_EQ(plotinfo.squad_alerts.list[0]->name, "No alert");
+}
+
+TEST_F(EmbarkPreparation, PlayNowWritesOnlyTheSkillSetsOfTheSettlersThere)
+{
+  start_stoutling_count = 3;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  ASSERT_EQ(screen->unit_setups.size(), 3u);
+  play_now_start(*screen, false);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 5);
+  EXPECT_EQ(screen->unit_setups[1]->skill_levels[SKILL_RECORD_KEEPING], 5);
+  EXPECT_EQ(screen->unit_setups[2]->skill_levels[SKILL_CARPENTRY], 5);
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+}
+
+TEST_F(EmbarkPreparation, PlayNowChargesAnAnimalThatDoesBothTwice)
+{
+  one_caste_creature creature;
+  creature.caste().petvalue = 10;
+  creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_TRAINABLE_HUNTING);
+  creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_HUNTS_VERMIN);
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->available_items.animal_races = {creature.race};
+  screen->available_items.animal_castes = {0};
+  screen->available_items.animal_professions = {PROFESSION_STANDARD};
+  screen->animal_counts = {0};
+  screen->points = 0;
+  play_now_start(*screen, false);
+  EXPECT_EQ(screen->points, -4 * 6);
+  EXPECT_EQ(screen->units.size(), 0u) << "placed on arrival";
+}
