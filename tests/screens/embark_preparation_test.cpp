@@ -16,6 +16,7 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "history/entity.h"
+#include "history/world_site.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
@@ -35,6 +36,7 @@
 #include "ui/interface.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -457,4 +459,101 @@ TEST_F(EmbarkPreparation, PlayNowChargesAnAnimalThatDoesBothTwice)
   play_now_start(*screen, false);
   EXPECT_EQ(screen->points, -4 * 6);
   EXPECT_EQ(screen->units.size(), 0u) << "placed on arrival";
+}
+
+TEST(EmbarkAreaSurvey, AnEmptyRectangleFindsNoTemperature)
+{
+  embark_locationst where;
+  where.rect_x1 = 5;
+  where.rect_x2 = 4;
+  plotinfo.embark_minima[0] = plotinfo.embark_minima[1] = 0;
+  survey_embark_area(where);
+  EXPECT_EQ(plotinfo.embark_minima[0], EMBARK_MINIMUM_NONE);
+  EXPECT_EQ(plotinfo.embark_minima[1], EMBARK_MINIMUM_NONE);
+}
+
+namespace {
+
+class KeepsteadSites : public EmbarkPreparation {
+ protected:
+  void SetUp() override
+  {
+    EmbarkPreparation::SetUp();
+    world.world_data = new world_datast();
+    world.world_data->allocate(5, 5);
+    start_stoutling_count = 0;
+  }
+  void TearDown() override
+  {
+    delete world.world_data;
+    world.world_data = nullptr;
+    EmbarkPreparation::TearDown();
+  }
+  world_sitest *add_site(int32_t id, int16_t type, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+  {
+    auto *site = new world_sitest();
+    site->id = id;
+    site->type = type;
+    site->pos_x = site->pos_y = 1;
+    site->local_min_x = x1;
+    site->local_min_y = y1;
+    site->local_max_x = x2;
+    site->local_max_y = y2;
+    world.world_data->sites.push_back(site);
+    return site;
+  }
+  // A start on square (1, 1) over embark tiles 4..7 of both axes; the
+  // survey is kept off the map by the empty survey rectangle.
+  void start_at(int16_t site_id)
+  {
+    embark_locationst where;
+    where.region_x = where.region_y = 1;
+    where.site_id = site_id;
+    auto *screen = new viewscreen_setupstoutlinggamest(embark_locationst{});
+    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+    screen->location = where;
+    screen->location.rect_x1 = screen->location.rect_y1 = 20;
+    screen->location.rect_x2 = screen->location.rect_y2 = 23;
+    start_keepstead_game(*screen, false);
+  }
+};
+
+}  // namespace
+
+TEST_F(KeepsteadSites, ANewKeepsteadTakesInASiteSharingACorner)
+{
+  world_sitest *corner = add_site(0, 5, 7, 7, 9, 9);
+  world_sitest *beside = add_site(1, 5, 8, 4, 10, 7);
+  start_at(-1);
+  ASSERT_EQ(world.world_data->sites.size(), 3u);
+  const world_sitest *site = world.world_data->sites.back();
+  EXPECT_EQ(site->id, 2);
+  EXPECT_EQ(site->type, 0);
+  EXPECT_EQ(site->local_max_x, 9);
+  EXPECT_EQ(site->local_max_y, 9);
+  EXPECT_EQ(site->global_x2, 25);
+  EXPECT_NE(corner->flags & (1u << 7), 0u);
+  EXPECT_EQ(beside->flags & (1u << 7), 0u) << "side by side is not shared";
+  EXPECT_EQ(plotinfo.site_id, 2);
+  EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+}
+
+TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
+{
+  world_sitest *own = add_site(0, 0, 0, 0, 3, 3);
+  own->pending_growth = 2;
+  world_sitest *ruin = add_site(1, 5, 0, 0, 3, 3);
+  ruin->pending_growth = 2;
+  ruin->growth_threshold_base = 7;
+  gametype = START_RECLAIM;
+  start_at(0);
+  EXPECT_EQ(own->pending_growth, 2);
+  EXPECT_EQ(own->flags, 0u);
+  gametype = START_RECLAIM;
+  start_at(1);
+  EXPECT_EQ(ruin->type, 0);
+  EXPECT_EQ(ruin->pending_growth, 1);
+  EXPECT_EQ(ruin->growth_threshold, 107);
+  EXPECT_NE(ruin->flags & (1u << 6), 0u);
+  EXPECT_NE(read_gamelog().find("** Starting Reclaim **"), std::string::npos);
 }
