@@ -160,7 +160,7 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
   }
   if (keys.count(interface_key::SELECT)) {
     keys.clear();
-    request_start(false);
+    press_embark();
   }
 }
 

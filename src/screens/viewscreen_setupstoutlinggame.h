@@ -114,6 +114,29 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   // Asks for the start to run after the countdown (Embark! or Play now!).
   void request_start(bool play_now);
 
+  // The player's choices (embark_preparation_input.cpp); refusals are silent.
+  // A skill level of a settler, up with a pick (to at most 5) or down giving
+  // the pick back; the settler's profession follows.
+  void raise_skill(size_t settler, int16_t skill);
+  void lower_skill(size_t settler, int16_t skill);
+  // One more of an expedition item while the points allow, or one less (an
+  // item at 0 goes).
+  void add_to_item(int16_t category, size_t index);
+  void remove_from_item(int16_t category, size_t index);
+  // Buys one of the option into the selected category, stacking onto an
+  // equal item there; returns one when the category holds an equal item.
+  void buy_option(const kit_optionst &option);
+  void return_option(const kit_optionst &option);
+  // One more or one less of an animal option (also its row of the chosen
+  // animals).
+  void buy_animal(size_t option);
+  void return_animal(size_t option);
+  // Filters every option list by the text and selects the first category
+  // with an offered option (0 when none has one).
+  void set_item_filter(const std::string &text);
+  // "Embark!": the confirmation, or the start at once, as the setting says.
+  void press_embark();
+
   // The arrival on the map (embark_arrival.cpp).
   void set_up_arrival();
 

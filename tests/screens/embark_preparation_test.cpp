@@ -11,6 +11,7 @@
 #include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "defs/d_init.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
 #include "defs/professions.h"
@@ -408,6 +409,7 @@ TEST_F(EmbarkPreparation, StacksSplitForTheJourney)
 
 TEST_F(EmbarkPreparation, TheCountdownStartsTheKeepsteadOnTheFifthFrame)
 {
+  d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_NO;
   viewscreen_setupstoutlinggamest *screen = open_screen();
   screen->start_choice_open = 0;
   ui_key_set select{interface_key::SELECT};
@@ -556,4 +558,99 @@ TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
   EXPECT_EQ(ruin->growth_threshold, 107);
   EXPECT_NE(ruin->flags & (1u << 6), 0u);
   EXPECT_NE(read_gamelog().find("** Starting Reclaim **"), std::string::npos);
+}
+
+TEST_F(EmbarkPreparation, SkillPicksAndTheProfessionTheyGive)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  character_setupst &setup = *screen->unit_setups[0];
+  for (int i = 0; i < 3; ++i) screen->raise_skill(0, SKILL_WOODCUTTING);
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_WOODCUTTER);
+  screen->raise_skill(0, SKILL_CARPENTRY);
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_WOODCUTTER) << "1 is not above 3 / 2";
+  screen->raise_skill(0, SKILL_CARPENTRY);
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_WOODWORKER);
+  EXPECT_EQ(screen->units[0]->profession2, PROFESSION_WOODWORKER);
+  for (int i = 0; i < 5; ++i) screen->raise_skill(0, SKILL_MINING);
+  EXPECT_EQ(setup.skill_levels[SKILL_MINING], 5);
+  EXPECT_EQ(setup.skill_picks_left, 0);
+  screen->lower_skill(0, SKILL_WOODCUTTING);
+  screen->raise_skill(0, SKILL_MINING);
+  EXPECT_EQ(setup.skill_levels[SKILL_MINING], 5) << "level 5 is the highest";
+  EXPECT_EQ(setup.skill_picks_left, 1);
+}
+
+TEST_F(EmbarkPreparation, GoodsAndAnimalsWithinThePoints)
+{
+  one_caste_creature creature;
+  creature.caste().petvalue = 10;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->available_items.animal_races = {creature.race};
+  screen->available_items.animal_castes = {0};
+  screen->available_items.animal_professions = {PROFESSION_STANDARD};
+  screen->animal_counts = {0};
+  kit_optionst bars;
+  bars.item_type = ITEM_TYPE_BAR;
+  bars.mat_type = 0;
+  const int32_t cost = get_embark_item_cost(ITEM_TYPE_BAR, -1, 0, -1);
+  ASSERT_GT(cost, 0);
+
+  screen->points = 0;
+  screen->selected_category = 5;
+  screen->buy_option(bars);
+  screen->buy_animal(0);
+  EXPECT_TRUE(screen->kit_items[5].empty());
+  EXPECT_EQ(screen->animal_counts[0], 0);
+
+  screen->points = cost + 6;
+  screen->buy_option(bars);
+  ASSERT_EQ(screen->kit_items[5].size(), 1u);
+  screen->buy_animal(0);
+  EXPECT_EQ(screen->points, 0);
+  EXPECT_EQ(screen->animal_rows, (std::vector<int32_t>{0}));
+  screen->add_to_item(5, 0);
+  EXPECT_EQ(screen->kit_items[5][0]->get_stack_size(), 1) << "no points left";
+  screen->return_option(bars);
+  screen->return_animal(0);
+  EXPECT_EQ(screen->points, cost + 6) << "removing refunds";
+  EXPECT_TRUE(screen->kit_items[5].empty());
+  EXPECT_TRUE(screen->animal_rows.empty());
+
+  // An equal item in the selected category stacks; one filed elsewhere does not.
+  screen->points = 3 * cost;
+  screen->buy_option(bars);
+  screen->buy_option(bars);
+  ASSERT_EQ(screen->kit_items[5].size(), 1u);
+  EXPECT_EQ(screen->kit_items[5][0]->get_stack_size(), 2);
+  screen->selected_category = 6;
+  screen->buy_option(bars);
+  EXPECT_EQ(screen->kit_items[6].size(), 1u);
+}
+
+TEST_F(EmbarkPreparation, AFilterMatchingNothingSelectsTheFirstCategory)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->available_items.categories[5].push_back(option(ITEM_TYPE_BAR, 0));
+  screen->set_item_filter("");
+  EXPECT_EQ(screen->selected_category, 5);
+  screen->set_item_filter("NOTHING IS CALLED THIS");
+  EXPECT_EQ(screen->selected_category, 0);
+  EXPECT_EQ(screen->available_items.categories[5][0]->offered, 0);
+}
+
+TEST_F(EmbarkPreparation, EmbarkConfirmsWhilePointsOrPicksRemain)
+{
+  d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_IF_POINTS_REMAIN;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  for (character_setupst *setup : screen->unit_setups) setup->skill_picks_left = 0;
+  screen->points = 1;
+  screen->press_embark();
+  EXPECT_EQ(screen->embark_confirm_open, 1);
+  EXPECT_EQ(screen->start_countdown, 0);
+  screen->embark_confirm_open = 0;
+  screen->points = 0;
+  screen->press_embark();
+  EXPECT_EQ(screen->embark_confirm_open, 0);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
+  EXPECT_EQ(screen->start_play_now, 0);
 }
