@@ -13,6 +13,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
+#include "screens/embark_profiles.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
@@ -74,6 +75,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
     return;
   }
   if (location.reclaim_index != -1) gametype = START_RECLAIM;
+  read_embark_profiles(*this);
   seed_random_from_clock();
   difficulty.enemy_preset = DIFFICULTY_ENEMY_NORMAL;
   difficulty.economy_preset = DIFFICULTY_ECONOMY_NORMAL;
@@ -111,6 +113,8 @@ viewscreen_setupstoutlinggamest::~viewscreen_setupstoutlinggamest()
 {
   for (character_setupst *setup : unit_setups) free_character_setup(setup);
   unit_setups.clear();
+  for (embark_profilest *profile : profiles) delete profile;
+  profiles.clear();
 }
 
 void viewscreen_setupstoutlinggamest::fill_skill_lists(const historical_entityst *civ)
@@ -127,6 +131,12 @@ void viewscreen_setupstoutlinggamest::request_start(bool play_now)
 {
   start_countdown = START_COUNTDOWN_FRAMES;
   start_play_now = play_now ? 1 : 0;
+}
+
+void viewscreen_setupstoutlinggamest::prepare_carefully()
+{
+  profile_name = next_free_profile_title(profiles);
+  start_choice_open = 0;
 }
 
 void viewscreen_setupstoutlinggamest::logic()
@@ -154,7 +164,7 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
       request_start(true);
     } else if (keys.count(interface_key::SEC_SELECT)) {
       keys.clear();
-      start_choice_open = 0;
+      prepare_carefully();
     }
     return;
   }

@@ -17,6 +17,7 @@
 #include "screens/difficulty_entries.h"
 #include "ui/viewscreen.h"
 
+struct embark_profilest;
 struct historical_entityst;
 struct itemst;
 struct unitst;
@@ -81,6 +82,7 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   uint8_t animal_option_dragging = 0;
   int32_t animal_scroll = 0;
   uint8_t animal_dragging = 0;
+  std::vector<embark_profilest *> profiles;  // owned
   int32_t profile_scroll = 0;
   uint8_t profile_dragging = 0;
   std::vector<std::string> problems;
@@ -134,6 +136,9 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   // Filters every option list by the text and selects the first category
   // with an offered option (0 when none has one).
   void set_item_filter(const std::string &text);
+  // "Prepare for the journey carefully": a free profile title is proposed
+  // and the start choice closes.
+  void prepare_carefully();
   // "Embark!": the confirmation, or the start at once, as the setting says.
   void press_embark();
 

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "core/paths.h"
 #include "defs/d_init.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
@@ -25,6 +27,7 @@
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "screens/difficulty_entries.h"
+#include "screens/embark_profiles.h"
 #include "screens/new_game_helpers.h"
 #include "screens/profession_from_skills.h"
 #include "screens/support/front_end_fixture.h"
@@ -653,4 +656,70 @@ TEST_F(EmbarkPreparation, EmbarkConfirmsWhilePointsOrPicksRemain)
   EXPECT_EQ(screen->embark_confirm_open, 0);
   EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
   EXPECT_EQ(screen->start_play_now, 0);
+}
+
+TEST(EmbarkProfiles, ReadingTheTokens)
+{
+  const std::vector<std::string> lines = {
+      "[SKILL:1:MINING:2]",  // before any profile: ignored
+      "[PROFILE]",
+      "\t[TITLE:Deep:Halls]",
+      "\t[SKILL:1:MINING:2]",
+      "\t[SKILL:1:MINING:2]",
+      "\t[SKILL:0:MINING:2]",
+      "\t[SKILL:1:MINING:0]",
+      "\t[SKILL:2:NOT_A_SKILL:3]",
+      "\t[RECLAIM_SKILL:1:MINER:MINER]",
+      "[PROFILE][TITLE:second]",
+  };
+  std::vector<embark_profilest *> profiles = parse_embark_profiles(lines);
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[0]->title, "Deep");
+  ASSERT_EQ(profiles[0]->skill_id.size(), 1u);
+  EXPECT_EQ(profiles[0]->skill_level[0], 4);
+  EXPECT_EQ(profiles[0]->skill_unit[0], 0);
+  EXPECT_EQ(profiles[0]->reclaim_profession1, (std::vector<int16_t>{PROFESSION_MINER}));
+  EXPECT_EQ(profiles[1]->title, "second");
+
+  std::ostringstream out;
+  write_embark_profile(*profiles[0], out);
+  EXPECT_EQ(out.str(), "[PROFILE]\n\t[TITLE:Deep]\n\t[SKILL:1:MINING:4]\n\t[RECLAIM_SKILL:1:MINER:MINER]\n");
+  for (embark_profilest *p : profiles) delete p;
+}
+
+TEST(EmbarkProfiles, TheFirstFreeTitle)
+{
+  embark_profilest one, three, other_case;
+  one.title = "Profile 1";
+  three.title = "Profile 3";
+  other_case.title = "profile 2";
+  EXPECT_EQ(next_free_profile_title({&one, &three, &other_case}), "Profile 2");
+  EXPECT_EQ(next_free_profile_title({}), "Profile 1");
+}
+
+TEST_F(EmbarkPreparation, ProfilesSavedReplaceByTitleAndComeBack)
+{
+  start_stoutling_count = 2;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  EXPECT_TRUE(screen->profiles.empty()) << "no file yet";
+  screen->raise_skill(1, SKILL_MINING);
+  screen->profile_name.clear();
+  save_embark_profile(*screen);
+  screen->profile_name = "Other";
+  save_embark_profile(*screen);
+  screen->raise_skill(1, SKILL_MINING);
+  screen->profile_name = "Profile 1";
+  save_embark_profile(*screen);
+  ASSERT_EQ(screen->profiles.size(), 2u);
+  EXPECT_EQ(screen->profiles[0]->title, "Profile 1") << "replaced in place";
+  EXPECT_EQ(screen->profiles[0]->skill_level, (std::vector<int16_t>{2}));
+  read_embark_profiles(*screen);
+  ASSERT_EQ(screen->profiles.size(), 2u);
+  EXPECT_EQ(screen->profiles[0]->skill_unit, (std::vector<int16_t>{1}));
+  EXPECT_EQ(screen->profiles[1]->title, "Other");
+  screen->prepare_carefully();
+  EXPECT_EQ(screen->profile_name, "Profile 2");
+  EXPECT_EQ(screen->start_choice_open, 0);
+  write_embark_profiles_file({});
+  EXPECT_FALSE(std::filesystem::exists(path_preferred(EMBARK_PROFILES_FILE)));
 }
