@@ -12,8 +12,15 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "keepstead/plotinfo.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "objects/item_type_name.h"
+#include "screens/new_game_helpers.h"
+#include "screens/profession_from_skills.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 namespace {
@@ -272,4 +279,121 @@ void save_embark_profile(viewscreen_setupstoutlinggamest &screen)
     screen.profiles.push_back(p);
   }
   write_embark_profiles_file(screen.profiles);
+}
+
+void viewscreen_setupstoutlinggamest::apply_embark_profile(const embark_profilest &profile)
+{
+  profile_name = profile.title;
+  for (std::vector<itemst *> &list : kit_items) {
+    for (size_t i = list.size(); i-- > 0;) {
+      itemst *item = list[i];
+      points += get_embark_item_cost(item->get_type(), item->get_subtype(), item->get_mat_type(),
+                                     item->get_mat_index()) *
+                item->get_stack_size();
+      item_list_remove_and_destroy(item, false);
+    }
+    list.clear();
+  }
+  const kit_optionsst &offered = available_items;
+  for (size_t j = animal_counts.size(); j-- > 0;) {
+    if (animal_counts[j] > 0 && j < offered.animal_races.size())
+      points += animal_counts[j] *
+                get_embark_animal_cost(offered.animal_professions[j], offered.animal_races[j], offered.animal_castes[j]);
+    animal_counts[j] = 0;
+  }
+  animal_rows.clear();
+  animal_row_counts.clear();
+  const size_t problems_before = problems.size();
+
+  for (size_t e = 0; e < profile.skill_id.size(); ++e) {
+    const int16_t unit = profile.skill_unit[e];
+    if (unit < 0 || size_t(unit) >= unit_setups.size()) {
+      problems.push_back("No stoutling in position " + std::to_string(unit + 1));
+      continue;
+    }
+    int32_t remaining = profile.skill_level[e];
+    for (; remaining > 0 && unit_setups[size_t(unit)]->skill_picks_left > 0; --remaining) {
+      ++unit_setups[size_t(unit)]->skill_levels[profile.skill_id[e]];
+      --unit_setups[size_t(unit)]->skill_picks_left;
+    }
+    if (remaining > 0)
+      problems.push_back("Could not give stoutling " + std::to_string(unit + 1) + " skill: " +
+                         skill_table.get_token(profile.skill_id[e]).value_or("?") + " (" + std::to_string(remaining) +
+                         ")");
+  }
+  for (size_t k = 0; k < unit_setups.size() && k < units.size(); ++k) {
+    units[k]->profession = units[k]->profession2 = profession_from_skill_levels(unit_setups[k]->skill_levels);
+    units[k]->flags4 |= (1u << 9) | (1u << 14);
+  }
+
+  for (size_t e = 0; e < profile.item_type.size(); ++e) {
+    kit_optionst wanted;
+    wanted.item_type = profile.item_type[e];
+    wanted.item_subtype = profile.item_subtype[e];
+    wanted.mat_type = profile.item_mat_type[e];
+    wanted.mat_index = profile.item_mat_index[e];
+    std::string name;
+    get_item_type_name(name, wanted.item_type, wanted.item_subtype, wanted.mat_type, wanted.mat_index, 1);
+    bool on_offer = false;
+    for (const kit_option_list &list : offered.categories)
+      for (const kit_optionst *o : list)
+        if (o && o->item_type == wanted.item_type && o->item_subtype == wanted.item_subtype &&
+            o->mat_type == wanted.mat_type && o->mat_index == wanted.mat_index)
+          on_offer = true;
+    if (!on_offer) {
+      problems.push_back("No " + name + " available");
+      continue;
+    }
+    const int32_t cost = get_embark_item_cost(wanted.item_type, wanted.item_subtype, wanted.mat_type, wanted.mat_index);
+    const int32_t wanted_count = profile.item_count[e];
+    const int32_t bought = cost < 1 ? wanted_count : std::min(wanted_count, std::max(0, points) / cost);
+    if (bought > 0) {
+      points -= cost * bought;
+      itemst *item = item_handlerst_create_item(wanted.item_type, wanted.item_subtype, wanted.mat_type,
+                                                wanted.mat_index, plotinfo.civ_id, true);
+      if (item) {
+        item->flags |= ITEM_FLAG_SITE_FURNISHING;
+        if (auto *crafted = dynamic_cast<item_craftedst *>(item)) crafted->maker_race = plotinfo.race_id;
+        item->set_stack_size(bought);
+        kit_items[get_equipment_category(*item)].push_back(item);
+      }
+    }
+    if (bought < wanted_count)
+      problems.push_back("Cannot afford " + name + " (" + std::to_string(wanted_count - bought) + ")");
+  }
+
+  for (size_t e = 0; e < profile.pet_race.size(); ++e) {
+    size_t match = offered.animal_races.size();
+    for (size_t j = offered.animal_races.size(); j-- > 0;)
+      if (offered.animal_professions[j] == profile.pet_profession[e] && offered.animal_races[j] == profile.pet_race[e] &&
+          offered.animal_castes[j] == profile.pet_caste[e]) {
+        match = j;
+        break;
+      }
+    const auto &creatures = world.raws.creatures.creatures;
+    const int32_t race = profile.pet_race[e];
+    const std::string name =
+        race >= 0 && size_t(race) < creatures.size() && creatures[size_t(race)] ? creatures[size_t(race)]->name[0] : "?";
+    if (match == offered.animal_races.size() || match >= animal_counts.size()) {
+      problems.push_back("No " + name + " available");
+      continue;
+    }
+    const int32_t cost = get_embark_animal_cost(offered.animal_professions[match], offered.animal_races[match],
+                                                offered.animal_castes[match]);
+    int32_t remaining = profile.pet_count[e];
+    for (; remaining > 0 && points >= cost; --remaining) {
+      points -= cost;
+      ++animal_counts[match];
+    }
+    if (remaining > 0) problems.push_back("Cannot afford " + name + " (" + std::to_string(remaining) + ")");
+    if (animal_counts[match] >= 1) {
+      animal_rows.push_back(int32_t(match));
+      animal_row_counts.push_back(animal_counts[match]);
+    }
+  }
+  if (problems.size() > problems_before) {
+    problems_open = 1;
+    problem_scroll = 0;
+    problem_dragging = 0;
+  }
 }

@@ -136,6 +136,10 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   // Filters every option list by the text and selects the first category
   // with an offered option (0 when none has one).
   void set_item_filter(const std::string &text);
+  // Sells back everything bought, then buys the profile's skills, goods and
+  // animals as far as the picks, points and offer allow; every shortfall is
+  // a line of the problem list (embark_profiles.cpp).
+  void apply_embark_profile(const embark_profilest &profile);
   // "Prepare for the journey carefully": a free profile title is proposed
   // and the start choice closes.
   void prepare_carefully();
@@ -147,6 +151,16 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
 
  private:
   void fill_skill_lists(const historical_entityst *civ);
+  // The input and drawing of each state (embark_preparation_view.cpp).
+  void feed_start_choice(ui_key_set &keys, int32_t x, int32_t y, bool click);
+  void feed_overlays(ui_key_set &keys, int32_t x, int32_t y, bool click);
+  void feed_citizens(int32_t x, int32_t y);
+  void feed_items(int32_t x, int32_t y);
+  void feed_animals(int32_t x, int32_t y);
+  void render_start_choice() const;
+  void render_citizens() const;
+  void render_items() const;
+  void render_animals() const;
 };
 
 // The entity with the keepstead's civilisation id, or null.

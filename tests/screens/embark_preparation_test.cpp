@@ -723,3 +723,62 @@ TEST_F(EmbarkPreparation, ProfilesSavedReplaceByTitleAndComeBack)
   write_embark_profiles_file({});
   EXPECT_FALSE(std::filesystem::exists(path_preferred(EMBARK_PROFILES_FILE)));
 }
+
+TEST_F(EmbarkPreparation, ApplyingAProfileReportsWhatItCannotGive)
+{
+  start_stoutling_count = 5;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  embark_profilest profile;
+  profile.title = "Deep";
+  profile.skill_id = {SKILL_MINING, SKILL_MINING};
+  profile.skill_unit = {5, 0};
+  profile.skill_level = {1, 12};
+  profile.item_type = {ITEM_TYPE_BAR};
+  profile.item_subtype = {-1};
+  profile.item_mat_type = {0};
+  profile.item_mat_index = {-1};
+  profile.item_count = {2};
+  screen->apply_embark_profile(profile);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 10) << "up to the picks";
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_MINER);
+  ASSERT_EQ(screen->problems.size(), 3u);
+  EXPECT_EQ(screen->problems[0], "No stoutling in position 6");
+  EXPECT_EQ(screen->problems[1], "Could not give stoutling 1 skill: MINING (2)");
+  EXPECT_EQ(screen->problems[2].rfind("No ", 0), 0u) << "bars are not offered";
+  EXPECT_EQ(screen->problems_open, 1);
+}
+
+TEST_F(EmbarkPreparation, ClicksActOnWhatIsDrawn)
+{
+  d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_ALWAYS;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  render_top();
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Prepare for the journey carefully", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->start_choice_open, 0);
+  EXPECT_EQ(screen->profile_name, "Profile 1");
+
+  render_top();
+  ASSERT_TRUE(find_seen("Mining", x, y));
+  int32_t plus_x = 0, plus_y = 0;
+  ASSERT_TRUE(find_seen("[+]", plus_x, plus_y));
+  EXPECT_EQ(plus_y, y);
+  click_top(plus_x + 1, plus_y);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 1);
+
+  ASSERT_TRUE(find_seen("Items", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->page, 1);
+
+  render_top();
+  ASSERT_TRUE(find_seen("Embark!", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->embark_confirm_open, 1);
+  render_top();
+  ASSERT_TRUE(find_seen("I am ready!", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
+  render_top();
+  EXPECT_TRUE(shows("Preparing map..."));
+}
