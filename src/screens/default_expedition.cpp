@@ -3,13 +3,17 @@
 // embark points.
 #include <algorithm>
 
+#include "defs/creature_flags.h"
 #include "defs/item_types.h"
+#include "defs/personality_vocab.h"
+#include "history/histfig.h"
 #include "history/entity.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
 #include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 
 int16_t get_equipment_category(const itemst &item)
 {
@@ -90,4 +94,51 @@ void make_default_expedition(viewscreen_setupstoutlinggamest &screen, historical
     screen.unit_setups.push_back(setup);
   }
   charge_kit_points(screen);
+}
+
+int32_t settle_rapport(int32_t rapport, int32_t compatibility, const personalityst &personality)
+{
+  static constexpr int32_t thresholds[5] = {25, 40, 60, 75, 90};
+  for (int32_t pass = 0; pass < 30; ++pass) {
+    if (compatibility <= -75) {
+      const int32_t target = std::max(-100, (compatibility + 75) / 10 - 50);
+      for (int32_t threshold : thresholds) {
+        if (!personality.roll_facet_above(FACET_HATE_PROPENSITY, threshold)) break;
+        if (target < rapport) rapport = std::max(target, rapport - 5);
+      }
+    } else {
+      const int32_t ceiling = compatibility < 75 ? 30 : std::min(100, (compatibility - 75) / 10 + 50);
+      if (rapport < 55 && ceiling >= 55) rapport = std::min(55, rapport + 5);
+      for (int32_t threshold : thresholds) {
+        if (!personality.roll_facet_above(FACET_LOVE_PROPENSITY, threshold)) break;
+        if (rapport < ceiling) rapport = std::min(ceiling, rapport + 5);
+      }
+    }
+  }
+  return rapport;
+}
+
+void introduce_default_expedition(viewscreen_setupstoutlinggamest &screen)
+{
+  const auto learns = [](const unitst &unit) { return unit.has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS); };
+  for (size_t i = screen.units.size(); i-- > 0;) {
+    unitst &unit = *screen.units[i];
+    if (!learns(unit) || (unit.flags1 & (1u << 31)) || (unit.flags1 & UNIT_FLAGS1_INACTIVE)) continue;
+    unit.get_or_make_nemesis(false, false, false);
+    if (plotinfo.civ_id != -1) unit.add_figure_entity_link(0, plotinfo.civ_id, 100);
+  }
+  for (size_t k = screen.units.size(); k-- > 1;) {
+    for (size_t l = k; l-- > 0;) {
+      unitst &a = *screen.units[k], &b = *screen.units[l];
+      if (!learns(a) || !learns(b)) continue;
+      history_figurest *fa = a.get_historical_figure(), *fb = b.get_historical_figure();
+      if (!fa || !fb) continue;
+      histfig_relationshipst *ra = fa->get_relationship(fb->global_id, true);
+      histfig_relationshipst *rb = fb->get_relationship(fa->global_id, true);
+      if (!ra || !rb || !a.current_soul || !b.current_soul) continue;
+      const int32_t compatibility = personality_compatibility(a, b);
+      ra->rapport = settle_rapport(ra->rapport, compatibility, a.current_soul->personality);
+      rb->rapport = settle_rapport(rb->rapport, compatibility, b.current_soul->personality);
+    }
+  }
 }

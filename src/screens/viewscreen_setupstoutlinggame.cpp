@@ -105,6 +105,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
       break;
     }
   animal_counts.assign(available_items.animal_races.size(), 0);
+  introduce_default_expedition(*this);
   apply_enemy_preset(difficulty);
   apply_economy_preset(difficulty);
 }

@@ -20,6 +20,7 @@
 struct embark_profilest;
 struct historical_entityst;
 struct itemst;
+struct personalityst;
 struct unitst;
 
 // Where the keepstead is founded, as the site chooser hands it over.
@@ -170,6 +171,13 @@ historical_entityst *find_player_civilisation();
 // settlers with their set-up records and the civilisation's starter kit,
 // charged to the points (never below 0).
 void make_default_expedition(viewscreen_setupstoutlinggamest &screen, historical_entityst *civ);
+// The settlers who think get their figures, members of the civilisation,
+// and come to know each other.
+void introduce_default_expedition(viewscreen_setupstoutlinggamest &screen);
+// A figure's rapport toward another after the journey together: 30 passes,
+// toward hostility at a compatibility of -75 or less, else toward a ceiling
+// set by the compatibility, each step won by a roll of the personality.
+int32_t settle_rapport(int32_t rapport, int32_t compatibility, const personalityst &personality);
 // Takes the price of every good of the expedition off the points, which
 // stop at 0.
 void charge_kit_points(viewscreen_setupstoutlinggamest &screen);

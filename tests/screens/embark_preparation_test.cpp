@@ -782,3 +782,27 @@ TEST_F(EmbarkPreparation, ClicksActOnWhatIsDrawn)
   render_top();
   EXPECT_TRUE(shows("Preparing map..."));
 }
+
+TEST(DefaultExpedition, RapportAfterTheJourney)
+{
+  personalityst warm, cold;
+  std::fill(std::begin(warm.facets), std::end(warm.facets), int16_t(100));
+  std::fill(std::begin(cold.facets), std::end(cold.facets), int16_t(0));
+  struct casest {
+    int32_t compatibility, start;
+    const personalityst *who;
+    int32_t rapport;
+  };
+  const casest cases[] = {
+      {-75, 0, &warm, -50},   // the hostile road, down to (0) / 10 - 50
+      {-74, 0, &warm, 30},    // friendly, ceiling 30
+      {75, 0, &warm, 50},     // ceiling 50
+      {575, 0, &warm, 100},   // ceiling 100
+      {75, 0, &cold, 0},      // no roll won: a ceiling below 55 gives nothing
+      {575, 0, &cold, 55},    // the free rise stops at 55
+      {-74, 60, &warm, 60},   // never lowered on the friendly road
+      {-1000, 0, &warm, -100},
+  };
+  for (const casest &c : cases)
+    EXPECT_EQ(settle_rapport(c.start, c.compatibility, *c.who), c.rapport) << c.compatibility << " " << c.start;
+}
