@@ -16,10 +16,12 @@
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "render/screen.h"
+#include "screens/difficulty_entries.h"
 #include "screens/embark_profiles.h"
 #include "screens/grid_mouse.h"
 #include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
+#include "screens/world_gen_param.h"
 #include "ui/text_entry.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -29,6 +31,8 @@ namespace {
 // Rows of the start choice.
 constexpr int32_t PLAY_NOW_ROW = 4, CAREFULLY_ROW = 7, ENEMIES_ROW = 11, ECONOMY_ROW = 14, CUSTOM_ROW = 17;
 constexpr int32_t PROFILES_TITLE_ROW = 24, PROFILES_ROW = 27;
+// The custom difficulty page: its entries from row 10, the value column.
+constexpr int32_t CUSTOM_LIST_ROW = 10, CUSTOM_VALUE_COLUMN = 84;
 // The pages: tabs on row 1, lists from row 9, three rows an entry.
 constexpr int32_t TAB_ROW = 1, LIST_ROW = 9, SKILL_TAB_ROW = 5;
 constexpr int32_t TAB_COLUMN[3] = {2, 14, 23};
@@ -143,6 +147,10 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
   const bool click = grid_left_click();
   const int32_t x = gps.mouse_column, y = gps.mouse_row;
   if (click) consume_grid_click();
+  if (custom_difficulty_open) {
+    feed_custom_difficulty(keys, x, y, click);
+    return;
+  }
   if (start_choice_open) {
     feed_start_choice(keys, x, y, click);
     return;
@@ -204,6 +212,10 @@ void viewscreen_setupstoutlinggamest::feed_start_choice(ui_key_set &keys, int32_
   } else if (y >= ECONOMY_ROW && y <= ECONOMY_ROW + 2 && x >= 20 && x <= 35) {
     difficulty.economy_preset = (x - 20) / 8;
     apply_economy_preset(difficulty);
+  } else if (cell_in_box(x, y, 4, 24, CUSTOM_ROW, CUSTOM_ROW + 2)) {
+    custom_difficulty_open = 1;
+    custom_difficulty_scroll = 0;
+    custom_difficulty_dragging = custom_difficulty_editing = 0;
   } else if (y >= PROFILES_ROW) {
     const int32_t shown = std::max(0, (gps.rows - 31) / 3);
     const int32_t first = first_shown(profile_scroll, int32_t(profiles.size()), shown);
@@ -218,6 +230,51 @@ void viewscreen_setupstoutlinggamest::feed_start_choice(ui_key_set &keys, int32_
       apply_embark_profile(*profiles[size_t(at)]);
       start_choice_open = 0;
     }
+  }
+}
+
+void viewscreen_setupstoutlinggamest::feed_custom_difficulty(ui_key_set &keys, int32_t x, int32_t y, bool click)
+{
+  if (custom_difficulty_editing) {
+    if (keys.count(interface_key::SELECT)) {
+      keys.clear();
+      if (custom_difficulty_edit_row >= 0 && size_t(custom_difficulty_edit_row) < difficulty_entries.size())
+        difficulty_entries[size_t(custom_difficulty_edit_row)]->set_from_text(custom_difficulty_text);
+      custom_difficulty_editing = 0;
+    } else if (keys.count(interface_key::LEAVESCREEN)) {
+      keys.clear();
+      custom_difficulty_editing = 0;
+    } else {
+      edit_text_field_typed(custom_difficulty_text, 20, 0x14, keys);
+    }
+    return;
+  }
+  if (keys.count(interface_key::LEAVESCREEN) || (click && cell_in_box(x, y, 4, 10, 4, 6))) {
+    keys.clear();
+    custom_difficulty_open = 0;
+    match_difficulty_presets(difficulty);
+    return;
+  }
+  if (!click) return;
+  const int32_t shown = std::max(0, (gps.rows - 14) / 3);
+  const int32_t first = first_shown(custom_difficulty_scroll, int32_t(difficulty_entries.size()), shown);
+  const int32_t at = first + (y - CUSTOM_LIST_ROW) / 3;
+  if (y < CUSTOM_LIST_ROW || at >= int32_t(difficulty_entries.size()) || at >= first + shown) return;
+  world_gen_param_basest &entry = *difficulty_entries[size_t(at)];
+  if (x >= CUSTOM_VALUE_COLUMN && x < CUSTOM_VALUE_COLUMN + 16) {
+    if (entry.is_toggle()) {
+      entry.toggle();
+    } else if (entry.is_text_entry()) {
+      custom_difficulty_editing = 1;
+      custom_difficulty_edit_row = at;
+      custom_difficulty_text.clear();
+    }
+  } else if (entry.has_previous_next() && x >= CUSTOM_VALUE_COLUMN - 4 && x < CUSTOM_VALUE_COLUMN - 1) {
+    entry.next();
+  } else if (entry.has_previous_next() && x >= CUSTOM_VALUE_COLUMN + 17 && x < CUSTOM_VALUE_COLUMN + 20) {
+    entry.previous();
+  } else if (entry.has_default() && x >= CUSTOM_VALUE_COLUMN + 22 && x < CUSTOM_VALUE_COLUMN + 29) {
+    entry.reset();
   }
 }
 
@@ -395,6 +452,8 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
   const int32_t H = gps.rows, W = gps.columns;
   if (start_countdown > 0) {
     print_at(H / 2, W / 2 - 8, "Preparing map...");
+  } else if (custom_difficulty_open) {
+    render_custom_difficulty();
   } else if (start_choice_open) {
     render_start_choice();
   } else if (problems_open) {
@@ -429,6 +488,27 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
     print_at(H - 3, W - 12, "Embark!", 2);
   }
   viewscreenst::render(tick);
+}
+
+void viewscreen_setupstoutlinggamest::render_custom_difficulty() const
+{
+  print_at(5, 4, "Done", 2);
+  const int32_t shown = std::max(0, (gps.rows - 14) / 3);
+  const int32_t first = first_shown(custom_difficulty_scroll, int32_t(difficulty_entries.size()), shown);
+  for (int32_t k = 0; k < shown && first + k < int32_t(difficulty_entries.size()); ++k) {
+    const world_gen_param_basest &entry = *difficulty_entries[size_t(first + k)];
+    const int32_t row = CUSTOM_LIST_ROW + 3 * k + 1;
+    print_at(row, 4, entry.label.substr(0, size_t(CUSTOM_VALUE_COLUMN - 10)));
+    std::string value;
+    if (custom_difficulty_editing && custom_difficulty_edit_row == first + k) value = custom_difficulty_text + "_";
+    else entry.get_text(value);
+    print_at(row, CUSTOM_VALUE_COLUMN, value, 6);
+    if (entry.has_previous_next()) {
+      print_at(row, CUSTOM_VALUE_COLUMN - 4, "[+]", 2);
+      print_at(row, CUSTOM_VALUE_COLUMN + 17, "[-]", 4);
+    }
+    if (entry.has_default()) print_at(row, CUSTOM_VALUE_COLUMN + 22, "Default", 3);
+  }
 }
 
 void viewscreen_setupstoutlinggamest::render_start_choice() const

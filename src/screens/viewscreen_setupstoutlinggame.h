@@ -154,11 +154,13 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   void fill_skill_lists(const historical_entityst *civ);
   // The input and drawing of each state (embark_preparation_view.cpp).
   void feed_start_choice(ui_key_set &keys, int32_t x, int32_t y, bool click);
+  void feed_custom_difficulty(ui_key_set &keys, int32_t x, int32_t y, bool click);
   void feed_overlays(ui_key_set &keys, int32_t x, int32_t y, bool click);
   void feed_citizens(int32_t x, int32_t y);
   void feed_items(int32_t x, int32_t y);
   void feed_animals(int32_t x, int32_t y);
   void render_start_choice() const;
+  void render_custom_difficulty() const;
   void render_citizens() const;
   void render_items() const;
   void render_animals() const;

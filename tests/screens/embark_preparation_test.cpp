@@ -806,3 +806,24 @@ TEST(DefaultExpedition, RapportAfterTheJourney)
   for (const casest &c : cases)
     EXPECT_EQ(settle_rapport(c.start, c.compatibility, *c.who), c.rapport) << c.compatibility << " " << c.start;
 }
+
+TEST_F(EmbarkPreparation, TheCustomPageEditsTheScreensCopyAndMatchesOnLeaving)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  render_top();
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Custom settings", x, y));
+  click_top(x, y);
+  ASSERT_EQ(screen->custom_difficulty_open, 1);
+  render_top();
+  ASSERT_TRUE(find_seen("Civilizations can attack", x, y));
+  int32_t yes_x = 0, yes_y = 0;
+  ASSERT_TRUE(find_seen("Yes", yes_x, yes_y));
+  EXPECT_EQ(yes_y, y);
+  click_top(yes_x, yes_y);
+  EXPECT_NE(screen->difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u);
+  press_top(interface_key::LEAVESCREEN);
+  EXPECT_EQ(screen->custom_difficulty_open, 0);
+  EXPECT_EQ(screen->difficulty.enemy_preset, DIFFICULTY_ENEMY_CUSTOM);
+  EXPECT_EQ(plotinfo.difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u) << "only the screen's copy";
+}
