@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "history/world_site.h"
@@ -13,6 +14,7 @@ historical_entityst::~historical_entityst()
     clear_owned_pointer_list(positions.assignments);
     clear_owned_pointer_list(entity_links);
     clear_owned_pointer_list(site_links);
+    clear_owned_pointer_list(knowledge);
 }
 
 void historical_entityst::add_entity_link(int32_t type, int32_t target)

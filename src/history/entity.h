@@ -12,6 +12,7 @@
 inline constexpr int32_t ENTITY_RESPONSIBILITY_COUNT = 43;
 
 struct armyst;
+struct dated_referencest;
 struct army_controllerst;
 struct entity_rawst;
 struct history_figurest;
@@ -107,6 +108,8 @@ struct historical_entityst {
     // the instrument definitions it plays, by position in the world's list.
     std::vector<int32_t> poetic_form_ids, musical_form_ids, dance_form_ids, scale_ids, rhythm_ids;
     std::vector<int16_t> instrument_ids;
+    // What the entity knows of the world, dated; owned.
+    std::vector<dated_referencest *> knowledge;
 
     // The art images the culture uses, three parallel lists: the kind (0 may
     // be drawn), the image chunk id and the index within the chunk.

@@ -62,6 +62,12 @@ struct world_sitest {
     uint32_t flags = 0;  // bit 5: loaded into the map window; WORLD_SITE_FLAG_NO_SITE_FILE
     // The rectangle in world-wide mid-level (embark) tiles, inclusive.
     int32_t global_x1 = 0, global_y1 = 0, global_x2 = 0, global_y2 = 0;
+    // The same rectangle in the embark tiles of its own world square, 0..15.
+    int16_t local_min_x = 0, local_max_x = 0, local_min_y = 0, local_max_y = 0;
+    int32_t seeds[2] = {};
+    // How far the site has grown, and the counters of its next growth step.
+    int32_t growth_stage = 0, growth_stage_limit = 0;
+    int32_t pending_growth = 0, growth_steps = 0, growth_threshold = 0, growth_threshold_base = 0;
     // Every entity's link to this site, in order of creation (run time).
     std::vector<entity_site_linkst *> entity_links;
     // The cultural identities of the site's people (not owned).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "defs/d_init.h"
+#include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
@@ -91,6 +92,8 @@ plotinfost::~plotinfost()
   clear_owned_pointer_list(stolen_objects);
   clear_owned_pointer_list(thefts);
   clear_owned_pointer_list(animal_assignments);
+  clear_owned_pointer_list(hunter_ammunition);
+  clear_owned_pointer_list(civ_knowledge);
 }
 
 void plotinfo_core_reset(plotinfost &p)
@@ -183,6 +186,21 @@ void plotinfo_core_reset(plotinfost &p)
 
   p.leading_list.clear();
   std::fill(std::begin(p.leading_values), std::end(p.leading_values), int64_t(0));
+
+  p.ruler_present = 0;
+  for (map_edge_squarest *table : {p.edge_north, p.edge_south, p.edge_west, p.edge_east})
+    std::fill(table, table + MAP_EDGE_TABLE_SIZE, map_edge_squarest{});
+  p.edge_x.clear();
+  p.edge_y.clear();
+  p.edge_z.clear();
+  p.embark_x = p.embark_y = p.embark_z = -30000;
+  p.player_races.clear();
+  plotinfo_clear_alerts(p.squad_alerts);
+  plotinfo_clear_routines(p.squad_routines);
+  clear_owned_pointer_list(p.hunter_ammunition);
+  clear_owned_pointer_list(p.civ_knowledge);
+  p.unretire_equipment_units.clear();
+  p.unretire_equipment_items.clear();
 }
 
 void plotinfo_new_game_reset(plotinfost &p)

@@ -18,6 +18,7 @@
 #include "persist/save/save_stage.h"
 
 struct caravan_recordst;
+struct dated_referencest;
 struct unitst;
 struct diplomat_meetingst;
 struct dipscript_textst;
@@ -28,6 +29,13 @@ struct world_sitest;
 inline constexpr int32_t PRICE_LIST_COUNT = 32;
 inline constexpr int32_t RECENTER_SLOT_COUNT = 16;
 inline constexpr uint16_t EMBARK_MINIMUM_NONE = 60001;
+// Map columns and rows past this many keep no edge entry.
+inline constexpr int32_t MAP_EDGE_TABLE_SIZE = 768;
+
+// The world square under the surface tile of one map edge column or row.
+struct map_edge_squarest {
+  int16_t x = -1, y = -1;
+};
 
 // Bits of plotinfost::progress_flags.
 enum plotinfo_progress_flag : uint32_t {
@@ -129,6 +137,8 @@ class plotinfost {
   std::vector<int32_t> price_factors[PRICE_LIST_COUNT];
   // Who set each factor (null: nobody yet); transient, parallel to the factors.
   std::vector<unitst *> price_setters[PRICE_LIST_COUNT];
+  // The running totals beside the factors, one per factor.
+  std::vector<int64_t> price_totals[PRICE_LIST_COUNT];
   int64_t spare_value = 0;
   building_side_statest building_side;
   std::vector<int32_t> arrival_lists[5];
@@ -194,6 +204,27 @@ class plotinfost {
   std::vector<int32_t> dated_entry_years;
   std::vector<int32_t> dated_entry_ticks;
   meeting_statest meeting;
+  // Set with is_capital when the civilisation's ruler lives at the keepstead.
+  uint8_t ruler_present = 0;
+  // The map edges where visitors arrive: per edge column (north, south) and
+  // row (west, east) the world square under its surface tile, and the
+  // standable surface tiles of all four edges, each once.
+  map_edge_squarest edge_north[MAP_EDGE_TABLE_SIZE], edge_south[MAP_EDGE_TABLE_SIZE];
+  map_edge_squarest edge_west[MAP_EDGE_TABLE_SIZE], edge_east[MAP_EDGE_TABLE_SIZE];
+  std::vector<int16_t> edge_x, edge_y, edge_z;
+  // Where the expedition arrived: the centre of the embark area, then of the
+  // wagon.
+  int32_t embark_x = -30000, embark_y = -30000, embark_z = -30000;
+  // The races of the player's civilisation's members on the map, ascending.
+  std::vector<int32_t> player_races;
+  plotinfo_alertsst squad_alerts;
+  plotinfo_routinesst squad_routines;
+  std::vector<ammunition_specst *> hunter_ammunition;  // owned
+  // What the civilisation knew when the keepstead was founded; owned.
+  std::vector<dated_referencest *> civ_knowledge;
+  // The equipment of the units of an unretired keepstead, by unit id.
+  std::vector<int32_t> unretire_equipment_units;
+  std::vector<int32_t> unretire_equipment_items;
   std::vector<diplomat_meetingst *> diplomat_meetings;  // owned
   std::vector<caravan_recordst *> caravans;             // owned, in arrival order
   int64_t selected_id = -1;

@@ -78,6 +78,51 @@ plotinfo_name_listsst::~plotinfo_name_listsst() { plotinfo_clear_name_lists(*thi
 plotinfo_item_kind_listsst::~plotinfo_item_kind_listsst() { plotinfo_clear_item_kind_lists(*this); }
 plotinfo_labor_settingsst::plotinfo_labor_settingsst() { plotinfo_clear_labor_settings(*this); }
 plotinfo_labor_settingsst::~plotinfo_labor_settingsst() { plotinfo_clear_labor_settings(*this); }
+void plotinfo_clear_alerts(plotinfo_alertsst &a)
+{
+  clear_owned_pointer_list(a.list);
+  a.next_id = 0;
+}
+
+void plotinfo_clear_routines(plotinfo_routinesst &r)
+{
+  clear_owned_pointer_list(r.list);
+  r.next_id = 0;
+}
+
+namespace {
+
+// Files a record given the list's next id at its sorted place.
+template <typename T>
+T *create_sorted_record(std::vector<T *> &list, int32_t &next_id)
+{
+  T *record = new T();
+  record->id = next_id++;
+  const auto at = std::lower_bound(list.begin(), list.end(), record->id,
+                                   [](const T *r, int32_t id) { return r->id < id; });
+  if (at != list.end() && (*at)->id == record->id) {
+    // A record already holds the id: it is the one answered, so that nothing
+    // is left unowned.
+    delete record;
+    return *at;
+  }
+  list.insert(at, record);
+  return record;
+}
+
+}  // namespace
+
+military_alertst *plotinfo_alertsst::create_alert() { return create_sorted_record(list, next_id); }
+
+military_routinest *plotinfo_routinesst::create_routine(const std::string &name)
+{
+  military_routinest *routine = create_sorted_record(list, next_id);
+  routine->name = name;
+  return routine;
+}
+
+plotinfo_alertsst::~plotinfo_alertsst() { plotinfo_clear_alerts(*this); }
+plotinfo_routinesst::~plotinfo_routinesst() { plotinfo_clear_routines(*this); }
 plotinfo_invasionsst::~plotinfo_invasionsst() { plotinfo_clear_invasions(*this); }
 plotinfo_owned_recordsst::~plotinfo_owned_recordsst() { plotinfo_clear_owned_records(*this); }
 plotinfo_plain_recordsst::~plotinfo_plain_recordsst() { plotinfo_clear_plain_records(*this); }

@@ -119,6 +119,57 @@ enum : int32_t {
 
 inline constexpr int32_t LABOR_OPTION_COUNT = 94;  // the labors every unit and detail keeps
 
+// The keepstead's squad alerts and routines, each list sorted by id with its
+// own id counter.
+struct military_alertst {
+  int32_t id = -1;
+  std::string name;
+  std::vector<int32_t> entries;
+};
+
+struct military_routinest {
+  int32_t id = -1;
+  std::string name;
+};
+
+struct plotinfo_alertsst {
+  std::vector<military_alertst *> list;  // owned
+  int32_t next_id = 0;
+
+  plotinfo_alertsst() = default;
+  ~plotinfo_alertsst();
+  plotinfo_alertsst(const plotinfo_alertsst &) = delete;
+  plotinfo_alertsst &operator=(const plotinfo_alertsst &) = delete;
+  // A nameless alert with the next id, filed at its sorted place; when an
+  // alert already holds the id, that alert is answered.
+  military_alertst *create_alert();
+};
+
+struct plotinfo_routinesst {
+  std::vector<military_routinest *> list;  // owned
+  int32_t next_id = 0;
+
+  plotinfo_routinesst() = default;
+  ~plotinfo_routinesst();
+  plotinfo_routinesst(const plotinfo_routinesst &) = delete;
+  plotinfo_routinesst &operator=(const plotinfo_routinesst &) = delete;
+  // As create_alert, named.
+  military_routinest *create_routine(const std::string &name);
+};
+
+// What the hunters are to carry: an ammunition kind (material fields -1 for
+// any), how much, and the items assigned.
+struct ammunition_specst {
+  int16_t item_type = -1;
+  int16_t item_subtype = -1;
+  int16_t mat_class = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  int32_t amount = 0;
+  int32_t flags = 0;
+  std::vector<int32_t> assigned_items;
+};
+
 // One work detail: a set of labors given to everybody, to the selected units
 // or to nobody.
 struct work_detailst {
@@ -193,6 +244,8 @@ void plotinfo_clear_burrows(plotinfo_burrowsst &b);
 void plotinfo_clear_name_lists(plotinfo_name_listsst &n);
 void plotinfo_clear_item_kind_lists(plotinfo_item_kind_listsst &l);
 void plotinfo_clear_labor_settings(plotinfo_labor_settingsst &l);
+void plotinfo_clear_alerts(plotinfo_alertsst &a);
+void plotinfo_clear_routines(plotinfo_routinesst &r);
 void plotinfo_clear_invasions(plotinfo_invasionsst &i);
 void plotinfo_clear_owned_records(plotinfo_owned_recordsst &o);
 void plotinfo_clear_plain_records(plotinfo_plain_recordsst &p);

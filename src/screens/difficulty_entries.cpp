@@ -1,13 +1,15 @@
-// The custom view of the Difficulty tab: one entry per difficulty setting,
-// each editing the window's working copy of the keepstead's record.
-#include <memory>
+// The custom difficulty list: one entry per difficulty setting, each editing
+// a working copy of the keepstead's record; and the preset match.
+#include "screens/difficulty_entries.h"
 
-#include "screens/settings_interface.h"
+#include <string>
+
+#include "keepstead/difficulty.h"
 #include "screens/world_gen_param.h"
 
 namespace {
 
-using entry_list = std::vector<std::shared_ptr<world_gen_param_basest>>;
+using entry_list = difficulty_entry_list;
 
 // A range; with_zero_default adds a reset to 0 shown as "0", which may lie
 // below the range (the land holder triggers start at 1).
@@ -55,11 +57,10 @@ std::string land_holder_label(const std::string &stem, int32_t n)
 
 } // namespace
 
-void settings_interfacest::build_difficulty_entries()
+void build_difficulty_entries(difficultyst &d, difficulty_entry_list &entries)
 {
     entries.clear();
     entry_list &e = entries;
-    difficultyst &d = difficulty;
     uint32_t *flags = &d.attack_flags;
 
     add_mask(e, "Civilizations can attack", flags, DIFFICULTY_NO_CIV_ATTACKS);
@@ -134,4 +135,34 @@ void settings_interfacest::build_difficulty_entries()
     add_range(e, "Mandate period (more = fewer)", &d.mandate_period, 1, 10000);
     add_range(e, "Demand period (more = fewer)", &d.demand_period, 1, 10000);
     add_range(e, "Citizen/resident dig speed (more = faster)", &d.resident_dig_speed, 1, 10000);
+}
+
+void match_difficulty_presets(difficultyst &difficulty)
+{
+    difficulty.enemy_preset = DIFFICULTY_ENEMY_CUSTOM;
+    difficulty.economy_preset = DIFFICULTY_ECONOMY_CUSTOM;
+    // A preset matches when applying it to a scratch copy changes nothing.
+    const auto matches = [&difficulty](int32_t difficultyst::*preset_field, int32_t preset,
+                                       void (*apply)(difficultyst &)) {
+        difficultyst scratch = difficulty;
+        scratch.*preset_field = preset;
+        apply(scratch);
+        scratch.*preset_field = difficulty.*preset_field;
+        // The decay follows the enemy preset when applied but is never
+        // matched: a record differing only there still reads as the preset.
+        scratch.wilderness_irritation_decay = difficulty.wilderness_irritation_decay;
+        return scratch == difficulty;
+    };
+    for (int32_t preset : {DIFFICULTY_ENEMY_OFF, DIFFICULTY_ENEMY_NORMAL, DIFFICULTY_ENEMY_HARD}) {
+        if (matches(&difficultyst::enemy_preset, preset, apply_enemy_preset)) {
+            difficulty.enemy_preset = preset;
+            break;
+        }
+    }
+    for (int32_t preset : {DIFFICULTY_ECONOMY_NORMAL, DIFFICULTY_ECONOMY_HARD}) {
+        if (matches(&difficultyst::economy_preset, preset, apply_economy_preset)) {
+            difficulty.economy_preset = preset;
+            break;
+        }
+    }
 }

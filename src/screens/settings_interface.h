@@ -85,7 +85,6 @@ struct settings_interfacest {
     bool feed(ui_key_set &keys);
     void logic();
     void clear();
-    void match_difficulty_presets();
     framest frame() const;
     entry_layoutst entry_layout() const;
 
@@ -97,7 +96,6 @@ struct settings_interfacest {
     void build_game_entries();
     void build_key_names();
     void build_binding_rows();
-    void build_difficulty_entries();
 
     // ---- announcements tab (settings_announcements.cpp) --------------------------
     void build_announcements_page(widgets::container &page);

@@ -14,6 +14,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
+#include "screens/difficulty_entries.h"
 #include "screens/grid_mouse.h"
 #include "screens/list_scroll.h"
 #include "screens/settings_interface.h"
@@ -184,7 +185,7 @@ void settings_interfacest::open_window(int32_t opened_in)
     }
     if (context == SETTINGS_CONTEXT_KEEPSTEAD) {
         copy_difficulty(difficulty, plotinfo.difficulty);
-        match_difficulty_presets();
+        match_difficulty_presets(difficulty);
     }
 }
 
@@ -298,7 +299,7 @@ void settings_interfacest::prepare_tab(int32_t new_tab)
         capture_row = -1;
         break;
     case SETTINGS_TAB_DIFFICULTY:
-        build_difficulty_entries();
+        build_difficulty_entries(difficulty, entries);
         entry_scroll = 0;
         entry_scroll_drag = false;
         break;
@@ -496,7 +497,7 @@ void settings_interfacest::feed_difficulty(ui_key_set &keys, int32_t mx, int32_t
         if (grid_left_click() && cell_in_box(mx, my, f.L + 40, f.L + 47, f.T + 5, f.T + 7)) {
             consume_grid_click();
             custom_difficulty_open = false;
-            match_difficulty_presets();
+            match_difficulty_presets(difficulty);
             return;
         }
         feed_entry_list(keys, mx, my);
@@ -535,33 +536,6 @@ void settings_interfacest::feed_difficulty(ui_key_set &keys, int32_t mx, int32_t
         entry_scroll = 0;
         entry_scroll_drag = false;
         editing = false;
-    }
-}
-
-void settings_interfacest::match_difficulty_presets()
-{
-    difficulty.enemy_preset = DIFFICULTY_ENEMY_CUSTOM;
-    difficulty.economy_preset = DIFFICULTY_ECONOMY_CUSTOM;
-    // A preset matches when applying it to a scratch copy changes nothing.
-    const auto matches = [this](int32_t difficultyst::*preset_field, int32_t preset,
-                                void (*apply)(difficultyst &)) {
-        difficultyst scratch = difficulty;
-        scratch.*preset_field = preset;
-        apply(scratch);
-        scratch.*preset_field = difficulty.*preset_field;
-        return scratch == difficulty;
-    };
-    for (int32_t preset : {DIFFICULTY_ENEMY_OFF, DIFFICULTY_ENEMY_NORMAL, DIFFICULTY_ENEMY_HARD}) {
-        if (matches(&difficultyst::enemy_preset, preset, apply_enemy_preset)) {
-            difficulty.enemy_preset = preset;
-            break;
-        }
-    }
-    for (int32_t preset : {DIFFICULTY_ECONOMY_NORMAL, DIFFICULTY_ECONOMY_HARD}) {
-        if (matches(&difficultyst::economy_preset, preset, apply_economy_preset)) {
-            difficulty.economy_preset = preset;
-            break;
-        }
     }
 }
 

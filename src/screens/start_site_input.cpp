@@ -5,6 +5,7 @@
 
 #include "audio/sound_events.h"
 #include "core/enabler.h"
+#include "core/game_mode.h"
 #include "core/init.h"
 #include "defs/d_init.h"
 #include "history/entity.h"
@@ -15,6 +16,7 @@
 #include "screens/grid_mouse.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_choose_start_site.h"
+#include "screens/viewscreen_setupstoutlinggame.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -216,9 +218,23 @@ void viewscreen_choose_start_sitest::embark_at(int32_t x1, int32_t y1, int32_t x
   reclaim_choice = -1;
   if (!is_embark_rectangle_valid(x1, y1, x2, y2)) return;
   embark_warnings = compute_embark_warnings(x1, y1, x2, y2);
-  // The preparation screen is not there yet: a rectangle without warnings
-  // stays chosen as the embark record.
   gps.request_redraw(2);
+  // A rectangle that warns stays chosen until the player confirms it.
+  if (embark_warnings & ~EMBARK_WARNING_ALWAYS) return;
+  open_embark_preparation();
+}
+
+void viewscreen_choose_start_sitest::open_embark_preparation()
+{
+  embark_locationst where;
+  where.region_x = embark_square_x;
+  where.region_y = embark_square_y;
+  where.rect_x1 = embark_x1;
+  where.rect_y1 = embark_y1;
+  where.rect_x2 = embark_x2;
+  where.rect_y2 = embark_y2;
+  gametype = START_NEW_KEEPSTEAD;
+  add_viewscreen(new viewscreen_setupstoutlinggamest(where), VIEWSCREEN_ON_TOP, nullptr);
 }
 
 bool viewscreen_choose_start_sitest::feed_finder_page(ui_key_set &keys, int32_t R)

@@ -83,6 +83,8 @@ class viewscreen_choose_start_sitest : public viewscreenst {
   void feed_local_view(ui_key_set &keys, int32_t L, int32_t R);
   void feed_world_view(ui_key_set &keys, int32_t R);
   void embark_at(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // Hands the embark record to a new preparation screen on top.
+  void open_embark_preparation();
 };
 
 // Bits of viewscreen_choose_start_sitest::embark_warnings.

@@ -23,7 +23,8 @@ int32_t topic_subject(const dated_referencest &r)
     switch (r.kind) {
     case 2: {
         const incidentst *i = incident(r.id[1]);
-        return i ? i->subject : -1;
+        // The incident's first value, which its discovery year fills.
+        return i ? i->discovered_year : -1;
     }
     case 3:
     case 14:

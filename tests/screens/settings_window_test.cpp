@@ -12,6 +12,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "render/layer_buffers.h"
+#include "screens/difficulty_entries.h"
 #include "screens/settings_interface.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/world_gen_param.h"
@@ -390,12 +391,12 @@ TEST_F(SettingsWindow, DifficultyIsAWorkingCopyUntilClosedInKeepsteadPlay)
     EXPECT_EQ(window().difficulty.enemy_preset, DIFFICULTY_ENEMY_HARD);
     EXPECT_EQ(window().difficulty.economy_preset, DIFFICULTY_ECONOMY_NORMAL);
     window().difficulty.siege_frequency = 3;
-    window().match_difficulty_presets();
+    match_difficulty_presets(window().difficulty);
     EXPECT_EQ(window().difficulty.enemy_preset, DIFFICULTY_ENEMY_CUSTOM);
     EXPECT_EQ(window().difficulty.economy_preset, DIFFICULTY_ECONOMY_NORMAL);
     EXPECT_NE(plotinfo.difficulty.siege_frequency, 3);
 
-    window().build_difficulty_entries();
+    build_difficulty_entries(window().difficulty, window().entries);
     EXPECT_EQ(window().entries.size(), 118u);
     const auto &civs = *window().entries[0];
     std::string text;

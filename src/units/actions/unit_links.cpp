@@ -5,6 +5,7 @@
 #include "core/game_mode.h"
 #include "defs/d_init.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"

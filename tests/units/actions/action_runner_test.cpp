@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
 #include "world/tiletype.h"
 

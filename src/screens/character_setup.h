@@ -1,0 +1,168 @@
+#pragma once
+// The set-up record of one character being made: a party member of adventurer
+// creation or a settler of the embark preparation (`character_setupst`), with
+// the records it is made of: the equipment options by category
+// (`kit_optionst`, `kit_optionsst`), a chosen animal (`kit_animalst`) and a
+// skill archetype (`character_archetypest`).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "defs/professions.h"
+#include "history/name.h"
+#include "units/personality.h"
+
+struct itemst;
+struct world_sitest;
+
+// The option lists and item lists of a kit are indexed by category; 0 to 63
+// have display names, 64 to 106 exist as lists only.
+inline constexpr int32_t EQUIPMENT_CATEGORY_COUNT = 107;
+inline constexpr int32_t EQUIPMENT_CATEGORY_NAMED = 64;
+// Where an item no category test accepts is filed.
+inline constexpr int16_t EQUIPMENT_CATEGORY_MISCELLANEOUS = 51;
+inline constexpr int32_t SETUP_SKILL_COUNT = 149;
+inline constexpr int32_t SETUP_ATTRIBUTE_COUNT = 19;
+
+// The display name of a named category ("Leather" ... "Cups/Mugs/Goblets");
+// empty for any other number.
+const char *get_equipment_category_name(int32_t category);
+
+// One item kind that may be taken along. `offered` above 0 lists it; 0 hides
+// it under the typed filter; below 0 it is never listed.
+struct kit_optionst {
+  int16_t item_type = -1;
+  int16_t item_subtype = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  int8_t offered = 1;
+};
+
+using kit_option_list = std::vector<kit_optionst *>;  // owned options
+
+struct kit_optionsst {
+  kit_option_list categories[EQUIPMENT_CATEGORY_COUNT];
+  std::vector<int32_t> animal_races;
+  std::vector<int16_t> animal_castes;
+  std::vector<int16_t> animal_professions;
+
+  kit_optionsst() = default;
+  ~kit_optionsst() { destroy(); }
+  kit_optionsst(const kit_optionsst &) = delete;
+  kit_optionsst &operator=(const kit_optionsst &) = delete;
+
+  // Deletes every option, last first, and empties every list; the storage of
+  // the animal lists is kept.
+  void clear();
+  // clear, and the storage goes too.
+  void destroy();
+};
+
+struct kit_animalst {
+  namest name;
+  int32_t race = -1;
+  int16_t caste = -1;
+  int16_t profession = PROFESSION_STANDARD;
+};
+
+struct character_archetypest {
+  std::string name;  // empty except for the blank slate
+  int16_t weapon_skill = -1;
+  std::vector<int16_t> primary_skills, secondary_skills, tertiary_skills;
+  int32_t attribute_levels[SETUP_ATTRIBUTE_COUNT];  // each 0 .. 6
+  int32_t attribute_points = 0;
+  int32_t skill_levels[SETUP_SKILL_COUNT] = {};
+  int32_t skill_points = 0;
+
+  character_archetypest() { std::fill(std::begin(attribute_levels), std::end(attribute_levels), 3); }
+};
+
+struct character_setupst {
+  namest name;
+  int16_t race = -1, caste = -1;
+  int32_t skill_levels[SETUP_SKILL_COUNT] = {};
+  int32_t civ = -1;
+  int32_t population_group = -1, breed = -1, cultural_identity = -1;
+  int32_t specific_person = -1;  // nemesis record of an unretired character
+  int16_t skill_picks_left = 10;
+  int32_t attribute_levels[SETUP_ATTRIBUTE_COUNT] = {};
+  int16_t mode = 0;
+  int32_t start_site = -1;
+  int32_t position_assignment = -1;
+  int16_t profession = PROFESSION_STANDARD;
+  int32_t background_skill_bonus[SETUP_SKILL_COUNT] = {};
+  int32_t deity = -1, religion = -1;
+  int32_t worship_strength = 0;
+  int32_t birth_year = 0, birth_season_count = 0, death_year = 0, death_season_count = 0;
+  personalityst personality;
+  uint8_t from_wilderness = 0;
+  int32_t page = -1;
+  uint8_t page_reached[13] = {};
+  uint8_t custom_skills = 0;
+  int32_t attribute_scroll = 0;
+  uint8_t attribute_dragging = 0;
+  int32_t skill_scroll = 0;
+  uint8_t skill_dragging = 0;
+  int32_t attribute_points = 0;
+  std::vector<int16_t> allowed_skills;
+  int32_t skill_points = 0;
+  std::vector<character_archetypest *> archetypes;  // owned
+  int32_t archetype = 0, archetype_scroll = 0;
+  uint8_t archetype_dragging = 0;
+  std::vector<std::string> background_text;
+  std::vector<world_sitest *> home_sites;  // not owned
+  int32_t background_tab = 0;
+  std::vector<int32_t> occupation_kinds, occupation_ids;
+  std::vector<int16_t> occupation_professions;
+  std::vector<int32_t> belief_kinds, belief_ids;
+  std::vector<int16_t> castes;
+  std::vector<std::string> background_hover_text;
+  int32_t hover_site = -1, hover_belief = -1;
+  int32_t home_site_scroll = 0;
+  uint8_t home_site_dragging = 0;
+  int32_t occupation_scroll = 0;
+  uint8_t occupation_dragging = 0;
+  int32_t belief_scroll = 0;
+  uint8_t belief_dragging = 0;
+  std::vector<std::string> appearance_text;
+  uint8_t appearance_full_random = 0;
+  int32_t portrait_selected = 0, portrait = 0;
+  int32_t personality_text_scroll = 0;
+  std::vector<std::string> personality_text[3];
+  uint8_t custom_personality = 0;
+  int32_t personality_scroll = 0;
+  uint8_t personality_dragging = 0;
+  int32_t personality_cursor = 0;
+  int16_t facet_min[50] = {}, facet_max[50] = {};
+  int32_t cultural_values[33] = {};
+  int32_t equipment_points = 0;
+  std::vector<itemst *> kit_items[EQUIPMENT_CATEGORY_COUNT];  // owned
+  kit_optionsst available_items;
+  int32_t pending_item[4] = {-1, -1, -1, -1};
+  uint8_t category_expanded[EQUIPMENT_CATEGORY_COUNT];
+  int32_t item_scroll = 0;
+  int16_t selected_category = 0;
+  int32_t category_scroll = 0, option_scroll = 0;
+  uint8_t item_dragging = 0, category_dragging = 0, option_dragging = 0;
+  std::string item_filter;
+  uint8_t item_filter_typing = 0;
+  int32_t mount_scroll = 0;
+  uint8_t mount_dragging = 0;
+  int32_t pet_scroll = 0;
+  uint8_t pet_dragging = 0;
+  std::vector<kit_animalst *> animals;  // owned
+
+  character_setupst();
+  ~character_setupst() { destroy(); }
+  character_setupst(const character_setupst &) = delete;
+  character_setupst &operator=(const character_setupst &) = delete;
+
+  // Releases what the record owns: each kit item leaves the world and is
+  // destroyed; the options, archetypes and animals are deleted.
+  void destroy();
+};
+
+// Runs the record's release and frees it; null does nothing.
+void free_character_setup(character_setupst *setup);

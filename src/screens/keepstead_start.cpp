@@ -1,0 +1,395 @@
+// The start of a keepstead game from the preparation screen: the chosen
+// skills and the default work details, the expedition made ready, the site
+// founded or reclaimed, then the arrival on the map and the keepstead's main
+// screen.
+#include <algorithm>
+
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/item_types.h"
+#include "defs/world_raws.h"
+#include "defs/professions.h"
+#include "defs/skills.h"
+#include "history/entity.h"
+#include "history/world_site.h"
+#include "keepstead/default_work_details.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/viewscreen_stoutlingmode.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "screens/new_game_helpers.h"
+#include "screens/profession_from_skills.h"
+#include "screens/viewscreen_setupstoutlinggame.h"
+#include "screens/world_gen_param.h"
+#include "units/unit.h"
+#include "units/vehicle.h"
+#include "world/calendar.h"
+#include "world/standing.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+constexpr int64_t WAGON_VOLUME = 8400000;
+constexpr int32_t KIT_STACK_LIMIT = 5;
+constexpr int32_t TRAINING_DOMESTICATED = 7;
+constexpr int16_t STATUS_COUNTER_MILK = 50;
+constexpr int32_t MILK_TIMER_START = 100800;
+constexpr uint32_t SITE_FLAG_KEEPSTEAD = 1u << 3;
+constexpr uint32_t SITE_FLAG_RECLAIMED = 1u << 6;
+constexpr uint32_t SITE_FLAG_ABSORBED = 1u << 7;
+constexpr uint32_t KEEPSTEAD_FLAG_TUTORIAL = 1u << 3;
+
+// Where a piece split off the expedition's goods is filed.
+void file_kit_item(viewscreen_setupstoutlinggamest &screen, itemst *item)
+{
+  screen.kit_items[get_equipment_category(*item)].push_back(item);
+}
+
+bool in_assigned(const std::vector<work_detailst *> &details, int32_t unit_id)
+{
+  for (const work_detailst *detail : details)
+    if (std::find(detail->assigned.begin(), detail->assigned.end(), unit_id) != detail->assigned.end()) return true;
+  return false;
+}
+
+void assign_to_detail(work_detailst &detail, int32_t unit_id)
+{
+  const auto at = std::lower_bound(detail.assigned.begin(), detail.assigned.end(), unit_id);
+  if (at == detail.assigned.end() || *at != unit_id) detail.assigned.insert(at, unit_id);
+}
+
+// A settler whose profession gathers joins every default detail of that
+// gathering labor.
+void add_to_default_work_details_by_profession(plotinfost &p, const unitst &unit)
+{
+  int16_t labor = -1;
+  switch (unit.profession) {
+  case PROFESSION_MINER: labor = LABOR_MINE; break;
+  case PROFESSION_WOODCUTTER: labor = LABOR_CUTWOOD; break;
+  case PROFESSION_HUNTER: labor = LABOR_HUNT; break;
+  case PROFESSION_FISHERMAN: labor = LABOR_FISH; break;
+  default: return;
+  }
+  for (work_detailst *detail : p.standing_orders.work_details)
+    if ((detail->flags & WORK_DETAIL_BUILT_IN) && detail->labors[labor]) assign_to_detail(*detail, unit.id);
+}
+
+// The digging, woodcutting and fishing details left empty each take one
+// settler: first one skilled in the work, then anyone not in a detail yet.
+void fill_empty_gathering_details(viewscreen_setupstoutlinggamest &screen)
+{
+  std::vector<work_detailst *> &details = plotinfo.standing_orders.work_details;
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    for (work_detailst *detail : details) {
+      const bool mine = detail->labors[LABOR_MINE], wood = detail->labors[LABOR_CUTWOOD],
+                 fish = detail->labors[LABOR_FISH];
+      if (!detail->assigned.empty() || !(mine || wood || fish)) continue;
+      for (unitst *unit : screen.units) {
+        if (!unit->can_learn() || in_assigned(details, unit->id)) continue;
+        if (pass == 0 && ((mine && unit->get_effective_skill(SKILL_MINING) == 0) ||
+                          (wood && unit->get_effective_skill(SKILL_WOODCUTTING) == 0) ||
+                          (fish && unit->get_effective_skill(SKILL_FISH) == 0)))
+          continue;
+        assign_to_detail(*detail, unit->id);
+        break;
+      }
+    }
+  }
+}
+
+void apply_chosen_skills(viewscreen_setupstoutlinggamest &screen)
+{
+  for (size_t i = 0; i < screen.units.size() && i < screen.unit_setups.size(); ++i) {
+    unitst &unit = *screen.units[i];
+    const character_setupst &setup = *screen.unit_setups[i];
+    for (int16_t skill = 0; skill < SETUP_SKILL_COUNT; ++skill)
+      if (setup.skill_levels[skill] > 0) unit.set_skill_rating(skill, setup.skill_levels[skill], false, true);
+    unit.profession = profession_from_skill_levels(setup.skill_levels);
+    unit.update_profession(false);
+    unit.profession2 = unit.profession;
+    add_to_default_work_details_by_profession(plotinfo, unit);
+  }
+  fill_empty_gathering_details(screen);
+}
+
+world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
+{
+  world_datast *data = world.world_data;
+  if (!data) return nullptr;
+  const embark_locationst &at = screen.location;
+  auto *site = new world_sitest();
+  site->type = 0;
+  site->seeds[0] = int32_t(random_draw());
+  site->seeds[1] = int32_t(random_draw());
+  site->growth_stage = 0;
+  site->growth_stage_limit = 4;
+  namest_copy(site->name, screen.keepstead_name);
+  site->pos_x = at.region_x;
+  site->pos_y = at.region_y;
+  // Sites are kept sorted by id: the next id follows the last.
+  site->id = data->sites.empty() ? 0 : data->sites.back()->id + 1;
+  site->local_min_x = int16_t(at.rect_x1 - 16 * at.region_x);
+  site->local_max_x = int16_t(at.rect_x2 - 16 * at.region_x);
+  site->local_min_y = int16_t(at.rect_y1 - 16 * at.region_y);
+  site->local_max_y = int16_t(at.rect_y2 - 16 * at.region_y);
+  site->global_x1 = at.rect_x1;
+  site->global_x2 = at.rect_x2;
+  site->global_y1 = at.rect_y1;
+  site->global_y2 = at.rect_y2;
+  site->flags |= SITE_FLAG_KEEPSTEAD;
+  if (data->in_map(site->pos_x, site->pos_y)) data->square(site->pos_x, site->pos_y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+
+  // An older site of the square whose rectangle shares a tile is taken in.
+  std::vector<world_sitest *> absorbed;
+  for (size_t i = data->sites.size(); i-- > 0;) {
+    world_sitest *other = data->sites[i];
+    if (!other || other->pos_x != site->pos_x || other->pos_y != site->pos_y) continue;
+    if (other->local_max_x < site->local_min_x || other->local_min_x > site->local_max_x ||
+        other->local_max_y < site->local_min_y || other->local_min_y > site->local_max_y)
+      continue;
+    absorbed.push_back(other);
+  }
+  for (const world_sitest *other : absorbed) {
+    site->local_min_x = std::min(site->local_min_x, other->local_min_x);
+    site->local_min_y = std::min(site->local_min_y, other->local_min_y);
+    site->local_max_x = std::max(site->local_max_x, other->local_max_x);
+    site->local_max_y = std::max(site->local_max_y, other->local_max_y);
+  }
+  site->global_x1 = 16 * site->pos_x + site->local_min_x;
+  site->global_x2 = 16 * site->pos_x + site->local_max_x;
+  site->global_y1 = 16 * site->pos_y + site->local_min_y;
+  site->global_y2 = 16 * site->pos_y + site->local_max_y;
+  data->sites.push_back(site);
+  for (world_sitest *other : absorbed) other->flags |= SITE_FLAG_ABSORBED;
+  return site;
+}
+
+void take_reclaimed_site(world_sitest &site)
+{
+  if (site.type == 0) return;
+  site.type = 0;
+  if (site.flags & SITE_FLAG_KEEPSTEAD) return;
+  site.flags |= SITE_FLAG_KEEPSTEAD;
+  if (site.pending_growth > 0) {
+    --site.pending_growth;
+    ++site.growth_steps;
+    site.growth_threshold = site.growth_steps * 100 + site.growth_threshold_base;
+  }
+  site.flags |= SITE_FLAG_RECLAIMED;
+}
+
+void add_hunter_ammunition()
+{
+  // The group's own ammunition kinds come with its equipment lists; until
+  // then the hunters carry any ammunition.
+  auto *spec = new ammunition_specst();
+  spec->item_type = ITEM_TYPE_AMMO;
+  spec->amount = 25;
+  spec->flags = 3;
+  plotinfo.hunter_ammunition.push_back(spec);
+}
+
+void make_squad_routines_and_alert(bool only_when_empty)
+{
+  if (!only_when_empty || plotinfo.squad_routines.list.empty())
+    for (const char *name : {"Off duty", "Staggered training", "Constant training", "Ready"})
+      plotinfo.squad_routines.create_routine(name);
+  if (!only_when_empty || plotinfo.squad_alerts.list.empty())
+    plotinfo.squad_alerts.create_alert()->name = "No alert";
+}
+
+// The expedition arrives at the centre of the loaded map, on its highest
+// standable level.
+void place_embark_point_at_centre()
+{
+  const int16_t x = int16_t(world.map_size_x / 2), y = int16_t(world.map_size_y / 2);
+  plotinfo.embark_x = x;
+  plotinfo.embark_y = y;
+  plotinfo.embark_z = -30000;
+  for (int32_t z = world.map_size_z - 1; z >= 0; --z)
+    if (tile_is_standable(x, y, int16_t(z))) {
+      plotinfo.embark_z = z;
+      break;
+    }
+}
+
+// "Play now!" takes two of the first animal that can be trained to hunt and
+// two of the first vermin hunter; the same animal may be taken by both.
+void buy_hunting_animals(viewscreen_setupstoutlinggamest &screen)
+{
+  const kit_optionsst &offered = screen.available_items;
+  const auto &creatures = world.raws.creatures.creatures;
+  for (int16_t flag : {int16_t(CASTE_RAW_FLAG_TRAINABLE_HUNTING), int16_t(CASTE_RAW_FLAG_HUNTS_VERMIN)}) {
+    for (size_t option = 0; option < offered.animal_races.size() && option < screen.animal_counts.size(); ++option) {
+      const int32_t race = offered.animal_races[option];
+      const int16_t caste = offered.animal_castes[option];
+      if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)]) continue;
+      const creature_rawst &creature = *creatures[size_t(race)];
+      if (caste < 0 || size_t(caste) >= creature.caste.size()) continue;
+      if (!creature.caste[size_t(caste)]->caste_flags.is_set(flag)) continue;
+      if (offered.animal_professions[option] != PROFESSION_STANDARD) continue;
+      screen.animal_counts[option] = 2;
+      screen.points -= 2 * get_embark_animal_cost(offered.animal_professions[option], race, caste);
+      break;
+    }
+  }
+}
+
+// Up to five more animals while the points last.
+void buy_extra_animals(viewscreen_setupstoutlinggamest &screen)
+{
+  const kit_optionsst &offered = screen.available_items;
+  const size_t options = std::min(offered.animal_races.size(), screen.animal_counts.size());
+  int32_t added = 0;
+  for (int32_t tries = 0; tries < 1000 && added < 5 && screen.points > 0 && options > 0; ++tries) {
+    const size_t option = options == 1 ? 0 : size_t(random_below(uint32_t(options)));
+    const int32_t cost = get_embark_animal_cost(offered.animal_professions[option], offered.animal_races[option],
+                                                offered.animal_castes[option]);
+    if (screen.points < cost) continue;
+    ++screen.animal_counts[option];
+    screen.points -= cost;
+    ++added;
+  }
+}
+
+}  // namespace
+
+int32_t wagons_for_volume(int64_t total_volume)
+{
+  return int32_t((total_volume - 1) / WAGON_VOLUME + 1);
+}
+
+void prepare_expedition(viewscreen_setupstoutlinggamest &screen)
+{
+  int64_t total_volume = 0;
+  int32_t pieces_split[ITEM_TYPE_COUNT] = {};
+  for (int32_t c = 0; c < EQUIPMENT_CATEGORY_COUNT; ++c) {
+    for (size_t i = screen.kit_items[c].size(); i-- > 0;) {
+      itemst *item = screen.kit_items[c][i];
+      const int16_t type = item->get_type();
+      if (!item_type_is_stackable(type, item->get_mat_type())) {
+        auto *gloves = type == ITEM_TYPE_GLOVES ? static_cast<item_glovesst *>(item) : nullptr;
+        if (gloves) gloves->handedness = 1;
+        while (item->get_stack_size() > 1) {
+          itemst *piece = item->split_off(1, false);
+          if (!piece) break;
+          int32_t &count = pieces_split[type];
+          if (auto *piece_gloves = type == ITEM_TYPE_GLOVES ? static_cast<item_glovesst *>(piece) : nullptr)
+            piece_gloves->handedness = count % 2 == 0 ? 2 : 1;
+          ++count;
+          if (type == ITEM_TYPE_TOOL && item->get_vehicle_id() != -1) {
+            auto *tool = static_cast<item_toolst *>(piece);
+            vehiclest *vehicle = new_world_object_record();
+            vehicle->item_id = tool->id;
+            tool->vehicle_id = vehicle->id;
+          }
+          file_kit_item(screen, piece);
+        }
+      } else {
+        while (item->get_stack_size() > KIT_STACK_LIMIT) {
+          itemst *piece = item->split_off(KIT_STACK_LIMIT, false);
+          if (!piece) break;
+          file_kit_item(screen, piece);
+        }
+      }
+      total_volume += get_item_stack_volume(*item);
+    }
+  }
+  screen.wagon_count = wagons_for_volume(total_volume);
+
+  for (size_t option = 0; option < screen.animal_counts.size(); ++option) {
+    const kit_optionsst &offered = screen.available_items;
+    if (option >= offered.animal_races.size()) break;
+    for (; screen.animal_counts[option] > 0; --screen.animal_counts[option]) {
+      unitst *animal = unitst::create();
+      if (!animal) break;
+      animal->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+      animal->civ_id = plotinfo.civ_id;
+      animal->profession = offered.animal_professions[option];
+      animal->set_race_and_caste(offered.animal_races[option], offered.animal_castes[option], false);
+      animal->create_soul();
+      animal->flags1 |= UNIT_FLAGS1_TAME;
+      animal->training_level = TRAINING_DOMESTICATED;
+      animal->set_status_counter(STATUS_COUNTER_MILK, MILK_TIMER_START);
+      animal->profession2 = animal->profession;
+      animal->remove_status_entry(STATUS_COUNTER_NEWLY_MADE);
+      screen.units.push_back(animal);
+    }
+  }
+}
+
+void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial)
+{
+  if (gametype != START_UNRETIRE) {
+    copy_difficulty(plotinfo.difficulty, screen.difficulty);
+    plotinfo.keepstead_flags &= ~((1u << 4) | (1u << 5) | (1u << 6));
+    if (gametype == START_NEW_KEEPSTEAD) plotinfo.keepstead_flags &= ~((1u << 7) | (1u << 8));
+    plotinfo.is_capital = 0;
+    plotinfo.ruler_present = 0;
+    create_default_work_details(plotinfo);
+    apply_chosen_skills(screen);
+    prepare_expedition(screen);
+
+    world_sitest *site = nullptr;
+    if (gametype == START_RECLAIM) {
+      site = world.world_data ? world.world_data->find_site(screen.location.site_id) : nullptr;
+      if (site) take_reclaimed_site(*site);
+    } else {
+      site = found_new_site(screen);
+    }
+    plotinfo.site_id = site ? site->id : -1;
+    plotinfo.site = site;
+    add_hunter_ammunition();
+    make_squad_routines_and_alert(gametype == START_RECLAIM);
+    if (gametype == START_RECLAIM)
+      for (burrowst *burrow : plotinfo.burrows.list) burrow->units.clear();
+  }
+
+  place_embark_point_at_centre();
+  screen.set_up_arrival();
+  if (tutorial) plotinfo.keepstead_flags |= KEEPSTEAD_FLAG_TUTORIAL;
+  push_keepstead_screen(false);
+  switch (gametype) {
+  case START_UNRETIRE: gamelog_write("** Unretiring Outpost **"); break;
+  case START_RECLAIM: gamelog_write("** Starting Reclaim **"); break;
+  default: gamelog_write("** Starting New Outpost **"); break;
+  }
+  screen.state = VIEWSCREEN_REMOVE;
+}
+
+void play_now_start(viewscreen_setupstoutlinggamest &screen, bool tutorial)
+{
+  struct skill_setst {
+    std::initializer_list<std::pair<job_skill, int32_t>> skills;
+  };
+  const skill_setst sets[7] = {
+      {{{SKILL_MINING, 5}, {SKILL_APPRAISAL, 4}, {SKILL_JUDGING_INTENT, 1}}},
+      {{{SKILL_PLANT, 5}, {SKILL_RECORD_KEEPING, 5}}},
+      {{{SKILL_WOODCUTTING, 3}, {SKILL_CARPENTRY, 5}, {SKILL_WOOD_BURNING, 1}, {SKILL_BOWYER, 1}}},
+      {{{SKILL_METALCRAFT, 5}}},
+      {{{SKILL_FISH, 5}, {SKILL_MELEE_COMBAT, 5}}},
+      {{{SKILL_MASONRY, 5}, {SKILL_CUT_STONE, 2}, {SKILL_CARVE_STONE, 2}, {SKILL_ENGRAVE_STONE, 1}}},
+      {{{SKILL_ORGANIZATION, 2}, {SKILL_PERSUASION, 2}, {SKILL_NEGOTIATION, 2}, {SKILL_LYING, 1},
+        {SKILL_INTIMIDATION, 1}, {SKILL_CONVERSATION, 2}}},
+  };
+  for (size_t k = 0; k < 7 && k < screen.unit_setups.size(); ++k) {
+    int32_t *levels = screen.unit_setups[k]->skill_levels;
+    for (const auto &[skill, level] : sets[k].skills) levels[skill] = level;
+    if (k == 3) {
+      if (random_draw() % 2147483647u < 1073741824u) {
+        levels[SKILL_CUTGEM] = 3;
+        levels[SKILL_ENCRUSTGEM] = 2;
+      } else {
+        levels[SKILL_STONECRAFT] = 5;
+      }
+    }
+  }
+  buy_hunting_animals(screen);
+  buy_extra_animals(screen);
+  start_keepstead_game(screen, tutorial);
+}

@@ -1,0 +1,112 @@
+#include "screens/new_game_helpers.h"
+
+#include "core/dated_reference.h"
+#include "core/id_vector.h"
+#include "core/text_helpers.h"
+#include "defs/creature_raw.h"
+#include "defs/professions.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
+#include "objects/item.h"
+#include "objects/item_type_name.h"
+#include "units/unit_knowledge.h"
+#include "world/calendar.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t LAST_ITEM_TYPE = 92;
+
+bool same_option(const kit_optionst &a, const kit_optionst &b)
+{
+  return a.item_type == b.item_type && a.item_subtype == b.item_subtype && a.mat_type == b.mat_type &&
+         a.mat_index == b.mat_index;
+}
+
+// Current: not superseded and not dated after now.
+bool is_current(const dated_referencest &record)
+{
+  if (record.flags & DATED_REF_FLAG_SUPERSEDED) return false;
+  return record.year < year || (record.year == year && record.tick <= season_count);
+}
+
+}  // namespace
+
+void add_item_choice_unique(kit_option_list &list, kit_optionst *&option)
+{
+  if (!option) return;
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i] && same_option(*list[i], *option)) {
+      delete option;
+      option = nullptr;
+      return;
+    }
+  }
+  list.push_back(option);
+}
+
+void filter_item_choices(const std::string &text, kit_option_list &list)
+{
+  for (kit_optionst *option : list)
+    if (option && option->offered >= 0) option->offered = 1;
+  if (text.empty()) return;
+  std::string name;
+  for (kit_optionst *option : list) {
+    if (!option || option->offered != 1) continue;
+    name.clear();
+    get_item_type_name(name, option->item_type, option->item_subtype, option->mat_type, option->mat_index, 1);
+    string_to_upper_keep_accents(name);
+    option->offered = name.find(text) != std::string::npos ? 1 : 0;
+  }
+}
+
+int32_t get_embark_item_cost(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index)
+{
+  if (type > LAST_ITEM_TYPE) return 0;
+  return get_item_base_value(type, subtype, mat_type, mat_index);
+}
+
+int32_t get_embark_animal_cost(int16_t profession, int32_t race, int16_t caste)
+{
+  const auto &creatures = world.raws.creatures.creatures;
+  if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)]) return 1;
+  const creature_rawst &creature = *creatures[size_t(race)];
+  if (caste >= 0 && size_t(caste) >= creature.caste.size()) return 1;
+  int32_t price = 1;
+  if (caste >= 0) {
+    int32_t value = creature.caste[size_t(caste)]->petvalue;
+    if (profession == PROFESSION_TRAINED_HUNTER || profession == PROFESSION_TRAINED_WAR) value *= 2;
+    price = value / 2 + 1;
+  }
+  // A negative caste is priced 1 but divided as the first caste.
+  const size_t divided_by = caste >= 0 ? size_t(caste) : 0;
+  if (divided_by < creature.caste.size()) {
+    const int32_t divisor = creature.caste[divided_by]->petvalue_divisor;
+    if (divisor > 1) price /= divisor;
+  }
+  return price;
+}
+
+void copy_entity_knowledge(historical_entityst &new_entity, const historical_entityst &civ)
+{
+  std::vector<const std::vector<dated_referencest *> *> sources{&civ.knowledge};
+  if (!world.entities.empty()) {
+    for (const entity_entity_linkst *link : civ.entity_links) {
+      if (!link || link->target == -1) continue;
+      const historical_entityst *linked = find_entity_by_id(world.entities, link->target);
+      if (linked && linked != &new_entity) sources.push_back(&linked->knowledge);
+    }
+  }
+  for (const std::vector<dated_referencest *> *source : sources) {
+    for (const dated_referencest *record : *source) {
+      if (!record || !is_current(*record)) continue;
+      bool known = false;
+      for (const dated_referencest *own : new_entity.knowledge)
+        if (own && is_current(*own) && dated_ref_equal(*own, *record)) {
+          known = true;
+          break;
+        }
+      if (!known) knowledge_list_add_or_update(new_entity.knowledge, *record, year, season_count);
+    }
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Small operations the embark preparation, the keepstead start and the
+// adventurer set-up share: the offered item lists with their filter, the
+// prices of an item and an animal taken along, and the knowledge a new site
+// government inherits from its civilisation.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screens/character_setup.h"
+
+struct historical_entityst;
+
+// Appends the option unless an equal one (type, subtype and material) is
+// listed; then the new option is deleted and `option` becomes null.
+void add_item_choice_unique(kit_option_list &list, kit_optionst *&option);
+
+// Shows the options whose upper-case name holds `text` (taken as typed; empty
+// shows all), hides the others; an option marked never shown stays hidden.
+void filter_item_choices(const std::string &text, kit_option_list &list);
+
+// The price of one item of the kind; 0 for a type beyond the last.
+int32_t get_embark_item_cost(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index);
+
+// The price of one animal: half the caste's pet value (doubled for a trained
+// hunter or war animal) plus one, divided by its divisor; 1 for a race or
+// caste that does not exist.
+int32_t get_embark_animal_cost(int16_t profession, int32_t race, int16_t caste);
+
+// The new entity learns, dated now, each record its civilisation and the
+// civilisation's linked entities know that is current and not yet known.
+void copy_entity_knowledge(historical_entityst &new_entity, const historical_entityst &civ);

@@ -1,0 +1,102 @@
+#include "screens/profession_from_skills.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "defs/professions.h"
+#include "defs/skills.h"
+#include "screens/character_setup.h"
+
+namespace {
+
+struct skill_groupst {
+  int16_t general;  // PROFESSION_NONE: the group has no general profession
+  std::initializer_list<std::pair<job_skill, int16_t>> members;
+};
+
+const skill_groupst profession_groups[] = {
+    {PROFESSION_NONE, {{SKILL_MINING, PROFESSION_MINER}}},
+    {PROFESSION_WOODWORKER,
+     {{SKILL_WOODCUTTING, PROFESSION_WOODCUTTER}, {SKILL_CARPENTRY, PROFESSION_CARPENTER},
+      {SKILL_BOWYER, PROFESSION_BOWYER}}},
+    {PROFESSION_STONEWORKER,
+     {{SKILL_ENGRAVE_STONE, PROFESSION_ENGRAVER}, {SKILL_MASONRY, PROFESSION_MASON},
+      {SKILL_CUT_STONE, PROFESSION_STONECUTTER}, {SKILL_CARVE_STONE, PROFESSION_STONE_CARVER}}},
+    {PROFESSION_RANGER,
+     {{SKILL_ANIMALTRAIN, PROFESSION_ANIMAL_TRAINER}, {SKILL_ANIMALCARE, PROFESSION_ANIMAL_CARETAKER},
+      {SKILL_DISSECT_VERMIN, PROFESSION_ANIMAL_DISSECTOR}, {SKILL_TRAPPING, PROFESSION_TRAPPER},
+      {SKILL_SNEAK, PROFESSION_HUNTER}}},
+    {PROFESSION_FISHERY_WORKER,
+     {{SKILL_DISSECT_FISH, PROFESSION_FISH_DISSECTOR}, {SKILL_PROCESSFISH, PROFESSION_FISH_CLEANER},
+      {SKILL_FISH, PROFESSION_FISHERMAN}}},
+    {PROFESSION_FARMER,
+     {{SKILL_BUTCHER, PROFESSION_BUTCHER}, {SKILL_TANNER, PROFESSION_TANNER}, {SKILL_BREWING, PROFESSION_BREWER},
+      {SKILL_MILLING, PROFESSION_MILLER}, {SKILL_PROCESSPLANTS, PROFESSION_THRESHER},
+      {SKILL_CHEESEMAKING, PROFESSION_CHEESE_MAKER}, {SKILL_MILK, PROFESSION_MILKER}, {SKILL_COOK, PROFESSION_COOK},
+      {SKILL_PLANT, PROFESSION_PLANTER}, {SKILL_HERBALISM, PROFESSION_HERBALIST},
+      {SKILL_WOOD_BURNING, PROFESSION_WOOD_BURNER}, {SKILL_LYE_MAKING, PROFESSION_LYE_MAKER},
+      {SKILL_SOAP_MAKING, PROFESSION_SOAP_MAKER}, {SKILL_POTASH_MAKING, PROFESSION_POTASH_MAKER},
+      {SKILL_DYER, PROFESSION_DYER}, {SKILL_SHEARING, PROFESSION_SHEARER}, {SKILL_SPINNING, PROFESSION_SPINNER},
+      {SKILL_PRESSING, PROFESSION_PRESSER}, {SKILL_BEEKEEPING, PROFESSION_BEEKEEPER},
+      {SKILL_GELD, PROFESSION_GELDER}}},
+    {PROFESSION_CRAFTSMAN,
+     {{SKILL_WEAVING, PROFESSION_WEAVER}, {SKILL_CLOTHESMAKING, PROFESSION_CLOTHIER},
+      {SKILL_EXTRACT_STRAND, PROFESSION_STRAND_EXTRACTOR}, {SKILL_WOODCRAFT, PROFESSION_WOODCRAFTER},
+      {SKILL_STONECRAFT, PROFESSION_STONECRAFTER}, {SKILL_GLASSMAKER, PROFESSION_GLASSMAKER},
+      {SKILL_LEATHERWORK, PROFESSION_LEATHERWORKER}, {SKILL_BONECARVE, PROFESSION_BONE_CARVER},
+      {SKILL_POTTERY, PROFESSION_POTTER}, {SKILL_GLAZING, PROFESSION_GLAZER},
+      {SKILL_WAX_WORKING, PROFESSION_WAX_WORKER}, {SKILL_PAPERMAKING, PROFESSION_PAPERMAKER},
+      {SKILL_BOOKBINDING, PROFESSION_BOOKBINDER}}},
+    {PROFESSION_METALSMITH,
+     {{SKILL_SMELT, PROFESSION_FURNACE_OPERATOR}, {SKILL_FORGE_WEAPON, PROFESSION_WEAPONSMITH},
+      {SKILL_FORGE_ARMOR, PROFESSION_ARMORER}, {SKILL_FORGE_FURNITURE, PROFESSION_BLACKSMITH},
+      {SKILL_METALCRAFT, PROFESSION_METALCRAFTER}}},
+    {PROFESSION_JEWELER, {{SKILL_CUTGEM, PROFESSION_GEM_CUTTER}, {SKILL_ENCRUSTGEM, PROFESSION_GEM_SETTER}}},
+    {PROFESSION_ENGINEER,
+     {{SKILL_SIEGECRAFT, PROFESSION_SIEGE_ENGINEER}, {SKILL_SIEGEOPERATE, PROFESSION_SIEGE_OPERATOR},
+      {SKILL_MECHANICS, PROFESSION_MECHANIC}, {SKILL_OPERATE_PUMP, PROFESSION_PUMP_OPERATOR}}},
+    {PROFESSION_DOCTOR,
+     {{SKILL_DIAGNOSE, PROFESSION_DIAGNOSER}, {SKILL_SURGERY, PROFESSION_SURGEON},
+      {SKILL_SET_BONE, PROFESSION_BONE_SETTER}}},
+};
+
+// The three that stand alone: no rival can pull them to a general profession.
+const std::pair<job_skill, int16_t> single_professions[] = {
+    {SKILL_APPRAISAL, PROFESSION_TRADER},
+    {SKILL_ORGANIZATION, PROFESSION_ADMINISTRATOR},
+    {SKILL_RECORD_KEEPING, PROFESSION_CLERK},
+};
+
+bool skill_counts_for_profession(int32_t skill)
+{
+  static constexpr std::pair<int32_t, int32_t> ranges[] = {
+      {0, 36},   {46, 48},   {54, 54},   {56, 56},   {58, 61},   {63, 68},   {73, 75},
+      {107, 113}, {115, 115}, {131, 132}, {135, 136}};
+  for (const auto &[lo, hi] : ranges)
+    if (skill >= lo && skill <= hi) return true;
+  return false;
+}
+
+}  // namespace
+
+int16_t profession_from_skill_levels(const int32_t *levels)
+{
+  int32_t best = -1;
+  for (int32_t skill = 0; skill < SETUP_SKILL_COUNT; ++skill)
+    if (skill_counts_for_profession(skill) && levels[skill] > 0 && (best < 0 || levels[skill] > levels[best]))
+      best = skill;
+  if (best < 0) return PROFESSION_STANDARD;
+  const int32_t half = levels[best] / 2;
+  for (const skill_groupst &group : profession_groups) {
+    for (const auto &[skill, own] : group.members) {
+      if (skill != best) continue;
+      if (group.general != PROFESSION_NONE)
+        for (const auto &[rival, unused] : group.members)
+          if (rival != best && levels[rival] > half) return group.general;
+      return own;
+    }
+  }
+  for (const auto &[skill, own] : single_professions)
+    if (skill == best) return own;
+  return PROFESSION_STANDARD;
+}

@@ -1,0 +1,89 @@
+// The arrival on the map: the map edges visitors come in from, the units
+// placed around the embark point, and an unretired keepstead that keeps its
+// own people where they are.
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "keepstead/plotinfo.h"
+#include "screens/viewscreen_setupstoutlinggame.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class EmbarkArrival : public local_map_test {
+ protected:
+  EmbarkArrival()
+  {
+    saved_gametype_ = gametype;
+    gametype = START_NEW_KEEPSTEAD;
+    saved_count_ = start_stoutling_count;
+    start_stoutling_count = 0;
+  }
+  ~EmbarkArrival() override
+  {
+    while (!world.units_all.empty()) unit_pool_release_unit(world.units_all.back());
+    world.units_active.clear();
+    plotinfo_new_game_reset(plotinfo);
+    start_stoutling_count = saved_count_;
+    gametype = saved_gametype_;
+  }
+
+  // Every tile of the map a floor open to the sky.
+  static void open_floor_map(int32_t bx, int32_t by)
+  {
+    make_map(bx, by, 1, TILETYPE_LAYER_FLOOR_1);
+    for (map_blockst *b : world.map_blocks)
+      for (auto &column : b->designation)
+        for (uint32_t &d : column) d |= (1u << 14) | DESIG_OUTSIDE;
+  }
+
+ private:
+  int32_t saved_gametype_ = 0;
+  int16_t saved_count_ = 0;
+};
+
+}  // namespace
+
+TEST_F(EmbarkArrival, EdgesAreRecordedUpToTheTableAndCornersOnce)
+{
+  open_floor_map(49, 1);  // 784 columns, 16 rows
+  viewscreen_setupstoutlinggamest screen{embark_locationst{}};
+  screen.set_up_arrival();
+  EXPECT_EQ(plotinfo.edge_x.size(), size_t(2 * MAP_EDGE_TABLE_SIZE + 2 * 14));
+  EXPECT_EQ(plotinfo.edge_x[0], 0);
+  EXPECT_EQ(plotinfo.edge_y[1], 15) << "the south tile of the same column follows";
+}
+
+TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)
+{
+  open_floor_map(2, 2);
+  // Walls all round leave the embark point the one place to stand.
+  for (int16_t x = 10; x <= 22; ++x)
+    for (int16_t y = 10; y <= 22; ++y)
+      if (x != 16 || y != 16) set_tile(x, y, 0, TILETYPE_LAYER_ROUGH_WALL);
+  viewscreen_setupstoutlinggamest screen{embark_locationst{}};
+  plotinfo.embark_x = plotinfo.embark_y = 16;
+  plotinfo.embark_z = 0;
+  unitst *first = unitst::create(), *second = unitst::create();
+  screen.units = {first, second};
+  screen.set_up_arrival();
+  EXPECT_EQ(first->pos.x, 16);
+  EXPECT_EQ(second->pos.y, 16);
+  EXPECT_EQ(first->flags1 & UNIT_FLAGS1_PRONE, 0u);
+  EXPECT_NE(second->flags1 & UNIT_FLAGS1_PRONE, 0u);
+  EXPECT_TRUE(screen.units.empty());
+}
+
+TEST_F(EmbarkArrival, UnretiringPlacesNobodyButStillRecordsTheEdges)
+{
+  open_floor_map(1, 1);
+  viewscreen_setupstoutlinggamest screen{embark_locationst{}};
+  gametype = START_UNRETIRE;
+  unitst *kept = unitst::create();
+  screen.units = {kept};
+  screen.set_up_arrival();
+  EXPECT_EQ(kept->pos.x, -30000);
+  EXPECT_FALSE(plotinfo.edge_x.empty());
+}

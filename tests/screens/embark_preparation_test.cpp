@@ -1,0 +1,829 @@
+// The embark preparation: the set-up record and its options, the prices and
+// knowledge of a new game, the professions chosen skills give, the default
+// work details, the expedition's stacks and wagons, and a whole start from
+// the opening to the keepstead's main screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/dated_reference.h"
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "core/paths.h"
+#include "defs/d_init.h"
+#include "defs/creature_flags.h"
+#include "defs/item_types.h"
+#include "defs/professions.h"
+#include "defs/skills.h"
+#include "history/entity.h"
+#include "history/world_site.h"
+#include "keepstead/default_work_details.h"
+#include "keepstead/plotinfo.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "objects/item_type_name.h"
+#include "screens/difficulty_entries.h"
+#include "screens/embark_profiles.h"
+#include "screens/new_game_helpers.h"
+#include "screens/profession_from_skills.h"
+#include "screens/support/front_end_fixture.h"
+#include "screens/viewscreen_setupstoutlinggame.h"
+#include "screens/world_gen_param.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
+#include "units/vehicle.h"
+#include "ui/interface.h"
+#include "world/calendar.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+// Takes out of the world what a test made: units and items past the counts
+// it found, and the keepstead's play record.
+class made_in_test {
+ public:
+  made_in_test() : units_(world.units_all.size()) {}
+  ~made_in_test()
+  {
+    while (world.units_all.size() > units_) unit_pool_release_unit(world.units_all.back());
+    for (itemst *item : std::vector<itemst *>(world.items.all_items)) item_list_remove_and_destroy(item, false);
+    plotinfo_new_game_reset(plotinfo);
+    plotinfo.civ_id = -1;
+    plotinfo.race_id = -1;
+  }
+
+ private:
+  size_t units_;
+};
+
+kit_optionst *option(int16_t type, int16_t mat_type, int8_t offered = 1)
+{
+  auto *o = new kit_optionst();
+  o->item_type = type;
+  o->mat_type = mat_type;
+  o->offered = offered;
+  return o;
+}
+
+dated_referencest *record(int32_t first_id, int32_t when_year, int32_t when_tick, int32_t flags = 0)
+{
+  auto *r = new dated_referencest();
+  dated_ref_init(*r, 33);
+  r->id[0] = first_id;
+  r->year = when_year;
+  r->tick = when_tick;
+  r->flags = flags;
+  return r;
+}
+
+}  // namespace
+
+TEST(CharacterSetup, AFreshRecordStartsUnsetAndExpanded)
+{
+  character_setupst setup;
+  EXPECT_EQ(setup.page, -1);
+  for (uint8_t reached : setup.page_reached) EXPECT_EQ(reached, 0);
+  for (uint8_t expanded : setup.category_expanded) EXPECT_EQ(expanded, 1);
+  EXPECT_EQ(setup.profession, PROFESSION_STANDARD);
+  EXPECT_EQ(setup.skill_picks_left, 10);
+  for (int32_t id : {setup.civ, setup.population_group, setup.breed, setup.cultural_identity, setup.specific_person,
+                     setup.start_site, setup.position_assignment, setup.deity, setup.religion})
+    EXPECT_EQ(id, -1);
+  character_archetypest archetype;
+  EXPECT_EQ(archetype.weapon_skill, -1);
+  for (int32_t level : archetype.attribute_levels) EXPECT_EQ(level, 3);
+  EXPECT_STREQ(get_equipment_category_name(0), "Leather");
+  EXPECT_STREQ(get_equipment_category_name(63), "Cups/Mugs/Goblets");
+  EXPECT_STREQ(get_equipment_category_name(64), "");
+}
+
+TEST(CharacterSetup, FreeingARecordTakesItsKitOutOfTheWorld)
+{
+  made_in_test cleanup;
+  auto *setup = new character_setupst();
+  itemst *a = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  itemst *b = item_handlerst_create_item(ITEM_TYPE_WOOD, -1, 0, -1, -1, false);
+  setup->kit_items[5].push_back(a);
+  setup->kit_items[4].push_back(b);
+  const int32_t a_id = a->id, b_id = b->id;
+  free_character_setup(setup);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, a_id), nullptr);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, b_id), nullptr);
+}
+
+TEST(KitOptions, ClearingAndUniqueAdding)
+{
+  kit_optionsst options;
+  options.clear();  // empty: nothing happens
+  EXPECT_TRUE(options.categories[0].empty());
+  kit_optionst *first = option(ITEM_TYPE_BAR, 0);
+  add_item_choice_unique(options.categories[5], first);
+  kit_optionst *same = option(ITEM_TYPE_BAR, 0);
+  add_item_choice_unique(options.categories[5], same);
+  EXPECT_EQ(same, nullptr) << "an equal option is deleted";
+  kit_optionst *other = option(ITEM_TYPE_BAR, 1);
+  add_item_choice_unique(options.categories[5], other);
+  EXPECT_EQ(options.categories[5].size(), 2u);
+  options.animal_races = {1, 2};
+  options.clear();
+  EXPECT_TRUE(options.categories[5].empty());
+  EXPECT_TRUE(options.animal_races.empty());
+}
+
+TEST(KitOptions, TheFilterComparesUpperCaseNames)
+{
+  kit_option_list list{option(ITEM_TYPE_BAR, 0), option(ITEM_TYPE_WOOD, 0, -1)};
+  filter_item_choices("", list);
+  EXPECT_EQ(list[0]->offered, 1);
+  EXPECT_EQ(list[1]->offered, -1) << "never shown stays hidden";
+  std::string name;
+  get_item_type_name(name, ITEM_TYPE_BAR, -1, 0, -1, 1);
+  ASSERT_FALSE(name.empty());
+  std::string lower = name;
+  for (char &c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  filter_item_choices(lower, list);
+  EXPECT_EQ(list[0]->offered, 0) << "a lower-case text finds nothing";
+  std::string upper = name;
+  for (char &c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  filter_item_choices(upper, list);
+  EXPECT_EQ(list[0]->offered, 1);
+  EXPECT_EQ(list[1]->offered, -1);
+  for (kit_optionst *o : list) delete o;
+}
+
+TEST(NewGameHelpers, AnimalPrices)
+{
+  one_caste_creature creature;
+  creature.caste().petvalue = 10;
+  EXPECT_EQ(get_embark_animal_cost(PROFESSION_TRAINED_WAR, creature.race, 0), 11);
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, 0), 6);
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, 1), 1) << "no such caste";
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race + 1, 0), 1) << "no such race";
+  creature.caste().petvalue_divisor = 4;
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, 0), 1);
+  EXPECT_EQ(get_embark_animal_cost(0, creature.race, -1), 0) << "read as the first caste for the divisor";
+  EXPECT_EQ(get_embark_item_cost(ITEM_TYPE_COUNT, -1, 0, -1), 0);
+}
+
+TEST(NewGameHelpers, AlertIdsRunOnAndStaySorted)
+{
+  plotinfo_alertsst alerts;
+  alerts.next_id = 4;
+  military_alertst *a = alerts.create_alert();
+  military_alertst *b = alerts.create_alert();
+  EXPECT_EQ(a->id, 4);
+  EXPECT_EQ(b->id, 5);
+  alerts.next_id = 1;
+  alerts.create_alert();
+  ASSERT_EQ(alerts.list.size(), 3u);
+  EXPECT_EQ(alerts.list[0]->id, 1);
+  EXPECT_EQ(alerts.list[2]->id, 5);
+  alerts.next_id = 5;
+  EXPECT_EQ(alerts.create_alert(), b) << "an id already held answers its alert";
+  EXPECT_EQ(alerts.list.size(), 3u);
+}
+
+TEST(NewGameHelpers, KnowledgeCopiesOnlyCurrentUnknownRecords)
+{
+  const int32_t saved_year = year, saved_tick = season_count;
+  year = 10;
+  season_count = 100;
+  historical_entityst civ, group;
+  civ.knowledge = {record(1, 10, 101), record(2, 9, 0, DATED_REF_FLAG_SUPERSEDED), record(3, 10, 100),
+                   record(4, 5, 0)};
+  group.knowledge = {record(4, 3, 0)};
+  copy_entity_knowledge(group, civ);
+  std::vector<int32_t> ids;
+  for (const dated_referencest *r : group.knowledge) ids.push_back(r->id[0]);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int32_t>{3, 4})) << "the future and superseded records stay behind";
+  year = saved_year;
+  season_count = saved_tick;
+}
+
+TEST(Difficulty, PresetsAndTheSharedList)
+{
+  difficultyst d;
+  d.enemy_preset = DIFFICULTY_ENEMY_NORMAL;
+  apply_enemy_preset(d);
+  d.economy_preset = DIFFICULTY_ECONOMY_NORMAL;
+  apply_economy_preset(d);
+  const difficultyst before = d;
+  d.enemy_preset = DIFFICULTY_ENEMY_CUSTOM;
+  apply_enemy_preset(d);
+  d.economy_preset = DIFFICULTY_ECONOMY_CUSTOM;
+  apply_economy_preset(d);
+  d.enemy_preset = before.enemy_preset;
+  d.economy_preset = before.economy_preset;
+  EXPECT_TRUE(d == before) << "the custom presets change nothing";
+
+  d.enemy_preset = DIFFICULTY_ENEMY_OFF;
+  apply_enemy_preset(d);
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_OFF);
+  const int32_t frequency = d.siege_frequency;
+  d.siege_frequency = frequency + 1;
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_CUSTOM);
+  d.siege_frequency = frequency;
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_OFF);
+  d.wilderness_irritation_decay += 7;
+  match_difficulty_presets(d);
+  EXPECT_EQ(d.enemy_preset, DIFFICULTY_ENEMY_OFF) << "the decay is no preset's";
+
+  difficulty_entry_list entries;
+  build_difficulty_entries(d, entries);
+  auto labelled = [&](const std::string &label) -> world_gen_param_basest * {
+    for (const auto &e : entries)
+      if (e->label == label) return e.get();
+    return nullptr;
+  };
+  EXPECT_NE(labelled("Land holder population trigger 3"), nullptr);
+  EXPECT_NE(labelled("Land holder population trigger 4 (mods)"), nullptr);
+  world_gen_param_basest *production = labelled("Land holder production trigger 1");
+  ASSERT_NE(production, nullptr);
+  d.land_holder_prod_trigger[0] = 1;
+  production->previous();
+  EXPECT_EQ(d.land_holder_prod_trigger[0], 100000000);
+  production->set_from_text("0");
+  EXPECT_EQ(d.land_holder_prod_trigger[0], 0);
+}
+
+TEST(ProfessionFromSkills, TheBestSkillAndItsGroup)
+{
+  struct casest {
+    std::vector<std::pair<job_skill, int32_t>> levels;
+    int16_t profession;
+  };
+  const casest cases[] = {
+      {{}, PROFESSION_STANDARD},
+      {{{SKILL_WOODCUTTING, 3}}, PROFESSION_WOODCUTTER},
+      {{{SKILL_WOODCUTTING, 3}, {SKILL_CARPENTRY, 2}}, PROFESSION_WOODWORKER},
+      {{{SKILL_WOODCUTTING, 3}, {SKILL_CARPENTRY, 1}}, PROFESSION_WOODCUTTER},
+      {{{SKILL_SUTURE, 4}}, PROFESSION_STANDARD},
+      {{{SKILL_MASONRY, 2}, {SKILL_MINING, 2}}, PROFESSION_MINER},  // the lower id wins the tie
+      {{{SKILL_APPRAISAL, 3}, {SKILL_ORGANIZATION, 3}}, PROFESSION_TRADER},
+  };
+  for (const casest &c : cases) {
+    int32_t levels[SETUP_SKILL_COUNT] = {};
+    for (const auto &[skill, level] : c.levels) levels[skill] = level;
+    EXPECT_EQ(profession_from_skill_levels(levels), c.profession) << c.levels.size();
+  }
+}
+
+TEST(DefaultWorkDetails, ElevenDefaultsNamedForTheRace)
+{
+  made_in_test cleanup;
+  one_caste_creature creature;
+  creature.creature().singular[PROFESSION_PLANTER] = "grower";
+  creature.creature().plural[PROFESSION_PLANTER] = "growers";
+  creature.creature().singular[PROFESSION_FISHERMAN] = "netter";
+  plotinfo.race_id = int16_t(creature.race);
+  create_default_work_details(plotinfo);
+  const auto &details = plotinfo.standing_orders.work_details;
+  ASSERT_EQ(details.size(), 11u);
+  EXPECT_EQ(details[3]->name, "Growers");
+  EXPECT_EQ(details[4]->name, "") << "a singular without its plural";
+  for (size_t i = 0; i < details.size(); ++i) EXPECT_EQ(details[i]->flags, i < 3 || i == 4 ? 15u : 5u) << i;
+  EXPECT_EQ(details[0]->labors[LABOR_MINE], 1);
+  EXPECT_EQ(details[10]->icon, 18);
+  details[0]->name = "kept";
+  create_default_work_details(plotinfo);
+  EXPECT_EQ(details.size(), 11u) << "details already there stay";
+  EXPECT_EQ(details[0]->name, "kept");
+}
+
+TEST(PrepareExpedition, WagonsByVolume)
+{
+  EXPECT_EQ(wagons_for_volume(0), 1);
+  EXPECT_EQ(wagons_for_volume(8400000), 1);
+  EXPECT_EQ(wagons_for_volume(8400001), 2);
+}
+
+namespace {
+
+class EmbarkPreparation : public front_end_fixture {
+ protected:
+  void SetUp() override
+  {
+    front_end_fixture::SetUp();
+    saved_bottom_ = gview.view.child;
+    gview.view.child = nullptr;
+    saved_gametype_ = gametype;
+    gametype = START_NEW_KEEPSTEAD;
+  }
+  void TearDown() override
+  {
+    while (gview.view.child) {
+      viewscreenst *top = get_top_screen();
+      unlink_viewscreen(top);
+      delete top;
+    }
+    gview.view.child = saved_bottom_;
+    gametype = saved_gametype_;
+    start_stoutling_count = 7;
+    front_end_fixture::TearDown();
+  }
+
+  // A preparation screen on the stack, as the chooser adds it.
+  viewscreen_setupstoutlinggamest *open_screen()
+  {
+    auto *screen = new viewscreen_setupstoutlinggamest(embark_locationst{});
+    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+    return screen;
+  }
+
+  made_in_test cleanup_;
+
+ private:
+  viewscreenst *saved_bottom_ = nullptr;
+  int32_t saved_gametype_ = 0;
+};
+
+std::string read_gamelog()
+{
+  std::ifstream in("gamelog.txt");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(EmbarkPreparation, TheOpeningMakesSevenSettlersAndNormalPresets)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  EXPECT_EQ(screen->units.size(), 7u);
+  EXPECT_EQ(screen->unit_setups.size(), 7u);
+  EXPECT_EQ(screen->start_choice_open, 1);
+  EXPECT_EQ(screen->difficulty.enemy_preset, DIFFICULTY_ENEMY_NORMAL);
+  EXPECT_EQ(screen->difficulty.economy_preset, DIFFICULTY_ECONOMY_NORMAL);
+  EXPECT_EQ(screen->difficulty_entries.size(), 118u);
+  for (const auto &list : screen->skill_lists) EXPECT_FALSE(list.empty());
+}
+
+TEST_F(EmbarkPreparation, AKitDearerThanThePointsLeavesNone)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  itemst *bars = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  bars->set_stack_size(1000);
+  ASSERT_GT(get_embark_item_cost(ITEM_TYPE_BAR, -1, 0, -1), 0);
+  screen->kit_items[5].push_back(bars);
+  screen->points = 3;
+  charge_kit_points(*screen);
+  EXPECT_EQ(screen->points, 0);
+}
+
+TEST_F(EmbarkPreparation, StacksSplitForTheJourney)
+{
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  itemst *arrows = item_handlerst_create_item(ITEM_TYPE_AMMO, -1, 0, -1, -1, false);
+  arrows->set_stack_size(13);
+  screen->kit_items[13].push_back(arrows);
+  itemst *gloves = item_handlerst_create_item(ITEM_TYPE_GLOVES, -1, 0, -1, -1, false);
+  gloves->set_stack_size(4);
+  screen->kit_items[18].push_back(gloves);
+  auto *barrow = static_cast<item_toolst *>(item_handlerst_create_item(ITEM_TYPE_TOOL, -1, 0, -1, -1, false));
+  barrow->set_stack_size(3);
+  barrow->vehicle_id = new_world_object_record()->id;
+  screen->kit_items[60].push_back(barrow);
+
+  prepare_expedition(*screen);
+  std::vector<int32_t> stacks;
+  for (const itemst *item : screen->kit_items[13]) stacks.push_back(item->get_stack_size());
+  EXPECT_EQ(stacks, (std::vector<int32_t>{3, 5, 5}));
+  std::vector<int32_t> hands;
+  for (const itemst *item : screen->kit_items[18]) hands.push_back(static_cast<const item_glovesst *>(item)->handedness);
+  EXPECT_EQ(hands, (std::vector<int32_t>{1, 2, 1, 2}));
+  ASSERT_EQ(screen->kit_items[60].size(), 3u);
+  std::vector<int32_t> vehicles;
+  for (const itemst *item : screen->kit_items[60]) vehicles.push_back(item->get_vehicle_id());
+  EXPECT_NE(vehicles[1], vehicles[0]);
+  EXPECT_NE(vehicles[2], vehicles[1]);
+  EXPECT_NE(vehicles[2], -1);
+  EXPECT_EQ(screen->wagon_count, 1);
+}
+
+TEST_F(EmbarkPreparation, TheCountdownStartsTheKeepsteadOnTheFifthFrame)
+{
+  d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_NO;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->start_choice_open = 0;
+  ui_key_set select{interface_key::SELECT};
+  screen->feed(select);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
+  ui_key_set leave{interface_key::LEAVESCREEN};
+  screen->feed(leave);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES) << "nothing interrupts the start";
+  for (int32_t frame = 1; frame < START_COUNTDOWN_FRAMES; ++frame) {
+    screen->logic();
+    EXPECT_EQ(screen->state, VIEWSCREEN_RUNNING) << frame;
+  }
+  screen->logic();
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+  EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+  EXPECT_NE(gview.view.child, screen) << "the keepstead's screen stands at the bottom";
+  EXPECT_TRUE(screen->units.empty());
+  ASSERT_EQ(plotinfo.standing_orders.work_details.size(), 11u);
+  EXPECT_EQ(plotinfo.squad_routines.list.size(), 4u);
+  ASSERT_EQ(plotinfo.squad_alerts.list.size(), 1u);
+  EXPECT_EQ(plotinfo.squad_alerts.list[0]->name, "No alert");
+}
+
+TEST_F(EmbarkPreparation, PlayNowWritesOnlyTheSkillSetsOfTheSettlersThere)
+{
+  start_stoutling_count = 3;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  ASSERT_EQ(screen->unit_setups.size(), 3u);
+  play_now_start(*screen, false);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 5);
+  EXPECT_EQ(screen->unit_setups[1]->skill_levels[SKILL_RECORD_KEEPING], 5);
+  EXPECT_EQ(screen->unit_setups[2]->skill_levels[SKILL_CARPENTRY], 5);
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+}
+
+TEST_F(EmbarkPreparation, PlayNowChargesAnAnimalThatDoesBothTwice)
+{
+  one_caste_creature creature;
+  creature.caste().petvalue = 10;
+  creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_TRAINABLE_HUNTING);
+  creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_HUNTS_VERMIN);
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->available_items.animal_races = {creature.race};
+  screen->available_items.animal_castes = {0};
+  screen->available_items.animal_professions = {PROFESSION_STANDARD};
+  screen->animal_counts = {0};
+  screen->points = 0;
+  play_now_start(*screen, false);
+  EXPECT_EQ(screen->points, -4 * 6);
+  EXPECT_EQ(screen->units.size(), 0u) << "placed on arrival";
+}
+
+TEST(EmbarkAreaSurvey, AnEmptyRectangleFindsNoTemperature)
+{
+  embark_locationst where;
+  where.rect_x1 = 5;
+  where.rect_x2 = 4;
+  plotinfo.embark_minima[0] = plotinfo.embark_minima[1] = 0;
+  survey_embark_area(where);
+  EXPECT_EQ(plotinfo.embark_minima[0], EMBARK_MINIMUM_NONE);
+  EXPECT_EQ(plotinfo.embark_minima[1], EMBARK_MINIMUM_NONE);
+}
+
+namespace {
+
+class KeepsteadSites : public EmbarkPreparation {
+ protected:
+  void SetUp() override
+  {
+    EmbarkPreparation::SetUp();
+    world.world_data = new world_datast();
+    world.world_data->allocate(5, 5);
+    start_stoutling_count = 0;
+  }
+  void TearDown() override
+  {
+    delete world.world_data;
+    world.world_data = nullptr;
+    EmbarkPreparation::TearDown();
+  }
+  world_sitest *add_site(int32_t id, int16_t type, int16_t x1, int16_t y1, int16_t x2, int16_t y2)
+  {
+    auto *site = new world_sitest();
+    site->id = id;
+    site->type = type;
+    site->pos_x = site->pos_y = 1;
+    site->local_min_x = x1;
+    site->local_min_y = y1;
+    site->local_max_x = x2;
+    site->local_max_y = y2;
+    world.world_data->sites.push_back(site);
+    return site;
+  }
+  // A start on square (1, 1) over embark tiles 4..7 of both axes; the
+  // survey is kept off the map by the empty survey rectangle.
+  void start_at(int16_t site_id)
+  {
+    embark_locationst where;
+    where.region_x = where.region_y = 1;
+    where.site_id = site_id;
+    auto *screen = new viewscreen_setupstoutlinggamest(embark_locationst{});
+    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+    screen->location = where;
+    screen->location.rect_x1 = screen->location.rect_y1 = 20;
+    screen->location.rect_x2 = screen->location.rect_y2 = 23;
+    start_keepstead_game(*screen, false);
+  }
+};
+
+}  // namespace
+
+TEST_F(KeepsteadSites, ANewKeepsteadTakesInASiteSharingACorner)
+{
+  world_sitest *corner = add_site(0, 5, 7, 7, 9, 9);
+  world_sitest *beside = add_site(1, 5, 8, 4, 10, 7);
+  start_at(-1);
+  ASSERT_EQ(world.world_data->sites.size(), 3u);
+  const world_sitest *site = world.world_data->sites.back();
+  EXPECT_EQ(site->id, 2);
+  EXPECT_EQ(site->type, 0);
+  EXPECT_EQ(site->local_max_x, 9);
+  EXPECT_EQ(site->local_max_y, 9);
+  EXPECT_EQ(site->global_x2, 25);
+  EXPECT_NE(corner->flags & (1u << 7), 0u);
+  EXPECT_EQ(beside->flags & (1u << 7), 0u) << "side by side is not shared";
+  EXPECT_EQ(plotinfo.site_id, 2);
+  EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+}
+
+TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
+{
+  world_sitest *own = add_site(0, 0, 0, 0, 3, 3);
+  own->pending_growth = 2;
+  world_sitest *ruin = add_site(1, 5, 0, 0, 3, 3);
+  ruin->pending_growth = 2;
+  ruin->growth_threshold_base = 7;
+  gametype = START_RECLAIM;
+  start_at(0);
+  EXPECT_EQ(own->pending_growth, 2);
+  EXPECT_EQ(own->flags, 0u);
+  gametype = START_RECLAIM;
+  start_at(1);
+  EXPECT_EQ(ruin->type, 0);
+  EXPECT_EQ(ruin->pending_growth, 1);
+  EXPECT_EQ(ruin->growth_threshold, 107);
+  EXPECT_NE(ruin->flags & (1u << 6), 0u);
+  EXPECT_NE(read_gamelog().find("** Starting Reclaim **"), std::string::npos);
+}
+
+TEST_F(EmbarkPreparation, SkillPicksAndTheProfessionTheyGive)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  character_setupst &setup = *screen->unit_setups[0];
+  for (int i = 0; i < 3; ++i) screen->raise_skill(0, SKILL_WOODCUTTING);
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_WOODCUTTER);
+  screen->raise_skill(0, SKILL_CARPENTRY);
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_WOODCUTTER) << "1 is not above 3 / 2";
+  screen->raise_skill(0, SKILL_CARPENTRY);
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_WOODWORKER);
+  EXPECT_EQ(screen->units[0]->profession2, PROFESSION_WOODWORKER);
+  for (int i = 0; i < 5; ++i) screen->raise_skill(0, SKILL_MINING);
+  EXPECT_EQ(setup.skill_levels[SKILL_MINING], 5);
+  EXPECT_EQ(setup.skill_picks_left, 0);
+  screen->lower_skill(0, SKILL_WOODCUTTING);
+  screen->raise_skill(0, SKILL_MINING);
+  EXPECT_EQ(setup.skill_levels[SKILL_MINING], 5) << "level 5 is the highest";
+  EXPECT_EQ(setup.skill_picks_left, 1);
+}
+
+TEST_F(EmbarkPreparation, GoodsAndAnimalsWithinThePoints)
+{
+  one_caste_creature creature;
+  creature.caste().petvalue = 10;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->available_items.animal_races = {creature.race};
+  screen->available_items.animal_castes = {0};
+  screen->available_items.animal_professions = {PROFESSION_STANDARD};
+  screen->animal_counts = {0};
+  kit_optionst bars;
+  bars.item_type = ITEM_TYPE_BAR;
+  bars.mat_type = 0;
+  const int32_t cost = get_embark_item_cost(ITEM_TYPE_BAR, -1, 0, -1);
+  ASSERT_GT(cost, 0);
+
+  screen->points = 0;
+  screen->selected_category = 5;
+  screen->buy_option(bars);
+  screen->buy_animal(0);
+  EXPECT_TRUE(screen->kit_items[5].empty());
+  EXPECT_EQ(screen->animal_counts[0], 0);
+
+  screen->points = cost + 6;
+  screen->buy_option(bars);
+  ASSERT_EQ(screen->kit_items[5].size(), 1u);
+  screen->buy_animal(0);
+  EXPECT_EQ(screen->points, 0);
+  EXPECT_EQ(screen->animal_rows, (std::vector<int32_t>{0}));
+  screen->add_to_item(5, 0);
+  EXPECT_EQ(screen->kit_items[5][0]->get_stack_size(), 1) << "no points left";
+  screen->return_option(bars);
+  screen->return_animal(0);
+  EXPECT_EQ(screen->points, cost + 6) << "removing refunds";
+  EXPECT_TRUE(screen->kit_items[5].empty());
+  EXPECT_TRUE(screen->animal_rows.empty());
+
+  // An equal item in the selected category stacks; one filed elsewhere does not.
+  screen->points = 3 * cost;
+  screen->buy_option(bars);
+  screen->buy_option(bars);
+  ASSERT_EQ(screen->kit_items[5].size(), 1u);
+  EXPECT_EQ(screen->kit_items[5][0]->get_stack_size(), 2);
+  screen->selected_category = 6;
+  screen->buy_option(bars);
+  EXPECT_EQ(screen->kit_items[6].size(), 1u);
+}
+
+TEST_F(EmbarkPreparation, AFilterMatchingNothingSelectsTheFirstCategory)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->available_items.categories[5].push_back(option(ITEM_TYPE_BAR, 0));
+  screen->set_item_filter("");
+  EXPECT_EQ(screen->selected_category, 5);
+  screen->set_item_filter("NOTHING IS CALLED THIS");
+  EXPECT_EQ(screen->selected_category, 0);
+  EXPECT_EQ(screen->available_items.categories[5][0]->offered, 0);
+}
+
+TEST_F(EmbarkPreparation, EmbarkConfirmsWhilePointsOrPicksRemain)
+{
+  d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_IF_POINTS_REMAIN;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  for (character_setupst *setup : screen->unit_setups) setup->skill_picks_left = 0;
+  screen->points = 1;
+  screen->press_embark();
+  EXPECT_EQ(screen->embark_confirm_open, 1);
+  EXPECT_EQ(screen->start_countdown, 0);
+  screen->embark_confirm_open = 0;
+  screen->points = 0;
+  screen->press_embark();
+  EXPECT_EQ(screen->embark_confirm_open, 0);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
+  EXPECT_EQ(screen->start_play_now, 0);
+}
+
+TEST(EmbarkProfiles, ReadingTheTokens)
+{
+  const std::vector<std::string> lines = {
+      "[SKILL:1:MINING:2]",  // before any profile: ignored
+      "[PROFILE]",
+      "\t[TITLE:Deep:Halls]",
+      "\t[SKILL:1:MINING:2]",
+      "\t[SKILL:1:MINING:2]",
+      "\t[SKILL:0:MINING:2]",
+      "\t[SKILL:1:MINING:0]",
+      "\t[SKILL:2:NOT_A_SKILL:3]",
+      "\t[RECLAIM_SKILL:1:MINER:MINER]",
+      "[PROFILE][TITLE:second]",
+  };
+  std::vector<embark_profilest *> profiles = parse_embark_profiles(lines);
+  ASSERT_EQ(profiles.size(), 2u);
+  EXPECT_EQ(profiles[0]->title, "Deep");
+  ASSERT_EQ(profiles[0]->skill_id.size(), 1u);
+  EXPECT_EQ(profiles[0]->skill_level[0], 4);
+  EXPECT_EQ(profiles[0]->skill_unit[0], 0);
+  EXPECT_EQ(profiles[0]->reclaim_profession1, (std::vector<int16_t>{PROFESSION_MINER}));
+  EXPECT_EQ(profiles[1]->title, "second");
+
+  std::ostringstream out;
+  write_embark_profile(*profiles[0], out);
+  EXPECT_EQ(out.str(), "[PROFILE]\n\t[TITLE:Deep]\n\t[SKILL:1:MINING:4]\n\t[RECLAIM_SKILL:1:MINER:MINER]\n");
+  for (embark_profilest *p : profiles) delete p;
+}
+
+TEST(EmbarkProfiles, TheFirstFreeTitle)
+{
+  embark_profilest one, three, other_case;
+  one.title = "Profile 1";
+  three.title = "Profile 3";
+  other_case.title = "profile 2";
+  EXPECT_EQ(next_free_profile_title({&one, &three, &other_case}), "Profile 2");
+  EXPECT_EQ(next_free_profile_title({}), "Profile 1");
+}
+
+TEST_F(EmbarkPreparation, ProfilesSavedReplaceByTitleAndComeBack)
+{
+  start_stoutling_count = 2;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  EXPECT_TRUE(screen->profiles.empty()) << "no file yet";
+  screen->raise_skill(1, SKILL_MINING);
+  screen->profile_name.clear();
+  save_embark_profile(*screen);
+  screen->profile_name = "Other";
+  save_embark_profile(*screen);
+  screen->raise_skill(1, SKILL_MINING);
+  screen->profile_name = "Profile 1";
+  save_embark_profile(*screen);
+  ASSERT_EQ(screen->profiles.size(), 2u);
+  EXPECT_EQ(screen->profiles[0]->title, "Profile 1") << "replaced in place";
+  EXPECT_EQ(screen->profiles[0]->skill_level, (std::vector<int16_t>{2}));
+  read_embark_profiles(*screen);
+  ASSERT_EQ(screen->profiles.size(), 2u);
+  EXPECT_EQ(screen->profiles[0]->skill_unit, (std::vector<int16_t>{1}));
+  EXPECT_EQ(screen->profiles[1]->title, "Other");
+  screen->prepare_carefully();
+  EXPECT_EQ(screen->profile_name, "Profile 2");
+  EXPECT_EQ(screen->start_choice_open, 0);
+  write_embark_profiles_file({});
+  EXPECT_FALSE(std::filesystem::exists(path_preferred(EMBARK_PROFILES_FILE)));
+}
+
+TEST_F(EmbarkPreparation, ApplyingAProfileReportsWhatItCannotGive)
+{
+  start_stoutling_count = 5;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  embark_profilest profile;
+  profile.title = "Deep";
+  profile.skill_id = {SKILL_MINING, SKILL_MINING};
+  profile.skill_unit = {5, 0};
+  profile.skill_level = {1, 12};
+  profile.item_type = {ITEM_TYPE_BAR};
+  profile.item_subtype = {-1};
+  profile.item_mat_type = {0};
+  profile.item_mat_index = {-1};
+  profile.item_count = {2};
+  screen->apply_embark_profile(profile);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 10) << "up to the picks";
+  EXPECT_EQ(screen->units[0]->profession, PROFESSION_MINER);
+  ASSERT_EQ(screen->problems.size(), 3u);
+  EXPECT_EQ(screen->problems[0], "No stoutling in position 6");
+  EXPECT_EQ(screen->problems[1], "Could not give stoutling 1 skill: MINING (2)");
+  EXPECT_EQ(screen->problems[2].rfind("No ", 0), 0u) << "bars are not offered";
+  EXPECT_EQ(screen->problems_open, 1);
+}
+
+TEST_F(EmbarkPreparation, ClicksActOnWhatIsDrawn)
+{
+  d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_ALWAYS;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  render_top();
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Prepare for the journey carefully", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->start_choice_open, 0);
+  EXPECT_EQ(screen->profile_name, "Profile 1");
+
+  render_top();
+  ASSERT_TRUE(find_seen("Mining", x, y));
+  int32_t plus_x = 0, plus_y = 0;
+  ASSERT_TRUE(find_seen("[+]", plus_x, plus_y));
+  EXPECT_EQ(plus_y, y);
+  click_top(plus_x + 1, plus_y);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 1);
+
+  ASSERT_TRUE(find_seen("Items", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->page, 1);
+
+  render_top();
+  ASSERT_TRUE(find_seen("Embark!", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->embark_confirm_open, 1);
+  render_top();
+  ASSERT_TRUE(find_seen("I am ready!", x, y));
+  click_top(x, y);
+  EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
+  render_top();
+  EXPECT_TRUE(shows("Preparing map..."));
+}
+
+TEST(DefaultExpedition, RapportAfterTheJourney)
+{
+  personalityst warm, cold;
+  std::fill(std::begin(warm.facets), std::end(warm.facets), int16_t(100));
+  std::fill(std::begin(cold.facets), std::end(cold.facets), int16_t(0));
+  struct casest {
+    int32_t compatibility, start;
+    const personalityst *who;
+    int32_t rapport;
+  };
+  const casest cases[] = {
+      {-75, 0, &warm, -50},   // the hostile road, down to (0) / 10 - 50
+      {-74, 0, &warm, 30},    // friendly, ceiling 30
+      {75, 0, &warm, 50},     // ceiling 50
+      {575, 0, &warm, 100},   // ceiling 100
+      {75, 0, &cold, 0},      // no roll won: a ceiling below 55 gives nothing
+      {575, 0, &cold, 55},    // the free rise stops at 55
+      {-74, 60, &warm, 60},   // never lowered on the friendly road
+      {-1000, 0, &warm, -100},
+  };
+  for (const casest &c : cases)
+    EXPECT_EQ(settle_rapport(c.start, c.compatibility, *c.who), c.rapport) << c.compatibility << " " << c.start;
+}
+
+TEST_F(EmbarkPreparation, TheCustomPageEditsTheScreensCopyAndMatchesOnLeaving)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  render_top();
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Custom settings", x, y));
+  click_top(x, y);
+  ASSERT_EQ(screen->custom_difficulty_open, 1);
+  render_top();
+  ASSERT_TRUE(find_seen("Civilizations can attack", x, y));
+  int32_t yes_x = 0, yes_y = 0;
+  ASSERT_TRUE(find_seen("Yes", yes_x, yes_y));
+  EXPECT_EQ(yes_y, y);
+  click_top(yes_x, yes_y);
+  EXPECT_NE(screen->difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u);
+  press_top(interface_key::LEAVESCREEN);
+  EXPECT_EQ(screen->custom_difficulty_open, 0);
+  EXPECT_EQ(screen->difficulty.enemy_preset, DIFFICULTY_ENEMY_CUSTOM);
+  EXPECT_EQ(plotinfo.difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u) << "only the screen's copy";
+}
