@@ -445,6 +445,11 @@ void short_pathing_flood(worldst &world, int16_t x, int16_t y, int16_t z)
   }
 }
 
+bool tile_passes_reveal(uint16_t tiletype)
+{
+  return !tiletype_in_class(tiletype, TTC_DIG_SOLID) && !tiletype_is_solid(tiletype);
+}
+
 void reveal_flood(worldst &world, bool announce, int32_t layers)
 {
   (void)announce;
@@ -468,7 +473,7 @@ void reveal_flood(worldst &world, bool announce, int32_t layers)
       b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
     }
     uint16_t t = b->tiletype[lx][ly];
-    if (!tiletype_in_class(t, TTC_DIG_SOLID) && !tiletype_is_solid(t)) q.push_next(x, y, z);
+    if (tile_passes_reveal(t)) q.push_next(x, y, z);
   };
   int32_t n = layers;
   q.walk(
