@@ -2,7 +2,8 @@
 // The 3 x 3 embark (144 x 144 tiles) of 150 levels that the local map
 // benchmarks run on: a floor at the bottom, water of depth 7 in open space
 // above it up to level 19, dry open space higher up, every tile settled at
-// 10010. Made once per program.
+// 10010. Made once per program; a program may ask for a wider square of
+// blocks (12 for a 4 x 4 embark) on its first call.
 
 #include <cstdint>
 
@@ -15,14 +16,14 @@ inline constexpr int32_t EMBARK_BLOCKS = 9;  // 144 tiles
 inline constexpr int32_t EMBARK_LEVELS = 150;
 inline constexpr int32_t EMBARK_LAKE_DEPTH = 20;
 
-inline void make_embark()
+inline void make_embark(int32_t blocks = EMBARK_BLOCKS)
 {
   static bool made = false;
   if (made) return;
   made = true;
-  allocate_map_index(world, EMBARK_BLOCKS, EMBARK_BLOCKS, EMBARK_LEVELS);
-  for (int32_t x = 0; x < EMBARK_BLOCKS; ++x)
-    for (int32_t y = 0; y < EMBARK_BLOCKS; ++y)
+  allocate_map_index(world, blocks, blocks, EMBARK_LEVELS);
+  for (int32_t x = 0; x < blocks; ++x)
+    for (int32_t y = 0; y < blocks; ++y)
       for (int32_t z = 0; z < EMBARK_LEVELS; ++z)
         ensure_map_block(world, (int16_t)(x * 16), (int16_t)(y * 16), (int16_t)z);
   for (map_blockst *b : world.map_blocks) {

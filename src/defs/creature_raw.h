@@ -500,6 +500,8 @@ struct creature_handlerst {
     // index outside the definitions.
     int16_t roll_population_number(int16_t race) const;
     int16_t roll_group_size(int16_t race) const;
+    // The size of a new vermin colony: uniform in TRIGGERABLE_GROUP.
+    int16_t roll_triggerable_group_size(int16_t race) const;
 
     // The random traits of a new creature (defs/creature/creature_traits.cpp).
     // The number and order of the draws are fixed, so a pushed seed repeats

@@ -51,6 +51,12 @@ struct site_propertyst {
 
 // Bit of world_sitest::flags: the site keeps no site file in its save folder.
 inline constexpr uint32_t WORLD_SITE_FLAG_NO_SITE_FILE = 1u << 7;
+// Bits of world_sitest::flags the loaded area keeps: the site lies in the load
+// window, the site is loaded into the map, and (for a type-2 site) it stays
+// out of the map.
+inline constexpr uint32_t WORLD_SITE_IN_WINDOW = 1u << 5;
+inline constexpr uint32_t WORLD_SITE_IN_MAP = 1u << 6;
+inline constexpr uint32_t WORLD_SITE_KEPT_OUT = 1u << 9;
 
 struct world_sitest {
     namest name;

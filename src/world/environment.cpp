@@ -445,6 +445,11 @@ void short_pathing_flood(worldst &world, int16_t x, int16_t y, int16_t z)
   }
 }
 
+bool tile_passes_reveal(uint16_t tiletype)
+{
+  return !tiletype_in_class(tiletype, TTC_DIG_SOLID) && !tiletype_is_solid(tiletype);
+}
+
 void reveal_flood(worldst &world, bool announce, int32_t layers)
 {
   (void)announce;
@@ -452,9 +457,7 @@ void reveal_flood(worldst &world, bool announce, int32_t layers)
   uint32_t generation = (uint32_t)start_flood(world, FLOOD_STEP);
   q.overflow_text = "Reveal Flood Overflow";
   if (q.count[q.current] == 0) return;
-  auto visit = [&](int16_t x, int16_t y, int16_t z, int32_t n) {
-    map_blockst *b = world.get_map_block(x, y, z);
-    if (!b) return;
+  auto visit_in = [&](map_blockst *b, int16_t x, int16_t y, int16_t z, int32_t n) {
     int lx = x & 15, ly = y & 15;
     if (b->flood_stamp[lx][ly] >= generation) return;
     b->flood_stamp[lx][ly] = generation;
@@ -468,18 +471,30 @@ void reveal_flood(worldst &world, bool announce, int32_t layers)
       b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
     }
     uint16_t t = b->tiletype[lx][ly];
-    if (!tiletype_in_class(t, TTC_DIG_SOLID) && !tiletype_is_solid(t)) q.push_next(x, y, z);
+    if (tile_passes_reveal(t)) q.push_next(x, y, z);
+  };
+  auto visit = [&](int16_t x, int16_t y, int16_t z, int32_t n) {
+    if (map_blockst *b = world.get_map_block(x, y, z)) visit_in(b, x, y, z, n);
   };
   int32_t n = layers;
   q.walk(
       [&](const flood_queue_entryst &e) {
-        for (int dx = -1; dx <= 1; ++dx)
-          for (int dy = -1; dy <= 1; ++dy) visit(e.x + dx, e.y + dy, e.z, n);
         map_blockst *here = world.get_map_block(e.x, e.y, e.z);
+        // Most tiles have their whole 3 x 3 square in their own block.
+        const int lx = e.x & 15, ly = e.y & 15;
+        if (here && lx > 0 && lx < 15 && ly > 0 && ly < 15) {
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) visit_in(here, int16_t(e.x + dx), int16_t(e.y + dy), e.z, n);
+        } else {
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) visit(int16_t(e.x + dx), int16_t(e.y + dy), e.z, n);
+        }
         if (here && here->tiletype_lets_through(e.x & 15, e.y & 15, true, true, false, 0))
           visit(e.x, e.y, e.z - 1, n);
+        // A tile above that the flood already took needs no look at its type.
         map_blockst *up = world.get_map_block(e.x, e.y, e.z + 1);
-        if (up && up->tiletype_lets_through(e.x & 15, e.y & 15, true, true, false, 0)) visit(e.x, e.y, e.z + 1, n);
+        if (up && up->flood_stamp[lx][ly] < generation && up->tiletype_lets_through(lx, ly, true, true, false, 0))
+          visit_in(up, e.x, e.y, int16_t(e.z + 1), n);
         return true;
       },
       [&] { return --n > 0; });

@@ -85,6 +85,9 @@ void remove_buildings_covering(worldst &world, int16_t x, int16_t y, int16_t z, 
 // Builds the short-path distance field around an origin tile unless it is a
 // recent origin; the origin is then remembered for 10,000 ticks.
 void short_pathing_flood(worldst &world, int16_t x, int16_t y, int16_t z);
+// Whether a reveal goes on past a tile of this type: anything but solid
+// ground and rock that could be dug.
+bool tile_passes_reveal(uint16_t tiletype);
 // Reveals hidden tiles from the tiles in the flood queue's current half.
 void reveal_flood(worldst &world, bool announce, int32_t layers);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "core/game_mode.h"
+#include "world/environment.h"
 #include "world/flood.h"
 #include "world/map_block.h"
 #include "world/map_pos.h"
@@ -11,6 +13,7 @@
 #include "world/walk_groups.h"
 #include "world/wall_shapes.h"
 #include "world/world.h"
+#include "worldgen/world_features.h"
 
 namespace {
 
@@ -212,4 +215,69 @@ void find_connected_spot_near(worldst &world, int16_t &out_x, int16_t &out_y, in
   }
   out_x = x;
   out_y = y;
+}
+
+namespace {
+
+// A tile that lets its neighbours be seen: on the map, with a block, open to
+// the surface and holding no liquid.
+bool tile_is_open_and_dry(const map_blockst *block, int32_t lx, int32_t ly)
+{
+  const uint32_t d = block->designation[lx][ly];
+  return !(d & DESIG_SUBTERRANEAN) && (d & DESIG_LIQUID_DEPTH) == 0;
+}
+
+bool neighbour_is_open_and_dry(worldst &world, const map_blockst *block, int32_t x, int32_t y, int32_t z)
+{
+  const int32_t bx = block->map_pos.x, by = block->map_pos.y;
+  // Most neighbours lie in the tile's own block.
+  if (z == block->map_pos.z && x >= bx && x < bx + 16 && y >= by && y < by + 16)
+    return tile_is_open_and_dry(block, x - bx, y - by);
+  if (x < 0 || y < 0 || z < 0 || x >= world.map_size_x || y >= world.map_size_y || z >= world.map_size_z) return false;
+  const map_blockst *other = world.get_map_block(int16_t(x), int16_t(y), int16_t(z));
+  return other && tile_is_open_and_dry(other, x & 15, y & 15);
+}
+
+}  // namespace
+
+void reveal_from_surface(worldst &world)
+{
+  if (gametype == 0)
+    for (feature_initst *feature : world.map_features.features)
+      if (feature) feature->flags.clear_flag(4);
+  flood_queuest &q = flood_queue;
+  q.reset("");
+  int32_t queued = 0;
+  for (size_t i = world.map_blocks.size(); i-- > 0;) {
+    map_blockst *block = world.map_blocks[i];
+    const int32_t z = block->map_pos.z;
+    map_blockst *above = world.get_map_block(block->map_pos.x, block->map_pos.y, int16_t(z + 1));
+    map_blockst *below = world.get_map_block(block->map_pos.x, block->map_pos.y, int16_t(z - 1));
+    for (int32_t lx = 0; lx < 16; ++lx)
+      for (int32_t ly = 0; ly < 16; ++ly) {
+        uint32_t &d = block->designation[lx][ly];
+        if (tile_is_open_and_dry(block, lx, ly)) {
+          d &= ~DESIG_HIDDEN;
+          continue;
+        }
+        const int32_t x = block->map_pos.x + lx, y = block->map_pos.y + ly;
+        bool seen = false;
+        for (int32_t dx = -1; dx <= 1 && !seen; ++dx)
+          for (int32_t dy = -1; dy <= 1 && !seen; ++dy)
+            if ((dx || dy) && neighbour_is_open_and_dry(world, block, x + dx, y + dy, z)) seen = true;
+        if (!seen && below && block->tiletype_lets_through(int16_t(lx), int16_t(ly), true, true, false, 0))
+          seen = tile_is_open_and_dry(below, lx, ly);
+        if (!seen && above && above->tiletype_lets_through(int16_t(lx), int16_t(ly), true, true, false, 0))
+          seen = tile_is_open_and_dry(above, lx, ly);
+        if (!seen) {
+          d |= DESIG_HIDDEN;
+          continue;
+        }
+        d &= ~DESIG_HIDDEN;
+        if (tile_passes_reveal(block->tiletype[lx][ly]) && q.push_current(int16_t(x), int16_t(y), int16_t(z)))
+          ++queued;
+      }
+  }
+  if (queued == 0) return;
+  reveal_flood(world, false, gametype == 8 ? 10000 : 60);
 }

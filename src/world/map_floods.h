@@ -20,6 +20,13 @@ void evaluate_wagon_edge_access(worldst &world);
 // does not hold yet, in the order first found.
 void collect_edge_walk_groups(worldst &world, std::vector<int32_t> &groups);
 
+// Works out from scratch which tiles of the map are hidden: every tile that
+// is neither underground nor under liquid is seen, and so is any tile next
+// to one of those (on its level, or through an opening above or below); the
+// rest is hidden, and the reveal flood then goes on from the seen border
+// tiles through whatever they open onto.
+void reveal_from_surface(worldst &world);
+
 // Fields of a tile's short-path word. The distance reads 63 outside the map
 // or where no block is; the direction reads in place (bits 6-9), 0 outside.
 void set_short_path_distance(worldst &world, int16_t x, int16_t y, int16_t z, int32_t distance);

@@ -125,3 +125,42 @@ TEST_F(map_floods_test, ConnectedSpotKeepsAnEdgePointOnItsEdge)
     EXPECT_TRUE(x > 18 && x < 30 && y > 18 && y < 30) << x << "," << y;
   }
 }
+
+namespace {
+
+// Rock under a floored surface, with a shaft from the surface into a tunnel.
+struct reveal_test : local_map_test {
+  reveal_test()
+  {
+    make_map(3, 3, 3, WALL);
+    for (int16_t x = 0; x < 48; ++x)
+      for (int16_t y = 0; y < 48; ++y) {
+        set_tile(x, y, 2, FLOOR);
+        for (int16_t z = 0; z < 2; ++z) designation(x, y, z) |= DESIG_SUBTERRANEAN | DESIG_HIDDEN;
+      }
+    set_tile(20, 20, 2, TILETYPE_OPEN_SPACE);
+    for (int16_t y = 20; y <= 30; ++y) set_tile(20, y, 1, FLOOR);
+    designation(10, 10, 2) |= DESIG_HIDDEN | 3;  // shallow water on the surface
+  }
+  static bool hidden(int16_t x, int16_t y, int16_t z) { return designation(x, y, z) & DESIG_HIDDEN; }
+};
+
+}  // namespace
+
+TEST_F(reveal_test, SurfaceAndWhatItOpensOntoAreSeen)
+{
+  reveal_from_surface(world);
+  EXPECT_FALSE(hidden(0, 0, 2));
+  EXPECT_FALSE(hidden(10, 10, 2)) << "water beside dry ground is seen";
+  EXPECT_FALSE(hidden(20, 20, 1)) << "under the open shaft";
+  EXPECT_FALSE(hidden(20, 30, 1)) << "down the tunnel";
+  EXPECT_FALSE(hidden(21, 30, 1)) << "the tunnel's wall";
+  EXPECT_TRUE(hidden(22, 30, 1));
+  EXPECT_TRUE(hidden(5, 5, 1));
+  EXPECT_TRUE(hidden(20, 25, 0)) << "a floor hides what lies below";
+
+  // A second pass from scratch hides again what nothing shows.
+  designation(5, 5, 1) &= ~DESIG_HIDDEN;
+  reveal_from_surface(world);
+  EXPECT_TRUE(hidden(5, 5, 1));
+}

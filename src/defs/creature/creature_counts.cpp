@@ -25,3 +25,10 @@ int16_t creature_handlerst::roll_group_size(int16_t race) const
   const creature_rawst &c = *creatures[size_t(race)];
   return roll_between(c.cluster_min, c.cluster_max);
 }
+
+int16_t creature_handlerst::roll_triggerable_group_size(int16_t race) const
+{
+  if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)]) return 0;
+  const creature_rawst &c = *creatures[size_t(race)];
+  return roll_between(c.triggerable_group_min, c.triggerable_group_max);
+}
