@@ -31,6 +31,7 @@
 #include "history/crime.h"
 #include "history/culture_records.h"
 #include "history/incident.h"
+#include "history/language.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
 #include "history/world_history.h"
@@ -167,6 +168,44 @@ void remove_generated(std::vector<T *> &list, const std::function<bool(const T *
     }
 }
 
+// The words, symbols and translations world generation made go, last first.
+// Later words move down a place: the symbols' word lists and the
+// translations' spellings follow them, and the naming contexts are made
+// again from what is left.
+void remove_generated_language(language_tablesst &tables)
+{
+    bool removed = false;
+    for (size_t i = tables.words.size(); i-- > 0;) {
+        language_wordst *word = tables.words[i];
+        if (!word || !(word->flags & LANGUAGE_WORD_GENERATED)) continue;
+        removed = true;
+        delete word;
+        tables.words.erase(tables.words.begin() + (std::ptrdiff_t)i);
+        const int32_t id = (int32_t)i;
+        for (language_symbolst *symbol : tables.symbols) {
+            if (!symbol) continue;
+            std::vector<int32_t> &ids = symbol->words;
+            ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+            for (int32_t &later : ids)
+                if (later > id) --later;
+        }
+        for (language_translationst *translation : tables.translations)
+            if (translation && i < translation->spellings.size())
+                translation->spellings.erase(translation->spellings.begin() + (std::ptrdiff_t)i);
+    }
+    auto remove_objects = [&removed](auto &list) {
+        for (size_t i = list.size(); i-- > 0;) {
+            if (!list[i] || !(list[i]->flags & LANGUAGE_OBJECT_GENERATED)) continue;
+            removed = true;
+            delete list[i];
+            list.erase(list.begin() + (std::ptrdiff_t)i);
+        }
+    };
+    remove_objects(tables.symbols);
+    remove_objects(tables.translations);
+    if (removed) build_naming_contexts(tables);
+}
+
 void remove_generated_definitions(worldst &world)
 {
     // The cheap list holds positions in the inorganic list: a removed one
@@ -213,6 +252,7 @@ void remove_generated_definitions(worldst &world)
                                  [](const reactionst *d) { return generated(d, REACTION_GENERATED); });
     remove_generated<interactionst>(world.raws.interactions.definitions,
                                     [](const interactionst *d) { return d && d->generated(); });
+    remove_generated_language(world.language);
     // The use lists and the syndrome index named the deleted materials.
     world.raws.material_registry.prune_missing_definitions();
 }

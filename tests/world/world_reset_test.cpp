@@ -11,6 +11,7 @@
 #include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
+#include "history/language.h"
 #include "keepstead/squad.h"
 #include "keepstead/work_order.h"
 #include "objects/machine.h"
@@ -194,6 +195,28 @@ TEST_F(world_reset_test, AFullResetEmptiesEverythingAndZeroesEveryCounter)
   EXPECT_TRUE(world.cultural_identities.empty());
   EXPECT_EQ(world.world_data, nullptr);
   EXPECT_TRUE(world.map_blocks.empty());
+}
+
+TEST_F(world_reset_test, GeneratedWordsSymbolsAndTranslationsGo)
+{
+  language_tablesst &tables = world.language;
+  for (const char *token : {"OAK", "MADE", "RIVER"}) tables.new_language_word()->token = token;
+  tables.words[1]->flags |= LANGUAGE_WORD_GENERATED;
+  language_symbolst *nature = tables.new_language_symbol();
+  nature->words = {0, 1, 2};
+  tables.new_language_symbol()->flags = LANGUAGE_OBJECT_GENERATED;
+  language_translationst *tongue = tables.new_language_translation();
+  tongue->spellings = {"ak", "mad", "riv"};
+  tables.new_language_translation()->flags = LANGUAGE_OBJECT_GENERATED;
+
+  world.reset(0);
+  ASSERT_EQ(tables.words.size(), 2u);
+  EXPECT_EQ(tables.words[1]->token, "RIVER");
+  EXPECT_EQ(tables.symbols, (std::vector<language_symbolst *>{nature}));
+  EXPECT_EQ(nature->words, (std::vector<int32_t>{0, 1})) << "the river moved down a place";
+  EXPECT_EQ(tables.translations, (std::vector<language_translationst *>{tongue}));
+  EXPECT_EQ(tongue->spellings, (std::vector<std::string>{"ak", "riv"}));
+  tables.clear();
 }
 
 TEST_F(world_reset_test, GeneratedPlantsLeaveTheirCategoryAndTheUseLists)
