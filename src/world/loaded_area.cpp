@@ -324,6 +324,8 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
 
   // 3-4. The region details of the window and the sites it touches.
   std::vector<int16_t> dropped_x, dropped_y;
+  // Feature files are not yet read per window, so no group is ever far.
+  const std::vector<chunk_index_entryst *> far_groups;
   const loaded_area_depthst depth{world.world_gen_params.levels_above_ground, 1};
   refresh_loaded_region_details(data, x1, x2, y1, y2, z_low, z_high, unload, depth, dropped_x, dropped_y);
   fit_window_to_sites(data, x1, x2, y1, y2, z_low, z_high);
@@ -331,7 +333,7 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
   // 5. Unloading empties the game and leaves the map where it is.
   if (unload) {
     services.units_leave_play(world, 2);
-    return_populations_to_world(world);
+    return_populations_to_world(world, far_groups, dropped_x, dropped_y, true);
     services.reset_state(world, 2);
     return;
   }
@@ -418,7 +420,7 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
   services.reset_state(world, 1);
   if (gamemode != 0) services.offload_unit_chunks(world);
   offload_art_image_chunks(world.art_images);
-  return_populations_to_world(world);
+  return_populations_to_world(world, far_groups, dropped_x, dropped_y, false);
   collect_map_features(world);
   services.populate_pending_places(world);
 }

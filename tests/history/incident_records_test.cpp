@@ -33,7 +33,7 @@ void fill(incidentst &i, int32_t type)
 {
     i.id = 40;
     i.type = type;
-    i.subject = 3;
+    i.discovered_year = 3;
     i.participants[0].unit_id = 7;
     i.participants[0].figure = 11;
     i.participants[0].race = 2;

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "objects/item_world_lists.h"

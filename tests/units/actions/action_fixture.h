@@ -9,6 +9,7 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "history/incident.h"
 #include "units/activity.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"

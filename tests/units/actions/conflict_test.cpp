@@ -117,7 +117,9 @@ TEST_F(conflicts, ArenaSidesAreTeams)
     ASSERT_EQ(e->sides.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         for (size_t j = 0; j < 3; ++j)
-            if (i != j) EXPECT_EQ(level_between(*e, i, j), 4) << i << " " << j;
+            if (i != j) {
+                EXPECT_EQ(level_between(*e, i, j), 4) << i << " " << j;
+            }
 
     unitst &d = make_unit(4, 5, 2);
     unitst &f = make_unit(5, 6, 2);
