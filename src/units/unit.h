@@ -1101,7 +1101,6 @@ struct unitst {
     void choose_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation);
     // The parts of the decision that later subsystems fill in: each leaves
     // the unit as it is until then.
-    void scan_situation(unit_situationst &situation) const;
     void update_breakdowns(unit_situationst &situation);
     void choose_brawl(unit_behaviour_choicest &choice, unit_situationst &situation);
     void follow_group_orders(unit_behaviour_choicest &choice, unit_situationst &situation);

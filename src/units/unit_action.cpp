@@ -40,7 +40,7 @@ int32_t action_timer_from_delay(int32_t delay, bool diagonal)
 {
     if (diagonal) delay = int32_t(int64_t(delay) * 362 / 256);
     int32_t timer = delay / 100;
-    if (random_below(100) < delay % 100) ++timer;
+    if (int32_t(random_below(100)) < delay % 100) ++timer;
     return timer;
 }
 

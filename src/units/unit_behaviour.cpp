@@ -42,7 +42,7 @@ bool stand_up_rung(unitst &u, unit_behaviour_choicest &choice)
 bool threat_present(const unitst &u, const unit_situationst &s)
 {
     (void)u;
-    return s.threat && (s.flags & SITUATION_THREAT_SEEN);
+    return s.target && (s.flags & SITUATION_TARGET_SEEN);
 }
 
 // The radius within which an invader of the role fights; -1 without limit.
@@ -64,10 +64,10 @@ int32_t invader_fight_radius(int32_t role)
 // Whether the unit may answer the threat with a fight at this rung.
 bool may_fight(const unitst &u, const unit_situationst &s, int32_t invader_role)
 {
-    if (is_prone(u) && s.kind >= 0 && s.kind <= 3) return false;
+    if (is_prone(u) && s.target_level >= 0 && s.target_level <= 3) return false;
     if ((u.flags1 & UNIT_FLAGS1_HOSTILE_ARRIVAL) && invader_role >= 0 && invader_role <= 14) {
         const int32_t radius = invader_fight_radius(invader_role);
-        const unitst *other = s.threat;
+        const unitst *other = s.target;
         if (!other || other->pos.x == -30000) return false;
         if (radius >= 0) {
             const float dx = float(other->pos.x - u.pos.x), dy = float(other->pos.y - u.pos.y),
@@ -93,7 +93,7 @@ void short_tail(unitst &u, unit_behaviour_choicest &choice)
 
 void short_ladder(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
 {
-    if ((s.flags & SITUATION_DANGER) && threat_present(u, s) && u.carried_by_id == -1)
+    if ((s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1)
         choice.offer(BEHAVIOUR_FIGHT, PRIORITY_THREAT);
     short_tail(u, choice);
 }
@@ -111,7 +111,7 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     propose_danger_escape(choice, situation);
     if (choice.priority >= PRIORITY_DANGER) return;
 
-    if ((situation.flags & SITUATION_DANGER) && threat_present(*this, situation) && carried_by_id == -1 &&
+    if ((situation.flags & SITUATION_HAS_OPPONENT) && threat_present(*this, situation) && carried_by_id == -1 &&
         choice.priority < PRIORITY_THREAT && may_fight(*this, situation, invader_role)) {
         choice.offer(BEHAVIOUR_FIGHT, PRIORITY_THREAT);
         return;
@@ -151,7 +151,6 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
 }
 
 // What later subsystems fill in; until then each leaves the unit alone.
-void unitst::scan_situation(unit_situationst &) const {}
 void unitst::update_breakdowns(unit_situationst &) {}
 void unitst::choose_brawl(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) {}

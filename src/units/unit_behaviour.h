@@ -1,37 +1,19 @@
 #pragma once
-// The per-tick life of the units on the local map: what a unit's scan saw
-// (`unit_situationst`), the candidate behaviour of its decision
-// (`unit_behaviour_choicest`) with the priorities of the ladder, the update
+// The per-tick life of the units on the local map: the behaviour kinds and
+// priorities of the decision ladder (its records are in
+// units/actions/unit_situation.h), the update
 // of every active unit (`update_units`), the noise of work that wakes
 // sleepers, and the small shared measures of the proposers.
 
 #include <cstdint>
 #include <vector>
 
+#include "units/actions/unit_situation.h"
+
 struct buildingst;
 struct itemst;
 struct unitst;
 class activity_eventst;
-
-// What a unit's scan of its surroundings found; filled by
-// `unitst::scan_situation`, read by the decision.
-enum : uint8_t {
-    SITUATION_DANGER = 1u << 0,
-    SITUATION_YIELD_ACCEPTED = 1u << 1,
-    SITUATION_THREAT_SEEN = 1u << 2,
-    SITUATION_FIRST_REQUEST = 1u << 4,
-    SITUATION_SECOND_REQUEST = 1u << 5,
-};
-struct unit_situationst {
-    unitst *threat = nullptr;
-    int32_t kind = -1;  // 3 a non-lethal fight
-    uint8_t flags = 0;
-    int32_t allies = 0, enemies = 0;
-    int32_t fallen_allies = 0, fallen_enemies = 0;
-    std::vector<unitst *> in_view;
-    const void *duel = nullptr;
-    int32_t first_request = -1, second_request = -1;
-};
 
 // Behaviour kinds written by the ladder itself.
 enum behaviour_kind : int32_t {
@@ -78,37 +60,6 @@ enum : int32_t {
     PRIORITY_IDLE = 1,
 };
 
-// The candidate of one decision; it only borrows what it points at and lives
-// on the caller's stack. A candidate replaces the current one only with a
-// strictly higher priority.
-struct unit_behaviour_choicest {
-    int32_t kind = BEHAVIOUR_NONE;
-    int32_t priority = 0;
-    unitst *target_unit = nullptr;
-    buildingst *target_building = nullptr;
-    int64_t spare_value = -1;
-    const void *meeting = nullptr;
-    activity_eventst *event = nullptr;
-    int16_t x = -30000, y = -30000, z = -30000;
-    int32_t target_param = -1;
-    int32_t target_kind = -1;
-    itemst *item = nullptr;
-    itemst *second_item = nullptr;
-    int16_t spare_word = 0;
-    uint8_t flag = 0;
-    int32_t extra_flag = 0;
-    const void *extra[3] = {nullptr, nullptr, nullptr};
-
-    // Writes the kind at the priority when that beats the current one;
-    // true when it did.
-    bool offer(int32_t new_kind, int32_t new_priority)
-    {
-        if (priority >= new_priority) return false;
-        kind = new_kind;
-        priority = new_priority;
-        return true;
-    }
-};
 
 // A bed a sleepy unit weighs: its score for the unit and its planar distance.
 struct bed_candidatest {

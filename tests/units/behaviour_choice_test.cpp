@@ -91,8 +91,8 @@ TEST_F(behaviour_choice, InvadersFightOnlyWithinTheRadiusOfTheirRole)
 {
     u.create_soul();
     u.flags1 |= UNIT_FLAGS1_HOSTILE_ARRIVAL;
-    situation.threat = &enemy;
-    situation.flags = SITUATION_DANGER | SITUATION_THREAT_SEEN;
+    situation.target = &enemy;
+    situation.flags = SITUATION_HAS_OPPONENT | SITUATION_TARGET_SEEN;
     struct casest {
         int32_t role;
         int16_t distance;

@@ -19,6 +19,9 @@ enum : uint32_t {
     SITUATION_OPPONENT_CAN_STEP = 1u << 1,    // some opponent can step to the unit
     SITUATION_TARGET_SEEN = 1u << 2,
     SITUATION_TARGET_CAN_STEP = 1u << 3,
+    // Set by the requests a unit answers this tick, not by the scan.
+    SITUATION_FIRST_REQUEST = 1u << 4,
+    SITUATION_SECOND_REQUEST = 1u << 5,
 };
 
 inline constexpr int32_t SITUATION_MAX_SEEN = 200;
@@ -32,18 +35,22 @@ struct unit_situationst {
     unitst *seen_units[SITUATION_MAX_SEEN];  // not cleared; seen_count holds
     int32_t seen_count = 0;
     activity_event_conflictst *conflict_event = nullptr;
-    int64_t reserved = -1;
+    // The two request indexes; the scan leaves them alone.
+    int32_t first_request = -1, second_request = -1;
 };
 
+// The candidate of one decision; it only borrows what it points at and lives
+// on the caller's stack. A candidate replaces the current one only with a
+// strictly higher priority.
 struct unit_behaviour_choicest {
-    int32_t kind = -1;  // unit_behaviour_kind; -1 none
+    int32_t kind = -1;  // a behaviour kind; -1 none
     int32_t priority = 0;
     unitst *target_unit = nullptr;
     buildingst *target_building = nullptr;
-    int64_t spare = -1;
-    void *meeting = nullptr;
-    activity_eventst *activity_event = nullptr;
-    int16_t target_x = -30000, target_y = -30000, target_z = -30000;
+    int64_t spare_value = -1;
+    const void *meeting = nullptr;
+    activity_eventst *event = nullptr;
+    int16_t x = -30000, y = -30000, z = -30000;
     int32_t target_param = -1;
     int32_t target_kind = -1;
     itemst *item = nullptr;
@@ -51,8 +58,15 @@ struct unit_behaviour_choicest {
     int16_t spare_word = 0;
     uint8_t flag = 0;
     int32_t extra_flag = 0;
-    void *extra[3] = {nullptr, nullptr, nullptr};
+    const void *extra[3] = {nullptr, nullptr, nullptr};
 
-    // The empty state every decision starts from.
-    unit_behaviour_choicest() = default;
+    // Writes the kind at the priority when that beats the current one;
+    // true when it did.
+    bool offer(int32_t new_kind, int32_t new_priority)
+    {
+        if (priority >= new_priority) return false;
+        kind = new_kind;
+        priority = new_priority;
+        return true;
+    }
 };
