@@ -931,6 +931,13 @@ struct unitst {
     // The adventure-mode steps of one unit (units/actions/adventure_pass.cpp).
     void decide_adventure_action(unit_situationst &situation);
     void advance_adventure_unit();
+    int32_t squad_id = -1, squad_position = -1;  // saved
+    // Carries out the chosen behaviour this tick (units/actions/behaviour_dispatch.cpp).
+    void carry_out_behaviour(const unit_behaviour_choicest &choice, unit_situationst &situation);
+    // Leaves the activities the unit's squad position links it to, and
+    // dismisses the activities it runs itself (its first activity list).
+    void leave_squad_activities();
+    void dismiss_own_activities();
     // Steps whose bodies belong to the combat, status and emotion code; they
     // are called from here and do nothing until that code fills them.
     void resolve_charge(unitst &target);

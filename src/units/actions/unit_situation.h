@@ -39,19 +39,24 @@ struct unit_behaviour_choicest {
     int32_t kind = -1;  // unit_behaviour_kind; -1 none
     int32_t priority = 0;
     unitst *target_unit = nullptr;
-    buildingst *target_building = nullptr;
+    buildingst *building = nullptr;
     int64_t spare = -1;
     void *meeting = nullptr;
     activity_eventst *activity_event = nullptr;
     int16_t target_x = -30000, target_y = -30000, target_z = -30000;
-    int32_t target_param = -1;
-    int32_t target_kind = -1;
+    // An id, an index or a parameter of the target, by kind (passed on as the
+    // target reason by the movement kinds).
+    int32_t number = -1;
+    int32_t radius = -1;  // the wander radius, passed on as the target kind
     itemst *item = nullptr;
     itemst *second_item = nullptr;
-    int16_t spare_word = 0;
-    uint8_t flag = 0;
+    int16_t job_type = -1;  // the job the job-making kinds make
+    uint8_t choice_flags = 0;
+    uint8_t well_tag = 0;
     int32_t extra_flag = 0;
-    void *extra[3] = {nullptr, nullptr, nullptr};
+    void *population_link = nullptr;
+    void *ram_crew = nullptr;
+    void *topic_holder = nullptr;
 
     // The empty state every decision starts from.
     unit_behaviour_choicest() = default;

@@ -1,0 +1,177 @@
+// The behaviour dispatcher: its frame, standing down and fighting on, the
+// common tail and the job-making kinds.
+#include <gtest/gtest.h>
+
+#include "keepstead/squad.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "units/actions/action_fixture.h"
+#include "units/actions/behaviour_dispatch.h"
+#include "units/actions/conflict.h"
+#include "units/actions/unit_situation.h"
+#include "world/next_ids.h"
+
+namespace {
+
+class behaviour_dispatch : public unit_action_map {
+protected:
+    ~behaviour_dispatch() override
+    {
+        for (unitst *u : world.units_all) u->current_job = nullptr;
+        world.job_handler.clear();
+        for (squadst *s : world.squads) delete s;
+        world.squads.clear();
+    }
+    static void carry_out(unitst &u, int32_t kind, unit_behaviour_choicest choice = {})
+    {
+        choice.kind = kind;
+        unit_situationst situation;
+        u.carry_out_behaviour(choice, situation);
+    }
+    static activity_entryst &add_activity(int16_t type)
+    {
+        auto *a = new activity_entryst();
+        a->id = next_activity_global_id++;
+        a->type = type;
+        world.activities.push_back(a);
+        return *a;
+    }
+};
+
+}  // namespace
+
+TEST_F(behaviour_dispatch, KindsOutsideTheTableChangeNothing)
+{
+    unitst &u = make_unit(1, 3, 3);
+    for (int32_t kind : {-1, int32_t(BEHAVIOUR_KIND_COUNT)}) {
+        carry_out(u, kind);
+        EXPECT_TRUE(u.actions.empty());
+        EXPECT_EQ(u.current_job, nullptr);
+        EXPECT_EQ(u.flags3, 0u);
+        EXPECT_EQ(u.path_goal.x, -30000);
+    }
+}
+
+TEST_F(behaviour_dispatch, StandingDownRunsOnceAndFightingOnEndsIt)
+{
+    unitst &a = make_unit(1, 3, 3);
+    unitst &b = make_unit(2, 5, 3);
+    unitst &c = make_unit(3, 7, 3);
+    start_conflict_between(&a, &b, 5);
+    start_conflict_between(&a, &c, 4);
+    queue(a, UNIT_ACTION_ATTACK);
+    carry_out(a, BEHAVIOUR_STAND_DOWN);
+    EXPECT_TRUE(a.flags3 & UNIT_FLAGS3_YIELDED);
+    EXPECT_EQ(busy_count(a), 0);
+    queue(a, UNIT_ACTION_ATTACK);
+    carry_out(a, BEHAVIOUR_STAND_DOWN_2);
+    EXPECT_EQ(busy_count(a), 1);  // the second stand-down did nothing
+
+    carry_out(a, BEHAVIOUR_ENGAGE);
+    EXPECT_FALSE(a.flags3 & UNIT_FLAGS3_YIELDED);
+    EXPECT_EQ(get_conflict_level(a, b), 6);
+    EXPECT_EQ(get_conflict_level(b, a), 6);
+    EXPECT_EQ(get_conflict_level(a, c), 4);
+}
+
+TEST_F(behaviour_dispatch, GoingToSleepLeavesTrainingAndDismissesOwnActivities)
+{
+    unitst &u = make_unit(1, 3, 3);
+    auto *squad = new squadst();
+    squad->id = 7;
+    squad->positions.push_back(new squad_positionst());
+    squad->positions.push_back(new squad_positionst());
+    world.squads.push_back(squad);
+    u.squad_id = 7;
+    u.squad_position = 1;
+    activity_entryst &training = add_activity(5);
+    auto *drill = new activity_event_socializest();
+    drill->event_id = training.next_event_id++;
+    drill->participants.unit_ids = {u.id};
+    drill->participants.figure_ids = {-1};
+    training.events.push_back(drill);
+    squad->positions[1]->activity_ids[2] = training.id;
+    squad->positions[1]->event_ids[2] = drill->event_id;
+    activity_entryst &talk = add_activity(1);
+    talk.events.push_back(new activity_event_socializest());
+    u.activity_ids_b = {talk.id};
+
+    unit_behaviour_choicest choice;
+    choice.target_x = 4;
+    choice.target_y = 3;
+    choice.target_z = 0;
+    carry_out(u, BEHAVIOUR_SLEEP_HERE, choice);
+    ASSERT_NE(u.current_job, nullptr);
+    EXPECT_EQ(u.current_job->job_type, 23);
+    EXPECT_EQ(u.current_job->pos.x, 4);
+    EXPECT_EQ(u.path_goal.x, 4);
+    EXPECT_EQ(u.path_goal_kind, 13);
+    EXPECT_EQ(squad->positions[1]->activity_ids[2], -1);
+    EXPECT_EQ(squad->positions[1]->event_ids[2], -1);
+    EXPECT_TRUE(drill->participants.unit_ids.empty());
+    EXPECT_TRUE(u.activity_ids_b.empty());
+    ASSERT_EQ(world.activities.size(), 1u);
+    EXPECT_EQ(world.activities[0], &training);
+}
+
+TEST_F(behaviour_dispatch, WorkingAJobLeavesActivitiesUnlessPausedOrPickingUpEquipment)
+{
+    unitst &u = make_unit(1, 3, 3);
+    activity_entryst &talk = add_activity(1);
+    u.activity_ids_b = {talk.id};
+    jobst *job = new_job();
+    job->job_type = 51;
+    u.assign_job(job);
+    carry_out(u, BEHAVIOUR_WORK_JOB);
+    EXPECT_EQ(u.activity_ids_b.size(), 1u);
+
+    job->job_type = 49;
+    queue(u, UNIT_ACTION_WORK_PAUSE).data.work_pause.timer = 3;
+    carry_out(u, BEHAVIOUR_WORK_JOB);
+    EXPECT_EQ(u.activity_ids_b.size(), 1u);  // the job waits
+    u.cancel_all_actions();
+    carry_out(u, BEHAVIOUR_WORK_JOB);
+    EXPECT_TRUE(u.activity_ids_b.empty());
+    EXPECT_TRUE(world.activities.empty());
+}
+
+TEST_F(behaviour_dispatch, TakingFromAStackClaimsOneItem)
+{
+    unitst &u = make_unit(1, 3, 3);
+    auto *bars = new item_barst(false);
+    bars->stack_size = 5;
+    bars->pos = {4, 3, 0};
+    bars->flags |= ITEM_FLAG_ON_GROUND;
+    unit_behaviour_choicest choice;
+    choice.item = bars;
+    choice.job_type = 25;
+    carry_out(u, BEHAVIOUR_TAKE_ITEM_JOB, choice);
+    ASSERT_NE(u.current_job, nullptr);
+    ASSERT_EQ(u.current_job->items.size(), 1u);
+    itemst *taken = u.current_job->items[0]->item;
+    EXPECT_NE(taken, bars);
+    EXPECT_EQ(taken->get_stack_size(), 1);
+    EXPECT_TRUE(taken->flags & ITEM_FLAG_OWNED);
+    EXPECT_EQ(u.owned_item_ids, (std::vector<int32_t>{taken->id}));
+    EXPECT_EQ(bars->get_stack_size(), 4);
+    EXPECT_FALSE(bars->flags & ITEM_FLAG_OWNED);
+    EXPECT_EQ(u.path_goal_kind, 139);
+}
+
+TEST_F(behaviour_dispatch, ReleasingAPetHasNoPlaceEvenWithAChosenOne)
+{
+    unitst &u = make_unit(1, 3, 3);
+    unit_behaviour_choicest choice;
+    choice.target_x = 5;
+    choice.target_y = 5;
+    choice.target_z = 0;
+    choice.number = 44;
+    carry_out(u, BEHAVIOUR_RELEASE_PET_JOB, choice);
+    ASSERT_NE(u.current_job, nullptr);
+    EXPECT_EQ(u.current_job->job_type, 158);
+    EXPECT_EQ(u.current_job->pos.x, -30000);
+    EXPECT_EQ(u.current_job->pos.z, -30000);
+    EXPECT_TRUE(u.current_job->has_general_ref(GENERAL_REF_UNIT_CAGEE, 44));
+    EXPECT_TRUE(u.current_job->flags & JOB_FLAG_REMOVE_ON_END);
+}
