@@ -29,7 +29,7 @@ std::vector<unitst *> &runner_units()
     u->id = i;
     u->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
     u->pos = {(int16_t)(i % 144), (int16_t)(i / 144 % 144), 0};
-    for (int32_t k = 0; k < 4; ++k) u->new_action()->kind = UNIT_ACTION_NONE;
+    for (int32_t k = 0; k < 4; ++k) u->new_action()->kind = UNIT_ACTION_WORK_PAUSE;
     units.push_back(u);
   }
   return units;
