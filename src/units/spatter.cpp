@@ -41,7 +41,7 @@ void spatterst::write_file(compressed_filest &f) const
     f.write_int32(mat_index);
     f.write_int16(mat_state);
     f.write_int16(int16_t(temperature));
-    f.write_int16(int16_t(temperature2));
+    f.write_int16(int16_t(temperature_fraction));
     f.write_int32(amount);
     f.write_int16(int16_t(flags));
 }
@@ -49,7 +49,7 @@ void spatterst::write_file(compressed_filest &f) const
 bool spatterst::read_file(compressed_filest &f)
 {
     if (!f.read_int16(mat_type) || !f.read_int32(mat_index) || !f.read_int16(mat_state) ||
-        !f.read_int16(temperature) || !f.read_int16(temperature2) || !f.read_int32(amount) || !f.read_int16(flags))
+        !f.read_int16(temperature) || !f.read_int16(temperature_fraction) || !f.read_int32(amount) || !f.read_int16(flags))
         return false;
     if (mat_type == -1) {
         mat_type = MATERIAL_WATER;

@@ -14,7 +14,7 @@ struct spatterst {
     int32_t mat_index = -1;
     int16_t mat_state = 0;  // 0 solid, 1 liquid, 3 powder ...
     uint16_t temperature = 10050;
-    uint16_t temperature2 = 0;  // kept as written
+    uint16_t temperature_fraction = 0;  // the part of a degree gained or lost so far
     int32_t amount = 0;
     uint16_t flags = 0;  // bit 0: the material evaporates
 

@@ -67,7 +67,7 @@ TEST_F(spatter, MissingMaterialLoadsAsWaterWithOneLogLine)
     written.mat_type = -1;
     written.mat_index = 77;
     written.amount = 30;
-    written.temperature2 = 5;
+    written.temperature_fraction = 5;
     {
         compressed_filest f;
         ASSERT_TRUE(f.open("spatter.dat", false));
@@ -84,7 +84,7 @@ TEST_F(spatter, MissingMaterialLoadsAsWaterWithOneLogLine)
     EXPECT_EQ(a.mat_type, 6);
     EXPECT_EQ(a.mat_index, -1);
     EXPECT_EQ(a.amount, 30);
-    EXPECT_EQ(a.temperature2, 5);
+    EXPECT_EQ(a.temperature_fraction, 5);
     EXPECT_EQ(b.mat_type, 12);
     EXPECT_EQ(b.mat_index, 77);
     std::ifstream log("errorlog.txt");

@@ -9,6 +9,7 @@
 #include "core/id_vector.h"
 #include "keepstead/squad.h"
 #include "units/actions/behaviour_jobs.h"
+#include "units/actions/behaviour_movement.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/unit.h"
@@ -113,6 +114,7 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         stand_down(*this);
         return;
     default:
+        if (carry_out_movement_behaviour(*this, choice)) return;
         carry_out_job_behaviour(*this, choice, situation);
         return;
     }
