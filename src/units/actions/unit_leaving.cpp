@@ -42,7 +42,7 @@ bool may_leave(const unitst &u, const unitst *asker, std::vector<const unitst *>
         const unitst *animal = find_unit_by_id(world.units_all, u.leading_unit_id);
         if (animal && animal != asker) result = may_leave(*animal, &u, chain);
     }
-    for (const unitst *carried : world.units_active) {
+    for (const unitst *carried : world.units_led) {
         if (!result) break;
         if (carried == asker || carried == &u || carried->relationship_ids[RELATION_CARRIER] != u.id) continue;
         result = may_leave(*carried, &u, chain);

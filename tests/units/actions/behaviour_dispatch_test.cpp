@@ -175,3 +175,59 @@ TEST_F(behaviour_dispatch, ReleasingAPetHasNoPlaceEvenWithAChosenOne)
     EXPECT_TRUE(u.current_job->has_general_ref(GENERAL_REF_UNIT_CAGEE, 44));
     EXPECT_TRUE(u.current_job->flags & JOB_FLAG_REMOVE_ON_END);
 }
+
+TEST_F(behaviour_dispatch, GoingNearAPointKeepsMerchantsOnIt)
+{
+    for (int16_t profession : {int16_t(74), int16_t(102)}) {
+        unitst &u = make_unit(profession, 3, 3);
+        u.profession = profession;
+        u.path_x = {4};
+        u.path_y = {3};
+        u.path_z = {0};
+        unit_behaviour_choicest choice;
+        choice.target_x = 9;
+        choice.target_y = 8;
+        choice.target_z = 0;
+        carry_out(u, BEHAVIOUR_GO_NEAR_POINT, choice);
+        EXPECT_EQ(u.target_kind, profession == 74 ? 0 : 2);
+        EXPECT_EQ(u.target_param, 20);
+        EXPECT_EQ(u.target_pos.x, 9);
+        EXPECT_TRUE(u.path_x.empty());
+    }
+}
+
+TEST_F(behaviour_dispatch, UnitOnTheMapEdgeLeavesAtOnce)
+{
+    unitst &u = make_unit(1, 0, 7);
+    carry_out(u, BEHAVIOUR_LEAVE_MAP);
+    EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_GONE);
+    unitst &held = make_unit(2, 0, 9);
+    held.led_by_unit_id = make_unit(3, 5, 5).id;
+    carry_out(held, BEHAVIOUR_LEAVE_MAP_2);
+    EXPECT_FALSE(held.flags1 & UNIT_FLAGS1_GONE);
+}
+
+TEST_F(behaviour_dispatch, FollowersTargetASpotNearTheFollowedUnit)
+{
+    unitst &leader = make_unit(1, 10, 10);
+    unitst &u = make_unit(2, 3, 3);
+    // Nothing around the leader can be stood on: the search ends on the
+    // leader's own column or after its last draw, near the leader either way.
+    for (int16_t x = 8; x <= 12; ++x)
+        for (int16_t y = 8; y <= 12; ++y) set_tile(x, y, 0, TILETYPE_OPEN_SPACE);
+    push_random_seed(3);
+    unit_behaviour_choicest choice;
+    choice.target_unit = &leader;
+    carry_out(u, BEHAVIOUR_FOLLOW_UNIT, choice);
+    pop_random_generator();
+    EXPECT_EQ(u.target_param, 16);
+    EXPECT_LE(std::abs(u.target_pos.x - 10), 2);
+    EXPECT_LE(std::abs(u.target_pos.y - 10), 2);
+    EXPECT_EQ(u.target_kind, 3);
+
+    gamemode = GAMEMODE_ADVENTURE;
+    carry_out(u, BEHAVIOUR_FOLLOW_UNIT_CLOSE, choice);
+    EXPECT_EQ(u.target_pos.x, 10);
+    EXPECT_EQ(u.target_pos.y, 10);
+    EXPECT_EQ(u.target_kind, 1);
+}

@@ -56,6 +56,7 @@ TEST_F(unit_occupancy, LeavingTheMapFollowsLeadAndCarriedUnits)
     u.leading_unit_id = animal.id;
     animal.led_by_unit_id = u.id;
     carried.relationship_ids[8] = u.id;
+    world.units_led.push_back(&carried);
     EXPECT_TRUE(u.can_leave_map(&asker));
     carried.flags3 |= 1u << 8;
     EXPECT_FALSE(u.can_leave_map(&asker));
@@ -69,4 +70,5 @@ TEST_F(unit_occupancy, LeavingTheMapFollowsLeadAndCarriedUnits)
     d.leading_unit_id = e.id;
     e.leading_unit_id = c.id;
     EXPECT_FALSE(c.can_leave_map(nullptr));
+    world.units_led.clear();
 }
