@@ -8,6 +8,7 @@
 
 #include "core/id_vector.h"
 #include "keepstead/squad.h"
+#include "units/actions/behaviour_items.h"
 #include "units/actions/behaviour_jobs.h"
 #include "units/actions/behaviour_movement.h"
 #include "units/actions/unit_situation.h"
@@ -115,6 +116,7 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         return;
     default:
         if (carry_out_movement_behaviour(*this, choice)) return;
+        if (carry_out_item_behaviour(*this, choice)) return;
         carry_out_job_behaviour(*this, choice, situation);
         return;
     }

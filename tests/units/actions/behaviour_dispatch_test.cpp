@@ -10,7 +10,9 @@
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
+#include "world/map_event_lists.h"
 #include "world/next_ids.h"
+#include "world/support/buildings.h"
 
 namespace {
 
@@ -230,4 +232,55 @@ TEST_F(behaviour_dispatch, FollowersTargetASpotNearTheFollowedUnit)
     EXPECT_EQ(u.target_pos.x, 10);
     EXPECT_EQ(u.target_pos.y, 10);
     EXPECT_EQ(u.target_kind, 1);
+}
+
+TEST_F(behaviour_dispatch, LayingAClutchIntoAnEmptyNestBox)
+{
+    creature.caste().clutch_size_min = 3;
+    creature.caste().clutch_size_max = 5;
+    unitst &hen = make_unit(1, 6, 6);
+    auto *box = place_building<building_nest_boxst>(BUILDING_LIST_IN_PLAY, 6, 6, 0);
+    box->add_contained_item(new item_barst(false));  // the box itself
+    unit_behaviour_choicest choice;
+    choice.building = box;
+    choice.target_x = 6;
+    choice.target_y = 6;
+    choice.target_z = 0;
+    carry_out(hen, BEHAVIOUR_LAY_EGGS, choice);
+    ASSERT_EQ(box->contained_items.size(), 2u);
+    auto *egg = dynamic_cast<item_eggst *>(box->contained_items[1]->item);
+    ASSERT_NE(egg, nullptr);
+    EXPECT_GE(egg->get_stack_size(), 3);
+    EXPECT_LE(egg->get_stack_size(), 5);
+    EXPECT_EQ(egg->mother_id, hen.id);
+    ASSERT_NE(hen.get_status_counter(43), nullptr);
+    EXPECT_EQ(*hen.get_status_counter(43), 100800);
+    // The cooldown (and a box that holds more than itself) stops a second clutch.
+    carry_out(hen, BEHAVIOUR_LAY_EGGS, choice);
+    EXPECT_EQ(box->contained_items.size(), 2u);
+}
+
+TEST_F(behaviour_dispatch, EatingFromAColonyShrinksItUnlessItIsEndless)
+{
+    unitst &u = make_unit(1, 6, 6);
+    u.hunger_timer = 5000;
+    auto *endless = new verminst();
+    endless->flags |= VERMIN_FLAG_COLONY;
+    endless->count = 10000001;
+    auto *small = new verminst();
+    small->flags |= VERMIN_FLAG_COLONY;
+    small->count = 1;
+    for (verminst *v : {endless, small}) {
+        world.vermin.push_back(v);
+        world.vermin_colonies.push_back(v);
+    }
+    unit_behaviour_choicest choice;
+    choice.number = 0;
+    carry_out(u, BEHAVIOUR_EAT_VERMIN, choice);
+    EXPECT_EQ(endless->count, 10000001);
+    EXPECT_EQ(u.hunger_timer, 0);
+    choice.number = 1;
+    carry_out(u, BEHAVIOUR_EAT_VERMIN, choice);
+    EXPECT_EQ(world.vermin_colonies.size(), 1u);  // the last one eaten, the colony is gone
+    EXPECT_EQ(world.vermin.size(), 1u);
 }
