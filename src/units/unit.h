@@ -920,6 +920,14 @@ struct unitst {
     // Whether the unit, with what it leads and carries, may leave the map now
     // (a link cycle answers false).
     bool can_leave_map(const unitst *asker) const;
+    // Small item questions (units/actions/unit_leaving.cpp): whether another
+    // unit holds the item; whether a grip of this unit is made with it; the
+    // inventory entry of the item lodged in the body (mode 6); whether no
+    // body part is free to haul with.
+    bool is_item_held_by_other(const itemst &item) const;
+    bool grips_with_item(const itemst *item) const;
+    unit_inventory_itemst *find_lodged_item_entry(const itemst &item) const;
+    bool has_no_hauling_part() const;
     // Stands down from every fight (fear and respect of the figures change),
     // takes them up again (lethal fights become No Quarter), and whether the
     // unit is on a side of any running conflict (units/actions/conflict.cpp).
