@@ -40,17 +40,17 @@ struct unit_behaviour_choicest {
     int32_t priority = 0;
     unitst *target_unit = nullptr;
     buildingst *building = nullptr;
-    int64_t spare = -1;
+    int64_t spare = 0;
     void *meeting = nullptr;
     activity_eventst *activity_event = nullptr;
-    int16_t target_x = -30000, target_y = -30000, target_z = -30000;
+    int16_t target_x = 0, target_y = 0, target_z = 0;
     // An id, an index or a parameter of the target, by kind (passed on as the
     // target reason by the movement kinds).
     int32_t number = -1;
-    int32_t radius = -1;  // the wander radius, passed on as the target kind
+    int32_t radius = 0;  // the wander radius, passed on as the target kind
     itemst *item = nullptr;
     itemst *second_item = nullptr;
-    int16_t job_type = -1;  // the job the job-making kinds make
+    int16_t job_type = 0;  // the job the job-making kinds make
     uint8_t choice_flags = 0;
     uint8_t well_tag = 0;
     int32_t extra_flag = 0;
@@ -58,6 +58,7 @@ struct unit_behaviour_choicest {
     void *ram_crew = nullptr;
     void *topic_holder = nullptr;
 
-    // The empty state every decision starts from.
+    // The empty state every decision starts from: no kind, no index, and
+    // every other field 0 or none.
     unit_behaviour_choicest() = default;
 };
