@@ -20,6 +20,10 @@ struct squad_positionst {
   std::vector<squad_orderst *> orders;  // owned; the first overrides every other order
   int32_t patrol_route_id = -1;
   int32_t patrol_point_id = -1;
+  // The activities (training, drills) the soldier takes part in: activity
+  // and event ids, -1 none.
+  int32_t activity_ids[3] = {-1, -1, -1};
+  int32_t event_ids[3] = {-1, -1, -1};
 
   squad_positionst() = default;
   ~squad_positionst();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objects/item.h"
+#include "units/spatter.h"
 
 struct item_history_block;
 class compressed_filest;
@@ -18,14 +19,8 @@ inline constexpr int32_t ITEM_WEAR_LEVEL_TICKS = 806400;
 
 // A material on an item: blood, water, mud. One record per material, body
 // part slot and spreading mode.
-struct contaminantst {
-    int16_t mat_type = -1;  // never -1 in a stored record
-    int32_t mat_index = -1;
-    int16_t mat_state = 0;  // 0 solid, 1 liquid, 2 gas, 3 to 5 other solids
-    uint16_t temperature = ITEM_START_TEMPERATURE;
-    uint16_t temperature_fraction = 0;
-    int32_t amount = 0;       // 1 to 1000 while the record exists
-    uint16_t dries_away = 0;  // bit 0: the material evaporates
+// The amount is 1 to 1000 while the record exists.
+struct contaminantst : spatterst {
     int16_t body_part_id = -1;
     int16_t spread_flags = 0;  // bit 0: added by spreading
 };

@@ -43,7 +43,7 @@ void item_actualst::add_contaminant(int16_t mat_type, int32_t mat_index, int16_t
     }
     if (!(spread_flags & 1)) continue;
     if (mat_type == MATERIAL_TYPE_WATER && c->mat_type != MATERIAL_TYPE_WATER) {
-      if (!(c->dries_away & 1) && x != -30000)
+      if (!(c->flags & 1) && x != -30000)
         if (map_blockst *b = world.get_map_block(x, y, z))
           b->add_material_spatter(x & 15, y & 15, c->mat_type, c->mat_index, c->mat_state,
                                   std::min(c->amount, amount), false);
@@ -60,7 +60,7 @@ void item_actualst::add_contaminant(int16_t mat_type, int32_t mat_index, int16_t
     target->mat_type = mat_type;
     target->mat_index = mat_index;
     const materialst *m = decode_material(world, mat_type, mat_index);
-    if (m && m->flags.is_set(MATERIAL_FLAG_EVAPORATES)) target->dries_away = 1;
+    if (m && m->flags.is_set(MATERIAL_FLAG_EVAPORATES)) target->flags = 1;
     target->body_part_id = body_part_id;
     target->spread_flags = spread_flags;
     contaminants.push_back(target);

@@ -151,13 +151,7 @@ void item_actualst::write_file(compressed_filest &f) const
     if (has_contaminants) {
         f.write_int32((int32_t)contaminants.size());
         for (const contaminantst *c : contaminants) {
-            f.write_int16(c->mat_type);
-            f.write_int32(c->mat_index);
-            f.write_int16(c->mat_state);
-            f.write_int16((int16_t)c->temperature);
-            f.write_int16((int16_t)c->temperature_fraction);
-            f.write_int32(c->amount);
-            f.write_int16((int16_t)c->dries_away);
+            c->write_file(f);
             f.write_int16(c->body_part_id);
             f.write_int16(c->spread_flags);
         }
@@ -197,9 +191,7 @@ bool item_actualst::read_file(compressed_filest &f, int32_t version)
         for (int32_t i = 0; i < count; ++i) {
             auto *c = new contaminantst();
             contaminants.push_back(c);
-            if (!f.read_int16(c->mat_type) || !f.read_int32(c->mat_index) || !f.read_int16(c->mat_state) ||
-                !f.read_int16(c->temperature) || !f.read_int16(c->temperature_fraction) || !f.read_int32(c->amount) ||
-                !f.read_int16(c->dries_away) || !f.read_int16(c->body_part_id) || !f.read_int16(c->spread_flags))
+            if (!c->read_file(f) || !f.read_int16(c->body_part_id) || !f.read_int16(c->spread_flags))
                 return false;
             if (c->mat_type == -1) {
                 // A spatter of no material cannot be drawn or described.

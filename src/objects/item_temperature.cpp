@@ -251,7 +251,7 @@ bool item_actualst::update_contaminant_temperatures(int16_t x, int16_t y, int16_
   bool dried = false;
   for (size_t i = contaminants.size(); i-- > 0;) {
     contaminantst *c = contaminants[i];
-    if (c->dries_away & 1) {
+    if (c->flags & 1) {
       --c->amount;
       dried = true;
     }

@@ -934,6 +934,14 @@ struct unitst {
     // Whether the unit, with what it leads and carries, may leave the map now
     // (a link cycle answers false).
     bool can_leave_map(const unitst *asker) const;
+    // Small item questions (units/actions/unit_leaving.cpp): whether another
+    // unit holds the item; whether a grip of this unit is made with it; the
+    // inventory entry of the item lodged in the body (mode 6); whether no
+    // body part is free to haul with.
+    bool is_item_held_by_other(const itemst &item) const;
+    bool grips_with_item(const itemst *item) const;
+    unit_inventory_itemst *find_lodged_item_entry(const itemst &item) const;
+    bool has_no_hauling_part() const;
     // Stands down from every fight (fear and respect of the figures change),
     // takes them up again (lethal fights become No Quarter), and whether the
     // unit is on a side of any running conflict (units/actions/conflict.cpp).
@@ -945,6 +953,13 @@ struct unitst {
     // The adventure-mode steps of one unit (units/actions/adventure_pass.cpp).
     void decide_adventure_action(unit_situationst &situation);
     void advance_adventure_unit();
+    int32_t squad_id = -1, squad_position = -1;  // saved
+    // Carries out the chosen behaviour this tick (units/actions/behaviour_dispatch.cpp).
+    void carry_out_behaviour(const unit_behaviour_choicest &choice, unit_situationst &situation);
+    // Leaves the activities the unit's squad position links it to, and
+    // dismisses the activities it runs itself (its first activity list).
+    void leave_squad_activities();
+    void dismiss_own_activities();
     // Steps whose bodies belong to the combat, status and emotion code; they
     // are called from here and do nothing until that code fills them.
     void resolve_charge(unitst &target);

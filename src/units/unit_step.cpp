@@ -51,14 +51,7 @@ void pause_after_swap(unitst &u)
 {
     u.flags1 &= ~(UNIT_FLAGS1_MOVE_DUE | UNIT_FLAGS1_READY);
     u.move_cooldown = SWAP_WAIT;
-    for (unit_actionst *a : u.actions) {
-        if (a->kind != UNIT_ACTION_REGAIN_FOOTING) continue;
-        if (a->data.regain_footing.timer < 3) a->data.regain_footing.timer = 3;
-        return;
-    }
-    unit_actionst *a = u.new_action();
-    a->kind = UNIT_ACTION_REGAIN_FOOTING;
-    a->data.regain_footing.timer = 3;
+    u.ensure_regain_footing(3);
 }
 
 void wait_longer_at_goal(unitst &u)
@@ -170,7 +163,7 @@ void unitst::advance_along_path(int32_t pace)
             if (swap) {
                 remove_occupancy();
                 swap->move_to_tile(pos.x, pos.y, pos.z, true);
-                for (unit_actionst *a : swap->actions) a->kind = UNIT_ACTION_NONE;
+                swap->cancel_all_actions();
                 move_to_tile(nx, ny, nz, false);
                 pause_after_swap(*this);
                 if (!(swap->flags3 & UNIT_FLAGS3_GHOST)) pause_after_swap(*swap);

@@ -98,9 +98,7 @@ void map_blockst::apply_current(int16_t x, int16_t y)
     unit->clear_path();
     // The movement timers restart with the unit's movement once they are kept.
     unit->flags1 &= ~UNIT_FLAGS1_CURRENT_CLEARS;
-    for (unit_actionst *action : unit->actions) action->kind = UNIT_ACTION_NONE;
-    unit_actionst *regain = unit->new_action();
-    regain->kind = UNIT_ACTION_REGAIN_FOOTING;
-    regain->data.regain_footing.timer = 3;
+    unit->cancel_all_actions();
+    unit->ensure_regain_footing(3);
   }
 }

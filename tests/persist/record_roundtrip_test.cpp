@@ -211,7 +211,7 @@ void fill_item(itemst &item, counter &c)
         k->temperature = (uint16_t)c();
         k->temperature_fraction = (uint16_t)c();
         k->amount = c();
-        k->dries_away = 1;
+        k->flags = 1;
         k->body_part_id = (int16_t)c();
         k->spread_flags = 1;
         a.contaminants.push_back(k);

@@ -364,7 +364,12 @@ void unitst::resume_fighting()
 
 bool unitst::is_in_conflict() const
 {
-    for (const activity_entryst *activity : world.activities) {
+    // Every side a unit is put on enters the activity in the unit's own list,
+    // so that list holds all its conflicts and the world's need not be walked.
+    for (int32_t activity_id : activities) {
+        const int32_t at = id_vector_search(world.activities, activity_id);
+        if (at < 0) continue;
+        const activity_entryst *activity = world.activities[size_t(at)];
         if (activity->type != ACTIVITY_KIND_CONFLICT) continue;
         for (const activity_eventst *e : activity->events) {
             if (!event_is_open_conflict(e)) continue;

@@ -9,6 +9,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
 #include "units/unit_lookup.h"
 #include "world/map_block.h"
 #include "world/world.h"

@@ -47,18 +47,27 @@ struct unit_behaviour_choicest {
     int32_t priority = 0;
     unitst *target_unit = nullptr;
     buildingst *target_building = nullptr;
-    int64_t spare_value = -1;
-    const void *meeting = nullptr;
+    int64_t spare_value = 0;  // not written by the choice
+    void *meeting = nullptr;  // the meeting pair record of the meeting proposers
     activity_eventst *event = nullptr;
-    int16_t x = -30000, y = -30000, z = -30000;
+    int16_t x = 0, y = 0, z = 0;  // the target position
+    // An id, an index or a parameter of the target, by kind (passed on as the
+    // unit's target parameter by the movement kinds).
     int32_t target_param = -1;
-    int32_t target_kind = -1;
+    int32_t target_kind = 0;  // the second movement parameter (a wander radius for some kinds)
     itemst *item = nullptr;
     itemst *second_item = nullptr;
-    int16_t spare_word = 0;
+    int16_t job_type = 0;  // the job the job-making kinds make
     uint8_t flag = 0;
+    uint8_t well_tag = 0;
     int32_t extra_flag = 0;
-    const void *extra[3] = {nullptr, nullptr, nullptr};
+    void *population_link = nullptr;
+    void *ram_crew = nullptr;
+    void *topic_holder = nullptr;
+
+    // The empty state every decision starts from: no kind, no index, and
+    // every other field 0 or none.
+    unit_behaviour_choicest() = default;
 
     // Writes the kind at the priority when that beats the current one;
     // true when it did.

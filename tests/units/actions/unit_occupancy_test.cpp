@@ -1,7 +1,9 @@
 // Laying units down, taking their marks off the map, and leaving the map.
 #include <gtest/gtest.h>
 
+#include "objects/general_ref.h"
 #include "units/actions/action_fixture.h"
+#include "units/unit_records.h"
 
 namespace {
 using unit_occupancy = unit_action_map;
@@ -56,6 +58,7 @@ TEST_F(unit_occupancy, LeavingTheMapFollowsLeadAndCarriedUnits)
     u.leading_unit_id = animal.id;
     animal.led_by_unit_id = u.id;
     carried.relationship_ids[8] = u.id;
+    world.units_led.push_back(&carried);
     EXPECT_TRUE(u.can_leave_map(&asker));
     carried.flags3 |= 1u << 8;
     EXPECT_FALSE(u.can_leave_map(&asker));
@@ -69,4 +72,34 @@ TEST_F(unit_occupancy, LeavingTheMapFollowsLeadAndCarriedUnits)
     d.leading_unit_id = e.id;
     e.leading_unit_id = c.id;
     EXPECT_FALSE(c.can_leave_map(nullptr));
+    world.units_led.clear();
+}
+
+TEST_F(unit_occupancy, ItemsHeldByOthersGrippedWithOrLodged)
+{
+    unitst &u = make_unit(1, 2, 2);
+    auto *item = new itemst_for_test();
+    item->id = 50;
+    world.items.all_items.push_back(item);
+    EXPECT_FALSE(u.is_item_held_by_other(*item));
+    item->add_general_ref(GENERAL_REF_UNIT_HOLDER, u.id);
+    EXPECT_FALSE(u.is_item_held_by_other(*item));
+    item->add_general_ref(GENERAL_REF_UNIT_HOLDER, 9);
+    EXPECT_TRUE(u.is_item_held_by_other(*item));
+
+    EXPECT_FALSE(u.grips_with_item(nullptr));
+    EXPECT_FALSE(u.grips_with_item(item));
+    unit_hold_entryst hold;
+    hold.own_item_id = 50;
+    u.holds.push_back(hold);
+    EXPECT_TRUE(u.grips_with_item(item));
+
+    EXPECT_EQ(u.find_lodged_item_entry(*item), nullptr);
+    auto *entry = new unit_inventory_itemst();
+    entry->item = item;
+    entry->mode = INVENTORY_STUCK_IN;
+    u.inventory.push_back(entry);
+    EXPECT_EQ(u.find_lodged_item_entry(*item), entry);
+    u.inventory.clear();
+    delete entry;
 }

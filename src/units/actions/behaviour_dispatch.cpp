@@ -1,0 +1,123 @@
+// The behaviour dispatcher: the one place where the behaviour chosen for a
+// unit becomes real. Each kind is a case of a dense table; the cases owned by
+// the fighting, posture, movement and site routines join it there.
+
+#include "units/actions/behaviour_dispatch.h"
+
+#include <algorithm>
+
+#include "core/id_vector.h"
+#include "keepstead/squad.h"
+#include "units/actions/behaviour_items.h"
+#include "units/actions/behaviour_jobs.h"
+#include "units/actions/behaviour_movement.h"
+#include "units/actions/unit_situation.h"
+#include "units/activity.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+namespace {
+
+void remove_from_event(activity_eventst &event, const unitst &u)
+{
+    activity_participantsst *p = event.get_participants();
+    if (!p) return;
+    for (size_t i = p->unit_ids.size(); i-- > 0;) {
+        if (p->unit_ids[i] != u.id) continue;
+        p->unit_ids.erase(p->unit_ids.begin() + ptrdiff_t(i));
+        if (i < p->figure_ids.size()) p->figure_ids.erase(p->figure_ids.begin() + ptrdiff_t(i));
+    }
+}
+
+activity_entryst *find_activity(int32_t id)
+{
+    const int32_t at = id == -1 ? -1 : id_vector_search(world.activities, id);
+    return at < 0 ? nullptr : world.activities[size_t(at)];
+}
+
+// Ends what is still running of the activity and takes it out of the world.
+void dismiss_activity(activity_entryst *activity)
+{
+    for (activity_eventst *e : activity->events)
+        if (!(e->flags & ACTIVITY_EVENT_FINISHED)) e->end();
+    std::erase(world.activities, activity);
+    for (unitst *u : world.units_active) remove_from_binary_vector(activity->id, u->activities);
+    delete activity;
+}
+
+// Taking up a fight ends a stand-down.
+void take_up_fight(unitst &u)
+{
+    if (!(u.flags3 & UNIT_FLAGS3_YIELDED)) return;
+    u.flags3 &= ~UNIT_FLAGS3_YIELDED;
+    u.resume_fighting();
+}
+
+void stand_down(unitst &u)
+{
+    if (u.flags3 & UNIT_FLAGS3_YIELDED) return;
+    u.flags3 |= UNIT_FLAGS3_YIELDED;
+    u.yield_in_conflicts();
+}
+
+}  // namespace
+
+void unitst::leave_squad_activities()
+{
+    if (squad_id == -1 || squad_position < 0) return;
+    const int32_t at = id_vector_search(world.squads, squad_id);
+    if (at < 0) return;
+    squadst &squad = *world.squads[size_t(at)];
+    if (size_t(squad_position) >= squad.positions.size()) return;
+    squad_positionst &position = *squad.positions[size_t(squad_position)];
+    for (int32_t i = 2; i >= 0; --i) {
+        activity_entryst *activity = find_activity(position.activity_ids[i]);
+        if (!activity) continue;
+        activity_eventst *event = nullptr;
+        for (activity_eventst *e : activity->events)
+            if (e->event_id == position.event_ids[i]) event = e;
+        if (!event) continue;
+        remove_from_event(*event, *this);
+        position.activity_ids[i] = -1;
+        position.event_ids[i] = -1;
+    }
+}
+
+void unitst::dismiss_own_activities()
+{
+    for (size_t i = activity_ids_b.size(); i-- > 0;)
+        if (activity_entryst *activity = find_activity(activity_ids_b[i])) dismiss_activity(activity);
+    activity_ids_b.clear();
+}
+
+void leave_squad_and_own_activities(unitst &u)
+{
+    u.leave_squad_activities();
+    u.dismiss_own_activities();
+}
+
+void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_situationst &situation)
+{
+    const int32_t kind = choice.kind;
+    if (kind < 0 || kind >= BEHAVIOUR_KIND_COUNT) return;
+    switch (kind) {
+    case BEHAVIOUR_ENGAGE:
+    case BEHAVIOUR_ENGAGE_1:
+    case BEHAVIOUR_ENGAGE_2:
+    case BEHAVIOUR_ACTIVITY_TURN:
+    case BEHAVIOUR_FLEE_THREAT:
+    case BEHAVIOUR_FLEE_THREAT_2:
+        // The fight itself belongs to the engagement step.
+        take_up_fight(*this);
+        return;
+    case BEHAVIOUR_STAND_DOWN:
+    case BEHAVIOUR_STAND_DOWN_2:
+        stand_down(*this);
+        return;
+    default:
+        if (carry_out_movement_behaviour(*this, choice)) return;
+        if (carry_out_item_behaviour(*this, choice)) return;
+        carry_out_job_behaviour(*this, choice, situation);
+        return;
+    }
+}

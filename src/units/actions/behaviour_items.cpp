@@ -1,0 +1,131 @@
+#include "units/actions/behaviour_items.h"
+
+#include <string>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/creature_words.h"
+#include "objects/building.h"
+#include "objects/building_kinds.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "units/actions/behaviour_dispatch.h"
+#include "units/actions/unit_links.h"
+#include "units/actions/unit_situation.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_records.h"
+#include "world/map_event_lists.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t STATUS_LAY_EGG_COOLDOWN = 43;
+constexpr int32_t LAY_EGG_COOLDOWN = 100800;
+constexpr int32_t CASTE_PARAM_CLUTCH_MIN = 22, CASTE_PARAM_CLUTCH_MAX = 23;
+constexpr int32_t CASTE_MISC_INCUBATION = 21;
+constexpr int32_t COLONY_UNLIMITED = 10000000;  // a larger colony never runs out
+constexpr int16_t ANN_SIMPLE_ANIMAL_ACTION = 156;
+constexpr int16_t GOAL_NEST_BOX = 164;
+
+void throw_item_away(unitst &u, const unit_behaviour_choicest &c)
+{
+    if (!c.item || world.map_size_x <= 0 || world.map_size_y <= 0) return;
+    int16_t x, y;
+    do {
+        x = int16_t(u.pos.x + random_below_int(31) - 15);
+        y = int16_t(u.pos.y + random_below_int(31) - 15);
+    } while (x < 0 || y < 0 || x >= world.map_size_x || y >= world.map_size_y);
+    unit_actionst &a = *u.new_action();
+    a.kind = UNIT_ACTION_THROW_ITEM;
+    a.data.throw_item = {5, c.item->id, -1, {x, y, u.pos.z}, -1, 0, 1};
+    thought_circumstancest thought;
+    thought.kind = 32;
+    thought.strength = 100;
+    u.add_emotion(thought);
+    leave_squad_and_own_activities(u);
+}
+
+void lay_eggs(unitst &u, const unit_behaviour_choicest &c)
+{
+    buildingst *box = c.target_building;
+    if (!box) return;
+    if (c.x != box->centerx || c.y != box->centery || c.z != box->z) {
+        if (u.path_goal.x == box->centerx && u.path_goal.y == box->centery && u.path_goal.z == box->z) return;
+        u.set_path_goal(int16_t(box->centerx), int16_t(box->centery), int16_t(box->z), GOAL_NEST_BOX);
+        u.update_path();
+        return;
+    }
+    if (auto *nest = dynamic_cast<building_nest_boxst *>(box)) nest->nest_box_count = 0;
+    if (box->contained_items.size() != 1 || u.get_status_counter(STATUS_LAY_EGG_COOLDOWN)) return;
+    const creature_handlerst &creatures = world.raws.creatures;
+    if (const caste_rawst *caste = creatures.get_caste(u.race, u.caste)) {
+        itemst *laid = nullptr;
+        if (!caste->unusual_egg_item_type.empty()) {
+            const size_t k = random_below(uint32_t(caste->unusual_egg_item_type.size()));
+            laid = item_handlerst_create_item(caste->unusual_egg_item_type[k], caste->unusual_egg_item_subtype[k],
+                                              caste->unusual_egg_mat_type[k], caste->unusual_egg_mat_index[k], -1,
+                                              true);
+        } else {
+            const int32_t low = creatures.get_caste_param(u.race, u.caste, CASTE_PARAM_CLUTCH_MIN);
+            const int32_t high = creatures.get_caste_param(u.race, u.caste, CASTE_PARAM_CLUTCH_MAX);
+            auto *egg = new item_eggst(false);
+            egg->stack_size = low + random_below_int(high - low + 1);
+            egg->race = int16_t(u.race);
+            egg->caste = u.caste;
+            if (!caste->egg_mat_type.empty()) {
+                egg->egg_mat_types = caste->egg_mat_type;
+                egg->egg_mat_indices = caste->egg_mat_index;
+            }
+            egg->caste_a = u.caste;
+            egg->figure_a = u.hist_figure_id;
+            egg->mother_id = u.id;
+            egg->egg_values[0] = creatures.get_caste_misc_value(u.race, u.caste, CASTE_MISC_INCUBATION);
+            laid = egg;
+        }
+        if (laid) box->add_contained_item(laid);
+    }
+    u.set_status_counter(STATUS_LAY_EGG_COOLDOWN, LAY_EGG_COOLDOWN);
+}
+
+verminst *colony_at(int32_t index)
+{
+    if (index < 0 || size_t(index) >= world.vermin_colonies.size()) return nullptr;
+    return world.vermin_colonies[size_t(index)];
+}
+
+void eat_vermin(unitst &u, const unit_behaviour_choicest &c)
+{
+    verminst *colony = colony_at(c.target_param);
+    u.hunger_timer = 0;
+    if (colony) {
+        std::string creature;
+        get_creature_name(colony->race, creature, false, colony->caste);
+        report_unit_message(u, ANN_SIMPLE_ANIMAL_ACTION,
+                            unit_sentence_start(u, " eat", " eats") + " a " + creature + ".", 6, 0, u.pos.x, u.pos.y,
+                            u.pos.z);
+        if (colony->count <= COLONY_UNLIMITED && --colony->count <= 0) delete_map_object(world, colony);
+    }
+    u.roll_move_delay();
+    u.clear_path();
+}
+
+}  // namespace
+
+bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
+{
+    switch (c.kind) {
+    case BEHAVIOUR_THROW_ITEM_AWAY: throw_item_away(u, c); return true;
+    case BEHAVIOUR_PICK_UP_ITEM:
+    case BEHAVIOUR_PICK_UP_ITEM_2:
+        if (c.item) u.add_inventory_item(c.item, INVENTORY_HAULED, -1, -1, true);
+        leave_squad_and_own_activities(u);
+        return true;
+    case BEHAVIOUR_LAY_EGGS: lay_eggs(u, c); return true;
+    case BEHAVIOUR_EAT_VERMIN: eat_vermin(u, c); return true;
+    default: return false;
+    }
+}
