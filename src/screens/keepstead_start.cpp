@@ -29,6 +29,7 @@
 #include "units/vehicle.h"
 #include "world/calendar.h"
 #include "world/standing.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -166,6 +167,7 @@ world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
   site->global_y2 = 16 * site->pos_y + site->local_max_y;
   data->sites.push_back(site);
   for (world_sitest *other : absorbed) other->flags |= SITE_FLAG_ABSORBED;
+  world.unit_pair_cache.reset();
   return site;
 }
 

@@ -14,6 +14,7 @@
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/embark_profiles.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
@@ -95,6 +96,12 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   plotinfo.race_id = race_id;
   title_dirty = 1;
 
+  if (gametype == START_RECLAIM) {
+    // The reclaimed site's area is loaded afresh: its walk groups and the
+    // pair table start over.
+    world.walk_groups_dirty = true;
+    world.unit_pair_cache.reset();
+  }
   historical_entityst *civ = find_player_civilisation();
   fill_skill_lists(civ);
   make_default_expedition(*this, civ);

@@ -39,6 +39,7 @@
 #include "units/vehicle.h"
 #include "ui/interface.h"
 #include "world/calendar.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -529,7 +530,12 @@ TEST_F(KeepsteadSites, ANewKeepsteadTakesInASiteSharingACorner)
 {
   world_sitest *corner = add_site(0, 5, 7, 7, 9, 9);
   world_sitest *beside = add_site(1, 5, 8, 4, 10, 7);
+  world.unit_pair_cache.slot_taken[7] = 1;
+  world.unit_pair_cache.cells[7][8] = 3;
+  world.unit_pair_cache.next_free_slot = 9;
   start_at(-1);
+  EXPECT_EQ(world.unit_pair_cache.slot_taken[7], 0) << "the new game's pair table";
+  EXPECT_EQ(world.unit_pair_cache.cells[7][8], -1);
   ASSERT_EQ(world.world_data->sites.size(), 3u);
   const world_sitest *site = world.world_data->sites.back();
   EXPECT_EQ(site->id, 2);
