@@ -259,6 +259,20 @@ void buy_extra_animals(viewscreen_setupstoutlinggamest &screen)
   }
 }
 
+// An unretired keepstead is its civilisation's capital when its flags say
+// so or the civilisation's link to the site is a capital's.
+void check_capital()
+{
+  if (plotinfo.keepstead_flags & ((1u << 4) | (1u << 5))) {
+    plotinfo.is_capital = 1;
+    return;
+  }
+  const historical_entityst *civ = find_player_civilisation();
+  if (!civ) return;
+  for (const entity_site_linkst *link : civ->site_links)
+    if (link && link->site_id == plotinfo.site_id && (link->flags & 2)) plotinfo.is_capital = 1;
+}
+
 }  // namespace
 
 int32_t wagons_for_volume(int64_t total_volume)
@@ -355,6 +369,7 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
   place_embark_point_at_centre();
   screen.set_up_arrival();
   if (tutorial) plotinfo.keepstead_flags |= KEEPSTEAD_FLAG_TUTORIAL;
+  if (gametype == START_UNRETIRE) check_capital();
   push_keepstead_screen(false);
   switch (gametype) {
   case START_UNRETIRE: gamelog_write("** Unretiring Outpost **"); break;

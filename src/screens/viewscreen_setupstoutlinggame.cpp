@@ -72,7 +72,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   if (gametype == START_UNRETIRE) {
     // The retired keepstead is taken over as it stands; the screen is never
     // shown.
-    start_keepstead_game(*this, false);
+    unretire_keepstead(*this);
     return;
   }
   if (location.reclaim_index != -1) gametype = START_RECLAIM;

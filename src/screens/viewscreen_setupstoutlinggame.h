@@ -191,6 +191,10 @@ int16_t get_equipment_category(const itemst &item);
 // entities.
 void survey_embark_area(const embark_locationst &location);
 
+// The takeover of a retired keepstead, which then starts at once
+// (unretire_takeover.cpp).
+void unretire_keepstead(viewscreen_setupstoutlinggamest &screen);
+
 // The start (keepstead_start.cpp).
 void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial);
 void play_now_start(viewscreen_setupstoutlinggamest &screen, bool tutorial);

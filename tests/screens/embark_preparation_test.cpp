@@ -833,3 +833,49 @@ TEST_F(EmbarkPreparation, TheCustomPageEditsTheScreensCopyAndMatchesOnLeaving)
   EXPECT_EQ(screen->difficulty.enemy_preset, DIFFICULTY_ENEMY_CUSTOM);
   EXPECT_EQ(plotinfo.difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u) << "only the screen's copy";
 }
+
+TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
+{
+  auto *civ = new historical_entityst();
+  civ->type = 0;
+  civ->id = 0;
+  civ->race = 3;
+  civ->add_entity_link(1, 1);
+  auto *group = new historical_entityst();
+  group->type = 1;
+  group->id = 1;
+  world.entities = {civ, group};
+  world_sitest *site = add_site(0, 0, 0, 0, 3, 3);
+  auto *holding = new entity_site_linkst();
+  holding->site_id = 0;
+  holding->entity_id = 1;
+  holding->flags = 1;
+  site->entity_links.push_back(holding);
+  group->site_links.push_back(holding);
+  auto *capital = new entity_site_linkst();
+  capital->site_id = 0;
+  capital->entity_id = 0;
+  capital->flags = 2;
+  civ->site_links.push_back(capital);
+
+  gametype = START_UNRETIRE;
+  embark_locationst where;
+  where.site_id = 0;
+  auto *screen = new viewscreen_setupstoutlinggamest(where);
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  EXPECT_EQ(plotinfo.site_id, 0);
+  EXPECT_EQ(plotinfo.group_id, 1);
+  EXPECT_EQ(plotinfo.civ_id, 0);
+  EXPECT_EQ(plotinfo.race_id, 3);
+  EXPECT_EQ(plotinfo.is_capital, 1);
+  EXPECT_TRUE(plotinfo.standing_orders.work_details.empty()) << "no new work details";
+  EXPECT_EQ(world.world_data->sites.size(), 1u) << "no new site";
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+  EXPECT_NE(read_gamelog().find("** Unretiring Outpost **"), std::string::npos);
+
+  site->entity_links.clear();
+  delete holding;
+  group->site_links.clear();
+  for (historical_entityst *e : world.entities) delete e;
+  world.entities.clear();
+}
