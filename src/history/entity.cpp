@@ -1,8 +1,11 @@
 #include "history/entity.h"
 
+#include <algorithm>
+
 #include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "history/world_site.h"
+#include "world/world.h"
 
 historical_entityst::~historical_entityst()
 {
@@ -27,4 +30,13 @@ void historical_entityst::clear_diplomacy_states()
         delete diplomacy_states.back();
         diplomacy_states.pop_back();
     }
+}
+
+historical_entityst *historical_entityst::get_parent_civilization() const
+{
+    for (historical_entityst *entity : world.entities)
+        if (entity && entity != this && entity->type == 0 &&
+            std::find(entity->children.begin(), entity->children.end(), id) != entity->children.end())
+            return entity;
+    return nullptr;
 }

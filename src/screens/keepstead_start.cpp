@@ -11,6 +11,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
+#include "defs/labors.h"
 #include "defs/world_raws.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
@@ -68,7 +69,7 @@ void assign_to_detail(work_detailst &detail, int32_t unit_id)
 // gathering labor.
 void add_to_default_work_details_by_profession(plotinfost &p, const unitst &unit)
 {
-  int16_t labor = -1;
+  int32_t labor = -1;
   switch (unit.profession) {
   case PROFESSION_MINER: labor = LABOR_MINE; break;
   case PROFESSION_WOODCUTTER: labor = LABOR_CUTWOOD; break;

@@ -27,16 +27,11 @@ namespace {
 constexpr uint32_t UNIT_FLAGS2_STRANGER_MARKS = (1u << 19) | (1u << 23);
 constexpr uint32_t UNIT_FLAGS3_STRANGER_MARK = 1u << 31;
 
-// The civilisation a site government belongs to: the civilisation that
-// lists it as a child group; a civilisation is its own.
+// The civilisation of the site's holder; a civilisation is its own.
 historical_entityst *civilisation_of(historical_entityst *owner)
 {
   if (!owner || owner->type == 0) return owner;
-  for (historical_entityst *entity : world.entities)
-    if (entity && entity->type == 0 &&
-        std::find(entity->children.begin(), entity->children.end(), owner->id) != entity->children.end())
-      return entity;
-  return nullptr;
+  return owner->get_parent_civilization();
 }
 
 void centre_view_on_map()
