@@ -160,4 +160,11 @@ void viewscreen_setupstoutlinggamest::logic()
   enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
   update_screen_music(MUSIC_SCREEN_MENUS);
   enabler.flags |= ENABLER_FLAG_RENDER;
+  // A grabbed slider follows the mouse; one list of the shown state at most
+  // is dragged.
+  for (shown_listst &list : shown_lists())
+    if (list.scroll.dragging) {
+      list.scroll.continue_drag();
+      break;
+    }
 }

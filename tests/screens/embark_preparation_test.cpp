@@ -998,3 +998,31 @@ TEST_F(NeighbourSurvey, AGovernmentOfThePlayersRaceOffersNothing)
   survey();
   EXPECT_EQ(other->flags & 1u, 0u);
 }
+
+TEST_F(EmbarkPreparation, DraggedListsFollowTheMouseAndStopOnRelease)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->start_choice_open = 0;
+  screen->page = 2;
+  screen->available_items.animal_races = {0, 0};
+  screen->available_items.animal_castes = {0, 0};
+  screen->available_items.animal_professions = {PROFESSION_STANDARD, PROFESSION_STANDARD};
+  screen->animal_counts = {0, 0};
+  screen->animal_option_dragging = true;
+  enabler.mouse_in_grid = true;
+  enabler.mouse_left_held = true;
+  gps.mouse_row = 50;
+  screen->logic();
+  EXPECT_EQ(screen->animal_option_scroll, 0) << "a list shorter than its page stays at its first row";
+  EXPECT_TRUE(screen->animal_option_dragging);
+
+  screen->page = 0;
+  screen->animal_option_dragging = false;
+  screen->skill_list_dragging = true;
+  screen->logic();
+  const int32_t r = (gps.rows - 17) / 3;
+  EXPECT_EQ(screen->skill_list_scroll, int32_t(screen->skill_lists[0].size()) - r) << "at the bottom: the last page";
+  enabler.mouse_left_held = false;
+  screen->logic();
+  EXPECT_FALSE(screen->skill_list_dragging);
+}
