@@ -186,17 +186,6 @@ void take_reclaimed_site(world_sitest &site)
   site.flags |= SITE_FLAG_RECLAIMED;
 }
 
-void add_hunter_ammunition()
-{
-  // The group's own ammunition kinds come with its equipment lists; until
-  // then the hunters carry any ammunition.
-  auto *spec = new ammunition_specst();
-  spec->item_type = ITEM_TYPE_AMMO;
-  spec->amount = 25;
-  spec->flags = 3;
-  plotinfo.hunter_ammunition.push_back(spec);
-}
-
 void make_squad_routines_and_alert(bool only_when_empty)
 {
   if (!only_when_empty || plotinfo.squad_routines.list.empty())
@@ -361,7 +350,6 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
     }
     plotinfo.site_id = site ? site->id : -1;
     plotinfo.site = site;
-    add_hunter_ammunition();
     make_squad_routines_and_alert(gametype == START_RECLAIM);
     if (gametype == START_RECLAIM)
       for (burrowst *burrow : plotinfo.burrows.list) burrow->units.clear();
