@@ -289,7 +289,7 @@ void viewscreen_setupstoutlinggamest::feed_custom_difficulty(ui_key_set &keys, i
       keys.clear();
       custom_difficulty_editing = 0;
     } else {
-      edit_text_field_typed(custom_difficulty_text, 20, 0x14, keys);
+      edit_text_field_typed(custom_difficulty_text, 20, TEXT_ENTRY_DIGITS | TEXT_ENTRY_ANY, keys);
     }
     return;
   }
@@ -338,10 +338,9 @@ void viewscreen_setupstoutlinggamest::feed_overlays(ui_key_set &keys, int32_t x,
       return;
     }
     std::string text = item_filter;
-    if (edit_text_field_typed(text, 76, 0, keys)) {
-      for (char &c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-      if (text != item_filter) set_item_filter(text);
-    }
+    if (edit_text_field_typed(text, 76, TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_TO_UPPER, keys) &&
+        text != item_filter)
+      set_item_filter(text);
     return;
   }
   if (embark_confirm_open) {
@@ -367,7 +366,7 @@ void viewscreen_setupstoutlinggamest::feed_overlays(ui_key_set &keys, int32_t x,
   }
   // The profile name entry.
   if (!click) {
-    edit_text_field_typed(profile_name, 60, 7, keys);
+    edit_text_field_typed(profile_name, 60, TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_DIGITS, keys);
     return;
   }
   if (cell_in_box(x, y, 4, 10, 12, 14)) {
