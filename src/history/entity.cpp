@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "history/world_site.h"
+#include "world/world.h"
 
 historical_entityst::~historical_entityst()
 {
@@ -44,4 +45,13 @@ void historical_entityst::pick_random_image(int32_t &chunk_id, int16_t &index) c
     const int16_t chosen = candidates[random_below(uint32_t(candidates.size()))];
     chunk_id = art_image_ids[size_t(chosen)];
     index = art_image_subids[size_t(chosen)];
+}
+
+historical_entityst *historical_entityst::get_parent_civilization() const
+{
+    for (historical_entityst *entity : world.entities)
+        if (entity && entity != this && entity->type == 0 &&
+            std::find(entity->children.begin(), entity->children.end(), id) != entity->children.end())
+            return entity;
+    return nullptr;
 }

@@ -138,6 +138,9 @@ struct historical_entityst {
     void clear_diplomacy_states();
     // Appends a link of full strength (100); a child is listed once.
     void add_entity_link(int32_t type, int32_t target);
+    // The civilisation that lists this entity among its child groups; null
+    // when none does.
+    historical_entityst *get_parent_civilization() const;
     // Whether the entity holds world square (x, y): its mark in the world
     // data's territory grid; false without world data.
     bool in_territory(int16_t x, int16_t y) const;

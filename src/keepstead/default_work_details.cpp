@@ -4,6 +4,7 @@
 #include <string>
 
 #include "defs/creature_raw.h"
+#include "defs/labors.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
@@ -30,12 +31,12 @@ void create_default_work_details(plotinfost &p)
 {
   std::vector<work_detailst *> &details = p.standing_orders.work_details;
   if (!details.empty()) return;
-  const auto add = [&](std::string name, std::initializer_list<int16_t> labors, bool only_selected, int32_t icon) {
+  const auto add = [&](std::string name, std::initializer_list<int32_t> labors, bool only_selected, int32_t icon) {
     auto *detail = new work_detailst();
     detail->name = std::move(name);
     detail->flags = WORK_DETAIL_BUILT_IN;
     detail->flags |= only_selected ? WORK_DETAIL_NO_EVERYBODY | (WORK_DETAIL_ONLY_SELECTED << WORK_DETAIL_MODE_SHIFT) : (WORK_DETAIL_EVERYBODY << WORK_DETAIL_MODE_SHIFT);
-    for (int16_t labor : labors) detail->labors[labor] = 1;
+    for (int32_t labor : labors) detail->labors[labor] = 1;
     detail->icon = icon;
     details.push_back(detail);
   };
@@ -48,8 +49,8 @@ void create_default_work_details(plotinfost &p)
   add("Stonecutters", {LABOR_STONECUTTER}, false, 5);
   add("Engravers", {LABOR_ENGRAVER}, false, 6);
   add("Haulers",
-      {LABOR_HAUL_STONE, 2, 3, 4, 5, 6, 7, LABOR_HAUL_ANIMALS, LABOR_HANDLE_VEHICLES, LABOR_HAUL_TRADE,
-       LABOR_HAUL_WATER},
+      {LABOR_HAUL_STONE, LABOR_HAUL_WOOD, LABOR_HAUL_BODY, LABOR_HAUL_FOOD, LABOR_HAUL_REFUSE, LABOR_HAUL_ITEM,
+       LABOR_HAUL_FURNITURE, LABOR_HAUL_ANIMALS, LABOR_HANDLE_VEHICLES, LABOR_HAUL_TRADE, LABOR_HAUL_WATER},
       false, 8);
   add("Orderlies", {LABOR_SUTURING, LABOR_DRESSING_WOUNDS, LABOR_FEED_WATER_CIVILIANS, LABOR_RECOVER_WOUNDED}, false,
       9);

@@ -199,8 +199,6 @@ void plotinfo_core_reset(plotinfost &p)
   plotinfo_clear_routines(p.squad_routines);
   clear_owned_pointer_list(p.hunter_ammunition);
   clear_owned_pointer_list(p.civ_knowledge);
-  p.unretire_equipment_units.clear();
-  p.unretire_equipment_items.clear();
 }
 
 void plotinfo_new_game_reset(plotinfost &p)

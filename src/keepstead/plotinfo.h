@@ -222,9 +222,6 @@ class plotinfost {
   std::vector<ammunition_specst *> hunter_ammunition;  // owned
   // What the civilisation knew when the keepstead was founded; owned.
   std::vector<dated_referencest *> civ_knowledge;
-  // The equipment of the units of an unretired keepstead, by unit id.
-  std::vector<int32_t> unretire_equipment_units;
-  std::vector<int32_t> unretire_equipment_items;
   std::vector<diplomat_meetingst *> diplomat_meetings;  // owned
   std::vector<caravan_recordst *> caravans;             // owned, in arrival order
   int64_t selected_id = -1;

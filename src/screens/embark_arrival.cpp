@@ -1,14 +1,22 @@
 // The expedition's arrival on the local map: where visitors will later come
 // in from the edges, the settlers and animals placed around the embark point,
-// the goods laid down beside them, and the races the keepstead counts as its
-// own.
+// the wagons built near it and loaded with the goods (or the goods laid down
+// when no wagon found room), and the races the keepstead counts as its own.
 #include <algorithm>
 
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
+#include "core/id_vector.h"
+#include "defs/item_types.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/building_placement.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "world/map_access.h"
@@ -93,11 +101,81 @@ void place_units(std::vector<unitst *> &units)
   }
 }
 
-void lay_down_goods(std::vector<itemst *> (&kit_items)[EQUIPMENT_CATEGORY_COUNT])
+// Whether a 3 x 3 wagon may stand centred on the tile.
+bool wagon_fits(int16_t x, int16_t y, int16_t z)
 {
+  for (int16_t dx = -1; dx <= 1; ++dx)
+    for (int16_t dy = -1; dy <= 1; ++dy)
+      if (can_place_building_tile(int16_t(x + dx), int16_t(y + dy), z, false, 0, false, false) != 0) return false;
+  return true;
+}
+
+// A wagon of three logs centred on the tile, built and standing.
+buildingst *build_wagon(int16_t x, int16_t y, int16_t z)
+{
+  buildingst *wagon = building_handlerst_create_building(BUILDING_TYPE_WAGON);
+  if (!wagon) return nullptr;
+  itemst *logs[3] = {};
+  for (itemst *&log : logs) {
+    // The civilisation's own choice of wood comes with its resources.
+    log = item_handlerst_create_item(ITEM_TYPE_WOOD, -1, -1, -1, plotinfo.civ_id, false);
+    log->flags |= ITEM_FLAG_SITE_FURNISHING;
+    log->add_to_world_lists(true);
+  }
+  wagon->mat_type = logs[0]->get_mat_type();
+  wagon->mat_index = logs[0]->get_mat_index();
+  wagon->x1 = x - 1;
+  wagon->x2 = x + 1;
+  wagon->y1 = y - 1;
+  wagon->y2 = y + 1;
+  wagon->centerx = (wagon->x1 + wagon->x2) / 2;
+  wagon->centery = (wagon->y1 + wagon->y2) / 2;
+  wagon->z = z;
+  attach_building_to_zones(*wagon);
+  for (itemst *log : logs)
+    if (building_itemst *entry = wagon->add_contained_item(log)) entry->use_mode = 2;
+  wagon->set_stage(wagon->get_stage_count());
+  wagon->apply_footprint_occupancy();
+  id_vector_insert(wagon, world.building_handler.lists[BUILDING_LIST_WAGON]);
+  return wagon;
+}
+
+std::vector<buildingst *> build_wagons(int32_t count)
+{
+  std::vector<buildingst *> wagons;
+  for (int32_t w = 0; w < count; ++w) {
+    for (int32_t attempt = 0; attempt < 200; ++attempt) {
+      int16_t x = 0, y = 0, z = 0;
+      find_clear_spot_near(world, x, y, z, int16_t(plotinfo.embark_x), int16_t(plotinfo.embark_y),
+                           int16_t(plotinfo.embark_z), int16_t(attempt / 10 + 1), 1);
+      if (x == -30000 || !wagon_fits(x, y, z)) continue;
+      if (buildingst *wagon = build_wagon(x, y, z)) wagons.push_back(wagon);
+      break;
+    }
+  }
+  if (!wagons.empty()) {
+    const buildingst &last = *wagons.back();
+    plotinfo.embark_x = last.centerx;
+    plotinfo.embark_y = last.centery;
+    plotinfo.embark_z = last.z;
+  }
+  return wagons;
+}
+
+// The goods go into the wagon carrying least so far (the first on a tie),
+// or, without a wagon, onto the ground around the embark point.
+void load_goods(std::vector<itemst *> (&kit_items)[EQUIPMENT_CATEGORY_COUNT], std::vector<buildingst *> &wagons)
+{
+  std::vector<int64_t> loads(wagons.size(), 0);
   for (std::vector<itemst *> &list : kit_items) {
     for (itemst *item : list) {
       item->add_to_world_lists(true);
+      if (!wagons.empty()) {
+        const size_t lightest = size_t(std::min_element(loads.begin(), loads.end()) - loads.begin());
+        wagons[lightest]->add_contained_item(item);
+        loads[lightest] += item->get_total_weight();
+        continue;
+      }
       int16_t x = 0, y = 0, z = 0;
       spot_near_embark_point(x, y, z);
       item->move_to_ground(x, y, z);
@@ -132,7 +210,8 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   if (gametype != START_UNRETIRE) {
     place_units(units);
     units.clear();
-    lay_down_goods(kit_items);
+    std::vector<buildingst *> wagons = build_wagons(wagon_count);
+    load_goods(kit_items, wagons);
   }
   rebuild_player_races();
 }

@@ -167,7 +167,7 @@ void viewscreen_setupstoutlinggamest::set_item_filter(const std::string &text)
       }
   }
   category_scroll = option_scroll = 0;
-  category_dragging = option_dragging = 0;
+  category_dragging = option_dragging = false;
 }
 
 void viewscreen_setupstoutlinggamest::press_embark()

@@ -138,6 +138,42 @@ constexpr int32_t ITEM_AMOUNT_COLUMN = 42, CATEGORY_COLUMN = 52, OPTION_COLUMN =
 
 }  // namespace
 
+// ---- scroll bars --------------------------------------------------------------
+
+std::vector<viewscreen_setupstoutlinggamest::shown_listst> viewscreen_setupstoutlinggamest::shown_lists()
+{
+  const int32_t H = gps.rows, W = gps.columns, r = visible_rows();
+  std::vector<shown_listst> lists;
+  auto add = [&](int32_t &position, bool &dragging, int32_t n, int32_t page, int32_t top, int32_t bottom,
+                 int32_t column) { lists.push_back({list_scrollst{position, dragging, n, page, top, bottom}, column}); };
+  if (custom_difficulty_open) {
+    const int32_t c = std::max(0, (H - 14) / 3);
+    add(custom_difficulty_scroll, custom_difficulty_dragging, int32_t(difficulty_entries.size()), c, 10, 3 * c + 7,
+        W - 2);
+  } else if (start_choice_open) {
+    const int32_t d = std::max(0, (H - 31) / 3);
+    add(profile_scroll, profile_dragging, int32_t(profiles.size()), d, PROFILES_ROW, 3 * d + 24, 56);
+  } else if (problems_open) {
+    if (!problems.empty()) add(problem_scroll, problem_dragging, int32_t(problems.size()), H - 10, 7, H - 6, W - 2);
+  } else if (embark_confirm_open || overwrite_warning_open || save_profile_open) {
+  } else if (page == 0) {
+    add(skill_list_scroll, skill_list_dragging, int32_t(skill_lists[skill_tab].size()), r, LIST_ROW, 3 * r + 6, 82);
+  } else if (page == 1) {
+    int32_t text_rows = 0;
+    for (const item_rowst &row : item_rows(*this)) text_rows += row.index < 0 ? 2 : 3;
+    add(item_scroll, item_dragging, text_rows, 3 * r, LIST_ROW, 3 * r + 6, CATEGORY_COLUMN - 2);
+    add(category_scroll, category_dragging, int32_t(offered_categories(available_items).size()), r, LIST_ROW,
+        3 * r + 6, OPTION_COLUMN - 2);
+    add(option_scroll, option_dragging, int32_t(offered_options(available_items, selected_category).size()),
+        std::max(0, r - 1), LIST_ROW + 3, 3 * r + 3, W - 2);
+  } else {
+    add(animal_scroll, animal_dragging, int32_t(animal_rows.size()), r, LIST_ROW, 3 * r + 6, CATEGORY_COLUMN - 2);
+    add(animal_option_scroll, animal_option_dragging, int32_t(available_items.animal_races.size()), r, LIST_ROW,
+        3 * r + 6, W - 2);
+  }
+  return lists;
+}
+
 // ---- input ------------------------------------------------------------------
 
 void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
@@ -147,6 +183,14 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
   const bool click = grid_left_click();
   const int32_t x = gps.mouse_column, y = gps.mouse_row;
   if (click) consume_grid_click();
+  // A click on a scroll bar is used by it and by nothing else.
+  if (click && !item_filter_typing && !custom_difficulty_editing)
+    for (shown_listst &list : shown_lists())
+      if (list.scroll.scrolls() && x == list.column && y >= list.scroll.top_row - 1 &&
+          y <= list.scroll.bottom_row + 1) {
+        list.scroll.click(y);
+        return;
+      }
   if (custom_difficulty_open) {
     feed_custom_difficulty(keys, x, y, click);
     return;
@@ -183,7 +227,7 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
     if (!problems.empty()) {
       problems_open = 1;
       problem_scroll = 0;
-      problem_dragging = 0;
+      problem_dragging = false;
     }
     return;
   }
@@ -245,7 +289,7 @@ void viewscreen_setupstoutlinggamest::feed_custom_difficulty(ui_key_set &keys, i
       keys.clear();
       custom_difficulty_editing = 0;
     } else {
-      edit_text_field_typed(custom_difficulty_text, 20, 0x14, keys);
+      edit_text_field_typed(custom_difficulty_text, 20, TEXT_ENTRY_DIGITS | TEXT_ENTRY_ANY, keys);
     }
     return;
   }
@@ -294,10 +338,9 @@ void viewscreen_setupstoutlinggamest::feed_overlays(ui_key_set &keys, int32_t x,
       return;
     }
     std::string text = item_filter;
-    if (edit_text_field_typed(text, 76, 0, keys)) {
-      for (char &c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-      if (text != item_filter) set_item_filter(text);
-    }
+    if (edit_text_field_typed(text, 76, TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_TO_UPPER, keys) &&
+        text != item_filter)
+      set_item_filter(text);
     return;
   }
   if (embark_confirm_open) {
@@ -323,7 +366,7 @@ void viewscreen_setupstoutlinggamest::feed_overlays(ui_key_set &keys, int32_t x,
   }
   // The profile name entry.
   if (!click) {
-    edit_text_field_typed(profile_name, 60, 7, keys);
+    edit_text_field_typed(profile_name, 60, TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_DIGITS, keys);
     return;
   }
   if (cell_in_box(x, y, 4, 10, 12, 14)) {
@@ -371,9 +414,13 @@ void viewscreen_setupstoutlinggamest::feed_items(int32_t x, int32_t y)
   const int32_t shown = visible_rows();
   if (x < CATEGORY_COLUMN) {
     const std::vector<item_rowst> rows = item_rows(*this);
-    int32_t row = LIST_ROW;
+    int32_t row = LIST_ROW, skipped = 0;
     for (const item_rowst &r : rows) {
       const int32_t height = r.index < 0 ? 2 : 3;
+      if (skipped < item_scroll) {
+        skipped += height;
+        continue;
+      }
       if (row + height > LIST_ROW + 3 * shown) break;
       if (y >= row && y < row + height) {
         if (r.index < 0) {
@@ -487,6 +534,9 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
     print_at(H - 3, W - 30, "Save Profile", 3);
     print_at(H - 3, W - 12, "Embark!", 2);
   }
+  if (start_countdown <= 0)
+    for (const shown_listst &list : shown_lists())
+      if (list.scroll.scrolls()) list.scroll.render(list.column);
   viewscreenst::render(tick);
 }
 
@@ -561,9 +611,13 @@ void viewscreen_setupstoutlinggamest::render_items() const
 {
   const int32_t shown = visible_rows();
   print_at(LIST_ROW - 2, 2, "Your Items");
-  int32_t row = LIST_ROW;
+  int32_t row = LIST_ROW, skipped = 0;
   for (const item_rowst &r : item_rows(*this)) {
     const int32_t height = r.index < 0 ? 2 : 3;
+    if (skipped < item_scroll) {
+      skipped += height;
+      continue;
+    }
     if (row + height > LIST_ROW + 3 * shown) break;
     if (r.index < 0) {
       print_at(row, 2, get_equipment_category_name(r.category), 3);

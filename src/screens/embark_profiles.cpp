@@ -394,6 +394,6 @@ void viewscreen_setupstoutlinggamest::apply_embark_profile(const embark_profiles
   if (problems.size() > problems_before) {
     problems_open = 1;
     problem_scroll = 0;
-    problem_dragging = 0;
+    problem_dragging = false;
   }
 }

@@ -11,6 +11,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
+#include "defs/labors.h"
 #include "defs/world_raws.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
@@ -29,6 +30,7 @@
 #include "units/vehicle.h"
 #include "world/calendar.h"
 #include "world/standing.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -67,7 +69,7 @@ void assign_to_detail(work_detailst &detail, int32_t unit_id)
 // gathering labor.
 void add_to_default_work_details_by_profession(plotinfost &p, const unitst &unit)
 {
-  int16_t labor = -1;
+  int32_t labor = -1;
   switch (unit.profession) {
   case PROFESSION_MINER: labor = LABOR_MINE; break;
   case PROFESSION_WOODCUTTER: labor = LABOR_CUTWOOD; break;
@@ -166,6 +168,7 @@ world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
   site->global_y2 = 16 * site->pos_y + site->local_max_y;
   data->sites.push_back(site);
   for (world_sitest *other : absorbed) other->flags |= SITE_FLAG_ABSORBED;
+  world.unit_pair_cache.reset();
   return site;
 }
 
@@ -181,17 +184,6 @@ void take_reclaimed_site(world_sitest &site)
     site.growth_threshold = site.growth_steps * 100 + site.growth_threshold_base;
   }
   site.flags |= SITE_FLAG_RECLAIMED;
-}
-
-void add_hunter_ammunition()
-{
-  // The group's own ammunition kinds come with its equipment lists; until
-  // then the hunters carry any ammunition.
-  auto *spec = new ammunition_specst();
-  spec->item_type = ITEM_TYPE_AMMO;
-  spec->amount = 25;
-  spec->flags = 3;
-  plotinfo.hunter_ammunition.push_back(spec);
 }
 
 void make_squad_routines_and_alert(bool only_when_empty)
@@ -255,6 +247,20 @@ void buy_extra_animals(viewscreen_setupstoutlinggamest &screen)
     screen.points -= cost;
     ++added;
   }
+}
+
+// An unretired keepstead is its civilisation's capital when its flags say
+// so or the civilisation's link to the site is a capital's.
+void check_capital()
+{
+  if (plotinfo.keepstead_flags & ((1u << 4) | (1u << 5))) {
+    plotinfo.is_capital = 1;
+    return;
+  }
+  const historical_entityst *civ = find_player_civilisation();
+  if (!civ) return;
+  for (const entity_site_linkst *link : civ->site_links)
+    if (link && link->site_id == plotinfo.site_id && (link->flags & 2)) plotinfo.is_capital = 1;
 }
 
 }  // namespace
@@ -344,7 +350,6 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
     }
     plotinfo.site_id = site ? site->id : -1;
     plotinfo.site = site;
-    add_hunter_ammunition();
     make_squad_routines_and_alert(gametype == START_RECLAIM);
     if (gametype == START_RECLAIM)
       for (burrowst *burrow : plotinfo.burrows.list) burrow->units.clear();
@@ -353,6 +358,7 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
   place_embark_point_at_centre();
   screen.set_up_arrival();
   if (tutorial) plotinfo.keepstead_flags |= KEEPSTEAD_FLAG_TUTORIAL;
+  if (gametype == START_UNRETIRE) check_capital();
   push_keepstead_screen(false);
   switch (gametype) {
   case START_UNRETIRE: gamelog_write("** Unretiring Outpost **"); break;

@@ -14,6 +14,7 @@
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/embark_profiles.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
@@ -71,7 +72,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   if (gametype == START_UNRETIRE) {
     // The retired keepstead is taken over as it stands; the screen is never
     // shown.
-    start_keepstead_game(*this, false);
+    unretire_keepstead(*this);
     return;
   }
   if (location.reclaim_index != -1) gametype = START_RECLAIM;
@@ -95,6 +96,12 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   plotinfo.race_id = race_id;
   title_dirty = 1;
 
+  if (gametype == START_RECLAIM) {
+    // The reclaimed site's area is loaded afresh: its walk groups and the
+    // pair table start over.
+    world.walk_groups_dirty = true;
+    world.unit_pair_cache.reset();
+  }
   historical_entityst *civ = find_player_civilisation();
   fill_skill_lists(civ);
   make_default_expedition(*this, civ);
@@ -153,4 +160,11 @@ void viewscreen_setupstoutlinggamest::logic()
   enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
   update_screen_music(MUSIC_SCREEN_MENUS);
   enabler.flags |= ENABLER_FLAG_RENDER;
+  // A grabbed slider follows the mouse; one list of the shown state at most
+  // is dragged.
+  for (shown_listst &list : shown_lists())
+    if (list.scroll.dragging) {
+      list.scroll.continue_drag();
+      break;
+    }
 }

@@ -15,6 +15,7 @@
 #include "keepstead/difficulty.h"
 #include "screens/character_setup.h"
 #include "screens/difficulty_entries.h"
+#include "screens/list_scroll.h"
 #include "ui/viewscreen.h"
 
 struct embark_profilest;
@@ -67,7 +68,7 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   difficultyst difficulty;
   uint8_t custom_difficulty_open = 0;
   int32_t custom_difficulty_scroll = 0;
-  uint8_t custom_difficulty_dragging = 0;
+  bool custom_difficulty_dragging = false;
   uint8_t custom_difficulty_editing = 0;
   int32_t custom_difficulty_edit_row = 0;
   std::string custom_difficulty_text;
@@ -75,21 +76,21 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   int32_t page = 0;  // 0 citizens and skills, 1 items, 2 animals
   int32_t selected_unit = 0;
   int32_t skill_tab = 0;
-  uint8_t skill_list_dragging = 0;
+  bool skill_list_dragging = false;
   int32_t skill_list_scroll = 0;
   int32_t animal_option_scroll = 0;
   uint8_t start_choice_open = 1;
   uint8_t embark_confirm_open = 0;
-  uint8_t animal_option_dragging = 0;
+  bool animal_option_dragging = false;
   int32_t animal_scroll = 0;
-  uint8_t animal_dragging = 0;
+  bool animal_dragging = false;
   std::vector<embark_profilest *> profiles;  // owned
   int32_t profile_scroll = 0;
-  uint8_t profile_dragging = 0;
+  bool profile_dragging = false;
   std::vector<std::string> problems;
   uint8_t problems_open = 0;
   int32_t problem_scroll = 0;
-  uint8_t problem_dragging = 0;
+  bool problem_dragging = false;
   uint8_t save_profile_open = 0;
   std::string profile_name;
   uint8_t overwrite_warning_open = 0;
@@ -100,7 +101,7 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   int32_t item_scroll = 0;
   int16_t selected_category = 0;
   int32_t category_scroll = 0, option_scroll = 0;
-  uint8_t item_dragging = 0, category_dragging = 0, option_dragging = 0;
+  bool item_dragging = false, category_dragging = false, option_dragging = false;
   std::string item_filter;
   uint8_t item_filter_typing = 0;
   std::vector<int16_t> animal_counts;  // per animal option
@@ -161,6 +162,13 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   void feed_animals(int32_t x, int32_t y);
   void render_start_choice() const;
   void render_custom_difficulty() const;
+  // The lists of the state shown, each with its scroll bar and the column
+  // the bar stands in.
+  struct shown_listst {
+    list_scrollst scroll;
+    int32_t column;
+  };
+  std::vector<shown_listst> shown_lists();
   void render_citizens() const;
   void render_items() const;
   void render_animals() const;
@@ -190,6 +198,10 @@ int16_t get_equipment_category(const itemst &item);
 // the embark area into the play record, and the neighbour marks of the
 // entities.
 void survey_embark_area(const embark_locationst &location);
+
+// The takeover of a retired keepstead, which then starts at once
+// (unretire_takeover.cpp).
+void unretire_keepstead(viewscreen_setupstoutlinggamest &screen);
 
 // The start (keepstead_start.cpp).
 void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial);

@@ -7,6 +7,13 @@ void unit_pair_cachest::reset_cells()
   std::fill(&cells[0][0], &cells[0][0] + UNIT_PAIR_SLOTS * UNIT_PAIR_SLOTS, -1);
 }
 
+void unit_pair_cachest::reset()
+{
+  std::fill(std::begin(slot_taken), std::end(slot_taken), uint8_t(0));
+  reset_cells();
+  next_free_slot = 0;
+}
+
 void unit_pair_cachest::find_free_slot()
 {
   const int32_t start = next_free_slot < 0 ? 0 : next_free_slot;

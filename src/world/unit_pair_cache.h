@@ -16,6 +16,8 @@ struct unit_pair_cachest {
 
   // Every cell to -1.
   void reset_cells();
+  // A new game's table: every slot free, every cell -1, the hint at 0.
+  void reset();
   // Sets the hint to the first free slot from the hint on, wrapping round to
   // the slots before it; -1 when none is free.
   void find_free_slot();

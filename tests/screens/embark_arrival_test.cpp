@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
+#include "defs/item_types.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/item_factory.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
@@ -86,4 +90,47 @@ TEST_F(EmbarkArrival, UnretiringPlacesNobodyButStillRecordsTheEdges)
   screen.set_up_arrival();
   EXPECT_EQ(kept->pos.x, -30000);
   EXPECT_FALSE(plotinfo.edge_x.empty());
+}
+
+TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGround)
+{
+  open_floor_map(4, 4);
+  add_builtin(0, 60001, 60001)->solid_density = 10000;
+  viewscreen_setupstoutlinggamest screen{embark_locationst{}};
+  plotinfo.embark_x = plotinfo.embark_y = 32;
+  plotinfo.embark_z = 0;
+  std::vector<itemst *> goods;
+  for (int32_t stack : {10, 3, 4, 2}) {
+    itemst *bars = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+    bars->set_stack_size(stack);
+    screen.kit_items[5].push_back(bars);
+    goods.push_back(bars);
+  }
+  screen.wagon_count = 2;
+  screen.set_up_arrival();
+  const auto &wagons = world.building_handler.lists[BUILDING_LIST_WAGON];
+  ASSERT_EQ(wagons.size(), 2u);
+  auto goods_in = [&](const buildingst &wagon) {
+    std::vector<const itemst *> held;
+    for (const building_itemst *entry : wagon.contained_items)
+      if (entry->use_mode != 2) held.push_back(entry->item);
+    return held;
+  };
+  EXPECT_EQ(goods_in(*wagons[0]), (std::vector<const itemst *>{goods[0]}));
+  EXPECT_EQ(goods_in(*wagons[1]), (std::vector<const itemst *>{goods[1], goods[2], goods[3]}));
+  EXPECT_EQ(plotinfo.embark_x, wagons[1]->centerx) << "the embark point moves onto the last wagon";
+  EXPECT_TRUE(screen.kit_items[5].empty());
+
+  viewscreen_setupstoutlinggamest bare{embark_locationst{}};
+  plotinfo.embark_x = plotinfo.embark_y = 40;
+  plotinfo.embark_z = 0;
+  itemst *loose = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  bare.kit_items[5].push_back(loose);
+  bare.wagon_count = 0;
+  bare.set_up_arrival();
+  int16_t x = 0, y = 0, z = 0;
+  loose->get_map_position(x, y, z);
+  EXPECT_LE(std::abs(x - 40), 5);
+  EXPECT_LE(std::abs(y - 40), 5);
+  EXPECT_NE(loose->flags & ITEM_FLAG_ON_GROUND, 0u);
 }

@@ -14,8 +14,11 @@
 #include "core/id_vector.h"
 #include "core/paths.h"
 #include "defs/d_init.h"
+#include "defs/entity_raw.h"
+#include "defs/world_raws.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
+#include "defs/labors.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "history/entity.h"
@@ -39,6 +42,7 @@
 #include "units/vehicle.h"
 #include "ui/interface.h"
 #include "world/calendar.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -529,7 +533,12 @@ TEST_F(KeepsteadSites, ANewKeepsteadTakesInASiteSharingACorner)
 {
   world_sitest *corner = add_site(0, 5, 7, 7, 9, 9);
   world_sitest *beside = add_site(1, 5, 8, 4, 10, 7);
+  world.unit_pair_cache.slot_taken[7] = 1;
+  world.unit_pair_cache.cells[7][8] = 3;
+  world.unit_pair_cache.next_free_slot = 9;
   start_at(-1);
+  EXPECT_EQ(world.unit_pair_cache.slot_taken[7], 0) << "the new game's pair table";
+  EXPECT_EQ(world.unit_pair_cache.cells[7][8], -1);
   ASSERT_EQ(world.world_data->sites.size(), 3u);
   const world_sitest *site = world.world_data->sites.back();
   EXPECT_EQ(site->id, 2);
@@ -826,4 +835,194 @@ TEST_F(EmbarkPreparation, TheCustomPageEditsTheScreensCopyAndMatchesOnLeaving)
   EXPECT_EQ(screen->custom_difficulty_open, 0);
   EXPECT_EQ(screen->difficulty.enemy_preset, DIFFICULTY_ENEMY_CUSTOM);
   EXPECT_EQ(plotinfo.difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u) << "only the screen's copy";
+}
+
+TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
+{
+  auto *civ = new historical_entityst();
+  civ->type = 0;
+  civ->id = 0;
+  civ->race = 3;
+  civ->add_entity_link(1, 1);
+  auto *group = new historical_entityst();
+  group->type = 1;
+  group->id = 1;
+  world.entities = {civ, group};
+  world_sitest *site = add_site(0, 0, 0, 0, 3, 3);
+  auto *holding = new entity_site_linkst();
+  holding->site_id = 0;
+  holding->entity_id = 1;
+  holding->flags = 1;
+  site->entity_links.push_back(holding);
+  group->site_links.push_back(holding);
+  auto *capital = new entity_site_linkst();
+  capital->site_id = 0;
+  capital->entity_id = 0;
+  capital->flags = 2;
+  civ->site_links.push_back(capital);
+
+  gametype = START_UNRETIRE;
+  embark_locationst where;
+  where.site_id = 0;
+  auto *screen = new viewscreen_setupstoutlinggamest(where);
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  EXPECT_EQ(plotinfo.site_id, 0);
+  EXPECT_EQ(plotinfo.group_id, 1);
+  EXPECT_EQ(plotinfo.civ_id, 0);
+  EXPECT_EQ(plotinfo.race_id, 3);
+  EXPECT_EQ(plotinfo.is_capital, 1);
+  EXPECT_TRUE(plotinfo.standing_orders.work_details.empty()) << "no new work details";
+  EXPECT_EQ(world.world_data->sites.size(), 1u) << "no new site";
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+  EXPECT_NE(read_gamelog().find("** Unretiring Outpost **"), std::string::npos);
+
+  site->entity_links.clear();
+  delete holding;
+  group->site_links.clear();
+  for (historical_entityst *e : world.entities) delete e;
+  world.entities.clear();
+}
+
+namespace {
+
+// A strip of passable land 40 squares long, with civilisations of two kinds
+// whose governments hold sites along it.
+class NeighbourSurvey : public ::testing::Test {
+ protected:
+  NeighbourSurvey()
+  {
+    world.world_data = new world_datast();
+    world.world_data->allocate(40, 3);
+    for (int32_t x = 0; x < 40; ++x)
+      for (int32_t y = 0; y < 3; ++y) world.world_data->value(x, y, WORLD_SQUARE_ELEVATION) = 120;
+    for (int i = 0; i < 2; ++i) world.raws.entity_definitions.push_back(new entity_rawst());
+    saved_civ_ = plotinfo.civ_id;
+    saved_race_ = plotinfo.race_id;
+  }
+  ~NeighbourSurvey() override
+  {
+    for (historical_entityst *e : world.entities) delete e;
+    world.entities.clear();
+    for (entity_rawst *r : world.raws.entity_definitions) delete r;
+    world.raws.entity_definitions.clear();
+    delete world.world_data;
+    world.world_data = nullptr;
+    plotinfo.civ_id = saved_civ_;
+    plotinfo.race_id = saved_race_;
+  }
+  historical_entityst *add_entity(int16_t type, int32_t definition, int16_t race)
+  {
+    auto *e = new historical_entityst();
+    e->type = type;
+    e->id = int32_t(world.entities.size());
+    e->race = race;
+    e->entity_raw = definition >= 0 ? world.raws.entity_definitions[size_t(definition)] : nullptr;
+    world.entities.push_back(e);
+    return e;
+  }
+  // A government of `civ` holding a site `x` squares along the strip.
+  historical_entityst *add_government(historical_entityst *civ, int16_t x, int16_t race = 5)
+  {
+    historical_entityst *g = add_entity(1, -1, race);
+    civ->add_entity_link(1, g->id);
+    auto *site = new world_sitest();
+    site->id = int32_t(world.world_data->sites.size());
+    site->pos_x = x;
+    site->pos_y = 1;
+    world.world_data->sites.push_back(site);
+    auto *link = new entity_site_linkst();
+    link->site_id = site->id;
+    link->entity_id = g->id;
+    link->flags = 1;
+    g->site_links.push_back(link);
+    return g;
+  }
+  static void survey()
+  {
+    embark_locationst where;
+    where.region_x = 0;
+    where.region_y = 1;
+    survey_embark_area(where);
+  }
+
+ private:
+  int32_t saved_civ_ = -1;
+  int16_t saved_race_ = -1;
+};
+
+}  // namespace
+
+TEST_F(NeighbourSurvey, OneNeighbourPerKindTheNearestFirstMet)
+{
+  historical_entityst *player = add_entity(0, 0, 1);
+  historical_entityst *first = add_entity(0, 1, 5), *second = add_entity(0, 1, 5);
+  historical_entityst *own_kind = add_entity(0, 0, 5);
+  add_government(first, 20);
+  add_government(second, 20);
+  add_government(own_kind, 3);
+  plotinfo.civ_id = player->id;
+  plotinfo.race_id = 1;
+  survey();
+  EXPECT_NE(player->flags & 2u, 0u) << "the player's civilisation";
+  EXPECT_NE(first->flags & 1u, 0u) << "equal distances: the first met";
+  EXPECT_EQ(second->flags & 1u, 0u);
+  EXPECT_EQ(own_kind->flags & 1u, 0u) << "never one of the player's kind";
+
+  world.world_data->sites[1]->pos_x = 19;
+  survey();
+  EXPECT_EQ(first->flags & 1u, 0u);
+  EXPECT_NE(second->flags & 1u, 0u) << "the nearer one";
+
+  world.world_data->sites[1]->pos_x = 31;
+  world.world_data->sites[0]->pos_x = 32;
+  survey();
+  EXPECT_EQ((first->flags | second->flags) & 1u, 0u) << "beyond 30 squares";
+}
+
+TEST_F(NeighbourSurvey, AnEntitySkippedBySurveyKeepsItsMarksClear)
+{
+  historical_entityst *player = add_entity(0, 0, 1);
+  player->flags = 16 | 1 | 2;
+  plotinfo.civ_id = player->id;
+  survey();
+  EXPECT_EQ(player->flags, 16u);
+}
+
+TEST_F(NeighbourSurvey, AGovernmentOfThePlayersRaceOffersNothing)
+{
+  historical_entityst *player = add_entity(0, 0, 1);
+  historical_entityst *other = add_entity(0, 1, 1);
+  add_government(other, 5, 1);
+  plotinfo.civ_id = player->id;
+  plotinfo.race_id = 1;
+  survey();
+  EXPECT_EQ(other->flags & 1u, 0u);
+}
+
+TEST_F(EmbarkPreparation, DraggedListsFollowTheMouseAndStopOnRelease)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->start_choice_open = 0;
+  screen->page = 2;
+  screen->available_items.animal_races = {0, 0};
+  screen->available_items.animal_castes = {0, 0};
+  screen->available_items.animal_professions = {PROFESSION_STANDARD, PROFESSION_STANDARD};
+  screen->animal_counts = {0, 0};
+  screen->animal_option_dragging = true;
+  enabler.mouse_in_grid = true;
+  enabler.mouse_left_held = true;
+  gps.mouse_row = 50;
+  screen->logic();
+  EXPECT_EQ(screen->animal_option_scroll, 0) << "a list shorter than its page stays at its first row";
+  EXPECT_TRUE(screen->animal_option_dragging);
+
+  screen->page = 0;
+  screen->animal_option_dragging = false;
+  screen->skill_list_dragging = true;
+  screen->logic();
+  const int32_t r = (gps.rows - 17) / 3;
+  EXPECT_EQ(screen->skill_list_scroll, int32_t(screen->skill_lists[0].size()) - r) << "at the bottom: the last page";
+  enabler.mouse_left_held = false;
+  screen->logic();
+  EXPECT_FALSE(screen->skill_list_dragging);
 }
