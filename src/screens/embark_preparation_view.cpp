@@ -259,7 +259,8 @@ void viewscreen_setupstoutlinggamest::feed_start_choice(ui_key_set &keys, int32_
   } else if (cell_in_box(x, y, 4, 24, CUSTOM_ROW, CUSTOM_ROW + 2)) {
     custom_difficulty_open = 1;
     custom_difficulty_scroll = 0;
-    custom_difficulty_dragging = custom_difficulty_editing = 0;
+    custom_difficulty_dragging = 0;
+    custom_difficulty_editing = 0;
   } else if (y >= PROFILES_ROW) {
     const int32_t shown = std::max(0, (gps.rows - 31) / 3);
     const int32_t first = first_shown(profile_scroll, int32_t(profiles.size()), shown);
