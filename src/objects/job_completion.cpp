@@ -165,6 +165,10 @@ bool complete_tile_work(unitst &u, jobst &job, bool &finished, int32_t &experien
     case 225:
         map_set_tiletype(world, x, y, z, carved_track_tiletype(t, job.direction));
         break;
+    // Detailing keeps the tile; the engraving record it leaves is the
+    // engraving code's to make.
+    case 3:
+    case 4:
     default:
         break;
     }
@@ -209,6 +213,8 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
     case 0:
     case 1:
     case 2:
+    case 3:
+    case 4:
     case 225:
         return complete_tile_work(*this, *job, finished, experience);
     case 5:
@@ -223,6 +229,9 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
         complete_dig_job(job->pos.x, job->pos.y, level, finished);
         return false;
     }
+    case JOB_CONSTRUCT_BUILDING:
+    case 88:
+        return complete_building_job(*this, *job, finished, experience);
     case JOB_SLEEP:
     case JOB_REST:
     case 38:

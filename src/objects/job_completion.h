@@ -20,3 +20,5 @@ bool complete_service_job(unitst &unit, jobst &job, bool &finished);
 // The exhaustion a pumping cycle costs a worker of the skill: 25, less a
 // random 0-5 for each of five skill draws it wins.
 int32_t pump_exhaustion_gain(int32_t skill);
+// Construct building (66) and Destroy building (88), a stage per work period.
+bool complete_building_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);

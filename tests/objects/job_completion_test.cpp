@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
@@ -12,6 +14,7 @@
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
+#include "world/support/buildings.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -72,6 +75,24 @@ TEST_F(job_completion, AJobOfWorkTimeNTakesNPlusTwoActions)
     job->completion_timer = 0;  // a work time of 0, after its first call
     EXPECT_EQ(actions_to_finish(finished), 1);
     EXPECT_EQ(world.get_tiletype(4, 3, 0), 47);
+}
+
+TEST_F(job_completion, WallWorkClearsTheMarksOfTheWorkedTile)
+{
+    struct casest {
+        int16_t type;
+        uint16_t before, after;
+    } cases[] = {{JOB_SMOOTH_WALL, TILETYPE_LAYER_ROUGH_WALL, 79}, {JOB_DETAIL_WALL, 79, 79}};
+    for (const casest &c : cases) {
+        set_tile(6, 6, 0, c.before);
+        block_at(6, 6, 0)->occupancy[6][6] |= 0x80;
+        jobst *job = give_job(c.type, 6, 6);
+        job->completion_timer = 0;
+        bool finished = false;
+        EXPECT_EQ(actions_to_finish(finished), 1);
+        EXPECT_EQ(world.get_tiletype(6, 6, 0), c.after);
+        EXPECT_EQ(world.get_occupancy(6, 6, 0) & 0x80, 0u) << "job type " << c.type;
+    }
 }
 
 TEST_F(job_completion, ATypeWithoutACompletionChangesNothing)
@@ -149,6 +170,45 @@ TEST_F(job_completion, StoringDumpingAndPumping)
     for (int i = 0; i < 200; ++i) least = std::min(least, pump_exhaustion_gain(20));
     EXPECT_LT(least, 25);
     EXPECT_GE(least, 0);
+}
+
+struct three_stage_buildingst : building_actualst {
+    int16_t get_type() const override { return 13; }
+    int16_t get_stage_count() const override { return 3; }
+};
+
+TEST_F(job_completion, AConstructionRisesAStageAPeriodAndRecordsItsBuilder)
+{
+    auto *b = place_building<three_stage_buildingst>(BUILDING_LIST_IN_PLAY, 7, 7, 0, false);
+    b->design = new building_designst();
+    u.hist_figure_id = 9;
+    jobst *job = give_job(JOB_CONSTRUCT_BUILDING, 7, 7);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, b->id);
+    u.set_path_goal(u.pos.x, u.pos.y, u.pos.z, 1);
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1 + 3 * (10 + 1)) << "three stage times of 10";
+    EXPECT_EQ(b->get_stage(), 3);
+    EXPECT_TRUE(b->is_complete());
+    EXPECT_EQ(u.current_job, nullptr);
+    EXPECT_EQ(b->design->id1, 9) << "the worker is the best builder";
+    EXPECT_EQ(b->design->design_count, 30);
+
+    b->design->design_flags = 1;  // triple work
+    b->set_stage(0);
+    job = give_job(JOB_CONSTRUCT_BUILDING, 7, 7);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, b->id);
+    u.set_path_goal(u.pos.x, u.pos.y, u.pos.z, 1);
+    EXPECT_EQ(actions_to_finish(finished), 1 + 3 * (30 + 1));
+}
+
+TEST_F(job_completion, ABuildingIsTakenDownStageByStage)
+{
+    auto *b = place_building<three_stage_buildingst>(BUILDING_LIST_IN_PLAY, 7, 7, 0, true);
+    jobst *job = give_job(88, 7, 7);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, b->id);
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1 + 4 * (10 + 1)) << "stages 3, 2, 1 and 0 come down";
+    EXPECT_TRUE(finished);
 }
 
 TEST(job_completion_tiles, SmoothingAndTracks)
