@@ -232,6 +232,8 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
     case JOB_CONSTRUCT_BUILDING:
     case 88:
         return complete_building_job(*this, *job, finished, experience);
+    case 49:
+        return complete_cleaning_job(*this, *job, finished, experience);
     case JOB_SLEEP:
     case JOB_REST:
     case 38:

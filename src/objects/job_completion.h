@@ -17,6 +17,8 @@ uint16_t carved_track_tiletype(uint16_t t, uint32_t directions);
 // The completions of sleeping, resting, storing on a stockpile, dumping and
 // pumping; the answer and `finished` as the work action driver gives them.
 bool complete_service_job(unitst &unit, jobst &job, bool &finished);
+// Clean (49): a short work time, then the square around the worker is clean.
+bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
 // The exhaustion a pumping cycle costs a worker of the skill: 25, less a
 // random 0-5 for each of five skill draws it wins.
 int32_t pump_exhaustion_gain(int32_t skill);

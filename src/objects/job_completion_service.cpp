@@ -1,6 +1,6 @@
 // The completions of everyday jobs that make nothing: sleeping and resting
 // with the thought the sleeping place gives, putting a hauled item on a
-// stockpile or a refuse dump, and working a pump.
+// stockpile or a refuse dump, cleaning and working a pump.
 
 #include <algorithm>
 
@@ -112,6 +112,38 @@ bool complete_pump(unitst &u, bool &finished)
     return false;
 }
 
+// Cleaning works its own short time; the worker scrubs the square around it.
+bool complete_clean(unitst &u, jobst &job, bool &finished, int32_t &experience)
+{
+    if (job.completion_timer < 0) {
+        job.completion_timer = 10;
+        return false;
+    }
+    if (job.completion_timer > 0) {
+        --job.completion_timer;
+        for (int32_t attribute : {0, 1, 2, 3}) u.gain_physical_attribute_exp(attribute, 1);
+        for (int32_t attribute : {5, 10}) u.gain_mental_attribute_exp(attribute, 1);
+        return false;
+    }
+    for (int16_t x = int16_t(u.pos.x - 1); x <= u.pos.x + 1; ++x)
+        for (int16_t y = int16_t(u.pos.y - 1); y <= u.pos.y + 1; ++y) {
+            if (!world.tile_in_map(x, y, u.pos.z)) continue;
+            if (map_blockst *block = world.get_map_block(x, y, u.pos.z)) block->clean_tile_spatter(x & 15, y & 15);
+            world.clear_occupancy_bits(x, y, u.pos.z, 0x100 | 0x200 | 0x400 | 0x800 | 0x1000);
+        }
+    u.receive_job_pay();
+    u.clear_path();
+    thought_circumstancest done;
+    done.kind = 112;
+    done.subject = job.job_type;
+    done.strength = 50;
+    u.add_emotion(done);
+    u.cancel_job(true, 0, false, nullptr);
+    finished = true;
+    experience = 0;
+    return false;
+}
+
 }  // namespace
 
 int32_t pump_exhaustion_gain(int32_t skill)
@@ -138,4 +170,9 @@ bool complete_service_job(unitst &u, jobst &job, bool &finished)
     default:
         return false;
     }
+}
+
+bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience)
+{
+    return complete_clean(unit, job, finished, experience);
 }

@@ -211,6 +211,17 @@ TEST_F(job_completion, ABuildingIsTakenDownStageByStage)
     EXPECT_TRUE(finished);
 }
 
+TEST_F(job_completion, CleaningScrubsTheSquareAroundTheWorker)
+{
+    for (int16_t x : {2, 4}) block_at(x, 4, 0)->occupancy[x][4] |= 0x100;
+    give_job(49, 3, 3);
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1 + 10 + 1) << "its own work time of 10";
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(world.get_occupancy(2, 4, 0) & 0x100, 0u);
+    EXPECT_EQ(world.get_occupancy(4, 4, 0) & 0x100, 0u);
+}
+
 TEST(job_completion_tiles, SmoothingAndTracks)
 {
     EXPECT_EQ(smoothed_tiletype(565), 46) << "a track floor smooths to its run's floor";
