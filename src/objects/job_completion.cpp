@@ -9,6 +9,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
+#include "objects/animal_training.h"
 #include "objects/job_completion.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -234,6 +235,10 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
         return complete_building_job(*this, *job, finished, experience);
     case 49:
         return complete_cleaning_job(*this, *job, finished, experience);
+    case 94:
+    case 95:
+    case 224:
+        return complete_training_job(*this, *job, finished, experience);
     case JOB_SLEEP:
     case JOB_REST:
     case 38:
