@@ -246,6 +246,7 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
     case 194:
         return complete_service_job(*this, *job, finished);
     default:
+        if (job_type_has_table_product(type)) return complete_workshop_job(*this, *job, finished, experience);
         return false;
     }
 }

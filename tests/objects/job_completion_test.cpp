@@ -10,6 +10,7 @@
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
+#include "defs/item_types.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -220,6 +221,41 @@ TEST_F(job_completion, CleaningScrubsTheSquareAroundTheWorker)
     EXPECT_TRUE(finished);
     EXPECT_EQ(world.get_occupancy(2, 4, 0) & 0x100, 0u);
     EXPECT_EQ(world.get_occupancy(4, 4, 0) & 0x100, 0u);
+}
+
+TEST_F(job_completion, WorkshopProductsFollowTheirTable)
+{
+    struct casest {
+        int16_t job_type;
+        int16_t source_type;
+        int16_t product_type;
+        size_t count;
+    } cases[] = {
+        {80, ITEM_TYPE_BOULDER, ITEM_TYPE_BLOCKS, 4},
+        {80, ITEM_TYPE_BAR, ITEM_TYPE_BLOCKS, 1},
+        {116, ITEM_TYPE_BAR, ITEM_TYPE_GLOVES, 2},
+        {117, ITEM_TYPE_BAR, ITEM_TYPE_SHOES, 2},
+    };
+    for (const casest &c : cases) {
+        auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+        auto *source = new actual_item_for_test(c.source_type);
+        source->move_to_ground(2, 2, 0);
+        jobst *job = give_job(c.job_type, 3, 3);
+        job->add_item(source, 1, 0, -1);
+        u.set_path_goal(3, 3, 0, 1);
+        job->completion_timer = 0;
+        bool finished = false;
+        int32_t experience = 30;
+        EXPECT_FALSE(u.complete_work_action(finished, experience));
+        EXPECT_TRUE(finished);
+        size_t made = 0;
+        for (const building_itemst *held : shop->contained_items)
+            made += held->item && held->item->get_type() == c.product_type;
+        EXPECT_EQ(made, c.count) << "job type " << c.job_type;
+        EXPECT_TRUE(source->flags & ITEM_FLAG_REMOVED) << "the source is used up";
+        u.cancel_job(true, 0, false, nullptr);
+        world.building_handler.clear();
+    }
 }
 
 TEST(job_completion_tiles, SmoothingAndTracks)
