@@ -1,13 +1,18 @@
 // Job steps kept with unit behaviour: seeking an infant and carrying it, and
-// the general preparation of a job whose type has no step of its own (so far
-// the walk to the spot of a drink, sleep or rest job).
+// the general preparation of a job whose type has no step of its own: the
+// walk to the spot of a drink, sleep or rest job, and for a workshop job the
+// fetching of the items its requirements ask for, then the walk to the
+// working spot.
 
 #include <cmath>
 #include <cstdlib>
 
+#include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/job_item_search.h"
 #include "units/unit.h"
 #include "units/unit_behaviour_flags.h"
 #include "units/unit_records.h"
@@ -17,6 +22,10 @@ namespace {
 
 constexpr int16_t GOAL_INFANT = 89;
 constexpr int16_t GOAL_JOB_POSITION = 65;
+constexpr int16_t GOAL_TO_BUILDING_WITH_ITEM = 66;
+constexpr int16_t GOAL_FETCH_REQUIREMENT = 68;
+constexpr int16_t GOAL_WORKING_SPOT = 69;
+constexpr int16_t REASON_NEEDS_ITEM = 23;
 constexpr int32_t GENERAL_REF_UNIT_INFANT_KIND = 25;
 constexpr int32_t REASON_INFANT_INACCESSIBLE = 13;
 constexpr int32_t REASON_NO_INFANT = 20;
@@ -54,6 +63,34 @@ void take_out_of_cage(unitst &infant)
         infant.general_refs.erase(infant.general_refs.begin() + std::ptrdiff_t(i));
     }
     infant.flags1 &= ~UNIT_FLAGS1_CAGED;
+}
+
+// What an item must be to meet the requirement, searched for from the
+// workshop by the worker.
+item_match_criteriast criteria_of(const job_item_requirementst &req, const unitst &u, int16_t x, int16_t y, int16_t z)
+{
+    item_match_criteriast c;
+    c.item_type = req.item_type;
+    c.item_subtype = req.item_subtype;
+    c.mat_type = req.mat_type;
+    c.mat_index = req.mat_index;
+    c.use_mat_index = req.mat_index != -1;
+    c.flags1 = req.flags1;
+    c.flags2 = req.flags2;
+    c.use_flags2 = req.flags2 != 0;
+    c.flags3 = req.flags3;
+    c.use_flags3 = req.flags3 != 0;
+    c.candidates = req.item_list != -1 ? req.item_list : item_type_list_number(req.item_type);
+    c.origin_x = x, c.origin_y = y, c.origin_z = z;
+    c.searcher = &u;
+    return c;
+}
+
+const job_item_linkst *find_link(const jobst &job, const itemst *item)
+{
+    for (const job_item_linkst *link : job.items)
+        if (link->item == item) return link;
+    return nullptr;
 }
 
 }  // namespace
@@ -107,5 +144,54 @@ void unitst::gather_job_items()
             return;
         }
         set_path_goal(job->pos.x, job->pos.y, job->pos.z, GOAL_JOB_POSITION);
+        return;
     }
+    buildingst *building = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+    if (!building || !building->is_actual()) return;
+    const int16_t cx = (int16_t)building->centerx, cy = (int16_t)building->centery, cz = (int16_t)building->z;
+
+    for (size_t r = 0; r < job->job_items.size(); ++r) {
+        const job_item_requirementst &req = *job->job_items[r];
+        const item_match_criteriast criteria = criteria_of(req, *this, cx, cy, cz);
+        int32_t have = 0;
+        for (const building_itemst *held : building->contained_items) {
+            if (!held->item || !job_item_matches_item(criteria, *held->item)) continue;
+            const job_item_linkst *link = find_link(*job, held->item);
+            if (link && link->job_item_idx == (int32_t)r) ++have;
+            else if (!link && !(held->item->flags & ITEM_FLAG_CLAIMED) && have < req.quantity) {
+                job->add_item(held->item, 1, (int32_t)r, -1);
+                ++have;
+            }
+        }
+        if (have >= req.quantity) continue;
+        // What the worker hauls for the job goes to the workshop first.
+        if (itemst *hauled = get_hauled_item(); hauled && job->has_item(hauled)) {
+            set_path_goal(cx, cy, cz, GOAL_TO_BUILDING_WITH_ITEM);
+            job->flags |= JOB_FLAG_WALKING_MOOD;
+            return;
+        }
+        itemst *found = find_nearest_item(criteria);
+        if (!found) {
+            job_cancel_reasonst reason;
+            reason.kind = REASON_NEEDS_ITEM;
+            reason.item_type = req.item_type;
+            reason.item_subtype = req.item_subtype;
+            reason.mat_type = req.mat_type;
+            reason.mat_index = req.mat_index;
+            reason.quantity = (int16_t)(req.quantity - have);
+            cancel_job(false, 0, false, &reason);
+            return;
+        }
+        int16_t x, y, z;
+        item_search_position(*found, x, y, z);
+        job->clear_item_link_flags();
+        job_item_linkst *link = job->add_item(found, 1, (int32_t)r, -1);
+        link->flags |= 1u;
+        job->flags |= JOB_FLAG_FETCHING_ITEM;
+        set_path_goal(x, y, z, GOAL_FETCH_REQUIREMENT);
+        return;
+    }
+    // Everything is at hand: to the working spot.
+    job->flags |= JOB_FLAG_WALKING_TO_SITE;
+    set_path_goal(cx, cy, cz, GOAL_WORKING_SPOT);
 }
