@@ -11,6 +11,11 @@
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
 #include "defs/item_types.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/itemdef.h"
+#include "defs/world_raws.h"
+#include "world/constructions.h"
+#include "world/tiletype.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -256,6 +261,49 @@ TEST_F(job_completion, WorkshopProductsFollowTheirTable)
         u.cancel_job(true, 0, false, nullptr);
         world.building_handler.clear();
     }
+}
+
+struct pick_for_testst : itemst {
+    int16_t subtype = 0;
+    int16_t get_type() const override { return ITEM_TYPE_WEAPON; }
+    int16_t get_subtype() const override { return subtype; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "pick"; }
+};
+
+TEST_F(job_completion, RemovingAConstructionGivesBackTheTileItReplaced)
+{
+    ASSERT_TRUE(tiletype_is_construction(TILETYPE_CONSTRUCTED_FLOOR_TOP));
+    set_tile(5, 3, 0, TILETYPE_CONSTRUCTED_FLOOR_TOP);
+    constructionst *record = construction_new();
+    record->x = 5, record->y = 3, record->z = 0;
+    record->previous_tiletype = 254;
+    add_construction(world, record);
+
+    jobst *job = give_job(13, 5, 3);
+    job->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_EQ(world.get_tiletype(5, 3, 0), TILETYPE_CONSTRUCTED_FLOOR_TOP) << "no pick in hand: lost pick";
+
+    auto *def = new itemdef_weaponst();
+    def->melee_skill = 0;
+    world.raws.itemdefs.weapons.push_back(def);
+    pick_for_testst pick;
+    pick.subtype = (int16_t)(world.raws.itemdefs.weapons.size() - 1);
+    auto *held = new unit_inventory_itemst();
+    held->item = &pick;
+    held->mode = INVENTORY_WEAPON;
+    u.inventory.push_back(held);
+    job = give_job(13, 5, 3);
+    job->completion_timer = 0;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(world.get_tiletype(5, 3, 0), 254);
+    EXPECT_EQ(get_construction(world, 5, 3, 0), nullptr);
+    u.inventory.clear();
+    delete held;
+    world.raws.itemdefs.weapons.pop_back();
+    delete def;
 }
 
 TEST(job_completion_tiles, SmoothingAndTracks)
