@@ -1,13 +1,17 @@
 // The completions of everyday jobs that make nothing: sleeping and resting
 // with the thought the sleeping place gives, putting a hauled item on a
-// stockpile or a refuse dump, cleaning and working a pump.
+// stockpile or a refuse dump, cleaning, loading traps and siege engines and
+// working a pump.
 
 #include <algorithm>
 
 #include "core/random.h"
+#include "objects/building.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_completion.h"
+#include "objects/job_skill.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -144,6 +148,39 @@ bool complete_clean(unitst &u, jobst &job, bool &finished, int32_t &experience)
     return false;
 }
 
+// Baiting and loading traps and siege engines: one unit of what the worker
+// hauls goes into the machine.
+bool complete_loading(unitst &u, jobst &job, bool &finished)
+{
+    if (job.completion_timer < 0) {
+        job.completion_timer = get_job_work_time(job, u, true, 0);
+        return false;
+    }
+    if (job.completion_timer > 0) {
+        --job.completion_timer;
+        u.gain_physical_attribute_exp(0, 1);
+        u.gain_physical_attribute_exp(2, 1);
+        u.gain_mental_attribute_exp(10, 1);
+        u.gain_physical_attribute_exp(job.job_type == 107 ? 1 : 3, 1);
+        return false;
+    }
+    itemst *hauled = u.get_hauled_item();
+    buildingst *machine = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+    if (hauled && machine) {
+        itemst *loaded = nullptr;
+        if (hauled->get_stack_size() > 1) loaded = hauled->split_off(1, false);
+        if (!loaded) {
+            u.drop_inventory_item(hauled);
+            loaded = hauled;
+        }
+        machine->add_contained_item(loaded);
+        loaded->flags |= 0x20u;
+        u.receive_job_pay();
+    }
+    finished = true;
+    return false;
+}
+
 }  // namespace
 
 int32_t pump_exhaustion_gain(int32_t skill)
@@ -167,6 +204,13 @@ bool complete_service_job(unitst &u, jobst &job, bool &finished)
         return complete_dump(u, finished);
     case 194:
         return complete_pump(u, finished);
+    case 107:
+    case 135:
+    case 136:
+    case 141:
+    case 142:
+    case 143:
+        return complete_loading(u, job, finished);
     default:
         return false;
     }

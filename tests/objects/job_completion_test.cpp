@@ -10,6 +10,7 @@
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
+#include "objects/item_factory.h"
 #include "defs/item_types.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
@@ -304,6 +305,27 @@ TEST_F(job_completion, RemovingAConstructionGivesBackTheTileItReplaced)
     delete held;
     world.raws.itemdefs.weapons.pop_back();
     delete def;
+}
+
+TEST_F(job_completion, LoadingATrapTakesOneFromTheStack)
+{
+    auto *trap = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    itemst *stones = item_handlerst_create_item(ITEM_TYPE_BOULDER, -1, 0, 0, -1, false);
+    ASSERT_NE(stones, nullptr);
+    stones->add_to_world_lists(true);
+    stones->move_to_ground(3, 3, 0);
+    stones->set_stack_size(5);
+    u.add_inventory_item(stones, INVENTORY_HAULED, -1, -1, true);
+    jobst *job = give_job(142, 3, 3);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, trap->id);
+    job->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(trap->contained_items.size(), 1u);
+    EXPECT_EQ(stones->get_stack_size(), 4);
+    EXPECT_EQ(u.get_hauled_item(), stones) << "four left in hand";
+    EXPECT_NE(trap->contained_items[0]->item, stones);
 }
 
 TEST(job_completion_tiles, SmoothingAndTracks)
