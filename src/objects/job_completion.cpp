@@ -295,20 +295,8 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
     case 95:
     case 224:
         return complete_training_job(*this, *job, finished, experience);
-    case JOB_SLEEP:
-    case JOB_REST:
-    case 38:
-    case 52:
-    case 194:
-    case 107:
-    case 135:
-    case 136:
-    case 141:
-    case 142:
-    case 143:
-        return complete_service_job(*this, *job, finished);
     default:
         if (job_type_has_table_product(type)) return complete_workshop_job(*this, *job, finished, experience);
-        return false;
+        return complete_service_job(*this, *job, finished);
     }
 }

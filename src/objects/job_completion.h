@@ -16,7 +16,8 @@ uint16_t carved_track_tiletype(uint16_t t, uint32_t directions);
 
 // The completions of sleeping, resting, storing on a stockpile, dumping,
 // loading traps and siege engines and pumping; the answer and `finished` as
-// the work action driver gives them.
+// the work action driver gives them; false and nothing done for any other
+// type.
 bool complete_service_job(unitst &unit, jobst &job, bool &finished);
 // Clean (49): a short work time, then the square around the worker is clean.
 bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
