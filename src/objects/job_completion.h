@@ -30,3 +30,9 @@ bool complete_building_job(unitst &unit, jobst &job, bool &finished, int32_t &ex
 // products there, and its completion.
 bool job_type_has_table_product(int16_t job_type);
 bool complete_workshop_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
+// The thought of a sleeper in a bed: 148 by how many value tiers its best
+// room lies above (or below) what its positions require, 147 without a room;
+// none (-1) for a room just as good. `settled` (its status counter 8) spares
+// it the bad thoughts.
+void bedroom_sleep_thought(int32_t best_value, int32_t required_value, bool has_room, bool settled, int32_t &kind,
+                           int32_t &level, int32_t &strength);

@@ -7,6 +7,7 @@
 
 #include "core/random.h"
 #include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -56,9 +57,15 @@ bool complete_rest(unitst &u, jobst &job)
     if (!(u.flags1 & UNIT_FLAGS1_PRONE)) u.knock_down();
     if (job.job_type != JOB_SLEEP || job.completion_timer >= 0) return false;
     job.completion_timer = 1;
-    int32_t kind = -1, strength = 0;
-    floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
-    if (kind != -1) give_thought(u, kind, 0, strength);
+    int32_t kind = -1, level = 0, strength = 0;
+    bool in_bed = false;
+    for (const buildingst *bed : world.building_handler.lists[BUILDING_LIST_BED])
+        if (bed && bed->z == u.pos.z && bed->covers_tile(u.pos.x, u.pos.y)) in_bed = true;
+    // The rooms a bed is linked to are not weighed yet: a bed counts as one
+    // without a proper room.
+    if (in_bed) bedroom_sleep_thought(0, 0, false, u.get_status_counter(8) != nullptr, kind, level, strength);
+    else floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
+    if (kind != -1) give_thought(u, kind, level, strength);
     return false;
 }
 
@@ -182,6 +189,19 @@ bool complete_loading(unitst &u, jobst &job, bool &finished)
 }
 
 }  // namespace
+
+void bedroom_sleep_thought(int32_t best_value, int32_t required_value, bool has_room, bool settled, int32_t &kind,
+                           int32_t &level, int32_t &strength)
+{
+    kind = -1, level = 0, strength = 0;
+    if (!has_room) {
+        if (!settled) kind = 147, strength = 100;
+        return;
+    }
+    const int32_t d = value_tier_of(best_value) - value_tier_of(required_value);
+    if (d > 0) kind = 148, level = std::min(d, 5), strength = 10 * d;
+    else if (d < 0 && !settled) kind = 148, level = std::max(d, -5), strength = 10 * d;
+}
 
 int32_t pump_exhaustion_gain(int32_t skill)
 {

@@ -328,6 +328,31 @@ TEST_F(job_completion, LoadingATrapTakesOneFromTheStack)
     EXPECT_NE(trap->contained_items[0]->item, stones);
 }
 
+TEST(job_completion_thoughts, BedroomsByValueTier)
+{
+    struct casest {
+        int32_t tiers_above;
+        int32_t kind, level, strength;
+    } cases[] = {{0, -1, 0, 0}, {3, 148, 3, 30}, {7, 148, 5, 70}, {-2, 148, -2, -20}};
+    // A value in each tier: the tier number follows the value's size.
+    int32_t values[9];
+    for (int32_t tier = 0, v = 0; tier < 9; ++v)
+        if (value_tier_of(v) == tier) values[tier++] = v;
+    for (const casest &c : cases) {
+        const int32_t required = c.tiers_above >= 0 ? 1 : 5;
+        int32_t kind, level, strength;
+        bedroom_sleep_thought(values[required + c.tiers_above], values[required], true, false, kind, level, strength);
+        EXPECT_EQ(kind, c.kind) << c.tiers_above;
+        EXPECT_EQ(level, c.level) << c.tiers_above;
+        EXPECT_EQ(strength, c.strength) << c.tiers_above;
+    }
+    int32_t kind, level, strength;
+    bedroom_sleep_thought(0, 0, false, false, kind, level, strength);
+    EXPECT_EQ(kind, 147);
+    bedroom_sleep_thought(0, 0, false, true, kind, level, strength);
+    EXPECT_EQ(kind, -1);
+}
+
 TEST(job_completion_tiles, SmoothingAndTracks)
 {
     EXPECT_EQ(smoothed_tiletype(565), 46) << "a track floor smooths to its run's floor";
