@@ -5,7 +5,7 @@ unitst *jobvalue_setter[JOBVALUE_COUNT] = {};
 std::vector<int16_t> itemmade;
 std::vector<int16_t> itemmade_subtype;
 std::vector<int16_t> itemmade_subcat1;
-std::vector<int16_t> itemmade_subcat2;
+std::vector<int32_t> itemmade_subcat2;
 std::vector<int32_t> itemmade_number;
 uint8_t assigndesjobs = 0;
 uint8_t assignbuildingjobs = 0;

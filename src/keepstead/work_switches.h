@@ -18,7 +18,7 @@ extern unitst *jobvalue_setter[JOBVALUE_COUNT];
 extern std::vector<int16_t> itemmade;
 extern std::vector<int16_t> itemmade_subtype;
 extern std::vector<int16_t> itemmade_subcat1;
-extern std::vector<int16_t> itemmade_subcat2;
+extern std::vector<int32_t> itemmade_subcat2;  // material index, kept whole
 extern std::vector<int32_t> itemmade_number;
 
 extern uint8_t assigndesjobs;

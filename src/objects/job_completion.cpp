@@ -8,13 +8,17 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_lookups.h"
 #include "objects/job_skill.h"
+#include "objects/animal_training.h"
 #include "objects/job_completion.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
+#include "world/constructions.h"
 #include "world/map_block.h"
+#include "world/passability.h"
 #include "world/tiletype.h"
 #include "world/wall_shapes.h"
 #include "world/world.h"
@@ -25,6 +29,7 @@ constexpr int32_t THOUGHT_JOB_DONE = 112;
 constexpr int16_t SKILL_ENGRAVING = 3;
 constexpr int16_t SKILL_STONECUTTING = 135;
 constexpr int16_t JOB_BRING_TO_DEPOT = 15;
+constexpr int16_t JOB_TYPE_REMOVE_CONSTRUCTION = 13;
 
 bool stands_at_goal_item(const unitst &u, const itemst &item)
 {
@@ -165,6 +170,10 @@ bool complete_tile_work(unitst &u, jobst &job, bool &finished, int32_t &experien
     case 225:
         map_set_tiletype(world, x, y, z, carved_track_tiletype(t, job.direction));
         break;
+    // Detailing keeps the tile; the engraving record it leaves is the
+    // engraving code's to make.
+    case 3:
+    case 4:
     default:
         break;
     }
@@ -189,6 +198,56 @@ bool complete_tile_work(unitst &u, jobst &job, bool &finished, int32_t &experien
     return false;
 }
 
+// Taking a construction down to what the tile was before it was built.
+bool complete_remove_construction(unitst &u, jobst &job, bool &finished, int32_t &experience)
+{
+    const itemst *tool = unit_work_tool(u);
+    if (!tool || item_work_skill(*tool) != 0) {
+        job_cancel_reasonst reason;
+        reason.kind = 64;  // "Lost pick"
+        u.cancel_job(false, 0, false, &reason);
+        return true;
+    }
+    if (job.completion_timer < 0) {
+        job.completion_timer = get_job_work_time(job, u, true, 0);
+        return false;
+    }
+    if (job.completion_timer > 0) {
+        --job.completion_timer;
+        for (int32_t attribute : {0, 2, 3}) u.gain_physical_attribute_exp(attribute, 1);
+        u.gain_mental_attribute_exp(10, 1);
+        return false;
+    }
+    const int16_t x = job.pos.x, y = job.pos.y, z = job.pos.z;
+    experience = 0;
+    finished = true;
+    constructionst *record = get_construction(world, x, y, z);
+    if (!record || !tiletype_is_construction(world.get_tiletype(x, y, z))) {
+        u.clear_path();
+        u.cancel_job(true, 0, false, nullptr);
+        return false;
+    }
+    if (!tile_clear_of_citizens(world, x, y, z, u.id)) {
+        u.clear_path();
+        u.cancel_job(false, 0, false, nullptr);
+        return false;
+    }
+    map_set_tiletype(world, x, y, z, (uint16_t)record->previous_tiletype);
+    remove_construction(world, x, y, z);
+    world.walk_groups_dirty = true;
+    make_work_noise(x, y, z, job.job_type);
+    u.clear_path();
+    u.receive_job_pay();
+    u.cancel_job(true, 0, false, nullptr);
+    job_done_thought(u, JOB_TYPE_REMOVE_CONSTRUCTION);
+    if (u.urgent_needs_met() && !u.current_job) u.seek_job(true, true, false);
+    if (u.current_job) finished = false;
+    settle_items_at_tile(x, y, z);
+    settle_items_at_tile(x, y, int16_t(z + 1));
+    fix_wall_shapes_in_box(world, int16_t(x - 2), int16_t(x + 2), int16_t(y - 2), int16_t(y + 2), z, z);
+    return false;
+}
+
 }  // namespace
 
 void unitst::complete_dig_job(int16_t x, int16_t y, int16_t z, bool &finished)
@@ -209,8 +268,12 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
     case 0:
     case 1:
     case 2:
+    case 3:
+    case 4:
     case 225:
         return complete_tile_work(*this, *job, finished, experience);
+    case JOB_TYPE_REMOVE_CONSTRUCTION:
+        return complete_remove_construction(*this, *job, finished, experience);
     case 5:
     case 6:
     case 7:
@@ -223,13 +286,17 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
         complete_dig_job(job->pos.x, job->pos.y, level, finished);
         return false;
     }
-    case JOB_SLEEP:
-    case JOB_REST:
-    case 38:
-    case 52:
-    case 194:
-        return complete_service_job(*this, *job, finished);
+    case JOB_CONSTRUCT_BUILDING:
+    case 88:
+        return complete_building_job(*this, *job, finished, experience);
+    case 49:
+        return complete_cleaning_job(*this, *job, finished, experience);
+    case 94:
+    case 95:
+    case 224:
+        return complete_training_job(*this, *job, finished, experience);
     default:
-        return false;
+        if (job_type_has_table_product(type)) return complete_workshop_job(*this, *job, finished, experience);
+        return complete_service_job(*this, *job, finished);
     }
 }

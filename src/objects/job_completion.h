@@ -14,9 +14,25 @@ uint16_t smoothed_tiletype(uint16_t t);
 // set is empty.
 uint16_t carved_track_tiletype(uint16_t t, uint32_t directions);
 
-// The completions of sleeping, resting, storing on a stockpile, dumping and
-// pumping; the answer and `finished` as the work action driver gives them.
+// The completions of sleeping, resting, storing on a stockpile, dumping,
+// loading traps and siege engines and pumping; the answer and `finished` as
+// the work action driver gives them; false and nothing done for any other
+// type.
 bool complete_service_job(unitst &unit, jobst &job, bool &finished);
+// Clean (49): a short work time, then the square around the worker is clean.
+bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
 // The exhaustion a pumping cycle costs a worker of the skill: 25, less a
 // random 0-5 for each of five skill draws it wins.
 int32_t pump_exhaustion_gain(int32_t skill);
+// Construct building (66) and Destroy building (88), a stage per work period.
+bool complete_building_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
+// Workshop and furnace jobs of the product table: whether the type has
+// products there, and its completion.
+bool job_type_has_table_product(int16_t job_type);
+bool complete_workshop_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
+// The thought of a sleeper in a bed: 148 by how many value tiers its best
+// room lies above (or below) what its positions require, 147 without a room;
+// none (-1) for a room just as good. `settled` (its status counter 8) spares
+// it the bad thoughts.
+void bedroom_sleep_thought(int32_t best_value, int32_t required_value, bool has_room, bool settled, int32_t &kind,
+                           int32_t &level, int32_t &strength);

@@ -1,13 +1,18 @@
 // The completions of everyday jobs that make nothing: sleeping and resting
 // with the thought the sleeping place gives, putting a hauled item on a
-// stockpile or a refuse dump, and working a pump.
+// stockpile or a refuse dump, cleaning, loading traps and siege engines and
+// working a pump.
 
 #include <algorithm>
 
 #include "core/random.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_completion.h"
+#include "objects/job_skill.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -52,9 +57,15 @@ bool complete_rest(unitst &u, jobst &job)
     if (!(u.flags1 & UNIT_FLAGS1_PRONE)) u.knock_down();
     if (job.job_type != JOB_SLEEP || job.completion_timer >= 0) return false;
     job.completion_timer = 1;
-    int32_t kind = -1, strength = 0;
-    floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
-    if (kind != -1) give_thought(u, kind, 0, strength);
+    int32_t kind = -1, level = 0, strength = 0;
+    bool in_bed = false;
+    for (const buildingst *bed : world.building_handler.lists[BUILDING_LIST_BED])
+        if (bed && bed->z == u.pos.z && bed->covers_tile(u.pos.x, u.pos.y)) in_bed = true;
+    // The rooms a bed is linked to are not weighed yet: a bed counts as one
+    // without a proper room.
+    if (in_bed) bedroom_sleep_thought(0, 0, false, u.get_status_counter(8) != nullptr, kind, level, strength);
+    else floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
+    if (kind != -1) give_thought(u, kind, level, strength);
     return false;
 }
 
@@ -112,7 +123,85 @@ bool complete_pump(unitst &u, bool &finished)
     return false;
 }
 
+// Cleaning works its own short time; the worker scrubs the square around it.
+bool complete_clean(unitst &u, jobst &job, bool &finished, int32_t &experience)
+{
+    if (job.completion_timer < 0) {
+        job.completion_timer = 10;
+        return false;
+    }
+    if (job.completion_timer > 0) {
+        --job.completion_timer;
+        for (int32_t attribute : {0, 1, 2, 3}) u.gain_physical_attribute_exp(attribute, 1);
+        for (int32_t attribute : {5, 10}) u.gain_mental_attribute_exp(attribute, 1);
+        return false;
+    }
+    for (int16_t x = int16_t(u.pos.x - 1); x <= u.pos.x + 1; ++x)
+        for (int16_t y = int16_t(u.pos.y - 1); y <= u.pos.y + 1; ++y) {
+            if (!world.tile_in_map(x, y, u.pos.z)) continue;
+            if (map_blockst *block = world.get_map_block(x, y, u.pos.z)) block->clean_tile_spatter(x & 15, y & 15);
+            world.clear_occupancy_bits(x, y, u.pos.z, 0x100 | 0x200 | 0x400 | 0x800 | 0x1000);
+        }
+    u.receive_job_pay();
+    u.clear_path();
+    thought_circumstancest done;
+    done.kind = 112;
+    done.subject = job.job_type;
+    done.strength = 50;
+    u.add_emotion(done);
+    u.cancel_job(true, 0, false, nullptr);
+    finished = true;
+    experience = 0;
+    return false;
+}
+
+// Baiting and loading traps and siege engines: one unit of what the worker
+// hauls goes into the machine.
+bool complete_loading(unitst &u, jobst &job, bool &finished)
+{
+    if (job.completion_timer < 0) {
+        job.completion_timer = get_job_work_time(job, u, true, 0);
+        return false;
+    }
+    if (job.completion_timer > 0) {
+        --job.completion_timer;
+        u.gain_physical_attribute_exp(0, 1);
+        u.gain_physical_attribute_exp(2, 1);
+        u.gain_mental_attribute_exp(10, 1);
+        u.gain_physical_attribute_exp(job.job_type == 107 ? 1 : 3, 1);
+        return false;
+    }
+    itemst *hauled = u.get_hauled_item();
+    buildingst *machine = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+    if (hauled && machine) {
+        itemst *loaded = nullptr;
+        if (hauled->get_stack_size() > 1) loaded = hauled->split_off(1, false);
+        if (!loaded) {
+            u.drop_inventory_item(hauled);
+            loaded = hauled;
+        }
+        machine->add_contained_item(loaded);
+        loaded->flags |= 0x20u;
+        u.receive_job_pay();
+    }
+    finished = true;
+    return false;
+}
+
 }  // namespace
+
+void bedroom_sleep_thought(int32_t best_value, int32_t required_value, bool has_room, bool settled, int32_t &kind,
+                           int32_t &level, int32_t &strength)
+{
+    kind = -1, level = 0, strength = 0;
+    if (!has_room) {
+        if (!settled) kind = 147, strength = 100;
+        return;
+    }
+    const int32_t d = value_tier_of(best_value) - value_tier_of(required_value);
+    if (d > 0) kind = 148, level = std::min(d, 5), strength = 10 * d;
+    else if (d < 0 && !settled) kind = 148, level = std::max(d, -5), strength = 10 * d;
+}
 
 int32_t pump_exhaustion_gain(int32_t skill)
 {
@@ -135,7 +224,19 @@ bool complete_service_job(unitst &u, jobst &job, bool &finished)
         return complete_dump(u, finished);
     case 194:
         return complete_pump(u, finished);
+    case 107:
+    case 135:
+    case 136:
+    case 141:
+    case 142:
+    case 143:
+        return complete_loading(u, job, finished);
     default:
         return false;
     }
+}
+
+bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience)
+{
+    return complete_clean(unit, job, finished, experience);
 }

@@ -3,6 +3,7 @@
 #include "objects/job_kind_steps.h"
 
 #include "objects/job_step.h"
+#include "units/unit.h"
 
 void register_job_kind_steps()
 {
@@ -12,4 +13,6 @@ void register_job_kind_steps()
   register_job_step(22, job_fill_waterskin);
   register_job_step(20, job_step_drink);
   register_job_step(200, job_step_remove_stairs);
+  register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
+  register_general_job_step([](unitst &worker, unit_situationst *) { worker.gather_job_items(); });
 }

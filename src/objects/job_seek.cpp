@@ -122,6 +122,8 @@ int32_t building_job_score(unitst &u, jobst &job)
         }
     }
     if (!u.can_reach_tile(cx, cy, cz, false)) return 0;
+    // A pump wants a worker who can stand and is not worn out.
+    if (job.job_type == 194 && (!u.can_stand_up() || u.exhaustion >= 2000)) return 0;
     const int32_t d = distance_to(u, cx, cy, cz);
     if (d > SEEK_MAX_DISTANCE) return 0;
     int32_t score = SEEK_MAX_DISTANCE - d;

@@ -1139,6 +1139,11 @@ struct unitst {
     // work timer, or the job's completion. `finished` and `experience` are
     // set by the caller to false and 30; see the driver for the answer.
     bool complete_work_action(bool &finished, int32_t &experience);
+    // The job steps kept with unit behaviour (units/unit_job_steps.cpp): walking
+    // to an infant and picking it up, and the general preparation of a job
+    // whose type has no step of its own.
+    void seek_infant();
+    void gather_job_items();
     // The digging completion at the tile, then the next job for an idle digger.
     void complete_dig_job(int16_t x, int16_t y, int16_t z, bool &finished);
     // Takes the best posted job the unit may do now, and heads for it.

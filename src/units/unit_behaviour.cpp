@@ -4,8 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/game_mode.h"
+#include "defs/caste_body.h"
+#include "defs/d_init.h"
+#include "defs/item_types.h"
+#include "history/creature_words.h"
+#include "keepstead/announcement.h"
+#include "keepstead/report.h"
+#include "objects/item.h"
 #include "core/random.h"
 #include "objects/job.h"
 #include "objects/job_step.h"
@@ -78,6 +86,57 @@ bool may_fight(const unitst &u, const unit_situationst &s, int32_t invader_role)
     return true;
 }
 
+constexpr int16_t ANNOUNCEMENT_WEAPON_DRAWN = 174;
+constexpr int16_t ANNOUNCEMENT_WEAPON_STRAPPED = 175;
+
+std::string body_part_name(const unitst &u, int16_t part)
+{
+    if (!u.body || part < 0 || (size_t)part >= u.body->body_parts.size()) return "body part";
+    const caste_body_partst &p = *u.body->body_parts[(size_t)part];
+    return p.name_singular.empty() ? std::string("body part") : p.name_singular[0];
+}
+
+void report_weapon(unitst &u, itemst &item, int16_t part, int16_t type, const char *verb, const char *joint)
+{
+    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+    std::string text, name, possessive;
+    u.get_name_for_text(text);
+    item.get_full_name(name, 0, 0);
+    get_possessive_pronoun(u.sex, possessive, false);
+    text += verb + name + joint + possessive + " " + body_part_name(u, part) + ".";
+    announcement_requestst request;
+    request.type = type;
+    request.color = 6;
+    request.bright = 1;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    request.unit_a = &u;
+    add_announcement(world.reports, text, request);
+}
+
+// Soldiers keep their weapons in hand; everyone else straps them away.
+void weapons_in_hand(unitst &u)
+{
+    const bool drawn = is_special_profession(u.profession) ||
+                       (gamemode == GAMEMODE_KEEPSTEAD && u.is_player_civ_member() && !u.occupations.empty());
+    for (unit_inventory_itemst *entry : u.inventory) {
+        itemst *item = entry->item;
+        if (!item || item->get_type() != ITEM_TYPE_WEAPON) continue;
+        if (drawn && entry->mode == INVENTORY_STRAPPED) {
+            const int16_t part = u.choose_body_part_for_item(false, item, -1);
+            if (part < 0) continue;
+            entry->mode = INVENTORY_WEAPON;
+            entry->body_part_id = part;
+            u.flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED;
+            report_weapon(u, *item, part, ANNOUNCEMENT_WEAPON_DRAWN, " draws ", " with ");
+        } else if (!drawn && entry->mode == INVENTORY_WEAPON) {
+            const int16_t part = entry->body_part_id;
+            entry->mode = INVENTORY_STRAPPED;
+            entry->body_part_id = 0;
+            report_weapon(u, *item, part, ANNOUNCEMENT_WEAPON_STRAPPED, " straps ", " to ");
+        }
+    }
+}
+
 void short_tail(unitst &u, unit_behaviour_choicest &choice)
 {
     if (choice.priority < PRIORITY_OWN_TARGET && u.target_pos.x == -30000) {
@@ -128,6 +187,7 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         return;
     }
     if (flags3 & UNIT_FLAGS3_YIELDED) flags3 &= ~UNIT_FLAGS3_YIELDED;
+    weapons_in_hand(*this);
     if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
 
     if (gamemode == GAMEMODE_KEEPSTEAD) {

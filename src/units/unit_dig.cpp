@@ -74,11 +74,14 @@ int32_t wear_stage(uint16_t t, const wear_rowst *&row)
     return 0;
 }
 
-// The unit's digging tool: the first item it holds in a hand.
+// The unit's digging tool: the first item it holds in a hand, else the first
+// it carries strapped (a civilian straps its tools away between uses).
 itemst *job_tool(const unitst &u)
 {
     for (const unit_inventory_itemst *entry : u.inventory)
         if (entry && entry->item && entry->mode == INVENTORY_WEAPON) return entry->item;
+    for (const unit_inventory_itemst *entry : u.inventory)
+        if (entry && entry->item && entry->mode == INVENTORY_STRAPPED) return entry->item;
     return nullptr;
 }
 

@@ -423,8 +423,10 @@ void make_work_noise(int16_t x, int16_t y, int16_t z, int16_t job_type)
             if (!(job->flags & both)) job->flags |= JOB_FLAG_SLEEP_DISTURBED_LIGHT;
         }
     }
-    // The deep noise that stirs what lives in the caverns is drawn all the
-    // same, so that a run's draws do not depend on what lies below.
+    // The noise also reaches a random spot within the radius, where it would
+    // stir the population of the map feature below; the features keep no
+    // disturbance count yet, but the spot is drawn so that the run's random
+    // sequence stays the same.
     const uint32_t span = 2147483647u / uint32_t(2 * r + 1) + 1;
     (void)(random_draw() / span);
     (void)(random_draw() / span);

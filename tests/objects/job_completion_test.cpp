@@ -5,13 +5,23 @@
 
 #include <algorithm>
 
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
+#include "objects/item_factory.h"
+#include "defs/item_types.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/itemdef.h"
+#include "defs/world_raws.h"
+#include "world/constructions.h"
+#include "world/tiletype.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
+#include "world/support/buildings.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -72,6 +82,24 @@ TEST_F(job_completion, AJobOfWorkTimeNTakesNPlusTwoActions)
     job->completion_timer = 0;  // a work time of 0, after its first call
     EXPECT_EQ(actions_to_finish(finished), 1);
     EXPECT_EQ(world.get_tiletype(4, 3, 0), 47);
+}
+
+TEST_F(job_completion, WallWorkClearsTheMarksOfTheWorkedTile)
+{
+    struct casest {
+        int16_t type;
+        uint16_t before, after;
+    } cases[] = {{JOB_SMOOTH_WALL, TILETYPE_LAYER_ROUGH_WALL, 79}, {JOB_DETAIL_WALL, 79, 79}};
+    for (const casest &c : cases) {
+        set_tile(6, 6, 0, c.before);
+        block_at(6, 6, 0)->occupancy[6][6] |= 0x80;
+        jobst *job = give_job(c.type, 6, 6);
+        job->completion_timer = 0;
+        bool finished = false;
+        EXPECT_EQ(actions_to_finish(finished), 1);
+        EXPECT_EQ(world.get_tiletype(6, 6, 0), c.after);
+        EXPECT_EQ(world.get_occupancy(6, 6, 0) & 0x80, 0u) << "job type " << c.type;
+    }
 }
 
 TEST_F(job_completion, ATypeWithoutACompletionChangesNothing)
@@ -149,6 +177,180 @@ TEST_F(job_completion, StoringDumpingAndPumping)
     for (int i = 0; i < 200; ++i) least = std::min(least, pump_exhaustion_gain(20));
     EXPECT_LT(least, 25);
     EXPECT_GE(least, 0);
+}
+
+struct three_stage_buildingst : building_actualst {
+    int16_t get_type() const override { return 13; }
+    int16_t get_stage_count() const override { return 3; }
+};
+
+TEST_F(job_completion, AConstructionRisesAStageAPeriodAndRecordsItsBuilder)
+{
+    auto *b = place_building<three_stage_buildingst>(BUILDING_LIST_IN_PLAY, 7, 7, 0, false);
+    b->design = new building_designst();
+    u.hist_figure_id = 9;
+    jobst *job = give_job(JOB_CONSTRUCT_BUILDING, 7, 7);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, b->id);
+    u.set_path_goal(u.pos.x, u.pos.y, u.pos.z, 1);
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1 + 3 * (10 + 1)) << "three stage times of 10";
+    EXPECT_EQ(b->get_stage(), 3);
+    EXPECT_TRUE(b->is_complete());
+    EXPECT_EQ(u.current_job, nullptr);
+    EXPECT_EQ(b->design->id1, 9) << "the worker is the best builder";
+    EXPECT_EQ(b->design->design_count, 30);
+
+    b->design->design_flags = 1;  // triple work
+    b->set_stage(0);
+    job = give_job(JOB_CONSTRUCT_BUILDING, 7, 7);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, b->id);
+    u.set_path_goal(u.pos.x, u.pos.y, u.pos.z, 1);
+    EXPECT_EQ(actions_to_finish(finished), 1 + 3 * (30 + 1));
+}
+
+TEST_F(job_completion, ABuildingIsTakenDownStageByStage)
+{
+    auto *b = place_building<three_stage_buildingst>(BUILDING_LIST_IN_PLAY, 7, 7, 0, true);
+    jobst *job = give_job(88, 7, 7);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, b->id);
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1 + 4 * (10 + 1)) << "stages 3, 2, 1 and 0 come down";
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(job_completion, CleaningScrubsTheSquareAroundTheWorker)
+{
+    for (int16_t x : {2, 4}) block_at(x, 4, 0)->occupancy[x][4] |= 0x100;
+    give_job(49, 3, 3);
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1 + 10 + 1) << "its own work time of 10";
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(world.get_occupancy(2, 4, 0) & 0x100, 0u);
+    EXPECT_EQ(world.get_occupancy(4, 4, 0) & 0x100, 0u);
+}
+
+TEST_F(job_completion, WorkshopProductsFollowTheirTable)
+{
+    struct casest {
+        int16_t job_type;
+        int16_t source_type;
+        int16_t product_type;
+        size_t count;
+    } cases[] = {
+        {80, ITEM_TYPE_BOULDER, ITEM_TYPE_BLOCKS, 4},
+        {80, ITEM_TYPE_BAR, ITEM_TYPE_BLOCKS, 1},
+        {116, ITEM_TYPE_BAR, ITEM_TYPE_GLOVES, 2},
+        {117, ITEM_TYPE_BAR, ITEM_TYPE_SHOES, 2},
+    };
+    for (const casest &c : cases) {
+        auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+        auto *source = new actual_item_for_test(c.source_type);
+        source->move_to_ground(2, 2, 0);
+        jobst *job = give_job(c.job_type, 3, 3);
+        job->add_item(source, 1, 0, -1);
+        u.set_path_goal(3, 3, 0, 1);
+        job->completion_timer = 0;
+        bool finished = false;
+        int32_t experience = 30;
+        EXPECT_FALSE(u.complete_work_action(finished, experience));
+        EXPECT_TRUE(finished);
+        size_t made = 0;
+        for (const building_itemst *held : shop->contained_items)
+            made += held->item && held->item->get_type() == c.product_type;
+        EXPECT_EQ(made, c.count) << "job type " << c.job_type;
+        EXPECT_TRUE(source->flags & ITEM_FLAG_REMOVED) << "the source is used up";
+        u.cancel_job(true, 0, false, nullptr);
+        world.building_handler.clear();
+    }
+}
+
+struct pick_for_testst : itemst {
+    int16_t subtype = 0;
+    int16_t get_type() const override { return ITEM_TYPE_WEAPON; }
+    int16_t get_subtype() const override { return subtype; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "pick"; }
+};
+
+TEST_F(job_completion, RemovingAConstructionGivesBackTheTileItReplaced)
+{
+    ASSERT_TRUE(tiletype_is_construction(TILETYPE_CONSTRUCTED_FLOOR_TOP));
+    set_tile(5, 3, 0, TILETYPE_CONSTRUCTED_FLOOR_TOP);
+    constructionst *record = construction_new();
+    record->x = 5, record->y = 3, record->z = 0;
+    record->previous_tiletype = 254;
+    add_construction(world, record);
+
+    jobst *job = give_job(13, 5, 3);
+    job->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_EQ(world.get_tiletype(5, 3, 0), TILETYPE_CONSTRUCTED_FLOOR_TOP) << "no pick in hand: lost pick";
+
+    auto *def = new itemdef_weaponst();
+    def->melee_skill = 0;
+    world.raws.itemdefs.weapons.push_back(def);
+    pick_for_testst pick;
+    pick.subtype = (int16_t)(world.raws.itemdefs.weapons.size() - 1);
+    auto *held = new unit_inventory_itemst();
+    held->item = &pick;
+    held->mode = INVENTORY_WEAPON;
+    u.inventory.push_back(held);
+    job = give_job(13, 5, 3);
+    job->completion_timer = 0;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(world.get_tiletype(5, 3, 0), 254);
+    EXPECT_EQ(get_construction(world, 5, 3, 0), nullptr);
+    u.inventory.clear();
+    delete held;
+    world.raws.itemdefs.weapons.pop_back();
+    delete def;
+}
+
+TEST_F(job_completion, LoadingATrapTakesOneFromTheStack)
+{
+    auto *trap = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    itemst *stones = item_handlerst_create_item(ITEM_TYPE_BOULDER, -1, 0, 0, -1, false);
+    ASSERT_NE(stones, nullptr);
+    stones->add_to_world_lists(true);
+    stones->move_to_ground(3, 3, 0);
+    stones->set_stack_size(5);
+    u.add_inventory_item(stones, INVENTORY_HAULED, -1, -1, true);
+    jobst *job = give_job(142, 3, 3);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, trap->id);
+    job->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(trap->contained_items.size(), 1u);
+    EXPECT_EQ(stones->get_stack_size(), 4);
+    EXPECT_EQ(u.get_hauled_item(), stones) << "four left in hand";
+    EXPECT_NE(trap->contained_items[0]->item, stones);
+}
+
+TEST(job_completion_thoughts, BedroomsByValueTier)
+{
+    struct casest {
+        int32_t tiers_above;
+        int32_t kind, level, strength;
+    } cases[] = {{0, -1, 0, 0}, {3, 148, 3, 30}, {7, 148, 5, 70}, {-2, 148, -2, -20}};
+    // A value in each tier: the tier number follows the value's size.
+    int32_t values[9];
+    for (int32_t tier = 0, v = 0; tier < 9; ++v)
+        if (value_tier_of(v) == tier) values[tier++] = v;
+    for (const casest &c : cases) {
+        const int32_t required = c.tiers_above >= 0 ? 1 : 5;
+        int32_t kind, level, strength;
+        bedroom_sleep_thought(values[required + c.tiers_above], values[required], true, false, kind, level, strength);
+        EXPECT_EQ(kind, c.kind) << c.tiers_above;
+        EXPECT_EQ(level, c.level) << c.tiers_above;
+        EXPECT_EQ(strength, c.strength) << c.tiers_above;
+    }
+    int32_t kind, level, strength;
+    bedroom_sleep_thought(0, 0, false, false, kind, level, strength);
+    EXPECT_EQ(kind, 147);
+    bedroom_sleep_thought(0, 0, false, true, kind, level, strength);
+    EXPECT_EQ(kind, -1);
 }
 
 TEST(job_completion_tiles, SmoothingAndTracks)

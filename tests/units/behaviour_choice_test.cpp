@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
+#include "defs/caste_body.h"
+#include "defs/item_types.h"
+#include "keepstead/report.h"
+#include "objects/item.h"
+#include "units/unit_records.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -123,6 +128,49 @@ TEST_F(behaviour_choice, AWorkerWorksItsJobAndAGhostHaunts)
         EXPECT_EQ(c.kind, BEHAVIOUR_GHOST);
         EXPECT_EQ(c.priority, PRIORITY_MAIN);
     }
+}
+
+struct held_weaponst : itemst {
+    int16_t get_type() const override { return ITEM_TYPE_WEAPON; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "axe"; }
+};
+
+TEST_F(behaviour_choice, SoldiersDrawTheirWeaponsAndCiviliansStrapThemAway)
+{
+    caste_body_infost body;
+    auto *hand = new caste_body_partst();
+    hand->flags.set_flag(BODY_PART_FLAG_GRASP);
+    hand->name_singular = {"right hand"};
+    body.body_parts.push_back(hand);
+    u.body = &body;
+    u.flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    u.body_part_usable = {1};
+    u.body_part_status = {0};
+    u.create_soul();
+    held_weaponst axe;
+    auto *entry = new unit_inventory_itemst();
+    entry->item = &axe;
+    entry->mode = INVENTORY_STRAPPED;
+    u.inventory.push_back(entry);
+    auto last_report = [] { return world.reports.reports.empty() ? std::string() : world.reports.reports.back()->text; };
+
+    u.profession = 80;  // a soldier
+    choose();
+    EXPECT_EQ(entry->mode, INVENTORY_WEAPON);
+    EXPECT_EQ(entry->body_part_id, 0);
+    EXPECT_NE(last_report().find(" draws "), std::string::npos) << last_report();
+    EXPECT_NE(last_report().find("right hand."), std::string::npos);
+
+    u.profession = 102;  // back to civilian life
+    choose();
+    EXPECT_EQ(entry->mode, INVENTORY_STRAPPED);
+    EXPECT_NE(last_report().find(" straps "), std::string::npos) << last_report();
+
+    u.inventory.clear();
+    delete entry;
+    u.body = nullptr;
+    delete hand;
+    body.body_parts.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (distance, natural walls, status counters, reasons, professions).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "objects/general_ref.h"
@@ -162,6 +163,29 @@ TEST_F(unit_update, AnActivityHoldsAUnitOnlyForABadlyUnmetNeed)
     EXPECT_TRUE(u.activities.empty());
     EXPECT_TRUE(u.activity_ids_b.empty());
     EXPECT_EQ(u.activity_ids_c, std::vector<int32_t>{5}) << "the third list is not touched";
+}
+
+TEST_F(unit_update, BrokenDownUnitsGiveUpTheirWork)
+{
+    world.walk_groups_dirty = true;
+    unitst &raving = add_unit(16, 16);
+    raving.mood = 6;
+    raving.target_pos = {16, 16, 0};
+    raving.current_job = new_job();
+    raving.current_job->job_type = JOB_SMOOTH_FLOOR;
+    raving.update_conditions();
+    EXPECT_EQ(raving.current_job, nullptr);
+    EXPECT_NE(raving.target_pos.x == 16 && raving.target_pos.y == 16, true) << "standing on its target it draws anew";
+    EXPECT_LE(std::abs(raving.target_pos.x - 16), 20);
+    EXPECT_EQ(raving.target_kind, 3);
+    EXPECT_EQ(raving.target_param, 2);
+
+    unitst &depressed = add_unit(3, 3);
+    depressed.soldier_mood = 3;
+    depressed.set_path_goal(9, 9, 0, 1);
+    depressed.update_conditions();
+    EXPECT_EQ(depressed.path_goal.x, -30000);
+    EXPECT_EQ(depressed.path_goal_kind, -1);
 }
 
 TEST(unit_measures, DistanceNaturalWallsAndProfessions)

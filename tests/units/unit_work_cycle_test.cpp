@@ -3,11 +3,19 @@
 // takes the next posted job at once, in the serial and the staged update.
 #include <gtest/gtest.h>
 
+#include "defs/item_types.h"
+#include "objects/building.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/job_step.h"
 #include "objects/job_skill.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/support/working_citizen.h"
+#include "world/support/actual_item.h"
+#include "world/support/buildings.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -88,6 +96,35 @@ TEST_F(unit_work_cycle, ACitizenWorksItsJobToTheEndAndTakesTheNext)
         for (const job_postingst &p : world.job_handler.postings) EXPECT_EQ(p.job, nullptr);
         EXPECT_EQ(world.job_handler.list.next, nullptr) << "both jobs are over";
     }
+}
+
+TEST_F(unit_work_cycle, AMasonFetchesABoulderAndMakesBlocksAtTheWorkshop)
+{
+    auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 8, 5, 0);
+    auto *boulder = new actual_item_for_test(ITEM_TYPE_BOULDER);
+    boulder->move_to_ground(12, 5, 0);
+    boulder->add_to_world_lists(true);
+    jobst *job = new_job();
+    job->job_type = 80;  // Construct blocks
+    job->pos = {8, 5, 0};
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, shop->id);
+    auto *need = new job_item_requirementst();
+    need->item_type = ITEM_TYPE_BOULDER;
+    job->job_items.push_back(need);
+    u.assign_job(job);
+    world.units_all = {&u};
+    register_general_job_step([](unitst &worker, unit_situationst *) { worker.gather_job_items(); });
+
+    size_t blocks = 0;
+    int32_t tick = 0;
+    for (; tick < 5000 && u.current_job; ++tick) update_units(false);
+    for (const building_itemst *held : shop->contained_items)
+        blocks += held->item && held->item->get_type() == ITEM_TYPE_BLOCKS;
+    EXPECT_EQ(u.current_job, nullptr) << "the job is over after " << tick << " ticks";
+    EXPECT_EQ(blocks, 4u) << "four blocks from one boulder";
+    EXPECT_TRUE(boulder->flags & ITEM_FLAG_REMOVED);
+    world.units_all.clear();
+    register_general_job_step(nullptr);
 }
 
 }  // namespace

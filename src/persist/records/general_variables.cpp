@@ -92,7 +92,8 @@ bool write_file(compressed_filest &file)
     file.write_short_vector(itemmade);
     file.write_short_vector(itemmade_subtype);
     file.write_short_vector(itemmade_subcat1);
-    file.write_short_vector(itemmade_subcat2);
+    // The save keeps the material index in 16 bits.
+    file.write_short_vector(std::vector<int16_t>(itemmade_subcat2.begin(), itemmade_subcat2.end()));
     file.write_int_vector(itemmade_number);
     for (const unitst *unit : jobvalue_setter) file.write_int32(unit ? unit->id : -1);
     write_item_ids(file, world.items.critters);
@@ -155,7 +156,9 @@ bool read_file(compressed_filest &file, int32_t file_version)
     file.read_short_vector(itemmade);
     file.read_short_vector(itemmade_subtype);
     file.read_short_vector(itemmade_subcat1);
-    file.read_short_vector(itemmade_subcat2);
+    std::vector<int16_t> saved_indices;
+    file.read_short_vector(saved_indices);
+    itemmade_subcat2.assign(saved_indices.begin(), saved_indices.end());
     file.read_int_vector(itemmade_number);
     for (unitst *&unit : jobvalue_setter) {
         int32_t id = -1;
