@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
