@@ -1126,13 +1126,7 @@ struct unitst {
     // A thirsty or hungry unit's way to drink or eat (units/unit_keepstead_needs.cpp).
     void propose_drink(unit_behaviour_choicest &choice, bool busy);
     void propose_eat(unit_behaviour_choicest &choice, bool busy);
-    bool check_hazards();
-    bool update_status();
     bool update_wagon();
-    // Turns the chosen candidate into actions.
-    void dispatch_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation);
-    // Carries out the queued actions whose time has come.
-    void run_actions();
     // Whether the job may be broken off for something else (true without one).
     bool job_is_interruptible() const;
     // One work action of the current job ran out: a fetch step, a tick of the

@@ -147,13 +147,13 @@ void short_tail(unitst &u, unit_behaviour_choicest &choice)
         return;
     }
     if (choice.priority > 0) return;
-    if (u.target_param != 24 || random_below(5000) == 0) choice.offer(BEHAVIOUR_IDLE, PRIORITY_IDLE);
+    if (u.target_param != 24 || random_below(5000) == 0) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 
 void short_ladder(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
 {
     if ((s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1)
-        choice.offer(BEHAVIOUR_FIGHT, PRIORITY_THREAT);
+        choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
     short_tail(u, choice);
 }
 
@@ -172,17 +172,17 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
 
     if ((situation.flags & SITUATION_HAS_OPPONENT) && threat_present(*this, situation) && carried_by_id == -1 &&
         choice.priority < PRIORITY_THREAT && may_fight(*this, situation, invader_role)) {
-        choice.offer(BEHAVIOUR_FIGHT, PRIORITY_THREAT);
+        choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
         return;
     }
     if (choice.priority >= PRIORITY_THREAT) return;
     if ((situation.flags & SITUATION_SECOND_REQUEST) && !get_status_counter(58)) {
-        choice.offer(BEHAVIOUR_SECOND_REQUEST, PRIORITY_THREAT);
+        choice.offer(BEHAVIOUR_FLEE_THREAT_2, PRIORITY_THREAT);
         choice.target_param = situation.second_request;
         return;
     }
     if ((situation.flags & SITUATION_FIRST_REQUEST) && !get_status_counter(58)) {
-        choice.offer(BEHAVIOUR_FIRST_REQUEST, PRIORITY_THREAT);
+        choice.offer(BEHAVIOUR_FLEE_THREAT, PRIORITY_THREAT);
         choice.target_param = situation.first_request;
         return;
     }
@@ -199,15 +199,15 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
             return;
         }
-        if (flags3 & UNIT_FLAGS3_GHOST) choice.offer(BEHAVIOUR_GHOST, PRIORITY_MAIN);
+        if (flags3 & UNIT_FLAGS3_GHOST) choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
         return;
     }
     if (flags3 & UNIT_FLAGS3_GHOST) {
-        choice.offer(BEHAVIOUR_GHOST, PRIORITY_MAIN);
+        choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
         return;
     }
     if (choice.priority < PRIORITY_DAILY && current_job) choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_DAILY);
-    if (choice.priority < 2 && (target_param != 24 || random_below(5000) == 0)) choice.offer(BEHAVIOUR_IDLE, PRIORITY_IDLE);
+    if (choice.priority < 2 && (target_param != 24 || random_below(5000) == 0)) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 
 // What later subsystems fill in; until then each leaves the unit alone.
@@ -217,8 +217,6 @@ void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) 
 void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
 void unitst::propose_danger_escape(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::propose_tantrum_act(unit_behaviour_choicest &, unit_situationst &) {}
-bool unitst::check_hazards() { return false; }
-bool unitst::update_status() { return false; }
 bool unitst::update_wagon() { return false; }
 
 bool unitst::job_is_interruptible() const
@@ -233,54 +231,3 @@ bool unitst::job_is_interruptible() const
              t == 214 || t == 215);
 }
 
-void unitst::dispatch_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation)
-{
-    switch (choice.kind) {
-    case BEHAVIOUR_WORK_JOB:
-        do_job_step(*this, &situation);
-        break;
-    case BEHAVIOUR_GO_TO_TARGET:
-        set_target_position(choice.x, choice.y, choice.z, choice.target_kind, (int16_t)choice.target_param);
-        break;
-    case BEHAVIOUR_SLEEP_HERE:
-    case BEHAVIOUR_SLEEP_IN_ZONE:
-    case BEHAVIOUR_SLEEP_IN_BED: {
-        jobst *job = new_job();
-        job->job_type = JOB_SLEEP;
-        job->pos = {choice.x, choice.y, choice.z};
-        assign_job(job);
-        set_path_goal(choice.x, choice.y, choice.z, choice.kind == BEHAVIOUR_SLEEP_HERE ? 13 : 12);
-        break;
-    }
-    case BEHAVIOUR_STAND_UP:
-        if (can_stand_up()) {
-            flags1 &= ~UNIT_FLAGS1_PRONE;
-            add_occupancy();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void unitst::run_actions()
-{
-    if (!path_x.empty() && (flags1 & UNIT_FLAGS1_MAY_MOVE)) {
-        advance_along_path(1);
-        move_cooldown = std::max(1, roll_move_delay());
-        flags1 &= ~UNIT_FLAGS1_MAY_MOVE;
-    }
-    for (size_t i = 0; i < actions.size(); ++i) {
-        unit_actionst *a = actions[i];
-        if (a->kind != UNIT_ACTION_JOB) continue;
-        if (--a->data.job.timer > 0) continue;
-        a->kind = UNIT_ACTION_NONE;
-        if (!current_job) continue;
-        bool finished = false;
-        int32_t experience = 30;
-        if (!complete_work_action(finished, experience) && finished && current_job) {
-            clear_path();
-            cancel_job(true, experience, false, nullptr);
-        }
-    }
-}

@@ -8,38 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
 
 struct buildingst;
 struct itemst;
 struct unitst;
 class activity_eventst;
-
-// Behaviour kinds written by the ladder itself.
-enum behaviour_kind : int32_t {
-    BEHAVIOUR_NONE = -1,
-    BEHAVIOUR_FIGHT = 0,
-    BEHAVIOUR_FLEE = 1,
-    BEHAVIOUR_TAKE_PART = 3,
-    BEHAVIOUR_YIELD = 4,
-    BEHAVIOUR_JOIN_EVENT = 6,
-    BEHAVIOUR_WALK_SITE = 7,
-    BEHAVIOUR_WORK_JOB = 12,
-    BEHAVIOUR_SLEEP_HERE = 16,
-    BEHAVIOUR_SLEEP_IN_ZONE = 17,
-    BEHAVIOUR_SLEEP_IN_BED = 18,
-    BEHAVIOUR_IDLE = 47,
-    BEHAVIOUR_GHOST = 51,
-    BEHAVIOUR_LEAVE_MAP = 58,
-    BEHAVIOUR_GO_TO_TARGET = 60,
-    BEHAVIOUR_STAND_UP = 82,
-    BEHAVIOUR_GRUDGE = 84,
-    BEHAVIOUR_LIE_DOWN = 85,
-    BEHAVIOUR_RECLAIM_POSSESSIONS = 96,
-    BEHAVIOUR_FIRST_REQUEST = 97,
-    BEHAVIOUR_SECOND_REQUEST = 98,
-    BEHAVIOUR_OPPONENT = 115,
-};
 
 // Priorities shared by the ladder and its proposers.
 enum : int32_t {

@@ -92,10 +92,10 @@ void serial_steps(unit_update_listsst &lists)
         unitst *u = lists.snapshot[i];
         if (!u || !takes_its_turn(*u)) continue;
         if (u->flags1 & UNIT_FLAGS1_CAGED) {
-            u->update_status();
+            u->status_tick();
             continue;
         }
-        if (u->update_wagon() || u->check_hazards() || u->update_status()) continue;
+        if (u->update_wagon() || u->check_tile_hazards() || u->status_tick()) continue;
         u->update_conditions();
         unit_update_listsst::slot &slot = lists.slots.empty() ? lists.slots.emplace_back() : lists.slots[0];
         slot.situation = unit_situationst{};
@@ -116,13 +116,13 @@ void staged_steps(unit_update_listsst &lists)
         return mid;
     };
     auto inside = split([](const unitst &u) { return (u.flags1 & UNIT_FLAGS1_CAGED) != 0; });
-    for (auto it = inside; it != list.end(); ++it) (*it)->update_status();
+    for (auto it = inside; it != list.end(); ++it) (*it)->status_tick();
     list.erase(inside, list.end());
     auto wagons = split([](const unitst &u) { return (u.flags3 & UNIT_FLAGS3_WAGON) != 0; });
     for (auto it = wagons; it != list.end(); ++it) (*it)->update_wagon();
     list.erase(wagons, list.end());
-    list.erase(std::remove_if(list.begin(), list.end(), [](unitst *u) { return u->check_hazards(); }), list.end());
-    list.erase(std::remove_if(list.begin(), list.end(), [](unitst *u) { return u->update_status(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](unitst *u) { return u->check_tile_hazards(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](unitst *u) { return u->status_tick(); }), list.end());
     for (unitst *u : list) u->update_conditions();
 
     // The scans only read the world, each into its own slot.
@@ -271,6 +271,22 @@ bool unitst::has_active_action() const
     return false;
 }
 
+namespace {
+
+// The unit's step along its path, while the unit's own stepping is not yet
+// queued as move actions, then its queued actions.
+void step_and_act(unitst &u)
+{
+    if (!u.path_x.empty() && (u.flags1 & UNIT_FLAGS1_MAY_MOVE)) {
+        u.advance_along_path(1);
+        u.move_cooldown = std::max(1, u.roll_move_delay());
+        u.flags1 &= ~UNIT_FLAGS1_MAY_MOVE;
+    }
+    u.advance_actions();
+}
+
+}  // namespace
+
 void unitst::decide_and_act(unit_situationst &situation)
 {
     crash_context_guard guard(crash_phase::unit, this);
@@ -280,7 +296,7 @@ void unitst::decide_and_act(unit_situationst &situation)
     if (over_limits) {
         choose_restricted_behaviour(choice);
         if (choice.kind != BEHAVIOUR_NONE) {
-            dispatch_behaviour(choice, situation);
+            carry_out_behaviour(choice, situation);
             if (flags1 & UNIT_FLAGS1_INACTIVE) return;
         }
     } else {
@@ -290,7 +306,7 @@ void unitst::decide_and_act(unit_situationst &situation)
             choose_behaviour(choice, situation);
         }
         if (choice.kind != BEHAVIOUR_NONE) {
-            dispatch_behaviour(choice, situation);
+            carry_out_behaviour(choice, situation);
             if (flags1 & UNIT_FLAGS1_INACTIVE) return;
         }
     }
@@ -300,17 +316,17 @@ void unitst::decide_and_act(unit_situationst &situation)
         clear_path();
         if (over_limits)
             for (unit_actionst *a : actions) a->kind = UNIT_ACTION_NONE;
-        run_actions();
+        step_and_act(*this);
         return;
     }
     if (has_active_action()) {
-        run_actions();
+        step_and_act(*this);
         return;
     }
     align_goal_with_job(*this);
     if (path_goal.x != -30000 && (path_goal.x != pos.x || path_goal.y != pos.y || path_goal.z != pos.z)) {
         update_path();
-        run_actions();
+        step_and_act(*this);
         return;
     }
     if (current_job) {

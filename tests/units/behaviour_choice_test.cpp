@@ -65,10 +65,10 @@ TEST_F(behaviour_choice, OnlyAHigherRungReplacesACandidate)
     u.create_soul();
     give_job(JOB_SLEEP);
     unit_behaviour_choicest c;
-    c.kind = BEHAVIOUR_LEAVE_MAP;
+    c.kind = BEHAVIOUR_LEAVE_MAP_2;
     c.priority = PRIORITY_NEEDS;
     u.choose_behaviour(c, situation);
-    EXPECT_EQ(c.kind, BEHAVIOUR_LEAVE_MAP) << "the job rung writes at 85 too, and equal never replaces";
+    EXPECT_EQ(c.kind, BEHAVIOUR_LEAVE_MAP_2) << "the job rung writes at 85 too, and equal never replaces";
     u.flags1 |= UNIT_FLAGS1_PRONE;
     u.current_job = nullptr;
     u.choose_behaviour(c, situation);
@@ -85,10 +85,10 @@ TEST_F(behaviour_choice, ASoullessCreatureKeepsToItsOwnTile)
     EXPECT_EQ(c.target_kind, 3);
 
     u.target_pos = {5, 5, 0};
-    EXPECT_EQ(choose().kind, BEHAVIOUR_IDLE);
+    EXPECT_EQ(choose().kind, BEHAVIOUR_WANDER);
     u.target_param = 24;
     int32_t idle = 0;
-    for (int i = 0; i < 500; ++i) idle += choose().kind == BEHAVIOUR_IDLE;
+    for (int i = 0; i < 500; ++i) idle += choose().kind == BEHAVIOUR_WANDER;
     EXPECT_LT(idle, 5) << "with target parameter 24 it idles one tick in 5000";
 }
 
@@ -107,7 +107,7 @@ TEST_F(behaviour_choice, InvadersFightOnlyWithinTheRadiusOfTheirRole)
         u.invader_role = c.role;
         enemy.pos = {int16_t(5 + c.distance), 5, 0};
         const unit_behaviour_choicest choice = choose();
-        EXPECT_EQ(choice.kind == BEHAVIOUR_FIGHT && choice.priority == PRIORITY_THREAT, c.fights)
+        EXPECT_EQ(choice.kind == BEHAVIOUR_ENGAGE && choice.priority == PRIORITY_THREAT, c.fights)
             << "role " << c.role << " at " << c.distance;
     }
 }
@@ -125,7 +125,7 @@ TEST_F(behaviour_choice, AWorkerWorksItsJobAndAGhostHaunts)
     for (int32_t mode : {GAMEMODE_KEEPSTEAD, GAMEMODE_ADVENTURE}) {
         gamemode = mode;
         c = choose();
-        EXPECT_EQ(c.kind, BEHAVIOUR_GHOST);
+        EXPECT_EQ(c.kind, BEHAVIOUR_HAUNT);
         EXPECT_EQ(c.priority, PRIORITY_MAIN);
     }
 }

@@ -440,6 +440,21 @@ void do_lie_down(unitst &u, unit_actionst &a)
     report_posture(u, "You lie on the ground.", " lies on the ground.");
 }
 
+// The work action: when its countdown runs out the job's work is done once,
+// and a job that reports itself finished without completing is given up.
+void do_job_work(unitst &u, unit_actionst &a)
+{
+    if (--a.data.job.timer > 0) return;
+    a.kind = UNIT_ACTION_NONE;
+    if (!u.current_job) return;
+    bool finished = false;
+    int32_t experience = 30;
+    if (!u.complete_work_action(finished, experience) && finished && u.current_job) {
+        u.clear_path();
+        u.cancel_job(true, experience, false, nullptr);
+    }
+}
+
 // The kinds that only count down until the code that owns them takes over.
 void count_down(unit_actionst &a, int32_t &timer)
 {
@@ -479,6 +494,7 @@ void unitst::advance_actions()
             if (a.data.stop_lead_animal.animal_id == leading_unit_id) clear_pair_links();
             a.kind = UNIT_ACTION_NONE;
             break;
+        case UNIT_ACTION_JOB: do_job_work(*this, a); break;
         case UNIT_ACTION_STAND_UP: do_stand_up(*this, a); break;
         case UNIT_ACTION_LIE_DOWN: do_lie_down(*this, a); break;
         case UNIT_ACTION_REGAIN_FOOTING: count_down(a, a.data.regain_footing.timer); break;

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "units/unit_behaviour_flags.h"  // UNIT_FLAGS3_YIELDED
+
 struct unitst;
 
 enum unit_behaviour_kind : int32_t {
+    BEHAVIOUR_NONE = -1,
     BEHAVIOUR_ENGAGE = 0,
     BEHAVIOUR_ENGAGE_1 = 1,
     BEHAVIOUR_ENGAGE_2 = 2,
@@ -133,8 +136,6 @@ enum unit_behaviour_kind : int32_t {
     BEHAVIOUR_KIND_COUNT = 122,
 };
 
-// Bit of the third flag word: the unit stood down from its fights.
-inline constexpr uint32_t UNIT_FLAGS3_YIELDED = 1u << 22;
 
 // The common tail of many kinds: the unit leaves the activities its squad
 // position links it to and dismisses the activities it runs itself.
