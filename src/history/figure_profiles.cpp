@@ -7,25 +7,10 @@
 #include "core/id_vector.h"
 #include "history/agreement.h"
 #include "history/intrigue_plot.h"
+#include "history/record_lists.h"
 #include "world/world.h"
 
 namespace {
-
-// Reads a record count and makes that many fresh records with `read_one`,
-// one at a time, so that a damaged count ends at the end of the data.
-template <class T, class ReadOne>
-bool read_owned_list(compressed_filest &file, std::vector<std::unique_ptr<T>> &list, const char *what,
-                     ReadOne read_one)
-{
-    list.clear();
-    int32_t count = 0;
-    if (!file.read_record_count(count, what)) return false;
-    for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        list.push_back(std::make_unique<T>());
-        read_one(*list.back());
-    }
-    return !file.failed();
-}
 
 void write_attitude(compressed_filest &file, const attitude_recordst &a)
 {
