@@ -43,3 +43,9 @@ void historical_entityst::pick_random_image(int32_t &chunk_id, int16_t &index) c
     chunk_id = art_image_ids[size_t(chosen)];
     index = art_image_subids[size_t(chosen)];
 }
+
+void entity_positionst::assign(const entity_positionst &other)
+{
+    if (this == &other) return;
+    *this = other;
+}

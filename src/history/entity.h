@@ -39,6 +39,9 @@ struct entity_positionst {
     int16_t precedence = 30001;
     flagarrayst flags;  // position_flag bits
     uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
+
+    // Copies every member of the other position; onto itself, nothing.
+    void assign(const entity_positionst &other);
 };
 
 // Who holds which office.
