@@ -14,7 +14,7 @@ struct abstract_buildingst;
 struct historical_entityst;
 struct cultural_identityst;
 class compressed_filest;
-struct site_wild_populationst;
+struct population_entryst;
 
 // One entity's link to a site; the same record stands in the entity's own
 // list, sorted by site id.
@@ -83,7 +83,7 @@ struct world_sitest {
     // The cultural identities of the site's people (not owned).
     std::vector<cultural_identityst *> cultural_identities;
     // The creatures living at the site without names; owned.
-    std::vector<site_wild_populationst *> wild_populations;
+    std::vector<population_entryst *> wild_populations;
     std::unique_ptr<site_realizationst> realization;  // null until realized
     // The site's structures (abstract_building.h); owned, in order of id.
     std::vector<abstract_buildingst *> buildings;

@@ -115,7 +115,7 @@ const std::vector<record_kind> &save_record_kinds()
         kind<int7_record_groupst>("int7 group", read_int7_record_group, write_int7_record_group),
         kind<int_lists_recordst>("int lists", read_int_lists_record, write_int_lists_record),
         kind<topic_recordst>("topic", read_topic_record, write_topic_record),
-        kind<site_wild_populationst>("site wild population", read_site_wild_population,
+        kind<population_entryst>("site wild population", read_site_wild_population,
                                      write_site_wild_population),
         kind<item_kill_tally>(
             "item kill tally", [](item_kill_tally &t, compressed_filest &f, int32_t) { return t.read_file(f); },
