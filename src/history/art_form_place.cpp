@@ -30,10 +30,10 @@ std::vector<wild_candidatest> surface_wild_creatures(const art_form_contextst &c
   const int32_t savagery = data->value(x, y, WORLD_SQUARE_SAVAGERY);
   const int32_t evil = data->value(x, y, WORLD_SQUARE_EVILNESS);
   const creature_handlerst &creatures = world.raws.creatures;
-  for (const species_populationst *population : region.populations) {
+  for (const population_entryst *population : region.populations) {
     if (!population || population->count == 0) continue;
     if (population->kind != 0 && population->kind != 1 && population->kind != 3 && population->kind != 4) continue;
-    const int16_t race = population->species;
+    const int16_t race = population->race;
     if (race < 0 || size_t(race) >= creatures.creatures.size() || !creatures.creatures[size_t(race)]) continue;
     if (!creatures.creature_lives_in_biome(race, biome)) continue;
     const creature_rawst &creature = *creatures.creatures[size_t(race)];

@@ -55,3 +55,9 @@ historical_entityst *historical_entityst::get_parent_civilization() const
             return entity;
     return nullptr;
 }
+
+void entity_positionst::assign(const entity_positionst &other)
+{
+    if (this == &other) return;
+    *this = other;
+}

@@ -11,6 +11,7 @@
 
 inline constexpr int32_t ENTITY_RESPONSIBILITY_COUNT = 43;
 
+class compressed_filest;
 struct armyst;
 struct dated_referencest;
 struct army_controllerst;
@@ -39,6 +40,9 @@ struct entity_positionst {
     int16_t precedence = 30001;
     flagarrayst flags;  // position_flag bits
     uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
+
+    // Copies every member of the other position; onto itself, nothing.
+    void assign(const entity_positionst &other);
 };
 
 // Who holds which office.
@@ -46,7 +50,19 @@ struct entity_position_assignmentst {
     int32_t id = -1;
     int32_t histfig = -1;
     int32_t position_id = -1;
+    int32_t value2 = -1;
+    flagarrayst flags;
+    // The squad, site and building of the seat and two values kept with them.
+    int32_t values[5] = {-1, -1, -1, -1, -1};
+    int32_t value8 = -1;  // stored from version 2057 on
+    int32_t position_index_hint = -1;  // not saved
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file, int32_t file_version);
 };
+
+// Assignments of files before this version lack their last value.
+inline constexpr int32_t ASSIGNMENT_VALUE8_VERSION = 2057;
 
 struct entity_positionsst {
     std::vector<entity_positionst *> own;                    // owned, sorted by id
@@ -58,6 +74,10 @@ struct entity_entity_linkst {
     int32_t type = -1;
     int32_t target = -1;
     int16_t strength = 0;
+
+    // The kind as an int16, the other entity, the strength.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // The entity kind of a performance troupe, whose members make art forms of

@@ -6,6 +6,7 @@
 // lost masterpieces.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,36 @@ struct histfig_relationshipst {
     int32_t fear = 0, respect = 0;
 };
 
+struct history_figure_skill_profilest;
+struct history_figure_artistic_profilest;
+struct history_figure_kill_profilest;
+struct history_figure_reputation_profilest;
+struct history_figure_relationship_profilest;
+
+// The divinations and the few values of a deity, force or other figure of
+// myth; its spheres are the figure's own list.
+struct history_figure_mppst {
+    std::vector<int32_t> associated_divination_set_id;
+    int32_t values[5] = {0, 0, 0, 0, -1};
+};
+
+// The figure's body parts as history keeps them, the ones missing marked.
+struct history_figure_body_profilest {
+    std::vector<int32_t> entries;
+    std::vector<bool> missing;  // parallel to entries
+    int32_t values[3] = {-1, -1, 0};
+};
+
 // The figure's profile; its records are made on demand.
 struct histfig_infost {
+    std::unique_ptr<history_figure_mppst> mpp;
+    std::unique_ptr<history_figure_skill_profilest> skills;
+    std::unique_ptr<std::vector<int16_t>> pets;  // creature races of its journey pets
+    std::unique_ptr<history_figure_artistic_profilest> artistic;
+    std::unique_ptr<history_figure_kill_profilest> kills;
+    std::unique_ptr<history_figure_body_profilest> body_profile;
+    std::unique_ptr<history_figure_reputation_profilest> reputation;
+    std::unique_ptr<history_figure_relationship_profilest> relationship;
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
     histfig_knowledgest *knowledge = nullptr;  // owned
@@ -95,7 +124,7 @@ struct histfig_infost {
     std::vector<histfig_relationshipst *> relationships;  // owned, by figure id
     int32_t current_identity_id = -1;  // the identity the figure goes by, -1 its own
 
-    histfig_infost() = default;
+    histfig_infost();
     ~histfig_infost();
     histfig_infost(const histfig_infost &) = delete;
     histfig_infost &operator=(const histfig_infost &) = delete;

@@ -5,14 +5,32 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 
 namespace {
 
 // The profile is stored as thirteen places, each a presence byte and, when
-// present, its record; the whereabouts are place 5.
-constexpr int32_t PROFILE_PLACES = 13;
-constexpr int32_t PROFILE_PLACE_STATE = 5;
+// present, its record.
+enum profile_place : int32_t {
+  PLACE_MPP = 0,
+  PLACE_SKILLS = 1,
+  PLACE_PETS = 2,
+  PLACE_PERSONALITY = 3,
+  PLACE_ARTISTIC = 4,
+  PLACE_STATE = 5,
+  PLACE_KILLS = 6,
+  PLACE_BODY = 7,
+  PLACE_KNOWLEDGE = 8,
+  PLACE_INTERACTION = 9,
+  PLACE_INVENTORY = 10,
+  PLACE_REPUTATION = 11,
+  PLACE_RELATIONSHIP = 12,
+  PROFILE_PLACES = 13,
+};
+
+// Files from this version on carry an mpp's physical form and five values.
+constexpr int32_t MPP_PHYSICAL_FORM_VERSION = 3009;
 
 void write_state_profile(compressed_filest &file, const histfig_state_profilest &s)
 {
@@ -34,27 +52,113 @@ void read_state_profile(compressed_filest &file, histfig_state_profilest &s)
   for (int32_t *v : {&s.body_state_id, &s.body_state_sub_id, &s.year, &s.season_count}) file.read_int32(*v);
 }
 
-void write_profile(compressed_filest &file, const histfig_infost &info)
+bool place_present(const history_figurest &figure, int32_t place)
 {
-  for (int32_t place = 0; place < PROFILE_PLACES; ++place) {
-    if (place == PROFILE_PLACE_STATE && info.whereabouts) {
-      file.write_bool(true);
-      write_state_profile(file, *info.whereabouts);
-    } else {
-      file.write_bool(false);
-    }
+  const histfig_infost &info = *figure.info;
+  switch (place) {
+  case PLACE_MPP: return info.mpp || !figure.spheres.empty();
+  case PLACE_SKILLS: return info.skills != nullptr;
+  case PLACE_PETS: return info.pets != nullptr;
+  case PLACE_ARTISTIC: return info.artistic != nullptr;
+  case PLACE_STATE: return info.whereabouts != nullptr;
+  case PLACE_KILLS: return info.kills != nullptr;
+  case PLACE_BODY: return info.body_profile != nullptr;
+  case PLACE_REPUTATION: return info.reputation != nullptr;
+  case PLACE_RELATIONSHIP: return info.relationship != nullptr;
+  default: return false;
   }
 }
 
-bool read_profile(compressed_filest &file, histfig_infost &info)
+void write_place(compressed_filest &file, const history_figurest &figure, int32_t place)
 {
-  for (int32_t place = 0; place < PROFILE_PLACES; ++place) {
-    if (!file.read_presence()) continue;
-    if (place != PROFILE_PLACE_STATE)
-      return file.fail_damaged("figure profile place " + std::to_string(place) + " cannot be read");
+  const histfig_infost &info = *figure.info;
+  switch (place) {
+  case PLACE_MPP: {
+    const history_figure_mppst fresh;
+    const history_figure_mppst &mpp = info.mpp ? *info.mpp : fresh;
+    file.write_short_vector(figure.spheres);
+    file.write_int_vector(mpp.associated_divination_set_id);
+    file.write_bool(false);  // no physical form is kept
+    for (int32_t v : mpp.values) file.write_int32(v);
+    break;
+  }
+  case PLACE_SKILLS: info.skills->write_file(file); break;
+  case PLACE_PETS: file.write_short_vector(*info.pets); break;
+  case PLACE_ARTISTIC: info.artistic->write_file(file); break;
+  case PLACE_STATE: write_state_profile(file, *info.whereabouts); break;
+  case PLACE_KILLS: info.kills->write_file(file); break;
+  case PLACE_BODY:
+    file.write_int_vector(info.body_profile->entries);
+    file.write_bit_vector(info.body_profile->missing);
+    for (int32_t v : info.body_profile->values) file.write_int32(v);
+    break;
+  case PLACE_REPUTATION: info.reputation->write_file(file); break;
+  case PLACE_RELATIONSHIP: info.relationship->write_file(file); break;
+  default: break;
+  }
+}
+
+bool read_place(compressed_filest &file, history_figurest &figure, int32_t place, int32_t version)
+{
+  histfig_infost &info = *figure.info;
+  switch (place) {
+  case PLACE_MPP:
+    info.mpp = std::make_unique<history_figure_mppst>();
+    file.read_short_vector(figure.spheres);
+    file.read_int_vector(info.mpp->associated_divination_set_id);
+    if (version >= MPP_PHYSICAL_FORM_VERSION) {
+      if (file.read_presence()) return file.fail_damaged("figure physical form cannot be read");
+      for (int32_t &v : info.mpp->values) file.read_int32(v);
+    }
+    return !file.failed();
+  case PLACE_SKILLS:
+    info.skills = std::make_unique<history_figure_skill_profilest>();
+    return info.skills->read_file(file);
+  case PLACE_PETS:
+    info.pets = std::make_unique<std::vector<int16_t>>();
+    return file.read_short_vector(*info.pets);
+  case PLACE_ARTISTIC:
+    info.artistic = std::make_unique<history_figure_artistic_profilest>();
+    return info.artistic->read_file(file, version);
+  case PLACE_STATE:
     if (!info.whereabouts) info.whereabouts = new histfig_state_profilest();
     read_state_profile(file, *info.whereabouts);
+    return !file.failed();
+  case PLACE_KILLS:
+    info.kills = std::make_unique<history_figure_kill_profilest>();
+    return info.kills->read_file(file);
+  case PLACE_BODY:
+    info.body_profile = std::make_unique<history_figure_body_profilest>();
+    file.read_int_vector(info.body_profile->entries);
+    file.read_bit_vector(info.body_profile->missing);
+    for (int32_t &v : info.body_profile->values) file.read_int32(v);
+    return !file.failed();
+  case PLACE_REPUTATION:
+    info.reputation = std::make_unique<history_figure_reputation_profilest>();
+    return info.reputation->read_file(file);
+  case PLACE_RELATIONSHIP:
+    info.relationship = std::make_unique<history_figure_relationship_profilest>();
+    return info.relationship->read_file(file, version);
+  default:
+    // The personality, knowledge, interaction and inventory places have no
+    // reader here yet; nothing after them could be read in step.
+    return file.fail_damaged("figure profile place " + std::to_string(place) + " cannot be read");
   }
+}
+
+void write_profile(compressed_filest &file, const history_figurest &figure)
+{
+  for (int32_t place = 0; place < PROFILE_PLACES; ++place) {
+    const bool present = place_present(figure, place);
+    file.write_bool(present);
+    if (present) write_place(file, figure, place);
+  }
+}
+
+bool read_profile(compressed_filest &file, history_figurest &figure, int32_t version)
+{
+  for (int32_t place = 0; place < PROFILE_PLACES; ++place)
+    if (file.read_presence() && !read_place(file, figure, place, version)) return false;
   return !file.failed();
 }
 
@@ -106,7 +210,7 @@ void history_figurest::write_file(compressed_filest &file) const
   write_links(file, site_links);
   write_links(file, histfig_links);
   file.write_presence(info);
-  if (info) write_profile(file, *info);
+  if (info) write_profile(file, *this);
   file.write_presence(close_relations);
   if (close_relations) {
     const int32_t n = std::clamp(close_relations->count, 0, HISTFIG_CLOSE_RELATIONS_MAX);
@@ -120,7 +224,6 @@ void history_figurest::write_file(compressed_filest &file) const
 
 bool history_figurest::read_file(compressed_filest &file, int32_t file_version)
 {
-  (void)file_version;  // only the profile's sub-records change with the version
   file.read_int16(u_type);
   file.read_int16(race);
   file.read_int16(caste);
@@ -144,7 +247,7 @@ bool history_figurest::read_file(compressed_filest &file, int32_t file_version)
   info = nullptr;
   if (file.read_presence()) {
     info = new histfig_infost();
-    if (!read_profile(file, *info)) return false;
+    if (!read_profile(file, *this, file_version)) return false;
   }
   delete close_relations;
   close_relations = nullptr;

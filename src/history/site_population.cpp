@@ -2,7 +2,7 @@
 
 #include "core/compressed_file.h"
 
-bool write_site_wild_population(compressed_filest &file, const site_wild_populationst &p)
+bool write_site_wild_population(compressed_filest &file, const population_entryst &p)
 {
     return file.write_int16(p.kind) && file.write_int16(p.race) && file.write_int32(p.count) &&
            file.write_int32(p.count_max) && file.write_int32(p.owner_entity_id) &&
@@ -11,7 +11,7 @@ bool write_site_wild_population(compressed_filest &file, const site_wild_populat
            file.write_int32(p.effect_index);
 }
 
-bool read_site_wild_population(compressed_filest &file, site_wild_populationst &p)
+bool read_site_wild_population(compressed_filest &file, population_entryst &p)
 {
     return file.read_int16(p.kind) && file.read_int16(p.race) && file.read_int32(p.count) &&
            file.read_int32(p.count_max) && file.read_int32(p.owner_entity_id) &&

@@ -1,7 +1,7 @@
 #pragma once
-// site_wild_populationst: a population of creatures that lives at a site
-// without names (roaming beasts, vermin, the owner's animals), with its saved
-// form.
+// population_entryst: one population without names of one creature or plant
+// kind (roaming beasts, vermin, a site owner's animals, trees), kept by map
+// features, world regions and sites, with its saved form.
 
 #include <cstdint>
 
@@ -10,12 +10,14 @@ class compressed_filest;
 // A count of this value means the population has no limit.
 inline constexpr int32_t POPULATION_UNLIMITED = 10000001;
 
-struct site_wild_populationst {
+struct population_entryst {
     int16_t kind = 0;  // 0 kept by number, 1 vermin; others are unlimited
-    int16_t race = -1;
+    int16_t race = -1;  // the creature, or for plants (kind 5) the plant definition
     int32_t count = POPULATION_UNLIMITED;
     int32_t count_max = POPULATION_UNLIMITED;
     uint32_t away_tally = 0;  // run time only, not saved
+    // Six links, -1 when unset: a site's population names its owner, origin and
+    // the interaction that made it.
     int32_t owner_entity_id = -1;
     int32_t origin = -1;
     int32_t origin_extra = -1;
@@ -25,5 +27,5 @@ struct site_wild_populationst {
     int32_t effect_index = -1;
 };
 
-bool write_site_wild_population(compressed_filest &file, const site_wild_populationst &population);
-bool read_site_wild_population(compressed_filest &file, site_wild_populationst &population);
+bool write_site_wild_population(compressed_filest &file, const population_entryst &population);
+bool read_site_wild_population(compressed_filest &file, population_entryst &population);

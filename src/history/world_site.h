@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "history/name.h"
@@ -12,7 +13,8 @@
 struct abstract_buildingst;
 struct historical_entityst;
 struct cultural_identityst;
-struct site_wild_populationst;
+class compressed_filest;
+struct population_entryst;
 
 // One entity's link to a site; the same record stands in the entity's own
 // list, sorted by site id.
@@ -20,8 +22,22 @@ struct entity_site_linkst {
     int32_t site_id = -1;
     int32_t entity_id = -1;
     int32_t flags = 0;          // bit 0: the entity holds the site
-    int32_t second_value = 0;
+    int32_t second_value = 0;   // 0 when a site government's creation made the link
     int32_t third_value = -1;
+    int32_t unsaved_value = -1;  // not saved
+    int32_t first_value = -1;
+    int32_t fourth_value = -1;
+    int32_t value_e = 0;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    int32_t x = -1, y = -1;  // the site's world position when the link was made
+    int32_t strength = 100;
+    int32_t value_f = 0, value_g = 0;
+    int32_t value_h = -1, value_i = -1;
+
+    // Site, entity, the first four values, flags, value e, the pairs, the
+    // position, the strength and values f to i.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // A building of a site's realized layout: its id, kind (17 a tree house) and
@@ -79,7 +95,7 @@ struct world_sitest {
     // The cultural identities of the site's people (not owned).
     std::vector<cultural_identityst *> cultural_identities;
     // The creatures living at the site without names; owned.
-    std::vector<site_wild_populationst *> wild_populations;
+    std::vector<population_entryst *> wild_populations;
     std::unique_ptr<site_realizationst> realization;  // null until realized
     // The site's structures (abstract_building.h); owned, in order of id.
     std::vector<abstract_buildingst *> buildings;

@@ -68,3 +68,7 @@ int16_t schedulest::get_current_activity() const
     }
     return activity;
 }
+
+void formationst::write_file(compressed_filest &file) const { file.write_int32(id); }
+
+bool formationst::read_file(compressed_filest &file) { return file.read_int32(id); }

@@ -43,4 +43,8 @@ struct schedulest {
 
 struct formationst {
     int32_t id = -1;
+
+    // The id alone.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };

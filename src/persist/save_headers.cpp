@@ -75,43 +75,6 @@ bool save_game_headerst::write_file(compressed_filest &file) const
 
 // ---- world.dat ---------------------------------------------------------------
 
-bool read_name_record(compressed_filest &file, namest &name)
-{
-    name = namest();
-    uint8_t present = 0;
-    if (!file.read_byte(present))
-        return false;
-    if (present == 0)
-        return true;
-    name.has_name = true;
-    if (!file.read_string(name.firstname) || !file.read_string(name.nickname))
-        return false;
-    for (int32_t &word : name.words)
-        if (!file.read_int32(word))
-            return false;
-    for (int16_t &form : name.word_forms)
-        if (!file.read_int16(form))
-            return false;
-    return file.read_int32(name.language) && file.read_int16(name.type);
-}
-
-bool write_name_record(compressed_filest &file, const namest &name)
-{
-    if (!file.write_byte(name.has_name ? 1 : 0))
-        return false;
-    if (!name.has_name)
-        return true;
-    if (!file.write_string(name.firstname) || !file.write_string(name.nickname))
-        return false;
-    for (int32_t word : name.words)
-        if (!file.write_int32(word))
-            return false;
-    for (int16_t form : name.word_forms)
-        if (!file.write_int16(form))
-            return false;
-    return file.write_int32(name.language) && file.write_int16(name.type);
-}
-
 region_headerst::region_headerst() { std::fill(std::begin(last_ids), std::end(last_ids), -1); }
 
 bool region_headerst::read_file(compressed_filest &file, int32_t file_version)
@@ -119,7 +82,8 @@ bool region_headerst::read_file(compressed_filest &file, int32_t file_version)
     for (int32_t &id : last_ids)
         if (!file.read_int32(id))
             return false;
-    if (!read_name_record(file, world_name_record))
+    namest_clear(world_name_record);
+    if (!world_name_record.read_file(file))
         return false;
     if (!file.read_data(world_flags, REGION_WORLD_FLAG_BYTES) || !file.read_string(world_name))
         return false;
@@ -139,6 +103,7 @@ bool region_headerst::write_file(compressed_filest &file) const
     for (int32_t id : last_ids)
         if (!file.write_int32(id))
             return false;
-    return write_name_record(file, world_name_record) && file.write_data(world_flags, REGION_WORLD_FLAG_BYTES) &&
+    world_name_record.write_file(file);
+    return !file.failed() && file.write_data(world_flags, REGION_WORLD_FLAG_BYTES) &&
            file.write_string(world_name) && identity.write_file(file);
 }

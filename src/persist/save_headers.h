@@ -97,7 +97,3 @@ struct region_headerst {
     bool write_file(compressed_filest &file) const;
 };
 
-// A name record as the world header stores it: a presence byte, then the
-// first name, nickname, word ids, word forms, language and name type.
-bool read_name_record(compressed_filest &file, namest &name);
-bool write_name_record(compressed_filest &file, const namest &name);

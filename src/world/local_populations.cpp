@@ -31,7 +31,7 @@ int32_t *source_count_of(worldst &world, const population_keyst &key)
   if (!data->in_map(key.square_x, key.square_y)) return nullptr;
   const int32_t region = data->squares[size_t(key.square_x)][size_t(key.square_y)].region_index;
   if (region < 0 || size_t(region) >= data->regions.size()) return nullptr;
-  const std::vector<species_populationst *> &list = data->regions[size_t(region)]->populations;
+  const std::vector<population_entryst *> &list = data->regions[size_t(region)]->populations;
   return index < list.size() ? &list[index]->count : nullptr;
 }
 

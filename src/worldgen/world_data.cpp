@@ -127,8 +127,7 @@ void world_datast::free_contents()
 
   for (std::vector<chunk_index_entryst *> &column : chunk_index) clear_owned_pointer_list(column);
   chunk_index.clear();
-  clear_owned_pointer_list(region_details);
-  region_details_map.clear();
+  clear_region_details();
   river_network.reset();
   free_generated_records();
   squares.clear();
@@ -208,4 +207,10 @@ void world_datast::pick_random_land_square(int32_t &x, int32_t &y) const
         y = cy;
         return;
       }
+}
+
+void world_datast::clear_region_details()
+{
+  clear_owned_pointer_list(region_details);
+  region_details_map.clear();
 }

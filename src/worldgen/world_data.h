@@ -376,6 +376,9 @@ struct world_datast {
   // How far one sees on square (x, y), 1 to 25: 25 in dry air, 20 in rain,
   // 10 in snow, less in mist and fog.
   int32_t get_weather_visibility(int32_t x, int32_t y) const;
+  // Deletes every region details record, last first, and empties the list
+  // and its look-up.
+  void clear_region_details();
   // Advances the square visit generation (read it from square_mark_generation)
   // and records `span` as the next step; once the generation has reached its
   // limit it clears every square's mark instead and starts again at 1.

@@ -29,13 +29,13 @@ void feature_initst::add_population(int16_t kind, int16_t species, int32_t squar
   featurest *live = feature.get();
   if (species == -1 || !live) return;
   for (const auto &population : live->populations)
-    if (population->kind == kind && population->species == species) return;
+    if (population->kind == kind && population->race == species) return;
   int32_t count = 10000001;
   if ((kind == 0 || kind == 1) && get_type() != FEATURE_UNDERWORLD_FROM_LAYER)
     count = roll_population_count(species, square_count);
-  auto population = std::make_unique<species_populationst>();
+  auto population = std::make_unique<population_entryst>();
   population->kind = kind;
-  population->species = species;
+  population->race = species;
   population->count = population->count_max = count;
   live->populations.push_back(std::move(population));
 }
@@ -72,7 +72,7 @@ void feature_initst::store_population_alterations(bool keep_feature)
   for (size_t i = alterations.size(); i-- > 0;)
     if (alterations[i]->get_type() == FEATURE_ALTERATION_NEW_POP_MAX) alterations.erase(alterations.begin() + std::ptrdiff_t(i));
   for (size_t i = live->populations.size(); i-- > 0;) {
-    const species_populationst &population = *live->populations[i];
+    const population_entryst &population = *live->populations[i];
     if (population.count == population.count_max) continue;
     auto alteration = std::make_unique<feature_alteration_new_pop_maxst>();
     alteration->population_index = int32_t(i);

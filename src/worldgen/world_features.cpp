@@ -45,29 +45,10 @@ bool is_layer(int16_t kind) { return kind >= FEATURE_SUBTERRANEAN_FROM_LAYER && 
 
 }  // namespace
 
-void species_populationst::write_file(compressed_filest &file) const
-{
-  file.write_int16(kind);
-  file.write_int16(species);
-  file.write_int32(count);
-  file.write_int32(count_max);
-  for (int32_t ref : refs) file.write_int32(ref);
-}
-
-bool species_populationst::read_file(compressed_filest &file)
-{
-  file.read_int16(kind);
-  file.read_int16(species);
-  file.read_int32(count);
-  file.read_int32(count_max);
-  for (int32_t &ref : refs) file.read_int32(ref);
-  return !file.failed();
-}
-
 void featurest::write_file(compressed_filest &file) const
 {
   file.write_int16(int16_t(populations.size()));
-  for (size_t i = populations.size(); i-- > 0;) populations[i]->write_file(file);
+  for (size_t i = populations.size(); i-- > 0;) write_site_wild_population(file, *populations[i]);
   file.write_int32(saved_value_a);
   file.write_int16(saved_value_b);
   if (kind == FEATURE_MAGMA_POOL || kind == FEATURE_VOLCANO) file.write_int32(lava_fill_z);
@@ -81,8 +62,8 @@ bool featurest::read_file(compressed_filest &file)
   populations.clear();
   populations.resize(size_t(count));
   for (size_t i = populations.size(); i-- > 0;) {
-    populations[i] = std::make_unique<species_populationst>();
-    if (!populations[i]->read_file(file)) return false;
+    populations[i] = std::make_unique<population_entryst>();
+    if (!read_site_wild_population(file, *populations[i])) return false;
   }
   file.read_int32(saved_value_a);
   file.read_int16(saved_value_b);

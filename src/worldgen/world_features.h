@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "history/site_population.h"
 
 class compressed_filest;
 
@@ -31,18 +32,6 @@ enum feature_type : int16_t {
   FEATURE_UNDERWORLD_FROM_LAYER = 9,
 };
 
-// One population of one species in a region, a feature layer or a site.
-struct species_populationst {
-  int16_t kind = 0;
-  int16_t species = -1;
-  int32_t count = 10000001;  // 10000001 unlimited
-  int32_t count_max = 10000001;
-  int32_t refs[6] = {-1, -1, -1, -1, -1, -1};
-
-  void write_file(compressed_filest &file) const;
-  bool read_file(compressed_filest &file);
-};
-
 // The number of creatures of a new animal or vermin population on
 // square_count squares: the rolled population number, or the rolled group
 // size, per square, at least one per square and at most 10000000. A roll of
@@ -53,7 +42,7 @@ int32_t roll_population_count(int16_t species, int32_t square_count);
 // lava's fill level.
 struct featurest {
   const int16_t kind;
-  std::vector<std::unique_ptr<species_populationst>> populations;
+  std::vector<std::unique_ptr<population_entryst>> populations;
   int32_t saved_value_a = 0;
   int16_t saved_value_b = 0;
   int32_t lava_fill_z = 0;  // magma pools and volcanoes only

@@ -14,7 +14,7 @@
 #include "worldgen/world_features.h"
 
 class compressed_filest;
-struct species_populationst;
+struct population_entryst;
 
 inline constexpr int32_t BIOME_KIND_COUNT = 51;
 
@@ -39,7 +39,7 @@ struct world_regionst {
   int32_t center_x = 0, center_y = 0;
   int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
   // The creatures and plants living in the region without names; owned.
-  std::vector<species_populationst *> populations;
+  std::vector<population_entryst *> populations;
   // The trees of each biome of the region that has any: six parallel lists,
   // one entry per biome kind; plant indexes, -1 for none.
   std::vector<int16_t> tree_biome, tree_a, tree_b, tree_good, tree_evil, tree_savage;

@@ -107,8 +107,8 @@ int16_t plant_kind(int32_t plant)
 void world_regionst::add_population(int16_t kind, int16_t species)
 {
   if (species == -1) return;
-  for (const species_populationst *p : populations)
-    if (p->kind == kind && p->species == species) return;
+  for (const population_entryst *p : populations)
+    if (p->kind == kind && p->race == species) return;
   int32_t count = POPULATION_UNLIMITED;
   if (kind == 0 || kind == 1) {
     int32_t n = 0;
@@ -127,9 +127,9 @@ void world_regionst::add_population(int16_t kind, int16_t species)
     }
     count = roll_population_count(species, n);
   }
-  auto *p = new species_populationst();
+  auto *p = new population_entryst();
   p->kind = kind;
-  p->species = species;
+  p->race = species;
   p->count = p->count_max = count;
   populations.push_back(p);
 }
@@ -179,11 +179,11 @@ void world_regionst::add_tree_to_table(int16_t plant, int16_t biome)
 void world_regionst::update_tree_table()
 {
   for (size_t i = 0; i < populations.size(); ++i) {
-    const species_populationst &p = *populations[i];
-    if (p.kind != 5 || !plant_at(p.species)) continue;
-    if (!plant_has(p.species, type == REGION_TYPE_SWAMP ? PLANT_WET : PLANT_DRY)) continue;
+    const population_entryst &p = *populations[i];
+    if (p.kind != 5 || !plant_at(p.race)) continue;
+    if (!plant_has(p.race, type == REGION_TYPE_SWAMP ? PLANT_WET : PLANT_DRY)) continue;
     for (int32_t b = 0; b < BIOME_KIND_COUNT; ++b)
-      if (plant_has(p.species, biome_plant_flag(b))) add_tree_to_table(p.species, int16_t(b));
+      if (plant_has(p.race, biome_plant_flag(b))) add_tree_to_table(p.race, int16_t(b));
   }
 }
 
@@ -360,21 +360,21 @@ void world_datast::generate_region_populations()
 
   // Creatures that eat only what the region lacks go; then the trees.
   for (world_regionst *region : regions) {
-    std::vector<species_populationst *> &list = region->populations;
+    std::vector<population_entryst *> &list = region->populations;
     auto is_creature_kind = [](int16_t kind) { return kind == 0 || kind == 1 || kind == 3 || kind == 4; };
     for (size_t i = list.size(); i-- > 0;) {
       if (!is_creature_kind(list[i]->kind)) continue;
-      const creature_rawst *raw = handler.get_creature(list[i]->species);
+      const creature_rawst *raw = handler.get_creature(list[i]->race);
       if (!raw) continue;
       bool fed = true;
       for (const caste_rawst *caste : raw->caste) {
         if (!caste || (caste->specific_food_plant_ids.empty() && caste->specific_food_creature_ids.empty())) continue;
         bool found = false;
-        for (const species_populationst *other : list) {
+        for (const population_entryst *other : list) {
           const std::vector<int32_t> *foods = other->kind >= 5 && other->kind <= 7 ? &caste->specific_food_plant_ids
                                               : is_creature_kind(other->kind) ? &caste->specific_food_creature_ids
                                                                               : nullptr;
-          if (foods && std::find(foods->begin(), foods->end(), int32_t(other->species)) != foods->end()) {
+          if (foods && std::find(foods->begin(), foods->end(), int32_t(other->race)) != foods->end()) {
             found = true;
             break;
           }

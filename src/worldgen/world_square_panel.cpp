@@ -212,7 +212,7 @@ void draw_square_panel(const world_datast &data, int32_t x, int32_t y, int32_t r
   if (sq.region_index < 0 || size_t(sq.region_index) >= data.regions.size()) return;
   const world_regionst &region = *data.regions[size_t(sq.region_index)];
   bool trees = false, other = false;
-  for (const species_populationst *p : region.populations) {
+  for (const population_entryst *p : region.populations) {
     trees = trees || p->kind == 5;
     other = other || p->kind == 6 || p->kind == 7;
   }

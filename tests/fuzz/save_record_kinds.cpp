@@ -8,7 +8,24 @@
 #include "defs/creature_genes.h"
 #include "defs/loading/saved_definitions.h"
 #include "fuzz_support.h"
+#include "adventure/adventure_record.h"
 #include "history/agreement.h"
+#include "history/culture_records.h"
+#include "history/entity.h"
+#include "history/entity_records.h"
+#include "history/figure_profiles.h"
+#include "history/histfig.h"
+#include "history/incident.h"
+#include "history/nemesis.h"
+#include "history/occupation.h"
+#include "history/war_causes.h"
+#include "history/world_site.h"
+#include "history/world_history.h"
+#include "history/world_history_records.h"
+#include "keepstead/military_records.h"
+#include "persist/records/play_sections.h"
+#include "units/interaction_instance.h"
+#include "units/vehicle.h"
 #include "history/army_controller.h"
 #include "history/army_tracking.h"
 #include "history/entity_presence_grid.h"
@@ -56,6 +73,23 @@ record_kind kind(const char *name, bool (*read)(compressed_filest &, T &),
     return kind<T>(
         name, [read](T &r, compressed_filest &f, int32_t) { return read(f, r); },
         [write](const T &r, compressed_filest &f) { return write(f, r); });
+}
+
+// A record that writes and reads itself, with or without the file version.
+template <class T> record_kind member_kind(const char *name)
+{
+    return kind<T>(
+        name,
+        [](T &r, compressed_filest &f, int32_t version) {
+            if constexpr (requires { r.read_file(f, version); })
+                return r.read_file(f, version);
+            else
+                return r.read_file(f);
+        },
+        [](const T &r, compressed_filest &f) {
+            r.write_file(f);
+            return !f.failed();
+        });
 }
 
 // A list of records its owner deletes.
@@ -115,7 +149,7 @@ const std::vector<record_kind> &save_record_kinds()
         kind<int7_record_groupst>("int7 group", read_int7_record_group, write_int7_record_group),
         kind<int_lists_recordst>("int lists", read_int_lists_record, write_int_lists_record),
         kind<topic_recordst>("topic", read_topic_record, write_topic_record),
-        kind<site_wild_populationst>("site wild population", read_site_wild_population,
+        kind<population_entryst>("site wild population", read_site_wild_population,
                                      write_site_wild_population),
         kind<item_kill_tallyst>(
             "item kill tally", [](item_kill_tallyst &t, compressed_filest &f, int32_t) { return t.read_file(f); },
@@ -219,6 +253,41 @@ const std::vector<record_kind> &save_record_kinds()
             "save header",
             [](save_game_headerst &h, compressed_filest &f, int32_t version) { return h.read_file(f, version); },
             [](const save_game_headerst &h, compressed_filest &f) { return h.write_file(f); }),
+        member_kind<incidentst>("incident"),
+        member_kind<occupationst>("occupation"),
+        member_kind<schedulest>("schedule"),
+        member_kind<formationst>("formation"),
+        member_kind<history_figurest>("historical figure"),
+        member_kind<world_historyst>("world history"),
+        member_kind<history_event_contextst>("history event context"),
+        member_kind<relationship_event_blockst>("relationship event block"),
+        member_kind<history_erast>("history era"),
+        member_kind<nemesis_recordst>("nemesis"),
+        member_kind<history_figure_skill_profilest>("figure skill profile"),
+        member_kind<history_figure_artistic_profilest>("figure artistic profile"),
+        member_kind<history_figure_kill_profilest>("figure kill profile"),
+        member_kind<history_figure_reputation_profilest>("figure reputation profile"),
+        member_kind<history_figure_relationship_profilest>("figure relationship profile"),
+        member_kind<entity_entity_linkst>("entity link"),
+        member_kind<entity_site_linkst>("entity site link"),
+        member_kind<entity_position_assignmentst>("entity position assignment"),
+        member_kind<uniform_templatest>("uniform"),
+        member_kind<entity_honorst>("entity honour"),
+        member_kind<entity_named_block_setst>("entity named block set"),
+        member_kind<entity_id_table_setst>("entity id table set"),
+        member_kind<entity_contact_recordst>("entity contact"),
+        member_kind<war_causesst>("war causes"),
+        member_kind<image_setst>("image set"),
+        member_kind<divination_setst>("divination set"),
+        member_kind<vehiclest>("vehicle"),
+        member_kind<interaction_instancest>("interaction instance"),
+        kind<adventure_recordst>(
+            "adventure",
+            [](adventure_recordst &r, compressed_filest &f, int32_t version) { return read_adventure_section(f, r, version); },
+            [](const adventure_recordst &r, compressed_filest &f) {
+                write_adventure_section(f, r);
+                return !f.failed();
+            }),
     };
     return all;
 }

@@ -38,8 +38,8 @@ protected:
       if (race != 1 && biome_flag >= 0) creature->flags.set_flag(biome_flag);
       if (race == 2) creature->flags.set_flag(CREATURE_RAW_FLAG_EVIL);
       world.raws.creatures.creatures.push_back(creature);
-      auto *population = new species_populationst();
-      population->species = int16_t(race);
+      auto *population = new population_entryst();
+      population->race = int16_t(race);
       population->count = race == 3 ? 0 : 10;
       region->populations.push_back(population);
     }

@@ -56,3 +56,24 @@ TEST(EntityImages, OnlyKindZeroEntriesAreDrawn)
     EXPECT_TRUE((chunk == 10 && index == 1) || (chunk == 20 && index == 2)) << chunk;
   }
 }
+
+TEST(EntityPositions, AssignCopiesEveryMember)
+{
+  entity_positionst king;
+  king.id = 3;
+  king.name[1] = "kings";
+  king.precedence = 1;
+  king.flags.resize(16);
+  king.flags.set_flag(12);
+  king.responsibilities[42] = 1;
+  entity_positionst copy;
+  copy.assign(king);
+  EXPECT_EQ(copy.id, 3);
+  EXPECT_EQ(copy.name[1], "kings");
+  EXPECT_EQ(copy.precedence, 1);
+  EXPECT_TRUE(copy.flags.is_set(12));
+  EXPECT_NE(copy.flags.bytes, king.flags.bytes);  // its own flag storage
+  EXPECT_EQ(copy.responsibilities[42], 1);
+  copy.assign(copy);
+  EXPECT_EQ(copy.name[1], "kings");
+}

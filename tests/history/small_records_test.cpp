@@ -34,7 +34,7 @@ TEST(SmallRecords, StartAtTheirDefaults) {
   EXPECT_EQ(ref.object, nullptr);
   EXPECT_EQ(ref.object2, nullptr);
 
-  site_wild_populationst population;
+  population_entryst population;
   EXPECT_EQ(population.kind, 0);
   EXPECT_EQ(population.race, -1);
   EXPECT_EQ(population.count, 10000001);

@@ -3,6 +3,7 @@
 
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 
 TEST(VisitMarks, FigureCounterClearsOnlyPastTheLimit)
@@ -56,4 +57,14 @@ TEST(VisitMarks, SquareCounterRecordsTheSpanAndClearsEverySquareAtTheLimit)
   data.next_square_mark(80);
   EXPECT_EQ(data.square_mark_generation, 1);
   EXPECT_EQ(data.square_mark_step, 80);
+}
+
+TEST(WorldDataLists, ClearingRegionDetailsEmptiesTheListAndItsLookUp)
+{
+  world_datast data;
+  data.region_details.push_back(new region_detailsst());
+  data.region_details_map[{3, 4}] = 0;
+  data.clear_region_details();
+  EXPECT_TRUE(data.region_details.empty());
+  EXPECT_TRUE(data.region_details_map.empty());
 }

@@ -616,14 +616,14 @@ std::vector<roundtrip_case> cases()
         },
         [](const item_kill_tallyst &t, compressed_filest &f) { return t.write_file(f); },
         [](item_kill_tallyst &t, compressed_filest &f) { return t.read_file(f); }));
-    rows.push_back(make_case<site_wild_populationst>(
+    rows.push_back(make_case<population_entryst>(
         "site wild population",
-        [](site_wild_populationst &p) {
+        [](population_entryst &p) {
             counter c;
             p = {1, 17, c(), c(), 99, c(), c(), c(), c(), c(), c()};
         },
-        [](const site_wild_populationst &p, compressed_filest &f) { return write_site_wild_population(f, p); },
-        [](site_wild_populationst &p, compressed_filest &f) { return read_site_wild_population(f, p); }));
+        [](const population_entryst &p, compressed_filest &f) { return write_site_wild_population(f, p); },
+        [](population_entryst &p, compressed_filest &f) { return read_site_wild_population(f, p); }));
     rows.push_back(make_case<markup_text_boxst>(
         "markup text box",
         [](markup_text_boxst &box) {

@@ -61,9 +61,9 @@ struct local_populations_test : testing::Test {
 
 TEST_F(local_populations_test, WhatIsLeftGoesBackCappedAndUnlimitedStaysUnlimited)
 {
-  site_wild_populationst *nearly_full = population(site->wild_populations, 9999990);
-  site_wild_populationst *unlimited = population(site->wild_populations, POPULATION_UNLIMITED);
-  species_populationst *wild = population(region->populations, 30);
+  population_entryst *nearly_full = population(site->wild_populations, 9999990);
+  population_entryst *unlimited = population(site->wild_populations, POPULATION_UNLIMITED);
+  population_entryst *wild = population(region->populations, 30);
   local(4, 0, 50);
   local(4, 1, 50);
   local(-1, 0, 12);  // no site: the region of square (1, 0)

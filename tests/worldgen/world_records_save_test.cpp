@@ -160,11 +160,11 @@ TEST(MapFeatures, DescriptionsReadBackWithAlterationsInOrder)
   EXPECT_TRUE(live->populations.empty());
   EXPECT_EQ(live->lava_fill_z, 0);
   live->lava_fill_z = 33;
-  auto population = std::make_unique<species_populationst>();
-  population->species = 4;
+  auto population = std::make_unique<population_entryst>();
+  population->race = 4;
   population->count = 12;
   live->populations.push_back(std::move(population));
-  live->populations.push_back(std::make_unique<species_populationst>());
+  live->populations.push_back(std::make_unique<population_entryst>());
 
   std::unique_ptr<feature_initst> back;
   ASSERT_TRUE(round_trip("pool.dat", [&](compressed_filest &f) { write_feature_init(f, *pool, true); },
@@ -182,7 +182,7 @@ TEST(MapFeatures, DescriptionsReadBackWithAlterationsInOrder)
   ASSERT_NE(back->get_feature(), nullptr);
   EXPECT_EQ(back->get_feature()->lava_fill_z, 33);
   ASSERT_EQ(back->get_feature()->populations.size(), 2u);
-  EXPECT_EQ(back->get_feature()->populations[0]->species, 4);
+  EXPECT_EQ(back->get_feature()->populations[0]->race, 4);
   EXPECT_EQ(back->get_feature()->populations[0]->count, 12);
   EXPECT_EQ(back->get_feature()->populations[1]->count, 10000001);
 }
@@ -256,7 +256,7 @@ TEST(FeaturePopulations, ChangesOfPlayComeBackAsAlterations)
   ASSERT_EQ(cave->get_feature()->populations.size(), 2u) << "the same kind and species once";
   EXPECT_EQ(cave->get_feature()->populations[0]->count, 10000001);
 
-  species_populationst &herd = *cave->get_feature()->populations[1];
+  population_entryst &herd = *cave->get_feature()->populations[1];
   herd.count = herd.count_max = 20;
   cave->change_population_count(1, -17);
   cave->change_population_count(0, -5);

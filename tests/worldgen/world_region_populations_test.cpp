@@ -86,15 +86,15 @@ TEST_F(RegionPopulations, EveryRegionOfASmallWorldIsPopulatedAndNamed)
     SCOPED_TRACE("region " + std::to_string(region->id) + " of type " + std::to_string(region->type));
     EXPECT_FALSE(region->populations.empty());
     bool creature = false;
-    for (const species_populationst *p : region->populations) {
+    for (const population_entryst *p : region->populations) {
       if (p->kind >= 5) {
-        ASSERT_LT(size_t(p->species), plants.size());
+        ASSERT_LT(size_t(p->race), plants.size());
         EXPECT_EQ(p->count, POPULATION_UNLIMITED);
         continue;
       }
       creature = true;
-      ASSERT_LT(size_t(p->species), creatures.size());
-      const creature_rawst &raw = *creatures[size_t(p->species)];
+      ASSERT_LT(size_t(p->race), creatures.size());
+      const creature_rawst &raw = *creatures[size_t(p->race)];
       EXPECT_FALSE(raw.flags.is_set(CREATURE_RAW_FLAG_GOOD) || raw.flags.is_set(CREATURE_RAW_FLAG_EVIL))
           << raw.token << ": good and evil ones wait for the regions that turn";
       if (p->kind == 0 || p->kind == 1) {
@@ -167,8 +167,8 @@ TEST_F(RegionPopulations, TheSameSeedsGiveTheSamePopulationsAndNames)
       std::string name;
       region->name.get_native_name(name);
       out += "|" + name;
-      for (const species_populationst *p : region->populations)
-        out += " " + std::to_string(p->kind) + ":" + std::to_string(p->species) + "x" + std::to_string(p->count);
+      for (const population_entryst *p : region->populations)
+        out += " " + std::to_string(p->kind) + ":" + std::to_string(p->race) + "x" + std::to_string(p->count);
     }
     return out;
   };
