@@ -8,6 +8,7 @@
 #include "history/agreement.h"
 #include "history/intrigue_plot.h"
 #include "history/record_lists.h"
+#include "keepstead/report.h"
 #include "world/world.h"
 
 namespace {

@@ -97,7 +97,7 @@ struct features_leaving_test : local_populations_test {
     list.push_back(make_feature_init(FEATURE_CAVE));
     cave = list[1].get();
     featurest *live = cave->make_feature();
-    auto thinned = std::make_unique<species_populationst>();
+    auto thinned = std::make_unique<population_entryst>();
     thinned->count = 4;
     thinned->count_max = 10;
     live->populations.push_back(std::move(thinned));
