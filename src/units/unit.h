@@ -16,6 +16,7 @@
 #include "core/flagarray.h"
 #include "history/name.h"
 #include "units/unit_attribute.h"
+#include "world/population_key.h"
 
 class general_refst;
 struct buildingst;
@@ -250,6 +251,14 @@ struct unitst {
     int32_t hist_figure_id = -1;
     int32_t first_hist_figure_id = -1;  // the unit's first figure, kept through identity changes
     int32_t population_id = -1;         // the entity population it came from (its index)
+    // The local population a wild unit was drawn from, and the ticks before
+    // a wild unit without a site wanders off. Not yet in the save record.
+    population_keyst population_key;
+    int32_t wild_timer = 0;
+    // The unit this one keeps near (its id, -1 none) and the two distances
+    // of the following.
+    int32_t follow_unit = -1;
+    int16_t follow_distance[2] = {0, 0};
     int32_t hist_figure_index_hint = -1;  // where the figure was last found; transient
     int32_t secondary_hist_figure_id = -1;
     // The interactions whose effects the unit knows without a figure to

@@ -21,6 +21,7 @@
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/plant.h"
+#include "world/populate_places.h"
 #include "world/pooled_stores.h"
 #include "world/support_columns.h"
 #include "world/tile_flags.h"
@@ -87,7 +88,7 @@ void set_defaults(loaded_area_servicesst &services)
   services.units_leave_play = default_units_leave_play;
   services.reset_state = default_reset_state;
   services.offload_unit_chunks = [](worldst &) {};
-  services.populate_pending_places = [](worldst &) {};
+  services.populate_pending_places = populate_pending_places;
 }
 
 void widen(int32_t &low, int32_t &high, int32_t value)
