@@ -753,6 +753,23 @@ struct unitst {
     // when there is one; 100 for a negative slot, 0 past the values.
     int32_t get_part_modifier_value(int32_t slot) const;
     bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
+
+    // ---- caste-flag questions with the special states (units/unit_small_queries.cpp)
+    // A unit in any special state feels no pain, needs no eyes, gets neither
+    // dizzy nor fevered and cannot be paralysed; a reanimated unit does not
+    // think; neither it nor a ghost needs connections to move, or drink.
+    bool feels_pain() const;
+    bool needs_eyes() const;
+    bool can_get_dizzy() const;
+    bool can_get_fevers() const;
+    bool is_paralyze_immune() const;
+    bool can_think() const;
+    bool needs_connections_for_movement() const;
+    // Also false for a unit in mood 8 riding the unit it is bound to.
+    bool needs_drink() const;
+    // A part that is not small and cannot be used, after the capabilities
+    // are brought up to date.
+    bool has_disabled_body_part();
     // Unconscious, stuck in a web or fully paralysed.
     bool counters_over_limits() const;
     bool tires_from_exertion() const;

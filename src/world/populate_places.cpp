@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int16_t NONE = -30000;
+constexpr int16_t SPAWN_NONE = -30000;
 constexpr uint32_t UNIT_FLAGS2_WILD_POPULATION = 1u << 30;
 constexpr uint32_t UNIT_FLAGS2_WILD_SURFACE = 1u << 31;
 constexpr uint32_t UNIT_FLAGS3_SPAWN_MARK = 1u << 9;
@@ -56,7 +56,7 @@ void tile_place(worldst &world, int16_t x, int16_t y, int16_t z, int32_t &featur
 bool spot_passes(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t flags, const population_keyst &key,
                  bool deep_only, int32_t tries_left)
 {
-  if (z == NONE || !world.get_map_block(x, y, z)) return false;
+  if (z == SPAWN_NONE || !world.get_map_block(x, y, z)) return false;
   bool accepted = false;
   if (flags & (SPAWN_AQUATIC | SPAWN_MAGMA)) {
     int32_t depth = 0;
@@ -81,7 +81,7 @@ bool spot_passes(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t flags
 
 int16_t spot_level(worldst &world, int16_t x, int16_t y, int16_t z1, int16_t z2, uint32_t flags)
 {
-  if (z1 != NONE) return int16_t(z1 + random_below_int(z2 - z1 + 1));
+  if (z1 != SPAWN_NONE) return int16_t(z1 + random_below_int(z2 - z1 + 1));
   if (flags & SPAWN_AQUATIC) return find_surface_z(world, x, y, true, 0x7000);
   if (flags & SPAWN_MAGMA) return find_surface_z(world, x, y, true, 0x38000);
   return find_surface_z(world, x, y, false, 0);
@@ -235,7 +235,7 @@ void populate_layer(worldst &world, const pending_populationsst &q, size_t i, co
   const int32_t layer = q.layer_id[i];
   const world_underground_regionst *region = underground_region_by_id(&data, feature.layer_id);
   int16_t sx = q.square_x[i], sy = q.square_y[i];
-  int32_t low = NONE, high = NONE;
+  int32_t low = SPAWN_NONE, high = SPAWN_NONE;
   const int32_t index = q.layer_square_index[i];
   if (region && index >= 0 && size_t(index) < region->square_x.size()) {
     sx = region->square_x[size_t(index)];
@@ -260,7 +260,8 @@ void populate_layer(worldst &world, const pending_populationsst &q, size_t i, co
     if (walkers) return;
   }
   if (random_draw() > 42949672u) return;
-  if (low != NONE && tile_feature_covers_layer(data, q.square_x[i], q.square_y[i], q.mid_x[i], q.mid_y[i], low, high))
+  if (low != SPAWN_NONE &&
+      tile_feature_covers_layer(data, q.square_x[i], q.square_y[i], q.mid_x[i], q.mid_y[i], low, high))
     return;
   std::vector<entity_populationst *> colonies;
   for (size_t k = world.entity_populations.size(); k-- > 0;) {
@@ -336,14 +337,14 @@ void spawn_from_populations(worldst &world, int16_t square_x, int16_t square_y, 
   if (!(flags & SPAWN_EVERY_POPULATION)) {
     const int32_t pick = pick_by_frequency(frequencies.data(), int32_t(frequencies.size()));
     if (pick >= 0)
-      place_population_group(world, *candidates[size_t(pick)], square_x, square_y, x0, y0, z1, z2, flags, NONE,
-                             NONE, made);
+      place_population_group(world, *candidates[size_t(pick)], square_x, square_y, x0, y0, z1, z2, flags, SPAWN_NONE,
+                             SPAWN_NONE, made);
     return;
   }
   for (size_t c = candidates.size(); c-- > 0;) {
     local_populationst &p = *candidates[c];
     for (int32_t group = 0; group < 100 && p.count != 0; ++group) {
-      place_population_group(world, p, square_x, square_y, x0, y0, z1, z2, flags, NONE, NONE, made);
+      place_population_group(world, p, square_x, square_y, x0, y0, z1, z2, flags, SPAWN_NONE, SPAWN_NONE, made);
       if (p.count == POPULATION_UNLIMITED) break;
     }
   }
@@ -356,9 +357,9 @@ void place_population_group(worldst &world, local_populationst &population, int1
   const creature_handlerst &creatures = world.raws.creatures;
   if (!creatures.get_creature(population.race)) return;
   const bool deep_only = creatures.is_subterranean_only(population.race);
-  const bool preferred = preferred_x != NONE && preferred_y != NONE;
+  const bool preferred = preferred_x != SPAWN_NONE && preferred_y != SPAWN_NONE;
 
-  int16_t gx = 0, gy = 0, gz = NONE;
+  int16_t gx = 0, gy = 0, gz = SPAWN_NONE;
   bool found = false;
   for (int32_t tries_left = 1000; tries_left > 0 && !found; --tries_left) {
     int32_t x = 0, y = 0;
@@ -426,7 +427,7 @@ void place_civilisation_group(worldst &world, entity_populationst &population, i
   population_keyst key;
   key.feature_index = feature_index;
   key.layer_id = int32_t(layer_id);
-  int16_t gx = 0, gy = 0, gz = NONE;
+  int16_t gx = 0, gy = 0, gz = SPAWN_NONE;
   bool found = false;
   for (int32_t t = 0; t < 1000 && !found; ++t) {
     gx = int16_t(x0 + random_below_int(48));
@@ -438,7 +439,8 @@ void place_civilisation_group(worldst &world, entity_populationst &population, i
   int32_t present = 0;
   for (const unitst *unit : world.units_active) {
     if (unit->population_id != population.id || unit->hist_figure_id != -1) continue;
-    const bool dead = (unit->flags1 & UNIT_FLAGS1_INACTIVE) && !(unit->flags1 & (UNIT_FLAGS1_GONE | UNIT_FLAGS1_WAITING));
+    const bool dead =
+        (unit->flags1 & UNIT_FLAGS1_INACTIVE) && !(unit->flags1 & (UNIT_FLAGS1_GONE | UNIT_FLAGS1_WAITING));
     if (!dead) ++present;
   }
   const int32_t size = std::min<int32_t>(world.raws.creatures.roll_group_size(race), population.counts[0] - present);
