@@ -754,6 +754,13 @@ struct unitst {
     int32_t get_part_modifier_value(int32_t slot) const;
     bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
 
+    // ---- the civilian profession (units/unit_civilian_profession.cpp) ----
+    // The profession the unit's skills and first occupation give: the own
+    // profession of its best civilian skill, or its group's general one when
+    // another skill of the group rates above half of it; STANDARD without a
+    // soul or a rated civilian skill. A guest keeps a travelling profession.
+    int16_t choose_civilian_profession() const;
+
     // ---- caste-flag questions with the special states (units/unit_small_queries.cpp)
     // A unit in any special state feels no pain, needs no eyes, gets neither
     // dizzy nor fevered and cannot be paralysed; a reanimated unit does not
