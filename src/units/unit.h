@@ -324,6 +324,9 @@ struct unitst {
     // The rider and mount pairing (flags1 bit 9): role 0 passes its path goal on.
     int32_t mount_link_id = -1;
     int16_t mount_link_role = -1;
+    // An equipment unit's facing, 0 to 3: the units tied to it stand turned
+    // with it.
+    int8_t facing_quarter = 0;
     unit_dated_recordst *dated_record = nullptr;  // owned
     // The slot of the unit store that holds the unit; none for a unit made
     // outside it.
@@ -753,6 +756,21 @@ struct unitst {
     // when there is one; 100 for a negative slot, 0 past the values.
     int32_t get_part_modifier_value(int32_t slot) const;
     bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
+
+    // ---- links to other units (units/unit_links.cpp) ----------------------
+    // The unit named by relation slot 0 to 8; null for another slot, for -1
+    // and for an id no unit has.
+    unitst *get_related_unit(int32_t slot) const;
+    // Undoes the pair link of slots 6 and 7 on both ends; a partner that was
+    // being led away is let go with what it carries.
+    void clear_pair_links();
+    // Unties the unit from the leader of slot 8 and, when units are tied to
+    // it, unties and knocks down each of them; the leader's tie flags follow
+    // the roles still tied.
+    void clear_target_link();
+    // Moves the unit beside the equipment unit it is tied to, at its role's
+    // place turned with the leader's facing.
+    void take_mount_position();
 
     // ---- the civilian profession (units/unit_civilian_profession.cpp) ----
     // The profession the unit's skills and first occupation give: the own
