@@ -23,6 +23,7 @@
 #include "world/plant.h"
 #include "world/populate_places.h"
 #include "world/pooled_stores.h"
+#include "world/settle_area.h"
 #include "world/support_columns.h"
 #include "world/tile_flags.h"
 #include "world/wall_shapes.h"
@@ -54,7 +55,8 @@ void default_realize_site(worldst &world, world_sitest &site)
 {
   if (site.flags & WORLD_SITE_FLAG_NO_SITE_FILE) return;
   // Without a site file the site's ground is the region's own: each of its
-  // mid-level tiles inside the map is built and marked present.
+  // mid-level tiles inside the map is built and marked present, and its
+  // rectangle is settled.
   world_datast &data = *world.world_data;
   for (int32_t gx = site.global_x1; gx <= site.global_x2; ++gx)
     for (int32_t gy = site.global_y1; gy <= site.global_y2; ++gy) {
@@ -68,6 +70,12 @@ void default_realize_site(worldst &world, world_sitest &site)
       loaded_area_services().materialize_mid_tile(world, *details, gx % 16, gy % 16);
       status |= MID_TILE_BLOCKS_MADE;
     }
+  const int32_t x1 = (site.global_x1 - world.region_x) * MID_TILE_SIZE;
+  const int32_t y1 = (site.global_y1 - world.region_y) * MID_TILE_SIZE;
+  const int32_t x2 = (site.global_x2 - world.region_x) * MID_TILE_SIZE + MID_TILE_SIZE - 1;
+  const int32_t y2 = (site.global_y2 - world.region_y) * MID_TILE_SIZE + MID_TILE_SIZE - 1;
+  settle_area(world, int16_t(std::max(x1, 0)), int16_t(x2), int16_t(std::max(y1, 0)), int16_t(y2), AREA_NONE, 0,
+              true);
 }
 
 void default_units_leave_play(worldst &world, int32_t mode)
