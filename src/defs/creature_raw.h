@@ -502,6 +502,10 @@ struct creature_handlerst {
     int16_t roll_group_size(int16_t race) const;
     // The size of a new vermin colony: uniform in TRIGGERABLE_GROUP.
     int16_t roll_triggerable_group_size(int16_t race) const;
+    // The young of one birth: LITTERSIZE, except that a caste with
+    // MULTIPLE_LITTER_RARE has more than the minimum only once in 500; 0 for
+    // an unknown race or caste.
+    int16_t roll_litter_size(int32_t race, int32_t caste) const;
 
     // The random traits of a new creature (defs/creature/creature_traits.cpp).
     // The number and order of the draws are fixed, so a pushed seed repeats

@@ -16,6 +16,7 @@
 #include "core/flagarray.h"
 #include "history/name.h"
 #include "units/unit_attribute.h"
+#include "world/population_key.h"
 
 class general_refst;
 struct buildingst;
@@ -257,6 +258,14 @@ struct unitst {
     int32_t hist_figure_id = -1;
     int32_t first_hist_figure_id = -1;  // the unit's first figure, kept through identity changes
     int32_t population_id = -1;         // the entity population it came from (its index)
+    // The local population a wild unit was drawn from, and the ticks before
+    // a wild unit without a site wanders off. Not yet in the save record.
+    population_keyst population_key;
+    int32_t wild_timer = 0;
+    // The unit this one keeps near (its id, -1 none) and the two distances
+    // of the following.
+    int32_t follow_unit = -1;
+    int16_t follow_distance[2] = {0, 0};
     int32_t hist_figure_index_hint = -1;  // where the figure was last found; transient
     int32_t secondary_hist_figure_id = -1;
     // The interactions whose effects the unit knows without a figure to
@@ -322,6 +331,9 @@ struct unitst {
     // The rider and mount pairing (flags1 bit 9): role 0 passes its path goal on.
     int32_t mount_link_id = -1;
     int16_t mount_link_role = -1;
+    // An equipment unit's facing, 0 to 3: the units tied to it stand turned
+    // with it.
+    int8_t facing_quarter = 0;
     unit_dated_recordst *dated_record = nullptr;  // owned
     // The slot of the unit store that holds the unit; none for a unit made
     // outside it.
@@ -758,6 +770,45 @@ struct unitst {
     // when there is one; 100 for a negative slot, 0 past the values.
     int32_t get_part_modifier_value(int32_t slot) const;
     bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
+
+    // ---- links to other units (units/unit_links.cpp) ----------------------
+    // The unit named by relation slot 0 to 8; null for another slot, for -1
+    // and for an id no unit has.
+    unitst *get_related_unit(int32_t slot) const;
+    // Undoes the pair link of slots 6 and 7 on both ends; a partner that was
+    // being led away is let go with what it carries.
+    void clear_pair_links();
+    // Unties the unit from the leader of slot 8 and, when units are tied to
+    // it, unties and knocks down each of them; the leader's tie flags follow
+    // the roles still tied.
+    void clear_target_link();
+    // Moves the unit beside the equipment unit it is tied to, at its role's
+    // place turned with the leader's facing.
+    void take_mount_position();
+
+    // ---- the civilian profession (units/unit_civilian_profession.cpp) ----
+    // The profession the unit's skills and first occupation give: the own
+    // profession of its best civilian skill, or its group's general one when
+    // another skill of the group rates above half of it; STANDARD without a
+    // soul or a rated civilian skill. A guest keeps a travelling profession.
+    int16_t choose_civilian_profession() const;
+
+    // ---- caste-flag questions with the special states (units/unit_small_queries.cpp)
+    // A unit in any special state feels no pain, needs no eyes, gets neither
+    // dizzy nor fevered and cannot be paralysed; a reanimated unit does not
+    // think; neither it nor a ghost needs connections to move, or drink.
+    bool feels_pain() const;
+    bool needs_eyes() const;
+    bool can_get_dizzy() const;
+    bool can_get_fevers() const;
+    bool is_paralyze_immune() const;
+    bool can_think() const;
+    bool needs_connections_for_movement() const;
+    // Also false for a unit in mood 8 riding the unit it is bound to.
+    bool needs_drink() const;
+    // A part that is not small and cannot be used, after the capabilities
+    // are brought up to date.
+    bool has_disabled_body_part();
     // Unconscious, stuck in a web or fully paralysed.
     bool counters_over_limits() const;
     bool tires_from_exertion() const;

@@ -1,9 +1,15 @@
 #pragma once
-// The words a fisher is told when the water it fishes holds nothing: where
-// the water lies on the local map and what kind of water it is.
+// Fishing: the catch a unit lands from the fish populations of the water it
+// fishes, the time an attempt takes by how much fish the water holds, and
+// the words a fisher is told when the water holds nothing: where the water
+// lies on the local map and what kind of water it is.
 
 #include <cstdint>
 #include <string>
+
+struct itemst;
+struct unitst;
+struct worldst;
 
 // "northwestern", "eastern", "central" and so on: the third of the map the
 // tile lies in across and down.
@@ -19,3 +25,17 @@ std::string nothing_to_catch_in_layer(int32_t x, int32_t y, int32_t map_width, i
                                       int32_t layer_type);
 // "There is nothing to catch in " + the feature's name + ".".
 std::string nothing_to_catch_in_feature(const std::string &feature_name);
+
+// The announcement type of an empty water.
+inline constexpr int16_t ANNOUNCEMENT_NOTHING_TO_CATCH_IN_WATER = 272;
+
+// One fishing attempt of the unit at its current job's spot: the number of
+// fish grows with its fishing skill, the kind follows the fishable
+// populations by their frequency. With a container the catch is one live
+// vermin put into it, without one raw fish in the unit's hands. A water
+// with nothing to catch is announced. True when a fish was caught.
+bool try_catch_fish(worldst &world, unitst &unit, itemst *container);
+// The time of a fishing attempt at (x, y, z) scaled by the fish there: twice
+// as long in a water without fish, unchanged from 64000 frequency-weighted
+// fish up. Stored back and returned.
+int32_t scale_fishing_time(worldst &world, int32_t &time, int16_t x, int16_t y, int16_t z);

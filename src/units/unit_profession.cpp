@@ -1,6 +1,7 @@
-// The soldier side of a unit's profession: recruits become soldiers of their
-// best weapon, soldiers whose best weapon changed start over as recruits,
-// and well-rated soldiers become masters.
+// A unit's profession kept in step with its skills: civilians take the
+// profession their skills give, recruits become soldiers of their best
+// weapon, soldiers whose best weapon changed start over as recruits, and
+// well-rated soldiers become masters.
 
 #include <algorithm>
 #include <string>
@@ -64,6 +65,13 @@ const unit_skill *best_weapon_skill(const unit_soulst &soul)
   return best;
 }
 
+// The professions that follow a unit's civilian skills.
+bool is_civilian_choice(int16_t p)
+{
+  return (p >= PROFESSION_MINER && p <= PROFESSION_SURGEON) || p == PROFESSION_STANDARD ||
+         (p >= PROFESSION_GELDER && p <= PROFESSION_TAVERN_KEEPER) || p == PROFESSION_MESSENGER;
+}
+
 void announce_profession(unitst &unit, int16_t type)
 {
   if (unit.flags2 & UNIT_FLAGS2_QUIET_SETUP || !unit.is_player_civ_member()) return;
@@ -93,8 +101,7 @@ void profession_changed(unitst &unit, int16_t profession, int16_t type)
 
 void unitst::update_profession(bool may_join_guild)
 {
-  (void)may_join_guild;  // guild membership follows the civilian professions
-  (void)ANNOUNCEMENT_PROFESSION_CHANGES;
+  (void)may_join_guild;  // the craft guilds join with the keepstead's guild records
   if (!current_soul || civ_id == -1) return;
   const unit_soulst &soul = *current_soul;
 
@@ -105,7 +112,9 @@ void unitst::update_profession(bool may_join_guild)
     break;
   }
 
-  if (profession == PROFESSION_RECRUIT) {
+  if (is_civilian_choice(profession)) {
+    profession_changed(*this, choose_civilian_profession(), ANNOUNCEMENT_PROFESSION_CHANGES);
+  } else if (profession == PROFESSION_RECRUIT) {
     if (const unit_skill *best = best_weapon_skill(soul))
       profession_changed(*this, row_of_skill(best->skill)->soldier, ANNOUNCEMENT_RECRUIT_PROMOTED);
   }

@@ -207,11 +207,16 @@ void map_blockst::clean_tile_spatter(int16_t x, int16_t y)
   wipe_tracks(x, y);
 }
 
+bool map_blockst::tile_is_hard(int16_t x, int16_t y) const
+{
+  const uint16_t t = tiletype[x][y];
+  return (designation[x][y] & DESIG_WORK_MARKS) || t == 65 || (t >= 79 && t <= 83) || t == 322 || t == 323 ||
+         t == 356 || t == 432 || t == 490 || t == 491 || tiletype_is_wall(t);
+}
+
 void map_blockst::drop_unsupported_spatter(int16_t x, int16_t y)
 {
-  uint16_t t = tiletype[x][y];
-  bool cannot_hold = (designation[x][y] & DESIG_WORK_MARKS) || t == 65 || (t >= 79 && t <= 83) || t == 322 ||
-                     t == 323 || t == 356 || t == 432 || t == 490 || t == 491 || tiletype_is_wall(t);
+  const bool cannot_hold = tile_is_hard(x, y);
   bool zeroed = false;
   for (block_square_eventst *event : block_events) {
     auto *s = block_event_as<block_square_event_material_spatterst>(event);

@@ -21,7 +21,9 @@
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/plant.h"
+#include "world/populate_places.h"
 #include "world/pooled_stores.h"
+#include "world/settle_area.h"
 #include "world/support_columns.h"
 #include "world/tile_flags.h"
 #include "world/wall_shapes.h"
@@ -36,7 +38,7 @@
 namespace {
 
 constexpr int32_t MID_TILE_SIZE = 48;
-constexpr int32_t NONE = -30000;
+constexpr int32_t AREA_NONE = -30000;
 
 void default_materialize(worldst &world, region_detailsst &details, int32_t mid_x, int32_t mid_y)
 {
@@ -53,7 +55,8 @@ void default_realize_site(worldst &world, world_sitest &site)
 {
   if (site.flags & WORLD_SITE_FLAG_NO_SITE_FILE) return;
   // Without a site file the site's ground is the region's own: each of its
-  // mid-level tiles inside the map is built and marked present.
+  // mid-level tiles inside the map is built and marked present, and its
+  // rectangle is settled.
   world_datast &data = *world.world_data;
   for (int32_t gx = site.global_x1; gx <= site.global_x2; ++gx)
     for (int32_t gy = site.global_y1; gy <= site.global_y2; ++gy) {
@@ -67,6 +70,12 @@ void default_realize_site(worldst &world, world_sitest &site)
       loaded_area_services().materialize_mid_tile(world, *details, gx % 16, gy % 16);
       status |= MID_TILE_BLOCKS_MADE;
     }
+  const int32_t x1 = (site.global_x1 - world.region_x) * MID_TILE_SIZE;
+  const int32_t y1 = (site.global_y1 - world.region_y) * MID_TILE_SIZE;
+  const int32_t x2 = (site.global_x2 - world.region_x) * MID_TILE_SIZE + MID_TILE_SIZE - 1;
+  const int32_t y2 = (site.global_y2 - world.region_y) * MID_TILE_SIZE + MID_TILE_SIZE - 1;
+  settle_area(world, int16_t(std::max(x1, 0)), int16_t(x2), int16_t(std::max(y1, 0)), int16_t(y2), AREA_NONE, 0,
+              true);
 }
 
 void default_units_leave_play(worldst &world, int32_t mode)
@@ -80,20 +89,20 @@ void default_units_leave_play(worldst &world, int32_t mode)
 
 void default_reset_state(worldst &world, int32_t mode) { world.reset(mode); }
 
-void set_defaults(loaded_area_servicesst &services)
+void set_default_services(loaded_area_servicesst &services)
 {
   services.materialize_mid_tile = default_materialize;
   services.realize_site = default_realize_site;
   services.units_leave_play = default_units_leave_play;
   services.reset_state = default_reset_state;
   services.offload_unit_chunks = [](worldst &) {};
-  services.populate_pending_places = [](worldst &) {};
+  services.populate_pending_places = populate_pending_places;
 }
 
 void widen(int32_t &low, int32_t &high, int32_t value)
 {
-  if (low == NONE || value < low) low = value;
-  if (high == NONE || value > high) high = value;
+  if (low == AREA_NONE || value < low) low = value;
+  if (high == AREA_NONE || value > high) high = value;
 }
 
 size_t block_index(const worldst &world, int32_t bx, int32_t by, int32_t z)
@@ -138,7 +147,7 @@ void unload_block_column_at(worldst &world, int32_t bx, int32_t by)
 void shift_units(worldst &world, int16_t dx, int16_t dy, int16_t dz)
 {
   auto shift = [&](auto &p) {
-    if (p.x == NONE) return;
+    if (p.x == AREA_NONE) return;
     p.x = int16_t(p.x + dx);
     p.y = int16_t(p.y + dy);
     p.z = int16_t(p.z + dz);
@@ -150,7 +159,7 @@ void shift_units(worldst &world, int16_t dx, int16_t dy, int16_t dz)
     shift(unit->path_goal);
     shift(unit->climb_hold.pos);
     for (size_t i = 0; i < unit->recent_pos_x.size(); ++i) {
-      if (unit->recent_pos_x[i] == NONE) continue;
+      if (unit->recent_pos_x[i] == AREA_NONE) continue;
       unit->recent_pos_x[i] = int16_t(unit->recent_pos_x[i] + dx);
       if (i < unit->recent_pos_y.size()) unit->recent_pos_y[i] = int16_t(unit->recent_pos_y[i] + dy);
       if (i < unit->recent_pos_z.size()) unit->recent_pos_z[i] = int16_t(unit->recent_pos_z[i] + dz);
@@ -164,13 +173,13 @@ loaded_area_servicesst &loaded_area_services()
 {
   static loaded_area_servicesst services = [] {
     loaded_area_servicesst s;
-    set_defaults(s);
+    set_default_services(s);
     return s;
   }();
   return services;
 }
 
-void reset_loaded_area_services() { set_defaults(loaded_area_services()); }
+void reset_loaded_area_services() { set_default_services(loaded_area_services()); }
 
 void unload_unwanted_mid_tiles(worldst &world)
 {
@@ -270,13 +279,13 @@ void shift_local_coordinates(worldst &world, int16_t dx, int16_t dy, int16_t dz)
   }
   shift_units(world, dx, dy, dz);
   for (itemst *item : world.items.all_items) {
-    if (item->pos.x == NONE) continue;
+    if (item->pos.x == AREA_NONE) continue;
     item->pos.x = int16_t(item->pos.x + dx);
     item->pos.y = int16_t(item->pos.y + dy);
     item->pos.z = int16_t(item->pos.z + dz);
   }
   for (buildingst *b : world.building_handler.all) {
-    if (b->x1 == NONE) continue;
+    if (b->x1 == AREA_NONE) continue;
     b->x1 += dx, b->x2 += dx, b->centerx += dx;
     b->y1 += dy, b->y2 += dy, b->centery += dy;
     b->z += dz;
@@ -284,13 +293,13 @@ void shift_local_coordinates(worldst &world, int16_t dx, int16_t dy, int16_t dz)
   }
   for (machinest *machine : world.machine_handler.all) machine->shift_position(dx, dy, dz);
   for (plantst *plant : world.plants) {
-    if (plant->pos.x == NONE) continue;
+    if (plant->pos.x == AREA_NONE) continue;
     plant->pos.x = int16_t(plant->pos.x + dx);
     plant->pos.y = int16_t(plant->pos.y + dy);
     plant->pos.z = int16_t(plant->pos.z + dz);
   }
   for (flowst *flow : world.flows) {
-    if (flow->x == NONE) continue;
+    if (flow->x == AREA_NONE) continue;
     flow->x = int16_t(flow->x + dx);
     flow->y = int16_t(flow->y + dy);
     flow->z = int16_t(flow->z + dz);
@@ -320,7 +329,7 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
     x2 = std::min(x2, data.width * 16 - 1);
     y2 = std::min(y2, data.height * 16 - 1);
   }
-  int32_t z_low = NONE, z_high = NONE;
+  int32_t z_low = AREA_NONE, z_high = AREA_NONE;
 
   // 3-4. The region details of the window and the sites it touches.
   std::vector<int16_t> dropped_x, dropped_y;
@@ -359,7 +368,7 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
 
   // 8-9. The new origin and size.
   free_map_index(world);
-  if (z_low == NONE) z_low = z_high = 0;
+  if (z_low == AREA_NONE) z_low = z_high = 0;
   world.region_x = x1;
   world.region_y = y1;
   world.region_z = z_low;

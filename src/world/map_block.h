@@ -191,6 +191,8 @@ struct map_blockst {
   void freeze_tile(int16_t x, int16_t y, uint32_t liquid_designation, uint16_t new_tiletype);
   void clean_tile_spatter(int16_t x, int16_t y);
   void drop_unsupported_spatter(int16_t x, int16_t y);
+  // A work mark, fortification, pillar or wall: no mud rests on the tile.
+  bool tile_is_hard(int16_t x, int16_t y) const;
   int32_t get_material_spatter_amount(int16_t x, int16_t y, int16_t mat_type, int32_t mat_index,
                                       int16_t mat_state) const;
   int32_t get_spatter_glyph(int16_t x, int16_t y) const;

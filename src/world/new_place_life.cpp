@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int16_t NONE = -30000;
+constexpr int16_t PLACE_NONE = -30000;
 
 struct placest {
   int16_t square_x, square_y, feature_index;
@@ -35,17 +35,17 @@ struct placest {
   int32_t area() const { return (x2 - x1 + 1) * (y2 - y1 + 1); }
   int16_t random_level(const worldst &world) const
   {
-    if (z1 == NONE || z2 == NONE) return int16_t(random_below_int(world.map_size_z));
+    if (z1 == PLACE_NONE || z2 == PLACE_NONE) return int16_t(random_below_int(world.map_size_z));
     return int16_t(z1 + random_below_int(z2 - z1 + 1));
   }
   bool contains(int32_t x, int32_t y, int32_t z) const
   {
     if (x < x1 || x > x2 || y < y1 || y > y2) return false;
-    return z1 == NONE || z2 == NONE || (z >= z1 && z <= z2);
+    return z1 == PLACE_NONE || z2 == PLACE_NONE || (z >= z1 && z <= z2);
   }
 };
 
-bool takes_part(const worldst &world, const local_populationst &population, const placest &place)
+bool population_takes_part(const worldst &world, const local_populationst &population, const placest &place)
 {
   if (population.flags & 0xA) return false;
   const population_keyst &key = population.key;
@@ -93,9 +93,9 @@ void clear_old_webs(worldst &world, const placest &place)
     itemst *web = (*webs)[i];
     int16_t x = 0, y = 0, z = 0;
     web->get_map_position(x, y, z);
-    if (x == NONE || !place.contains(x, y, z)) continue;
+    if (x == PLACE_NONE || !place.contains(x, y, z)) continue;
     if (!tile_matches_place(world, x, y, z, place.feature_index, place.layer_id)) continue;
-    web->place_on_ground(false, NONE, NONE, NONE, false);
+    web->place_on_ground(false, PLACE_NONE, PLACE_NONE, PLACE_NONE, false);
   }
 }
 
@@ -263,13 +263,13 @@ void seed_vermin_and_webs(worldst &world, int16_t square_x, int16_t square_y, in
     place = {site->pos_x, site->pos_y, -1, -1, site->id,
              site->global_x1 * 48 - world.region_x * 48, site->global_x2 * 48 - world.region_x * 48 + 47,
              site->global_y1 * 48 - world.region_y * 48, site->global_y2 * 48 - world.region_y * 48 + 47,
-             NONE, NONE};
+             PLACE_NONE, PLACE_NONE};
   } else {
     place = {square_x, square_y, feature_index, layer_id, -1, x0, x0 + 47, y0, y0 + 47, z1, z2};
   }
   std::vector<local_populationst *> populations;
   for (local_populationst *p : world.local_populations)
-    if (p && takes_part(world, *p, place)) populations.push_back(p);
+    if (p && population_takes_part(world, *p, place)) populations.push_back(p);
 
   clear_old_webs(world, place);
   spin_webs(world, place, populations);

@@ -145,6 +145,10 @@ inline bool tiletype_is_fortification(int32_t t) { return tiletype_in_class(t, T
 inline bool tiletype_is_natural_fortification(int32_t t) { return tiletype_in_class(t, TTC_NATURAL_FORTIFICATION); }
 inline bool tiletype_is_stone_pillar(int32_t t) { return tiletype_in_class(t, TTC_STONE_PILLAR); }
 inline bool tiletype_is_natural_pillar(int32_t t) { return tiletype_in_class(t, TTC_NATURAL_PILLAR); }
+// The solid types the tile names call walls or clusters outside the wall
+// ranges (357 to 359), and those they call pillars (79 to 83 and 491).
+inline bool tiletype_is_extra_wall_group(int32_t t) { return t >= 357 && t <= 359; }
+inline bool tiletype_is_pillar_group(int32_t t) { return (t >= 79 && t <= 83) || t == 491; }
 inline bool tiletype_is_solid(int32_t t) { return tiletype_in_class(t, TTC_SOLID); }
 // The same set as tiletype_is_solid, kept for the callers that ask it so.
 inline bool tiletype_is_solid_wall(int32_t t) { return tiletype_in_class(t, TTC_SOLID); }

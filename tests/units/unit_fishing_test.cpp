@@ -3,7 +3,14 @@
 
 #include <string>
 
+#include "defs/creature_flags.h"
+#include "keepstead/report.h"
+#include "objects/job.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
 #include "units/unit_fishing.h"
+#include "world/support/local_map.h"
+#include "worldgen/world_data.h"
 
 TEST(UnitFishing, CompassWordsByThirdsOfTheMap)
 {
@@ -24,4 +31,81 @@ TEST(UnitFishing, NothingToCatchNamesTheWater)
   EXPECT_EQ(nothing_to_catch_in_layer(0, 0, 48, 48, 1), "There is nothing to catch in the northwestern magma sea.");
   EXPECT_EQ(nothing_to_catch_in_layer(0, 0, 48, 48, 2), "There is nothing to catch in the northwestern eerie cavern.");
   EXPECT_EQ(nothing_to_catch_in_feature("the Lake of Ash"), "There is nothing to catch in the Lake of Ash.");
+}
+
+namespace {
+
+// A pond at (20..23, 20..23) with a fisher's spot beside it, and one fish
+// population of the pond's square.
+class fishing_test : public local_map_test {
+protected:
+  fishing_test()
+  {
+    make_map(3, 3, 1, TILETYPE_LAYER_FLOOR_1);
+    world.world_data = new world_datast();
+    world.world_data->allocate(2, 2);
+    for (int16_t x = 20; x < 24; ++x)
+      for (int16_t y = 20; y < 24; ++y) set_liquid_at(x, y, 0, 7, 0);
+    fish.creature().flags.resize(CREATURE_RAW_FLAG_COUNT);
+    fish.creature().flags.set_flag(CREATURE_RAW_FLAG_VERMIN_FISH);
+    fish.creature().frequency = 100;
+    population = new local_populationst();
+    population->kind = 1;
+    population->race = int16_t(fish.race);
+    population->count = 3;
+    population->key.square_x = population->key.square_y = 0;
+    world.local_populations.push_back(population);
+    job.pos = {19, 21, 0};
+    u.current_job = &job;
+  }
+  ~fishing_test() override { u.current_job = nullptr; }
+
+  // Attempts until one lands a fish (the skill-free half chance).
+  bool catch_one()
+  {
+    for (int32_t i = 0; i < 50; ++i)
+      if (try_catch_fish(world, u, nullptr)) return true;
+    return false;
+  }
+
+  one_caste_creature fish;
+  local_populationst *population = nullptr;
+  jobst job;
+  unitst u;
+};
+
+}  // namespace
+
+TEST_F(fishing_test, CatchesNeverTakeMoreThanThePondHolds)
+{
+  int32_t caught = 0;
+  while (population->count > 0 && caught < 10) caught += catch_one();
+  EXPECT_EQ(population->count, 0);
+  int32_t fish_held = 0;
+  for (itemst *item : world.items.all_items) fish_held += item->get_stack_size();
+  EXPECT_EQ(fish_held, 3);
+
+  population->count = POPULATION_UNLIMITED;
+  EXPECT_TRUE(catch_one());
+  EXPECT_EQ(population->count, POPULATION_UNLIMITED);
+}
+
+TEST_F(fishing_test, FishThatNeverBiteEndTheAttempt)
+{
+  fish.creature().frequency = 0;
+  for (int32_t i = 0; i < 20; ++i) EXPECT_FALSE(try_catch_fish(world, u, nullptr));
+  EXPECT_EQ(population->count, 3);
+}
+
+TEST_F(fishing_test, AnEmptyPondIsToldAndDoublesTheTime)
+{
+  int32_t time = 100;
+  population->count = 1000;  // 1000 fish at frequency 100: e = 25
+  EXPECT_EQ(scale_fishing_time(world, time, 19, 21, 0), 100);
+  population->count = 0;
+  time = 100;
+  EXPECT_EQ(scale_fishing_time(world, time, 19, 21, 0), 200);
+  EXPECT_FALSE(catch_one());
+  ASSERT_FALSE(world.reports.reports.empty());
+  EXPECT_EQ(world.reports.reports.back()->text.rfind("There is nothing to catch in the ", 0), 0u);
 }

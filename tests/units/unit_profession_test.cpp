@@ -122,3 +122,46 @@ TEST_F(unit_profession_test, SoldierGrades)
   soul.skills.front()->rating = 1;
   EXPECT_EQ(unit.get_soldier_grade(), 1);
 }
+
+TEST_F(unit_profession_test, CivilianSkillsGiveTheirOwnOrTheGroupsProfession)
+{
+  struct casest {
+    int32_t carpentry, woodcutting, suture;
+    int16_t profession;
+  } cases[] = {
+      {10, 6, 0, PROFESSION_WOODWORKER},  // woodcutting above half of carpentry
+      {10, 5, 0, PROFESSION_CARPENTER},
+      {0, 0, 0, PROFESSION_STANDARD},
+      {3, 0, 9, PROFESSION_STANDARD},  // suturing names no profession
+  };
+  for (const casest &c : cases) {
+    for (unit_skill *s : soul.skills) delete s;
+    soul.skills.clear();
+    if (c.carpentry) rate(SKILL_CARPENTRY, c.carpentry);
+    if (c.woodcutting) rate(SKILL_WOODCUTTING, c.woodcutting);
+    if (c.suture) rate(SKILL_SUTURE, c.suture);
+    EXPECT_EQ(unit.choose_civilian_profession(), c.profession) << c.carpentry << " " << c.woodcutting;
+  }
+  unitst soulless;
+  EXPECT_EQ(soulless.choose_civilian_profession(), PROFESSION_STANDARD);
+}
+
+TEST_F(unit_profession_test, ACivilianTakesItsSkillsProfessionWithOneMessage)
+{
+  rate(SKILL_MASONRY, 4);
+  unit.profession = PROFESSION_STANDARD;
+  unit.update_profession(false);
+  EXPECT_EQ(unit.profession, PROFESSION_MASON);
+  EXPECT_EQ(reports_of(236), 1u);
+  unit.update_profession(false);
+  EXPECT_EQ(reports_of(236), 1u) << "no change, no message";
+
+  // A guest poet keeps its profession; a merchant is never recomputed.
+  unit.flags3 |= UNIT_FLAGS3_GUEST;
+  unit.profession = PROFESSION_POET;
+  unit.update_profession(false);
+  EXPECT_EQ(unit.profession, PROFESSION_POET);
+  unit.profession = PROFESSION_MERCHANT;
+  unit.update_profession(false);
+  EXPECT_EQ(unit.profession, PROFESSION_MERCHANT);
+}
