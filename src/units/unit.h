@@ -975,10 +975,7 @@ struct unitst {
     void advance_actions();
     // Frees every action record.
     void cancel_all_actions();
-    // Ends leading, being led and riding on both sides; the target link; the
-    // two item links; all of them.
-    void clear_pair_links();
-    void clear_target_link();
+    // Lets go of the two item links; and of every link (pair, target, items).
     void release_item_link_a();
     void release_item_link_b();
     void release_all_links();

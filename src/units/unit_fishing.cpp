@@ -12,6 +12,7 @@
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_move_into_container.h"

@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/world_raws.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_small_queries.h"

@@ -6,6 +6,7 @@
 
 #include "core/random.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "support/local_map.h"
 #include "world/plant_choice.h"
 

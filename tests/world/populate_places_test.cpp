@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "support/local_map.h"
 #include "units/unit.h"
 #include "units/unit_store.h"

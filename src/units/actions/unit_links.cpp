@@ -108,42 +108,6 @@ void unitst::cancel_all_actions()
     for (unit_actionst *a : actions) a->kind = UNIT_ACTION_NONE;
 }
 
-void unitst::clear_pair_links()
-{
-    if (leading_unit_id != -1) {
-        if (unitst *animal = find_unit_by_id(world.units_all, leading_unit_id))
-            if (animal->led_by_unit_id == id) animal->led_by_unit_id = -1;
-        leading_unit_id = -1;
-    }
-    if (led_by_unit_id != -1) {
-        if (unitst *leader = find_unit_by_id(world.units_all, led_by_unit_id))
-            if (leader->leading_unit_id == id) leader->leading_unit_id = -1;
-        led_by_unit_id = -1;
-    }
-    if (flags1 & UNIT_FLAGS1_RIDING) {
-        if (unitst *mount = find_unit_by_id(world.units_all, mount_link_id)) {
-            if (mount_seat == 1)
-                mount->flags4 &= ~LINK_FLAGS4_MOUNT_SEAT_1;
-            else
-                mount->flags1 &= ~LINK_FLAGS1_MOUNT_SEAT_OTHER;
-        }
-        std::erase(world.riders, this);
-        flags1 &= ~UNIT_FLAGS1_RIDING;
-        mount_link_id = -1;
-        mount_seat = 0;
-    }
-}
-
-void unitst::clear_target_link()
-{
-    // The unit another one is told to follow: the followed slot and the
-    // world's list of units that move with their leader.
-    constexpr int32_t RELATION_FOLLOWED = 5;
-    if (relationship_ids[RELATION_FOLLOWED] == -1) return;
-    relationship_ids[RELATION_FOLLOWED] = -1;
-    std::erase(world.units_led, this);
-}
-
 void unitst::release_item_link_a() { release_vehicle_link(*this, UNIT_FLAGS3_VEHICLE_LINK_A); }
 void unitst::release_item_link_b() { release_vehicle_link(*this, UNIT_FLAGS3_VEHICLE_LINK_B); }
 
