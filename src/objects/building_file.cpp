@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -13,24 +14,14 @@
 #include "objects/general_ref_file.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "persist/records/reference_lists.h"
+#include "persist/specific_ref.h"
 #include "world/world.h"
 
 namespace {
 
-// Lists of links the record carries that this program makes again from their
-// owners after a load: written empty, and a count that is not empty is refused.
-bool read_empty_link_list(compressed_filest &file, const char *what)
-{
-  int32_t count = 0;
-  if (!file.read_record_count(count, what)) return false;
-  if (count == 0) return true;
-  // Built by appending: a chain of + here trips a false bounds warning.
-  std::string line = what;
-  line += " count ";
-  line += std::to_string(count);
-  line += " out of range";
-  return file.fail_damaged(line);
-}
+// Save version from which the timer record ends with its material.
+constexpr int32_t BUILDING_DESIGN_MATERIAL_VERSION = 3507;
 
 }  // namespace
 
@@ -49,7 +40,8 @@ void buildingst::write_file(compressed_filest &file) const
   file.write_int32(tile_record_key);
   file.write_int32(tile_record_aux);
   file.write_int32(site_building_id);
-  file.write_int32(0);  // specific references
+  // A building keeps no direct links of its own: its specific list is empty.
+  write_specific_refs(file, {});
   write_general_refs(file, general_refs);
   file.write_int32((int32_t)jobs.size());
   for (const jobst *job : jobs) file.write_int32(job->id);
@@ -93,7 +85,12 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
   if (!file.read_int32(age) || !file.read_int32(id) || !file.read_int32(tile_record_key) ||
       !file.read_int32(tile_record_aux) || !file.read_int32(site_building_id))
     return false;
-  if (!read_empty_link_list(file, "Building specific link")) return false;
+  // Direct links are resolved and dropped (an old building link becomes a
+  // general reference): the building keeps none of its own.
+  std::vector<specific_refst *> specific;
+  const bool specific_read = read_specific_refs(file, specific, version, &general_refs);
+  clear_specific_refs(specific);
+  if (!specific_read) return false;
   if (!read_general_refs(file, general_refs, version)) return false;
   // Jobs that no longer exist are dropped.
   int32_t job_count = 0;
@@ -187,6 +184,14 @@ bool building_actualst::read_file(compressed_filest &file, int32_t version)
     if (!file.read_int32(item_id) || !file.read_int16(entry->use_mode)) return false;
     entry->item = get_from_global_id_vector(item_id, world.items.all_items);
   }
+  // Contents that did not come back are dropped, so no later code meets an
+  // empty entry.
+  for (size_t i = contained_items.size(); i-- > 0;) {
+    if (contained_items[i]->item) continue;
+    errorlog_write_string("Building " + std::to_string(id) + ": Null Contained Item");
+    delete contained_items[i];
+    contained_items.erase(contained_items.begin() + std::ptrdiff_t(i));
+  }
   uint8_t present = 0;
   if (!file.read_byte(present)) return false;
   if (!present) return true;
@@ -196,5 +201,6 @@ bool building_actualst::read_file(compressed_filest &file, int32_t version)
   return file.read_int32(d.id1) && file.read_int16(d.design_value_a) && file.read_int16(d.design_value_b) &&
          file.read_int32(d.design_id_c) && file.read_int16(d.design_count) && file.read_int16(d.quality) &&
          file.read_int32(d.design_flags) && file.read_int32(d.integrity_max) && file.read_int32(d.integrity) &&
-         file.read_int32(d.id4) && file.read_int16(d.mat_type) && file.read_int32(d.mat_index);
+         file.read_int32(d.id4) &&
+         (version < BUILDING_DESIGN_MATERIAL_VERSION || (file.read_int16(d.mat_type) && file.read_int32(d.mat_index)));
 }
