@@ -129,7 +129,7 @@ TEST_F(announcements_section, OlderFilesLeaveOutWhatTheyDidNotHave)
         {3008,
          [](compressed_filest &f) {
              markup_text_boxst box;
-             markup_text_box_write(box, f);
+             box.write_file(f);
              f.write_int32(0);
              f.write_int32(0);  // panel ids
          }},

@@ -644,7 +644,8 @@ std::vector<roundtrip_case> cases()
             marker.flags = MARKUP_PARAGRAPH;
             box.words.push_back(marker);
         },
-        markup_text_box_write, markup_text_box_read));
+        [](const markup_text_boxst &box, compressed_filest &f) { return box.write_file(f); },
+        [](markup_text_boxst &box, compressed_filest &f) { return box.read_file(f); }));
 
     rows.push_back(make_case<local_area_maskst>(
         "local area mask",

@@ -70,7 +70,7 @@ void write_announcements_section(compressed_filest &file)
         file.write_byte(popup->bright);
         file.write_int32(popup->figure_id);
     }
-    markup_text_box_write(*lists.mega_text, file);
+    lists.mega_text->write_file(file);
     file.write_int32(lists.mega_figure_id);
     file.write_int32(0);  // alerts
     file.write_int32(0);  // report panel ids
@@ -102,7 +102,7 @@ bool read_announcements_section(compressed_filest &file, int32_t version)
             if (!file.read_string_vector(lines)) return false;
             lists.mega_figure_id = -1;
         } else {
-            if (!markup_text_box_read(*lists.mega_text, file)) return false;
+            if (!lists.mega_text->read_file(file)) return false;
             lists.mega_text->wrap(MEGA_ANNOUNCEMENT_WIDTH);
             lists.mega_figure_id = -1;
             if (version >= ANNOUNCEMENT_POPUP_ID_VERSION && !file.read_int32(lists.mega_figure_id)) return false;
