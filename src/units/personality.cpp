@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/int32_array_io.h"
 #include "core/id_vector.h"
 
 personalityst::personalityst()
@@ -53,30 +54,18 @@ bool read_personality_list(compressed_filest &file, std::vector<T *> &list, cons
     return true;
 }
 
-bool read_words(compressed_filest &file, int32_t *words, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i)
-        if (!file.read_int32(words[i])) return false;
-    return true;
-}
-
-void write_words(compressed_filest &file, const int32_t *words, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i) file.write_int32(words[i]);
-}
-
 }  // namespace
 
 void personality_bank_entry_write(compressed_filest &file, const personality_bank_entryst &entry)
 {
-    write_words(file, entry.words, PERSONALITY_BANK_ENTRY_WORDS);
+    write_int32_array(file, entry.words, PERSONALITY_BANK_ENTRY_WORDS);
 }
 
 bool personality_bank_entry_read(compressed_filest &file, personality_bank_entryst &entry, int32_t version)
 {
     const int32_t n = version >= PERSONALITY_FULL_BANK_ENTRY_VERSION ? PERSONALITY_BANK_ENTRY_WORDS
                                                                      : PERSONALITY_BANK_ENTRY_WORDS - 2;
-    return read_words(file, entry.words, n);
+    return read_int32_array(file, entry.words, n);
 }
 
 void personalityst::write_file(compressed_filest &file) const
@@ -113,7 +102,7 @@ void personalityst::write_file(compressed_filest &file) const
     for (const personality_circumstancest *c : circumstances) {
         file.write_int32(c->kind);
         file.write_int32(c->subject);
-        write_words(file, c->kept, 4);
+        write_int32_array(file, c->kept, 4);
     }
     file.write_int32((int32_t)need.size());
     for (const need_entryst *n : need)
@@ -123,7 +112,7 @@ void personalityst::write_file(compressed_filest &file) const
                       longterm_stress, mountain, hardness, mountain_credit, time_without_distress,
                       time_without_eustress})
         file.write_int32(v);
-    write_words(file, kept_words_a, 3);
+    write_int32_array(file, kept_words_a, 3);
     file.write_presence(uwss_pers_change.get());
     if (uwss_pers_change)
         for (int16_t v : *uwss_pers_change) file.write_int16(v);
@@ -136,7 +125,7 @@ void personalityst::write_file(compressed_filest &file) const
         file.write_int32((int32_t)bank->list.size());
         for (const personality_bank_list_entryst &entry : bank->list) {
             personality_bank_entry_write(file, entry.entry);
-            write_words(file, entry.more, 6);
+            write_int32_array(file, entry.more, 6);
         }
     }
     for (int32_t v : {temptation_greed, temptation_lust, temptation_power, temptation_anger}) file.write_int32(v);
@@ -146,7 +135,7 @@ void personalityst::write_file(compressed_filest &file) const
         file.write_int32(circumstance_values_a[i]);
         file.write_int32(circumstance_values_b[i]);
     }
-    write_words(file, circumstance_words, 4);
+    write_int32_array(file, circumstance_words, 4);
 }
 
 bool personalityst::read_file(compressed_filest &file, int32_t version)
@@ -178,7 +167,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
         !read_personality_list(file, circumstances, "personality circumstance",
                                [&](personality_circumstancest &c) {
                                    return file.read_int32(c.kind) && file.read_int32(c.subject) &&
-                                          read_words(file, c.kept, 4);
+                                          read_int32_array(file, c.kept, 4);
                                }) ||
         !read_personality_list(file, need, "personality need", [&](need_entryst &n) {
             return file.read_int32(n.type) && file.read_int32(n.spec_id) && file.read_int32(n.level) &&
@@ -193,7 +182,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
     if (version >= PERSONALITY_LONGTERM_STRESS_VERSION && !file.read_int32(longterm_stress)) return false;
     for (int32_t *v : {&mountain, &hardness, &mountain_credit, &time_without_distress, &time_without_eustress})
         if (!file.read_int32(*v)) return false;
-    if (!read_words(file, kept_words_a, 3)) return false;
+    if (!read_int32_array(file, kept_words_a, 3)) return false;
     uwss_pers_change.reset();
     if (file.read_presence()) {
         uwss_pers_change = facet_change_array_new();
@@ -213,7 +202,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
         for (int32_t i = 0; i < count; ++i) {
             bank->list.emplace_back();
             if (!personality_bank_entry_read(file, bank->list.back().entry, version) ||
-                !read_words(file, bank->list.back().more, 6))
+                !read_int32_array(file, bank->list.back().more, 6))
                 return false;
         }
     }
@@ -236,7 +225,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
                                                                               : 276;
     for (int32_t i = 0; i < stored; ++i)
         if (!file.read_int32(circumstance_values_a[i]) || !file.read_int32(circumstance_values_b[i])) return false;
-    return read_words(file, circumstance_words, 4);
+    return read_int32_array(file, circumstance_words, 4);
 }
 
 need_entryst *personalityst::raise_need(int32_t type, int32_t spec_id, int32_t severity)

@@ -9,6 +9,7 @@
 
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
+#include "core/support/stream_bytes.h"
 #include "core/support/services_fixtures.h"
 #include "keepstead/report.h"
 #include "persist/records/announcements_section.h"
@@ -38,24 +39,10 @@ struct announcements_section : ::testing::Test {
         world.reports.reports.push_back(report_new(true, world.reports));
         for (int i = 0; i < 2; ++i) world.reports.mega_announcements.push_back(new mega_announcementst());
     }
-    void write(const std::function<void(compressed_filest &)> &body)
-    {
-        compressed_filest f;
-        ASSERT_TRUE(f.open(path, false));
-        body(f);
-        f.write_int32(0x5EED);
-        ASSERT_TRUE(f.close());
-    }
+    void write(const std::function<void(compressed_filest &)> &body) { write_with_sentinel(path, body); }
     bool read(int32_t version)
     {
-        compressed_filest f;
-        EXPECT_TRUE(f.open(path, true));
-        const bool ok = read_announcements_section(f, version);
-        EXPECT_FALSE(f.failed()) << f.error_text();
-        int32_t sentinel = 0;
-        EXPECT_TRUE(f.read_int32(sentinel));
-        EXPECT_EQ(sentinel, 0x5EED);
-        return ok && !f.failed();
+        return read_to_sentinel(path, [version](compressed_filest &f) { return read_announcements_section(f, version); });
     }
 };
 
