@@ -50,6 +50,9 @@ struct attribute_modifier_blockst {
 
     attribute_modifier_blockst() { reset(); }
     void reset();
+    // Folds another block in: each percentage becomes the product of the two
+    // over 100 (truncated), each addition their sum.
+    void combine(const attribute_modifier_blockst &other);
 };
 
 // What syndrome effects carried by a wound change in the creature.
