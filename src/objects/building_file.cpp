@@ -16,6 +16,7 @@
 #include "objects/job.h"
 #include "persist/records/reference_lists.h"
 #include "persist/specific_ref.h"
+#include "units/unit_lookup.h"
 #include "world/world.h"
 
 namespace {
@@ -114,7 +115,12 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
   for (int32_t i = 0; i < count; ++i) {
     building_userst user;
     if (!file.read_int32(user.unit_id) || !file.read_int32(user.role)) return false;
-    users.push_back(user);
+    // A unit that did not come back loses its link, with a line.
+    if (find_unit_by_id(world.units_all, user.unit_id))
+      users.push_back(user);
+    else
+      errorlog_write_string("Building " + std::to_string(id) + ": Null Unit Link (Id " + std::to_string(user.unit_id) +
+                            ")");
   }
   if (!file.read_int16(race) || !file.read_string(name)) return false;
   if (!file.read_record_count(count, "Building id pair")) return false;

@@ -262,7 +262,7 @@ TEST_F(BuildingRecordTest, CagesDropMissingUnitsAndChainsKeepTheirUnits)
   EXPECT_EQ(chain->assigned_unit, &other);
 }
 
-TEST_F(BuildingRecordTest, ContentsThatDidNotComeBackAreDroppedWithALine)
+TEST_F(BuildingRecordTest, ContentsAndUnitLinksThatDidNotComeBackAreDroppedWithALine)
 {
   auto *chair = static_cast<building_actualst *>(building_handlerst_create_building(BUILDING_TYPE_CHAIR));
   item_rockst kept(true), lost(true);
@@ -274,6 +274,10 @@ TEST_F(BuildingRecordTest, ContentsThatDidNotComeBackAreDroppedWithALine)
     chair->contained_items.back()->item = item;
     chair->contained_items.back()->use_mode = 2;
   }
+  unitst sitter;
+  sitter.id = 4;
+  world.units_all = {&sitter};
+  chair->users = {{4, 1}, {77, 2}};
   const size_t before = errorlog_lines().size();
   std::unique_ptr<buildingst> back = round_trip(*chair);
   world.items.all_items.clear();
@@ -281,9 +285,12 @@ TEST_F(BuildingRecordTest, ContentsThatDidNotComeBackAreDroppedWithALine)
   ASSERT_EQ(loaded.contained_items.size(), 1u);
   EXPECT_EQ(loaded.contained_items[0]->item, &kept);
   EXPECT_EQ(loaded.contained_items[0]->use_mode, 2);
-  const std::vector<std::string> lines = errorlog_lines();
-  ASSERT_EQ(lines.size(), before + 1);
-  EXPECT_EQ(lines.back(), "Building " + std::to_string(chair->id) + ": Null Contained Item");
+  ASSERT_EQ(loaded.users.size(), 1u);
+  EXPECT_EQ(loaded.users[0].unit_id, 4);
+  std::vector<std::string> lines = errorlog_lines();
+  lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(before));
+  const std::string building = "Building " + std::to_string(chair->id);
+  EXPECT_EQ(lines, (std::vector<std::string>{building + ": Null Unit Link (Id 77)", building + ": Null Contained Item"}));
 }
 
 TEST_F(BuildingRecordTest, ADesignOf3506EndsBeforeItsMaterial)
