@@ -2,9 +2,14 @@
 
 #include <vector>
 
+#include "defs/item_types.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "world/material_reference.h"
+#include "world/world.h"
 
 namespace {
 
@@ -55,4 +60,25 @@ bool item_contains_unit_deep(const itemst &outer, const unitst &unit)
     const itemst *container = last_container(unit.general_refs);
     if (!container) return false;
     return container == &outer || item_contains_item_deep(outer, *container);
+}
+
+bool item_is_meltable(const itemst &item)
+{
+    constexpr uint32_t NOT_MELTABLE = ITEM_FLAG_REMOVED | ITEM_FLAG_IN_BUILDING | ITEM_FLAG_IN_CONSTRUCTION |
+                                      ITEM_FLAG_OWNED | ITEM_FLAG_ARTIFACT;
+    if (item.flags & NOT_MELTABLE) return false;
+    if (!item_type_has_plain_material(item.get_type()) || item.get_mat_type() != 0) return false;
+    const materialst *material = decode_material(world, item.get_mat_type(), item.get_mat_index());
+    return material && material->flags.is_set(MATERIAL_FLAG_IS_METAL);
+}
+
+void itemst::relink_unit_item_lists()
+{
+    for (general_refst *ref : general_refs) {
+        const int32_t kind = ref->get_type();
+        if (kind != GENERAL_REF_UNIT_ITEMOWNER && kind != GENERAL_REF_UNIT_TRADEBRINGER) continue;
+        unitst *unit = ref->get_unit();
+        if (!unit) continue;
+        (kind == GENERAL_REF_UNIT_ITEMOWNER ? unit->owned_item_ids : unit->traded_item_ids).push_back(id);
+    }
 }

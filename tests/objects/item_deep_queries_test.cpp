@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/inorganic_raw.h"
+#include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/item_deep_queries.h"
 #include "objects/item_kinds.h"
@@ -51,6 +54,36 @@ TEST_F(item_deep_queries, ContainersAndCarriersAreFollowedUpward)
     EXPECT_FALSE(item_contains_item_deep(chest, sword));
     EXPECT_TRUE(item_contains_unit_deep(cage, prisoner));
     EXPECT_FALSE(item_contains_unit_deep(chest, prisoner));
+}
+
+TEST_F(item_deep_queries, OwnersAndTradeBringersListTheirItemsAgain)
+{
+    sword.add_general_ref(GENERAL_REF_UNIT_ITEMOWNER, prisoner.id);
+    gem.add_general_ref(GENERAL_REF_UNIT_TRADEBRINGER, prisoner.id);
+    gem.add_general_ref(GENERAL_REF_UNIT_ITEMOWNER, 999);  // no such unit
+    sword.relink_unit_item_lists();
+    gem.relink_unit_item_lists();
+    EXPECT_EQ(prisoner.owned_item_ids, std::vector<int32_t>{sword.id});
+    EXPECT_EQ(prisoner.traded_item_ids, std::vector<int32_t>{gem.id});
+}
+
+TEST_F(item_deep_queries, OnlyPlainMetalItemsInPlayMelt)
+{
+    auto *iron = new inorganic_rawst();
+    iron->material.flags.set_flag(MATERIAL_FLAG_IS_METAL);
+    auto *granite = new inorganic_rawst();
+    world.raws.inorganics.inorganics = {iron, granite};
+    sword.set_mat_type(0);
+    sword.set_mat_index(0);
+    EXPECT_TRUE(item_is_meltable(sword));
+    sword.flags |= ITEM_FLAG_IN_BUILDING;
+    EXPECT_FALSE(item_is_meltable(sword)) << "built into a building";
+    sword.flags &= ~ITEM_FLAG_IN_BUILDING;
+    sword.set_mat_index(1);
+    EXPECT_FALSE(item_is_meltable(sword)) << "stone";
+    world.raws.inorganics.inorganics.clear();
+    delete iron;
+    delete granite;
 }
 
 }  // namespace

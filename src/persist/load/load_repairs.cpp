@@ -248,6 +248,10 @@ void repair_rider_marks()
 
 void repair_loaded_game(int32_t file_version, bool keepstead)
 {
+    // Units keep the ids of the items they own or brought to trade only in
+    // memory: the items' links give them back.
+    for (itemst *item : world.items.all_items)
+        if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->relink_unit_item_lists();
     patch_nemesis_records();
     if (file_version <= RIDER_MARK_REPAIR_VERSION) repair_rider_marks();
     if (keepstead) clear_phantom_unit_occupancy();

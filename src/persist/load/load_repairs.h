@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-// The repair pass of a loaded game, ending with the counter repair:
+// The repair pass of a loaded game, ending with the counter repair: units
+// list the items they own or brought to trade again from the items' links,
 // nemesis records lost from the file are made again for their units, files
 // of 3542 or older lose rider marks no rider justifies, and in keepstead mode
 // occupancy bits that claim a unit where none is are cleared.
