@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
@@ -18,6 +19,9 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "world/material_reference.h"
+#include "persist/records/reference_lists.h"
+#include "persist/specific_ref.h"
+#include "units/unit_lookup.h"
 #include "world/world.h"
 
 namespace {
@@ -57,7 +61,8 @@ void buildingst::write_file(compressed_filest &file) const
   file.write_int32(tile_record_key);
   file.write_int32(tile_record_aux);
   file.write_int32(site_building_id);
-  file.write_int32(0);  // specific references
+  // A building keeps no direct links of its own: its specific list is empty.
+  write_specific_refs(file, {});
   write_general_refs(file, general_refs);
   file.write_int32((int32_t)jobs.size());
   for (const jobst *job : jobs) file.write_int32(job->id);
@@ -101,7 +106,12 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
   if (!file.read_int32(age) || !file.read_int32(id) || !file.read_int32(tile_record_key) ||
       !file.read_int32(tile_record_aux) || !file.read_int32(site_building_id))
     return false;
-  if (!read_empty_link_list(file, "Building specific link")) return false;
+  // Direct links are resolved and dropped (an old building link becomes a
+  // general reference): the building keeps none of its own.
+  std::vector<specific_refst *> specific;
+  const bool specific_read = read_specific_refs(file, specific, version, &general_refs);
+  clear_specific_refs(specific);
+  if (!specific_read) return false;
   if (!read_general_refs(file, general_refs, version)) return false;
   // Jobs that no longer exist are dropped.
   int32_t job_count = 0;
@@ -125,7 +135,12 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
   for (int32_t i = 0; i < count; ++i) {
     building_userst user;
     if (!file.read_int32(user.unit_id) || !file.read_int32(user.role)) return false;
-    users.push_back(user);
+    // A unit that did not come back loses its link, with a line.
+    if (find_unit_by_id(world.units_all, user.unit_id))
+      users.push_back(user);
+    else
+      errorlog_write_string("Building " + std::to_string(id) + ": Null Unit Link (Id " + std::to_string(user.unit_id) +
+                            ")");
   }
   if (!file.read_int16(race) || !file.read_string(name)) return false;
   if (!file.read_record_count(count, "Building id pair")) return false;
@@ -194,6 +209,14 @@ bool building_actualst::read_file(compressed_filest &file, int32_t version)
     int32_t item_id = -1;
     if (!file.read_int32(item_id) || !file.read_int16(entry->use_mode)) return false;
     entry->item = get_from_global_id_vector(item_id, world.items.all_items);
+  }
+  // Contents that did not come back are dropped, so no later code meets an
+  // empty entry.
+  for (size_t i = contained_items.size(); i-- > 0;) {
+    if (contained_items[i]->item) continue;
+    errorlog_write_string("Building " + std::to_string(id) + ": Null Contained Item");
+    delete contained_items[i];
+    contained_items.erase(contained_items.begin() + std::ptrdiff_t(i));
   }
   uint8_t present = 0;
   if (!file.read_byte(present)) return false;

@@ -410,7 +410,12 @@ bool building_trapst::read_file(compressed_filest &file, int32_t version)
   for (int32_t i = 0; i < count; ++i) {
     int32_t id = -1;
     if (!file.read_int32(id)) return false;
-    linked_items.push_back(get_from_global_id_vector(id, world.items.all_items));
+    // An item that did not come back is dropped, so no later code meets an
+    // empty entry.
+    if (itemst *item = get_from_global_id_vector(id, world.items.all_items))
+      linked_items.push_back(item);
+    else
+      errorlog_write_string("Trap " + std::to_string(this->id) + ": Null Trap Item (Id " + std::to_string(id) + ")");
   }
   if (!file.read_int_vector(trap_ids) || !profile.read_file(file) || !file.read_int32(trap_setting1) ||
       !file.read_int32(trap_setting2))

@@ -395,6 +395,10 @@ struct itemst {
     // the save version; false (with the stream failed) on a damaged record.
     virtual void write_file(compressed_filest &file) const;
     virtual bool read_file(compressed_filest &file, int32_t version);
+    // After a load: the units this item names as owner or trade bringer list
+    // its id again (objects/item_deep_queries.cpp); unresolved units are
+    // skipped.
+    void relink_unit_item_lists();
 
     // ---- walks over contents (objects/item_contents.cpp) ----
     // Whether a unit carries the item or a container it is in.

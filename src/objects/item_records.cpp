@@ -3,10 +3,15 @@
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_toy_food.h"
 #include "defs/itemdef.h"
 #include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/general_ref_file.h"
+#include "history/entity.h"
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
@@ -58,26 +63,123 @@ bool records_read_material(compressed_filest &f, int16_t &mat_type, int32_t &mat
 }
 
 // A subtype definition is saved as its number; on reading, the definition of
-// that number is searched from the end of the kind's list, and a number that
-// none has takes the first definition with an error line.
+// that number is searched from the end of the kind's list (of two with one
+// number the later wins). -1 stands for an item that had none.
 void records_write_subtype(compressed_filest &f, const itemdefst *def) { f.write_int16(def ? def->id : -1); }
 
+itemdefst *records_find_subtype(int16_t type, int16_t number)
+{
+    const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(type);
+    if (!list) return nullptr;
+    for (size_t i = list->size(); i-- > 0;)
+        if ((*list)[i]->id == number) return (*list)[i];
+    return nullptr;
+}
+
+// The word the repair line names the kind by.
+const char *records_subtype_noun(int16_t type)
+{
+    switch (type) {
+    case ITEM_TYPE_WEAPON: return "weapon";
+    case ITEM_TYPE_TRAPCOMP: return "trap component";
+    case ITEM_TYPE_TOY: return "toy";
+    case ITEM_TYPE_TOOL: return "tool";
+    case ITEM_TYPE_ARMOR: return "armor";
+    case ITEM_TYPE_AMMO: return "ammo";
+    case ITEM_TYPE_SIEGEAMMO: return "siege ammo";
+    case ITEM_TYPE_SHOES: return "shoes";
+    case ITEM_TYPE_SHIELD: return "shield";
+    case ITEM_TYPE_HELM: return "helmet";
+    case ITEM_TYPE_PANTS: return "pants";
+    case ITEM_TYPE_GLOVES: return "gloves";
+    case ITEM_TYPE_FOOD: return "food";
+    case ITEM_TYPE_INSTRUMENT: return "instrument";
+    default: return "item";
+    }
+}
+
+// The first definition of the kind, for an item whose own is gone; with none
+// at all the item cannot be given one, and the read fails.
+bool records_first_subtype(compressed_filest &f, itemdefst *&def, int16_t type, int16_t number)
+{
+    const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(type);
+    if (list && !list->empty()) {
+        def = list->front();
+        return true;
+    }
+    return f.fail_damaged(std::string("Error loading ") + records_subtype_noun(type) + " with def id " +
+                          std::to_string(number) + ": no definition of its kind is loaded");
+}
+
+// Reads the number; `found` tells whether the definition is loaded (or the
+// item had none).
+bool records_read_subtype_number(compressed_filest &f, itemdefst *&def, int16_t type, int16_t &number, bool &found)
+{
+    if (!f.read_int16(number)) return false;
+    def = number == -1 ? nullptr : records_find_subtype(type, number);
+    found = number == -1 || def;
+    return true;
+}
+
+// A definition that is no longer loaded gives way to the first of its kind.
 bool records_read_subtype(compressed_filest &f, itemdefst *&def, int16_t type)
 {
-    int16_t number;
-    if (!f.read_int16(number)) return false;
-    def = nullptr;
-    const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(type);
-    if (number == -1 || !list || list->empty()) return true;
-    for (size_t i = list->size(); i-- > 0;)
-        if ((*list)[i]->id == number) {
-            def = (*list)[i];
-            return true;
+    int16_t number = -1;
+    bool found = false;
+    if (!records_read_subtype_number(f, def, type, number, found)) return false;
+    if (found) return true;
+    errorlog_write_string(std::string("Error loading ") + records_subtype_noun(type) + " with def id " +
+                          std::to_string(number) + ", setting to 0");
+    return records_first_subtype(f, def, type, number);
+}
+
+// An instrument whose definition is gone takes one whose pieces are the
+// item's instrument pieces, preferably one of its maker's people.
+bool records_read_instrument_def(compressed_filest &f, itemdefst *&def, const item_constructedst &item)
+{
+    int16_t number = -1;
+    bool found = false;
+    if (!records_read_subtype_number(f, def, ITEM_TYPE_INSTRUMENT, number, found)) return false;
+    if (found) return true;
+    errorlog_write_string("Error loading instrument with def id " + std::to_string(number));
+    std::vector<const std::string *> pieces;
+    for (const itemimprovementst *improvement : item.improvements)
+        if (const auto *piece = dynamic_cast<const itemimprovement_instrument_piecest *>(improvement))
+            pieces.push_back(&piece->piece);
+    std::vector<itemdefst *> candidates;
+    if (const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(ITEM_TYPE_INSTRUMENT))
+        for (itemdefst *candidate : *list) {
+            const auto *instrument = dynamic_cast<const itemdef_instrumentst *>(candidate);
+            if (!instrument || instrument->piece_def.size() != pieces.size()) continue;
+            // Each piece of the definition pairs with one unpaired piece of
+            // the item of the same token.
+            std::vector<bool> used(pieces.size(), false);
+            bool all = true;
+            for (const auto &piece_def : instrument->piece_def) {
+                bool paired = false;
+                for (size_t i = 0; i < pieces.size() && !paired; ++i)
+                    if (!used[i] && *pieces[i] == piece_def->token) used[i] = paired = true;
+                all = all && paired;
+            }
+            if (all) candidates.push_back(candidate);
         }
-    errorlog_write_string("Item subtype " + std::to_string(number) + " of item type " + std::to_string(type) +
-                          " has no definition: the first is used");
-    def = list->front();
-    return true;
+    itemdefst *chosen = nullptr;
+    for (itemdefst *candidate : candidates) {
+        const historical_entityst *entity = find_entity_by_id(world.entities, candidate->source_enid);
+        if (entity && entity->race == item.maker_race) chosen = candidate;
+    }
+    if (!chosen && candidates.size() == 1) chosen = candidates.front();
+    if (!chosen && candidates.size() > 1) {
+        const uint32_t n = uint32_t(candidates.size());
+        chosen = candidates[size_t(random_below(n))];
+    }
+    if (chosen) {
+        def = chosen;
+        errorlog_write_string("Set to instrument with token " + chosen->token);
+        return true;
+    }
+    errorlog_write_string("Set to 0");
+    return records_first_subtype(f, def, ITEM_TYPE_INSTRUMENT, number);
 }
 
 template <size_t N>
@@ -573,9 +675,25 @@ void item_foodst::write_file(compressed_filest &f) const
 bool item_foodst::read_file(compressed_filest &f, int32_t version)
 {
     int32_t count;
-    if (!read_crafted(f, version) || !records_read_subtype(f, food_def, ITEM_TYPE_FOOD) || !R32(food_value_a) ||
-        !R16(food_value_b) || !f.read_record_count(count, "Food ingredient"))
+    int16_t number = -1;
+    bool found = false;
+    if (!read_crafted(f, version) || !records_read_subtype_number(f, food_def, ITEM_TYPE_FOOD, number, found) ||
+        !R32(food_value_a) || !R16(food_value_b) || !f.read_record_count(count, "Food ingredient"))
         return false;
+    if (!found) {
+        // A meal whose recipe is gone takes the first of as many ingredients.
+        errorlog_write_string("Error loading food with def id " + std::to_string(number) +
+                              ", setting to whatever has the right size");
+        if (const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(ITEM_TYPE_FOOD))
+            for (itemdefst *candidate : *list) {
+                const auto *food = dynamic_cast<const itemdef_foodst *>(candidate);
+                if (food && food->level == count) {
+                    food_def = candidate;
+                    break;
+                }
+            }
+        if (!food_def && !records_first_subtype(f, food_def, ITEM_TYPE_FOOD, number)) return false;
+    }
     for (int32_t n = 0; n < count; ++n) {
         auto *i = new item_food_ingredientst();
         ingredients.push_back(i);
@@ -632,7 +750,7 @@ DV_PLAIN_MADE_RECORD(item_cabinetst)
 
 #define SUB records_write_subtype(f, subtype_def)
 #define RSUB(TOKEN) records_read_subtype(f, subtype_def, ITEM_TYPE_##TOKEN)
-DV_RECORD(item_instrumentst, MADE, SUB, RSUB(INSTRUMENT))
+DV_RECORD(item_instrumentst, MADE, SUB, records_read_instrument_def(f, subtype_def, *this))
 DV_RECORD(item_toyst, MADE, SUB, RSUB(TOY))
 DV_RECORD(item_armorst, MADE, SUB, RSUB(ARMOR))
 DV_RECORD(item_shoesst, MADE, SUB, RSUB(SHOES))

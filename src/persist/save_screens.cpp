@@ -21,8 +21,10 @@
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
 #include "persist/load/load_repairs.h"
+#include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
+#include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
 #include "render/screen.h"
@@ -218,6 +220,12 @@ void viewscreen_loadgamest::run_stage()
         break;
     case LOAD_STAGE_BUILDINGS:
         read_buildings_section(stream, file_version);
+        break;
+    case LOAD_STAGE_WORK_ORDERS:
+        read_work_orders_section(stream, file_version);
+        break;
+    case LOAD_STAGE_ANNOUNCEMENTS:
+        read_announcements_section(stream, file_version);
         break;
     case LOAD_STAGE_GENERAL_VARIABLES:
         general_variables::read_file(stream, file_version);

@@ -340,9 +340,9 @@ void text_list_clear(markup_text_boxst &box) {
   box.script_context = nullptr;
 }
 
-bool markup_text_box_write(const markup_text_boxst &box, compressed_filest &file) {
-  file.write_int32(int32_t(box.words.size()));
-  for (const markup_wordst &word : box.words) {
+bool markup_text_boxst::write_file(compressed_filest &file) const {
+  file.write_int32(int32_t(words.size()));
+  for (const markup_wordst &word : words) {
     file.write_string(word.text);
     file.write_byte(word.red);
     file.write_byte(word.green);
@@ -352,8 +352,8 @@ bool markup_text_box_write(const markup_text_boxst &box, compressed_filest &file
     file.write_int32(word.line);
     file.write_int32(word.flags);
   }
-  file.write_int32(int32_t(box.links.size()));
-  for (const markup_linkst &link : box.links) {
+  file.write_int32(int32_t(links.size()));
+  for (const markup_linkst &link : links) {
     file.write_int32(link.kind);
     file.write_int32(link.id);
     file.write_int32(link.second_id);
@@ -361,7 +361,8 @@ bool markup_text_box_write(const markup_text_boxst &box, compressed_filest &file
   return !file.failed();
 }
 
-bool markup_text_box_read(markup_text_boxst &box, compressed_filest &file) {
+bool markup_text_boxst::read_file(compressed_filest &file) {
+  markup_text_boxst &box = *this;
   // Read aside, so that a refused box leaves nothing half filled.
   markup_text_boxst loaded;
   loaded.width = box.width;

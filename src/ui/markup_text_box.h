@@ -87,20 +87,21 @@ struct markup_text_boxst {
   // Appends the variable's text in the named form.
   void expand_var(std::string &out, const std::string &form, const std::string &scope,
                   const std::string &name);
+
+  // The save form: the word count, then each word's text, its three colour
+  // bytes and its link, x, line and flags; then the link count and each
+  // link's kind, id and second id. The layout (width, lines) is not saved.
+  bool write_file(compressed_filest &file) const;
+  // Reads the save form into the box, replacing what it held. A box whose
+  // counts are negative, whose words name a link it does not have, or whose
+  // links have a negative kind is refused as damaged: false, the stream's
+  // failure state set, and the box left empty.
+  bool read_file(compressed_filest &file);
 };
 
 // Deletes every word and link, width -1, last line 0, no script context.
 void text_list_clear(markup_text_boxst &box);
 
-// The save form: the word count, then each word's text, its three colour bytes
-// and its link, x, line and flags; then the link count and each link's kind,
-// id and second id.
-bool markup_text_box_write(const markup_text_boxst &box, compressed_filest &file);
-// Reads the save form into the box, replacing what it held. A box whose counts
-// are negative, whose words name a link it does not have, or whose links have
-// a negative kind is refused as damaged: false, the stream's failure state set,
-// and the box left empty.
-bool markup_text_box_read(markup_text_boxst &box, compressed_filest &file);
 
 namespace widgets {
 

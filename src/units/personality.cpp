@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/int32_array_io.h"
 #include "core/id_vector.h"
 
 personalityst::personalityst()
@@ -17,23 +18,73 @@ personalityst::~personalityst()
     clear_owned_pointer_list(value);
     clear_owned_pointer_list(need);
     clear_owned_pointer_list(circumstances);
-    clear_owned_pointer_list(habits);
+    clear_owned_pointer_list(mannerism);
+    clear_owned_pointer_list(ethic);
     clear_owned_pointer_list(emotions);
+    clear_owned_pointer_list(goal);
 }
 
-// The lists and words in the order of the save layout; the circumstances,
-// which only this program keeps, come last.
+std::unique_ptr<facet_change_arrayst> facet_change_array_new()
+{
+    auto changes = std::make_unique<facet_change_arrayst>();
+    changes->fill(0);
+    return changes;
+}
+
+namespace {
+
+// Versions at which parts of the record appeared.
+constexpr int32_t PERSONALITY_FLAG_WORD_VERSION = 2041;
+constexpr int32_t PERSONALITY_LONGTERM_STRESS_VERSION = 2049;
+constexpr int32_t PERSONALITY_280_CIRCUMSTANCES_VERSION = 2050;
+constexpr int32_t PERSONALITY_281_CIRCUMSTANCES_VERSION = 3541;
+constexpr int32_t PERSONALITY_FULL_BANK_ENTRY_VERSION = 2056;
+
+// Reads a counted list, each entry new before `fill` reads it.
+template <class T, class Fill>
+bool read_personality_list(compressed_filest &file, std::vector<T *> &list, const char *what, Fill fill)
+{
+    clear_owned_pointer_list(list);
+    int32_t count = 0;
+    if (!file.read_record_count(count, what)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        list.push_back(new T());
+        if (!fill(*list.back())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void personality_bank_entry_write(compressed_filest &file, const personality_bank_entryst &entry)
+{
+    write_int32_array(file, entry.words, PERSONALITY_BANK_ENTRY_WORDS);
+}
+
+bool personality_bank_entry_read(compressed_filest &file, personality_bank_entryst &entry, int32_t version)
+{
+    const int32_t n = version >= PERSONALITY_FULL_BANK_ENTRY_VERSION ? PERSONALITY_BANK_ENTRY_WORDS
+                                                                     : PERSONALITY_BANK_ENTRY_WORDS - 2;
+    return read_int32_array(file, entry.words, n);
+}
+
 void personalityst::write_file(compressed_filest &file) const
 {
-    file.write_int32((int32_t)habits.size());
-    for (const personality_habitst *h : habits) {
-        file.write_int16(h->habit);
-        file.write_int16(h->situation);
+    file.write_int32((int32_t)mannerism.size());
+    for (const personality_mannerismst *m : mannerism) {
+        file.write_int16(m->type);
+        file.write_int16(m->situation);
     }
+    file.write_short_vector(habit);
     file.write_int32((int32_t)value.size());
     for (const value_entryst *v : value) {
         file.write_int32(v->type);
         file.write_int32(v->strength);
+    }
+    file.write_int32((int32_t)ethic.size());
+    for (const personality_ethicst *e : ethic) {
+        file.write_int16(e->ethic);
+        file.write_int16(e->response);
     }
     file.write_int32((int32_t)emotions.size());
     for (const emotion_entryst *e : emotions) {
@@ -41,79 +92,155 @@ void personalityst::write_file(compressed_filest &file) const
                           (int32_t)e->flags, e->unnamed, e->year, e->tick})
             file.write_int32(v);
     }
-    file.write_int32((int32_t)need.size());
-    for (const need_entryst *n : need)
-        for (int32_t v : {n->type, n->spec_id, n->level, n->severity}) file.write_int32(v);
-    for (int16_t f : facets) file.write_int16(f);
-    file.write_int32(stress);
-    file.write_int32((int32_t)flags);
-    file.write_int32(focus_numerator);
-    file.write_int32(focus_denominator);
-    file.write_int32(distraction_deadline.year);
-    file.write_int32(distraction_deadline.tick);
+    file.write_int32((int32_t)goal.size());
+    for (const personality_goalst *g : goal) {
+        for (int32_t v : {g->type, g->value, g->target}) file.write_int32(v);
+        file.write_int_vector(g->ids);
+        file.write_uint32(g->flags);
+    }
     file.write_int32((int32_t)circumstances.size());
     for (const personality_circumstancest *c : circumstances) {
         file.write_int32(c->kind);
         file.write_int32(c->subject);
+        write_int32_array(file, c->kept, 4);
     }
+    file.write_int32((int32_t)need.size());
+    for (const need_entryst *n : need)
+        for (int32_t v : {n->type, n->spec_id, n->level, n->severity}) file.write_int32(v);
+    for (int16_t f : facets) file.write_int16(f);
+    for (int32_t v : {ethic_value_default_enid, ethic_value_default_cultural_identity_id, ethic_default_id, stress,
+                      longterm_stress, mountain, hardness, mountain_credit, time_without_distress,
+                      time_without_eustress})
+        file.write_int32(v);
+    write_int32_array(file, kept_words_a, 3);
+    file.write_presence(uwss_pers_change.get());
+    if (uwss_pers_change)
+        for (int16_t v : *uwss_pers_change) file.write_int16(v);
+    file.write_int32(distraction_deadline.year);
+    file.write_int32(distraction_deadline.tick);
+    file.write_presence(bank.get());
+    if (bank) {
+        for (const auto &row : bank->banks)
+            for (const personality_bank_entryst &entry : row) personality_bank_entry_write(file, entry);
+        file.write_int32((int32_t)bank->list.size());
+        for (const personality_bank_list_entryst &entry : bank->list) {
+            personality_bank_entry_write(file, entry.entry);
+            write_int32_array(file, entry.more, 6);
+        }
+    }
+    for (int32_t v : {temptation_greed, temptation_lust, temptation_power, temptation_anger}) file.write_int32(v);
+    file.write_uint32(circumstance_flags);
+    if (!(circumstance_flags & PERSONALITY_CIRCUMSTANCES_VALID)) return;
+    for (int32_t i = 0; i < PERSONALITY_CIRCUMSTANCE_KINDS; ++i) {
+        file.write_int32(circumstance_values_a[i]);
+        file.write_int32(circumstance_values_b[i]);
+    }
+    write_int32_array(file, circumstance_words, 4);
 }
 
 bool personalityst::read_file(compressed_filest &file, int32_t version)
 {
-    (void)version;
-    int32_t count = 0;
-    if (!file.read_record_count(count, "personality habit")) return false;
-    clear_owned_pointer_list(habits);
-    for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        auto *h = new personality_habitst();
-        habits.push_back(h);
-        file.read_int16(h->habit);
-        file.read_int16(h->situation);
+    // The focus summary is derived: worked out again on first use.
+    flags = 0;
+    focus_numerator = focus_denominator = 0;
+    if (!read_personality_list(file, mannerism, "personality mannerism", [&](personality_mannerismst &m) {
+            return file.read_int16(m.type) && file.read_int16(m.situation);
+        }) ||
+        !file.read_short_vector(habit) ||
+        !read_personality_list(file, value, "personality value",
+                               [&](value_entryst &v) { return file.read_int32(v.type) && file.read_int32(v.strength); }) ||
+        !read_personality_list(file, ethic, "personality ethic", [&](personality_ethicst &e) {
+            return file.read_int16(e.ethic) && file.read_int16(e.response);
+        }) ||
+        !read_personality_list(file, emotions, "personality emotion", [&](emotion_entryst &e) {
+            int32_t entry_flags = 0;
+            for (int32_t *v : {&e.emotion, &e.magnitude, &e.strength, &e.kind, &e.subject, &e.subject2, &entry_flags,
+                               &e.unnamed, &e.year, &e.tick})
+                if (!file.read_int32(*v)) return false;
+            e.flags = (uint32_t)entry_flags;
+            return true;
+        }) ||
+        !read_personality_list(file, goal, "personality goal", [&](personality_goalst &g) {
+            return file.read_int32(g.type) && file.read_int32(g.value) && file.read_int32(g.target) &&
+                   file.read_int_vector(g.ids) && file.read_int32(g.flags);
+        }) ||
+        !read_personality_list(file, circumstances, "personality circumstance",
+                               [&](personality_circumstancest &c) {
+                                   return file.read_int32(c.kind) && file.read_int32(c.subject) &&
+                                          read_int32_array(file, c.kept, 4);
+                               }) ||
+        !read_personality_list(file, need, "personality need", [&](need_entryst &n) {
+            return file.read_int32(n.type) && file.read_int32(n.spec_id) && file.read_int32(n.level) &&
+                   file.read_int32(n.severity);
+        }))
+        return false;
+    for (int16_t &f : facets)
+        if (!file.read_int16(f)) return false;
+    if (!file.read_int32(ethic_value_default_enid) || !file.read_int32(ethic_value_default_cultural_identity_id) ||
+        !file.read_int32(ethic_default_id) || !file.read_int32(stress))
+        return false;
+    if (version >= PERSONALITY_LONGTERM_STRESS_VERSION && !file.read_int32(longterm_stress)) return false;
+    for (int32_t *v : {&mountain, &hardness, &mountain_credit, &time_without_distress, &time_without_eustress})
+        if (!file.read_int32(*v)) return false;
+    if (!read_int32_array(file, kept_words_a, 3)) return false;
+    uwss_pers_change.reset();
+    if (file.read_presence()) {
+        uwss_pers_change = facet_change_array_new();
+        for (int16_t &v : *uwss_pers_change)
+            if (!file.read_int16(v)) return false;
     }
-    if (!file.read_record_count(count, "personality value")) return false;
-    clear_owned_pointer_list(value);
-    for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        auto *v = new value_entryst();
-        value.push_back(v);
-        file.read_int32(v->type);
-        file.read_int32(v->strength);
+    if (file.failed() || !file.read_int32(distraction_deadline.year) || !file.read_int32(distraction_deadline.tick))
+        return false;
+    bank.reset();
+    if (file.read_presence()) {
+        bank = std::make_unique<personality_bank_recordst>();
+        for (auto &row : bank->banks)
+            for (personality_bank_entryst &entry : row)
+                if (!personality_bank_entry_read(file, entry, version)) return false;
+        int32_t count = 0;
+        if (!file.read_record_count(count, "personality bank entry")) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            bank->list.emplace_back();
+            if (!personality_bank_entry_read(file, bank->list.back().entry, version) ||
+                !read_int32_array(file, bank->list.back().more, 6))
+                return false;
+        }
     }
-    if (!file.read_record_count(count, "personality emotion")) return false;
-    clear_owned_pointer_list(emotions);
-    for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        auto *e = new emotion_entryst();
-        emotions.push_back(e);
-        int32_t entry_flags = 0;
-        for (int32_t *v : {&e->emotion, &e->magnitude, &e->strength, &e->kind, &e->subject, &e->subject2,
-                           &entry_flags, &e->unnamed, &e->year, &e->tick})
-            file.read_int32(*v);
-        e->flags = (uint32_t)entry_flags;
+    if (file.failed()) return false;
+    for (int32_t *v : {&temptation_greed, &temptation_lust, &temptation_power, &temptation_anger})
+        if (!file.read_int32(*v)) return false;
+    // The circumstance arrays always end a read marked valid: older files
+    // keep them as made.
+    if (version < PERSONALITY_FLAG_WORD_VERSION) {
+        circumstance_flags |= PERSONALITY_CIRCUMSTANCES_VALID;
+        return true;
     }
-    if (!file.read_record_count(count, "personality need")) return false;
-    clear_owned_pointer_list(need);
-    for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        auto *n = new need_entryst();
-        need.push_back(n);
-        for (int32_t *v : {&n->type, &n->spec_id, &n->level, &n->severity}) file.read_int32(*v);
+    if (!file.read_int32(circumstance_flags)) return false;
+    if (!(circumstance_flags & PERSONALITY_CIRCUMSTANCES_VALID)) {
+        circumstance_flags |= PERSONALITY_CIRCUMSTANCES_VALID;
+        return true;
     }
-    for (int16_t &f : facets) file.read_int16(f);
-    file.read_int32(stress);
-    int32_t saved_flags = 0;
-    file.read_int32(saved_flags);
-    flags = (uint32_t)saved_flags;
-    file.read_int32(focus_numerator);
-    file.read_int32(focus_denominator);
-    file.read_int32(distraction_deadline.year);
-    file.read_int32(distraction_deadline.tick);
-    if (!file.read_record_count(count, "personality circumstance")) return false;
-    clear_owned_pointer_list(circumstances);
-    for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        auto *c = new personality_circumstancest();
-        circumstances.push_back(c);
-        file.read_int32(c->kind);
-        file.read_int32(c->subject);
-    }
-    return !file.failed();
+    const int32_t stored = version >= PERSONALITY_281_CIRCUMSTANCES_VERSION   ? PERSONALITY_CIRCUMSTANCE_KINDS
+                           : version >= PERSONALITY_280_CIRCUMSTANCES_VERSION ? 280
+                                                                              : 276;
+    for (int32_t i = 0; i < stored; ++i)
+        if (!file.read_int32(circumstance_values_a[i]) || !file.read_int32(circumstance_values_b[i])) return false;
+    return read_int32_array(file, circumstance_words, 4);
+}
+
+need_entryst *personalityst::raise_need(int32_t type, int32_t spec_id, int32_t severity)
+{
+    for (need_entryst *n : need)
+        if (n->type == type && n->spec_id == spec_id) {
+            if (n->severity < severity) n->severity = severity;
+            return n;
+        }
+    auto *n = new need_entryst();
+    n->type = type;
+    n->spec_id = spec_id;
+    n->severity = severity;
+    need.push_back(n);
+    return n;
 }
 
 int32_t personalityst::get_facet(int32_t facet) const

@@ -1,12 +1,15 @@
 #pragma once
 // personalityst: the character of one creature, held inside its soul.
-// Declared so far: the facets, its own values, the needs, the circumstances
-// it reacts to, the habits, the emotions it remembers, its stress, the focus
-// summary of its needs with the distraction deadline, and its save record; the
+// Declared so far: the facets, its own values, ethics, goals and needs, the
+// circumstances it reacts to, its mannerisms and habits, the emotions it
+// remembers, its stress and temptations, the focus summary of its needs with
+// the distraction deadline, and its save record; the
 // reaction to a circumstance that leaves an emotion
 // (units/personality_emotions.cpp); and the focus upkeep and the drift of a
 // value toward an outside influence (units/personality_focus.cpp).
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class compressed_filest;
@@ -45,10 +48,11 @@ struct personality_datest {
 };
 
 // Something the creature reacts to (an event, an activity it takes part in):
-// its kind and the id of its subject.
+// its kind and the id of its subject, with four words kept beside them.
 struct personality_circumstancest {
     int32_t kind = -1;
     int32_t subject = -1;
+    int32_t kept[4] = {-1, -1, -1, 0};
 };
 
 // Something that happened which a creature may feel about, as its cause
@@ -105,22 +109,83 @@ enum : int32_t {
     CIRCUMSTANCE_ARTWORK_DEFACED = 157,
 };
 
-struct personality_habitst {
-    int16_t habit = -1;
+// A mannerism and the situation it shows in.
+struct personality_mannerismst {
+    int16_t type = -1;
     int16_t situation = -1;
 };
+
+struct personality_ethicst {
+    int16_t ethic = -1;
+    int16_t response = -1;
+};
+
+// Bit 0 of personality_goalst::flags: the goal was realized.
+inline constexpr uint32_t PERSONALITY_GOAL_REALIZED = 1u << 0;
+struct personality_goalst {
+    int32_t type = 0;
+    int32_t value = 0;
+    int32_t target = -1;
+    std::vector<int32_t> ids;
+    uint32_t flags = 0;
+};
+
+// The bank record: two banks of eight eleven-word entries and a list of
+// entries of seventeen words (the eleven and six more).
+inline constexpr int32_t PERSONALITY_BANK_ENTRY_WORDS = 11;
+struct personality_bank_entryst {
+    int32_t words[PERSONALITY_BANK_ENTRY_WORDS] = {-1, 0, 0, -1, -1, 0, 0, -1, -1, -1, -1};
+};
+struct personality_bank_list_entryst {
+    personality_bank_entryst entry;
+    int32_t more[6] = {-1, 0, 0, -1, 0, 0};
+};
+struct personality_bank_recordst {
+    personality_bank_entryst banks[2][8];
+    std::vector<personality_bank_list_entryst> list;
+};
+void personality_bank_entry_write(compressed_filest &file, const personality_bank_entryst &entry);
+bool personality_bank_entry_read(compressed_filest &file, personality_bank_entryst &entry, int32_t version);
+
+// One entry per circumstance kind (0 to 280).
+inline constexpr int32_t PERSONALITY_CIRCUMSTANCE_KINDS = 281;
+// Bit 0 of personalityst::circumstance_flags: the two arrays are valid.
+inline constexpr uint32_t PERSONALITY_CIRCUMSTANCES_VALID = 1u << 0;
+
+// The facet changes a personality may carry, all 0 when made.
+using facet_change_arrayst = std::array<int16_t, PERSONALITY_FACET_COUNT>;
+std::unique_ptr<facet_change_arrayst> facet_change_array_new();
 
 struct personalityst {
     int16_t facets[PERSONALITY_FACET_COUNT];
     std::vector<value_entryst *> value;                         // owned
     std::vector<need_entryst *> need;                           // owned
     std::vector<personality_circumstancest *> circumstances;    // owned, oldest first
-    std::vector<personality_habitst *> habits;                  // owned
+    std::vector<personality_mannerismst *> mannerism;          // owned
+    std::vector<int16_t> habit;
+    std::vector<personality_ethicst *> ethic;                   // owned
     std::vector<emotion_entryst *> emotions;                    // owned
+    std::vector<personality_goalst *> goal;                     // owned
+    int32_t ethic_value_default_enid = -1;
+    int32_t ethic_value_default_cultural_identity_id = -1;
+    int32_t ethic_default_id = -1;
     int32_t stress = 0;  // kept between -100,000 and 100,000
-    uint32_t flags = 0;  // PERSONALITY_FLAG_*; 0 makes the first focus query compute
+    int32_t longterm_stress = 0;
+    int32_t mountain = 0, hardness = 0, mountain_credit = 0;
+    int32_t time_without_distress = 0, time_without_eustress = 0;
+    int32_t kept_words_a[3] = {0, 0, 0};
+    std::unique_ptr<facet_change_arrayst> uwss_pers_change;  // may be null
+    std::unique_ptr<personality_bank_recordst> bank;  // may be null
+    int32_t temptation_greed = 0, temptation_lust = 0, temptation_power = 0, temptation_anger = 0;
+    uint32_t circumstance_flags = 0;
+    int32_t circumstance_values_a[PERSONALITY_CIRCUMSTANCE_KINDS] = {};
+    int32_t circumstance_values_b[PERSONALITY_CIRCUMSTANCE_KINDS] = {};
+    int32_t circumstance_words[4] = {0, 0, 0, 0};
+    // PERSONALITY_FLAG_*; 0 makes the first focus query compute. Derived, as
+    // is the focus fraction: a read clears it.
+    uint32_t flags = 0;
     // A distracted creature is held back until this passes; readers unset it
-    // then.
+    // then. Saved in the two words after the facet changes.
     personality_datest distraction_deadline;
     // The fraction by which the needs scale skill results, 1/2 to 3/2; valid
     // while PERSONALITY_FLAG_FOCUS_CURRENT is set.
@@ -132,8 +197,15 @@ struct personalityst {
     personalityst(const personalityst &) = delete;
     personalityst &operator=(const personalityst &) = delete;
 
+    // The record (units/personality.cpp). Reading takes the file version:
+    // 2041 brought the circumstance flag word, 2049 the long-term stress,
+    // 2050 and 3541 the 280th and 281st circumstance entries, 2056 the last
+    // two words of a bank entry.
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file, int32_t version);
+    // The need of that type and subject, its severity raised to `severity`
+    // when lower; appended (level 0) when the creature has none.
+    need_entryst *raise_need(int32_t type, int32_t spec_id, int32_t severity);
 
     // Brings the focus fraction and the distracted flag up to date with the
     // need levels; returns at once while the summary is current.

@@ -121,17 +121,7 @@ void unitst::note_deity_need(int32_t deity, int32_t strength)
     const int32_t severity = deity_need_severity(strength);
     if (!current_soul || severity == 0) return;
     personalityst &p = current_soul->personality;
-    for (need_entryst *need : p.need)
-        if (need->type == NEED_PRAY && need->spec_id == deity) {
-            need->severity = std::max(need->severity, severity);
-            p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
-            return;
-        }
-    auto *need = new need_entryst();
-    need->type = NEED_PRAY;
-    need->spec_id = deity;
-    need->severity = severity;
-    p.need.push_back(need);
+    p.raise_need(NEED_PRAY, deity, severity);
     p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
 }
 

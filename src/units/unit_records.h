@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class compressed_filest;
 struct itemst;
 struct syndromest;
 
@@ -50,6 +51,9 @@ struct attribute_modifier_blockst {
 
     attribute_modifier_blockst() { reset(); }
     void reset();
+    // Folds another block in: each percentage becomes the product of the two
+    // over 100 (truncated), each addition their sum.
+    void combine(const attribute_modifier_blockst &other);
 };
 
 // What syndrome effects carried by a wound change in the creature.
@@ -266,6 +270,10 @@ struct unit_syndrome_effectst {
     // Bit 0: finished, or never took hold; bit 1: in force at the last step.
     uint32_t flags = 0;
     int32_t transform_race = -1, transform_caste = -1;
+
+    // The stored form (units/unit_sub_records.cpp).
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 enum : uint32_t {
@@ -291,6 +299,12 @@ struct unit_syndromest {
     int16_t earlier_exposures = 0;
     uint32_t care_flags = 0;
     std::vector<int32_t> extra_values;
+
+    // The stored form (units/unit_sub_records.cpp): the effect states go from
+    // the last to the first, and each is read back into its own slot. The
+    // definition is resolved by the caller.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // Present while the unit is an animated dead body.

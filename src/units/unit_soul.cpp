@@ -10,33 +10,8 @@
 #include "defs/world_raws.h"
 #include "world/world.h"
 #include "core/id_vector.h"
+#include "units/physical_form.h"
 #include "world/next_ids.h"
-
-namespace {
-
-void write_attribute(compressed_filest &file, const unit_attribute &a)
-{
-    file.write_int32(a.value);
-    file.write_int32(a.max_value);
-    file.write_int32(a.improve_counter);
-    file.write_int32(a.unused_counter);
-    file.write_int32(a.rust);
-    file.write_int32(a.rust_counter);
-    file.write_int32(a.demotion_counter);
-}
-
-void read_attribute(compressed_filest &file, unit_attribute &a)
-{
-    file.read_int32(a.value);
-    file.read_int32(a.max_value);
-    file.read_int32(a.improve_counter);
-    file.read_int32(a.unused_counter);
-    file.read_int32(a.rust);
-    file.read_int32(a.rust_counter);
-    file.read_int32(a.demotion_counter);
-}
-
-} // namespace
 
 soul_knowledgest::~soul_knowledgest()
 {
@@ -65,7 +40,7 @@ void unit_soulst::write_file(compressed_filest &file) const
     file.write_int16(caste);
     file.write_int32(orientation);
     for (int32_t v : extra_fields) file.write_int32(v);
-    for (const unit_attribute &a : mental_attrs) write_attribute(file, a);
+    for (const unit_attribute &a : mental_attrs) unit_attribute_write(file, a);
     file.write_int32((int32_t)skills.size());
     for (const unit_skill *s : skills) {
         file.write_int16(s->skill);
@@ -108,7 +83,7 @@ bool unit_soulst::read_file(compressed_filest &file, int32_t version)
     file.read_int16(caste);
     file.read_int32(orientation);
     for (int32_t &v : extra_fields) file.read_int32(v);
-    for (unit_attribute &a : mental_attrs) read_attribute(file, a);
+    for (unit_attribute &a : mental_attrs) unit_attribute_read(file, a);
     int32_t count = 0;
     if (!file.read_record_count(count, "soul skill")) return false;
     clear_owned_pointer_list(skills);

@@ -19,6 +19,18 @@ void attribute_modifier_blockst::reset()
     std::fill(std::begin(mental_add), std::end(mental_add), 0);
 }
 
+void attribute_modifier_blockst::combine(const attribute_modifier_blockst &other)
+{
+    for (int32_t i = 0; i < 6; ++i) {
+        physical_percent[i] = int32_t(int64_t(physical_percent[i]) * other.physical_percent[i] / 100);
+        physical_add[i] += other.physical_add[i];
+    }
+    for (int32_t i = 0; i < 13; ++i) {
+        mental_percent[i] = int32_t(int64_t(mental_percent[i]) * other.mental_percent[i] / 100);
+        mental_add[i] += other.mental_add[i];
+    }
+}
+
 unit_wound_effectsst::~unit_wound_effectsst()
 {
     delete attribute_changes;
@@ -228,13 +240,12 @@ void write_effect_block(compressed_filest &f, const unit_wound_effectsst &e)
     f.write_data(e.display_tile, 4);
     f.write_data(e.flash_tile, 4);
     for (int32_t v : {e.flash_period, e.flash_time, e.speed_add, e.speed_percent}) f.write_int32(v);
+    // Each attribute's percentage with its addition, the six physical first.
     f.write_presence(e.attribute_changes);
     if (e.attribute_changes) {
         const attribute_modifier_blockst &a = *e.attribute_changes;
-        for (int32_t v : a.physical_percent) f.write_int32(v);
-        for (int32_t v : a.physical_add) f.write_int32(v);
-        for (int32_t v : a.mental_percent) f.write_int32(v);
-        for (int32_t v : a.mental_add) f.write_int32(v);
+        for (int32_t i = 0; i < 6; ++i) f.write_int32(a.physical_percent[i]), f.write_int32(a.physical_add[i]);
+        for (int32_t i = 0; i < 13; ++i) f.write_int32(a.mental_percent[i]), f.write_int32(a.mental_add[i]);
     }
     f.write_presence(e.facet_changes);
     if (e.facet_changes)
@@ -260,12 +271,10 @@ bool read_effect_block(compressed_filest &f, unit_wound_effectsst &e)
     if (f.read_presence()) {
         e.attribute_changes = new attribute_modifier_blockst();
         attribute_modifier_blockst &a = *e.attribute_changes;
-        for (int32_t *list : {a.physical_percent, a.physical_add})
-            for (int32_t i = 0; i < 6; ++i)
-                if (!f.read_int32(list[i])) return false;
-        for (int32_t *list : {a.mental_percent, a.mental_add})
-            for (int32_t i = 0; i < 13; ++i)
-                if (!f.read_int32(list[i])) return false;
+        for (int32_t i = 0; i < 6; ++i)
+            if (!f.read_int32(a.physical_percent[i]) || !f.read_int32(a.physical_add[i])) return false;
+        for (int32_t i = 0; i < 13; ++i)
+            if (!f.read_int32(a.mental_percent[i]) || !f.read_int32(a.mental_add[i])) return false;
     }
     if (f.failed()) return false;
     if (f.read_presence()) {
@@ -288,35 +297,38 @@ bool read_effect_block(compressed_filest &f, unit_wound_effectsst &e)
 
 void write_unit_wound(compressed_filest &f, const unit_woundst &w)
 {
+    // The parts come last on the stream, after the effect block.
     f.write_int32(w.id);
-    f.write_int32((int32_t)w.parts.size());
-    for (const unit_wound_partst *p : w.parts) write_wound_part(f, *p);
     for (int32_t v : {w.age, w.attacker_unit_id, w.attacker_figure_id}) f.write_int32(v);
     f.write_uint32(w.flags);
     for (int32_t v : {w.syndrome_id, w.pain, w.nausea, w.dizziness, w.paralysis, w.numbness, w.fever}) f.write_int32(v);
-    f.write_presence(w.effects);
-    if (w.effects) write_effect_block(f, *w.effects);
     f.write_int32(w.paralysis_gate);
     f.write_int32(w.numbness_gate);
+    f.write_presence(w.effects);
+    if (w.effects) write_effect_block(f, *w.effects);
+    f.write_int32((int32_t)w.parts.size());
+    for (const unit_wound_partst *p : w.parts) write_wound_part(f, *p);
 }
 
 bool read_unit_wound(compressed_filest &f, unit_woundst &w)
 {
-    int32_t count;
-    if (!f.read_int32(w.id) || !f.read_record_count(count, "Wound part")) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        auto *p = new unit_wound_partst();
-        w.parts.push_back(p);
-        if (!read_wound_part(f, *p)) return false;
-    }
+    if (!f.read_int32(w.id)) return false;
     for (int32_t *v : {&w.age, &w.attacker_unit_id, &w.attacker_figure_id})
         if (!f.read_int32(*v)) return false;
     if (!f.read_int32(w.flags)) return false;
     for (int32_t *v : {&w.syndrome_id, &w.pain, &w.nausea, &w.dizziness, &w.paralysis, &w.numbness, &w.fever})
         if (!f.read_int32(*v)) return false;
+    if (!f.read_int32(w.paralysis_gate) || !f.read_int32(w.numbness_gate)) return false;
     if (f.read_presence()) {
         w.effects = new unit_wound_effectsst();
         if (!read_effect_block(f, *w.effects)) return false;
     }
-    return !f.failed() && f.read_int32(w.paralysis_gate) && f.read_int32(w.numbness_gate);
+    int32_t count;
+    if (f.failed() || !f.read_record_count(count, "Wound part")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *p = new unit_wound_partst();
+        w.parts.push_back(p);
+        if (!read_wound_part(f, *p)) return false;
+    }
+    return true;
 }

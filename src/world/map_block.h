@@ -125,7 +125,7 @@ struct map_blockst {
   std::vector<int32_t> items;      // ids of the items lying in the block
   std::vector<flowst *> flows;     // the block's flows, owned by the world's flow list
   int32_t further_value = -1;
-  int32_t job_scan_counter = 0;  // ticks since the last job scan; not saved
+  int32_t job_scan_counter = 0;  // ticks to wait before the next job scan; not saved
   struct {
     int16_t x = 0, y = 0, z = 0;
   } map_pos;  // local-map position of the first tile

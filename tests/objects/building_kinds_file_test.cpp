@@ -19,6 +19,9 @@
 #include "defs/material.h"
 #include "defs/world_raws.h"
 #include "objects/item_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "core/support/errorlog_lines.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -317,6 +320,75 @@ TEST_F(BuildingRecordTest, CagesDropMissingUnitsAndChainsKeepTheirUnits)
   chain->unassign_unit(&keeper);
   EXPECT_EQ(chain->chained_unit, nullptr);
   EXPECT_EQ(chain->assigned_unit, &other);
+}
+
+TEST_F(BuildingRecordTest, ContentsAndUnitLinksThatDidNotComeBackAreDroppedWithALine)
+{
+  auto *chair = static_cast<building_actualst *>(building_handlerst_create_building(BUILDING_TYPE_CHAIR));
+  item_rockst kept(true), lost(true);
+  kept.id = 61;
+  lost.id = 62;
+  world.items.all_items = {&kept};
+  for (itemst *item : {static_cast<itemst *>(&kept), static_cast<itemst *>(&lost)}) {
+    chair->contained_items.push_back(new building_itemst());
+    chair->contained_items.back()->item = item;
+    chair->contained_items.back()->use_mode = 2;
+  }
+  unitst sitter;
+  sitter.id = 4;
+  world.units_all = {&sitter};
+  chair->users = {{4, 1}, {77, 2}};
+  const size_t before = errorlog_lines().size();
+  std::unique_ptr<buildingst> back = round_trip(*chair);
+  world.items.all_items.clear();
+  const auto &loaded = static_cast<building_actualst &>(*back);
+  ASSERT_EQ(loaded.contained_items.size(), 1u);
+  EXPECT_EQ(loaded.contained_items[0]->item, &kept);
+  EXPECT_EQ(loaded.contained_items[0]->use_mode, 2);
+  ASSERT_EQ(loaded.users.size(), 1u);
+  EXPECT_EQ(loaded.users[0].unit_id, 4);
+  std::vector<std::string> lines = errorlog_lines();
+  lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(before));
+  const std::string building = "Building " + std::to_string(chair->id);
+  EXPECT_EQ(lines, (std::vector<std::string>{building + ": Null Unit Link (Id 77)", building + ": Null Contained Item"}));
+}
+
+TEST_F(BuildingRecordTest, ADesignOf3506EndsBeforeItsMaterial)
+{
+  auto *chair = static_cast<building_actualst *>(building_handlerst_create_building(BUILDING_TYPE_CHAIR));
+  const std::string old = dir.file("design.dat");
+  {
+    compressed_filest f;
+    ASSERT_TRUE(f.open(old, false));
+    f.write_int32(chair->get_type());
+    chair->buildingst::write_file(f);
+    f.write_int16(0);  // construction stage
+    f.write_int32(0);  // contents
+    f.write_byte(1);
+    f.write_int32(8);
+    for (int16_t v : {1, 2}) f.write_int16(v);
+    f.write_int32(3);
+    for (int16_t v : {4, 5}) f.write_int16(v);
+    for (int32_t v : {6, 7, 9, 10}) f.write_int32(v);
+    f.write_int16(0);              // the chair's flags
+    f.write_int32(0), f.write_int32(0);  // its use lists
+    f.write_int32(0x5EED);
+    ASSERT_TRUE(f.close());
+  }
+  compressed_filest f;
+  ASSERT_TRUE(f.open(old, true));
+  std::unique_ptr<buildingst> back(create_building_for_load(f));
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(back->read_file(f, 3506)) << f.error_text();
+  int32_t sentinel = 0;
+  ASSERT_TRUE(f.read_int32(sentinel));
+  EXPECT_EQ(sentinel, 0x5EED);
+  const building_designst *design = static_cast<building_actualst &>(*back).design;
+  ASSERT_TRUE(design);
+  EXPECT_EQ(design->quality, 5);
+  EXPECT_EQ(design->id4, 10);
+  EXPECT_EQ(design->mat_type, 0);
+  EXPECT_EQ(design->mat_index, 0);
 }
 
 }  // namespace

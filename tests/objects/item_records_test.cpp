@@ -10,7 +10,13 @@
 #include "core/compressed_file.h"
 #include "core/support/errorlog_lines.h"
 #include "core/support/scratch_folder.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_toy_food.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/world_raws.h"
 #include "objects/item_actual.h"
+#include "objects/item_improvement.h"
 #include "objects/item_history.h"
 #include "objects/item_kinds.h"
 #include "world/next_ids.h"
@@ -260,6 +266,134 @@ TEST(ItemRecords, AnItemWithNothingOptionalWritesThreeZeroBytesForIt)
     // stack (42 bytes); three absent parts; temperature, wear and two words.
     ASSERT_EQ(bytes.size(), 42u + 3 + 6 + 8);
     EXPECT_EQ(bytes[42] | bytes[43] | bytes[44], 0);
+}
+
+// Definitions of three kinds for the repairs of items whose own is gone.
+struct definition_repairs : ::testing::Test {
+    itemdef_weaponst axe, pick, pick_again, lost_weapon;
+    itemdef_foodst biscuits, stew, roast, lost_food;
+    itemdef_instrumentst drum, lute, lost_instrument;
+
+    definition_repairs()
+    {
+        axe.id = 0;
+        pick.id = pick_again.id = 5;
+        lost_weapon.id = 17;
+        world.raws.itemdefs.weapons = {&axe, &pick, &pick_again};
+        biscuits.level = 2;
+        stew.level = roast.level = 3;
+        biscuits.id = 0, stew.id = 1, roast.id = 2, lost_food.id = 9;
+        world.raws.itemdefs.food = {&biscuits, &stew, &roast};
+        drum.id = 0, lute.id = 1, lost_instrument.id = 4;
+        lute.token = "LUTE";
+        for (const char *piece : {"NECK", "BODY"}) {
+            lute.piece_def.push_back(std::make_unique<instrument_piece_defst>());
+            lute.piece_def.back()->token = piece;
+        }
+        world.raws.itemdefs.instruments = {&drum, &lute};
+    }
+    ~definition_repairs() override
+    {
+        world.raws.itemdefs.weapons.clear();
+        world.raws.itemdefs.food.clear();
+        world.raws.itemdefs.instruments.clear();
+        world.raws.itemdefs.helms.clear();
+    }
+    // The item written and read back, with the lines logged meanwhile.
+    std::unique_ptr<itemst> round_trip(const itemst &item, std::vector<std::string> &lines, bool &failed)
+    {
+        const size_t before = errorlog_lines().size();
+        auto back = written_and_read([&](compressed_filest &f) { write_item_record(f, item); }, ITEM_RECORD_VERSION,
+                                     failed);
+        lines = errorlog_lines();
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(before));
+        return back;
+    }
+};
+
+TEST_F(definition_repairs, AWeaponWhoseDefinitionIsGoneTakesTheFirstOfItsKind)
+{
+    item_weaponst weapon(true);
+    weapon.edge = 7000;
+    weapon.improvements.push_back(new itemimprovement_bandsst());
+    std::vector<std::string> lines;
+    bool failed = false;
+    weapon.subtype_def = &lost_weapon;
+    auto back = round_trip(weapon, lines, failed);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(lines, std::vector<std::string>{"Error loading weapon with def id 17, setting to 0"});
+    auto &loaded = static_cast<item_weaponst &>(*back);
+    EXPECT_EQ(loaded.subtype_def, &axe);
+    EXPECT_EQ(loaded.edge, 7000);
+    EXPECT_EQ(loaded.improvements.size(), 1u);
+
+    // Of two definitions with one number the later is taken, silently.
+    weapon.subtype_def = &pick;
+    back = round_trip(weapon, lines, failed);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(static_cast<item_weaponst &>(*back).subtype_def, &pick_again);
+}
+
+TEST_F(definition_repairs, AMealWhoseRecipeIsGoneTakesOneOfAsManyIngredients)
+{
+    struct meal_case {
+        int ingredients;
+        itemdefst *expected;
+    };
+    for (const meal_case c : {meal_case{3, &stew}, meal_case{4, &biscuits}}) {
+        item_foodst meal(true);
+        meal.food_def = &lost_food;
+        for (int i = 0; i < c.ingredients; ++i) meal.ingredients.push_back(new item_food_ingredientst());
+        std::vector<std::string> lines;
+        bool failed = false;
+        auto back = round_trip(meal, lines, failed);
+        ASSERT_TRUE(back) << c.ingredients;
+        EXPECT_EQ(lines, std::vector<std::string>{"Error loading food with def id 9, setting to whatever has the "
+                                                  "right size"});
+        EXPECT_EQ(static_cast<item_foodst &>(*back).food_def, c.expected) << c.ingredients;
+        EXPECT_EQ(static_cast<item_foodst &>(*back).ingredients.size(), size_t(c.ingredients));
+    }
+}
+
+TEST_F(definition_repairs, AnInstrumentWhoseDefinitionIsGoneTakesOneWithItsPieces)
+{
+    struct instrument_case {
+        std::vector<const char *> pieces;
+        itemdefst *expected;
+        const char *last_line;
+    };
+    const instrument_case cases[] = {
+        {{"BODY", "NECK"}, &lute, "Set to instrument with token LUTE"},
+        {{"BODY"}, &drum, "Set to 0"},
+    };
+    for (const instrument_case &c : cases) {
+        item_instrumentst instrument(true);
+        instrument.subtype_def = &lost_instrument;
+        for (const char *piece : c.pieces) {
+            auto *decoration = new itemimprovement_instrument_piecest();
+            decoration->piece = piece;
+            instrument.improvements.push_back(decoration);
+        }
+        std::vector<std::string> lines;
+        bool failed = false;
+        auto back = round_trip(instrument, lines, failed);
+        ASSERT_TRUE(back) << c.last_line;
+        EXPECT_EQ(lines, (std::vector<std::string>{"Error loading instrument with def id 4", c.last_line}));
+        EXPECT_EQ(static_cast<item_instrumentst &>(*back).subtype_def, c.expected);
+    }
+}
+
+TEST_F(definition_repairs, NoDefinitionOfTheKindFailsTheRead)
+{
+    itemdef_helmst lost_helm;
+    lost_helm.id = 3;
+    item_helmst helm(true);
+    helm.subtype_def = &lost_helm;
+    std::vector<std::string> lines;
+    bool failed = false;
+    EXPECT_EQ(round_trip(helm, lines, failed), nullptr);
+    EXPECT_TRUE(failed);
 }
 
 }  // namespace

@@ -81,10 +81,24 @@ TEST_F(ItemValue, DecorationsAddTheirOwnValue)
 
     EXPECT_EQ(raise_by_quality(7, 1, true), 8);
     EXPECT_EQ(raise_by_quality(1, 1, false), 4);
-    dye_blockst dye;
-    dye.dye_mat_type = 0;
-    dye.dye_quality = 2;
-    EXPECT_EQ(get_dye_block_value(dye), 6);
+}
+
+TEST_F(ItemValue, ADyeIsWorthItsPlantMaterialRaisedByQuality)
+{
+    struct dye_case {
+        int16_t mat_type;
+        int16_t quality;
+        int32_t value;
+    };
+    // 419 is a plant material that does not decode here, worth 1; type 0 is
+    // no plant and worth nothing before its quality.
+    const dye_case cases[] = {{0, 0, 0}, {0, 2, 6}, {0, 5, 30}, {419, 0, 1}, {419, 1, 4}, {419, 5, 32}, {419, 6, 7}};
+    for (const dye_case &c : cases) {
+        dye_blockst dye;
+        dye.dye_mat_type = c.mat_type;
+        dye.dye_quality = c.quality;
+        EXPECT_EQ(get_dye_block_value(dye), c.value) << c.mat_type << " quality " << c.quality;
+    }
 }
 
 TEST_F(ItemValue, ContainersAddWhatTheyHoldUnlessABinStandsAlone)

@@ -13,6 +13,7 @@
 #include "defs/loading/object_loader.h"
 #include "keepstead/game.h"
 #include "world/standing_orders.h"
+#include "keepstead/work_order.h"
 #include "keepstead/work_switches.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -142,6 +143,9 @@ struct load_game : testing::Test {
         buildingst *chair = building_handlerst_create_building(BUILDING_TYPE_CHAIR);
         chair->x1 = chair->x2 = chair->centerx = 5;
         chair->name = "Seat";
+        world.work_orders.push_back(new work_orderst());
+        world.work_orders.back()->id = 2;
+        world.work_orders.back()->amount_total = 6;
         standingorder_gatherwood = 0;
         jobvalue[5] = 9;
         itemmade = {1, 2};
@@ -191,6 +195,9 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(world.building_handler.all[0]->get_type(), BUILDING_TYPE_CHAIR);
     EXPECT_EQ(world.building_handler.all[0]->centerx, 5);
     EXPECT_EQ(world.building_handler.all[0]->name, "Seat");
+    ASSERT_EQ(world.work_orders.size(), 1u);
+    EXPECT_EQ(world.work_orders[0]->amount_total, 6);
+    EXPECT_EQ(world.next_work_order_id, 3);
     EXPECT_EQ(jobvalue[5], 9);
     EXPECT_EQ(standingorder_gatherwood, 0);
     EXPECT_EQ(load->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM) << "only the play screen stays";

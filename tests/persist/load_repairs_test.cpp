@@ -129,4 +129,18 @@ TEST_F(load_repairs, AnOccupancyBitWithoutItsUnitIsCleared)
     EXPECT_EQ(block->occupancy[3][4], uint32_t(OCC_UNIT));
 }
 
+TEST_F(load_repairs, OldFilesLoseRiderMarksNoRiderJustifies)
+{
+    for (const int32_t version : {3542, 3543}) {
+        unitst carrier;
+        carrier.id = 1;
+        carrier.flags1 |= 1u << 24;
+        world.units_all = {&carrier};
+        world.units_active = {&carrier};
+        next_unit_global_id = 2;
+        repair_loaded_game(version, false);
+        EXPECT_EQ((carrier.flags1 & (1u << 24)) != 0, version == 3543) << version;
+    }
+}
+
 }  // namespace

@@ -37,6 +37,7 @@
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "units/unit.h"
 #include "units/unit_records.h"
 #include "core/support/scratch_folder.h"
 #include "ui/markup_text_box.h"
@@ -45,6 +46,8 @@ namespace {
 
 constexpr int32_t CURRENT_VERSION = 3547;
 constexpr int32_t SENTINEL = 0x5EED5EED;
+// The unit every building of the table links to.
+constexpr int32_t BUILDING_USER_UNIT_ID = 4242;
 
 struct roundtrip_case {
     std::string name;
@@ -644,7 +647,8 @@ std::vector<roundtrip_case> cases()
             marker.flags = MARKUP_PARAGRAPH;
             box.words.push_back(marker);
         },
-        markup_text_box_write, markup_text_box_read));
+        [](const markup_text_boxst &box, compressed_filest &f) { return box.write_file(f); },
+        [](markup_text_boxst &box, compressed_filest &f) { return box.read_file(f); }));
 
     rows.push_back(make_case<local_area_maskst>(
         "local area mask",
@@ -824,7 +828,7 @@ std::vector<roundtrip_case> cases()
                             b->room.height = 3;
                             b->room.extents = new uint8_t[6]{1, 0, 2, 3, 0, 4};
                             b->name = "Hall " + std::to_string(c());
-                            b->users.push_back({c(), c()});
+                            b->users.push_back({BUILDING_USER_UNIT_ID, c()});
                             b->id_pairs.push_back({c(), c()});
                             b->general_refs.push_back(make_general_ref(GENERAL_REF_BUILDING_CHAIN));
                             b->general_refs.back()->set_id(c());
@@ -847,7 +851,12 @@ std::vector<roundtrip_case> cases()
                         [](compressed_filest &in, compressed_filest &out) {
                             std::unique_ptr<buildingst> b(create_building_for_load(in));
                             if (!b) return false;
+                            // The unit the building links to is in play.
+                            unitst user;
+                            user.id = BUILDING_USER_UNIT_ID;
+                            world.units_all = {&user};
                             const bool ok = b->read_file(in, CURRENT_VERSION);
+                            world.units_all.clear();
                             out.write_int32(b->get_type());
                             b->write_file(out);
                             return ok;

@@ -315,7 +315,7 @@ TEST(MarkupTextBox, RefusesDamagedBoxes) {
     ASSERT_TRUE(in.open(path, true));
     markup_text_boxst box;
     box.parse("left over");
-    EXPECT_EQ(markup_text_box_read(box, in), c.accepted);
+    EXPECT_EQ(box.read_file(in), c.accepted);
     EXPECT_EQ(in.failed(), !c.accepted);
     if (c.accepted) {
       EXPECT_EQ(box.words.size(), 2u);

@@ -10,6 +10,7 @@
 #include "core/compressed_file.h"
 #include "core/support/errorlog_lines.h"
 #include "core/support/scratch_folder.h"
+#include "core/support/stream_bytes.h"
 
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
@@ -111,22 +112,6 @@ TEST_F(Projectile, AMovingItemStrikesOnlyAboveTheVelocityLimit)
     EXPECT_EQ(world.proj_list.next, nullptr);
     EXPECT_TRUE(cart.general_refs.empty());
     EXPECT_EQ(cart.flags, 0u);
-}
-
-// What `write` wrote to the file at `path`, read back byte by byte.
-std::vector<uint8_t> written_bytes(const std::string &path, const std::function<void(compressed_filest &)> &write)
-{
-    {
-        compressed_filest f;
-        EXPECT_TRUE(f.open(path, false));
-        write(f);
-        EXPECT_TRUE(f.close());
-    }
-    std::vector<uint8_t> bytes;
-    compressed_filest f;
-    EXPECT_TRUE(f.open(path, true));
-    for (uint8_t byte; f.read_byte(byte);) bytes.push_back(byte);
-    return bytes;
 }
 
 // Every saved field of the base part distinct from its made value.

@@ -5,6 +5,7 @@
 
 #include "core/compressed_file.h"
 #include "core/support/scratch_folder.h"
+#include "core/support/stream_bytes.h"
 #include "units/unit_records.h"
 #include "units/unit_wound.h"
 
@@ -172,7 +173,9 @@ TEST(UnitWound, ANegativeEntryCountFailsTheStream)
         compressed_filest f;
         ASSERT_TRUE(f.open(path, false));
         f.write_int32(1);
-        f.write_int32(-3);
+        for (int i = 0; i < 13; ++i) f.write_int32(0);
+        f.write_byte(0);    // no effect block
+        f.write_int32(-3);  // the part count, last
         ASSERT_TRUE(f.close());
     }
     compressed_filest in;
@@ -181,6 +184,62 @@ TEST(UnitWound, ANegativeEntryCountFailsTheStream)
     EXPECT_FALSE(read_unit_wound(in, w));
     EXPECT_TRUE(in.failed());
     EXPECT_TRUE(w.parts.empty());
+}
+
+TEST(UnitWound, StoredSizesOfABareWoundAndOfAnEffectBlock)
+{
+    scratch_folder dir;
+    const std::string path = dir.file("wound.dat");
+    unit_woundst bare;
+    // Fourteen words, an absent effect block and a part count of 0.
+    EXPECT_EQ(written_bytes(path, [&](compressed_filest &f) { write_unit_wound(f, bare); }).size(), 61u);
+
+    unit_woundst plain_effects, full_effects;
+    plain_effects.effects = new unit_wound_effectsst();
+    full_effects.effects = new unit_wound_effectsst();
+    full_effects.effects->attribute_changes = new attribute_modifier_blockst();
+    full_effects.effects->attribute_changes->physical_add[0] = 3;
+    full_effects.effects->facet_changes = new int16_t[WOUND_PERSONALITY_VALUES]();
+    const std::vector<uint8_t> plain = written_bytes(path, [&](compressed_filest &f) { write_unit_wound(f, plain_effects); });
+    const std::vector<uint8_t> full = written_bytes(path, [&](compressed_filest &f) { write_unit_wound(f, full_effects); });
+    EXPECT_EQ(full.size(), plain.size() + 152 + 100);
+    // After the 57 bytes of the wound, the flags, name byte, three empty
+    // names, eight glyph bytes and four words: the first presence byte.
+    const size_t at = 57 + 20 + 1 + 6 + 8 + 16;
+    EXPECT_EQ(plain[at], 0);
+    EXPECT_EQ(plain[at + 1], 0);
+    EXPECT_EQ(full[at], 1);
+    EXPECT_EQ(full[at + 1], 100);  // the first percentage, then its addition
+    EXPECT_EQ(full[at + 5], 3);
+    EXPECT_EQ(full[at + 1 + 152], 1);
+}
+
+TEST(UnitWound, ModifiersMultiplyPercentagesAndAddAdditions)
+{
+    attribute_modifier_blockst a, b;
+    a.physical_percent[2] = 150;
+    b.physical_percent[2] = 50;
+    a.mental_percent[12] = 33;
+    b.mental_percent[12] = 33;
+    a.mental_add[0] = 5;
+    b.mental_add[0] = -7;
+    a.combine(b);
+    EXPECT_EQ(a.physical_percent[2], 75);
+    EXPECT_EQ(a.mental_percent[12], 10);
+    EXPECT_EQ(a.mental_add[0], -2);
+    EXPECT_EQ(a.physical_percent[0], 100);
+}
+
+TEST(UnitWound, AFreshEffectBlockIsNeutral)
+{
+    unit_wound_effectsst block;
+    EXPECT_TRUE(block.is_empty());
+    block.transform_race = 0;
+    EXPECT_FALSE(block.is_empty());
+    block.transform_race = -1;
+    block.interaction_effect_ids = {4};
+    block.interaction_marks = {block.step_count};
+    EXPECT_FALSE(block.is_empty()) << "a power whose key is the block's key is in force";
 }
 
 }  // namespace

@@ -217,12 +217,43 @@ void clear_phantom_unit_occupancy()
     }
 }
 
+// Up to this version bit 24 of a unit's first flag word could stay set with
+// no rider left to justify it.
+constexpr int32_t RIDER_MARK_REPAIR_VERSION = 3542;
+constexpr uint32_t UNIT_FLAGS1_CARRIES_RIDERS = 1u << 24;
+constexpr uint32_t UNIT_FLAGS4_CARRIES_PASSENGER = 1u << 18;
+constexpr int16_t MOUNT_ROLE_PASSENGER = 1;
+
+void repair_rider_marks()
+{
+    std::vector<const unitst *> riders;
+    for (const unitst *unit : world.units_active)
+        if (unit->flags1 & UNIT_FLAGS1_RIDING) riders.push_back(unit);
+    for (unitst *unit : world.units_active) {
+        if (!(unit->flags1 & UNIT_FLAGS1_CARRIES_RIDERS)) continue;
+        bool passenger = false, other = false;
+        for (const unitst *rider : riders) {
+            if (rider->mount_link_id != unit->id) continue;
+            if (rider->mount_link_role == MOUNT_ROLE_PASSENGER)
+                passenger = true;
+            else
+                other = true;
+        }
+        if (passenger) unit->flags4 |= UNIT_FLAGS4_CARRIES_PASSENGER;
+        if (!other) unit->flags1 &= ~UNIT_FLAGS1_CARRIES_RIDERS;
+    }
+}
+
 }  // namespace
 
 void repair_loaded_game(int32_t file_version, bool keepstead)
 {
-    (void)file_version;
+    // Units keep the ids of the items they own or brought to trade only in
+    // memory: the items' links give them back.
+    for (itemst *item : world.items.all_items)
+        if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->relink_unit_item_lists();
     patch_nemesis_records();
+    if (file_version <= RIDER_MARK_REPAIR_VERSION) repair_rider_marks();
     if (keepstead) clear_phantom_unit_occupancy();
     world.repair_next_ids();
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
-// The repair pass of a loaded game, ending with the counter repair:
-// nemesis records lost from the file are made again for their units, and in
-// keepstead mode occupancy bits that claim a unit where none is are cleared.
+// The repair pass of a loaded game, ending with the counter repair: units
+// list the items they own or brought to trade again from the items' links,
+// nemesis records lost from the file are made again for their units, files
+// of 3542 or older lose rider marks no rider justifies, and in keepstead mode
+// occupancy bits that claim a unit where none is are cleared.
 // `file_version` gates the conversions of older files.
 void repair_loaded_game(int32_t file_version, bool keepstead);

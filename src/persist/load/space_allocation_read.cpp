@@ -189,8 +189,11 @@ bool read_items(group_readerst &in, worldst &w)
         for (int64_t i = 0; i < part; ++i) {
             const int32_t id = pairs[size_t(2 * i)], type = pairs[size_t(2 * i + 1)];
             // Any other type would make a stand-in whose body reads out of step.
-            if (type < 0 || type >= ITEM_TYPE_COUNT)
-                return in.file.fail_damaged("item kind " + std::to_string(type) + " unknown");
+            if (type < 0 || type >= ITEM_TYPE_COUNT) {
+                const std::string line = "null item load -- type: " + std::to_string(type);
+                errorlog_write_string(line);
+                return in.file.fail_damaged(line);
+            }
             itemst *item = new_item_of_type(int16_t(type), true);
             item->id = id;
             // A repeated id stays out of the id list; its body is still read.

@@ -4,8 +4,10 @@
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_definitions.h"
 #include "objects/job.h"
+#include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
+#include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
 #include "units/projectile.h"
@@ -51,6 +53,12 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
         break;
     case SAVE_SECTION_BUILDINGS:
         write_buildings_section(file);
+        break;
+    case SAVE_SECTION_WORK_ORDERS:
+        write_work_orders_section(file);
+        break;
+    case SAVE_SECTION_ANNOUNCEMENTS:
+        write_announcements_section(file);
         break;
     case SAVE_SECTION_GENERAL_VARIABLES:
         general_variables::write_file(file);

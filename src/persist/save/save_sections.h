@@ -15,6 +15,8 @@ inline constexpr int32_t SAVE_SECTION_ITEMS = 8;
 inline constexpr int32_t SAVE_SECTION_JOBS = 10;
 inline constexpr int32_t SAVE_SECTION_PROJECTILES = 12;
 inline constexpr int32_t SAVE_SECTION_BUILDINGS = 13;
+inline constexpr int32_t SAVE_SECTION_WORK_ORDERS = 21;
+inline constexpr int32_t SAVE_SECTION_ANNOUNCEMENTS = 43;
 inline constexpr int32_t SAVE_SECTION_GENERAL_VARIABLES = 49;
 
 // Writes the section of the stage; `art_form_phase` names the list of stage

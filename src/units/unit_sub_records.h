@@ -1,0 +1,93 @@
+#pragma once
+// Smaller records a unit keeps, with their stored forms: the equipment
+// bookkeeping lists, the position record, the powers it has learned, what it
+// ate and drank, the step list and the four lists. (The active syndromes'
+// stored form is beside them, in units/unit_sub_records.cpp.)
+
+#include <cstdint>
+#include <vector>
+
+class compressed_filest;
+
+struct unit_equipment_listsst {
+    int16_t selector = 0;  // which of the four lists is in use
+    std::vector<int32_t> first_list;
+    std::vector<int32_t> selectable[4];
+    int32_t value = 0;
+    // Items to take up, and those taken up that the selected list lacks.
+    std::vector<int32_t> pending_items, extra_items;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// Ticks in a year: a position record made for a unit lasts one.
+inline constexpr int32_t UNIT_POSITION_RECORD_TIMER = 403200;
+// Local tiles across an embark tile.
+inline constexpr int32_t LOCAL_TILES_PER_EMBARK_TILE = 48;
+
+struct unit_position_recordst {
+    int16_t kind = -1, kind_copy = -1;
+    int16_t value_a = -1;
+    int32_t value_b = -1;
+    int16_t x = -30000, y = -30000, z = -30000;
+    int32_t timer = 0;
+    int32_t value_c = 0;
+    uint32_t flags = 0;
+    int32_t world_x = -1000000, world_y = -1000000, world_z = -1000000;
+
+    // Made for a unit at the local position, the local map's origin given in
+    // embark tiles (x, y) and levels (z): kind in both kind words, a year on
+    // the timer, and the position in world tiles.
+    void place_for_unit(int16_t kind_value, int16_t local_x, int16_t local_y, int16_t local_z, int32_t origin_x,
+                        int32_t origin_y, int32_t origin_z);
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// The powers a unit has learned, sorted by interaction id, with per id the
+// set's counter when it was (last) added and a value that starts at 0.
+struct unit_interaction_setst {
+    std::vector<int32_t> ids, added_at, values;
+    int32_t counter = 0;
+    std::vector<int32_t> more_a, more_b;
+
+    // Adds the id at its sorted place, or refreshes its counter entry when it
+    // is there already.
+    void add(int32_t id);
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// What a unit ate and drank: one entry per thing consumed in six parallel
+// lists; drinks in the second group, everything else in the first.
+struct unit_consumption_groupst {
+    std::vector<int16_t> item_types, item_subtypes, mat_types;
+    std::vector<int32_t> mat_indices, years, ticks;
+};
+struct unit_consumption_historyst {
+    unit_consumption_groupst eaten, drunk;
+
+    void note(int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index, int32_t year,
+              int32_t tick);
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+struct unit_step_entryst {
+    int32_t words[9] = {0, -1, -1, -1, -1, -1, 0, -1, -1};
+};
+struct unit_step_listst {
+    std::vector<unit_step_entryst> entries;
+    int32_t words[7] = {0, -1, 0, -1, 0, -1, -1};
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+struct unit_quad_listsst {
+    std::vector<int32_t> lists[4];
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
