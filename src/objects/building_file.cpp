@@ -29,21 +29,6 @@ namespace {
 // The save version from which a design record carries its material.
 constexpr int32_t VERSION_DESIGN_MATERIAL = 3507;
 
-// Lists of links the record carries that this program makes again from their
-// owners after a load: written empty, and a count that is not empty is refused.
-bool read_empty_link_list(compressed_filest &file, const char *what)
-{
-  int32_t count = 0;
-  if (!file.read_record_count(count, what)) return false;
-  if (count == 0) return true;
-  // Built by appending: a chain of + here trips a false bounds warning.
-  std::string line = what;
-  line += " count ";
-  line += std::to_string(count);
-  line += " out of range";
-  return file.fail_damaged(line);
-}
-
 }  // namespace
 
 void buildingst::write_file(compressed_filest &file) const
