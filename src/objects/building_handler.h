@@ -8,6 +8,9 @@
 
 class compressed_filest;
 struct buildingst;
+struct building_civzonest;
+struct building_trapst;
+struct building_workshopst;
 
 enum building_list : int32_t {
   BUILDING_LIST_IN_PLAY = 0,
@@ -141,6 +144,11 @@ void discard_building(buildingst *building);
 // A new building of the type (0..54), made for play: it has the next building
 // id and is in the world's list of all buildings. Null for any other type.
 buildingst *building_handlerst_create_building(int16_t type);
+// A zone, trap or workshop made for play as the factory makes it, for the code
+// that realizes sites.
+building_civzonest *new_building_civzone();
+building_trapst *new_building_trap();
+building_workshopst *new_building_workshop();
 // Reads an int32 type and answers a new, unregistered building of it (no id,
 // in no list); null for a type outside 0..54, the stream then failed with a
 // line naming the number.

@@ -102,6 +102,8 @@ struct building_actualst : buildingst {
   int16_t get_stage() const override { return construction_stage; }
   void set_stage(int16_t stage) override { construction_stage = stage; }
   bool is_built() const { return construction_stage >= get_stage_count(); }
+  // The tiles the area mask marks; 0 without a mask.
+  int32_t count_extent_tiles() const;
   // The value of the structural items, scaled by the design's quality once
   // the building is complete (quality 5 by 12, 1 to 4 by quality + 1).
   int32_t get_value() const override;
