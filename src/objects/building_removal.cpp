@@ -23,6 +23,7 @@
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/building_placement.h"
 #include "objects/building_stockpile_links.h"
@@ -396,12 +397,7 @@ void building_actualst::scatter_contents(bool destroy_contents, bool announce_lo
           standable.push_back({tx, ty});
           continue;
         }
-        if (!world.tile_in_map(tx, ty, tz)) continue;
-        if (is_fortification_type(world.get_tiletype(tx, ty, tz)) || !is_tiletype_class_at(world, tx, ty, tz)) continue;
-        const int32_t kind = world.get_building_occupancy(tx, ty, tz);
-        if (kind == 6) continue;
-        if (kind == 7 && get_blocking_door_at(world, tx, ty, tz)) continue;
-        other.push_back({tx, ty});
+        if (tile_not_walled_off(tx, ty, tz)) other.push_back({tx, ty});
       }
   }
   const std::vector<std::pair<int16_t, int16_t>> &tiles = standable.empty() ? other : standable;
