@@ -430,6 +430,8 @@ class general_ref_interactionst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_INTERACTION; }
   general_refst *clone() const override { return new general_ref_interactionst(*this); }
+  // The name of the source when it is a secret; empty otherwise.
+  void get_description(std::string &out, int32_t flags) override;
 };
 
 class general_ref_abstract_buildingst : public general_refst {

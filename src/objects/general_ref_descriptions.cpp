@@ -8,6 +8,9 @@
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
 #include "defs/converters/sphere_converters.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -218,4 +221,15 @@ void general_ref_dance_formst::get_description(std::string &out, int32_t)
 {
   const dance_formst *form = find_by_id(world.dance_forms, form_id);
   describe_form(out, form ? &form->name : nullptr, " as a dance form");
+}
+
+void general_ref_interactionst::get_description(std::string &out, int32_t)
+{
+  out.clear();
+  const std::vector<interactionst *> &list = world.raws.interactions.definitions;
+  if (interaction_id < 0 || interaction_id >= (int32_t)list.size() || !list[(size_t)interaction_id]) return;
+  const std::vector<interaction_sourcest *> &sources = list[(size_t)interaction_id]->sources;
+  if (source_index < 0 || source_index >= (int32_t)sources.size() || !sources[(size_t)source_index]) return;
+  const interaction_sourcest &source = *sources[(size_t)source_index];
+  if (source.get_type() == INTERACTION_SOURCE_SECRET) out = source.name;
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "defs/creature_raw.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
 #include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
@@ -172,6 +174,28 @@ TEST_F(RefDescription, UnnamedLayersByTheirKind)
   EXPECT_EQ(out, "the depths of the world");
   delete world.world_data;
   world.world_data = nullptr;
+}
+
+TEST(RefDescriptionInteraction, OnlyASecretIsNamed)
+{
+  auto *interaction = new interactionst();
+  auto *secret = new interaction_source_secretst();
+  secret->name = "the secrets of life and death";
+  interaction->sources = {new interaction_sourcest(), secret};
+  world.raws.interactions.definitions.push_back(interaction);
+  general_ref_interactionst ref;
+  ref.interaction_id = (int32_t)world.raws.interactions.definitions.size() - 1;
+  std::string out = "junk";
+  ref.get_description(out, 0);  // no source chosen
+  EXPECT_EQ(out, "");
+  ref.source_index = 1;
+  ref.get_description(out, 0);
+  EXPECT_EQ(out, "the secrets of life and death");
+  ref.source_index = 0;
+  ref.get_description(out, 0);
+  EXPECT_EQ(out, "");
+  world.raws.interactions.definitions.pop_back();
+  delete interaction;
 }
 
 }  // namespace
