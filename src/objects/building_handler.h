@@ -141,6 +141,11 @@ buildingst *closed_building_centred_on(const std::vector<buildingst *> &list, in
 // Takes a removed building out of every list of the world and deletes it.
 void discard_building(buildingst *building);
 
+// Stamps every tile a wagon can drive to from a finished trade depot (not one
+// whose first item is forbidden): the centres carry the flood's generation
+// (the short-flood counter afterwards), each further ring one more.
+void evaluate_depot_caravan_access();
+
 // A new building of the type (0..54), made for play: it has the next building
 // id and is in the world's list of all buildings. Null for any other type.
 buildingst *building_handlerst_create_building(int16_t type);
