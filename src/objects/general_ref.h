@@ -343,15 +343,20 @@ DV_GENERAL_REF_ONE_FIELD(general_ref_feature_layerst, GENERAL_REF_FEATURE_LAYER,
 DV_GENERAL_REF_ONE_FIELD(general_ref_historical_figurest, GENERAL_REF_HISTORICAL_FIGURE, hist_figure_id,
                          void get_description(std::string &out, int32_t flags) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_languagest, GENERAL_REF_LANGUAGE, language_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_written_contentst, GENERAL_REF_WRITTEN_CONTENT, written_content_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_poetic_formst, GENERAL_REF_POETIC_FORM, form_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_musical_formst, GENERAL_REF_MUSICAL_FORM, form_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_dance_formst, GENERAL_REF_DANCE_FORM, form_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 #undef DV_GENERAL_REF_ID_SLOTS
 #undef DV_GENERAL_REF_ONE_FIELD
 
@@ -432,6 +437,8 @@ class general_ref_interactionst : public general_refst {
   general_refst *clone() const override { return new general_ref_interactionst(*this); }
   // The name of the source when it is a secret; empty otherwise.
   void get_description(std::string &out, int32_t flags) override;
+  // A work recording the secret is titled from the secret's own text sets.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 class general_ref_abstract_buildingst : public general_refst {

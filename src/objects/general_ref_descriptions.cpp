@@ -48,14 +48,6 @@ void append_linked_name(std::string &out, const namest &name, int32_t flags, con
   if (linked) out += "[/LPAGE]";
 }
 
-template <class T>
-const T *find_by_id(const std::vector<T *> &list, int32_t id)
-{
-  for (const T *record : list)
-    if (record && record->id == id) return record;
-  return nullptr;
-}
-
 void describe_form(std::string &out, const namest *name, const char *kind)
 {
   if (!name) return;
@@ -131,7 +123,7 @@ void general_ref_feature_layerst::get_description(std::string &out, int32_t flag
 {
   out.clear();
   if (!world.world_data) return;
-  const world_underground_regionst *layer = find_by_id(world.world_data->underground_regions, layer_id);
+  const world_underground_regionst *layer = get_from_global_id_vector(layer_id, world.world_data->underground_regions);
   if (!layer) return;
   const bool linked = flags & DESCRIBE_LINKS;
   if (linked) out += "[LPAGE:FL:" + std::to_string(layer_id) + "]";
@@ -199,7 +191,7 @@ void general_ref_languagest::get_description(std::string &out, int32_t)
 
 void general_ref_written_contentst::get_description(std::string &out, int32_t)
 {
-  const written_contentst *work = find_by_id(world.written_contents, written_content_id);
+  const written_contentst *work = get_from_global_id_vector(written_content_id, world.written_contents);
   if (!work) return;
   out = work->title;
   if (out.size() >= 4 && out.compare(0, 4, "The ") == 0) out[0] = 't';
@@ -207,19 +199,19 @@ void general_ref_written_contentst::get_description(std::string &out, int32_t)
 
 void general_ref_poetic_formst::get_description(std::string &out, int32_t)
 {
-  const poetic_formst *form = find_by_id(world.poetic_forms, form_id);
+  const poetic_formst *form = get_from_global_id_vector(form_id, world.poetic_forms);
   describe_form(out, form ? &form->name : nullptr, " as a poetic form");
 }
 
 void general_ref_musical_formst::get_description(std::string &out, int32_t)
 {
-  const musical_formst *form = find_by_id(world.musical_forms, form_id);
+  const musical_formst *form = get_from_global_id_vector(form_id, world.musical_forms);
   describe_form(out, form ? &form->name : nullptr, " as a musical form");
 }
 
 void general_ref_dance_formst::get_description(std::string &out, int32_t)
 {
-  const dance_formst *form = find_by_id(world.dance_forms, form_id);
+  const dance_formst *form = get_from_global_id_vector(form_id, world.dance_forms);
   describe_form(out, form ? &form->name : nullptr, " as a dance form");
 }
 

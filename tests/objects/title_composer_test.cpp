@@ -7,7 +7,13 @@
 #include <string>
 
 #include "core/random.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
+#include "defs/misc/text_set.h"
 #include "defs/name_vocab.h"
+#include "defs/world_raws.h"
+#include "history/art_forms.h"
+#include "world/world.h"
 #include "history/language.h"
 #include "objects/general_ref.h"
 #include "objects/title_composer.h"
@@ -199,6 +205,103 @@ TEST_F(TitleComposer, FixedWordKindsLookAtNoTarget)
     r.ref->get_title_words(9, title);  // a letter: emptied, nothing composed
     EXPECT_EQ(title, "");
   }
+}
+
+TEST_F(TitleComposer, WorksLanguagesAndFormsHandTheirNames)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  auto *book = new written_contentst();
+  book->id = 2;
+  book->title = "The Book of Ash";
+  auto *short_title = new written_contentst();
+  short_title->id = 3;
+  short_title->title = "The";
+  world.written_contents = {book, short_title};
+  general_ref_written_contentst about;
+  std::string title = "kept";
+  about.written_content_id = 1;
+  about.get_title_words(3, title);
+  EXPECT_EQ(title, "kept");  // no such work: untouched
+  about.written_content_id = 2;
+  about.get_title_words(3, title);
+  EXPECT_EQ(title, "The Book of Ash/Book of Ash");
+  about.written_content_id = 3;
+  about.get_title_words(3, title);
+  EXPECT_EQ(title, "The/The");
+  world.written_contents.clear();
+  delete book;
+  delete short_title;
+
+  auto *mountain = new language_translationst();
+  mountain->token = "MOUNTAIN";
+  world.language.translations.push_back(mountain);
+  general_ref_languagest language;
+  title = "kept";
+  language.get_title_words(3, title);
+  EXPECT_EQ(title, "kept");
+  language.language_id = (int32_t)world.language.translations.size() - 1;
+  language.get_title_words(3, title);
+  EXPECT_EQ(title, "The Mountain Language/Mountain Language");
+  world.language.translations.pop_back();
+  delete mountain;
+
+  // A poetic form without a name: its own word, or an empty name.
+  auto *verse = new poetic_formst();
+  verse->id = 4;
+  world.poetic_forms = {verse};
+  general_ref_poetic_formst poem;
+  poem.form_id = 4;
+  std::set<std::string> seen;
+  push_random_seed(5);
+  for (int i = 0; i < 40; ++i) {
+    poem.get_title_words(3, title);
+    seen.insert(title);
+  }
+  pop_random_generator();
+  for (const std::string &t : seen)
+    EXPECT_TRUE(t == "/" || t == "The Words/Words" || t == "The Verse/Verse" || t == "The Poem/Poem" ||
+                t == "The Poetry/Poetry")
+        << t;
+  EXPECT_TRUE(seen.count("/"));
+  EXPECT_GT(seen.size(), 2u);
+  poem.form_id = 5;
+  poem.get_title_words(3, title);
+  EXPECT_EQ(title, "");
+  world.poetic_forms.clear();
+  delete verse;
+}
+
+TEST_F(TitleComposer, ASecretsWorkTakesItsOwnTextSetsWhateverTheForm)
+{
+  use_pattern("unused");
+  auto *patterns = new text_set_rawst();
+  patterns->lines = {"[NAME] and [NO_ART_NAME]"};
+  auto *names = new text_set_rawst();
+  names->lines = {"the Dark Art"};
+  std::vector<text_set_rawst *> &sets = world.raws.text_sets.text_sets;
+  const int32_t first = (int32_t)sets.size();
+  sets.push_back(patterns);
+  sets.push_back(names);
+  auto *interaction = new interactionst();
+  auto *secret = new interaction_source_secretst();
+  secret->book_title_text_set_index = first;
+  secret->book_name_text_set_index = first + 1;
+  interaction->sources = {secret};
+  world.raws.interactions.definitions.push_back(interaction);
+  general_ref_interactionst ref;
+  ref.interaction_id = (int32_t)world.raws.interactions.definitions.size() - 1;
+  ref.source_index = 0;
+  std::string title = "junk";
+  ref.get_title_words(9, title);
+  EXPECT_EQ(title, "The Dark Art and Dark Art");
+  secret->book_name_text_set_index = -1;  // a set not found: no title at all
+  ref.get_title_words(3, title);
+  EXPECT_EQ(title, "");
+  world.raws.interactions.definitions.pop_back();
+  delete interaction;
+  sets.resize((size_t)first);
+  delete patterns;
+  delete names;
 }
 
 }  // namespace
