@@ -335,11 +335,14 @@ class general_ref_projectilest : public general_refst {
 #undef DV_GENERAL_REF_ID_SLOTS
 #define DV_GENERAL_REF_ID_SLOTS(field)
 DV_GENERAL_REF_ONE_FIELD(general_ref_historical_eventst, GENERAL_REF_HISTORICAL_EVENT, event_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_sitest, GENERAL_REF_SITE, site_id)
+DV_GENERAL_REF_ONE_FIELD(general_ref_sitest, GENERAL_REF_SITE, site_id,
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_subregionst, GENERAL_REF_SUBREGION, region_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_feature_layerst, GENERAL_REF_FEATURE_LAYER, layer_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_historical_figurest, GENERAL_REF_HISTORICAL_FIGURE, hist_figure_id,
                          void get_description(std::string &out, int32_t flags) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_languagest, GENERAL_REF_LANGUAGE, language_id,
@@ -449,6 +452,7 @@ class general_ref_abstract_buildingst : public general_refst {
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ABSTRACT_BUILDING; }
+  void get_title_words(int32_t form, std::string &out) override;
   general_refst *clone() const override { return new general_ref_abstract_buildingst(*this); }
 };
 

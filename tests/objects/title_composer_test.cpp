@@ -12,8 +12,12 @@
 #include "defs/misc/text_set.h"
 #include "defs/name_vocab.h"
 #include "defs/world_raws.h"
+#include "history/abstract_building.h"
 #include "history/art_forms.h"
+#include "history/world_site.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 #include "history/language.h"
 #include "objects/general_ref.h"
 #include "objects/title_composer.h"
@@ -302,6 +306,72 @@ TEST_F(TitleComposer, ASecretsWorkTakesItsOwnTextSetsWhateverTheForm)
   sets.resize((size_t)first);
   delete patterns;
   delete names;
+}
+
+// The words a place reference hands over, over many draws.
+std::set<std::string> words_of(general_refst &ref)
+{
+  std::set<std::string> seen;
+  push_random_seed(9);
+  for (int i = 0; i < 60; ++i) {
+    std::string title;
+    ref.get_title_words(3, title);
+    seen.insert(title);
+  }
+  pop_random_generator();
+  return seen;
+}
+
+TEST_F(TitleComposer, PlacesByTheirKind)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 3;
+  site->type = 1;
+  site->flags = 0x8;
+  auto *dark_tower = new abstract_buildingst(3);
+  dark_tower->id = 0;
+  auto *tower = new abstract_buildingst(12);
+  tower->id = 1;
+  site->buildings = {dark_tower, tower};
+  world.world_data->sites.push_back(site);
+
+  general_ref_sitest keepstead;
+  keepstead.site_id = 3;
+  EXPECT_EQ(words_of(keepstead), (std::set<std::string>{"The Keepstead/Keepstead", "The Dark Keepstead/Dark Keepstead"}));
+  site->type = 7;  // a lair without its layout: the words vanish
+  EXPECT_EQ(words_of(keepstead), std::set<std::string>{"/"});
+  general_ref_abstract_buildingst structure;
+  structure.site_id = 3;
+  for (int32_t id : {0, 1}) {
+    structure.abstract_building_id = id;
+    EXPECT_EQ(words_of(structure), std::set<std::string>{"The Tower/Tower"});
+  }
+
+  auto *layer = new world_underground_regionst();
+  layer->id = 0;
+  layer->type = 2;
+  world.world_data->underground_regions.push_back(layer);
+  general_ref_feature_layerst depths;
+  depths.layer_id = 0;
+  EXPECT_EQ(words_of(depths), (std::set<std::string>{"The Underworld/Underworld", "Hell/Hell"}));
+
+  auto *region = new world_regionst();
+  region->id = 0;
+  region->type = 9;
+  world.world_data->regions.push_back(region);
+  general_ref_subregionst hills;
+  hills.region_id = 0;
+  const std::set<std::string> plain = words_of(hills);
+  for (const std::string &t : plain)
+    EXPECT_TRUE(t == "The Hills/Hills" || t == "The World/World" || t == "The Region/Region" ||
+                t == "The Universe/Universe")
+        << t;
+  region->is_evil = 1;
+  EXPECT_TRUE(words_of(hills).count("Evil/Evil"));
+  delete world.world_data;
+  world.world_data = nullptr;
 }
 
 }  // namespace
