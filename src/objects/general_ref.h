@@ -152,6 +152,7 @@ class general_ref_artifactst : public general_refst {
   void set_id(int32_t id) override { artifact_id = id; }
   int32_t get_id() const override { return artifact_id; }
   general_refst *clone() const override { return new general_ref_artifactst(*this); }
+  void get_title_words(int32_t form, std::string &out) override;
   // The phrase that names the target in a work's text (links with bit 1).
   void get_description(std::string &out, int32_t flags) override;
 };
@@ -221,6 +222,7 @@ class general_ref_entityst : public general_refst {
   void set_id(int32_t id) override { entity_id = id; }
   int32_t get_id() const override { return entity_id; }
   general_refst *clone() const override { return new general_ref_entityst(*this); }
+  void get_title_words(int32_t form, std::string &out) override;
   // The phrase that names the target in a work's text (links with bit 1).
   void get_description(std::string &out, int32_t flags) override;
 };
@@ -344,7 +346,8 @@ DV_GENERAL_REF_ONE_FIELD(general_ref_feature_layerst, GENERAL_REF_FEATURE_LAYER,
                          void get_description(std::string &out, int32_t flags) override;
                          void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_historical_figurest, GENERAL_REF_HISTORICAL_FIGURE, hist_figure_id,
-                         void get_description(std::string &out, int32_t flags) override;)
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_languagest, GENERAL_REF_LANGUAGE, language_id,
                          void get_description(std::string &out, int32_t flags) override;
                          void get_title_words(int32_t form, std::string &out) override;)
@@ -464,6 +467,7 @@ class general_ref_spherest : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_SPHERE; }
   general_refst *clone() const override { return new general_ref_spherest(*this); }
+  void get_title_words(int32_t form, std::string &out) override;
   // The phrase that names the target in a work's text (links with bit 1).
   void get_description(std::string &out, int32_t flags) override;
 };

@@ -12,6 +12,7 @@
 #include "history/world_site.h"
 #include "objects/general_ref.h"
 #include "objects/title_composer.h"
+#include "objects/title_draws.h"
 #include "world/map_access.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -22,39 +23,22 @@ namespace {
 // Site flag 3: the larger form of the mountain and town kinds.
 constexpr uint32_t SITE_FLAG_LARGER_FORM = 0x8;
 
-bool one_in_three() { return random_draw() < 715827883u; }
-
-// One of the words, each as likely.
-template <size_t N>
-std::string pick(const char *const (&words)[N])
-{
-  return words[random_below((uint32_t)N)];
-}
-
-// The place's name, one time in three when it has one.
-bool drew_name(const namest *name, std::string &word)
-{
-  if (!name || !name->has_name || !one_in_three()) return false;
-  name->get_translated_name(word, true, false);
-  return true;
-}
-
 std::string site_word(const world_sitest &site)
 {
   const bool larger = site.flags & SITE_FLAG_LARGER_FORM;
   switch (site.type) {
-    case 0: case 3: { static const char *const W[] = {"the Mountain Halls", "the Vudizurododu"}; return pick(W); }
+    case 0: case 3: { static const char *const W[] = {"the Mountain Halls", "the Vudizurododu"}; return title_pick(W); }
     case 1:
-      if (larger) { static const char *const W[] = {"the Keepstead", "the Dark Keepstead"}; return pick(W); }
-      else { static const char *const W[] = {"the Pits", "the Trenches", "the Gutter"}; return pick(W); }
+      if (larger) { static const char *const W[] = {"the Keepstead", "the Dark Keepstead"}; return title_pick(W); }
+      else { static const char *const W[] = {"the Pits", "the Trenches", "the Gutter"}; return title_pick(W); }
     case 2: {
       static const char *const W[] = {"the Cave", "the Pit", "the Dark", "the Darkness", "the Hole", "the Cavern"};
-      return pick(W);
+      return title_pick(W);
     }
-    case 4: { static const char *const W[] = {"the Tree", "the Trees", "the Forest", "the Forest Retreat"}; return pick(W); }
+    case 4: { static const char *const W[] = {"the Tree", "the Trees", "the Forest", "the Forest Retreat"}; return title_pick(W); }
     case 5:
-      if (larger) { static const char *const W[] = {"the City", "the Town", "the Market"}; return pick(W); }
-      else { static const char *const W[] = {"the Farm", "the Village", "the Hamlet"}; return pick(W); }
+      if (larger) { static const char *const W[] = {"the City", "the Town", "the Market"}; return title_pick(W); }
+      else { static const char *const W[] = {"the Farm", "the Village", "the Hamlet"}; return title_pick(W); }
     // Lairs, fortresses and monuments are told apart by the kinds their
     // realized layout records; a site without one has no word.
     case 7: case 8: case 10: return {};
@@ -81,15 +65,15 @@ std::string structure_word(const abstract_buildingst &structure)
 std::string region_type_word(int16_t type)
 {
   switch (type) {
-    case 0: { static const char *const W[] = {"the Wetland", "the Marsh", "the Swamp", "the Bog", "the Mire", "the Murk"}; return pick(W); }
-    case 1: { static const char *const W[] = {"the Desert", "the Sand", "the Rocks"}; return pick(W); }
-    case 2: { static const char *const W[] = {"the Forest", "the Trees", "the Canopy", "the Undergrowth"}; return pick(W); }
-    case 3: { static const char *const W[] = {"the Mountains", "the Peaks", "the Mountain"}; return pick(W); }
-    case 4: { static const char *const W[] = {"the Ocean", "the Waves", "the Deep", "the Sea"}; return pick(W); }
-    case 5: { static const char *const W[] = {"the Lake", "the Waters"}; return pick(W); }
-    case 6: { static const char *const W[] = {"the Glacier", "the Ice"}; return pick(W); }
-    case 7: { static const char *const W[] = {"the Tundra", "the Frozen Wastes"}; return pick(W); }
-    case 8: { static const char *const W[] = {"the Grassland", "the Plains", "the Savanna", "the Shrubland"}; return pick(W); }
+    case 0: { static const char *const W[] = {"the Wetland", "the Marsh", "the Swamp", "the Bog", "the Mire", "the Murk"}; return title_pick(W); }
+    case 1: { static const char *const W[] = {"the Desert", "the Sand", "the Rocks"}; return title_pick(W); }
+    case 2: { static const char *const W[] = {"the Forest", "the Trees", "the Canopy", "the Undergrowth"}; return title_pick(W); }
+    case 3: { static const char *const W[] = {"the Mountains", "the Peaks", "the Mountain"}; return title_pick(W); }
+    case 4: { static const char *const W[] = {"the Ocean", "the Waves", "the Deep", "the Sea"}; return title_pick(W); }
+    case 5: { static const char *const W[] = {"the Lake", "the Waters"}; return title_pick(W); }
+    case 6: { static const char *const W[] = {"the Glacier", "the Ice"}; return title_pick(W); }
+    case 7: { static const char *const W[] = {"the Tundra", "the Frozen Wastes"}; return title_pick(W); }
+    case 8: { static const char *const W[] = {"the Grassland", "the Plains", "the Savanna", "the Shrubland"}; return title_pick(W); }
     case 9: return "the Hills";
     default: return {};
   }
@@ -98,9 +82,9 @@ std::string region_type_word(int16_t type)
 std::string layer_word(int16_t type)
 {
   switch (type) {
-    case 0: { static const char *const W[] = {"the Depths", "the Underground", "the Darkness", "the Caverns"}; return pick(W); }
-    case 1: { static const char *const W[] = {"the Fire", "the Flames", "the Magma", "the Fiery Depths"}; return pick(W); }
-    case 2: { static const char *const W[] = {"the Underworld", "Hell"}; return pick(W); }
+    case 0: { static const char *const W[] = {"the Depths", "the Underground", "the Darkness", "the Caverns"}; return title_pick(W); }
+    case 1: { static const char *const W[] = {"the Fire", "the Flames", "the Magma", "the Fiery Depths"}; return title_pick(W); }
+    case 2: { static const char *const W[] = {"the Underworld", "Hell"}; return title_pick(W); }
     default: return {};
   }
 }
@@ -113,7 +97,7 @@ void general_ref_sitest::get_title_words(int32_t form, std::string &out)
   const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
   if (!site) return;
   std::string word;
-  if (!drew_name(&site->name, word)) word = site_word(*site);
+  if (!title_name_draw(&site->name, word)) word = site_word(*site);
   compose_title_from_word(out, form, word);
 }
 
@@ -124,7 +108,7 @@ void general_ref_abstract_buildingst::get_title_words(int32_t form, std::string 
   const abstract_buildingst *structure = site ? get_from_global_id_vector(abstract_building_id, site->buildings) : nullptr;
   if (!structure) return;
   std::string word;
-  if (!drew_name(structure->get_name(), word)) word = structure_word(*structure);
+  if (!title_name_draw(structure->get_name(), word)) word = structure_word(*structure);
   compose_title_from_word(out, form, word);
 }
 
@@ -137,15 +121,15 @@ void general_ref_subregionst::get_title_words(int32_t form, std::string &out)
   static const char *const GOOD[] = {"Goodness", "Peace", "the Joy"};
   static const char *const WORLD[] = {"the World", "the Region", "the Universe"};
   std::string word;
-  if (drew_name(&region->name, word)) {
-  } else if (region->is_evil && one_in_three()) {
-    word = pick(EVIL);
-  } else if (region->is_good && one_in_three()) {
-    word = pick(GOOD);
+  if (title_name_draw(&region->name, word)) {
+  } else if (region->is_evil && title_one_in_three()) {
+    word = title_pick(EVIL);
+  } else if (region->is_good && title_one_in_three()) {
+    word = title_pick(GOOD);
   } else if (random_draw() >= 214748365u) {
     word = region_type_word(region->type);
   } else {
-    word = pick(WORLD);
+    word = title_pick(WORLD);
   }
   compose_title_from_word(out, form, word);
 }
@@ -157,6 +141,6 @@ void general_ref_feature_layerst::get_title_words(int32_t form, std::string &out
       world.world_data ? get_from_global_id_vector(layer_id, world.world_data->underground_regions) : nullptr;
   if (!layer) return;
   std::string word;
-  if (!drew_name(&layer->name, word)) word = layer_word(layer->type);
+  if (!title_name_draw(&layer->name, word)) word = layer_word(layer->type);
   compose_title_from_word(out, form, word);
 }

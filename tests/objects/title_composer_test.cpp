@@ -14,6 +14,12 @@
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
 #include "history/art_forms.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
+#include "core/text_helpers.h"
+#include "defs/converters/sphere_converters.h"
 #include "history/world_site.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -372,6 +378,62 @@ TEST_F(TitleComposer, PlacesByTheirKind)
   EXPECT_TRUE(words_of(hills).count("Evil/Evil"));
   delete world.world_data;
   world.world_data = nullptr;
+}
+
+TEST_F(TitleComposer, SpheresFiguresGroupsAndArtifacts)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  general_ref_spherest sphere;
+  sphere.sphere = 0;
+  std::string word;
+  get_sphere_name(0, word);
+  capitalize_string_words(word);
+  EXPECT_EQ(words_of(sphere), std::set<std::string>{word + "/" + word});
+
+  // A figure whose only office is of precedence 30001 is never titled by it.
+  auto *court = new historical_entityst();
+  court->id = 1;
+  court->type = 8;  // a troupe, without a race
+  auto *king = new entity_positionst();
+  king->id = 0;
+  king->name[0] = "king";
+  king->precedence = 30001;
+  auto *held = new entity_position_assignmentst();
+  held->id = 0;
+  held->histfig = 6;
+  held->position_id = 0;
+  court->positions.own.push_back(king);
+  court->positions.assignments.push_back(held);
+  world.entities.push_back(court);
+  auto *figure = new history_figurest();
+  figure->global_id = 6;
+  world.history.figures.push_back(figure);
+  general_ref_historical_figurest about;
+  about.hist_figure_id = 6;
+  for (const std::string &t : words_of(about)) EXPECT_EQ(t.find("King"), std::string::npos) << t;
+  king->precedence = 1;
+  EXPECT_TRUE(words_of(about).count("The King/King"));
+
+  general_ref_entityst troupe;
+  troupe.entity_id = 1;
+  const std::set<std::string> troupe_words = words_of(troupe);
+  for (const std::string &t : troupe_words)
+    EXPECT_TRUE(t == "The Performance/Performance" || t == "The Show/Show" || t == "Entertainment/Entertainment" ||
+                t == "The Troupe/Troupe")
+        << t;
+  EXPECT_EQ(troupe_words.size(), 4u);
+  world.entities.clear();
+  delete court;
+  world.history.clear();
+
+  auto *relic = new artifact_recordst(true);
+  relic->id = 2;
+  world.artifacts.push_back(relic);
+  general_ref_artifactst artifact;
+  artifact.artifact_id = 2;
+  EXPECT_EQ(words_of(artifact), (std::set<std::string>{"The Treasure/Treasure", "The Artifact/Artifact"}));
+  world.artifacts.clear();
+  delete relic;
 }
 
 }  // namespace
