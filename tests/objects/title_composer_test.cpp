@@ -436,4 +436,42 @@ TEST_F(TitleComposer, SpheresFiguresGroupsAndArtifacts)
   delete relic;
 }
 
+// An event of any type, involving the figures listed.
+struct test_eventst : history_eventst {
+  int32_t type = -1;
+  std::vector<int32_t> figures;
+  int32_t get_type() const override { return type; }
+  void get_related_figures(std::vector<int32_t> &out) const override { out = figures; }
+};
+
+TEST_F(TitleComposer, EventsTitledByWhatHappenedOrWhoTookPart)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  auto *event = new test_eventst();
+  event->id = 0;
+  event->type = 102;
+  world.history.events.push_back(event);
+  general_ref_historical_eventst ref;
+  ref.event_id = 0;
+  EXPECT_EQ(words_of(ref), std::set<std::string>{"The Time/Time"});  // nothing involved
+  event->type = 46;
+  EXPECT_EQ(words_of(ref), (std::set<std::string>{"The Battle/Battle", "War/War", "The Clash/Clash"}));
+
+  // With a figure taking part, about half of the titles go to it.
+  auto *fighter = new history_figurest();
+  fighter->global_id = 4;
+  fighter->name.has_name = true;
+  fighter->name.firstname = "ast";
+  world.history.figures.push_back(fighter);
+  event->figures = {4};
+  const std::set<std::string> seen = words_of(ref);
+  EXPECT_TRUE(seen.count("The Battle/Battle") || seen.count("War/War") || seen.count("The Clash/Clash"));
+  EXPECT_GT(seen.size(), 3u);
+  ref.event_id = 1;
+  std::string title = "junk";
+  ref.get_title_words(3, title);
+  EXPECT_EQ(title, "");  // no such event
+  world.history.clear();
+}
+
 }  // namespace
