@@ -456,6 +456,7 @@ class general_ref_abstract_buildingst : public general_refst {
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ABSTRACT_BUILDING; }
+  void get_description(std::string &out, int32_t flags) override;
   void get_title_words(int32_t form, std::string &out) override;
   general_refst *clone() const override { return new general_ref_abstract_buildingst(*this); }
 };

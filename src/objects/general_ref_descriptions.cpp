@@ -11,12 +11,14 @@
 #include "defs/interaction/interaction_source.h"
 #include "defs/interaction_raw.h"
 #include "defs/world_raws.h"
+#include "history/abstract_building.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/language.h"
 #include "history/link_phrases.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -224,4 +226,33 @@ void general_ref_interactionst::get_description(std::string &out, int32_t)
   if (source_index < 0 || source_index >= (int32_t)sources.size() || !sources[(size_t)source_index]) return;
   const interaction_sourcest &source = *sources[(size_t)source_index];
   if (source.get_type() == INTERACTION_SOURCE_SECRET) out = source.name;
+}
+
+void general_ref_abstract_buildingst::get_description(std::string &out, int32_t flags)
+{
+  out.clear();
+  const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+  const abstract_buildingst *structure = site ? get_from_global_id_vector(abstract_building_id, site->buildings) : nullptr;
+  if (!structure) return;
+  static const char *const KIND_WORDS[14] = {"mead hall", "keep", "temple", "tower", "market", "tomb", "",
+                                             "spire", "tavern", "library", "counting house", "guildhall",
+                                             "tower", "hospital"};
+  const namest *name = structure->get_name();
+  const bool named = name && name->has_name;
+  out = named ? "the " : "a ";
+  const int32_t kind = structure->get_type();
+  if (kind == ABSTRACT_BUILDING_DUNGEON) {
+    static const char *const DUNGEONS[3] = {"dungeon", "sewers", "catacombs"};
+    const auto *dungeon = dynamic_cast<const abstract_building_dungeonst *>(structure);
+    if (dungeon && dungeon->dungeon_type >= 0 && dungeon->dungeon_type < 3) out += DUNGEONS[dungeon->dungeon_type];
+  } else if (kind >= 0 && kind < 14) {
+    out += KIND_WORDS[kind];
+  }
+  if (named) {
+    out += " ";
+    append_linked_name(out, *name, flags, "AB:" + std::to_string(site_id) + ":" + std::to_string(abstract_building_id));
+  } else if (site->name.has_name) {
+    out += " in ";
+    append_linked_name(out, site->name, flags, "SITE:" + std::to_string(site_id));
+  }
 }

@@ -8,7 +8,9 @@
 #include "defs/interaction/interaction_source.h"
 #include "defs/interaction_raw.h"
 #include "defs/world_raws.h"
+#include "history/abstract_building.h"
 #include "history/art_forms.h"
+#include "history/world_site.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/language.h"
@@ -196,6 +198,31 @@ TEST(RefDescriptionInteraction, OnlyASecretIsNamed)
   EXPECT_EQ(out, "");
   world.raws.interactions.definitions.pop_back();
   delete interaction;
+}
+
+TEST(RefDescriptionStructure, AnUnnamedSewerInANamedSite)
+{
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 2;
+  site->name.has_name = true;
+  site->name.firstname = "bar";
+  auto *sewers = new abstract_building_dungeonst();
+  sewers->id = 5;
+  sewers->dungeon_type = 1;
+  site->buildings.push_back(sewers);
+  world.world_data->sites.push_back(site);
+  general_ref_abstract_buildingst ref;
+  ref.site_id = 2;
+  ref.abstract_building_id = 5;
+  std::string out;
+  ref.get_description(out, 2);
+  EXPECT_EQ(out.rfind("a sewers in [LPAGE:SITE:2]", 0), 0u) << out;
+  ref.abstract_building_id = 6;
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "");
+  delete world.world_data;
+  world.world_data = nullptr;
 }
 
 }  // namespace
