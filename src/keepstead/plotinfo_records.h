@@ -48,11 +48,17 @@ struct plotinfo_waypointsst {
   plotinfo_waypointsst &operator=(const plotinfo_waypointsst &) = delete;
 };
 
+struct unitst;
+
 struct burrowst {
   int32_t id = -1;
   std::string name;
   std::vector<int32_t> block_x, block_y, block_z;
   std::vector<int32_t> units;
+
+  // A tile of the burrow the unit can reach and step to, tried ten times at
+  // random (keepstead/burrow_tiles.cpp); false when none was found.
+  bool pick_random_tile(unitst &unit, int16_t &x, int16_t &y, int16_t &z) const;
 };
 
 struct plotinfo_burrowsst {

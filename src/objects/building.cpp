@@ -5,6 +5,7 @@
 #include "core/id_vector.h"
 #include "defs/d_init.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -72,4 +73,12 @@ void buildingst::update_item_temperature(uint16_t temperature, bool now, bool co
         if (itemst *item = contained_items[i]->item) item->set_temperature(temperature, now, contents);
         if (flags & BUILDING_FLAG_REMOVED) break;
     }
+}
+
+int32_t building_actualst::count_extent_tiles() const
+{
+    if (!room.extents) return 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < room.width * room.height; ++i) count += room.extents[i] != 0;
+    return count;
 }

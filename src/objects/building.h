@@ -191,6 +191,9 @@ struct buildingst {
     void offer_area_tiles(tile_chooserst &chooser) const;
     void offer_sand_tiles(tile_chooserst &chooser) const;
     void offer_clay_tiles(tile_chooserst &chooser) const;
+    // The area tiles a creature can stand on where items may be dumped: at
+    // priority 2 beside a tile things fall through, else 1.
+    void offer_dump_tiles(tile_chooserst &chooser) const;
     // Whether the unit can reach some area tile it may stand on.
     bool has_reachable_area_tile(const unitst &unit) const;
     // 87 (building site submerged) when water stands too deep on the site,

@@ -12,6 +12,7 @@
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 
+struct itemst;
 struct unitst;
 
 // Zone kinds that carry rules of their own.
@@ -98,6 +99,18 @@ struct building_civzonest : buildingst {
   bool is_pond_edge_tile(int16_t x, int16_t y, int16_t z) const;
   // Sends the unit to the nearest area tile it may stand on; false when none.
   bool go_to_area_tile(unitst &unit);
+  // The nearest reachable tile beside the open pit or pond tiles of the zone
+  // becomes the unit's path goal (goal kinds 1 and 2); false when none.
+  bool go_to_pit_edge(unitst &unit);
+  bool go_to_pond_edge(unitst &unit);
+  // From the worker's tile: a creature or an item goes down through an open
+  // tile of the pit beside it (false when there is none), or is let loose in
+  // the pen beside or at it; water poured from there raises the pond by one.
+  bool drop_unit_into_pit(int16_t x, int16_t y, int16_t z, unitst &creature);
+  bool drop_item_into_pit(int16_t x, int16_t y, int16_t z, itemst &item);
+  bool release_unit_in_pen(int16_t x, int16_t y, int16_t z, unitst &creature);
+  bool release_item_in_pen(int16_t x, int16_t y, int16_t z, itemst &item);
+  bool pour_water_into_pond(int16_t x, int16_t y, int16_t z, bool grime, bool salt);
   // Forgets every building of the area, on both sides.
   void detach_contained_buildings();
 };

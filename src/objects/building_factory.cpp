@@ -206,6 +206,21 @@ buildingst *building_handlerst_create_building(int16_t type)
   return building_kind_table[(size_t)type].make(false);
 }
 
+building_civzonest *new_building_civzone()
+{
+  return static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+}
+
+building_trapst *new_building_trap()
+{
+  return static_cast<building_trapst *>(building_handlerst_create_building(BUILDING_TYPE_TRAP));
+}
+
+building_workshopst *new_building_workshop()
+{
+  return static_cast<building_workshopst *>(building_handlerst_create_building(BUILDING_TYPE_WORKSHOP));
+}
+
 buildingst *create_building_for_load(compressed_filest &file)
 {
   int32_t type = -1;

@@ -139,7 +139,12 @@ bool buildingst::read_file(compressed_filest &file, int32_t version)
 
 building_actualst::~building_actualst()
 {
+  // Removed first, so that losing a structural item below does not start a
+  // second removal. Stripping an item's holder reference takes its record off
+  // this list; records it could not reach go with the base part.
   flags |= BUILDING_FLAG_REMOVED;
+  for (size_t i = contained_items.size(); i-- > 0;)
+    if (i < contained_items.size() && contained_items[i]->item) contained_items[i]->item->remove_all_refs(2);
   delete design;
 }
 

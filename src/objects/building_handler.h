@@ -8,6 +8,9 @@
 
 class compressed_filest;
 struct buildingst;
+struct building_civzonest;
+struct building_trapst;
+struct building_workshopst;
 
 enum building_list : int32_t {
   BUILDING_LIST_IN_PLAY = 0,
@@ -138,9 +141,19 @@ buildingst *closed_building_centred_on(const std::vector<buildingst *> &list, in
 // Takes a removed building out of every list of the world and deletes it.
 void discard_building(buildingst *building);
 
+// Stamps every tile a wagon can drive to from a finished trade depot (not one
+// whose first item is forbidden): the centres carry the flood's generation
+// (the short-flood counter afterwards), each further ring one more.
+void evaluate_depot_caravan_access();
+
 // A new building of the type (0..54), made for play: it has the next building
 // id and is in the world's list of all buildings. Null for any other type.
 buildingst *building_handlerst_create_building(int16_t type);
+// A zone, trap or workshop made for play as the factory makes it, for the code
+// that realizes sites.
+building_civzonest *new_building_civzone();
+building_trapst *new_building_trap();
+building_workshopst *new_building_workshop();
 // Reads an int32 type and answers a new, unregistered building of it (no id,
 // in no list); null for a type outside 0..54, the stream then failed with a
 // line naming the number.

@@ -6,6 +6,10 @@
 #include "defs/item_types.h"
 #include "defs/material/material_registry.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building_placement.h"
+#include "world/environment.h"
+#include "world/passability.h"
+#include "world/world.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 
@@ -56,6 +60,16 @@ bool item_holds_water(const itemst &item)
 }
 
 bool is_room_zone_kind(int32_t kind) { return kind >= 79 && kind <= 97 && kind != 81; }
+
+bool tile_not_walled_off(int16_t x, int16_t y, int16_t z)
+{
+  if (!world.tile_in_map(x, y, z) || !is_tiletype_class_at(world, x, y, z)) return false;
+  if (is_fortification_type(world.get_tiletype(x, y, z))) return false;
+  const int32_t kind = world.get_building_occupancy(x, y, z);
+  if (kind == 6) return false;
+  return kind != 7 || (!get_blocking_door_at(world, x, y, z) && !get_blocking_wall_grate_at(world, x, y, z) &&
+                       !get_blocking_vertical_bars_at(world, x, y, z));
+}
 
 void note_planted_crop(int32_t plant_id, int32_t season)
 {

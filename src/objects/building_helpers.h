@@ -28,6 +28,9 @@ int32_t roll_base_plus_two_dice(int32_t a, int32_t b);
 bool item_is_refuse(const itemst &item);
 // Whether the item holds water.
 bool item_holds_water(const itemst &item);
+// In the map, of a shape things can lie on or pass, no fortification, and no
+// solid building nor a closed door, wall grate or vertical bars centred on it.
+bool tile_not_walled_off(int16_t x, int16_t y, int16_t z);
 // The room kinds the player paints: 79 to 97 but 81.
 bool is_room_zone_kind(int32_t kind);
 // Notes that the plant was sown in the season (0-3) for the keepstead's crop

@@ -87,11 +87,20 @@ void for_area_tiles(const buildingst &b, Each each)
 
 bool standable(int16_t x, int16_t y, int16_t z) { return can_stand_at(world, x, y, z, false, 0); }
 
+// A tile the unit may go to: within its chain, and one it can stand on as it
+// moves.
+bool unit_may_stand(const unitst &unit, int16_t x, int16_t y, int16_t z)
+{
+  auto &mover = const_cast<unitst &>(unit);
+  return !mover.is_beyond_chain_reach(x, y, z) && can_stand_at(world, x, y, z, true, mover.get_movement_flags(false, false));
+}
+
 template <class Extra>
 void offer_tiles(const buildingst &b, tile_chooserst &chooser, Extra extra)
 {
   for_area_tiles(b, [&](int16_t x, int16_t y, int16_t z) {
-    if (standable(x, y, z) && extra(x, y, z)) chooser.offer(x, y, z, 0);
+    const bool may_stand = chooser.unit ? unit_may_stand(*chooser.unit, x, y, z) : standable(x, y, z);
+    if (may_stand && extra(x, y, z)) chooser.offer(x, y, z, 0);
   });
 }
 
@@ -123,7 +132,7 @@ bool buildingst::has_reachable_area_tile(const unitst &unit) const
 {
   bool found = false;
   for_area_tiles(*this, [&](int16_t x, int16_t y, int16_t z) {
-    if (!found && standable(x, y, z) && unit.can_reach_tile(x, y, z, false)) found = true;
+    if (!found && unit.can_reach_tile(x, y, z, false) && unit_may_stand(unit, x, y, z)) found = true;
   });
   return found;
 }

@@ -102,6 +102,8 @@ struct building_actualst : buildingst {
   int16_t get_stage() const override { return construction_stage; }
   void set_stage(int16_t stage) override { construction_stage = stage; }
   bool is_built() const { return construction_stage >= get_stage_count(); }
+  // The tiles the area mask marks; 0 without a mask.
+  int32_t count_extent_tiles() const;
   // The value of the structural items, scaled by the design's quality once
   // the building is complete (quality 5 by 12, 1 to 4 by quality + 1).
   int32_t get_value() const override;
@@ -460,6 +462,8 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
 struct building_tradedepotst : building_kindst<BUILDING_TYPE_TRADEDEPOT, 3> {
   using building_kindst::building_kindst;
   int32_t depot_value1 = 0, depot_value2 = 0, depot_value3 = 0;
+  // The worker of the first trade job whose worker stands in the depot.
+  unitst *find_present_trader() const;
   DV_BUILDING_RECORD
 };
 
@@ -481,6 +485,9 @@ struct building_wellst : building_kindst<BUILDING_TYPE_WELL> {
   int16_t well_value2 = 0;
   int8_t well_value3 = 0;
   int16_t well_value4 = 0;
+  // Why water cannot be drawn (84 no bucket, 85 the bucket is full, 86 dry),
+  // or -1.
+  int32_t get_status() const;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
   DV_BUILDING_RECORD
 };
@@ -707,6 +714,8 @@ struct building_nest_boxst : building_kindst<BUILDING_TYPE_NEST_BOX> {
 struct building_hivest : building_kindst<BUILDING_TYPE_HIVE> {
   using building_kindst::building_kindst;
   int32_t hive_values[5] = {3, 0, 0, 0, 0};
+  // Whether a tile around it is open to the outside.
+  bool has_outdoor_access() const;
   DV_BUILDING_RECORD
 };
 

@@ -8,7 +8,10 @@
 
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/item_types.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/identity.h"
 #include "history/name.h"
@@ -20,6 +23,7 @@
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/building_placement.h"
 #include "objects/building_stockpile_links.h"
@@ -29,8 +33,10 @@
 #include "objects/machine.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_lookup.h"
 #include "world/environment.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/passability.h"
@@ -98,7 +104,19 @@ void remove_item_ref(itemst *item, int32_t kind, int32_t building_id)
   if (item) item->remove_general_ref(kind, building_id);
 }
 
-bool keepstead_under_siege() { return building_siege_check && building_siege_check(); }
+// Under siege while an invasion record is active (its flag bits 0 and 1 both
+// set) and names no entity, or one without entity flag 2; a registered check
+// answers instead when there is one.
+bool keepstead_under_siege()
+{
+  if (building_siege_check) return building_siege_check();
+  for (const invasionst *invasion : plotinfo.invasions.list) {
+    if (!invasion || (invasion->flags & 3) != 3) continue;
+    const historical_entityst *entity = get_entity_by_id(world.entities, invasion->civ_id);
+    if (!entity || !(entity->flags & 4)) return true;
+  }
+  return false;
+}
 
 void apply_toppled_rule(itemst &item)
 {
@@ -322,8 +340,34 @@ void building_trapst::release_links(bool destroy_contents, bool announce_loss)
 void building_chainst::release_links(bool destroy_contents, bool announce_loss)
 {
   building_actualst::release_links(destroy_contents, announce_loss);
-  // The chained creature goes free; the chain stays with the building's
-  // contents.
+  unitst *unit = chained_unit;
+  if (!unit) return;
+  // The chains stay on the creature's upper body, unless that part is gone;
+  // then the creature goes free.
+  int16_t upper = -1;
+  if (unit->body)
+    for (size_t i = 0; i < unit->body->body_parts.size(); ++i)
+      if (unit->body->body_parts[i]->flags.is_set(BODY_PART_FLAG_UPPERBODY)) {
+        upper = (int16_t)i;
+        break;
+      }
+  const bool part_lost = upper >= 0 && (size_t)upper < unit->body_part_status.size() &&
+                         (unit->body_part_status[(size_t)upper] & BODY_PART_STATUS_MISSING);
+  std::vector<itemst *> chains;
+  for (const building_itemst *entry : contained_items)
+    if (entry->item && entry->item->get_type() == ITEM_TYPE_CHAIN) chains.push_back(entry->item);
+  if (!part_lost)
+    for (itemst *chain : chains) {
+      chain->remove_all_refs(2);
+      unit->add_inventory_item(chain, INVENTORY_WORN, upper, -1, true);
+    }
+  unit->flags1 &= ~UNIT_FLAGS1_CHAINED;
+  for (size_t i = unit->general_refs.size(); i-- > 0;) {
+    general_refst *ref = unit->general_refs[i];
+    if (ref->get_type() != GENERAL_REF_BUILDING_CHAIN || ref->get_id() != id) continue;
+    delete ref;
+    unit->general_refs.erase(unit->general_refs.begin() + (ptrdiff_t)i);
+  }
   chained_unit = nullptr;
 }
 
@@ -353,12 +397,7 @@ void building_actualst::scatter_contents(bool destroy_contents, bool announce_lo
           standable.push_back({tx, ty});
           continue;
         }
-        if (!world.tile_in_map(tx, ty, tz)) continue;
-        if (is_fortification_type(world.get_tiletype(tx, ty, tz)) || !is_tiletype_class_at(world, tx, ty, tz)) continue;
-        const int32_t kind = world.get_building_occupancy(tx, ty, tz);
-        if (kind == 6) continue;
-        if (kind == 7 && get_blocking_door_at(world, tx, ty, tz)) continue;
-        other.push_back({tx, ty});
+        if (tile_not_walled_off(tx, ty, tz)) other.push_back({tx, ty});
       }
   }
   const std::vector<std::pair<int16_t, int16_t>> &tiles = standable.empty() ? other : standable;

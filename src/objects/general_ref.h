@@ -152,6 +152,9 @@ class general_ref_artifactst : public general_refst {
   void set_id(int32_t id) override { artifact_id = id; }
   int32_t get_id() const override { return artifact_id; }
   general_refst *clone() const override { return new general_ref_artifactst(*this); }
+  void get_title_words(int32_t form, std::string &out) override;
+  // The phrase that names the target in a work's text (links with bit 1).
+  void get_description(std::string &out, int32_t flags) override;
 };
 
 class general_ref_nemesisst : public general_refst {
@@ -219,6 +222,9 @@ class general_ref_entityst : public general_refst {
   void set_id(int32_t id) override { entity_id = id; }
   int32_t get_id() const override { return entity_id; }
   general_refst *clone() const override { return new general_ref_entityst(*this); }
+  void get_title_words(int32_t form, std::string &out) override;
+  // The phrase that names the target in a work's text (links with bit 1).
+  void get_description(std::string &out, int32_t flags) override;
 };
 
 // The identity kinds: the holder is the artifact's item, the nemesis's unit.
@@ -330,16 +336,34 @@ class general_ref_projectilest : public general_refst {
 };
 #undef DV_GENERAL_REF_ID_SLOTS
 #define DV_GENERAL_REF_ID_SLOTS(field)
-DV_GENERAL_REF_ONE_FIELD(general_ref_historical_eventst, GENERAL_REF_HISTORICAL_EVENT, event_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_sitest, GENERAL_REF_SITE, site_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_subregionst, GENERAL_REF_SUBREGION, region_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_feature_layerst, GENERAL_REF_FEATURE_LAYER, layer_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_historical_figurest, GENERAL_REF_HISTORICAL_FIGURE, hist_figure_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_languagest, GENERAL_REF_LANGUAGE, language_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_written_contentst, GENERAL_REF_WRITTEN_CONTENT, written_content_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_poetic_formst, GENERAL_REF_POETIC_FORM, form_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_musical_formst, GENERAL_REF_MUSICAL_FORM, form_id)
-DV_GENERAL_REF_ONE_FIELD(general_ref_dance_formst, GENERAL_REF_DANCE_FORM, form_id)
+DV_GENERAL_REF_ONE_FIELD(general_ref_historical_eventst, GENERAL_REF_HISTORICAL_EVENT, event_id,
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_sitest, GENERAL_REF_SITE, site_id,
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_subregionst, GENERAL_REF_SUBREGION, region_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_feature_layerst, GENERAL_REF_FEATURE_LAYER, layer_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_historical_figurest, GENERAL_REF_HISTORICAL_FIGURE, hist_figure_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_languagest, GENERAL_REF_LANGUAGE, language_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_written_contentst, GENERAL_REF_WRITTEN_CONTENT, written_content_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_poetic_formst, GENERAL_REF_POETIC_FORM, form_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_musical_formst, GENERAL_REF_MUSICAL_FORM, form_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
+DV_GENERAL_REF_ONE_FIELD(general_ref_dance_formst, GENERAL_REF_DANCE_FORM, form_id,
+                         void get_description(std::string &out, int32_t flags) override;
+                         void get_title_words(int32_t form, std::string &out) override;)
 #undef DV_GENERAL_REF_ID_SLOTS
 #undef DV_GENERAL_REF_ONE_FIELD
 
@@ -356,6 +380,8 @@ class general_ref_item_typest : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ITEM_TYPE; }
   general_refst *clone() const override { return new general_ref_item_typest(*this); }
+  // The phrase that names the target in a work's text (links with bit 1).
+  void get_description(std::string &out, int32_t flags) override;
   // Titles a work with the kind's fixed words.
   void get_title_words(int32_t form, std::string &out) override;
 };
@@ -416,6 +442,10 @@ class general_ref_interactionst : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_INTERACTION; }
   general_refst *clone() const override { return new general_ref_interactionst(*this); }
+  // The name of the source when it is a secret; empty otherwise.
+  void get_description(std::string &out, int32_t flags) override;
+  // A work recording the secret is titled from the secret's own text sets.
+  void get_title_words(int32_t form, std::string &out) override;
 };
 
 class general_ref_abstract_buildingst : public general_refst {
@@ -426,6 +456,8 @@ class general_ref_abstract_buildingst : public general_refst {
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_ABSTRACT_BUILDING; }
+  void get_description(std::string &out, int32_t flags) override;
+  void get_title_words(int32_t form, std::string &out) override;
   general_refst *clone() const override { return new general_ref_abstract_buildingst(*this); }
 };
 
@@ -437,6 +469,9 @@ class general_ref_spherest : public general_refst {
   bool read_file(compressed_filest &file, int32_t version) override;
   int32_t get_type() const override { return GENERAL_REF_SPHERE; }
   general_refst *clone() const override { return new general_ref_spherest(*this); }
+  void get_title_words(int32_t form, std::string &out) override;
+  // The phrase that names the target in a work's text (links with bit 1).
+  void get_description(std::string &out, int32_t flags) override;
 };
 
 // Bits of `undead_flags`.

@@ -1,6 +1,8 @@
 // The title composer and its random words.
 
 #include "objects/title_composer.h"
+#include "history/name.h"
+#include "objects/title_draws.h"
 
 #include "core/random.h"
 #include "core/text_helpers.h"
@@ -162,4 +164,11 @@ void compose_title_from_word(std::string &title, int32_t form, const std::string
   std::string no_article = name_word;
   remove_article_the(no_article);
   compose_title(title, form, name_word, no_article);
+}
+
+bool title_name_draw(const namest *name, std::string &word)
+{
+  if (!name || !name->has_name || !title_one_in_three()) return false;
+  name->get_translated_name(word, true, false);
+  return true;
 }

@@ -150,6 +150,14 @@ void map_blockst::add_tile_to_burrow(std::vector<burrowst *> &burrows, int32_t b
   record->rows[y] |= (uint16_t)(1u << x);
 }
 
+bool map_blockst::tile_in_burrow(int32_t burrow_id, int16_t x, int16_t y) const
+{
+  if (x < 0 || x > 15 || y < 0 || y > 15) return false;
+  for (const block_burrowst *record : block_burrows)
+    if (record->id == burrow_id) return (record->rows[y] >> x) & 1;
+  return false;
+}
+
 void map_blockst::remove_tile_from_burrow(std::vector<burrowst *> &burrows, int32_t burrow_id, int16_t x, int16_t y)
 {
   block_burrowst *record = find_burrow_record(block_burrows, burrow_id);

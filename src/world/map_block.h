@@ -179,6 +179,8 @@ struct map_blockst {
   bool read(compressed_filest &file, int32_t version, bool world_form);
   void add_tile_to_burrow(std::vector<burrowst *> &burrows, int32_t burrow_id, int16_t x, int16_t y);
   void remove_tile_from_burrow(std::vector<burrowst *> &burrows, int32_t burrow_id, int16_t x, int16_t y);
+  // Whether the burrow's mask over the block marks the tile (x, y within it).
+  bool tile_in_burrow(int32_t burrow_id, int16_t x, int16_t y) const;
 
   // ---- Square events ----
   void set_grass_amount(int16_t x, int16_t y, int32_t plant, uint8_t amount);

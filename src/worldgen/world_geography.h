@@ -26,6 +26,8 @@ struct world_regionst {
   int32_t id = -1;
   namest name;
   int16_t type = -1;  // region type 0..9
+  // Made good or evil when the first civilisations are placed.
+  uint8_t is_evil = 0, is_good = 0;
   // The squares in the order they were met, column by column.
   std::vector<int16_t> square_x, square_y;
   int32_t totalnum = 0;

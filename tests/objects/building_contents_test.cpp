@@ -203,6 +203,16 @@ TEST_F(BuildingContents, AnOwnedRoomStoresOnlyItsUsersThings)
   world.units_all.clear();
 }
 
+TEST_F(BuildingContents, ADestroyedBuildingLetsGoOfItsItems)
+{
+  auto *box = storage<building_boxst, item_boxst>(BUILDING_TYPE_BOX, 3);
+  itemst *frame = box->contained_items[0]->item;
+  item_barst *bar = stored<item_barst>(*box);
+  delete box;
+  EXPECT_FALSE(frame->has_general_ref_kind(GENERAL_REF_BUILDING_HOLDER));
+  EXPECT_FALSE(bar->has_general_ref_kind(GENERAL_REF_BUILDING_HOLDER));
+}
+
 TEST_F(BuildingContents, RainWashesAwayOnlyStructuralLiquids)
 {
   auto *table = static_cast<building_actualst *>(made_at(BUILDING_TYPE_TABLE, 4, 4));

@@ -9,6 +9,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
@@ -63,6 +64,30 @@ TEST_F(JobHelperTest, ZonesOfferStandableTilesAndSandOnlyNearSand)
   EXPECT_TRUE(area->has_reachable_area_tile(worker));
   EXPECT_TRUE(area->is_standable_inside(6, 5, 0));
   EXPECT_FALSE(area->is_standable_inside(7, 5, 0));
+}
+
+TEST_F(JobHelperTest, AChainedWorkerIsOfferedOnlyTilesWithinItsChain)
+{
+  building_civzonest *area = zone(5, 5, 6, 5);
+  buildingst *chain = building_handlerst_create_building(BUILDING_TYPE_CHAIN);
+  chain->x1 = chain->x2 = chain->centerx = 9;
+  chain->y1 = chain->y2 = chain->centery = 5;
+  chain->z = 0;
+  worker.flags1 |= UNIT_FLAGS1_CHAINED;
+  worker.general_refs.push_back(make_general_ref(GENERAL_REF_BUILDING_CHAIN));
+  worker.general_refs.back()->set_id(chain->id);
+  tile_chooserst far;
+  far.unit = &worker;
+  area->offer_area_tiles(far);
+  EXPECT_EQ(far.x, -30000);
+  EXPECT_FALSE(area->has_reachable_area_tile(worker));
+  chain->x1 = chain->x2 = chain->centerx = 7;
+  tile_chooserst near;
+  near.unit = &worker;
+  area->offer_area_tiles(near);
+  EXPECT_EQ(near.x, 6);
+  for (general_refst *ref : worker.general_refs) delete ref;
+  worker.general_refs.clear();
 }
 
 TEST_F(JobHelperTest, FloodedSitesAndFertilizedPlots)

@@ -253,23 +253,31 @@ TEST_F(BuildingRecordTest, DesignsOfOlderFilesDeriveIntegrityAndMaterial)
   coffin->design->mat_type = 7;
 
   // The newer record carries the material as written; the older one lacks
-  // the last six bytes and derives what they held.
-  EXPECT_EQ(static_cast<building_coffinst &>(*round_trip(*coffin)).design->mat_type, 7);
-  std::vector<uint8_t> bytes = bytes_of(*coffin);
-  bytes.resize(bytes.size() - 6);
-  const std::string path = dir.file("old.dat");
-  {
+  // the last six bytes and derives what they held. The copies read share the
+  // coffin's items, so they let go of them before they go.
+  auto read_copy = [&](size_t cut, int32_t version) {
+    std::vector<uint8_t> bytes = bytes_of(*coffin);
+    bytes.resize(bytes.size() - cut);
+    const std::string path = dir.file("design.dat");
+    {
+      compressed_filest f;
+      EXPECT_TRUE(f.open(path, false));
+      f.write_int32(coffin->get_type());
+      for (uint8_t b : bytes) f.write_byte(b);
+      EXPECT_TRUE(f.close());
+    }
     compressed_filest f;
-    ASSERT_TRUE(f.open(path, false));
-    f.write_int32(coffin->get_type());
-    for (uint8_t b : bytes) f.write_byte(b);
-    ASSERT_TRUE(f.close());
-  }
-  compressed_filest f;
-  ASSERT_TRUE(f.open(path, true));
-  std::unique_ptr<buildingst> back(create_building_for_load(f));
-  ASSERT_TRUE(back->read_file(f, 3506)) << f.error_text();
-  const building_designst &d = *static_cast<building_coffinst &>(*back).design;
+    EXPECT_TRUE(f.open(path, true));
+    std::unique_ptr<buildingst> copy(create_building_for_load(f));
+    EXPECT_TRUE(copy->read_file(f, version)) << f.error_text();
+    auto &actual = static_cast<building_coffinst &>(*copy);
+    EXPECT_EQ(actual.contained_items.size(), 4u);
+    const building_designst d = *actual.design;
+    for (building_itemst *entry : actual.contained_items) entry->item = nullptr;
+    return d;
+  };
+  EXPECT_EQ(read_copy(0, 3507).mat_type, 7);
+  const building_designst d = read_copy(6, 3506);
   EXPECT_EQ(d.integrity_max, 806400 * 2 * 3);  // count 5 doubles it; three parts
   EXPECT_EQ(d.integrity, d.integrity_max);
   EXPECT_EQ(d.mat_type, 2);
@@ -283,7 +291,6 @@ TEST_F(BuildingRecordTest, DesignsOfOlderFilesDeriveIntegrityAndMaterial)
   EXPECT_EQ(bare->design->integrity_max, 806400);
   EXPECT_EQ(bare->design->mat_type, 0);
 
-  back.reset();
   delete coffin;
   for (itemst *item : parts) delete item;
   registry.delete_builtin_materials();

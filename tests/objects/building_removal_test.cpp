@@ -14,6 +14,7 @@
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/next_ids.h"
 #include "world/standing_orders.h"
@@ -180,6 +181,52 @@ TEST_F(RemovalTest, DiscardingAsksForJobsAndARedrawAndDeletesOnlyListedBuildings
   assigndesjobs = saved_des;
   assignbuildingjobs = saved_bld;
   game.view_refresh_request = saved_view;
+}
+
+TEST_F(RemovalTest, ToppledItemsAreForbiddenDuringASiegeOnlyWhenTheOrderSaysSo)
+{
+  standingorder_forbid_toppled_building_items = 2;
+  auto topple = [&](int32_t x) {
+    auto *table = place<building_tablest>(BUILDING_TYPE_TABLE, x, 10, x, 10);
+    item_barst *bar = held_bar(*table, 0);
+    table->remove_from_world(false, false, true);
+    return (bar->flags & ITEM_FLAG_FORBID) != 0;
+  };
+  EXPECT_FALSE(topple(4));
+  auto *invasion = new invasionst();
+  invasion->flags = 1;  // not yet under way
+  plotinfo.invasions.list.push_back(invasion);
+  EXPECT_FALSE(topple(8));
+  invasion->flags = 3;  // under way, its civilisation unknown
+  EXPECT_TRUE(topple(12));
+  plotinfo_clear_invasions(plotinfo.invasions);
+}
+
+TEST_F(RemovalTest, AChainLetsItsCreatureGoWithTheChainOn)
+{
+  auto *chain = place<building_chainst>(BUILDING_TYPE_CHAIN, 7, 7, 7, 7);
+  auto *links = new item_chainst(false);
+  chain->add_contained_item(links)->use_mode = 2;
+  unitst dog;
+  dog.id = 5;
+  dog.pos.x = dog.pos.y = 7;
+  dog.pos.z = 1;
+  dog.flags1 |= UNIT_FLAGS1_CHAINED;
+  dog.general_refs.push_back(make_general_ref(GENERAL_REF_BUILDING_CHAIN));
+  dog.general_refs.back()->set_id(chain->id);
+  world.units_all = {&dog};
+  chain->chained_unit = &dog;
+  chain->remove_from_world(false, false, false);
+  EXPECT_FALSE(dog.flags1 & UNIT_FLAGS1_CHAINED);
+  EXPECT_TRUE(dog.general_refs.empty());
+  ASSERT_EQ(dog.inventory.size(), 1u);
+  EXPECT_EQ(dog.inventory[0]->item, links);
+  EXPECT_EQ(dog.inventory[0]->mode, INVENTORY_WORN);
+  EXPECT_FALSE(links->flags & ITEM_FLAG_ON_GROUND);
+  links->remove_all_refs(2);
+  for (unit_inventory_itemst *entry : dog.inventory) delete entry;
+  dog.inventory.clear();
+  world.units_all.clear();
 }
 
 }  // namespace

@@ -77,6 +77,23 @@ TEST_F(BuildingTest, FactoryMakesEveryTypeAndNothingElse)
     EXPECT_EQ(b->get_stage(), area ? 1 : 0);
   }
   EXPECT_EQ(world.building_handler.all.size(), (size_t)BUILDING_TYPE_COUNT);
+  // The site code's own makers give the same kinds, for play.
+  const buildingst *made[] = {new_building_civzone(), new_building_trap(), new_building_workshop()};
+  const int16_t types[] = {BUILDING_TYPE_CIVZONE, BUILDING_TYPE_TRAP, BUILDING_TYPE_WORKSHOP};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(made[i]->get_type(), types[i]);
+    EXPECT_EQ(find_building(made[i]->id), made[i]);
+  }
+}
+
+TEST_F(BuildingTest, TheAreaTileCountIsTheMarkedBytesOfTheMask)
+{
+  auto *plot = static_cast<building_farmplotst *>(building_handlerst_create_building(BUILDING_TYPE_FARMPLOT));
+  EXPECT_EQ(plot->count_extent_tiles(), 0);
+  plot->room.width = 3;
+  plot->room.height = 2;
+  plot->room.extents = new uint8_t[6]{1, 0, 2, 0, 0, 4};
+  EXPECT_EQ(plot->count_extent_tiles(), 3);
 }
 
 TEST_F(BuildingTest, KindDefaults)

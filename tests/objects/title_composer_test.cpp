@@ -7,7 +7,23 @@
 #include <string>
 
 #include "core/random.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
+#include "defs/misc/text_set.h"
 #include "defs/name_vocab.h"
+#include "defs/world_raws.h"
+#include "history/abstract_building.h"
+#include "history/art_forms.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
+#include "core/text_helpers.h"
+#include "defs/converters/sphere_converters.h"
+#include "history/world_site.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 #include "history/language.h"
 #include "objects/general_ref.h"
 #include "objects/title_composer.h"
@@ -199,6 +215,263 @@ TEST_F(TitleComposer, FixedWordKindsLookAtNoTarget)
     r.ref->get_title_words(9, title);  // a letter: emptied, nothing composed
     EXPECT_EQ(title, "");
   }
+}
+
+TEST_F(TitleComposer, WorksLanguagesAndFormsHandTheirNames)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  auto *book = new written_contentst();
+  book->id = 2;
+  book->title = "The Book of Ash";
+  auto *short_title = new written_contentst();
+  short_title->id = 3;
+  short_title->title = "The";
+  world.written_contents = {book, short_title};
+  general_ref_written_contentst about;
+  std::string title = "kept";
+  about.written_content_id = 1;
+  about.get_title_words(3, title);
+  EXPECT_EQ(title, "kept");  // no such work: untouched
+  about.written_content_id = 2;
+  about.get_title_words(3, title);
+  EXPECT_EQ(title, "The Book of Ash/Book of Ash");
+  about.written_content_id = 3;
+  about.get_title_words(3, title);
+  EXPECT_EQ(title, "The/The");
+  world.written_contents.clear();
+  delete book;
+  delete short_title;
+
+  auto *mountain = new language_translationst();
+  mountain->token = "MOUNTAIN";
+  world.language.translations.push_back(mountain);
+  general_ref_languagest language;
+  title = "kept";
+  language.get_title_words(3, title);
+  EXPECT_EQ(title, "kept");
+  language.language_id = (int32_t)world.language.translations.size() - 1;
+  language.get_title_words(3, title);
+  EXPECT_EQ(title, "The Mountain Language/Mountain Language");
+  world.language.translations.pop_back();
+  delete mountain;
+
+  // A poetic form without a name: its own word, or an empty name.
+  auto *verse = new poetic_formst();
+  verse->id = 4;
+  world.poetic_forms = {verse};
+  general_ref_poetic_formst poem;
+  poem.form_id = 4;
+  std::set<std::string> seen;
+  push_random_seed(5);
+  for (int i = 0; i < 40; ++i) {
+    poem.get_title_words(3, title);
+    seen.insert(title);
+  }
+  pop_random_generator();
+  for (const std::string &t : seen)
+    EXPECT_TRUE(t == "/" || t == "The Words/Words" || t == "The Verse/Verse" || t == "The Poem/Poem" ||
+                t == "The Poetry/Poetry")
+        << t;
+  EXPECT_TRUE(seen.count("/"));
+  EXPECT_GT(seen.size(), 2u);
+  poem.form_id = 5;
+  poem.get_title_words(3, title);
+  EXPECT_EQ(title, "");
+  world.poetic_forms.clear();
+  delete verse;
+}
+
+TEST_F(TitleComposer, ASecretsWorkTakesItsOwnTextSetsWhateverTheForm)
+{
+  use_pattern("unused");
+  auto *patterns = new text_set_rawst();
+  patterns->lines = {"[NAME] and [NO_ART_NAME]"};
+  auto *names = new text_set_rawst();
+  names->lines = {"the Dark Art"};
+  std::vector<text_set_rawst *> &sets = world.raws.text_sets.text_sets;
+  const int32_t first = (int32_t)sets.size();
+  sets.push_back(patterns);
+  sets.push_back(names);
+  auto *interaction = new interactionst();
+  auto *secret = new interaction_source_secretst();
+  secret->book_title_text_set_index = first;
+  secret->book_name_text_set_index = first + 1;
+  interaction->sources = {secret};
+  world.raws.interactions.definitions.push_back(interaction);
+  general_ref_interactionst ref;
+  ref.interaction_id = (int32_t)world.raws.interactions.definitions.size() - 1;
+  ref.source_index = 0;
+  std::string title = "junk";
+  ref.get_title_words(9, title);
+  EXPECT_EQ(title, "The Dark Art and Dark Art");
+  secret->book_name_text_set_index = -1;  // a set not found: no title at all
+  ref.get_title_words(3, title);
+  EXPECT_EQ(title, "");
+  world.raws.interactions.definitions.pop_back();
+  delete interaction;
+  sets.resize((size_t)first);
+  delete patterns;
+  delete names;
+}
+
+// The words a place reference hands over, over many draws.
+std::set<std::string> words_of(general_refst &ref)
+{
+  std::set<std::string> seen;
+  push_random_seed(9);
+  for (int i = 0; i < 60; ++i) {
+    std::string title;
+    ref.get_title_words(3, title);
+    seen.insert(title);
+  }
+  pop_random_generator();
+  return seen;
+}
+
+TEST_F(TitleComposer, PlacesByTheirKind)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 3;
+  site->type = 1;
+  site->flags = 0x8;
+  auto *dark_tower = new abstract_buildingst(3);
+  dark_tower->id = 0;
+  auto *tower = new abstract_buildingst(12);
+  tower->id = 1;
+  site->buildings = {dark_tower, tower};
+  world.world_data->sites.push_back(site);
+
+  general_ref_sitest keepstead;
+  keepstead.site_id = 3;
+  EXPECT_EQ(words_of(keepstead), (std::set<std::string>{"The Keepstead/Keepstead", "The Dark Keepstead/Dark Keepstead"}));
+  site->type = 7;  // a lair without its layout: the words vanish
+  EXPECT_EQ(words_of(keepstead), std::set<std::string>{"/"});
+  general_ref_abstract_buildingst structure;
+  structure.site_id = 3;
+  for (int32_t id : {0, 1}) {
+    structure.abstract_building_id = id;
+    EXPECT_EQ(words_of(structure), std::set<std::string>{"The Tower/Tower"});
+  }
+
+  auto *layer = new world_underground_regionst();
+  layer->id = 0;
+  layer->type = 2;
+  world.world_data->underground_regions.push_back(layer);
+  general_ref_feature_layerst depths;
+  depths.layer_id = 0;
+  EXPECT_EQ(words_of(depths), (std::set<std::string>{"The Underworld/Underworld", "Hell/Hell"}));
+
+  auto *region = new world_regionst();
+  region->id = 0;
+  region->type = 9;
+  world.world_data->regions.push_back(region);
+  general_ref_subregionst hills;
+  hills.region_id = 0;
+  const std::set<std::string> plain = words_of(hills);
+  for (const std::string &t : plain)
+    EXPECT_TRUE(t == "The Hills/Hills" || t == "The World/World" || t == "The Region/Region" ||
+                t == "The Universe/Universe")
+        << t;
+  region->is_evil = 1;
+  EXPECT_TRUE(words_of(hills).count("Evil/Evil"));
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+
+TEST_F(TitleComposer, SpheresFiguresGroupsAndArtifacts)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  general_ref_spherest sphere;
+  sphere.sphere = 0;
+  std::string word;
+  get_sphere_name(0, word);
+  capitalize_string_words(word);
+  EXPECT_EQ(words_of(sphere), std::set<std::string>{word + "/" + word});
+
+  // A figure whose only office is of precedence 30001 is never titled by it.
+  auto *court = new historical_entityst();
+  court->id = 1;
+  court->type = 8;  // a troupe, without a race
+  auto *king = new entity_positionst();
+  king->id = 0;
+  king->name[0] = "king";
+  king->precedence = 30001;
+  auto *held = new entity_position_assignmentst();
+  held->id = 0;
+  held->histfig = 6;
+  held->position_id = 0;
+  court->positions.own.push_back(king);
+  court->positions.assignments.push_back(held);
+  world.entities.push_back(court);
+  auto *figure = new history_figurest();
+  figure->global_id = 6;
+  world.history.figures.push_back(figure);
+  general_ref_historical_figurest about;
+  about.hist_figure_id = 6;
+  for (const std::string &t : words_of(about)) EXPECT_EQ(t.find("King"), std::string::npos) << t;
+  king->precedence = 1;
+  EXPECT_TRUE(words_of(about).count("The King/King"));
+
+  general_ref_entityst troupe;
+  troupe.entity_id = 1;
+  const std::set<std::string> troupe_words = words_of(troupe);
+  for (const std::string &t : troupe_words)
+    EXPECT_TRUE(t == "The Performance/Performance" || t == "The Show/Show" || t == "Entertainment/Entertainment" ||
+                t == "The Troupe/Troupe")
+        << t;
+  EXPECT_EQ(troupe_words.size(), 4u);
+  world.entities.clear();
+  delete court;
+  world.history.clear();
+
+  auto *relic = new artifact_recordst(true);
+  relic->id = 2;
+  world.artifacts.push_back(relic);
+  general_ref_artifactst artifact;
+  artifact.artifact_id = 2;
+  EXPECT_EQ(words_of(artifact), (std::set<std::string>{"The Treasure/Treasure", "The Artifact/Artifact"}));
+  world.artifacts.clear();
+  delete relic;
+}
+
+// An event of any type, involving the figures listed.
+struct test_eventst : history_eventst {
+  int32_t type = -1;
+  std::vector<int32_t> figures;
+  int32_t get_type() const override { return type; }
+  void get_related_figures(std::vector<int32_t> &out) const override { out = figures; }
+};
+
+TEST_F(TitleComposer, EventsTitledByWhatHappenedOrWhoTookPart)
+{
+  use_pattern("[NAME]/[NO_ART_NAME]");
+  auto *event = new test_eventst();
+  event->id = 0;
+  event->type = 102;
+  world.history.events.push_back(event);
+  general_ref_historical_eventst ref;
+  ref.event_id = 0;
+  EXPECT_EQ(words_of(ref), std::set<std::string>{"The Time/Time"});  // nothing involved
+  event->type = 46;
+  EXPECT_EQ(words_of(ref), (std::set<std::string>{"The Battle/Battle", "War/War", "The Clash/Clash"}));
+
+  // With a figure taking part, about half of the titles go to it.
+  auto *fighter = new history_figurest();
+  fighter->global_id = 4;
+  fighter->name.has_name = true;
+  fighter->name.firstname = "ast";
+  world.history.figures.push_back(fighter);
+  event->figures = {4};
+  const std::set<std::string> seen = words_of(ref);
+  EXPECT_TRUE(seen.count("The Battle/Battle") || seen.count("War/War") || seen.count("The Clash/Clash"));
+  EXPECT_GT(seen.size(), 3u);
+  ref.event_id = 1;
+  std::string title = "junk";
+  ref.get_title_words(3, title);
+  EXPECT_EQ(title, "");  // no such event
+  world.history.clear();
 }
 
 }  // namespace
