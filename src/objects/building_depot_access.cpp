@@ -9,6 +9,7 @@
 #include "objects/building_kinds.h"
 #include "world/flood.h"
 #include "world/map_block.h"
+#include "world/map_floods.h"
 #include "world/map_pos.h"
 #include "world/path_wagon.h"
 #include "world/world.h"
@@ -30,29 +31,5 @@ void evaluate_depot_caravan_access()
 
   // West, north, south, east; each on the same level, then below, then above.
   static const int8_t SIDES[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-  uint32_t stamp = generation + 1;
-  bool full = false;
-  q.walk(
-      [&](const flood_queue_entryst &e) {
-        if (full) return true;
-        for (const auto &s : SIDES)
-          for (int16_t dz : {0, -1, 1}) {
-            const int16_t nx = (int16_t)(e.x + s[0]), ny = (int16_t)(e.y + s[1]), nz = (int16_t)(e.z + dz);
-            map_blockst *n = world.get_map_block(nx, ny, nz);
-            if (!n || n->flood_stamp[nx & 15][ny & 15] >= generation) continue;
-            int32_t obstacles = 0;
-            if (wagon_blocked_at(world, map_posst{nx, ny, nz}, map_posst{e.x, e.y, e.z}, obstacles, false)) continue;
-            if (!q.push_next(nx, ny, nz)) {
-              full = true;
-              return true;
-            }
-            n->flood_stamp[nx & 15][ny & 15] = stamp;
-          }
-        return true;
-      },
-      [&] {
-        full = false;
-        ++stamp;
-        return true;
-      });
+  spread_wagon_flood(world, q, generation, SIDES);
 }

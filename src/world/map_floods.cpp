@@ -59,6 +59,11 @@ void evaluate_wagon_edge_access(worldst &world)
   if (!q.count[q.current]) return;
 
   static const int8_t SIDES[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  spread_wagon_flood(world, q, generation, SIDES);
+}
+
+void spread_wagon_flood(worldst &world, flood_queuest &q, uint32_t generation, const int8_t (&sides)[4][2])
+{
   uint32_t stamp = generation + 1;
   // A full layer stops the expansion of the layer it came from; the tiles
   // already queued still go on.
@@ -66,10 +71,10 @@ void evaluate_wagon_edge_access(worldst &world)
   q.walk(
       [&](const flood_queue_entryst &e) {
         if (full) return true;
-        for (const auto &s : SIDES) {
-          int16_t nx = e.x + s[0], ny = e.y + s[1];
+        for (const auto &s : sides) {
+          const int16_t nx = int16_t(e.x + s[0]), ny = int16_t(e.y + s[1]);
           for (int16_t dz : {0, -1, 1}) {
-            int16_t nz = e.z + dz;
+            const int16_t nz = int16_t(e.z + dz);
             map_blockst *n = world.get_map_block(nx, ny, nz);
             if (!n || n->flood_stamp[nx & 15][ny & 15] >= generation) continue;
             if (!wagon_can_occupy(world, nx, ny, nz, e.x, e.y, e.z)) continue;

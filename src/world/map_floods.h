@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+struct flood_queuest;
 struct worldst;
 
 inline constexpr int16_t SHORT_PATH_FAR = 63;
@@ -16,6 +17,10 @@ inline constexpr int16_t SHORT_PATH_FAR = 63;
 // edge; a tile is reachable when its stamp is at least the generation the
 // flood started with (`tile_stamp_generation` afterwards).
 void evaluate_wagon_edge_access(worldst &world);
+// Spreads a wagon flood layer by layer from the tiles queued in `q` (stamped
+// with `generation`), trying the four sides in the order given, each on the
+// same level, then below, then above.
+void spread_wagon_flood(worldst &world, flood_queuest &q, uint32_t generation, const int8_t (&sides)[4][2]);
 // Appends to `groups` the walk groups of the standable open-air edge tiles it
 // does not hold yet, in the order first found.
 void collect_edge_walk_groups(worldst &world, std::vector<int32_t> &groups);
