@@ -15,6 +15,23 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
     gi.hover_help_in_corner = 1;
 }
 
+void game_interfacest::close_panels()
+{
+    for (interface_panelst *panel :
+         {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
+          &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel, &info_window,
+          &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
+          &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
+          &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
+          &storage_panel, &stockpile_links_panel})
+        panel->open = 0;
+    naming_panel.open = 0;
+    recenter_panel_open = 0;
+    uniform_choice_open = 0;
+    petitions_open = 0;
+    squads_panel.open = 0;
+}
+
 void game_interfacest::reset(int32_t mode)
 {
     recenter_flags = 0;
@@ -34,18 +51,13 @@ void game_interfacest::reset(int32_t mode)
     symbol_chooser.colors = colors;
     main_mode = 0;
     designation_tool = 0;
+    build_menu.reset();
+    track_path_x.clear();
+    track_path_y.clear();
+    track_path_z.clear();
     designation_priority = 4000;
-    for (interface_panelst *panel :
-         {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
-          &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel, &info_window,
-          &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
-          &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
-          &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
-          &storage_panel, &stockpile_links_panel})
-        panel->open = 0;
+    close_panels();
     naming_panel = naming_panelst{};
-    recenter_panel_open = 0;
-    uniform_choice_open = 0;
     petitions_open = 0;
     squads_panel = squads_panelst{};
     help_popup = help_popupst{};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "keepstead/build_menu.h"
 #include "keepstead/button_help.h"
 #include "keepstead/job_details.h"
 #include "keepstead/military/symbol_chooser.h"
@@ -178,12 +179,20 @@ struct game_interfacest {
     // graphics display, grid cells in text display) when the drag began.
     int32_t middle_drag_view_start[2] = {0, 0};
     int32_t middle_drag_mouse_start[2] = {0, 0};
+    // The building menu of main mode 0.
+    build_menust build_menu;
+    // The last track path asked for while placing a track: one entry per
+    // tile, and the two ends asked for (x, y, z each).
+    std::vector<int16_t> track_path_x, track_path_y, track_path_z;
+    int16_t track_path_ends[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
 
     // Clears the recentre request; any mode but 1 then returns the whole
     // object to its neutral state for a game being set up or loaded (the
     // settings window, the button help table and the mod list stay: they
     // belong to the program, not to the game).
     void reset(int32_t mode);
+    // Clears the open flag of every panel.
+    void close_panels();
 };
 
 // A tooltip's request for the help box of button help entry `index` with its

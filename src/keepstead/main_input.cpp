@@ -10,7 +10,9 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/toolbars.h"
 #include "keepstead/view_keys.h"
+#include "objects/building_placement.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/screen.h"
 #include "ui/viewscreen.h"
@@ -20,6 +22,9 @@ main_input_linksst default_main_input_links()
     main_input_linksst links;
     links.body[LINK_CORNER_BUTTONS] = corner_buttons_link;
     links.body[LINK_MIDDLE_DRAG] = drag_scroll_link;
+    links.body[LINK_MAIN_MODE_TOOLBAR] = main_mode_toolbar_link;
+    links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
+    links.body[LINK_MAP_AREA] = map_area_link;
     links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
     return links;
 }
@@ -70,6 +75,17 @@ void cancel_main_mode()
     gi.main_mode = MAIN_MODE_NONE;
     gi.designation_tool = -1;
     point = map_cursorst{};
+    buildreq.first_corner[0] = buildreq.first_corner[1] = buildreq.first_corner[2] = -30000;
+    buildreq.problems.clear();
+    buildreq.notes.clear();
+    gps.request_redraw(2);
+}
+
+void close_all_panels(int32_t kind)
+{
+    if (kind == 1 || kind == 2) cancel_main_mode();
+    game.main_interface.close_panels();
+    gps.request_redraw(2);
 }
 
 bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)

@@ -1,0 +1,25 @@
+#pragma once
+// The bottom toolbars of the keepstead screen: the main-mode toolbar
+// (buildings, stockpiles, zones, burrows, hauling) between the two halves of
+// the designation toolbar. Each button is four columns over the grid's last
+// three rows and has a hot key; the button of the active tool closes it.
+
+#include <cstdint>
+
+#include "keepstead/main_input.h"
+
+// The designation toolbar's left edge: centred, or at left + 40 when the
+// interface is too narrow for the information toolbar beside it.
+int32_t toolbar_anchor(int32_t left, int32_t right);
+
+// Whether the button at column `x` (four wide, the grid's last three rows) is
+// pressed: a left click on it (consumed) or its key while no tool owns the
+// keyboard (the key set then cleared).
+bool toolbar_button_pressed(const main_input_framest &frame, ui_key_set &keys, int32_t x, int32_t key);
+
+// The main-mode toolbar's link of the input chain.
+main_input_result main_mode_toolbar_link(main_input_framest &frame, ui_key_set &keys);
+// The open main-mode tool's own panel: the building menu in main mode 0.
+main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &keys);
+// The map under the mouse given to the open main-mode tool.
+main_input_result map_area_link(main_input_framest &frame, ui_key_set &keys);
