@@ -138,3 +138,11 @@ void for_each_build_menu_slot(const build_menust &menu, const build_menu_placest
         if (p + 1 < count) x += 1;
     }
 }
+
+// The button help entry of a menu button (-1 none): categories 1 to 11 have
+// their own, built-in kinds one by type and subtype, custom kinds the entry
+// that reads their definition.
+int32_t build_menu_button_help(const build_menu_buttonst &button);
+// Draws the menu of main mode 0 and registers the help of the button under
+// the mouse (column, row; -1 off the grid).
+void draw_build_menu(build_menust &menu, int32_t left, int32_t right, int32_t mouse_col, int32_t mouse_row);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t CONSTRUCTION_UP_DOWN_STAIR = 5;
-constexpr int16_t CONSTRUCTION_TRACK_NSEW = 21;
 
 bool is_track(const buildreqst &req)
 {

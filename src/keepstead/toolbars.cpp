@@ -4,6 +4,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/build_menu.h"
 #include "keepstead/building_placement_input.h"
+#include "keepstead/building_placement_panel.h"
 #include "keepstead/game.h"
 #include "render/screen.h"
 
@@ -62,6 +63,9 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
     game_interfacest &gi = game.main_interface;
     if (gi.main_mode == MAIN_MODE_BUILDING_MENU &&
         build_menu_input(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows))
+        return MAIN_INPUT_DONE;
+    if (gi.main_mode == MAIN_MODE_BUILDING_PLACEMENT &&
+        building_placement_options_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col))
         return MAIN_INPUT_DONE;
     return MAIN_INPUT_GO_ON;
 }

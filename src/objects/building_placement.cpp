@@ -32,7 +32,7 @@ bool is_fortification_type(int32_t t)
 namespace {
 
 constexpr int32_t CONSTRUCTION_FORTIFICATION = 0, CONSTRUCTION_WALL = 1, CONSTRUCTION_UP_STAIR = 3,
-                  CONSTRUCTION_UP_DOWN_STAIR = 5, CONSTRUCTION_RAMP = 6, CONSTRUCTION_REINFORCED_WALL = 37;
+                  CONSTRUCTION_RAMP = 6, CONSTRUCTION_REINFORCED_WALL = 37;
 
 bool tiletype_is_wall_for_door(int32_t t)
 {
@@ -504,4 +504,20 @@ void buildreqst::check_placement(int16_t x, int16_t y, int16_t z, int32_t dir)
       const char *text = placement_problem_text(code);
       if (*text) problems.emplace_back(text);
     }
+}
+
+bool requirement_equals(const build_req_itemst &a, const build_req_itemst &b)
+{
+  return a.item_type == b.item_type && a.item_subtype == b.item_subtype && a.mat_type == b.mat_type &&
+         a.mat_index == b.mat_index && a.flags1 == b.flags1 && a.flags2 == b.flags2 && a.flags3 == b.flags3 &&
+         a.use_mat_index == b.use_mat_index && a.use_flags2 == b.use_flags2 && a.use_flags3 == b.use_flags3 &&
+         a.reaction_class == b.reaction_class && a.has_material_reaction_product == b.has_material_reaction_product &&
+         a.metal_ore == b.metal_ore && a.has_tool_use == b.has_tool_use && a.min_count == b.min_count &&
+         a.max_count == b.max_count;
+}
+
+bool last_material_offered(const buildreqst &req)
+{
+  return req.last_material_known && req.requirements.size() == 1 &&
+         requirement_equals(*req.requirements[0], req.last_material);
 }

@@ -70,6 +70,13 @@ struct buildreqst {
   uint8_t use_last_material = 0;
   uint8_t last_material_known = 0;
   uint8_t keep_building = 0;  // stay placing after a placement
+  // The requirement the last building's material was chosen for, and what
+  // that material was.
+  build_req_itemst last_material;
+  struct {
+    int16_t item_type = -1, item_subtype = -1, mat_type = -1;
+    int32_t mat_index = -1;
+  } last_material_item;
 
   buildreqst() = default;
   ~buildreqst();
@@ -105,6 +112,16 @@ enum : int32_t {
   PLACEMENT_HIGHEST_LEVEL = 18,
   PLACEMENT_REMOVE_CONSTRUCTION = 19,
 };
+
+// Whether two requirements ask for the same items, field by field.
+bool requirement_equals(const build_req_itemst &a, const build_req_itemst &b);
+// Whether "use last material" may be offered: a last material is known and
+// the building has one requirement, equal to the last one.
+bool last_material_offered(const buildreqst &req);
+
+// Construction subtypes the placement treats apart.
+inline constexpr int16_t CONSTRUCTION_UP_DOWN_STAIR = 5;
+inline constexpr int16_t CONSTRUCTION_TRACK_NSEW = 21;
 
 // The kinds placed by two corners: farm plots, bridges, roads, constructions,
 // horizontal axles and rollers.
