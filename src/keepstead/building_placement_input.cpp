@@ -10,6 +10,8 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/material_choice.h"
+#include "objects/build_req_choice.h"
 #include "objects/building_kinds.h"
 #include "objects/building_placement.h"
 #include "render/screen.h"
@@ -87,6 +89,9 @@ void place_building_at(int32_t x, int32_t y)
         return;
     }
     if (is_track(req) && game.main_interface.track_path_x.size() < 2) return;
+    req.position[0] = int16_t(x);
+    req.position[1] = int16_t(y);
+    req.position[2] = int16_t(level);
     confirm_building_placement();
 }
 
@@ -106,6 +111,34 @@ bool building_placement_map_input(ui_key_set &keys)
 
 void confirm_building_placement()
 {
-    game.main_interface.main_mode = MAIN_MODE_MATERIAL_CHOICE;
+    game_interfacest &gi = game.main_interface;
+    gi.main_mode = MAIN_MODE_MATERIAL_CHOICE;
+    gi.material_choice_scroll = 0;
+    gi.material_choice_dragging = 0;
     gps.request_redraw(2);
+    buildreqst &req = buildreq;
+    req.current_requirement = 0;
+    if (req.requirements.empty()) {
+        req.current_requirement = -1;
+        advance_material_requirement();
+        return;
+    }
+    build_choices_for_requirement(req);
+    if (!req.use_closest_material) return;
+    // The nearest items are taken for each requirement while they last; a
+    // requirement they cannot meet is left for the player to choose.
+    while (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE && !req.choices.empty()) {
+        int32_t nearest = -1;
+        for (size_t i = 0; i < req.choices.size(); ++i) {
+            const build_req_choicest *choice = req.choices[i];
+            if (choice->number_chosen() >= choice->number_available()) continue;
+            if (nearest == -1 || choice->distance < req.choices[size_t(nearest)]->distance) nearest = int32_t(i);
+        }
+        if (nearest == -1) break;
+        bool chose = false;
+        const int32_t before = req.current_requirement;
+        material_choose_one(nearest, chose);
+        if (!chose) break;
+        if (req.current_requirement == before && requirement_is_satisfied(req)) advance_material_requirement();
+    }
 }

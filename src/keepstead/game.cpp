@@ -52,6 +52,10 @@ void game_interfacest::reset(int32_t mode)
     main_mode = 0;
     designation_tool = 0;
     build_menu.reset();
+    material_choice_scroll = 0;
+    material_choice_dragging = 0;
+    material_filter.clear();
+    material_filter_open = 0;
     track_path_x.clear();
     track_path_y.clear();
     track_path_z.clear();

@@ -181,6 +181,12 @@ struct game_interfacest {
     int32_t middle_drag_mouse_start[2] = {0, 0};
     // The building menu of main mode 0.
     build_menust build_menu;
+    // The material list of main mode 2: its first row shown, its scroll bar
+    // being dragged, and its filter text with whether it is being typed.
+    int32_t material_choice_scroll = 0;
+    uint8_t material_choice_dragging = 0;
+    std::string material_filter;
+    uint8_t material_filter_open = 0;
     // The last track path asked for while placing a track: one entry per
     // tile, and the two ends asked for (x, y, z each).
     std::vector<int16_t> track_path_x, track_path_y, track_path_z;

@@ -6,6 +6,7 @@
 #include "keepstead/building_placement_input.h"
 #include "keepstead/building_placement_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/material_choice.h"
 #include "render/screen.h"
 
 int32_t toolbar_anchor(int32_t left, int32_t right)
@@ -64,6 +65,11 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
     if (gi.main_mode == MAIN_MODE_BUILDING_MENU &&
         build_menu_input(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows))
         return MAIN_INPUT_DONE;
+    if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
+        const int32_t used =
+            material_choice_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows);
+        if (used) return used == 2 ? MAIN_INPUT_DONE_STEP : MAIN_INPUT_DONE;
+    }
     if (gi.main_mode == MAIN_MODE_BUILDING_PLACEMENT &&
         building_placement_options_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col))
         return MAIN_INPUT_DONE;

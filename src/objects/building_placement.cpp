@@ -10,6 +10,7 @@
 #include "defs/tool_instrument_vocab.h"
 #include "defs/world_raws.h"
 #include "defs/item_types.h"
+#include "objects/build_req_choice.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -231,7 +232,13 @@ void get_building_extents(int32_t type, int16_t subtype, int32_t custom_type, in
   }
 }
 
-buildreqst::~buildreqst() { clear_requirements(); }
+buildreqst::~buildreqst()
+{
+  clear_choices();
+  clear_requirements();
+}
+
+void buildreqst::clear_choices() { clear_owned_pointer_list(choices); }
 
 void buildreqst::clear_requirements() { clear_owned_pointer_list(requirements); }
 
@@ -452,6 +459,7 @@ void buildreqst::start_building_kind(int32_t type, int16_t subtype, int32_t cust
     for (int32_t w = 1000; w <= 200000; w += 1000) plate_creature_weights.push_back(w);
     plate_creature_races.assign(plate_creature_weights.size(), -1);
   }
+  clear_choices();
   clear_requirements();
   fill_item_requirements();
 }
@@ -508,12 +516,7 @@ void buildreqst::check_placement(int16_t x, int16_t y, int16_t z, int32_t dir)
 
 bool requirement_equals(const build_req_itemst &a, const build_req_itemst &b)
 {
-  return a.item_type == b.item_type && a.item_subtype == b.item_subtype && a.mat_type == b.mat_type &&
-         a.mat_index == b.mat_index && a.flags1 == b.flags1 && a.flags2 == b.flags2 && a.flags3 == b.flags3 &&
-         a.use_mat_index == b.use_mat_index && a.use_flags2 == b.use_flags2 && a.use_flags3 == b.use_flags3 &&
-         a.reaction_class == b.reaction_class && a.has_material_reaction_product == b.has_material_reaction_product &&
-         a.metal_ore == b.metal_ore && a.has_tool_use == b.has_tool_use && a.min_count == b.min_count &&
-         a.max_count == b.max_count;
+  return a.equals(b) && a.min_count == b.min_count && a.max_count == b.max_count;
 }
 
 bool last_material_offered(const buildreqst &req)

@@ -11,11 +11,15 @@
 #include "objects/job_item.h"
 
 struct itemst;
+struct build_req_choicest;
 
 // One item requirement of a building being placed: the search criteria and
 // how many matching items are needed.
 struct build_req_itemst : item_match_criteriast {
-  std::vector<itemst *> found_items;  // filled by the placement screens
+  std::vector<itemst *> found_items;  // the candidates, nearest first
+  std::vector<int32_t> found_distance;  // each candidate's distance from the building
+  std::vector<uint8_t> chosen;          // one mark per candidate
+  int16_t chosen_count = 0;
   int16_t min_count = 1;
   int16_t max_count = 0;  // 0: exactly min_count
 };
@@ -59,6 +63,10 @@ struct buildreqst {
   int32_t area_width = 1, area_height = 1;
   std::vector<build_req_itemst *> requirements;  // owned
   int32_t current_requirement = 0;
+  // The material choices of the current requirement, in shown order (owned).
+  std::vector<build_req_choicest *> choices;
+  // Where the building was confirmed (x, y, z).
+  int16_t position[3] = {-30000, -30000, -30000};
   // Why the building cannot stand where it was last checked, and the
   // warnings beside; empty problems mean it can.
   std::vector<std::string> problems;
@@ -92,6 +100,7 @@ struct buildreqst {
   // Appends the requirements of the kind; callers fill an empty list.
   void fill_item_requirements();
   void clear_requirements();
+  void clear_choices();
 };
 
 extern buildreqst buildreq;
