@@ -6,6 +6,7 @@
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/building_placement_input.h"
+#include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "objects/building_kinds.h"
@@ -52,9 +53,15 @@ TEST_F(PlacingOnTheMap, AFarmPlotTakesTwoCornersAChairOneClick)
     EXPECT_EQ(mode(), MAIN_MODE_BUILDING_PLACEMENT);
     ASSERT_EQ(buildreq.problems.size(), 1u);
     EXPECT_EQ(buildreq.problems[0], "Too close to edge");
+    // A farm plot needs no items: confirming it finishes it at once.
+    int32_t finished = 0;
+    const auto saved = keepstead_hooks.finish_building_placement;
+    keepstead_hooks.finish_building_placement = [&](buildreqst &) { ++finished; };
     place_building_at(24, 22);
+    keepstead_hooks.finish_building_placement = saved;
     EXPECT_TRUE(buildreq.problems.empty());
-    EXPECT_EQ(mode(), MAIN_MODE_MATERIAL_CHOICE);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(mode(), MAIN_MODE_NONE);
 
     placing(BUILDING_TYPE_CHAIR);
     place_building_at(20, 20);
