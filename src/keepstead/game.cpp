@@ -19,13 +19,14 @@ void game_interfacest::close_panels()
 {
     for (interface_panelst *panel :
          {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
-          &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel, &info_window,
+          &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel,
           &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
           &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
           &storage_panel, &stockpile_links_panel})
         panel->open = 0;
     naming_panel.open = 0;
+    info_window.is_open = 0;
     recenter_panel_open = 0;
     uniform_choice_open = 0;
     petitions_open = 0;
@@ -56,6 +57,12 @@ void game_interfacest::reset(int32_t mode)
     material_choice_dragging = 0;
     material_filter.clear();
     material_filter_open = 0;
+    alert_icon_popup_alert = -1;
+    alert_icon_popup_width = 0;
+    alert_icon_popup_lines.clear();
+    alert_icon_popup_colors.clear();
+    alert_icon_popup_brights.clear();
+    designation_rectangle = 0;
     track_path_x.clear();
     track_path_y.clear();
     track_path_z.clear();

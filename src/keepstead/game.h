@@ -38,6 +38,14 @@ struct interface_panelst {
     uint8_t open = 0;
 };
 
+// The tabbed info window: whether it is open and its tab (0 creatures, 1
+// tasks, 2 places, 3 labor, 4 work orders, 5 nobles and administrators, 6
+// objects, 7 justice).
+struct info_interfacest {
+    uint8_t is_open = 0;
+    uint32_t current_tab = 0;
+};
+
 // The naming screen: its kind 3 names a location, and then the location
 // panels take no input.
 struct naming_panelst {
@@ -145,7 +153,7 @@ struct game_interfacest {
     interface_panelst report_panel;
     interface_panelst vehicle_choice_panel;
     interface_panelst stockpile_settings_panel;
-    interface_panelst info_window;
+    info_interfacest info_window;
     squads_panelst squads_panel;
     interface_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.
@@ -179,6 +187,16 @@ struct game_interfacest {
     // graphics display, grid cells in text display) when the drag began.
     int32_t middle_drag_view_start[2] = {0, 0};
     int32_t middle_drag_mouse_start[2] = {0, 0};
+    // The alert popup's lines: the id of the alert they were built for (-1
+    // none; an id, never a pointer, since the alert may be dismissed between
+    // frames), their wrap width and each line's colour and brightness.
+    int32_t alert_icon_popup_alert = -1;
+    int32_t alert_icon_popup_width = 0;
+    std::vector<std::string> alert_icon_popup_lines;
+    std::vector<uint8_t> alert_icon_popup_colors;
+    std::vector<uint8_t> alert_icon_popup_brights;
+    // In the arena: the fluid tools paint rectangles (set) or single tiles.
+    uint8_t designation_rectangle = 0;
     // The building menu of main mode 0.
     build_menust build_menu;
     // The material list of main mode 2: its first row shown, its scroll bar

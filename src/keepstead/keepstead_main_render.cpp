@@ -1,10 +1,12 @@
 #include "keepstead/keepstead_main_render.h"
 
 #include "core/game_mode.h"
+#include "keepstead/alert_icons.h"
 #include "keepstead/build_menu.h"
 #include "keepstead/building_placement_panel.h"
 #include "keepstead/button_help.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/follow_box.h"
 #include "keepstead/game.h"
 #include "keepstead/map_input.h"
 #include "keepstead/status_bar.h"
@@ -118,8 +120,13 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     // drawn later overwrites an earlier one.
     draw_status_lights(area_left, now);
     draw_main_mode_panel(gi, area_left, area_right);
+    int32_t mouse_col = -1, mouse_row = -1;
+    gps.get_mouse_pos(mouse_col, mouse_row);
+    const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
     draw_status_bar(area_left, area_right);
 
-    if (hover_help_box_due(gi, now)) draw_hover_box(gi, now);
+    const bool popup_drawn = draw_alert_icon_popup(alert_popup);
+    if (!popup_drawn && hover_help_box_due(gi, now)) draw_hover_box(gi, now);
+    draw_follow_box(area_left);
 }

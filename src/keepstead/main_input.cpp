@@ -10,6 +10,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/arena_tools.h"
 #include "keepstead/toolbars.h"
 #include "keepstead/view_keys.h"
 #include "objects/building_placement.h"
@@ -23,6 +24,9 @@ main_input_linksst default_main_input_links()
     links.body[LINK_CORNER_BUTTONS] = corner_buttons_link;
     links.body[LINK_MIDDLE_DRAG] = drag_scroll_link;
     links.body[LINK_MAIN_MODE_TOOLBAR] = main_mode_toolbar_link;
+    links.body[LINK_INFO_TOOLBAR] = info_toolbar_link;
+    links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
+    links.body[LINK_ARENA_TOOLS] = arena_tools_link;
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
     links.body[LINK_MAP_AREA] = map_area_link;
     links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
@@ -76,6 +80,9 @@ void cancel_main_mode()
     gi.designation_tool = -1;
     point = map_cursorst{};
     buildreq.first_corner[0] = buildreq.first_corner[1] = buildreq.first_corner[2] = -30000;
+    gi.arena_creature_panel.open = 0;
+    gi.arena_tree_panel.open = 0;
+    gi.arena_weather_panel.open = 0;
     buildreq.problems.clear();
     buildreq.notes.clear();
     gps.request_redraw(2);
@@ -132,7 +139,7 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
     if (offer(LINK_SQUAD_SCHEDULE_PANEL, gi.squad_schedule_panel.open)) return result_of(result);
     if (offer(LINK_PATROL_ROUTE_PANEL, gi.patrol_route_panel.open)) return result_of(result);
     if (offer(LINK_SQUADS_PANEL, gi.squads_panel.open)) return result_of(result);
-    if (offer(LINK_INFO_WINDOW, gi.info_window.open && !image_panels_open)) return result_of(result);
+    if (offer(LINK_INFO_WINDOW, gi.info_window.is_open && !image_panels_open)) return result_of(result);
     if (offer(LINK_STOCKS_PANEL, gi.stocks_panel.open)) return result_of(result);
     if (offer(LINK_STOCKPILE_SETTINGS_PANEL, gi.stockpile_settings_panel.open)) return result_of(result);
     if (offer(LINK_NAMING_OR_IMAGE, image_panels_open)) return result_of(result);

@@ -7,7 +7,12 @@
 
 report_listsst::report_listsst() : mega_text(std::make_unique<markup_text_boxst>()) {}
 
-report_listsst::~report_listsst() { clear_mega_announcements(); }
+report_listsst::~report_listsst()
+{
+    clear_mega_announcements();
+    for (report_alertst *alert : alerts)
+        delete alert;
+}
 
 void report_listsst::clear_mega_announcements()
 {

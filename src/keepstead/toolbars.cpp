@@ -82,3 +82,47 @@ main_input_result map_area_link(main_input_framest &, ui_key_set &keys)
         return MAIN_INPUT_DONE;
     return MAIN_INPUT_GO_ON;
 }
+
+info_toolbar_hooksst info_toolbar_hooks;
+
+void open_info_window_tab(uint32_t tab)
+{
+    info_interfacest &window = game.main_interface.info_window;
+    if (window.is_open && window.current_tab == tab) return;
+    window.is_open = 1;
+    window.current_tab = tab;
+    gps.request_redraw(2);
+}
+
+main_input_result info_toolbar_link(main_input_framest &frame, ui_key_set &keys)
+{
+    game_interfacest &gi = game.main_interface;
+    const int32_t left = frame.left_col, right = frame.right_col;
+    struct buttonst {
+        int32_t x, key;
+    };
+    const buttonst buttons[] = {
+        {left, interface_key::D_UNITLIST},      {left + 4, interface_key::D_JOBLIST},
+        {left + 8, interface_key::D_LOCATIONS}, {left + 12, interface_key::D_LABOR},
+        {left + 16, interface_key::D_ORDERS},   {left + 20, interface_key::D_NOBLES},
+        {left + 24, interface_key::D_ARTLIST},  {left + 28, interface_key::D_JUSTICE},
+        {right - 7, interface_key::D_SQUADS},   {right - 3, interface_key::D_WORLD},
+    };
+    // Every button is tested (and consumes its click or key) before the
+    // first pressed one acts.
+    int32_t pressed = -1;
+    for (int32_t i = 0; i < 10; ++i)
+        if (toolbar_button_pressed(frame, keys, buttons[i].x, buttons[i].key) && pressed == -1) pressed = i;
+    if (pressed == -1) return MAIN_INPUT_GO_ON;
+    if (pressed < 8) {
+        open_info_window_tab(uint32_t(pressed));
+    } else if (pressed == 8) {
+        if (gi.squads_panel.open) gi.squads_panel.open = 0;
+        else if (info_toolbar_hooks.open_squads_screen) info_toolbar_hooks.open_squads_screen();
+        gps.request_redraw(2);
+    } else if (info_toolbar_hooks.open_world_screen) {
+        info_toolbar_hooks.open_world_screen();
+        gps.request_redraw(2);
+    }
+    return MAIN_INPUT_DONE;
+}

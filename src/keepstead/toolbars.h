@@ -5,6 +5,7 @@
 // three rows and has a hot key; the button of the active tool closes it.
 
 #include <cstdint>
+#include <functional>
 
 #include "keepstead/main_input.h"
 
@@ -23,3 +24,16 @@ main_input_result main_mode_toolbar_link(main_input_framest &frame, ui_key_set &
 main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &keys);
 // The map under the mouse given to the open main-mode tool.
 main_input_result map_area_link(main_input_framest &frame, ui_key_set &keys);
+
+// Opens the info window on a tab, closing it first when it showed another;
+// nothing when it already shows the tab.
+void open_info_window_tab(uint32_t tab);
+// The information toolbar's link: the eight tabs of the info window at the
+// left, the squads and world buttons at the right.
+main_input_result info_toolbar_link(main_input_framest &frame, ui_key_set &keys);
+// Hooks for the screens the information toolbar opens beyond the info window.
+struct info_toolbar_hooksst {
+    std::function<void()> open_squads_screen;
+    std::function<void()> open_world_screen;
+};
+extern info_toolbar_hooksst info_toolbar_hooks;

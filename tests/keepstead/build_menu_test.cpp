@@ -220,14 +220,14 @@ TEST_F(BuildMenuTest, TheMainModeToolbar)
     keys = {interface_key::D_BUILDING};
     EXPECT_EQ(main_mode_toolbar_link(frame, keys), MAIN_INPUT_GO_ON);
     EXPECT_EQ(keys.size(), 1u);
-    gi.info_window.open = 1;
+    gi.info_window.is_open = 1;
     enabler.mouse_left_click = true;
     frame.mouse_col = 55 + 21 + 3;
     frame.mouse_row = 58;
     EXPECT_EQ(main_mode_toolbar_link(frame, keys), MAIN_INPUT_DONE);
     EXPECT_EQ(gi.designation_tool, -1);
     EXPECT_EQ(gi.main_mode, MAIN_MODE_BUILDING_MENU);
-    EXPECT_EQ(gi.info_window.open, 0);
+    EXPECT_EQ(gi.info_window.is_open, 0);
 }
 
 } // namespace

@@ -1,0 +1,170 @@
+#include "keepstead/arena_tools.h"
+
+#include "audio/sound_events.h"
+#include "core/enabler.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/toolbars.h"
+#include "render/screen.h"
+#include "units/activity.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t SOUND_LEAVE_ARENA_TOOL = 9002;
+
+bool mouse_in(const main_input_framest &frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
+{
+    return frame.mouse_col >= x1 && frame.mouse_col <= x2 && frame.mouse_row >= y1 && frame.mouse_row <= y2;
+}
+
+// A button of the arena bar: a click on its cells (tested first) or its key.
+bool arena_button(const main_input_framest &frame, ui_key_set &keys, int32_t x1, int32_t x2, int32_t key)
+{
+    if (enabler.mouse_left_click && mouse_in(frame, x1, x2, frame.grid_rows - 3, frame.grid_rows - 1)) {
+        enabler.mouse_left_click = false;
+        return true;
+    }
+    if (keys.count(key)) {
+        keys.clear();
+        return true;
+    }
+    return false;
+}
+
+void toggle_panel(interface_panelst &panel)
+{
+    panel.open = panel.open ? 0 : 1;
+    gps.request_redraw(2);
+}
+
+bool is_fluid_tool(int32_t mode) { return mode >= 12 && mode <= 16; }
+
+} // namespace
+
+int32_t arena_toolbar_start(int32_t left, int32_t right)
+{
+    const int32_t start = (left + right) / 2 - 24;
+    return start - left < 12 ? left + 12 : start;
+}
+
+void apply_arena_conflict_level(worldst &world, int32_t level)
+{
+    for (activity_entryst *activity : world.activities) {
+        if (activity->type != ACTIVITY_KIND_CONFLICT) continue;
+        for (activity_eventst *event : activity->events) {
+            if (event->get_type() != ACTIVITY_EVENT_CONFLICT || (event->flags & 1)) continue;
+            for (conflict_sidest *side : static_cast<activity_event_conflictst *>(event)->sides)
+                for (conflict_opponentst *opponent : side->opponents)
+                    opponent->level = level;
+        }
+    }
+}
+
+main_input_result arena_conflict_link(main_input_framest &frame, ui_key_set &keys)
+{
+    int32_t &level = world.arena_conflict_level;
+    bool changed = false;
+    const int32_t x1 = frame.grid_cols - 24, x2 = frame.grid_cols - 3;
+    if (mouse_in(frame, x1, x2, 18, 20) && enabler.mouse_in_grid) {
+        if (enabler.mouse_left_click) {
+            enabler.mouse_left_click = false;
+            level = (level + 6) % 7;
+            changed = true;
+        }
+        if (enabler.mouse_right_click) {
+            enabler.mouse_right_click = false;
+            level = (level + 1) % 7;
+            changed = true;
+        }
+    }
+    if (keys.count(interface_key::ARENA_CONFLICT_STATE_1)) {
+        keys.clear();
+        level = (level + 6) % 7;
+        changed = true;
+    } else if (keys.count(interface_key::ARENA_CONFLICT_STATE_2)) {
+        keys.clear();
+        level = (level + 1) % 7;
+        changed = true;
+    }
+    if (changed) {
+        apply_arena_conflict_level(world, level);
+        return MAIN_INPUT_DONE_STEP;
+    }
+    if (enabler.mouse_in_grid && enabler.mouse_left_click && mouse_in(frame, x1, x2, 21, 23)) {
+        enabler.mouse_left_click = false;
+        world.arena_morale ^= 1;
+        return MAIN_INPUT_DONE_STEP;
+    }
+    if (keys.count(interface_key::ARENA_MORALE)) {
+        keys.clear();
+        world.arena_morale ^= 1;
+        return MAIN_INPUT_DONE_STEP;
+    }
+    return MAIN_INPUT_GO_ON;
+}
+
+main_input_result arena_tools_link(main_input_framest &frame, ui_key_set &keys)
+{
+    game_interfacest &gi = game.main_interface;
+    const int32_t m = arena_toolbar_start(frame.left_col, frame.right_col);
+    if (arena_button(frame, keys, m, m + 3, interface_key::ARENA_CREATE_CREATURE)) {
+        toggle_panel(gi.arena_creature_panel);
+        return MAIN_INPUT_DONE;
+    }
+    if (arena_button(frame, keys, m + 5, m + 8, interface_key::ARENA_FLUIDS)) {
+        const bool active = is_fluid_tool(gi.main_mode);
+        keys.clear();
+        cancel_main_mode();
+        if (!active) gi.main_mode = 12;
+        return MAIN_INPUT_DONE;
+    }
+    if (arena_button(frame, keys, m + 9, m + 12, interface_key::ARENA_CREATE_TREE)) {
+        toggle_panel(gi.arena_tree_panel);
+        return MAIN_INPUT_DONE;
+    }
+    if (arena_button(frame, keys, m + 14, m + 17, interface_key::ARENA_WEATHER)) {
+        toggle_panel(gi.arena_weather_panel);
+        return MAIN_INPUT_DONE;
+    }
+    if (frame.leave_pressed(keys)) {
+        dispatchSoundEvent(SOUND_LEAVE_ARENA_TOOL);
+        if (gi.main_mode >= 10 && gi.main_mode <= 16) {
+            enabler.mouse_right_click = false;
+            keys.clear();
+            cancel_main_mode();
+            return MAIN_INPUT_DONE;
+        }
+    }
+    if (is_fluid_tool(gi.main_mode) && !frame.over_top_toolbar_strip()) {
+        static const int32_t fluid_keys[] = {interface_key::ARENA_FLUIDS_WATER, interface_key::ARENA_FLUIDS_MAGMA,
+                                             interface_key::ARENA_FLUIDS_SNOW, interface_key::ARENA_FLUIDS_MUD,
+                                             interface_key::ARENA_FLUIDS_REMOVE};
+        for (int32_t i = 0; i < 5; ++i)
+            if (keys.count(fluid_keys[i])) {
+                keys.clear();
+                gi.main_mode = 12 + i;
+                return MAIN_INPUT_DONE_STEP;
+            }
+        if (enabler.mouse_in_grid && enabler.mouse_left_click) {
+            const int32_t f = m + 5;
+            const int32_t lefts[] = {f, f + 4, f + 8, f + 12, f + 16, f + 21, f + 25};
+            for (int32_t i = 0; i < 7; ++i)
+                if (mouse_in(frame, lefts[i], lefts[i] + 3, frame.grid_rows - 6, frame.grid_rows - 4)) {
+                    enabler.mouse_left_click = false;
+                    if (i < 5) gi.main_mode = 12 + i;
+                    else gi.designation_rectangle = i == 5 ? 1 : 0;
+                    return MAIN_INPUT_DONE_STEP;
+                }
+        }
+    }
+    const bool units_click = enabler.mouse_left_click && mouse_in(frame, frame.left_col, frame.left_col + 3,
+                                                                  frame.grid_rows - 3, frame.grid_rows - 1);
+    if (units_click || (!frame.tool_keys_active && keys.count(interface_key::D_UNITLIST))) {
+        if (units_click) enabler.mouse_left_click = false;
+        else keys.clear();
+        open_info_window_tab(0);
+        return MAIN_INPUT_DONE;
+    }
+    return MAIN_INPUT_GO_ON;
+}
