@@ -122,7 +122,7 @@ bool draw_alert_icons(int32_t left, int32_t mouse_col, int32_t mouse_row)
 bool draw_alert_icon_popup(bool requested)
 {
     game_interfacest &gi = game.main_interface;
-    if (!requested || gi.info_window.is_open || gi.main_mode != MAIN_MODE_NONE || gi.report_panel.open) return false;
+    if (!requested || gi.info_window.is_open || gi.main_mode != MAIN_MODE_NONE || gi.report_panel.is_open) return false;
     const int32_t n = int32_t(gi.alert_icon_popup_lines.size());
     const int32_t x = gi.hover_help_pos[0], y = gi.hover_help_pos[1];
     draw_box_frame(x, x + gi.alert_icon_popup_width + 4, y - n - 3, y);

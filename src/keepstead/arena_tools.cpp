@@ -1,5 +1,7 @@
 #include "keepstead/arena_tools.h"
 
+#include <algorithm>
+
 #include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "input/interface_key_ids.h"
@@ -7,6 +9,12 @@
 #include "keepstead/toolbars.h"
 #include "render/screen.h"
 #include "units/activity.h"
+#include "defs/material/material_registry.h"
+#include "keepstead/main_view.h"
+#include "keepstead/map_input.h"
+#include "world/environment.h"
+#include "world/map_block.h"
+#include "world/tile_operations.h"
 #include "world/world.h"
 
 namespace {
@@ -59,6 +67,74 @@ void apply_arena_conflict_level(worldst &world, int32_t level)
                     opponent->level = level;
         }
     }
+}
+
+bool tiletype_accepts_spatter(int32_t t)
+{
+    static const int32_t ranges[][2] = {
+        {7, 23},    {25, 27},   {31, 31},   {33, 34},   {36, 41},   {43, 64},   {66, 66},   {68, 69},
+        {77, 78},   {84, 88},   {91, 91},   {94, 94},   {107, 131}, {134, 134}, {147, 171}, {175, 184},
+        {218, 227}, {229, 241}, {254, 258}, {332, 355}, {377, 380}, {383, 386}, {388, 412}, {437, 445},
+        {473, 479}, {489, 489}, {511, 694}};
+    for (const auto &range : ranges)
+        if (t >= range[0] && t <= range[1]) return true;
+    return false;
+}
+
+void apply_arena_fluid(worldst &w, int32_t mode, int16_t x, int16_t y, int16_t z)
+{
+    map_blockst *block = w.get_map_block(x, y, z);
+    if (!block) return;
+    switch (mode) {
+    case 12:
+    case 13:
+        if (tile_can_hold_liquid(w, x, y, z)) map_block_update_tile(w, x, y, z, 7, mode == 13 ? LIQUID_MAGMA : LIQUID_WATER);
+        return;
+    case 14:
+    case 15: {
+        const int32_t t = w.get_tiletype(x, y, z);
+        if (!tiletype_accepts_spatter(t)) return;
+        if (t >= 377 && t <= 380 && w.get_water_level(x, y, int16_t(z - 1)) != 0) return;
+        if (map_get_liquid_depth(w, x, y, z) != 0) return;
+        if (mode == 14) add_spatter_capped(w, x, y, z, MATERIAL_TYPE_WATER, -1, 3, 100, false);
+        else add_spatter_capped(w, x, y, z, MATERIAL_TYPE_MUD, -1, 0, 100, false);
+        return;
+    }
+    case 16:
+        map_block_update_tile(w, x, y, z, 0, LIQUID_WATER);
+        block->clean_tile_spatter(int16_t(x & 15), int16_t(y & 15));
+        return;
+    default: return;
+    }
+}
+
+void paint_arena_fluid_box(worldst &w, int32_t mode, int32_t ax, int32_t ay, int32_t az, int32_t bx, int32_t by,
+                           int32_t bz)
+{
+    for (int32_t tz = std::min(az, bz); tz <= std::max(az, bz); ++tz)
+        for (int32_t tx = std::min(ax, bx); tx <= std::max(ax, bx); ++tx)
+            for (int32_t ty = std::min(ay, by); ty <= std::max(ay, by); ++ty)
+                apply_arena_fluid(w, mode, int16_t(tx), int16_t(ty), int16_t(tz));
+}
+
+bool arena_fluid_tool(ui_key_set &)
+{
+    game_interfacest &gi = game.main_interface;
+    int32_t x = 0, y = 0, z = 0;
+    if (!map_tile_under_mouse(x, y, z) || !enabler.mouse_left_click) return false;
+    const bool rectangle = gi.designation_rectangle != 0;
+    if (rectangle) enabler.mouse_left_click = false;
+    if (rectangle && point.x == -30000) {
+        point = map_cursorst{x, y, scrollz};
+        return false;
+    }
+    if (!rectangle) {
+        apply_arena_fluid(world, gi.main_mode, int16_t(x), int16_t(y), int16_t(scrollz));
+    } else {
+        paint_arena_fluid_box(world, gi.main_mode, point.x, point.y, point.z, x, y, scrollz);
+    }
+    point = map_cursorst{};
+    return true;
 }
 
 main_input_result arena_conflict_link(main_input_framest &frame, ui_key_set &keys)
@@ -158,6 +234,8 @@ main_input_result arena_tools_link(main_input_framest &frame, ui_key_set &keys)
                 }
         }
     }
+    if (is_fluid_tool(gi.main_mode) && !frame.over_top_toolbar_strip() && arena_fluid_tool(keys))
+        return MAIN_INPUT_DONE_STEP;
     const bool units_click = enabler.mouse_left_click && mouse_in(frame, frame.left_col, frame.left_col + 3,
                                                                   frame.grid_rows - 3, frame.grid_rows - 1);
     if (units_click || (!frame.tool_keys_active && keys.count(interface_key::D_UNITLIST))) {

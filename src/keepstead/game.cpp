@@ -1,5 +1,6 @@
 #include "keepstead/game.h"
 
+#include "keepstead/zone_tools.h"
 #include "render/screen.h"
 
 gamest game;
@@ -19,7 +20,7 @@ void game_interfacest::close_panels()
 {
     for (interface_panelst *panel :
          {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
-          &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel,
+          &image_designer, &vehicle_choice_panel, &stockpile_settings_panel,
           &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
           &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
@@ -27,6 +28,7 @@ void game_interfacest::close_panels()
         panel->open = 0;
     naming_panel.open = 0;
     info_window.is_open = 0;
+    report_panel.is_open = 0;
     recenter_panel_open = 0;
     uniform_choice_open = 0;
     petitions_open = 0;
@@ -63,6 +65,10 @@ void game_interfacest::reset(int32_t mode)
     alert_icon_popup_colors.clear();
     alert_icon_popup_brights.clear();
     designation_rectangle = 0;
+    reset_zone_tool();
+    report_panel_reset(report_panel);
+    zone_room_mode_choice = 0;
+    building_name_entry = 0;
     track_path_x.clear();
     track_path_y.clear();
     track_path_z.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keepstead/build_menu.h"
+#include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
 #include "keepstead/job_details.h"
 #include "keepstead/military/symbol_chooser.h"
@@ -17,6 +18,7 @@
 #include "screens/settings_interface.h"
 
 struct historical_entityst;
+struct building_civzonest;
 
 // The command line and what was parsed from it.
 struct command_linest {
@@ -150,7 +152,7 @@ struct game_interfacest {
     interface_panelst display_items_panel;
     naming_panelst naming_panel;
     interface_panelst image_designer;
-    interface_panelst report_panel;
+    report_panelst report_panel;
     interface_panelst vehicle_choice_panel;
     interface_panelst stockpile_settings_panel;
     info_interfacest info_window;
@@ -195,6 +197,22 @@ struct game_interfacest {
     std::vector<std::string> alert_icon_popup_lines;
     std::vector<uint8_t> alert_icon_popup_colors;
     std::vector<uint8_t> alert_icon_popup_brights;
+    // The zone tools (main modes 3 and 4): the zone shown or being drawn, the
+    // zones under the last clicked tile, the kind a new zone gets (-1 while
+    // an existing zone's area changes), how drawing marks tiles, the rooms
+    // the last flood fill made with its counters, and where the panels stand.
+    building_civzonest *selected_zone = nullptr;
+    std::vector<building_civzonest *> zones_at_cursor;
+    int32_t zone_paint_kind = -1;
+    uint8_t zone_paint_rectangle = 1;
+    uint8_t zone_erase = 0;
+    uint8_t zone_flood = 0;
+    uint8_t zone_room_mode_choice = 0;  // the player's last flood choice for rooms
+    std::vector<building_civzonest *> flood_zones;
+    int32_t flood_skipped = 0, flood_failed = 0;
+    uint8_t zone_repaint = 0;
+    uint8_t zone_panel_on_left = 1;
+    uint8_t building_name_entry = 0;
     // In the arena: the fluid tools paint rectangles (set) or single tiles.
     uint8_t designation_rectangle = 0;
     // The building menu of main mode 0.

@@ -9,6 +9,7 @@
 #include "keepstead/follow_box.h"
 #include "keepstead/game.h"
 #include "keepstead/map_input.h"
+#include "keepstead/report_panel.h"
 #include "keepstead/status_bar.h"
 #include "keepstead/status_lights.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -124,6 +125,7 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     gps.get_mouse_pos(mouse_col, mouse_row);
     const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
+    if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);
     draw_status_bar(area_left, area_right);
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);

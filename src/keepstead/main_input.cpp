@@ -8,9 +8,11 @@
 #include "keepstead/designation_keys.h"
 #include "keepstead/drag_scroll.h"
 #include "keepstead/game.h"
+#include "keepstead/info_window.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
 #include "keepstead/arena_tools.h"
+#include "keepstead/report_panel_input.h"
 #include "keepstead/toolbars.h"
 #include "keepstead/view_keys.h"
 #include "objects/building_placement.h"
@@ -25,6 +27,8 @@ main_input_linksst default_main_input_links()
     links.body[LINK_MIDDLE_DRAG] = drag_scroll_link;
     links.body[LINK_MAIN_MODE_TOOLBAR] = main_mode_toolbar_link;
     links.body[LINK_INFO_TOOLBAR] = info_toolbar_link;
+    links.body[LINK_REPORT_PANEL] = report_panel_link;
+    links.body[LINK_INFO_WINDOW] = info_window_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
     links.body[LINK_ARENA_TOOLS] = arena_tools_link;
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
@@ -144,7 +148,7 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
     if (offer(LINK_STOCKPILE_SETTINGS_PANEL, gi.stockpile_settings_panel.open)) return result_of(result);
     if (offer(LINK_NAMING_OR_IMAGE, image_panels_open)) return result_of(result);
     if (offer(LINK_SYMBOL_CHOOSER, gi.symbol_chooser.is_open)) return result_of(result);
-    if (offer(LINK_REPORT_PANEL, gi.report_panel.open)) return result_of(result);
+    if (offer(LINK_REPORT_PANEL, gi.report_panel.is_open)) return result_of(result);
     if (main_input_links.announcements_shown && main_input_links.announcements_shown()) {
         run_link(LINK_ANNOUNCEMENTS, frame, keys);
         return false;
@@ -153,6 +157,8 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
         run_link(LINK_UNIT_SELECTOR, frame, keys);
     if (frame.hotkeys_clicked || (keys.count(interface_key::D_HOT_KEYS) && !frame.tool_keys_active)) {
         keys.clear();
+        // The recentre panel opens over a clear screen; the tool in use stays.
+        close_all_panels(0);
         gi.recenter_panel_open = 1;
         gps.request_redraw(2);
         return false;

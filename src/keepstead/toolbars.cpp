@@ -7,6 +7,7 @@
 #include "keepstead/building_placement_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/material_choice.h"
+#include "keepstead/zone_tools.h"
 #include "render/screen.h"
 
 int32_t toolbar_anchor(int32_t left, int32_t right)
@@ -54,6 +55,8 @@ main_input_result main_mode_toolbar_link(main_input_framest &frame, ui_key_set &
         cancel_main_mode();
         gi.main_mode = button.first_mode;
         if (button.first_mode == MAIN_MODE_BUILDING_MENU) gi.build_menu.open();
+        if (button.first_mode != MAIN_MODE_BUILDING_MENU) gi.building_name_entry = 0;
+        if (button.first_mode == MAIN_MODE_ZONES) reset_zone_tool();
         return MAIN_INPUT_DONE;
     }
     return MAIN_INPUT_GO_ON;
@@ -64,6 +67,9 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
     game_interfacest &gi = game.main_interface;
     if (gi.main_mode == MAIN_MODE_BUILDING_MENU &&
         build_menu_input(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows))
+        return MAIN_INPUT_DONE;
+    if ((gi.main_mode == MAIN_MODE_ZONES || gi.main_mode == MAIN_MODE_ZONE_PAINT) &&
+        zone_tools_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col))
         return MAIN_INPUT_DONE;
     if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
         const int32_t used =

@@ -263,7 +263,7 @@ TEST_F(keepstead_frame, OpenPanelsHoldTheGameWhileTheSettingsAndHelpDoNot)
                            {"info window", &gi.info_window.is_open},
                            {"building items", &gi.building_items_panel.open},
                            {"trade", &gi.trade_panel.open},
-                           {"reports", &gi.report_panel.open},
+                           {"reports", &gi.report_panel.is_open},
                            {"stocks", &gi.stocks_panel.open},
                            {"petitions", &gi.petitions_open},
                            {"meeting", &gi.meeting_panel.open},
