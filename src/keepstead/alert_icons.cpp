@@ -18,14 +18,6 @@ namespace {
 constexpr int32_t ALERT_POPUP_WIDTH = 80;
 constexpr int32_t ALERT_KINDS = 37;
 
-const reportst *find_report(const report_listsst &lists, int32_t id)
-{
-    // Reports are listed in creation order, so by ascending id.
-    const auto at = std::lower_bound(lists.reports.begin(), lists.reports.end(), id,
-                                     [](const reportst *r, int32_t want) { return r->id < want; });
-    return at != lists.reports.end() && (*at)->id == id ? *at : nullptr;
-}
-
 void add_wrapped(game_interfacest &gi, const std::string &text, uint8_t color, uint8_t bright)
 {
     owned_string_list lines;
@@ -37,14 +29,14 @@ void add_wrapped(game_interfacest &gi, const std::string &text, uint8_t color, u
     }
 }
 
+} // namespace
+
 std::string unit_profession_label(const unitst *unit)
 {
     std::string label;
     if (unit) unit->get_name_for_label(label, true);
     return label;
 }
-
-} // namespace
 
 int32_t first_shown_alert(int32_t count, int32_t grid_rows)
 {
@@ -60,7 +52,7 @@ void build_alert_popup_lines(game_interfacest &gi, const report_alertst &alert, 
     gi.alert_icon_popup_colors.clear();
     gi.alert_icon_popup_brights.clear();
     for (int32_t id : alert.report_ids) {
-        const reportst *report = find_report(reports, id);
+        const reportst *report = find_report_by_id(reports, id);
         if (!report) continue;
         std::string text = report->text;
         if (report->repeat_count >= 1) text += " x" + std::to_string(report->repeat_count + 1);

@@ -23,6 +23,9 @@ int32_t first_shown_alert(int32_t count, int32_t grid_rows);
 void build_alert_popup_lines(game_interfacest &gi, const report_alertst &alert, const report_listsst &reports,
                              const std::function<std::string(const unitst *)> &label);
 
+// A unit's profession label for the alert and report lines.
+std::string unit_profession_label(const unitst *unit);
+
 // The popup's anchor row for an alert whose top row is y.
 int32_t alert_popup_anchor_row(int32_t y, int32_t lines, int32_t grid_rows);
 

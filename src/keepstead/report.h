@@ -103,6 +103,9 @@ struct report_listsst {
 
 record_poolst<reportst> &report_pool();
 
+// The report of the id in the report list (listed by ascending id), or null.
+const reportst *find_report_by_id(const report_listsst &lists, int32_t id);
+
 // For play: creation values, the next id (the counter grows) and a place at the
 // end of the report list. For loading: only an empty text; the loader sets the
 // id and must list the record before it makes the next one.

@@ -6,6 +6,7 @@
 
 #include "core/enabler.h"
 #include "core/word_wrap.h"
+#include "keepstead/alert_icons.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/report.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr uint32_t REPORT_WRAP = 80;
 constexpr int32_t SHOWN_LINES = 29;
-
-const reportst *report_by_id(const report_listsst &lists, int32_t id)
-{
-    const auto at = std::lower_bound(lists.reports.begin(), lists.reports.end(), id,
-                                     [](const reportst *r, int32_t want) { return r->id < want; });
-    return at != lists.reports.end() && (*at)->id == id ? *at : nullptr;
-}
 
 // Adds one entry: its wrapped text padded to at least three lines.
 void add_entry(report_panelst &panel, const std::string &text, const reportst *report, const unitst *unit,
@@ -63,11 +57,28 @@ std::string report_entry_text(const reportst &report)
     return text;
 }
 
-std::string profession_label(const unitst *unit)
+// Calls `line` for each shown line (its index and row) and `button` for each
+// button of an entry's first line (its slot, first column, row, the report
+// and which target: 0 first, 1 second, -1 a creature line).
+template <class LineFn, class ButtonFn>
+void for_each_shown_line(const report_panelst &panel, int32_t right, LineFn line, ButtonFn button)
 {
-    std::string label;
-    if (unit) unit->get_name_for_label(label, true);
-    return label;
+    const int32_t n = int32_t(panel.lines.size());
+    const int32_t end = report_panel_text_end(n, right);
+    const int32_t s = std::max(0, std::min(panel.scroll, n - 1));
+    for (int32_t k = 0; k < SHOWN_LINES && s + k < n; ++k) {
+        const size_t i = size_t(s + k);
+        const int32_t row = 8 + k;
+        line(i, row);
+        if (!panel.first_line_flags[i] || !report_panel_line_has_buttons(row)) continue;
+        if (const reportst *report = panel.line_reports[i]) {
+            const bool first = report->pos.x != -30000, second = report->pos2.x != -30000;
+            if (first && button(TS_STOCKS_RECENTER, second ? end - 6 : end - 3, row, report, 0)) return;
+            if (second && button(TS_STOCKS_RECENTER, end - 3, row, report, 1)) return;
+        } else if (panel.line_units[i]) {
+            if (button(TS_STOCKS_VIEW_ITEM, end - 3, row, nullptr, -1)) return;
+        }
+    }
 }
 
 void put_button(int32_t slot, int32_t x, int32_t y)
@@ -103,7 +114,7 @@ void build_report_panel_lines(report_panelst &panel, const report_listsst &repor
     if (!panel.focused_group) return;
     const report_alertst &group = *panel.focused_group;
     for (int32_t id : group.report_ids)
-        if (const reportst *report = report_by_id(reports, id))
+        if (const reportst *report = find_report_by_id(reports, id))
             add_entry(panel, report_entry_text(*report), report, nullptr, -1);
     for (size_t i = 0; i < group.unit_ids.size(); ++i) {
         const unitst *unit = find_unit_by_id(world.units_all, group.unit_ids[i]);
@@ -130,33 +141,27 @@ void render_report_panel(report_panelst &panel, int32_t left)
 {
     const int32_t right = left + 97;
     draw_nineslice_horizontal(interface_graphic(TS_HOVER_RECTANGLE), 4, left + 4, 38, right, CLEAR_CELL_CHARACTERS);
-    if (panel.show_all || panel.focused_group) build_report_panel_lines(panel, world.reports, profession_label);
+    if (panel.show_all || panel.focused_group) build_report_panel_lines(panel, world.reports, unit_profession_label);
     const bool creatures = !panel.show_all && panel.focused_group && !panel.focused_group->unit_ids.empty();
     gps.set_color(7, 0, true);
     gps.set_cursor(6, left + 6);
     gps.print_string(creatures ? "Select a report to view the full text.  Right click to close."
                                : "You can recenter on certain announcements.  Right click to close.");
-    const int32_t n = int32_t(panel.lines.size());
-    const int32_t end = report_panel_text_end(n, right);
-    const int32_t s = std::max(0, std::min(panel.scroll, n - 1));
-    for (int32_t k = 0; k < SHOWN_LINES && s + k < n; ++k) {
-        const size_t i = size_t(s + k);
-        const int32_t row = 8 + k;
-        gps.set_color(7, 0, true);
-        if (const reportst *report = panel.line_reports[i]) gps.set_color(int8_t(report->color), 0, report->bright != 0);
-        else if (panel.line_units[i])
-            gps.set_color(panel.line_activities[i] == 0 ? 4 : panel.line_activities[i] == 1 ? 3 : 2, 0, true);
-        gps.set_cursor(row, left + 6);
-        gps.print_string(panel.lines[i]);
-        if (!panel.first_line_flags[i] || !report_panel_line_has_buttons(row)) continue;
-        if (const reportst *report = panel.line_reports[i]) {
-            const bool first = report->pos.x != -30000, second = report->pos2.x != -30000;
-            if (first) put_button(TS_STOCKS_RECENTER, second ? end - 6 : end - 3, row);
-            if (second) put_button(TS_STOCKS_RECENTER, end - 3, row);
-        } else if (panel.line_units[i]) {
-            put_button(TS_STOCKS_VIEW_ITEM, end - 3, row);
-        }
-    }
+    for_each_shown_line(
+        panel, right,
+        [&](size_t i, int32_t row) {
+            gps.set_color(7, 0, true);
+            if (const reportst *report = panel.line_reports[i])
+                gps.set_color(int8_t(report->color), 0, report->bright != 0);
+            else if (panel.line_units[i])
+                gps.set_color(panel.line_activities[i] == 0 ? 4 : panel.line_activities[i] == 1 ? 3 : 2, 0, true);
+            gps.set_cursor(row, left + 6);
+            gps.print_string(panel.lines[i]);
+        },
+        [](int32_t slot, int32_t x, int32_t row, const reportst *, int32_t) {
+            put_button(slot, x, row);
+            return false;
+        });
 }
 
 main_input_result report_panel_link(main_input_framest &frame, ui_key_set &keys)
@@ -171,28 +176,20 @@ main_input_result report_panel_link(main_input_framest &frame, ui_key_set &keys)
     }
     if (!enabler.mouse_left_click || panel.wrap_width != REPORT_WRAP) return MAIN_INPUT_GO_ON;
     const int32_t right = frame.left_col + 97;
-    const int32_t n = int32_t(panel.lines.size());
-    const int32_t end = report_panel_text_end(n, right);
-    const int32_t s = std::max(0, std::min(panel.scroll, n - 1));
-    for (int32_t k = 0; k < SHOWN_LINES && s + k < n; ++k) {
-        const size_t i = size_t(s + k);
-        const int32_t row = 8 + k;
-        const reportst *report = panel.line_reports[i];
-        if (!panel.first_line_flags[i] || !report || !report_panel_line_has_buttons(row)) continue;
-        if (frame.mouse_row < row || frame.mouse_row > row + 2) continue;
-        const bool first = report->pos.x != -30000, second = report->pos2.x != -30000;
-        const int32_t first_x = second ? end - 6 : end - 3;
-        if (first && frame.mouse_col >= first_x && frame.mouse_col <= first_x + 2) {
+    bool recentred = false;
+    for_each_shown_line(
+        panel, right, [](size_t, int32_t) {},
+        [&](int32_t, int32_t x, int32_t row, const reportst *report, int32_t target) {
+            if (!report || frame.mouse_col < x || frame.mouse_col > x + 2 || frame.mouse_row < row ||
+                frame.mouse_row > row + 2)
+                return false;
             enabler.mouse_left_click = false;
-            recenter_main_view(report->pos.x, report->pos.y, report->pos.z);
-            return MAIN_INPUT_DONE;
-        }
-        if (second && frame.mouse_col >= end - 3 && frame.mouse_col <= end - 1) {
-            enabler.mouse_left_click = false;
-            recenter_main_view(report->pos2.x, report->pos2.y, report->pos2.z);
-            return MAIN_INPUT_DONE;
-        }
-    }
+            if (target == 0) recenter_main_view(report->pos.x, report->pos.y, report->pos.z);
+            else recenter_main_view(report->pos2.x, report->pos2.y, report->pos2.z);
+            recentred = true;
+            return true;
+        });
+    if (recentred) return MAIN_INPUT_DONE;
     // The box swallows clicks on itself.
     if (frame.mouse_col >= frame.left_col + 4 && frame.mouse_col <= right && frame.mouse_row >= 4 &&
         frame.mouse_row <= 38) {
