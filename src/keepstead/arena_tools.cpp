@@ -11,6 +11,7 @@
 #include "units/activity.h"
 #include "defs/material/material_registry.h"
 #include "keepstead/main_view.h"
+#include "keepstead/mode_panel_kit.h"
 #include "keepstead/map_input.h"
 #include "world/environment.h"
 #include "world/map_block.h"
@@ -245,4 +246,45 @@ main_input_result arena_tools_link(main_input_framest &frame, ui_key_set &keys)
         return MAIN_INPUT_DONE;
     }
     return MAIN_INPUT_GO_ON;
+}
+
+void draw_arena_toolbar(int32_t area_left, int32_t area_right, int32_t mouse_col, int32_t mouse_row)
+{
+    game_interfacest &gi = game.main_interface;
+    const int32_t h = gps.rows;
+    const int32_t mid = (area_left + area_right) / 2;
+    const int32_t a = mid - area_left < 36 ? area_left + 12 : mid - 24;
+    const bool fluid_tool = is_fluid_tool(gi.main_mode);
+    struct helpst {
+        int32_t column, entry, hotkey;
+    };
+    const helpst bar[] = {{a, 492, interface_key::ARENA_CREATE_CREATURE},
+                          {a + 5, fluid_tool ? -1 : 493, interface_key::ARENA_FLUIDS},
+                          {a + 9, 499, interface_key::ARENA_CREATE_TREE},
+                          {a + 14, 500, interface_key::ARENA_WEATHER}};
+    for (const helpst &b : bar)
+        if (b.entry != -1)
+            register_button_help(gi, mouse_col, mouse_row, b.column, b.column + 3, h - 3, h - 1, b.entry, b.column,
+                                 h - 5, PANEL_GUARD_NONE, b.hotkey);
+    if (fluid_tool)
+        for (int32_t i = 0; i < 5; ++i) {
+            const int32_t c = a + 5 + 4 * i;
+            register_button_help(gi, mouse_col, mouse_row, c, c + 3, h - 6, h - 4, 494 + i, c, h - 8, PANEL_GUARD_NONE,
+                                 interface_key::ARENA_FLUIDS_WATER + i);
+        }
+    register_button_help(gi, mouse_col, mouse_row, area_left, area_left + 3, h - 3, h - 1, 189, area_left, h - 5,
+                         PANEL_GUARD_NONE, interface_key::D_UNITLIST);
+    if (gi.main_mode < 10 || gi.main_mode > 16) return;
+    static const char *const names[] = {"Placing creatures", "Placing trees",   "Adding water",
+                                        "Adding magma",      "Adding snow",     "Adding mud",
+                                        "Removing fluids and spatter"};
+    const bool placing = gi.main_mode <= 11;
+    draw_panel_box(8, placing ? 12 : 10, area_left + 8, area_left + 63);
+    gps.set_color(7, 0, true);
+    gps.set_cursor(9, area_left + 10);
+    gps.print_string(names[gi.main_mode - 10]);
+    if (placing) {
+        gps.set_cursor(11, area_left + 10);
+        gps.print_string("Right click when done");
+    }
 }

@@ -29,5 +29,10 @@ void paint_arena_fluid_box(worldst &world, int32_t mode, int32_t ax, int32_t ay,
 // shown. True when it painted.
 bool arena_fluid_tool(ui_key_set &keys);
 
+// The drawing of the arena toolbar: the hover help of its buttons, of the
+// fluid bar while a fluid tool is active and of the units button, and the box
+// naming the active arena tool.
+void draw_arena_toolbar(int32_t area_left, int32_t area_right, int32_t mouse_col, int32_t mouse_row);
+
 main_input_result arena_conflict_link(main_input_framest &frame, ui_key_set &keys);
 main_input_result arena_tools_link(main_input_framest &frame, ui_key_set &keys);

@@ -11,6 +11,7 @@
 #include "keepstead/toolbars.h"
 #include "units/activity.h"
 #include "world/world.h"
+#include "ui/support/grid_reading.h"
 
 namespace {
 
@@ -137,6 +138,32 @@ TEST_F(ArenaToolsTest, TheInformationToolbarSwitchesTabs)
     EXPECT_TRUE(gi.info_window.is_open);
     keys = {interface_key::SELECT};
     EXPECT_EQ(info_toolbar_link(frame, keys), MAIN_INPUT_GO_ON);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ArenaToolbar, TheToolBoxAndTheFluidButtonsHelp)
+{
+    scoped_screen grid{160, 60};
+    game_interfacest &gi = game.main_interface;
+    gi.reset(0);
+    gi.main_mode = 11;
+    blank_grids();
+    draw_arena_toolbar(0, 159, -1, -1);
+    EXPECT_EQ(seen_row(9, 10, 13), "Placing trees");
+    EXPECT_EQ(seen_row(11, 10, 21), "Right click when done");
+    gi.main_mode = 13;
+    blank_grids();
+    // The fluids button shows no help in a fluid tool; the bar's buttons do.
+    draw_arena_toolbar(0, 159, 55 + 5, 58);
+    EXPECT_EQ(gi.hover_help_index, -1);
+    draw_arena_toolbar(0, 159, 55 + 9, 55);
+    EXPECT_EQ(gi.hover_help_index, 495);
+    EXPECT_EQ(seen_row(9, 10, 12), "Adding magma");
+    EXPECT_NE(seen_row(11, 10, 21), "Right click when done");
+    gi.reset(0);
 }
 
 } // namespace
