@@ -43,10 +43,15 @@ void print_prompt_line(int32_t row, int32_t column, const std::string &text)
     gps.print_string(text);
 }
 
-void draw_strip(int32_t left, int32_t row, bool chosen, const char *label)
+void draw_strip_at(int32_t x1, int32_t x2, int32_t row, bool chosen)
 {
     const int32_t slot = chosen ? TS_BUTTON_CATEGORY_RECTANGLE_ON_SELECTED : TS_BUTTON_CATEGORY_RECTANGLE_ON;
-    draw_nineslice_horizontal(interface_graphic(slot), row, left + 6, row + 2, left + 57, 0);
+    draw_nineslice_horizontal(interface_graphic(slot), row, x1, row + 2, x2, 0);
+}
+
+void draw_strip(int32_t left, int32_t row, bool chosen, const char *label)
+{
+    draw_strip_at(left + 6, left + 57, row, chosen);
     gps.set_color(7, 0, true);
     print_prompt_line(row + 1, left + 8, label);
 }
@@ -228,6 +233,167 @@ bool settings_input(buildreqst &req, int32_t col, int32_t row, int32_t x, int32_
 
 } // namespace
 
+std::vector<settings_buttonst> orientation_buttons()
+{
+    const buildreqst &req = buildreq;
+    const int32_t d = req.direction;
+    std::vector<settings_buttonst> out;
+    switch (req.building_type) {
+    case BUILDING_TYPE_SIEGEENGINE:
+        for (int32_t i = 0; i < 8; ++i)
+            out.push_back({2 + 4 * i, 9, d == i});
+        break;
+    case BUILDING_TYPE_AXLE_HORIZONTAL:
+    case BUILDING_TYPE_WATER_WHEEL:
+        out = {{2, 9, d == 1}, {6, 9, d == 0}};
+        break;
+    case BUILDING_TYPE_SCREW_PUMP:
+    case BUILDING_TYPE_ROLLERS:
+        out = {{6, 9, d == 2}, {2, 11, d == 1}, {10, 11, d == 3}, {6, 12, d == 0}};
+        if (req.building_type == BUILDING_TYPE_ROLLERS)
+            for (int32_t i = 0; i < 5; ++i)
+                out.push_back({19 + 5 * i, 11, req.roller_speed == 10000 * (i + 1)});
+        break;
+    case BUILDING_TYPE_BRIDGE:
+        out = {{6, 9, d == 2}, {2, 11, d == 0}, {10, 11, d == 1}, {6, 12, d == 3}, {20, 11, d == -1}};
+        break;
+    case BUILDING_TYPE_TRAP: {
+        if (!is_track_stop(req)) break;
+        const bool dumping = req.stop_dump_flags & 1;
+        auto toward = [&](int32_t dx, int32_t dy) {
+            return dumping && req.stop_dump_dx == dx && req.stop_dump_dy == dy;
+        };
+        out = {{6, 9, toward(0, -1)}, {2, 12, toward(-1, 0)}, {6, 12, !dumping}, {10, 12, toward(1, 0)},
+               {6, 15, toward(0, 1)}};
+        const int32_t frictions[] = {10, 50, 500, 10000, 50000};
+        for (int32_t i = 0; i < 5; ++i)
+            out.push_back({19 + 5 * i, 12, req.stop_friction == frictions[i]});
+        break;
+    }
+    default: break;
+    }
+    return out;
+}
+
+std::vector<std::string> orientation_texts()
+{
+    const buildreqst &req = buildreq;
+    switch (req.building_type) {
+    case BUILDING_TYPE_SIEGEENGINE:
+        if (req.building_subtype == 0) return {"A catapult's orientation cannot be changed", "once it is placed."};
+        if (req.building_subtype == 1) return {"A ballista's orientation cannot be changed", "once it is placed."};
+        return {"A bolt thrower can be freely turned by the", "operator.  Choose a resting orientation."};
+    case BUILDING_TYPE_AXLE_HORIZONTAL: return {"Horizontal axles can vary in length.", "Set the orientation below."};
+    case BUILDING_TYPE_WATER_WHEEL:
+        return {"Water wheels are 1x3 or 3x1.", "The long side should align", "with the water's flow."};
+    case BUILDING_TYPE_SCREW_PUMP:
+        return {"Set the liquid flow direction below.", "Water flows from the adjacent input tile",
+                "and from the tile below the input tile."};
+    case BUILDING_TYPE_ROLLERS:
+        return {"Minecart rollers can vary in length.", "Set the orientation and speed below."};
+    case BUILDING_TYPE_BRIDGE: return {"Set the draw direction below.", "Then select the corners of the bridge."};
+    case BUILDING_TYPE_TRAP:
+        if (is_track_stop(req)) return {"Set the friction and auto-dump direction.", "Auto-dumping is not required."};
+        return {};
+    default: return {};
+    }
+}
+
+std::string plate_cart_weight_text(int32_t weight)
+{
+    if (weight == 2000) return "Any";
+    return std::to_string(weight) + char(226);
+}
+
+bool plate_list_scrolls(int32_t rows) { return rows > 15; }
+
+int32_t plate_list_first_row(int32_t scroll, int32_t rows)
+{
+    if (!plate_list_scrolls(rows)) return 0;
+    return std::max(0, std::min(scroll, rows - 15));
+}
+
+namespace {
+
+void draw_settings_button(int32_t x, int32_t row, bool lit)
+{
+    draw_nineslice_horizontal(interface_graphic(lit ? TS_BUTTON_RECTANGLE_SELECTED : TS_BUTTON_RECTANGLE), row, x,
+                              row + 2, x + 3, 0);
+}
+
+void draw_settings_contents(int32_t x)
+{
+    const buildreqst &req = buildreq;
+    gps.set_color(7, 0, true);
+    if (!is_pressure_plate(req)) {
+        int32_t row = 6;
+        for (const std::string &line : orientation_texts())
+            print_prompt_line(row++, x + 2, line);
+        for (const settings_buttonst &b : orientation_buttons())
+            draw_settings_button(x + b.dx, b.row, b.lit);
+        return;
+    }
+    draw_strip_at(x + 1, x + 10, 5, (req.plate_flags & 16) != 0);
+    print_prompt_line(6, x + 3, "Resets");
+    draw_strip_at(x + 12, x + 27, 5, !(req.plate_flags & 16));
+    print_prompt_line(6, x + 14, "One use only");
+    struct depth_rowst {
+        int32_t row, bit;
+        int8_t low, high;
+        const char *name, *off;
+    };
+    const depth_rowst depths[] = {
+        {8, 2, req.plate_water_min, req.plate_water_max, "Water", "Water does not trigger"},
+        {11, 4, req.plate_magma_min, req.plate_magma_max, "Magma", "Magma does not trigger"}};
+    for (const depth_rowst &d : depths) {
+        draw_settings_button(x + 1, d.row, (req.plate_flags & d.bit) != 0);
+        gps.set_color(7, 0, true);
+        if (!(req.plate_flags & d.bit)) {
+            print_prompt_line(d.row + 1, x + 6, d.off);
+            continue;
+        }
+        print_prompt_line(d.row, x + 6, d.name);
+        print_prompt_line(d.row + 1, x + 6, "Depth");
+        for (int32_t i = 0; i < 8; ++i)
+            draw_settings_button(x + 14 + 4 * i, d.row, i >= d.low && i <= d.high);
+    }
+    draw_settings_button(x + 1, 14, (req.plate_flags & 32) != 0);
+    gps.set_color(7, 0, true);
+    if (req.plate_flags & 32) {
+        print_prompt_line(14, x + 6, "Cart");
+        print_prompt_line(15, x + 6, "Weight");
+        auto pad = [](const std::string &t) { return t.size() < 4 ? 2 : t.size() == 4 ? 1 : 0; };
+        // The minimum is always a weight; only the maximum reads "Any".
+        const std::string low = std::to_string(req.plate_track_weight_min) + char(226);
+        const std::string high = plate_cart_weight_text(req.plate_track_weight_max);
+        print_prompt_line(15, x + 16 + pad(low), low);
+        print_prompt_line(15, x + 26, "to");
+        print_prompt_line(15, x + 32 + pad(high), high);
+    } else {
+        print_prompt_line(15, x + 6, "Minecarts do not trigger");
+    }
+    draw_settings_button(x + 1, 17, (req.plate_flags & 1) != 0);
+    gps.set_color(7, 0, true);
+    if (!(req.plate_flags & 1)) {
+        print_prompt_line(18, x + 6, "Creatures do not trigger");
+        return;
+    }
+    print_prompt_line(18, x + 6, "Creature trigger settings");
+    draw_settings_button(x + 1, 20, (req.plate_flags & 8) != 0);
+    gps.set_color(7, 0, true);
+    print_prompt_line(21, x + 6, (req.plate_flags & 8) ? "Citizens trigger" : "Citizens do not trigger");
+    const int32_t rows = int32_t(req.plate_creature_weights.size());
+    const int32_t first = plate_list_first_row(req.plate_list_scroll, rows);
+    for (int32_t k = 0; k < 15 && first + k < rows; ++k) {
+        const int32_t w = req.plate_creature_weights[size_t(first + k)];
+        const bool inside = w >= req.plate_unit_weight_min && w <= req.plate_unit_weight_max;
+        gps.set_color(inside ? 7 : 0, 0, true);
+        print_prompt_line(26 + k, x + 3, "(" + std::to_string(w) + ")");
+    }
+}
+
+} // namespace
+
 bool placement_settings_panel(int32_t area_right, int32_t &x1, int32_t &x2, int32_t &y1, int32_t &y2)
 {
     const buildreqst &req = buildreq;
@@ -282,7 +448,10 @@ void draw_building_placement(int32_t area_left, int32_t area_right, bool over_ma
 {
     buildreqst &req = buildreq;
     int32_t sx1 = 0, sx2 = 0, sy1 = 0, sy2 = 0;
-    if (placement_settings_panel(area_right, sx1, sx2, sy1, sy2)) draw_box_frame(sx1, sx2, sy1, sy2);
+    if (placement_settings_panel(area_right, sx1, sx2, sy1, sy2)) {
+        draw_box_frame(sx1, sx2, sy1, sy2);
+        draw_settings_contents(sx1);
+    }
     if (!over_map) return;
 
     req.check_placement(int16_t(x), int16_t(y), int16_t(scrollz), req.direction);

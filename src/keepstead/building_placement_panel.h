@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Whether the kind has a settings panel, and its rectangle.
 bool placement_settings_panel(int32_t area_right, int32_t &x1, int32_t &x2, int32_t &y1, int32_t &y2);
@@ -24,6 +25,23 @@ placement_prompt_layoutst placement_prompt_layout();
 
 // The prompt's first line: the lead text and the building's name.
 void placement_prompt_texts(const char *&lead, std::string &name);
+
+// A settings button of the kind: its first cell (offsets from the panel's
+// left column X and from row 0) and whether its value is the current one.
+struct settings_buttonst {
+    int32_t dx, row;
+    bool lit;
+};
+std::vector<settings_buttonst> orientation_buttons();
+// The explaining lines of the kind's settings panel.
+std::vector<std::string> orientation_texts();
+// The pressure plate's minecart weight label: "Any" for 2000, else the
+// number and the weight sign.
+std::string plate_cart_weight_text(int32_t weight);
+// Whether the pressure plate's creature list shows a scroll bar, and its
+// first shown row.
+bool plate_list_scrolls(int32_t rows);
+int32_t plate_list_first_row(int32_t scroll, int32_t rows);
 
 // Draws the panels of main mode 1 for the mouse over the map tile (x, y) on
 // the level shown, or without the prompt when `over_map` is false.

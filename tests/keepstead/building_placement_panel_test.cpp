@@ -172,3 +172,63 @@ TEST_F(PlacementPanelTest, ThePromptGoesWithTheMouseAndTheSettingsPanelStays)
 }
 
 } // namespace
+
+namespace {
+
+int32_t lit_index(const std::vector<settings_buttonst> &buttons)
+{
+    int32_t lit = -1;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].lit) {
+            if (lit != -1) return -2;  // more than one
+            lit = int32_t(i);
+        }
+    return lit;
+}
+
+TEST_F(PlacementPanelTest, TheLitSettingsButtons)
+{
+    placing(BUILDING_TYPE_SIEGEENGINE, 1);
+    buildreq.direction = 5;
+    EXPECT_EQ(lit_index(orientation_buttons()), 5);
+    placing(BUILDING_TYPE_BRIDGE);
+    buildreq.direction = -1;
+    const std::vector<settings_buttonst> bridge = orientation_buttons();
+    ASSERT_EQ(lit_index(bridge), 4);
+    EXPECT_EQ(bridge[4].dx, 20);
+    placing(BUILDING_TYPE_ROLLERS);
+    buildreq.roller_speed = 25000;
+    const std::vector<settings_buttonst> rollers = orientation_buttons();
+    for (size_t i = 4; i < rollers.size(); ++i)
+        EXPECT_FALSE(rollers[i].lit);
+    // A track stop dumping diagonally lights neither a direction nor the centre.
+    placing(BUILDING_TYPE_TRAP, 5);
+    buildreq.stop_dump_flags = 1;
+    buildreq.stop_dump_dx = buildreq.stop_dump_dy = 1;
+    const std::vector<settings_buttonst> stop = orientation_buttons();
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FALSE(stop[i].lit) << i;
+
+    EXPECT_EQ(plate_cart_weight_text(2000), "Any");
+    EXPECT_EQ(plate_cart_weight_text(100), std::string("100") + char(226));
+    EXPECT_FALSE(plate_list_scrolls(15));
+    EXPECT_EQ(plate_list_first_row(7, 15), 0);
+    EXPECT_EQ(plate_list_first_row(500, 200), 185);
+}
+
+TEST_F(PlacementPanelTest, ThePressurePlatePanelShowsItsDepths)
+{
+    scoped_screen grid{160, 50};
+    placing(BUILDING_TYPE_TRAP, 1);
+    buildreq.plate_flags |= 2 | 32;
+    buildreq.plate_water_min = 3;
+    buildreq.plate_water_max = 5;
+    blank_grids();
+    draw_building_placement(0, 159, false, 0, 0);
+    EXPECT_TRUE(shows("Water"));
+    EXPECT_TRUE(shows("Magma does not trigger"));
+    EXPECT_TRUE(shows("Any"));
+    EXPECT_TRUE(shows("Creatures do not trigger"));
+}
+
+} // namespace
