@@ -6,6 +6,7 @@
 #include "keepstead/building_placement_input.h"
 #include "keepstead/building_placement_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/main_view.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/zone_tools.h"
 #include "render/screen.h"
@@ -131,4 +132,47 @@ main_input_result info_toolbar_link(main_input_framest &frame, ui_key_set &keys)
         gps.request_redraw(2);
     }
     return MAIN_INPUT_DONE;
+}
+
+bool designation_tool_in_group(int32_t tool, int32_t first)
+{
+    switch (first) {
+    case 0: return (tool >= 0 && tool <= 6) || tool == 23 || tool == 24;
+    case 7: return tool == 7 || tool == 25 || tool == 26;
+    case 8: return tool == 8 || tool == 27 || tool == 28;
+    case 9: return (tool >= 9 && tool <= 12) || tool == 29 || tool == 30;
+    case 14: return tool >= 14 && tool <= 21;
+    case 31: return tool >= 31 && tool <= 34;
+    case 35: return tool == 35;
+    default: return false;
+    }
+}
+
+main_input_result designation_toolbar_link(main_input_framest &frame, ui_key_set &keys)
+{
+    game_interfacest &gi = game.main_interface;
+    const int32_t anchor = toolbar_anchor(frame.left_col, frame.right_col);
+    struct buttonst {
+        int32_t offset, key, first;
+    };
+    static const buttonst buttons[] = {
+        {0, interface_key::D_DESIGNATE_DIG, 0},     {4, interface_key::D_DESIGNATE_CHOP, 7},
+        {8, interface_key::D_DESIGNATE_GATHER, 8},  {12, interface_key::D_DESIGNATE_SMOOTH, 9},
+        {47, interface_key::D_DESIGNATE_ITEMS, 14}, {42, interface_key::D_DESIGNATE_TRAFFIC, 31},
+        {16, interface_key::D_DESIGNATE_ERASE, 35},
+    };
+    for (const buttonst &button : buttons) {
+        if (!toolbar_button_pressed(frame, keys, anchor + button.offset, button.key)) continue;
+        if (designation_tool_in_group(gi.designation_tool, button.first)) {
+            gi.designation_tool = -1;
+        } else {
+            close_all_panels(0);
+            cancel_main_mode();
+            gi.designation_tool = button.first;
+        }
+        point = map_cursorst{};
+        gps.request_redraw(2);
+        return MAIN_INPUT_DONE;
+    }
+    return MAIN_INPUT_GO_ON;
 }

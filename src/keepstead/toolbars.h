@@ -37,3 +37,10 @@ struct info_toolbar_hooksst {
     std::function<void()> open_world_screen;
 };
 extern info_toolbar_hooksst info_toolbar_hooks;
+
+// Whether the designation tool belongs to the group whose first tool is
+// `first` (dig 0, chop 7, gather 8, smooth 9, items 14, traffic 31, erase 35).
+bool designation_tool_in_group(int32_t tool, int32_t first);
+// The designation toolbar's link: each group's button opens its first tool,
+// or closes the tool of its group.
+main_input_result designation_toolbar_link(main_input_framest &frame, ui_key_set &keys);

@@ -231,3 +231,38 @@ TEST_F(BuildMenuTest, TheMainModeToolbar)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DesignationToolbar, EachButtonOpensOrClosesItsGroup)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.reset(0);
+    gi.main_mode = MAIN_MODE_BUILDING_MENU;
+    gi.designation_tool = -1;
+    main_input_framest frame;
+    frame.left_col = 0;
+    frame.right_col = 159;
+    frame.grid_rows = 60;
+    ui_key_set keys{interface_key::D_DESIGNATE_TRAFFIC};
+    EXPECT_EQ(designation_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(gi.designation_tool, 31);
+    EXPECT_EQ(gi.main_mode, MAIN_MODE_NONE);  // opening a tool ends the other
+    gi.designation_tool = 33;
+    keys = {interface_key::D_DESIGNATE_TRAFFIC};
+    EXPECT_EQ(designation_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(gi.designation_tool, -1);
+    // The dig button by a click: a stairs tool belongs to the dig group.
+    gi.designation_tool = 3;
+    enabler.mouse_left_click = true;
+    frame.mouse_col = 55 + 1;
+    frame.mouse_row = 58;
+    keys.clear();
+    EXPECT_EQ(designation_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(gi.designation_tool, -1);
+    EXPECT_TRUE(designation_tool_in_group(24, 0));
+    EXPECT_FALSE(designation_tool_in_group(13, 9));
+    gi.reset(0);
+}
+
+} // namespace
