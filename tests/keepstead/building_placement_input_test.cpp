@@ -23,6 +23,8 @@ struct PlacingOnTheMap : local_map_test {
     {
         make_map(3, 3, 14, TILETYPE_LAYER_FLOOR_1);
         game.main_interface.reset(0);
+        buildreq.keep_building = 0;
+        buildreq.use_closest_material = buildreq.use_last_material = 0;
         scrollz = 1;
     }
     ~PlacingOnTheMap() override

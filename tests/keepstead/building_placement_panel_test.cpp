@@ -22,6 +22,8 @@ struct PlacementPanelTest : testing::Test {
         enabler.mouse_left_click = false;
         buildreq.start_building_kind(-1, -1, -1);
         buildreq.last_material_known = 0;
+        buildreq.keep_building = 0;
+        buildreq.use_closest_material = buildreq.use_last_material = 0;
     }
     static void placing(int32_t type, int16_t subtype = -1) { buildreq.start_building_kind(type, subtype, -1); }
     static std::string prompt()
