@@ -10,6 +10,7 @@
 #include "keepstead/follow_box.h"
 #include "keepstead/game.h"
 #include "keepstead/map_input.h"
+#include "keepstead/material_choice.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/status_bar.h"
 #include "keepstead/status_lights.h"
@@ -68,6 +69,8 @@ void draw_main_mode_panel(game_interfacest &gi, int32_t area_left, int32_t area_
         int32_t x = 0, y = 0, z = 0;
         const bool over_map = map_tile_under_mouse(x, y, z);
         draw_building_placement(area_left, area_right, over_map, x, y);
+    } else if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
+        render_building_material_choice(area_left, area_right);
     }
 }
 

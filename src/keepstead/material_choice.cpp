@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <vector>
 
 #include "core/enabler.h"
@@ -10,6 +11,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/mode_panel_kit.h"
 #include "objects/build_req_choice.h"
 #include "objects/building_placement.h"
 #include "objects/item.h"
@@ -221,4 +223,45 @@ int32_t material_choice_input(int32_t col, int32_t row, int32_t left, int32_t ri
         }
     }
     return 0;
+}
+
+void render_building_material_choice(int32_t left, int32_t right)
+{
+    const buildreqst &req = buildreq;
+    const build_req_itemst *r = current_requirement();
+    if (!r) return;
+    game_interfacest &gi = game.main_interface;
+    const int32_t grid_rows = gps.rows;
+    const material_choice_layoutst layout = material_choice_layout(left, right, grid_rows);
+    const int32_t c1 = layout.list_left, c2 = layout.list_right;
+    draw_panel_box(4, grid_rows - 4, c1 - 2, layout.panel_right);
+    gps.set_color(7, 0, true);
+    gps.set_cursor(6, c1);
+    gps.print_string("Choose " + std::to_string(r->min_count) + (r->max_count > 0 ? " or more" : "") + " (" +
+                     std::to_string(r->chosen_count) + " chosen)");
+    if (!req.choices.empty() && r->min_count > 0 && r->min_count < r->max_count && requirement_is_satisfied(req)) {
+        gps.set_cursor(7, layout.panel_right - 7);
+        gps.print_string("Done");
+    }
+    gps.set_color(gi.material_filter_open ? 6 : 7, 0, true);
+    gps.set_cursor(11, c1);
+    gps.print_string("Search: " + gi.material_filter + (gi.material_filter_open ? "_" : ""));
+    int32_t top = 13 - gi.material_choice_scroll;
+    for (const build_req_choicest *choice : req.choices) {
+        if (!choice->shown) continue;
+        const int32_t y = top;
+        top += 3;
+        if (y < 13 || y + 2 > grid_rows - 5) continue;
+        if (choice->is_group()) {
+            gps.set_color(7, 0, true);
+            gps.set_cursor(y + 1, c1);
+            gps.print_string(choice->is_expanded() ? "-" : "+");
+        }
+        const bool full = choice->number_chosen() >= choice->number_available();
+        gps.set_color(full ? 2 : 7, 0, true);
+        gps.set_cursor(y + 1, c1 + 2);
+        gps.print_string(choice->name, c2 - c1 - 16);
+        gps.set_cursor(y + 1, c2 - 12);
+        gps.print_string(std::to_string(choice->number_chosen()) + "/" + std::to_string(choice->number_available()));
+    }
 }

@@ -26,3 +26,8 @@ bool material_choose_one(int32_t choice_index, bool &chose);
 // The next requirement, or the building finished; true when placing ended
 // or restarted.
 bool advance_material_requirement();
+
+// Draws the material list of main mode 2: the panel, the filter row, each
+// shown choice with its count chosen of available, and the done button
+// while it is offered.
+void render_building_material_choice(int32_t left, int32_t right);

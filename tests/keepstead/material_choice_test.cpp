@@ -14,7 +14,7 @@
 #include "objects/building_kinds.h"
 #include "objects/building_placement.h"
 #include "objects/item.h"
-#include "render/support/screen_fixture.h"
+#include "ui/support/grid_reading.h"
 
 namespace {
 
@@ -155,6 +155,26 @@ TEST_F(MaterialChoiceTest, OpeningAndClosingAGroup)
     EXPECT_EQ(click(layout.list_left, 13 + 13 * 3 - 6), 1);
     EXPECT_EQ(buildreq.choices.size(), 14u);
     EXPECT_EQ(game.main_interface.material_choice_scroll, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MaterialChoiceTest, TheListIsDrawnWithCounts)
+{
+    requirement(2, 3, 2, 2);
+    buildreq.choices[0]->name = "oak logs";
+    buildreq.choices[1]->name = "pine logs";
+    bool chose = false;
+    material_choose_one(1, chose);
+    material_choose_one(1, chose);
+    blank_grids();
+    render_building_material_choice(0, 159);
+    EXPECT_TRUE(shows("oak logs"));
+    EXPECT_TRUE(shows("0/2"));
+    EXPECT_TRUE(shows("2/2"));
+    EXPECT_TRUE(shows("Done"));
 }
 
 } // namespace
