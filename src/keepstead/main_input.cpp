@@ -28,6 +28,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_MAIN_MODE_TOOLBAR] = main_mode_toolbar_link;
     links.body[LINK_INFO_TOOLBAR] = info_toolbar_link;
     links.body[LINK_DESIGNATION_TOOLBAR] = designation_toolbar_link;
+    links.body[LINK_STOCKS_AND_ANNOUNCE] = stocks_button_link;
     links.body[LINK_REPORT_PANEL] = report_panel_link;
     links.body[LINK_INFO_WINDOW] = info_window_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;

@@ -176,3 +176,26 @@ main_input_result designation_toolbar_link(main_input_framest &frame, ui_key_set
     }
     return MAIN_INPUT_GO_ON;
 }
+
+main_input_result stocks_button_link(main_input_framest &frame, ui_key_set &keys)
+{
+    game_interfacest &gi = game.main_interface;
+    int32_t s0 = frame.left_col + 16 + 49, s1 = frame.left_col + 16 + 56;
+    const int32_t strip = frame.right_col - 37 - (frame.left_col + 16);
+    if (strip < 80) {
+        s0 -= 80 - strip;
+        s1 -= 80 - strip;
+    }
+    const bool clicked = enabler.mouse_left_click && frame.mouse_col >= s0 && frame.mouse_col <= s1 &&
+                         frame.mouse_row >= 0 && frame.mouse_row <= 2;
+    if (clicked) enabler.mouse_left_click = false;
+    if (!clicked && !(keys.count(interface_key::D_STOCKS) && !frame.tool_keys_active)) return MAIN_INPUT_GO_ON;
+    if (gi.stocks_panel.open) {
+        gi.stocks_panel.open = 0;
+    } else {
+        close_all_panels(0);
+        gi.stocks_panel.open = 1;
+    }
+    gps.request_redraw(2);
+    return MAIN_INPUT_DONE;
+}

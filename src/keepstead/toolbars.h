@@ -44,3 +44,7 @@ bool designation_tool_in_group(int32_t tool, int32_t first);
 // The designation toolbar's link: each group's button opens its first tool,
 // or closes the tool of its group.
 main_input_result designation_toolbar_link(main_input_framest &frame, ui_key_set &keys);
+
+// The stocks button of the top strip (and its key, left in the key set):
+// opens or closes the stocks panel.
+main_input_result stocks_button_link(main_input_framest &frame, ui_key_set &keys);

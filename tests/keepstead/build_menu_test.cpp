@@ -266,3 +266,33 @@ TEST(DesignationToolbar, EachButtonOpensOrClosesItsGroup)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StocksButton, TogglesTheStocksPanelAndLeavesItsKey)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.reset(0);
+    gi.main_mode = MAIN_MODE_NONE;
+    gi.designation_tool = -1;
+    main_input_framest frame;
+    frame.left_col = 0;
+    frame.right_col = 159;
+    ui_key_set keys{interface_key::D_STOCKS};
+    EXPECT_EQ(stocks_button_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_TRUE(gi.stocks_panel.open);
+    EXPECT_EQ(keys.size(), 1u);
+    // On a narrow strip the button moves left: 159 - 37 - 16 = 106 is wide
+    // enough; at right 100 the strip is 47, 33 short.
+    frame.right_col = 100;
+    enabler.mouse_left_click = true;
+    frame.mouse_col = 65 - 33;
+    frame.mouse_row = 1;
+    keys.clear();
+    EXPECT_EQ(stocks_button_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_FALSE(gi.stocks_panel.open);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    gi.reset(0);
+}
+
+} // namespace
