@@ -17,6 +17,7 @@ struct history_figurest;
 struct itemst;
 struct unitst;
 struct worldst;
+struct buildreqst;
 struct save_stage_recordst;
 class viewscreen_stoutlingmodest;
 
@@ -91,6 +92,9 @@ struct keepstead_hooksst {
     std::function<int32_t(const unitst &)> arena_side_of;
     // Keeps the view inside the map after a jump.
     std::function<void()> scroll_view_to_cursor;
+    // Creates the placed building from `buildreq` with its chosen items and
+    // starts its construction.
+    std::function<void(buildreqst &)> finish_building_placement;
 
     // Runs a pass when one is registered.
     void run(keepstead_pass pass, worldst &world) const

@@ -1,5 +1,6 @@
 #include "keepstead/game.h"
 
+#include "keepstead/zone_tools.h"
 #include "render/screen.h"
 
 gamest game;
@@ -13,6 +14,25 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
     gi.hover_help_pos[1] = 0;
     gi.hover_help_hotkey = hotkey;
     gi.hover_help_in_corner = 1;
+}
+
+void game_interfacest::close_panels()
+{
+    for (interface_panelst *panel :
+         {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
+          &image_designer, &vehicle_choice_panel, &stockpile_settings_panel,
+          &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
+          &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
+          &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
+          &storage_panel, &stockpile_links_panel})
+        panel->open = 0;
+    naming_panel.open = 0;
+    info_window.is_open = 0;
+    report_panel.is_open = 0;
+    recenter_panel_open = 0;
+    uniform_choice_open = 0;
+    petitions_open = 0;
+    squads_panel.open = 0;
 }
 
 void game_interfacest::reset(int32_t mode)
@@ -34,18 +54,27 @@ void game_interfacest::reset(int32_t mode)
     symbol_chooser.colors = colors;
     main_mode = 0;
     designation_tool = 0;
+    build_menu.reset();
+    material_choice_scroll = 0;
+    material_choice_dragging = 0;
+    material_filter.clear();
+    material_filter_open = 0;
+    alert_icon_popup_alert = -1;
+    alert_icon_popup_width = 0;
+    alert_icon_popup_lines.clear();
+    alert_icon_popup_colors.clear();
+    alert_icon_popup_brights.clear();
+    designation_rectangle = 0;
+    reset_zone_tool();
+    report_panel_reset(report_panel);
+    zone_room_mode_choice = 0;
+    building_name_entry = 0;
+    track_path_x.clear();
+    track_path_y.clear();
+    track_path_z.clear();
     designation_priority = 4000;
-    for (interface_panelst *panel :
-         {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
-          &image_designer, &report_panel, &vehicle_choice_panel, &stockpile_settings_panel, &info_window,
-          &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
-          &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
-          &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
-          &storage_panel, &stockpile_links_panel})
-        panel->open = 0;
+    close_panels();
     naming_panel = naming_panelst{};
-    recenter_panel_open = 0;
-    uniform_choice_open = 0;
     petitions_open = 0;
     squads_panel = squads_panelst{};
     help_popup = help_popupst{};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "keepstead/build_menu.h"
+#include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
 #include "keepstead/job_details.h"
 #include "keepstead/military/symbol_chooser.h"
@@ -16,6 +18,7 @@
 #include "screens/settings_interface.h"
 
 struct historical_entityst;
+struct building_civzonest;
 
 // The command line and what was parsed from it.
 struct command_linest {
@@ -35,6 +38,14 @@ struct command_linest {
 // each panel's record belongs to the screen that runs it.
 struct interface_panelst {
     uint8_t open = 0;
+};
+
+// The tabbed info window: whether it is open and its tab (0 creatures, 1
+// tasks, 2 places, 3 labor, 4 work orders, 5 nobles and administrators, 6
+// objects, 7 justice).
+struct info_interfacest {
+    uint8_t is_open = 0;
+    uint32_t current_tab = 0;
 };
 
 // The naming screen: its kind 3 names a location, and then the location
@@ -141,10 +152,10 @@ struct game_interfacest {
     interface_panelst display_items_panel;
     naming_panelst naming_panel;
     interface_panelst image_designer;
-    interface_panelst report_panel;
+    report_panelst report_panel;
     interface_panelst vehicle_choice_panel;
     interface_panelst stockpile_settings_panel;
-    interface_panelst info_window;
+    info_interfacest info_window;
     squads_panelst squads_panel;
     interface_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.
@@ -178,12 +189,52 @@ struct game_interfacest {
     // graphics display, grid cells in text display) when the drag began.
     int32_t middle_drag_view_start[2] = {0, 0};
     int32_t middle_drag_mouse_start[2] = {0, 0};
+    // The alert popup's lines: the id of the alert they were built for (-1
+    // none; an id, never a pointer, since the alert may be dismissed between
+    // frames), their wrap width and each line's colour and brightness.
+    int32_t alert_icon_popup_alert = -1;
+    int32_t alert_icon_popup_width = 0;
+    std::vector<std::string> alert_icon_popup_lines;
+    std::vector<uint8_t> alert_icon_popup_colors;
+    std::vector<uint8_t> alert_icon_popup_brights;
+    // The zone tools (main modes 3 and 4): the zone shown or being drawn, the
+    // zones under the last clicked tile, the kind a new zone gets (-1 while
+    // an existing zone's area changes), how drawing marks tiles, the rooms
+    // the last flood fill made with its counters, and where the panels stand.
+    building_civzonest *selected_zone = nullptr;
+    std::vector<building_civzonest *> zones_at_cursor;
+    int32_t zone_paint_kind = -1;
+    uint8_t zone_paint_rectangle = 1;
+    uint8_t zone_erase = 0;
+    uint8_t zone_flood = 0;
+    uint8_t zone_room_mode_choice = 0;  // the player's last flood choice for rooms
+    std::vector<building_civzonest *> flood_zones;
+    int32_t flood_skipped = 0, flood_failed = 0;
+    uint8_t zone_repaint = 0;
+    uint8_t zone_panel_on_left = 1;
+    uint8_t building_name_entry = 0;
+    // In the arena: the fluid tools paint rectangles (set) or single tiles.
+    uint8_t designation_rectangle = 0;
+    // The building menu of main mode 0.
+    build_menust build_menu;
+    // The material list of main mode 2: its first row shown, its scroll bar
+    // being dragged, and its filter text with whether it is being typed.
+    int32_t material_choice_scroll = 0;
+    uint8_t material_choice_dragging = 0;
+    std::string material_filter;
+    uint8_t material_filter_open = 0;
+    // The last track path asked for while placing a track: one entry per
+    // tile, and the two ends asked for (x, y, z each).
+    std::vector<int16_t> track_path_x, track_path_y, track_path_z;
+    int16_t track_path_ends[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
 
     // Clears the recentre request; any mode but 1 then returns the whole
     // object to its neutral state for a game being set up or loaded (the
     // settings window, the button help table and the mod list stay: they
     // belong to the program, not to the game).
     void reset(int32_t mode);
+    // Clears the open flag of every panel.
+    void close_panels();
 };
 
 // A tooltip's request for the help box of button help entry `index` with its

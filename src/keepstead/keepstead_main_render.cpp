@@ -1,9 +1,17 @@
 #include "keepstead/keepstead_main_render.h"
 
 #include "core/game_mode.h"
+#include "keepstead/alert_icons.h"
+#include "keepstead/arena_tools.h"
+#include "keepstead/build_menu.h"
+#include "keepstead/building_placement_panel.h"
 #include "keepstead/button_help.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/follow_box.h"
 #include "keepstead/game.h"
+#include "keepstead/map_input.h"
+#include "keepstead/material_choice.h"
+#include "keepstead/report_panel.h"
 #include "keepstead/status_bar.h"
 #include "keepstead/status_lights.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -47,6 +55,22 @@ void draw_hover_box(game_interfacest &gi, uint32_t now)
         gps.set_color(7, 0, false);
         gps.set_cursor(row + 1, column);
         gps.print_string("Hotkey: ");
+    }
+}
+
+// The panel of the open main-mode tool.
+void draw_main_mode_panel(game_interfacest &gi, int32_t area_left, int32_t area_right)
+{
+    int32_t col = -1, row = -1;
+    gps.get_mouse_pos(col, row);
+    if (gi.main_mode == MAIN_MODE_BUILDING_MENU) {
+        draw_build_menu(gi.build_menu, area_left, area_right, col, row);
+    } else if (gi.main_mode == MAIN_MODE_BUILDING_PLACEMENT) {
+        int32_t x = 0, y = 0, z = 0;
+        const bool over_map = map_tile_under_mouse(x, y, z);
+        draw_building_placement(area_left, area_right, over_map, x, y);
+    } else if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
+        render_building_material_choice(area_left, area_right);
     }
 }
 
@@ -100,8 +124,16 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     // The interface's own elements mark what the mouse is over; a panel
     // drawn later overwrites an earlier one.
     draw_status_lights(area_left, now);
+    int32_t mouse_col = -1, mouse_row = -1;
+    gps.get_mouse_pos(mouse_col, mouse_row);
+    if (gametype == 4) draw_arena_toolbar(area_left, area_right, mouse_col, mouse_row);
+    else draw_main_mode_panel(gi, area_left, area_right);
+    const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
+    if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);
     draw_status_bar(area_left, area_right);
 
-    if (hover_help_box_due(gi, now)) draw_hover_box(gi, now);
+    const bool popup_drawn = draw_alert_icon_popup(alert_popup);
+    if (!popup_drawn && hover_help_box_due(gi, now)) draw_hover_box(gi, now);
+    draw_follow_box(area_left);
 }

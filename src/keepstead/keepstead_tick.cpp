@@ -105,7 +105,7 @@ bool hover_allowed()
 {
     const game_interfacest &gi = game.main_interface;
     if (gi.main_mode != MAIN_MODE_NONE) return false;
-    if (gi.all_tasks_panel.open || gi.info_window.open || gi.settings.open || gi.view_sheet.open ||
+    if (gi.all_tasks_panel.open || gi.info_window.is_open || gi.settings.open || gi.view_sheet.open ||
         gi.building_items_panel.open || gi.trade_panel.open || gi.stocks_panel.open || gi.display_items_panel.open)
         return false;
     return enabler.mouse_in_window;
@@ -247,8 +247,8 @@ bool keepstead_game_held()
                         squads.squads_choosing_burrows))
         return true;
     if (gi.view_sheet.open && gi.view_sheet.send_away_open) return true;
-    if (gi.all_tasks_panel.open || gi.info_window.open || gi.building_items_panel.open || gi.trade_panel.open ||
-        gi.report_panel.open || gi.stocks_panel.open || gi.petitions_open || gi.meeting_panel.open ||
+    if (gi.all_tasks_panel.open || gi.info_window.is_open || gi.building_items_panel.open || gi.trade_panel.open ||
+        gi.report_panel.is_open || gi.stocks_panel.open || gi.petitions_open || gi.meeting_panel.open ||
         gi.naming_panel.open || gi.image_designer.open || gi.vehicle_choice_panel.open || gi.decoration_spec.open ||
         game.game_menu.open || gi.display_items_panel.open || gi.stockpile_settings_panel.open)
         return true;

@@ -8,9 +8,14 @@
 #include "keepstead/designation_keys.h"
 #include "keepstead/drag_scroll.h"
 #include "keepstead/game.h"
+#include "keepstead/info_window.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/arena_tools.h"
+#include "keepstead/report_panel_input.h"
+#include "keepstead/toolbars.h"
 #include "keepstead/view_keys.h"
+#include "objects/building_placement.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/screen.h"
 #include "ui/viewscreen.h"
@@ -20,6 +25,16 @@ main_input_linksst default_main_input_links()
     main_input_linksst links;
     links.body[LINK_CORNER_BUTTONS] = corner_buttons_link;
     links.body[LINK_MIDDLE_DRAG] = drag_scroll_link;
+    links.body[LINK_MAIN_MODE_TOOLBAR] = main_mode_toolbar_link;
+    links.body[LINK_INFO_TOOLBAR] = info_toolbar_link;
+    links.body[LINK_DESIGNATION_TOOLBAR] = designation_toolbar_link;
+    links.body[LINK_STOCKS_AND_ANNOUNCE] = stocks_button_link;
+    links.body[LINK_REPORT_PANEL] = report_panel_link;
+    links.body[LINK_INFO_WINDOW] = info_window_link;
+    links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
+    links.body[LINK_ARENA_TOOLS] = arena_tools_link;
+    links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
+    links.body[LINK_MAP_AREA] = map_area_link;
     links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
     return links;
 }
@@ -70,6 +85,20 @@ void cancel_main_mode()
     gi.main_mode = MAIN_MODE_NONE;
     gi.designation_tool = -1;
     point = map_cursorst{};
+    buildreq.first_corner[0] = buildreq.first_corner[1] = buildreq.first_corner[2] = -30000;
+    gi.arena_creature_panel.open = 0;
+    gi.arena_tree_panel.open = 0;
+    gi.arena_weather_panel.open = 0;
+    buildreq.problems.clear();
+    buildreq.notes.clear();
+    gps.request_redraw(2);
+}
+
+void close_all_panels(int32_t kind)
+{
+    if (kind == 1 || kind == 2) cancel_main_mode();
+    game.main_interface.close_panels();
+    gps.request_redraw(2);
 }
 
 bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
@@ -116,12 +145,12 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
     if (offer(LINK_SQUAD_SCHEDULE_PANEL, gi.squad_schedule_panel.open)) return result_of(result);
     if (offer(LINK_PATROL_ROUTE_PANEL, gi.patrol_route_panel.open)) return result_of(result);
     if (offer(LINK_SQUADS_PANEL, gi.squads_panel.open)) return result_of(result);
-    if (offer(LINK_INFO_WINDOW, gi.info_window.open && !image_panels_open)) return result_of(result);
+    if (offer(LINK_INFO_WINDOW, gi.info_window.is_open && !image_panels_open)) return result_of(result);
     if (offer(LINK_STOCKS_PANEL, gi.stocks_panel.open)) return result_of(result);
     if (offer(LINK_STOCKPILE_SETTINGS_PANEL, gi.stockpile_settings_panel.open)) return result_of(result);
     if (offer(LINK_NAMING_OR_IMAGE, image_panels_open)) return result_of(result);
     if (offer(LINK_SYMBOL_CHOOSER, gi.symbol_chooser.is_open)) return result_of(result);
-    if (offer(LINK_REPORT_PANEL, gi.report_panel.open)) return result_of(result);
+    if (offer(LINK_REPORT_PANEL, gi.report_panel.is_open)) return result_of(result);
     if (main_input_links.announcements_shown && main_input_links.announcements_shown()) {
         run_link(LINK_ANNOUNCEMENTS, frame, keys);
         return false;
@@ -130,6 +159,8 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
         run_link(LINK_UNIT_SELECTOR, frame, keys);
     if (frame.hotkeys_clicked || (keys.count(interface_key::D_HOT_KEYS) && !frame.tool_keys_active)) {
         keys.clear();
+        // The recentre panel opens over a clear screen; the tool in use stays.
+        close_all_panels(0);
         gi.recenter_panel_open = 1;
         gps.request_redraw(2);
         return false;

@@ -120,5 +120,8 @@ main_input_linksst default_main_input_links();
 bool stoutlingmode_normal(viewscreen_stoutlingmodest &screen, ui_key_set &keys);
 
 // Ends the active designation tool and main-mode tool (both -1) and drops a
-// half-made selection.
+// half-made selection and a half-placed building.
 void cancel_main_mode();
+// Closes every panel of the interface; kinds 1 and 2 first end the main-mode
+// tool.
+void close_all_panels(int32_t kind);

@@ -1,5 +1,7 @@
 #include "keepstead/report.h"
 
+#include <algorithm>
+
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
@@ -7,7 +9,12 @@
 
 report_listsst::report_listsst() : mega_text(std::make_unique<markup_text_boxst>()) {}
 
-report_listsst::~report_listsst() { clear_mega_announcements(); }
+report_listsst::~report_listsst()
+{
+    clear_mega_announcements();
+    for (report_alertst *alert : alerts)
+        delete alert;
+}
 
 void report_listsst::clear_mega_announcements()
 {
@@ -122,4 +129,11 @@ void popup_delete(std::vector<popup_messagest *> &popups, popup_messagest *popup
         }
     }
     delete popup;
+}
+
+const reportst *find_report_by_id(const report_listsst &lists, int32_t id)
+{
+    const auto at = std::lower_bound(lists.reports.begin(), lists.reports.end(), id,
+                                     [](const reportst *r, int32_t want) { return r->id < want; });
+    return at != lists.reports.end() && (*at)->id == id ? *at : nullptr;
 }

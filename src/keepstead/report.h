@@ -56,6 +56,17 @@ struct mega_announcementst {
     int32_t figure_id = -1;  // whose portrait the box shows, -1 none
 };
 
+// A current alert: one per alert kind with something to report, gathering its
+// reports and the units concerned with what each is doing (0 fighting, 1
+// sparring, 2 hunting). The id tells alerts apart across frames.
+struct report_alertst {
+    int32_t id = -1;
+    int32_t kind = 0;
+    std::vector<int32_t> report_ids;
+    std::vector<int32_t> unit_ids;
+    std::vector<int16_t> unit_activities;
+};
+
 // The lists of the world that report creation keeps: every report in creation
 // order, the announcements sorted by id, the popup boxes waiting, the next
 // report id and the announcement display time.
@@ -74,6 +85,9 @@ struct report_listsst {
     // The alert value of the announcement state; saved with the general
     // variables.
     int32_t alert_value = 0;
+    // The current alerts, oldest first (owned), and the next alert id.
+    std::vector<report_alertst *> alerts;
+    int32_t next_alert_id = 0;
 
     report_listsst();
     ~report_listsst();
@@ -88,6 +102,9 @@ struct report_listsst {
 };
 
 record_poolst<reportst> &report_pool();
+
+// The report of the id in the report list (listed by ascending id), or null.
+const reportst *find_report_by_id(const report_listsst &lists, int32_t id);
 
 // For play: creation values, the next id (the counter grows) and a place at the
 // end of the report list. For loading: only an empty text; the loader sets the

@@ -3,11 +3,14 @@
 
 #include "objects/building_placement.h"
 
+#include <algorithm>
+
 #include "core/id_vector.h"
 #include "defs/misc/building_def.h"
 #include "defs/tool_instrument_vocab.h"
 #include "defs/world_raws.h"
 #include "defs/item_types.h"
+#include "objects/build_req_choice.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -30,7 +33,7 @@ bool is_fortification_type(int32_t t)
 namespace {
 
 constexpr int32_t CONSTRUCTION_FORTIFICATION = 0, CONSTRUCTION_WALL = 1, CONSTRUCTION_UP_STAIR = 3,
-                  CONSTRUCTION_UP_DOWN_STAIR = 5, CONSTRUCTION_RAMP = 6, CONSTRUCTION_REINFORCED_WALL = 37;
+                  CONSTRUCTION_RAMP = 6, CONSTRUCTION_REINFORCED_WALL = 37;
 
 bool tiletype_is_wall_for_door(int32_t t)
 {
@@ -229,7 +232,13 @@ void get_building_extents(int32_t type, int16_t subtype, int32_t custom_type, in
   }
 }
 
-buildreqst::~buildreqst() { clear_requirements(); }
+buildreqst::~buildreqst()
+{
+  clear_choices();
+  clear_requirements();
+}
+
+void buildreqst::clear_choices() { clear_owned_pointer_list(choices); }
 
 void buildreqst::clear_requirements() { clear_owned_pointer_list(requirements); }
 
@@ -379,7 +388,7 @@ void buildreqst::fill_item_requirements()
     }
     return;
   }
-  for (const req_wantedst &wanted : requirements_of(building_type, building_subtype, plate_trigger_flags)) {
+  for (const req_wantedst &wanted : requirements_of(building_type, building_subtype, plate_flags)) {
     auto *req = new build_req_itemst();
     req->item_type = wanted.item_type;
     req->candidates = wanted.list >= 0 ? wanted.list : item_type_list_number(wanted.item_type);
@@ -393,4 +402,125 @@ void buildreqst::fill_item_requirements()
     req->max_count = wanted.max_count;
     requirements.push_back(req);
   }
+}
+
+bool is_area_placed_building(int32_t type)
+{
+  switch (type) {
+    case BUILDING_TYPE_FARMPLOT: case BUILDING_TYPE_BRIDGE: case BUILDING_TYPE_ROAD_DIRT:
+    case BUILDING_TYPE_ROAD_PAVED: case BUILDING_TYPE_CONSTRUCTION: case BUILDING_TYPE_AXLE_HORIZONTAL:
+    case BUILDING_TYPE_ROLLERS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char *placement_problem_text(int32_t code)
+{
+  static const char *const texts[] = {
+      "Needs to be anchored on edge", "Blocked at this location", "Hidden, cannot build at this location",
+      "Needs adjacent wall", "Off map", "Water at this location", "Lava/Magma at this location", "Building present",
+      "Must be inside", "Too close to edge", "Must be outside", "Needs open space", "Surrounded by empty space",
+      "Cannot build at highest level", "Must remove construction", "Need soil or mud at location",
+      "Need soil at location"};
+  if (code < 5 || code > 21) return "";
+  return texts[code - 5];
+}
+
+void buildreqst::start_building_kind(int32_t type, int16_t subtype, int32_t custom)
+{
+  building_type = type;
+  building_subtype = subtype;
+  custom_type = custom;
+  problems.clear();
+  notes.clear();
+  current_requirement = 0;
+  first_corner[0] = first_corner[1] = first_corner[2] = -30000;
+  area_width = area_height = 1;
+  direction = (type == BUILDING_TYPE_AXLE_HORIZONTAL || type == BUILDING_TYPE_WATER_WHEEL) ? 1 : 0;
+  roller_speed = 50000;
+  stop_friction = 50000;
+  stop_dump_flags = 0;
+  stop_dump_dx = stop_dump_dy = 0;
+  plate_flags = 16;
+  plate_water_min = plate_magma_min = 1;
+  plate_water_max = plate_magma_max = 7;
+  plate_track_weight_min = 1;
+  plate_track_weight_max = 2000;
+  plate_unit_weight_min = 5000;
+  plate_unit_weight_max = 200000;
+  if (type == BUILDING_TYPE_TRAP && subtype == 1) {
+    plate_list_scroll = 0;
+    plate_list_dragging = 0;
+    plate_track_weight_steps.assign(1, 1);
+    for (int32_t w = 50; w <= 2000; w += 50) plate_track_weight_steps.push_back(w);
+    plate_creature_weights.clear();
+    for (int32_t w = 1000; w <= 200000; w += 1000) plate_creature_weights.push_back(w);
+    plate_creature_races.assign(plate_creature_weights.size(), -1);
+  }
+  clear_choices();
+  clear_requirements();
+  fill_item_requirements();
+}
+
+namespace {
+
+// The ground a kind's footprint tiles are tested against.
+int32_t placement_ground_mode(int32_t type, int16_t subtype)
+{
+  switch (type) {
+    case BUILDING_TYPE_BRIDGE: case BUILDING_TYPE_WELL: case BUILDING_TYPE_ANIMALTRAP:
+    case BUILDING_TYPE_CONSTRUCTION: case BUILDING_TYPE_HATCH: case BUILDING_TYPE_GRATE_FLOOR:
+    case BUILDING_TYPE_BARS_FLOOR:
+      return 1;
+    case BUILDING_TYPE_WORKSHOP: return subtype == 6 ? 2 : 0;
+    case BUILDING_TYPE_FURNACE: return subtype >= 4 && subtype <= 6 ? 2 : 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void buildreqst::check_placement(int16_t x, int16_t y, int16_t z, int32_t dir)
+{
+  direction = dir;
+  problems.clear();
+  notes.clear();
+  int32_t x1 = x, y1 = y, x2 = x, y2 = y;
+  if (first_corner[0] != -30000 && is_area_placed_building(building_type)) {
+    x1 = std::min<int32_t>(first_corner[0], x);
+    x2 = std::max<int32_t>(first_corner[0], x);
+    y1 = std::min<int32_t>(first_corner[1], y);
+    y2 = std::max<int32_t>(first_corner[1], y);
+  } else {
+    int16_t west = 0, north = 0, east = 0, south = 0;
+    get_building_extents(building_type, building_subtype, custom_type, west, north, east, south);
+    x1 = x - west;
+    x2 = x + east;
+    y1 = y - north;
+    y2 = y + south;
+  }
+  const int32_t ground = placement_ground_mode(building_type, building_subtype);
+  // Each distinct problem is named once, in the order the tiles first show it.
+  bool seen[22] = {};
+  for (int32_t ty = y1; ty <= y2; ++ty)
+    for (int32_t tx = x1; tx <= x2; ++tx) {
+      const int32_t code = can_place_building_tile((int16_t)tx, (int16_t)ty, z, true, ground, true, false);
+      if (code <= 0 || code >= 22 || seen[code]) continue;
+      seen[code] = true;
+      const char *text = placement_problem_text(code);
+      if (*text) problems.emplace_back(text);
+    }
+}
+
+bool requirement_equals(const build_req_itemst &a, const build_req_itemst &b)
+{
+  return a.equals(b) && a.min_count == b.min_count && a.max_count == b.max_count;
+}
+
+bool last_material_offered(const buildreqst &req)
+{
+  return req.last_material_known && req.requirements.size() == 1 &&
+         requirement_equals(*req.requirements[0], req.last_material);
 }

@@ -60,6 +60,23 @@ void clear_cell_layers(int32_t y1, int32_t x1, int32_t y2, int32_t x2, uint8_t f
   }
 }
 
+void draw_picture_slot_frame(int32_t box_slot, int32_t bar_slot, int32_t x1, int32_t y1, int32_t x2) {
+  const int32_t *box = interface_graphic(box_slot);
+  const int32_t *bar = interface_graphic(bar_slot);
+  for (int32_t y = y1; y <= y1 + 2; ++y) {
+    const int32_t k = y - y1;
+    put_texture(x1, y, box[0 * 3 + k]);
+    for (int32_t x = x1 + 1; x <= x1 + 3; ++x) put_texture(x, y, box[1 * 3 + k]);
+    put_texture(x1 + 4, y, box[2 * 3 + k]);
+    for (int32_t x = x1 + 5; x <= x2 - 1; ++x) put_texture(x, y, bar[2 * 3 + k]);
+    put_texture(x2, y, bar[1 * 3 + k]);
+    if (screenst::graphics_mode()) {
+      gps.set_cursor(y, x2);
+      gps.put_char(0, 1);
+    }
+  }
+}
+
 namespace widgets {
 
 void nineslice::render(uint32_t tick) {
@@ -81,21 +98,7 @@ void anchored_tile::render(uint32_t tick) {
 }
 
 void draw_picture_row_frame(widget &row) {
-  const int32_t *box = interface_graphic(TS_BUTTON_PICTURE_BOX);
-  const int32_t *bar = interface_graphic(TS_BUTTON_RECTANGLE);
-  const interface_rectst &r = row.rect;
-  for (int32_t y = r.y1; y <= r.y1 + 2; ++y) {
-    const int32_t k = y - r.y1;
-    put_texture(r.x1, y, box[0 * 3 + k]);
-    for (int32_t x = r.x1 + 1; x <= r.x1 + 3; ++x) put_texture(x, y, box[1 * 3 + k]);
-    put_texture(r.x1 + 4, y, box[2 * 3 + k]);
-    for (int32_t x = r.x1 + 5; x <= r.x2 - 1; ++x) put_texture(x, y, bar[2 * 3 + k]);
-    put_texture(r.x2, y, bar[1 * 3 + k]);
-    if (screenst::graphics_mode()) {
-      gps.set_cursor(y, r.x2);
-      gps.put_char(0, 1);
-    }
-  }
+  draw_picture_slot_frame(TS_BUTTON_PICTURE_BOX, TS_BUTTON_RECTANGLE, row.rect.x1, row.rect.y1, row.rect.x2);
 }
 
 }  // namespace widgets

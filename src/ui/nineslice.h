@@ -31,6 +31,10 @@ void draw_nineslice_horizontal(const int32_t *textures, int32_t y1, int32_t x1, 
 // Nothing when flags is 0; otherwise clears what the bits name in every cell
 // of the rectangle.
 void clear_cell_layers(int32_t y1, int32_t x1, int32_t y2, int32_t x2, uint8_t flags);
+// A three-row button slot from row y1, columns x1 to x2: a 5-column picture
+// box of the `box_slot` element, then the `bar_slot` rectangle's middle and
+// right pieces.
+void draw_picture_slot_frame(int32_t box_slot, int32_t bar_slot, int32_t x1, int32_t y1, int32_t x2);
 
 namespace widgets {
 

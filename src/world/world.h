@@ -323,6 +323,8 @@ struct worldst {
   std::vector<std::vector<unitst *>> unit_buckets;
   // The level of every fight in the arena game types, 0 to 6.
   int32_t arena_conflict_level = 5;
+  // The arena's morale switch (0 or 1), read by unit behaviour.
+  int32_t arena_morale = 0;
   // The unit chunks held in memory; owned.
   std::vector<unit_chunkst *> unit_chunks;
   world_nemesis_groupst nemesis;

@@ -260,10 +260,10 @@ TEST_F(keepstead_frame, OpenPanelsHoldTheGameWhileTheSettingsAndHelpDoNot)
     };
     uint8_t menu_open = 0;
     const row holding[] = {{"all tasks", &gi.all_tasks_panel.open},
-                           {"info window", &gi.info_window.open},
+                           {"info window", &gi.info_window.is_open},
                            {"building items", &gi.building_items_panel.open},
                            {"trade", &gi.trade_panel.open},
-                           {"reports", &gi.report_panel.open},
+                           {"reports", &gi.report_panel.is_open},
                            {"stocks", &gi.stocks_panel.open},
                            {"petitions", &gi.petitions_open},
                            {"meeting", &gi.meeting_panel.open},

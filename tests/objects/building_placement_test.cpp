@@ -26,7 +26,7 @@ struct PlacementTest : local_map_test {
     buildreq.building_type = -1;
     buildreq.building_subtype = -1;
     buildreq.custom_type = -1;
-    buildreq.plate_trigger_flags = 0;
+    buildreq.plate_flags = 0;
     buildreq.area_width = buildreq.area_height = 1;
   }
   static void placing(int32_t type, int16_t subtype = -1)
@@ -135,7 +135,7 @@ TEST_F(PlacementTest, ItemRequirementsOfTheKinds)
     buildreq.clear_requirements();
     buildreq.building_type = type;
     buildreq.building_subtype = subtype;
-    buildreq.plate_trigger_flags = triggers;
+    buildreq.plate_flags = triggers;
     buildreq.fill_item_requirements();
     return buildreq.requirements;
   };

@@ -1,0 +1,17 @@
+#pragma once
+// The info window's handling on the keepstead screen: leaving it, switching
+// its eight tabs by their strip, and the tab labels.
+
+#include <cstdint>
+
+#include "keepstead/main_input.h"
+
+// The label of a tab ("Creatures" ... "Justice"); "" outside 0..7.
+const char *info_window_tab_label(uint32_t tab);
+// Whether the tab strip needs two rows in the window's columns x1..x2.
+bool info_tabs_two_rows(int32_t x1, int32_t x2);
+// The tab under the cell, or -1: the strip's layout for the current tab.
+int32_t info_tab_at(int32_t col, int32_t row, int32_t x1, int32_t x2, uint32_t current_tab);
+void close_info_window();
+
+main_input_result info_window_link(main_input_framest &frame, ui_key_set &keys);

@@ -1,0 +1,200 @@
+#include "keepstead/report_panel.h"
+#include "keepstead/report_panel_input.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/enabler.h"
+#include "core/word_wrap.h"
+#include "keepstead/alert_icons.h"
+#include "keepstead/game.h"
+#include "keepstead/main_view.h"
+#include "keepstead/report.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
+#include "ui/box_frame.h"
+#include "ui/interface_art.h"
+#include "ui/nineslice.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t REPORT_WRAP = 80;
+constexpr int32_t SHOWN_LINES = 29;
+
+// Adds one entry: its wrapped text padded to at least three lines.
+void add_entry(report_panelst &panel, const std::string &text, const reportst *report, const unitst *unit,
+               int16_t activity)
+{
+    owned_string_list wrapped;
+    word_wrap_text(wrapped, text, int32_t(REPORT_WRAP));
+    std::vector<std::string> lines;
+    for (const std::string *line : wrapped)
+        lines.push_back(*line);
+    if (lines.size() == 1) {
+        lines.insert(lines.begin(), std::string());
+        lines.emplace_back();
+    } else if (lines.size() == 2) {
+        lines.emplace_back();
+    } else if (lines.empty()) {
+        lines.assign(3, std::string());
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        panel.lines.push_back(lines[i]);
+        panel.first_line_flags.push_back(i == 0 ? 1 : 0);
+        panel.line_reports.push_back(report);
+        panel.line_units.push_back(unit);
+        panel.line_activities.push_back(activity);
+    }
+}
+
+std::string report_entry_text(const reportst &report)
+{
+    std::string text = report.text;
+    if (report.repeat_count >= 1) text += " x" + std::to_string(report.repeat_count + 1);
+    return text;
+}
+
+// Calls `line` for each shown line (its index and row) and `button` for each
+// button of an entry's first line (its slot, first column, row, the report
+// and which target: 0 first, 1 second, -1 a creature line).
+template <class LineFn, class ButtonFn>
+void for_each_shown_line(const report_panelst &panel, int32_t right, LineFn line, ButtonFn button)
+{
+    const int32_t n = int32_t(panel.lines.size());
+    const int32_t end = report_panel_text_end(n, right);
+    const int32_t s = std::max(0, std::min(panel.scroll, n - 1));
+    for (int32_t k = 0; k < SHOWN_LINES && s + k < n; ++k) {
+        const size_t i = size_t(s + k);
+        const int32_t row = 8 + k;
+        line(i, row);
+        if (!panel.first_line_flags[i] || !report_panel_line_has_buttons(row)) continue;
+        if (const reportst *report = panel.line_reports[i]) {
+            const bool first = report->pos.x != -30000, second = report->pos2.x != -30000;
+            if (first && button(TS_STOCKS_RECENTER, second ? end - 6 : end - 3, row, report, 0)) return;
+            if (second && button(TS_STOCKS_RECENTER, end - 3, row, report, 1)) return;
+        } else if (panel.line_units[i]) {
+            if (button(TS_STOCKS_VIEW_ITEM, end - 3, row, nullptr, -1)) return;
+        }
+    }
+}
+
+void put_button(int32_t slot, int32_t x, int32_t y)
+{
+    const int32_t *tiles = interface_graphic(slot);
+    draw_nineslice_horizontal(tiles, y, x, y + 2, x + 2, 0);
+}
+
+} // namespace
+
+void report_panel_reset(report_panelst &panel)
+{
+    panel = report_panelst{};
+}
+
+void build_report_panel_lines(report_panelst &panel, const report_listsst &reports,
+                              std::string (*label)(const unitst *))
+{
+    if (panel.wrap_width == REPORT_WRAP) return;
+    panel.wrap_width = REPORT_WRAP;
+    panel.scroll = 0;
+    panel.scroll_dragging = 0;
+    panel.lines.clear();
+    panel.first_line_flags.clear();
+    panel.line_reports.clear();
+    panel.line_units.clear();
+    panel.line_activities.clear();
+    if (panel.show_all) {
+        for (const reportst *report : reports.announcements)
+            if (report) add_entry(panel, report_entry_text(*report), report, nullptr, -1);
+        return;
+    }
+    if (!panel.focused_group) return;
+    const report_alertst &group = *panel.focused_group;
+    for (int32_t id : group.report_ids)
+        if (const reportst *report = find_report_by_id(reports, id))
+            add_entry(panel, report_entry_text(*report), report, nullptr, -1);
+    for (size_t i = 0; i < group.unit_ids.size(); ++i) {
+        const unitst *unit = find_unit_by_id(world.units_all, group.unit_ids[i]);
+        if (!unit) continue;
+        std::string text = label ? label(unit) : std::string();
+        if (!text.empty()) text[0] = char(std::toupper(uint8_t(text[0])));
+        text += " is ";
+        const int16_t activity = i < group.unit_activities.size() ? group.unit_activities[i] : -1;
+        if (activity == 0) text += "fighting!";
+        else if (activity == 1) text += "sparring.";
+        else if (activity == 2) text += "hunting.";
+        add_entry(panel, text, nullptr, unit, activity);
+    }
+}
+
+int32_t report_panel_text_end(int32_t line_count, int32_t right)
+{
+    return line_count > SHOWN_LINES ? right - 4 : right - 2;
+}
+
+bool report_panel_line_has_buttons(int32_t row) { return row + 2 <= 36; }
+
+void render_report_panel(report_panelst &panel, int32_t left)
+{
+    const int32_t right = left + 97;
+    draw_nineslice_horizontal(interface_graphic(TS_HOVER_RECTANGLE), 4, left + 4, 38, right, CLEAR_CELL_CHARACTERS);
+    if (panel.show_all || panel.focused_group) build_report_panel_lines(panel, world.reports, unit_profession_label);
+    const bool creatures = !panel.show_all && panel.focused_group && !panel.focused_group->unit_ids.empty();
+    gps.set_color(7, 0, true);
+    gps.set_cursor(6, left + 6);
+    gps.print_string(creatures ? "Select a report to view the full text.  Right click to close."
+                               : "You can recenter on certain announcements.  Right click to close.");
+    for_each_shown_line(
+        panel, right,
+        [&](size_t i, int32_t row) {
+            gps.set_color(7, 0, true);
+            if (const reportst *report = panel.line_reports[i])
+                gps.set_color(int8_t(report->color), 0, report->bright != 0);
+            else if (panel.line_units[i])
+                gps.set_color(panel.line_activities[i] == 0 ? 4 : panel.line_activities[i] == 1 ? 3 : 2, 0, true);
+            gps.set_cursor(row, left + 6);
+            gps.print_string(panel.lines[i]);
+        },
+        [](int32_t slot, int32_t x, int32_t row, const reportst *, int32_t) {
+            put_button(slot, x, row);
+            return false;
+        });
+}
+
+main_input_result report_panel_link(main_input_framest &frame, ui_key_set &keys)
+{
+    report_panelst &panel = game.main_interface.report_panel;
+    if (frame.leave_pressed(keys)) {
+        enabler.mouse_right_click = false;
+        keys.clear();
+        panel.is_open = 0;
+        gps.request_redraw(2);
+        return MAIN_INPUT_DONE;
+    }
+    if (!enabler.mouse_left_click || panel.wrap_width != REPORT_WRAP) return MAIN_INPUT_GO_ON;
+    const int32_t right = frame.left_col + 97;
+    bool recentred = false;
+    for_each_shown_line(
+        panel, right, [](size_t, int32_t) {},
+        [&](int32_t, int32_t x, int32_t row, const reportst *report, int32_t target) {
+            if (!report || frame.mouse_col < x || frame.mouse_col > x + 2 || frame.mouse_row < row ||
+                frame.mouse_row > row + 2)
+                return false;
+            enabler.mouse_left_click = false;
+            if (target == 0) recenter_main_view(report->pos.x, report->pos.y, report->pos.z);
+            else recenter_main_view(report->pos2.x, report->pos2.y, report->pos2.z);
+            recentred = true;
+            return true;
+        });
+    if (recentred) return MAIN_INPUT_DONE;
+    // The box swallows clicks on itself.
+    if (frame.mouse_col >= frame.left_col + 4 && frame.mouse_col <= right && frame.mouse_row >= 4 &&
+        frame.mouse_row <= 38) {
+        enabler.mouse_left_click = false;
+        return MAIN_INPUT_DONE;
+    }
+    return MAIN_INPUT_GO_ON;
+}

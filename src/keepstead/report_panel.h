@@ -1,0 +1,42 @@
+#pragma once
+// The report panel: a framed box over the map listing announcements as
+// wrapped text, each entry at least three lines with buttons beside its
+// first line that recentre the view on what it concerns. In all mode it
+// lists every announcement, in group mode the reports of one alert and a
+// line per creature taking part.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct report_alertst;
+struct report_listsst;
+struct reportst;
+struct unitst;
+
+struct report_panelst {
+    uint8_t is_open = 0;
+    const report_alertst *focused_group = nullptr;
+    uint8_t show_all = 0;
+    // Per line: the first line of an entry, its report (null on a creature
+    // line), the creature of a creature line and its activity (-1 none).
+    std::vector<uint8_t> first_line_flags;
+    std::vector<const reportst *> line_reports;
+    std::vector<const unitst *> line_units;
+    std::vector<int16_t> line_activities;
+    std::vector<std::string> lines;
+    uint32_t wrap_width = 0;  // 80 once built; anything else rebuilds
+    int32_t scroll = 0;
+    uint8_t scroll_dragging = 0;
+};
+
+void report_panel_reset(report_panelst &panel);
+// Rebuilds the lines of all or group mode when they are not built for 80
+// columns. `label` names a creature.
+void build_report_panel_lines(report_panelst &panel, const report_listsst &reports,
+                              std::string (*label)(const unitst *));
+// The text area's last column: W-2, or W-4 with a scroll bar (30 lines or more).
+int32_t report_panel_text_end(int32_t line_count, int32_t right);
+// Whether an entry whose first line is on `row` gets its buttons.
+bool report_panel_line_has_buttons(int32_t row);
+void render_report_panel(report_panelst &panel, int32_t left);

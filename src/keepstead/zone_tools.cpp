@@ -1,0 +1,237 @@
+#include "keepstead/zone_tools.h"
+
+#include <algorithm>
+
+#include "core/enabler.h"
+#include "keepstead/game.h"
+#include "keepstead/main_view.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "render/screen.h"
+
+namespace {
+
+constexpr int32_t ZONE_DINING_HALL = 80, ZONE_BEDROOM = 92, ZONE_OFFICE = 93, ZONE_TOMB = 97;
+
+bool zone_has_area(const building_civzonest *zone)
+{
+    if (!zone || !zone->room.extents) return false;
+    const int32_t n = zone->room.width * zone->room.height;
+    return std::any_of(zone->room.extents, zone->room.extents + n, [](uint8_t b) { return b != 0; });
+}
+
+bool hit(int32_t col, int32_t row, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
+{
+    return col >= x1 && col <= x2 && row >= y1 && row <= y2;
+}
+
+void remove_zone(building_civzonest *zone)
+{
+    if (!zone) return;
+    zone->remove_from_world(false, false, false);
+    gps.request_redraw(2);
+}
+
+void back_to_zones()
+{
+    game_interfacest &gi = game.main_interface;
+    gi.main_mode = MAIN_MODE_ZONES;
+    gi.building_name_entry = 0;
+}
+
+bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
+{
+    building_civzonest *zone = gi.selected_zone;
+    const bool several = gi.zones_at_cursor.size() >= 2;
+    const int32_t name_x = several ? p + 31 : p + 35;
+    if (hit(col, row, name_x, name_x + 3, 5, 7)) {
+        gi.building_name_entry = 1;
+        return true;
+    }
+    if (several && hit(col, row, p + 1, p + 4, 5, 7)) {
+        step_zone_selection(-1);
+        return true;
+    }
+    if (several && hit(col, row, p + 36, p + 39, 5, 7)) {
+        step_zone_selection(1);
+        return true;
+    }
+    if (hit(col, row, p + 28, p + 31, 8, 10)) {
+        gi.main_mode = MAIN_MODE_ZONE_PAINT;
+        gi.zone_paint_kind = -1;
+        gi.zone_flood = 0;
+        gi.zone_repaint = 1;
+        return true;
+    }
+    if (hit(col, row, p + 32, p + 35, 8, 10)) {
+        zone->zone_flags ^= CIVZONE_FLAG_ACTIVE;
+        zone->kind_data |= 3;
+        return true;
+    }
+    if (hit(col, row, p + 36, p + 39, 8, 10)) {
+        building_civzonest *next = nullptr;
+        const auto at = std::find(gi.zones_at_cursor.begin(), gi.zones_at_cursor.end(), zone);
+        if (several && at != gi.zones_at_cursor.end()) {
+            step_zone_selection(1);
+            next = gi.selected_zone;
+        }
+        gi.zones_at_cursor.erase(std::remove(gi.zones_at_cursor.begin(), gi.zones_at_cursor.end(), zone),
+                                 gi.zones_at_cursor.end());
+        remove_zone(zone);
+        gi.selected_zone = next;
+        rebuild_room_sharing();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int32_t zone_grid_kind(int32_t row, int32_t column)
+{
+    static const int32_t kinds[9][2] = {{87, 93}, {92, 79}, {80, 95}, {88, 94}, {86, 83},
+                                        {82, 90}, {96, 97}, {85, 91}, {84, 89}};
+    return row >= 0 && row < 9 && (column == 0 || column == 1) ? kinds[row][column] : -1;
+}
+
+bool is_flood_fill_zone_kind(int32_t kind)
+{
+    return kind == ZONE_DINING_HALL || kind == ZONE_BEDROOM || kind == ZONE_OFFICE || kind == ZONE_TOMB;
+}
+
+void reset_zone_tool()
+{
+    game_interfacest &gi = game.main_interface;
+    gi.zone_paint_rectangle = 1;
+    gi.zone_flood = 0;
+    gi.zone_panel_on_left = 1;
+    gi.zone_erase = 0;
+    gi.zone_paint_kind = -1;
+    gi.selected_zone = nullptr;
+    gi.zones_at_cursor.clear();
+    gi.flood_zones.clear();
+    gi.flood_skipped = gi.flood_failed = 0;
+    gi.zone_repaint = 0;
+}
+
+void step_zone_selection(int32_t step)
+{
+    game_interfacest &gi = game.main_interface;
+    const std::vector<building_civzonest *> &zones = gi.zones_at_cursor;
+    const auto at = std::find(zones.begin(), zones.end(), gi.selected_zone);
+    if (at == zones.end()) return;
+    const int32_t n = int32_t(zones.size());
+    const int32_t i = int32_t(at - zones.begin());
+    gi.selected_zone = zones[size_t((i + n + step) % n)];
+}
+
+bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
+{
+    game_interfacest &gi = game.main_interface;
+    if (!enabler.mouse_left_click) return false;
+    const int32_t p = gi.zone_panel_on_left ? left + 4 : right - 70;
+    auto consume = [] {
+        enabler.mouse_left_click = false;
+        return true;
+    };
+    if (gi.main_mode == MAIN_MODE_ZONES) {
+        if (zone_has_area(gi.selected_zone)) {
+            if (zone_panel_input(gi, col, row, p)) return consume();
+            if (hit(col, row, p, p + 40, 4, 17)) {
+                enabler.mouse_right_click = false;
+                return consume();
+            }
+        }
+        for (int32_t r = 0; r < 9; ++r)
+            for (int32_t c = 0; c < 2; ++c) {
+                const int32_t x = c == 0 ? p + 1 : p + 20;
+                if (!hit(col, row, x, x + 3, 22 + 3 * r, 24 + 3 * r)) continue;
+                const int32_t kind = zone_grid_kind(r, c);
+                gi.selected_zone = nullptr;
+                gi.main_mode = MAIN_MODE_ZONE_PAINT;
+                gi.zone_panel_on_left = 1;
+                gi.zone_flood = is_flood_fill_zone_kind(kind) ? gi.zone_room_mode_choice : 0;
+                gi.zone_repaint = 0;
+                gi.flood_zones.clear();
+                gi.flood_skipped = gi.flood_failed = 0;
+                gi.zone_paint_kind = kind;
+                point = map_cursorst{};
+                return consume();
+            }
+        if (enabler.mouse_in_grid && hit(col, row, p, p + 40, 18, 52)) {
+            enabler.mouse_right_click = false;
+            return consume();
+        }
+        return false;
+    }
+    if (gi.main_mode != MAIN_MODE_ZONE_PAINT) return false;
+    if (gi.zone_flood) {
+        const bool nothing_made = gi.flood_zones.empty() && gi.flood_skipped == 0 && gi.flood_failed == 0;
+        if (nothing_made) {
+            if (hit(col, row, p + 30, p + 39, 5, 7)) {
+                back_to_zones();
+                return consume();
+            }
+            if (hit(col, row, p + 30, p + 39, 15, 17)) {
+                gi.zone_flood = 0;
+                gi.zone_room_mode_choice = 0;
+                return consume();
+            }
+        } else {
+            if (hit(col, row, p + 30, p + 39, 5, 7)) {
+                back_to_zones();
+                return consume();
+            }
+            if (hit(col, row, p + 30, p + 39, 8, 10)) {
+                for (building_civzonest *zone : gi.flood_zones)
+                    remove_zone(zone);
+                gi.flood_zones.clear();
+                gi.flood_skipped = gi.flood_failed = 0;
+                return consume();
+            }
+        }
+    } else {
+        if (hit(col, row, p + 1, p + 4, 11, 13)) {
+            gi.zone_paint_rectangle = 1;
+            return consume();
+        }
+        if (hit(col, row, p + 5, p + 8, 11, 13)) {
+            gi.zone_paint_rectangle = 0;
+            return consume();
+        }
+        if (hit(col, row, p + 9, p + 12, 11, 13)) {
+            gi.zone_erase = !gi.zone_erase;
+            return consume();
+        }
+        if (!gi.zone_repaint && hit(col, row, p + 30, p + 39, 5, 7)) {
+            remove_zone(gi.selected_zone);
+            gi.selected_zone = nullptr;
+            back_to_zones();
+            return consume();
+        }
+        if (!gi.zone_repaint && is_flood_fill_zone_kind(gi.zone_paint_kind) && hit(col, row, p + 30, p + 39, 12, 14)) {
+            remove_zone(gi.selected_zone);
+            gi.selected_zone = nullptr;
+            gi.zone_flood = 1;
+            gi.zone_room_mode_choice = 1;
+            return consume();
+        }
+        if (zone_has_area(gi.selected_zone) && hit(col, row, p + 30, p + 39, 8, 10)) {
+            back_to_zones();
+            gi.zones_at_cursor.assign(1, gi.selected_zone);
+            return consume();
+        }
+        if (hit(col, row, p + 13, p + 16, 11, 13)) {
+            remove_zone(gi.selected_zone);
+            gi.selected_zone = nullptr;
+            back_to_zones();
+            gi.zones_at_cursor.clear();
+            return consume();
+        }
+    }
+    if (hit(col, row, p, p + 40, 4, 19)) {
+        enabler.mouse_right_click = false;
+        return consume();
+    }
+    return false;
+}
