@@ -12,11 +12,24 @@ struct unitst;
 
 // Bits of `projst::flags`.
 enum : uint32_t {
-    PROJ_FLAG_MOVING_ITEM_STRIKE_A = 1u << 4,
-    PROJ_FLAG_REMOVE = 1u << 5,  // deleted at the next advance
-    PROJ_FLAG_MOVING_ITEM_STRIKE_B = 1u << 10,
-    PROJ_FLAG_STRIKING = 1u << 14,       // a strike by it is being resolved
-    PROJ_FLAG_ITEM_LINK_GONE = 1u << 15, // the item side already let go
+    PROJ_FLAG_LAUNCHED = 0x1,        // thrown, shot, launched or falling
+    PROJ_FLAG_LANDING_DONE = 0x2,    // lodged in the struck unit: landing does nothing
+    PROJ_FLAG_BOUNCING = 0x4,        // rolls on after its range; bounces while fast
+    PROJ_FLAG_PASSES_TREES = 0x8,    // passes tree tiles and strikes nobody in flight
+    PROJ_FLAG_HEAVY = 0x10,          // fells trees, strikes repeatedly, flies on after a stop
+    PROJ_FLAG_REMOVE_NOW = 0x20,     // deleted at the next advance without a step
+    PROJ_FLAG_ANY_TARGET = 0x40,     // may strike any unit in its way
+    PROJ_FLAG_IMPACT_STRIKE = 0x80,  // a one-tile strike record
+    PROJ_FLAG_FREE_FLIGHT = 0x100,   // moves by speed, offset and gravity
+    PROJ_FLAG_NOT_PAUSING = 0x200,   // never holds adventure play still
+    PROJ_FLAG_COLLISION_STRIKE = 0x400,
+    PROJ_FLAG_LOOSE_ITEM = 0x800,    // not a vehicle: no vehicle collisions
+    PROJ_FLAG_OWN_JUMP = 0x1000,
+    PROJ_FLAG_STOPPED = 0x2000,      // stopped by what it struck
+    PROJ_FLAG_NO_DEFENCE = 0x4000,   // only while a temporary strike record is resolved
+    PROJ_FLAG_KEEP_ITEM_REF = 0x8000,  // deleting leaves the item's link in place
+    PROJ_FLAG_AIMED_PART_SPECIAL = 0x10000,
+    PROJ_FLAG_FRIENDLY_FIRE_OK = 0x20000,
 };
 
 enum projectile_kind : int32_t {
@@ -67,13 +80,21 @@ struct projst {
     projst &operator=(const projst &) = delete;
 
     virtual int32_t get_kind() const { return PROJECTILE_NONE; }
+    // Comes to rest; out_of_line: the line of flight ran out. True when the
+    // projectile is done with.
+    virtual bool land(bool out_of_line);
+    // One step of flight; true when the projectile is finished and may go.
+    virtual bool flight_step();
+    // Puts the projectile on the map display in text and in graphics.
+    virtual void draw_text() const {}
+    virtual void draw_graphics() const {}
     // The record: the base part (units/projectile_file.cpp), then the
     // kind's fields. A lost launching unit reads back as none, silently.
     virtual bool read_file(compressed_filest &file, int32_t version);
     virtual void write_file(compressed_filest &file) const;
     // Whether the projectile carries nothing; such a projectile is removed
     // after a load.
-    virtual bool is_empty() const { return false; }
+    virtual bool is_orphan() const { return false; }
 };
 
 struct proj_itemst : projst {
@@ -87,7 +108,7 @@ struct proj_itemst : projst {
     // A lost item is written as -1 and read back as none with a log line.
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
-    bool is_empty() const override { return item == nullptr; }
+    bool is_orphan() const override { return item == nullptr; }
 };
 
 struct proj_unitst : projst {
@@ -97,7 +118,7 @@ struct proj_unitst : projst {
     int32_t get_kind() const override { return PROJECTILE_UNIT; }
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
-    bool is_empty() const override { return unit == nullptr; }
+    bool is_orphan() const override { return unit == nullptr; }
 };
 
 struct proj_magicst : projst {
