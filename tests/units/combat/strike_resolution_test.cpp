@@ -1,0 +1,155 @@
+// Settling a blow: reach, the names of missiles, dodging and missing, and the
+// blow handed to the wound code.
+
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "keepstead/report.h"
+#include "objects/item_kinds.h"
+#include "units/actions/action_fixture.h"
+#include "units/combat/strike_record.h"
+#include "units/combat/strike_resolution.h"
+#include "units/projectile.h"
+#include "world/next_ids.h"
+
+namespace {
+
+struct landed_blowst {
+    int calls = 0;
+    int16_t part = -2;
+    int32_t force = 0;
+    itemst *weapon = nullptr;
+    int32_t threshold = 0;
+};
+landed_blowst landed;
+
+unit_woundst *record_blow(unitst &, int16_t part, strike_infost &strike, unitst *, uint32_t &outcome, int32_t &,
+                          int32_t &, int32_t threshold, int32_t &, int32_t)
+{
+    ++landed.calls;
+    landed.part = part;
+    landed.force = strike.force;
+    landed.weapon = strike.weapon;
+    landed.threshold = threshold;
+    outcome = 0;
+    return nullptr;
+}
+
+class strike_resolution : public unit_action_map {
+protected:
+    strike_resolution()
+    {
+        landed = {};
+        set_strike_wound_service(record_blow);
+        world.reports.reports.clear();
+        saved_mode_ = gamemode;
+    }
+    ~strike_resolution() override
+    {
+        set_strike_wound_service(nullptr);
+        while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
+        gamemode = saved_mode_;
+        world.reports.reports.clear();
+    }
+    static unit_actionst &prepare_blow(unitst &attacker, unitst &target, int32_t hit_roll, int32_t accuracy)
+    {
+        unit_actionst &a = queue(attacker, UNIT_ACTION_ATTACK);
+        a.data.attack = {};
+        a.data.attack.target_unit_id = target.id;
+        a.data.attack.wrestle_move = -1;
+        a.data.attack.weapon_item_id = -1;
+        a.data.attack.target_body_part = 4;
+        a.data.attack.attacking_body_part = -1;
+        a.data.attack.attack_index = -1;
+        a.data.attack.velocity = 700;
+        a.data.attack.hit_roll = hit_roll;
+        a.data.attack.accuracy_level = accuracy;
+        return a;
+    }
+    int32_t saved_mode_ = 0;
+};
+
+TEST(StrikeThresholds, EveryAccuracyLevel)
+{
+    struct {
+        int32_t accuracy, score, threshold;
+    } cases[] = {{-3, 0, 400}, {-7, 10, 480}, {-2, 10, 140}, {-1, 10, 40}, {0, 11, 16},
+                 {1, 11, 13},  {2, 11, 11},   {3, 11, 8},    {9, 11, 8}};
+    for (const auto &c : cases) EXPECT_EQ(defence_threshold(c.accuracy, c.score), c.threshold) << c.accuracy;
+}
+
+TEST_F(strike_resolution, ATargetOutOfReachIsReportedOnlyToTheAdventurer)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &you = make_unit(1, 2, 2);
+    unitst &bob = make_unit(2, 6, 6, 0, "Bob");
+    unitst &other = make_unit(3, 9, 2);
+    world.adventurer = &you;
+    resolve_strike(&other, &bob, nullptr, &prepare_blow(other, bob, 0, 2));
+    EXPECT_TRUE(world.reports.reports.empty());
+    resolve_strike(&you, &bob, nullptr, &prepare_blow(you, bob, 0, 2));
+    ASSERT_FALSE(world.reports.reports.empty());
+    EXPECT_EQ(last_report_text(), "Bob has moved out of range!");
+    EXPECT_EQ(bob.seen_unit_count, 0);
+    EXPECT_EQ(landed.calls, 0);
+}
+
+TEST_F(strike_resolution, MissilesAreFlyingOrSpinning)
+{
+    item_ammost bolt(true);
+    item_rockst rock(true);
+    proj_itemst *shot = new_item_projectile();
+    std::string name;
+    shot->item = &bolt;
+    get_projectile_strike_name(name, *shot, false);
+    EXPECT_EQ(name.rfind("The flying ", 0), 0u) << name;
+    shot->item = &rock;
+    get_projectile_strike_name(name, *shot, true);
+    EXPECT_EQ(name.rfind("the spinning ", 0), 0u) << name;
+    shot->item = nullptr;
+}
+
+TEST_F(strike_resolution, AnUnansweredBlowReachesTheWoundCodeOnItsAimedPart)
+{
+    unitst &a = make_unit(1, 2, 2);
+    unitst &d = make_unit(2, 3, 2);
+    d.unconscious = 5;  // cannot react
+    resolve_strike(&a, &d, nullptr, &prepare_blow(a, d, 10, 2));
+    EXPECT_EQ(landed.calls, 1);
+    EXPECT_EQ(landed.part, 4);
+    EXPECT_EQ(landed.force, 700);
+    EXPECT_EQ(landed.weapon, nullptr);
+    EXPECT_EQ(landed.threshold, 10);
+    // The striker is now among the units the defender has seen, once.
+    resolve_strike(&a, &d, nullptr, &prepare_blow(a, d, 10, 2));
+    EXPECT_EQ(d.seen_unit_count, 1);
+    EXPECT_EQ(d.seen_unit_ids[0], 1);
+}
+
+TEST_F(strike_resolution, AHardToAvoidBlowIsDodgedOnlyWithRoomToStep)
+{
+    unitst &a = make_unit(1, 5, 5, 0, "Ann");
+    unitst &d = make_unit(2, 6, 5, 0, "Dan");
+    // Accuracy -3 sets a threshold of at least 400; a roll of 300 beats its
+    // half, so the defender steps aside when it can.
+    resolve_strike(&a, &d, nullptr, &prepare_blow(a, d, 300, -3));
+    EXPECT_EQ(landed.calls, 0);
+    EXPECT_NE(d.pos.x * 100 + d.pos.y, 605);
+    EXPECT_NE(last_report_text().find("Ann attacks Dan but"), std::string::npos) << last_report_text();
+    EXPECT_NE(last_report_text().find(" jumps away!"), std::string::npos);
+
+    // Hemmed in on every side the same blow is a plain miss.
+    unitst &e = make_unit(3, 20, 20, 0, "Eve");
+    unitst &f = make_unit(4, 21, 20, 0, "Fay");
+    int32_t id = 10;
+    for (int16_t dy = -1; dy <= 1; ++dy)
+        for (int16_t dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && !(dx == -1 && dy == 0)) make_unit(id++, int16_t(21 + dx), int16_t(20 + dy));
+    world.reports.reports.clear();
+    resolve_strike(&e, &f, nullptr, &prepare_blow(e, f, 300, -3));
+    EXPECT_EQ(landed.calls, 0);
+    EXPECT_EQ(f.pos.x, 21);
+    EXPECT_EQ(last_report_text(), "Eve misses Fay!");
+}
+
+}  // namespace
