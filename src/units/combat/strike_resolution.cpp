@@ -311,14 +311,86 @@ void land_blow(strike_contextst &c)
                             severity, contact);
 }
 
+enum readied_result { READIED_NONE, READIED_FOUND, READIED_STOPPED };
+
+// The answers the defender prepared against this very attack: a parry or a
+// block with its item, or dodges, each doubling the dodge.
+readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t &threshold)
+{
+    unitst &u = *c.defender;
+    readied_result found = READIED_NONE;
+    const int32_t a = c.attack_value;
+    for (unit_actionst *r : u.actions) {
+        if (r->kind == UNIT_ACTION_PARRY || r->kind == UNIT_ACTION_BLOCK) {
+            const unit_action_defendst &def = r->kind == UNIT_ACTION_PARRY ? r->data.parry : r->data.block;
+            if (def.attacker_id != c.attacker->id || def.attack_action_id != c.action->id) continue;
+            itemst *item = def.item_id == -1 ? nullptr : find_item_by_id(world.items.all_items, def.item_id);
+            if (!item) continue;
+            found = READIED_FOUND;
+            std::string item_name;
+            item->get_full_name(item_name, 0, -1);
+            const std::string opening =
+                c.attacker_name + verb_for(c.attacker, " strike at ", " strikes at ") + c.defender_name;
+            if (r->kind == UNIT_ACTION_PARRY) {
+                const int32_t p = 2 * u.compute_skill_roll(8, item->get_parry_value() + 1, 15, 20, 0, item, nullptr, 3,
+                                                           -1, -1);
+                if (a >= p) continue;
+                const bool deft = p > 2 * a;
+                const bool barely = !deft && p <= 11 * a / 10;
+                const bool easily = !deft && !barely && p > 3 * a / 2;
+                const char *adverb = deft ? "deftly " : barely ? "just barely " : easily ? "easily " : "";
+                report(c, STRIKE_ANN_PARRY, opening + " but the shot is " + adverb + "parried by " + item_name + "!");
+                if (deft) {
+                    r->kind = UNIT_ACTION_NONE;
+                } else {
+                    r->kind = UNIT_ACTION_PARRY_RECOVERY;
+                    r->id = u.next_action_id++;
+                    r->data.parry_recovery.item_id = item->id;
+                    r->data.parry_recovery.timer = easily ? 1 : barely ? 3 : 2;
+                }
+                return READIED_STOPPED;
+            }
+            const int32_t b =
+                2 * u.compute_skill_roll(7, item->get_block_value() + 1, 15, 20, 0, item, nullptr, 3, -1, -1);
+            if (a >= b) continue;
+            report(c, STRIKE_ANN_BLOCK, opening + " but the shot is blocked!");
+            return READIED_STOPPED;
+        }
+        if (r->kind == UNIT_ACTION_DODGE) {
+            found = READIED_FOUND;
+            threshold *= 2;
+            d.dodge_score *= 2;
+            d.can_react = false;
+            if (a >= threshold) continue;
+            const bool prone = (u.flags1 & UNIT_FLAGS1_PRONE) != 0;
+            std::string movement = verb_for(&u, " jump", " jumps");
+            if (prone) movement = random_below_int(2) ? verb_for(&u, " roll", " rolls") : verb_for(&u, " scramble", " scrambles");
+            report(c, STRIKE_ANN_DODGE_STRIKE,
+                   c.attacker_name + verb_for(c.attacker, " attack ", " attacks ") + c.defender_name + " but " +
+                       c.defender_pronoun + movement + " away!");
+            return READIED_STOPPED;
+        }
+    }
+    return found;
+}
+
 // True when a defence stopped the blow.
 bool defend(strike_contextst &c)
 {
     defencest d;
     set_up_defences(c, d);
-    const int32_t dodge_threshold = defence_threshold(c.accuracy, d.dodge_score);
+    int32_t threshold = defence_threshold(c.accuracy, d.dodge_score);
     note_near_miss(c, d.dodge_score);
-    int32_t threshold = dodge_threshold;
+    if (c.action && c.attacker) {
+        const readied_result readied = use_readied_responses(c, d, threshold);
+        if (readied == READIED_STOPPED) return true;
+        if (readied == READIED_FOUND) {
+            d.parry_score /= 2;
+            d.block_score /= 2;
+            threshold /= 2;
+            d.dodge_score /= 2;
+        }
+    }
     if (c.sight == 1) {
         d.parry_score = d.parry_score * 9 / 10;
         d.block_score = d.block_score * 9 / 10;

@@ -153,3 +153,53 @@ TEST_F(strike_resolution, AHardToAvoidBlowIsDodgedOnlyWithRoomToStep)
 }
 
 }  // namespace
+
+namespace {
+
+struct parrying_bladest : item_weaponst {
+    parrying_bladest() : item_weaponst(true) {}
+    int32_t get_parry_value() const override { return 3000; }
+};
+
+}  // namespace
+
+TEST_F(strike_resolution, AReadiedParryIsUsedUpWhenDeftAndOtherwiseLeavesARecovery)
+{
+    parrying_bladest blade;
+    blade.id = 500;
+    world.items.all_items.push_back(&blade);
+    int deft = 0, recovered = 0;
+    for (int32_t hit = 1; hit < 6000; hit += 37) {
+        units.clear();
+        world.units_active.clear();
+        world.units_all.clear();
+        world.reports.reports.clear();
+        landed = {};
+        unitst &a = make_unit(1, 2, 2, 0, "Ann");
+        unitst &d = make_unit(2, 3, 2, 0, "Dan");
+        unit_actionst &blow = prepare_blow(a, d, hit, 2);
+        unit_actionst &parry = queue(d, UNIT_ACTION_PARRY);
+        parry.data.parry = {a.id, blow.id, blade.id};
+        const int32_t parry_id = parry.id;
+        resolve_strike(&a, &d, nullptr, &blow);
+        if (world.reports.reports.empty() || last_report_text().find("parried") == std::string::npos) continue;
+        const std::string text = last_report_text();
+        EXPECT_EQ(landed.calls, 0);
+        if (text.find("deftly") != std::string::npos) {
+            ++deft;
+            EXPECT_EQ(parry.kind, UNIT_ACTION_NONE);
+            continue;
+        }
+        ++recovered;
+        ASSERT_EQ(parry.kind, UNIT_ACTION_PARRY_RECOVERY) << text;
+        EXPECT_NE(parry.id, parry_id);
+        EXPECT_EQ(parry.data.parry_recovery.item_id, 500);
+        const int32_t expected = text.find("just barely") != std::string::npos ? 3
+                                 : text.find("easily") != std::string::npos    ? 1
+                                                                                : 2;
+        EXPECT_EQ(parry.data.parry_recovery.timer, expected) << text;
+    }
+    world.items.all_items.pop_back();
+    EXPECT_GT(deft, 0);
+    EXPECT_GT(recovered, 0);
+}
