@@ -59,6 +59,11 @@ void delete_projectile(projst *projectile) { delete projectile; }
 
 void set_projectile_strike_resolver(projectile_strike_fn resolver) { strike_resolver = resolver; }
 
+void strike_with_projectile(unitst *attacker, unitst *target, projst *projectile)
+{
+    if (strike_resolver) strike_resolver(attacker, target, projectile);
+}
+
 bool strike_unit_with_moving_item(itemst *item, unitst *unit, int16_t x, int16_t y, int16_t z, int32_t vx,
                                   int32_t vy, int32_t vz)
 {

@@ -85,6 +85,10 @@ struct projst {
     virtual bool land(bool out_of_line);
     // One step of flight; true when the projectile is finished and may go.
     virtual bool flight_step();
+    // A resting projectile over open space starts to drop straight down,
+    // unless the tile catches it (some tiles half the time). True when it now
+    // falls.
+    bool try_start_fall();
     // Puts the projectile on the map display in text and in graphics.
     virtual void draw_text() const {}
     virtual void draw_graphics() const {}
@@ -105,6 +109,8 @@ struct proj_itemst : projst {
     // already did) and unclaims the item when no projectile link is left.
     ~proj_itemst() override;
     int32_t get_kind() const override { return PROJECTILE_ITEM; }
+    // One tile along the line from origin to target (units/projectile_flight.cpp).
+    bool flight_step() override;
     // A lost item is written as -1 and read back as none with a log line.
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
@@ -141,6 +147,8 @@ void delete_projectile(projst *projectile);
 // code. Without it a strike changes nothing.
 using projectile_strike_fn = void (*)(unitst *attacker, unitst *target, projst *projectile);
 void set_projectile_strike_resolver(projectile_strike_fn resolver);
+// The projectile strikes the unit through the registered resolver.
+void strike_with_projectile(unitst *attacker, unitst *target, projst *projectile);
 
 // A moving vehicle meets a flying unit on its tile: when a velocity component
 // left by the exchange of momentum exceeds 9999 in magnitude, the vehicle's
@@ -165,3 +173,7 @@ projst *read_new_projectile(compressed_filest &file);
 // what they carried.
 void write_projectiles_section(compressed_filest &file);
 bool read_projectiles_section(compressed_filest &file, int32_t version);
+
+// Percent chance that a tile of the type keeps a resting projectile from
+// falling.
+int32_t tile_catch_chance(int32_t tiletype);

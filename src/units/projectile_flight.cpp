@@ -1,0 +1,215 @@
+// Line flight of item projectiles: one tile per step along the line from the
+// origin towards the target (pushed on when reached), with idle ticks between
+// steps, fortifications and trees in the way, strikes on the units met, and
+// falls from where the projectile comes to rest.
+
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/item_types.h"
+#include "objects/item.h"
+#include "units/actions/conflict.h"
+#include "units/projectile.h"
+#include "units/unit.h"
+#include "world/line_of_sight.h"
+#include "world/map_block.h"
+#include "world/open_list.h"
+#include "world/passability.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t FALL_STEP_DELAY = 5;
+constexpr int32_t FALL_RANGE = 100;
+
+bool inside_map(int16_t x, int16_t y, int16_t z)
+{
+    return x >= 0 && y >= 0 && z >= 0 && world.get_map_block(x, y, z) != nullptr;
+}
+
+// Inside the map, of a shape things can enter, no solid building and no
+// closed door.
+bool open_class_at(int16_t x, int16_t y, int16_t z)
+{
+    if (!inside_map(x, y, z) || !tiletype_in_class(world.get_tiletype(x, y, z), TTC_OPEN_CLASS)) return false;
+    const uint32_t building = world.get_occupancy(x, y, z) & OCC_BUILDING;
+    if (building == 6) return false;
+    return building != 7 || !get_blocking_door_at(world, x, y, z);
+}
+
+// Nothing holds a projectile up on the tile: open space.
+bool open_for_fall(int16_t x, int16_t y, int16_t z)
+{
+    return inside_map(x, y, z) && tiletype_is_open_space(world.get_tiletype(x, y, z));
+}
+
+bool same_pos(const projst::posst &a, const projst::posst &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// The number of line points from the origin before the line leaves the map.
+int32_t build_flight_line(const projst &p)
+{
+    compute_line_3d(world, p.origin_pos.x, p.origin_pos.y, p.origin_pos.z, p.target_pos.x, p.target_pos.y,
+                    p.target_pos.z);
+    const point_bufferst &buffer = world.path_state.points();
+    int32_t n = 0;
+    while (n < buffer.count[0] && inside_map(buffer.entries[0][n].x, buffer.entries[0][n].y, buffer.entries[0][n].z))
+        ++n;
+    return n;
+}
+
+bool passes_fortification(const proj_itemst &p)
+{
+    if (p.distance_flown <= 1) return true;
+    const int16_t type = p.item ? p.item->get_type() : ITEM_TYPE_NONE;
+    const bool missile = type == ITEM_TYPE_AMMO || type == ITEM_TYPE_SIEGEAMMO || type == ITEM_TYPE_ROCK ||
+                         (type == ITEM_TYPE_BOULDER && gamemode == GAMEMODE_KEEPSTEAD);
+    if (!missile) return false;
+    return random_below_int(std::min(p.distance_flown * 20, 100)) < p.accuracy;
+}
+
+// Whether the step from `cur` to `n` is free.
+bool can_move(const proj_itemst &p, const map_posst &n)
+{
+    const projst::posst &cur = p.cur_pos;
+    bool open = tile_is_open_for_move(world, n.x, n.y, n.z);
+    if (n.z == cur.z) {
+        const int32_t type = world.get_tiletype(n.x, n.y, n.z);
+        if (type != 0) {
+            if (tiletype_is_tree_class(type) && ((p.flags & PROJ_FLAG_HEAVY) || (p.flags & PROJ_FLAG_PASSES_TREES)))
+                open = true;
+            else if (tiletype_is_fortification(type))
+                // Nothing walks through a fortification; only what is shot
+                // through its gaps gets past.
+                return passes_fortification(p);
+        }
+        return open;
+    }
+    if (!open) return false;
+    const bool straight = n.x == cur.x && n.y == cur.y;
+    if (n.z > cur.z) {
+        if (straight) return open_for_fall(n.x, n.y, n.z);
+        return (open_for_fall(n.x, n.y, n.z) && tile_is_open_for_move(world, n.x, n.y, cur.z)) ||
+               open_for_fall(cur.x, cur.y, n.z);
+    }
+    if (straight) return open_for_fall(cur.x, cur.y, cur.z);
+    return open_for_fall(n.x, n.y, cur.z) ||
+           (open_for_fall(cur.x, cur.y, cur.z) && tile_is_open_for_move(world, cur.x, cur.y, n.z));
+}
+
+bool unit_flies_or_is_gone(const unitst &u)
+{
+    return (u.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED)) != 0;
+}
+
+// The unit the projectile strikes at the tile, or null.
+unitst *pick_victim(const proj_itemst &p, const map_posst &n)
+{
+    for (unitst *u : world.units_all)
+        if (u->id == p.target_unit_id) {
+            if (!unit_flies_or_is_gone(*u) && u->item_position_check(n.x, n.y, n.z)) return u;
+            break;
+        }
+    for (unitst *u : world.units_active) {
+        if (unit_flies_or_is_gone(*u)) continue;
+        if ((u->flags1 & UNIT_FLAGS1_PRONE) && !(p.low_hit_distance != -1 && p.distance_flown >= p.low_hit_distance))
+            continue;
+        const bool fair = (p.flags & PROJ_FLAG_ANY_TARGET) || !p.firer || u->id == p.target_unit_id ||
+                          find_opposing_conflict_activity(*p.firer, *u) != -1;
+        if (fair && u->item_position_check(n.x, n.y, n.z)) return u;
+    }
+    return nullptr;
+}
+
+// The projectile comes to rest where it is; true when it is finished.
+bool rest_item(proj_itemst &p, bool out_of_line, const projst::posst &at)
+{
+    if (p.try_start_fall()) return false;
+    if (p.land(out_of_line) && p.item) p.item->move_to_ground(at.x, at.y, at.z);
+    return true;
+}
+
+}  // namespace
+
+int32_t tile_catch_chance(int32_t t)
+{
+    static constexpr int16_t half[] = {25,  26,  36,  37,  39,  40,  49,  50,  52,  53,  55,  56,  58,  59,  61,
+                                       62,  107, 108, 111, 112, 113, 114, 116, 147, 148, 149, 150, 151, 152, 153,
+                                       154, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 218, 219, 220, 221,
+                                       222, 223, 224, 225, 477, 478, 511, 512};
+    static constexpr int16_t quarter[] = {72, 109, 110, 115, 155};
+    if (std::find(std::begin(half), std::end(half), t) != std::end(half)) return 50;
+    if (std::find(std::begin(quarter), std::end(quarter), t) != std::end(quarter)) return 25;
+    return 0;
+}
+
+bool projst::try_start_fall()
+{
+    const int16_t x = cur_pos.x, y = cur_pos.y, z = cur_pos.z;
+    if (!open_for_fall(x, y, z) || z < 1 || !open_class_at(x, y, int16_t(z - 1))) return false;
+    if (random_below_int(100) < tile_catch_chance(world.get_tiletype(x, y, z))) return false;
+    origin_pos = prev_pos = cur_pos;
+    target_pos = {x, y, int16_t(z - 1)};
+    flags |= PROJ_FLAG_LAUNCHED;
+    distance_flown = 0;
+    hit_min_distance = -1;
+    low_hit_distance = -1;
+    max_range = FALL_RANGE;
+    firer = nullptr;
+    step_wait = step_delay = FALL_STEP_DELAY;
+    return true;
+}
+
+bool proj_itemst::flight_step()
+{
+    if (step_wait > 0) {
+        --step_wait;
+        return false;
+    }
+    step_wait = step_delay;
+    if (distance_flown >= max_range || same_pos(origin_pos, target_pos)) return rest_item(*this, false, cur_pos);
+    ++distance_flown;
+    if (same_pos(cur_pos, target_pos)) {
+        target_pos.x = int16_t(2 * target_pos.x - origin_pos.x);
+        target_pos.y = int16_t(2 * target_pos.y - origin_pos.y);
+        target_pos.z = int16_t(2 * target_pos.z - origin_pos.z);
+    }
+    if (distance_flown >= build_flight_line(*this)) {
+        if (try_start_fall()) return false;
+        if (!land(true)) return true;
+        if (item) item->move_to_ground(prev_pos.x, prev_pos.y, prev_pos.z);
+        return true;
+    }
+    const map_posst n = world.path_state.points().entries[0][distance_flown];
+    if (!can_move(*this, n)) return rest_item(*this, false, cur_pos);
+    prev_pos = cur_pos;
+    cur_pos = {n.x, n.y, n.z};
+    if (item) {
+        item->pos.x = n.x;
+        item->pos.y = n.y;
+        item->pos.z = n.z;
+    }
+    if (distance_flown < hit_min_distance || hit_min_distance == -1 || (flags & PROJ_FLAG_PASSES_TREES)) return false;
+    if (!(world.get_occupancy(n.x, n.y, n.z) & (OCC_UNIT | OCC_UNIT_PRONE))) return false;
+    unitst *victim = pick_victim(*this, n);
+    if (!victim) return false;
+    const int32_t strikes = (flags & PROJ_FLAG_HEAVY) ? 1 + random_below_int(7) : 1;
+    flags &= ~PROJ_FLAG_STOPPED;
+    for (int32_t i = 0; i < strikes; ++i) {
+        strike_with_projectile(nullptr, victim, this);
+        if (victim->flags1 & UNIT_FLAGS1_INACTIVE) break;
+    }
+    if (!(flags & PROJ_FLAG_STOPPED)) return false;
+    if (flags & PROJ_FLAG_HEAVY) {
+        const int32_t w = item ? item->get_total_weight() : 0;
+        if (w >= 150)
+            max_range -= 5;
+        else if (w <= 50)
+            max_range -= 50;
+        else
+            max_range += (w - 150) * 45 / 100 + 5;
+        return false;
+    }
+    return rest_item(*this, false, cur_pos);
+}

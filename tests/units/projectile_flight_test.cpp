@@ -1,0 +1,172 @@
+// Line flight of item projectiles: steps and waits, the target pushed on,
+// fortifications, falls, strikes on the units met and the range a heavy
+// missile loses.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "units/actions/action_fixture.h"
+#include "units/projectile.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+namespace {
+
+class projectile_flight : public unit_action_map {
+protected:
+    explicit projectile_flight(int32_t levels = 1) : unit_action_map(levels) {}
+    ~projectile_flight() override
+    {
+        while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
+        world.items.list(WORLD_ITEM_LIST_NEW_GROUND)->clear();
+        set_projectile_strike_resolver(nullptr);
+    }
+    proj_itemst *throw_rock(int16_t x, int16_t y, int16_t z, int16_t tx, int16_t ty, int16_t tz, int32_t range)
+    {
+        proj_itemst *p = new_item_projectile();
+        p->item = &rock;
+        p->origin_pos = p->cur_pos = p->prev_pos = {x, y, z};
+        p->target_pos = {tx, ty, tz};
+        p->max_range = range;
+        p->hit_min_distance = 1;
+        p->low_hit_distance = -1;
+        p->step_wait = p->step_delay = 0;
+        return p;
+    }
+    item_rockst rock{true};
+};
+
+TEST_F(projectile_flight, AThrowAtItsOwnTileRestsAtTheFirstStep)
+{
+    proj_itemst *p = throw_rock(5, 5, 0, 5, 5, 0, 10);
+    EXPECT_TRUE(p->flight_step());
+    EXPECT_TRUE(rock.flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(rock.pos.x, 5);
+    EXPECT_EQ(rock.pos.y, 5);
+}
+
+TEST_F(projectile_flight, ItFliesPastItsTargetUntilTheRangeRunsOutWaitingBetweenSteps)
+{
+    proj_itemst *p = throw_rock(2, 5, 0, 4, 5, 0, 5);
+    p->step_delay = 1;
+    std::vector<int16_t> xs;
+    bool done = false;
+    for (int pass = 0; pass < 30 && !done; ++pass) {
+        done = p->flight_step();
+        if (!done) xs.push_back(p->cur_pos.x);
+    }
+    ASSERT_TRUE(done);
+    // Each move is followed by one idle pass.
+    EXPECT_EQ(xs, (std::vector<int16_t>{3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
+    EXPECT_EQ(p->target_pos.x, 10) << "pushed on each time it is reached";
+    EXPECT_EQ(rock.pos.x, 7);
+}
+
+TEST_F(projectile_flight, FortificationsLetTheFirstStepThroughThenOnlyAccurateMissiles)
+{
+    set_tile(3, 5, 0, 65);
+    set_tile(5, 5, 0, 65);
+    item_ammost bolt(true);
+    struct {
+        int32_t accuracy;
+        int16_t rests_at;
+    } cases[] = {{0, 4}, {100, 9}};
+    for (const auto &c : cases) {
+        proj_itemst *p = throw_rock(2, 5, 0, 9, 5, 0, 7);
+        p->item = &bolt;
+        p->accuracy = c.accuracy;
+        while (!p->flight_step()) {
+        }
+        EXPECT_EQ(bolt.pos.x, c.rests_at) << c.accuracy;
+        bolt.flags &= ~ITEM_FLAG_ON_GROUND;
+    }
+    // Anything but a missile never gets through one past the first step.
+    itemst_for_test thing;
+    proj_itemst *p = throw_rock(4, 5, 0, 9, 5, 0, 7);
+    p->item = &thing;
+    p->accuracy = 100;
+    p->distance_flown = 1;
+    p->origin_pos = {3, 5, 0};
+    while (!p->flight_step()) {
+    }
+    EXPECT_EQ(thing.pos.x, 4);
+}
+
+int strikes_seen = 0;
+
+TEST_F(projectile_flight, AStoppingHitCostsAHeavyMissileRangeByItsWeight)
+{
+    make_unit(1, 4, 5);
+    strikes_seen = 0;
+    set_projectile_strike_resolver([](unitst *, unitst *, projst *p) {
+        ++strikes_seen;
+        p->flags |= PROJ_FLAG_STOPPED;
+    });
+    proj_itemst *p = throw_rock(2, 5, 0, 9, 5, 0, 80);
+    p->flags |= PROJ_FLAG_HEAVY;
+    EXPECT_FALSE(p->flight_step());
+    EXPECT_FALSE(p->flight_step());
+    EXPECT_GE(strikes_seen, 1);
+    EXPECT_LE(strikes_seen, 7);
+    EXPECT_EQ(p->max_range, 30) << "a light item loses 50";
+    EXPECT_EQ(p->cur_pos.x, 4);
+
+    // Without heavy a stopping hit ends the flight where it struck.
+    proj_itemst *q = throw_rock(2, 5, 0, 9, 5, 0, 80);
+    EXPECT_FALSE(q->flight_step());
+    EXPECT_TRUE(q->flight_step());
+    EXPECT_EQ(rock.pos.x, 4);
+}
+
+class projectile_fall : public projectile_flight {
+protected:
+    projectile_fall() : projectile_flight(3)
+    {
+        for (int16_t x = 0; x < 32; ++x)
+            for (int16_t y = 0; y < 32; ++y) {
+                set_tile(x, y, 0, TILETYPE_SOIL_WALL);
+                set_tile(x, y, 1, TILETYPE_LAYER_FLOOR_1);
+                set_tile(x, y, 2, TILETYPE_OPEN_SPACE);
+            }
+    }
+};
+
+TEST_F(projectile_fall, AnObjectOverOpenSpaceDropsOneLevelEverySixTicks)
+{
+    proj_itemst *p = throw_rock(5, 5, 2, 5, 5, 2, 10);
+    p->hit_min_distance = 0;
+    make_unit(1, 5, 5, 1);
+    strikes_seen = 0;
+    set_projectile_strike_resolver([](unitst *, unitst *, projst *) { ++strikes_seen; });
+    EXPECT_FALSE(p->flight_step()) << "the fall starts";
+    EXPECT_EQ(p->step_delay, 5);
+    EXPECT_EQ(p->hit_min_distance, -1);
+    EXPECT_TRUE(p->flags & PROJ_FLAG_LAUNCHED);
+    int pass = 0;
+    while (p->cur_pos.z == 2 && pass < 20) {
+        EXPECT_FALSE(p->flight_step());
+        ++pass;
+    }
+    EXPECT_EQ(pass, 6);
+    EXPECT_EQ(p->cur_pos.z, 1);
+    while (!p->flight_step()) {
+    }
+    EXPECT_EQ(rock.pos.z, 1);
+    EXPECT_EQ(strikes_seen, 0) << "a falling object strikes nobody";
+}
+
+TEST(ProjectileCatch, SomeTilesCatchHalfOrAQuarter)
+{
+    EXPECT_EQ(tile_catch_chance(25), 50);
+    EXPECT_EQ(tile_catch_chance(114), 50);
+    EXPECT_EQ(tile_catch_chance(512), 50);
+    EXPECT_EQ(tile_catch_chance(155), 25);
+    EXPECT_EQ(tile_catch_chance(72), 25);
+    EXPECT_EQ(tile_catch_chance(0), 0);
+    EXPECT_EQ(tile_catch_chance(332), 0);
+}
+
+}  // namespace
