@@ -11,6 +11,8 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item/itemdef_attack.h"
@@ -27,6 +29,7 @@
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
 #include "world/world.h"
@@ -298,17 +301,107 @@ void note_near_miss(strike_contextst &c, int32_t score)
     if (c.aimed && c.attack_value < 9 * defence_threshold(c.accuracy - 2, score) / 10) c.near_miss = true;
 }
 
-// The blow gets through: the wound code takes it on the struck part.
+bool part_flag(const unitst &u, int16_t part, int32_t flag)
+{
+    return u.body && part >= 0 && size_t(part) < u.body->body_parts.size() &&
+           u.body->body_parts[size_t(part)]->flags.is_set(flag);
+}
+
+bool part_lost(const unitst &u, int16_t part)
+{
+    return part >= 0 && size_t(part) < u.body_part_status.size() &&
+           (u.body_part_status[size_t(part)] & BODY_PART_STATUS_MISSING);
+}
+
+// An aimed blow that only just got through lands beside the part aimed at:
+// on its parent or one of its children, never on a small part.
+void shift_near_miss(strike_contextst &c)
+{
+    const int16_t aimed = c.strike.target_part;
+    if (!c.near_miss || aimed < 0 || !c.defender->body) return;
+    const auto &parts = c.defender->body->body_parts;
+    if (size_t(aimed) >= parts.size()) return;
+    std::vector<int16_t> candidates;
+    for (int32_t i = int32_t(parts.size()) - 1; i >= 0; --i) {
+        if (parts[size_t(i)]->flags.is_set(BODY_PART_FLAG_SMALL)) continue;
+        if (i == parts[size_t(aimed)]->parent || parts[size_t(i)]->parent == aimed) candidates.push_back(int16_t(i));
+    }
+    if (!candidates.empty()) c.strike.target_part = candidates[size_t(random_below_int(int32_t(candidates.size())))];
+}
+
+bool liquid_or_powder(const itemst *item)
+{
+    return item && (item->get_type() == ITEM_TYPE_LIQUID_MISC || item->get_type() == ITEM_TYPE_POWDER_MISC);
+}
+
+void add_event(int16_t kind, int32_t value = 0)
+{
+    combat_eventst event;
+    event.kind = kind;
+    event.values[0] = value;
+    combat_events.add(event);
+}
+
+// The blow gets through: the wound code takes it on the struck part and what
+// follows is written into the combat event list.
 void land_blow(strike_contextst &c)
 {
+    unitst &u = *c.defender;
+    if (c.strike.target_part < 0) c.strike.target_part = u.choose_random_body_part();
+    shift_near_miss(c);
+    const int16_t part = c.strike.target_part;
     combat_events.clear();
+    combat_eventst blow;
+    blow.kind = COMBAT_EVENT_BLOW;
+    if (c.strike.has_flag(STRIKE_FLAG_GRAB)) blow.flags |= 0x4;
+    if (c.strike.has_flag(STRIKE_FLAG_LIGHT_TAP)) blow.flags |= 0x10;
+    const bool splash = liquid_or_powder(c.projectile_item);
+    if (splash) blow.flags |= 0x40;
+    if (c.strike.grabbed_item) {
+        blow.flags |= 0x8;
+        blow.values[0] = c.strike.grabbed_item->id;
+    } else {
+        blow.short_values[0] = part;
+    }
+    blow.verb = c.strike.verb;
+    if (c.strike.has_flag(STRIKE_FLAG_MEANS_IN_SENTENCE)) blow.means_text = c.strike.means_text;
+    combat_events.add(blow);
+
+    if (splash) {
+        c.strike.edge = 0;
+        c.strike.force = 0;
+    }
     c.strike.hit_roll = c.hit_roll;
-    if (c.strike.target_part < 0) c.strike.target_part = c.defender->choose_random_body_part();
     uint32_t outcome = 0;
     int32_t lodge = 0, momentum = 0, severity = 0;
     const int32_t contact = c.action ? c.action->data.attack.contact_level : 0;
-    c.defender->take_strike(c.strike.target_part, c.strike, c.attacker, outcome, lodge, momentum, c.attack_value,
-                            severity, contact);
+    unit_woundst *wound =
+        u.take_strike(part, c.strike, c.responsible, outcome, lodge, momentum, c.attack_value, severity, contact);
+    const bool wounding = wound || (outcome & STRIKE_OUTCOME_STRUCK_THROUGH) || part_lost(u, part);
+    if (wounding) {
+        if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
+        const bool may_lodge = !c.strike.has_flag(STRIKE_FLAG_GRAB) && !c.strike.has_flag(STRIKE_FLAG_LATCHING) &&
+                               !(u.flags1 & UNIT_FLAGS1_PROJECTILE) && !(u.flags3 & UNIT_FLAGS3_GHOST) &&
+                               !part_lost(u, part) && !(c.projectile && (c.projectile->flags & PROJ_FLAG_HEAVY));
+        itemst *stuck = c.projectile_item ? c.projectile_item : c.strike.weapon;
+        if (may_lodge && stuck && random_below_int(100) < lodge && !c.strike.has_flag(STRIKE_FLAG_BODY_ATTACK) &&
+            u.can_hold_lodged_item()) {
+            unit_inventory_itemst *entry = u.add_inventory_item(stuck, INVENTORY_STUCK_IN, part, -1, false);
+            if (entry && wound) entry->wound_id = wound->id;
+            add_event(COMBAT_EVENT_LODGED, stuck->id);
+            if (c.projectile) c.projectile->flags |= PROJ_FLAG_LANDING_DONE;
+        }
+        return;
+    }
+    if (outcome & STRIKE_OUTCOME_NO_FORCE) {
+        add_event(COMBAT_EVENT_NO_FORCE);
+        if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
+    } else if (outcome & STRIKE_OUTCOME_PASSED_THROUGH) {
+        add_event(COMBAT_EVENT_PASSED_THROUGH);
+    } else {
+        add_event(COMBAT_EVENT_GLANCED);
+        if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
+    }
 }
 
 enum readied_result { READIED_NONE, READIED_FOUND, READIED_STOPPED };

@@ -10,6 +10,7 @@
 #include "units/combat/strike_record.h"
 #include "units/combat/strike_resolution.h"
 #include "units/projectile.h"
+#include "units/unit_records.h"
 #include "world/next_ids.h"
 
 namespace {
@@ -202,4 +203,85 @@ TEST_F(strike_resolution, AReadiedParryIsUsedUpWhenDeftAndOtherwiseLeavesARecove
     world.items.all_items.pop_back();
     EXPECT_GT(deft, 0);
     EXPECT_GT(recovered, 0);
+}
+
+namespace {
+
+uint32_t fake_outcome = 0;
+int32_t fake_lodge = 0;
+unit_woundst *scripted_blow(unitst &, int16_t, strike_infost &, unitst *, uint32_t &outcome, int32_t &lodge,
+                            int32_t &, int32_t, int32_t &, int32_t)
+{
+    ++landed.calls;
+    outcome = fake_outcome;
+    lodge = fake_lodge;
+    return nullptr;
+}
+
+void drop_inventory(unitst &u)
+{
+    for (unit_inventory_itemst *e : u.inventory) delete e;
+    u.inventory.clear();
+}
+
+}  // namespace
+
+TEST_F(strike_resolution, AMissileThatMayAlwaysLodgeSticksUnlessTheBodyRefusesOrItIsHeavy)
+{
+    set_strike_wound_service(scripted_blow);
+    fake_outcome = STRIKE_OUTCOME_STRUCK_THROUGH;
+    fake_lodge = 100;
+    item_rockst rock(true);
+    rock.id = 900;
+    struct {
+        bool nostuckins, heavy, sticks;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    int32_t id = 1;
+    for (const auto &c : cases) {
+        unitst &d = make_unit(id++, 3, 2);
+        d.unconscious = 5;
+        if (c.nostuckins) d.caste_flags.set_flag(CASTE_RAW_FLAG_NOSTUCKINS);
+        proj_itemst *shot = new_item_projectile();
+        shot->item = &rock;
+        shot->prev_pos = {2, 2, 0};
+        if (c.heavy) shot->flags |= PROJ_FLAG_HEAVY;
+        resolve_strike(nullptr, &d, shot, nullptr);
+        EXPECT_TRUE(shot->flags & PROJ_FLAG_STOPPED);
+        const bool stuck = d.inventory.size() == 1 && d.inventory[0]->mode == INVENTORY_STUCK_IN;
+        EXPECT_EQ(stuck, c.sticks) << c.nostuckins << c.heavy;
+        EXPECT_EQ((shot->flags & PROJ_FLAG_LANDING_DONE) != 0, c.sticks);
+        EXPECT_EQ(combat_events.kind_count[COMBAT_EVENT_LODGED], c.sticks ? 1 : 0);
+        EXPECT_EQ(combat_events.entries[0].kind, COMBAT_EVENT_BLOW);
+        drop_inventory(d);
+        rock.general_refs.clear();
+        shot->item = nullptr;
+        delete_projectile(shot);
+    }
+}
+
+TEST_F(strike_resolution, ABlowWithoutAWoundIsToldByHowItFailed)
+{
+    set_strike_wound_service(scripted_blow);
+    fake_lodge = 0;
+    item_rockst rock(true);
+    struct {
+        uint32_t outcome;
+        int16_t kind;
+        bool stopped;
+    } cases[] = {{STRIKE_OUTCOME_NO_FORCE, COMBAT_EVENT_NO_FORCE, true},
+                 {STRIKE_OUTCOME_PASSED_THROUGH, COMBAT_EVENT_PASSED_THROUGH, false},
+                 {0, COMBAT_EVENT_GLANCED, true}};
+    unitst &d = make_unit(2, 3, 2);
+    d.unconscious = 5;
+    for (const auto &c : cases) {
+        fake_outcome = c.outcome;
+        proj_itemst *shot = new_item_projectile();
+        shot->item = &rock;
+        resolve_strike(nullptr, &d, shot, nullptr);
+        EXPECT_EQ(combat_events.count, 2);
+        EXPECT_EQ(combat_events.entries[1].kind, c.kind);
+        EXPECT_EQ((shot->flags & PROJ_FLAG_STOPPED) != 0, c.stopped) << c.kind;
+        shot->item = nullptr;
+        delete_projectile(shot);
+    }
 }
