@@ -111,6 +111,10 @@ struct proj_itemst : projst {
     int32_t get_kind() const override { return PROJECTILE_ITEM; }
     // One tile along the line from origin to target (units/projectile_flight.cpp).
     bool flight_step() override;
+    // True when the caller is to lay the item on the ground; debris that is
+    // not launched does so, and a boulder among it shatters into rocks
+    // (units/projectile_landing.cpp).
+    bool land(bool out_of_line) override;
     // A lost item is written as -1 and read back as none with a log line.
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;

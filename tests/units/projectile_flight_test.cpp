@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
@@ -167,6 +168,56 @@ TEST(ProjectileCatch, SomeTilesCatchHalfOrAQuarter)
     EXPECT_EQ(tile_catch_chance(72), 25);
     EXPECT_EQ(tile_catch_chance(0), 0);
     EXPECT_EQ(tile_catch_chance(332), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(projectile_flight, ABoulderNotLaunchedShattersIntoTenRocksThatFlyOn)
+{
+    item_boulderst boulder(true);
+    proj_itemst *p = throw_rock(8, 8, 0, 8, 8, 0, 5);
+    p->item = &boulder;
+    EXPECT_TRUE(p->land(false));
+    std::vector<proj_itemst *> shards;
+    for (proj_list_linkst *n = world.proj_list.next; n; n = n->next)
+        if (n->projectile != p) shards.push_back(static_cast<proj_itemst *>(n->projectile));
+    ASSERT_EQ(shards.size(), 10u);
+    for (proj_itemst *s : shards) {
+        ASSERT_NE(s->item, nullptr);
+        EXPECT_EQ(s->item->get_type(), ITEM_TYPE_ROCK);
+        EXPECT_TRUE(s->item->has_general_ref(GENERAL_REF_PROJECTILE, s->id));
+        EXPECT_GE(s->max_range, 2);
+        EXPECT_LE(s->max_range, 11);
+        const int dx = s->target_pos.x - 8, dy = s->target_pos.y - 8;
+        EXPECT_TRUE(dx || dy);
+        EXPECT_LE(std::abs(dx), 7);
+        EXPECT_LE(std::abs(dy), 7);
+        EXPECT_EQ(s->flags, 0u);
+    }
+    for (proj_itemst *s : shards) {
+        itemst *rock = s->item;
+        delete_projectile(s);
+        rock->remove_from_world_lists();
+        std::erase(world.items.all_items, rock);
+        delete rock;
+    }
+    p->item = nullptr;
+
+    // A launched boulder (one that fell) lays itself down whole.
+    item_boulderst stone(true);
+    proj_itemst *q = throw_rock(9, 9, 0, 9, 9, 0, 5);
+    q->item = &stone;
+    q->flags |= PROJ_FLAG_LAUNCHED;
+    EXPECT_FALSE(q->land(false));
+    EXPECT_TRUE(stone.flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(stone.pos.x, 9);
+    q->flags |= PROJ_FLAG_LANDING_DONE;
+    EXPECT_FALSE(q->land(false));
+    int count = 0;
+    for (proj_list_linkst *n = world.proj_list.next; n; n = n->next) ++count;
+    EXPECT_EQ(count, 2);
 }
 
 }  // namespace
