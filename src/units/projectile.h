@@ -111,6 +111,9 @@ struct proj_itemst : projst {
     int32_t get_kind() const override { return PROJECTILE_ITEM; }
     // One tile along the line from origin to target (units/projectile_flight.cpp).
     bool flight_step() override;
+    // One step of free flight: speed, gravity and drag in sub-tile units,
+    // tile borders crossed, and rest where nothing carries it further.
+    bool free_flight_step();
     // True when the caller is to lay the item on the ground; debris that is
     // not launched does so, and a boulder among it shatters into rocks
     // (units/projectile_landing.cpp).
@@ -181,3 +184,9 @@ bool read_projectiles_section(compressed_filest &file, int32_t version);
 // Percent chance that a tile of the type keeps a resting projectile from
 // falling.
 int32_t tile_catch_chance(int32_t tiletype);
+
+// Free flight measures within a tile: 100000 across in x and y, 150000 in z,
+// 0 at the centre; gravity takes 4900 of upward speed each step.
+inline constexpr int32_t FREE_FLIGHT_TILE_XY = 100000;
+inline constexpr int32_t FREE_FLIGHT_TILE_Z = 150000;
+inline constexpr int32_t FREE_FLIGHT_GRAVITY = 4900;

@@ -163,6 +163,7 @@ bool projst::try_start_fall()
 
 bool proj_itemst::flight_step()
 {
+    if (flags & PROJ_FLAG_FREE_FLIGHT) return free_flight_step();
     if (step_wait > 0) {
         --step_wait;
         return false;
@@ -212,4 +213,146 @@ bool proj_itemst::flight_step()
         return false;
     }
     return rest_item(*this, false, cur_pos);
+}
+
+namespace {
+
+constexpr int32_t FREE_FLIGHT_SPEED_CAP = 270000;
+constexpr int32_t SPEED_CAP_STEP = 10000;
+constexpr int32_t BOUNCE_SPEED = 10000;
+
+// How much a liquid of the depth slows each speed component per step.
+int32_t liquid_drag(int32_t depth, bool magma)
+{
+    if (depth < 2) return 0;
+    return (depth - 1) * (magma ? 500 : 100);
+}
+
+int32_t toward_zero(int32_t v, int32_t by)
+{
+    if (v > 0) return std::max(0, v - by);
+    if (v < 0) return std::min(0, v + by);
+    return 0;
+}
+
+bool open_for_move_at(int16_t x, int16_t y, int16_t z)
+{
+    return inside_map(x, y, z) && tile_is_open_for_move(world, x, y, z);
+}
+
+// A percent roll against the catch chance of the tile: true when it catches.
+bool caught_at(int16_t x, int16_t y, int16_t z)
+{
+    return inside_map(x, y, z) && random_below_int(100) < tile_catch_chance(world.get_tiletype(x, y, z));
+}
+
+// Whether a free-flying object may change level from `cur` into `t`, each
+// tile looked at getting its chance to catch it.
+bool level_change_allowed(const projst::posst &cur, const map_posst &t)
+{
+    const bool straight = t.x == cur.x && t.y == cur.y;
+    if (t.z > cur.z) {
+        if (straight) return open_for_fall(t.x, t.y, t.z) && !caught_at(t.x, t.y, t.z);
+        if (open_for_fall(t.x, t.y, t.z) && open_for_move_at(t.x, t.y, cur.z))
+            return !caught_at(t.x, t.y, t.z) && !caught_at(cur.x, cur.y, t.z);
+        return open_for_fall(cur.x, cur.y, t.z) && !caught_at(t.x, t.y, t.z) && !caught_at(cur.x, cur.y, t.z);
+    }
+    if (straight) return open_for_fall(cur.x, cur.y, cur.z) && !caught_at(t.x, t.y, t.z);
+    if (open_for_fall(t.x, t.y, cur.z) ||
+        (open_for_fall(cur.x, cur.y, cur.z) && open_for_move_at(cur.x, cur.y, t.z)))
+        return !caught_at(t.x, t.y, cur.z) && !caught_at(cur.x, cur.y, cur.z);
+    return false;
+}
+
+// Whether something resting at the tile would drop from it.
+bool could_fall_from(const projst::posst &at)
+{
+    return open_for_fall(at.x, at.y, at.z) && at.z >= 1 && open_class_at(at.x, at.y, int16_t(at.z - 1));
+}
+
+}  // namespace
+
+bool proj_itemst::free_flight_step()
+{
+    prev_pos = cur_pos;
+    const uint32_t designation = get_tile_designation(world, cur_pos.x, cur_pos.y, cur_pos.z);
+    const int32_t depth = int32_t(designation & DESIG_LIQUID_DEPTH);
+    const bool magma = (designation & DESIG_MAGMA) != 0;
+    const int32_t drag = liquid_drag(depth, magma);
+    const int32_t cap = depth == 7 ? (magma ? 5000 : 10000) : FREE_FLIGHT_SPEED_CAP;
+    for (int axis = 0; axis < 3; ++axis) {
+        int32_t &v = speed[axis];
+        v = toward_zero(v, drag);
+        if (v > cap) v = std::max(cap, v - SPEED_CAP_STEP);
+        if (v < -cap) v = std::min(-cap, v + SPEED_CAP_STEP);
+        fine_offset[axis] += v;
+    }
+    speed[2] -= FREE_FLIGHT_GRAVITY;
+
+    bool stopped = false;
+    for (;;) {
+        int16_t dx = 0, dy = 0, dz = 0;
+        const int32_t half_xy = FREE_FLIGHT_TILE_XY / 2, half_z = FREE_FLIGHT_TILE_Z / 2;
+        if (fine_offset[0] < -half_xy) dx = -1;
+        if (fine_offset[0] > half_xy) dx = 1;
+        if (fine_offset[1] < -half_xy) dy = -1;
+        if (fine_offset[1] > half_xy) dy = 1;
+        if (fine_offset[2] < -half_z) dz = -1;
+        if (fine_offset[2] > half_z) dz = 1;
+        if (!dx && !dy && !dz) break;
+        fine_offset[0] -= dx * FREE_FLIGHT_TILE_XY;
+        fine_offset[1] -= dy * FREE_FLIGHT_TILE_XY;
+        fine_offset[2] -= dz * FREE_FLIGHT_TILE_Z;
+        map_posst t{int16_t(cur_pos.x + dx), int16_t(cur_pos.y + dy), int16_t(cur_pos.z + dz)};
+        bool go = false;
+        if (dz == 0) {
+            go = open_for_move_at(t.x, t.y, t.z);
+        } else if (open_for_move_at(t.x, t.y, t.z) && level_change_allowed(cur_pos, t)) {
+            go = true;
+        } else {
+            if (dz < 0 && inside_map(t.x, t.y, cur_pos.z) && world.get_tiletype(t.x, t.y, cur_pos.z) == 35) {
+                land(false);
+                return true;
+            }
+            // Go on sideways at the old level, when there is a side to go to.
+            const bool sideways = (dx || dy) && open_for_move_at(t.x, t.y, cur_pos.z);
+            const bool fast = std::abs(speed[0]) >= BOUNCE_SPEED || std::abs(speed[1]) >= BOUNCE_SPEED;
+            if (sideways && (!(flags & PROJ_FLAG_BOUNCING) || fast)) {
+                t.z = cur_pos.z;
+                if (flags & PROJ_FLAG_BOUNCING) {
+                    fine_offset[2] = 0;
+                    speed[2] = std::clamp(-speed[2], -1000, 1000);
+                    speed[0] = speed[0] * 3 / 4;
+                    speed[1] = speed[1] * 3 / 4;
+                } else {
+                    // Sliding along the floor it stands on.
+                    fine_offset[2] = -half_z;
+                    speed[2] = 0;
+                }
+                go = true;
+            }
+        }
+        if (!go) {
+            speed[0] = speed[1] = speed[2] = 0;
+            fine_offset[0] -= -dx * FREE_FLIGHT_TILE_XY;
+            fine_offset[1] -= -dy * FREE_FLIGHT_TILE_XY;
+            fine_offset[2] = std::clamp(fine_offset[2] + dz * FREE_FLIGHT_TILE_Z, -half_z, half_z);
+            fine_offset[0] = std::clamp(fine_offset[0], -half_xy, half_xy);
+            fine_offset[1] = std::clamp(fine_offset[1], -half_xy, half_xy);
+            stopped = true;
+            break;
+        }
+        cur_pos = {t.x, t.y, t.z};
+        if (item) {
+            item->pos.x = t.x;
+            item->pos.y = t.y;
+            item->pos.z = t.z;
+        }
+    }
+    if (!stopped) return false;
+    // At rest: it stays in flight only where it can drop further.
+    if (could_fall_from(cur_pos) && random_below_int(100) >= tile_catch_chance(world.get_tiletype(cur_pos.x, cur_pos.y, cur_pos.z)))
+        return false;
+    if (land(false) && item) item->move_to_ground(cur_pos.x, cur_pos.y, cur_pos.z);
+    return true;
 }

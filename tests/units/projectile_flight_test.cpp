@@ -221,3 +221,52 @@ TEST_F(projectile_flight, ABoulderNotLaunchedShattersIntoTenRocksThatFlyOn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(projectile_fall, DroppedFromRestItGainsSpeedEachStepAndCrossesOnTheSeventh)
+{
+    proj_itemst *p = throw_rock(5, 5, 2, 5, 5, 2, 0);
+    p->flags |= PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_LAUNCHED;
+    for (int step = 1; step <= 6; ++step) {
+        EXPECT_FALSE(p->flight_step());
+        EXPECT_EQ(p->cur_pos.z, 2) << step;
+        EXPECT_EQ(p->speed[2], -4900 * step);
+    }
+    EXPECT_FALSE(p->flight_step());
+    EXPECT_EQ(p->cur_pos.z, 1);
+    EXPECT_EQ(p->fine_offset[2], -4900 * 21 + 150000);
+    EXPECT_EQ(rock.pos.z, 1);
+    int steps = 0;
+    while (!p->flight_step() && steps < 50) ++steps;
+    EXPECT_LT(steps, 50);
+    EXPECT_TRUE(rock.flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(rock.pos.z, 1) << "the floor holds it";
+    EXPECT_EQ(p->speed[0] | p->speed[1] | p->speed[2], 0);
+}
+
+TEST_F(projectile_fall, AnItemThrownAlongTheFloorStopsAtAWall)
+{
+    set_tile(9, 5, 1, TILETYPE_SOIL_WALL);
+    proj_itemst *p = throw_rock(5, 5, 1, 5, 5, 1, 0);
+    p->flags |= PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_LAUNCHED;
+    p->speed[0] = 60000;
+    int steps = 0;
+    while (!p->flight_step() && steps < 100) ++steps;
+    EXPECT_LT(steps, 100);
+    EXPECT_EQ(rock.pos.x, 8);
+    EXPECT_EQ(rock.pos.z, 1);
+    EXPECT_TRUE(rock.flags & ITEM_FLAG_ON_GROUND);
+}
+
+TEST_F(projectile_fall, SpeedIsCappedAndDraggedInDeepWater)
+{
+    set_liquid_at(5, 5, 1, 7, 0);
+    proj_itemst *p = throw_rock(5, 5, 1, 5, 5, 1, 0);
+    p->flags |= PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_LAUNCHED;
+    p->speed[1] = 270000;
+    p->flight_step();
+    EXPECT_EQ(p->speed[1], 270000 - 600 - 10000);
+}
+
+}  // namespace
