@@ -20,6 +20,11 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "adventure/adventure_state.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/history_text_context.h"
+#include "history/link_phrases.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -45,10 +50,9 @@ enum : int16_t {
     STRIKE_ANN_OUT_OF_RANGE = 184,
 };
 
-enum : int16_t {
-    STRIKE_SKILL_DODGING = 103,
-    STRIKE_SKILL_MELEE_COMBAT = 97,
-};
+// The status counter that remembers a god's favour, and how long.
+constexpr int16_t STATUS_DIVINE_FAVOUR = 81;
+constexpr int32_t DIVINE_FAVOUR_TICKS = 500;
 
 bool is_adventurer(const unitst *u) { return u && gamemode == GAMEMODE_ADVENTURE && world.adventurer == u; }
 
@@ -404,6 +408,32 @@ void land_blow(strike_contextst &c)
     }
 }
 
+// A god may turn the blow aside for a figure devoted to it, at most once
+// while the last such favour is remembered; the devotion is spent by it.
+bool divine_intervention(strike_contextst &c)
+{
+    unitst &u = *c.defender;
+    if (random_below_int(2) != 0 || u.get_status_counter(STATUS_DIVINE_FAVOUR) || u.hist_figure_id == -1) return false;
+    history_figurest *figure = world.history.find_figure(u.hist_figure_id);
+    if (!figure) return false;
+    u.set_status_counter(STATUS_DIVINE_FAVOUR, DIVINE_FAVOUR_TICKS);
+    for (histfig_hf_linkst *link : figure->histfig_links) {
+        if (!link || link->get_type() != HISTFIG_HF_LINK_DEITY) continue;
+        histfig_relationshipst *bond = figure->get_relationship(link->target_hf, false);
+        if (!bond || bond->rapport <= 49) continue;
+        bond->rapport = 25;
+        history_text_contextst context;
+        init_history_text_context(context);
+        std::string deity;
+        append_figure_name(deity, link->target_hf, context, 0, 0);
+        report(c, STRIKE_ANN_DODGE,
+               c.attacker_name + verb_for(c.attacker, " miss ", " misses ") + c.defender_name +
+                   " badly, blocked by the divine intervention of mighty " + deity + "!");
+        return true;
+    }
+    return false;
+}
+
 enum readied_result { READIED_NONE, READIED_FOUND, READIED_STOPPED };
 
 // The answers the defender prepared against this very attack: a parry or a
@@ -574,7 +604,7 @@ bool defend(strike_contextst &c)
         if (11 * a / 10 >= s) u.ensure_regain_footing(3);
         return true;
     }
-    return false;
+    return divine_intervention(c);
 }
 
 void resolve_projectile_strike(unitst *attacker, unitst *target, projst *projectile)

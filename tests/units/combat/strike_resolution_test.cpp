@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
@@ -284,4 +287,40 @@ TEST_F(strike_resolution, ABlowWithoutAWoundIsToldByHowItFailed)
         shot->item = nullptr;
         delete_projectile(shot);
     }
+}
+
+TEST_F(strike_resolution, AGodTurnsABlowAsideOnceForADevotedFigure)
+{
+    history_figurest *devotee = add_figure(50, "Dan");
+    history_figurest *god = add_figure(51, "Armok");
+    devotee->add_hf_link(HISTFIG_HF_LINK_DEITY, god->global_id, 100);
+    histfig_relationshipst *bond = devotee->get_relationship(god->global_id, true);
+    bond->rapport = 50;
+    unitst &a = make_unit(1, 2, 2, 0, "Ann");
+    unitst &d = make_unit(2, 3, 2, 0, "Dan");
+    d.unconscious = 5;
+    d.hist_figure_id = devotee->global_id;
+    int saved = 0, landed_before = 0;
+    for (int tries = 0; tries < 40 && !saved; ++tries) {
+        world.reports.reports.clear();
+        d.remove_status_entry(81);
+        landed_before = landed.calls;
+        resolve_strike(&a, &d, nullptr, &prepare_blow(a, d, 0, 2));
+        if (landed.calls == landed_before) ++saved;
+    }
+    ASSERT_EQ(saved, 1);
+    EXPECT_NE(last_report_text().find("Ann misses Dan badly, blocked by the divine intervention of mighty "),
+              std::string::npos)
+        << last_report_text();
+    EXPECT_EQ(bond->rapport, 25);
+    ASSERT_NE(d.get_status_counter(81), nullptr);
+    EXPECT_EQ(*d.get_status_counter(81), 500);
+    // While the favour is remembered, or once the devotion is spent, blows land.
+    for (int i = 0; i < 10; ++i) resolve_strike(&a, &d, nullptr, &prepare_blow(a, d, 0, 2));
+    d.remove_status_entry(81);
+    for (int i = 0; i < 10; ++i) resolve_strike(&a, &d, nullptr, &prepare_blow(a, d, 0, 2));
+    EXPECT_EQ(landed.calls, landed_before + 20);
+    EXPECT_EQ(bond->rapport, 25);
+    for (history_figurest *f : world.history.figures) delete f;
+    world.history.figures.clear();
 }
