@@ -129,6 +129,11 @@ struct proj_unitst : projst {
 
     explicit proj_unitst(bool loading) : projst(loading) {}
     int32_t get_kind() const override { return PROJECTILE_UNIT; }
+    // The unit comes down at the current tile: on its feet after its own jump
+    // onto a free tile, else knocked down and stunned (units/projectile_landing.cpp).
+    bool land(bool out_of_line) override;
+    // Until units fly tile by tile, a flying unit comes down where it is.
+    bool flight_step() override;
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
     bool is_orphan() const override { return unit == nullptr; }

@@ -8,6 +8,9 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "units/projectile.h"
+#include "units/unit.h"
+#include "world/map_block.h"
+#include "world/world.h"
 
 namespace {
 
@@ -64,4 +67,39 @@ bool proj_itemst::land(bool)
     }
     if (item) item->move_to_ground(cur_pos.x, cur_pos.y, cur_pos.z);
     return false;
+}
+
+bool proj_unitst::land(bool)
+{
+    if ((flags & PROJ_FLAG_LANDING_DONE) || !unit) return false;
+    unitst &u = *unit;
+    u.pos.x = cur_pos.x;
+    u.pos.y = cur_pos.y;
+    u.pos.z = cur_pos.z;
+    u.path_x.clear();
+    u.path_y.clear();
+    u.path_z.clear();
+    u.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
+    const bool occupied = (world.get_occupancy(cur_pos.x, cur_pos.y, cur_pos.z) & OCC_UNIT) != 0;
+    const bool own_jump = (flags & PROJ_FLAG_OWN_JUMP) != 0;
+    if (!own_jump || occupied) {
+        u.knock_down();
+    } else {
+        u.flags1 &= ~UNIT_FLAGS1_PRONE;
+        u.add_occupancy();
+    }
+    if (u.flags1 & UNIT_FLAGS1_INACTIVE) return false;
+    if (own_jump) {
+        u.ensure_regain_footing(3);
+    } else {
+        if (u.unconscious <= 0) u.stunned = int16_t(50 + random_below_int(50));
+        u.ensure_regain_footing(3 + random_below_int(11));
+    }
+    return false;
+}
+
+bool proj_unitst::flight_step()
+{
+    land(false);
+    return true;
 }

@@ -270,3 +270,46 @@ TEST_F(projectile_fall, SpeedIsCappedAndDraggedInDeepWater)
 }
 
 }  // namespace
+
+namespace {
+
+int32_t footing_timer(const unitst &u)
+{
+    for (const unit_actionst *a : u.actions)
+        if (a->kind == UNIT_ACTION_REGAIN_FOOTING) return a->data.regain_footing.timer;
+    return 0;
+}
+
+TEST_F(projectile_flight, AJumperLandsOnItsFeetOnlyOnAFreeTile)
+{
+    struct {
+        bool own_jump, occupied, on_feet;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    int32_t id = 1;
+    for (const auto &c : cases) {
+        const int16_t x = int16_t(4 + 3 * id);
+        if (c.occupied) make_unit(100 + id, x, 6);
+        unitst &u = make_unit(id++, 2, 2);
+        u.remove_occupancy();
+        u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+        auto *p = new proj_unitst(false);
+        p->unit = &u;
+        p->cur_pos = {x, 6, 0};
+        if (c.own_jump) p->flags |= PROJ_FLAG_OWN_JUMP;
+        EXPECT_TRUE(p->flight_step());
+        delete_projectile(p);
+        EXPECT_EQ(u.pos.x, x);
+        EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_PROJECTILE);
+        EXPECT_EQ((u.flags1 & UNIT_FLAGS1_PRONE) == 0, c.on_feet) << c.own_jump << c.occupied;
+        if (c.own_jump) {
+            EXPECT_EQ(footing_timer(u), 3);
+        } else {
+            EXPECT_GE(u.stunned, 50);
+            EXPECT_LE(u.stunned, 99);
+            EXPECT_GE(footing_timer(u), 3);
+            EXPECT_LE(footing_timer(u), 13);
+        }
+    }
+}
+
+}  // namespace
