@@ -195,3 +195,9 @@ int32_t tile_catch_chance(int32_t tiletype);
 inline constexpr int32_t FREE_FLIGHT_TILE_XY = 100000;
 inline constexpr int32_t FREE_FLIGHT_TILE_Z = 150000;
 inline constexpr int32_t FREE_FLIGHT_GRAVITY = 4900;
+
+// The momentum a moving body A passes to a body B it runs into, axis by axis
+// (x, y, z): A slows and B takes up speed by their masses (below 1 counts as
+// 1). When A does not catch up with B on an axis the exchange stops there:
+// A keeps the changes made so far and B is left as it was.
+void exchange_momentum(int32_t mass_a, int32_t speed_a[3], int32_t mass_b, int32_t speed_b[3]);

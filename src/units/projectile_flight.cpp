@@ -4,14 +4,18 @@
 // falls from where the projectile comes to rest.
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/item_types.h"
 #include "objects/item.h"
 #include "units/actions/conflict.h"
 #include "units/projectile.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
 #include "world/line_of_sight.h"
 #include "world/map_block.h"
 #include "world/open_list.h"
@@ -272,6 +276,158 @@ bool could_fall_from(const projst::posst &at)
 
 }  // namespace
 
+void exchange_momentum(int32_t mass_a, int32_t speed_a[3], int32_t mass_b, int32_t speed_b[3])
+{
+    const int64_t ma = std::max(1, mass_a), mb = std::max(1, mass_b);
+    int64_t taken[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const int64_t a = speed_a[axis], b = speed_b[axis];
+        const int64_t p = ma * a, r = mb * (a - b);
+        if (p == 0) {
+            taken[axis] = 0;
+        } else if (p > 0) {
+            if (r < 0) return;
+            if (r >= p) {
+                speed_a[axis] = 0;
+                taken[axis] = p / mb;
+            } else {
+                taken[axis] = a;
+                speed_a[axis] = int32_t((p - r) / ma);
+            }
+        } else {
+            if (r > 0) return;
+            if (p < r) {
+                taken[axis] = a;
+                speed_a[axis] = int32_t((p - r) / ma);
+            } else {
+                speed_a[axis] = 0;
+                taken[axis] = p / mb;
+            }
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) speed_b[axis] = int32_t(taken[axis]);
+}
+
+namespace {
+
+constexpr int32_t FLING_SPEED = 5000;
+constexpr int32_t STRIKING_SPEED = 9999;
+
+int32_t fastest_axis(const int32_t speed[3])
+{
+    return std::max({std::abs(speed[0]), std::abs(speed[1]), std::abs(speed[2])});
+}
+
+// A tile a unit can step aside to from a flying object.
+bool free_to_dodge_to(int16_t x, int16_t y, int16_t z, const projst::posst &from)
+{
+    if (x == from.x && y == from.y && z == from.z) return false;
+    if (!open_class_at(x, y, z) || tiletype_is_fortification(world.get_tiletype(x, y, z))) return false;
+    return !(world.get_occupancy(x, y, z) & OCC_UNIT);
+}
+
+bool can_try_dodge(unitst &u)
+{
+    if (u.has_caste_flag(CASTE_RAW_FLAG_IMMOBILE) || u.unconscious > 0 || u.webbed > 9 || u.paralysis > 99) return false;
+    if ((u.flags1 & UNIT_FLAGS1_CHAINED) || u.mood == 7 || !u.holds.empty()) return false;
+    for (const unit_actionst *a : u.actions)
+        if (a->kind == UNIT_ACTION_REGAIN_FOOTING) return false;
+    return true;
+}
+
+// The unit steps out of the way of the flying item; true when it did.
+bool dodge_flying_item(unitst &u, const proj_itemst &mover)
+{
+    if (!can_try_dodge(u)) return false;
+    std::vector<map_posst> tiles;
+    for (int16_t dx = -1; dx <= 1; ++dx)
+        for (int16_t dy = -1; dy <= 1; ++dy)
+            if ((dx || dy) && free_to_dodge_to(int16_t(u.pos.x + dx), int16_t(u.pos.y + dy), u.pos.z, mover.prev_pos))
+                tiles.push_back({int16_t(u.pos.x + dx), int16_t(u.pos.y + dy), u.pos.z});
+    if (tiles.empty()) return false;
+    int32_t roll = u.compute_skill_roll(0, 11, 15, 50, 0, nullptr, nullptr, 3, -1, -1);
+    if (u.flags1 & UNIT_FLAGS1_PRONE) roll /= 2;
+    const int64_t v = std::max(std::abs(mover.speed[0]), std::abs(mover.speed[1]));
+    if (v * v / 100000000 + 1 >= roll) return false;
+    const map_posst to = tiles[size_t(random_below_int(int32_t(tiles.size())))];
+    u.move_to_tile(to.x, to.y, to.z, true);
+    u.cancel_all_actions();
+    u.path_x.clear();
+    u.path_y.clear();
+    u.path_z.clear();
+    u.flags1 &= ~(1u | (1u << 14));
+    u.ensure_regain_footing(3);
+    return true;
+}
+
+// A unit knocked hard enough takes to the air.
+void fling_unit(unitst &u, const int32_t speed[3], const proj_itemst &mover)
+{
+    auto *p = new proj_unitst(false);
+    p->unit = &u;
+    p->origin_pos = p->prev_pos = p->cur_pos = {u.pos.x, u.pos.y, u.pos.z};
+    p->flags |= PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_NOT_PAUSING | PROJ_FLAG_HEAVY | PROJ_FLAG_LAUNCHED;
+    for (int axis = 0; axis < 3; ++axis) p->speed[axis] = speed[axis] + random_below_int(21) * 1000 - 10000;
+    p->last_hit_item_id = mover.item ? mover.item->id : -1;
+    u.remove_occupancy();
+    u.flags1 &= ~UNIT_FLAGS1_PRONE;
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    u.release_climb_hold();
+    u.release_all_links();
+}
+
+// A fast item strikes the unit it runs into through a record made for the
+// one strike.
+void strike_in_passing(unitst &u, const proj_itemst &mover, const map_posst &t, int32_t fastest)
+{
+    if (!mover.item) return;
+    proj_itemst *strike = new_item_projectile();
+    strike->origin_pos = strike->target_pos = strike->cur_pos = strike->prev_pos = {t.x, t.y, t.z};
+    strike->max_range = 1;
+    strike->hit_min_distance = 0;
+    strike->low_hit_distance = 0;
+    strike->velocity = fastest / 300;
+    strike->flags |= PROJ_FLAG_COLLISION_STRIKE | PROJ_FLAG_HEAVY | PROJ_FLAG_NO_DEFENCE;
+    strike->accuracy = random_below_int(11) + mover.item->get_quality();
+    strike->item = mover.item;
+    strike_with_projectile(nullptr, &u, strike);
+    strike->flags &= ~PROJ_FLAG_NO_DEFENCE;
+    strike->item = nullptr;
+    delete_projectile(strike);
+}
+
+// The units standing or lying on the tile the item enters dodge it or are
+// knocked; false when the item was stopped dead.
+bool meet_units_at(proj_itemst &mover, const map_posst &t)
+{
+    if (!(world.get_occupancy(t.x, t.y, t.z) & (OCC_UNIT | OCC_UNIT_PRONE))) return true;
+    const int32_t mass = mover.item ? std::max(1, mover.item->get_total_weight()) : 1;
+    std::vector<unitst *> in_way;
+    for (unitst *u : world.units_active) {
+        if (unit_flies_or_is_gone(*u) || (u->flags3 & ((1u << 19) | (1u << 20) | (1u << 10)))) continue;
+        const bool fair = (mover.flags & PROJ_FLAG_ANY_TARGET) || !mover.firer || u->id == mover.target_unit_id ||
+                          find_opposing_conflict_activity(*mover.firer, *u) != -1;
+        if (fair && u->item_position_check(t.x, t.y, t.z)) in_way.push_back(u);
+    }
+    for (unitst *u : in_way) {
+        if (dodge_flying_item(*u, mover)) continue;
+        const int32_t before = fastest_axis(mover.speed);
+        const bool sideways_fast = std::abs(mover.speed[0]) > STRIKING_SPEED || std::abs(mover.speed[1]) > STRIKING_SPEED ||
+                                   std::abs(mover.speed[2]) > STRIKING_SPEED;
+        int32_t taken[3] = {0, 0, 0};
+        exchange_momentum(mass, mover.speed, std::max(1, u->get_weight()), taken);
+        if (fastest_axis(taken) >= FLING_SPEED)
+            fling_unit(*u, taken, mover);
+        else
+            mover.speed[0] = mover.speed[1] = mover.speed[2] = 0;
+        if (sideways_fast) strike_in_passing(*u, mover, t, before);
+        if (!mover.speed[0] && !mover.speed[1] && !mover.speed[2]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool proj_itemst::free_flight_step()
 {
     prev_pos = cur_pos;
@@ -339,6 +495,13 @@ bool proj_itemst::free_flight_step()
             fine_offset[2] = std::clamp(fine_offset[2] + dz * FREE_FLIGHT_TILE_Z, -half_z, half_z);
             fine_offset[0] = std::clamp(fine_offset[0], -half_xy, half_xy);
             fine_offset[1] = std::clamp(fine_offset[1], -half_xy, half_xy);
+            stopped = true;
+            break;
+        }
+        if (!meet_units_at(*this, t)) {
+            fine_offset[0] = std::clamp(fine_offset[0] + dx * FREE_FLIGHT_TILE_XY, -half_xy, half_xy);
+            fine_offset[1] = std::clamp(fine_offset[1] + dy * FREE_FLIGHT_TILE_XY, -half_xy, half_xy);
+            fine_offset[2] = std::clamp(fine_offset[2] + dz * FREE_FLIGHT_TILE_Z, -half_z, half_z);
             stopped = true;
             break;
         }

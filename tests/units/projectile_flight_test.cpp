@@ -313,3 +313,92 @@ TEST_F(projectile_flight, AJumperLandsOnItsFeetOnlyOnAFreeTile)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MomentumExchange, TheMoverPassesOnWhatItsMassAllows)
+{
+    struct {
+        int32_t ma, a[3], mb, b[3];
+        int32_t a_after[3], b_after[3];
+    } cases[] = {
+        // Head-on into a resting body of the same mass: all of it passes.
+        {100, {100000, 0, 0}, 100, {0, 0, 0}, {0, 0, 0}, {100000, 0, 0}},
+        {10, {1000, 0, 0}, 100, {0, 0, 0}, {0, 0, 0}, {100, 0, 0}},
+        {100, {1000, 0, 0}, 10, {0, 0, 0}, {900, 0, 0}, {1000, 0, 0}},
+        {100, {0, -1000, 0}, 10, {0, 0, 0}, {0, -900, 0}, {0, -1000, 0}},
+        // Not catching up on y: x is already spent, the other is untouched.
+        {100, {1000, 5, 0}, 10, {0, 10, 0}, {900, 5, 0}, {0, 10, 0}},
+        // Masses below 1 count as 1.
+        {0, {50, 0, 0}, -3, {0, 0, 0}, {0, 0, 0}, {50, 0, 0}},
+    };
+    for (auto &c : cases) {
+        exchange_momentum(c.ma, c.a, c.mb, c.b);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(c.a[axis], c.a_after[axis]) << c.ma << "/" << c.mb << " axis " << axis;
+            EXPECT_EQ(c.b[axis], c.b_after[axis]) << c.ma << "/" << c.mb << " axis " << axis;
+        }
+    }
+}
+
+TEST_F(projectile_fall, AnItemRunningIntoAUnitStopsDeadAndStrikesOnlyWhenFast)
+{
+    struct {
+        int32_t speed;
+        int strikes;
+    } cases[] = {{6000, 0}, {30000, 1}};
+    int16_t y = 3;
+    for (const auto &c : cases) {
+        unitst &u = make_unit(y, 7, y, 1);
+        u.unconscious = 1;  // cannot step aside
+        u.weight = 1000;
+        u.flags3 |= 1u << 7;  // the weight is current
+        strikes_seen = 0;
+        set_projectile_strike_resolver([](unitst *, unitst *, projst *p) {
+            ++strikes_seen;
+            EXPECT_TRUE(p->flags & PROJ_FLAG_NO_DEFENCE);
+            EXPECT_TRUE(p->flags & PROJ_FLAG_COLLISION_STRIKE);
+        });
+        proj_itemst *p = throw_rock(5, y, 1, 5, y, 1, 0);
+        p->flags |= PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_LAUNCHED;
+        p->fine_offset[0] = 49000;
+        p->speed[0] = c.speed;
+        int steps = 0;
+        while (!p->flight_step() && steps < 50) ++steps;
+        EXPECT_EQ(rock.pos.x, 6) << c.speed;
+        EXPECT_EQ(strikes_seen, c.strikes) << c.speed;
+        EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_PROJECTILE);
+        rock.flags &= ~ITEM_FLAG_ON_GROUND;
+        y = int16_t(y + 3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(projectile_fall, ALightUnitIsKnockedIntoTheAir)
+{
+    unitst &u = make_unit(1, 7, 4, 1);
+    u.unconscious = 1;
+    u.weight = 1;
+    u.flags3 |= 1u << 7;
+    set_projectile_strike_resolver([](unitst *, unitst *, projst *) {});
+    proj_itemst *p = throw_rock(5, 4, 1, 5, 4, 1, 0);
+    p->flags |= PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_LAUNCHED;
+    p->fine_offset[0] = 49000;
+    p->speed[0] = 40000;
+    for (int i = 0; i < 3; ++i) p->flight_step();
+    EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_PROJECTILE);
+    proj_unitst *flung = nullptr;
+    for (proj_list_linkst *n = world.proj_list.next; n; n = n->next)
+        if (auto *q = dynamic_cast<proj_unitst *>(n->projectile)) flung = q;
+    ASSERT_NE(flung, nullptr);
+    EXPECT_EQ(flung->unit, &u);
+    EXPECT_TRUE(flung->flags & PROJ_FLAG_FREE_FLIGHT);
+    EXPECT_GE(flung->speed[0], 40000 - 10000);
+    EXPECT_LE(flung->speed[0], 40000 + 10000);
+    EXPECT_EQ(flung->last_hit_item_id, rock.id);
+}
+
+}  // namespace
