@@ -190,7 +190,8 @@ void describe_action_blow(strike_contextst &c)
         weapon->get_full_name(item_name, 0, -1);
         s.means_text = "the ";
         if (!noun.empty()) s.means_text += noun + " of ";
-        s.means_text += adventurer ? "your" : (c.attacker->sex == 0 ? "her" : c.attacker->sex == 1 ? "his" : "its");
+        const int8_t sex = c.attacker ? c.attacker->sex : -1;
+        s.means_text += adventurer ? "your" : (sex == 0 ? "her" : sex == 1 ? "his" : "its");
         s.means_text += " " + item_name;
         s.verb = adventurer ? second : third;
         return;
