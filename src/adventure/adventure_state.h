@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "adventure/adventure_record.h"
+#include "units/projectile_advance.h"
 
 struct adventurest {
     // Index of the player's record in the world's nemesis list; -1 none.
@@ -13,6 +14,8 @@ struct adventurest {
     int32_t menu = 0;
     // What the adventure section of a save keeps.
     adventure_recordst record;
+    // The pause that holds the world still while a projectile flies.
+    proj_pause_statest proj_pause;
 };
 
 extern adventurest adventure;

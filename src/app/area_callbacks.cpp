@@ -9,6 +9,7 @@
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
 #include "units/callbacks.h"
+#include "units/projectile_advance.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "defs/d_init.h"
@@ -29,6 +30,8 @@ void register_area_callbacks()
     register_keepstead_callbacks();
     register_job_kind_steps();
     register_job_passes(keepstead_hooks);
+    // Projectiles step once a tick, before the units act.
+    keepstead_hooks.passes[PASS_ADVANCE_PROJECTILES] = [](worldst &) { proj_advance_all(); };
 }
 
 void register_job_passes(keepstead_hooksst &hooks)

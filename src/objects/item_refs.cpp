@@ -154,7 +154,7 @@ void itemst::remove_all_refs(int32_t mode)
                 // The projectile flies on without its item and goes at the
                 // next advance, without touching the item again.
                 if (projst *projectile = find_projectile(ref->get_id()))
-                    projectile->flags |= PROJ_FLAG_ITEM_LINK_GONE | PROJ_FLAG_REMOVE;
+                    projectile->flags |= PROJ_FLAG_KEEP_ITEM_REF | PROJ_FLAG_REMOVE_NOW;
                 check_claimed = true;
                 break;
             case GENERAL_REF_ACTIVITY_EVENT: check_claimed = true; break;

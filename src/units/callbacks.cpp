@@ -4,6 +4,7 @@
 
 #include "core/crash_context.h"
 #include "defs/creature_raw.h"
+#include "units/combat/strike_resolution.h"
 #include "units/unit.h"
 
 namespace {
@@ -28,4 +29,6 @@ void unit_crash_lines(std::string &out, const void *object, const creature_handl
 void register_units_callbacks()
 {
     register_crash_object_lines(crash_phase::unit, unit_crash_lines);
+    // Missiles and moving items strike units through the one resolution.
+    register_strike_resolution();
 }

@@ -42,9 +42,13 @@ projst::~projst()
     list_node = nullptr;
 }
 
+bool projst::land(bool) { return true; }
+
+bool projst::flight_step() { return true; }
+
 proj_itemst::~proj_itemst()
 {
-    if ((flags & PROJ_FLAG_ITEM_LINK_GONE) || !item) return;
+    if ((flags & PROJ_FLAG_KEEP_ITEM_REF) || !item) return;
     item->remove_general_ref(GENERAL_REF_PROJECTILE, id);
     if (!item->has_general_ref_kind(GENERAL_REF_PROJECTILE)) item->flags &= ~ITEM_FLAG_CLAIMED;
 }
@@ -54,6 +58,11 @@ proj_itemst *new_item_projectile() { return new proj_itemst(false); }
 void delete_projectile(projst *projectile) { delete projectile; }
 
 void set_projectile_strike_resolver(projectile_strike_fn resolver) { strike_resolver = resolver; }
+
+void strike_with_projectile(unitst *attacker, unitst *target, projst *projectile)
+{
+    if (strike_resolver) strike_resolver(attacker, target, projectile);
+}
 
 bool strike_unit_with_moving_item(itemst *item, unitst *unit, int16_t x, int16_t y, int16_t z, int32_t vx,
                                   int32_t vy, int32_t vz)
@@ -66,11 +75,11 @@ bool strike_unit_with_moving_item(itemst *item, unitst *unit, int16_t x, int16_t
     strike->prev_pos = {x, y, z};
     strike->item = item;
     strike->velocity = fastest / 300;
-    strike->flags |= PROJ_FLAG_MOVING_ITEM_STRIKE_A | PROJ_FLAG_MOVING_ITEM_STRIKE_B;
+    strike->flags |= PROJ_FLAG_HEAVY | PROJ_FLAG_COLLISION_STRIKE;
     strike->accuracy = random_below_int(11) + item->get_quality();
-    strike->flags |= PROJ_FLAG_STRIKING;
+    strike->flags |= PROJ_FLAG_NO_DEFENCE;
     if (strike_resolver) strike_resolver(nullptr, unit, strike);
-    strike->flags &= ~PROJ_FLAG_STRIKING;
+    strike->flags &= ~PROJ_FLAG_NO_DEFENCE;
     // The item was never linked to this projectile: it keeps its links and
     // flags.
     strike->item = nullptr;

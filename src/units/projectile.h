@@ -12,11 +12,24 @@ struct unitst;
 
 // Bits of `projst::flags`.
 enum : uint32_t {
-    PROJ_FLAG_MOVING_ITEM_STRIKE_A = 1u << 4,
-    PROJ_FLAG_REMOVE = 1u << 5,  // deleted at the next advance
-    PROJ_FLAG_MOVING_ITEM_STRIKE_B = 1u << 10,
-    PROJ_FLAG_STRIKING = 1u << 14,       // a strike by it is being resolved
-    PROJ_FLAG_ITEM_LINK_GONE = 1u << 15, // the item side already let go
+    PROJ_FLAG_LAUNCHED = 0x1,        // thrown, shot, launched or falling
+    PROJ_FLAG_LANDING_DONE = 0x2,    // lodged in the struck unit: landing does nothing
+    PROJ_FLAG_BOUNCING = 0x4,        // rolls on after its range; bounces while fast
+    PROJ_FLAG_PASSES_TREES = 0x8,    // passes tree tiles and strikes nobody in flight
+    PROJ_FLAG_HEAVY = 0x10,          // fells trees, strikes repeatedly, flies on after a stop
+    PROJ_FLAG_REMOVE_NOW = 0x20,     // deleted at the next advance without a step
+    PROJ_FLAG_ANY_TARGET = 0x40,     // may strike any unit in its way
+    PROJ_FLAG_IMPACT_STRIKE = 0x80,  // a one-tile strike record
+    PROJ_FLAG_FREE_FLIGHT = 0x100,   // moves by speed, offset and gravity
+    PROJ_FLAG_NOT_PAUSING = 0x200,   // never holds adventure play still
+    PROJ_FLAG_COLLISION_STRIKE = 0x400,
+    PROJ_FLAG_LOOSE_ITEM = 0x800,    // not a vehicle: no vehicle collisions
+    PROJ_FLAG_OWN_JUMP = 0x1000,
+    PROJ_FLAG_STOPPED = 0x2000,      // stopped by what it struck
+    PROJ_FLAG_NO_DEFENCE = 0x4000,   // only while a temporary strike record is resolved
+    PROJ_FLAG_KEEP_ITEM_REF = 0x8000,  // deleting leaves the item's link in place
+    PROJ_FLAG_AIMED_PART_SPECIAL = 0x10000,
+    PROJ_FLAG_FRIENDLY_FIRE_OK = 0x20000,
 };
 
 enum projectile_kind : int32_t {
@@ -67,13 +80,25 @@ struct projst {
     projst &operator=(const projst &) = delete;
 
     virtual int32_t get_kind() const { return PROJECTILE_NONE; }
+    // Comes to rest; out_of_line: the line of flight ran out. True when the
+    // projectile is done with.
+    virtual bool land(bool out_of_line);
+    // One step of flight; true when the projectile is finished and may go.
+    virtual bool flight_step();
+    // A resting projectile over open space starts to drop straight down,
+    // unless the tile catches it (some tiles half the time). True when it now
+    // falls.
+    bool try_start_fall();
+    // Puts the projectile on the map display in text and in graphics.
+    virtual void draw_text() const {}
+    virtual void draw_graphics() const {}
     // The record: the base part (units/projectile_file.cpp), then the
     // kind's fields. A lost launching unit reads back as none, silently.
     virtual bool read_file(compressed_filest &file, int32_t version);
     virtual void write_file(compressed_filest &file) const;
     // Whether the projectile carries nothing; such a projectile is removed
     // after a load.
-    virtual bool is_empty() const { return false; }
+    virtual bool is_orphan() const { return false; }
 };
 
 struct proj_itemst : projst {
@@ -84,10 +109,19 @@ struct proj_itemst : projst {
     // already did) and unclaims the item when no projectile link is left.
     ~proj_itemst() override;
     int32_t get_kind() const override { return PROJECTILE_ITEM; }
+    // One tile along the line from origin to target (units/projectile_flight.cpp).
+    bool flight_step() override;
+    // One step of free flight: speed, gravity and drag in sub-tile units,
+    // tile borders crossed, and rest where nothing carries it further.
+    bool free_flight_step();
+    // True when the caller is to lay the item on the ground; debris that is
+    // not launched does so, and a boulder among it shatters into rocks
+    // (units/projectile_landing.cpp).
+    bool land(bool out_of_line) override;
     // A lost item is written as -1 and read back as none with a log line.
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
-    bool is_empty() const override { return item == nullptr; }
+    bool is_orphan() const override { return item == nullptr; }
 };
 
 struct proj_unitst : projst {
@@ -95,9 +129,14 @@ struct proj_unitst : projst {
 
     explicit proj_unitst(bool loading) : projst(loading) {}
     int32_t get_kind() const override { return PROJECTILE_UNIT; }
+    // The unit comes down at the current tile: on its feet after its own jump
+    // onto a free tile, else knocked down and stunned (units/projectile_landing.cpp).
+    bool land(bool out_of_line) override;
+    // Until units fly tile by tile, a flying unit comes down where it is.
+    bool flight_step() override;
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
-    bool is_empty() const override { return unit == nullptr; }
+    bool is_orphan() const override { return unit == nullptr; }
 };
 
 struct proj_magicst : projst {
@@ -120,6 +159,8 @@ void delete_projectile(projst *projectile);
 // code. Without it a strike changes nothing.
 using projectile_strike_fn = void (*)(unitst *attacker, unitst *target, projst *projectile);
 void set_projectile_strike_resolver(projectile_strike_fn resolver);
+// The projectile strikes the unit through the registered resolver.
+void strike_with_projectile(unitst *attacker, unitst *target, projst *projectile);
 
 // A moving vehicle meets a flying unit on its tile: when a velocity component
 // left by the exchange of momentum exceeds 9999 in magnitude, the vehicle's
@@ -144,3 +185,19 @@ projst *read_new_projectile(compressed_filest &file);
 // what they carried.
 void write_projectiles_section(compressed_filest &file);
 bool read_projectiles_section(compressed_filest &file, int32_t version);
+
+// Percent chance that a tile of the type keeps a resting projectile from
+// falling.
+int32_t tile_catch_chance(int32_t tiletype);
+
+// Free flight measures within a tile: 100000 across in x and y, 150000 in z,
+// 0 at the centre; gravity takes 4900 of upward speed each step.
+inline constexpr int32_t FREE_FLIGHT_TILE_XY = 100000;
+inline constexpr int32_t FREE_FLIGHT_TILE_Z = 150000;
+inline constexpr int32_t FREE_FLIGHT_GRAVITY = 4900;
+
+// The momentum a moving body A passes to a body B it runs into, axis by axis
+// (x, y, z): A slows and B takes up speed by their masses (below 1 counts as
+// 1). When A does not catch up with B on an axis the exchange stops there:
+// A keeps the changes made so far and B is left as it was.
+void exchange_momentum(int32_t mass_a, int32_t speed_a[3], int32_t mass_b, int32_t speed_b[3]);

@@ -151,7 +151,7 @@ bool read_projectiles_section(compressed_filest &file, int32_t version)
         if (node->projectile && !node->projectile->read_file(file, version)) return false;
     for (proj_list_linkst *node = world.proj_list.next; node;) {
         proj_list_linkst *next = node->next;
-        if (node->projectile && node->projectile->is_empty()) delete_projectile(node->projectile);
+        if (node->projectile && node->projectile->is_orphan()) delete_projectile(node->projectile);
         node = next;
     }
     return !file.failed();

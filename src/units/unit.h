@@ -52,6 +52,7 @@ struct unit_syndromest;
 struct syndromest;
 struct creature_interaction_effectst;
 struct unit_woundst;
+struct strike_infost;
 struct thought_circumstancest;
 struct caste_attackst;
 struct caste_gaitst;
@@ -970,6 +971,33 @@ struct unitst {
     int32_t seen_unit_ids[200] = {};
     int32_t seen_unit_count = 0;
     std::vector<int32_t> scan_skip_ids;  // units the scan passes over
+
+    // ---- strikes (units/combat/unit_strike.cpp) ---------------------------
+    // Moves of other units this unit noticed: ten slots, unit id -1 free.
+    struct noticed_movest {
+        int32_t unit_id = -1, action_id = -1, phase = 0, time_key = 0, level = 0;
+    };
+    noticed_movest noticed_moves[10];
+    // Never for equipment, ghosts or animated dead bodies; otherwise unless
+    // NOSTUN applies (curses counted).
+    bool can_be_stunned() const;
+    // No item lodges in equipment or in a NOSTUCKINS caste.
+    bool can_hold_lodged_item() const;
+    bool lacks_special_state_bit10() const { return !has_special_state_bit10(); }
+    // Brings the capability cache up to date and answers whether the part
+    // works; false for a part outside the body.
+    bool is_body_part_usable(int32_t part);
+    // The unit's wound with that id, or null.
+    unit_woundst *find_wound(int32_t wound_id) const;
+    // The wound code's answer to a blow landing on one body part: the wound
+    // made or extended (or null), with its outcome bits (STRIKE_OUTCOME_*),
+    // the chance the striking item lodges, the momentum left to the blow and
+    // the severity 0..20 scaled by the contact level. The body is handled by
+    // the wound service; without one the blow does nothing and reports no
+    // force.
+    unit_woundst *take_strike(int16_t part, strike_infost &strike, unitst *attacker, uint32_t &outcome,
+                              int32_t &lodge_chance, int32_t &momentum, int32_t defence_threshold,
+                              int32_t &severity, int32_t contact_level);
     // One pass of the action runner: every queued action counts down or is
     // carried out (units/actions/action_runner.cpp).
     void advance_actions();

@@ -47,9 +47,9 @@ TEST_F(Projectile, NewProjectilesJoinTheEndOfTheList)
     EXPECT_EQ(first->id, 40);
     EXPECT_EQ(world.proj_list.next->projectile, first);
     EXPECT_EQ(first->item, nullptr);
-    EXPECT_TRUE(first->is_empty());
+    EXPECT_TRUE(first->is_orphan());
     auto *magic = new proj_magicst(false);
-    EXPECT_FALSE(magic->is_empty());
+    EXPECT_FALSE(magic->is_orphan());
     EXPECT_EQ(first->list_node->next->projectile, magic);
     EXPECT_EQ(next_proj_global_id, 42);
     EXPECT_EQ(find_projectile(41), magic);
@@ -77,7 +77,7 @@ TEST_F(Projectile, ALinkGoneFromTheItemSideIsLeftAlone)
 {
     item_rockst rock(true);
     proj_itemst *p = launch(rock);
-    p->flags |= PROJ_FLAG_ITEM_LINK_GONE;
+    p->flags |= PROJ_FLAG_KEEP_ITEM_REF;
     delete_projectile(p);
     EXPECT_TRUE(rock.flags & ITEM_FLAG_CLAIMED);
     EXPECT_TRUE(rock.has_general_ref_kind(GENERAL_REF_PROJECTILE));
@@ -86,7 +86,7 @@ TEST_F(Projectile, ALinkGoneFromTheItemSideIsLeftAlone)
     // Stripping the item's links marks its projectile to go without it.
     proj_itemst *q = launch(rock);
     rock.remove_all_refs(1);
-    EXPECT_EQ(q->flags & (PROJ_FLAG_ITEM_LINK_GONE | PROJ_FLAG_REMOVE), PROJ_FLAG_ITEM_LINK_GONE | PROJ_FLAG_REMOVE);
+    EXPECT_EQ(q->flags & (PROJ_FLAG_KEEP_ITEM_REF | PROJ_FLAG_REMOVE_NOW), PROJ_FLAG_KEEP_ITEM_REF | PROJ_FLAG_REMOVE_NOW);
     EXPECT_FALSE(rock.flags & ITEM_FLAG_CLAIMED);
 }
 
@@ -106,8 +106,8 @@ TEST_F(Projectile, AMovingItemStrikesOnlyAboveTheVelocityLimit)
     EXPECT_TRUE(strike_unit_with_moving_item(&cart, &flyer, 1, 2, 3, 0, -15000, 300));
     set_projectile_strike_resolver(nullptr);
     EXPECT_EQ(strikes, 1);
-    EXPECT_TRUE(flags_during & PROJ_FLAG_STRIKING);
-    EXPECT_TRUE(flags_during & PROJ_FLAG_MOVING_ITEM_STRIKE_A);
+    EXPECT_TRUE(flags_during & PROJ_FLAG_NO_DEFENCE);
+    EXPECT_TRUE(flags_during & PROJ_FLAG_HEAVY);
     EXPECT_EQ(next_proj_global_id, 41);
     EXPECT_EQ(world.proj_list.next, nullptr);
     EXPECT_TRUE(cart.general_refs.empty());

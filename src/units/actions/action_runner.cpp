@@ -12,6 +12,7 @@
 #include "defs/skills.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "units/actions/action_runner_combat.h"
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -484,6 +485,9 @@ void unitst::advance_actions()
             break;
         case UNIT_ACTION_CLIMB: do_climb(*this, a); break;
         case UNIT_ACTION_DODGE: do_dodge(*this, a); break;
+        case UNIT_ACTION_ATTACK: advance_attack_action(*this, a); break;
+        case UNIT_ACTION_PARRY:
+        case UNIT_ACTION_BLOCK: advance_defence_action(*this, a); break;
         case UNIT_ACTION_PUSH_ITEM: do_push_item(*this, a); break;
         case UNIT_ACTION_HOLD_ITEM: do_hold_item(*this, a); break;
         case UNIT_ACTION_RELEASE_HOLD_ITEM: do_release_hold_item(*this, a); break;

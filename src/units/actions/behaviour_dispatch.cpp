@@ -11,6 +11,7 @@
 #include "units/actions/behaviour_items.h"
 #include "units/actions/behaviour_jobs.h"
 #include "units/actions/behaviour_movement.h"
+#include "units/actions/behaviour_posture.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/unit.h"
@@ -116,6 +117,7 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         return;
     default:
         if (carry_out_movement_behaviour(*this, choice)) return;
+        if (carry_out_posture_behaviour(*this, choice)) return;
         if (carry_out_item_behaviour(*this, choice)) return;
         carry_out_job_behaviour(*this, choice, situation);
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct itemst;
+struct unitst;
 
 // One attack crossed with one target part, as the attack starter weighs it.
 struct attack_optionst {
@@ -58,3 +59,13 @@ struct attack_option_listst {
   // Frees every entry and the pools' storage and sets the counts to 0.
   void destroy();
 };
+
+// The time a weapon takes to start a shot (its INITIATE_SHOT_TIME); 0 for
+// anything that is not a weapon.
+int32_t get_weapon_fire_delay(const itemst *item);
+// The time a unit takes to nock or load the weapon, by its level in the
+// weapon's ranged skill; 0 for anything that is not a ranged weapon.
+int32_t get_weapon_ready_time(const unitst &unit, const itemst *item);
+// The same from the times at skill 0 (slow) and at skill 15 (fast): a level
+// between them is interpolated and, short of 15, always beats the fast time.
+int32_t weapon_ready_time_at_skill(int32_t slow, int32_t fast, int32_t skill);

@@ -44,14 +44,6 @@ std::vector<unit_syndromest *>::iterator find_active(std::vector<unit_syndromest
   return list.end();
 }
 
-unit_woundst *find_wound(std::vector<unit_woundst *> &wounds, int32_t id)
-{
-  if (id == -1) return nullptr;
-  for (unit_woundst *w : wounds)
-    if (w->id == id) return w;
-  return nullptr;
-}
-
 int32_t renewed_strength(int32_t strength, const syndromest &syndrome, int32_t added, int32_t dose)
 {
   if (syndrome.concentration_added[1] > 0)
@@ -334,7 +326,7 @@ void unitst::remove_syndrome(unit_syndromest *active)
 bool unitst::advance_syndrome(unit_syndromest &active)
 {
   if (active.elapsed < INT32_MAX) ++active.elapsed;
-  unit_woundst *wound = find_wound(wounds, active.wound_id);
+  unit_woundst *wound = find_wound(active.wound_id);
   if (wound) reset_syndrome_wound(*wound);
   const syndromest *syndrome = active.syndrome;
   if (!syndrome) return true;
@@ -404,7 +396,7 @@ bool unitst::advance_syndrome(unit_syndromest &active)
       effect->apply_to_unit(*this, active, *syndrome, at, part, layer, wound);
       // An effect may have deleted the wound the step holds (a regrowth):
       // look it up again rather than trust the pointer.
-      wound = find_wound(wounds, active.wound_id);
+      wound = find_wound(active.wound_id);
       state.flags |= UNIT_SYNDROME_EFFECT_IN_FORCE;
     };
 

@@ -1,0 +1,58 @@
+// The look of flying projectiles.
+
+#include <gtest/gtest.h>
+
+#include "defs/item_types.h"
+#include "units/projectile.h"
+#include "units/projectile_drawing.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+
+TEST(ProjectileDrawing, MissilesPointAlongTheirFlight)
+{
+    struct {
+        int32_t dx, dy;
+        uint8_t ch;
+        int32_t texture;
+    } cases[] = {
+        {1, -4, 179, 256},   // north-north-east
+        {0, 5, 179, 1536},   {-6, 1, 196, 768},  {7, 0, 196, 1024}, {3, 3, '\\', 1792},
+        {-3, -3, '\\', 0},   {3, -3, '/', 512},  {-3, 3, '/', 1280}, {0, 0, '\\', 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(missile_direction_char(c.dx, c.dy), c.ch) << c.dx << "," << c.dy;
+        EXPECT_EQ(missile_texture_direction(c.dx, c.dy), c.texture) << c.dx << "," << c.dy;
+    }
+}
+
+TEST(ProjectileDrawing, WeaponsSpinAndOtherItemsKeepTheirOwnCharacter)
+{
+    const int32_t saved = next_proj_global_id;
+    proj_itemst *p = new_item_projectile();
+    p->origin_pos = {5, 10, 0};
+    p->target_pos = {6, 2, 0};
+    EXPECT_EQ(projectile_text_char(ITEM_TYPE_AMMO, *p), 179);
+    p->distance_flown = 3;
+    EXPECT_EQ(projectile_text_char(ITEM_TYPE_WEAPON, *p), '\\');
+    p->distance_flown = 4;
+    EXPECT_EQ(projectile_text_char(ITEM_TYPE_WEAPON, *p), '/');
+    EXPECT_EQ(projectile_text_char(ITEM_TYPE_ROCK, *p), 0);
+    delete_projectile(p);
+    next_proj_global_id = saved;
+}
+
+TEST(ProjectileDrawing, FlamesFlickerWithAPeriodOf500)
+{
+    for (int32_t id : {0, 1, 77, 123456}) {
+        int changes = 0;
+        int32_t last = flame_frame(id, 0);
+        for (uint32_t t = 0; t < 500; ++t) {
+            const int32_t f = flame_frame(id, t);
+            EXPECT_TRUE(f == 0 || f == 1);
+            EXPECT_EQ(f, flame_frame(id, t + 500));
+            changes += f != last;
+            last = f;
+        }
+        EXPECT_LE(changes, 2);
+    }
+}
