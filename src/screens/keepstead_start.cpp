@@ -27,11 +27,14 @@
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "screens/world_gen_param.h"
 #include "units/unit.h"
+#include "units/unit_naming.h"
 #include "units/vehicle.h"
 #include "world/calendar.h"
 #include "world/standing.h"
 #include "world/unit_pair_cache.h"
+#include "world/loaded_area.h"
 #include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -119,10 +122,9 @@ void apply_chosen_skills(viewscreen_setupstoutlinggamest &screen)
   fill_empty_gathering_details(screen);
 }
 
-world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
+// The new keepstead's site record, filed in the world data and its square.
+world_sitest *found_new_site(world_datast &data, const viewscreen_setupstoutlinggamest &screen)
 {
-  world_datast *data = world.world_data;
-  if (!data) return nullptr;
   const embark_locationst &at = screen.location;
   auto *site = new world_sitest();
   site->type = 0;
@@ -134,7 +136,7 @@ world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
   site->pos_x = at.region_x;
   site->pos_y = at.region_y;
   // Sites are kept sorted by id: the next id follows the last.
-  site->id = data->sites.empty() ? 0 : data->sites.back()->id + 1;
+  site->id = data.sites.empty() ? 0 : data.sites.back()->id + 1;
   site->local_min_x = int16_t(at.rect_x1 - 16 * at.region_x);
   site->local_max_x = int16_t(at.rect_x2 - 16 * at.region_x);
   site->local_min_y = int16_t(at.rect_y1 - 16 * at.region_y);
@@ -144,29 +146,49 @@ world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
   site->global_y1 = at.rect_y1;
   site->global_y2 = at.rect_y2;
   site->flags |= SITE_FLAG_KEEPSTEAD;
-  if (data->in_map(site->pos_x, site->pos_y)) data->square(site->pos_x, site->pos_y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  if (data.in_map(site->pos_x, site->pos_y)) data.square(site->pos_x, site->pos_y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  data.sites.push_back(site);
+  return site;
+}
 
-  // An older site of the square whose rectangle shares a tile is taken in.
+// Every older site of the square whose rectangle shares a tile with the new
+// one; the new site grows to cover them all.
+std::vector<world_sitest *> take_in_overlapping_sites(world_datast &data, world_sitest &site)
+{
   std::vector<world_sitest *> absorbed;
-  for (size_t i = data->sites.size(); i-- > 0;) {
-    world_sitest *other = data->sites[i];
-    if (!other || other->pos_x != site->pos_x || other->pos_y != site->pos_y) continue;
-    if (other->local_max_x < site->local_min_x || other->local_min_x > site->local_max_x ||
-        other->local_max_y < site->local_min_y || other->local_min_y > site->local_max_y)
+  for (size_t i = data.sites.size(); i-- > 0;) {
+    world_sitest *other = data.sites[i];
+    if (!other || other == &site || other->pos_x != site.pos_x || other->pos_y != site.pos_y) continue;
+    if (other->local_max_x < site.local_min_x || other->local_min_x > site.local_max_x ||
+        other->local_max_y < site.local_min_y || other->local_min_y > site.local_max_y)
       continue;
     absorbed.push_back(other);
   }
   for (const world_sitest *other : absorbed) {
-    site->local_min_x = std::min(site->local_min_x, other->local_min_x);
-    site->local_min_y = std::min(site->local_min_y, other->local_min_y);
-    site->local_max_x = std::max(site->local_max_x, other->local_max_x);
-    site->local_max_y = std::max(site->local_max_y, other->local_max_y);
+    site.local_min_x = std::min(site.local_min_x, other->local_min_x);
+    site.local_min_y = std::min(site.local_min_y, other->local_min_y);
+    site.local_max_x = std::max(site.local_max_x, other->local_max_x);
+    site.local_max_y = std::max(site.local_max_y, other->local_max_y);
   }
-  site->global_x1 = 16 * site->pos_x + site->local_min_x;
-  site->global_x2 = 16 * site->pos_x + site->local_max_x;
-  site->global_y1 = 16 * site->pos_y + site->local_min_y;
-  site->global_y2 = 16 * site->pos_y + site->local_max_y;
-  data->sites.push_back(site);
+  site.global_x1 = 16 * site.pos_x + site.local_min_x;
+  site.global_x2 = 16 * site.pos_x + site.local_max_x;
+  site.global_y1 = 16 * site.pos_y + site.local_min_y;
+  site.global_y2 = 16 * site.pos_y + site.local_max_y;
+  return absorbed;
+}
+
+// The new keepstead: its site founded, the local map made of the site's
+// rectangle, and the sites it took in marked.
+world_sitest *start_new_site(viewscreen_setupstoutlinggamest &screen)
+{
+  world_datast *data = world.world_data;
+  if (!data) return nullptr;
+  world_sitest *site = found_new_site(*data, screen);
+  const std::vector<world_sitest *> absorbed = take_in_overlapping_sites(*data, *site);
+  // The map is built from fresh region details.
+  delete_all_region_details(*data);
+  const int32_t window[4] = {site->global_x1, site->global_x2, site->global_y1, site->global_y2};
+  update_loaded_area(world, window, false);
   for (world_sitest *other : absorbed) other->flags |= SITE_FLAG_ABSORBED;
   world.unit_pair_cache.reset();
   return site;
@@ -323,6 +345,7 @@ void prepare_expedition(viewscreen_setupstoutlinggamest &screen)
       animal->training_level = TRAINING_DOMESTICATED;
       animal->set_status_counter(STATUS_COUNTER_MILK, MILK_TIMER_START);
       animal->profession2 = animal->profession;
+      if (unit_should_get_name(*animal)) unit_generate_name(*animal);
       animal->remove_status_entry(STATUS_COUNTER_NEWLY_MADE);
       screen.units.push_back(animal);
     }
@@ -346,7 +369,7 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
       site = world.world_data ? world.world_data->find_site(screen.location.site_id) : nullptr;
       if (site) take_reclaimed_site(*site);
     } else {
-      site = found_new_site(screen);
+      site = start_new_site(screen);
     }
     plotinfo.site_id = site ? site->id : -1;
     plotinfo.site = site;

@@ -8,6 +8,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/skills.h"
+#include "defs/name_vocab.h"
 #include "history/entity.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
@@ -82,7 +83,12 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   difficulty.economy_preset = DIFFICULTY_ECONOMY_NORMAL;
   build_difficulty_entries(difficulty, difficulty_entries);
 
-  // The site being reclaimed keeps its name.
+  // The civilisation names the keepstead and its group; the site being
+  // reclaimed keeps its own name.
+  if (const historical_entityst *namer = find_player_civilisation()) {
+    namer->make_name(keepstead_name, NAME_TYPE_KEEPSTEAD);
+    namer->make_name(group_name, NAME_TYPE_ENTITY_SITE);
+  }
   if (gametype == START_RECLAIM && world.world_data)
     if (const world_sitest *site = world.world_data->find_site(location.site_id))
       namest_copy(keepstead_name, site->name);

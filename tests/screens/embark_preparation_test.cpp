@@ -13,6 +13,7 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/paths.h"
+#include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/entity_raw.h"
 #include "defs/world_raws.h"
@@ -21,7 +22,9 @@
 #include "defs/labors.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
+#include "defs/name_vocab.h"
 #include "history/entity.h"
+#include "history/support/language_fixture.h"
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/plotinfo.h"
@@ -42,9 +45,13 @@
 #include "units/vehicle.h"
 #include "ui/interface.h"
 #include "world/calendar.h"
+#include "world/map_access.h"
+#include "world/standing.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
+#include "worldgen/support/small_world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_gen_state.h"
 
 namespace {
 
@@ -1025,4 +1032,129 @@ TEST_F(EmbarkPreparation, DraggedListsFollowTheMouseAndStopOnRelease)
   enabler.mouse_left_held = false;
   screen->logic();
   EXPECT_FALSE(screen->skill_list_dragging);
+}
+
+namespace {
+
+// A start on a generated world of 17 x 17 squares, into an empty local map.
+class KeepsteadStartMap : public EmbarkPreparation {
+ protected:
+  void SetUp() override
+  {
+    EmbarkPreparation::SetUp();
+    saved_year_ = year;
+    stack_depth_ = mt_cur_buffer;
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    set_path_roots(std::filesystem::current_path(), std::filesystem::current_path());
+    generate_small_world_to_end(17);
+    set_path_roots({}, {});
+  }
+  void TearDown() override
+  {
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    world.units_active.clear();
+    while (mt_cur_buffer > stack_depth_) pop_random_generator();
+    delete world.world_data;
+    world.world_data = nullptr;
+    world.worldgen.step = 0;
+    year = saved_year_;
+    EmbarkPreparation::TearDown();
+  }
+
+  // The first square of ordinary land away from the world's edge.
+  static bool find_land(int16_t &x, int16_t &y)
+  {
+    const world_datast &data = *world.world_data;
+    for (int16_t sx = 1; sx < data.width - 1; ++sx)
+      for (int16_t sy = 1; sy < data.height - 1; ++sy) {
+        const int16_t elevation = data.square(sx, sy).values[WORLD_SQUARE_ELEVATION];
+        if (elevation >= 100 && elevation < 150) {
+          x = sx;
+          y = sy;
+          return true;
+        }
+      }
+    return false;
+  }
+
+ private:
+  int32_t saved_year_ = 0;
+  int16_t stack_depth_ = 0;
+};
+
+}  // namespace
+
+TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
+{
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  int16_t sx = 0, sy = 0;
+  ASSERT_TRUE(find_land(sx, sy));
+  one_caste_creature settlers;
+  plotinfo.race_id = int16_t(settlers.race);
+  start_stoutling_count = 3;
+  embark_locationst where;
+  where.region_x = sx;
+  where.region_y = sy;
+  where.rect_x1 = int16_t(sx * 16 + 5);
+  where.rect_x2 = int16_t(sx * 16 + 6);
+  where.rect_y1 = int16_t(sy * 16 + 7);
+  where.rect_y2 = int16_t(sy * 16 + 8);
+  auto *screen = new viewscreen_setupstoutlinggamest(where);
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  ASSERT_EQ(screen->units.size(), 3u);
+  const std::vector<unitst *> party = screen->units;
+  start_keepstead_game(*screen, false);
+
+  EXPECT_EQ(world.region_x, where.rect_x1);
+  EXPECT_EQ(world.region_y, where.rect_y1);
+  EXPECT_EQ(world.map_size_x, 2 * 48);
+  EXPECT_EQ(world.map_size_y, 2 * 48);
+  EXPECT_GT(world.map_size_z, 0);
+  ASSERT_NE(plotinfo.site, nullptr);
+  EXPECT_EQ(plotinfo.site->global_x1, where.rect_x1);
+  EXPECT_NE(plotinfo.site->flags & WORLD_SITE_IN_MAP, 0u) << "the keepstead's site is loaded";
+  for (unitst *unit : party) {
+    ASSERT_TRUE(world.tile_in_map(unit->pos.x, unit->pos.y, unit->pos.z)) << unit->pos.x << "," << unit->pos.y;
+    EXPECT_TRUE(can_stand_at(world, unit->pos.x, unit->pos.y, unit->pos.z, false, 0));
+    EXPECT_LE(std::abs(unit->pos.x - 48), 5) << "around the middle of the map";
+    EXPECT_LE(std::abs(unit->pos.y - 48), 5);
+  }
+  EXPECT_EQ(world.units_active.size(), party.size());
+  EXPECT_FALSE(plotinfo.edge_x.empty()) << "the map's edges open to the sky are recorded";
+}
+
+TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers)
+{
+  fill_rich_language(world.language);
+  entity_rawst definition;
+  definition.translation_token = "DWARF";
+  std::vector<int32_t> every_word;
+  for (int32_t word = 0; word < int32_t(world.language.words.size()); ++word) every_word.push_back(word);
+  for (int32_t category : {0, 2}) {
+    fill_name_word_set(world.language, definition.selected_words[category], every_word);
+    fill_name_word_set(world.language, definition.subselected_words[category], every_word);
+  }
+  historical_entityst civ;
+  civ.type = 0;
+  civ.id = 40;
+  civ.entity_raw = &definition;
+  world.entities.push_back(&civ);
+  plotinfo.civ_id = civ.id;
+  start_stoutling_count = 2;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  EXPECT_TRUE(screen->keepstead_name.has_name);
+  EXPECT_EQ(screen->keepstead_name.type, NAME_TYPE_KEEPSTEAD);
+  EXPECT_EQ(screen->keepstead_name.language, 0);
+  EXPECT_TRUE(screen->group_name.has_name);
+  EXPECT_EQ(screen->group_name.type, NAME_TYPE_ENTITY_SITE);
+  EXPECT_EQ(screen->units.size(), 2u);
+  for (const unitst *settler : screen->units) {
+    EXPECT_TRUE(settler->name.has_name);
+    EXPECT_EQ(settler->name.type, NAME_TYPE_UNIT);
+    EXPECT_EQ(settler->name.language, 0) << "in the civilisation's language";
+  }
+  world.entities.pop_back();
+  world.language.clear();
 }
