@@ -16,6 +16,7 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "history/entity.h"
+#include "history/history_event_sites.h"
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/plotinfo.h"
@@ -184,6 +185,8 @@ world_sitest *start_new_site(viewscreen_setupstoutlinggamest &screen)
   world_datast *data = world.world_data;
   if (!data) return nullptr;
   world_sitest *site = found_new_site(*data, screen);
+  // The founding is dated at the start of the current year.
+  record_site_created(world.history, plotinfo.civ_id, plotinfo.group_id, site->id)->seconds = 0;
   const std::vector<world_sitest *> absorbed = take_in_overlapping_sites(*data, *site);
   // The map is built from fresh region details.
   delete_all_region_details(*data);
@@ -367,7 +370,10 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
     world_sitest *site = nullptr;
     if (gametype == START_RECLAIM) {
       site = world.world_data ? world.world_data->find_site(screen.location.site_id) : nullptr;
-      if (site) take_reclaimed_site(*site);
+      if (site) {
+        take_reclaimed_site(*site);
+        record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, false);
+      }
     } else {
       site = start_new_site(screen);
     }

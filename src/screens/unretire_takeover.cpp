@@ -7,6 +7,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "history/entity.h"
+#include "history/history_event_sites.h"
 #include "history/world_site.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
@@ -16,8 +17,10 @@
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "world/standing.h"
+#include "world/loaded_area.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -65,6 +68,12 @@ void unretire_keepstead(viewscreen_setupstoutlinggamest &screen)
   plotinfo.civ_id = civ ? civ->id : -1;
   plotinfo.race_id = civ ? civ->race : int16_t(-1);
   if (owner && civ && owner != civ) copy_entity_knowledge(*owner, *civ);
+  if (site) {
+    record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, true);
+    // The retired site's own area becomes the local map.
+    delete_all_region_details(*world.world_data);
+    load_site_area(world, site);
+  }
 
   for (unitst *unit : world.units_active) {
     if (!unit) continue;

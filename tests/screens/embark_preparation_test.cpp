@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,8 @@
 #include "defs/skills.h"
 #include "defs/name_vocab.h"
 #include "history/entity.h"
+#include "history/history_event_sites.h"
+#include "history/world_history.h"
 #include "history/support/language_fixture.h"
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
@@ -518,6 +521,14 @@ class KeepsteadSites : public EmbarkPreparation {
     world.world_data->sites.push_back(site);
     return site;
   }
+  // The newest history event, taken out of the world's history.
+  static std::unique_ptr<history_eventst> take_last_event()
+  {
+    if (world.history.events.empty()) return nullptr;
+    std::unique_ptr<history_eventst> last(world.history.events.back());
+    world.history.events.pop_back();
+    return last;
+  }
   // A start on square (1, 1) over embark tiles 4..7 of both axes; the
   // survey is kept off the map by the empty survey rectangle.
   void start_at(int16_t site_id)
@@ -557,6 +568,12 @@ TEST_F(KeepsteadSites, ANewKeepsteadTakesInASiteSharingACorner)
   EXPECT_EQ(beside->flags & (1u << 7), 0u) << "side by side is not shared";
   EXPECT_EQ(plotinfo.site_id, 2);
   EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+  const std::unique_ptr<history_eventst> event = take_last_event();
+  const auto *founded = dynamic_cast<const history_event_created_sitest *>(event.get());
+  ASSERT_NE(founded, nullptr);
+  EXPECT_EQ(founded->site_id, 2);
+  EXPECT_EQ(founded->builder_hfid, -1);
+  EXPECT_EQ(founded->seconds, 0) << "dated at the start of the year";
 }
 
 TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
@@ -577,6 +594,13 @@ TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
   EXPECT_EQ(ruin->growth_threshold, 107);
   EXPECT_NE(ruin->flags & (1u << 6), 0u);
   EXPECT_NE(read_gamelog().find("** Starting Reclaim **"), std::string::npos);
+  for (int32_t site_id : {1, 0}) {
+    const std::unique_ptr<history_eventst> event = take_last_event();
+    const auto *reclaimed = dynamic_cast<const history_event_reclaim_sitest *>(event.get());
+    ASSERT_NE(reclaimed, nullptr);
+    EXPECT_EQ(reclaimed->site_id, site_id);
+    EXPECT_EQ(reclaimed->reclaim_flags, 0);
+  }
 }
 
 TEST_F(EmbarkPreparation, SkillPicksAndTheProfessionTheyGive)
@@ -882,6 +906,12 @@ TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
   EXPECT_EQ(world.world_data->sites.size(), 1u) << "no new site";
   EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
   EXPECT_NE(read_gamelog().find("** Unretiring Outpost **"), std::string::npos);
+  const std::unique_ptr<history_eventst> event = take_last_event();
+  const auto *returned = dynamic_cast<const history_event_reclaim_sitest *>(event.get());
+  ASSERT_NE(returned, nullptr);
+  EXPECT_EQ(returned->civ_id, 0);
+  EXPECT_EQ(returned->site_civ_id, 1);
+  EXPECT_EQ(returned->reclaim_flags, RECLAIM_SITE_UNRETIRE);
 
   site->entity_links.clear();
   delete holding;
