@@ -7,7 +7,9 @@
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/side_menu_columns.h"
 #include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "objects/building.h"
@@ -23,6 +25,7 @@
 #include "world/map_block.h"
 #include "world/map_floods.h"
 #include "world/standing.h"
+#include "world/tile_flags.h"
 #include "world/world.h"
 
 namespace {
@@ -158,6 +161,10 @@ std::vector<buildingst *> build_wagons(int32_t count)
     plotinfo.embark_x = last.centerx;
     plotinfo.embark_y = last.centery;
     plotinfo.embark_z = last.z;
+    // The keepstead opens looking at its wagon, with no cursor.
+    menuposition[0] = menuposition[1] = 3;
+    center_view_on(last.centerx, last.centery, last.z, 0);
+    cursor.x = cursor.y = cursor.z = -30000;
   }
   return wagons;
 }
@@ -207,6 +214,8 @@ void rebuild_player_races()
 void viewscreen_setupstoutlinggamest::set_up_arrival()
 {
   record_map_edges();
+  cur_rain_counter = 0;
+  cur_snow_counter = 0;
   if (gametype != START_UNRETIRE) {
     place_units(units);
     units.clear();

@@ -30,7 +30,10 @@
 #include "history/support/language_fixture.h"
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
@@ -1082,6 +1085,7 @@ class KeepsteadStartMap : public EmbarkPreparation {
   }
   void TearDown() override
   {
+    world.building_handler.clear();
     free_local_map(world);
     world.region_x = world.region_y = world.region_z = -1;
     world.units_active.clear();
@@ -1153,6 +1157,12 @@ TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
   }
   EXPECT_EQ(world.units_active.size(), party.size());
   EXPECT_FALSE(plotinfo.edge_x.empty()) << "the map's edges open to the sky are recorded";
+  const auto &wagons = world.building_handler.lists[BUILDING_LIST_WAGON];
+  ASSERT_EQ(wagons.size(), 1u);
+  EXPECT_EQ(plotinfo.embark_x, wagons[0]->centerx);
+  EXPECT_TRUE(can_stand_at(world, int16_t(wagons[0]->centerx), int16_t(wagons[0]->centery), int16_t(wagons[0]->z),
+                           false, 0));
+  EXPECT_EQ(scrollz, wagons[0]->z) << "the view opens on the wagon";
 }
 
 TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers)
