@@ -3,6 +3,7 @@
 // founded or reclaimed, then the arrival on the map and the keepstead's main
 // screen.
 #include <algorithm>
+#include <string>
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
@@ -357,6 +358,13 @@ void prepare_expedition(viewscreen_setupstoutlinggamest &screen)
 
 void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial)
 {
+  if (gametype == START_RECLAIM && !(world.world_data && world.world_data->find_site(screen.location.site_id))) {
+    // The site went while the expedition was prepared: the chosen ground is
+    // settled afresh rather than left without a keepstead.
+    errorlog_write_string("Reclaim: site " + std::to_string(screen.location.site_id) +
+                          " no longer exists; a new keepstead is founded instead");
+    gametype = START_NEW_KEEPSTEAD;
+  }
   if (gametype != START_UNRETIRE) {
     copy_difficulty(plotinfo.difficulty, screen.difficulty);
     plotinfo.keepstead_flags &= ~((1u << 4) | (1u << 5) | (1u << 6));
@@ -369,11 +377,9 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
 
     world_sitest *site = nullptr;
     if (gametype == START_RECLAIM) {
-      site = world.world_data ? world.world_data->find_site(screen.location.site_id) : nullptr;
-      if (site) {
-        take_reclaimed_site(*site);
-        record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, false);
-      }
+      site = world.world_data->find_site(screen.location.site_id);
+      take_reclaimed_site(*site);
+      record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, false);
     } else {
       site = start_new_site(screen);
     }

@@ -70,12 +70,9 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   std::fill(std::begin(category_expanded), std::end(category_expanded), uint8_t(1));
   viewscreenst::refresh();
   survey_embark_area(location);
-  if (gametype == START_UNRETIRE) {
-    // The retired keepstead is taken over as it stands; the screen is never
-    // shown.
-    unretire_keepstead(*this);
-    return;
-  }
+  // The retired keepstead is taken over as it stands; the screen is never
+  // shown.
+  if (gametype == START_UNRETIRE && unretire_keepstead(*this)) return;
   if (location.reclaim_index != -1) gametype = START_RECLAIM;
   read_embark_profiles(*this);
   seed_random_from_clock();

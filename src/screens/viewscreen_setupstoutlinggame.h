@@ -200,8 +200,10 @@ int16_t get_equipment_category(const itemst &item);
 void survey_embark_area(const embark_locationst &location);
 
 // The takeover of a retired keepstead, which then starts at once
-// (unretire_takeover.cpp).
-void unretire_keepstead(viewscreen_setupstoutlinggamest &screen);
+// (unretire_takeover.cpp). False, with an error line and the game type
+// turned to a new keepstead, when the site or its owners' civilisation is
+// gone.
+bool unretire_keepstead(viewscreen_setupstoutlinggamest &screen);
 
 // The start (keepstead_start.cpp).
 void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial);

@@ -871,6 +871,34 @@ TEST_F(EmbarkPreparation, TheCustomPageEditsTheScreensCopyAndMatchesOnLeaving)
   EXPECT_EQ(plotinfo.difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u) << "only the screen's copy";
 }
 
+TEST_F(KeepsteadSites, AReclaimOrUnretireOfAVanishedSiteFoundsANewKeepstead)
+{
+  add_site(0, 5, 0, 0, 3, 3);
+  gametype = START_RECLAIM;
+  start_at(9);
+  EXPECT_EQ(gametype, START_NEW_KEEPSTEAD);
+  ASSERT_EQ(world.world_data->sites.size(), 2u);
+  EXPECT_EQ(plotinfo.site, world.world_data->sites.back()) << "a site of its own on the chosen ground";
+  EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+  std::ifstream errors("errorlog.txt");
+  const std::string error_text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  EXPECT_NE(error_text.find("Reclaim: site 9 no longer exists"), std::string::npos);
+  take_last_event();
+
+  gametype = START_UNRETIRE;
+  start_stoutling_count = 2;
+  embark_locationst where;
+  where.site_id = 0;  // a site nobody holds
+  auto *screen = new viewscreen_setupstoutlinggamest(where);
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  EXPECT_EQ(gametype, START_NEW_KEEPSTEAD);
+  EXPECT_EQ(screen->state, VIEWSCREEN_RUNNING) << "prepared like any new keepstead";
+  EXPECT_EQ(screen->units.size(), 2u);
+  std::ifstream later("errorlog.txt");
+  const std::string later_text((std::istreambuf_iterator<char>(later)), std::istreambuf_iterator<char>());
+  EXPECT_NE(later_text.find("Unretire: the owners of site 0 no longer exist"), std::string::npos);
+}
+
 TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
 {
   auto *civ = new historical_entityst();
