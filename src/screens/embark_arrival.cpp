@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "keepstead/arrival_places.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/side_menu_columns.h"
@@ -30,19 +31,7 @@
 
 namespace {
 
-// A surface tile open to the sky: both designation bits.
-constexpr uint32_t DESIG_SURFACE_EDGE = (1u << 14) | DESIG_OUTSIDE;
 constexpr int32_t CASTE_FLAG_NOT_A_MEMBER_A = 54, CASTE_FLAG_NOT_A_MEMBER_B = 55;
-
-// The lowest level of the column that one may stand on under the open sky.
-int16_t edge_surface_level(int16_t x, int16_t y)
-{
-  for (int32_t z = 0; z < world.map_size_z; ++z)
-    if (can_stand_at(world, x, y, int16_t(z), false, 0) &&
-        (get_tile_designation(world, x, y, int16_t(z)) & DESIG_SURFACE_EDGE) == DESIG_SURFACE_EDGE)
-      return int16_t(z);
-  return -30000;
-}
 
 void note_edge_tile(map_edge_squarest &square, int16_t x, int16_t y, int16_t z, bool listed)
 {
@@ -60,14 +49,14 @@ void record_map_edges()
   plotinfo.edge_z.clear();
   const int16_t last_x = int16_t(world.map_size_x - 1), last_y = int16_t(world.map_size_y - 1);
   for (int16_t x = 0; x < world.map_size_x && x < MAP_EDGE_TABLE_SIZE; ++x) {
-    note_edge_tile(plotinfo.edge_north[x], x, 0, edge_surface_level(x, 0), true);
-    note_edge_tile(plotinfo.edge_south[x], x, last_y, edge_surface_level(x, last_y), true);
+    note_edge_tile(plotinfo.edge_north[x], x, 0, lowest_open_air_level(x, 0), true);
+    note_edge_tile(plotinfo.edge_south[x], x, last_y, lowest_open_air_level(x, last_y), true);
   }
   // The corners were listed with the north and south edges.
   for (int16_t y = 0; y < world.map_size_y && y < MAP_EDGE_TABLE_SIZE; ++y) {
     const bool listed = y > 0 && y < last_y;
-    note_edge_tile(plotinfo.edge_west[y], 0, y, edge_surface_level(0, y), listed);
-    note_edge_tile(plotinfo.edge_east[y], last_x, y, edge_surface_level(last_x, y), listed);
+    note_edge_tile(plotinfo.edge_west[y], 0, y, lowest_open_air_level(0, y), listed);
+    note_edge_tile(plotinfo.edge_east[y], last_x, y, lowest_open_air_level(last_x, y), listed);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "history/entity.h"
 #include "history/history_event_sites.h"
 #include "history/world_site.h"
+#include "keepstead/arrival_places.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -385,6 +386,7 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
     }
     plotinfo.site_id = site ? site->id : -1;
     plotinfo.site = site;
+    choose_wagon_arrival_location();
     make_squad_routines_and_alert(gametype == START_RECLAIM);
     if (gametype == START_RECLAIM)
       for (burrowst *burrow : plotinfo.burrows.list) burrow->units.clear();

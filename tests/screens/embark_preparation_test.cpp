@@ -1191,6 +1191,9 @@ TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
   EXPECT_TRUE(can_stand_at(world, int16_t(wagons[0]->centerx), int16_t(wagons[0]->centery), int16_t(wagons[0]->z),
                            false, 0));
   EXPECT_EQ(scrollz, wagons[0]->z) << "the view opens on the wagon";
+  const recenter_slotst &arrival = plotinfo.recenter[0];
+  EXPECT_EQ(arrival.name, "Wagon arrival location");
+  EXPECT_TRUE(can_stand_at(world, arrival.x, arrival.y, arrival.z, false, 0));
 }
 
 TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers)
