@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/arrival_places.h"
@@ -83,6 +84,9 @@ void place_units(std::vector<unitst *> &units)
     unit->add_to_active_list();
   }
   for (unitst *unit : units) {
+    if (unit->flags1 & UNIT_FLAGS1_INACTIVE) continue;
+    // The party does not all grow thirsty on the same day.
+    unit->thirst_timer = int32_t(random_draw() / 429497u);
     if (unit->flags1 & UNIT_FLAGS1_CAGED) continue;
     map_blockst *block = world.get_map_block(unit->pos.x, unit->pos.y, unit->pos.z);
     if (!block) continue;
