@@ -23,6 +23,7 @@
 #include "keepstead/default_work_details.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
+#include "keepstead/work_details.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "screens/new_game_helpers.h"
@@ -104,6 +105,7 @@ void fill_empty_gathering_details(viewscreen_setupstoutlinggamest &screen)
                           (fish && unit->get_effective_skill(SKILL_FISH) == 0)))
           continue;
         assign_to_detail(*detail, unit->id);
+        apply_work_details_to_unit(*unit);
         break;
       }
     }
@@ -121,6 +123,7 @@ void apply_chosen_skills(viewscreen_setupstoutlinggamest &screen)
     unit.update_profession(false);
     unit.profession2 = unit.profession;
     add_to_default_work_details_by_profession(plotinfo, unit);
+    apply_work_details_to_unit(unit);
   }
   fill_empty_gathering_details(screen);
 }

@@ -1213,6 +1213,9 @@ TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers
   civ.entity_raw = &definition;
   world.entities.push_back(&civ);
   plotinfo.civ_id = civ.id;
+  one_caste_creature people;
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  plotinfo.race_id = int16_t(people.race);
   start_stoutling_count = 2;
   viewscreen_setupstoutlinggamest *screen = open_screen();
   EXPECT_TRUE(screen->keepstead_name.has_name);
@@ -1225,6 +1228,19 @@ TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers
     EXPECT_TRUE(settler->name.has_name);
     EXPECT_EQ(settler->name.type, NAME_TYPE_UNIT);
     EXPECT_EQ(settler->name.language, 0) << "in the civilisation's language";
+  }
+  // Unskilled, the first takes the miners' detail and the second the
+  // woodcutters'; each gets the labors of its detail.
+  const int32_t saved_mode = gamemode;
+  gamemode = GAMEMODE_KEEPSTEAD;
+  const std::vector<unitst *> party = screen->units;
+  start_keepstead_game(*screen, false);
+  gamemode = saved_mode;
+  if (party.size() == 2) {
+    EXPECT_EQ(party[0]->labors[LABOR_MINE], 1);
+    EXPECT_EQ(party[0]->labors[LABOR_CUTWOOD], 0);
+    EXPECT_EQ(party[1]->labors[LABOR_CUTWOOD], 1);
+    EXPECT_EQ(party[1]->labors[LABOR_HAUL_STONE], 1) << "everybody hauls";
   }
   world.entities.pop_back();
   world.language.clear();
