@@ -164,6 +164,10 @@ struct historical_entityst {
     // Whether the entity holds world square (x, y): its mark in the world
     // data's territory grid; false without world data.
     bool in_territory(int16_t x, int16_t y) const;
+    // Fills the name with a new name of the kind (name_type) in the entity's
+    // language, from the words its definition prefers for that kind; a people
+    // speaking in utterances gets one capitalised word of syllables.
+    void make_name(namest &out, int16_t kind) const;
     // One of the images of kind 0 at random (both outputs -1 when there is
     // none; no draw when there is one).
     void pick_random_image(int32_t &chunk_id, int16_t &index) const;

@@ -2,10 +2,11 @@
 // Every kind of history event by its number, the number the save files store
 // before the event's fields. Kinds with fields of their own are declared with
 // their families (history/world_history.h, history_event_art_form_created.h,
-// history_event_interaction.h); the rest are declared here until their fields
-// join them. The load factory makes any kind from its number.
+// history_event_interaction.h, history_event_sites.h); the rest are declared
+// here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
+#include "history/history_event_sites.h"
 #include "history/world_history.h"
 
 class compressed_filest;
@@ -26,7 +27,6 @@ struct history_event_masterpiece_createdst : history_eventst {};
 #define HISTORY_EVENT_PLAIN(name, number) HISTORY_EVENT_KIND(name, number, history_eventst)
 HISTORY_EVENT_PLAIN(war_attacked_site, 0)
 HISTORY_EVENT_PLAIN(war_destroyed_site, 1)
-HISTORY_EVENT_PLAIN(created_site, 2)
 HISTORY_EVENT_PLAIN(hist_figure_died, 3)
 HISTORY_EVENT_PLAIN(add_hf_entity_link, 4)
 HISTORY_EVENT_PLAIN(remove_hf_entity_link, 5)
@@ -47,7 +47,6 @@ HISTORY_EVENT_PLAIN(artifact_lost, 19)
 HISTORY_EVENT_PLAIN(artifact_found, 20)
 HISTORY_EVENT_PLAIN(artifact_recovered, 21)
 HISTORY_EVENT_PLAIN(artifact_dropped, 22)
-HISTORY_EVENT_PLAIN(reclaim_site, 23)
 HISTORY_EVENT_PLAIN(hf_destroyed_site, 24)
 HISTORY_EVENT_PLAIN(site_died, 25)
 HISTORY_EVENT_PLAIN(site_retired, 26)

@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/labors.h"
 #include "defs/professions.h"
 #include "defs/site_world_vocab.h"
 #include "defs/world_raws.h"
@@ -72,8 +73,10 @@ void apply_work_details_to_unit(unitst &unit) {
   }
   const bool exempt = is_menial_work_exempt(unit);
   std::memset(labors, exempt ? 0 : 1, LABOR_OPTION_COUNT);
-  for (int32_t labor : {LABOR_MINING, LABOR_WOODCUTTING, LABOR_DIAGNOSE, LABOR_SURGERY, LABOR_BONE_SETTING,
-                        LABOR_FISHING, LABOR_HUNTING})
+  // Labors never given by default: mining, woodcutting, the three doctor's
+  // labors, fishing and hunting.
+  for (int32_t labor : {LABOR_MINE, LABOR_CUTWOOD, LABOR_DIAGNOSE, LABOR_SURGERY, LABOR_BONE_SETTING, LABOR_FISH,
+                        LABOR_HUNT})
     labors[labor] = 0;
   // Every clearing comes before any setting, so the order of the details
   // does not matter.

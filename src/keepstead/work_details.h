@@ -8,16 +8,6 @@
 
 struct unitst;
 
-// Labors never given by default: mining, woodcutting, the three doctor's
-// labors, fishing and hunting.
-inline constexpr int32_t LABOR_MINING = 0;
-inline constexpr int32_t LABOR_WOODCUTTING = 10;
-inline constexpr int32_t LABOR_DIAGNOSE = 18;
-inline constexpr int32_t LABOR_SURGERY = 19;
-inline constexpr int32_t LABOR_BONE_SETTING = 20;
-inline constexpr int32_t LABOR_FISHING = 41;
-inline constexpr int32_t LABOR_HUNTING = 44;
-
 // Whether the unit keeps out of menial work: it holds, in the keepstead's own
 // government, an office exempt from it, or its spouse holds one that exempts
 // the spouse too, or it was told to do only its assigned tasks.

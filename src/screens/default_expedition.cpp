@@ -13,6 +13,7 @@
 #include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
+#include "units/unit_naming.h"
 #include "units/unit_soul.h"
 
 int16_t get_equipment_category(const itemst &item)
@@ -85,6 +86,7 @@ void make_default_expedition(viewscreen_setupstoutlinggamest &screen, historical
     unit->create_soul();
     unit->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
     unit->civ_id = plotinfo.civ_id;
+    unit_generate_name(*unit);
     unit->remove_status_entry(STATUS_COUNTER_NEWLY_MADE);
     screen.units.push_back(unit);
     auto *setup = new character_setupst();

@@ -5,9 +5,13 @@
 #include <algorithm>
 
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "keepstead/arrival_places.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/side_menu_columns.h"
 #include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "objects/building.h"
@@ -23,23 +27,12 @@
 #include "world/map_block.h"
 #include "world/map_floods.h"
 #include "world/standing.h"
+#include "world/tile_flags.h"
 #include "world/world.h"
 
 namespace {
 
-// A surface tile open to the sky: both designation bits.
-constexpr uint32_t DESIG_SURFACE_EDGE = (1u << 14) | DESIG_OUTSIDE;
 constexpr int32_t CASTE_FLAG_NOT_A_MEMBER_A = 54, CASTE_FLAG_NOT_A_MEMBER_B = 55;
-
-// The lowest level of the column that one may stand on under the open sky.
-int16_t edge_surface_level(int16_t x, int16_t y)
-{
-  for (int32_t z = 0; z < world.map_size_z; ++z)
-    if (can_stand_at(world, x, y, int16_t(z), false, 0) &&
-        (get_tile_designation(world, x, y, int16_t(z)) & DESIG_SURFACE_EDGE) == DESIG_SURFACE_EDGE)
-      return int16_t(z);
-  return -30000;
-}
 
 void note_edge_tile(map_edge_squarest &square, int16_t x, int16_t y, int16_t z, bool listed)
 {
@@ -57,14 +50,14 @@ void record_map_edges()
   plotinfo.edge_z.clear();
   const int16_t last_x = int16_t(world.map_size_x - 1), last_y = int16_t(world.map_size_y - 1);
   for (int16_t x = 0; x < world.map_size_x && x < MAP_EDGE_TABLE_SIZE; ++x) {
-    note_edge_tile(plotinfo.edge_north[x], x, 0, edge_surface_level(x, 0), true);
-    note_edge_tile(plotinfo.edge_south[x], x, last_y, edge_surface_level(x, last_y), true);
+    note_edge_tile(plotinfo.edge_north[x], x, 0, lowest_open_air_level(x, 0), true);
+    note_edge_tile(plotinfo.edge_south[x], x, last_y, lowest_open_air_level(x, last_y), true);
   }
   // The corners were listed with the north and south edges.
   for (int16_t y = 0; y < world.map_size_y && y < MAP_EDGE_TABLE_SIZE; ++y) {
     const bool listed = y > 0 && y < last_y;
-    note_edge_tile(plotinfo.edge_west[y], 0, y, edge_surface_level(0, y), listed);
-    note_edge_tile(plotinfo.edge_east[y], last_x, y, edge_surface_level(last_x, y), listed);
+    note_edge_tile(plotinfo.edge_west[y], 0, y, lowest_open_air_level(0, y), listed);
+    note_edge_tile(plotinfo.edge_east[y], last_x, y, lowest_open_air_level(last_x, y), listed);
   }
 }
 
@@ -91,6 +84,9 @@ void place_units(std::vector<unitst *> &units)
     unit->add_to_active_list();
   }
   for (unitst *unit : units) {
+    if (unit->flags1 & UNIT_FLAGS1_INACTIVE) continue;
+    // The party does not all grow thirsty on the same day.
+    unit->thirst_timer = int32_t(random_draw() / 429497u);
     if (unit->flags1 & UNIT_FLAGS1_CAGED) continue;
     map_blockst *block = world.get_map_block(unit->pos.x, unit->pos.y, unit->pos.z);
     if (!block) continue;
@@ -158,6 +154,10 @@ std::vector<buildingst *> build_wagons(int32_t count)
     plotinfo.embark_x = last.centerx;
     plotinfo.embark_y = last.centery;
     plotinfo.embark_z = last.z;
+    // The keepstead opens looking at its wagon, with no cursor.
+    menuposition[0] = menuposition[1] = 3;
+    center_view_on(last.centerx, last.centery, last.z, 0);
+    cursor.x = cursor.y = cursor.z = -30000;
   }
   return wagons;
 }
@@ -207,6 +207,8 @@ void rebuild_player_races()
 void viewscreen_setupstoutlinggamest::set_up_arrival()
 {
   record_map_edges();
+  cur_rain_counter = 0;
+  cur_snow_counter = 0;
   if (gametype != START_UNRETIRE) {
     place_units(units);
     units.clear();

@@ -3,6 +3,7 @@
 // founded or reclaimed, then the arrival on the map and the keepstead's main
 // screen.
 #include <algorithm>
+#include <string>
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
@@ -16,10 +17,13 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "history/entity.h"
+#include "history/history_event_sites.h"
 #include "history/world_site.h"
+#include "keepstead/arrival_places.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
+#include "keepstead/work_details.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "screens/new_game_helpers.h"
@@ -27,11 +31,14 @@
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "screens/world_gen_param.h"
 #include "units/unit.h"
+#include "units/unit_naming.h"
 #include "units/vehicle.h"
 #include "world/calendar.h"
 #include "world/standing.h"
 #include "world/unit_pair_cache.h"
+#include "world/loaded_area.h"
 #include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -98,6 +105,7 @@ void fill_empty_gathering_details(viewscreen_setupstoutlinggamest &screen)
                           (fish && unit->get_effective_skill(SKILL_FISH) == 0)))
           continue;
         assign_to_detail(*detail, unit->id);
+        apply_work_details_to_unit(*unit);
         break;
       }
     }
@@ -115,14 +123,14 @@ void apply_chosen_skills(viewscreen_setupstoutlinggamest &screen)
     unit.update_profession(false);
     unit.profession2 = unit.profession;
     add_to_default_work_details_by_profession(plotinfo, unit);
+    apply_work_details_to_unit(unit);
   }
   fill_empty_gathering_details(screen);
 }
 
-world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
+// The new keepstead's site record, filed in the world data and its square.
+world_sitest *found_new_site(world_datast &data, const viewscreen_setupstoutlinggamest &screen)
 {
-  world_datast *data = world.world_data;
-  if (!data) return nullptr;
   const embark_locationst &at = screen.location;
   auto *site = new world_sitest();
   site->type = 0;
@@ -134,7 +142,7 @@ world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
   site->pos_x = at.region_x;
   site->pos_y = at.region_y;
   // Sites are kept sorted by id: the next id follows the last.
-  site->id = data->sites.empty() ? 0 : data->sites.back()->id + 1;
+  site->id = data.sites.empty() ? 0 : data.sites.back()->id + 1;
   site->local_min_x = int16_t(at.rect_x1 - 16 * at.region_x);
   site->local_max_x = int16_t(at.rect_x2 - 16 * at.region_x);
   site->local_min_y = int16_t(at.rect_y1 - 16 * at.region_y);
@@ -144,29 +152,51 @@ world_sitest *found_new_site(viewscreen_setupstoutlinggamest &screen)
   site->global_y1 = at.rect_y1;
   site->global_y2 = at.rect_y2;
   site->flags |= SITE_FLAG_KEEPSTEAD;
-  if (data->in_map(site->pos_x, site->pos_y)) data->square(site->pos_x, site->pos_y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  if (data.in_map(site->pos_x, site->pos_y)) data.square(site->pos_x, site->pos_y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  data.sites.push_back(site);
+  return site;
+}
 
-  // An older site of the square whose rectangle shares a tile is taken in.
+// Every older site of the square whose rectangle shares a tile with the new
+// one; the new site grows to cover them all.
+std::vector<world_sitest *> take_in_overlapping_sites(world_datast &data, world_sitest &site)
+{
   std::vector<world_sitest *> absorbed;
-  for (size_t i = data->sites.size(); i-- > 0;) {
-    world_sitest *other = data->sites[i];
-    if (!other || other->pos_x != site->pos_x || other->pos_y != site->pos_y) continue;
-    if (other->local_max_x < site->local_min_x || other->local_min_x > site->local_max_x ||
-        other->local_max_y < site->local_min_y || other->local_min_y > site->local_max_y)
+  for (size_t i = data.sites.size(); i-- > 0;) {
+    world_sitest *other = data.sites[i];
+    if (!other || other == &site || other->pos_x != site.pos_x || other->pos_y != site.pos_y) continue;
+    if (other->local_max_x < site.local_min_x || other->local_min_x > site.local_max_x ||
+        other->local_max_y < site.local_min_y || other->local_min_y > site.local_max_y)
       continue;
     absorbed.push_back(other);
   }
   for (const world_sitest *other : absorbed) {
-    site->local_min_x = std::min(site->local_min_x, other->local_min_x);
-    site->local_min_y = std::min(site->local_min_y, other->local_min_y);
-    site->local_max_x = std::max(site->local_max_x, other->local_max_x);
-    site->local_max_y = std::max(site->local_max_y, other->local_max_y);
+    site.local_min_x = std::min(site.local_min_x, other->local_min_x);
+    site.local_min_y = std::min(site.local_min_y, other->local_min_y);
+    site.local_max_x = std::max(site.local_max_x, other->local_max_x);
+    site.local_max_y = std::max(site.local_max_y, other->local_max_y);
   }
-  site->global_x1 = 16 * site->pos_x + site->local_min_x;
-  site->global_x2 = 16 * site->pos_x + site->local_max_x;
-  site->global_y1 = 16 * site->pos_y + site->local_min_y;
-  site->global_y2 = 16 * site->pos_y + site->local_max_y;
-  data->sites.push_back(site);
+  site.global_x1 = 16 * site.pos_x + site.local_min_x;
+  site.global_x2 = 16 * site.pos_x + site.local_max_x;
+  site.global_y1 = 16 * site.pos_y + site.local_min_y;
+  site.global_y2 = 16 * site.pos_y + site.local_max_y;
+  return absorbed;
+}
+
+// The new keepstead: its site founded, the local map made of the site's
+// rectangle, and the sites it took in marked.
+world_sitest *start_new_site(viewscreen_setupstoutlinggamest &screen)
+{
+  world_datast *data = world.world_data;
+  if (!data) return nullptr;
+  world_sitest *site = found_new_site(*data, screen);
+  // The founding is dated at the start of the current year.
+  record_site_created(world.history, plotinfo.civ_id, plotinfo.group_id, site->id)->seconds = 0;
+  const std::vector<world_sitest *> absorbed = take_in_overlapping_sites(*data, *site);
+  // The map is built from fresh region details.
+  delete_all_region_details(*data);
+  const int32_t window[4] = {site->global_x1, site->global_x2, site->global_y1, site->global_y2};
+  update_loaded_area(world, window, false);
   for (world_sitest *other : absorbed) other->flags |= SITE_FLAG_ABSORBED;
   world.unit_pair_cache.reset();
   return site;
@@ -323,6 +353,7 @@ void prepare_expedition(viewscreen_setupstoutlinggamest &screen)
       animal->training_level = TRAINING_DOMESTICATED;
       animal->set_status_counter(STATUS_COUNTER_MILK, MILK_TIMER_START);
       animal->profession2 = animal->profession;
+      if (unit_should_get_name(*animal)) unit_generate_name(*animal);
       animal->remove_status_entry(STATUS_COUNTER_NEWLY_MADE);
       screen.units.push_back(animal);
     }
@@ -331,6 +362,13 @@ void prepare_expedition(viewscreen_setupstoutlinggamest &screen)
 
 void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial)
 {
+  if (gametype == START_RECLAIM && !(world.world_data && world.world_data->find_site(screen.location.site_id))) {
+    // The site went while the expedition was prepared: the chosen ground is
+    // settled afresh rather than left without a keepstead.
+    errorlog_write_string("Reclaim: site " + std::to_string(screen.location.site_id) +
+                          " no longer exists; a new keepstead is founded instead");
+    gametype = START_NEW_KEEPSTEAD;
+  }
   if (gametype != START_UNRETIRE) {
     copy_difficulty(plotinfo.difficulty, screen.difficulty);
     plotinfo.keepstead_flags &= ~((1u << 4) | (1u << 5) | (1u << 6));
@@ -343,13 +381,15 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
 
     world_sitest *site = nullptr;
     if (gametype == START_RECLAIM) {
-      site = world.world_data ? world.world_data->find_site(screen.location.site_id) : nullptr;
-      if (site) take_reclaimed_site(*site);
+      site = world.world_data->find_site(screen.location.site_id);
+      take_reclaimed_site(*site);
+      record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, false);
     } else {
-      site = found_new_site(screen);
+      site = start_new_site(screen);
     }
     plotinfo.site_id = site ? site->id : -1;
     plotinfo.site = site;
+    choose_wagon_arrival_location();
     make_squad_routines_and_alert(gametype == START_RECLAIM);
     if (gametype == START_RECLAIM)
       for (burrowst *burrow : plotinfo.burrows.list) burrow->units.clear();

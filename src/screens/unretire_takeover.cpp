@@ -2,11 +2,14 @@
 // again, its own people answer to the player once more, the view is centred
 // on the map, and the game starts at once.
 #include <algorithm>
+#include <string>
 
+#include "core/errorlog.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "history/entity.h"
+#include "history/history_event_sites.h"
 #include "history/world_site.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
@@ -16,8 +19,10 @@
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "world/standing.h"
+#include "world/loaded_area.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -51,20 +56,33 @@ void centre_view_on_map()
 
 }  // namespace
 
-void unretire_keepstead(viewscreen_setupstoutlinggamest &screen)
+bool unretire_keepstead(viewscreen_setupstoutlinggamest &screen)
 {
-  seed_random_from_clock();
-  plotinfo_new_game_reset(plotinfo);
   world_sitest *site = world.world_data ? world.world_data->find_site(screen.location.site_id) : nullptr;
   historical_entityst *owner = site ? get_site_owner(*site) : nullptr;
   historical_entityst *civ = civilisation_of(owner);
-  plotinfo.site_id = site ? site->id : -1;
+  if (!site || !civ) {
+    // Nobody is left to hand the keepstead back: the expedition is prepared
+    // as for a new keepstead.
+    errorlog_write_string("Unretire: " + std::string(site ? "the owners of site " : "site ") +
+                          std::to_string(screen.location.site_id) +
+                          " no longer exist; a new keepstead is prepared instead");
+    gametype = START_NEW_KEEPSTEAD;
+    return false;
+  }
+  seed_random_from_clock();
+  plotinfo_new_game_reset(plotinfo);
+  plotinfo.site_id = site->id;
   plotinfo.site = site;
-  plotinfo.group_id = owner ? owner->id : -1;
+  plotinfo.group_id = owner->id;
   plotinfo.site_government = owner;
-  plotinfo.civ_id = civ ? civ->id : -1;
-  plotinfo.race_id = civ ? civ->race : int16_t(-1);
-  if (owner && civ && owner != civ) copy_entity_knowledge(*owner, *civ);
+  plotinfo.civ_id = civ->id;
+  plotinfo.race_id = civ->race;
+  if (owner != civ) copy_entity_knowledge(*owner, *civ);
+  record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, true);
+  // The retired site's own area becomes the local map.
+  delete_all_region_details(*world.world_data);
+  load_site_area(world, site);
 
   for (unitst *unit : world.units_active) {
     if (!unit) continue;
@@ -77,4 +95,5 @@ void unretire_keepstead(viewscreen_setupstoutlinggamest &screen)
   world.walk_groups_dirty = true;
   world.unit_pair_cache.reset();
   start_keepstead_game(screen, false);
+  return true;
 }

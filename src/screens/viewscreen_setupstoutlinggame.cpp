@@ -8,6 +8,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/skills.h"
+#include "defs/name_vocab.h"
 #include "history/entity.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
@@ -69,12 +70,9 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   std::fill(std::begin(category_expanded), std::end(category_expanded), uint8_t(1));
   viewscreenst::refresh();
   survey_embark_area(location);
-  if (gametype == START_UNRETIRE) {
-    // The retired keepstead is taken over as it stands; the screen is never
-    // shown.
-    unretire_keepstead(*this);
-    return;
-  }
+  // The retired keepstead is taken over as it stands; the screen is never
+  // shown.
+  if (gametype == START_UNRETIRE && unretire_keepstead(*this)) return;
   if (location.reclaim_index != -1) gametype = START_RECLAIM;
   read_embark_profiles(*this);
   seed_random_from_clock();
@@ -82,7 +80,12 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   difficulty.economy_preset = DIFFICULTY_ECONOMY_NORMAL;
   build_difficulty_entries(difficulty, difficulty_entries);
 
-  // The site being reclaimed keeps its name.
+  // The civilisation names the keepstead and its group; the site being
+  // reclaimed keeps its own name.
+  if (const historical_entityst *namer = find_player_civilisation()) {
+    namer->make_name(keepstead_name, NAME_TYPE_KEEPSTEAD);
+    namer->make_name(group_name, NAME_TYPE_ENTITY_SITE);
+  }
   if (gametype == START_RECLAIM && world.world_data)
     if (const world_sitest *site = world.world_data->find_site(location.site_id))
       namest_copy(keepstead_name, site->name);

@@ -27,7 +27,7 @@ struct unitst;
 // Where the keepstead is founded, as the site chooser hands it over.
 struct embark_locationst {
   int16_t region_x = 0, region_y = 0;  // the world square
-  int16_t site_id = -1;                // the site to reclaim or unretire
+  int32_t site_id = -1;                // the site to reclaim or unretire; sites run past 32767
   int16_t reclaim_index = -1;          // into the world data's reclaimable sites
   // The rectangle in mid-level tiles over the whole world, inclusive.
   int16_t rect_x1 = -1, rect_y1 = -1, rect_x2 = -1, rect_y2 = -1;
@@ -200,8 +200,10 @@ int16_t get_equipment_category(const itemst &item);
 void survey_embark_area(const embark_locationst &location);
 
 // The takeover of a retired keepstead, which then starts at once
-// (unretire_takeover.cpp).
-void unretire_keepstead(viewscreen_setupstoutlinggamest &screen);
+// (unretire_takeover.cpp). False, with an error line and the game type
+// turned to a new keepstead, when the site or its owners' civilisation is
+// gone.
+bool unretire_keepstead(viewscreen_setupstoutlinggamest &screen);
 
 // The start (keepstead_start.cpp).
 void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial);

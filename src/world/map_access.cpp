@@ -127,16 +127,21 @@ void allocate_map_index(worldst &world, int32_t blocks_x, int32_t blocks_y, int3
   world.map.assign((size_t)blocks_x * blocks_y * levels, nullptr);
   world.column_index.assign((size_t)blocks_x * blocks_y, nullptr);
   world.level_flags.assign((size_t)levels, 0);
-  for (int32_t bx = 0; bx < blocks_x; ++bx) {
-    for (int32_t by = 0; by < blocks_y; ++by) {
-      auto *column = new map_block_columnst();
-      column->map_pos_x = (int16_t)(bx * 16);
-      column->map_pos_y = (int16_t)(by * 16);
-      plain_region_square(world, column->region_x, column->region_y, bx * 16, by * 16);
-      world.block_columns.push_back(column);
-      world.column_index[(size_t)bx * blocks_y + by] = column;
-    }
-  }
+  for (int32_t bx = 0; bx < blocks_x; ++bx)
+    for (int32_t by = 0; by < blocks_y; ++by) ensure_block_column(world, bx, by);
+}
+
+map_block_columnst *ensure_block_column(worldst &world, int32_t bx, int32_t by)
+{
+  if (bx < 0 || by < 0 || bx >= world.block_count_x || by >= world.block_count_y) return nullptr;
+  map_block_columnst *&column = world.column_index[(size_t)bx * world.block_count_y + by];
+  if (column) return column;
+  column = new map_block_columnst();
+  column->map_pos_x = (int16_t)(bx * 16);
+  column->map_pos_y = (int16_t)(by * 16);
+  plain_region_square(world, column->region_x, column->region_y, bx * 16, by * 16);
+  world.block_columns.push_back(column);
+  return column;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 struct historical_entityst;
 struct landmassst;
+struct map_block_columnst;
 struct map_blockst;
 struct plant_growthst;
 struct plant_rawst;
@@ -54,6 +55,9 @@ world_regionst *find_world_region_by_id(const world_datast *data, int32_t id);
 // Makes an empty block index of the given size in blocks (no blocks yet), the
 // column index and the per-level flags.
 void allocate_map_index(worldst &world, int32_t blocks_x, int32_t blocks_y, int32_t levels);
+// The record of block column (bx, by), made with its origin and world square
+// when missing; null outside the index.
+map_block_columnst *ensure_block_column(worldst &world, int32_t bx, int32_t by);
 // Makes the block holding the tile when it is missing, with the missing blocks
 // of its column between existing ones; returns it (null outside the map).
 map_blockst *ensure_map_block(worldst &world, int16_t x, int16_t y, int16_t z);

@@ -240,3 +240,34 @@ TEST(HistoryEventFactory, LoadingDrawsNoIds)
   EXPECT_EQ(back.events[0]->seconds, 100);
   next_histevent_global_id = saved;
 }
+
+TEST(HistoryEventFactory, SiteFoundingAndReclaimingKeepTheirIds)
+{
+  world_historyst h;
+  auto *founded = event_with_id<history_event_created_sitest>(1, 5);
+  founded->civ_id = 3;
+  founded->site_civ_id = 8;
+  founded->site_id = 12;
+  founded->builder_hfid = 40;
+  auto *returned = event_with_id<history_event_reclaim_sitest>(2, 6);
+  returned->civ_id = 3;
+  returned->site_id = 12;
+  returned->reclaim_flags = RECLAIM_SITE_UNRETIRE;
+  h.events = {founded, returned};
+  world_historyst back;
+  ASSERT_TRUE(read_history(history_bytes(h), back));
+  ASSERT_EQ(back.events.size(), 2u);
+  const auto *f = dynamic_cast<const history_event_created_sitest *>(back.events[0]);
+  const auto *r = dynamic_cast<const history_event_reclaim_sitest *>(back.events[1]);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(f->civ_id, 3);
+  EXPECT_EQ(f->site_civ_id, 8);
+  EXPECT_EQ(f->resident_civ_id, -1);
+  EXPECT_EQ(f->site_id, 12);
+  EXPECT_TRUE(f->involves_figure(40));
+  EXPECT_FALSE(f->involves_figure(-1));
+  EXPECT_EQ(r->site_civ_id, -1);
+  EXPECT_EQ(r->reclaim_flags, RECLAIM_SITE_UNRETIRE);
+  EXPECT_EQ(history_bytes(back), history_bytes(h));
+}

@@ -15,6 +15,7 @@
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "defs/labors.h"
 #include "keepstead/work_details.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -63,17 +64,17 @@ class work_details_test : public ::testing::Test {
 
 TEST_F(work_details_test, details_clear_before_they_give_whatever_their_order) {
   detail(WORK_DETAIL_EVERYBODY, {12});                  // stonecutting for all
-  detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_MINING}, {5});
-  detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_HUNTING}, {9});
+  detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_MINE}, {5});
+  detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_HUNT}, {9});
   detail(WORK_DETAIL_NOBODY, {14, 12});                 // also names stonecutting
   detail(0, {39});                                      // a zeroed mode counts as nobody
   apply_work_details_to_unit(unit);
   EXPECT_TRUE(has(12)) << "the everybody detail gives back what the nobody detail took";
-  EXPECT_TRUE(has(LABOR_MINING));
-  EXPECT_FALSE(has(LABOR_HUNTING));
+  EXPECT_TRUE(has(LABOR_MINE));
+  EXPECT_FALSE(has(LABOR_HUNT));
   EXPECT_FALSE(has(14));
   EXPECT_FALSE(has(39));
-  for (int32_t never : {LABOR_WOODCUTTING, LABOR_DIAGNOSE, LABOR_SURGERY, LABOR_BONE_SETTING, LABOR_FISHING})
+  for (int32_t never : {LABOR_CUTWOOD, LABOR_DIAGNOSE, LABOR_SURGERY, LABOR_BONE_SETTING, LABOR_FISH})
     EXPECT_FALSE(has(never)) << never;
   EXPECT_TRUE(has(1) && has(93)) << "what no detail names is on for a worker";
   EXPECT_EQ(on().size(), size_t(LABOR_OPTION_COUNT - 8));  // six never given, 14 and 39
@@ -91,10 +92,10 @@ TEST_F(work_details_test, details_clear_before_they_give_whatever_their_order) {
 TEST_F(work_details_test, a_specialized_worker_does_only_what_it_is_assigned) {
   detail(WORK_DETAIL_EVERYBODY, {12});
   detail(WORK_DETAIL_EVERYBODY, {14}, {5});
-  detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_MINING}, {5});
+  detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_MINE}, {5});
   unit.flags4 |= UNIT_FLAGS4_SPECIALIZED;
   apply_work_details_to_unit(unit);
-  EXPECT_EQ(on(), (std::vector<int32_t>{LABOR_MINING, 14}));
+  EXPECT_EQ(on(), (std::vector<int32_t>{LABOR_MINE, 14}));
 
   // So does the holder of an office exempt from menial work.
   unit.flags4 = 0;
@@ -114,7 +115,7 @@ TEST_F(work_details_test, a_specialized_worker_does_only_what_it_is_assigned) {
   unit.hist_figure_id = 40;
   EXPECT_TRUE(is_menial_work_exempt(unit));
   apply_work_details_to_unit(unit);
-  EXPECT_EQ(on(), (std::vector<int32_t>{LABOR_MINING, 14}));
+  EXPECT_EQ(on(), (std::vector<int32_t>{LABOR_MINE, 14}));
   unit.hist_figure_id = 41;
   EXPECT_FALSE(is_menial_work_exempt(unit));
 }

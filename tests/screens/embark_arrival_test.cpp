@@ -70,13 +70,18 @@ TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)
   viewscreen_setupstoutlinggamest screen{embark_locationst{}};
   plotinfo.embark_x = plotinfo.embark_y = 16;
   plotinfo.embark_z = 0;
-  unitst *first = unitst::create(), *second = unitst::create();
-  screen.units = {first, second};
+  unitst *first = unitst::create(), *second = unitst::create(), *dead = unitst::create();
+  first->thirst_timer = second->thirst_timer = dead->thirst_timer = 9999;
+  dead->flags1 |= UNIT_FLAGS1_INACTIVE;
+  screen.units = {dead, first, second};
   screen.set_up_arrival();
   EXPECT_EQ(first->pos.x, 16);
   EXPECT_EQ(second->pos.y, 16);
-  EXPECT_EQ(first->flags1 & UNIT_FLAGS1_PRONE, 0u);
+  EXPECT_EQ(first->flags1 & UNIT_FLAGS1_PRONE, 0u) << "the dead one takes no room";
   EXPECT_NE(second->flags1 & UNIT_FLAGS1_PRONE, 0u);
+  EXPECT_LT(first->thirst_timer, 5000);
+  EXPECT_LT(second->thirst_timer, 5000);
+  EXPECT_EQ(dead->thirst_timer, 9999);
   EXPECT_TRUE(screen.units.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/paths.h"
+#include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/entity_raw.h"
 #include "defs/world_raws.h"
@@ -21,10 +23,17 @@
 #include "defs/labors.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
+#include "defs/name_vocab.h"
 #include "history/entity.h"
+#include "history/history_event_sites.h"
+#include "history/world_history.h"
+#include "history/support/language_fixture.h"
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
@@ -42,9 +51,13 @@
 #include "units/vehicle.h"
 #include "ui/interface.h"
 #include "world/calendar.h"
+#include "world/map_access.h"
+#include "world/standing.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
+#include "worldgen/support/small_world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_gen_state.h"
 
 namespace {
 
@@ -511,6 +524,14 @@ class KeepsteadSites : public EmbarkPreparation {
     world.world_data->sites.push_back(site);
     return site;
   }
+  // The newest history event, taken out of the world's history.
+  static std::unique_ptr<history_eventst> take_last_event()
+  {
+    if (world.history.events.empty()) return nullptr;
+    std::unique_ptr<history_eventst> last(world.history.events.back());
+    world.history.events.pop_back();
+    return last;
+  }
   // A start on square (1, 1) over embark tiles 4..7 of both axes; the
   // survey is kept off the map by the empty survey rectangle.
   void start_at(int16_t site_id)
@@ -550,6 +571,12 @@ TEST_F(KeepsteadSites, ANewKeepsteadTakesInASiteSharingACorner)
   EXPECT_EQ(beside->flags & (1u << 7), 0u) << "side by side is not shared";
   EXPECT_EQ(plotinfo.site_id, 2);
   EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+  const std::unique_ptr<history_eventst> event = take_last_event();
+  const auto *founded = dynamic_cast<const history_event_created_sitest *>(event.get());
+  ASSERT_NE(founded, nullptr);
+  EXPECT_EQ(founded->site_id, 2);
+  EXPECT_EQ(founded->builder_hfid, -1);
+  EXPECT_EQ(founded->seconds, 0) << "dated at the start of the year";
 }
 
 TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
@@ -570,6 +597,13 @@ TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
   EXPECT_EQ(ruin->growth_threshold, 107);
   EXPECT_NE(ruin->flags & (1u << 6), 0u);
   EXPECT_NE(read_gamelog().find("** Starting Reclaim **"), std::string::npos);
+  for (int32_t site_id : {1, 0}) {
+    const std::unique_ptr<history_eventst> event = take_last_event();
+    const auto *reclaimed = dynamic_cast<const history_event_reclaim_sitest *>(event.get());
+    ASSERT_NE(reclaimed, nullptr);
+    EXPECT_EQ(reclaimed->site_id, site_id);
+    EXPECT_EQ(reclaimed->reclaim_flags, 0);
+  }
 }
 
 TEST_F(EmbarkPreparation, SkillPicksAndTheProfessionTheyGive)
@@ -837,6 +871,34 @@ TEST_F(EmbarkPreparation, TheCustomPageEditsTheScreensCopyAndMatchesOnLeaving)
   EXPECT_EQ(plotinfo.difficulty.attack_flags & DIFFICULTY_NO_CIV_ATTACKS, 0u) << "only the screen's copy";
 }
 
+TEST_F(KeepsteadSites, AReclaimOrUnretireOfAVanishedSiteFoundsANewKeepstead)
+{
+  add_site(0, 5, 0, 0, 3, 3);
+  gametype = START_RECLAIM;
+  start_at(9);
+  EXPECT_EQ(gametype, START_NEW_KEEPSTEAD);
+  ASSERT_EQ(world.world_data->sites.size(), 2u);
+  EXPECT_EQ(plotinfo.site, world.world_data->sites.back()) << "a site of its own on the chosen ground";
+  EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
+  std::ifstream errors("errorlog.txt");
+  const std::string error_text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  EXPECT_NE(error_text.find("Reclaim: site 9 no longer exists"), std::string::npos);
+  take_last_event();
+
+  gametype = START_UNRETIRE;
+  start_stoutling_count = 2;
+  embark_locationst where;
+  where.site_id = 0;  // a site nobody holds
+  auto *screen = new viewscreen_setupstoutlinggamest(where);
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  EXPECT_EQ(gametype, START_NEW_KEEPSTEAD);
+  EXPECT_EQ(screen->state, VIEWSCREEN_RUNNING) << "prepared like any new keepstead";
+  EXPECT_EQ(screen->units.size(), 2u);
+  std::ifstream later("errorlog.txt");
+  const std::string later_text((std::istreambuf_iterator<char>(later)), std::istreambuf_iterator<char>());
+  EXPECT_NE(later_text.find("Unretire: the owners of site 0 no longer exist"), std::string::npos);
+}
+
 TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
 {
   auto *civ = new historical_entityst();
@@ -875,6 +937,12 @@ TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
   EXPECT_EQ(world.world_data->sites.size(), 1u) << "no new site";
   EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
   EXPECT_NE(read_gamelog().find("** Unretiring Outpost **"), std::string::npos);
+  const std::unique_ptr<history_eventst> event = take_last_event();
+  const auto *returned = dynamic_cast<const history_event_reclaim_sitest *>(event.get());
+  ASSERT_NE(returned, nullptr);
+  EXPECT_EQ(returned->civ_id, 0);
+  EXPECT_EQ(returned->site_civ_id, 1);
+  EXPECT_EQ(returned->reclaim_flags, RECLAIM_SITE_UNRETIRE);
 
   site->entity_links.clear();
   delete holding;
@@ -1025,4 +1093,155 @@ TEST_F(EmbarkPreparation, DraggedListsFollowTheMouseAndStopOnRelease)
   enabler.mouse_left_held = false;
   screen->logic();
   EXPECT_FALSE(screen->skill_list_dragging);
+}
+
+namespace {
+
+// A start on a generated world of 17 x 17 squares, into an empty local map.
+class KeepsteadStartMap : public EmbarkPreparation {
+ protected:
+  void SetUp() override
+  {
+    EmbarkPreparation::SetUp();
+    saved_year_ = year;
+    stack_depth_ = mt_cur_buffer;
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    set_path_roots(std::filesystem::current_path(), std::filesystem::current_path());
+    generate_small_world_to_end(17);
+    set_path_roots({}, {});
+  }
+  void TearDown() override
+  {
+    world.building_handler.clear();
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    world.units_active.clear();
+    while (mt_cur_buffer > stack_depth_) pop_random_generator();
+    delete world.world_data;
+    world.world_data = nullptr;
+    world.worldgen.step = 0;
+    year = saved_year_;
+    EmbarkPreparation::TearDown();
+  }
+
+  // The first square of ordinary land away from the world's edge.
+  static bool find_land(int16_t &x, int16_t &y)
+  {
+    const world_datast &data = *world.world_data;
+    for (int16_t sx = 1; sx < data.width - 1; ++sx)
+      for (int16_t sy = 1; sy < data.height - 1; ++sy) {
+        const int16_t elevation = data.square(sx, sy).values[WORLD_SQUARE_ELEVATION];
+        if (elevation >= 100 && elevation < 150) {
+          x = sx;
+          y = sy;
+          return true;
+        }
+      }
+    return false;
+  }
+
+ private:
+  int32_t saved_year_ = 0;
+  int16_t stack_depth_ = 0;
+};
+
+}  // namespace
+
+TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
+{
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  int16_t sx = 0, sy = 0;
+  ASSERT_TRUE(find_land(sx, sy));
+  one_caste_creature settlers;
+  plotinfo.race_id = int16_t(settlers.race);
+  start_stoutling_count = 3;
+  embark_locationst where;
+  where.region_x = sx;
+  where.region_y = sy;
+  where.rect_x1 = int16_t(sx * 16 + 5);
+  where.rect_x2 = int16_t(sx * 16 + 6);
+  where.rect_y1 = int16_t(sy * 16 + 7);
+  where.rect_y2 = int16_t(sy * 16 + 8);
+  auto *screen = new viewscreen_setupstoutlinggamest(where);
+  add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+  ASSERT_EQ(screen->units.size(), 3u);
+  const std::vector<unitst *> party = screen->units;
+  start_keepstead_game(*screen, false);
+
+  EXPECT_EQ(world.region_x, where.rect_x1);
+  EXPECT_EQ(world.region_y, where.rect_y1);
+  EXPECT_EQ(world.map_size_x, 2 * 48);
+  EXPECT_EQ(world.map_size_y, 2 * 48);
+  EXPECT_GT(world.map_size_z, 0);
+  ASSERT_NE(plotinfo.site, nullptr);
+  EXPECT_EQ(plotinfo.site->global_x1, where.rect_x1);
+  EXPECT_NE(plotinfo.site->flags & WORLD_SITE_IN_MAP, 0u) << "the keepstead's site is loaded";
+  for (unitst *unit : party) {
+    ASSERT_TRUE(world.tile_in_map(unit->pos.x, unit->pos.y, unit->pos.z)) << unit->pos.x << "," << unit->pos.y;
+    EXPECT_TRUE(can_stand_at(world, unit->pos.x, unit->pos.y, unit->pos.z, false, 0));
+    EXPECT_LE(std::abs(unit->pos.x - 48), 5) << "around the middle of the map";
+    EXPECT_LE(std::abs(unit->pos.y - 48), 5);
+  }
+  EXPECT_EQ(world.units_active.size(), party.size());
+  EXPECT_FALSE(plotinfo.edge_x.empty()) << "the map's edges open to the sky are recorded";
+  const auto &wagons = world.building_handler.lists[BUILDING_LIST_WAGON];
+  ASSERT_EQ(wagons.size(), 1u);
+  EXPECT_EQ(plotinfo.embark_x, wagons[0]->centerx);
+  EXPECT_TRUE(can_stand_at(world, int16_t(wagons[0]->centerx), int16_t(wagons[0]->centery), int16_t(wagons[0]->z),
+                           false, 0));
+  EXPECT_EQ(scrollz, wagons[0]->z) << "the view opens on the wagon";
+  const recenter_slotst &arrival = plotinfo.recenter[0];
+  EXPECT_EQ(arrival.name, "Wagon arrival location");
+  EXPECT_TRUE(can_stand_at(world, arrival.x, arrival.y, arrival.z, false, 0));
+}
+
+TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers)
+{
+  fill_rich_language(world.language);
+  entity_rawst definition;
+  definition.translation_token = "DWARF";
+  std::vector<int32_t> every_word;
+  for (int32_t word = 0; word < int32_t(world.language.words.size()); ++word) every_word.push_back(word);
+  for (int32_t category : {0, 2}) {
+    fill_name_word_set(world.language, definition.selected_words[category], every_word);
+    fill_name_word_set(world.language, definition.subselected_words[category], every_word);
+  }
+  historical_entityst civ;
+  civ.type = 0;
+  civ.id = 40;
+  civ.entity_raw = &definition;
+  world.entities.push_back(&civ);
+  plotinfo.civ_id = civ.id;
+  one_caste_creature people;
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  plotinfo.race_id = int16_t(people.race);
+  start_stoutling_count = 2;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  EXPECT_TRUE(screen->keepstead_name.has_name);
+  EXPECT_EQ(screen->keepstead_name.type, NAME_TYPE_KEEPSTEAD);
+  EXPECT_EQ(screen->keepstead_name.language, 0);
+  EXPECT_TRUE(screen->group_name.has_name);
+  EXPECT_EQ(screen->group_name.type, NAME_TYPE_ENTITY_SITE);
+  EXPECT_EQ(screen->units.size(), 2u);
+  for (const unitst *settler : screen->units) {
+    EXPECT_TRUE(settler->name.has_name);
+    EXPECT_EQ(settler->name.type, NAME_TYPE_UNIT);
+    EXPECT_EQ(settler->name.language, 0) << "in the civilisation's language";
+  }
+  // Unskilled, the first takes the miners' detail and the second the
+  // woodcutters'; each gets the labors of its detail.
+  const int32_t saved_mode = gamemode;
+  gamemode = GAMEMODE_KEEPSTEAD;
+  const std::vector<unitst *> party = screen->units;
+  start_keepstead_game(*screen, false);
+  gamemode = saved_mode;
+  if (party.size() == 2) {
+    EXPECT_EQ(party[0]->labors[LABOR_MINE], 1);
+    EXPECT_EQ(party[0]->labors[LABOR_CUTWOOD], 0);
+    EXPECT_EQ(party[1]->labors[LABOR_CUTWOOD], 1);
+    EXPECT_EQ(party[1]->labors[LABOR_HAUL_STONE], 1) << "everybody hauls";
+  }
+  world.entities.pop_back();
+  world.language.clear();
 }

@@ -15,6 +15,7 @@
 #include "world/block_square_events.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "worldgen/support/small_world.h"
 #include "world/world_records.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
@@ -150,18 +151,7 @@ protected:
 
 std::string generate_small_world()
 {
-  world_gen_param_setst params;
-  params.dim_x = params.dim_y = 17;
-  params.set_defaults();
-  params.seed = "map seed";
-  params.history_seed = "history";
-  params.name_seed = "names";
-  params.creature_seed = "creatures";
-  params.use_seed = params.use_history_seed = params.use_name_seed = params.use_creature_seed = 1;
-  params.erosion_cycle_count = 3;
-  world.worldgen.start_generation(params);
-  for (int32_t call = 0; call < 100000 && world.worldgen.step >= 1 && world.worldgen.step <= 9; ++call)
-    handle_world_generation_result(run_world_generation_step(*world.world_data));
+  generate_small_world_to_end(17);
   if (world.worldgen.step != WORLD_GEN_STEP_DONE || !world.world_data) return "not finished";
   const world_datast &data = *world.world_data;
   std::ostringstream out;

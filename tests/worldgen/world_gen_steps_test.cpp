@@ -19,6 +19,7 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/support/small_world.h"
 
 namespace {
 
@@ -42,18 +43,6 @@ protected:
   }
   int16_t stack_depth = 0;
 };
-
-void small_params(world_gen_param_setst &params, int32_t side)
-{
-  params.dim_x = params.dim_y = side;
-  params.set_defaults();
-  params.seed = "map seed";
-  params.history_seed = "history";
-  params.name_seed = "names";
-  params.creature_seed = "creatures";
-  params.use_seed = params.use_history_seed = params.use_name_seed = params.use_creature_seed = 1;
-  params.erosion_cycle_count = 3;
-}
 
 // Runs the machine like the world creation screen, accepting nothing; the
 // codes of the rejections met on the way.
@@ -108,7 +97,7 @@ std::string world_fingerprint(const world_datast &data)
 TEST_F(WorldGeneration, SmallWorldRunsToCompletionWithYearOneAndNoCivilisations)
 {
   world_gen_param_setst params;
-  small_params(params, 17);
+  small_world_params(params, 17);
   world.worldgen.start_generation(params);
   EXPECT_EQ(world.worldgen.step, 1);
   EXPECT_EQ(mt_cur_buffer, stack_depth + 1) << "the map's generator stays pushed";
@@ -136,7 +125,7 @@ TEST_F(WorldGeneration, SameSeedsGiveTheSameWorldAndTheSameRejections)
   std::vector<int32_t> first_rejections, second_rejections;
   for (int run = 0; run < 2; ++run) {
     world_gen_param_setst params;
-    small_params(params, 33);
+    small_world_params(params, 33);
     world.worldgen.start_generation(params);
     std::vector<int32_t> &rejections = run == 0 ? first_rejections : second_rejections;
     rejections = run_to_completion();
@@ -150,7 +139,7 @@ TEST_F(WorldGeneration, SameSeedsGiveTheSameWorldAndTheSameRejections)
   EXPECT_TRUE(first_world == second_world) << "the two worlds differ";
 
   world_gen_param_setst other;
-  small_params(other, 33);
+  small_world_params(other, 33);
   other.seed = "another map seed";
   world.worldgen.start_generation(other);
   run_to_completion();
@@ -160,7 +149,7 @@ TEST_F(WorldGeneration, SameSeedsGiveTheSameWorldAndTheSameRejections)
 TEST_F(WorldGeneration, StartCompletesMissingSeedsAndKeepsGivenOnes)
 {
   world_gen_param_setst params;
-  small_params(params, 17);
+  small_world_params(params, 17);
   params.use_seed = 0;
   params.use_name_seed = 0;
   params.seed = "short";
@@ -182,7 +171,7 @@ TEST_F(WorldGeneration, StartCompletesMissingSeedsAndKeepsGivenOnes)
 TEST_F(WorldGeneration, WithoutBottomLayersTheWorldLosesItsVolcanism)
 {
   world_gen_param_setst params;
-  small_params(params, 17);
+  small_world_params(params, 17);
   params.have_bottom_layer_1 = params.have_bottom_layer_2 = 0;
   world.worldgen.start_generation(params);
   const world_gen_param_setst &copy = world.world_gen_params;
@@ -216,7 +205,7 @@ TEST_F(WorldGeneration, SeedCharactersCoverTheAlphabet)
 TEST_F(WorldGeneration, ErosionWithNoCyclesTakesOneCall)
 {
   world_gen_param_setst params;
-  small_params(params, 17);
+  small_world_params(params, 17);
   params.erosion_cycle_count = 0;
   world.worldgen.start_generation(params);
   for (int32_t guard = 0; guard < 1000 && world.worldgen.step != 4; ++guard)
@@ -238,7 +227,7 @@ TEST_F(WorldGeneration, RejectionsAreCountedAndLoggedWithTheirReason)
   d_init.play_flags.set_flag(D_INIT_PLAY_LOG_MAP_REJECTS);
   std::filesystem::remove("map_rejection_log.txt");
   world_gen_param_setst params;
-  small_params(params, 17);
+  small_world_params(params, 17);
   params.peak_number_min = 1000;  // never met
   world.worldgen.start_generation(params);
   world.worldgen.step = 2;

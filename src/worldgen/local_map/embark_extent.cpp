@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "history/world_site.h"
 #include "world/map_access.h"
+#include "world/support_columns.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/region_details/region_details.h"
@@ -87,12 +88,18 @@ void allocate_blocks_and_columns(embark_buildst &build)
   worldst &world = build.world;
   const embark_extentst &e = build.extent;
   for (int32_t bx = e.first_block_x; bx <= e.last_block_x; ++bx)
-    for (int32_t by = e.first_block_y; by <= e.last_block_y; ++by)
+    for (int32_t by = e.first_block_y; by <= e.last_block_y; ++by) {
+      if (!ensure_block_column(world, bx, by)) continue;
       for (int32_t z = e.z_low - world.region_z; z < world.map_size_z; ++z)
         ensure_map_block(world, int16_t(bx * 16), int16_t(by * 16), int16_t(z));
+    }
   // The columns draw from the band seed, so that a band and a full build of
   // the same level agree on them.
   push_typed_random_seed(uint32_t(build.request.band_seed), build.column_seed_type);
+  for (int32_t bx = e.first_block_x; bx <= e.last_block_x; ++bx)
+    for (int32_t by = e.first_block_y; by <= e.last_block_y; ++by)
+      if (map_block_columnst *column = ensure_block_column(world, bx, by))
+        ensure_scatter_marks(*column, int16_t(world.region_z), int16_t(world.region_z + world.map_size_z - 1));
   pop_random_generator();
 }
 

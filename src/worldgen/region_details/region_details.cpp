@@ -66,6 +66,13 @@ void delete_region_details(world_datast *data, region_detailsst *record)
   delete record;
 }
 
+void delete_all_region_details(world_datast &data)
+{
+  for (size_t i = data.region_details.size(); i-- > 0;) delete_region_details(&data, data.region_details[i]);
+  data.region_details.clear();
+  data.region_details_map.clear();
+}
+
 region_details_paramsst gather_region_details_params(const world_datast &data, int32_t x, int32_t y,
                                                      bool with_layers, bool with_all_layers)
 {

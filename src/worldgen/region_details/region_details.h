@@ -129,6 +129,8 @@ region_detailsst *find_region_details(const world_datast &data, int32_t x, int32
 // Frees the record and empties the lookup map (when data is given); the
 // caller removes the pointer from the vector.
 void delete_region_details(world_datast *data, region_detailsst *record);
+// Frees every record the world data holds and empties the list and the map.
+void delete_all_region_details(world_datast &data);
 // The generation inputs of square (x, y), inside the world.
 region_details_paramsst gather_region_details_params(const world_datast &data, int32_t x, int32_t y,
                                                      bool with_layers, bool with_all_layers);

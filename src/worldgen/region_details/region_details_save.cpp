@@ -48,13 +48,6 @@ void read_grid(compressed_filest &file, T (&grid)[X][Y])
     }
 }
 
-void free_records(world_datast &data)
-{
-  for (size_t i = data.region_details.size(); i-- > 0;) delete_region_details(&data, data.region_details[i]);
-  data.region_details.clear();
-  data.region_details_map.clear();
-}
-
 }  // namespace
 
 bool write_feature_layer_entry(compressed_filest &file, const feature_layer_entryst &entry)
@@ -224,7 +217,7 @@ bool write_region_details_section(compressed_filest &file, const world_datast &d
 
 bool read_region_details_section(compressed_filest &file, world_datast &data)
 {
-  free_records(data);
+  delete_all_region_details(data);
   int16_t count = 0;
   if (!file.read_int16(count)) return false;
   if (count < 0) return file.fail_damaged("region details count " + std::to_string(count) + " out of range");
@@ -232,7 +225,7 @@ bool read_region_details_section(compressed_filest &file, world_datast &data)
     auto *record = new region_detailsst();
     data.region_details.push_back(record);
     if (!read_region_details_record(file, *record)) {
-      free_records(data);
+      delete_all_region_details(data);
       return false;
     }
   }
@@ -242,7 +235,7 @@ bool read_region_details_section(compressed_filest &file, world_datast &data)
   file.read_int32(data.loaded_region_mid_y);
   for (int16_t &v : data.adventure_free_box) file.read_int16(v);
   if (file.failed()) {
-    free_records(data);
+    delete_all_region_details(data);
     return false;
   }
   return true;
