@@ -18,6 +18,7 @@
 #include "defs/skills.h"
 #include "history/entity.h"
 #include "history/history_event_sites.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/arrival_places.h"
 #include "keepstead/default_work_details.h"

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "history/entity.h"
 #include "history/history_event_sites.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"

@@ -66,7 +66,7 @@ int32_t build_flight_line(const projst &p)
 bool passes_fortification(const proj_itemst &p)
 {
     if (p.distance_flown <= 1) return true;
-    const int16_t type = p.item ? p.item->get_type() : ITEM_TYPE_NONE;
+    const int16_t type = p.item ? int16_t(p.item->get_type()) : int16_t(ITEM_TYPE_NONE);
     const bool missile = type == ITEM_TYPE_AMMO || type == ITEM_TYPE_SIEGEAMMO || type == ITEM_TYPE_ROCK ||
                          (type == ITEM_TYPE_BOULDER && gamemode == GAMEMODE_KEEPSTEAD);
     if (!missile) return false;

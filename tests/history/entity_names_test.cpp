@@ -12,6 +12,7 @@
 #include "defs/name_vocab.h"
 #include "history/entity.h"
 #include "history/entity_names.h"
+#include "history/language.h"
 #include "history/name.h"
 #include "history/support/language_fixture.h"
 #include "units/support/one_caste_creature.h"

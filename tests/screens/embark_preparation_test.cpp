@@ -26,6 +26,7 @@
 #include "defs/name_vocab.h"
 #include "history/entity.h"
 #include "history/history_event_sites.h"
+#include "history/language.h"
 #include "history/world_history.h"
 #include "history/support/language_fixture.h"
 #include "history/world_site.h"

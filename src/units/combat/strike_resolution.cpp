@@ -26,6 +26,7 @@
 #include "history/link_phrases.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/actions/conflict.h"
@@ -304,12 +305,6 @@ void note_near_miss(strike_contextst &c, int32_t score)
 {
     if (c.attack_value < 9 * score / 10) c.near_miss = true;
     if (c.aimed && c.attack_value < 9 * defence_threshold(c.accuracy - 2, score) / 10) c.near_miss = true;
-}
-
-bool part_flag(const unitst &u, int16_t part, int32_t flag)
-{
-    return u.body && part >= 0 && size_t(part) < u.body->body_parts.size() &&
-           u.body->body_parts[size_t(part)]->flags.is_set(flag);
 }
 
 bool part_lost(const unitst &u, int16_t part)
@@ -692,7 +687,7 @@ void resolve_strike(unitst *attacker, unitst *defender, projst *projectile, unit
 
     // A missile starts or raises a conflict with its firer.
     if (projectile && projectile->firer) {
-        const int16_t type = c.projectile_item ? c.projectile_item->get_type() : ITEM_TYPE_NONE;
+        const int16_t type = c.projectile_item ? int16_t(c.projectile_item->get_type()) : int16_t(ITEM_TYPE_NONE);
         if (type != ITEM_TYPE_LIQUID_MISC && type != ITEM_TYPE_POWDER_MISC) {
             int32_t level = (defender->flags3 & 0x400000u) ? 6 : 5;
             if (gamemode == GAMEMODE_KEEPSTEAD &&
