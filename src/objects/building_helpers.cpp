@@ -9,6 +9,7 @@
 #include "objects/building_placement.h"
 #include "world/environment.h"
 #include "world/passability.h"
+#include "world/map_block.h"
 #include "world/world.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
