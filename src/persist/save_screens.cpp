@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "adventure/adventure_state.h"
 #include "adventure/viewscreen_dungeonmode.h"
 #include "audio/musicsound.h"
 #include "core/enabler.h"
@@ -24,6 +25,8 @@
 #include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
+#include "persist/records/play_sections.h"
+#include "persist/records/world_list_sections.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
@@ -75,6 +78,13 @@ content_set_list content_sets_of(const raw_characterisationst &raw)
         sets.push_back(set);
     }
     return sets;
+}
+
+// A section reader that refused without a stream failure still leaves the
+// rest of the file out of step.
+void require_read(const compressed_filest &stream, const char *what)
+{
+    if (!stream.failed()) throw std::runtime_error(std::string(what) + " could not be read");
 }
 
 bool keepstead_type(int32_t type) { return type == 0 || type == 3 || type == 4 || type == 8 || type == 10; }
@@ -226,6 +236,27 @@ void viewscreen_loadgamest::run_stage()
         break;
     case LOAD_STAGE_ANNOUNCEMENTS:
         read_announcements_section(stream, file_version);
+        break;
+    case LOAD_STAGE_SCHEDULES:
+        read_schedules_section(stream);
+        break;
+    case LOAD_STAGE_INCIDENTS:
+        read_incidents_section(stream);
+        break;
+    case LOAD_STAGE_OCCUPATIONS:
+        read_occupations_section(stream, file_version);
+        break;
+    case LOAD_STAGE_WORLD:
+        read_world_section(stream, file_version);
+        break;
+    case LOAD_STAGE_ARTIFACTS:
+        if (!read_artifacts_section(stream)) require_read(stream, "the artifacts");
+        break;
+    case LOAD_STAGE_NEMESES:
+        if (!read_nemeses_section(stream, file_version)) require_read(stream, "the nemeses");
+        break;
+    case LOAD_STAGE_ADVENTURE:
+        if (!read_adventure_section(stream, adventure.record, file_version)) require_read(stream, "the adventure");
         break;
     case LOAD_STAGE_GENERAL_VARIABLES:
         general_variables::read_file(stream, file_version);

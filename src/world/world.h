@@ -345,6 +345,7 @@ struct worldst {
   unit_pair_cachest &unit_pair_cache;
 
   std::vector<incidentst *> incidents;  // sorted by id
+  std::vector<incidentst *> incidents_saved;  // load order
   // Projectiles in flight, in the order they advance (units/projectile.h).
   proj_list_linkst proj_list;
   std::vector<vehiclest *> vehicles;    // owned, sorted by id
@@ -374,6 +375,7 @@ struct worldst {
   std::vector<identityst *> identities;  // sorted by id
   std::vector<cultural_identityst *> cultural_identities;  // sorted by id; owned
   std::vector<occupationst *> occupations;  // sorted by id; owns its records
+  std::vector<occupationst *> occupations_saved;  // load order
   // The social and training activities, sorted by id; the first list owns them.
   std::vector<activity_entryst *> activities;
   std::vector<squadst *> squads;  // sorted by id; owns its squads

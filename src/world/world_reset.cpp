@@ -436,6 +436,7 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.interaction_instances);
     world.interaction_instances_saved.clear();
     clear_owned_pointer_list(world.incidents);
+    world.incidents_saved.clear();
     clear_owned_pointer_list(world.crimes);
     world.crimes_saved.clear();
     clear_owned_pointer_list(world.coin_batches);
@@ -463,6 +464,7 @@ void clear_game_records(worldst &world)
     clear_owned_pointer_list(world.scales);
     clear_owned_pointer_list(world.rhythms);
     clear_owned_pointer_list(world.occupations);
+    world.occupations_saved.clear();
     clear_owned_pointer_list(world.belief_systems);
     world.belief_systems_saved.clear();
     clear_owned_pointer_list(world.image_sets);

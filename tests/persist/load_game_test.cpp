@@ -10,6 +10,15 @@
 #include "core/init.h"
 #include "core/support/services_fixtures.h"
 #include "core/version.h"
+#include "adventure/adventure_state.h"
+#include "history/histfig.h"
+#include "history/history_event_kinds.h"
+#include "history/incident.h"
+#include "history/nemesis.h"
+#include "history/occupation.h"
+#include "history/world_history.h"
+#include "keepstead/military_records.h"
+#include "objects/artifact_record.h"
 #include "defs/loading/object_loader.h"
 #include "keepstead/game.h"
 #include "world/standing_orders.h"
@@ -25,6 +34,7 @@
 #include "persist/content_sets.h"
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
+#include "persist/records/play_sections.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save/save_stage.h"
@@ -39,6 +49,7 @@
 #include "world/calendar.h"
 #include "world/map_event_lists.h"
 #include "world/next_ids.h"
+#include "world/pooled_stores.h"
 #include "world/world.h"
 
 namespace {
@@ -205,6 +216,92 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
     save_game("region1");
     const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
+}
+
+// One record of each history list: a schedule, an incident, an occupation,
+// an artifact, a nemesis with its figure, a death in the history and the
+// adventure's state.
+TEST_F(load_game, TheHistoryListsLoadBackAndSaveAgainByteForByte)
+{
+    fixture_game();
+    auto *schedule = new schedulest();
+    schedule->id = 4;
+    schedule->world_x = 7;
+    schedule->entries.push_back(new schedule_entryst{5, 100, 200, 3, 0});
+    world.schedules.push_back(schedule);
+    incidentst *incident = incidentst_create();
+    incident->type = INCIDENT_TYPE_ENCOUNTER;
+    auto *party = new figure_identity_refst();
+    party->figure = party->known_figure = 3;
+    party->identities = {2};
+    incident->parties.push_back(party);
+    auto *occupation = new occupationst();
+    occupation->id = 2;
+    occupation->unit_id = 8;
+    occupation->entries.push_back(std::make_unique<occupation_entryst>());
+    occupation->entries[0]->values[4] = 11;
+    world.occupations.push_back(occupation);
+    auto *artifact = new artifact_recordst(false);
+    artifact->id_lists[1] = {6, 7};
+    auto *figure = new history_figurest();
+    figure->global_id = 3;
+    figure->flags.resize(2);
+    world.history.figures.push_back(figure);
+    auto *death = new history_event_hist_figure_diedst();
+    death->id = 0;
+    death->year = 200;
+    death->flags.resize(9);
+    world.history.events.push_back(death);
+    world.history.death_events.push_back(death);
+    nemesis_recordst *nemesis = nemesis_pool_new_record();
+    nemesis->id = 1;
+    nemesis->unit_id = 8;
+    nemesis->unit = world.units_all[1];
+    nemesis->figure = figure;
+    world.nemesis.all.push_back(nemesis);
+    adventure.record.state = ADVENTURE_STATE_PLAYING_SAVED;
+    adventure.record.text = "camp";
+    next_schedule_global_id = 5;
+    next_occupation_global_id = 3;
+    next_histfig_global_id = 4;
+    next_histevent_global_id = 1;
+    next_nem_global_id = 2;
+    save_game("region1");
+
+    adventure.record.state = 0;
+    adventure.record.text.clear();
+    viewscreen_loadgamest *load = start_load("region1");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    ASSERT_EQ(world.schedules.size(), 1u);
+    ASSERT_EQ(world.schedules[0]->entries.size(), 1u);
+    EXPECT_EQ(world.schedules[0]->world_x, 7);
+    EXPECT_EQ(world.schedules[0]->entries[0]->priority, 3);
+    ASSERT_EQ(world.incidents.size(), 1u);
+    EXPECT_EQ(world.incidents[0]->x, -1000000);
+    ASSERT_EQ(world.incidents[0]->parties.size(), 1u);
+    EXPECT_EQ(world.incidents[0]->parties[0]->identities, std::vector<int32_t>{2});
+    ASSERT_EQ(world.occupations.size(), 1u);
+    EXPECT_EQ(world.occupations[0]->unit_id, 8);
+    ASSERT_EQ(world.occupations[0]->entries.size(), 1u);
+    EXPECT_EQ(world.occupations[0]->entries[0]->values[4], 11);
+    ASSERT_EQ(world.artifacts.size(), 1u);
+    EXPECT_EQ(world.artifacts[0]->id_lists[1], (std::vector<int32_t>{6, 7}));
+    ASSERT_EQ(world.history.figures.size(), 1u);
+    ASSERT_EQ(world.history.death_events.size(), 1u);
+    ASSERT_EQ(world.nemesis.all.size(), 1u);
+    EXPECT_EQ(world.nemesis.all[0]->figure, world.history.figures[0]);
+    EXPECT_EQ(world.nemesis.all[0]->unit, world.units_all[1]);
+    EXPECT_EQ(adventure.record.state, ADVENTURE_STATE_PLAYING);
+    EXPECT_EQ(adventure.record.text, "camp");
+
+    const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
+    save_game("region1");
+    const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
+    adventure.record.state = 0;
+    adventure.record.text.clear();
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
 }

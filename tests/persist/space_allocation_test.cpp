@@ -13,7 +13,11 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/machine.h"
+#include "history/incident.h"
+#include "history/occupation.h"
 #include "history/site_population.h"
+#include "keepstead/military_records.h"
+#include "objects/artifact_record.h"
 #include "world/map_event_lists.h"
 #include "persist/save/space_allocation.h"
 #include "units/unit.h"
@@ -144,7 +148,8 @@ TEST_F(space_allocation, CountsAndKindsTheProgramCannotHoldRefuseTheFile)
                          row{"unknown machine kind", section({{15, {1, 4, 9}}})},
                          row{"unknown item kind", section({{8, {1, 10, 93}}})},
                          row{"negative item kind", section({{8, {1, 10, -1}}})},
-                         row{"unknown building kind", section({{13, {1, 4, 55}}})}}) {
+                         row{"unknown building kind", section({{13, {1, 4, 55}}})},
+                         row{"repeated incident id", section({{53, {2, 4, 4}}})}}) {
         SCOPED_TRACE(r.name);
         game.reset_game_state(0);
         EXPECT_FALSE(read(r.words));
@@ -189,6 +194,21 @@ TEST_F(space_allocation, ItemsJobsAndBuildingsAreCreatedWithTheirKindsAndLookedU
     for (const char *line : {"NULL play item on load: id #4", "Job loaded into game with job ID <0. Ignoring.",
                              "NULL play building on load: id #5"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(space_allocation, HistoryListsAreMadeWithTheirIdsInBothOrders)
+{
+    // Group 20 artifacts, 46 schedules, 53 incidents, 66 occupations.
+    ASSERT_TRUE(read(section({{20, {1, 5}}, {46, {2, 7, 3}}, {53, {1, 9}}, {66, {1, 2}}})));
+    ASSERT_EQ(world.artifacts.size(), 1u);
+    EXPECT_EQ(world.artifacts_saved[0]->id, 5);
+    ASSERT_EQ(world.schedules.size(), 2u);
+    EXPECT_EQ(world.schedules[0]->id, 3);
+    EXPECT_EQ(world.schedules_saved[0]->id, 7) << "file order";
+    ASSERT_EQ(world.incidents_saved.size(), 1u);
+    EXPECT_EQ(world.incidents[0]->id, 9);
+    ASSERT_EQ(world.occupations_saved.size(), 1u);
+    EXPECT_EQ(world.occupations[0]->id, 2);
 }
 
 TEST_F(space_allocation, MapEventListsAreMadeByTheirConstructors)

@@ -7,7 +7,11 @@
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "defs/item_types.h"
+#include "history/incident.h"
 #include "history/nemesis.h"
+#include "history/occupation.h"
+#include "keepstead/military_records.h"
+#include "objects/artifact_record.h"
 #include "keepstead/report.h"
 #include "keepstead/work_order.h"
 #include "objects/building.h"
@@ -288,6 +292,33 @@ bool read_nemeses(group_readerst &in, worldst &w)
     return true;
 }
 
+// A group of records made empty with their ids, each listed by id and in
+// load order. A repeated id would leave a record owned by no list: damage.
+template <class T, class Make>
+bool read_id_group(group_readerst &in, std::vector<T *> &list, std::vector<T *> &saved, const char *what, Make make)
+{
+    std::vector<int32_t> ids;
+    if (!in.ids(ids, what)) return false;
+    saved.clear();
+    list.reserve(list.size() + ids.size());
+    saved.reserve(ids.size());
+    for (int32_t id : ids) {
+        T *record = make();
+        record->id = id;
+        if (!insert_by_id(record, list)) {
+            delete record;
+            return in.file.fail_damaged(std::string(what) + " id " + std::to_string(id) + " repeated");
+        }
+        saved.push_back(record);
+    }
+    return true;
+}
+
+bool read_artifacts(group_readerst &in, worldst &w)
+{
+    return read_id_group(in, w.artifacts, w.artifacts_saved, "artifact", [] { return new artifact_recordst(true); });
+}
+
 bool read_reports(group_readerst &in, worldst &w)
 {
     std::vector<int32_t> ids;
@@ -321,7 +352,7 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
     if (!in.none("flow guide") || !in.none("entity")) return;
     if (!in.count_only(w.vermin, "vermin")) return;
     if (!read_nemeses(in, w)) return;
-    if (!in.none("artifact") || !in.made("local population", [&w] { new_local_population(w); }) ||
+    if (!read_artifacts(in, w) || !in.made("local population", [&w] { new_local_population(w); }) ||
         !in.none("mandate") || !in.count_only(w.work_orders, "work order") || !in.none("plot event") ||
         !in.none("coin"))
         return;
@@ -345,10 +376,15 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
         !in.count_only(w.column_span_records, "map event list 18"))
         return;
 
-    for (const char *what : {"schedule", "squad", "formation", "activity", "interaction instance", "written content",
-                             "identity", "incident", "crime", "vehicle", "army", "army controller",
-                             "army tracking info", "cultural identity", "agreement", "poetic form", "musical form",
-                             "dance form", "scale", "rhythm", "occupation", "belief system", "image set",
-                             "divination set"})
+    if (!read_id_group(in, w.schedules, w.schedules_saved, "schedule", [] { return new schedulest(); })) return;
+    for (const char *what : {"squad", "formation", "activity", "interaction instance", "written content", "identity"})
+        if (!in.none(what)) return;
+    if (!read_id_group(in, w.incidents, w.incidents_saved, "incident", [] { return new incidentst(); })) return;
+    for (const char *what : {"crime", "vehicle", "army", "army controller", "army tracking info", "cultural identity",
+                             "agreement", "poetic form", "musical form", "dance form", "scale", "rhythm"})
+        if (!in.none(what)) return;
+    if (!read_id_group(in, w.occupations, w.occupations_saved, "occupation", [] { return new occupationst(); }))
+        return;
+    for (const char *what : {"belief system", "image set", "divination set"})
         if (!in.none(what)) return;
 }

@@ -1,5 +1,6 @@
 #include "persist/save/save_sections.h"
 
+#include "adventure/adventure_state.h"
 #include "core/compressed_file.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_definitions.h"
@@ -7,6 +8,8 @@
 #include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
+#include "persist/records/play_sections.h"
+#include "persist/records/world_list_sections.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
@@ -59,6 +62,27 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
         break;
     case SAVE_SECTION_ANNOUNCEMENTS:
         write_announcements_section(file);
+        break;
+    case SAVE_SECTION_SCHEDULES:
+        write_schedules_section(file);
+        break;
+    case SAVE_SECTION_INCIDENTS:
+        write_incidents_section(file);
+        break;
+    case SAVE_SECTION_OCCUPATIONS:
+        write_occupations_section(file);
+        break;
+    case SAVE_SECTION_WORLD:
+        write_world_section(file);
+        break;
+    case SAVE_SECTION_ARTIFACTS:
+        write_artifacts_section(file);
+        break;
+    case SAVE_SECTION_NEMESES:
+        write_nemeses_section(file);
+        break;
+    case SAVE_SECTION_ADVENTURE:
+        write_adventure_section(file, adventure.record);
         break;
     case SAVE_SECTION_GENERAL_VARIABLES:
         general_variables::write_file(file);

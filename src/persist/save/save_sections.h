@@ -13,10 +13,17 @@ inline constexpr int32_t SAVE_SECTION_RAW_CHARACTERISATION = 6;
 inline constexpr int32_t SAVE_SECTION_SPACE_ALLOCATION = 7;
 inline constexpr int32_t SAVE_SECTION_ITEMS = 8;
 inline constexpr int32_t SAVE_SECTION_JOBS = 10;
+inline constexpr int32_t SAVE_SECTION_SCHEDULES = 11;
 inline constexpr int32_t SAVE_SECTION_PROJECTILES = 12;
 inline constexpr int32_t SAVE_SECTION_BUILDINGS = 13;
 inline constexpr int32_t SAVE_SECTION_WORK_ORDERS = 21;
+inline constexpr int32_t SAVE_SECTION_INCIDENTS = 30;
+inline constexpr int32_t SAVE_SECTION_OCCUPATIONS = 39;
 inline constexpr int32_t SAVE_SECTION_ANNOUNCEMENTS = 43;
+inline constexpr int32_t SAVE_SECTION_WORLD = 45;
+inline constexpr int32_t SAVE_SECTION_ARTIFACTS = 46;
+inline constexpr int32_t SAVE_SECTION_NEMESES = 47;
+inline constexpr int32_t SAVE_SECTION_ADVENTURE = 48;
 inline constexpr int32_t SAVE_SECTION_GENERAL_VARIABLES = 49;
 
 // Writes the section of the stage; `art_form_phase` names the list of stage

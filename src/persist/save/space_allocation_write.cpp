@@ -12,6 +12,8 @@
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
+#include "keepstead/military_records.h"
+#include "objects/artifact_record.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "keepstead/squad.h"
@@ -101,7 +103,8 @@ void write_space_allocation(compressed_filest &file)
     write_ids(file, w.entities);
     write_count(file, w.vermin.size());
     write_ids(file, w.nemesis.all);
-    write_count(file, 0);  // 20: artifacts
+    w.artifacts_saved = w.artifacts;
+    write_ids(file, w.artifacts);
     write_count(file, w.local_populations.size());
     write_count(file, 0);  // 22: mandates
     write_count(file, w.work_orders.size());
@@ -120,7 +123,8 @@ void write_space_allocation(compressed_filest &file)
                          w.marked_areas.size(), w.column_span_records.size()})
         write_count(file, count);
 
-    write_count(file, 0);  // 46: schedules
+    w.schedules_saved = w.schedules;
+    write_ids(file, w.schedules);
     write_ids(file, w.squads);
     write_count(file, 0);  // formations
     write_ids(file, w.activities);

@@ -1,0 +1,20 @@
+#pragma once
+// The sections of world.sav for schedules, incidents and occupations, and the
+// world history of the world information section. The lists carry no count
+// here: the space allocation section listed them, the writers walk the lists
+// it wrote from and the readers walk the load-order lists it filled. A record
+// that cannot be read marks the stream damaged, and the load fails.
+#include <cstdint>
+
+class compressed_filest;
+
+void write_schedules_section(compressed_filest &file);
+bool read_schedules_section(compressed_filest &file);
+void write_incidents_section(compressed_filest &file);
+bool read_incidents_section(compressed_filest &file);
+void write_occupations_section(compressed_filest &file);
+bool read_occupations_section(compressed_filest &file, int32_t file_version);
+
+// The world's own members that are saved so far: the world history.
+void write_world_section(compressed_filest &file);
+bool read_world_section(compressed_filest &file, int32_t file_version);
