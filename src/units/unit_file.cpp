@@ -16,6 +16,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/general_ref_file.h"
 #include "objects/item.h"
@@ -148,6 +149,20 @@ const caste_rawst *caste_of(int32_t race, int16_t caste)
     const creature_rawst *creature = world.raws.creatures.get_creature(race);
     if (!creature || caste < 0 || size_t(caste) >= creature->caste.size()) return nullptr;
     return creature->caste[size_t(caste)];
+}
+
+// Whether the artifact's record names a holder other than the figure (any
+// holder when the unit has none): a unit coming back from out of play does
+// not bring such an artifact with it.
+bool artifact_held_by_another(const itemst &item, int32_t hfid)
+{
+    if (!(item.flags & ITEM_FLAG_ARTIFACT)) return false;
+    for (const general_refst *ref : item.general_refs)
+        if (ref->get_type() == GENERAL_REF_IS_ARTIFACT) {
+            const artifact_recordst *record = find_artifact_record(ref->get_id());
+            return record && (hfid == -1 || record->holder_hfid != hfid);
+        }
+    return false;
 }
 
 }  // namespace
@@ -532,6 +547,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         if (read_link(f, item_id)) {
             entry->item = find_item_by_id(world.items.all_items, item_id);
             if (!entry->item) errorlog_write_string("NULL inventory item on load: id #" + std::to_string(item_id));
+            else if (!full && artifact_held_by_another(*entry->item, hist_figure_id)) entry->item = nullptr;
         } else {
             errorlog_write("NULL inventory pointer on load");
         }
@@ -813,6 +829,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT | (1u << 21) | (1u << 24));
     flags1 &= ~1u;
     check_body_present();
+    if (!full)
+        for (unit_inventory_itemst *entry : inventory) entry->item->drop_foreign_artifacts(hist_figure_id);
     hist_figure_index_hint = -1;
     (void)linked;
     (void)building_id;

@@ -1,6 +1,7 @@
 // The unit on disk: a unit comes back whole and writes the same bytes again,
-// the chunk form leaves the action queue out, and an inventory entry whose
-// item is gone is dropped with its line while the others keep their order.
+// the chunk form leaves the action queue and other holders' artifacts out,
+// and an inventory entry whose item is gone is dropped with its line while
+// the others keep their order.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "core/support/stream_bytes.h"
 #include "core/version.h"
 #include "defs/item_types.h"
+#include "objects/artifact_record.h"
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/personality.h"
@@ -182,6 +184,38 @@ TEST_F(unit_file, AnEntryWhoseItemIsGoneIsDroppedWithItsLine)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "NULL inventory item on load: id #77"), lines.end());
     drop_inventory(unit);
     drop_inventory(back);
+}
+
+TEST_F(unit_file, TheChunkFormLeavesArtifactsOfOtherHoldersBehind)
+{
+    // One artifact held by the unit's figure 5, one by figure 6.
+    std::vector<artifact_recordst *> records;
+    unitst unit;
+    unit.id = 12;
+    unit.hist_figure_id = 5;
+    for (int32_t holder : {5, 6}) {
+        auto *entry = new unit_inventory_itemst();
+        entry->item = add_item(31 + holder);
+        records.push_back(new artifact_recordst(false));
+        bind_artifact_record(*records.back(), *entry->item);
+        records.back()->holder_hfid = holder;
+        unit.inventory.push_back(entry);
+    }
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "world save" : "chunk file");
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+        unitst back;
+        back.id = 12;
+        EXPECT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION, full); }));
+        ASSERT_EQ(back.inventory.size(), full ? 2u : 1u);
+        EXPECT_EQ(back.inventory[0]->item->id, 36);
+        drop_inventory(back);
+    }
+    drop_inventory(unit);
+    for (artifact_recordst *record : records) {
+        record->item = nullptr;
+        delete_artifact_record(record);
+    }
 }
 
 }  // namespace
