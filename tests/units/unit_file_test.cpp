@@ -21,6 +21,7 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/personality.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
@@ -215,6 +216,45 @@ TEST_F(unit_file, TheChunkFormLeavesArtifactsOfOtherHoldersBehind)
     for (artifact_recordst *record : records) {
         record->item = nullptr;
         delete_artifact_record(record);
+    }
+}
+
+TEST_F(unit_file, ACasteOutsideTheRaceBecomesTheFirstWithItsLine)
+{
+    one_caste_creature dwarf;
+    dwarf.creature().token = "DWARF";
+    struct casest {
+        int16_t stored, read;
+        const char *line;  // null: no line
+    };
+    for (const casest &c : {casest{1, 0, "Creature caste outside of creature caste bounds: 2 for DWARF with 1 caste(s)"},
+                            casest{-2, 0, "Creature caste outside of creature caste bounds: -1 for DWARF with 1 caste(s)"},
+                            casest{-1, -1, nullptr}, casest{0, 0, nullptr}}) {
+        SCOPED_TRACE(c.stored);
+        unitst unit;
+        unit.id = 12;
+        unit.race = dwarf.race;
+        unit.caste = c.stored;
+        unit.body_modifiers = {4};
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, true); });
+        const size_t before = errorlog_lines().size();
+        unitst back;
+        back.id = 12;
+        EXPECT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION, true); }));
+        EXPECT_EQ(back.caste, c.read);
+        const std::vector<std::string> lines = errorlog_lines();
+        const std::vector<std::string> added(lines.begin() + std::ptrdiff_t(before), lines.end());
+        const bool bounds_line = std::any_of(added.begin(), added.end(), [](const std::string &line) {
+            return line.starts_with("Creature caste outside");
+        });
+        if (c.line) EXPECT_NE(std::find(added.begin(), added.end(), c.line), added.end());
+        else EXPECT_FALSE(bounds_line);
+        // A caste of the race brings its body and trims the modifiers to
+        // the caste's, which has none.
+        EXPECT_EQ(back.body != nullptr, c.read == 0);
+        EXPECT_EQ(back.body_modifiers.size(), c.read == 0 ? 0u : 1u);
+        EXPECT_EQ(std::count(added.begin(), added.end(), "Unit has misaligned body modifiers.  Adjusting."),
+                  c.read == 0 ? 1 : 0);
     }
 }
 
