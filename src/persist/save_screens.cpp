@@ -222,6 +222,9 @@ void viewscreen_loadgamest::run_stage()
     case LOAD_STAGE_ITEMS:
         read_items_section(stream, file_version);
         break;
+    case LOAD_STAGE_UNITS:
+        read_units_section(stream, file_version);
+        break;
     case LOAD_STAGE_JOBS:
         read_jobs_section(stream, file_version);
         break;

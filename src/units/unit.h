@@ -18,6 +18,7 @@
 #include "units/unit_attribute.h"
 #include "world/population_key.h"
 
+class compressed_filest;
 class general_refst;
 struct buildingst;
 struct army_controllerst;
@@ -436,6 +437,14 @@ struct unitst {
 
     unitst() = default;
     ~unitst();
+
+    // The saved form (units/unit_file.cpp). `full` adds the known facts, the
+    // action queue and the combat tallies (the world save); the chunk files
+    // of units out of play leave them out, and the reader must be given the
+    // flag the writer had. Reading needs every unit, item and job of the
+    // file to exist with its id already; false when the stream failed.
+    void write_file(compressed_filest &file, bool full) const;
+    bool read_file(compressed_filest &file, int32_t version, bool full);
     unitst(const unitst &) = delete;
     unitst &operator=(const unitst &) = delete;
 

@@ -45,6 +45,7 @@
 #include "ui/interface.h"
 #include "units/projectile.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_store.h"
 #include "world/calendar.h"
 #include "world/map_event_lists.h"
@@ -151,6 +152,15 @@ struct load_game : testing::Test {
         flight->item = rock;
         flight->firer = world.units_all[0];
         flight->max_range = 12;
+        // The active unit carries the rock, works the job and is hurt.
+        unitst *digger = world.units_all[0];
+        digger->custom_profession = "Digger";
+        digger->pos = {4, 5, 6};
+        digger->current_job = job;
+        digger->add_wound()->pain = 12;
+        auto *carried = new unit_inventory_itemst();
+        carried->item = rock;
+        digger->inventory.push_back(carried);
         buildingst *chair = building_handlerst_create_building(BUILDING_TYPE_CHAIR);
         chair->x1 = chair->x2 = chair->centerx = 5;
         chair->name = "Seat";
@@ -196,6 +206,14 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(job->job_type, JOB_DIG);
     ASSERT_EQ(job->items.size(), 1u);
     EXPECT_EQ(job->items[0]->item, rock);
+    unitst *digger = world.units_all[0];
+    EXPECT_EQ(digger->custom_profession, "Digger");
+    EXPECT_EQ(digger->pos.z, 6);
+    EXPECT_EQ(digger->current_job, job);
+    ASSERT_EQ(digger->wounds.size(), 1u);
+    EXPECT_EQ(digger->wounds[0]->pain, 12);
+    ASSERT_EQ(digger->inventory.size(), 1u);
+    EXPECT_EQ(digger->inventory[0]->item, rock);
     ASSERT_TRUE(world.proj_list.next);
     auto *flight = dynamic_cast<proj_itemst *>(world.proj_list.next->projectile);
     ASSERT_TRUE(flight);

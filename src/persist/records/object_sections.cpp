@@ -5,6 +5,7 @@
 #include "core/compressed_file.h"
 #include "objects/building.h"
 #include "objects/item.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 namespace {
@@ -28,6 +29,18 @@ bool read_items_section(compressed_filest &file, int32_t version)
 {
     for (itemst *item : world.items_saved)
         if (!item->read_file(file, version)) return record_failed(file, "Item", item->id);
+    return !file.failed();
+}
+
+void write_units_section(compressed_filest &file)
+{
+    for (const unitst *unit : world.units_saved) unit->write_file(file, true);
+}
+
+bool read_units_section(compressed_filest &file, int32_t version)
+{
+    for (unitst *unit : world.units_saved)
+        if (!unit->read_file(file, version, true)) return record_failed(file, "Unit", unit->id);
     return !file.failed();
 }
 

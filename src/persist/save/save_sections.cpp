@@ -48,6 +48,9 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
     case SAVE_SECTION_ITEMS:
         write_items_section(file);
         break;
+    case SAVE_SECTION_UNITS:
+        write_units_section(file);
+        break;
     case SAVE_SECTION_JOBS:
         write_jobs_section(file);
         break;

@@ -12,6 +12,7 @@ class compressed_filest;
 inline constexpr int32_t SAVE_SECTION_RAW_CHARACTERISATION = 6;
 inline constexpr int32_t SAVE_SECTION_SPACE_ALLOCATION = 7;
 inline constexpr int32_t SAVE_SECTION_ITEMS = 8;
+inline constexpr int32_t SAVE_SECTION_UNITS = 9;
 inline constexpr int32_t SAVE_SECTION_JOBS = 10;
 inline constexpr int32_t SAVE_SECTION_SCHEDULES = 11;
 inline constexpr int32_t SAVE_SECTION_PROJECTILES = 12;

@@ -1,0 +1,838 @@
+// The unit on disk: every saved member in one fixed order, the same order for
+// the world save and for the chunk files of units out of play (which leave
+// out the known facts, the action queue and the combat tallies). Links to
+// units, items, buildings and jobs are resolved while reading, since every
+// record of the file exists with its id before the first unit is read.
+// Positions of the record whose state the unit does not keep yet are written
+// with the values a new unit has and skipped when read.
+
+#include <algorithm>
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/errorlog.h"
+#include "core/id_vector.h"
+#include "defs/caste_body.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "objects/artifact_record.h"
+#include "objects/general_ref.h"
+#include "objects/general_ref_file.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "persist/records/reference_lists.h"
+#include "persist/specific_ref.h"
+#include "units/physical_form.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_contaminants.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "units/unit_sub_records.h"
+#include "units/unit_wound.h"
+#include "world/world.h"
+
+namespace {
+
+// Files from these versions on carry the positions they name.
+constexpr int32_t UNIT_FILE_SLOT_A_VERSION = 3522;
+constexpr int32_t UNIT_FILE_SLOT_B_VERSION = 3514;
+constexpr int32_t UNIT_FILE_PAIR_VERSION = 3500;
+constexpr int32_t UNIT_FILE_SLOT_C_VERSION = 3515;
+// Stored positions are read above these versions.
+constexpr int32_t UNIT_FILE_FIRST_POS_ABOVE = 3500;
+constexpr int32_t UNIT_FILE_SECOND_POS_ABOVE = 3504;
+// Up to this version a retired int32 follows the ninth-value block.
+constexpr int32_t UNIT_FILE_RETIRED_UNTIL = 3014;
+constexpr int32_t UNIT_FILE_ANIMATED_TAIL_VERSION = 3545;
+constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
+
+void put32(compressed_filest &f, std::initializer_list<int32_t> values)
+{
+    for (int32_t v : values) f.write_int32(v);
+}
+void put16(compressed_filest &f, std::initializer_list<int16_t> values)
+{
+    for (int16_t v : values) f.write_int16(v);
+}
+void skip32(compressed_filest &f, int32_t n)
+{
+    int32_t v = 0;
+    for (int32_t i = 0; i < n; ++i) f.read_int32(v);
+}
+void skip16(compressed_filest &f, int32_t n)
+{
+    int16_t v = 0;
+    for (int32_t i = 0; i < n; ++i) f.read_int16(v);
+}
+void skip_byte(compressed_filest &f)
+{
+    uint8_t v = 0;
+    f.read_byte(v);
+}
+void skip_int_vectors(compressed_filest &f, int32_t n)
+{
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < n; ++i) f.read_int_vector(v);
+}
+void skip_short_vectors(compressed_filest &f, int32_t n)
+{
+    std::vector<int16_t> v;
+    for (int32_t i = 0; i < n; ++i) f.read_short_vector(v);
+}
+void put_empty_int_vectors(compressed_filest &f, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) f.write_int32(0);
+}
+
+template <class P> void write_pos(compressed_filest &f, const P &pos) { put16(f, {pos.x, pos.y, pos.z}); }
+template <class P> void read_pos(compressed_filest &f, P &pos)
+{
+    f.read_int16(pos.x);
+    f.read_int16(pos.y);
+    f.read_int16(pos.z);
+}
+
+// A count the stream gives for a list; a negative one damages the stream.
+bool read_count(compressed_filest &f, int32_t &count, const char *what)
+{
+    count = 0;
+    if (!f.read_int32(count)) return false;
+    if (count < 0) return f.fail_damaged(std::string("Unit ") + what + " count out of range");
+    return true;
+}
+
+// Replaces the owned list with the records the stream holds: the count, then
+// each record made with its defaults and read by `read`.
+template <class T, class Read>
+bool read_owned_list(compressed_filest &f, std::vector<T *> &list, const char *what, Read read)
+{
+    for (T *record : list) delete record;
+    list.clear();
+    int32_t count = 0;
+    if (!read_count(f, count, what)) return false;
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        list.push_back(new T());
+        if (!read(*list.back())) return false;
+    }
+    return !f.failed();
+}
+
+// A list of entries whose layout is known but whose contents the unit does
+// not keep: the count and each entry's fields are read and dropped.
+void skip_entries(compressed_filest &f, const char *what, int32_t int16s, int32_t int32s)
+{
+    int32_t count = 0;
+    if (!read_count(f, count, what)) return;
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        skip16(f, int16s);
+        skip32(f, int32s);
+    }
+}
+
+void write_link(compressed_filest &f, bool present, int32_t id)
+{
+    f.write_bool(present);
+    if (present) f.write_int32(id);
+}
+bool read_link(compressed_filest &f, int32_t &id)
+{
+    id = -1;
+    if (!f.read_presence()) return false;
+    f.read_int32(id);
+    return true;
+}
+
+const caste_rawst *caste_of(int32_t race, int16_t caste)
+{
+    const creature_rawst *creature = world.raws.creatures.get_creature(race);
+    if (!creature || caste < 0 || size_t(caste) >= creature->caste.size()) return nullptr;
+    return creature->caste[size_t(caste)];
+}
+
+// Whether the artifact's record names a holder other than the figure (any
+// holder when the unit has none): a unit coming back from out of play does
+// not bring such an artifact with it.
+bool artifact_held_by_another(const itemst &item, int32_t hfid)
+{
+    if (!(item.flags & ITEM_FLAG_ARTIFACT)) return false;
+    for (const general_refst *ref : item.general_refs)
+        if (ref->get_type() == GENERAL_REF_IS_ARTIFACT) {
+            const artifact_recordst *record = find_artifact_record(ref->get_id());
+            return record && (hfid == -1 || record->holder_hfid != hfid);
+        }
+    return false;
+}
+
+}  // namespace
+
+void unitst::write_file(compressed_filest &f, bool full) const
+{
+    name.write_file(f);
+    f.write_string(custom_profession);
+    put16(f, {profession, profession2});
+    f.write_int32(race);
+    f.write_int16(caste);
+    f.write_int32(0);  // random value of the unit
+    write_pos(f, pos);
+    write_pos(f, target_pos);
+    f.write_int32(target_kind);
+    f.write_int16(target_param);
+    f.write_int32(0);
+    write_pos(f, path_goal);
+    f.write_int16(path_goal_kind);
+    f.write_short_vector(path_x);
+    f.write_short_vector(path_y);
+    f.write_short_vector(path_z);
+    // The unit's own body plan is not written yet, so a unit is always read
+    // back with its caste's.
+    put32(f, {int32_t(flags1), int32_t(flags2 & ~UNIT_FLAGS2_OWNS_BODY), int32_t(flags3), int32_t(flags4)});
+    f.write_int32(0);
+    put16(f, {winded, stunned, unconscious, webbed, soldier_mood, tile_liquid_depth});
+    f.write_byte(uint8_t(sex));
+    f.write_int16(preferred_grasp_part);
+    f.write_int32(civ_id);
+    put32(f, {arrival_link_id, population_id, keepstead_group_id, group_leader_id});
+    f.write_int32(identity_id);
+    f.write_int32(4);
+    put32(f, {carried_by_id, bearer_id});
+    f.write_int32(hold_id);
+    put_empty_int_vectors(f, 3);  // group route
+    put32(f, {action_countdown, wild_timer});
+    write_specific_refs(f, {});
+    write_general_refs(f, general_refs);
+    population_key.write_file(f);
+    put32(f, {follow_unit, training_level});
+    f.write_byte(uint8_t(facing_quarter));
+    f.write_int32(old_year);
+    f.write_int16(item_set_index);
+    f.write_int32(climb_hold.item_id);
+    put16(f, {climb_hold.pos.x, climb_hold.pos.y, climb_hold.pos.z});
+    f.write_int32(vehicle_item_id);
+    f.write_int32(hist_figure_id);
+    f.write_int32(first_hist_figure_id);
+    put32(f, {squad_id, squad_position, 0, 0});
+    {
+        unit_equipment_listsst lists;
+        lists.selector = item_set_index;
+        lists.first_list = missing_set_items;
+        for (int32_t i = 0; i < 4; ++i) lists.selectable[i] = item_sets[i];
+        lists.value = int32_t(item_list_flags);
+        lists.pending_items = pending_item_ids;
+        lists.extra_items = extra_item_ids;
+        lists.write_file(f);
+    }
+    for (const std::vector<int32_t> *list : {&activity_ids_b, &activity_ids_c, &activities, &activity_ids_d,
+                                             &activity_ids_e})
+        f.write_int_vector(*list);
+    f.write_int16(mood);
+    put16(f, {follow_distance[0], follow_distance[1]});
+    f.write_int32(arena_team);
+    put32(f, {-1, -1, -1, -1, 0, 0, -1, -1});  // life dates
+    f.write_bool(false);  // position record
+    f.write_int32(size_base);
+    appearance_arrays_write(f, appearance_arraysst{});
+    f.write_bool(false);  // second appearance arrays
+    f.write_int16(0);
+    f.write_int32(stealth);
+    write_link(f, false, -1);  // linked unit
+    f.write_int16(0);
+    for (int32_t id : relationship_ids) f.write_int32(id);
+    f.write_int16(mount_link_role);
+    f.write_int32(mount_link_id);
+    put16(f, {stored_pos.x, stored_pos.y, stored_pos.z});
+    put32(f, {wages_earned, money});
+    put16(f, {0, 0, 0});
+    put32(f, {leading_unit_id, led_by_unit_id});
+
+    std::vector<const unit_inventory_itemst *> carried;
+    for (const unit_inventory_itemst *entry : inventory)
+        if (entry) carried.push_back(entry);
+    f.write_int32(int32_t(carried.size()));
+    for (const unit_inventory_itemst *entry : carried) {
+        write_link(f, entry->item != nullptr, entry->item ? entry->item->id : -1);
+        put16(f, {entry->mode, entry->body_part_id});
+        put32(f, {entry->pet_seed, entry->wound_id});
+    }
+
+    put32(f, {retract_index, invader_role});
+    write_link(f, opponent != nullptr, opponent ? opponent->id : -1);
+    f.write_int32(incident_id);
+    write_link(f, false, -1);  // building
+    put16(f, {-30000, -30000, -30000});
+    put16(f, {-30000, -30000, -30000});
+    put32(f, {int32_t(curse_added_traits), int32_t(curse_removed_traits), int32_t(curse_added_traits2),
+              int32_t(curse_removed_traits2)});
+    f.write_byte(meeting_counter);
+    f.write_int32(int32_t(curse_added_life));
+    put16(f, {mount_seat, 0, 0});
+    f.write_int32(int32_t(curse_removed_life));
+    write_link(f, current_job != nullptr, current_job ? current_job->id : -1);
+    f.write_int16(0);
+    put32(f, {army_controller_id, secondary_hist_figure_id});
+
+    // Body state: the part status words, two per-part lists made from the
+    // body, then the per-layer lists.
+    {
+        std::vector<int32_t> status(body_part_status.begin(), body_part_status.end());
+        f.write_int_vector(status);
+        const std::vector<int32_t> none;
+        f.write_int_vector(none);
+        f.write_int_vector(none);
+        f.write_int_vector(layer_status);
+        f.write_int_vector(layer_damage_a);
+        f.write_int_vector(layer_damage_b);
+        f.write_int_vector(layer_effect_damage);
+        f.write_int_vector(std::vector<int32_t>(layer_status.size(), 0));
+    }
+    f.write_bool(false);  // own body plan
+    f.write_int16(0);
+    put32(f, {climb_counter, momentum, gait_buildup, move_cooldown, int32_t(step_direction), path_retry_delay,
+              path_fail_backoff, int32_t(extra_movement_flags), added_mass});
+    put32(f, {0, 0});
+    f.write_int16(0);
+    put32(f, {0, 0, 0, 0, 0, 0, 0, 0});  // effect flag words
+    f.write_byte(0);                     // name override
+    for (int32_t i = 0; i < 3; ++i) f.write_string(std::string());
+    for (int32_t i = 0; i < 8; ++i) f.write_byte(0);  // display override
+    put32(f, {0, 0});
+    f.write_int32(0);  // body modifier percentages
+    f.write_int_vector(part_modifier_percents);
+    put32(f, {effect_speed_add, effect_speed_percent});
+    f.write_bool(false);  // attribute modifiers
+    put32(f, {effect_skill_roll_percent, 0});
+    unit_interaction_setst{}.write_file(f);
+    put32(f, {nausea, dizziness, paralysis});
+    put16(f, {0, 0, 0, 0, 0});
+    put16(f, {0, 0, 0, 0, 0, 0});
+    put16(f, {0, 0});
+    put32(f, {0, exhaustion, hunger_timer, thirst_timer, sleepiness_timer, 0, 0, 0, 0});
+
+    f.write_int32(int32_t(syndromes.size()));
+    for (const unit_syndromest *syndrome : syndromes) syndrome->write_file(f);
+    f.write_int_vector(entity_stance_ids);
+    f.write_short_vector(entity_stances);
+    f.write_int32(int32_t(wounds.size()));
+    for (const unit_woundst *wound : wounds) write_unit_wound(f, *wound);
+    f.write_int32(next_wound_id);
+    put32(f, {pain, fever, numbness, blood_max, blood, tile_liquid_kind, weight, weight_fraction, size, 0});
+    f.write_int32(int32_t(body_contaminants.size()));
+    for (const body_contaminantst *c : body_contaminants) {
+        c->write_file(f);
+        put16(f, {c->body_part, c->placement});
+    }
+    f.write_int32(int32_t(status_counters.size()));
+    for (const unit_status_counterst *counter : status_counters) {
+        f.write_int16(counter->kind);
+        f.write_int32(counter->value);
+    }
+    f.write_bool(false);  // consumption history
+    put32(f, {0, 0});
+    f.write_byte(0);
+    namest{}.write_file(f);
+    put32(f, {-1, -1, natural_race, natural_caste});
+    for (const unit_attribute &attribute : physical_attrs) unit_attribute_write(f, attribute);
+    f.write_int_vector(body_modifiers);
+    f.write_int_vector(part_modifiers);
+    f.write_int32(0);
+    f.write_int_vector(exposure_syndrome_ids);
+    f.write_short_vector(exposure_counts);
+    f.write_int_vector(known_interaction_ids);
+    f.write_int_vector(known_interaction_effects);
+    f.write_int_vector(owned_item_ids);
+    f.write_int_vector(traded_item_ids);
+    f.write_int32(0);  // row of five-value entries
+    f.write_data(labors, int32_t(sizeof labors));
+    f.write_int32(int32_t(holds.size()));
+    for (const unit_hold_entryst &hold : holds) {
+        put32(f, {hold.hold_id, hold.body_part, hold.own_item_id, hold.target_id, hold.flags, -1, -1});
+        f.write_int16(hold.kind);
+        f.write_byte(0);
+        f.write_int32(0);
+    }
+    f.write_int32(int32_t(trade_balances.size()));
+    for (const unit_trade_balancest &balance : trade_balances) put32(f, {balance.partner_id, balance.amount});
+    f.write_int32(0);
+    f.write_int32(int32_t(ranked_entries.size()));
+    for (const unit_ranked_entryst &entry : ranked_entries) put16(f, {entry.first, entry.second, entry.rank});
+    f.write_int32(0);
+    put16(f, {group_link.second, 0, 0, 0});
+    f.write_short_vector(recent_pos_x);
+    f.write_short_vector(recent_pos_y);
+    f.write_short_vector(recent_pos_z);
+    f.write_int_vector(known_building_ids);
+    f.write_int_vector(scan_skip_ids);
+    f.write_int32(int32_t(body_part_status.size()));  // part temperatures
+    for (size_t i = 0; i < body_part_status.size(); ++i) put16(f, {BODY_PART_START_TEMPERATURE, 0});
+    put32(f, {group_link.id, group_link.third});
+    f.write_byte(0);
+    put_empty_int_vectors(f, 1);
+    put_empty_int_vectors(f, 1);
+    f.write_int32(watch_target_id);
+    put_empty_int_vectors(f, 2);
+
+    f.write_int32(int32_t(souls.size()));
+    for (const unit_soulst *soul : souls) soul->write_file(f);
+    write_link(f, current_soul != nullptr, current_soul ? current_soul->id : -1);
+    for (int32_t i = 0; i < 3; ++i) {
+        f.write_int32(0);
+        put32(f, {0, 0});
+    }
+    f.write_bool(false);  // combat record
+    f.write_int32(0);
+    put_empty_int_vectors(f, 1);
+    f.write_bool(false);  // animated state
+    f.write_bool(false);  // home site
+    f.write_bool(false);  // site walk
+    put32(f, {facing_x, facing_y});
+    f.write_bool(false);  // quad lists
+    f.write_int32(facing_angle);
+    f.write_int32(0);  // further physical forms
+    if (full) {
+        f.write_int32(0);  // located facts
+        f.write_int32(0);  // dated references
+        write_unit_actions(f, actions, next_action_id);
+    }
+    put32(f, {0, 0, 0, 0, 0, 0});
+    if (full) {
+        for (int32_t i = 0; i < 50; ++i) f.write_int32(0);
+        f.write_int32(0);
+    }
+    put_empty_int_vectors(f, 3);
+    f.write_bool(false);
+    f.write_bool(false);
+    f.write_int32(watch_x);
+    f.write_string(std::string());
+    f.write_int32(0);
+    put32(f, {0, 0});
+    put32(f, {0, 0, 0, 0, 0, 0});
+}
+
+bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
+{
+    name.read_file(f);
+    f.read_string(custom_profession);
+    f.read_int16(profession);
+    f.read_int16(profession2);
+    f.read_int32(race);
+    f.read_int16(caste);
+    if (f.failed()) return false;
+
+    if (caste == -1) {
+        caste_flags = flagarrayst();
+        caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    } else {
+        if (const creature_rawst *creature = world.raws.creatures.get_creature(race)) {
+            const int32_t count = int32_t(creature->caste.size());
+            if (caste >= count || caste < -1) {
+                errorlog_write_string("Creature caste outside of creature caste bounds: " +
+                                      std::to_string(int32_t(caste) + 1) + " for " + creature->token +
+                                      " with " + std::to_string(count) + " caste(s)");
+                caste = 0;
+            }
+        }
+        if (const caste_rawst *c = caste_of(race, caste)) {
+            caste_flags = c->caste_flags;
+        } else {
+            caste_flags = flagarrayst();
+            caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        }
+    }
+
+    skip32(f, 1);
+    read_pos(f, pos);
+    read_pos(f, target_pos);
+    f.read_int32(target_kind);
+    f.read_int16(target_param);
+    skip32(f, 1);
+    read_pos(f, path_goal);
+    f.read_int16(path_goal_kind);
+    f.read_short_vector(path_x);
+    f.read_short_vector(path_y);
+    f.read_short_vector(path_z);
+    f.read_int32(flags1);
+    f.read_int32(flags2);
+    f.read_int32(flags3);
+    f.read_int32(flags4);
+    // The departure marks belong to the run that wrote the file.
+    flags2 &= ~(UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_RELEASE_TO_POOL | UNIT_FLAGS2_LEFT_MAP | UNIT_FLAGS2_DEPARTING);
+    flags2 &= ~UNIT_FLAGS2_OWNS_BODY;
+    skip32(f, 1);
+    for (int16_t *v : {&winded, &stunned, &unconscious, &webbed, &soldier_mood, &tile_liquid_depth}) f.read_int16(*v);
+    f.read_byte(sex);
+    f.read_int16(preferred_grasp_part);
+    f.read_int32(civ_id);
+    for (int32_t *v : {&arrival_link_id, &population_id, &keepstead_group_id, &group_leader_id}) f.read_int32(*v);
+    if (version >= UNIT_FILE_PAIR_VERSION) {
+        if (version >= UNIT_FILE_SLOT_A_VERSION) f.read_int32(identity_id);
+        if (version >= UNIT_FILE_SLOT_B_VERSION) skip32(f, 1);
+        f.read_int32(carried_by_id);
+        f.read_int32(bearer_id);
+        if (version >= UNIT_FILE_SLOT_C_VERSION) f.read_int32(hold_id);
+    }
+    skip_short_vectors(f, 3);
+    f.read_int32(action_countdown);
+    f.read_int32(wild_timer);
+    {
+        std::vector<specific_refst *> specific;
+        read_specific_refs(f, specific, version, &general_refs);
+        clear_specific_refs(specific);
+    }
+    read_general_refs(f, general_refs, version);
+    population_key.read_file(f);
+    f.read_int32(follow_unit);
+    f.read_int32(training_level);
+    f.read_byte(facing_quarter);
+    f.read_int32(old_year);
+    f.read_int16(item_set_index);
+    f.read_int32(climb_hold.item_id);
+    read_pos(f, climb_hold.pos);
+    f.read_int32(vehicle_item_id);
+    f.read_int32(hist_figure_id);
+    f.read_int32(first_hist_figure_id);
+    f.read_int32(squad_id);
+    f.read_int32(squad_position);
+    skip32(f, 2);
+    {
+        unit_equipment_listsst lists;
+        lists.read_file(f);
+        item_set_index = lists.selector;
+        missing_set_items = std::move(lists.first_list);
+        for (int32_t i = 0; i < 4; ++i) item_sets[i] = std::move(lists.selectable[i]);
+        item_list_flags = uint32_t(lists.value);
+        pending_item_ids = std::move(lists.pending_items);
+        extra_item_ids = std::move(lists.extra_items);
+    }
+    for (std::vector<int32_t> *list : {&activity_ids_b, &activity_ids_c, &activities, &activity_ids_d,
+                                       &activity_ids_e})
+        f.read_int_vector(*list);
+    f.read_int16(mood);
+    f.read_int16(follow_distance[0]);
+    f.read_int16(follow_distance[1]);
+    f.read_int32(arena_team);
+    skip32(f, 8);
+    if (f.read_presence()) unit_position_recordst{}.read_file(f);
+    f.read_int32(size_base);
+    {
+        appearance_arraysst arrays;
+        appearance_arrays_read(f, arrays);
+        if (f.read_presence()) appearance_arrays_read(f, arrays);
+    }
+    skip16(f, 1);
+    f.read_int32(stealth);
+    int32_t linked = -1;
+    read_link(f, linked);
+    skip16(f, 1);
+    for (int32_t &id : relationship_ids) f.read_int32(id);
+    f.read_int16(mount_link_role);
+    f.read_int32(mount_link_id);
+    read_pos(f, stored_pos);
+    f.read_int32(wages_earned);
+    f.read_int32(money);
+    skip16(f, 3);
+    f.read_int32(leading_unit_id);
+    f.read_int32(led_by_unit_id);
+    if (f.failed()) return false;
+
+    int32_t count = 0;
+    if (!read_count(f, count, "inventory")) return false;
+    for (unit_inventory_itemst *entry : inventory) delete entry;
+    inventory.clear();
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        auto *entry = new unit_inventory_itemst();
+        entry->mode = -1;
+        entry->pet_seed = 0;
+        int32_t item_id = -1;
+        if (read_link(f, item_id)) {
+            entry->item = find_item_by_id(world.items.all_items, item_id);
+            if (!entry->item) errorlog_write_string("NULL inventory item on load: id #" + std::to_string(item_id));
+            else if (!full && artifact_held_by_another(*entry->item, hist_figure_id)) entry->item = nullptr;
+        } else {
+            errorlog_write("NULL inventory pointer on load");
+        }
+        f.read_int16(entry->mode);
+        f.read_int16(entry->body_part_id);
+        f.read_int32(entry->pet_seed);
+        f.read_int32(entry->wound_id);
+        inventory.push_back(entry);
+    }
+    for (size_t i = inventory.size(); i-- > 0;)
+        if (!inventory[i]->item) {
+            delete inventory[i];
+            inventory.erase(inventory.begin() + std::ptrdiff_t(i));
+        }
+
+    f.read_int32(retract_index);
+    f.read_int32(invader_role);
+    int32_t opponent_id = -1;
+    opponent = read_link(f, opponent_id) ? get_from_global_id_vector(opponent_id, world.units_all) : nullptr;
+    f.read_int32(incident_id);
+    int32_t building_id = -1;
+    read_link(f, building_id);
+    if (version > UNIT_FILE_FIRST_POS_ABOVE) skip16(f, 3);
+    if (version > UNIT_FILE_SECOND_POS_ABOVE) skip16(f, 3);
+    for (uint32_t *v : {&curse_added_traits, &curse_removed_traits, &curse_added_traits2, &curse_removed_traits2})
+        f.read_int32(*v);
+    f.read_byte(meeting_counter);
+    f.read_int32(curse_added_life);
+    f.read_int16(mount_seat);
+    skip16(f, 2);
+    f.read_int32(curse_removed_life);
+    int32_t job_id = -1;
+    current_job = read_link(f, job_id) && job_id != -1 ? world.job_handler.find_job(job_id) : nullptr;
+    skip16(f, 1);
+    f.read_int32(army_controller_id);
+    f.read_int32(secondary_hist_figure_id);
+
+    std::vector<int32_t> status, second_list, third_list, eighth_list;
+    f.read_int_vector(status);
+    f.read_int_vector(second_list);
+    f.read_int_vector(third_list);
+    f.read_int_vector(layer_status);
+    f.read_int_vector(layer_damage_a);
+    f.read_int_vector(layer_damage_b);
+    f.read_int_vector(layer_effect_damage);
+    f.read_int_vector(eighth_list);
+    body_part_status.assign(status.begin(), status.end());
+    // The unit's own body plan is not kept: one in the file is not read, and
+    // the caste's stands in.
+    if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a body plan of its own");
+    const caste_rawst *own_caste = caste_of(race, caste);
+    body = own_caste ? &own_caste->body_info : nullptr;
+    skip16(f, 1);
+    int32_t step = 0, movement = 0;
+    for (int32_t *v : {&climb_counter, &momentum, &gait_buildup, &move_cooldown, &step, &path_retry_delay,
+                       &path_fail_backoff, &movement, &added_mass})
+        f.read_int32(*v);
+    step_direction = uint8_t(step);
+    extra_movement_flags = uint32_t(movement);
+    if (version <= UNIT_FILE_RETIRED_UNTIL) skip32(f, 1);
+    skip32(f, 2);
+    skip16(f, 1);
+    skip32(f, 8);
+    skip_byte(f);
+    {
+        std::string text;
+        for (int32_t i = 0; i < 3; ++i) f.read_string(text);
+    }
+    for (int32_t i = 0; i < 8; ++i) skip_byte(f);
+    skip32(f, 2);
+    skip_int_vectors(f, 1);
+    f.read_int_vector(part_modifier_percents);
+    f.read_int32(effect_speed_add);
+    f.read_int32(effect_speed_percent);
+    if (f.read_presence())
+        return f.fail_damaged("Unit " + std::to_string(id) + " carries attribute changes this version cannot read");
+    f.read_int32(effect_skill_roll_percent);
+    skip32(f, 1);
+    unit_interaction_setst{}.read_file(f);
+    for (int32_t *v : {&nausea, &dizziness, &paralysis}) f.read_int32(*v);
+    skip16(f, 5 + 6 + 2);
+    skip32(f, 1);
+    for (int32_t *v : {&exhaustion, &hunger_timer, &thirst_timer, &sleepiness_timer}) f.read_int32(*v);
+    skip32(f, 4);
+    if (f.failed()) return false;
+
+    if (!read_owned_list(f, syndromes, "syndrome", [&](unit_syndromest &s) { return s.read_file(f); })) return false;
+    f.read_int_vector(entity_stance_ids);
+    f.read_short_vector(entity_stances);
+    if (!read_owned_list(f, wounds, "wound", [&](unit_woundst &w) { return read_unit_wound(f, w); })) return false;
+    f.read_int32(next_wound_id);
+    for (int32_t *v : {&pain, &fever, &numbness, &blood_max, &blood, &tile_liquid_kind, &weight, &weight_fraction,
+                       &size})
+        f.read_int32(*v);
+    skip32(f, 1);
+    if (!read_owned_list(f, body_contaminants, "contaminant", [&](body_contaminantst &c) {
+            return c.read_file(f) && f.read_int16(c.body_part) && f.read_int16(c.placement);
+        }))
+        return false;
+    if (!read_owned_list(f, status_counters, "status counter", [&](unit_status_counterst &c) {
+            return f.read_int16(c.kind) && f.read_int32(c.value);
+        }))
+        return false;
+    if (f.read_presence()) unit_consumption_historyst{}.read_file(f);
+    skip32(f, 2);
+    skip_byte(f);
+    namest{}.read_file(f);
+    skip32(f, 2);
+    f.read_int32(natural_race);
+    {
+        int32_t natural = -1;
+        f.read_int32(natural);
+        natural_caste = int16_t(natural);
+    }
+    for (unit_attribute &attribute : physical_attrs) unit_attribute_read(f, attribute);
+    f.read_int_vector(body_modifiers);
+    f.read_int_vector(part_modifiers);
+    skip32(f, 1);
+    f.read_int_vector(exposure_syndrome_ids);
+    f.read_short_vector(exposure_counts);
+    f.read_int_vector(known_interaction_ids);
+    f.read_int_vector(known_interaction_effects);
+    f.read_int_vector(owned_item_ids);
+    f.read_int_vector(traded_item_ids);
+    skip_entries(f, "entry", 5, 3);
+    f.read_data(labors, int32_t(sizeof labors));
+    if (!read_count(f, count, "grip")) return false;
+    holds.clear();
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        unit_hold_entryst hold;
+        f.read_int32(hold.hold_id);
+        f.read_int32(hold.body_part);
+        f.read_int32(hold.own_item_id);
+        f.read_int32(hold.target_id);
+        f.read_int32(hold.flags);
+        skip32(f, 2);
+        f.read_int16(hold.kind);
+        skip_byte(f);
+        skip32(f, 1);
+        holds.push_back(hold);
+    }
+    if (!read_count(f, count, "balance")) return false;
+    trade_balances.clear();
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        unit_trade_balancest balance;
+        f.read_int32(balance.partner_id);
+        f.read_int32(balance.amount);
+        trade_balances.push_back(balance);
+    }
+    skip_entries(f, "entry", 0, 4);
+    if (!read_count(f, count, "ranked entry")) return false;
+    ranked_entries.clear();
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        unit_ranked_entryst entry;
+        f.read_int16(entry.first);
+        f.read_int16(entry.second);
+        f.read_int16(entry.rank);
+        ranked_entries.push_back(entry);
+    }
+    skip_entries(f, "entry", 0, 2);
+    f.read_int16(group_link.second);
+    skip16(f, 3);
+    f.read_short_vector(recent_pos_x);
+    f.read_short_vector(recent_pos_y);
+    f.read_short_vector(recent_pos_z);
+    f.read_int_vector(known_building_ids);
+    f.read_int_vector(scan_skip_ids);
+    skip_entries(f, "temperature", 2, 0);
+    f.read_int32(group_link.id);
+    f.read_int32(group_link.third);
+    skip_byte(f);
+    skip_int_vectors(f, 1);
+    skip_short_vectors(f, 1);
+    f.read_int32(watch_target_id);
+    skip_int_vectors(f, 2);
+    if (f.failed()) return false;
+
+    current_soul = nullptr;
+    if (!read_owned_list(f, souls, "soul", [&](unit_soulst &soul) { return soul.read_file(f, version); }))
+        return false;
+    int32_t soul_id = -1;
+    if (read_link(f, soul_id)) {
+        const auto at = std::find_if(souls.begin(), souls.end(), [&](const unit_soulst *s) { return s->id == soul_id; });
+        if (at != souls.end()) current_soul = *at;
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+        skip_int_vectors(f, 1);
+        skip32(f, 2);
+    }
+    if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a combat record");
+    skip_entries(f, "entry", 0, 4);
+    skip_int_vectors(f, 1);
+    if (f.read_presence()) {
+        skip32(f, 6);
+        skip16(f, 1);
+        std::string text;
+        f.read_string(text);
+        skip32(f, 2);
+        if (version >= UNIT_FILE_ANIMATED_TAIL_VERSION) skip16(f, 1);
+    }
+    if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a home site");
+    if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a site walk");
+    f.read_int32(facing_x);
+    f.read_int32(facing_y);
+    if (f.read_presence()) unit_quad_listsst{}.read_file(f);
+    f.read_int32(facing_angle);
+    if (!read_count(f, count, "physical form")) return false;
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        physical_form_recordst form;
+        physical_form_record_read(f, form);
+    }
+    if (full) {
+        if (!read_count(f, count, "located fact")) return false;
+        if (count) return f.fail_damaged("Unit " + std::to_string(id) + " carries located facts");
+        if (!read_count(f, count, "dated reference")) return false;
+        if (count) return f.fail_damaged("Unit " + std::to_string(id) + " carries dated references");
+        for (unit_actionst *action : actions) delete action;
+        actions.clear();
+        if (!read_unit_actions(f, version, actions, next_action_id)) return false;
+    }
+    skip32(f, 6);
+    if (full) {
+        skip32(f, 50);
+        if (!read_count(f, count, "struck unit")) return false;
+        skip32(f, count);
+    }
+    skip_int_vectors(f, 3);
+    if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries an id list pair");
+    if (f.read_presence()) unit_step_listst{}.read_file(f);
+    {
+        int32_t watched = -30000;
+        f.read_int32(watched);
+        watch_x = int16_t(watched);
+        std::string text;
+        f.read_string(text);
+    }
+    if (!read_count(f, count, "entry")) return false;
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        int32_t kind = -1;
+        f.read_int32(kind);
+        skip32(f, 2);
+        if (kind == 0) skip16(f, 3);
+    }
+    skip32(f, 2 + 6);
+    if (f.failed()) return false;
+
+    // Body consistency.
+    if (body) {
+        const size_t parts = body->body_parts.size();
+        const size_t layers = body->layer_part.size();
+        if (body_part_status.size() != parts) {
+            body_part_status.assign(parts, 0);
+            for (body_contaminantst *c : body_contaminants)
+                if (c->body_part >= int32_t(parts)) c->body_part = 0;
+            for (unit_inventory_itemst *entry : inventory)
+                if (entry->body_part_id >= int32_t(parts)) entry->body_part_id = 0;
+            for (unit_hold_entryst &hold : holds)
+                if (hold.body_part >= int32_t(parts)) hold.body_part = 0;
+        }
+        if (layer_status.size() != layers) {
+            for (std::vector<int32_t> *list : {&layer_status, &layer_damage_a, &layer_damage_b, &layer_effect_damage})
+                list->assign(layers, 0);
+        }
+    }
+    if (own_caste) {
+        if (body_modifiers.size() != own_caste->body_appearance_modifiers.size()) {
+            body_modifiers.resize(own_caste->body_appearance_modifiers.size(), 0);
+            errorlog_write("Unit has misaligned body modifiers.  Adjusting.");
+        }
+        if (part_modifiers.size() != own_caste->bp_appearance_modifiers.size()) {
+            part_modifiers.resize(own_caste->bp_appearance_modifiers.size(), 0);
+            errorlog_write("Unit has misaligned bp modifiers.  Adjusting.");
+        }
+    }
+    const size_t parts = body_part_status.size();
+    body_part_motor.assign(parts, 0);
+    body_part_sensation.assign(parts, 0);
+    body_part_usable.assign(parts, 0);
+    flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT | (1u << 21) | (1u << 24));
+    flags1 &= ~1u;
+    check_body_present();
+    if (!full)
+        for (unit_inventory_itemst *entry : inventory) entry->item->drop_foreign_artifacts(hist_figure_id);
+    hist_figure_index_hint = -1;
+    (void)linked;
+    (void)building_id;
+    return !f.failed();
+}

@@ -1,0 +1,261 @@
+// The unit on disk: a unit comes back whole and writes the same bytes again,
+// the chunk form leaves the action queue and other holders' artifacts out,
+// and an inventory entry whose item is gone is dropped with its line while
+// the others keep their order.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/compressed_file.h"
+#include "core/support/errorlog_lines.h"
+#include "core/support/scratch_folder.h"
+#include "core/support/stream_bytes.h"
+#include "core/version.h"
+#include "defs/item_types.h"
+#include "objects/artifact_record.h"
+#include "objects/item.h"
+#include "units/unit.h"
+#include "units/personality.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit_action.h"
+#include "units/unit_contaminants.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
+
+namespace {
+
+struct file_itemst : itemst {
+    int16_t get_type() const override { return ITEM_TYPE_ROCK; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "rock"; }
+};
+
+struct unit_file : ::testing::Test {
+    scratch_folder dir;
+    std::string path = dir.file("unit.dat");
+    std::vector<std::unique_ptr<file_itemst>> items;
+
+    itemst *add_item(int32_t id)
+    {
+        items.push_back(std::make_unique<file_itemst>());
+        items.back()->id = id;
+        world.items.all_items.push_back(items.back().get());
+        return items.back().get();
+    }
+    static void drop_inventory(unitst &unit)
+    {
+        for (unit_inventory_itemst *entry : unit.inventory) delete entry;
+        unit.inventory.clear();
+    }
+    void TearDown() override
+    {
+        for (const auto &item : items) std::erase(world.items.all_items, item.get());
+    }
+
+    // A unit with something in most of the groups of its record.
+    static void fill(unitst &unit)
+    {
+        unit.id = 12;
+        unit.name.firstname = "ablel";
+        unit.name.has_name = true;
+        unit.custom_profession = "Digger";
+        unit.profession = 3;
+        unit.pos = {4, 5, 6};
+        unit.path_x = {1, 2};
+        unit.path_y = {3, 4};
+        unit.path_z = {5, 5};
+        unit.flags1 = UNIT_FLAGS1_TAME;
+        unit.flags3 = UNIT_FLAGS3_GHOST;
+        unit.sex = 1;
+        unit.civ_id = 7;
+        unit.hist_figure_id = 40;
+        unit.squad_id = 2;
+        unit.squad_position = 1;
+        unit.item_sets[2] = {5, 9};
+        unit.mood = 5;
+        unit.relationship_ids[1] = 99;
+        unit.money = 30;
+        unit.labors[3] = 1;
+        unit.body_modifiers = {1, 2};
+        unit.physical_attrs[0].value = 1234;
+        unit.holds.push_back({3, -1, 8, 2, 1, 0});
+        unit.trade_balances.push_back({6, 25});
+        unit.recent_pos_x = {1};
+        unit.recent_pos_y = {2};
+        unit.recent_pos_z = {3};
+        unit.exhaustion = 2100;
+        unit.add_wound()->pain = 12;
+        auto *counter = new unit_status_counterst();
+        counter->kind = 7;
+        counter->value = 100;
+        unit.status_counters.push_back(counter);
+        auto *dirt = new body_contaminantst();
+        dirt->mat_type = 5;
+        dirt->amount = 40;
+        dirt->body_part = 2;
+        unit.body_contaminants.push_back(dirt);
+        unit_soulst *soul = unit.create_soul();
+        soul->id = 77;
+        // A soul read once keeps its circumstance arrays from then on.
+        soul->personality.circumstance_flags |= PERSONALITY_CIRCUMSTANCES_VALID;
+        unit_actionst *action = unit.new_action();
+        action->kind = 8;
+    }
+
+    std::vector<uint8_t> bytes_of(const unitst &unit, bool full)
+    {
+        return written_bytes(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+    }
+};
+
+TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
+{
+    add_item(31);
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "world save" : "chunk file");
+        unitst unit;
+        fill(unit);
+        auto *held = new unit_inventory_itemst();
+        held->item = items.back().get();
+        held->mode = 1;
+        held->body_part_id = 0;
+        unit.inventory.push_back(held);
+        const std::vector<uint8_t> first = bytes_of(unit, full);
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+
+        unitst back;
+        back.id = 12;
+        EXPECT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION, full); }));
+        EXPECT_EQ(back.name.firstname, "ablel");
+        EXPECT_EQ(back.custom_profession, "Digger");
+        EXPECT_EQ(back.pos.z, 6);
+        EXPECT_EQ(back.path_y, (std::vector<int16_t>{3, 4}));
+        EXPECT_EQ(back.flags1, UNIT_FLAGS1_TAME);
+        EXPECT_EQ(back.squad_position, 1);
+        EXPECT_EQ(back.item_sets[2], (std::vector<int32_t>{5, 9}));
+        EXPECT_EQ(back.relationship_ids[1], 99);
+        EXPECT_EQ(back.labors[3], 1);
+        EXPECT_EQ(back.physical_attrs[0].value, 1234);
+        ASSERT_EQ(back.holds.size(), 1u);
+        EXPECT_EQ(back.holds[0].target_id, 8);
+        ASSERT_EQ(back.wounds.size(), 1u);
+        EXPECT_EQ(back.wounds[0]->pain, 12);
+        ASSERT_EQ(back.body_contaminants.size(), 1u);
+        EXPECT_EQ(back.body_contaminants[0]->amount, 40);
+        ASSERT_EQ(back.inventory.size(), 1u);
+        EXPECT_EQ(back.inventory[0]->item, items.back().get());
+        ASSERT_TRUE(back.current_soul);
+        EXPECT_EQ(back.current_soul->id, 77);
+        EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
+        const std::vector<uint8_t> second = bytes_of(back, full);
+        for (size_t i = 0; i < std::min(first.size(), second.size()); ++i)
+            ASSERT_EQ(second[i], first[i]) << "first difference at byte " << i;
+        EXPECT_EQ(second.size(), first.size());
+        drop_inventory(unit);
+        drop_inventory(back);
+        back.holds.clear();
+        unit.holds.clear();
+    }
+}
+
+TEST_F(unit_file, AnEntryWhoseItemIsGoneIsDroppedWithItsLine)
+{
+    unitst unit;
+    unit.id = 12;
+    for (int32_t id : {31, 77, 82}) {
+        auto *entry = new unit_inventory_itemst();
+        entry->item = add_item(id);
+        unit.inventory.push_back(entry);
+    }
+    write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, true); });
+    std::erase(world.items.all_items, unit.inventory[1]->item);
+
+    unitst back;
+    back.id = 12;
+    EXPECT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION, true); }));
+    ASSERT_EQ(back.inventory.size(), 2u);
+    EXPECT_EQ(back.inventory[0]->item->id, 31);
+    EXPECT_EQ(back.inventory[1]->item->id, 82);
+    const std::vector<std::string> lines = errorlog_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "NULL inventory item on load: id #77"), lines.end());
+    drop_inventory(unit);
+    drop_inventory(back);
+}
+
+TEST_F(unit_file, TheChunkFormLeavesArtifactsOfOtherHoldersBehind)
+{
+    // One artifact held by the unit's figure 5, one by figure 6.
+    std::vector<artifact_recordst *> records;
+    unitst unit;
+    unit.id = 12;
+    unit.hist_figure_id = 5;
+    for (int32_t holder : {5, 6}) {
+        auto *entry = new unit_inventory_itemst();
+        entry->item = add_item(31 + holder);
+        records.push_back(new artifact_recordst(false));
+        bind_artifact_record(*records.back(), *entry->item);
+        records.back()->holder_hfid = holder;
+        unit.inventory.push_back(entry);
+    }
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "world save" : "chunk file");
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+        unitst back;
+        back.id = 12;
+        EXPECT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION, full); }));
+        ASSERT_EQ(back.inventory.size(), full ? 2u : 1u);
+        EXPECT_EQ(back.inventory[0]->item->id, 36);
+        drop_inventory(back);
+    }
+    drop_inventory(unit);
+    for (artifact_recordst *record : records) {
+        record->item = nullptr;
+        delete_artifact_record(record);
+    }
+}
+
+TEST_F(unit_file, ACasteOutsideTheRaceBecomesTheFirstWithItsLine)
+{
+    one_caste_creature dwarf;
+    dwarf.creature().token = "DWARF";
+    struct casest {
+        int16_t stored, read;
+        const char *line;  // null: no line
+    };
+    for (const casest &c : {casest{1, 0, "Creature caste outside of creature caste bounds: 2 for DWARF with 1 caste(s)"},
+                            casest{-2, 0, "Creature caste outside of creature caste bounds: -1 for DWARF with 1 caste(s)"},
+                            casest{-1, -1, nullptr}, casest{0, 0, nullptr}}) {
+        SCOPED_TRACE(c.stored);
+        unitst unit;
+        unit.id = 12;
+        unit.race = dwarf.race;
+        unit.caste = c.stored;
+        unit.body_modifiers = {4};
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, true); });
+        const size_t before = errorlog_lines().size();
+        unitst back;
+        back.id = 12;
+        EXPECT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION, true); }));
+        EXPECT_EQ(back.caste, c.read);
+        const std::vector<std::string> lines = errorlog_lines();
+        const std::vector<std::string> added(lines.begin() + std::ptrdiff_t(before), lines.end());
+        const bool bounds_line = std::any_of(added.begin(), added.end(), [](const std::string &line) {
+            return line.starts_with("Creature caste outside");
+        });
+        if (c.line) EXPECT_NE(std::find(added.begin(), added.end(), c.line), added.end());
+        else EXPECT_FALSE(bounds_line);
+        // A caste of the race brings its body and trims the modifiers to
+        // the caste's, which has none.
+        EXPECT_EQ(back.body != nullptr, c.read == 0);
+        EXPECT_EQ(back.body_modifiers.size(), c.read == 0 ? 0u : 1u);
+        EXPECT_EQ(std::count(added.begin(), added.end(), "Unit has misaligned body modifiers.  Adjusting."),
+                  c.read == 0 ? 1 : 0);
+    }
+}
+
+}  // namespace
