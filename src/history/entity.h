@@ -80,6 +80,9 @@ struct entity_entity_linkst {
     bool read_file(compressed_filest &file);
 };
 
+// The entity kind of a religion, whose worshipped figures count above all.
+inline constexpr int32_t ENTITY_TYPE_RELIGION = 5;
+
 // The entity kind of a performance troupe, whose members make art forms of
 // their own.
 inline constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;

@@ -91,7 +91,11 @@ int32_t history_figurest::get_importance() const
 int32_t history_figurest::get_entity_standing(const historical_entityst *entity) const
 {
   if (!entity) return 0;
+  // A religion's own gods outrank every mortal in it.
   int32_t standing = 0;
+  if (entity->type == ENTITY_TYPE_RELIGION &&
+      std::find(entity->deity_ids.begin(), entity->deity_ids.end(), global_id) != entity->deity_ids.end())
+    standing = 1000000;
   for (const histfig_entity_linkst *link : entity_links) {
     if (!link || link->entity_id != entity->id) continue;
     int32_t f = link->link_strength;

@@ -147,6 +147,18 @@ TEST_F(FigureImportance, StandingWeighsLinksSeatsCallingAndFame)
     hero.info->reputation->entity_reputations.push_back(std::move(fame));
   }
   EXPECT_EQ(hero.get_entity_standing(&entity), 10 + 14);
+
+  // A religion's worshipped figure stands above everything its links add.
+  history_figurest god;
+  god.global_id = 8;
+  link(god, HISTFIG_ENTITY_LINK_MEMBER, 10);
+  entity.deity_ids = {7, 8};
+  entity.deity_strengths = {1, 1};
+  EXPECT_EQ(god.get_entity_standing(&entity), 10);
+  entity.type = ENTITY_TYPE_RELIGION;
+  EXPECT_EQ(god.get_entity_standing(&entity), 1000000 + 10);
+  god.global_id = 9;
+  EXPECT_EQ(god.get_entity_standing(&entity), 10);
 }
 
 }  // namespace
