@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "defs/converters/sphere_art_colors.h"
 #include "defs/entity_raw.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
@@ -322,6 +323,66 @@ const history_figurest *pick_important_figure(const historical_entityst *entity,
   return pick_among_best_half(figures, weights);
 }
 
+void add_intransitive(art_imagest &image, int32_t subject, int32_t verb)
+{
+  auto property = std::make_unique<art_image_property_intransitive_verbst>();
+  property->subject = subject;
+  property->verb = int16_t(verb);
+  image.properties.push_back(std::move(property));
+}
+
+void add_transitive(art_imagest &image, int32_t subject, int32_t object, int32_t verb)
+{
+  auto property = std::make_unique<art_image_property_transitive_verbst>();
+  property->subject = subject;
+  property->object = object;
+  property->verb = int16_t(verb);
+  image.properties.push_back(std::move(property));
+}
+
+// A deity (the image's last element) shown doing what its sphere stands for:
+// mostly alone, sometimes before a crowd of the culture's people; else in an
+// action with one or a few of them.
+void show_deity_at_work(art_imagest &image, int16_t sphere, int16_t culture_race)
+{
+  const int32_t deity = int32_t(image.elements.size()) - 1;
+  if (random_below(5) != 0) {
+    std::vector<int32_t> verbs;
+    get_sphere_art_verbs(verbs, sphere);
+    if (!verbs.empty()) add_intransitive(image, deity, verbs[random_below(uint32_t(verbs.size()))]);
+    if (random_one_in(10)) {
+      art_image_element_creaturest *crowd = add_creature(image, culture_race, -1, -1);
+      crowd->count = -1;
+      if (random_below(3) != 0) count_ladder(*crowd, 3, 5);
+      add_transitive(image, deity, deity + 1, 1);
+    }
+    return;
+  }
+  std::vector<int32_t> main_verbs, second_verbs;
+  std::vector<uint8_t> kinds;
+  get_sphere_art_actions(main_verbs, second_verbs, kinds, sphere);
+  if (main_verbs.empty()) return;
+  const size_t k = random_below(uint32_t(main_verbs.size()));
+  art_image_element_creaturest *other = add_creature(image, culture_race, -1, -1);
+  other->count = -1;
+  standard_count(*other);
+  const int32_t companion = deity + 1;
+  // The kinds: the other does it to the deity; the deity does it to the
+  // other; each does a verb of its own, the deity first; the other first.
+  switch (kinds[k]) {
+  case 0: add_transitive(image, companion, deity, main_verbs[k]); break;
+  case 1: add_transitive(image, deity, companion, main_verbs[k]); break;
+  case 2:
+    add_intransitive(image, deity, main_verbs[k]);
+    add_intransitive(image, companion, second_verbs[k]);
+    break;
+  default:
+    add_intransitive(image, companion, main_verbs[k]);
+    add_intransitive(image, deity, second_verbs[k]);
+    break;
+  }
+}
+
 void free_composition(art_imagest &image, unitst *artist, const historical_entityst *entity, int16_t quality,
                       bool favour_context, bool allow_local_subjects, bool allow_history, int16_t source_kind,
                       int16_t culture_race)
@@ -363,9 +424,7 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
         }
       }
     } else if (artist && random_chance(4, 5)) {
-      // The artist's deity, when the artist's faith is strong enough. The
-      // actions of a deity's spheres and the creatures the artist likes are
-      // not kept yet, so the deity stands alone.
+      // The artist's deity, when the artist's faith is strong enough.
       if (const history_figurest *figure = world.history.find_figure(artist->hist_figure_id)) {
         std::vector<int32_t> weights, deities;
         int32_t strongest = 0;
@@ -382,6 +441,10 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
           const int32_t at = weighted_random_index(weights);
           const history_figurest *deity = world.history.find_figure(deities[size_t(std::max(at, 0))]);
           add_creature(image, deity->race, deity->caste, deity->global_id);
+          if (!deity->spheres.empty()) {
+            const int16_t sphere = deity->spheres[random_below(uint32_t(deity->spheres.size()))];
+            if (sphere != -1) show_deity_at_work(image, sphere, culture_race);
+          }
           return;
         }
       }

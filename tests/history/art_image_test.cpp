@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "core/compressed_file.h"
 #include "core/init.h"
@@ -18,6 +19,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/support/errorlog_capture.h"
+#include "defs/spheres.h"
 #include "defs/world_raws.h"
 #include "history/art_image.h"
 #include "history/art_image_generation.h"
@@ -101,10 +103,10 @@ protected:
 
   // A free composition for a decoration, drawn from the given seed.
   static void compose_seeded(art_imagest &image, uint32_t seed, const historical_entityst &culture, int16_t quality,
-                             bool present, bool history)
+                             bool present, bool history, unitst *artist = nullptr)
   {
     push_random_seed(seed);
-    generate_art_image(image, nullptr, &culture, nullptr, quality, present, present, history, 10,
+    generate_art_image(image, artist, &culture, nullptr, quality, present, present, history, 10,
                        ART_IMAGE_SOURCE_DECORATION, -1, -1, -1);
     pop_random_generator();
   }
@@ -695,10 +697,7 @@ TEST_F(ArtImage, FreeCompositionsShowRealArtifactsAndWhatTheArtistLikes)
   int32_t liked = 0;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     art_imagest image;
-    push_random_seed(seed);
-    generate_art_image(image, &artist, &culture, nullptr, 0, false, false, false, 10, ART_IMAGE_SOURCE_DECORATION,
-                       -1, -1, -1);
-    pop_random_generator();
+    compose_seeded(image, seed, culture, 0, false, false, &artist);
     ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_SHAPE);
     liked += static_cast<const art_image_element_shapest &>(*image.elements[0]).shape_id == 1;
   }
@@ -947,6 +946,74 @@ TEST_F(ArtImage, ACultureMostlyShowsTheItemKindsOfItsOwnMake)
   EXPECT_GT(instruments, 20);
   EXPECT_GT(own * 10, instruments * 7);
   EXPECT_LT(own, instruments);
+}
+
+
+TEST_F(ArtImage, AnArtistsDeityIsShownDoingWhatItsSphereStandsFor)
+{
+  auto *deity = new history_figurest();
+  deity->global_id = 8;
+  deity->race = 0;
+  deity->flags.resize(8);
+  deity->flags.set_flag(HISTFIG_FLAG_DEITY);
+  deity->spheres = {SPHERE_BEAUTY};
+  world.history.figures.push_back(deity);
+  auto *believer = new history_figurest();
+  believer->global_id = 9;
+  believer->add_hf_link(HISTFIG_HF_LINK_DEITY, 8, 110);  // always strong enough
+  world.history.figures.push_back(believer);
+  unitst artist;
+  artist.hist_figure_id = 9;
+  entity_rawst definition;
+  std::fill(std::begin(definition.art_image_element_modifier), std::end(definition.art_image_element_modifier), 0);
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_CREATURE] = 1;
+  historical_entityst culture;
+  culture.entity_raw = &definition;
+  culture.race = 0;
+  const std::set<int32_t> alone_verbs = {28, 29, 37, 47};
+  int32_t alone = 0, together = 0;
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    art_imagest image;
+    compose_seeded(image, seed, culture, 0, false, false, &artist);
+    const auto &first = static_cast<const art_image_element_creaturest &>(*image.elements.at(0));
+    if (first.hf_id != 8) continue;
+    ASSERT_FALSE(image.properties.empty());
+    for (const auto &property : image.properties) {
+      if (property->get_kind() == ART_IMAGE_PROPERTY_INTRANSITIVE_VERB) {
+        const auto &verb = static_cast<const art_image_property_intransitive_verbst &>(*property);
+        EXPECT_LT(verb.subject, int32_t(image.elements.size()));
+      } else {
+        const auto &verb = static_cast<const art_image_property_transitive_verbst &>(*property);
+        EXPECT_LT(std::max(verb.subject, verb.object), int32_t(image.elements.size()));
+      }
+    }
+    const auto &lead = *image.properties[0];
+    if (lead.get_kind() == ART_IMAGE_PROPERTY_INTRANSITIVE_VERB &&
+        static_cast<const art_image_property_intransitive_verbst &>(lead).subject == 0) {
+      // Alone: a verb of the sphere, now and then before a crowd.
+      EXPECT_EQ(alone_verbs.count(static_cast<const art_image_property_intransitive_verbst &>(lead).verb), 1u);
+      ++alone;
+      continue;
+    }
+    // With a companion of the culture: bowing to the deity, or praying while
+    // the deity contemplates.
+    ASSERT_EQ(image.elements.size(), 2u);
+    EXPECT_EQ(static_cast<const art_image_element_creaturest &>(*image.elements[1]).race, 0);
+    if (lead.get_kind() == ART_IMAGE_PROPERTY_TRANSITIVE_VERB) {
+      const auto &bow = static_cast<const art_image_property_transitive_verbst &>(lead);
+      EXPECT_EQ(bow.subject, 1);
+      EXPECT_EQ(bow.object, 0);
+      EXPECT_EQ(bow.verb, 40);
+    } else {
+      ASSERT_EQ(image.properties.size(), 2u);
+      EXPECT_EQ(static_cast<const art_image_property_intransitive_verbst &>(lead).verb, 36);
+      EXPECT_EQ(static_cast<const art_image_property_intransitive_verbst &>(*image.properties[1]).subject, 0);
+      EXPECT_EQ(static_cast<const art_image_property_intransitive_verbst &>(*image.properties[1]).verb, 37);
+    }
+    ++together;
+  }
+  EXPECT_GT(alone, together);
+  EXPECT_GT(together, 0);
 }
 
 }  // namespace
