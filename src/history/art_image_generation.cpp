@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "defs/converters/sphere_art_colors.h"
 #include "defs/entity_raw.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
@@ -161,6 +162,19 @@ const item_outcomest ITEM_OUTCOMES[69] = {
 
 const std::vector<itemdefst *> *subtypes_of(int16_t type) { return world.raws.itemdefs.list_for_item_type(type); }
 
+// A uniform pick among the candidates whose weight is at least half the
+// best one; null when there are none.
+template <typename T>
+const T *pick_among_best_half(const std::vector<const T *> &candidates, const std::vector<int32_t> &weights)
+{
+  if (candidates.empty()) return nullptr;
+  const int32_t best = *std::max_element(weights.begin(), weights.end());
+  std::vector<const T *> kept;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (weights[i] >= best / 2) kept.push_back(candidates[i]);
+  return kept[random_below(uint32_t(kept.size()))];
+}
+
 // Whether an item is bound to an artifact record.
 bool carries_artifact(const itemst &item)
 {
@@ -197,12 +211,34 @@ const itemst *pick_artifact_item(const historical_entityst *entity, bool favour_
       weights.push_back(weight);
     }
   }
-  if (items.empty()) return nullptr;
-  const int32_t best = *std::max_element(weights.begin(), weights.end());
-  std::vector<const itemst *> kept;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (weights[i] >= best / 2) kept.push_back(items[i]);
-  return kept[random_below(uint32_t(kept.size()))];
+  return pick_among_best_half(items, weights);
+}
+
+// The culture's own list of subtypes of an item type; empty for a type it
+// keeps no list of. Its weapons are its fighting weapons followed by its
+// digging tools.
+std::vector<int16_t> culture_item_list(const historical_entityst &entity, int16_t type)
+{
+  switch (type) {
+  case ITEM_TYPE_INSTRUMENT: return entity.instrument_types;
+  case ITEM_TYPE_TOY: return entity.toy_types;
+  case ITEM_TYPE_WEAPON: {
+    std::vector<int16_t> weapons = entity.weapon_types;
+    weapons.insert(weapons.end(), entity.digger_types.begin(), entity.digger_types.end());
+    return weapons;
+  }
+  case ITEM_TYPE_ARMOR: return entity.armor_types;
+  case ITEM_TYPE_SHOES: return entity.shoes_types;
+  case ITEM_TYPE_SHIELD: return entity.shield_types;
+  case ITEM_TYPE_HELM: return entity.helm_types;
+  case ITEM_TYPE_GLOVES: return entity.gloves_types;
+  case ITEM_TYPE_AMMO: return entity.ammo_types;
+  case ITEM_TYPE_PANTS: return entity.pants_types;
+  case ITEM_TYPE_SIEGEAMMO: return entity.siege_ammo_types;
+  case ITEM_TYPE_TRAPCOMP: return entity.trapcomp_types;
+  case ITEM_TYPE_TOOL: return entity.tool_types;
+  default: return {};
+  }
 }
 
 void add_item(art_imagest &image, const unitst *artist, const historical_entityst *entity, int16_t quality,
@@ -224,9 +260,11 @@ void add_item(art_imagest &image, const unitst *artist, const historical_entitys
   }
   element->item_type = outcome->type;
   element->item_subtype = subtype;
-  // The culture's own item lists are not kept with its entity yet; the draw
-  // is made all the same so that the draws after it stay in step.
-  if (entity) random_chance(4, 5);
+  // A culture mostly shows the kinds of its own make.
+  if (entity && random_chance(4, 5)) {
+    std::vector<int16_t> own = culture_item_list(*entity, outcome->type);
+    if (!own.empty()) element->item_subtype = own[random_below(uint32_t(own.size()))];
+  }
   const itemst *shown = nullptr;
   if (quality_chance(quality, ITEM_CHANCE) && !world.artifacts.empty() && allow_history) {
     shown = pick_artifact_item(entity, favour_context, allow_local_subjects);
@@ -254,14 +292,95 @@ void add_item(art_imagest &image, const unitst *artist, const historical_entitys
   image.elements.push_back(std::move(element));
 }
 
-// A figure of the world chosen by its importance to the culture; the
-// importance of a figure is not kept yet, so every figure weighs 0 and the
-// choice is uniform over all of them.
-const history_figurest *pick_important_figure()
+// A figure chosen by how much it counts to the culture (its standing there;
+// without an entity every figure weighs 0). The figures now in play are
+// asked first when allowed, and only those that count at all; else every
+// figure of the world. Figures under half the best weight are passed over.
+const history_figurest *pick_important_figure(const historical_entityst *entity, bool favour_context,
+                                              bool allow_local_subjects)
 {
-  const std::vector<history_figurest *> &figures = world.history.figures;
-  int32_t at = uniform_index(figures.size());
-  return at < 0 ? nullptr : figures[size_t(at)];
+  const bool first = random_below(2) == 0;
+  const bool second = favour_context && random_chance(9, 10);
+  std::vector<const history_figurest *> figures;
+  std::vector<int32_t> weights;
+  if ((first || second) && allow_local_subjects) {
+    for (size_t i = world.units_active.size(); i-- > 0;) {
+      const unitst *unit = world.units_active[i];
+      const history_figurest *figure = unit ? world.history.find_figure(unit->hist_figure_id) : nullptr;
+      if (!figure) continue;
+      const int32_t weight = figure->get_entity_standing(entity);
+      if (weight <= 0) continue;
+      figures.push_back(figure);
+      weights.push_back(weight);
+    }
+  }
+  if (figures.empty())
+    for (const history_figurest *figure : world.history.figures) {
+      if (!figure) continue;
+      figures.push_back(figure);
+      weights.push_back(figure->get_entity_standing(entity));
+    }
+  return pick_among_best_half(figures, weights);
+}
+
+void add_intransitive(art_imagest &image, int32_t subject, int32_t verb)
+{
+  auto property = std::make_unique<art_image_property_intransitive_verbst>();
+  property->subject = subject;
+  property->verb = int16_t(verb);
+  image.properties.push_back(std::move(property));
+}
+
+void add_transitive(art_imagest &image, int32_t subject, int32_t object, int32_t verb)
+{
+  auto property = std::make_unique<art_image_property_transitive_verbst>();
+  property->subject = subject;
+  property->object = object;
+  property->verb = int16_t(verb);
+  image.properties.push_back(std::move(property));
+}
+
+// A deity (the image's last element) shown doing what its sphere stands for:
+// mostly alone, sometimes before a crowd of the culture's people; else in an
+// action with one or a few of them.
+void show_deity_at_work(art_imagest &image, int16_t sphere, int16_t culture_race)
+{
+  const int32_t deity = int32_t(image.elements.size()) - 1;
+  if (random_below(5) != 0) {
+    std::vector<int32_t> verbs;
+    get_sphere_art_verbs(verbs, sphere);
+    if (!verbs.empty()) add_intransitive(image, deity, verbs[random_below(uint32_t(verbs.size()))]);
+    if (random_one_in(10)) {
+      art_image_element_creaturest *crowd = add_creature(image, culture_race, -1, -1);
+      crowd->count = -1;
+      if (random_below(3) != 0) count_ladder(*crowd, 3, 5);
+      add_transitive(image, deity, deity + 1, 1);
+    }
+    return;
+  }
+  std::vector<int32_t> main_verbs, second_verbs;
+  std::vector<uint8_t> kinds;
+  get_sphere_art_actions(main_verbs, second_verbs, kinds, sphere);
+  if (main_verbs.empty()) return;
+  const size_t k = random_below(uint32_t(main_verbs.size()));
+  art_image_element_creaturest *other = add_creature(image, culture_race, -1, -1);
+  other->count = -1;
+  standard_count(*other);
+  const int32_t companion = deity + 1;
+  // The kinds: the other does it to the deity; the deity does it to the
+  // other; each does a verb of its own, the deity first; the other first.
+  switch (kinds[k]) {
+  case 0: add_transitive(image, companion, deity, main_verbs[k]); break;
+  case 1: add_transitive(image, deity, companion, main_verbs[k]); break;
+  case 2:
+    add_intransitive(image, deity, main_verbs[k]);
+    add_intransitive(image, companion, second_verbs[k]);
+    break;
+  default:
+    add_intransitive(image, companion, main_verbs[k]);
+    add_intransitive(image, deity, second_verbs[k]);
+    break;
+  }
 }
 
 void free_composition(art_imagest &image, unitst *artist, const historical_entityst *entity, int16_t quality,
@@ -298,21 +417,14 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
     if (random_chance(4, 10)) {
       if (culture_race != -1) main_index = culture_race;
       if (quality_chance(quality, FIGURE_CHANCE) && allow_history) {
-        bool first = random_below(2) == 0;
-        bool second = favour_context && random_chance(9, 10);
-        (void)first;
-        (void)second;
-        (void)allow_local_subjects;
-        if (const history_figurest *figure = pick_important_figure()) {
+        if (const history_figurest *figure = pick_important_figure(entity, favour_context, allow_local_subjects)) {
           add_creature(image, figure->race, figure->caste, figure->global_id);
           show_figure_likes(image, figure->global_id);
           return;
         }
       }
     } else if (artist && random_chance(4, 5)) {
-      // The artist's deity, when the artist's faith is strong enough. The
-      // actions of a deity's spheres and the creatures the artist likes are
-      // not kept yet, so the deity stands alone.
+      // The artist's deity, when the artist's faith is strong enough.
       if (const history_figurest *figure = world.history.find_figure(artist->hist_figure_id)) {
         std::vector<int32_t> weights, deities;
         int32_t strongest = 0;
@@ -329,6 +441,10 @@ void free_composition(art_imagest &image, unitst *artist, const historical_entit
           const int32_t at = weighted_random_index(weights);
           const history_figurest *deity = world.history.find_figure(deities[size_t(std::max(at, 0))]);
           add_creature(image, deity->race, deity->caste, deity->global_id);
+          if (!deity->spheres.empty()) {
+            const int16_t sphere = deity->spheres[random_below(uint32_t(deity->spheres.size()))];
+            if (sphere != -1) show_deity_at_work(image, sphere, culture_race);
+          }
           return;
         }
       }

@@ -1,6 +1,9 @@
 #include "history/art_image_text.h"
 
+#include "core/id_vector.h"
 #include "history/art_image.h"
+#include "history/creature_words.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/link_phrases.h"
 #include "history/world_history.h"
@@ -50,6 +53,55 @@ void append_site(std::string &text, const world_sitest &site, bool markup)
 const char *const CRAFT_WORDS[6] = {"", " well-crafted", " fine", " superior", "n exceptional", " masterful"};
 const char *const DESIGN_WORDS[6] = {"n", " well-designed", " finely-designed", " superiorly designed",
                                      "n exceptionally designed", " masterfully designed"};
+
+// The word for what kind of people an entity is; a guild has no trade list
+// kept with it, so it is a craft guild.
+const char *entity_type_word(int16_t type)
+{
+  static const char *const WORDS[] = {"civilization", "government", "vessel",          "group",
+                                      "group",        "religion",   "military organization", "group",
+                                      "performance troupe", "merchant company", "craft guild"};
+  return type >= 0 && type <= 10 ? WORDS[type] : "";
+}
+
+// How the entity whose image list holds the image uses it: as its symbol
+// (kind 0) or as a work it commissioned (kind 1).
+void append_entity_use(std::string &text, const art_imagest &image, bool markup)
+{
+  const general_refst *source = image.source_ref.get();
+  if (!source || source->get_type() != GENERAL_REF_ENTITY_ART_IMAGE || world.entities.empty()) return;
+  const auto &reference = static_cast<const general_ref_entity_art_imagest &>(*source);
+  const historical_entityst *entity = find_entity_by_id(world.entities, reference.entity_id);
+  if (!entity || reference.image_index < 0 || size_t(reference.image_index) >= entity->art_image_types.size())
+    return;
+  text += "The image ";
+  text += entity->art_image_types[size_t(reference.image_index)] == 0 ? "is the symbol of" : "was commissioned by";
+  text += " ";
+  if (markup) text += "[LPAGE:ENT:" + std::to_string(entity->id) + "]";
+  if (entity->name.has_name) {
+    std::string name;
+    entity->name.get_translated_name(name, true, false);
+    text += name;
+    if (markup) text += "[/LPAGE]";
+    text += ", ";
+  }
+  text += "a ";
+  switch (entity->type) {
+  case 1: text += "local "; break;
+  case 3: text += "migrating "; break;
+  case 4: text += "nomadic "; break;
+  case 7: text += "outcast "; break;
+  default: break;
+  }
+  if (entity->race != -1) {
+    std::string adjective;
+    get_creature_adjective(entity->race, adjective, -1);
+    text += adjective + " ";
+  }
+  text += entity_type_word(entity->type);
+  if (!entity->name.has_name && markup) text += "[/LPAGE]";
+  text += ".  ";
+}
 
 }  // namespace
 
@@ -189,4 +241,5 @@ void describe_art_image(const art_imagest &image, std::string &text, bool anonym
     property->get_description(sentence, image.elements, specific, markup);
     text += sentence;
   }
+  if (specific && image.source_kind == ART_IMAGE_SOURCE_ENTITY) append_entity_use(text, image, markup);
 }

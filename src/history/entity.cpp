@@ -47,6 +47,14 @@ void historical_entityst::pick_random_image(int32_t &chunk_id, int16_t &index) c
     index = art_image_subids[size_t(chosen)];
 }
 
+int32_t historical_entityst::pick_random_listed_id() const
+{
+    std::vector<int32_t> candidates;
+    for (size_t i = 0; i < deity_ids.size() && i < deity_strengths.size(); ++i)
+        if (deity_strengths[i] >= 0) candidates.push_back(deity_ids[i]);
+    return candidates.empty() ? -1 : candidates[random_below(uint32_t(candidates.size()))];
+}
+
 historical_entityst *historical_entityst::get_parent_civilization() const
 {
     for (historical_entityst *entity : world.entities)

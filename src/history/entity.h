@@ -80,6 +80,9 @@ struct entity_entity_linkst {
     bool read_file(compressed_filest &file);
 };
 
+// The entity kind of a religion, whose worshipped figures count above all.
+inline constexpr int32_t ENTITY_TYPE_RELIGION = 5;
+
 // The entity kind of a performance troupe, whose members make art forms of
 // their own.
 inline constexpr int32_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
@@ -124,10 +127,18 @@ struct historical_entityst {
     // lists; the full world reset sets each one to -1.
     std::vector<int32_t *> index_hints;
 
-    // The art forms the culture owns, by id, filed by whoever makes them, and
-    // the instrument definitions it plays, by position in the world's list.
+    // The item kinds its people make and use, each list by position in the
+    // world's definition list of that kind: digging tools, weapons, training
+    // weapons, body armour, ammunition, helms, gloves, shoes, trousers,
+    // shields, trap components, toys, instruments, siege ammunition, tools.
+    std::vector<int16_t> digger_types, weapon_types, training_weapon_types, armor_types, ammo_types, helm_types,
+        gloves_types, shoes_types, pants_types, shield_types, trapcomp_types, toy_types, instrument_types,
+        siege_ammo_types, tool_types;
+    // The art forms the culture owns, by id, filed by whoever makes them.
     std::vector<int32_t> poetic_form_ids, musical_form_ids, dance_form_ids, scale_ids, rhythm_ids;
-    std::vector<int16_t> instrument_ids;
+    // The figures the entity worships, each with a value; an entry whose
+    // value is negative is passed over when one is drawn.
+    std::vector<int32_t> deity_ids, deity_strengths;
     // What the entity knows of the world, dated; owned.
     std::vector<dated_referencest *> knowledge;
 
@@ -171,4 +182,7 @@ struct historical_entityst {
     // One of the images of kind 0 at random (both outputs -1 when there is
     // none; no draw when there is one).
     void pick_random_image(int32_t &chunk_id, int16_t &index) const;
+    // One of the worshipped figures whose value is not negative, uniformly;
+    // -1 when there is none.
+    int32_t pick_random_listed_id() const;
 };

@@ -190,6 +190,15 @@ struct history_figurest {
     // when it holds none.
     const entity_positionst *get_highest_position(int32_t entity, historical_entityst **entity_out,
                                                   entity_position_assignmentst **assignment_out) const;
+    // ---- weight in history (history/histfig_importance.cpp) ----
+    // 200 for one of the world's great figures (the first seat of an entity,
+    // a caste of power, a titan, megabeast, forgotten beast or unique demon,
+    // a deity or a force), else 0.
+    int32_t get_importance() const;
+    // How much the figure counts within the entity, from its links to it, the
+    // seats it holds there, its profession and its fame as a hero there; 0
+    // for a null entity.
+    int32_t get_entity_standing(const historical_entityst *entity) const;
     // Adds the event id to the lost masterpieces unless it is there already.
     void note_lost_masterpiece(int32_t event_id);
     // Adds the event id to the masterpieces unless it is there already.

@@ -544,13 +544,18 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
   if (form.purpose == 2) {
     if (lyrics && lyrics->subject_hfid != -1) {
       form.deity_hfid = lyrics->subject_hfid;
-    } else if (random_one_in(2) && creator) {
-      const histfig_hf_linkst *strongest = nullptr;
-      for (const histfig_hf_linkst *link : creator->histfig_links)
-        if (link && link->get_type() == HISTFIG_HF_LINK_DEITY &&
-            (!strongest || link->link_strength > strongest->link_strength))
-          strongest = link;
-      if (strongest && strongest->link_strength >= 75) form.deity_hfid = strongest->target_hf;
+    } else if (random_one_in(2)) {
+      if (creator) {
+        const histfig_hf_linkst *strongest = nullptr;
+        for (const histfig_hf_linkst *link : creator->histfig_links)
+          if (link && link->get_type() == HISTFIG_HF_LINK_DEITY &&
+              (!strongest || link->link_strength > strongest->link_strength))
+            strongest = link;
+        if (strongest && strongest->link_strength >= 75) form.deity_hfid = strongest->target_hf;
+      } else if (!entity.deity_ids.empty()) {
+        // A culture's own hymns praise one of the figures it worships.
+        form.deity_hfid = entity.pick_random_listed_id();
+      }
     }
   }
   // 8. Voices.
@@ -558,7 +563,7 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
   bool pitched = false;
   if (speaks) {
     const int32_t r = random_below_int(2);
-    if (r != 0 || words || entity.instrument_ids.empty()) {
+    if (r != 0 || words || entity.instrument_types.empty()) {
       auto *voice = new musical_form_voicest();
       if (slots == 1) voice->vocal_kind = random_below_int(2) == 0 ? VOCAL_SINGER : VOCAL_CHANTER;
       else {
@@ -571,11 +576,11 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
       pitched = voice->vocal_kind != VOCAL_SPEAKER;
     }
   }
-  if (!entity.instrument_ids.empty()) {
+  if (!entity.instrument_types.empty()) {
     bool building = false;
     while (slots > 0) {
       --slots;
-      const int32_t position = entity.instrument_ids[size_t(random_below_int(int32_t(entity.instrument_ids.size())))];
+      const int32_t position = entity.instrument_types[size_t(random_below_int(int32_t(entity.instrument_types.size())))];
       const itemdef_instrumentst *instrument = instrument_at(position);
       if (position == -1 || !instrument) continue;
       bool already = false;

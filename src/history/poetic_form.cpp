@@ -240,8 +240,9 @@ void generate_poetic_form(const historical_entityst &entity, poetic_formst &form
   }
   // 4. Subject figure.
   if (!creator) {
-    // The culture's listed figures are not kept with the entity yet.
-    random_one_in(4);
+    // Now and then a form is devoted to one of the figures the culture
+    // worships.
+    if (random_one_in(4) && !entity.deity_ids.empty()) form.subject_hfid = entity.pick_random_listed_id();
   } else if (!random_one_in(2)) {
     const histfig_hf_linkst *strongest = nullptr;
     for (const histfig_hf_linkst *link : creator->histfig_links)

@@ -2,7 +2,9 @@
 // chunks and their files, the subject key, composing and describing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "core/compressed_file.h"
 #include "core/init.h"
@@ -12,10 +14,12 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
+#include "defs/item/itemdef_instrument.h"
 #include "defs/item_types.h"
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/support/errorlog_capture.h"
+#include "defs/spheres.h"
 #include "defs/world_raws.h"
 #include "history/art_image.h"
 #include "history/art_image_generation.h"
@@ -23,6 +27,7 @@
 #include "history/creature_words.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "objects/artifact_record.h"
@@ -94,6 +99,16 @@ protected:
     e->shape_adjective = adjective;
     e->count = count;
     return e;
+  }
+
+  // A free composition for a decoration, drawn from the given seed.
+  static void compose_seeded(art_imagest &image, uint32_t seed, const historical_entityst &culture, int16_t quality,
+                             bool present, bool history, unitst *artist = nullptr)
+  {
+    push_random_seed(seed);
+    generate_art_image(image, artist, &culture, nullptr, quality, present, present, history, 10,
+                       ART_IMAGE_SOURCE_DECORATION, -1, -1, -1);
+    pop_random_generator();
   }
 
 private:
@@ -682,10 +697,7 @@ TEST_F(ArtImage, FreeCompositionsShowRealArtifactsAndWhatTheArtistLikes)
   int32_t liked = 0;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     art_imagest image;
-    push_random_seed(seed);
-    generate_art_image(image, &artist, &culture, nullptr, 0, false, false, false, 10, ART_IMAGE_SOURCE_DECORATION,
-                       -1, -1, -1);
-    pop_random_generator();
+    compose_seeded(image, seed, culture, 0, false, false, &artist);
     ASSERT_EQ(image.elements[0]->get_kind(), ART_IMAGE_ELEMENT_SHAPE);
     liked += static_cast<const art_image_element_shapest &>(*image.elements[0]).shape_id == 1;
   }
@@ -802,6 +814,206 @@ TEST_F(ArtImage, TheArtistIsCreditedOncePerImage)
     pop_random_generator();
   }
   EXPECT_EQ(painter->art_count, 3);
+}
+
+
+TEST_F(ArtImage, FiguresAreChosenByTheirStandingInTheCultureAndThosePresentFirst)
+{
+  entity_rawst definition;
+  std::fill(std::begin(definition.art_image_element_modifier), std::end(definition.art_image_element_modifier), 0);
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_CREATURE] = 1;
+  historical_entityst culture;
+  culture.id = 1;
+  culture.entity_raw = &definition;
+  culture.race = 0;
+  // Figure 20 is nobody to the culture, 21 a strong member, 22 a weaker one.
+  for (int32_t id : {20, 21, 22}) {
+    auto *figure = new history_figurest();
+    figure->global_id = id;
+    figure->race = 0;
+    if (id != 20) {
+      histfig_entity_linkst *member = make_histfig_entity_link(HISTFIG_ENTITY_LINK_MEMBER);
+      member->entity_id = 1;
+      member->link_strength = id == 21 ? 60 : 20;
+      figure->entity_links.push_back(member);
+    }
+    world.history.figures.push_back(figure);
+  }
+  auto shown_figures = [&](bool local) {
+    std::vector<int32_t> shown;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      art_imagest image;
+      compose_seeded(image, seed, culture, 5, local, true);
+      const auto &creature = static_cast<const art_image_element_creaturest &>(*image.elements.at(0));
+      if (creature.hf_id != -1) shown.push_back(creature.hf_id);
+    }
+    return shown;
+  };
+  // Of the world's figures only those of at least half the best standing.
+  std::vector<int32_t> shown = shown_figures(false);
+  EXPECT_GT(shown.size(), 5u);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 21), std::ptrdiff_t(shown.size()));
+  // A member now in play is preferred when the culture's present is favoured;
+  // a nobody in play is never a candidate.
+  unitst nobody, weaker;
+  nobody.hist_figure_id = 20;
+  weaker.hist_figure_id = 22;
+  world.units_active = {&nobody, &weaker};
+  shown = shown_figures(true);
+  world.units_active.clear();
+  EXPECT_GT(shown.size(), 5u);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 20), 0);
+  EXPECT_GT(std::count(shown.begin(), shown.end(), 22), std::ptrdiff_t(shown.size() / 2));
+}
+
+
+TEST_F(ArtImage, AnEntityImageTellsWhetherItIsTheSymbolOrACommission)
+{
+  historical_entityst people;
+  people.id = 4;
+  people.race = 0;
+  people.art_image_types = {0, 1};
+  world.entities = {&people};
+  art_imagest image;
+  image.elements.push_back(creature(1));
+  image.source_kind = ART_IMAGE_SOURCE_ENTITY;
+  auto reference = std::make_unique<general_ref_entity_art_imagest>();
+  reference->entity_id = 4;
+  general_ref_entity_art_imagest *ref = reference.get();
+  image.source_ref = std::move(reference);
+  const std::string plain = "It is a rendition of an image of a wolf.  ";
+  struct {
+    const char *name;  // empty: the entity has no name
+    int16_t type, race;
+    int32_t index;
+    bool markup;
+    std::string expected;
+  } cases[] = {
+      {"dakas", 0, 0, 0, true, "The image is the symbol of [LPAGE:ENT:4]Dakas[/LPAGE], a lupine civilization.  "},
+      {"dakas", 0, 0, 1, false, "The image was commissioned by Dakas, a lupine civilization.  "},
+      {"", 3, 0, 1, true, "The image was commissioned by [LPAGE:ENT:4]a migrating lupine group[/LPAGE].  "},
+      {"", 1, -1, 0, false, "The image is the symbol of a local government.  "},
+      {"", 10, -1, 0, false, "The image is the symbol of a craft guild.  "},
+      {"dakas", 0, 0, 2, true, ""},  // past the entity's list
+      {"dakas", 0, 0, -1, true, ""},
+  };
+  for (const auto &c : cases) {
+    people.name = namest();
+    people.name.has_name = *c.name != 0;
+    people.name.firstname = c.name;
+    people.type = c.type;
+    people.race = c.race;
+    ref->image_index = c.index;
+    std::string text;
+    describe_art_image(image, text, true, false, true, -1, 0, -1, true, c.markup);
+    EXPECT_EQ(text, plain + c.expected) << c.type << " " << c.index;
+  }
+  // Only the specific description tells it, and only for an entity's image.
+  ref->image_index = 0;
+  std::string text;
+  describe_art_image(image, text, true, false, false, -1, 0, -1, true, false);
+  EXPECT_EQ(text, plain);
+  image.source_kind = ART_IMAGE_SOURCE_ENGRAVING;
+  describe_art_image(image, text, true, false, true, -1, 0, -1, true, false);
+  EXPECT_EQ(text, plain);
+  world.entities.clear();
+}
+
+
+TEST_F(ArtImage, ACultureMostlyShowsTheItemKindsOfItsOwnMake)
+{
+  for (int i = 0; i < 3; ++i) {
+    auto *instrument = new itemdef_instrumentst();
+    world.raws.itemdefs.all.push_back(instrument);
+    world.raws.itemdefs.add_to_kind_list(instrument);
+  }
+  entity_rawst definition;
+  std::fill(std::begin(definition.art_image_element_modifier), std::end(definition.art_image_element_modifier), 0);
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_ITEM] = 1;
+  historical_entityst culture;
+  culture.entity_raw = &definition;
+  culture.instrument_types = {2};
+  int32_t instruments = 0, own = 0;
+  for (uint32_t seed = 1; seed <= 2500; ++seed) {
+    art_imagest image;
+    compose_seeded(image, seed, culture, 0, false, false);
+    const auto &item = static_cast<const art_image_element_itemst &>(*image.elements.at(0));
+    if (item.item_type != ITEM_TYPE_INSTRUMENT) continue;
+    ++instruments;
+    own += item.item_subtype == 2;
+  }
+  world.raws.itemdefs.clear();
+  EXPECT_GT(instruments, 20);
+  EXPECT_GT(own * 10, instruments * 7);
+  EXPECT_LT(own, instruments);
+}
+
+
+TEST_F(ArtImage, AnArtistsDeityIsShownDoingWhatItsSphereStandsFor)
+{
+  auto *deity = new history_figurest();
+  deity->global_id = 8;
+  deity->race = 0;
+  deity->flags.resize(8);
+  deity->flags.set_flag(HISTFIG_FLAG_DEITY);
+  deity->spheres = {SPHERE_BEAUTY};
+  world.history.figures.push_back(deity);
+  auto *believer = new history_figurest();
+  believer->global_id = 9;
+  believer->add_hf_link(HISTFIG_HF_LINK_DEITY, 8, 110);  // always strong enough
+  world.history.figures.push_back(believer);
+  unitst artist;
+  artist.hist_figure_id = 9;
+  entity_rawst definition;
+  std::fill(std::begin(definition.art_image_element_modifier), std::end(definition.art_image_element_modifier), 0);
+  definition.art_image_element_modifier[ART_IMAGE_ELEMENT_CREATURE] = 1;
+  historical_entityst culture;
+  culture.entity_raw = &definition;
+  culture.race = 0;
+  const std::set<int32_t> alone_verbs = {28, 29, 37, 47};
+  int32_t alone = 0, together = 0;
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    art_imagest image;
+    compose_seeded(image, seed, culture, 0, false, false, &artist);
+    const auto &first = static_cast<const art_image_element_creaturest &>(*image.elements.at(0));
+    if (first.hf_id != 8) continue;
+    ASSERT_FALSE(image.properties.empty());
+    for (const auto &property : image.properties) {
+      if (property->get_kind() == ART_IMAGE_PROPERTY_INTRANSITIVE_VERB) {
+        const auto &verb = static_cast<const art_image_property_intransitive_verbst &>(*property);
+        EXPECT_LT(verb.subject, int32_t(image.elements.size()));
+      } else {
+        const auto &verb = static_cast<const art_image_property_transitive_verbst &>(*property);
+        EXPECT_LT(std::max(verb.subject, verb.object), int32_t(image.elements.size()));
+      }
+    }
+    const auto &lead = *image.properties[0];
+    if (lead.get_kind() == ART_IMAGE_PROPERTY_INTRANSITIVE_VERB &&
+        static_cast<const art_image_property_intransitive_verbst &>(lead).subject == 0) {
+      // Alone: a verb of the sphere, now and then before a crowd.
+      EXPECT_EQ(alone_verbs.count(static_cast<const art_image_property_intransitive_verbst &>(lead).verb), 1u);
+      ++alone;
+      continue;
+    }
+    // With a companion of the culture: bowing to the deity, or praying while
+    // the deity contemplates.
+    ASSERT_EQ(image.elements.size(), 2u);
+    EXPECT_EQ(static_cast<const art_image_element_creaturest &>(*image.elements[1]).race, 0);
+    if (lead.get_kind() == ART_IMAGE_PROPERTY_TRANSITIVE_VERB) {
+      const auto &bow = static_cast<const art_image_property_transitive_verbst &>(lead);
+      EXPECT_EQ(bow.subject, 1);
+      EXPECT_EQ(bow.object, 0);
+      EXPECT_EQ(bow.verb, 40);
+    } else {
+      ASSERT_EQ(image.properties.size(), 2u);
+      EXPECT_EQ(static_cast<const art_image_property_intransitive_verbst &>(lead).verb, 36);
+      EXPECT_EQ(static_cast<const art_image_property_intransitive_verbst &>(*image.properties[1]).subject, 0);
+      EXPECT_EQ(static_cast<const art_image_property_intransitive_verbst &>(*image.properties[1]).verb, 37);
+    }
+    ++together;
+  }
+  EXPECT_GT(alone, together);
+  EXPECT_GT(together, 0);
 }
 
 }  // namespace

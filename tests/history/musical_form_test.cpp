@@ -38,7 +38,7 @@ protected:
     add_instrument("organ", 0, 3600, 4, false, true);
     entity.id = 1;
     entity.race = 0;
-    entity.instrument_ids = {0, 1, 2};
+    entity.instrument_types = {0, 1, 2};
     culture_word_listst words;
     auto *scale = new scalest();
     scale->id = 5;
@@ -168,6 +168,26 @@ TEST_F(MusicalFormGeneration, AMuteRaceHasNoHumanVoiceAndTheSameSeedGivesTheSame
   describe_musical_form(*make(11, nullptr), a);
   describe_musical_form(*make(11, nullptr), b);
   EXPECT_EQ(a, b);
+}
+
+
+TEST_F(MusicalFormGeneration, ACultureHymnPraisesAFigureItWorships)
+{
+  entity.deity_ids = {7, 8};
+  entity.deity_strengths = {0, -5};
+  int hymns = 0, praising = 0;
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    auto form = make(seed, nullptr);
+    if (form->purpose != 2) {
+      EXPECT_EQ(form->deity_hfid, -1);
+      continue;
+    }
+    ++hymns;
+    EXPECT_TRUE(form->deity_hfid == -1 || form->deity_hfid == 7) << form->deity_hfid;
+    praising += form->deity_hfid == 7;
+  }
+  EXPECT_GT(praising, 0);
+  EXPECT_LT(praising, hymns);
 }
 
 }  // namespace

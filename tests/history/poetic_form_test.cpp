@@ -247,4 +247,23 @@ TEST_F(PoeticFormGeneration, TheSameSeedGivesTheSameForm)
   for (uint32_t seed = 1; seed <= 30; ++seed) EXPECT_EQ(describe(*make(seed, &rhyming)), describe(*make(seed, &rhyming)));
 }
 
+
+TEST_F(PoeticFormGeneration, AFormWithoutAuthorMayBeDevotedToAFigureTheCultureWorships)
+{
+  // Figure 5's value is negative: it is never drawn.
+  entity.deity_ids = {5, 6};
+  entity.deity_strengths = {-1, 10};
+  int devoted = 0;
+  for (uint32_t seed = 1; seed <= 80; ++seed) {
+    auto form = make(seed, nullptr);
+    EXPECT_NE(form->subject_hfid, 5);
+    devoted += form->subject_hfid == 6;
+  }
+  EXPECT_GT(devoted, 8);
+  EXPECT_LT(devoted, 40);
+  entity.deity_strengths = {-1, -1};
+  for (uint32_t seed = 1; seed <= 20; ++seed) EXPECT_EQ(make(seed, nullptr)->subject_hfid, -1);
+  EXPECT_EQ(entity.pick_random_listed_id(), -1);
+}
+
 }  // namespace
