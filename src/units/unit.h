@@ -1201,8 +1201,6 @@ struct unitst {
     void choose_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation);
     // The parts of the decision that later subsystems fill in: each leaves
     // the unit as it is until then.
-    void update_breakdowns(unit_situationst &situation);
-    void choose_brawl(unit_behaviour_choicest &choice, unit_situationst &situation);
     void follow_group_orders(unit_behaviour_choicest &choice, unit_situationst &situation);
     void choose_restricted_behaviour(unit_behaviour_choicest &choice);
     void propose_danger_escape(unit_behaviour_choicest &choice, unit_situationst &situation);

@@ -211,8 +211,6 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
 }
 
 // What later subsystems fill in; until then each leaves the unit alone.
-void unitst::update_breakdowns(unit_situationst &) {}
-void unitst::choose_brawl(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
 void unitst::propose_danger_escape(unit_behaviour_choicest &, unit_situationst &) {}

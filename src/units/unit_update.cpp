@@ -290,7 +290,7 @@ void step_and_act(unitst &u)
 void unitst::decide_and_act(unit_situationst &situation)
 {
     crash_context_guard guard(crash_phase::unit, this);
-    update_breakdowns(situation);
+    advance_emotional_state(situation);
     const bool over_limits = counters_over_limits();
     unit_behaviour_choicest choice;
     if (over_limits) {
@@ -300,7 +300,7 @@ void unitst::decide_and_act(unit_situationst &situation)
             if (flags1 & UNIT_FLAGS1_INACTIVE) return;
         }
     } else {
-        choose_brawl(choice, situation);
+        propose_brawl(choice, situation);
         if (choice.kind == BEHAVIOUR_NONE) {
             follow_group_orders(choice, situation);
             choose_behaviour(choice, situation);
