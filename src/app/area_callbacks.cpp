@@ -2,6 +2,7 @@
 
 #include "history/callbacks.h"
 #include "input/callbacks.h"
+#include "objects/building_construction_start.h"
 #include "objects/job_assignment.h"
 #include "objects/job_kind_steps.h"
 #include "keepstead/callbacks.h"
@@ -30,6 +31,7 @@ void register_area_callbacks()
     register_keepstead_callbacks();
     register_job_kind_steps();
     register_job_passes(keepstead_hooks);
+    keepstead_hooks.finish_building_placement = [](buildreqst &req) { start_building_construction(req); };
     // Projectiles step once a tick, before the units act.
     keepstead_hooks.passes[PASS_ADVANCE_PROJECTILES] = [](worldst &) { proj_advance_all(); };
 }

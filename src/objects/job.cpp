@@ -69,6 +69,10 @@ void release_held_refs(jobst &job) {
         break;
       }
       case GENERAL_REF_BUILDING_HOLDER:
+        // The holder's list must not keep a job that is going away.
+        if (buildingst *holder = ref->get_building()) remove_pointer_from_vector(&job, holder->jobs);
+        erase_ref_at(job, i);
+        break;
       case GENERAL_REF_BUILDING_WELL_TAG:
       case GENERAL_REF_BUILDING_USE_TARGET_1:
       case GENERAL_REF_BUILDING_USE_TARGET_2:

@@ -5,6 +5,9 @@
 
 #include "defs/item_types.h"
 #include "objects/building.h"
+#include "objects/building_construction_start.h"
+#include "objects/building_kinds.h"
+#include "objects/building_placement.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -125,6 +128,36 @@ TEST_F(unit_work_cycle, AMasonFetchesABoulderAndMakesBlocksAtTheWorkshop)
     EXPECT_TRUE(boulder->flags & ITEM_FLAG_REMOVED);
     world.units_all.clear();
     register_general_job_step(nullptr);
+}
+
+TEST_F(unit_work_cycle, ACitizenRaisesAPlacedWorkshopToCompletion)
+{
+    auto *log = new actual_item_for_test(ITEM_TYPE_WOOD);
+    log->move_to_ground(8, 5, 0);
+    log->add_to_world_lists(true);
+    buildreq.start_building_kind(BUILDING_TYPE_WORKSHOP, 0, -1);
+    auto *need = new build_req_itemst();
+    need->found_items = {log};
+    need->found_distance = {0};
+    need->chosen = {1};
+    need->chosen_count = 1;
+    buildreq.requirements.push_back(need);
+    buildreq.position[0] = 8;
+    buildreq.position[1] = 5;
+    buildreq.position[2] = 0;
+    buildingst *shop = start_building_construction(buildreq);
+    buildreq.clear_requirements();
+    ASSERT_NE(shop, nullptr);
+    world.units_all = {&u};
+
+    u.seek_job(true, false, false);
+    ASSERT_NE(u.current_job, nullptr) << "the construction job is taken";
+    EXPECT_EQ(u.current_job->job_type, JOB_CONSTRUCT_BUILDING);
+    int32_t tick = 0;
+    for (; tick < 5000 && !shop->is_complete(); ++tick) update_units(false);
+    EXPECT_TRUE(shop->is_complete()) << "after " << tick << " ticks";
+    EXPECT_TRUE(shop->jobs.empty()) << "the job ended with the work";
+    world.units_all.clear();
 }
 
 }  // namespace
