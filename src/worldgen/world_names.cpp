@@ -4,6 +4,8 @@
 #include "history/language.h"
 #include "history/name.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -19,39 +21,69 @@ constexpr int32_t CONTEXT_CONTINENT = 41;
 // ocean, lake, glacier, tundra, grassland, hills); the contexts list the lake
 // words before the ocean words.
 constexpr int32_t CONTEXT_OF_REGION_TYPE[10] = {3, 4, 5, 6, 8, 7, 9, 10, 11, 12};
+// Draws of one place name before a repeated text is accepted.
+constexpr int32_t NAME_DRAWS = 50;
 
-void name_from_context(namest &name, int16_t type, int32_t context)
+std::string text_of(const namest &name)
+{
+  std::string text;
+  if (name.has_name) name.get_translated_name(text, true, false);
+  return text;
+}
+
+void name_from_context(namest &name, int16_t type, int32_t context, place_name_texts *taken)
 {
   const language_tablesst &tables = world.language;
   if (tables.words.empty()) {
     namest_clear(name);
     return;
   }
-  make_name_from_word_set(tables, name, -1, type, context);
+  for (int32_t draw = 0; draw < NAME_DRAWS; ++draw) {
+    make_name_from_word_set(tables, name, -1, type, context);
+    if (!taken || !taken->count(text_of(name))) break;
+  }
+  if (taken && name.has_name) taken->insert(text_of(name));
 }
 
 }  // namespace
 
-void name_generated_world(namest &name) { name_from_context(name, NAME_TYPE_REGION, CONTEXT_WORLD); }
+place_name_texts names_in_use(const world_datast &data)
+{
+  place_name_texts texts;
+  auto note = [&](const namest &name) {
+    if (name.has_name) texts.insert(text_of(name));
+  };
+  note(data.name);
+  for (const world_regionst *region : data.regions) note(region->name);
+  for (const landmassst *land : data.landmasses) note(land->name);
+  for (const world_riverst *river : data.rivers) note(river->name);
+  for (const mountain_peakst *peak : data.mountain_peaks) note(peak->name);
+  return texts;
+}
 
-void name_generated_region(namest &name, int32_t region_type)
+void name_generated_world(namest &name) { name_from_context(name, NAME_TYPE_REGION, CONTEXT_WORLD, nullptr); }
+
+void name_generated_region(namest &name, int32_t region_type, place_name_texts &taken)
 {
   if (region_type < 0 || region_type >= 10) {
     namest_clear(name);
     return;
   }
-  name_from_context(name, NAME_TYPE_SUBREGION, CONTEXT_OF_REGION_TYPE[region_type]);
+  name_from_context(name, NAME_TYPE_SUBREGION, CONTEXT_OF_REGION_TYPE[region_type], &taken);
 }
 
-void name_generated_landmass(namest &name, int32_t area)
+void name_generated_landmass(namest &name, int32_t area, place_name_texts &taken)
 {
   name_from_context(name, NAME_TYPE_SUBREGION,
-                    area < 6 ? CONTEXT_ISLE : area < 100 ? CONTEXT_ISLAND : CONTEXT_CONTINENT);
+                    area < 6 ? CONTEXT_ISLE : area < 100 ? CONTEXT_ISLAND : CONTEXT_CONTINENT, &taken);
 }
 
-void name_generated_river(namest &name) { name_from_context(name, NAME_TYPE_RIVER, CONTEXT_RIVER); }
-
-void name_generated_peak(namest &name, bool volcano)
+void name_generated_river(namest &name, place_name_texts &taken)
 {
-  name_from_context(name, NAME_TYPE_PEAK, volcano ? CONTEXT_VOLCANO : CONTEXT_PEAK);
+  name_from_context(name, NAME_TYPE_RIVER, CONTEXT_RIVER, &taken);
+}
+
+void name_generated_peak(namest &name, bool volcano, place_name_texts &taken)
+{
+  name_from_context(name, NAME_TYPE_PEAK, volcano ? CONTEXT_VOLCANO : CONTEXT_PEAK, &taken);
 }

@@ -59,6 +59,7 @@ void world_datast::build_regions()
   clear_owned_pointer_list(regions);
   clear_owned_pointer_list(underground_regions);
   if (width <= 0 || height <= 0) return;
+  place_name_texts taken = names_in_use(*this);
 
   const size_t n = size_t(width) * size_t(height);
   std::vector<int32_t> grouping(n);
@@ -86,7 +87,7 @@ void world_datast::build_regions()
         region = new world_regionst();
         region->id = region_label[at];
         region->type = int16_t(get_region_type(x, y));
-        name_generated_region(region->name, region->type);
+        name_generated_region(region->name, region->type, taken);
         region_of_label[size_t(region_label[at])] = region;
         regions.push_back(region);
       }
@@ -148,7 +149,7 @@ void world_datast::build_regions()
   }
   for (size_t i = 0; i < landmasses.size(); ++i) {
     landmassst &land = *landmasses[i];
-    name_generated_landmass(land.name, land.area);
+    name_generated_landmass(land.name, land.area, taken);
     land.id = int32_t(i);
     for (size_t k = 0; k < land.square_x.size(); ++k)
       squares[size_t(land.square_x[k])][size_t(land.square_y[k])].landmass_index = int32_t(i);

@@ -37,10 +37,10 @@ elevation_countst count_raw_elevation(const world_datast &data)
   return c;
 }
 
-mountain_peakst *make_named_peak(world_datast &data, int32_t x, int32_t y, bool volcano)
+mountain_peakst *make_named_peak(world_datast &data, int32_t x, int32_t y, bool volcano, place_name_texts &taken)
 {
   auto *peak = new mountain_peakst();
-  name_generated_peak(peak->name, volcano);
+  name_generated_peak(peak->name, volcano, taken);
   peak->x = int16_t(x);
   peak->y = int16_t(y);
   data.mountain_peaks.push_back(peak);
@@ -149,6 +149,7 @@ bool place_mountain_peaks(world_datast &data, world_gen_statest &state, const wo
                       "Not enough peaks: " + std::to_string(candidates) + "<" + std::to_string(params.peak_number_min)))
     return false;
   const int32_t n = std::min(params.peak_number_min, candidates);
+  place_name_texts taken = names_in_use(data);
   for (int32_t i = 0; i < n; ++i) {
     size_t pick = 0;
     if (data.mountain_peaks.empty()) {
@@ -165,7 +166,7 @@ bool place_mountain_peaks(world_datast &data, world_gen_statest &state, const wo
         }
       }
     }
-    make_named_peak(data, cx[pick], cy[pick], false);
+    make_named_peak(data, cx[pick], cy[pick], false, taken);
     data.value(cx[pick], cy[pick], WORLD_SQUARE_ELEVATION) = 400;
     data.square(cx[pick], cy[pick]).flags.set_flag(WORLD_SQUARE_IS_PEAK);
     cx.erase(cx.begin() + std::ptrdiff_t(pick));
@@ -197,13 +198,14 @@ bool place_volcanoes(world_datast &data, world_gen_statest &state, const world_g
       }
   if (int32_t(cx.size()) < params.volcano_min && reject_map_unless_waived(state, 20, "Not enough volcanos")) return false;
   const int32_t n = std::min(params.volcano_min, int32_t(cx.size()));
+  place_name_texts taken = names_in_use(data);
   for (int32_t i = 0; i < n; ++i) {
     const size_t pick = random_below(uint32_t(cx.size()));
     const int32_t x = cx[pick], y = cy[pick];
     cx.erase(cx.begin() + std::ptrdiff_t(pick));
     cy.erase(cy.begin() + std::ptrdiff_t(pick));
     data.square(x, y).flags.set_flag(WORLD_SQUARE_IS_PEAK);
-    mountain_peakst *volcano = make_named_peak(data, x, y, true);
+    mountain_peakst *volcano = make_named_peak(data, x, y, true, taken);
     volcano->height = data.value(x, y, WORLD_SQUARE_ELEVATION);
     volcano->flags.set_flag(0);
   }

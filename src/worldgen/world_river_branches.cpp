@@ -89,6 +89,7 @@ bool world_datast::step_branch_uphill(int32_t &x, int32_t &y, int32_t threshold)
 
 void world_datast::grow_river_branches()
 {
+  place_name_texts taken = names_in_use(*this);
   std::vector<int16_t> cx, cy;
   for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i) {
     const world_riverst &river = *rivers[size_t(i)];
@@ -194,7 +195,7 @@ void world_datast::grow_river_branches()
     branch->flow.assign(m, 0);
     branch->end_x = int16_t(x);
     branch->end_y = int16_t(y);
-    name_generated_river(branch->name);
+    name_generated_river(branch->name, taken);
     for (size_t k = 0; k < m; ++k) {
       const int32_t nx = k + 1 < m ? branch->path_x[k + 1] : x, ny = k + 1 < m ? branch->path_y[k + 1] : y;
       branch->crossing.push_back(river_crossing_offset(branch->path_x[k], branch->path_y[k], nx, ny));

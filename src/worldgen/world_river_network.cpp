@@ -476,6 +476,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
     settle_water_regions();
     free_generated_records_but_peaks();
 
+    place_name_texts taken = names_in_use(*this);
     for (int32_t i = int32_t(rivers.size()) - 1; i >= 0; --i) {
       world_riverst *river = rivers[size_t(i)];
       while (!river->path_x.empty()) {
@@ -496,7 +497,7 @@ bool world_datast::continue_river_network(int32_t slice_ms)
         rivers.erase(rivers.begin() + i);
         continue;
       }
-      name_generated_river(river->name);
+      name_generated_river(river->name, taken);
       river->crossing.clear();
       for (size_t k = 0; k < river->path_x.size(); ++k) {
         const int32_t nx = k + 1 < river->path_x.size() ? river->path_x[k + 1] : river->end_x;

@@ -1,7 +1,7 @@
 // The wildlife and plants of a new world's regions, with the shipped content
 // set loaded: every region of a 33 x 33 world is populated, the counts follow
 // the kinds, trees fill the tables by wetness, and the generated names come
-// from the shipped language, seldom alike even over a 257 x 257 world. Also
+// from the shipped language, never alike even over a 257 x 257 world. Also
 // the population and tree-table rules on their own.
 
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ TEST_F(RegionPopulations, EveryRegionOfASmallWorldIsPopulatedAndNamed)
 // The generator draws each name afresh and never looks for a repeat, so only
 // the breadth of the shipped words keeps them apart; a word list that shrank
 // or a naming context that lost its symbols shows here as a flood of repeats.
-TEST_F(RegionPopulations, ALargeWorldSeldomNamesTwoPlacesAlike)
+TEST_F(RegionPopulations, ALargeWorldNamesNoTwoPlacesAlike)
 {
   load_base_content();
   generate(257, "names");
@@ -152,8 +152,9 @@ TEST_F(RegionPopulations, ALargeWorldSeldomNamesTwoPlacesAlike)
     note(data.mountain_peaks[i]->name, "peak " + std::to_string(i));
   EXPECT_GT(data.regions.size(), 1000u);
   EXPECT_GT(data.rivers.size(), 1000u);
-  EXPECT_LT(repeats.size() * 100, named) << repeats.size() << " of " << named << " names repeat, first "
-                                         << (repeats.empty() ? std::string() : repeats.front());
+  std::string listed;
+  for (const std::string &repeat : repeats) listed += "\n  " + repeat;
+  EXPECT_TRUE(repeats.empty()) << repeats.size() << " of " << named << " names repeat:" << listed;
 }
 
 TEST_F(RegionPopulations, TheSameSeedsGiveTheSamePopulationsAndNames)
