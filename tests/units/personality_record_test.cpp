@@ -134,7 +134,9 @@ TEST_F(personality_record, OlderVersionsLeaveOutWhatTheyDidNotHave)
         EXPECT_TRUE(back.circumstance_flags & PERSONALITY_CIRCUMSTANCES_VALID);
         // Entry 280 keeps its made value unless the file holds 281 pairs.
         EXPECT_EQ(back.circumstance_values_a[280], c.pairs == 281 ? 280 : -5);
-        if (c.pairs >= 276) EXPECT_EQ(back.circumstance_values_b[275], 1275);
+        if (c.pairs >= 276) {
+            EXPECT_EQ(back.circumstance_values_b[275], 1275);
+        }
     }
 }
 
