@@ -34,11 +34,13 @@ std::string error_text(const compressed_filest &file, const char *fallback)
     return file.failed() && !file.error_text().empty() ? file.error_text() : std::string(fallback);
 }
 
-// Takes a half-read slot out of the world again: nothing of it was linked to
-// anything yet, so the items and the unit leave without undoing links.
-void drop_slot(worldst &world, unit_chunkst &chunk, int32_t slot)
+// The lists of records being saved or loaded point only at records a save
+// or load is working on; a chunk's records leave memory right after.
+void clear_record_lists(worldst &world)
 {
-    discard_unit_chunk_slot(world, chunk, int16_t(slot));
+    world.units_saved.clear();
+    world.items_saved.clear();
+    world.items_saved_values.clear();
 }
 
 // Reads one occupied slot; false (with the stream's failure set or a thrown
@@ -115,17 +117,15 @@ bool write_unit_chunk_file(worldst &world, const unit_chunkst &chunk)
                     file.write_byte(0);
                     continue;
                 }
-                world.units_saved.clear();
-                world.items_saved.clear();
-                world.items_saved_values.clear();
+                clear_record_lists(world);
                 world.units_saved.push_back(slot.unit);
                 file.write_byte(1);
                 file.write_int32(slot.unit->id);
                 file.write_int32(int32_t(slot.items.size()));
-                for (const itemst *item : slot.items) {
+                for (itemst *item : slot.items) {
                     file.write_int32(item->id);
                     file.write_int32(int32_t(item->get_type()));
-                    world.items_saved.push_back(const_cast<itemst *>(item));
+                    world.items_saved.push_back(item);
                     world.items_saved_values.push_back(-1);
                 }
                 for (const itemst *item : slot.items) item->write_file(file);
@@ -139,6 +139,7 @@ bool write_unit_chunk_file(worldst &world, const unit_chunkst &chunk)
     } catch (...) {
         error = "Unknown exception";
     }
+    clear_record_lists(world);
     if (file.is_open()) {
         file.flush();
         const bool closed = file.close();
@@ -220,12 +221,11 @@ unit_chunkst *read_unit_chunk_file(worldst &world, int32_t id, bool report, cons
         error = "Unknown exception";
     }
     file.close();
-    world.units_saved.clear();
-    world.items_saved.clear();
-    world.items_saved_values.clear();
+    clear_record_lists(world);
     if (!error.empty()) {
-        // A half-read unit or item is never handed out.
-        if (slot >= 0 && slot < UNIT_CHUNK_SLOTS) drop_slot(world, *chunk, slot);
+        // A half-read unit or item is never handed out; nothing of it is
+        // linked to anything else yet, so it leaves without undoing links.
+        if (slot >= 0 && slot < UNIT_CHUNK_SLOTS) discard_unit_chunk_slot(world, *chunk, int16_t(slot));
         report_failure(error + " while loading unit chunk file " + name);
     }
     return chunk;
