@@ -138,7 +138,9 @@ TEST_F(UnitChunkFile, AChunkComesBackWithItsUnitsAndTheirItemsInBothForms)
         EXPECT_EQ(world.unit_chunks, std::vector<unit_chunkst *>{back});
         EXPECT_EQ(back->id, 12);
         for (int32_t slot = 0; slot < UNIT_CHUNK_SLOTS; ++slot)
-            if (slot != 3 && slot != 98) EXPECT_EQ(back->slots[slot].unit, nullptr) << slot;
+            if (slot != 3 && slot != 98) {
+                EXPECT_EQ(back->slots[slot].unit, nullptr) << slot;
+            }
 
         unitst *unit = back->slots[3].unit;
         ASSERT_NE(unit, nullptr);
