@@ -11,45 +11,15 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "render/screen.h"
+#include "screen_grid.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 
 namespace {
 
-struct grid_storage {
-  std::vector<screen_cellst> cells;
-  std::vector<int32_t> arrays[6];
-
-  void attach(screen_gridst &g, size_t n)
-  {
-    cells.assign(n, screen_cellst{});
-    for (auto &a : arrays) a.assign(n, 0);
-    g.cells = cells.data();
-    g.cells_end = cells.data() + n;
-    g.texture = arrays[0].data();
-    g.lower_texture = arrays[1].data();
-    g.layered_texture = arrays[2].data();
-    g.layered_x_offset = arrays[3].data();
-    g.layered_y_offset = arrays[4].data();
-    g.flags = arrays[5].data();
-  }
-};
-
-grid_storage main_storage, top_storage;
-
-void set_up_grid()
-{
-  constexpr int32_t columns = 160, rows = 60;
-  main_storage.attach(gps.main_grid, size_t(columns) * rows);
-  top_storage.attach(gps.top_grid, size_t(columns) * rows);
-  gps.columns = init.grid_columns = columns;
-  gps.rows = init.grid_rows = rows;
-  gps.set_clip(0, columns - 1, 0, rows - 1);
-}
-
 // A preparation past its start choice, with the goods and options asked for.
 viewscreen_setupstoutlinggamest *make_screen()
 {
-  set_up_grid();
+  bench_support::set_up_grid(160, 60);
   auto *screen = new viewscreen_setupstoutlinggamest(embark_locationst{});
   screen->start_choice_open = 0;
   for (int16_t category = 0; category < 20; ++category) {

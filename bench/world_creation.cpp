@@ -14,43 +14,12 @@
 #include "core/paths.h"
 #include "keepstead/game.h"
 #include "render/screen.h"
+#include "screen_grid.h"
 #include "world/world.h"
 #include "worldgen/viewscreen_new_region.h"
 #include "worldgen/world_gen_state.h"
 
 namespace {
-
-// A 240 x 90 grid (1920 x 1080 with 8 x 12 glyphs) that the screen draws into.
-struct grid_storage {
-  std::vector<screen_cellst> cells;
-  std::vector<int32_t> arrays[6];
-
-  void attach(screen_gridst &g, size_t n)
-  {
-    cells.assign(n, screen_cellst{});
-    for (auto &a : arrays) a.assign(n, 0);
-    g.cells = cells.data();
-    g.cells_end = cells.data() + n;
-    g.texture = arrays[0].data();
-    g.lower_texture = arrays[1].data();
-    g.layered_texture = arrays[2].data();
-    g.layered_x_offset = arrays[3].data();
-    g.layered_y_offset = arrays[4].data();
-    g.flags = arrays[5].data();
-  }
-};
-
-grid_storage main_storage, top_storage;
-
-void set_up_grid()
-{
-  constexpr int32_t columns = 240, rows = 90;
-  main_storage.attach(gps.main_grid, size_t(columns) * rows);
-  top_storage.attach(gps.top_grid, size_t(columns) * rows);
-  gps.columns = init.grid_columns = columns;
-  gps.rows = init.grid_rows = rows;
-  gps.set_clip(0, columns - 1, 0, rows - 1);
-}
 
 // A medium world from the basic page, generated to the end; the longest
 // logic call on the way, in milliseconds.
@@ -73,7 +42,7 @@ double generate_medium_world(viewscreen_new_regionst &screen)
 
 void BM_ProgressPageDraw(benchmark::State &state)
 {
-  set_up_grid();
+  bench_support::set_up_grid(240, 90);  // 1920 x 1080 with 8 x 12 glyphs
   viewscreen_new_regionst screen;
   const double longest = generate_medium_world(screen);
   for (auto _ : state) {
