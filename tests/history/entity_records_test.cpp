@@ -1,43 +1,21 @@
 // The records an entity keeps beside its positions on the save stream.
 #include <gtest/gtest.h>
 
-#include "core/support/record_bytes.h"
+#include "core/support/record_round_trip.h"
 #include "history/entity.h"
 #include "history/entity_records.h"
 #include "history/world_site.h"
 
-namespace {
-
-template <class Record>
-std::vector<uint8_t> bytes_of(const Record &r)
-{
-  return record_bytes([&](compressed_filest &f) { r.write_file(f); });
-}
-
-// Writes the record, reads it into a fresh one, and compares what both write.
-template <class Record>
-void expect_round_trip(const Record &r, const char *what)
-{
-  const std::vector<uint8_t> bytes = bytes_of(r);
-  Record back;
-  bool all = false;
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f); }, &all)) << what;
-  EXPECT_TRUE(all) << what;
-  EXPECT_EQ(bytes_of(back), bytes) << what;
-}
-
-}  // namespace
-
 TEST(EntityRecords, EachRecordReadsBackAsWritten)
 {
   entity_entity_linkst link{1, 44, 100};
-  expect_round_trip(link, "entity link");
+  expect_record_round_trip(link, "entity link");
 
   entity_site_linkst site_link;
   site_link.site_id = 7;
   site_link.pairs = {{3, 4}};
   site_link.value_i = 9;
-  expect_round_trip(site_link, "site link");
+  expect_record_round_trip(site_link, "site link");
 
   uniform_templatest uniform;
   uniform.name = "Guard";
@@ -46,27 +24,27 @@ TEST(EntityRecords, EachRecordReadsBackAsWritten)
   choice->value6 = 5;
   choice->value5 = 8;
   uniform.choices[3].push_back(std::move(choice));
-  expect_round_trip(uniform, "uniform");
+  expect_record_round_trip(uniform, "uniform");
 
   entity_food_recipest recipe;
   recipe.lists[3] = {1, 2};
-  expect_round_trip(recipe, "food recipe");
+  expect_record_round_trip(recipe, "food recipe");
 
   entity_short_lists_recordst short_lists;
   short_lists.small2 = 4;
-  expect_round_trip(short_lists, "short lists");
+  expect_record_round_trip(short_lists, "short lists");
 
   entity_contact_recordst contact;
   contact.list2 = {8};
-  expect_round_trip(contact, "contact");
+  expect_record_round_trip(contact, "contact");
 
   entity_named_recordst named;
   named.name = "Hall";
-  expect_round_trip(named, "named record");
+  expect_record_round_trip(named, "named record");
 
   entity_honorst honour;  // gives no precedence and needs no skill
   honour.exempt_former_epid = {3};
-  expect_round_trip(honour, "honour");
+  expect_record_round_trip(honour, "honour");
 
   entity_named_block_setst set;
   auto block = std::make_unique<entity_named_blockst>();
@@ -76,28 +54,28 @@ TEST(EntityRecords, EachRecordReadsBackAsWritten)
   set.blocks.push_back(std::move(block));
   set.id_count = 2;
   set.ids[1] = 6;
-  expect_round_trip(set, "named block set");
+  expect_record_round_trip(set, "named block set");
 
   entity_id_table_setst tables;
   tables.tables.push_back(std::make_unique<entity_id_tablest>());
   tables.tables[0]->lists[5] = {1};
-  expect_round_trip(tables, "id table set");
+  expect_record_round_trip(tables, "id table set");
 }
 
 TEST(EntityRecords, SizesOfEmptyRecords)
 {
-  EXPECT_EQ(bytes_of(entity_site_linkst()).size(), 64u);  // fifteen values and an empty pair count
+  EXPECT_EQ(record_bytes_of(entity_site_linkst()).size(), 64u);  // fifteen values and an empty pair count
   // Per item group three zero counts, between the id and value and the name
   // and final value.
-  const std::vector<uint8_t> uniform = bytes_of(uniform_templatest());
+  const std::vector<uint8_t> uniform = record_bytes_of(uniform_templatest());
   ASSERT_EQ(uniform.size(), 4u + 2 + 7 * 12 + 2 + 4);
   EXPECT_EQ(std::vector<uint8_t>(uniform.begin() + 6, uniform.begin() + 6 + 84), std::vector<uint8_t>(84, 0));
   // No ids: the blocks' count, the value and the id count only.
-  EXPECT_EQ(bytes_of(entity_named_block_setst()).size(), 12u);
+  EXPECT_EQ(record_bytes_of(entity_named_block_setst()).size(), 12u);
 
   entity_honorst honour;
   entity_honorst back;
-  ASSERT_TRUE(read_record_bytes(bytes_of(honour), [&](compressed_filest &f) { return back.read_file(f); }));
+  ASSERT_TRUE(read_record_bytes(record_bytes_of(honour), [&](compressed_filest &f) { return back.read_file(f); }));
   EXPECT_EQ(back.gives_precedence, 30001);
   EXPECT_EQ(back.required_skill, -1);
 }
@@ -108,7 +86,7 @@ TEST(EntityRecords, AssignmentsBefore2057LackTheirLastValue)
   seat.id = 4;
   seat.flags.resize(32);
   seat.value8 = 12;
-  const std::vector<uint8_t> bytes = bytes_of(seat);
+  const std::vector<uint8_t> bytes = record_bytes_of(seat);
   struct casest {
     int32_t version;
     size_t drop;

@@ -2,21 +2,11 @@
 // reputations and relationships, and the profile block that holds them.
 #include <gtest/gtest.h>
 
-#include "core/support/record_bytes.h"
+#include "core/support/record_round_trip.h"
 #include "history/agreement.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "world/world.h"
-
-namespace {
-
-template <class Record>
-std::vector<uint8_t> bytes_of(const Record &r)
-{
-  return record_bytes([&](compressed_filest &f) { r.write_file(f); });
-}
-
-}  // namespace
 
 TEST(FigureProfiles, SkillProfileWithAndWithoutHonours)
 {
@@ -24,7 +14,7 @@ TEST(FigureProfiles, SkillProfileWithAndWithoutHonours)
   plain.skills = {3};
   plain.experience = {500};
   plain.account = 7;
-  const std::vector<uint8_t> bytes = bytes_of(plain);
+  const std::vector<uint8_t> bytes = record_bytes_of(plain);
   EXPECT_EQ(bytes.back(), 0);  // no honours
   std::vector<uint8_t> account_then_none;
   put_int32(account_then_none, 7);
@@ -38,17 +28,17 @@ TEST(FigureProfiles, SkillProfileWithAndWithoutHonours)
   entry->honor_ids = {1, 2};
   entry->kills = 9;
   honoured.honors->entries.push_back(std::move(entry));
-  const std::vector<uint8_t> honoured_bytes = bytes_of(honoured);
+  const std::vector<uint8_t> honoured_bytes = record_bytes_of(honoured);
   history_figure_skill_profilest back;
   ASSERT_TRUE(read_record_bytes(honoured_bytes, [&](compressed_filest &f) { return back.read_file(f); }));
-  EXPECT_EQ(bytes_of(back), honoured_bytes);
+  EXPECT_EQ(record_bytes_of(back), honoured_bytes);
   EXPECT_EQ(back.current_job, FIGURE_JOB_NONE);
 }
 
 TEST(FigureProfiles, ArtisticProfileByVersionAndCount)
 {
   history_figure_artistic_profilest empty;
-  const std::vector<uint8_t> bytes = bytes_of(empty);
+  const std::vector<uint8_t> bytes = record_bytes_of(empty);
   // Three empty int32 lists, an empty int16 list, the count 0 and the last value.
   std::vector<uint8_t> expected(16, 0);
   put_int32(expected, 0);
@@ -64,7 +54,7 @@ TEST(FigureProfiles, ArtisticProfileByVersionAndCount)
     bool has_array;
   };
   for (const casest c : {casest{2065, false}, casest{2066, true}}) {
-    std::vector<uint8_t> stream = bytes_of(full);
+    std::vector<uint8_t> stream = record_bytes_of(full);
     if (!c.has_array) stream.resize(16);
     history_figure_artistic_profilest back;
     bool all = false;
@@ -106,7 +96,7 @@ TEST(FigureProfiles, RelationshipProfileMeetingTicksAgreementsAndLocations)
     if (kind == 2) l->report = std::make_unique<location_reportst>();
     profile.intrigue->locations.push_back(std::move(l));
   }
-  const std::vector<uint8_t> bytes = bytes_of(profile);
+  const std::vector<uint8_t> bytes = record_bytes_of(profile);
 
   for (int32_t version : {2042, 2043}) {
     history_figure_relationship_profilest back;

@@ -2,32 +2,11 @@
 // version, image and divination sets, interaction instances, formations.
 #include <gtest/gtest.h>
 
-#include "core/support/record_bytes.h"
+#include "core/support/record_round_trip.h"
 #include "history/culture_records.h"
 #include "keepstead/military_records.h"
 #include "units/interaction_instance.h"
 #include "units/vehicle.h"
-
-namespace {
-
-template <class Record>
-std::vector<uint8_t> bytes_of(const Record &r)
-{
-  return record_bytes([&](compressed_filest &f) { r.write_file(f); });
-}
-
-template <class Record>
-void expect_round_trip(const Record &r, const char *what)
-{
-  const std::vector<uint8_t> bytes = bytes_of(r);
-  Record back;
-  bool all = false;
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f); }, &all)) << what;
-  EXPECT_TRUE(all) << what;
-  EXPECT_EQ(bytes_of(back), bytes) << what;
-}
-
-}  // namespace
 
 TEST(WorldListRecords, PlainRecordsReadBackAsWritten)
 {
@@ -36,21 +15,21 @@ TEST(WorldListRecords, PlainRecordsReadBackAsWritten)
   images.elements.resize(2);
   images.elements[1].values[0] = 7;
   images.shorts = {1, -2};
-  expect_round_trip(images, "image set");
+  expect_record_round_trip(images, "image set");
 
   divination_setst divination;
   divination.list = {5};
   divination.elements.resize(1);
   divination.elements[0].list = {1, 2};
-  expect_round_trip(divination, "divination set");
+  expect_record_round_trip(divination, "divination set");
 
   interaction_instancest instance;
   instance.region_index = {3};
-  expect_round_trip(instance, "interaction instance");
+  expect_record_round_trip(instance, "interaction instance");
 
   formationst formation;
   formation.id = 9;
-  expect_round_trip(formation, "formation");
+  expect_record_round_trip(formation, "formation");
 }
 
 TEST(WorldListRecords, ImageSetElementsReadTheirStoredValues)
@@ -59,7 +38,7 @@ TEST(WorldListRecords, ImageSetElementsReadTheirStoredValues)
   images.elements.resize(1);
   for (int32_t &v : images.elements[0].values) v = 0;
   image_setst back;
-  ASSERT_TRUE(read_record_bytes(bytes_of(images), [&](compressed_filest &f) { return back.read_file(f); }));
+  ASSERT_TRUE(read_record_bytes(record_bytes_of(images), [&](compressed_filest &f) { return back.read_file(f); }));
   ASSERT_EQ(back.elements.size(), 1u);
   for (int32_t v : back.elements[0].values) EXPECT_EQ(v, 0);
 }
@@ -75,17 +54,17 @@ TEST(WorldListRecords, VehiclesByVersion)
   v.route->value11 = 4;
   v.route->value14 = 5;
   v.tail[1] = 2;
-  const std::vector<uint8_t> current = bytes_of(v);
+  const std::vector<uint8_t> current = record_bytes_of(v);
   vehiclest back;
   bool all = false;
   ASSERT_TRUE(read_record_bytes(current, [&](compressed_filest &f) { return back.read_file(f, 3547); }, &all));
   EXPECT_TRUE(all);
-  EXPECT_EQ(bytes_of(back), current);
+  EXPECT_EQ(record_bytes_of(back), current);
 
   // A 3520 file: no kind, no route presence, no tail.
   vehiclest old_one;
   old_one.id = 6;
-  std::vector<uint8_t> old_bytes = bytes_of(old_one);
+  std::vector<uint8_t> old_bytes = record_bytes_of(old_one);
   old_bytes.erase(old_bytes.begin(), old_bytes.begin() + 4);  // the kind
   old_bytes.resize(old_bytes.size() - 8 - 1);                  // the tail and the route presence
   ASSERT_EQ(old_bytes.size(), 62u);
@@ -102,7 +81,7 @@ TEST(WorldListRecords, VehiclesByVersion)
   vehiclest routed;
   routed.route = std::make_unique<vehicle_routest>();
   routed.route->value10 = 7;
-  std::vector<uint8_t> routed_bytes = bytes_of(routed);
+  std::vector<uint8_t> routed_bytes = record_bytes_of(routed);
   // Cut the route's values 11 to 14 (16 bytes before the 8-byte tail).
   routed_bytes.erase(routed_bytes.end() - 8 - 16, routed_bytes.end() - 8);
   vehiclest from_3525;
