@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "objects/item.h"
+#include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
@@ -37,6 +38,7 @@ unitst *unitst::get_related_unit(int32_t slot) const
 
 void unitst::clear_pair_links()
 {
+  end_leading_and_ride(*this);
   unitst *to = get_related_unit(SLOT_PAIR_TO);
   unitst *from = get_related_unit(SLOT_PAIR_FROM);
   if (to) {

@@ -103,6 +103,32 @@ void unit_fall(unitst &u)
     u.knock_down();
 }
 
+void end_leading_and_ride(unitst &u)
+{
+    if (u.leading_unit_id != -1) {
+        if (unitst *animal = find_unit_by_id(world.units_all, u.leading_unit_id))
+            if (animal->led_by_unit_id == u.id) animal->led_by_unit_id = -1;
+        u.leading_unit_id = -1;
+    }
+    if (u.led_by_unit_id != -1) {
+        if (unitst *leader = find_unit_by_id(world.units_all, u.led_by_unit_id))
+            if (leader->leading_unit_id == u.id) leader->leading_unit_id = -1;
+        u.led_by_unit_id = -1;
+    }
+    if (u.flags1 & UNIT_FLAGS1_RIDING) {
+        if (unitst *mount = find_unit_by_id(world.units_all, u.mount_link_id)) {
+            if (u.mount_seat == 1)
+                mount->flags4 &= ~LINK_FLAGS4_MOUNT_SEAT_1;
+            else
+                mount->flags1 &= ~LINK_FLAGS1_MOUNT_SEAT_OTHER;
+        }
+        std::erase(world.riders, &u);
+        u.flags1 &= ~UNIT_FLAGS1_RIDING;
+        u.mount_link_id = -1;
+        u.mount_seat = 0;
+    }
+}
+
 void unitst::cancel_all_actions()
 {
     for (unit_actionst *a : actions) a->kind = UNIT_ACTION_NONE;

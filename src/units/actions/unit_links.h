@@ -16,6 +16,9 @@ void clear_unit_hold(unitst &unit);
 void release_unit_held_item(unitst &unit);
 // The run of steps in one heading: reset, or set to a direction and length.
 void reset_unit_run(unitst &unit);
+// Ends the leading links (leading and being led) and the ride (riding flag,
+// mount id, riders list and the mount's seat flag) on both sides.
+void end_leading_and_ride(unitst &unit);
 // Whether the message goes to the adventurer's second-person form.
 bool is_adventurer_form(const unitst &unit);
 // Files a message about the unit under the announcement type when the mode

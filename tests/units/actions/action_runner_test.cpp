@@ -199,3 +199,17 @@ TEST_F(action_runner, StandingUpAndLyingDownReportUnderOneType)
         x += 2;
     }
 }
+
+TEST_F(action_runner, StoppingToLeadEndsTheLinkOnBothSides)
+{
+    unitst &u = make_unit(1, 2, 2);
+    unitst &animal = make_unit(2, 3, 2);
+    u.leading_unit_id = animal.id;
+    animal.led_by_unit_id = u.id;
+    unit_actionst &stop = queue(u, UNIT_ACTION_STOP_LEAD_ANIMAL);
+    stop.data.stop_lead_animal.animal_id = animal.id;
+    u.advance_actions();
+    EXPECT_EQ(stop.kind, UNIT_ACTION_NONE);
+    EXPECT_EQ(u.leading_unit_id, -1);
+    EXPECT_EQ(animal.led_by_unit_id, -1);
+}
