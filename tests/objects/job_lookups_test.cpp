@@ -80,7 +80,17 @@ TEST_F(job_lookups_two_levels, AnItemOverOpenSpaceDropsAndOneOnTheLowestLevelSta
     EXPECT_TRUE(strand->flags & ITEM_FLAG_ON_GROUND);
     EXPECT_FALSE(bottom->settle_on_tile(6, 6, 0)) << "nothing below the lowest level";
     EXPECT_TRUE(bottom->flags & ITEM_FLAG_ON_GROUND);
+
+    // Gravity takes it to the floor below, where it lies again.
+    int32_t steps = 0;
+    while (steps < 200 && !fall->flight_step()) ++steps;
+    ASSERT_LT(steps, 200);
     delete_projectile(fall);
+    EXPECT_TRUE(boulder->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_FALSE(boulder->flags & ITEM_FLAG_CLAIMED);
+    EXPECT_EQ(boulder->pos.x, 4);
+    EXPECT_EQ(boulder->pos.y, 4);
+    EXPECT_EQ(boulder->pos.z, 0);
 }
 
 TEST(job_lookup_tables, IndexesOrderedByValue)
