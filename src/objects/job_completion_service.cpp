@@ -1,13 +1,14 @@
 // The completions of everyday jobs that make nothing: sleeping and resting
 // with the thought the sleeping place gives, putting a hauled item on a
-// stockpile or a refuse dump, cleaning, loading traps and siege engines and
-// working a pump.
+// stockpile, into storage furniture or on a refuse dump, cleaning, loading
+// traps and siege engines and working a pump.
 
 #include <algorithm>
 
 #include "core/random.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_job_types.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -83,6 +84,28 @@ bool complete_store_in_stockpile(unitst &u, jobst &job, bool &finished)
     itemst *item = u.get_hauled_item();
     if (!item || (world.get_occupancy(u.pos.x, u.pos.y, u.pos.z) & OCC_ITEMS)) return finish(u, finished, false);
     u.drop_inventory_item(item);
+    return finish(u, finished, true);
+}
+
+// The storage furniture on the worker's tile that takes the hauled item,
+// the most recently listed first, receives it. What goes to a location or a
+// squad counts among the supplies kept there.
+bool complete_store_in_furniture(unitst &u, jobst &job, bool &finished)
+{
+    if (itemst *item = u.get_hauled_item()) {
+        const std::vector<buildingst *> &furniture = world.building_handler.lists[BUILDING_LIST_STORAGE_FURNITURE];
+        for (size_t i = furniture.size(); i-- > 0;) {
+            buildingst *b = furniture[i];
+            if (!b || b->z != u.pos.z || !b->covers_tile(u.pos.x, u.pos.y) || !b->can_store_item(*item, false))
+                continue;
+            // Out of the worker's hands and into the furniture.
+            item->remove_all_refs(2);
+            b->add_contained_item(item);
+            if (job.job_type == JOB_TYPE_STORE_ITEM_IN_LOCATION || job.job_type == JOB_TYPE_STORE_SQUAD_EQUIPMENT)
+                item->flags2 |= ITEM_FLAG2_KEPT_IN_PLACE;
+            break;
+        }
+    }
     return finish(u, finished, true);
 }
 
@@ -220,6 +243,11 @@ bool complete_service_job(unitst &u, jobst &job, bool &finished)
         return complete_rest(u, job);
     case 38:
         return complete_store_in_stockpile(u, job, finished);
+    case JOB_TYPE_STORE_ITEM_IN_LOCATION:
+    case JOB_TYPE_STORE_WEAPON:
+    case JOB_TYPE_STORE_ARMOR:
+    case JOB_TYPE_STORE_SQUAD_EQUIPMENT:
+        return complete_store_in_furniture(u, job, finished);
     case 52:
         return complete_dump(u, finished);
     case 194:

@@ -12,6 +12,7 @@
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
 #include "objects/item_factory.h"
+#include "objects/item_kinds.h"
 #include "defs/item_types.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
@@ -306,6 +307,30 @@ TEST_F(job_completion, RemovingAConstructionGivesBackTheTileItReplaced)
     delete held;
     world.raws.itemdefs.weapons.pop_back();
     delete def;
+}
+
+TEST_F(job_completion, StoredEquipmentGoesIntoTheLastFurnitureOnTheTileThatTakesIt)
+{
+    auto *open_rack = place_building<building_weaponrackst>(BUILDING_LIST_STORAGE_FURNITURE, 3, 3, 0);
+    auto *full_rack = place_building<building_weaponrackst>(BUILDING_LIST_STORAGE_FURNITURE, 3, 3, 0);
+    for (int i = 0; i < 5; ++i) full_rack->add_contained_item(new item_weaponst(false));
+    place_building<building_weaponrackst>(BUILDING_LIST_STORAGE_FURNITURE, 4, 3, 0);  // another tile
+    for (int16_t type : {int16_t(41), int16_t(242)}) {
+        auto *sword = new item_weaponst(false);
+        sword->move_to_ground(3, 3, 0);
+        u.add_inventory_item(sword, INVENTORY_HAULED, -1, -1, true);
+        give_job(type, 3, 3)->completion_timer = 0;
+        bool finished = false;
+        EXPECT_EQ(actions_to_finish(finished), 1);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(u.get_hauled_item(), nullptr);
+        ASSERT_FALSE(open_rack->contained_items.empty());
+        EXPECT_EQ(open_rack->contained_items.back()->item, sword);
+        EXPECT_TRUE(sword->has_general_ref_kind(GENERAL_REF_BUILDING_HOLDER));
+        // Only squad equipment and location stores count among the supplies.
+        EXPECT_EQ((sword->flags2 & ITEM_FLAG2_KEPT_IN_PLACE) != 0, type == 242) << type;
+    }
+    EXPECT_EQ(full_rack->contained_items.size(), 5u);
 }
 
 TEST_F(job_completion, LoadingATrapTakesOneFromTheStack)
