@@ -87,26 +87,54 @@ bool complete_store_in_stockpile(unitst &u, jobst &job, bool &finished)
     return finish(u, finished, true);
 }
 
-// The storage furniture on the worker's tile that takes the hauled item,
-// the most recently listed first, receives it. What goes to a location or a
-// squad counts among the supplies kept there.
+// The storage furniture on the worker's tile that takes the item: the
+// first listed, or the most recently listed; null when none does.
+buildingst *furniture_taking(const unitst &u, const itemst &item, bool last)
+{
+    const std::vector<buildingst *> &furniture = world.building_handler.lists[BUILDING_LIST_STORAGE_FURNITURE];
+    const size_t n = furniture.size();
+    for (size_t k = 0; k < n; ++k) {
+        buildingst *b = furniture[last ? n - 1 - k : k];
+        if (b && b->z == u.pos.z && b->covers_tile(u.pos.x, u.pos.y) && b->can_store_item(item, false)) return b;
+    }
+    return nullptr;
+}
+
+// Out of the worker's hands and into the furniture.
+void put_into(buildingst &furniture, itemst &item)
+{
+    item.remove_all_refs(2);
+    furniture.add_contained_item(&item);
+}
+
+// What goes to a location or a squad counts among the supplies kept there.
 bool complete_store_in_furniture(unitst &u, jobst &job, bool &finished)
 {
-    if (itemst *item = u.get_hauled_item()) {
-        const std::vector<buildingst *> &furniture = world.building_handler.lists[BUILDING_LIST_STORAGE_FURNITURE];
-        for (size_t i = furniture.size(); i-- > 0;) {
-            buildingst *b = furniture[i];
-            if (!b || b->z != u.pos.z || !b->covers_tile(u.pos.x, u.pos.y) || !b->can_store_item(*item, false))
-                continue;
-            // Out of the worker's hands and into the furniture.
-            item->remove_all_refs(2);
-            b->add_contained_item(item);
-            if (job.job_type == JOB_TYPE_STORE_ITEM_IN_LOCATION || job.job_type == JOB_TYPE_STORE_SQUAD_EQUIPMENT)
-                item->flags2 |= ITEM_FLAG2_KEPT_IN_PLACE;
-            break;
-        }
+    itemst *item = u.get_hauled_item();
+    if (buildingst *furniture = item ? furniture_taking(u, *item, true) : nullptr) {
+        put_into(*furniture, *item);
+        if (job.job_type == JOB_TYPE_STORE_ITEM_IN_LOCATION || job.job_type == JOB_TYPE_STORE_SQUAD_EQUIPMENT)
+            item->flags2 |= ITEM_FLAG2_KEPT_IN_PLACE;
     }
     return finish(u, finished, true);
+}
+
+// An owned item goes into furniture that takes it, else it is set down in a
+// room of the owner's on this tile.
+bool complete_store_owned(unitst &u, bool &finished)
+{
+    itemst *item = u.get_hauled_item();
+    if (!item) return finish(u, finished, false);
+    if (buildingst *furniture = furniture_taking(u, *item, false)) {
+        put_into(*furniture, *item);
+        return finish(u, finished, false);
+    }
+    for (const buildingst *room : u.owned_buildings)
+        if (room && room->z == u.pos.z && room->covers_tile(u.pos.x, u.pos.y)) {
+            u.drop_inventory_item(item);
+            break;
+        }
+    return finish(u, finished, false);
 }
 
 bool complete_dump(unitst &u, bool &finished)
@@ -243,6 +271,8 @@ bool complete_service_job(unitst &u, jobst &job, bool &finished)
         return complete_rest(u, job);
     case 38:
         return complete_store_in_stockpile(u, job, finished);
+    case JOB_TYPE_STORE_OWNED_ITEM:
+        return complete_store_owned(u, finished);
     case JOB_TYPE_STORE_ITEM_IN_LOCATION:
     case JOB_TYPE_STORE_WEAPON:
     case JOB_TYPE_STORE_ARMOR:
