@@ -9,6 +9,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
+#include "history/crime.h"
 #include "history/entity.h"
 #include "keepstead/game.h"
 #include "keepstead/meeting_script.h"
@@ -94,6 +95,7 @@ plotinfost::~plotinfost()
   clear_owned_pointer_list(animal_assignments);
   clear_owned_pointer_list(hunter_ammunition);
   clear_owned_pointer_list(civ_knowledge);
+  clear_owned_pointer_list(punishments);
 }
 
 void plotinfo_core_reset(plotinfost &p)
@@ -183,6 +185,7 @@ void plotinfo_core_reset(plotinfost &p)
   p.planted_crop_plants.clear();
   p.planted_crop_seasons.clear();
   p.room_building_ids.clear();
+  clear_owned_pointer_list(p.punishments);
 
   p.leading_list.clear();
   std::fill(std::begin(p.leading_values), std::end(p.leading_values), int64_t(0));

@@ -24,6 +24,7 @@ struct diplomat_meetingst;
 struct dipscript_textst;
 struct dipscriptst;
 struct historical_entityst;
+struct punishmentst;
 struct world_sitest;
 
 inline constexpr int32_t PRICE_LIST_COUNT = 32;
@@ -237,6 +238,8 @@ class plotinfost {
   std::vector<uint8_t> planted_crop_seasons;
   // The ids of the rooms the residents use, as their periodic check found them.
   std::vector<int32_t> room_building_ids;
+  // What each convict still has to suffer; owned.
+  std::vector<punishmentst *> punishments;
 
   plotinfost();
   ~plotinfost();

@@ -71,6 +71,7 @@ void apply_work_details_to_unit(unitst &unit) {
       std::memset(labors, 0, LABOR_OPTION_COUNT);
     return;
   }
+  const uint8_t tools_before[3] = {labors[LABOR_MINE], labors[LABOR_CUTWOOD], labors[LABOR_HUNT]};
   const bool exempt = is_menial_work_exempt(unit);
   std::memset(labors, exempt ? 0 : 1, LABOR_OPTION_COUNT);
   // Labors never given by default: mining, woodcutting, the three doctor's
@@ -103,5 +104,11 @@ void apply_work_details_to_unit(unitst &unit) {
       case OCCUPATION_BONE_DOCTOR: labors[LABOR_BONE_SETTING] = 1; break;
       default: break;
     }
+  }
+  // A changed tool labor means a different pick, axe or bow to carry.
+  if (tools_before[0] != labors[LABOR_MINE] || tools_before[1] != labors[LABOR_CUTWOOD] ||
+      tools_before[2] != labors[LABOR_HUNT]) {
+    unit.recheck_tool_pickup_job();
+    unit.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
   }
 }

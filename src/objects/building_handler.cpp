@@ -5,6 +5,7 @@
 
 #include "core/id_vector.h"
 #include "keepstead/game.h"
+#include "keepstead/view_sheet.h"
 #include "keepstead/work_switches.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
@@ -65,11 +66,13 @@ void building_handlerst::add(buildingst *building, building_list kind)
 void discard_building(buildingst *building)
 {
   building_handlerst &handler = world.building_handler;
+  int32_t building_id = -1;
   // Only a building the world still lists is deleted: one that is not there
   // belongs to nobody here.
   auto found = std::find(handler.all.rbegin(), handler.all.rend(), building);
   if (building && found != handler.all.rend()) {
     building->flags |= BUILDING_FLAG_REMOVED;
+    building_id = building->id;
     handler.all.erase(std::next(found).base());
     for (std::vector<buildingst *> &list : handler.lists) remove_pointer_from_vector(building, list);
     delete building;
@@ -78,5 +81,9 @@ void discard_building(buildingst *building)
   assigndesjobs = 1;
   assignbuildingjobs = 1;
   game.view_refresh_request = 1;
+  // A sheet left showing the building would name an id nothing answers to;
+  // it keeps its place, from which the building there is picked anew.
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  if (building_id != -1 && sheet.kind == VIEW_SHEET_BUILDING && sheet.id == building_id) sheet.id = -1;
 }
 

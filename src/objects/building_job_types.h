@@ -8,6 +8,7 @@ inline constexpr int16_t JOB_TYPE_EAT = 17;
 inline constexpr int16_t JOB_TYPE_DRINK = 19;
 inline constexpr int16_t JOB_TYPE_FILL_WATERSKIN = 21;
 inline constexpr int16_t JOB_TYPE_SLEEP = 23;
+inline constexpr int16_t JOB_TYPE_STORE_OWNED_ITEM = 36;
 inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_STOCKPILE = 38;
 inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BAG = 39;
 inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_LOCATION = 40;

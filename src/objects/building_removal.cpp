@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/item_types.h"
+#include "history/crime.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/identity.h"
@@ -29,12 +31,14 @@
 #include "objects/building_stockpile_links.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/job_lookups.h"
 #include "objects/job.h"
 #include "objects/machine.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_lookup.h"
+#include "world/calendar.h"
 #include "world/environment.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
@@ -180,6 +184,9 @@ void clean_up_footprint(buildingst &b)
   for (int32_t x = b.x1; x <= b.x2; ++x)
     for (int32_t y = b.y1; y <= b.y2; ++y) {
       const int16_t tx = (int16_t)x, ty = (int16_t)y, tz = (int16_t)b.z;
+      // What the building held up, on its tiles and on top of it, may drop.
+      settle_items_at_tile(tx, ty, tz);
+      settle_items_at_tile(tx, ty, (int16_t)(tz + 1));
       map_blockst *block = world.get_map_block(tx, ty, tz);
       if (!block) continue;
       if (can_stand_at(world, tx, ty, tz, false, 0)) continue;
@@ -212,6 +219,8 @@ void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bo
   std::vector<int32_t> &rooms = plotinfo.room_building_ids;
   for (size_t i = rooms.size(); i-- > 0;)
     if (rooms[i] == id) rooms.erase(rooms.begin() + (ptrdiff_t)i);
+  for (punishmentst *sentence : plotinfo.punishments)
+    if (sentence && sentence->prison_building_id == id) sentence->prison_building_id = -1;
   delete_jobs_depending_on(*this);
   building_handlerst &handler = world.building_handler;
   if (kind_changes_passage(get_type())) world.walk_groups_dirty = true;
@@ -225,6 +234,7 @@ void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bo
 
 void buildingst::release_footprint(bool clear_fully)
 {
+  if (gamemode == GAMEMODE_ADVENTURE) updatelightstate = 1;
   if (get_type() == BUILDING_TYPE_CIVZONE) return;
   for (int32_t x = x1; x <= x2; ++x)
     for (int32_t y = y1; y <= y2; ++y) {

@@ -1,10 +1,12 @@
 // How an item reacts to the tile it has come to lie on: a loose liquid or
 // powder soaks in as spatter, and what lands in a chasm, a glowing pit or
-// molten rock is gone; an item where a creature could stand stays.
+// molten rock is gone; an item where a creature could stand stays, and one
+// over open space drops.
 
 #include "defs/item_types.h"
 #include "objects/item.h"
 #include "objects/job_lookups.h"
+#include "units/projectile.h"
 #include "world/map_block.h"
 #include "world/standing.h"
 #include "world/tile_operations.h"
@@ -18,7 +20,14 @@ bool is_loose_substance(const itemst &item)
     return t == ITEM_TYPE_DRINK || t == ITEM_TYPE_LIQUID_MISC || t == ITEM_TYPE_POWDER_MISC;
 }
 
-bool swallows_items(uint16_t t) { return t == 35 || t == 42 || t == 259 || t == 260 || t == 67; }
+bool is_web_strand(const itemst &item) { return item.get_type() == ITEM_TYPE_THREAD && (item.flags & ITEM_FLAG_WEB); }
+
+// A web strand stretches over a chasm or open pit instead of going in.
+bool swallows(uint16_t t, const itemst &item)
+{
+    if (t == 35 || t == 42) return !is_web_strand(item);
+    return t == 259 || t == 260 || t == 67;
+}
 
 }  // namespace
 
@@ -31,11 +40,13 @@ bool itemst::settle_on_tile(int16_t x, int16_t y, int16_t z)
         return true;
     }
     if (can_stand_at(world, x, y, z, false, 0)) return false;
-    if (swallows_items(world.get_tiletype(x, y, z))) {
+    if (swallows(world.get_tiletype(x, y, z), *this)) {
         remove_from_play(true, x, y, z, false);
         return true;
     }
-    return false;
+    if (is_web_strand(*this) || !could_fall_from(x, y, z)) return false;
+    start_item_fall(*this, x, y, z);
+    return true;
 }
 
 void settle_items_at_tile(int16_t x, int16_t y, int16_t z)

@@ -1,13 +1,14 @@
 // The completions of everyday jobs that make nothing: sleeping and resting
 // with the thought the sleeping place gives, putting a hauled item on a
-// stockpile or a refuse dump, cleaning, loading traps and siege engines and
-// working a pump.
+// stockpile, into storage furniture or on a refuse dump, cleaning, loading
+// traps and siege engines and working a pump.
 
 #include <algorithm>
 
 #include "core/random.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_job_types.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -84,6 +85,56 @@ bool complete_store_in_stockpile(unitst &u, jobst &job, bool &finished)
     if (!item || (world.get_occupancy(u.pos.x, u.pos.y, u.pos.z) & OCC_ITEMS)) return finish(u, finished, false);
     u.drop_inventory_item(item);
     return finish(u, finished, true);
+}
+
+// The storage furniture on the worker's tile that takes the item: the
+// first listed, or the most recently listed; null when none does.
+buildingst *furniture_taking(const unitst &u, const itemst &item, bool last)
+{
+    const std::vector<buildingst *> &furniture = world.building_handler.lists[BUILDING_LIST_STORAGE_FURNITURE];
+    const size_t n = furniture.size();
+    for (size_t k = 0; k < n; ++k) {
+        buildingst *b = furniture[last ? n - 1 - k : k];
+        if (b && b->z == u.pos.z && b->covers_tile(u.pos.x, u.pos.y) && b->can_store_item(item, false)) return b;
+    }
+    return nullptr;
+}
+
+// Out of the worker's hands and into the furniture.
+void put_into(buildingst &furniture, itemst &item)
+{
+    item.remove_all_refs(2);
+    furniture.add_contained_item(&item);
+}
+
+// What goes to a location or a squad counts among the supplies kept there.
+bool complete_store_in_furniture(unitst &u, jobst &job, bool &finished)
+{
+    itemst *item = u.get_hauled_item();
+    if (buildingst *furniture = item ? furniture_taking(u, *item, true) : nullptr) {
+        put_into(*furniture, *item);
+        if (job.job_type == JOB_TYPE_STORE_ITEM_IN_LOCATION || job.job_type == JOB_TYPE_STORE_SQUAD_EQUIPMENT)
+            item->flags2 |= ITEM_FLAG2_KEPT_IN_PLACE;
+    }
+    return finish(u, finished, true);
+}
+
+// An owned item goes into furniture that takes it, else it is set down in a
+// room of the owner's on this tile.
+bool complete_store_owned(unitst &u, bool &finished)
+{
+    itemst *item = u.get_hauled_item();
+    if (!item) return finish(u, finished, false);
+    if (buildingst *furniture = furniture_taking(u, *item, false)) {
+        put_into(*furniture, *item);
+        return finish(u, finished, false);
+    }
+    for (const buildingst *room : u.owned_buildings)
+        if (room && room->z == u.pos.z && room->covers_tile(u.pos.x, u.pos.y)) {
+            u.drop_inventory_item(item);
+            break;
+        }
+    return finish(u, finished, false);
 }
 
 bool complete_dump(unitst &u, bool &finished)
@@ -220,6 +271,13 @@ bool complete_service_job(unitst &u, jobst &job, bool &finished)
         return complete_rest(u, job);
     case 38:
         return complete_store_in_stockpile(u, job, finished);
+    case JOB_TYPE_STORE_OWNED_ITEM:
+        return complete_store_owned(u, finished);
+    case JOB_TYPE_STORE_ITEM_IN_LOCATION:
+    case JOB_TYPE_STORE_WEAPON:
+    case JOB_TYPE_STORE_ARMOR:
+    case JOB_TYPE_STORE_SQUAD_EQUIPMENT:
+        return complete_store_in_furniture(u, job, finished);
     case 52:
         return complete_dump(u, finished);
     case 194:

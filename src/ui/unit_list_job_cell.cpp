@@ -16,9 +16,12 @@
 #include "objects/job.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "ui/creatures_window.h"
 #include "ui/interface_art.h"
 #include "ui/layout.h"
+#include "ui/markup_text_box.h"
 #include "ui/record_buttons.h"
+#include "ui/tabs.h"
 #include "ui/text_widgets.h"
 #include "ui/unit_list.h"
 #include "ui/unit_list_cells.h"
@@ -192,20 +195,32 @@ const squad_orderst *current_squad_order(const unitst &unit) {
 }
 
 // The activation of the activity button: the event's description for the
-// unit, shown on a page of the creatures window.
-bool show_activity_description(int32_t unit_id, int32_t activity_id, int32_t event_id) {
+// unit, shown on a page of the creatures window. A current event shows on the
+// page being looked at when it is one of the three creature lists; a past one
+// on the residents' page.
+bool show_activity_description(int32_t unit_id, int32_t activity_id, int32_t event_id, bool current) {
   const unitst *u = find_in_id_vector(world.units_all, unit_id);
   const activity_entryst *entry = find_in_id_vector(world.activities, activity_id);
   const activity_eventst *event = nullptr;
   if (entry)
     for (const activity_eventst *e : entry->events)
       if (e && e->event_id == event_id) event = e;
-  std::string text;
-  if (u && event) describe_activity_event(*event, u->id, [&text](const std::string &piece) { text += piece; });
-  if (text.empty()) return true;
-  // The page that shows it belongs to the creatures window, which is not
-  // open from here: nothing is shown and the click is not used.
-  return false;
+  markup_text_boxst &text = activity_description_text();
+  text_list_clear(text);
+  if (u && event) describe_activity_event(*event, u->id, [&text](const std::string &piece) { text.parse(piece); });
+  if (text.words.empty()) return true;
+  widgets::tabs *strip = creatures_window_tabs();
+  if (!strip) return false;
+  std::string label = "Residents";
+  if (current) {
+    if (strip->current_tab >= strip->labels.size()) return false;
+    label = strip->labels[size_t(strip->current_tab)];
+    if (label != "Other" && label != "Residents" && label != "Pets/Livestock") return false;
+  }
+  const std::shared_ptr<widgets::creatures_page> page = creatures_window_page(*strip, label);
+  if (!page) return false;
+  show_description_panel(page);
+  return true;
 }
 
 }  // namespace
@@ -214,12 +229,13 @@ void add_activity_button(container &cell, const unitst &unit, bool activity_allo
   auto strip = cell.add_child<columns_container>();
   strip->set_alignment(1);
   const activity_eventst *event = get_current_activity_event(unit);
+  const bool current = event != nullptr;
   if (!event && !current_squad_order(unit) && activity_allowed) event = get_last_activity_event(unit);
   if (!event) return;
   const int32_t unit_id = unit.id, activity_id = event->activity_id, event_id = event->event_id;
   add_icon_button(*strip, HELP_VIEW_ACTIVITY, [] { return TS_STOCKS_VIEW_ITEM; },
-                  [unit_id, activity_id, event_id](widget &) {
-                    return show_activity_description(unit_id, activity_id, event_id);
+                  [unit_id, activity_id, event_id, current](widget &) {
+                    return show_activity_description(unit_id, activity_id, event_id, current);
                   });
 }
 

@@ -190,6 +190,14 @@ bool read_projectiles_section(compressed_filest &file, int32_t version);
 // falling.
 int32_t tile_catch_chance(int32_t tiletype);
 
+// Whether something resting on the tile would drop from it: the tile is open
+// space over a tile of the level below that things can enter.
+bool could_fall_from(int16_t x, int16_t y, int16_t z);
+// The item, lying at the tile with nothing holding it up, starts to drop:
+// it leaves where it lay, a free-flying projectile carries it from the tile
+// and the units riding it go along.
+proj_itemst *start_item_fall(itemst &item, int16_t x, int16_t y, int16_t z);
+
 // Free flight measures within a tile: 100000 across in x and y, 150000 in z,
 // 0 at the centre; gravity takes 4900 of upward speed each step.
 inline constexpr int32_t FREE_FLIGHT_TILE_XY = 100000;

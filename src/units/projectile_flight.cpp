@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/actions/conflict.h"
 #include "units/projectile.h"
@@ -148,10 +149,43 @@ int32_t tile_catch_chance(int32_t t)
     return 0;
 }
 
+bool could_fall_from(int16_t x, int16_t y, int16_t z)
+{
+    return open_for_fall(x, y, z) && z >= 1 && open_class_at(x, y, int16_t(z - 1));
+}
+
+proj_itemst *start_item_fall(itemst &item, int16_t x, int16_t y, int16_t z)
+{
+    item.remove_all_refs(2);
+    item.pos.x = x;
+    item.pos.y = y;
+    item.pos.z = z;
+    proj_itemst *p = new_item_projectile();
+    p->origin_pos = p->prev_pos = p->cur_pos = {x, y, z};
+    p->flags |= PROJ_FLAG_LAUNCHED | PROJ_FLAG_HEAVY | PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_NOT_PAUSING;
+    // A vehicle keeps its own collisions; anything else bounces loose.
+    if (item.get_vehicle_id() == -1) p->flags |= PROJ_FLAG_BOUNCING | PROJ_FLAG_LOOSE_ITEM;
+    p->accuracy = int32_t(random_draw() / 195225787u);
+    p->item = &item;
+    item.add_general_ref(GENERAL_REF_PROJECTILE, p->id);
+    item.flags |= ITEM_FLAG_CLAIMED;
+    // Whoever rides the item goes down with it.
+    for (general_refst *ref : item.general_refs) {
+        if (ref->get_type() != GENERAL_REF_UNIT_RIDER) continue;
+        if (unitst *rider = ref->get_unit()) {
+            rider->pos.x = x;
+            rider->pos.y = y;
+            rider->pos.z = z;
+            rider->flags3 = (rider->flags3 & ~(1u << 19)) | (1u << 20);
+        }
+    }
+    return p;
+}
+
 bool projst::try_start_fall()
 {
     const int16_t x = cur_pos.x, y = cur_pos.y, z = cur_pos.z;
-    if (!open_for_fall(x, y, z) || z < 1 || !open_class_at(x, y, int16_t(z - 1))) return false;
+    if (!could_fall_from(x, y, z)) return false;
     if (random_below_int(100) < tile_catch_chance(world.get_tiletype(x, y, z))) return false;
     origin_pos = prev_pos = cur_pos;
     target_pos = {x, y, int16_t(z - 1)};
@@ -266,12 +300,6 @@ bool level_change_allowed(const projst::posst &cur, const map_posst &t)
         (open_for_fall(cur.x, cur.y, cur.z) && open_for_move_at(cur.x, cur.y, t.z)))
         return !caught_at(t.x, t.y, cur.z) && !caught_at(cur.x, cur.y, cur.z);
     return false;
-}
-
-// Whether something resting at the tile would drop from it.
-bool could_fall_from(const projst::posst &at)
-{
-    return open_for_fall(at.x, at.y, at.z) && at.z >= 1 && open_class_at(at.x, at.y, int16_t(at.z - 1));
 }
 
 }  // namespace
@@ -514,7 +542,7 @@ bool proj_itemst::free_flight_step()
     }
     if (!stopped) return false;
     // At rest: it stays in flight only where it can drop further.
-    if (could_fall_from(cur_pos) && random_below_int(100) >= tile_catch_chance(world.get_tiletype(cur_pos.x, cur_pos.y, cur_pos.z)))
+    if (could_fall_from(cur_pos.x, cur_pos.y, cur_pos.z) && random_below_int(100) >= tile_catch_chance(world.get_tiletype(cur_pos.x, cur_pos.y, cur_pos.z)))
         return false;
     if (land(false) && item) item->move_to_ground(cur_pos.x, cur_pos.y, cur_pos.z);
     return true;

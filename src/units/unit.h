@@ -177,6 +177,10 @@ enum : uint32_t {
     BODY_PART_STATUS_DERIVED = (0x1FFu << 2) | (1u << 21) | (1u << 22),
 };
 
+// Bit of `unitst::item_list_flags`: the periodic equipment update is to look
+// over what the unit carries again.
+inline constexpr uint32_t UNIT_EQUIPMENT_UPDATE_REQUEST = 1u;
+
 // Mood kinds that the unit lists show as misery.
 enum : int16_t {
     UNIT_MOOD_NONE = -1,
@@ -316,7 +320,9 @@ struct unitst {
     std::vector<int32_t> pending_item_ids;   // claimed for the unit
     std::vector<int32_t> owned_item_ids;     // items it owns, in the order given
     std::vector<int32_t> traded_item_ids;    // items it brought to trade
-    uint32_t item_list_flags = 0;            // bit 0: an item was let go
+    // Bit 0 (UNIT_EQUIPMENT_UPDATE_REQUEST): what the unit carries is to be
+    // looked over again (an item was let go, its tool labors changed).
+    uint32_t item_list_flags = 0;
     std::vector<unit_item_use_tallyst *> item_use_tally;  // owned, by item id
     unit_health_recordst *health_record = nullptr;  // owned; only while care is needed
     int32_t keepstead_group_id = -1;
@@ -772,6 +778,9 @@ struct unitst {
     // job is done or dropped for good, else it waits for another attempt;
     // force: even a unit in a strange mood lets go; reason: why, or null.
     void cancel_job(bool remove, int32_t experience, bool force, const job_cancel_reasonst *reason);
+    // A pickup of a digging or felling weapon that the unit's mining and
+    // woodcutting labors no longer call for is dropped (units/unit_tool_pickup.cpp).
+    void recheck_tool_pickup_job();
 
     // ---- accessors (units/unit_accessors.cpp) -----------------------------
     // The special states: equipment (flags3 bit 10), reanimated (undead_info)

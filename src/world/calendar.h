@@ -22,3 +22,6 @@ extern int32_t season_timer;  // the step within the season, 0..10079
 extern int32_t adventure_sub_tick;
 // Advanced by 144 a tick, modulo 14515200.
 extern int32_t precise_phase;
+// Set when what the adventurer can see may have changed (a door, a building
+// gone); the adventure tick recomputes the view and clears it.
+extern uint8_t updatelightstate;

@@ -8,7 +8,9 @@
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/professions.h"
+#include "defs/skills.h"
 #include "defs/site_world_vocab.h"
 #include "history/entity.h"
 #include "history/occupation.h"
@@ -17,6 +19,8 @@
 #include "keepstead/plotinfo_records.h"
 #include "defs/labors.h"
 #include "keepstead/work_details.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -147,6 +151,50 @@ TEST_F(work_details_test, babies_strangers_and_children) {
   game.external_flag = 1;
   apply_work_details_to_unit(unit);
   EXPECT_EQ(on(), (std::vector<int32_t>{3}));
+}
+
+TEST_F(work_details_test, a_changed_tool_labor_asks_for_an_equipment_look_and_drops_an_unwanted_tool) {
+  work_detailst *mining = detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_MINE}, {5});
+  work_detailst *felling = detail(WORK_DETAIL_ONLY_SELECTED, {LABOR_CUTWOOD});
+  apply_work_details_to_unit(unit);
+  EXPECT_TRUE(unit.item_list_flags & UNIT_EQUIPMENT_UPDATE_REQUEST);
+  unit.item_list_flags = 0;
+  apply_work_details_to_unit(unit);
+  EXPECT_EQ(unit.item_list_flags, 0u) << "no tool labor changed";
+
+  itemdef_weaponst pick_def, sword_def;
+  pick_def.melee_skill = SKILL_MINING;
+  sword_def.melee_skill = SKILL_SWORD;
+  auto fetch = [&](itemdef_weaponst &def) {
+    auto *weapon = new item_weaponst(false);
+    weapon->subtype_def = &def;
+    jobst *job = new_job();
+    job->job_type = 51;  // pick up equipment
+    job->add_item(weapon, 1, -1, -1);
+    unit.current_job = job;
+    return weapon;
+  };
+  // From mining to felling: the pick is no longer wanted, a sword still is.
+  item_weaponst *sword = fetch(sword_def);
+  jobst *sword_job = unit.current_job;
+  mining->assigned.clear();
+  felling->assigned = {5};
+  apply_work_details_to_unit(unit);
+  EXPECT_EQ(unit.current_job, sword_job);
+  EXPECT_TRUE(unit.item_list_flags & UNIT_EQUIPMENT_UPDATE_REQUEST);
+  unit.current_job = nullptr;
+  world.job_handler.clear();
+  delete sword;
+  mining->assigned = {5};
+  felling->assigned.clear();
+  apply_work_details_to_unit(unit);
+  item_weaponst *pick = fetch(pick_def);
+  mining->assigned.clear();
+  felling->assigned = {5};
+  apply_work_details_to_unit(unit);
+  EXPECT_EQ(unit.current_job, nullptr);
+  world.job_handler.clear();
+  delete pick;
 }
 
 }  // namespace

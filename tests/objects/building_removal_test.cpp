@@ -2,20 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "history/crime.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_switches.h"
 #include "keepstead/report.h"
+#include "keepstead/view_sheet.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
+#include "world/calendar.h"
 #include "world/next_ids.h"
 #include "world/standing_orders.h"
 #include "world/support/local_map.h"
@@ -150,7 +154,7 @@ TEST_F(RemovalTest, APartLeavesItsNetworkAndLinksAreCut)
   EXPECT_TRUE(shop->profile.links.take_from_pile.empty());
 }
 
-TEST_F(RemovalTest, UnitsHeadingForTheBuildingAndTheRoomListForgetIt)
+TEST_F(RemovalTest, UnitsHeadingForTheBuildingTheRoomListAndSentencesForgetIt)
 {
   auto *bed = place<building_bedst>(BUILDING_TYPE_BED, 4, 4, 4, 4);
   auto *table = place<building_tablest>(BUILDING_TYPE_TABLE, 6, 4, 6, 4);
@@ -159,12 +163,48 @@ TEST_F(RemovalTest, UnitsHeadingForTheBuildingAndTheRoomListForgetIt)
   other.target_building = table;
   world.units_active = {&walker, &other};
   plotinfo.room_building_ids = {bed->id, table->id, bed->id};
+  for (int32_t prison : {bed->id, table->id}) {
+    plotinfo.punishments.push_back(new punishmentst());
+    plotinfo.punishments.back()->prison_building_id = prison;
+  }
   bed->remove_from_world(false, false, false);
   EXPECT_EQ(walker.target_building, nullptr);
   EXPECT_EQ(other.target_building, table);
   EXPECT_EQ(plotinfo.room_building_ids, std::vector<int32_t>{table->id});
+  EXPECT_EQ(plotinfo.punishments[0]->prison_building_id, -1);
+  EXPECT_EQ(plotinfo.punishments[1]->prison_building_id, table->id);
   world.units_active.clear();
   plotinfo.room_building_ids.clear();
+  for (punishmentst *p : plotinfo.punishments) delete p;
+  plotinfo.punishments.clear();
+}
+
+TEST_F(RemovalTest, WhatTheBuildingHeldUpOverOpenSpaceDrops)
+{
+  map_set_tiletype(world, 10, 10, 1, TILETYPE_OPEN_SPACE);
+  auto *table = place<building_tablest>(BUILDING_TYPE_TABLE, 10, 10, 10, 10);
+  auto *resting = new item_barst(false);
+  resting->move_to_ground(10, 10, 1);
+  auto *beside = new item_barst(false);
+  beside->move_to_ground(11, 10, 1);
+  table->remove_from_world(false, false, false);
+  EXPECT_FALSE(resting->flags & ITEM_FLAG_ON_GROUND);
+  ASSERT_TRUE(resting->has_general_ref_kind(GENERAL_REF_PROJECTILE));
+  EXPECT_TRUE(beside->flags & ITEM_FLAG_ON_GROUND) << "outside the footprint, on a floor";
+  delete_projectile(find_projectile(resting->general_refs.back()->get_id()));
+}
+
+TEST_F(RemovalTest, InAdventureModeTheViewIsLitAnew)
+{
+  const int32_t saved_mode = gamemode;
+  updatelightstate = 0;
+  place<building_tablest>(BUILDING_TYPE_TABLE, 4, 4, 4, 4)->remove_from_world(false, false, false);
+  EXPECT_EQ(updatelightstate, 0);
+  gamemode = GAMEMODE_ADVENTURE;
+  place<building_tablest>(BUILDING_TYPE_TABLE, 6, 4, 6, 4)->remove_from_world(false, false, false);
+  EXPECT_EQ(updatelightstate, 1);
+  gamemode = saved_mode;
+  updatelightstate = 0;
 }
 
 TEST_F(RemovalTest, DiscardingAsksForJobsAndARedrawAndDeletesOnlyListedBuildings)
@@ -178,6 +218,19 @@ TEST_F(RemovalTest, DiscardingAsksForJobsAndARedrawAndDeletesOnlyListedBuildings
   EXPECT_EQ(assignbuildingjobs, 1);
   EXPECT_EQ(game.view_refresh_request, 1);
   delete unlisted;
+  // A sheet showing the discarded building no longer names it; one showing
+  // another building keeps it.
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  auto *shown = place<building_tablest>(BUILDING_TYPE_TABLE, 4, 4, 4, 4);
+  auto *other = place<building_tablest>(BUILDING_TYPE_TABLE, 6, 4, 6, 4);
+  sheet.kind = VIEW_SHEET_BUILDING;
+  sheet.id = shown->id;
+  discard_building(shown);
+  EXPECT_EQ(sheet.id, -1);
+  sheet.id = other->id;
+  discard_building(place<building_tablest>(BUILDING_TYPE_TABLE, 8, 4, 8, 4));
+  EXPECT_EQ(sheet.id, other->id);
+  reset_view_sheet_state(sheet);
   assigndesjobs = saved_des;
   assignbuildingjobs = saved_bld;
   game.view_refresh_request = saved_view;

@@ -12,6 +12,7 @@
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
 #include "objects/item_factory.h"
+#include "objects/item_kinds.h"
 #include "defs/item_types.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
@@ -306,6 +307,51 @@ TEST_F(job_completion, RemovingAConstructionGivesBackTheTileItReplaced)
     delete held;
     world.raws.itemdefs.weapons.pop_back();
     delete def;
+}
+
+TEST_F(job_completion, StoredEquipmentAndOwnedItemsGoIntoFurnitureOnTheTileThatTakesThem)
+{
+    auto *open_rack = place_building<building_weaponrackst>(BUILDING_LIST_STORAGE_FURNITURE, 3, 3, 0);
+    auto *full_rack = place_building<building_weaponrackst>(BUILDING_LIST_STORAGE_FURNITURE, 3, 3, 0);
+    for (int i = 0; i < 5; ++i) full_rack->add_contained_item(new item_weaponst(false));
+    place_building<building_weaponrackst>(BUILDING_LIST_STORAGE_FURNITURE, 4, 3, 0);  // another tile
+    for (int16_t type : {int16_t(41), int16_t(242)}) {
+        auto *sword = new item_weaponst(false);
+        sword->move_to_ground(3, 3, 0);
+        u.add_inventory_item(sword, INVENTORY_HAULED, -1, -1, true);
+        give_job(type, 3, 3)->completion_timer = 0;
+        bool finished = false;
+        EXPECT_EQ(actions_to_finish(finished), 1);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(u.get_hauled_item(), nullptr);
+        ASSERT_FALSE(open_rack->contained_items.empty());
+        EXPECT_EQ(open_rack->contained_items.back()->item, sword);
+        EXPECT_TRUE(sword->has_general_ref_kind(GENERAL_REF_BUILDING_HOLDER));
+        // Only squad equipment and location stores count among the supplies.
+        EXPECT_EQ((sword->flags2 & ITEM_FLAG2_KEPT_IN_PLACE) != 0, type == 242) << type;
+    }
+    EXPECT_EQ(full_rack->contained_items.size(), 5u);
+
+    // An owned sword goes into the first rack that takes it; a bar no rack
+    // takes is set down in the owner's room.
+    auto *owned = new item_weaponst(false);
+    owned->move_to_ground(3, 3, 0);
+    u.add_inventory_item(owned, INVENTORY_HAULED, -1, -1, true);
+    give_job(36, 3, 3)->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_EQ(open_rack->contained_items.back()->item, owned);
+    auto *bar = new item_barst(false);
+    bar->move_to_ground(8, 8, 0);
+    u.add_inventory_item(bar, INVENTORY_HAULED, -1, -1, true);
+    auto *room = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    u.owned_buildings = {room};
+    give_job(36, 3, 3)->completion_timer = 0;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_EQ(u.get_hauled_item(), nullptr);
+    EXPECT_TRUE(bar->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(bar->pos.x, 3);
+    u.owned_buildings.clear();
 }
 
 TEST_F(job_completion, LoadingATrapTakesOneFromTheStack)

@@ -9,6 +9,7 @@
 #include "objects/craft_quality.h"
 #include "objects/job.h"
 #include "objects/job_lookups.h"
+#include "units/projectile.h"
 #include "world/support/actual_item.h"
 #include "world/support/buildings.h"
 #include "world/support/local_map.h"
@@ -42,6 +43,54 @@ TEST_F(job_lookups, ADrinkLandingAnywhereBecomesSpatter)
     EXPECT_TRUE(drink->flags & ITEM_FLAG_REMOVED);
     EXPECT_TRUE(tile_has_spatter(world, 4, 4, 0));
     EXPECT_FALSE(boulder->flags & ITEM_FLAG_REMOVED) << "a creature could stand there";
+}
+
+class job_lookups_two_levels : public local_map_test {
+protected:
+    job_lookups_two_levels() { make_map(1, 1, 2, 43); }
+};
+
+TEST_F(job_lookups_two_levels, AnItemOverOpenSpaceDropsAndOneOnTheLowestLevelStays)
+{
+    map_set_tiletype(world, 4, 4, 1, TILETYPE_OPEN_SPACE);
+    map_set_tiletype(world, 6, 6, 0, TILETYPE_OPEN_SPACE);
+    auto *boulder = new actual_item_for_test(ITEM_TYPE_BOULDER);
+    boulder->move_to_ground(4, 4, 1);
+    auto *strand = new actual_item_for_test(ITEM_TYPE_THREAD);
+    strand->flags |= ITEM_FLAG_WEB;
+    strand->move_to_ground(4, 4, 1);
+    auto *bottom = new actual_item_for_test(ITEM_TYPE_BOULDER);
+    bottom->move_to_ground(6, 6, 0);
+
+    EXPECT_TRUE(boulder->settle_on_tile(4, 4, 1));
+    EXPECT_FALSE(boulder->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_TRUE(boulder->flags & ITEM_FLAG_CLAIMED);
+    ASSERT_TRUE(boulder->has_general_ref_kind(GENERAL_REF_PROJECTILE));
+    auto *fall = static_cast<proj_itemst *>(find_projectile(boulder->general_refs.back()->get_id()));
+    ASSERT_NE(fall, nullptr);
+    EXPECT_EQ(fall->item, boulder);
+    EXPECT_EQ(fall->cur_pos.z, 1);
+    const uint32_t expected = PROJ_FLAG_LAUNCHED | PROJ_FLAG_HEAVY | PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_NOT_PAUSING |
+                              PROJ_FLAG_BOUNCING | PROJ_FLAG_LOOSE_ITEM;
+    EXPECT_EQ(fall->flags, expected);
+    EXPECT_GE(fall->accuracy, 0);
+    EXPECT_LE(fall->accuracy, 10);
+
+    EXPECT_FALSE(strand->settle_on_tile(4, 4, 1)) << "a web strand hangs where it is";
+    EXPECT_TRUE(strand->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_FALSE(bottom->settle_on_tile(6, 6, 0)) << "nothing below the lowest level";
+    EXPECT_TRUE(bottom->flags & ITEM_FLAG_ON_GROUND);
+
+    // Gravity takes it to the floor below, where it lies again.
+    int32_t steps = 0;
+    while (steps < 200 && !fall->flight_step()) ++steps;
+    ASSERT_LT(steps, 200);
+    delete_projectile(fall);
+    EXPECT_TRUE(boulder->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_FALSE(boulder->flags & ITEM_FLAG_CLAIMED);
+    EXPECT_EQ(boulder->pos.x, 4);
+    EXPECT_EQ(boulder->pos.y, 4);
+    EXPECT_EQ(boulder->pos.z, 0);
 }
 
 TEST(job_lookup_tables, IndexesOrderedByValue)

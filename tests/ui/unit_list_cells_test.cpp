@@ -21,6 +21,9 @@
 #include "support/ui_fixture.h"
 #include "support/unit_list_world.h"
 #include "ui/buttons.h"
+#include "ui/creatures_window.h"
+#include "ui/markup_text_box.h"
+#include "ui/tabs.h"
 #include "ui/layout.h"
 #include "ui/text_widgets.h"
 #include "ui/unit_list_cells.h"
@@ -321,17 +324,26 @@ TEST_F(job_cell, the_buttons_act_on_the_task_they_were_made_for) {
   EXPECT_TRUE(cancel->activate());
 }
 
+// The unit takes part in a new event of activity 5 (made on first use).
+activity_event_socializest *join_activity_event(unitst &unit, int32_t event_id) {
+  activity_entryst *entry = find_in_id_vector(world.activities, 5);
+  if (!entry) {
+    entry = new activity_entryst();
+    entry->id = 5;
+    world.activities.push_back(entry);
+  }
+  auto *event = new activity_event_socializest();
+  event->event_id = event_id;
+  event->activity_id = 5;
+  event->participants.unit_ids = {unit.id};
+  entry->events.push_back(event);
+  unit.activities = {5};
+  return event;
+}
+
 TEST_F(job_cell, the_activity_button_follows_the_units_events) {
-  auto *entry = new activity_entryst();
-  entry->id = 5;
-  auto *done = new activity_event_socializest();
-  done->event_id = 1;
-  done->activity_id = 5;
-  done->participants.unit_ids = {unit->id};
+  activity_event_socializest *done = join_activity_event(*unit, 1);
   done->flags = ACTIVITY_EVENT_FINISHED;
-  entry->events.push_back(done);
-  world.activities.push_back(entry);
-  unit->activities = {5};
   auto strip_size = [&](bool allowed) {
     auto r = std::make_shared<container>();
     add_unit_job_str(nullptr, r, unit, allowed);
@@ -343,13 +355,53 @@ TEST_F(job_cell, the_activity_button_follows_the_units_events) {
   EXPECT_EQ(strip_size(true), 1u);
   EXPECT_EQ(get_current_activity_event(*unit), nullptr);
   EXPECT_EQ(get_last_activity_event(*unit), done);
-  auto *going = new activity_event_socializest();
-  going->event_id = 2;
-  going->activity_id = 5;
-  going->participants.unit_ids = {unit->id};
-  entry->events.push_back(going);
+  activity_event_socializest *going = join_activity_event(*unit, 2);
   EXPECT_EQ(get_current_activity_event(*unit), going);
   EXPECT_EQ(strip_size(false), 1u) << "a current event shows without the option";
+  unit->activities.clear();
+  clear_owned_pointer_list(world.activities);
+}
+
+TEST_F(job_cell, the_activity_button_shows_the_description_on_a_creature_list_page) {
+  activity_event_socializest *event = join_activity_event(*unit, 1);
+  auto press = [&] {
+    auto r = std::make_shared<container>();
+    add_unit_job_str(nullptr, r, unit, true);
+    auto c = std::dynamic_pointer_cast<container>(r->get_child("Job"));
+    return std::dynamic_pointer_cast<container>(c->children.at(1))->children.at(0)->activate();
+  };
+  EXPECT_FALSE(press()) << "no creatures window";
+
+  auto window = std::make_shared<container>();
+  auto strip = window->add_child_named<tabs>("Tabs");
+  std::vector<std::shared_ptr<creatures_page>> pages;
+  for (const char *label : {"Residents", "Pets/Livestock", "Other"}) {
+    strip->add_tab(label);
+    pages.push_back(strip->add_child_named<creatures_page>(label));
+  }
+  strip->add_tab("Dead/Missing");
+  strip->add_child_named<container>("Dead/Missing");
+  register_creatures_window(window);
+
+  strip->current_tab = 3;
+  EXPECT_FALSE(press()) << "a current event is not shown over the dead";
+  strip->current_tab = 2;
+  EXPECT_TRUE(press());
+  ASSERT_EQ(pages[2]->children.size(), 1u);
+  EXPECT_TRUE(pages[0]->children.empty());
+  EXPECT_FALSE(activity_description_text().words.empty());
+  // The Close button's frame asks the page to rebuild.
+  auto panel = std::dynamic_pointer_cast<container>(pages[2]->children[0]);
+  auto close = std::dynamic_pointer_cast<container>(panel->children.at(1));
+  EXPECT_EQ(pages[2]->refresh, 0);
+  EXPECT_TRUE(close->children.at(1)->activate());
+  EXPECT_EQ(pages[2]->refresh, 1);
+
+  // A finished event goes to the residents' page whatever page is shown.
+  event->flags = ACTIVITY_EVENT_FINISHED;
+  EXPECT_TRUE(press());
+  EXPECT_EQ(pages[0]->children.size(), 1u);
+  register_creatures_window(nullptr);
   unit->activities.clear();
   clear_owned_pointer_list(world.activities);
 }
