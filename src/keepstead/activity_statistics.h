@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class compressed_filest;
+
 inline constexpr int32_t ACTIVITY_JOB_TYPE_COUNT = 258;
 
 struct entity_activity_statisticsst {
@@ -41,4 +43,7 @@ struct entity_activity_statisticsst {
 
   // Every count, history and table back to 0.
   void clear();
+  // The saved form: every field in the order above.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
 };

@@ -227,6 +227,7 @@ void plotinfo_new_game_reset(plotinfost &p)
   apply_economy_preset(p.difficulty);
   p.event_id = -1;
   p.two_counters[0] = p.two_counters[1] = 0;
+  p.section_values.clear();
 }
 
 item_tallyst &item_tally_init(item_tallyst &tally, const plotinfost &p)

@@ -15,6 +15,7 @@
 #include "objects/building_side_state.h"
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "persist/save/save_stage.h"
 
 struct caravan_recordst;
@@ -57,6 +58,8 @@ struct recenter_slotst {
   int16_t x = -1;  // -1: not yet assigned
   int16_t y = -30000;
   int16_t z = -30000;
+  int16_t kind = -1;  // 0 a map position, 1 a unit, 2 an item; -1 not set
+  int32_t id = -1;    // the unit's or item's id
 };
 
 // Up to ten map markers in slot order, each with three values, a position
@@ -237,6 +240,15 @@ class plotinfost {
   std::vector<uint8_t> planted_crop_seasons;
   // The ids of the rooms the residents use, as their periodic check found them.
   std::vector<int32_t> room_building_ids;
+  // The rest of what the keepstead information section keeps.
+  plotinfo_section_valuesst section_values;
+
+  // The keepstead information section of world.sav (with the meeting text
+  // view of the play screens' interface). The reader takes the file's save
+  // version, expects the fixed lists to hold their blank records already and
+  // the units to be loaded; false when the stream failed.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
 
   plotinfost();
   ~plotinfost();
