@@ -101,6 +101,7 @@ struct attack_option_listst;
 struct zone_box_recordst;
 struct unit_chunkst;
 struct world_named_valuest;
+struct world_population_linkst;
 struct block_square_event_spoorst;
 struct feature_initst;
 
@@ -222,6 +223,9 @@ struct world_valuesst {
   int16_t value_e_extra = 0;
   int32_t value_f = 0;
   int16_t value_f_extra = 0;
+  uint8_t section_flag = 0;
+  std::vector<world_population_linkst *> population_links;  // owned
+  std::vector<int32_t> id_list;
 
   world_valuesst() { world_flags.resize(WORLD_FLAG_BYTES * 8); }
   static constexpr int32_t WORLD_FLAG_BYTES = 16;
