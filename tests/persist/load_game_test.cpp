@@ -444,6 +444,37 @@ TEST_F(load_game, RefusedSavesEndAtTheTitleWithTheirReason)
     }
 }
 
+// A save cut anywhere after its header is refused with the abort line and
+// never handed over: each cut leaves some later section without its bytes.
+TEST_F(load_game, ASaveCutShortIsRefusedWhereverItEnds)
+{
+    fixture_game();
+    save_game("region1");
+    const std::filesystem::path file = sav("region1");
+    const std::vector<uint8_t> good = read_whole_file(file.string());
+    std::vector<size_t> cuts = {12, good.size() - 1};
+    for (size_t k = 1; k < 16; ++k) cuts.push_back(good.size() * k / 16);
+    for (size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        write_whole_file(file.string(), std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)));
+        std::filesystem::remove(cwd.file("errorlog.txt"));
+        viewscreen_loadgamest *load = start_load("region1");
+        run(load);
+        EXPECT_EQ(load->stage, LOAD_STAGE_FAILED);
+        EXPECT_NE(log().find("Game load has aborted due to an error encountered while reading the files."),
+                  std::string::npos)
+            << log();
+        EXPECT_EQ(gamemode_cansave, 0);
+        load->logic();
+        EXPECT_EQ(gamemode, GAMEMODE_NONE);
+        while (gview.view.child) {
+            viewscreenst *top = get_top_screen();
+            unlink_viewscreen(top);
+            delete top;
+        }
+    }
+}
+
 TEST_F(load_game, AGameTypeNoPlayScreenTakesFailsAtTheHandOver)
 {
     gametype = 2;
