@@ -30,16 +30,6 @@ std::vector<uint8_t> ints(std::initializer_list<int32_t> values)
   return out;
 }
 
-// The round trip of a record whose reader takes the save version.
-template <class Record> void expect_versioned_round_trip(const Record &r)
-{
-  const std::vector<uint8_t> bytes = record_bytes_of(r);
-  Record back;
-  bool all = false;
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT); }, &all));
-  EXPECT_TRUE(all);
-  EXPECT_EQ(record_bytes_of(back), bytes);
-}
 
 // Two units in the world (ids 3 and 8), taken out again at the end; the
 // meeting view left as a new game has it.
@@ -556,7 +546,7 @@ TEST_F(plotinfo_file, InvasionsByVersion)
   EXPECT_EQ(mid.values29[0], -1);
   EXPECT_EQ(mid.values30[0], 9);
 
-  expect_versioned_round_trip(invasion);
+  expect_versioned_round_trip(invasion, CURRENT, "invasion");
 }
 
 // The difficulty record of an older file, row by row as written then.
@@ -627,7 +617,7 @@ TEST_F(plotinfo_file, OlderDifficultyLayoutsTakeFixedValues)
   difficultyst current;
   current.enemy_preset = DIFFICULTY_ENEMY_HARD;
   apply_enemy_preset(current);
-  expect_versioned_round_trip(current);
+  expect_versioned_round_trip(current, CURRENT, "difficulty");
 }
 
 TEST_F(plotinfo_file, AnEmptyItemIndexIs345Words)

@@ -10,16 +10,6 @@
 
 namespace {
 
-template <class Record>
-void expect_versioned_round_trip(const Record &r, int32_t version)
-{
-  const std::vector<uint8_t> bytes = record_bytes_of(r);
-  Record back;
-  bool all = false;
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, version); }, &all));
-  EXPECT_TRUE(all);
-  EXPECT_EQ(record_bytes_of(back), bytes);
-}
 
 TEST(MapEventRecords, EveryKindReadsBackAsWritten)
 {
@@ -45,7 +35,7 @@ TEST(MapEventRecords, EveryKindReadsBackAsWritten)
   horror_pocketst horror;
   horror.values[3] = 12;
   horror.values[6] = -1;
-  expect_versioned_round_trip(horror, 3547);
+  expect_versioned_round_trip(horror, 3547, "horror pocket");
 
   tomb_triggerst tomb;
   tomb.list_b = {7};
