@@ -19,6 +19,8 @@ void entity_activity_statisticsst::write_file(compressed_filest &file) const
   file.write_int32(besieger_tally);
   file.write_int32(wave_counter);
   file.write_uint32(flags);
+  file.write_int_vector(last_ids);
+  file.write_int32(last_value);
 }
 
 bool entity_activity_statisticsst::read_file(compressed_filest &file, int32_t version)
@@ -36,5 +38,7 @@ bool entity_activity_statisticsst::read_file(compressed_filest &file, int32_t ve
     for (int32_t &v : column) file.read_int32(v);
   file.read_int32(besieger_tally);
   file.read_int32(wave_counter);
-  return file.read_int32(flags);
+  file.read_int32(flags);
+  file.read_int_vector(last_ids);
+  return file.read_int32(last_value);
 }

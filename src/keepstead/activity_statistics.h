@@ -5,6 +5,7 @@
 // counting operations join it later.
 
 #include <cstdint>
+#include <vector>
 
 class compressed_filest;
 
@@ -40,6 +41,9 @@ struct entity_activity_statisticsst {
   int32_t besieger_tally = 0;
   int32_t wave_counter = 0;
   uint32_t flags = 0;
+  // Saved last; a site file keeps these two alone.
+  std::vector<int32_t> last_ids;
+  int32_t last_value = 0;
 
   // Every count, history and table back to 0.
   void clear();

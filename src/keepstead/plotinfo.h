@@ -258,6 +258,14 @@ class plotinfost {
 
 extern plotinfost plotinfo;
 
+// The keepstead settings a site file keeps after the site's own records: the
+// recenter locations, death records and difficulty, part of the statistics,
+// the waypoints, burrows, alerts, hauling routes and work details, and the
+// flag bits 0x1f0 (merged into the flag word on reading, from files of
+// 2068). False when the stream failed.
+void write_site_settings(const plotinfost &p, compressed_filest &file);
+bool read_site_settings(plotinfost &p, compressed_filest &file, int32_t version);
+
 // The core reset: the first step of the new-game reset and of the play-state
 // teardown.
 void plotinfo_core_reset(plotinfost &p);

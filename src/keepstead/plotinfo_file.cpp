@@ -7,6 +7,7 @@
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
+#include "core/id_vector.h"
 #include "keepstead/game.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/plotinfo.h"
@@ -28,6 +29,9 @@ constexpr int32_t LISTS55_VERSION = 2067;
 constexpr int32_t VALUES56_VERSION = 2075;
 constexpr int32_t TABLE57_VERSION = 3523;
 constexpr int32_t TABLE58_VERSION = 3526;
+constexpr int32_t SITE_FLAG_BITS_VERSION = 2068;
+// The bits of the flag word a site file carries.
+constexpr uint32_t SITE_FLAG_BITS = 0x1f0;
 
 constexpr int32_t TABLE14_VALUES = 4 * 1536;
 
@@ -109,6 +113,55 @@ void check_aid_requesters(std::vector<int32_t> &ids)
   }
 }
 
+// Items 39 to 43, which a site file carries too: the sixteen recenter
+// locations, four values, the death records, the further recenter locations
+// and the difficulty.
+void write_recenter_to_difficulty(const plotinfost &p, compressed_filest &file)
+{
+  const plotinfo_section_valuesst &v = p.section_values;
+  for (const recenter_slotst &slot : p.recenter) {
+    file.write_string(slot.name);
+    file.write_int16(slot.kind);
+    file.write_int32(slot.x);
+    file.write_int32(slot.y);
+    file.write_int32(slot.z);
+    file.write_int32(slot.id);
+  }
+  for (int32_t value : v.values40) file.write_int32(value);
+  write_pointer_list(file, v.death_records, [&](const death_recordst &d) { d.write_file(file); });
+  write_pointer_list(file, v.extra_recenter_locations, [&](const recenter_locationst &r) { r.write_file(file); });
+  p.difficulty.write_file(file);
+}
+
+bool read_recenter_to_difficulty(plotinfost &p, compressed_filest &file, int32_t version)
+{
+  plotinfo_section_valuesst &v = p.section_values;
+  for (recenter_slotst &slot : p.recenter) {
+    int32_t position[3] = {};
+    file.read_string(slot.name);
+    file.read_int16(slot.kind);
+    for (int32_t &at : position) file.read_int32(at);
+    file.read_int32(slot.id);
+    slot.x = int16_t(position[0]);
+    slot.y = int16_t(position[1]);
+    slot.z = int16_t(position[2]);
+  }
+  for (int32_t &value : v.values40) file.read_int32(value);
+  clear_owned_pointer_list(v.death_records);
+  if (!read_pointer_list(file, v.death_records, "death record", [&](death_recordst &d) { d.read_file(file); }))
+    return false;
+  clear_owned_pointer_list(v.extra_recenter_locations);
+  if (version >= EXTRA_RECENTER_VERSION &&
+      !read_pointer_list(file, v.extra_recenter_locations, "recenter location",
+                         [&](recenter_locationst &r) { r.read_file(file); }))
+    return false;
+  if (version >= DIFFICULTY_VERSION)
+    p.difficulty.read_file(file, version);
+  else
+    p.difficulty.set_missing_defaults();
+  return !file.failed();
+}
+
 // The most blocks an invasion's grid may cover: the map's.
 int64_t map_block_count()
 {
@@ -187,19 +240,7 @@ void plotinfost::write_file(compressed_filest &file) const
   file.write_byte_vector(v.list36c);
   for (const auto &l : price_factors) file.write_int_vector(l);  // 37
   for (const auto &l : price_setters) write_unit_list(file, l);  // 38
-  for (const recenter_slotst &slot : recenter) {              // 39
-    file.write_string(slot.name);
-    file.write_int16(slot.kind);
-    file.write_int32(slot.x);
-    file.write_int32(slot.y);
-    file.write_int32(slot.z);
-    file.write_int32(slot.id);
-  }
-  for (int32_t value : v.values40) file.write_int32(value);   // 40
-  write_pointer_list(file, v.death_records, [&](const death_recordst &d) { d.write_file(file); });  // 41
-  write_pointer_list(file, v.extra_recenter_locations,
-                     [&](const recenter_locationst &r) { r.write_file(file); });  // 42
-  difficulty.write_file(file);                                // 43
+  write_recenter_to_difficulty(*this, file);                  // 39 to 43
   for (int32_t value : v.values44) file.write_int32(value);   // 44
   file.write_int16(v.short44);
   waypoints.write_file(file);                                 // 45
@@ -324,27 +365,7 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
     read_unit_list(file, price_setters[k]);
     price_totals[k].resize(price_factors[k].size(), 0);
   }
-  for (recenter_slotst &slot : recenter) {
-    int32_t position[3] = {};
-    file.read_string(slot.name);
-    file.read_int16(slot.kind);
-    for (int32_t &p : position) file.read_int32(p);
-    file.read_int32(slot.id);
-    slot.x = int16_t(position[0]);
-    slot.y = int16_t(position[1]);
-    slot.z = int16_t(position[2]);
-  }
-  for (int32_t &value : v.values40) file.read_int32(value);
-  if (!read_pointer_list(file, v.death_records, "death record", [&](death_recordst &d) { d.read_file(file); }))
-    return false;
-  if (version >= EXTRA_RECENTER_VERSION &&
-      !read_pointer_list(file, v.extra_recenter_locations, "recenter location",
-                         [&](recenter_locationst &r) { r.read_file(file); }))
-    return false;
-  if (version >= DIFFICULTY_VERSION)
-    difficulty.read_file(file, version);
-  else
-    difficulty.set_missing_defaults();
+  if (!read_recenter_to_difficulty(*this, file, version)) return false;
   for (int32_t &value : v.values44) file.read_int32(value);
   file.read_int16(v.short44);
   if (file.failed() || !waypoints.read_file(file) || !burrows.read_file(file, version) ||
@@ -392,6 +413,45 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
     file.read_int32(v.value58);
   } else {
     v.value58 = 0;
+  }
+  return !file.failed();
+}
+
+void write_site_settings(const plotinfost &p, compressed_filest &file)
+{
+  write_recenter_to_difficulty(p, file);
+  file.write_int_vector(p.activity_statistics.last_ids);
+  file.write_int32(p.activity_statistics.last_value);
+  p.waypoints.write_file(file);
+  p.burrows.write_file(file);
+  write_alert_lists(file, p.squad_alerts, p.squad_routines);
+  file.write_int32(0);  // the equipment value
+  write_hauling_routes(file, p.hauling_routes);
+  p.standing_orders.write_file(file);
+  file.write_uint32(p.progress_flags & SITE_FLAG_BITS);
+}
+
+bool read_site_settings(plotinfost &p, compressed_filest &file, int32_t version)
+{
+  if (!read_recenter_to_difficulty(p, file, version)) return false;
+  file.read_int_vector(p.activity_statistics.last_ids);
+  file.read_int32(p.activity_statistics.last_value);
+  plotinfo_clear_waypoints(p.waypoints);
+  plotinfo_clear_burrows(p.burrows);
+  plotinfo_clear_alerts(p.squad_alerts);
+  plotinfo_clear_routines(p.squad_routines);
+  plotinfo_clear_owned_records(p.hauling_routes);
+  clear_owned_pointer_list(p.standing_orders.work_details);
+  int32_t equipment_value = 0;
+  if (file.failed() || !p.waypoints.read_file(file) || !p.burrows.read_file(file, version) ||
+      !read_alert_lists(file, version, p.squad_alerts, p.squad_routines) || !file.read_int32(equipment_value) ||
+      !read_hauling_routes(file, version, p.hauling_routes) || !p.standing_orders.read_file(file, version))
+    return false;
+  p.item_kind_lists.flags = uint32_t(equipment_value);
+  if (version >= SITE_FLAG_BITS_VERSION) {
+    uint32_t bits = 0;
+    if (!file.read_int32(bits)) return false;
+    p.progress_flags |= bits;
   }
   return !file.failed();
 }

@@ -30,7 +30,6 @@ std::vector<uint8_t> ints(std::initializer_list<int32_t> values)
   return out;
 }
 
-
 // Two units in the world (ids 3 and 8), taken out again at the end; the
 // meeting view left as a new game has it.
 struct plotinfo_file : testing::Test {
@@ -618,6 +617,67 @@ TEST_F(plotinfo_file, OlderDifficultyLayoutsTakeFixedValues)
   current.enemy_preset = DIFFICULTY_ENEMY_HARD;
   apply_enemy_preset(current);
   expect_versioned_round_trip(current, CURRENT, "difficulty");
+}
+
+TEST_F(plotinfo_file, SiteSettingsMergeTheirFlagBits)
+{
+  plotinfost written;
+  written.progress_flags = 0x10 | 0x2;  // only 0x1f0 travels
+  written.recenter[3].name = "Hall";
+  written.burrows.list.push_back(new burrowst());
+  written.item_kind_lists.flags = 9;
+  written.activity_statistics.last_ids = {4};
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { write_site_settings(written, f); });
+
+  plotinfost back;
+  back.progress_flags = 0x20 | 0x100;
+  back.item_kind_lists.flags = 7;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return read_site_settings(back, f, CURRENT); },
+                                &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(back.progress_flags, 0x10u | 0x20u | 0x100u);
+  EXPECT_EQ(back.item_kind_lists.flags, 0u) << "the equipment value is always written 0";
+  EXPECT_EQ(back.recenter[3].name, "Hall");
+  EXPECT_EQ(back.burrows.list.size(), 1u);
+  EXPECT_EQ(back.activity_statistics.last_ids, std::vector<int32_t>{4});
+
+  // 2067: the difficulty of that time and no flag bits at the end; the flag
+  // word stays.
+  const size_t at = 16 * (2 + 2 + 16) + 4 /* "Hall" */ + 16 + 4 + 4;
+  const size_t difficulty = record_bytes([&](compressed_filest &f) { written.difficulty.write_file(f); }).size();
+  std::vector<uint8_t> at2067(bytes.begin(), bytes.end() - 4);
+  const std::vector<uint8_t> old_layout = old_difficulty(2067);
+  at2067.erase(at2067.begin() + std::ptrdiff_t(at), at2067.begin() + std::ptrdiff_t(at + difficulty));
+  at2067.insert(at2067.begin() + std::ptrdiff_t(at), old_layout.begin(), old_layout.end());
+  plotinfost old;
+  old.progress_flags = 0x20;
+  ASSERT_TRUE(read_record_bytes(at2067, [&](compressed_filest &f) { return read_site_settings(old, f, 2067); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(old.progress_flags, 0x20u);
+}
+
+TEST_F(plotinfo_file, SiteSettingsOf2057HaveNoDifficulty)
+{
+  plotinfost written;
+  written.difficulty.enemy_preset = DIFFICULTY_ENEMY_HARD;
+  apply_enemy_preset(written.difficulty);
+  std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { write_site_settings(written, f); });
+  // The sixteen recenter locations (name, kind, position, id), four values,
+  // the death records' count; then the further locations' count and the
+  // difficulty, which a file of 2057 does not have.
+  const size_t head = 16 * (2 + 2 + 16) + 16 + 4;
+  const size_t difficulty = record_bytes([&](compressed_filest &f) { written.difficulty.write_file(f); }).size();
+  bytes.erase(bytes.begin() + std::ptrdiff_t(head), bytes.begin() + std::ptrdiff_t(head + 4 + difficulty));
+  bytes.resize(bytes.size() - 4);  // and no flag bits
+  plotinfost back;
+  back.difficulty.invasion_creature_cap = 1;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return read_site_settings(back, f, 2057); }, &all));
+  EXPECT_TRUE(all);
+  difficultyst normal;
+  normal.set_missing_defaults();
+  EXPECT_TRUE(back.difficulty == normal);
 }
 
 TEST_F(plotinfo_file, AnEmptyItemIndexIs345Words)
