@@ -47,6 +47,27 @@ void historical_entityst::pick_random_image(int32_t &chunk_id, int16_t &index) c
     index = art_image_subids[size_t(chosen)];
 }
 
+void historical_entityst::pick_map_symbol(uint8_t &glyph, uint8_t &colour1, uint8_t &colour2,
+                                          uint8_t &colour3) const
+{
+    const size_t n = std::min({map_symbol_excluded.size(), map_symbol_glyphs.size(), map_symbol_colours[0].size(),
+                               map_symbol_colours[1].size(), map_symbol_colours[2].size()});
+    std::vector<size_t> candidates;  // from the last entry to the first
+    for (size_t i = n; i-- > 0;)
+        if (map_symbol_excluded[i] == 0) candidates.push_back(i);
+    if (candidates.empty()) {
+        glyph = 'X';
+        colour1 = colour2 = 4;
+        colour3 = 1;
+        return;
+    }
+    const size_t chosen = candidates.size() == 1 ? candidates[0] : candidates[random_below(uint32_t(candidates.size()))];
+    glyph = map_symbol_glyphs[chosen];
+    colour1 = map_symbol_colours[0][chosen];
+    colour2 = map_symbol_colours[1][chosen];
+    colour3 = map_symbol_colours[2][chosen];
+}
+
 int32_t historical_entityst::pick_random_listed_id() const
 {
     std::vector<int32_t> candidates;

@@ -95,6 +95,11 @@ struct historical_entityst {
     uint32_t flags = 0;
     entity_rawst *entity_raw = nullptr; // the definition it was made from
     int32_t wealth_tally = 0;  // what the keepstead's dealings count as the entity's
+    // The symbols its groups are drawn with on the world map, five parallel
+    // lists: a non-zero marker leaves its entry out.
+    std::vector<int16_t> map_symbol_excluded;
+    std::vector<uint8_t> map_symbol_glyphs;
+    std::vector<uint8_t> map_symbol_colours[3];
     // The unit chunk its members' nemesis records fill now, and how many it
     // holds (a chunk takes 100).
     int32_t unit_chunk_id = -1;
@@ -182,6 +187,9 @@ struct historical_entityst {
     // One of the images of kind 0 at random (both outputs -1 when there is
     // none; no draw when there is one).
     void pick_random_image(int32_t &chunk_id, int16_t &index) const;
+    // One of its world map symbols not left out, uniformly: the glyph and
+    // three colours; 'X' in 4, 4, 1 when every one is left out.
+    void pick_map_symbol(uint8_t &glyph, uint8_t &colour1, uint8_t &colour2, uint8_t &colour3) const;
     // One of the worshipped figures whose value is not negative, uniformly;
     // -1 when there is none.
     int32_t pick_random_listed_id() const;

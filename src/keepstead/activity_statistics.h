@@ -5,6 +5,9 @@
 // counting operations join it later.
 
 #include <cstdint>
+#include <vector>
+
+class compressed_filest;
 
 inline constexpr int32_t ACTIVITY_JOB_TYPE_COUNT = 258;
 
@@ -38,7 +41,13 @@ struct entity_activity_statisticsst {
   int32_t besieger_tally = 0;
   int32_t wave_counter = 0;
   uint32_t flags = 0;
+  // Saved last; a site file keeps these two alone.
+  std::vector<int32_t> last_ids;
+  int32_t last_value = 0;
 
   // Every count, history and table back to 0.
   void clear();
+  // The saved form: every field in the order above.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
 };

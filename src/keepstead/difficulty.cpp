@@ -1,7 +1,10 @@
 #include "keepstead/difficulty.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
+
+#include "core/compressed_file.h"
 
 namespace {
 
@@ -116,4 +119,143 @@ void apply_economy_preset(difficultyst &difficulty)
     const int32_t preset = difficulty.economy_preset;
     if (preset == DIFFICULTY_ECONOMY_NORMAL || preset == DIFFICULTY_ECONOMY_HARD)
         apply_economy_column(difficulty, preset);
+}
+
+namespace {
+
+// First versions of the difficulty rows the reader gates.
+constexpr int32_t FORGOTTEN_BEAST_ROW_VERSION = 2060;
+constexpr int32_t WILDERNESS_ROW_VERSION = 2061;
+constexpr int32_t WILDERNESS_DECAY_VERSION = 2065;
+constexpr int32_t INVASION_ROW_VERSION = 3538;
+constexpr int32_t INVADER_ROWS_VERSION = 3504;
+constexpr int32_t VERTICAL_DIG_VERSION = 3508;
+constexpr int32_t CONSTRUCT_AVERSION_VERSION = 3506;
+constexpr int32_t DIG_SPEED_VERSION = 3539;
+
+// Interleaved rows: entry n of each array in turn.
+template <size_t N>
+void write_rows(compressed_filest &file, const int32_t (&a)[N], const int32_t (&b)[N], const int32_t (&c)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        file.write_int32(a[i]);
+        file.write_int32(b[i]);
+        file.write_int32(c[i]);
+    }
+}
+template <size_t N> void read_rows(compressed_filest &file, int32_t (&a)[N], int32_t (&b)[N], int32_t (&c)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        file.read_int32(a[i]);
+        file.read_int32(b[i]);
+        file.read_int32(c[i]);
+    }
+}
+
+void write_values(compressed_filest &file, std::initializer_list<int32_t> values)
+{
+    for (int32_t v : values) file.write_int32(v);
+}
+void read_values(compressed_filest &file, std::initializer_list<int32_t *> values)
+{
+    for (int32_t *v : values) file.read_int32(*v);
+}
+
+} // namespace
+
+void difficultyst::write_file(compressed_filest &file) const
+{
+    write_rows(file, enemy_pop_trigger, enemy_prod_trigger, enemy_trade_trigger);
+    write_values(file, {megabeast_attack_period, forgotten_beast_sensitivity, forgotten_beast_irritation_min,
+                        forgotten_beast_wealth_divisor, wilderness_sensitivity, wilderness_irritation_min,
+                        wilderness_irritation_decay, werebeast_attack_period, vampire_migrant_fraction,
+                        invasion_creature_cap});
+    for (int32_t v : invasion_difficulty) file.write_int32(v);
+    write_values(file, {min_raids_before_first_siege, min_raids_between_sieges, siege_frequency, cavern_dweller_scale,
+                        cavern_dweller_max_attackers, tree_fell_count_untamed, tree_fell_count});
+    file.write_uint32(attack_flags);
+    write_values(file, {invader_deconstruct_speed, invader_deconstruct_aversion, invader_dig_speed,
+                        invader_horizontal_dig_aversion, invader_vertical_dig_aversion,
+                        invader_vertical_dig_delay_days});
+    for (int32_t v : invader_death_aversion) file.write_int32(v);
+    write_values(file, {invader_construct_speed, invader_construct_aversion});
+    write_rows(file, economy_pop_trigger, economy_prod_trigger, economy_trade_trigger);
+    write_rows(file, land_holder_pop_trigger, land_holder_prod_trigger, land_holder_trade_trigger);
+    write_values(file, {temple_value, temple_complex_value, priesthood_unit_count, high_priesthood_unit_count,
+                        guildhall_value, grand_guildhall_value, guild_unit_count, grand_guild_unit_count,
+                        mandate_period, demand_period, resident_dig_speed});
+}
+
+bool difficultyst::read_file(compressed_filest &file, int32_t version)
+{
+    read_rows(file, enemy_pop_trigger, enemy_prod_trigger, enemy_trade_trigger);
+    file.read_int32(megabeast_attack_period);
+    if (version >= FORGOTTEN_BEAST_ROW_VERSION)
+        read_values(file, {&forgotten_beast_sensitivity, &forgotten_beast_irritation_min,
+                           &forgotten_beast_wealth_divisor});
+    if (version >= WILDERNESS_ROW_VERSION) read_values(file, {&wilderness_sensitivity, &wilderness_irritation_min});
+    if (version >= WILDERNESS_DECAY_VERSION) file.read_int32(wilderness_irritation_decay);
+    read_values(file, {&werebeast_attack_period, &vampire_migrant_fraction});
+    if (version >= INVASION_ROW_VERSION) {
+        file.read_int32(invasion_creature_cap);
+        for (int32_t &v : invasion_difficulty) file.read_int32(v);
+    } else {
+        // The older layout's six values here mean nothing to this one.
+        int32_t dropped = 0;
+        for (int i = 0; i < 6; ++i) file.read_int32(dropped);
+        invasion_creature_cap = 140;
+        const int32_t fixed[4] = {50, 300, 1000, 500};
+        copy_values(invasion_difficulty, fixed);
+    }
+    if (version >= WILDERNESS_ROW_VERSION)
+        read_values(file, {&min_raids_before_first_siege, &min_raids_between_sieges, &siege_frequency});
+    if (version >= FORGOTTEN_BEAST_ROW_VERSION)
+        read_values(file, {&cavern_dweller_scale, &cavern_dweller_max_attackers});
+    read_values(file, {&tree_fell_count_untamed, &tree_fell_count});
+    file.read_int32(attack_flags);
+    if (version >= INVADER_ROWS_VERSION) {
+        read_values(file, {&invader_deconstruct_speed, &invader_deconstruct_aversion, &invader_dig_speed,
+                           &invader_horizontal_dig_aversion});
+        if (version >= VERTICAL_DIG_VERSION) {
+            read_values(file, {&invader_vertical_dig_aversion, &invader_vertical_dig_delay_days});
+        } else {
+            invader_vertical_dig_aversion = 1000;
+            invader_vertical_dig_delay_days = 84;
+        }
+        for (int32_t &v : invader_death_aversion) file.read_int32(v);
+        file.read_int32(invader_construct_speed);
+        if (version >= CONSTRUCT_AVERSION_VERSION)
+            file.read_int32(invader_construct_aversion);
+        else
+            invader_construct_aversion = 5;
+    } else {
+        invader_deconstruct_speed = 50;
+        invader_deconstruct_aversion = 20;
+        invader_dig_speed = 50;
+        invader_horizontal_dig_aversion = 50;
+        invader_vertical_dig_aversion = 1000;
+        invader_vertical_dig_delay_days = 84;
+        const int32_t aversion[10] = {0, 0, 0, 0, 5, 6, 8, 10, 20, 100};
+        copy_values(invader_death_aversion, aversion);
+        invader_construct_speed = 50;
+        invader_construct_aversion = 5;
+    }
+    read_rows(file, economy_pop_trigger, economy_prod_trigger, economy_trade_trigger);
+    read_rows(file, land_holder_pop_trigger, land_holder_prod_trigger, land_holder_trade_trigger);
+    read_values(file, {&temple_value, &temple_complex_value, &priesthood_unit_count, &high_priesthood_unit_count,
+                       &guildhall_value, &grand_guildhall_value, &guild_unit_count, &grand_guild_unit_count,
+                       &mandate_period, &demand_period});
+    if (version >= DIG_SPEED_VERSION)
+        file.read_int32(resident_dig_speed);
+    else
+        resident_dig_speed = 100;
+    return !file.failed();
+}
+
+void difficultyst::set_missing_defaults()
+{
+    enemy_preset = DIFFICULTY_ENEMY_NORMAL;
+    apply_enemy_preset(*this);
+    economy_preset = DIFFICULTY_ECONOMY_NORMAL;
+    apply_economy_preset(*this);
 }

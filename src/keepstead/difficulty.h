@@ -5,6 +5,8 @@
 // index leaves the values alone.
 #include <cstdint>
 
+class compressed_filest;
+
 enum difficulty_enemy_preset : int32_t {
     DIFFICULTY_ENEMY_OFF = 0,
     DIFFICULTY_ENEMY_NORMAL = 1,
@@ -85,6 +87,13 @@ struct difficultyst {
     int32_t mandate_period = 0;
     int32_t demand_period = 0;
     int32_t resident_dig_speed = 0;
+
+    // The saved form (the presets are not saved). The reader converts older
+    // layouts: rows an older file lacks keep their values or take fixed ones.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file, int32_t version);
+    // A file too old to hold the record: the Normal enemy and economy presets.
+    void set_missing_defaults();
 
     bool operator==(const difficultyst &other) const = default;
 };

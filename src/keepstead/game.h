@@ -11,6 +11,7 @@
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
 #include "keepstead/job_details.h"
+#include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/view_sheet.h"
 #include "persist/mod_manager.h"
@@ -120,6 +121,7 @@ struct game_interfacest {
     std::vector<historical_entityst *> entities;
     // The one settings window, opened over the title, keepstead or adventure screen.
     settings_interfacest settings;
+    meeting_text_viewst meeting_text_view;
     // Every base content set and mod the mod manager found, in its order; the
     // creation screens and the title read it, never change it.
     std::vector<mod_headerst> mods;

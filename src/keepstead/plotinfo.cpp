@@ -230,6 +230,10 @@ void plotinfo_new_game_reset(plotinfost &p)
   apply_economy_preset(p.difficulty);
   p.event_id = -1;
   p.two_counters[0] = p.two_counters[1] = 0;
+  p.section_values.clear();
+  // The visits of the last game end with it.
+  clear_owned_pointer_list(p.caravans);
+  clear_owned_pointer_list(p.diplomat_meetings);
 }
 
 item_tallyst &item_tally_init(item_tallyst &tally, const plotinfost &p)

@@ -15,6 +15,7 @@
 #include "objects/building_side_state.h"
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "persist/save/save_stage.h"
 
 struct caravan_recordst;
@@ -58,6 +59,8 @@ struct recenter_slotst {
   int16_t x = -1;  // -1: not yet assigned
   int16_t y = -30000;
   int16_t z = -30000;
+  int16_t kind = -1;  // 0 a map position, 1 a unit, 2 an item; -1 not set
+  int32_t id = -1;    // the unit's or item's id
 };
 
 // Up to ten map markers in slot order, each with three values, a position
@@ -240,6 +243,15 @@ class plotinfost {
   std::vector<int32_t> room_building_ids;
   // What each convict still has to suffer; owned.
   std::vector<punishmentst *> punishments;
+  // The rest of what the keepstead information section keeps.
+  plotinfo_section_valuesst section_values;
+
+  // The keepstead information section of world.sav (with the meeting text
+  // view of the play screens' interface). The reader takes the file's save
+  // version, expects the fixed lists to hold their blank records already and
+  // the units to be loaded; false when the stream failed.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
 
   plotinfost();
   ~plotinfost();
@@ -248,6 +260,14 @@ class plotinfost {
 };
 
 extern plotinfost plotinfo;
+
+// The keepstead settings a site file keeps after the site's own records: the
+// recenter locations, death records and difficulty, part of the statistics,
+// the waypoints, burrows, alerts, hauling routes and work details, and the
+// flag bits 0x1f0 (merged into the flag word on reading, from files of
+// 2068). False when the stream failed.
+void write_site_settings(const plotinfost &p, compressed_filest &file);
+bool read_site_settings(plotinfost &p, compressed_filest &file, int32_t version);
 
 // The core reset: the first step of the new-game reset and of the play-state
 // teardown.

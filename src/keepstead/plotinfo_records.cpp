@@ -20,6 +20,11 @@ void plotinfo_clear_waypoints(plotinfo_waypointsst &w)
   clear_owned_pointer_list(w.routes);
   clear_owned_pointer_list(w.records);
   w.point_lists.clear();
+  w.marks.clear();
+  w.tail_byte = 0;
+  w.tail_shorts[0] = w.tail_shorts[1] = 0;
+  std::fill(std::begin(w.tail_ints), std::end(w.tail_ints), 0);
+  w.tail_flag = 0;
 }
 
 void plotinfo_clear_burrows(plotinfo_burrowsst &b)
@@ -46,6 +51,9 @@ void plotinfo_clear_item_kind_lists(plotinfo_item_kind_listsst &l)
   l.extra_a.clear();
   l.extra_b.clear();
   clear_owned_pointer_list(l.records);
+  l.flags = 0;
+  l.pair_item_ids.clear();
+  l.pair_unit_ids.clear();
 }
 
 void plotinfo_clear_labor_settings(plotinfo_labor_settingsst &l)
@@ -82,6 +90,7 @@ void plotinfo_clear_alerts(plotinfo_alertsst &a)
 {
   clear_owned_pointer_list(a.list);
   a.next_id = 0;
+  a.tail_value = 0;
 }
 
 void plotinfo_clear_routines(plotinfo_routinesst &r)

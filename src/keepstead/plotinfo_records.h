@@ -6,15 +6,34 @@
 // their storage) and puts its scalars back to their starting values; each
 // destructor runs the clear.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class compressed_filest;
+
+// The saved forms of the records below are in keepstead/plotinfo_records_file.cpp;
+// readers that take the file's save version apply its gates there. Values the
+// keepstead's screens use without naming them are kept as read, so a game
+// saved again writes the same bytes.
 
 struct waypoint_pointst {
   int32_t id = -1;
   int16_t x = -30000, y = -30000, z = -30000;
   std::string name;
   std::string comment;
+  uint8_t flag = 0;
+  int16_t values[2] = {};
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
+};
+
+// A 20-byte entry of the waypoint record: three ids and a position.
+struct waypoint_markst {
+  int32_t first = -1, second = 0, third = -1;
+  int16_t x = -30000, y = -30000, z = -30000;
 };
 
 struct waypoint_routest {
@@ -41,6 +60,15 @@ struct plotinfo_waypointsst {
   uint8_t second_flag = 0;
   std::vector<std::vector<int32_t>> point_lists;
   std::vector<plotinfo_plain_recordst *> records;
+  // Saved as they stand after the points and routes.
+  std::vector<waypoint_markst> marks;
+  uint8_t tail_byte = 0;
+  int16_t tail_shorts[2] = {};
+  int32_t tail_ints[4] = {};
+  uint8_t tail_flag = 0;
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 
   plotinfo_waypointsst() = default;
   ~plotinfo_waypointsst();
@@ -55,6 +83,12 @@ struct burrowst {
   std::string name;
   std::vector<int32_t> block_x, block_y, block_z;
   std::vector<int32_t> units;
+  uint8_t symbol = 43;  // '+', set with the colours by the symbol chooser
+  int16_t colour_fore = 11;
+  int16_t colour_back = 3;
+  int32_t value = 0;
+  int32_t second_value = -1;
+  uint8_t flags[6] = {};
 
   // A tile of the burrow the unit can reach and step to, tried ten times at
   // random (keepstead/burrow_tiles.cpp); false when none was found.
@@ -64,6 +98,9 @@ struct burrowst {
 struct plotinfo_burrowsst {
   std::vector<burrowst *> list;
   int32_t next_id = 0;
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
 
   plotinfo_burrowsst() = default;
   ~plotinfo_burrowsst();
@@ -105,6 +142,10 @@ struct plotinfo_item_kind_listsst {
   std::vector<int32_t> extra_a;
   std::vector<int32_t> extra_b;
   std::vector<item_kind_recordst *> records;
+  uint32_t flags = 0;
+  // Item ids and the ids of the units they go with, entry by entry.
+  std::vector<int32_t> pair_item_ids;
+  std::vector<int32_t> pair_unit_ids;
 
   plotinfo_item_kind_listsst() = default;
   ~plotinfo_item_kind_listsst();
@@ -141,6 +182,7 @@ struct military_routinest {
 struct plotinfo_alertsst {
   std::vector<military_alertst *> list;  // owned
   int32_t next_id = 0;
+  int32_t tail_value = 0;  // saved after the routines
 
   plotinfo_alertsst() = default;
   ~plotinfo_alertsst();
@@ -174,6 +216,9 @@ struct ammunition_specst {
   int32_t amount = 0;
   int32_t flags = 0;
   std::vector<int32_t> assigned_items;
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 // One work detail: a set of labors given to everybody, to the selected units
@@ -198,15 +243,94 @@ struct plotinfo_labor_settingsst {
 
   plotinfo_labor_settingsst();
   ~plotinfo_labor_settingsst();
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
   plotinfo_labor_settingsst(const plotinfo_labor_settingsst &) = delete;
   plotinfo_labor_settingsst &operator=(const plotinfo_labor_settingsst &) = delete;
+};
+
+// A sparse grid of 16 x 16 byte blocks over three sizes: the blocks by
+// position (first size outermost; null where absent) and every block made,
+// in the order made. Owns its blocks.
+struct tile_mask_gridst {
+  using blockst = std::array<uint8_t, 256>;
+  int32_t sizes[3] = {0, 0, 0};
+  bool has_array = false;
+  std::vector<blockst *> cells;
+  std::vector<blockst *> blocks;
+
+  tile_mask_gridst() = default;
+  ~tile_mask_gridst() { clear(); }
+  tile_mask_gridst(const tile_mask_gridst &) = delete;
+  tile_mask_gridst &operator=(const tile_mask_gridst &) = delete;
+
+  void clear();
+  // Makes the position array for the sizes, every position empty.
+  void allocate(int32_t a, int32_t b, int32_t c);
+  blockst *&cell(int32_t i, int32_t j, int32_t k) { return cells[(size_t(i) * sizes[1] + j) * sizes[2] + k]; }
+  void write_file(compressed_filest &file) const;
+  // Sizes that are negative or whose product passes `max_cells` fail the
+  // read as damaged instead of allocating a huge array.
+  bool read_file(compressed_filest &file, int64_t max_cells);
+};
+
+struct invasion_entryst {
+  int32_t value = 0;
+  std::vector<int16_t> lists[3];
+  int32_t values[6] = {0, 0, 0, 0, -1, -1};
+  int32_t value2 = -1;
+  int32_t value3 = 0;
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file, int32_t version);
 };
 
 struct invasionst {
   int32_t id = -1;
   int32_t civ_id = -1;
-  uint16_t flags = 0;
+  int32_t value3 = 0;
+  int32_t value4 = 0;
+  int32_t value5 = 0;
+  uint16_t flags = 0;  // bits 0 and 1 both set: the invasion is under way
+  int32_t value7 = -1;
+  int16_t value8 = -1;
+  int32_t value9 = 0;
+  int32_t value10 = -1;
+  int32_t values11[5] = {0, -1, 0, -1, 0};
+  std::vector<invasion_entryst *> entries;  // owned
+  int32_t value13 = 0;
+  int16_t x = -30000, y = -30000, z = -30000;
+  tile_mask_gridst grid;
+  int32_t values18[2] = {-1, 0};
+  int32_t value19 = 0;
+  // Three tables kept by column, saved entry by entry.
+  static constexpr int32_t TABLE20 = 300, TABLE22 = 100, TABLE26 = 50;
+  std::array<int32_t, TABLE20> t20_value{};
+  std::array<int16_t, TABLE20> t20_x{}, t20_y{}, t20_z{};
+  int32_t value21 = 0;
+  std::array<int32_t, TABLE22> t22_id{};
+  std::array<int16_t, TABLE22> t22_x{}, t22_y{}, t22_z{};
+  int32_t value23 = 0;
+  std::vector<int32_t> ids24, ids25;
+  std::array<int16_t, TABLE26> t26_x{}, t26_y{}, t26_z{};
+  std::array<int32_t, TABLE26> t26_first{}, t26_second{};
+  int32_t values27[2] = {0, 0};
+  int32_t values28[2] = {-1, -1};
+  int32_t values29[2] = {-1, -1};
+  int32_t values30[4] = {-1, -1, -1, -1};
+  // Not saved.
   std::vector<int32_t> races, units, figures;
+
+  invasionst();
+  ~invasionst();
+  invasionst(const invasionst &) = delete;
+  invasionst &operator=(const invasionst &) = delete;
+  // Default bound of the grid: the blocks of a map of 16 x 16 embark tiles
+  // and 256 levels.
+  static constexpr int64_t DEFAULT_GRID_LIMIT = int64_t(48) * 48 * 256;
+  void write_file(compressed_filest &file) const;
+  // `grid_limit`: the most blocks the grid may cover (the map's block count).
+  bool read_file(compressed_filest &file, int32_t version, int64_t grid_limit = DEFAULT_GRID_LIMIT);
 };
 
 struct plotinfo_invasionsst {
@@ -244,6 +368,19 @@ struct plotinfo_plain_recordsst {
   plotinfo_plain_recordsst(const plotinfo_plain_recordsst &) = delete;
   plotinfo_plain_recordsst &operator=(const plotinfo_plain_recordsst &) = delete;
 };
+
+// The alerts with their next id, then (from files of 2044) the routines with
+// theirs, then the alert list's last value.
+void write_alert_lists(compressed_filest &file, const plotinfo_alertsst &alerts, const plotinfo_routinesst &routines);
+bool read_alert_lists(compressed_filest &file, int32_t version, plotinfo_alertsst &alerts,
+                      plotinfo_routinesst &routines);
+// The keepstead's item index: per category its three lists together, the
+// flag word, the item and unit id pairs, the equipment requests and the two
+// trailing lists.
+void write_item_index(compressed_filest &file, const plotinfo_item_kind_listsst &index,
+                      const std::vector<ammunition_specst *> &requests);
+bool read_item_index(compressed_filest &file, plotinfo_item_kind_listsst &index,
+                     std::vector<ammunition_specst *> &requests);
 
 void plotinfo_clear_waypoints(plotinfo_waypointsst &w);
 void plotinfo_clear_burrows(plotinfo_burrowsst &b);

@@ -17,6 +17,7 @@
 #include "keepstead/visit_records.h"
 
 class active_script_varst;
+class compressed_filest;
 struct unitst;
 
 // Kinds of a looked-up value.
@@ -49,6 +50,10 @@ class active_script_varst {
   virtual void set_value(const script_valuest &value) = 0;
   // A unit variable lets its unit go when the unit leaves play.
   virtual void forget_unit(int32_t kind, const void *object) {}
+  // The saved form: the kind (1 unit, 2 number), the name, the value. The
+  // reader is given the record after its kind.
+  virtual void write_file(compressed_filest &file) const = 0;
+  virtual bool read_file(compressed_filest &file, int32_t version) = 0;
 };
 
 class active_script_var_unitst : public active_script_varst {
@@ -61,6 +66,8 @@ class active_script_var_unitst : public active_script_varst {
   // Takes the value's unit only from a unit value.
   void set_value(const script_valuest &value) override;
   void forget_unit(int32_t kind, const void *object) override;
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t version) override;
 };
 
 class active_script_var_longst : public active_script_varst {
@@ -71,6 +78,8 @@ class active_script_var_longst : public active_script_varst {
   void append_text(std::string &out, const std::string &form) const override;
   void get_value(script_valuest &value) const override;
   void set_value(const script_valuest &value) override;
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t version) override;
 };
 
 // A meeting in progress between a visitor and a noble.

@@ -4,12 +4,72 @@
 // (plotinfo), and the lookups that tell which visit a unit belongs to.
 // Declared so far: who takes part and a meeting's live script variables.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "keepstead/activity_statistics.h"
+
 class active_script_varst;
+class compressed_filest;
 class plotinfost;
+struct dipscriptst;
 struct unitst;
+
+// Requests agreed in meetings, which a civilisation's next caravan takes over.
+// Every request table has the same number of slots.
+inline constexpr int32_t REQUEST_SLOT_COUNT = 107;
+
+struct request_prioritiesst {
+    std::vector<uint8_t> slots[REQUEST_SLOT_COUNT];
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+struct request_tablest {
+    std::unique_ptr<request_prioritiesst> priorities;
+    std::vector<int32_t> slots[REQUEST_SLOT_COUNT];
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// Six parallel lists describing items and materials.
+struct request_listst {
+    std::vector<int16_t> first, second, third, fourth;
+    std::vector<int32_t> fifth;
+    std::vector<uint8_t> sixth;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+struct request_holderst {
+    std::unique_ptr<request_listst> list;
+    std::vector<int32_t> ids;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// One term of a meeting (a civilisation keeps its own list of them too).
+struct meeting_termst {
+    int16_t kind = 0;  // 4: carries a request table; 5: a request holder
+    int16_t values[2] = {0, 0};
+    std::vector<int32_t> first_ids, second_ids;
+    int32_t numbers[4] = {};
+    std::unique_ptr<request_tablest> table;
+    std::unique_ptr<request_holderst> holder;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// A meeting's live script variables: a count, then each variable's kind and
+// body. A kind the reader does not know leaves an empty place in the list.
+void write_script_variables(compressed_filest &file, const std::vector<active_script_varst *> &vars);
+bool read_script_variables(compressed_filest &file, int32_t version, std::vector<active_script_varst *> &vars);
 
 // A visiting diplomat's meeting with the keepstead: who speaks for whom, and
 // its script's live variables (owned, in declaration order; the script
@@ -20,6 +80,20 @@ struct diplomat_meetingst {
     int32_t diplomat_id = -1;    // figure ids; -1 none
     int32_t associate_id = -1;
     std::vector<active_script_varst *> live_vars;
+    // Saved with the meeting as the meeting code left them.
+    std::vector<int32_t> first_ids, second_ids;
+    std::unique_ptr<request_prioritiesst> priorities;
+    std::unique_ptr<request_listst> requests;
+    dipscriptst *script = nullptr;  // one of the built-in scripts; not owned
+    int32_t script_value = 0;
+    std::string first_text, second_text;
+    int32_t value15 = 0;
+    std::vector<std::unique_ptr<meeting_termst>> terms;
+    std::vector<int32_t> ids17;
+    std::vector<int16_t> values18;
+    std::vector<int32_t> ids19, ids20;
+    std::vector<int16_t> values21;
+    std::vector<int32_t> ids22, ids23, ids24;
 
     diplomat_meetingst() = default;
     ~diplomat_meetingst();
@@ -28,12 +102,33 @@ struct diplomat_meetingst {
 
     // The first live variable of that name, or null.
     active_script_varst *find_live_var(const std::string &var_name) const;
+
+    // The script is saved as its position in `scripts`, the built-in list. A
+    // position outside the list reads as no script, with one error line.
+    void write_file(compressed_filest &file, const std::vector<dipscriptst *> &scripts) const;
+    bool read_file(compressed_filest &file, int32_t version, const std::vector<dipscriptst *> &scripts);
 };
 
 struct caravan_recordst {
     int32_t entity_id = -1;  // the sending entity
     uint8_t state = 1;       // 1 arrived, 2 at a depot, 3 departed
     int32_t flags = 0;
+    // Saved with the caravan as the trade code left them.
+    int32_t values[2] = {0, 0};
+    uint8_t value4 = 0;
+    int16_t time_left = 0;
+    entity_activity_statisticsst statistics;
+    int32_t values9[4] = {};
+    std::vector<int32_t> first_ids;
+    // The request records taken over from the civilisation's terms; owned.
+    std::unique_ptr<request_tablest> request_table;
+    std::unique_ptr<request_holderst> request_holder;
+    std::vector<int32_t> second_ids;
+    int32_t value14 = 0;
+    int32_t value15 = 0;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file, int32_t version);
 };
 
 // The latest diplomat meeting in which the unit's figure is the diplomat or

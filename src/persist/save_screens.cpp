@@ -17,6 +17,7 @@
 #include "defs/loading/saved_definitions.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "objects/job.h"
 #include "persist/current_save.h"
@@ -239,6 +240,9 @@ void viewscreen_loadgamest::run_stage()
         break;
     case LOAD_STAGE_ANNOUNCEMENTS:
         read_announcements_section(stream, file_version);
+        break;
+    case LOAD_STAGE_KEEPSTEAD:
+        if (!plotinfo.read_file(stream, file_version)) require_read(stream, "the keepstead information");
         break;
     case LOAD_STAGE_SCHEDULES:
         read_schedules_section(stream);

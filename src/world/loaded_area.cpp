@@ -12,7 +12,9 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
+#include "objects/job.h"
 #include "objects/machine.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "world/block_square_events.h"
 #include "world/flows.h"
@@ -303,6 +305,24 @@ void shift_local_coordinates(worldst &world, int16_t dx, int16_t dy, int16_t dz)
     flow->x = int16_t(flow->x + dx);
     flow->y = int16_t(flow->y + dy);
     flow->z = int16_t(flow->z + dz);
+  }
+  for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
+    jobst *job = link->item;
+    if (!job || job->pos.x == AREA_NONE) continue;
+    job->pos.x = int16_t(job->pos.x + dx);
+    job->pos.y = int16_t(job->pos.y + dy);
+    job->pos.z = int16_t(job->pos.z + dz);
+  }
+  for (proj_list_linkst *link = world.proj_list.next; link; link = link->next) {
+    projst *projectile = link->projectile;
+    if (!projectile) continue;
+    for (projst::posst *p : {&projectile->origin_pos, &projectile->target_pos, &projectile->cur_pos,
+                             &projectile->prev_pos}) {
+      if (p->x == AREA_NONE) continue;
+      p->x = int16_t(p->x + dx);
+      p->y = int16_t(p->y + dy);
+      p->z = int16_t(p->z + dz);
+    }
   }
   shift_map_event_lists(world, dx, dy, dz);
   shift_squads(world, dx, dy, dz);

@@ -96,10 +96,10 @@ void delete_all(std::vector<T *> &list, Deleter deleter)
 
 // ---- Record destroys ----
 void glowing_barrierst::destroy(worldst &world) { remove_and_free(world.glowing_barriers, this); }
-void reveal_triggerst::destroy(worldst &world) { remove_and_free(world.reveal_triggers, this); }
-void tile_setst::destroy(worldst &world) { remove_and_free(world.tile_sets, this); }
-void extended_tile_setst::destroy(worldst &world) { remove_and_free(world.extended_tile_sets, this); }
-void zone_box_recordst::destroy(worldst &world)
+void underworld_breachst::destroy(worldst &world) { remove_and_free(world.reveal_triggers, this); }
+void treasure_pocketst::destroy(worldst &world) { remove_and_free(world.tile_sets, this); }
+void horror_pocketst::destroy(worldst &world) { remove_and_free(world.extended_tile_sets, this); }
+void tomb_triggerst::destroy(worldst &world)
 {
   clear_owned_pointer_list(boxes);
   remove_and_free(world.zone_box_records, this);
@@ -127,10 +127,10 @@ void delete_map_object(worldst &world, verminst *vermin)
 void shift_map_event_lists(worldst &world, int16_t dx, int16_t dy, int16_t dz)
 {
   for (glowing_barrierst *r : world.glowing_barriers) shift_pos(r->pos, dx, dy, dz);
-  for (reveal_triggerst *r : world.reveal_triggers) shift_point_lists(*r, dx, dy, dz);
-  for (tile_setst *r : world.tile_sets) shift_point_lists(*r, dx, dy, dz);
-  for (extended_tile_setst *r : world.extended_tile_sets) shift_point_lists(*r, dx, dy, dz);
-  for (zone_box_recordst *r : world.zone_box_records) {
+  for (underworld_breachst *r : world.reveal_triggers) shift_point_lists(*r, dx, dy, dz);
+  for (treasure_pocketst *r : world.tile_sets) shift_point_lists(*r, dx, dy, dz);
+  for (horror_pocketst *r : world.extended_tile_sets) shift_point_lists(*r, dx, dy, dz);
+  for (tomb_triggerst *r : world.zone_box_records) {
     shift_pos(r->pos, dx, dy, dz);
     for (zone_boxst *box : r->boxes) {
       box->x1 += dx;
@@ -146,7 +146,7 @@ void shift_map_event_lists(worldst &world, int16_t dx, int16_t dy, int16_t dz)
   for (verminst *r : world.vermin) shift_xyz(*r, dx, dy, dz);
   for (watched_water_tilest *r : world.watched_water_tiles) shift_xyz(*r, dx, dy, dz);
   for (campfirest *r : world.campfires) shift_xyz(*r, dx, dy, dz);
-  for (webst *r : world.webs) {
+  for (hidden_webst *r : world.webs) {
     shift_values(r->x, dx);
     shift_values(r->y, dy);
     r->z += dz;
@@ -226,7 +226,7 @@ void cull_map_event_lists(worldst &world)
     if (!position_in_map(world, r->x, r->y, r->z)) delete_campfire_at_index(world, (int32_t)i);
   }
   for (size_t i = world.webs.size(); i-- > 0;) {
-    webst *r = world.webs[i];
+    hidden_webst *r = world.webs[i];
     bool outside = false;
     for (size_t k = 0; k < r->x.size() && k < r->y.size(); ++k)
       if (!position_in_map(world, r->x[k], r->y[k], r->z)) outside = true;
@@ -249,16 +249,16 @@ void cull_map_event_lists(worldst &world)
 void destroy_map_event_lists(worldst &world)
 {
   delete_all(world.glowing_barriers, [&](glowing_barrierst *r) { r->destroy(world); });
-  delete_all(world.reveal_triggers, [&](reveal_triggerst *r) { r->destroy(world); });
-  delete_all(world.tile_sets, [&](tile_setst *r) { r->destroy(world); });
-  delete_all(world.extended_tile_sets, [&](extended_tile_setst *r) { r->destroy(world); });
-  delete_all(world.zone_box_records, [&](zone_box_recordst *r) { r->destroy(world); });
+  delete_all(world.reveal_triggers, [&](underworld_breachst *r) { r->destroy(world); });
+  delete_all(world.tile_sets, [&](treasure_pocketst *r) { r->destroy(world); });
+  delete_all(world.extended_tile_sets, [&](horror_pocketst *r) { r->destroy(world); });
+  delete_all(world.zone_box_records, [&](tomb_triggerst *r) { r->destroy(world); });
   delete_all(world.engravings, [&](engravingst *r) { delete_engraving(world, r); });
   delete_all(world.vermin, [&](verminst *r) { delete_map_object(world, r); });
   world.vermin_colonies.clear();
   delete_all(world.watched_water_tiles, [&](watched_water_tilest *r) { remove_and_free(world.watched_water_tiles, r); });
   delete_all(world.campfires, [&](campfirest *r) { delete_campfire(world, r); });
-  delete_all(world.webs, [&](webst *r) { remove_and_free(world.webs, r); });
+  delete_all(world.webs, [&](hidden_webst *r) { remove_and_free(world.webs, r); });
   delete_all(world.fires, [&](firest *r) { delete_fire(world, r); });
   delete_all(world.wave_sources, [&](wave_sourcest *r) { remove_and_free(world.wave_sources, r); });
   delete_all(world.waves, [&](wavest *r) { remove_and_free(world.waves, r); });

@@ -21,42 +21,54 @@ struct itemst;
 struct unitst;
 struct worldst;
 
+// The saved records below write their fields in the order they are declared
+// unless said otherwise; a vector is an int32 count and its elements.
 struct glowing_barrierst {
-  uint8_t flags = 0;
-  int32_t count = 0;
-  std::vector<int32_t> ids;
+  uint8_t flags = 0;   // 1 once the barrier has opened
+  int32_t count = 0;   // its age in keepstead ticks
+  std::vector<int32_t> ids;  // the buildings that hold it
   map_posst pos;
 
   void destroy(worldst &world);
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
-struct reveal_triggerst {
-  uint8_t flags = 0;
-  int32_t value = 0;
+struct underworld_breachst {
+  uint8_t flags = 0;  // triggered
+  int32_t value = 0;  // age
   std::vector<int16_t> x, y, z;
-  map_posst trigger;
+  map_posst trigger;  // the exposed tile, one level up
 
   void destroy(worldst &world);
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
-struct tile_setst {
-  int32_t value_a = 0;
-  int16_t value_b[3] = {};
-  int32_t value_c = 0;
-  uint8_t flag = 0;
+struct treasure_pocketst {
+  int32_t value_a = 0;        // the figure tied to the treasure
+  int16_t value_b[3] = {};    // item type, subtype and material type
+  int32_t value_c = 0;        // material index
+  uint8_t flag = 0;           // triggered
   std::vector<int16_t> x, y, z;
-  map_posst pos;
+  map_posst pos;              // the exposed tile
 
   void destroy(worldst &world);
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
-struct extended_tile_setst {
+struct horror_pocketst {
+  // Kind, race, caste, entity key, flow kind and the two flow values.
   int32_t values[7] = {};
-  uint8_t flag = 0;
+  uint8_t flag = 0;  // triggered
   std::vector<int16_t> x, y, z;
-  map_posst pos;
+  map_posst pos;     // the exposed tile
 
   void destroy(worldst &world);
+  void write_file(compressed_filest &file) const;
+  // Files before 2063 have no entity key: it becomes -1.
+  bool read_file(compressed_filest &file, int32_t version);
 };
 
 struct zone_boxst {
@@ -64,13 +76,20 @@ struct zone_boxst {
   int32_t x2 = 0, y2 = 0, z2 = 0;
 };
 
-struct zone_box_recordst {
-  int32_t value = 0;
-  std::vector<int32_t> list_a, list_b;
+struct tomb_triggerst {
+  int32_t value = 0;  // the interaction definition the disturbance runs, -1 none
+  std::vector<int32_t> list_a, list_b;  // the bodies laid in it; the guarded items
   std::vector<zone_boxst *> boxes;  // owned
   map_posst pos;
+  uint8_t triggered = 0;
+  int32_t site_id = -1;
+  int32_t structure_id = -1;
 
   void destroy(worldst &world);
+  // Triggered, bodies, curse, guarded items, site, structure, the boxes
+  // (a count, then six int32 each) and the position.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct engravingst {
@@ -83,6 +102,13 @@ struct engravingst {
   int16_t quality = 0;  // 5 is a masterwork
   int32_t entity_id = -1;
   int32_t site_id = -1;
+  int32_t skill = 0;  // the engraver's when it was made
+  int32_t flags = 0;  // bit 0 a floor; the side it was carved from; bit 5 obscured
+
+  // Engraver, skill, position, flags, glyph, image, quality, then the
+  // masterpiece event and the two further values (entity and site).
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 
   // Finds the image an earlier visit made for this tile, or makes one, and
   // picks the character that shows it in text display (world/engravings.cpp).
@@ -121,6 +147,14 @@ struct verminst {
   // The item that stands for the vermin while it is handled as an object
   // (caught, carried); not owned.
   itemst *item = nullptr;
+  uint8_t active = 1;
+  int16_t origin = -1;  // how the population came to the map
+
+  // Race, caste, position, active, countdown, flags, count, the item (a
+  // presence byte and its id), the population key and the origin. An item id
+  // that names no item reads as none.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 
   // The questions about its creature and caste (world/vermin.cpp); an invalid
   // race or caste has no flags.
@@ -155,9 +189,16 @@ struct campfirest {
   int32_t timer = 0;
 };
 
-struct webst {
+struct hidden_webst {
   std::vector<int16_t> x, y;
   int16_t z = -30000;
+  int16_t race = 0, caste = 0;
+  // The bounds of the tiles, widened as tiles are added.
+  int16_t min_x = 768, min_y = 768, max_x = -1, max_y = -1;
+  std::vector<int32_t> spinner_ids;
+
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct firest {

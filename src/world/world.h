@@ -51,7 +51,7 @@ struct dance_formst;
 struct engravingst;
 struct entity_populationst;
 struct entity_rawst;
-struct extended_tile_setst;
+struct horror_pocketst;
 struct firest;
 struct flowst;
 struct glowing_barrierst;
@@ -71,16 +71,16 @@ struct plantst;
 struct poetic_formst;
 struct rhythmst;
 struct scalest;
-struct reveal_triggerst;
+struct underworld_breachst;
 struct sound_rawst;
 struct squadst;
-struct tile_setst;
+struct treasure_pocketst;
 struct unitst;
 struct verminst;
 struct watched_water_tilest;
 struct wave_sourcest;
 struct wavest;
-struct webst;
+struct hidden_webst;
 struct work_orderst;
 struct world_datast;
 struct written_contentst;
@@ -98,9 +98,10 @@ struct image_setst;
 struct divination_setst;
 struct sight_statest;
 struct attack_option_listst;
-struct zone_box_recordst;
+struct tomb_triggerst;
 struct unit_chunkst;
 struct world_named_valuest;
+struct world_population_linkst;
 struct block_square_event_spoorst;
 struct feature_initst;
 
@@ -222,6 +223,9 @@ struct world_valuesst {
   int16_t value_e_extra = 0;
   int32_t value_f = 0;
   int16_t value_f_extra = 0;
+  uint8_t section_flag = 0;
+  std::vector<world_population_linkst *> population_links;  // owned
+  std::vector<int32_t> id_list;
 
   world_valuesst() { world_flags.resize(WORLD_FLAG_BYTES * 8); }
   static constexpr int32_t WORLD_FLAG_BYTES = 16;
@@ -264,10 +268,10 @@ struct worldst {
   // ---- The local map's object lists. Each owns its records; they move,
   // are culled and are freed together (world/map_event_lists.h).
   std::vector<glowing_barrierst *> glowing_barriers;
-  std::vector<reveal_triggerst *> reveal_triggers;
-  std::vector<tile_setst *> tile_sets;
-  std::vector<extended_tile_setst *> extended_tile_sets;
-  std::vector<zone_box_recordst *> zone_box_records;
+  std::vector<underworld_breachst *> reveal_triggers;
+  std::vector<treasure_pocketst *> tile_sets;
+  std::vector<horror_pocketst *> extended_tile_sets;
+  std::vector<tomb_triggerst *> zone_box_records;
   std::vector<engravingst *> engravings;
   std::vector<verminst *> vermin;
   std::vector<verminst *> vermin_colonies;  // the colonies among `vermin`; owns nothing
@@ -275,7 +279,7 @@ struct worldst {
   std::vector<int32_t> buildings_in_use;
   std::vector<watched_water_tilest *> watched_water_tiles;
   std::vector<campfirest *> campfires;
-  std::vector<webst *> webs;
+  std::vector<hidden_webst *> webs;
   std::vector<firest *> fires;
   std::vector<wave_sourcest *> wave_sources;
   std::vector<wavest *> waves;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "world/population_key.h"
+
 struct itemst;
 struct unitst;
 
@@ -48,4 +50,10 @@ struct unit_chunkst {
 // A named value kept with the world section of a save.
 struct world_named_valuest {
     std::string name;
+};
+
+// A population's key with a list of ids, kept with the world section.
+struct world_population_linkst {
+    population_keyst key;
+    std::vector<int32_t> ids;
 };

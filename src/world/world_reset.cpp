@@ -30,6 +30,7 @@
 #include "history/identity.h"
 #include "history/crime.h"
 #include "history/culture_records.h"
+#include "world/world_records.h"
 #include "history/incident.h"
 #include "history/language.h"
 #include "history/nemesis.h"
@@ -399,6 +400,9 @@ void clear_world_values(worldst &world)
     values.text.clear();
     values.value_e = values.value_f = 0;
     values.value_e_extra = values.value_f_extra = 0;
+    values.section_flag = 0;
+    clear_owned_pointer_list(values.population_links);
+    values.id_list.clear();
 }
 
 void clear_game_records(worldst &world)

@@ -6,7 +6,15 @@
 
 #include "core/compressed_file.h"
 
-world_gen_presetsst::~world_gen_presetsst()
+world_gen_presetsst::~world_gen_presetsst() { clear_grids(); }
+
+int16_t *world_gen_presetsst::grid(int32_t kind)
+{
+    allocate_grid(kind, true);
+    return kind < 0 || kind >= WORLD_FIELD_KIND_COUNT ? nullptr : grids[kind];
+}
+
+void world_gen_presetsst::clear_grids()
 {
     for (int16_t *&g : grids) {
         delete[] g;
@@ -14,11 +22,11 @@ world_gen_presetsst::~world_gen_presetsst()
     }
 }
 
-int16_t *world_gen_presetsst::grid(int32_t kind)
+void world_gen_presetsst::allocate_grid(int32_t kind, bool zero_fill)
 {
-    if (kind < 0 || kind >= WORLD_FIELD_KIND_COUNT) return nullptr;
-    if (!grids[kind]) grids[kind] = new int16_t[(size_t)dim_x * (size_t)dim_y]();
-    return grids[kind];
+    if (kind < 0 || kind >= WORLD_FIELD_KIND_COUNT || grids[kind]) return;
+    const size_t values = dim_x > 0 && dim_y > 0 ? size_t(dim_x) * size_t(dim_y) : 0;
+    grids[kind] = zero_fill ? new int16_t[values]() : new int16_t[values];
 }
 
 world_gen_param_setst::world_gen_param_setst()
@@ -241,6 +249,9 @@ auto frequency_arrays(Set &p)
 
 // Preset grids larger than the largest world are damage, not data.
 constexpr int32_t PRESET_DIM_MAX = 257;
+// First versions of the parameter set's gated fields.
+constexpr int32_t MYTHICAL_SITE_VERSION = 3007;
+constexpr int32_t MYTHICAL_SWITCHES_VERSION = 3008;
 
 } // namespace
 
@@ -276,13 +287,14 @@ void world_gen_param_setst::write_file(compressed_filest &file) const
         for (const int16_t *g : presets->grids) {
             file.write_byte(g ? 1 : 0);
             if (!g) continue;
-            for (int32_t i = 0; i < presets->dim_x * presets->dim_y; ++i) file.write_int16(g[i]);
+            const int32_t values = presets->dim_x > 0 && presets->dim_y > 0 ? presets->dim_x * presets->dim_y : 0;
+            for (int32_t i = 0; i < values; ++i) file.write_int16(g[i]);
         }
     }
     for (const int32_t *v : closing_words(*this)) file.write_int32(*v);
 }
 
-bool world_gen_param_setst::read_file(compressed_filest &file)
+bool world_gen_param_setst::read_file(compressed_filest &file, int32_t version)
 {
     for (std::string *s : {&title, &seed, &history_seed, &name_seed, &creature_seed, &custom_name})
         file.read_string(*s);
@@ -296,11 +308,14 @@ bool world_gen_param_setst::read_file(compressed_filest &file)
                      &cavern_layer_passage_max, &cavern_layer_water_min, &cavern_layer_water_max});
     file.read_byte(have_bottom_layer_1);
     file.read_byte(have_bottom_layer_2);
-    for (int32_t *v : level_words(*this)) file.read_int32(*v);
+    for (int32_t *v : level_words(*this))
+        if (v != &mythical_site_num || version >= MYTHICAL_SITE_VERSION) file.read_int32(*v);
     for (int k = 0; k < WORLD_FIELD_KIND_COUNT; ++k)
         read_ints(file, {&minfield[k], &maxfield[k], &varfield_x[k], &varfield_y[k]});
     for (int32_t *v : history_words(*this)) file.read_int32(*v);
-    for (int8_t *b : allow_bytes(*this)) file.read_byte(*b);
+    for (int8_t *b : allow_bytes(*this))
+        if ((b != &use_mythical_materials && b != &allow_mythical_healing) || version >= MYTHICAL_SWITCHES_VERSION)
+            file.read_byte(*b);
     read_ints(file, {&good_region_sq_count_small, &evil_region_sq_count_small, &good_region_sq_count_mid,
                      &evil_region_sq_count_mid, &good_region_sq_count_large, &evil_region_sq_count_large});
     for (int32_t *freq : frequency_arrays(*this))
@@ -312,15 +327,18 @@ bool world_gen_param_setst::read_file(compressed_filest &file)
         file.read_int32(w);
         file.read_int32(h);
         if (file.failed()) return false;
-        if (w <= 0 || h <= 0 || w > PRESET_DIM_MAX || h > PRESET_DIM_MAX)
+        if (w > PRESET_DIM_MAX || h > PRESET_DIM_MAX)
             return file.fail_damaged("preset grid size " + std::to_string(w) + " x " + std::to_string(h));
         presets = new world_gen_presetsst();
         presets->dim_x = w;
         presets->dim_y = h;
+        // A size of 0 or below gives grids without values.
+        const int32_t values = w > 0 && h > 0 ? w * h : 0;
         for (int k = 0; k < WORLD_FIELD_KIND_COUNT && !file.failed(); ++k) {
             if (!file.read_presence()) continue;
-            int16_t *g = presets->grid(k);
-            for (int32_t i = 0; i < w * h; ++i) file.read_int16(g[i]);
+            presets->allocate_grid(k, false);
+            int16_t *g = presets->grids[k];
+            for (int32_t i = 0; i < values; ++i) file.read_int16(g[i]);
         }
     }
     for (int32_t *v : closing_words(*this)) file.read_int32(*v);

@@ -30,6 +30,12 @@ struct world_gen_presetsst {
 
     // A zero-filled grid for the kind, made when missing.
     int16_t *grid(int32_t kind);
+    // Every slot empty; the sizes stay. The grids are freed.
+    void clear_grids();
+    // A grid of dim_x x dim_y values for the kind (0 to 23), zeroed when
+    // asked; a kind that has one keeps it and its values. A size of 0 or
+    // below gives a grid without values.
+    void allocate_grid(int32_t kind, bool zero_fill);
 };
 
 // The plain values of a parameter set; copied as a whole when a generation
@@ -147,6 +153,8 @@ struct world_gen_param_setst : world_gen_param_valuesst {
     // The record in the world section: six texts, the seed flags, every
     // number in file order and the preset grids.
     void write_file(compressed_filest &file) const;
-    // False, with the stream's failure set, for a damaged record.
-    bool read_file(compressed_filest &file);
+    // False, with the stream's failure set, for a damaged record. Files
+    // before 3007 lack the mythical site number, before 3008 the two
+    // mythical switches: those keep their values.
+    bool read_file(compressed_filest &file, int32_t version);
 };

@@ -57,6 +57,24 @@ TEST(EntityImages, OnlyKindZeroEntriesAreDrawn)
   }
 }
 
+TEST(EntityHelpers, MapSymbolsLeftOutGiveAnX)
+{
+  historical_entityst entity;
+  uint8_t glyph = 0, c1 = 0, c2 = 0, c3 = 0;
+  entity.map_symbol_excluded = {1, 2};
+  entity.map_symbol_glyphs = {'a', 'b'};
+  for (auto &colours : entity.map_symbol_colours) colours = {7, 8};
+  entity.pick_map_symbol(glyph, c1, c2, c3);
+  EXPECT_EQ(glyph, 'X');
+  EXPECT_EQ(c1, 4);
+  EXPECT_EQ(c2, 4);
+  EXPECT_EQ(c3, 1);
+  entity.map_symbol_excluded = {1, 0};
+  entity.pick_map_symbol(glyph, c1, c2, c3);
+  EXPECT_EQ(glyph, 'b');
+  EXPECT_EQ(c3, 8);
+}
+
 TEST(EntityPositions, AssignCopiesEveryMember)
 {
   entity_positionst king;

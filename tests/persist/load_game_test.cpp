@@ -18,6 +18,8 @@
 #include "history/occupation.h"
 #include "history/world_history.h"
 #include "keepstead/military_records.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/visit_records.h"
 #include "objects/artifact_record.h"
 #include "defs/loading/object_loader.h"
 #include "keepstead/game.h"
@@ -174,6 +176,20 @@ struct load_game : testing::Test {
         itemmade_subcat1 = {5, 6};
         itemmade_subcat2 = {7, 8};
         itemmade_number = {9, 10};
+        // The keepstead's visits and fixed lists, which the space allocation
+        // counts, and a burrow.
+        plotinfo.caravans.push_back(new caravan_recordst{7, 2, 1});
+        plotinfo.diplomat_meetings.push_back(new diplomat_meetingst());
+        plotinfo.diplomat_meetings[0]->first_text = "Hail";
+        auto &kept = plotinfo.section_values;
+        kept.pair_slots.push_back(new pair_slotst());
+        kept.pair_slots[0]->first_unit_id = 8;
+        kept.punishments.push_back(new punishmentst());
+        kept.slot_entries.push_back(new pair_slot_entryst());
+        kept.slot_entries[0]->slot = kept.pair_slots[0];
+        plotinfo.burrows.list.push_back(new burrowst());
+        plotinfo.burrows.list[0]->name = "Hall";
+        plotinfo.civ_id = 17;
     }
 };
 
@@ -229,6 +245,16 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(world.next_work_order_id, 3);
     EXPECT_EQ(jobvalue[5], 9);
     EXPECT_EQ(standingorder_gatherwood, 0);
+    ASSERT_EQ(plotinfo.caravans.size(), 1u);
+    EXPECT_EQ(plotinfo.caravans[0]->entity_id, 7);
+    ASSERT_EQ(plotinfo.diplomat_meetings.size(), 1u);
+    EXPECT_EQ(plotinfo.diplomat_meetings[0]->first_text, "Hail");
+    ASSERT_EQ(plotinfo.section_values.slot_entries.size(), 1u);
+    EXPECT_EQ(plotinfo.section_values.slot_entries[0]->slot, plotinfo.section_values.pair_slots.at(0));
+    EXPECT_EQ(plotinfo.section_values.punishments.size(), 1u);
+    ASSERT_EQ(plotinfo.burrows.list.size(), 1u);
+    EXPECT_EQ(plotinfo.burrows.list[0]->name, "Hall");
+    EXPECT_EQ(plotinfo.civ_id, 17);
     EXPECT_EQ(load->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM) << "only the play screen stays";
 
     const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
@@ -415,6 +441,37 @@ TEST_F(load_game, RefusedSavesEndAtTheTitleWithTheirReason)
             delete top;
         }
         write_whole_file(file.string(), good);
+    }
+}
+
+// A save cut anywhere after its header is refused with the abort line and
+// never handed over: each cut leaves some later section without its bytes.
+TEST_F(load_game, ASaveCutShortIsRefusedWhereverItEnds)
+{
+    fixture_game();
+    save_game("region1");
+    const std::filesystem::path file = sav("region1");
+    const std::vector<uint8_t> good = read_whole_file(file.string());
+    std::vector<size_t> cuts = {12, good.size() - 1};
+    for (size_t k = 1; k < 16; ++k) cuts.push_back(good.size() * k / 16);
+    for (size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        write_whole_file(file.string(), std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)));
+        std::filesystem::remove(cwd.file("errorlog.txt"));
+        viewscreen_loadgamest *load = start_load("region1");
+        run(load);
+        EXPECT_EQ(load->stage, LOAD_STAGE_FAILED);
+        EXPECT_NE(log().find("Game load has aborted due to an error encountered while reading the files."),
+                  std::string::npos)
+            << log();
+        EXPECT_EQ(gamemode_cansave, 0);
+        load->logic();
+        EXPECT_EQ(gamemode, GAMEMODE_NONE);
+        while (gview.view.child) {
+            viewscreenst *top = get_top_screen();
+            unlink_viewscreen(top);
+            delete top;
+        }
     }
 }
 

@@ -87,7 +87,7 @@ TEST(empty_records, ConstructorsAppendFreshRecordsWithTheirDefaults)
     ASSERT_EQ(world.wave_sources.size(), 400u);
     EXPECT_NE(world.wave_sources[0], world.wave_sources[1]) << "two calls, two records, in the order made";
 
-    const zone_box_recordst *box = new_zone_box_record(world);
+    const tomb_triggerst *box = new_zone_box_record(world);
     EXPECT_EQ(world.zone_box_records.back(), box);
     EXPECT_EQ(box->pos, (map_posst{-1, -1, -1}));
     const local_populationst *group = new_local_population(world);

@@ -20,22 +20,22 @@ struct map_event_lists_test : local_map_test {
     auto *barrier = new glowing_barrierst();
     barrier->pos = {p, 3, 0};
     world.glowing_barriers.push_back(barrier);
-    auto *trigger = new reveal_triggerst();
+    auto *trigger = new underworld_breachst();
     trigger->x = {p};
     trigger->y = {3};
     trigger->z = {0};
     world.reveal_triggers.push_back(trigger);
-    auto *set = new tile_setst();
+    auto *set = new treasure_pocketst();
     set->x = {p};
     set->y = {3};
     set->z = {0};
     world.tile_sets.push_back(set);
-    auto *ext = new extended_tile_setst();
+    auto *ext = new horror_pocketst();
     ext->x = {p};
     ext->y = {3};
     ext->z = {0};
     world.extended_tile_sets.push_back(ext);
-    auto *zone = new zone_box_recordst();
+    auto *zone = new tomb_triggerst();
     zone->pos = {p, 3, 0};
     zone->boxes.push_back(new zone_boxst{1, 1, 0, 2, 2, 0});
     world.zone_box_records.push_back(zone);
@@ -59,7 +59,7 @@ struct map_event_lists_test : local_map_test {
     campfire->y = 3;
     campfire->z = 0;
     world.campfires.push_back(campfire);
-    auto *web = new webst();
+    auto *web = new hidden_webst();
     web->x = {3, p};
     web->y = {3, 3};
     web->z = 0;
@@ -133,7 +133,7 @@ TEST_F(map_event_lists_test, CullKeepsWhatLiesOnTheMap)
 TEST_F(map_event_lists_test, CullWithoutAMapDeletesAllButPointlessWebs)
 {
   fill(true);
-  auto *pointless = new webst();
+  auto *pointless = new hidden_webst();
   world.webs.push_back(pointless);
   free_local_map(world);
   cull_map_event_lists(world);

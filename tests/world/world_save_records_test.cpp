@@ -103,7 +103,7 @@ TEST(WorldSaveRecords, ParameterSetPresetGridsAndFrequencyOrder)
     EXPECT_EQ(int32_le_at(b, at_b - 12 * 4 + 0), 200);
 
     world_gen_param_setst back;
-    read_raw(dir.file("painted.dat"), [&](compressed_filest &f) { return back.read_file(f); });
+    read_raw(dir.file("painted.dat"), [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); });
     EXPECT_EQ(back.title, "PAINTED");
     EXPECT_EQ(back.savagery_frequency[3], 203);
     EXPECT_EQ(back.temperature_frequency[3], 103);
@@ -112,6 +112,83 @@ TEST(WorldSaveRecords, ParameterSetPresetGridsAndFrequencyOrder)
     ASSERT_NE(back.presets, nullptr);
     EXPECT_EQ(back.presets->grids[WORLD_FIELD_ELEVATION][5], 15);
     EXPECT_EQ(back.presets->grids[WORLD_FIELD_RAINFALL], nullptr);
+}
+
+// Where a field of the parameter set lies in its record: the first byte at
+// which two sets differing only in that field differ.
+size_t param_field_offset(const std::function<void(world_gen_param_setst &)> &change)
+{
+    scratch_folder dir;
+    world_gen_param_setst a, b;
+    change(b);
+    write_raw(dir.file("a.dat"), [&](compressed_filest &f) { a.write_file(f); });
+    write_raw(dir.file("b.dat"), [&](compressed_filest &f) { b.write_file(f); });
+    const std::vector<uint8_t> x = read_whole_file(dir.file("a.dat")), y = read_whole_file(dir.file("b.dat"));
+    size_t i = 0;
+    while (i < x.size() && x[i] == y[i]) ++i;
+    return i;
+}
+
+TEST(WorldSaveRecords, ParameterSetsOfOlderFilesKeepTheMythicalFields)
+{
+    scratch_folder dir;
+    world_gen_param_setst written;
+    written.mythical_site_num = 11;
+    written.use_mythical_materials = 1;
+    written.allow_mythical_healing = 1;
+    written.pole_type = 4;
+    write_raw(dir.file("w.dat"), [&](compressed_filest &f) { written.write_file(f); });
+    std::vector<uint8_t> bytes = read_whole_file(dir.file("w.dat"));
+    const size_t site = param_field_offset([](world_gen_param_setst &p) { p.mythical_site_num = 0x01010101; });
+    const size_t switches = param_field_offset([](world_gen_param_setst &p) { p.use_mythical_materials = 9; });
+    // A file of 3006 has neither; one of 3007 the site number only.
+    std::vector<uint8_t> at3006 = bytes;
+    at3006.erase(at3006.begin() + std::ptrdiff_t(switches), at3006.begin() + std::ptrdiff_t(switches + 2));
+    std::vector<uint8_t> at3007 = at3006;
+    at3006.erase(at3006.begin() + std::ptrdiff_t(site), at3006.begin() + std::ptrdiff_t(site + 4));
+    for (auto [version, file] : {std::pair{3006, at3006}, std::pair{3007, at3007}}) {
+        std::FILE *out = std::fopen(dir.file("old.dat").c_str(), "wb");
+        std::fwrite(file.data(), 1, file.size(), out);
+        std::fclose(out);
+        world_gen_param_setst back;
+        back.mythical_site_num = 5;
+        back.use_mythical_materials = 0;
+        back.allow_mythical_healing = 0;
+        read_raw(dir.file("old.dat"), [&](compressed_filest &f) { return back.read_file(f, version); });
+        EXPECT_EQ(back.mythical_site_num, version == 3006 ? 5 : 11) << version;
+        EXPECT_EQ(back.use_mythical_materials, 0) << version;
+        EXPECT_EQ(back.allow_mythical_healing, 0) << version;
+        EXPECT_EQ(back.pole_type, 4) << version;
+    }
+}
+
+TEST(WorldSaveRecords, PresetGridsOfNoSizeHoldNoValues)
+{
+    world_gen_presetsst presets;
+    presets.dim_x = 2;
+    presets.dim_y = 2;
+    presets.allocate_grid(3, true);
+    presets.grids[3][1] = 7;
+    presets.allocate_grid(3, true);  // a second allocation keeps the first grid
+    EXPECT_EQ(presets.grids[3][1], 7);
+    presets.clear_grids();
+    EXPECT_EQ(presets.grids[3], nullptr);
+
+    scratch_folder dir;
+    for (int32_t w : {0, -3}) {
+        world_gen_param_setst written;
+        written.presets = new world_gen_presetsst();
+        written.presets->dim_x = w;
+        written.presets->dim_y = 5;
+        written.presets->allocate_grid(0, true);
+        write_raw(dir.file("p.dat"), [&](compressed_filest &f) { written.write_file(f); });
+        world_gen_param_setst back;
+        read_raw(dir.file("p.dat"), [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); });
+        ASSERT_NE(back.presets, nullptr);
+        EXPECT_EQ(back.presets->dim_x, w);
+        EXPECT_NE(back.presets->grids[0], nullptr) << "the slot is set";
+        EXPECT_EQ(back.presets->grids[1], nullptr);
+    }
 }
 
 TEST(WorldSaveRecords, RecordsRoundTrip)

@@ -5,10 +5,11 @@
 #include "world/map_event_lists.h"
 #include "world/world.h"
 
-zone_box_recordst *new_zone_box_record(worldst &world)
+tomb_triggerst *new_zone_box_record(worldst &world)
 {
-    zone_box_recordst *record = append_empty_record(world.zone_box_records);
+    tomb_triggerst *record = append_empty_record(world.zone_box_records);
     record->pos = map_posst{-1, -1, -1};
+    record->value = -1;
     return record;
 }
 

@@ -12,7 +12,7 @@ struct local_populationst;
 struct wave_sourcest;
 struct wavest;
 struct worldst;
-struct zone_box_recordst;
+struct tomb_triggerst;
 
 template <class T> T *append_empty_record(std::vector<T *> &list)
 {
@@ -22,8 +22,9 @@ template <class T> T *append_empty_record(std::vector<T *> &list)
     return record;
 }
 
-// Map event list 5: the three ids after the lists are -1.
-zone_box_recordst *new_zone_box_record(worldst &world);
+// Map event list 5 (tomb triggers): the curse, the site, the structure and
+// the position are -1.
+tomb_triggerst *new_zone_box_record(worldst &world);
 // Map event list 11: the countdown is a random 0 to 49.
 wave_sourcest *new_wave_source(worldst &world);
 // Map event list 12: the step countdown is a random 40 to 47, the life 120.

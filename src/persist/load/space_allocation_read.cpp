@@ -11,6 +11,8 @@
 #include "history/nemesis.h"
 #include "history/occupation.h"
 #include "keepstead/military_records.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/visit_records.h"
 #include "objects/artifact_record.h"
 #include "keepstead/report.h"
 #include "keepstead/work_order.h"
@@ -340,9 +342,17 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
     worldst &w = world;
     group_readerst in{file};
 
-    // 1-5: the keepstead's fixed record lists.
-    if (!in.none("caravan") || !in.none("pair slot") || !in.none("meeting") || !in.none("punishment") ||
-        !in.none("slot entry"))
+    // 1-5: the keepstead's fixed record lists, blank until the keepstead
+    // information fills them.
+    plotinfo_section_valuesst &kept = plotinfo.section_values;
+    clear_owned_pointer_list(plotinfo.caravans);
+    clear_owned_pointer_list(kept.pair_slots);
+    clear_owned_pointer_list(plotinfo.diplomat_meetings);
+    clear_owned_pointer_list(kept.punishments);
+    clear_owned_pointer_list(kept.slot_entries);
+    if (!in.count_only(plotinfo.caravans, "caravan") || !in.count_only(kept.pair_slots, "pair slot") ||
+        !in.count_only(plotinfo.diplomat_meetings, "meeting") || !in.count_only(kept.punishments, "punishment") ||
+        !in.count_only(kept.slot_entries, "slot entry"))
         return;
     if (!read_units(in, w)) return;
     if (!read_items(in, w) || !read_jobs(in, w) || !read_projectiles(in) || !in.none("effect") ||

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "history/entity_population.h"
 #include "history/incident.h"
 #include "history/occupation.h"
 #include "history/world_history.h"
 #include "keepstead/military_records.h"
 #include "world/world.h"
+#include "world/world_lists.h"
+#include "world/world_section_parts.h"
 
 namespace {
 
@@ -53,11 +57,41 @@ bool read_occupations_section(compressed_filest &file, int32_t file_version)
     return read_each(file, world.occupations_saved, "occupation", file_version);
 }
 
-void write_world_section(compressed_filest &file) { world.history.write_file(file); }
+void write_world_section(compressed_filest &file)
+{
+    write_local_map(world, file);
+    write_world_settings(world, file);
+    write_stored_spoor(world, file);
+    file.write_int32(int32_t(world.entity_populations.size()));
+    for (const entity_populationst *population : world.entity_populations) population->write_file(file);
+    world.history.write_file(file);
+    write_world_int_lists(world.world_lists, file);
+    write_named_list_records(world.world_lists.named_records, file);
+    write_id_list_records(world.world_lists.id_list_records, file);
+    write_world_closing_values(world, file);
+}
 
 bool read_world_section(compressed_filest &file, int32_t file_version)
 {
-    if (world.history.read_file(file, file_version)) return !file.failed();
-    if (!file.failed()) file.fail_damaged("the world history could not be read");
-    return false;
+    if (!read_local_map(world, file, file_version) || !read_world_settings(world, file) ||
+        !read_stored_spoor(world, file, file_version))
+        return false;
+    clear_owned_pointer_list(world.entity_populations);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "entity population")) return false;
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *population = new entity_populationst();
+        world.entity_populations.push_back(population);
+        population->read_file(file, file_version);
+    }
+    if (file.failed()) return false;
+    if (!world.history.read_file(file, file_version)) {
+        if (!file.failed()) file.fail_damaged("the world history could not be read");
+        return false;
+    }
+    if (!read_world_int_lists(world.world_lists, file) ||
+        !read_named_list_records(world.world_lists.named_records, file) ||
+        !read_id_list_records(world.world_lists.id_list_records, file))
+        return false;
+    return read_world_closing_values(world, file);
 }

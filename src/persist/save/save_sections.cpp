@@ -4,6 +4,7 @@
 #include "core/compressed_file.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_definitions.h"
+#include "keepstead/plotinfo.h"
 #include "objects/job.h"
 #include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
@@ -65,6 +66,9 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
         break;
     case SAVE_SECTION_ANNOUNCEMENTS:
         write_announcements_section(file);
+        break;
+    case SAVE_SECTION_KEEPSTEAD:
+        plotinfo.write_file(file);
         break;
     case SAVE_SECTION_SCHEDULES:
         write_schedules_section(file);

@@ -21,6 +21,7 @@ inline constexpr int32_t SAVE_SECTION_WORK_ORDERS = 21;
 inline constexpr int32_t SAVE_SECTION_INCIDENTS = 30;
 inline constexpr int32_t SAVE_SECTION_OCCUPATIONS = 39;
 inline constexpr int32_t SAVE_SECTION_ANNOUNCEMENTS = 43;
+inline constexpr int32_t SAVE_SECTION_KEEPSTEAD = 44;
 inline constexpr int32_t SAVE_SECTION_WORLD = 45;
 inline constexpr int32_t SAVE_SECTION_ARTIFACTS = 46;
 inline constexpr int32_t SAVE_SECTION_NEMESES = 47;

@@ -45,11 +45,12 @@ void write_space_allocation(compressed_filest &file)
     worldst &w = world;
 
     // 1-5: the keepstead's fixed record lists.
+    const plotinfo_section_valuesst &kept = plotinfo.section_values;
     write_count(file, plotinfo.caravans.size());
-    write_count(file, 0);  // pair slots
+    write_count(file, kept.pair_slots.size());
     write_count(file, plotinfo.diplomat_meetings.size());
-    write_count(file, 0);  // punishments
-    write_count(file, 0);  // slot entries
+    write_count(file, kept.punishments.size());
+    write_count(file, kept.slot_entries.size());
 
     // 6-7: units, and the active ones.
     w.units_saved = w.units_all;

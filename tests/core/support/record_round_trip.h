@@ -27,3 +27,16 @@ void expect_record_round_trip(const Record &r, const char *what)
   EXPECT_TRUE(all) << what;
   EXPECT_EQ(record_bytes_of(back), bytes) << what;
 }
+
+// The same for a record whose reader takes the file's save version.
+template <class Record>
+void expect_versioned_round_trip(const Record &r, int32_t version, const char *what)
+{
+  const std::vector<uint8_t> bytes = record_bytes_of(r);
+  Record back;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, version); }, &all))
+      << what;
+  EXPECT_TRUE(all) << what;
+  EXPECT_EQ(record_bytes_of(back), bytes) << what;
+}
