@@ -150,10 +150,32 @@ void short_tail(unitst &u, unit_behaviour_choicest &choice)
     if (u.target_param != 24 || random_below(5000) == 0) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 
+// The proposers shared by the short ladder and the keepstead tail, each
+// asked only when its condition holds; true when the rung reached its
+// threshold and the choice must return.
+bool hostile_proposers_rung(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
+{
+    if (u.is_opposed_to_life() && !u.opponent && u.follow_unit == -1 && random_below(50) == 0) {
+        u.propose_attack_nearest_enemy(choice, s, PRIORITY_MAIN);
+        if (choice.priority >= PRIORITY_MAIN) return true;
+    }
+    return false;
+}
+
+bool follow_rung(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
+{
+    u.propose_follow(choice, s, PRIORITY_FOLLOW);
+    return choice.priority >= PRIORITY_FOLLOW;
+}
+
 void short_ladder(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
 {
-    if ((s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1)
+    if ((s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1) {
         choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
+    } else {
+        if (hostile_proposers_rung(u, choice, s)) return;
+        if (follow_rung(u, choice, s)) return;
+    }
     short_tail(u, choice);
 }
 
@@ -199,7 +221,12 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
             return;
         }
-        if (flags3 & UNIT_FLAGS3_GHOST) choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
+        if (flags3 & UNIT_FLAGS3_GHOST) {
+            choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
+            return;
+        }
+        if (hostile_proposers_rung(*this, choice, situation)) return;
+        if (follow_rung(*this, choice, situation)) return;
         return;
     }
     if (flags3 & UNIT_FLAGS3_GHOST) {
@@ -214,7 +241,6 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
 void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
 void unitst::propose_danger_escape(unit_behaviour_choicest &, unit_situationst &) {}
-void unitst::propose_tantrum_act(unit_behaviour_choicest &, unit_situationst &) {}
 bool unitst::update_wagon() { return false; }
 
 bool unitst::job_is_interruptible() const

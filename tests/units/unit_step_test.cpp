@@ -159,14 +159,14 @@ TEST_F(unit_step, AStepMovesTheUnitAndItsMark)
 {
     unitst &u = make_unit(1, 2, 2);
     set_path(u, {2, 3, 4});  // its own tile first is dropped
-    EXPECT_TRUE(u.try_path_step(10));
+    EXPECT_TRUE(u.take_step(10));
     EXPECT_EQ(u.pos.x, 3);
     EXPECT_EQ(u.path_x, (std::vector<int16_t>{4}));
     EXPECT_EQ(world.get_occupancy(2, 2, 0) & OCC_UNIT, 0u);
     EXPECT_NE(world.get_occupancy(3, 2, 0) & OCC_UNIT, 0u);
 
     set_path(u, {5});  // not a neighbour
-    EXPECT_FALSE(u.try_path_step(10));
+    EXPECT_FALSE(u.take_step(10));
     EXPECT_EQ(u.pos.x, 3);
 }
 
