@@ -1226,6 +1226,10 @@ struct unitst {
     void propose_attack_nearest_enemy(unit_behaviour_choicest &choice, unit_situationst &situation,
                                       int32_t threshold);
     void propose_follow(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_nest_box(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    // Whether the unit cannot breed: a ghost, gelded, or made STERILE by what
+    // acts on it (the body capabilities are brought up to date first).
+    bool has_body_restriction();
     // A thirsty or hungry unit's way to drink or eat (units/unit_keepstead_needs.cpp).
     void propose_drink(unit_behaviour_choicest &choice, bool busy);
     void propose_eat(unit_behaviour_choicest &choice, bool busy);

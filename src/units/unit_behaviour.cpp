@@ -8,6 +8,7 @@
 
 #include "core/game_mode.h"
 #include "defs/caste_body.h"
+#include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "history/creature_words.h"
@@ -227,6 +228,11 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         }
         if (hostile_proposers_rung(*this, choice, situation)) return;
         if (follow_rung(*this, choice, situation)) return;
+        if (mood == -1 && !has_body_restriction() &&
+            (has_caste_flag(CASTE_RAW_FLAG_LAYS_EGGS) || has_caste_flag(CASTE_RAW_FLAG_LAYS_UNUSUAL_EGGS))) {
+            propose_nest_box(choice, situation, PRIORITY_CLOTHING);
+            if (choice.priority >= PRIORITY_CLOTHING) return;
+        }
         return;
     }
     if (flags3 & UNIT_FLAGS3_GHOST) {
@@ -242,6 +248,16 @@ void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) 
 void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
 void unitst::propose_danger_escape(unit_behaviour_choicest &, unit_situationst &) {}
 bool unitst::update_wagon() { return false; }
+
+bool unitst::has_body_restriction()
+{
+    update_body_capability_flags();
+    constexpr uint32_t UNIT_FLAGS3_GELDED = 1u << 28;
+    if (flags3 & (UNIT_FLAGS3_GHOST | UNIT_FLAGS3_GELDED)) return true;
+    if (undead_info) return true;
+    constexpr uint32_t STERILE_TAG = 1u << 2;
+    return (curse_added_traits2 & STERILE_TAG) && !(curse_removed_traits2 & STERILE_TAG);
+}
 
 bool unitst::job_is_interruptible() const
 {
