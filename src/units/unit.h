@@ -264,6 +264,16 @@ struct unitst {
     // a wild unit without a site wanders off. Not yet in the save record.
     population_keyst population_key;
     int32_t wild_timer = 0;
+    // Why a creature without a civilisation came onto the map (-1 none) and
+    // three marks of business it has here (-1 unset; the fourth also keeps
+    // it from leaving or going after items); and the places of the item it
+    // goes after, the first its goal. Not yet in the save record.
+    struct {
+        int32_t id = -1;
+        int16_t second = -1;
+        int32_t third = -1, fourth = -1;
+    } visit;
+    std::vector<int16_t> item_route_x, item_route_y, item_route_z;
     // The unit this one keeps near (its id, -1 none) and the two distances
     // of the following.
     int32_t follow_unit = -1;
@@ -1227,6 +1237,9 @@ struct unitst {
                                       int32_t threshold);
     void propose_follow(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_nest_box(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_roaming_visit(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    // Without a civilisation, come with a visit record.
+    bool is_civless_visitor() const { return civ_id == -1 && visit.id != -1; }
     // Whether the unit cannot breed: a ghost, gelded, or made STERILE by what
     // acts on it (the body capabilities are brought up to date first).
     bool has_body_restriction();

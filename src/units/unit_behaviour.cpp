@@ -160,6 +160,10 @@ bool hostile_proposers_rung(unitst &u, unit_behaviour_choicest &choice, unit_sit
         u.propose_attack_nearest_enemy(choice, s, PRIORITY_MAIN);
         if (choice.priority >= PRIORITY_MAIN) return true;
     }
+    if (u.is_civless_visitor()) {
+        u.propose_roaming_visit(choice, s, PRIORITY_MAIN);
+        if (choice.priority >= PRIORITY_MAIN) return true;
+    }
     return false;
 }
 

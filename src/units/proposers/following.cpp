@@ -37,7 +37,10 @@ bool follow_followed_unit(unitst &u, unit_behaviour_choicest &choice)
     if (u.follow_unit == -1 || u.mood != -1) return false;
     unitst *followed = find_unit_by_id(world.units_all, u.follow_unit);
     if (!followed || followed == &u) return false;
-    if (u.get_status_counter(FOLLOW_PAUSE_COUNTER)) return false;
+    // A visitor with business of its own keeps to it most of the time.
+    const bool busy = u.visit.second != -1 || u.visit.third != -1 || u.visit.fourth != -1;
+    const bool go = !busy || chance_in(100);
+    if (u.get_status_counter(FOLLOW_PAUSE_COUNTER) || !go) return false;
     if (u.pos.x == followed->pos.x && u.pos.y == followed->pos.y && u.pos.z == followed->pos.z) return false;
 
     int32_t short_path = 0;

@@ -31,3 +31,9 @@ itemst *small_creature_item_at(int16_t x, int16_t y, int16_t z);
 itemst *choose_item_to_take(int16_t x, int16_t y, int16_t z, unitst &unit);
 // False only for a valid race and caste whose caste lies in ambush.
 bool caste_lacks_ambushpredator(int32_t race, int32_t caste);
+
+// The item route of a thief or curious creature: a first place it can no
+// longer reach is dropped, and an empty route gets the place of the item it
+// now wants, if any.
+void refresh_item_route(unitst &unit);
+void clear_item_route(unitst &unit);
