@@ -237,6 +237,7 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             propose_nest_box(choice, situation, PRIORITY_CLOTHING);
             if (choice.priority >= PRIORITY_CLOTHING) return;
         }
+        if (choice.priority < PRIORITY_UPKEEP) propose_daily_activities(choice, situation, PRIORITY_DAILY);
         return;
     }
     if (flags3 & UNIT_FLAGS3_GHOST) {

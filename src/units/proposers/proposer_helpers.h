@@ -37,3 +37,6 @@ bool caste_lacks_ambushpredator(int32_t race, int32_t caste);
 // now wants, if any.
 void refresh_item_route(unitst &unit);
 void clear_item_route(unitst &unit);
+
+// Floors with grass a grazer can eat.
+bool tiletype_is_grazable(uint16_t tiletype);
