@@ -222,6 +222,7 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (opponent) return;
     if (lash_out_at_tile_mate(*this, choice)) return;
     if (graze(*this, choice)) return;
-    (void)situation;
+    propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
+    if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);
 }
