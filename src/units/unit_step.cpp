@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "adventure/adventure_state.h"
@@ -21,6 +22,7 @@
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "objects/item_kinds.h"
+#include "objects/item_world_lists.h"
 #include "objects/job.h"
 #include "world/block_square_events.h"
 #include "world/environment.h"
@@ -288,15 +290,26 @@ void catch_in_webs_underfoot(unitst &u)
     if ((u.flags3 & UNIT_FLAGS3_EQUIPMENT) || u.has_caste_flag(CASTE_RAW_FLAG_WEBIMMUNE)) return;
     map_blockst *block = world.get_map_block(u.pos.x, u.pos.y, u.pos.z);
     if (!block) return;
-    for (size_t i = block->items.size(); i-- > 0;) {
-        if (i >= block->items.size()) continue;
-        itemst *item = find_item_by_id(world.items.all_items, block->items[i]);
-        if (!item || item->get_type() != ITEM_TYPE_THREAD) continue;
-        if ((item->flags & (ITEM_FLAG_ON_GROUND | ITEM_FLAG_WEB)) != (ITEM_FLAG_ON_GROUND | ITEM_FLAG_WEB)) continue;
-        if (item->pos.x != u.pos.x || item->pos.y != u.pos.y || item->pos.z != u.pos.z) continue;
+    // The webs on the tile, found through whichever is shorter: the block's
+    // own items or the world's list of webs. Gathered first, as tearing a
+    // web changes both lists.
+    itemst *found[16];
+    int32_t count = 0;
+    auto consider = [&](itemst *item) {
+        if (!item || count == 16 || item->get_type() != ITEM_TYPE_THREAD) return;
+        if ((item->flags & (ITEM_FLAG_ON_GROUND | ITEM_FLAG_WEB)) != (ITEM_FLAG_ON_GROUND | ITEM_FLAG_WEB)) return;
+        if (item->pos.x == u.pos.x && item->pos.y == u.pos.y && item->pos.z == u.pos.z) found[count++] = item;
+    };
+    const std::vector<itemst *> *webs = world.items.list(WORLD_ITEM_LIST_WEBS);
+    if (webs && webs->size() < block->items.size()) {
+        for (size_t i = webs->size(); i-- > 0;) consider((*webs)[i]);
+    } else {
+        for (size_t i = block->items.size(); i-- > 0;) consider(find_item_by_id(world.items.all_items, block->items[i]));
+    }
+    for (int32_t i = 0; i < count; ++i) {
         if (u.current_job && u.current_job->job_type == JOB_TYPE_COLLECT_WEBS) return;
-        if (static_cast<item_threadst *>(item)->thick_web) report_web_catch(u);
-        item_list_remove_and_destroy(item, false);
+        if (static_cast<item_threadst *>(found[i])->thick_web) report_web_catch(u);
+        item_list_remove_and_destroy(found[i], false);
     }
 }
 

@@ -442,6 +442,7 @@ TEST_F(unit_step_effects, WebsCatchWalkersButNotCollectorsOrWebImmuneKinds)
         web->pos = {x, 2, 0};
         web->flags |= ITEM_FLAG_ON_GROUND | ITEM_FLAG_WEB;
         web->thick_web = true;
+        web->add_to_world_lists(true);
         block_at(x, 2, 0)->items.push_back(web->id);
         block_at(x, 2, 0)->occupancy[x][2] |= OCC_ITEMS;
         return web;

@@ -137,12 +137,21 @@ void unitst::propose_attack_nearest_enemy(unit_behaviour_choicest &choice, unit_
 {
     if (choice.priority >= PRIORITY_MAIN) return;
     constexpr uint32_t skipped = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_HIDDEN | UNIT_FLAGS1_CAGED;
-    std::vector<unitst *> nearest;
+    // Kept from call to call (the decision runs on the simulation thread
+    // only), so that the search allocates nothing once it has grown.
+    static std::vector<unitst *> nearest;
+    nearest.clear();
     int32_t best = 100000;
     for (unitst *other : world.units_active) {
-        if (!other || (other->flags1 & skipped) || other == this || !is_hostile_to(*other)) continue;
-        const int32_t d = (int16_t)(std::abs(other->pos.z - pos.z) + planar_distance(other->pos.x - pos.x,
-                                                                                        other->pos.y - pos.y));
+        if (!other || (other->flags1 & skipped) || other == this) continue;
+        const int32_t dz = std::abs(other->pos.z - pos.z);
+        const int32_t dx = other->pos.x - pos.x, dy = other->pos.y - pos.y;
+        // Farther for sure (the root would reach best - dz + 1): no root taken.
+        const int64_t room = (int64_t)best - dz + 1;
+        if (dz > best || (int64_t)dx * dx + (int64_t)dy * dy >= room * room) continue;
+        const int32_t d = (int16_t)(dz + planar_distance(dx, dy));
+        // The distance first: the enemy test is the dearer one.
+        if (d > best || !is_hostile_to(*other)) continue;
         if (d < best) {
             nearest.clear();
             best = d;
