@@ -33,7 +33,8 @@ struct diplomat_meetingst {
 struct caravan_recordst {
     int32_t entity_id = -1;  // the sending entity
     uint8_t state = 1;       // 1 arrived, 2 at a depot, 3 departed
-    int32_t flags = 0;
+    int32_t flags = 0;       // bit 8: it brings tribute
+    uint8_t told = 0;        // the missing depot was told of (or the message is off)
 };
 
 // The latest diplomat meeting in which the unit's figure is the diplomat or

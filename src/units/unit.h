@@ -1240,6 +1240,7 @@ struct unitst {
     void propose_roaming_visit(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_vermin_hunting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_merchant_step(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     // Without a civilisation, come with a visit record.
     bool is_civless_visitor() const { return civ_id == -1 && visit.id != -1; }
     // Whether the unit cannot breed: a ghost, gelded, or made STERILE by what

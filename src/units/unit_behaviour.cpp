@@ -226,11 +226,15 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
             return;
         }
-        if (flags3 & UNIT_FLAGS3_GHOST) {
+        if ((flags1 & UNIT_FLAGS1_VISITING_GROUP_A) && !opponent && follow_unit == -1) {
+            propose_merchant_step(choice, situation, PRIORITY_MAIN);
+            if (choice.priority >= PRIORITY_MAIN) return;
+        } else if (flags3 & UNIT_FLAGS3_GHOST) {
             choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
             return;
+        } else if (hostile_proposers_rung(*this, choice, situation)) {
+            return;
         }
-        if (hostile_proposers_rung(*this, choice, situation)) return;
         if (follow_rung(*this, choice, situation)) return;
         if (mood == -1 && !has_body_restriction() &&
             (has_caste_flag(CASTE_RAW_FLAG_LAYS_EGGS) || has_caste_flag(CASTE_RAW_FLAG_LAYS_UNUSUAL_EGGS))) {

@@ -14,6 +14,7 @@
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/world.h"
 
