@@ -7,6 +7,17 @@
 #include "adventure/adventure_record.h"
 #include "units/projectile_advance.h"
 
+// A noise made on the local map as the adventurer may have heard it.
+struct noise_recordst {
+    int32_t kind = 0;  // 0 a step, 1 a blow, 2 a creature's sound, 3 a building, 4-8 activities
+    int16_t x = -30000, y = -30000, z = -30000;
+    int16_t shown_x = -30000, shown_y = -30000, shown_z = -30000;  // blurred by distance
+    int16_t loudness = 0;
+    int32_t countdown = 0;
+    uint32_t flags = 0;  // bit 0 heard; bit 1 its tile lacks designation bit 3
+};
+inline constexpr int32_t NOISE_RING_SIZE = 100;
+
 struct adventurest {
     // Index of the player's record in the world's nemesis list; -1 none.
     int32_t player_id = -1;
@@ -16,7 +27,14 @@ struct adventurest {
     adventure_recordst record;
     // The pause that holds the world still while a projectile flies.
     proj_pause_statest proj_pause;
+    // The last noises made on the map, a ring filled at `next_noise`; not saved.
+    noise_recordst noises[NOISE_RING_SIZE];
+    int32_t next_noise = 0;
 };
+
+// Files a noise in the ring and tells whether, and where, the adventurer
+// heard it (units/heard_noises.cpp). Nothing outside adventure mode.
+void add_heard_noise(adventurest &state, int32_t kind, int16_t x, int16_t y, int16_t z, int16_t loudness);
 
 extern adventurest adventure;
 

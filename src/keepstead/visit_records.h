@@ -112,7 +112,7 @@ struct diplomat_meetingst {
 struct caravan_recordst {
     int32_t entity_id = -1;  // the sending entity
     uint8_t state = 1;       // 1 arrived, 2 at a depot, 3 departed
-    int32_t flags = 0;
+    int32_t flags = 0;       // bit 8: it brings tribute
     // Saved with the caravan as the trade code left them.
     int32_t values[2] = {0, 0};
     uint8_t value4 = 0;
@@ -129,6 +129,7 @@ struct caravan_recordst {
 
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file, int32_t version);
+    uint8_t told = 0;        // the missing depot was told of (or the message is off)
 };
 
 // The latest diplomat meeting in which the unit's figure is the diplomat or

@@ -268,6 +268,16 @@ struct unitst {
     // a wild unit without a site wanders off. Not yet in the save record.
     population_keyst population_key;
     int32_t wild_timer = 0;
+    // Why a creature without a civilisation came onto the map (-1 none) and
+    // three marks of business it has here (-1 unset; the fourth also keeps
+    // it from leaving or going after items); and the places of the item it
+    // goes after, the first its goal. Not yet in the save record.
+    struct {
+        int32_t id = -1;
+        int16_t second = -1;
+        int32_t third = -1, fourth = -1;
+    } visit;
+    std::vector<int16_t> item_route_x, item_route_y, item_route_z;
     // The unit this one keeps near (its id, -1 none) and the two distances
     // of the following.
     int32_t follow_unit = -1;
@@ -398,6 +408,7 @@ struct unitst {
     int16_t winded = 0, stunned = 0, unconscious = 0;
     int16_t webbed = 0;      // 10 and more: stuck
     int16_t soldier_mood = -1;  // -1 none, 0 martial trance, 1 enraged, 2 tantrum, 3 depression, 4 oblivious
+    int16_t soldier_mood_timer = 0;  // ticks left of that state; the countdown ends it at 1
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
     int32_t numbness = 0;              // 100 and more: fully numb
@@ -1126,8 +1137,19 @@ struct unitst {
     bool can_step_to(int16_t x, int16_t y, int16_t z, bool move);
 
     // ---- walking a path (units/unit_step.cpp) -----------------------------
-    // One step onto the path's next entry; true when the unit moved.
-    bool try_path_step(int32_t pace);
+    // One step onto the path's next entry, true when the unit moved, with
+    // the gait build-up, the noise and sounds of adventure mode, spatter carried
+    // and picked up, webs, trampling and tracks (units/unit_step.cpp); pace
+    // 9 is neutral, higher is quieter.
+    bool take_step(int32_t pace);
+    // Soils the parts that touch the ground with the tile's heavy liquids,
+    // powders and pastes.
+    void pick_up_spatter();
+    // A track on the tile: ground marks, a trace of what clings to the
+    // touching part or item, or a print (units/unit_tracks.cpp). forced: no
+    // step direction (the unit lies or stands there); body_part -1 chooses.
+    void leave_tracks(int16_t x, int16_t y, int16_t z, bool forced, int16_t body_part);
+    int32_t move_noise = 0;  // the base noise of its movement, thousandths; not saved
     // One move along the path that clears the way when the next tile is
     // blocked: repair, knock over, swap, crawl, else give up the path and
     // the job ("Path blocked").
@@ -1174,6 +1196,9 @@ struct unitst {
     // The delay of the next step in hundredths of a tick, 0..9999; gait gets
     // the gait in use, or null. train: an overloaded unit may gain strength.
     int32_t get_move_delay(bool train, bool use_buildup, const caste_gaitst **gait);
+    // The gait the unit moves by now (climbing, swimming, crawling, flying or
+    // walking) and its kind; null when the caste has none of that kind.
+    const caste_gaitst *get_current_gait(int32_t &type);
     // The swimming level: 0 for a caste that cannot swim.
     int32_t get_swim_level() const;
     // The move delay as whole ticks, the fraction rolled; the move cooldown
@@ -1215,6 +1240,21 @@ struct unitst {
     void propose_danger_escape(unit_behaviour_choicest &choice, unit_situationst &situation);
     void propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situationst &situation);
     void propose_tantrum_act(unit_behaviour_choicest &choice, unit_situationst &situation);
+    // The proposers of the later rungs (units/proposers/), each asked with
+    // its threshold; the situation is not read by every one.
+    void propose_attack_nearest_enemy(unit_behaviour_choicest &choice, unit_situationst &situation,
+                                      int32_t threshold);
+    void propose_follow(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_nest_box(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_roaming_visit(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_vermin_hunting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_merchant_step(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    // Without a civilisation, come with a visit record.
+    bool is_civless_visitor() const { return civ_id == -1 && visit.id != -1; }
+    // Whether the unit cannot breed: a ghost, gelded, or made STERILE by what
+    // acts on it (the body capabilities are brought up to date first).
+    bool has_body_restriction();
     // A thirsty or hungry unit's way to drink or eat (units/unit_keepstead_needs.cpp).
     void propose_drink(unit_behaviour_choicest &choice, bool busy);
     void propose_eat(unit_behaviour_choicest &choice, bool busy);

@@ -8,6 +8,7 @@
 
 #include "core/game_mode.h"
 #include "defs/caste_body.h"
+#include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "history/creature_words.h"
@@ -150,10 +151,36 @@ void short_tail(unitst &u, unit_behaviour_choicest &choice)
     if (u.target_param != 24 || random_below(5000) == 0) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 
+// The proposers shared by the short ladder and the keepstead tail, each
+// asked only when its condition holds; true when the rung reached its
+// threshold and the choice must return.
+bool hostile_proposers_rung(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
+{
+    if (u.is_opposed_to_life() && !u.opponent && u.follow_unit == -1 && random_below(50) == 0) {
+        u.propose_attack_nearest_enemy(choice, s, PRIORITY_MAIN);
+        if (choice.priority >= PRIORITY_MAIN) return true;
+    }
+    if (u.is_civless_visitor()) {
+        u.propose_roaming_visit(choice, s, PRIORITY_MAIN);
+        if (choice.priority >= PRIORITY_MAIN) return true;
+    }
+    return false;
+}
+
+bool follow_rung(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
+{
+    u.propose_follow(choice, s, PRIORITY_FOLLOW);
+    return choice.priority >= PRIORITY_FOLLOW;
+}
+
 void short_ladder(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
 {
-    if ((s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1)
+    if ((s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1) {
         choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
+    } else {
+        if (hostile_proposers_rung(u, choice, s)) return;
+        if (follow_rung(u, choice, s)) return;
+    }
     short_tail(u, choice);
 }
 
@@ -199,7 +226,22 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
             return;
         }
-        if (flags3 & UNIT_FLAGS3_GHOST) choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
+        if ((flags1 & UNIT_FLAGS1_VISITING_GROUP_A) && !opponent && follow_unit == -1) {
+            propose_merchant_step(choice, situation, PRIORITY_MAIN);
+            if (choice.priority >= PRIORITY_MAIN) return;
+        } else if (flags3 & UNIT_FLAGS3_GHOST) {
+            choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
+            return;
+        } else if (hostile_proposers_rung(*this, choice, situation)) {
+            return;
+        }
+        if (follow_rung(*this, choice, situation)) return;
+        if (mood == -1 && !has_body_restriction() &&
+            (has_caste_flag(CASTE_RAW_FLAG_LAYS_EGGS) || has_caste_flag(CASTE_RAW_FLAG_LAYS_UNUSUAL_EGGS))) {
+            propose_nest_box(choice, situation, PRIORITY_CLOTHING);
+            if (choice.priority >= PRIORITY_CLOTHING) return;
+        }
+        if (choice.priority < PRIORITY_UPKEEP) propose_daily_activities(choice, situation, PRIORITY_DAILY);
         return;
     }
     if (flags3 & UNIT_FLAGS3_GHOST) {
@@ -214,8 +256,17 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
 void unitst::follow_group_orders(unit_behaviour_choicest &, unit_situationst &) {}
 void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
 void unitst::propose_danger_escape(unit_behaviour_choicest &, unit_situationst &) {}
-void unitst::propose_tantrum_act(unit_behaviour_choicest &, unit_situationst &) {}
 bool unitst::update_wagon() { return false; }
+
+bool unitst::has_body_restriction()
+{
+    update_body_capability_flags();
+    constexpr uint32_t UNIT_FLAGS3_GELDED = 1u << 28;
+    if (flags3 & (UNIT_FLAGS3_GHOST | UNIT_FLAGS3_GELDED)) return true;
+    if (undead_info) return true;
+    constexpr uint32_t STERILE_TAG = 1u << 2;
+    return (curse_added_traits2 & STERILE_TAG) && !(curse_removed_traits2 & STERILE_TAG);
+}
 
 bool unitst::job_is_interruptible() const
 {

@@ -87,6 +87,14 @@ int32_t unitst::get_swim_level() const
     return caste_flags.is_set(CASTE_RAW_FLAG_CAN_SWIM_INNATE) ? 1 : 0;
 }
 
+const caste_gaitst *unitst::get_current_gait(int32_t &type)
+{
+    type = gait_type_of(*this);
+    if (!body) return nullptr;
+    const int32_t i = body->gait_default[type];
+    return i >= 0 && (size_t)i < body->gaits[type].size() ? body->gaits[type][(size_t)i] : nullptr;
+}
+
 int32_t unitst::get_move_delay(bool train, bool use_buildup, const caste_gaitst **gait_out)
 {
     // Training by load waits for the attribute gains of combat.
@@ -94,12 +102,8 @@ int32_t unitst::get_move_delay(bool train, bool use_buildup, const caste_gaitst 
     if (gait_out) *gait_out = nullptr;
     if (debug_megafast) return 0;
     update_body_capability_flags();
-    const int32_t type = gait_type_of(*this);
-    const caste_gaitst *gait = nullptr;
-    if (body) {
-        const int32_t i = body->gait_default[type];
-        if (i >= 0 && (size_t)i < body->gaits[type].size()) gait = body->gaits[type][(size_t)i];
-    }
+    int32_t type = CASTE_GAIT_WALK;
+    const caste_gaitst *gait = get_current_gait(type);
     if (gait_out) *gait_out = gait;
 
     int32_t d = 900;

@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
+#include "defs/caste_body.h"
+#include "defs/creature/caste_gait.h"
+#include "defs/d_init.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "units/unit_contaminants.h"
 #include "defs/creature_flags.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -159,14 +166,14 @@ TEST_F(unit_step, AStepMovesTheUnitAndItsMark)
 {
     unitst &u = make_unit(1, 2, 2);
     set_path(u, {2, 3, 4});  // its own tile first is dropped
-    EXPECT_TRUE(u.try_path_step(10));
+    EXPECT_TRUE(u.take_step(10));
     EXPECT_EQ(u.pos.x, 3);
     EXPECT_EQ(u.path_x, (std::vector<int16_t>{4}));
     EXPECT_EQ(world.get_occupancy(2, 2, 0) & OCC_UNIT, 0u);
     EXPECT_NE(world.get_occupancy(3, 2, 0) & OCC_UNIT, 0u);
 
     set_path(u, {5});  // not a neighbour
-    EXPECT_FALSE(u.try_path_step(10));
+    EXPECT_FALSE(u.take_step(10));
     EXPECT_EQ(u.pos.x, 3);
 }
 
@@ -323,3 +330,188 @@ TEST_F(unit_step, OnlyLivingButcherableWildCreaturesArePrey)
 }
 
 }  // namespace
+
+// ---- what the step does besides moving --------------------------------
+
+class unit_step_effects : public unit_step {
+protected:
+    unit_step_effects()
+    {
+        auto *gait = new caste_gaitst();
+        gait->build_up = 5;
+        gait->build_up_extra_1 = 10;  // turns keep the streak below this
+        gait->stealth_slows = 0;
+        creature.caste().body_info.gaits[CASTE_GAIT_WALK].push_back(gait);
+        creature.caste().body_info.gait_default[CASTE_GAIT_WALK] = 0;
+        for (int flag : {(int)BODY_PART_FLAG_STANCE, -1}) {
+            auto *part = new caste_body_partst();
+            part->flags.resize(48);
+            if (flag >= 0) part->flags.set_flag(flag);
+            creature.caste().body_info.body_parts.push_back(part);
+        }
+        saved_play_ = d_init.play_flags;
+        saved_adventure_next_ = adventure.next_noise;
+    }
+    ~unit_step_effects() override
+    {
+        d_init.play_flags = saved_play_;
+        adventure.next_noise = saved_adventure_next_;
+        world.adventurer = nullptr;
+        for (itemst *item : world.items.pending_deletion) delete item;
+        world.items.pending_deletion.clear();
+    }
+    unitst &walker(int16_t x, int16_t y)
+    {
+        unitst &u = make_unit(1, x, y);
+        u.body = &creature.caste().body_info;
+        u.body_part_status.assign(2, 0);
+        u.flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+        return u;
+    }
+    // Steps to each of the tiles in turn.
+    static void walk(unitst &u, std::vector<std::pair<int16_t, int16_t>> tiles)
+    {
+        for (auto [x, y] : tiles) {
+            u.path_x = {x};
+            u.path_y = {y};
+            u.path_z = {0};
+            ASSERT_TRUE(u.take_step(9)) << x << "," << y;
+        }
+    }
+    flagarrayst saved_play_;
+    int32_t saved_adventure_next_ = 0;
+};
+
+TEST_F(unit_step_effects, TheOwnTileTwiceAtThePathStartIsDropped)
+{
+    unitst &u = walker(2, 2);
+    u.path_x = {2, 2, 3};
+    u.path_y = {2, 2, 2};
+    u.path_z = {0, 0, 0};
+    EXPECT_TRUE(u.take_step(9));
+    EXPECT_EQ(u.pos.x, 3);
+    EXPECT_TRUE(u.path_x.empty());
+}
+
+TEST_F(unit_step_effects, StraightStepsBuildUpTheGaitAndAReversalEndsIt)
+{
+    unitst &u = walker(5, 10);
+    walk(u, {{5, 9}, {5, 8}});
+    EXPECT_EQ(u.gait_buildup, 2);
+    EXPECT_EQ(u.step_direction, 1);
+    walk(u, {{6, 7}});
+    EXPECT_EQ(u.gait_buildup, 2) << "north-east after north goes on, turning";
+    EXPECT_EQ(u.step_direction, 5);
+    walk(u, {{6, 6}, {6, 7}});
+    EXPECT_EQ(u.gait_buildup, 0) << "south after north";
+    walk(u, {{6, 8}, {6, 9}, {6, 10}, {6, 11}, {6, 12}, {6, 13}});
+    EXPECT_EQ(u.gait_buildup, 5) << "never beyond the build-up time";
+}
+
+TEST_F(unit_step_effects, StepNoiseFollowsPaceAndStealth)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    fill_geometry_tables(world.geometry_tables);
+    unitst &u = walker(2, 2);
+    world.adventurer = &u;
+    u.flags1 |= UNIT_FLAGS1_HIDDEN;
+    u.move_noise = 12000;
+    const int32_t before = adventure.next_noise;
+    u.path_x = {3}, u.path_y = {2}, u.path_z = {0};
+    ASSERT_TRUE(u.take_step(5));
+    EXPECT_EQ(adventure.next_noise, before) << "no STEALTH_SLOWS: silent";
+
+    creature.caste().body_info.gaits[CASTE_GAIT_WALK][0]->stealth_slows = 50;
+    u.path_x = {4}, u.path_y = {2}, u.path_z = {0};
+    ASSERT_TRUE(u.take_step(5));
+    const noise_recordst &n = adventure.noises[(adventure.next_noise + NOISE_RING_SIZE - 1) % NOISE_RING_SIZE];
+    EXPECT_EQ(n.loudness, 3);
+    EXPECT_EQ(n.x, 4);
+
+    u.flags1 &= ~UNIT_FLAGS1_HIDDEN;
+    u.move_noise = 2000000;
+    u.path_x = {5}, u.path_y = {2}, u.path_z = {0};
+    ASSERT_TRUE(u.take_step(9));
+    EXPECT_EQ(adventure.noises[(adventure.next_noise + NOISE_RING_SIZE - 1) % NOISE_RING_SIZE].loudness, 500);
+}
+
+TEST_F(unit_step_effects, WebsCatchWalkersButNotCollectorsOrWebImmuneKinds)
+{
+    auto lay_web = [this](int16_t x) {
+        auto *web = new item_threadst(false);  // listed among all items with a new id
+        web->pos = {x, 2, 0};
+        web->flags |= ITEM_FLAG_ON_GROUND | ITEM_FLAG_WEB;
+        web->thick_web = true;
+        web->add_to_world_lists(true);
+        block_at(x, 2, 0)->items.push_back(web->id);
+        block_at(x, 2, 0)->occupancy[x][2] |= OCC_ITEMS;
+        return web;
+    };
+    unitst &u = walker(2, 2);
+    item_threadst *first = lay_web(3);
+    jobst collecting;
+    collecting.job_type = 14;
+    u.current_job = &collecting;
+    walk(u, {{3, 2}});
+    EXPECT_EQ(u.webbed, 0);
+    EXPECT_EQ(find_item_by_id(world.items.all_items, first->id), first) << "a collector leaves it be";
+
+    u.current_job = nullptr;
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_WEBIMMUNE);
+    const int32_t second = lay_web(4)->id;
+    walk(u, {{4, 2}});
+    EXPECT_EQ(u.webbed, 0);
+    EXPECT_NE(find_item_by_id(world.items.all_items, second), nullptr);
+
+    u.caste_flags = flagarrayst();
+    u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    const int32_t third = lay_web(5)->id;
+    walk(u, {{5, 2}});
+    EXPECT_GE(u.webbed, 50);
+    EXPECT_LE(u.webbed, 99);
+    EXPECT_EQ(find_item_by_id(world.items.all_items, third), nullptr) << "torn";
+    EXPECT_NE(last_report_text().find(" is caught up in the web!"), std::string::npos);
+}
+
+TEST_F(unit_step_effects, WalkingCarriesSpatterOnlyWithTheSetting)
+{
+    unitst &u = walker(2, 2);
+    block_at(2, 2, 0)->add_material_spatter(2, 2, 0, 0, 1, 120, false);
+    d_init.play_flags.resize(24);
+    walk(u, {{3, 2}});
+    EXPECT_EQ(block_at(2, 2, 0)->get_material_spatter_amount(2, 2, 0, 0, 1), 120);
+    EXPECT_EQ(block_at(3, 2, 0)->get_material_spatter_amount(3, 2, 0, 0, 1), 0);
+
+    block_at(3, 2, 0)->add_material_spatter(3, 2, 0, 0, 1, 120, false);
+    d_init.play_flags.set_flag(D_INIT_PLAY_WALKING_SPREADS_SPATTER_KPS);
+    walk(u, {{4, 2}});
+    EXPECT_EQ(block_at(3, 2, 0)->get_material_spatter_amount(3, 2, 0, 0, 1), 95);
+    EXPECT_EQ(block_at(4, 2, 0)->get_material_spatter_amount(4, 2, 0, 0, 1), 25);
+}
+
+TEST_F(unit_step_effects, HeavySpatterSoilsTheFeetOnly)
+{
+    unitst &u = walker(2, 2);
+    struct row {
+        int32_t amount;
+        int16_t state;
+        int32_t contact;  // 0: nothing picked up
+    } rows[] = {{99, 1, 0}, {100, 1, 22}, {255, 1, 100}, {200, 2, 0}, {200, 0, 0}, {200, 3, 72}};
+    for (const row &r : rows) {
+        for (body_contaminantst *c : u.body_contaminants) delete c;
+        u.body_contaminants.clear();
+        map_blockst *b = block_at(2, 2, 0);
+        b->clean_tile_spatter(2, 2);
+        b->add_material_spatter(2, 2, 0, 0, r.state, r.amount, false);
+        u.pick_up_spatter();
+        if (!r.contact) {
+            EXPECT_TRUE(u.body_contaminants.empty()) << r.amount << " " << r.state;
+            continue;
+        }
+        ASSERT_EQ(u.body_contaminants.size(), 1u) << r.amount;
+        EXPECT_EQ(u.body_contaminants[0]->body_part, 0) << "the stance part";
+        EXPECT_EQ(u.body_contaminants[0]->amount, r.contact);
+    }
+    for (body_contaminantst *c : u.body_contaminants) delete c;
+    u.body_contaminants.clear();
+}

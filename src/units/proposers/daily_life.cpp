@@ -1,0 +1,228 @@
+// The unhurried part of a unit's day, asked last in the keepstead ladder:
+// animals graze, find their handlers and owners, strays lose their owners;
+// the citizens' chores and outings join this order of steps as they come.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/d_init.h"
+#include "defs/world_raws.h"
+#include "keepstead/announcement.h"
+#include "keepstead/report.h"
+#include "units/proposers/proposer_helpers.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_behaviour.h"
+#include "units/unit_lookup.h"
+#include "units/unit_position.h"
+#include "world/block_square_events.h"
+#include "world/flood_search.h"
+#include "world/map_block.h"
+#include "world/map_pos.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t COUNTER_PRONE_ANIMAL = 44;
+constexpr int16_t COUNTER_GRASS_WAIT = 45;
+constexpr int16_t COUNTER_LAST_TRAINED = 50;
+constexpr int16_t GOAL_GRAZE = 168;
+constexpr int16_t ANNOUNCEMENT_STRAY = 247;
+constexpr int32_t SLOT_PET_OWNER = 0;
+constexpr int32_t NEAR_GRASS_KEPT = 8;
+
+bool young(const unitst &u) { return u.profession == 103 || u.profession == 104; }
+
+bool has_queued_action(const unitst &u, int32_t kind)
+{
+    for (const unit_actionst *a : u.actions)
+        if (a && a->kind == kind) return true;
+    return false;
+}
+
+// The other active units standing where this one is.
+void units_on_tile(const unitst &u, int16_t x, int16_t y, int16_t z, std::vector<unitst *> &out)
+{
+    constexpr uint32_t out_of_play = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED;
+    for (unitst *other : world.units_active)
+        if (other && other != &u && !(other->flags1 & out_of_play) && other->item_position_check(x, y, z))
+            out.push_back(other);
+}
+
+// A prone animal of the player's that lies on someone for long, or a
+// half-tame one that will not keep still, lashes out at whoever shares its tile.
+bool lash_out_at_tile_mate(unitst &u, unit_behaviour_choicest &choice)
+{
+    const bool ours = u.is_player_civ_member();
+    if (ours && (u.flags1 & UNIT_FLAGS1_PRONE) && !u.has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS) && !young(u) &&
+        chance_in(100)) {
+        int16_t x, y, z;
+        get_unit_position(u, x, y, z);
+        if ((world.get_occupancy(x, y, z) & OCC_UNIT) && !has_queued_action(u, 1))
+            u.adjust_status_counter(COUNTER_PRONE_ANIMAL, 200, 50000, false);
+        int32_t *acc = u.get_status_counter(COUNTER_PRONE_ANIMAL);
+        if (acc && *acc >= 45000) {
+            *acc = 40000;
+            std::vector<unitst *> mates;
+            units_on_tile(u, x, y, z, mates);
+            if (!mates.empty()) {
+                if (choice.offer(BEHAVIOUR_ATTACK_WITHOUT_CONFLICT, PRIORITY_DAILY))
+                    choice.target_unit = mates[random_below((uint32_t)mates.size())];
+                return true;
+            }
+        }
+    }
+    const int32_t *trained = u.get_status_counter(COUNTER_LAST_TRAINED);
+    if (ours && (u.flags1 & UNIT_FLAGS1_TAME) && u.training_level == 0 && !young(u) && (!trained || *trained <= 8400) &&
+        chance_in(1000) && !has_queued_action(u, 1)) {
+        std::vector<unitst *> mates;
+        units_on_tile(u, u.pos.x, u.pos.y, u.pos.z, mates);
+        if (!mates.empty()) {
+            if (choice.offer(BEHAVIOUR_ATTACK_WITHOUT_CONFLICT, PRIORITY_DAILY))
+                choice.target_unit = mates[random_below((uint32_t)mates.size())];
+            return true;
+        }
+    }
+    return false;
+}
+
+block_square_event_grassst *grass_at(int16_t x, int16_t y, int16_t z)
+{
+    map_blockst *block = world.get_map_block(x, y, z);
+    return block ? block->find_grass_at(int16_t(x & 15), int16_t(y & 15)) : nullptr;
+}
+
+// The tile a grazed-bare floor becomes: grass gives way to soil, and the
+// shrub-covered floors to their bare forms.
+uint16_t grazed_bare(uint16_t t, uint16_t current)
+{
+    switch (t) {
+    case 49: case 52: return 39;
+    case 50: case 53: return 40;
+    case 51: case 54: return 41;
+    case 229: case 231: case 232: return 237;
+    default: return current;
+    }
+}
+
+// Step 8; true when the call ends here.
+bool graze(unitst &u, unit_behaviour_choicest &choice)
+{
+    if (!u.is_player_civ_member() || !u.has_caste_flag(CASTE_RAW_FLAG_GRAZER)) return false;
+    if (!u.activity_ids_b.empty() || !u.activities.empty() || u.soldier_mood != -1 || u.mood != -1) return false;
+    if (u.hunger_timer < 10000) return false;
+
+    const uint16_t before = world.get_tiletype(u.pos.x, u.pos.y, u.pos.z);
+    bool ate = false;
+    if (tiletype_is_grazable(before)) {
+        if (block_square_event_grassst *grass = grass_at(u.pos.x, u.pos.y, u.pos.z)) {
+            const int16_t bx = u.pos.x & 15, by = u.pos.y & 15;
+            --grass->amount[bx][by];
+            const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+            u.hunger_timer -= caste ? caste->graze_amount : 0;
+            if (u.hunger_timer < 0) u.hunger_timer = 0;
+            ate = true;
+            if (grass->amount[bx][by] > 0) return true;
+        }
+    }
+    if (ate || !grass_at(u.pos.x, u.pos.y, u.pos.z)) {
+        uint16_t now = before;
+        if (tiletype_is_grass(before)) now = uint16_t(348 + (random_draw() >> 29));
+        now = grazed_bare(before, now);
+        if (now != before && tiletype_is_grazable(before)) world.set_tiletype(u.pos.x, u.pos.y, u.pos.z, now);
+        if (ate) return true;
+    }
+
+    if ((u.path_goal.x != -30000 && u.path_goal_kind == GOAL_GRAZE) || u.get_status_counter(COUNTER_GRASS_WAIT))
+        return false;
+    u.set_status_counter(COUNTER_GRASS_WAIT, 1200);
+    flood_search(world, map_posst{u.pos.x, u.pos.y, u.pos.z}, 2, u.get_movement_flags(true, false), 0);
+    const uint32_t generation = (uint32_t)world.tile_stamp_generation;
+    map_posst kept[NEAR_GRASS_KEPT];
+    int32_t count = 0;
+    for (int16_t dz = -1; dz <= 1 && count < NEAR_GRASS_KEPT; ++dz)
+        for (int16_t dy = -2; dy <= 2 && count < NEAR_GRASS_KEPT; ++dy)
+            for (int16_t dx = -2; dx <= 2 && count < NEAR_GRASS_KEPT; ++dx) {
+                const int16_t x = int16_t(u.pos.x + dx), y = int16_t(u.pos.y + dy), z = int16_t(u.pos.z + dz);
+                if (!world.tile_in_map(x, y, z) || map_get_tile_stamp(world, x, y, z) < generation) continue;
+                if (!u.can_reach_tile(x, y, z, false) || !tiletype_is_grazable(world.get_tiletype(x, y, z))) continue;
+                if (!grass_at(x, y, z)) continue;
+                kept[count++] = map_posst{x, y, z};
+            }
+    if (!count) return false;
+    const map_posst &spot = kept[random_below((uint32_t)count)];
+    if (choice.offer(BEHAVIOUR_GO_TO_GOAL_168, PRIORITY_DAILY)) choice.x = spot.x, choice.y = spot.y, choice.z = spot.z;
+    return true;
+}
+
+void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t distance)
+{
+    u.follow_unit = other.id;
+    u.follow_distance[0] = mode;
+    u.follow_distance[1] = distance;
+}
+
+bool is_alive(const unitst &u) { return !(u.flags1 & UNIT_FLAGS1_INACTIVE); }
+
+void announce_stray(unitst &u)
+{
+    if (!is_announcement_shown(d_init.announcement_flags, ANNOUNCEMENT_STRAY)) return;
+    std::string text, label;
+    if (u.name.has_name) u.name.get_native_name(text);
+    else text = "An animal";
+    u.get_name_for_label(label, false);
+    text += " has become a " + label + ".";
+    announcement_requestst request;
+    request.type = ANNOUNCEMENT_STRAY;
+    request.color = 2;
+    request.bright = 1;
+    request.display_time = 2000;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    request.unit_a = &u;
+    add_announcement(world.reports, text, request);
+}
+
+// Step 23: a pet whose owner died strays; pets keep near their owners.
+void keep_to_owner(unitst &u)
+{
+    if (u.undead_info) return;
+    unitst *owner = find_unit_by_id(world.units_all, u.relationship_ids[SLOT_PET_OWNER]);
+    if (u.has_caste_flag(CASTE_RAW_FLAG_ADOPTS_OWNER)) {
+        if (owner && !is_alive(*owner) && chance_in(1500)) {
+            u.relationship_ids[SLOT_PET_OWNER] = -1;
+            u.remove_figure_hf_links(13, -1);
+            announce_stray(u);
+            owner = nullptr;
+        }
+        if (!u.get_hauled_item() && owner && chance_in(150)) set_followed_unit(u, *owner, 2, 0);
+        return;
+    }
+    if (u.follow_unit != -1 && chance_in(200) && owner && owner->id != u.follow_unit && is_alive(*owner))
+        set_followed_unit(u, *owner, 2, 0);
+}
+
+} // namespace
+
+bool tiletype_is_grazable(uint16_t t)
+{
+    return (t >= 49 && t <= 54) || t == 229 || t == 231 || t == 232 || (t >= 344 && t <= 347) ||
+           (t >= 383 && t <= 386) || (t >= 394 && t <= 397);
+}
+
+void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t)
+{
+    if (choice.priority >= PRIORITY_DAILY) return;
+    if (flags1 & UNIT_FLAGS1_INVADER_A) return;
+    if (opponent) return;
+    if (lash_out_at_tile_mate(*this, choice)) return;
+    if (graze(*this, choice)) return;
+    propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
+    if (choice.priority >= PRIORITY_DAILY) return;
+    keep_to_owner(*this);
+}

@@ -1,0 +1,105 @@
+// Daily life of animals: a grazer eats where it stands until the grass is
+// gone, the bare tile turns to soil, a hungry grazer heads for grass nearby,
+// and a pet whose owner died strays, announced without a name it lacks.
+#include <gtest/gtest.h>
+
+#include "defs/creature_flags.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_behaviour.h"
+#include "world/map_block.h"
+#include "world/support/local_map.h"
+#include "world/tiletype.h"
+
+namespace {
+
+class daily_life : public local_map_test {
+protected:
+    one_caste_creature creature;
+    unitst u;
+    unit_situationst situation;
+    daily_life()
+    {
+        make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+        world.walk_groups_dirty = true;
+        creature.caste().graze_amount = 3000;
+        u.id = 1;
+        u.race = creature.race;
+        u.caste = 0;
+        u.pos = {5, 5, 0};
+        u.flags1 |= UNIT_FLAGS1_TAME;
+        u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        u.caste_flags.set_flag(CASTE_RAW_FLAG_GRAZER);
+        u.hunger_timer = 20000;
+    }
+    unit_behaviour_choicest propose()
+    {
+        unit_behaviour_choicest choice;
+        u.propose_daily_activities(choice, situation, PRIORITY_DAILY);
+        return choice;
+    }
+    void grass(int16_t x, int16_t y, uint16_t tile, uint8_t amount)
+    {
+        set_tile(x, y, 0, tile);
+        block_at(x, y, 0)->set_grass_amount(x, y, 0, amount);
+    }
+};
+
+TEST_F(daily_life, AGrazerEatsInPlaceUntilTheGrassIsGone)
+{
+    grass(5, 5, 50, 2);
+    EXPECT_EQ(propose().kind, -1) << "stays and eats";
+    EXPECT_EQ(u.hunger_timer, 17000);
+    EXPECT_EQ(block_at(5, 5, 0)->find_grass_at(5, 5)->amount[5][5], 1);
+    EXPECT_EQ(world.get_tiletype(5, 5, 0), 50);
+    propose();
+    EXPECT_EQ(world.get_tiletype(5, 5, 0), 40) << "eaten bare";
+    EXPECT_EQ(u.hunger_timer, 14000);
+}
+
+TEST_F(daily_life, GrassFloorEatenBareTurnsToSoil)
+{
+    grass(5, 5, 344, 1);
+    ASSERT_TRUE(tiletype_is_grass(344));
+    propose();
+    const uint16_t t = world.get_tiletype(5, 5, 0);
+    EXPECT_GE(t, 348);
+    EXPECT_LE(t, 351);
+}
+
+TEST_F(daily_life, AHungryGrazerOnBareGroundGoesToGrassNearby)
+{
+    grass(6, 6, 50, 9);
+    const unit_behaviour_choicest c = propose();
+    EXPECT_EQ(c.kind, BEHAVIOUR_GO_TO_GOAL_168);
+    EXPECT_EQ(c.priority, PRIORITY_DAILY);
+    EXPECT_EQ(c.x, 6);
+    EXPECT_EQ(c.y, 6);
+    ASSERT_NE(u.get_status_counter(45), nullptr);
+    EXPECT_EQ(propose().kind, -1) << "the search waits";
+    u.hunger_timer = 9999;
+    u.remove_status_entry(45);
+    EXPECT_EQ(propose().kind, -1) << "not hungry";
+}
+
+TEST_F(daily_life, APetWhoseOwnerDiedStraysAfterItsDraw)
+{
+    unitst owner;
+    owner.id = 2;
+    owner.flags1 |= UNIT_FLAGS1_INACTIVE;
+    world.units_all = {&u, &owner};
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_ADOPTS_OWNER);
+    u.relationship_ids[0] = 2;
+    u.hunger_timer = 0;
+    int32_t tries = 0;
+    while (u.relationship_ids[0] != -1 && tries < 20000) {
+        propose();
+        ++tries;
+    }
+    world.units_all.clear();
+    EXPECT_EQ(u.relationship_ids[0], -1);
+    EXPECT_GT(tries, 10) << "one chance in 1500";
+    EXPECT_EQ(last_report_text().rfind("An animal has become a ", 0), 0u) << last_report_text();
+}
+
+} // namespace
