@@ -399,6 +399,14 @@ struct unitst {
     int32_t pain = 0;        // 100 and more hampers every skill
     int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
     int32_t blood_max = 0, blood = 0;
+    // Consecutive ticks with `winded` above 0, and the death cause a unit
+    // killed in flight keeps until it lands (-1 none). The stomach: what it
+    // holds, the digestible part of that, and the wait before a nauseous unit
+    // vomits again; the body's fat, 0..999999. Not yet in the saved record.
+    int16_t breathless_ticks = 0;
+    int16_t pending_death_cause = -1;
+    int32_t stomach_content = 0, stomach_food = 0, vomit_timeout = 0;
+    int32_t stored_fat = 0;
     std::vector<unit_status_counterst *> status_counters;  // owned
     std::vector<unit_hold_entryst> holds;
     // Ids of the activities the unit is entered in: the first list, then the
