@@ -392,6 +392,8 @@ struct unitst {
     int16_t winded = 0, stunned = 0, unconscious = 0;
     int16_t webbed = 0;      // 10 and more: stuck
     int16_t soldier_mood = -1;  // -1 none, 0 martial trance, 1 enraged, 2 tantrum, 3 depression, 4 oblivious
+    // While a breakdown state runs, the ticks it has left; after, its cool-down.
+    int16_t soldier_mood_timer = 0;
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
     int32_t numbness = 0;              // 100 and more: fully numb

@@ -37,6 +37,7 @@ constexpr int16_t ANN_OVERCOME_PARALYSIS = 122;
 constexpr int16_t ANN_NOT_STUNNED = 123;
 constexpr int16_t ANN_EXHAUSTION = 124;
 constexpr int16_t ANN_PAIN_KO = 125;
+constexpr int16_t ANN_LOSE_EMOTION = 171;
 
 constexpr uint32_t FLAGS1_SUBMERGED = 1u << 5;
 constexpr uint32_t FLAGS1_CARRIED = 1u << 9;
@@ -393,6 +394,27 @@ void advance_pain(unitst &u)
     u.flags1 &= ~FLAGS1_FIGHT_BITS;
 }
 
+// A breakdown that has run its course ends with a report and a cool-down.
+void end_breakdown(unitst &u)
+{
+    if (u.soldier_mood_timer <= 0) return;
+    if (--u.soldier_mood_timer > 0 || u.soldier_mood == -1) return;
+    static const char *const endings[] = {" has left the martial trance.", " is no longer enraged.",
+                                          " has calmed down.", " has climbed out of depression."};
+    std::string text;
+    u.get_name_with_training(text, false);
+    if (u.soldier_mood >= 0 && u.soldier_mood <= 3) {
+        text += endings[u.soldier_mood];
+    } else {
+        text += " is aware of ";
+        text += u.sex == 1 ? "his" : u.sex == 0 ? "her" : "its";
+        text += " surroundings again.";
+    }
+    report_unit_message(u, ANN_LOSE_EMOTION, text, 7, 1, u.pos.x, u.pos.y, u.pos.z);
+    u.soldier_mood_timer = int16_t(fast_random_below(3000) + 3000);
+    u.soldier_mood = -1;
+}
+
 }  // namespace status_tick_parts
 
 void advance_unconsciousness(unitst &u)
@@ -453,5 +475,7 @@ bool unitst::status_tick()
     settle_need_exemptions(*this, state);
     advance_exhaustion(*this, state);
     advance_pain(*this);
-    return advance_needs(*this, state);
+    if (advance_needs(*this, state)) return true;
+    end_breakdown(*this);
+    return false;
 }

@@ -304,3 +304,16 @@ TEST_F(status_tick, ThirstKillsAndEndsTheTick)
     EXPECT_TRUE(u.status_tick());
     EXPECT_EQ(killed, 1);
 }
+
+TEST_F(status_tick, AnObliviousSpellEndsWithAReportAndACoolDown)
+{
+    unitst &u = make_unit(1, 2, 2, 0, "Urist");
+    u.sex = 0;
+    u.soldier_mood = 4;
+    u.soldier_mood_timer = 1;
+    u.status_tick();
+    EXPECT_EQ(u.soldier_mood, -1);
+    EXPECT_GE(u.soldier_mood_timer, 3000);
+    EXPECT_LE(u.soldier_mood_timer, 5999);
+    EXPECT_EQ(last_report_text(), "Urist is aware of her surroundings again.");
+}
