@@ -1055,6 +1055,14 @@ struct unitst {
     // dismisses the activities it runs itself (its first activity list).
     void leave_squad_activities();
     void dismiss_own_activities();
+    // Shooting the readied ammunition from the weapon, and throwing an item,
+    // at the target unit or else the tile (units/combat/ranged_shot.cpp); the
+    // aim error of a shot, 0 to about n.
+    void fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, int16_t x, int16_t y, int16_t z,
+                            int16_t body_part, int32_t attack_level);
+    void throw_item_at(itemst *item, unitst *target, int16_t x, int16_t y, int16_t z, int16_t body_part,
+                       int32_t attack_level, int32_t throw_flags);
+    int32_t get_aim_error(itemst *weapon, itemst *missile, int32_t n);
     // Steps whose bodies belong to the combat, status and emotion code; they
     // are called from here and do nothing until that code fills them.
     void resolve_charge(unitst &target);
