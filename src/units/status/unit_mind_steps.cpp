@@ -1,8 +1,7 @@
 // The unit's emotional steps of the tick: its emotions, memories and stress
 // with the breakdowns they bring, the rage a fight brings, the calm once no
 // threat is left, and the emotions that overwhelm it and take its behaviour
-// out of its hands. The awareness of the units under the player's control
-// leaves the unit as it is until its rules are kept here.
+// out of its hands.
 
 #include <array>
 #include <string>
@@ -229,4 +228,3 @@ void unitst::propose_brawl(unit_behaviour_choicest &choice, unit_situationst &si
     // Brawls under the influence wait for the intoxication the wound
     // effects give, which is not kept yet.
 }
-void unitst::advance_awareness() {}
