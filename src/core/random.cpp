@@ -90,7 +90,21 @@ void seed_random_from_tick(uint32_t tick)
 
 void seed_random_from_clock()
 {
-    seed_random_from_tick(get_tick_count());
+    const uint32_t tick = get_tick_count();
+    seed_random_from_tick(tick);
+    fast_random_state = tick;
+}
+
+uint64_t fast_random_state = 0;
+
+uint32_t fast_random_below(uint64_t &state, int32_t n)
+{
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    const uint32_t high = uint32_t(z >> 32) ^ 0x80000000u;
+    return n <= 1 ? 0 : high % uint32_t(n);
 }
 
 void push_random_seed(uint32_t seed)

@@ -50,6 +50,15 @@ inline bool random_one_in(uint32_t n) { return random_below(n) == 0; }
 inline bool random_chance(uint32_t a, uint32_t b) { return random_below(b) < a; }
 inline int32_t random_below_int(int32_t n) { return int32_t(random_below(uint32_t(n))); }
 
+// The second, fast generator of the units' per-tick steps: a SplitMix64 state
+// that each draw moves on. It stands apart from the stack so that these many
+// small draws never shift a seeded sequence. The shared state is seeded from
+// the clock with the stack (seed_random_from_clock); tests set it directly.
+extern uint64_t fast_random_state;
+// A draw in 0 .. n - 1 from the state; 0 for n of 1 or less.
+uint32_t fast_random_below(uint64_t &state, int32_t n);
+inline int32_t fast_random_below(int32_t n) { return int32_t(fast_random_below(fast_random_state, n)); }
+
 // Index picked with probability proportional to its weight; -1 for an empty
 // vector. The number of draws (none when the weights sum to 0 or 1) is part of
 // reproducibility.

@@ -408,7 +408,9 @@ struct unitst {
     int16_t winded = 0, stunned = 0, unconscious = 0;
     int16_t webbed = 0;      // 10 and more: stuck
     int16_t soldier_mood = -1;  // -1 none, 0 martial trance, 1 enraged, 2 tantrum, 3 depression, 4 oblivious
-    int16_t soldier_mood_timer = 0;  // ticks left of that state; the countdown ends it at 1
+    // While a breakdown state runs, the ticks it has left (the countdown ends it
+    // at 1); after, its cool-down.
+    int16_t soldier_mood_timer = 0;
     int32_t nausea = 0, dizziness = 0;
     int32_t paralysis = 0, fever = 0;  // 100 and more: fully paralysed
     int32_t numbness = 0;              // 100 and more: fully numb
@@ -416,6 +418,14 @@ struct unitst {
     int32_t pain = 0;        // 100 and more hampers every skill
     int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
     int32_t blood_max = 0, blood = 0;
+    // Consecutive ticks with `winded` above 0, and the death cause a unit
+    // killed in flight keeps until it lands (-1 none). The stomach: what it
+    // holds, the digestible part of that, and the wait before a nauseous unit
+    // vomits again; the body's fat, 0..999999. Not yet in the saved record.
+    int16_t breathless_ticks = 0;
+    int16_t pending_death_cause = -1;
+    int32_t stomach_content = 0, stomach_food = 0, vomit_timeout = 0;
+    int32_t stored_fat = 0;
     std::vector<unit_status_counterst *> status_counters;  // owned
     std::vector<unit_hold_entryst> holds;
     // Ids of the activities the unit is entered in: the first list, then the
@@ -1065,6 +1075,14 @@ struct unitst {
     // dismisses the activities it runs itself (its first activity list).
     void leave_squad_activities();
     void dismiss_own_activities();
+    // Shooting the readied ammunition from the weapon, and throwing an item,
+    // at the target unit or else the tile (units/combat/ranged_shot.cpp); the
+    // aim error of a shot, 0 to about n.
+    void fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, int16_t x, int16_t y, int16_t z,
+                            int16_t body_part, int32_t attack_level);
+    void throw_item_at(itemst *item, unitst *target, int16_t x, int16_t y, int16_t z, int16_t body_part,
+                       int32_t attack_level, int32_t throw_flags);
+    int32_t get_aim_error(itemst *weapon, itemst *missile, int32_t n);
     // Steps whose bodies belong to the combat, status and emotion code; they
     // are called from here and do nothing until that code fills them.
     void resolve_charge(unitst &target);

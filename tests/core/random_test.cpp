@@ -406,3 +406,21 @@ TEST_F(RandomStack, ShuffleDrawsOncePerElementAndIsReproducible)
 }
 
 }  // namespace
+
+TEST_F(RandomStack, FastDrawsStayBelowTheBoundAndLeaveTheStackAlone)
+{
+    const uint32_t next = mt_genrand();
+    seed_random_from_tick(1);
+    uint64_t a = 42, b = 42;
+    bool spread = false;
+    for (int i = 0; i < 1000; ++i) {
+        const uint32_t x = fast_random_below(a, 30);
+        EXPECT_LT(x, 30u);
+        EXPECT_EQ(x, fast_random_below(b, 30));  // the same state, the same draws
+        spread |= x > 20;
+    }
+    EXPECT_TRUE(spread);
+    EXPECT_EQ(fast_random_below(a, 1), 0u);
+    EXPECT_EQ(fast_random_below(a, 0), 0u);
+    EXPECT_EQ(mt_genrand(), next);
+}

@@ -145,12 +145,6 @@ void unitst::release_all_links()
     release_item_link_b();
 }
 
-// Steps of the combat, status and emotion code, filled where those live.
-void unitst::resolve_charge(unitst &) {}
+// A step of the grip code, filled where that lives.
 void unitst::release_all_grips() {}
-bool unitst::check_tile_hazards() { return false; }
-bool unitst::status_tick() { return false; }
-void unitst::advance_emotional_state(unit_situationst &) {}
-void unitst::propose_brawl(unit_behaviour_choicest &, unit_situationst &) {}
-void unitst::advance_awareness() {}
 void make_jump_projectile(unitst &, int32_t, int32_t, int32_t) {}

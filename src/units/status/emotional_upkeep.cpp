@@ -1,0 +1,382 @@
+#include "units/status/emotional_upkeep.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/personality_vocab.h"
+#include "units/actions/unit_links.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
+#include "world/calendar.h"
+
+namespace emotional_upkeep_parts {
+
+constexpr int32_t EMOTION_KINDS = EMOTION_TYPE_LAST + 1;
+constexpr int32_t MEMORY_AGE = 600;
+constexpr int32_t EMOTION_LIFETIME = 100800;
+constexpr int32_t THOUGHT_REUNION = 6, THOUGHT_CONFLICT_A = 8, THOUGHT_CONFLICT_B = 14, THOUGHT_WEAPON_SEEN = 22;
+constexpr int32_t THOUGHT_RELIVED = 187;
+constexpr uint32_t EMOTION_RELIVED = 0x70;  // bits 4 to 6
+constexpr int32_t TIME_LIMIT = 806400;
+constexpr int16_t STATUS_RECENT_BREAKDOWN = 60;
+constexpr int16_t ANN_CITIZEN_TANTRUM = 183;
+constexpr int16_t ANN_STRESSED_CITIZEN = 181;
+
+// The words of a memory slot.
+enum { W_TYPE, W_BASE, W_STRENGTH, W_THOUGHT, W_SUBJECT, W_SUBJECT2, W_FLAGS, W_YEAR, W_TICK, W_STORED_YEAR, W_STORED_TICK };
+
+struct group_rowst {
+    int32_t divider;
+    bool relief;
+    int32_t bound;
+    const char *tokens;
+};
+
+const group_rowst group_rows[] = {
+    {1, false, 100000,
+     "AGONY ANGST ANGUISH DESPAIR FEAR HORROR MISERY PANIC RAGE SHAKEN SHOCK TERROR WRATH"},
+    {2, false, 37500,
+     "ANGER BITTERNESS DEFEAT DISMAY DISTRESS FEROCITY FRIGHT GRIEF HATRED HOPELESSNESS LOATHING MORTIFICATION "
+     "OUTRAGE"},
+    {4, false, 17500,
+     "AGITATION AGGRAVATION ALARM ANXIETY AVERSION CONTEMPT DEJECTION DISGUST EMPTINESS GLOOM GUILT HUMILIATION "
+     "INSULT ISOLATION LONELINESS REJECTION REMORSE SADNESS SHAME UNHAPPINESS"},
+    {8, false, 17500,
+     "ALIENATION ANNOYANCE BOREDOM CONFUSION DISAPPOINTMENT DISILLUSIONMENT DISLIKE DISPLEASURE DOUBT "
+     "EMBARRASSMENT EXASPERATION FRUSTRATION GLUMNESS GROUCHINESS GRUMPINESS IRRITATION NERVOUSNESS PESSIMISM "
+     "REGRET RESENTMENT RIGHTEOUS_INDIGNATION SELF_PITY SUSPICION UNEASINESS WORRY RESTLESS"},
+    {1, true, -100000, "ADORATION BLISS DELIGHT EUPHORIA JOY JUBILATION LOVE RAPTURE"},
+    {2, true, -37500,
+     "AFFECTION CARING ELATION EMPATHY EXCITEMENT EXHILARATION GAIETY GLEE HAPPINESS HOPE JOVIALITY PASSION "
+     "RELIEF REPENTANCE TENDERNESS THRILL TRIUMPH"},
+    {4, true, -17500, "AMUSEMENT EAGERNESS FREEDOM GRATITUDE JOLLINESS OPTIMISM PLEASURE PRIDE ZEAL"},
+    {8, true, -17500,
+     "ACCEPTANCE AROUSAL CONTENTMENT ENJOYMENT ENTHUSIASM EXPECTANCY FONDNESS INTEREST LUST NOSTALGIA PATIENCE "
+     "SATISFACTION SYMPATHY WONDER ADMIRATION"},
+};
+
+const std::array<emotion_stress_groupst, EMOTION_KINDS> &group_table()
+{
+    static const std::array<emotion_stress_groupst, EMOTION_KINDS> table = [] {
+        std::array<emotion_stress_groupst, EMOTION_KINDS> t{};
+        for (const group_rowst &row : group_rows) {
+            const std::string words = row.tokens;
+            size_t at = 0;
+            while (at < words.size()) {
+                size_t end = words.find(' ', at);
+                if (end == std::string::npos) end = words.size();
+                if (auto e = emotion_type_tokens.get_value(words.substr(at, end - at)); e && *e >= 0 &&
+                                                                                       *e < EMOTION_KINDS)
+                    t[size_t(*e)] = {row.divider, row.relief, row.bound};
+                at = end + 1;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// What one emotion of strength s adds: 20 per step of the divider.
+int32_t stress_step(int32_t divider, int32_t s, bool relived)
+{
+    int32_t v = divider == 1 ? s : (s <= divider - 1 ? 1 : s / divider);
+    return relived ? v : 20 * v;
+}
+
+int32_t age_of(int32_t felt_year, int32_t felt_tick)
+{
+    return (year - felt_year) * TICKS_PER_YEAR + season_count - felt_tick;
+}
+
+int32_t slot_weight(const personality_bank_entryst &slot)
+{
+    return emotion_memory_weight(slot.words[W_TYPE], slot.words[W_STRENGTH]);
+}
+
+void empty_slot(personality_bank_entryst &slot) { slot = personality_bank_entryst(); }
+
+void move_to_long_term(personality_bank_recordst &bank, const personality_bank_entryst &from)
+{
+    int32_t s = from.words[W_STRENGTH];
+    if (s > 0) s = s / 2 + 1;
+    const int32_t w = emotion_memory_weight(from.words[W_TYPE], s);
+    int32_t best = -1, low = w;
+    for (int32_t i = 0; i < 8; ++i) {
+        personality_bank_entryst &slot = bank.banks[1][i];
+        if (slot.words[W_TYPE] == -1) {
+            best = i;
+            low = -1;
+            continue;
+        }
+        if (slot.words[W_THOUGHT] == from.words[W_THOUGHT] && slot.words[W_SUBJECT] == from.words[W_SUBJECT] &&
+            slot.words[W_SUBJECT2] == from.words[W_SUBJECT2]) {
+            if (slot_weight(slot) < w) {
+                slot.words[W_TYPE] = from.words[W_TYPE];
+                slot.words[W_BASE] = from.words[W_BASE];
+                slot.words[W_STRENGTH] = s;
+                slot.words[W_YEAR] = year;
+                slot.words[W_TICK] = season_count;
+            }
+            return;
+        }
+        const int32_t sw = slot_weight(slot);
+        if (sw < low || (sw == low && random_below(3) == 0)) {
+            best = i;
+            low = sw;
+        }
+    }
+    if (best == -1) return;
+    personality_bank_entryst &to = bank.banks[1][best];
+    to = from;
+    to.words[W_STRENGTH] = s;
+    to.words[W_FLAGS] &= 1;
+}
+
+}  // namespace emotional_upkeep_parts
+
+const emotion_stress_groupst &emotion_stress_group(int32_t emotion)
+{
+    static const emotion_stress_groupst none;
+    if (emotion < 0 || emotion >= emotional_upkeep_parts::EMOTION_KINDS) return none;
+    return emotional_upkeep_parts::group_table()[size_t(emotion)];
+}
+
+int32_t emotion_memory_weight(int32_t emotion, int32_t strength)
+{
+    const int32_t d = emotion_stress_group(emotion).divider;
+    return d > 0 ? strength / d : 0;
+}
+
+int32_t thought_memory_category(int32_t thought)
+{
+    return thought >= 0 && thought < PERSONALITY_CIRCUMSTANCE_KINDS ? thought : -1;
+}
+
+bool is_periodic_emotion_tick(const unitst &u)
+{
+    return precise_phase % 144 == 0 && (season_count + u.id) % 100 == 0;
+}
+
+void store_short_term_memory(personalityst &p, int32_t emotion, int32_t base_strength, int32_t strength,
+                             int32_t thought, int32_t subject, int32_t subject2, int32_t felt_year, int32_t felt_tick)
+{
+    using namespace emotional_upkeep_parts;
+    const int32_t k = thought_memory_category(thought);
+    if (k == -1) return;
+    const int32_t w = emotion_memory_weight(emotion, strength);
+    int32_t best = -1, low = 10000;
+    // A new record takes its first memory in slot 0.
+    const bool fresh = !p.bank;
+    if (fresh) {
+        p.bank = std::make_unique<personality_bank_recordst>();
+        best = 0;
+    }
+    for (int32_t i = 0; i < 8 && !fresh; ++i) {
+        personality_bank_entryst &slot = p.bank->banks[0][i];
+        if (slot.words[W_TYPE] == -1) {
+            best = i;
+            low = -1;
+            continue;
+        }
+        if (thought_memory_category(slot.words[W_THOUGHT]) == k) {
+            const int32_t sw = slot_weight(slot);
+            if (slot.words[W_THOUGHT] == thought && slot.words[W_SUBJECT] == subject &&
+                slot.words[W_SUBJECT2] == subject2) {
+                if (sw < w) {
+                    slot.words[W_TYPE] = emotion;
+                    slot.words[W_BASE] = base_strength;
+                    slot.words[W_STRENGTH] = strength;
+                    slot.words[W_YEAR] = year;
+                    slot.words[W_TICK] = season_count;
+                }
+                return;
+            }
+            if (sw < w || (sw == w && random_below(3) == 0)) {
+                best = i;
+                break;
+            }
+            return;
+        }
+        const int32_t sw = slot_weight(slot);
+        if (sw < low) {
+            best = i;
+            low = sw;
+        }
+    }
+    if (best == -1) return;
+    int32_t *words = p.bank->banks[0][best].words;
+    words[W_TYPE] = emotion;
+    words[W_BASE] = base_strength;
+    words[W_STRENGTH] = strength;
+    words[W_THOUGHT] = thought;
+    words[W_SUBJECT] = subject;
+    words[W_SUBJECT2] = subject2;
+    words[W_FLAGS] = 0;
+    words[W_YEAR] = felt_year;
+    words[W_TICK] = felt_tick;
+    words[W_STORED_YEAR] = year;
+    words[W_STORED_TICK] = season_count;
+}
+
+void age_emotions(personalityst &p, bool periodic, bool learning, int32_t &distress, int32_t &relief)
+{
+    using namespace emotional_upkeep_parts;
+    distress = relief = 0;
+    for (emotion_entryst *e : p.emotions) {
+        if (e->kind == -1) continue;
+        // The countdown of the acted-upon mark.
+        if (e->unnamed > 0 && --e->unnamed == 0) e->flags &= ~1u;
+        const int32_t t = e->kind;
+        if (periodic && t != THOUGHT_REUNION && t != THOUGHT_CONFLICT_A && t != THOUGHT_CONFLICT_B &&
+            t != THOUGHT_WEAPON_SEEN) {
+            const int32_t age = age_of(e->year, e->tick);
+            if (age >= EMOTION_LIFETIME) {
+                e->emotion = -1;
+                e->kind = -1;
+                continue;
+            }
+            if (age >= MEMORY_AGE) {
+                if (learning && !(e->flags & EMOTION_RELIVED) && e->emotion != -1 && t != THOUGHT_RELIVED &&
+                    emotion_memory_weight(e->emotion, e->strength) > 0)
+                    store_short_term_memory(p, e->emotion, e->magnitude, e->strength, t, e->subject, e->subject2,
+                                            e->year, e->tick);
+                e->magnitude = 0;
+                e->strength = 0;
+            }
+        }
+        if (!learning || e->emotion == -1 || e->strength <= 0 || t == THOUGHT_REUNION) continue;
+        const emotion_stress_groupst &g = emotion_stress_group(e->emotion);
+        if (g.divider == 0) continue;
+        if (t == THOUGHT_RELIVED) {
+            // A relived memory eases the opposite feeling instead.
+            int32_t &other = g.relief ? distress : relief;
+            if (other > 0) other = std::max(0, other - stress_step(g.divider, e->strength, true));
+            continue;
+        }
+        if (g.relief) {
+            if (p.stress >= g.bound) relief += stress_step(g.divider, e->strength, false);
+        } else if (p.stress <= g.bound) {
+            distress += stress_step(g.divider, e->strength, false);
+        }
+    }
+}
+
+void promote_memories(personalityst &p)
+{
+    using namespace emotional_upkeep_parts;
+    if (!p.bank) return;
+    for (personality_bank_entryst &slot : p.bank->banks[0]) {
+        if (slot.words[W_TYPE] == -1) continue;
+        if (age_of(slot.words[W_YEAR], slot.words[W_TICK]) < TICKS_PER_YEAR) continue;
+        move_to_long_term(*p.bank, slot);
+        empty_slot(slot);
+    }
+}
+
+void update_stress(personalityst &p, int32_t d, int32_t r)
+{
+    using namespace emotional_upkeep_parts;
+    auto time_step = [](int32_t &time, int32_t amount) {
+        if (amount != 0) {
+            if (time > 0) time = std::max<int32_t>(0, int32_t(std::max<int64_t>(0, int64_t(time) - 50LL * amount)));
+        } else {
+            time = std::min(time + 100, TIME_LIMIT);
+        }
+    };
+    time_step(p.time_without_distress, d);
+    time_step(p.time_without_eustress, r);
+    if (d != 0 || r != 0) {
+        const int32_t v = p.get_facet(FACET_STRESS_VULNERABILITY);
+        const bool stressed = p.stress > 0;
+        if (v > 90) {
+            d *= 2;
+            if (stressed) r *= 2;
+        } else if (v >= 76) {
+            d = d * 5 / 2;
+            if (stressed) r = r * 5 / 2;
+        } else if (v >= 61) {
+            d = d * 5 / 4;
+            if (stressed) r = r * 5 / 4;
+        } else if (v >= 40) {
+        } else if (v >= 25) {
+            d /= 2;
+        } else if (v >= 10) {
+            d /= 4;
+        } else {
+            d = 0;
+        }
+        p.stress = int32_t(std::clamp<int64_t>(int64_t(p.stress) + d - r, -100000, 100000));
+    }
+    // The long-term stress follows the stress slowly, by its band and its
+    // own level.
+    const int32_t s = p.stress;
+    int32_t &t = p.longterm_stress;
+    const int32_t column = t > 60000 ? 0 : t > 30000 ? 1 : t > 0 ? 2 : 3;
+    if (s >= 50000) {
+        t = std::min(t + 5, std::max(t, 120000));
+    } else if (s >= 25000) {
+        t = column == 0 ? t - 1 : std::min(t + 3, std::max(t, 60000));
+    } else if (s >= 10000) {
+        t = column == 0 ? t - 3 : column == 1 ? t - 1 : std::min(t + 1, std::max(t, 30000));
+    } else if (s > -10000) {
+        static const int32_t steps[4] = {-5, -3, -1, 0};
+        t += steps[column];
+    } else {
+        const int32_t band = s > -25000 ? 0 : s > -50000 ? 1 : 2;
+        const int32_t step = -1 - 2 * band - 2 * (3 - column);
+        if (column < 3)
+            t += step;
+        else if (t > -50000)
+            t = std::max(t + step, -50000);
+    }
+}
+
+int16_t choose_stress_breakdown(int32_t anger, int32_t anxiety, int32_t sadness)
+{
+    if (anger > anxiety && anger > sadness) return 2;
+    if (sadness > anxiety) return 3;
+    return 4;
+}
+
+bool check_stress_breakdown(unitst &u)
+{
+    using namespace emotional_upkeep_parts;
+    if (!u.current_soul) return false;
+    personalityst &p = u.current_soul->personality;
+    if (p.stress < 25000 || p.longterm_stress < 50000 || random_below(10) != 0) return false;
+    if (u.mood != -1 || u.soldier_mood != -1 || u.get_status_counter(STATUS_RECENT_BREAKDOWN)) return false;
+    u.set_status_counter(STATUS_RECENT_BREAKDOWN,
+                         10 * (1680 + 120 * int32_t(random_below(20)) + int32_t(random_below(120))));
+    // Madness at the far end of stress belongs to the moods, which start
+    // their own way; until they are kept the ordinary breakdown follows.
+    auto draws = [&p](int32_t facet) {
+        const uint32_t v = uint32_t(std::max(0, p.get_facet(facet))) + 1;
+        return int32_t(random_below(v) + random_below(v) + random_below(v));
+    };
+    const int32_t anger = draws(FACET_ANGER_PROPENSITY);
+    const int32_t anxiety = draws(FACET_ANXIETY_PROPENSITY);
+    const int32_t sadness = draws(FACET_DEPRESSION_PROPENSITY);
+    const int16_t state = choose_stress_breakdown(anger, anxiety, sadness);
+    u.soldier_mood = state;
+    u.soldier_mood_timer = int16_t(state == 2   ? 1500 + random_below(1501)
+                                   : state == 3 ? 6000 + random_below(6001)
+                                                : 3500 + random_below(3501));
+    if (gamemode == GAMEMODE_KEEPSTEAD && u.is_player_civ_member()) {
+        std::string name;
+        u.get_name_with_training(name, false);
+        if (state == 2)
+            report_unit_message(u, ANN_CITIZEN_TANTRUM, name + " is throwing a tantrum!", 6, 1, u.pos.x, u.pos.y,
+                                u.pos.z);
+        else if (state == 3)
+            report_unit_message(u, ANN_STRESSED_CITIZEN, name + " has slipped into depression...", 6, 0, u.pos.x,
+                                u.pos.y, u.pos.z);
+        else
+            report_unit_message(u, ANN_STRESSED_CITIZEN, name + " is stumbling around obliviously!", 3, 0, u.pos.x,
+                                u.pos.y, u.pos.z);
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The steps of a unit's status tick that live in their own files: the wounds
+// with bleeding and blood, and the needs with sleep. The tick calls them in
+// its fixed order (units/status/status_tick.cpp).
+
+#include <cstdint>
+#include <string>
+
+struct unitst;
+
+// What the wound pass leaves for the rest of the tick.
+struct status_tick_statest {
+    int32_t old_paralysis = 0;  // paralysis when the tick began
+    int32_t bleed_total = 0;    // summed over every bleeding part this tick
+    bool exempt_hunger = false;
+    bool exempt_thirst_sleep = false;
+};
+
+// The wound counters of the unit are rebuilt from its wounds: the unit's
+// pain, nausea and dizziness are the sum of its wounds', paralysis, numbness
+// and fever the largest; each wound's values fade, and its bleeding is summed
+// and held to what the unit's blood allows.
+void advance_wounds(unitst &unit, status_tick_statest &state);
+// The tick's bleeding leaves the unit's blood; true when it bled to death
+// (the killing rule then ran).
+bool apply_bleeding(unitst &unit, status_tick_statest &state);
+
+// Counts a knocked-out unit down to coming to; a unit asleep at its sleep or
+// rest job is held at 2 by its job and never counted below that here.
+void advance_unconsciousness(unitst &unit);
+
+// The sleep or rest job keeps its sleeper asleep and ends the sleep.
+void advance_sleep_job(unitst &unit);
+// Which needs the unit is spared this tick.
+void settle_need_exemptions(unitst &unit, status_tick_statest &state);
+// Hunger, thirst and sleepiness grow, the stomach empties, fat burns, and
+// the unit dies of want; true when it died.
+bool advance_needs(unitst &unit, const status_tick_statest &state);
+
+// The fixed message of the tick: the unit's sentence name, the verb in its
+// form for the unit, the rest; filed when the type is shown.
+void status_message(unitst &unit, int16_t type, int16_t color, const char *second_person_verb, const char *verb,
+                    const std::string &rest, int32_t bright = -1);

@@ -1,0 +1,145 @@
+// The wound steps of the status tick: the wound counters rebuilt from the
+// unit's wounds, their fading, the tick's bleeding and the blood it costs.
+
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/world_raws.h"
+#include "objects/job.h"
+#include "units/combat/wound_record.h"
+#include "units/status/status_steps.h"
+#include "units/status/unit_kill.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_records.h"
+#include "world/calendar.h"
+#include "world/flows.h"
+#include "world/tile_operations.h"
+#include "world/world.h"
+
+namespace status_wound_parts {
+
+constexpr uint32_t WOUND_BLEEDING_HOLDS = 1u << 1;
+constexpr uint32_t WOUND_LODGED_ITEM = 1u << 2;
+constexpr uint32_t WOUND_SUTURED = 1u << 4;
+constexpr uint32_t FLAGS2_BODY_CURRENT = (1u << 4) | (1u << 5);
+constexpr uint32_t FLAGS3_WOUNDS_CHANGED = 1u << 3;
+constexpr uint32_t FLAGS1_CARRIED = 1u << 9;
+constexpr int16_t JOB_RECOVER_WOUNDED = 164;
+
+// A value that fades by one once in n draws.
+void fade(int32_t &value, int32_t n)
+{
+    if (value > 0 && fast_random_below(n) == 0) --value;
+}
+
+bool senses_part(const unitst &u, int32_t part)
+{
+    if (part < 0 || size_t(part) >= u.body_part_sensation.size()) return true;
+    return u.body_part_sensation[size_t(part)] != 0;
+}
+
+void advance_part(unitst &u, unit_woundst &w, unit_wound_partst &p, bool long_tick, status_tick_statest &state)
+{
+    const bool ordinary = w.syndrome_id == -1;
+    if (senses_part(u, p.body_part)) {
+        if (p.pain > 0) u.pain += p.pain;
+        if (p.nausea > 0) u.nausea += p.nausea;
+        if (p.dizziness > 0) u.dizziness += p.dizziness;
+    }
+    fade(p.pain, 30);
+    fade(p.nausea, 30);
+    fade(p.dizziness, 30);
+    if (ordinary) {
+        if (p.impairment > 0 && fast_random_below(30) == 0) {
+            if (p.impairment >= 100) u.flags2 &= ~FLAGS2_BODY_CURRENT;
+            --p.impairment;
+        }
+        if (long_tick) {
+            for (int32_t *v : {&p.paralysis, &p.numbness}) {
+                if (*v <= 0 || fast_random_below(30) != 0) continue;
+                if (*v >= 100) u.flags2 &= ~FLAGS2_BODY_CURRENT;
+                --*v;
+            }
+            fade(p.swelling, 30);
+        }
+    }
+    if (p.bleeding > 0) {
+        state.bleed_total += (w.flags & (WOUND_LODGED_ITEM | WOUND_SUTURED)) ? p.bleeding / 4 + 1 : p.bleeding;
+        if (!(w.flags & WOUND_BLEEDING_HOLDS) && !(p.flags1 & WOUND_PART_MAJOR_ARTERY)) fade(p.bleeding, 7);
+        if (p.bleeding >= 10) p.bleeding = std::min(p.bleeding, std::max(u.blood / 100, 10));
+    }
+}
+
+// Whether the unit can press on its own (or another's) wounds.
+bool can_stanch_bleeding(unitst &u)
+{
+    return !u.undead_info && u.can_learn() && u.get_usable_grasp_count() > 0 && u.unconscious <= 0 &&
+           u.webbed < 10 && u.paralysis < 100 && !u.opponent;
+}
+
+}  // namespace status_wound_parts
+
+void advance_wounds(unitst &u, status_tick_statest &state)
+{
+    using namespace status_wound_parts;
+    state.old_paralysis = u.paralysis;
+    u.pain = u.nausea = u.dizziness = 0;
+    u.paralysis = u.numbness = u.fever = 0;
+    state.bleed_total = 0;
+    if (u.wounds.empty()) return;
+    const bool long_tick = precise_phase % 144 == 0;
+    for (size_t i = u.wounds.size(); i-- > 0;) {
+        unit_woundst &w = *u.wounds[i];
+        if (long_tick) ++w.age;
+        if (w.pain > 0) u.pain += w.pain;
+        if (w.nausea > 0) u.nausea += w.nausea;
+        if (w.dizziness > 0) u.dizziness += w.dizziness;
+        fade(w.pain, 30);
+        fade(w.nausea, 30);
+        fade(w.dizziness, 30);
+        u.paralysis = std::max(u.paralysis, w.paralysis);
+        u.numbness = std::max(u.numbness, w.numbness);
+        u.fever = std::max(u.fever, w.fever);
+        // A syndrome holds what its wound does until the syndrome ends.
+        if (long_tick && w.syndrome_id == -1)
+            for (int32_t *v : {&w.paralysis, &w.numbness, &w.fever})
+                if (*v > 0) --*v;
+        for (size_t k = w.parts.size(); k-- > 0;) advance_part(u, w, *w.parts[k], long_tick, state);
+        if (w.is_empty()) {
+            u.flags3 |= FLAGS3_WOUNDS_CHANGED;
+            u.flags2 &= ~FLAGS2_BODY_CURRENT;
+            delete u.wounds[i];
+            u.wounds.erase(u.wounds.begin() + ptrdiff_t(i));
+        }
+    }
+}
+
+bool apply_bleeding(unitst &u, status_tick_statest &state)
+{
+    using namespace status_wound_parts;
+    if (!u.has_blood() || state.bleed_total <= 0) return false;
+    int32_t b = state.bleed_total;
+    unitst *stancher = &u;
+    if (u.flags1 & FLAGS1_CARRIED) {
+        unitst *carrier = find_unit_by_id(world.units_all, u.carried_by_id);
+        stancher = carrier && carrier->current_job && carrier->current_job->job_type == JOB_RECOVER_WOUNDED
+                       ? carrier
+                       : nullptr;
+    }
+    if (stancher && can_stanch_bleeding(*stancher)) b = b / 3 + (fast_random_below(2) != 0 ? 1 : 0);
+    u.blood -= b;
+    if (!(u.flags1 & UNIT_FLAGS1_CAGED) && b > 0) {
+        int16_t type = -1, state_kind = -1;
+        int32_t index = -1;
+        world.raws.creatures.get_blood_material(u.race, u.caste, type, index, state_kind);
+        if (type != -1 && state_kind == 2)
+            add_material_flow(world, u.pos.x, u.pos.y, u.pos.z, type, index, std::min(b, 100));
+        else if (type != -1)
+            add_spatter(world, u.pos.x, u.pos.y, u.pos.z, type, index, state_kind, b, true);
+    }
+    if (u.blood < 1 && u.is_body_destroyed()) return kill_unit_in_tick(u, DEATH_CAUSE_BLEEDING);
+    return false;
+}

@@ -1,0 +1,246 @@
+// What the tile a unit occupies does to it: a chasm, the clouds and webs on
+// it, the liquid at, below and above it, whether the unit can breathe there,
+// and the start of a fall when nothing holds it up.
+
+#include <algorithm>
+#include <string>
+
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/skills.h"
+#include "objects/item.h"
+#include "units/actions/unit_links.h"
+#include "units/personality.h"
+#include "units/projectile.h"
+#include "units/status/status_steps.h"
+#include "units/status/unit_kill.h"
+#include "units/unit.h"
+#include "world/flows.h"
+#include "world/map_block.h"
+#include "world/standing.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+namespace tile_hazard_parts {
+
+constexpr int16_t ANN_CAUGHT_IN_FLAMES = 112;
+constexpr int16_t ANN_CAUGHT_IN_WEB = 113;
+constexpr uint32_t FLAGS1_SUBMERGED = 1u << 5;
+constexpr uint32_t FLAGS1_LOOK_AGAIN = 1u << 23;
+constexpr uint32_t FLAGS2_SWIMMING = 1u << 0;
+constexpr uint32_t FLAGS2_BREATH_HELD = 1u << 5;
+constexpr uint32_t FLAGS3_SINKING = 1u << 18;
+constexpr uint32_t FLAGS3_ITEM_LINKS = (1u << 19) | (1u << 20);
+constexpr uint32_t FLAGS3_GHOST = 1u << 12;
+constexpr uint32_t DESIG_MAGMA_SEA = 1u << 15;
+constexpr uint32_t FLOW_CHANCE = 42949673;  // one in fifty of 2147483647
+
+bool holds_on(const unitst &u) { return u.climb_hold.pos.x != -30000 || u.climb_hold.item_id != -1; }
+
+void hazard_message(unitst &u, int16_t type, const char *rest)
+{
+    status_message(u, type, 4, " are", " is", rest, 1);
+}
+
+void feel(unitst &u, int32_t kind)
+{
+    thought_circumstancest thought;
+    thought.kind = kind;
+    thought.strength = 100;
+    u.add_emotion(thought);
+}
+
+int32_t wave_strength(int32_t density) { return std::min(7, (density + 24) / 25); }
+
+int32_t wave_at(int16_t x, int16_t y, int16_t z)
+{
+    int32_t best = 0;
+    const map_blockst *b = world.get_map_block(x, y, z);
+    if (!b) return 0;
+    for (const flowst *f : b->flows)
+        if (f && f->type == FLOW_OCEAN_WAVE && f->x == x && f->y == y && f->z == z)
+            best = std::max(best, wave_strength(f->density));
+    return best;
+}
+
+// The flows at the unit's tile, last first; answers the wave strength there.
+int32_t feel_flows(unitst &u)
+{
+    const int16_t x = u.pos.x, y = u.pos.y, z = u.pos.z;
+    const map_blockst *b = world.get_map_block(x, y, z);
+    if (!b) return 0;
+    const int32_t immunity = u.get_fire_immunity_level();
+    const bool outside = (get_tile_designation(world, x, y, z) & DESIG_MAGMA_SEA) != 0;
+    int32_t wave = 0;
+    for (size_t i = b->flows.size(); i-- > 0;) {
+        const flowst *f = b->flows[i];
+        if (!f || f->x != x || f->y != y || f->z != z) continue;
+        switch (f->type) {
+        case 3:
+            feel(u, 62);
+            break;
+        case 4:
+            hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a lava mist!");
+            break;
+        case 6:
+            if (immunity < 2) hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in dragonfire!");
+            break;
+        case 7:
+            if (immunity == 0) hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a cloud of flames!");
+            break;
+        case 8:
+            if ((u.flags3 & UNIT_FLAGS3_EQUIPMENT) || u.has_caste_flag(CASTE_RAW_FLAG_WEBIMMUNE)) break;
+            hazard_message(u, ANN_CAUGHT_IN_WEB, " caught up in the web!");
+            u.webbed = int16_t(std::min(32767, u.webbed + 50 + fast_random_below(50)));
+            break;
+        case FLOW_OCEAN_WAVE:
+            wave = std::max(wave, wave_strength(f->density));
+            break;
+        case FLOW_STEAM:
+            if (f->mat_type == 1 && immunity == 0)
+                hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a burst of steam!");
+            break;
+        case 2:
+            feel(u, 61);
+            break;
+        case FLOW_MIASMA:
+            if (outside) feel(u, 59);
+            break;
+        case 5:
+            if (outside) feel(u, 60);
+            break;
+        default:
+            break;
+        }
+    }
+    return wave;
+}
+
+bool tile_is_open_for_fall(int16_t x, int16_t y, int16_t z)
+{
+    return world.get_map_block(x, y, z) && tiletype_is_open_space(world.get_tiletype(x, y, z));
+}
+
+// The chasm takes a unit that cannot stand, fly or hold on. True when it did.
+bool check_chasm(unitst &u)
+{
+    if ((u.flags1 & UNIT_FLAGS1_RIDING) || (u.flags3 & FLAGS3_ITEM_LINKS)) return false;
+    const uint16_t t = world.get_tiletype(u.pos.x, u.pos.y, u.pos.z);
+    if (t != 35 && t != 42) return false;
+    if (can_stand_at(world, u.pos.x, u.pos.y, u.pos.z, false, 0) || u.can_fly_now() || holds_on(u)) return false;
+    return kill_unit_in_tick(u, DEATH_CAUSE_CHASM);
+}
+
+void start_fall(unitst &u)
+{
+    const bool prone = (u.flags1 & UNIT_FLAGS1_PRONE) != 0;
+    auto *p = new proj_unitst(false);
+    p->unit = &u;
+    p->origin_pos = p->cur_pos = p->prev_pos = {u.pos.x, u.pos.y, u.pos.z};
+    p->flags = PROJ_FLAG_LAUNCHED | PROJ_FLAG_HEAVY | PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_NOT_PAUSING |
+               (prone ? 0u : PROJ_FLAG_OWN_JUMP);
+    u.remove_occupancy();
+    u.flags1 &= ~UNIT_FLAGS1_PRONE;
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    clear_unit_hold(u);
+    release_unit_held_item(u);
+    u.climb_counter = 0;
+    u.clear_pair_links();
+    u.clear_target_link();
+    if (u.flags3 & (1u << 20)) u.release_item_link_a();
+    if (u.flags3 & (1u << 19)) u.release_item_link_b();
+}
+
+}  // namespace tile_hazard_parts
+
+bool unitst::check_tile_hazards()
+{
+    using namespace tile_hazard_parts;
+    if (flags3 & FLAGS3_GHOST) return false;
+    if (check_chasm(*this)) return true;
+    const int16_t x = pos.x, y = pos.y, z = pos.z;
+
+    int32_t wave = 0, wave_below = 0, wave_above = 0;
+    if ((flags1 & FLAGS1_LOOK_AGAIN) || random_draw() < FLOW_CHANCE) {
+        flags1 &= ~FLAGS1_LOOK_AGAIN;
+        wave = feel_flows(*this);
+        wave_below = wave_at(x, y, int16_t(z - 1));
+        wave_above = wave_at(x, y, int16_t(z + 1));
+    }
+
+    const uint32_t here = get_tile_designation(world, x, y, z);
+    const uint32_t below = z > 0 ? get_tile_designation(world, x, y, int16_t(z - 1)) : 0;
+    const uint32_t above = get_tile_designation(world, x, y, int16_t(z + 1));
+    int32_t depth = int32_t(here & DESIG_LIQUID_DEPTH);
+    bool magma = (here & DESIG_MAGMA) != 0;
+    if (depth == 0 || (!magma && wave >= depth)) {
+        depth = wave;
+        magma = false;
+    }
+    int32_t depth_above = wave_above;
+    if ((above & DESIG_LIQUID_DEPTH) && ((above & DESIG_MAGMA) || int32_t(above & DESIG_LIQUID_DEPTH) > depth_above))
+        depth_above = int32_t(above & DESIG_LIQUID_DEPTH);
+    const bool magma_above = (above & DESIG_MAGMA) && int32_t(above & DESIG_LIQUID_DEPTH) == depth_above;
+    int32_t depth_below = int32_t(below & DESIG_LIQUID_DEPTH);
+    if (depth_below == 0 || !(below & DESIG_MAGMA)) depth_below = std::max(depth_below, wave_below);
+
+    if (magma && depth > 0 && get_fire_immunity_level() == 0)
+        hazard_message(*this, ANN_CAUGHT_IN_FLAMES,
+                       (here & DESIG_MAGMA_SEA) ? " caught in a pool of magma!" : " caught in a pool of lava!");
+
+    int32_t d = depth;
+    if (tile_is_open_for_fall(x, y, z) && depth_below == 7 && d > 0) d += 7;
+    tile_liquid_kind = magma ? 0x200000 : 0;
+    tile_liquid_depth = int16_t(std::min(d, 7));
+    // The adventurer held above the liquid by its adventure state counts as
+    // in it until that state is kept.
+    const bool deep = d >= 4;
+    if (!deep) {
+        flags2 &= ~FLAGS2_SWIMMING;
+        flags3 &= ~FLAGS3_SINKING;
+    } else {
+        if (get_swim_level() < 1) {
+            flags2 &= ~FLAGS2_SWIMMING;
+            if (!has_caste_flag(CASTE_RAW_FLAG_CAN_BREATHE_WATER)) flags3 |= FLAGS3_SINKING;
+        } else {
+            flags2 |= FLAGS2_SWIMMING;
+            flags1 |= FLAGS1_LOOK_AGAIN;
+        }
+        if (has_caste_flag(CASTE_RAW_FLAG_CAN_SWIM) && !has_caste_flag(CASTE_RAW_FLAG_CAN_SWIM_INNATE) &&
+            fast_random_below(10) == 0) {
+            add_skill_experience(SKILL_SWIMMING, 1);
+            exercise_skill_attributes(SKILL_SWIMMING, 1);
+        }
+    }
+
+    if (needs_to_breathe() && !has_special_state_bit10() && !undead_info) {
+        bool water = !magma && depth >= 4;
+        bool out_of_water = depth < 7;
+        if (depth == 7) {
+            const bool open_above = !world.get_map_block(x, y, int16_t(z + 1)) ||
+                                    tile_is_open_for_fall(x, y, int16_t(z + 1));
+            if (open_above) {
+                if (!magma_above && depth_above >= 4)
+                    water = true;
+                else if (flags2 & FLAGS2_SWIMMING)
+                    out_of_water = true;
+            }
+        }
+        bool submerged = out_of_water ? has_caste_flag(CASTE_RAW_FLAG_CANNOT_BREATHE_AIR) : true;
+        if (submerged && water && has_caste_flag(CASTE_RAW_FLAG_CAN_BREATHE_WATER)) submerged = false;
+        if (submerged) {
+            flags1 |= FLAGS1_SUBMERGED | FLAGS1_LOOK_AGAIN;
+            flags2 &= ~FLAGS2_BREATH_HELD;
+        } else if (flags1 & FLAGS1_SUBMERGED) {
+            flags1 &= ~FLAGS1_SUBMERGED;
+            flags2 &= ~FLAGS2_BREATH_HELD;
+        }
+    }
+
+    const uint32_t held = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED;
+    if ((flags1 & held) || (flags3 & FLAGS3_ITEM_LINKS) || (flags2 & FLAGS2_SWIMMING) || holds_on(*this)) return false;
+    if (z <= 0 || !tile_is_open_for_fall(x, y, z) || !world.get_map_block(x, y, int16_t(z - 1))) return false;
+    if (can_fly_now()) return false;
+    start_fall(*this);
+    return false;
+}

@@ -1,0 +1,230 @@
+// The unit's emotional steps of the tick: its emotions, memories and stress
+// with the breakdowns they bring, the rage a fight brings, the calm once no
+// threat is left, and the emotions that overwhelm it and take its behaviour
+// out of its hands.
+
+#include <array>
+#include <string>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/personality_vocab.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "units/actions/conflict.h"
+#include "units/actions/unit_links.h"
+#include "units/actions/unit_situation.h"
+#include "units/personality.h"
+#include "units/status/emotional_upkeep.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
+
+namespace unit_mind_parts {
+
+constexpr int16_t ANN_COMBAT_EVENT_ENRAGED = 40;
+constexpr int32_t CASTE_RAGE_CHANCE = 24;
+constexpr int32_t THOUGHT_CONFLICT = 0;
+constexpr int32_t EMOTION_KEPT_IN_CALM_A = 165, EMOTION_KEPT_IN_CALM_B = 166;
+constexpr uint32_t UNIT_FLAGS3_OVERWHELMED = 1u << 25;
+
+void report_enraged(unitst &u);
+
+// A fight in reach rages the unit now and then, when its kind is given to it.
+void check_combat_rage(unitst &u, const unit_situationst &situation)
+{
+    if (random_below(100) != 0 || u.soldier_mood == 0 || u.soldier_mood == 1) return;
+    const int32_t chance = world.raws.creatures.get_caste_misc_value(u.race, u.caste, CASTE_RAGE_CHANCE);
+    if (chance <= 0 || int32_t(random_below(100)) >= chance) return;
+    int32_t opposed = 0;
+    for (int32_t i = 0; i < situation.seen_count; ++i)
+        if (situation.seen_units[i] && find_opposing_conflict_activity(u, *situation.seen_units[i]) != -1) ++opposed;
+    if (opposed == 0) return;
+    u.soldier_mood = 1;
+    u.soldier_mood_timer = int16_t(300 + random_below(301));
+    report_enraged(u);
+}
+
+// Without a threat the feelings of the fight go.
+void calm_down(personalityst &p)
+{
+    for (emotion_entryst *e : p.emotions) {
+        if (e->kind != THOUGHT_CONFLICT || e->emotion == EMOTION_KEPT_IN_CALM_A || e->emotion == EMOTION_KEPT_IN_CALM_B)
+            continue;
+        e->emotion = -1;
+        e->magnitude = 0;
+        e->strength = 0;
+    }
+}
+
+void report_enraged(unitst &u)
+{
+    report_unit_message(u, ANN_COMBAT_EVENT_ENRAGED, unit_sentence_start(u, " have", " has") + " become enraged!", 4,
+                        1, u.pos.x, u.pos.y, u.pos.z);
+}
+
+// What an emotion at full strength makes the unit do when it gives in.
+enum overwhelm_rule { OVERWHELM_NONE, OVERWHELM_COLLAPSE, OVERWHELM_FEAR, OVERWHELM_TERROR, OVERWHELM_RAGE };
+struct overwhelm_rowst {
+    overwhelm_rule rule = OVERWHELM_NONE;
+    int32_t kind = -1;  // the behaviour proposed
+};
+
+constexpr int32_t EMOTION_KINDS = EMOTION_TYPE_LAST + 1;
+constexpr int32_t BEHAVIOUR_ENGAGE = 2, BEHAVIOUR_STAND_DOWN = 5, BEHAVIOUR_WANDER = 47;
+constexpr int32_t BEHAVIOUR_OVERCOME_TOO_DEPRESSED = 99, BEHAVIOUR_OVERCOME_CATATONIC = 100;
+constexpr int32_t EMOTION_KILL_NON_PREDATORS = 165, EMOTION_KILL_PEOPLE = 166;
+
+const std::array<overwhelm_rowst, EMOTION_KINDS> &overwhelm_table()
+{
+    static const std::array<overwhelm_rowst, EMOTION_KINDS> table = [] {
+        std::array<overwhelm_rowst, EMOTION_KINDS> t{};
+        const struct {
+            const char *token;
+            overwhelm_rule rule;
+            int32_t kind;
+        } rows[] = {
+            {"AGONY", OVERWHELM_COLLAPSE, 102},   {"ANGST", OVERWHELM_COLLAPSE, 111},
+            {"ANGUISH", OVERWHELM_COLLAPSE, 103}, {"DESPAIR", OVERWHELM_COLLAPSE, 104},
+            {"DISMAY", OVERWHELM_COLLAPSE, 105},  {"DISTRESS", OVERWHELM_COLLAPSE, 106},
+            {"FRIGHT", OVERWHELM_COLLAPSE, 107},  {"GRIEF", OVERWHELM_COLLAPSE, 93},
+            {"MISERY", OVERWHELM_COLLAPSE, 108},  {"MORTIFICATION", OVERWHELM_COLLAPSE, 109},
+            {"SADNESS", OVERWHELM_COLLAPSE, 101}, {"SHAKEN", OVERWHELM_COLLAPSE, 110},
+            {"FEAR", OVERWHELM_FEAR, 90},         {"HORROR", OVERWHELM_COLLAPSE, 92},
+            {"SHOCK", OVERWHELM_COLLAPSE, 91},    {"TERROR", OVERWHELM_TERROR, 94},
+            {"RAGE", OVERWHELM_RAGE, -1},
+        };
+        for (const auto &row : rows)
+            if (auto e = emotion_type_tokens.get_value(row.token); e && *e >= 0 && *e < EMOTION_KINDS)
+                t[size_t(*e)] = {row.rule, row.kind};
+        return t;
+    }();
+    return table;
+}
+
+void propose(unit_behaviour_choicest &choice, int32_t kind)
+{
+    if (choice.priority >= 100) return;
+    choice.kind = kind;
+    choice.priority = 100;
+}
+
+// The give-in test: a fresh roll once the last one's countdown has run
+// out; resisting halves the emotion, failing marks it acted upon.
+bool gives_in(unitst &u, emotion_entryst &e)
+{
+    if (e.unnamed <= 0) {
+        e.unnamed = 50 + int32_t(random_below(101));
+        if (u.keeps_composure(500, true)) {
+            e.strength /= 2;
+            e.magnitude /= 2;
+        } else {
+            e.flags |= 1u;
+        }
+    }
+    return (e.flags & 1u) != 0;
+}
+
+// Facing a threat the afraid unit stands down when it can plead, else fights.
+int32_t fear_behaviour(const unitst &u, const unit_situationst &situation, int32_t otherwise)
+{
+    const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) && situation.target &&
+                        (situation.flags & SITUATION_TARGET_SEEN);
+    if (!threat) return otherwise;
+    const bool pleads = (situation.flags & SITUATION_OPPONENT_CAN_STEP) && situation.target_level != 6 &&
+                        !u.undead_info && u.can_speak() && u.can_learn();
+    return pleads ? BEHAVIOUR_STAND_DOWN : BEHAVIOUR_ENGAGE;
+}
+
+void start_deadly_conflicts(unitst &u, const unit_situationst &situation, bool people_only)
+{
+    for (int32_t i = 0; i < situation.seen_count; ++i) {
+        unitst *x = situation.seen_units[i];
+        if (!x) continue;
+        if (people_only) {
+            if (x->undead_info || !x->can_learn() || x->has_caste_flag(CASTE_RAW_FLAG_NOFEAR)) continue;
+        } else if (x->has_caste_flag(CASTE_RAW_FLAG_LARGE_PREDATOR)) {
+            continue;
+        }
+        start_conflict_between(&u, x, 6);
+    }
+}
+
+}  // namespace unit_mind_parts
+
+void unitst::advance_emotional_state(unit_situationst &situation)
+{
+    using namespace unit_mind_parts;
+    if (!current_soul || unconscious > 0) return;
+    personalityst &p = current_soul->personality;
+    const bool periodic = is_periodic_emotion_tick(*this);
+    const bool learning = periodic && can_learn();
+    int32_t distress = 0, relief = 0;
+    age_emotions(p, periodic, learning, distress, relief);
+    if (learning) {
+        if (random_below(100) == 0) promote_memories(p);
+        update_stress(p, distress, relief);
+        check_stress_breakdown(*this);
+    }
+    const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) && situation.target &&
+                        (situation.flags & SITUATION_TARGET_SEEN);
+    if (threat)
+        check_combat_rage(*this, situation);
+    else
+        calm_down(p);
+}
+
+void unitst::propose_brawl(unit_behaviour_choicest &choice, unit_situationst &situation)
+{
+    using namespace unit_mind_parts;
+    if (!current_soul) return;
+    if (mood == MOOD_CATATONIC) {
+        propose(choice, BEHAVIOUR_OVERCOME_CATATONIC);
+        return;
+    }
+    flags3 &= ~UNIT_FLAGS3_OVERWHELMED;
+    const bool arena_allows = gametype != GAMETYPE_ARENA || (world.arena_morale & 1);
+    for (emotion_entryst *e : current_soul->personality.emotions) {
+        if (e->kind == -1 || e->emotion < 0 || e->emotion >= EMOTION_KINDS) continue;
+        if (e->emotion == EMOTION_KILL_NON_PREDATORS || e->emotion == EMOTION_KILL_PEOPLE) {
+            if (e->strength > 0) start_deadly_conflicts(*this, situation, e->emotion == EMOTION_KILL_PEOPLE);
+            continue;
+        }
+        const overwhelm_rowst &row = overwhelm_table()[size_t(e->emotion)];
+        if (row.rule == OVERWHELM_NONE || e->strength != 100) continue;
+        if (row.rule == OVERWHELM_FEAR && e->kind != 1) continue;
+        if (row.rule != OVERWHELM_RAGE && !arena_allows) continue;
+        if (!gives_in(*this, *e)) continue;
+        flags3 |= UNIT_FLAGS3_OVERWHELMED;
+        switch (row.rule) {
+        case OVERWHELM_FEAR:
+            propose(choice, fear_behaviour(*this, situation, row.kind));
+            break;
+        case OVERWHELM_TERROR:
+            propose(choice, e->kind == 0 ? fear_behaviour(*this, situation, row.kind) : row.kind);
+            break;
+        case OVERWHELM_RAGE:
+            if (mood == -1 && soldier_mood == -1) {
+                clear_pair_cache_entries();
+                soldier_mood = 1;
+                soldier_mood_timer = int16_t(300 + random_below(301));
+                report_enraged(*this);
+            }
+            break;
+        default:
+            propose(choice, row.kind);
+            break;
+        }
+    }
+    if (soldier_mood == 3 && choice.priority < 100) {
+        propose(choice, BEHAVIOUR_OVERCOME_TOO_DEPRESSED);
+        return;
+    }
+    if (soldier_mood == 4 && choice.priority < 100) {
+        propose(choice, BEHAVIOUR_WANDER);
+        return;
+    }
+    // Brawls under the influence wait for the intoxication the wound
+    // effects give, which is not kept yet.
+}

@@ -1,0 +1,144 @@
+// Shooting and throwing: force, velocity, range, pace, aim and accuracy.
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/item/itemdef_weapon.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "units/actions/action_fixture.h"
+#include "units/combat/ranged_shot.h"
+#include "units/projectile.h"
+#include "world/standing_orders.h"
+
+TEST(RangedShot, RequirementsScaleTheForceOfAShot)
+{
+    itemdef_weaponst bow;
+    bow.shoot_force = 1000;
+    bow.shot_force_physical_attributes = {0};
+    bow.shot_force_physical_values = {1500};
+    unitst archer;
+    archer.physical_attrs[0].value = 750;
+    EXPECT_EQ(shot_force(archer, bow), 1000LL * 50000 / 2);
+    archer.physical_attrs[0].value = 2000;
+    EXPECT_EQ(shot_force(archer, bow), 1000LL * 50000);
+    // A force past 32 bits keeps its value.
+    bow.shoot_force = 100000;
+    EXPECT_EQ(shot_force(archer, bow), 100000LL * 50000);
+}
+
+TEST(RangedShot, VelocityRangeAndPace)
+{
+    struct flight_case {
+        int64_t force, weight;
+        int32_t cap, limit;
+        bool prone;
+        int32_t distance, velocity, range;
+    } cases[] = {
+        {300LL * 3000000, 3000000, 200, 60, false, 10, 200, 60},  // a heavy arrow held to the bow's cap
+        {1000LL * 50000, 1000000, 100, 20, false, 10, 50, 20},   // a throw of weight 1 at STRENGTH 1000
+        {1000LL * 50000, 1000000, 100, 20, true, 7, 50, 7},      // at a target lying 7 tiles off
+        {5, 0, 10, 60, false, 3, 10, 10},                        // weightless: the cap
+        {1, 4000000000LL, 200, 60, false, 3, 1, 1},              // never below 1
+    };
+    for (const flight_case &c : cases) {
+        const int32_t v = projectile_velocity(c.force, c.weight, c.cap);
+        EXPECT_EQ(v, c.velocity) << c.force << "/" << c.weight;
+        EXPECT_EQ(projectile_max_range(v, c.limit, c.prone, c.distance), c.range) << c.force << "/" << c.weight;
+    }
+    EXPECT_EQ(throw_step_delay(20), 2);
+    EXPECT_EQ(throw_step_delay(40), 0);
+    EXPECT_EQ(throw_step_delay(1), 4);
+}
+
+TEST(RangedShot, AccuracyFallsWithDistance)
+{
+    struct accuracy_case {
+        int32_t distance, before, after;
+    } cases[] = {{1, 40, 80}, {0, 40, 80}, {2, 40, 60}, {5, 40, 40}, {6, 40, 36},
+                 {14, 40, 16}, {20, 40, 10}, {-1, 40, 10}};
+    for (const accuracy_case &c : cases) {
+        int32_t a = c.before;
+        scale_accuracy_by_distance(a, c.distance);
+        EXPECT_EQ(a, c.after) << c.distance;
+    }
+}
+
+namespace {
+
+class ranged_shot_map : public unit_action_map {
+protected:
+    ranged_shot_map() : unit_action_map(2)
+    {
+        saved_order_ = standingorder_autoforbid_projectile;
+        saved_mode_ = gamemode;
+        gamemode = GAMEMODE_KEEPSTEAD;
+    }
+    ~ranged_shot_map() override
+    {
+        while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
+        standingorder_autoforbid_projectile = saved_order_;
+        gamemode = saved_mode_;
+    }
+    static projst *last_projectile()
+    {
+        proj_list_linkst *node = world.proj_list.next;
+        while (node && node->next) node = node->next;
+        return node ? node->projectile : nullptr;
+    }
+
+private:
+    uint8_t saved_order_ = 0;
+    int32_t saved_mode_ = 0;
+};
+
+}  // namespace
+
+TEST_F(ranged_shot_map, AThrowFromAboveAimsTrueAndIsForbidden)
+{
+    standingorder_autoforbid_projectile = 0;
+    unitst &thrower = make_unit(1, 3, 3, 1);
+    unitst &target = make_unit(2, 3, 3, 0);
+    item_rockst rock(true);
+    rock.weight = 1;
+    rock.flags |= ITEM_FLAG_WEIGHT_VALID;
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        push_random_seed(seed);
+        thrower.throw_item_at(&rock, &target, -30000, -30000, -30000, -1, 0, 0);
+        pop_random_generator();
+        projst *p = last_projectile();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->target_pos.x, 3);
+        EXPECT_EQ(p->target_pos.y, 3);
+        EXPECT_EQ(p->target_pos.z, 0);
+        EXPECT_TRUE(p->flags & PROJ_FLAG_LAUNCHED);
+        EXPECT_EQ(p->step_delay, 2);
+        EXPECT_EQ(p->max_range, 20);
+        EXPECT_TRUE(rock.flags & ITEM_FLAG_FORBID);
+        delete_projectile(p);
+        rock.flags &= ~ITEM_FLAG_FORBID;
+    }
+}
+
+TEST_F(ranged_shot_map, ShotAmmunitionIsForbiddenOnlyByTheStandingOrder)
+{
+    itemdef_weaponst bow;
+    bow.shoot_force = 1000;
+    bow.shoot_maxvel = 200;
+    item_weaponst weapon(true);
+    weapon.subtype_def = &bow;
+    unitst &archer = make_unit(1, 1, 1);
+    for (uint8_t order : {0, 1}) {
+        standingorder_autoforbid_projectile = order;
+        item_rockst arrow(true);
+        arrow.weight = 1;
+        arrow.flags |= ITEM_FLAG_WEIGHT_VALID;
+        archer.fire_ranged_weapon(&weapon, &arrow, nullptr, 5, 1, 0, -1, 0);
+        projst *p = last_projectile();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ((arrow.flags & ITEM_FLAG_FORBID) != 0, order == 1);
+        EXPECT_FALSE(p->flags & PROJ_FLAG_LAUNCHED);
+        delete_projectile(p);
+    }
+    weapon.subtype_def = nullptr;
+}

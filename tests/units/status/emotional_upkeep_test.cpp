@@ -1,0 +1,172 @@
+// Emotions becoming memories and stress, and the stress breakdowns.
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "defs/personality_vocab.h"
+#include "units/actions/action_fixture.h"
+#include "units/personality.h"
+#include "units/status/emotional_upkeep.h"
+#include "units/unit_soul.h"
+#include "world/calendar.h"
+
+namespace {
+
+class emotional_upkeep : public unit_action_map {
+protected:
+    emotional_upkeep()
+    {
+        saved_year_ = year;
+        saved_tick_ = season_count;
+        year = 120;
+        season_count = 5000;
+        seed_random_from_tick(3);
+    }
+    ~emotional_upkeep() override
+    {
+        year = saved_year_;
+        season_count = saved_tick_;
+    }
+    static emotion_entryst &feel(personalityst &p, int32_t emotion, int32_t strength, int32_t thought, int32_t age)
+    {
+        emotion_entryst &e = p.add_emotion(thought, -1, 0, false);
+        e.emotion = emotion;
+        e.magnitude = e.strength = strength;
+        e.tick = season_count - age;
+        return e;
+    }
+    unitst &make_soulful_unit(int32_t id)
+    {
+        unitst &u = make_unit(id, int16_t(1 + id), 2);
+        u.souls.push_back(new unit_soulst());
+        u.current_soul = u.souls.back();
+        for (int16_t &f : u.current_soul->personality.facets) f = 50;
+        return u;
+    }
+
+private:
+    int32_t saved_year_ = 0, saved_tick_ = 0;
+};
+
+}  // namespace
+
+TEST_F(emotional_upkeep, AnEmotionSixHundredTicksOldBecomesAMemory)
+{
+    for (int32_t age : {599, 600}) {
+        personalityst p;
+        emotion_entryst &e = feel(p, EMOTION_ANGER, 50, 10, age);
+        int32_t distress = 0, relief = 0;
+        age_emotions(p, true, true, distress, relief);
+        if (age == 599) {
+            EXPECT_EQ(e.strength, 50);
+            EXPECT_EQ(distress, 20 * (50 / 2));
+            EXPECT_FALSE(p.bank);
+        } else {
+            EXPECT_EQ(e.strength, 0);
+            EXPECT_EQ(distress, 0);
+            ASSERT_TRUE(p.bank);
+            EXPECT_EQ(p.bank->banks[0][0].words[3], 10);  // the thought
+            EXPECT_EQ(p.bank->banks[0][0].words[2], 50);  // the strength it had
+        }
+    }
+}
+
+TEST_F(emotional_upkeep, VulnerabilityScalesDistressAndRelief)
+{
+    struct vulnerability_case {
+        int32_t facet, stress_before, distress, relief, stress_after;
+    } cases[] = {
+        {9, 0, 100, 0, 0},          // immune to distress ...
+        {9, 0, 0, 100, -100},       // ... but not to relief
+        {91, 0, 100, 0, 200},       // distress doubled
+        {91, 1000, 0, 100, 800},    // relief doubled while stressed
+        {91, -1000, 0, 100, -1100}, // but not otherwise
+        {50, 99990, 1000, 0, 100000},
+        {50, -99990, 0, 1000, -100000},
+    };
+    for (const vulnerability_case &c : cases) {
+        personalityst p;
+        p.facets[FACET_STRESS_VULNERABILITY] = int16_t(c.facet);
+        p.stress = c.stress_before;
+        update_stress(p, c.distress, c.relief);
+        EXPECT_EQ(p.stress, c.stress_after) << c.facet << " " << c.stress_before;
+    }
+}
+
+TEST_F(emotional_upkeep, LongTermStressStaysWithinItsBounds)
+{
+    struct bound_case {
+        int32_t stress, before, after;
+    } cases[] = {
+        {60000, 119998, 120000}, {60000, 120000, 120000}, {-60000, -50000, -50000},
+        {-60000, -49998, -50000}, {30000, 59999, 60000},   {30000, 70000, 69999},
+        {0, 100, 99},             {0, -100, -100},
+    };
+    for (const bound_case &c : cases) {
+        personalityst p;
+        p.facets[FACET_STRESS_VULNERABILITY] = 50;
+        p.stress = c.stress;
+        p.longterm_stress = c.before;
+        update_stress(p, 0, 0);
+        EXPECT_EQ(p.longterm_stress, c.after) << c.stress << " " << c.before;
+    }
+}
+
+TEST_F(emotional_upkeep, AFullMemoryGivesUpItsWeakestSlot)
+{
+    personalityst p;
+    for (int32_t i = 0; i < 8; ++i)
+        store_short_term_memory(p, EMOTION_RAGE, 90, 90 - i, 20 + i, -1, 0, year, season_count);
+    // Weaker than every slot held, and of a category none holds.
+    store_short_term_memory(p, EMOTION_SADNESS, 8, 8, 50, -1, 0, year, season_count);
+    int held[8] = {};
+    bool stored = false;
+    for (const personality_bank_entryst &slot : p.bank->banks[0]) {
+        const int32_t thought = slot.words[3];
+        if (thought == 50) stored = true;
+        if (thought >= 20 && thought < 28) ++held[thought - 20];
+    }
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(held[7], 0);  // the weakest went
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(held[i], 1) << i;
+}
+
+TEST_F(emotional_upkeep, BreakdownsNeedLastingStressAndNoRecentOne)
+{
+    struct breakdown_case {
+        int32_t stress, longterm;
+        bool recent, may_start;
+    } cases[] = {
+        {25000, 50000, false, true},
+        {24999, 50000, false, false},
+        {25000, 49999, false, false},
+        {90000, 110000, true, false},
+    };
+    int32_t id = 1;
+    for (const breakdown_case &c : cases) {
+        bool started = false;
+        for (int tries = 0; tries < 60 && !started; ++tries) {
+            unitst &u = make_soulful_unit(id++);
+            u.current_soul->personality.stress = c.stress;
+            u.current_soul->personality.longterm_stress = c.longterm;
+            if (c.recent) u.set_status_counter(60, 100);
+            started = check_stress_breakdown(u);
+            if (started) {
+                EXPECT_GE(u.soldier_mood, 2);
+                EXPECT_LE(u.soldier_mood, 4);
+                EXPECT_GT(u.soldier_mood_timer, 0);
+                ASSERT_NE(u.get_status_counter(60), nullptr);
+                EXPECT_GE(*u.get_status_counter(60), 16800);
+            }
+        }
+        EXPECT_EQ(started, c.may_start) << c.stress << " " << c.longterm;
+    }
+}
+
+TEST_F(emotional_upkeep, TheStrongestDrawChoosesTheBreakdown)
+{
+    EXPECT_EQ(choose_stress_breakdown(5, 5, 5), 4);
+    EXPECT_EQ(choose_stress_breakdown(6, 5, 5), 2);
+    EXPECT_EQ(choose_stress_breakdown(5, 3, 5), 3);
+    EXPECT_EQ(choose_stress_breakdown(5, 5, 3), 4);
+    EXPECT_EQ(choose_stress_breakdown(1, 3, 5), 3);
+}

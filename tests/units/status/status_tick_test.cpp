@@ -1,0 +1,319 @@
+// The unit's status tick: the counters and their messages, the killing rule,
+// the wounds with their bleeding, and the needs.
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "keepstead/report.h"
+#include "objects/job.h"
+#include "units/actions/action_fixture.h"
+#include "units/combat/wound_record.h"
+#include "units/status/status_steps.h"
+#include "units/status/unit_kill.h"
+#include "units/unit_records.h"
+#include "world/calendar.h"
+
+namespace {
+
+class status_tick : public unit_action_map {
+protected:
+    status_tick()
+    {
+        saved_phase_ = precise_phase;
+        saved_gamemode_ = gamemode;
+        fast_random_state = 12345;
+        gamemode = GAMEMODE_KEEPSTEAD;
+    }
+    ~status_tick() override
+    {
+        precise_phase = saved_phase_;
+        gamemode = saved_gamemode_;
+        set_unit_death_service(nullptr);
+        world.reports.reports.clear();
+    }
+    // A wound of one part; the wound belongs to the unit.
+    static unit_wound_partst &add_wounded_part(unitst &u, int32_t syndrome_id = -1)
+    {
+        unit_woundst &w = *u.add_wound();
+        w.syndrome_id = syndrome_id;
+        w.parts.push_back(new unit_wound_partst());
+        w.parts.back()->body_part = 0;
+        return *w.parts.back();
+    }
+    static int count_reports(int16_t type)
+    {
+        int n = 0;
+        for (const reportst *r : world.reports.reports) n += r->type == type;
+        return n;
+    }
+    static const unit_actionst *regain_footing(const unitst &u)
+    {
+        for (const unit_actionst *a : u.actions)
+            if (a->kind == UNIT_ACTION_REGAIN_FOOTING) return a;
+        return nullptr;
+    }
+
+private:
+    int32_t saved_phase_ = 0, saved_gamemode_ = 0;
+};
+
+}  // namespace
+
+TEST_F(status_tick, AnInactiveUnitIsLeftAsItIs)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_INACTIVE;
+    u.stunned = 5;
+    EXPECT_FALSE(u.status_tick());
+    EXPECT_EQ(u.stunned, 5);
+}
+
+TEST_F(status_tick, AnAsleepUnitIsNotCountedDownBelowTwo)
+{
+    unitst &u = make_unit(1, 2, 2);
+    jobst bed;
+    bed.job_type = JOB_SLEEP;
+    bed.pos = {2, 2, 0};
+    u.current_job = &bed;
+    u.unconscious = 1;
+    advance_unconsciousness(u);
+    EXPECT_EQ(u.unconscious, 1);
+    u.unconscious = 3;
+    advance_unconsciousness(u);
+    EXPECT_EQ(u.unconscious, 2);
+    u.current_job = nullptr;
+}
+
+TEST_F(status_tick, ComingToLeavesTheUnitStunnedAndSteadyingItself)
+{
+    unitst &u = make_unit(1, 2, 2, 0, "Urist");
+    u.unconscious = 1;
+    EXPECT_FALSE(u.status_tick());
+    EXPECT_EQ(u.unconscious, -1);
+    EXPECT_GE(u.stunned, 50 - 1);  // the stun step of the same tick counts on
+    EXPECT_LE(u.stunned, 99);
+    ASSERT_NE(regain_footing(u), nullptr);
+    EXPECT_GE(regain_footing(u)->data.regain_footing.timer, 3);
+    EXPECT_EQ(count_reports(119), 1);
+}
+
+TEST_F(status_tick, AUnitThatCannotBeStunnedLosesStunAndUnconsciousnessAtOnce)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_NOSTUN);
+    u.stunned = 40;
+    u.unconscious = 30;
+    u.status_tick();
+    EXPECT_EQ(u.stunned, 0);
+    EXPECT_EQ(u.unconscious, 0);
+}
+
+TEST_F(status_tick, AWebOfTenLetsASmallUnitPartlyFreeUnlessItIsOut)
+{
+    unitst &u = make_unit(1, 2, 2, 0, "Urist");
+    u.size = 3999;
+    u.webbed = 10;
+    u.status_tick();
+    EXPECT_EQ(u.webbed, 9);
+    EXPECT_EQ(last_report_text(), "Urist is partially free of the web.");
+
+    unitst &v = make_unit(2, 3, 3);
+    v.size = 3999;
+    v.webbed = 10;
+    v.unconscious = 50;
+    v.status_tick();
+    EXPECT_EQ(v.webbed, 10);
+}
+
+TEST_F(status_tick, ParalysisMessagesFollowTheChange)
+{
+    unitst &u = make_unit(1, 2, 2, 0, "Urist");
+    unit_woundst &w = *u.add_wound();
+    w.syndrome_id = 7;
+    w.paralysis = 150;
+    u.status_tick();
+    EXPECT_EQ(count_reports(121) + count_reports(122), 1);
+    EXPECT_EQ(last_report_text(), "Urist is completely paralyzed!");
+    w.paralysis = 30;
+    world.reports.reports.clear();
+    u.status_tick();
+    EXPECT_EQ(count_reports(121) + count_reports(122), 1);
+    EXPECT_EQ(last_report_text(), "Urist has partially overcome the paralysis.");
+}
+
+TEST_F(status_tick, PainIsCutToTwoHundred)
+{
+    unitst &u = make_unit(1, 2, 2);
+    add_wounded_part(u).pain = 500;
+    u.status_tick();
+    EXPECT_EQ(u.pain, 200);
+}
+
+TEST_F(status_tick, AnEmptyStomachOnlyRetchesUntilTheTimeoutRunsOut)
+{
+    for (int32_t timeout : {100, 0}) {
+        world.reports.reports.clear();
+        unitst &u = make_unit(int32_t(units.size() + 1), int16_t(2 + units.size()), 2, 0, "Urist");
+        unit_woundst &w = *u.add_wound();
+        w.syndrome_id = 3;
+        w.nausea = 50;
+        for (int tick = 0; tick < 400 && count_reports(117) == 0; ++tick) {
+            u.vomit_timeout = timeout;
+            u.status_tick();
+        }
+        ASSERT_GE(count_reports(117), 1);
+        if (timeout > 0) {
+            EXPECT_EQ(world.reports.reports.front()->text, "Urist retches.");
+            EXPECT_EQ(u.vomit_timeout, timeout - 1);
+        } else {
+            EXPECT_EQ(world.reports.reports.front()->text, "Urist vomits.");
+            EXPECT_EQ(u.vomit_timeout, 50 - 1);  // the needs step of the tick counts it on
+        }
+    }
+}
+
+TEST_F(status_tick, TheKillingRule)
+{
+    static int killed = 0;
+    static int16_t last_cause = -1;
+    killed = 0;
+    set_unit_death_service([](unitst &, int16_t cause) {
+        ++killed;
+        last_cause = cause;
+    });
+    unitst &flying = make_unit(1, 2, 2);
+    flying.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    EXPECT_TRUE(kill_unit_in_tick(flying, DEATH_CAUSE_SUFFOCATION));
+    EXPECT_TRUE(kill_unit_in_tick(flying, DEATH_CAUSE_THIRST));
+    EXPECT_TRUE(flying.flags1 & UNIT_FLAGS1_INACTIVE);
+    EXPECT_EQ(flying.pending_death_cause, DEATH_CAUSE_SUFFOCATION);
+    EXPECT_EQ(killed, 0);
+
+    unitst &walker = make_unit(2, 3, 3);
+    EXPECT_TRUE(kill_unit_in_tick(walker, DEATH_CAUSE_BLEEDING));
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(last_cause, DEATH_CAUSE_BLEEDING);
+
+    // Not in play: left alive and reported as such.
+    unitst &stray = make_unit(3, 4, 4);
+    world.units_active.pop_back();
+    EXPECT_FALSE(kill_unit_in_tick(stray, DEATH_CAUSE_STARVATION));
+    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(stray.flags1 & UNIT_FLAGS1_INACTIVE);
+}
+
+TEST_F(status_tick, AChokedFlyingUnitIsMarkedToDieOnLanding)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    unit_hold_entryst choke;
+    choke.kind = 3;
+    choke.flags = 1 << 7;
+    u.holds.push_back(choke);
+    // One tick short of the limit the unit's toughness and endurance set.
+    u.breathless_ticks = int16_t((u.get_physical_attribute(2) + u.get_physical_attribute(3)) / 4 + 200 - 1);
+    EXPECT_TRUE(u.status_tick());
+    EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_INACTIVE);
+    EXPECT_EQ(u.pending_death_cause, DEATH_CAUSE_SUFFOCATION);
+    EXPECT_FALSE(u.status_tick());  // once marked the tick leaves it be
+}
+
+TEST_F(status_tick, BleedingIsHeldToWhatTheBloodAllows)
+{
+    struct blood_case {
+        int32_t blood, bleeding, expected;
+    } cases[] = {{2000, 40, 20}, {500, 40, 10}, {2000, 9, 9}};
+    for (const blood_case &c : cases) {
+        unitst &u = make_unit(int32_t(units.size() + 1), 2, 2);
+        u.blood = u.blood_max = c.blood;
+        unit_wound_partst &p = add_wounded_part(u);
+        p.bleeding = c.bleeding;
+        u.status_tick();
+        EXPECT_GE(p.bleeding, c.expected - 1) << c.blood << " " << c.bleeding;
+        EXPECT_LE(p.bleeding, c.expected) << c.blood << " " << c.bleeding;
+    }
+}
+
+TEST_F(status_tick, BloodIsLostOnlyByUnitsWithBlood)
+{
+    unitst &sutured = make_unit(1, 2, 2);
+    sutured.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
+    sutured.blood = sutured.blood_max = 1000;
+    add_wounded_part(sutured).bleeding = 12;
+    sutured.wounds.back()->flags |= 1u << 4;
+    sutured.status_tick();
+    EXPECT_EQ(sutured.blood, 1000 - 4);
+
+    unitst &bloodless = make_unit(2, 3, 3);
+    bloodless.blood = 0;
+    add_wounded_part(bloodless).bleeding = 50;
+    EXPECT_FALSE(bloodless.status_tick());
+    EXPECT_EQ(bloodless.blood, 0);
+    EXPECT_FALSE(bloodless.flags1 & UNIT_FLAGS1_INACTIVE);
+}
+
+TEST_F(status_tick, ASyndromeHoldsItsWoundUntilItEnds)
+{
+    precise_phase = 144 * 10;
+    unitst &u = make_unit(1, 2, 2);
+    unit_woundst &held = *u.add_wound();
+    held.syndrome_id = 4;
+    held.paralysis = held.numbness = held.fever = 30;
+    unit_woundst &ordinary = *u.add_wound();
+    ordinary.paralysis = ordinary.numbness = ordinary.fever = 30;
+    u.status_tick();
+    EXPECT_EQ(held.paralysis, 30);
+    EXPECT_EQ(held.numbness, 30);
+    EXPECT_EQ(held.fever, 30);
+    EXPECT_EQ(ordinary.paralysis, 29);
+    EXPECT_EQ(ordinary.fever, 29);
+    EXPECT_EQ(u.paralysis, 30);
+}
+
+TEST_F(status_tick, ATranceStopsEveryNeedAndAdventureSleepIsCapped)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_TAME;
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_GRAZER);
+    u.status_tick();
+    EXPECT_EQ(u.hunger_timer, 1);  // a grazing pet hungers ...
+    EXPECT_EQ(u.thirst_timer, 0);  // ... but neither thirsts nor tires
+    EXPECT_EQ(u.sleepiness_timer, 0);
+
+    u.soldier_mood = 0;
+    u.status_tick();
+    EXPECT_EQ(u.hunger_timer, 1);
+
+    gamemode = GAMEMODE_ADVENTURE;
+    world.adventurer = &u;
+    u.soldier_mood = -1;
+    u.sleepiness_timer = 5184000;
+    u.status_tick();
+    EXPECT_EQ(u.sleepiness_timer, 5184000);
+    EXPECT_EQ(u.hunger_timer, 2);
+}
+
+TEST_F(status_tick, ThirstKillsAndEndsTheTick)
+{
+    static int killed = 0;
+    killed = 0;
+    set_unit_death_service([](unitst &, int16_t cause) { killed += cause == DEATH_CAUSE_THIRST; });
+    unitst &u = make_unit(1, 2, 2);
+    u.thirst_timer = 75000;
+    EXPECT_TRUE(u.status_tick());
+    EXPECT_EQ(killed, 1);
+}
+
+TEST_F(status_tick, AnObliviousSpellEndsWithAReportAndACoolDown)
+{
+    unitst &u = make_unit(1, 2, 2, 0, "Urist");
+    u.sex = 0;
+    u.soldier_mood = 4;
+    u.soldier_mood_timer = 1;
+    u.status_tick();
+    EXPECT_EQ(u.soldier_mood, -1);
+    EXPECT_GE(u.soldier_mood_timer, 3000);
+    EXPECT_LE(u.soldier_mood_timer, 5999);
+    EXPECT_EQ(last_report_text(), "Urist is aware of her surroundings again.");
+}

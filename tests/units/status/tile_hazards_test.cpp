@@ -1,0 +1,133 @@
+// What a unit's tile does to it: chasms, clouds and webs, deep liquid.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "keepstead/report.h"
+#include "units/actions/action_fixture.h"
+#include "units/status/unit_kill.h"
+#include "world/flows.h"
+
+namespace {
+
+constexpr uint32_t LOOK_AGAIN = 1u << 23;
+constexpr uint32_t SINKING = 1u << 18;
+
+class tile_hazards : public unit_action_map {
+protected:
+    tile_hazards() { fast_random_state = 99; }
+    ~tile_hazards() override
+    {
+        for (map_blockst *b : world.map_blocks) b->flows.clear();
+        set_unit_death_service(nullptr);
+        world.reports.reports.clear();
+    }
+    flowst &add_flow(int16_t type, int16_t x, int16_t y, int16_t z, int16_t mat_type = -1)
+    {
+        flows.push_back(std::make_unique<flowst>());
+        flowst &f = *flows.back();
+        f.type = type;
+        f.density = 100;
+        f.x = x, f.y = y, f.z = z;
+        f.mat_type = mat_type;
+        world.get_map_block(x, y, z)->flows.push_back(&f);
+        return f;
+    }
+    std::vector<std::unique_ptr<flowst>> flows;
+};
+
+}  // namespace
+
+TEST_F(tile_hazards, FlowsActOnlyOnceInFiftyUnlessTheUnitWasJustInTheWater)
+{
+    add_flow(8, 2, 2, 0);
+    unitst &u = make_unit(1, 2, 2);
+    int caught = 0;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        u.webbed = 0;
+        push_random_seed(seed);
+        u.check_tile_hazards();
+        pop_random_generator();
+        caught += u.webbed > 0;
+    }
+    EXPECT_GT(caught, 0);
+    EXPECT_LT(caught, 30);
+
+    u.webbed = 0;
+    u.flags1 |= LOOK_AGAIN;
+    push_random_seed(7);
+    const bool by_chance = random_draw() < 42949673u;
+    pop_random_generator();
+    push_random_seed(7);
+    u.check_tile_hazards();
+    pop_random_generator();
+    EXPECT_FALSE(by_chance);
+    EXPECT_GE(u.webbed, 50);
+    EXPECT_LE(u.webbed, 99);
+    EXPECT_FALSE(u.flags1 & LOOK_AGAIN);
+}
+
+TEST_F(tile_hazards, FireImmunityKeepsSomeHeatAway)
+{
+    struct heat_case {
+        int16_t flow, mat_type;
+        const char *text;
+        bool none, immune, super;
+    } cases[] = {
+        {7, -1, "Urist is caught in a cloud of flames!", true, false, false},
+        {1, 1, "Urist is caught in a burst of steam!", true, false, false},
+        {4, -1, "Urist is caught in a lava mist!", true, true, true},
+        {6, -1, "Urist is caught in dragonfire!", true, true, false},
+    };
+    creature.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    for (const heat_case &c : cases) {
+        for (int level = 0; level < 3; ++level) {
+            for (map_blockst *b : world.map_blocks) b->flows.clear();
+            world.reports.reports.clear();
+            creature.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_FIREIMMUNE);
+            creature.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_FIREIMMUNE_SUPER);
+            if (level == 1) creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_FIREIMMUNE);
+            if (level == 2) creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_FIREIMMUNE_SUPER);
+            add_flow(c.flow, 3, 3, 0, c.mat_type);
+            unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+            u.flags1 |= LOOK_AGAIN;
+            u.check_tile_hazards();
+            const bool expected = level == 0 ? c.none : level == 1 ? c.immune : c.super;
+            EXPECT_EQ(last_report_text() == c.text, expected) << c.text << " at level " << level;
+            world.units_active.clear();
+        }
+    }
+}
+
+TEST_F(tile_hazards, ANonSwimmerSinksWhileTheWaterIsDeep)
+{
+    unitst &u = make_unit(1, 2, 2);
+    set_liquid_at(2, 2, 0, 7, 0);
+    u.check_tile_hazards();
+    EXPECT_TRUE(u.flags3 & SINKING);
+    EXPECT_EQ(u.tile_liquid_depth, 7);
+    set_liquid_at(2, 2, 0, 4, 0);
+    u.check_tile_hazards();
+    EXPECT_TRUE(u.flags3 & SINKING);
+    set_liquid_at(2, 2, 0, 3, 0);
+    u.check_tile_hazards();
+    EXPECT_FALSE(u.flags3 & SINKING);
+}
+
+TEST_F(tile_hazards, AChasmTakesOnlyAUnitInPlay)
+{
+    static int killed = 0;
+    killed = 0;
+    set_unit_death_service([](unitst &, int16_t cause) { killed += cause == DEATH_CAUSE_CHASM; });
+    set_tile(4, 4, 0, 35);
+    unitst &u = make_unit(1, 4, 4);
+    EXPECT_TRUE(u.check_tile_hazards());
+    EXPECT_EQ(killed, 1);
+
+    unitst &stray = make_unit(2, 4, 4);
+    world.units_active.pop_back();
+    EXPECT_FALSE(stray.check_tile_hazards());
+    EXPECT_EQ(killed, 1);
+}

@@ -1,0 +1,104 @@
+// Charges and leaps: the report, the dodge and the collisions.
+#include <gtest/gtest.h>
+
+#include "adventure/adventure_state.h"
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "keepstead/report.h"
+#include "units/actions/action_fixture.h"
+
+namespace {
+
+class unit_charge : public unit_action_map {
+protected:
+    unit_charge() : unit_action_map(2)
+    {
+        saved_mode_ = gamemode;
+        saved_defend_ = dung_chargedefendmode;
+    }
+    ~unit_charge() override
+    {
+        gamemode = saved_mode_;
+        dung_chargedefendmode = saved_defend_;
+        world.reports.reports.clear();
+    }
+    static bool reported(int16_t type)
+    {
+        for (const reportst *r : world.reports.reports)
+            if (r->type == type) return true;
+        return false;
+    }
+    static int count_actions(const unitst &u, int32_t kind)
+    {
+        int n = 0;
+        for (const unit_actionst *a : u.actions) n += a->kind == kind;
+        return n;
+    }
+
+private:
+    int32_t saved_mode_ = 0;
+    int16_t saved_defend_ = 0;
+};
+
+}  // namespace
+
+TEST_F(unit_charge, AChargeDownwardIsALeap)
+{
+    unitst &attacker = make_unit(1, 3, 3, 1, "Urist");
+    unitst &defender = make_unit(2, 4, 3, 0, "Bomrek");
+    push_random_seed(4);
+    attacker.resolve_charge(defender);
+    pop_random_generator();
+    ASSERT_FALSE(world.reports.reports.empty());
+    EXPECT_EQ(world.reports.reports.front()->text, "Urist leaps at Bomrek!");
+    EXPECT_EQ(world.reports.reports.front()->type, 8);
+}
+
+TEST_F(unit_charge, AnAdventurerThatStandsNeverDodges)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    dung_chargedefendmode = 1;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        world.reports.reports.clear();
+        units.clear();
+        world.units_active.clear();
+        world.units_all.clear();
+        unitst &attacker = make_unit(1, 3, 3, 0, "Urist");
+        unitst &adventurer = make_unit(2, 4, 3, 0, "Bomrek");
+        adventurer.size = 0;
+        attacker.size = 100000;
+        world.adventurer = &adventurer;
+        push_random_seed(seed);
+        attacker.resolve_charge(adventurer);
+        pop_random_generator();
+        EXPECT_FALSE(reported(11)) << seed;
+        EXPECT_TRUE(reported(16)) << seed;
+    }
+}
+
+TEST_F(unit_charge, AfterADodgeOnlyTheDefenderSteadiesItself)
+{
+    bool dodged = false;
+    for (uint32_t seed = 1; seed <= 200 && !dodged; ++seed) {
+        world.reports.reports.clear();
+        units.clear();
+        world.units_active.clear();
+        world.units_all.clear();
+        unitst &attacker = make_unit(1, 3, 3, 0, "Urist");
+        unitst &defender = make_unit(2, 4, 3, 0, "Bomrek");
+        defender.physical_attrs[1].value = 5000;
+        attacker.size = 100000;
+        queue(attacker, UNIT_ACTION_MOVE);
+        push_random_seed(seed);
+        attacker.resolve_charge(defender);
+        pop_random_generator();
+        dodged = reported(11);
+        if (!dodged) continue;
+        EXPECT_EQ(busy_count(attacker), 0);
+        EXPECT_EQ(busy_count(defender), 1);
+        EXPECT_EQ(count_actions(defender, UNIT_ACTION_REGAIN_FOOTING), 1);
+        EXPECT_EQ(attacker.pos.x, 4);
+        EXPECT_FALSE(defender.pos.x == 4 && defender.pos.y == 3);
+    }
+    EXPECT_TRUE(dodged);
+}
