@@ -315,6 +315,10 @@ struct unitst {
     std::vector<int32_t> extra_item_ids;     // carried, of no set
     std::vector<int32_t> pending_item_ids;   // claimed for the unit
     std::vector<int32_t> owned_item_ids;     // items it owns, in the order given
+    // The kept products of the unit's body once butchered; a unit named by
+    // `body_items_unit_id` (-1 none) takes them instead.
+    std::vector<int32_t> body_item_ids;
+    int32_t body_items_unit_id = -1;
     std::vector<int32_t> traded_item_ids;    // items it brought to trade
     uint32_t item_list_flags = 0;            // bit 0: an item was let go
     std::vector<unit_item_use_tallyst *> item_use_tally;  // owned, by item id
