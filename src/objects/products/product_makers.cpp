@@ -11,6 +11,7 @@
 #include "objects/products/cheese.h"
 #include "objects/products/craft_items.h"
 #include "objects/products/furnace_products.h"
+#include "objects/products/small_creatures.h"
 #include "units/unit.h"
 
 namespace {
@@ -20,6 +21,9 @@ enum : int16_t {
     JOB_MELT_METAL_OBJECT = 90,
     JOB_BUTCHER_ANIMAL = 104,
     JOB_MAKE_CHEESE = 109,
+    JOB_EXTRACT_FROM_RAW_FISH = 150,
+    JOB_EXTRACT_FROM_LAND_ANIMAL = 151,
+    JOB_TAME_SMALL_ANIMAL = 152,
     JOB_MAKE_LYE = 186,
     JOB_MAKE_POTASH_FROM_LYE = 187,
 };
@@ -47,6 +51,9 @@ bool job_type_has_product_maker(int16_t job_type)
     case JOB_MELT_METAL_OBJECT:
     case JOB_BUTCHER_ANIMAL:
     case JOB_MAKE_CHEESE:
+    case JOB_EXTRACT_FROM_RAW_FISH:
+    case JOB_EXTRACT_FROM_LAND_ANIMAL:
+    case JOB_TAME_SMALL_ANIMAL:
     case JOB_MAKE_LYE:
     case JOB_MAKE_POTASH_FROM_LYE: return true;
     default: return false;
@@ -78,6 +85,11 @@ bool run_product_maker(unitst &worker, jobst &job, buildingst &building)
     case JOB_MAKE_LYE: complete_make_lye(job); return true;
     case JOB_MAKE_POTASH_FROM_LYE: complete_make_potash_from_lye(job, &building); return true;
     case JOB_MAKE_CHEESE: complete_make_cheese(job, &building); return true;
+    case JOB_EXTRACT_FROM_RAW_FISH:
+    case JOB_EXTRACT_FROM_LAND_ANIMAL:
+        complete_extract_from_creature(job, &building, job.job_type == JOB_EXTRACT_FROM_RAW_FISH);
+        return true;
+    case JOB_TAME_SMALL_ANIMAL: complete_tame_small_creature(job, &building); return true;
     case JOB_MAKE_CRAFTS:
         for (itemst *source : job_items_last_first(job)) {
             make_craft_items(&building, source->get_mat_type(), source->get_mat_index(), worker.civ_id, source, 0,
