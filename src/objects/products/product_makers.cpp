@@ -11,6 +11,7 @@
 #include "objects/products/cheese.h"
 #include "objects/products/craft_items.h"
 #include "objects/products/furnace_products.h"
+#include "objects/products/meals.h"
 #include "objects/products/small_creatures.h"
 #include "units/unit.h"
 
@@ -21,6 +22,7 @@ enum : int16_t {
     JOB_MELT_METAL_OBJECT = 90,
     JOB_BUTCHER_ANIMAL = 104,
     JOB_MAKE_CHEESE = 109,
+    JOB_PREPARE_MEAL = 114,
     JOB_EXTRACT_FROM_RAW_FISH = 150,
     JOB_EXTRACT_FROM_LAND_ANIMAL = 151,
     JOB_TAME_SMALL_ANIMAL = 152,
@@ -51,6 +53,7 @@ bool job_type_has_product_maker(int16_t job_type)
     case JOB_MELT_METAL_OBJECT:
     case JOB_BUTCHER_ANIMAL:
     case JOB_MAKE_CHEESE:
+    case JOB_PREPARE_MEAL:
     case JOB_EXTRACT_FROM_RAW_FISH:
     case JOB_EXTRACT_FROM_LAND_ANIMAL:
     case JOB_TAME_SMALL_ANIMAL:
@@ -85,6 +88,7 @@ bool run_product_maker(unitst &worker, jobst &job, buildingst &building)
     case JOB_MAKE_LYE: complete_make_lye(job); return true;
     case JOB_MAKE_POTASH_FROM_LYE: complete_make_potash_from_lye(job, &building); return true;
     case JOB_MAKE_CHEESE: complete_make_cheese(job, &building); return true;
+    case JOB_PREPARE_MEAL: complete_prepare_meal(job, &building, worker); return true;
     case JOB_EXTRACT_FROM_RAW_FISH:
     case JOB_EXTRACT_FROM_LAND_ANIMAL:
         complete_extract_from_creature(job, &building, job.job_type == JOB_EXTRACT_FROM_RAW_FISH);
