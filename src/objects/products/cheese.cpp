@@ -41,20 +41,6 @@ bool cheese_material_of(const itemst &item, int16_t &type, int32_t &index)
     return false;
 }
 
-bool is_cheese_container(int16_t type)
-{
-    switch (type) {
-    case ITEM_TYPE_FLASK:
-    case ITEM_TYPE_CAGE:
-    case ITEM_TYPE_BARREL:
-    case ITEM_TYPE_BUCKET:
-    case ITEM_TYPE_ANIMALTRAP:
-    case ITEM_TYPE_BAG:
-    case ITEM_TYPE_TOOL: return true;
-    default: return false;
-    }
-}
-
 bool may_hold_cheese_input(int16_t type)
 {
     return type == ITEM_TYPE_VERMIN || type == ITEM_TYPE_DRINK || type == ITEM_TYPE_POWDER_MISC ||
@@ -88,7 +74,7 @@ void complete_make_cheese(jobst &job, buildingst *building)
         if (!item || !passes_cheese_input_test(*item)) continue;
         std::vector<itemst *> contents;
         contained_items_of(*item, contents);
-        if (is_cheese_container(item->get_type()) && !contents.empty()) {
+        if (holds_goods_for_kitchen(item->get_type()) && !contents.empty()) {
             for (itemst *content : contents)
                 if (may_hold_cheese_input(content->get_type()) && passes_cheese_input_test(*content)) take(content);
         } else {

@@ -35,20 +35,6 @@ constexpr int16_t ANNOUNCEMENT_COOKED_MASTERPIECE = 262;
 constexpr int32_t CIRCUMSTANCE_MASTERPIECE = 9;
 constexpr uint16_t HEAT_CAP = 60000;
 
-bool is_food_container(int16_t type)
-{
-    switch (type) {
-    case ITEM_TYPE_FLASK:
-    case ITEM_TYPE_CAGE:
-    case ITEM_TYPE_BARREL:
-    case ITEM_TYPE_BUCKET:
-    case ITEM_TYPE_ANIMALTRAP:
-    case ITEM_TYPE_BAG:
-    case ITEM_TYPE_TOOL: return true;
-    default: return false;
-    }
-}
-
 bool may_be_held_ingredient(int16_t type)
 {
     return type == ITEM_TYPE_VERMIN || type == ITEM_TYPE_PLANT_GROWTH || type == ITEM_TYPE_DRINK ||
@@ -67,7 +53,7 @@ std::vector<itemst *> collect_ingredients(const jobst &job)
         if (!item || !item->is_cookable(true, true, false)) continue;
         std::vector<itemst *> contents;
         contained_items_of(*item, contents);
-        if (is_food_container(item->get_type()) && !contents.empty()) {
+        if (holds_goods_for_kitchen(item->get_type()) && !contents.empty()) {
             for (itemst *content : contents)
                 if (may_be_held_ingredient(content->get_type()) && content->is_cookable(true, true, false))
                     take(content);
