@@ -5,6 +5,7 @@
 #include "objects/building_construction_start.h"
 #include "objects/job_assignment.h"
 #include "objects/job_kind_steps.h"
+#include "objects/rot_pass.h"
 #include "keepstead/callbacks.h"
 #include "objects/callbacks.h"
 #include "render/callbacks.h"
@@ -13,6 +14,7 @@
 #include "units/projectile_advance.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/unit_departures.h"
 #include "defs/d_init.h"
 #include "world/callbacks.h"
 #include "world/designation_jobs.h"
@@ -40,6 +42,8 @@ void register_job_passes(keepstead_hooksst &hooks)
 {
     hooks.passes[PASS_ASSIGN_IDLE_JOBS] = [](worldst &w) { handle_job_applications(w); };
     hooks.passes[PASS_ASSIGN_DESIGNATION_JOBS] = [](worldst &w) { scan_designations_for_jobs(w); };
+    hooks.passes[PASS_DEPARTURES] = [](worldst &) { remove_departed_units(); };
+    hooks.passes[PASS_UPDATE_ROTTING_ITEMS] = [](worldst &) { update_rotting_items(); };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {
         if (earlier) earlier(w);

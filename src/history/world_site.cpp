@@ -1,5 +1,7 @@
 #include "history/world_site.h"
 
+#include <cstdlib>
+
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
@@ -17,4 +19,51 @@ historical_entityst *get_site_owner(const world_sitest &site)
     for (const entity_site_linkst *link : site.entity_links)
         if (link && (link->flags & 1)) return find_entity_by_id(world.entities, link->entity_id);
     return nullptr;
+}
+
+namespace {
+
+// The counted entry nearest (|dx| + |dy|) the position, among those of the
+// destination (any for -1); the first of equally near ones.
+site_unit_groupst *nearest_unit_group(site_realizationst &site, int32_t destination, int32_t x, int32_t y)
+{
+    site_unit_groupst *best = nullptr;
+    int64_t best_distance = 0;
+    for (site_unit_groupst &g : site.unit_groups) {
+        if (g.count <= 0 || (destination != -1 && g.destination != destination)) continue;
+        const int64_t d = std::llabs((int64_t)g.x - x) + std::llabs((int64_t)g.y - y);
+        if (!best || d < best_distance) {
+            best = &g;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+bool add_to_site_unit_groups(site_realizationst &site, const site_unit_groupst &unit)
+{
+    if (site_unit_groupst *same = nearest_unit_group(site, unit.destination, unit.x, unit.y)) {
+        ++same->count;
+        return true;
+    }
+    site_unit_groupst entry = unit;
+    entry.id = -1;
+    entry.count = 1;
+    for (site_unit_groupst &g : site.unit_groups)
+        if (g.count == 0) {
+            g = entry;
+            return true;
+        }
+    if (site.unit_groups.size() < SITE_UNIT_GROUP_LIMIT) {
+        site.unit_groups.push_back(entry);
+        return true;
+    }
+    // A full list still keeps the unit: with the nearest group of the site.
+    if (site_unit_groupst *any = nearest_unit_group(site, -1, unit.x, unit.y)) {
+        ++any->count;
+        return true;
+    }
+    return false;
 }

@@ -48,10 +48,31 @@ struct site_realization_buildingst {
     namest name;
 };
 
+// A group of units that went to the site off the map: a named record's id
+// (-1 for unnamed units), how many, what they are, and where they travel.
+struct site_unit_groupst {
+    int32_t id = -1;
+    int32_t count = 0;  // 0: a free entry
+    int16_t race = -1, caste = -1;
+    int8_t sex = -1;
+    int32_t values[6] = {-1, -1, -1, -1, -1, -1};
+    int32_t x = -1, y = -1;          // the travel position
+    int32_t destination = -1;        // the key entries are matched by
+    int32_t travel[3] = {-1, -1, -1};
+};
+inline constexpr size_t SITE_UNIT_GROUP_LIMIT = 500;
+
 // The detailed layout of a site once it has been realized.
 struct site_realizationst {
     std::vector<std::unique_ptr<site_realization_buildingst>> buildings;  // by id
+    std::vector<site_unit_groupst> unit_groups;  // at most SITE_UNIT_GROUP_LIMIT
 };
+
+// Files one departed unit with the site's groups: it joins the entry of its
+// destination nearest its travel position, else the first free entry or a new
+// one; a full list adds it to the nearest entry of the destination, or of the
+// whole site when none has it. Whether the unit was filed.
+bool add_to_site_unit_groups(site_realizationst &site, const site_unit_groupst &unit);
 
 // One entry of a site's property list: kind 0 names a structure of the site
 // by its id, kind 1 a building of the realized layout by its building type.

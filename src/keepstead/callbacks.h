@@ -54,6 +54,7 @@ enum keepstead_pass : int32_t {
     PASS_SEARCH_GENERATION,
     PASS_APPLY_SEASONAL_TEMPERATURES,
     PASS_UPDATE_LOADED_AREA,        // the keepstead site's area moved in
+    PASS_UPDATE_ROTTING_ITEMS,      // rot clocks, miasma, rotted-away items
     PASS_COUNT
 };
 

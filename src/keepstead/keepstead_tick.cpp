@@ -380,6 +380,7 @@ void keepstead_simulation_step(viewscreen_stoutlingmodest &screen)
     keepstead_hooks.run(PASS_ADVANCE_PROJECTILES, world);
     keepstead_hooks.run(PASS_ADVANCE_ACTIVITIES, world);
     keepstead_hooks.run(PASS_UPDATE_UNITS, world);
+    if (T % 100 == 0) keepstead_hooks.run(PASS_UPDATE_ROTTING_ITEMS, world);
     if (T % 100 == 0) keepstead_hooks.run(PASS_ITEM_EXPOSURE, world);
     keepstead_hooks.run(PASS_ADVANCE_VEGETATION, world);
     keepstead_hooks.run(PASS_UPDATE_BUILDINGS, world);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "objects/item.h"
 #include "objects/job.h"
+#include "units/unit.h"
 
 int16_t roll_craft_quality(int32_t skill, int32_t bonus)
 {
@@ -19,4 +21,10 @@ void store_product_quality(jobst &job, int16_t quality)
 {
     job.flags &= ~JOB_FLAG_QUALITY_MASK;
     job.flags |= (uint32_t(std::clamp<int16_t>(quality, 0, 5)) << JOB_FLAG_QUALITY_SHIFT) & JOB_FLAG_QUALITY_MASK;
+}
+
+int16_t roll_made_item_quality(unitst &maker, int16_t skill)
+{
+    const int32_t roll = maker.compute_skill_roll(25, 11, 5, 10, 30, nullptr, nullptr, 2, skill, -1);
+    return quality_from_roll_value(roll);
 }

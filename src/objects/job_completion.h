@@ -26,8 +26,9 @@ bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &ex
 int32_t pump_exhaustion_gain(int32_t skill);
 // Construct building (66) and Destroy building (88), a stage per work period.
 bool complete_building_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
-// Workshop and furnace jobs of the product table: whether the type has
-// products there, and its completion.
+// Workshop and furnace jobs of the product table or of a product maker
+// (objects/products/): whether the type has products there, and its
+// completion.
 bool job_type_has_table_product(int16_t job_type);
 bool complete_workshop_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
 // The thought of a sleeper in a bed: 148 by how many value tiers its best

@@ -2,6 +2,8 @@
 // the worker brings in what it hauls, works the job's time, and each source
 // item of the job's material becomes its products, graded by the worker's
 // skill, counted and put into the building; the source items are used up.
+// Jobs with a maker of their own (butchery, melting, cheese, crafts ...) hand
+// their items to it instead (objects/products/product_makers.h).
 
 #include "defs/item_types.h"
 #include "objects/building.h"
@@ -13,6 +15,7 @@
 #include "objects/job_lookups.h"
 #include "objects/job_skill.h"
 #include "objects/production_tally.h"
+#include "objects/products/product_makers.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -90,8 +93,7 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
         if (!product) continue;
         product->add_to_world_lists(true);
         if (p.graded) {
-            const int32_t roll = u.compute_skill_roll(25, 11, 5, 10, 30, nullptr, nullptr, 2, skill, -1);
-            const int16_t quality = quality_from_roll_value(roll);
+            const int16_t quality = roll_made_item_quality(u, skill);
             product->set_quality(quality);
             store_product_quality(job, quality);
         }
@@ -101,9 +103,30 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
     }
 }
 
+// Each source item of the job's material becomes its table products; every
+// item of the job is used up.
+void use_up_table_sources(unitst &u, jobst &job, buildingst &b, int16_t skill)
+{
+    const productst *p = product_of(job.job_type);
+    std::vector<itemst *> used;
+    for (size_t i = job.items.size(); i-- > 0;) {
+        itemst *source = job.items[i]->item;
+        if (!source) continue;
+        if (p && (job.mat_type == -1 || source->get_mat_type() == job.mat_type))
+            make_products(u, job, b, *p, *source, skill);
+        used.push_back(source);
+    }
+    // The job lets go of its items before they are used up.
+    for (itemst *source : used) job.detach_item(source);
+    for (itemst *source : used) source->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
+}
+
 }  // namespace
 
-bool job_type_has_table_product(int16_t job_type) { return product_of(job_type) != nullptr; }
+bool job_type_has_table_product(int16_t job_type)
+{
+    return product_of(job_type) != nullptr || job_type_has_product_maker(job_type);
+}
 
 bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
 {
@@ -139,18 +162,12 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         return false;
     }
 
-    const productst *p = product_of(job.job_type);
-    std::vector<itemst *> used;
-    for (size_t i = job.items.size(); i-- > 0;) {
-        itemst *source = job.items[i]->item;
-        if (!source) continue;
-        if (p && (job.mat_type == -1 || source->get_mat_type() == job.mat_type))
-            make_products(u, job, *b, *p, *source, skill);
-        used.push_back(source);
+    if (run_product_maker(u, job, *b)) {
+        // What the maker left (a cage, a bucket) stays where it is.
+        while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
+    } else {
+        use_up_table_sources(u, job, *b, skill);
     }
-    // The job lets go of its items before they are used up.
-    for (itemst *source : used) job.detach_item(source);
-    for (itemst *source : used) source->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
     u.receive_job_pay();
     finished = true;
     thought_circumstancest done;

@@ -261,6 +261,8 @@ struct unitst {
     uint32_t curse_added_life = 0, curse_removed_life = 0;
     // The year the unit dies of age; negative when it does not age.
     int32_t old_year = -1;
+    // When the unit was born, for the choice of the youngest heir; -1 unknown.
+    int32_t birth_year = -1, birth_time = -1;
     int32_t hist_figure_id = -1;
     int32_t first_hist_figure_id = -1;  // the unit's first figure, kept through identity changes
     int32_t population_id = -1;         // the entity population it came from (its index)
@@ -329,6 +331,10 @@ struct unitst {
     std::vector<int32_t> extra_item_ids;     // carried, of no set
     std::vector<int32_t> pending_item_ids;   // claimed for the unit
     std::vector<int32_t> owned_item_ids;     // items it owns, in the order given
+    // The kept products of the unit's body once butchered; a unit named by
+    // `body_items_unit_id` (-1 none) takes them instead.
+    std::vector<int32_t> body_item_ids;
+    int32_t body_items_unit_id = -1;
     std::vector<int32_t> traded_item_ids;    // items it brought to trade
     // Bit 0 (UNIT_EQUIPMENT_UPDATE_REQUEST): what the unit carries is to be
     // looked over again (an item was let go, its tool labors changed).
@@ -733,6 +739,15 @@ struct unitst {
     void add_to_active_list();
     // Takes the unit out of the active list and gives back its pair-cache slot.
     void remove_from_active_list();
+    // Takes the unit out of every link other records hold to it, as it dies
+    // (leaving false) or as one that left the map is taken out of play for
+    // good (leaving true), when what it carried away is settled too: pets and
+    // children, stolen and traded goods (units/unit_detach.cpp). The departure
+    // pass of `remove_departing_units` calls it for each unit.
+    void detach_from_play(bool leaving);
+    // Another unit with the same first parent, or failing that the same
+    // second parent.
+    bool is_sibling_of(const unitst &other) const;
     // Puts the unit straight onto the tile (spawns, releases, teleports): it
     // takes the tile as its station and lies down there.
     void place_at(int16_t x, int16_t y, int16_t z);

@@ -104,6 +104,9 @@ void remove_departing_units()
         for (size_t i = 0; i < world.units_all.size(); ++i) {
             unitst *unit = world.units_all[i];
             if (!(unit->flags2 & UNIT_FLAGS2_LEAVING) || (unit->flags2 & UNIT_FLAGS2_LEFT_MAP)) continue;
+            // What it carries away may mark more units as leaving: the walk
+            // repeats until none is left.
+            unit->detach_from_play(true);
             unit->flags2 |= UNIT_FLAGS2_LEFT_MAP;
             unit->flags2 &= ~(UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_DEPARTING);
             unit->remove_from_active_list();

@@ -41,8 +41,12 @@ void unit_pool_clear();
 // list (its store slot is reclaimed later).
 void cull_dead_units(std::vector<unitst *> &units);
 
-// Every unit marked as leaving (flags2 bit 8, not yet bit 10) leaves play and
-// the active list; the marks of the pass are cleared at the end.
+// Every unit marked as leaving (flags2 bit 8, not yet bit 10) is detached
+// from play (`unitst::detach_from_play`, which settles the thefts and
+// kidnappings of what it carries away) and leaves the active list; the marks
+// of the pass are cleared at the end. The last step of the play screens'
+// `remove_departed_units` (units/unit_departures.h), which first hands the
+// departed units back to the world.
 void remove_departing_units();
 // The world's departure pass: the departures above, then every unit marked
 // for release (flags2 bit 9) goes back to the store, last first.

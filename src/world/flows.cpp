@@ -55,3 +55,10 @@ void add_material_flow(worldst &world, int16_t x, int16_t y, int16_t z, int16_t 
   flowst *flow = flow_for(world, x, y, z, FLOW_MATERIAL_VAPOR, mat_type, mat_index);
   if (flow) flow->density = (int16_t)std::min<int32_t>(100, flow->density + density);
 }
+
+void add_smoke_at(worldst &world, int16_t x, int16_t y, int16_t z, int16_t density)
+{
+  if (density <= 0) return;
+  if (flowst *flow = flow_for(world, x, y, z, FLOW_SMOKE, -1, -1))
+    flow->density = (int16_t)std::min<int32_t>(100, flow->density + density);
+}

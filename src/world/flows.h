@@ -10,6 +10,7 @@ struct worldst;
 enum flow_type : int16_t {
   FLOW_MIASMA = 0,
   FLOW_STEAM = 1,
+  FLOW_SMOKE = 5,
   FLOW_MATERIAL_VAPOR = 10,
   FLOW_OCEAN_WAVE = 11,
 };
@@ -33,5 +34,8 @@ void add_steam(worldst &world, int16_t x, int16_t y, int16_t z, int16_t density,
 // the flow when there is none.
 void add_material_flow(worldst &world, int16_t x, int16_t y, int16_t z, int16_t mat_type, int32_t mat_index,
                        int32_t density);
+// Adds density (capped at 100) to the smoke at the tile, making the flow when
+// there is none.
+void add_smoke_at(worldst &world, int16_t x, int16_t y, int16_t z, int16_t density);
 // The steam flow at the tile, or null.
 flowst *find_flow_at(const worldst &world, int16_t x, int16_t y, int16_t z, int16_t type);

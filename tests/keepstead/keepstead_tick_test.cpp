@@ -182,7 +182,8 @@ TEST_F(keepstead_frame, EachStepAdvancesTheClocksAndRunsEveryPassAtItsPhase)
     for (const row &r : {row{PASS_ACTIVITY_SIDE, 20}, row{PASS_ASSIGN_CONTAINERS, 20}, row{PASS_PERIODIC_CLEANUP, 20},
                          row{PASS_COUNT_PENDING_JOBS, 20}, row{PASS_REFRESH_BUILDING_IDS, 20},
                          row{PASS_ASSIGN_IDLE_JOBS, 10}, row{PASS_CULL_SEEDS, 1}, row{PASS_CHECK_STRANGE_MOODS, 10},
-                         row{PASS_ITEM_EXPOSURE, 10}, row{PASS_ADVANCE_SEASON, 100}, row{PASS_CIV_EVENTS, 100},
+                         row{PASS_ITEM_EXPOSURE, 10}, row{PASS_UPDATE_ROTTING_ITEMS, 10},
+                         row{PASS_ADVANCE_SEASON, 100}, row{PASS_CIV_EVENTS, 100},
                          row{PASS_WORLD_EVENT_STEP, 16000}, row{PASS_UPDATE_UNITS, 1000},
                          row{PASS_SEARCH_GENERATION, 1000}}) {
         SCOPED_TRACE(r.pass);

@@ -16,6 +16,7 @@
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "objects/support/test_creature.h"
 #include "world/world.h"
 
 namespace {
@@ -29,32 +30,9 @@ class BodyComposition : public ::testing::Test {
 protected:
     BodyComposition()
     {
-        creature = new creature_rawst();
-        creature->flags.resize(CREATURE_RAW_FLAG_COUNT);
-        for (int32_t flag : {MATERIAL_FLAG_LEATHER, MATERIAL_FLAG_BONE}) {
-            auto *m = new materialst();
-            m->flags.set_flag(flag);
-            m->solid_density = 1000;
-            creature->material.push_back(m);
-        }
         creature->material[SKIN_MAT]->flags.set_flag(MATERIAL_FLAG_ROTS);
-        race = (int16_t)world.raws.creatures.creatures.size();
-        for (int32_t mat : {SKIN_MAT, BONE_MAT}) {
-            auto *t = new tissuest();
-            t->mat_type = (int16_t)(19 + mat);
-            t->mat_index = race;
-            creature->tissue.push_back(t);
-        }
-        caste = new caste_rawst();
-        caste->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
-        creature->caste.push_back(caste);
-        caste_body_infost &body = caste->body_info;
-        body.total_relsize = 2000;
-        add_part({SKIN_MAT, BONE_MAT});
-        add_part({BONE_MAT});
-        body.body_parts[HEAD]->flags.set_flag(BODY_PART_FLAG_TOTEMABLE);
-        world.raws.creatures.creatures.push_back(creature);
-
+        test.add_part({SKIN_MAT, BONE_MAT});
+        test.add_part({BONE_MAT})->flags.set_flag(BODY_PART_FLAG_TOTEMABLE);
         corpse.race = race;
         corpse.caste = 0;
         corpse.size_info[1] = 100000;  // each part holds 50000
@@ -62,31 +40,12 @@ protected:
         corpse.part_status = {0, 0};
         corpse.layer_status = {0, 0, 0};
     }
-    ~BodyComposition() override
-    {
-        auto &list = world.raws.creatures.creatures;
-        list.erase(list.begin() + race);
-        delete creature;
-        gamemode = saved_mode;
-    }
-    void add_part(std::initializer_list<int32_t> tissues)
-    {
-        auto *part = new caste_body_partst();
-        for (int32_t t : tissues) {
-            auto *layer = new caste_tissue_layerst();
-            layer->tissue = t;
-            layer->relative_thickness = 1;
-            layer->global_index = next_layer++;
-            part->layers.push_back(layer);
-        }
-        part->thickness_total = (int32_t)part->layers.size();
-        caste->body_info.body_parts.push_back(part);
-    }
+    ~BodyComposition() override { gamemode = saved_mode; }
 
-    creature_rawst *creature = nullptr;
-    caste_rawst *caste = nullptr;
-    int16_t race = -1;
-    int32_t next_layer = 0;
+    test_creaturest test{MATERIAL_FLAG_LEATHER, MATERIAL_FLAG_BONE};
+    creature_rawst *creature = test.creature;
+    caste_rawst *caste = test.caste;
+    int16_t race = test.race;
     int32_t saved_mode = gamemode;
     item_corpsest corpse{true};
 };

@@ -14,6 +14,7 @@
 #include "defs/world_raws.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
+#include "objects/support/test_creature.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -25,65 +26,21 @@ protected:
     ItemRot()
     {
         make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
-        creature = new creature_rawst();
-        creature->flags.resize(CREATURE_RAW_FLAG_COUNT);
-        for (int32_t flag : {MATERIAL_FLAG_MEAT, MATERIAL_FLAG_BONE}) {
-            auto *m = new materialst();
-            m->flags.set_flag(flag);
-            m->solid_density = 1000;
-            creature->material.push_back(m);
-        }
         creature->material[0]->flags.set_flag(MATERIAL_FLAG_ROTS);
-        race = (int16_t)world.raws.creatures.creatures.size();
-        for (int16_t mat : {19, 20}) {
-            auto *t = new tissuest();
-            t->mat_type = mat;
-            t->mat_index = race;
-            creature->tissue.push_back(t);
-        }
-        caste = new caste_rawst();
-        caste->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
         caste->caste_flags.set_flag(CASTE_RAW_FLAG_HAS_ROTTABLE);
-        creature->caste.push_back(caste);
-        caste_body_infost &body = caste->body_info;
-        body.total_relsize = 2000;
-        int32_t global = 0;
-        for (int32_t p = 0; p < 2; ++p) {
-            auto *part = new caste_body_partst();
-            for (int32_t t : {0, 1}) {
-                auto *layer = new caste_tissue_layerst();
-                layer->tissue = t;
-                layer->relative_thickness = 1;
-                layer->global_index = global++;
-                part->layers.push_back(layer);
-            }
-            part->thickness_total = 2;
-            body.body_parts.push_back(part);
-        }
-        body.body_parts[1]->flags.set_flag(BODY_PART_FLAG_VERMIN_BUTCHER_ITEM);
-        world.raws.creatures.creatures.push_back(creature);
-    }
-    ~ItemRot() override
-    {
-        auto &list = world.raws.creatures.creatures;
-        list.erase(list.begin() + race);
-        delete creature;
+        test.add_part({0, 1});
+        test.add_part({0, 1})->flags.set_flag(BODY_PART_FLAG_VERMIN_BUTCHER_ITEM);
     }
     item_corpsest *new_corpse()
     {
-        auto *corpse = static_cast<item_corpsest *>(item_handlerst_create_item(ITEM_TYPE_CORPSE, -1, race, 0, -1, false));
-        corpse->race = race;
-        corpse->caste = 0;
-        corpse->size_info[1] = 100000;
-        corpse->part_size = {1000, 1000};
-        corpse->part_status = {0, 0};
-        corpse->layer_status = {0, 0, 0, 0};
+        item_corpsest *corpse = test.new_corpse(4);
         corpse->update_composition();
         return corpse;
     }
-    creature_rawst *creature = nullptr;
-    caste_rawst *caste = nullptr;
-    int16_t race = -1;
+    test_creaturest test{MATERIAL_FLAG_MEAT, MATERIAL_FLAG_BONE};
+    creature_rawst *creature = test.creature;
+    caste_rawst *caste = test.caste;
+    int16_t race = test.race;
 };
 
 TEST_F(ItemRot, ARottenRawFishBecomesItsCreaturesProducts)

@@ -1,6 +1,7 @@
 // The end of a work action: the work timer of a job, the fetch step that
 // takes up a job's item, job types without a completion, and the tiles that
-// finished tile work leaves.
+// finished tile work leaves, and the jobs handed to a product maker of their
+// own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,20 @@ protected:
         return -1;
     }
 };
+
+// Finishes a job of the type at (3, 3, 0) with the items; the worker then
+// lets go of it.
+void finish_with_items(unitst &u, jobst *job, std::initializer_list<itemst *> items)
+{
+    for (itemst *item : items) job->add_item(item, 1, 0, -1);
+    u.set_path_goal(3, 3, 0, 1);
+    job->completion_timer = 0;
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_TRUE(finished);
+    u.cancel_job(true, 0, false, nullptr);
+}
 
 TEST_F(job_completion, AJobOfWorkTimeNTakesNPlusTwoActions)
 {
@@ -248,20 +263,12 @@ TEST_F(job_completion, WorkshopProductsFollowTheirTable)
         auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
         auto *source = new actual_item_for_test(c.source_type);
         source->move_to_ground(2, 2, 0);
-        jobst *job = give_job(c.job_type, 3, 3);
-        job->add_item(source, 1, 0, -1);
-        u.set_path_goal(3, 3, 0, 1);
-        job->completion_timer = 0;
-        bool finished = false;
-        int32_t experience = 30;
-        EXPECT_FALSE(u.complete_work_action(finished, experience));
-        EXPECT_TRUE(finished);
+        finish_with_items(u, give_job(c.job_type, 3, 3), {source});
         size_t made = 0;
         for (const building_itemst *held : shop->contained_items)
             made += held->item && held->item->get_type() == c.product_type;
         EXPECT_EQ(made, c.count) << "job type " << c.job_type;
         EXPECT_TRUE(source->flags & ITEM_FLAG_REMOVED) << "the source is used up";
-        u.cancel_job(true, 0, false, nullptr);
         world.building_handler.clear();
     }
 }
@@ -406,6 +413,35 @@ TEST(job_completion_tiles, SmoothingAndTracks)
     EXPECT_EQ(smoothed_tiletype(685), 514) << "a track ramp to its run's plain ramp";
     EXPECT_EQ(carved_track_tiletype(515, 0x100000), 520) << "a north track carved east runs north and east";
     EXPECT_EQ(carved_track_tiletype(43, 0), 43) << "no direction leaves the tile";
+}
+
+TEST_F(job_completion, MeltingAtAFurnaceGivesBarsAndUsesTheItemUp)
+{
+    ASSERT_TRUE(job_type_has_table_product(90));
+    auto *furnace = place_building<building_furnacest>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    furnace->furnace_ids = {0, 0, 0};
+    auto *door = new actual_item_for_test(ITEM_TYPE_DOOR);
+    door->mat_type = 0;
+    door->mat_index = 2;
+    door->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(90, 3, 3), {door});
+    ASSERT_EQ(furnace->contained_items.size(), 1u);
+    EXPECT_EQ(furnace->contained_items[0]->item->get_type(), ITEM_TYPE_BAR);
+    EXPECT_TRUE(world.items.pending_deletion.count(door));
+}
+
+TEST_F(job_completion, ALyeJobKeepsItsBucket)
+{
+    place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *bucket = new actual_item_for_test(ITEM_TYPE_BUCKET);
+    auto *ash = new actual_item_for_test(ITEM_TYPE_BAR);
+    bucket->move_to_ground(2, 2, 0);
+    ash->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(186, 3, 3), {ash, bucket});
+    EXPECT_TRUE(world.items.pending_deletion.count(ash));
+    EXPECT_FALSE(world.items.pending_deletion.count(bucket));
+    EXPECT_FALSE(bucket->flags & ITEM_FLAG_REMOVED);
+    EXPECT_TRUE(bucket->flags & ITEM_FLAG_HAS_CONTENTS);
 }
 
 }  // namespace

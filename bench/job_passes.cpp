@@ -1,0 +1,65 @@
+// The periodic passes of the play modes over a settled embark: the rot pass
+// over 20,000 perishable items of which 5,000 can rot (none rotting away), with
+// the heap allocations of a pass counted.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "count_allocations.h"
+#include "defs/item_types.h"
+#include "defs/material.h"
+#include "defs/material/material_registry.h"
+#include "defs/world_raws.h"
+#include "embark.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/rot_pass.h"
+
+namespace {
+
+constexpr int32_t PERISHABLE_ITEMS = 20000;
+constexpr int32_t ROTTING_ITEMS = 5000;
+constexpr int16_t ROTTING_MAT = 15, LASTING_MAT = 16;
+
+std::vector<itemst *> &perishables()
+{
+  static std::vector<itemst *> items;
+  if (!items.empty()) return items;
+  make_embark();
+  auto *rots = new materialst();
+  rots->flags.set_flag(MATERIAL_FLAG_ROTS);
+  world.raws.material_registry.builtin_materials[ROTTING_MAT] = rots;
+  world.raws.material_registry.builtin_materials[LASTING_MAT] = new materialst();
+  for (int32_t i = 0; i < PERISHABLE_ITEMS; ++i) {
+    // Every fourth item is of the rotting material.
+    const int16_t mat = i % 4 == 0 ? ROTTING_MAT : LASTING_MAT;
+    itemst *item = item_handlerst_create_item(ITEM_TYPE_CHEESE, -1, mat, 0, -1, false);
+    item->add_to_world_lists(true);
+    item->move_to_ground((int16_t)(i % 144), (int16_t)(i / 144 % 144), 0);
+    items.push_back(item);
+  }
+  return items;
+}
+
+void BM_UpdateRottingItems(benchmark::State &state)
+{
+  std::vector<itemst *> &items = perishables();
+  int32_t passes = 0;
+  const int64_t before = allocations.load();
+  for (auto _ : state) {
+    // Rot clocks start over before anything could rot away.
+    if (++passes % 150 == 0) {
+      state.PauseTiming();
+      for (itemst *item : items) item->set_rot_timer(0);
+      state.ResumeTiming();
+    }
+    update_rotting_items();
+  }
+  state.counters["allocations_per_pass"] =
+      benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+  state.counters["rotting_items"] = ROTTING_ITEMS;
+}
+BENCHMARK(BM_UpdateRottingItems)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "objects/products/craft_items.h"
+
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/material.h"
+#include "history/entity.h"
+#include "objects/building.h"
+#include "objects/craft_quality.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "objects/job_skill.h"
+#include "objects/production_tally.h"
+#include "units/unit.h"
+#include "world/material_reference.h"
+#include "world/tile_material.h"
+#include "world/world.h"
+
+itemst *make_craft_items(buildingst *building, int16_t mat_type, int32_t mat_index, int32_t entity_id,
+                         itemst *source, int16_t styling, unitst *maker, jobst *job, int32_t site_id)
+{
+    (void)source;
+    (void)styling;
+    (void)site_id;
+    const materialst *material = decode_material(world, mat_type, mat_index);
+    int32_t count = (int32_t)random_below(3) + 1;
+    if (material && (material->flags.is_set(MATERIAL_FLAG_IS_GLASS) || material->flags.is_set(MATERIAL_FLAG_IS_GEM)))
+        count = 1;
+    historical_entityst *entity = entity_id == -1 ? nullptr : find_entity_by_id(world.entities, entity_id);
+    for (int32_t n = 0; n < count; ++n) {
+        int16_t type = -1, subtype = -1;
+        choose_random_item_kind_for_material(world, type, subtype, mat_type, mat_index, false);
+        itemst *item = item_handlerst_create_item(type, subtype, mat_type, mat_index, entity_id, false);
+        if (!item) continue;
+        item->add_default_improvements(entity);
+        item->add_to_world_lists(true);
+        if (maker) {
+            if (job) {
+                const int16_t quality = roll_made_item_quality(*maker, get_job_skill(*job, false));
+                item->set_quality(quality);
+                store_product_quality(*job, quality);
+            }
+            if (auto *made = dynamic_cast<item_craftedst *>(item)) {
+                made->maker = maker->hist_figure_id;
+                made->maker_race = (int16_t)maker->race;
+            }
+        }
+        if (gamemode == GAMEMODE_KEEPSTEAD && maker && job) {
+            record_created_item(type, -1, -1, -1, false);
+            record_created_item(type, subtype, mat_type, mat_index, true);
+        }
+        if (!building) return item;
+        building->add_contained_item(item);
+    }
+    return nullptr;
+}

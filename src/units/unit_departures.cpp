@@ -1,0 +1,110 @@
+#include "units/unit_departures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "defs/creature_flags.h"
+#include "defs/professions.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "units/unit_store.h"
+#include "world/world.h"
+
+namespace {
+
+
+bool keeps_company(const unitst &u) { return (u.flags1 & UNIT_FLAGS1_VISITING_GROUP_A) || (u.flags4 & (1u << 4)); }
+
+bool can_hold_artifacts(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS); }
+
+// The artifacts the unit carries, and those one level inside its containers.
+std::vector<itemst *> carried_artifacts(const unitst &u)
+{
+    std::vector<itemst *> out;
+    for (const unit_inventory_itemst *entry : u.inventory) {
+        itemst *item = entry->item;
+        if (!item) continue;
+        if (item->flags & ITEM_FLAG_ARTIFACT) out.push_back(item);
+        if (!(item->flags & ITEM_FLAG_HAS_CONTENTS)) continue;
+        for (general_refst *ref : item->general_refs)
+            if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+                if (itemst *inside = ref->get_item(); inside && (inside->flags & ITEM_FLAG_ARTIFACT))
+                    out.push_back(inside);
+    }
+    return out;
+}
+
+// A unit that cannot keep its artifacts gives them to a companion of the same
+// civilisation that can; true when something moved.
+bool hand_on_artifacts(std::vector<unitst *> &collected)
+{
+    for (unitst *u : collected) {
+        if (can_hold_artifacts(*u) || !keeps_company(*u)) continue;
+        const std::vector<itemst *> artifacts = carried_artifacts(*u);
+        if (artifacts.empty()) continue;
+        auto companion = std::find_if(collected.begin(), collected.end(), [u](const unitst *other) {
+            return other != u && can_hold_artifacts(*other) && keeps_company(*other) && other->civ_id == u->civ_id;
+        });
+        if (companion == collected.end()) continue;
+        for (itemst *artifact : artifacts) {
+            artifact->remove_all_refs(2);
+            (*companion)->add_inventory_item(artifact, INVENTORY_HAULED, -1, -1, false);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool tied_to_keepstead(const unitst &u)
+{
+    if (u.hist_figure_id == -1 || plotinfo.group_id == -1) return false;
+    const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
+    return figure && figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.group_id);
+}
+
+}  // namespace
+
+bool merge_into_site_groups(unitst &unit, site_realizationst &site, int32_t destination, int32_t x, int32_t y)
+{
+    site_unit_groupst entry;
+    entry.race = (int16_t)unit.race;
+    entry.caste = unit.caste;
+    entry.sex = unit.sex;
+    entry.x = x;
+    entry.y = y;
+    entry.destination = destination;
+    if (!add_to_site_unit_groups(site, entry)) return false;
+    unit.flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
+    return true;
+}
+
+void remove_departed_units()
+{
+    std::vector<unitst *> collected;
+    for (bool babies : {false, true})
+        for (size_t i = world.units_active.size(); i-- > 0;) {
+            unitst *u = world.units_active[i];
+            if (!(u->flags1 & UNIT_FLAGS1_GONE) || (u->profession == PROFESSION_BABY) != babies) continue;
+            collected.push_back(u);
+            u->remove_from_active_list();
+        }
+    while (hand_on_artifacts(collected)) {
+    }
+    const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
+    for (unitst *u : collected) {
+        if (keepstead && tied_to_keepstead(*u))
+            u->flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_DEPARTING;
+        else
+            u->flags2 |= UNIT_FLAGS2_LEAVING;
+        u->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
+    }
+    remove_departing_units();
+}

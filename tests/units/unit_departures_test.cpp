@@ -1,0 +1,99 @@
+// Units leaving the map: babies after adults, artifacts handed to a companion
+// who can keep them, and departed units filed with a site's groups even when
+// its list is full.
+
+#include <gtest/gtest.h>
+
+#include "defs/creature_flags.h"
+#include "defs/item_types.h"
+#include "history/world_site.h"
+#include "units/unit.h"
+#include "units/unit_departures.h"
+#include "units/unit_records.h"
+#include "world/support/actual_item.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class UnitDepartures : public local_map_test {
+protected:
+    UnitDepartures()
+    {
+        make_map(1, 1, 1, 254);
+        for (int32_t i = 0; i < 3; ++i) {
+            units[i].id = i + 1;
+            units[i].pos = {2, 2, 0};
+            units[i].caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+            world.units_all.push_back(&units[i]);
+            world.units_active.push_back(&units[i]);
+        }
+    }
+    ~UnitDepartures() override
+    {
+        for (unitst &u : units)
+            while (!u.inventory.empty()) u.remove_inventory_item(0);
+        world.units_all.clear();
+        world.units_active.clear();
+    }
+    unitst units[3];
+};
+
+TEST_F(UnitDepartures, GoneUnitsLeaveTheActiveListMergedAndOthersStay)
+{
+    units[0].flags1 |= UNIT_FLAGS1_GONE;
+    units[1].flags1 |= UNIT_FLAGS1_GONE;
+    units[1].profession = 104;  // a baby with its mother
+    remove_departed_units();
+    ASSERT_EQ(world.units_active.size(), 1u);
+    EXPECT_EQ(world.units_active[0], &units[2]);
+    for (int32_t i : {0, 1}) EXPECT_TRUE(units[i].flags2 & UNIT_FLAGS2_RELEASE_TO_POOL) << i;
+    EXPECT_FALSE(units[2].flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+}
+
+TEST_F(UnitDepartures, APackAnimalsArtifactGoesToACompanionWhoCanKeepIt)
+{
+    unitst &animal = units[0], &trader = units[1];
+    for (unitst *u : {&animal, &trader}) {
+        u->flags1 |= UNIT_FLAGS1_GONE | UNIT_FLAGS1_VISITING_GROUP_A;
+        u->civ_id = 7;
+    }
+    trader.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    auto *crown = new actual_item_for_test(ITEM_TYPE_CROWN);
+    crown->move_to_ground(2, 2, 0);
+    crown->flags |= ITEM_FLAG_ARTIFACT;
+    animal.add_inventory_item(crown, INVENTORY_HAULED, -1, -1, false);
+    remove_departed_units();
+    EXPECT_TRUE(animal.inventory.empty());
+    ASSERT_EQ(trader.inventory.size(), 1u);
+    EXPECT_EQ(trader.inventory[0]->item, crown);
+}
+
+TEST_F(UnitDepartures, AFullGroupListStillKeepsTheUnit)
+{
+    site_realizationst site;
+    unitst &u = units[0];
+    // The nearest group of the same destination takes it.
+    site.unit_groups.resize(2);
+    site.unit_groups[0] = {.count = 2, .x = 10, .y = 10, .destination = 4};
+    site.unit_groups[1] = {.count = 1, .x = 3, .y = 3, .destination = 4};
+    EXPECT_TRUE(merge_into_site_groups(u, site, 4, 2, 2));
+    EXPECT_EQ(site.unit_groups[1].count, 2);
+    EXPECT_TRUE(u.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+
+    // A new destination: a new entry while there is room.
+    EXPECT_TRUE(merge_into_site_groups(u, site, 9, 0, 0));
+    ASSERT_EQ(site.unit_groups.size(), 3u);
+    EXPECT_EQ(site.unit_groups[2].count, 1);
+    EXPECT_EQ(site.unit_groups[2].destination, 9);
+
+    // A full list: the nearest group of the site, whatever its destination.
+    site.unit_groups.assign(SITE_UNIT_GROUP_LIMIT, {.count = 1, .x = 100, .y = 100, .destination = 1});
+    site.unit_groups[7].x = 5;
+    u.flags2 = 0;
+    EXPECT_TRUE(merge_into_site_groups(u, site, 9, 6, 6));
+    EXPECT_EQ(site.unit_groups.size(), SITE_UNIT_GROUP_LIMIT);
+    EXPECT_EQ(site.unit_groups[7].count, 2);
+    EXPECT_TRUE(u.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+}
+
+}  // namespace

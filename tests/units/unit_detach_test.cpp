@@ -1,0 +1,187 @@
+// A unit taken out of play: its heir, the tomb that keeps its goods, the jobs
+// about it, and what a leaving unit carries away (kidnapped children, stolen
+// goods).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "defs/creature_flags.h"
+#include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
+#include "defs/item_types.h"
+#include "history/entity.h"
+#include "keepstead/report.h"
+#include "objects/building_civzone.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "world/support/actual_item.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class UnitDetach : public local_map_test {
+protected:
+    UnitDetach()
+    {
+        make_map(1, 1, 1, 254);
+        for (int32_t i = 0; i < 6; ++i) {
+            units[i].id = i + 1;
+            units[i].race = creature.race;
+            units[i].caste = 0;
+            units[i].pos = {2, 2, 0};
+            world.units_all.push_back(&units[i]);
+            world.units_active.push_back(&units[i]);
+        }
+        civ_raw.flags.resize(ENTITY_RAW_FLAG_COUNT);
+        civ.id = 50;
+        civ.entity_raw = &civ_raw;
+        world.entities.push_back(&civ);
+    }
+    ~UnitDetach() override
+    {
+        for (unitst &u : units) {
+            while (!u.inventory.empty()) u.remove_inventory_item(0);
+            u.current_job = nullptr;
+        }
+        world.units_all.clear();
+        world.units_active.clear();
+        world.entities.clear();
+        civ.entity_raw = nullptr;
+        world.job_handler.clear();
+    }
+    actual_item_for_test *owned_item(unitst &owner)
+    {
+        auto *item = new actual_item_for_test(ITEM_TYPE_BAR);
+        item->move_to_ground(3, 3, 0);
+        item->set_owner(owner);
+        return item;
+    }
+    static int32_t owner_of(const itemst &item)
+    {
+        for (general_refst *ref : item.general_refs)
+            if (ref->get_type() == GENERAL_REF_UNIT_ITEMOWNER) return ref->get_id();
+        return -1;
+    }
+    // The unit hauls a sack holding `inside`.
+    actual_item_for_test *carry_unit(unitst &carrier, unitst &inside)
+    {
+        auto *sack = new actual_item_for_test(ITEM_TYPE_BAG);
+        sack->move_to_ground(2, 2, 0);
+        auto *holds = new general_ref_contains_unitst();
+        holds->unit_id = inside.id;
+        sack->general_refs.push_back(holds);
+        carrier.add_inventory_item(sack, INVENTORY_HAULED, -1, -1, false);
+        return sack;
+    }
+    static std::string last_report()
+    {
+        return world.reports.reports.empty() ? std::string() : world.reports.reports.back()->text;
+    }
+
+    one_caste_creature creature;
+    unitst units[6];
+    entity_rawst civ_raw;
+    historical_entityst civ;
+};
+
+TEST_F(UnitDetach, TheYoungestChildInheritsElseTheYoungestSibling)
+{
+    unitst &dying = units[0];
+    dying.relationship_ids[2] = 99;  // a parent no longer here
+    itemst *goods = owned_item(dying);
+    units[1].relationship_ids[2] = 99;
+    units[1].birth_year = 5;
+    units[2].relationship_ids[2] = 99;
+    units[2].birth_year = 7;
+    dying.detach_from_play(false);
+    EXPECT_EQ(owner_of(*goods), units[2].id) << "the younger sibling";
+    EXPECT_TRUE(dying.owned_item_ids.empty());
+
+    // A child inherits even when a sibling is younger.
+    unitst &parent = units[2];
+    itemst *more = owned_item(parent);
+    units[3].relationship_ids[3] = parent.id;
+    units[3].birth_year = 1;
+    units[4].relationship_ids[2] = units[2].relationship_ids[2];
+    units[4].birth_year = 30;
+    parent.detach_from_play(false);
+    EXPECT_EQ(owner_of(*more), units[3].id);
+}
+
+TEST_F(UnitDetach, ATombOwnerKeepsItsGoodsAndItsTomb)
+{
+    building_civzonest tomb;
+    tomb.type = 97;
+    unitst &dying = units[0];
+    dying.owned_buildings.push_back(&tomb);
+    itemst *goods = owned_item(dying);
+    units[1].relationship_ids[1] = dying.id;
+    dying.relationship_ids[1] = units[1].id;
+    dying.detach_from_play(false);
+    EXPECT_EQ(owner_of(*goods), dying.id);
+    EXPECT_EQ(dying.owned_buildings.size(), 1u);
+}
+
+TEST_F(UnitDetach, JobsAboutTheUnitGoEvenSideBySide)
+{
+    unitst &gone = units[0];
+    for (int16_t type : {28, 28, 108, 46}) {
+        jobst *job = new_job();
+        job->job_type = type;
+        job->add_general_ref(type == 28 ? 23 : type == 108 ? 14 : 25, gone.id);
+    }
+    gone.detach_from_play(false);
+    std::vector<int16_t> left;
+    for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next) left.push_back(link->item->job_type);
+    EXPECT_EQ(left, (std::vector<int16_t>{108})) << "only the milking job stays";
+}
+
+TEST_F(UnitDetach, AKidnapperIsAnnouncedAThiefsCarriedUnitIsNot)
+{
+    unitst &kidnapper = units[0], &child = units[1];
+    kidnapper.civ_id = civ.id;
+    civ_raw.flags.set_flag(ENTITY_RAW_FLAG_BABYSNATCHER);
+    carry_unit(kidnapper, child);
+    kidnapper.detach_from_play(true);
+    EXPECT_EQ(last_report().rfind("A kidnapper has made off with ", 0), 0u) << last_report();
+    EXPECT_TRUE(child.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+    EXPECT_TRUE(child.flags2 & UNIT_FLAGS2_LEAVING);
+
+    const size_t reports = world.reports.reports.size();
+    civ_raw.flags.clear_flag(ENTITY_RAW_FLAG_BABYSNATCHER);
+    civ_raw.flags.set_flag(ENTITY_RAW_FLAG_ITEM_THIEF);
+    unitst &thief = units[2], &taken = units[3];
+    thief.civ_id = civ.id;
+    carry_unit(thief, taken);
+    thief.detach_from_play(true);
+    EXPECT_EQ(world.reports.reports.size(), reports);
+    EXPECT_TRUE(taken.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+}
+
+TEST_F(UnitDetach, ACuriousBeastStealsOnlyWhatMayBeMissed)
+{
+    unitst &beast = units[0];
+    beast.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    beast.caste_flags.set_flag(CASTE_RAW_FLAG_CURIOUS_BEAST);
+    auto *cup = new actual_item_for_test(ITEM_TYPE_GOBLET);
+    cup->move_to_ground(2, 2, 0);
+    beast.add_inventory_item(cup, INVENTORY_HAULED, -1, -1, false);
+    beast.detach_from_play(true);
+    EXPECT_NE(last_report().find(" has stolen "), std::string::npos) << last_report();
+
+    const size_t reports = world.reports.reports.size();
+    unitst &other = units[1];
+    other.caste_flags = beast.caste_flags;
+    auto *junk = new actual_item_for_test(ITEM_TYPE_GOBLET);
+    junk->move_to_ground(2, 2, 0);
+    junk->flags |= ITEM_FLAG_FORBID;
+    other.add_inventory_item(junk, INVENTORY_HAULED, -1, -1, false);
+    other.detach_from_play(true);
+    EXPECT_EQ(world.reports.reports.size(), reports);
+}
+
+}  // namespace
