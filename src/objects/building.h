@@ -196,6 +196,12 @@ struct buildingst {
     void offer_dump_tiles(tile_chooserst &chooser) const;
     // Whether the unit can reach some area tile it may stand on.
     bool has_reachable_area_tile(const unitst &unit) const;
+    // Whether the building is worked from the tiles beside it (walls,
+    // machines, bridges, windows...) rather than from its own.
+    bool is_worked_from_outside() const;
+    // Whether the unit can get to where the job at the building is worked:
+    // its tile shares the walk group of the right tile for the job and kind.
+    bool unit_can_reach_work_site(const unitst &unit, const jobst &job) const;
     // 87 (building site submerged) when water stands too deep on the site,
     // else -1.
     int32_t check_site_submerged() const;
