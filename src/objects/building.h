@@ -202,6 +202,24 @@ struct buildingst {
     // Whether the unit can get to where the job at the building is worked:
     // its tile shares the walk group of the right tile for the job and kind.
     bool unit_can_reach_work_site(const unitst &unit, const jobst &job) const;
+    // Whether a strange mood's job (types 53 to 65) can be done here: the
+    // workshops and furnaces that suit each.
+    bool suits_mood_job(int16_t job_type) const;
+    // Whether the building (not a zone) covers the tile on its level, or
+    // with `with_neighbours` one of the tile's four side neighbours.
+    bool covers_tile_or_neighbour(int32_t x, int32_t y, int32_t z, bool with_neighbours) const;
+    // The timed entry of the unit (searched from the last), or null; taking
+    // it away again.
+    building_id_pairst *find_timed_unit_entry(int32_t unit_id);
+    void remove_timed_unit_entry(int32_t unit_id);
+    // Whether building or removing the kind changes where walkers can go.
+    bool affects_walk_groups() const;
+    // A chain, or a metal cage, that a Dungeon zone over it links.
+    bool is_dungeon_restraint() const;
+    // Whether the furniture is in use by someone the unit may not share it
+    // with (a listed user, or a creature lying, sleeping or resting on it
+    // that is neither the unit's spouse nor its parent or child).
+    bool is_taken_for(const unitst &unit);
     // 87 (building site submerged) when water stands too deep on the site,
     // else -1.
     int32_t check_site_submerged() const;

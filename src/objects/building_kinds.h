@@ -133,6 +133,11 @@ struct building_actualst : buildingst {
   bool find_reaction_building_entry(const reactionst &reaction, int32_t &key) const;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
+  // Whether attacks wear the building's parts one by one (furniture, doors,
+  // bridges, bars...) rather than its structure points.
+  bool breaks_part_by_part() const;
+  // The entry of the item (searched from the last), or null.
+  building_itemst *find_contained_item(const itemst *item) const;
   // For a design record from a file that did not carry them: the integrity
   // from the structural bars, blocks and boulders and the design count, and
   // the material of the structural item hardest to break by impact.
@@ -553,6 +558,9 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
   void release_links(bool destroy_contents, bool announce_loss) override;
   bool is_shown() const override;
+  // Whether the unit (null: none) does not set the trap off; a friendly,
+  // able unit learns the trap on the way.
+  bool unit_avoids(unitst *unit) const;
   DV_BUILDING_RECORD
 };
 
@@ -589,6 +597,10 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   void set_setting(int32_t key, int32_t value) override;
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Whether the unit (null: none) may be assigned to the cage, and whether
+  // a small creature of the race and caste may.
+  bool can_hold_unit(const unitst *unit) const;
+  bool can_hold_creature(int16_t race, int16_t caste) const;
   DV_BUILDING_RECORD
 };
 
