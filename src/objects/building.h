@@ -118,6 +118,11 @@ struct buildingst {
     buildingst &operator=(const buildingst &) = delete;
     virtual ~buildingst();
 
+    // The kind's own step of the building tick; nothing for most kinds.
+    virtual void update_tick() {}
+    // What the kind does when a lever or pressure plate linked to it sends
+    // `state` (0 or 1); nothing for kinds that cannot be linked.
+    virtual void receive_trigger_signal(int32_t state) { (void)state; }
     // The building type (0..54); -1 for the base classes.
     virtual int16_t get_type() const { return -1; }
     // The workshop, furnace, trap, engine, construction, shop or zone kind;

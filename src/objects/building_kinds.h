@@ -138,6 +138,9 @@ struct building_actualst : buildingst {
   bool breaks_part_by_part() const;
   // The entry of the item (searched from the last), or null.
   building_itemst *find_contained_item(const itemst *item) const;
+  // Whether a mechanism of the trigger sits in the building, or a pending
+  // linking job of the trigger names it.
+  bool is_linked_to_trigger(const buildingst &trigger) const;
   // For a design record from a file that did not carry them: the integrity
   // from the structural bars, blocks and boulders and the design count, and
   // the material of the structural item hardest to break by impact.
@@ -155,8 +158,16 @@ int32_t item_armor_slot(const itemst &item);
 
 // Doors and hatches: door_flags bit 4 set while closed.
 inline constexpr uint16_t DOOR_FLAG_CLOSED = 0x10;
+// Further door and hatch flags: locked, taken by invaders, used by an
+// intruder, worked by a mechanism.
+inline constexpr uint16_t DOOR_FLAG_FORBIDDEN = 0x1, DOOR_FLAG_TAKEN_BY_INVADERS = 0x4,
+                          DOOR_FLAG_USED_BY_INTRUDER = 0x8, DOOR_FLAG_MECHANISM = 0x20;
 // Floodgates, grates and bars: gate_flags bit 0 set while closed.
 inline constexpr uint16_t GATE_FLAG_CLOSED = 0x1;
+inline constexpr uint16_t GATE_FLAG_CLOSE_REQUESTED = 0x2, GATE_FLAG_OPEN_REQUESTED = 0x4;
+// Bridges: raised, raise and lower requested, to be removed.
+inline constexpr uint16_t BRIDGE_FLAG_RAISED = 0x1, BRIDGE_FLAG_RAISE_REQUESTED = 0x2,
+                          BRIDGE_FLAG_LOWER_REQUESTED = 0x4, BRIDGE_FLAG_REMOVE = 0x8;
 
 // The users kept by chairs, beds, tables and traction benches.
 struct building_use_listsst {
@@ -197,18 +208,30 @@ struct building_kindst : building_actualst {
 struct building_doorst : building_kindst<BUILDING_TYPE_DOOR> {
   using building_kindst::building_kindst;
   uint16_t door_flags = DOOR_FLAG_CLOSED;
-  int16_t door_value = 0;
+  int16_t door_value = 0;  // the close timer
   void finish_footprint_release() override;
   void queue_destruction() override;
+  // Opening (with `update_tile` false the tile's kind is left alone) and
+  // closing; the per-tick update and a trigger's signal call them.
+  void open(bool update_tile);
+  void close();
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
 struct building_hatchst : building_kindst<BUILDING_TYPE_HATCH> {
   using building_kindst::building_kindst;
   uint16_t door_flags = DOOR_FLAG_CLOSED;
-  int16_t door_value = 0;
+  int16_t door_value = 0;  // the close timer
   void finish_footprint_release() override;
   void queue_destruction() override;
+  // Opening (with `update_tile` false the tile's kind is left alone) and
+  // closing; the per-tick update and a trigger's signal call them.
+  void open(bool update_tile);
+  void close();
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -220,6 +243,12 @@ struct building_gatest : building_actualst {
   // Floodgates, grates and bars: the solid kind on every tile while closed.
   void set_tile_occupancy(int32_t x, int32_t y) override;
   void finish_footprint_release() override;
+  // Closing and opening a floodgate, grate or bars (a floodgate refuses to
+  // close onto a creature or an item); the update waits out `gate_value`.
+  void close();
+  void open(bool update_tile);
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -263,6 +292,12 @@ struct building_bridgest : building_kindst<BUILDING_TYPE_BRIDGE, 3> {
   void set_size_units(int32_t units) override { size_units = units; }
   bool is_solid_tile(int32_t dx, int32_t dy) const override;
   void set_occupancy_at(int32_t x, int32_t y) override;
+  // Raising (refused under a large creature) and lowering (a large creature
+  // on the span marks the bridge for removal); `bridge_value` is the timer.
+  void raise();
+  void lower();
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -372,6 +407,9 @@ struct building_window_gemst : building_flaggedst<BUILDING_TYPE_WINDOW_GEM> {
 };
 struct building_supportst : building_flaggedst<BUILDING_TYPE_SUPPORT> {
   using building_flaggedst::building_flaggedst;
+  // Any signal marks the support (flag bit 0); its next update removes it.
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
 };
 struct building_slabst : building_flaggedst<BUILDING_TYPE_SLAB> {
   using building_flaggedst::building_flaggedst;
@@ -382,6 +420,8 @@ struct building_constructionst : building_kindst<BUILDING_TYPE_CONSTRUCTION> {
   int16_t construction_type = -1;
   int16_t get_subtype() const override { return construction_type; }
   void set_subtype(int16_t subtype) override { construction_type = subtype; }
+  // A finished construction leaves: its tiles stay.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -506,11 +546,13 @@ struct building_roadst : building_kindst<Type, 3> {
 };
 struct building_road_dirtst : building_roadst<BUILDING_TYPE_ROAD_DIRT> {
   using building_roadst::building_roadst;
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 struct building_road_pavedst : building_roadst<BUILDING_TYPE_ROAD_PAVED> {
   using building_roadst::building_roadst;
-  int16_t road_value = 500;
+  int16_t road_value = 500;  // updates until the surface is cleared again
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -580,6 +622,8 @@ struct building_chainst : building_kindst<BUILDING_TYPE_CHAIN> {
   int16_t chain_value = 0;
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Any signal sets the release bit (bit 0 of `chain_value`).
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -601,6 +645,8 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   // a small creature of the race and caste may.
   bool can_hold_unit(const unitst *unit) const;
   bool can_hold_creature(int16_t race, int16_t caste) const;
+  // Any signal sets the release bit (bit 0 of `cage_flags`).
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -625,7 +671,7 @@ struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
 struct building_gear_assemblyst : building_kindst<BUILDING_TYPE_GEAR_ASSEMBLY> {
   using building_kindst::building_kindst;
   machine_infost machine;
-  int32_t gear_value = 0;
+  int32_t gear_value = 0;  // bit 0: disengaged
 
   machine_infost *get_machine_info() override { return &machine; }
   void get_power(int32_t &produced, int32_t &consumed) const override
@@ -635,6 +681,9 @@ struct building_gear_assemblyst : building_kindst<BUILDING_TYPE_GEAR_ASSEMBLY> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Every signal toggles engagement: out of its machine, or back into the
+  // machines it touches.
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -761,6 +810,13 @@ extern template struct building_flaggedst<BUILDING_TYPE_SLAB>;
 
 // Zones and stockpiles have no construction stage and hold no items; they are
 // in objects/building_civzone.h and objects/building_stockpile.h.
+
+// Whether the four side neighbours of the tile are all open space (a tile
+// off the map counts as support).
+bool all_orthogonal_neighbours_open_space(int32_t x, int32_t y, int32_t z);
+// A mechanism worked the building: in adventure mode the adventurer sees it
+// ("The " name verb) or hears it ("You hear ... grinding.") within 26 tiles.
+void announce_mechanism_sound(const buildingst &building, const char *verb);
 
 // Whether a door, hatch, floodgate, grate or set of bars is closed; false for
 // every other kind.

@@ -19,14 +19,14 @@ constexpr int16_t DESTROY_BUILDING_JOB = 88;
 constexpr int16_t FILL_POND_JOB = 175;
 constexpr int16_t PIT_OR_POND_JOB_A = 181, PIT_OR_POND_JOB_B = 182;
 
-constexpr int16_t CONSTRUCTION_FORTIFICATION = 0, CONSTRUCTION_WALL = 1, CONSTRUCTION_UP_STAIR = 3,
-                  CONSTRUCTION_DOWN_STAIR = 4, CONSTRUCTION_UP_DOWN_STAIR = 5, CONSTRUCTION_REINFORCED_WALL = 37;
-constexpr int16_t SIEGE_ENGINE_BOLT_THROWER = 2;
+constexpr int16_t FORTIFICATION_KIND = 0, WALL_KIND = 1, UP_STAIR_KIND = 3,
+                  DOWN_STAIR_KIND = 4, UP_DOWN_STAIR_KIND = 5, REINFORCED_WALL_KIND = 37;
+constexpr int16_t BOLT_THROWER_KIND = 2;
 
 bool is_wall_like(int16_t subtype)
 {
-  return subtype == CONSTRUCTION_FORTIFICATION || subtype == CONSTRUCTION_WALL ||
-         subtype == CONSTRUCTION_REINFORCED_WALL;
+  return subtype == FORTIFICATION_KIND || subtype == WALL_KIND ||
+         subtype == REINFORCED_WALL_KIND;
 }
 
 tile_rectst extents_of(const buildingst &b)
@@ -68,7 +68,7 @@ bool buildingst::is_worked_from_outside() const
     case BUILDING_TYPE_WINDOW_GEM:
     case BUILDING_TYPE_WINDOW_GLASS: return true;
     case BUILDING_TYPE_CONSTRUCTION: return is_wall_like(get_subtype());
-    case BUILDING_TYPE_SIEGEENGINE: return get_subtype() == SIEGE_ENGINE_BOLT_THROWER;
+    case BUILDING_TYPE_SIEGEENGINE: return get_subtype() == BOLT_THROWER_KIND;
     default: return false;
   }
 }
@@ -107,13 +107,13 @@ bool buildingst::unit_can_reach_work_site(const unitst &unit, const jobst &job) 
       if (centre_test()) return true;
       const uint32_t g = group();
       // A stair is built from the stair it joins on the level below or above.
-      if (subtype == CONSTRUCTION_DOWN_STAIR || subtype == CONSTRUCTION_UP_DOWN_STAIR) {
+      if (subtype == DOWN_STAIR_KIND || subtype == UP_DOWN_STAIR_KIND) {
         const uint16_t below = world.get_tiletype(int16_t(centerx), int16_t(centery), int16_t(z - 1));
         if ((tiletype_is_up_stair(below) || tiletype_is_up_down_stair(below)) &&
             joins_unit(centerx, centery, z - 1, g))
           return true;
       }
-      if (subtype == CONSTRUCTION_UP_STAIR || subtype == CONSTRUCTION_UP_DOWN_STAIR) {
+      if (subtype == UP_STAIR_KIND || subtype == UP_DOWN_STAIR_KIND) {
         const uint16_t above = world.get_tiletype(int16_t(centerx), int16_t(centery), int16_t(z + 1));
         if ((tiletype_is_down_stair(above) || tiletype_is_up_down_stair(above)) &&
             joins_unit(centerx, centery, z + 1, g))

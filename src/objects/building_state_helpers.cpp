@@ -28,12 +28,11 @@
 
 namespace {
 
-constexpr uint32_t UNIT1_DEAD = 1u << 1, UNIT1_LYING = 1u << 15, UNIT1_IN_ITEM = 1u << 25;
-constexpr uint32_t UNIT2_ADVENTURE_GUIDE = 1u << 19;
-constexpr uint32_t UNIT3_LARGE_FOOTPRINT = 1u << 10, UNIT3_GHOSTLY = 1u << 12;
+// The third flag word's bit of creatures that fill a 3 x 3 footprint.
+constexpr uint32_t LARGE_FOOTPRINT_FLAG3 = 1u << 10;
 constexpr uint32_t PLATE_CITIZENS_TRIGGER = 1u << 3;
-constexpr uint16_t CAGE_FLAG_AQUARIUM = 0x2;
-constexpr int32_t CIVZONE_TYPE_DUNGEON = 96;
+constexpr uint16_t CAGE_FLAG_WATER_FILLED = 0x2;
+constexpr int32_t DUNGEON_ZONE_KIND = 96;
 constexpr int16_t PROFESSION_CHILD = 103, PROFESSION_BABY = 104;
 // Growth that would end past this step of the season is too late.
 constexpr int32_t LATE_PLANTING_STEP = 9580;
@@ -53,11 +52,11 @@ bool avoids_by_itself(const building_trapst &trap, unitst &unit, bool &ask_leade
     if (trap.trap_setting_flags & PLATE_CITIZENS_TRIGGER) return false;
     return is_able(unit);
   }
-  if (gamemode == GAMEMODE_ADVENTURE && (unit.flags2 & UNIT2_ADVENTURE_GUIDE) && unit.population_key.feature_index == -1 &&
+  if (gamemode == GAMEMODE_ADVENTURE && (unit.flags2 & UNIT_FLAGS2_RESIDENT) && unit.population_key.feature_index == -1 &&
       unit.population_key.underground_region == -1 && unit.population_key.layer_id == -1 && is_able(unit))
     return true;
   if (!is_able(unit)) return false;
-  bool avoid = (unit.flags3 & UNIT3_LARGE_FOOTPRINT) || unit.caste_flags.is_set(CASTE_RAW_FLAG_TRAPAVOID);
+  bool avoid = (unit.flags3 & LARGE_FOOTPRINT_FLAG3) || unit.caste_flags.is_set(CASTE_RAW_FLAG_TRAPAVOID);
   if (unit.civ_id != -1 && std::find(trap.trap_ids.begin(), trap.trap_ids.end(), unit.civ_id) != trap.trap_ids.end())
     avoid = true;
   if (std::binary_search(unit.known_building_ids.begin(), unit.known_building_ids.end(), trap.id)) return true;
@@ -75,7 +74,7 @@ void learn_trap(const building_trapst &trap, unitst &unit)
 
 bool avoids(const building_trapst &trap, unitst *unit, std::vector<int32_t> &asked)
 {
-  if (unit == nullptr || (unit->flags3 & UNIT3_GHOSTLY)) return true;
+  if (unit == nullptr || (unit->flags3 & UNIT_FLAGS3_GHOST)) return true;
   if (gamemode == GAMEMODE_KEEPSTEAD && unit->is_player_civ_member() &&
       (trap.trap_setting_flags & PLATE_CITIZENS_TRIGGER))
     return false;
@@ -125,22 +124,22 @@ bool building_cagest::can_hold_unit(const unitst *unit) const
   if (unit == nullptr || unit->relationship_ids[0] != -1) return false;
   if (unit->is_player_civ_member()) {
     if (unit->can_learn()) return false;
-  } else if (!(unit->flags1 & UNIT1_IN_ITEM)) {
+  } else if (!(unit->flags1 & UNIT_FLAGS1_CAGED)) {
     return false;
   }
-  if (cage_flags & CAGE_FLAG_AQUARIUM) {
+  if (cage_flags & CAGE_FLAG_WATER_FILLED) {
     if (unit->has_caste_flag(CASTE_RAW_FLAG_CAN_BREATHE_WATER)) return true;
   } else if (!unit->has_caste_flag(CASTE_RAW_FLAG_CANNOT_BREATHE_AIR)) {
     return true;
   }
-  if ((unit->flags3 & (UNIT3_LARGE_FOOTPRINT | UNIT3_GHOSTLY)) || unit->undead_info != nullptr) return true;
+  if ((unit->flags3 & (LARGE_FOOTPRINT_FLAG3 | UNIT_FLAGS3_GHOST)) || unit->undead_info != nullptr) return true;
   return unit->has_caste_flag(CASTE_RAW_FLAG_NOBREATHE);
 }
 
 bool building_cagest::can_hold_creature(int16_t race, int16_t caste) const
 {
   const caste_rawst *c = find_caste(race, caste);
-  if (cage_flags & CAGE_FLAG_AQUARIUM) return c != nullptr && c->caste_flags.is_set(CASTE_RAW_FLAG_CAN_BREATHE_WATER);
+  if (cage_flags & CAGE_FLAG_WATER_FILLED) return c != nullptr && c->caste_flags.is_set(CASTE_RAW_FLAG_CAN_BREATHE_WATER);
   return c == nullptr || !c->caste_flags.is_set(CASTE_RAW_FLAG_CANNOT_BREATHE_AIR);
 }
 
@@ -267,7 +266,7 @@ bool buildingst::is_dungeon_restraint() const
     return false;
   }
   for (size_t i = relations.size(); i-- > 0;)
-    if (relations[i] != nullptr && relations[i]->type == CIVZONE_TYPE_DUNGEON) return true;
+    if (relations[i] != nullptr && relations[i]->type == DUNGEON_ZONE_KIND) return true;
   return false;
 }
 
@@ -278,8 +277,8 @@ bool buildingst::is_taken_for(const unitst &unit)
   if ((uses == nullptr || uses->ids.empty()) && !(occupancy & (OCC_UNIT | OCC_UNIT_PRONE))) return false;
   for (size_t i = world.units_active.size(); i-- > 0;) {
     const unitst *other = world.units_active[i];
-    if (other == nullptr || other == &unit || (other->flags1 & (UNIT1_DEAD | UNIT1_IN_ITEM))) continue;
-    const bool lies_here = (other->flags1 & UNIT1_LYING) && other->pos.x == centerx && other->pos.y == centery &&
+    if (other == nullptr || other == &unit || (other->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED))) continue;
+    const bool lies_here = (other->flags1 & UNIT_FLAGS1_PRONE) && other->pos.x == centerx && other->pos.y == centery &&
                            other->pos.z == z;
     const jobst *job = other->current_job;
     const bool rests_here = job != nullptr && (job->job_type == JOB_SLEEP || job->job_type == JOB_REST) &&
