@@ -603,6 +603,14 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   // Whether the unit (null: none) does not set the trap off; a friendly,
   // able unit learns the trap on the way.
   bool unit_avoids(unitst *unit) const;
+  // Sends the trigger state (`trap_byte`) to every fully built building that
+  // holds one of the trigger's mechanisms. A lever pull calls it and then
+  // flips the state, so pulls send 0, then 1.
+  void signal_linked_buildings();
+  // Pressure plates watch their tile; track stops follow their switching.
+  void update_tick() override;
+  // Only track stops react: they start switching on (0) or off (1).
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
