@@ -509,6 +509,8 @@ struct building_tradedepotst : building_kindst<BUILDING_TYPE_TRADEDEPOT, 3> {
   int32_t depot_value1 = 0, depot_value2 = 0, depot_value3 = 0;
   // The worker of the first trade job whose worker stands in the depot.
   unitst *find_present_trader() const;
+  // Once no caravan trades, its "Bring item to depot" jobs go.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -520,6 +522,8 @@ struct building_shopst : building_kindst<BUILDING_TYPE_SHOP, 3> {
   int16_t shop_type = 0;
   int16_t get_subtype() const override { return shop_type; }
   void set_subtype(int16_t subtype) override { shop_type = subtype; }
+  // Counts the ticks with an owner (`shop_count`).
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -534,6 +538,9 @@ struct building_wellst : building_kindst<BUILDING_TYPE_WELL> {
   // or -1.
   int32_t get_status() const;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
+  // A well whose shaft tile is not open, or that has nothing solid beside
+  // it, falls.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -692,6 +699,7 @@ struct building_gear_assemblyst : building_kindst<BUILDING_TYPE_GEAR_ASSEMBLY> {
   // Every signal toggles engagement: out of its machine, or back into the
   // machines it touches.
   void receive_trigger_signal(int32_t state) override;
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -707,6 +715,8 @@ struct building_axle_horizontalst : building_kindst<BUILDING_TYPE_AXLE_HORIZONTA
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Jams while frozen into ice.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -717,6 +727,7 @@ struct building_axle_verticalst : building_kindst<BUILDING_TYPE_AXLE_VERTICAL> {
   void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 1; }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -754,6 +765,11 @@ struct building_windmillst : building_kindst<BUILDING_TYPE_WINDMILL> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Faces the wind (`wind_value1`, `wind_value2`), turns its sails
+  // (`wind_flag`, counted in `wind_value3`) and makes 20 power per level
+  // (`wind_strength`); facing away it turns a step each time `wind_value4`
+  // reaches 51 and makes nothing.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -770,6 +786,9 @@ struct building_rollersst : building_kindst<BUILDING_TYPE_ROLLERS> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Jams while frozen; while its machine runs it pushes the carts on it
+  // toward `speed` in its direction (0 south, 1 west, 2 north, 3 east).
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -818,6 +837,18 @@ extern template struct building_flaggedst<BUILDING_TYPE_SLAB>;
 
 // Zones and stockpiles have no construction stage and hold no items; they are
 // in objects/building_civzone.h and objects/building_stockpile.h.
+
+// The wind a windmill at the tile meets: none unless the tile is outside.
+struct windmill_windst {
+  int32_t x = 0, y = 0;
+  int32_t strength = 0;  // |x| + |y|
+};
+windmill_windst windmill_wind_at(int32_t x, int32_t y, int32_t z);
+// The power level (0 to 3) a wind of that strength gives a windmill.
+int16_t windmill_power_level(int32_t strength);
+// 0 when a well may stand on the tile (open, beside a tile that is not),
+// 16 when the tile is not open, 17 when it and its four neighbours are.
+int32_t well_support_check(int32_t x, int32_t y, int32_t z);
 
 // Whether the four side neighbours of the tile are all open space (a tile
 // off the map counts as support).
