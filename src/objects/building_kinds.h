@@ -575,6 +575,10 @@ struct building_siegeenginest : building_kindst<BUILDING_TYPE_SIEGEENGINE, 3> {
   int16_t get_subtype() const override { return engine_type; }
   void set_subtype(int16_t subtype) override { engine_type = subtype; }
   void set_setting(int32_t key, int32_t value) override;
+  // Posts the load or fire job the crew setting (`engine_bytes[2]`) asks
+  // for; `engine_bytes[0]` is the facing, `engine_bytes[3]` the rest after a
+  // shot, `engine_setting` the job delay and `engine_flag` the bolt countdown.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
