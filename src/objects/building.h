@@ -118,6 +118,11 @@ struct buildingst {
     buildingst &operator=(const buildingst &) = delete;
     virtual ~buildingst();
 
+    // The kind's own step of the building tick; nothing for most kinds.
+    virtual void update_tick() {}
+    // What the kind does when a lever or pressure plate linked to it sends
+    // `state` (0 or 1); nothing for kinds that cannot be linked.
+    virtual void receive_trigger_signal(int32_t state) { (void)state; }
     // The building type (0..54); -1 for the base classes.
     virtual int16_t get_type() const { return -1; }
     // The workshop, furnace, trap, engine, construction, shop or zone kind;
@@ -196,6 +201,30 @@ struct buildingst {
     void offer_dump_tiles(tile_chooserst &chooser) const;
     // Whether the unit can reach some area tile it may stand on.
     bool has_reachable_area_tile(const unitst &unit) const;
+    // Whether the building is worked from the tiles beside it (walls,
+    // machines, bridges, windows...) rather than from its own.
+    bool is_worked_from_outside() const;
+    // Whether the unit can get to where the job at the building is worked:
+    // its tile shares the walk group of the right tile for the job and kind.
+    bool unit_can_reach_work_site(const unitst &unit, const jobst &job) const;
+    // Whether a strange mood's job (types 53 to 65) can be done here: the
+    // workshops and furnaces that suit each.
+    bool suits_mood_job(int16_t job_type) const;
+    // Whether the building (not a zone) covers the tile on its level, or
+    // with `with_neighbours` one of the tile's four side neighbours.
+    bool covers_tile_or_neighbour(int32_t x, int32_t y, int32_t z, bool with_neighbours) const;
+    // The timed entry of the unit (searched from the last), or null; taking
+    // it away again.
+    building_id_pairst *find_timed_unit_entry(int32_t unit_id);
+    void remove_timed_unit_entry(int32_t unit_id);
+    // Whether building or removing the kind changes where walkers can go.
+    bool affects_walk_groups() const;
+    // A chain, or a metal cage, that a Dungeon zone over it links.
+    bool is_dungeon_restraint() const;
+    // Whether the furniture is in use by someone the unit may not share it
+    // with (a listed user, or a creature lying, sleeping or resting on it
+    // that is neither the unit's spouse nor its parent or child).
+    bool is_taken_for(const unitst &unit);
     // 87 (building site submerged) when water stands too deep on the site,
     // else -1.
     int32_t check_site_submerged() const;

@@ -28,6 +28,13 @@ enum : int32_t {
   CIVZONE_TYPE_TOMB = 97,
 };
 
+// The growth time (0 to 403199) of a tile: the tick of the year shifted by
+// a fixed amount per tile, so that neighbouring plants ripen apart.
+int32_t growth_time_of_tile(int32_t x, int32_t y, int32_t z);
+// Whether a growth window (start -1: the whole year; start after end: it
+// wraps over the year's end) is open at the time.
+bool growth_window_open(int32_t start, int32_t end, int32_t time);
+
 // Bit of `zone_flags`: the zone is active.
 inline constexpr int32_t CIVZONE_FLAG_ACTIVE = 0x8;
 // The setting key of a pond's fill delay.
@@ -65,6 +72,11 @@ struct building_civzonest : buildingst {
   void set_subtype(int16_t subtype) override { type = subtype; }
   // Stores the kind and the start values of its settings.
   void set_zone_type(int32_t kind);
+  // Pit and pond zones (kind 86) post their fill and drop jobs; `kind_data`
+  // holds the settings (bit 0 a pond, bit 1 re-check), `kind_data2` the fill
+  // delay.
+  void update_tick() override;
+  void update_pit_pond();
   void set_setting(int32_t key, int32_t value) override;
   bool can_have_owner() const override;
   bool owner_exclusive() const override { return type == CIVZONE_TYPE_TOMB; }

@@ -133,6 +133,14 @@ struct building_actualst : buildingst {
   bool find_reaction_building_entry(const reactionst &reaction, int32_t &key) const;
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t version) override;
+  // Whether attacks wear the building's parts one by one (furniture, doors,
+  // bridges, bars...) rather than its structure points.
+  bool breaks_part_by_part() const;
+  // The entry of the item (searched from the last), or null.
+  building_itemst *find_contained_item(const itemst *item) const;
+  // Whether a mechanism of the trigger sits in the building, or a pending
+  // linking job of the trigger names it.
+  bool is_linked_to_trigger(const buildingst &trigger) const;
   // For a design record from a file that did not carry them: the integrity
   // from the structural bars, blocks and boulders and the design count, and
   // the material of the structural item hardest to break by impact.
@@ -150,8 +158,16 @@ int32_t item_armor_slot(const itemst &item);
 
 // Doors and hatches: door_flags bit 4 set while closed.
 inline constexpr uint16_t DOOR_FLAG_CLOSED = 0x10;
+// Further door and hatch flags: locked, taken by invaders, used by an
+// intruder, worked by a mechanism.
+inline constexpr uint16_t DOOR_FLAG_FORBIDDEN = 0x1, DOOR_FLAG_TAKEN_BY_INVADERS = 0x4,
+                          DOOR_FLAG_USED_BY_INTRUDER = 0x8, DOOR_FLAG_MECHANISM = 0x20;
 // Floodgates, grates and bars: gate_flags bit 0 set while closed.
 inline constexpr uint16_t GATE_FLAG_CLOSED = 0x1;
+inline constexpr uint16_t GATE_FLAG_CLOSE_REQUESTED = 0x2, GATE_FLAG_OPEN_REQUESTED = 0x4;
+// Bridges: raised, raise and lower requested, to be removed.
+inline constexpr uint16_t BRIDGE_FLAG_RAISED = 0x1, BRIDGE_FLAG_RAISE_REQUESTED = 0x2,
+                          BRIDGE_FLAG_LOWER_REQUESTED = 0x4, BRIDGE_FLAG_REMOVE = 0x8;
 
 // The users kept by chairs, beds, tables and traction benches.
 struct building_use_listsst {
@@ -192,18 +208,30 @@ struct building_kindst : building_actualst {
 struct building_doorst : building_kindst<BUILDING_TYPE_DOOR> {
   using building_kindst::building_kindst;
   uint16_t door_flags = DOOR_FLAG_CLOSED;
-  int16_t door_value = 0;
+  int16_t door_value = 0;  // the close timer
   void finish_footprint_release() override;
   void queue_destruction() override;
+  // Opening (with `update_tile` false the tile's kind is left alone) and
+  // closing; the per-tick update and a trigger's signal call them.
+  void open(bool update_tile);
+  void close();
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
 struct building_hatchst : building_kindst<BUILDING_TYPE_HATCH> {
   using building_kindst::building_kindst;
   uint16_t door_flags = DOOR_FLAG_CLOSED;
-  int16_t door_value = 0;
+  int16_t door_value = 0;  // the close timer
   void finish_footprint_release() override;
   void queue_destruction() override;
+  // Opening (with `update_tile` false the tile's kind is left alone) and
+  // closing; the per-tick update and a trigger's signal call them.
+  void open(bool update_tile);
+  void close();
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -215,6 +243,12 @@ struct building_gatest : building_actualst {
   // Floodgates, grates and bars: the solid kind on every tile while closed.
   void set_tile_occupancy(int32_t x, int32_t y) override;
   void finish_footprint_release() override;
+  // Closing and opening a floodgate, grate or bars (a floodgate refuses to
+  // close onto a creature or an item); the update waits out `gate_value`.
+  void close();
+  void open(bool update_tile);
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -258,6 +292,12 @@ struct building_bridgest : building_kindst<BUILDING_TYPE_BRIDGE, 3> {
   void set_size_units(int32_t units) override { size_units = units; }
   bool is_solid_tile(int32_t dx, int32_t dy) const override;
   void set_occupancy_at(int32_t x, int32_t y) override;
+  // Raising (refused under a large creature) and lowering (a large creature
+  // on the span marks the bridge for removal); `bridge_value` is the timer.
+  void raise();
+  void lower();
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -367,6 +407,9 @@ struct building_window_gemst : building_flaggedst<BUILDING_TYPE_WINDOW_GEM> {
 };
 struct building_supportst : building_flaggedst<BUILDING_TYPE_SUPPORT> {
   using building_flaggedst::building_flaggedst;
+  // Any signal marks the support (flag bit 0); its next update removes it.
+  void update_tick() override;
+  void receive_trigger_signal(int32_t state) override;
 };
 struct building_slabst : building_flaggedst<BUILDING_TYPE_SLAB> {
   using building_flaggedst::building_flaggedst;
@@ -377,6 +420,8 @@ struct building_constructionst : building_kindst<BUILDING_TYPE_CONSTRUCTION> {
   int16_t construction_type = -1;
   int16_t get_subtype() const override { return construction_type; }
   void set_subtype(int16_t subtype) override { construction_type = subtype; }
+  // A finished construction leaves: its tiles stay.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -464,6 +509,8 @@ struct building_tradedepotst : building_kindst<BUILDING_TYPE_TRADEDEPOT, 3> {
   int32_t depot_value1 = 0, depot_value2 = 0, depot_value3 = 0;
   // The worker of the first trade job whose worker stands in the depot.
   unitst *find_present_trader() const;
+  // Once no caravan trades, its "Bring item to depot" jobs go.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -475,6 +522,8 @@ struct building_shopst : building_kindst<BUILDING_TYPE_SHOP, 3> {
   int16_t shop_type = 0;
   int16_t get_subtype() const override { return shop_type; }
   void set_subtype(int16_t subtype) override { shop_type = subtype; }
+  // Counts the ticks with an owner (`shop_count`).
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -489,6 +538,9 @@ struct building_wellst : building_kindst<BUILDING_TYPE_WELL> {
   // or -1.
   int32_t get_status() const;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
+  // A well whose shaft tile is not open, or that has nothing solid beside
+  // it, falls.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -501,11 +553,13 @@ struct building_roadst : building_kindst<Type, 3> {
 };
 struct building_road_dirtst : building_roadst<BUILDING_TYPE_ROAD_DIRT> {
   using building_roadst::building_roadst;
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 struct building_road_pavedst : building_roadst<BUILDING_TYPE_ROAD_PAVED> {
   using building_roadst::building_roadst;
-  int16_t road_value = 500;
+  int16_t road_value = 500;  // updates until the surface is cleared again
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -521,6 +575,10 @@ struct building_siegeenginest : building_kindst<BUILDING_TYPE_SIEGEENGINE, 3> {
   int16_t get_subtype() const override { return engine_type; }
   void set_subtype(int16_t subtype) override { engine_type = subtype; }
   void set_setting(int32_t key, int32_t value) override;
+  // Posts the load or fire job the crew setting (`engine_bytes[2]`) asks
+  // for; `engine_bytes[0]` is the facing, `engine_bytes[3]` the rest after a
+  // shot, `engine_setting` the job delay and `engine_flag` the bolt countdown.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -553,6 +611,17 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   building_stockpile_linksst *get_stockpile_links() override { return &profile.links; }
   void release_links(bool destroy_contents, bool announce_loss) override;
   bool is_shown() const override;
+  // Whether the unit (null: none) does not set the trap off; a friendly,
+  // able unit learns the trap on the way.
+  bool unit_avoids(unitst *unit) const;
+  // Sends the trigger state (`trap_byte`) to every fully built building that
+  // holds one of the trigger's mechanisms. A lever pull calls it and then
+  // flips the state, so pulls send 0, then 1.
+  void signal_linked_buildings();
+  // Pressure plates watch their tile; track stops follow their switching.
+  void update_tick() override;
+  // Only track stops react: they start switching on (0) or off (1).
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -572,6 +641,8 @@ struct building_chainst : building_kindst<BUILDING_TYPE_CHAIN> {
   int16_t chain_value = 0;
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Any signal sets the release bit (bit 0 of `chain_value`).
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -589,6 +660,12 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   void set_setting(int32_t key, int32_t value) override;
   void unassign_unit(unitst *unit) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Whether the unit (null: none) may be assigned to the cage, and whether
+  // a small creature of the race and caste may.
+  bool can_hold_unit(const unitst *unit) const;
+  bool can_hold_creature(int16_t race, int16_t caste) const;
+  // Any signal sets the release bit (bit 0 of `cage_flags`).
+  void receive_trigger_signal(int32_t state) override;
   DV_BUILDING_RECORD
 };
 
@@ -613,7 +690,7 @@ struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
 struct building_gear_assemblyst : building_kindst<BUILDING_TYPE_GEAR_ASSEMBLY> {
   using building_kindst::building_kindst;
   machine_infost machine;
-  int32_t gear_value = 0;
+  int32_t gear_value = 0;  // bit 0: disengaged
 
   machine_infost *get_machine_info() override { return &machine; }
   void get_power(int32_t &produced, int32_t &consumed) const override
@@ -623,6 +700,10 @@ struct building_gear_assemblyst : building_kindst<BUILDING_TYPE_GEAR_ASSEMBLY> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Every signal toggles engagement: out of its machine, or back into the
+  // machines it touches.
+  void receive_trigger_signal(int32_t state) override;
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -638,6 +719,8 @@ struct building_axle_horizontalst : building_kindst<BUILDING_TYPE_AXLE_HORIZONTA
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Jams while frozen into ice.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -648,6 +731,7 @@ struct building_axle_verticalst : building_kindst<BUILDING_TYPE_AXLE_VERTICAL> {
   void get_power(int32_t &produced, int32_t &consumed) const override { produced = 0; consumed = 1; }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -685,6 +769,11 @@ struct building_windmillst : building_kindst<BUILDING_TYPE_WINDMILL> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Faces the wind (`wind_value1`, `wind_value2`), turns its sails
+  // (`wind_flag`, counted in `wind_value3`) and makes 20 power per level
+  // (`wind_strength`); facing away it turns a step each time `wind_value4`
+  // reaches 51 and makes nothing.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -701,6 +790,9 @@ struct building_rollersst : building_kindst<BUILDING_TYPE_ROLLERS> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Jams while frozen; while its machine runs it pushes the carts on it
+  // toward `speed` in its direction (0 south, 1 west, 2 north, 3 east).
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -749,6 +841,25 @@ extern template struct building_flaggedst<BUILDING_TYPE_SLAB>;
 
 // Zones and stockpiles have no construction stage and hold no items; they are
 // in objects/building_civzone.h and objects/building_stockpile.h.
+
+// The wind a windmill at the tile meets: none unless the tile is outside.
+struct windmill_windst {
+  int32_t x = 0, y = 0;
+  int32_t strength = 0;  // |x| + |y|
+};
+windmill_windst windmill_wind_at(int32_t x, int32_t y, int32_t z);
+// The power level (0 to 3) a wind of that strength gives a windmill.
+int16_t windmill_power_level(int32_t strength);
+// 0 when a well may stand on the tile (open, beside a tile that is not),
+// 16 when the tile is not open, 17 when it and its four neighbours are.
+int32_t well_support_check(int32_t x, int32_t y, int32_t z);
+
+// Whether the four side neighbours of the tile are all open space (a tile
+// off the map counts as support).
+bool all_orthogonal_neighbours_open_space(int32_t x, int32_t y, int32_t z);
+// A mechanism worked the building: in adventure mode the adventurer sees it
+// ("The " name verb) or hears it ("You hear ... grinding.") within 26 tiles.
+void announce_mechanism_sound(const buildingst &building, const char *verb);
 
 // Whether a door, hatch, floodgate, grate or set of bars is closed; false for
 // every other kind.

@@ -14,6 +14,7 @@
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
+#include "render/sprites/building_sprites.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/textures.h"
 
@@ -73,6 +74,7 @@ void clear_graphics_definitions(graphics_storest &store)
     clear_reloaded_text_tiles();
     // The composed map sprites were made from the old pages' images.
     map_sprite_caches.clear();
+    building_sprite_caches.clear();
     map_view.recoloured_ram_tiles.clear();
     // The images of the old pages go at the main thread's next pass; the loader
     // waits for the release before it reads anything new.

@@ -6,6 +6,7 @@
 #include "defs/material/material_registry.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
+#include "render/sprites/building_sprites.h"
 #include "world/world.h"
 
 namespace {
@@ -93,6 +94,8 @@ void clear_loaded_definitions()
   raws.body_detail_plans.clear();
   raws.itemdefs.clear();
   raws.building_defs.clear();
+  // Custom workshop pictures are keyed by the definitions' ids, which start again.
+  building_sprite_caches.clear();
   raws.creature_variations.clear();
   raws.descriptors.clear();
   raws.creatures.clear_creatures();

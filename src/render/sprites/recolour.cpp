@@ -33,28 +33,19 @@ bool substitute_key(uint8_t *rgb, const uint8_t *in, const descriptor_color_raws
   return false;
 }
 
-// Locks the surfaces given, in order, and unlocks them in reverse.
-class surface_locks {
- public:
-  surface_locks(std::initializer_list<SDL_Surface *> surfaces) {
-    for (SDL_Surface *s : surfaces)
-      if (s != nullptr && count_ < 8) {
-        SDL_LockSurface(s);
-        locked_[count_++] = s;
-      }
-  }
-  ~surface_locks() {
-    while (count_ > 0) SDL_UnlockSurface(locked_[--count_]);
-  }
-  surface_locks(const surface_locks &) = delete;
-  surface_locks &operator=(const surface_locks &) = delete;
-
- private:
-  SDL_Surface *locked_[8] = {};
-  int count_ = 0;
-};
-
 }  // namespace
+
+surface_locks::surface_locks(std::initializer_list<SDL_Surface *> surfaces) {
+  for (SDL_Surface *s : surfaces)
+    if (s != nullptr && count_ < 8) {
+      SDL_LockSurface(s);
+      locked_[count_++] = s;
+    }
+}
+
+surface_locks::~surface_locks() {
+  while (count_ > 0) SDL_UnlockSurface(locked_[--count_]);
+}
 
 const descriptor_color_rawst *get_palette_row(int32_t color_byte) {
   const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 struct SDL_Surface;
 struct descriptor_color_rawst;
@@ -40,3 +41,17 @@ void stack_recolored_layers(SDL_Surface *out, const recolour_layerst *layers, si
 // Lays the recoloured overlay on `out` pixel by pixel with "over" blending.
 // An overlay smaller than `out` is transparent beyond its edge.
 void composite_recolored_over(SDL_Surface *out, SDL_Surface *overlay, const descriptor_color_rawst *color);
+
+// Locks the surfaces given (null ones skipped, at most eight) and unlocks
+// them in reverse order when it goes.
+class surface_locks {
+ public:
+  surface_locks(std::initializer_list<SDL_Surface *> surfaces);
+  ~surface_locks();
+  surface_locks(const surface_locks &) = delete;
+  surface_locks &operator=(const surface_locks &) = delete;
+
+ private:
+  SDL_Surface *locked_[8] = {};
+  int count_ = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The job a building makes for itself in its per-tick update: placed at a
+// tile, naming the building as its holder, entered in the building's job
+// list and given its item requirements.
+
+#include <cstdint>
+
+struct buildingst;
+struct jobst;
+
+// With `at_front` the job goes before the building's other jobs (when it has
+// any), else after them.
+jobst *make_building_job(buildingst &building, int16_t job_type, int32_t x, int32_t y, int32_t z, bool at_front);
+// Whether the building holds a job of the type.
+bool building_has_job_of_type(const buildingst &building, int16_t job_type);

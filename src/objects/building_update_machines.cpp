@@ -1,0 +1,213 @@
+// The per-tick updates of the power buildings and the well: every power part
+// jams while frozen into ice, rollers drive the carts on them while their
+// machine runs, windmills turn into the wind and make power by its strength,
+// and a well stands only over an open shaft beside something solid.
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "objects/machine.h"
+#include "units/vehicle.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+constexpr int32_t COMPONENT_JAMMED = 0x1;
+constexpr int32_t ROLLER_ACCELERATION = 100000;
+constexpr int16_t WINDMILL_SAIL_TURN = 75, WINDMILL_FACE_TURN = 51;
+constexpr int32_t WINDMILL_POWER_PER_LEVEL = 20;
+
+machinest *find_machine(int32_t id)
+{
+  if (id == -1) return nullptr;
+  const std::vector<machinest *> &machines = world.machine_handler.all;
+  const auto at = std::lower_bound(machines.begin(), machines.end(), id,
+                                   [](const machinest *m, int32_t wanted) { return m->id < wanted; });
+  return at != machines.end() && (*at)->id == id ? *at : nullptr;
+}
+
+bool freezes_from_below(const buildingst &b)
+{
+  return b.get_type() == BUILDING_TYPE_WINDMILL || b.get_type() == BUILDING_TYPE_WATER_WHEEL;
+}
+
+// A tile of the building is ice, or (windmills and water wheels) the tile
+// below one is.
+bool is_frozen(const buildingst &b)
+{
+  for (int32_t x = b.x1; x <= b.x2; ++x)
+    for (int32_t y = b.y1; y <= b.y2; ++y) {
+      if (tiletype_is_ice(world.get_tiletype(int16_t(x), int16_t(y), int16_t(b.z)))) return true;
+      if (freezes_from_below(b) && tiletype_is_ice(world.get_tiletype(int16_t(x), int16_t(y), int16_t(b.z - 1))))
+        return true;
+    }
+  return false;
+}
+
+// Jams a part that froze and frees one that thawed (its machine then checks
+// whether any part is still jammed); true when the part has just jammed.
+bool jam_step(buildingst &b, machine_infost &link)
+{
+  machinest *machine = find_machine(link.machine_id);
+  const bool frozen = is_frozen(b);
+  if ((link.machine_tile & COMPONENT_JAMMED) && !frozen) {
+    link.machine_tile &= ~COMPONENT_JAMMED;
+    if (machine != nullptr) machine->flags |= MACHINE_FLAG_RECHECK_JAM;
+    return false;
+  }
+  if (!(link.machine_tile & COMPONENT_JAMMED) && frozen) {
+    link.machine_tile |= COMPONENT_JAMMED;
+    if (machine != nullptr) {
+      machine->flags &= ~MACHINE_FLAG_RUNS;
+      machine->flags |= MACHINE_FLAG_JAMMED;
+    }
+    return true;
+  }
+  return false;
+}
+
+// Moves a velocity toward `target` by one push, never past it, and never
+// slowing what already goes faster that way.
+void push_toward(int32_t &velocity, int32_t target)
+{
+  if (target > 0 && velocity < target) velocity = std::min(velocity + ROLLER_ACCELERATION, target);
+  if (target < 0 && velocity > target) velocity = std::max(velocity - ROLLER_ACCELERATION, target);
+}
+
+// The eight facings clockwise from north-west.
+constexpr int16_t FACINGS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+
+int32_t facing_index(int32_t fx, int32_t fy)
+{
+  for (int32_t i = 0; i < 8; ++i)
+    if (FACINGS[i][0] == fx && FACINGS[i][1] == fy) return i;
+  return 0;
+}
+
+int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+int16_t windmill_power_level(int32_t strength)
+{
+  if (strength >= 30) return 3;
+  if (strength >= 15) return 2;
+  return strength >= 1 ? 1 : 0;
+}
+
+windmill_windst windmill_wind_at(int32_t x, int32_t y, int32_t z)
+{
+  windmill_windst wind;
+  if (!(get_tile_designation(world, int16_t(x), int16_t(y), int16_t(z)) & DESIG_OUTSIDE)) return wind;
+  int16_t rx = 0, ry = 0;
+  get_region_square_of_tile(world, rx, ry, int16_t(x), int16_t(y), int16_t(z));
+  // The local gusts of the weather are not modelled yet: the wind is the
+  // prevailing wind of the square's latitude.
+  if (world.world_data != nullptr) wind.x = world.world_data->get_prevailing_wind(ry);
+  wind.strength = std::abs(wind.x) + std::abs(wind.y);
+  return wind;
+}
+
+void building_axle_horizontalst::update_tick()
+{
+  if (is_built()) jam_step(*this, machine);
+}
+
+void building_axle_verticalst::update_tick()
+{
+  if (is_built()) jam_step(*this, machine);
+}
+
+void building_gear_assemblyst::update_tick()
+{
+  if (is_built()) jam_step(*this, machine);
+}
+
+void building_rollersst::update_tick()
+{
+  if (!is_built()) return;
+  jam_step(*this, machine);
+  machinest *m = find_machine(machine.machine_id);
+  if (m == nullptr || !(m->flags & MACHINE_FLAG_RUNS)) return;
+  for (int32_t x = x1; x <= x2; ++x)
+    for (int32_t y = y1; y <= y2; ++y) {
+      if (!(world.get_occupancy(int16_t(x), int16_t(y), int16_t(z)) & OCC_ITEMS)) continue;
+      for (vehiclest *vehicle : world.vehicles) {
+        if (vehicle == nullptr || !(vehicle->flags & 1)) continue;
+        itemst *cart = find_item_by_id(world.items.all_items, vehicle->item_id);
+        if (cart == nullptr || !(cart->flags & ITEM_FLAG_ON_GROUND) || cart->pos.x != x || cart->pos.y != y ||
+            cart->pos.z != z)
+          continue;
+        switch (direction) {
+          case 0: push_toward(vehicle->speed_y, speed); break;
+          case 1: push_toward(vehicle->speed_x, -speed); break;
+          case 2: push_toward(vehicle->speed_y, -speed); break;
+          case 3: push_toward(vehicle->speed_x, speed); break;
+          default: break;
+        }
+      }
+    }
+}
+
+void building_windmillst::update_tick()
+{
+  if (!is_built()) return;
+  const windmill_windst wind = windmill_wind_at(centerx, centery, z);
+  int16_t level = windmill_power_level(wind.strength);
+  if (jam_step(*this, machine)) {
+    level = 0;
+  } else if (level > 0) {
+    const int32_t ex = sign(wind.x), ey = sign(wind.y);
+    if (wind_value1 == ex && wind_value2 == ey) {
+      wind_value3 = int16_t(wind_value3 + level);
+      if (wind_value3 > WINDMILL_SAIL_TURN) {
+        wind_flag = int8_t(1 - wind_flag);
+        wind_value3 = 0;
+      }
+    } else {
+      // Facing away from the wind makes no power; the mill turns one step
+      // toward it each time enough wind has pushed it.
+      wind_value4 = int16_t(wind_value4 + level);
+      level = 0;
+      if (wind_value4 >= WINDMILL_FACE_TURN) {
+        const int32_t r = facing_index(wind_value1, wind_value2);
+        int32_t t = facing_index(ex, ey);
+        if (t - r >= 5) t -= 8;
+        if (t < r - 4) t += 8;
+        int32_t next = t < r ? r - 1 : t > r ? r + 1 : r;
+        next = (next % 8 + 8) % 8;
+        wind_value1 = FACINGS[next][0];
+        wind_value2 = FACINGS[next][1];
+        wind_value4 = 0;
+      }
+    }
+  }
+  if (level != wind_strength) {
+    machinest *m = find_machine(machine.machine_id);
+    if (m != nullptr) m->produced_power -= WINDMILL_POWER_PER_LEVEL * wind_strength;
+    wind_strength = level;
+    if (m != nullptr) m->produced_power += WINDMILL_POWER_PER_LEVEL * wind_strength;
+  }
+}
+
+int32_t well_support_check(int32_t x, int32_t y, int32_t z)
+{
+  const auto open = [&](int32_t tx, int32_t ty) {
+    const uint16_t t = world.get_tiletype(int16_t(tx), int16_t(ty), int16_t(z));
+    return t == 1 || t == 32 || t == 35 || t == 42;
+  };
+  if (!open(x, y)) return 16;
+  return open(x, y - 1) && open(x, y + 1) && open(x - 1, y) && open(x + 1, y) ? 17 : 0;
+}
+
+void building_wellst::update_tick()
+{
+  if (well_support_check(x1, y1, z) != 0) remove_from_world(false, false, false);
+}

@@ -1,0 +1,206 @@
+// The triggers of the trigger links: levers and pressure plates send their
+// state to the buildings they are linked to, a pressure plate watching its
+// tile for water, magma, minecarts and creatures; and track stops, which
+// follow their triggers with a delay.
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "defs/d_init.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "units/unit.h"
+#include "units/vehicle.h"
+#include "world/line_of_sight.h"
+#include "world/map_block.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t TRAP_KIND_PRESSURE_PLATE = 1, TRAP_KIND_TRACK_STOP = 5;
+constexpr uint32_t PLATE_CREATURES = 0x01, PLATE_WATER = 0x02, PLATE_MAGMA = 0x04, PLATE_RESETS = 0x10,
+                   PLATE_MINECARTS = 0x20;
+// A maximum at its largest setting means no maximum at all.
+constexpr int32_t PLATE_SIZE_NO_MAXIMUM = 200000, PLATE_WEIGHT_NO_MAXIMUM = 2000;
+constexpr uint16_t TRACK_STOP_SWITCHED = 0x1, TRACK_STOP_SWITCHING_ON = 0x2, TRACK_STOP_SWITCHING_OFF = 0x4;
+// Units tied to an item by its link bits take no part.
+constexpr uint32_t ITEM_LINK_FLAGS3 = (1u << 19) | (1u << 20);
+constexpr uint32_t LARGE_BODY_FLAG3 = 1u << 10;
+// The adventure option that lets traps work in adventure mode.
+constexpr int32_t ADVENTURE_TRAPS_OPTION = 1;
+
+bool adventure() { return gamemode == GAMEMODE_ADVENTURE; }
+
+// How long a pressed plate holds before it resets.
+int8_t plate_hold() { return adventure() ? 5 : 101; }
+
+// Whether the unit stands on the tile: a caged one where its cage is, one of
+// a 3 x 3 body anywhere within a tile of its position.
+bool stands_on(const unitst &unit, int32_t x, int32_t y, int32_t z)
+{
+  int16_t ux = unit.pos.x, uy = unit.pos.y, uz = unit.pos.z;
+  if (unit.flags1 & UNIT_FLAGS1_CAGED)
+    for (general_refst *ref : unit.general_refs)
+      if (ref != nullptr && ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM)
+        if (itemst *holder = ref->get_item()) {
+          holder->get_map_position(ux, uy, uz);
+          break;
+        }
+  if (uz != z) return false;
+  if (unit.flags3 & LARGE_BODY_FLAG3) return std::abs(ux - x) <= 1 && std::abs(uy - y) <= 1;
+  return ux == x && uy == y;
+}
+
+bool passes_unit_filter(const unitst &unit)
+{
+  return !(unit.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE | UNIT_FLAGS1_CAGED | UNIT_FLAGS1_RIDING)) &&
+         !(unit.flags3 & ITEM_LINK_FLAGS3);
+}
+
+// In adventure mode the adventurer learns a trap it sees go off.
+void adventurer_sees(const building_trapst &trap)
+{
+  unitst *a = world.adventurer;
+  if (!adventure() || a == nullptr) return;
+  if (!has_line_of_sight(world, a->pos.x, a->pos.y, a->pos.z, int16_t(trap.centerx), int16_t(trap.centery),
+                         int16_t(trap.z), 0))
+    return;
+  std::vector<int32_t> &known = a->known_building_ids;
+  const auto at = std::lower_bound(known.begin(), known.end(), trap.id);
+  if (at == known.end() || *at != trap.id) known.insert(at, trap.id);
+}
+
+bool in_range(int32_t value, int32_t minimum, int32_t maximum, int32_t no_maximum)
+{
+  return minimum <= value && (value <= maximum || maximum == no_maximum);
+}
+
+// Whether a minecart heavy enough stands on the plate.
+bool minecart_on(const building_trapst &plate)
+{
+  for (const vehiclest *vehicle : world.vehicles) {
+    if (vehicle == nullptr || !(vehicle->flags & 1) || vehicle->item_id == -1) continue;
+    itemst *cart = find_item_by_id(world.items.all_items, vehicle->item_id);
+    if (cart == nullptr || !(cart->flags & ITEM_FLAG_ON_GROUND)) continue;
+    if (cart->pos.x != plate.centerx || cart->pos.y != plate.centery || cart->pos.z != plate.z) continue;
+    if (in_range(cart->get_total_weight(), plate.trap_setting3, plate.trap_setting4, PLATE_WEIGHT_NO_MAXIMUM))
+      return true;
+  }
+  return false;
+}
+
+// Whether the first creature standing on the plate that does not avoid it
+// is of a size that presses it; the creatures after it are not looked at.
+bool creature_presses(building_trapst &plate)
+{
+  for (unitst *unit : world.units_active) {
+    if (unit == nullptr || !passes_unit_filter(*unit) || !stands_on(*unit, plate.centerx, plate.centery, plate.z))
+      continue;
+    if (plate.unit_avoids(unit)) continue;
+    if (!in_range(unit->size, plate.trap_setting1, plate.trap_setting2, PLATE_SIZE_NO_MAXIMUM)) return false;
+    adventurer_sees(plate);
+    return true;
+  }
+  return false;
+}
+
+void update_pressure_plate(building_trapst &plate)
+{
+  if (!plate.is_built()) return;
+  if (plate.trap_value1 > 0) {
+    --plate.trap_value1;
+    return;
+  }
+  const uint32_t flags = uint32_t(plate.trap_setting_flags);
+  const int16_t x = int16_t(plate.centerx), y = int16_t(plate.centery), z = int16_t(plate.z);
+  const uint32_t occupancy = world.get_occupancy(x, y, z);
+  bool triggered = false;
+  if (flags & PLATE_WATER) {
+    const int32_t d = world.get_water_level(x, y, z);
+    triggered = plate.trap_setting_bytes[0] <= d && d <= plate.trap_setting_bytes[1];
+  }
+  if (flags & PLATE_MAGMA) {
+    const int32_t d = world.get_magma_level(x, y, z);
+    if (plate.trap_setting_bytes[2] <= d && d <= plate.trap_setting_bytes[3]) triggered = true;
+  }
+  if ((flags & PLATE_MINECARTS) && (occupancy & OCC_ITEMS) && minecart_on(plate)) triggered = true;
+  if ((flags & PLATE_CREATURES) && (occupancy & (OCC_UNIT | OCC_UNIT_PRONE)) && creature_presses(plate))
+    triggered = true;
+
+  if (triggered && plate.trap_byte == 0) {
+    plate.signal_linked_buildings();
+    if (!(flags & PLATE_RESETS)) {
+      plate.remove_from_world(true, false, false);
+      return;
+    }
+    plate.trap_byte = plate_hold();
+  } else if (plate.trap_byte > 0) {
+    if (triggered) {
+      plate.trap_byte = plate_hold();
+    } else if (--plate.trap_byte == 1) {
+      plate.signal_linked_buildings();
+      plate.trap_byte = 0;
+    }
+  }
+}
+
+void update_track_stop(building_trapst &stop)
+{
+  if (stop.trap_flags & TRACK_STOP_SWITCHING_ON) {
+    if (stop.trap_setting_byte > 0) {
+      --stop.trap_setting_byte;
+    } else {
+      stop.trap_flags = uint16_t((stop.trap_flags | TRACK_STOP_SWITCHED) & ~TRACK_STOP_SWITCHING_ON);
+      stop.trap_setting_byte = 0;
+    }
+  } else if (stop.trap_flags & TRACK_STOP_SWITCHING_OFF) {
+    const int8_t limit = adventure() ? 2 : 40;
+    if (stop.trap_setting_byte < limit) {
+      ++stop.trap_setting_byte;
+    } else {
+      stop.trap_setting_byte = limit;
+      stop.trap_flags = uint16_t(stop.trap_flags & ~(TRACK_STOP_SWITCHED | TRACK_STOP_SWITCHING_OFF));
+    }
+  }
+}
+
+}  // namespace
+
+void building_trapst::signal_linked_buildings()
+{
+  for (itemst *mechanism : linked_items) {
+    if (mechanism == nullptr) continue;
+    for (general_refst *ref : mechanism->general_refs) {
+      if (ref == nullptr || ref->get_type() != GENERAL_REF_BUILDING_HOLDER) continue;
+      buildingst *target = ref->get_building();
+      if (target == nullptr) break;
+      if (target->is_complete()) {
+        target->receive_trigger_signal(trap_byte);
+        break;
+      }
+    }
+  }
+}
+
+void building_trapst::update_tick()
+{
+  if (adventure() && !d_init.extra_flags.is_set(ADVENTURE_TRAPS_OPTION)) return;
+  switch (trap_type) {
+    case TRAP_KIND_PRESSURE_PLATE: update_pressure_plate(*this); break;
+    case TRAP_KIND_TRACK_STOP: update_track_stop(*this); break;
+    default: break;
+  }
+}
+
+void building_trapst::receive_trigger_signal(int32_t state)
+{
+  if (trap_type != TRAP_KIND_TRACK_STOP) return;
+  if (trap_flags & TRACK_STOP_SWITCHED) {
+    if (state != 0) trap_flags |= TRACK_STOP_SWITCHING_OFF;
+  } else if (state == 0) {
+    trap_flags |= TRACK_STOP_SWITCHING_ON;
+  }
+}

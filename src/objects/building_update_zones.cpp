@@ -1,0 +1,146 @@
+// The per-tick update of pit and pond zones, and the growth timing that
+// decides when a plant's growths can be gathered (shared with the drawing of
+// plants).
+
+#include <algorithm>
+#include <vector>
+
+#include "objects/building_civzone.h"
+#include "objects/building_update_jobs.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "world/calendar.h"
+#include "world/map_access.h"
+#include "world/standing.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t ZONE_ACTIVE = 0x8;
+constexpr int32_t POND_SETTING_POND = 0x1, POND_SETTING_RECHECK = 0x2;
+constexpr int16_t FILL_POND_JOB = 175, PIT_CREATURE_JOB = 181, PIT_SMALL_ANIMAL_JOB = 182;
+constexpr int32_t FULL_WATER = 7;
+constexpr int32_t ROLE_HAULED = 2;
+// Item flags that keep a small animal from being moved (bit 19: forbidden).
+constexpr uint32_t NOT_FREE_FLAGS = (1u << 1) | (1u << 4) | (1u << 5) | (1u << 10) | (1u << 11) | (1u << 19) |
+                                    (1u << 21) | (1u << 22) | (1u << 23);
+constexpr int32_t YEAR_TICKS = 403200;
+
+bool item_is_free(const itemst &item) { return !(item.flags & NOT_FREE_FLAGS) && !(item.flags2 & (1u << 3)); }
+
+// Whether some job already means to move the unit.
+bool unit_is_job_target(const unitst &unit)
+{
+  for (job_list_linkst *link = world.job_handler.list.next; link != nullptr; link = link->next) {
+    const jobst *job = link->item;
+    if (job == nullptr) continue;
+    for (general_refst *ref : job->general_refs)
+      if (ref != nullptr && ref->get_type() == GENERAL_REF_UNIT_CAGEE && ref->get_unit() == &unit) return true;
+  }
+  return false;
+}
+
+general_refst *first_ref_of(const jobst &job, int32_t type)
+{
+  for (general_refst *ref : job.general_refs)
+    if (ref != nullptr && ref->get_type() == type) return ref;
+  return nullptr;
+}
+
+bool listed(const std::vector<int32_t> &ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+bool zone_tile(const building_civzonest &zone, int32_t x, int32_t y)
+{
+  const building_extentsst &mask = zone.room;
+  if (mask.extents == nullptr) return x >= zone.x1 && x <= zone.x2 && y >= zone.y1 && y <= zone.y2;
+  if (x < mask.x || y < mask.y || x >= mask.x + mask.width || y >= mask.y + mask.height) return false;
+  return mask.extents[(y - mask.y) * mask.width + (x - mask.x)] != 0;
+}
+
+// Whether a tile of the pond lies over water shallower than full.
+bool pond_needs_water(const building_civzonest &zone)
+{
+  const building_extentsst &mask = zone.room;
+  const int32_t bx = mask.extents ? mask.x : zone.x1, by = mask.extents ? mask.y : zone.y1;
+  const int32_t w = mask.extents ? mask.width : zone.x2 - zone.x1 + 1, h = mask.extents ? mask.height : zone.y2 - zone.y1 + 1;
+  for (int32_t y = by; y < by + h; ++y)
+    for (int32_t x = bx; x < bx + w; ++x) {
+      if (!zone_tile(zone, x, y) || !open_space_next_to_floor(world, int16_t(x), int16_t(y), int16_t(zone.z))) continue;
+      if (world.get_water_level(int16_t(x), int16_t(y), int16_t(zone.z - 1)) < FULL_WATER) return true;
+    }
+  return false;
+}
+
+jobst *post_zone_job(building_civzonest &zone, int16_t type)
+{
+  return make_building_job(zone, type, -30000, -30000, -30000, false);
+}
+
+}  // namespace
+
+int32_t growth_time_of_tile(int32_t x, int32_t y, int32_t z)
+{
+  const int64_t gx = x + 48 * int64_t(world.region_x), gy = y + 48 * int64_t(world.region_y), gz = z + world.region_z;
+  uint64_t state = uint64_t((gz * 10000 + gy) * 10000 + gx);
+  const uint32_t h = uint32_t(splitmix64_next(state) >> 32);
+  return int32_t((h % 2000 + uint32_t(season_count)) % YEAR_TICKS);
+}
+
+bool growth_window_open(int32_t start, int32_t end, int32_t time)
+{
+  if (start == -1) return true;
+  if (start <= end) return start <= time && time <= end;
+  return time >= start || time <= end;
+}
+
+void building_civzonest::update_pit_pond()
+{
+  int16_t delay = int16_t(kind_data2);
+  if (delay > 0) kind_data2 = --delay;
+  if (!(kind_data & POND_SETTING_RECHECK) && season_count % 30 != 15) return;
+  const bool needs_water = pond_needs_water(*this);
+  for (size_t i = jobs.size(); i-- > 0;) {
+    jobst *job = i < jobs.size() ? jobs[i] : nullptr;
+    if (job == nullptr) continue;
+    bool drop = false;
+    if (job->job_type == FILL_POND_JOB) {
+      drop = !(kind_data & POND_SETTING_POND);
+    } else if (job->job_type == PIT_CREATURE_JOB) {
+      if (general_refst *ref = first_ref_of(*job, GENERAL_REF_UNIT_CAGEE))
+        if (unitst *unit = ref->get_unit()) drop = !listed(assigned_units, unit->id);
+    } else if (job->job_type == PIT_SMALL_ANIMAL_JOB) {
+      // A job without a hauled item stays.
+      for (const job_item_linkst *link : job->items)
+        if (link != nullptr && link->role == ROLE_HAULED) {
+          drop = link->item == nullptr || !listed(assigned_items, link->item->id);
+          break;
+        }
+    }
+    if (drop) delete_job(job);
+  }
+  const bool active = (zone_flags & ZONE_ACTIVE) != 0;
+  if (jobs.empty() && int16_t(kind_data2) == 0 && (kind_data & POND_SETTING_POND) && active && needs_water)
+    post_zone_job(*this, FILL_POND_JOB);
+  if (jobs.empty() && active) {
+    for (int32_t id : assigned_units) {
+      unitst *unit = find_unit_by_id(world.units_all, id);
+      if (unit == nullptr || unit_is_job_target(*unit)) continue;
+      post_zone_job(*this, PIT_CREATURE_JOB)->add_general_ref(GENERAL_REF_UNIT_CAGEE, unit->id);
+    }
+    if (jobs.empty())
+      for (int32_t id : assigned_items) {
+        itemst *item = find_item_by_id(world.items.all_items, id);
+        if (item == nullptr || !item_is_free(*item)) continue;
+        post_zone_job(*this, PIT_SMALL_ANIMAL_JOB)->add_item(item, ROLE_HAULED, -1, -1);
+      }
+  }
+  if (jobs.empty()) kind_data &= ~POND_SETTING_RECHECK;
+}
+
+void building_civzonest::update_tick()
+{
+  if (type == CIVZONE_TYPE_POND) update_pit_pond();
+}

@@ -1,0 +1,135 @@
+// The power buildings' updates: jamming in ice and thawing, rollers pushing
+// carts, windmill power levels, and whether a well may stand.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "objects/machine.h"
+#include "units/vehicle.h"
+#include "world/map_block.h"
+#include "world/support/local_map.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint16_t FLOOR = 43, OPEN = 32;
+
+struct MachineUpdateTest : local_map_test {
+  MachineUpdateTest() { make_map(1, 1, 2, FLOOR); }
+  ~MachineUpdateTest() override
+  {
+    for (vehiclest *v : world.vehicles) delete v;
+    world.vehicles.clear();
+    world.machine_handler.clear();
+  }
+  template <class T>
+  static T &place(int16_t type, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t z = 0)
+  {
+    auto *b = static_cast<T *>(building_handlerst_create_building(type));
+    b->x1 = x1, b->y1 = y1, b->x2 = x2, b->y2 = y2, b->z = z;
+    b->centerx = (x1 + x2) / 2, b->centery = (y1 + y2) / 2;
+    b->set_stage(b->get_stage_count());
+    return *b;
+  }
+  static machinest *machine_of(machine_infost &link)
+  {
+    for (machinest *m : world.machine_handler.all)
+      if (m->id == link.machine_id) return m;
+    return nullptr;
+  }
+};
+
+TEST_F(MachineUpdateTest, FrozenRollersJamTheirMachineUntilTheThaw)
+{
+  auto &rollers = place<building_rollersst>(BUILDING_TYPE_ROLLERS, 3, 3, 3, 5);
+  link_building(&rollers);
+  machinest *m = machine_of(rollers.machine);
+  ASSERT_NE(m, nullptr);
+  m->produced_power = 100;
+  m->update_power();
+  ASSERT_TRUE(m->flags & MACHINE_FLAG_RUNS);
+  set_tile(3, 4, 0, TILETYPE_ICE_OVER_OPEN);
+  rollers.update_tick();
+  EXPECT_TRUE(rollers.machine.machine_tile & 1);
+  EXPECT_FALSE(m->flags & MACHINE_FLAG_RUNS);
+  m->update_power();
+  EXPECT_FALSE(m->flags & MACHINE_FLAG_RUNS) << "jammed";
+  set_tile(3, 4, 0, FLOOR);
+  rollers.update_tick();
+  EXPECT_FALSE(rollers.machine.machine_tile & 1);
+  m->update_power();
+  EXPECT_TRUE(m->flags & MACHINE_FLAG_RUNS) << "powers up after the thaw";
+}
+
+TEST_F(MachineUpdateTest, RunningRollersPushCartsUpToTheirSpeedOnly)
+{
+  auto &rollers = place<building_rollersst>(BUILDING_TYPE_ROLLERS, 6, 6, 6, 6);
+  rollers.direction = 3;  // east
+  rollers.speed = 150000;
+  link_building(&rollers);
+  machinest *m = machine_of(rollers.machine);
+  m->produced_power = 100;
+  m->update_power();
+  auto *cart = new itemst_for_test();
+  cart->id = 77;
+  cart->flags |= ITEM_FLAG_ON_GROUND;
+  cart->pos.x = cart->pos.y = 6;
+  cart->pos.z = 0;
+  world.items.all_items.push_back(cart);
+  block_at(6, 6, 0)->occupancy[6][6] |= OCC_ITEMS;
+  auto *vehicle = new vehiclest();
+  vehicle->item_id = 77;
+  vehicle->flags = 1;
+  world.vehicles.push_back(vehicle);
+  rollers.update_tick();
+  EXPECT_EQ(vehicle->speed_x, 100000);
+  rollers.update_tick();
+  EXPECT_EQ(vehicle->speed_x, 150000) << "never past the speed";
+  vehicle->speed_x = 400000;
+  rollers.update_tick();
+  EXPECT_EQ(vehicle->speed_x, 400000) << "a faster cart is not slowed";
+}
+
+TEST_F(MachineUpdateTest, WindStrengthGivesThePowerLevel)
+{
+  struct level_case {
+    int32_t strength;
+    int16_t level;
+  } cases[] = {{30, 3}, {29, 2}, {15, 2}, {14, 1}, {1, 1}, {0, 0}};
+  for (const level_case &c : cases) EXPECT_EQ(windmill_power_level(c.strength), c.level) << c.strength;
+
+  auto &mill = place<building_windmillst>(BUILDING_TYPE_WINDMILL, 8, 8, 10, 10);
+  mill.wind_strength = 2;
+  link_building(&mill);
+  machinest *m = machine_of(mill.machine);
+  ASSERT_NE(m, nullptr);
+  const int32_t before = m->produced_power;
+  mill.update_tick();  // not outside: no wind
+  EXPECT_EQ(mill.wind_strength, 0);
+  EXPECT_EQ(m->produced_power, before - 40);
+  EXPECT_EQ(windmill_wind_at(9, 9, 0).strength, 0);
+}
+
+TEST_F(MachineUpdateTest, AWellNeedsAnOpenShaftBesideSomethingSolid)
+{
+  for (int16_t x = 3; x <= 5; ++x)
+    for (int16_t y = 3; y <= 5; ++y) set_tile(x, y, 0, OPEN);
+  auto &hanging = place<building_wellst>(BUILDING_TYPE_WELL, 4, 4, 4, 4);
+  auto &leaning = place<building_wellst>(BUILDING_TYPE_WELL, 3, 4, 3, 4);
+  EXPECT_EQ(well_support_check(4, 4, 0), 17);
+  EXPECT_EQ(well_support_check(3, 4, 0), 0);
+  EXPECT_EQ(well_support_check(8, 8, 0), 16);
+  for (buildingst *well : {static_cast<buildingst *>(&hanging), static_cast<buildingst *>(&leaning)})
+    well->flags |= BUILDING_FLAG_IN_UPDATE;
+  hanging.update_tick();
+  leaning.update_tick();
+  EXPECT_TRUE(hanging.flags & BUILDING_FLAG_REMOVED);
+  EXPECT_FALSE(leaning.flags & BUILDING_FLAG_REMOVED);
+  discard_building(&hanging);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Trade depots drop their hauling jobs once no caravan trades; shops count
+// their owned time.
+#include <gtest/gtest.h>
+
+#include "keepstead/plotinfo.h"
+#include "keepstead/visit_records.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "units/unit.h"
+#include "world/support/local_map.h"
+#include "world/world.h"
+
+namespace {
+
+struct TradeUpdateTest : local_map_test {
+  TradeUpdateTest() { make_map(1, 1, 1, 43); }
+  ~TradeUpdateTest() override
+  {
+    for (caravan_recordst *c : plotinfo.caravans) delete c;
+    plotinfo.caravans.clear();
+    world.job_handler.clear();
+  }
+};
+
+TEST_F(TradeUpdateTest, DepotHaulingJobsGoOnceTheLastCaravanStopsTrading)
+{
+  auto &depot = *static_cast<building_tradedepotst *>(building_handlerst_create_building(BUILDING_TYPE_TRADEDEPOT));
+  jobst *haul = new_job();
+  haul->job_type = 15;
+  haul->add_general_ref(GENERAL_REF_BUILDING_HOLDER, depot.id);
+  depot.add_job(haul, false);
+  jobst *other = new_job();
+  other->job_type = 66;
+  other->add_general_ref(GENERAL_REF_BUILDING_HOLDER, depot.id);
+  depot.add_job(other, false);
+  auto *caravan = new caravan_recordst();
+  caravan->state = 2;
+  plotinfo.caravans.push_back(caravan);
+  depot.update_tick();
+  EXPECT_EQ(depot.jobs.size(), 2u) << "a caravan still trades";
+  caravan->flags |= 1 << 8;
+  depot.update_tick();
+  ASSERT_EQ(depot.jobs.size(), 1u) << "done trading, finished or not";
+  EXPECT_EQ(depot.jobs[0], other);
+}
+
+TEST_F(TradeUpdateTest, AShopCountsOnlyOwnedTime)
+{
+  auto &shop = *static_cast<building_shopst *>(building_handlerst_create_building(BUILDING_TYPE_SHOP));
+  shop.update_tick();
+  EXPECT_EQ(shop.shop_count, 0);
+  unitst owner;
+  shop.owner = &owner;
+  shop.update_tick();
+  EXPECT_EQ(shop.shop_count, 1);
+  shop.shop_count = 200000000;
+  shop.update_tick();
+  EXPECT_EQ(shop.shop_count, 200000000);
+  shop.owner = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Pond zones keep themselves filled and drop what they are given; growth
+// windows open by the tile's growth time.
+#include <gtest/gtest.h>
+
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/job.h"
+#include "objects/support/area_buildings.h"
+#include "units/unit.h"
+#include "world/calendar.h"
+#include "world/map_block.h"
+#include "world/support/local_map.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint16_t FLOOR = 43, OPEN = 32;
+
+struct ZoneUpdateTest : local_map_test {
+  int32_t saved_count = season_count;
+  building_civzonest *pond = nullptr;
+  ZoneUpdateTest()
+  {
+    make_map(1, 1, 2, FLOOR);
+    // A 3 x 3 hole on level 1 over water on level 0, walled by floor.
+    for (int16_t x = 4; x <= 6; ++x)
+      for (int16_t y = 4; y <= 6; ++y) {
+        set_tile(x, y, 1, OPEN);
+        set_water(x, y, 7);
+      }
+    pond = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 4, 4, 6, 6, 1);
+    pond->set_zone_type(CIVZONE_TYPE_POND);
+    pond->zone_flags |= CIVZONE_FLAG_ACTIVE;
+    pond->kind_data = 1;  // a pond
+    pond->kind_data2 = 0;
+    season_count = 15;
+  }
+  ~ZoneUpdateTest() override
+  {
+    season_count = saved_count;
+    world.job_handler.clear();
+  }
+  static void set_water(int16_t x, int16_t y, int32_t depth)
+  {
+    uint32_t &d = designation(x, y, 0);
+    d = (d & ~uint32_t(DESIG_LIQUID_DEPTH)) | uint32_t(depth);
+  }
+};
+
+TEST_F(ZoneUpdateTest, APondAsksForWaterOnlyWhereItIsNotFull)
+{
+  pond->update_tick();
+  EXPECT_TRUE(pond->jobs.empty()) << "7 everywhere below";
+  set_water(5, 6, 6);
+  pond->update_tick();
+  ASSERT_EQ(pond->jobs.size(), 1u);
+  EXPECT_EQ(pond->jobs[0]->job_type, 175);
+  pond->update_tick();
+  EXPECT_EQ(pond->jobs.size(), 1u) << "one job at a time";
+  pond->kind_data = 0;  // a pit now
+  pond->update_tick();
+  EXPECT_TRUE(pond->jobs.empty()) << "a pit drops its fill job";
+}
+
+TEST_F(ZoneUpdateTest, AssignedCreaturesEachGetADropJob)
+{
+  unitst a, b, c;
+  a.id = 1, b.id = 2, c.id = 3;
+  world.units_all = {&a, &b, &c};
+  pond->assigned_units = {1, 2, 3};
+  pond->update_tick();
+  EXPECT_EQ(pond->jobs.size(), 3u);
+  for (jobst *job : pond->jobs) EXPECT_EQ(job->job_type, 181);
+  pond->assigned_units = {2};
+  pond->update_tick();
+  EXPECT_EQ(pond->jobs.size(), 1u) << "jobs of creatures no longer assigned go";
+  world.job_handler.clear();
+  world.units_all.clear();
+}
+
+TEST_F(ZoneUpdateTest, TheFillDelayCountsDownBeforeAFillJob)
+{
+  set_water(4, 4, 0);
+  pond->kind_data2 = 2;
+  season_count = 14;
+  pond->update_tick();  // 1
+  season_count = 15;
+  pond->update_tick();  // 0: fill now
+  EXPECT_EQ(pond->jobs.size(), 1u);
+}
+
+TEST(GrowthWindows, WrappingWindowsOpenOverTheYearsEnd)
+{
+  EXPECT_TRUE(growth_window_open(300000, 50000, 350000));
+  EXPECT_TRUE(growth_window_open(300000, 50000, 20000));
+  EXPECT_FALSE(growth_window_open(300000, 50000, 100000));
+  EXPECT_TRUE(growth_window_open(-1, 0, 12345));
+  EXPECT_TRUE(growth_window_open(100, 200, 200));
+  EXPECT_FALSE(growth_window_open(100, 200, 201));
+}
+
+}  // namespace
