@@ -419,3 +419,24 @@ TEST_F(UnitSheetTest, AdventureHealthPutsDescriptionAfterWounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, FortyThoughtsWrapOnceAcrossOverviewAndThoughtsFrames) {
+  units.add_unit(1, "Urist");
+  std::vector<std::string> thoughts;
+  for (int i = 0; i < 40; ++i)
+    thoughts.push_back("[C:2:0:1]Felt satisfied[C:7:0:1] after admiring a fine engraving, number " +
+                       std::to_string(i) + ".");
+  sheet.thoughts_page.set_sources(thoughts);
+  const int64_t before = sheet_text_page_wraps();
+  for (int frame = 0; frame < 5; ++frame) {
+    sheet.tab = 0;
+    draw(1);
+    sheet.tab = 9;
+    draw(1);
+  }
+  EXPECT_EQ(sheet_text_page_wraps(), before + 1);
+}
+
+}  // namespace
