@@ -8,6 +8,10 @@
 #include "core/word_wrap.h"
 #include "defs/converters/skill_words.h"
 #include "defs/creature_flags.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/identity.h"
+#include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/room_quality.h"
 #include "keepstead/sheet_render.h"
@@ -18,6 +22,7 @@
 #include "render/texture_indices.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -55,29 +60,43 @@ void block1(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
   const view_sheetst &sheet = *f.sheet;
   const int32_t L = f.left;
   int32_t row = TB;
+  const history_figurest *figure =
+      unit.hist_figure_id == -1 ? nullptr : world.history.find_figure(unit.hist_figure_id);
+  int32_t age = sheet.unit_age_years;
+  if (figure && figure->birth_year != -1 && year >= figure->birth_year) age = year - figure->birth_year;
   sheet_print(row, L + 1,
-              unit_age_text(sheet.unit_age_years) +
-                  unit_sex_sign_text(unit.sex, (unit.flags3 & SHEET_UNIT_FLAGS3_GELDED) != 0),
-              7, true);
+              unit_age_text(age) + unit_sex_sign_text(unit.sex, (unit.flags3 & SHEET_UNIT_FLAGS3_GELDED) != 0), 7,
+              true);
   ++row;
-  if (unit.hist_figure_id != -1) {
-    for (const std::string &spouse : sheet.spouse_names) {
-      ++row;  // one empty row for every spouse link
-      if (!spouse.empty()) {
-        sheet_print(row, L + 1, "Spouse: " + spouse, 3, true);
-        ++row;
+  if (figure) {
+    int32_t lovers = 0, children = 0;
+    const history_figurest *first_lover = nullptr, *first_child = nullptr;
+    auto translated = [](const history_figurest *hf) {
+      std::string name;
+      if (hf) figure_shown_name(*hf).get_translated_name(name, true, false);
+      return name;
+    };
+    for (const histfig_hf_linkst *link : figure->histfig_links) {
+      if (!link) continue;
+      const history_figurest *other = world.history.find_figure(link->target_hf);
+      switch (link->get_type()) {
+        case HISTFIG_HF_LINK_SPOUSE:
+          ++row;  // every spouse link leaves an empty row, found or not
+          if (other) sheet_print(row++, L + 1, "Spouse: " + translated(other), 3, true);
+          break;
+        case HISTFIG_HF_LINK_LOVER:
+          if (lovers++ == 0) first_lover = other;
+          break;
+        case HISTFIG_HF_LINK_CHILD:
+          if (children++ == 0) first_child = other;
+          break;
+        default: break;
       }
     }
-    if (sheet.lover_count > 1) {
-      sheet_print(row++, L + 1, std::to_string(sheet.lover_count) + " lovers", 5, true);
-    } else if (sheet.lover_count == 1) {
-      sheet_print(row++, L + 1, "Lover: " + sheet.first_lover_name, 5, true);
-    }
-    if (sheet.child_count > 1) {
-      sheet_print(row++, L + 1, std::to_string(sheet.child_count) + " children", 4, true);
-    } else if (sheet.child_count == 1) {
-      sheet_print(row++, L + 1, "Child: " + sheet.first_child_name, 5, true);
-    }
+    if (lovers > 1) sheet_print(row++, L + 1, std::to_string(lovers) + " lovers", 5, true);
+    else if (first_lover) sheet_print(row++, L + 1, "Lover: " + translated(first_lover), 5, true);
+    if (children > 1) sheet_print(row++, L + 1, std::to_string(children) + " children", 4, true);
+    else if (first_child) sheet_print(row++, L + 1, "Child: " + translated(first_child), 5, true);
   }
   int32_t pets = 0;
   const unitst *pet = nullptr;

@@ -72,13 +72,10 @@ struct view_sheetst {
   // the render only reads them (and caches wrapped lines with their width).
   std::string name_in_use;      // translated; empty when none shows
   bool player_controlled = false;  // the unit's figure is one the player controls
-  int32_t unit_age_years = 0;
+  int32_t unit_age_years = 0;  // for a unit without a figure born in a known year
   std::string pet_owner_name;        // the owner's native name, "Somebody" when gone
   std::string created_artifact_name;
   std::string highest_position_title;  // worded, with its site
-  std::vector<std::string> spouse_names;  // one per spouse link; empty when the figure is missing
-  int32_t lover_count = 0, child_count = 0;
-  std::string first_lover_name, first_child_name;
   int32_t trait_kinds[6] = {}, trait_indexes[6] = {}, trait_strengths[6] = {};
   int32_t trait_count = 0;
   std::vector<std::string> held_position_titles;      // the held positions' titles, already worded

@@ -8,6 +8,9 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/room_quality.h"
 #include "keepstead/sheet_render.h"
@@ -18,6 +21,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "ui/support/grid_reading.h"
+#include "world/calendar.h"
 #include "ui/support/unit_list_world.h"
 
 namespace {
@@ -437,6 +441,45 @@ TEST_F(UnitSheetTest, FortyThoughtsWrapOnceAcrossOverviewAndThoughtsFrames) {
     draw(1);
   }
   EXPECT_EQ(sheet_text_page_wraps(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, FamilyLinesFromTheFigure) {
+  unitst &u = units.add_unit(1, "Urist");
+  auto *me = new history_figurest();
+  me->global_id = 900;
+  const int32_t saved_year = year;
+  year = 105;
+  me->birth_year = 104;
+  auto *wife = new history_figurest();
+  wife->global_id = 901;
+  world.history.figures.push_back(me);
+  world.history.figures.push_back(wife);
+  u.hist_figure_id = 900;
+  auto link = [me](histfig_hf_linkst *l, int32_t target) {
+    l->target_hf = target;
+    me->histfig_links.push_back(l);
+  };
+  link(new histfig_hf_link_spousest(), 901);
+  link(new histfig_hf_link_spousest(), 999);  // the figure is gone
+  link(new histfig_hf_link_childst(), 901);
+  draw(1);
+  EXPECT_EQ(seen_row(G, L + 1, 10), "1 Year Old");
+  EXPECT_EQ(seen_row(G + 2, L + 1, 8), "Spouse: ");
+  EXPECT_EQ(seen_row(G + 3, L + 1, 8), std::string(8, '\0')) << "the missing spouse's empty row";
+  EXPECT_EQ(seen_row(G + 4, L + 1, 7), "Child: ");
+  EXPECT_EQ(fg_of(L + 1, G + 4), 5 + 8);
+  link(new histfig_hf_link_childst(), 999);
+  draw(1);
+  EXPECT_EQ(seen_row(G + 4, L + 1, 10), "2 children");
+  EXPECT_EQ(fg_of(L + 1, G + 4), 4 + 8);
+  world.history.figures.clear();
+  year = saved_year;
+  delete me;
+  delete wife;
 }
 
 }  // namespace
