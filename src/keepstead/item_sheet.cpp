@@ -10,6 +10,7 @@
 #include "keepstead/building_icons.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/sheet_render.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -72,8 +73,14 @@ void render_item_sheet(sheet_framest &f) {
   int16_t px = -30000, py = -30000, pz = -30000;
   item->get_map_position(px, py, pz);
   buildingst *stockpile = stockpile_at(px, py, pz);
-  const bool assigned = keepstead && item->get_type() == ITEM_TYPE_AMMO &&
-                        (sheet.ammo_for_hunters || !sheet.ammo_squad_name.empty());
+  bool for_hunters = false;
+  if (keepstead && item->get_type() == ITEM_TYPE_AMMO)
+    for (const ammunition_specst *spec : plotinfo.hunter_ammunition)
+      if (spec && std::find(spec->assigned_items.begin(), spec->assigned_items.end(), item->id) !=
+                      spec->assigned_items.end())
+        for_hunters = true;
+  const bool assigned =
+      keepstead && item->get_type() == ITEM_TYPE_AMMO && (for_hunters || !sheet.ammo_squad_name.empty());
 
   // Picture.
   gps.set_color(7, 0, true);
@@ -205,7 +212,7 @@ void render_item_sheet(sheet_framest &f) {
     row += 3;
   }
   if (assigned) {
-    if (sheet.ammo_for_hunters) sheet_print(row + 1, L + 7, "Assigned to hunters", 2, false);
+    if (for_hunters) sheet_print(row + 1, L + 7, "Assigned to hunters", 2, false);
     else sheet_print(row + 1, L + 7, "Assigned to " + sheet.ammo_squad_name, 3, true);
     row += 3;
   }

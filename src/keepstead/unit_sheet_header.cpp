@@ -6,7 +6,10 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "history/histfig.h"
+#include "history/identity.h"
 #include "history/name.h"
+#include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
@@ -79,6 +82,22 @@ void draw_name_entry(const sheet_framest &f, const unitst &unit, int32_t N) {
   gps.print_string(first);
   gps.set_cursor(T + 5, N + 2);
   gps.print_string(second);
+}
+
+// The translated name the unit goes by: its assumed identity's, else its
+// figure's, else its own. In adventure mode what the adventurer knows of a
+// stranger decides, and the sheet's refresh words it.
+std::string unit_name_in_use(const unitst &unit, const view_sheetst &sheet) {
+  if (gamemode == GAMEMODE_ADVENTURE && !sheet.player_controlled) return sheet.name_in_use;
+  const namest *name = &unit.name;
+  if (const identityst *identity = unit.get_current_identity()) {
+    name = &identity->get_name();
+  } else if (unit.hist_figure_id != -1) {
+    if (const history_figurest *figure = world.history.find_figure(unit.hist_figure_id)) name = &figure->name;
+  }
+  std::string out;
+  if (name->has_name) name->get_translated_name(out, true, false);
+  return out;
 }
 
 }  // namespace
@@ -187,9 +206,12 @@ void render_unit_sheet(sheet_framest &f) {
         sheet_print(row, N, "#" + std::to_string(side), fg, bright);
       }
       ++row;
-    } else if (!sheet.name_in_use.empty()) {
-      sheet_print(row, N, "\"" + sheet.name_in_use + "\"", 7, true);
-      ++row;
+    } else {
+      const std::string in_use = unit_name_in_use(*unit, sheet);
+      if (!in_use.empty()) {
+        sheet_print(row, N, "\"" + in_use + "\"", 7, true);
+        ++row;
+      }
     }
     // The state line, then the job line.
     const sheet_linest state = unit_state_line(*unit, sheet.pet_owner_name, sheet.created_artifact_name,

@@ -38,6 +38,8 @@ namespace {
 
 // The building sheet's clear-worker button, second of its icons.
 constexpr int32_t CLEAR_WORKER = TS_BUILDING_SHEET_BUTTON + 12;
+// The carried items' clothing mark, second of the inventory marks.
+constexpr int32_t INVENTORY_CLOTHING = TS_INVENTORY_ASSIGNED_BUTTON + 9;
 
 void unit_entry_icon(const sheet_framest &, const unitst &u, int32_t row, int32_t well, int32_t glyph_col) {
   if (screenst::graphics_mode()) {
@@ -127,6 +129,15 @@ void render_unit_items(const sheet_framest &f, const unitst &unit, int32_t TB) {
       unit.describe_inventory_entry(*e.held, mode);
       sheet_print(row + 2, A + 7, sheet_cut_text(mode, Z - A - 14), 3, true);
       if (play) {
+        // Clothing the unit owns; the squad, tool and symbol marks need the
+        // keepstead's equipment lists.
+        bool owned = false;
+        for (const general_refst *ref : item->general_refs)
+          owned = owned || (ref && ref->get_type() == GENERAL_REF_UNIT_ITEMOWNER && ref->get_id() == unit.id);
+        if (owned) {
+          icon3(INVENTORY_CLOTHING, row, Z - 7);
+          sheet_button_help(f, Z - 7, row, 3, 3, 294);
+        }
         icon3(TS_STOCKS_VIEW_ITEM, row, Z - 3);
         sheet_button_help(f, Z - 3, row, 3, 3, 295);
       }
@@ -473,12 +484,13 @@ void render_unit_groups(const sheet_framest &f, const unitst &, int32_t G) {
     const int32_t r = G + 3 * k;
     draw_sheet_entry_box(x0, x1, r);
     sheet_print(r + 1, x0, sheet_cut_text(sheet_capitalized(sheet.group_names[i]), x1 - x0 - 2), 3, true);
-    const std::string kind = at(sheet.group_kind_texts, i, std::string());
+    const int32_t type = at(sheet.group_entity_types, i, 0);
+    const std::string kind = group_kind_text(type, at(sheet.group_guild_professions, i, std::string()));
     sheet_print(r + 1, x1 - int32_t(kind.size()) + 1, kind, 6, true);
     const int32_t reputation = at(sheet.group_reputation_kinds, i, -1);
     std::string third = reputation == -1
                             ? group_membership_text(at(sheet.group_link_kinds, i, -1),
-                                                    at(sheet.group_entity_types, i, 0),
+                                                    type,
                                                     at(sheet.group_position_titles, i, std::string()))
                             : group_reputation_text(reputation, at(sheet.group_reputation_values, i, 0));
     sheet_print(r + 2, x0, sheet_cut_text(sheet_capitalized(third), x1 - x0 - 2), 7, true);

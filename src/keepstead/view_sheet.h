@@ -70,7 +70,7 @@ struct view_sheetst {
 
   // The per-object lists and pages below are filled by the sheet's refresh;
   // the render only reads them (and caches wrapped lines with their width).
-  std::string name_in_use;      // translated; empty when none shows
+  std::string name_in_use;      // adventure mode: the stranger's name the adventurer knows, translated
   bool player_controlled = false;  // the unit's figure is one the player controls
   int32_t unit_age_years = 0;  // for a unit without a figure born in a known year
   std::string pet_owner_name;        // the owner's native name, "Somebody" when gone
@@ -122,7 +122,8 @@ struct view_sheetst {
   uint8_t relations_scroll_flag = 0;
 
   // Groups tab.
-  std::vector<std::string> group_names, group_kind_texts;
+  std::vector<std::string> group_names;
+  std::vector<std::string> group_guild_professions;  // a craft guild's profession, plural; empty none
   std::vector<int32_t> group_entity_types, group_link_kinds, group_reputation_kinds, group_reputation_values;
   std::vector<std::string> group_position_titles;  // worded title of a position entry
   int32_t groups_scroll = 0;
@@ -170,8 +171,7 @@ struct view_sheetst {
   uint8_t contents_scroll_flag = 0;
   std::vector<std::string> item_uses;
   int32_t appraisal_level = 0;     // the keepstead's appraiser's level, 0 none
-  bool ammo_for_hunters = false;   // the ammunition is assigned to the hunters
-  std::string ammo_squad_name;     // ... or to this squad (alias, else name)
+  std::string ammo_squad_name;     // the squad the ammunition is assigned to (alias, else name)
 
   // Location, engraving and creature-kind sheets.
   std::string place_title;

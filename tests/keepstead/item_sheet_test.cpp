@@ -11,6 +11,8 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/sheet_render.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -106,11 +108,14 @@ TEST_F(ItemSheetTest, OnATableInAChestAndTheViewButtonOnlyInKeepsteadMode) {
 
 TEST_F(ItemSheetTest, HuntersWinOverASquad) {
   records.add_item(2, "bolts", ITEM_TYPE_AMMO);
-  sheet.ammo_for_hunters = true;
+  auto *spec = new ammunition_specst();
+  spec->assigned_items = {2};
+  plotinfo.hunter_ammunition.push_back(spec);
   sheet.ammo_squad_name = "The Axes";
   draw(2);
   EXPECT_EQ(seen_row(T + 16, L + 7, 19), "Assigned to hunters");
-  sheet.ammo_for_hunters = false;
+  plotinfo.hunter_ammunition.clear();
+  delete spec;
   draw(2);
   EXPECT_EQ(seen_row(T + 16, L + 7, 20), "Assigned to The Axes");
 }

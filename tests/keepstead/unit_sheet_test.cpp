@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "core/enabler.h"
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "history/histfig.h"
@@ -480,6 +481,61 @@ TEST_F(UnitSheetTest, FamilyLinesFromTheFigure) {
   year = saved_year;
   delete me;
   delete wife;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, GroupsAndRelationsDrawTheirEntries) {
+  units.add_unit(1, "Urist");
+  units.add_unit(2, "Kadol");
+  sheet.tab = 7;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 1, L + 2, 9), "No groups");
+  sheet.group_names = {"the realm of stone", "the bright faith"};
+  sheet.group_entity_types = {0, 5};
+  sheet.group_link_kinds = {0, 0};
+  sheet.group_reputation_kinds = {-1, -1};
+  draw(1);
+  const int32_t x0 = L + 2, x1 = R - 2;
+  EXPECT_EQ(seen_row(G + 1, x0, 18), "The realm of stone");
+  EXPECT_EQ(seen_row(G + 1, x1 - 11, 12), "Civilization");
+  EXPECT_EQ(seen_row(G + 2, x0, 7), "Citizen");
+  EXPECT_EQ(seen_row(G + 4, x1 - 7, 8), "Religion");
+  EXPECT_EQ(seen_row(G + 5, x0, 6), "Member");
+
+  sheet.tab = 6;
+  sheet.relation_names = {"Kadol", "Zon"};
+  sheet.relation_kinds = {1, 13};
+  sheet.relation_kinship = {0xffff, 0xffff};
+  sheet.relation_unit_ids = {2, -1};
+  sheet.relation_reasons = {0, 0};
+  sheet.relation_strengths = {0, 100};
+  sheet.relation_figure_flags = {-1, -1};
+  draw(1);
+  EXPECT_EQ(seen_row(G + 2, x0 + 7, 6), "Spouse");
+  EXPECT_EQ(seen_row(G + 5, x0 + 7, 14), "Kindred spirit");
+  game.main_interface.hover_help_index = -1;
+  const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+  const bool saved_in = enabler.mouse_in_grid;
+  enabler.mouse_in_grid = true;
+  gps.mouse_column = x1 - 2;
+  gps.mouse_row = G + 1;
+  draw(1);
+  EXPECT_EQ(game.main_interface.hover_help_index, 299) << "the view button of a unit in play";
+  gps.mouse_row = G + 4;  // the second entry has no unit: no buttons
+  game.main_interface.hover_help_index = -1;
+  draw(1);
+  EXPECT_EQ(game.main_interface.hover_help_index, -1);
+  gps.mouse_row = G + 1;
+  gamemode = GAMEMODE_ADVENTURE;
+  draw(1);
+  EXPECT_EQ(game.main_interface.hover_help_index, -1) << "no buttons in adventure mode";
+  gamemode = GAMEMODE_KEEPSTEAD;
+  enabler.mouse_in_grid = saved_in;
+  gps.mouse_column = saved_col;
+  gps.mouse_row = saved_row;
 }
 
 }  // namespace
