@@ -181,7 +181,6 @@ void draw_strip_icon(const sheet_framest &f, int32_t kind, int32_t id, int32_t r
 
 void draw_strip(const sheet_framest &f) {
   const view_sheetst &sheet = *f.sheet;
-  const int32_t *tab = interface_graphic(TS_HOVER_TAB);
   const int32_t *rect = interface_graphic(TS_HOVER_RECTANGLE);
   const int32_t *inactive = interface_graphic(TS_HOVER_TAB_INACTIVE);
   const size_t n = std::min(sheet.strip_kinds.size(), sheet.strip_ids.size());
@@ -193,12 +192,12 @@ void draw_strip(const sheet_framest &f) {
       draw_sheet_set(TS_HOVER_TAB, row, col, row + 2, col + 3);
       // The sheet's own border beside the tab opens into it.
       for (int32_t r = 0; r < 3; ++r) {
-        gps.set_cursor(row + r, f.right);
-        int32_t piece = tab ? rect[1 * 3 + 1] : 0;
-        if (r == 0) piece = gps.texture_indices.slot[TS_HOVER_TAB_INSIDE_CORNER_TOP];
-        if (r == 2) piece = gps.texture_indices.slot[TS_HOVER_TAB_INSIDE_CORNER_BOTTOM];
+        int32_t piece = rect[1 * 3 + 1];
+        if (r == 0) piece = interface_graphic(TS_HOVER_TAB_INSIDE_CORNER_TOP)[0];
+        if (r == 2) piece = interface_graphic(TS_HOVER_TAB_INSIDE_CORNER_BOTTOM)[0];
         if (row + r == f.top) piece = rect[2 * 3 + 0];
         if (row + r == f.bottom) piece = rect[2 * 3 + 2];
+        gps.set_cursor(row + r, f.right);
         gps.set_tile_texture(piece);
       }
     } else {

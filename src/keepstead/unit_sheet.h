@@ -25,6 +25,9 @@ bool unit_tab_shown(int32_t tab, bool adventure, bool player_controlled);
 // The send-away button's test: a speaking citizen, not a pet kind, not a
 // trained animal, thief, child or baby.
 bool unit_may_be_sent_away(const unitst &unit);
+// Whether work details and work animals may be given: not a child, baby or
+// pet kind, and a citizen.
+bool unit_may_take_work_details(const unitst &unit);
 // Whether the full name fits on one line left of the customize button.
 bool unit_name_fits_one_line(int32_t length, int32_t customize_column, int32_t name_column);
 // The colour of an arena side: sides cycle over fifteen colours.

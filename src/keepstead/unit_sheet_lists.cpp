@@ -6,6 +6,7 @@
 
 #include "core/game_mode.h"
 #include "defs/converters/skill_words.h"
+#include "defs/creature_flags.h"
 #include "keepstead/building_icons.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
@@ -22,6 +23,7 @@
 #include "render/interface_icons.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "ui/interface_art.h"
 #include "units/spatter.h"
 #include "history/occupation.h"
 #include "history/world_site.h"
@@ -225,7 +227,7 @@ void render_unit_skills(const sheet_framest &f, const unitst &unit, int32_t G) {
             const int32_t state = fill >= 2 * c + 2 ? 0 : (fill == 2 * c + 1 ? 1 : 2);
             const int32_t part = c == 0 ? 0 : (c == x1 - x0 ? 2 : 1);
             gps.set_cursor(r + 2, x0 + c);
-            gps.set_tile_texture(gps.texture_indices.slot[TS_SKILL_PROGRESS_BAR + state * 3 + part]);
+            gps.set_tile_texture(interface_graphic(TS_SKILL_PROGRESS_BAR + state * 3 + part)[0]);
           }
         }
       }
@@ -299,6 +301,11 @@ void render_unit_rooms(const sheet_framest &f, const unitst &, int32_t G) {
                           sheet.rooms_scroll_flag);
 }
 
+bool unit_may_take_work_details(const unitst &unit) {
+  return unit.profession != 103 && unit.profession != 104 && !unit.has_caste_flag(CASTE_RAW_FLAG_PET) &&
+         unit.is_player_civ_member();
+}
+
 void render_unit_labor(const sheet_framest &f, const unitst &unit, int32_t G) {
   view_sheetst &sheet = *f.sheet;
   const int32_t L = f.left, R = f.right, Y = f.bottom;
@@ -307,7 +314,7 @@ void render_unit_labor(const sheet_framest &f, const unitst &unit, int32_t G) {
                                  {"Locations", L + 28, L + 39},
                                  {"Work animals", L + 40, L + 54}};
   draw_sheet_subtabs(G, tabs, 4, sheet.labor_subtab);
-  const bool eligible = sheet.labor_eligible;
+  const bool eligible = unit_may_take_work_details(unit);
   if (eligible) {
     const bool only = (unit.flags4 & UNIT_FLAGS4_SPECIALIZED) != 0;
     draw_sheet_main_icon(int32_t(only ? interface_icon::WORKER_ONLY_DO_ASSIGNED_JOBS : interface_icon::WORKER_DO_ANY_AVAILABLE_JOB),

@@ -20,6 +20,7 @@
 #include "objects/item.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "ui/interface_art.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
@@ -29,7 +30,7 @@ namespace {
 
 void border_cell(int32_t row, int32_t column, int32_t slot) {
   gps.set_cursor(row, column);
-  gps.set_tile_texture(gps.texture_indices.slot[slot]);
+  gps.set_tile_texture(interface_graphic(slot)[0]);
 }
 
 // A horizontal border row from L+1 to R-1 crossing the middle column.

@@ -141,7 +141,6 @@ struct view_sheetst {
   int32_t labor_scroll = 0;
   uint8_t labor_scroll_flag = 0;
   std::vector<int32_t> workshop_ids, work_animal_ids, assignable_animal_ids;
-  bool labor_eligible = false;  // may be given work details and work animals
 
   // Military tab.
   int32_t military_subtab = 0;

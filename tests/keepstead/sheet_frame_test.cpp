@@ -101,7 +101,8 @@ TEST_F(SheetFrameTest, ALeverLinksOnlyToFinishedMechanismTargets) {
   // Still under construction.
   building_doorst unfinished;
   unfinished.set_stage(0);
-  if (unfinished.get_stage_count() > 0) EXPECT_FALSE(link_target_allowed(unfinished, lever));
+  ASSERT_GT(unfinished.get_stage_count(), 0);
+  EXPECT_FALSE(link_target_allowed(unfinished, lever));
   // Already linked to the lever.
   auto *ref = new general_ref_building_triggerst();
   ref->building_id = lever;

@@ -166,7 +166,9 @@ TEST(UnitSheetWords, RustNotesAndTheAdventureProgressBar) {
                        row{8, 5, "", 0}, row{3, 0, " (Rusty)", 6}, row{0, 0, "", 0}}) {
     int8_t fg = 0;
     EXPECT_EQ(skill_rust_note(r.level, r.current, fg), r.note) << r.level << "/" << r.current;
-    if (*r.note) EXPECT_EQ(fg, r.fg);
+    if (*r.note) {
+      EXPECT_EQ(fg, r.fg);
+    }
   }
   EXPECT_EQ(skill_progress_half_cells(0, 250, 55), 56);
 }
@@ -378,9 +380,9 @@ TEST_F(UnitSheetTest, RoomsAndMilitaryTabs) {
 }
 
 TEST_F(UnitSheetTest, LaborNeedsAnEligibleUnitForDetailsAndAnimals) {
-  units.add_unit(1, "Urist");
+  unitst &u = units.add_unit(1, "Urist");
+  u.profession = 103;  // a child
   sheet.tab = 5;
-  sheet.labor_eligible = false;
   sheet.labor_subtab = 0;
   draw(1);
   EXPECT_EQ(seen_row(G + 3, L + 2, 26), "Cannot assign work details");
@@ -391,7 +393,7 @@ TEST_F(UnitSheetTest, LaborNeedsAnEligibleUnitForDetailsAndAnimals) {
   sheet.labor_subtab = 2;
   draw(1);
   EXPECT_TRUE(shows("No location assignments"));
-  sheet.labor_eligible = true;
+  u.profession = 20;
   draw(1);
   EXPECT_TRUE(shows("Will do available tasks anywhere"));
   EXPECT_EQ(seen_row(G + 6, L + 2, 23), "No location assignments") << "three rows lower with the mode box";
