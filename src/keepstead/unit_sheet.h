@@ -7,6 +7,7 @@
 
 #include "keepstead/sheet_elements.h"
 
+struct squadst;
 struct unitst;
 
 struct unit_tabst {
@@ -42,6 +43,8 @@ std::string sheet_site_name(int32_t site_id);
 int32_t skill_progress_half_cells(int32_t rating, int32_t experience, int32_t span);
 // The colour of a kinship word by its code.
 void kinship_color(uint16_t code, int8_t &fg, bool &bright);
+// The unit's squad, null when it has none or the squad is gone.
+const squadst *find_unit_squad(const unitst &unit);
 // A squad's name on the Military tab: the alias whole up to the cut, an
 // unaliased name losing its leading "the " before it is cut.
 std::string squad_shown_name(const std::string &alias, const std::string &translated, int32_t width);

@@ -4,6 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "core/id_vector.h"
+
 #include "core/game_mode.h"
 #include "defs/converters/skill_words.h"
 #include "defs/creature_flags.h"
@@ -12,6 +14,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/room_quality.h"
+#include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/unit_sheet_words.h"
@@ -507,6 +510,11 @@ void render_unit_groups(const sheet_framest &f, const unitst &, int32_t G) {
                           sheet.groups_scroll_flag);
 }
 
+const squadst *find_unit_squad(const unitst &unit) {
+  if (unit.squad_id == -1) return nullptr;
+  return find_in_id_vector_or_null(world.squads, unit.squad_id);
+}
+
 std::string squad_shown_name(const std::string &alias, const std::string &translated, int32_t width) {
   if (!alias.empty()) return int32_t(alias.size()) >= width ? sheet_cut_text(alias, width) : alias;
   std::string name = translated;
@@ -525,14 +533,17 @@ void render_unit_military(const sheet_framest &f, const unitst &unit, int32_t G)
     draw_sheet_text_page(f, sheet.kills_page, G + 3);
     return;
   }
-  if (!sheet.has_squad) {
+  const squadst *squad = find_unit_squad(unit);
+  if (!squad) {
     sheet_print(G + 3, L + 2, "No squad assigned", 7, true);
     return;
   }
   if (sheet.military_subtab == 0) {
     gps.set_color(7, 0, true);
     draw_sheet_set(TS_BUTTON_RECTANGLE, G + 2, L + 2, G + 7, R - 2);
-    sheet_print(G + 3, L + 9, squad_shown_name(sheet.squad_alias, sheet.squad_translated_name, R - L - 11), 7, true);
+    std::string translated;
+    squad->name.get_translated_name(translated, true, false);
+    sheet_print(G + 3, L + 9, squad_shown_name(squad->alias, translated, R - L - 11), 7, true);
     if (sheet.squad_order_text.empty())
       sheet_print(G + 6, L + 9, "No orders", 7, false);
     else

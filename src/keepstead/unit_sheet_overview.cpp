@@ -14,6 +14,7 @@
 #include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/room_quality.h"
+#include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/unit_sheet_words.h"
@@ -154,12 +155,14 @@ void block3(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
   int32_t row = TB + 14;
   if (unit.can_learn() && unit.is_player_civ_member()) {
     sheet_print(row, M + 1, "Squad: ", 7, true);
-    if (sheet.squad_name.empty()) {
+    if (const squadst *squad = find_unit_squad(unit)) {
+      std::string name = squad->alias;
+      if (name.empty()) squad->name.get_translated_name(name, true, false);
+      gps.set_color(3, 0, true);
+      gps.print_string(name);
+    } else {
       gps.set_color(7, 0, false);
       gps.print_string("None");
-    } else {
-      gps.set_color(3, 0, true);
-      gps.print_string(sheet.squad_name);
     }
     ++row;
   }

@@ -81,7 +81,6 @@ struct view_sheetst {
   std::vector<std::string> held_position_titles;      // the held positions' titles, already worded
   bool government_member = false;  // the unit's figure belongs to the keepstead's government
   std::string hauled_item_name;     // the full name of what the unit hauls
-  std::string squad_name;           // alias, else translated name; empty when none
   int32_t focus_percent = 100;      // current focus over undistracted focus, in percent
   int32_t room_requirements[4] = {}, room_values[4] = {};
   // Skill lists: skill, level, current (rust-reduced) level.
@@ -144,8 +143,6 @@ struct view_sheetst {
 
   // Military tab.
   int32_t military_subtab = 0;
-  bool has_squad = false;
-  std::string squad_alias, squad_translated_name;
   std::string squad_order_text;  // empty: no orders
   bool squad_order_kill = false;
   std::vector<int32_t> uniform_item_ids;  // the equipment of the unit's place in its squad

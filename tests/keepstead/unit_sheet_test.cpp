@@ -14,6 +14,7 @@
 #include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/room_quality.h"
+#include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/unit_sheet_words.h"
@@ -538,6 +539,34 @@ TEST_F(UnitSheetTest, GroupsAndRelationsDrawTheirEntries) {
   enabler.mouse_in_grid = saved_in;
   gps.mouse_column = saved_col;
   gps.mouse_row = saved_row;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, TheSquadOnTheOverviewAndTheMilitaryTab) {
+  unitst &u = units.add_unit(1, "Urist");
+  const int32_t M = (L + R) / 2;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 14, M + 1, 11), "Squad: None");
+  auto squad = std::make_unique<squadst>();
+  squad->id = 3;
+  squad->alias = "The Hammers of the Hall";
+  world.squads.push_back(squad.get());
+  u.squad_id = 3;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 14, M + 1, 30), "Squad: The Hammers of the Hall");
+  sheet.tab = 8;
+  sheet.military_subtab = 0;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 3, L + 9, 23), "The Hammers of the Hall");
+  EXPECT_EQ(seen_row(G + 6, L + 9, 9), "No orders");
+  sheet.squad_order_text = "Kill the troll";
+  sheet.squad_order_kill = true;
+  draw(1);
+  EXPECT_EQ(fg_of(L + 9, G + 6), 4 + 8);
+  world.squads.clear();
 }
 
 }  // namespace
