@@ -177,6 +177,7 @@ struct game_interfacest {
     interface_panelst training_space_panel;
     interface_panelst storage_panel;
     interface_panelst stockpile_links_panel;
+    uint8_t stockpile_links_picking = 0;  // the links panel chooses its target on the map
     help_popupst help_popup;
     // The active designation tool (-1 none) and the main mode (MAIN_MODE_*).
     // Both read 0 from process start until a mode is first entered or left.

@@ -12,6 +12,7 @@
 #include "keepstead/map_input.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/report_panel.h"
+#include "keepstead/sheet_render.h"
 #include "keepstead/status_bar.h"
 #include "keepstead/status_lights.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -131,6 +132,8 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
     if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);
+    if (gi.view_sheet.open && !gi.naming_panel.open && !gi.image_designer.open && !gi.decoration_spec.open)
+        render_view_sheet(gi.view_sheet, now, area_left, area_right);
     draw_status_bar(area_left, area_right);
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);

@@ -7,15 +7,17 @@
 #include "world/world.h"
 
 void reset_view_sheet_state(view_sheetst &sheet) {
-  sheet.kind = VIEW_SHEET_NONE;
-  sheet.id = -1;
-  sheet.x = sheet.y = sheet.z = -30000;
-  sheet.unit_ids.clear();
-  sheet.item_ids.clear();
-  sheet.strip_kinds.clear();
-  sheet.strip_ids.clear();
-  sheet.list_scroll = 0;
-  sheet.tab = -1;
+  // Everything the last object left (lists, pages, scroll positions, the name
+  // entry and send-away panel) goes; whether the sheet shows, its layout and
+  // a lever link being made stay.
+  view_sheetst fresh;
+  fresh.open = sheet.open;
+  fresh.layout = sheet.layout;
+  fresh.link_mode = sheet.link_mode;
+  fresh.link_building_id = sheet.link_building_id;
+  fresh.link_item_ids[0] = sheet.link_item_ids[0];
+  fresh.link_item_ids[1] = sheet.link_item_ids[1];
+  sheet = std::move(fresh);
 }
 
 namespace {

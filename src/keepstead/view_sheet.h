@@ -5,7 +5,29 @@
 // with the sheet screens.
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+
+// A wrapped text page of a sheet: markup paragraphs, their wrapped coloured
+// lines (rebuilt only when the sheet's width changes) and that width.
+struct sheet_text_linest {
+  std::string text;
+  std::vector<uint8_t> colors;  // one per character: fg bits 0-2, bg 3-5, bright 6
+};
+struct sheet_line_listst {
+  int32_t width = 0;
+  std::vector<sheet_text_linest> lines;
+};
+struct sheet_text_pagest {
+  std::vector<std::string> sources;
+  std::vector<sheet_line_listst> line_lists;
+  int32_t wrap_width = 0;
+  int32_t scroll = 0;
+  uint8_t scroll_flag = 0;
+  // Fills the sources anew; the next draw wraps them.
+  void set_sources(std::vector<std::string> text);
+};
 
 // Values of `view_sheetst::kind`.
 enum view_sheet_kind : int32_t {
@@ -32,6 +54,124 @@ struct view_sheetst {
   std::vector<int32_t> strip_kinds, strip_ids;
   int32_t tab = -1;
   bool send_away_open = false;  // the send-away panel of a unit's sheet
+  uint8_t list_scroll_flag = 0;
+  bool name_edit = false, edit_nickname = false, edit_profession_name = false;
+  bool link_mode = false;  // the building-link prompt replaces the sheet
+  int32_t link_building_id = -1;
+  int32_t link_item_ids[2] = {-1, -1};  // source side, target side
+
+  // The send-away panel, filled by the sheet's input when it opens.
+  int32_t refusal = -1;  // -1 may leave, else a sheet_refusal code
+  int32_t destination_site_id = -1;
+  std::vector<int32_t> destination_site_ids;  // -1 stands for expelling
+  std::vector<int32_t> leaving_unit_ids;
+  int32_t panel_scroll = 0;
+  uint8_t panel_scroll_flag = 0;
+
+  // The per-object lists and pages below are filled by the sheet's refresh;
+  // the render only reads them (and caches wrapped lines with their width).
+  std::string name_in_use;      // adventure mode: the stranger's name the adventurer knows, translated
+  bool player_controlled = false;  // the unit's figure is one the player controls
+  int32_t unit_age_years = 0;  // for a unit without a figure born in a known year
+  std::string pet_owner_name;        // the owner's native name, "Somebody" when gone
+  std::string created_artifact_name;
+  std::string highest_position_title;  // worded, with its site
+  int32_t trait_kinds[6] = {}, trait_indexes[6] = {}, trait_strengths[6] = {};
+  int32_t trait_count = 0;
+  std::vector<std::string> held_position_titles;      // the held positions' titles, already worded
+  bool government_member = false;  // the unit's figure belongs to the keepstead's government
+  std::string hauled_item_name;     // the full name of what the unit hauls
+  int32_t focus_percent = 100;      // current focus over undistracted focus, in percent
+  int32_t room_requirements[4] = {}, room_values[4] = {};
+  // Skill lists: skill, level, current (rust-reduced) level.
+  struct skill_entryst {
+    int32_t skill = -1, level = 0, current = 0;
+  };
+  std::vector<skill_entryst> labor_skill_list, combat_skill_list, social_skill_list;
+  std::vector<int32_t> need_kinds, need_targets, need_levels;
+  std::vector<std::string> need_deity_names;  // the prayer target's name per need, worded
+  std::vector<std::string> visitor_lines;
+  std::string thought_quote;
+  std::vector<std::string> thought_quote_lines;
+  int32_t thought_quote_width = -1;
+  sheet_text_pagest thoughts_page;
+
+  // Items tab.
+  int32_t items_scroll = 0;
+  uint8_t items_scroll_flag = 0;
+
+  // Skills tab.
+  int32_t skills_subtab = 0;
+  std::vector<int32_t> skill_ids, skill_levels, skill_effective_levels;
+  std::vector<int32_t> knowledge_kinds, knowledge_ids, knowledge_flags;
+  std::vector<std::string> knowledge_names;  // worded by the refresh
+  std::vector<int32_t> knowledge_written_forms;  // the written work's form, -1 not found
+  int32_t skills_scroll = 0;
+  uint8_t skills_scroll_flag = 0;
+  sheet_text_pagest skill_detail_page;
+
+  // Relations tab, parallel lists in display order.
+  std::vector<std::string> relation_names;
+  std::vector<uint16_t> relation_kinds, relation_kinship;
+  std::vector<int32_t> relation_unit_ids;
+  std::vector<int16_t> relation_reasons;    // the unit-level record's reason, 0 none
+  std::vector<int32_t> relation_strengths;  // INT32_MIN when no record gives one
+  std::vector<int32_t> relation_figure_flags;  // the other figure's flag word, -1 no figure
+  int32_t relations_scroll = 0;
+  uint8_t relations_scroll_flag = 0;
+
+  // Groups tab.
+  std::vector<std::string> group_names;
+  std::vector<std::string> group_guild_professions;  // a craft guild's profession, plural; empty none
+  std::vector<int32_t> group_entity_types, group_link_kinds, group_reputation_kinds, group_reputation_values;
+  std::vector<std::string> group_position_titles;  // worded title of a position entry
+  int32_t groups_scroll = 0;
+  uint8_t groups_scroll_flag = 0;
+
+  // Rooms tab: owned rooms by building id, a missing required room as -1
+  // (office) to -4 (tomb), with each room's value.
+  std::vector<int32_t> room_ids, room_list_values;
+  std::vector<int32_t> room_zone_kinds;  // the room kind of each building entry, -1 none
+  int32_t rooms_scroll = 0;
+  uint8_t rooms_scroll_flag = 0;
+
+  // Labor tab.
+  int32_t labor_subtab = 0;
+  int32_t labor_scroll = 0;
+  uint8_t labor_scroll_flag = 0;
+  std::vector<int32_t> workshop_ids, work_animal_ids, assignable_animal_ids;
+
+  // Military tab.
+  int32_t military_subtab = 0;
+  std::string squad_order_text;  // empty: no orders
+  bool squad_order_kill = false;
+  std::vector<int32_t> uniform_item_ids;  // the equipment of the unit's place in its squad
+  int32_t uniform_scroll = 0;
+  uint8_t uniform_scroll_flag = 0;
+  sheet_text_pagest kills_page;
+
+  // Health, Thoughts and Personality pages and their sub-tabs.
+  int32_t health_subtab = 0, thoughts_subtab = 0, personality_subtab = 0;
+  int32_t thoughts_scroll = 0;
+  uint8_t thoughts_scroll_flag = 0;
+  sheet_text_pagest health_page, memories_page, personality_page;
+
+  // Item sheet.
+  int32_t portrait_texture = 0;
+  std::string description;
+  std::vector<std::string> description_lines;
+  int32_t description_width = -1;
+  int32_t description_scroll = 0;
+  uint8_t description_scroll_flag = 0;
+  int32_t contents_scroll = 0;
+  uint8_t contents_scroll_flag = 0;
+  std::vector<std::string> item_uses;
+  int32_t appraisal_level = 0;     // the keepstead's appraiser's level, 0 none
+  std::string ammo_squad_name;     // the squad the ammunition is assigned to (alias, else name)
+
+  // Location, engraving and creature-kind sheets.
+  std::string place_title;
+  std::vector<std::string> creature_lines;  // the creature kind's description lines
 };
 
 // Kind and id -1, no place, lists emptied, tab -1.

@@ -13,6 +13,7 @@
 #include "history/incident.h"
 #include "history/occupation.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/building_icons.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -207,45 +208,16 @@ occupation_iconst occupation_icon(int32_t type) {
   }
 }
 
-// The building icon slot of a workshop's picture by its subtype; -1 none.
-int32_t workshop_icon_slot(int16_t subtype) {
-  static constexpr int32_t SLOTS[] = {
-      TS_BUILDING_ICON_WORKSHOP_CARPENTER, TS_BUILDING_ICON_WORKSHOP_FARMER,     TS_BUILDING_ICON_WORKSHOP_MASON,
-      TS_BUILDING_ICON_WORKSHOP_CRAFTS,    TS_BUILDING_ICON_WORKSHOP_JEWELER,    TS_BUILDING_ICON_WORKSHOP_METALSMITH,
-      TS_BUILDING_ICON_WORKSHOP_METALSMITH, TS_BUILDING_ICON_WORKSHOP_BOWYER,    TS_BUILDING_ICON_WORKSHOP_MECHANIC,
-      TS_BUILDING_ICON_WORKSHOP_SIEGE,     TS_BUILDING_ICON_WORKSHOP_BUTCHER,    TS_BUILDING_ICON_WORKSHOP_LEATHER,
-      TS_BUILDING_ICON_WORKSHOP_TANNER,    TS_BUILDING_ICON_WORKSHOP_CLOTHES,    TS_BUILDING_ICON_WORKSHOP_FISHERY,
-      TS_BUILDING_ICON_WORKSHOP_STILL,     TS_BUILDING_ICON_WORKSHOP_LOOM,       TS_BUILDING_ICON_WORKSHOP_QUERN,
-      TS_BUILDING_ICON_WORKSHOP_KENNEL,    TS_BUILDING_ICON_WORKSHOP_KITCHEN,    TS_BUILDING_ICON_WORKSHOP_ASHERY,
-      TS_BUILDING_ICON_WORKSHOP_DYER,      TS_BUILDING_ICON_WORKSHOP_MILLSTONE,
-      // Custom workshops (no definition carries a list picture of its own)
-      // and the tool workshop.
-      TS_BUILDING_ICON_WORKSHOPS,          TS_BUILDING_ICON_WORKSHOPS,
-  };
-  return subtype >= 0 && size_t(subtype) < std::size(SLOTS) ? SLOTS[subtype] : -1;
-}
-
-int32_t furnace_icon_slot(int16_t subtype) {
-  static constexpr int32_t SLOTS[] = {
-      TS_BUILDING_ICON_FURNACE_WOOD,  TS_BUILDING_ICON_FURNACE_SMELTER, TS_BUILDING_ICON_FURNACE_GLASS,
-      TS_BUILDING_ICON_FURNACE_KILN,  TS_BUILDING_ICON_FURNACE_SMELTER, TS_BUILDING_ICON_FURNACE_GLASS,
-      TS_BUILDING_ICON_FURNACE_KILN,  TS_BUILDING_ICON_WORKSHOPS_FURNACES,
-  };
-  return subtype >= 0 && size_t(subtype) < std::size(SLOTS) ? SLOTS[subtype] : -1;
-}
-
 // A picture for every workshop or furnace of the list whose workers include
 // the unit.
-void add_assigned_building_pictures(columns_container &cell, const std::vector<buildingst *> &list, int32_t unit_id,
-                                    int32_t (*icon_slot)(int16_t)) {
+void add_assigned_building_pictures(columns_container &cell, const std::vector<buildingst *> &list, int32_t unit_id) {
   for (buildingst *b : list) {
     const workshop_profilest *profile = b ? b->get_profile() : nullptr;
     if (!profile ||
         std::find(profile->permitted_workers.begin(), profile->permitted_workers.end(), unit_id) ==
             profile->permitted_workers.end())
       continue;
-    const int32_t slot = icon_slot(b->get_subtype());
-    const int32_t tile = slot < 0 ? 0 : gps.texture_indices.slot[slot];
+    const int32_t tile = building_icon(*b);
     if (tile == 0) continue;
     auto picture = cell.add_child<anchored_tile>(tile, 0, 2, 0);
     picture->min_width = 4;
@@ -375,8 +347,8 @@ void add_details_tex(const std::shared_ptr<container> &row, const unitst *unit) 
     if (icon.kind >= 0) add_button(icon.kind, icon.help);
   }
   const auto &lists = world.building_handler.lists;
-  add_assigned_building_pictures(*cell, lists[BUILDING_LIST_WORKSHOP_ANY], unit->id, workshop_icon_slot);
-  add_assigned_building_pictures(*cell, lists[BUILDING_LIST_FURNACE_ANY], unit->id, furnace_icon_slot);
+  add_assigned_building_pictures(*cell, lists[BUILDING_LIST_WORKSHOP_ANY], unit->id);
+  add_assigned_building_pictures(*cell, lists[BUILDING_LIST_FURNACE_ANY], unit->id);
   for (const work_detailst *detail : plotinfo.standing_orders.work_details) {
     if (!detail || !std::binary_search(detail->assigned.begin(), detail->assigned.end(), unit->id)) continue;
     const int32_t kind = work_detail_icon_kind(detail->icon);
