@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/name.h"
+#include "history/site_population.h"
 
 struct abstract_buildingst;
 struct historical_entityst;
@@ -101,6 +102,16 @@ struct world_sitest {
     std::vector<abstract_buildingst *> buildings;
     // Its property list, sorted by id.
     std::vector<site_propertyst> properties;
+    // The nemesis records of the figures living there, ascending.
+    std::vector<int32_t> resident_nemesis_ids;
+    // The groups of people living there.
+    std::vector<site_population_entryst> population_entries;
+    // The highest and lowest layer the site reaches: 0 the surface, 1 to 5
+    // the underground layers.
+    int16_t top_layer = 0, bottom_layer = 0;
+    // What a type-10 site holds: 2 a mysterious palace, lair or dungeon; -1
+    // none.
+    int32_t detail_kind = -1;
 
     world_sitest() = default;
     ~world_sitest();

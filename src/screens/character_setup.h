@@ -12,6 +12,7 @@
 
 #include "defs/professions.h"
 #include "history/name.h"
+#include "units/creature_body.h"
 #include "units/personality.h"
 
 struct itemst;
@@ -95,6 +96,7 @@ struct character_setupst {
   int32_t background_skill_bonus[SETUP_SKILL_COUNT] = {};
   int32_t deity = -1, religion = -1;
   int32_t worship_strength = 0;
+  creature_bodyst body;
   int32_t birth_year = 0, birth_season_count = 0, death_year = 0, death_season_count = 0;
   personalityst personality;
   uint8_t from_wilderness = 0;
@@ -166,3 +168,10 @@ struct character_setupst {
 
 // Runs the record's release and frees it; null does nothing.
 void free_character_setup(character_setupst *setup);
+
+// The party handed to the adventure start: the members in order (not owned)
+// and the start site, -1 none.
+struct departing_partyst {
+  std::vector<character_setupst *> members;
+  int32_t start_site = -1;
+};

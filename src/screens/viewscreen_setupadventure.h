@@ -1,0 +1,209 @@
+#pragma once
+// The adventurer creation screen `viewscreen_setupadventurest`: the mode and
+// difficulty, the race, wilderness creature, existing person or
+// civilisation, one set of pages per party member, and the start site; its
+// confirmation hands the party to adventure mode. The options it offers are
+// adventure_race_options.cpp, its input adventure_setup_input.cpp, the start
+// adventure_setup_start.cpp.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/id_vector.h"
+#include "screens/character_setup.h"
+#include "ui/viewscreen.h"
+
+struct character_setupst;
+struct world_datast;
+struct world_sitest;
+struct historical_entityst;
+struct entity_position_assignmentst;
+
+// Creation steps; 6 to 11 number the member pages within SETUP_CHARACTER.
+enum : int32_t {
+  SETUP_MODE = 0,
+  SETUP_RACE = 1,
+  SETUP_WILDERNESS_RACE = 2,
+  SETUP_SPECIFIC_PERSON = 3,
+  SETUP_CIVILIZATION = 4,
+  SETUP_CHARACTER = 5,
+  PAGE_SKILLS = 6,
+  PAGE_APPEARANCE = 7,
+  PAGE_PERSONALITY = 8,
+  PAGE_BACKGROUND = 9,
+  PAGE_EQUIPMENT = 10,
+  PAGE_MOUNT_AND_PETS = 11,
+  SETUP_START_SITE = 12,
+};
+
+// Adventure modes.
+enum : int32_t {
+  ADVENTURE_MODE_CHOSEN = 0,
+  ADVENTURE_MODE_HERO = 1,
+  ADVENTURE_MODE_ORDINARY = 2,
+};
+
+// Bits of setup_race_optionst::flags.
+enum : int32_t {
+  RACE_OPTION_WILDERNESS = 1 << 0,
+  RACE_OPTION_CHOSEN = 1 << 1,
+  RACE_OPTION_HERO = 1 << 2,
+};
+
+// Sort key of an option only an outsider can take.
+inline constexpr int32_t RACE_OPTION_OUTSIDER_KEY = 999999999;
+
+// One playable pairing of a race with a civilisation (or none: an outsider)
+// and the modes it may start in.
+struct setup_race_optionst {
+  int32_t race = -1;
+  int32_t entity = -1;
+  int32_t sort_key = 0;
+  int32_t flags = 0;
+};
+
+// The patron of a Chosen adventure, read by the adventure's guidance.
+extern uint32_t chosen_guidance_flags;
+extern int32_t chosen_patron_deity;
+extern int32_t chosen_patron_religion;
+extern int32_t chosen_patron_site;
+extern int32_t chosen_patron_temple;
+extern int32_t chosen_patron_priest;
+
+// Sound events of the screen.
+enum : int32_t {
+  SETUP_SOUND_CHOICE = 9000,
+  SETUP_SOUND_FORWARD = 9001,
+  SETUP_SOUND_BACK = 9002,
+  SETUP_SOUND_ADVENTURE_START = 9003,
+  SETUP_SOUND_PARTY = 9700,
+  SETUP_SOUND_PAGE_TAB = 9800,
+  SETUP_SOUND_OPEN = 10023,
+  SETUP_SOUND_LEAVE = 10024,
+  SETUP_SOUND_MUSIC = 4009,
+};
+
+class viewscreen_setupadventurest : public viewscreenst {
+ public:
+  viewscreen_setupadventurest();
+  ~viewscreen_setupadventurest() override;
+  viewscreen_setupadventurest(const viewscreen_setupadventurest &) = delete;
+  viewscreen_setupadventurest &operator=(const viewscreen_setupadventurest &) = delete;
+
+  void feed(ui_key_set &keys) override;
+  void logic() override;
+  void render(uint32_t tick) override;
+  void refresh() override;
+
+  int32_t step = SETUP_MODE;
+  std::vector<setup_race_optionst *> race_options;  // owned, ascending sort_key
+  int32_t mode = ADVENTURE_MODE_CHOSEN;
+  uint8_t chosen_mode_available = 0;
+  uint8_t hero_mode_available = 0;
+  int32_t difficulty = 1;
+  owned_string_list mode_text[3];
+  owned_string_list difficulty_text;
+  uint8_t include_tutorial = 1;
+  int32_t chosen_race = -1;
+  uint8_t race_from_wilderness = 0;
+  owned_string_list race_text;
+  int32_t race_text_race = -1;
+  owned_string_list civ_text;
+  int32_t civ_text_entity = -1;
+  int32_t party_tab_page = 0;
+  std::vector<int32_t> race_list;  // races, -1 wilderness creatures, -2 existing persons
+  std::vector<int32_t> marked_civs;  // ascending
+  int32_t race_cursor = 0, race_scroll = 0;
+  bool race_dragging = false;
+  std::vector<int32_t> wilderness_race_list;
+  int32_t wilderness_race_cursor = 0, wilderness_race_scroll = 0;
+  bool wilderness_race_dragging = false;
+  std::vector<int32_t> specific_person_list;  // indices into the world's nemesis records
+  int32_t specific_person_cursor = 0, specific_person_scroll = 0;
+  bool specific_person_dragging = false;
+  std::vector<int32_t> civ_list;  // entity ids, -1 for none
+  int32_t civ_cursor = 0, civ_scroll = 0;
+  bool civ_dragging = false;
+  // One record per member (owned); the last is null while its race and
+  // civilisation are being chosen.
+  std::vector<character_setupst *> party;
+  int32_t current_member = -1;
+  std::vector<int32_t> equipment_category_order;
+  owned_string_list physical_attribute_help;
+  int32_t physical_attribute_help_id = -1;
+  owned_string_list mental_attribute_help;
+  int32_t mental_attribute_help_id = -1;
+  owned_string_list skill_help;
+  int32_t skill_help_id = -1;
+  std::vector<int32_t> start_site_list;  // ascending site ids
+  int32_t start_site_cursor = 0, start_site_scroll = 0;
+  bool start_site_dragging = false;
+  departing_partyst departing_party;  // chosen_start_site is its start_site
+
+  // The start site confirmed in the last step; -1 until then.
+  int32_t &chosen_start_site = departing_party.start_site;
+
+  // Rebuilds marked_civs for the entry under the cursor of the step.
+  void refresh_marked_civs();
+  // Puts party_tab_page on the page that shows current_member.
+  void update_party_tab_page();
+  // The tabs of party members that fit in one row; at least 1.
+  int32_t party_tabs_per_page() const;
+  // With the last member through its pages: start_site_list from the
+  // members' start sites and the last step; otherwise that member is shown.
+  void confirm_party();
+  // start_site_list from the members' start sites, then the last step.
+  void open_start_site_step();
+  // The navigation of a new member's pages: accept goes on, leave goes back.
+  void feed_member_page(ui_key_set &keys, character_setupst &member);
+
+  // Pieces of the input (adventure_setup_input.cpp).
+  void feed_mode(ui_key_set &keys);
+  void feed_race(ui_key_set &keys);
+  void feed_wilderness_race(ui_key_set &keys);
+  void feed_specific_person(ui_key_set &keys);
+  void feed_civilization(ui_key_set &keys);
+  void feed_character(ui_key_set &keys);
+  void feed_start_site(ui_key_set &keys);
+  void choose_race_entry(ui_key_set &keys);
+  void return_to_race_step();
+  // civ_list: the civilisations of the race's options (those the mode
+  // allows, when by_mode), then -1 when an outsider may take it.
+  void rebuild_civ_list(int32_t race, bool by_mode);
+  void rebuild_race_list();
+  void rebuild_specific_person_list();
+  // The list again, and the race list's "Specific person" entry with it.
+  void rebuild_specific_person_entry();
+  void add_party_member();
+  void place_new_member(character_setupst *member);
+  void begin_specific_person(int32_t nemesis_index);
+  void begin_member(int32_t civ);
+  void leave_member();
+  // The confirmation of the last step (adventure_setup_start.cpp).
+  void start_adventure(ui_key_set &keys);
+  // Shown in the last step when the adventure could not start.
+  std::string start_problem;
+
+ private:
+  // The option pass: playable races, their civilisations and modes.
+  void build_race_options();
+  void drag_lists();
+};
+
+// Whether a character of the race may start at the site in the Chosen mode:
+// a standing temple there with a living resident priest of its religion,
+// worshippers of the race, and a mysterious place on the same landmass.
+// religion -1 takes any religion.
+bool site_offers_chosen_start(const world_datast &data, const world_sitest &site, int32_t race, int32_t religion);
+
+// Sets the patron globals from a member standing at the start site: each
+// standing temple there of the member's religion, whose religion has deities,
+// with a living resident holding the religion's seat at that temple, makes
+// the patron; later matches overwrite earlier ones.
+void find_chosen_patron(const character_setupst &member, int32_t site_id);
+
+// Whether the position assignment can take a squad member: a held seat whose
+// position leads a squad with room. A squad id naming no squad is repaired
+// to -1 on the way.
+bool assignment_can_take_squad_member(const historical_entityst &entity, entity_position_assignmentst &assignment);

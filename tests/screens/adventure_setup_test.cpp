@@ -1,0 +1,643 @@
+// Adventurer creation: the screen's making and upkeep, the playable races and
+// civilisations with their modes, the Chosen start test, the steps from the
+// mode to the start site, and the start of the adventure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_state.h"
+#include "adventure/viewscreen_dungeonmode.h"
+#include "audio/sound_events.h"
+#include "core/enabler.h"
+#include "core/game_mode.h"
+#include "core/init.h"
+#include "core/paths.h"
+#include "core/support/errorlog_lines.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
+#include "defs/world_raws.h"
+#include "history/abstract_building.h"
+#include "history/entity.h"
+#include "history/entity_population.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "screens/character_setup.h"
+#include "screens/support/front_end_fixture.h"
+#include "screens/viewscreen_setupadventure.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "units/unit_store.h"
+#include "ui/interface.h"
+#include "world/loaded_area.h"
+#include "world/map_access.h"
+#include "world/world.h"
+#include "worldgen/support/small_world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+class AdventureSetup : public front_end_fixture {
+ protected:
+  void SetUp() override
+  {
+    front_end_fixture::SetUp();
+    world.world_data = new world_datast();
+    world.world_data->allocate(5, 5);
+    set_sound_event_player([this](int32_t event) { sounds.push_back(event); });
+  }
+  void TearDown() override
+  {
+    set_sound_event_player(nullptr);
+    while (gview.view.child) {
+      viewscreenst *top = get_top_screen();
+      unlink_viewscreen(top);
+      delete top;
+    }
+    for (historical_entityst *e : world.entities) delete e;
+    world.entities.clear();
+    for (entity_rawst *r : entity_raws) delete r;
+    entity_raws.clear();
+    for (entity_populationst *p : world.entity_populations) delete p;
+    world.entity_populations.clear();
+    for (history_figurest *f : figures) {
+      std::erase(world.history.figures, f);
+      delete f;
+    }
+    for (nemesis_recordst *n : nemeses) {
+      std::erase(world.nemesis.all, n);
+      delete n;
+    }
+    world.raws.creatures.clear_creatures();
+    delete world.world_data;
+    world.world_data = nullptr;
+    game.main_interface.help_popup = help_popupst{};
+    gamemode = GAMEMODE_NONE;
+    gametype = GAMETYPE_NONE;
+    front_end_fixture::TearDown();
+  }
+
+  // A creature with one caste; an outsider is OUTSIDER_CONTROLLABLE.
+  int32_t add_creature(const std::string &token, bool outsider, bool breathes_air = true, int32_t castes = 1)
+  {
+    auto *creature = new creature_rawst();
+    creature->token = token;
+    creature->name[1] = token + "s";
+    for (int32_t c = 0; c < castes; ++c) {
+      auto *caste = new caste_rawst();
+      if (outsider) caste->caste_flags.set_flag(CASTE_RAW_FLAG_OUTSIDER_CONTROLLABLE);
+      creature->caste.push_back(caste);
+    }
+    if (outsider) creature->flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_OUTSIDER_CONTROLLABLE);
+    if (!breathes_air) creature->flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_CANNOT_BREATHE_AIR);
+    world.raws.creatures.creatures.push_back(creature);
+    return int32_t(world.raws.creatures.creatures.size()) - 1;
+  }
+
+  // A living civilisation whose people may all be played.
+  historical_entityst *add_civ()
+  {
+    auto *raw = new entity_rawst();
+    raw->flags.set_flag(ENTITY_RAW_FLAG_ALL_MAIN_POPS_CONTROLLABLE);
+    entity_raws.push_back(raw);
+    auto *entity = new historical_entityst();
+    entity->type = 0;
+    entity->id = world.entities.empty() ? 0 : world.entities.back()->id + 1;
+    entity->entity_raw = raw;
+    world.entities.push_back(entity);
+    return entity;
+  }
+
+  historical_entityst *add_religion(int32_t id, bool with_deity)
+  {
+    auto *entity = new historical_entityst();
+    entity->type = ENTITY_TYPE_RELIGION;
+    entity->id = id;
+    if (with_deity) entity->deity_ids.push_back(900);
+    world.entities.push_back(entity);
+    std::sort(world.entities.begin(), world.entities.end(),
+              [](const historical_entityst *a, const historical_entityst *b) { return a->id < b->id; });
+    return entity;
+  }
+
+  // A site of the type held by the entity, with `people` of the race living
+  // there as its own.
+  world_sitest *add_site(int16_t type, historical_entityst *owner, int32_t race, int32_t people = 10)
+  {
+    auto *site = new world_sitest();
+    site->id = world.world_data->sites.empty() ? 1 : world.world_data->sites.back()->id + 1;
+    site->type = type;
+    if (owner) {
+      auto *link = new entity_site_linkst();
+      link->site_id = site->id;
+      link->entity_id = owner->id;
+      link->flags = 1;
+      site->entity_links.push_back(link);
+      owned_links.emplace_back(link);
+    }
+    if (race != -1) {
+      site_population_entryst entry;
+      entry.count = people;
+      entry.race = int16_t(race);
+      site->population_entries.push_back(entry);
+    }
+    world.world_data->sites.push_back(site);
+    return site;
+  }
+
+  // A living figure with a nemesis record that lives at the site.
+  history_figurest *add_resident(world_sitest &site, int32_t figure_id)
+  {
+    auto *figure = new history_figurest();
+    figure->global_id = figure_id;
+    figure->nemesis_id = figure_id + 1000;
+    figures.push_back(figure);
+    world.history.figures.push_back(figure);
+    std::sort(world.history.figures.begin(), world.history.figures.end(),
+              [](const history_figurest *a, const history_figurest *b) { return a->global_id < b->global_id; });
+    site.resident_nemesis_ids.push_back(figure->nemesis_id);
+    std::sort(site.resident_nemesis_ids.begin(), site.resident_nemesis_ids.end());
+    return figure;
+  }
+
+  // A temple of the religion at the site with a resident priest holding the
+  // religion's seat there.
+  abstract_buildingst *add_temple(world_sitest &site, historical_entityst &religion, int32_t id, int32_t priest)
+  {
+    auto *temple = new abstract_buildingst(ABSTRACT_BUILDING_TEMPLE);
+    temple->id = id;
+    temple->religion_id = religion.id;
+    site.buildings.push_back(temple);
+    add_resident(site, priest);
+    auto *assignment = new entity_position_assignmentst();
+    assignment->id = int32_t(religion.positions.assignments.size());
+    assignment->histfig = priest;
+    assignment->values[1] = site.id;
+    assignment->values[2] = id;
+    religion.positions.assignments.push_back(assignment);
+    return temple;
+  }
+
+  // Worshippers of the religion among the site's people of the race.
+  void add_worshippers(world_sitest &site, int32_t race, int32_t religion)
+  {
+    auto *population = new entity_populationst();
+    population->id = int32_t(world.entity_populations.size());
+    population->link_kinds.push_back(1);
+    population->link_entity_ids.push_back(religion);
+    world.entity_populations.push_back(population);
+    site_population_entryst entry;
+    entry.count = 5;
+    entry.race = int16_t(race);
+    entry.entity_population_id = population->id;
+    site.population_entries.push_back(entry);
+  }
+
+  // The whole map one landmass, with a mysterious lair on it when asked.
+  void make_landmass(bool with_lair)
+  {
+    world_datast &data = *world.world_data;
+    data.landmasses.push_back(new landmassst());
+    for (int32_t x = 0; x < data.width; ++x)
+      for (int32_t y = 0; y < data.height; ++y) data.square(x, y).landmass_index = 0;
+    if (with_lair) add_site(10, nullptr, -1)->detail_kind = 2;
+  }
+
+  viewscreen_setupadventurest *open_screen()
+  {
+    auto *screen = new viewscreen_setupadventurest();
+    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+    return screen;
+  }
+
+  static void press(viewscreen_setupadventurest &screen, int32_t key)
+  {
+    ui_key_set keys{key};
+    screen.feed(keys);
+  }
+
+  // From the mode step to the first page of an outsider member.
+  character_setupst *begin_outsider(viewscreen_setupadventurest &screen)
+  {
+    press(screen, interface_key::SELECT);
+    press(screen, interface_key::SELECT);
+    press(screen, interface_key::SELECT);
+    return screen.party.empty() ? nullptr : screen.party.back();
+  }
+
+  std::vector<int32_t> sounds;
+  std::vector<entity_rawst *> entity_raws;
+  std::vector<std::unique_ptr<entity_site_linkst>> owned_links;
+  std::vector<history_figurest *> figures;
+  std::vector<nemesis_recordst *> nemeses;
+};
+
+TEST_F(AdventureSetup, AFreshScreenWaitsOnTheModeStepWithTheModesTheWorldOffers)
+{
+  {
+    viewscreen_setupadventurest screen;
+    EXPECT_EQ(screen.step, SETUP_MODE);
+    EXPECT_EQ(screen.difficulty, 1);
+    EXPECT_EQ(screen.include_tutorial, 1);
+    EXPECT_TRUE(screen.party.empty());
+    EXPECT_EQ(screen.current_member, -1);
+    EXPECT_EQ(screen.chosen_start_site, -1);
+    EXPECT_EQ(gamemode, GAMEMODE_ADVENTURE);
+    // No temples, no outsider: only Ordinary, and Chosen explains why.
+    EXPECT_EQ(screen.mode, ADVENTURE_MODE_ORDINARY);
+    std::string chosen_text;
+    for (const std::string *line : screen.mode_text[0]) chosen_text += *line;
+    EXPECT_EQ(chosen_text.rfind("Chosen mode is only available in worlds with developed religions.", 0), 0u);
+    EXPECT_EQ(screen.equipment_category_order.size(), 64u);
+    EXPECT_EQ(screen.equipment_category_order.front(), 11);
+    EXPECT_EQ(screen.equipment_category_order.back(), 51);
+  }
+  add_creature("elf", true);
+  viewscreen_setupadventurest screen;
+  EXPECT_EQ(screen.mode, ADVENTURE_MODE_HERO);
+  ASSERT_EQ(screen.race_options.size(), 1u);
+  EXPECT_EQ(screen.race_options[0]->entity, -1);
+  EXPECT_EQ(screen.race_options[0]->sort_key, RACE_OPTION_OUTSIDER_KEY);
+  EXPECT_EQ(screen.race_options[0]->flags, RACE_OPTION_HERO);
+}
+
+TEST_F(AdventureSetup, WithSoundOffNothingPlaysAndWithSoundOnTheMusicStartsOnce)
+{
+  {
+    viewscreen_setupadventurest screen;
+    for (int32_t frame = 0; frame < 1000; ++frame) screen.logic();
+  }
+  EXPECT_TRUE(sounds.empty());
+  init.media_flags.clear_flag(INIT_MEDIA_FLAG_SOUND_OFF);
+  viewscreen_setupadventurest screen;
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_OPEN});
+  for (int32_t frame = 0; frame < 1000; ++frame) screen.logic();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SETUP_SOUND_MUSIC), 1);
+  init.media_flags.set_flag(INIT_MEDIA_FLAG_SOUND_OFF);
+}
+
+TEST_F(AdventureSetup, AnOutsiderThatCannotBreatheAirIsLoggedAndNotOffered)
+{
+  add_creature("merfolk", true, false);
+  add_creature("Sea serpent", true, false);
+  const size_t before = errorlog_lines().size();
+  viewscreen_setupadventurest screen;
+  const std::vector<std::string> lines = errorlog_lines();
+  ASSERT_EQ(lines.size(), before + 2);
+  EXPECT_EQ(lines[before], "Creature has OUTSIDER_CONTROLLABLE but cannot breathe air: Merfolk");
+  EXPECT_EQ(lines[before + 1], "Creature has OUTSIDER_CONTROLLABLE but cannot breathe air: Sea serpent");
+  EXPECT_TRUE(screen.race_options.empty());
+  EXPECT_EQ(screen.hero_mode_available, 0);
+}
+
+TEST_F(AdventureSetup, OptionsSortByTheKindOfSiteTheyWereFoundAtAndEqualKeysKeepTheirOrder)
+{
+  const int32_t race = add_creature("dwarf", false);
+  historical_entityst *retreat_civ = add_civ();
+  historical_entityst *halls_civ = add_civ();
+  historical_entityst *town_civ = add_civ();
+  historical_entityst *second_town_civ = add_civ();
+  add_site(4, retreat_civ, race);
+  add_site(0, halls_civ, race);
+  add_site(5, town_civ, race);
+  add_site(5, second_town_civ, race);
+  add_site(5, town_civ, race, 0)->population_entries[0].link_id = 7;  // visitors: no option
+  viewscreen_setupadventurest screen;
+  std::vector<int32_t> entities, keys;
+  for (const setup_race_optionst *option : screen.race_options) {
+    entities.push_back(option->entity);
+    keys.push_back(option->sort_key);
+  }
+  EXPECT_EQ(entities, (std::vector<int32_t>{town_civ->id, second_town_civ->id, halls_civ->id, retreat_civ->id}));
+  EXPECT_EQ(keys, (std::vector<int32_t>{race + 1000000, race + 1000000, race + 2000000, race + 3000000}));
+}
+
+TEST_F(AdventureSetup, AChosenStartNeedsALivingPriestLocalWorshippersAndAMysteriousPlaceOnTheLandmass)
+{
+  const int32_t race = add_creature("human", false);
+  historical_entityst *civ = add_civ();
+  historical_entityst *religion = add_religion(50, true);
+  historical_entityst *other_religion = add_religion(51, true);
+  world_sitest *town = add_site(5, civ, race);
+  abstract_buildingst *temple = add_temple(*town, *religion, 1, 10);
+  add_worshippers(*town, race, religion->id);
+  world_datast &data = *world.world_data;
+
+  make_landmass(false);
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // no mysterious place anywhere
+  add_site(10, nullptr, -1)->detail_kind = 2;
+  EXPECT_TRUE(site_offers_chosen_start(data, *town, race, -1));
+  EXPECT_TRUE(site_offers_chosen_start(data, *town, race, religion->id));
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, other_religion->id));
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race + 1, -1));  // nobody of that race worships
+  temple->flags = 1u << 3;
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // the temple lies in ruins
+  temple->flags = 0;
+  figures.back()->died_year = 100;
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // the priest is dead
+  figures.back()->died_year = -1;
+  town->type = 1;
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // no Chosen start at this kind of site
+  town->type = 5;
+
+  viewscreen_setupadventurest screen;
+  EXPECT_EQ(screen.chosen_mode_available, 1);
+  EXPECT_EQ(screen.mode, ADVENTURE_MODE_CHOSEN);
+}
+
+TEST_F(AdventureSetup, TheRaceListMarksTheCivilisationsAndLeadsToTheirList)
+{
+  const int32_t race = add_creature("goblin", true);
+  historical_entityst *civ = add_civ();
+  add_site(5, civ, race);
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  EXPECT_EQ(screen->race_list, std::vector<int32_t>{race});
+  ASSERT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->party[0], nullptr);
+  // The race's civilisation, and -1 for its outsiders.
+  EXPECT_EQ(screen->marked_civs, (std::vector<int32_t>{-1, civ->id}));
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CIVILIZATION);
+  EXPECT_EQ(screen->civ_list, (std::vector<int32_t>{civ->id, -1}));
+  EXPECT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  press(*screen, interface_key::ADVENTURE_LIST_SCROLL_DOWN);
+  EXPECT_EQ(screen->civ_cursor, 1);
+  EXPECT_TRUE(screen->marked_civs.empty());
+  press(*screen, interface_key::ADVENTURE_LIST_SCROLL_DOWN);
+  EXPECT_EQ(screen->civ_cursor, 0);  // wraps to the first
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_EQ(screen->step, SETUP_RACE);
+}
+
+TEST_F(AdventureSetup, ANewMemberGetsTheBudgetsOfTheDifficulty)
+{
+  const int32_t race = add_creature("elf", true, true, 2);
+  // A second caste that cannot come from outside.
+  world.raws.creatures.creatures[size_t(race)]->caste[1]->caste_flags.clear_flag(CASTE_RAW_FLAG_OUTSIDER_CONTROLLABLE);
+  static constexpr int32_t budgets[3][3] = {{105, 161, 1500}, {35, 95, 500}, {15, 35, 250}};
+  for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+    viewscreen_setupadventurest *screen = open_screen();
+    screen->difficulty = difficulty;
+    character_setupst *member = begin_outsider(*screen);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(screen->step, SETUP_CHARACTER);
+    EXPECT_EQ(member->page, PAGE_BACKGROUND);
+    EXPECT_EQ(member->attribute_points, budgets[difficulty][0]);
+    EXPECT_EQ(member->skill_points, budgets[difficulty][1]);
+    EXPECT_EQ(member->equipment_points, budgets[difficulty][2]);
+    EXPECT_TRUE(std::all_of(std::begin(member->attribute_levels), std::end(member->attribute_levels),
+                            [](int32_t level) { return level == 3; }));
+    EXPECT_EQ(member->civ, -1);
+    EXPECT_EQ(member->race, race);
+    EXPECT_EQ(member->caste, 0);
+    EXPECT_EQ(member->castes, std::vector<int16_t>{0});
+    EXPECT_EQ(screen->current_member, 0);
+    screen->state = VIEWSCREEN_REMOVE;
+    unlink_viewscreen(screen);
+    delete screen;
+  }
+}
+
+TEST_F(AdventureSetup, ModeKeysSkipWhatTheWorldLacksAndTheTutorialToggles)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  ASSERT_EQ(screen->mode, ADVENTURE_MODE_ORDINARY);
+  press(*screen, interface_key::KEYBOARD_CURSOR_LEFT);
+  EXPECT_EQ(screen->mode, ADVENTURE_MODE_ORDINARY);
+  press(*screen, interface_key::KEYBOARD_CURSOR_RIGHT);
+  EXPECT_EQ(screen->mode, ADVENTURE_MODE_ORDINARY);
+  press(*screen, interface_key::KEYBOARD_CURSOR_UP);
+  EXPECT_EQ(screen->difficulty, 0);
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  sounds.clear();
+  click_top((L + R) / 2, 11 * gps.rows / 20 + 1);
+  EXPECT_EQ(screen->include_tutorial, 0);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_BACK});
+}
+
+TEST_F(AdventureSetup, LeavingTheRaceStepByKeyDropsThePartyButARightClickOnlySounds)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  sounds.clear();
+  enabler.mouse_in_grid = true;
+  enabler.mouse_right_click = true;
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_EQ(screen->step, SETUP_RACE);
+  EXPECT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_BACK});
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_EQ(screen->step, SETUP_MODE);
+  EXPECT_TRUE(screen->party.empty());
+  EXPECT_TRUE(screen->race_list.empty());
+  EXPECT_EQ(screen->current_member, -1);
+}
+
+TEST_F(AdventureSetup, PagesGoForwardByAcceptAndBackByLeavingAndASecondMemberLeavesAlone)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *first = begin_outsider(*screen);
+  ASSERT_NE(first, nullptr);
+  press(*screen, interface_key::CSHEET_NEW_CHARACTER);
+  EXPECT_EQ(screen->step, SETUP_CHARACTER);  // not before the last member reached Mount and pets
+  const int32_t order[] = {PAGE_SKILLS, PAGE_APPEARANCE, PAGE_PERSONALITY, PAGE_EQUIPMENT, PAGE_MOUNT_AND_PETS};
+  for (int32_t page : order) {
+    press(*screen, interface_key::MENU_CONFIRM);
+    EXPECT_EQ(first->page, page);
+    EXPECT_EQ(first->page_reached[page], 1);
+  }
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_EQ(first->page, PAGE_EQUIPMENT);
+  press(*screen, interface_key::CSHEET_PETS);
+  EXPECT_EQ(first->page, PAGE_MOUNT_AND_PETS);
+
+  press(*screen, interface_key::CSHEET_NEW_CHARACTER);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  ASSERT_EQ(screen->party.size(), 2u);
+  character_setupst *second = begin_outsider(*screen);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(screen->party[0], first);
+  EXPECT_EQ(screen->current_member, 1);
+  press(*screen, interface_key::LEAVESCREEN);
+  ASSERT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->party[0], first);
+  EXPECT_EQ(screen->current_member, 0);
+  EXPECT_EQ(screen->step, SETUP_CHARACTER);
+
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_TRUE(screen->start_site_list.empty());
+}
+
+TEST_F(AdventureSetup, PartyTabsPageEvenOnANarrowGrid)
+{
+  viewscreen_setupadventurest screen;
+  EXPECT_GE(screen.party_tabs_per_page(), 1);
+  const int32_t saved = init.grid_columns;
+  init.grid_columns = 40;  // narrower than the tabs need
+  EXPECT_EQ(screen.party_tabs_per_page(), 1);
+  screen.current_member = 6;
+  screen.update_party_tab_page();
+  EXPECT_EQ(screen.party_tab_page, 6);
+  init.grid_columns = saved;
+}
+
+TEST_F(AdventureSetup, AnExistingPersonHasEveryPageAndGoesStraightToTheStartSites)
+{
+  add_creature("elf", true);
+  world_sitest *home = add_site(5, nullptr, -1);
+  auto *figure = new history_figurest();
+  figure->global_id = 77;
+  figures.push_back(figure);
+  auto *record = new nemesis_recordst();
+  record->id = 5;
+  record->figure = figure;
+  record->flags.resize(16);
+  record->flags.set_flag(2);
+  record->flags.set_flag(9);
+  nemeses.push_back(record);
+  world.nemesis.all.push_back(record);
+  home->resident_nemesis_ids.push_back(5);
+  const int32_t index = int32_t(world.nemesis.all.size()) - 1;
+
+  viewscreen_setupadventurest *screen = open_screen();
+  EXPECT_EQ(screen->specific_person_list, std::vector<int32_t>{index});
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->race_list.back(), -2);
+  // A click on the entry opens the list at once.
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  click_top(L + 4, 12 + 3 * (int32_t(screen->race_list.size()) - 1));
+  ASSERT_EQ(screen->step, SETUP_SPECIFIC_PERSON);
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CHARACTER);
+  ASSERT_EQ(screen->party.size(), 1u);
+  const character_setupst &member = *screen->party[0];
+  EXPECT_EQ(member.specific_person, index);
+  EXPECT_EQ(member.mode, ADVENTURE_MODE_HERO);
+  EXPECT_EQ(member.start_site, home->id);
+  EXPECT_TRUE(std::all_of(std::begin(member.page_reached), std::end(member.page_reached),
+                          [](uint8_t reached) { return reached == 1; }));
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_EQ(screen->start_site_list, std::vector<int32_t>{home->id});
+}
+
+TEST_F(AdventureSetup, WithNoSquareToStartOnThePartyStaysOnTheLastStep)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  ASSERT_NE(begin_outsider(*screen), nullptr);
+  for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(screen->step, SETUP_START_SITE);
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_EQ(screen->state, VIEWSCREEN_RUNNING);
+  EXPECT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->start_problem, "Could not locate adventure start square");
+  EXPECT_EQ(get_top_screen(), screen);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SETUP_SOUND_ADVENTURE_START), 1);
+}
+
+TEST_F(AdventureSetup, ThePatronIsTheLastTempleWithAResidentPriestOfAReligionWithDeities)
+{
+  world_sitest *site = add_site(5, nullptr, -1);
+  historical_entityst *religion = add_religion(60, true);
+  add_temple(*site, *religion, 3, 20);
+  add_temple(*site, *religion, 8, 21);
+  character_setupst member;
+  member.religion = religion->id;
+  member.deity = 900;
+  chosen_patron_temple = chosen_patron_priest = -1;
+  find_chosen_patron(member, site->id);
+  EXPECT_EQ(chosen_patron_temple, 8);
+  EXPECT_EQ(chosen_patron_priest, 21);
+  EXPECT_EQ(chosen_patron_site, site->id);
+  EXPECT_EQ(chosen_patron_deity, 900);
+
+  religion->deity_ids.clear();
+  chosen_patron_temple = chosen_patron_priest = -1;
+  find_chosen_patron(member, site->id);
+  EXPECT_EQ(chosen_patron_temple, -1);
+  EXPECT_EQ(chosen_patron_priest, -1);
+}
+
+class AdventureStart : public AdventureSetup {
+ protected:
+  void SetUp() override
+  {
+    AdventureSetup::SetUp();
+    delete world.world_data;
+    world.world_data = nullptr;
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    set_path_roots(std::filesystem::current_path(), std::filesystem::current_path());
+    generate_small_world_to_end(17);
+    set_path_roots({}, {});
+  }
+  void TearDown() override
+  {
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    world.units_active.clear();
+    world.adventurer = nullptr;
+    adventure.player_id = -1;
+    while (!world.units_all.empty()) unit_pool_release_unit(world.units_all.back());
+    for (itemst *item : std::vector<itemst *>(world.items.all_items)) item_list_remove_and_destroy(item, false);
+    world.worldgen.step = 0;
+    AdventureSetup::TearDown();
+  }
+};
+
+TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
+{
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  ASSERT_NE(bar, nullptr);
+  member->kit_items[5].push_back(bar);
+  for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(screen->step, SETUP_START_SITE);
+  press(*screen, interface_key::MENU_CONFIRM);
+
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+  EXPECT_TRUE(screen->start_problem.empty());
+  EXPECT_TRUE(member->kit_items[5].empty());
+  ASSERT_NE(world.adventurer, nullptr);
+  EXPECT_EQ(world.adventurer->race, member->race);
+  ASSERT_EQ(world.adventurer->inventory.size(), 1u);
+  EXPECT_EQ(world.adventurer->inventory[0]->item, bar);
+  EXPECT_NE(world.adventurer->pos.x, -30000);
+  EXPECT_EQ(gamemode, GAMEMODE_ADVENTURE);
+  EXPECT_EQ(game.main_interface.help_popup.open, 1);
+  EXPECT_EQ(game.main_interface.help_popup.topic, 48);
+  const std::vector<std::string> log = file_lines("gamelog.txt");
+  EXPECT_NE(std::find(log.begin(), log.end(), "** Starting Adventure **"), log.end());
+  // The frame step removes the creation screen; the adventure screen stays.
+  remove_closed_screens();
+  EXPECT_NE(dynamic_cast<viewscreen_dungeonmodest *>(get_top_screen()), nullptr);
+}
+
+}  // namespace
