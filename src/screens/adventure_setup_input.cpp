@@ -11,6 +11,14 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/item_types.h"
+#include "defs/itemdef.h"
+#include "defs/itemdef_flags.h"
+#include "defs/material.h"
+#include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -22,11 +30,15 @@
 #include "render/screen.h"
 #include "screens/character_setup.h"
 #include "screens/list_scroll.h"
+#include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupadventure.h"
+#include "ui/text_entry.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
 namespace {
+
+constexpr int32_t ITEM_FILTER_MAX_LENGTH = 76;
 
 struct setup_layoutst {
   int32_t L = 0, R = 0, M = 0, H = 0;
@@ -189,6 +201,79 @@ step_list_action feed_step_list(viewscreen_setupadventurest &screen, ui_key_set 
   enabler.mouse_right_click = false;
   keys.clear();
   return STEP_LIST_LEAVE;
+}
+
+// The metal weapons and armour an outsider may take, one option per metal and
+// definition, and the tame animals of the world.
+void fill_outsider_kit_options(kit_optionsst &options)
+{
+  const itemdef_handlerst &defs = world.raws.itemdefs;
+  const std::vector<inorganic_rawst *> &inorganics = world.raws.inorganics.inorganics;
+  auto offer = [&](int32_t category, int16_t item_type, const itemdefst &def, int32_t metal) {
+    auto *option = new kit_optionst{item_type, def.id, 0, metal, 1};
+    add_item_choice_unique(options.categories[category], option);
+  };
+  auto metal_armor = [](const itemdefst *def) {
+    const armor_properties *props = nullptr;
+    if (const auto *armor = dynamic_cast<const itemdef_armorst *>(def)) props = &armor->props;
+    else if (const auto *pants = dynamic_cast<const itemdef_pantsst *>(def)) props = &pants->props;
+    else if (const auto *helm = dynamic_cast<const itemdef_helmst *>(def)) props = &helm->props;
+    else if (const auto *handwear = dynamic_cast<const itemdef_handwearst *>(def)) props = &handwear->props;
+    return props && props->flags.is_set(ARMOR_PROPERTY_FLAG_MAT_METAL);
+  };
+  struct armour_listst {
+    const std::vector<itemdefst *> *list;
+    int16_t item_type;
+    int32_t category;
+  };
+  const armour_listst armour[] = {{&defs.armor, ITEM_TYPE_ARMOR, 16},
+                                  {&defs.pants, ITEM_TYPE_PANTS, 20},
+                                  {&defs.helms, ITEM_TYPE_HELM, 17},
+                                  {&defs.gloves, ITEM_TYPE_GLOVES, 18},
+                                  {&defs.shoes, ITEM_TYPE_SHOES, 19}};
+  for (size_t m = 0; m < inorganics.size(); ++m) {
+    const inorganic_rawst *inorganic = inorganics[m];
+    if (!inorganic || inorganic->flags.is_set(INORGANIC_GENERATED) || inorganic->flags.is_set(INORGANIC_SPECIAL) ||
+        !inorganic->material.flags.is_set(MATERIAL_FLAG_ITEMS_METAL))
+      continue;
+    const int32_t metal = int32_t(m);
+    for (const itemdefst *def : defs.weapons) {
+      const auto *weapon = dynamic_cast<const itemdef_weaponst *>(def);
+      if (!weapon || weapon->generated() || weapon->weapon_flags.is_set(ITEMDEF_WEAPON_FLAG_TRAINING)) continue;
+      offer(11, ITEM_TYPE_WEAPON, *def, metal);
+    }
+    for (const armour_listst &kind : armour)
+      for (const itemdefst *def : *kind.list)
+        if (def && metal_armor(def)) offer(kind.category, kind.item_type, *def, metal);
+    for (const itemdefst *def : defs.shields)
+      if (def) offer(21, ITEM_TYPE_SHIELD, *def, metal);
+  }
+  const creature_handlerst &creatures = world.raws.creatures;
+  auto add_animal = [&](int32_t race, int16_t caste, int16_t profession) {
+    options.animal_races.push_back(race);
+    options.animal_castes.push_back(caste);
+    options.animal_professions.push_back(profession);
+  };
+  std::vector<int32_t> order(creatures.creatures.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
+  std::stable_sort(order.begin(), order.end(), [](int32_t a, int32_t b) { return race_order(a) < race_order(b); });
+  for (int32_t race : order) {
+    const creature_rawst *creature = creatures.creatures[size_t(race)];
+    if (!creature) continue;
+    for (size_t c = 0; c < creature->caste.size(); ++c) {
+      const int32_t caste = int32_t(c);
+      if (!creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_PET) &&
+          !creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_PET_EXOTIC))
+        continue;
+      add_animal(race, int16_t(caste), PROFESSION_STANDARD);
+      if (creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_HAS_CHILDSTATE))
+        add_animal(race, int16_t(caste), PROFESSION_CHILD);
+      if (creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_TRAINABLE_HUNTING))
+        add_animal(race, int16_t(caste), PROFESSION_TRAINED_HUNTER);
+      if (creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_TRAINABLE_WAR))
+        add_animal(race, int16_t(caste), PROFESSION_TRAINED_WAR);
+    }
+  }
 }
 
 }  // namespace
@@ -506,6 +591,9 @@ void viewscreen_setupadventurest::begin_member(int32_t civ)
   int16_t caste = -1;
   creatures.pick_random_caste(chosen_race, caste, sex, -2, civ == -1 ? CASTE_RAW_FLAG_OUTSIDER_CONTROLLABLE : -1);
   member->caste = caste;
+  // A civilisation's own equipment and animal lists are not kept by its
+  // entity yet, so its members start with no options.
+  if (civ == -1) fill_outsider_kit_options(member->available_items);
   member->selected_category = int16_t(equipment_category_order.front());
   step = SETUP_CHARACTER;
   member->page = PAGE_BACKGROUND;
@@ -594,6 +682,19 @@ void viewscreen_setupadventurest::feed_character(ui_key_set &keys)
   if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
   character_setupst &member = *party[size_t(current_member)];
   const setup_layoutst g = setup_layout();
+  if (member.specific_person == -1 && member.page == PAGE_EQUIPMENT && member.item_filter_typing) {
+    if (keys.count(interface_key::SELECT)) {
+      keys.clear();
+      member.item_filter_typing = 0;
+      sound(SETUP_SOUND_BACK);
+      return;
+    }
+    const bool leaving = leave_asked(keys);
+    const bool changed = edit_text_field_typed(member.item_filter, ITEM_FILTER_MAX_LENGTH,
+                                               TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_TO_UPPER, keys);
+    if (changed) apply_item_filter(member);
+    if (!leaving) return;
+  }
   const int32_t n = int32_t(party.size());
   const character_setupst *last = party.back();
   if (n > 1) {
@@ -707,6 +808,23 @@ void viewscreen_setupadventurest::feed_character(ui_key_set &keys)
     return;
   }
   feed_member_page(keys, member);
+}
+
+void viewscreen_setupadventurest::apply_item_filter(character_setupst &member) const
+{
+  for (kit_option_list &list : member.available_items.categories) filter_item_choices(member.item_filter, list);
+  auto shown = [&](int32_t category) {
+    const kit_option_list &list = member.available_items.categories[category];
+    return std::any_of(list.begin(), list.end(), [](const kit_optionst *o) { return o && o->offered > 0; });
+  };
+  member.selected_category = 0;
+  for (int32_t category : equipment_category_order)
+    if (shown(category)) {
+      member.selected_category = int16_t(category);
+      break;
+    }
+  member.category_scroll = member.option_scroll = 0;
+  member.category_dragging = member.option_dragging = 0;
 }
 
 void viewscreen_setupadventurest::feed_member_page(ui_key_set &keys, character_setupst &member)

@@ -157,6 +157,10 @@ class viewscreen_setupadventurest : public viewscreenst {
   void open_start_site_step();
   // The navigation of a new member's pages: accept goes on, leave goes back.
   void feed_member_page(ui_key_set &keys, character_setupst &member);
+  // Shows the member's options whose name holds its typed filter, selects
+  // the first category (in display order) with one shown, and resets the
+  // Equipment page's lists.
+  void apply_item_filter(character_setupst &member) const;
 
   // Pieces of the input (adventure_setup_input.cpp).
   void feed_mode(ui_key_set &keys);

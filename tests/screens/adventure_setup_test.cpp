@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/item_types.h"
+#include "defs/itemdef.h"
+#include "defs/itemdef_flags.h"
+#include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
@@ -410,6 +418,64 @@ TEST_F(AdventureSetup, ANewMemberGetsTheBudgetsOfTheDifficulty)
     unlink_viewscreen(screen);
     delete screen;
   }
+}
+
+TEST_F(AdventureSetup, AnOutsiderIsOfferedMetalArmsAndArmourAndTheWorldsPets)
+{
+  add_creature("elf", true);
+  const int32_t dog = add_creature("dog", false);
+  caste_rawst &dog_caste = *world.raws.creatures.creatures[size_t(dog)]->caste[0];
+  dog_caste.caste_flags.set_flag(CASTE_RAW_FLAG_PET);
+  dog_caste.caste_flags.set_flag(CASTE_RAW_FLAG_TRAINABLE_WAR);
+  inorganic_listst &inorganics = world.raws.inorganics;
+  for (int32_t i = 0; i < 3; ++i) inorganics.inorganics.push_back(new inorganic_rawst());
+  inorganics.inorganics[0]->material.flags.set_flag(MATERIAL_FLAG_ITEMS_METAL);
+  inorganics.inorganics[1]->flags.set_flag(INORGANIC_SPECIAL);  // a metal never offered
+  inorganics.inorganics[1]->material.flags.set_flag(MATERIAL_FLAG_ITEMS_METAL);
+  itemdef_handlerst &defs = world.raws.itemdefs;
+  defs.create(ITEMDEF_TYPE_WEAPON);
+  static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON))
+      ->weapon_flags.set_flag(ITEMDEF_WEAPON_FLAG_TRAINING);
+  static_cast<itemdef_armorst *>(defs.create(ITEMDEF_TYPE_ARMOR))->props.flags.set_flag(ARMOR_PROPERTY_FLAG_MAT_METAL);
+  defs.create(ITEMDEF_TYPE_ARMOR);  // leather: not for outsiders
+  defs.create(ITEMDEF_TYPE_SHIELD);
+
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  const kit_optionsst &options = member->available_items;
+  ASSERT_EQ(options.categories[11].size(), 1u);
+  EXPECT_EQ(options.categories[11][0]->item_type, ITEM_TYPE_WEAPON);
+  EXPECT_EQ(options.categories[11][0]->item_subtype, 0);
+  EXPECT_EQ(options.categories[11][0]->mat_type, 0);
+  EXPECT_EQ(options.categories[11][0]->mat_index, 0);
+  ASSERT_EQ(options.categories[16].size(), 1u);
+  EXPECT_EQ(options.categories[16][0]->item_subtype, 0);
+  EXPECT_EQ(options.categories[21].size(), 1u);
+  EXPECT_EQ(options.animal_races, (std::vector<int32_t>{dog, dog}));
+  EXPECT_EQ(options.animal_professions, (std::vector<int16_t>{PROFESSION_STANDARD, PROFESSION_TRAINED_WAR}));
+  EXPECT_EQ(member->selected_category, 11);
+
+  // On the Equipment page a typed filter that nothing matches hides every
+  // option, and SELECT ends the typing.
+  for (int32_t i = 0; i < 4; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_EQUIPMENT);
+  member->item_filter_typing = 1;
+  member->category_scroll = 3;
+  std::strcpy(enabler.last_text_input, "q");
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_EQ(member->item_filter, "Q");
+  EXPECT_EQ(member->selected_category, 0);
+  EXPECT_EQ(member->category_scroll, 0);
+  EXPECT_EQ(member->available_items.categories[11][0]->offered, 0);
+  EXPECT_EQ(member->page, PAGE_EQUIPMENT);
+  sounds.clear();
+  press(*screen, interface_key::SELECT);
+  EXPECT_EQ(member->item_filter_typing, 0);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_BACK});
+  defs.clear();
+  inorganics.clear();
 }
 
 TEST_F(AdventureSetup, ModeKeysSkipWhatTheWorldLacksAndTheTutorialToggles)
