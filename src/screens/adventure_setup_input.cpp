@@ -843,6 +843,13 @@ void viewscreen_setupadventurest::feed_member_page(ui_key_set &keys, character_s
       confirm_party();
     } else if (member.page >= PAGE_SKILLS && member.page <= PAGE_EQUIPMENT) {
       member.page = next_page[member.page];
+      if (member.page == PAGE_SKILLS && !member.page_reached[PAGE_SKILLS]) {
+        member.custom_skills = 0;
+        // Civilisations do not list the skills their people learn yet, so
+        // every member may buy what an outsider may.
+        fill_outsider_allowed_skills(member);
+        build_archetypes(member, difficulty);
+      }
       member.page_reached[member.page] = 1;
       refresh();
     }

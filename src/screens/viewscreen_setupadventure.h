@@ -201,6 +201,16 @@ class viewscreen_setupadventurest : public viewscreenst {
 // religion -1 takes any religion.
 bool site_offers_chosen_start(const world_datast &data, const world_sitest &site, int32_t race, int32_t religion);
 
+// The member's archetypes for the difficulty (adventure_archetypes.cpp): one
+// per allowed combat, speech or performance skill with its points spent, then
+// "Blank slate"; one melee weapon archetype is applied at random (archetype
+// -1 and the points untouched when there is none).
+void build_archetypes(character_setupst &member, int32_t difficulty);
+// allowed_skills of a member from outside any civilisation: each weapon's
+// skill (its ranged skill when it has one), then the fighting, moving, craft,
+// learned, performing and social skills.
+void fill_outsider_allowed_skills(character_setupst &member);
+
 // Sets the patron globals from a member standing at the start site: each
 // standing temple there of the member's religion, whose religion has deities,
 // with a living resident holding the religion's seat at that temple, makes

@@ -27,6 +27,7 @@
 #include "defs/itemdef.h"
 #include "defs/itemdef_flags.h"
 #include "defs/professions.h"
+#include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
@@ -704,6 +705,77 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   // The frame step removes the creation screen; the adventure screen stays.
   remove_closed_screens();
   EXPECT_NE(dynamic_cast<viewscreen_dungeonmodest *>(get_top_screen()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t levels_cost(const character_archetypest &archetype)
+{
+  int32_t cost = 0;
+  for (int32_t level : archetype.attribute_levels)
+    for (int32_t l = 3; l < level; ++l) cost += l == 3 ? 5 : 10;
+  return cost;
+}
+
+TEST(AdventureArchetypes, AHardAxeArchetypeSpendsItsPointsOnTheAxeAndItsSecondarySkills)
+{
+  character_setupst member;
+  member.allowed_skills = {SKILL_AXE,     SKILL_SITUATIONAL_AWARENESS, SKILL_MELEE_COMBAT, SKILL_DODGING,
+                           SKILL_SHIELD,  SKILL_ARMOR,                 SKILL_DISCIPLINE,   SKILL_READING,
+                           SKILL_SWIMMING, SKILL_MINING};
+  member.attribute_points = 99;
+  build_archetypes(member, 2);
+  ASSERT_EQ(member.archetypes.size(), 2u);
+  const character_archetypest &axe = *member.archetypes[0];
+  EXPECT_EQ(axe.weapon_skill, SKILL_AXE);
+  EXPECT_EQ(axe.skill_levels[SKILL_AXE], 1);
+  for (int16_t skill : axe.secondary_skills) EXPECT_EQ(axe.skill_levels[skill], 1);
+  EXPECT_EQ(axe.secondary_skills.size(), 6u);
+  EXPECT_EQ(axe.skill_levels[SKILL_READING], 0);
+  EXPECT_EQ(axe.skill_points, 0);
+  EXPECT_EQ(axe.attribute_points + levels_cost(axe), 15);
+  EXPECT_EQ(member.archetypes[1]->name, "Blank slate");
+  EXPECT_EQ(member.archetypes[1]->attribute_points, 15);
+  EXPECT_EQ(member.archetypes[1]->skill_points, 35);
+  // The only weapon archetype is the one applied.
+  EXPECT_EQ(member.archetype, 0);
+  EXPECT_EQ(member.skill_points, 0);
+  EXPECT_EQ(member.skill_levels[SKILL_AXE], 1);
+  EXPECT_EQ(member.attribute_points, axe.attribute_points);
+}
+
+TEST(AdventureArchetypes, EasyArchetypesStopAttributesAtFiveAndLeaveOutSkillsNotAllowed)
+{
+  character_setupst member;
+  member.allowed_skills = {SKILL_SWORD, SKILL_SPEAKING, SKILL_LYING, SKILL_SING};
+  build_archetypes(member, 0);
+  ASSERT_EQ(member.archetypes.size(), 4u);
+  for (const character_archetypest *archetype : member.archetypes) {
+    for (int32_t level : archetype->attribute_levels) EXPECT_LE(level, 5);
+    EXPECT_EQ(archetype->attribute_points + levels_cost(*archetype), 105);
+  }
+  EXPECT_EQ(member.archetypes[0]->secondary_skills, std::vector<int16_t>{});
+  EXPECT_EQ(member.archetypes[1]->secondary_skills, std::vector<int16_t>{SKILL_LYING});
+  EXPECT_EQ(member.archetypes[2]->secondary_skills, std::vector<int16_t>{});
+  EXPECT_EQ(member.archetypes[0]->tertiary_skills, std::vector<int16_t>{});
+  EXPECT_EQ(member.archetype, 0);
+}
+
+TEST(AdventureArchetypes, WithoutAMeleeWeaponSkillNothingIsApplied)
+{
+  character_setupst member;
+  member.allowed_skills = {SKILL_BOW, SKILL_DANCE};
+  member.attribute_points = 35;
+  member.skill_points = 95;
+  build_archetypes(member, 1);
+  EXPECT_EQ(member.archetype, -1);
+  EXPECT_EQ(member.attribute_points, 35);
+  EXPECT_EQ(member.skill_points, 95);
+  ASSERT_EQ(member.archetypes.size(), 3u);
+  EXPECT_EQ(member.archetypes.back()->name, "Blank slate");
+  EXPECT_EQ(member.archetypes.back()->weapon_skill, -1);
 }
 
 }  // namespace
