@@ -15,6 +15,7 @@
 #include "ui/viewscreen.h"
 
 struct character_setupst;
+struct itemst;
 struct world_datast;
 struct world_sitest;
 struct historical_entityst;
@@ -210,6 +211,25 @@ void build_archetypes(character_setupst &member, int32_t difficulty);
 // skill (its ranged skill when it has one), then the fighting, moving, craft,
 // learned, performing and social skills.
 void fill_outsider_allowed_skills(character_setupst &member);
+
+// The kit pickers (adventure_kits.cpp): each chooses among the member's
+// options of its category, records the choice in pending_item, and when the
+// equipment points cover it pays, makes the item for the member's
+// civilisation and files it in kit_items; null when nothing fits or the
+// points fall short. Weapons and clothing take the cheapest below 300 points,
+// else the price nearest 100, among sturdy or cheap ones; the rest take the
+// cheapest. Ammunition comes as a stack of 25 and food as 5, paid per piece.
+itemst *pick_kit_weapon(character_setupst &member, int16_t skill);  // -1 any weapon
+itemst *pick_kit_quiver(character_setupst &member);
+itemst *pick_kit_ammo(character_setupst &member, const std::string &ammo_class);
+itemst *pick_kit_shield(character_setupst &member);
+itemst *pick_kit_tool(character_setupst &member, int16_t tool_use);
+itemst *pick_kit_backpack(character_setupst &member);
+itemst *pick_kit_food(character_setupst &member);
+itemst *pick_kit_flask(character_setupst &member);
+// Only armour, helms, gloves, shoes and trousers; any other type returns null
+// with pending_item untouched.
+itemst *pick_kit_clothing(character_setupst &member, int16_t item_type, int16_t subtype);
 
 // Sets the patron globals from a member standing at the start site: each
 // standing temple there of the member's religion, whose religion has deities,

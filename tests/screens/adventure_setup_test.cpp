@@ -16,6 +16,7 @@
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "core/paths.h"
+#include "core/random.h"
 #include "core/support/errorlog_lines.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
@@ -42,6 +43,7 @@
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "screens/character_setup.h"
+#include "screens/new_game_helpers.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "units/unit.h"
@@ -776,6 +778,112 @@ TEST(AdventureArchetypes, WithoutAMeleeWeaponSkillNothingIsApplied)
   ASSERT_EQ(member.archetypes.size(), 3u);
   EXPECT_EQ(member.archetypes.back()->name, "Blank slate");
   EXPECT_EQ(member.archetypes.back()->weapon_skill, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Options of one member over a few definitions whose materials are unknown,
+// so that a value is the definition's own.
+class KitPickers : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    itemdef_handlerst &defs = world.raws.itemdefs;
+    for (int32_t value : {50, 90, 115}) {
+      auto *weapon = static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON));
+      weapon->value = value;
+      weapon->melee_skill = SKILL_AXE;
+    }
+    static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON))->melee_skill = SKILL_SWORD;
+    auto *bolts = static_cast<itemdef_ammost *>(defs.create(ITEMDEF_TYPE_AMMO));
+    bolts->value = 2;
+    bolts->iclass = "BOLT";
+    for (int16_t subtype = 0; subtype < 4; ++subtype) offer(11, ITEM_TYPE_WEAPON, subtype);
+    offer(13, ITEM_TYPE_AMMO, 0);
+    member.equipment_points = 1000;
+    member.race = 3;
+  }
+  void TearDown() override
+  {
+    member.destroy();
+    world.raws.itemdefs.clear();
+  }
+  void offer(int32_t category, int16_t type, int16_t subtype)
+  {
+    member.available_items.categories[category].push_back(new kit_optionst{type, subtype, -1, -1, 1});
+  }
+  int16_t subtype_of(const itemst *item) const { return item ? item->get_subtype() : int16_t(-2); }
+
+  character_setupst member;
+};
+
+TEST_F(KitPickers, AWeaponIsTheCheapestBelowThreeHundredPointsAndTheFairestPricedAbove)
+{
+  struct {
+    int32_t points;
+    int16_t skill;
+    int16_t subtype;
+  } cases[] = {{299, SKILL_AXE, 0}, {300, SKILL_AXE, 1}, {1000, SKILL_SWORD, 3}, {1000, SKILL_BOW, -2}};
+  for (const auto &c : cases) {
+    member.equipment_points = c.points;
+    itemst *item = pick_kit_weapon(member, c.skill);
+    EXPECT_EQ(subtype_of(item), c.subtype) << c.points << " points, skill " << c.skill;
+    if (!item) continue;
+    EXPECT_EQ(member.equipment_points, c.points - get_embark_item_cost(ITEM_TYPE_WEAPON, c.subtype, -1, -1));
+    EXPECT_EQ(member.kit_items[11].back(), item);
+    EXPECT_NE(item->flags & ITEM_FLAG_SITE_FURNISHING, 0u);
+  }
+}
+
+TEST_F(KitPickers, OneOptionDrawsNoRandomNumberAndTooFewPointsBuyNothing)
+{
+  push_random_seed(11);
+  ASSERT_NE(pick_kit_weapon(member, SKILL_SWORD), nullptr);
+  const uint32_t after_pick = mt_genrand();
+  pop_random_generator();
+  push_random_seed(11);
+  EXPECT_EQ(mt_genrand(), after_pick);
+  pop_random_generator();
+
+  member.equipment_points = 10;
+  EXPECT_EQ(pick_kit_weapon(member, SKILL_AXE), nullptr);
+  EXPECT_EQ(member.equipment_points, 10);
+  EXPECT_EQ(member.pending_item[0], ITEM_TYPE_WEAPON);  // the pick is kept
+}
+
+TEST_F(KitPickers, AmmunitionMatchesItsClassExactlyAndComesAsAStackOfTwentyFive)
+{
+  EXPECT_EQ(pick_kit_ammo(member, "bolt"), nullptr);
+  EXPECT_EQ(pick_kit_ammo(member, "ARROW"), nullptr);
+  itemst *bolts = pick_kit_ammo(member, "BOLT");
+  ASSERT_NE(bolts, nullptr);
+  EXPECT_EQ(bolts->get_stack_size(), 25);
+  EXPECT_EQ(member.equipment_points, 1000 - 25 * get_embark_item_cost(ITEM_TYPE_AMMO, 0, -1, -1));
+  EXPECT_EQ(member.kit_items[13].size(), 1u);
+}
+
+TEST_F(KitPickers, FoodIsTheCheapestOfMeatAndFishFiledWhereItWasFound)
+{
+  offer(29, ITEM_TYPE_MEAT, -1);
+  offer(30, ITEM_TYPE_FOOD, -1);
+  ASSERT_LT(get_embark_item_cost(ITEM_TYPE_FOOD, -1, -1, -1), get_embark_item_cost(ITEM_TYPE_MEAT, -1, -1, -1));
+  itemst *food = pick_kit_food(member);
+  ASSERT_NE(food, nullptr);
+  EXPECT_EQ(food->get_type(), ITEM_TYPE_FOOD);
+  EXPECT_EQ(member.kit_items[30].size(), 1u);
+  EXPECT_TRUE(member.kit_items[29].empty());
+  EXPECT_EQ(member.equipment_points, 1000 - 5 * get_embark_item_cost(ITEM_TYPE_FOOD, -1, -1, -1));
+}
+
+TEST_F(KitPickers, ClothingOfAnotherTypeReturnsAtOnce)
+{
+  member.pending_item[0] = 77;
+  EXPECT_EQ(pick_kit_clothing(member, ITEM_TYPE_WEAPON, 0), nullptr);
+  EXPECT_EQ(member.pending_item[0], 77);
+  EXPECT_EQ(pick_kit_clothing(member, ITEM_TYPE_ARMOR, 0), nullptr);  // nothing offered
+  EXPECT_EQ(member.pending_item[0], -1);
 }
 
 }  // namespace
