@@ -52,13 +52,11 @@ std::vector<int16_t> secondary_skills_of(archetype_row row)
   }
 }
 
-// The cost of raising an attribute from the level; 0 where archetypes stop.
+// The cost of raising an attribute from the level; 0 from 5 up, where
+// archetypes stop.
 int32_t attribute_raise_cost(int32_t level)
 {
-  if (level >= 0 && level <= 2) return 1;
-  if (level == 3) return 5;
-  if (level == 4) return 10;
-  return 0;
+  return level >= 5 ? 0 : setup_attribute_raise_cost(level);
 }
 
 // Raises the attributes of the skills, physical first, pass after pass, while
@@ -154,14 +152,7 @@ void build_archetypes(character_setupst &member, int32_t difficulty)
   blank->skill_points = skill_points;
   member.archetypes.push_back(blank);
   if (candidates.empty()) return;
-  const int32_t chosen = candidates[random_below(uint32_t(candidates.size()))];
-  const character_archetypest &archetype = *member.archetypes[size_t(chosen)];
-  member.attribute_points = archetype.attribute_points;
-  member.skill_points = archetype.skill_points;
-  std::copy(std::begin(archetype.attribute_levels), std::end(archetype.attribute_levels),
-            std::begin(member.attribute_levels));
-  std::copy(std::begin(archetype.skill_levels), std::end(archetype.skill_levels), std::begin(member.skill_levels));
-  member.archetype = chosen;
+  choose_archetype(member, candidates[random_below(uint32_t(candidates.size()))]);
 }
 
 void fill_outsider_allowed_skills(character_setupst &member)

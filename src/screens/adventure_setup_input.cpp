@@ -29,6 +29,7 @@
 #include "persist/save_screens.h"
 #include "render/screen.h"
 #include "screens/character_setup.h"
+#include "screens/adventure_setup_mouse.h"
 #include "screens/list_scroll.h"
 #include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupadventure.h"
@@ -40,39 +41,15 @@ namespace {
 
 constexpr int32_t ITEM_FILTER_MAX_LENGTH = 76;
 
-struct setup_layoutst {
-  int32_t L = 0, R = 0, M = 0, H = 0;
-  int32_t x = -1, y = -1;
-  bool over = false;
-};
+using adventure_setup::layoutst;
+using adventure_setup::left_click_in;
+using adventure_setup::leave_asked;
+using adventure_setup::right_click;
+using adventure_setup::sound;
+using adventure_setup::take_click;
+using setup_layoutst = layoutst;
 
-setup_layoutst setup_layout()
-{
-  setup_layoutst g;
-  get_content_column_range(g.L, g.R);
-  g.M = (g.L + g.R) / 2;
-  g.H = gps.rows;
-  g.over = enabler.mouse_in_grid;
-  g.x = gps.mouse_column;
-  g.y = gps.mouse_row;
-  return g;
-}
-
-bool left_click_in(const setup_layoutst &g, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
-{
-  return g.over && enabler.mouse_left_click && g.x >= x1 && g.x <= x2 && g.y >= y1 && g.y <= y2;
-}
-
-void take_click() { enabler.mouse_left_click = false; }
-
-bool right_click() { return enabler.mouse_in_grid && enabler.mouse_right_click; }
-
-bool leave_asked(const ui_key_set &keys)
-{
-  return keys.count(interface_key::LEAVESCREEN) || right_click();
-}
-
-void sound(int32_t event) { dispatchSoundEvent(event); }
+setup_layoutst setup_layout() { return adventure_setup::layout(); }
 
 // A scrolled list of three-row entries and what the mouse and keys did to it.
 struct setup_listst {
@@ -825,53 +802,6 @@ void viewscreen_setupadventurest::apply_item_filter(character_setupst &member) c
     }
   member.category_scroll = member.option_scroll = 0;
   member.category_dragging = member.option_dragging = 0;
-}
-
-void viewscreen_setupadventurest::feed_member_page(ui_key_set &keys, character_setupst &member)
-{
-  const setup_layoutst g = setup_layout();
-  const bool ready_button = member.page == PAGE_MOUNT_AND_PETS;
-  const bool accept = keys.count(interface_key::MENU_CONFIRM) ||
-                      (ready_button ? left_click_in(g, g.M - 27, g.M - 2, g.H - 4, g.H - 2)
-                                    : left_click_in(g, g.M - 15, g.M + 15, g.H - 4, g.H - 2));
-  if (accept) {
-    take_click();
-    keys.clear();
-    static constexpr int32_t next_page[12] = {0, 0, 0, 0, 0, 0, PAGE_APPEARANCE, PAGE_PERSONALITY, PAGE_EQUIPMENT,
-                                              PAGE_SKILLS, PAGE_MOUNT_AND_PETS, 0};
-    if (member.page == PAGE_MOUNT_AND_PETS) {
-      confirm_party();
-    } else if (member.page >= PAGE_SKILLS && member.page <= PAGE_EQUIPMENT) {
-      member.page = next_page[member.page];
-      if (member.page == PAGE_SKILLS && !member.page_reached[PAGE_SKILLS]) {
-        member.custom_skills = 0;
-        // Civilisations do not list the skills their people learn yet, so
-        // every member may buy what an outsider may.
-        fill_outsider_allowed_skills(member);
-        build_archetypes(member, difficulty);
-      }
-      member.page_reached[member.page] = 1;
-      refresh();
-    }
-    sound(SETUP_SOUND_FORWARD);
-    return;
-  }
-  if (!leave_asked(keys)) return;
-  enabler.mouse_right_click = false;
-  keys.clear();
-  switch (member.page) {
-  case PAGE_BACKGROUND:
-    sound(SETUP_SOUND_BACK);
-    leave_member();
-    return;
-  case PAGE_SKILLS: member.page = PAGE_BACKGROUND; break;
-  case PAGE_APPEARANCE: member.page = PAGE_SKILLS; sound(SETUP_SOUND_BACK); break;
-  case PAGE_PERSONALITY: member.page = PAGE_APPEARANCE; sound(SETUP_SOUND_BACK); break;
-  case PAGE_EQUIPMENT: member.page = PAGE_PERSONALITY; sound(SETUP_SOUND_BACK); break;
-  case PAGE_MOUNT_AND_PETS: member.page = PAGE_EQUIPMENT; sound(SETUP_SOUND_BACK); break;
-  default: return;
-  }
-  refresh();
 }
 
 void viewscreen_setupadventurest::feed_start_site(ui_key_set &keys)

@@ -158,6 +158,23 @@ class viewscreen_setupadventurest : public viewscreenst {
   void open_start_site_step();
   // The navigation of a new member's pages: accept goes on, leave goes back.
   void feed_member_page(ui_key_set &keys, character_setupst &member);
+  // The pages of a new member (adventure_page_input.cpp).
+  // An accept: the member moves on to the page (click and keys used, sound
+  // 9001); true on its first arrival there.
+  bool turn_page(ui_key_set &keys, character_setupst &member, int32_t page);
+  // A leave: back to the page, with sound 9002 when asked.
+  void turn_back(ui_key_set &keys, character_setupst &member, int32_t page, bool with_sound);
+  void feed_background_page(ui_key_set &keys, character_setupst &member);
+  void feed_skills_page(ui_key_set &keys, character_setupst &member);
+  void feed_appearance_page(ui_key_set &keys, character_setupst &member);
+  void feed_personality_page(ui_key_set &keys, character_setupst &member);
+  void feed_personality_grid(ui_key_set &keys, character_setupst &member);
+  void feed_kit_pages(ui_key_set &keys, character_setupst &member);
+  // Band k (0 to 6) of personality grid row `row` (values 0 to 32, then the
+  // 50 facets): a value outside the culture's band gets an own entry, one
+  // inside loses it; a facet takes the band's value within the caste range,
+  // and a band outside that range is refused.
+  void apply_personality_band(character_setupst &member, int32_t row, int32_t band);
   // Shows the member's options whose name holds its typed filter, selects
   // the first category (in display order) with one shown, and resets the
   // Equipment page's lists.
@@ -230,6 +247,18 @@ itemst *pick_kit_flask(character_setupst &member);
 // Only armour, helms, gloves, shoes and trousers; any other type returns null
 // with pending_item untouched.
 itemst *pick_kit_clothing(character_setupst &member, int16_t item_type, int16_t subtype);
+
+// Attribute points to raise an attribute from the level: 1 from 0 to 2, 5
+// from 3, 10 from 4, 20 from 5; 0 at 6 and beyond.
+int32_t setup_attribute_raise_cost(int32_t level);
+// The strength of belief one step up or down the ladder 1, 18, 50, 82, 100.
+int32_t next_worship_strength(int32_t strength, bool up);
+// The member takes the archetype's points and levels.
+void choose_archetype(character_setupst &member, int32_t index);
+// The kit a member starts with, bought from its equipment points: a weapon
+// for its best weapon skill, a quiver and ammunition or a shield, a dagger or
+// a carving tool, a backpack, food, a flask and a small storage tool.
+void buy_default_kit(character_setupst &member);
 
 // Sets the patron globals from a member standing at the start site: each
 // standing temple there of the member's religion, whose religion has deities,

@@ -877,6 +877,23 @@ TEST_F(KitPickers, FoodIsTheCheapestOfMeatAndFishFiledWhereItWasFound)
   EXPECT_EQ(member.equipment_points, 1000 - 5 * get_embark_item_cost(ITEM_TYPE_FOOD, -1, -1, -1));
 }
 
+TEST_F(KitPickers, WithoutAWeaponSkillTheDefaultKitTakesAnyWeaponAndItsAmmunition)
+{
+  auto *crossbow = static_cast<itemdef_weaponst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_WEAPON));
+  crossbow->value = 100;
+  crossbow->range_skill = SKILL_CROSSBOW;
+  crossbow->ammo_token = "BOLT";
+  offer(11, ITEM_TYPE_WEAPON, 4);
+  offer(47, ITEM_TYPE_QUIVER, -1);
+  buy_default_kit(member);
+  ASSERT_EQ(member.kit_items[11].size(), 1u);
+  EXPECT_EQ(member.kit_items[11][0]->get_subtype(), 4);
+  EXPECT_EQ(member.kit_items[47].size(), 1u);
+  ASSERT_EQ(member.kit_items[13].size(), 1u);
+  EXPECT_EQ(member.kit_items[13][0]->get_stack_size(), 25);
+  EXPECT_TRUE(member.kit_items[21].empty());
+}
+
 TEST_F(KitPickers, ClothingOfAnotherTypeReturnsAtOnce)
 {
   member.pending_item[0] = 77;
@@ -884,6 +901,131 @@ TEST_F(KitPickers, ClothingOfAnotherTypeReturnsAtOnce)
   EXPECT_EQ(member.pending_item[0], 77);
   EXPECT_EQ(pick_kit_clothing(member, ITEM_TYPE_ARMOR, 0), nullptr);  // nothing offered
   EXPECT_EQ(member.pending_item[0], -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A new outsider member on its Skills page, customising.
+class MemberPages : public AdventureSetup {
+ protected:
+  void SetUp() override
+  {
+    AdventureSetup::SetUp();
+    add_creature("elf", true);
+    screen = open_screen();
+    screen->difficulty = 0;
+    member = begin_outsider(*screen);
+    ASSERT_NE(member, nullptr);
+    press(*screen, interface_key::MENU_CONFIRM);
+    ASSERT_EQ(member->page, PAGE_SKILLS);
+    member->custom_skills = 1;
+    get_content_column_range(L, R);
+    M = (L + R) / 2;
+  }
+
+  viewscreen_setupadventurest *screen = nullptr;
+  character_setupst *member = nullptr;
+  int32_t L = 0, R = 0, M = 0;
+};
+
+TEST_F(MemberPages, AttributesAndSkillsCostTheirLadderAndRefundIt)
+{
+  member->attribute_points = 105;
+  const int32_t A = M - 4;  // 13 rows of 19 shown: the list scrolls
+  for (int32_t i = 0; i < 3; ++i) click_top(A - 5, 16);
+  EXPECT_EQ(member->attribute_levels[0], 6);
+  EXPECT_EQ(member->attribute_points, 105 - 35);
+  click_top(A - 5, 16);
+  EXPECT_EQ(member->attribute_levels[0], 6);  // no level above 6
+  for (int32_t i = 0; i < 3; ++i) click_top(A - 2, 16);
+  EXPECT_EQ(member->attribute_levels[0], 3);
+  EXPECT_EQ(member->attribute_points, 105);
+
+  member->allowed_skills = {SKILL_AXE};
+  member->skill_levels[SKILL_AXE] = 0;
+  member->skill_points = 17;
+  for (int32_t i = 0; i < 3; ++i) click_top(R - 5, 16);
+  EXPECT_EQ(member->skill_levels[SKILL_AXE], 2);  // 5 + 6 paid, 7 more refused
+  EXPECT_EQ(member->skill_points, 6);
+  click_top(R - 2, 16);
+  EXPECT_EQ(member->skill_levels[SKILL_AXE], 1);
+  EXPECT_EQ(member->skill_points, 12);
+
+  // Switching to the archetypes and back keeps points and levels.
+  click_top(M + 20, gps.rows - 3);
+  EXPECT_EQ(member->custom_skills, 0);
+  click_top(M + 20, gps.rows - 3);
+  EXPECT_EQ(member->custom_skills, 1);
+  EXPECT_EQ(member->skill_points, 12);
+  EXPECT_EQ(member->skill_levels[SKILL_AXE], 1);
+}
+
+TEST_F(MemberPages, TheKitIsBoughtOnlyAtTheFirstAcceptOfTheAppearance)
+{
+  member->available_items.categories[29].push_back(new kit_optionst{ITEM_TYPE_FOOD, -1, -1, -1, 1});
+  member->equipment_points = 100;
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_APPEARANCE);
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_PERSONALITY);
+  const int32_t after_first = member->equipment_points;
+  EXPECT_LT(after_first, 100);
+  EXPECT_EQ(member->kit_items[29].size(), 1u);
+  press(*screen, interface_key::LEAVESCREEN);
+  ASSERT_EQ(member->page, PAGE_APPEARANCE);
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(member->equipment_points, after_first);
+  EXPECT_EQ(member->kit_items[29].size(), 1u);
+}
+
+TEST_F(MemberPages, BeliefClimbsAndFallsTheLadder)
+{
+  struct {
+    int32_t from;
+    bool up;
+    int32_t to;
+  } cases[] = {{1, true, 18}, {18, true, 50}, {30, true, 82}, {82, true, 100}, {100, true, 100},
+               {100, false, 82}, {82, false, 50}, {30, false, 18}, {18, false, 1}, {1, false, 1}};
+  for (const auto &c : cases) EXPECT_EQ(next_worship_strength(c.from, c.up), c.to) << c.from << (c.up ? " up" : " down");
+}
+
+TEST_F(MemberPages, ThePersonalityGridKeepsFacetsInTheCasteRangeAndValuesOffTheCulture)
+{
+  for (int32_t f = 0; f < 50; ++f) {
+    member->facet_min[f] = 35;
+    member->facet_max[f] = 70;
+  }
+  member->personality.facets[4] = 50;
+  for (int32_t band : {0, 1, 5, 6}) {
+    screen->apply_personality_band(*member, 33 + 4, band);
+    EXPECT_EQ(member->personality.facets[4], 50) << band;
+  }
+  screen->apply_personality_band(*member, 33 + 4, 2);
+  EXPECT_EQ(member->personality.facets[4], 35);
+
+  sounds.clear();
+  screen->apply_personality_band(*member, 7, 5);
+  ASSERT_EQ(member->personality.value.size(), 1u);
+  EXPECT_EQ(member->personality.value[0]->type, 7);
+  EXPECT_EQ(member->personality.value[0]->strength, 33);
+  screen->apply_personality_band(*member, 7, 3);
+  EXPECT_TRUE(member->personality.value.empty());
+  EXPECT_EQ(sounds, (std::vector<int32_t>{SETUP_SOUND_CHOICE, SETUP_SOUND_BACK}));
+}
+
+TEST_F(MemberPages, AShortGridStillPagesItsCursor)
+{
+  set_grid_rows(20);
+  member->custom_personality = 1;
+  member->page = PAGE_PERSONALITY;
+  press(*screen, interface_key::STANDARDSCROLL_PAGEDOWN);
+  EXPECT_EQ(member->personality_cursor, 1);
+  EXPECT_EQ(member->personality_scroll, 1);
+  press(*screen, interface_key::STANDARDSCROLL_UP);
+  press(*screen, interface_key::STANDARDSCROLL_UP);
+  EXPECT_EQ(member->personality_cursor, 82);
 }
 
 }  // namespace
