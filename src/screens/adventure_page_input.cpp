@@ -492,24 +492,3 @@ void viewscreen_setupadventurest::feed_personality_grid(ui_key_set &keys, charac
     member.custom_personality = 0;
   }
 }
-
-void viewscreen_setupadventurest::feed_kit_pages(ui_key_set &keys, character_setupst &member)
-{
-  const layoutst g = layout();
-  const bool ready = member.page == PAGE_MOUNT_AND_PETS;
-  const bool accept = keys.count(interface_key::MENU_CONFIRM) ||
-                      (ready ? left_click_in(g, g.M - 27, g.M - 2, g.H - 4, g.H - 2)
-                             : left_click_in(g, g.M - 15, g.M + 15, g.H - 4, g.H - 2));
-  if (accept && !ready) {
-    turn_page(keys, member, PAGE_MOUNT_AND_PETS);
-    return;
-  }
-  if (accept) {
-    take_click();
-    keys.clear();
-    confirm_party();
-    sound(SETUP_SOUND_FORWARD);
-    return;
-  }
-  if (leave_asked(keys)) turn_back(keys, member, ready ? PAGE_EQUIPMENT : PAGE_PERSONALITY, true);
-}

@@ -5,6 +5,7 @@
 #include "core/init.h"
 #include "render/screen.h"
 #include "screens/viewscreen_setupadventure.h"
+#include "ui/scrollbar.h"
 #include "world/world.h"
 
 namespace {

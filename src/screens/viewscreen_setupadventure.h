@@ -16,6 +16,7 @@
 
 struct character_setupst;
 struct itemst;
+struct kit_optionst;
 struct world_datast;
 struct world_sitest;
 struct historical_entityst;
@@ -170,6 +171,7 @@ class viewscreen_setupadventurest : public viewscreenst {
   void feed_personality_page(ui_key_set &keys, character_setupst &member);
   void feed_personality_grid(ui_key_set &keys, character_setupst &member);
   void feed_kit_pages(ui_key_set &keys, character_setupst &member);
+  void feed_equipment_page(ui_key_set &keys, character_setupst &member);
   // Band k (0 to 6) of personality grid row `row` (values 0 to 32, then the
   // 50 facets): a value outside the culture's band gets an own entry, one
   // inside loses it; a facet takes the band's value within the caste range,
@@ -259,6 +261,31 @@ void choose_archetype(character_setupst &member, int32_t index);
 // for its best weapon skill, a quiver and ammunition or a shield, a dagger or
 // a carving tool, a backpack, food, a flask and a small storage tool.
 void buy_default_kit(character_setupst &member);
+
+// The kit and animals of a member (adventure_kit_input.cpp); each answers
+// whether it acted, and a refusal changes nothing. `page_rows` is the number of
+// screen rows the kit list shows, to keep item_scroll inside it.
+// The price of one more of the item at its quality: 1 to 5 times the unit
+// cost for qualities 0 to 4, 12 times at 5.
+int32_t kit_item_quality_value(const itemst &item);
+// One quality step for the whole stack: the unit cost per item, 7 times it
+// between qualities 4 and 5.
+bool raise_kit_item_quality(character_setupst &member, int32_t category, int32_t index);
+bool lower_kit_item_quality(character_setupst &member, int32_t category, int32_t index);
+// One more at its quality value: a stacked kind grows, another is copied at
+// the same quality.
+bool add_one_kit_item(character_setupst &member, int32_t category, int32_t index);
+// One less, refunding its quality value; the last copy is destroyed.
+bool remove_one_kit_item(character_setupst &member, int32_t category, int32_t index, int32_t page_rows);
+// One of the option into the selected category: onto an owned stack of the
+// same kind at its quality value, else a new item at the unit cost.
+bool buy_kit_option(character_setupst &member, const kit_optionst &option, int32_t page_rows);
+// One of the first owned item of the option's kind in the selected category.
+bool sell_kit_option(character_setupst &member, const kit_optionst &option, int32_t page_rows);
+// The animal option bought and named (by the civilisation, else from the
+// world's words); and an animal given back for its price.
+bool buy_kit_animal(character_setupst &member, int32_t option);
+bool remove_kit_animal(character_setupst &member, int32_t index, int32_t page);
 
 // Sets the patron globals from a member standing at the start site: each
 // standing temple there of the member's religion, whose religion has deities,

@@ -46,6 +46,7 @@
 #include "screens/new_game_helpers.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_setupadventure.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_store.h"
@@ -892,6 +893,80 @@ TEST_F(KitPickers, WithoutAWeaponSkillTheDefaultKitTakesAnyWeaponAndItsAmmunitio
   ASSERT_EQ(member.kit_items[13].size(), 1u);
   EXPECT_EQ(member.kit_items[13][0]->get_stack_size(), 25);
   EXPECT_TRUE(member.kit_items[21].empty());
+}
+
+TEST_F(KitPickers, StacksAndQualitiesAreChargedByTheirQualityValue)
+{
+  const kit_optionst &bolt_option = *member.available_items.categories[13][0];
+  const int32_t U = get_embark_item_cost(ITEM_TYPE_AMMO, 0, -1, -1);
+  ASSERT_GT(U, 0);
+  member.selected_category = 13;
+  ASSERT_TRUE(buy_kit_option(member, bolt_option, 30));
+  ASSERT_EQ(member.kit_items[13].size(), 1u);
+  itemst &bolts = *member.kit_items[13][0];
+  ASSERT_TRUE(bolts.is_stackable_kind());
+  EXPECT_EQ(member.equipment_points, 1000 - U);
+
+  bolts.set_quality(5);
+  member.equipment_points = 12 * U - 1;
+  EXPECT_FALSE(buy_kit_option(member, bolt_option, 30));  // 12 times the unit cost onto a masterpiece
+  member.equipment_points = 12 * U;
+  EXPECT_TRUE(buy_kit_option(member, bolt_option, 30));
+  EXPECT_EQ(bolts.get_stack_size(), 2);
+  EXPECT_EQ(member.equipment_points, 0);
+
+  bolts.set_quality(4);
+  member.equipment_points = 1000;
+  EXPECT_TRUE(raise_kit_item_quality(member, 13, 0));
+  EXPECT_EQ(bolts.get_quality(), 5);
+  EXPECT_EQ(member.equipment_points, 1000 - 7 * U * 2);
+  EXPECT_FALSE(raise_kit_item_quality(member, 13, 0));
+  EXPECT_TRUE(lower_kit_item_quality(member, 13, 0));
+  EXPECT_EQ(member.equipment_points, 1000);
+}
+
+TEST_F(KitPickers, OneMoreOfASingleItemIsACopyAtItsQualityAndTheLastOneLessDestroysIt)
+{
+  member.selected_category = 11;
+  ASSERT_TRUE(buy_kit_option(member, *member.available_items.categories[11][1], 30));
+  itemst &axe = *member.kit_items[11][0];
+  ASSERT_FALSE(axe.is_stackable_kind());
+  axe.set_quality(2);
+  const int32_t U = get_embark_item_cost(ITEM_TYPE_WEAPON, 1, -1, -1);
+  member.equipment_points = 1000;
+  ASSERT_TRUE(add_one_kit_item(member, 11, 0));
+  EXPECT_EQ(member.equipment_points, 1000 - 3 * U);
+  ASSERT_EQ(member.kit_items[11].size(), 2u);
+  EXPECT_EQ(member.kit_items[11][1]->get_subtype(), 1);
+  EXPECT_EQ(member.kit_items[11][1]->get_quality(), 2);
+
+  // Two items in a list showing three rows: the second one's removal keeps
+  // the scroll inside the shorter list.
+  member.item_scroll = 5;
+  const size_t before = world.items.all_items.size();
+  ASSERT_TRUE(remove_one_kit_item(member, 11, 1, 3));
+  EXPECT_EQ(member.kit_items[11].size(), 1u);
+  EXPECT_EQ(world.items.all_items.size(), before - 1);
+  EXPECT_EQ(member.item_scroll, 2);  // head (2 rows) and one item (3 rows), 3 shown
+  EXPECT_EQ(member.equipment_points, 1000);
+}
+
+TEST_F(KitPickers, AnimalsAreBoughtNamedAndGivenBackForTheirPrice)
+{
+  one_caste_creature dog;
+  dog.caste().petvalue = 30;
+  member.available_items.animal_races.push_back(dog.race);
+  member.available_items.animal_castes.push_back(0);
+  member.available_items.animal_professions.push_back(PROFESSION_STANDARD);
+  const int32_t price = get_embark_animal_cost(PROFESSION_STANDARD, dog.race, 0);
+  ASSERT_TRUE(buy_kit_animal(member, 0));
+  ASSERT_EQ(member.animals.size(), 1u);
+  EXPECT_EQ(member.animals[0]->race, dog.race);
+  EXPECT_EQ(member.equipment_points, 1000 - price);
+  EXPECT_FALSE(buy_kit_animal(member, 1));
+  ASSERT_TRUE(remove_kit_animal(member, 0, 5));
+  EXPECT_TRUE(member.animals.empty());
+  EXPECT_EQ(member.equipment_points, 1000);
 }
 
 TEST_F(KitPickers, ClothingOfAnotherTypeReturnsAtOnce)
