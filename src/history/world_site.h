@@ -122,3 +122,12 @@ struct world_sitest {
 // The entity that holds the site now (its first entity link with the holding
 // bit), or null.
 historical_entityst *get_site_owner(const world_sitest &site);
+
+// Bit of world_sitest::flags that makes the larger form of a site type: a
+// town of a hamlet, a keepstead of pits.
+inline constexpr uint32_t WORLD_SITE_LARGER_FORM = 1u << 3;
+
+// The noun of the site's type ("mountain halls", "hillocks", "town",
+// "hamlet" ...) and its adjective ("dark" for a type-1 site, else empty).
+const char *get_site_type_noun(const world_sitest &site);
+const char *get_site_type_adjective(const world_sitest &site);

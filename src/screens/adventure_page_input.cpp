@@ -202,6 +202,14 @@ void viewscreen_setupadventurest::feed_background_page(ui_key_set &keys, charact
     }
     return;
   }
+  if (keys.count(interface_key::CSHEET_RANDOMIZE_BACKGROUND) || left_click_in(g, g.L + 60, g.L + 83, 16, 18)) {
+    take_click();
+    keys.clear();
+    randomize_background();
+    rebuild_background_text();
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
   if (left_click_in(g, g.L, g.L + 32, 23, 24)) {
     take_click();
     int32_t tab = -1;
@@ -224,6 +232,8 @@ void viewscreen_setupadventurest::feed_background_page(ui_key_set &keys, charact
       const world_sitest *site = member.home_sites[size_t(entry)];
       if (site && site->id != member.start_site) {
         member.start_site = site->id;
+        member.rebuild_background_choices(false);
+        rebuild_background_text();
         sound(SETUP_SOUND_CHOICE);
       }
       return;
@@ -239,6 +249,7 @@ void viewscreen_setupadventurest::feed_background_page(ui_key_set &keys, charact
       if (id != member.position_assignment || profession != member.profession) {
         member.position_assignment = id;
         member.profession = profession;
+        rebuild_background_text();
         sound(SETUP_SOUND_CHOICE);
       }
       return;
@@ -249,18 +260,10 @@ void viewscreen_setupadventurest::feed_background_page(ui_key_set &keys, charact
                                       count > visible ? g.L + 48 : g.L + 50);
     if (entry != -1) {
       take_click();
-      int32_t deity = -1, religion = -1;
-      const int32_t id = member.belief_ids[size_t(entry)];
-      if (member.belief_kinds[size_t(entry)] == 0) {
-        deity = id;
-      } else if (member.belief_kinds[size_t(entry)] == 1) {
-        religion = id;
-        const historical_entityst *entity = find_entity_by_id(world.entities, id);
-        if (entity && !entity->deity_ids.empty()) deity = entity->deity_ids.front();
-      }
+      const int32_t deity = member.deity, religion = member.religion;
+      set_member_belief(member, member.belief_kinds[size_t(entry)], member.belief_ids[size_t(entry)]);
       if (deity != member.deity || religion != member.religion) {
-        member.deity = deity;
-        member.religion = religion;
+        rebuild_background_text();
         sound(SETUP_SOUND_CHOICE);
       }
       return;
@@ -275,6 +278,7 @@ void viewscreen_setupadventurest::feed_background_page(ui_key_set &keys, charact
     keys.clear();
     if (up ? member.worship_strength < 100 : member.worship_strength > 1) sound(SETUP_SOUND_CHOICE);
     member.worship_strength = next_worship_strength(member.worship_strength, up);
+    rebuild_background_text();
     return;
   }
   if (leave_asked(keys)) {

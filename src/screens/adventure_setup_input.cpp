@@ -596,7 +596,9 @@ void viewscreen_setupadventurest::begin_member(int32_t civ)
       });
     }
   }
-  // Until the background choice is drawn, the most populous home is the start.
+  if (mode == ADVENTURE_MODE_HERO) randomize_hero_background();
+  else randomize_background();
+  rebuild_background_text();
   std::fill(std::begin(member->attribute_levels), std::end(member->attribute_levels), 3);
   static constexpr int32_t budgets[3][3] = {{105, 161, 1500}, {35, 95, 500}, {15, 35, 250}};
   const int32_t d = std::clamp(difficulty, 0, 2);
@@ -613,7 +615,6 @@ void viewscreen_setupadventurest::begin_member(int32_t civ)
     if (best != i) std::rotate(sites.begin() + std::ptrdiff_t(i), sites.begin() + std::ptrdiff_t(best),
                                sites.begin() + std::ptrdiff_t(best) + 1);
   }
-  if (member->start_site == -1 && !sites.empty()) member->start_site = sites.front()->id;
   sound(SETUP_SOUND_FORWARD);
 }
 

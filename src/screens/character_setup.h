@@ -164,6 +164,12 @@ struct character_setupst {
   // Releases what the record owns: each kit item leaves the world and is
   // destroyed; the options, archetypes and animals are deleted.
   void destroy();
+  // The occupations (in Hero mode the squad posts of the start site's
+  // government, then the civilisation's permitted professions) and the
+  // beliefs of the start site's people of the race, with the none entry;
+  // keeps the chosen ones still listed unless choose_at_random, else draws
+  // (screens/adventure_background.cpp).
+  void rebuild_background_choices(bool choose_at_random);
 };
 
 // Runs the record's release and frees it; null does nothing.

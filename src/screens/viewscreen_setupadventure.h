@@ -16,6 +16,7 @@
 
 struct character_setupst;
 struct itemst;
+struct history_figurest;
 struct kit_optionst;
 struct world_datast;
 struct world_sitest;
@@ -204,6 +205,12 @@ class viewscreen_setupadventurest : public viewscreenst {
   void begin_specific_person(int32_t nemesis_index);
   void begin_member(int32_t civ);
   void leave_member();
+  // The current member's background (adventure_background.cpp): drawn at
+  // random, in Hero mode first among the sites with a squad post to join;
+  // then its skill bonus, home population and origin paragraph.
+  void randomize_background();
+  void randomize_hero_background();
+  void rebuild_background_text();
   // The confirmation of the last step (adventure_setup_start.cpp).
   void start_adventure(ui_key_set &keys);
   // Shown in the last step when the adventure could not start.
@@ -286,6 +293,14 @@ bool sell_kit_option(character_setupst &member, const kit_optionst &option, int3
 // world's words); and an animal given back for its price.
 bool buy_kit_animal(character_setupst &member, int32_t option);
 bool remove_kit_animal(character_setupst &member, int32_t index, int32_t page);
+
+// The figure's nature after a joiner (", the " or " is the "): a god,
+// goddess or deity of its spheres (the race named when not the viewer's), a
+// force with the region it permeates, or its caste's name.
+void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner);
+// A belief entry taken: a figure (kind 0), a religion with its first deity
+// (kind 1), or none.
+void set_member_belief(character_setupst &member, int32_t kind, int32_t id);
 
 // Sets the patron globals from a member standing at the start site: each
 // standing temple there of the member's religion, whose religion has deities,

@@ -441,6 +441,8 @@ struct world_datast {
   // The first site in list order whose residents hold the nemesis record id,
   // or null.
   world_sitest *find_site_of_nemesis(int32_t nemesis_id) const;
+  // The last region in list order whose forces hold the figure, or null.
+  world_regionst *find_region_of_force(int32_t figure_id) const;
 };
 
 // The region type of a biome kind (the grouping form counts lakes as ocean)

@@ -1,5 +1,6 @@
 // The world data's questions of adventurer creation: where a character may
-// start, where a retired character lives, and the map marks of its lists.
+// start, where a retired character lives, which region a force permeates, and
+// the map marks of its lists.
 #include <algorithm>
 
 #include "core/id_vector.h"
@@ -8,6 +9,7 @@
 #include "history/world_site.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -65,5 +67,14 @@ world_sitest *world_datast::find_site_of_nemesis(int32_t nemesis_id) const
   for (world_sitest *site : sites)
     if (site && std::binary_search(site->resident_nemesis_ids.begin(), site->resident_nemesis_ids.end(), nemesis_id))
       return site;
+  return nullptr;
+}
+
+world_regionst *world_datast::find_region_of_force(int32_t figure_id) const
+{
+  for (size_t i = regions.size(); i-- > 0;) {
+    world_regionst *region = regions[i];
+    if (region && std::binary_search(region->forces.begin(), region->forces.end(), figure_id)) return region;
+  }
   return nullptr;
 }

@@ -27,7 +27,9 @@
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/itemdef_flags.h"
+#include "defs/converters/unit_type_skills.h"
 #include "defs/professions.h"
+#include "defs/spheres.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
@@ -1101,6 +1103,158 @@ TEST_F(MemberPages, AShortGridStillPagesItsCursor)
   press(*screen, interface_key::STANDARDSCROLL_UP);
   press(*screen, interface_key::STANDARDSCROLL_UP);
   EXPECT_EQ(member->personality_cursor, 82);
+}
+
+}  // namespace
+
+namespace {
+
+// A member on its Background page, the paragraph rebuilt on demand.
+class MemberBackground : public AdventureSetup {
+ protected:
+  void SetUp() override
+  {
+    AdventureSetup::SetUp();
+    race = add_creature("elf", false);
+    screen = open_screen();
+    member = new character_setupst();
+    member->race = int16_t(race);
+    member->caste = 0;
+    screen->party.push_back(member);
+    screen->current_member = 0;
+  }
+  // The paragraph's lines joined; a break between words stands for a blank.
+  std::string paragraph()
+  {
+    screen->rebuild_background_text();
+    std::string text;
+    for (const std::string &line : member->background_text) {
+      if (!text.empty() && text.back() != ' ' && !line.empty() && line.front() != ' ') text += ' ';
+      text += line;
+    }
+    return text;
+  }
+  history_figurest *add_figure(int32_t id)
+  {
+    auto *figure = new history_figurest();
+    figure->global_id = id;
+    figures.push_back(figure);
+    world.history.figures.push_back(figure);
+    std::sort(world.history.figures.begin(), world.history.figures.end(),
+              [](const history_figurest *a, const history_figurest *b) { return a->global_id < b->global_id; });
+    return figure;
+  }
+
+  int32_t race = -1;
+  viewscreen_setupadventurest *screen = nullptr;
+  character_setupst *member = nullptr;
+};
+
+TEST_F(MemberBackground, AWandererWithoutHomeOrCivilisation)
+{
+  EXPECT_EQ(paragraph(), "You are a wanderer of the wilderness.");
+  world_sitest *site = add_site(5, nullptr, -1);
+  member->home_sites.push_back(site);
+  member->start_site = site->id;
+  const std::string text = paragraph();
+  EXPECT_EQ(text.rfind("Your wanderings have led you to ", 0), 0u) << text;
+  EXPECT_NE(text.find(", a hamlet.  You are a stranger here."), std::string::npos) << text;
+  member->start_site = 999;  // names no site
+  EXPECT_EQ(paragraph(), "You are a wanderer of the wilderness.");
+}
+
+TEST_F(MemberBackground, TheWorshipSentenceNamesTheDegreeAndTheSpheresLastFirst)
+{
+  history_figurest *god = add_figure(40);
+  god->flags.resize(8);
+  god->flags.set_flag(2);
+  god->gender = 1;
+  god->race = int16_t(race);
+  god->spheres = {SPHERE_WAR, SPHERE_DEATH, SPHERE_FIRE};
+  member->deity = 40;
+  const struct {
+    int32_t strength;
+    const char *degree;
+  } cases[] = {{100, "n ardent"}, {82, " faithful"}, {50, ""}, {18, " casual"}, {1, " dubious"}};
+  for (const auto &c : cases) {
+    member->worship_strength = c.strength;
+    const std::string expected =
+        std::string("  You are a") + c.degree + " worshipper of , the god of fire, death and war.";
+    EXPECT_NE(paragraph().find(expected), std::string::npos) << c.strength;
+  }
+  god->spheres = {SPHERE_WAR};
+  EXPECT_NE(paragraph().find(", the god of war."), std::string::npos);
+  member->deity = -1;
+  EXPECT_EQ(paragraph().find("worshipper"), std::string::npos);
+}
+
+TEST_F(MemberBackground, ATradeBringsMoreSkillThanAGroupAndAPostNone)
+{
+  auto bonus_of = [&](int16_t profession, int32_t assignment) {
+    member->profession = profession;
+    member->position_assignment = assignment;
+    screen->rebuild_background_text();
+    std::vector<int16_t> main, secondary;
+    get_unit_type_skills(profession, main, secondary);
+    return std::make_pair(main.empty() ? -1 : member->background_skill_bonus[main[0]],
+                          secondary.empty() ? -1 : member->background_skill_bonus[secondary[0]]);
+  };
+  std::vector<int16_t> main, secondary;
+  get_unit_type_skills(PROFESSION_CARPENTER, main, secondary);
+  ASSERT_FALSE(main.empty());
+  EXPECT_EQ(bonus_of(PROFESSION_CARPENTER, -1).first, 6);
+  if (!secondary.empty()) EXPECT_EQ(bonus_of(PROFESSION_CARPENTER, -1).second, 2);
+  EXPECT_EQ(bonus_of(PROFESSION_MINER, -1).first, 3);
+  bonus_of(PROFESSION_CARPENTER, 5);
+  EXPECT_TRUE(std::all_of(std::begin(member->background_skill_bonus), std::end(member->background_skill_bonus),
+                          [](int32_t v) { return v == 0; }));
+}
+
+TEST_F(MemberBackground, SitesAreDescribedByTheirTypeAndOwnersRace)
+{
+  historical_entityst *civ = add_civ();
+  civ->race = int16_t(race);
+  world.raws.creatures.creatures[size_t(race)]->name[2] = "elven";
+  member->civ = civ->id;
+  member->profession = PROFESSION_MINER;
+  world_sitest *dark = add_site(1, civ, race);
+  world_sitest *monument = add_site(10, civ, race);
+  member->home_sites = {dark, monument};
+  member->start_site = dark->id;
+  EXPECT_NE(paragraph().find(", a dark elven pits, and you have never strayed far from home."), std::string::npos)
+      << paragraph();
+  member->start_site = monument->id;
+  EXPECT_NE(paragraph().find(", a monument, and you"), std::string::npos) << paragraph();
+}
+
+TEST_F(MemberBackground, HeroesComeFromSitesWithoutTheLargerFormFirst)
+{
+  historical_entityst *civ = add_civ();
+  member->civ = civ->id;
+  member->mode = ADVENTURE_MODE_HERO;
+  for (int32_t i = 0; i < 4; ++i) {
+    historical_entityst *government = add_civ();
+    government->type = 1;
+    auto *position = new entity_positionst();
+    position->id = 0;
+    position->has_squad = 1;
+    position->squad_size = 10;
+    government->positions.own.push_back(position);
+    auto *assignment = new entity_position_assignmentst();
+    assignment->id = 3;
+    assignment->histfig = 100 + i;
+    assignment->position_id = 0;
+    government->positions.assignments.push_back(assignment);
+    world_sitest *site = add_site(5, government, race);
+    if (i != 2) site->flags |= WORLD_SITE_LARGER_FORM;
+    member->home_sites.push_back(site);
+  }
+  for (int32_t round = 0; round < 5; ++round) {
+    screen->randomize_hero_background();
+    EXPECT_EQ(member->start_site, member->home_sites[2]->id);
+    EXPECT_EQ(member->position_assignment, 3);
+    EXPECT_EQ(member->profession, PROFESSION_RECRUIT);
+  }
 }
 
 }  // namespace
