@@ -211,6 +211,10 @@ class viewscreen_setupadventurest : public viewscreenst {
   void randomize_background();
   void randomize_hero_background();
   void rebuild_background_text();
+  // The hover texts of the drawing (adventure_setup_render.cpp), built for a
+  // race or a civilisation at a wrap width and kept until another is hovered.
+  void rebuild_race_text(int32_t race, int32_t width);
+  void rebuild_civ_text(int32_t entity_id, int32_t width);
   // The confirmation of the last step (adventure_setup_start.cpp).
   void start_adventure(ui_key_set &keys);
   // Shown in the last step when the adventure could not start.
@@ -301,6 +305,20 @@ void append_figure_nature(std::string &out, const history_figurest &figure, int3
 // A belief entry taken: a figure (kind 0), a religion with its first deity
 // (kind 1), or none.
 void set_member_belief(character_setupst &member, int32_t kind, int32_t id);
+
+// The points the difficulty panel of the first step shows; they are not the
+// budgets a new member gets (its equipment points are 1500, 500 and 250).
+struct setup_point_panelst {
+  int32_t attribute_points, skill_points, equipment_points;
+};
+constexpr setup_point_panelst difficulty_point_panel(int32_t difficulty)
+{
+  return difficulty == 0 ? setup_point_panelst{105, 161, 1255}
+         : difficulty == 1 ? setup_point_panelst{35, 95, 255}
+                           : setup_point_panelst{15, 35, 55};
+}
+// How a civilisation's hover text words its population; null below 1.
+const char *population_phrase(int64_t population);
 
 // Sets the patron globals from a member standing at the start site: each
 // standing temple there of the member's religion, whose religion has deities,

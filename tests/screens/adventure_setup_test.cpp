@@ -1258,3 +1258,53 @@ TEST_F(MemberBackground, HeroesComeFromSitesWithoutTheLargerFormFirst)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdventureDrawing, PopulationsAreWordedAcrossEveryBoundary)
+{
+  const struct {
+    int64_t below, at;
+  } boundaries[] = {{9, 10},     {24, 25},     {79, 80},     {119, 120},   {174, 175},
+                    {249, 250},  {749, 750},   {1499, 1500}, {2499, 2500}, {9998, 9999}};
+  for (const auto &b : boundaries) EXPECT_STRNE(population_phrase(b.below), population_phrase(b.at)) << b.at;
+  EXPECT_EQ(population_phrase(0), nullptr);
+  EXPECT_STREQ(population_phrase(1), "tiny population");
+  EXPECT_STREQ(population_phrase(9998), "population of nearly ten thousand");
+  EXPECT_STREQ(population_phrase(9999), "population of ten thousand");
+  EXPECT_STREQ(population_phrase(5000000), "population in the millions");
+}
+
+TEST_F(AdventureSetup, TheDifficultyPanelShowsItsOwnPointsAndTheCivilisationHoverItsPeople)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  const int32_t M = (L + R) / 2, d0 = gps.rows * 13 / 20;
+  const struct {
+    int32_t row;
+    const char *points[3];
+  } cases[] = {{d0 + 1, {"105", "161", "1255"}}, {d0 + 5, {"35", "95", "255"}}, {d0 + 9, {"15", "35", "55"}}};
+  for (const auto &c : cases) {
+    set_mouse(M, c.row);
+    render_top();
+    EXPECT_EQ(seen_row(d0 + 4, M - 43 + 18, int32_t(std::strlen(c.points[0]))), c.points[0]);
+    EXPECT_EQ(seen_row(d0 + 5, M - 43 + 14, int32_t(std::strlen(c.points[1]))), c.points[1]);
+    EXPECT_EQ(seen_row(d0 + 6, M - 43 + 22, int32_t(std::strlen(c.points[2]))), c.points[2]);
+  }
+
+  const int32_t race = add_creature("dwarf", false);
+  world.raws.creatures.creatures[size_t(race)]->name[0] = "dwarf";
+  historical_entityst *civ = add_civ();
+  civ->race = int16_t(race);
+  add_site(0, civ, race, 9999);
+  screen->rebuild_civ_text(civ->id, 200);
+  std::string text;
+  for (const std::string *line : screen->civ_text) text += *line + "|";
+  EXPECT_NE(text.find("This is a dwarf civilization inhabiting one location with a population of ten thousand."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(screen->civ_text_entity, civ->id);
+}
+
+}  // namespace
