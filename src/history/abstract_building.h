@@ -43,6 +43,10 @@ inline constexpr int32_t ABSTRACT_BUILDING_ACTIVITY_COUNTS = 8;
 struct abstract_buildingst {
   int32_t id = -1;  // unique within its site
   namest name;
+  // Bits 0 and 3: the structure lies in ruins; bit 1: passed over.
+  uint32_t flags = 0;
+  // The religion a temple is dedicated to; -1 none (and for other kinds).
+  int32_t religion_id = -1;
   // What went on in the structure: recent dated records (owned), and the
   // running averages older ones were folded into (empty until the first fold,
   // then ABSTRACT_BUILDING_ACTIVITY_COUNTS values).

@@ -5,9 +5,13 @@
 // code.
 
 #include <cstdint>
+#include <vector>
 
 struct cultural_identityst {
   int32_t id = -1;
   int32_t site_id = -1;
   int32_t civ_id = -1;
+  // What its people worship, in parallel: the kind (0 a figure, 1 a religion
+  // entity, -1 none) and the id.
+  std::vector<int32_t> worship_kinds, worship_ids;
 };

@@ -40,6 +40,11 @@ struct entity_positionst {
     int16_t precedence = 30001;
     flagarrayst flags;  // position_flag bits
     uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
+    // The holder leads a squad of this many, whose members bear this title
+    // (singular and plural).
+    uint8_t has_squad = 0;
+    int16_t squad_size = 0;
+    std::string squad_name[2];
 
     // Copies every member of the other position; onto itself, nothing.
     void assign(const entity_positionst &other);

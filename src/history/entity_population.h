@@ -22,6 +22,9 @@ struct entity_populationst {
     uint32_t flags = 0;  // bit 0 set for one kind of population
     int32_t civ_id = -1;
     std::vector<forced_appearancest *> appearances;  // owned, one per race, null allowed
+    // Its people's ties to entities, in parallel: the kind (1 worships) and
+    // the entity. Not saved yet.
+    std::vector<int32_t> link_kinds, link_entity_ids;
 
     entity_populationst() = default;
     ~entity_populationst();

@@ -27,5 +27,18 @@ struct population_entryst {
     int32_t effect_index = -1;
 };
 
+// One group of the people living at a site: how many, of which creature,
+// from which entity population, breed and cultural identity. The two links
+// are -1 for the site's own people (set, the group belongs elsewhere).
+struct site_population_entryst {
+    int32_t count = 0;
+    int16_t race = -1;
+    int32_t entity_population_id = -1;
+    int32_t link_id = -1;
+    int32_t breed_id = -1;
+    int32_t cultural_identity_id = -1;
+    int32_t second_link_id = -1;
+};
+
 bool write_site_wild_population(compressed_filest &file, const population_entryst &population);
 bool read_site_wild_population(compressed_filest &file, population_entryst &population);

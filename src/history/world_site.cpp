@@ -67,3 +67,27 @@ bool add_to_site_unit_groups(site_realizationst &site, const site_unit_groupst &
     }
     return false;
 }
+
+const char *get_site_type_noun(const world_sitest &site)
+{
+  const bool larger = site.flags & WORLD_SITE_LARGER_FORM;
+  switch (site.type) {
+  case 0: return "mountain halls";
+  case 1: return larger ? "keepstead" : "pits";
+  case 2: return "cave";
+  case 3: return "hillocks";
+  case 4: return "forest retreat";
+  case 5: return larger ? "town" : "hamlet";
+  case 6: return "important location";
+  case 7: return "lair";
+  case 8: return "castle";
+  case 9: return "camp";
+  case 10: return "monument";
+  default: return "site";
+  }
+}
+
+const char *get_site_type_adjective(const world_sitest &site)
+{
+  return site.type == 1 ? "dark" : "";
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/name.h"
+#include "history/site_population.h"
 
 struct abstract_buildingst;
 struct historical_entityst;
@@ -122,6 +123,16 @@ struct world_sitest {
     std::vector<abstract_buildingst *> buildings;
     // Its property list, sorted by id.
     std::vector<site_propertyst> properties;
+    // The nemesis records of the figures living there, ascending.
+    std::vector<int32_t> resident_nemesis_ids;
+    // The groups of people living there.
+    std::vector<site_population_entryst> population_entries;
+    // The highest and lowest layer the site reaches: 0 the surface, 1 to 5
+    // the underground layers.
+    int16_t top_layer = 0, bottom_layer = 0;
+    // What a type-10 site holds: 2 a mysterious palace, lair or dungeon; -1
+    // none.
+    int32_t detail_kind = -1;
 
     world_sitest() = default;
     ~world_sitest();
@@ -132,3 +143,12 @@ struct world_sitest {
 // The entity that holds the site now (its first entity link with the holding
 // bit), or null.
 historical_entityst *get_site_owner(const world_sitest &site);
+
+// Bit of world_sitest::flags that makes the larger form of a site type: a
+// town of a hamlet, a keepstead of pits.
+inline constexpr uint32_t WORLD_SITE_LARGER_FORM = 1u << 3;
+
+// The noun of the site's type ("mountain halls", "hillocks", "town",
+// "hamlet" ...) and its adjective ("dark" for a type-1 site, else empty).
+const char *get_site_type_noun(const world_sitest &site);
+const char *get_site_type_adjective(const world_sitest &site);

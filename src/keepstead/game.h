@@ -79,6 +79,12 @@ struct help_popupst {
     // The tutorial steps that hold the pause key: mode 3 without option bit
     // 1, mode 4 without option bit 1 and flag bit 2.
     bool blocks_pause() const;
+    // Shows the popup on a topic.
+    void open_topic(int32_t topic_number)
+    {
+        open = 1;
+        topic = topic_number;
+    }
 };
 
 // Main interaction modes of the keepstead screen (`main_mode`).

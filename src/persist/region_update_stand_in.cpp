@@ -4,6 +4,7 @@
 #include "core/game_mode.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_choose_start_site.h"
+#include "screens/viewscreen_setupadventure.h"
 
 void viewscreen_update_regionst::logic()
 {
@@ -14,14 +15,6 @@ void viewscreen_update_regionst::logic()
     add_viewscreen(new viewscreen_setupadventurest(), VIEWSCREEN_AT_BOTTOM, nullptr);
   }
   state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
-}
-
-viewscreen_setupadventurest::viewscreen_setupadventurest() : stand_in_screenst("Adventurer Set-up")
-{
-  on_leave = [this] {
-    open_game_type_choice();
-    state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
-  };
 }
 
 viewscreen_update_regionst *open_region_update()

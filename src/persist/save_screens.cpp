@@ -339,3 +339,13 @@ viewscreen_game_cleanerst *viewscreen_game_cleanerst::create(int32_t clean_mode)
     add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
     return screen;
 }
+
+void leave_game_for_title()
+{
+    world.announcements_allowed = 0;
+    viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
+    return_to_title(VIEWSCREEN_AT_BOTTOM);
+    gamemode = GAMEMODE_NONE;
+    gametype = GAMETYPE_NONE;
+    gamemode_cansave = 0;
+}

@@ -106,3 +106,8 @@ public:
 
     int32_t mode;
 };
+
+// Leaves the game for the title without saving: announcements stop, the
+// cleaner empties the world, a title screen opens at the bottom, and the mode
+// and game type go back to none.
+void leave_game_for_title();

@@ -12,6 +12,7 @@
 
 #include "defs/professions.h"
 #include "history/name.h"
+#include "units/creature_body.h"
 #include "units/personality.h"
 
 struct itemst;
@@ -95,6 +96,7 @@ struct character_setupst {
   int32_t background_skill_bonus[SETUP_SKILL_COUNT] = {};
   int32_t deity = -1, religion = -1;
   int32_t worship_strength = 0;
+  creature_bodyst body;
   int32_t birth_year = 0, birth_season_count = 0, death_year = 0, death_season_count = 0;
   personalityst personality;
   uint8_t from_wilderness = 0;
@@ -162,7 +164,20 @@ struct character_setupst {
   // Releases what the record owns: each kit item leaves the world and is
   // destroyed; the options, archetypes and animals are deleted.
   void destroy();
+  // The occupations (in Hero mode the squad posts of the start site's
+  // government, then the civilisation's permitted professions) and the
+  // beliefs of the start site's people of the race, with the none entry;
+  // keeps the chosen ones still listed unless choose_at_random, else draws
+  // (screens/adventure_background.cpp).
+  void rebuild_background_choices(bool choose_at_random);
 };
 
 // Runs the record's release and frees it; null does nothing.
 void free_character_setup(character_setupst *setup);
+
+// The party handed to the adventure start: the members in order (not owned)
+// and the start site, -1 none.
+struct departing_partyst {
+  std::vector<character_setupst *> members;
+  int32_t start_site = -1;
+};

@@ -34,3 +34,10 @@ struct list_scrollst {
     // Draws the bar at the column, highlighted under the mouse.
     void render(int32_t column, int8_t style = 0) const;
 };
+
+// The keyboard cursor of a list of `count` entries showing `page` at once:
+// ADVENTURE_LIST_SCROLL_UP and _DOWN move one entry, wrapping from the last
+// to the first and back; _PAGEUP and _PAGEDOWN move a page, clamped to the
+// list, and wrap only from the first or last entry. True when a key moved it
+// (or would have, on a list of one).
+bool feed_list_cursor_keys(const ui_key_set &keys, int32_t &cursor, int32_t count, int32_t page);

@@ -133,6 +133,9 @@ struct world_weather_recordst {
   int16_t x = -30000, y = -30000, z = -30000;
 };
 
+// get_start_sites with any civilisation.
+inline constexpr int32_t START_SITES_ANY_CIV = -3;
+
 struct world_datast {
   namest name;  // the world's own name
   int32_t width = -1;  // in world squares; -1 before the first allocation
@@ -215,6 +218,9 @@ struct world_datast {
 
   std::vector<world_weather_recordst *> weather_records;  // owned, in id order
   int32_t next_weather_record_id = 0;
+
+  // The square the world map marks on its own (x * height + y), -1 none.
+  int32_t marked_square = -1;
 
   world_datast();
   world_datast(const world_datast &) = delete;
@@ -422,6 +428,21 @@ struct world_datast {
 
   // A new weather record with the next id, nowhere yet, appended to the list.
   world_weather_recordst *add_weather_record();
+
+  // Clears the two map-mark bits (WORLD_SQUARE_IN_VIEW, WORLD_SQUARE_IN_FAR_VIEW)
+  // of every square and the marked square (world_start_sites.cpp).
+  void clear_square_marks();
+  // Fills `out` (emptied first) with the sites a character may start at: those
+  // whose owner belongs to a living civilisation (the one with civ_id, any for
+  // START_SITES_ANY_CIV) whose definition lets all its people be played; with
+  // inhabited_first the sites where people live come first. When no site
+  // qualifies, every site of the world.
+  void get_start_sites(std::vector<world_sitest *> &out, int32_t civ_id, bool inhabited_first) const;
+  // The first site in list order whose residents hold the nemesis record id,
+  // or null.
+  world_sitest *find_site_of_nemesis(int32_t nemesis_id) const;
+  // The last region in list order whose forces hold the figure, or null.
+  world_regionst *find_region_of_force(int32_t figure_id) const;
 };
 
 // The region type of a biome kind (the grouping form counts lakes as ocean)

@@ -42,6 +42,8 @@ struct world_regionst {
   int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
   // The creatures and plants living in the region without names; owned.
   std::vector<population_entryst *> populations;
+  // The figures of the forces that permeate the region, ascending.
+  std::vector<int32_t> forces;
   // The trees of each biome of the region that has any: six parallel lists,
   // one entry per biome kind; plant indexes, -1 for none.
   std::vector<int16_t> tree_biome, tree_a, tree_b, tree_good, tree_evil, tree_savage;

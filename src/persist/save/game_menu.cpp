@@ -224,12 +224,7 @@ bool game_menust::feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int
         prompt_item = -1;
         if (item == GAME_MENU_ITEM_QUIT) {
             // Back to the title without saving; the cleaner empties the world.
-            world.announcements_allowed = 0;
-            viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
-            return_to_title(VIEWSCREEN_AT_BOTTOM);
-            gamemode = GAMEMODE_NONE;
-            gametype = GAMETYPE_NONE;
-            gamemode_cansave = 0;
+            leave_game_for_title();
             play_ended = true;
             close_menu(*this);
             return true;

@@ -1,0 +1,229 @@
+// The start of an adventure: one adventurer per set-up record, with its
+// figure and its kit and animals, the party placed at its start site, and
+// the adventure main screen opened.
+#include <algorithm>
+
+#include "adventure/adventure_state.h"
+#include "adventure/viewscreen_dungeonmode.h"
+#include "core/game_mode.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/nemesis.h"
+#include "history/world_site.h"
+#include "keepstead/arrival_places.h"
+#include "objects/item.h"
+#include "screens/character_setup.h"
+#include "units/unit.h"
+#include "units/unit_naming.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "world/loaded_area.h"
+#include "world/map_floods.h"
+#include "world/unit_pair_cache.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+constexpr int32_t NEMESIS_FLAG_HERO = 9;
+constexpr int32_t NEMESIS_FLAG_CHOSEN = 10;
+// Categories whose items are taken in hand.
+constexpr int32_t CATEGORY_WEAPONS = 11;
+constexpr int32_t CATEGORY_SHIELDS = 21;
+
+const caste_rawst *caste_of(int32_t race, int32_t caste)
+{
+  const auto &creatures = world.raws.creatures.creatures;
+  if (race < 0 || race >= int32_t(creatures.size()) || !creatures[size_t(race)]) return nullptr;
+  const auto &castes = creatures[size_t(race)]->caste;
+  if (caste < 0 || caste >= int32_t(castes.size())) return nullptr;
+  return castes[size_t(caste)];
+}
+
+// The chosen attribute levels as values of the caste's seven-point ranges.
+void apply_attribute_levels(unitst &unit, const character_setupst &setup)
+{
+  const caste_rawst *caste = caste_of(unit.race, unit.caste);
+  if (!caste) return;
+  auto set = [](unit_attribute &attribute, int32_t value) {
+    attribute.value = value;
+    attribute.max_value = std::max(attribute.max_value, value);
+  };
+  for (int32_t i = 0; i < 6; ++i) {
+    const int32_t level = setup.attribute_levels[i];
+    if (level >= 0 && level <= 6) set(unit.physical_attrs[i], caste->phys_att_range[i][level]);
+  }
+  if (!unit.current_soul) return;
+  for (int32_t i = 0; i < 13; ++i) {
+    const int32_t level = setup.attribute_levels[6 + i];
+    if (level >= 0 && level <= 6) set(unit.current_soul->mental_attrs[i], caste->ment_att_range[i][level]);
+  }
+}
+
+// The rolled personality moves over to the unit; the record keeps the
+// unit's former lists and frees them with itself.
+void take_personality(unitst &unit, character_setupst &setup)
+{
+  if (!unit.current_soul || !setup.page_reached[6 + 2]) return;
+  personalityst &to = unit.current_soul->personality;
+  std::copy(std::begin(setup.personality.facets), std::end(setup.personality.facets), std::begin(to.facets));
+  to.value.swap(setup.personality.value);
+  to.need.swap(setup.personality.need);
+}
+
+void take_kit_items(unitst &unit, character_setupst &setup)
+{
+  for (int32_t category = 0; category < EQUIPMENT_CATEGORY_COUNT; ++category) {
+    std::vector<itemst *> &items = setup.kit_items[category];
+    for (itemst *item : items) {
+      if (!item) continue;
+      const bool in_hand = category == CATEGORY_WEAPONS || category == CATEGORY_SHIELDS;
+      unit.add_inventory_item(item, in_hand ? INVENTORY_WEAPON : INVENTORY_HAULED, -1, -1, false);
+    }
+    items.clear();
+  }
+}
+
+unitst *make_new_adventurer(character_setupst &setup)
+{
+  unitst *unit = unitst::create();
+  if (!unit) return nullptr;
+  unit->set_race_and_caste(setup.race, setup.caste, false);
+  unit->create_soul();
+  unit->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+  unit->civ_id = setup.civ;
+  unit->population_id = setup.population_group;
+  unit->name = setup.name;
+  if (setup.profession >= 0) unit->profession = unit->profession2 = setup.profession;
+  apply_attribute_levels(*unit, setup);
+  take_personality(*unit, setup);
+  for (int16_t skill = 0; skill < SETUP_SKILL_COUNT; ++skill) {
+    const int32_t rating = setup.skill_levels[skill] + setup.background_skill_bonus[skill];
+    if (rating > 0) unit->set_skill_rating(skill, rating, true, false);
+  }
+  nemesis_recordst *record = unit->get_or_make_nemesis(false, false, false);
+  if (record) {
+    if (setup.mode == 1) record->flags.set_flag(NEMESIS_FLAG_HERO);
+    if (setup.mode == 0) record->flags.set_flag(NEMESIS_FLAG_CHOSEN);
+  }
+  if (setup.civ != -1) unit->add_figure_entity_link(0, setup.civ, 100);
+  if (history_figurest *figure = unit->get_historical_figure()) {
+    figure->entity_population_id = setup.population_group;
+    figure->breed_id = setup.breed;
+    if (setup.deity != -1)
+      figure->add_hf_link(HISTFIG_HF_LINK_DEITY, setup.deity, int16_t(std::clamp(setup.worship_strength, 0, 100)));
+  }
+  unit->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
+  return unit;
+}
+
+// The unit an existing person left behind, from its record.
+unitst *take_existing_person(const character_setupst &setup)
+{
+  if (setup.specific_person < 0 || setup.specific_person >= int32_t(world.nemesis.all.size())) return nullptr;
+  const nemesis_recordst *record = world.nemesis.all[size_t(setup.specific_person)];
+  return record ? record->unit : nullptr;
+}
+
+void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *> &party)
+{
+  for (kit_animalst *animal : setup.animals) {
+    if (!animal) continue;
+    unitst *unit = unitst::create();
+    if (!unit) continue;
+    unit->set_race_and_caste(animal->race, animal->caste, false);
+    unit->create_soul();
+    unit->civ_id = owner.civ_id;
+    unit->profession = unit->profession2 = animal->profession;
+    unit->name = animal->name;
+    unit->flags1 |= UNIT_FLAGS1_TAME;
+    unit->training_level = 7;
+    unit->follow_unit = owner.id;
+    party.push_back(unit);
+  }
+}
+
+// Where the party stands: the start site, or a random land square when the
+// site does not exist. False when the world has no square to start on.
+bool place_party(int32_t start_site, std::vector<unitst *> &party)
+{
+  world_datast *data = world.world_data;
+  if (!data) return false;
+  int32_t window[4] = {0, 0, 0, 0};
+  if (world_sitest *site = data->find_site(start_site)) {
+    window[0] = site->global_x1;
+    window[1] = site->global_x2;
+    window[2] = site->global_y1;
+    window[3] = site->global_y2;
+  } else {
+    int32_t x = -1, y = -1;
+    data->pick_random_land_square(x, y);
+    if (x < 0 || y < 0) return false;
+    window[0] = window[1] = x * 16 + 8;
+    window[2] = window[3] = y * 16 + 8;
+  }
+  data->loaded_region_x = window[0] / 16;
+  data->loaded_region_y = window[2] / 16;
+  data->loaded_region_mid_x = window[0] % 16;
+  data->loaded_region_mid_y = window[2] % 16;
+  update_loaded_area(world, window, false);
+  const int16_t cx = int16_t(world.map_size_x / 2), cy = int16_t(world.map_size_y / 2);
+  const int16_t cz = lowest_open_air_level(cx, cy);
+  for (unitst *unit : party) {
+    int16_t x = cx, y = cy, z = cz;
+    if (cz != -30000) find_clear_spot_near(world, x, y, z, cx, cy, cz, 5, 0);
+    if (x == -30000) {
+      x = cx;
+      y = cy;
+      z = cz;
+    }
+    unit->pos.x = unit->target_pos.x = x;
+    unit->pos.y = unit->target_pos.y = y;
+    unit->pos.z = unit->target_pos.z = z;
+    unit->target_kind = 0;
+    unit->target_param = -1;
+    unit->flags1 |= UNIT_FLAGS1_PLACED;
+    unit->add_to_active_list();
+  }
+  return true;
+}
+
+}  // namespace
+
+viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int32_t placement)
+{
+  world_datast *data = world.world_data;
+  if (!data) return nullptr;
+  // The start square is settled before anything is made, so that a failed
+  // start leaves the world as it was.
+  if (!data->find_site(departing.start_site)) {
+    int32_t x = -1, y = -1;
+    data->pick_random_land_square(x, y);
+    if (x < 0 || y < 0) return nullptr;
+  }
+  gamemode = GAMEMODE_ADVENTURE;
+  auto *screen = new viewscreen_dungeonmodest();
+  std::vector<unitst *> party;
+  world.adventurer = nullptr;
+  adventure.player_id = -1;
+  for (character_setupst *setup : departing.members) {
+    if (!setup) continue;
+    unitst *unit = setup->specific_person == -1 ? make_new_adventurer(*setup) : take_existing_person(*setup);
+    if (!unit) continue;
+    take_kit_items(*unit, *setup);
+    party.push_back(unit);
+    if (!world.adventurer) {
+      world.adventurer = unit;
+      const auto &records = world.nemesis.all;
+      for (size_t i = 0; i < records.size(); ++i)
+        if (records[i] && records[i]->unit == unit) adventure.player_id = int32_t(i);
+    }
+    make_animals(*unit, *setup, party);
+  }
+  place_party(departing.start_site, party);
+  world.unit_pair_cache.reset();
+  add_viewscreen(screen, placement, nullptr);
+  return screen;
+}

@@ -1,0 +1,359 @@
+// The drawing of adventurer creation in text form: the mode and difficulty
+// step with its point panel, the race, person and civilisation lists with
+// their cached hover texts, the frame of a member's sheet, and the party with
+// its start sites.
+#include <algorithm>
+
+#include "core/id_vector.h"
+#include "core/init.h"
+#include "core/text_helpers.h"
+#include "core/word_wrap.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/link_phrases.h"
+#include "history/nemesis.h"
+#include "history/world_site.h"
+#include "render/screen.h"
+#include "screens/character_setup.h"
+#include "screens/viewscreen_setupadventure.h"
+#include "ui/scrollbar.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+struct population_phrasest {
+  int64_t from;
+  const char *phrase;
+};
+
+constexpr population_phrasest population_phrases[] = {
+    {1, "tiny population"},
+    {10, "population of a few dozen"},
+    {25, "population of some dozens"},
+    {80, "population of roughly a hundred"},
+    {120, "population of well over a hundred"},
+    {175, "population of a few hundred"},
+    {250, "population of several hundred"},
+    {750, "population of a thousand"},
+    {1500, "population of a few thousand"},
+    {2500, "population of thousands"},
+    {7500, "population of nearly ten thousand"},
+    {9999, "population of ten thousand"},
+    {12500, "population of well over ten thousand"},
+    {17500, "population of nearly twenty thousand"},
+    {19999, "population of twenty thousand"},
+    {22500, "population of well over twenty thousand"},
+    {27500, "population in the tens of thousands"},
+    {75000, "population of nearly one hundred thousand"},
+    {99999, "population of one hundred thousand"},
+    {125000, "population of well over one hundred thousand"},
+    {175000, "population of nearly two hundred thousand"},
+    {199999, "population of two hundred thousand"},
+    {225000, "population of well over two hundred thousand"},
+    {275000, "population in the hundreds of thousands"},
+    {750000, "population of nearly one million"},
+    {999999, "population of one million"},
+    {1250000, "population of well over one million"},
+    {1750000, "population of nearly two million"},
+    {1999999, "population in the millions"},
+};
+
+const creature_rawst *creature_at(int32_t race)
+{
+  const auto &creatures = world.raws.creatures.creatures;
+  return race >= 0 && race < int32_t(creatures.size()) ? creatures[size_t(race)] : nullptr;
+}
+
+void draw_text(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright)
+{
+  if (row < 0 || row >= gps.rows || column >= gps.columns) return;
+  gps.set_color(fg, bg, bright);
+  gps.set_cursor(row, std::max(0, column));
+  gps.print_string(text);
+}
+
+void draw_white(int32_t row, int32_t column, const std::string &text) { draw_text(row, column, text, 7, 0, true); }
+
+// The text cut to fit a width with a margin, its last three kept characters
+// turned to dots.
+std::string cut_to(std::string text, int32_t width, int32_t margin)
+{
+  const int32_t room = width - margin;
+  if (int32_t(text.size()) >= room) {
+    text.resize(size_t(std::max(0, room - 1)));
+    if (room - 1 > 3) text.replace(text.size() - 3, 3, "...");
+  }
+  return text;
+}
+
+std::string translated(const namest &name)
+{
+  std::string out;
+  name.get_translated_name(out, false, false);
+  return out;
+}
+
+std::string native(const namest &name)
+{
+  std::string out;
+  name.get_native_name(out);
+  return out;
+}
+
+// The sites the entity or one of its site governments holds.
+std::vector<const world_sitest *> sites_held_by(const historical_entityst &entity)
+{
+  std::vector<const world_sitest *> held;
+  if (!world.world_data) return held;
+  for (const world_sitest *site : world.world_data->sites) {
+    const historical_entityst *owner = site ? get_site_owner(*site) : nullptr;
+    if (owner && (owner == &entity || owner->get_parent_civilization() == &entity)) held.push_back(site);
+  }
+  return held;
+}
+
+void draw_lines(const owned_string_list &lines, int32_t top, int32_t bottom, int32_t column)
+{
+  for (size_t i = 0; i < lines.size() && top + 1 + int32_t(i) < bottom; ++i)
+    draw_text(top + 1 + int32_t(i), column, *lines[i], 7, 0, false);
+}
+
+}  // namespace
+
+const char *population_phrase(int64_t population)
+{
+  const char *phrase = nullptr;
+  for (const population_phrasest &p : population_phrases)
+    if (population >= p.from) phrase = p.phrase;
+  return phrase;
+}
+
+void viewscreen_setupadventurest::rebuild_civ_text(int32_t entity_id, int32_t width)
+{
+  civ_text.clear();
+  civ_text_entity = entity_id;
+  const historical_entityst *entity = find_entity_by_id(world.entities, entity_id);
+  if (!entity) return;
+  std::string first;
+  append_entity_name(first, entity_id, 0);
+  first += " is settled in the indicated locations above.";
+  capitalize_string_first_word(first);
+  word_wrap_text(civ_text, first, width);
+  const creature_rawst *creature = creature_at(entity->race);
+  if (entity->type != 0 || !creature) return;
+  add_cstring_to_vector(civ_text.items, "");
+  std::string sentence = "This is a " + creature->name[0] + " civilization";
+  const std::vector<const world_sitest *> sites = sites_held_by(*entity);
+  if (!sites.empty()) {
+    std::string count;
+    number_to_words(int32_t(sites.size()), count);
+    sentence += " inhabiting " + count + " location" + (sites.size() > 1 ? "s" : "");
+  }
+  int64_t population = 0;
+  for (const world_sitest *site : sites) {
+    population += int64_t(site->resident_nemesis_ids.size());
+    for (const site_population_entryst &entry : site->population_entries)
+      if (entry.link_id == -1) population += entry.count;
+  }
+  if (const char *phrase = population >= 1 ? population_phrase(population) : nullptr)
+    sentence += std::string(" with a ") + phrase;
+  word_wrap_text(civ_text, sentence + ".", width);
+}
+
+void viewscreen_setupadventurest::rebuild_race_text(int32_t race, int32_t width)
+{
+  race_text.clear();
+  race_text_race = race;
+  const creature_rawst *creature = creature_at(race);
+  if (!creature) return;
+  std::string text = creature->name[1] + (step == SETUP_WILDERNESS_RACE ? " can start in the indicated locations above."
+                                                                        : " live in the indicated locations above.");
+  capitalize_string_first_word(text);
+  word_wrap_text(race_text, text, width);
+  add_cstring_to_vector(race_text.items, "");
+  if (!creature->caste.empty() && creature->caste[0] && !creature->caste[0]->description.empty())
+    word_wrap_text(race_text, creature->caste[0]->description, width);
+}
+
+void viewscreen_setupadventurest::render(uint32_t tick)
+{
+  (void)tick;
+  gps.clear();
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  const int32_t M = (L + R) / 2, rows = gps.rows;
+  const int32_t mx = gps.mouse_column, my = gps.mouse_row;
+  static const char *const mode_names[3] = {"Chosen", "Hero", "Ordinary"};
+  switch (step) {
+  case SETUP_MODE: {
+    draw_white(6, M - 16, "Adventurer, choose your destiny!");
+    const int32_t r0 = rows * 3 / 20;
+    const int32_t columns[3] = {(3 * L + R) / 4, M, (L + 3 * R) / 4};
+    const bool available[3] = {chosen_mode_available != 0, hero_mode_available != 0, true};
+    for (int32_t m = 0; m < 3; ++m) {
+      const int32_t c = columns[m];
+      const int32_t label_column = c - int32_t(std::string(mode_names[m]).size()) / 2;
+      if (m == mode) draw_text(r0 + 10, label_column, mode_names[m], 0, 7, false);
+      else if (available[m]) draw_white(r0 + 10, label_column, mode_names[m]);
+      else draw_text(r0 + 10, label_column, mode_names[m], 0, 0, true);
+      // An unavailable Chosen is explained in red, an unavailable Hero greyed.
+      const int8_t fg = available[m] ? 7 : m == 0 ? 4 : 0;
+      const bool bright = !available[m] && m != 0;
+      for (size_t i = 0; i < mode_text[m].size(); ++i)
+        draw_text(r0 + 13 + int32_t(i), c - 8, *mode_text[m][i], fg, 0, bright);
+    }
+    draw_text(rows * 11 / 20 + 1, M - 10, "Include tutorial", 2, 0, true);
+    draw_white(rows * 11 / 20 + 1, M + 8, include_tutorial ? "X" : " ");
+    const int32_t d0 = rows * 13 / 20;
+    static const char *const labels[3] = {"Easy difficulty", "Normal difficulty", "Hard difficulty"};
+    static constexpr int32_t label_offsets[3] = {7, 8, 7};
+    for (int32_t d = 0; d < 3; ++d)
+      draw_text(d0 + 4 * d + 1, M - label_offsets[d], labels[d], d == difficulty ? 0 : 7, d == difficulty ? 7 : 0,
+                d != difficulty);
+    for (size_t i = 0; i < difficulty_text.size(); ++i)
+      draw_text(d0 + 3 + int32_t(i), M + 17, *difficulty_text[i], 7, 0, false);
+    if (mx >= M - 10 && mx <= M + 10)
+      for (int32_t d = 0; d < 3; ++d) {
+        if (my < d0 + 4 * d || my > d0 + 4 * d + 2) continue;
+        const setup_point_panelst panel = difficulty_point_panel(d);
+        draw_white(d0 + 3, M - 43, labels[d]);
+        draw_white(d0 + 4, M - 43, "Attribute points: ");
+        draw_text(d0 + 4, M - 43 + 18, std::to_string(panel.attribute_points), 2, 0, true);
+        draw_white(d0 + 5, M - 43, "Skill points: ");
+        draw_text(d0 + 5, M - 43 + 14, std::to_string(panel.skill_points), 3, 0, true);
+        draw_white(d0 + 6, M - 43, "Equipment/pet points: ");
+        draw_text(d0 + 6, M - 43 + 22, std::to_string(panel.equipment_points), 6, 0, true);
+      }
+    draw_text(d0 + 14, M - 30, "(Any unretired characters in your party will be unaffected.)", 7, 0, false);
+    draw_white(rows - 3, M - 14, "Onward to character creation");
+    return;
+  }
+  case SETUP_RACE:
+  case SETUP_WILDERNESS_RACE: {
+    const std::vector<int32_t> &list = step == SETUP_RACE ? race_list : wilderness_race_list;
+    const int32_t cursor = step == SETUP_RACE ? race_cursor : wilderness_race_cursor;
+    const int32_t scroll = step == SETUP_RACE ? race_scroll : wilderness_race_scroll;
+    draw_white(9, 1, "Create Your Character");
+    if (list.empty()) {
+      if (step == SETUP_RACE) draw_white(2, 1, "There are no creatures available.");
+    } else {
+      const int32_t page = std::max(1, (rows - 18) / 3);
+      const int32_t E = int32_t(list.size()) > page ? L + 46 : L + 48;
+      const int32_t first = clamp_list_scroll(scroll, int32_t(list.size()), page);
+      for (int32_t k = 0; k < page && first + k < int32_t(list.size()); ++k) {
+        const int32_t entry = list[size_t(first + k)];
+        std::string label = entry == -2 ? "Specific person" : entry == -1 ? "Intelligent wilderness creature" : "";
+        if (entry >= 0 && creature_at(entry)) {
+          label = creature_at(entry)->name[0];
+          capitalize_string_first_word(label);
+          label = cut_to(label, E - (L + 2), 9);
+        }
+        draw_text(13 + 3 * k, L + 10, label, 7, 0, first + k == cursor);
+        if (my < 12 + 3 * k || my > 14 + 3 * k || mx < L + 2 || mx > E) continue;
+        const int32_t P = std::min(L + 123, gps.columns - 1);
+        if (entry == -1 && step == SETUP_RACE) {
+          draw_text(std::max(10, rows - 10) + 1, L + 55, "Intelligent wilderness creatures live in the indicated locations",
+                    7, 0, false);
+          draw_text(std::max(10, rows - 10) + 2, L + 55, "above.", 7, 0, false);
+        } else if (entry >= 0) {
+          if (race_text_race != entry) rebuild_race_text(entry, P - L - 56);
+          draw_lines(race_text, std::max(10, rows - 8 - int32_t(race_text.size())), rows - 7, L + 55);
+        }
+      }
+    }
+    draw_white(rows - 3, L + 2, "Select");
+    draw_white(rows - 3, step == SETUP_RACE ? R - 32 : L + 55, step == SETUP_RACE ? "Back to difficulty selection" : "Back");
+    return;
+  }
+  case SETUP_SPECIFIC_PERSON: {
+    const int32_t page = std::max(1, (rows - 18) / 3);
+    const int32_t E = int32_t(specific_person_list.size()) > page ? L + 46 : L + 48;
+    const int32_t first = clamp_list_scroll(specific_person_scroll, int32_t(specific_person_list.size()), page);
+    for (int32_t k = 0; k < page && first + k < int32_t(specific_person_list.size()); ++k) {
+      const int32_t index = specific_person_list[size_t(first + k)];
+      const nemesis_recordst *record =
+          index >= 0 && index < int32_t(world.nemesis.all.size()) ? world.nemesis.all[size_t(index)] : nullptr;
+      const std::string name = record && record->figure ? native(record->figure->name) : std::string();
+      const world_sitest *home = record && world.world_data ? world.world_data->find_site_of_nemesis(record->id) : nullptr;
+      draw_text(13 + 3 * k, L + 2, cut_to(name, E - (L + 2), 2), 7, 0, first + k == specific_person_cursor);
+      draw_text(14 + 3 * k, L + 3, cut_to(" from " + (home ? native(home->name) : std::string("an unknown place")),
+                                          E - (L + 2), 2), 7, 0, true);
+    }
+    draw_white(rows - 3, L + 55, "Back");
+    return;
+  }
+  case SETUP_CIVILIZATION: {
+    draw_white(9, 1, "Create Your Character");
+    std::string heading = creature_at(chosen_race) ? creature_at(chosen_race)->name[0] : std::string();
+    capitalize_string_first_word(heading);
+    draw_text(11, 1, heading + ", " + mode_names[std::clamp(mode, 0, 2)], 3, 0, true);
+    const int32_t page = std::max(1, (rows - 20) / 3);
+    const int32_t E = int32_t(civ_list.size()) > page ? L + 46 : L + 48;
+    const int32_t first = clamp_list_scroll(civ_scroll, int32_t(civ_list.size()), page);
+    for (int32_t k = 0; k < page && first + k < int32_t(civ_list.size()); ++k) {
+      const int32_t entity_id = civ_list[size_t(first + k)];
+      const historical_entityst *entity = entity_id == -1 ? nullptr : find_entity_by_id(world.entities, entity_id);
+      std::string label = entity_id == -1 ? "Outsider" : "";
+      if (entity) label = "From " + native(entity->name) + ", " + translated(entity->name);
+      draw_text(15 + 3 * k, L + 3, cut_to(label, E - (L + 2), 2), 7, 0, first + k == civ_cursor);
+      if (entity_id == -1 || my < 14 + 3 * k || my > 16 + 3 * k || mx < L + 2 || mx > E) continue;
+      const int32_t P = std::min(L + 123, gps.columns - 1);
+      if (civ_text_entity != entity_id) rebuild_civ_text(entity_id, P - L - 56);
+      draw_lines(civ_text, std::max(10, rows - 8 - int32_t(civ_text.size())), rows - 7, L + 55);
+    }
+    draw_white(rows - 3, L + 55, "Back");
+    return;
+  }
+  case SETUP_CHARACTER: {
+    if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
+    const character_setupst &member = *party[size_t(current_member)];
+    if (member.specific_person != -1) {
+      draw_text(10, L + 2, "Name: ", 7, 0, false);
+      draw_text(12, L + 2, "This character is ready to adventure!", 3, 0, true);
+      draw_white(17, M - 13, "Go!");
+      return;
+    }
+    draw_text(10, L + 2, "Name", 7, 0, false);
+    draw_text(10, L + 10, native(member.name), 3, 0, true);
+    draw_text(11, L + 10, "\"" + translated(member.name) + "\"", 3, 0, true);
+    static const struct {
+      const char *label;
+      int32_t start, page;
+    } tabs[] = {{"Background", 0, PAGE_BACKGROUND}, {"Skills", 14, PAGE_SKILLS},
+                {"Appearance", 24, PAGE_APPEARANCE}, {"Personality", 38, PAGE_PERSONALITY},
+                {"Equipment", 53, PAGE_EQUIPMENT},   {"Mount and pets", 66, PAGE_MOUNT_AND_PETS}};
+    for (const auto &tab : tabs) draw_text(14, L + tab.start + 2, tab.label, 7, 0, tab.page == member.page);
+    int32_t row = 17;
+    for (const std::string &line : member.background_text)
+      if (member.page == PAGE_BACKGROUND) draw_text(row++, L, line, 7, 0, false);
+    return;
+  }
+  case SETUP_START_SITE: {
+    draw_white(1, L, party.size() < 2 ? "Adventure awaits" : "Adventure awaits!  The party:");
+    int32_t row = 3;
+    for (const character_setupst *member : party) {
+      if (!member || row >= rows - 2) continue;
+      draw_white(row++, L, native(member->name).substr(0, 40));
+    }
+    if (start_site_list.size() > 1) {
+      const int32_t page = std::max(1, (rows - 8) / 3);
+      const int32_t first = clamp_list_scroll(start_site_scroll, int32_t(start_site_list.size()), page);
+      const bool bar = int32_t(start_site_list.size()) > page;
+      for (int32_t k = 0; k < page && first + k < int32_t(start_site_list.size()); ++k) {
+        const world_sitest *site =
+            world.world_data ? world.world_data->find_site(start_site_list[size_t(first + k)]) : nullptr;
+        std::string label = site ? translated(site->name) : std::string();
+        if (int32_t(label.size()) >= (bar ? 32 : 34)) label = cut_to(label, bar ? 32 : 34, 0);
+        draw_text(4 + 3 * k, L + 42, label, 7, 0, first + k == start_site_cursor);
+      }
+    }
+    if (!start_problem.empty()) draw_white(rows - 6, M - int32_t(start_problem.size()) / 2, start_problem);
+    draw_white(rows - 3, M - 13, "Go!");
+    return;
+  }
+  default: return;
+  }
+}

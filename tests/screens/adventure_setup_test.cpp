@@ -1,0 +1,1310 @@
+// Adventurer creation: the screen's making and upkeep, the playable races and
+// civilisations with their modes, the Chosen start test, the steps from the
+// mode to the start site, and the start of the adventure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_state.h"
+#include "adventure/viewscreen_dungeonmode.h"
+#include "audio/sound_events.h"
+#include "core/enabler.h"
+#include "core/game_mode.h"
+#include "core/init.h"
+#include "core/paths.h"
+#include "core/random.h"
+#include "core/support/errorlog_lines.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/item_types.h"
+#include "defs/itemdef.h"
+#include "defs/itemdef_flags.h"
+#include "defs/converters/unit_type_skills.h"
+#include "defs/professions.h"
+#include "defs/spheres.h"
+#include "defs/skills.h"
+#include "defs/world_raws.h"
+#include "history/abstract_building.h"
+#include "history/entity.h"
+#include "history/entity_population.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "screens/character_setup.h"
+#include "screens/new_game_helpers.h"
+#include "screens/support/front_end_fixture.h"
+#include "screens/viewscreen_setupadventure.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_records.h"
+#include "units/unit_store.h"
+#include "ui/interface.h"
+#include "world/loaded_area.h"
+#include "world/map_access.h"
+#include "world/world.h"
+#include "worldgen/support/small_world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+class AdventureSetup : public front_end_fixture {
+ protected:
+  void SetUp() override
+  {
+    front_end_fixture::SetUp();
+    world.world_data = new world_datast();
+    world.world_data->allocate(5, 5);
+    set_sound_event_player([this](int32_t event) { sounds.push_back(event); });
+  }
+  void TearDown() override
+  {
+    set_sound_event_player(nullptr);
+    while (gview.view.child) {
+      viewscreenst *top = get_top_screen();
+      unlink_viewscreen(top);
+      delete top;
+    }
+    for (historical_entityst *e : world.entities) delete e;
+    world.entities.clear();
+    for (entity_rawst *r : entity_raws) delete r;
+    entity_raws.clear();
+    for (entity_populationst *p : world.entity_populations) delete p;
+    world.entity_populations.clear();
+    for (history_figurest *f : figures) {
+      std::erase(world.history.figures, f);
+      delete f;
+    }
+    for (nemesis_recordst *n : nemeses) {
+      std::erase(world.nemesis.all, n);
+      delete n;
+    }
+    world.raws.creatures.clear_creatures();
+    delete world.world_data;
+    world.world_data = nullptr;
+    game.main_interface.help_popup = help_popupst{};
+    gamemode = GAMEMODE_NONE;
+    gametype = GAMETYPE_NONE;
+    front_end_fixture::TearDown();
+  }
+
+  // A creature with one caste; an outsider is OUTSIDER_CONTROLLABLE.
+  int32_t add_creature(const std::string &token, bool outsider, bool breathes_air = true, int32_t castes = 1)
+  {
+    auto *creature = new creature_rawst();
+    creature->token = token;
+    creature->name[1] = token + "s";
+    for (int32_t c = 0; c < castes; ++c) {
+      auto *caste = new caste_rawst();
+      if (outsider) caste->caste_flags.set_flag(CASTE_RAW_FLAG_OUTSIDER_CONTROLLABLE);
+      creature->caste.push_back(caste);
+    }
+    if (outsider) creature->flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_OUTSIDER_CONTROLLABLE);
+    if (!breathes_air) creature->flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_CANNOT_BREATHE_AIR);
+    world.raws.creatures.creatures.push_back(creature);
+    return int32_t(world.raws.creatures.creatures.size()) - 1;
+  }
+
+  // A living civilisation whose people may all be played.
+  historical_entityst *add_civ()
+  {
+    auto *raw = new entity_rawst();
+    raw->flags.set_flag(ENTITY_RAW_FLAG_ALL_MAIN_POPS_CONTROLLABLE);
+    entity_raws.push_back(raw);
+    auto *entity = new historical_entityst();
+    entity->type = 0;
+    entity->id = world.entities.empty() ? 0 : world.entities.back()->id + 1;
+    entity->entity_raw = raw;
+    world.entities.push_back(entity);
+    return entity;
+  }
+
+  historical_entityst *add_religion(int32_t id, bool with_deity)
+  {
+    auto *entity = new historical_entityst();
+    entity->type = ENTITY_TYPE_RELIGION;
+    entity->id = id;
+    if (with_deity) entity->deity_ids.push_back(900);
+    world.entities.push_back(entity);
+    std::sort(world.entities.begin(), world.entities.end(),
+              [](const historical_entityst *a, const historical_entityst *b) { return a->id < b->id; });
+    return entity;
+  }
+
+  // A site of the type held by the entity, with `people` of the race living
+  // there as its own.
+  world_sitest *add_site(int16_t type, historical_entityst *owner, int32_t race, int32_t people = 10)
+  {
+    auto *site = new world_sitest();
+    site->id = world.world_data->sites.empty() ? 1 : world.world_data->sites.back()->id + 1;
+    site->type = type;
+    if (owner) {
+      auto *link = new entity_site_linkst();
+      link->site_id = site->id;
+      link->entity_id = owner->id;
+      link->flags = 1;
+      site->entity_links.push_back(link);
+      owned_links.emplace_back(link);
+    }
+    if (race != -1) {
+      site_population_entryst entry;
+      entry.count = people;
+      entry.race = int16_t(race);
+      site->population_entries.push_back(entry);
+    }
+    world.world_data->sites.push_back(site);
+    return site;
+  }
+
+  // A living figure with a nemesis record that lives at the site.
+  history_figurest *add_resident(world_sitest &site, int32_t figure_id)
+  {
+    auto *figure = new history_figurest();
+    figure->global_id = figure_id;
+    figure->nemesis_id = figure_id + 1000;
+    figures.push_back(figure);
+    world.history.figures.push_back(figure);
+    std::sort(world.history.figures.begin(), world.history.figures.end(),
+              [](const history_figurest *a, const history_figurest *b) { return a->global_id < b->global_id; });
+    site.resident_nemesis_ids.push_back(figure->nemesis_id);
+    std::sort(site.resident_nemesis_ids.begin(), site.resident_nemesis_ids.end());
+    return figure;
+  }
+
+  // A temple of the religion at the site with a resident priest holding the
+  // religion's seat there.
+  abstract_buildingst *add_temple(world_sitest &site, historical_entityst &religion, int32_t id, int32_t priest)
+  {
+    auto *temple = new abstract_buildingst(ABSTRACT_BUILDING_TEMPLE);
+    temple->id = id;
+    temple->religion_id = religion.id;
+    site.buildings.push_back(temple);
+    add_resident(site, priest);
+    auto *assignment = new entity_position_assignmentst();
+    assignment->id = int32_t(religion.positions.assignments.size());
+    assignment->histfig = priest;
+    assignment->values[1] = site.id;
+    assignment->values[2] = id;
+    religion.positions.assignments.push_back(assignment);
+    return temple;
+  }
+
+  // Worshippers of the religion among the site's people of the race.
+  void add_worshippers(world_sitest &site, int32_t race, int32_t religion)
+  {
+    auto *population = new entity_populationst();
+    population->id = int32_t(world.entity_populations.size());
+    population->link_kinds.push_back(1);
+    population->link_entity_ids.push_back(religion);
+    world.entity_populations.push_back(population);
+    site_population_entryst entry;
+    entry.count = 5;
+    entry.race = int16_t(race);
+    entry.entity_population_id = population->id;
+    site.population_entries.push_back(entry);
+  }
+
+  // The whole map one landmass, with a mysterious lair on it when asked.
+  void make_landmass(bool with_lair)
+  {
+    world_datast &data = *world.world_data;
+    data.landmasses.push_back(new landmassst());
+    for (int32_t x = 0; x < data.width; ++x)
+      for (int32_t y = 0; y < data.height; ++y) data.square(x, y).landmass_index = 0;
+    if (with_lair) add_site(10, nullptr, -1)->detail_kind = 2;
+  }
+
+  viewscreen_setupadventurest *open_screen()
+  {
+    auto *screen = new viewscreen_setupadventurest();
+    add_viewscreen(screen, VIEWSCREEN_ON_TOP, nullptr);
+    return screen;
+  }
+
+  static void press(viewscreen_setupadventurest &screen, int32_t key)
+  {
+    ui_key_set keys{key};
+    screen.feed(keys);
+  }
+
+  // From the mode step to the first page of an outsider member.
+  character_setupst *begin_outsider(viewscreen_setupadventurest &screen)
+  {
+    press(screen, interface_key::SELECT);
+    press(screen, interface_key::SELECT);
+    press(screen, interface_key::SELECT);
+    return screen.party.empty() ? nullptr : screen.party.back();
+  }
+
+  std::vector<int32_t> sounds;
+  std::vector<entity_rawst *> entity_raws;
+  std::vector<std::unique_ptr<entity_site_linkst>> owned_links;
+  std::vector<history_figurest *> figures;
+  std::vector<nemesis_recordst *> nemeses;
+};
+
+TEST_F(AdventureSetup, AFreshScreenWaitsOnTheModeStepWithTheModesTheWorldOffers)
+{
+  {
+    viewscreen_setupadventurest screen;
+    EXPECT_EQ(screen.step, SETUP_MODE);
+    EXPECT_EQ(screen.difficulty, 1);
+    EXPECT_EQ(screen.include_tutorial, 1);
+    EXPECT_TRUE(screen.party.empty());
+    EXPECT_EQ(screen.current_member, -1);
+    EXPECT_EQ(screen.chosen_start_site, -1);
+    EXPECT_EQ(gamemode, GAMEMODE_ADVENTURE);
+    // No temples, no outsider: only Ordinary, and Chosen explains why.
+    EXPECT_EQ(screen.mode, ADVENTURE_MODE_ORDINARY);
+    std::string chosen_text;
+    for (const std::string *line : screen.mode_text[0]) chosen_text += *line;
+    EXPECT_EQ(chosen_text.rfind("Chosen mode is only available in worlds with developed religions.", 0), 0u);
+    EXPECT_EQ(screen.equipment_category_order.size(), 64u);
+    EXPECT_EQ(screen.equipment_category_order.front(), 11);
+    EXPECT_EQ(screen.equipment_category_order.back(), 51);
+  }
+  add_creature("elf", true);
+  viewscreen_setupadventurest screen;
+  EXPECT_EQ(screen.mode, ADVENTURE_MODE_HERO);
+  ASSERT_EQ(screen.race_options.size(), 1u);
+  EXPECT_EQ(screen.race_options[0]->entity, -1);
+  EXPECT_EQ(screen.race_options[0]->sort_key, RACE_OPTION_OUTSIDER_KEY);
+  EXPECT_EQ(screen.race_options[0]->flags, RACE_OPTION_HERO);
+}
+
+TEST_F(AdventureSetup, WithSoundOffNothingPlaysAndWithSoundOnTheMusicStartsOnce)
+{
+  {
+    viewscreen_setupadventurest screen;
+    for (int32_t frame = 0; frame < 1000; ++frame) screen.logic();
+  }
+  EXPECT_TRUE(sounds.empty());
+  init.media_flags.clear_flag(INIT_MEDIA_FLAG_SOUND_OFF);
+  viewscreen_setupadventurest screen;
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_OPEN});
+  for (int32_t frame = 0; frame < 1000; ++frame) screen.logic();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SETUP_SOUND_MUSIC), 1);
+  init.media_flags.set_flag(INIT_MEDIA_FLAG_SOUND_OFF);
+}
+
+TEST_F(AdventureSetup, AnOutsiderThatCannotBreatheAirIsLoggedAndNotOffered)
+{
+  add_creature("merfolk", true, false);
+  add_creature("Sea serpent", true, false);
+  const size_t before = errorlog_lines().size();
+  viewscreen_setupadventurest screen;
+  const std::vector<std::string> lines = errorlog_lines();
+  ASSERT_EQ(lines.size(), before + 2);
+  EXPECT_EQ(lines[before], "Creature has OUTSIDER_CONTROLLABLE but cannot breathe air: Merfolk");
+  EXPECT_EQ(lines[before + 1], "Creature has OUTSIDER_CONTROLLABLE but cannot breathe air: Sea serpent");
+  EXPECT_TRUE(screen.race_options.empty());
+  EXPECT_EQ(screen.hero_mode_available, 0);
+}
+
+TEST_F(AdventureSetup, OptionsSortByTheKindOfSiteTheyWereFoundAtAndEqualKeysKeepTheirOrder)
+{
+  const int32_t race = add_creature("dwarf", false);
+  historical_entityst *retreat_civ = add_civ();
+  historical_entityst *halls_civ = add_civ();
+  historical_entityst *town_civ = add_civ();
+  historical_entityst *second_town_civ = add_civ();
+  add_site(4, retreat_civ, race);
+  add_site(0, halls_civ, race);
+  add_site(5, town_civ, race);
+  add_site(5, second_town_civ, race);
+  add_site(5, town_civ, race, 0)->population_entries[0].link_id = 7;  // visitors: no option
+  viewscreen_setupadventurest screen;
+  std::vector<int32_t> entities, keys;
+  for (const setup_race_optionst *option : screen.race_options) {
+    entities.push_back(option->entity);
+    keys.push_back(option->sort_key);
+  }
+  EXPECT_EQ(entities, (std::vector<int32_t>{town_civ->id, second_town_civ->id, halls_civ->id, retreat_civ->id}));
+  EXPECT_EQ(keys, (std::vector<int32_t>{race + 1000000, race + 1000000, race + 2000000, race + 3000000}));
+}
+
+TEST_F(AdventureSetup, AChosenStartNeedsALivingPriestLocalWorshippersAndAMysteriousPlaceOnTheLandmass)
+{
+  const int32_t race = add_creature("human", false);
+  historical_entityst *civ = add_civ();
+  historical_entityst *religion = add_religion(50, true);
+  historical_entityst *other_religion = add_religion(51, true);
+  world_sitest *town = add_site(5, civ, race);
+  abstract_buildingst *temple = add_temple(*town, *religion, 1, 10);
+  add_worshippers(*town, race, religion->id);
+  world_datast &data = *world.world_data;
+
+  make_landmass(false);
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // no mysterious place anywhere
+  add_site(10, nullptr, -1)->detail_kind = 2;
+  EXPECT_TRUE(site_offers_chosen_start(data, *town, race, -1));
+  EXPECT_TRUE(site_offers_chosen_start(data, *town, race, religion->id));
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, other_religion->id));
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race + 1, -1));  // nobody of that race worships
+  temple->flags = 1u << 3;
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // the temple lies in ruins
+  temple->flags = 0;
+  figures.back()->died_year = 100;
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // the priest is dead
+  figures.back()->died_year = -1;
+  town->type = 1;
+  EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // no Chosen start at this kind of site
+  town->type = 5;
+
+  viewscreen_setupadventurest screen;
+  EXPECT_EQ(screen.chosen_mode_available, 1);
+  EXPECT_EQ(screen.mode, ADVENTURE_MODE_CHOSEN);
+}
+
+TEST_F(AdventureSetup, TheRaceListMarksTheCivilisationsAndLeadsToTheirList)
+{
+  const int32_t race = add_creature("goblin", true);
+  historical_entityst *civ = add_civ();
+  add_site(5, civ, race);
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  EXPECT_EQ(screen->race_list, std::vector<int32_t>{race});
+  ASSERT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->party[0], nullptr);
+  // The race's civilisation, and -1 for its outsiders.
+  EXPECT_EQ(screen->marked_civs, (std::vector<int32_t>{-1, civ->id}));
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CIVILIZATION);
+  EXPECT_EQ(screen->civ_list, (std::vector<int32_t>{civ->id, -1}));
+  EXPECT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  press(*screen, interface_key::ADVENTURE_LIST_SCROLL_DOWN);
+  EXPECT_EQ(screen->civ_cursor, 1);
+  EXPECT_TRUE(screen->marked_civs.empty());
+  press(*screen, interface_key::ADVENTURE_LIST_SCROLL_DOWN);
+  EXPECT_EQ(screen->civ_cursor, 0);  // wraps to the first
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_EQ(screen->step, SETUP_RACE);
+}
+
+TEST_F(AdventureSetup, ANewMemberGetsTheBudgetsOfTheDifficulty)
+{
+  const int32_t race = add_creature("elf", true, true, 2);
+  // A second caste that cannot come from outside.
+  world.raws.creatures.creatures[size_t(race)]->caste[1]->caste_flags.clear_flag(CASTE_RAW_FLAG_OUTSIDER_CONTROLLABLE);
+  static constexpr int32_t budgets[3][3] = {{105, 161, 1500}, {35, 95, 500}, {15, 35, 250}};
+  for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+    viewscreen_setupadventurest *screen = open_screen();
+    screen->difficulty = difficulty;
+    character_setupst *member = begin_outsider(*screen);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(screen->step, SETUP_CHARACTER);
+    EXPECT_EQ(member->page, PAGE_BACKGROUND);
+    EXPECT_EQ(member->attribute_points, budgets[difficulty][0]);
+    EXPECT_EQ(member->skill_points, budgets[difficulty][1]);
+    EXPECT_EQ(member->equipment_points, budgets[difficulty][2]);
+    EXPECT_TRUE(std::all_of(std::begin(member->attribute_levels), std::end(member->attribute_levels),
+                            [](int32_t level) { return level == 3; }));
+    EXPECT_EQ(member->civ, -1);
+    EXPECT_EQ(member->race, race);
+    EXPECT_EQ(member->caste, 0);
+    EXPECT_EQ(member->castes, std::vector<int16_t>{0});
+    EXPECT_EQ(screen->current_member, 0);
+    screen->state = VIEWSCREEN_REMOVE;
+    unlink_viewscreen(screen);
+    delete screen;
+  }
+}
+
+TEST_F(AdventureSetup, AnOutsiderIsOfferedMetalArmsAndArmourAndTheWorldsPets)
+{
+  add_creature("elf", true);
+  const int32_t dog = add_creature("dog", false);
+  caste_rawst &dog_caste = *world.raws.creatures.creatures[size_t(dog)]->caste[0];
+  dog_caste.caste_flags.set_flag(CASTE_RAW_FLAG_PET);
+  dog_caste.caste_flags.set_flag(CASTE_RAW_FLAG_TRAINABLE_WAR);
+  inorganic_listst &inorganics = world.raws.inorganics;
+  for (int32_t i = 0; i < 3; ++i) inorganics.inorganics.push_back(new inorganic_rawst());
+  inorganics.inorganics[0]->material.flags.set_flag(MATERIAL_FLAG_ITEMS_METAL);
+  inorganics.inorganics[1]->flags.set_flag(INORGANIC_SPECIAL);  // a metal never offered
+  inorganics.inorganics[1]->material.flags.set_flag(MATERIAL_FLAG_ITEMS_METAL);
+  itemdef_handlerst &defs = world.raws.itemdefs;
+  defs.create(ITEMDEF_TYPE_WEAPON);
+  static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON))
+      ->weapon_flags.set_flag(ITEMDEF_WEAPON_FLAG_TRAINING);
+  static_cast<itemdef_armorst *>(defs.create(ITEMDEF_TYPE_ARMOR))->props.flags.set_flag(ARMOR_PROPERTY_FLAG_MAT_METAL);
+  defs.create(ITEMDEF_TYPE_ARMOR);  // leather: not for outsiders
+  defs.create(ITEMDEF_TYPE_SHIELD);
+
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  const kit_optionsst &options = member->available_items;
+  ASSERT_EQ(options.categories[11].size(), 1u);
+  EXPECT_EQ(options.categories[11][0]->item_type, ITEM_TYPE_WEAPON);
+  EXPECT_EQ(options.categories[11][0]->item_subtype, 0);
+  EXPECT_EQ(options.categories[11][0]->mat_type, 0);
+  EXPECT_EQ(options.categories[11][0]->mat_index, 0);
+  ASSERT_EQ(options.categories[16].size(), 1u);
+  EXPECT_EQ(options.categories[16][0]->item_subtype, 0);
+  EXPECT_EQ(options.categories[21].size(), 1u);
+  EXPECT_EQ(options.animal_races, (std::vector<int32_t>{dog, dog}));
+  EXPECT_EQ(options.animal_professions, (std::vector<int16_t>{PROFESSION_STANDARD, PROFESSION_TRAINED_WAR}));
+  EXPECT_EQ(member->selected_category, 11);
+
+  // On the Equipment page a typed filter that nothing matches hides every
+  // option, and SELECT ends the typing.
+  for (int32_t i = 0; i < 4; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_EQUIPMENT);
+  member->item_filter_typing = 1;
+  member->category_scroll = 3;
+  std::strcpy(enabler.last_text_input, "q");
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_EQ(member->item_filter, "Q");
+  EXPECT_EQ(member->selected_category, 0);
+  EXPECT_EQ(member->category_scroll, 0);
+  EXPECT_EQ(member->available_items.categories[11][0]->offered, 0);
+  EXPECT_EQ(member->page, PAGE_EQUIPMENT);
+  sounds.clear();
+  press(*screen, interface_key::SELECT);
+  EXPECT_EQ(member->item_filter_typing, 0);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_BACK});
+  defs.clear();
+  inorganics.clear();
+}
+
+TEST_F(AdventureSetup, ModeKeysSkipWhatTheWorldLacksAndTheTutorialToggles)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  ASSERT_EQ(screen->mode, ADVENTURE_MODE_ORDINARY);
+  press(*screen, interface_key::KEYBOARD_CURSOR_LEFT);
+  EXPECT_EQ(screen->mode, ADVENTURE_MODE_ORDINARY);
+  press(*screen, interface_key::KEYBOARD_CURSOR_RIGHT);
+  EXPECT_EQ(screen->mode, ADVENTURE_MODE_ORDINARY);
+  press(*screen, interface_key::KEYBOARD_CURSOR_UP);
+  EXPECT_EQ(screen->difficulty, 0);
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  sounds.clear();
+  click_top((L + R) / 2, 11 * gps.rows / 20 + 1);
+  EXPECT_EQ(screen->include_tutorial, 0);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_BACK});
+}
+
+TEST_F(AdventureSetup, LeavingTheRaceStepByKeyDropsThePartyButARightClickOnlySounds)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  sounds.clear();
+  enabler.mouse_in_grid = true;
+  enabler.mouse_right_click = true;
+  ui_key_set none;
+  screen->feed(none);
+  EXPECT_EQ(screen->step, SETUP_RACE);
+  EXPECT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_BACK});
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_EQ(screen->step, SETUP_MODE);
+  EXPECT_TRUE(screen->party.empty());
+  EXPECT_TRUE(screen->race_list.empty());
+  EXPECT_EQ(screen->current_member, -1);
+}
+
+TEST_F(AdventureSetup, PagesGoForwardByAcceptAndBackByLeavingAndASecondMemberLeavesAlone)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *first = begin_outsider(*screen);
+  ASSERT_NE(first, nullptr);
+  press(*screen, interface_key::CSHEET_NEW_CHARACTER);
+  EXPECT_EQ(screen->step, SETUP_CHARACTER);  // not before the last member reached Mount and pets
+  const int32_t order[] = {PAGE_SKILLS, PAGE_APPEARANCE, PAGE_PERSONALITY, PAGE_EQUIPMENT, PAGE_MOUNT_AND_PETS};
+  for (int32_t page : order) {
+    press(*screen, interface_key::MENU_CONFIRM);
+    EXPECT_EQ(first->page, page);
+    EXPECT_EQ(first->page_reached[page], 1);
+  }
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_EQ(first->page, PAGE_EQUIPMENT);
+  press(*screen, interface_key::CSHEET_PETS);
+  EXPECT_EQ(first->page, PAGE_MOUNT_AND_PETS);
+
+  press(*screen, interface_key::CSHEET_NEW_CHARACTER);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  ASSERT_EQ(screen->party.size(), 2u);
+  character_setupst *second = begin_outsider(*screen);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(screen->party[0], first);
+  EXPECT_EQ(screen->current_member, 1);
+  press(*screen, interface_key::LEAVESCREEN);
+  ASSERT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->party[0], first);
+  EXPECT_EQ(screen->current_member, 0);
+  EXPECT_EQ(screen->step, SETUP_CHARACTER);
+
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_TRUE(screen->start_site_list.empty());
+}
+
+TEST_F(AdventureSetup, PartyTabsPageEvenOnANarrowGrid)
+{
+  viewscreen_setupadventurest screen;
+  EXPECT_GE(screen.party_tabs_per_page(), 1);
+  const int32_t saved = init.grid_columns;
+  init.grid_columns = 40;  // narrower than the tabs need
+  EXPECT_EQ(screen.party_tabs_per_page(), 1);
+  screen.current_member = 6;
+  screen.update_party_tab_page();
+  EXPECT_EQ(screen.party_tab_page, 6);
+  init.grid_columns = saved;
+}
+
+TEST_F(AdventureSetup, AnExistingPersonHasEveryPageAndGoesStraightToTheStartSites)
+{
+  add_creature("elf", true);
+  world_sitest *home = add_site(5, nullptr, -1);
+  auto *figure = new history_figurest();
+  figure->global_id = 77;
+  figures.push_back(figure);
+  auto *record = new nemesis_recordst();
+  record->id = 5;
+  record->figure = figure;
+  record->flags.resize(16);
+  record->flags.set_flag(2);
+  record->flags.set_flag(9);
+  nemeses.push_back(record);
+  world.nemesis.all.push_back(record);
+  home->resident_nemesis_ids.push_back(5);
+  const int32_t index = int32_t(world.nemesis.all.size()) - 1;
+
+  viewscreen_setupadventurest *screen = open_screen();
+  EXPECT_EQ(screen->specific_person_list, std::vector<int32_t>{index});
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->race_list.back(), -2);
+  // A click on the entry opens the list at once.
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  click_top(L + 4, 12 + 3 * (int32_t(screen->race_list.size()) - 1));
+  ASSERT_EQ(screen->step, SETUP_SPECIFIC_PERSON);
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CHARACTER);
+  ASSERT_EQ(screen->party.size(), 1u);
+  const character_setupst &member = *screen->party[0];
+  EXPECT_EQ(member.specific_person, index);
+  EXPECT_EQ(member.mode, ADVENTURE_MODE_HERO);
+  EXPECT_EQ(member.start_site, home->id);
+  EXPECT_TRUE(std::all_of(std::begin(member.page_reached), std::end(member.page_reached),
+                          [](uint8_t reached) { return reached == 1; }));
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_EQ(screen->start_site_list, std::vector<int32_t>{home->id});
+}
+
+TEST_F(AdventureSetup, WithNoSquareToStartOnThePartyStaysOnTheLastStep)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  ASSERT_NE(begin_outsider(*screen), nullptr);
+  for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(screen->step, SETUP_START_SITE);
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_EQ(screen->state, VIEWSCREEN_RUNNING);
+  EXPECT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->start_problem, "Could not locate adventure start square");
+  EXPECT_EQ(get_top_screen(), screen);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SETUP_SOUND_ADVENTURE_START), 1);
+}
+
+TEST_F(AdventureSetup, ThePatronIsTheLastTempleWithAResidentPriestOfAReligionWithDeities)
+{
+  world_sitest *site = add_site(5, nullptr, -1);
+  historical_entityst *religion = add_religion(60, true);
+  add_temple(*site, *religion, 3, 20);
+  add_temple(*site, *religion, 8, 21);
+  character_setupst member;
+  member.religion = religion->id;
+  member.deity = 900;
+  chosen_patron_temple = chosen_patron_priest = -1;
+  find_chosen_patron(member, site->id);
+  EXPECT_EQ(chosen_patron_temple, 8);
+  EXPECT_EQ(chosen_patron_priest, 21);
+  EXPECT_EQ(chosen_patron_site, site->id);
+  EXPECT_EQ(chosen_patron_deity, 900);
+
+  religion->deity_ids.clear();
+  chosen_patron_temple = chosen_patron_priest = -1;
+  find_chosen_patron(member, site->id);
+  EXPECT_EQ(chosen_patron_temple, -1);
+  EXPECT_EQ(chosen_patron_priest, -1);
+}
+
+class AdventureStart : public AdventureSetup {
+ protected:
+  void SetUp() override
+  {
+    AdventureSetup::SetUp();
+    delete world.world_data;
+    world.world_data = nullptr;
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    set_path_roots(std::filesystem::current_path(), std::filesystem::current_path());
+    generate_small_world_to_end(17);
+    set_path_roots({}, {});
+  }
+  void TearDown() override
+  {
+    free_local_map(world);
+    world.region_x = world.region_y = world.region_z = -1;
+    world.units_active.clear();
+    world.adventurer = nullptr;
+    adventure.player_id = -1;
+    while (!world.units_all.empty()) unit_pool_release_unit(world.units_all.back());
+    for (itemst *item : std::vector<itemst *>(world.items.all_items)) item_list_remove_and_destroy(item, false);
+    world.worldgen.step = 0;
+    AdventureSetup::TearDown();
+  }
+};
+
+TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
+{
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  ASSERT_NE(bar, nullptr);
+  member->kit_items[5].push_back(bar);
+  for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(screen->step, SETUP_START_SITE);
+  press(*screen, interface_key::MENU_CONFIRM);
+
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+  EXPECT_TRUE(screen->start_problem.empty());
+  EXPECT_TRUE(member->kit_items[5].empty());
+  ASSERT_NE(world.adventurer, nullptr);
+  EXPECT_EQ(world.adventurer->race, member->race);
+  ASSERT_EQ(world.adventurer->inventory.size(), 1u);
+  EXPECT_EQ(world.adventurer->inventory[0]->item, bar);
+  EXPECT_NE(world.adventurer->pos.x, -30000);
+  EXPECT_EQ(gamemode, GAMEMODE_ADVENTURE);
+  EXPECT_EQ(game.main_interface.help_popup.open, 1);
+  EXPECT_EQ(game.main_interface.help_popup.topic, 48);
+  const std::vector<std::string> log = file_lines("gamelog.txt");
+  EXPECT_NE(std::find(log.begin(), log.end(), "** Starting Adventure **"), log.end());
+  // The frame step removes the creation screen; the adventure screen stays.
+  remove_closed_screens();
+  EXPECT_NE(dynamic_cast<viewscreen_dungeonmodest *>(get_top_screen()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t levels_cost(const character_archetypest &archetype)
+{
+  int32_t cost = 0;
+  for (int32_t level : archetype.attribute_levels)
+    for (int32_t l = 3; l < level; ++l) cost += l == 3 ? 5 : 10;
+  return cost;
+}
+
+TEST(AdventureArchetypes, AHardAxeArchetypeSpendsItsPointsOnTheAxeAndItsSecondarySkills)
+{
+  character_setupst member;
+  member.allowed_skills = {SKILL_AXE,     SKILL_SITUATIONAL_AWARENESS, SKILL_MELEE_COMBAT, SKILL_DODGING,
+                           SKILL_SHIELD,  SKILL_ARMOR,                 SKILL_DISCIPLINE,   SKILL_READING,
+                           SKILL_SWIMMING, SKILL_MINING};
+  member.attribute_points = 99;
+  build_archetypes(member, 2);
+  ASSERT_EQ(member.archetypes.size(), 2u);
+  const character_archetypest &axe = *member.archetypes[0];
+  EXPECT_EQ(axe.weapon_skill, SKILL_AXE);
+  EXPECT_EQ(axe.skill_levels[SKILL_AXE], 1);
+  for (int16_t skill : axe.secondary_skills) EXPECT_EQ(axe.skill_levels[skill], 1);
+  EXPECT_EQ(axe.secondary_skills.size(), 6u);
+  EXPECT_EQ(axe.skill_levels[SKILL_READING], 0);
+  EXPECT_EQ(axe.skill_points, 0);
+  EXPECT_EQ(axe.attribute_points + levels_cost(axe), 15);
+  EXPECT_EQ(member.archetypes[1]->name, "Blank slate");
+  EXPECT_EQ(member.archetypes[1]->attribute_points, 15);
+  EXPECT_EQ(member.archetypes[1]->skill_points, 35);
+  // The only weapon archetype is the one applied.
+  EXPECT_EQ(member.archetype, 0);
+  EXPECT_EQ(member.skill_points, 0);
+  EXPECT_EQ(member.skill_levels[SKILL_AXE], 1);
+  EXPECT_EQ(member.attribute_points, axe.attribute_points);
+}
+
+TEST(AdventureArchetypes, EasyArchetypesStopAttributesAtFiveAndLeaveOutSkillsNotAllowed)
+{
+  character_setupst member;
+  member.allowed_skills = {SKILL_SWORD, SKILL_SPEAKING, SKILL_LYING, SKILL_SING};
+  build_archetypes(member, 0);
+  ASSERT_EQ(member.archetypes.size(), 4u);
+  for (const character_archetypest *archetype : member.archetypes) {
+    for (int32_t level : archetype->attribute_levels) EXPECT_LE(level, 5);
+    EXPECT_EQ(archetype->attribute_points + levels_cost(*archetype), 105);
+  }
+  EXPECT_EQ(member.archetypes[0]->secondary_skills, std::vector<int16_t>{});
+  EXPECT_EQ(member.archetypes[1]->secondary_skills, std::vector<int16_t>{SKILL_LYING});
+  EXPECT_EQ(member.archetypes[2]->secondary_skills, std::vector<int16_t>{});
+  EXPECT_EQ(member.archetypes[0]->tertiary_skills, std::vector<int16_t>{});
+  EXPECT_EQ(member.archetype, 0);
+}
+
+TEST(AdventureArchetypes, WithoutAMeleeWeaponSkillNothingIsApplied)
+{
+  character_setupst member;
+  member.allowed_skills = {SKILL_BOW, SKILL_DANCE};
+  member.attribute_points = 35;
+  member.skill_points = 95;
+  build_archetypes(member, 1);
+  EXPECT_EQ(member.archetype, -1);
+  EXPECT_EQ(member.attribute_points, 35);
+  EXPECT_EQ(member.skill_points, 95);
+  ASSERT_EQ(member.archetypes.size(), 3u);
+  EXPECT_EQ(member.archetypes.back()->name, "Blank slate");
+  EXPECT_EQ(member.archetypes.back()->weapon_skill, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Options of one member over a few definitions whose materials are unknown,
+// so that a value is the definition's own.
+class KitPickers : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    itemdef_handlerst &defs = world.raws.itemdefs;
+    for (int32_t value : {50, 90, 115}) {
+      auto *weapon = static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON));
+      weapon->value = value;
+      weapon->melee_skill = SKILL_AXE;
+    }
+    static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON))->melee_skill = SKILL_SWORD;
+    auto *bolts = static_cast<itemdef_ammost *>(defs.create(ITEMDEF_TYPE_AMMO));
+    bolts->value = 2;
+    bolts->iclass = "BOLT";
+    for (int16_t subtype = 0; subtype < 4; ++subtype) offer(11, ITEM_TYPE_WEAPON, subtype);
+    offer(13, ITEM_TYPE_AMMO, 0);
+    member.equipment_points = 1000;
+    member.race = 3;
+  }
+  void TearDown() override
+  {
+    member.destroy();
+    world.raws.itemdefs.clear();
+  }
+  void offer(int32_t category, int16_t type, int16_t subtype)
+  {
+    member.available_items.categories[category].push_back(new kit_optionst{type, subtype, -1, -1, 1});
+  }
+  int16_t subtype_of(const itemst *item) const { return item ? item->get_subtype() : int16_t(-2); }
+
+  character_setupst member;
+};
+
+TEST_F(KitPickers, AWeaponIsTheCheapestBelowThreeHundredPointsAndTheFairestPricedAbove)
+{
+  struct {
+    int32_t points;
+    int16_t skill;
+    int16_t subtype;
+  } cases[] = {{299, SKILL_AXE, 0}, {300, SKILL_AXE, 1}, {1000, SKILL_SWORD, 3}, {1000, SKILL_BOW, -2}};
+  for (const auto &c : cases) {
+    member.equipment_points = c.points;
+    itemst *item = pick_kit_weapon(member, c.skill);
+    EXPECT_EQ(subtype_of(item), c.subtype) << c.points << " points, skill " << c.skill;
+    if (!item) continue;
+    EXPECT_EQ(member.equipment_points, c.points - get_embark_item_cost(ITEM_TYPE_WEAPON, c.subtype, -1, -1));
+    EXPECT_EQ(member.kit_items[11].back(), item);
+    EXPECT_NE(item->flags & ITEM_FLAG_SITE_FURNISHING, 0u);
+  }
+}
+
+TEST_F(KitPickers, OneOptionDrawsNoRandomNumberAndTooFewPointsBuyNothing)
+{
+  push_random_seed(11);
+  ASSERT_NE(pick_kit_weapon(member, SKILL_SWORD), nullptr);
+  const uint32_t after_pick = mt_genrand();
+  pop_random_generator();
+  push_random_seed(11);
+  EXPECT_EQ(mt_genrand(), after_pick);
+  pop_random_generator();
+
+  member.equipment_points = 10;
+  EXPECT_EQ(pick_kit_weapon(member, SKILL_AXE), nullptr);
+  EXPECT_EQ(member.equipment_points, 10);
+  EXPECT_EQ(member.pending_item[0], ITEM_TYPE_WEAPON);  // the pick is kept
+}
+
+TEST_F(KitPickers, AmmunitionMatchesItsClassExactlyAndComesAsAStackOfTwentyFive)
+{
+  EXPECT_EQ(pick_kit_ammo(member, "bolt"), nullptr);
+  EXPECT_EQ(pick_kit_ammo(member, "ARROW"), nullptr);
+  itemst *bolts = pick_kit_ammo(member, "BOLT");
+  ASSERT_NE(bolts, nullptr);
+  EXPECT_EQ(bolts->get_stack_size(), 25);
+  EXPECT_EQ(member.equipment_points, 1000 - 25 * get_embark_item_cost(ITEM_TYPE_AMMO, 0, -1, -1));
+  EXPECT_EQ(member.kit_items[13].size(), 1u);
+}
+
+TEST_F(KitPickers, FoodIsTheCheapestOfMeatAndFishFiledWhereItWasFound)
+{
+  offer(29, ITEM_TYPE_MEAT, -1);
+  offer(30, ITEM_TYPE_FOOD, -1);
+  ASSERT_LT(get_embark_item_cost(ITEM_TYPE_FOOD, -1, -1, -1), get_embark_item_cost(ITEM_TYPE_MEAT, -1, -1, -1));
+  itemst *food = pick_kit_food(member);
+  ASSERT_NE(food, nullptr);
+  EXPECT_EQ(food->get_type(), ITEM_TYPE_FOOD);
+  EXPECT_EQ(member.kit_items[30].size(), 1u);
+  EXPECT_TRUE(member.kit_items[29].empty());
+  EXPECT_EQ(member.equipment_points, 1000 - 5 * get_embark_item_cost(ITEM_TYPE_FOOD, -1, -1, -1));
+}
+
+TEST_F(KitPickers, WithoutAWeaponSkillTheDefaultKitTakesAnyWeaponAndItsAmmunition)
+{
+  auto *crossbow = static_cast<itemdef_weaponst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_WEAPON));
+  crossbow->value = 100;
+  crossbow->range_skill = SKILL_CROSSBOW;
+  crossbow->ammo_token = "BOLT";
+  offer(11, ITEM_TYPE_WEAPON, 4);
+  offer(47, ITEM_TYPE_QUIVER, -1);
+  buy_default_kit(member);
+  ASSERT_EQ(member.kit_items[11].size(), 1u);
+  EXPECT_EQ(member.kit_items[11][0]->get_subtype(), 4);
+  EXPECT_EQ(member.kit_items[47].size(), 1u);
+  ASSERT_EQ(member.kit_items[13].size(), 1u);
+  EXPECT_EQ(member.kit_items[13][0]->get_stack_size(), 25);
+  EXPECT_TRUE(member.kit_items[21].empty());
+}
+
+TEST_F(KitPickers, StacksAndQualitiesAreChargedByTheirQualityValue)
+{
+  const kit_optionst &bolt_option = *member.available_items.categories[13][0];
+  const int32_t U = get_embark_item_cost(ITEM_TYPE_AMMO, 0, -1, -1);
+  ASSERT_GT(U, 0);
+  member.selected_category = 13;
+  ASSERT_TRUE(buy_kit_option(member, bolt_option, 30));
+  ASSERT_EQ(member.kit_items[13].size(), 1u);
+  itemst &bolts = *member.kit_items[13][0];
+  ASSERT_TRUE(bolts.is_stackable_kind());
+  EXPECT_EQ(member.equipment_points, 1000 - U);
+
+  bolts.set_quality(5);
+  member.equipment_points = 12 * U - 1;
+  EXPECT_FALSE(buy_kit_option(member, bolt_option, 30));  // 12 times the unit cost onto a masterpiece
+  member.equipment_points = 12 * U;
+  EXPECT_TRUE(buy_kit_option(member, bolt_option, 30));
+  EXPECT_EQ(bolts.get_stack_size(), 2);
+  EXPECT_EQ(member.equipment_points, 0);
+
+  bolts.set_quality(4);
+  member.equipment_points = 1000;
+  EXPECT_TRUE(raise_kit_item_quality(member, 13, 0));
+  EXPECT_EQ(bolts.get_quality(), 5);
+  EXPECT_EQ(member.equipment_points, 1000 - 7 * U * 2);
+  EXPECT_FALSE(raise_kit_item_quality(member, 13, 0));
+  EXPECT_TRUE(lower_kit_item_quality(member, 13, 0));
+  EXPECT_EQ(member.equipment_points, 1000);
+}
+
+TEST_F(KitPickers, OneMoreOfASingleItemIsACopyAtItsQualityAndTheLastOneLessDestroysIt)
+{
+  member.selected_category = 11;
+  ASSERT_TRUE(buy_kit_option(member, *member.available_items.categories[11][1], 30));
+  itemst &axe = *member.kit_items[11][0];
+  ASSERT_FALSE(axe.is_stackable_kind());
+  axe.set_quality(2);
+  const int32_t U = get_embark_item_cost(ITEM_TYPE_WEAPON, 1, -1, -1);
+  member.equipment_points = 1000;
+  ASSERT_TRUE(add_one_kit_item(member, 11, 0));
+  EXPECT_EQ(member.equipment_points, 1000 - 3 * U);
+  ASSERT_EQ(member.kit_items[11].size(), 2u);
+  EXPECT_EQ(member.kit_items[11][1]->get_subtype(), 1);
+  EXPECT_EQ(member.kit_items[11][1]->get_quality(), 2);
+
+  // Two items in a list showing three rows: the second one's removal keeps
+  // the scroll inside the shorter list.
+  member.item_scroll = 5;
+  const size_t before = world.items.all_items.size();
+  ASSERT_TRUE(remove_one_kit_item(member, 11, 1, 3));
+  EXPECT_EQ(member.kit_items[11].size(), 1u);
+  EXPECT_EQ(world.items.all_items.size(), before - 1);
+  EXPECT_EQ(member.item_scroll, 2);  // head (2 rows) and one item (3 rows), 3 shown
+  EXPECT_EQ(member.equipment_points, 1000);
+}
+
+TEST_F(KitPickers, AnimalsAreBoughtNamedAndGivenBackForTheirPrice)
+{
+  one_caste_creature dog;
+  dog.caste().petvalue = 30;
+  member.available_items.animal_races.push_back(dog.race);
+  member.available_items.animal_castes.push_back(0);
+  member.available_items.animal_professions.push_back(PROFESSION_STANDARD);
+  const int32_t price = get_embark_animal_cost(PROFESSION_STANDARD, dog.race, 0);
+  ASSERT_TRUE(buy_kit_animal(member, 0));
+  ASSERT_EQ(member.animals.size(), 1u);
+  EXPECT_EQ(member.animals[0]->race, dog.race);
+  EXPECT_EQ(member.equipment_points, 1000 - price);
+  EXPECT_FALSE(buy_kit_animal(member, 1));
+  ASSERT_TRUE(remove_kit_animal(member, 0, 5));
+  EXPECT_TRUE(member.animals.empty());
+  EXPECT_EQ(member.equipment_points, 1000);
+}
+
+TEST_F(KitPickers, ClothingOfAnotherTypeReturnsAtOnce)
+{
+  member.pending_item[0] = 77;
+  EXPECT_EQ(pick_kit_clothing(member, ITEM_TYPE_WEAPON, 0), nullptr);
+  EXPECT_EQ(member.pending_item[0], 77);
+  EXPECT_EQ(pick_kit_clothing(member, ITEM_TYPE_ARMOR, 0), nullptr);  // nothing offered
+  EXPECT_EQ(member.pending_item[0], -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A new outsider member on its Skills page, customising.
+class MemberPages : public AdventureSetup {
+ protected:
+  void SetUp() override
+  {
+    AdventureSetup::SetUp();
+    add_creature("elf", true);
+    screen = open_screen();
+    screen->difficulty = 0;
+    member = begin_outsider(*screen);
+    ASSERT_NE(member, nullptr);
+    press(*screen, interface_key::MENU_CONFIRM);
+    ASSERT_EQ(member->page, PAGE_SKILLS);
+    member->custom_skills = 1;
+    get_content_column_range(L, R);
+    M = (L + R) / 2;
+  }
+
+  viewscreen_setupadventurest *screen = nullptr;
+  character_setupst *member = nullptr;
+  int32_t L = 0, R = 0, M = 0;
+};
+
+TEST_F(MemberPages, AttributesAndSkillsCostTheirLadderAndRefundIt)
+{
+  member->attribute_points = 105;
+  const int32_t A = M - 4;  // 13 rows of 19 shown: the list scrolls
+  for (int32_t i = 0; i < 3; ++i) click_top(A - 5, 16);
+  EXPECT_EQ(member->attribute_levels[0], 6);
+  EXPECT_EQ(member->attribute_points, 105 - 35);
+  click_top(A - 5, 16);
+  EXPECT_EQ(member->attribute_levels[0], 6);  // no level above 6
+  for (int32_t i = 0; i < 3; ++i) click_top(A - 2, 16);
+  EXPECT_EQ(member->attribute_levels[0], 3);
+  EXPECT_EQ(member->attribute_points, 105);
+
+  member->allowed_skills = {SKILL_AXE};
+  member->skill_levels[SKILL_AXE] = 0;
+  member->skill_points = 17;
+  for (int32_t i = 0; i < 3; ++i) click_top(R - 5, 16);
+  EXPECT_EQ(member->skill_levels[SKILL_AXE], 2);  // 5 + 6 paid, 7 more refused
+  EXPECT_EQ(member->skill_points, 6);
+  click_top(R - 2, 16);
+  EXPECT_EQ(member->skill_levels[SKILL_AXE], 1);
+  EXPECT_EQ(member->skill_points, 12);
+
+  // Switching to the archetypes and back keeps points and levels.
+  click_top(M + 20, gps.rows - 3);
+  EXPECT_EQ(member->custom_skills, 0);
+  click_top(M + 20, gps.rows - 3);
+  EXPECT_EQ(member->custom_skills, 1);
+  EXPECT_EQ(member->skill_points, 12);
+  EXPECT_EQ(member->skill_levels[SKILL_AXE], 1);
+}
+
+TEST_F(MemberPages, TheKitIsBoughtOnlyAtTheFirstAcceptOfTheAppearance)
+{
+  member->available_items.categories[29].push_back(new kit_optionst{ITEM_TYPE_FOOD, -1, -1, -1, 1});
+  member->equipment_points = 100;
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_APPEARANCE);
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_PERSONALITY);
+  const int32_t after_first = member->equipment_points;
+  EXPECT_LT(after_first, 100);
+  EXPECT_EQ(member->kit_items[29].size(), 1u);
+  press(*screen, interface_key::LEAVESCREEN);
+  ASSERT_EQ(member->page, PAGE_APPEARANCE);
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(member->equipment_points, after_first);
+  EXPECT_EQ(member->kit_items[29].size(), 1u);
+}
+
+TEST_F(MemberPages, BeliefClimbsAndFallsTheLadder)
+{
+  struct {
+    int32_t from;
+    bool up;
+    int32_t to;
+  } cases[] = {{1, true, 18}, {18, true, 50}, {30, true, 82}, {82, true, 100}, {100, true, 100},
+               {100, false, 82}, {82, false, 50}, {30, false, 18}, {18, false, 1}, {1, false, 1}};
+  for (const auto &c : cases) EXPECT_EQ(next_worship_strength(c.from, c.up), c.to) << c.from << (c.up ? " up" : " down");
+}
+
+TEST_F(MemberPages, ThePersonalityGridKeepsFacetsInTheCasteRangeAndValuesOffTheCulture)
+{
+  for (int32_t f = 0; f < 50; ++f) {
+    member->facet_min[f] = 35;
+    member->facet_max[f] = 70;
+  }
+  member->personality.facets[4] = 50;
+  for (int32_t band : {0, 1, 5, 6}) {
+    screen->apply_personality_band(*member, 33 + 4, band);
+    EXPECT_EQ(member->personality.facets[4], 50) << band;
+  }
+  screen->apply_personality_band(*member, 33 + 4, 2);
+  EXPECT_EQ(member->personality.facets[4], 35);
+
+  sounds.clear();
+  screen->apply_personality_band(*member, 7, 5);
+  ASSERT_EQ(member->personality.value.size(), 1u);
+  EXPECT_EQ(member->personality.value[0]->type, 7);
+  EXPECT_EQ(member->personality.value[0]->strength, 33);
+  screen->apply_personality_band(*member, 7, 3);
+  EXPECT_TRUE(member->personality.value.empty());
+  EXPECT_EQ(sounds, (std::vector<int32_t>{SETUP_SOUND_CHOICE, SETUP_SOUND_BACK}));
+}
+
+TEST_F(MemberPages, AShortGridStillPagesItsCursor)
+{
+  set_grid_rows(20);
+  member->custom_personality = 1;
+  member->page = PAGE_PERSONALITY;
+  press(*screen, interface_key::STANDARDSCROLL_PAGEDOWN);
+  EXPECT_EQ(member->personality_cursor, 1);
+  EXPECT_EQ(member->personality_scroll, 1);
+  press(*screen, interface_key::STANDARDSCROLL_UP);
+  press(*screen, interface_key::STANDARDSCROLL_UP);
+  EXPECT_EQ(member->personality_cursor, 82);
+}
+
+}  // namespace
+
+namespace {
+
+// A member on its Background page, the paragraph rebuilt on demand.
+class MemberBackground : public AdventureSetup {
+ protected:
+  void SetUp() override
+  {
+    AdventureSetup::SetUp();
+    race = add_creature("elf", false);
+    screen = open_screen();
+    member = new character_setupst();
+    member->race = int16_t(race);
+    member->caste = 0;
+    screen->party.push_back(member);
+    screen->current_member = 0;
+  }
+  // The paragraph's lines joined; a break between words stands for a blank.
+  std::string paragraph()
+  {
+    screen->rebuild_background_text();
+    std::string text;
+    for (const std::string &line : member->background_text) {
+      if (!text.empty() && text.back() != ' ' && !line.empty() && line.front() != ' ') text += ' ';
+      text += line;
+    }
+    return text;
+  }
+  history_figurest *add_figure(int32_t id)
+  {
+    auto *figure = new history_figurest();
+    figure->global_id = id;
+    figures.push_back(figure);
+    world.history.figures.push_back(figure);
+    std::sort(world.history.figures.begin(), world.history.figures.end(),
+              [](const history_figurest *a, const history_figurest *b) { return a->global_id < b->global_id; });
+    return figure;
+  }
+
+  int32_t race = -1;
+  viewscreen_setupadventurest *screen = nullptr;
+  character_setupst *member = nullptr;
+};
+
+TEST_F(MemberBackground, AWandererWithoutHomeOrCivilisation)
+{
+  EXPECT_EQ(paragraph(), "You are a wanderer of the wilderness.");
+  world_sitest *site = add_site(5, nullptr, -1);
+  member->home_sites.push_back(site);
+  member->start_site = site->id;
+  const std::string text = paragraph();
+  EXPECT_EQ(text.rfind("Your wanderings have led you to ", 0), 0u) << text;
+  EXPECT_NE(text.find(", a hamlet.  You are a stranger here."), std::string::npos) << text;
+  member->start_site = 999;  // names no site
+  EXPECT_EQ(paragraph(), "You are a wanderer of the wilderness.");
+}
+
+TEST_F(MemberBackground, TheWorshipSentenceNamesTheDegreeAndTheSpheresLastFirst)
+{
+  history_figurest *god = add_figure(40);
+  god->flags.resize(8);
+  god->flags.set_flag(2);
+  god->gender = 1;
+  god->race = int16_t(race);
+  god->spheres = {SPHERE_WAR, SPHERE_DEATH, SPHERE_FIRE};
+  member->deity = 40;
+  const struct {
+    int32_t strength;
+    const char *degree;
+  } cases[] = {{100, "n ardent"}, {82, " faithful"}, {50, ""}, {18, " casual"}, {1, " dubious"}};
+  for (const auto &c : cases) {
+    member->worship_strength = c.strength;
+    const std::string expected =
+        std::string("  You are a") + c.degree + " worshipper of , the god of fire, death and war.";
+    EXPECT_NE(paragraph().find(expected), std::string::npos) << c.strength;
+  }
+  god->spheres = {SPHERE_WAR};
+  EXPECT_NE(paragraph().find(", the god of war."), std::string::npos);
+  member->deity = -1;
+  EXPECT_EQ(paragraph().find("worshipper"), std::string::npos);
+}
+
+TEST_F(MemberBackground, ATradeBringsMoreSkillThanAGroupAndAPostNone)
+{
+  auto bonus_of = [&](int16_t profession, int32_t assignment) {
+    member->profession = profession;
+    member->position_assignment = assignment;
+    screen->rebuild_background_text();
+    std::vector<int16_t> main, secondary;
+    get_unit_type_skills(profession, main, secondary);
+    return std::make_pair(main.empty() ? -1 : member->background_skill_bonus[main[0]],
+                          secondary.empty() ? -1 : member->background_skill_bonus[secondary[0]]);
+  };
+  std::vector<int16_t> main, secondary;
+  get_unit_type_skills(PROFESSION_CARPENTER, main, secondary);
+  ASSERT_FALSE(main.empty());
+  EXPECT_EQ(bonus_of(PROFESSION_CARPENTER, -1).first, 6);
+  if (!secondary.empty()) EXPECT_EQ(bonus_of(PROFESSION_CARPENTER, -1).second, 2);
+  EXPECT_EQ(bonus_of(PROFESSION_MINER, -1).first, 3);
+  bonus_of(PROFESSION_CARPENTER, 5);
+  EXPECT_TRUE(std::all_of(std::begin(member->background_skill_bonus), std::end(member->background_skill_bonus),
+                          [](int32_t v) { return v == 0; }));
+}
+
+TEST_F(MemberBackground, SitesAreDescribedByTheirTypeAndOwnersRace)
+{
+  historical_entityst *civ = add_civ();
+  civ->race = int16_t(race);
+  world.raws.creatures.creatures[size_t(race)]->name[2] = "elven";
+  member->civ = civ->id;
+  member->profession = PROFESSION_MINER;
+  world_sitest *dark = add_site(1, civ, race);
+  world_sitest *monument = add_site(10, civ, race);
+  member->home_sites = {dark, monument};
+  member->start_site = dark->id;
+  EXPECT_NE(paragraph().find(", a dark elven pits, and you have never strayed far from home."), std::string::npos)
+      << paragraph();
+  member->start_site = monument->id;
+  EXPECT_NE(paragraph().find(", a monument, and you"), std::string::npos) << paragraph();
+}
+
+TEST_F(MemberBackground, HeroesComeFromSitesWithoutTheLargerFormFirst)
+{
+  historical_entityst *civ = add_civ();
+  member->civ = civ->id;
+  member->mode = ADVENTURE_MODE_HERO;
+  for (int32_t i = 0; i < 4; ++i) {
+    historical_entityst *government = add_civ();
+    government->type = 1;
+    auto *position = new entity_positionst();
+    position->id = 0;
+    position->has_squad = 1;
+    position->squad_size = 10;
+    government->positions.own.push_back(position);
+    auto *assignment = new entity_position_assignmentst();
+    assignment->id = 3;
+    assignment->histfig = 100 + i;
+    assignment->position_id = 0;
+    government->positions.assignments.push_back(assignment);
+    world_sitest *site = add_site(5, government, race);
+    if (i != 2) site->flags |= WORLD_SITE_LARGER_FORM;
+    member->home_sites.push_back(site);
+  }
+  for (int32_t round = 0; round < 5; ++round) {
+    screen->randomize_hero_background();
+    EXPECT_EQ(member->start_site, member->home_sites[2]->id);
+    EXPECT_EQ(member->position_assignment, 3);
+    EXPECT_EQ(member->profession, PROFESSION_RECRUIT);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdventureDrawing, PopulationsAreWordedAcrossEveryBoundary)
+{
+  const struct {
+    int64_t below, at;
+  } boundaries[] = {{9, 10},     {24, 25},     {79, 80},     {119, 120},   {174, 175},
+                    {249, 250},  {749, 750},   {1499, 1500}, {2499, 2500}, {9998, 9999}};
+  for (const auto &b : boundaries) EXPECT_STRNE(population_phrase(b.below), population_phrase(b.at)) << b.at;
+  EXPECT_EQ(population_phrase(0), nullptr);
+  EXPECT_STREQ(population_phrase(1), "tiny population");
+  EXPECT_STREQ(population_phrase(9998), "population of nearly ten thousand");
+  EXPECT_STREQ(population_phrase(9999), "population of ten thousand");
+  EXPECT_STREQ(population_phrase(5000000), "population in the millions");
+}
+
+TEST_F(AdventureSetup, TheDifficultyPanelShowsItsOwnPointsAndTheCivilisationHoverItsPeople)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  const int32_t M = (L + R) / 2, d0 = gps.rows * 13 / 20;
+  const struct {
+    int32_t row;
+    const char *points[3];
+  } cases[] = {{d0 + 1, {"105", "161", "1255"}}, {d0 + 5, {"35", "95", "255"}}, {d0 + 9, {"15", "35", "55"}}};
+  for (const auto &c : cases) {
+    set_mouse(M, c.row);
+    render_top();
+    EXPECT_EQ(seen_row(d0 + 4, M - 43 + 18, int32_t(std::strlen(c.points[0]))), c.points[0]);
+    EXPECT_EQ(seen_row(d0 + 5, M - 43 + 14, int32_t(std::strlen(c.points[1]))), c.points[1]);
+    EXPECT_EQ(seen_row(d0 + 6, M - 43 + 22, int32_t(std::strlen(c.points[2]))), c.points[2]);
+  }
+
+  const int32_t race = add_creature("dwarf", false);
+  world.raws.creatures.creatures[size_t(race)]->name[0] = "dwarf";
+  historical_entityst *civ = add_civ();
+  civ->race = int16_t(race);
+  add_site(0, civ, race, 9999);
+  screen->rebuild_civ_text(civ->id, 200);
+  std::string text;
+  for (const std::string *line : screen->civ_text) text += *line + "|";
+  EXPECT_NE(text.find("This is a dwarf civilization inhabiting one location with a population of ten thousand."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(screen->civ_text_entity, civ->id);
+}
+
+}  // namespace
