@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
+
 struct crimest {
     int32_t id = -1;
     int16_t kind = -1;
@@ -20,4 +22,8 @@ struct punishmentst {
     // Where the prison time is served; -1 none, or the building went away.
     int32_t prison_building_id = -1;
     std::vector<int32_t> victim_unit_ids;
+
+    // Saved with the keepstead in this field order.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };

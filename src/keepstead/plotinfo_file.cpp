@@ -218,7 +218,7 @@ void plotinfost::write_file(compressed_filest &file) const
     for (int32_t value : entry) file.write_int32(value);
   write_fixed(v.pair_slots, [&](const pair_slotst &s) { s.write_file(file); });  // 25
   write_fixed(diplomat_meetings, [&](const diplomat_meetingst &m) { m.write_file(file, meeting_scripts); });  // 26
-  write_fixed(v.punishments, [&](const punishmentst &p) { p.write_file(file); });  // 27
+  write_fixed(punishments, [&](const punishmentst &p) { p.write_file(file); });  // 27
   write_fixed(v.slot_entries, [&](const pair_slot_entryst &e) { e.write_file(file, v.pair_slots); });  // 28
   write_meeting_view(file, game.main_interface.meeting_text_view, v.pair_slots);  // 29
   file.write_short_vector(kitchen_item_types);                // 30
@@ -338,7 +338,7 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
   }
   read_fixed(file, v.pair_slots, [&](pair_slotst &s) { s.read_file(file, version); });
   read_fixed(file, diplomat_meetings, [&](diplomat_meetingst &m) { m.read_file(file, version, meeting_scripts); });
-  read_fixed(file, v.punishments, [&](punishmentst &p) { p.read_file(file); });
+  read_fixed(file, punishments, [&](punishmentst &p) { p.read_file(file); });
   read_fixed(file, v.slot_entries, [&](pair_slot_entryst &e) { e.read_file(file, version, v.pair_slots); });
   if (version >= MEETING_VIEW_VERSION) read_meeting_view(file, view, v.pair_slots, v.slot_entries);
   file.read_short_vector(kitchen_item_types);

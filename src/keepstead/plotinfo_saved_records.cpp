@@ -61,30 +61,6 @@ bool pair_slotst::read_file(compressed_filest &file, int32_t version)
   return file.read_int32(value7);
 }
 
-void punishmentst::write_file(compressed_filest &file) const
-{
-  file.write_int32(unit_id);
-  file.write_int32(officer_id);
-  file.write_int16(beating);
-  file.write_int16(hammer_strikes);
-  file.write_int32(prison_time);
-  file.write_int16(value6);
-  file.write_int32(value7);
-  file.write_int_vector(ids);
-}
-
-bool punishmentst::read_file(compressed_filest &file)
-{
-  file.read_int32(unit_id);
-  file.read_int32(officer_id);
-  file.read_int16(beating);
-  file.read_int16(hammer_strikes);
-  file.read_int32(prison_time);
-  file.read_int16(value6);
-  file.read_int32(value7);
-  return file.read_int_vector(ids);
-}
-
 void pair_slot_entryst::write_file(compressed_filest &file, const std::vector<pair_slotst *> &slots) const
 {
   file.write_int32(first_key);
@@ -304,7 +280,6 @@ plotinfo_section_valuesst::~plotinfo_section_valuesst() { clear(); }
 void plotinfo_section_valuesst::clear()
 {
   clear_owned_pointer_list(pair_slots);
-  clear_owned_pointer_list(punishments);
   clear_owned_pointer_list(slot_entries);
   clear_owned_pointer_list(death_records);
   clear_owned_pointer_list(extra_recenter_locations);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "history/crime.h"
 #include "keepstead/plotinfo_records.h"
 #include "objects/stockpile_settings.h"
 
@@ -34,20 +35,6 @@ struct pair_slotst {
 
   void write_file(compressed_filest &file) const;
   bool read_file(compressed_filest &file, int32_t version);
-};
-
-struct punishmentst {
-  int32_t unit_id = -1;
-  int32_t officer_id = -1;
-  int16_t beating = 0;     // above 0: a beating is due
-  int16_t hammer_strikes = 0;
-  int32_t prison_time = 0;  // ticks
-  int16_t value6 = 0;
-  int32_t value7 = 0;
-  std::vector<int32_t> ids;
-
-  void write_file(compressed_filest &file) const;
-  bool read_file(compressed_filest &file);
 };
 
 // An entry that points at one of the pair slots; `slot` is resolved by index
@@ -170,7 +157,6 @@ struct plotinfo_section_valuesst {
   std::vector<int32_t> aid_requesters;  // ids of units that asked for aid
   std::vector<std::array<int32_t, 3>> training_assignments;
   std::vector<pair_slotst *> pair_slots;            // owned
-  std::vector<punishmentst *> punishments;          // owned
   std::vector<pair_slot_entryst *> slot_entries;    // owned
   int32_t values33[2] = {};
   stockpile_settingsst stockpile_settings;

@@ -26,6 +26,9 @@ struct job_passes : ::testing::Test {
         worker.id = 1;
         idle.id = 2;
         worker.create_soul();
+        // Hands to work with: a unit with none lets go of its job.
+        worker.usable_grasp_count = 2;
+        worker.flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
         register_job_step(29, record_step);
         world.units_active = {&worker, &idle};
     }

@@ -73,7 +73,7 @@ struct plotinfo_file : testing::Test {
     for (size_t i = 0; i < like.diplomat_meetings.size(); ++i)
       into.diplomat_meetings.push_back(new diplomat_meetingst());
     for (size_t i = 0; i < like.section_values.pair_slots.size(); ++i) v.pair_slots.push_back(new pair_slotst());
-    for (size_t i = 0; i < like.section_values.punishments.size(); ++i) v.punishments.push_back(new punishmentst());
+    for (size_t i = 0; i < like.punishments.size(); ++i) into.punishments.push_back(new punishmentst());
     for (size_t i = 0; i < like.section_values.slot_entries.size(); ++i)
       v.slot_entries.push_back(new pair_slot_entryst());
   }
@@ -144,8 +144,8 @@ void fill(plotinfost &p, unitst &unit3, unitst &unit8)
 
   v.pair_slots = {new pair_slotst(), new pair_slotst()};
   v.pair_slots[1]->first_unit_id = 8;
-  v.punishments = {new punishmentst()};
-  v.punishments[0]->ids = {8};
+  p.punishments = {new punishmentst()};
+  p.punishments[0]->victim_unit_ids = {8};
   v.slot_entries = {new pair_slot_entryst(), new pair_slot_entryst()};
   v.slot_entries[1]->slot = v.pair_slots[1];
   v.slot_entries[1]->first_key = 5;

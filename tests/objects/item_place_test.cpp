@@ -247,9 +247,10 @@ TEST_F(ItemPlace, ItemsWithNoPlaceOnTheMapArePurged)
     kept->move_to_ground(3, 3, 0);
     outside->move_to_ground(40, 3, 0);  // past the one-block map
     gone->flags |= ITEM_FLAG_REMOVED;
+    const size_t waiting = world.items.pending_deletion.size();  // left by earlier tests
     purge_items_off_map();
     EXPECT_EQ(world.items.play_items, (std::vector<itemst *>{kept}));
-    EXPECT_EQ(world.items.pending_deletion.size(), 2u);
+    EXPECT_EQ(world.items.pending_deletion.size(), waiting + 2);
     EXPECT_EQ(find_item_by_id(world.items.all_items, outside->id), nullptr);
     for (itemst *item : world.items.pending_deletion) delete item;
     world.items.pending_deletion.clear();

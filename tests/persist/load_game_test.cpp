@@ -61,6 +61,7 @@ struct load_game : testing::Test {
     scratch_roots roots;
     scratch_working_folder cwd;
     int32_t saved_version = version, saved_min = min_load_version, saved_type = gametype, saved_mode = gamemode;
+    const int32_t saved_cansave = gamemode_cansave;
     viewscreenst *saved_bottom = gview.view.child;
 
     load_game()
@@ -69,6 +70,7 @@ struct load_game : testing::Test {
         min_load_version = OLDEST_LOADABLE_VERSION;
         init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
         gview.view.child = nullptr;
+        gamemode_cansave = 0;
         game.reset_game_state(0);
     }
     ~load_game() override
@@ -84,6 +86,7 @@ struct load_game : testing::Test {
         min_load_version = saved_min;
         gametype = saved_type;
         gamemode = saved_mode;
+        gamemode_cansave = saved_cansave;
     }
 
     void save_game(const std::string &folder)
@@ -184,7 +187,7 @@ struct load_game : testing::Test {
         auto &kept = plotinfo.section_values;
         kept.pair_slots.push_back(new pair_slotst());
         kept.pair_slots[0]->first_unit_id = 8;
-        kept.punishments.push_back(new punishmentst());
+        plotinfo.punishments.push_back(new punishmentst());
         kept.slot_entries.push_back(new pair_slot_entryst());
         kept.slot_entries[0]->slot = kept.pair_slots[0];
         plotinfo.burrows.list.push_back(new burrowst());
@@ -251,7 +254,7 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     EXPECT_EQ(plotinfo.diplomat_meetings[0]->first_text, "Hail");
     ASSERT_EQ(plotinfo.section_values.slot_entries.size(), 1u);
     EXPECT_EQ(plotinfo.section_values.slot_entries[0]->slot, plotinfo.section_values.pair_slots.at(0));
-    EXPECT_EQ(plotinfo.section_values.punishments.size(), 1u);
+    EXPECT_EQ(plotinfo.punishments.size(), 1u);
     ASSERT_EQ(plotinfo.burrows.list.size(), 1u);
     EXPECT_EQ(plotinfo.burrows.list[0]->name, "Hall");
     EXPECT_EQ(plotinfo.civ_id, 17);

@@ -348,10 +348,10 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
     clear_owned_pointer_list(plotinfo.caravans);
     clear_owned_pointer_list(kept.pair_slots);
     clear_owned_pointer_list(plotinfo.diplomat_meetings);
-    clear_owned_pointer_list(kept.punishments);
+    clear_owned_pointer_list(plotinfo.punishments);
     clear_owned_pointer_list(kept.slot_entries);
     if (!in.count_only(plotinfo.caravans, "caravan") || !in.count_only(kept.pair_slots, "pair slot") ||
-        !in.count_only(plotinfo.diplomat_meetings, "meeting") || !in.count_only(kept.punishments, "punishment") ||
+        !in.count_only(plotinfo.diplomat_meetings, "meeting") || !in.count_only(plotinfo.punishments, "punishment") ||
         !in.count_only(kept.slot_entries, "slot entry"))
         return;
     if (!read_units(in, w)) return;

@@ -49,7 +49,7 @@ void write_space_allocation(compressed_filest &file)
     write_count(file, plotinfo.caravans.size());
     write_count(file, kept.pair_slots.size());
     write_count(file, plotinfo.diplomat_meetings.size());
-    write_count(file, kept.punishments.size());
+    write_count(file, plotinfo.punishments.size());
     write_count(file, kept.slot_entries.size());
 
     // 6-7: units, and the active ones.

@@ -1,0 +1,27 @@
+#include "history/crime.h"
+
+#include "core/compressed_file.h"
+
+void punishmentst::write_file(compressed_filest &file) const
+{
+    file.write_int32(unit_id);
+    file.write_int32(officer_unit_id);
+    file.write_int16(beating);
+    file.write_int16(hammerstrikes);
+    file.write_int32(prison_ticks);
+    file.write_int16(delay);
+    file.write_int32(prison_building_id);
+    file.write_int_vector(victim_unit_ids);
+}
+
+bool punishmentst::read_file(compressed_filest &file)
+{
+    file.read_int32(unit_id);
+    file.read_int32(officer_unit_id);
+    file.read_int16(beating);
+    file.read_int16(hammerstrikes);
+    file.read_int32(prison_ticks);
+    file.read_int16(delay);
+    file.read_int32(prison_building_id);
+    return file.read_int_vector(victim_unit_ids);
+}
