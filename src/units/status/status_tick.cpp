@@ -458,7 +458,8 @@ bool unitst::status_tick()
     advance_wounds(*this, state);
     if (apply_bleeding(*this, state)) return true;
 
-    drop_unholdable_items();
+    // A unit without a body plan has no grip to lose (and no hands to count).
+    if (body) drop_unholdable_items();
     check_item_links(*this);
     if (check_holds(*this)) return true;
     check_falling_over(*this);
