@@ -37,6 +37,10 @@ void settle_need_exemptions(unitst &unit, status_tick_statest &state);
 // the unit dies of want; true when it died.
 bool advance_needs(unitst &unit, const status_tick_statest &state);
 
+// The periodic upkeep of the tick: a blood sucker's hunger, the timed status
+// counters, stale meeting requests and lapsing training
+// (units/status/periodic_upkeep.cpp).
+void advance_periodic_upkeep(unitst &unit);
 // A tame animal's training lapses a grade now and then, down to going wild
 // (units/status/unit_reversion.cpp).
 void revert_training(unitst &unit);

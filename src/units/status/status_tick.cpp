@@ -477,7 +477,7 @@ bool unitst::status_tick()
     advance_exhaustion(*this, state);
     advance_pain(*this);
     if (advance_needs(*this, state)) return true;
-    revert_training(*this);
+    advance_periodic_upkeep(*this);
     end_breakdown(*this);
     return false;
 }
