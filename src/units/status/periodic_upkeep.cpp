@@ -1,6 +1,6 @@
-// The periodic upkeep of the status tick: the hunger for blood of a blood
-// sucker, the timed status counters running out, and the meeting requests
-// that grow stale unheard.
+// The periodic upkeep of the status tick: the thought of a grave injury, the
+// hunger for blood of a blood sucker, the timed status counters running out,
+// and the meeting requests that grow stale unheard.
 
 #include <algorithm>
 
@@ -10,6 +10,7 @@
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_thought.h"
+#include "world/calendar.h"
 
 namespace periodic_upkeep_parts {
 
@@ -18,6 +19,8 @@ constexpr int16_t STATUS_SINCE_ALCOHOL = 13;
 constexpr int32_t YEAR_TICKS = 403200;
 constexpr int32_t MEETING_REQUEST_LIFETIME = 100799;
 constexpr int32_t THOUGHT_REQUEST_UNHEARD = 42;
+constexpr int32_t THOUGHT_MAJOR_INJURY = 52, THOUGHT_MINOR_INJURY = 53;
+constexpr uint32_t FLAGS3_INJURY_THOUGHT_HAD = 1u << 30;
 
 // The counters the upkeep leaves alone: the ones their own code keeps.
 bool kept_elsewhere(int16_t kind)
@@ -53,6 +56,17 @@ void age_meeting_requests(unitst &u)
 }
 
 }  // namespace periodic_upkeep_parts
+
+void give_injury_thought(unitst &u)
+{
+    using namespace periodic_upkeep_parts;
+    if (precise_phase % 5760 != 2880 || (u.flags3 & FLAGS3_INJURY_THOUGHT_HAD) || !u.can_think()) return;
+    int32_t major = 0, minor = 0;
+    u.get_body_impairment(major, minor);
+    if (!major && !minor) return;
+    give_thought(u, major ? THOUGHT_MAJOR_INJURY : THOUGHT_MINOR_INJURY, -1, 0, 100);
+    u.flags3 |= FLAGS3_INJURY_THOUGHT_HAD;
+}
 
 void advance_periodic_upkeep(unitst &u)
 {

@@ -37,6 +37,8 @@ void settle_need_exemptions(unitst &unit, status_tick_statest &state);
 // the unit dies of want; true when it died.
 bool advance_needs(unitst &unit, const status_tick_statest &state);
 
+// A unit badly or lightly hurt thinks of its injury, once.
+void give_injury_thought(unitst &unit);
 // The periodic upkeep of the tick: a blood sucker's hunger, the timed status
 // counters, stale meeting requests and lapsing training
 // (units/status/periodic_upkeep.cpp).

@@ -453,6 +453,7 @@ bool unitst::status_tick()
     update_body_capability_flags();
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
+    give_injury_thought(*this);
 
     status_tick_statest state;
     advance_wounds(*this, state);

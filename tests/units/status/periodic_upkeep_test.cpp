@@ -6,6 +6,7 @@
 #include "units/actions/action_fixture.h"
 #include "units/status/status_steps.h"
 #include "units/unit_records.h"
+#include "world/calendar.h"
 
 namespace {
 
@@ -55,4 +56,19 @@ TEST_F(periodic_upkeep, AMeetingRequestUnheardForAQuarterYearGoes)
     ASSERT_EQ(u.meeting_requests.size(), 1u);
     EXPECT_EQ(u.meeting_requests[0]->code, 29);
     EXPECT_EQ(u.meeting_requests[0]->state, 100798);
+}
+
+TEST_F(periodic_upkeep, AnInjuryIsThoughtOfOnce)
+{
+    const int32_t saved_phase = precise_phase;
+    precise_phase = 2880;
+    unitst &u = make_unit(1, 2, 2);
+    u.blood_max = 1000;
+    u.blood = 100;  // a grave loss of blood
+    give_injury_thought(u);
+    EXPECT_TRUE(u.flags3 & (1u << 30));
+    unitst &whole = make_unit(2, 3, 3);
+    give_injury_thought(whole);
+    EXPECT_FALSE(whole.flags3 & (1u << 30));
+    precise_phase = saved_phase;
 }
