@@ -37,6 +37,16 @@ void settle_need_exemptions(unitst &unit, status_tick_statest &state);
 // the unit dies of want; true when it died.
 bool advance_needs(unitst &unit, const status_tick_statest &state);
 
+// A unit badly or lightly hurt thinks of its injury, once.
+void give_injury_thought(unitst &unit);
+// The periodic upkeep of the tick: a blood sucker's hunger, the timed status
+// counters, stale meeting requests and lapsing training
+// (units/status/periodic_upkeep.cpp).
+void advance_periodic_upkeep(unitst &unit);
+// A tame animal's training lapses a grade now and then, down to going wild
+// (units/status/unit_reversion.cpp).
+void revert_training(unitst &unit);
+
 // The fixed message of the tick: the unit's sentence name, the verb in its
 // form for the unit, the rest; filed when the type is shown.
 void status_message(unitst &unit, int16_t type, int16_t color, const char *second_person_verb, const char *verb,

@@ -453,12 +453,14 @@ bool unitst::status_tick()
     update_body_capability_flags();
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
+    give_injury_thought(*this);
 
     status_tick_statest state;
     advance_wounds(*this, state);
     if (apply_bleeding(*this, state)) return true;
 
-    drop_unholdable_items();
+    // A unit without a body plan has no grip to lose (and no hands to count).
+    if (body) drop_unholdable_items();
     check_item_links(*this);
     if (check_holds(*this)) return true;
     check_falling_over(*this);
@@ -476,6 +478,7 @@ bool unitst::status_tick()
     advance_exhaustion(*this, state);
     advance_pain(*this);
     if (advance_needs(*this, state)) return true;
+    advance_periodic_upkeep(*this);
     end_breakdown(*this);
     return false;
 }

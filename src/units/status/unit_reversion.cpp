@@ -1,0 +1,67 @@
+// A tame animal whose training lapses drops a grade at a time, at most one
+// drop per season and a half, until it goes wild and leaves the player's
+// side.
+
+#include <string>
+
+#include "core/random.h"
+#include "units/actions/unit_links.h"
+#include "units/status/status_steps.h"
+#include "units/unit.h"
+
+namespace unit_reversion_parts {
+
+constexpr int16_t ANN_TRAINING_FULL_REVERSION = 159;
+constexpr int16_t ANN_TRAINING_DOWN_TO_SEMI_WILD = 158;
+constexpr int16_t STATUS_TRAINING_DELAY = 50;
+constexpr int32_t TRAINING_DELAY = 100800;
+constexpr int32_t LEVEL_SEMI_WILD = 0, LEVEL_TRAINED = 1, LEVEL_TAME = 7, LEVEL_WILD = 9;
+constexpr int16_t PROFESSION_YOUNG_CHILD = 103, PROFESSION_YOUNG_BABY = 104;
+constexpr uint32_t FLAGS1_SIDE_BITS = (1u << 4) | (1u << 7) | (1u << 18);
+constexpr uint32_t FLAGS2_UNINVITED = 1u << 22, FLAGS2_RESIDENT_BIT = 1u << 19;
+constexpr uint32_t FLAGS3_CHAINED_BIT = 1u << 27;
+constexpr uint32_t FLAGS4_AGITATED_BIT = 1u << 12;
+
+// The animal is cut from the player's side: no longer tame, paired, owned or
+// of the civilisation. Its owner's figure links and its group go with the
+// pet records once those are kept.
+void go_wild(unitst &u)
+{
+    u.training_level = LEVEL_WILD;
+    u.flags1 &= ~(UNIT_FLAGS1_TAME | FLAGS1_SIDE_BITS);
+    u.clear_pair_links();
+    u.flags3 &= ~FLAGS3_CHAINED_BIT;
+    u.flags4 &= ~FLAGS4_AGITATED_BIT;
+    u.flags2 &= ~FLAGS2_UNINVITED;
+    u.flags2 |= FLAGS2_RESIDENT_BIT;
+    u.civ_id = -1;
+    u.clear_pair_cache_entries();
+    report_unit_message(u, ANN_TRAINING_FULL_REVERSION,
+                        unit_sentence_start(u, " have", " has") + " reverted to a wild state!", 4, 1, u.pos.x, u.pos.y,
+                        u.pos.z);
+}
+
+}  // namespace unit_reversion_parts
+
+void revert_training(unitst &u)
+{
+    using namespace unit_reversion_parts;
+    if (!(u.flags1 & UNIT_FLAGS1_TAME) || u.training_level == LEVEL_TAME || u.mood != -1 || u.soldier_mood != -1)
+        return;
+    if (fast_random_below(1000) != 0 || u.get_status_counter(STATUS_TRAINING_DELAY)) return;
+    const bool young = u.profession == PROFESSION_YOUNG_CHILD || u.profession == PROFESSION_YOUNG_BABY;
+    if (u.training_level == LEVEL_SEMI_WILD) {
+        if (!young) go_wild(u);
+    } else if (u.training_level == LEVEL_TRAINED) {
+        u.training_level = LEVEL_SEMI_WILD;
+        if (!young) {
+            const char *own = is_adventurer_form(u) ? "your" : u.sex == 1 ? "his" : u.sex == 0 ? "her" : "its";
+            report_unit_message(u, ANN_TRAINING_DOWN_TO_SEMI_WILD,
+                                unit_sentence_start(u, " have", " has") + " forgotten " + own + " training!", 6, 1,
+                                u.pos.x, u.pos.y, u.pos.z);
+        }
+    } else if (u.training_level >= 2 && u.training_level <= 6) {
+        --u.training_level;
+    }
+    if (u.flags1 & UNIT_FLAGS1_TAME) u.set_status_counter(STATUS_TRAINING_DELAY, TRAINING_DELAY);
+}

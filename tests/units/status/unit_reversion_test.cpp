@@ -1,0 +1,76 @@
+// A tame animal's training lapsing toward the wild.
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "keepstead/report.h"
+#include "units/actions/action_fixture.h"
+#include "units/status/status_steps.h"
+
+namespace {
+
+class unit_reversion : public unit_action_map {
+protected:
+    ~unit_reversion() override { world.reports.reports.clear(); }
+    // A state whose next draw below 1000 is 0: the lapse happens this tick.
+    static void next_draw_lapses()
+    {
+        uint64_t s = 1;
+        for (;; ++s) {
+            uint64_t probe = s;
+            if (fast_random_below(probe, 1000) == 0) break;
+        }
+        fast_random_state = s;
+    }
+};
+
+}  // namespace
+
+TEST_F(unit_reversion, TrainingLapsesAGradeAtATimeUntilTheAnimalGoesWild)
+{
+    struct lapse_case {
+        int32_t before, after;
+        int16_t profession;
+        const char *report;
+    } cases[] = {
+        {4, 3, 102, nullptr},
+        {1, 0, 102, "Bessie has forgotten her training!"},
+        {1, 0, 104, nullptr},
+        {0, 9, 102, "Bessie has reverted to a wild state!"},
+        {0, 0, 103, nullptr},
+        {7, 7, 102, nullptr},
+    };
+    int32_t id = 1;
+    for (const lapse_case &c : cases) {
+        world.reports.reports.clear();
+        unitst &u = make_unit(id, int16_t(id), 1, 0, "Bessie");
+        ++id;
+        u.sex = 0;
+        u.civ_id = 3;
+        u.flags1 |= UNIT_FLAGS1_TAME;
+        u.training_level = c.before;
+        u.profession = c.profession;
+        next_draw_lapses();
+        revert_training(u);
+        EXPECT_EQ(u.training_level, c.after) << c.before << " " << c.profession;
+        EXPECT_EQ(last_report_text(), c.report ? c.report : "") << c.before << " " << c.profession;
+        if (c.after == 9) {
+            EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_TAME);
+            EXPECT_EQ(u.civ_id, -1);
+            EXPECT_EQ(u.get_status_counter(50), nullptr);
+        } else if (c.before != 7) {
+            ASSERT_NE(u.get_status_counter(50), nullptr);
+            EXPECT_EQ(*u.get_status_counter(50), 100800);
+        }
+    }
+}
+
+TEST_F(unit_reversion, TheTrainingDelayHoldsTheNextLapse)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_TAME;
+    u.training_level = 3;
+    u.set_status_counter(50, 10);
+    next_draw_lapses();
+    revert_training(u);
+    EXPECT_EQ(u.training_level, 3);
+}
