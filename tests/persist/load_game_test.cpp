@@ -455,10 +455,12 @@ TEST_F(load_game, ASaveCutShortIsRefusedWhereverItEnds)
     save_game("region1");
     const std::filesystem::path file = sav("region1");
     const std::vector<uint8_t> good = read_whole_file(file.string());
+    const int32_t saved_cansave = gamemode_cansave;
     std::vector<size_t> cuts = {12, good.size() - 1};
     for (size_t k = 1; k < 16; ++k) cuts.push_back(good.size() * k / 16);
     for (size_t cut : cuts) {
         SCOPED_TRACE(cut);
+        gamemode_cansave = 0;
         write_whole_file(file.string(), std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(cut)));
         std::filesystem::remove(cwd.file("errorlog.txt"));
         viewscreen_loadgamest *load = start_load("region1");
@@ -467,7 +469,7 @@ TEST_F(load_game, ASaveCutShortIsRefusedWhereverItEnds)
         EXPECT_NE(log().find("Game load has aborted due to an error encountered while reading the files."),
                   std::string::npos)
             << log();
-        EXPECT_EQ(gamemode_cansave, 0);
+        EXPECT_EQ(gamemode_cansave, 0) << "never handed over";
         load->logic();
         EXPECT_EQ(gamemode, GAMEMODE_NONE);
         while (gview.view.child) {
@@ -476,6 +478,7 @@ TEST_F(load_game, ASaveCutShortIsRefusedWhereverItEnds)
             delete top;
         }
     }
+    gamemode_cansave = saved_cansave;
 }
 
 TEST_F(load_game, AGameTypeNoPlayScreenTakesFailsAtTheHandOver)
