@@ -8,6 +8,7 @@
 
 #include "core/enabler.h"
 #include "core/game_mode.h"
+#include "core/init.h"
 #include "defs/creature_flags.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
@@ -567,6 +568,80 @@ TEST_F(UnitSheetTest, TheSquadOnTheOverviewAndTheMilitaryTab) {
   draw(1);
   EXPECT_EQ(fg_of(L + 9, G + 6), 4 + 8);
   world.squads.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, HeaderButtonsByLayout) {
+  unitst &u = units.add_unit(1, "Urist");
+  const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+  const bool saved_in = enabler.mouse_in_grid;
+  const int32_t saved_percentage = init.max_interface_percentage;
+  init.max_interface_percentage = 100;
+  enabler.mouse_in_grid = true;
+  auto help_at = [&](int32_t column, int32_t row) {
+    game.main_interface.hover_help_index = -1;
+    gps.mouse_column = column;
+    gps.mouse_row = row;
+    draw(1);
+    return game.main_interface.hover_help_index;
+  };
+  EXPECT_EQ(help_at(R - 3, T + 2), 289) << "the camera";
+  EXPECT_EQ(help_at(R - 7, T + 2), 287) << "customize";
+  EXPECT_EQ(help_at(R - 3, T + 5), 290) << "send away";
+  u.profession = 99;  // a trained war animal
+  EXPECT_EQ(help_at(R - 3, T + 5), -1);
+  sheet.layout = 1;  // embark: columns 106 to 192, customize at the right edge, no camera
+  const int32_t ER = 192, ET = 5;
+  EXPECT_EQ(help_at(ER - 3, ET + 2), 287);
+  EXPECT_EQ(help_at(ER - 7, ET + 2), -1);
+  EXPECT_EQ(game.main_interface.hover_help_in_corner, 1);
+  init.max_interface_percentage = saved_percentage;
+  enabler.mouse_in_grid = saved_in;
+  gps.mouse_column = saved_col;
+  gps.mouse_row = saved_row;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, TheEmbarkSheetShowsNoViewButtonOnCarriedItemsButKeepsItForContents) {
+  unitst &u = units.add_unit(1, "Urist");
+  itemst &pack = units.add_item(10, "backpack", ITEM_TYPE_BACKPACK);
+  units.add_item(11, "rope", ITEM_TYPE_ROCK);
+  auto *ref = new general_ref_contains_itemst();
+  ref->item_id = 11;
+  pack.general_refs.push_back(ref);
+  pack.flags |= ITEM_FLAG_HAS_CONTENTS;
+  auto *held = new unit_inventory_itemst();
+  held->item = &pack;
+  u.inventory.push_back(held);
+  sheet.tab = 1;
+  const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+  const bool saved_in = enabler.mouse_in_grid;
+  const int32_t saved_percentage = init.max_interface_percentage;
+  init.max_interface_percentage = 100;
+  enabler.mouse_in_grid = true;
+  auto help_at = [&](int32_t column, int32_t row) {
+    game.main_interface.hover_help_index = -1;
+    gps.mouse_column = column;
+    gps.mouse_row = row;
+    draw(1);
+    return game.main_interface.hover_help_index;
+  };
+  EXPECT_EQ(help_at(R - 2 - 2, G + 1), 295);
+  EXPECT_EQ(help_at(R - 2 - 2, G + 4), 295);
+  sheet.layout = 1;
+  const int32_t ER = 192 - 2, EG = 5 + 11;  // the embark sheet's list edge and body row
+  EXPECT_EQ(help_at(ER - 2, EG + 1), -1) << "no view button on a carried item";
+  EXPECT_EQ(help_at(ER - 2, EG + 4), 295) << "contents keep theirs";
+  init.max_interface_percentage = saved_percentage;
+  enabler.mouse_in_grid = saved_in;
+  gps.mouse_column = saved_col;
+  gps.mouse_row = saved_row;
 }
 
 }  // namespace
