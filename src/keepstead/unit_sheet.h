@@ -41,6 +41,10 @@ std::string sheet_site_name(int32_t site_id);
 // The fill of an adventure skill's progress bar in half cells, for a list
 // span of x1-x0 columns.
 int32_t skill_progress_half_cells(int32_t rating, int32_t experience, int32_t span);
+// The name of a known poetic (14), musical (15) or dance (16) form or written
+// work (17) by id, "Untitled" for a work without a title, with a work's form;
+// false (and an empty name) when it is not found.
+bool knowledge_work_name(int32_t kind, int32_t id, std::string &name, int32_t &written_form);
 // The colour of a kinship word by its code.
 void kinship_color(uint16_t code, int8_t &fg, bool &bright);
 // The unit's squad, null when it has none or the squad is gone.

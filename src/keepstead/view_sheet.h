@@ -104,8 +104,7 @@ struct view_sheetst {
   int32_t skills_subtab = 0;
   std::vector<int32_t> skill_ids, skill_levels, skill_effective_levels;
   std::vector<int32_t> knowledge_kinds, knowledge_ids, knowledge_flags;
-  std::vector<std::string> knowledge_names;  // worded by the refresh
-  std::vector<int32_t> knowledge_written_forms;  // the written work's form, -1 not found
+  std::vector<std::string> knowledge_names;  // a scholarly topic's name, worded by the refresh
   int32_t skills_scroll = 0;
   uint8_t skills_scroll_flag = 0;
   sheet_text_pagest skill_detail_page;

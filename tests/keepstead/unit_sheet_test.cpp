@@ -10,6 +10,7 @@
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "defs/creature_flags.h"
+#include "history/art_forms.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -642,6 +643,33 @@ TEST_F(UnitSheetTest, TheEmbarkSheetShowsNoViewButtonOnCarriedItemsButKeepsItFor
   enabler.mouse_in_grid = saved_in;
   gps.mouse_column = saved_col;
   gps.mouse_row = saved_row;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, KnowledgeOfWrittenWorks) {
+  units.add_unit(1, "Urist");
+  auto work = std::make_unique<written_contentst>();
+  work->id = 8;
+  work->type = 4;
+  world.written_contents.push_back(work.get());
+  std::string name;
+  int32_t form = 0;
+  ASSERT_TRUE(knowledge_work_name(17, 8, name, form));
+  EXPECT_EQ(name, "Untitled");
+  EXPECT_EQ(form, 4);
+  EXPECT_FALSE(knowledge_work_name(17, 9, name, form));
+  EXPECT_EQ(name, "");
+  sheet.tab = 3;
+  sheet.skills_subtab = 4;
+  sheet.knowledge_kinds = {17};
+  sheet.knowledge_ids = {8};
+  draw(1);
+  EXPECT_EQ(seen_row(G + 3, L + 2, 8), "Untitled");
+  EXPECT_EQ(seen_row(G + 4, L + 2, 5), "Novel");
+  world.written_contents.clear();
 }
 
 }  // namespace
