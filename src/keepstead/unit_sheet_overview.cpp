@@ -175,11 +175,11 @@ void block4(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
   for (size_t i = 0; i < sheet.labor_skill_list.size() && i < 6; ++i)
     skill_line(TB + 21 + int32_t(i), f.left + 1, unit, sheet.labor_skill_list[i]);
   int32_t row = TB + 21;
-  const unit_soulst *soul = unit.current_soul;
+  unit_soulst *soul = unit.current_soul;
   if (soul && unit.not_child_or_baby() && unit.can_learn() && unit.is_player_civ_member()) {
     const int32_t need_count = int32_t(sheet.need_kinds.size());
     sheet_linest line;
-    if (focus_line(sheet.focus_percent, need_count, line)) sheet_print(row++, M + 1, line.text, line.fg, line.bright);
+    if (focus_line(soul->personality.get_focus_percent(), need_count, line)) sheet_print(row++, M + 1, line.text, line.fg, line.bright);
     const int32_t half = (f.right - f.left) / 2 - 10;
     for (size_t i = 0; i < sheet.need_kinds.size() && row <= TB + 26; ++i) {
       sheet_print(row, M + 1, "Unmet need: ", 7, true);

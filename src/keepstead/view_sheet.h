@@ -81,7 +81,6 @@ struct view_sheetst {
   std::vector<std::string> held_position_titles;      // the held positions' titles, already worded
   bool government_member = false;  // the unit's figure belongs to the keepstead's government
   std::string hauled_item_name;     // the full name of what the unit hauls
-  int32_t focus_percent = 100;      // current focus over undistracted focus, in percent
   int32_t room_requirements[4] = {}, room_values[4] = {};
   // Skill lists: skill, level, current (rust-reduced) level.
   struct skill_entryst {

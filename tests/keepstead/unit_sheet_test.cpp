@@ -673,3 +673,22 @@ TEST_F(UnitSheetTest, KnowledgeOfWrittenWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, FocusAndUnmetNeeds) {
+  units.add_unit(1, "Urist");
+  const int32_t M = (L + R) / 2;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 21, M + 1, 14), "No unmet needs");
+  sheet.need_kinds = {2, 29};
+  sheet.need_targets = {-1, -1};
+  sheet.need_levels = {-3, -2};
+  draw(1);
+  EXPECT_EQ(seen_row(G + 21, M + 1, 20), "Unmet need: Meditate") << "focus 100 with needs shows no focus line";
+  EXPECT_EQ(fg_of(M + 13, G + 21), 4 + 8);
+  EXPECT_EQ(seen_row(G + 22, M + 1, 22), "Unmet need: Admire art");
+  EXPECT_EQ(fg_of(M + 13, G + 22), 6 + 8);
+}
+
+}  // namespace
