@@ -75,7 +75,6 @@ struct view_sheetst {
   int32_t unit_age_years = 0;  // for a unit without a figure born in a known year
   std::string pet_owner_name;        // the owner's native name, "Somebody" when gone
   std::string created_artifact_name;
-  std::string highest_position_title;  // worded, with its site
   int32_t trait_kinds[6] = {}, trait_indexes[6] = {}, trait_strengths[6] = {};
   int32_t trait_count = 0;
   std::vector<std::string> held_position_titles;      // the held positions' titles, already worded

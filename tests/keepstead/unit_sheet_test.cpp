@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 #include <string>
 
 #include "core/enabler.h"
@@ -11,6 +12,7 @@
 #include "core/init.h"
 #include "defs/creature_flags.h"
 #include "history/art_forms.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -689,6 +691,38 @@ TEST_F(UnitSheetTest, FocusAndUnmetNeeds) {
   EXPECT_EQ(fg_of(M + 13, G + 21), 4 + 8);
   EXPECT_EQ(seen_row(G + 22, M + 1, 22), "Unmet need: Admire art");
   EXPECT_EQ(fg_of(M + 13, G + 22), 6 + 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, TheStateLineNamesTheMostSeniorOffice) {
+  unitst &u = units.add_unit(1, "Urist");
+  auto figure = std::make_unique<history_figurest>();
+  figure->global_id = 900;
+  world.history.figures.push_back(figure.get());
+  u.hist_figure_id = 900;
+  auto entity = std::make_unique<historical_entityst>();
+  entity->id = 50;
+  for (auto [id, title, precedence] : {std::tuple{1, "broker", 40}, std::tuple{2, "expedition leader", 5}}) {
+    auto *position = new entity_positionst();
+    position->id = id;
+    position->name[0] = title;
+    position->precedence = int16_t(precedence);
+    entity->positions.own.push_back(position);
+    auto *seat = new entity_position_assignmentst();
+    seat->id = id;
+    seat->histfig = 900;
+    seat->position_id = id;
+    entity->positions.assignments.push_back(seat);
+  }
+  world.entities.push_back(entity.get());
+  draw(1);
+  EXPECT_TRUE(shows("Expedition Leader"));
+  EXPECT_FALSE(shows("Broker"));
+  world.entities.clear();
+  world.history.figures.clear();
 }
 
 }  // namespace
