@@ -13,6 +13,7 @@
 #include "history/identity.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/room_quality.h"
 #include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
@@ -143,7 +144,11 @@ void block2(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
     break;
   }
   if (!drawn && unit.is_player_civ_member() && !unit.has_caste_flag(CASTE_RAW_FLAG_PET) && unit.can_speak()) {
-    if (sheet.government_member) sheet_print(row++, M + 1, "Citizen", 3, true);
+    const history_figurest *figure =
+        unit.hist_figure_id == -1 ? nullptr : world.history.find_figure(unit.hist_figure_id);
+    const bool member = figure && plotinfo.group_id != -1 &&
+                        figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.group_id) != 0;
+    if (member) sheet_print(row++, M + 1, "Citizen", 3, true);
     else sheet_print(row++, M + 1, "Resident", 7, true);
     sheet_print(row, M + 1, "No official position", 7, false);
   }

@@ -17,6 +17,7 @@
 #include "history/histfig_links.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/room_quality.h"
 #include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
@@ -307,6 +308,24 @@ TEST_F(UnitSheetTest, OverviewPositionsAndRoomNeeds) {
   draw(1);
   EXPECT_EQ(seen_row(G + 7, M + 1, 8), "Resident");
   EXPECT_EQ(seen_row(G + 8, M + 1, 20), "No official position");
+  // A figure that belongs to the keepstead's government is a citizen.
+  auto figure = std::make_unique<history_figurest>();
+  figure->global_id = 900;
+  auto *link = new histfig_entity_link_memberst();
+  link->entity_id = 60;
+  link->link_strength = 100;
+  figure->entity_links.push_back(link);
+  world.history.figures.push_back(figure.get());
+  find_unit_by_id(world.units_all, 1)->hist_figure_id = 900;
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 60;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 7, M + 1, 7), "Citizen");
+  plotinfo.group_id = 61;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 7, M + 1, 8), "Resident");
+  plotinfo.group_id = saved_group;
+  world.history.figures.clear();
 }
 
 TEST_F(UnitSheetTest, ThoughtParagraphsShowWholeOrNotAtAll) {
