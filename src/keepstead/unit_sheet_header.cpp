@@ -229,7 +229,10 @@ void render_unit_sheet(sheet_framest &f) {
       }
     }
     // The state line, then the job line.
-    const sheet_linest state = unit_state_line(*unit, sheet.pet_owner_name, sheet.created_artifact_name,
+    std::string owner_name;
+    if (const unitst *owner = find_unit_by_id(world.units_all, unit->relationship_ids[0]))
+      owner->name.get_native_name(owner_name);
+    const sheet_linest state = unit_state_line(*unit, owner_name, sheet.created_artifact_name,
                                                unit_highest_position_title(*unit));
     if (!state.keep_color) gps.set_color(state.fg, 0, state.bright);
     gps.set_cursor(row, N);

@@ -73,7 +73,6 @@ struct view_sheetst {
   std::string name_in_use;      // adventure mode: the stranger's name the adventurer knows, translated
   bool player_controlled = false;  // the unit's figure is one the player controls
   int32_t unit_age_years = 0;  // for a unit without a figure born in a known year
-  std::string pet_owner_name;        // the owner's native name, "Somebody" when gone
   std::string created_artifact_name;
   int32_t trait_kinds[6] = {}, trait_indexes[6] = {}, trait_strengths[6] = {};
   int32_t trait_count = 0;
