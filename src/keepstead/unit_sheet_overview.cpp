@@ -24,6 +24,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -156,7 +157,13 @@ void block2(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
 
 void block3(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
   const view_sheetst &sheet = *f.sheet;
-  if (!sheet.hauled_item_name.empty()) sheet_print(TB + 14, f.left + 1, "Haul: " + sheet.hauled_item_name, 6, true);
+  for (const unit_inventory_itemst *held : unit.inventory) {
+    if (!held || !held->item || held->mode != INVENTORY_HAULED) continue;
+    std::string name;
+    held->item->get_full_name(name, 0, 0);
+    sheet_print(TB + 14, f.left + 1, "Haul: " + name, 6, true);
+    break;
+  }
   int32_t row = TB + 14;
   if (unit.can_learn() && unit.is_player_civ_member()) {
     sheet_print(row, M + 1, "Squad: ", 7, true);

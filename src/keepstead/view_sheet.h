@@ -77,7 +77,6 @@ struct view_sheetst {
   int32_t trait_kinds[6] = {}, trait_indexes[6] = {}, trait_strengths[6] = {};
   int32_t trait_count = 0;
   std::vector<std::string> held_position_titles;      // the held positions' titles, already worded
-  std::string hauled_item_name;     // the full name of what the unit hauls
   int32_t room_requirements[4] = {}, room_values[4] = {};
   // Skill lists: skill, level, current (rust-reduced) level.
   struct skill_entryst {

@@ -573,6 +573,13 @@ TEST_F(UnitSheetTest, TheSquadOnTheOverviewAndTheMilitaryTab) {
   const int32_t M = (L + R) / 2;
   draw(1);
   EXPECT_EQ(seen_row(G + 14, M + 1, 11), "Squad: None");
+  itemst &log = units.add_item(20, "log", ITEM_TYPE_ROCK);
+  auto *hauled = new unit_inventory_itemst();
+  hauled->item = &log;
+  hauled->mode = INVENTORY_HAULED;
+  u.inventory.push_back(hauled);
+  draw(1);
+  EXPECT_EQ(seen_row(G + 14, L + 1, 11), "Haul: a log");
   auto squad = std::make_unique<squadst>();
   squad->id = 3;
   squad->alias = "The Hammers of the Hall";
