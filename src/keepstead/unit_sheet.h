@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "keepstead/sheet_elements.h"
 
@@ -52,6 +53,17 @@ const squadst *find_unit_squad(const unitst &unit);
 // A squad's name on the Military tab: the alias whole up to the cut, an
 // unaliased name losing its leading "the " before it is cut.
 std::string squad_shown_name(const std::string &alias, const std::string &translated, int32_t width);
+
+// One skill of the Overview's lists: the skill, its level (rating, at least
+// 0) and its current level (less its rust).
+struct sheet_skill_entryst {
+  int32_t skill = -1, level = 0, current = 0;
+};
+// Which of the three lists a skill belongs to: 1 combat, 2 social, 0 labor.
+int32_t sheet_skill_group(int32_t skill);
+// The soul's skills of one group, highest level first, ties in the soul's
+// order.
+std::vector<sheet_skill_entryst> unit_skill_list(const unitst &unit, int32_t group);
 
 void render_send_away_panel(const sheet_framest &f, int32_t top_row);
 void render_unit_overview(const sheet_framest &f, const unitst &unit, int32_t G);

@@ -44,7 +44,7 @@ void border_row(const sheet_framest &f, int32_t row, int32_t M, int32_t cross_sl
 }
 
 // A skill line: rating word, the skill's caption and the rust note.
-void skill_line(int32_t row, int32_t column, const unitst &unit, const view_sheetst::skill_entryst &skill) {
+void skill_line(int32_t row, int32_t column, const unitst &unit, const sheet_skill_entryst &skill) {
   std::string rating, caption;
   get_skill_rating_name(rating, skill.level);
   get_profession_caption(caption, skill.skill, unit.race, unit.caste);
@@ -178,14 +178,14 @@ void block3(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
     }
     ++row;
   }
-  for (size_t i = 0; i < sheet.combat_skill_list.size() && i < 5; ++i)
-    skill_line(row++, M + 1, unit, sheet.combat_skill_list[i]);
+  const std::vector<sheet_skill_entryst> combat = unit_skill_list(unit, 1);
+  for (size_t i = 0; i < combat.size() && i < 5; ++i) skill_line(row++, M + 1, unit, combat[i]);
 }
 
 void block4(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
   const view_sheetst &sheet = *f.sheet;
-  for (size_t i = 0; i < sheet.labor_skill_list.size() && i < 6; ++i)
-    skill_line(TB + 21 + int32_t(i), f.left + 1, unit, sheet.labor_skill_list[i]);
+  const std::vector<sheet_skill_entryst> labor = unit_skill_list(unit, 0);
+  for (size_t i = 0; i < labor.size() && i < 6; ++i) skill_line(TB + 21 + int32_t(i), f.left + 1, unit, labor[i]);
   int32_t row = TB + 21;
   unit_soulst *soul = unit.current_soul;
   if (soul && unit.not_child_or_baby() && unit.can_learn() && unit.is_player_civ_member()) {
@@ -260,6 +260,31 @@ void block5(const sheet_framest &f, int32_t TB, int32_t M) {
 }
 
 }  // namespace
+
+int32_t sheet_skill_group(int32_t s) {
+  if ((s >= 37 && s <= 45) || s == 47 || (s >= 49 && s <= 53) || s == 86 || s == 87 || (s >= 97 && s <= 104))
+    return 1;
+  if (s == 55 || s == 56 || s == 62 || (s >= 69 && s <= 72) || (s >= 76 && s <= 85) || (s >= 88 && s <= 96) ||
+      s == 106 || s == 114 || (s >= 116 && s <= 128) || s == 133 || s == 134)
+    return 2;
+  return 0;
+}
+
+std::vector<sheet_skill_entryst> unit_skill_list(const unitst &unit, int32_t group) {
+  std::vector<sheet_skill_entryst> out;
+  if (!unit.current_soul) return out;
+  for (const unit_skill *s : unit.current_soul->skills) {
+    if (!s || sheet_skill_group(s->skill) != group) continue;
+    sheet_skill_entryst e;
+    e.skill = s->skill;
+    e.level = std::max(0, s->rating);
+    e.current = std::max(0, s->rating - s->rust);
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const sheet_skill_entryst &a, const sheet_skill_entryst &b) { return a.level > b.level; });
+  return out;
+}
 
 void render_unit_overview(const sheet_framest &f, const unitst &unit, int32_t TB) {
   const int32_t L = f.left, R = f.right, BOT = f.bottom;

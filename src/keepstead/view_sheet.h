@@ -78,11 +78,6 @@ struct view_sheetst {
   int32_t trait_count = 0;
   std::vector<std::string> held_position_titles;      // the held positions' titles, already worded
   int32_t room_requirements[4] = {}, room_values[4] = {};
-  // Skill lists: skill, level, current (rust-reduced) level.
-  struct skill_entryst {
-    int32_t skill = -1, level = 0, current = 0;
-  };
-  std::vector<skill_entryst> labor_skill_list, combat_skill_list, social_skill_list;
   std::vector<int32_t> need_kinds, need_targets, need_levels;
   std::vector<std::string> need_deity_names;  // the prayer target's name per need, worded
   std::vector<std::string> visitor_lines;

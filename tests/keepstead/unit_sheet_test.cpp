@@ -752,3 +752,28 @@ TEST_F(UnitSheetTest, TheStateLineNamesTheMostSeniorOffice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, OverviewSkillListsSortByLevelWithRustNotes) {
+  unitst &u = units.add_unit(1, "Urist");
+  unit_list_world::add_skill(u, 0, 3);   // labor
+  unit_list_world::add_skill(u, 1, 8);   // labor, higher: listed first
+  unit_list_world::add_skill(u, 38, 5);  // combat
+  u.current_soul->skills[1]->rust = 6;   // current 2 of 8
+  EXPECT_EQ(sheet_skill_group(38), 1);
+  EXPECT_EQ(sheet_skill_group(133), 2);
+  EXPECT_EQ(sheet_skill_group(0), 0);
+  const auto labor = unit_skill_list(u, 0);
+  ASSERT_EQ(labor.size(), 2u);
+  EXPECT_EQ(labor[0].skill, 1);
+  EXPECT_EQ(labor[0].current, 2);
+  draw(1);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen(" (V Rusty)", x, y));
+  EXPECT_EQ(y, G + 21);
+  EXPECT_LT(x, (L + R) / 2);
+  EXPECT_EQ(fg_of(x + 1, y), 4 + 8);
+}
+
+}  // namespace
