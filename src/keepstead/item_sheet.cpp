@@ -75,9 +75,9 @@ void render_item_sheet(sheet_framest &f) {
   buildingst *stockpile = stockpile_at(px, py, pz);
   bool for_hunters = false;
   if (keepstead && item->get_type() == ITEM_TYPE_AMMO)
-    for (const ammunition_specst *spec : plotinfo.hunter_ammunition)
-      if (spec && std::find(spec->assigned_items.begin(), spec->assigned_items.end(), item->id) !=
-                      spec->assigned_items.end())
+    for (const ammunition_specst *ammo : plotinfo.hunter_ammunition)
+      if (ammo && std::find(ammo->assigned_items.begin(), ammo->assigned_items.end(), item->id) !=
+                      ammo->assigned_items.end())
         for_hunters = true;
   const bool assigned =
       keepstead && item->get_type() == ITEM_TYPE_AMMO && (for_hunters || !sheet.ammo_squad_name.empty());
