@@ -133,7 +133,9 @@ void render_item_sheet(sheet_framest &f) {
     for (int32_t i = 0; i < 6; ++i) {
       if (!slots[i].drawn) continue;
       const int32_t column = R - 19 + 3 * i;
-      draw_sheet_icon(slots[i].icon, T + 1, column, 3, 2);
+      // The task tag is a 3 x 2 set; the toggles are 3 x 3 sets of which
+      // the upper two rows show.
+      draw_sheet_icon(slots[i].icon, T + 1, column, 3, 2, i == 0 ? 2 : 3);
       sheet_button_help(f, column, T + 1, 3, 2, slots[i].help);
     }
     const bool followed = plotinfo.followed_item == item->id;
