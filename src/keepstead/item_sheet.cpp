@@ -75,9 +75,9 @@ void render_item_sheet(sheet_framest &f) {
   buildingst *stockpile = stockpile_at(px, py, pz);
   bool for_hunters = false;
   if (keepstead && item->get_type() == ITEM_TYPE_AMMO)
-    for (const ammunition_specst *spec : plotinfo.hunter_ammunition)
-      if (spec && std::find(spec->assigned_items.begin(), spec->assigned_items.end(), item->id) !=
-                      spec->assigned_items.end())
+    for (const ammunition_specst *ammo : plotinfo.hunter_ammunition)
+      if (ammo && std::find(ammo->assigned_items.begin(), ammo->assigned_items.end(), item->id) !=
+                      ammo->assigned_items.end())
         for_hunters = true;
   const bool assigned =
       keepstead && item->get_type() == ITEM_TYPE_AMMO && (for_hunters || !sheet.ammo_squad_name.empty());
@@ -133,7 +133,9 @@ void render_item_sheet(sheet_framest &f) {
     for (int32_t i = 0; i < 6; ++i) {
       if (!slots[i].drawn) continue;
       const int32_t column = R - 19 + 3 * i;
-      draw_sheet_icon(slots[i].icon, T + 1, column, 3, 2);
+      // The task tag is a 3 x 2 set; the toggles are 3 x 3 sets of which
+      // the upper two rows show.
+      draw_sheet_icon(slots[i].icon, T + 1, column, 3, 2, i == 0 ? 2 : 3);
       sheet_button_help(f, column, T + 1, 3, 2, slots[i].help);
     }
     const bool followed = plotinfo.followed_item == item->id;

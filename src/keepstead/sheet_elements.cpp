@@ -100,13 +100,14 @@ void draw_sheet_picture_entry(int32_t well, int32_t x1, int32_t row) {
   }
 }
 
-void draw_sheet_icon(int32_t slot, int32_t row, int32_t column, int32_t width, int32_t height) {
+void draw_sheet_icon(int32_t slot, int32_t row, int32_t column, int32_t width, int32_t height, int32_t stride) {
   const int32_t *t = interface_graphic(slot);
   if (!t) return;
+  if (stride <= 0) stride = height;
   for (int32_t c = 0; c < width; ++c)
     for (int32_t r = 0; r < height; ++r) {
       gps.set_cursor(row + r, column + c);
-      gps.set_graphic_tile(t[c * height + r], false);
+      gps.set_graphic_tile(t[c * stride + r], false);
     }
 }
 

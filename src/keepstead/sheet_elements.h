@@ -42,8 +42,9 @@ void draw_sheet_plain_box(int32_t left, int32_t x1, int32_t row);
 void draw_sheet_picture_entry(int32_t well, int32_t x1, int32_t row);
 // A 3 x 3 set stretched over the rectangle (column by column pieces).
 void draw_sheet_set(int32_t slot, int32_t top, int32_t left, int32_t bottom, int32_t right);
-// A w x h icon of the set at `slot`, stored column by column.
-void draw_sheet_icon(int32_t slot, int32_t row, int32_t column, int32_t width, int32_t height);
+// A w x h icon of the set at `slot`, stored column by column with `stride`
+// pieces a column (0: the height; a 3 x 3 set shown 3 x 2 has stride 3).
+void draw_sheet_icon(int32_t slot, int32_t row, int32_t column, int32_t width, int32_t height, int32_t stride = 0);
 // A 4 x 3 main interface icon of the kind (interface_icon numbering).
 void draw_sheet_main_icon(int32_t kind, int32_t row, int32_t column);
 // A picture laid over w x h cells from (row, column), offset in pixels.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "keepstead/sheet_elements.h"
 
@@ -41,6 +42,10 @@ std::string sheet_site_name(int32_t site_id);
 // The fill of an adventure skill's progress bar in half cells, for a list
 // span of x1-x0 columns.
 int32_t skill_progress_half_cells(int32_t rating, int32_t experience, int32_t span);
+// The name of a known poetic (14), musical (15) or dance (16) form or written
+// work (17) by id, "Untitled" for a work without a title, with a work's form;
+// false (and an empty name) when it is not found.
+bool knowledge_work_name(int32_t kind, int32_t id, std::string &name, int32_t &written_form);
 // The colour of a kinship word by its code.
 void kinship_color(uint16_t code, int8_t &fg, bool &bright);
 // The unit's squad, null when it has none or the squad is gone.
@@ -48,6 +53,17 @@ const squadst *find_unit_squad(const unitst &unit);
 // A squad's name on the Military tab: the alias whole up to the cut, an
 // unaliased name losing its leading "the " before it is cut.
 std::string squad_shown_name(const std::string &alias, const std::string &translated, int32_t width);
+
+// One skill of the Overview's lists: the skill, its level (rating, at least
+// 0) and its current level (less its rust).
+struct sheet_skill_entryst {
+  int32_t skill = -1, level = 0, current = 0;
+};
+// Which of the three lists a skill belongs to: 1 combat, 2 social, 0 labor.
+int32_t sheet_skill_group(int32_t skill);
+// The soul's skills of one group, highest level first, ties in the soul's
+// order.
+std::vector<sheet_skill_entryst> unit_skill_list(const unitst &unit, int32_t group);
 
 void render_send_away_panel(const sheet_framest &f, int32_t top_row);
 void render_unit_overview(const sheet_framest &f, const unitst &unit, int32_t G);

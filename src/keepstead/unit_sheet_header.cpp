@@ -6,6 +6,8 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "core/text_helpers.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/identity.h"
 #include "history/name.h"
@@ -98,6 +100,19 @@ std::string unit_name_in_use(const unitst &unit, const view_sheetst &sheet) {
   std::string out;
   if (name->has_name) name->get_translated_name(out, true, false);
   return out;
+}
+
+// The title of the most senior office the unit's figure holds, each word
+// capitalised; empty when it holds none.
+std::string unit_highest_position_title(const unitst &unit) {
+  if (unit.hist_figure_id == -1) return std::string();
+  const history_figurest *figure = world.history.find_figure(unit.hist_figure_id);
+  if (!figure) return std::string();
+  const entity_positionst *position = figure->get_highest_position(-1, nullptr, nullptr);
+  if (!position) return std::string();
+  std::string title = position->name[0];
+  capitalize_string_words(title);
+  return title;
 }
 
 }  // namespace
@@ -214,8 +229,11 @@ void render_unit_sheet(sheet_framest &f) {
       }
     }
     // The state line, then the job line.
-    const sheet_linest state = unit_state_line(*unit, sheet.pet_owner_name, sheet.created_artifact_name,
-                                               sheet.highest_position_title);
+    std::string owner_name;
+    if (const unitst *owner = find_unit_by_id(world.units_all, unit->relationship_ids[0]))
+      owner->name.get_native_name(owner_name);
+    const sheet_linest state = unit_state_line(*unit, owner_name, sheet.created_artifact_name,
+                                               unit_highest_position_title(*unit));
     if (!state.keep_color) gps.set_color(state.fg, 0, state.bright);
     gps.set_cursor(row, N);
     gps.print_string(state.text);

@@ -28,6 +28,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "units/spatter.h"
+#include "history/art_forms.h"
 #include "history/occupation.h"
 #include "history/world_site.h"
 #include "defs/converters/kinship_words.h"
@@ -238,9 +239,11 @@ void render_unit_skills(const sheet_framest &f, const unitst &unit, int32_t G) {
     }
     const int32_t kind = sheet.knowledge_kinds[i];
     if (kind > 17) continue;
-    const std::string name = i < sheet.knowledge_names.size() ? sheet.knowledge_names[i] : std::string();
+    const int32_t id = i < sheet.knowledge_ids.size() ? sheet.knowledge_ids[i] : -1;
+    std::string name = i < sheet.knowledge_names.size() ? sheet.knowledge_names[i] : std::string();
+    int32_t form = -1;
+    if (kind >= 14) knowledge_work_name(kind, id, name, form);
     sheet_print(r + 1, x0, sheet_cut_text(sheet_capitalized(name), x1 - x0 - 5), 7, true);
-    const int32_t form = i < sheet.knowledge_written_forms.size() ? sheet.knowledge_written_forms[i] : -1;
     sheet_linest category;
     if (knowledge_category(kind, form, category)) sheet_print(r + 2, x0, category.text, category.fg, category.bright);
     if (kind >= 14) {
@@ -251,6 +254,33 @@ void render_unit_skills(const sheet_framest &f, const unitst &unit, int32_t G) {
   if (list.bar)
     draw_sheet_scroll_bar(f, list.first, count, list.visible, G + 3, G + 3 * list.visible, x1 + 1,
                           sheet.skills_scroll_flag);
+}
+
+bool knowledge_work_name(int32_t kind, int32_t id, std::string &name, int32_t &written_form) {
+  name.clear();
+  written_form = -1;
+  auto form_name = [&](const auto &list) {
+    for (const auto *form : list)
+      if (form && form->id == id) {
+        form->name.get_translated_name(name, true, false);
+        return true;
+      }
+    return false;
+  };
+  switch (kind) {
+    case 14: return form_name(world.poetic_forms);
+    case 15: return form_name(world.musical_forms);
+    case 16: return form_name(world.dance_forms);
+    case 17:
+      for (const written_contentst *work : world.written_contents)
+        if (work && work->id == id) {
+          name = work->title.empty() ? std::string("Untitled") : work->title;
+          written_form = work->type;
+          return true;
+        }
+      return false;
+    default: return false;
+  }
 }
 
 int32_t skill_progress_half_cells(int32_t rating, int32_t experience, int32_t span) {

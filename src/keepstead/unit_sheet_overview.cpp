@@ -13,6 +13,7 @@
 #include "history/identity.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/room_quality.h"
 #include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
@@ -23,6 +24,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -42,7 +44,7 @@ void border_row(const sheet_framest &f, int32_t row, int32_t M, int32_t cross_sl
 }
 
 // A skill line: rating word, the skill's caption and the rust note.
-void skill_line(int32_t row, int32_t column, const unitst &unit, const view_sheetst::skill_entryst &skill) {
+void skill_line(int32_t row, int32_t column, const unitst &unit, const sheet_skill_entryst &skill) {
   std::string rating, caption;
   get_skill_rating_name(rating, skill.level);
   get_profession_caption(caption, skill.skill, unit.race, unit.caste);
@@ -143,7 +145,11 @@ void block2(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
     break;
   }
   if (!drawn && unit.is_player_civ_member() && !unit.has_caste_flag(CASTE_RAW_FLAG_PET) && unit.can_speak()) {
-    if (sheet.government_member) sheet_print(row++, M + 1, "Citizen", 3, true);
+    const history_figurest *figure =
+        unit.hist_figure_id == -1 ? nullptr : world.history.find_figure(unit.hist_figure_id);
+    const bool member = figure && plotinfo.group_id != -1 &&
+                        figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.group_id) != 0;
+    if (member) sheet_print(row++, M + 1, "Citizen", 3, true);
     else sheet_print(row++, M + 1, "Resident", 7, true);
     sheet_print(row, M + 1, "No official position", 7, false);
   }
@@ -151,7 +157,13 @@ void block2(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
 
 void block3(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
   const view_sheetst &sheet = *f.sheet;
-  if (!sheet.hauled_item_name.empty()) sheet_print(TB + 14, f.left + 1, "Haul: " + sheet.hauled_item_name, 6, true);
+  for (const unit_inventory_itemst *held : unit.inventory) {
+    if (!held || !held->item || held->mode != INVENTORY_HAULED) continue;
+    std::string name;
+    held->item->get_full_name(name, 0, 0);
+    sheet_print(TB + 14, f.left + 1, "Haul: " + name, 6, true);
+    break;
+  }
   int32_t row = TB + 14;
   if (unit.can_learn() && unit.is_player_civ_member()) {
     sheet_print(row, M + 1, "Squad: ", 7, true);
@@ -166,20 +178,20 @@ void block3(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
     }
     ++row;
   }
-  for (size_t i = 0; i < sheet.combat_skill_list.size() && i < 5; ++i)
-    skill_line(row++, M + 1, unit, sheet.combat_skill_list[i]);
+  const std::vector<sheet_skill_entryst> combat = unit_skill_list(unit, 1);
+  for (size_t i = 0; i < combat.size() && i < 5; ++i) skill_line(row++, M + 1, unit, combat[i]);
 }
 
 void block4(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
   const view_sheetst &sheet = *f.sheet;
-  for (size_t i = 0; i < sheet.labor_skill_list.size() && i < 6; ++i)
-    skill_line(TB + 21 + int32_t(i), f.left + 1, unit, sheet.labor_skill_list[i]);
+  const std::vector<sheet_skill_entryst> labor = unit_skill_list(unit, 0);
+  for (size_t i = 0; i < labor.size() && i < 6; ++i) skill_line(TB + 21 + int32_t(i), f.left + 1, unit, labor[i]);
   int32_t row = TB + 21;
-  const unit_soulst *soul = unit.current_soul;
+  unit_soulst *soul = unit.current_soul;
   if (soul && unit.not_child_or_baby() && unit.can_learn() && unit.is_player_civ_member()) {
     const int32_t need_count = int32_t(sheet.need_kinds.size());
     sheet_linest line;
-    if (focus_line(sheet.focus_percent, need_count, line)) sheet_print(row++, M + 1, line.text, line.fg, line.bright);
+    if (focus_line(soul->personality.get_focus_percent(), need_count, line)) sheet_print(row++, M + 1, line.text, line.fg, line.bright);
     const int32_t half = (f.right - f.left) / 2 - 10;
     for (size_t i = 0; i < sheet.need_kinds.size() && row <= TB + 26; ++i) {
       sheet_print(row, M + 1, "Unmet need: ", 7, true);
@@ -248,6 +260,31 @@ void block5(const sheet_framest &f, int32_t TB, int32_t M) {
 }
 
 }  // namespace
+
+int32_t sheet_skill_group(int32_t s) {
+  if ((s >= 37 && s <= 45) || s == 47 || (s >= 49 && s <= 53) || s == 86 || s == 87 || (s >= 97 && s <= 104))
+    return 1;
+  if (s == 55 || s == 56 || s == 62 || (s >= 69 && s <= 72) || (s >= 76 && s <= 85) || (s >= 88 && s <= 96) ||
+      s == 106 || s == 114 || (s >= 116 && s <= 128) || s == 133 || s == 134)
+    return 2;
+  return 0;
+}
+
+std::vector<sheet_skill_entryst> unit_skill_list(const unitst &unit, int32_t group) {
+  std::vector<sheet_skill_entryst> out;
+  if (!unit.current_soul) return out;
+  for (const unit_skill *s : unit.current_soul->skills) {
+    if (!s || sheet_skill_group(s->skill) != group) continue;
+    sheet_skill_entryst e;
+    e.skill = s->skill;
+    e.level = std::max(0, s->rating);
+    e.current = std::max(0, s->rating - s->rust);
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const sheet_skill_entryst &a, const sheet_skill_entryst &b) { return a.level > b.level; });
+  return out;
+}
 
 void render_unit_overview(const sheet_framest &f, const unitst &unit, int32_t TB) {
   const int32_t L = f.left, R = f.right, BOT = f.bottom;

@@ -73,21 +73,11 @@ struct view_sheetst {
   std::string name_in_use;      // adventure mode: the stranger's name the adventurer knows, translated
   bool player_controlled = false;  // the unit's figure is one the player controls
   int32_t unit_age_years = 0;  // for a unit without a figure born in a known year
-  std::string pet_owner_name;        // the owner's native name, "Somebody" when gone
   std::string created_artifact_name;
-  std::string highest_position_title;  // worded, with its site
   int32_t trait_kinds[6] = {}, trait_indexes[6] = {}, trait_strengths[6] = {};
   int32_t trait_count = 0;
   std::vector<std::string> held_position_titles;      // the held positions' titles, already worded
-  bool government_member = false;  // the unit's figure belongs to the keepstead's government
-  std::string hauled_item_name;     // the full name of what the unit hauls
-  int32_t focus_percent = 100;      // current focus over undistracted focus, in percent
   int32_t room_requirements[4] = {}, room_values[4] = {};
-  // Skill lists: skill, level, current (rust-reduced) level.
-  struct skill_entryst {
-    int32_t skill = -1, level = 0, current = 0;
-  };
-  std::vector<skill_entryst> labor_skill_list, combat_skill_list, social_skill_list;
   std::vector<int32_t> need_kinds, need_targets, need_levels;
   std::vector<std::string> need_deity_names;  // the prayer target's name per need, worded
   std::vector<std::string> visitor_lines;
@@ -104,8 +94,7 @@ struct view_sheetst {
   int32_t skills_subtab = 0;
   std::vector<int32_t> skill_ids, skill_levels, skill_effective_levels;
   std::vector<int32_t> knowledge_kinds, knowledge_ids, knowledge_flags;
-  std::vector<std::string> knowledge_names;  // worded by the refresh
-  std::vector<int32_t> knowledge_written_forms;  // the written work's form, -1 not found
+  std::vector<std::string> knowledge_names;  // a scholarly topic's name, worded by the refresh
   int32_t skills_scroll = 0;
   uint8_t skills_scroll_flag = 0;
   sheet_text_pagest skill_detail_page;

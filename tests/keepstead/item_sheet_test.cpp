@@ -108,14 +108,14 @@ TEST_F(ItemSheetTest, OnATableInAChestAndTheViewButtonOnlyInKeepsteadMode) {
 
 TEST_F(ItemSheetTest, HuntersWinOverASquad) {
   records.add_item(2, "bolts", ITEM_TYPE_AMMO);
-  auto *spec = new ammunition_specst();
-  spec->assigned_items = {2};
-  plotinfo.hunter_ammunition.push_back(spec);
+  auto *ammo = new ammunition_specst();
+  ammo->assigned_items = {2};
+  plotinfo.hunter_ammunition.push_back(ammo);
   sheet.ammo_squad_name = "The Axes";
   draw(2);
   EXPECT_EQ(seen_row(T + 16, L + 7, 19), "Assigned to hunters");
   plotinfo.hunter_ammunition.clear();
-  delete spec;
+  delete ammo;
   draw(2);
   EXPECT_EQ(seen_row(T + 16, L + 7, 20), "Assigned to The Axes");
 }

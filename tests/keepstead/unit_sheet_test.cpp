@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 #include <string>
 
 #include "core/enabler.h"
 #include "core/game_mode.h"
+#include "core/init.h"
 #include "defs/creature_flags.h"
+#include "history/art_forms.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/room_quality.h"
 #include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
@@ -303,6 +308,24 @@ TEST_F(UnitSheetTest, OverviewPositionsAndRoomNeeds) {
   draw(1);
   EXPECT_EQ(seen_row(G + 7, M + 1, 8), "Resident");
   EXPECT_EQ(seen_row(G + 8, M + 1, 20), "No official position");
+  // A figure that belongs to the keepstead's government is a citizen.
+  auto figure = std::make_unique<history_figurest>();
+  figure->global_id = 900;
+  auto *link = new histfig_entity_link_memberst();
+  link->entity_id = 60;
+  link->link_strength = 100;
+  figure->entity_links.push_back(link);
+  world.history.figures.push_back(figure.get());
+  find_unit_by_id(world.units_all, 1)->hist_figure_id = 900;
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 60;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 7, M + 1, 7), "Citizen");
+  plotinfo.group_id = 61;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 7, M + 1, 8), "Resident");
+  plotinfo.group_id = saved_group;
+  world.history.figures.clear();
 }
 
 TEST_F(UnitSheetTest, ThoughtParagraphsShowWholeOrNotAtAll) {
@@ -550,6 +573,13 @@ TEST_F(UnitSheetTest, TheSquadOnTheOverviewAndTheMilitaryTab) {
   const int32_t M = (L + R) / 2;
   draw(1);
   EXPECT_EQ(seen_row(G + 14, M + 1, 11), "Squad: None");
+  itemst &log = units.add_item(20, "log", ITEM_TYPE_ROCK);
+  auto *hauled = new unit_inventory_itemst();
+  hauled->item = &log;
+  hauled->mode = INVENTORY_HAULED;
+  u.inventory.push_back(hauled);
+  draw(1);
+  EXPECT_EQ(seen_row(G + 14, L + 1, 11), "Haul: a log");
   auto squad = std::make_unique<squadst>();
   squad->id = 3;
   squad->alias = "The Hammers of the Hall";
@@ -567,6 +597,183 @@ TEST_F(UnitSheetTest, TheSquadOnTheOverviewAndTheMilitaryTab) {
   draw(1);
   EXPECT_EQ(fg_of(L + 9, G + 6), 4 + 8);
   world.squads.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, HeaderButtonsByLayout) {
+  unitst &u = units.add_unit(1, "Urist");
+  const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+  const bool saved_in = enabler.mouse_in_grid;
+  const int32_t saved_percentage = init.max_interface_percentage;
+  init.max_interface_percentage = 100;
+  enabler.mouse_in_grid = true;
+  auto help_at = [&](int32_t column, int32_t row) {
+    game.main_interface.hover_help_index = -1;
+    gps.mouse_column = column;
+    gps.mouse_row = row;
+    draw(1);
+    return game.main_interface.hover_help_index;
+  };
+  EXPECT_EQ(help_at(R - 3, T + 2), 289) << "the camera";
+  EXPECT_EQ(help_at(R - 7, T + 2), 287) << "customize";
+  EXPECT_EQ(help_at(R - 3, T + 5), 290) << "send away";
+  u.profession = 99;  // a trained war animal
+  EXPECT_EQ(help_at(R - 3, T + 5), -1);
+  sheet.layout = 1;  // embark: columns 106 to 192, customize at the right edge, no camera
+  const int32_t ER = 192, ET = 5;
+  EXPECT_EQ(help_at(ER - 3, ET + 2), 287);
+  EXPECT_EQ(help_at(ER - 7, ET + 2), -1);
+  EXPECT_EQ(game.main_interface.hover_help_in_corner, 1);
+  init.max_interface_percentage = saved_percentage;
+  enabler.mouse_in_grid = saved_in;
+  gps.mouse_column = saved_col;
+  gps.mouse_row = saved_row;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, TheEmbarkSheetShowsNoViewButtonOnCarriedItemsButKeepsItForContents) {
+  unitst &u = units.add_unit(1, "Urist");
+  itemst &pack = units.add_item(10, "backpack", ITEM_TYPE_BACKPACK);
+  units.add_item(11, "rope", ITEM_TYPE_ROCK);
+  auto *ref = new general_ref_contains_itemst();
+  ref->item_id = 11;
+  pack.general_refs.push_back(ref);
+  pack.flags |= ITEM_FLAG_HAS_CONTENTS;
+  auto *held = new unit_inventory_itemst();
+  held->item = &pack;
+  u.inventory.push_back(held);
+  sheet.tab = 1;
+  const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+  const bool saved_in = enabler.mouse_in_grid;
+  const int32_t saved_percentage = init.max_interface_percentage;
+  init.max_interface_percentage = 100;
+  enabler.mouse_in_grid = true;
+  auto help_at = [&](int32_t column, int32_t row) {
+    game.main_interface.hover_help_index = -1;
+    gps.mouse_column = column;
+    gps.mouse_row = row;
+    draw(1);
+    return game.main_interface.hover_help_index;
+  };
+  EXPECT_EQ(help_at(R - 2 - 2, G + 1), 295);
+  EXPECT_EQ(help_at(R - 2 - 2, G + 4), 295);
+  sheet.layout = 1;
+  const int32_t ER = 192 - 2, EG = 5 + 11;  // the embark sheet's list edge and body row
+  EXPECT_EQ(help_at(ER - 2, EG + 1), -1) << "no view button on a carried item";
+  EXPECT_EQ(help_at(ER - 2, EG + 4), 295) << "contents keep theirs";
+  init.max_interface_percentage = saved_percentage;
+  enabler.mouse_in_grid = saved_in;
+  gps.mouse_column = saved_col;
+  gps.mouse_row = saved_row;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, KnowledgeOfWrittenWorks) {
+  units.add_unit(1, "Urist");
+  auto work = std::make_unique<written_contentst>();
+  work->id = 8;
+  work->type = 4;
+  world.written_contents.push_back(work.get());
+  std::string name;
+  int32_t form = 0;
+  ASSERT_TRUE(knowledge_work_name(17, 8, name, form));
+  EXPECT_EQ(name, "Untitled");
+  EXPECT_EQ(form, 4);
+  EXPECT_FALSE(knowledge_work_name(17, 9, name, form));
+  EXPECT_EQ(name, "");
+  sheet.tab = 3;
+  sheet.skills_subtab = 4;
+  sheet.knowledge_kinds = {17};
+  sheet.knowledge_ids = {8};
+  draw(1);
+  EXPECT_EQ(seen_row(G + 3, L + 2, 8), "Untitled");
+  EXPECT_EQ(seen_row(G + 4, L + 2, 5), "Novel");
+  world.written_contents.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, FocusAndUnmetNeeds) {
+  units.add_unit(1, "Urist");
+  const int32_t M = (L + R) / 2;
+  draw(1);
+  EXPECT_EQ(seen_row(G + 21, M + 1, 14), "No unmet needs");
+  sheet.need_kinds = {2, 29};
+  sheet.need_targets = {-1, -1};
+  sheet.need_levels = {-3, -2};
+  draw(1);
+  EXPECT_EQ(seen_row(G + 21, M + 1, 20), "Unmet need: Meditate") << "focus 100 with needs shows no focus line";
+  EXPECT_EQ(fg_of(M + 13, G + 21), 4 + 8);
+  EXPECT_EQ(seen_row(G + 22, M + 1, 22), "Unmet need: Admire art");
+  EXPECT_EQ(fg_of(M + 13, G + 22), 6 + 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, TheStateLineNamesTheMostSeniorOffice) {
+  unitst &u = units.add_unit(1, "Urist");
+  auto figure = std::make_unique<history_figurest>();
+  figure->global_id = 900;
+  world.history.figures.push_back(figure.get());
+  u.hist_figure_id = 900;
+  auto entity = std::make_unique<historical_entityst>();
+  entity->id = 50;
+  for (auto [id, title, precedence] : {std::tuple{1, "broker", 40}, std::tuple{2, "expedition leader", 5}}) {
+    auto *position = new entity_positionst();
+    position->id = id;
+    position->name[0] = title;
+    position->precedence = int16_t(precedence);
+    entity->positions.own.push_back(position);
+    auto *seat = new entity_position_assignmentst();
+    seat->id = id;
+    seat->histfig = 900;
+    seat->position_id = id;
+    entity->positions.assignments.push_back(seat);
+  }
+  world.entities.push_back(entity.get());
+  draw(1);
+  EXPECT_TRUE(shows("Expedition Leader"));
+  EXPECT_FALSE(shows("Broker"));
+  world.entities.clear();
+  world.history.figures.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitSheetTest, OverviewSkillListsSortByLevelWithRustNotes) {
+  unitst &u = units.add_unit(1, "Urist");
+  unit_list_world::add_skill(u, 0, 3);   // labor
+  unit_list_world::add_skill(u, 1, 8);   // labor, higher: listed first
+  unit_list_world::add_skill(u, 38, 5);  // combat
+  u.current_soul->skills[1]->rust = 6;   // current 2 of 8
+  EXPECT_EQ(sheet_skill_group(38), 1);
+  EXPECT_EQ(sheet_skill_group(133), 2);
+  EXPECT_EQ(sheet_skill_group(0), 0);
+  const auto labor = unit_skill_list(u, 0);
+  ASSERT_EQ(labor.size(), 2u);
+  EXPECT_EQ(labor[0].skill, 1);
+  EXPECT_EQ(labor[0].current, 2);
+  draw(1);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen(" (V Rusty)", x, y));
+  EXPECT_EQ(y, G + 21);
+  EXPECT_LT(x, (L + R) / 2);
+  EXPECT_EQ(fg_of(x + 1, y), 4 + 8);
 }
 
 }  // namespace
