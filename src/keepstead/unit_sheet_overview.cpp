@@ -156,7 +156,6 @@ void block2(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
 }
 
 void block3(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
-  const view_sheetst &sheet = *f.sheet;
   for (const unit_inventory_itemst *held : unit.inventory) {
     if (!held || !held->item || held->mode != INVENTORY_HAULED) continue;
     std::string name;
