@@ -14,6 +14,7 @@
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "units/actions/unit_links.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -178,14 +179,7 @@ void announce_stray(unitst &u)
     else text = "An animal";
     u.get_name_for_label(label, false);
     text += " has become a " + label + ".";
-    announcement_requestst request;
-    request.type = ANNOUNCEMENT_STRAY;
-    request.color = 2;
-    request.bright = 1;
-    request.display_time = 2000;
-    request.pos = {u.pos.x, u.pos.y, u.pos.z};
-    request.unit_a = &u;
-    add_announcement(world.reports, text, request);
+    report_unit_message(u, ANNOUNCEMENT_STRAY, text, 2, 1, u.pos.x, u.pos.y, u.pos.z);
 }
 
 // Step 23: a pet whose owner died strays; pets keep near their owners.

@@ -15,6 +15,7 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
+#include "units/actions/unit_links.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -286,13 +287,7 @@ void unitst::search_for_vermin(const std::string &adventurer_verb, const std::st
         get_tile_name(world, tile, x, y, z, false);
         const bool you = gamemode == GAMEMODE_ADVENTURE && this == world.adventurer;
         text += " " + (you ? adventurer_verb : other_verb) + " the " + tile + ".";
-        announcement_requestst request;
-        request.type = ANNOUNCEMENT_VERMIN_SEARCH;
-        request.color = 6;
-        request.display_time = 2000;
-        request.pos = {pos.x, pos.y, pos.z};
-        request.unit_a = this;
-        add_announcement(world.reports, text, request);
+        report_unit_message(*this, ANNOUNCEMENT_VERMIN_SEARCH, text, 6, 0, pos.x, pos.y, pos.z);
     }
     roll_move_delay();
 }
