@@ -14,6 +14,8 @@
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
 #include "units/actions/unit_links.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
@@ -162,6 +164,60 @@ bool graze(unitst &u, unit_behaviour_choicest &choice)
     return true;
 }
 
+constexpr int16_t COUNTER_FOLLOW_PAUSE = 21;
+constexpr int16_t TARGET_PARAM_HANDLER = 15;
+
+bool trains_this_animal(const unitst &handler, const unitst &animal)
+{
+    const jobst *job = handler.current_job;
+    if (!job || (job->job_type != 94 && job->job_type != 95 && job->job_type != 224)) return false;
+    return job->has_general_ref(GENERAL_REF_UNIT_TRAINEE, animal.id);
+}
+
+// Step 9: an animal whose handler trains it keeps near the handler: it
+// waits while it cannot get there, walks up when far (or now and then),
+// and is led along the short way the flood found.
+bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
+{
+    unitst *handler = u.follow_unit == -1 ? nullptr : find_unit_by_id(world.units_all, u.follow_unit);
+    if (!handler || !trains_this_animal(*handler, u)) return false;
+    const auto idle = [&] { choice.offer(BEHAVIOUR_WANDER, PRIORITY_DAILY); };
+    const int16_t hx = handler->pos.x, hy = handler->pos.y, hz = handler->pos.z;
+    if (u.get_status_counter(COUNTER_FOLLOW_PAUSE) || (u.pos.x == hx && u.pos.y == hy && u.pos.z == hz)) {
+        idle();
+        return true;
+    }
+    bool found_by_flood = false;
+    if (!u.can_reach_tile(hx, hy, hz, true)) {
+        flood_search(world, map_posst{u.pos.x, u.pos.y, u.pos.z}, 15, u.get_movement_flags(true, false), 0);
+        if (map_get_tile_stamp(world, hx, hy, hz) < (uint32_t)world.tile_stamp_generation) {
+            u.set_status_counter(COUNTER_FOLLOW_PAUSE, 200);
+            idle();
+            return true;
+        }
+        u.set_status_counter(COUNTER_FOLLOW_PAUSE, 20);
+        found_by_flood = true;
+    }
+    const int16_t d = compute_distance_3d(int16_t(hx - u.pos.x), int16_t(hy - u.pos.y), int16_t(hz - u.pos.z));
+    if (d <= 3 && !chance_in(500)) {
+        idle();
+        return true;
+    }
+    u.set_target_position(hx, hy, hz, u.follow_distance[0], TARGET_PARAM_HANDLER);
+    const bool heading_there =
+        !u.path_x.empty() && compute_distance_3d(int16_t(hx - u.path_goal.x), int16_t(hy - u.path_goal.y),
+                                                 int16_t(hz - u.path_goal.z)) <= 3;
+    if (found_by_flood && !heading_there) {
+        if (choice.offer(BEHAVIOUR_GO_TO_GOAL, PRIORITY_DAILY)) {
+            choice.x = hx, choice.y = hy, choice.z = hz;
+            choice.target_param = 9;
+        }
+        return true;
+    }
+    idle();
+    return true;
+}
+
 void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t distance)
 {
     u.follow_unit = other.id;
@@ -216,6 +272,7 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (opponent) return;
     if (lash_out_at_tile_mate(*this, choice)) return;
     if (graze(*this, choice)) return;
+    if (keep_near_handler(*this, choice)) return;
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);
