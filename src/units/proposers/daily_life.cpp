@@ -218,6 +218,33 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
     return true;
 }
 
+// Step 14: a hunting animal sneaks along with its hunting owner, as long as
+// nothing is after it, and gives up hiding once far from the owner.
+void hunt_alongside_owner(unitst &u)
+{
+    constexpr int16_t PROFESSION_TRAINED_HUNTER = 98;
+    constexpr int16_t JOB_HUNT = 26;
+    if (u.profession != PROFESSION_TRAINED_HUNTER) return;
+    const unitst *owner = find_unit_by_id(world.units_all, u.relationship_ids[0]);
+    const bool hunting = owner && u.follow_unit == owner->id && !(owner->flags1 & UNIT_FLAGS1_INACTIVE) &&
+                         owner->current_job && owner->current_job->job_type == JOB_HUNT;
+    if (!hunting) {
+        u.flags1 &= ~UNIT_FLAGS1_HIDDEN;
+        return;
+    }
+    const int32_t d = planar_distance(owner->pos.x - u.pos.x, owner->pos.y - u.pos.y);
+    if (d > 20) {
+        u.flags1 &= ~UNIT_FLAGS1_HIDDEN;
+        return;
+    }
+    if (d >= 7 || !(owner->flags1 & UNIT_FLAGS1_HIDDEN)) return;
+    constexpr uint32_t unable =
+        UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_HIDDEN | UNIT_FLAGS1_CAGED;
+    for (const unitst *other : world.units_active)
+        if (other && !(other->flags1 & unable) && other->opponent == &u) return;
+    u.flags1 |= UNIT_FLAGS1_HIDDEN;
+}
+
 void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t distance)
 {
     u.follow_unit = other.id;
@@ -273,6 +300,7 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (lash_out_at_tile_mate(*this, choice)) return;
     if (graze(*this, choice)) return;
     if (keep_near_handler(*this, choice)) return;
+    hunt_alongside_owner(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);

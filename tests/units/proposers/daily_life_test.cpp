@@ -148,4 +148,38 @@ TEST_F(daily_life, AnAnimalInTrainingKeepsNearItsHandler)
     world.job_handler.clear();
 }
 
+TEST_F(daily_life, AHuntingAnimalSneaksAlongWithItsHuntingOwner)
+{
+    unitst owner;
+    owner.id = 2;
+    owner.pos = {9, 5, 0};
+    owner.flags1 |= UNIT_FLAGS1_HIDDEN;
+    jobst *hunt = new_job();
+    hunt->job_type = 26;
+    owner.current_job = hunt;
+    world.units_all = {&u, &owner};
+    u.profession = 98;
+    u.relationship_ids[0] = 2;
+    u.follow_unit = 2;
+    u.hunger_timer = 0;
+    propose();
+    EXPECT_NE(u.flags1 & UNIT_FLAGS1_HIDDEN, 0u) << "4 tiles from its hidden owner";
+
+    owner.pos = {30, 5, 0};
+    propose();
+    EXPECT_EQ(u.flags1 & UNIT_FLAGS1_HIDDEN, 0u) << "more than 20 away";
+
+    owner.pos = {9, 5, 0};
+    unitst chaser;
+    chaser.opponent = &u;
+    world.units_active = {&chaser};
+    propose();
+    EXPECT_EQ(u.flags1 & UNIT_FLAGS1_HIDDEN, 0u) << "something is after it";
+    world.units_active.clear();
+
+    owner.current_job = nullptr;
+    world.units_all.clear();
+    world.job_handler.clear();
+}
+
 } // namespace
