@@ -1283,6 +1283,10 @@ struct unitst {
     void propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_vermin_hunting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_merchant_step(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    // The unit searches its tile for small creatures of the region (one
+    // time in five some turn up) and tells of it with the verb of the
+    // searching ability: the first for the adventurer, the second for others.
+    void search_for_vermin(const std::string &adventurer_verb, const std::string &other_verb);
     // Without a civilisation, come with a visit record.
     bool is_civless_visitor() const { return civ_id == -1 && visit.id != -1; }
     // Whether the unit cannot breed: a ghost, gelded, or made STERILE by what

@@ -249,6 +249,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         return;
     }
     if (choice.priority < PRIORITY_DAILY && current_job) choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_DAILY);
+    if (choice.priority < PRIORITY_DAILY && (group_leader_id == -1 || mood != -1))
+        propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority < 2 && (target_param != 24 || random_below(5000) == 0)) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 

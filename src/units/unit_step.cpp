@@ -29,6 +29,7 @@
 #include "world/standing.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_behaviour_flags.h"
@@ -124,14 +125,7 @@ void report_web_catch(unitst &u)
     u.get_name_for_text(text, false, true, true);
     text += (gamemode == GAMEMODE_ADVENTURE && &u == world.adventurer) ? " are" : " is";
     text += " caught up in the web!";
-    announcement_requestst request;
-    request.type = ANNOUNCEMENT_CAUGHT_IN_WEB;
-    request.color = 4;
-    request.bright = 1;
-    request.display_time = 2000;
-    request.pos = {u.pos.x, u.pos.y, u.pos.z};
-    request.unit_a = &u;
-    add_announcement(world.reports, text, request);
+    report_unit_message(u, ANNOUNCEMENT_CAUGHT_IN_WEB, text, 4, 1, u.pos.x, u.pos.y, u.pos.z);
 }
 
 // Tiles whose plants a passing unit may trample flat.

@@ -20,6 +20,7 @@
 #include "units/unit_records.h"
 #include "world/block_square_events.h"
 #include "world/map_block.h"
+#include "world/spoor.h"
 #include "world/world.h"
 
 namespace {
@@ -29,23 +30,6 @@ constexpr uint16_t TRACK_DIRECTED = 1u << 1;
 constexpr uint16_t TRACK_PARTY = 1u << 5;
 constexpr uint16_t TRACK_TRACE = 1u << 6;
 constexpr int32_t TRACE_COST = 30;
-
-bool in_ranges(uint16_t t, std::initializer_list<std::pair<uint16_t, uint16_t>> ranges)
-{
-    for (const auto &r : ranges)
-        if (t >= r.first && t <= r.second) return true;
-    return false;
-}
-
-bool takes_ground_marks(uint16_t t)
-{
-    return in_ranges(t, {{34, 34}, {49, 54}, {227, 227}, {229, 229}, {231, 232}, {344, 347}, {383, 386}, {388, 397}});
-}
-
-bool takes_prints(uint16_t t)
-{
-    return in_ranges(t, {{39, 41}, {237, 240}, {257, 257}, {348, 355}});
-}
 
 uint32_t track_draw() { return mt_genrand() % 2147483647u; }
 
@@ -187,7 +171,7 @@ void unitst::leave_tracks(int16_t x, int16_t y, int16_t z, bool forced, int16_t 
     spoor_makerst track;
     track.values[0] = track.values[1] = track.values[2] = 0;
 
-    if (takes_ground_marks(t)) {
+    if (tiletype_takes_ground_marks(t)) {
         if (has_caste_flag(CASTE_RAW_FLAG_NO_VEGETATION_PERTURB)) return;
         const int32_t trample = get_grass_trample();
         const bool tramples = int32_t(track_draw() / 107374183u) < trample;
@@ -239,7 +223,7 @@ void unitst::leave_tracks(int16_t x, int16_t y, int16_t z, bool forced, int16_t 
 
     const int32_t spatter = strongest_solid_spatter(x, y, z);
     const bool deep = spatter >= 0 && std::max(1, (spatter - 55) / 2) >= 22;
-    if (!deep && !takes_prints(t)) return;
+    if (!deep && !tiletype_takes_prints(t)) return;
     describe_maker(track, *this, item, part);
     track.flags = uint16_t(party | dir | strength_bits(forced ? 3 : equal_chance_strength(4)));
     hand_to_block(x, y, z, track);

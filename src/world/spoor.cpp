@@ -26,18 +26,6 @@ bool in_ranges(uint16_t t, std::initializer_list<std::pair<uint16_t, uint16_t>> 
     return false;
 }
 
-// Hard ground, where only plain tracks are left.
-bool plain_track_ground(uint16_t t)
-{
-    return in_ranges(t, {{34, 34}, {227, 227}, {388, 389}, {49, 54}, {229, 229}, {231, 232},
-                         {344, 347}, {383, 386}, {390, 397}});
-}
-
-// Soft ground that takes a foot print without spatter.
-bool soft_ground(uint16_t t)
-{
-    return in_ranges(t, {{39, 41}, {237, 240}, {257, 257}, {348, 355}});
-}
 
 const caste_rawst *caste_of(int16_t race, int16_t caste)
 {
@@ -103,7 +91,7 @@ void foot_print(uint8_t caller_flags, int32_t actor, const caste_rawst &caste, i
     const uint8_t direction = step_direction_code(px, py, x, y);
     const int32_t spatter = largest_spatter(x, y, z);
     const bool through_spatter = spatter >= 0 && std::max(1, (spatter - 55) / 2) >= 22;
-    if (!through_spatter && !soft_ground(tiletype))
+    if (!through_spatter && !tiletype_takes_prints(tiletype))
         return;
     // A foot print records the actor, the caste's running number and the foot.
     spoor_makerst print;
@@ -153,12 +141,23 @@ void plain_track(uint8_t caller_flags, const caste_rawst *caste, int16_t px, int
 
 } // namespace
 
+bool tiletype_takes_ground_marks(uint16_t t)
+{
+    return in_ranges(t, {{34, 34}, {227, 227}, {388, 389}, {49, 54}, {229, 229}, {231, 232},
+                         {344, 347}, {383, 386}, {390, 397}});
+}
+
+bool tiletype_takes_prints(uint16_t t)
+{
+    return in_ranges(t, {{39, 41}, {237, 240}, {257, 257}, {348, 355}});
+}
+
 void leave_spoor(uint8_t caller_flags, int32_t actor, int16_t race, int16_t caste, int16_t prev_x,
                  int16_t prev_y, int16_t x, int16_t y, int16_t z)
 {
     const uint16_t tiletype = world.get_tiletype(x, y, z);
     const caste_rawst *c = caste_of(race, caste);
-    if (plain_track_ground(tiletype)) {
+    if (tiletype_takes_ground_marks(tiletype)) {
         plain_track(caller_flags, c, prev_x, prev_y, x, y, z);
         return;
     }

@@ -11,3 +11,8 @@ inline constexpr uint8_t SPOOR_CALLER_MARK = 0x20;
 
 void leave_spoor(uint8_t caller_flags, int32_t actor, int16_t race, int16_t caste, int16_t prev_x,
                  int16_t prev_y, int16_t x, int16_t y, int16_t z);
+
+// Grass, shrubs and loose ground, where passing leaves plain ground marks;
+// and the soft ground that takes a print without spatter.
+bool tiletype_takes_ground_marks(uint16_t tiletype);
+bool tiletype_takes_prints(uint16_t tiletype);

@@ -14,6 +14,9 @@
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "units/actions/unit_links.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -161,6 +164,87 @@ bool graze(unitst &u, unit_behaviour_choicest &choice)
     return true;
 }
 
+constexpr int16_t COUNTER_FOLLOW_PAUSE = 21;
+constexpr int16_t TARGET_PARAM_HANDLER = 15;
+
+bool trains_this_animal(const unitst &handler, const unitst &animal)
+{
+    const jobst *job = handler.current_job;
+    if (!job || (job->job_type != 94 && job->job_type != 95 && job->job_type != 224)) return false;
+    return job->has_general_ref(GENERAL_REF_UNIT_TRAINEE, animal.id);
+}
+
+// Step 9: an animal whose handler trains it keeps near the handler: it
+// waits while it cannot get there, walks up when far (or now and then),
+// and is led along the short way the flood found.
+bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
+{
+    unitst *handler = u.follow_unit == -1 ? nullptr : find_unit_by_id(world.units_all, u.follow_unit);
+    if (!handler || !trains_this_animal(*handler, u)) return false;
+    const auto idle = [&] { choice.offer(BEHAVIOUR_WANDER, PRIORITY_DAILY); };
+    const int16_t hx = handler->pos.x, hy = handler->pos.y, hz = handler->pos.z;
+    if (u.get_status_counter(COUNTER_FOLLOW_PAUSE) || (u.pos.x == hx && u.pos.y == hy && u.pos.z == hz)) {
+        idle();
+        return true;
+    }
+    bool found_by_flood = false;
+    if (!u.can_reach_tile(hx, hy, hz, true)) {
+        flood_search(world, map_posst{u.pos.x, u.pos.y, u.pos.z}, 15, u.get_movement_flags(true, false), 0);
+        if (map_get_tile_stamp(world, hx, hy, hz) < (uint32_t)world.tile_stamp_generation) {
+            u.set_status_counter(COUNTER_FOLLOW_PAUSE, 200);
+            idle();
+            return true;
+        }
+        u.set_status_counter(COUNTER_FOLLOW_PAUSE, 20);
+        found_by_flood = true;
+    }
+    const int16_t d = compute_distance_3d(int16_t(hx - u.pos.x), int16_t(hy - u.pos.y), int16_t(hz - u.pos.z));
+    if (d <= 3 && !chance_in(500)) {
+        idle();
+        return true;
+    }
+    u.set_target_position(hx, hy, hz, u.follow_distance[0], TARGET_PARAM_HANDLER);
+    const bool heading_there =
+        !u.path_x.empty() && compute_distance_3d(int16_t(hx - u.path_goal.x), int16_t(hy - u.path_goal.y),
+                                                 int16_t(hz - u.path_goal.z)) <= 3;
+    if (found_by_flood && !heading_there) {
+        if (choice.offer(BEHAVIOUR_GO_TO_GOAL, PRIORITY_DAILY)) {
+            choice.x = hx, choice.y = hy, choice.z = hz;
+            choice.target_param = 9;
+        }
+        return true;
+    }
+    idle();
+    return true;
+}
+
+// Step 14: a hunting animal sneaks along with its hunting owner, as long as
+// nothing is after it, and gives up hiding once far from the owner.
+void hunt_alongside_owner(unitst &u)
+{
+    constexpr int16_t PROFESSION_TRAINED_HUNTER = 98;
+    constexpr int16_t JOB_HUNT = 26;
+    if (u.profession != PROFESSION_TRAINED_HUNTER) return;
+    const unitst *owner = find_unit_by_id(world.units_all, u.relationship_ids[0]);
+    const bool hunting = owner && u.follow_unit == owner->id && !(owner->flags1 & UNIT_FLAGS1_INACTIVE) &&
+                         owner->current_job && owner->current_job->job_type == JOB_HUNT;
+    if (!hunting) {
+        u.flags1 &= ~UNIT_FLAGS1_HIDDEN;
+        return;
+    }
+    const int32_t d = planar_distance(owner->pos.x - u.pos.x, owner->pos.y - u.pos.y);
+    if (d > 20) {
+        u.flags1 &= ~UNIT_FLAGS1_HIDDEN;
+        return;
+    }
+    if (d >= 7 || !(owner->flags1 & UNIT_FLAGS1_HIDDEN)) return;
+    constexpr uint32_t unable =
+        UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_HIDDEN | UNIT_FLAGS1_CAGED;
+    for (const unitst *other : world.units_active)
+        if (other && !(other->flags1 & unable) && other->opponent == &u) return;
+    u.flags1 |= UNIT_FLAGS1_HIDDEN;
+}
+
 void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t distance)
 {
     u.follow_unit = other.id;
@@ -178,14 +262,7 @@ void announce_stray(unitst &u)
     else text = "An animal";
     u.get_name_for_label(label, false);
     text += " has become a " + label + ".";
-    announcement_requestst request;
-    request.type = ANNOUNCEMENT_STRAY;
-    request.color = 2;
-    request.bright = 1;
-    request.display_time = 2000;
-    request.pos = {u.pos.x, u.pos.y, u.pos.z};
-    request.unit_a = &u;
-    add_announcement(world.reports, text, request);
+    report_unit_message(u, ANNOUNCEMENT_STRAY, text, 2, 1, u.pos.x, u.pos.y, u.pos.z);
 }
 
 // Step 23: a pet whose owner died strays; pets keep near their owners.
@@ -222,6 +299,8 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (opponent) return;
     if (lash_out_at_tile_mate(*this, choice)) return;
     if (graze(*this, choice)) return;
+    if (keep_near_handler(*this, choice)) return;
+    hunt_alongside_owner(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);

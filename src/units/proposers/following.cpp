@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "objects/job.h"
 #include "units/proposers/proposer_helpers.h"
@@ -45,6 +46,10 @@ bool follow_followed_unit(unitst &u, unit_behaviour_choicest &choice)
 
     int32_t short_path = 0;
     if (!u.can_reach_tile(followed->pos.x, followed->pos.y, followed->pos.z, true)) {
+        // A penned animal does not follow anyone out of its pasture.
+        if (gamemode == GAMEMODE_KEEPSTEAD && !(u.flags1 & UNIT_FLAGS1_CHAINED) &&
+            !u.is_within_area_limits(followed->pos.x, followed->pos.y, followed->pos.z, true))
+            return false;
         flood_search(world, map_posst{u.pos.x, u.pos.y, u.pos.z}, SHORT_FLOOD_RANGE,
                      u.get_movement_flags(true, false), 0);
         if (map_get_tile_stamp(world, followed->pos.x, followed->pos.y, followed->pos.z) <

@@ -7,18 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "defs/d_init.h"
+#include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
+#include "units/actions/unit_links.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/standing.h"
+#include "world/tile_names.h"
 #include "world/vermin.h"
 #include "world/world.h"
 
@@ -222,4 +230,64 @@ void unitst::propose_vermin_hunting(unit_behaviour_choicest &choice, unit_situat
         return;
     }
     if (has_caste_flag(CASTE_RAW_FLAG_HUNTS_VERMIN)) walk_hunt(*this, choice, owner);
+}
+
+namespace {
+
+constexpr int16_t ANNOUNCEMENT_VERMIN_SEARCH = 156;
+constexpr int32_t POPULATION_KIND_VERMIN = 3;
+constexpr uint32_t POPULATION_GONE_OR_BORROWED = (1u << 1) | (1u << 3);
+
+// Ground where small creatures may be searched out.
+bool searchable_ground(uint16_t t)
+{
+    return t == 19 || t == 34 || (t >= 254 && t <= 256) || t == 258 || (t >= 332 && t <= 355) ||
+           (t >= 383 && t <= 386) || (t >= 389 && t <= 397) || (t >= 401 && t <= 412) || (t >= 437 && t <= 440) ||
+           (t >= 442 && t <= 445);
+}
+
+} // namespace
+
+void unitst::search_for_vermin(const std::string &adventurer_verb, const std::string &other_verb)
+{
+    int16_t x, y, z;
+    get_unit_position(*this, x, y, z);
+    if (x == -30000) return;
+    int16_t sx = -1, sy = -1;
+    get_region_square_of_tile(world, sx, sy, x, y, z);
+    std::vector<local_populationst *> gathered;
+    for (local_populationst *p : world.local_populations) {
+        if (!p || p->kind != POPULATION_KIND_VERMIN || (p->flags & POPULATION_GONE_OR_BORROWED)) continue;
+        if (p->key.square_x != sx || p->key.square_y != sy) continue;
+        if (p->key.feature_index != -1 || p->key.underground_region != -1 || p->key.layer_id != -1) continue;
+        gathered.push_back(p);
+    }
+    if (searchable_ground(world.get_tiletype(x, y, z)) && random_draw() < 429496730u && !gathered.empty()) {
+        const int32_t wanted = 1 + (int32_t)(random_draw() / 715827883u);
+        // One draw of a population per record wanted: when no population has
+        // a caste about now, fewer records (or none) are made.
+        std::vector<int16_t> castes;
+        for (int32_t attempt = 0; attempt < wanted; ++attempt) {
+            const local_populationst &p = *gathered[random_below((uint32_t)gathered.size())];
+            castes.clear();
+            world.raws.creatures.list_castes(p.race, castes, sx, true, -1, -1);
+            if (castes.empty()) continue;
+            auto *v = new verminst();
+            v->race = p.race;
+            v->caste = castes[random_below((uint32_t)castes.size())];
+            v->x = x, v->y = y, v->z = z;
+            v->count = 300;
+            v->population = p.key;
+            world.vermin.push_back(v);
+        }
+    }
+    if (is_announcement_shown(d_init.announcement_flags, ANNOUNCEMENT_VERMIN_SEARCH) && !is_hidden_from_player()) {
+        std::string text, tile;
+        get_name_for_text(text, true, true, true);
+        get_tile_name(world, tile, x, y, z, false);
+        const bool you = gamemode == GAMEMODE_ADVENTURE && this == world.adventurer;
+        text += " " + (you ? adventurer_verb : other_verb) + " the " + tile + ".";
+        report_unit_message(*this, ANNOUNCEMENT_VERMIN_SEARCH, text, 6, 0, pos.x, pos.y, pos.z);
+    }
+    roll_move_delay();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "defs/creature_flags.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -100,6 +102,84 @@ TEST_F(daily_life, APetWhoseOwnerDiedStraysAfterItsDraw)
     EXPECT_EQ(u.relationship_ids[0], -1);
     EXPECT_GT(tries, 10) << "one chance in 1500";
     EXPECT_EQ(last_report_text().rfind("An animal has become a ", 0), 0u) << last_report_text();
+}
+
+TEST_F(daily_life, AnAnimalInTrainingKeepsNearItsHandler)
+{
+    unitst handler;
+    handler.id = 2;
+    handler.pos = {7, 5, 0};
+    jobst *training = new_job();
+    training->job_type = 224;
+    general_refst *trainee = make_general_ref(GENERAL_REF_UNIT_TRAINEE);
+    trainee->set_id(1);
+    training->general_refs.push_back(trainee);
+    handler.current_job = training;
+    world.units_all = {&u, &handler};
+    u.follow_unit = 2;
+    u.hunger_timer = 0;
+
+    int32_t walked_up = 0;
+    for (int i = 0; i < 1000; ++i) {
+        u.target_pos = {5, 5, 0};
+        const unit_behaviour_choicest c = propose();
+        ASSERT_EQ(c.kind, BEHAVIOUR_WANDER);
+        ASSERT_EQ(c.priority, PRIORITY_DAILY);
+        walked_up += u.target_pos.x == 7;
+    }
+    EXPECT_LT(walked_up, 10) << "near: one time in 500";
+
+    handler.pos = {12, 5, 0};
+    propose();
+    EXPECT_EQ(u.target_pos.x, 12) << "far: it walks up";
+    EXPECT_EQ(u.target_param, 15);
+
+    for (int16_t x = 15; x <= 17; ++x)
+        for (int16_t y = 4; y <= 6; ++y)
+            if (x != 16 || y != 5) set_tile(x, y, 0, TILETYPE_SOIL_WALL);
+    handler.pos = {16, 5, 0};
+    world.walk_groups_dirty = true;
+    EXPECT_EQ(propose().kind, BEHAVIOUR_WANDER);
+    ASSERT_NE(u.get_status_counter(21), nullptr);
+    EXPECT_EQ(*u.get_status_counter(21), 200) << "out of reach: it waits";
+
+    handler.current_job = nullptr;
+    world.units_all.clear();
+    world.job_handler.clear();
+}
+
+TEST_F(daily_life, AHuntingAnimalSneaksAlongWithItsHuntingOwner)
+{
+    unitst owner;
+    owner.id = 2;
+    owner.pos = {9, 5, 0};
+    owner.flags1 |= UNIT_FLAGS1_HIDDEN;
+    jobst *hunt = new_job();
+    hunt->job_type = 26;
+    owner.current_job = hunt;
+    world.units_all = {&u, &owner};
+    u.profession = 98;
+    u.relationship_ids[0] = 2;
+    u.follow_unit = 2;
+    u.hunger_timer = 0;
+    propose();
+    EXPECT_NE(u.flags1 & UNIT_FLAGS1_HIDDEN, 0u) << "4 tiles from its hidden owner";
+
+    owner.pos = {30, 5, 0};
+    propose();
+    EXPECT_EQ(u.flags1 & UNIT_FLAGS1_HIDDEN, 0u) << "more than 20 away";
+
+    owner.pos = {9, 5, 0};
+    unitst chaser;
+    chaser.opponent = &u;
+    world.units_active = {&chaser};
+    propose();
+    EXPECT_EQ(u.flags1 & UNIT_FLAGS1_HIDDEN, 0u) << "something is after it";
+    world.units_active.clear();
+
+    owner.current_job = nullptr;
+    world.units_all.clear();
+    world.job_handler.clear();
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 // player's people.
 #include <gtest/gtest.h>
 
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/job.h"
 #include "units/support/working_citizen.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "world/next_ids.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
 
@@ -94,6 +97,27 @@ TEST_F(following, OnlySoldiersOfThePlayersPeopleJoinTheirLeader)
     pet.propose_follow(choice, situation, PRIORITY_FOLLOW);
     EXPECT_EQ(choice.kind, BEHAVIOUR_FOLLOW_UNIT);
     EXPECT_EQ(choice.target_unit, &owner);
+}
+
+TEST_F(following, APennedAnimalDoesNotFollowItsOwnerOutOfThePasture)
+{
+    const int32_t saved_next_id = next_building_global_id;
+    auto *pen = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    pen->type = CIVZONE_TYPE_PEN;
+    pen->zone_flags = CIVZONE_FLAG_ACTIVE;
+    pen->x1 = pen->room.x = 4;
+    pen->y1 = pen->room.y = 4;
+    pen->x2 = pen->y2 = 6;
+    pen->z = 0;
+    pen->room.width = pen->room.height = 3;
+    pen->room.extents = new uint8_t[9];
+    for (int i = 0; i < 9; ++i) pen->room.extents[i] = 1;
+    pen->assign_unit(&pet);
+    owner.pos = {12, 5, 0};
+    EXPECT_EQ(follows(20), 0);
+    EXPECT_EQ(pet.get_status_counter(21), nullptr) << "no pause: it just stays in";
+    pet.leave_all_zones();
+    next_building_global_id = saved_next_id;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
+#include "world/map_access.h"
 #include "world/map_event_lists.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
@@ -108,6 +109,53 @@ TEST_F(vermin_hunting, AKillGoesToTheOwnerFirst)
     EXPECT_EQ(u.follow_unit, 2);
     EXPECT_EQ(u.inventory.size(), 1u);
     world.units_all.clear();
+}
+
+} // namespace
+
+namespace {
+
+class vermin_search : public vermin_hunting {
+protected:
+    local_populationst *population(int32_t race)
+    {
+        auto *p = new local_populationst();
+        p->kind = 3;
+        p->race = (int16_t)race;
+        int16_t sx, sy;
+        get_region_square_of_tile(world, sx, sy, 5, 5, 0);
+        p->key.square_x = sx;
+        p->key.square_y = sy;
+        world.local_populations.push_back(p);
+        return p;
+    }
+};
+
+TEST_F(vermin_search, APopulationWithoutCastesAboutEndsTheSearchEmptyHanded)
+{
+    one_caste_creature casteless;
+    casteless.creature().caste.clear();  // no caste to make a record of
+    population(casteless.race);
+    for (int i = 0; i < 200; ++i) u.search_for_vermin("search", "searches");
+    EXPECT_TRUE(world.vermin.empty());
+    EXPECT_NE(last_report_text().find(" searches the "), std::string::npos) << last_report_text();
+}
+
+TEST_F(vermin_search, SmallCreaturesTurnUpNowAndThenOneToThreeAtATime)
+{
+    population(rat_kind.race);
+    int32_t finds = 0;
+    for (int i = 0; i < 200; ++i) {
+        const size_t before = world.vermin.size();
+        u.search_for_vermin("search", "searches");
+        const size_t made = world.vermin.size() - before;
+        ASSERT_LE(made, 3u);
+        finds += made > 0;
+    }
+    EXPECT_GT(finds, 15);
+    EXPECT_LT(finds, 70) << "about one search in five";
+    EXPECT_EQ(world.vermin.back()->race, rat_kind.race);
+    EXPECT_EQ(world.vermin.back()->x, 5);
 }
 
 } // namespace
