@@ -9,11 +9,13 @@
 #include "core/text_helpers.h"
 #include "core/word_wrap.h"
 #include "defs/creature_raw.h"
+#include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/link_phrases.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "render/screen.h"
 #include "screens/character_setup.h"
@@ -326,9 +328,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
                 {"Appearance", 24, PAGE_APPEARANCE}, {"Personality", 38, PAGE_PERSONALITY},
                 {"Equipment", 53, PAGE_EQUIPMENT},   {"Mount and pets", 66, PAGE_MOUNT_AND_PETS}};
     for (const auto &tab : tabs) draw_text(14, L + tab.start + 2, tab.label, 7, 0, tab.page == member.page);
-    int32_t row = 17;
-    for (const std::string &line : member.background_text)
-      if (member.page == PAGE_BACKGROUND) draw_text(row++, L, line, 7, 0, false);
+    if (member.page == PAGE_BACKGROUND) draw_background_page(*party[size_t(current_member)], L, R);
     return;
   }
   case SETUP_START_SITE: {
@@ -356,4 +356,57 @@ void viewscreen_setupadventurest::render(uint32_t tick)
   }
   default: return;
   }
+}
+
+void viewscreen_setupadventurest::draw_background_page(character_setupst &member, int32_t L, int32_t R)
+{
+  (void)R;
+  const int32_t rows = gps.rows;
+  const int32_t mx = gps.mouse_column, my = gps.mouse_row;
+  for (size_t i = 0; i < member.background_text.size() && 17 + int32_t(i) < 22; ++i)
+    draw_text(17 + int32_t(i), L, member.background_text[i], 7, 0, false);
+  static const struct {
+    const char *label;
+    int32_t column;
+  } heads[] = {{"Home", 1}, {"Occupation", 9}, {"Beliefs", 23}};
+  for (int32_t t = 0; t < 3; ++t) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, t == member.background_tab);
+  const int32_t visible = std::max(1, (rows - (member.background_tab == 2 ? 34 : 30)) / 3);
+  std::vector<std::string> labels;
+  int32_t scroll = 0;
+  if (member.background_tab == 0) {
+    for (const world_sitest *site : member.home_sites) labels.push_back(site ? translated(site->name) : std::string());
+    scroll = member.home_site_scroll;
+  } else if (member.background_tab == 1) {
+    for (int16_t profession : member.occupation_professions) {
+      std::string word;
+      if (!world.raws.creatures.get_profession_name(word, member.race, member.caste, profession, false, true))
+        word = profession_tokens.get_token(profession).value_or("");
+      labels.push_back(word);
+    }
+    scroll = member.occupation_scroll;
+  } else {
+    for (size_t i = 0; i < member.belief_kinds.size() && i < member.belief_ids.size(); ++i) {
+      std::string label = "No belief";
+      if (member.belief_kinds[i] == 1) {
+        label.clear();
+        append_entity_name(label, member.belief_ids[i], 0);
+      } else if (member.belief_kinds[i] == 0) {
+        const history_figurest *figure = world.history.find_figure(member.belief_ids[i]);
+        label = figure ? translated(figure->name) : std::string();
+      }
+      labels.push_back(label);
+    }
+    scroll = member.belief_scroll;
+  }
+  const int32_t first = clamp_list_scroll(scroll, int32_t(labels.size()), visible);
+  int32_t hovered = -1;
+  for (int32_t k = 0; k < visible && first + k < int32_t(labels.size()); ++k) {
+    draw_text(26 + 3 * k, L + 2, cut_to(labels[size_t(first + k)], 48, 2), 7, 0, true);
+    if (my >= 25 + 3 * k && my <= 27 + 3 * k && mx >= L && mx <= L + 50) hovered = first + k;
+  }
+  if (hovered == -1 || member.background_tab == 1) return;
+  build_background_hover_text(member, member.background_tab == 0 ? hovered : -1,
+                              member.background_tab == 2 ? hovered : -1);
+  for (size_t i = 0; i < member.background_hover_text.size(); ++i)
+    draw_text(26 + int32_t(i), L + 53, member.background_hover_text[i], 7, 0, false);
 }

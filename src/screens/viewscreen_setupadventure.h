@@ -215,6 +215,9 @@ class viewscreen_setupadventurest : public viewscreenst {
   // race or a civilisation at a wrap width and kept until another is hovered.
   void rebuild_race_text(int32_t race, int32_t width);
   void rebuild_civ_text(int32_t entity_id, int32_t width);
+  // The Background page: the paragraph, the three lists and the hovered
+  // entry's description.
+  void draw_background_page(character_setupst &member, int32_t L, int32_t R);
   // The confirmation of the last step (adventure_setup_start.cpp).
   void start_adventure(ui_key_set &keys);
   // Shown in the last step when the adventure could not start.
@@ -300,8 +303,14 @@ bool remove_kit_animal(character_setupst &member, int32_t index, int32_t page);
 
 // The figure's nature after a joiner (", the " or " is the "): a god,
 // goddess or deity of its spheres (the race named when not the viewer's), a
-// force with the region it permeates, or its caste's name.
-void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner);
+// force with the region it permeates; or after the creature joiner its
+// caste's name.
+void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner,
+                          const char *creature_joiner);
+// The Background page's description of the hovered home site (with how many
+// live there and who holds it) or belief (the figure or religion, and where
+// its temple stands), in lines of 27 columns; kept while the indices stay.
+void build_background_hover_text(character_setupst &member, int32_t site_index, int32_t belief_index);
 // A belief entry taken: a figure (kind 0), a religion with its first deity
 // (kind 1), or none.
 void set_member_belief(character_setupst &member, int32_t kind, int32_t id);

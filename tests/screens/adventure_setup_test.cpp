@@ -1308,3 +1308,91 @@ TEST_F(AdventureSetup, TheDifficultyPanelShowsItsOwnPointsAndTheCivilisationHove
 }
 
 }  // namespace
+
+namespace {
+
+std::string joined(const std::vector<std::string> &lines)
+{
+  std::string text;
+  for (const std::string &line : lines) {
+    if (!text.empty() && text.back() != ' ' && !line.empty() && line.front() != ' ') text += ' ';
+    text += line;
+  }
+  return text;
+}
+
+TEST_F(MemberBackground, TheHomeHoverCountsThePeopleAcrossEveryBoundary)
+{
+  world_sitest *site = add_site(5, nullptr, race, 0);
+  member->home_sites.push_back(site);
+  member->background_tab = 0;
+  const struct {
+    int32_t people;
+    const char *phrase;
+  } cases[] = {{0, "Nobody lives there"},
+               {9, "Few live there"},
+               {10, "A few dozen or less live there"},
+               {24, "A few dozen or less live there"},
+               {25, "Some dozens live there"},
+               {80, "Roughly a hundred live there"},
+               {120, "Well over a hundred live there"},
+               {175, "A few hundred live there"},
+               {250, "Several hundred live there"},
+               {750, "A thousand live there"},
+               {1500, "A few thousand live there"},
+               {2499, "A few thousand live there"},
+               {2500, "Thousands live there"}};
+  for (const auto &c : cases) {
+    site->population_entries[0].count = c.people;
+    member->hover_site = -1;
+    build_background_hover_text(*member, 0, -1);
+    const std::string text = joined(member->background_hover_text);
+    EXPECT_NE(text.find(std::string(c.phrase) + "."), std::string::npos) << c.people << ": " << text;
+    EXPECT_EQ(text.find("controlled by"), std::string::npos);
+  }
+  // The same indices keep the text; the occupation list writes nothing.
+  member->background_hover_text = {"kept"};
+  build_background_hover_text(*member, 0, -1);
+  EXPECT_EQ(member->background_hover_text, std::vector<std::string>{"kept"});
+  member->background_tab = 1;
+  build_background_hover_text(*member, 1, -1);
+  EXPECT_TRUE(member->background_hover_text.empty());
+}
+
+TEST_F(MemberBackground, AReligionWithoutAFigureHasNoFullStopAndATempleIsNamed)
+{
+  historical_entityst *religion = add_religion(70, false);
+  world_sitest *site = add_site(5, nullptr, -1);
+  add_temple(*site, *religion, 4, 30)->flags = 1u << 0;  // in ruins
+  member->home_sites.push_back(site);
+  member->start_site = site->id;
+  member->background_tab = 2;
+  member->belief_kinds = {1};
+  member->belief_ids = {70};
+  build_background_hover_text(*member, -1, 0);
+  ASSERT_GE(member->background_hover_text.size(), 3u);
+  EXPECT_EQ(member->background_hover_text[0].substr(member->background_hover_text[0].size() - 8), "religion");
+  EXPECT_EQ(member->background_hover_text[1], "");
+  const std::string ruined = joined(member->background_hover_text);
+  EXPECT_NE(ruined.find("Their temple "), std::string::npos) << ruined;
+  EXPECT_NE(ruined.find(" is ruined."), std::string::npos) << ruined;
+
+  history_figurest *god = add_figure(41);
+  god->flags.resize(8);
+  god->flags.set_flag(2);
+  god->gender = 0;
+  religion->deity_ids.push_back(41);
+  add_temple(*site, *religion, 5, 31);
+  member->hover_belief = -1;
+  build_background_hover_text(*member, -1, 0);
+  const std::string text = joined(member->background_hover_text);
+  EXPECT_NE(text.find(" is a religion whose adherents worship , the goddess."), std::string::npos) << text;
+  EXPECT_NE(text.find("They worship at "), std::string::npos) << text;
+  member->belief_kinds = {0};
+  member->belief_ids = {41};
+  member->hover_belief = -1;
+  build_background_hover_text(*member, -1, 0);
+  EXPECT_EQ(joined(member->background_hover_text), " is the goddess.");
+}
+
+}  // namespace
