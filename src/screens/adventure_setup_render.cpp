@@ -329,6 +329,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
                 {"Equipment", 53, PAGE_EQUIPMENT},   {"Mount and pets", 66, PAGE_MOUNT_AND_PETS}};
     for (const auto &tab : tabs) draw_text(14, L + tab.start + 2, tab.label, 7, 0, tab.page == member.page);
     if (member.page == PAGE_BACKGROUND) draw_background_page(*party[size_t(current_member)], L, R);
+    if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
     return;
   }
   case SETUP_START_SITE: {

@@ -218,6 +218,11 @@ class viewscreen_setupadventurest : public viewscreenst {
   // The Background page: the paragraph, the three lists and the hovered
   // entry's description.
   void draw_background_page(character_setupst &member, int32_t L, int32_t R);
+  // The Skills page (adventure_skills_render.cpp) and its help texts, rebuilt
+  // only when another attribute (0 to 18) or skill is hovered.
+  void draw_skills_page(const character_setupst &member, int32_t L, int32_t R);
+  void rebuild_attribute_help(const character_setupst &member, int32_t attribute);
+  void rebuild_skill_help(int16_t skill);
   // The confirmation of the last step (adventure_setup_start.cpp).
   void start_adventure(ui_key_set &keys);
   // Shown in the last step when the adventure could not start.
@@ -326,6 +331,11 @@ constexpr setup_point_panelst difficulty_point_panel(int32_t difficulty)
          : difficulty == 1 ? setup_point_panelst{35, 95, 255}
                            : setup_point_panelst{15, 35, 55};
 }
+// The notable attributes (not average) and skills (above 0 with the member's
+// background bonus) of a set of levels, listed from row 19 in columns a..b
+// down to the lowest row; nothing when none is notable.
+void draw_attribute_summary(const character_setupst &member, int32_t a, int32_t unused, int32_t b,
+                            int32_t lowest_row, const int32_t *physical, const int32_t *mental, const int32_t *skills);
 // How a civilisation's hover text words its population; null below 1.
 const char *population_phrase(int64_t population);
 

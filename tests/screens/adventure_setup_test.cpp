@@ -1396,3 +1396,44 @@ TEST_F(MemberBackground, AReligionWithoutAFigureHasNoFullStopAndATempleIsNamed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemberPages, TheSkillsPageShowsCostsAndCutsATallHelpPanel)
+{
+  member->attribute_levels[0] = 6;
+  member->attribute_levels[1] = 0;
+  member->allowed_skills.clear();
+  for (int16_t skill = 0; skill < 137; ++skill) member->allowed_skills.push_back(skill);
+  const int32_t A = M - 4;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_EQ(seen_row(17, A - 15, 6), "      ");  // level 6: no cost
+  EXPECT_EQ(seen_row(20, A - 15, 4), "1 pt");
+  EXPECT_TRUE(shows("Superior Strength"));
+  EXPECT_TRUE(shows("Very Low Agility"));
+
+  // Strength affects many of the skills: its help is taller than the room
+  // below the row and is cut with "(etc)".
+  set_mouse(L + 3, 17);
+  render_top();
+  EXPECT_TRUE(shows("(etc)"));
+  EXPECT_EQ(screen->physical_attribute_help_id, 0);
+}
+
+TEST_F(MemberPages, AnAverageSummaryDrawsNothing)
+{
+  character_setupst plain;
+  set_mouse(0, 0, false);
+  blank_grids();
+  std::fill(std::begin(plain.attribute_levels), std::end(plain.attribute_levels), 3);
+  draw_attribute_summary(plain, 10, 18, 60, 50, plain.attribute_levels, plain.attribute_levels + 6,
+                         plain.skill_levels);
+  EXPECT_EQ(seen_row(19, 12, 10), std::string(10, '\0'));
+  plain.attribute_levels[2] = 5;
+  draw_attribute_summary(plain, 10, 18, 60, 50, plain.attribute_levels, plain.attribute_levels + 6,
+                         plain.skill_levels);
+  EXPECT_EQ(seen_row(19, 12, 14), "High toughness");
+}
+
+}  // namespace
