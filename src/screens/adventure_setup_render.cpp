@@ -3,6 +3,7 @@
 // their cached hover texts, the frame of a member's sheet, and the party with
 // its start sites.
 #include <algorithm>
+#include <utility>
 
 #include "core/id_vector.h"
 #include "core/init.h"
@@ -71,24 +72,14 @@ const creature_rawst *creature_at(int32_t race)
 
 void draw_text(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright)
 {
-  if (row < 0 || row >= gps.rows || column >= gps.columns) return;
-  gps.set_color(fg, bg, bright);
-  gps.set_cursor(row, std::max(0, column));
-  gps.print_string(text);
+  draw_setup_text(row, column, text, fg, bg, bright);
 }
 
 void draw_white(int32_t row, int32_t column, const std::string &text) { draw_text(row, column, text, 7, 0, true); }
 
-// The text cut to fit a width with a margin, its last three kept characters
-// turned to dots.
 std::string cut_to(std::string text, int32_t width, int32_t margin)
 {
-  const int32_t room = width - margin;
-  if (int32_t(text.size()) >= room) {
-    text.resize(size_t(std::max(0, room - 1)));
-    if (room - 1 > 3) text.replace(text.size() - 3, 3, "...");
-  }
-  return text;
+  return cut_setup_text(std::move(text), width, margin);
 }
 
 std::string translated(const namest &name)
@@ -124,6 +115,24 @@ void draw_lines(const owned_string_list &lines, int32_t top, int32_t bottom, int
 }
 
 }  // namespace
+
+void draw_setup_text(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright)
+{
+  if (row < 0 || row >= gps.rows || column >= gps.columns) return;
+  gps.set_color(fg, bg, bright);
+  gps.set_cursor(row, std::max(0, column));
+  gps.print_string(text);
+}
+
+std::string cut_setup_text(std::string text, int32_t width, int32_t margin)
+{
+  const int32_t room = width - margin;
+  if (int32_t(text.size()) >= room) {
+    text.resize(size_t(std::max(0, room - 1)));
+    if (room - 1 > 3) text.replace(text.size() - 3, 3, "...");
+  }
+  return text;
+}
 
 const char *population_phrase(int64_t population)
 {
@@ -330,6 +339,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     for (const auto &tab : tabs) draw_text(14, L + tab.start + 2, tab.label, 7, 0, tab.page == member.page);
     if (member.page == PAGE_BACKGROUND) draw_background_page(*party[size_t(current_member)], L, R);
     if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
+    if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R);
     return;
   }
   case SETUP_START_SITE: {

@@ -106,10 +106,7 @@ const skill_helpst skill_help_lines[] = {
 
 void put_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
 {
-  if (row < 0 || row >= gps.rows || column >= gps.columns) return;
-  gps.set_color(fg, 0, bright);
-  gps.set_cursor(row, std::max(0, column));
-  gps.print_string(text);
+  draw_setup_text(row, column, text, fg, 0, bright);
 }
 
 std::string level_cost_text(int32_t cost) { return std::to_string(cost) + (cost == 1 ? " pt" : " pts"); }

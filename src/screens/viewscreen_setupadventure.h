@@ -223,6 +223,8 @@ class viewscreen_setupadventurest : public viewscreenst {
   void draw_skills_page(const character_setupst &member, int32_t L, int32_t R);
   void rebuild_attribute_help(const character_setupst &member, int32_t attribute);
   void rebuild_skill_help(int16_t skill);
+  // The Equipment and Mount and pets pages (adventure_kit_render.cpp).
+  void draw_kit_pages(const character_setupst &member, int32_t L, int32_t R);
   // The confirmation of the last step (adventure_setup_start.cpp).
   void start_adventure(ui_key_set &keys);
   // Shown in the last step when the adventure could not start.
@@ -336,6 +338,11 @@ constexpr setup_point_panelst difficulty_point_panel(int32_t difficulty)
 // down to the lowest row; nothing when none is notable.
 void draw_attribute_summary(const character_setupst &member, int32_t a, int32_t unused, int32_t b,
                             int32_t lowest_row, const int32_t *physical, const int32_t *mental, const int32_t *skills);
+// Writes the text at (row, column) in the colour, clipped to the grid.
+void draw_setup_text(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright);
+// The text cut to a width with a margin: at width - margin characters or more
+// it keeps width - margin - 1, the last three turned to dots.
+std::string cut_setup_text(std::string text, int32_t width, int32_t margin);
 // How a civilisation's hover text words its population; null below 1.
 const char *population_phrase(int64_t population);
 

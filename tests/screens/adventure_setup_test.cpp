@@ -1437,3 +1437,23 @@ TEST_F(MemberPages, AnAverageSummaryDrawsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemberPages, TheEquipmentPageListsTheKitTheCategoriesAndThePoints)
+{
+  member->available_items.categories[0].push_back(new kit_optionst{ITEM_TYPE_SKIN_TANNED, -1, -1, -1, 1});
+  member->selected_category = 0;
+  member->equipment_points = 77;
+  member->page = PAGE_EQUIPMENT;
+  member->page_reached[PAGE_EQUIPMENT] = 1;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Your Items"));
+  EXPECT_TRUE(shows("Available Items"));
+  EXPECT_TRUE(shows("Leather"));
+  EXPECT_TRUE(shows("Keepstead mode item"));
+  EXPECT_TRUE(shows("Equipment and pet points remaining: 77"));
+}
+
+}  // namespace
