@@ -211,6 +211,15 @@ class viewscreen_setupadventurest : public viewscreenst {
   void randomize_background();
   void randomize_hero_background();
   void rebuild_background_text();
+  // The current member's personality (adventure_page_input.cpp): a new one
+  // from its caste with, for a caste that learns, its own values; and a dream
+  // renewal after an edit, which empties dreams and needs. The personality
+  // paragraphs start again from their top.
+  void roll_personality();
+  void roll_dream();
+  // The three paragraphs about the personality are not written yet: they are
+  // emptied, with their scroll at the top.
+  void rebuild_personality_text(character_setupst &member);
   // The hover texts of the drawing (adventure_setup_render.cpp), built for a
   // race or a civilisation at a wrap width and kept until another is hovered.
   void rebuild_race_text(int32_t race, int32_t width);

@@ -1457,3 +1457,41 @@ TEST_F(MemberPages, TheEquipmentPageListsTheKitTheCategoriesAndThePoints)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
+{
+  caste_rawst &caste = *world.raws.creatures.creatures[size_t(member->race)]->caste[size_t(member->caste)];
+  for (int32_t f = 0; f < 50; ++f) {
+    caste.personality_min[f] = 20;
+    caste.personality_med[f] = 30;
+    caste.personality_max[f] = 40;
+  }
+  member->personality_text_scroll = 9;
+  screen->roll_personality();
+  EXPECT_TRUE(member->personality.value.empty());
+  EXPECT_TRUE(member->personality.goal.empty());
+  EXPECT_TRUE(member->personality.need.empty());
+  EXPECT_EQ(member->personality_text_scroll, 0);
+  for (int16_t facet : member->personality.facets) {
+    EXPECT_GE(facet, 20);
+    EXPECT_LE(facet, 40);
+  }
+
+  caste.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  for (int32_t round = 0; round < 20; ++round) {
+    screen->roll_personality();
+    const auto &values = member->personality.value;
+    EXPECT_GE(values.size(), 1u);
+    EXPECT_LE(values.size(), 5u);
+    for (const value_entryst *v : values) {
+      EXPECT_GE(v->type, 0);
+      EXPECT_LT(v->type, 33);
+      EXPECT_GE(v->strength, -50);
+      EXPECT_LE(v->strength, 50);
+    }
+  }
+}
+
+}  // namespace
