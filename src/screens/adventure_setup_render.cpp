@@ -339,6 +339,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     for (const auto &tab : tabs) draw_text(14, L + tab.start + 2, tab.label, 7, 0, tab.page == member.page);
     if (member.page == PAGE_BACKGROUND) draw_background_page(*party[size_t(current_member)], L, R);
     if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
+    if (member.page == PAGE_PERSONALITY) draw_personality_page(member, L, R);
     if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R);
     return;
   }

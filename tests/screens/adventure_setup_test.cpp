@@ -1495,3 +1495,21 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemberPages, ATallGridShowsEveryValueAndFacetRow)
+{
+  set_grid_rows(104);
+  member->page = PAGE_PERSONALITY;
+  member->page_reached[PAGE_PERSONALITY] = 1;
+  member->custom_personality = 1;
+  for (int32_t f = 0; f < 50; ++f) member->facet_max[f] = 100;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_EQ(seen_row(19, 1, 3), "Law");
+  EXPECT_EQ(seen_row(19 + 82, 1, 28), "   --> Inclined to create ar");  // the first band starts on its last column
+  EXPECT_EQ(seen_row(19, 50, 4), " N/A");  // no own value: the culture's 0
+}
+
+}  // namespace
