@@ -78,20 +78,6 @@ bool skilled_trade(int16_t profession)
          (profession >= 118 && profession <= 124) || profession == 126 || profession == 127;
 }
 
-// "dark " for a dark site, the adjective of its owners' race (not for type
-// 10, nor for a civilisation that hides it), and the noun of its type.
-std::string site_description(const world_sitest &site)
-{
-  std::string out;
-  if (site.type == 1) out += "dark ";
-  if (site.type != 10) {
-    const historical_entityst *civ = civilization_of(get_site_owner(site));
-    const creature_rawst *creature = civ ? creature_of(civ->race) : nullptr;
-    if (creature && !(civ->flags & (1u << 10))) out += creature->name[2] + " ";
-  }
-  return out + get_site_type_noun(site);
-}
-
 std::string profession_noun(const character_setupst &member)
 {
   std::string out;
@@ -108,7 +94,7 @@ std::string origin_sentence(const character_setupst &member)
   const world_sitest *site = site_by_id(member.start_site);
   // A start site that names no site leaves the member without a home.
   if (!site) return "You are a wanderer of the wilderness.";
-  const std::string place = translated_name(site->name) + ", a " + site_description(*site);
+  const std::string place = translated_name(site->name) + ", a " + site_kind_description(*site);
   if (member.civ == -1) return "Your wanderings have led you to " + place + ".  You are a stranger here.";
   if (member.position_assignment != -1) {
     const historical_entityst *owner = get_site_owner(*site);
@@ -218,6 +204,20 @@ void choose_random_belief(character_setupst &member)
 }
 
 }  // namespace
+
+// "dark " for a dark site, the adjective of its owners' race (not for type
+// 10, nor for a civilisation that hides it), and the noun of its type.
+std::string site_kind_description(const world_sitest &site)
+{
+  std::string out;
+  if (site.type == 1) out += "dark ";
+  if (site.type != 10) {
+    const historical_entityst *civ = civilization_of(get_site_owner(site));
+    const creature_rawst *creature = civ ? creature_of(civ->race) : nullptr;
+    if (creature && !(civ->flags & (1u << 10))) out += creature->name[2] + " ";
+  }
+  return out + get_site_type_noun(site);
+}
 
 void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner,
                           const char *creature_joiner)
@@ -459,7 +459,7 @@ void build_background_hover_text(character_setupst &member, int32_t site_index, 
   if (member.background_tab == 0 && site_index >= 0 && site_index < int32_t(member.home_sites.size()) &&
       member.home_sites[size_t(site_index)]) {
     const world_sitest &site = *member.home_sites[size_t(site_index)];
-    text = translated_name(site.name) + " is a " + site_description(site) + ".  ";
+    text = translated_name(site.name) + " is a " + site_kind_description(site) + ".  ";
     int64_t people = int64_t(site.resident_nemesis_ids.size());
     for (const site_population_entryst &entry : site.population_entries) people += entry.count;
     text += residents_phrase(people);

@@ -12,6 +12,7 @@
 #include "defs/creature_raw.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "history/abstract_building.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/link_phrases.h"
@@ -372,53 +373,117 @@ void viewscreen_setupadventurest::render(uint32_t tick)
 
 void viewscreen_setupadventurest::draw_background_page(character_setupst &member, int32_t L, int32_t R)
 {
-  (void)R;
-  const int32_t rows = gps.rows;
+  const int32_t rows = gps.rows, M = (L + R) / 2;
   const int32_t mx = gps.mouse_column, my = gps.mouse_row;
-  for (size_t i = 0; i < member.background_text.size() && 17 + int32_t(i) < 22; ++i)
-    draw_text(17 + int32_t(i), L, member.background_text[i], 7, 0, false);
+  draw_white(rows - 3, M - 13, "Accept background");
+  for (size_t i = 0; i < member.background_text.size(); ++i)
+    draw_text(16 + int32_t(i), L, member.background_text[i], 3, 0, true);
+  draw_white(17, L + 62, "Randomize background");
   static const struct {
     const char *label;
     int32_t column;
-  } heads[] = {{"Home", 1}, {"Occupation", 9}, {"Beliefs", 23}};
-  for (int32_t t = 0; t < 3; ++t) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, t == member.background_tab);
+  } heads[] = {{"Home", 2}, {"Occupation", 10}, {"Beliefs", 24}};
+  const bool available[3] = {!member.home_sites.empty(), !member.occupation_kinds.empty(),
+                             !member.belief_kinds.empty()};
+  for (int32_t t = 0; t < 3; ++t) {
+    if (t == member.background_tab) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, true);
+    else if (available[t]) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, false);
+    else draw_text(24, L + heads[t].column, heads[t].label, 0, 0, true);
+  }
   const int32_t visible = std::max(1, (rows - (member.background_tab == 2 ? 34 : 30)) / 3);
-  std::vector<std::string> labels;
+  // Two rows per entry: its name and what it is, lit when chosen.
+  struct rowst {
+    std::string name, kind;
+    bool chosen;
+  };
+  std::vector<rowst> entries;
   int32_t scroll = 0;
+  const world_sitest *home = nullptr;
+  for (const world_sitest *site : member.home_sites)
+    if (site && site->id == member.start_site) home = site;
   if (member.background_tab == 0) {
-    for (const world_sitest *site : member.home_sites) labels.push_back(site ? translated(site->name) : std::string());
+    for (const world_sitest *site : member.home_sites) {
+      if (!site) continue;
+      std::string kind = site_kind_description(*site);
+      capitalize_string_first_word(kind);
+      entries.push_back({translated(site->name), kind, site->id == member.start_site});
+    }
     scroll = member.home_site_scroll;
   } else if (member.background_tab == 1) {
-    for (int16_t profession : member.occupation_professions) {
-      std::string word;
-      if (!world.raws.creatures.get_profession_name(word, member.race, member.caste, profession, false, true))
-        word = profession_tokens.get_token(profession).value_or("");
-      labels.push_back(word);
+    const historical_entityst *owner = home ? get_site_owner(*home) : nullptr;
+    for (size_t i = 0; i < member.occupation_kinds.size() && i < member.occupation_ids.size() &&
+                       i < member.occupation_professions.size();
+         ++i) {
+      std::string label;
+      bool chosen = false;
+      if (member.occupation_kinds[i] == 0) {
+        chosen = member.occupation_ids[i] == member.position_assignment;
+        const entity_position_assignmentst *assignment =
+            owner ? find_entity_by_id(owner->positions.assignments, member.occupation_ids[i]) : nullptr;
+        const entity_positionst *position =
+            assignment ? find_entity_by_id(owner->positions.own, assignment->position_id) : nullptr;
+        label = position ? position->name[0] : std::string("Squad member");
+        capitalize_string_first_word(label);
+      } else {
+        const int16_t profession = member.occupation_professions[i];
+        chosen = member.position_assignment == -1 && profession == member.profession;
+        if (!world.raws.creatures.get_profession_name(label, member.race, member.caste, profession, false, true))
+          label = profession_tokens.get_token(profession).value_or("");
+      }
+      entries.push_back({label, std::string(), chosen});
     }
     scroll = member.occupation_scroll;
   } else {
     for (size_t i = 0; i < member.belief_kinds.size() && i < member.belief_ids.size(); ++i) {
-      std::string label = "No belief";
-      if (member.belief_kinds[i] == 1) {
-        label.clear();
-        append_entity_name(label, member.belief_ids[i], 0);
-      } else if (member.belief_kinds[i] == 0) {
-        const history_figurest *figure = world.history.find_figure(member.belief_ids[i]);
-        label = figure ? translated(figure->name) : std::string();
+      const int32_t kind = member.belief_kinds[i], id = member.belief_ids[i];
+      rowst entry{"None", std::string(), member.deity == -1 && member.religion == -1};
+      if (kind == 0) {
+        const history_figurest *figure = world.history.find_figure(id);
+        entry.name = figure ? translated(figure->name) : std::string();
+        entry.kind = figure && figure->flags.is_set(2)   ? "Deity"
+                     : figure && figure->flags.is_set(3) ? "Force"
+                                                         : "Object of worship";
+        entry.chosen = id == member.deity && member.religion == -1;
+      } else if (kind == 1) {
+        entry.name.clear();
+        append_entity_name(entry.name, id, 0);
+        entry.kind = "Religion";
+        bool intact = false, ruined = false;
+        if (home)
+          for (const abstract_buildingst *structure : home->buildings) {
+            if (!structure || structure->get_type() != ABSTRACT_BUILDING_TEMPLE || structure->religion_id != id ||
+                (structure->flags & (1u << 1)))
+              continue;
+            ((structure->flags & ((1u << 0) | (1u << 3))) ? ruined : intact) = true;
+          }
+        if (intact) entry.kind += " with temple";
+        else if (ruined) entry.kind += " with ruined temple";
+        entry.chosen = id == member.religion;
       }
-      labels.push_back(label);
+      capitalize_string_first_word(entry.name);
+      entries.push_back(entry);
     }
     scroll = member.belief_scroll;
+    if (member.deity != -1) {
+      draw_white(rows - 7, L + 2, "Believe");
+      draw_white(rows - 7, L + 16, "Doubt");
+    }
   }
-  const int32_t first = clamp_list_scroll(scroll, int32_t(labels.size()), visible);
+  const bool bar = int32_t(entries.size()) > visible;
+  const int32_t E = bar ? L + 48 : L + 50;
+  const int32_t first = clamp_list_scroll(scroll, int32_t(entries.size()), visible);
   int32_t hovered = -1;
-  for (int32_t k = 0; k < visible && first + k < int32_t(labels.size()); ++k) {
-    draw_text(26 + 3 * k, L + 2, cut_to(labels[size_t(first + k)], 48, 2), 7, 0, true);
-    if (my >= 25 + 3 * k && my <= 27 + 3 * k && mx >= L && mx <= L + 50) hovered = first + k;
+  for (int32_t k = 0; k < visible && first + k < int32_t(entries.size()); ++k) {
+    const rowst &entry = entries[size_t(first + k)];
+    draw_text(26 + 3 * k, L + 2, cut_to(entry.name, bar ? 42 : 44, 0), 7, 0, entry.chosen);
+    if (!entry.kind.empty()) draw_text(27 + 3 * k, L + 4, cut_to(entry.kind, bar ? 40 : 42, 0), 7, 0, entry.chosen);
+    if (my >= 25 + 3 * k && my <= 27 + 3 * k && mx >= L && mx <= E) hovered = first + k;
   }
   if (hovered == -1 || member.background_tab == 1) return;
   build_background_hover_text(member, member.background_tab == 0 ? hovered : -1,
                               member.background_tab == 2 ? hovered : -1);
-  for (size_t i = 0; i < member.background_hover_text.size(); ++i)
-    draw_text(26 + int32_t(i), L + 53, member.background_hover_text[i], 7, 0, false);
+  const int32_t n = int32_t(member.background_hover_text.size());
+  const int32_t top = rows - std::min(n, rows - 20) - 7;
+  for (int32_t i = 0; i < n && top + 1 + i < rows - 6; ++i)
+    draw_text(top + 1 + i, L + 55, member.background_hover_text[size_t(i)], 6, 0, true);
 }

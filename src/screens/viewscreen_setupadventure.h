@@ -319,6 +319,9 @@ bool sell_kit_option(character_setupst &member, const kit_optionst &option, int3
 bool buy_kit_animal(character_setupst &member, int32_t option);
 bool remove_kit_animal(character_setupst &member, int32_t index, int32_t page);
 
+// "dark " for a dark site, the adjective of its holders' race (not for type
+// 10, nor for a civilisation that hides it) and the noun of its type.
+std::string site_kind_description(const world_sitest &site);
 // The figure's nature after a joiner (", the " or " is the "): a god,
 // goddess or deity of its spheres (the race named when not the viewer's), a
 // force with the region it permeates; or after the creature joiner its

@@ -1513,3 +1513,42 @@ TEST_F(MemberPages, ATallGridShowsEveryValueAndFacetRow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MemberBackground, TheBackgroundPageNamesWhatEachEntryIs)
+{
+  historical_entityst *religion = add_religion(80, true);
+  world_sitest *site = add_site(5, nullptr, -1);
+  add_temple(*site, *religion, 2, 50);
+  member->home_sites = {site};
+  member->start_site = site->id;
+  screen->step = SETUP_CHARACTER;
+  member->page = PAGE_BACKGROUND;
+  member->page_reached[PAGE_BACKGROUND] = 1;
+  member->background_tab = 2;
+  member->belief_kinds = {1, -1};
+  member->belief_ids = {80, -1};
+  member->religion = 80;
+  member->deity = 900;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Religion with temple"));
+  EXPECT_TRUE(shows("None"));
+  EXPECT_TRUE(shows("Believe"));
+  EXPECT_TRUE(shows("Doubt"));
+
+  member->background_tab = 1;
+  member->occupation_kinds = {0};
+  member->occupation_ids = {12};
+  member->occupation_professions = {PROFESSION_RECRUIT};
+  render_top();
+  EXPECT_TRUE(shows("Squad member"));
+  EXPECT_FALSE(shows("Believe"));
+
+  member->background_tab = 0;
+  render_top();
+  EXPECT_TRUE(shows("Hamlet"));
+}
+
+}  // namespace
