@@ -14,6 +14,7 @@
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/histfig.h"
 #include "history/link_phrases.h"
 #include "history/nemesis.h"
@@ -324,6 +325,12 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     const character_setupst &member = *party[size_t(current_member)];
     if (member.specific_person != -1) {
       draw_text(10, L + 2, "Name: ", 7, 0, false);
+      const nemesis_recordst *record = member.specific_person < int32_t(world.nemesis.all.size())
+                                           ? world.nemesis.all[size_t(member.specific_person)]
+                                           : nullptr;
+      if (record && record->figure)
+        draw_text(10, L + 8, native(record->figure->name) + ", \"" + translated(record->figure->name) + "\"", 3, 0,
+                  true);
       draw_text(12, L + 2, "This character is ready to adventure!", 3, 0, true);
       draw_white(17, M - 13, "Go!");
       return;
@@ -331,6 +338,16 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     draw_text(10, L + 2, "Name", 7, 0, false);
     draw_text(10, L + 10, native(member.name), 3, 0, true);
     draw_text(11, L + 10, "\"" + translated(member.name) + "\"", 3, 0, true);
+    if (member.castes.size() > 1) {
+      std::string caste_name;
+      world.raws.creatures.get_creature_name(caste_name, member.race, 0, true);
+      if (const creature_rawst *creature = creature_at(member.race))
+        if (member.caste >= 0 && member.caste < int16_t(creature->caste.size()) &&
+            !creature->caste[size_t(member.caste)]->caste_name.empty())
+          caste_name = creature->caste[size_t(member.caste)]->caste_name;
+      capitalize_string_first_word(caste_name);
+      draw_text(10, L + 54, caste_name.substr(0, 24), 3, 0, true);
+    }
     static const struct {
       const char *label;
       int32_t start, page;
@@ -341,6 +358,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     if (member.page == PAGE_BACKGROUND) draw_background_page(*party[size_t(current_member)], L, R);
     if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
     if (member.page == PAGE_PERSONALITY) draw_personality_page(member, L, R);
+    if (member.page == PAGE_APPEARANCE) draw_appearance_page(member, L, R);
     if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R);
     return;
   }
@@ -486,4 +504,28 @@ void viewscreen_setupadventurest::draw_background_page(character_setupst &member
   const int32_t top = rows - std::min(n, rows - 20) - 7;
   for (int32_t i = 0; i < n && top + 1 + i < rows - 6; ++i)
     draw_text(top + 1 + i, L + 55, member.background_hover_text[size_t(i)], 6, 0, true);
+}
+
+void viewscreen_setupadventurest::draw_appearance_page(const character_setupst &member, int32_t L, int32_t R)
+{
+  (void)L;
+  const int32_t rows = gps.rows, M = (L + R) / 2;
+  const int32_t n = int32_t(member.appearance_text.size());
+  const int32_t D = std::min(rows - 18, n + 17);
+  for (int32_t i = 0; i < n && 17 + i < D; ++i) draw_text(17 + i, M - 38, member.appearance_text[size_t(i)], 7, 0, true);
+  bool local = false;
+  if (member.population_group != -1)
+    for (const entity_populationst *population : world.entity_populations)
+      if (population && population->id == member.population_group && !population->races.empty()) local = true;
+  if (local) {
+    draw_text(rows - 14, M - 40, "Note: This character's appearance is governed by local population information.", 7,
+              0, false);
+    draw_text(rows - 13, M - 40, "Certain shapes and colors might not occur without full randomization.", 7, 0,
+              false);
+    draw_white(rows - 10, M - 38, "Fully randomize appearance, without respecting population information");
+    draw_white(rows - 7, M - 38, "Randomize appearance, respecting local populations");
+  } else {
+    draw_white(rows - 7, M - 13, "Randomize appearance");
+  }
+  draw_white(rows - 3, M - 13, "Accept appearance");
 }

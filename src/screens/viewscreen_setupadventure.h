@@ -232,6 +232,8 @@ class viewscreen_setupadventurest : public viewscreenst {
   void draw_skills_page(const character_setupst &member, int32_t L, int32_t R);
   void rebuild_attribute_help(const character_setupst &member, int32_t attribute);
   void rebuild_skill_help(int16_t skill);
+  // The Appearance page: the description and its buttons.
+  void draw_appearance_page(const character_setupst &member, int32_t L, int32_t R);
   // The Personality page (adventure_personality_render.cpp).
   void draw_personality_page(const character_setupst &member, int32_t L, int32_t R);
   // The Equipment and Mount and pets pages (adventure_kit_render.cpp).

@@ -539,6 +539,11 @@ TEST_F(AdventureSetup, PagesGoForwardByAcceptAndBackByLeavingAndASecondMemberLea
   }
   press(*screen, interface_key::LEAVESCREEN);
   EXPECT_EQ(first->page, PAGE_EQUIPMENT);
+  press(*screen, interface_key::CSHEET_APPEARANCE);
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Randomize appearance"));
+  EXPECT_TRUE(shows("Accept appearance"));
   press(*screen, interface_key::CSHEET_PETS);
   EXPECT_EQ(first->page, PAGE_MOUNT_AND_PETS);
 
@@ -609,9 +614,14 @@ TEST_F(AdventureSetup, AnExistingPersonHasEveryPageAndGoesStraightToTheStartSite
   EXPECT_EQ(member.start_site, home->id);
   EXPECT_TRUE(std::all_of(std::begin(member.page_reached), std::end(member.page_reached),
                           [](uint8_t reached) { return reached == 1; }));
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("This character is ready to adventure!"));
   press(*screen, interface_key::MENU_CONFIRM);
   EXPECT_EQ(screen->step, SETUP_START_SITE);
   EXPECT_EQ(screen->start_site_list, std::vector<int32_t>{home->id});
+  render_top();
+  EXPECT_TRUE(shows("Adventure awaits"));
 }
 
 TEST_F(AdventureSetup, WithNoSquareToStartOnThePartyStaysOnTheLastStep)
