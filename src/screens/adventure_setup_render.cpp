@@ -26,6 +26,7 @@
 #include "ui/scrollbar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_map_area.h"
 
 namespace {
 
@@ -114,6 +115,24 @@ void draw_lines(const owned_string_list &lines, int32_t top, int32_t bottom, int
 {
   for (size_t i = 0; i < lines.size() && top + 1 + int32_t(i) < bottom; ++i)
     draw_text(top + 1 + int32_t(i), column, *lines[i], 7, 0, false);
+}
+
+// The text-mode world map in its square beside the lists: centred on a site
+// (site form, the holder's view) or, in mark form, the whole world.
+void draw_setup_map(int32_t center_x, int32_t center_y, int32_t top_row, int32_t extra, int32_t mode)
+{
+  const world_datast *data = world.world_data;
+  if (!data || data->width <= 0) return;
+  const int32_t side = std::min(gps.rows - 25, gps.columns - 80) + extra;
+  if (side <= 0) return;
+  draw_world_map_area(*data, int16_t(center_x), int16_t(center_y), gps.columns - side - 1, top_row, side, side, true,
+                      mode, false, nullptr);
+}
+
+void draw_site_map(int32_t site_id, int32_t top_row, int32_t extra)
+{
+  const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+  if (site) draw_setup_map(site->pos_x, site->pos_y, top_row, extra, WORLD_MAP_VIEW_ADVENTURE_SETUP);
 }
 
 }  // namespace
@@ -277,6 +296,9 @@ void viewscreen_setupadventurest::render(uint32_t tick)
         }
       }
     }
+    if (!marked_civs.empty() && !list.empty() && cursor >= 0 && cursor < int32_t(list.size()) &&
+        list[size_t(cursor)] != -2)
+      draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
     draw_white(rows - 3, L + 2, "Select");
     draw_white(rows - 3, step == SETUP_RACE ? R - 32 : L + 55, step == SETUP_RACE ? "Back to difficulty selection" : "Back");
     return;
@@ -294,6 +316,13 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       draw_text(13 + 3 * k, L + 2, cut_to(name, E - (L + 2), 2), 7, 0, first + k == specific_person_cursor);
       draw_text(14 + 3 * k, L + 3, cut_to(" from " + (home ? native(home->name) : std::string("an unknown place")),
                                           E - (L + 2), 2), 7, 0, true);
+    }
+    if (specific_person_cursor >= 0 && specific_person_cursor < int32_t(specific_person_list.size())) {
+      const int32_t index = specific_person_list[size_t(specific_person_cursor)];
+      const nemesis_recordst *record =
+          index >= 0 && index < int32_t(world.nemesis.all.size()) ? world.nemesis.all[size_t(index)] : nullptr;
+      const world_sitest *home = record && world.world_data ? world.world_data->find_site_of_nemesis(record->id) : nullptr;
+      if (home) draw_site_map(home->id, 1, 21);
     }
     draw_white(rows - 3, L + 55, "Back");
     return;
@@ -317,6 +346,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       if (civ_text_entity != entity_id) rebuild_civ_text(entity_id, P - L - 56);
       draw_lines(civ_text, std::max(10, rows - 8 - int32_t(civ_text.size())), rows - 7, L + 55);
     }
+    if (!marked_civs.empty()) draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
     draw_white(rows - 3, L + 55, "Back");
     return;
   }
@@ -381,6 +411,9 @@ void viewscreen_setupadventurest::render(uint32_t tick)
         draw_text(4 + 3 * k, L + 42, label, 7, 0, first + k == start_site_cursor);
       }
     }
+    if (!start_site_list.empty())
+      draw_site_map(start_site_list[size_t(std::clamp(start_site_cursor, 0, int32_t(start_site_list.size()) - 1))], 1,
+                    19);
     if (!start_problem.empty()) draw_white(rows - 6, M - int32_t(start_problem.size()) / 2, start_problem);
     draw_white(rows - 3, M - 13, "Go!");
     return;
@@ -497,6 +530,10 @@ void viewscreen_setupadventurest::draw_background_page(character_setupst &member
     if (!entry.kind.empty()) draw_text(27 + 3 * k, L + 4, cut_to(entry.kind, bar ? 40 : 42, 0), 7, 0, entry.chosen);
     if (my >= 25 + 3 * k && my <= 27 + 3 * k && mx >= L && mx <= E) hovered = first + k;
   }
+  const bool shows_hovered_home = hovered != -1 && member.background_tab == 0;
+  draw_site_map(shows_hovered_home && member.home_sites[size_t(hovered)] ? member.home_sites[size_t(hovered)]->id
+                                                                          : member.start_site,
+                2, 19);
   if (hovered == -1 || member.background_tab == 1) return;
   build_background_hover_text(member, member.background_tab == 0 ? hovered : -1,
                               member.background_tab == 2 ? hovered : -1);

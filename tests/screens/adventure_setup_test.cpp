@@ -702,6 +702,9 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   member->kit_items[5].push_back(bar);
   for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
   ASSERT_EQ(screen->step, SETUP_START_SITE);
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Go!"));
   press(*screen, interface_key::MENU_CONFIRM);
 
   EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
