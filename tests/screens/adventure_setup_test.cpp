@@ -42,6 +42,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
+#include "render/layer_buffers.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "screens/character_setup.h"
@@ -1562,6 +1563,44 @@ TEST_F(MemberBackground, TheBackgroundPageNamesWhatEachEntryIs)
   member->background_tab = 0;
   render_top();
   EXPECT_TRUE(shows("Hamlet"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdventureSetup, TheRaceStepSizesTheMapAndItsListDragsToTheEnds)
+{
+  for (int32_t i = 0; i < 40; ++i) add_creature("creature" + std::to_string(i), true);
+  world_layer_bufferst buffer;
+  world_layer_bufferst *saved = gps.world_layer_buffer;
+  gps.world_layer_buffer = &buffer;
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  EXPECT_EQ(buffer.width_percent, 60);
+  EXPECT_EQ(buffer.height_percent, 80);
+  buffer.width_percent = buffer.height_percent = 100;
+  screen->step = SETUP_WILDERNESS_RACE;
+  screen->refresh();
+  EXPECT_EQ(buffer.width_percent, 100);
+  screen->step = SETUP_RACE;
+  gps.world_layer_buffer = saved;
+
+  const int32_t page = (gps.rows - 18) / 3;
+  ASSERT_GT(int32_t(screen->race_list.size()), page);
+  enabler.mouse_left_held = true;
+  screen->race_dragging = true;
+  set_mouse(5, page * 3 + 10);
+  screen->logic();
+  EXPECT_EQ(screen->race_scroll, int32_t(screen->race_list.size()) - page);
+  set_mouse(5, 13);
+  screen->logic();
+  EXPECT_EQ(screen->race_scroll, 0);
+  enabler.mouse_left_held = false;
+  screen->logic();
+  EXPECT_FALSE(screen->race_dragging);
 }
 
 }  // namespace
