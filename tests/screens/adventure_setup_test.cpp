@@ -37,6 +37,7 @@
 #include "history/entity_population.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "history/site_population.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
@@ -1601,6 +1602,47 @@ TEST_F(AdventureSetup, TheRaceStepSizesTheMapAndItsListDragsToTheEnds)
   enabler.mouse_left_held = false;
   screen->logic();
   EXPECT_FALSE(screen->race_dragging);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdventureSetup, WildernessCreaturesNearASiteAreOfferedAndMarkOnlyTheirCivilisations)
+{
+  const int32_t dwarf = add_creature("dwarf", false);
+  const int32_t troll = add_creature("troll", false);
+  world.raws.creatures.creatures[size_t(troll)]->flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_LOCAL_POPS_CONTROLLABLE);
+  historical_entityst *civ = add_civ();
+  historical_entityst *other = add_civ();
+  world_sitest *site = add_site(5, civ, dwarf);
+  site->pos_x = site->pos_y = 3;
+  add_site(5, other, dwarf);  // at (0, 0), out of the trolls' region
+  world_datast &data = *world.world_data;
+  auto *region = new world_regionst();
+  auto *population = new population_entryst();
+  population->race = int16_t(troll);
+  region->populations.push_back(population);
+  data.regions.push_back(region);
+  data.regions.push_back(new world_regionst());
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y) data.square(x, y).region_index = x >= 2 && y >= 2 ? 0 : 1;
+
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  press(*screen, interface_key::SELECT);
+  // The civilisations' own race, then the wilderness entry.
+  ASSERT_EQ(screen->race_list, (std::vector<int32_t>{dwarf, -1}));
+  press(*screen, interface_key::ADVENTURE_LIST_SCROLL_DOWN);
+  EXPECT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_WILDERNESS_RACE);
+  EXPECT_EQ(screen->wilderness_race_list, std::vector<int32_t>{troll});
+  EXPECT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CIVILIZATION);
+  EXPECT_EQ(screen->civ_list, std::vector<int32_t>{civ->id});
+  EXPECT_EQ(screen->race_from_wilderness, 1);
 }
 
 }  // namespace
