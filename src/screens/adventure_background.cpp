@@ -14,6 +14,7 @@
 #include "defs/entity_raw.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "history/abstract_building.h"
 #include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr int32_t BACKGROUND_TEXT_WIDTH = 56;
+constexpr int32_t BACKGROUND_HOVER_WIDTH = 27;
 constexpr int32_t worship_strengths[5] = {100, 82, 50, 18, 1};
 
 int32_t random_worship_strength() { return worship_strengths[random_below(5)]; }
@@ -76,20 +78,6 @@ bool skilled_trade(int16_t profession)
          (profession >= 118 && profession <= 124) || profession == 126 || profession == 127;
 }
 
-// "dark " for a dark site, the adjective of its owners' race (not for type
-// 10, nor for a civilisation that hides it), and the noun of its type.
-std::string site_description(const world_sitest &site)
-{
-  std::string out;
-  if (site.type == 1) out += "dark ";
-  if (site.type != 10) {
-    const historical_entityst *civ = civilization_of(get_site_owner(site));
-    const creature_rawst *creature = civ ? creature_of(civ->race) : nullptr;
-    if (creature && !(civ->flags & (1u << 10))) out += creature->name[2] + " ";
-  }
-  return out + get_site_type_noun(site);
-}
-
 std::string profession_noun(const character_setupst &member)
 {
   std::string out;
@@ -106,7 +94,7 @@ std::string origin_sentence(const character_setupst &member)
   const world_sitest *site = site_by_id(member.start_site);
   // A start site that names no site leaves the member without a home.
   if (!site) return "You are a wanderer of the wilderness.";
-  const std::string place = translated_name(site->name) + ", a " + site_description(*site);
+  const std::string place = translated_name(site->name) + ", a " + site_kind_description(*site);
   if (member.civ == -1) return "Your wanderings have led you to " + place + ".  You are a stranger here.";
   if (member.position_assignment != -1) {
     const historical_entityst *owner = get_site_owner(*site);
@@ -140,7 +128,7 @@ std::string worship_sentence(const character_setupst &member)
   else if (w < 10) out += " dubious";
   else if (w < 25) out += " casual";
   out += " worshipper of " + translated_name(figure->name);
-  append_figure_nature(out, *figure, member.race, ", the ");
+  append_figure_nature(out, *figure, member.race, ", the ", ", the ");
   if (member.religion != -1) {
     out += ", and you belong to ";
     append_entity_name(out, member.religion, 0);
@@ -217,7 +205,22 @@ void choose_random_belief(character_setupst &member)
 
 }  // namespace
 
-void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner)
+// "dark " for a dark site, the adjective of its owners' race (not for type
+// 10, nor for a civilisation that hides it), and the noun of its type.
+std::string site_kind_description(const world_sitest &site)
+{
+  std::string out;
+  if (site.type == 1) out += "dark ";
+  if (site.type != 10) {
+    const historical_entityst *civ = civilization_of(get_site_owner(site));
+    const creature_rawst *creature = civ ? creature_of(civ->race) : nullptr;
+    if (creature && !(civ->flags & (1u << 10))) out += creature->name[2] + " ";
+  }
+  return out + get_site_type_noun(site);
+}
+
+void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner,
+                          const char *creature_joiner)
 {
   if (figure.flags.is_set(2)) {
     out += joiner;
@@ -248,7 +251,7 @@ void append_figure_nature(std::string &out, const history_figurest &figure, int3
   const creature_rawst *creature = creature_of(figure.race);
   std::string noun = caste ? caste->caste_name : std::string();
   if (noun.empty() && creature) noun = creature->name[0];
-  out += joiner + noun;
+  out += creature_joiner + noun;
 }
 
 void set_member_belief(character_setupst &member, int32_t kind, int32_t id)
@@ -421,4 +424,91 @@ void viewscreen_setupadventurest::rebuild_background_text()
   owned_string_list lines;
   word_wrap_text(lines, text, BACKGROUND_TEXT_WIDTH);
   for (const std::string *line : lines) member.background_text.push_back(*line);
+}
+
+namespace {
+
+const char *residents_phrase(int64_t people)
+{
+  if (people <= 0) return "Nobody lives there";
+  if (people <= 9) return "Few live there";
+  if (people <= 24) return "A few dozen or less live there";
+  if (people <= 79) return "Some dozens live there";
+  if (people <= 119) return "Roughly a hundred live there";
+  if (people <= 174) return "Well over a hundred live there";
+  if (people <= 249) return "A few hundred live there";
+  if (people <= 749) return "Several hundred live there";
+  if (people <= 1499) return "A thousand live there";
+  if (people <= 2499) return "A few thousand live there";
+  return "Thousands live there";
+}
+
+constexpr uint32_t STRUCTURE_PASSED_OVER = 1u << 1;
+constexpr uint32_t STRUCTURE_IN_RUINS = (1u << 0) | (1u << 3);
+
+}  // namespace
+
+void build_background_hover_text(character_setupst &member, int32_t site_index, int32_t belief_index)
+{
+  if (member.hover_site == site_index && member.hover_belief == belief_index) return;
+  member.hover_site = site_index;
+  member.hover_belief = belief_index;
+  member.background_hover_text.clear();
+  owned_string_list lines;
+  std::string text;
+  if (member.background_tab == 0 && site_index >= 0 && site_index < int32_t(member.home_sites.size()) &&
+      member.home_sites[size_t(site_index)]) {
+    const world_sitest &site = *member.home_sites[size_t(site_index)];
+    text = translated_name(site.name) + " is a " + site_kind_description(site) + ".  ";
+    int64_t people = int64_t(site.resident_nemesis_ids.size());
+    for (const site_population_entryst &entry : site.population_entries) people += entry.count;
+    text += residents_phrase(people);
+    if (const historical_entityst *owner = get_site_owner(site)) {
+      text += " and it is controlled by ";
+      append_entity_name(text, owner->id, 0);
+    }
+    text += ".";
+  } else if (member.background_tab == 2 && belief_index >= 0 &&
+             belief_index < int32_t(std::min(member.belief_kinds.size(), member.belief_ids.size()))) {
+    const int32_t kind = member.belief_kinds[size_t(belief_index)], id = member.belief_ids[size_t(belief_index)];
+    const historical_entityst *religion = nullptr;
+    const history_figurest *figure = nullptr;
+    if (kind == 1) {
+      append_entity_name(text, id, 0);
+      text += " is a religion";
+      religion = find_entity_by_id(world.entities, id);
+      if (religion && !religion->deity_ids.empty()) figure = world.history.find_figure(religion->deity_ids.front());
+      if (figure) text += " whose adherents worship ";
+    } else if (kind == 0) {
+      figure = world.history.find_figure(id);
+    }
+    if (figure) {
+      text += translated_name(figure->name);
+      append_figure_nature(text, *figure, member.race, religion ? ", the " : " is the ", religion ? ", a " : " is a ");
+      text += ".";
+    }
+    const world_sitest *home = nullptr;
+    for (const world_sitest *site : member.home_sites)
+      if (site && site->id == member.start_site) {
+        home = site;
+        break;
+      }
+    if (religion && home) {
+      const abstract_buildingst *intact = nullptr, *ruined = nullptr;
+      for (const abstract_buildingst *structure : home->buildings) {
+        if (!structure || (structure->flags & STRUCTURE_PASSED_OVER)) continue;
+        if (structure->get_type() != ABSTRACT_BUILDING_TEMPLE || structure->religion_id != religion->id) continue;
+        ((structure->flags & STRUCTURE_IN_RUINS) ? ruined : intact) = structure;
+      }
+      if (intact || ruined) {
+        word_wrap_text(lines, text, BACKGROUND_HOVER_WIDTH);
+        add_cstring_to_vector(lines.items, "");
+        text = intact ? "They worship at " : "Their temple ";
+        append_structure_name(text, home->id, (intact ? intact : ruined)->id, true, 0);
+        text += intact ? "." : " is ruined.";
+      }
+    }
+  }
+  if (!text.empty()) word_wrap_text(lines, text, BACKGROUND_HOVER_WIDTH);
+  for (const std::string *line : lines) member.background_hover_text.push_back(*line);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
@@ -376,6 +377,7 @@ void viewscreen_setupadventurest::feed_appearance_page(ui_key_set &keys, charact
   if (accept_asked(keys, g)) {
     if (turn_page(keys, member, PAGE_PERSONALITY)) {
       member.custom_personality = 0;
+      roll_personality();
       buy_default_kit(member);
     }
     return;
@@ -404,6 +406,13 @@ void viewscreen_setupadventurest::feed_personality_page(ui_key_set &keys, charac
     }
     // Cultures carry no value strengths yet: every default is 0.
     std::fill(std::begin(member.cultural_values), std::end(member.cultural_values), 0);
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
+  if (keys.count(interface_key::A_RANDOM_PERSONALITY) || left_click_in(g, g.M - 17, g.M + 17, g.H - 8, g.H - 6)) {
+    take_click();
+    keys.clear();
+    roll_personality();
     sound(SETUP_SOUND_CHOICE);
     return;
   }
@@ -436,6 +445,7 @@ void viewscreen_setupadventurest::apply_personality_band(character_setupst &memb
       delete entry;
       sound(SETUP_SOUND_BACK);
     }
+    roll_dream();
     return;
   }
   const int32_t facet = row - PERSONALITY_GRID_VALUES;
@@ -443,6 +453,44 @@ void viewscreen_setupadventurest::apply_personality_band(character_setupst &memb
   const int16_t value = int16_t(std::clamp<int32_t>(b.facet_set, member.facet_min[facet], member.facet_max[facet]));
   if (personality.facets[facet] != value) sound(SETUP_SOUND_CHOICE);
   personality.facets[facet] = value;
+  roll_dream();
+}
+
+namespace {
+
+bool member_learns(const character_setupst &member)
+{
+  return world.raws.creatures.caste_has_flag(member.race, member.caste, CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+}
+
+}  // namespace
+
+void viewscreen_setupadventurest::roll_personality()
+{
+  if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
+  character_setupst &member = *party[size_t(current_member)];
+  personalityst &personality = member.personality;
+  personality.clear();
+  personality.roll_from_caste(member.race, member.caste);
+  personality.ethic_value_default_enid = member.civ;
+  personality.ethic_value_default_cultural_identity_id = member.cultural_identity;
+  if (member_learns(member)) personality.roll_personal_values();
+  rebuild_personality_text(member);
+}
+
+void viewscreen_setupadventurest::roll_dream()
+{
+  if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
+  character_setupst &member = *party[size_t(current_member)];
+  clear_owned_pointer_list(member.personality.goal);
+  clear_owned_pointer_list(member.personality.need);
+  rebuild_personality_text(member);
+}
+
+void viewscreen_setupadventurest::rebuild_personality_text(character_setupst &member)
+{
+  member.personality_text_scroll = 0;
+  for (std::vector<std::string> &paragraph : member.personality_text) paragraph.clear();
 }
 
 void viewscreen_setupadventurest::feed_personality_grid(ui_key_set &keys, character_setupst &member)

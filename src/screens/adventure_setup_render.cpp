@@ -3,17 +3,22 @@
 // their cached hover texts, the frame of a member's sheet, and the party with
 // its start sites.
 #include <algorithm>
+#include <utility>
 
 #include "core/id_vector.h"
 #include "core/init.h"
 #include "core/text_helpers.h"
 #include "core/word_wrap.h"
 #include "defs/creature_raw.h"
+#include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "history/abstract_building.h"
 #include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/histfig.h"
 #include "history/link_phrases.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "render/screen.h"
 #include "screens/character_setup.h"
@@ -21,6 +26,7 @@
 #include "ui/scrollbar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_map_area.h"
 
 namespace {
 
@@ -69,24 +75,14 @@ const creature_rawst *creature_at(int32_t race)
 
 void draw_text(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright)
 {
-  if (row < 0 || row >= gps.rows || column >= gps.columns) return;
-  gps.set_color(fg, bg, bright);
-  gps.set_cursor(row, std::max(0, column));
-  gps.print_string(text);
+  draw_setup_text(row, column, text, fg, bg, bright);
 }
 
 void draw_white(int32_t row, int32_t column, const std::string &text) { draw_text(row, column, text, 7, 0, true); }
 
-// The text cut to fit a width with a margin, its last three kept characters
-// turned to dots.
 std::string cut_to(std::string text, int32_t width, int32_t margin)
 {
-  const int32_t room = width - margin;
-  if (int32_t(text.size()) >= room) {
-    text.resize(size_t(std::max(0, room - 1)));
-    if (room - 1 > 3) text.replace(text.size() - 3, 3, "...");
-  }
-  return text;
+  return cut_setup_text(std::move(text), width, margin);
 }
 
 std::string translated(const namest &name)
@@ -121,7 +117,43 @@ void draw_lines(const owned_string_list &lines, int32_t top, int32_t bottom, int
     draw_text(top + 1 + int32_t(i), column, *lines[i], 7, 0, false);
 }
 
+// The text-mode world map in its square beside the lists: centred on a site
+// (site form, the holder's view) or, in mark form, the whole world.
+void draw_setup_map(int32_t center_x, int32_t center_y, int32_t top_row, int32_t extra, int32_t mode)
+{
+  const world_datast *data = world.world_data;
+  if (!data || data->width <= 0) return;
+  const int32_t side = std::min(gps.rows - 25, gps.columns - 80) + extra;
+  if (side <= 0) return;
+  draw_world_map_area(*data, int16_t(center_x), int16_t(center_y), gps.columns - side - 1, top_row, side, side, true,
+                      mode, false, nullptr);
+}
+
+void draw_site_map(int32_t site_id, int32_t top_row, int32_t extra)
+{
+  const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+  if (site) draw_setup_map(site->pos_x, site->pos_y, top_row, extra, WORLD_MAP_VIEW_ADVENTURE_SETUP);
+}
+
 }  // namespace
+
+void draw_setup_text(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright)
+{
+  if (row < 0 || row >= gps.rows || column >= gps.columns) return;
+  gps.set_color(fg, bg, bright);
+  gps.set_cursor(row, std::max(0, column));
+  gps.print_string(text);
+}
+
+std::string cut_setup_text(std::string text, int32_t width, int32_t margin)
+{
+  const int32_t room = width - margin;
+  if (int32_t(text.size()) >= room) {
+    text.resize(size_t(std::max(0, room - 1)));
+    if (room - 1 > 3) text.replace(text.size() - 3, 3, "...");
+  }
+  return text;
+}
 
 const char *population_phrase(int64_t population)
 {
@@ -264,6 +296,9 @@ void viewscreen_setupadventurest::render(uint32_t tick)
         }
       }
     }
+    if (!marked_civs.empty() && !list.empty() && cursor >= 0 && cursor < int32_t(list.size()) &&
+        list[size_t(cursor)] != -2)
+      draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
     draw_white(rows - 3, L + 2, "Select");
     draw_white(rows - 3, step == SETUP_RACE ? R - 32 : L + 55, step == SETUP_RACE ? "Back to difficulty selection" : "Back");
     return;
@@ -281,6 +316,13 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       draw_text(13 + 3 * k, L + 2, cut_to(name, E - (L + 2), 2), 7, 0, first + k == specific_person_cursor);
       draw_text(14 + 3 * k, L + 3, cut_to(" from " + (home ? native(home->name) : std::string("an unknown place")),
                                           E - (L + 2), 2), 7, 0, true);
+    }
+    if (specific_person_cursor >= 0 && specific_person_cursor < int32_t(specific_person_list.size())) {
+      const int32_t index = specific_person_list[size_t(specific_person_cursor)];
+      const nemesis_recordst *record =
+          index >= 0 && index < int32_t(world.nemesis.all.size()) ? world.nemesis.all[size_t(index)] : nullptr;
+      const world_sitest *home = record && world.world_data ? world.world_data->find_site_of_nemesis(record->id) : nullptr;
+      if (home) draw_site_map(home->id, 1, 21);
     }
     draw_white(rows - 3, L + 55, "Back");
     return;
@@ -304,6 +346,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       if (civ_text_entity != entity_id) rebuild_civ_text(entity_id, P - L - 56);
       draw_lines(civ_text, std::max(10, rows - 8 - int32_t(civ_text.size())), rows - 7, L + 55);
     }
+    if (!marked_civs.empty()) draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
     draw_white(rows - 3, L + 55, "Back");
     return;
   }
@@ -312,6 +355,12 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     const character_setupst &member = *party[size_t(current_member)];
     if (member.specific_person != -1) {
       draw_text(10, L + 2, "Name: ", 7, 0, false);
+      const nemesis_recordst *record = member.specific_person < int32_t(world.nemesis.all.size())
+                                           ? world.nemesis.all[size_t(member.specific_person)]
+                                           : nullptr;
+      if (record && record->figure)
+        draw_text(10, L + 8, native(record->figure->name) + ", \"" + translated(record->figure->name) + "\"", 3, 0,
+                  true);
       draw_text(12, L + 2, "This character is ready to adventure!", 3, 0, true);
       draw_white(17, M - 13, "Go!");
       return;
@@ -319,6 +368,16 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     draw_text(10, L + 2, "Name", 7, 0, false);
     draw_text(10, L + 10, native(member.name), 3, 0, true);
     draw_text(11, L + 10, "\"" + translated(member.name) + "\"", 3, 0, true);
+    if (member.castes.size() > 1) {
+      std::string caste_name;
+      world.raws.creatures.get_creature_name(caste_name, member.race, 0, true);
+      if (const creature_rawst *creature = creature_at(member.race))
+        if (member.caste >= 0 && member.caste < int16_t(creature->caste.size()) &&
+            !creature->caste[size_t(member.caste)]->caste_name.empty())
+          caste_name = creature->caste[size_t(member.caste)]->caste_name;
+      capitalize_string_first_word(caste_name);
+      draw_text(10, L + 54, caste_name.substr(0, 24), 3, 0, true);
+    }
     static const struct {
       const char *label;
       int32_t start, page;
@@ -326,9 +385,11 @@ void viewscreen_setupadventurest::render(uint32_t tick)
                 {"Appearance", 24, PAGE_APPEARANCE}, {"Personality", 38, PAGE_PERSONALITY},
                 {"Equipment", 53, PAGE_EQUIPMENT},   {"Mount and pets", 66, PAGE_MOUNT_AND_PETS}};
     for (const auto &tab : tabs) draw_text(14, L + tab.start + 2, tab.label, 7, 0, tab.page == member.page);
-    int32_t row = 17;
-    for (const std::string &line : member.background_text)
-      if (member.page == PAGE_BACKGROUND) draw_text(row++, L, line, 7, 0, false);
+    if (member.page == PAGE_BACKGROUND) draw_background_page(*party[size_t(current_member)], L, R);
+    if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
+    if (member.page == PAGE_PERSONALITY) draw_personality_page(member, L, R);
+    if (member.page == PAGE_APPEARANCE) draw_appearance_page(member, L, R);
+    if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R);
     return;
   }
   case SETUP_START_SITE: {
@@ -350,10 +411,158 @@ void viewscreen_setupadventurest::render(uint32_t tick)
         draw_text(4 + 3 * k, L + 42, label, 7, 0, first + k == start_site_cursor);
       }
     }
+    if (!start_site_list.empty())
+      draw_site_map(start_site_list[size_t(std::clamp(start_site_cursor, 0, int32_t(start_site_list.size()) - 1))], 1,
+                    19);
     if (!start_problem.empty()) draw_white(rows - 6, M - int32_t(start_problem.size()) / 2, start_problem);
     draw_white(rows - 3, M - 13, "Go!");
     return;
   }
   default: return;
   }
+}
+
+void viewscreen_setupadventurest::draw_background_page(character_setupst &member, int32_t L, int32_t R)
+{
+  const int32_t rows = gps.rows, M = (L + R) / 2;
+  const int32_t mx = gps.mouse_column, my = gps.mouse_row;
+  draw_white(rows - 3, M - 13, "Accept background");
+  for (size_t i = 0; i < member.background_text.size(); ++i)
+    draw_text(16 + int32_t(i), L, member.background_text[i], 3, 0, true);
+  draw_white(17, L + 62, "Randomize background");
+  static const struct {
+    const char *label;
+    int32_t column;
+  } heads[] = {{"Home", 2}, {"Occupation", 10}, {"Beliefs", 24}};
+  const bool available[3] = {!member.home_sites.empty(), !member.occupation_kinds.empty(),
+                             !member.belief_kinds.empty()};
+  for (int32_t t = 0; t < 3; ++t) {
+    if (t == member.background_tab) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, true);
+    else if (available[t]) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, false);
+    else draw_text(24, L + heads[t].column, heads[t].label, 0, 0, true);
+  }
+  const int32_t visible = std::max(1, (rows - (member.background_tab == 2 ? 34 : 30)) / 3);
+  // Two rows per entry: its name and what it is, lit when chosen.
+  struct rowst {
+    std::string name, kind;
+    bool chosen;
+  };
+  std::vector<rowst> entries;
+  int32_t scroll = 0;
+  const world_sitest *home = nullptr;
+  for (const world_sitest *site : member.home_sites)
+    if (site && site->id == member.start_site) home = site;
+  if (member.background_tab == 0) {
+    for (const world_sitest *site : member.home_sites) {
+      if (!site) continue;
+      std::string kind = site_kind_description(*site);
+      capitalize_string_first_word(kind);
+      entries.push_back({translated(site->name), kind, site->id == member.start_site});
+    }
+    scroll = member.home_site_scroll;
+  } else if (member.background_tab == 1) {
+    const historical_entityst *owner = home ? get_site_owner(*home) : nullptr;
+    for (size_t i = 0; i < member.occupation_kinds.size() && i < member.occupation_ids.size() &&
+                       i < member.occupation_professions.size();
+         ++i) {
+      std::string label;
+      bool chosen = false;
+      if (member.occupation_kinds[i] == 0) {
+        chosen = member.occupation_ids[i] == member.position_assignment;
+        const entity_position_assignmentst *assignment =
+            owner ? find_entity_by_id(owner->positions.assignments, member.occupation_ids[i]) : nullptr;
+        const entity_positionst *position =
+            assignment ? find_entity_by_id(owner->positions.own, assignment->position_id) : nullptr;
+        label = position ? position->name[0] : std::string("Squad member");
+        capitalize_string_first_word(label);
+      } else {
+        const int16_t profession = member.occupation_professions[i];
+        chosen = member.position_assignment == -1 && profession == member.profession;
+        if (!world.raws.creatures.get_profession_name(label, member.race, member.caste, profession, false, true))
+          label = profession_tokens.get_token(profession).value_or("");
+      }
+      entries.push_back({label, std::string(), chosen});
+    }
+    scroll = member.occupation_scroll;
+  } else {
+    for (size_t i = 0; i < member.belief_kinds.size() && i < member.belief_ids.size(); ++i) {
+      const int32_t kind = member.belief_kinds[i], id = member.belief_ids[i];
+      rowst entry{"None", std::string(), member.deity == -1 && member.religion == -1};
+      if (kind == 0) {
+        const history_figurest *figure = world.history.find_figure(id);
+        entry.name = figure ? translated(figure->name) : std::string();
+        entry.kind = figure && figure->flags.is_set(2)   ? "Deity"
+                     : figure && figure->flags.is_set(3) ? "Force"
+                                                         : "Object of worship";
+        entry.chosen = id == member.deity && member.religion == -1;
+      } else if (kind == 1) {
+        entry.name.clear();
+        append_entity_name(entry.name, id, 0);
+        entry.kind = "Religion";
+        bool intact = false, ruined = false;
+        if (home)
+          for (const abstract_buildingst *structure : home->buildings) {
+            if (!structure || structure->get_type() != ABSTRACT_BUILDING_TEMPLE || structure->religion_id != id ||
+                (structure->flags & (1u << 1)))
+              continue;
+            ((structure->flags & ((1u << 0) | (1u << 3))) ? ruined : intact) = true;
+          }
+        if (intact) entry.kind += " with temple";
+        else if (ruined) entry.kind += " with ruined temple";
+        entry.chosen = id == member.religion;
+      }
+      capitalize_string_first_word(entry.name);
+      entries.push_back(entry);
+    }
+    scroll = member.belief_scroll;
+    if (member.deity != -1) {
+      draw_white(rows - 7, L + 2, "Believe");
+      draw_white(rows - 7, L + 16, "Doubt");
+    }
+  }
+  const bool bar = int32_t(entries.size()) > visible;
+  const int32_t E = bar ? L + 48 : L + 50;
+  const int32_t first = clamp_list_scroll(scroll, int32_t(entries.size()), visible);
+  int32_t hovered = -1;
+  for (int32_t k = 0; k < visible && first + k < int32_t(entries.size()); ++k) {
+    const rowst &entry = entries[size_t(first + k)];
+    draw_text(26 + 3 * k, L + 2, cut_to(entry.name, bar ? 42 : 44, 0), 7, 0, entry.chosen);
+    if (!entry.kind.empty()) draw_text(27 + 3 * k, L + 4, cut_to(entry.kind, bar ? 40 : 42, 0), 7, 0, entry.chosen);
+    if (my >= 25 + 3 * k && my <= 27 + 3 * k && mx >= L && mx <= E) hovered = first + k;
+  }
+  const bool shows_hovered_home = hovered != -1 && member.background_tab == 0;
+  draw_site_map(shows_hovered_home && member.home_sites[size_t(hovered)] ? member.home_sites[size_t(hovered)]->id
+                                                                          : member.start_site,
+                2, 19);
+  if (hovered == -1 || member.background_tab == 1) return;
+  build_background_hover_text(member, member.background_tab == 0 ? hovered : -1,
+                              member.background_tab == 2 ? hovered : -1);
+  const int32_t n = int32_t(member.background_hover_text.size());
+  const int32_t top = rows - std::min(n, rows - 20) - 7;
+  for (int32_t i = 0; i < n && top + 1 + i < rows - 6; ++i)
+    draw_text(top + 1 + i, L + 55, member.background_hover_text[size_t(i)], 6, 0, true);
+}
+
+void viewscreen_setupadventurest::draw_appearance_page(const character_setupst &member, int32_t L, int32_t R)
+{
+  (void)L;
+  const int32_t rows = gps.rows, M = (L + R) / 2;
+  const int32_t n = int32_t(member.appearance_text.size());
+  const int32_t D = std::min(rows - 18, n + 17);
+  for (int32_t i = 0; i < n && 17 + i < D; ++i) draw_text(17 + i, M - 38, member.appearance_text[size_t(i)], 7, 0, true);
+  bool local = false;
+  if (member.population_group != -1)
+    for (const entity_populationst *population : world.entity_populations)
+      if (population && population->id == member.population_group && !population->races.empty()) local = true;
+  if (local) {
+    draw_text(rows - 14, M - 40, "Note: This character's appearance is governed by local population information.", 7,
+              0, false);
+    draw_text(rows - 13, M - 40, "Certain shapes and colors might not occur without full randomization.", 7, 0,
+              false);
+    draw_white(rows - 10, M - 38, "Fully randomize appearance, without respecting population information");
+    draw_white(rows - 7, M - 38, "Randomize appearance, respecting local populations");
+  } else {
+    draw_white(rows - 7, M - 13, "Randomize appearance");
+  }
+  draw_white(rows - 3, M - 13, "Accept appearance");
 }

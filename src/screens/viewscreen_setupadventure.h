@@ -211,10 +211,33 @@ class viewscreen_setupadventurest : public viewscreenst {
   void randomize_background();
   void randomize_hero_background();
   void rebuild_background_text();
+  // The current member's personality (adventure_page_input.cpp): a new one
+  // from its caste with, for a caste that learns, its own values; and a dream
+  // renewal after an edit, which empties dreams and needs. The personality
+  // paragraphs start again from their top.
+  void roll_personality();
+  void roll_dream();
+  // The three paragraphs about the personality are not written yet: they are
+  // emptied, with their scroll at the top.
+  void rebuild_personality_text(character_setupst &member);
   // The hover texts of the drawing (adventure_setup_render.cpp), built for a
   // race or a civilisation at a wrap width and kept until another is hovered.
   void rebuild_race_text(int32_t race, int32_t width);
   void rebuild_civ_text(int32_t entity_id, int32_t width);
+  // The Background page: the paragraph, the three lists and the hovered
+  // entry's description.
+  void draw_background_page(character_setupst &member, int32_t L, int32_t R);
+  // The Skills page (adventure_skills_render.cpp) and its help texts, rebuilt
+  // only when another attribute (0 to 18) or skill is hovered.
+  void draw_skills_page(const character_setupst &member, int32_t L, int32_t R);
+  void rebuild_attribute_help(const character_setupst &member, int32_t attribute);
+  void rebuild_skill_help(int16_t skill);
+  // The Appearance page: the description and its buttons.
+  void draw_appearance_page(const character_setupst &member, int32_t L, int32_t R);
+  // The Personality page (adventure_personality_render.cpp).
+  void draw_personality_page(const character_setupst &member, int32_t L, int32_t R);
+  // The Equipment and Mount and pets pages (adventure_kit_render.cpp).
+  void draw_kit_pages(const character_setupst &member, int32_t L, int32_t R);
   // The confirmation of the last step (adventure_setup_start.cpp).
   void start_adventure(ui_key_set &keys);
   // Shown in the last step when the adventure could not start.
@@ -298,10 +321,19 @@ bool sell_kit_option(character_setupst &member, const kit_optionst &option, int3
 bool buy_kit_animal(character_setupst &member, int32_t option);
 bool remove_kit_animal(character_setupst &member, int32_t index, int32_t page);
 
+// "dark " for a dark site, the adjective of its holders' race (not for type
+// 10, nor for a civilisation that hides it) and the noun of its type.
+std::string site_kind_description(const world_sitest &site);
 // The figure's nature after a joiner (", the " or " is the "): a god,
 // goddess or deity of its spheres (the race named when not the viewer's), a
-// force with the region it permeates, or its caste's name.
-void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner);
+// force with the region it permeates; or after the creature joiner its
+// caste's name.
+void append_figure_nature(std::string &out, const history_figurest &figure, int32_t viewer_race, const char *joiner,
+                          const char *creature_joiner);
+// The Background page's description of the hovered home site (with how many
+// live there and who holds it) or belief (the figure or religion, and where
+// its temple stands), in lines of 27 columns; kept while the indices stay.
+void build_background_hover_text(character_setupst &member, int32_t site_index, int32_t belief_index);
 // A belief entry taken: a figure (kind 0), a religion with its first deity
 // (kind 1), or none.
 void set_member_belief(character_setupst &member, int32_t kind, int32_t id);
@@ -317,6 +349,16 @@ constexpr setup_point_panelst difficulty_point_panel(int32_t difficulty)
          : difficulty == 1 ? setup_point_panelst{35, 95, 255}
                            : setup_point_panelst{15, 35, 55};
 }
+// The notable attributes (not average) and skills (above 0 with the member's
+// background bonus) of a set of levels, listed from row 19 in columns a..b
+// down to the lowest row; nothing when none is notable.
+void draw_attribute_summary(const character_setupst &member, int32_t a, int32_t unused, int32_t b,
+                            int32_t lowest_row, const int32_t *physical, const int32_t *mental, const int32_t *skills);
+// Writes the text at (row, column) in the colour, clipped to the grid.
+void draw_setup_text(int32_t row, int32_t column, const std::string &text, int8_t fg, int8_t bg, bool bright);
+// The text cut to a width with a margin: at width - margin characters or more
+// it keeps width - margin - 1, the last three turned to dots.
+std::string cut_setup_text(std::string text, int32_t width, int32_t margin);
 // How a civilisation's hover text words its population; null below 1.
 const char *population_phrase(int64_t population);
 

@@ -15,13 +15,7 @@ personalityst::personalityst()
 
 personalityst::~personalityst()
 {
-    clear_owned_pointer_list(value);
-    clear_owned_pointer_list(need);
-    clear_owned_pointer_list(circumstances);
-    clear_owned_pointer_list(mannerism);
-    clear_owned_pointer_list(ethic);
-    clear_owned_pointer_list(emotions);
-    clear_owned_pointer_list(goal);
+    clear();
 }
 
 std::unique_ptr<facet_change_arrayst> facet_change_array_new()

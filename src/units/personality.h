@@ -197,6 +197,16 @@ struct personalityst {
     personalityst(const personalityst &) = delete;
     personalityst &operator=(const personalityst &) = delete;
 
+    // Back to a fresh personality: every facet 50, every list emptied with its
+    // records, the extra records gone (units/personality_rolls.cpp).
+    void clear();
+    // Facets drawn from the caste's ranges.
+    void roll_from_caste(int32_t race, int32_t caste);
+    // Two to five draws among the 33 values: a value held already doubles
+    // (within -50..50), a new one takes a strength from -25..25 (2 in 3),
+    // -40..40 (2 in 9) or -50..50 (1 in 9).
+    void roll_personal_values();
+
     // The record (units/personality.cpp). Reading takes the file version:
     // 2041 brought the circumstance flag word, 2049 the long-term stress,
     // 2050 and 3541 the 280th and 281st circumstance entries, 2056 the last

@@ -37,11 +37,13 @@
 #include "history/entity_population.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "history/site_population.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
+#include "render/layer_buffers.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "screens/character_setup.h"
@@ -539,6 +541,11 @@ TEST_F(AdventureSetup, PagesGoForwardByAcceptAndBackByLeavingAndASecondMemberLea
   }
   press(*screen, interface_key::LEAVESCREEN);
   EXPECT_EQ(first->page, PAGE_EQUIPMENT);
+  press(*screen, interface_key::CSHEET_APPEARANCE);
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Randomize appearance"));
+  EXPECT_TRUE(shows("Accept appearance"));
   press(*screen, interface_key::CSHEET_PETS);
   EXPECT_EQ(first->page, PAGE_MOUNT_AND_PETS);
 
@@ -609,9 +616,14 @@ TEST_F(AdventureSetup, AnExistingPersonHasEveryPageAndGoesStraightToTheStartSite
   EXPECT_EQ(member.start_site, home->id);
   EXPECT_TRUE(std::all_of(std::begin(member.page_reached), std::end(member.page_reached),
                           [](uint8_t reached) { return reached == 1; }));
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("This character is ready to adventure!"));
   press(*screen, interface_key::MENU_CONFIRM);
   EXPECT_EQ(screen->step, SETUP_START_SITE);
   EXPECT_EQ(screen->start_site_list, std::vector<int32_t>{home->id});
+  render_top();
+  EXPECT_TRUE(shows("Adventure awaits"));
 }
 
 TEST_F(AdventureSetup, WithNoSquareToStartOnThePartyStaysOnTheLastStep)
@@ -692,6 +704,9 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   member->kit_items[5].push_back(bar);
   for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
   ASSERT_EQ(screen->step, SETUP_START_SITE);
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Go!"));
   press(*screen, interface_key::MENU_CONFIRM);
 
   EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
@@ -1305,6 +1320,329 @@ TEST_F(AdventureSetup, TheDifficultyPanelShowsItsOwnPointsAndTheCivilisationHove
             std::string::npos)
       << text;
   EXPECT_EQ(screen->civ_text_entity, civ->id);
+}
+
+}  // namespace
+
+namespace {
+
+std::string joined(const std::vector<std::string> &lines)
+{
+  std::string text;
+  for (const std::string &line : lines) {
+    if (!text.empty() && text.back() != ' ' && !line.empty() && line.front() != ' ') text += ' ';
+    text += line;
+  }
+  return text;
+}
+
+TEST_F(MemberBackground, TheHomeHoverCountsThePeopleAcrossEveryBoundary)
+{
+  world_sitest *site = add_site(5, nullptr, race, 0);
+  member->home_sites.push_back(site);
+  member->background_tab = 0;
+  const struct {
+    int32_t people;
+    const char *phrase;
+  } cases[] = {{0, "Nobody lives there"},
+               {9, "Few live there"},
+               {10, "A few dozen or less live there"},
+               {24, "A few dozen or less live there"},
+               {25, "Some dozens live there"},
+               {80, "Roughly a hundred live there"},
+               {120, "Well over a hundred live there"},
+               {175, "A few hundred live there"},
+               {250, "Several hundred live there"},
+               {750, "A thousand live there"},
+               {1500, "A few thousand live there"},
+               {2499, "A few thousand live there"},
+               {2500, "Thousands live there"}};
+  for (const auto &c : cases) {
+    site->population_entries[0].count = c.people;
+    member->hover_site = -1;
+    build_background_hover_text(*member, 0, -1);
+    const std::string text = joined(member->background_hover_text);
+    EXPECT_NE(text.find(std::string(c.phrase) + "."), std::string::npos) << c.people << ": " << text;
+    EXPECT_EQ(text.find("controlled by"), std::string::npos);
+  }
+  // The same indices keep the text; the occupation list writes nothing.
+  member->background_hover_text = {"kept"};
+  build_background_hover_text(*member, 0, -1);
+  EXPECT_EQ(member->background_hover_text, std::vector<std::string>{"kept"});
+  member->background_tab = 1;
+  build_background_hover_text(*member, 1, -1);
+  EXPECT_TRUE(member->background_hover_text.empty());
+}
+
+TEST_F(MemberBackground, AReligionWithoutAFigureHasNoFullStopAndATempleIsNamed)
+{
+  historical_entityst *religion = add_religion(70, false);
+  world_sitest *site = add_site(5, nullptr, -1);
+  add_temple(*site, *religion, 4, 30)->flags = 1u << 0;  // in ruins
+  member->home_sites.push_back(site);
+  member->start_site = site->id;
+  member->background_tab = 2;
+  member->belief_kinds = {1};
+  member->belief_ids = {70};
+  build_background_hover_text(*member, -1, 0);
+  ASSERT_GE(member->background_hover_text.size(), 3u);
+  EXPECT_EQ(member->background_hover_text[0].substr(member->background_hover_text[0].size() - 8), "religion");
+  EXPECT_EQ(member->background_hover_text[1], "");
+  const std::string ruined = joined(member->background_hover_text);
+  EXPECT_NE(ruined.find("Their temple "), std::string::npos) << ruined;
+  EXPECT_NE(ruined.find(" is ruined."), std::string::npos) << ruined;
+
+  history_figurest *god = add_figure(41);
+  god->flags.resize(8);
+  god->flags.set_flag(2);
+  god->gender = 0;
+  religion->deity_ids.push_back(41);
+  add_temple(*site, *religion, 5, 31);
+  member->hover_belief = -1;
+  build_background_hover_text(*member, -1, 0);
+  const std::string text = joined(member->background_hover_text);
+  EXPECT_NE(text.find(" is a religion whose adherents worship , the goddess."), std::string::npos) << text;
+  EXPECT_NE(text.find("They worship at "), std::string::npos) << text;
+  member->belief_kinds = {0};
+  member->belief_ids = {41};
+  member->hover_belief = -1;
+  build_background_hover_text(*member, -1, 0);
+  EXPECT_EQ(joined(member->background_hover_text), " is the goddess.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberPages, TheSkillsPageShowsCostsAndCutsATallHelpPanel)
+{
+  member->attribute_levels[0] = 6;
+  member->attribute_levels[1] = 0;
+  member->allowed_skills.clear();
+  for (int16_t skill = 0; skill < 137; ++skill) member->allowed_skills.push_back(skill);
+  const int32_t A = M - 4;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_EQ(seen_row(17, A - 15, 6), "      ");  // level 6: no cost
+  EXPECT_EQ(seen_row(20, A - 15, 4), "1 pt");
+  EXPECT_TRUE(shows("Superior Strength"));
+  EXPECT_TRUE(shows("Very Low Agility"));
+
+  // Strength affects many of the skills: its help is taller than the room
+  // below the row and is cut with "(etc)".
+  set_mouse(L + 3, 17);
+  render_top();
+  EXPECT_TRUE(shows("(etc)"));
+  EXPECT_EQ(screen->physical_attribute_help_id, 0);
+}
+
+TEST_F(MemberPages, AnAverageSummaryDrawsNothing)
+{
+  character_setupst plain;
+  set_mouse(0, 0, false);
+  blank_grids();
+  std::fill(std::begin(plain.attribute_levels), std::end(plain.attribute_levels), 3);
+  draw_attribute_summary(plain, 10, 18, 60, 50, plain.attribute_levels, plain.attribute_levels + 6,
+                         plain.skill_levels);
+  EXPECT_EQ(seen_row(19, 12, 10), std::string(10, '\0'));
+  plain.attribute_levels[2] = 5;
+  draw_attribute_summary(plain, 10, 18, 60, 50, plain.attribute_levels, plain.attribute_levels + 6,
+                         plain.skill_levels);
+  EXPECT_EQ(seen_row(19, 12, 14), "High toughness");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberPages, TheEquipmentPageListsTheKitTheCategoriesAndThePoints)
+{
+  member->available_items.categories[0].push_back(new kit_optionst{ITEM_TYPE_SKIN_TANNED, -1, -1, -1, 1});
+  member->selected_category = 0;
+  member->equipment_points = 77;
+  member->page = PAGE_EQUIPMENT;
+  member->page_reached[PAGE_EQUIPMENT] = 1;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Your Items"));
+  EXPECT_TRUE(shows("Available Items"));
+  EXPECT_TRUE(shows("Leather"));
+  EXPECT_TRUE(shows("Keepstead mode item"));
+  EXPECT_TRUE(shows("Equipment and pet points remaining: 77"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
+{
+  caste_rawst &caste = *world.raws.creatures.creatures[size_t(member->race)]->caste[size_t(member->caste)];
+  for (int32_t f = 0; f < 50; ++f) {
+    caste.personality_min[f] = 20;
+    caste.personality_med[f] = 30;
+    caste.personality_max[f] = 40;
+  }
+  member->personality_text_scroll = 9;
+  screen->roll_personality();
+  EXPECT_TRUE(member->personality.value.empty());
+  EXPECT_TRUE(member->personality.goal.empty());
+  EXPECT_TRUE(member->personality.need.empty());
+  EXPECT_EQ(member->personality_text_scroll, 0);
+  for (int16_t facet : member->personality.facets) {
+    EXPECT_GE(facet, 20);
+    EXPECT_LE(facet, 40);
+  }
+
+  caste.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  for (int32_t round = 0; round < 20; ++round) {
+    screen->roll_personality();
+    const auto &values = member->personality.value;
+    EXPECT_GE(values.size(), 1u);
+    EXPECT_LE(values.size(), 5u);
+    for (const value_entryst *v : values) {
+      EXPECT_GE(v->type, 0);
+      EXPECT_LT(v->type, 33);
+      EXPECT_GE(v->strength, -50);
+      EXPECT_LE(v->strength, 50);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberPages, ATallGridShowsEveryValueAndFacetRow)
+{
+  set_grid_rows(104);
+  member->page = PAGE_PERSONALITY;
+  member->page_reached[PAGE_PERSONALITY] = 1;
+  member->custom_personality = 1;
+  for (int32_t f = 0; f < 50; ++f) member->facet_max[f] = 100;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_EQ(seen_row(19, 1, 3), "Law");
+  EXPECT_EQ(seen_row(19 + 82, 1, 28), "   --> Inclined to create ar");  // the first band starts on its last column
+  EXPECT_EQ(seen_row(19, 50, 4), " N/A");  // no own value: the culture's 0
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemberBackground, TheBackgroundPageNamesWhatEachEntryIs)
+{
+  historical_entityst *religion = add_religion(80, true);
+  world_sitest *site = add_site(5, nullptr, -1);
+  add_temple(*site, *religion, 2, 50);
+  member->home_sites = {site};
+  member->start_site = site->id;
+  screen->step = SETUP_CHARACTER;
+  member->page = PAGE_BACKGROUND;
+  member->page_reached[PAGE_BACKGROUND] = 1;
+  member->background_tab = 2;
+  member->belief_kinds = {1, -1};
+  member->belief_ids = {80, -1};
+  member->religion = 80;
+  member->deity = 900;
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Religion with temple"));
+  EXPECT_TRUE(shows("None"));
+  EXPECT_TRUE(shows("Believe"));
+  EXPECT_TRUE(shows("Doubt"));
+
+  member->background_tab = 1;
+  member->occupation_kinds = {0};
+  member->occupation_ids = {12};
+  member->occupation_professions = {PROFESSION_RECRUIT};
+  render_top();
+  EXPECT_TRUE(shows("Squad member"));
+  EXPECT_FALSE(shows("Believe"));
+
+  member->background_tab = 0;
+  render_top();
+  EXPECT_TRUE(shows("Hamlet"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdventureSetup, TheRaceStepSizesTheMapAndItsListDragsToTheEnds)
+{
+  for (int32_t i = 0; i < 40; ++i) add_creature("creature" + std::to_string(i), true);
+  world_layer_bufferst buffer;
+  world_layer_bufferst *saved = gps.world_layer_buffer;
+  gps.world_layer_buffer = &buffer;
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  EXPECT_EQ(buffer.width_percent, 60);
+  EXPECT_EQ(buffer.height_percent, 80);
+  buffer.width_percent = buffer.height_percent = 100;
+  screen->step = SETUP_WILDERNESS_RACE;
+  screen->refresh();
+  EXPECT_EQ(buffer.width_percent, 100);
+  screen->step = SETUP_RACE;
+  gps.world_layer_buffer = saved;
+
+  const int32_t page = (gps.rows - 18) / 3;
+  ASSERT_GT(int32_t(screen->race_list.size()), page);
+  enabler.mouse_left_held = true;
+  screen->race_dragging = true;
+  set_mouse(5, page * 3 + 10);
+  screen->logic();
+  EXPECT_EQ(screen->race_scroll, int32_t(screen->race_list.size()) - page);
+  set_mouse(5, 13);
+  screen->logic();
+  EXPECT_EQ(screen->race_scroll, 0);
+  enabler.mouse_left_held = false;
+  screen->logic();
+  EXPECT_FALSE(screen->race_dragging);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdventureSetup, WildernessCreaturesNearASiteAreOfferedAndMarkOnlyTheirCivilisations)
+{
+  const int32_t dwarf = add_creature("dwarf", false);
+  const int32_t troll = add_creature("troll", false);
+  world.raws.creatures.creatures[size_t(troll)]->flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_LOCAL_POPS_CONTROLLABLE);
+  historical_entityst *civ = add_civ();
+  historical_entityst *other = add_civ();
+  world_sitest *site = add_site(5, civ, dwarf);
+  site->pos_x = site->pos_y = 3;
+  add_site(5, other, dwarf);  // at (0, 0), out of the trolls' region
+  world_datast &data = *world.world_data;
+  auto *region = new world_regionst();
+  auto *population = new population_entryst();
+  population->race = int16_t(troll);
+  region->populations.push_back(population);
+  data.regions.push_back(region);
+  data.regions.push_back(new world_regionst());
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y) data.square(x, y).region_index = x >= 2 && y >= 2 ? 0 : 1;
+
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  press(*screen, interface_key::SELECT);
+  // The civilisations' own race, then the wilderness entry.
+  ASSERT_EQ(screen->race_list, (std::vector<int32_t>{dwarf, -1}));
+  press(*screen, interface_key::ADVENTURE_LIST_SCROLL_DOWN);
+  EXPECT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_WILDERNESS_RACE);
+  EXPECT_EQ(screen->wilderness_race_list, std::vector<int32_t>{troll});
+  EXPECT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CIVILIZATION);
+  EXPECT_EQ(screen->civ_list, std::vector<int32_t>{civ->id});
+  EXPECT_EQ(screen->race_from_wilderness, 1);
 }
 
 }  // namespace
