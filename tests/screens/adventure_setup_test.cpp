@@ -1218,7 +1218,9 @@ TEST_F(MemberBackground, ATradeBringsMoreSkillThanAGroupAndAPostNone)
   get_unit_type_skills(PROFESSION_CARPENTER, main, secondary);
   ASSERT_FALSE(main.empty());
   EXPECT_EQ(bonus_of(PROFESSION_CARPENTER, -1).first, 6);
-  if (!secondary.empty()) EXPECT_EQ(bonus_of(PROFESSION_CARPENTER, -1).second, 2);
+  if (!secondary.empty()) {
+    EXPECT_EQ(bonus_of(PROFESSION_CARPENTER, -1).second, 2);
+  }
   EXPECT_EQ(bonus_of(PROFESSION_MINER, -1).first, 3);
   bonus_of(PROFESSION_CARPENTER, 5);
   EXPECT_TRUE(std::all_of(std::begin(member->background_skill_bonus), std::end(member->background_skill_bonus),

@@ -65,7 +65,9 @@ TEST_F(heard_noises, LoudnessAndDistanceDecideWhatIsHeard)
             EXPECT_LE(std::abs(n.shown_x - n.x), r.blur);
             EXPECT_LE(std::abs(n.shown_y - n.y), r.blur);
             EXPECT_EQ(n.shown_z, n.z);
-            if (r.blur == 0) EXPECT_EQ(n.shown_x, n.x);
+            if (r.blur == 0) {
+                EXPECT_EQ(n.shown_x, n.x);
+            }
         }
     }
 }

@@ -115,7 +115,8 @@ TEST_F(item_to_take, TheMostValuableItemsAreDrawnAndCheaperOnesNever)
         itemst *chosen = choose_item_to_take(-30000, -30000, -30000, thief);
         ASSERT_NE(chosen, nullptr);
         ASSERT_NE(chosen, cheap);
-        (chosen == x ? got_x : got_y) += 1;
+        if (chosen == x) ++got_x;
+        else if (chosen == y) ++got_y;
     }
     EXPECT_GT(got_x, 100);
     EXPECT_GT(got_y, 100);

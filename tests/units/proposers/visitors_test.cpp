@@ -34,7 +34,9 @@ protected:
     {
         unit_behaviour_choicest choice;
         u.propose_roaming_visit(choice, situation, PRIORITY_MAIN);
-        if (choice.kind != -1) EXPECT_EQ(choice.priority, PRIORITY_MAIN);
+        if (choice.kind != -1) {
+            EXPECT_EQ(choice.priority, PRIORITY_MAIN);
+        }
         return choice.kind;
     }
 };
