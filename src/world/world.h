@@ -51,10 +51,10 @@ struct dance_formst;
 struct engravingst;
 struct entity_populationst;
 struct entity_rawst;
-struct extended_tile_setst;
+struct creature_placementst;
 struct firest;
 struct flowst;
-struct glowing_barrierst;
+struct portal_landingst;
 struct historical_entityst;
 struct identityst;
 struct incidentst;
@@ -71,10 +71,10 @@ struct plantst;
 struct poetic_formst;
 struct rhythmst;
 struct scalest;
-struct reveal_triggerst;
+struct feature_hollowst;
 struct sound_rawst;
 struct squadst;
-struct tile_setst;
+struct item_placementst;
 struct unitst;
 struct verminst;
 struct watched_water_tilest;
@@ -263,10 +263,10 @@ struct pending_populationsst {
 struct worldst {
   // ---- The local map's object lists. Each owns its records; they move,
   // are culled and are freed together (world/map_event_lists.h).
-  std::vector<glowing_barrierst *> glowing_barriers;
-  std::vector<reveal_triggerst *> reveal_triggers;
-  std::vector<tile_setst *> tile_sets;
-  std::vector<extended_tile_setst *> extended_tile_sets;
+  std::vector<portal_landingst *> portal_landings;
+  std::vector<feature_hollowst *> feature_hollows;
+  std::vector<item_placementst *> item_placements;
+  std::vector<creature_placementst *> creature_placements;
   std::vector<zone_box_recordst *> zone_box_records;
   std::vector<engravingst *> engravings;
   std::vector<verminst *> vermin;

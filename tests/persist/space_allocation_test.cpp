@@ -220,7 +220,7 @@ TEST_F(space_allocation, MapEventListsAreMadeByTheirConstructors)
     EXPECT_EQ(world.waves[0]->life, 120);
     ASSERT_EQ(world.local_populations.size(), 1u);
     EXPECT_EQ(world.local_populations[0]->count, POPULATION_UNLIMITED);
-    EXPECT_EQ(world.glowing_barriers.size(), 1u);
+    EXPECT_EQ(world.portal_landings.size(), 1u);
 }
 
 TEST_F(space_allocation, ItemsAcrossSeveralReadChunksKeepTheirOrderAndKinds)

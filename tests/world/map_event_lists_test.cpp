@@ -17,24 +17,24 @@ struct map_event_lists_test : local_map_test {
   static void fill(bool inside)
   {
     int16_t p = inside ? 3 : 40;
-    auto *barrier = new glowing_barrierst();
+    auto *barrier = new portal_landingst();
     barrier->pos = {p, 3, 0};
-    world.glowing_barriers.push_back(barrier);
-    auto *trigger = new reveal_triggerst();
+    world.portal_landings.push_back(barrier);
+    auto *trigger = new feature_hollowst();
     trigger->x = {p};
     trigger->y = {3};
     trigger->z = {0};
-    world.reveal_triggers.push_back(trigger);
-    auto *set = new tile_setst();
+    world.feature_hollows.push_back(trigger);
+    auto *set = new item_placementst();
     set->x = {p};
     set->y = {3};
     set->z = {0};
-    world.tile_sets.push_back(set);
-    auto *ext = new extended_tile_setst();
+    world.item_placements.push_back(set);
+    auto *ext = new creature_placementst();
     ext->x = {p};
     ext->y = {3};
     ext->z = {0};
-    world.extended_tile_sets.push_back(ext);
+    world.creature_placements.push_back(ext);
     auto *zone = new zone_box_recordst();
     zone->pos = {p, 3, 0};
     zone->boxes.push_back(new zone_boxst{1, 1, 0, 2, 2, 0});
@@ -94,8 +94,8 @@ struct map_event_lists_test : local_map_test {
 
   static size_t total()
   {
-    return world.glowing_barriers.size() + world.reveal_triggers.size() + world.tile_sets.size() +
-           world.extended_tile_sets.size() + world.zone_box_records.size() + world.engravings.size() +
+    return world.portal_landings.size() + world.feature_hollows.size() + world.item_placements.size() +
+           world.creature_placements.size() + world.zone_box_records.size() + world.engravings.size() +
            world.vermin.size() + world.vermin_colonies.size() + world.watched_water_tiles.size() +
            world.campfires.size() + world.webs.size() + world.fires.size() + world.wave_sources.size() +
            world.waves.size() + world.constructions.size() + world.marked_areas.size() +
@@ -113,8 +113,8 @@ TEST_F(map_event_lists_test, CullKeepsWhatLiesOnTheMap)
   population->count = 9999990;
   world.local_populations.push_back(population);
   cull_map_event_lists(world);
-  EXPECT_EQ(world.glowing_barriers.size(), 1u);
-  EXPECT_EQ(world.reveal_triggers.size(), 1u);
+  EXPECT_EQ(world.portal_landings.size(), 1u);
+  EXPECT_EQ(world.feature_hollows.size(), 1u);
   EXPECT_EQ(world.engravings.size(), 1u);
   EXPECT_EQ(world.vermin.size(), 1u);
   EXPECT_EQ(world.vermin_colonies.size(), 1u);
@@ -147,8 +147,8 @@ TEST_F(map_event_lists_test, ShiftMovesEveryCoordinateButColumnSpans)
   shift_map_event_lists(world, 0, 0, 0);
   EXPECT_EQ(world.engravings[0]->x, 3);
   shift_map_event_lists(world, 48, -2, 1);
-  EXPECT_EQ(world.glowing_barriers[0]->pos.x, 51);
-  EXPECT_EQ(world.reveal_triggers[0]->y[0], 1);
+  EXPECT_EQ(world.portal_landings[0]->pos.x, 51);
+  EXPECT_EQ(world.feature_hollows[0]->y[0], 1);
   EXPECT_EQ(world.zone_box_records[0]->boxes[0]->x2, 50);
   EXPECT_EQ(world.engravings[0]->z, 1);
   EXPECT_EQ(world.vermin[0]->x, 51);
@@ -229,4 +229,60 @@ TEST_F(map_event_lists_test, SavedRecordsOfWaveSourcesMarkedAreasAndColumnSpans)
   EXPECT_EQ(back.countdown, 12);
   EXPECT_EQ(back.from_x, (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(back.to_y, (std::vector<int16_t>{-3}));
+}
+
+// The builder's placement, hollow and landing records come back as written,
+// and a damaged point list (x, y, z of unequal length) is refused.
+TEST_F(map_event_lists_test, BuilderRecordsRoundTrip)
+{
+  scratch_folder folder;
+  const std::string path = folder.file("b.dat");
+  auto round_trip = [&](const auto &record, auto &back) {
+    {
+      compressed_filest out;
+      out.compressed = false;
+      EXPECT_TRUE(out.open(path, false));
+      EXPECT_TRUE(record.write(out));
+      EXPECT_TRUE(out.close());
+    }
+    compressed_filest in;
+    in.compressed = false;
+    EXPECT_TRUE(in.open(path, true));
+    return back.read(in);
+  };
+  creature_placementst creature;
+  creature.kind = 1, creature.code = 7, creature.x = {5}, creature.y = {6}, creature.z = {7};
+  creature_placementst creature_back;
+  ASSERT_TRUE(round_trip(creature, creature_back));
+  EXPECT_EQ(creature_back.kind, 1);
+  EXPECT_EQ(creature_back.race, -1);
+  EXPECT_EQ(creature_back.code, 7);
+  EXPECT_EQ(creature_back.spare_b, -1);
+  EXPECT_EQ(creature_back.z, (std::vector<int16_t>{7}));
+
+  item_placementst item;
+  item.item_type = 24, item.item_subtype = 2, item.mat_type = 0, item.mat_index = 70000, item.x = {1}, item.y = {2},
+  item.z = {3};
+  item_placementst item_back;
+  ASSERT_TRUE(round_trip(item, item_back));
+  EXPECT_EQ(item_back.value, -1);
+  EXPECT_EQ(item_back.item_type, 24);
+  EXPECT_EQ(item_back.mat_index, 70000);
+  EXPECT_EQ(item_back.y, (std::vector<int16_t>{2}));
+
+  portal_landingst landing;
+  landing.building_ids = {4, 9};
+  landing.pos = {10, 11, 12};
+  portal_landingst landing_back;
+  ASSERT_TRUE(round_trip(landing, landing_back));
+  EXPECT_EQ(landing_back.building_ids, (std::vector<int32_t>{4, 9}));
+  EXPECT_EQ(landing_back.pos.z, 12);
+
+  feature_hollowst hollow;
+  hollow.x = {1, 2}, hollow.y = {3, 4}, hollow.z = {5, 6};
+  feature_hollowst hollow_back;
+  ASSERT_TRUE(round_trip(hollow, hollow_back));
+  EXPECT_EQ(hollow_back.z, (std::vector<int16_t>{5, 6}));
+  hollow.z = {5};
+  EXPECT_FALSE(round_trip(hollow, hollow_back));
 }

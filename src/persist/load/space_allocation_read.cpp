@@ -359,12 +359,12 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
     if (!read_reports(in, w)) return;
 
     // 29-45: the map event lists 1 to 18 but 8; lists 3 and 4 only from 2062.
-    if (!in.count_only(w.glowing_barriers, "map event list 1") ||
-        !in.count_only(w.reveal_triggers, "map event list 2"))
+    if (!in.count_only(w.portal_landings, "map event list 1") ||
+        !in.count_only(w.feature_hollows, "map event list 2"))
         return;
     if (file_version >= SPACE_ALLOCATION_EVENT_LISTS_VERSION &&
-        (!in.count_only(w.tile_sets, "map event list 3") ||
-         !in.count_only(w.extended_tile_sets, "map event list 4")))
+        (!in.count_only(w.item_placements, "map event list 3") ||
+         !in.count_only(w.creature_placements, "map event list 4")))
         return;
     if (!in.made("map event list 5", [&w] { new_zone_box_record(w); }) ||
         !in.count_only(w.engravings, "engraving") || !in.count_only(w.constructions, "construction") ||

@@ -116,8 +116,8 @@ void write_space_allocation(compressed_filest &file)
 
     // 29-45: the map event lists 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 16,
     // 14, 15, 17, 18.
-    for (size_t count : {w.glowing_barriers.size(), w.reveal_triggers.size(), w.tile_sets.size(),
-                         w.extended_tile_sets.size(), w.zone_box_records.size(), w.engravings.size(),
+    for (size_t count : {w.portal_landings.size(), w.feature_hollows.size(), w.item_placements.size(),
+                         w.creature_placements.size(), w.zone_box_records.size(), w.engravings.size(),
                          w.constructions.size(), w.watched_water_tiles.size(), w.flows.size(), w.wave_sources.size(),
                          w.waves.size(), w.campfires.size(), w.fires.size(), w.webs.size(), w.plants.size(),
                          w.marked_areas.size(), w.column_span_records.size()})
