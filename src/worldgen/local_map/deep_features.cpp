@@ -14,8 +14,11 @@
 #include "worldgen/local_map/deep_feature_contents.h"
 #include "worldgen/local_map/deep_features.h"
 #include "worldgen/local_map/embark_build.h"
+#include "worldgen/local_map/feature_carver.h"
 
 namespace {
+
+using namespace feature_carving;
 
 enum : uint8_t { UNTOUCHED = 0, CORE = 1, MANTLE = 2, GROWTH = 3, WATER = 4, MAGMA = 5, GUARDIAN = 6, EQUIPMENT = 7 };
 
@@ -36,44 +39,6 @@ struct boxst {
   }
 };
 
-bool tiletype_is_open(uint16_t tile) { return tile == 1 || tile == 32 || tile == 35 || tile == 42; }
-
-int32_t rb(int32_t n) { return int32_t(random_below(uint32_t(n < 0 ? 0 : n))); }
-
-// The four writes of a carved tile and the floor over it.
-struct carverst {
-  worldst &world;
-  const deep_feature_sitest &site;
-
-  void write(int16_t x, int16_t y, int16_t z, uint16_t tile, uint8_t depth, uint32_t kind)
-  {
-    map_set_tiletype(world, x, y, z, tile);
-    finish(x, y, z, depth, kind);
-  }
-
-  void finish(int16_t x, int16_t y, int16_t z, uint8_t depth, uint32_t kind)
-  {
-    set_tile_liquid_bits(world, x, y, z, depth, kind);
-    seal_around_carved_tile(world, x, y, z, site.box);
-    set_tile_feature_marks(world, x, y, z, site.local_feature, site.global_feature, site.global_square,
-                           site.layer_ref);
-  }
-
-  // A floor over the carved tile where the level above is open; false when
-  // it is not.
-  bool roof(int16_t x, int16_t y, int16_t z, uint16_t (*floor_tile)())
-  {
-    const int16_t above = int16_t(z + 1);
-    if (!tiletype_is_open(world.get_tiletype(x, y, above))) return false;
-    map_set_tiletype(world, x, y, above, floor_tile());
-    seal_around_carved_tile(world, x, y, above, site.box);
-    set_tile_feature_marks(world, x, y, above, site.local_feature, site.global_feature, site.global_square,
-                           site.layer_ref);
-    return true;
-  }
-
-};
-
 struct tubest : carverst {
   deep_feature_cataloguesst catalogues;
   int32_t top = 0, floor = 0, hollow_top = 0, core_top = 0;
@@ -85,7 +50,7 @@ struct tubest : carverst {
 
   uint8_t at(int32_t x, int32_t y) const
   {
-    return x >= 0 && x < 48 && y >= 0 && y < 48 ? grid[x][y] : UNTOUCHED;
+    return x >= 0 && x < 48 && y >= 0 && y < 48 ? grid[x][y] : uint8_t(UNTOUCHED);
   }
 
   void mark_core(int32_t p, int32_t q)

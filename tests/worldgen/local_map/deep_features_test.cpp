@@ -24,6 +24,7 @@
 #include "world/world.h"
 #include "worldgen/local_map/deep_feature_contents.h"
 #include "worldgen/local_map/deep_features.h"
+#include "worldgen/support/stone_tile_map.h"
 
 namespace {
 
@@ -38,21 +39,14 @@ protected:
 
   void SetUp() override
   {
-    allocate_map_index(world, 3, 3, LEVELS);
-    for (int16_t z = 0; z < LEVELS; ++z)
-      for (int16_t bx = 0; bx < 3; ++bx)
-        for (int16_t by = 0; by < 3; ++by)
-          if (map_blockst *block = ensure_map_block(world, int16_t(bx * 16), int16_t(by * 16), z))
-            for (auto &column : block->tiletype)
-              for (uint16_t &t : column) t = STONE;
+    make_stone_tile_map(LEVELS, STONE);
     site.box = {0, 47, 0, 47, 0, LEVELS - 1};
     site.local_feature = 3;
   }
 
   void TearDown() override
   {
-    destroy_map_event_lists(world);
-    free_local_map(world);
+    free_stone_tile_map();
     world.raws.inorganics.clear();
     world.raws.creatures.clear_creatures();
     world.raws.itemdefs.clear();
@@ -180,10 +174,12 @@ TEST_F(deep_features_test, TubeShapeKeepsItsRules)
             EXPECT_TRUE(x >= 1 && x <= 46 && y >= 1 && y <= 46) << x << "," << y;
           }
           // A pocket sits inside the tube: nothing untouched beside it.
-          if (map_get_liquid_depth(world, x, y, z) == 7)
+          if (map_get_liquid_depth(world, x, y, z) == 7) {
             for (int16_t i = -1; i <= 1; ++i)
-              for (int16_t j = -1; j <= 1; ++j)
+              for (int16_t j = -1; j <= 1; ++j) {
                 EXPECT_NE(world.get_tiletype(int16_t(x + i), int16_t(y + j), z), STONE);
+              }
+          }
         }
     // No spot has water or magma beside it.
     auto dry_around = [](int16_t x, int16_t y, int16_t z) {
@@ -257,12 +253,16 @@ TEST_F(deep_features_test, TubeContentsFollowTheCatalogues)
     for (uint32_t seed = 1; seed <= 8; ++seed) {
       carve(seed, 12, 12, 1, true);
       for (int16_t z = 0; z < LEVELS; ++z) {
-        if (!c.gems) EXPECT_EQ(count_tiles(436, z), 0);
+        if (!c.gems) {
+          EXPECT_EQ(count_tiles(436, z), 0);
+        }
         for (int16_t bx = 0; bx < 48; bx += 16)
           for (int16_t by = 0; by < 48; by += 16) mineral_events += int32_t(world.get_map_block(bx, by, z)->block_events.size());
       }
       spots += int32_t(world.creature_placements.size() + world.item_placements.size());
-      if (!c.divine_weapon) EXPECT_TRUE(world.item_placements.empty());
+      if (!c.divine_weapon) {
+        EXPECT_TRUE(world.item_placements.empty());
+      }
       for (const creature_placementst *p : world.creature_placements) {
         if (!c.lesser) {
           EXPECT_EQ(p->kind, 1);
@@ -305,12 +305,13 @@ TEST_F(deep_features_test, PillarMoundStaysInItsCellsAndRoofsOnlyOpenSpace)
       const bool inside = x >= 1 && x <= 3 && y >= 1 && y <= 3;
       EXPECT_EQ(world.get_tiletype(x, y, 5) != STONE, inside) << x << "," << y;
       const uint16_t above = world.get_tiletype(x, y, 6);
-      if (inside && x <= 2)
+      if (inside && x <= 2) {
         EXPECT_TRUE(above >= 336 && above <= 339) << x << "," << y;
-      else if (x <= 2)
+      } else if (x <= 2) {
         EXPECT_EQ(above, 32);
-      else
+      } else {
         EXPECT_EQ(above, STONE);
+      }
     }
 }
 
