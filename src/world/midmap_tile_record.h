@@ -10,6 +10,13 @@
 struct creation_zone_pwg_alterationst;
 struct world_datast;
 
+// A campfire left burning on the tile: absolute tile position and the burn
+// time left when the record was stored, in 1/144 tick.
+struct midmap_tile_campfirest {
+  int32_t x = 0, y = 0, z = 0;
+  int32_t burn_time = 0;
+};
+
 struct midmap_tile_recordst {
   int32_t key = -1;  // ex + ey * (world width in squares * 16)
   // Notes of what happened on the tile after world creation (camps, deaths,
@@ -30,6 +37,10 @@ struct midmap_tile_recordst {
   // z, growth number within the plant definition, amount and year.
   std::vector<int16_t> gathered_growth_x, gathered_growth_y;
   std::vector<int32_t> gathered_growth_z, gathered_growth_index, gathered_growth_amount, gathered_growth_year;
+  // The campfires burning when the tile was given up, replayed (burnt down
+  // by the time since) by the next build, and the date of storing.
+  std::vector<midmap_tile_campfirest> campfires;
+  int32_t year = 0, season_count = 0;
 
   midmap_tile_recordst() = default;
   midmap_tile_recordst(const midmap_tile_recordst &) = delete;

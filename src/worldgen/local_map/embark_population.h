@@ -1,0 +1,19 @@
+#pragma once
+// The population pass of a full embark tile build: what the rest of the world
+// says is on the tile (constructions, site content, lost artifacts, the
+// tile's remembered changes, spoor, drinks, armies, inhabitants) and the
+// replays of the tile's persistent record.
+
+#include <cstdint>
+
+#include "world/calendar.h"
+
+struct midmap_tile_recordst;
+struct worldst;
+
+inline constexpr int32_t BURN_UNITS_PER_TICK = 144;
+
+// Relights the record's campfires that still burn after the time since the
+// record was stored, leaves ashes where they have burnt down, and empties the
+// record's campfire list. Positions in the record are absolute tiles.
+void replay_tile_campfires(worldst &world, midmap_tile_recordst &record);
