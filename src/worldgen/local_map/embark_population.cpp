@@ -2,7 +2,11 @@
 // record.
 #include "worldgen/local_map/embark_population.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "core/random.h"
+#include "world/block_square_events.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
@@ -37,4 +41,72 @@ void replay_tile_campfires(worldst &world, midmap_tile_recordst &record)
     }
   }
   record.campfires.clear();
+}
+
+namespace {
+
+int64_t spoor_time(const block_square_event_spoorst &event)
+{
+  return int64_t(event.year) * TICKS_PER_YEAR + event.year_tick;
+}
+
+block_square_event_spoorst *find_spoor(map_blockst &block)
+{
+  for (block_square_eventst *event : block.block_events)
+    if (event->get_type() == BLOCK_EVENT_SPOOR) return static_cast<block_square_event_spoorst *>(event);
+  return nullptr;
+}
+
+void mark_spoor_tiles(map_blockst &block, const block_square_event_spoorst &event)
+{
+  for (int32_t x = 0; x < 16; ++x)
+    for (int32_t y = 0; y < 16; ++y)
+      if (event.flag_word[x][y] & 1) block.occupancy[x][y] |= OCC_SPOOR;
+}
+
+}  // namespace
+
+void merge_pending_spoor(worldst &world, int32_t tx, int32_t ty)
+{
+  stored_spoorst &pending = world.stored_spoor;
+  for (size_t i = pending.events.size(); i-- > 0;) {
+    const int32_t bx = pending.block_x[i], by = pending.block_y[i];
+    if (bx < tx || bx > tx + 2 || by < ty || by > ty + 2) continue;
+    block_square_event_spoorst *p = pending.events[i];
+    const int32_t lz = pending.block_z[i] - world.region_z;
+    const int32_t lx = (bx - world.region_x * 3) * 16, ly = (by - world.region_y * 3) * 16;
+    map_blockst *block = nullptr;
+    if (lz >= 0 && lz < world.map_size_z && lx >= 0 && ly >= 0 && lx <= INT16_MAX && ly <= INT16_MAX)
+      block = world.get_map_block(int16_t(lx), int16_t(ly), int16_t(lz));
+    if (block) {
+      if (block_square_event_spoorst *e = find_spoor(*block)) {
+        const int64_t t_block = spoor_time(*e), t_pending = spoor_time(*p);
+        if (t_pending >= t_block) {
+          const int64_t diff = (t_pending - t_block) * BURN_UNITS_PER_TICK;
+          for (int32_t x = 0; x < 16; ++x)
+            for (int32_t y = 0; y < 16; ++y) {
+              if (!(p->flag_word[x][y] & 1)) continue;
+              // Kept within 32 bits: spoor decades old is as old as it gets.
+              const int64_t shifted = std::min<int64_t>(int64_t(p->age[x][y]) + diff, INT32_MAX);
+              if ((e->flag_word[x][y] & 1) && e->age[x][y] >= shifted) continue;
+              e->flag_word[x][y] = p->flag_word[x][y];
+              e->kind[x][y] = p->kind[x][y];
+              for (int32_t k = 0; k < 3; ++k) e->maker[k][x][y] = p->maker[k][x][y];
+              e->age[x][y] = int32_t(shifted);
+            }
+          mark_spoor_tiles(*block, *e);
+        }
+        delete p;
+      } else {
+        block->block_events.push_back(p);
+        mark_spoor_tiles(*block, *p);
+      }
+    } else {
+      delete p;
+    }
+    pending.events.erase(pending.events.begin() + ptrdiff_t(i));
+    pending.block_x.erase(pending.block_x.begin() + ptrdiff_t(i));
+    pending.block_y.erase(pending.block_y.begin() + ptrdiff_t(i));
+    pending.block_z.erase(pending.block_z.begin() + ptrdiff_t(i));
+  }
 }

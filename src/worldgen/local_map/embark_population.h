@@ -17,3 +17,11 @@ inline constexpr int32_t BURN_UNITS_PER_TICK = 144;
 // record was stored, leaves ashes where they have burnt down, and empties the
 // record's campfire list. Positions in the record are absolute tiles.
 void replay_tile_campfires(worldst &world, midmap_tile_recordst &record);
+
+// Merges the world's pending spoor of the embark tile whose blocks are
+// tx..tx + 2 by ty..ty + 2 (travel units) into its map blocks: a block with
+// no spoor takes the pending event as it is; newer pending tracks replace
+// the block's, their times moved to its base; pending spoor older than the
+// block's, or for a level or block not on the map, is dropped. Every entry of
+// the tile leaves the pending list.
+void merge_pending_spoor(worldst &world, int32_t tx, int32_t ty);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "world/block_square_events.h"
 #include "world/calendar.h"
 #include "world/map_event_lists.h"
 #include "world/midmap_tile_record.h"
@@ -56,6 +57,82 @@ TEST(EmbarkPopulation, CampfiresBurnDownWhileTheTileIsAway)
   }
   year = saved_year, season_count = saved_ticks;
   world.region_x = saved_origin[0], world.region_y = saved_origin[1], world.region_z = saved_origin[2];
+}
+
+}  // namespace
+
+namespace {
+
+block_square_event_spoorst *spoor_at(int32_t year_of, int32_t tick, int32_t x, int32_t y, int32_t age, int32_t maker)
+{
+  auto *event = new block_square_event_spoorst();
+  event->year = year_of, event->year_tick = tick;
+  event->flag_word[x][y] = 1;
+  event->age[x][y] = age;
+  event->maker[0][x][y] = maker;
+  return event;
+}
+
+void add_pending(block_square_event_spoorst *event, int16_t bx, int16_t by, int16_t bz)
+{
+  world.stored_spoor.events.push_back(event);
+  world.stored_spoor.block_x.push_back(bx);
+  world.stored_spoor.block_y.push_back(by);
+  world.stored_spoor.block_z.push_back(bz);
+}
+
+// The map's origin is mid-level tile (1, 2), so its first block is travel
+// unit (3, 6) and level 0 is absolute 100.
+class pending_spoor_test : public ::testing::Test {
+protected:
+  int32_t saved[3] = {};
+  void SetUp() override
+  {
+    saved[0] = world.region_x, saved[1] = world.region_y, saved[2] = world.region_z;
+    make_stone_tile_map(3, 332);
+    world.region_x = 1, world.region_y = 2, world.region_z = 100;
+  }
+  void TearDown() override
+  {
+    free_stone_tile_map();
+    for (block_square_event_spoorst *e : world.stored_spoor.events) delete e;
+    world.stored_spoor = {};
+    world.region_x = saved[0], world.region_y = saved[1], world.region_z = saved[2];
+  }
+  static block_square_event_spoorst *block_spoor(int16_t x, int16_t y, int16_t z)
+  {
+    for (block_square_eventst *e : world.get_map_block(x, y, z)->block_events)
+      if (e->get_type() == BLOCK_EVENT_SPOOR) return static_cast<block_square_event_spoorst *>(e);
+    return nullptr;
+  }
+};
+
+TEST_F(pending_spoor_test, PendingSpoorJoinsReplacesOrIsDropped)
+{
+  // Block (0, 0) already has spoor from year 10; block (1, 0) has none.
+  world.get_map_block(0, 0, 1)->block_events.push_back(spoor_at(10, 0, 2, 2, 100, 7));
+  world.get_map_block(16, 0, 1)->block_events.push_back(spoor_at(10, 0, 2, 2, 500, 7));
+  add_pending(spoor_at(10, 1, 2, 2, 10, 8), 3, 6, 101);   // newer: replaces, shifted by 144
+  add_pending(spoor_at(9, 0, 5, 5, 10, 9), 4, 6, 101);    // older than the block's: dropped
+  add_pending(spoor_at(11, 0, 3, 4, 20, 6), 5, 6, 101);   // a block without spoor: taken as it is
+  add_pending(spoor_at(11, 0, 3, 4, 20, 6), 3, 6, 140);   // a level off the map: dropped
+  add_pending(spoor_at(11, 0, 3, 4, 20, 6), 9, 6, 101);   // another tile: stays pending
+  merge_pending_spoor(world, 3, 6);
+
+  ASSERT_EQ(world.stored_spoor.events.size(), 1u);
+  EXPECT_EQ(world.stored_spoor.block_x[0], 9);
+  const block_square_event_spoorst *first = block_spoor(0, 0, 1);
+  EXPECT_EQ(first->maker[0][2][2], 8);
+  EXPECT_EQ(first->age[2][2], 10 + 144);
+  EXPECT_TRUE(world.get_occupancy(2, 2, 1) & OCC_SPOOR);
+  const block_square_event_spoorst *second = block_spoor(16, 0, 1);
+  EXPECT_EQ(second->maker[0][2][2], 7);
+  EXPECT_EQ(second->flag_word[5][5], 0);
+  const block_square_event_spoorst *third = block_spoor(32, 0, 1);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->year, 11);
+  EXPECT_EQ(third->maker[0][3][4], 6);
+  EXPECT_TRUE(world.get_occupancy(32 + 3, 4, 1) & OCC_SPOOR);
 }
 
 }  // namespace
