@@ -166,5 +166,7 @@ void mark_game_mode_tiles(embark_buildst &build);
 void mark_hidden_band(embark_buildst &build);
 void update_block_columns(embark_buildst &build);
 // After the generators are popped.
-void place_site_content(embark_buildst &build);
+// The population pass of a full build: constructions, site content, the
+// tile's record, spoor and the rest the world says is on the tile.
+void run_population_pass(embark_buildst &build);
 void refresh_tile_area(embark_buildst &build);

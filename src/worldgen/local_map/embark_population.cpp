@@ -12,6 +12,11 @@
 #include "world/map_event_lists.h"
 #include "world/midmap_tile_record.h"
 #include "world/world.h"
+#include "core/game_mode.h"
+#include "worldgen/local_map/embark_build.h"
+#include "worldgen/local_map/embark_roads.h"
+#include "worldgen/world_constructions.h"
+#include "worldgen/world_data.h"
 
 namespace {
 constexpr uint16_t CAMPFIRE = 67;
@@ -109,4 +114,39 @@ void merge_pending_spoor(worldst &world, int32_t tx, int32_t ty)
     pending.block_y.erase(pending.block_y.begin() + ptrdiff_t(i));
     pending.block_z.erase(pending.block_z.begin() + ptrdiff_t(i));
   }
+}
+
+namespace {
+
+void lay_out_constructions(embark_buildst &build)
+{
+  if (!build.extent.has_construction || !build.data.constructions) return;
+  const embark_tile_requestst &request = build.request;
+  road_layout_recordst road;
+  init_road_layout_record(road);
+  road.area_x = road.area_y = 0;
+  construction_layout_recordst tunnel;
+  init_construction_layout_record(tunnel);
+  bool road_laid = false, tunnel_exits = false;
+  const bool filled = build.extent.river_outline_filled;
+  lay_out_tile_constructions(*build.data.constructions, request.square_x, request.square_y, request.mid_x,
+                             request.mid_y, filled, road, tunnel, road_laid, tunnel_exits);
+  if (road_laid)
+    place_road_in_tile(build.world, road, filled ? &build.extent.river_outline : nullptr, build.survey.origin_x,
+                       build.survey.origin_y, request);
+  if (tunnel_exits) dig_tunnel_in_tile(build.world, tunnel, build.survey.origin_x, build.survey.origin_y, request);
+  free_construction_layout_record(tunnel);
+}
+
+}  // namespace
+
+void run_population_pass(embark_buildst &build)
+{
+  const embark_tile_requestst &request = build.request;
+  lay_out_constructions(build);
+  // Site content and the lost artifacts come here once their builders exist.
+  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index))
+    replay_tile_campfires(build.world, *record);
+  if (gamemode == GAMEMODE_ADVENTURE)
+    merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
 }
