@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "core/random.h"
 #include "world/block_square_events.h"
@@ -13,6 +14,11 @@
 #include "world/midmap_tile_record.h"
 #include "world/world.h"
 #include "core/game_mode.h"
+#include "core/errorlog.h"
+#include "objects/artifact_record.h"
+#include "objects/item.h"
+#include "world/passability.h"
+#include "world/wall_shapes.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_roads.h"
 #include "worldgen/world_constructions.h"
@@ -140,11 +146,61 @@ void lay_out_constructions(embark_buildst &build)
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t REMEMBERED_NONE = -1000000;
+constexpr uint32_t ITEM_FLAG2_NOT_LOST = 0x10;
+constexpr int32_t LOST_ARTIFACT_DRAWS = 1000;
+
+bool passable_ground(worldst &world, int32_t x, int32_t y, int16_t &z)
+{
+  z = get_ground_level(world, int16_t(x), int16_t(y));
+  return tile_is_passable(world, int16_t(x), int16_t(y), z, 0, true);
+}
+
+}  // namespace
+
+void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x, int32_t abs_y)
+{
+  for (artifact_recordst *artifact : world.artifacts) {
+    itemst *item = artifact->item;
+    if (!item || (item->flags2 & ITEM_FLAG2_NOT_LOST)) continue;
+    if (artifact->subregion_id == -1 && artifact->feature_layer_id == -1) continue;
+    if (artifact->abs_tile_z != REMEMBERED_NONE || artifact->abs_tile_x != abs_x || artifact->abs_tile_y != abs_y)
+      continue;
+    // The draws reach one column and row past the tile, as they always have;
+    // after them the tile is scanned, so a tile without a passable spot
+    // cannot hold the build.
+    int32_t x = 0, y = 0;
+    int16_t z = 0;
+    bool found = false;
+    for (int32_t n = 0; n < LOST_ARTIFACT_DRAWS && !found; ++n) {
+      x = x0 + int32_t(random_below(49));
+      y = y0 + int32_t(random_below(49));
+      found = passable_ground(world, x, y, z);
+    }
+    for (int32_t i = 0; i < 48 * 48 && !found; ++i) {
+      x = x0 + i % 48, y = y0 + i / 48;
+      found = passable_ground(world, x, y, z);
+    }
+    if (!found) {
+      errorlog_write_string("lost artifact " + std::to_string(artifact->id) + " has no passable tile to lie on");
+      continue;
+    }
+    item->place_on_ground(false, int16_t(x), int16_t(y), z, false);
+    item->add_to_world_lists(true);
+    artifact->abs_tile_x = artifact->abs_tile_y = artifact->abs_tile_z = REMEMBERED_NONE;
+    artifact->position_value = -1;
+  }
+}
+
 void run_population_pass(embark_buildst &build)
 {
   const embark_tile_requestst &request = build.request;
   lay_out_constructions(build);
-  // Site content and the lost artifacts come here once their builders exist.
+  // The site content comes here once its builder exists.
+  place_lost_artifacts(build.world, build.survey.origin_x, build.survey.origin_y,
+                       request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
   if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index))
     replay_tile_campfires(build.world, *record);
   if (gamemode == GAMEMODE_ADVENTURE)

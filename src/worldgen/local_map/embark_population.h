@@ -25,3 +25,9 @@ void replay_tile_campfires(worldst &world, midmap_tile_recordst &record);
 // block's, or for a level or block not on the map, is dropped. Every entry of
 // the tile leaves the pending list.
 void merge_pending_spoor(worldst &world, int32_t tx, int32_t ty);
+
+// Puts the artifacts lost in the tile without a remembered level, whose
+// remembered position is the tile's absolute origin (abs_x, abs_y), on a
+// passable tile of it, and forgets their position. An artifact for which no
+// passable tile exists keeps its record as it is (one error-log line).
+void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x, int32_t abs_y);

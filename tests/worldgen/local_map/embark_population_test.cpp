@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "defs/item_types.h"
+#include "objects/artifact_record.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "world/support_columns.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"
 #include "world/map_event_lists.h"
@@ -133,6 +138,58 @@ TEST_F(pending_spoor_test, PendingSpoorJoinsReplacesOrIsDropped)
   EXPECT_EQ(third->year, 11);
   EXPECT_EQ(third->maker[0][3][4], 6);
   EXPECT_TRUE(world.get_occupancy(32 + 3, 4, 1) & OCC_SPOOR);
+}
+
+}  // namespace
+
+namespace {
+
+class lost_artifact_test : public ::testing::Test {
+protected:
+  int32_t saved_z = 0;
+  artifact_recordst *artifact = nullptr;
+  void SetUp() override
+  {
+    saved_z = world.region_z;
+    world.region_z = 100;
+    make_stone_tile_map(3, 215, 101);
+    artifact = new artifact_recordst(true);
+    artifact->item = item_handlerst_create_item(ITEM_TYPE_STATUE, -1, 0, 0, -1, false);
+    artifact->abs_tile_x = 768 + 48, artifact->abs_tile_y = 2 * 48;
+    artifact->subregion_id = 5;
+    artifact->position_value = 9;
+    world.artifacts.push_back(artifact);
+  }
+  void TearDown() override
+  {
+    world.artifacts.clear();
+    delete artifact;
+    while (!world.items.all_items.empty()) delete world.items.all_items.back();
+    free_stone_tile_map();
+    world.region_z = saved_z;
+  }
+};
+
+TEST_F(lost_artifact_test, ALostArtifactLiesOnAPassableTileOrKeepsItsRecord)
+{
+  push_random_seed(2);
+  // Solid rock everywhere: no place to lie, and the record stays.
+  place_lost_artifacts(world, 0, 0, 768 + 48, 2 * 48);
+  EXPECT_EQ(artifact->abs_tile_x, 768 + 48);
+  EXPECT_EQ(artifact->position_value, 9);
+  // Another tile's artifact is left alone.
+  map_set_tiletype(world, 11, 12, 1, 332);
+  place_lost_artifacts(world, 0, 0, 768, 2 * 48);
+  EXPECT_EQ(artifact->abs_tile_x, 768 + 48);
+  // One floor: the artifact lies there and forgets where it was.
+  place_lost_artifacts(world, 0, 0, 768 + 48, 2 * 48);
+  pop_random_generator();
+  EXPECT_EQ(artifact->abs_tile_x, -1000000);
+  EXPECT_EQ(artifact->abs_tile_z, -1000000);
+  EXPECT_EQ(artifact->position_value, -1);
+  EXPECT_EQ(artifact->item->pos.x, 11);
+  EXPECT_EQ(artifact->item->pos.y, 12);
+  EXPECT_EQ(artifact->item->pos.z, 1);
 }
 
 }  // namespace
