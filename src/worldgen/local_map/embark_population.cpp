@@ -16,7 +16,10 @@
 #include "core/game_mode.h"
 #include "core/errorlog.h"
 #include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/item.h"
+#include "objects/item_move_into_container.h"
 #include "world/passability.h"
 #include "world/wall_shapes.h"
 #include "worldgen/local_map/embark_build.h"
@@ -194,6 +197,67 @@ void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x,
   }
 }
 
+namespace {
+
+artifact_recordst *artifact_of(const worldst &world, const itemst *item)
+{
+  if (!(item->flags & ITEM_FLAG_ARTIFACT)) return nullptr;
+  for (artifact_recordst *artifact : world.artifacts)
+    if (artifact->item == item) return artifact;
+  return nullptr;
+}
+
+buildingst *actual_building_centred_at(const worldst &world, int32_t x, int32_t y, int32_t z)
+{
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_IN_PLAY])
+    if (b->is_actual() && b->centerx == x && b->centery == y && b->z == z) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
+{
+  bool on_ground = false;
+  for (const midmap_tile_stored_itemst &entry : record.stored_items) {
+    itemst *item = entry.item;
+    if (!item) continue;
+    artifact_recordst *artifact = artifact_of(world, item);
+    if (artifact && (artifact->abs_tile_x != entry.x || artifact->abs_tile_y != entry.y ||
+                     artifact->abs_tile_z != entry.z))
+      continue;  // the artifact lies elsewhere now
+    const int16_t x = int16_t(entry.x - world.region_x * 48);
+    const int16_t y = int16_t(entry.y - world.region_y * 48);
+    const int16_t z = int16_t(entry.z - world.region_z);
+    bool placed = false;
+    if (entry.building_id == -1) {
+      if (entry.container_id != -1)
+        if (itemst *container = find_item_by_id(world.items.all_items, entry.container_id)) {
+          move_item_into_container(*item, *container);
+          placed = true;
+        }
+    } else {
+      buildingst *building = find_building(entry.building_id);
+      if (!building || !building->is_actual()) building = actual_building_centred_at(world, x, y, z);
+      if (building) {
+        building->add_contained_item(item);
+        placed = true;
+      }
+    }
+    if (!placed) {
+      item->place_on_ground(false, x, y, z, false);
+      on_ground = true;
+    }
+    item->add_to_world_lists(true);
+    if (artifact) {
+      artifact->abs_tile_x = artifact->abs_tile_y = artifact->abs_tile_z = REMEMBERED_NONE;
+      artifact->position_value = -1;
+    }
+  }
+  record.stored_items.clear();
+  return on_ground;
+}
+
 void run_population_pass(embark_buildst &build)
 {
   const embark_tile_requestst &request = build.request;
@@ -201,8 +265,10 @@ void run_population_pass(embark_buildst &build)
   // The site content comes here once its builder exists.
   place_lost_artifacts(build.world, build.survey.origin_x, build.survey.origin_y,
                        request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
-  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index))
+  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index)) {
     replay_tile_campfires(build.world, *record);
+    replay_stored_items(build.world, *record);
+  }
   if (gamemode == GAMEMODE_ADVENTURE)
     merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
 }

@@ -31,3 +31,10 @@ void merge_pending_spoor(worldst &world, int32_t tx, int32_t ty);
 // passable tile of it, and forgets their position. An artifact for which no
 // passable tile exists keeps its record as it is (one error-log line).
 void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x, int32_t abs_y);
+
+// Puts the record's stored items back: into their container or building when
+// it still exists (or an actual building centred on their tile), else on the
+// ground; an artifact that is now remembered elsewhere is dropped from the
+// record. Empties the record's stored item list; true when an item was put on
+// the ground.
+bool replay_stored_items(worldst &world, midmap_tile_recordst &record);

@@ -4,6 +4,9 @@
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "world/support_columns.h"
@@ -190,6 +193,68 @@ TEST_F(lost_artifact_test, ALostArtifactLiesOnAPassableTileOrKeepsItsRecord)
   EXPECT_EQ(artifact->item->pos.x, 11);
   EXPECT_EQ(artifact->item->pos.y, 12);
   EXPECT_EQ(artifact->item->pos.z, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class stored_items_test : public ::testing::Test {
+protected:
+  int32_t saved[3] = {};
+  void SetUp() override
+  {
+    saved[0] = world.region_x, saved[1] = world.region_y, saved[2] = world.region_z;
+    world.region_x = 2, world.region_y = 3, world.region_z = 100;
+    make_stone_tile_map(3, 332, 101);
+  }
+  void TearDown() override
+  {
+    for (artifact_recordst *a : world.artifacts) delete a;
+    world.artifacts.clear();
+    world.building_handler.clear();
+    while (!world.items.all_items.empty()) delete world.items.all_items.back();
+    free_stone_tile_map();
+    world.region_x = saved[0], world.region_y = saved[1], world.region_z = saved[2];
+  }
+  static itemst *new_item() { return item_handlerst_create_item(ITEM_TYPE_STATUE, -1, 0, 0, -1, false); }
+};
+
+TEST_F(stored_items_test, StoredItemsGoBackIntoWhatHeldThemOrOntoTheGround)
+{
+  // A table centred on (20, 21, 1) stands where a building of the record is
+  // gone.
+  buildingst *table = building_handlerst_create_building(BUILDING_TYPE_TABLE);
+  table->x1 = table->x2 = table->centerx = 20;
+  table->y1 = table->y2 = table->centery = 21;
+  table->z = 1;
+  table->add_to_kind_lists(true);
+  ASSERT_TRUE(table->is_actual());
+
+  itemst *in_gone_container = new_item();
+  itemst *in_gone_building = new_item();
+  itemst *moved_artifact = new_item();
+  moved_artifact->flags |= ITEM_FLAG_ARTIFACT;
+  auto *artifact = new artifact_recordst(true);
+  artifact->item = moved_artifact;
+  artifact->abs_tile_x = 5;  // remembered elsewhere now
+  world.artifacts.push_back(artifact);
+
+  midmap_tile_recordst record;
+  const int32_t ox = 2 * 48, oy = 3 * 48;
+  record.stored_items.push_back({in_gone_container, ox + 7, oy + 8, 101, 999999, -1, 0});
+  record.stored_items.push_back({in_gone_building, ox + 20, oy + 21, 101, -1, 888888, 0});
+  record.stored_items.push_back({moved_artifact, ox + 9, oy + 9, 101, -1, -1, 0});
+  EXPECT_TRUE(replay_stored_items(world, record));
+  EXPECT_TRUE(record.stored_items.empty());
+
+  EXPECT_EQ(in_gone_container->pos.x, 7);
+  EXPECT_EQ(in_gone_container->pos.y, 8);
+  EXPECT_EQ(in_gone_container->pos.z, 1);
+  ASSERT_EQ(table->contained_items.size(), 1u);
+  EXPECT_EQ(in_gone_building->pos.x, 20);
+  EXPECT_EQ(moved_artifact->pos.x, -30000) << "an artifact remembered elsewhere is not placed";
+  EXPECT_EQ(artifact->abs_tile_x, 5);
 }
 
 }  // namespace
