@@ -15,6 +15,7 @@
 #include "world/world.h"
 #include "core/game_mode.h"
 #include "core/errorlog.h"
+#include "core/id_vector.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -258,6 +259,21 @@ bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
   return on_ground;
 }
 
+void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index)
+{
+  const std::vector<int32_t> &taken = record.gone_item_numbers;
+  if (taken.empty()) return;
+  std::vector<itemst *> collected;
+  for (itemst *item : world.items.all_items) {
+    if (collected.size() >= taken.size()) break;
+    if (item->tile_record_id != tile_index || get_index_in_binary_vector(item->tile_record_number, taken) == -1)
+      continue;
+    item->tile_record_id = -1;
+    collected.push_back(item);
+  }
+  for (itemst *item : collected) item_list_remove_and_destroy(item, true);
+}
+
 void run_population_pass(embark_buildst &build)
 {
   const embark_tile_requestst &request = build.request;
@@ -266,6 +282,7 @@ void run_population_pass(embark_buildst &build)
   place_lost_artifacts(build.world, build.survey.origin_x, build.survey.origin_y,
                        request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
   if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index)) {
+    remove_taken_items(build.world, *record, request.tile_index);
     replay_tile_campfires(build.world, *record);
     replay_stored_items(build.world, *record);
   }

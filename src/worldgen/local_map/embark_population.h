@@ -38,3 +38,7 @@ void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x,
 // record. Empties the record's stored item list; true when an item was put on
 // the ground.
 bool replay_stored_items(worldst &world, midmap_tile_recordst &record);
+
+// Takes away again the items this build made anew (tagged with the tile
+// index) whose numbers the record lists as gone from the tile.
+void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index);

@@ -1,6 +1,8 @@
 // The replays of an embark tile's persistent record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "objects/artifact_record.h"
@@ -255,6 +257,32 @@ TEST_F(stored_items_test, StoredItemsGoBackIntoWhatHeldThemOrOntoTheGround)
   EXPECT_EQ(in_gone_building->pos.x, 20);
   EXPECT_EQ(moved_artifact->pos.x, -30000) << "an artifact remembered elsewhere is not placed";
   EXPECT_EQ(artifact->abs_tile_x, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(stored_items_test, ItemsCarriedOffBeforeAreTakenAwayAgain)
+{
+  itemst *made[3];
+  for (int32_t i = 0; i < 3; ++i) {
+    made[i] = new_item();
+    made[i]->tile_record_id = 77;
+    made[i]->tile_record_number = i + 1;
+  }
+  itemst *other_tile = new_item();
+  other_tile->tile_record_id = 78;
+  other_tile->tile_record_number = 2;
+  midmap_tile_recordst record;
+  record.gone_item_numbers = {2, 40};
+  remove_taken_items(world, record, 77);
+  std::vector<itemst *> &all = world.items.all_items;
+  EXPECT_EQ(std::count(all.begin(), all.end(), made[1]), 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), made[0]), 1);
+  EXPECT_EQ(std::count(all.begin(), all.end(), made[2]), 1);
+  EXPECT_EQ(std::count(all.begin(), all.end(), other_tile), 1);
+  EXPECT_EQ(record.gone_item_numbers.size(), 2u) << "the numbers stay for the next build";
 }
 
 }  // namespace
