@@ -7,6 +7,8 @@
 #include "core/random.h"
 #include "world/map_access.h"
 #include "world/world.h"
+#include "world/map_event_lists.h"
+#include "worldgen/local_map/deep_features.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "worldgen/region_details/region_details.h"
@@ -73,5 +75,30 @@ void full_build(benchmark::State &state)
   for (auto _ : state) generate_embark_tile(world, *own, 4, 4, true, -1);
 }
 BENCHMARK(full_build)->Unit(benchmark::kMillisecond);
+
+// A full build with a deep special tube and a deep surface portal carved
+// through the tile's lower levels.
+void full_build_with_deep_features(benchmark::State &state)
+{
+  bench_worldst w;
+  const region_detailsst *own = find_region_details(w.data, 7, 7);
+  deep_feature_sitest site;
+  site.x0 = 4 * 48, site.y0 = 4 * 48, site.z_origin = world.region_z;
+  site.box = {site.x0, site.x0 + 47, site.y0, site.y0 + 47, 0, 149};
+  site.local_feature = 0;
+  tube_layersst tube;
+  tube.upper = 1, tube.lower = 3;
+  tube.z_top[1] = 80, tube.z_bottom[1] = 70, tube.z_top[3] = 40;
+  const portal_layersst portal{90, 80, 79, 60};
+  for (auto _ : state) {
+    generate_embark_tile(world, *own, 4, 4, true, -1);
+    push_random_seed(11);
+    carve_deep_special_tube(world, site, tube);
+    carve_deep_surface_portal(world, site, portal);
+    pop_random_generator();
+  }
+  destroy_map_event_lists(world);
+}
+BENCHMARK(full_build_with_deep_features)->Unit(benchmark::kMillisecond);
 
 }  // namespace

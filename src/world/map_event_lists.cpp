@@ -96,6 +96,10 @@ void delete_all(std::vector<T *> &list, Deleter deleter)
 
 // ---- Record destroys ----
 void glowing_barrierst::destroy(worldst &world) { remove_and_free(world.glowing_barriers, this); }
+void portal_landingst::destroy(worldst &world) { remove_and_free(world.portal_landings, this); }
+void feature_hollowst::destroy(worldst &world) { remove_and_free(world.feature_hollows, this); }
+void item_placementst::destroy(worldst &world) { remove_and_free(world.item_placements, this); }
+void creature_placementst::destroy(worldst &world) { remove_and_free(world.creature_placements, this); }
 void underworld_breachst::destroy(worldst &world) { remove_and_free(world.reveal_triggers, this); }
 void treasure_pocketst::destroy(worldst &world) { remove_and_free(world.tile_sets, this); }
 void horror_pocketst::destroy(worldst &world) { remove_and_free(world.extended_tile_sets, this); }
@@ -127,6 +131,10 @@ void delete_map_object(worldst &world, verminst *vermin)
 void shift_map_event_lists(worldst &world, int16_t dx, int16_t dy, int16_t dz)
 {
   for (glowing_barrierst *r : world.glowing_barriers) shift_pos(r->pos, dx, dy, dz);
+  for (portal_landingst *r : world.portal_landings) shift_pos(r->pos, dx, dy, dz);
+  for (feature_hollowst *r : world.feature_hollows) shift_point_lists(*r, dx, dy, dz);
+  for (item_placementst *r : world.item_placements) shift_point_lists(*r, dx, dy, dz);
+  for (creature_placementst *r : world.creature_placements) shift_point_lists(*r, dx, dy, dz);
   for (underworld_breachst *r : world.reveal_triggers) shift_point_lists(*r, dx, dy, dz);
   for (treasure_pocketst *r : world.tile_sets) shift_point_lists(*r, dx, dy, dz);
   for (horror_pocketst *r : world.extended_tile_sets) shift_point_lists(*r, dx, dy, dz);
@@ -179,6 +187,14 @@ void cull_map_event_lists(worldst &world)
 {
   for (size_t i = world.glowing_barriers.size(); i-- > 0;)
     if (!pos_in_map(world, world.glowing_barriers[i]->pos)) world.glowing_barriers[i]->destroy(world);
+  for (size_t i = world.portal_landings.size(); i-- > 0;)
+    if (!pos_in_map(world, world.portal_landings[i]->pos)) world.portal_landings[i]->destroy(world);
+  for (size_t i = world.feature_hollows.size(); i-- > 0;)
+    if (!first_point_in_map(world, *world.feature_hollows[i])) world.feature_hollows[i]->destroy(world);
+  for (size_t i = world.item_placements.size(); i-- > 0;)
+    if (!first_point_in_map(world, *world.item_placements[i])) world.item_placements[i]->destroy(world);
+  for (size_t i = world.creature_placements.size(); i-- > 0;)
+    if (!first_point_in_map(world, *world.creature_placements[i])) world.creature_placements[i]->destroy(world);
   for (size_t i = world.reveal_triggers.size(); i-- > 0;)
     if (!first_point_in_map(world, *world.reveal_triggers[i])) world.reveal_triggers[i]->destroy(world);
   for (size_t i = world.tile_sets.size(); i-- > 0;)
@@ -249,6 +265,10 @@ void cull_map_event_lists(worldst &world)
 void destroy_map_event_lists(worldst &world)
 {
   delete_all(world.glowing_barriers, [&](glowing_barrierst *r) { r->destroy(world); });
+  delete_all(world.portal_landings, [&](portal_landingst *r) { r->destroy(world); });
+  delete_all(world.feature_hollows, [&](feature_hollowst *r) { r->destroy(world); });
+  delete_all(world.item_placements, [&](item_placementst *r) { r->destroy(world); });
+  delete_all(world.creature_placements, [&](creature_placementst *r) { r->destroy(world); });
   delete_all(world.reveal_triggers, [&](underworld_breachst *r) { r->destroy(world); });
   delete_all(world.tile_sets, [&](treasure_pocketst *r) { r->destroy(world); });
   delete_all(world.extended_tile_sets, [&](horror_pocketst *r) { r->destroy(world); });
@@ -354,4 +374,78 @@ bool population_keyst::read_file(compressed_filest &file)
   return file.read_int16(square_x) && file.read_int16(square_y) && file.read_int16(feature_index) &&
          file.read_int32(underground_region) && file.read_int32(layer_id) && file.read_int32(population_index) &&
          file.read_int16(depth);
+}
+
+namespace {
+template <typename T> T *append_new(std::vector<T *> &list)
+{
+  list.push_back(new T());
+  return list.back();
+}
+
+bool write_points(compressed_filest &file, const std::vector<int16_t> &x, const std::vector<int16_t> &y,
+                  const std::vector<int16_t> &z)
+{
+  return file.write_short_vector(x) && file.write_short_vector(y) && file.write_short_vector(z);
+}
+
+bool read_points(compressed_filest &file, std::vector<int16_t> &x, std::vector<int16_t> &y, std::vector<int16_t> &z)
+{
+  return file.read_short_vector(x) && file.read_short_vector(y) && file.read_short_vector(z) &&
+         x.size() == y.size() && x.size() == z.size();
+}
+}  // namespace
+
+creature_placementst *new_creature_placement(worldst &world) { return append_new(world.creature_placements); }
+item_placementst *new_item_placement(worldst &world) { return append_new(world.item_placements); }
+portal_landingst *new_portal_landing(worldst &world) { return append_new(world.portal_landings); }
+feature_hollowst *new_feature_hollow(worldst &world) { return append_new(world.feature_hollows); }
+
+bool portal_landingst::write(compressed_filest &file) const
+{
+  return file.write_byte(active) && file.write_int32(value) && file.write_int_vector(building_ids) &&
+         file.write_int16(pos.x) && file.write_int16(pos.y) && file.write_int16(pos.z);
+}
+
+bool portal_landingst::read(compressed_filest &file)
+{
+  return file.read_byte(active) && file.read_int32(value) && file.read_int_vector(building_ids) &&
+         file.read_int16(pos.x) && file.read_int16(pos.y) && file.read_int16(pos.z);
+}
+
+bool feature_hollowst::write(compressed_filest &file) const
+{
+  return file.write_byte(active) && file.write_int32(value) && write_points(file, x, y, z);
+}
+
+bool feature_hollowst::read(compressed_filest &file)
+{
+  return file.read_byte(active) && file.read_int32(value) && read_points(file, x, y, z);
+}
+
+bool item_placementst::write(compressed_filest &file) const
+{
+  return file.write_int32(value) && file.write_int16(item_type) && file.write_int16(item_subtype) &&
+         file.write_int16(mat_type) && file.write_int32(mat_index) && file.write_byte(flag) &&
+         write_points(file, x, y, z);
+}
+
+bool item_placementst::read(compressed_filest &file)
+{
+  return file.read_int32(value) && file.read_int16(item_type) && file.read_int16(item_subtype) &&
+         file.read_int16(mat_type) && file.read_int32(mat_index) && file.read_byte(flag) && read_points(file, x, y, z);
+}
+
+bool creature_placementst::write(compressed_filest &file) const
+{
+  return file.write_int32(kind) && file.write_int32(race) && file.write_int32(caste) && file.write_int32(figure) &&
+         file.write_int32(code) && file.write_int32(spare_a) && file.write_int32(spare_b) && file.write_byte(flag) &&
+         write_points(file, x, y, z);
+}
+
+bool creature_placementst::read(compressed_filest &file)
+{
+  return file.read_int32(kind) && file.read_int32(race) && file.read_int32(caste) && file.read_int32(figure) &&
+         file.read_int32(code) && file.read_int32(spare_a) && file.read_int32(spare_b) && file.read_byte(flag) &&
+         read_points(file, x, y, z);
 }

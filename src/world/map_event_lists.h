@@ -71,6 +71,74 @@ struct horror_pocketst {
   bool read_file(compressed_filest &file, int32_t version);
 };
 
+// Records the embark tile builder leaves for other parts of the game, saved
+// with the world: positions are local map tiles and move with the map.
+
+// Where a portal's guardian post stands: the buildings of the post, ascending
+// by id.
+struct portal_landingst {
+  uint8_t active = 0;
+  int32_t value = 0;
+  std::vector<int32_t> building_ids;
+  map_posst pos;
+
+  void destroy(worldst &world);
+  bool write(compressed_filest &file) const;
+  bool read(compressed_filest &file);
+};
+
+// The open shaft of a deep special tube and the floor under it.
+struct feature_hollowst {
+  uint8_t active = 0;
+  int32_t value = 0;
+  std::vector<int16_t> x, y, z;
+
+  void destroy(worldst &world);
+  bool write(compressed_filest &file) const;
+  bool read(compressed_filest &file);
+};
+
+// Where a piece of arms or armour is to appear: item type and subtype -1
+// when only the material is named.
+struct item_placementst {
+  int32_t value = -1;
+  int16_t item_type = -1;
+  int16_t item_subtype = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  uint8_t flag = 0;
+  std::vector<int16_t> x, y, z;
+
+  void destroy(worldst &world);
+  bool write(compressed_filest &file) const;
+  bool read(compressed_filest &file);
+};
+
+// Where a creature is to appear: kind 0 names the creature, caste and figure,
+// kind 1 only a code and two spare words. The fields a kind leaves unset stay
+// -1, so a saved record never carries stale values.
+struct creature_placementst {
+  int32_t kind = -1;
+  int32_t race = -1;
+  int32_t caste = -1;
+  int32_t figure = -1;
+  int32_t code = -1;
+  int32_t spare_a = -1;
+  int32_t spare_b = -1;
+  uint8_t flag = 0;
+  std::vector<int16_t> x, y, z;
+
+  void destroy(worldst &world);
+  bool write(compressed_filest &file) const;
+  bool read(compressed_filest &file);
+};
+
+// Each makes an empty record and appends it to its world list.
+creature_placementst *new_creature_placement(worldst &world);
+item_placementst *new_item_placement(worldst &world);
+portal_landingst *new_portal_landing(worldst &world);
+feature_hollowst *new_feature_hollow(worldst &world);
+
 struct zone_boxst {
   int32_t x1 = 0, y1 = 0, z1 = 0;
   int32_t x2 = 0, y2 = 0, z2 = 0;

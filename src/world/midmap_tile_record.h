@@ -8,7 +8,26 @@
 #include <vector>
 
 struct creation_zone_pwg_alterationst;
+struct itemst;
 struct world_datast;
+
+// A campfire left burning on the tile: absolute tile position and the burn
+// time left when the record was stored, in 1/144 tick.
+struct midmap_tile_campfirest {
+  int32_t x = 0, y = 0, z = 0;
+  int32_t burn_time = 0;
+};
+
+// An item left on the tile when it was given up: absolute tile position, the
+// container or building it was in (-1 none) and flag bit 0 (record it with
+// the zone of its site building). The item joins the world's lists again
+// when the next build places it.
+struct midmap_tile_stored_itemst {
+  itemst *item = nullptr;
+  int32_t x = 0, y = 0, z = 0;
+  int32_t container_id = -1, building_id = -1;
+  uint8_t flags = 0;
+};
 
 struct midmap_tile_recordst {
   int32_t key = -1;  // ex + ey * (world width in squares * 16)
@@ -30,6 +49,11 @@ struct midmap_tile_recordst {
   // z, growth number within the plant definition, amount and year.
   std::vector<int16_t> gathered_growth_x, gathered_growth_y;
   std::vector<int32_t> gathered_growth_z, gathered_growth_index, gathered_growth_amount, gathered_growth_year;
+  // The campfires burning when the tile was given up, replayed (burnt down
+  // by the time since) by the next build, and the date of storing.
+  std::vector<midmap_tile_campfirest> campfires;
+  std::vector<midmap_tile_stored_itemst> stored_items;
+  int32_t year = 0, season_count = 0;
 
   midmap_tile_recordst() = default;
   midmap_tile_recordst(const midmap_tile_recordst &) = delete;

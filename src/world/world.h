@@ -49,6 +49,10 @@ struct column_span_recordst;
 struct constructionst;
 struct dance_formst;
 struct engravingst;
+struct portal_landingst;
+struct item_placementst;
+struct feature_hollowst;
+struct creature_placementst;
 struct entity_populationst;
 struct entity_rawst;
 struct horror_pocketst;
@@ -272,6 +276,12 @@ struct worldst {
   std::vector<treasure_pocketst *> tile_sets;
   std::vector<horror_pocketst *> extended_tile_sets;
   std::vector<tomb_triggerst *> zone_box_records;
+  // What the embark tile builder leaves for later: guardian and equipment
+  // spots, tube hollows and portal landings.
+  std::vector<creature_placementst *> creature_placements;
+  std::vector<item_placementst *> item_placements;
+  std::vector<portal_landingst *> portal_landings;
+  std::vector<feature_hollowst *> feature_hollows;
   std::vector<engravingst *> engravings;
   std::vector<verminst *> vermin;
   std::vector<verminst *> vermin_colonies;  // the colonies among `vermin`; owns nothing

@@ -230,3 +230,59 @@ TEST_F(map_event_lists_test, SavedRecordsOfWaveSourcesMarkedAreasAndColumnSpans)
   EXPECT_EQ(back.from_x, (std::vector<int16_t>{1, 2}));
   EXPECT_EQ(back.to_y, (std::vector<int16_t>{-3}));
 }
+
+// The builder's placement, hollow and landing records come back as written,
+// and a damaged point list (x, y, z of unequal length) is refused.
+TEST_F(map_event_lists_test, BuilderRecordsRoundTrip)
+{
+  scratch_folder folder;
+  const std::string path = folder.file("b.dat");
+  auto round_trip = [&](const auto &record, auto &back) {
+    {
+      compressed_filest out;
+      out.compressed = false;
+      EXPECT_TRUE(out.open(path, false));
+      EXPECT_TRUE(record.write(out));
+      EXPECT_TRUE(out.close());
+    }
+    compressed_filest in;
+    in.compressed = false;
+    EXPECT_TRUE(in.open(path, true));
+    return back.read(in);
+  };
+  creature_placementst creature;
+  creature.kind = 1, creature.code = 7, creature.x = {5}, creature.y = {6}, creature.z = {7};
+  creature_placementst creature_back;
+  ASSERT_TRUE(round_trip(creature, creature_back));
+  EXPECT_EQ(creature_back.kind, 1);
+  EXPECT_EQ(creature_back.race, -1);
+  EXPECT_EQ(creature_back.code, 7);
+  EXPECT_EQ(creature_back.spare_b, -1);
+  EXPECT_EQ(creature_back.z, (std::vector<int16_t>{7}));
+
+  item_placementst item;
+  item.item_type = 24, item.item_subtype = 2, item.mat_type = 0, item.mat_index = 70000, item.x = {1}, item.y = {2},
+  item.z = {3};
+  item_placementst item_back;
+  ASSERT_TRUE(round_trip(item, item_back));
+  EXPECT_EQ(item_back.value, -1);
+  EXPECT_EQ(item_back.item_type, 24);
+  EXPECT_EQ(item_back.mat_index, 70000);
+  EXPECT_EQ(item_back.y, (std::vector<int16_t>{2}));
+
+  portal_landingst landing;
+  landing.building_ids = {4, 9};
+  landing.pos = {10, 11, 12};
+  portal_landingst landing_back;
+  ASSERT_TRUE(round_trip(landing, landing_back));
+  EXPECT_EQ(landing_back.building_ids, (std::vector<int32_t>{4, 9}));
+  EXPECT_EQ(landing_back.pos.z, 12);
+
+  feature_hollowst hollow;
+  hollow.x = {1, 2}, hollow.y = {3, 4}, hollow.z = {5, 6};
+  feature_hollowst hollow_back;
+  ASSERT_TRUE(round_trip(hollow, hollow_back));
+  EXPECT_EQ(hollow_back.z, (std::vector<int16_t>{5, 6}));
+  hollow.z = {5};
+  EXPECT_FALSE(round_trip(hollow, hollow_back));
+}

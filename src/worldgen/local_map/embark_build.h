@@ -116,6 +116,8 @@ wave_sourcest *new_shore_wave_source(worldst &world);
 uint16_t random_layer_floor_tiletype();       // 332-335
 uint16_t random_layer_floor_b_tiletype();     // 401-404
 uint16_t random_soil_floor_tiletype();        // 348-351
+uint16_t random_family_b_floor_tiletype();    // 336-339, lava stone
+uint16_t random_family_c_floor_tiletype();    // 340-343, feature material
 uint16_t random_vegetated_floor_tiletype();   // 344-347, 394-397
 uint16_t random_vegetated_ramp_tiletype();    // 231 or 232
 // An ocean surface tile by the owner's ocean floor weights: tile type and
@@ -164,5 +166,7 @@ void mark_game_mode_tiles(embark_buildst &build);
 void mark_hidden_band(embark_buildst &build);
 void update_block_columns(embark_buildst &build);
 // After the generators are popped.
-void place_site_content(embark_buildst &build);
+// The population pass of a full build: constructions, site content, the
+// tile's record, spoor and the rest the world says is on the tile.
+void run_population_pass(embark_buildst &build);
 void refresh_tile_area(embark_buildst &build);

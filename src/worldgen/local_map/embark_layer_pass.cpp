@@ -39,6 +39,8 @@ enum class surface_mark { grass, stone, soil };
 uint16_t random_layer_floor_tiletype() { return uint16_t(332 + pick4()); }
 uint16_t random_layer_floor_b_tiletype() { return uint16_t(401 + pick4()); }
 uint16_t random_soil_floor_tiletype() { return uint16_t(348 + pick4()); }
+uint16_t random_family_b_floor_tiletype() { return uint16_t(336 + pick4()); }
+uint16_t random_family_c_floor_tiletype() { return uint16_t(340 + pick4()); }
 
 uint16_t random_vegetated_floor_tiletype()
 {

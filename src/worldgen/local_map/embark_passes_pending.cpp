@@ -13,5 +13,4 @@ void finish_columns(embark_buildst &) {}
 void mark_game_mode_tiles(embark_buildst &) {}
 void mark_hidden_band(embark_buildst &) {}
 void update_block_columns(embark_buildst &) {}
-void place_site_content(embark_buildst &) {}
 void refresh_tile_area(embark_buildst &) {}

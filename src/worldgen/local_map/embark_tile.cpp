@@ -60,7 +60,7 @@ const passst middle_passes[] = {
 };
 
 const passst late_passes[] = {
-    {PASS_FULL, place_site_content},
+    {PASS_FULL, run_population_pass},
     {PASS_BOTH, refresh_tile_area},
 };
 

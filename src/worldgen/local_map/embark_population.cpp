@@ -1,0 +1,291 @@
+// The population pass of an embark tile and the replays of its persistent
+// record.
+#include "worldgen/local_map/embark_population.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "core/random.h"
+#include "world/block_square_events.h"
+#include "world/calendar.h"
+#include "world/map_block.h"
+#include "world/map_event_lists.h"
+#include "world/midmap_tile_record.h"
+#include "world/world.h"
+#include "core/game_mode.h"
+#include "core/errorlog.h"
+#include "core/id_vector.h"
+#include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/item_move_into_container.h"
+#include "world/passability.h"
+#include "world/wall_shapes.h"
+#include "worldgen/local_map/embark_build.h"
+#include "worldgen/local_map/embark_roads.h"
+#include "worldgen/world_constructions.h"
+#include "worldgen/world_data.h"
+
+namespace {
+constexpr uint16_t CAMPFIRE = 67;
+constexpr uint16_t ASHES_FIRST = 238;  // 238, 239, 240
+}  // namespace
+
+void replay_tile_campfires(worldst &world, midmap_tile_recordst &record)
+{
+  if (record.campfires.empty()) return;
+  // In 64 bits: the burn units of a few decades pass 32 bits, and a fire
+  // left long ago must come back as ashes.
+  const int64_t elapsed = (int64_t(year) * TICKS_PER_YEAR + season_count) -
+                          (int64_t(record.year) * TICKS_PER_YEAR + record.season_count);
+  for (const midmap_tile_campfirest &fire : record.campfires) {
+    const int16_t x = int16_t(fire.x - world.region_x * 48);
+    const int16_t y = int16_t(fire.y - world.region_y * 48);
+    const int16_t z = int16_t(fire.z - world.region_z);
+    const int64_t remaining = int64_t(fire.burn_time) - elapsed * BURN_UNITS_PER_TICK;
+    if (remaining > 0) {
+      map_set_tiletype(world, x, y, z, CAMPFIRE);
+      auto *campfire = new campfirest();
+      campfire->x = x, campfire->y = y, campfire->z = z;
+      campfire->timer = int32_t(remaining);
+      world.campfires.push_back(campfire);
+    } else {
+      map_set_tiletype(world, x, y, z, uint16_t(ASHES_FIRST + random_below(3)));
+    }
+  }
+  record.campfires.clear();
+}
+
+namespace {
+
+int64_t spoor_time(const block_square_event_spoorst &event)
+{
+  return int64_t(event.year) * TICKS_PER_YEAR + event.year_tick;
+}
+
+block_square_event_spoorst *find_spoor(map_blockst &block)
+{
+  for (block_square_eventst *event : block.block_events)
+    if (event->get_type() == BLOCK_EVENT_SPOOR) return static_cast<block_square_event_spoorst *>(event);
+  return nullptr;
+}
+
+void mark_spoor_tiles(map_blockst &block, const block_square_event_spoorst &event)
+{
+  for (int32_t x = 0; x < 16; ++x)
+    for (int32_t y = 0; y < 16; ++y)
+      if (event.flag_word[x][y] & 1) block.occupancy[x][y] |= OCC_SPOOR;
+}
+
+}  // namespace
+
+void merge_pending_spoor(worldst &world, int32_t tx, int32_t ty)
+{
+  stored_spoorst &pending = world.stored_spoor;
+  for (size_t i = pending.events.size(); i-- > 0;) {
+    const int32_t bx = pending.block_x[i], by = pending.block_y[i];
+    if (bx < tx || bx > tx + 2 || by < ty || by > ty + 2) continue;
+    block_square_event_spoorst *p = pending.events[i];
+    const int32_t lz = pending.block_z[i] - world.region_z;
+    const int32_t lx = (bx - world.region_x * 3) * 16, ly = (by - world.region_y * 3) * 16;
+    map_blockst *block = nullptr;
+    if (lz >= 0 && lz < world.map_size_z && lx >= 0 && ly >= 0 && lx <= INT16_MAX && ly <= INT16_MAX)
+      block = world.get_map_block(int16_t(lx), int16_t(ly), int16_t(lz));
+    if (block) {
+      if (block_square_event_spoorst *e = find_spoor(*block)) {
+        const int64_t t_block = spoor_time(*e), t_pending = spoor_time(*p);
+        if (t_pending >= t_block) {
+          const int64_t diff = (t_pending - t_block) * BURN_UNITS_PER_TICK;
+          for (int32_t x = 0; x < 16; ++x)
+            for (int32_t y = 0; y < 16; ++y) {
+              if (!(p->flag_word[x][y] & 1)) continue;
+              // Kept within 32 bits: spoor decades old is as old as it gets.
+              const int64_t shifted = std::min<int64_t>(int64_t(p->age[x][y]) + diff, INT32_MAX);
+              if ((e->flag_word[x][y] & 1) && e->age[x][y] >= shifted) continue;
+              e->flag_word[x][y] = p->flag_word[x][y];
+              e->kind[x][y] = p->kind[x][y];
+              for (int32_t k = 0; k < 3; ++k) e->maker[k][x][y] = p->maker[k][x][y];
+              e->age[x][y] = int32_t(shifted);
+            }
+          mark_spoor_tiles(*block, *e);
+        }
+        delete p;
+      } else {
+        block->block_events.push_back(p);
+        mark_spoor_tiles(*block, *p);
+      }
+    } else {
+      delete p;
+    }
+    pending.events.erase(pending.events.begin() + ptrdiff_t(i));
+    pending.block_x.erase(pending.block_x.begin() + ptrdiff_t(i));
+    pending.block_y.erase(pending.block_y.begin() + ptrdiff_t(i));
+    pending.block_z.erase(pending.block_z.begin() + ptrdiff_t(i));
+  }
+}
+
+namespace {
+
+void lay_out_constructions(embark_buildst &build)
+{
+  if (!build.extent.has_construction || !build.data.constructions) return;
+  const embark_tile_requestst &request = build.request;
+  road_layout_recordst road;
+  init_road_layout_record(road);
+  road.area_x = road.area_y = 0;
+  construction_layout_recordst tunnel;
+  init_construction_layout_record(tunnel);
+  bool road_laid = false, tunnel_exits = false;
+  const bool filled = build.extent.river_outline_filled;
+  lay_out_tile_constructions(*build.data.constructions, request.square_x, request.square_y, request.mid_x,
+                             request.mid_y, filled, road, tunnel, road_laid, tunnel_exits);
+  if (road_laid)
+    place_road_in_tile(build.world, road, filled ? &build.extent.river_outline : nullptr, build.survey.origin_x,
+                       build.survey.origin_y, request);
+  if (tunnel_exits) dig_tunnel_in_tile(build.world, tunnel, build.survey.origin_x, build.survey.origin_y, request);
+  free_construction_layout_record(tunnel);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t REMEMBERED_NONE = -1000000;
+constexpr uint32_t ITEM_FLAG2_NOT_LOST = 0x10;
+constexpr int32_t LOST_ARTIFACT_DRAWS = 1000;
+
+bool passable_ground(worldst &world, int32_t x, int32_t y, int16_t &z)
+{
+  z = get_ground_level(world, int16_t(x), int16_t(y));
+  return tile_is_passable(world, int16_t(x), int16_t(y), z, 0, true);
+}
+
+}  // namespace
+
+void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x, int32_t abs_y)
+{
+  for (artifact_recordst *artifact : world.artifacts) {
+    itemst *item = artifact->item;
+    if (!item || (item->flags2 & ITEM_FLAG2_NOT_LOST)) continue;
+    if (artifact->subregion_id == -1 && artifact->feature_layer_id == -1) continue;
+    if (artifact->abs_tile_z != REMEMBERED_NONE || artifact->abs_tile_x != abs_x || artifact->abs_tile_y != abs_y)
+      continue;
+    // The draws reach one column and row past the tile, as they always have;
+    // after them the tile is scanned, so a tile without a passable spot
+    // cannot hold the build.
+    int32_t x = 0, y = 0;
+    int16_t z = 0;
+    bool found = false;
+    for (int32_t n = 0; n < LOST_ARTIFACT_DRAWS && !found; ++n) {
+      x = x0 + int32_t(random_below(49));
+      y = y0 + int32_t(random_below(49));
+      found = passable_ground(world, x, y, z);
+    }
+    for (int32_t i = 0; i < 48 * 48 && !found; ++i) {
+      x = x0 + i % 48, y = y0 + i / 48;
+      found = passable_ground(world, x, y, z);
+    }
+    if (!found) {
+      errorlog_write_string("lost artifact " + std::to_string(artifact->id) + " has no passable tile to lie on");
+      continue;
+    }
+    item->place_on_ground(false, int16_t(x), int16_t(y), z, false);
+    item->add_to_world_lists(true);
+    artifact->abs_tile_x = artifact->abs_tile_y = artifact->abs_tile_z = REMEMBERED_NONE;
+    artifact->position_value = -1;
+  }
+}
+
+namespace {
+
+artifact_recordst *artifact_of(const worldst &world, const itemst *item)
+{
+  if (!(item->flags & ITEM_FLAG_ARTIFACT)) return nullptr;
+  for (artifact_recordst *artifact : world.artifacts)
+    if (artifact->item == item) return artifact;
+  return nullptr;
+}
+
+buildingst *actual_building_centred_at(const worldst &world, int32_t x, int32_t y, int32_t z)
+{
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_IN_PLAY])
+    if (b->is_actual() && b->centerx == x && b->centery == y && b->z == z) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
+{
+  bool on_ground = false;
+  for (const midmap_tile_stored_itemst &entry : record.stored_items) {
+    itemst *item = entry.item;
+    if (!item) continue;
+    artifact_recordst *artifact = artifact_of(world, item);
+    if (artifact && (artifact->abs_tile_x != entry.x || artifact->abs_tile_y != entry.y ||
+                     artifact->abs_tile_z != entry.z))
+      continue;  // the artifact lies elsewhere now
+    const int16_t x = int16_t(entry.x - world.region_x * 48);
+    const int16_t y = int16_t(entry.y - world.region_y * 48);
+    const int16_t z = int16_t(entry.z - world.region_z);
+    bool placed = false;
+    if (entry.building_id == -1) {
+      if (entry.container_id != -1)
+        if (itemst *container = find_item_by_id(world.items.all_items, entry.container_id)) {
+          move_item_into_container(*item, *container);
+          placed = true;
+        }
+    } else {
+      buildingst *building = find_building(entry.building_id);
+      if (!building || !building->is_actual()) building = actual_building_centred_at(world, x, y, z);
+      if (building) {
+        building->add_contained_item(item);
+        placed = true;
+      }
+    }
+    if (!placed) {
+      item->place_on_ground(false, x, y, z, false);
+      on_ground = true;
+    }
+    item->add_to_world_lists(true);
+    if (artifact) {
+      artifact->abs_tile_x = artifact->abs_tile_y = artifact->abs_tile_z = REMEMBERED_NONE;
+      artifact->position_value = -1;
+    }
+  }
+  record.stored_items.clear();
+  return on_ground;
+}
+
+void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index)
+{
+  const std::vector<int32_t> &taken = record.gone_item_numbers;
+  if (taken.empty()) return;
+  std::vector<itemst *> collected;
+  for (itemst *item : world.items.all_items) {
+    if (collected.size() >= taken.size()) break;
+    if (item->tile_record_id != tile_index || get_index_in_binary_vector(item->tile_record_number, taken) == -1)
+      continue;
+    item->tile_record_id = -1;
+    collected.push_back(item);
+  }
+  for (itemst *item : collected) item_list_remove_and_destroy(item, true);
+}
+
+void run_population_pass(embark_buildst &build)
+{
+  const embark_tile_requestst &request = build.request;
+  lay_out_constructions(build);
+  // The site content comes here once its builder exists.
+  place_lost_artifacts(build.world, build.survey.origin_x, build.survey.origin_y,
+                       request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
+  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index)) {
+    remove_taken_items(build.world, *record, request.tile_index);
+    replay_tile_campfires(build.world, *record);
+    replay_stored_items(build.world, *record);
+  }
+  if (gamemode == GAMEMODE_ADVENTURE)
+    merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The population pass of a full embark tile build: what the rest of the world
+// says is on the tile (constructions, site content, lost artifacts, the
+// tile's remembered changes, spoor, drinks, armies, inhabitants) and the
+// replays of the tile's persistent record.
+
+#include <cstdint>
+
+#include "world/calendar.h"
+
+struct midmap_tile_recordst;
+struct worldst;
+
+inline constexpr int32_t BURN_UNITS_PER_TICK = 144;
+
+// Relights the record's campfires that still burn after the time since the
+// record was stored, leaves ashes where they have burnt down, and empties the
+// record's campfire list. Positions in the record are absolute tiles.
+void replay_tile_campfires(worldst &world, midmap_tile_recordst &record);
+
+// Merges the world's pending spoor of the embark tile whose blocks are
+// tx..tx + 2 by ty..ty + 2 (travel units) into its map blocks: a block with
+// no spoor takes the pending event as it is; newer pending tracks replace
+// the block's, their times moved to its base; pending spoor older than the
+// block's, or for a level or block not on the map, is dropped. Every entry of
+// the tile leaves the pending list.
+void merge_pending_spoor(worldst &world, int32_t tx, int32_t ty);
+
+// Puts the artifacts lost in the tile without a remembered level, whose
+// remembered position is the tile's absolute origin (abs_x, abs_y), on a
+// passable tile of it, and forgets their position. An artifact for which no
+// passable tile exists keeps its record as it is (one error-log line).
+void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x, int32_t abs_y);
+
+// Puts the record's stored items back: into their container or building when
+// it still exists (or an actual building centred on their tile), else on the
+// ground; an artifact that is now remembered elsewhere is dropped from the
+// record. Empties the record's stored item list; true when an item was put on
+// the ground.
+bool replay_stored_items(worldst &world, midmap_tile_recordst &record);
+
+// Takes away again the items this build made anew (tagged with the tile
+// index) whose numbers the record lists as gone from the tile.
+void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index);
