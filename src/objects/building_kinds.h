@@ -643,6 +643,9 @@ struct building_chainst : building_kindst<BUILDING_TYPE_CHAIN> {
   void release_links(bool destroy_contents, bool announce_loss) override;
   // Any signal sets the release bit (bit 0 of `chain_value`).
   void receive_trigger_signal(int32_t state) override;
+  // Keeps the jobs that chain the assigned creature and unchain another;
+  // a release (bit 0 of `chain_value`) removes the chain.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -666,6 +669,10 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   bool can_hold_creature(int16_t race, int16_t caste) const;
   // Any signal sets the release bit (bit 0 of `cage_flags`).
   void receive_trigger_signal(int32_t state) override;
+  // Keeps the jobs that cage the assigned and release the others, and a
+  // glass cage's water as set; `cage_setting` counts down to the next
+  // aquarium job. A release (bit 0 of `cage_flags`) removes the cage.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
