@@ -441,6 +441,11 @@ struct building_farmplotst : building_kindst<BUILDING_TYPE_FARMPLOT, 3> {
   void update_fertilize_target();
   void add_fertilize_jobs();
   void remove_fertilize_jobs();
+  // Every 100 ticks: grows, ripens, kills and rots what is planted, keeps the
+  // season's planting jobs and starts the fertilizer over as the season
+  // number rises; `farm_flags` is the season last seen, `farm_value4` the
+  // surface countdown.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -848,6 +853,10 @@ extern template struct building_flaggedst<BUILDING_TYPE_SLAB>;
 
 // Zones and stockpiles have no construction stage and hold no items; they are
 // in objects/building_civzone.h and objects/building_stockpile.h.
+
+// The yield of a crop grown on poor underground soil: a quarter plus one,
+// and one for three or less.
+int32_t farm_underground_yield(int32_t n);
 
 // The wind a windmill at the tile meets: none unless the tile is outside.
 struct windmill_windst {
