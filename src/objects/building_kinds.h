@@ -820,6 +820,11 @@ struct building_hivest : building_kindst<BUILDING_TYPE_HIVE> {
   int32_t hive_values[5] = {3, 0, 0, 0, 0};
   // Whether a tile around it is open to the outside.
   bool has_outdoor_access() const;
+  // The colony ages (`hive_values[1]`) and, lit, makes its products on the
+  // production counter (`hive_values[2]`); `hive_values[0]` holds the flags
+  // (install when ready, gather products, ready to split) and
+  // `hive_values[3]` the install delay.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -853,6 +858,13 @@ extern template struct building_flaggedst<BUILDING_TYPE_SLAB>;
 
 // Zones and stockpiles have no construction stage and hold no items; they are
 // in objects/building_civzone.h and objects/building_stockpile.h.
+
+// Whether light reaches a tile in or around the hive.
+bool hive_has_light(const buildingst &hive);
+// Whether one more product may be made where that many hives keep the
+// species, given a roll of 0 to 99: always up to 40 hives, 5 in 100 fewer for
+// each hive beyond, never from 60.
+bool hive_species_allows(int32_t hives_of_species, int32_t roll);
 
 // The yield of a crop grown on poor underground soil: a quarter plus one,
 // and one for three or less.
