@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "history/incident.h"
 #include "objects/building_civzone.h"
 #include "objects/building_update_jobs.h"
 #include "objects/general_ref.h"
@@ -126,7 +129,41 @@ void building_civzonest::update_pit_pond()
   if (jobs.empty()) kind_data &= ~POND_SETTING_RECHECK;
 }
 
+void preparetomb(building_civzonest &tomb)
+{
+  if (!tomb.jobs.empty()) return;
+  if (tomb.owner_id == -1) {
+    errorlog_write("preparetomb() HAS owner_unid==-1");
+    return;
+  }
+  unitst *owner = find_unit_by_id_hint(world.units_all, tomb.owner_id, tomb.owner_index);
+  if (owner == nullptr) {
+    errorlog_write("preparetomb() HAS NULL owner");
+    return;
+  }
+  if (!(owner->flags1 & UNIT_FLAGS1_INACTIVE) && !(owner->flags3 & UNIT_FLAGS3_GHOST)) {
+    errorlog_write("preparetomb() HAS LIVE owner");
+    return;
+  }
+  // Carrying the body and the belongings in needs the owner's body item list
+  // and the tomb job counters of the keepstead, which are not kept yet.
+}
+
+void building_civzonest::update_tomb()
+{
+  if (gamemode == GAMEMODE_ADVENTURE || owner_id == -1) return;
+  unitst *owner = find_unit_by_id_hint(world.units_all, owner_id, owner_index);
+  if (owner == nullptr || (!(owner->flags1 & UNIT_FLAGS1_INACTIVE) && !(owner->flags3 & UNIT_FLAGS3_GHOST))) return;
+  // The tomb waits while the death is still an open incident.
+  const std::vector<incidentst *> &incidents = world.incidents;
+  const auto at = std::lower_bound(incidents.begin(), incidents.end(), owner->incident_id,
+                                   [](const incidentst *i, int32_t id) { return i->id < id; });
+  const incidentst *death = at != incidents.end() && (*at)->id == owner->incident_id ? *at : nullptr;
+  if (death == nullptr || (death->flags & 0x2)) preparetomb(*this);
+}
+
 void building_civzonest::update_tick()
 {
   if (type == CIVZONE_TYPE_POND) update_pit_pond();
+  if (type == CIVZONE_TYPE_TOMB) update_tomb();
 }

@@ -2,6 +2,10 @@
 // windows open by the tile's growth time.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -98,6 +102,34 @@ TEST(GrowthWindows, WrappingWindowsOpenOverTheYearsEnd)
   EXPECT_TRUE(growth_window_open(-1, 0, 12345));
   EXPECT_TRUE(growth_window_open(100, 200, 200));
   EXPECT_FALSE(growth_window_open(100, 200, 201));
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_errorlog()
+{
+  std::ifstream in("errorlog.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ZoneUpdateTest, ATombWithALiveOwnerIsLoggedAndLeftAlone)
+{
+  auto *tomb = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 8, 8, 9, 9);
+  tomb->set_zone_type(CIVZONE_TYPE_TOMB);
+  unitst owner;
+  owner.id = 7;
+  world.units_all = {&owner};
+  tomb->owner_id = 7;
+  tomb->update_tick();  // alive: the zone update does not ask
+  EXPECT_EQ(read_errorlog().find("preparetomb()"), std::string::npos);
+  preparetomb(*tomb);
+  EXPECT_NE(read_errorlog().find("preparetomb() HAS LIVE owner"), std::string::npos);
+  EXPECT_TRUE(tomb->jobs.empty());
+  world.units_all.clear();
 }
 
 }  // namespace
