@@ -2,9 +2,11 @@
 // windows open by the tile's growth time.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "core/support/errorlog_lines.h"
 
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -108,12 +110,10 @@ TEST(GrowthWindows, WrappingWindowsOpenOverTheYearsEnd)
 
 namespace {
 
-std::string read_errorlog()
+bool logged(const std::string &text)
 {
-  std::ifstream in("errorlog.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const std::vector<std::string> lines = errorlog_lines();
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
 TEST_F(ZoneUpdateTest, ATombWithALiveOwnerIsLoggedAndLeftAlone)
@@ -125,9 +125,9 @@ TEST_F(ZoneUpdateTest, ATombWithALiveOwnerIsLoggedAndLeftAlone)
   world.units_all = {&owner};
   tomb->owner_id = 7;
   tomb->update_tick();  // alive: the zone update does not ask
-  EXPECT_EQ(read_errorlog().find("preparetomb()"), std::string::npos);
+  EXPECT_TRUE(errorlog_lines().empty());
   preparetomb(*tomb);
-  EXPECT_NE(read_errorlog().find("preparetomb() HAS LIVE owner"), std::string::npos);
+  EXPECT_TRUE(logged("preparetomb() HAS LIVE owner"));
   EXPECT_TRUE(tomb->jobs.empty());
   world.units_all.clear();
 }
