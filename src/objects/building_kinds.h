@@ -636,6 +636,10 @@ struct building_animaltrapst : building_kindst<BUILDING_TYPE_ANIMALTRAP> {
   int16_t trap_keyed_value = 0;
   void set_setting(int32_t key, int32_t value) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Asks for its bait (`trap_flags`: the bait's item type, -1 none; the
+  // wait before the next bait job in `trap_keyed_value`), tries now and then
+  // to catch a small creature, and asks to be carried off with a catch.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -865,6 +869,15 @@ bool hive_has_light(const buildingst &hive);
 // species, given a roll of 0 to 99: always up to 40 hives, 5 in 100 fewer for
 // each hive beyond, never from 60.
 bool hive_species_allows(int32_t hives_of_species, int32_t roll);
+
+// The chance in 100 that an animal trap of the quality catches rather than
+// is robbed: 50 at quality 0 up to 100 from quality 5.
+int32_t animal_trap_catch_chance(int32_t quality);
+// Draws the creature a trap catches among candidates of the frequencies (0
+// to 100): a pick stands when a roll below 100 falls under its frequency.
+// Candidates never met (frequency 0 or less) are not drawn; -1 when none is
+// left.
+int32_t pick_catch_candidate(const std::vector<int32_t> &frequencies);
 
 // The yield of a crop grown on poor underground soil: a quarter plus one,
 // and one for three or less.

@@ -34,11 +34,6 @@ bool blocked_by_jobs(const building_actualst &hive)
   return !hive.jobs.empty() && hive.jobs[0]->job_type >= 53 && hive.jobs[0]->job_type <= 65;
 }
 
-const creature_rawst *creature_of(int16_t race)
-{
-  const std::vector<creature_rawst *> &all = world.raws.creatures.creatures;
-  return race >= 0 && race < int16_t(all.size()) ? all[size_t(race)] : nullptr;
-}
 
 bool holds_colony_of(const buildingst &b, int16_t race)
 {
@@ -111,7 +106,7 @@ void building_hivest::update_tick()
     }
     if (hive_has_light(*this)) {
       if (++production > PRODUCTION_WRAP) production = 0;
-      const creature_rawst *creature = creature_of(item->get_race());
+      const creature_rawst *creature = world.raws.creatures.get_creature(item->get_race());
       if (creature == nullptr) continue;
       const auto &made = creature->hive_products;
       const size_t products = std::min({made.number.size(), made.time.size(), creature->hive_product_item_type.size(),
