@@ -14,7 +14,6 @@
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "history/site_population.h"
-#include "keepstead/announcement.h"
 #include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
 #include "objects/item.h"
@@ -72,15 +71,7 @@ std::vector<int16_t> trappable_castes(const creature_rawst &creature)
 
 void announce(const buildingst &trap, const char *type, const std::string &text, int16_t color)
 {
-  announcement_requestst request;
-  request.type = announcement_type_from_token(type);
-  request.color = color;
-  request.bright = 1;
-  request.display_time = 2000;
-  request.pos.x = int16_t(trap.x1);
-  request.pos.y = int16_t(trap.y1);
-  request.pos.z = int16_t(trap.z);
-  add_announcement(world.reports, text, request);
+  announce_building_event(announcement_type_from_token(type), text, color, trap.x1, trap.y1, trap.z, 2000);
 }
 
 void try_catch(building_animaltrapst &trap, itemst &bait)

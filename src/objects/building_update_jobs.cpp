@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keepstead/announcement.h"
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
@@ -41,4 +42,18 @@ bool unit_is_job_target(const unitst &unit)
 bool id_listed(const std::vector<int32_t> &ids, int32_t id)
 {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void announce_building_event(int16_t type, const std::string &text, int16_t color, int32_t x, int32_t y, int32_t z,
+                             int16_t display_time)
+{
+  announcement_requestst request;
+  request.type = type;
+  request.color = color;
+  request.bright = 1;
+  request.display_time = display_time;
+  request.pos.x = int16_t(x);
+  request.pos.y = int16_t(y);
+  request.pos.z = int16_t(z);
+  add_announcement(world.reports, text, request);
 }

@@ -4,6 +4,7 @@
 // list and given its item requirements.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct buildingst;
@@ -20,3 +21,7 @@ bool building_has_job_of_type(const buildingst &building, int16_t job_type);
 bool unit_is_job_target(const unitst &unit);
 // Whether the id is in the list.
 bool id_listed(const std::vector<int32_t> &ids, int32_t id);
+// Announces what happened at a building, bright in the colour given, at
+// the tile (display time 0: the type's own).
+void announce_building_event(int16_t type, const std::string &text, int16_t color, int32_t x, int32_t y, int32_t z,
+                             int16_t display_time);
