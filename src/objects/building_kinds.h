@@ -842,6 +842,10 @@ struct building_display_furniturest : building_kindst<BUILDING_TYPE_DISPLAY_FURN
   using building_kindst::building_kindst;
   std::vector<int32_t> displayed_items;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Every 30 ticks: drops fetching jobs whose item went to another display,
+  // marks the assigned items it holds, and asks for the first reachable one
+  // it lacks.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 

@@ -62,3 +62,39 @@ TEST_F(TradeUpdateTest, AShopCountsOnlyOwnedTime)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TradeUpdateTest, DisplayFurnitureMarksWhatItHoldsAndFetchesTheRest)
+{
+  world.walk_groups_dirty = true;
+  auto &pedestal =
+      *static_cast<building_display_furniturest *>(building_handlerst_create_building(BUILDING_TYPE_DISPLAY_FURNITURE));
+  pedestal.x1 = pedestal.x2 = pedestal.centerx = 3;
+  pedestal.y1 = pedestal.y2 = pedestal.centery = 3;
+  pedestal.z = 0;
+  pedestal.set_stage(pedestal.get_stage_count());
+  auto *shown = new itemst_for_test();
+  shown->id = 1000000;
+  world.items.all_items.push_back(shown);
+  pedestal.contained_items.push_back(new building_itemst{shown, 0});
+  pedestal.displayed_items = {shown->id};
+  pedestal.update_tick();
+  EXPECT_TRUE(shown->flags & ITEM_FLAG_IN_BUILDING);
+  EXPECT_TRUE(pedestal.jobs.empty()) << "an item already held makes no job";
+
+  auto *wanted = new itemst_for_test();
+  wanted->id = 1000001;
+  wanted->flags |= ITEM_FLAG_ON_GROUND;
+  wanted->pos.x = wanted->pos.y = 8;
+  wanted->pos.z = 0;
+  world.items.all_items.push_back(wanted);
+  pedestal.displayed_items.push_back(wanted->id);
+  pedestal.update_tick();
+  ASSERT_EQ(pedestal.jobs.size(), 1u);
+  EXPECT_EQ(pedestal.jobs[0]->job_type, 238);
+  for (building_itemst *entry : pedestal.contained_items) delete entry;
+  pedestal.contained_items.clear();
+}
+
+}  // namespace
