@@ -8,6 +8,7 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "objects/support/ground_item.h"
 #include "units/unit.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
@@ -83,12 +84,7 @@ TEST_F(TradeUpdateTest, DisplayFurnitureMarksWhatItHoldsAndFetchesTheRest)
   EXPECT_TRUE(shown->flags & ITEM_FLAG_IN_BUILDING);
   EXPECT_TRUE(pedestal.jobs.empty()) << "an item already held makes no job";
 
-  auto *wanted = new itemst_for_test();
-  wanted->id = 1000001;
-  wanted->flags |= ITEM_FLAG_ON_GROUND;
-  wanted->pos.x = wanted->pos.y = 8;
-  wanted->pos.z = 0;
-  world.items.all_items.push_back(wanted);
+  itemst *wanted = ground_item(1000001, 8, 8, 0);
   pedestal.displayed_items.push_back(wanted->id);
   pedestal.update_tick();
   ASSERT_EQ(pedestal.jobs.size(), 1u);
