@@ -37,6 +37,9 @@ struct itemst;
 
 // Bits of `buildingst::flags`.
 inline constexpr uint32_t BUILDING_FLAG_REMOVED = 0x10;
+// Set while items lie on the footprint of a building that is to be built
+// there; the item code clears it before it checks again.
+inline constexpr uint32_t BUILDING_FLAG_ITEMS_IN_WAY = 0x2;
 // Set on a room zone that shares floor with another: its room value is 1.
 inline constexpr uint32_t BUILDING_FLAG_ROOM_SHARED = 0x4;
 // Set while the per-tick driver updates the building: a building removed then
@@ -210,6 +213,10 @@ struct buildingst {
     // Whether a strange mood's job (types 53 to 65) can be done here: the
     // workshops and furnaces that suit each.
     bool suits_mood_job(int16_t job_type) const;
+    // Marks the building's items-in-the-way flag when a footprint tile (of
+    // its mask, when it has one) still holds items; with `destroy` the loose
+    // items on tiles no creature can stand on go first.
+    void check_items_in_site(bool destroy);
     // Whether the building (not a zone) covers the tile on its level, or
     // with `with_neighbours` one of the tile's four side neighbours.
     bool covers_tile_or_neighbour(int32_t x, int32_t y, int32_t z, bool with_neighbours) const;

@@ -28,6 +28,10 @@ enum : int32_t {
   CIVZONE_TYPE_TOMB = 97,
 };
 
+// Fills the tomb with its dead owner, one job at a time; an owner missing,
+// unknown or alive is written to the error log.
+void preparetomb(building_civzonest &tomb);
+
 // The growth time (0 to 403199) of a tile: the tick of the year shifted by
 // a fixed amount per tile, so that neighbouring plants ripen apart.
 int32_t growth_time_of_tile(int32_t x, int32_t y, int32_t z);
@@ -77,6 +81,9 @@ struct building_civzonest : buildingst {
   // delay.
   void update_tick() override;
   void update_pit_pond();
+  // A tomb (kind 97) with a dead or ghostly owner asks for its preparation
+  // once the death is no open incident.
+  void update_tomb();
   void set_setting(int32_t key, int32_t value) override;
   bool can_have_owner() const override;
   bool owner_exclusive() const override { return type == CIVZONE_TYPE_TOMB; }

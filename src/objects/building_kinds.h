@@ -441,6 +441,11 @@ struct building_farmplotst : building_kindst<BUILDING_TYPE_FARMPLOT, 3> {
   void update_fertilize_target();
   void add_fertilize_jobs();
   void remove_fertilize_jobs();
+  // Every 100 ticks: grows, ripens, kills and rots what is planted, keeps the
+  // season's planting jobs and starts the fertilizer over as the season
+  // number rises; `farm_flags` is the season last seen, `farm_value4` the
+  // surface countdown.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -631,6 +636,10 @@ struct building_animaltrapst : building_kindst<BUILDING_TYPE_ANIMALTRAP> {
   int16_t trap_keyed_value = 0;
   void set_setting(int32_t key, int32_t value) override;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Asks for its bait (`trap_flags`: the bait's item type, -1 none; the
+  // wait before the next bait job in `trap_keyed_value`), tries now and then
+  // to catch a small creature, and asks to be carried off with a catch.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -643,6 +652,9 @@ struct building_chainst : building_kindst<BUILDING_TYPE_CHAIN> {
   void release_links(bool destroy_contents, bool announce_loss) override;
   // Any signal sets the release bit (bit 0 of `chain_value`).
   void receive_trigger_signal(int32_t state) override;
+  // Keeps the jobs that chain the assigned creature and unchain another;
+  // a release (bit 0 of `chain_value`) removes the chain.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -666,6 +678,10 @@ struct building_cagest : building_kindst<BUILDING_TYPE_CAGE> {
   bool can_hold_creature(int16_t race, int16_t caste) const;
   // Any signal sets the release bit (bit 0 of `cage_flags`).
   void receive_trigger_signal(int32_t state) override;
+  // Keeps the jobs that cage the assigned and release the others, and a
+  // glass cage's water as set; `cage_setting` counts down to the next
+  // aquarium job. A release (bit 0 of `cage_flags`) removes the cage.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -808,6 +824,11 @@ struct building_hivest : building_kindst<BUILDING_TYPE_HIVE> {
   int32_t hive_values[5] = {3, 0, 0, 0, 0};
   // Whether a tile around it is open to the outside.
   bool has_outdoor_access() const;
+  // The colony ages (`hive_values[1]`) and, lit, makes its products on the
+  // production counter (`hive_values[2]`); `hive_values[0]` holds the flags
+  // (install when ready, gather products, ready to split) and
+  // `hive_values[3]` the install delay.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -821,6 +842,10 @@ struct building_display_furniturest : building_kindst<BUILDING_TYPE_DISPLAY_FURN
   using building_kindst::building_kindst;
   std::vector<int32_t> displayed_items;
   void release_links(bool destroy_contents, bool announce_loss) override;
+  // Every 30 ticks: drops fetching jobs whose item went to another display,
+  // marks the assigned items it holds, and asks for the first reachable one
+  // it lacks.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -841,6 +866,26 @@ extern template struct building_flaggedst<BUILDING_TYPE_SLAB>;
 
 // Zones and stockpiles have no construction stage and hold no items; they are
 // in objects/building_civzone.h and objects/building_stockpile.h.
+
+// Whether light reaches a tile in or around the hive.
+bool hive_has_light(const buildingst &hive);
+// Whether one more product may be made where that many hives keep the
+// species, given a roll of 0 to 99: always up to 40 hives, 5 in 100 fewer for
+// each hive beyond, never from 60.
+bool hive_species_allows(int32_t hives_of_species, int32_t roll);
+
+// The chance in 100 that an animal trap of the quality catches rather than
+// is robbed: 50 at quality 0 up to 100 from quality 5.
+int32_t animal_trap_catch_chance(int32_t quality);
+// Draws the creature a trap catches among candidates of the frequencies (0
+// to 100): a pick stands when a roll below 100 falls under its frequency.
+// Candidates never met (frequency 0 or less) are not drawn; -1 when none is
+// left.
+int32_t pick_catch_candidate(const std::vector<int32_t> &frequencies);
+
+// The yield of a crop grown on poor underground soil: a quarter plus one,
+// and one for three or less.
+int32_t farm_underground_yield(int32_t n);
 
 // The wind a windmill at the tile meets: none unless the tile is outside.
 struct windmill_windst {

@@ -13,8 +13,8 @@
 #include "defs/creature_flags.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
-#include "keepstead/announcement.h"
 #include "objects/building_kinds.h"
+#include "objects/building_update_jobs.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
@@ -205,14 +205,7 @@ void announce_mechanism_sound(const buildingst &b, const char *verb)
       text += "nearby ";
     text += "grinding.";
   }
-  announcement_requestst request;
-  request.type = ANNOUNCEMENT_MECHANISM_SOUND;
-  request.color = 2;
-  request.bright = 1;
-  request.pos.x = int16_t(b.centerx);
-  request.pos.y = int16_t(b.centery);
-  request.pos.z = int16_t(b.z);
-  add_announcement(world.reports, text, request);
+  announce_building_event(ANNOUNCEMENT_MECHANISM_SOUND, text, 2, b.centerx, b.centery, b.z, 0);
 }
 
 void building_doorst::close()

@@ -18,12 +18,14 @@
 #include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/farm_seasons.h"
+#include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
+#include "world/standing.h"
 #include "world/world.h"
 
 namespace {
@@ -179,6 +181,30 @@ bool buildingst::covers_tile_or_neighbour(int32_t x, int32_t y, int32_t tz, bool
   if (covered(x, y)) return true;
   if (!with_neighbours) return false;
   return covered(x - 1, y) || covered(x, y + 1) || covered(x, y - 1) || covered(x + 1, y);
+}
+
+void buildingst::check_items_in_site(bool destroy)
+{
+  const int16_t tz = int16_t(z);
+  for (int32_t x = x1; x <= x2; ++x)
+    for (int32_t y = y1; y <= y2; ++y) {
+      if (uses_area_mask() && room.extents != nullptr && !covers_tile(x, y)) continue;
+      const int16_t tx = int16_t(x), ty = int16_t(y);
+      if (world.get_map_block(tx, ty, tz) == nullptr || !(world.get_occupancy(tx, ty, tz) & OCC_ITEMS)) continue;
+      if (destroy && !can_stand_at(world, tx, ty, tz, false, 0)) {
+        std::vector<itemst *> &items = world.items.play_items;
+        for (size_t i = items.size(); i-- > 0;) {
+          itemst *item = i < items.size() ? items[i] : nullptr;
+          if (item != nullptr && (item->flags & ITEM_FLAG_ON_GROUND) && item->pos.x == tx && item->pos.y == ty &&
+              item->pos.z == tz)
+            item->remove_from_play(true, -30000, -30000, -30000, false);
+        }
+      }
+      if (world.get_occupancy(tx, ty, tz) & OCC_ITEMS) {
+        flags |= BUILDING_FLAG_ITEMS_IN_WAY;
+        return;
+      }
+    }
 }
 
 building_id_pairst *buildingst::find_timed_unit_entry(int32_t unit_id)

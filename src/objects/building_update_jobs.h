@@ -4,12 +4,24 @@
 // list and given its item requirements.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct buildingst;
 struct jobst;
+struct unitst;
 
 // With `at_front` the job goes before the building's other jobs (when it has
 // any), else after them.
 jobst *make_building_job(buildingst &building, int16_t job_type, int32_t x, int32_t y, int32_t z, bool at_front);
 // Whether the building holds a job of the type.
 bool building_has_job_of_type(const buildingst &building, int16_t job_type);
+// Whether some job of the world names the creature as the one it works on
+// (moves, cages, chains or releases).
+bool unit_is_job_target(const unitst &unit);
+// Whether the id is in the list.
+bool id_listed(const std::vector<int32_t> &ids, int32_t id);
+// Announces what happened at a building, bright in the colour given, at
+// the tile (display time 0: the type's own).
+void announce_building_event(int16_t type, const std::string &text, int16_t color, int32_t x, int32_t y, int32_t z,
+                             int16_t display_time);

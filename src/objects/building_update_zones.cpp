@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "history/incident.h"
 #include "objects/building_civzone.h"
 #include "objects/building_update_jobs.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_kind_steps.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/calendar.h"
@@ -19,11 +23,9 @@
 
 namespace {
 
-constexpr int32_t ZONE_ACTIVE = 0x8;
 constexpr int32_t POND_SETTING_POND = 0x1, POND_SETTING_RECHECK = 0x2;
-constexpr int16_t FILL_POND_JOB = 175, PIT_CREATURE_JOB = 181, PIT_SMALL_ANIMAL_JOB = 182;
+constexpr int16_t ZONE_FILL_POND_JOB = 175, ZONE_PIT_CREATURE_JOB = 181, ZONE_PIT_SMALL_ANIMAL_JOB = 182;
 constexpr int32_t FULL_WATER = 7;
-constexpr int32_t ROLE_HAULED = 2;
 // Item flags that keep a small animal from being moved (bit 19: forbidden).
 constexpr uint32_t NOT_FREE_FLAGS = (1u << 1) | (1u << 4) | (1u << 5) | (1u << 10) | (1u << 11) | (1u << 19) |
                                     (1u << 21) | (1u << 22) | (1u << 23);
@@ -31,17 +33,6 @@ constexpr int32_t YEAR_TICKS = 403200;
 
 bool item_is_free(const itemst &item) { return !(item.flags & NOT_FREE_FLAGS) && !(item.flags2 & (1u << 3)); }
 
-// Whether some job already means to move the unit.
-bool unit_is_job_target(const unitst &unit)
-{
-  for (job_list_linkst *link = world.job_handler.list.next; link != nullptr; link = link->next) {
-    const jobst *job = link->item;
-    if (job == nullptr) continue;
-    for (general_refst *ref : job->general_refs)
-      if (ref != nullptr && ref->get_type() == GENERAL_REF_UNIT_CAGEE && ref->get_unit() == &unit) return true;
-  }
-  return false;
-}
 
 general_refst *first_ref_of(const jobst &job, int32_t type)
 {
@@ -49,8 +40,6 @@ general_refst *first_ref_of(const jobst &job, int32_t type)
     if (ref != nullptr && ref->get_type() == type) return ref;
   return nullptr;
 }
-
-bool listed(const std::vector<int32_t> &ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 bool zone_tile(const building_civzonest &zone, int32_t x, int32_t y)
 {
@@ -106,41 +95,75 @@ void building_civzonest::update_pit_pond()
     jobst *job = i < jobs.size() ? jobs[i] : nullptr;
     if (job == nullptr) continue;
     bool drop = false;
-    if (job->job_type == FILL_POND_JOB) {
+    if (job->job_type == ZONE_FILL_POND_JOB) {
       drop = !(kind_data & POND_SETTING_POND);
-    } else if (job->job_type == PIT_CREATURE_JOB) {
+    } else if (job->job_type == ZONE_PIT_CREATURE_JOB) {
       if (general_refst *ref = first_ref_of(*job, GENERAL_REF_UNIT_CAGEE))
-        if (unitst *unit = ref->get_unit()) drop = !listed(assigned_units, unit->id);
-    } else if (job->job_type == PIT_SMALL_ANIMAL_JOB) {
+        if (unitst *unit = ref->get_unit()) drop = !id_listed(assigned_units, unit->id);
+    } else if (job->job_type == ZONE_PIT_SMALL_ANIMAL_JOB) {
       // A job without a hauled item stays.
       for (const job_item_linkst *link : job->items)
-        if (link != nullptr && link->role == ROLE_HAULED) {
-          drop = link->item == nullptr || !listed(assigned_items, link->item->id);
+        if (link != nullptr && link->role == JOB_ROLE_HAULED) {
+          drop = link->item == nullptr || !id_listed(assigned_items, link->item->id);
           break;
         }
     }
     if (drop) delete_job(job);
   }
-  const bool active = (zone_flags & ZONE_ACTIVE) != 0;
+  const bool active = (zone_flags & CIVZONE_FLAG_ACTIVE) != 0;
   if (jobs.empty() && int16_t(kind_data2) == 0 && (kind_data & POND_SETTING_POND) && active && needs_water)
-    post_zone_job(*this, FILL_POND_JOB);
+    post_zone_job(*this, ZONE_FILL_POND_JOB);
   if (jobs.empty() && active) {
     for (int32_t id : assigned_units) {
       unitst *unit = find_unit_by_id(world.units_all, id);
       if (unit == nullptr || unit_is_job_target(*unit)) continue;
-      post_zone_job(*this, PIT_CREATURE_JOB)->add_general_ref(GENERAL_REF_UNIT_CAGEE, unit->id);
+      post_zone_job(*this, ZONE_PIT_CREATURE_JOB)->add_general_ref(GENERAL_REF_UNIT_CAGEE, unit->id);
     }
     if (jobs.empty())
       for (int32_t id : assigned_items) {
         itemst *item = find_item_by_id(world.items.all_items, id);
         if (item == nullptr || !item_is_free(*item)) continue;
-        post_zone_job(*this, PIT_SMALL_ANIMAL_JOB)->add_item(item, ROLE_HAULED, -1, -1);
+        post_zone_job(*this, ZONE_PIT_SMALL_ANIMAL_JOB)->add_item(item, JOB_ROLE_HAULED, -1, -1);
       }
   }
   if (jobs.empty()) kind_data &= ~POND_SETTING_RECHECK;
 }
 
+void preparetomb(building_civzonest &tomb)
+{
+  if (!tomb.jobs.empty()) return;
+  if (tomb.owner_id == -1) {
+    errorlog_write("preparetomb() HAS owner_unid==-1");
+    return;
+  }
+  unitst *owner = find_unit_by_id_hint(world.units_all, tomb.owner_id, tomb.owner_index);
+  if (owner == nullptr) {
+    errorlog_write("preparetomb() HAS NULL owner");
+    return;
+  }
+  if (!(owner->flags1 & UNIT_FLAGS1_INACTIVE) && !(owner->flags3 & UNIT_FLAGS3_GHOST)) {
+    errorlog_write("preparetomb() HAS LIVE owner");
+    return;
+  }
+  // Carrying the body and the belongings in needs the owner's body item list
+  // and the tomb job counters of the keepstead, which are not kept yet.
+}
+
+void building_civzonest::update_tomb()
+{
+  if (gamemode == GAMEMODE_ADVENTURE || owner_id == -1) return;
+  unitst *owner = find_unit_by_id_hint(world.units_all, owner_id, owner_index);
+  if (owner == nullptr || (!(owner->flags1 & UNIT_FLAGS1_INACTIVE) && !(owner->flags3 & UNIT_FLAGS3_GHOST))) return;
+  // The tomb waits while the death is still an open incident.
+  const std::vector<incidentst *> &incidents = world.incidents;
+  const auto at = std::lower_bound(incidents.begin(), incidents.end(), owner->incident_id,
+                                   [](const incidentst *i, int32_t id) { return i->id < id; });
+  const incidentst *death = at != incidents.end() && (*at)->id == owner->incident_id ? *at : nullptr;
+  if (death == nullptr || (death->flags & 0x2)) preparetomb(*this);
+}
+
 void building_civzonest::update_tick()
 {
   if (type == CIVZONE_TYPE_POND) update_pit_pond();
+  if (type == CIVZONE_TYPE_TOMB) update_tomb();
 }

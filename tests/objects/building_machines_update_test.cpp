@@ -8,6 +8,7 @@
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/machine.h"
+#include "objects/support/ground_item.h"
 #include "units/vehicle.h"
 #include "world/map_block.h"
 #include "world/support/local_map.h"
@@ -74,12 +75,7 @@ TEST_F(MachineUpdateTest, RunningRollersPushCartsUpToTheirSpeedOnly)
   machinest *m = machine_of(rollers.machine);
   m->produced_power = 100;
   m->update_power();
-  auto *cart = new itemst_for_test();
-  cart->id = 77;
-  cart->flags |= ITEM_FLAG_ON_GROUND;
-  cart->pos.x = cart->pos.y = 6;
-  cart->pos.z = 0;
-  world.items.all_items.push_back(cart);
+  ground_item(77, 6, 6, 0);  // the cart
   block_at(6, 6, 0)->occupancy[6][6] |= OCC_ITEMS;
   auto *vehicle = new vehiclest();
   vehicle->item_id = 77;

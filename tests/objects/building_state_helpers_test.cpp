@@ -1,6 +1,6 @@
 // The shared building queries: trap avoidance and learning, what cages hold,
-// strange-mood workshops, covered tiles, timed entries, furniture in use,
-// dungeon restraints and late planting.
+// strange-mood workshops, covered tiles, items in the way, timed entries,
+// furniture in use, dungeon restraints and late planting.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,12 +9,15 @@
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/item_types.h"
 #include "defs/plant_raw.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/farm_seasons.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
 #include "objects/job.h"
 #include "objects/support/area_buildings.h"
 #include "units/unit.h"
@@ -289,6 +292,41 @@ TEST_F(BuildingStateHelpersTest, PlantingIsLateFromStep9580AfterAFailure)
   season_timer = saved_timer;
   world.raws.plants.plants.pop_back();
   delete plant;
+}
+
+}  // namespace
+
+namespace {
+
+itemst *bar_on_ground(int16_t x, int16_t y)
+{
+  itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, 0, -1, false);
+  bar->add_to_world_lists(true);
+  bar->place_on_ground(true, x, y, 0, false);
+  return bar;
+}
+
+TEST_F(BuildingStateHelpersTest, ItemsInTheWayAreMarkedOnlyInsideTheFootprint)
+{
+  auto *farm = make_area_building<building_farmplotst>(BUILDING_TYPE_FARMPLOT, 2, 2, 3, 3);
+  farm->room.extents[0] = 0;  // (2, 2) left out
+  bar_on_ground(2, 2);
+  farm->check_items_in_site(false);
+  EXPECT_FALSE(farm->flags & BUILDING_FLAG_ITEMS_IN_WAY) << "outside the mask";
+  bar_on_ground(3, 3);
+  farm->check_items_in_site(false);
+  EXPECT_TRUE(farm->flags & BUILDING_FLAG_ITEMS_IN_WAY);
+
+  // With destroy, loose items where nobody can stand go; elsewhere they stay.
+  buildingst &wall = *building_handlerst_create_building(BUILDING_TYPE_CONSTRUCTION);
+  wall.x1 = wall.x2 = wall.centerx = 6;
+  wall.y1 = wall.y2 = wall.centery = 6;
+  wall.z = 0;
+  bar_on_ground(6, 6);
+  set_tile(6, 6, 0, 265);  // a wall now stands there
+  wall.check_items_in_site(true);
+  EXPECT_FALSE(wall.flags & BUILDING_FLAG_ITEMS_IN_WAY);
+  EXPECT_FALSE(world.get_occupancy(6, 6, 0) & OCC_ITEMS);
 }
 
 }  // namespace

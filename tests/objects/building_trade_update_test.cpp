@@ -8,6 +8,7 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "objects/support/ground_item.h"
 #include "units/unit.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
@@ -59,6 +60,37 @@ TEST_F(TradeUpdateTest, AShopCountsOnlyOwnedTime)
   shop.update_tick();
   EXPECT_EQ(shop.shop_count, 200000000);
   shop.owner = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TradeUpdateTest, DisplayFurnitureMarksWhatItHoldsAndFetchesTheRest)
+{
+  world.walk_groups_dirty = true;
+  auto &pedestal =
+      *static_cast<building_display_furniturest *>(building_handlerst_create_building(BUILDING_TYPE_DISPLAY_FURNITURE));
+  pedestal.x1 = pedestal.x2 = pedestal.centerx = 3;
+  pedestal.y1 = pedestal.y2 = pedestal.centery = 3;
+  pedestal.z = 0;
+  pedestal.set_stage(pedestal.get_stage_count());
+  auto *shown = new itemst_for_test();
+  shown->id = 1000000;
+  world.items.all_items.push_back(shown);
+  pedestal.contained_items.push_back(new building_itemst{shown, 0});
+  pedestal.displayed_items = {shown->id};
+  pedestal.update_tick();
+  EXPECT_TRUE(shown->flags & ITEM_FLAG_IN_BUILDING);
+  EXPECT_TRUE(pedestal.jobs.empty()) << "an item already held makes no job";
+
+  itemst *wanted = ground_item(1000001, 8, 8, 0);
+  pedestal.displayed_items.push_back(wanted->id);
+  pedestal.update_tick();
+  ASSERT_EQ(pedestal.jobs.size(), 1u);
+  EXPECT_EQ(pedestal.jobs[0]->job_type, 238);
+  for (building_itemst *entry : pedestal.contained_items) delete entry;
+  pedestal.contained_items.clear();
 }
 
 }  // namespace

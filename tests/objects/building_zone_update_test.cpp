@@ -2,6 +2,12 @@
 // windows open by the tile's growth time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/support/errorlog_lines.h"
+
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -98,6 +104,32 @@ TEST(GrowthWindows, WrappingWindowsOpenOverTheYearsEnd)
   EXPECT_TRUE(growth_window_open(-1, 0, 12345));
   EXPECT_TRUE(growth_window_open(100, 200, 200));
   EXPECT_FALSE(growth_window_open(100, 200, 201));
+}
+
+}  // namespace
+
+namespace {
+
+bool logged(const std::string &text)
+{
+  const std::vector<std::string> lines = errorlog_lines();
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+TEST_F(ZoneUpdateTest, ATombWithALiveOwnerIsLoggedAndLeftAlone)
+{
+  auto *tomb = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 8, 8, 9, 9);
+  tomb->set_zone_type(CIVZONE_TYPE_TOMB);
+  unitst owner;
+  owner.id = 7;
+  world.units_all = {&owner};
+  tomb->owner_id = 7;
+  tomb->update_tick();  // alive: the zone update does not ask
+  EXPECT_TRUE(errorlog_lines().empty());
+  preparetomb(*tomb);
+  EXPECT_TRUE(logged("preparetomb() HAS LIVE owner"));
+  EXPECT_TRUE(tomb->jobs.empty());
+  world.units_all.clear();
 }
 
 }  // namespace
