@@ -1,7 +1,8 @@
 // The periodic passes of the play modes over a settled embark: the rot pass
 // over 20,000 perishable items of which 5,000 can rot (none rotting away), with
 // the heap allocations of a pass counted; the hauling recount over 5,000
-// store jobs (each with its worker) and 2,000 citizens.
+// store jobs (each with its worker) and 2,000 citizens; an item amount
+// condition over a list of 20,000 items, walked whole and settled early.
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +20,11 @@
 #include "objects/item.h"
 #include "objects/general_ref.h"
 #include "objects/hauling_counts.h"
+#include "objects/item_amount_condition.h"
 #include "objects/item_factory.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/item_world_lists.h"
 #include "objects/rot_pass.h"
 #include "units/unit.h"
 
@@ -108,5 +112,21 @@ void BM_CountHaulingJobsAndHaulers(benchmark::State &state)
   state.counters["units"] = CITIZENS;
 }
 BENCHMARK(BM_CountHaulingJobsAndHaulers)->Unit(benchmark::kMillisecond);
+
+// The perishables list stands for the requirement's item list: 20,000 items,
+// every one matching.
+void BM_CheckItemAmountCondition(benchmark::State &state)
+{
+  perishables();
+  item_match_criteriast wanted;
+  wanted.item_type = ITEM_TYPE_CHEESE;
+  wanted.candidates = WORLD_ITEM_LIST_PERISHABLES;
+  const int32_t value = (int32_t)state.range(0);
+  bool answer = false;
+  for (auto _ : state) answer = check_item_amount_condition(wanted, AMOUNT_AT_LEAST, value);
+  benchmark::DoNotOptimize(answer);
+  state.counters["value"] = value;
+}
+BENCHMARK(BM_CheckItemAmountCondition)->Arg(PERISHABLE_ITEMS + 1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
