@@ -1,5 +1,6 @@
 #include "history/world_site.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/id_vector.h"
@@ -66,4 +67,13 @@ bool add_to_site_unit_groups(site_realizationst &site, const site_unit_groupst &
         return true;
     }
     return false;
+}
+
+site_realization_buildingst *site_realizationst::find_building(int32_t id) const
+{
+    auto at = std::lower_bound(buildings.begin(), buildings.end(), id,
+                               [](const std::unique_ptr<site_realization_buildingst> &b, int32_t wanted) {
+                                   return b->id < wanted;
+                               });
+    return at != buildings.end() && (*at)->id == id ? at->get() : nullptr;
 }
