@@ -3,6 +3,7 @@
 #include "history/callbacks.h"
 #include "input/callbacks.h"
 #include "objects/building_construction_start.h"
+#include "objects/building_job_check.h"
 #include "objects/job_assignment.h"
 #include "objects/hauling_counts.h"
 #include "objects/job_kind_steps.h"
@@ -46,6 +47,7 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_DEPARTURES] = [](worldst &) { remove_departed_units(); };
     hooks.passes[PASS_UPDATE_ROTTING_ITEMS] = [](worldst &) { update_rotting_items(); };
     hooks.passes[PASS_COUNT_PENDING_JOBS] = [](worldst &) { count_hauling_jobs_and_haulers(); };
+    hooks.passes[PASS_UPDATE_BUILDING_JOBS] = [](worldst &) { check_building_jobs(); };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {
         if (earlier) earlier(w);
