@@ -1,20 +1,32 @@
 // The periodic passes of the play modes over a settled embark: the rot pass
 // over 20,000 perishable items of which 5,000 can rot (none rotting away), with
-// the heap allocations of a pass counted.
+// the heap allocations of a pass counted; the hauling recount over 5,000
+// store jobs (each with its worker) and 2,000 citizens; an item amount
+// condition over a list of 20,000 items, walked whole and settled early.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "core/game_mode.h"
 #include "count_allocations.h"
+#include "defs/creature_flags.h"
 #include "defs/item_types.h"
+#include "keepstead/plotinfo.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "defs/world_raws.h"
 #include "embark.h"
 #include "objects/item.h"
+#include "objects/general_ref.h"
+#include "objects/hauling_counts.h"
+#include "objects/item_amount_condition.h"
 #include "objects/item_factory.h"
+#include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/item_world_lists.h"
 #include "objects/rot_pass.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -61,5 +73,60 @@ void BM_UpdateRottingItems(benchmark::State &state)
   state.counters["rotting_items"] = ROTTING_ITEMS;
 }
 BENCHMARK(BM_UpdateRottingItems)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t HAULING_JOBS = 5000;
+constexpr int32_t CITIZENS = 2000;
+
+void set_up_haulers()
+{
+  static bool made = false;
+  if (made) return;
+  made = true;
+  make_embark();
+  plotinfo.civ_id = 1;
+  gamemode = GAMEMODE_KEEPSTEAD;
+  for (int32_t i = 0; i < CITIZENS; ++i) {
+    auto *u = new unitst();
+    u->id = i;
+    u->civ_id = 1;
+    u->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    u->labors[1 + i % 8] = 1;
+    world.units_all.push_back(u);
+    world.units_active.push_back(u);
+  }
+  for (int32_t i = 0; i < HAULING_JOBS; ++i) {
+    jobst *job = new_job();
+    job->job_type = i % 3 == 0 ? 38 : i % 3 == 1 ? 44 : 52;
+    job->haul_labor = (int16_t)(1 + i % 8);
+    job->add_general_ref(GENERAL_REF_UNIT_WORKER, i % CITIZENS);
+  }
+}
+
+void BM_CountHaulingJobsAndHaulers(benchmark::State &state)
+{
+  set_up_haulers();
+  for (auto _ : state) count_hauling_jobs_and_haulers();
+  benchmark::DoNotOptimize(world.stock_tracking.hauling_counts[0]);
+  state.counters["jobs"] = HAULING_JOBS;
+  state.counters["units"] = CITIZENS;
+}
+BENCHMARK(BM_CountHaulingJobsAndHaulers)->Unit(benchmark::kMillisecond);
+
+// The perishables list stands for the requirement's item list: 20,000 items,
+// every one matching.
+void BM_CheckItemAmountCondition(benchmark::State &state)
+{
+  perishables();
+  item_match_criteriast wanted;
+  wanted.item_type = ITEM_TYPE_CHEESE;
+  wanted.candidates = WORLD_ITEM_LIST_PERISHABLES;
+  const int32_t value = (int32_t)state.range(0);
+  bool answer = false;
+  for (auto _ : state) answer = check_item_amount_condition(wanted, AMOUNT_AT_LEAST, value);
+  benchmark::DoNotOptimize(answer);
+  state.counters["value"] = value;
+}
+BENCHMARK(BM_CheckItemAmountCondition)->Arg(PERISHABLE_ITEMS + 1)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

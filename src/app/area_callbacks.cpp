@@ -3,7 +3,9 @@
 #include "history/callbacks.h"
 #include "input/callbacks.h"
 #include "objects/building_construction_start.h"
+#include "objects/building_job_check.h"
 #include "objects/job_assignment.h"
+#include "objects/hauling_counts.h"
 #include "objects/job_kind_steps.h"
 #include "objects/rot_pass.h"
 #include "keepstead/callbacks.h"
@@ -44,6 +46,8 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_ASSIGN_DESIGNATION_JOBS] = [](worldst &w) { scan_designations_for_jobs(w); };
     hooks.passes[PASS_DEPARTURES] = [](worldst &) { remove_departed_units(); };
     hooks.passes[PASS_UPDATE_ROTTING_ITEMS] = [](worldst &) { update_rotting_items(); };
+    hooks.passes[PASS_COUNT_PENDING_JOBS] = [](worldst &) { count_hauling_jobs_and_haulers(); };
+    hooks.passes[PASS_UPDATE_BUILDING_JOBS] = [](worldst &) { check_building_jobs(); };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {
         if (earlier) earlier(w);

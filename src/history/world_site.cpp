@@ -1,5 +1,6 @@
 #include "history/world_site.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/id_vector.h"
@@ -90,4 +91,13 @@ const char *get_site_type_noun(const world_sitest &site)
 const char *get_site_type_adjective(const world_sitest &site)
 {
   return site.type == 1 ? "dark" : "";
+}
+
+site_realization_buildingst *site_realizationst::find_building(int32_t id) const
+{
+    auto at = std::lower_bound(buildings.begin(), buildings.end(), id,
+                               [](const std::unique_ptr<site_realization_buildingst> &b, int32_t wanted) {
+                                   return b->id < wanted;
+                               });
+    return at != buildings.end() && (*at)->id == id ? at->get() : nullptr;
 }

@@ -67,6 +67,9 @@ inline constexpr size_t SITE_UNIT_GROUP_LIMIT = 500;
 struct site_realizationst {
     std::vector<std::unique_ptr<site_realization_buildingst>> buildings;  // by id
     std::vector<site_unit_groupst> unit_groups;  // at most SITE_UNIT_GROUP_LIMIT
+
+    // The building of the id, or null.
+    site_realization_buildingst *find_building(int32_t id) const;
 };
 
 // Files one departed unit with the site's groups: it joins the entry of its

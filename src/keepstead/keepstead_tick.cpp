@@ -176,13 +176,22 @@ void age_items_in_play(int32_t T)
             --item->storage_countdown;
             continue;
         }
-        if (keepstead_hooks.item_periodic_update) keepstead_hooks.item_periodic_update(*item);
-        int32_t interval = item->storage_delay + int32_t(random_below(20));
-        if (interval > 100) interval = 80;
-        item->storage_delay = int8_t(interval);
-        item->storage_countdown = int8_t(interval);
+        run_item_periodic_check(*item);
     }
 }
+
+}  // namespace
+
+void run_item_periodic_check(itemst &item)
+{
+    if (keepstead_hooks.item_periodic_update) keepstead_hooks.item_periodic_update(item);
+    int32_t interval = item.storage_delay + int32_t(random_below(20));
+    if (interval > 100) interval = 80;
+    item.storage_delay = int8_t(interval);
+    item.storage_countdown = int8_t(interval);
+}
+
+namespace {
 
 // A unit that keeps the keepstead going: alive, in its right mind, a
 // citizen (or marked as one) and able to learn.

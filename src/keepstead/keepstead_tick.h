@@ -10,6 +10,7 @@
 #include <string>
 
 class viewscreen_stoutlingmodest;
+struct itemst;
 
 void keepstead_tick(viewscreen_stoutlingmodest &screen);
 // Draws the frame: the main render, then the box of a running autosave (its
@@ -25,6 +26,10 @@ bool keepstead_game_held();
 // One step of game time: the calendar, the job passes, units, items, the
 // end-of-game check and the followed unit or item.
 void keepstead_simulation_step(viewscreen_stoutlingmodest &screen);
+
+// The item's periodic check now, then its next turn: the interval grows by a
+// random 0-19 and falls back to 80 once above 100.
+void run_item_periodic_check(itemst &item);
 
 // The calendar step of every tenth tick: the season, the loaded area, the
 // unit offload start and the expiry of dated entries.

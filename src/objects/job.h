@@ -149,7 +149,7 @@ struct jobst {
   uint32_t flags = 0;
   int16_t mat_type = -1;
   int32_t mat_index = -1;
-  int16_t unk_half = -1;  // kept with the job; read by nothing
+  int16_t haul_labor = -1;  // the hauling labor a store-in-stockpile job needs
   int16_t item_type = -1;
   int16_t item_subtype = -1;
   uint32_t item_category = 0;

@@ -51,7 +51,7 @@ void jobst::write_file(compressed_filest &f) const
     f.write_uint32(flags);
     f.write_int16(mat_type);
     f.write_int32(mat_index);
-    f.write_int16(unk_half);
+    f.write_int16(haul_labor);
     f.write_int16(item_type);
     f.write_int16(item_subtype);
     f.write_uint32(item_category);
@@ -87,7 +87,7 @@ bool jobst::read_file(compressed_filest &f, int32_t version)
 {
     if (!f.read_int16(job_type) || !f.read_int32(stage) || !f.read_int16(pos.x) || !f.read_int16(pos.y) ||
         !f.read_int16(pos.z) || !f.read_int32(completion_timer) || !f.read_int32(unk_word) || !f.read_int32(flags) ||
-        !f.read_int16(mat_type) || !f.read_int32(mat_index) || !f.read_int16(unk_half) || !f.read_int16(item_type) ||
+        !f.read_int16(mat_type) || !f.read_int32(mat_index) || !f.read_int16(haul_labor) || !f.read_int16(item_type) ||
         !f.read_int16(item_subtype) || !f.read_int32(item_category) || !f.read_int32(spec_id) ||
         !f.read_int32(material_category) || !f.read_string(reaction_name) || !f.read_int16(retry_delay) ||
         !f.read_int32(wait_counter))

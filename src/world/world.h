@@ -197,10 +197,15 @@ struct square_candidatesst {
 // stock category.
 inline constexpr int32_t STOCK_TRACKING_LISTS = 13;
 inline constexpr int32_t STOCK_CATEGORY_MARKERS = 14;
+inline constexpr int32_t HAULING_COUNT_WORDS = 20;
 struct stock_trackingst {
   std::vector<itemst *> lists[STOCK_TRACKING_LISTS];  // index lists; own nothing
   int32_t counts[STOCK_TRACKING_LISTS] = {};
   uint8_t category_markers[STOCK_CATEGORY_MARKERS] = {};
+  // Pending hauling jobs by category (words 0-9) and the citizens enabled
+  // for each (10-19); recounted every 50 ticks, raised by the job creators
+  // between recounts (objects/hauling_counts.h).
+  int32_t hauling_counts[HAULING_COUNT_WORDS] = {};
 };
 
 // Spoor lifted out of blocks that left the map (owned), each with the world

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "defs/item_types.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
@@ -12,6 +13,7 @@
 #include "objects/products/craft_items.h"
 #include "objects/products/furnace_products.h"
 #include "objects/products/meals.h"
+#include "objects/products/plant_byproducts.h"
 #include "objects/products/small_creatures.h"
 #include "units/unit.h"
 
@@ -22,6 +24,7 @@ enum : int16_t {
     JOB_MELT_METAL_OBJECT = 90,
     JOB_BUTCHER_ANIMAL = 104,
     JOB_MAKE_CHEESE = 109,
+    JOB_PROCESS_PLANTS = 110,
     JOB_PREPARE_MEAL = 114,
     JOB_EXTRACT_FROM_RAW_FISH = 150,
     JOB_EXTRACT_FROM_LAND_ANIMAL = 151,
@@ -53,6 +56,7 @@ bool job_type_has_product_maker(int16_t job_type)
     case JOB_MELT_METAL_OBJECT:
     case JOB_BUTCHER_ANIMAL:
     case JOB_MAKE_CHEESE:
+    case JOB_PROCESS_PLANTS:
     case JOB_PREPARE_MEAL:
     case JOB_EXTRACT_FROM_RAW_FISH:
     case JOB_EXTRACT_FROM_LAND_ANIMAL:
@@ -88,6 +92,12 @@ bool run_product_maker(unitst &worker, jobst &job, buildingst &building)
     case JOB_MAKE_LYE: complete_make_lye(job); return true;
     case JOB_MAKE_POTASH_FROM_LYE: complete_make_potash_from_lye(job, &building); return true;
     case JOB_MAKE_CHEESE: complete_make_cheese(job, &building); return true;
+    case JOB_PROCESS_PLANTS:
+        for (itemst *plant : job_items_last_first(job)) {
+            if (plant->get_type() == ITEM_TYPE_PLANT) make_plant_thread(building, *plant);
+            use_up(job, plant);
+        }
+        return true;
     case JOB_PREPARE_MEAL: complete_prepare_meal(job, &building, worker); return true;
     case JOB_EXTRACT_FROM_RAW_FISH:
     case JOB_EXTRACT_FROM_LAND_ANIMAL:

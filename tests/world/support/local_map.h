@@ -62,7 +62,10 @@ protected:
     world.history.clear();
     world.reports.reports.clear();
     world.reports.announcements.clear();
-    // Each item leaves all_items as it is freed.
+    // Each item leaves all_items as it is freed; destroyed items wait among
+    // the pending deletions.
+    for (itemst *item : world.items.pending_deletion) delete item;
+    world.items.pending_deletion.clear();
     while (!world.items.all_items.empty()) delete world.items.all_items.back();
     world.items.play_items.clear();
     world.items.encased_items.clear();

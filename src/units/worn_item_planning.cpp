@@ -1,0 +1,90 @@
+#include "units/worn_item_planning.h"
+
+#include <algorithm>
+
+#include "defs/item/itemdef_armor.h"
+#include "defs/item_types.h"
+#include "defs/itemdef.h"
+#include "defs/itemdef_flags.h"
+#include "defs/world_raws.h"
+#include "objects/item.h"
+#include "world/world.h"
+
+namespace {
+
+// The layering of a worn kind's subtype; null for another kind or subtype.
+const armor_properties *layering_of(int16_t type, int16_t subtype)
+{
+    const itemdef_handlerst &defs = world.raws.itemdefs;
+    auto pick = [subtype](const std::vector<itemdefst *> &list) -> const itemdefst * {
+        return subtype >= 0 && (size_t)subtype < list.size() ? list[(size_t)subtype] : nullptr;
+    };
+    switch (type) {
+    case ITEM_TYPE_ARMOR:
+        if (auto *d = dynamic_cast<const itemdef_armorst *>(pick(defs.armor))) return &d->props;
+        return nullptr;
+    case ITEM_TYPE_PANTS:
+        if (auto *d = dynamic_cast<const itemdef_pantsst *>(pick(defs.pants))) return &d->props;
+        return nullptr;
+    case ITEM_TYPE_SHOES:
+        if (auto *d = dynamic_cast<const itemdef_handwearst *>(pick(defs.shoes))) return &d->props;
+        return nullptr;
+    case ITEM_TYPE_GLOVES:
+        if (auto *d = dynamic_cast<const itemdef_handwearst *>(pick(defs.gloves))) return &d->props;
+        return nullptr;
+    case ITEM_TYPE_HELM:
+        if (auto *d = dynamic_cast<const itemdef_helmst *>(pick(defs.helms))) return &d->props;
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+bool is_shaped(const armor_properties *p) { return p && p->flags.is_set(ARMOR_PROPERTY_FLAG_SHAPED); }
+
+// 100 less one per piece of the same layer on the part; 0 when the item does
+// not fit there.
+int32_t part_score(const armor_properties &item, int16_t part, const wear_planst &plan)
+{
+    int32_t score = 100;
+    int16_t running = 0, least_room = 10000, below = 0;
+    bool above_met = false;
+    for (const wear_planst::entryst &e : plan.entries) {
+        if (e.body_part != part) continue;
+        const armor_properties *other = layering_of(e.item_type, e.item_subtype);
+        if (is_shaped(&item) && is_shaped(other)) return 0;
+        if (e.layer == item.layer) --score;
+        const int16_t size = other ? other->layer_size : 0;
+        if (!above_met && e.layer <= item.layer) {
+            running = (int16_t)(running + size);
+            below = running;
+        } else {
+            above_met = true;
+            const int16_t room = (int16_t)((other ? other->layer_permit : 0) - running);
+            least_room = std::min(least_room, room);
+            running = (int16_t)(running + size);
+        }
+    }
+    if (item.layer_size > least_room || item.layer_permit < below) return 0;
+    return score;
+}
+
+}  // namespace
+
+bool plan_worn_item(const itemst *item, const std::vector<int16_t> &wear_parts, wear_planst &plan)
+{
+    if (!item || wear_parts.empty()) return false;
+    const armor_properties *layering = layering_of(item->get_type(), item->get_subtype());
+    if (!layering) return false;
+    int32_t best_score = 0;
+    int16_t best_part = -1;
+    for (size_t i = wear_parts.size(); i-- > 0;) {
+        const int32_t score = part_score(*layering, wear_parts[i], plan);
+        if (score > best_score) {
+            best_score = score;
+            best_part = wear_parts[i];
+        }
+    }
+    if (best_part == -1) return false;
+    plan.add(best_part, item->get_type(), item->get_subtype(), layering->layer);
+    return true;
+}

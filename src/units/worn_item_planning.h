@@ -1,0 +1,32 @@
+#pragma once
+// Worn item planning: which body part each piece of clothing or armour of a
+// re-planned outfit goes on, following the layers of the item definitions
+// (how much room a piece takes, how much it lets under it, and that two
+// shaped pieces never share a part).
+
+#include <cstdint>
+#include <vector>
+
+struct itemst;
+
+// The outfit being planned: one entry per piece, in the order planned.
+struct wear_planst {
+    struct entryst {
+        int16_t body_part = -1;
+        int16_t item_type = -1, item_subtype = -1;
+        int32_t layer = 0;
+    };
+    std::vector<entryst> entries;
+
+    void add(int16_t body_part, int16_t item_type, int16_t item_subtype, int32_t layer)
+    {
+        entries.push_back({body_part, item_type, item_subtype, layer});
+    }
+};
+
+// Puts the item (body armour, shoes, helm, gloves or legwear) on the best of
+// the body parts that can take it (`wear_parts`, in the unit's order): a part
+// where it fits under the outer layers and over the inner ones, a part
+// without a piece of its own layer first, the later part of equal ones.
+// False, and the plan unchanged, for another kind or when no part fits.
+bool plan_worn_item(const itemst *item, const std::vector<int16_t> &wear_parts, wear_planst &plan);
