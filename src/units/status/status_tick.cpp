@@ -454,6 +454,8 @@ bool unitst::status_tick()
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
     give_injury_thought(*this);
+    feel_weather();
+    update_body_contaminants();
 
     status_tick_statest state;
     advance_wounds(*this, state);
