@@ -1156,6 +1156,14 @@ struct unitst {
     // What lies on the body wears off, changes state with its temperature or
     // boils away, and the carried items' contaminants follow.
     void update_body_contaminants();
+    // Throws the effect state away and rebuilds it from every wound's effect
+    // block; a body that should be another creature then becomes it
+    // (announce: tell the player; drop_items: drop what it carries rather
+    // than take it off and back).
+    void apply_wound_effects(bool announce, bool drop_items);
+    // Turns the unit into the race and caste its effect blocks show
+    // (units/status/unit_transform.cpp); it keeps its wounds and soul.
+    void transform(bool announce, bool drop_items);
     // Hands the thought to the current soul's personality, felt or not by
     // the unit's state; a ghost, a dead unit or one without a soul drops it
     // (units/unit_emotion.cpp).

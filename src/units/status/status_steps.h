@@ -37,6 +37,12 @@ void settle_need_exemptions(unitst &unit, status_tick_statest &state);
 // the unit dies of want; true when it died.
 bool advance_needs(unitst &unit, const status_tick_statest &state);
 
+// The effect state thrown away and rebuilt from the wounds' effect blocks,
+// and the body turned into the creature they show when that differs
+// (units/status/wound_effects.cpp); what is derived from the body is left
+// to its own marks.
+void rebuild_effect_state(unitst &unit, bool announce, bool drop_items);
+
 // A unit badly or lightly hurt thinks of its injury, once.
 void give_injury_thought(unitst &unit);
 // The periodic upkeep of the tick: a blood sucker's hunger, the timed status

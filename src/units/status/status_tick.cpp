@@ -459,6 +459,9 @@ bool unitst::status_tick()
 
     status_tick_statest state;
     advance_wounds(*this, state);
+    // The effect state is only a cache of the wounds' effect blocks; a body
+    // they make another creature's turns into it here.
+    rebuild_effect_state(*this, true, false);
     if (apply_bleeding(*this, state)) return true;
 
     // A unit without a body plan has no grip to lose (and no hands to count).
