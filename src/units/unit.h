@@ -461,6 +461,9 @@ struct unitst {
     std::vector<int32_t> activity_ids_b, activity_ids_c;
     std::vector<int32_t> activities;  // ids of the activities the unit takes part in
     std::vector<int32_t> activity_ids_d, activity_ids_e;
+    // Conflicts the unit saw and chose to keep out of, ascending; judged once.
+    // Not yet in the saved record.
+    std::vector<int32_t> ignored_conflicts;
 
     jobst *current_job = nullptr;
     const unit_linked_recordst *linked_record = nullptr;

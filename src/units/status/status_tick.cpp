@@ -13,6 +13,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/actions/unit_links.h"
+#include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
@@ -435,6 +436,15 @@ void advance_unconsciousness(unitst &u)
         cancel_job_for(u, JOB_CANCEL_UNCONSCIOUS);
         u.ensure_regain_footing(3);
     }
+}
+
+void give_thought(unitst &u, int32_t kind, int32_t subject, int32_t strength)
+{
+    thought_circumstancest thought;
+    thought.kind = kind;
+    thought.subject = subject;
+    thought.strength = strength;
+    u.add_emotion(thought);
 }
 
 void status_message(unitst &u, int16_t type, int16_t color, const char *second_person_verb, const char *verb,

@@ -11,7 +11,7 @@
 #include "defs/material.h"
 #include "defs/skills.h"
 #include "objects/item.h"
-#include "units/personality.h"
+#include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_position.h"
@@ -39,10 +39,7 @@ bool point_set(uint16_t t) { return t != TEMPERATURE_NONE; }
 void mind_weather(unitst &u, int32_t kind)
 {
     if (u.get_effective_skill(SKILL_SNEAK) > 0) return;
-    thought_circumstancest thought;
-    thought.kind = kind;
-    thought.strength = 100;
-    u.add_emotion(thought);
+    give_thought(u, kind, -1, 100);
     unit_soulst *soul = u.current_soul;
     if (!soul || soul->weather_settled != 0 || u.undead_info || !u.can_learn()) return;
     if (++soul->weather_count >= WEATHER_SETTLED_AT) {

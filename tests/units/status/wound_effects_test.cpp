@@ -21,6 +21,7 @@
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
+#include "world/standing_orders.h"
 #include "world/world.h"
 
 namespace {
@@ -279,6 +280,35 @@ TEST_F(wound_effects, TheOldBodyLetsGoOfEverything)
     EXPECT_TRUE(u.wounds[0]->parts.empty());
     EXPECT_NE(u.wounds[0]->effects, nullptr) << "the wound keeps its block";
     EXPECT_TRUE(u.body_contaminants.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(wound_effects, DroppedItemsAreForbiddenByTheKeepsteadsOrder)
+{
+    struct row {
+        int32_t mode;
+        uint8_t order;
+        bool forbidden;
+    };
+    int32_t id = 0;
+    for (const row &r : {row{GAMEMODE_KEEPSTEAD, 1, true}, row{GAMEMODE_KEEPSTEAD, 0, false},
+                         row{GAMEMODE_ADVENTURE, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << r.mode << " order " << int(r.order));
+        gamemode = r.mode;
+        standingorder_autoforbid_other_items = r.order;
+        unitst &u = person(++id);
+        itemst *item = carry(u, 40 + id);
+        unit_wound_effectsst &b = block(u);
+        b.transform_race = wolf.race;
+        b.transform_caste = 0;
+        u.apply_wound_effects(false, true);
+        EXPECT_TRUE(u.inventory.empty());
+        EXPECT_EQ((item->flags & ITEM_FLAG_FORBID) != 0, r.forbidden);
+    }
+    standingorder_autoforbid_other_items = 0;
 }
 
 }  // namespace
