@@ -8,6 +8,7 @@
 
 struct unitst;
 struct unit_situationst;
+struct personalityst;
 
 // What the wound pass leaves for the rest of the tick.
 struct status_tick_statest {
@@ -48,6 +49,12 @@ void rebuild_effect_state(unitst &unit, bool announce, bool drop_items);
 // regards best when that side fights in earnest and the unit dares, or puts
 // the conflict among those it keeps out of (units/status/unit_sightings.cpp).
 void take_sides_in_seen_fights(unitst &unit, const unit_situationst &situation);
+
+// Now and then the unit lets go of what it holds in its mouth, and one
+// wearing fine things feels extravagant.
+void drop_mouth_items(unitst &unit);
+// Every need of the type is met for now.
+void satisfy_needs(personalityst &personality, int32_t need_type);
 
 // A unit badly or lightly hurt thinks of its injury, once.
 void give_injury_thought(unitst &unit);

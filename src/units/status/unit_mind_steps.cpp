@@ -175,6 +175,7 @@ void unitst::advance_emotional_state(unit_situationst &situation)
         check_combat_rage(*this, situation);
     else
         calm_down(p);
+    drop_mouth_items(*this);
 }
 
 void unitst::propose_brawl(unit_behaviour_choicest &choice, unit_situationst &situation)

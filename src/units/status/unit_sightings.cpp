@@ -3,12 +3,17 @@
 // side means it and the unit dares) or leaves the fight to others.
 
 #include <algorithm>
+#include <string>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/caste_body.h"
+#include "objects/item.h"
+#include "units/actions/unit_links.h"
 #include "defs/personality_vocab.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
@@ -16,6 +21,8 @@
 #include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
+#include "units/unit_records.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
@@ -27,6 +34,9 @@ constexpr int32_t THOUGHT_WATCHED_FIGHT = 14;
 constexpr uint32_t FLAGS4_TAKES_SIDES = 1u << 12;
 constexpr int32_t SIDE_NONE = 1000000;
 constexpr int32_t JOIN_SPREAD = 10;
+constexpr int16_t ANN_LET_ITEM_DROP = 7;
+// A part that spits out what it holds rather than letting it fall.
+constexpr int32_t BODY_PART_FLAG_SPITS = 24;
 
 activity_entryst *conflict_activity(int32_t id)
 {
@@ -142,4 +152,38 @@ void take_sides_in_seen_fights(unitst &u, const unit_situationst &situation)
                 add_unique_to_binary_vector(id, u.ignored_conflicts);
         }
     }
+}
+
+void drop_mouth_items(unitst &u)
+{
+    if (random_below(200) != 0) return;
+    bool dressed_up = false;
+    unit_inventory_itemst *mouth = nullptr;
+    for (unit_inventory_itemst *entry : u.inventory) {
+        if (!entry || !entry->item) continue;
+        const int16_t mode = entry->mode;
+        if ((mode == INVENTORY_WORN || mode == INVENTORY_PIERCING || mode == INVENTORY_WRAPPED) &&
+            entry->item->get_quality() > 0)
+            dressed_up = true;
+        if (mode == INVENTORY_IN_MOUTH && !mouth) mouth = entry;
+    }
+    if (mouth) {
+        itemst *item = mouth->item;
+        if (gamemode == GAMEMODE_ADVENTURE) {
+            const caste_body_partst *part =
+                u.body && mouth->body_part_id >= 0 && (size_t)mouth->body_part_id < u.body->body_parts.size()
+                    ? u.body->body_parts[(size_t)mouth->body_part_id]
+                    : nullptr;
+            std::string text, name;
+            u.get_name_for_text(text, true, true, false);
+            text += part && part->flags.is_set(BODY_PART_FLAG_SPITS) ? " spits out " : " drops ";
+            item->get_full_name(name, 0, 1);
+            int16_t x, y, z;
+            get_unit_position(u, x, y, z);
+            report_unit_message(u, ANN_LET_ITEM_DROP, text + name + ".", 6, 1, x, y, z);
+        }
+        u.move_inventory_item(item);
+    }
+    if (dressed_up && u.current_soul && u.not_child_or_baby())
+        satisfy_needs(u.current_soul->personality, NEED_BE_EXTRAVAGANT);
 }

@@ -7,10 +7,15 @@
 #include "defs/creature_flags.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/conflict.h"
+#include "defs/caste_body.h"
+#include "defs/d_init.h"
+#include "keepstead/report.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
+#include "units/support/carried_items.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
 
@@ -115,4 +120,52 @@ TEST_F(unit_sightings, OtherwiseTheFightIsJudgedOnceAndLeftAlone)
     }
 }
 
+// Draws until the mouth is empty; false when it never was.
+bool until_dropped(unitst &u)
+{
+    for (int i = 0; i < 5000; ++i) {
+        drop_mouth_items(u);
+        bool held = false;
+        for (const unit_inventory_itemst *e : u.inventory) held |= e->mode == INVENTORY_IN_MOUTH;
+        if (!held) return true;
+    }
+    return false;
+}
+
+TEST_F(unit_sightings, WhatIsInTheMouthIsDroppedNowAndThen)
+{
+    carried_items carried;
+    caste_body_infost body;  // owns its parts
+    body.body_parts.push_back(new caste_body_partst());
+    body.body_parts[0]->flags.set_flag(24);  // a jaw that spits
+    unitst &u = onlooker(50);
+    u.body = &body;
+    u.body_part_status.assign(1, 0);
+    need_entryst *need = u.current_soul->personality.raise_need(NEED_BE_EXTRAVAGANT, -1, 1);
+    need->level = -500;
+    carried_test_itemst *fine = carried.carry(u, 10, INVENTORY_WORN);
+    fine->quality = 3;
+    carried.carry(u, 11, INVENTORY_IN_MOUTH, 0);
+
+    ASSERT_TRUE(until_dropped(u));
+    EXPECT_TRUE(world.reports.reports.empty()) << "dropped without a word outside adventure mode";
+    ASSERT_EQ(u.inventory.size(), 1u);
+    EXPECT_EQ(u.inventory[0]->item, fine);
+    EXPECT_EQ(need->level, 400) << "fine clothes make it feel extravagant";
+
+    gamemode = GAMEMODE_ADVENTURE;
+    uint32_t saved_flags[sizeof d_init.announcement_flags / sizeof d_init.announcement_flags[0]];
+    std::copy(std::begin(d_init.announcement_flags), std::end(d_init.announcement_flags), saved_flags);
+    for (uint32_t &f : d_init.announcement_flags) f = ANNOUNCEMENT_FLAG_A_DISPLAY;
+    carried.carry(u, 12, INVENTORY_IN_MOUTH, 0);
+    ASSERT_TRUE(until_dropped(u));
+    std::copy(std::begin(saved_flags), std::end(saved_flags), d_init.announcement_flags);
+    ASSERT_FALSE(world.reports.reports.empty());
+    EXPECT_NE(world.reports.reports.back()->text.find(" spits out "), std::string::npos)
+        << world.reports.reports.back()->text;
+    world.reports.reports.clear();
+    u.body = nullptr;
+}
+
 }  // namespace
+

@@ -17,6 +17,7 @@
 #include "units/actions/action_fixture.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "units/status/status_steps.h"
+#include "units/support/carried_items.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
@@ -26,10 +27,6 @@
 
 namespace {
 
-struct cloak_itemst : itemst {
-    int16_t get_type() const override { return ITEM_TYPE_CLOTH; }
-    void get_display_name(std::string &out, uint8_t) const override { out += "cloak"; }
-};
 
 class wound_effects : public unit_action_map {
 protected:
@@ -48,9 +45,6 @@ protected:
         world.reports.reports.clear();
         world.reports.announcements.clear();
         world.raws.material_registry.syndrome_index.effects.clear();
-        std::vector<itemst *> &ground = *world.items.list(WORLD_ITEM_LIST_NEW_GROUND);
-        for (const auto &item : items_) std::erase(ground, item.get());
-        for (const auto &item : items_) std::erase(world.items.all_items, item.get());
     }
 
     unitst &person(int32_t id = 1)
@@ -70,29 +64,14 @@ protected:
     {
         return world.reports.reports.empty() ? std::string() : world.reports.reports.back()->text;
     }
-    itemst *carry(unitst &u, int32_t id)
-    {
-        auto item = std::make_unique<cloak_itemst>();
-        item->id = id;
-        world.items.all_items.push_back(item.get());
-        auto *entry = new unit_inventory_itemst();
-        entry->item = item.get();
-        entry->mode = INVENTORY_WORN;
-        u.inventory.push_back(entry);
-        item->flags |= ITEM_FLAG_IN_CONTAINER;
-        general_refst *holder = make_general_ref(GENERAL_REF_UNIT_HOLDER);
-        holder->set_id(u.id);
-        item->general_refs.push_back(holder);
-        items_.push_back(std::move(item));
-        return items_.back().get();
-    }
+    itemst *carry(unitst &u, int32_t id) { return carried.carry(u, id, INVENTORY_WORN); }
 
     one_caste_creature wolf;
+    carried_items carried;
 
 private:
     int32_t saved_mode_ = 0;
     uint32_t saved_flags_[sizeof d_init.announcement_flags / sizeof d_init.announcement_flags[0]] = {};
-    std::vector<std::unique_ptr<itemst>> items_;
 };
 
 TEST_F(wound_effects, TheStateIsRebuiltFromEveryBlock)
