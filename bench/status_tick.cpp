@@ -1,6 +1,7 @@
 // The unit's own tick: the status tick of 2000 healthy units and of units
 // with five bleeding wounds each, the hazards of a plain tile, and the
-// per-tick emotion pass over 30 emotions.
+// per-tick emotion pass over 30 emotions, and the effect-state rebuild of a
+// unit without wounds.
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +75,15 @@ void BM_TileHazardsPlainTile(benchmark::State &state)
   state.SetItemsProcessed(state.iterations() * UNITS);
 }
 BENCHMARK(BM_TileHazardsPlainTile);
+
+void BM_ApplyWoundEffectsNoWounds(benchmark::State &state)
+{
+  static std::vector<unitst *> units = make_units(400000, 0);
+  for (auto _ : state)
+    for (unitst *u : units) u->apply_wound_effects(false, false);
+  state.SetItemsProcessed(state.iterations() * UNITS);
+}
+BENCHMARK(BM_ApplyWoundEffectsNoWounds);
 
 void BM_EmotionPassThirtyEmotions(benchmark::State &state)
 {

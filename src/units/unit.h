@@ -16,6 +16,7 @@
 #include "core/flagarray.h"
 #include "history/name.h"
 #include "units/unit_attribute.h"
+#include "units/unit_sub_records.h"
 #include "world/population_key.h"
 
 class compressed_filest;
@@ -53,6 +54,7 @@ struct unit_syndromest;
 struct syndromest;
 struct creature_interaction_effectst;
 struct unit_woundst;
+struct attribute_modifier_blockst;
 struct strike_infost;
 struct thought_circumstancest;
 struct caste_attackst;
@@ -384,6 +386,26 @@ struct unitst {
     int32_t effect_speed_add = 0, effect_speed_percent = 100;
     // Likewise for every skill roll: a percentage (at most 10000).
     int32_t effect_skill_roll_percent = 100;
+    // The rest of the effect state, rebuilt from the wounds' effect blocks
+    // by apply_wound_effects (units/status/wound_effects.cpp): the senses
+    // they give, a name, symbol and flashing symbol shown instead of the
+    // unit's own, the look of the whole body (the parts' look is
+    // part_modifier_percents), attribute changes, erratic behaviour (0 to
+    // 100) and the race and caste the body should have.
+    uint32_t effect_sense_flags = 0;
+    bool effect_has_name = false;
+    std::string effect_name, effect_name_plural, effect_name_adjective;
+    uint8_t effect_symbol[4] = {0, 4, 0, 0};  // symbol (0 none), foreground, background, brightness
+    uint8_t effect_flash[4] = {0, 4, 0, 0};
+    int32_t effect_flash_period = 0, effect_flash_time = 0;
+    std::vector<int32_t> effect_appearance_percent;
+    attribute_modifier_blockst *effect_attribute_change = nullptr;  // owned; reset, never freed, by a rebuild
+    int32_t intoxication = 0;
+    int32_t shown_race = -1;
+    int16_t shown_caste = -1;
+    // The powers the effect blocks grant; an entry stays when no block grants
+    // it any more, with the stamp of its last grant.
+    unit_interaction_setst learned_interactions;
     // Set to 10 by a completed climb, back to 0 by ordinary moves and
     // mounting; a fresh climber's rolls suffer while it is up.
     int32_t climb_counter = 0;
@@ -439,6 +461,9 @@ struct unitst {
     std::vector<int32_t> activity_ids_b, activity_ids_c;
     std::vector<int32_t> activities;  // ids of the activities the unit takes part in
     std::vector<int32_t> activity_ids_d, activity_ids_e;
+    // Conflicts the unit saw and chose to keep out of, ascending; judged once.
+    // Not yet in the saved record.
+    std::vector<int32_t> ignored_conflicts;
 
     jobst *current_job = nullptr;
     const unit_linked_recordst *linked_record = nullptr;
@@ -1125,6 +1150,23 @@ struct unitst {
     // amount, and water on a surface washes other materials onto the tile.
     void add_body_contaminant(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature,
                               int32_t amount, int16_t body_part, int16_t placement, int32_t wound_id);
+    // Puts out every burning part; with a material (type not -1) also coats
+    // each present outer part with 1000 of it.
+    void douse_body(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature);
+    // Rain and snow on a unit in the open, once a status tick
+    // (units/status/unit_weather.cpp).
+    void feel_weather();
+    // What lies on the body wears off, changes state with its temperature or
+    // boils away, and the carried items' contaminants follow.
+    void update_body_contaminants();
+    // Throws the effect state away and rebuilds it from every wound's effect
+    // block; a body that should be another creature then becomes it
+    // (announce: tell the player; drop_items: drop what it carries rather
+    // than take it off and back).
+    void apply_wound_effects(bool announce, bool drop_items);
+    // Turns the unit into the race and caste its effect blocks show
+    // (units/status/unit_transform.cpp); it keeps its wounds and soul.
+    void transform(bool announce, bool drop_items);
     // Hands the thought to the current soul's personality, felt or not by
     // the unit's state; a ghost, a dead unit or one without a soul drops it
     // (units/unit_emotion.cpp).

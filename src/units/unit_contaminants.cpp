@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/id_vector.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
@@ -102,5 +104,19 @@ void unitst::add_body_contaminant(int16_t mat_type, int32_t mat_index, int16_t m
     if (entry->amount < amount) {
         expose_to_carried_syndromes(*this, decode_material(world, mat_type, mat_index), body_part, wound_id, amount);
         entry->amount = amount;
+    }
+}
+
+void unitst::douse_body(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature)
+{
+    for (uint32_t &status : body_part_status)
+        if (!(status & BODY_PART_STATUS_MISSING)) status &= ~BODY_PART_STATUS_BURNING;
+    if (mat_type == -1 || !body) return;
+    const size_t parts = std::min(body->body_parts.size(), body_part_status.size());
+    for (size_t i = 0; i < parts; ++i) {
+        if (body_part_status[i] & BODY_PART_STATUS_MISSING) continue;
+        const caste_body_partst *part = body->body_parts[i];
+        if (!part || part->flags.is_set(BODY_PART_FLAG_INTERNAL)) continue;
+        add_body_contaminant(mat_type, mat_index, mat_state, temperature, 1000, int16_t(i), 1, -1);
     }
 }

@@ -86,6 +86,10 @@ struct unit_soulst {
     personalityst personality;
     soul_knowledgest *knowledge = nullptr;        // owned; null until the soul knows a form
     int32_t hardening = 0;  // 0 to 100: how used to tragedy the unit has become
+    // Rain and snow felt so far; once 10000 the soul is settled to the
+    // weather (`weather_settled` 1) and stops counting.
+    int32_t weather_count = 0;
+    int32_t weather_settled = 0;
 
     // A soul for a new unit takes next_soul_global_id (which then grows); one
     // built to be read from a file leaves the counter alone.

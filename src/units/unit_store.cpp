@@ -144,6 +144,8 @@ unitst::~unitst()
     clear_owned_pointer_list(item_use_tally);
     clear_owned_pointer_list(meeting_requests);
     clear_owned_pointer_list(body_contaminants);
+    delete effect_attribute_change;
+    effect_attribute_change = nullptr;
     delete health_record;
     health_record = nullptr;
     delete group_membership;

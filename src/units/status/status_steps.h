@@ -7,6 +7,8 @@
 #include <string>
 
 struct unitst;
+struct unit_situationst;
+struct personalityst;
 
 // What the wound pass leaves for the rest of the tick.
 struct status_tick_statest {
@@ -37,6 +39,23 @@ void settle_need_exemptions(unitst &unit, status_tick_statest &state);
 // the unit dies of want; true when it died.
 bool advance_needs(unitst &unit, const status_tick_statest &state);
 
+// The effect state thrown away and rebuilt from the wounds' effect blocks,
+// and the body turned into the creature they show when that differs
+// (units/status/wound_effects.cpp); what is derived from the body is left
+// to its own marks.
+void rebuild_effect_state(unitst &unit, bool announce, bool drop_items);
+
+// Each conflict a seen unit is in is judged once: the unit joins the side it
+// regards best when that side fights in earnest and the unit dares, or puts
+// the conflict among those it keeps out of (units/status/unit_sightings.cpp).
+void take_sides_in_seen_fights(unitst &unit, const unit_situationst &situation);
+
+// Now and then the unit lets go of what it holds in its mouth, and one
+// wearing fine things feels extravagant.
+void drop_mouth_items(unitst &unit);
+// Every need of the type is met for now.
+void satisfy_needs(personalityst &personality, int32_t need_type);
+
 // A unit badly or lightly hurt thinks of its injury, once.
 void give_injury_thought(unitst &unit);
 // The periodic upkeep of the tick: a blood sucker's hunger, the timed status
@@ -46,6 +65,9 @@ void advance_periodic_upkeep(unitst &unit);
 // A tame animal's training lapses a grade now and then, down to going wild
 // (units/status/unit_reversion.cpp).
 void revert_training(unitst &unit);
+
+// The unit feels the circumstance (kind, its subject or -1) at the strength.
+void give_thought(unitst &unit, int32_t kind, int32_t subject, int32_t strength);
 
 // The fixed message of the tick: the unit's sentence name, the verb in its
 // form for the unit, the rest; filed when the type is shown.

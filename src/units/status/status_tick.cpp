@@ -13,6 +13,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/actions/unit_links.h"
+#include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
@@ -437,6 +438,15 @@ void advance_unconsciousness(unitst &u)
     }
 }
 
+void give_thought(unitst &u, int32_t kind, int32_t subject, int32_t strength)
+{
+    thought_circumstancest thought;
+    thought.kind = kind;
+    thought.subject = subject;
+    thought.strength = strength;
+    u.add_emotion(thought);
+}
+
 void status_message(unitst &u, int16_t type, int16_t color, const char *second_person_verb, const char *verb,
                     const std::string &rest, int32_t bright)
 {
@@ -454,9 +464,14 @@ bool unitst::status_tick()
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
     give_injury_thought(*this);
+    feel_weather();
+    update_body_contaminants();
 
     status_tick_statest state;
     advance_wounds(*this, state);
+    // The effect state is only a cache of the wounds' effect blocks; a body
+    // they make another creature's turns into it here.
+    rebuild_effect_state(*this, true, false);
     if (apply_bleeding(*this, state)) return true;
 
     // A unit without a body plan has no grip to lose (and no hands to count).

@@ -42,13 +42,7 @@ void hazard_message(unitst &u, int16_t type, const char *rest)
     status_message(u, type, 4, " are", " is", rest, 1);
 }
 
-void feel(unitst &u, int32_t kind)
-{
-    thought_circumstancest thought;
-    thought.kind = kind;
-    thought.strength = 100;
-    u.add_emotion(thought);
-}
+void feel(unitst &u, int32_t kind) { give_thought(u, kind, -1, 100); }
 
 int32_t wave_strength(int32_t density) { return std::min(7, (density + 24) / 25); }
 

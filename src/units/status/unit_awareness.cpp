@@ -14,6 +14,7 @@
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
 #include "units/personality.h"
+#include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/line_of_sight.h"
@@ -41,6 +42,8 @@ template <class F> void for_each_nearby_candidate(F &&visit)
         for (unitst *y : bucket) visit(y);
 }
 
+}  // namespace unit_awareness_parts
+
 void satisfy_needs(personalityst &p, int32_t need_type)
 {
     for (need_entryst *n : p.need) {
@@ -49,8 +52,6 @@ void satisfy_needs(personalityst &p, int32_t need_type)
         p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
     }
 }
-
-}  // namespace unit_awareness_parts
 
 void unitst::advance_awareness()
 {

@@ -17,6 +17,7 @@
 #include "units/actions/unit_situation.h"
 #include "units/personality.h"
 #include "units/status/emotional_upkeep.h"
+#include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
@@ -167,12 +168,14 @@ void unitst::advance_emotional_state(unit_situationst &situation)
         update_stress(p, distress, relief);
         check_stress_breakdown(*this);
     }
+    take_sides_in_seen_fights(*this, situation);
     const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) && situation.target &&
                         (situation.flags & SITUATION_TARGET_SEEN);
     if (threat)
         check_combat_rage(*this, situation);
     else
         calm_down(p);
+    drop_mouth_items(*this);
 }
 
 void unitst::propose_brawl(unit_behaviour_choicest &choice, unit_situationst &situation)

@@ -1,0 +1,189 @@
+// What a unit makes of the fights it sees: each conflict a seen unit is in is
+// judged once, and the unit either takes the side it likes best (when that
+// side means it and the unit dares) or leaves the fight to others.
+
+#include <algorithm>
+#include <string>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/caste_body.h"
+#include "objects/item.h"
+#include "units/actions/unit_links.h"
+#include "defs/personality_vocab.h"
+#include "units/actions/unit_situation.h"
+#include "units/activity.h"
+#include "units/personality.h"
+#include "units/status/status_steps.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_position.h"
+#include "units/unit_records.h"
+#include "units/unit_relationship.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t THOUGHT_JOINED_CONFLICT = 8;
+constexpr int32_t THOUGHT_WATCHED_FIGHT = 14;
+constexpr uint32_t FLAGS4_TAKES_SIDES = 1u << 12;
+constexpr int32_t SIDE_NONE = 1000000;
+constexpr int32_t JOIN_SPREAD = 10;
+constexpr int16_t ANN_LET_ITEM_DROP = 7;
+// A part that spits out what it holds rather than letting it fall.
+constexpr int32_t BODY_PART_FLAG_SPITS = 24;
+
+activity_entryst *conflict_activity(int32_t id)
+{
+    const int32_t at = id_vector_search(world.activities, id);
+    if (at < 0) return nullptr;
+    activity_entryst *a = world.activities[size_t(at)];
+    return a->type == ACTIVITY_KIND_CONFLICT ? a : nullptr;
+}
+
+bool listed(const std::vector<int32_t> &sorted, int32_t id)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), id);
+}
+
+// A side fights in earnest when it holds any opponent beyond Training.
+bool serious(const conflict_sidest &side)
+{
+    for (const conflict_opponentst *o : side.opponents)
+        if (o && o->level > 2) return true;
+    return false;
+}
+
+struct side_viewst {
+    bool counts = false;
+    int32_t value = 0;
+};
+
+// How the unit regards the side: its most extreme regard for any living
+// member, the fonder one when they are as strong.
+side_viewst view_side(unitst &u, const conflict_sidest &side)
+{
+    int32_t lo = SIDE_NONE, hi = -SIDE_NONE;
+    side_viewst view;
+    for (int32_t id : side.unit_ids) {
+        unitst *member = find_unit_by_id(world.units_all, id);
+        if (!member || (member->flags1 & UNIT_FLAGS1_INACTIVE) || member == &u) continue;
+        view.counts = true;
+        if (u.is_hostile_to(*member)) {
+            lo = std::min(lo, -SIDE_NONE);
+            continue;
+        }
+        relationship_resultst r;
+        value_contextst context;
+        u.evaluate_relationship_with(r, -1, -1, member->hist_figure_id, member->id, 0, context);
+        lo = std::min(lo, r.score);
+        hi = std::max(hi, r.score);
+    }
+    view.value = std::abs(hi) >= std::abs(lo) ? hi : lo;
+    return view;
+}
+
+// Judges one conflict; true when the unit is done with it (joined, or it
+// decided to keep out), false when only half-hearted sides were met.
+bool judge_conflict(unitst &u, activity_entryst &activity)
+{
+    bool mild = false, other = false;
+    for (activity_eventst *e : activity.events) {
+        if (!e || e->get_type() != ACTIVITY_EVENT_CONFLICT || (e->flags & ACTIVITY_EVENT_FINISHED)) continue;
+        auto &conflict = *static_cast<activity_event_conflictst *>(e);
+        conflict_sidest *best = nullptr;
+        int32_t best_value = 0, lowest = 0, counted = 0, earnest = 0;
+        for (conflict_sidest *side : conflict.sides) {
+            if (!side) continue;
+            const side_viewst view = view_side(u, *side);
+            if (!view.counts) continue;
+            ++counted;
+            if (serious(*side)) ++earnest;
+            if (!best || view.value > best_value) {
+                best = side;
+                best_value = view.value;
+            }
+            if (counted == 1 || view.value < lowest) lowest = view.value;
+        }
+        if (best && int64_t(best_value) - lowest >= JOIN_SPREAD) {
+            if (!serious(*best)) {
+                mild = true;
+                continue;
+            }
+            other = true;
+            if (!u.current_soul || !u.current_soul->personality.roll_facet_above(FACET_BRAVERY, 10)) continue;
+            const int32_t strength = best_value >= 1 && best_value <= 99 ? best_value : 100;
+            give_thought(u, THOUGHT_JOINED_CONFLICT, activity.id, strength);
+            add_unique_to_binary_vector(activity.id, u.activities);
+            if (u.hist_figure_id != -1) add_unique_to_binary_vector(u.hist_figure_id, best->figure_ids);
+            add_unique_to_binary_vector(u.id, best->unit_ids);
+            return true;
+        }
+        if (gamemode == GAMEMODE_ADVENTURE && counted >= 2 && earnest >= 2)
+            give_thought(u, THOUGHT_WATCHED_FIGHT, activity.id, 100);
+        other = true;
+    }
+    return !mild || other;
+}
+
+}  // namespace
+
+void take_sides_in_seen_fights(unitst &u, const unit_situationst &situation)
+{
+    if (situation.seen_count <= 0) return;
+    if (u.is_wild_creature() && !(u.flags4 & FLAGS4_TAKES_SIDES)) return;
+    if (!u.can_learn()) return;
+    std::vector<int32_t> handled;
+    const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
+    for (int32_t i = 0; i < seen; ++i) {
+        const unitst *x = situation.seen_units[i];
+        if (!x) continue;
+        for (int32_t id : x->activities) {
+            if (listed(u.activities, id) || listed(u.ignored_conflicts, id) || listed(handled, id)) continue;
+            add_unique_to_binary_vector(id, handled);
+            activity_entryst *activity = conflict_activity(id);
+            if (!activity) continue;
+            if (judge_conflict(u, *activity) && !listed(u.activities, id))
+                add_unique_to_binary_vector(id, u.ignored_conflicts);
+        }
+    }
+}
+
+void drop_mouth_items(unitst &u)
+{
+    if (random_below(200) != 0) return;
+    bool dressed_up = false;
+    unit_inventory_itemst *mouth = nullptr;
+    for (unit_inventory_itemst *entry : u.inventory) {
+        if (!entry || !entry->item) continue;
+        const int16_t mode = entry->mode;
+        if ((mode == INVENTORY_WORN || mode == INVENTORY_PIERCING || mode == INVENTORY_WRAPPED) &&
+            entry->item->get_quality() > 0)
+            dressed_up = true;
+        if (mode == INVENTORY_IN_MOUTH && !mouth) mouth = entry;
+    }
+    if (mouth) {
+        itemst *item = mouth->item;
+        if (gamemode == GAMEMODE_ADVENTURE) {
+            const caste_body_partst *part =
+                u.body && mouth->body_part_id >= 0 && (size_t)mouth->body_part_id < u.body->body_parts.size()
+                    ? u.body->body_parts[(size_t)mouth->body_part_id]
+                    : nullptr;
+            std::string text, name;
+            u.get_name_for_text(text, true, true, false);
+            text += part && part->flags.is_set(BODY_PART_FLAG_SPITS) ? " spits out " : " drops ";
+            item->get_full_name(name, 0, 1);
+            int16_t x, y, z;
+            get_unit_position(u, x, y, z);
+            report_unit_message(u, ANN_LET_ITEM_DROP, text + name + ".", 6, 1, x, y, z);
+        }
+        u.move_inventory_item(item);
+    }
+    if (dressed_up && u.current_soul && u.not_child_or_baby())
+        satisfy_needs(u.current_soul->personality, NEED_BE_EXTRAVAGANT);
+}

@@ -1,0 +1,141 @@
+// A unit becoming another creature: what the old body held and what named
+// its parts goes, and it takes on the race and caste its effect blocks
+// show. The wounds and their effect blocks stay, so the next rebuild of the
+// effect state finds nothing more to change.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "objects/building.h"
+#include "objects/item.h"
+#include "units/actions/unit_links.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_contaminants.h"
+#include "units/unit_lookup.h"
+#include "units/unit_position.h"
+#include "units/unit_records.h"
+#include "world/standing_orders.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t ANN_BODY_TRANSFORMATION = 147;
+constexpr uint32_t FLAGS4_NEW_BODY = (1u << 9) | (1u << 14);
+
+bool siege_under_way() { return building_siege_check && building_siege_check(); }
+
+bool forbids(uint8_t order) { return order == 1 || (order == 2 && siege_under_way()); }
+
+// Whether the keepstead forbids what the unit drops: a citizen's things by
+// the order for its own items, anyone else's by the order for others'.
+void forbid_dropped(const unitst &u, itemst &item)
+{
+    if (gamemode != GAMEMODE_KEEPSTEAD) return;
+    const bool citizen = u.is_player_civ_member();
+    if (!forbids(citizen ? standingorder_autoforbid_your_items : standingorder_autoforbid_other_items)) return;
+    // Another's things dropped inside the keepstead are forbidden as well:
+    // the settlement's item lists are not consulted here.
+    item.forbid();
+}
+
+void let_go_of_grips(unitst &u)
+{
+    for (size_t i = u.holds.size(); i-- > 0;) {
+        if (i >= u.holds.size()) continue;
+        if (unitst *other = find_unit_by_id(world.units_all, u.holds[i].target_id); other && other != &u)
+            for (size_t j = other->holds.size(); j-- > 0;)
+                if (other->holds[j].target_id == u.id) other->remove_wrestle_hold(int32_t(j));
+        u.remove_wrestle_hold(int32_t(i));
+    }
+}
+
+std::string creature_name(int32_t race, int16_t caste)
+{
+    const creature_rawst *creature = world.raws.creatures.get_creature(race);
+    if (!creature) return {};
+    const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
+    if (c && !c->caste_name.empty()) return c->caste_name;
+    return creature->name[0];
+}
+
+}  // namespace
+
+void unitst::transform(bool announce, bool drop_items)
+{
+    int16_t px, py, pz;
+    get_unit_position(*this, px, py, pz);
+    std::string text;
+    if (announce) {
+        if (is_adventurer_form(*this)) {
+            text = "You have ";
+        } else {
+            get_name_with_training(text, false);
+            text += " has ";
+        }
+        text += "transformed into a ";
+    }
+
+    // Each item is taken off once; without drop_items it comes back in id
+    // order, taken up afresh by the new body.
+    std::vector<itemst *> taken;
+    for (size_t i = inventory.size(); i-- > 0;) {
+        if (i >= inventory.size()) {
+            i = inventory.size();
+            continue;
+        }
+        itemst *item = inventory[i]->item;
+        if (!item) {
+            remove_inventory_item(int32_t(i));
+            continue;
+        }
+        if (drop_items) forbid_dropped(*this, *item);
+        else if (std::find(taken.begin(), taken.end(), item) == taken.end())
+            taken.insert(std::upper_bound(taken.begin(), taken.end(), item,
+                                          [](const itemst *a, const itemst *b) { return a->id < b->id; }),
+                         item);
+        move_inventory_item(item);
+    }
+    for (itemst *item : taken) add_inventory_item(item, INVENTORY_HAULED, -1, -1, true);
+
+    let_go_of_grips(*this);
+    for (unit_actionst *action : actions)
+        if (action) action->kind = UNIT_ACTION_NONE;
+    for (unit_woundst *w : wounds) {
+        if (!w) continue;
+        for (unit_wound_partst *p : w->parts) delete_wound_part(p);
+        w->parts.clear();
+    }
+    for (body_contaminantst *c : body_contaminants) delete c;
+    body_contaminants.clear();
+    for (unit_syndromest *s : syndromes) {
+        if (!s) continue;
+        for (unit_syndrome_effectst &e : s->effect_states) {
+            e.part_indices.clear();
+            e.layer_indices.clear();
+            e.part_strengths.clear();
+            e.part_delay_counts.clear();
+            e.part_timers.clear();
+        }
+    }
+
+    // A body that cannot be made stays as it is, and is shown as it is, so
+    // that the next rebuild does not try again.
+    if (!set_race_and_caste(shown_race, shown_caste, true)) {
+        shown_race = race;
+        shown_caste = caste;
+        return;
+    }
+
+    if (announce && !is_hidden_from_player()) {
+        text += creature_name(race, caste) + "!";
+        report_unit_message(*this, ANN_BODY_TRANSFORMATION, text, 3, 1, px, py, pz);
+    }
+    flags4 |= FLAGS4_NEW_BODY;
+    path_retry_delay = 0;
+}

@@ -1,0 +1,171 @@
+// A unit that sees a fight takes a side it likes, or keeps out of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "defs/creature_flags.h"
+#include "units/actions/action_fixture.h"
+#include "units/actions/conflict.h"
+#include "defs/caste_body.h"
+#include "defs/d_init.h"
+#include "keepstead/report.h"
+#include "units/actions/unit_situation.h"
+#include "units/activity.h"
+#include "units/personality.h"
+#include "units/status/status_steps.h"
+#include "units/support/carried_items.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
+
+namespace {
+
+class unit_sightings : public unit_action_map {
+protected:
+    unit_sightings()
+    {
+        saved_mode_ = gamemode;
+        gamemode = GAMEMODE_KEEPSTEAD;
+    }
+    ~unit_sightings() override { gamemode = saved_mode_; }
+
+    unitst &onlooker(int16_t bravery)
+    {
+        unitst &u = make_unit(1, 2, 2);
+        u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+        u.souls.push_back(new unit_soulst());
+        u.current_soul = u.souls.back();
+        for (int16_t &f : u.current_soul->personality.facets) f = 50;
+        u.current_soul->personality.facets[FACET_BRAVERY] = bravery;
+        return u;
+    }
+    // A and B fight at the level; the onlooker sees A. Returns the fight's id.
+    int32_t fight(unitst &onlooker_unit, int32_t level, bool b_is_a_monster)
+    {
+        unitst &a = make_unit(2, 4, 4);
+        unitst &b = make_unit(3, 5, 4);
+        if (b_is_a_monster) b.caste_flags.set_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
+        start_conflict_between(&a, &b, level);
+        EXPECT_EQ(onlooker_unit.is_hostile_to(b), b_is_a_monster);
+        situation.seen_units[0] = &a;
+        situation.seen_count = 1;
+        return a.activities.empty() ? -1 : a.activities[0];
+    }
+    static bool has(const std::vector<int32_t> &list, int32_t id)
+    {
+        return std::find(list.begin(), list.end(), id) != list.end();
+    }
+    static int count_thoughts(const unitst &u, int32_t kind)
+    {
+        int n = 0;
+        for (const emotion_entryst *e : u.current_soul->personality.emotions) n += e->kind == kind;
+        return n;
+    }
+    static const conflict_sidest *side_of(int32_t activity_id, int32_t unit_id)
+    {
+        for (activity_entryst *a : world.activities)
+            if (a->id == activity_id)
+                for (activity_eventst *e : a->events)
+                    for (conflict_sidest *s : static_cast<activity_event_conflictst *>(e)->sides)
+                        if (has(s->unit_ids, unit_id)) return s;
+        return nullptr;
+    }
+
+    unit_situationst situation{};
+
+private:
+    int32_t saved_mode_ = 0;
+};
+
+TEST_F(unit_sightings, ABraveOnlookerJoinsTheSideItLikesAgainstAMonster)
+{
+    unitst &u = onlooker(100);
+    const int32_t id = fight(u, 5, true);
+    ASSERT_NE(id, -1);
+    take_sides_in_seen_fights(u, situation);
+    EXPECT_TRUE(has(u.activities, id));
+    EXPECT_FALSE(has(u.ignored_conflicts, id));
+    EXPECT_EQ(side_of(id, u.id), side_of(id, 2)) << "on the side of the one it saw";
+    EXPECT_EQ(count_thoughts(u, 8), 1);
+}
+
+TEST_F(unit_sightings, OtherwiseTheFightIsJudgedOnceAndLeftAlone)
+{
+    struct row {
+        const char *what;
+        int16_t bravery;
+        int32_t level;
+        bool monster;
+        bool ignored;
+    };
+    for (const row &r : {row{"sides alike", 100, 5, false, true}, row{"a coward", 0, 5, true, true},
+                         row{"only horseplay", 100, 1, true, false}}) {
+        SCOPED_TRACE(r.what);
+        unitst &u = onlooker(r.bravery);
+        const int32_t id = fight(u, r.level, r.monster);
+        ASSERT_NE(id, -1);
+        take_sides_in_seen_fights(u, situation);
+        EXPECT_FALSE(has(u.activities, id));
+        EXPECT_EQ(has(u.ignored_conflicts, id), r.ignored);
+        EXPECT_EQ(side_of(id, u.id), nullptr);
+        take_sides_in_seen_fights(u, situation);
+        EXPECT_LE(std::count(u.ignored_conflicts.begin(), u.ignored_conflicts.end(), id), 1);
+        EXPECT_EQ(count_thoughts(u, 8), 0);
+        units.clear();
+        world.units_active.clear();
+        world.units_all.clear();
+        for (activity_entryst *a : world.activities) delete a;
+        world.activities.clear();
+    }
+}
+
+// Draws until the mouth is empty; false when it never was.
+bool until_dropped(unitst &u)
+{
+    for (int i = 0; i < 5000; ++i) {
+        drop_mouth_items(u);
+        bool held = false;
+        for (const unit_inventory_itemst *e : u.inventory) held |= e->mode == INVENTORY_IN_MOUTH;
+        if (!held) return true;
+    }
+    return false;
+}
+
+TEST_F(unit_sightings, WhatIsInTheMouthIsDroppedNowAndThen)
+{
+    carried_items carried;
+    caste_body_infost body;  // owns its parts
+    body.body_parts.push_back(new caste_body_partst());
+    body.body_parts[0]->flags.set_flag(24);  // a jaw that spits
+    unitst &u = onlooker(50);
+    u.body = &body;
+    u.body_part_status.assign(1, 0);
+    need_entryst *need = u.current_soul->personality.raise_need(NEED_BE_EXTRAVAGANT, -1, 1);
+    need->level = -500;
+    carried_test_itemst *fine = carried.carry(u, 10, INVENTORY_WORN);
+    fine->quality = 3;
+    carried.carry(u, 11, INVENTORY_IN_MOUTH, 0);
+
+    ASSERT_TRUE(until_dropped(u));
+    EXPECT_TRUE(world.reports.reports.empty()) << "dropped without a word outside adventure mode";
+    ASSERT_EQ(u.inventory.size(), 1u);
+    EXPECT_EQ(u.inventory[0]->item, fine);
+    EXPECT_EQ(need->level, 400) << "fine clothes make it feel extravagant";
+
+    gamemode = GAMEMODE_ADVENTURE;
+    uint32_t saved_flags[sizeof d_init.announcement_flags / sizeof d_init.announcement_flags[0]];
+    std::copy(std::begin(d_init.announcement_flags), std::end(d_init.announcement_flags), saved_flags);
+    for (uint32_t &f : d_init.announcement_flags) f = ANNOUNCEMENT_FLAG_A_DISPLAY;
+    carried.carry(u, 12, INVENTORY_IN_MOUTH, 0);
+    ASSERT_TRUE(until_dropped(u));
+    std::copy(std::begin(saved_flags), std::end(saved_flags), d_init.announcement_flags);
+    ASSERT_FALSE(world.reports.reports.empty());
+    EXPECT_NE(world.reports.reports.back()->text.find(" spits out "), std::string::npos)
+        << world.reports.reports.back()->text;
+    world.reports.reports.clear();
+    u.body = nullptr;
+}
+
+}  // namespace
+
