@@ -1,0 +1,42 @@
+#pragma once
+// What the building sheet's parts share: the rule for buildings with task
+// tabs, the mechanism link count, the construction progress, the lower
+// area's rows and columns, and the task tabs' body.
+
+#include <cstdint>
+
+struct buildingst;
+
+// The trap kinds with mechanism links of their own.
+inline constexpr int16_t TRAP_LEVER = 0;
+inline constexpr int16_t TRAP_PRESSURE_PLATE = 1;
+
+struct sheet_framest;
+
+// Furnaces, workshops, levers and pressure plates (and kinds past the known
+// ones) show the Tasks / Workers / Work orders tabs.
+bool building_has_task_tabs(const buildingst &b);
+// Trigger and trigger-target references of the contained items that name a
+// building still in the world.
+int32_t building_link_count(const buildingst &b);
+
+// Work done and work in all over the construction stages; the stage is
+// stepped through every stage for its weight and put back.
+struct building_progresst {
+  int32_t done = 0, total = 0;
+};
+building_progresst building_construction_progress(buildingst &b);
+const char *construction_progress_words(double ratio);
+
+// The lower area: whether the building has links (levers and plates always
+// do), its first row, the entries a page holds, its last usable row and the
+// list's right column.
+struct building_lower_areast {
+  bool has_links = false;
+  int32_t top = 0, page = 0, last = 0, right = 0;
+};
+building_lower_areast building_lower_area(const buildingst &b, int32_t top, int32_t bottom, int32_t right);
+
+// The tab strip and the Tasks, Workers or Work orders body; true when the
+// add-task menu stood in for the body (no lower area then).
+bool render_building_task_tabs(sheet_framest &f, buildingst &b);

@@ -1,0 +1,266 @@
+// The building sheet drawn on a text-mode grid: the forbidden title, the
+// construction and removal status in place of the buttons, the progress
+// words, the tall-sheet divider and lower area, the lever's tabs, the item
+// buttons and the task list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "keepstead/building_sheet.h"
+#include "keepstead/game.h"
+#include "keepstead/sheet_render.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/building_job_types.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "render/texture_indices.h"
+#include "ui/support/grid_reading.h"
+#include "ui/support/unit_list_world.h"
+
+namespace {
+
+template <int32_t ROWS, bool GRAPHICS = false>
+struct building_sheet_fixture : testing::Test {
+  scoped_screen screen{200, ROWS, GRAPHICS};
+  unit_list_world records;
+  view_sheetst sheet;
+  std::vector<std::unique_ptr<jobst>> jobs;
+  static constexpr int32_t L = 102, R = 162, T = 4;
+  building_sheet_fixture() {
+    game.main_interface.reset(0);
+    sheet.open = true;
+    sheet.kind = VIEW_SHEET_BUILDING;
+  }
+  ~building_sheet_fixture() override { game.main_interface.reset(0); }
+  void draw(buildingst &b) {
+    blank_grids();
+    sheet.id = b.id;
+    render_view_sheet(sheet, 0, 0, 199);
+  }
+  template <typename B>
+  std::unique_ptr<B> make(int32_t id, const std::string &name, bool built = true) {
+    auto b = std::make_unique<B>();
+    b->id = id;
+    b->name = name;
+    if (built) b->set_stage(b->get_stage_count());
+    world.building_handler.all.push_back(b.get());
+    return b;
+  }
+  jobst &add_job(buildingst &b, int16_t type, uint32_t flags = 0, int32_t counter = -1) {
+    jobs.push_back(std::make_unique<jobst>());
+    jobst &job = *jobs.back();
+    job.job_type = type;
+    job.flags = flags;
+    job.completion_timer = counter;
+    b.jobs.push_back(&job);
+    return job;
+  }
+  itemst &hold(buildingst &b, int32_t id, const std::string &label, int16_t use = 0) {
+    itemst &item = records.add_item(id, label, ITEM_TYPE_ROCK);
+    auto *held = new building_itemst();
+    held->item = &item;
+    held->use_mode = use;
+    b.contained_items.push_back(held);
+    return item;
+  }
+};
+
+using BuildingSheetTest = building_sheet_fixture<70>;
+using ShortBuildingSheetTest = building_sheet_fixture<51>;
+
+TEST_F(BuildingSheetTest, ForbiddenTitleSitsBetweenTwoMarksAndNeedsAContainedItem) {
+  auto table = make<building_tablest>(30, "stone table");
+  draw(*table);
+  EXPECT_EQ(seen_row(T + 2, L + 8, 11), "Stone table") << "first word capitalised";
+  EXPECT_FALSE(shows("*** Forbidden ***"));
+  table->name.clear();
+  table->contained_items.clear();
+  auto forbidden = make<building_tablest>(31, "oak table");
+  itemst &part = hold(*forbidden, 2, "oak table", 2);
+  part.flags |= ITEM_FLAG_FORBID;
+  draw(*forbidden);
+  EXPECT_EQ(seen_row(T + 1, L + 8, 17), "*** Forbidden ***");
+  EXPECT_EQ(seen_row(T + 2, L + 8, 9), "Oak table");
+  EXPECT_EQ(seen_row(T + 3, L + 8, 17), "*** Forbidden ***");
+}
+
+TEST_F(BuildingSheetTest, TheNameBeingTypedShowsRawWithABlinkingMark) {
+  auto table = make<building_tablest>(30, "");
+  sheet.building_name_edit = true;
+  draw(*table);  // time 0: the mark shows
+  EXPECT_EQ(seen_char(L + 8, T + 2), '_');
+}
+
+TEST_F(BuildingSheetTest, ProgressWordsAtTheirBounds) {
+  const struct {
+    double ratio;
+    const char *words;
+  } cases[] = {{0.0, "Waiting for construction..."}, {0.1, "Construction initiated."},
+               {0.33, "Partially constructed."},     {0.65, "Partially constructed."},
+               {0.66, "Construction nearly done."},  {1.0, "Construction nearly done."}};
+  for (const auto &c : cases) EXPECT_STREQ(construction_progress_words(c.ratio), c.words) << c.ratio;
+}
+
+TEST_F(BuildingSheetTest, ConstructionStatusReplacesTheButtonsAndOffersCancelThenRemove) {
+  auto workshop = make<building_workshopst>(40, "carpenter's workshop", false);
+  ASSERT_EQ(workshop->get_stage_count(), 3);
+  add_job(*workshop, JOB_CONSTRUCT_BUILDING, 0, 5);
+  draw(*workshop);
+  const int32_t x0 = L + 2, y0 = T + 7;
+  EXPECT_EQ(seen_row(y0, x0, 23), "Construction initiated.") << "5 of three weights of 10";
+  EXPECT_EQ(seen_row(y0 + 2, x0, 22), "Construction inactive.");
+  EXPECT_EQ(seen_row(y0 + 5, x0 + 2, 20), "Suspend construction");
+  EXPECT_EQ(seen_row(y0 + 8, x0 + 2, 19), "Cancel construction");
+  EXPECT_FALSE(shows("Tasks")) << "no tabs while it is built";
+  workshop->jobs[0]->flags |= JOB_FLAG_SUSPENDED;
+  workshop->jobs[0]->completion_timer = -1;
+  draw(*workshop);
+  EXPECT_EQ(seen_row(y0, x0, 27), "Waiting for construction...");
+  EXPECT_EQ(seen_row(y0 + 2, x0, 23), "Construction suspended.");
+  EXPECT_EQ(seen_row(y0 + 5, x0 + 2, 19), "Resume construction");
+
+  // One stage of three done and no job: a third, and the remove wording.
+  auto depot = make<building_tradedepotst>(41, "trade depot", false);
+  ASSERT_EQ(depot->get_stage_count(), 3);
+  depot->set_stage(1);
+  draw(*depot);
+  EXPECT_EQ(seen_row(y0, x0, 22), "Partially constructed.");
+  EXPECT_FALSE(shows("Construction inactive.")) << "no job, no suspension line";
+  EXPECT_EQ(seen_row(y0 + 8, x0 + 2, 15), "Remove building");
+  EXPECT_EQ(depot->get_stage(), 1) << "the stage is put back after stepping";
+  workshop->jobs.clear();
+}
+
+TEST_F(BuildingSheetTest, ADestroyJobShowsRemovalAndHidesTheTabs) {
+  auto workshop = make<building_workshopst>(40, "carpenter's workshop");
+  draw(*workshop);
+  EXPECT_TRUE(shows("Tasks"));
+  EXPECT_TRUE(shows("Add new task"));
+  add_job(*workshop, JOB_TYPE_DESTROY_BUILDING);
+  draw(*workshop);
+  EXPECT_EQ(seen_row(T + 7, L + 2, 18), "Slated for removal");
+  EXPECT_EQ(seen_row(T + 9, L + 2, 17), "Removal inactive.");
+  EXPECT_EQ(seen_row(T + 12, L + 4, 14), "Cancel removal");
+  EXPECT_FALSE(shows("Tasks"));
+  EXPECT_FALSE(shows("Add new task"));
+  workshop->jobs.clear();
+}
+
+TEST_F(BuildingSheetTest, ALeverWithoutLinksStillGetsTheTwoTabsAndALowerList) {
+  auto lever = make<building_trapst>(50, "lever");
+  lever->trap_type = TRAP_LEVER;
+  hold(*lever, 3, "mechanism", 2);
+  draw(*lever);
+  EXPECT_EQ(seen_row(T + 39, L + 3, 21), "Show linked buildings");
+  EXPECT_EQ(seen_row(T + 39, L + 33, 10), "Show items");
+  EXPECT_EQ(seen_row(T + 42, L + 8, 11), "a mechanism") << "lower area from top+41";
+  EXPECT_TRUE(shows("Link lever"));
+  EXPECT_TRUE(shows("Pull lever"));
+
+  // A plain table lists its items from top+38, without tabs.
+  auto table = make<building_tablest>(51, "table");
+  hold(*table, 4, "granite table", 2);
+  draw(*table);
+  EXPECT_FALSE(shows("Show items"));
+  EXPECT_EQ(seen_row(T + 39, L + 8, 15), "a granite table");
+}
+
+TEST_F(BuildingSheetTest, LinkedBuildingsListSkipsGoneBuildings) {
+  auto door = make<building_doorst>(60, "door");
+  auto lever = make<building_trapst>(61, "lever");
+  lever->trap_type = TRAP_LEVER;
+  itemst &mech = hold(*lever, 5, "mechanism", 2);
+  for (int32_t target : {99, 60}) {
+    auto *ref = new general_ref_building_triggertargetst();
+    ref->building_id = target;
+    mech.general_refs.push_back(ref);
+  }
+  EXPECT_EQ(building_link_count(*lever), 1);
+  sheet.show_linked_buildings = true;
+  draw(*lever);
+  EXPECT_EQ(seen_row(T + 42, L + 8, 4), "door") << "the vanished building took no row";
+  EXPECT_FALSE(shows("a mechanism"));
+}
+
+TEST_F(ShortBuildingSheetTest, A44RowSheetHasNoLowerArea) {
+  auto table = make<building_tablest>(30, "table");
+  hold(*table, 2, "granite table", 2);
+  draw(*table);
+  EXPECT_TRUE(shows("Table"));
+  EXPECT_FALSE(shows("a granite table"));
+}
+
+TEST_F(BuildingSheetTest, LowerListRightEdgeMovesForEachListWithABar) {
+  auto chest = make<building_boxst>(70, "chest");
+  for (int32_t i = 0; i < 8; ++i) hold(*chest, 10 + i, "pebble");
+  const building_lower_areast a = building_lower_area(*chest, T, 66, R);
+  EXPECT_EQ(a.top, T + 38);
+  EXPECT_EQ(a.page, (66 - (T + 38)) / 3);
+  ASSERT_EQ(a.page, 8);
+  EXPECT_EQ(a.right, R - 1) << "exactly a page: no bar";
+  hold(*chest, 30, "pebble");
+  EXPECT_EQ(building_lower_area(*chest, T, 66, R).right, R - 3);
+}
+
+TEST_F(BuildingSheetTest, TasksShowTheAddButtonBelowTenOnly) {
+  auto workshop = make<building_workshopst>(40, "carpenter's workshop");
+  sheet.tab = 7;  // out of range: the Tasks body
+  for (int32_t i = 0; i < 9; ++i) add_job(*workshop, JOB_CONSTRUCT_BUILDING);
+  draw(*workshop);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Add new task", x, y));
+  EXPECT_EQ(y, T + 7 + 28);
+  add_job(*workshop, JOB_CONSTRUCT_BUILDING);
+  draw(*workshop);
+  EXPECT_FALSE(shows("Add new task"));
+  workshop->jobs.clear();
+}
+
+TEST_F(BuildingSheetTest, WorkersTabWithoutAMaster) {
+  auto workshop = make<building_workshopst>(40, "carpenter's workshop");
+  sheet.tab = 1;
+  draw(*workshop);
+  EXPECT_EQ(seen_row(T + 8, L + 9, 41), "This workshop is free for anybody to use.");
+  workshop->profile.permitted_workers = {404};  // gone
+  draw(*workshop);
+  EXPECT_EQ(seen_row(T + 11, L + 9, 49), "Only one master may be assigned to each workshop.");
+  auto table = make<building_tablest>(41, "table");
+  EXPECT_FALSE(building_has_task_tabs(*table));
+}
+
+// Graphics mode with known piece textures: which of the six item buttons
+// show.
+struct BuildingSheetGraphicsTest : building_sheet_fixture<70, true> {
+  bool saved_holds = gps.interface_tile_set.holds_textures;
+  BuildingSheetGraphicsTest() {
+    gps.interface_tile_set.holds_textures = false;
+    for (int32_t slot : {TS_STOCKS_VIEW_ITEM, TS_STOCKS_FORBID, TS_STOCKS_DUMP, TS_STOCKS_MELT, TS_STOCKS_HIDE,
+                         TS_BUILDING_ITEM_INCORPORATED})
+      for (int32_t k = 0; k < 9; ++k) gps.texture_indices.slot[slot + k] = 1000 + slot;
+  }
+  ~BuildingSheetGraphicsTest() override { gps.interface_tile_set.holds_textures = saved_holds; }
+  static int32_t texture_at(int32_t x, int32_t y) { return gps.main_grid.texture[x * gps.rows + y]; }
+};
+
+TEST_F(BuildingSheetGraphicsTest, AnItemThatCannotBeDumpedOrMeltedShowsNoButtonsThreeOrFour) {
+  auto table = make<building_tablest>(30, "table");
+  itemst &part = hold(*table, 2, "granite table", 2);
+  part.flags |= ITEM_FLAG_IN_BUILDING;
+  draw(*table);
+  const building_lower_areast a = building_lower_area(*table, T, 66, R);
+  const int32_t row = a.top + 1;
+  EXPECT_EQ(texture_at(a.right - 19, row), 1000 + TS_BUILDING_ITEM_INCORPORATED);
+  EXPECT_EQ(texture_at(a.right - 16, row), 1000 + TS_STOCKS_VIEW_ITEM);
+  EXPECT_EQ(texture_at(a.right - 13, row), 1000 + TS_STOCKS_FORBID);
+  EXPECT_NE(texture_at(a.right - 10, row), 1000 + TS_STOCKS_DUMP);
+  EXPECT_NE(texture_at(a.right - 7, row), 1000 + TS_STOCKS_MELT);
+  EXPECT_EQ(texture_at(a.right - 4, row), 1000 + TS_STOCKS_HIDE);
+  part.flags &= ~ITEM_FLAG_IN_BUILDING;
+  draw(*table);
+  EXPECT_EQ(texture_at(a.right - 10, row), 1000 + TS_STOCKS_DUMP);
+  EXPECT_NE(texture_at(a.right - 19, row), 1000 + TS_BUILDING_ITEM_INCORPORATED);
+}
+
+}  // namespace
