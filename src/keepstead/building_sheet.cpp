@@ -304,7 +304,8 @@ void render_building_sheet(sheet_framest &f) {
 
   if (destroy_pending) draw_removal_status(*b, x0, y0);
   else if (building) draw_construction_status(*b, x0, y0);
-  // The strange-mood claim and the per-kind panels draw here as they join.
+  else if (mood_claimed) render_building_mood_claim(f, *b);
+  else if (!tabs) render_building_type_panel(f, *b);
   if (menu_open) return;
   if (tall) draw_lower_area(f, *b, status);
 }

@@ -3,6 +3,7 @@
 // tabs, the mechanism link count, the construction progress, the lower
 // area's rows and columns, and the task tabs' body.
 
+#include <cstddef>
 #include <cstdint>
 
 struct buildingst;
@@ -40,3 +41,12 @@ building_lower_areast building_lower_area(const buildingst &b, int32_t top, int3
 // The tab strip and the Tasks, Workers or Work orders body; true when the
 // add-task menu stood in for the body (no lower area then).
 bool render_building_task_tabs(sheet_framest &f, buildingst &b);
+
+// The panel of the building's kind (doors, hatches, wells, ...), drawn when
+// no status stands in for it and the building has no task tabs.
+void render_building_type_panel(sheet_framest &f, buildingst &b);
+
+// The strange-mood claim in the status area; which of a demand's
+// requirements shows at a clock reading (each for two seconds in turn).
+void render_building_mood_claim(const sheet_framest &f, const buildingst &b);
+size_t mood_demand_index(uint64_t milliseconds, size_t count);

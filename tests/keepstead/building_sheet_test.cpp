@@ -15,6 +15,7 @@
 #include "objects/building_job_types.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
 #include "render/texture_indices.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/unit_list_world.h"
@@ -68,6 +69,15 @@ struct building_sheet_fixture : testing::Test {
 };
 
 using BuildingSheetTest = building_sheet_fixture<70>;
+
+// The row shows exactly the text from the column: what follows is blank.
+testing::AssertionResult reads(int32_t row, int32_t column, const std::string &text) {
+  const std::string seen = seen_row(row, column, int32_t(text.size()));
+  const uint8_t after = seen_char(column + int32_t(text.size()), row);
+  if (seen == text && (after == 0 || after == ' ')) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "row " << row << " reads \"" << seen_row(row, column, int32_t(text.size()) + 8)
+                                     << "\", not \"" << text << "\"";
+}
 using ShortBuildingSheetTest = building_sheet_fixture<51>;
 
 TEST_F(BuildingSheetTest, ForbiddenTitleSitsBetweenTwoMarksAndNeedsAContainedItem) {
@@ -228,6 +238,93 @@ TEST_F(BuildingSheetTest, WorkersTabWithoutAMaster) {
   EXPECT_EQ(seen_row(T + 11, L + 9, 49), "Only one master may be assigned to each workshop.");
   auto table = make<building_tablest>(41, "table");
   EXPECT_FALSE(building_has_task_tabs(*table));
+}
+
+TEST_F(BuildingSheetTest, DoorAndHatchLines) {
+  const struct {
+    bool hatch;
+    uint16_t flags;
+    const char *first, *second, *third;
+  } cases[] = {
+      {false, DOOR_FLAG_CLOSED, "Passable", "", ""},
+      {true, DOOR_FLAG_CLOSED, "Passable", "", ""},
+      {true, 0, "Passable, Open", "", ""},
+      {true, DOOR_FLAG_FORBIDDEN, "Forbidden, Open", "", ""},
+      {true, DOOR_FLAG_MECHANISM, "Operated by Mechanisms", "", ""},
+      {false, DOOR_FLAG_CLOSED | DOOR_FLAG_FORBIDDEN | DOOR_FLAG_TAKEN_BY_INVADERS, "Forbidden",
+       "DOOR TAKEN BY INVADERS", "Retake door to forbid it."},
+      {true, DOOR_FLAG_CLOSED | DOOR_FLAG_USED_BY_INTRUDER, "Passable", "HATCH USED BY INTRUDER",
+       "Retake hatch to forbid it."},
+  };
+  auto door = make<building_doorst>(80, "door");
+  auto hatch = make<building_hatchst>(81, "hatch");
+  const int32_t x0 = L + 2, y0 = T + 7;
+  for (const auto &c : cases) {
+    buildingst &b = c.hatch ? static_cast<buildingst &>(*hatch) : *door;
+    (c.hatch ? hatch->door_flags : door->door_flags) = c.flags;
+    draw(b);
+    EXPECT_TRUE(reads(y0, x0, c.first)) << c.flags;
+    EXPECT_TRUE(reads(y0 + 2, x0, c.second)) << c.flags;
+    EXPECT_TRUE(reads(y0 + 4, x0, c.third)) << c.flags;
+  }
+}
+
+TEST_F(BuildingSheetTest, AWellWithoutABucketSaysSo) {
+  auto well = make<building_wellst>(90, "well");
+  draw(*well);
+  EXPECT_EQ(seen_row(T + 7, L + 2, 19), "There is no bucket.");
+}
+
+TEST_F(BuildingSheetTest, MoodClaimDemandsInTheWordsOfItsKind) {
+  auto workshop = make<building_workshopst>(40, "craftsdwarf's workshop");
+  workshop->centerx = 10;
+  workshop->centery = 11;
+  workshop->z = 2;
+  unitst &urist = records.add_unit(7, "");
+  urist.pos.x = 10;
+  urist.pos.y = 11;
+  urist.pos.z = 2;
+  jobst &job = add_job(*workshop, 55);
+  auto *worker = new general_ref_unit_workerst();
+  worker->unit_id = 7;
+  job.general_refs.push_back(worker);
+  auto *bones = new job_item_requirementst();
+  bones->flags1 = (1u << 25) | (1u << 17);
+  job.job_items.push_back(bones);
+  const int32_t x0 = L + 2, y0 = T + 7;
+  const struct {
+    int16_t mood;
+    const char *first, *second;
+  } cases[] = {{1, "pictures of skeletons.", ""}, {2, "\" needs", "bones...  yes...\""},
+               {3, "\"Leave me.  I need... ", "things...  certain things.\""}};
+  for (const auto &c : cases) {
+    urist.mood = c.mood;
+    draw(*workshop);
+    EXPECT_EQ(seen_row(y0, x0, 17), "This building has");
+    EXPECT_EQ(seen_row(y0 + 2, x0, 15), "been claimed by");
+    EXPECT_TRUE(reads(y0 + 6, x0, c.first)) << c.mood;
+    EXPECT_TRUE(reads(y0 + 7, x0, c.second)) << c.mood;
+    EXPECT_FALSE(shows("Tasks")) << "the claim stands in for the tabs";
+  }
+  urist.pos.x = 12;  // gone from the workshop: the claim lines only
+  draw(*workshop);
+  EXPECT_TRUE(shows("been claimed by"));
+  EXPECT_TRUE(reads(y0 + 6, x0, ""));
+  urist.pos.x = 10;
+  urist.mood = 0;
+  job.flags |= 1u << 2;
+  draw(*workshop);
+  EXPECT_EQ(seen_row(y0 + 6, x0, 16), "works furiously!");
+  workshop->jobs.clear();
+}
+
+TEST(MoodDemand, EachRequirementShowsForTwoSeconds) {
+  const struct {
+    uint64_t ms;
+    size_t index;
+  } cases[] = {{0, 0}, {1999, 0}, {2000, 1}, {4000, 2}, {6000, 0}, {13999, 0}};
+  for (const auto &c : cases) EXPECT_EQ(mood_demand_index(c.ms, 3), c.index) << c.ms;
+  EXPECT_EQ(mood_demand_index(5000, 0), 0u);
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
