@@ -1,10 +1,23 @@
 // The per-kind panels of the building sheet: doors and hatches (forbidden or
 // passable, taken or used by intruders, worked by mechanisms, the forbid and
-// permit buttons) and wells (their state).
+// permit buttons), wells (their state), nest boxes (their claimant) and
+// display furniture (the items assigned to it).
+#include <algorithm>
+#include <string>
+
 #include "keepstead/building_sheet.h"
 #include "keepstead/sheet_render.h"
+#include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "render/interface_icons.h"
+#include "render/screen.h"
 #include "render/texture_indices.h"
+#include "ui/scrollbar.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "world/world.h"
 
 namespace {
 
@@ -49,6 +62,56 @@ void draw_well(const building_wellst &well, int32_t x0, int32_t y0) {
   }
 }
 
+// The nest box's claimant is the creature kept in `nest_box_id`.
+void draw_nest_box(const building_nest_boxst &box, int32_t x0, int32_t y0) {
+  const unitst *unit = find_unit_by_id(world.units_all, box.nest_box_id);
+  if (!unit) {
+    sheet_print(y0, x0, "Nest box unclaimed", 7, true);
+    return;
+  }
+  sheet_print(y0, x0, "Nest box claimed by", 7, true);
+  std::string name;
+  unit->get_name_with_training(name, false);
+  unit->select_display_colors(0);
+  gps.set_cursor(y0 + 1, x0);
+  gps.print_string(name);
+}
+
+bool held_by(const itemst &item, int32_t building_id) {
+  for (const general_refst *ref : item.general_refs)
+    if (ref && ref->get_type() == GENERAL_REF_BUILDING_HOLDER && ref->get_id() == building_id) return true;
+  return false;
+}
+
+void draw_display_furniture(sheet_framest &f, const building_display_furniturest &b, int32_t x0, int32_t x1,
+                            int32_t y0) {
+  view_sheetst &sheet = *f.sheet;
+  const int32_t count = int32_t(b.displayed_items.size());
+  constexpr int32_t PAGE = 7;
+  if (count > 0) {
+    const int32_t E = count > PAGE ? x1 - 2 : x1;
+    sheet.choice_scroll = clamp_list_scroll(sheet.choice_scroll, count, PAGE);
+    int32_t r = y0;
+    for (int32_t k = sheet.choice_scroll; k < count && k < sheet.choice_scroll + PAGE; ++k, r += 3) {
+      const itemst *item = find_item_by_id(world.items.all_items, b.displayed_items[size_t(k)]);
+      if (!item) continue;  // its rows stay blank
+      draw_sheet_picture_entry(x0, E, r);
+      item_entry_icon(f, *item, r, x0, x0 + 2);
+      std::string name;
+      item->get_full_name(name, 0, 0);
+      sheet_print(r + 1, x0 + 7, sheet_cut_text(name, E - x0 - 14), 7, true);
+      if (held_by(*item, b.id)) sheet_print(r + 2, x0 + 7, "On display", 2, true);
+      else sheet_print(r + 2, x0 + 7, "Assigned", 7, true);
+      draw_sheet_main_icon(int32_t(interface_icon::BUILDING_SHEET_DISPLAY_FURNITURE_ITEM_ON), r, E - 3);
+    }
+    if (count > PAGE)
+      draw_sheet_scroll_bar(f, sheet.choice_scroll, count, PAGE, y0 + 1, y0 + 19, E + 1, sheet.choice_scroll_flag);
+  }
+  gps.set_color(7, 0, true);
+  draw_sheet_set(TS_HORIZONTAL_OPTION_ACTIVE, f.top + 28, x0, f.top + 30, x0 + 27);
+  sheet_print(f.top + 29, x0 + 2, "Assign new display items", 2, true);
+}
+
 }  // namespace
 
 void render_building_type_panel(sheet_framest &f, buildingst &b) {
@@ -57,6 +120,10 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
     case BUILDING_TYPE_DOOR: draw_passage(static_cast<building_doorst &>(b).door_flags, false, x0, x1, y0); return;
     case BUILDING_TYPE_HATCH: draw_passage(static_cast<building_hatchst &>(b).door_flags, true, x0, x1, y0); return;
     case BUILDING_TYPE_WELL: draw_well(static_cast<building_wellst &>(b), x0, y0); return;
+    case BUILDING_TYPE_NEST_BOX: draw_nest_box(static_cast<building_nest_boxst &>(b), x0, y0); return;
+    case BUILDING_TYPE_DISPLAY_FURNITURE:
+      draw_display_furniture(f, static_cast<building_display_furniturest &>(b), x0, x1, y0);
+      return;
     default: return;  // the other kinds' panels join as they are built
   }
 }

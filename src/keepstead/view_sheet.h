@@ -166,6 +166,8 @@ struct view_sheetst {
   uint8_t item_list_scroll_flag = 0;
   int32_t linked_list_scroll = 0;
   bool mechanism_warning = false;
+  int32_t choice_scroll = 0;  // a farm plot's crops, a display case's items
+  uint8_t choice_scroll_flag = 0;
 
   // Location, engraving and creature-kind sheets.
   std::string place_title;

@@ -327,6 +327,37 @@ TEST(MoodDemand, EachRequirementShowsForTwoSeconds) {
   EXPECT_EQ(mood_demand_index(5000, 0), 0u);
 }
 
+TEST_F(BuildingSheetTest, NestBoxClaimant) {
+  auto box = make<building_nest_boxst>(95, "nest box");
+  box->nest_box_id = 12;  // not a unit
+  draw(*box);
+  EXPECT_TRUE(reads(T + 7, L + 2, "Nest box unclaimed"));
+  records.add_unit(12, "Hen");
+  draw(*box);
+  EXPECT_TRUE(reads(T + 7, L + 2, "Nest box claimed by"));
+}
+
+TEST_F(BuildingSheetTest, DisplayCaseListsItsItemsAssignedOrOnDisplay) {
+  auto display_case = make<building_display_furniturest>(96, "display case");
+  records.add_item(20, "gold goblet", ITEM_TYPE_ROCK);
+  itemst &shown = records.add_item(21, "silver crown", ITEM_TYPE_ROCK);
+  auto *holder = new general_ref_building_holderst();
+  holder->building_id = 96;
+  shown.general_refs.push_back(holder);
+  display_case->displayed_items = {20, 404, 21};  // 404 is gone: blank rows
+  const int32_t x0 = L + 2, y0 = T + 7;
+  draw(*display_case);
+  EXPECT_TRUE(reads(y0 + 1, x0 + 7, "a gold goblet"));
+  EXPECT_TRUE(reads(y0 + 2, x0 + 7, "Assigned"));
+  EXPECT_TRUE(reads(y0 + 4, x0 + 7, ""));
+  EXPECT_TRUE(reads(y0 + 7, x0 + 7, "a silver crown"));
+  EXPECT_TRUE(reads(y0 + 8, x0 + 7, "On display"));
+  EXPECT_TRUE(reads(T + 29, x0 + 2, "Assign new display items"));
+  display_case->displayed_items.clear();
+  draw(*display_case);
+  EXPECT_TRUE(reads(T + 29, x0 + 2, "Assign new display items")) << "shown even when empty";
+}
+
 // Graphics mode with known piece textures: which of the six item buttons
 // show.
 struct BuildingSheetGraphicsTest : building_sheet_fixture<70, true> {
