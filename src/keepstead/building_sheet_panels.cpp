@@ -1,9 +1,11 @@
 // The per-kind panels of the building sheet: doors and hatches (forbidden or
 // passable, taken or used by intruders, worked by mechanisms, the forbid and
-// permit buttons), wells (their state), nest boxes (their claimant) and
-// display furniture (the items assigned to it).
+// permit buttons), wells (their state), animal traps (their catch or bait),
+// chains and cages (the creatures assigned and held), nest boxes (their
+// claimant) and display furniture (the items assigned to it).
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "keepstead/building_sheet.h"
 #include "keepstead/sheet_render.h"
@@ -11,6 +13,8 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "defs/item_types.h"
+#include "objects/item_deep_queries.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -112,6 +116,127 @@ void draw_display_furniture(sheet_framest &f, const building_display_furniturest
   sheet_print(f.top + 29, x0 + 2, "Assign new display items", 2, true);
 }
 
+void draw_animal_trap(const buildingst &trap, int32_t x0, int32_t y0) {
+  // The bait choice of an empty trap waits for the trap's bait setting.
+  if (trap.contained_items.size() < 2 || !trap.contained_items[1] || !trap.contained_items[1]->item) return;
+  const itemst &held = *trap.contained_items[1]->item;
+  sheet_print(y0, x0, held.get_type() == ITEM_TYPE_VERMIN ? "Trap Occupied:" : "Trap Baited:", 7, true);
+  std::string name;
+  held.get_full_name(name, 0, 0);
+  sheet_print(y0 + 1, x0, name, 7, true);
+}
+
+void selector_icon(bool assigned, int32_t row, int32_t column) {
+  draw_sheet_main_icon(int32_t(assigned ? interface_icon::UNIT_SELECTOR_ASSIGNED : interface_icon::UNIT_SELECTOR_UNASSIGNED),
+                       row, column);
+}
+
+void draw_chain(const sheet_framest &f, const building_chainst &chain, int32_t x0, int32_t x1, int32_t y0) {
+  const bool prison = chain.is_dungeon_restraint();
+  int32_t r = y0;
+  const unitst *assigned = chain.assigned_unit;
+  const unitst *chained = chain.chained_unit == assigned ? nullptr : chain.chained_unit;
+  for (const unitst *unit : {assigned, chained}) {
+    if (!unit) continue;
+    const bool is_assigned = unit == assigned;
+    unit_entry_icon(f, *unit, r, x0, x0 + 2);
+    std::string name;
+    unit->get_name_with_training(name, false);
+    sheet_print(r + 1, x0 + 6, sheet_cut_text(name, x1 - x0 - 14), 7, true);
+    const char *state = "Chained";
+    if (is_assigned) state = chain.chained_unit == assigned ? "Assigned and chained" : "Assigned";
+    sheet_print(r + 2, x0 + 6, state, 7, true);
+    if (!prison) selector_icon(is_assigned, r, f.right - 6);
+    r += 3;
+  }
+  if (!prison) draw_sheet_main_icon(int32_t(interface_icon::ZONE_PICK_ANIMALS), r, x0);
+}
+
+// One cage entry: a unit or an item, and whether it came from an
+// assignment list rather than the cage's contents.
+struct cage_entryst {
+  bool unit;
+  int32_t id;
+  bool from_assignment;
+};
+
+std::vector<cage_entryst> cage_entries(const building_cagest &cage) {
+  std::vector<cage_entryst> entries;
+  std::vector<int32_t> held_units, held_items;
+  const itemst *main_item = !cage.contained_items.empty() && cage.contained_items[0] ? cage.contained_items[0]->item
+                                                                                      : nullptr;
+  if (main_item)
+    for (const general_refst *ref : main_item->general_refs) {
+      if (!ref) continue;
+      if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+        entries.push_back({true, ref->get_id(), false});
+        held_units.push_back(ref->get_id());
+      } else if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
+        const itemst *inner = find_item_by_id(world.items.all_items, ref->get_id());
+        held_items.push_back(ref->get_id());
+        if (inner && item_is_live_creature(*inner)) entries.push_back({false, ref->get_id(), false});
+      }
+    }
+  for (int32_t id : cage.assigned_units)
+    if (std::find(held_units.begin(), held_units.end(), id) == held_units.end()) entries.push_back({true, id, true});
+  for (int32_t id : cage.assigned_items)
+    if (std::find(held_items.begin(), held_items.end(), id) == held_items.end()) entries.push_back({false, id, true});
+  return entries;
+}
+
+void draw_cage(sheet_framest &f, const building_cagest &cage, int32_t x0, int32_t x1, int32_t y0) {
+  view_sheetst &sheet = *f.sheet;
+  const bool prison = cage.is_dungeon_restraint();
+  const std::vector<cage_entryst> entries = cage_entries(cage);
+  const int32_t count = int32_t(entries.size());
+  constexpr int32_t PAGE = 7;
+  if (count > 0) {
+    const int32_t E = count > PAGE ? x1 - 2 : x1;
+    sheet.occupant_scroll = clamp_list_scroll(sheet.occupant_scroll, count, PAGE);
+    for (int32_t k = sheet.occupant_scroll; k < count && k < sheet.occupant_scroll + PAGE; ++k) {
+      const int32_t row = y0 + 3 * (k - sheet.occupant_scroll);
+      const cage_entryst &entry = entries[size_t(k)];
+      std::string name;
+      bool in_assignment = false;
+      if (entry.unit) {
+        const unitst *unit = find_unit_by_id(world.units_all, entry.id);
+        if (!unit) continue;
+        draw_sheet_picture_entry(x0, E, row);
+        unit_entry_icon(f, *unit, row, x0, x0 + 2);
+        unit->get_name_with_training(name, false);
+        in_assignment = std::find(cage.assigned_units.begin(), cage.assigned_units.end(), entry.id) !=
+                        cage.assigned_units.end();
+      } else {
+        const itemst *item = find_item_by_id(world.items.all_items, entry.id);
+        if (!item) continue;
+        draw_sheet_picture_entry(x0, E, row);
+        item_entry_icon(f, *item, row, x0, x0 + 2);
+        item->get_full_name(name, 0, 0);
+        in_assignment = std::find(cage.assigned_items.begin(), cage.assigned_items.end(), entry.id) !=
+                        cage.assigned_items.end();
+      }
+      sheet_print(row + 1, x0 + 7, sheet_cut_text(name, E - x0 - 14), 7, true);
+      if (prison) {
+        sheet_print(row + 2, x0 + 7, "Prisoner", 1, true);
+      } else if (entry.from_assignment) {
+        sheet_print(row + 2, x0 + 7, "Assigned", 7, true);
+        selector_icon(true, row, E - 4);
+      } else if (in_assignment) {
+        sheet_print(row + 2, x0 + 7, "Occupant", 2, true);
+        selector_icon(true, row, E - 4);
+      } else {
+        sheet_print(row + 2, x0 + 7, "Unassigned occupant", 4, true);
+        selector_icon(false, row, E - 4);
+      }
+    }
+    if (count > PAGE)
+      draw_sheet_scroll_bar(f, sheet.occupant_scroll, count, PAGE, y0 + 1, y0 + 19, E + 1,
+                            sheet.occupant_scroll_flag);
+  }
+  // The terrarium / aquarium choice waits for the material flag query.
+  if (!prison) draw_sheet_main_icon(int32_t(interface_icon::ZONE_PICK_ANIMALS), f.top + 28, x0);
+}
+
 }  // namespace
 
 void render_building_type_panel(sheet_framest &f, buildingst &b) {
@@ -120,6 +245,9 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
     case BUILDING_TYPE_DOOR: draw_passage(static_cast<building_doorst &>(b).door_flags, false, x0, x1, y0); return;
     case BUILDING_TYPE_HATCH: draw_passage(static_cast<building_hatchst &>(b).door_flags, true, x0, x1, y0); return;
     case BUILDING_TYPE_WELL: draw_well(static_cast<building_wellst &>(b), x0, y0); return;
+    case BUILDING_TYPE_ANIMALTRAP: draw_animal_trap(b, x0, y0); return;
+    case BUILDING_TYPE_CHAIN: draw_chain(f, static_cast<building_chainst &>(b), x0, x1, y0); return;
+    case BUILDING_TYPE_CAGE: draw_cage(f, static_cast<building_cagest &>(b), x0, x1, y0); return;
     case BUILDING_TYPE_NEST_BOX: draw_nest_box(static_cast<building_nest_boxst &>(b), x0, y0); return;
     case BUILDING_TYPE_DISPLAY_FURNITURE:
       draw_display_furniture(f, static_cast<building_display_furniturest &>(b), x0, x1, y0);

@@ -168,6 +168,8 @@ struct view_sheetst {
   bool mechanism_warning = false;
   int32_t choice_scroll = 0;  // a farm plot's crops, a display case's items
   uint8_t choice_scroll_flag = 0;
+  int32_t occupant_scroll = 0;  // a cage's occupants and assignees
+  uint8_t occupant_scroll_flag = 0;
 
   // Location, engraving and creature-kind sheets.
   std::string place_title;

@@ -358,6 +358,69 @@ TEST_F(BuildingSheetTest, DisplayCaseListsItsItemsAssignedOrOnDisplay) {
   EXPECT_TRUE(reads(T + 29, x0 + 2, "Assign new display items")) << "shown even when empty";
 }
 
+TEST_F(BuildingSheetTest, AChainedAssigneeTakesOneRow) {
+  auto chain = make<building_chainst>(97, "chain");
+  unitst &dog = records.add_unit(30, "Rex");
+  chain->assigned_unit = &dog;
+  chain->chained_unit = &dog;
+  draw(*chain);
+  EXPECT_TRUE(reads(T + 9, L + 8, "Assigned and chained"));
+  EXPECT_TRUE(reads(T + 12, L + 8, ""));
+  unitst &cat = records.add_unit(31, "Tom");
+  chain->chained_unit = &cat;
+  draw(*chain);
+  EXPECT_TRUE(reads(T + 9, L + 8, "Assigned"));
+  EXPECT_TRUE(reads(T + 12, L + 8, "Chained"));
+  chain->assigned_unit = chain->chained_unit = nullptr;
+}
+
+TEST_F(BuildingSheetTest, CageListsOccupantsOnceThenAssigneesAndScrolls) {
+  auto cage = make<building_cagest>(98, "cage");
+  itemst &frame = hold(*cage, 40, "cage", 2);
+  for (int32_t id : {50, 51}) {
+    records.add_unit(id, "Beast" + std::to_string(id));
+    auto *ref = new general_ref_contains_unitst();
+    ref->unit_id = id;
+    frame.general_refs.push_back(ref);
+  }
+  records.add_unit(52, "Beast52");
+  cage->assigned_units = {51, 52};
+  const int32_t x0 = L + 2, y0 = T + 7;
+  draw(*cage);
+  EXPECT_TRUE(reads(y0 + 2, x0 + 7, "Unassigned occupant"));
+  EXPECT_TRUE(reads(y0 + 5, x0 + 7, "Occupant")) << "inside and assigned: once";
+  EXPECT_TRUE(reads(y0 + 8, x0 + 7, "Assigned")) << "assigned, not yet inside: after the occupants";
+  EXPECT_TRUE(reads(y0 + 11, x0 + 7, ""));
+
+  for (int32_t id = 60; id < 67; ++id) {
+    records.add_unit(id, "Beast" + std::to_string(id));
+    cage->assigned_units.push_back(id);
+  }
+  sheet.occupant_scroll = 3;  // ten entries: 3 to 9 show
+  draw(*cage);
+  EXPECT_EQ(sheet.occupant_scroll, 3);
+  EXPECT_TRUE(shows("Beast61")) << "entry 3";
+  EXPECT_TRUE(shows("Beast66")) << "entry 9";
+  EXPECT_FALSE(shows("Beast52")) << "entry 2";
+  sheet.occupant_scroll = 9;
+  draw(*cage);
+  EXPECT_EQ(sheet.occupant_scroll, 3) << "clamped to the last page";
+}
+
+TEST_F(BuildingSheetTest, AnimalTrapShowsItsCatchOrBait) {
+  auto trap = make<building_animaltrapst>(99, "animal trap");
+  hold(*trap, 70, "animal trap", 2);
+  draw(*trap);
+  EXPECT_TRUE(reads(T + 7, L + 2, ""));
+  records.add_item(71, "cave rat", ITEM_TYPE_VERMIN);
+  auto *held = new building_itemst();
+  held->item = find_item_by_id(world.items.all_items, 71);
+  trap->contained_items.push_back(held);
+  draw(*trap);
+  EXPECT_TRUE(reads(T + 7, L + 2, "Trap Occupied:"));
+  EXPECT_TRUE(reads(T + 8, L + 2, "a cave rat"));
+}
+
 // Graphics mode with known piece textures: which of the six item buttons
 // show.
 struct BuildingSheetGraphicsTest : building_sheet_fixture<70, true> {
