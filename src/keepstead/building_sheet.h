@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct buildingst;
+struct building_siegeenginest;
 
 // The trap kinds with mechanism links of their own.
 inline constexpr int16_t TRAP_LEVER = 0;
@@ -50,3 +51,11 @@ void render_building_type_panel(sheet_framest &f, buildingst &b);
 // requirements shows at a clock reading (each for two seconds in turn).
 void render_building_mood_claim(const sheet_framest &f, const buildingst &b);
 size_t mood_demand_index(uint64_t milliseconds, size_t count);
+
+// A bolt thrower's bolts: loaded, and lying within reach of the tiles around
+// it (by walk group) free, or held for squads or hunters, by stack size.
+struct siege_bolt_countst {
+  int32_t loaded = 0, available = 0, squads = 0, hunters = 0;
+};
+siege_bolt_countst count_siege_bolts(const building_siegeenginest &engine);
+void render_siege_engine_panel(const sheet_framest &f, const building_siegeenginest &engine);

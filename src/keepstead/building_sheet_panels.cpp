@@ -245,6 +245,9 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
     case BUILDING_TYPE_DOOR: draw_passage(static_cast<building_doorst &>(b).door_flags, false, x0, x1, y0); return;
     case BUILDING_TYPE_HATCH: draw_passage(static_cast<building_hatchst &>(b).door_flags, true, x0, x1, y0); return;
     case BUILDING_TYPE_WELL: draw_well(static_cast<building_wellst &>(b), x0, y0); return;
+    case BUILDING_TYPE_SIEGEENGINE:
+      render_siege_engine_panel(f, static_cast<building_siegeenginest &>(b));
+      return;
     case BUILDING_TYPE_ANIMALTRAP: draw_animal_trap(b, x0, y0); return;
     case BUILDING_TYPE_CHAIN: draw_chain(f, static_cast<building_chainst &>(b), x0, x1, y0); return;
     case BUILDING_TYPE_CAGE: draw_cage(f, static_cast<building_cagest &>(b), x0, x1, y0); return;

@@ -58,8 +58,8 @@ struct building_sheet_fixture : testing::Test {
     b.jobs.push_back(&job);
     return job;
   }
-  itemst &hold(buildingst &b, int32_t id, const std::string &label, int16_t use = 0) {
-    itemst &item = records.add_item(id, label, ITEM_TYPE_ROCK);
+  test_creature_item &hold(buildingst &b, int32_t id, const std::string &label, int16_t use = 0) {
+    test_creature_item &item = records.add_item(id, label, ITEM_TYPE_ROCK);
     auto *held = new building_itemst();
     held->item = &item;
     held->use_mode = use;
@@ -419,6 +419,37 @@ TEST_F(BuildingSheetTest, AnimalTrapShowsItsCatchOrBait) {
   draw(*trap);
   EXPECT_TRUE(reads(T + 7, L + 2, "Trap Occupied:"));
   EXPECT_TRUE(reads(T + 8, L + 2, "a cave rat"));
+}
+
+TEST_F(BuildingSheetTest, SiegeEngineOrdersAndABoltThrowerWithNoReach) {
+  auto ballista = make<building_siegeenginest>(100, "ballista");
+  ballista->engine_type = 1;
+  const int32_t x0 = L + 2, y0 = T + 7;
+  const struct {
+    int16_t engine;
+    int8_t order;
+    const char *words;
+    bool stars;
+  } cases[] = {{1, 4, "Practice fire", true},
+               {2, 4, "Practice fire (uses many bolts!)", true},
+               {1, 3, "Fire at enemies", false},
+               {1, 1, "Keep loaded but do not stand ready", false},
+               {1, 9, "Not in use", false}};
+  for (const auto &c : cases) {
+    ballista->engine_type = c.engine;
+    ballista->engine_bytes[2] = c.order;
+    draw(*ballista);
+    EXPECT_TRUE(reads(y0, x0, c.words)) << int(c.order);
+    EXPECT_EQ(reads(y0 + 2, x0, "* Will also target enemies"), c.stars) << int(c.order);
+  }
+  ballista->engine_type = 2;
+  ballista->engine_bytes[2] = 0;
+  hold(*ballista, 110, "bolts").kind = ITEM_TYPE_AMMO;
+  hold(*ballista, 111, "bolts").kind = ITEM_TYPE_AMMO;
+  draw(*ballista);
+  EXPECT_TRUE(reads(y0 + 5, x0, "Resting orientation"));
+  EXPECT_TRUE(reads(y0 + 9, x0, "Bolts loaded: 2"));
+  EXPECT_TRUE(reads(y0 + 10, x0, "Bolts nearby and available: 0")) << "no walk group around: nothing in reach";
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
