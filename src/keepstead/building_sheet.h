@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct buildingst;
+struct building_civzonest;
 struct building_siegeenginest;
 
 // The trap kinds with mechanism links of their own.
@@ -59,3 +61,8 @@ struct siege_bolt_countst {
 };
 siege_bolt_countst count_siege_bolts(const building_siegeenginest &engine);
 void render_siege_engine_panel(const sheet_framest &f, const building_siegeenginest &engine);
+
+// The room block of coffins (from the content top), chains and cages (from
+// row `row`); and an activity zone's name when it has none of its own.
+void render_building_room_block(const sheet_framest &f, const buildingst &b, int32_t row);
+std::string zone_default_name(const building_civzonest &zone);

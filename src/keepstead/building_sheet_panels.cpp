@@ -249,8 +249,15 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
       render_siege_engine_panel(f, static_cast<building_siegeenginest &>(b));
       return;
     case BUILDING_TYPE_ANIMALTRAP: draw_animal_trap(b, x0, y0); return;
-    case BUILDING_TYPE_CHAIN: draw_chain(f, static_cast<building_chainst &>(b), x0, x1, y0); return;
-    case BUILDING_TYPE_CAGE: draw_cage(f, static_cast<building_cagest &>(b), x0, x1, y0); return;
+    case BUILDING_TYPE_COFFIN: render_building_room_block(f, b, y0); return;
+    case BUILDING_TYPE_CHAIN:
+      draw_chain(f, static_cast<building_chainst &>(b), x0, x1, y0);
+      render_building_room_block(f, b, f.top + 31);
+      return;
+    case BUILDING_TYPE_CAGE:
+      draw_cage(f, static_cast<building_cagest &>(b), x0, x1, y0);
+      render_building_room_block(f, b, f.top + 31);
+      return;
     case BUILDING_TYPE_NEST_BOX: draw_nest_box(static_cast<building_nest_boxst &>(b), x0, y0); return;
     case BUILDING_TYPE_DISPLAY_FURNITURE:
       draw_display_furniture(f, static_cast<building_display_furniturest &>(b), x0, x1, y0);

@@ -10,6 +10,7 @@
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
 #include "keepstead/sheet_render.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/building_job_types.h"
@@ -450,6 +451,69 @@ TEST_F(BuildingSheetTest, SiegeEngineOrdersAndABoltThrowerWithNoReach) {
   EXPECT_TRUE(reads(y0 + 5, x0, "Resting orientation"));
   EXPECT_TRUE(reads(y0 + 9, x0, "Bolts loaded: 2"));
   EXPECT_TRUE(reads(y0 + 10, x0, "Bolts nearby and available: 0")) << "no walk group around: nothing in reach";
+}
+
+TEST_F(BuildingSheetTest, RoomBlockOfCoffinsAndChains) {
+  building_civzonest bedroom, tomb;
+  bedroom.type = 92;
+  tomb.type = 97;
+  auto coffin = make<building_coffinst>(120, "coffin");
+  const int32_t x0 = L + 2, y0 = T + 7;
+  draw(*coffin);
+  EXPECT_TRUE(reads(y0, x0, "You must designate a tomb"));
+  coffin->relations = {&bedroom};
+  draw(*coffin);
+  EXPECT_TRUE(reads(y0, x0, "")) << "a bedroom only: nothing";
+  coffin->relations = {&bedroom, &tomb};
+  draw(*coffin);
+  EXPECT_TRUE(reads(y0, x0, "This furniture is a part of multiple rooms."));
+  EXPECT_TRUE(reads(y0 + 1, x0, ""));
+  coffin->relations = {&tomb};
+  draw(*coffin);
+  EXPECT_TRUE(reads(y0, x0, "This furniture is a part of")) << "an unassigned tomb: the room lines only";
+  EXPECT_TRUE(reads(y0 + 3, x0 + 6, "Unnamed tomb"));
+  unitst &buried = records.add_unit(33, "Urist");
+  tomb.owner_id = 33;
+  draw(*coffin);
+  EXPECT_TRUE(reads(y0, x0, "This is the resting place of"));
+  EXPECT_TRUE(reads(y0 + 6, x0 + 6, "")) << "alive: not deceased";
+  EXPECT_TRUE(reads(y0 + 9, x0, "This furniture is a part of"));
+  buried.flags1 |= UNIT_FLAGS1_INACTIVE;
+  draw(*coffin);
+  EXPECT_TRUE(reads(y0 + 6, x0 + 6, "Deceased"));
+  coffin->relations.clear();
+
+  auto chain = make<building_chainst>(121, "chain");
+  chain->relations = {&bedroom};
+  bedroom.name = "Urist's room";
+  draw(*chain);
+  EXPECT_TRUE(reads(T + 31, x0, "This furniture is a part of"));
+  EXPECT_TRUE(reads(T + 34, x0 + 6, "Urist's room"));
+  chain->relations.clear();
+}
+
+TEST_F(BuildingSheetTest, MeetingAreaNamesByWhatItHolds) {
+  building_coffinst coffin;
+  building_statuest statue1, statue2;
+  building_display_furniturest display_case;
+  building_cagest cage;
+  const struct {
+    std::vector<buildingst *> inside;
+    const char *name;
+  } cases[] = {{{&coffin, &statue1, &display_case}, "Unnamed memorial hall"},
+               {{&statue1, &statue2, &display_case}, "Unnamed sculpture garden"},
+               {{&statue1, &display_case}, "Unnamed museum"},
+               {{&cage}, "Unnamed zoo"},
+               {{}, "Unnamed meeting hall"}};
+  building_civzonest zone;
+  zone.type = 87;
+  for (const auto &c : cases) {
+    zone.contained_buildings = c.inside;
+    EXPECT_EQ(zone_default_name(zone), c.name);
+  }
+  zone.contained_buildings.clear();
+  zone.type = 81;
+  EXPECT_EQ(zone_default_name(zone), "Unnamed zone");
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
