@@ -66,3 +66,7 @@ void render_siege_engine_panel(const sheet_framest &f, const building_siegeengin
 // row `row`); and an activity zone's name when it has none of its own.
 void render_building_room_block(const sheet_framest &f, const buildingst &b, int32_t row);
 std::string zone_default_name(const building_civzonest &zone);
+
+// The colonies of the race in all the world's hives (crowding cuts a hive's
+// output from the 41st on).
+int32_t hive_colony_count(int16_t race);

@@ -2,7 +2,8 @@
 // passable, taken or used by intruders, worked by mechanisms, the forbid and
 // permit buttons), wells (their state), animal traps (their catch or bait),
 // chains and cages (the creatures assigned and held), nest boxes (their
-// claimant) and display furniture (the items assigned to it).
+// claimant), hives (their options, access, split and crowding) and display
+// furniture (the items assigned to it).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -237,7 +238,66 @@ void draw_cage(sheet_framest &f, const building_cagest &cage, int32_t x0, int32_
   if (!prison) draw_sheet_main_icon(int32_t(interface_icon::ZONE_PICK_ANIMALS), f.top + 28, x0);
 }
 
+// The hive's first flag word: install a colony when ready, gather
+// products, ready to be split.
+constexpr int32_t HIVE_INSTALL = 1, HIVE_GATHER = 2, HIVE_SPLIT_READY = 4;
+constexpr int32_t INFO_ACTIVE = TS_BUILDING_INFO_BUTTON + 36;
+constexpr int32_t INFO_INACTIVE = TS_BUILDING_INFO_BUTTON + 45;
+
+bool is_colony(const itemst &item) {
+  return (item.flags & ITEM_FLAG_IN_BUILDING) && item.get_type() == ITEM_TYPE_VERMIN;
+}
+
+void draw_hive(const building_hivest &hive, int32_t x0, int32_t y0) {
+  const int32_t flags = hive.hive_values[0];
+  const bool install = (flags & HIVE_INSTALL) != 0, gather = (flags & HIVE_GATHER) != 0;
+  if (install) {
+    sheet_print(y0, x0 + 4, "Install colony when ready", 7, true);
+    sheet_print(y0 + 1, x0 + 4, "   * Requires wild colony or", 7, false);
+    sheet_print(y0 + 2, x0 + 4, "   * Existing hive", 7, false);
+  } else {
+    sheet_print(y0, x0 + 4, "Do not install colony", 7, true);
+  }
+  draw_sheet_icon(install ? INFO_ACTIVE : INFO_INACTIVE, y0 - 1, x0, 3, 3);
+  if (gather) {
+    sheet_print(y0 + 3, x0 + 4, "Gather any products", 7, true);
+    sheet_print(y0 + 4, x0 + 4, "   * Destroys colony", 7, false);
+    sheet_print(y0 + 5, x0 + 4, "   * Requires a jug", 7, false);
+  } else {
+    sheet_print(y0 + 3, x0 + 4, "Do not gather products", 7, true);
+    sheet_print(y0 + 4, x0 + 4, "   * Saves colony for split", 7, false);
+  }
+  draw_sheet_icon(gather ? INFO_ACTIVE : INFO_INACTIVE, y0 + 2, x0, 3, 3);
+  if (hive.has_outdoor_access()) sheet_print(y0 + 7, x0, "Outdoor access", 2, true);
+  else sheet_print(y0 + 7, x0, "No outdoor access", 4, true);
+  if (flags & HIVE_SPLIT_READY) sheet_print(y0 + 9, x0, "Ready to be split", 2, true);
+  else sheet_print(y0 + 9, x0, "Not ready to be split", 0, true);
+
+  const itemst *colony = nullptr;
+  for (const building_itemst *held : hive.contained_items)
+    if (held && held->item && is_colony(*held->item)) {
+      colony = held->item;
+      break;
+    }
+  if (!colony) return;
+  const int32_t crowding = hive_colony_count(colony->get_race());
+  if (crowding < 41) return;
+  const bool none = 5 * crowding - 200 >= 100;
+  sheet_print(y0 + 11, x0, "Too many hives", none ? 4 : 6, true);
+  sheet_print(y0 + 12, x0, none ? "* No output" : "* Output restricted", none ? 4 : 6, false);
+}
+
 }  // namespace
+
+int32_t hive_colony_count(int16_t race) {
+  int32_t count = 0;
+  for (const buildingst *b : world.building_handler.lists[BUILDING_LIST_HIVE]) {
+    if (!b) continue;
+    for (const building_itemst *held : b->contained_items)
+      if (held && held->item && is_colony(*held->item) && held->item->get_race() == race) ++count;
+  }
+  return count;
+}
 
 void render_building_type_panel(sheet_framest &f, buildingst &b) {
   const int32_t x0 = f.left + 2, x1 = f.right - 2, y0 = f.top + 7;
@@ -258,6 +318,7 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
       draw_cage(f, static_cast<building_cagest &>(b), x0, x1, y0);
       render_building_room_block(f, b, f.top + 31);
       return;
+    case BUILDING_TYPE_HIVE: draw_hive(static_cast<building_hivest &>(b), x0, y0); return;
     case BUILDING_TYPE_NEST_BOX: draw_nest_box(static_cast<building_nest_boxst &>(b), x0, y0); return;
     case BUILDING_TYPE_DISPLAY_FURNITURE:
       draw_display_furniture(f, static_cast<building_display_furniturest &>(b), x0, x1, y0);

@@ -516,6 +516,36 @@ TEST_F(BuildingSheetTest, MeetingAreaNamesByWhatItHolds) {
   EXPECT_EQ(zone_default_name(zone), "Unnamed zone");
 }
 
+TEST_F(BuildingSheetTest, HiveOptionsAndCrowding) {
+  auto hive = make<building_hivest>(130, "hive");
+  auto &hives = world.building_handler.lists[BUILDING_LIST_HIVE];
+  hives.push_back(hive.get());
+  const int32_t x0 = L + 2, y0 = T + 7;
+  draw(*hive);
+  EXPECT_TRUE(reads(y0, x0 + 4, "Install colony when ready"));
+  EXPECT_TRUE(reads(y0 + 3, x0 + 4, "Gather any products"));
+  EXPECT_TRUE(reads(y0 + 9, x0, "Not ready to be split"));
+  hive->hive_values[0] = 4;
+  draw(*hive);
+  EXPECT_TRUE(reads(y0, x0 + 4, "Do not install colony"));
+  EXPECT_TRUE(reads(y0 + 4, x0 + 4, "   * Saves colony for split"));
+  EXPECT_TRUE(reads(y0 + 9, x0, "Ready to be split"));
+
+  const struct {
+    int32_t colonies;
+    const char *line;
+  } cases[] = {{40, ""}, {41, "* Output restricted"}, {59, "* Output restricted"}, {60, "* No output"}};
+  int32_t made = 0;
+  for (const auto &c : cases) {
+    for (; made < c.colonies; ++made) hold(*hive, 200 + made, "honey bee colony", 0).flags |= ITEM_FLAG_IN_BUILDING;
+    for (building_itemst *held : hive->contained_items)
+      static_cast<test_creature_item *>(held->item)->kind = ITEM_TYPE_VERMIN;
+    draw(*hive);
+    EXPECT_TRUE(reads(y0 + 12, x0, c.line)) << c.colonies;
+  }
+  hives.clear();
+}
+
 // Graphics mode with known piece textures: which of the six item buttons
 // show.
 struct BuildingSheetGraphicsTest : building_sheet_fixture<70, true> {
