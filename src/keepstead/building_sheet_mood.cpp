@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "defs/item_types.h"
 #include "history/identity.h"
 #include "history/name.h"
 #include "keepstead/building_sheet.h"
@@ -26,8 +27,6 @@ constexpr uint32_t MOOD_JOB_DEMAND_HIDDEN = 1u << 3;
 constexpr uint32_t REQ_BODY_PART = 1u << 25;
 constexpr uint32_t REQ_BONE = 1u << 17;
 constexpr uint32_t REQ_SHELL = 1u << 18;
-constexpr int16_t ITEM_TYPE_CORPSEPIECE = 46;
-constexpr int16_t ITEM_TYPE_REMAINS = 47;
 
 // The name record in use: the assumed identity's, else the unit's own; its
 // native form when it holds a name, else the name with training.

@@ -2,8 +2,8 @@
 // passable, taken or used by intruders, worked by mechanisms, the forbid and
 // permit buttons), wells (their state), animal traps (their catch or bait),
 // chains and cages (the creatures assigned and held), nest boxes (their
-// claimant), hives (their options, access, split and crowding) and display
-// furniture (the items assigned to it).
+// claimant), hives (their options, access, split and crowding), memorial
+// slabs and display furniture (the items assigned to it).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +16,11 @@
 #include "objects/item.h"
 #include "defs/item_types.h"
 #include "objects/item_deep_queries.h"
+#include "objects/item_kinds.h"
+#include "history/creature_words.h"
+#include "history/histfig.h"
+#include "history/name.h"
+#include "history/world_history.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -287,6 +292,25 @@ void draw_hive(const building_hivest &hive, int32_t x0, int32_t y0) {
   sheet_print(y0 + 12, x0, none ? "* No output" : "* Output restricted", none ? 4 : 6, false);
 }
 
+constexpr int16_t ENGRAVING_MEMORIAL = 0;
+
+void draw_slab(const buildingst &slab, int32_t x0, int32_t y0) {
+  if (slab.contained_items.empty() || !slab.contained_items[0] || !slab.contained_items[0]->item) return;
+  const auto *item = dynamic_cast<const item_slabst *>(slab.contained_items[0]->item);
+  if (!item || item->engraving_type != ENGRAVING_MEMORIAL || item->slab_target == -1) return;
+  const history_figurest *figure = world.history.find_figure(item->slab_target);
+  if (!figure) return;
+  std::string name;
+  if (figure->name.has_name) {
+    figure->name.get_native_name(name);
+  } else {
+    get_creature_name(figure->race, name, false, figure->caste);
+    name = "a " + name;
+  }
+  sheet_print(y0, x0, "This is a memorial to", 7, true);
+  sheet_print(y0 + 1, x0, name + ".", 7, true);
+}
+
 }  // namespace
 
 int32_t hive_colony_count(int16_t race) {
@@ -319,6 +343,7 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
       render_building_room_block(f, b, f.top + 31);
       return;
     case BUILDING_TYPE_HIVE: draw_hive(static_cast<building_hivest &>(b), x0, y0); return;
+    case BUILDING_TYPE_SLAB: draw_slab(b, x0, y0); return;
     case BUILDING_TYPE_NEST_BOX: draw_nest_box(static_cast<building_nest_boxst &>(b), x0, y0); return;
     case BUILDING_TYPE_DISPLAY_FURNITURE:
       draw_display_furniture(f, static_cast<building_display_furniturest &>(b), x0, x1, y0);

@@ -17,6 +17,9 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
+#include "objects/item_kinds.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "render/texture_indices.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/unit_list_world.h"
@@ -544,6 +547,35 @@ TEST_F(BuildingSheetTest, HiveOptionsAndCrowding) {
     EXPECT_TRUE(reads(y0 + 12, x0, c.line)) << c.colonies;
   }
   hives.clear();
+}
+
+TEST_F(BuildingSheetTest, AMemorialSlabNamesItsFigure) {
+  auto slab = make<building_slabst>(140, "slab");
+  item_slabst stone(false);
+  stone.id = 141;
+  stone.engraving_type = 0;
+  stone.slab_target = 950;
+  auto *held = new building_itemst();
+  held->item = &stone;
+  slab->contained_items.push_back(held);
+  draw(*slab);
+  EXPECT_TRUE(reads(T + 7, L + 2, "")) << "the figure is not found";
+  auto figure = std::make_unique<history_figurest>();
+  figure->global_id = 950;
+  figure->name.has_name = true;
+  figure->name.firstname = "urist";
+  world.history.figures.push_back(figure.get());
+  draw(*slab);
+  world.history.figures.clear();
+  EXPECT_TRUE(reads(T + 7, L + 2, "This is a memorial to"));
+  EXPECT_EQ(seen_char(L + 2, T + 8), 'U');
+  stone.engraving_type = 7;  // a sign, not a memorial
+  world.history.figures.push_back(figure.get());
+  draw(*slab);
+  world.history.figures.clear();
+  EXPECT_TRUE(reads(T + 7, L + 2, ""));
+  slab->contained_items.clear();
+  delete held;
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
