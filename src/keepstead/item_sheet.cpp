@@ -36,9 +36,6 @@ int32_t ref_id(const itemst &item, int32_t kind) {
   return -1;
 }
 
-// An item leaves for the dump unless it is part of a building.
-bool item_can_be_dumped(const itemst &item) { return !(item.flags & ITEM_FLAG_IN_BUILDING); }
-
 buildingst *stockpile_at(int16_t x, int16_t y, int16_t z) {
   if (x == -30000) return nullptr;
   for (buildingst *b : world.building_handler.lists[BUILDING_LIST_STOCKPILE])
@@ -182,26 +179,12 @@ void render_item_sheet(sheet_framest &f) {
       holder_building->get_name(b);
       text = (holder_building->get_type() == BUILDING_TYPE_TABLE ? "On " : "In ") + b;
     } else if (container) {
-      if (screenst::graphics_mode()) {
-        draw_sheet_picture(container->get_texture(f.time), row, L + 1, 5, 3, 2, 2);
-      } else {
-        container->set_display_colors(0);
-        gps.set_cursor(row + 1, L + 3);
-        gps.put_char(container->get_display_char(), 1);
-      }
+      item_entry_icon(f, *container, row, L + 1, L + 3);
       std::string c;
       container->get_full_name(c, 0, 0);
       text = "In " + c;
     } else {
-      if (screenst::graphics_mode()) {
-        draw_sheet_picture(get_creature_texture(holder_unit->race, holder_unit->caste, holder_unit->profession, 0,
-                                                holder_unit),
-                           row, L + 1, 5, 3, 2, 2);
-      } else {
-        holder_unit->select_display_colors(0);
-        gps.set_cursor(row + 1, L + 3);
-        gps.put_char(holder_unit->get_display_char(), 1);
-      }
+      unit_entry_icon(f, *holder_unit, row, L + 1, L + 3);
       std::string u;
       holder_unit->get_name_with_training(u, false);
       text = "With " + u;
@@ -255,15 +238,7 @@ void render_item_sheet(sheet_framest &f) {
     const general_refst *ref = contents[size_t(k)];
     if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
       const itemst *inner = find_item_by_id(world.items.all_items, ref->get_id());
-      if (whole) {
-        if (screenst::graphics_mode()) {
-          draw_sheet_picture(inner->get_texture(f.time), r, L + 1, 5, 3, 2, 2);
-        } else {
-          inner->set_display_colors(0);
-          gps.set_cursor(r + 1, L + 3);
-          gps.put_char(inner->get_display_char(), 1);
-        }
-      }
+      if (whole) item_entry_icon(f, *inner, r, L + 1, L + 3);
       const int32_t k3 = ((inner->flags & (ITEM_FLAG_CLAIMED | ITEM_FLAG_IN_BUILDING)) != 0) ? 3 : 0;
       std::string inner_name;
       inner->get_full_name(inner_name, 0, 0);
@@ -282,15 +257,7 @@ void render_item_sheet(sheet_framest &f) {
       }
     } else {
       const unitst *u = find_unit_by_id(world.units_all, ref->get_id());
-      if (whole) {
-        if (screenst::graphics_mode()) {
-          draw_sheet_picture(get_creature_texture(u->race, u->caste, u->profession, 0, u), r, L + 1, 5, 3, 2, 2);
-        } else {
-          u->select_display_colors(0);
-          gps.set_cursor(r + 1, L + 3);
-          gps.put_char(u->get_display_char(), 1);
-        }
-      }
+      if (whole) unit_entry_icon(f, *u, r, L + 1, L + 3);
       std::string unit_name;
       u->get_name_with_training(unit_name, false);
       sheet_print(r + 1, L + 7, sheet_cut_text(unit_name, x1 - (L + 1) - 22), 7, true);

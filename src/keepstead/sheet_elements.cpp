@@ -7,10 +7,13 @@
 
 #include "core/word_wrap.h"
 #include "keepstead/game.h"
+#include "objects/item.h"
+#include "render/creature_textures.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "ui/scrollbar.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -117,6 +120,26 @@ void draw_sheet_main_icon(int32_t kind, int32_t row, int32_t column) {
       gps.set_cursor(row + r, column + c);
       gps.set_graphic_tile(interface_icon_cell(kind, c, r), false);
     }
+}
+
+void unit_entry_icon(const sheet_framest &, const unitst &u, int32_t row, int32_t well, int32_t glyph_col) {
+  if (screenst::graphics_mode()) {
+    draw_sheet_picture(get_creature_texture(u.race, u.caste, u.profession, 0, &u), row, well, 5, 3, 2, 2);
+  } else {
+    u.select_display_colors(0);
+    gps.set_cursor(row + 1, glyph_col);
+    gps.put_char(u.get_display_char(), 1);
+  }
+}
+
+void item_entry_icon(const sheet_framest &f, const itemst &item, int32_t row, int32_t well, int32_t glyph_col) {
+  if (screenst::graphics_mode()) {
+    draw_sheet_picture(item.get_texture(f.time), row, well, 5, 3, 2, 2);
+  } else {
+    item.set_display_colors(0);
+    gps.set_cursor(row + 1, glyph_col);
+    gps.put_char(item.get_display_char(), 1);
+  }
 }
 
 void draw_sheet_picture(int32_t texture, int32_t row, int32_t column, int32_t width, int32_t height,

@@ -11,6 +11,9 @@
 
 #include "keepstead/view_sheet.h"
 
+struct itemst;
+struct unitst;
+
 // What a body needs of the frame: the sheet, its rectangle (left, right, top
 // and bottom rows inclusive), the frame's time and the mouse cell (-1, -1
 // when the mouse is outside the window).
@@ -40,6 +43,11 @@ void draw_sheet_plain_box(int32_t left, int32_t x1, int32_t row);
 // A three-row band whose first five columns, from `well`, are a picture well;
 // the rest of the band to x1 as in an entry box.
 void draw_sheet_picture_entry(int32_t well, int32_t x1, int32_t row);
+// A unit's or item's picture in the five-column well from (row, well): the
+// creature sprite or item texture over 5 x 3 cells in graphics mode, else its
+// glyph on the middle row at `glyph_col`.
+void unit_entry_icon(const sheet_framest &f, const unitst &u, int32_t row, int32_t well, int32_t glyph_col);
+void item_entry_icon(const sheet_framest &f, const itemst &item, int32_t row, int32_t well, int32_t glyph_col);
 // A 3 x 3 set stretched over the rectangle (column by column pieces).
 void draw_sheet_set(int32_t slot, int32_t top, int32_t left, int32_t bottom, int32_t right);
 // A w x h icon of the set at `slot`, stored column by column with `stride`

@@ -281,7 +281,7 @@ void render_view_sheet(view_sheetst &sheet, uint32_t time, int32_t area_left, in
   switch (sheet.kind) {
     case VIEW_SHEET_UNIT: render_unit_sheet(f); return;
     case VIEW_SHEET_ITEM: render_item_sheet(f); return;
-    case VIEW_SHEET_BUILDING: return;  // the building bodies join with their own sheet
+    case VIEW_SHEET_BUILDING: render_building_sheet(f); return;
     case VIEW_SHEET_LOCATION: render_location_sheet(f); return;
     case VIEW_SHEET_ENGRAVING: render_engraving_sheet(f); return;
     case VIEW_SHEET_UNIT_LIST: render_unit_list_sheet(f); return;

@@ -2,9 +2,10 @@
 // Drawing the information sheet: the frame with its strip of the other
 // objects found at the selected place and the lever-link prompt
 // (sheet_frame.cpp), and the bodies of the object kinds: the unit sheet's
-// header and tabs (unit_sheet_*.cpp), the item sheet (item_sheet.cpp) and the
-// small sheets (small_sheets.cpp). The render only draws: clicks are the
-// sheet input's, on the same rectangles.
+// header and tabs (unit_sheet_*.cpp), the item sheet (item_sheet.cpp), the
+// building sheet (building_sheet*.cpp) and the small sheets
+// (small_sheets.cpp). The render only draws: clicks are the sheet input's, on
+// the same rectangles.
 
 #include <cstdint>
 
@@ -27,12 +28,16 @@ void view_sheet_rect(const view_sheetst &sheet, int32_t area_left, int32_t area_
 // neither forbidden nor hidden, not already linked to the source.
 bool link_target_allowed(const buildingst &target, int32_t source_building_id);
 
+// An item leaves for the dump unless it is part of a building.
+bool item_can_be_dumped(const itemst &item);
+
 // A vermin or pet item, shown with a portrait-sized picture.
 bool item_is_live_creature(const itemst &item);
 
 // The bodies, for a sheet whose kind they draw.
 void render_unit_sheet(sheet_framest &f);
 void render_item_sheet(sheet_framest &f);
+void render_building_sheet(sheet_framest &f);
 void render_location_sheet(sheet_framest &f);
 void render_engraving_sheet(sheet_framest &f);
 void render_unit_list_sheet(sheet_framest &f);

@@ -74,13 +74,7 @@ void render_unit_list_sheet(sheet_framest &f) {
     const unitst *unit = find_unit_by_id(world.units_all, id);
     if (!unit) return;
     draw_sheet_picture_entry(x0, x1, r);
-    if (screenst::graphics_mode()) {
-      draw_sheet_picture(get_creature_texture(unit->race, unit->caste, unit->profession, 0, unit), r, x0, 5, 3, 2, 2);
-    } else {
-      unit->select_display_colors(0);
-      gps.set_cursor(r + 1, x0 + 2);
-      gps.put_char(unit->get_display_char(), 1);
-    }
+    unit_entry_icon(f, *unit, r, x0, x0 + 2);
     std::string name;
     unit->get_name_with_training(name, false);
     sheet_print(r + 1, x0 + 7, sheet_cut_text(name, x1 - x0 - 14), 7, true);
@@ -92,13 +86,7 @@ void render_item_list_sheet(sheet_framest &f) {
     const itemst *item = find_item_by_id(world.items.all_items, id);
     if (!item) return;
     draw_sheet_picture_entry(x0, x1, r);
-    if (screenst::graphics_mode()) {
-      draw_sheet_picture(item->get_texture(f.time), r, x0, 5, 3, 2, 2);
-    } else {
-      item->set_display_colors(0);
-      gps.set_cursor(r + 1, x0 + 2);
-      gps.put_char(item->get_display_char(), 1);
-    }
+    item_entry_icon(f, *item, r, x0, x0 + 2);
     std::string name;
     item->get_full_name(name, 0, 0);
     sheet_print(r + 1, x0 + 7, sheet_cut_text(name, x1 - x0 - 14), 7, true);

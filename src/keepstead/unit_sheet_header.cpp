@@ -329,13 +329,7 @@ void render_send_away_panel(const sheet_framest &f, int32_t P) {
     const unitst *u = find_unit_by_id(world.units_all, sheet.leaving_unit_ids[size_t(list.first + k)]);
     if (!u) continue;
     draw_sheet_picture_entry(L + 2, list.x1, row);
-    if (screenst::graphics_mode()) {
-      draw_sheet_picture(get_creature_texture(u->race, u->caste, u->profession, 0, u), row, L + 2, 5, 3, 2, 2);
-    } else {
-      u->select_display_colors(0);
-      gps.set_cursor(row + 1, L + 4);
-      gps.put_char(u->get_display_char(), 1);
-    }
+    unit_entry_icon(f, *u, row, L + 2, L + 4);
     std::string name;
     u->get_name_with_training(name, false);
     const int32_t width = list.x1 - (L + 2) + 1;

@@ -47,26 +47,6 @@ constexpr int32_t CLEAR_WORKER = TS_BUILDING_SHEET_BUTTON + 12;
 // The carried items' clothing mark, second of the inventory marks.
 constexpr int32_t INVENTORY_CLOTHING = TS_INVENTORY_ASSIGNED_BUTTON + 9;
 
-void unit_entry_icon(const sheet_framest &, const unitst &u, int32_t row, int32_t well, int32_t glyph_col) {
-  if (screenst::graphics_mode()) {
-    draw_sheet_picture(get_creature_texture(u.race, u.caste, u.profession, 0, &u), row, well, 5, 3, 2, 2);
-  } else {
-    u.select_display_colors(0);
-    gps.set_cursor(row + 1, glyph_col);
-    gps.put_char(u.get_display_char(), 1);
-  }
-}
-
-void item_entry_icon(const sheet_framest &f, const itemst &item, int32_t row, int32_t well, int32_t glyph_col) {
-  if (screenst::graphics_mode()) {
-    draw_sheet_picture(item.get_texture(f.time), row, well, 5, 3, 2, 2);
-  } else {
-    item.set_display_colors(0);
-    gps.set_cursor(row + 1, glyph_col);
-    gps.put_char(item.get_display_char(), 1);
-  }
-}
-
 void icon3(int32_t slot, int32_t row, int32_t column) { draw_sheet_icon(slot, row, column, 3, 3); }
 
 void empty_message(const sheet_framest &f, int32_t G, const char *text) {

@@ -158,6 +158,19 @@ struct view_sheetst {
   int32_t appraisal_level = 0;     // the keepstead's appraiser's level, 0 none
   std::string ammo_squad_name;     // the squad the ammunition is assigned to (alias, else name)
 
+  // Building sheet: the name being typed, the lower area's two lists (scrolled
+  // by rows) and the lever's missing-mechanisms note.
+  bool building_name_edit = false;
+  bool show_linked_buildings = false;
+  int32_t item_list_scroll = 0;
+  uint8_t item_list_scroll_flag = 0;
+  int32_t linked_list_scroll = 0;
+  bool mechanism_warning = false;
+  int32_t choice_scroll = 0;  // a farm plot's crops, a display case's items
+  uint8_t choice_scroll_flag = 0;
+  int32_t occupant_scroll = 0;  // a cage's occupants and assignees
+  uint8_t occupant_scroll_flag = 0;
+
   // Location, engraving and creature-kind sheets.
   std::string place_title;
   std::vector<std::string> creature_lines;  // the creature kind's description lines

@@ -142,6 +142,9 @@ struct buildingst {
     virtual int16_t get_stage_count() const { return 1; }
     virtual void set_stage(int16_t) {}
     bool is_complete() const { return get_stage() == get_stage_count(); }
+    // The work one construction stage takes at the current stage (10, 30 for
+    // a design that triples the work).
+    int32_t get_stage_weight() const;
     virtual int32_t get_value() const { return 0; }
     // Puts the item in the building: the item names the building as its
     // holder, comes off the ground and takes the centre tile; the new record

@@ -29,11 +29,7 @@ constexpr uint32_t DESIGN_TRIPLE_WORK = 1u << 0;
 constexpr uint32_t DESIGN_NO_BOOKKEEPING = 1u << 1;
 constexpr int16_t BUILDING_TYPE_WELL_KIND = 18;
 
-int32_t stage_build_time(const buildingst &b)
-{
-    const auto *actual = b.is_actual() ? static_cast<const building_actualst *>(&b) : nullptr;
-    return actual && actual->design && (actual->design->design_flags & DESIGN_TRIPLE_WORK) ? 30 : 10;
-}
+int32_t stage_build_time(const buildingst &b) { return b.get_stage_weight(); }
 
 int16_t builder_skill(const buildingst &b)
 {
@@ -165,6 +161,12 @@ bool take_down(unitst &u, jobst &job, bool &finished)
 }
 
 }  // namespace
+
+int32_t buildingst::get_stage_weight() const
+{
+    const auto *actual = is_actual() ? static_cast<const building_actualst *>(this) : nullptr;
+    return actual && actual->design && (actual->design->design_flags & DESIGN_TRIPLE_WORK) ? 30 : 10;
+}
 
 bool complete_building_job(unitst &unit, jobst &job, bool &finished, int32_t &experience)
 {

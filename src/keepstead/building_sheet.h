@@ -1,0 +1,72 @@
+#pragma once
+// What the building sheet's parts share: the rule for buildings with task
+// tabs, the mechanism link count, the construction progress, the lower
+// area's rows and columns, and the task tabs' body.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct buildingst;
+struct building_civzonest;
+struct building_siegeenginest;
+
+// The trap kinds with mechanism links of their own.
+inline constexpr int16_t TRAP_LEVER = 0;
+inline constexpr int16_t TRAP_PRESSURE_PLATE = 1;
+
+struct sheet_framest;
+
+// Furnaces, workshops, levers and pressure plates (and kinds past the known
+// ones) show the Tasks / Workers / Work orders tabs.
+bool building_has_task_tabs(const buildingst &b);
+// Trigger and trigger-target references of the contained items that name a
+// building still in the world.
+int32_t building_link_count(const buildingst &b);
+
+// Work done and work in all over the construction stages; the stage is
+// stepped through every stage for its weight and put back.
+struct building_progresst {
+  int32_t done = 0, total = 0;
+};
+building_progresst building_construction_progress(buildingst &b);
+const char *construction_progress_words(double ratio);
+
+// The lower area: whether the building has links (levers and plates always
+// do), its first row, the entries a page holds, its last usable row and the
+// list's right column.
+struct building_lower_areast {
+  bool has_links = false;
+  int32_t top = 0, page = 0, last = 0, right = 0;
+};
+building_lower_areast building_lower_area(const buildingst &b, int32_t top, int32_t bottom, int32_t right);
+
+// The tab strip and the Tasks, Workers or Work orders body; true when the
+// add-task menu stood in for the body (no lower area then).
+bool render_building_task_tabs(sheet_framest &f, buildingst &b);
+
+// The panel of the building's kind (doors, hatches, wells, ...), drawn when
+// no status stands in for it and the building has no task tabs.
+void render_building_type_panel(sheet_framest &f, buildingst &b);
+
+// The strange-mood claim in the status area; which of a demand's
+// requirements shows at a clock reading (each for two seconds in turn).
+void render_building_mood_claim(const sheet_framest &f, const buildingst &b);
+size_t mood_demand_index(uint64_t milliseconds, size_t count);
+
+// A bolt thrower's bolts: loaded, and lying within reach of the tiles around
+// it (by walk group) free, or held for squads or hunters, by stack size.
+struct siege_bolt_countst {
+  int32_t loaded = 0, available = 0, squads = 0, hunters = 0;
+};
+siege_bolt_countst count_siege_bolts(const building_siegeenginest &engine);
+void render_siege_engine_panel(const sheet_framest &f, const building_siegeenginest &engine);
+
+// The room block of coffins (from the content top), chains and cages (from
+// row `row`); and an activity zone's name when it has none of its own.
+void render_building_room_block(const sheet_framest &f, const buildingst &b, int32_t row);
+std::string zone_default_name(const building_civzonest &zone);
+
+// The colonies of the race in all the world's hives (crowding cuts a hive's
+// output from the 41st on).
+int32_t hive_colony_count(int16_t race);
