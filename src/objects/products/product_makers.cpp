@@ -11,6 +11,7 @@
 #include "objects/products/butchery.h"
 #include "objects/products/cheese.h"
 #include "objects/products/craft_items.h"
+#include "objects/products/dyeing.h"
 #include "objects/products/furnace_products.h"
 #include "objects/products/meals.h"
 #include "objects/products/plant_byproducts.h"
@@ -31,6 +32,10 @@ enum : int16_t {
     JOB_TAME_SMALL_ANIMAL = 152,
     JOB_MAKE_LYE = 186,
     JOB_MAKE_POTASH_FROM_LYE = 187,
+    JOB_DYE_THREAD = 190,
+    JOB_DYE_CLOTH = 191,
+    JOB_MIX_DYE = 243,
+    JOB_DYE_LEATHER = 244,
 };
 
 void use_up(jobst &job, itemst *item)
@@ -62,7 +67,11 @@ bool job_type_has_product_maker(int16_t job_type)
     case JOB_EXTRACT_FROM_LAND_ANIMAL:
     case JOB_TAME_SMALL_ANIMAL:
     case JOB_MAKE_LYE:
-    case JOB_MAKE_POTASH_FROM_LYE: return true;
+    case JOB_MAKE_POTASH_FROM_LYE:
+    case JOB_DYE_THREAD:
+    case JOB_DYE_CLOTH:
+    case JOB_MIX_DYE:
+    case JOB_DYE_LEATHER: return true;
     default: return false;
     }
 }
@@ -111,6 +120,10 @@ bool run_product_maker(unitst &worker, jobst &job, buildingst &building)
             use_up(job, source);
         }
         return true;
+    case JOB_DYE_THREAD:
+    case JOB_DYE_CLOTH:
+    case JOB_DYE_LEATHER: complete_dye(job, &building, &worker); return true;
+    case JOB_MIX_DYE: complete_mix_dye(job, &building, &worker); return true;
     default: return false;
     }
 }
