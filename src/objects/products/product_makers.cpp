@@ -15,6 +15,7 @@
 #include "objects/products/furnace_products.h"
 #include "objects/products/meals.h"
 #include "objects/products/plant_byproducts.h"
+#include "objects/products/sewn_images.h"
 #include "objects/products/small_creatures.h"
 #include "units/unit.h"
 
@@ -34,6 +35,7 @@ enum : int16_t {
     JOB_MAKE_POTASH_FROM_LYE = 187,
     JOB_DYE_THREAD = 190,
     JOB_DYE_CLOTH = 191,
+    JOB_SEW_IMAGE = 192,
     JOB_MIX_DYE = 243,
     JOB_DYE_LEATHER = 244,
 };
@@ -71,7 +73,8 @@ bool job_type_has_product_maker(int16_t job_type)
     case JOB_DYE_THREAD:
     case JOB_DYE_CLOTH:
     case JOB_MIX_DYE:
-    case JOB_DYE_LEATHER: return true;
+    case JOB_DYE_LEATHER:
+    case JOB_SEW_IMAGE: return true;
     default: return false;
     }
 }
@@ -124,6 +127,7 @@ bool run_product_maker(unitst &worker, jobst &job, buildingst &building)
     case JOB_DYE_CLOTH:
     case JOB_DYE_LEATHER: complete_dye(job, &building, &worker); return true;
     case JOB_MIX_DYE: complete_mix_dye(job, &building, &worker); return true;
+    case JOB_SEW_IMAGE: complete_sew_image(job, &building, &worker); return true;
     default: return false;
     }
 }
