@@ -7,7 +7,6 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
-#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
 #include "objects/item_improvement.h"
@@ -15,6 +14,7 @@
 #include "objects/craft_quality.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
+#include "objects/products/product_helpers.h"
 #include "units/unit.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -30,15 +30,6 @@ bool is_dyeable(const itemst &item)
   return type == ITEM_TYPE_THREAD || type == ITEM_TYPE_CLOTH || type == ITEM_TYPE_SKIN_TANNED;
 }
 
-bool holds_contents(int16_t type)
-{
-  switch (type) {
-  case ITEM_TYPE_FLASK: case ITEM_TYPE_CAGE: case ITEM_TYPE_BARREL: case ITEM_TYPE_BUCKET:
-  case ITEM_TYPE_ANIMALTRAP: case ITEM_TYPE_BAG: case ITEM_TYPE_TOOL: return true;
-  default: return false;
-  }
-}
-
 bool offered_from_container(int16_t type)
 {
   switch (type) {
@@ -49,20 +40,18 @@ bool offered_from_container(int16_t type)
 }
 
 // The dye-usable contents of a container, in the container's order.
-std::vector<itemst *> dye_contents(itemst &container)
+std::vector<itemst *> dye_contents(const itemst &container)
 {
-  std::vector<itemst *> out;
-  for (general_refst *ref : container.general_refs) {
-    if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
-    itemst *content = ref->get_item();
-    if (content && offered_from_container(content->get_type()) && content->is_powder_dye()) out.push_back(content);
-  }
+  std::vector<itemst *> all, out;
+  contained_items_of(container, all);
+  for (itemst *content : all)
+    if (offered_from_container(content->get_type()) && content->is_powder_dye()) out.push_back(content);
   return out;
 }
 
 bool is_container_with_contents(const itemst &item)
 {
-  return holds_contents(item.get_type()) && (item.flags & ITEM_FLAG_HAS_CONTENTS);
+  return holds_goods_for_kitchen(item.get_type()) && (item.flags & ITEM_FLAG_HAS_CONTENTS);
 }
 
 const dye_color_recordst *powder_record(itemst &item)

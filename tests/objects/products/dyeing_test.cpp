@@ -17,6 +17,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/products/dyeing.h"
+#include "objects/support/item_links.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -128,6 +129,18 @@ TEST_F(Dyeing, AWantedColourTheTargetHasAlreadyUsesNoDye)
   EXPECT_TRUE(in_job(*job, dye));
   EXPECT_EQ(dye->get_stack_size(), 1);
   EXPECT_EQ(dye_block_of(*thread, false)->dye_mat_type, 17);
+}
+
+TEST_F(Dyeing, APowderInABagDyesFromTheBag)
+{
+  itemst *thread = target(ITEM_TYPE_THREAD);
+  itemst *bag = target(ITEM_TYPE_BAG);
+  item_powder_miscst *dye = powder(17, 2);
+  put_item_in(*bag, *dye);
+  jobst *job = dye_job(190, -1, {thread, bag});
+  complete_dye(*job, nullptr, nullptr);
+  EXPECT_EQ(dyed_item_color(*thread), blue);
+  EXPECT_EQ(dye->get_stack_size(), 1);
 }
 
 TEST_F(Dyeing, AMadeItemIsDyedOnItsFirstThreadOrColorationDecoration)
