@@ -4,6 +4,7 @@
 #include "input/callbacks.h"
 #include "objects/building_construction_start.h"
 #include "objects/building_job_check.h"
+#include "objects/container_assignment.h"
 #include "objects/job_assignment.h"
 #include "objects/hauling_counts.h"
 #include "objects/job_kind_steps.h"
@@ -46,6 +47,8 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_ASSIGN_DESIGNATION_JOBS] = [](worldst &w) { scan_designations_for_jobs(w); };
     hooks.passes[PASS_DEPARTURES] = [](worldst &) { remove_departed_units(); };
     hooks.passes[PASS_UPDATE_ROTTING_ITEMS] = [](worldst &) { update_rotting_items(); };
+    // No setting holds empty containers back yet, so every free one is offered.
+    hooks.passes[PASS_ASSIGN_CONTAINERS] = [](worldst &) { assign_containers_to_stockpiles(); };
     hooks.passes[PASS_COUNT_PENDING_JOBS] = [](worldst &) { count_hauling_jobs_and_haulers(); };
     hooks.passes[PASS_UPDATE_BUILDING_JOBS] = [](worldst &) { check_building_jobs(); };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];

@@ -8,8 +8,8 @@
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
 #include "objects/building_handler.h"
+#include "objects/container_assignment.h"
 #include "objects/item.h"
-#include "objects/item_kinds.h"
 #include "world/world.h"
 
 namespace {
@@ -45,18 +45,6 @@ bool read_ids(compressed_filest &file, std::vector<buildingst *> &list, bool pil
     if (b) list.push_back(b);
   }
   return true;
-}
-
-// A bin or barrel that no longer serves the pile forgets it; other items keep
-// no such link.
-void forget_stockpile(itemst &item)
-{
-  stockpile_linkst *link = nullptr;
-  if (auto *bin = dynamic_cast<item_binst *>(&item)) link = &bin->stockpile;
-  else if (auto *barrel = dynamic_cast<item_barrelst *>(&item)) link = &barrel->stockpile;
-  if (!link) return;
-  link->stockpile_id = -1;
-  link->stockpile_x = link->stockpile_y = -30000;
 }
 
 }  // namespace
@@ -128,7 +116,7 @@ void building_stockpilest::release_links(bool, bool)
   if (!world.items.all_items.empty()) {
     for (size_t i = container_item_id.size(); i-- > 0;) {
       if (container_item_id[i] == -1) continue;
-      if (itemst *item = get_from_global_id_vector(container_item_id[i], world.items.all_items)) forget_stockpile(*item);
+      if (itemst *item = get_from_global_id_vector(container_item_id[i], world.items.all_items)) release_container_from_stockpile(*item);
     }
   }
   container_type.clear();

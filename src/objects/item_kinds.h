@@ -85,6 +85,12 @@ struct item_constructedst : item_craftedst {
 
     // Copies every improvement, then the crafted fields and the stack.
     void split_stack_into(item_actualst &target, int32_t units, bool keep_place) override;
+    // Appends a picture decoration of the image (objects/products/sewn_images.cpp):
+    // sewn when its material is a plant, silk or yarn, else an art image; the
+    // material comes from `material_item` when given. Nothing for material
+    // type -1.
+    void add_image_improvement(int32_t image_id, int16_t image_subid, int16_t mat_type, int32_t mat_index,
+                               itemst *material_item, int16_t image_quality, int32_t image_skill, int32_t image_maker);
 };
 
 // The container link of bins, barrels and storage tools: the stockpile whose

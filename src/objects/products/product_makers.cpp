@@ -11,9 +11,11 @@
 #include "objects/products/butchery.h"
 #include "objects/products/cheese.h"
 #include "objects/products/craft_items.h"
+#include "objects/products/dyeing.h"
 #include "objects/products/furnace_products.h"
 #include "objects/products/meals.h"
 #include "objects/products/plant_byproducts.h"
+#include "objects/products/sewn_images.h"
 #include "objects/products/small_creatures.h"
 #include "units/unit.h"
 
@@ -31,6 +33,11 @@ enum : int16_t {
     JOB_TAME_SMALL_ANIMAL = 152,
     JOB_MAKE_LYE = 186,
     JOB_MAKE_POTASH_FROM_LYE = 187,
+    JOB_DYE_THREAD = 190,
+    JOB_DYE_CLOTH = 191,
+    JOB_SEW_IMAGE = 192,
+    JOB_MIX_DYE = 243,
+    JOB_DYE_LEATHER = 244,
 };
 
 void use_up(jobst &job, itemst *item)
@@ -62,7 +69,12 @@ bool job_type_has_product_maker(int16_t job_type)
     case JOB_EXTRACT_FROM_LAND_ANIMAL:
     case JOB_TAME_SMALL_ANIMAL:
     case JOB_MAKE_LYE:
-    case JOB_MAKE_POTASH_FROM_LYE: return true;
+    case JOB_MAKE_POTASH_FROM_LYE:
+    case JOB_DYE_THREAD:
+    case JOB_DYE_CLOTH:
+    case JOB_MIX_DYE:
+    case JOB_DYE_LEATHER:
+    case JOB_SEW_IMAGE: return true;
     default: return false;
     }
 }
@@ -111,6 +123,11 @@ bool run_product_maker(unitst &worker, jobst &job, buildingst &building)
             use_up(job, source);
         }
         return true;
+    case JOB_DYE_THREAD:
+    case JOB_DYE_CLOTH:
+    case JOB_DYE_LEATHER: complete_dye(job, &building, &worker); return true;
+    case JOB_MIX_DYE: complete_mix_dye(job, &building, &worker); return true;
+    case JOB_SEW_IMAGE: complete_sew_image(job, &building, &worker); return true;
     default: return false;
     }
 }

@@ -1,0 +1,167 @@
+#include "history/nemesis_from_spec.h"
+
+#include <algorithm>
+
+#include "core/id_vector.h"
+#include "defs/creature/creature_traits.h"
+#include "defs/creature_raw.h"
+#include "defs/histfig_vocab.h"
+#include "defs/professions.h"
+#include "defs/site_world_vocab.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/entity_population.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
+#include "world/pooled_stores.h"
+#include "world/world.h"
+
+namespace {
+
+// Record flags 4 to 8 stand for figure flags 11 to 15 (brag on kill, kill
+// quest, chat worthy, flashes, do not cull).
+constexpr int32_t FIRST_MIRRORED_RECORD_FLAG = 4;
+constexpr int32_t MIRRORED_FLAGS = 5;
+
+void set_if_room(flagarrayst &flags, int32_t bit)
+{
+  if (bit < flags.byte_count * 8) flags.set_flag(bit);
+}
+
+void copy_figure_flags(nemesis_recordst &record, const history_figurest &figure)
+{
+  for (int32_t k = 0; k < MIRRORED_FLAGS; ++k) {
+    const int32_t from = HISTFIG_FLAG_BRAG_ON_KILL + k;
+    if (from < figure.flags.byte_count * 8 && figure.flags.is_set(from))
+      set_if_room(record.flags, FIRST_MIRRORED_RECORD_FLAG + k);
+  }
+}
+
+// The marks a position's flags give the holder: the record flag and the
+// figure flag of each.
+struct position_markst {
+  int32_t position_flag, record_flag, figure_flag;
+};
+constexpr position_markst POSITION_MARKS[] = {
+    {POSITION_FLAG_FLASHES, 7, HISTFIG_FLAG_FLASHES},
+    {POSITION_FLAG_KILL_QUEST, 5, HISTFIG_FLAG_KILL_QUEST},
+    {POSITION_FLAG_BRAG_ON_KILL, 4, HISTFIG_FLAG_BRAG_ON_KILL},
+    {POSITION_FLAG_CHAT_WORTHY, 6, HISTFIG_FLAG_CHAT_WORTHY},
+    {POSITION_FLAG_DO_NOT_CULL, 8, HISTFIG_FLAG_DO_NOT_CULL},
+};
+
+void mark_position(nemesis_recordst &record, history_figurest &figure, historical_entityst &entity,
+                   const histfig_entity_linkst &link)
+{
+  const entity_position_assignmentst *assignment =
+      get_from_global_id_vector(link.added[0], entity.positions.assignments);
+  if (!assignment) return;
+  const entity_positionst *position = get_from_global_id_vector(assignment->position_id, entity.positions.own);
+  if (!position) return;
+  for (const position_markst &mark : POSITION_MARKS) {
+    if (mark.position_flag >= position->flags.byte_count * 8 || !position->flags.is_set(mark.position_flag)) continue;
+    set_if_room(record.flags, mark.record_flag);
+    set_if_room(figure.flags, mark.figure_flag);
+  }
+}
+
+void adopt_figure(nemesis_recordst &record, history_figurest &figure)
+{
+  record.figure = &figure;
+  figure.nemesis_id = record.id;
+  copy_figure_flags(record, figure);
+  for (size_t i = figure.entity_links.size(); i-- > 0;) {
+    const histfig_entity_linkst &link = *figure.entity_links[i];
+    historical_entityst *entity = find_entity_by_id(world.entities, link.entity_id);
+    if (!entity) continue;
+    switch (link.get_type()) {
+    case HISTFIG_ENTITY_LINK_MEMBER:
+    case HISTFIG_ENTITY_LINK_MERCENARY:
+    case HISTFIG_ENTITY_LINK_SLAVE:
+    case HISTFIG_ENTITY_LINK_PRISONER:
+    case HISTFIG_ENTITY_LINK_SQUAD:
+      entity->nemesis_ids.push_back(record.id);
+      entity->nemesis.push_back(&record);
+      break;
+    case HISTFIG_ENTITY_LINK_POSITION: mark_position(record, figure, *entity, link); break;
+    default: break;
+    }
+  }
+}
+
+// The age a new figure is rolled at, from its profession.
+int32_t age_mode(int16_t profession)
+{
+  if (profession == PROFESSION_BABY) return 'h';
+  if (profession == PROFESSION_CHILD) return 'g';
+  return 'a';
+}
+
+void make_new_figure(nemesis_recordst &record, const nemesis_specst &spec)
+{
+  history_figurest *figure = history_figurest_create(world.history);
+  record.figure = figure;
+  figure->nemesis_id = record.id;
+
+  const creature_handlerst &creatures = world.raws.creatures;
+  figure->race = spec.race;
+  int16_t caste = spec.caste;
+  if (caste == -1) {
+    uint8_t sex = 255;
+    creatures.pick_random_caste(spec.race, caste, sex, -2, -1);
+    figure->gender = (int8_t)sex;
+  } else {
+    figure->gender = (int8_t)(creatures.get_caste(spec.race, caste) ? creatures.get_caste_sex(spec.race, caste) : 255);
+  }
+  figure->caste = caste;
+  uint32_t orientation = 0;
+  creatures.roll_orientation(spec.race, caste, orientation);
+  figure->sexual_orientation_flag = (int32_t)orientation;
+
+  figure->breed_id = spec.breed_id;
+  figure->inherited_group_id = spec.second_origin_id;
+  figure->entity_population_id = spec.population_id;
+  figure->family_source_hfid = figure->global_id;
+
+  if (spec.population_id != -1) {
+    entity_populationst *population = find_entity_by_id(world.entity_populations, spec.population_id);
+    if (population && !population->counts.empty()) --population->counts[0];
+  }
+  // A plain membership: the figure is made into the entity, no event tells of
+  // it joining.
+  if (spec.member_entity_id != -1) figure->add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, spec.member_entity_id, 100);
+
+  int32_t death_year = -1, death_tick = -1, birth_year = -1, birth_tick = -1;
+  roll_age_birth_and_death(death_year, death_tick, birth_year, birth_tick, spec.race, caste, age_mode(spec.profession));
+  if (spec.entity) spec.entity->make_name(figure->name, 0);
+
+  figure->u_type = spec.profession;
+  figure->unit_id = -1;
+  figure->birth_year = birth_year;
+  figure->birth_season_count = birth_tick;
+  figure->age_death_year = death_year;
+  figure->age_death_season_count = death_tick;
+  figure->appeared = year;
+  figure->quick_entity_id = spec.entity ? spec.entity->id : -1;
+}
+
+}  // namespace
+
+nemesis_recordst *make_nemesis_from_spec(const nemesis_specst &spec)
+{
+  nemesis_recordst *record = nemesis_pool_new_record();
+  if (!record) return nullptr;
+  record->id = next_nem_global_id++;
+  if (record->flags.byte_count < 2) record->flags.resize(16);
+  auto at = std::lower_bound(world.nemesis.all.begin(), world.nemesis.all.end(), record->id,
+                             [](const nemesis_recordst *r, int32_t id) { return r->id < id; });
+  world.nemesis.all.insert(at, record);
+
+  if (spec.figure) adopt_figure(*record, *spec.figure);
+  else make_new_figure(*record, spec);
+  return record;
+}
