@@ -14,6 +14,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "render/screen.h"
+#include "render/sprites/building_sprites.h"
 #include "render/texture_indices.h"
 #include "units/unit.h"
 #include "world/material_reference.h"
@@ -183,17 +184,75 @@ void draw_cage_turns(const building_actualst &cage, uint32_t clock, building_dra
     put_look(grid, item_look(*item));
 }
 
+// Archery targets: stone, wood or metal by the material's flags.
+void draw_archery_target(const building_actualst &target, building_draw_gridst &grid)
+{
+  const materialst *m = decode_material(world, target.mat_type, target.mat_index);
+  const bool stone = m && m->flags.is_set(MATERIAL_FLAG_IS_STONE);
+  const bool wood = !stone && m && m->flags.is_set(MATERIAL_FLAG_WOOD);
+  const int32_t built = stone  ? TS_BLD_ARCHERY_TARGET_STONE
+                        : wood ? TS_BLD_ARCHERY_TARGET_WOOD
+                               : TS_BLD_ARCHERY_TARGET_METAL;
+  const int32_t planned = stone  ? TS_BLD_ARCHERY_TARGET_STONE_TRANSLUCENT
+                          : wood ? TS_BLD_ARCHERY_TARGET_WOOD_TRANSLUCENT
+                                 : TS_BLD_ARCHERY_TARGET_METAL_TRANSLUCENT;
+  if (target.construction_stage == 0) {
+    grid.texture[0][0] = slot(planned);
+    put_look(grid, {'x', 0, 7, 0});
+  } else {
+    grid.texture[0][0] = slot(built);
+    put_look(grid, building_colour(target, 'X'));
+  }
+}
+
+// Weapon racks and armour stands: a picture composed from the material's
+// colour and kind, planned or built, and whether it holds gear.
+void draw_gear_holder(const building_actualst &holder, building_draw_gridst &grid)
+{
+  const bool planned = holder.construction_stage == 0;
+  int32_t key = material_palette_code(holder.mat_type, holder.mat_index) & 0xff;
+  if (planned) key |= 0x100;
+  if (holder.mat_type >= 419 && holder.mat_type <= 618) {
+    key |= 0x200;
+  } else if (holder.mat_type == 0) {
+    const materialst *m = decode_material(world, holder.mat_type, holder.mat_index);
+    if (m && m->flags.is_set(MATERIAL_FLAG_IS_METAL)) key |= 0x400;
+  }
+  if (!planned && holder.contained_items.size() >= 2) key |= 0x800;
+  const bool rack = holder.get_type() == BUILDING_TYPE_WEAPONRACK;
+  grid.texture[0][0] = rack ? building_sprite_caches.get_composed_weapon_rack_texture(key)
+                            : building_sprite_caches.get_composed_armor_stand_texture(key);
+  const uint8_t ch = rack ? 251 : 14;
+  put_look(grid, planned ? cell_lookst{ch, 0, 7, 0} : building_colour(holder, ch));
+}
+
+void clear_first_cell_extras(building_draw_gridst &grid)
+{
+  for (int32_t i = 0; i <= grid.x2 - grid.x1 && i < BUILDING_DRAW_SIDE; ++i) grid.texture_above[i] = 0;
+  grid.texture_upper[0][0] = 0;
+  grid.texture_top[0][0] = 0;
+}
+
 }  // namespace
 
 void building_actualst::draw(uint32_t clock, building_draw_gridst &grid, int16_t view_z)
 {
   (void)view_z;
+  const int16_t type = get_type();
+  if (type == BUILDING_TYPE_ARCHERYTARGET) {
+    clear_first_cell_extras(grid);
+    draw_archery_target(*this, grid);
+    return;
+  }
+  if (type == BUILDING_TYPE_WEAPONRACK || type == BUILDING_TYPE_ARMORSTAND) {
+    clear_first_cell_extras(grid);
+    draw_gear_holder(*this, grid);
+    return;
+  }
   furniture_kindst kind{};
-  if (!furniture_kind(get_type(), kind)) return;
+  if (!furniture_kind(type, kind)) return;
   if (kind.type == BUILDING_TYPE_COFFIN) coffin_slots(*this, kind);
-  for (int32_t i = 0; i <= grid.x2 - grid.x1 && i < BUILDING_DRAW_SIDE; ++i) grid.texture_above[i] = 0;
-  grid.texture_upper[0][0] = 0;
-  grid.texture_top[0][0] = 0;
+  clear_first_cell_extras(grid);
   if (construction_stage == 0) {
     grid.texture[0][0] = slot(kind.planned);
     put_look(grid, {kind.ch, 0, 7, 0});

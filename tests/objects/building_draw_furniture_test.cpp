@@ -122,3 +122,27 @@ TEST_F(FurnitureDrawTest, CoffinPictureFollowsTheMaterialClass)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FurnitureDrawTest, ArcheryTargetsAndGearHolders)
+{
+  auto *target = make<building_archerytargetst>(BUILDING_TYPE_ARCHERYTARGET, 0);
+  target->mat_type = 420;  // no stone or wood flag resolves: metal
+  draw(*target);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_BLD_ARCHERY_TARGET_METAL_TRANSLUCENT);
+  EXPECT_EQ(grid.ch[0][0], 'x');
+  target->construction_stage = 1;
+  draw(*target);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_BLD_ARCHERY_TARGET_METAL);
+  EXPECT_EQ(grid.ch[0][0], 'X');
+  auto *rack = make<building_weaponrackst>(BUILDING_TYPE_WEAPONRACK, 0);
+  draw(*rack);
+  EXPECT_EQ(grid.ch[0][0], 251);
+  EXPECT_EQ(grid.back[0][0], 7);
+  auto *stand = make<building_armorstandst>(BUILDING_TYPE_ARMORSTAND, 1);
+  draw(*stand);
+  EXPECT_EQ(grid.ch[0][0], 14);
+}
+
+}  // namespace
