@@ -226,6 +226,25 @@ void draw_gear_holder(const building_actualst &holder, building_draw_gridst &gri
   put_look(grid, planned ? cell_lookst{ch, 0, 7, 0} : building_colour(holder, ch));
 }
 
+// Upright spikes: the retracted picture for the number of weapons mounted
+// (1 to 10), black on grey once built.
+void draw_upright_weapon(const building_actualst &spike, building_draw_gridst &grid)
+{
+  if (spike.construction_stage == 0) {
+    grid.texture[0][0] = slot(TS_UPRIGHT_WEAPON_RETRACTED_10_TRANSLUCENT);
+    put_look(grid, building_colour(spike, 179));
+    return;
+  }
+  put_look(grid, {179, 0, 7, 0});
+  int32_t weapons = 0;
+  for (const building_itemst *entry : spike.contained_items) {
+    const itemst *item = entry ? entry->item : nullptr;
+    if (item && (item->get_type() == ITEM_TYPE_WEAPON || item->get_type() == ITEM_TYPE_TRAPCOMP)) ++weapons;
+  }
+  const int32_t shown = weapons == 0 ? 10 : (weapons > 10 ? 10 : weapons);
+  grid.texture[0][0] = slot(TS_UPRIGHT_WEAPON_RETRACTED + shown - 1);
+}
+
 void clear_first_cell_extras(building_draw_gridst &grid)
 {
   for (int32_t i = 0; i <= grid.x2 - grid.x1 && i < BUILDING_DRAW_SIDE; ++i) grid.texture_above[i] = 0;
@@ -247,6 +266,11 @@ void building_actualst::draw(uint32_t clock, building_draw_gridst &grid, int16_t
   if (type == BUILDING_TYPE_WEAPONRACK || type == BUILDING_TYPE_ARMORSTAND) {
     clear_first_cell_extras(grid);
     draw_gear_holder(*this, grid);
+    return;
+  }
+  if (type == BUILDING_TYPE_WEAPON) {
+    clear_first_cell_extras(grid);
+    draw_upright_weapon(*this, grid);
     return;
   }
   furniture_kindst kind{};

@@ -146,3 +146,23 @@ TEST_F(FurnitureDrawTest, ArcheryTargetsAndGearHolders)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FurnitureDrawTest, UprightSpikesShowHowManyWeaponsTheyHold)
+{
+  auto *spike = make<building_weaponst>(BUILDING_TYPE_WEAPON, 0);
+  draw(*spike);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_UPRIGHT_WEAPON_RETRACTED_10_TRANSLUCENT);
+  EXPECT_EQ(grid.ch[0][0], 179);
+  spike->construction_stage = 1;
+  draw(*spike);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_UPRIGHT_WEAPON_RETRACTED + 9) << "no weapon: the full picture";
+  EXPECT_EQ(grid.fore[0][0], 0);
+  EXPECT_EQ(grid.back[0][0], 7);
+  for (int n = 0; n < 3; ++n) spike->add_contained_item(new item_weaponst(false));
+  draw(*spike);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_UPRIGHT_WEAPON_RETRACTED + 2);
+}
+
+}  // namespace
