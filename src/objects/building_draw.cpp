@@ -255,6 +255,12 @@ bool open_look_missing(const buildingst &building)
 
 bool buildingst::is_visible_in_view(const map_viewportst &view) const
 {
+  // A well is seen along its whole shaft, from its bucket up to its top.
+  if (const auto *well = get_type() == BUILDING_TYPE_WELL ? dynamic_cast<const building_wellst *>(this) : nullptr) {
+    if (!is_shown()) return false;
+    const int16_t bottom = int16_t(std::min<int32_t>(well->well_value2, z));
+    return view.box_in_view(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), bottom, int16_t(z));
+  }
   if (open_look_missing(*this)) return false;
   return view.box_in_view(int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2), int16_t(z), int16_t(z)) &&
          is_shown();

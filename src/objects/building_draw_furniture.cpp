@@ -245,6 +245,70 @@ void draw_upright_weapon(const building_actualst &spike, building_draw_gridst &g
   grid.texture[0][0] = slot(TS_UPRIGHT_WEAPON_RETRACTED + shown - 1);
 }
 
+bool is_rope_material(const itemst &item)
+{
+  const materialst *m = decode_material(world, item.get_mat_type(), item.get_mat_index());
+  return m && (m->flags.is_set(MATERIAL_FLAG_THREAD_PLANT) || m->flags.is_set(MATERIAL_FLAG_LEATHER) ||
+               m->flags.is_set(MATERIAL_FLAG_SILK) || m->flags.is_set(MATERIAL_FLAG_YARN));
+}
+
+// The last contained item of the type, or null.
+const itemst *last_item_of_type(const building_actualst &building, int16_t type)
+{
+  for (size_t i = building.contained_items.size(); i-- > 0;) {
+    const itemst *item = item_at(building, i);
+    if (item && item->get_type() == type) return item;
+  }
+  return nullptr;
+}
+
+bool item_holds_anything(const itemst &item)
+{
+  for (const general_refst *ref : item.general_refs)
+    if (ref && (ref->get_type() == GENERAL_REF_CONTAINS_UNIT || ref->get_type() == GENERAL_REF_CONTAINS_ITEM))
+      return true;
+  return false;
+}
+
+// A well looks different on its top level, at its bucket and along the shaft
+// between (also seen from above).
+void draw_well(const building_wellst &well, int16_t view_z, building_draw_gridst &grid)
+{
+  bool chain = false;
+  for (size_t i = 0; i < well.contained_items.size(); ++i) {
+    const itemst *item = item_at(well, i);
+    if (item && item->get_type() == ITEM_TYPE_CHAIN && !is_rope_material(*item)) chain = true;
+  }
+  if (view_z == well.z) {
+    if (well.construction_stage == 0) {
+      grid.texture[0][0] = slot(TS_BLD_WELL_TRANSLUCENT);
+      put_look(grid, {'o', 7, 0, 0});
+    } else {
+      grid.texture[0][0] = slot(chain ? TS_BLD_WELL_WITH_CHAIN : TS_BLD_WELL_WITH_ROPE);
+      put_look(grid, building_colour(well, 9));
+    }
+    return;
+  }
+  if (view_z == well.well_value2) {
+    grid.texture[0][0] = slot(TS_BLD_WELL_BUCKET_EMPTY_ROPE);
+    put_look(grid, {150, 6, 0, 0});
+    if (const itemst *bucket = last_item_of_type(well, ITEM_TYPE_BUCKET)) {
+      put_look(grid, item_look(*bucket));
+      const bool full = item_holds_anything(*bucket);
+      grid.texture[0][0] = slot(full ? (chain ? TS_BLD_WELL_BUCKET_FULL_CHAIN : TS_BLD_WELL_BUCKET_FULL_ROPE)
+                                     : (chain ? TS_BLD_WELL_BUCKET_EMPTY_CHAIN : TS_BLD_WELL_BUCKET_EMPTY_ROPE));
+    }
+    return;
+  }
+  grid.texture[0][0] = slot(TS_BLD_WELL_CHAIN);
+  put_look(grid, {179, 6, 0, 0});
+  if (const itemst *line = last_item_of_type(well, ITEM_TYPE_CHAIN)) {
+    grid.texture[0][0] = slot(is_rope_material(*line) ? TS_BLD_WELL_ROPE : TS_BLD_WELL_CHAIN);
+    const cell_lookst colour = item_look(*line);
+    put_look(grid, {179, colour.fore, colour.back, colour.bright});
+  }
+}
+
 void clear_first_cell_extras(building_draw_gridst &grid)
 {
   for (int32_t i = 0; i <= grid.x2 - grid.x1 && i < BUILDING_DRAW_SIDE; ++i) grid.texture_above[i] = 0;
@@ -256,7 +320,6 @@ void clear_first_cell_extras(building_draw_gridst &grid)
 
 void building_actualst::draw(uint32_t clock, building_draw_gridst &grid, int16_t view_z)
 {
-  (void)view_z;
   const int16_t type = get_type();
   if (type == BUILDING_TYPE_ARCHERYTARGET) {
     clear_first_cell_extras(grid);
@@ -266,6 +329,13 @@ void building_actualst::draw(uint32_t clock, building_draw_gridst &grid, int16_t
   if (type == BUILDING_TYPE_WEAPONRACK || type == BUILDING_TYPE_ARMORSTAND) {
     clear_first_cell_extras(grid);
     draw_gear_holder(*this, grid);
+    return;
+  }
+  if (type == BUILDING_TYPE_WELL) {
+    if (const auto *well = dynamic_cast<const building_wellst *>(this)) {
+      clear_first_cell_extras(grid);
+      draw_well(*well, view_z, grid);
+    }
     return;
   }
   if (type == BUILDING_TYPE_WEAPON) {

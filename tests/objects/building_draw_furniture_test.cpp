@@ -166,3 +166,32 @@ TEST_F(FurnitureDrawTest, UprightSpikesShowHowManyWeaponsTheyHold)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FurnitureDrawTest, AWellLooksDifferentOnItsTopItsBucketLevelAndItsShaft)
+{
+  auto *well = make<building_wellst>(BUILDING_TYPE_WELL, 1);
+  well->well_value2 = 0;
+  const auto look_from = [&](int16_t level) {
+    grid.clear();
+    well->get_drawn_extents(grid);
+    well->draw(0, grid, level);
+  };
+  look_from(1);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_BLD_WELL_WITH_ROPE);
+  EXPECT_EQ(grid.ch[0][0], 9);
+  look_from(0);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_BLD_WELL_BUCKET_EMPTY_ROPE);
+  EXPECT_EQ(grid.ch[0][0], 150);
+  EXPECT_EQ(grid.fore[0][0], 6);
+  look_from(3);  // two levels above the top: the shaft
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_BLD_WELL_CHAIN);
+  EXPECT_EQ(grid.ch[0][0], 179);
+  well->construction_stage = 0;
+  look_from(1);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_BLD_WELL_TRANSLUCENT);
+  EXPECT_EQ(grid.ch[0][0], 'o');
+}
+
+}  // namespace
