@@ -13,6 +13,8 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_improvement.h"
+#include "objects/item_kinds.h"
 #include "render/screen.h"
 #include "render/sprites/building_sprites.h"
 #include "render/texture_indices.h"
@@ -80,7 +82,8 @@ int32_t slot(int32_t s) { return gps.texture_indices.slot[s]; }
 
 enum material_class { CLASS_STONE, CLASS_WOOD, CLASS_METAL, CLASS_GLASS };
 
-// The class that picks a coffin's picture from the building's material.
+// The class that picks a coffin's or traction bench's picture from the
+// building's material.
 material_class coffin_material_class(int16_t type, int32_t index)
 {
   const materialst *m = decode_material(world, type, index);
@@ -309,6 +312,40 @@ void draw_well(const building_wellst &well, int16_t view_z, building_draw_gridst
   }
 }
 
+// Traction benches: a picture by material class and by whether the bench
+// item carries a chain (else rope); never the item's own picture.
+void draw_traction_bench(const building_actualst &bench, building_draw_gridst &grid)
+{
+  bool chain = false;
+  if (const auto *item = dynamic_cast<const item_constructedst *>(item_at(bench, 0));
+      item && item->get_type() == ITEM_TYPE_TRACTION_BENCH) {
+    for (const itemimprovementst *improvement : item->improvements) {
+      const auto *specific = dynamic_cast<const itemimprovement_itemspecificst *>(improvement);
+      if (specific && specific->specific_kind == 3) chain = true;
+    }
+  }
+  // Rows by material class (stone, wood, metal, glass): chain, rope.
+  static constexpr int32_t built[4][2] = {
+      {TS_ITEM_TRACTION_BENCH_STONE_CHAIN, TS_ITEM_TRACTION_BENCH_STONE_ROPE},
+      {TS_ITEM_TRACTION_BENCH_WOODEN_CHAIN, TS_ITEM_TRACTION_BENCH_WOODEN_ROPE},
+      {TS_ITEM_TRACTION_BENCH_METAL_CHAIN, TS_ITEM_TRACTION_BENCH_METAL_ROPE},
+      {TS_ITEM_TRACTION_BENCH_GLASS_CHAIN, TS_ITEM_TRACTION_BENCH_GLASS_ROPE}};
+  static constexpr int32_t planned[4][2] = {
+      {TS_ITEM_TRACTION_BENCH_STONE_CHAIN_TRANSLUCENT, TS_ITEM_TRACTION_BENCH_STONE_ROPE_TRANSLUCENT},
+      {TS_ITEM_TRACTION_BENCH_WOODEN_CHAIN_TRANSLUCENT, TS_ITEM_TRACTION_BENCH_WOODEN_ROPE_TRANSLUCENT},
+      {TS_ITEM_TRACTION_BENCH_METAL_CHAIN_TRANSLUCENT, TS_ITEM_TRACTION_BENCH_METAL_ROPE_TRANSLUCENT},
+      {TS_ITEM_TRACTION_BENCH_GLASS_CHAIN_TRANSLUCENT, TS_ITEM_TRACTION_BENCH_GLASS_ROPE_TRANSLUCENT}};
+  const material_class c = coffin_material_class(bench.mat_type, bench.mat_index);
+  const int variant = chain ? 0 : 1;
+  if (bench.construction_stage == 0) {
+    grid.texture[0][0] = slot(planned[c][variant]);
+    put_look(grid, {232, 0, 7, 0});
+  } else if (bench.construction_stage == 1) {
+    grid.texture[0][0] = slot(built[c][variant]);
+    put_look(grid, building_colour(bench, 232));
+  }
+}
+
 void clear_first_cell_extras(building_draw_gridst &grid)
 {
   for (int32_t i = 0; i <= grid.x2 - grid.x1 && i < BUILDING_DRAW_SIDE; ++i) grid.texture_above[i] = 0;
@@ -336,6 +373,11 @@ void building_actualst::draw(uint32_t clock, building_draw_gridst &grid, int16_t
       clear_first_cell_extras(grid);
       draw_well(*well, view_z, grid);
     }
+    return;
+  }
+  if (type == BUILDING_TYPE_TRACTION_BENCH) {
+    clear_first_cell_extras(grid);
+    draw_traction_bench(*this, grid);
     return;
   }
   if (type == BUILDING_TYPE_WEAPON) {

@@ -195,3 +195,20 @@ TEST_F(FurnitureDrawTest, AWellLooksDifferentOnItsTopItsBucketLevelAndItsShaft)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FurnitureDrawTest, TractionBenchesPickTheirPictureByMaterialAndRope)
+{
+  auto *bench = make<building_traction_benchst>(BUILDING_TYPE_TRACTION_BENCH, 0);
+  bench->mat_type = 420;
+  draw(*bench);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_ITEM_TRACTION_BENCH_WOODEN_ROPE_TRANSLUCENT);
+  EXPECT_EQ(grid.ch[0][0], 232);
+  bench->construction_stage = 1;
+  bench->mat_type = 7;
+  draw(*bench);
+  EXPECT_EQ(grid.texture[0][0], 10000 + TS_ITEM_TRACTION_BENCH_METAL_ROPE);
+}
+
+}  // namespace
