@@ -201,3 +201,31 @@ TEST(building_flame_frame, EachCellStepsThroughFourFramesEvery500Milliseconds)
   for (int x = 0; x < 16 && !differs; ++x) differs = building_flame_frame(x, 9, 2, 0) != f0;
   EXPECT_TRUE(differs) << "cells keep phases of their own";
 }
+
+TEST_F(text_building_pass_test, OpenDoorsShowOnlyWithAnOpenLookAndWellsAlongTheirShaft)
+{
+  auto *door = static_cast<building_doorst *>(building_handlerst_create_building(BUILDING_TYPE_DOOR));
+  door->x1 = door->x2 = door->centerx = 5;
+  door->y1 = door->y2 = door->centery = 5;
+  door->z = 1;
+  door->construction_stage = 1;
+  std::unique_ptr<texture_index_tablest> saved = std::make_unique<texture_index_tablest>(gps.texture_indices);
+  gps.texture_indices.slot[TS_ITEM_DOOR_WOOD_OPEN] = 0;
+  view_.prepare();
+  EXPECT_TRUE(door->is_visible_in_view(view_)) << "closed";
+  door->door_flags &= uint16_t(~DOOR_FLAG_CLOSED);
+  EXPECT_FALSE(door->is_visible_in_view(view_)) << "open, no open look";
+  gps.texture_indices.slot[TS_ITEM_DOOR_WOOD_OPEN] = 55;
+  EXPECT_TRUE(door->is_visible_in_view(view_)) << "open, with an open look";
+  gps.texture_indices = *saved;
+
+  auto *well = static_cast<building_wellst *>(building_handlerst_create_building(BUILDING_TYPE_WELL));
+  well->x1 = well->x2 = well->centerx = 7;
+  well->y1 = well->y2 = well->centery = 7;
+  well->z = 2;
+  well->well_value2 = 1;
+  well->construction_stage = 1;
+  EXPECT_TRUE(well->is_visible_in_view(view_)) << "the view level holds its bucket";
+  well->well_value2 = 2;
+  EXPECT_FALSE(well->is_visible_in_view(view_)) << "entirely above the view level";
+}
