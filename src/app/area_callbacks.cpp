@@ -4,6 +4,7 @@
 #include "input/callbacks.h"
 #include "objects/building_construction_start.h"
 #include "objects/building_job_check.h"
+#include "objects/building_tick.h"
 #include "objects/container_assignment.h"
 #include "objects/job_assignment.h"
 #include "objects/hauling_counts.h"
@@ -39,6 +40,8 @@ void register_area_callbacks()
     keepstead_hooks.finish_building_placement = [](buildreqst &req) { start_building_construction(req); };
     // Projectiles step once a tick, before the units act.
     keepstead_hooks.passes[PASS_ADVANCE_PROJECTILES] = [](worldst &) { proj_advance_all(); };
+    // Buildings take their turn late in the tick, after projectiles and units.
+    keepstead_hooks.passes[PASS_UPDATE_BUILDINGS] = [](worldst &) { update_building_states(); };
 }
 
 void register_job_passes(keepstead_hooksst &hooks)

@@ -59,6 +59,12 @@ bool buildingst::covers_tile(int32_t tx, int32_t ty) const
     return tx >= x1 && tx <= x2 && ty >= y1 && ty <= y2;
 }
 
+bool buildingst::is_forbidden() const
+{
+    return !contained_items.empty() && contained_items.front() && contained_items.front()->item &&
+           (contained_items.front()->item->flags & ITEM_FLAG_FORBID);
+}
+
 bool buildingst::first_item_check(int32_t level) const
 {
     if (contained_items.empty() || !contained_items.front()->item) return true;

@@ -18,6 +18,8 @@ struct building_use_listsst;
 struct workshop_profilest;
 struct tile_chooserst;
 struct unitst;
+struct map_viewportst;
+struct building_draw_gridst;
 
 // The byte mask of a building's area or room: `extents` holds width x height
 // bytes row by row (y outer); null when the building has no mask.
@@ -123,6 +125,9 @@ struct buildingst {
 
     // The kind's own step of the building tick; nothing for most kinds.
     virtual void update_tick() {}
+    // Whether the building's first item is forbidden (its jobs are then
+    // dropped every tick); false for a building that holds nothing.
+    virtual bool is_forbidden() const;
     // What the kind does when a lever or pressure plate linked to it sends
     // `state` (0 or 1); nothing for kinds that cannot be linked.
     virtual void receive_trigger_signal(int32_t state) { (void)state; }
@@ -352,6 +357,21 @@ struct buildingst {
     // Whether the building stands on the tile: inside its mask when it has
     // one, else inside its rectangle.
     bool covers_tile(int32_t tx, int32_t ty) const;
+
+    // The map view (objects/building_draw.cpp): whether the view shows the
+    // building this frame (by default: its box on its level, and shown at
+    // all), the area it draws, filling the draw record with its cells for
+    // the view level (nothing by default), and whether a structural part
+    // burns.
+    virtual bool is_visible_in_view(const map_viewportst &view) const;
+    virtual void get_drawn_extents(building_draw_gridst &grid) const;
+    virtual void draw(uint32_t clock, building_draw_gridst &grid, int16_t view_z)
+    {
+        (void)clock;
+        (void)grid;
+        (void)view_z;
+    }
+    bool is_on_fire() const;
 
     // Puts the colour the building is drawn in into current_building_color.
     void set_display_color() const;

@@ -13,6 +13,7 @@
 #include "defs/creature_flags.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
 #include "objects/general_ref.h"

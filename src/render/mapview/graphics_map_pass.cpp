@@ -4,6 +4,7 @@
 
 #include "core/game_mode.h"
 #include "defs/d_init.h"
+#include "objects/building_draw.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_tile.h"
@@ -100,4 +101,6 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       if (tile.tile_flags != 0) buffer->set_shadow_word(int32_t(tile.tile_flags));
     }
   }
+  // Buildings lie over the map tiles of their area.
+  draw_buildings_in_view(ms, view);
 }

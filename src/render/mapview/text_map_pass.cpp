@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_mode.h"
+#include "objects/building_draw.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
@@ -176,4 +177,6 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
       gps.put_char(ch, 1);
     }
   }
+  // Buildings lie over the map tiles of their area.
+  draw_buildings_in_view(ms, view);
 }
