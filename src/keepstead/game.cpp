@@ -1,5 +1,6 @@
 #include "keepstead/game.h"
 
+#include "keepstead/stockpile_tools.h"
 #include "keepstead/zone_tools.h"
 #include "render/screen.h"
 
@@ -66,6 +67,7 @@ void game_interfacest::reset(int32_t mode)
     alert_icon_popup_brights.clear();
     designation_rectangle = 0;
     reset_zone_tool();
+    reset_stockpile_tools();
     report_panel_reset(report_panel);
     zone_room_mode_choice = 0;
     building_name_entry = 0;

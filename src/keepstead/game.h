@@ -20,6 +20,7 @@
 
 struct historical_entityst;
 struct building_civzonest;
+struct building_stockpilest;
 
 // The command line and what was parsed from it.
 struct command_linest {
@@ -222,6 +223,18 @@ struct game_interfacest {
     uint8_t zone_repaint = 0;
     uint8_t zone_panel_on_left = 1;
     uint8_t building_name_entry = 0;
+    // The stockpile tools (main modes 5 and 6): the stockpile shown or being
+    // drawn with its id (the pointer is trusted only while a building of that
+    // id is still the same record), how drawing marks tiles, whether an
+    // existing stockpile's area is being changed, whether the panels stand at
+    // the left, and the stockpile the links and storage panels work on.
+    building_stockpilest *selected_stockpile = nullptr;
+    int32_t selected_stockpile_id = -1;
+    uint8_t stockpile_paint_rectangle = 1;
+    uint8_t stockpile_erase = 0;
+    uint8_t stockpile_repaint = 0;
+    uint8_t stockpile_panel_left = 0;
+    int32_t stockpile_panel_target = -1;
     // In the arena: the fluid tools paint rectangles (set) or single tiles.
     uint8_t designation_rectangle = 0;
     // The building menu of main mode 0.
