@@ -1,0 +1,15 @@
+#pragma once
+// Painting an area building (zone or stockpile) on the map: its mask grows to
+// take new tiles, keeping what it already covers.
+
+#include <cstdint>
+
+struct buildingst;
+
+// Widens the building's extents to hold the rectangle of candidate tiles
+// (cx1..cx2, cy1..cy2). When a side moves, the mask is made anew over the new
+// extents with every tile the old one covered; otherwise it stays as it is.
+// A building without extents yet takes the candidates' rectangle.
+void grow_building_area(buildingst &b, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2);
+// The building's mask byte of a tile; null outside the mask.
+uint8_t *building_area_byte(buildingst &b, int32_t x, int32_t y);
