@@ -212,7 +212,8 @@ struct game_interfacest {
     // an existing zone's area changes), how drawing marks tiles, the rooms
     // the last flood fill made with its counters, and where the panels stand.
     building_civzonest *selected_zone = nullptr;
-    std::vector<building_civzonest *> zones_at_cursor;
+    int32_t selected_zone_id = -1;  // the pointer is trusted only while listed with this id
+    std::vector<building_civzonest *> zones_at_click;
     int32_t zone_paint_kind = -1;
     uint8_t zone_paint_rectangle = 1;
     uint8_t zone_erase = 0;

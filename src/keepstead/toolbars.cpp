@@ -10,6 +10,7 @@
 #include "keepstead/material_choice.h"
 #include "keepstead/stockpile_map.h"
 #include "keepstead/stockpile_tools.h"
+#include "keepstead/zone_map.h"
 #include "keepstead/zone_tools.h"
 #include "render/screen.h"
 
@@ -88,11 +89,13 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
     return MAIN_INPUT_GO_ON;
 }
 
-main_input_result map_area_link(main_input_framest &, ui_key_set &keys)
+main_input_result map_area_link(main_input_framest &frame, ui_key_set &keys)
 {
     if (game.main_interface.main_mode == MAIN_MODE_BUILDING_PLACEMENT && building_placement_map_input(keys))
         return MAIN_INPUT_DONE;
     const int32_t mode = game.main_interface.main_mode;
+    if ((mode == MAIN_MODE_ZONES || mode == MAIN_MODE_ZONE_PAINT) && zone_map_input(frame.narrow_naming))
+        return MAIN_INPUT_DONE;
     if ((mode == MAIN_MODE_STOCKPILES || mode == MAIN_MODE_STOCKPILE_PAINT) && stockpile_map_input())
         return MAIN_INPUT_DONE;
     return MAIN_INPUT_GO_ON;

@@ -8,6 +8,7 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
+#include "world/world.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void back_to_zones()
 bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
 {
     building_civzonest *zone = gi.selected_zone;
-    const bool several = gi.zones_at_cursor.size() >= 2;
+    const bool several = gi.zones_at_click.size() >= 2;
     const int32_t name_x = several ? p + 31 : p + 35;
     if (hit(col, row, name_x, name_x + 3, 5, 7)) {
         gi.building_name_entry = 1;
@@ -70,15 +71,15 @@ bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
     }
     if (hit(col, row, p + 36, p + 39, 8, 10)) {
         building_civzonest *next = nullptr;
-        const auto at = std::find(gi.zones_at_cursor.begin(), gi.zones_at_cursor.end(), zone);
-        if (several && at != gi.zones_at_cursor.end()) {
+        const auto at = std::find(gi.zones_at_click.begin(), gi.zones_at_click.end(), zone);
+        if (several && at != gi.zones_at_click.end()) {
             step_zone_selection(1);
             next = gi.selected_zone;
         }
-        gi.zones_at_cursor.erase(std::remove(gi.zones_at_cursor.begin(), gi.zones_at_cursor.end(), zone),
-                                 gi.zones_at_cursor.end());
+        gi.zones_at_click.erase(std::remove(gi.zones_at_click.begin(), gi.zones_at_click.end(), zone),
+                                 gi.zones_at_click.end());
         remove_zone(zone);
-        gi.selected_zone = next;
+        select_zone(next);
         rebuild_room_sharing();
         return true;
     }
@@ -107,8 +108,8 @@ void reset_zone_tool()
     gi.zone_panel_on_left = 1;
     gi.zone_erase = 0;
     gi.zone_paint_kind = -1;
-    gi.selected_zone = nullptr;
-    gi.zones_at_cursor.clear();
+    select_zone(nullptr);
+    gi.zones_at_click.clear();
     gi.flood_zones.clear();
     gi.flood_skipped = gi.flood_failed = 0;
     gi.zone_repaint = 0;
@@ -117,17 +118,40 @@ void reset_zone_tool()
 void step_zone_selection(int32_t step)
 {
     game_interfacest &gi = game.main_interface;
-    const std::vector<building_civzonest *> &zones = gi.zones_at_cursor;
+    const std::vector<building_civzonest *> &zones = gi.zones_at_click;
     const auto at = std::find(zones.begin(), zones.end(), gi.selected_zone);
     if (at == zones.end()) return;
     const int32_t n = int32_t(zones.size());
     const int32_t i = int32_t(at - zones.begin());
-    gi.selected_zone = zones[size_t((i + n + step) % n)];
+    select_zone(zones[size_t((i + n + step) % n)]);
+}
+
+void select_zone(building_civzonest *zone)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.selected_zone = zone;
+    gi.selected_zone_id = zone ? zone->id : -1;
+}
+
+void check_zone_selection()
+{
+    game_interfacest &gi = game.main_interface;
+    const std::vector<buildingst *> &zones = world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE];
+    // Only pointers still listed are followed: a zone removed meanwhile is gone.
+    auto listed = [&zones](const building_civzonest *zone) {
+        return std::find(zones.begin(), zones.end(), static_cast<const buildingst *>(zone)) != zones.end();
+    };
+    gi.zones_at_click.erase(std::remove_if(gi.zones_at_click.begin(), gi.zones_at_click.end(),
+                                           [&](building_civzonest *zone) { return !listed(zone); }),
+                            gi.zones_at_click.end());
+    if (gi.selected_zone && (!listed(gi.selected_zone) || gi.selected_zone->id != gi.selected_zone_id))
+        select_zone(nullptr);
 }
 
 bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
 {
     game_interfacest &gi = game.main_interface;
+    check_zone_selection();
     if (!enabler.mouse_left_click) return false;
     const int32_t p = gi.zone_panel_on_left ? left + 4 : right - 70;
     auto consume = [] {
@@ -147,7 +171,7 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
                 const int32_t x = c == 0 ? p + 1 : p + 20;
                 if (!hit(col, row, x, x + 3, 22 + 3 * r, 24 + 3 * r)) continue;
                 const int32_t kind = zone_grid_kind(r, c);
-                gi.selected_zone = nullptr;
+                select_zone(nullptr);
                 gi.main_mode = MAIN_MODE_ZONE_PAINT;
                 gi.zone_panel_on_left = 1;
                 gi.zone_flood = is_flood_fill_zone_kind(kind) ? gi.zone_room_mode_choice : 0;
@@ -205,27 +229,27 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
         }
         if (!gi.zone_repaint && hit(col, row, p + 30, p + 39, 5, 7)) {
             remove_zone(gi.selected_zone);
-            gi.selected_zone = nullptr;
+            select_zone(nullptr);
             back_to_zones();
             return consume();
         }
         if (!gi.zone_repaint && is_flood_fill_zone_kind(gi.zone_paint_kind) && hit(col, row, p + 30, p + 39, 12, 14)) {
             remove_zone(gi.selected_zone);
-            gi.selected_zone = nullptr;
+            select_zone(nullptr);
             gi.zone_flood = 1;
             gi.zone_room_mode_choice = 1;
             return consume();
         }
         if (zone_has_area(gi.selected_zone) && hit(col, row, p + 30, p + 39, 8, 10)) {
             back_to_zones();
-            gi.zones_at_cursor.assign(1, gi.selected_zone);
+            gi.zones_at_click.assign(1, gi.selected_zone);
             return consume();
         }
         if (hit(col, row, p + 13, p + 16, 11, 13)) {
             remove_zone(gi.selected_zone);
-            gi.selected_zone = nullptr;
+            select_zone(nullptr);
             back_to_zones();
-            gi.zones_at_cursor.clear();
+            gi.zones_at_click.clear();
             return consume();
         }
     }
