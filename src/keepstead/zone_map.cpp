@@ -9,6 +9,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/room_flood.h"
 #include "keepstead/zone_tools.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -194,8 +195,13 @@ bool zone_map_input(bool narrow_naming)
         select_zones_at(x, y, z);
         return true;
     }
-    // Rooms from furniture are drawn by their own step.
-    if (gi.main_mode != MAIN_MODE_ZONE_PAINT || gi.zone_flood || !valid) return false;
+    if (gi.main_mode != MAIN_MODE_ZONE_PAINT) return false;
+    if (gi.zone_flood) {
+        // The chain goes on, the click used.
+        room_flood_map_input();
+        return false;
+    }
+    if (!valid) return false;
     building_civzonest *selected = gi.selected_zone;
     if (selected && selected->z != z) return false;
     if (gi.zone_paint_rectangle) {
