@@ -25,7 +25,7 @@ void game_interfacest::close_panels()
           &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
           &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
-          &storage_panel, &stockpile_links_panel})
+          static_cast<interface_panelst *>(&storage_panel), &stockpile_links_panel})
         panel->open = 0;
     naming_panel.open = 0;
     info_window.is_open = 0;
@@ -68,6 +68,7 @@ void game_interfacest::reset(int32_t mode)
     designation_rectangle = 0;
     reset_zone_tool();
     reset_stockpile_tools();
+    storage_panel = storage_panelst{};
     report_panel_reset(report_panel);
     zone_room_mode_choice = 0;
     building_name_entry = 0;

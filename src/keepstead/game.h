@@ -42,6 +42,16 @@ struct interface_panelst {
     uint8_t open = 0;
 };
 
+// The storage panel of a stockpile: its rectangle (0 the default, other
+// values keep the opener's), the stockpile's building id, which limit takes
+// typed digits (at most one) and the digits typed so far.
+struct storage_panelst : interface_panelst {
+    int32_t layout_mode = 0;
+    int32_t stockpile_id = -1;
+    uint8_t editing_barrels = 0, editing_bins = 0, editing_wheelbarrows = 0;
+    std::string number_text;
+};
+
 // The tabbed info window: whether it is open and its tab (0 creatures, 1
 // tasks, 2 places, 3 labor, 4 work orders, 5 nobles and administrators, 6
 // objects, 7 justice).
@@ -182,7 +192,7 @@ struct game_interfacest {
     interface_panelst location_assign_panel;
     interface_panelst defend_burrows_panel;
     interface_panelst training_space_panel;
-    interface_panelst storage_panel;
+    storage_panelst storage_panel;
     interface_panelst stockpile_links_panel;
     uint8_t stockpile_links_picking = 0;  // the links panel chooses its target on the map
     help_popupst help_popup;

@@ -2,6 +2,7 @@
 
 #include "core/enabler.h"
 #include "keepstead/game.h"
+#include "keepstead/mode_panel_kit.h"
 #include "keepstead/main_view.h"
 #include "keepstead/toolbars.h"
 #include "objects/building_handler.h"
@@ -31,11 +32,6 @@ constexpr int32_t SETTINGS_BUTTON = 19;
 constexpr int32_t TUTORIAL_STOCKPILE_TOPIC = 5;
 constexpr uint32_t TUTORIAL_STOCKPILE_DONE = 0x2;
 
-bool hit(int32_t col, int32_t row, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
-{
-    return col >= x1 && col <= x2 && row >= y1 && row <= y2;
-}
-
 int16_t as_count(int32_t n)
 {
     return int16_t(n > 32767 ? 32767 : n);
@@ -52,37 +48,38 @@ void remove_selected_stockpile(game_interfacest &gi)
 
 bool stockpile_panel_input(game_interfacest &gi, building_stockpilest &pile, int32_t col, int32_t row, int32_t p)
 {
-    if (hit(col, row, p + 35, p + 38, 5, 7)) {
+    if (cell_in_region(col, row, p + 35, p + 38, 5, 7)) {
         gi.building_name_entry = 1;
         return true;
     }
-    if (hit(col, row, p + 32, p + 35, 11, 13)) {
+    if (cell_in_region(col, row, p + 32, p + 35, 11, 13)) {
         pile.stockpile_flags ^= STOCKPILE_FLAG_LINKS_ONLY;
         return true;
     }
-    if (hit(col, row, p + 36, p + 39, 11, 13)) {
+    if (cell_in_region(col, row, p + 36, p + 39, 11, 13)) {
         gi.stockpile_links_panel.open = 1;
         gi.stockpile_panel_target = pile.id;
         return true;
     }
-    if (hit(col, row, p + 36, p + 39, 14, 16)) {
+    if (cell_in_region(col, row, p + 36, p + 39, 14, 16)) {
         gi.storage_panel.open = 1;
-        gi.stockpile_panel_target = pile.id;
+        gi.storage_panel.layout_mode = 0;
+        gi.storage_panel.stockpile_id = pile.id;
         return true;
     }
-    if (hit(col, row, p + 32, p + 35, 8, 10)) {
+    if (cell_in_region(col, row, p + 32, p + 35, 8, 10)) {
         gi.main_mode = MAIN_MODE_STOCKPILE_PAINT;
         gi.stockpile_repaint = 1;
         return true;
     }
-    if (hit(col, row, p + 36, p + 39, 8, 10)) {
+    if (cell_in_region(col, row, p + 36, p + 39, 8, 10)) {
         remove_selected_stockpile(gi);
         return true;
     }
     for (int32_t button = 0; button < 20; ++button) {
         const int32_t x = button < 10 ? p + 1 : p + 15;
         const int32_t y = 8 + 3 * (button % 10);
-        if (!hit(col, row, x, x + 3, y, y + 2)) continue;
+        if (!cell_in_region(col, row, x, x + 3, y, y + 2)) continue;
         if (button == SETTINGS_BUTTON) {
             gi.stockpile_settings_panel.open = 1;
             gi.stockpile_panel_target = pile.id;
@@ -193,7 +190,7 @@ bool stockpile_tools_input(int32_t col, int32_t row, int32_t left, int32_t right
     };
 
     if (gi.main_mode == MAIN_MODE_STOCKPILES) {
-        if (hit(col, row, c, c + 3, h - 6, h - 4)) {
+        if (cell_in_region(col, row, c, c + 3, h - 6, h - 4)) {
             select_stockpile(nullptr);
             gi.main_mode = MAIN_MODE_STOCKPILE_PAINT;
             gi.stockpile_repaint = 0;
@@ -204,24 +201,24 @@ bool stockpile_tools_input(int32_t col, int32_t row, int32_t left, int32_t right
         building_stockpilest *pile = gi.selected_stockpile;
         if (pile && stockpile_tile_count(*pile) > 0) {
             if (stockpile_panel_input(gi, *pile, col, row, p)) return consume();
-            if (enabler.mouse_in_grid && hit(col, row, p, p + 40, 4, 41)) return swallow();
+            if (enabler.mouse_in_grid && cell_in_region(col, row, p, p + 40, 4, 41)) return swallow();
         }
         return false;
     }
     if (gi.main_mode != MAIN_MODE_STOCKPILE_PAINT) return false;
-    if (hit(col, row, c, c + 3, h - 6, h - 4)) {
+    if (cell_in_region(col, row, c, c + 3, h - 6, h - 4)) {
         gi.stockpile_paint_rectangle = 1;
         return consume();
     }
-    if (hit(col, row, c + 4, c + 7, h - 6, h - 4)) {
+    if (cell_in_region(col, row, c + 4, c + 7, h - 6, h - 4)) {
         gi.stockpile_paint_rectangle = 0;
         return consume();
     }
-    if (hit(col, row, c + 8, c + 11, h - 6, h - 4)) {
+    if (cell_in_region(col, row, c + 8, c + 11, h - 6, h - 4)) {
         gi.stockpile_erase = !gi.stockpile_erase;
         return consume();
     }
-    if (hit(col, row, p + 30, p + 39, 5, 7)) {
+    if (cell_in_region(col, row, p + 30, p + 39, 5, 7)) {
         building_stockpilest *pile = gi.selected_stockpile;
         const int32_t t = pile ? stockpile_tile_count(*pile) : 0;
         if (t > 0) {
@@ -230,11 +227,11 @@ bool stockpile_tools_input(int32_t col, int32_t row, int32_t left, int32_t right
             return consume();
         }
     }
-    if (hit(col, row, c + 12, c + 15, h - 6, h - 4)) {
+    if (cell_in_region(col, row, c + 12, c + 15, h - 6, h - 4)) {
         remove_selected_stockpile(gi);
         back_to_stockpiles();
         return consume();
     }
-    if (enabler.mouse_in_grid && hit(col, row, p, p + 40, 4, 10)) return swallow();
+    if (enabler.mouse_in_grid && cell_in_region(col, row, p, p + 40, 4, 10)) return swallow();
     return false;
 }

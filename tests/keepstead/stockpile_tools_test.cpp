@@ -7,6 +7,7 @@
 
 #include "core/enabler.h"
 #include "keepstead/game.h"
+#include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/toolbars.h"
 #include "objects/building_handler.h"
@@ -142,7 +143,7 @@ TEST_F(StockpileToolsTest, DrawingStartsFromTheToolAndFinishesOnlyWithTiles)
     // Now at the left: the storage panel opens on the pile, preset 9 (food).
     EXPECT_TRUE(click(p + 37, 15));
     EXPECT_TRUE(gi.storage_panel.open);
-    EXPECT_EQ(gi.stockpile_panel_target, 7);
+    EXPECT_EQ(gi.storage_panel.stockpile_id, 7);
     EXPECT_TRUE(click(p + 16, 8 + 3 * 9));  // button 19: the settings
     EXPECT_TRUE(gi.stockpile_settings_panel.open);
     EXPECT_TRUE(click(p + 2, 8 + 3 * 9));  // button 9: food
@@ -174,6 +175,77 @@ TEST_F(StockpileToolsTest, ASelectionRemovedElsewhereIsDropped)
     EXPECT_EQ(gi.selected_stockpile, nullptr);
     EXPECT_EQ(gi.selected_stockpile_id, -1);
     EXPECT_EQ(pile->stockpile_flags, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The storage panel's limits for a 3 by 4 stockpile.
+struct StoragePanelTest : StockpileToolsTest {
+    main_input_framest frame;
+    ui_key_set keys;
+    StoragePanelTest()
+    {
+        pile->id = 7;
+        pile->x1 = pile->y1 = 10;
+        pile->x2 = 12;
+        pile->y2 = 13;
+        pile->z = 2;
+        world.building_handler.all = {pile.get()};
+        storage_panelst &panel = game.main_interface.storage_panel;
+        panel.open = 1;
+        panel.stockpile_id = 7;
+        enabler.mouse_in_grid = true;
+    }
+    ~StoragePanelTest() override { enabler.mouse_in_grid = false; }
+    main_input_result press(int32_t col, int32_t row)
+    {
+        frame.mouse_col = col;
+        frame.mouse_row = row;
+        enabler.mouse_left_click = true;
+        return storage_panel_link(frame, keys);
+    }
+    static constexpr int32_t X2 = 86;
+    static constexpr int32_t PLUS = X2 - 6, MINUS = X2 - 2, VALUE = X2 - 10;
+    static constexpr int32_t BARRELS = 10, BINS = 13, WHEELBARROWS = 16;
+};
+
+TEST_F(StoragePanelTest, LimitsStayBetweenZeroAndTheTileCount)
+{
+    pile->max_barrels = 11;
+    EXPECT_EQ(press(PLUS, BARRELS), MAIN_INPUT_DONE);
+    EXPECT_EQ(pile->max_barrels, 12);
+    press(PLUS, BARRELS);
+    EXPECT_EQ(pile->max_barrels, 12);
+    pile->max_bins = 40;  // the stockpile was made smaller
+    press(PLUS, BINS + 1);
+    EXPECT_EQ(pile->max_bins, 12);
+    press(MINUS, WHEELBARROWS);
+    EXPECT_EQ(pile->max_wheelbarrows, 0);
+    press(MINUS, BINS);
+    EXPECT_EQ(pile->max_bins, 11);
+}
+
+TEST_F(StoragePanelTest, OneValueAtATimeTakesDigitsAndBackCloses)
+{
+    storage_panelst &panel = game.main_interface.storage_panel;
+    press(VALUE, BARRELS);
+    EXPECT_TRUE(panel.editing_barrels);
+    press(VALUE, BARRELS);
+    EXPECT_FALSE(panel.editing_barrels);
+    press(VALUE, BARRELS);
+    press(VALUE, BINS);
+    EXPECT_FALSE(panel.editing_barrels);
+    EXPECT_TRUE(panel.editing_bins);
+    // A vanished stockpile ignores the rows; Back still closes.
+    world.building_handler.all.clear();
+    pile->max_barrels = 3;
+    press(PLUS, BARRELS);
+    EXPECT_EQ(pile->max_barrels, 3);
+    EXPECT_TRUE(panel.open);
+    press(X2 - 5, 6);
+    EXPECT_FALSE(panel.open);
 }
 
 } // namespace
