@@ -43,3 +43,20 @@ uint8_t *building_area_byte(buildingst &b, int32_t x, int32_t y)
     if (dx < 0 || dy < 0 || dx >= b.room.width || dy >= b.room.height) return nullptr;
     return &b.room.extents[dy * b.room.width + dx];
 }
+
+void set_building_area(buildingst &b, uint8_t *mask, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t z)
+{
+    b.x1 = x1;
+    b.y1 = y1;
+    b.x2 = x2;
+    b.y2 = y2;
+    b.centerx = (x1 + x2) / 2;
+    b.centery = (y1 + y2) / 2;
+    b.z = z;
+    delete[] b.room.extents;
+    b.room.extents = mask;
+    b.room.x = x1;
+    b.room.y = y1;
+    b.room.width = x2 - x1 + 1;
+    b.room.height = y2 - y1 + 1;
+}

@@ -7,7 +7,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
-#include "keepstead/plotinfo.h"
+#include "keepstead/zone_map.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "world/flood.h"
@@ -77,14 +77,6 @@ void flood_rooms(uint32_t base, int32_t z)
     }
 }
 
-int32_t next_zone_number()
-{
-    int32_t best = 0;
-    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE])
-        if (b && b->get_type() == BUILDING_TYPE_CIVZONE) best = std::max(best, static_cast<building_civzonest *>(b)->zone_num);
-    return best + 1;
-}
-
 // The room of stamp s: a new zone over it and its wall ring, or null when it
 // is open (counted) or has no tile left.
 void make_room(int32_t zone_kind, uint32_t s, int32_t z, game_interfacest &gi)
@@ -134,28 +126,7 @@ void make_room(int32_t zone_kind, uint32_t s, int32_t z, game_interfacest &gi)
                 for (int32_t ny = y - 1; ny <= y + 1; ++ny)
                     if (stamp(nx, ny, z) != s && !passable(nx, ny, z)) mask[(ny - y1) * rw + (nx - x1)] = 1;
         }
-    building_civzonest *zone = new_building_civzone();
-    zone->race = plotinfo.race_id;
-    zone->set_zone_type(zone_kind);
-    zone->zone_flags = CIVZONE_FLAG_ACTIVE;
-    zone->x1 = x1;
-    zone->y1 = y1;
-    zone->x2 = x2;
-    zone->y2 = y2;
-    zone->centerx = (x1 + x2) / 2;
-    zone->centery = (y1 + y2) / 2;
-    zone->z = z;
-    zone->zone_num = next_zone_number();
-    zone->room.extents = mask;
-    zone->room.x = x1;
-    zone->room.y = y1;
-    zone->room.width = rw;
-    zone->room.height = y2 - y1 + 1;
-    zone->set_stage(zone->get_stage_count());
-    zone->add_to_kind_lists(true);
-    zone->detach_from_zones();
-    zone->detach_contained_buildings();
-    link_zone_to_buildings(*zone);
+    building_civzonest *zone = new_player_zone(mask, zone_kind, x1, y1, x2, y2, z);
     if (zone_kind == CIVZONE_TYPE_BEDROOM &&
         std::count_if(zone->contained_buildings.begin(), zone->contained_buildings.end(),
                       [](const buildingst *b) { return b && b->get_type() == BUILDING_TYPE_BED; }) > 1) {

@@ -83,19 +83,8 @@ building_stockpilest *new_stockpile(uint8_t *mask, int32_t x1, int32_t y1, int32
 {
     building_stockpilest *pile = make_stockpile_for_placement();
     pile->race = plotinfo.race_id;
-    pile->x1 = x1;
-    pile->y1 = y1;
-    pile->x2 = x2;
-    pile->y2 = y2;
-    pile->centerx = (x1 + x2) / 2;
-    pile->centery = (y1 + y2) / 2;
-    pile->z = z;
+    set_building_area(*pile, mask, x1, y1, x2, y2, z);
     pile->stockpile_number = next_stockpile_number();
-    pile->room.extents = mask;
-    pile->room.x = x1;
-    pile->room.y = y1;
-    pile->room.width = x2 - x1 + 1;
-    pile->room.height = y2 - y1 + 1;
     pile->set_stage(pile->get_stage_count());
     pile->add_to_kind_lists(true);
     pile->apply_footprint_occupancy();

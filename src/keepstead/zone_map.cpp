@@ -28,11 +28,16 @@ bool zone_tile_eligible(int32_t x, int32_t y, int32_t z)
 
 // The zone's links with the buildings in it and the shared-floor marks are
 // made anew after its area changed.
-void relink_zone(building_civzonest &zone)
+void link_zone_anew(building_civzonest &zone)
 {
     zone.detach_from_zones();
     zone.detach_contained_buildings();
     link_zone_to_buildings(zone);
+}
+
+void relink_zone(building_civzonest &zone)
+{
+    link_zone_anew(zone);
     rebuild_room_sharing();
 }
 
@@ -46,26 +51,8 @@ int32_t next_zone_number()
 
 building_civzonest *new_zone(uint8_t *mask, int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t z)
 {
-    building_civzonest *zone = new_building_civzone();
-    zone->race = plotinfo.race_id;
-    zone->set_zone_type(kind);
-    zone->zone_flags = CIVZONE_FLAG_ACTIVE;
-    zone->x1 = x1;
-    zone->y1 = y1;
-    zone->x2 = x2;
-    zone->y2 = y2;
-    zone->centerx = (x1 + x2) / 2;
-    zone->centery = (y1 + y2) / 2;
-    zone->z = z;
-    zone->zone_num = next_zone_number();
-    zone->room.extents = mask;
-    zone->room.x = x1;
-    zone->room.y = y1;
-    zone->room.width = x2 - x1 + 1;
-    zone->room.height = y2 - y1 + 1;
-    zone->set_stage(zone->get_stage_count());
-    zone->add_to_kind_lists(true);
-    relink_zone(*zone);
+    building_civzonest *zone = new_player_zone(mask, kind, x1, y1, x2, y2, z);
+    rebuild_room_sharing();
     if (kind == CIVZONE_TYPE_POND) zone->kind_data |= 2;
     if (kind == CIVZONE_TYPE_PEN) zone->kind_data |= 1;
     if (kind == CIVZONE_TYPE_ARCHERY_RANGE) aim_archery_range(*zone);
@@ -73,6 +60,21 @@ building_civzonest *new_zone(uint8_t *mask, int32_t kind, int32_t x1, int32_t y1
 }
 
 } // namespace
+
+building_civzonest *new_player_zone(uint8_t *mask, int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    int32_t z)
+{
+    building_civzonest *zone = new_building_civzone();
+    zone->race = plotinfo.race_id;
+    zone->set_zone_type(kind);
+    zone->zone_flags = CIVZONE_FLAG_ACTIVE;
+    set_building_area(*zone, mask, x1, y1, x2, y2, z);
+    zone->zone_num = next_zone_number();
+    zone->set_stage(zone->get_stage_count());
+    zone->add_to_kind_lists(true);
+    link_zone_anew(*zone);
+    return zone;
+}
 
 bool is_player_zone_kind(int32_t kind)
 {

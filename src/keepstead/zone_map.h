@@ -13,6 +13,12 @@ bool is_player_zone_kind(int32_t kind);
 // the cursor and the last of them the selected zone.
 void select_zones_at(int32_t x, int32_t y, int32_t z);
 
+// A new zone of the kind over the rectangle with the mask (owned from here),
+// listed in the world, active, numbered after the others and linked with the
+// buildings on it; the shared-floor marks are left to the caller.
+building_civzonest *new_player_zone(uint8_t *mask, int32_t kind, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    int32_t z);
+
 // Adds the rectangle's unhidden tiles on level z to `selected`, or, with none
 // selected, makes a new zone of kind `kind` over the rectangle (none when
 // every tile is hidden). Answers the zone drawn (null when none was made).
