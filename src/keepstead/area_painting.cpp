@@ -21,19 +21,8 @@ void grow_building_area(buildingst &b, int32_t cx1, int32_t cy1, int32_t cx2, in
                 const int32_t tx = b.room.x + x - nx1, ty = b.room.y + y - ny1;
                 if (v && tx >= 0 && ty >= 0 && tx < w && ty < h) mask[ty * w + tx] = v;
             }
-        delete[] b.room.extents;
     }
-    b.room.extents = mask;
-    b.room.x = nx1;
-    b.room.y = ny1;
-    b.room.width = w;
-    b.room.height = h;
-    b.x1 = nx1;
-    b.y1 = ny1;
-    b.x2 = nx2;
-    b.y2 = ny2;
-    b.centerx = (nx1 + nx2) / 2;
-    b.centery = (ny1 + ny2) / 2;
+    set_building_area(b, mask, nx1, ny1, nx2, ny2, b.z);
 }
 
 uint8_t *building_area_byte(buildingst &b, int32_t x, int32_t y)
