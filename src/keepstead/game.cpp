@@ -69,6 +69,10 @@ void game_interfacest::reset(int32_t mode)
     reset_zone_tool();
     reset_stockpile_tools();
     storage_panel = storage_panelst{};
+    burrow_painting = nullptr;
+    burrow_painting_id = -1;
+    burrow_paint_rectangle = 1;
+    burrow_erase = 0;
     report_panel_reset(report_panel);
     zone_room_mode_choice = 0;
     building_name_entry = 0;

@@ -21,6 +21,7 @@
 struct historical_entityst;
 struct building_civzonest;
 struct building_stockpilest;
+struct burrowst;
 
 // The command line and what was parsed from it.
 struct command_linest {
@@ -246,6 +247,13 @@ struct game_interfacest {
     uint8_t stockpile_repaint = 0;
     uint8_t stockpile_panel_left = 0;
     int32_t stockpile_panel_target = -1;
+    // Burrow painting (main mode 8): the burrow painted and its id (trusted
+    // only while the keepstead lists that id with this record), box or
+    // brush, and whether painting removes tiles.
+    burrowst *burrow_painting = nullptr;
+    int32_t burrow_painting_id = -1;
+    uint8_t burrow_paint_rectangle = 1;
+    uint8_t burrow_erase = 0;
     // In the arena: the fluid tools paint rectangles (set) or single tiles.
     uint8_t designation_rectangle = 0;
     // The building menu of main mode 0.

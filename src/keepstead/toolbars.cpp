@@ -5,6 +5,7 @@
 #include "keepstead/build_menu.h"
 #include "keepstead/building_placement_input.h"
 #include "keepstead/building_placement_panel.h"
+#include "keepstead/burrow_map.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/material_choice.h"
@@ -96,6 +97,7 @@ main_input_result map_area_link(main_input_framest &frame, ui_key_set &keys)
     const int32_t mode = game.main_interface.main_mode;
     if ((mode == MAIN_MODE_ZONES || mode == MAIN_MODE_ZONE_PAINT) && zone_map_input(frame.narrow_naming))
         return MAIN_INPUT_DONE;
+    if ((mode == MAIN_MODE_BURROWS || mode == MAIN_MODE_BURROW_PAINT) && burrow_map_input()) return MAIN_INPUT_DONE;
     if ((mode == MAIN_MODE_STOCKPILES || mode == MAIN_MODE_STOCKPILE_PAINT) && stockpile_map_input())
         return MAIN_INPUT_DONE;
     return MAIN_INPUT_GO_ON;
