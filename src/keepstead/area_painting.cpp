@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keepstead/main_view.h"
 #include "objects/building.h"
 
 void grow_building_area(buildingst &b, int32_t cx1, int32_t cy1, int32_t cx2, int32_t cy2)
@@ -48,4 +49,13 @@ void set_building_area(buildingst &b, uint8_t *mask, int32_t x1, int32_t y1, int
     b.room.y = y1;
     b.room.width = x2 - x1 + 1;
     b.room.height = y2 - y1 + 1;
+}
+
+bool store_first_corner(int32_t x, int32_t y, int32_t z)
+{
+    if (point.x != -30000) return false;
+    point.x = x;
+    point.y = y;
+    point.z = z;
+    return true;
 }

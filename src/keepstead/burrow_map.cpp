@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/enabler.h"
+#include "keepstead/area_painting.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
@@ -94,12 +95,7 @@ bool burrow_map_input()
     if (gi.burrow_paint_rectangle) {
         if (!enabler.mouse_left_click) return false;
         enabler.mouse_left_click = false;
-        if (point.x == -30000) {
-            point.x = x;
-            point.y = y;
-            point.z = z;
-            return false;
-        }
+        if (store_first_corner(x, y, z)) return false;
         int32_t z1 = 0, z2 = 0;
         rectangle_levels(point.z, z, true, z1, z2);
         const int32_t x1 = std::min<int32_t>(point.x, x), x2 = std::max<int32_t>(point.x, x);

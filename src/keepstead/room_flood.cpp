@@ -4,6 +4,7 @@
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
+#include "keepstead/area_painting.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
@@ -189,12 +190,7 @@ bool room_flood_map_input()
     int32_t x = 0, y = 0, z = 0;
     if (!enabler.mouse_left_click || !map_tile_under_mouse(x, y, z)) return false;
     enabler.mouse_left_click = false;
-    if (point.x == -30000) {
-        point.x = x;
-        point.y = y;
-        point.z = z;
-        return true;
-    }
+    if (store_first_corner(x, y, z)) return true;
     make_rooms_from_furniture(gi.zone_paint_kind, std::min<int32_t>(point.x, x), std::min<int32_t>(point.y, y),
                               std::max<int32_t>(point.x, x), std::max<int32_t>(point.y, y), z);
     point = map_cursorst{};

@@ -257,11 +257,7 @@ bool stockpile_map_input()
     if (gi.stockpile_paint_rectangle) {
         if (enabler.mouse_left_click) {
             enabler.mouse_left_click = false;
-            if (point.x == -30000) {
-                point.x = x;
-                point.y = y;
-                point.z = z;
-            } else {
+            if (!store_first_corner(x, y, z)) {
                 const int32_t rx1 = std::min<int32_t>(point.x, x), rx2 = std::max<int32_t>(point.x, x);
                 const int32_t ry1 = std::min<int32_t>(point.y, y), ry2 = std::max<int32_t>(point.y, y);
                 if (!gi.stockpile_erase) {

@@ -209,12 +209,7 @@ bool zone_map_input(bool narrow_naming)
     if (gi.zone_paint_rectangle) {
         if (!enabler.mouse_left_click) return false;
         enabler.mouse_left_click = false;
-        if (point.x == -30000) {
-            point.x = x;
-            point.y = y;
-            point.z = z;
-            return true;
-        }
+        if (store_first_corner(x, y, z)) return true;
         const int32_t rx1 = std::min<int32_t>(point.x, x), rx2 = std::max<int32_t>(point.x, x);
         const int32_t ry1 = std::min<int32_t>(point.y, y), ry2 = std::max<int32_t>(point.y, y);
         if (!gi.zone_erase) {
