@@ -1,5 +1,6 @@
 #include "keepstead/game.h"
 
+#include "keepstead/stockpile_tools.h"
 #include "keepstead/zone_tools.h"
 #include "render/screen.h"
 
@@ -24,7 +25,7 @@ void game_interfacest::close_panels()
           &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
           &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
-          &storage_panel, &stockpile_links_panel})
+          static_cast<interface_panelst *>(&storage_panel), &stockpile_links_panel})
         panel->open = 0;
     naming_panel.open = 0;
     info_window.is_open = 0;
@@ -66,6 +67,12 @@ void game_interfacest::reset(int32_t mode)
     alert_icon_popup_brights.clear();
     designation_rectangle = 0;
     reset_zone_tool();
+    reset_stockpile_tools();
+    storage_panel = storage_panelst{};
+    burrow_painting = nullptr;
+    burrow_painting_id = -1;
+    burrow_paint_rectangle = 1;
+    burrow_erase = 0;
     report_panel_reset(report_panel);
     zone_room_mode_choice = 0;
     building_name_entry = 0;

@@ -20,6 +20,8 @@
 
 struct historical_entityst;
 struct building_civzonest;
+struct building_stockpilest;
+struct burrowst;
 
 // The command line and what was parsed from it.
 struct command_linest {
@@ -39,6 +41,16 @@ struct command_linest {
 // each panel's record belongs to the screen that runs it.
 struct interface_panelst {
     uint8_t open = 0;
+};
+
+// The storage panel of a stockpile: its rectangle (0 the default, other
+// values keep the opener's), the stockpile's building id, which limit takes
+// typed digits (at most one) and the digits typed so far.
+struct storage_panelst : interface_panelst {
+    int32_t layout_mode = 0;
+    int32_t stockpile_id = -1;
+    uint8_t editing_barrels = 0, editing_bins = 0, editing_wheelbarrows = 0;
+    std::string number_text;
 };
 
 // The tabbed info window: whether it is open and its tab (0 creatures, 1
@@ -181,7 +193,7 @@ struct game_interfacest {
     interface_panelst location_assign_panel;
     interface_panelst defend_burrows_panel;
     interface_panelst training_space_panel;
-    interface_panelst storage_panel;
+    storage_panelst storage_panel;
     interface_panelst stockpile_links_panel;
     uint8_t stockpile_links_picking = 0;  // the links panel chooses its target on the map
     help_popupst help_popup;
@@ -211,7 +223,8 @@ struct game_interfacest {
     // an existing zone's area changes), how drawing marks tiles, the rooms
     // the last flood fill made with its counters, and where the panels stand.
     building_civzonest *selected_zone = nullptr;
-    std::vector<building_civzonest *> zones_at_cursor;
+    int32_t selected_zone_id = -1;  // the pointer is trusted only while listed with this id
+    std::vector<building_civzonest *> zones_at_click;
     int32_t zone_paint_kind = -1;
     uint8_t zone_paint_rectangle = 1;
     uint8_t zone_erase = 0;
@@ -222,6 +235,25 @@ struct game_interfacest {
     uint8_t zone_repaint = 0;
     uint8_t zone_panel_on_left = 1;
     uint8_t building_name_entry = 0;
+    // The stockpile tools (main modes 5 and 6): the stockpile shown or being
+    // drawn with its id (the pointer is trusted only while a building of that
+    // id is still the same record), how drawing marks tiles, whether an
+    // existing stockpile's area is being changed, whether the panels stand at
+    // the left, and the stockpile the links and storage panels work on.
+    building_stockpilest *selected_stockpile = nullptr;
+    int32_t selected_stockpile_id = -1;
+    uint8_t stockpile_paint_rectangle = 1;
+    uint8_t stockpile_erase = 0;
+    uint8_t stockpile_repaint = 0;
+    uint8_t stockpile_panel_left = 0;
+    int32_t stockpile_panel_target = -1;
+    // Burrow painting (main mode 8): the burrow painted and its id (trusted
+    // only while the keepstead lists that id with this record), box or
+    // brush, and whether painting removes tiles.
+    burrowst *burrow_painting = nullptr;
+    int32_t burrow_painting_id = -1;
+    uint8_t burrow_paint_rectangle = 1;
+    uint8_t burrow_erase = 0;
     // In the arena: the fluid tools paint rectangles (set) or single tiles.
     uint8_t designation_rectangle = 0;
     // The building menu of main mode 0.

@@ -13,6 +13,7 @@
 #include "keepstead/map_input.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
+#include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/toolbars.h"
 #include "keepstead/view_keys.h"
 #include "objects/building_placement.h"
@@ -31,6 +32,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_STOCKS_AND_ANNOUNCE] = stocks_button_link;
     links.body[LINK_REPORT_PANEL] = report_panel_link;
     links.body[LINK_INFO_WINDOW] = info_window_link;
+    links.body[LINK_STORAGE_PANEL] = storage_panel_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
     links.body[LINK_ARENA_TOOLS] = arena_tools_link;
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;

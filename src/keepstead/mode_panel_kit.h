@@ -19,6 +19,12 @@ void draw_icon_button(int32_t row, int32_t column, int32_t slot);
 // Ten columns of the 3 x 3 tile set at `slot`, the label at (top + 1, left + 2).
 void draw_option_button(int32_t top, int32_t left, int32_t slot, const std::string &label, int8_t fg, bool bright);
 
+// Whether the mouse cell lies in the region (columns x1..x2, rows y1..y2).
+inline bool cell_in_region(int32_t col, int32_t row, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
+{
+    return col >= x1 && col <= x2 && row >= y1 && row <= y2;
+}
+
 // Registers the help entry when the mouse cell lies in the region (columns
 // x1..x2, rows y1..y2) and the guard allows; a later registration of the
 // frame overwrites an earlier one. True when it registered.

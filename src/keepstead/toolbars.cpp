@@ -5,9 +5,13 @@
 #include "keepstead/build_menu.h"
 #include "keepstead/building_placement_input.h"
 #include "keepstead/building_placement_panel.h"
+#include "keepstead/burrow_map.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/material_choice.h"
+#include "keepstead/stockpile_map.h"
+#include "keepstead/stockpile_tools.h"
+#include "keepstead/zone_map.h"
 #include "keepstead/zone_tools.h"
 #include "render/screen.h"
 
@@ -72,6 +76,9 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
     if ((gi.main_mode == MAIN_MODE_ZONES || gi.main_mode == MAIN_MODE_ZONE_PAINT) &&
         zone_tools_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col))
         return MAIN_INPUT_DONE;
+    if ((gi.main_mode == MAIN_MODE_STOCKPILES || gi.main_mode == MAIN_MODE_STOCKPILE_PAINT) &&
+        stockpile_tools_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows))
+        return MAIN_INPUT_DONE;
     if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
         const int32_t used =
             material_choice_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows);
@@ -83,9 +90,15 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
     return MAIN_INPUT_GO_ON;
 }
 
-main_input_result map_area_link(main_input_framest &, ui_key_set &keys)
+main_input_result map_area_link(main_input_framest &frame, ui_key_set &keys)
 {
     if (game.main_interface.main_mode == MAIN_MODE_BUILDING_PLACEMENT && building_placement_map_input(keys))
+        return MAIN_INPUT_DONE;
+    const int32_t mode = game.main_interface.main_mode;
+    if ((mode == MAIN_MODE_ZONES || mode == MAIN_MODE_ZONE_PAINT) && zone_map_input(frame.narrow_naming))
+        return MAIN_INPUT_DONE;
+    if ((mode == MAIN_MODE_BURROWS || mode == MAIN_MODE_BURROW_PAINT) && burrow_map_input()) return MAIN_INPUT_DONE;
+    if ((mode == MAIN_MODE_STOCKPILES || mode == MAIN_MODE_STOCKPILE_PAINT) && stockpile_map_input())
         return MAIN_INPUT_DONE;
     return MAIN_INPUT_GO_ON;
 }

@@ -4,10 +4,12 @@
 
 #include "core/enabler.h"
 #include "keepstead/game.h"
+#include "keepstead/mode_panel_kit.h"
 #include "keepstead/main_view.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
+#include "world/world.h"
 
 namespace {
 
@@ -18,11 +20,6 @@ bool zone_has_area(const building_civzonest *zone)
     if (!zone || !zone->room.extents) return false;
     const int32_t n = zone->room.width * zone->room.height;
     return std::any_of(zone->room.extents, zone->room.extents + n, [](uint8_t b) { return b != 0; });
-}
-
-bool hit(int32_t col, int32_t row, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
-{
-    return col >= x1 && col <= x2 && row >= y1 && row <= y2;
 }
 
 void remove_zone(building_civzonest *zone)
@@ -42,43 +39,43 @@ void back_to_zones()
 bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
 {
     building_civzonest *zone = gi.selected_zone;
-    const bool several = gi.zones_at_cursor.size() >= 2;
+    const bool several = gi.zones_at_click.size() >= 2;
     const int32_t name_x = several ? p + 31 : p + 35;
-    if (hit(col, row, name_x, name_x + 3, 5, 7)) {
+    if (cell_in_region(col, row, name_x, name_x + 3, 5, 7)) {
         gi.building_name_entry = 1;
         return true;
     }
-    if (several && hit(col, row, p + 1, p + 4, 5, 7)) {
+    if (several && cell_in_region(col, row, p + 1, p + 4, 5, 7)) {
         step_zone_selection(-1);
         return true;
     }
-    if (several && hit(col, row, p + 36, p + 39, 5, 7)) {
+    if (several && cell_in_region(col, row, p + 36, p + 39, 5, 7)) {
         step_zone_selection(1);
         return true;
     }
-    if (hit(col, row, p + 28, p + 31, 8, 10)) {
+    if (cell_in_region(col, row, p + 28, p + 31, 8, 10)) {
         gi.main_mode = MAIN_MODE_ZONE_PAINT;
         gi.zone_paint_kind = -1;
         gi.zone_flood = 0;
         gi.zone_repaint = 1;
         return true;
     }
-    if (hit(col, row, p + 32, p + 35, 8, 10)) {
+    if (cell_in_region(col, row, p + 32, p + 35, 8, 10)) {
         zone->zone_flags ^= CIVZONE_FLAG_ACTIVE;
         zone->kind_data |= 3;
         return true;
     }
-    if (hit(col, row, p + 36, p + 39, 8, 10)) {
+    if (cell_in_region(col, row, p + 36, p + 39, 8, 10)) {
         building_civzonest *next = nullptr;
-        const auto at = std::find(gi.zones_at_cursor.begin(), gi.zones_at_cursor.end(), zone);
-        if (several && at != gi.zones_at_cursor.end()) {
+        const auto at = std::find(gi.zones_at_click.begin(), gi.zones_at_click.end(), zone);
+        if (several && at != gi.zones_at_click.end()) {
             step_zone_selection(1);
             next = gi.selected_zone;
         }
-        gi.zones_at_cursor.erase(std::remove(gi.zones_at_cursor.begin(), gi.zones_at_cursor.end(), zone),
-                                 gi.zones_at_cursor.end());
+        gi.zones_at_click.erase(std::remove(gi.zones_at_click.begin(), gi.zones_at_click.end(), zone),
+                                 gi.zones_at_click.end());
         remove_zone(zone);
-        gi.selected_zone = next;
+        select_zone(next);
         rebuild_room_sharing();
         return true;
     }
@@ -107,8 +104,8 @@ void reset_zone_tool()
     gi.zone_panel_on_left = 1;
     gi.zone_erase = 0;
     gi.zone_paint_kind = -1;
-    gi.selected_zone = nullptr;
-    gi.zones_at_cursor.clear();
+    select_zone(nullptr);
+    gi.zones_at_click.clear();
     gi.flood_zones.clear();
     gi.flood_skipped = gi.flood_failed = 0;
     gi.zone_repaint = 0;
@@ -117,17 +114,40 @@ void reset_zone_tool()
 void step_zone_selection(int32_t step)
 {
     game_interfacest &gi = game.main_interface;
-    const std::vector<building_civzonest *> &zones = gi.zones_at_cursor;
+    const std::vector<building_civzonest *> &zones = gi.zones_at_click;
     const auto at = std::find(zones.begin(), zones.end(), gi.selected_zone);
     if (at == zones.end()) return;
     const int32_t n = int32_t(zones.size());
     const int32_t i = int32_t(at - zones.begin());
-    gi.selected_zone = zones[size_t((i + n + step) % n)];
+    select_zone(zones[size_t((i + n + step) % n)]);
+}
+
+void select_zone(building_civzonest *zone)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.selected_zone = zone;
+    gi.selected_zone_id = zone ? zone->id : -1;
+}
+
+void check_zone_selection()
+{
+    game_interfacest &gi = game.main_interface;
+    const std::vector<buildingst *> &zones = world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE];
+    // Only pointers still listed are followed: a zone removed meanwhile is gone.
+    auto listed = [&zones](const building_civzonest *zone) {
+        return std::find(zones.begin(), zones.end(), static_cast<const buildingst *>(zone)) != zones.end();
+    };
+    gi.zones_at_click.erase(std::remove_if(gi.zones_at_click.begin(), gi.zones_at_click.end(),
+                                           [&](building_civzonest *zone) { return !listed(zone); }),
+                            gi.zones_at_click.end());
+    if (gi.selected_zone && (!listed(gi.selected_zone) || gi.selected_zone->id != gi.selected_zone_id))
+        select_zone(nullptr);
 }
 
 bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
 {
     game_interfacest &gi = game.main_interface;
+    check_zone_selection();
     if (!enabler.mouse_left_click) return false;
     const int32_t p = gi.zone_panel_on_left ? left + 4 : right - 70;
     auto consume = [] {
@@ -137,7 +157,7 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
     if (gi.main_mode == MAIN_MODE_ZONES) {
         if (zone_has_area(gi.selected_zone)) {
             if (zone_panel_input(gi, col, row, p)) return consume();
-            if (hit(col, row, p, p + 40, 4, 17)) {
+            if (cell_in_region(col, row, p, p + 40, 4, 17)) {
                 enabler.mouse_right_click = false;
                 return consume();
             }
@@ -145,9 +165,9 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
         for (int32_t r = 0; r < 9; ++r)
             for (int32_t c = 0; c < 2; ++c) {
                 const int32_t x = c == 0 ? p + 1 : p + 20;
-                if (!hit(col, row, x, x + 3, 22 + 3 * r, 24 + 3 * r)) continue;
+                if (!cell_in_region(col, row, x, x + 3, 22 + 3 * r, 24 + 3 * r)) continue;
                 const int32_t kind = zone_grid_kind(r, c);
-                gi.selected_zone = nullptr;
+                select_zone(nullptr);
                 gi.main_mode = MAIN_MODE_ZONE_PAINT;
                 gi.zone_panel_on_left = 1;
                 gi.zone_flood = is_flood_fill_zone_kind(kind) ? gi.zone_room_mode_choice : 0;
@@ -158,7 +178,7 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
                 point = map_cursorst{};
                 return consume();
             }
-        if (enabler.mouse_in_grid && hit(col, row, p, p + 40, 18, 52)) {
+        if (enabler.mouse_in_grid && cell_in_region(col, row, p, p + 40, 18, 52)) {
             enabler.mouse_right_click = false;
             return consume();
         }
@@ -168,21 +188,21 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
     if (gi.zone_flood) {
         const bool nothing_made = gi.flood_zones.empty() && gi.flood_skipped == 0 && gi.flood_failed == 0;
         if (nothing_made) {
-            if (hit(col, row, p + 30, p + 39, 5, 7)) {
+            if (cell_in_region(col, row, p + 30, p + 39, 5, 7)) {
                 back_to_zones();
                 return consume();
             }
-            if (hit(col, row, p + 30, p + 39, 15, 17)) {
+            if (cell_in_region(col, row, p + 30, p + 39, 15, 17)) {
                 gi.zone_flood = 0;
                 gi.zone_room_mode_choice = 0;
                 return consume();
             }
         } else {
-            if (hit(col, row, p + 30, p + 39, 5, 7)) {
+            if (cell_in_region(col, row, p + 30, p + 39, 5, 7)) {
                 back_to_zones();
                 return consume();
             }
-            if (hit(col, row, p + 30, p + 39, 8, 10)) {
+            if (cell_in_region(col, row, p + 30, p + 39, 8, 10)) {
                 for (building_civzonest *zone : gi.flood_zones)
                     remove_zone(zone);
                 gi.flood_zones.clear();
@@ -191,45 +211,45 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
             }
         }
     } else {
-        if (hit(col, row, p + 1, p + 4, 11, 13)) {
+        if (cell_in_region(col, row, p + 1, p + 4, 11, 13)) {
             gi.zone_paint_rectangle = 1;
             return consume();
         }
-        if (hit(col, row, p + 5, p + 8, 11, 13)) {
+        if (cell_in_region(col, row, p + 5, p + 8, 11, 13)) {
             gi.zone_paint_rectangle = 0;
             return consume();
         }
-        if (hit(col, row, p + 9, p + 12, 11, 13)) {
+        if (cell_in_region(col, row, p + 9, p + 12, 11, 13)) {
             gi.zone_erase = !gi.zone_erase;
             return consume();
         }
-        if (!gi.zone_repaint && hit(col, row, p + 30, p + 39, 5, 7)) {
+        if (!gi.zone_repaint && cell_in_region(col, row, p + 30, p + 39, 5, 7)) {
             remove_zone(gi.selected_zone);
-            gi.selected_zone = nullptr;
+            select_zone(nullptr);
             back_to_zones();
             return consume();
         }
-        if (!gi.zone_repaint && is_flood_fill_zone_kind(gi.zone_paint_kind) && hit(col, row, p + 30, p + 39, 12, 14)) {
+        if (!gi.zone_repaint && is_flood_fill_zone_kind(gi.zone_paint_kind) && cell_in_region(col, row, p + 30, p + 39, 12, 14)) {
             remove_zone(gi.selected_zone);
-            gi.selected_zone = nullptr;
+            select_zone(nullptr);
             gi.zone_flood = 1;
             gi.zone_room_mode_choice = 1;
             return consume();
         }
-        if (zone_has_area(gi.selected_zone) && hit(col, row, p + 30, p + 39, 8, 10)) {
+        if (zone_has_area(gi.selected_zone) && cell_in_region(col, row, p + 30, p + 39, 8, 10)) {
             back_to_zones();
-            gi.zones_at_cursor.assign(1, gi.selected_zone);
+            gi.zones_at_click.assign(1, gi.selected_zone);
             return consume();
         }
-        if (hit(col, row, p + 13, p + 16, 11, 13)) {
+        if (cell_in_region(col, row, p + 13, p + 16, 11, 13)) {
             remove_zone(gi.selected_zone);
-            gi.selected_zone = nullptr;
+            select_zone(nullptr);
             back_to_zones();
-            gi.zones_at_cursor.clear();
+            gi.zones_at_click.clear();
             return consume();
         }
     }
-    if (hit(col, row, p, p + 40, 4, 19)) {
+    if (cell_in_region(col, row, p, p + 40, 4, 19)) {
         enabler.mouse_right_click = false;
         return consume();
     }

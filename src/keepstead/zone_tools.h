@@ -12,6 +12,14 @@ int32_t zone_grid_kind(int32_t row, int32_t column);
 // Dining hall, bedroom, office and tomb may be drawn by flood fill.
 bool is_flood_fill_zone_kind(int32_t kind);
 
+struct building_civzonest;
+
+// Selects a zone (null for none), remembering its id.
+void select_zone(building_civzonest *zone);
+// Drops the selection, and the zones under the last click, that left the
+// world's zone list while the game ran; called every frame.
+void check_zone_selection();
+
 // The zone tool as the toolbar opens it; the player's flood choice stays.
 void reset_zone_tool();
 // Selects the zone before (-1) or after (+1) the selected one among those

@@ -31,7 +31,7 @@ struct ZoneToolsTest : testing::Test {
 TEST_F(ZoneToolsTest, PreviousAndNextWrapThroughTheZonesUnderTheCursor)
 {
     game_interfacest &gi = game.main_interface;
-    gi.zones_at_cursor = {&zones[0], &zones[1], &zones[2]};
+    gi.zones_at_click = {&zones[0], &zones[1], &zones[2]};
     gi.selected_zone = &zones[1];
     step_zone_selection(-1);
     EXPECT_EQ(gi.selected_zone, &zones[0]);
