@@ -7,12 +7,19 @@
 #include "core/errorlog.h"
 #include "core/text_helpers.h"
 #include "defs/caste_body.h"
+#include "defs/converters/appearance_converters.h"
 #include "defs/converters/body_part_converters.h"
+#include "defs/converters/token_converter.h"
+#include "defs/converters/material_converters.h"
+#include "defs/converters/material_reference.h"
 #include "defs/converters/creature_graphics_converters.h"
 #include "defs/converters/profession_converters.h"
 #include "defs/creature_raw.h"
 #include "defs/graphics/creature_graphics.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/item_types.h"
+#include "defs/itemdef.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 void layer_read_statest::close_context()
@@ -395,6 +402,19 @@ private:
                                                       : LAYER_BP_SCARRED;
                 return true;
             }
+            if (name == "BP_APPEARANCE_MODIFIER_RANGE") {
+                std::string type_token;
+                int32_t low, high;
+                if (!arg(type_token))
+                    return true;
+                const int32_t type = appearance_modifier_type_from_token(type_token, true);
+                if (type >= 0 && number(low) && number(high)) {
+                    s.bp->modifier_types.push_back(int16_t(type));
+                    s.bp->modifier_min.push_back(low);
+                    s.bp->modifier_max.push_back(high);
+                }
+                return true;
+            }
         }
         if (s.tissue) {
             int32_t v;
@@ -409,6 +429,22 @@ private:
                      : name == "TISSUE_MAX_LENGTH"  ? s.tissue->max_length
                      : name == "TISSUE_MIN_DENSITY" ? s.tissue->min_density
                                                     : s.tissue->max_density) = v;
+                return true;
+            }
+            if (name == "TISSUE_MAY_HAVE_SHAPING") {
+                std::vector<int16_t> shapings;
+                for (const std::string &token : rest()) {
+                    tissue_layer_shapings_from_token(shapings, token, true, "");
+                    s.tissue->shapings.insert(s.tissue->shapings.end(), shapings.begin(), shapings.end());
+                }
+                return true;
+            }
+            if (name == "TISSUE_MAY_HAVE_COLOR") {
+                add_colors(s.tissue->colors);
+                return true;
+            }
+            if (name == "TISSUE_SWAP") {
+                tissue_swap(*s.tissue);
                 return true;
             }
         }
@@ -497,6 +533,14 @@ private:
         } else if (name == "CONDITION_PROFESSION_CATEGORY") {
             for (const std::string &word : rest())
                 insert_unique_sorted(layer.profession_categories, profession_from_token(word, false));
+        } else if (name == "CONDITION_ITEM_WORN" || name == "SHUT_OFF_IF_ITEM_PRESENT") {
+            item_condition(layer, name == "CONDITION_ITEM_WORN" ? layer.worn_items : layer.shut_off_items);
+        } else if (name == "CONDITION_DYE") {
+            add_colors(layer.dyes);
+        } else if (name == "CONDITION_MATERIAL_TYPE") {
+            if (!layer.material)
+                layer.material = new layer_material_conditionst();
+            material_type(*layer.material);
         } else if (name == "CONDITION_NOT_DYED") {
             insert_unique_sorted(layer.dyes, int32_t(-1));
         } else if (name == "CONDITION_MATERIAL_FLAG") {
@@ -535,6 +579,135 @@ private:
             return;
         s.tissue = c.get();
         layer.tissue_conditions.push_back(c.release());
+    }
+
+    // Colour descriptor words, each found one inserted once in order.
+    void add_colors(std::vector<int32_t> &colors)
+    {
+        for (const std::string &token : rest()) {
+            const int32_t color = world.raws.descriptors.find_color(token);
+            if (color >= 0)
+                insert_unique_sorted(colors, color);
+        }
+    }
+
+    // [TISSUE_SWAP:IF_MIN_CURLY:threshold:page:x:y] or with LARGE_IMAGE and a block.
+    void tissue_swap(layer_tissue_conditionst &tissue)
+    {
+        std::string kind, page, third, fourth;
+        int32_t threshold;
+        if (!arg(kind) || kind != "IF_MIN_CURLY" || !number(threshold) || !arg(page) || !arg(third) ||
+            !arg(fourth))
+            return;
+        if (!find_tile_page(store, page)) {
+            errorlog_write_string("Tile page token not recognized: " + page);
+            return;
+        }
+        auto *swap = new tissue_swapst();
+        swap->threshold = threshold;
+        tissue.swaps.push_back(swap);
+        read_tile(swap->tile, page, third, fourth);
+    }
+
+    void material_type(layer_material_conditionst &m)
+    {
+        std::string words[3];
+        if (!arg(words[0]))
+            return;
+        if (!is_standalone_material_token(words[0]) && !arg(words[1]))
+            return;
+        if ((words[0] == "CREATURE_MAT" || words[0] == "PLANT_MAT") && !arg(words[2]))
+            return;
+        int16_t type = -1;
+        int32_t index = -1;
+        parse_material_reference(type, index, -1, words[0], words[1], words[2], "CONDITION_MATERIAL_TYPE");
+        if (type < 0)
+            return;
+        m.mat_types.push_back(type);
+        m.mat_indexes.push_back(index);
+    }
+
+    // The definitions of the item type that subtype words name, with the
+    // word the messages call them by; null for the types whose words are not
+    // looked up.
+    static const std::vector<itemdefst *> *subtype_list(int32_t type, const char *&kind)
+    {
+        itemdef_handlerst &defs = world.raws.itemdefs;
+        switch (type) {
+        case ITEM_TYPE_WEAPON: kind = "weapon"; return &defs.weapons;
+        case ITEM_TYPE_ARMOR: kind = "armor"; return &defs.armor;
+        case ITEM_TYPE_SHOES: kind = "shoes"; return &defs.shoes;
+        case ITEM_TYPE_SHIELD: kind = "shield"; return &defs.shields;
+        case ITEM_TYPE_HELM: kind = "helm"; return &defs.helms;
+        case ITEM_TYPE_GLOVES: kind = "gloves"; return &defs.gloves;
+        case ITEM_TYPE_PANTS: kind = "pants"; return &defs.pants;
+        case ITEM_TYPE_TOOL: kind = "tool"; return &defs.tools;
+        default: return nullptr;
+        }
+    }
+
+    void item_condition(creature_layerst &layer, std::vector<layer_item_conditionst *> &list)
+    {
+        std::string selector, value, type_word;
+        if (!arg(selector))
+            return;
+        uint32_t held = selector == "WIELD"        ? LAYER_ITEM_WIELD
+                        : selector == "ANY_HELD"   ? LAYER_ITEM_ANY_HELD
+                        : selector == "ANY_HAULED" ? LAYER_ITEM_ANY_HAULED
+                                                   : 0;
+        if (!held && !arg(value))
+            return;
+        if (!arg(type_word))
+            return;
+        int32_t type = type_word == "STONE" ? int32_t(ITEM_TYPE_BOULDER) : -1;
+        if (auto value = item_type_tokens.get_value(type_word))
+            type = *value;
+        if (type < 0)
+            errorlog_write_string("Unrecognized item type in CONDITION_ITEM_WORN: " + type_word);
+        const char *kind = "";
+        const std::vector<itemdefst *> *defs = subtype_list(type, kind);
+        std::vector<int32_t> subtypes;
+        bool any = false, old_pick = false;
+        for (std::string word; arg(word);) {
+            if (word == "ANY") {
+                any = true;
+                break;
+            }
+            if (!defs)
+                continue;
+            const auto found = std::find_if(defs->begin(), defs->end(),
+                                            [&](const itemdefst *d) { return d && d->token == word; });
+            if (found != defs->end()) {
+                insert_unique_sorted(subtypes, int32_t((*found)->id));
+            } else if (type == ITEM_TYPE_WEAPON && word == "ITEM_WEAPON_PICK_GREAT" &&
+                       world.definitions_version < 3510) {
+                old_pick = true;
+            } else {
+                errorlog_write_string(std::string("Unrecognized ") + kind + " type in CONDITION_ITEM_WORN: " + word);
+            }
+        }
+        if (!any && subtypes.empty()) {
+            layer.flags |= LAYER_NEVER_DRAWN;
+            if (!old_pick)
+                errorlog_write_string("No items found in CONDITION_ITEM_WORN:  " + line);
+            return;
+        }
+        auto c = std::make_unique<layer_item_conditionst>();
+        if (held) {
+            c->castes.push_back(-1);
+            c->body_parts.push_back(-1);
+            c->flags = held;
+        } else {
+            select_parts(selector, value, c->castes, c->body_parts);
+            if (c->castes.empty()) {
+                errorlog_write_string("Body part not found in caste(s): " + selector + ":" + value);
+                return;
+            }
+        }
+        c->item_type = int16_t(type);
+        c->subtypes = std::move(subtypes);
+        s.item = c.get();
+        list.push_back(c.release());
     }
 
     static void material_flag(layer_material_conditionst &m, const std::string &word)

@@ -12,6 +12,7 @@
 #include "defs/graphics/creature_graphics.h"
 #include "defs/graphics/graphics_reader.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/itemdef.h"
 #include "defs/support/errorlog_capture.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
@@ -172,6 +173,43 @@ TEST_F(LayerSetReader, CasteContextLimitsPairsAndLayerConditionsStore)
     EXPECT_THAT(lines, ::testing::Contains("Unrecognized condition material flag: SHINY"));
     EXPECT_THAT(lines, ::testing::Contains("Failed to find CREATURE_CASTE_GRAPHICS creature caste DWARF:CHILD"));
     EXPECT_THAT(lines, ::testing::Contains("Failed to find CREATURE_GRAPHICS creature ELF"));
+}
+
+TEST_F(LayerSetReader, ItemConditionsWithTheirRefinements)
+{
+    itemdefst axe;
+    axe.token = "ITEM_WEAPON_AXE";
+    axe.id = 3;
+    world.raws.itemdefs.weapons.push_back(&axe);
+    read("[LAYER_SET:DEFAULT][LAYER:A:NOPAGE:0:0][CONDITION_ITEM_WORN:BY_CATEGORY:HEAD:HELM:ANY][ITEM_QUALITY:9]"
+         "[LAYER:B:NOPAGE:0:0][CONDITION_ITEM_WORN:WIELD:WEAPON:ITEM_WEAPON_FORK]"
+         "[LAYER:C:NOPAGE:0:0][SHUT_OFF_IF_ITEM_PRESENT:WIELD:WEAPON:ITEM_WEAPON_AXE:ITEM_WEAPON_AXE]"
+         "[ITEM_DAMAGE:-2][CONDITION_ITEM_WORN:BY_TOKEN:TAIL:HELM:ANY][CONDITION_ITEM_WORN:WIELD:SPOON:ANY]");
+    world.raws.itemdefs.weapons.pop_back();
+    const creature_layerst &a = layer(0, 0);
+    ASSERT_EQ(a.worn_items.size(), 1u);
+    EXPECT_THAT(a.worn_items[0]->castes, ElementsAre(0, 1));
+    EXPECT_THAT(a.worn_items[0]->body_parts, ElementsAre(1, 1));
+    EXPECT_EQ(a.worn_items[0]->min_quality, 5);
+    EXPECT_EQ(a.worn_items[0]->max_quality, 5);
+    EXPECT_THAT(a.worn_items[0]->subtypes, IsEmpty());
+    const creature_layerst &b = layer(0, 1);
+    EXPECT_THAT(b.worn_items, IsEmpty());
+    EXPECT_EQ(b.flags, uint32_t(LAYER_NEVER_DRAWN));
+    const creature_layerst &c = layer(0, 2);
+    ASSERT_EQ(c.shut_off_items.size(), 1u);
+    EXPECT_THAT(c.shut_off_items[0]->castes, ElementsAre(-1));
+    EXPECT_EQ(c.shut_off_items[0]->flags, uint32_t(LAYER_ITEM_WIELD));
+    EXPECT_THAT(c.shut_off_items[0]->subtypes, ElementsAre(3));
+    EXPECT_EQ(c.shut_off_items[0]->min_wear, 0);
+    EXPECT_EQ(c.shut_off_items[0]->max_wear, 0);
+    EXPECT_EQ(c.flags, 0u);
+    const std::vector<std::string> lines = log.lines();
+    const std::string line = "[LAYER:B:NOPAGE:0:0][CONDITION_ITEM_WORN:WIELD:WEAPON:ITEM_WEAPON_FORK]";
+    EXPECT_THAT(lines, ::testing::Contains("Unrecognized weapon type in CONDITION_ITEM_WORN: ITEM_WEAPON_FORK"));
+    EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("No items found in CONDITION_ITEM_WORN:  [LAYER_SET")));
+    EXPECT_THAT(lines, ::testing::Contains("Body part not found in caste(s): BY_TOKEN:TAIL"));
+    EXPECT_THAT(lines, ::testing::Contains("Unrecognized item type in CONDITION_ITEM_WORN: SPOON"));
 }
 
 }  // namespace
