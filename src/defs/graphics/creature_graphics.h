@@ -130,6 +130,13 @@ struct layer_setst {
 struct creature_graphicsst {
     std::vector<layer_setst *> layer_sets;  // owned, file order
 
+    // The map layer set for a texture state: the first non-portrait set of
+    // that state whose name (when one is asked), entity link (0 to 17) and
+    // site link (0 to 9) agree and whose profession is the one asked (any,
+    // with -1). For DEFAULT and CORPSE, failing that, the state's plain set.
+    const layer_setst *find_layer_set(int32_t state, const std::string &name, int32_t entity_link,
+                                      int32_t site_link, int32_t profession) const;
+
     creature_graphicsst() = default;
     ~creature_graphicsst();
     creature_graphicsst(const creature_graphicsst &) = delete;

@@ -82,6 +82,21 @@ TEST_F(LayerSetReader, SetWordsChooseStateLinkAndName)
                                          "LAYER_SET had no token", "Failed to add LAYER_SET ODD"));
 }
 
+TEST_F(LayerSetReader, MapSetsAreChosenByStateNameLinkAndProfession)
+{
+    read("[LAYER_SET:MARSH_HAG:CORPSE][LAYER_SET:CORPSE][LAYER_SET:MERCENARY:DEFAULT][LAYER_SET:MINER:DEFAULT]"
+         "[LAYER_SET:PORTRAIT][LAYER_SET:DEFAULT]");
+    const creature_graphicsst &g = *creature->graphics;
+    ASSERT_EQ(sets().size(), 6u);
+    EXPECT_EQ(g.find_layer_set(6, "MARSH_HAG", -1, -1, -1), sets()[0]);
+    EXPECT_EQ(g.find_layer_set(6, "", -1, -1, -1), sets()[0]) << "no name asked: any name matches";
+    EXPECT_EQ(g.find_layer_set(6, "OTHER", -1, -1, -1), sets()[1]) << "the plain corpse set stands in";
+    EXPECT_EQ(g.find_layer_set(0, "", 2, -1, -1), sets()[2]);
+    EXPECT_EQ(g.find_layer_set(0, "", 255, -1, 0), sets()[3]) << "link 255 is no link";
+    EXPECT_EQ(g.find_layer_set(0, "", -1, -1, 40), sets()[5]);
+    EXPECT_EQ(g.find_layer_set(3, "", -1, -1, -1), nullptr);
+}
+
 TEST_F(LayerSetReader, GroupsPalettesAndLayersWithoutTiles)
 {
     read("[LAYER_SET:DEFAULT][LS_PALETTE:SKIN][LS_PALETTE_FILE:skin.png][LS_PALETTE_DEFAULT:3]"
