@@ -111,8 +111,10 @@ private:
             open_interaction();
             return;
         }
-        if (!context.interaction && read_creature_layer_tag(creature_context, store, folder, name,
-                                                            [this](std::string &field) { return arg(field); }, *line)) {
+        // An open interaction has closed the creature record, so only the
+        // creature context tags are taken here while it is open.
+        if (read_creature_layer_tag(creature_context, store, folder, name,
+                                    [this](std::string &field) { return arg(field); }, *line)) {
             if (name == "CREATURE_GRAPHICS" || name == "CREATURE_CASTE_GRAPHICS")
                 context = read_contextst{};
             return;

@@ -112,22 +112,28 @@ void widen_footprint(const creature_layerst &layer, layer_selectionst &out)
         out.rows = 2;
         return;
     }
-    int32_t low_x = 3, high_x = -1, low_y = 2, high_y = -1;
-    for (int32_t x = 0; x < 3; ++x)
-        for (int32_t y = 0; y < 2; ++y)
-            if (layer.tile[x][y] != 0) {
-                low_x = std::min(low_x, x);
-                high_x = std::max(high_x, x);
-                low_y = std::min(low_y, y);
-                high_y = std::max(high_y, y);
-            }
-    if (high_x < 0)
+    layer_tile_boundsst b;
+    if (!layer_tile_bounds(layer, b))
         return;
-    out.columns = std::max(out.columns, high_x - low_x + 1);
-    out.rows = std::max(out.rows, high_y - low_y + 1);
+    out.columns = std::max(out.columns, b.high_x - b.low_x + 1);
+    out.rows = std::max(out.rows, b.high_y - b.low_y + 1);
 }
 
 } // namespace
+
+bool layer_tile_bounds(const creature_layerst &layer, layer_tile_boundsst &out)
+{
+    out = layer_tile_boundsst{};
+    for (int32_t x = 0; x < 3; ++x)
+        for (int32_t y = 0; y < 2; ++y)
+            if (layer.tile[x][y] != 0) {
+                out.low_x = std::min(out.low_x, x);
+                out.high_x = std::max(out.high_x, x);
+                out.low_y = std::min(out.low_y, y);
+                out.high_y = std::max(out.high_y, y);
+            }
+    return out.high_x >= 0;
+}
 
 int32_t layer_profession_category(int32_t profession)
 {

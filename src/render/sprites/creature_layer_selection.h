@@ -22,6 +22,13 @@ int32_t layer_profession_category(int32_t profession);
 // (high 32 bits mod count) + 1 compared with the index.
 bool random_part_index_passes(uint64_t seed, const std::string &part_name, int32_t index, uint32_t count);
 
+// The lowest and highest column and row of the layer's non-zero tiles; false
+// for a layer without tiles.
+struct layer_tile_boundsst {
+    int32_t low_x = 3, high_x = -1, low_y = 2, high_y = -1;
+};
+bool layer_tile_bounds(const creature_layerst &layer, layer_tile_boundsst &out);
+
 class layer_subjectst {
 public:
     virtual ~layer_subjectst() = default;

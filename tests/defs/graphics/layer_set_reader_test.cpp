@@ -12,6 +12,7 @@
 #include "defs/graphics/creature_graphics.h"
 #include "defs/graphics/graphics_reader.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/interaction_raw.h"
 #include "defs/itemdef.h"
 #include "defs/support/errorlog_capture.h"
 #include "defs/world_raws.h"
@@ -95,6 +96,18 @@ TEST_F(LayerSetReader, MapSetsAreChosenByStateNameLinkAndProfession)
     EXPECT_EQ(g.find_layer_set(0, "", 255, -1, 0), sets()[3]) << "link 255 is no link";
     EXPECT_EQ(g.find_layer_set(0, "", -1, -1, 40), sets()[5]);
     EXPECT_EQ(g.find_layer_set(3, "", -1, -1, -1), nullptr);
+}
+
+TEST_F(LayerSetReader, CreatureContextFollowsAnOpenInteraction)
+{
+    interactionst curse;
+    curse.token = "CURSE";
+    world.raws.interactions.definitions.push_back(&curse);
+    read_graphics_file(store, {"g", "[INTERACTION_GRAPHICS:CURSE][CREATURE_GRAPHICS:DWARF][LAYER_SET:DEFAULT]"}, ".");
+    world.raws.interactions.definitions.pop_back();
+    ASSERT_NE(creature->graphics, nullptr);
+    EXPECT_EQ(sets().size(), 1u);
+    EXPECT_THAT(log.lines(), IsEmpty());
 }
 
 TEST_F(LayerSetReader, GroupsPalettesAndLayersWithoutTiles)
