@@ -4,7 +4,9 @@
 
 #include "defs/converters/profession_converters.h"
 #include "defs/graphics/creature_graphics.h"
+#include "defs/world_raws.h"
 #include "world/map_access.h"
+#include "world/world.h"
 
 namespace {
 
@@ -177,7 +179,9 @@ void select_creature_layers(const layer_subjectst &subject, const layer_setst &s
             continue;
         if (!layer_passes(subject, set, *layer))
             continue;
-        out.layers.push_back({layer, -1});
+        // A layer named to a colour is recoloured with that colour's shades.
+        const int32_t row = layer->palette_name.empty() ? -1 : world.raws.descriptors.find_color(layer->palette_name);
+        out.layers.push_back({layer, row});
         last_group = layer->group;
         widen_footprint(*layer, out);
     }

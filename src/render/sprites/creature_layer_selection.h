@@ -59,7 +59,9 @@ public:
 
 struct selected_layerst {
     const creature_layerst *layer = nullptr;
-    int32_t palette_row = -1;  // -1: the layer's own palette rows apply
+    // The colour descriptor whose shades recolour the layer; -1: the layer's
+    // own palette rows apply.
+    int32_t palette_row = -1;
 };
 
 struct layer_selectionst {

@@ -11,6 +11,9 @@
 #include "defs/converters/profession_converters.h"
 #include "defs/graphics/creature_graphics.h"
 #include "render/sprites/creature_layer_selection.h"
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
+#include "world/world.h"
 
 namespace {
 
@@ -132,6 +135,25 @@ TEST_F(LayerSelection, FootprintCoversTheTilesOfSelectedLayers)
     names(preview);
     EXPECT_EQ(result.columns, 3);
     EXPECT_EQ(result.rows, 2);
+}
+
+TEST_F(LayerSelection, AColourNamedLayerTakesThatColoursRow)
+{
+    for (const char *token : {"RED", "AMBER", "RED"}) {
+        auto *color = new descriptor_color_rawst();
+        color->token = token;
+        world.raws.descriptors.colors.push_back(color);
+    }
+    add().palette_name = "RED";
+    add().palette_name = "TEAL";
+    add();
+    layer_subjectst preview;
+    select_creature_layers(preview, set, result);
+    world.raws.descriptors.clear();
+    ASSERT_EQ(result.layers.size(), 3u);
+    EXPECT_EQ(result.layers[0].palette_row, 2) << "the last colour of that token";
+    EXPECT_EQ(result.layers[1].palette_row, -1);
+    EXPECT_EQ(result.layers[2].palette_row, -1);
 }
 
 }  // namespace
