@@ -113,9 +113,10 @@ private:
         }
         // An open interaction has closed the creature record, so only the
         // creature context tags are taken here while it is open.
+        const uint32_t opened = creature_context.contexts_opened;
         if (read_creature_layer_tag(creature_context, store, folder, name,
                                     [this](std::string &field) { return arg(field); }, *line)) {
-            if (name == "CREATURE_GRAPHICS" || name == "CREATURE_CASTE_GRAPHICS")
+            if (creature_context.contexts_opened != opened)
                 context = read_contextst{};
             return;
         }

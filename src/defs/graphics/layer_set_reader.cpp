@@ -129,6 +129,7 @@ private:
             return;
         if (caste && (!arg(caste_token) || caste_token.empty()))
             return;
+        ++s.contexts_opened;
         s.close_context();
         s.palette = nullptr;
         creature_rawst *found = nullptr;

@@ -30,6 +30,9 @@ struct layer_read_statest {
     layer_bp_conditionst *bp = nullptr;
     layer_tissue_conditionst *tissue = nullptr;
     layer_item_conditionst *item = nullptr;
+    // Counts the context tags that had their arguments, which close the file
+    // reader's other contexts; a tag short of them leaves every context.
+    uint32_t contexts_opened = 0;
 
     // What every context tag closes; the open layer set and its palette stay.
     void close_context();
