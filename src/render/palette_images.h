@@ -5,5 +5,7 @@
 
 // Loads the images of the palettes in `graphics_store`, in declaration order. A
 // missing image shows "Palette not found" / "Not found: <path>" and ends the
-// program with status 1.
+// program with status 1. Then the palettes of every creature's and caste's
+// layer sets, each read once; a missing one of those is an error line
+// "Palette not found: <path>" and its palette stays without rows.
 void load_palettes();

@@ -13,7 +13,9 @@
 #include "core/paths.h"
 #include "defs/graphics/graphics_reader.h"
 #include "defs/converters/procedural_layers.h"
+#include "defs/graphics/creature_graphics.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/creature_raw.h"
 #include "defs/interaction_raw.h"
 #include "defs/misc/building_def.h"
 #include "defs/world_raws.h"
@@ -347,6 +349,54 @@ TEST_F(GraphicsDefinitions, MissingPaletteImageEndsTheProgram)
     load_graphics_folder(content);
     const std::string expected = "Not found: " + (content / "graphics" / "gone.bmp").string();
     EXPECT_EXIT(load_palettes(), testing::ExitedWithCode(1), testing::HasSubstr(expected));
+}
+
+TEST_F(GraphicsDefinitions, LayerSetPalettesLoadOnceAndAMissingOneIsLogged)
+{
+    auto *creature = new creature_rawst();
+    creature->token = "TOAD";
+    world.raws.creatures.creatures.push_back(creature);
+    write_image("skin.bmp", 4, 2);
+    write("graphics_c.txt", "c\n[OBJECT:GRAPHICS]\n[CREATURE_GRAPHICS:TOAD][LAYER_SET:DEFAULT]"
+                            "[LS_PALETTE:SKIN][LS_PALETTE_FILE:skin.bmp][LS_PALETTE_DEFAULT:0]"
+                            "[LS_PALETTE:GONE][LS_PALETTE_FILE:gone.bmp]\n");
+    load_graphics_folder(content);
+    ASSERT_NE(creature->graphics, nullptr);
+    const layer_setst &set = *creature->graphics->layer_sets.at(0);
+    errorlog_tail log;
+    load_palettes();
+    load_palettes();
+    EXPECT_EQ(set.palettes[0]->row_width, 4);
+    EXPECT_EQ(set.palettes[0]->color_row_data.size(), 2u);
+    EXPECT_TRUE(set.palettes[1]->color_row_data.empty());
+    const std::string line = "Palette not found: " + (content / "graphics" / "gone.bmp").string();
+    const std::string text = log.text();
+    EXPECT_NE(text.find(line), std::string::npos);
+    world.raws.creatures.creatures.pop_back();
+    delete creature;
+}
+
+TEST_F(GraphicsDefinitions, LayersTakeOneTileOrABlockOfAtMostThreeByTwo)
+{
+    auto *creature = new creature_rawst();
+    creature->token = "TOAD";
+    world.raws.creatures.creatures.push_back(creature);
+    declare_page();
+    write("graphics_c.txt", "c\n[OBJECT:GRAPHICS]\n[CREATURE_GRAPHICS:TOAD][LAYER_SET:DEFAULT]"
+                            "[LAYER:ONE:MAIN:3:1][LAYER:BIG:MAIN:LARGE_IMAGE:0:0:3:1][LAYER:SHORT:MAIN:LARGE_IMAGE:0:0]\n");
+    load_graphics_folder(content);
+    const layer_setst &set = *creature->graphics->layer_sets.at(0);
+    ASSERT_EQ(set.layers.size(), 3u);
+    auto tile = [&](int x, int y) { return resolve_tile(graphics_store, "MAIN", x, y).texture(); };
+    EXPECT_EQ(set.layers[0]->tile[0][0], tile(3, 1));
+    EXPECT_EQ(set.layers[0]->tile[1][0], 0);
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 2; ++y)
+            EXPECT_EQ(set.layers[1]->tile[x][y], tile(x, y)) << x << "," << y;
+    EXPECT_NE(tile(0, 0), tile(1, 0));
+    EXPECT_EQ(set.layers[2]->tile[0][0], 0);
+    world.raws.creatures.creatures.pop_back();
+    delete creature;
 }
 
 TEST_F(GraphicsDefinitions, RectanglesFillWholeElements)

@@ -1,24 +1,111 @@
 #pragma once
 // creature_graphicsst: the sprites of a creature, or of one of its castes, as
 // the graphics files give them and as the procedural creature graphics tags of
-// the creature definitions make them. Declared so far: the layer sets with
-// what chooses between them (portrait flag, texture state, profession, entity
-// and site link, name) and their layers with the generated layer kind and
-// palettes.
+// the creature definitions make them: the layer sets with what chooses
+// between them (portrait flag, texture state, profession, entity and site
+// link, name), their palettes and groups, and their layers with tiles and the
+// conditions that switch each layer on or off for a unit.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+struct palettest;
+
 inline constexpr uint64_t LAYER_SET_PORTRAIT = 1;  // bit of `layer_setst::flags`
+
+// Bits of `creature_layerst::flags`.
+enum : uint32_t {
+    LAYER_CHILD = 1,
+    LAYER_NOT_CHILD = 2,
+    LAYER_GHOST = 4,
+    LAYER_ITEM_PALETTE = 8,  // colour from the worn item's dye or material
+    LAYER_NEVER_DRAWN = 16,  // a worn-item condition named no item
+};
+
+// Bits of `layer_bp_conditionst::flags`.
+enum : uint32_t { LAYER_BP_PRESENT = 1, LAYER_BP_MISSING = 2, LAYER_BP_SCARRED = 4 };
+
+// Bits of `layer_item_conditionst::flags`.
+enum : uint32_t { LAYER_ITEM_WIELD = 1, LAYER_ITEM_ANY_HELD = 2, LAYER_ITEM_ANY_HAULED = 4 };
+
+// A body-part condition: the (caste, body part) pairs it names; a pair applies
+// to a unit of its caste.
+struct layer_bp_conditionst {
+    int32_t group = -1;  // the layer group of a group condition; -1 for a layer's own
+    std::vector<int32_t> castes;
+    std::vector<int16_t> body_parts;
+    std::vector<int16_t> modifier_types;
+    std::vector<int32_t> modifier_min, modifier_max;
+    uint32_t flags = 0;
+};
+
+struct tissue_swapst {
+    int32_t kind = 0;  // 0 IF_MIN_CURLY
+    int32_t threshold = 0;
+    int32_t tile[3][2] = {};
+};
+
+struct layer_tissue_conditionst {
+    std::vector<int32_t> castes;
+    std::vector<int16_t> body_parts, tissue_layers;
+    std::vector<int16_t> shapings;
+    uint32_t flags = 0;  // bit 0 not shaped
+    int32_t min_length = -1, max_length = -1, min_density = -1, max_density = -1;
+    std::vector<int32_t> colors;  // ascending
+    std::vector<tissue_swapst *> swaps;  // owned
+
+    layer_tissue_conditionst() = default;
+    ~layer_tissue_conditionst();
+    layer_tissue_conditionst(const layer_tissue_conditionst &) = delete;
+    layer_tissue_conditionst &operator=(const layer_tissue_conditionst &) = delete;
+};
+
+struct layer_item_conditionst {
+    std::vector<int32_t> castes;       // -1 any caste
+    std::vector<int16_t> body_parts;   // -1 any part
+    int16_t item_type = -1;
+    std::vector<int32_t> subtypes;     // ascending; empty for any
+    uint32_t flags = 0;
+    int32_t min_quality = 0, max_quality = 6;
+    int32_t min_wear = 0, max_wear = 4;
+};
+
+struct layer_material_conditionst {
+    std::vector<int32_t> mat_types, mat_indexes;
+    uint32_t flags1 = 0, flags2 = 0, flags3 = 0;
+};
 
 // One layer of a layer set. The generated layer kind and the three palette
 // fields are set only by the procedural creature graphics tags.
 struct creature_layerst {
+    std::string name;
+    int32_t tile[3][2] = {};     // texture indexes, 0 for none
     int32_t layer_kind = -1;     // procedural layer value
+    int32_t group = -1;          // layer group, -1 outside any
+    std::vector<layer_tissue_conditionst *> tissue_conditions;  // owned
+    std::vector<layer_bp_conditionst *> bp_conditions;          // owned
+    std::vector<std::string> syndrome_classes;
+    std::vector<std::string> random_part_names;
+    std::vector<int32_t> random_part_indexes, random_part_counts;
+    std::vector<int32_t> castes;                  // ascending
+    std::vector<int32_t> profession_categories;   // ascending
+    int32_t min_haul_count = -1, max_haul_count = -1;
+    int32_t min_body_size = -1;
+    std::vector<layer_item_conditionst *> worn_items;     // owned
+    std::vector<layer_item_conditionst *> shut_off_items; // owned
+    std::vector<int32_t> dyes;                    // ascending, -1 for undyed
+    layer_material_conditionst *material = nullptr;  // owned
+    uint32_t flags = 0;
+    std::vector<int32_t> palette_positions, palette_rows;
     int32_t body_palette = -1;   // row of the standard body palette, 1 to 11
     int32_t beast_palette = -1;  // row of the standard beast palette, 1 to 11
     std::string palette_name;
+
+    creature_layerst() = default;
+    ~creature_layerst();
+    creature_layerst(const creature_layerst &) = delete;
+    creature_layerst &operator=(const creature_layerst &) = delete;
 };
 
 struct layer_setst {
@@ -28,7 +115,11 @@ struct layer_setst {
     int32_t site_link_type = -1;
     std::string name;              // a free name: a position title; empty for none
     std::vector<creature_layerst *> layers;  // owned, file order
+    std::vector<palettest *> palettes;       // owned, file order
+    int32_t open_group = -1;
+    int32_t group_count = 0;
     uint64_t flags = 0;
+    std::vector<layer_bp_conditionst *> group_conditions;  // owned
 
     layer_setst() = default;
     ~layer_setst();
@@ -38,6 +129,13 @@ struct layer_setst {
 
 struct creature_graphicsst {
     std::vector<layer_setst *> layer_sets;  // owned, file order
+
+    // The map layer set for a texture state: the first non-portrait set of
+    // that state whose name (when one is asked), entity link (0 to 17) and
+    // site link (0 to 9) agree and whose profession is the one asked (any,
+    // with -1). For DEFAULT and CORPSE, failing that, the state's plain set.
+    const layer_setst *find_layer_set(int32_t state, const std::string &name, int32_t entity_link,
+                                      int32_t site_link, int32_t profession) const;
 
     creature_graphicsst() = default;
     ~creature_graphicsst();

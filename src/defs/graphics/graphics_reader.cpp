@@ -19,6 +19,7 @@
 #include "defs/material.h"
 #include "defs/world_raws.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/graphics/layer_set_reader.h"
 #include "defs/graphics/text_mode_tiles.h"
 #include "defs/loading/object_dispatch.h"
 #include "render/palette_images.h"
@@ -74,17 +75,14 @@ private:
     graphics_storest &store;
     std::filesystem::path folder;
     read_contextst context;
+    layer_read_statest creature_context;
     const std::string *line = nullptr;
     size_t pos = 0;
 
     bool arg(std::string &out) { return read_item(out, *line, pos); }
     bool number(int32_t &out)
     {
-        std::string text;
-        if (!arg(text))
-            return false;
-        out = string_to_int(text);
-        return true;
+        return read_decimal_arg([this](std::string &field) { return arg(field); }, out);
     }
 
     void handle(const std::string &name)
@@ -111,6 +109,15 @@ private:
         }
         if (name == "INTERACTION_GRAPHICS") {
             open_interaction();
+            return;
+        }
+        // An open interaction has closed the creature record, so only the
+        // creature context tags are taken here while it is open.
+        const uint32_t opened = creature_context.contexts_opened;
+        if (read_creature_layer_tag(creature_context, store, folder, name,
+                                    [this](std::string &field) { return arg(field); }, *line)) {
+            if (creature_context.contexts_opened != opened)
+                context = read_contextst{};
             return;
         }
         if (context.interaction && interaction_tag(name))
@@ -151,6 +158,7 @@ private:
         if (!arg(token) || token.empty())
             return;
         context = read_contextst{};
+        creature_context.close_context();
         for (interactionst *interaction : world.raws.interactions.definitions) {
             if (interaction && interaction->token == token) {
                 context.interaction = interaction;

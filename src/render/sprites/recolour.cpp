@@ -119,11 +119,16 @@ void composite_recolored_over(SDL_Surface *out, SDL_Surface *overlay, const desc
       }
       uint8_t rgb[3];
       if (!substitute_key(rgb, o, color)) std::copy(o, o + 3, rgb);
-      const int32_t u = o[3], c = d[3];
-      const int32_t t = (255 - u) * c;
-      const int32_t a = t / 255 + u;
-      for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t((d[ch] * t / 255 + rgb[ch] * u) / a);
-      d[3] = uint8_t(a);
+      blend_pixel_over(d, rgb, o[3]);
     }
   }
+}
+
+void blend_pixel_over(uint8_t *d, const uint8_t *rgb, uint8_t alpha) {
+  const int32_t u = alpha, c = d[3];
+  const int32_t t = (255 - u) * c;
+  const int32_t a = t / 255 + u;
+  if (a == 0) return;
+  for (int ch = 0; ch < 3; ++ch) d[ch] = uint8_t((d[ch] * t / 255 + rgb[ch] * u) / a);
+  d[3] = uint8_t(a);
 }

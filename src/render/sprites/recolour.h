@@ -42,6 +42,10 @@ void stack_recolored_layers(SDL_Surface *out, const recolour_layerst *layers, si
 // An overlay smaller than `out` is transparent beyond its edge.
 void composite_recolored_over(SDL_Surface *out, SDL_Surface *overlay, const descriptor_color_rawst *color);
 
+// "Over" blending of one colour of the given alpha onto a destination pixel:
+// t = (255 - alpha) * destination alpha, the new alpha t / 255 + alpha.
+void blend_pixel_over(uint8_t *d, const uint8_t *rgb, uint8_t alpha);
+
 // Locks the surfaces given (null ones skipped, at most eight) and unlocks
 // them in reverse order when it goes.
 class surface_locks {
