@@ -652,10 +652,10 @@ private:
         std::string selector, value, type_word;
         if (!arg(selector))
             return;
-        uint32_t held = selector == "WIELD"        ? LAYER_ITEM_WIELD
-                        : selector == "ANY_HELD"   ? LAYER_ITEM_ANY_HELD
-                        : selector == "ANY_HAULED" ? LAYER_ITEM_ANY_HAULED
-                                                   : 0;
+        uint32_t held = selector == "WIELD"        ? uint32_t(LAYER_ITEM_WIELD)
+                        : selector == "ANY_HELD"   ? uint32_t(LAYER_ITEM_ANY_HELD)
+                        : selector == "ANY_HAULED" ? uint32_t(LAYER_ITEM_ANY_HAULED)
+                                                   : 0u;
         if (!held && !arg(value))
             return;
         if (!arg(type_word))
