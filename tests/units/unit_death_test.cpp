@@ -229,3 +229,18 @@ TEST_F(unit_death, FacetBands)
     const int32_t bands[] = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8};
     for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(facet_band(values[i]), bands[i]) << values[i];
 }
+
+TEST_F(unit_death, AUnitKilledInTheAirDiesWhenItLands)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    EXPECT_EQ(u.die(false, DEATH_CAUSE_SHOT, 0), nullptr);
+    proj_unitst carrier(false);
+    carrier.unit = &u;
+    carrier.cur_pos = {4, 5, 0};
+    carrier.land(false);
+    EXPECT_TRUE(u.flags2 & KILLED);
+    ASSERT_EQ(u.corpse_item_ids.size(), 1u);
+    EXPECT_EQ(u.pos.x, 4);
+    EXPECT_EQ(u.pending_death_cause, DEATH_CAUSE_SHOT);
+}
