@@ -211,6 +211,16 @@ struct unit_report_listst {
     int32_t last_tick = -1;
 };
 
+// A noble's wish for an item or a material in one of its rooms.
+struct unit_demandst {
+    int16_t kind = 0;   // 0: an item for a room
+    int16_t place = 0;  // 0 office, 1 bedroom, 2 dining hall, 3 tomb
+    int16_t item_type = -1, item_subtype = -1, mat_type = -1;
+    int32_t mat_index = -1;  // -1 any, as each of the above
+    int32_t age = 0;      // ticks since it was made
+    int32_t timeout = 0;  // the age at which it is forgotten
+};
+
 struct unitst {
     namest name;
     std::string custom_profession;
@@ -258,6 +268,9 @@ struct unitst {
     // listed in that unit's list instead.
     std::vector<int32_t> corpse_item_ids;
     int32_t corpse_owner_id = -1;
+    // The noble's demands, and the ticks to its next look at demands and at mandates.
+    std::vector<unit_demandst> demands;
+    int32_t demand_countdown = 0, mandate_countdown = 0;
     uint32_t curse_added_traits = 0;    // caste-flag bits a curse adds ...
     uint32_t curse_removed_traits = 0;  // ... and removes
     uint32_t curse_added_traits2 = 0, curse_removed_traits2 = 0;  // the second pair; bit 0 read
