@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/item_types.h"
+#include "history/entity.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
@@ -23,8 +25,7 @@
 
 namespace {
 
-constexpr uint32_t UNIT_FLAGS1_IN_ITEM = 1u << 25;
-constexpr uint32_t UNIT_FLAGS2_KILLED = 1u << 7;
+constexpr uint32_t DEATH_DEAD_BIT = 1u << 7;  // flags2
 constexpr uint32_t BODY_PART_MISSING = 1u << 1;
 constexpr int32_t MASSACRE_SPAN = 16800;
 
@@ -42,18 +43,6 @@ bool facet_fires(int32_t band)
     if (band == 2) return one_in_five();
     return false;
 }
-
-// Whether any invasion is under way; an invasion by nobody does not count.
-bool siege_under_way()
-{
-    for (auto it = plotinfo.invasions.list.rbegin(); it != plotinfo.invasions.list.rend(); ++it) {
-        const invasionst *inv = *it;
-        if (inv && inv->civ_id != -1 && (inv->flags & 3) == 3) return true;
-    }
-    return false;
-}
-
-bool order_forbids(uint8_t order, bool siege) { return order == 1 || (order == 2 && siege); }
 
 // Enters the dead citizen in the keepstead's books.
 void note_dead_citizen(unitst &u)
@@ -192,11 +181,25 @@ int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dea
 
 void set_massacre_cue_service(massacre_cue_service service) { massacre_cue = service; }
 
+bool siege_under_way()
+{
+    const auto &list = plotinfo.invasions.list;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const invasionst *inv = *it;
+        if (!inv || inv->civ_id == -1 || (inv->flags & 3) != 3) continue;
+        const historical_entityst *entity = find_entity_by_id(world.entities, inv->civ_id);
+        if (!entity || !(entity->flags & (1u << 2))) return true;
+    }
+    return false;
+}
+
+bool forbid_order_applies(uint8_t order) { return order == 1 || (order == 2 && siege_under_way()); }
+
 void die_in_status_tick(unitst &unit, int16_t cause) { unit.die(false, cause, 0); }
 
 itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
 {
-    if (flags2 & UNIT_FLAGS2_KILLED) return nullptr;
+    if (flags2 & DEATH_DEAD_BIT) return nullptr;
     if (flags1 & UNIT_FLAGS1_PROJECTILE) {
         if (cause != DEATH_CAUSE_OFFSITE_A && cause != DEATH_CAUSE_OFFSITE_B) {
             if (pending_death_cause == -1) pending_death_cause = cause;
@@ -216,16 +219,15 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     for (unit_actionst *a : actions) a->kind = UNIT_ACTION_NONE;
 
     flags1 |= UNIT_FLAGS1_INACTIVE;
-    flags2 |= UNIT_FLAGS2_KILLED;
+    flags2 |= DEATH_DEAD_BIT;
     if (!ghost && pending_death_cause != -1) pending_death_cause = cause;
 
     // What the keepstead's standing orders forbid of the dead and their things.
     bool forbid_body = false, forbid_items = false;
     const bool ours = is_player_civ_member();
-    const bool siege = keepstead && siege_under_way();
     if (keepstead && !(options & DEATH_OPTION_NO_FORBID)) {
-        forbid_body = order_forbids(ours ? standingorder_autoforbid_your_corpse : standingorder_autoforbid_other_corpse, siege);
-        forbid_items = order_forbids(ours ? standingorder_autoforbid_your_items : standingorder_autoforbid_other_items, siege);
+        forbid_body = forbid_order_applies(ours ? standingorder_autoforbid_your_corpse : standingorder_autoforbid_other_corpse);
+        forbid_items = forbid_order_applies(ours ? standingorder_autoforbid_your_items : standingorder_autoforbid_other_items);
     }
     for (size_t i = inventory.size(); i-- > 0;) {
         if (i >= inventory.size()) continue;

@@ -45,6 +45,12 @@ int16_t choose_ghost_kind(const unitst &unit);
 // Dead citizens younger than 16,800 ticks at the given year and tick.
 int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dead, int32_t year, int32_t tick);
 
+// Whether an invasion of the keepstead is under way (an invader's entity
+// that is gone still counts), and whether a forbid order (1 always, 2 during
+// sieges) applies now.
+bool siege_under_way();
+bool forbid_order_applies(uint8_t order);
+
 // What raises the massacre music when ten citizens died within the span; the
 // sound side registers it at start-up (nothing happens until then).
 using massacre_cue_service = void (*)();

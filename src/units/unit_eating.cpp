@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int16_t MATERIAL_WATER = 6;
-constexpr int16_t STATUS_SINCE_ALCOHOL = 13;
+constexpr int16_t EATING_WATER_MAT = 6;
+constexpr int16_t STATUS_SINCE_DRINK = 13;
 constexpr int32_t SIP = 100;
 constexpr int32_t SIP_EVERY = 50;
 // Circumstances the meal or drink brings.
@@ -34,7 +34,7 @@ void take_in(unitst &u, int32_t &need, int32_t amount, bool water)
     if (need < 0) need = 0;
 }
 
-void feel(unitst &u, int32_t kind, int32_t strength)
+void feel_fare(unitst &u, int32_t kind, int32_t strength)
 {
     thought_circumstancest thought;
     thought.kind = kind;
@@ -53,9 +53,9 @@ int32_t use_up(itemst &item, bool use_up_item)
     return item.get_stack_size();
 }
 
-bool is_water(const itemst &item) { return item.get_mat_type() == MATERIAL_WATER; }
+bool is_water(const itemst &item) { return item.get_mat_type() == EATING_WATER_MAT; }
 
-bool caste_has(const unitst &u, int32_t flag)
+bool eater_caste_has(const unitst &u, int32_t flag)
 {
     const caste_rawst *c = world.raws.creatures.get_caste(u.race, u.caste);
     return c && c->caste_flags.is_set(flag);
@@ -103,9 +103,9 @@ int32_t serving_amount(const itemst &item)
 int32_t drink_item(unitst &u, itemst &item, bool use_up_item)
 {
     take_in(u, u.thirst_timer, serving_amount(item), is_water(item));
-    if (item.flags & ITEM_FLAG_ROTTEN) feel(u, THOUGHT_ROTTEN_DRINK, 100);
+    if (item.flags & ITEM_FLAG_ROTTEN) feel_fare(u, THOUGHT_ROTTEN_DRINK, 100);
     if (item.get_type() == ITEM_TYPE_DRINK) {
-        u.set_status_counter(STATUS_SINCE_ALCOHOL, 0);
+        u.set_status_counter(STATUS_SINCE_DRINK, 0);
         if (u.profession != PROFESSION_CHILD && u.profession != PROFESSION_BABY && u.current_soul) {
             personalityst &p = u.current_soul->personality;
             for (need_entryst *n : p.need)
@@ -119,7 +119,7 @@ int32_t drink_item(unitst &u, itemst &item, bool use_up_item)
 int32_t eat_item(unitst &u, itemst &item)
 {
     take_in(u, u.hunger_timer, serving_amount(item), is_water(item));
-    if (item.flags & ITEM_FLAG_ROTTEN) feel(u, THOUGHT_ROTTEN_FOOD, 100);
+    if (item.flags & ITEM_FLAG_ROTTEN) feel_fare(u, THOUGHT_ROTTEN_FOOD, 100);
     return use_up(item, false);
 }
 
@@ -130,7 +130,7 @@ void drink_step(unitst &u, itemst &item)
         bool goblet = false;
         for (const job_item_linkst *link : u.current_job->items)
             goblet |= link && link->item && link->item->get_type() == ITEM_TYPE_GOBLET;
-        if (!goblet) feel(u, THOUGHT_NO_GOBLET, 100);
+        if (!goblet) feel_fare(u, THOUGHT_NO_GOBLET, 100);
         end_consume_job(u);
     });
 }
@@ -144,5 +144,5 @@ void eat_step(unitst &u, itemst &item)
     });
 }
 
-bool is_carnivore(const unitst &u) { return caste_has(u, CASTE_RAW_FLAG_CARNIVORE); }
-bool is_bone_carnivore(const unitst &u) { return caste_has(u, CASTE_RAW_FLAG_BONECARN); }
+bool is_carnivore(const unitst &u) { return eater_caste_has(u, CASTE_RAW_FLAG_CARNIVORE); }
+bool is_bone_carnivore(const unitst &u) { return eater_caste_has(u, CASTE_RAW_FLAG_BONECARN); }
