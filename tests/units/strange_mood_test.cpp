@@ -2,6 +2,8 @@
 // unit falls into with the line the player reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
@@ -79,4 +81,56 @@ TEST_F(strange_mood, AFellMoodIsAnnouncedAndRemembered)
     ASSERT_FALSE(world.reports.reports.empty());
     const std::string &text = world.reports.reports.back()->text;
     EXPECT_NE(text.find(" looses a roaring laughter, fell and terrible!"), std::string::npos) << text;
+}
+
+TEST_F(strange_mood, TheBreakdownMoodFollowsTheStrongestOfAngerAnxietyAndDepression)
+{
+    personalityst p;
+    std::fill(std::begin(p.facets), std::end(p.facets), int16_t(50));
+    p.facets[FACET_ANGER_PROPENSITY] = p.facets[FACET_ANXIETY_PROPENSITY] = p.facets[FACET_DEPRESSION_PROPENSITY] = 39;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(choose_breakdown_mood(p), MOOD_CATATONIC);
+
+    p.facets[FACET_ANGER_PROPENSITY] = 100;
+    p.facets[FACET_ANXIETY_PROPENSITY] = p.facets[FACET_DEPRESSION_PROPENSITY] = 0;
+    int berserk = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int16_t mood = choose_breakdown_mood(p);
+        EXPECT_TRUE(mood == MOOD_BERSERK || mood == MOOD_INSANE) << mood;  // insane only when every die is 0
+        berserk += mood == MOOD_BERSERK;
+    }
+    EXPECT_GT(berserk, 15);
+
+    // Vulnerability 90 never shuts the unit down; 91 sometimes does.
+    p.facets[FACET_STRESS_VULNERABILITY] = 90;
+    for (int i = 0; i < 40; ++i) EXPECT_NE(choose_breakdown_mood(p), MOOD_CATATONIC);
+    p.facets[FACET_STRESS_VULNERABILITY] = 91;
+    int shut = 0;
+    for (int i = 0; i < 40; ++i) shut += choose_breakdown_mood(p) == MOOD_CATATONIC;
+    EXPECT_GT(shut, 0);
+}
+
+TEST_F(strange_mood, ABerserkerIsAnnouncedInAnyModeAndAStrangeMoodGuardsAgainstStress)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = make_unit(1, 1, 1, 0, "Urist");
+    u.create_soul();
+    personalityst &p = u.current_soul->personality;
+    p.facets[FACET_ANGER_PROPENSITY] = 100;
+    p.facets[FACET_ANXIETY_PROPENSITY] = p.facets[FACET_DEPRESSION_PROPENSITY] = 0;
+    p.facets[FACET_STRESS_VULNERABILITY] = 50;
+    suffer_breakdown(u, false, BREAKDOWN_STRESS);
+    ASSERT_EQ(u.mood, MOOD_BERSERK);
+    ASSERT_FALSE(world.reports.reports.empty());
+    EXPECT_NE(world.reports.reports.back()->text.find(" has gone berserk!"), std::string::npos);
+    // Already broken: a forced breakdown changes nothing.
+    const size_t said = world.reports.reports.size();
+    suffer_breakdown(u, true, BREAKDOWN_NO_SLEEP);
+    EXPECT_EQ(world.reports.reports.size(), said);
+
+    unitst &moody = make_unit(2, 1, 1);
+    moody.flags1 |= 1u << 3;  // has had a strange mood
+    suffer_breakdown(moody, false, BREAKDOWN_STRESS);
+    EXPECT_EQ(moody.mood, -1);
+    suffer_breakdown(moody, true, BREAKDOWN_ARTIFACT_FAILED);
+    EXPECT_EQ(moody.mood, MOOD_INSANE);  // no soul
 }
