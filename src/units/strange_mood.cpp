@@ -10,6 +10,7 @@
 #include "keepstead/announcement.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_death.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
@@ -110,13 +111,7 @@ void suffer_breakdown(unitst &u, bool forced, int32_t reason)
     if (u.mood >= MOOD_MELANCHOLY && u.mood <= MOOD_CATATONIC) return;
     const bool citizen = u.is_player_civ_member();
     if (citizen && u.has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) {
-        ++plotinfo.citizens_lost_recent;
-        ++plotinfo.citizens_lost_total;
-        if (u.profession >= 0) {
-            auto &by_profession = plotinfo.citizens_lost_by_profession;
-            if ((size_t)u.profession >= by_profession.size()) by_profession.resize((size_t)u.profession + 1, 0);
-            ++by_profession[(size_t)u.profession];
-        }
+        count_citizen_lost(u);
     }
     u.flags1 &= ~UNIT_FLAGS1_IN_STRANGE_MOOD;
     if (u.current_job) {

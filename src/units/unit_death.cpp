@@ -60,13 +60,7 @@ void note_dead_citizen(unitst &u)
     dead.insert(at, record);
     // Those out of their minds at death are not counted as lost.
     if (u.mood != 5 && u.mood != 6 && u.mood != 7 && u.mood != 9) {
-        ++plotinfo.citizens_lost_recent;
-        ++plotinfo.citizens_lost_total;
-        if (u.profession >= 0) {
-            auto &by_profession = plotinfo.citizens_lost_by_profession;
-            if ((size_t)u.profession >= by_profession.size()) by_profession.resize((size_t)u.profession + 1, 0);
-            ++by_profession[(size_t)u.profession];
-        }
+        count_citizen_lost(u);
     }
     if (massacre_cue && count_recent_dead_citizens(dead, year, season_count) > 9) massacre_cue();
 }
@@ -177,6 +171,16 @@ int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dea
         n += age < MASSACRE_SPAN;
     }
     return n;
+}
+
+void count_citizen_lost(const unitst &u)
+{
+    ++plotinfo.citizens_lost_recent;
+    ++plotinfo.citizens_lost_total;
+    if (u.profession < 0) return;
+    auto &by_profession = plotinfo.citizens_lost_by_profession;
+    if ((size_t)u.profession >= by_profession.size()) by_profession.resize((size_t)u.profession + 1, 0);
+    ++by_profession[(size_t)u.profession];
 }
 
 void set_massacre_cue_service(massacre_cue_service service) { massacre_cue = service; }

@@ -42,6 +42,10 @@ int32_t facet_band(int32_t value);
 // whether it has places it recently went to. Takes draws from mt_genrand.
 int16_t choose_ghost_kind(const unitst &unit);
 
+// Adds the citizen to the keepstead's tallies of citizens lost, in all and
+// by its profession.
+void count_citizen_lost(const unitst &unit);
+
 // Dead citizens younger than 16,800 ticks at the given year and tick.
 int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dead, int32_t year, int32_t tick);
 
