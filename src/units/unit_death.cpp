@@ -19,6 +19,7 @@
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/flows.h"
+#include "world/map_block.h"
 #include "world/standing_orders.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
@@ -245,18 +246,27 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     if (cause == 22) add_smoke_at(world, pos.x, pos.y, pos.z, 100);
     itemst *body = nullptr;
     if (!ghost && kind != death_body::none) body = make_body(*this, kind);
-    if (body) {
-        // A body that cannot come to rest on the map would stay listed with
-        // no place; it is taken away instead.
-        if (body->move_to_ground(pos.x, pos.y, pos.z)) {
-            body->destroy();
-            body = nullptr;
-        } else if (destroy_body) {
-            body->destroy();
-            body = nullptr;
-        } else if (forbid_body) {
-            body->forbid();
-        }
+    if (!body) return nullptr;
+    if (body->move_to_ground(pos.x, pos.y, pos.z)) {
+        // A body that cannot come to rest would stay listed with no place;
+        // it is taken away instead.
+        unitst *owner = corpse_owner_id != -1 ? find_unit_by_id(world.units_all, corpse_owner_id) : nullptr;
+        auto &ids = (owner ? owner : this)->corpse_item_ids;
+        ids.erase(std::remove(ids.begin(), ids.end(), body->id), ids.end());
+        body->destroy();
+        return nullptr;
     }
+    if (!world.get_map_block(pos.x, pos.y, pos.z)) {
+        // A body off the map is held where it lies, out of reach.
+        body->remove_all_refs(1);
+        body->remove_from_world_lists();
+        body->flags |= ITEM_FLAG_ENCASED;
+        body->add_to_world_lists(true);
+    }
+    if (destroy_body) {
+        body->destroy();
+        return nullptr;
+    }
+    if (forbid_body) body->forbid();
     return body;
 }

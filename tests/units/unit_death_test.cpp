@@ -244,3 +244,13 @@ TEST_F(unit_death, AUnitKilledInTheAirDiesWhenItLands)
     EXPECT_EQ(u.pos.x, 4);
     EXPECT_EQ(u.pending_death_cause, DEATH_CAUSE_SHOT);
 }
+
+TEST_F(unit_death, ABodyOffTheMapIsHeldWhereItLies)
+{
+    unitst &u = make_unit(1, 1, 1);
+    u.pos = {int16_t(world.map_size_x + 5), 1, 0};
+    itemst *body = u.die(false, 0, 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->flags & ITEM_FLAG_ENCASED);
+    EXPECT_EQ(u.corpse_item_ids, std::vector<int32_t>{body->id});
+}
