@@ -1,5 +1,8 @@
 #include "app/area_callbacks.h"
 
+#include "audio/musicsound.h"
+#include "platform/tick.h"
+
 #include "history/callbacks.h"
 #include "input/callbacks.h"
 #include "objects/building_construction_start.h"
@@ -18,7 +21,9 @@
 #include "units/projectile_advance.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/unit_death.h"
 #include "units/unit_departures.h"
+#include "units/status/unit_kill.h"
 #include "defs/d_init.h"
 #include "world/callbacks.h"
 #include "world/designation_jobs.h"
@@ -32,6 +37,16 @@ void register_area_callbacks()
     register_ui_callbacks();
     register_world_callbacks();
     register_units_callbacks();
+    // Deaths in the unit's own tick go through the full death.
+    set_unit_death_service(die_in_status_tick);
+    // Many deaths at once bring the massacre music, at most once in half an hour.
+    set_massacre_cue_service([] {
+        const uint32_t now = get_tick_count();
+        if (now < musicsound.event_stamp_ms || now - musicsound.event_stamp_ms >= 1800000u) {
+            musicsound.pending_events |= 1;
+            musicsound.requested_event = 1;
+        }
+    });
     register_objects_callbacks();
     register_history_callbacks();
     register_keepstead_callbacks();

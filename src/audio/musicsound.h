@@ -98,6 +98,11 @@ public:
     int32_t layer_variant[SONG_SLOTS] = {};
     uint32_t layer_variant_tick[SONG_SLOTS] = {};
     int32_t current_song = -1;
+    // An event asked of the music (bit 0: pending), the one asked, and when
+    // the last such event played (milliseconds).
+    uint32_t pending_events = 0;
+    int32_t requested_event = -1;
+    uint32_t event_stamp_ms = 0;
     // The sound system exists; every operation that would play first checks it.
     bool on = false;
 

@@ -110,6 +110,9 @@ void plotinfo_core_reset(plotinfost &p)
   p.keepstead_lost = 0;
   p.keepstead_flags = 0;
   p.status_clear_unit_ids.clear();
+  p.dead_citizens.clear();
+  p.citizens_lost_recent = p.citizens_lost_total = 0;
+  p.citizens_lost_by_profession.clear();
   p.marker_list_1 = timed_marker_listst{};
   p.marker_list_2 = timed_marker_listst{};
   p.dated_entry_values.clear();

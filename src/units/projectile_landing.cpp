@@ -88,6 +88,11 @@ bool proj_unitst::land(bool)
         u.flags1 &= ~UNIT_FLAGS1_PRONE;
         u.add_occupancy();
     }
+    // A unit that died in the air dies now, of the first cause it was given.
+    if (u.pending_death_cause != -1 && !(u.flags2 & (1u << 7))) {  // bit 7: dead
+        u.die(false, u.pending_death_cause, 0);
+        return false;
+    }
     if (u.flags1 & UNIT_FLAGS1_INACTIVE) return false;
     if (own_jump) {
         u.ensure_regain_footing(3);

@@ -213,6 +213,16 @@ struct unit_report_listst {
     int32_t last_tick = -1;
 };
 
+// A noble's wish for an item or a material in one of its rooms.
+struct unit_demandst {
+    int16_t kind = 0;   // 0: an item for a room
+    int16_t place = 0;  // 0 office, 1 bedroom, 2 dining hall, 3 tomb
+    int16_t item_type = -1, item_subtype = -1, mat_type = -1;
+    int32_t mat_index = -1;  // -1 any, as each of the above
+    int32_t age = 0;      // ticks since it was made
+    int32_t timeout = 0;  // the age at which it is forgotten
+};
+
 struct unitst {
     namest name;
     std::string custom_profession;
@@ -255,6 +265,14 @@ struct unitst {
     std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
     int16_t mood = -1;           // mood_type, -1 none
     int32_t incident_id = -1;    // the incident concerning the unit (its death)
+    int16_t mood_copy = -1;      // the strange mood the unit was last taken by, -1 never
+    // The body items made from the unit; with corpse_owner_id set they are
+    // listed in that unit's list instead.
+    std::vector<int32_t> corpse_item_ids;
+    int32_t corpse_owner_id = -1;
+    // The noble's demands, and the ticks to its next look at demands and at mandates.
+    std::vector<unit_demandst> demands;
+    int32_t demand_countdown = 0, mandate_countdown = 0;
     uint32_t curse_added_traits = 0;    // caste-flag bits a curse adds ...
     uint32_t curse_removed_traits = 0;  // ... and removes
     uint32_t curse_added_traits2 = 0, curse_removed_traits2 = 0;  // the second pair; bit 0 read
@@ -558,6 +576,11 @@ struct unitst {
     // friends and strangers apart; each is a decision list whose first match
     // answers.
     bool is_player_civ_member() const;
+    // The one way a unit on the map dies (units/unit_death.cpp): marks it
+    // dead, keeps the books and leaves its body. options bit 0: the dead and
+    // their belongings are not forbidden. Answers the body, or null when the
+    // unit was dead already, the death waits for a landing, or nothing lasts.
+    itemst *die(bool destroy_body, int16_t cause, int32_t options);
     bool is_friendly_to_player() const;
     // 0 to 16: how a list groups and labels the unit.
     int16_t get_list_category() const;

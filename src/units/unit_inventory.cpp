@@ -24,6 +24,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "units/unit_death.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "world/standing_orders.h"
@@ -69,26 +70,6 @@ void sorted_erase(std::vector<int32_t> &list, int32_t id)
 bool sorted_contains(const std::vector<int32_t> &list, int32_t id)
 {
     return std::binary_search(list.begin(), list.end(), id);
-}
-
-// Some record of the keepstead's invasions, searched from the last, with an
-// entity, both of its first two flags set and an entity that lacks flag 2 (or
-// is gone).
-bool siege_under_way()
-{
-    const auto &list = plotinfo.invasions.list;
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        const invasionst *inv = *it;
-        if (inv->civ_id == -1 || (inv->flags & 3) != 3) continue;
-        const historical_entityst *entity = find_entity_by_id(world.entities, inv->civ_id);
-        if (!entity || !(entity->flags & (1u << 2))) return true;
-    }
-    return false;
-}
-
-bool forbid_order_applies(uint8_t order)
-{
-    return order == 1 || (order == 2 && siege_under_way());
 }
 
 void collect_rolls(unitst &u, std::vector<int32_t> &rolls, std::vector<itemst *> &items,

@@ -13,6 +13,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "units/unit_facing.h"
 #include "units/unit_lookup.h"
 #include "world/map_block.h"
 #include "world/passability.h"
@@ -76,10 +77,14 @@ void unitst::move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile)
     if ((flags3 & UNIT_FLAGS3_CLIMBING_DOWN) && z >= pos.z) flags3 &= ~UNIT_FLAGS3_CLIMBING_DOWN;
     update_body_capability_flags();
     if (leave_old_tile && !(flags1 & UNIT_FLAGS1_PROJECTILE)) remove_occupancy();
+    const int16_t old_x = pos.x, old_y = pos.y;
     pos.x = x;
     pos.y = y;
     pos.z = z;
-    // Facing, doors passed on the way, chains, holds and the pulled unit join
+    // The unit turns toward its goal, or the way it stepped without one.
+    if (path_goal.x != -30000) turn_facing_toward(*this, old_x, old_y, path_goal.x, path_goal.y);
+    else turn_facing_toward(*this, old_x, old_y, x, y);
+    // Doors passed on the way, chains, holds and the pulled unit join
     // with the movement and wrestling of units.
     if ((flags1 & (UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE)) || (flags3 & UNIT_FLAGS3_RIDING_ITEM)) return;
     if (map_blockst *b = world.get_map_block(x, y, z)) b->occupancy[x & 15][y & 15] |= occupancy_mark(*this);

@@ -1,0 +1,272 @@
+#include "units/unit_death.h"
+
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/item_types.h"
+#include "history/entity.h"
+#include "keepstead/plotinfo.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "units/projectile.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_lookup.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "world/calendar.h"
+#include "world/flows.h"
+#include "world/map_block.h"
+#include "world/standing_orders.h"
+#include "world/unit_pair_cache.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t DEATH_DEAD_BIT = 1u << 7;  // flags2
+constexpr uint32_t BODY_PART_MISSING = 1u << 1;
+constexpr int32_t MASSACRE_SPAN = 16800;
+
+massacre_cue_service massacre_cue = nullptr;
+
+// 20% and 50% tests of the ghost choice, each with its own draw.
+bool one_in_five() { return mt_genrand() % 2147483647u < 429496730u; }
+bool one_in_two() { return mt_genrand() % 2147483647u >= 1073741824u; }
+
+// A facet fires at band 0 always, at band 1 on a 50% test, at band 2 on a 20% test.
+bool facet_fires(int32_t band)
+{
+    if (band == 0) return true;
+    if (band == 1) return one_in_two();
+    if (band == 2) return one_in_five();
+    return false;
+}
+
+// Enters the dead citizen in the keepstead's books.
+void note_dead_citizen(unitst &u)
+{
+    auto &dead = plotinfo.dead_citizens;
+    auto at = std::lower_bound(dead.begin(), dead.end(), u.id,
+                               [](const dead_citizen_recordst &r, int32_t id) { return r.unit_id < id; });
+    if (at != dead.end() && at->unit_id == u.id) return;
+    dead_citizen_recordst record;
+    record.unit_id = u.id;
+    record.figure_id = u.hist_figure_id;
+    record.year = year;
+    record.tick = season_count;
+    record.ghost_kind = choose_ghost_kind(u);
+    dead.insert(at, record);
+    // Those out of their minds at death are not counted as lost.
+    if (u.mood != 5 && u.mood != 6 && u.mood != 7 && u.mood != 9) {
+        count_citizen_lost(u);
+    }
+    if (massacre_cue && count_recent_dead_citizens(dead, year, season_count) > 9) massacre_cue();
+}
+
+bool becomes_dead_citizen(const unitst &u)
+{
+    return u.hist_figure_id != -1 && !(u.flags3 & UNIT_FLAGS3_GHOST) && u.can_learn() &&
+           !(u.flags1 & ((1u << 4) | (1u << 17) | (1u << 19))) && !(u.flags2 & (1u << 22)) &&
+           !(u.flags4 & (1u << 12)) && !((u.flags2 & (1u << 23)) && !(u.flags3 & (1u << 31))) &&
+           u.civ_id == plotinfo.civ_id;
+}
+
+// Drops the flying unit's carrier projectiles when it is taken out of play mid-flight.
+void drop_carrying_projectiles(unitst &u)
+{
+    std::vector<projst *> doomed;
+    for (proj_list_linkst *node = world.proj_list.next; node; node = node->next) {
+        auto *carrier = dynamic_cast<proj_unitst *>(node->projectile);
+        if (carrier && carrier->unit == &u) doomed.push_back(carrier);
+    }
+    for (projst *p : doomed) delete_projectile(p);
+    u.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
+}
+
+// Makes the corpse or corpse piece with the unit's body; the living unit is
+// left with nothing.
+itemst *make_body(unitst &u, death_body kind)
+{
+    const int16_t type = kind == death_body::piece ? ITEM_TYPE_CORPSEPIECE : ITEM_TYPE_CORPSE;
+    auto *body = dynamic_cast<item_body_componentst *>(
+        item_handlerst_create_item(type, -1, u.race, u.caste, -1, false));
+    if (!body) return nullptr;
+    body->copy_from_unit(u, true);
+    body->unit_id = u.id;
+    if (u.is_player_civ_member()) body->flags |= ITEM_FLAG_CITIZEN_REMAINS;
+    unitst *owner = u.corpse_owner_id != -1 ? find_unit_by_id(world.units_all, u.corpse_owner_id) : nullptr;
+    (owner ? owner : &u)->corpse_item_ids.push_back(body->id);
+    body->add_to_world_lists(true);
+    for (uint32_t &status : u.body_part_status) status |= BODY_PART_MISSING;
+    for (int32_t &layer : u.layer_status) layer |= 1;
+    return body;
+}
+
+}  // namespace
+
+bool death_cause_has_no_attacker(int16_t cause)
+{
+    switch (cause) {
+    case 0: case 1: case 2: case 5: case 22: case 23: case 24: case 25: case 26:
+    case 28: case 29: case 30: case 39: case 40: case 41: case 42: case 44: case 46:
+        return true;
+    default:
+        return cause >= 10 && cause <= 19;
+    }
+}
+
+death_body choose_death_body(const std::vector<uint32_t> &part_status, int16_t cause)
+{
+    if (cause == 22) return death_body::none;
+    if (part_status.empty() || !(part_status[0] & BODY_PART_MISSING)) return death_body::corpse;
+    for (uint32_t status : part_status)
+        if (!(status & BODY_PART_MISSING)) return death_body::piece;
+    return death_body::none;
+}
+
+int32_t facet_band(int32_t v)
+{
+    if (v >= 100) return 0;
+    if (v > 90) return 1;
+    if (v > 75) return 2;
+    if (v > 60) return 3;
+    if (v >= 40) return 4;
+    if (v > 24) return 5;
+    if (v >= 10) return 6;
+    if (v > 0) return 7;
+    return 8;
+}
+
+int16_t choose_ghost_kind(const unitst &u)
+{
+    const unit_soulst *soul = u.current_soul;
+    auto band = [&](int32_t facet) { return soul ? facet_band(soul->personality.facets[facet]) : 4; };
+    const int32_t altruism = band(FACET_ALTRUISM);
+    if (u.mood_copy == 4 || altruism == 8 || (altruism == 7 && one_in_two()) || (altruism == 6 && one_in_five()))
+        return 0;
+    if (u.mood_copy == 3 || (altruism == 7 && one_in_two()) || (altruism == 6 && one_in_five())) return 1;
+    if (u.mood == 7 || facet_fires(band(FACET_ANGER_PROPENSITY))) return 5;
+    if (u.mood == 5 || facet_fires(band(FACET_DEPRESSION_PROPENSITY))) return 6;
+    if (u.mood == 6 || facet_fires(band(FACET_STRESS_VULNERABILITY))) return 7;
+    if (u.mood_copy == 2) return 4;
+    if (u.mood_copy == 0 || facet_fires(band(FACET_ACTIVITY_LEVEL))) return 3;
+    if (u.mood_copy == 1 || facet_fires(band(FACET_BASHFUL))) return 2;
+    if (facet_fires(band(FACET_IMMODERATION))) return 8;
+    const bool has_places = !u.recent_pos_x.empty();
+    if (soul) {
+        const int16_t dutiful = soul->personality.facets[FACET_DUTIFULNESS];
+        const int16_t gregarious = soul->personality.facets[FACET_GREGARIOUSNESS];
+        return gregarious < dutiful && has_places ? 10 : 9;
+    }
+    return mt_genrand() % 2147483647u < 1073741824u && has_places ? 10 : 9;
+}
+
+int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dead, int32_t cur_year, int32_t tick)
+{
+    int32_t n = 0;
+    for (const dead_citizen_recordst &r : dead) {
+        const int64_t age = (int64_t)(cur_year - r.year) * TICKS_PER_YEAR - r.tick + tick;
+        n += age < MASSACRE_SPAN;
+    }
+    return n;
+}
+
+void count_citizen_lost(const unitst &u)
+{
+    ++plotinfo.citizens_lost_recent;
+    ++plotinfo.citizens_lost_total;
+    if (u.profession < 0) return;
+    auto &by_profession = plotinfo.citizens_lost_by_profession;
+    if ((size_t)u.profession >= by_profession.size()) by_profession.resize((size_t)u.profession + 1, 0);
+    ++by_profession[(size_t)u.profession];
+}
+
+void set_massacre_cue_service(massacre_cue_service service) { massacre_cue = service; }
+
+bool siege_under_way()
+{
+    const auto &list = plotinfo.invasions.list;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const invasionst *inv = *it;
+        if (!inv || inv->civ_id == -1 || (inv->flags & 3) != 3) continue;
+        const historical_entityst *entity = find_entity_by_id(world.entities, inv->civ_id);
+        if (!entity || !(entity->flags & (1u << 2))) return true;
+    }
+    return false;
+}
+
+bool forbid_order_applies(uint8_t order) { return order == 1 || (order == 2 && siege_under_way()); }
+
+void die_in_status_tick(unitst &unit, int16_t cause) { unit.die(false, cause, 0); }
+
+itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
+{
+    if (flags2 & DEATH_DEAD_BIT) return nullptr;
+    if (flags1 & UNIT_FLAGS1_PROJECTILE) {
+        if (cause != DEATH_CAUSE_OFFSITE_A && cause != DEATH_CAUSE_OFFSITE_B) {
+            if (pending_death_cause == -1) pending_death_cause = cause;
+            return nullptr;
+        }
+        drop_carrying_projectiles(*this);
+    }
+    if ((cause == DEATH_CAUSE_OFFSITE_A || cause == DEATH_CAUSE_OFFSITE_B) && pending_death_cause != -1)
+        cause = pending_death_cause;
+    const bool ghost = flags3 & UNIT_FLAGS3_GHOST;
+    const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
+
+    if (keepstead && becomes_dead_citizen(*this)) note_dead_citizen(*this);
+
+    if (pair_cache_slot >= 0 && pair_cache_slot < UNIT_PAIR_SLOTS) world.unit_pair_cache.release_slot(pair_cache_slot);
+    pair_cache_slot = -1;
+    for (unit_actionst *a : actions) a->kind = UNIT_ACTION_NONE;
+
+    flags1 |= UNIT_FLAGS1_INACTIVE;
+    flags2 |= DEATH_DEAD_BIT;
+    if (!ghost && pending_death_cause != -1) pending_death_cause = cause;
+
+    // What the keepstead's standing orders forbid of the dead and their things.
+    bool forbid_body = false, forbid_items = false;
+    const bool ours = is_player_civ_member();
+    if (keepstead && !(options & DEATH_OPTION_NO_FORBID)) {
+        forbid_body = forbid_order_applies(ours ? standingorder_autoforbid_your_corpse : standingorder_autoforbid_other_corpse);
+        forbid_items = forbid_order_applies(ours ? standingorder_autoforbid_your_items : standingorder_autoforbid_other_items);
+    }
+    for (size_t i = inventory.size(); i-- > 0;) {
+        if (i >= inventory.size()) continue;
+        itemst *item = inventory[i]->item;
+        if (!item) continue;
+        if (forbid_items) item->forbid();
+        drop_inventory_item(item);
+    }
+
+    const death_body kind = choose_death_body(body_part_status, cause);
+    if (cause == 22) add_smoke_at(world, pos.x, pos.y, pos.z, 100);
+    itemst *body = nullptr;
+    if (!ghost && kind != death_body::none) body = make_body(*this, kind);
+    if (!body) return nullptr;
+    if (body->move_to_ground(pos.x, pos.y, pos.z)) {
+        // A body that cannot come to rest would stay listed with no place;
+        // it is taken away instead.
+        unitst *owner = corpse_owner_id != -1 ? find_unit_by_id(world.units_all, corpse_owner_id) : nullptr;
+        auto &ids = (owner ? owner : this)->corpse_item_ids;
+        ids.erase(std::remove(ids.begin(), ids.end(), body->id), ids.end());
+        body->destroy();
+        return nullptr;
+    }
+    if (!world.get_map_block(pos.x, pos.y, pos.z)) {
+        // A body off the map is held where it lies, out of reach.
+        body->remove_all_refs(1);
+        body->remove_from_world_lists();
+        body->flags |= ITEM_FLAG_ENCASED;
+        body->add_to_world_lists(true);
+    }
+    if (destroy_body) {
+        body->destroy();
+        return nullptr;
+    }
+    if (forbid_body) body->forbid();
+    return body;
+}

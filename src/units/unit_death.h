@@ -1,0 +1,64 @@
+#pragma once
+// A unit's death (unitst::die, declared with the unit) and the pieces of it
+// that stand alone: which body the dead leave, the ghost a dead citizen
+// becomes, and the count of recent deaths behind the massacre music.
+
+#include <cstdint>
+#include <vector>
+
+struct unitst;
+struct dead_citizen_recordst;
+
+// Death causes that other code gives by name.
+enum : int16_t {
+    DEATH_CAUSE_SHOT = 3,
+    DEATH_CAUSE_MURDER = 20,
+    DEATH_CAUSE_OFFSITE_A = 23,  // sent out of play
+    DEATH_CAUSE_OFFSITE_B = 24,
+    DEATH_CAUSE_DRAINED = 48,
+    DEATH_CAUSE_SLAUGHTER = 49,
+};
+
+// Option bits of unitst::die.
+enum : int32_t {
+    DEATH_OPTION_NO_FORBID = 1 << 0,
+};
+
+// Causes with no one to blame: the last attack is forgotten before the death
+// is recorded.
+bool death_cause_has_no_attacker(int16_t cause);
+
+// What is left of a body: nothing, a whole corpse, or a corpse piece (the
+// root part already gone). Cause 22 (vanished) leaves nothing.
+enum class death_body : uint8_t { none, corpse, piece };
+death_body choose_death_body(const std::vector<uint32_t> &part_status, int16_t cause);
+
+// The band of a personality facet value: 0 for 100 and above down to 8 for
+// 0 and below.
+int32_t facet_band(int32_t value);
+
+// The ghost a citizen would become (0 murderous ghost ... 10 forlorn haunt),
+// from its moods, its personality (band 4 throughout without a soul) and
+// whether it has places it recently went to. Takes draws from mt_genrand.
+int16_t choose_ghost_kind(const unitst &unit);
+
+// Adds the citizen to the keepstead's tallies of citizens lost, in all and
+// by its profession.
+void count_citizen_lost(const unitst &unit);
+
+// Dead citizens younger than 16,800 ticks at the given year and tick.
+int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dead, int32_t year, int32_t tick);
+
+// Whether an invasion of the keepstead is under way (an invader's entity
+// that is gone still counts), and whether a forbid order (1 always, 2 during
+// sieges) applies now.
+bool siege_under_way();
+bool forbid_order_applies(uint8_t order);
+
+// What raises the massacre music when ten citizens died within the span; the
+// sound side registers it at start-up (nothing happens until then).
+using massacre_cue_service = void (*)();
+void set_massacre_cue_service(massacre_cue_service service);
+
+// The death service of the status tick, through unitst::die.
+void die_in_status_tick(unitst &unit, int16_t cause);

@@ -1,0 +1,256 @@
+// A unit's death: once only, deferred while flying, the dead citizen's
+// books, the body it leaves and where that body goes.
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "keepstead/plotinfo.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "units/actions/action_fixture.h"
+#include "units/projectile.h"
+#include "units/unit_death.h"
+#include "world/calendar.h"
+#include "world/flows.h"
+#include "world/standing_orders.h"
+#include "world/unit_pair_cache.h"
+
+namespace {
+
+constexpr uint32_t KILLED = 1u << 7;
+constexpr uint32_t MISSING = 1u << 1;
+
+class unit_death : public unit_action_map {
+protected:
+    unit_death()
+    {
+        saved_gamemode_ = gamemode;
+        saved_year_ = year;
+        saved_tick_ = season_count;
+        gamemode = GAMEMODE_KEEPSTEAD;
+        year = 100;
+        season_count = 50000;
+        seed_random_from_tick(7);
+    }
+    ~unit_death() override
+    {
+        gamemode = saved_gamemode_;
+        year = saved_year_;
+        season_count = saved_tick_;
+        plotinfo.dead_citizens.clear();
+        plotinfo.citizens_lost_recent = plotinfo.citizens_lost_total = 0;
+        plotinfo.citizens_lost_by_profession.clear();
+        set_massacre_cue_service(nullptr);
+        standingorder_autoforbid_other_corpse = saved_order_;
+    }
+    static int32_t smoke_at(int16_t x, int16_t y, int16_t z)
+    {
+        int32_t density = 0;
+        for (const flowst *f : world.flows)
+            if (f && f->x == x && f->y == y && f->z == z) density += f->density;
+        return density;
+    }
+
+private:
+    int32_t saved_gamemode_ = 0, saved_year_ = 0, saved_tick_ = 0;
+    uint8_t saved_order_ = standingorder_autoforbid_other_corpse;
+};
+
+}  // namespace
+
+TEST_F(unit_death, AUnitDiesOnceAndLeavesACorpseWhereItFell)
+{
+    unitst &u = make_unit(1, 3, 4);
+    u.pair_cache_slot = world.unit_pair_cache.take_slot();
+    ASSERT_GE(u.pair_cache_slot, 0);
+    const int32_t slot = u.pair_cache_slot;
+    queue(u, UNIT_ACTION_MOVE);
+    u.body_part_status.assign(3, 0);
+
+    itemst *body = u.die(false, 0, 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(dynamic_cast<item_corpsest *>(body), nullptr);
+    EXPECT_EQ(body->pos.x, 3);
+    EXPECT_EQ(body->pos.y, 4);
+    EXPECT_TRUE(body->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(u.corpse_item_ids, std::vector<int32_t>{body->id});
+    EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_INACTIVE);
+    EXPECT_TRUE(u.flags2 & KILLED);
+    EXPECT_EQ(u.pair_cache_slot, -1);
+    EXPECT_FALSE(world.unit_pair_cache.slot_taken[slot]);
+    EXPECT_EQ(busy_count(u), 0);
+    for (uint32_t s : u.body_part_status) EXPECT_TRUE(s & MISSING);
+
+    // The dead do not die again.
+    EXPECT_EQ(u.die(false, 0, 0), nullptr);
+    EXPECT_EQ(u.corpse_item_ids.size(), 1u);
+}
+
+TEST_F(unit_death, AFlyingUnitKeepsItsFirstCauseUntilItIsTakenOutOfPlay)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    EXPECT_EQ(u.die(false, DEATH_CAUSE_SHOT, 0), nullptr);
+    EXPECT_EQ(u.die(false, 5, 0), nullptr);
+    EXPECT_EQ(u.pending_death_cause, DEATH_CAUSE_SHOT);
+    EXPECT_FALSE(u.flags2 & KILLED);
+
+    u.die(false, DEATH_CAUSE_OFFSITE_A, 0);
+    EXPECT_TRUE(u.flags2 & KILLED);
+    EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_PROJECTILE);
+    EXPECT_EQ(u.pending_death_cause, DEATH_CAUSE_SHOT);
+}
+
+TEST_F(unit_death, TheBodyLeftFollowsWhatIsLeftOfTheParts)
+{
+    struct row {
+        std::vector<uint32_t> parts;
+        int16_t cause;
+        death_body expected;
+    } rows[] = {
+        {{}, 0, death_body::corpse},
+        {{0, MISSING}, 0, death_body::corpse},
+        {{MISSING, 0, MISSING}, 0, death_body::piece},
+        {{MISSING, MISSING}, 0, death_body::none},
+        {{0, 0}, 22, death_body::none},
+    };
+    for (const row &r : rows) EXPECT_EQ(choose_death_body(r.parts, r.cause), r.expected);
+
+    unitst &u = make_unit(1, 1, 1);
+    u.body_part_status = {MISSING, 0};
+    itemst *piece = u.die(false, 0, 0);
+    EXPECT_NE(dynamic_cast<item_corpsepiecest *>(piece), nullptr);
+}
+
+TEST_F(unit_death, VanishingLeavesSmokeAndNoBody)
+{
+    unitst &u = make_unit(1, 5, 6);
+    EXPECT_EQ(u.die(false, 22, 0), nullptr);
+    EXPECT_TRUE(u.corpse_item_ids.empty());
+    EXPECT_EQ(smoke_at(5, 6, 0), 100);
+}
+
+TEST_F(unit_death, ABodyToBeDestroyedIsNotReturned)
+{
+    unitst &u = make_unit(1, 2, 2);
+    EXPECT_EQ(u.die(true, 0, 0), nullptr);
+    EXPECT_EQ(u.corpse_item_ids.size(), 1u);
+    EXPECT_TRUE(world.items.all_items.empty());
+}
+
+TEST_F(unit_death, StandingOrdersForbidTheBodyUnlessTheSlaughterSaysNot)
+{
+    standingorder_autoforbid_other_corpse = 1;
+    unitst &a = make_unit(1, 2, 2);
+    unitst &b = make_unit(2, 3, 3);
+    itemst *forbidden = a.die(false, 7, 0);
+    itemst *free = b.die(false, DEATH_CAUSE_SLAUGHTER, DEATH_OPTION_NO_FORBID);
+    ASSERT_TRUE(forbidden && free);
+    EXPECT_TRUE(forbidden->flags & ITEM_FLAG_FORBID);
+    EXPECT_FALSE(free->flags & ITEM_FLAG_FORBID);
+}
+
+TEST_F(unit_death, TenRecentDeadCitizensRaiseTheMassacreCueAndNineDoNot)
+{
+    std::vector<dead_citizen_recordst> dead(9);
+    for (auto &r : dead) {
+        r.year = year;
+        r.tick = season_count - 16799;
+    }
+    EXPECT_EQ(count_recent_dead_citizens(dead, year, season_count), 9);
+    dead_citizen_recordst old;
+    old.year = year;
+    old.tick = season_count - 16800;
+    dead.push_back(old);
+    EXPECT_EQ(count_recent_dead_citizens(dead, year, season_count), 9);
+    // Across the turn of the year.
+    dead_citizen_recordst last_year;
+    last_year.year = year - 1;
+    last_year.tick = 403200 - 100;
+    EXPECT_EQ(count_recent_dead_citizens({last_year}, year, 10), 1);
+    EXPECT_EQ(count_recent_dead_citizens({last_year}, year, 16800), 0);
+}
+
+TEST_F(unit_death, ACitizenIsRecordedOnceAndTheTenthDeathCuesTheMusic)
+{
+    static int cues = 0;
+    cues = 0;
+    set_massacre_cue_service([] { ++cues; });
+    plotinfo.civ_id = 9;
+    auto citizen = [&](int32_t id) -> unitst & {
+        unitst &u = make_unit(id, 1, 1);
+        u.hist_figure_id = 100 + id;
+        u.civ_id = 9;
+        u.profession = 3;
+        u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+        return u;
+    };
+    for (int32_t id = 1; id <= 9; ++id) citizen(id).die(false, 0, 0);
+    EXPECT_EQ(cues, 0);
+    EXPECT_EQ(plotinfo.dead_citizens.size(), 9u);
+    EXPECT_EQ(plotinfo.citizens_lost_total, 9);
+    ASSERT_GT(plotinfo.citizens_lost_by_profession.size(), 3u);
+    EXPECT_EQ(plotinfo.citizens_lost_by_profession[3], 9);
+
+    unitst &berserk = citizen(10);
+    berserk.mood = 7;
+    berserk.die(false, 0, 0);
+    EXPECT_EQ(cues, 1);
+    EXPECT_EQ(plotinfo.dead_citizens.size(), 10u);
+    EXPECT_EQ(plotinfo.citizens_lost_total, 9);  // out of its mind: not counted lost
+    EXPECT_EQ(plotinfo.dead_citizens.back().ghost_kind, 5);  // a berserker's violent ghost
+    berserk.die(false, 0, 0);
+    EXPECT_EQ(plotinfo.dead_citizens.size(), 10u);
+
+    // A stranger is no citizen.
+    make_unit(11, 1, 1).die(false, 0, 0);
+    EXPECT_EQ(plotinfo.dead_citizens.size(), 10u);
+    plotinfo.civ_id = -1;
+}
+
+TEST_F(unit_death, GhostKindsFollowTheMoodTakenFirst)
+{
+    unitst &u = make_unit(1, 1, 1);
+    struct row {
+        int16_t mood, mood_copy, expected;
+    } rows[] = {{-1, 4, 0}, {-1, 3, 1}, {7, -1, 5}, {5, -1, 6}, {6, -1, 7}, {-1, 2, 4}, {-1, 0, 3}, {-1, 1, 2}};
+    for (const row &r : rows) {
+        u.mood = r.mood;
+        u.mood_copy = r.mood_copy;
+        EXPECT_EQ(choose_ghost_kind(u), r.expected) << r.mood << " " << r.mood_copy;
+    }
+    // Soulless with no moods: a haunt, forlorn only with places to miss.
+    u.mood = u.mood_copy = -1;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(choose_ghost_kind(u), 9);
+}
+
+TEST_F(unit_death, FacetBands)
+{
+    const int32_t values[] = {100, 91, 90, 76, 75, 61, 60, 40, 39, 25, 24, 10, 9, 1, 0, -5};
+    const int32_t bands[] = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8};
+    for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(facet_band(values[i]), bands[i]) << values[i];
+}
+
+TEST_F(unit_death, AUnitKilledInTheAirDiesWhenItLands)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    EXPECT_EQ(u.die(false, DEATH_CAUSE_SHOT, 0), nullptr);
+    proj_unitst carrier(false);
+    carrier.unit = &u;
+    carrier.cur_pos = {4, 5, 0};
+    carrier.land(false);
+    EXPECT_TRUE(u.flags2 & KILLED);
+    ASSERT_EQ(u.corpse_item_ids.size(), 1u);
+    EXPECT_EQ(u.pos.x, 4);
+    EXPECT_EQ(u.pending_death_cause, DEATH_CAUSE_SHOT);
+}
+
+TEST_F(unit_death, ABodyOffTheMapIsHeldWhereItLies)
+{
+    unitst &u = make_unit(1, 1, 1);
+    u.pos = {int16_t(world.map_size_x + 5), 1, 0};
+    itemst *body = u.die(false, 0, 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->flags & ITEM_FLAG_ENCASED);
+    EXPECT_EQ(u.corpse_item_ids, std::vector<int32_t>{body->id});
+}
