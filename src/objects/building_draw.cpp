@@ -11,6 +11,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/item.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"

@@ -16,6 +16,7 @@
 #include "history/site_population.h"
 #include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/job.h"

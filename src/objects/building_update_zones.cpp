@@ -18,6 +18,7 @@
 #include "units/unit_lookup.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
+#include "world/map_block.h"
 #include "world/standing.h"
 #include "world/world.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/enabler.h"
 #include "render/callbacks.h"
 #include "render/derived_textures.h"
 #include "render/sprites/recolour.h"

@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/item_types.h"
+#include "defs/personality_vocab.h"
 #include "history/entity.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
