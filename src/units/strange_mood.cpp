@@ -100,7 +100,7 @@ int16_t choose_breakdown_mood(const personalityst &p)
     if (p.get_facet(FACET_ANGER_PROPENSITY) < 40 && p.get_facet(FACET_ANXIETY_PROPENSITY) < 40 &&
         p.get_facet(FACET_DEPRESSION_PROPENSITY) < 40)
         return MOOD_CATATONIC;
-    if (p.get_facet(FACET_STRESS_VULNERABILITY) > 90) return mood_draw() < HALF ? candidate : MOOD_CATATONIC;
+    if (p.get_facet(FACET_STRESS_VULNERABILITY) > 90) return mood_draw() < HALF ? candidate : int16_t(MOOD_CATATONIC);
     return candidate;
 }
 
@@ -119,7 +119,7 @@ void suffer_breakdown(unitst &u, bool forced, int32_t reason)
         went_insane.kind = JOB_CANCEL_WENT_INSANE;
         u.cancel_job(false, 0, true, &went_insane);
     }
-    u.mood = u.current_soul ? choose_breakdown_mood(u.current_soul->personality) : MOOD_INSANE;
+    u.mood = u.current_soul ? choose_breakdown_mood(u.current_soul->personality) : int16_t(MOOD_INSANE);
     const bool ours = gamemode == GAMEMODE_KEEPSTEAD && citizen;
     switch (u.mood) {
     case MOOD_MELANCHOLY:
