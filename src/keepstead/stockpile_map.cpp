@@ -121,16 +121,11 @@ building_stockpilest *paint_stockpile_rectangle(building_stockpilest *selected, 
                                                 int32_t y2, int32_t z, touched_stockpiles &touched)
 {
     if (selected) {
-        int32_t cx1 = x2 + 1, cy1 = y2 + 1, cx2 = x1 - 1, cy2 = y1 - 1;
-        for (int32_t y = y1; y <= y2; ++y)
-            for (int32_t x = x1; x <= x2; ++x)
-                if (stockpile_tile_eligible(x, y, z)) {
-                    cx1 = std::min(cx1, x);
-                    cy1 = std::min(cy1, y);
-                    cx2 = std::max(cx2, x);
-                    cy2 = std::max(cy2, y);
-                }
-        if (cx1 > cx2) return selected;
+        int32_t cx1, cy1, cx2, cy2;
+        if (!eligible_tile_bounds(
+                x1, y1, x2, y2, [z](int32_t x, int32_t y) { return stockpile_tile_eligible(x, y, z); }, cx1, cy1,
+                cx2, cy2))
+            return selected;
         grow_building_area(*selected, cx1, cy1, cx2, cy2);
         for (int32_t y = y1; y <= y2; ++y)
             for (int32_t x = x1; x <= x2; ++x) {

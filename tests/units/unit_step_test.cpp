@@ -28,6 +28,7 @@
 #include "world/next_ids.h"
 #include "world/path_search.h"
 #include "world/support/local_map.h"
+#include "units/support/pen.h"
 
 namespace {
 
@@ -274,16 +275,7 @@ TEST_F(unit_step, ABlockerThatIsNotReadyIsPassedCrawling)
 TEST_F(unit_step, APennedAnimalStaysInsideItsPasture)
 {
     const int32_t saved_next_id = next_building_global_id;
-    auto *pen = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
-    pen->type = CIVZONE_TYPE_PEN;
-    pen->zone_flags = CIVZONE_FLAG_ACTIVE;
-    pen->x1 = pen->room.x = 4;
-    pen->y1 = pen->room.y = 4;
-    pen->x2 = pen->y2 = 6;
-    pen->z = 0;
-    pen->room.width = pen->room.height = 3;
-    pen->room.extents = new uint8_t[9];
-    for (int i = 0; i < 9; ++i) pen->room.extents[i] = 1;
+    building_civzonest *pen = make_test_pen();
     unitst &animal = make_unit(1, 5, 5);
     pen->assign_unit(&animal);
 

@@ -13,6 +13,7 @@
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
+#include "units/support/pen.h"
 
 namespace {
 
@@ -102,16 +103,7 @@ TEST_F(following, OnlySoldiersOfThePlayersPeopleJoinTheirLeader)
 TEST_F(following, APennedAnimalDoesNotFollowItsOwnerOutOfThePasture)
 {
     const int32_t saved_next_id = next_building_global_id;
-    auto *pen = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
-    pen->type = CIVZONE_TYPE_PEN;
-    pen->zone_flags = CIVZONE_FLAG_ACTIVE;
-    pen->x1 = pen->room.x = 4;
-    pen->y1 = pen->room.y = 4;
-    pen->x2 = pen->y2 = 6;
-    pen->z = 0;
-    pen->room.width = pen->room.height = 3;
-    pen->room.extents = new uint8_t[9];
-    for (int i = 0; i < 9; ++i) pen->room.extents[i] = 1;
+    building_civzonest *pen = make_test_pen();
     pen->assign_unit(&pet);
     owner.pos = {12, 5, 0};
     EXPECT_EQ(follows(20), 0);
