@@ -5,9 +5,13 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
 #include "history/entity.h"
+#include "history/incident.h"
+#include "keepstead/announcement.h"
+#include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
@@ -15,6 +19,7 @@
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_contaminants.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -30,6 +35,9 @@ namespace {
 constexpr uint32_t DEATH_DEAD_BIT = 1u << 7;  // flags2
 constexpr uint32_t BODY_PART_MISSING = 1u << 1;
 constexpr int32_t MASSACRE_SPAN = 16800;
+constexpr int16_t ANNOUNCEMENT_ADV_CREATURE_DEATH = 105;
+constexpr int16_t ANNOUNCEMENT_CITIZEN_DEATH = 106;
+constexpr int16_t ANNOUNCEMENT_PET_DEATH = 107;
 
 massacre_cue_service massacre_cue = nullptr;
 
@@ -103,6 +111,37 @@ itemst *make_body(unitst &u, death_body kind)
     body->add_to_world_lists(true);
     for (uint32_t &status : u.body_part_status) status |= BODY_PART_MISSING;
     for (int32_t &layer : u.layer_status) layer |= 1;
+    transfer_wounds_to_body_items(u, {body});
+    return body;
+}
+
+// Puts the new body where the unit died; null when it could not be placed or
+// was to be destroyed.
+itemst *place_body(unitst &u, itemst *body, bool destroy_body, bool forbid_body)
+{
+    if (!body) return nullptr;
+    const auto &pos = u.pos;
+    if (body->move_to_ground(pos.x, pos.y, pos.z)) {
+        // A body that cannot come to rest would stay listed with no place;
+        // it is taken away instead.
+        unitst *owner = u.corpse_owner_id != -1 ? find_unit_by_id(world.units_all, u.corpse_owner_id) : nullptr;
+        auto &ids = (owner ? owner : &u)->corpse_item_ids;
+        ids.erase(std::remove(ids.begin(), ids.end(), body->id), ids.end());
+        body->destroy();
+        return nullptr;
+    }
+    if (!world.get_map_block(pos.x, pos.y, pos.z)) {
+        // A body off the map is held where it lies, out of reach.
+        body->remove_all_refs(1);
+        body->remove_from_world_lists();
+        body->flags |= ITEM_FLAG_ENCASED;
+        body->add_to_world_lists(true);
+    }
+    if (destroy_body) {
+        body->destroy();
+        return nullptr;
+    }
+    if (forbid_body) body->forbid();
     return body;
 }
 
@@ -185,6 +224,204 @@ void count_citizen_lost(const unitst &u)
     ++by_profession[(size_t)u.profession];
 }
 
+std::string death_cause_text(int16_t cause, bool seen, const unitst *killer)
+{
+    static const struct {
+        int16_t cause;
+        const char *seen, *found;
+    } texts[] = {
+        {0, "died of old age.", "been found dead."},
+        {1, "starved to death.", "been found, starved to death."},
+        {2, "died of thirst.", "been found dead, dehydrated."},
+        {3, "been shot and killed.", "been found dead."},
+        {4, "bled to death.", "been found dead."},
+        {5, "drowned.", "been found dead, drowned."},
+        {6, "suffocated.", "been found dead."},
+        {7, "been struck down.", "been found dead."},
+        {8, "been scuttled.", "been found scuttled."},
+        {9, "died after colliding with an obstacle.", "been found dead."},
+        {10, "burned up in magma.", "been found dead, badly burned."},
+        {11, "burned up in a magma mist.", "been found dead, badly burned."},
+        {12, "burned up in dragon fire.", "been found dead, badly burned."},
+        {13, "burned to death.", "been found dead, badly burned."},
+        {14, "been scalded to death.", "been found dead, badly burned."},
+        {15, "been crushed under the collapsing ceiling.", "been found dead, badly crushed."},
+        {16, "been crushed by a drawbridge.", "been found dead, badly crushed."},
+        {17, "been killed by falling rocks.", "been found dead, badly crushed."},
+        {18, "fallen into a deep chasm.", "fallen into a deep chasm."},
+        {19, "died in a cage.", "died in a cage."},
+        {21, "been killed by a trap.", "been found dead."},
+        {22, "vanished.", "been found dead."},
+        {25, "died in the heat.", "been found dead."},
+        {26, "frozen to death.", "been found dead, frozen."},
+        {27, "been impaled on spikes.", "been found dead."},
+        {28, "been encased in cooling lava.", "been found dead."},
+        {29, "been encased in cooling magma.", "been found dead."},
+        {30, "been encased in ice.", "been found dead, frozen."},
+        {31, "been beheaded.", "been found dead."},
+        {32, "been crucified.", "been found dead."},
+        {33, "been buried alive.", "been found dead."},
+        {34, "been executed by drowning.", "been found dead, drowned."},
+        {35, "been burned alive.", "been found dead, badly burned."},
+        {36, "been fed to beasts.", "been found dead."},
+        {37, "been hacked to pieces.", "been found dead."},
+        {38, "been executed by being left out in the air.", "been found dead."},
+        {39, "boiled.", "been found boiled."},
+        {40, "melted.", "been found melted."},
+        {41, "condensed.", "been found condensed."},
+        {42, "solidified.", "been found solidified."},
+        {43, "succumbed to infection.", "been found dead."},
+        {44, "been put to rest.", "been put to rest."},
+        {46, "died in the dark.", "died in the dark."},
+        {47, "collapsed.", "been found dead."},
+        {49, "been slaughtered.", "been found dead."},
+        {50, "been killed by a vehicle.", "been found dead."},
+        {51, "been killed by a flying object.", "been found dead."},
+        {52, "leapt from a great height.", "been found dead."},
+        {53, "drowned.", "been found dead, drowned."},
+        {54, "been executed.", "been found dead."},
+    };
+    auto killer_name = [&] {
+        std::string name;
+        if (killer) killer->name.get_native_name(name);
+        return killer ? name : std::string("somebody");
+    };
+    switch (cause) {
+    case DEATH_CAUSE_MURDER:
+        return seen ? "been murdered by " + killer_name() + "!" : "been found dead.";
+    case 45: {
+        if (!seen) return "been found dead, contorted in fear!";
+        std::string text = "been scared to death";
+        if (killer) {
+            std::string label;
+            killer->get_name_for_label(label, true);
+            text += " by " + label;
+        }
+        return text + "!";
+    }
+    case DEATH_CAUSE_DRAINED:
+        if (!seen) return "been found dead, completely drained of blood!";
+        if (gamemode == GAMEMODE_ADVENTURE && killer && killer == world.adventurer) return "been drained of blood!";
+        return "been drained of blood by " + killer_name() + "!";
+    default:
+        for (const auto &t : texts)
+            if (t.cause == cause) return seen ? t.seen : t.found;
+        return {};
+    }
+}
+
+void announce_death(unitst &u, bool seen, int16_t cause)
+{
+    const int32_t at = id_vector_search(world.incidents, u.incident_id);
+    if (at >= 0) world.incidents[(size_t)at]->flags |= 3u;
+    const int32_t killer_id = u.relationship_ids[4];
+    unitst *killer = killer_id != -1 ? find_unit_by_id(world.units_all, killer_id) : nullptr;
+    const std::string what = death_cause_text(cause, seen, killer);
+    if (what.empty()) return;
+
+    std::string text;
+    int16_t type;
+    if (gamemode == GAMEMODE_ADVENTURE) {
+        u.get_name_for_text(text, true, true, true);
+        text += world.adventurer == &u ? " have " : " has ";
+        type = ANNOUNCEMENT_ADV_CREATURE_DEATH;
+    } else {
+        if (!u.name.has_name) text = "The ";
+        std::string name;
+        u.get_name_with_training(name, false);
+        text += name + " has ";
+        type = (u.flags1 & UNIT_FLAGS1_TAME) ? ANNOUNCEMENT_PET_DEATH : ANNOUNCEMENT_CITIZEN_DEATH;
+    }
+    text += what;
+    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+    announcement_requestst request;
+    request.type = type;
+    request.color = 5;
+    request.bright = 1;
+    request.display_time = 2000;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    if (!(u.flags3 & UNIT_FLAGS3_GHOST)) {
+        request.unit_a = &u;
+        request.unit_d = killer;
+    }
+    add_announcement(world.reports, text, request);
+}
+
+void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items)
+{
+    std::vector<item_body_componentst *> bodies;
+    for (itemst *item : items) {
+        const int16_t type = item ? item->get_type() : -1;
+        if (type == ITEM_TYPE_CORPSE || type == ITEM_TYPE_CORPSEPIECE)
+            bodies.push_back(static_cast<item_body_componentst *>(item));
+    }
+    auto missing = [&](int32_t part) {
+        return part >= 0 && (size_t)part < u.body_part_status.size() && (u.body_part_status[(size_t)part] & BODY_PART_MISSING);
+    };
+    constexpr uint32_t HEALTH_BITS = (1u << 4) | (1u << 5);
+    for (size_t w = u.wounds.size(); w-- > 0;) {
+        unit_woundst *wound = u.wounds[w];
+        // Each body gets its own copy of the wound the first time one of its
+        // entries moves over.
+        std::vector<unit_woundst *> copies(bodies.size(), nullptr);
+        for (size_t e = wound->parts.size(); e-- > 0;) {
+            unit_wound_partst *entry = wound->parts[e];
+            if (!missing(entry->body_part)) continue;
+            for (size_t b = bodies.size(); b-- > 0;) {
+                unit_woundst *&copy = copies[b];
+                if (!copy) {
+                    copy = bodies[b]->add_wound();
+                    copy->id = wound->id;
+                    copy->attacker_unit_id = wound->attacker_unit_id;
+                    copy->attacker_figure_id = wound->attacker_figure_id;
+                    copy->flags = wound->flags;
+                    copy->pain = wound->pain;
+                    copy->nausea = wound->nausea;
+                    copy->dizziness = wound->dizziness;
+                    copy->paralysis = wound->paralysis;
+                    copy->numbness = wound->numbness;
+                    copy->fever = wound->fever;
+                    if (wound->effects) {
+                        copy->effects = new unit_wound_effectsst();
+                        copy->effects->copy_from(*wound->effects);
+                    }
+                }
+                auto *moved = new unit_wound_partst();
+                moved->copy_from(*entry);
+                copy->parts.push_back(moved);
+            }
+            wound->parts.erase(wound->parts.begin() + (std::ptrdiff_t)e);
+            delete_wound_part(entry);
+            u.flags2 &= ~HEALTH_BITS;
+        }
+        const bool spent = wound->parts.empty() && wound->pain <= 0 && wound->nausea <= 0 && wound->dizziness <= 0 &&
+                           wound->paralysis <= 0 && wound->numbness <= 0 && wound->fever <= 0 &&
+                           wound->syndrome_id == -1 && (!wound->effects || wound->effects->is_empty());
+        if (spent) {
+            u.wounds.erase(u.wounds.begin() + (std::ptrdiff_t)w);
+            delete wound;
+            u.flags3 |= UNIT_FLAGS3_BODY_CACHES_STALE;
+            u.flags2 &= ~HEALTH_BITS;
+        }
+    }
+    for (size_t c = u.body_contaminants.size(); c-- > 0;) {
+        body_contaminantst *coat = u.body_contaminants[c];
+        const bool whole_body = coat->body_part == -1;
+        if (whole_body && coat->amount <= 1) continue;
+        if (!whole_body && !missing(coat->body_part)) continue;
+        const int32_t amount = whole_body ? coat->amount - 1 : coat->amount;
+        for (item_body_componentst *body : bodies)
+            body->add_contaminant(coat->mat_type, coat->mat_index, coat->mat_state, coat->temperature, amount,
+                                  coat->body_part, 0);
+        if (whole_body) {
+            coat->amount = 1;
+        } else {
+            u.body_contaminants.erase(u.body_contaminants.begin() + (std::ptrdiff_t)c);
+            delete coat;
+        }
+    }
+}
+
 void set_massacre_cue_service(massacre_cue_service service) { massacre_cue = service; }
 
 bool siege_under_way()
@@ -247,27 +484,8 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     if (cause == 22) add_smoke_at(world, pos.x, pos.y, pos.z, 100);
     itemst *body = nullptr;
     if (!ghost && kind != death_body::none) body = make_body(*this, kind);
-    if (!body) return nullptr;
-    if (body->move_to_ground(pos.x, pos.y, pos.z)) {
-        // A body that cannot come to rest would stay listed with no place;
-        // it is taken away instead.
-        unitst *owner = corpse_owner_id != -1 ? find_unit_by_id(world.units_all, corpse_owner_id) : nullptr;
-        auto &ids = (owner ? owner : this)->corpse_item_ids;
-        ids.erase(std::remove(ids.begin(), ids.end(), body->id), ids.end());
-        body->destroy();
-        return nullptr;
-    }
-    if (!world.get_map_block(pos.x, pos.y, pos.z)) {
-        // A body off the map is held where it lies, out of reach.
-        body->remove_all_refs(1);
-        body->remove_from_world_lists();
-        body->flags |= ITEM_FLAG_ENCASED;
-        body->add_to_world_lists(true);
-    }
-    if (destroy_body) {
-        body->destroy();
-        return nullptr;
-    }
-    if (forbid_body) body->forbid();
+    body = place_body(*this, body, destroy_body, forbid_body);
+    // In the keepstead only those who lived there are announced.
+    if (gamemode == GAMEMODE_ADVENTURE || (keepstead && ours)) announce_death(*this, true, cause);
     return body;
 }

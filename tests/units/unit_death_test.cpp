@@ -2,13 +2,22 @@
 // books, the body it leaves and where that body goes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/d_init.h"
+#include "defs/item_types.h"
+#include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
 #include "units/projectile.h"
+#include "units/unit_contaminants.h"
 #include "units/unit_death.h"
+#include "units/unit_records.h"
 #include "world/calendar.h"
 #include "world/flows.h"
 #include "world/standing_orders.h"
@@ -253,4 +262,150 @@ TEST_F(unit_death, ABodyOffTheMapIsHeldWhereItLies)
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->flags & ITEM_FLAG_ENCASED);
     EXPECT_EQ(u.corpse_item_ids, std::vector<int32_t>{body->id});
+}
+
+TEST_F(unit_death, CauseWordsAsSeenAndAsFound)
+{
+    struct row {
+        int16_t cause;
+        bool seen;
+        const char *text;
+    } rows[] = {
+        {0, true, "died of old age."},
+        {0, false, "been found dead."},
+        {1, false, "been found, starved to death."},
+        {15, true, "been crushed under the collapsing ceiling."},
+        {18, false, "fallen into a deep chasm."},
+        {20, true, "been murdered by somebody!"},
+        {22, true, "vanished."},
+        {23, true, ""},
+        {24, false, ""},
+        {44, false, "been put to rest."},
+        {45, true, "been scared to death!"},
+        {45, false, "been found dead, contorted in fear!"},
+        {48, true, "been drained of blood by somebody!"},
+        {48, false, "been found dead, completely drained of blood!"},
+        {53, false, "been found dead, drowned."},
+        {54, true, "been executed."},
+        {55, true, ""},
+    };
+    for (const row &r : rows) EXPECT_EQ(death_cause_text(r.cause, r.seen, nullptr), r.text) << r.cause;
+}
+
+TEST_F(unit_death, ResidentsAndAdventureDeathsAreAnnounced)
+{
+    uint32_t saved_flags[D_INIT_ANNOUNCEMENT_TYPES];
+    std::memcpy(saved_flags, d_init.announcement_flags, sizeof saved_flags);
+    for (uint32_t &f : d_init.announcement_flags) f = ANNOUNCEMENT_FLAG_D_DISPLAY | ANNOUNCEMENT_FLAG_A_DISPLAY;
+    world.reports.reports.clear();
+    plotinfo.civ_id = 9;
+
+    unitst &citizen = make_unit(1, 1, 1);
+    citizen.civ_id = 9;
+    std::string name;
+    citizen.get_name_with_training(name, false);
+    citizen.die(false, 5, 0);
+    ASSERT_EQ(world.reports.reports.size(), 1u);
+    EXPECT_EQ(world.reports.reports.back()->text, (citizen.name.has_name ? "" : "The ") + name + " has drowned.");
+    EXPECT_EQ(world.reports.reports.back()->type, 106);
+    EXPECT_EQ(world.reports.reports.back()->color, 5);
+
+    make_unit(2, 1, 1).die(false, 0, 0);  // a stranger to the keepstead
+    EXPECT_EQ(world.reports.reports.size(), 1u);
+
+    gamemode = GAMEMODE_ADVENTURE;
+    make_unit(3, 1, 1).die(false, 0, 0);
+    ASSERT_EQ(world.reports.reports.size(), 2u);
+    EXPECT_EQ(world.reports.reports.back()->type, 105);
+    EXPECT_NE(world.reports.reports.back()->text.find(" has died of old age."), std::string::npos);
+
+    world.reports.reports.clear();
+    plotinfo.civ_id = -1;
+    std::memcpy(d_init.announcement_flags, saved_flags, sizeof saved_flags);
+}
+
+TEST_F(unit_death, TheMissingPartsTakeTheirWoundsAndCoatingsToTheBody)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.body_part_status = {0, MISSING, 0};
+    unit_woundst *wound = u.add_wound();
+    wound->attacker_unit_id = 44;
+    wound->pain = 0;
+    for (int32_t part : {0, 1}) {
+        auto *entry = new unit_wound_partst();
+        entry->body_part = part;
+        wound->parts.push_back(entry);
+    }
+    unit_woundst *whole = u.add_wound();  // its one entry is on a missing part
+    auto *entry = new unit_wound_partst();
+    entry->body_part = 1;
+    whole->parts.push_back(entry);
+    auto coat = [&](int16_t part, int32_t amount) {
+        auto *c = new body_contaminantst();
+        c->mat_type = 0;
+        c->body_part = part;
+        c->amount = amount;
+        u.body_contaminants.push_back(c);
+    };
+    coat(-1, 5);
+    coat(1, 3);
+    coat(2, 7);
+    coat(-1, 1);
+
+    auto *piece = dynamic_cast<item_body_componentst *>(
+        item_handlerst_create_item(ITEM_TYPE_CORPSEPIECE, -1, u.race, u.caste, -1, false));
+    ASSERT_NE(piece, nullptr);
+    const int32_t wound_id = wound->id, whole_id = whole->id;
+    transfer_wounds_to_body_items(u, {piece});
+
+    // The unit keeps the wound's entry on its remaining part; the wound left
+    // with nothing goes.
+    ASSERT_EQ(u.wounds.size(), 1u);
+    EXPECT_EQ(u.wounds[0]->id, wound_id);
+    ASSERT_EQ(u.wounds[0]->parts.size(), 1u);
+    EXPECT_EQ(u.wounds[0]->parts[0]->body_part, 0);
+    EXPECT_TRUE(u.flags3 & UNIT_FLAGS3_BODY_CACHES_STALE);
+
+    ASSERT_EQ(piece->wounds.size(), 2u);
+    for (const unit_woundst *w : piece->wounds) {
+        ASSERT_EQ(w->parts.size(), 1u);
+        EXPECT_EQ(w->parts[0]->body_part, 1);
+    }
+    EXPECT_EQ(piece->wounds[0]->id, whole_id);
+    EXPECT_EQ(piece->wounds[1]->id, wound_id);
+    EXPECT_EQ(piece->wounds[1]->attacker_unit_id, 44);
+
+    // Whole-body coatings are shared, leaving 1 on the unit; the missing
+    // part's coating moves; the rest stay.
+    ASSERT_EQ(u.body_contaminants.size(), 3u);
+    EXPECT_EQ(u.body_contaminants[0]->amount, 1);
+    EXPECT_EQ(u.body_contaminants[1]->body_part, 2);
+    EXPECT_EQ(u.body_contaminants[2]->amount, 1);
+    int32_t whole_on_piece = 0, part_on_piece = 0;
+    for (const contaminantst *c : piece->contaminants) {
+        if (c->body_part_id == -1) whole_on_piece += c->amount;
+        if (c->body_part_id == 1) part_on_piece += c->amount;
+        EXPECT_NE(c->body_part_id, 2);
+    }
+    EXPECT_EQ(whole_on_piece, 4);
+    EXPECT_EQ(part_on_piece, 3);
+    piece->destroy();
+}
+
+TEST_F(unit_death, TheCorpseCarriesTheDeadUnitsWounds)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.body_part_status.assign(2, 0);
+    unit_woundst *wound = u.add_wound();
+    auto *entry = new unit_wound_partst();
+    entry->body_part = 1;
+    entry->bleeding = 6;
+    wound->parts.push_back(entry);
+
+    auto *body = dynamic_cast<item_body_componentst *>(u.die(false, 4, 0));
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(u.wounds.empty());
+    ASSERT_EQ(body->wounds.size(), 1u);
+    ASSERT_EQ(body->wounds[0]->parts.size(), 1u);
+    EXPECT_EQ(body->wounds[0]->parts[0]->bleeding, 6);
 }
