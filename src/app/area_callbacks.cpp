@@ -1,6 +1,8 @@
 #include "app/area_callbacks.h"
 
+#include "adventure/adventure_state.h"
 #include "audio/musicsound.h"
+#include "core/game_mode.h"
 #include "platform/tick.h"
 
 #include "history/callbacks.h"
@@ -14,6 +16,9 @@
 #include "objects/job_kind_steps.h"
 #include "objects/rot_pass.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/game.h"
+#include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
 #include "objects/callbacks.h"
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
@@ -27,6 +32,7 @@
 #include "defs/d_init.h"
 #include "world/callbacks.h"
 #include "world/designation_jobs.h"
+#include "world/loaded_area.h"
 #include "world/world.h"
 
 
@@ -57,6 +63,40 @@ void register_area_callbacks()
     keepstead_hooks.passes[PASS_ADVANCE_PROJECTILES] = [](worldst &) { proj_advance_all(); };
     // Buildings take their turn late in the tick, after projectiles and units.
     keepstead_hooks.passes[PASS_UPDATE_BUILDINGS] = [](worldst &) { update_building_states(); };
+    set_play_state_shift_service(shift_play_state_positions);
+}
+
+namespace {
+
+void shift_tile(int16_t &x, int16_t &y, int16_t &z, int16_t dx, int16_t dy, int16_t dz)
+{
+    x = int16_t(x + dx);
+    y = int16_t(y + dy);
+    z = int16_t(z + dz);
+}
+
+} // namespace
+
+void shift_play_state_positions(int16_t dx, int16_t dy, int16_t dz)
+{
+    // Waypoints and hauling stops name places, not map contents: they move
+    // whatever they hold.
+    for (waypoint_pointst *point : plotinfo.waypoints.points) shift_tile(point->x, point->y, point->z, dx, dy, dz);
+    for (plotinfo_owned_recordst *record : plotinfo.hauling_routes.list) {
+        auto *route = dynamic_cast<hauling_routest *>(record);
+        if (!route) continue;
+        for (hauling_stopst *stop : route->stops) shift_tile(stop->x, stop->y, stop->z, dx, dy, dz);
+    }
+    if (gamemode == GAMEMODE_ADVENTURE) {
+        for (noise_recordst &noise : adventure.noises) {
+            if (noise.x != -30000) shift_tile(noise.x, noise.y, noise.z, dx, dy, dz);
+            if (noise.shown_x != -30000) shift_tile(noise.shown_x, noise.shown_y, noise.shown_z, dx, dy, dz);
+        }
+    }
+    scrollx += dx;
+    scrolly += dy;
+    scrollz += dz;
+    game.view_refresh_request = 1;
 }
 
 void register_job_passes(keepstead_hooksst &hooks)

@@ -39,6 +39,8 @@
 
 namespace {
 
+play_state_shift_service play_state_shift = nullptr;
+
 constexpr int32_t MID_TILE_SIZE = 48;
 constexpr int32_t AREA_NONE = -30000;
 
@@ -326,7 +328,21 @@ void shift_local_coordinates(worldst &world, int16_t dx, int16_t dy, int16_t dz)
   }
   shift_map_event_lists(world, dx, dy, dz);
   shift_squads(world, dx, dy, dz);
+  // Every slot moves, used or not: the counters say which are valid, and a
+  // slot filled later is written whole.
+  auto shift_tiles = [&](auto &tiles) {
+    for (auto &tile : tiles) {
+      tile[0] = int16_t(tile[0] + dx);
+      tile[1] = int16_t(tile[1] + dy);
+      tile[2] = int16_t(tile[2] + dz);
+    }
+  };
+  shift_tiles(cur_rain);
+  shift_tiles(cur_snow);
+  if (play_state_shift) play_state_shift(dx, dy, dz);
 }
+
+void set_play_state_shift_service(play_state_shift_service service) { play_state_shift = service; }
 
 void update_loaded_area(worldst &world, const int32_t *window, bool unload)
 {

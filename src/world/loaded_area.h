@@ -65,5 +65,11 @@ void allocate_loaded_map_index(worldst &world);
 void collect_map_features(worldst &world);
 // Adds dx, dy, dz to the local coordinates of every positioned record of the
 // game; -30000 stays -30000. Blocks and columns recompute their world square
-// from the map's origin.
+// from the map's origin. The weather's waiting tiles move too, and last the
+// registered play-state shift runs.
 void shift_local_coordinates(worldst &world, int16_t dx, int16_t dy, int16_t dz);
+// What moves the positions the play modes keep outside the world (the
+// keepstead's and the adventure's records, the view), registered at start-up
+// by the area that reaches them. Until one is registered nothing else moves.
+using play_state_shift_service = void (*)(int16_t dx, int16_t dy, int16_t dz);
+void set_play_state_shift_service(play_state_shift_service service);

@@ -1,10 +1,13 @@
 // Moving what the local map holds when its origin moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "objects/job.h"
 #include "support/local_map.h"
 #include "units/projectile.h"
 #include "world/loaded_area.h"
+#include "world/tile_flags.h"
 
 namespace {
 
@@ -47,6 +50,29 @@ TEST_F(shift_local_coordinates_test, ABlockTakesTheWorldSquareOfItsNewPlace)
   shift_local_coordinates(world, -48, 0, 0);
   EXPECT_EQ(block->map_pos.x, 0);
   EXPECT_EQ(block->region_pos.x, 1);
+}
+
+TEST_F(shift_local_coordinates_test, WeatherTilesMoveWhetherInUseOrNot)
+{
+  auto *rain = new int16_t[CUR_RAIN_TILES][3];
+  auto *snow = new int16_t[CUR_SNOW_TILES][3];
+  std::copy(&cur_rain[0][0], &cur_rain[0][0] + CUR_RAIN_TILES * 3, &rain[0][0]);
+  std::copy(&cur_snow[0][0], &cur_snow[0][0] + CUR_SNOW_TILES * 3, &snow[0][0]);
+  cur_rain[0][0] = 10, cur_rain[0][1] = 10, cur_rain[0][2] = 5;
+  cur_rain[CUR_RAIN_TILES - 1][0] = -30000;
+  cur_snow[CUR_SNOW_TILES - 1][1] = 0;
+
+  shift_local_coordinates(world, 48, -48, 1);
+  EXPECT_EQ(cur_rain[0][0], 58);
+  EXPECT_EQ(cur_rain[0][1], -38);
+  EXPECT_EQ(cur_rain[0][2], 6);
+  EXPECT_EQ(cur_rain[CUR_RAIN_TILES - 1][0], -29952);
+  EXPECT_EQ(cur_snow[CUR_SNOW_TILES - 1][1], -48);
+
+  std::copy(&rain[0][0], &rain[0][0] + CUR_RAIN_TILES * 3, &cur_rain[0][0]);
+  std::copy(&snow[0][0], &snow[0][0] + CUR_SNOW_TILES * 3, &cur_snow[0][0]);
+  delete[] rain;
+  delete[] snow;
 }
 
 }  // namespace
