@@ -4,6 +4,9 @@
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
+#include "world/line_of_sight.h"
+#include "world/open_list.h"
+#include "world/world.h"
 
 namespace {
 
@@ -52,6 +55,31 @@ template <class T> int32_t take_id(int32_t &next, const std::vector<T *> &list)
 }
 
 }  // namespace
+
+void patrol_route_draftst::rebuild_route_segments(worldst &world)
+{
+  const int32_t n = size();
+  if (n <= 1) {
+    segments.clear();
+    return;
+  }
+  segments.resize(size_t(n));
+  const point_bufferst &line = world.path_state.points();
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t next = (i + 1) % n;
+    compute_line_3d(world, x[i], y[i], z[i], x[next], y[next], z[next]);
+    const int32_t inner = line.count[0] < 3 ? 0 : line.count[0] - 2;
+    route_segmentst &segment = segments[size_t(i)];
+    segment.x.resize(size_t(inner));
+    segment.y.resize(size_t(inner));
+    segment.z.resize(size_t(inner));
+    for (int32_t k = 0; k < inner; ++k) {
+      segment.x[size_t(k)] = line.entries[0][k + 1].x;
+      segment.y[size_t(k)] = line.entries[0][k + 1].y;
+      segment.z[size_t(k)] = line.entries[0][k + 1].z;
+    }
+  }
+}
 
 bool add_patrol_route_point(patrol_route_draftst &draft, int16_t x, int16_t y, int16_t z)
 {

@@ -10,12 +10,23 @@
 struct plotinfo_waypointsst;
 struct patrol_routest;
 struct squadst;
+struct worldst;
 
-// The points of the route being drawn, in patrol order.
+// The tiles strictly between one point of a route and the next, the last
+// point joined back to the first: what the map draws as the route's line.
+struct route_segmentst {
+  std::vector<int16_t> x, y, z;
+};
+
+// The points of the route being drawn, in patrol order, and their lines.
 struct patrol_route_draftst {
   std::vector<int16_t> x, y, z;
+  std::vector<route_segmentst> segments;  // one per point while there are two or more
 
   int32_t size() const { return int32_t(x.size()); }
+  // Lays one segment per point from the world's 3-D line between it and the
+  // next point (the line buffer is overwritten).
+  void rebuild_route_segments(worldst &world);
 };
 
 // Adds a clicked tile. The first point is always taken; later, a tile equal

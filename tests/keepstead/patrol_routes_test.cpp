@@ -8,6 +8,7 @@
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
+#include "world/world.h"
 
 namespace {
 
@@ -59,6 +60,27 @@ TEST(PatrolRoutes, DeletingAPointFoldsEqualNeighboursAndAClosingPoint)
     EXPECT_EQ(d.y.size(), d.x.size());
     EXPECT_EQ(d.z.size(), d.x.size());
   }
+}
+
+TEST(PatrolRoutes, SegmentsHoldTheTilesBetweenPointsAndCloseTheLoop)
+{
+  patrol_route_draftst d = draft_of({{0, 0, 0}, {3, 0, 0}});
+  d.rebuild_route_segments(world);
+  ASSERT_EQ(d.segments.size(), 2u);
+  EXPECT_EQ(d.segments[0].x, (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(d.segments[1].x, (std::vector<int16_t>{2, 1}));  // back to the first point
+  EXPECT_EQ(d.segments[1].z, (std::vector<int16_t>{0, 0}));
+
+  add_patrol_route_point(d, 3, 1, 0);  // a neighbour: no tile between
+  d.rebuild_route_segments(world);
+  ASSERT_EQ(d.segments.size(), 3u);
+  EXPECT_TRUE(d.segments[1].x.empty());
+  EXPECT_EQ(d.segments[2].y, (std::vector<int16_t>{1, 0}));
+
+  delete_patrol_route_point(d, 2);
+  delete_patrol_route_point(d, 1);
+  d.rebuild_route_segments(world);
+  EXPECT_TRUE(d.segments.empty());
 }
 
 TEST(PatrolRoutes, StoringNamesNewRoutesAndMakesGreyPoints)
