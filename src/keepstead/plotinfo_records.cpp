@@ -18,6 +18,7 @@ void plotinfo_clear_waypoints(plotinfo_waypointsst &w)
   w.second_flag = 0;
   clear_owned_pointer_list(w.points);
   clear_owned_pointer_list(w.routes);
+  w.next_point_id = w.next_route_id = 0;
   clear_owned_pointer_list(w.records);
   w.point_lists.clear();
   w.marks.clear();

@@ -18,13 +18,16 @@ class compressed_filest;
 // keepstead's screens use without naming them are kept as read, so a game
 // saved again writes the same bytes.
 
-struct waypoint_pointst {
+// A point of a patrol route (and a plain map point: the same list holds
+// both). Points drawn for a route show as a grey 'X'.
+struct patrol_pointst {
   int32_t id = -1;
-  int16_t x = -30000, y = -30000, z = -30000;
+  uint8_t character = 0;
+  int16_t fore = 0;
+  int16_t back = 0;
   std::string name;
   std::string comment;
-  uint8_t flag = 0;
-  int16_t values[2] = {};
+  int16_t x = -30000, y = -30000, z = -30000;
 
   void write_file(compressed_filest &file) const;
   bool read_file(compressed_filest &file);
@@ -36,10 +39,12 @@ struct waypoint_markst {
   int16_t x = -30000, y = -30000, z = -30000;
 };
 
-struct waypoint_routest {
+// A patrol route: its points by id, walked in order and back from the last
+// to the first.
+struct patrol_routest {
   int32_t id = -1;
   std::string name;
-  std::vector<int32_t> points;  // point ids, in route order
+  std::vector<int32_t> point_ids;
 };
 
 struct plotinfo_plain_recordst {
@@ -48,8 +53,13 @@ struct plotinfo_plain_recordst {
 };
 
 struct plotinfo_waypointsst {
-  std::vector<waypoint_pointst *> points;  // sorted by id
-  std::vector<waypoint_routest *> routes;
+  std::vector<patrol_pointst *> points;  // sorted by id
+  std::vector<patrol_routest *> routes;  // sorted by id
+  // Ids for the next point and route made. They are not saved: after a load
+  // they are set past the largest id read, so a new record never takes the
+  // id of one already listed.
+  int32_t next_point_id = 0;
+  int32_t next_route_id = 0;
   int64_t cursor_value = 0;
   int16_t selected = 0;
   uint8_t mode = 0;

@@ -40,11 +40,11 @@ template <class T> void read_ints(compressed_filest &file, T *values, int32_t n)
 
 }  // namespace
 
-void waypoint_pointst::write_file(compressed_filest &file) const
+void patrol_pointst::write_file(compressed_filest &file) const
 {
-  file.write_byte(flag);
-  file.write_int16(values[0]);
-  file.write_int16(values[1]);
+  file.write_byte(character);
+  file.write_int16(fore);
+  file.write_int16(back);
   file.write_string(name);
   file.write_string(comment);
   file.write_int16(x);
@@ -53,11 +53,11 @@ void waypoint_pointst::write_file(compressed_filest &file) const
   file.write_int32(id);
 }
 
-bool waypoint_pointst::read_file(compressed_filest &file)
+bool patrol_pointst::read_file(compressed_filest &file)
 {
-  file.read_byte(flag);
-  file.read_int16(values[0]);
-  file.read_int16(values[1]);
+  file.read_byte(character);
+  file.read_int16(fore);
+  file.read_int16(back);
   file.read_string(name);
   file.read_string(comment);
   file.read_int16(x);
@@ -68,11 +68,11 @@ bool waypoint_pointst::read_file(compressed_filest &file)
 
 void plotinfo_waypointsst::write_file(compressed_filest &file) const
 {
-  write_pointer_list(file, points, [&](const waypoint_pointst &p) { p.write_file(file); });
-  write_pointer_list(file, routes, [&](const waypoint_routest &r) {
+  write_pointer_list(file, points, [&](const patrol_pointst &p) { p.write_file(file); });
+  write_pointer_list(file, routes, [&](const patrol_routest &r) {
     file.write_int32(r.id);
     file.write_string(r.name);
-    file.write_int_vector(r.points);
+    file.write_int_vector(r.point_ids);
   });
   file.write_int32(int32_t(marks.size()));
   for (const waypoint_markst &m : marks) {
@@ -92,13 +92,20 @@ void plotinfo_waypointsst::write_file(compressed_filest &file) const
 
 bool plotinfo_waypointsst::read_file(compressed_filest &file)
 {
-  if (!read_pointer_list(file, points, "waypoint", [&](waypoint_pointst &p) { p.read_file(file); })) return false;
-  if (!read_pointer_list(file, routes, "waypoint route", [&](waypoint_routest &r) {
+  if (!read_pointer_list(file, points, "waypoint", [&](patrol_pointst &p) { p.read_file(file); })) return false;
+  if (!read_pointer_list(file, routes, "waypoint route", [&](patrol_routest &r) {
         file.read_int32(r.id);
         file.read_string(r.name);
-        file.read_int_vector(r.points);
+        file.read_int_vector(r.point_ids);
       }))
     return false;
+  // An id at the top of the range (a damaged file) leaves the counter below it.
+  const auto past = [](int32_t &next, int32_t id) {
+    if (id >= next && id < INT32_MAX) next = id + 1;
+  };
+  next_point_id = next_route_id = 0;
+  for (const patrol_pointst *p : points) past(next_point_id, p->id);
+  for (const patrol_routest *r : routes) past(next_route_id, r->id);
   int32_t count = 0;
   if (!file.read_record_count(count, "waypoint mark")) return false;
   for (int32_t i = 0; i < count && !file.failed(); ++i) {

@@ -11,6 +11,7 @@
 enum squad_order_type : int32_t {
   SQUAD_ORDER_NONE = -1,
   SQUAD_ORDER_MOVE = 0,
+  SQUAD_ORDER_PATROL_ROUTE = 3,
   SQUAD_ORDER_RETRIEVE_ARTIFACT = 9,
   SQUAD_ORDER_RAID_SITE = 10,
   SQUAD_ORDER_RESCUE_HF = 11,
@@ -50,6 +51,14 @@ struct squad_order_movest : squad_orderst {
 
   int32_t get_type() const override { return SQUAD_ORDER_MOVE; }
   void shift_position(int16_t dx, int16_t dy, int16_t dz) override { pos.shift(dx, dy, dz); }
+};
+
+// Walk a route of the keepstead's patrol route list, from its last point
+// back to its first.
+struct squad_order_patrol_routest : squad_orderst {
+  int32_t route_id = -1;
+
+  int32_t get_type() const override { return SQUAD_ORDER_PATROL_ROUTE; }
 };
 
 // The three missions abroad share their layout: a target and the tile by

@@ -166,7 +166,7 @@ void fill(plotinfost &p, unitst &unit3, unitst &unit8)
   v.death_records.push_back(new death_recordst());
   v.extra_recenter_locations.push_back(new recenter_locationst());
   p.difficulty.resident_dig_speed = 150;
-  auto *point = new waypoint_pointst();
+  auto *point = new patrol_pointst();
   point->id = 7;
   point->name = "Well";
   p.waypoints.points.push_back(point);
@@ -422,10 +422,35 @@ TEST_F(plotinfo_file, RequestRecordsAndCaravans)
   expect_record_round_trip(term, "term");
 }
 
+TEST_F(plotinfo_file, PatrolIdCountersStartPastTheIdsRead)
+{
+  plotinfo_waypointsst saved;
+  for (int32_t id : {3, 9}) {
+    auto *point = new patrol_pointst();
+    point->id = id;
+    saved.points.push_back(point);
+  }
+  auto *route = new patrol_routest();
+  route->id = 4;
+  route->point_ids = {3, 9};
+  saved.routes.push_back(route);
+  auto *top = new patrol_routest();
+  top->id = INT32_MAX;  // a damaged file: the counter must not wrap
+  saved.routes.push_back(top);
+  saved.next_point_id = 50;  // not saved
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { saved.write_file(f); });
+  plotinfo_waypointsst loaded;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return loaded.read_file(f); }));
+  EXPECT_EQ(loaded.next_point_id, 10);
+  EXPECT_EQ(loaded.next_route_id, 5);
+  EXPECT_EQ(loaded.routes[0]->point_ids, (std::vector<int32_t>{3, 9}));
+  EXPECT_EQ(record_bytes([&](compressed_filest &f) { loaded.write_file(f); }), bytes);
+}
+
 TEST_F(plotinfo_file, LayoutRecordsByVersion)
 {
   // A point's id is its last value.
-  waypoint_pointst point;
+  patrol_pointst point;
   point.id = 7;
   const std::vector<uint8_t> point_bytes = record_bytes_of(point);
   EXPECT_EQ(std::vector<uint8_t>(point_bytes.end() - 4, point_bytes.end()), ints({7}));

@@ -12,10 +12,13 @@ TEST(PlotinfoRecords, ClearsRestoreStartingValues)
   plotinfo_waypointsst w;
   w.symbol_tile = 1;
   w.symbol_attributes[0] = w.symbol_attributes[2] = 7;
-  w.points.push_back(new waypoint_pointst());
-  w.routes.push_back(new waypoint_routest());
+  w.points.push_back(new patrol_pointst());
+  w.routes.push_back(new patrol_routest());
   w.records.push_back(new plotinfo_plain_recordst());
+  w.next_point_id = w.next_route_id = 6;
   plotinfo_clear_waypoints(w);
+  EXPECT_EQ(w.next_point_id, 0);
+  EXPECT_EQ(w.next_route_id, 0);
   EXPECT_EQ(w.symbol_tile, 33);
   EXPECT_EQ(w.symbol_attributes[0], 11);
   EXPECT_EQ(w.symbol_attributes[1], 0);

@@ -1,0 +1,54 @@
+#pragma once
+// The keepstead's patrol routes as the route panel edits them: the points
+// being drawn (three parallel coordinate lists), storing them as a route of
+// the keepstead's list, and deleting a route with every order that walks it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct plotinfo_waypointsst;
+struct patrol_routest;
+struct squadst;
+struct worldst;
+
+// The tiles strictly between one point of a route and the next, the last
+// point joined back to the first: what the map draws as the route's line.
+struct route_segmentst {
+  std::vector<int16_t> x, y, z;
+};
+
+// The points of the route being drawn, in patrol order, and their lines.
+struct patrol_route_draftst {
+  std::vector<int16_t> x, y, z;
+  std::vector<route_segmentst> segments;  // one per point while there are two or more
+
+  int32_t size() const { return int32_t(x.size()); }
+  // Lays one segment per point from the world's 3-D line between it and the
+  // next point (the line buffer is overwritten).
+  void rebuild_route_segments(worldst &world);
+};
+
+// Adds a clicked tile. The first point is always taken; later, a tile equal
+// to the last or the first point adds nothing (the loop closes by itself).
+// True when the point was added.
+bool add_patrol_route_point(patrol_route_draftst &draft, int16_t x, int16_t y, int16_t z);
+
+// Removes point `index`, then the second of any two equal neighbours, then a
+// last point equal to the first. An index out of range changes nothing and
+// answers false.
+bool delete_patrol_route_point(patrol_route_draftst &draft, int32_t index);
+
+// Stores the draft (two points or more; otherwise nothing is stored and the
+// answer is null). A listed route of `route_id` takes `name` and, when
+// `points_changed`, new points under new ids, its old points destroyed; any
+// other id (-1, or a route that is gone) makes a new route with the next
+// route id, named "Route " and its id + 1 when `name` is empty. Points drawn
+// here show as a grey 'X'.
+patrol_routest *store_patrol_route(plotinfo_waypointsst &routes, int32_t route_id, const std::string &name,
+                                   const patrol_route_draftst &draft, bool points_changed);
+
+// Destroys the route and its points, then every patrol order on it: in each
+// squad's own orders, in its positions' orders and in its routines' months.
+// False when no route has the id.
+bool delete_patrol_route(plotinfo_waypointsst &routes, std::vector<squadst *> &squads, int32_t route_id);
