@@ -81,7 +81,7 @@ void shift_play_state_positions(int16_t dx, int16_t dy, int16_t dz)
 {
     // Waypoints and hauling stops name places, not map contents: they move
     // whatever they hold.
-    for (waypoint_pointst *point : plotinfo.waypoints.points) shift_tile(point->x, point->y, point->z, dx, dy, dz);
+    for (patrol_pointst *point : plotinfo.waypoints.points) shift_tile(point->x, point->y, point->z, dx, dy, dz);
     for (plotinfo_owned_recordst *record : plotinfo.hauling_routes.list) {
         auto *route = dynamic_cast<hauling_routest *>(record);
         if (!route) continue;

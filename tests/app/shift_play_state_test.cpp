@@ -30,9 +30,9 @@ struct ShiftPlayState : ::testing::Test {
 TEST_F(ShiftPlayState, KeepsteadPlacesAndTheViewMoveWithTheMap)
 {
     gamemode = GAMEMODE_KEEPSTEAD;
-    auto *point = new waypoint_pointst;
+    auto *point = new patrol_pointst;
     point->x = 10, point->y = 10, point->z = 5;
-    auto *unset_point = new waypoint_pointst;  // waypoints move whatever they hold
+    auto *unset_point = new patrol_pointst;  // waypoints move whatever they hold
     plotinfo.waypoints.points = {point, unset_point};
     auto *route = new hauling_routest;
     auto *stop = new hauling_stopst;
@@ -60,7 +60,7 @@ TEST_F(ShiftPlayState, KeepsteadPlacesAndTheViewMoveWithTheMap)
     // The adventure's noises stay outside adventure mode.
     EXPECT_EQ(adventure.noises[0].x, 7);
 
-    for (waypoint_pointst *p : plotinfo.waypoints.points) delete p;
+    for (patrol_pointst *p : plotinfo.waypoints.points) delete p;
     plotinfo.waypoints.points.clear();
     for (plotinfo_owned_recordst *r : plotinfo.hauling_routes.list) delete r;
     plotinfo.hauling_routes.list.clear();
