@@ -92,8 +92,8 @@ siege_bolt_countst count_siege_bolts(const building_siegeenginest &engine) {
     item->get_map_position(x, y, z);
     if (x == -30000 || !std::binary_search(reach.begin(), reach.end(), get_walk_group(world, x, y, z))) continue;
     bool hunters = false;
-    for (const ammunition_specst *spec : plotinfo.hunter_ammunition)
-      if (spec && listed(spec->assigned_items, item->id)) hunters = true;
+    for (const ammunition_specst *ammo : plotinfo.hunter_ammunition)
+      if (ammo && listed(ammo->assigned_items, item->id)) hunters = true;
     // Squads keep no ammunition records of their own yet: what hunters do
     // not hold is available.
     (hunters ? count.hunters : count.available) += item->get_stack_size();

@@ -1,4 +1,4 @@
-#include "history/nemesis_from_spec.h"
+#include "history/nemesis_making.h"
 
 #include <algorithm>
 
@@ -101,57 +101,57 @@ int32_t age_mode(int16_t profession)
   return 'a';
 }
 
-void make_new_figure(nemesis_recordst &record, const nemesis_specst &spec)
+void make_new_figure(nemesis_recordst &record, const nemesis_requestst &request)
 {
   history_figurest *figure = history_figurest_create(world.history);
   record.figure = figure;
   figure->nemesis_id = record.id;
 
   const creature_handlerst &creatures = world.raws.creatures;
-  figure->race = spec.race;
-  int16_t caste = spec.caste;
+  figure->race = request.race;
+  int16_t caste = request.caste;
   if (caste == -1) {
     uint8_t sex = 255;
-    creatures.pick_random_caste(spec.race, caste, sex, -2, -1);
+    creatures.pick_random_caste(request.race, caste, sex, -2, -1);
     figure->gender = (int8_t)sex;
   } else {
-    figure->gender = (int8_t)(creatures.get_caste(spec.race, caste) ? creatures.get_caste_sex(spec.race, caste) : 255);
+    figure->gender = (int8_t)(creatures.get_caste(request.race, caste) ? creatures.get_caste_sex(request.race, caste) : 255);
   }
   figure->caste = caste;
   uint32_t orientation = 0;
-  creatures.roll_orientation(spec.race, caste, orientation);
+  creatures.roll_orientation(request.race, caste, orientation);
   figure->sexual_orientation_flag = (int32_t)orientation;
 
-  figure->breed_id = spec.breed_id;
-  figure->inherited_group_id = spec.second_origin_id;
-  figure->entity_population_id = spec.population_id;
+  figure->breed_id = request.breed_id;
+  figure->inherited_group_id = request.second_origin_id;
+  figure->entity_population_id = request.population_id;
   figure->family_source_hfid = figure->global_id;
 
-  if (spec.population_id != -1) {
-    entity_populationst *population = find_entity_by_id(world.entity_populations, spec.population_id);
+  if (request.population_id != -1) {
+    entity_populationst *population = find_entity_by_id(world.entity_populations, request.population_id);
     if (population && !population->counts.empty()) --population->counts[0];
   }
   // A plain membership: the figure is made into the entity, no event tells of
   // it joining.
-  if (spec.member_entity_id != -1) figure->add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, spec.member_entity_id, 100);
+  if (request.member_entity_id != -1) figure->add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, request.member_entity_id, 100);
 
   int32_t death_year = -1, death_tick = -1, birth_year = -1, birth_tick = -1;
-  roll_age_birth_and_death(death_year, death_tick, birth_year, birth_tick, spec.race, caste, age_mode(spec.profession));
-  if (spec.entity) spec.entity->make_name(figure->name, 0);
+  roll_age_birth_and_death(death_year, death_tick, birth_year, birth_tick, request.race, caste, age_mode(request.profession));
+  if (request.entity) request.entity->make_name(figure->name, 0);
 
-  figure->u_type = spec.profession;
+  figure->u_type = request.profession;
   figure->unit_id = -1;
   figure->birth_year = birth_year;
   figure->birth_season_count = birth_tick;
   figure->age_death_year = death_year;
   figure->age_death_season_count = death_tick;
   figure->appeared = year;
-  figure->quick_entity_id = spec.entity ? spec.entity->id : -1;
+  figure->quick_entity_id = request.entity ? request.entity->id : -1;
 }
 
 }  // namespace
 
-nemesis_recordst *make_nemesis_from_spec(const nemesis_specst &spec)
+nemesis_recordst *make_nemesis_from_spec(const nemesis_requestst &request)
 {
   nemesis_recordst *record = nemesis_pool_new_record();
   if (!record) return nullptr;
@@ -161,7 +161,7 @@ nemesis_recordst *make_nemesis_from_spec(const nemesis_specst &spec)
                              [](const nemesis_recordst *r, int32_t id) { return r->id < id; });
   world.nemesis.all.insert(at, record);
 
-  if (spec.figure) adopt_figure(*record, *spec.figure);
-  else make_new_figure(*record, spec);
+  if (request.figure) adopt_figure(*record, *request.figure);
+  else make_new_figure(*record, request);
   return record;
 }

@@ -16,7 +16,7 @@
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
-#include "history/nemesis_from_spec.h"
+#include "history/nemesis_making.h"
 #include "history/world_history.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
@@ -76,9 +76,9 @@ protected:
     figure.entity_links.push_back(made_link);
   }
 
-  nemesis_recordst *make(const nemesis_specst &spec)
+  nemesis_recordst *make(const nemesis_requestst &request)
   {
-    nemesis_recordst *record = make_nemesis_from_spec(spec);
+    nemesis_recordst *record = make_nemesis_from_spec(request);
     if (record) made.push_back(record);
     return record;
   }
@@ -102,9 +102,9 @@ TEST_F(NemesisFromSpec, AGivenFigureIsFiledWithItsEntitiesAndMarkedByItsOffice)
   link(figure, HISTFIG_ENTITY_LINK_MEMBER, 99);  // no such entity
 
   const int32_t next_id = next_nem_global_id;
-  nemesis_specst spec;
-  spec.figure = &figure;
-  nemesis_recordst *record = make(spec);
+  nemesis_requestst request;
+  request.figure = &figure;
+  nemesis_recordst *record = make(request);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->id, next_id);
   EXPECT_EQ(next_nem_global_id, next_id + 1);
@@ -137,11 +137,11 @@ TEST_F(NemesisFromSpec, ANewFigureDrawsItsCasteOrTakesTheGivenCastesSex)
   const casest cases[] = {{1, 1}, {0, 0}, {5, 255}, {-1, -2}};
   for (const casest &c : cases) {
     SCOPED_TRACE(c.caste);
-    nemesis_specst spec;
-    spec.race = 0;
-    spec.caste = c.caste;
-    spec.profession = 0;
-    nemesis_recordst *record = make(spec);
+    nemesis_requestst request;
+    request.race = 0;
+    request.caste = c.caste;
+    request.profession = 0;
+    nemesis_recordst *record = make(request);
     ASSERT_NE(record, nullptr);
     history_figurest *figure = record->figure;
     ASSERT_NE(figure, nullptr);
@@ -162,13 +162,13 @@ TEST_F(NemesisFromSpec, ANewFigureDrawsItsCasteOrTakesTheGivenCastesSex)
 TEST_F(NemesisFromSpec, ANewFigureOfAMemberEntityHasOneMembershipAndNoEvent)
 {
   const size_t events = world.history.events.size();
-  nemesis_specst spec;
-  spec.race = 0;
-  spec.caste = 0;
-  spec.entity = &entities[1];
-  spec.member_entity_id = 2;
-  spec.breed_id = 4;
-  nemesis_recordst *record = make(spec);
+  nemesis_requestst request;
+  request.race = 0;
+  request.caste = 0;
+  request.entity = &entities[1];
+  request.member_entity_id = 2;
+  request.breed_id = 4;
+  nemesis_recordst *record = make(request);
   ASSERT_NE(record, nullptr);
   const history_figurest &figure = *record->figure;
   ASSERT_EQ(figure.entity_links.size(), 1u);

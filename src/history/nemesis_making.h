@@ -9,7 +9,7 @@ struct historical_entityst;
 struct history_figurest;
 struct nemesis_recordst;
 
-struct nemesis_specst {
+struct nemesis_requestst {
   int16_t profession = -1;
   int16_t race = -1;
   int16_t caste = -1;  // -1 lets the caste (and the gender) be drawn by weight
@@ -27,4 +27,4 @@ struct nemesis_specst {
 // A new record in the world's nemesis list with the next nemesis id, tied to
 // the given or a new figure. Missing entities, positions and populations are
 // passed over.
-nemesis_recordst *make_nemesis_from_spec(const nemesis_specst &spec);
+nemesis_recordst *make_nemesis_from_spec(const nemesis_requestst &request);
