@@ -11,4 +11,3 @@ void finish_columns(embark_buildst &) {}
 void mark_game_mode_tiles(embark_buildst &) {}
 void mark_hidden_band(embark_buildst &) {}
 void update_block_columns(embark_buildst &) {}
-void refresh_tile_area(embark_buildst &) {}

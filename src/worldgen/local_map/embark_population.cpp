@@ -20,8 +20,18 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_world_lists.h"
+#include "objects/job_item.h"
+#include "objects/item_kinds.h"
+#include "objects/building_civzone.h"
+#include "history/abstract_building.h"
+#include "history/entity.h"
+#include "history/world_site.h"
+#include "units/unit_lookup.h"
 #include "objects/item_move_into_container.h"
 #include "world/passability.h"
+#include "world/settle_area.h"
 #include "world/wall_shapes.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_roads.h"
@@ -274,11 +284,85 @@ void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int3
   for (itemst *item : collected) item_list_remove_and_destroy(item, true);
 }
 
+void place_site_content_in_tile(world_datast &, const embark_tile_requestst &, world_sitest &) {}
+
+void update_corpse_body_state(worldst &, bool, int16_t, unitst &, item_body_componentst &, unitst *) {}
+
+namespace {
+
+constexpr int32_t ZONE_KIND_NO_STOCK = 92;
+constexpr int32_t ABSTRACT_BUILDING_INN_TAVERN = 8;
+constexpr uint32_t BARREL_SKIP_FLAGS = 0x10 | 0x400 | 0x800 | 0x400000;
+constexpr uint32_t DRINK_FLAGS = (1u << 14) | (1u << 31);
+constexpr int32_t DRINK_UNITS_PER_STACK = 150;
+
+const historical_entityst *tavern_owner(const world_datast &data, const building_civzonest &zone)
+{
+  if (zone.type == ZONE_KIND_NO_STOCK || zone.location_id == -1) return nullptr;
+  const world_sitest *site = data.find_site(zone.site_id);
+  if (!site) return nullptr;
+  const abstract_buildingst *location = find_site_building(*site, zone.location_id);
+  if (!location || location->get_type() != ABSTRACT_BUILDING_INN_TAVERN) return nullptr;
+  const historical_entityst *owner = get_site_owner(*site);
+  if (!owner || owner->drink_mat_types.empty() || owner->drink_mat_indices.size() != owner->drink_mat_types.size())
+    return nullptr;
+  return owner;
+}
+
+}  // namespace
+
+void stock_tavern_drinks(worldst &world)
+{
+  if (!world.world_data) return;
+  std::vector<itemst *> *barrels = world.items.list(item_type_list_number(ITEM_TYPE_BARREL));
+  if (!barrels) return;
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    if (b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+    const auto &zone = static_cast<const building_civzonest &>(*b);
+    const historical_entityst *owner = tavern_owner(*world.world_data, zone);
+    if (!owner) continue;
+    // A copy: the drinks made join the world's lists as the walk goes on.
+    const std::vector<itemst *> candidates = *barrels;
+    for (itemst *barrel : candidates) {
+      if (barrel->flags & BARREL_SKIP_FLAGS) continue;
+      int16_t x = 0, y = 0, z = 0;
+      barrel->get_map_position(x, y, z);
+      if (z != zone.z || !zone.covers_tile(x, y) || !item_has_no_contents(*barrel)) continue;
+      const size_t k = random_below(uint32_t(owner->drink_mat_types.size()));
+      itemst *drink = item_handlerst_create_item(ITEM_TYPE_DRINK, -1, owner->drink_mat_types[k],
+                                                 owner->drink_mat_indices[k], -1, false);
+      if (!drink) continue;
+      drink->set_stack_size(barrel->get_capacity() / DRINK_UNITS_PER_STACK);
+      drink->flags |= DRINK_FLAGS;
+      move_item_into_container(*drink, *barrel);
+      drink->add_to_world_lists(true);
+    }
+  }
+}
+
+bool corpse_is_aged(int32_t stored_year) { return int64_t(year) - stored_year >= 5; }
+
+void update_pending_corpses(worldst &world)
+{
+  std::vector<itemst *> *list = world.items.list(WORLD_ITEM_LIST_BODY_COMPONENTS);
+  if (!list) return;
+  for (itemst *item : *list) {
+    auto *body = dynamic_cast<item_body_componentst *>(item);
+    if (!body || !(body->corpse_flags & CORPSE_PENDING_BODY_UPDATE)) continue;
+    if (unitst *unit = find_unit_by_id(world.units_all, body->unit_id)) {
+      // The body keeps the year it was stored in its first unnamed value.
+      update_corpse_body_state(world, corpse_is_aged(body->body_value_a), body->race, *unit, *body, nullptr);
+      body->update_composition();
+    }
+    body->corpse_flags &= ~CORPSE_PENDING_BODY_UPDATE;
+  }
+}
+
 void run_population_pass(embark_buildst &build)
 {
   const embark_tile_requestst &request = build.request;
   lay_out_constructions(build);
-  // The site content comes here once its builder exists.
+  for (world_sitest *site : build.extent.tile_sites) place_site_content_in_tile(build.data, request, *site);
   place_lost_artifacts(build.world, build.survey.origin_x, build.survey.origin_y,
                        request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
   if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index)) {
@@ -288,4 +372,20 @@ void run_population_pass(embark_buildst &build)
   }
   if (gamemode == GAMEMODE_ADVENTURE)
     merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
+  stock_tavern_drinks(build.world);
+  update_pending_corpses(build.world);
+}
+
+void refresh_tile_area(embark_buildst &build)
+{
+  // The whole column after a full build, mark the walk groups for rebuilding;
+  // the one level of a band without.
+  const int16_t x0 = int16_t(build.survey.origin_x), y0 = int16_t(build.survey.origin_y);
+  const int16_t x1 = int16_t(x0 + 47), y1 = int16_t(y0 + 47);
+  if (build.request.full) {
+    settle_area(build.world, x0, x1, y0, y1, -30000, -30000, true);
+  } else {
+    const int16_t z = int16_t(build.request.z - build.world.region_z);
+    settle_area(build.world, x0, x1, y0, y1, z, z, false);
+  }
 }

@@ -8,7 +8,12 @@
 
 #include "world/calendar.h"
 
+struct embark_tile_requestst;
+struct item_body_componentst;
 struct midmap_tile_recordst;
+struct unitst;
+struct world_datast;
+struct world_sitest;
 struct worldst;
 
 inline constexpr int32_t BURN_UNITS_PER_TICK = 144;
@@ -42,3 +47,20 @@ bool replay_stored_items(worldst &world, midmap_tile_recordst &record);
 // Takes away again the items this build made anew (tagged with the tile
 // index) whose numbers the record lists as gone from the tile.
 void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index);
+
+// Fills the empty barrels standing in the zones of inn and tavern locations
+// with a stack of one of the site owner's drinks each, chosen per barrel.
+void stock_tavern_drinks(worldst &world);
+
+// Whether a body stored in year `stored_year` counts as old now (five years
+// or more).
+bool corpse_is_aged(int32_t stored_year);
+// Brings the bodies waiting for it up to the state of the unit they came
+// from; a body whose unit is gone only stops waiting.
+void update_pending_corpses(worldst &world);
+
+// Services of the site and body code that the population pass calls; they do
+// nothing until that code exists.
+void place_site_content_in_tile(world_datast &data, const embark_tile_requestst &request, world_sitest &site);
+void update_corpse_body_state(worldst &world, bool aged, int16_t race, unitst &unit, item_body_componentst &corpse,
+                              unitst *second_unit);
