@@ -47,6 +47,8 @@ struct site_realization_buildingst {
     int32_t id = -1;
     int32_t kind = -1;
     namest name;
+    int32_t variant = -1;  // what the kind's variant record names (a market's or shop's goods)
+    uint8_t flags = 0;     // bit 0: nobody keeps it
 };
 
 // A group of units that went to the site off the map: a named record's id

@@ -27,6 +27,13 @@
 #include "objects/building_civzone.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/nemesis_making.h"
+#include "history/world_history.h"
+#include "objects/building_kinds.h"
+#include "worldgen/creation_zone_alteration.h"
+#include "worldgen/local_map/embark_unit_hooks.h"
 #include "history/world_site.h"
 #include "units/unit_lookup.h"
 #include "objects/item_move_into_container.h"
@@ -227,6 +234,34 @@ buildingst *actual_building_centred_at(const worldst &world, int32_t x, int32_t 
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t ZONE_KIND_SHOP_A = 0, ZONE_KIND_SHOP_B = 4, ZONE_KIND_ANY_SITE_BUILDING = 21;
+constexpr int32_t SITE_BUILDING_SHOP = 7;
+
+// The zones of realized site buildings that keep what lies in them take the
+// item in: a shop's zones (kinds 0 and 4) and kind 21 of any kept building.
+void record_item_with_site_zones(worldst &world, itemst &item, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.world_data) return;
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    if (b->get_type() != BUILDING_TYPE_CIVZONE || b->site_id == -1 || b->site_building_id == -1) continue;
+    auto &zone = static_cast<building_civzonest &>(*b);
+    const world_sitest *site = world.world_data->find_site(zone.site_id);
+    if (!site || !site->realization) continue;
+    const site_realization_buildingst *kept = site->realization->find_building(zone.site_building_id);
+    if (!kept || (kept->flags & 1)) continue;
+    if (zone.type == ZONE_KIND_SHOP_A || zone.type == ZONE_KIND_SHOP_B) {
+      if (kept->kind != SITE_BUILDING_SHOP) continue;
+    } else if (zone.type != ZONE_KIND_ANY_SITE_BUILDING) {
+      continue;
+    }
+    if (zone.z == z && zone.covers_tile(x, y)) zone.assign_item(&item, false);
+  }
+}
+
+}  // namespace
+
 bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
 {
   bool on_ground = false;
@@ -259,6 +294,7 @@ bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
       item->place_on_ground(false, x, y, z, false);
       on_ground = true;
     }
+    if (entry.flags & 1) record_item_with_site_zones(world, *item, x, y, z);
     item->add_to_world_lists(true);
     if (artifact) {
       artifact->abs_tile_x = artifact->abs_tile_y = artifact->abs_tile_z = REMEMBERED_NONE;
@@ -358,6 +394,113 @@ void update_pending_corpses(worldst &world)
   }
 }
 
+namespace {
+
+constexpr int32_t SEED_TYPE_DEAD_FIGURES = 36;
+constexpr int32_t SEED_TYPE_ALTERATIONS = 37;
+constexpr int32_t TEMPERATURE_NONE = 60001;
+constexpr uint32_t OCC_DOOR_USERS = 8 | 16 | 32;
+constexpr uint32_t BUILDING_FLAG_TILE_RECORD = 0x40;
+
+}  // namespace
+
+void apply_creation_zone_alteration(creation_zone_pwg_alterationst &, const embark_tile_requestst &) {}
+
+void raise_dead_figures(worldst &world, const midmap_tile_recordst &record)
+{
+  bool pushed = false;
+  for (creation_zone_pwg_alterationst *alteration : record.alterations) {
+    const remains_recordst *remains = alteration ? alteration->get_remains_list() : nullptr;
+    if (!remains) continue;
+    for (int32_t id : remains->figure_ids) {
+      history_figurest *figure = world.history.find_figure(id);
+      if (!figure || find_nemesis_of_figure(world, figure->global_id)) continue;
+      if (!pushed) {
+        push_typed_random_seed(uint32_t(record.key) + uint32_t(figure->global_id), SEED_TYPE_DEAD_FIGURES);
+        pushed = true;
+      }
+      nemesis_requestst request;
+      request.profession = figure->u_type;
+      request.race = figure->race;
+      request.caste = figure->caste;
+      request.figure = figure;
+      request.make_unit = true;
+      nemesis_recordst *nemesis = make_nemesis_from_spec(request);
+      if (nemesis && nemesis->unit) unit_equip_from_civilization(*nemesis->unit, false, true, TEMPERATURE_NONE, 0);
+    }
+  }
+  if (pushed) pop_random_generator();
+}
+
+void remove_taken_buildings(worldst &world, const midmap_tile_recordst &record, int32_t tile_index)
+{
+  const std::vector<int32_t> &taken = record.building_ids;
+  if (taken.empty()) return;
+  std::vector<buildingst *> collected;
+  for (buildingst *b : world.building_handler.all) {
+    if (collected.size() >= taken.size()) break;
+    if (b->tile_record_key != tile_index || get_index_in_binary_vector(b->site_building_id, taken) == -1) continue;
+    b->tile_record_key = -1;
+    collected.push_back(b);
+  }
+  for (buildingst *b : collected) b->remove_from_world(false, false, false);
+}
+
+void move_stored_buildings(worldst &world, midmap_tile_recordst &record)
+{
+  for (const midmap_tile_stored_buildingst &entry : record.stored_buildings) {
+    buildingst *b = entry.building;
+    if (!b) continue;
+    const int32_t dx = entry.x - world.region_x * 48 - b->centerx;
+    const int32_t dy = entry.y - world.region_y * 48 - b->centery;
+    const int32_t dz = entry.z - world.region_z - b->z;
+    b->x1 += dx, b->x2 += dx, b->centerx += dx, b->room.x += dx;
+    b->y1 += dy, b->y2 += dy, b->centery += dy, b->room.y += dy;
+    b->z += dz;
+  }
+}
+
+void put_back_stored_buildings(worldst &world, midmap_tile_recordst &record)
+{
+  (void)world;
+  for (const midmap_tile_stored_buildingst &entry : record.stored_buildings) {
+    buildingst *b = entry.building;
+    if (!b) continue;
+    b->set_stage(b->get_stage_count());
+    b->flags |= BUILDING_FLAG_TILE_RECORD;
+    b->add_to_kind_lists(true);
+    if (b->get_type() != BUILDING_TYPE_CIVZONE)
+      attach_building_to_zones(*b);
+    else
+      link_zone_to_buildings(static_cast<building_civzonest &>(*b));
+  }
+  record.stored_buildings.clear();
+}
+
+void update_occupied_doors(worldst &world)
+{
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_DOOR]) {
+    if (b->get_type() != BUILDING_TYPE_DOOR || !b->is_complete()) continue;
+    if (!(world.get_occupancy(int16_t(b->centerx), int16_t(b->centery), int16_t(b->z)) & OCC_DOOR_USERS)) continue;
+    b->update_tick();
+  }
+}
+
+void replay_tile_record(worldst &world, midmap_tile_recordst &record, const embark_tile_requestst &request)
+{
+  raise_dead_figures(world, record);
+  push_typed_random_seed(uint32_t(record.key), SEED_TYPE_ALTERATIONS);
+  for (creation_zone_pwg_alterationst *alteration : record.alterations)
+    if (alteration) apply_creation_zone_alteration(*alteration, request);
+  pop_random_generator();
+  remove_taken_buildings(world, record, request.tile_index);
+  remove_taken_items(world, record, request.tile_index);
+  replay_tile_campfires(world, record);
+  move_stored_buildings(world, record);
+  if (replay_stored_items(world, record)) update_occupied_doors(world);
+  put_back_stored_buildings(world, record);
+}
+
 void run_population_pass(embark_buildst &build)
 {
   const embark_tile_requestst &request = build.request;
@@ -365,11 +508,8 @@ void run_population_pass(embark_buildst &build)
   for (world_sitest *site : build.extent.tile_sites) place_site_content_in_tile(build.data, request, *site);
   place_lost_artifacts(build.world, build.survey.origin_x, build.survey.origin_y,
                        request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
-  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index)) {
-    remove_taken_items(build.world, *record, request.tile_index);
-    replay_tile_campfires(build.world, *record);
-    replay_stored_items(build.world, *record);
-  }
+  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index))
+    replay_tile_record(build.world, *record, request);
   if (gamemode == GAMEMODE_ADVENTURE)
     merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
   stock_tavern_drinks(build.world);

@@ -8,6 +8,7 @@
 
 #include "world/calendar.h"
 
+struct creation_zone_pwg_alterationst;
 struct embark_tile_requestst;
 struct item_body_componentst;
 struct midmap_tile_recordst;
@@ -44,6 +45,17 @@ void place_lost_artifacts(worldst &world, int32_t x0, int32_t y0, int32_t abs_x,
 // the ground.
 bool replay_stored_items(worldst &world, midmap_tile_recordst &record);
 
+// The dead figures of the record's alterations that have no record of their
+// own get one, with a unit, under one generator seeded from the first of them.
+void raise_dead_figures(worldst &world, const midmap_tile_recordst &record);
+// Takes away again the buildings this build made anew whose site building
+// numbers the record lists as gone.
+void remove_taken_buildings(worldst &world, const midmap_tile_recordst &record, int32_t tile_index);
+// Everything the record replays, in order: dead figures, alterations, taken
+// buildings and items, campfires, stored buildings and items. The serial
+// lists and the alterations stay for the next build.
+void replay_tile_record(worldst &world, midmap_tile_recordst &record, const embark_tile_requestst &request);
+
 // Takes away again the items this build made anew (tagged with the tile
 // index) whose numbers the record lists as gone from the tile.
 void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index);
@@ -62,5 +74,6 @@ void update_pending_corpses(worldst &world);
 // Services of the site and body code that the population pass calls; they do
 // nothing until that code exists.
 void place_site_content_in_tile(world_datast &data, const embark_tile_requestst &request, world_sitest &site);
+void apply_creation_zone_alteration(creation_zone_pwg_alterationst &alteration, const embark_tile_requestst &request);
 void update_corpse_body_state(worldst &world, bool aged, int16_t race, unitst &unit, item_body_componentst &corpse,
                               unitst *second_unit);

@@ -16,8 +16,14 @@
 #include "objects/building_civzone.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/nemesis_making.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "worldgen/world_data.h"
+#include "worldgen/creation_zone_alteration.h"
+#include "worldgen/local_map/embark_tile.h"
 #include "world/support_columns.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"
@@ -403,6 +409,96 @@ TEST(EmbarkPopulation, ABodyOfFiveYearsCountsAsOldAndOneWithoutItsUnitOnlyStopsW
   update_pending_corpses(world);
   EXPECT_EQ(body->corpse_flags, uint32_t(CORPSE_BONE));
   item_list_remove_and_destroy(item, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(stored_items_test, TheRecordReplaysOnceAndKeepsWhatEveryBuildReplays)
+{
+  // A table this build made anew that was carried off before, and one that
+  // was not.
+  buildingst *taken = building_handlerst_create_building(BUILDING_TYPE_TABLE);
+  taken->tile_record_key = 77, taken->site_building_id = 5;
+  taken->x1 = taken->x2 = taken->centerx = 3, taken->y1 = taken->y2 = taken->centery = 3, taken->z = 1;
+  taken->add_to_kind_lists(true);
+  buildingst *kept = building_handlerst_create_building(BUILDING_TYPE_TABLE);
+  kept->tile_record_key = 77, kept->site_building_id = 6;
+  kept->add_to_kind_lists(true);
+  // A stored chair whose centre was at absolute (ox + 30, oy + 31, 101).
+  buildingst *stored = building_handlerst_create_building(BUILDING_TYPE_CHAIR);
+  stored->x1 = stored->x2 = stored->centerx = 0, stored->y1 = stored->y2 = stored->centery = 0, stored->z = 0;
+
+  midmap_tile_recordst record;
+  record.key = 77;
+  record.building_ids = {5};
+  record.gone_item_numbers = {9};
+  record.alterations.push_back(new creation_zone_pwg_alteration_campst());
+  const int32_t ox = 2 * 48, oy = 3 * 48;
+  record.campfires.push_back({ox + 1, oy + 1, 101, 1});
+  record.stored_items.push_back({new_item(), ox + 4, oy + 4, 101, -1, -1, 0});
+  record.stored_buildings.push_back({stored, ox + 30, oy + 31, 101});
+  embark_tile_requestst request;
+  request.tile_index = 77;
+  const int16_t depth = mt_cur_buffer;
+  push_random_seed(3);
+  replay_tile_record(world, record, request);
+  pop_random_generator();
+  EXPECT_EQ(mt_cur_buffer, depth);
+
+  const auto &in_play = world.building_handler.lists[BUILDING_LIST_IN_PLAY];
+  EXPECT_EQ(std::count(in_play.begin(), in_play.end(), taken), 0) << "made again and taken away";
+  EXPECT_EQ(std::count(in_play.begin(), in_play.end(), kept), 1);
+  EXPECT_EQ(std::count(in_play.begin(), in_play.end(), stored), 1);
+  EXPECT_EQ(stored->centerx, 30);
+  EXPECT_EQ(stored->centery, 31);
+  EXPECT_EQ(stored->z, 1);
+  EXPECT_TRUE(record.campfires.empty());
+  EXPECT_TRUE(record.stored_items.empty());
+  EXPECT_TRUE(record.stored_buildings.empty());
+  EXPECT_EQ(record.building_ids, std::vector<int32_t>{5});
+  EXPECT_EQ(record.gone_item_numbers, std::vector<int32_t>{9});
+  EXPECT_EQ(record.alterations.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmbarkPopulation, DeadFiguresWithoutARecordGetOneUnderOneGenerator)
+{
+  std::vector<history_figurest *> made;
+  for (int32_t id : {10, 11, 13}) {
+    auto *figure = new history_figurest();
+    figure->global_id = id;
+    figure->flags.resize(64);
+    world.history.figures.push_back(figure);
+    made.push_back(figure);
+  }
+  // Figure 13 already has its record.
+  nemesis_requestst existing;
+  existing.figure = made[2];
+  const nemesis_recordst *kept = make_nemesis_from_spec(existing);
+  const size_t before = world.nemesis.all.size();
+
+  midmap_tile_recordst record;
+  record.key = 500;
+  auto *deaths = new creation_zone_pwg_alteration_location_deathst();
+  deaths->remains.figure_ids = {10, 11, 12, 13};  // 12 names no figure
+  record.alterations.push_back(new creation_zone_pwg_alteration_campst());
+  record.alterations.push_back(deaths);
+  const int16_t depth = mt_cur_buffer;
+  raise_dead_figures(world, record);
+  EXPECT_EQ(mt_cur_buffer, depth);
+  EXPECT_EQ(world.nemesis.all.size(), before + 2);
+  EXPECT_NE(made[0]->nemesis_id, -1);
+  EXPECT_NE(made[1]->nemesis_id, -1);
+  EXPECT_EQ(made[2]->nemesis_id, kept->id);
+
+  world.nemesis.all.clear();
+  for (history_figurest *figure : made) delete figure;
+  world.history.figures.clear();
 }
 
 }  // namespace
