@@ -305,19 +305,34 @@ bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
   return on_ground;
 }
 
+namespace {
+
+// The objects of the list made by this build (tagged with the tile index)
+// whose serials the record lists as taken, their tags cleared; no more than
+// the list holds.
+template <typename T, typename Tag, typename Serial>
+std::vector<T *> collect_taken(const std::vector<T *> &list, const std::vector<int32_t> &taken, int32_t tile_index,
+                               Tag tag, Serial serial)
+{
+  std::vector<T *> collected;
+  if (taken.empty()) return collected;
+  for (T *object : list) {
+    if (collected.size() >= taken.size()) break;
+    if (tag(*object) != tile_index || get_index_in_binary_vector(serial(*object), taken) == -1) continue;
+    tag(*object) = -1;
+    collected.push_back(object);
+  }
+  return collected;
+}
+
+}  // namespace
+
 void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index)
 {
-  const std::vector<int32_t> &taken = record.gone_item_numbers;
-  if (taken.empty()) return;
-  std::vector<itemst *> collected;
-  for (itemst *item : world.items.all_items) {
-    if (collected.size() >= taken.size()) break;
-    if (item->tile_record_id != tile_index || get_index_in_binary_vector(item->tile_record_number, taken) == -1)
-      continue;
-    item->tile_record_id = -1;
-    collected.push_back(item);
-  }
-  for (itemst *item : collected) item_list_remove_and_destroy(item, true);
+  for (itemst *item : collect_taken(
+           world.items.all_items, record.gone_item_numbers, tile_index,
+           [](itemst &i) -> int32_t & { return i.tile_record_id; }, [](const itemst &i) { return i.tile_record_number; }))
+    item_list_remove_and_destroy(item, true);
 }
 
 void place_site_content_in_tile(world_datast &, const embark_tile_requestst &, world_sitest &) {}
@@ -434,16 +449,11 @@ void raise_dead_figures(worldst &world, const midmap_tile_recordst &record)
 
 void remove_taken_buildings(worldst &world, const midmap_tile_recordst &record, int32_t tile_index)
 {
-  const std::vector<int32_t> &taken = record.building_ids;
-  if (taken.empty()) return;
-  std::vector<buildingst *> collected;
-  for (buildingst *b : world.building_handler.all) {
-    if (collected.size() >= taken.size()) break;
-    if (b->tile_record_key != tile_index || get_index_in_binary_vector(b->site_building_id, taken) == -1) continue;
-    b->tile_record_key = -1;
-    collected.push_back(b);
-  }
-  for (buildingst *b : collected) b->remove_from_world(false, false, false);
+  for (buildingst *b : collect_taken(
+           world.building_handler.all, record.building_ids, tile_index,
+           [](buildingst &b) -> int32_t & { return b.tile_record_key; },
+           [](const buildingst &b) { return b.site_building_id; }))
+    b->remove_from_world(false, false, false);
 }
 
 void move_stored_buildings(worldst &world, midmap_tile_recordst &record)
