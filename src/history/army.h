@@ -40,6 +40,15 @@ struct army_memberst {
     ~army_memberst();
 };
 
+// What a group of unnamed people is and where it belongs, as armies and
+// sites keep it for the units made of it: fourteen values.
+struct population_linkst {
+    int32_t race = -1, population_id = -1, civ_id = -1, identity = -1, cultural_identity_id = -1;
+    int32_t interaction_id = -1, effect_index = -1, entity_id = -1, assignment_id = -1;
+    int32_t further = 0, equipment = 0;
+    int32_t extra[3] = {-1, -1, -1};
+};
+
 // A number of unnamed creatures of one kind travelling with an army (or living
 // at a site). What they are (the population key) is declared with the site
 // populations.
@@ -47,6 +56,7 @@ struct population_groupst {
     int32_t race_caste = -1;  // what the creatures are: the first word of the population key
     int32_t count = 0;
     int32_t group_extra = -1;  // not saved with the army
+    population_linkst link;    // not saved with the army yet
 };
 
 struct armyst {
@@ -83,6 +93,9 @@ struct armyst {
 
     // Members plus the counts of the population groups.
     int32_t get_size() const;
+    // Whether it marches as a military force: by its controller's kind (0-3,
+    // 5-10, 15; a camp, kind 4, when its data says so); not without one.
+    bool is_military() const;
 };
 
 record_poolst<armyst> &army_pool();

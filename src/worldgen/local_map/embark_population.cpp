@@ -40,6 +40,7 @@
 #include "world/passability.h"
 #include "world/settle_area.h"
 #include "world/wall_shapes.h"
+#include "worldgen/local_map/embark_armies.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_roads.h"
 #include "worldgen/world_constructions.h"
@@ -523,6 +524,8 @@ void run_population_pass(embark_buildst &build)
   if (gamemode == GAMEMODE_ADVENTURE)
     merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
   stock_tavern_drinks(build.world);
+  const midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index);
+  place_tile_armies(build.world, request, build.survey.origin_x, build.survey.origin_y, record ? record->key : -1);
   update_pending_corpses(build.world);
 }
 
