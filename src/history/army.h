@@ -11,6 +11,7 @@
 
 #include "core/flagarray.h"
 #include "core/record_pool.h"
+#include "history/population_link.h"
 
 struct army_controllerst;
 struct itemst;
@@ -38,15 +39,6 @@ struct army_memberst {
     army_memberst(const army_memberst &) = delete;
     army_memberst &operator=(const army_memberst &) = delete;
     ~army_memberst();
-};
-
-// What a group of unnamed people is and where it belongs, as armies and
-// sites keep it for the units made of it: fourteen values.
-struct population_linkst {
-    int32_t race = -1, population_id = -1, civ_id = -1, identity = -1, cultural_identity_id = -1;
-    int32_t interaction_id = -1, effect_index = -1, entity_id = -1, assignment_id = -1;
-    int32_t further = 0, equipment = 0;
-    int32_t extra[3] = {-1, -1, -1};
 };
 
 // A number of unnamed creatures of one kind travelling with an army (or living

@@ -37,7 +37,6 @@ constexpr size_t CAMP_PART_LIMIT = 20;
 constexpr int32_t CONTROLLER_CAMP = 4;
 constexpr int16_t WHEREABOUTS_CAMPING = 4;
 constexpr int16_t STATUS_COUNTER_ARMY_MEMBER = 46;
-constexpr uint32_t UNIT_FLAG2_FROM_ARMY = 0x800000;
 constexpr uint16_t ARMY_FLAG_KEPT_A = 0, ARMY_FLAG_KEPT_B = 1;
 
 struct campst {
@@ -202,7 +201,7 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
   if (nemesis) nemesis_equip_for_climate(*nemesis, pos.x, pos.y, pos.z);
   unit_update_worn_layers(unit);
   settle_unit_occupancy(c.world, unit, pos);
-  unit.flags2 |= UNIT_FLAG2_FROM_ARMY;
+  unit.flags2 |= EMBARK_UNIT_FLAG2_FROM_ARMY;
 }
 
 void place_member(army_contextst &c, const army_memberst &member)
@@ -222,7 +221,11 @@ void place_member(army_contextst &c, const army_memberst &member)
   history_figurest *figure = nemesis->figure;
   if (!figure || figure->died_year != -1) return;
   map_posst pos;
-  if (!reserved_place(c, *figure, pos) && !choose_member_tile(c, figure, false, pos)) return;
+  if (!reserved_place(c, *figure, pos) && !choose_member_tile(c, figure, false, pos)) {
+    // No standing room: the figure's unit stays with its record, off the map.
+    unit->remove_from_active_list();
+    return;
+  }
   settle_army_unit(c, *unit, nemesis, pos);
 }
 
@@ -242,8 +245,11 @@ void place_anonymous(army_contextst &c, const population_groupst &group, const s
     unit_assign_default_profession(u, link.entity_id, military, soldier_professions);
   });
   map_posst pos;
-  // No standing room on the whole tile: the unit stays off the map.
-  if (!choose_member_tile(c, nullptr, true, pos)) return;
+  if (!choose_member_tile(c, nullptr, true, pos)) {
+    // No standing room on the whole tile: the unit is not made after all.
+    unit->leave_world_lists();
+    return;
+  }
   settle_unit(c.world, *unit, pos);
   historical_entityst *entity = controller ? find_entity_by_id(c.world.entities, controller->entity_id) : nullptr;
   finish_new_unit(c.world, *unit, link.interaction_id, link.effect_index, [&](unitst &u, int32_t temperature) {

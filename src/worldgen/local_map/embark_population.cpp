@@ -42,6 +42,7 @@
 #include "world/wall_shapes.h"
 #include "worldgen/local_map/embark_armies.h"
 #include "worldgen/local_map/embark_build.h"
+#include "worldgen/local_map/embark_inhabitants.h"
 #include "worldgen/local_map/embark_roads.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
@@ -526,6 +527,7 @@ void run_population_pass(embark_buildst &build)
   stock_tavern_drinks(build.world);
   const midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index);
   place_tile_armies(build.world, request, build.survey.origin_x, build.survey.origin_y, record ? record->key : -1);
+  place_tile_inhabitants(build.world, build.extent.tile_sites, request, build.survey.origin_x, build.survey.origin_y);
   update_pending_corpses(build.world);
 }
 

@@ -23,7 +23,6 @@ constexpr int32_t OPEN_SEARCH_DRAWS = 1000;
 constexpr uint32_t UNIT_FLAG1_PRONE = 0x8000;
 constexpr uint32_t UNIT_FLAG1_FIGURE = 1u << 31;
 constexpr uint32_t UNIT_FLAG2_READYING = 1u << 2;
-constexpr uint32_t UNIT_FLAG2_PLACED_BY_BUILD = 1u << 19;
 }  // namespace
 
 map_posst zone_interior_point(const buildingst &zone)
@@ -121,7 +120,7 @@ void finish_anonymous_readying(unitst &unit, const population_linkst &link,
   unit.flags2 &= ~UNIT_FLAG2_READYING;
   unit.add_to_active_list();
   unit_take_entity_position(unit, link.entity_id, link.assignment_id);
-  unit.flags2 |= UNIT_FLAG2_PLACED_BY_BUILD;
+  unit.flags2 |= EMBARK_UNIT_FLAG2_PLACED_BY_BUILD;
 }
 
 int32_t min_temperature_at(const worldst &world, const map_posst &pos)

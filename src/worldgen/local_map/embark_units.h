@@ -10,6 +10,10 @@
 
 #include <functional>
 
+// Flag bits the steps that put people on a new tile set on their units.
+inline constexpr uint32_t EMBARK_UNIT_FLAG2_FROM_ARMY = 1u << 23;
+inline constexpr uint32_t EMBARK_UNIT_FLAG2_PLACED_BY_BUILD = 1u << 19;
+
 struct buildingst;
 struct nemesis_recordst;
 struct population_linkst;

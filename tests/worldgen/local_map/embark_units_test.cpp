@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 #include "core/random.h"
@@ -17,6 +19,13 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "worldgen/local_map/embark_armies.h"
+#include "worldgen/local_map/embark_inhabitants.h"
+#include "defs/creature_flags.h"
+#include "defs/professions.h"
+#include "history/entity.h"
+#include "history/world_site.h"
+#include "keepstead/military_records.h"
+#include "units/support/one_caste_creature.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "world/map_block.h"
 #include "world/support_columns.h"
@@ -219,6 +228,110 @@ TEST_F(embark_armies_test, CampMembersSpreadOverThePartsAndTheLeaderTakesItsOwn)
   EXPECT_EQ(w->state, 4);
   EXPECT_EQ(w->cz_bld_num, 3);
   delete controller;
+}
+
+}  // namespace
+
+namespace {
+
+// A realized site over tile (2, 3) of square (0, 0), whose people learn.
+class embark_inhabitants_test : public embark_armies_test {
+protected:
+  one_caste_creature people;
+  world_sitest site;
+  std::vector<world_sitest *> sites{&site};
+
+  void SetUp() override
+  {
+    embark_armies_test::SetUp();
+    people.caste().caste_flags.resize(200);
+    people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    site.id = 12;
+    site.realization = std::make_unique<site_realizationst>();
+    for (auto [id, kind, variant] : {std::tuple{1, 9, 21}, std::tuple{2, 4, -1}}) {
+      auto b = std::make_unique<site_realization_buildingst>();
+      b->id = id, b->kind = kind, b->variant = variant;
+      site.realization->buildings.push_back(std::move(b));
+    }
+  }
+  void TearDown() override
+  {
+    world.schedules.clear();
+    for (armyst *army : world.armies) remove_army(*army);
+    embark_armies_test::TearDown();
+  }
+  site_unit_groupst &entry(int32_t building, int32_t block_x, int32_t block_y, int32_t count = 1)
+  {
+    site_unit_groupst e;
+    e.count = count;
+    e.link.race = people.race;
+    e.site_building_id = building;
+    e.x = block_x, e.y = block_y;
+    site.realization->unit_groups.push_back(e);
+    return site.realization->unit_groups.back();
+  }
+  static const schedulest *schedule_of(const unitst &unit)
+  {
+    for (const schedulest *s : world.schedules)
+      if (s->id == unit.schedule_id) return s;
+    return nullptr;
+  }
+};
+
+TEST_F(embark_inhabitants_test, WorkplacesGiveProfessionsAndSchedulesAndOtherTilesWait)
+{
+  entry(1, 7, 10);       // a meat-market stall keeper
+  entry(2, 6, 9);        // a house dweller
+  entry(2, 9, 10, 2);    // the neighbouring tile's people
+  const size_t before = world.units_active.size();
+  push_random_seed(5);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  ASSERT_EQ(world.units_active.size(), before + 2);
+  const unitst &butcher = *world.units_active[before];
+  const unitst &farmer = *world.units_active[before + 1];
+  EXPECT_EQ(butcher.profession, PROFESSION_BUTCHER);
+  EXPECT_EQ(farmer.profession, PROFESSION_FARMER);
+  const schedulest *work = schedule_of(butcher);
+  const schedulest *home = schedule_of(farmer);
+  ASSERT_TRUE(work && home);
+  ASSERT_EQ(work->entries.size(), 8u);
+  EXPECT_EQ(work->entries[4]->activity, 3);
+  EXPECT_EQ(work->entries[5]->start, 700);
+  EXPECT_EQ(work->entries[5]->end, 2000);
+  EXPECT_EQ(home->entries[4]->activity, 2);
+  ASSERT_TRUE(butcher.site_membership && butcher.site_occupation);
+  EXPECT_EQ(butcher.site_membership->site_id, 12);
+  EXPECT_EQ(butcher.site_occupation->site_building_id, 1);
+  const auto &groups = site.realization->unit_groups;
+  EXPECT_EQ(groups[0].count, 0);
+  EXPECT_EQ(groups[1].count, 0);
+  EXPECT_EQ(groups[2].count, 2) << "its block lies in the neighbouring tile";
+}
+
+TEST_F(embark_inhabitants_test, AMonkWhateverTheBuildingAndOneWhoCannotLearnStaysPlain)
+{
+  auto *religion = new historical_entityst();
+  religion->id = 40, religion->type = 5, religion->flags = 1u << 22;
+  world.entities.push_back(religion);
+  entry(1, 7, 10).link.civ_id = 40;
+  push_random_seed(5);
+  const size_t before = world.units_active.size();
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  ASSERT_EQ(world.units_active.size(), before + 1);
+  EXPECT_EQ(world.units_active[before]->profession, PROFESSION_MONK);
+
+  people.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  entry(1, 7, 10);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  ASSERT_EQ(world.units_active.size(), before + 2);
+  const unitst &plain = *world.units_active[before + 1];
+  EXPECT_EQ(plain.profession, 102);
+  EXPECT_EQ(plain.schedule_id, -1);
+  EXPECT_TRUE(plain.site_membership && plain.site_occupation);
+  world.entities.clear();
+  delete religion;
 }
 
 }  // namespace
