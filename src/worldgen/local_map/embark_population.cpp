@@ -43,6 +43,7 @@
 #include "worldgen/local_map/embark_armies.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_inhabitants.h"
+#include "worldgen/local_map/embark_trails.h"
 #include "worldgen/local_map/embark_roads.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
@@ -522,8 +523,11 @@ void run_population_pass(embark_buildst &build)
                        request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
   if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index))
     replay_tile_record(build.world, *record, request);
-  if (gamemode == GAMEMODE_ADVENTURE)
-    merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
+  if (gamemode == GAMEMODE_ADVENTURE) {
+    const int32_t tx = request.square_x * 48 + request.mid_x * 3, ty = request.square_y * 48 + request.mid_y * 3;
+    merge_pending_spoor(build.world, tx, ty);
+    lay_tile_trails(build.world, tx, ty, build.survey.origin_x, build.survey.origin_y);
+  }
   stock_tavern_drinks(build.world);
   const midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index);
   place_tile_armies(build.world, request, build.survey.origin_x, build.survey.origin_y, record ? record->key : -1);

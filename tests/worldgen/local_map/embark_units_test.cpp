@@ -20,6 +20,8 @@
 #include "objects/building_kinds.h"
 #include "worldgen/local_map/embark_armies.h"
 #include "worldgen/local_map/embark_inhabitants.h"
+#include "worldgen/local_map/embark_trails.h"
+#include "history/army_tracking.h"
 #include "defs/creature_flags.h"
 #include "defs/professions.h"
 #include "history/entity.h"
@@ -332,6 +334,46 @@ TEST_F(embark_inhabitants_test, AMonkWhateverTheBuildingAndOneWhoCannotLearnStay
   EXPECT_TRUE(plain.site_membership && plain.site_occupation);
   world.entities.clear();
   delete religion;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(embark_armies_test, ATrailPointLaysFootprintsFromItsEntryThroughTheCentreToItsExit)
+{
+  one_caste_creature wolf;
+  army_tracking_infost trail;
+  trail.member_second_ids = {wolf.race};
+  trail.member_spare_ids = {-1};
+  // Tile (2, 3): blocks 6..8 by 9..11. The first point is never laid; the
+  // second comes from the west and leaves north (edge 0); the third repeats
+  // it and keeps its mark.
+  const uint8_t walk = TRACK_STEP_NOT_LAID | TRACK_STEP_LEAVES_TRACKS;
+  army_tracking_add_step(trail, TRACK_STEP_NOT_LAID, 7, 10, 0);
+  army_tracking_add_step(trail, TRACK_STEP_NOT_LAID, 6, 10, 0);
+  army_tracking_add_step(trail, walk, 7, 10, 0);
+  army_tracking_add_step(trail, walk, 7, 10, 0);
+  world.army_tracking_info.push_back(&trail);
+  lay_tile_trails(world, 6, 9, 0, 0);
+  world.army_tracking_info.clear();
+
+  EXPECT_TRUE(trail.step_flags[0] & TRACK_STEP_NOT_LAID);
+  EXPECT_FALSE(trail.step_flags[1] & TRACK_STEP_NOT_LAID) << "laid, though it leaves no tracks";
+  EXPECT_FALSE(trail.step_flags[2] & TRACK_STEP_NOT_LAID);
+  EXPECT_TRUE(trail.step_flags[3] & TRACK_STEP_NOT_LAID);
+  // Point 2's block covers tiles 16..31 by 16..31; its centre is (23, 23).
+  const map_blockst *block = world.get_map_block(16, 16, 1);
+  ASSERT_NE(block, nullptr);
+  const auto marked = [&](int32_t x, int32_t y) { return (block->occupancy[x & 15][y & 15] & OCC_SPOOR) != 0; };
+  int32_t count = 0;
+  for (int32_t x = 16; x < 32; ++x)
+    for (int32_t y = 16; y < 32; ++y) count += marked(x, y);
+  EXPECT_EQ(count, 13);
+  for (int32_t x = 17; x <= 23; ++x) EXPECT_TRUE(marked(x, 23)) << x;
+  for (int32_t y = 17; y <= 22; ++y) EXPECT_TRUE(marked(23, y)) << y;
+  EXPECT_FALSE(marked(16, 23)) << "the first tile of a walk has no step to lay";
+  EXPECT_FALSE(marked(23, 16)) << "the walk ends on its target";
 }
 
 }  // namespace
