@@ -73,3 +73,15 @@ void army_discard_goods(armyst &army)
         delete item;
     army.items.clear();
 }
+
+bool armyst::is_military() const
+{
+    if (!controller) return false;
+    const int32_t kind = controller->kind;
+    if (kind == 4) {
+        // A camp's data record keeps its flags after the camp id.
+        const army_controller_payloadst *data = controller->payload;
+        return data && data->values.size() > 1 && (data->values[1] & 2);
+    }
+    return (kind >= 0 && kind <= 3) || (kind >= 5 && kind <= 10) || kind == 15;
+}

@@ -11,6 +11,7 @@
 
 #include "core/flagarray.h"
 #include "core/record_pool.h"
+#include "history/population_link.h"
 
 struct army_controllerst;
 struct itemst;
@@ -47,6 +48,7 @@ struct population_groupst {
     int32_t race_caste = -1;  // what the creatures are: the first word of the population key
     int32_t count = 0;
     int32_t group_extra = -1;  // not saved with the army
+    population_linkst link;    // not saved with the army yet
 };
 
 struct armyst {
@@ -83,6 +85,9 @@ struct armyst {
 
     // Members plus the counts of the population groups.
     int32_t get_size() const;
+    // Whether it marches as a military force: by its controller's kind (0-3,
+    // 5-10, 15; a camp, kind 4, when its data says so); not without one.
+    bool is_military() const;
 };
 
 record_poolst<armyst> &army_pool();

@@ -10,10 +10,17 @@ class compressed_filest;
 
 inline constexpr int32_t ARMY_TRACKING_MAX_STEPS = 200;
 
-// Step flag bits: bit 0 always, bits 1 to 4 the direction code, bit 5 when the
-// army's flag 0 is set.
+// Step flag bits: bit 0 set on every new step, until building the ground it
+// crosses lays its footprints; bits 1 to 4 the direction code, bit 5 when the
+// army's flag 0 is set. Read by the footprints as bit 1 "leaves tracks" (set
+// for every step that moves) and bits 2 to 4 an edge of its block, 0 to 7
+// (north, south, east, north-east, west, north-west, south-east, south-west),
+// the one toward the step's previous position.
 inline constexpr uint8_t TRACK_STEP_PRESENT = 1;
+inline constexpr uint8_t TRACK_STEP_NOT_LAID = TRACK_STEP_PRESENT;
+inline constexpr uint8_t TRACK_STEP_LEAVES_TRACKS = 1 << 1;
 inline constexpr uint8_t TRACK_STEP_ARMY_FLAG0 = 1 << 5;
+inline constexpr int32_t track_step_edge(uint8_t flags) { return (flags >> 2) & 7; }
 
 struct army_tracking_infost {
     int32_t id = -1;

@@ -146,6 +146,9 @@ struct historical_entityst {
         siege_ammo_types, tool_types;
     // The art forms the culture owns, by id, filed by whoever makes them.
     std::vector<int32_t> poetic_form_ids, musical_form_ids, dance_form_ids, scale_ids, rhythm_ids;
+    // The drinks its people brew, as parallel material lists; not saved yet.
+    std::vector<int16_t> drink_mat_types;
+    std::vector<int32_t> drink_mat_indices;
     // The figures the entity worships, each with a value; an entry whose
     // value is negative is passed over when one is drawn.
     std::vector<int32_t> deity_ids, deity_strengths;

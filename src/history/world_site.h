@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/name.h"
+#include "history/population_link.h"
 #include "history/site_population.h"
 
 struct abstract_buildingst;
@@ -47,10 +48,16 @@ struct site_realization_buildingst {
     int32_t id = -1;
     int32_t kind = -1;
     namest name;
+    int32_t variant = -1;  // what the kind's variant record names (a market's or shop's goods)
+    uint8_t flags = 0;     // bit 0: nobody keeps it
 };
 
 // A group of units that went to the site off the map: a named record's id
 // (-1 for unnamed units), how many, what they are, and where they travel.
+// The same entries are the site's inhabitants, whom building its ground
+// turns into units: then `id` names the figure's nemesis record (-1 a group),
+// the travel position is the block they live in, and the entry carries their
+// link, their building and what they do there.
 struct site_unit_groupst {
     int32_t id = -1;
     int32_t count = 0;  // 0: a free entry
@@ -60,6 +67,15 @@ struct site_unit_groupst {
     int32_t x = -1, y = -1;          // the travel position
     int32_t destination = -1;        // the key entries are matched by
     int32_t travel[3] = {-1, -1, -1};
+    // Not saved yet.
+    population_linkst link;
+    int32_t site_building_id = -1;
+    int16_t occupation_kind = -1;
+    int32_t occupation_values[3] = {-1, -1, -1};  // the first: the key of its zones
+    int32_t occupation_lists[2][20] = {};
+    int16_t occupation_count = 0;
+    int16_t occupation_extra = 0;
+    int32_t occupation_extra_values[2] = {-1, 0};  // bit 0 of the second: the zone key holds
 };
 inline constexpr size_t SITE_UNIT_GROUP_LIMIT = 500;
 

@@ -262,7 +262,7 @@ void item_body_componentst::copy_from_unit(const unitst &unit, bool recompute)
 
 uint32_t item_body_componentst::update_composition()
 {
-    corpse_flags = 0;
+    corpse_flags &= CORPSE_PENDING_BODY_UPDATE;  // not a matter of what it holds
     std::fill(std::begin(material_amount), std::end(material_amount), 0);
     main_mat_type = bone_mat_type = -1;
     main_mat_index = bone_mat_index = -1;

@@ -201,6 +201,7 @@ enum : uint32_t {
     CORPSE_VASCULAR_LEFT = 1u << 13,  // a vascular soft layer remains
     CORPSE_STRANDS = 1u << 14,
     CORPSE_YARN = 1u << 15,
+    CORPSE_PENDING_BODY_UPDATE = 1u << 16,  // its body state follows its unit at the next build
 };
 
 // The body of a dead creature (corpses and their pieces).

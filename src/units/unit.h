@@ -9,6 +9,7 @@
 // health, groups and meetings; and the small operations on them.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -286,6 +287,13 @@ struct unitst {
     int32_t hist_figure_id = -1;
     int32_t first_hist_figure_id = -1;  // the unit's first figure, kept through identity changes
     int32_t population_id = -1;         // the entity population it came from (its index)
+    int32_t population_identity = -1;   // the identity value of the link it was made from
+    int32_t cultural_identity = -1;     // the culture it was raised in
+    int32_t schedule_id = -1;           // its daily schedule, -1 none
+    // The site a unit made for a site's inhabitants belongs to and what it
+    // does there; owned, null for other units; not saved yet.
+    std::unique_ptr<unit_site_membershipst> site_membership;
+    std::unique_ptr<unit_site_occupationst> site_occupation;
     // The local population a wild unit was drawn from, and the ticks before
     // a wild unit without a site wanders off. Not yet in the save record.
     population_keyst population_key;

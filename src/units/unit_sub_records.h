@@ -7,7 +7,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "history/population_link.h"
+
 class compressed_filest;
+
+// Where a unit made for a site's inhabitants belongs (`init` gives the start
+// values: the ids -1, link values 1 to 9 -1, 10 and 11 zero, 12 to 14 -1).
+struct unit_site_membershipst {
+    int32_t site_id = -1, site_building_id = -1, third_id = -1;
+    population_linkst link;
+};
+// What such a unit does at its site: copied from its inhabitant entry.
+struct unit_site_occupationst {
+    int32_t site_id = -1, site_building_id = -1;
+    int16_t kind = -1;
+    int32_t values[3] = {-1, -1, 0};
+    int32_t lists[2][20] = {};
+    int16_t count = 0;
+    int16_t extra = 0;
+    int32_t extra_values[2] = {-1, 0};
+};
 
 struct unit_equipment_listsst {
     int16_t selector = 0;  // which of the four lists is in use

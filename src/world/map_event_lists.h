@@ -139,6 +139,13 @@ item_placementst *new_item_placement(worldst &world);
 portal_landingst *new_portal_landing(worldst &world);
 feature_hollowst *new_feature_hollow(worldst &world);
 
+// The four builder lists with the world: creature placements, item
+// placements, portal landings and hollows, each a count and its records in
+// order. Reading replaces the lists, making each record through its factory;
+// false, with the stream's failure set, for a damaged list.
+void write_builder_records(const worldst &world, compressed_filest &file);
+bool read_builder_records(worldst &world, compressed_filest &file);
+
 struct zone_boxst {
   int32_t x1 = 0, y1 = 0, z1 = 0;
   int32_t x2 = 0, y2 = 0, z2 = 0;

@@ -1,5 +1,9 @@
 // The saved forms of the local map's small records: barriers, breaches,
-// pockets, tomb triggers, engravings, vermin and hidden webs.
+// pockets, tomb triggers, engravings, vermin and hidden webs, and the lists
+// of the embark tile builder's records.
+#include <string>
+#include <vector>
+
 #include "core/compressed_file.h"
 #include "objects/item.h"
 #include "world/map_event_lists.h"
@@ -235,4 +239,45 @@ bool hidden_webst::read_file(compressed_filest &file)
   file.read_short_vector(y);
   for (int16_t *v : {&z, &race, &caste, &min_x, &min_y, &max_x, &max_y}) file.read_int16(*v);
   return file.read_int_vector(spinner_ids);
+}
+
+namespace {
+
+template <typename T> void write_list(compressed_filest &file, const std::vector<T *> &list)
+{
+  file.write_int32(int32_t(list.size()));
+  for (const T *record : list) record->write(file);
+}
+
+template <typename T>
+bool read_list(worldst &world, compressed_filest &file, std::vector<T *> &list, T *(*make)(worldst &),
+               const char *what)
+{
+  while (!list.empty()) list.back()->destroy(world);
+  int32_t count = 0;
+  if (!file.read_record_count(count, what)) return false;
+  for (int32_t i = 0; i < count; ++i)
+    if (!make(world)->read(file)) {
+      if (!file.failed()) file.fail_damaged(what);
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+void write_builder_records(const worldst &world, compressed_filest &file)
+{
+  write_list(file, world.creature_placements);
+  write_list(file, world.item_placements);
+  write_list(file, world.portal_landings);
+  write_list(file, world.feature_hollows);
+}
+
+bool read_builder_records(worldst &world, compressed_filest &file)
+{
+  return read_list(world, file, world.creature_placements, new_creature_placement, "creature placement") &&
+         read_list(world, file, world.item_placements, new_item_placement, "item placement") &&
+         read_list(world, file, world.portal_landings, new_portal_landing, "portal landing") &&
+         read_list(world, file, world.feature_hollows, new_feature_hollow, "feature hollow");
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+struct buildingst;
 struct creation_zone_pwg_alterationst;
 struct itemst;
 struct world_datast;
@@ -29,15 +30,23 @@ struct midmap_tile_stored_itemst {
   uint8_t flags = 0;
 };
 
+// A building left standing on the tile when it was given up, with the
+// absolute tile position of its centre; it joins the world's lists again when
+// the next build puts it back.
+struct midmap_tile_stored_buildingst {
+  buildingst *building = nullptr;
+  int32_t x = 0, y = 0, z = 0;
+};
+
 struct midmap_tile_recordst {
   int32_t key = -1;  // ex + ey * (world width in squares * 16)
   // Notes of what happened on the tile after world creation (camps, deaths,
   // ruins), in creation order; owned.
   std::vector<creation_zone_pwg_alterationst *> alterations;
   int32_t next_alteration_id = 0;  // ids are unique within one record only
-  // Ascending: the numbers of the tile's own items that have left it, so that
-  // the tile is not furnished with them again, and the ids of the buildings
-  // left standing on it while it is out of play.
+  // Ascending: the numbers of the tile's own items and the site building
+  // numbers of its own buildings that have left it, so that the tile is not
+  // furnished with them again.
   std::vector<int32_t> gone_item_numbers;
   std::vector<int32_t> building_ids;
   // The engravings made on the tile, parallel: their global position and the
@@ -53,6 +62,7 @@ struct midmap_tile_recordst {
   // by the time since) by the next build, and the date of storing.
   std::vector<midmap_tile_campfirest> campfires;
   std::vector<midmap_tile_stored_itemst> stored_items;
+  std::vector<midmap_tile_stored_buildingst> stored_buildings;
   int32_t year = 0, season_count = 0;
 
   midmap_tile_recordst() = default;

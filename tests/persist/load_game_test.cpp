@@ -415,10 +415,10 @@ TEST_F(load_game, RefusedSavesEndAtTheTitleWithTheirReason)
     for (const row &r : {
              row{"a newer version", [&] {
                      std::vector<uint8_t> b = good;
-                     b[0] = 0xDC;  // 3548
+                     b[0] = 0xDD;  // 3549
                      write_whole_file(file.string(), b);
                  },
-                 "Could not load the save region1: it was saved by a newer version (3548)"},
+                 "Could not load the save region1: it was saved by a newer version (3549)"},
              row{"a missing file", [&] { std::filesystem::remove(file); },
                  "Could not load the save region1: world.sav is missing"},
              row{"a truncated file", [&] {

@@ -286,3 +286,53 @@ TEST_F(map_event_lists_test, BuilderRecordsRoundTrip)
   hollow.z = {5};
   EXPECT_FALSE(round_trip(hollow, hollow_back));
 }
+
+// The four builder lists go with the world: read back they replace what the
+// lists held, in order; a cut file is refused.
+TEST_F(map_event_lists_test, BuilderListsRoundTripWithTheWorld)
+{
+  scratch_folder folder;
+  const std::string path = folder.file("lists.dat");
+  new_creature_placement(world)->code = 7;
+  new_creature_placement(world)->race = 3;
+  new_item_placement(world)->mat_index = 12;
+  new_portal_landing(world)->building_ids = {2};
+  new_feature_hollow(world)->z = {};
+  {
+    compressed_filest out;
+    out.compressed = false;
+    ASSERT_TRUE(out.open(path, false));
+    write_builder_records(world, out);
+    ASSERT_TRUE(out.close());
+  }
+  destroy_map_event_lists(world);
+  new_item_placement(world)->mat_index = 99;  // replaced by the read
+  {
+    compressed_filest in;
+    in.compressed = false;
+    ASSERT_TRUE(in.open(path, true));
+    ASSERT_TRUE(read_builder_records(world, in));
+  }
+  ASSERT_EQ(world.creature_placements.size(), 2u);
+  EXPECT_EQ(world.creature_placements[0]->code, 7);
+  EXPECT_EQ(world.creature_placements[1]->race, 3);
+  ASSERT_EQ(world.item_placements.size(), 1u);
+  EXPECT_EQ(world.item_placements[0]->mat_index, 12);
+  ASSERT_EQ(world.portal_landings.size(), 1u);
+  EXPECT_EQ(world.portal_landings[0]->building_ids, (std::vector<int32_t>{2}));
+  EXPECT_EQ(world.feature_hollows.size(), 1u);
+
+  // Cut after the first list's count.
+  {
+    compressed_filest out;
+    out.compressed = false;
+    ASSERT_TRUE(out.open(path, false));
+    out.write_int32(2);
+    ASSERT_TRUE(out.close());
+  }
+  compressed_filest in;
+  in.compressed = false;
+  ASSERT_TRUE(in.open(path, true));
+  EXPECT_FALSE(read_builder_records(world, in));
+  destroy_map_event_lists(world);
+}

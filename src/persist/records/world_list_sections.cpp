@@ -10,11 +10,15 @@
 #include "history/occupation.h"
 #include "history/world_history.h"
 #include "keepstead/military_records.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
 #include "world/world_lists.h"
 #include "world/world_section_parts.h"
 
 namespace {
+
+// First version whose world section holds the embark tile builder's lists.
+constexpr int32_t BUILDER_RECORDS_VERSION = 3548;
 
 // Every record of the load-order list reads itself. A reader that refused
 // its record without a stream failure still leaves every later section out
@@ -62,6 +66,7 @@ void write_world_section(compressed_filest &file)
     write_local_map(world, file);
     write_world_settings(world, file);
     write_stored_spoor(world, file);
+    write_builder_records(world, file);
     file.write_int32(int32_t(world.entity_populations.size()));
     for (const entity_populationst *population : world.entity_populations) population->write_file(file);
     world.history.write_file(file);
@@ -76,6 +81,8 @@ bool read_world_section(compressed_filest &file, int32_t file_version)
     if (!read_local_map(world, file, file_version) || !read_world_settings(world, file) ||
         !read_stored_spoor(world, file, file_version))
         return false;
+    // Older files keep no records of the embark tile builder.
+    if (file_version >= BUILDER_RECORDS_VERSION && !read_builder_records(world, file)) return false;
     clear_owned_pointer_list(world.entity_populations);
     int32_t count = 0;
     if (!file.read_record_count(count, "entity population")) return false;

@@ -87,6 +87,20 @@ struct embark_layer_resultst {
   bool met_underworld = false;  // band mode: skips the mineral pass
 };
 
+// What the layer feature pass leaves for the local feature passes: per layer
+// number 0..4 the absolute z range of the layer's entry in this tile (-1 until
+// an entry of that number is handled) and the lowest and highest open level
+// of each of its columns (-30000 none); and what its survey of the tile's
+// entries found.
+struct embark_layer_gridsst {
+  int16_t z_bottom[5] = {-1, -1, -1, -1, -1};
+  int16_t z_top[5] = {-1, -1, -1, -1, -1};
+  int16_t floor[5][48][48];
+  int16_t ceiling[5][48][48];
+  bool has_local_features = false;  // an entry of kind 1..4
+  int32_t portal_layer = -1;        // the upper layer number of the tile's portal
+};
+
 struct embark_buildst {
   worldst &world;
   world_datast &data;
@@ -96,6 +110,7 @@ struct embark_buildst {
   embark_gridsst grids;
   embark_extentst extent;
   embark_layer_resultst layers;
+  embark_layer_gridsst layer_grids;
 };
 
 struct map_blockst;
@@ -158,6 +173,20 @@ void place_murky_pools(embark_buildst &build);
 void run_river_pass(embark_buildst &build);
 void append_loaded_feature_row(embark_buildst &build);
 void run_feature_layer_loops(embark_buildst &build);
+struct feature_initst;
+struct feature_layer_entryst;
+// The description an entry of the tile's feature list names: the square's
+// own local feature, else the global layer feature; null for neither.
+feature_initst *find_entry_feature(const world_datast &data, int32_t square_x, int32_t square_y,
+                                   const feature_layer_entryst &entry);
+// The cavern floor cell a layer's pillar mound stands on: up to 50 drawn
+// cells of 2..45 until one whose ceiling reaches the layer's bottom. False
+// when none does (the last cell drawn stays in x, y).
+bool pick_pillar_mound_cell(const embark_layer_gridsst &grids, int32_t layer, int32_t &x, int32_t &y);
+// Raises the mound on the picked cell when the column of the layer written
+// there reaches its floor within the layer's range.
+void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst &entry, int32_t layer, int32_t x,
+                              int32_t y);
 void run_local_features(embark_buildst &build);
 void run_deep_features(embark_buildst &build);
 void run_magma_and_vegetation(embark_buildst &build);

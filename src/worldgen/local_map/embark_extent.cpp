@@ -15,22 +15,6 @@
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
-namespace {
-
-// The local feature `index` of square (x, y), from the chunk index.
-const feature_initst *local_feature_of(const world_datast &data, int32_t x, int32_t y, int32_t index)
-{
-  const size_t cx = size_t(x >> 4), cy = size_t(y >> 4);
-  if (x < 0 || y < 0 || cx >= data.chunk_index.size() || cy >= data.chunk_index[cx].size()) return nullptr;
-  const chunk_index_entryst *chunk = data.chunk_index[cx][cy];
-  if (!chunk || !chunk->feature_cells) return nullptr;
-  const auto &list = (*chunk->feature_cells)[size_t(x & 15)][size_t(y & 15)];
-  if (index < 0 || size_t(index) >= list.size()) return nullptr;
-  return list[size_t(index)].get();
-}
-
-}  // namespace
-
 void init_river_outline_record(river_outline_recordst &record)
 {
   std::fill(std::begin(record.row_first_x), std::end(record.row_first_x), -1);
@@ -65,7 +49,7 @@ void find_vertical_range(embark_buildst &build)
         if (entry->local_feature == -1 && entry->global_feature == -1) continue;
         bool is_cave = false;
         if (entry->local_feature != -1) {
-          const feature_initst *f = local_feature_of(build.data, q.square_x, q.square_y, entry->local_feature);
+          const feature_initst *f = build.data.find_square_feature(q.square_x, q.square_y, entry->local_feature);
           is_cave = f && f->get_type() == FEATURE_CAVE;
         }
         if (entry->z_bottom != -30000) e.z_low = std::min<int32_t>(e.z_low, entry->z_bottom);

@@ -20,10 +20,30 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_world_lists.h"
+#include "objects/job_item.h"
+#include "objects/item_kinds.h"
+#include "objects/building_civzone.h"
+#include "history/abstract_building.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/nemesis_making.h"
+#include "history/world_history.h"
+#include "objects/building_kinds.h"
+#include "worldgen/creation_zone_alteration.h"
+#include "worldgen/local_map/embark_unit_hooks.h"
+#include "history/world_site.h"
+#include "units/unit_lookup.h"
 #include "objects/item_move_into_container.h"
 #include "world/passability.h"
+#include "world/settle_area.h"
 #include "world/wall_shapes.h"
+#include "worldgen/local_map/embark_armies.h"
 #include "worldgen/local_map/embark_build.h"
+#include "worldgen/local_map/embark_inhabitants.h"
+#include "worldgen/local_map/embark_trails.h"
 #include "worldgen/local_map/embark_roads.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
@@ -217,6 +237,34 @@ buildingst *actual_building_centred_at(const worldst &world, int32_t x, int32_t 
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t ZONE_KIND_SHOP_A = 0, ZONE_KIND_SHOP_B = 4, ZONE_KIND_ANY_SITE_BUILDING = 21;
+constexpr int32_t SITE_BUILDING_SHOP = 7;
+
+// The zones of realized site buildings that keep what lies in them take the
+// item in: a shop's zones (kinds 0 and 4) and kind 21 of any kept building.
+void record_item_with_site_zones(worldst &world, itemst &item, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.world_data) return;
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    if (b->get_type() != BUILDING_TYPE_CIVZONE || b->site_id == -1 || b->site_building_id == -1) continue;
+    auto &zone = static_cast<building_civzonest &>(*b);
+    const world_sitest *site = world.world_data->find_site(zone.site_id);
+    if (!site || !site->realization) continue;
+    const site_realization_buildingst *kept = site->realization->find_building(zone.site_building_id);
+    if (!kept || (kept->flags & 1)) continue;
+    if (zone.type == ZONE_KIND_SHOP_A || zone.type == ZONE_KIND_SHOP_B) {
+      if (kept->kind != SITE_BUILDING_SHOP) continue;
+    } else if (zone.type != ZONE_KIND_ANY_SITE_BUILDING) {
+      continue;
+    }
+    if (zone.z == z && zone.covers_tile(x, y)) zone.assign_item(&item, false);
+  }
+}
+
+}  // namespace
+
 bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
 {
   bool on_ground = false;
@@ -249,6 +297,7 @@ bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
       item->place_on_ground(false, x, y, z, false);
       on_ground = true;
     }
+    if (entry.flags & 1) record_item_with_site_zones(world, *item, x, y, z);
     item->add_to_world_lists(true);
     if (artifact) {
       artifact->abs_tile_x = artifact->abs_tile_y = artifact->abs_tile_z = REMEMBERED_NONE;
@@ -259,33 +308,243 @@ bool replay_stored_items(worldst &world, midmap_tile_recordst &record)
   return on_ground;
 }
 
+namespace {
+
+// The objects of the list made by this build (tagged with the tile index)
+// whose serials the record lists as taken, their tags cleared; no more than
+// the list holds.
+template <typename T, typename Tag, typename Serial>
+std::vector<T *> collect_taken(const std::vector<T *> &list, const std::vector<int32_t> &taken, int32_t tile_index,
+                               Tag tag, Serial serial)
+{
+  std::vector<T *> collected;
+  if (taken.empty()) return collected;
+  for (T *object : list) {
+    if (collected.size() >= taken.size()) break;
+    if (tag(*object) != tile_index || get_index_in_binary_vector(serial(*object), taken) == -1) continue;
+    tag(*object) = -1;
+    collected.push_back(object);
+  }
+  return collected;
+}
+
+}  // namespace
+
 void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int32_t tile_index)
 {
-  const std::vector<int32_t> &taken = record.gone_item_numbers;
-  if (taken.empty()) return;
-  std::vector<itemst *> collected;
-  for (itemst *item : world.items.all_items) {
-    if (collected.size() >= taken.size()) break;
-    if (item->tile_record_id != tile_index || get_index_in_binary_vector(item->tile_record_number, taken) == -1)
-      continue;
-    item->tile_record_id = -1;
-    collected.push_back(item);
+  for (itemst *item : collect_taken(
+           world.items.all_items, record.gone_item_numbers, tile_index,
+           [](itemst &i) -> int32_t & { return i.tile_record_id; }, [](const itemst &i) { return i.tile_record_number; }))
+    item_list_remove_and_destroy(item, true);
+}
+
+void place_site_content_in_tile(world_datast &, const embark_tile_requestst &, world_sitest &) {}
+
+void update_corpse_body_state(worldst &, bool, int16_t, unitst &, item_body_componentst &, unitst *) {}
+
+namespace {
+
+constexpr int32_t ZONE_KIND_NO_STOCK = 92;
+constexpr int32_t ABSTRACT_BUILDING_INN_TAVERN = 8;
+constexpr uint32_t BARREL_SKIP_FLAGS = 0x10 | 0x400 | 0x800 | 0x400000;
+constexpr uint32_t DRINK_FLAGS = (1u << 14) | (1u << 31);
+constexpr int32_t DRINK_UNITS_PER_STACK = 150;
+
+const historical_entityst *tavern_owner(const world_datast &data, const building_civzonest &zone)
+{
+  if (zone.type == ZONE_KIND_NO_STOCK || zone.location_id == -1) return nullptr;
+  const world_sitest *site = data.find_site(zone.site_id);
+  if (!site) return nullptr;
+  const abstract_buildingst *location = find_site_building(*site, zone.location_id);
+  if (!location || location->get_type() != ABSTRACT_BUILDING_INN_TAVERN) return nullptr;
+  const historical_entityst *owner = get_site_owner(*site);
+  if (!owner || owner->drink_mat_types.empty() || owner->drink_mat_indices.size() != owner->drink_mat_types.size())
+    return nullptr;
+  return owner;
+}
+
+}  // namespace
+
+void stock_tavern_drinks(worldst &world)
+{
+  if (!world.world_data) return;
+  std::vector<itemst *> *barrels = world.items.list(item_type_list_number(ITEM_TYPE_BARREL));
+  if (!barrels) return;
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    if (b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+    const auto &zone = static_cast<const building_civzonest &>(*b);
+    const historical_entityst *owner = tavern_owner(*world.world_data, zone);
+    if (!owner) continue;
+    // A copy: the drinks made join the world's lists as the walk goes on.
+    const std::vector<itemst *> candidates = *barrels;
+    for (itemst *barrel : candidates) {
+      if (barrel->flags & BARREL_SKIP_FLAGS) continue;
+      int16_t x = 0, y = 0, z = 0;
+      barrel->get_map_position(x, y, z);
+      if (z != zone.z || !zone.covers_tile(x, y) || !item_has_no_contents(*barrel)) continue;
+      const size_t k = random_below(uint32_t(owner->drink_mat_types.size()));
+      itemst *drink = item_handlerst_create_item(ITEM_TYPE_DRINK, -1, owner->drink_mat_types[k],
+                                                 owner->drink_mat_indices[k], -1, false);
+      if (!drink) continue;
+      drink->set_stack_size(barrel->get_capacity() / DRINK_UNITS_PER_STACK);
+      drink->flags |= DRINK_FLAGS;
+      move_item_into_container(*drink, *barrel);
+      drink->add_to_world_lists(true);
+    }
   }
-  for (itemst *item : collected) item_list_remove_and_destroy(item, true);
+}
+
+bool corpse_is_aged(int32_t stored_year) { return int64_t(year) - stored_year >= 5; }
+
+void update_pending_corpses(worldst &world)
+{
+  std::vector<itemst *> *list = world.items.list(WORLD_ITEM_LIST_BODY_COMPONENTS);
+  if (!list) return;
+  for (itemst *item : *list) {
+    auto *body = dynamic_cast<item_body_componentst *>(item);
+    if (!body || !(body->corpse_flags & CORPSE_PENDING_BODY_UPDATE)) continue;
+    if (unitst *unit = find_unit_by_id(world.units_all, body->unit_id)) {
+      // The body keeps the year it was stored in its first unnamed value.
+      update_corpse_body_state(world, corpse_is_aged(body->body_value_a), body->race, *unit, *body, nullptr);
+      body->update_composition();
+    }
+    body->corpse_flags &= ~CORPSE_PENDING_BODY_UPDATE;
+  }
+}
+
+namespace {
+
+constexpr int32_t SEED_TYPE_DEAD_FIGURES = 36;
+constexpr int32_t SEED_TYPE_ALTERATIONS = 37;
+constexpr int32_t TEMPERATURE_NONE = 60001;
+constexpr uint32_t OCC_DOOR_USERS = 8 | 16 | 32;
+constexpr uint32_t BUILDING_FLAG_TILE_RECORD = 0x40;
+
+}  // namespace
+
+void apply_creation_zone_alteration(creation_zone_pwg_alterationst &, const embark_tile_requestst &) {}
+
+void raise_dead_figures(worldst &world, const midmap_tile_recordst &record)
+{
+  bool pushed = false;
+  for (creation_zone_pwg_alterationst *alteration : record.alterations) {
+    const remains_recordst *remains = alteration ? alteration->get_remains_list() : nullptr;
+    if (!remains) continue;
+    for (int32_t id : remains->figure_ids) {
+      history_figurest *figure = world.history.find_figure(id);
+      if (!figure || find_nemesis_of_figure(world, figure->global_id)) continue;
+      if (!pushed) {
+        push_typed_random_seed(uint32_t(record.key) + uint32_t(figure->global_id), SEED_TYPE_DEAD_FIGURES);
+        pushed = true;
+      }
+      nemesis_requestst request;
+      request.profession = figure->u_type;
+      request.race = figure->race;
+      request.caste = figure->caste;
+      request.figure = figure;
+      request.make_unit = true;
+      nemesis_recordst *nemesis = make_nemesis_from_spec(request);
+      if (nemesis && nemesis->unit) unit_equip_from_civilization(*nemesis->unit, false, true, TEMPERATURE_NONE, 0);
+    }
+  }
+  if (pushed) pop_random_generator();
+}
+
+void remove_taken_buildings(worldst &world, const midmap_tile_recordst &record, int32_t tile_index)
+{
+  for (buildingst *b : collect_taken(
+           world.building_handler.all, record.building_ids, tile_index,
+           [](buildingst &b) -> int32_t & { return b.tile_record_key; },
+           [](const buildingst &b) { return b.site_building_id; }))
+    b->remove_from_world(false, false, false);
+}
+
+void move_stored_buildings(worldst &world, midmap_tile_recordst &record)
+{
+  for (const midmap_tile_stored_buildingst &entry : record.stored_buildings) {
+    buildingst *b = entry.building;
+    if (!b) continue;
+    const int32_t dx = entry.x - world.region_x * 48 - b->centerx;
+    const int32_t dy = entry.y - world.region_y * 48 - b->centery;
+    const int32_t dz = entry.z - world.region_z - b->z;
+    b->x1 += dx, b->x2 += dx, b->centerx += dx, b->room.x += dx;
+    b->y1 += dy, b->y2 += dy, b->centery += dy, b->room.y += dy;
+    b->z += dz;
+  }
+}
+
+void put_back_stored_buildings(worldst &world, midmap_tile_recordst &record)
+{
+  (void)world;
+  for (const midmap_tile_stored_buildingst &entry : record.stored_buildings) {
+    buildingst *b = entry.building;
+    if (!b) continue;
+    b->set_stage(b->get_stage_count());
+    b->flags |= BUILDING_FLAG_TILE_RECORD;
+    b->add_to_kind_lists(true);
+    if (b->get_type() != BUILDING_TYPE_CIVZONE)
+      attach_building_to_zones(*b);
+    else
+      link_zone_to_buildings(static_cast<building_civzonest &>(*b));
+  }
+  record.stored_buildings.clear();
+}
+
+void update_occupied_doors(worldst &world)
+{
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_DOOR]) {
+    if (b->get_type() != BUILDING_TYPE_DOOR || !b->is_complete()) continue;
+    if (!(world.get_occupancy(int16_t(b->centerx), int16_t(b->centery), int16_t(b->z)) & OCC_DOOR_USERS)) continue;
+    b->update_tick();
+  }
+}
+
+void replay_tile_record(worldst &world, midmap_tile_recordst &record, const embark_tile_requestst &request)
+{
+  raise_dead_figures(world, record);
+  push_typed_random_seed(uint32_t(record.key), SEED_TYPE_ALTERATIONS);
+  for (creation_zone_pwg_alterationst *alteration : record.alterations)
+    if (alteration) apply_creation_zone_alteration(*alteration, request);
+  pop_random_generator();
+  remove_taken_buildings(world, record, request.tile_index);
+  remove_taken_items(world, record, request.tile_index);
+  replay_tile_campfires(world, record);
+  move_stored_buildings(world, record);
+  if (replay_stored_items(world, record)) update_occupied_doors(world);
+  put_back_stored_buildings(world, record);
 }
 
 void run_population_pass(embark_buildst &build)
 {
   const embark_tile_requestst &request = build.request;
   lay_out_constructions(build);
-  // The site content comes here once its builder exists.
+  for (world_sitest *site : build.extent.tile_sites) place_site_content_in_tile(build.data, request, *site);
   place_lost_artifacts(build.world, build.survey.origin_x, build.survey.origin_y,
                        request.square_x * 768 + request.mid_x * 48, request.square_y * 768 + request.mid_y * 48);
-  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index)) {
-    remove_taken_items(build.world, *record, request.tile_index);
-    replay_tile_campfires(build.world, *record);
-    replay_stored_items(build.world, *record);
+  if (midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index))
+    replay_tile_record(build.world, *record, request);
+  if (gamemode == GAMEMODE_ADVENTURE) {
+    const int32_t tx = request.square_x * 48 + request.mid_x * 3, ty = request.square_y * 48 + request.mid_y * 3;
+    merge_pending_spoor(build.world, tx, ty);
+    lay_tile_trails(build.world, tx, ty, build.survey.origin_x, build.survey.origin_y);
   }
-  if (gamemode == GAMEMODE_ADVENTURE)
-    merge_pending_spoor(build.world, request.square_x * 48 + request.mid_x * 3, request.square_y * 48 + request.mid_y * 3);
+  stock_tavern_drinks(build.world);
+  const midmap_tile_recordst *record = find_midmap_tile_record(build.data, request.tile_index);
+  place_tile_armies(build.world, request, build.survey.origin_x, build.survey.origin_y, record ? record->key : -1);
+  place_tile_inhabitants(build.world, build.extent.tile_sites, request, build.survey.origin_x, build.survey.origin_y);
+  update_pending_corpses(build.world);
+}
+
+void refresh_tile_area(embark_buildst &build)
+{
+  // The whole column after a full build, mark the walk groups for rebuilding;
+  // the one level of a band without.
+  const int16_t x0 = int16_t(build.survey.origin_x), y0 = int16_t(build.survey.origin_y);
+  const int16_t x1 = int16_t(x0 + 47), y1 = int16_t(y0 + 47);
+  if (build.request.full) {
+    settle_area(build.world, x0, x1, y0, y1, -30000, -30000, true);
+  } else {
+    const int16_t z = int16_t(build.request.z - build.world.region_z);
+    settle_area(build.world, x0, x1, y0, y1, z, z, false);
+  }
 }

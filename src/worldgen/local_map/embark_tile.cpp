@@ -145,7 +145,7 @@ void generate_embark_tile(worldst &world, const region_detailsst &details, int32
 void build_embark_tile_blocks(worldst &world, const embark_tile_requestst &request)
 {
   ++generation_status.depth;
-  embark_buildst build{world, *world.world_data, request, 0, {}, {}, {}, {}};
+  embark_buildst build{world, *world.world_data, request, 0, {}, {}, {}, {}, {}};
   push_typed_random_seed(uint32_t(request.seed), SEED_TYPE_TILE);
   run(early_passes, std::size(early_passes), build);
   if (!request.full) push_typed_random_seed(uint32_t(request.band_seed), SEED_TYPE_BAND);

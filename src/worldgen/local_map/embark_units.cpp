@@ -2,6 +2,14 @@
 #include "worldgen/local_map/embark_units.h"
 
 #include "core/random.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
+#include "history/army.h"
+#include "history/nemesis.h"
+#include "units/unit_naming.h"
+#include "worldgen/local_map/embark_unit_hooks.h"
+#include "worldgen/world_data.h"
 #include "objects/building.h"
 #include "units/unit.h"
 #include "world/map_block.h"
@@ -13,6 +21,8 @@
 namespace {
 constexpr int32_t OPEN_SEARCH_DRAWS = 1000;
 constexpr uint32_t UNIT_FLAG1_PRONE = 0x8000;
+constexpr uint32_t UNIT_FLAG1_FIGURE = 1u << 31;
+constexpr uint32_t UNIT_FLAG2_READYING = 1u << 2;
 }  // namespace
 
 map_posst zone_interior_point(const buildingst &zone)
@@ -65,10 +75,77 @@ void settle_unit(worldst &world, unitst &unit, const map_posst &pos)
 {
   unit.pos.x = pos.x, unit.pos.y = pos.y, unit.pos.z = pos.z;
   unit.set_target_position(pos.x, pos.y, pos.z, 3, -1);
+  settle_unit_occupancy(world, unit, pos);
+}
+
+void settle_unit_occupancy(worldst &world, unitst &unit, const map_posst &pos)
+{
   if (world.get_occupancy(pos.x, pos.y, pos.z) & OCC_UNIT) {
     unit.flags1 |= UNIT_FLAG1_PRONE;
     set_occupancy_flags(world, pos.x, pos.y, pos.z, OCC_UNIT_PRONE);
   } else {
     set_occupancy_flags(world, pos.x, pos.y, pos.z, OCC_UNIT);
   }
+}
+
+unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis)
+{
+  nemesis_load_unit(nemesis);
+  unitst *unit = nemesis.unit;
+  if (!unit) return nullptr;
+  unit_refresh_squad_equipment(*unit);
+  unit_flag_unlinked_entries(*unit);
+  unit->flags1 |= UNIT_FLAG1_FIGURE;
+  unit->add_to_active_list();
+  (void)world;
+  return unit;
+}
+
+unitst *begin_anonymous_unit(int32_t race)
+{
+  unitst *unit = unitst::create();
+  if (!unit) return nullptr;
+  unit->set_race_and_caste(race, -1, false);
+  unit->create_soul();
+  return unit;
+}
+
+void finish_anonymous_readying(unitst &unit, const population_linkst &link,
+                               const std::function<void(unitst &)> &profession_step)
+{
+  unit.flags2 |= UNIT_FLAG2_READYING;
+  unit_set_up_appearance(unit);
+  if (profession_step) profession_step(unit);
+  unit_set_up_soul_contents(unit);
+  unit.flags2 &= ~UNIT_FLAG2_READYING;
+  unit.add_to_active_list();
+  unit_take_entity_position(unit, link.entity_id, link.assignment_id);
+  unit.flags2 |= EMBARK_UNIT_FLAG2_PLACED_BY_BUILD;
+}
+
+int32_t min_temperature_at(const worldst &world, const map_posst &pos)
+{
+  const world_datast *data = world.world_data;
+  if (!data) return TEMPERATURE_NONE;
+  const int32_t sx = (world.region_x * 48 + pos.x) / (16 * 48), sy = (world.region_y * 48 + pos.y) / (16 * 48);
+  if (!data->in_map(sx, sy)) return TEMPERATURE_NONE;
+  return data->get_min_temperature(sx, sy);
+}
+
+void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32_t effect_index,
+                     const std::function<void(unitst &, int32_t)> &equipment_step)
+{
+  const int32_t temperature = min_temperature_at(world, {unit.pos.x, unit.pos.y, unit.pos.z});
+  const auto &interactions = world.raws.interactions.definitions;
+  if (interaction_id >= 0 && size_t(interaction_id) < interactions.size() && interactions[size_t(interaction_id)]) {
+    const auto &effects = interactions[size_t(interaction_id)]->effects;
+    if (effect_index >= 0 && size_t(effect_index) < effects.size() && effects[size_t(effect_index)])
+      effects[size_t(effect_index)]->apply_to_unit(&unit, nullptr, true, std::nullopt, std::nullopt);
+  }
+  if (equipment_step) equipment_step(unit, temperature);
+  unit_fill_body_temperatures(unit, temperature);
+  unit_clear_body_part_flag0(unit);
+  if (unit_should_get_name(unit) && !unit.undead_info) unit_generate_name(unit);
+  unit.apply_wound_effects(false, true);
+  unit_update_worn_layers(unit);
 }

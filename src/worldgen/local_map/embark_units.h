@@ -8,7 +8,15 @@
 
 #include "world/map_pos.h"
 
+#include <functional>
+
+// Flag bits the steps that put people on a new tile set on their units.
+inline constexpr uint32_t EMBARK_UNIT_FLAG2_FROM_ARMY = 1u << 23;
+inline constexpr uint32_t EMBARK_UNIT_FLAG2_PLACED_BY_BUILD = 1u << 19;
+
 struct buildingst;
+struct nemesis_recordst;
+struct population_linkst;
 struct unitst;
 struct worldst;
 
@@ -28,5 +36,27 @@ bool unit_can_stand(worldst &world, const map_posst &pos, bool strict);
 bool find_open_tile_in_embark_tile(worldst &world, int32_t x0, int32_t y0, bool strict, map_posst &out);
 
 // Puts the unit there with its station; a unit arriving where another stands
-// lies down.
+// lies down. The occupancy step alone is the second half.
 void settle_unit(worldst &world, unitst &unit, const map_posst &pos);
+void settle_unit_occupancy(worldst &world, unitst &unit, const map_posst &pos);
+
+// The unit of a living figure loaded and made active; null when the record
+// has no unit. A companion record with a unit becomes its linked unit.
+unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis);
+
+// A new anonymous unit of the race, with its soul; the caller fills its
+// identity and then finishes the readying.
+unitst *begin_anonymous_unit(int32_t race);
+// Appearance, the caller's profession step, soul contents, the active list
+// and the link's entity position.
+void finish_anonymous_readying(unitst &unit, const population_linkst &link,
+                               const std::function<void(unitst &)> &profession_step);
+
+// The lowest temperature of the year where the map position lies (60001
+// outside the world).
+int32_t min_temperature_at(const worldst &world, const map_posst &pos);
+// After settling a new unit: the link's interaction effect, the caller's
+// equipment step at temperature T, body temperatures, a name, wound effects
+// and worn layers.
+void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32_t effect_index,
+                     const std::function<void(unitst &, int32_t)> &equipment_step);

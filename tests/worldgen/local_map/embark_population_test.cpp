@@ -11,6 +11,19 @@
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
+#include "objects/building_civzone.h"
+#include "history/abstract_building.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/nemesis_making.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
+#include "worldgen/world_data.h"
+#include "worldgen/creation_zone_alteration.h"
+#include "worldgen/local_map/embark_tile.h"
 #include "world/support_columns.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"
@@ -283,6 +296,209 @@ TEST_F(stored_items_test, ItemsCarriedOffBeforeAreTakenAwayAgain)
   EXPECT_EQ(std::count(all.begin(), all.end(), made[2]), 1);
   EXPECT_EQ(std::count(all.begin(), all.end(), other_tile), 1);
   EXPECT_EQ(record.gone_item_numbers.size(), 2u) << "the numbers stay for the next build";
+}
+
+}  // namespace
+
+namespace {
+
+// An inn location of site 4 owned by entity 9, and one zone over it at
+// (10..14, 10..14, 1).
+class tavern_test : public stored_items_test {
+protected:
+  world_datast data;
+  world_datast *saved_data = nullptr;
+  historical_entityst *owner = nullptr;
+  building_civzonest *zone = nullptr;
+
+  void SetUp() override
+  {
+    stored_items_test::SetUp();
+    saved_data = world.world_data;
+    world.world_data = &data;
+    auto *site = new world_sitest();
+    site->id = 4;
+    site->buildings.push_back(new abstract_buildingst(8));
+    site->buildings.back()->id = 2;
+    auto *link = new entity_site_linkst();
+    link->site_id = 4, link->entity_id = 9, link->flags = 1;
+    site->entity_links.push_back(link);
+    data.sites.push_back(site);
+    owner = new historical_entityst();
+    owner->id = 9;
+    world.entities.push_back(owner);
+    zone = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    zone->x1 = zone->y1 = 10, zone->x2 = zone->y2 = 14, zone->z = 1;
+    zone->site_id = 4, zone->location_id = 2;
+    zone->add_to_kind_lists(true);
+  }
+  void TearDown() override
+  {
+    world.entities.clear();
+    delete owner;
+    for (entity_site_linkst *link : data.sites[0]->entity_links) delete link;
+    data.sites[0]->entity_links.clear();
+    world.world_data = saved_data;
+    stored_items_test::TearDown();
+  }
+  static itemst *barrel_at(int16_t x, int16_t y)
+  {
+    itemst *barrel = item_handlerst_create_item(ITEM_TYPE_BARREL, -1, 0, 0, -1, false);
+    barrel->place_on_ground(false, x, y, 1, false);
+    barrel->add_to_world_lists(true);
+    return barrel;
+  }
+  static std::vector<itemst *> drinks_in(const itemst &barrel)
+  {
+    std::vector<itemst *> out;
+    for (itemst *item : world.items.all_items)
+      if (item->get_type() == ITEM_TYPE_DRINK) {
+        item_holderst holder;
+        item->get_outermost_holder(holder, false);
+        if (holder.kind == ITEM_HOLDER_ITEM && holder.holder == &barrel) out.push_back(item);
+      }
+    return out;
+  }
+};
+
+TEST_F(tavern_test, EmptyBarrelsOfAnInnGetOneOfTheOwnersDrinksEach)
+{
+  itemst *inside[3] = {barrel_at(11, 11), barrel_at(12, 12), barrel_at(13, 13)};
+  itemst *outside = barrel_at(20, 20);
+  itemst *holding = barrel_at(10, 10);
+  itemst *stone = item_handlerst_create_item(ITEM_TYPE_STATUE, -1, 0, 0, -1, false);
+  move_item_into_container(*stone, *holding);
+  push_random_seed(8);
+  stock_tavern_drinks(world);  // the owner brews nothing: barrels stay empty
+  for (itemst *b : inside) EXPECT_TRUE(drinks_in(*b).empty());
+
+  owner->drink_mat_types = {420, 421, 422};
+  owner->drink_mat_indices = {1, 2, 3};
+  stock_tavern_drinks(world);
+  pop_random_generator();
+  for (itemst *b : inside) {
+    const std::vector<itemst *> drinks = drinks_in(*b);
+    ASSERT_EQ(drinks.size(), 1u);
+    EXPECT_EQ(drinks[0]->get_stack_size(), 6000 / 150);
+    EXPECT_GE(drinks[0]->get_mat_type(), 420);
+    EXPECT_LE(drinks[0]->get_mat_type(), 422);
+    EXPECT_EQ(drinks[0]->get_mat_index(), drinks[0]->get_mat_type() - 419);
+    EXPECT_TRUE(drinks[0]->flags & (1u << 14));
+  }
+  EXPECT_TRUE(drinks_in(*outside).empty());
+  EXPECT_TRUE(drinks_in(*holding).empty()) << "a barrel holding anything is never filled";
+  // A second zone over the same barrels finds them full.
+  stock_tavern_drinks(world);
+  for (itemst *b : inside) EXPECT_EQ(drinks_in(*b).size(), 1u);
+}
+
+TEST(EmbarkPopulation, ABodyOfFiveYearsCountsAsOldAndOneWithoutItsUnitOnlyStopsWaiting)
+{
+  const int32_t saved_year = year;
+  year = 210;
+  EXPECT_TRUE(corpse_is_aged(205));
+  EXPECT_FALSE(corpse_is_aged(206));
+  year = saved_year;
+
+  itemst *item = item_handlerst_create_item(ITEM_TYPE_CORPSE, -1, 0, 0, -1, false);
+  item->add_to_world_lists(true);
+  auto *body = dynamic_cast<item_body_componentst *>(item);
+  ASSERT_NE(body, nullptr);
+  body->unit_id = 123456;  // no such unit
+  body->corpse_flags = CORPSE_PENDING_BODY_UPDATE | CORPSE_BONE;
+  update_pending_corpses(world);
+  EXPECT_EQ(body->corpse_flags, uint32_t(CORPSE_BONE));
+  item_list_remove_and_destroy(item, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(stored_items_test, TheRecordReplaysOnceAndKeepsWhatEveryBuildReplays)
+{
+  // A table this build made anew that was carried off before, and one that
+  // was not.
+  buildingst *taken = building_handlerst_create_building(BUILDING_TYPE_TABLE);
+  taken->tile_record_key = 77, taken->site_building_id = 5;
+  taken->x1 = taken->x2 = taken->centerx = 3, taken->y1 = taken->y2 = taken->centery = 3, taken->z = 1;
+  taken->add_to_kind_lists(true);
+  buildingst *kept = building_handlerst_create_building(BUILDING_TYPE_TABLE);
+  kept->tile_record_key = 77, kept->site_building_id = 6;
+  kept->add_to_kind_lists(true);
+  // A stored chair whose centre was at absolute (ox + 30, oy + 31, 101).
+  buildingst *stored = building_handlerst_create_building(BUILDING_TYPE_CHAIR);
+  stored->x1 = stored->x2 = stored->centerx = 0, stored->y1 = stored->y2 = stored->centery = 0, stored->z = 0;
+
+  midmap_tile_recordst record;
+  record.key = 77;
+  record.building_ids = {5};
+  record.gone_item_numbers = {9};
+  record.alterations.push_back(new creation_zone_pwg_alteration_campst());
+  const int32_t ox = 2 * 48, oy = 3 * 48;
+  record.campfires.push_back({ox + 1, oy + 1, 101, 1});
+  record.stored_items.push_back({new_item(), ox + 4, oy + 4, 101, -1, -1, 0});
+  record.stored_buildings.push_back({stored, ox + 30, oy + 31, 101});
+  embark_tile_requestst request;
+  request.tile_index = 77;
+  const int16_t depth = mt_cur_buffer;
+  push_random_seed(3);
+  replay_tile_record(world, record, request);
+  pop_random_generator();
+  EXPECT_EQ(mt_cur_buffer, depth);
+
+  const auto &in_play = world.building_handler.lists[BUILDING_LIST_IN_PLAY];
+  EXPECT_EQ(std::count(in_play.begin(), in_play.end(), taken), 0) << "made again and taken away";
+  EXPECT_EQ(std::count(in_play.begin(), in_play.end(), kept), 1);
+  EXPECT_EQ(std::count(in_play.begin(), in_play.end(), stored), 1);
+  EXPECT_EQ(stored->centerx, 30);
+  EXPECT_EQ(stored->centery, 31);
+  EXPECT_EQ(stored->z, 1);
+  EXPECT_TRUE(record.campfires.empty());
+  EXPECT_TRUE(record.stored_items.empty());
+  EXPECT_TRUE(record.stored_buildings.empty());
+  EXPECT_EQ(record.building_ids, std::vector<int32_t>{5});
+  EXPECT_EQ(record.gone_item_numbers, std::vector<int32_t>{9});
+  EXPECT_EQ(record.alterations.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmbarkPopulation, DeadFiguresWithoutARecordGetOneUnderOneGenerator)
+{
+  std::vector<history_figurest *> made;
+  for (int32_t id : {10, 11, 13}) {
+    auto *figure = new history_figurest();
+    figure->global_id = id;
+    figure->flags.resize(64);
+    world.history.figures.push_back(figure);
+    made.push_back(figure);
+  }
+  // Figure 13 already has its record.
+  nemesis_requestst existing;
+  existing.figure = made[2];
+  const nemesis_recordst *kept = make_nemesis_from_spec(existing);
+  const size_t before = world.nemesis.all.size();
+
+  midmap_tile_recordst record;
+  record.key = 500;
+  auto *deaths = new creation_zone_pwg_alteration_location_deathst();
+  deaths->remains.figure_ids = {10, 11, 12, 13};  // 12 names no figure
+  record.alterations.push_back(new creation_zone_pwg_alteration_campst());
+  record.alterations.push_back(deaths);
+  const int16_t depth = mt_cur_buffer;
+  raise_dead_figures(world, record);
+  EXPECT_EQ(mt_cur_buffer, depth);
+  EXPECT_EQ(world.nemesis.all.size(), before + 2);
+  EXPECT_NE(made[0]->nemesis_id, -1);
+  EXPECT_NE(made[1]->nemesis_id, -1);
+  EXPECT_EQ(made[2]->nemesis_id, kept->id);
+
+  world.nemesis.all.clear();
+  for (history_figurest *figure : made) delete figure;
+  world.history.figures.clear();
 }
 
 }  // namespace

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "core/random.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
+#include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -137,6 +143,113 @@ TEST_F(embark_world_test, MissingBlockBand)
     EXPECT_EQ(from, c.from) << c.existing.size();
     EXPECT_EQ(to, c.to) << c.existing.size();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A full build of a tile whose feature list holds two cavern layers a deep
+// special tube and a portal between them: the layer loops file the layers'
+// ranges and the deep feature loop carves both with their records.
+class embark_feature_pass_test : public embark_world_test {
+protected:
+  void add_layer(int32_t depth, int16_t z_bottom, int16_t z_top, std::vector<feature_layer_entryst *> &entries)
+  {
+    auto *region = new world_underground_regionst();
+    region->id = int32_t(data.underground_regions.size());
+    region->depth = int16_t(depth);
+    region->feature_init = make_feature_init(FEATURE_MAGMA_CORE_FROM_LAYER);
+    data.underground_regions.push_back(region);
+    auto *entry = new feature_layer_entryst();
+    entry->global_feature = region->id;
+    entry->z_bottom = z_bottom, entry->z_top = z_top;
+    entry->seed = 100 + depth;
+    entries.push_back(entry);
+  }
+
+  void add_local_feature(int16_t kind, int16_t upper, int16_t lower, std::vector<feature_layer_entryst *> &entries)
+  {
+    if (data.chunk_index.empty()) data.chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, nullptr));
+    if (!data.chunk_index[0][0]) {
+      data.chunk_index[0][0] = new chunk_index_entryst();
+      data.chunk_index[0][0]->feature_cells =
+          std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+    }
+    auto &list = (*data.chunk_index[0][0]->feature_cells)[1][1];
+    list.push_back(make_feature_init(kind));
+    if (list.back()) list.back()->top_layer_depth = upper, list.back()->bottom_layer_depth = lower;
+    auto *entry = new feature_layer_entryst();
+    entry->local_feature = int16_t(list.size() - 1);
+    entry->seed = 77;
+    entries.push_back(entry);
+  }
+};
+
+TEST_F(embark_feature_pass_test, AFullBuildCarvesTheTubeBetweenItsLayersAndACavernFloorTakesTheMound)
+{
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  std::vector<feature_layer_entryst *> &entries = own->feature_layers[0][0];
+  add_layer(0, 72, 74, entries);
+  add_layer(2, 62, 64, entries);
+  add_local_feature(FEATURE_NONE, -1, -1, entries);  // names nothing: skipped
+  add_local_feature(FEATURE_DEEP_SPECIAL_TUBE, 0, 2, entries);
+  add_local_feature(FEATURE_DEEP_SURFACE_PORTAL, 0, 2, entries);
+  const size_t hollows = world.feature_hollows.size(), landings = world.portal_landings.size();
+  const int16_t depth = mt_cur_buffer;
+  // The tile at the map's origin.
+  generate_embark_tile(world, *own, 0, 0, true, -1);
+  EXPECT_EQ(mt_cur_buffer, depth);
+  const int16_t x0 = 0, y0 = 0;
+  int32_t feature_walls = 0;
+  for (int16_t z = 0; z < world.map_size_z; ++z)
+    for (int16_t x = x0; x < x0 + 48; ++x)
+      for (int16_t y = y0; y < y0 + 48; ++y) feature_walls += world.get_tiletype(x, y, z) == 331;
+  EXPECT_GT(feature_walls, 0);
+  EXPECT_EQ(world.feature_hollows.size(), hollows + 1);
+  // The tube's shaft and floor lie from the lower layer's top (64) up to a
+  // level of the upper layer (72..74), in local levels (origin 60).
+  for (int16_t z : world.feature_hollows.back()->z) {
+    EXPECT_GE(z, 64 - 60);
+    EXPECT_LE(z, 74 - 60);
+  }
+  EXPECT_EQ(world.portal_landings.size(), landings + 1);
+  while (world.portal_landings.size() > landings) world.portal_landings.back()->destroy(world);
+  while (world.feature_hollows.size() > hollows) world.feature_hollows.back()->destroy(world);
+  while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);
+  while (!world.item_placements.empty()) world.item_placements.back()->destroy(world);
+
+  // The mound hook of a plain cavern: a cell whose column reaches the layer
+  // gets the 3 x 3 of pillars on its floor; a floor outside the entry's
+  // range gets none.
+  const embark_tile_requestst request = make_embark_tile_request(data, *own, 0, 0, true, -1);
+  auto build = std::unique_ptr<embark_buildst>(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
+  build->extent.z_low = 60, build->extent.z_high = 79;
+  embark_layer_gridsst &g = build->layer_grids;
+  std::fill(&g.floor[1][0][0], &g.floor[1][0][0] + 48 * 48, int16_t(66));
+  std::fill(&g.ceiling[1][0][0], &g.ceiling[1][0][0] + 48 * 48, int16_t(68));
+  g.z_bottom[1] = 65, g.z_top[1] = 69;
+  feature_layer_entryst cavern;
+  cavern.z_bottom = 65, cavern.z_top = 69;
+  push_random_seed(5);
+  int32_t mx = 0, my = 0;
+  ASSERT_TRUE(pick_pillar_mound_cell(g, 1, mx, my));
+  EXPECT_TRUE(mx >= 2 && mx <= 45 && my >= 2 && my <= 45);
+  for (int16_t x = int16_t(mx - 1); x <= mx + 1; ++x)
+    for (int16_t y = int16_t(my - 1); y <= my + 1; ++y) map_set_tiletype(world, x, y, 6, 32);
+  cavern.z_top = 65;  // the floor at 66 lies above the entry's range
+  raise_layer_pillar_mound(*build, cavern, 1, mx, my);
+  EXPECT_EQ(world.get_tiletype(int16_t(mx), int16_t(my), 6), 32);
+  cavern.z_top = 69;
+  raise_layer_pillar_mound(*build, cavern, 1, mx, my);
+  pop_random_generator();
+  for (int16_t x = int16_t(mx - 1); x <= mx + 1; ++x)
+    for (int16_t y = int16_t(my - 1); y <= my + 1; ++y) {
+      const uint16_t tile = world.get_tiletype(x, y, 6);
+      EXPECT_TRUE(tile == 327 || tile == 436 || (tile >= 336 && tile <= 339)) << tile;
+    }
+  while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);
+  while (!world.item_placements.empty()) world.item_placements.back()->destroy(world);
 }
 
 }  // namespace

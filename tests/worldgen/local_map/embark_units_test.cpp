@@ -1,9 +1,34 @@
 // The building blocks of putting units on a newly built embark tile.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <tuple>
+#include <vector>
+
 #include "core/random.h"
 #include "objects/building.h"
 #include "units/unit.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/nemesis_making.h"
+#include "history/world_history.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "worldgen/local_map/embark_armies.h"
+#include "worldgen/local_map/embark_inhabitants.h"
+#include "worldgen/local_map/embark_trails.h"
+#include "history/army_tracking.h"
+#include "defs/creature_flags.h"
+#include "defs/professions.h"
+#include "history/entity.h"
+#include "history/world_site.h"
+#include "keepstead/military_records.h"
+#include "units/support/one_caste_creature.h"
+#include "worldgen/local_map/embark_tile.h"
 #include "world/map_block.h"
 #include "world/support_columns.h"
 #include "worldgen/local_map/embark_units.h"
@@ -69,6 +94,286 @@ TEST_F(embark_units_test, AUnitArrivingWhereAnotherStandsLiesDown)
   EXPECT_NE(second.flags1 & 0x8000, 0u);
   EXPECT_EQ(second.pos.x, 7);
   EXPECT_EQ(second.target_pos.z, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Tile (mid 2, 3) of square (0, 0) at the map's origin (region origin in
+// embark tiles 2, 3), one floor level at local z 1.
+class embark_armies_test : public ::testing::Test {
+protected:
+  int32_t saved[3] = {};
+  embark_tile_requestst request;
+  std::vector<history_figurest *> figures;
+
+  void SetUp() override
+  {
+    saved[0] = world.region_x, saved[1] = world.region_y, saved[2] = world.region_z;
+    world.region_x = 2, world.region_y = 3, world.region_z = 100;
+    make_stone_tile_map(3, 215, 101);
+    for (int16_t x = 0; x < 48; ++x)
+      for (int16_t y = 0; y < 48; ++y) map_set_tiletype(world, x, y, 1, 332);
+    request.square_x = 0, request.square_y = 0, request.mid_x = 2, request.mid_y = 3;
+    request.tile_index = 900;
+  }
+  void TearDown() override
+  {
+    for (armyst *army : world.armies) remove_army(*army);
+    world.armies.clear();
+    world.nemesis.all.clear();
+    for (history_figurest *figure : figures) delete figure;
+    world.history.figures.clear();
+    world.units_active.clear();
+    world.building_handler.clear();
+    free_stone_tile_map();
+    world.region_x = saved[0], world.region_y = saved[1], world.region_z = saved[2];
+  }
+  armyst *new_army(int16_t x, int16_t y)
+  {
+    armyst *army = army_pool_take_slot();
+    army->id = int32_t(world.armies.size()) + 1;
+    army->pos_x = x, army->pos_y = y;
+    world.armies.push_back(army);
+    return army;
+  }
+  // A figure with a record and a unit.
+  nemesis_recordst *new_member(armyst &army, int32_t figure_id)
+  {
+    auto *figure = new history_figurest();
+    figure->global_id = figure_id;
+    figure->flags.resize(64);
+    world.history.figures.push_back(figure);
+    figures.push_back(figure);
+    nemesis_requestst spec;
+    spec.figure = figure;
+    nemesis_recordst *nemesis = make_nemesis_from_spec(spec);
+    nemesis->unit = unitst::create();
+    auto *member = new army_memberst();
+    member->nemesis_id = nemesis->id;
+    army.members.push_back(member);
+    return nemesis;
+  }
+  building_civzonest *camp_zone(int32_t kind, int32_t x1, int32_t camp_id, int32_t serial)
+  {
+    auto *zone = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    zone->type = kind;
+    zone->x1 = x1, zone->x2 = x1 + 4, zone->y1 = 10, zone->y2 = 14, zone->z = 1;
+    zone->tile_record_key = request.tile_index, zone->tile_record_aux = camp_id;
+    zone->site_building_id = serial;
+    zone->add_to_kind_lists(true);
+    return zone;
+  }
+};
+
+TEST_F(embark_armies_test, AnArmyElsewhereInTheSquareStaysAndAnArmyOfWolvesBecomesUnits)
+{
+  // Travel units: tile (2, 3) covers x 6..8, y 9..11.
+  armyst *elsewhere = new_army(9, 9);
+  armyst *wolves = new_army(7, 10);
+  auto *group = new population_groupst();
+  group->count = 3;
+  group->link.race = 0;
+  wolves->population_groups.push_back(group);
+  const size_t units = world.units_active.size();
+  push_random_seed(4);
+  place_tile_armies(world, request, 0, 0, -1);
+  pop_random_generator();
+  ASSERT_EQ(world.armies.size(), 1u);
+  EXPECT_EQ(world.armies[0], elsewhere);
+  ASSERT_EQ(world.units_active.size(), units + 3);
+  for (size_t i = units; i < world.units_active.size(); ++i) {
+    const unitst *u = world.units_active[i];
+    EXPECT_EQ(u->pos.z, 1);
+    EXPECT_TRUE(u->pos.x >= 0 && u->pos.x < 48 && u->pos.y >= 0 && u->pos.y < 48);
+    // No entity and not military: the default profession leaves it as made.
+    EXPECT_EQ(u->profession, 102);
+  }
+}
+
+TEST_F(embark_armies_test, CampMembersSpreadOverThePartsAndTheLeaderTakesItsOwn)
+{
+  armyst *army = new_army(7, 10);
+  auto *controller = new army_controllerst();
+  controller->id = 50, controller->kind = 4;
+  controller->payload = new army_controller_payloadst();
+  controller->payload->values = {33};
+  controller->values[0] = 7000;  // the leader's figure
+  army->controller = controller, army->controller_id = 50;
+  building_civzonest *part_a = camp_zone(25, 5, 33, 1);
+  building_civzonest *part_b = camp_zone(27, 20, 33, 2);
+  building_civzonest *leader = camp_zone(24, 35, 33, 3);
+  (void)leader;
+  std::vector<nemesis_recordst *> members;
+  for (int32_t i = 0; i < 10; ++i) members.push_back(new_member(*army, 100 + i));
+  nemesis_recordst *chief = new_member(*army, 7000);
+  push_random_seed(6);
+  place_tile_armies(world, request, 0, 0, 900);
+  pop_random_generator();
+  EXPECT_TRUE(world.armies.empty());
+  // The leader stands inside its part; the ten others go round the three
+  // parts by least use (leader's part included): 4, 3, 3.
+  const auto inside = [](const buildingst &z, const unitst &u) {
+    return u.pos.x > z.x1 && u.pos.x < z.x2 && u.pos.y > z.y1 && u.pos.y < z.y2;
+  };
+  EXPECT_TRUE(inside(*leader, *chief->unit));
+  int32_t in_a = 0, in_b = 0;
+  for (const nemesis_recordst *m : members) {
+    in_a += inside(*part_a, *m->unit);
+    in_b += inside(*part_b, *m->unit);
+  }
+  EXPECT_EQ(in_a + in_b, 7);
+  EXPECT_LE(std::abs(in_a - in_b), 1);
+  const histfig_state_profilest *w = chief->figure->get_whereabouts();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->state, 4);
+  EXPECT_EQ(w->cz_bld_num, 3);
+  delete controller;
+}
+
+}  // namespace
+
+namespace {
+
+// A realized site over tile (2, 3) of square (0, 0), whose people learn.
+class embark_inhabitants_test : public embark_armies_test {
+protected:
+  one_caste_creature people;
+  world_sitest site;
+  std::vector<world_sitest *> sites{&site};
+
+  void SetUp() override
+  {
+    embark_armies_test::SetUp();
+    people.caste().caste_flags.resize(200);
+    people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    site.id = 12;
+    site.realization = std::make_unique<site_realizationst>();
+    for (auto [id, kind, variant] : {std::tuple{1, 9, 21}, std::tuple{2, 4, -1}}) {
+      auto b = std::make_unique<site_realization_buildingst>();
+      b->id = id, b->kind = kind, b->variant = variant;
+      site.realization->buildings.push_back(std::move(b));
+    }
+  }
+  void TearDown() override
+  {
+    world.schedules.clear();
+    for (armyst *army : world.armies) remove_army(*army);
+    embark_armies_test::TearDown();
+  }
+  site_unit_groupst &entry(int32_t building, int32_t block_x, int32_t block_y, int32_t count = 1)
+  {
+    site_unit_groupst e;
+    e.count = count;
+    e.link.race = people.race;
+    e.site_building_id = building;
+    e.x = block_x, e.y = block_y;
+    site.realization->unit_groups.push_back(e);
+    return site.realization->unit_groups.back();
+  }
+  static const schedulest *schedule_of(const unitst &unit)
+  {
+    for (const schedulest *s : world.schedules)
+      if (s->id == unit.schedule_id) return s;
+    return nullptr;
+  }
+};
+
+TEST_F(embark_inhabitants_test, WorkplacesGiveProfessionsAndSchedulesAndOtherTilesWait)
+{
+  entry(1, 7, 10);       // a meat-market stall keeper
+  entry(2, 6, 9);        // a house dweller
+  entry(2, 9, 10, 2);    // the neighbouring tile's people
+  const size_t before = world.units_active.size();
+  push_random_seed(5);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  ASSERT_EQ(world.units_active.size(), before + 2);
+  const unitst &butcher = *world.units_active[before];
+  const unitst &farmer = *world.units_active[before + 1];
+  EXPECT_EQ(butcher.profession, PROFESSION_BUTCHER);
+  EXPECT_EQ(farmer.profession, PROFESSION_FARMER);
+  const schedulest *work = schedule_of(butcher);
+  const schedulest *home = schedule_of(farmer);
+  ASSERT_TRUE(work && home);
+  ASSERT_EQ(work->entries.size(), 8u);
+  EXPECT_EQ(work->entries[4]->activity, 3);
+  EXPECT_EQ(work->entries[5]->start, 700);
+  EXPECT_EQ(work->entries[5]->end, 2000);
+  EXPECT_EQ(home->entries[4]->activity, 2);
+  ASSERT_TRUE(butcher.site_membership && butcher.site_occupation);
+  EXPECT_EQ(butcher.site_membership->site_id, 12);
+  EXPECT_EQ(butcher.site_occupation->site_building_id, 1);
+  const auto &groups = site.realization->unit_groups;
+  EXPECT_EQ(groups[0].count, 0);
+  EXPECT_EQ(groups[1].count, 0);
+  EXPECT_EQ(groups[2].count, 2) << "its block lies in the neighbouring tile";
+}
+
+TEST_F(embark_inhabitants_test, AMonkWhateverTheBuildingAndOneWhoCannotLearnStaysPlain)
+{
+  auto *religion = new historical_entityst();
+  religion->id = 40, religion->type = 5, religion->flags = 1u << 22;
+  world.entities.push_back(religion);
+  entry(1, 7, 10).link.civ_id = 40;
+  push_random_seed(5);
+  const size_t before = world.units_active.size();
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  ASSERT_EQ(world.units_active.size(), before + 1);
+  EXPECT_EQ(world.units_active[before]->profession, PROFESSION_MONK);
+
+  people.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  entry(1, 7, 10);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  ASSERT_EQ(world.units_active.size(), before + 2);
+  const unitst &plain = *world.units_active[before + 1];
+  EXPECT_EQ(plain.profession, 102);
+  EXPECT_EQ(plain.schedule_id, -1);
+  EXPECT_TRUE(plain.site_membership && plain.site_occupation);
+  world.entities.clear();
+  delete religion;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(embark_armies_test, ATrailPointLaysFootprintsFromItsEntryThroughTheCentreToItsExit)
+{
+  one_caste_creature wolf;
+  army_tracking_infost trail;
+  trail.member_second_ids = {wolf.race};
+  trail.member_spare_ids = {-1};
+  // Tile (2, 3): blocks 6..8 by 9..11. The first point is never laid; the
+  // second comes from the west and leaves north (edge 0); the third repeats
+  // it and keeps its mark.
+  const uint8_t walk = TRACK_STEP_NOT_LAID | TRACK_STEP_LEAVES_TRACKS;
+  army_tracking_add_step(trail, TRACK_STEP_NOT_LAID, 7, 10, 0);
+  army_tracking_add_step(trail, TRACK_STEP_NOT_LAID, 6, 10, 0);
+  army_tracking_add_step(trail, walk, 7, 10, 0);
+  army_tracking_add_step(trail, walk, 7, 10, 0);
+  world.army_tracking_info.push_back(&trail);
+  lay_tile_trails(world, 6, 9, 0, 0);
+  world.army_tracking_info.clear();
+
+  EXPECT_TRUE(trail.step_flags[0] & TRACK_STEP_NOT_LAID);
+  EXPECT_FALSE(trail.step_flags[1] & TRACK_STEP_NOT_LAID) << "laid, though it leaves no tracks";
+  EXPECT_FALSE(trail.step_flags[2] & TRACK_STEP_NOT_LAID);
+  EXPECT_TRUE(trail.step_flags[3] & TRACK_STEP_NOT_LAID);
+  // Point 2's block covers tiles 16..31 by 16..31; its centre is (23, 23).
+  const map_blockst *block = world.get_map_block(16, 16, 1);
+  ASSERT_NE(block, nullptr);
+  const auto marked = [&](int32_t x, int32_t y) { return (block->occupancy[x & 15][y & 15] & OCC_SPOOR) != 0; };
+  int32_t count = 0;
+  for (int32_t x = 16; x < 32; ++x)
+    for (int32_t y = 16; y < 32; ++y) count += marked(x, y);
+  EXPECT_EQ(count, 13);
+  for (int32_t x = 17; x <= 23; ++x) EXPECT_TRUE(marked(x, 23)) << x;
+  for (int32_t y = 17; y <= 22; ++y) EXPECT_TRUE(marked(23, y)) << y;
+  EXPECT_FALSE(marked(16, 23)) << "the first tile of a walk has no step to lay";
+  EXPECT_FALSE(marked(23, 16)) << "the walk ends on its target";
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// The walks of a full build over the tile's feature list: the layer loops,
+// which file each underground layer's z range and columns in the build's
+// frame and raise a plain cavern's pillar mound, and the deep feature loop,
+// which hands deep special tubes and deep surface portals to their carvers.
+// Every entry draws from a generator seeded with its own seed, pushed before
+// it and popped after it on every path.
+#include <algorithm>
+
+#include "core/random.h"
+#include "world/world.h"
+#include "worldgen/local_map/deep_features.h"
+#include "worldgen/local_map/embark_build.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+// Purposes of the generators pushed for one entry.
+constexpr int32_t SEED_TYPE_LAYER_ENTRY = 13;
+constexpr int32_t SEED_TYPE_FEATURE_ENTRY = 14;
+constexpr int16_t NONE = -30000;
+
+const std::vector<feature_layer_entryst *> *tile_entries(const embark_buildst &build)
+{
+  const region_detailsst *own = build.survey.own_details;
+  if (!build.request.full || !own) return nullptr;
+  const int32_t mx = build.request.mid_x, my = build.request.mid_y;
+  if (mx < 0 || mx > 15 || my < 0 || my > 15) return nullptr;
+  return &own->feature_layers[mx][my];
+}
+
+deep_feature_sitest feature_site(const embark_buildst &build, const feature_layer_entryst &entry)
+{
+  deep_feature_sitest site;
+  site.x0 = build.survey.origin_x;
+  site.y0 = build.survey.origin_y;
+  site.z_origin = build.world.region_z;
+  site.box = {site.x0, site.x0 + 47, site.y0, site.y0 + 47, build.extent.z_low - site.z_origin,
+              build.extent.z_high - site.z_origin};
+  site.local_feature = entry.local_feature;
+  site.global_feature = entry.global_feature;
+  site.global_square = entry.global_square;
+  site.layer_ref = entry.layer_ref;
+  return site;
+}
+
+bool layer_number(int32_t n) { return n >= 0 && n <= 4; }
+
+// One underground layer entry (kinds 7 to 9): its range and empty columns
+// under its layer number. Shaping the layer's outline and interior and
+// writing its columns come between the reset and the mound; until they are
+// built the columns stay empty, so no mound finds a floor.
+void handle_layer_entry(embark_buildst &build, const feature_layer_entryst &entry, int16_t kind)
+{
+  const world_datast &data = build.data;
+  if (entry.global_feature < 0 || size_t(entry.global_feature) >= data.underground_regions.size()) return;
+  const world_underground_regionst *region = data.underground_regions[size_t(entry.global_feature)];
+  if (!region || !layer_number(region->depth)) return;
+  const int32_t n = region->depth;
+  embark_layer_gridsst &g = build.layer_grids;
+  g.z_bottom[n] = entry.z_bottom;
+  g.z_top[n] = entry.z_top;
+  std::fill(&g.floor[n][0][0], &g.floor[n][0][0] + 48 * 48, NONE);
+  std::fill(&g.ceiling[n][0][0], &g.ceiling[n][0][0] + 48 * 48, NONE);
+  // Only a plain cavern in a tile without caves, pits, pools or volcanoes
+  // gets a mound.
+  if (kind != FEATURE_SUBTERRANEAN_FROM_LAYER || g.has_local_features) return;
+  int32_t x = 0, y = 0;
+  if (pick_pillar_mound_cell(g, n, x, y)) raise_layer_pillar_mound(build, entry, n, x, y);
+}
+
+}  // namespace
+
+feature_initst *find_entry_feature(const world_datast &data, int32_t square_x, int32_t square_y,
+                                   const feature_layer_entryst &entry)
+{
+  if (entry.local_feature != -1) return data.find_square_feature(square_x, square_y, entry.local_feature);
+  if (entry.global_feature != -1) return data.find_layer_feature(entry.global_feature);
+  return nullptr;
+}
+
+bool pick_pillar_mound_cell(const embark_layer_gridsst &grids, int32_t layer, int32_t &x, int32_t &y)
+{
+  if (!layer_number(layer)) return false;
+  for (int32_t i = 0; i < 50; ++i) {
+    x = 2 + int32_t(random_below(44));
+    y = 2 + int32_t(random_below(44));
+    const int16_t ceiling = grids.ceiling[layer][x][y];
+    if (ceiling != NONE && ceiling >= grids.z_bottom[layer]) return true;
+  }
+  return false;
+}
+
+void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst &entry, int32_t layer, int32_t x,
+                              int32_t y)
+{
+  const embark_layer_gridsst &g = build.layer_grids;
+  if (!layer_number(layer) || x < 2 || x > 45 || y < 2 || y > 45) return;
+  // The column walk from the ceiling down writes the floor only when it lies
+  // within the entry's range.
+  const int16_t floor = g.floor[layer][x][y], ceiling = g.ceiling[layer][x][y];
+  if (floor == NONE || ceiling == NONE || ceiling < floor || floor < entry.z_bottom || floor > entry.z_top) return;
+  raise_cavern_pillar_mound(build.world, feature_site(build, entry), x, y,
+                            int16_t(floor - build.world.region_z));
+}
+
+void run_feature_layer_loops(embark_buildst &build)
+{
+  const std::vector<feature_layer_entryst *> *entries = tile_entries(build);
+  if (!entries || entries->empty()) return;
+  const int32_t sx = build.request.square_x, sy = build.request.square_y;
+  embark_layer_gridsst &g = build.layer_grids;
+  for (const feature_layer_entryst *entry : *entries) {
+    const feature_initst *feature = find_entry_feature(build.data, sx, sy, *entry);
+    if (!feature) continue;
+    const int16_t kind = feature->get_type();
+    if (kind >= FEATURE_CAVE && kind <= FEATURE_VOLCANO) g.has_local_features = true;
+    if (kind == FEATURE_DEEP_SURFACE_PORTAL) g.portal_layer = feature->top_layer_depth;
+  }
+  std::fill(std::begin(g.z_bottom), std::end(g.z_bottom), int16_t(-1));
+  std::fill(std::begin(g.z_top), std::end(g.z_top), int16_t(-1));
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const feature_layer_entryst &entry = *(*entries)[i];
+    push_typed_random_seed(uint32_t(entry.seed), SEED_TYPE_LAYER_ENTRY);
+    if (const feature_initst *feature = find_entry_feature(build.data, sx, sy, entry)) {
+      const int16_t kind = feature->get_type();
+      if (kind >= FEATURE_SUBTERRANEAN_FROM_LAYER && kind <= FEATURE_UNDERWORLD_FROM_LAYER)
+        handle_layer_entry(build, entry, kind);
+    }
+    pop_random_generator();
+  }
+}
+
+void run_deep_features(embark_buildst &build)
+{
+  const std::vector<feature_layer_entryst *> *entries = tile_entries(build);
+  if (!entries) return;
+  const int32_t sx = build.request.square_x, sy = build.request.square_y;
+  const embark_layer_gridsst &g = build.layer_grids;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    const feature_layer_entryst &entry = *(*entries)[i];
+    push_typed_random_seed(uint32_t(entry.seed), SEED_TYPE_FEATURE_ENTRY);
+    const feature_initst *feature = find_entry_feature(build.data, sx, sy, entry);
+    const int16_t kind = feature ? feature->get_type() : int16_t(FEATURE_NONE);
+    // The layer numbers index the frame's five layers; a feature naming the
+    // surface or no layer has nothing to run between.
+    const int32_t upper = feature ? feature->top_layer_depth : -1;
+    const int32_t lower = feature ? feature->bottom_layer_depth : -1;
+    if (kind == FEATURE_DEEP_SPECIAL_TUBE && layer_number(upper) && layer_number(lower)) {
+      tube_layersst layers;
+      layers.upper = upper;
+      layers.lower = lower;
+      std::copy(std::begin(g.z_top), std::end(g.z_top), layers.z_top);
+      std::copy(std::begin(g.z_bottom), std::end(g.z_bottom), layers.z_bottom);
+      carve_deep_special_tube(build.world, feature_site(build, entry), layers);
+    } else if (kind == FEATURE_DEEP_SURFACE_PORTAL && layer_number(upper) && layer_number(lower)) {
+      portal_layersst layers;
+      layers.upper_top = g.z_top[upper];
+      layers.upper_bottom = g.z_bottom[upper];
+      layers.lower_top = g.z_top[lower];
+      layers.lower_bottom = g.z_bottom[lower];
+      carve_deep_surface_portal(build.world, feature_site(build, entry), layers);
+    }
+    pop_random_generator();
+  }
+}

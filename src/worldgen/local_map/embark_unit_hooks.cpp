@@ -1,0 +1,68 @@
+// The stand-ins for the unit, figure and equipment services that putting
+// people on a new embark tile calls.
+#include "worldgen/local_map/embark_unit_hooks.h"
+
+#include "core/id_vector.h"
+#include "core/random.h"
+#include "defs/professions.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+nemesis_recordst *find_nemesis_record(const worldst &world, int32_t nemesis_id)
+{
+  const int32_t at = id_vector_search(world.nemesis.all, nemesis_id);
+  return at < 0 ? nullptr : world.nemesis.all[size_t(at)];
+}
+
+bool nemesis_is_alive(const nemesis_recordst &nemesis)
+{
+  return nemesis.figure && nemesis.figure->died_year == -1;
+}
+
+nemesis_recordst *find_nemesis_of_figure(const worldst &world, int32_t figure_id)
+{
+  const history_figurest *figure = world.history.find_figure(figure_id);
+  if (!figure || figure->nemesis_id == -1) return nullptr;
+  return find_nemesis_record(world, figure->nemesis_id);
+}
+
+void nemesis_load_unit(nemesis_recordst &) {}
+void nemesis_equip_for_climate(nemesis_recordst &, int16_t, int16_t, int16_t) {}
+void nemesis_settle_unit_at_site(nemesis_recordst &, world_sitest &) {}
+
+void unit_set_up_appearance(unitst &) {}
+void unit_set_up_soul_contents(unitst &) {}
+void unit_refresh_squad_equipment(unitst &) {}
+void unit_flag_unlinked_entries(unitst &) {}
+void unit_copy_army_lists(unitst &, const armyst &) {}
+void unit_update_worn_layers(unitst &) {}
+void unit_fill_body_temperatures(unitst &, int32_t) {}
+
+void unit_clear_body_part_flag0(unitst &unit)
+{
+  for (uint32_t &status : unit.body_part_status) status &= ~1u;
+}
+
+bool unit_sleeps_at_night(const unitst &) { return true; }
+
+int16_t unit_soldier_profession_from_skills(const unitst &) { return PROFESSION_RECRUIT; }
+
+void entity_get_soldier_professions(const historical_entityst &, std::vector<int16_t> &) {}
+
+void unit_assign_default_profession(unitst &unit, int32_t entity_id, bool military,
+                                    const std::vector<int16_t> &professions)
+{
+  if (!military && entity_id == -1) return;
+  int16_t profession = PROFESSION_WRESTLER;
+  if (!professions.empty()) profession = professions[random_below(uint32_t(professions.size()))];
+  unit.profession = unit.profession2 = profession;
+}
+
+void unit_take_entity_position(unitst &, int32_t, int32_t) {}
+
+void unit_equip_from_civilization(unitst &, bool, bool, int32_t, int32_t) {}
+void unit_equip_from_entity(unitst &, historical_entityst &, bool, bool, int32_t) {}
+void entity_equip_unit(historical_entityst &, unitst &, bool, bool, int32_t, int32_t) {}

@@ -1,0 +1,57 @@
+#pragma once
+// The services of the unit, figure and equipment code that putting people on
+// a new embark tile calls and that code does not offer yet. Each is named
+// after the service it stands for and does the least its contract allows
+// (most do nothing), so the steps around them keep their order and their
+// draws; each goes over to the real service when it lands.
+
+#include <cstdint>
+#include <vector>
+
+struct armyst;
+struct historical_entityst;
+struct nemesis_recordst;
+struct unitst;
+struct world_sitest;
+struct worldst;
+
+// A figure's record and whether its figure still lives (no death year).
+nemesis_recordst *find_nemesis_record(const worldst &world, int32_t nemesis_id);
+bool nemesis_is_alive(const nemesis_recordst &nemesis);
+// The record of a figure, found through the figure's own nemesis id.
+nemesis_recordst *find_nemesis_of_figure(const worldst &world, int32_t figure_id);
+
+// Loads the figure's unit from its unit file (the unit the record holds is
+// kept as it is).
+void nemesis_load_unit(nemesis_recordst &nemesis);
+void nemesis_equip_for_climate(nemesis_recordst &nemesis, int16_t x, int16_t y, int16_t z);
+void nemesis_settle_unit_at_site(nemesis_recordst &nemesis, world_sitest &site);
+
+void unit_set_up_appearance(unitst &unit);
+void unit_set_up_soul_contents(unitst &unit);
+void unit_refresh_squad_equipment(unitst &unit);
+void unit_flag_unlinked_entries(unitst &unit);
+void unit_copy_army_lists(unitst &unit, const armyst &army);
+void unit_update_worn_layers(unitst &unit);
+void unit_fill_body_temperatures(unitst &unit, int32_t temperature);
+void unit_clear_body_part_flag0(unitst &unit);
+bool unit_sleeps_at_night(const unitst &unit);
+// The soldier profession of the unit's best weapon skill; a recruit without.
+int16_t unit_soldier_profession_from_skills(const unitst &unit);
+// The entity's soldier professions matching its weapon skills (none yet).
+void entity_get_soldier_professions(const historical_entityst &entity, std::vector<int16_t> &out);
+
+// Without the military flag and an entity nothing changes; otherwise both
+// professions become a random entry of the list (one draw for two or more),
+// a wrestler for an empty list.
+void unit_assign_default_profession(unitst &unit, int32_t entity_id, bool military,
+                                    const std::vector<int16_t> &professions);
+// When the link names an entity, the unit takes its position assignment.
+void unit_take_entity_position(unitst &unit, int32_t entity_id, int32_t assignment_id);
+
+// Equipment from the unit's civilisation, an entity, or the entity's
+// resources; temperature 60001 for none.
+void unit_equip_from_civilization(unitst &unit, bool a, bool b, int32_t temperature, int32_t value);
+void unit_equip_from_entity(unitst &unit, historical_entityst &entity, bool a, bool b, int32_t temperature);
+void entity_equip_unit(historical_entityst &entity, unitst &unit, bool a, bool b, int32_t temperature,
+                       int32_t value);
