@@ -296,6 +296,8 @@ void viewscreen_setupadventurest::feed_equipment_page(ui_key_set &keys, characte
         remove_one_kit_item(member, row.category, row.item, page_rows);
         sound(SETUP_SOUND_BACK);
       }
+      // What the member wears shows on its portraits.
+      member.rebuild_portraits();
       return;
     }
   }
@@ -334,6 +336,7 @@ void viewscreen_setupadventurest::feed_equipment_page(ui_key_set &keys, characte
         sell_kit_option(member, *offered[size_t(index)], page_rows);
         sound(SETUP_SOUND_BACK);
       }
+      member.rebuild_portraits();
       return;
     }
   }

@@ -347,7 +347,7 @@ void viewscreen_setupadventurest::feed_skills_page(ui_key_set &keys, character_s
     }
   }
   if (accept_asked(keys, g)) {
-    turn_page(keys, member, PAGE_APPEARANCE);
+    if (turn_page(keys, member, PAGE_APPEARANCE)) roll_appearance(false);
     return;
   }
   if (left_click_in(g, g.M + 17, g.M + 30, g.H - 4, g.H - 2)) {
@@ -374,11 +374,30 @@ void choose_archetype(character_setupst &member, int32_t index)
 void viewscreen_setupadventurest::feed_appearance_page(ui_key_set &keys, character_setupst &member)
 {
   const layoutst g = layout();
+  const bool local = member_has_local_population(member);
+  if (local && (keys.count(interface_key::A_RANDOM_APPEARANCE_FULL) ||
+                left_click_in(g, g.M - 40, g.M + 40, g.H - 11, g.H - 9))) {
+    take_click();
+    keys.clear();
+    roll_appearance(true);
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
+  if (keys.count(interface_key::A_RANDOM_APPEARANCE) ||
+      (local ? left_click_in(g, g.M - 40, g.M + 40, g.H - 8, g.H - 6)
+             : left_click_in(g, g.M - 10, g.M + 10, g.H - 8, g.H - 6))) {
+    take_click();
+    keys.clear();
+    roll_appearance(false);
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
   if (accept_asked(keys, g)) {
     if (turn_page(keys, member, PAGE_PERSONALITY)) {
       member.custom_personality = 0;
       roll_personality();
       buy_default_kit(member);
+      member.rebuild_portraits();
     }
     return;
   }

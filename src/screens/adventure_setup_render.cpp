@@ -550,11 +550,7 @@ void viewscreen_setupadventurest::draw_appearance_page(const character_setupst &
   const int32_t n = int32_t(member.appearance_text.size());
   const int32_t D = std::min(rows - 18, n + 17);
   for (int32_t i = 0; i < n && 17 + i < D; ++i) draw_text(17 + i, M - 38, member.appearance_text[size_t(i)], 7, 0, true);
-  bool local = false;
-  if (member.population_group != -1)
-    for (const entity_populationst *population : world.entity_populations)
-      if (population && population->id == member.population_group && !population->races.empty()) local = true;
-  if (local) {
+  if (member_has_local_population(member)) {
     draw_text(rows - 14, M - 40, "Note: This character's appearance is governed by local population information.", 7,
               0, false);
     draw_text(rows - 13, M - 40, "Certain shapes and colors might not occur without full randomization.", 7, 0,

@@ -22,6 +22,7 @@ struct world_datast;
 struct world_sitest;
 struct historical_entityst;
 struct entity_position_assignmentst;
+struct forced_appearancest;
 
 // Creation steps; 6 to 11 number the member pages within SETUP_CHARACTER.
 enum : int32_t {
@@ -211,6 +212,12 @@ class viewscreen_setupadventurest : public viewscreenst {
   void randomize_background();
   void randomize_hero_background();
   void rebuild_background_text();
+  // The current member's looks (adventure_appearance.cpp): age, body
+  // reserve, appearance (within its home population's or breed's ranges
+  // unless full_random), weapon hand and grooming; then the description and
+  // portraits.
+  void roll_appearance(bool full_random);
+  void rebuild_appearance_text();
   // The current member's personality (adventure_page_input.cpp): a new one
   // from its caste with, for a caste that learns, its own values; and a dream
   // renewal after an edit, which empties dreams and needs. The personality
@@ -367,6 +374,14 @@ const char *population_phrase(int64_t population);
 // with a living resident holding the religion's seat at that temple, makes
 // the patron; later matches overwrite earlier ones.
 void find_chosen_patron(const character_setupst &member, int32_t site_id);
+
+// The member's age in days at the current date (adventure_appearance.cpp).
+int32_t character_age_in_days(const character_setupst &member);
+// The appearance ranges of the member's home population, else of its breed;
+// null without either.
+const forced_appearancest *member_appearance_source(const character_setupst &member);
+// Whether the member's looks follow a home population or breed.
+bool member_has_local_population(const character_setupst &member);
 
 // Whether the position assignment can take a squad member: a held seat whose
 // position leads a squad with room. A squad id naming no squad is repaired

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/random.h"
 #include "core/support/errorlog_lines.h"
 #include "defs/creature_flags.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
@@ -56,6 +58,7 @@
 #include "units/unit_store.h"
 #include "ui/interface.h"
 #include "world/loaded_area.h"
+#include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/world.h"
 #include "worldgen/support/small_world.h"
@@ -1645,6 +1648,125 @@ TEST_F(AdventureSetup, WildernessCreaturesNearASiteAreOfferedAndMarkOnlyTheirCiv
   ASSERT_EQ(screen->step, SETUP_CIVILIZATION);
   EXPECT_EQ(screen->civ_list, std::vector<int32_t>{civ->id});
   EXPECT_EQ(screen->race_from_wilderness, 1);
+}
+
+// A member's looks: the appearance follows its home population unless fully
+// random, the page shows the caste's description, and the age counts days.
+class MemberLooks : public MemberBackground {
+ protected:
+  void SetUp() override
+  {
+    MemberBackground::SetUp();
+    caste_rawst &c = *world.raws.creatures.creatures[size_t(race)]->caste[0];
+    auto *height = c.body_appearance_modifiers.push_back(new caste_appearance_modifierst());
+    const int32_t ranges[7] = {90, 95, 98, 100, 102, 105, 110};
+    std::copy(std::begin(ranges), std::end(ranges), height->ranges);
+    height->genetic_model = 0;
+    height->gene_slot = 0;
+    height->gene_index = 0;
+    c.appearance_slot_count = 2;
+    c.description = "A tall creature of the woods.";
+    auto *population = new entity_populationst();
+    population->id = 3;
+    population->races = {int16_t(race)};
+    auto *tallest = new forced_appearancest();
+    tallest->body_ranges = {{0, 255, 255}};
+    population->appearances = {tallest};
+    world.entity_populations.push_back(population);
+  }
+  void TearDown() override
+  {
+    year = saved_year;
+    season_count = saved_tick;
+    MemberBackground::TearDown();
+  }
+  int32_t saved_year = year, saved_tick = season_count;
+};
+
+TEST_F(MemberLooks, FullRandomLooksIgnoreTheHomePopulation)
+{
+  member->population_group = 3;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    push_random_seed(seed);
+    screen->roll_appearance(false);
+    pop_random_generator();
+    ASSERT_EQ(member->body.body_modifiers.size(), 1u);
+    EXPECT_EQ(member->body.body_modifiers[0], 105) << seed;
+    EXPECT_EQ(member->appearance_full_random, 0);
+  }
+  std::set<int32_t> heights;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    push_random_seed(seed);
+    screen->roll_appearance(true);
+    pop_random_generator();
+    heights.insert(member->body.body_modifiers[0]);
+  }
+  EXPECT_EQ(member->appearance_full_random, 1);
+  EXPECT_GT(heights.size(), 1u);
+  // Without a population the breed gives the ranges.
+  member->population_group = -1;
+  member->breed = 12;
+  EXPECT_FALSE(member_has_local_population(*member));
+  auto breed = std::make_unique<breedst>();
+  breed->id = 12;
+  breed->appearance.body_ranges = {{0, 255, 255}};
+  world.world_data->breeds.push_back(std::move(breed));
+  EXPECT_TRUE(member_has_local_population(*member));
+  screen->roll_appearance(false);
+  EXPECT_EQ(member->body.body_modifiers[0], 105);
+}
+
+TEST_F(MemberLooks, WithoutABodyDescriptionThePageHoldsOnlyTheCasteDescription)
+{
+  screen->roll_appearance(false);
+  EXPECT_EQ(member->appearance_text, std::vector<std::string>{"A tall creature of the woods."});
+  // No caste, no text.
+  member->caste = 5;
+  screen->rebuild_appearance_text();
+  EXPECT_TRUE(member->appearance_text.empty());
+}
+
+TEST_F(MemberLooks, AgeCountsDaysFromTheBirthTick)
+{
+  gamemode = GAMEMODE_NONE;
+  year = 220;
+  season_count = 1200;
+  member->birth_year = 200;
+  member->birth_season_count = 0;
+  EXPECT_EQ(character_age_in_days(*member), 337 + 19 * 336);
+  member->birth_season_count = -1;
+  EXPECT_EQ(character_age_in_days(*member), 20 * 336 + 1);
+}
+
+TEST_F(MemberLooks, ANewHomeRerollsTheLooksOnceTheAppearanceWasSeen)
+{
+  member->body.body_modifiers = {1};
+  screen->rebuild_background_text();
+  EXPECT_EQ(member->body.body_modifiers, std::vector<int32_t>{1});
+  member->page_reached[PAGE_APPEARANCE] = 1;
+  member->appearance_full_random = 1;
+  screen->rebuild_background_text();
+  EXPECT_EQ(member->body.body_modifiers, std::vector<int32_t>{1});
+  member->appearance_full_random = 0;
+  screen->rebuild_background_text();
+  ASSERT_EQ(member->body.body_modifiers.size(), 1u);
+  EXPECT_NE(member->body.body_modifiers[0], 1);
+}
+
+TEST(BreedList, FindsByIdHalvingLongLists)
+{
+  world_datast data;
+  for (int32_t n : {0, 64, 65, 200}) {
+    data.breeds.clear();
+    for (int32_t i = 0; i < n; ++i) {
+      data.breeds.push_back(std::make_unique<breedst>());
+      data.breeds.back()->id = 10 + 3 * i;
+    }
+    for (int32_t i = 0; i < n; ++i) EXPECT_EQ(data.find_breed(10 + 3 * i), data.breeds[size_t(i)].get()) << n;
+    EXPECT_EQ(data.find_breed(9), nullptr);
+    EXPECT_EQ(data.find_breed(11), nullptr);
+    EXPECT_EQ(data.find_breed(10 + 3 * n), nullptr);
+  }
 }
 
 }  // namespace
