@@ -428,6 +428,25 @@ void viewscreen_setupadventurest::feed_personality_page(ui_key_set &keys, charac
     sound(SETUP_SOUND_CHOICE);
     return;
   }
+  if (keys.count(interface_key::A_CHANGE_DREAM) || left_click_in(g, g.M - 17, g.M + 17, g.H - 11, g.H - 9)) {
+    take_click();
+    keys.clear();
+    personalityst &personality = member.personality;
+    if (personality.goal.empty()) return;
+    const bool learns =
+        world.raws.creatures.caste_has_flag(member.race, member.caste, CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    const int32_t old_kind = personality.goal[0]->type;
+    for (int32_t attempt = 0; attempt < 100; ++attempt) {
+      clear_owned_pointer_list(personality.goal);
+      if (learns) personality.roll_dream();
+      if (!personality.goal.empty() && personality.goal[0]->type != old_kind) break;
+    }
+    clear_owned_pointer_list(personality.need);
+    if (learns) personality.set_up_needs();
+    rebuild_personality_text(member);
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
   if (keys.count(interface_key::A_RANDOM_PERSONALITY) || left_click_in(g, g.M - 17, g.M + 17, g.H - 8, g.H - 6)) {
     take_click();
     keys.clear();
@@ -503,6 +522,10 @@ void viewscreen_setupadventurest::roll_dream()
   character_setupst &member = *party[size_t(current_member)];
   clear_owned_pointer_list(member.personality.goal);
   clear_owned_pointer_list(member.personality.need);
+  if (member_learns(member)) {
+    member.personality.roll_dream();
+    member.personality.set_up_needs();
+  }
   rebuild_personality_text(member);
 }
 

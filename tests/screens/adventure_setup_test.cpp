@@ -30,6 +30,7 @@
 #include "defs/itemdef.h"
 #include "defs/itemdef_flags.h"
 #include "defs/converters/unit_type_skills.h"
+#include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "defs/spheres.h"
 #include "defs/skills.h"
@@ -1498,6 +1499,12 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
     EXPECT_GE(facet, 20);
     EXPECT_LE(facet, 40);
   }
+  member->personality.facets[FACET_IMAGINATION] = 90;
+  member->personality_text_scroll = 4;
+  screen->roll_dream();
+  EXPECT_TRUE(member->personality.goal.empty());
+  EXPECT_TRUE(member->personality.need.empty());
+  EXPECT_EQ(member->personality_text_scroll, 0);
 
   caste.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
   for (int32_t round = 0; round < 20; ++round) {
@@ -1517,6 +1524,31 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
 }  // namespace
 
 namespace {
+
+TEST_F(MemberPages, ChangingTheDreamDrawsAnotherKindAndNewNeeds)
+{
+  caste_rawst &caste = *world.raws.creatures.creatures[size_t(member->race)]->caste[size_t(member->caste)];
+  caste.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  press(*screen, interface_key::MENU_CONFIRM);
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_PERSONALITY);
+  personalityst &personality = member->personality;
+  personality.clear();
+  personality.value.push_back(new value_entryst{*value_type_table.get_value("POWER"), 30});
+  personality.goal.push_back(new personality_goalst{0, GOAL_ATTAIN_RANK_IN_SOCIETY, -1, {}, 0});
+  sounds.clear();
+  press(*screen, interface_key::A_CHANGE_DREAM);
+  ASSERT_EQ(personality.goal.size(), 1u);
+  EXPECT_EQ(personality.goal[0]->type, GOAL_RULE_THE_WORLD);
+  EXPECT_FALSE(personality.need.empty());
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_CHOICE});
+  // Without a dream there is nothing to change.
+  clear_owned_pointer_list(personality.goal);
+  clear_owned_pointer_list(personality.need);
+  press(*screen, interface_key::A_CHANGE_DREAM);
+  EXPECT_TRUE(personality.goal.empty());
+  EXPECT_TRUE(personality.need.empty());
+}
 
 TEST_F(MemberPages, ATallGridShowsEveryValueAndFacetRow)
 {
