@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "core/word_wrap.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/item/itemdef_weapon.h"
@@ -19,6 +20,7 @@
 #include "screens/character_setup.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "units/personality.h"
+#include "units/personality_text.h"
 #include "world/world.h"
 
 using namespace adventure_setup;
@@ -28,6 +30,7 @@ namespace {
 constexpr int32_t PERSONALITY_GRID_VALUES = 33;
 constexpr int32_t PERSONALITY_GRID_ROWS = 83;
 constexpr int32_t PERSONALITY_GRID_TOP = 19;
+constexpr int32_t PERSONALITY_TEXT_WIDTH = 78;
 constexpr int32_t TOOL_USE_MEAT_CARVING = 4, TOOL_USE_MEAT_BONING = 5, TOOL_USE_MEAT_SLICING = 6;
 constexpr int32_t TOOL_USE_SMALL_OBJECT_STORAGE = 14;
 
@@ -533,6 +536,17 @@ void viewscreen_setupadventurest::rebuild_personality_text(character_setupst &me
 {
   member.personality_text_scroll = 0;
   for (std::vector<std::string> &paragraph : member.personality_text) paragraph.clear();
+  const uint8_t sex = world.raws.creatures.get_caste_sex(member.race, member.caste);
+  // The page draws plain text: the paragraphs are written without markup.
+  std::string texts[3];
+  write_values_description(member.personality, member.race, sex, texts[0], false, VALUES_PART_PERSONAL);
+  write_facets_description(member.personality, sex, texts[1], false);
+  write_values_description(member.personality, member.race, sex, texts[2], false, VALUES_PART_CULTURE);
+  for (int32_t i = 0; i < 3; ++i) {
+    owned_string_list lines;
+    word_wrap_text(lines, texts[i], PERSONALITY_TEXT_WIDTH);
+    for (const std::string *line : lines) member.personality_text[i].push_back(*line);
+  }
 }
 
 void viewscreen_setupadventurest::feed_personality_grid(ui_key_set &keys, character_setupst &member)

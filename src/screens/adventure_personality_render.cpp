@@ -67,13 +67,28 @@ void viewscreen_setupadventurest::draw_personality_page(const character_setupst 
     const need_entryst *need = needs[i];
     if (!need) continue;
     if (need->type >= 0 && need->type < 30) draw_setup_text(16 + int32_t(i), N, need_names[need->type], 7, 0, true);
-    const int32_t level = need->level;
+    // How much the creature cares, not how well the need is met.
+    const int32_t level = need->severity;
     if (level >= 10) draw_setup_text(16 + int32_t(i), V - 13, "Intense Need", 4, 0, true);
     else if (level >= 5) draw_setup_text(16 + int32_t(i), V - 13, "Strong Need", 6, 0, true);
     else if (level >= 2) draw_setup_text(16 + int32_t(i), V - 13, "Moderate Need", 2, 0, true);
     else if (level == 1) draw_setup_text(16 + int32_t(i), V - 13, "Slight Need", 7, 0, false);
   }
   if (!member.custom_personality) {
+    size_t lines = 0;
+    for (const std::vector<std::string> &paragraph : member.personality_text) lines += paragraph.size();
+    const int32_t P = std::min(17 + int32_t(lines), rows - 18);
+    int32_t row = 17 - member.personality_text_scroll;
+    static constexpr struct {
+      int8_t fg;
+      bool bright;
+    } colours[3] = {{2, true}, {7, true}, {7, false}};
+    for (int32_t k = 0; k < 3 && row < P; ++k)
+      for (const std::string &line : member.personality_text[k]) {
+        if (row >= P) break;
+        if (row >= 16) draw_setup_text(row, L + s + 2, line, colours[k].fg, 0, colours[k].bright);
+        ++row;
+      }
     draw_setup_text(rows - 13, M - 15, "Full customization", 7, 0, true);
     draw_setup_text(rows - 10, M - 15, "Change dream/goal (if possible)", 7, 0, true);
     draw_setup_text(rows - 7, M - 15, "Randomize personality", 7, 0, true);

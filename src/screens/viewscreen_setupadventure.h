@@ -224,8 +224,9 @@ class viewscreen_setupadventurest : public viewscreenst {
   // paragraphs start again from their top.
   void roll_personality();
   void roll_dream();
-  // The three paragraphs about the personality are not written yet: they are
-  // emptied, with their scroll at the top.
+  // The three paragraphs about the personality, in lines of 78 columns with
+  // their scroll at the top: its own values and dreams, its facets, and the
+  // values it shares with its culture.
   void rebuild_personality_text(character_setupst &member);
   // The hover texts of the drawing (adventure_setup_render.cpp), built for a
   // race or a civilisation at a wrap width and kept until another is hovered.

@@ -1499,6 +1499,9 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
     EXPECT_GE(facet, 20);
     EXPECT_LE(facet, 40);
   }
+  // Facets this low are told in the second paragraph, a line at most 78 wide.
+  ASSERT_FALSE(member->personality_text[1].empty());
+  for (const std::string &line : member->personality_text[1]) EXPECT_LE(line.size(), 78u);
   member->personality.facets[FACET_IMAGINATION] = 90;
   member->personality_text_scroll = 4;
   screen->roll_dream();
