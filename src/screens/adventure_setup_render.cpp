@@ -21,8 +21,11 @@
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
 #include "screens/character_setup.h"
 #include "screens/viewscreen_setupadventure.h"
+#include "ui/interface_art.h"
+#include "ui/nineslice.h"
 #include "ui/scrollbar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -210,6 +213,59 @@ void viewscreen_setupadventurest::rebuild_race_text(int32_t race, int32_t width)
     word_wrap_text(race_text, creature->caste[0]->description, width);
 }
 
+void viewscreen_setupadventurest::party_strip_slots(int32_t L, int32_t R, std::vector<party_strip_slotst> &out) const
+{
+  out.clear();
+  if (party.empty()) return;
+  const int32_t *slot = gps.texture_indices.slot;
+  const int32_t per = party_tabs_per_page();
+  const int32_t size = int32_t(party.size());
+  const bool paged = size > per;
+  int32_t column = paged ? L + 12 : L;
+  for (int32_t i = per * party_tab_page; i < per * party_tab_page + per && i < size; ++i, column += 12) {
+    const bool selected = i == current_member;
+    const character_setupst *member = party[size_t(i)];
+    int32_t mode_of = mode;
+    int32_t texture = 0;
+    if (member && member->specific_person != -1) {
+      const nemesis_recordst *record = member->specific_person < int32_t(world.nemesis.all.size())
+                                           ? world.nemesis.all[size_t(member->specific_person)]
+                                           : nullptr;
+      if (record && record->figure && record->figure->name.has_name)
+        mode_of = record->flags.is_set(10) ? 0 : record->flags.is_set(9) ? 1 : 2;
+    } else if (member && member->portrait != 0) {
+      texture = selected ? member->portrait_selected : member->portrait;
+    }
+    if (texture == 0) {
+      static constexpr int32_t plain[3] = {TS_PORTRAIT_CHOSEN, TS_PORTRAIT_HERO, TS_PORTRAIT_ORDINARY};
+      static constexpr int32_t chosen[3] = {TS_PORTRAIT_CHOSEN_SELECTED, TS_PORTRAIT_HERO_SELECTED,
+                                            TS_PORTRAIT_ORDINARY_SELECTED};
+      const int32_t m = std::clamp(mode_of, 0, 2);
+      texture = slot[selected ? chosen[m] : plain[m]];
+    }
+    out.push_back({column, texture});
+  }
+  if (paged) {
+    out.push_back({L, slot[TS_PORTRAIT_LEFT]});
+    out.push_back({L + per * 12 + 12, slot[TS_PORTRAIT_RIGHT]});
+  }
+  const character_setupst *last = party.back();
+  const bool open = last && last->page_reached[PAGE_MOUNT_AND_PETS];
+  out.push_back({paged ? R - 11 : L + 12 * size, slot[open ? TS_PORTRAIT_ADD_ACTIVE : TS_PORTRAIT_ADD_INACTIVE]});
+}
+
+void viewscreen_setupadventurest::draw_party_strip(int32_t L, int32_t R) const
+{
+  if (!screenst::graphics_mode()) return;
+  std::vector<party_strip_slotst> slots;
+  party_strip_slots(L, R, slots);
+  for (const party_strip_slotst &s : slots) {
+    if (s.texture == 0) continue;
+    gps.set_cursor(0, s.column);
+    gps.fill_layered_rect(s.texture, 0, 0, 12, 8, false);
+  }
+}
+
 void viewscreen_setupadventurest::render(uint32_t tick)
 {
   (void)tick;
@@ -225,10 +281,27 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     const int32_t r0 = rows * 3 / 20;
     const int32_t columns[3] = {(3 * L + R) / 4, M, (L + 3 * R) / 4};
     const bool available[3] = {chosen_mode_available != 0, hero_mode_available != 0, true};
+    const bool graphics = screenst::graphics_mode();
+    static constexpr int32_t mode_portraits[3][2] = {{TS_PORTRAIT_CHOSEN, TS_PORTRAIT_CHOSEN_SELECTED},
+                                                     {TS_PORTRAIT_HERO, TS_PORTRAIT_HERO_SELECTED},
+                                                     {TS_PORTRAIT_ORDINARY, TS_PORTRAIT_ORDINARY_SELECTED}};
     for (int32_t m = 0; m < 3; ++m) {
       const int32_t c = columns[m];
+      const int32_t bottom = m == 0 && mode_text[0].size() >= 8 ? r0 + 13 + int32_t(mode_text[0].size()) : r0 + 20;
+      if (graphics) {
+        if (const int32_t texture = gps.texture_indices.slot[mode_portraits[m][m == mode ? 1 : 0]]) {
+          gps.set_cursor(r0, c - 6);
+          gps.fill_layered_rect(texture, 0, 0, 12, 8, false);
+        }
+        draw_nineslice_horizontal(interface_graphic(TS_HOVER_RECTANGLE), r0 + 12, c - 10, bottom, c + 9,
+                                  CLEAR_CELL_CHARACTERS);
+      } else {
+        draw_nineslice_horizontal(
+            interface_graphic(m == mode ? TS_BUTTON_CATEGORY_RECTANGLE_SELECTED : TS_BUTTON_CATEGORY_RECTANGLE),
+            r0 + 12, c - 10, bottom, c + 9, 0);
+      }
       const int32_t label_column = c - int32_t(std::string(mode_names[m]).size()) / 2;
-      if (m == mode) draw_text(r0 + 10, label_column, mode_names[m], 0, 7, false);
+      if (m == mode && !graphics) draw_text(r0 + 10, label_column, mode_names[m], 0, 7, false);
       else if (available[m]) draw_white(r0 + 10, label_column, mode_names[m]);
       else draw_text(r0 + 10, label_column, mode_names[m], 0, 0, true);
       // An unavailable Chosen is explained in red, an unavailable Hero greyed.
@@ -238,19 +311,39 @@ void viewscreen_setupadventurest::render(uint32_t tick)
         draw_text(r0 + 13 + int32_t(i), c - 8, *mode_text[m][i], fg, 0, bright);
     }
     draw_text(rows * 11 / 20 + 1, M - 10, "Include tutorial", 2, 0, true);
-    draw_white(rows * 11 / 20 + 1, M + 8, include_tutorial ? "X" : " ");
+    {
+      // The check box: four columns by three rows of tiles, column by column.
+      const int32_t *box = interface_graphic(include_tutorial ? TS_EMBARK_SELECTED : TS_EMBARK_NOT_SELECTED);
+      for (int32_t x = 0; x < 4; ++x)
+        for (int32_t y = 0; y < 3; ++y) {
+          gps.set_cursor(rows * 11 / 20 + y, M + 7 + x);
+          gps.set_graphic_tile(box[x * 3 + y], false);
+        }
+    }
     const int32_t d0 = rows * 13 / 20;
+    for (int32_t d = 0; d < 3; ++d)
+      draw_nineslice_horizontal(
+          interface_graphic(d == difficulty ? TS_BUTTON_CATEGORY_RECTANGLE_SELECTED : TS_BUTTON_CATEGORY_RECTANGLE),
+          d0 + 4 * d, M - 10, d0 + 4 * d + 2, M + 10, 0);
+    draw_nineslice_horizontal(interface_graphic(TS_HOVER_RECTANGLE), d0 + 2, M + 15, d0 + 7, M + 35,
+                              CLEAR_CELL_CHARACTERS);
+    draw_nineslice_horizontal(interface_graphic(TS_BUTTON_CATEGORY_RECTANGLE_ON), rows - 4, M - 16, rows - 2, M + 16,
+                              0);
     static const char *const labels[3] = {"Easy difficulty", "Normal difficulty", "Hard difficulty"};
     static constexpr int32_t label_offsets[3] = {7, 8, 7};
-    for (int32_t d = 0; d < 3; ++d)
-      draw_text(d0 + 4 * d + 1, M - label_offsets[d], labels[d], d == difficulty ? 0 : 7, d == difficulty ? 7 : 0,
-                d != difficulty);
+    for (int32_t d = 0; d < 3; ++d) {
+      // Text display has no box picture to show the choice: the label stands out.
+      const bool marked = d == difficulty && !graphics;
+      draw_text(d0 + 4 * d + 1, M - label_offsets[d], labels[d], marked ? 0 : 7, marked ? 7 : 0, !marked);
+    }
     for (size_t i = 0; i < difficulty_text.size(); ++i)
       draw_text(d0 + 3 + int32_t(i), M + 17, *difficulty_text[i], 7, 0, false);
     if (mx >= M - 10 && mx <= M + 10)
       for (int32_t d = 0; d < 3; ++d) {
         if (my < d0 + 4 * d || my > d0 + 4 * d + 2) continue;
         const setup_point_panelst panel = difficulty_point_panel(d);
+        draw_nineslice_horizontal(interface_graphic(TS_HOVER_RECTANGLE), d0 + 2, M - 45, d0 + 7, M - 15,
+                                  CLEAR_CELL_CHARACTERS);
         draw_white(d0 + 3, M - 43, labels[d]);
         draw_white(d0 + 4, M - 43, "Attribute points: ");
         draw_text(d0 + 4, M - 43 + 18, std::to_string(panel.attribute_points), 2, 0, true);
@@ -265,6 +358,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
   }
   case SETUP_RACE:
   case SETUP_WILDERNESS_RACE: {
+    draw_party_strip(L, R);
     const std::vector<int32_t> &list = step == SETUP_RACE ? race_list : wilderness_race_list;
     const int32_t cursor = step == SETUP_RACE ? race_cursor : wilderness_race_cursor;
     const int32_t scroll = step == SETUP_RACE ? race_scroll : wilderness_race_scroll;
@@ -304,6 +398,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     return;
   }
   case SETUP_SPECIFIC_PERSON: {
+    draw_party_strip(L, R);
     const int32_t page = std::max(1, (rows - 18) / 3);
     const int32_t E = int32_t(specific_person_list.size()) > page ? L + 46 : L + 48;
     const int32_t first = clamp_list_scroll(specific_person_scroll, int32_t(specific_person_list.size()), page);
@@ -328,6 +423,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     return;
   }
   case SETUP_CIVILIZATION: {
+    draw_party_strip(L, R);
     draw_white(9, 1, "Create Your Character");
     std::string heading = creature_at(chosen_race) ? creature_at(chosen_race)->name[0] : std::string();
     capitalize_string_first_word(heading);
@@ -351,6 +447,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     return;
   }
   case SETUP_CHARACTER: {
+    draw_party_strip(L, R);
     if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
     const character_setupst &member = *party[size_t(current_member)];
     if (member.specific_person != -1) {

@@ -148,6 +148,15 @@ class viewscreen_setupadventurest : public viewscreenst {
   // The start site confirmed in the last step; -1 until then.
   int32_t &chosen_start_site = departing_party.start_site;
 
+  // The pictures of the party strip along the top in graphics display, each
+  // 12 columns by 8 rows from row 0: the members of the tab page (scroll
+  // arrows at both ends when the party does not fit) and the add slot.
+  struct party_strip_slotst {
+    int32_t column = 0;
+    int32_t texture = 0;
+  };
+  void party_strip_slots(int32_t L, int32_t R, std::vector<party_strip_slotst> &out) const;
+  void draw_party_strip(int32_t L, int32_t R) const;
   // Rebuilds marked_civs for the entry under the cursor of the step.
   void refresh_marked_civs();
   // Puts party_tab_page on the page that shows current_member.

@@ -47,6 +47,8 @@
 #include "keepstead/game.h"
 #include "objects/item.h"
 #include "render/layer_buffers.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "screens/character_setup.h"
@@ -628,6 +630,57 @@ TEST_F(AdventureSetup, AnExistingPersonHasEveryPageAndGoesStraightToTheStartSite
   EXPECT_EQ(screen->start_site_list, std::vector<int32_t>{home->id});
   render_top();
   EXPECT_TRUE(shows("Adventure awaits"));
+}
+
+TEST_F(AdventureSetup, ThePartyStripPagesItsPortraitsAndOpensTheAddSlotAfterTheLastPage)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  int32_t *slot = gps.texture_indices.slot;
+  const int32_t kinds[] = {TS_PORTRAIT_CHOSEN,          TS_PORTRAIT_HERO,          TS_PORTRAIT_ORDINARY,
+                           TS_PORTRAIT_CHOSEN_SELECTED, TS_PORTRAIT_HERO_SELECTED, TS_PORTRAIT_ORDINARY_SELECTED,
+                           TS_PORTRAIT_LEFT,            TS_PORTRAIT_RIGHT,         TS_PORTRAIT_ADD_ACTIVE,
+                           TS_PORTRAIT_ADD_INACTIVE};
+  int32_t saved[std::size(kinds)];
+  for (size_t k = 0; k < std::size(kinds); ++k) {
+    saved[k] = slot[kinds[k]];
+    slot[kinds[k]] = 900 + int32_t(k);
+  }
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  const int32_t per = screen->party_tabs_per_page();
+  screen->mode = ADVENTURE_MODE_HERO;
+  for (int32_t i = 0; i < per + 1; ++i) screen->party.push_back(new character_setupst());
+  screen->party[1]->portrait = 77;
+  screen->party[1]->portrait_selected = 78;
+  screen->current_member = 0;
+  std::vector<viewscreen_setupadventurest::party_strip_slotst> slots;
+  screen->party_strip_slots(L, R, slots);
+  ASSERT_EQ(slots.size(), size_t(per) + 3);
+  EXPECT_EQ(slots[0].column, L + 12);
+  EXPECT_EQ(slots[0].texture, slot[TS_PORTRAIT_HERO_SELECTED]);
+  EXPECT_EQ(slots[1].column, L + 24);
+  EXPECT_EQ(slots[1].texture, 77);
+  EXPECT_EQ(slots[size_t(per)].column, L);
+  EXPECT_EQ(slots[size_t(per)].texture, slot[TS_PORTRAIT_LEFT]);
+  EXPECT_EQ(slots[size_t(per) + 1].column, L + per * 12 + 12);
+  EXPECT_EQ(slots[size_t(per) + 2].column, R - 11);
+  EXPECT_EQ(slots[size_t(per) + 2].texture, slot[TS_PORTRAIT_ADD_INACTIVE]);
+  screen->current_member = 1;
+  screen->party.back()->page_reached[PAGE_MOUNT_AND_PETS] = 1;
+  screen->party_strip_slots(L, R, slots);
+  EXPECT_EQ(slots[1].texture, 78);
+  EXPECT_EQ(slots.back().texture, slot[TS_PORTRAIT_ADD_ACTIVE]);
+  // One member fits: no arrows, the add slot right after it.
+  while (screen->party.size() > 1) {
+    free_character_setup(screen->party.back());
+    screen->party.pop_back();
+  }
+  screen->current_member = 0;
+  screen->party_strip_slots(L, R, slots);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].column, L);
+  EXPECT_EQ(slots[1].column, L + 12);
+  for (size_t k = 0; k < std::size(kinds); ++k) slot[kinds[k]] = saved[k];
 }
 
 TEST_F(AdventureSetup, WithNoSquareToStartOnThePartyStaysOnTheLastStep)
