@@ -20,8 +20,10 @@
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "render/creature_textures.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "screens/adventure_setup_boxes.h"
 #include "screens/character_setup.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "ui/interface_art.h"
@@ -69,6 +71,23 @@ constexpr population_phrasest population_phrases[] = {
     {1750000, "population of nearly two million"},
     {1999999, "population in the millions"},
 };
+
+// The race's portrait in the picture box of a list entry in graphics
+// display, its map character in its colours in text display.
+void draw_race_picture(int32_t race, int32_t row, int32_t L)
+{
+  if (screenst::graphics_mode()) {
+    if (const int32_t texture = get_creature_texture(race, 0, PROFESSION_STANDARD, CREATURE_TEXTURE_PORTRAIT, nullptr)) {
+      gps.set_cursor(row, L + 2);
+      gps.fill_layered_rect(texture, 2, 2, 5, 3, false);
+    }
+    return;
+  }
+  const uint8_t tile = world.raws.creatures.get_tile(race, 0, false, false);
+  world.raws.creatures.apply_color(race, 0, 0);
+  gps.set_cursor(row + 1, L + 4);
+  gps.put_char(tile, 1);
+}
 
 const creature_rawst *creature_at(int32_t race)
 {
@@ -363,14 +382,17 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     const int32_t cursor = step == SETUP_RACE ? race_cursor : wilderness_race_cursor;
     const int32_t scroll = step == SETUP_RACE ? race_scroll : wilderness_race_scroll;
     draw_white(9, 1, "Create Your Character");
+    const int32_t E = int32_t(list.size()) > std::max(1, (rows - 18) / 3) ? L + 46 : L + 48;
     if (list.empty()) {
       if (step == SETUP_RACE) draw_white(2, 1, "There are no creatures available.");
     } else {
       const int32_t page = std::max(1, (rows - 18) / 3);
-      const int32_t E = int32_t(list.size()) > page ? L + 46 : L + 48;
       const int32_t first = clamp_list_scroll(scroll, int32_t(list.size()), page);
+      setup_boxes::panel(11, L, rows - 6, L + 50);
       for (int32_t k = 0; k < page && first + k < int32_t(list.size()); ++k) {
         const int32_t entry = list[size_t(first + k)];
+        setup_boxes::picture_entry(12 + 3 * k, L + 2, E, first + k == cursor);
+        if (entry >= 0) draw_race_picture(entry, 12 + 3 * k, L);
         std::string label = entry == -2 ? "Specific person" : entry == -1 ? "Intelligent wilderness creature" : "";
         if (entry >= 0 && creature_at(entry)) {
           label = creature_at(entry)->name[0];
@@ -381,11 +403,13 @@ void viewscreen_setupadventurest::render(uint32_t tick)
         if (my < 12 + 3 * k || my > 14 + 3 * k || mx < L + 2 || mx > E) continue;
         const int32_t P = std::min(L + 123, gps.columns - 1);
         if (entry == -1 && step == SETUP_RACE) {
+          setup_boxes::panel(std::max(10, rows - 10), L + 53, rows - 7, P);
           draw_text(std::max(10, rows - 10) + 1, L + 55, "Intelligent wilderness creatures live in the indicated locations",
                     7, 0, false);
           draw_text(std::max(10, rows - 10) + 2, L + 55, "above.", 7, 0, false);
         } else if (entry >= 0) {
           if (race_text_race != entry) rebuild_race_text(entry, P - L - 56);
+          setup_boxes::panel(std::max(10, rows - 8 - int32_t(race_text.size())), L + 53, rows - 7, P);
           draw_lines(race_text, std::max(10, rows - 8 - int32_t(race_text.size())), rows - 7, L + 55);
         }
       }
@@ -393,8 +417,25 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     if (!marked_civs.empty() && !list.empty() && cursor >= 0 && cursor < int32_t(list.size()) &&
         list[size_t(cursor)] != -2)
       draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
-    draw_white(rows - 3, L + 2, "Select");
-    draw_white(rows - 3, step == SETUP_RACE ? R - 32 : L + 55, step == SETUP_RACE ? "Back to difficulty selection" : "Back");
+    if (!list.empty()) {
+      std::string chosen;
+      if (cursor >= 0 && cursor < int32_t(list.size())) {
+        const int32_t entry = list[size_t(cursor)];
+        if (entry == -2) chosen = "specific person";
+        else if (entry == -1) chosen = "intelligent wilderness creature";
+        else world.raws.creatures.get_creature_name(chosen, entry, 0, false);
+      }
+      setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, L, rows - 2, L + 50);
+      draw_white(rows - 3, L + 2, ("Select " + chosen).substr(0, size_t(std::max(0, E - (L + 2) + 1))));
+    }
+    if (step == SETUP_RACE) {
+      setup_boxes::button(setup_boxes::BUTTON_OFF, rows - 4, R - 34, rows - 2, R - 3);
+      draw_white(rows - 3, R - 32, "Back to difficulty selection");
+      draw_text(rows - 2, R - 31, "(wipes any character data!)", 6, 0, true);
+    } else {
+      setup_boxes::button(setup_boxes::BUTTON_OFF, rows - 4, L + 53, rows - 2, L + 60);
+      draw_white(rows - 3, L + 55, "Back");
+    }
     return;
   }
   case SETUP_SPECIFIC_PERSON: {
@@ -402,8 +443,10 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     const int32_t page = std::max(1, (rows - 18) / 3);
     const int32_t E = int32_t(specific_person_list.size()) > page ? L + 46 : L + 48;
     const int32_t first = clamp_list_scroll(specific_person_scroll, int32_t(specific_person_list.size()), page);
+    if (!specific_person_list.empty()) setup_boxes::panel(11, L, rows - 6, L + 50);
     for (int32_t k = 0; k < page && first + k < int32_t(specific_person_list.size()); ++k) {
       const int32_t index = specific_person_list[size_t(first + k)];
+      setup_boxes::entry(12 + 3 * k, L + 2, E, first + k == specific_person_cursor);
       const nemesis_recordst *record =
           index >= 0 && index < int32_t(world.nemesis.all.size()) ? world.nemesis.all[size_t(index)] : nullptr;
       const std::string name = record && record->figure ? native(record->figure->name) : std::string();
@@ -418,7 +461,13 @@ void viewscreen_setupadventurest::render(uint32_t tick)
           index >= 0 && index < int32_t(world.nemesis.all.size()) ? world.nemesis.all[size_t(index)] : nullptr;
       const world_sitest *home = record && world.world_data ? world.world_data->find_site_of_nemesis(record->id) : nullptr;
       if (home) draw_site_map(home->id, 1, 21);
+      if (!specific_person_list.empty()) {
+        setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, L, rows - 2, L + 50);
+        const std::string name = record && record->figure ? native(record->figure->name) : std::string();
+        draw_white(rows - 3, L + 2, ("Select " + name).substr(0, size_t(std::max(0, E - (L + 2) + 1))));
+      }
     }
+    setup_boxes::button(setup_boxes::BUTTON_OFF, rows - 4, L + 53, rows - 2, L + 60);
     draw_white(rows - 3, L + 55, "Back");
     return;
   }
@@ -431,8 +480,10 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     const int32_t page = std::max(1, (rows - 20) / 3);
     const int32_t E = int32_t(civ_list.size()) > page ? L + 46 : L + 48;
     const int32_t first = clamp_list_scroll(civ_scroll, int32_t(civ_list.size()), page);
+    if (!civ_list.empty()) setup_boxes::panel(13, L, rows - 6, L + 50);
     for (int32_t k = 0; k < page && first + k < int32_t(civ_list.size()); ++k) {
       const int32_t entity_id = civ_list[size_t(first + k)];
+      setup_boxes::entry(14 + 3 * k, L + 2, E, first + k == civ_cursor);
       const historical_entityst *entity = entity_id == -1 ? nullptr : find_entity_by_id(world.entities, entity_id);
       std::string label = entity_id == -1 ? "Outsider" : "";
       if (entity) label = "From " + native(entity->name) + ", " + translated(entity->name);
@@ -440,9 +491,19 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       if (entity_id == -1 || my < 14 + 3 * k || my > 16 + 3 * k || mx < L + 2 || mx > E) continue;
       const int32_t P = std::min(L + 123, gps.columns - 1);
       if (civ_text_entity != entity_id) rebuild_civ_text(entity_id, P - L - 56);
+      setup_boxes::panel(std::max(10, rows - 8 - int32_t(civ_text.size())), L + 53, rows - 7, P);
       draw_lines(civ_text, std::max(10, rows - 8 - int32_t(civ_text.size())), rows - 7, L + 55);
     }
     if (!marked_civs.empty()) draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
+    if (civ_cursor >= 0 && civ_cursor < int32_t(civ_list.size())) {
+      const int32_t entity_id = civ_list[size_t(civ_cursor)];
+      const historical_entityst *entity = entity_id == -1 ? nullptr : find_entity_by_id(world.entities, entity_id);
+      setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, L, rows - 2, L + 50);
+      draw_white(rows - 3, L + 2,
+                 ("Select " + (entity_id == -1 ? std::string("outsider") : entity ? native(entity->name) : ""))
+                     .substr(0, size_t(std::max(0, E - (L + 2) + 1))));
+    }
+    setup_boxes::button(setup_boxes::BUTTON_OFF, rows - 4, L + 53, rows - 2, L + 60);
     draw_white(rows - 3, L + 55, "Back");
     return;
   }
@@ -459,9 +520,11 @@ void viewscreen_setupadventurest::render(uint32_t tick)
         draw_text(10, L + 8, native(record->figure->name) + ", \"" + translated(record->figure->name) + "\"", 3, 0,
                   true);
       draw_text(12, L + 2, "This character is ready to adventure!", 3, 0, true);
+      setup_boxes::button(setup_boxes::BUTTON_ON, 16, M - 15, 18, M + 15);
       draw_white(17, M - 13, "Go!");
       return;
     }
+    setup_boxes::name_box(L + 8);
     draw_text(10, L + 2, "Name", 7, 0, false);
     draw_text(10, L + 10, native(member.name), 3, 0, true);
     draw_text(11, L + 10, "\"" + translated(member.name) + "\"", 3, 0, true);
@@ -473,15 +536,34 @@ void viewscreen_setupadventurest::render(uint32_t tick)
             !creature->caste[size_t(member.caste)]->caste_name.empty())
           caste_name = creature->caste[size_t(member.caste)]->caste_name;
       capitalize_string_first_word(caste_name);
-      draw_text(10, L + 54, caste_name.substr(0, 24), 3, 0, true);
+      caste_name = caste_name.substr(0, 24);
+      const uint8_t sex = world.raws.creatures.get_caste_sex(member.race, member.caste);
+      if (sex == 0 || sex == 1) caste_name += std::string(", ") + char(sex == 0 ? 12 : 11);
+      setup_boxes::button(setup_boxes::BUTTON_NORMAL, 9, L + 52, 11, L + 82);
+      draw_text(10, L + 54, caste_name, 3, 0, true);
     }
     static const struct {
       const char *label;
-      int32_t start, page;
-    } tabs[] = {{"Background", 0, PAGE_BACKGROUND}, {"Skills", 14, PAGE_SKILLS},
-                {"Appearance", 24, PAGE_APPEARANCE}, {"Personality", 38, PAGE_PERSONALITY},
-                {"Equipment", 53, PAGE_EQUIPMENT},   {"Mount and pets", 66, PAGE_MOUNT_AND_PETS}};
-    for (const auto &tab : tabs) draw_text(14, L + tab.start + 2, tab.label, 7, 0, tab.page == member.page);
+      int32_t start, end, page;
+    } tabs[] = {{"Background", 0, 13, PAGE_BACKGROUND},   {"Skills", 14, 23, PAGE_SKILLS},
+                {"Appearance", 24, 37, PAGE_APPEARANCE},  {"Personality", 38, 52, PAGE_PERSONALITY},
+                {"Equipment", 53, 65, PAGE_EQUIPMENT},    {"Mount and pets", 66, 84, PAGE_MOUNT_AND_PETS}};
+    for (const auto &tab : tabs) {
+      const bool current = tab.page == member.page;
+      setup_boxes::short_tab(L + tab.start, L + tab.end, current);
+      if (screenst::graphics_mode()) {
+        // A reached page's tab reads white; the current and the unreached brown.
+        const bool bright = member.page_reached[tab.page] && !current;
+        gps.set_fg_rgb(bright ? 255 : 70, bright ? 255 : 44, bright ? 255 : 0);
+        gps.set_bg_rgb(0, 0, 0);
+        gps.set_cursor(13, L + tab.start + 2);
+        gps.print_string_top(tab.label, 0, 8);
+        gps.set_cursor(14, L + tab.start + 2);
+        gps.print_string_top(tab.label, 0, 16);
+      } else {
+        draw_text(14, L + tab.start + 2, tab.label, 7, 0, current);
+      }
+    }
     if (member.page == PAGE_BACKGROUND) draw_background_page(*party[size_t(current_member)], L, R);
     if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
     if (member.page == PAGE_PERSONALITY) draw_personality_page(member, L, R);
@@ -500,7 +582,10 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       const int32_t page = std::max(1, (rows - 8) / 3);
       const int32_t first = clamp_list_scroll(start_site_scroll, int32_t(start_site_list.size()), page);
       const bool bar = int32_t(start_site_list.size()) > page;
+      const int32_t E = bar ? L + 78 : L + 80;
       for (int32_t k = 0; k < page && first + k < int32_t(start_site_list.size()); ++k) {
+        setup_boxes::button(first + k == start_site_cursor ? setup_boxes::BUTTON_ON : setup_boxes::BUTTON_NORMAL,
+                            3 + 3 * k, L + 40, 5 + 3 * k, E);
         const world_sitest *site =
             world.world_data ? world.world_data->find_site(start_site_list[size_t(first + k)]) : nullptr;
         std::string label = site ? translated(site->name) : std::string();
@@ -512,6 +597,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       draw_site_map(start_site_list[size_t(std::clamp(start_site_cursor, 0, int32_t(start_site_list.size()) - 1))], 1,
                     19);
     if (!start_problem.empty()) draw_white(rows - 6, M - int32_t(start_problem.size()) / 2, start_problem);
+    setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M - 15, rows - 2, M + 15);
     draw_white(rows - 3, M - 13, "Go!");
     return;
   }
