@@ -56,13 +56,13 @@ inline void picture_entry(int32_t top, int32_t a, int32_t e, bool selected)
   }
 }
 
-// A short page tab over columns a..b of rows 13 and 14.
-inline void short_tab(int32_t a, int32_t b, bool selected)
+// A short page tab over columns a..b of rows top and top + 1.
+inline void short_tab(int32_t a, int32_t b, bool selected, int32_t top = 13)
 {
   const int32_t *tab = interface_graphic(selected ? TS_SHORT_TAB_SELECTED : TS_SHORT_TAB);
   for (int32_t x = a; x <= b; ++x) {
     const int32_t kind = x == a ? 0 : x == a + 1 ? 1 : x == b ? 4 : x == b - 1 ? 3 : 2;
-    for (int32_t y = 0; y < 2; ++y) put_piece(13 + y, x, tab[kind * 2 + y]);
+    for (int32_t y = 0; y < 2; ++y) put_piece(top + y, x, tab[kind * 2 + y]);
   }
 }
 

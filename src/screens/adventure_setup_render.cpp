@@ -609,18 +609,32 @@ void viewscreen_setupadventurest::draw_background_page(character_setupst &member
 {
   const int32_t rows = gps.rows, M = (L + R) / 2;
   const int32_t mx = gps.mouse_column, my = gps.mouse_row;
+  setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M - 15, rows - 2, M + 15);
   draw_white(rows - 3, M - 13, "Accept background");
   for (size_t i = 0; i < member.background_text.size(); ++i)
     draw_text(16 + int32_t(i), L, member.background_text[i], 3, 0, true);
+  setup_boxes::button(setup_boxes::BUTTON_NORMAL, 16, L + 60, 18, L + 83);
   draw_white(17, L + 62, "Randomize background");
   static const struct {
     const char *label;
-    int32_t column;
-  } heads[] = {{"Home", 2}, {"Occupation", 10}, {"Beliefs", 24}};
+    int32_t column, end;
+  } heads[] = {{"Home", 2, 7}, {"Occupation", 10, 21}, {"Beliefs", 24, 32}};
   const bool available[3] = {!member.home_sites.empty(), !member.occupation_kinds.empty(),
                              !member.belief_kinds.empty()};
   for (int32_t t = 0; t < 3; ++t) {
-    if (t == member.background_tab) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, true);
+    const bool current = t == member.background_tab;
+    setup_boxes::short_tab(L + heads[t].column - 2, L + heads[t].end, current, 23);
+    if (screenst::graphics_mode()) {
+      const bool bright = available[t] && !current;
+      gps.set_fg_rgb(bright ? 255 : 70, bright ? 255 : 44, bright ? 255 : 0);
+      gps.set_bg_rgb(0, 0, 0);
+      gps.set_cursor(23, L + heads[t].column);
+      gps.print_string_top(heads[t].label, 0, 8);
+      gps.set_cursor(24, L + heads[t].column);
+      gps.print_string_top(heads[t].label, 0, 16);
+      continue;
+    }
+    if (current) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, true);
     else if (available[t]) draw_text(24, L + heads[t].column, heads[t].label, 7, 0, false);
     else draw_text(24, L + heads[t].column, heads[t].label, 0, 0, true);
   }
@@ -699,7 +713,9 @@ void viewscreen_setupadventurest::draw_background_page(character_setupst &member
     }
     scroll = member.belief_scroll;
     if (member.deity != -1) {
+      setup_boxes::button(setup_boxes::BUTTON_NORMAL, rows - 8, L, rows - 6, L + 11);
       draw_white(rows - 7, L + 2, "Believe");
+      setup_boxes::button(setup_boxes::BUTTON_NORMAL, rows - 8, L + 13, rows - 6, L + 24);
       draw_white(rows - 7, L + 16, "Doubt");
     }
   }
@@ -709,6 +725,8 @@ void viewscreen_setupadventurest::draw_background_page(character_setupst &member
   int32_t hovered = -1;
   for (int32_t k = 0; k < visible && first + k < int32_t(entries.size()); ++k) {
     const rowst &entry = entries[size_t(first + k)];
+    setup_boxes::button(entry.chosen ? setup_boxes::BUTTON_ON : setup_boxes::BUTTON_NORMAL, 25 + 3 * k, L, 27 + 3 * k,
+                        E);
     draw_text(26 + 3 * k, L + 2, cut_to(entry.name, bar ? 42 : 44, 0), 7, 0, entry.chosen);
     if (!entry.kind.empty()) draw_text(27 + 3 * k, L + 4, cut_to(entry.kind, bar ? 40 : 42, 0), 7, 0, entry.chosen);
     if (my >= 25 + 3 * k && my <= 27 + 3 * k && mx >= L && mx <= E) hovered = first + k;
@@ -722,6 +740,7 @@ void viewscreen_setupadventurest::draw_background_page(character_setupst &member
                               member.background_tab == 2 ? hovered : -1);
   const int32_t n = int32_t(member.background_hover_text.size());
   const int32_t top = rows - std::min(n, rows - 20) - 7;
+  if (n > 0) setup_boxes::panel(top, L + 53, rows - 6, L + 84);
   for (int32_t i = 0; i < n && top + 1 + i < rows - 6; ++i)
     draw_text(top + 1 + i, L + 55, member.background_hover_text[size_t(i)], 6, 0, true);
 }
@@ -732,16 +751,21 @@ void viewscreen_setupadventurest::draw_appearance_page(const character_setupst &
   const int32_t rows = gps.rows, M = (L + R) / 2;
   const int32_t n = int32_t(member.appearance_text.size());
   const int32_t D = std::min(rows - 18, n + 17);
+  setup_boxes::panel(16, M - 40, D, M + 40);
   for (int32_t i = 0; i < n && 17 + i < D; ++i) draw_text(17 + i, M - 38, member.appearance_text[size_t(i)], 7, 0, true);
   if (member_has_local_population(member)) {
     draw_text(rows - 14, M - 40, "Note: This character's appearance is governed by local population information.", 7,
               0, false);
     draw_text(rows - 13, M - 40, "Certain shapes and colors might not occur without full randomization.", 7, 0,
               false);
+    setup_boxes::button(setup_boxes::BUTTON_NORMAL, rows - 11, M - 40, rows - 9, M + 40);
     draw_white(rows - 10, M - 38, "Fully randomize appearance, without respecting population information");
+    setup_boxes::button(setup_boxes::BUTTON_NORMAL, rows - 8, M - 40, rows - 6, M + 40);
     draw_white(rows - 7, M - 38, "Randomize appearance, respecting local populations");
   } else {
+    setup_boxes::button(setup_boxes::BUTTON_NORMAL, rows - 8, M - 15, rows - 6, M + 15);
     draw_white(rows - 7, M - 13, "Randomize appearance");
   }
+  setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M - 15, rows - 2, M + 15);
   draw_white(rows - 3, M - 13, "Accept appearance");
 }
