@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/enabler.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
@@ -54,6 +55,25 @@ inline void picture_entry(int32_t top, int32_t a, int32_t e, bool selected)
     for (int32_t x = a + 5; x < e; ++x) put_piece(top + y, x, bar[1 * 3 + y]);
     put_piece(top + y, e, bar[2 * 3 + y]);
   }
+}
+
+// A plus (add) or minus button of graphic tiles over three columns from
+// `column` and three rows from `top`: refused, else pressed or lit under the
+// mouse, else plain.
+inline void step_button(bool add, int32_t top, int32_t column, bool invalid)
+{
+  const bool hovered = gps.mouse_row >= top && gps.mouse_row <= top + 2 && gps.mouse_column >= column &&
+                       gps.mouse_column <= column + 2;
+  int32_t slot = add ? TS_BUTTON_ADD : TS_BUTTON_SUBTRACT;
+  if (invalid) slot = add ? TS_BUTTON_ADD_INVALID : TS_BUTTON_SUBTRACT_INVALID;
+  else if (hovered && enabler.mouse_left_held) slot = add ? TS_BUTTON_ADD_PRESSED : TS_BUTTON_SUBTRACT_PRESSED;
+  else if (hovered) slot = add ? TS_BUTTON_ADD_HOVER : TS_BUTTON_SUBTRACT_HOVER;
+  const int32_t *tiles = interface_graphic(slot);
+  for (int32_t x = 0; x < 3; ++x)
+    for (int32_t y = 0; y < 3; ++y) {
+      gps.set_cursor(top + y, column + x);
+      gps.set_graphic_tile(tiles[x * 3 + y], false);
+    }
 }
 
 // A short page tab over columns a..b of rows top and top + 1.

@@ -1482,7 +1482,8 @@ TEST_F(MemberPages, TheSkillsPageShowsCostsAndCutsATallHelpPanel)
   const int32_t A = M - 4;
   set_mouse(0, 0, false);
   render_top();
-  EXPECT_EQ(seen_row(17, A - 15, 6), "      ");  // level 6: no cost
+  // Level 6: no cost, only the entry's blank box cells.
+  EXPECT_EQ(seen_row(17, A - 15, 6).find_first_not_of(std::string(" \0", 2)), std::string::npos);
   EXPECT_EQ(seen_row(20, A - 15, 4), "1 pt");
   EXPECT_TRUE(shows("Superior Strength"));
   EXPECT_TRUE(shows("Very Low Agility"));
