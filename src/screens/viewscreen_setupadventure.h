@@ -319,6 +319,13 @@ void buy_default_kit(character_setupst &member);
 // The price of one more of the item at its quality: 1 to 5 times the unit
 // cost for qualities 0 to 4, 12 times at 5.
 int32_t kit_item_quality_value(const itemst &item);
+// The quality buttons of a kit item: only a crafted item has them; raising
+// needs a quality below 5 and the points for the step, lowering a quality
+// above 0.
+struct kit_quality_buttonsst {
+  bool shown = false, up_active = false, down_active = false;
+};
+kit_quality_buttonsst kit_item_quality_buttons(const character_setupst &member, const itemst &item);
 // One quality step for the whole stack: the unit cost per item, 7 times it
 // between qualities 4 and 5.
 bool raise_kit_item_quality(character_setupst &member, int32_t category, int32_t index);

@@ -989,7 +989,23 @@ TEST_F(KitPickers, StacksAndQualitiesAreChargedByTheirQualityValue)
   EXPECT_EQ(bolts.get_stack_size(), 2);
   EXPECT_EQ(member.equipment_points, 0);
 
+  // Its quality buttons: no raise past a masterpiece, and a raise from 4
+  // only with seven times the stack's price.
+  member.equipment_points = 1000;
+  kit_quality_buttonsst buttons = kit_item_quality_buttons(member, bolts);
+  EXPECT_TRUE(buttons.shown);
+  EXPECT_FALSE(buttons.up_active);
+  EXPECT_TRUE(buttons.down_active);
   bolts.set_quality(4);
+  member.equipment_points = 7 * U * 2 - 1;
+  EXPECT_FALSE(kit_item_quality_buttons(member, bolts).up_active);
+  member.equipment_points = 7 * U * 2;
+  EXPECT_TRUE(kit_item_quality_buttons(member, bolts).up_active);
+  itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(kit_item_quality_buttons(member, *bar).shown);
+  item_list_remove_and_destroy(bar, false);
+
   member.equipment_points = 1000;
   EXPECT_TRUE(raise_kit_item_quality(member, 13, 0));
   EXPECT_EQ(bolts.get_quality(), 5);
