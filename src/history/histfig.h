@@ -14,6 +14,7 @@
 #include "defs/histfig_vocab.h"
 #include "history/histfig_links.h"
 #include "history/name.h"
+#include "units/creature_body_deleter.h"
 
 class compressed_filest;
 struct entity_position_assignmentst;
@@ -98,6 +99,23 @@ struct history_figure_relationship_profilest;
 struct history_figure_mppst {
     std::vector<int32_t> associated_divination_set_id;
     int32_t values[5] = {0, 0, 0, 0, -1};
+    // The figure's portrait: its looks, rolled once from the seed
+    // (units/sphere_portrait.cpp), and the picture composed from them while
+    // portrait_dirty asks for it.
+    std::unique_ptr<creature_bodyst, creature_body_deleter> portrait_body;
+    int32_t portrait_strength = 0;
+    int32_t portrait_recuperation = 0;
+    int32_t portrait_age_days = 0;
+    int32_t portrait_seed = 0;
+    int32_t portrait_civ = -1;  // whose customs and armour it shows
+    int32_t portrait_texture = 0;
+    uint8_t portrait_dirty = 1;
+
+    // Rolls the looks for the race and caste once; the same seed always
+    // gives the same body.
+    void roll_portrait_body(int32_t race, int32_t caste);
+    // In graphics display: composes the portrait again when it is dirty.
+    void update_portrait(int32_t race, int32_t caste);
 };
 
 // The figure's body parts as history keeps them, the ones missing marked.

@@ -424,6 +424,8 @@ void viewscreen_setupadventurest::rebuild_background_text()
   owned_string_list lines;
   word_wrap_text(lines, text, BACKGROUND_TEXT_WIDTH);
   for (const std::string *line : lines) member.background_text.push_back(*line);
+  // A new home population changes how its people look.
+  if (member.page_reached[PAGE_APPEARANCE] && !member.appearance_full_random) roll_appearance(false);
 }
 
 namespace {

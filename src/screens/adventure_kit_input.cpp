@@ -88,6 +88,18 @@ int32_t kit_item_quality_value(const itemst &item)
   return unit_cost(item) * factor;
 }
 
+kit_quality_buttonsst kit_item_quality_buttons(const character_setupst &member, const itemst &item)
+{
+  kit_quality_buttonsst buttons;
+  if (!has_quality(item)) return buttons;
+  const int16_t quality = item.get_quality();
+  const int64_t cost = int64_t(unit_cost(item)) * item.get_stack_size() * (quality == 4 ? 7 : 1);
+  buttons.shown = true;
+  buttons.up_active = quality < 5 && cost <= member.equipment_points;
+  buttons.down_active = quality > 0;
+  return buttons;
+}
+
 bool raise_kit_item_quality(character_setupst &member, int32_t category, int32_t index)
 {
   if (category < 0 || category >= EQUIPMENT_CATEGORY_COUNT || index < 0 ||
@@ -296,6 +308,8 @@ void viewscreen_setupadventurest::feed_equipment_page(ui_key_set &keys, characte
         remove_one_kit_item(member, row.category, row.item, page_rows);
         sound(SETUP_SOUND_BACK);
       }
+      // What the member wears shows on its portraits.
+      member.rebuild_portraits();
       return;
     }
   }
@@ -334,6 +348,7 @@ void viewscreen_setupadventurest::feed_equipment_page(ui_key_set &keys, characte
         sell_kit_option(member, *offered[size_t(index)], page_rows);
         sound(SETUP_SOUND_BACK);
       }
+      member.rebuild_portraits();
       return;
     }
   }

@@ -1,4 +1,4 @@
-// The Equipment and Mount and pets pages of a member's sheet in text form:
+// The Equipment and Mount and pets pages of a member's sheet:
 // the member's items by category with their prices, the categories and
 // options on offer, the typed filter, and the chosen and offered animals.
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "objects/item_type_name.h"
 #include "platform/tick.h"
 #include "render/screen.h"
+#include "render/creature_textures.h"
+#include "screens/adventure_setup_boxes.h"
 #include "screens/character_setup.h"
 #include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupadventure.h"
@@ -34,6 +36,38 @@ bool keepstead_only_category(int32_t category)
   }
 }
 
+// Three columns by three rows of graphic tiles from an interface element.
+void graphic_tiles(int32_t slot, int32_t top, int32_t column)
+{
+  const int32_t *tiles = interface_graphic(slot);
+  for (int32_t x = 0; x < 3; ++x)
+    for (int32_t y = 0; y < 3; ++y) {
+      gps.set_cursor(top + y, column + x);
+      gps.set_graphic_tile(tiles[x * 3 + y], false);
+    }
+}
+
+// A creature's portrait in a picture entry's box, in graphics display.
+void creature_picture(int32_t race, int32_t caste, int32_t row, int32_t column)
+{
+  if (!screenst::graphics_mode()) return;
+  if (const int32_t texture = get_creature_texture(race, caste, PROFESSION_STANDARD, CREATURE_TEXTURE_PORTRAIT, nullptr)) {
+    gps.set_cursor(row, column);
+    gps.fill_layered_rect(texture, 2, 2, 5, 3, false);
+  }
+}
+
+// The profession title of an animal with its sex sign.
+std::string animal_title(int32_t profession, int32_t race, int32_t caste)
+{
+  std::string title;
+  if (!world.raws.creatures.get_profession_name(title, race, caste, profession, false, true))
+    world.raws.creatures.get_creature_name(title, race, 0, false);
+  const uint8_t sex = world.raws.creatures.get_caste_sex(race, caste);
+  if (sex == 0 || sex == 1) title += std::string(", ") + char(sex == 0 ? 12 : 11);
+  return title;
+}
+
 }  // namespace
 
 void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member, int32_t L, int32_t R)
@@ -42,16 +76,33 @@ void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member
   put_line(rows - 3, R - 40, "Equipment and pet points remaining: " + std::to_string(member.equipment_points), 7,
            true);
   if (member.page == PAGE_MOUNT_AND_PETS) {
+    setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M - 27, rows - 2, M - 2);
+    setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M + 2, rows - 2, M + 27);
     put_line(rows - 3, M - 25, "Ready to adventure!", 7, true);
     put_line(rows - 3, M + 4, "Add a party member", 7, true);
     const int32_t p = std::max(1, (rows - 21) / 3);
+    const int32_t P = p < int32_t(member.animals.size()) ? M - 4 : M - 2;
     const int32_t first = clamp_list_scroll(member.mount_scroll, int32_t(member.animals.size()), p);
     for (int32_t k = 0; k < p && first + k < int32_t(member.animals.size()); ++k) {
       const kit_animalst &animal = *member.animals[size_t(first + k)];
+      const int32_t top = 16 + 3 * k;
+      setup_boxes::picture_entry(top, L, P, false);
+      {
+        // The name box over the entry's text.
+        const int32_t *filter = interface_graphic(TS_BUTTON_FILTER);
+        const int32_t *end = interface_graphic(TS_BUTTON_FILTER_NAME);
+        for (int32_t y = 0; y < 3; ++y) {
+          setup_boxes::put_piece(top + y, L + 7, filter[0 * 3 + y]);
+          for (int32_t x = L + 8; x < P - 8; ++x) setup_boxes::put_piece(top + y, x, filter[1 * 3 + y]);
+          for (int32_t c = 0; c < 4; ++c) setup_boxes::put_piece(top + y, P - 8 + c, end[c * 3 + y]);
+        }
+      }
+      creature_picture(animal.race, animal.caste, top, L);
+      setup_boxes::step_button(false, top, P - 3, false);
       std::string native, translated, race;
       animal.name.get_native_name(native);
       animal.name.get_translated_name(translated, false, false);
-      world.raws.creatures.get_creature_name(race, animal.race, 0, true);
+      race = cut_setup_text(animal_title(animal.profession, animal.race, animal.caste), (P - 5) - (L + 7), 7);
       put_line(16 + 3 * k, L + 9, native, 7, true);
       put_line(17 + 3 * k, L + 9, "\"" + translated + "\"", 7, true);
       put_line(18 + 3 * k, L + 10, race, 7, true);
@@ -63,17 +114,24 @@ void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member
     const int32_t first_offer = clamp_list_scroll(member.pet_scroll, count, p);
     for (int32_t k = 0; k < p && first_offer + k < count; ++k) {
       const size_t i = size_t(first_offer + k);
-      std::string race;
-      world.raws.creatures.get_creature_name(race, offers.animal_races[i], 0, true);
-      put_line(17 + 3 * k, M + 9, race, 7, true);
+      const int32_t top = 16 + 3 * k;
+      setup_boxes::picture_entry(top, M + 2, Q, false);
+      creature_picture(offers.animal_races[i], offers.animal_castes[i], top, M + 2);
+      const std::string title = cut_setup_text(
+          animal_title(offers.animal_professions[i], offers.animal_races[i], offers.animal_castes[i]), Q - (M + 2), 22);
+      put_line(17 + 3 * k, M + 9, title, 7, true);
       const int32_t price =
           get_embark_animal_cost(offers.animal_professions[i], offers.animal_races[i], offers.animal_castes[i]);
-      put_line(17 + 3 * k, Q - 15, std::to_string(price) + " pts", 7, price <= member.equipment_points);
+      put_line(17 + 3 * k, Q - 15, std::to_string(price) + (price == 1 ? " pt" : " pts"), 3, true);
+      setup_boxes::step_button(true, top, Q - 3, member.equipment_points < price);
     }
     return;
   }
+  setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M - 15, rows - 2, M + 15);
   put_line(rows - 3, M - 13, "Accept equipment", 7, true);
+  graphic_tiles(TS_QUALITY_UP, rows - 8, L + 2);
   put_line(rows - 7, L + 7, "Increase quality", 7, true);
+  graphic_tiles(TS_QUALITY_DOWN, rows - 8, L + 27);
   put_line(rows - 7, L + 32, "Decrease quality", 7, true);
   const int32_t p = std::max(1, (rows - 25) / 3), d = (R - L - 114) / 2;
   int32_t total = 0;
@@ -102,10 +160,30 @@ void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member
   for (int32_t c = 0; c < EQUIPMENT_CATEGORY_COUNT; ++c) {
     const std::vector<itemst *> &items = member.kit_items[c];
     if (items.empty()) continue;
+    {
+      // The header: the top two rows of a category box.
+      const int32_t *box = interface_graphic(TS_BUTTON_CATEGORY_RECTANGLE);
+      for (int32_t y = 0; y < 2; ++y) {
+        if (!visible(row + y)) continue;
+        for (int32_t x = L; x <= Y; ++x) setup_boxes::put_piece(row + y, x, box[(x == L ? 0 : x == Y ? 2 : 1) * 3 + y]);
+      }
+    }
     if (visible(row + 1)) put_line(row + 1, L + 2, get_equipment_category_name(c), 7, true);
     row += 2;
     if (!member.category_expanded[c]) continue;
     for (const itemst *item : items) {
+      if (item && visible(row) && visible(row + 2)) {
+        setup_boxes::picture_entry(row, L, Y, false);
+        const kit_quality_buttonsst quality = kit_item_quality_buttons(member, *item);
+        if (quality.shown) {
+          graphic_tiles(quality.up_active ? TS_QUALITY_UP : TS_QUALITY_UP_INACTIVE, row, Y - 12);
+          graphic_tiles(quality.down_active ? TS_QUALITY_DOWN : TS_QUALITY_DOWN_INACTIVE, row, Y - 9);
+        }
+        const int32_t base = get_embark_item_cost(item->get_type(), item->get_subtype(), item->get_mat_type(),
+                                                  item->get_mat_index());
+        setup_boxes::step_button(true, row, Y - 6, member.equipment_points < base);
+        setup_boxes::step_button(false, row, Y - 3, false);
+      }
       if (item && visible(row + 1)) {
         std::string name;
         item->get_full_name(name, 0, 0);
@@ -124,11 +202,22 @@ void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member
   const int32_t first_category = clamp_list_scroll(member.category_scroll, int32_t(listed.size()), p);
   for (int32_t k = 0; k < p && first_category + k < int32_t(listed.size()); ++k) {
     const int32_t c = listed[size_t(first_category + k)];
-    put_line(19 + 3 * k, U + 2, get_equipment_category_name(c), c == member.selected_category ? 0 : 7,
-             c != member.selected_category);
+    setup_boxes::button(c == member.selected_category ? setup_boxes::BUTTON_CHOSEN : setup_boxes::BUTTON_NORMAL,
+                        18 + 3 * k, U, 20 + 3 * k, U2);
+    const bool marked = c == member.selected_category && !screenst::graphics_mode();
+    put_line(19 + 3 * k, U + 2, get_equipment_category_name(c), marked ? 0 : 7, !marked);
     if (keepstead_only_category(c)) put_line(20 + 3 * k, U + 2, "Keepstead mode item", 4, true);
   }
 
+  {
+    const int32_t *filter = interface_graphic(TS_BUTTON_FILTER);
+    const int32_t last = K2 + (p - 1 < int32_t(offered.size()) ? 2 : 0);
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = K; x <= last; ++x) {
+        const int32_t kind = x == K ? 0 : x >= last - 3 ? 5 - (last - x) : 1;
+        setup_boxes::put_piece(18 + y, x, filter[kind * 3 + y]);
+      }
+  }
   if (!member.item_filter.empty() || member.item_filter_typing) {
     std::string text = member.item_filter;
     if (member.item_filter_typing && get_tick_count() % 1000 < 500) text += "_";
@@ -140,6 +229,19 @@ void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member
   const int32_t first_option = clamp_list_scroll(member.option_scroll, int32_t(offered.size()), option_rows);
   for (int32_t k = 0; k < option_rows && first_option + k < int32_t(offered.size()); ++k) {
     const kit_optionst &option = *offered[size_t(first_option + k)];
+    setup_boxes::picture_entry(21 + 3 * k, K, K2, false);
+    {
+      const int32_t cost =
+          get_embark_item_cost(option.item_type, option.item_subtype, option.mat_type, option.mat_index);
+      setup_boxes::step_button(true, 21 + 3 * k, K2 - 6, member.equipment_points < cost);
+      bool owned = false;
+      if (member.selected_category >= 0 && member.selected_category < EQUIPMENT_CATEGORY_COUNT)
+        for (const itemst *item : member.kit_items[member.selected_category])
+          if (item && item->get_type() == option.item_type && item->get_subtype() == option.item_subtype &&
+              item->get_mat_type() == option.mat_type && item->get_mat_index() == option.mat_index)
+            owned = true;
+      setup_boxes::step_button(false, 21 + 3 * k, K2 - 3, !owned);
+    }
     std::string name;
     get_item_type_name(name, option.item_type, option.item_subtype, option.mat_type, option.mat_index, 1);
     put_line(22 + 3 * k, K + 7, cut_setup_text(name, K2 - K, 22), 7, true);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "core/word_wrap.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/item/itemdef_weapon.h"
@@ -19,6 +20,7 @@
 #include "screens/character_setup.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "units/personality.h"
+#include "units/personality_text.h"
 #include "world/world.h"
 
 using namespace adventure_setup;
@@ -28,6 +30,7 @@ namespace {
 constexpr int32_t PERSONALITY_GRID_VALUES = 33;
 constexpr int32_t PERSONALITY_GRID_ROWS = 83;
 constexpr int32_t PERSONALITY_GRID_TOP = 19;
+constexpr int32_t PERSONALITY_TEXT_WIDTH = 78;
 constexpr int32_t TOOL_USE_MEAT_CARVING = 4, TOOL_USE_MEAT_BONING = 5, TOOL_USE_MEAT_SLICING = 6;
 constexpr int32_t TOOL_USE_SMALL_OBJECT_STORAGE = 14;
 
@@ -347,7 +350,7 @@ void viewscreen_setupadventurest::feed_skills_page(ui_key_set &keys, character_s
     }
   }
   if (accept_asked(keys, g)) {
-    turn_page(keys, member, PAGE_APPEARANCE);
+    if (turn_page(keys, member, PAGE_APPEARANCE)) roll_appearance(false);
     return;
   }
   if (left_click_in(g, g.M + 17, g.M + 30, g.H - 4, g.H - 2)) {
@@ -374,11 +377,30 @@ void choose_archetype(character_setupst &member, int32_t index)
 void viewscreen_setupadventurest::feed_appearance_page(ui_key_set &keys, character_setupst &member)
 {
   const layoutst g = layout();
+  const bool local = member_has_local_population(member);
+  if (local && (keys.count(interface_key::A_RANDOM_APPEARANCE_FULL) ||
+                left_click_in(g, g.M - 40, g.M + 40, g.H - 11, g.H - 9))) {
+    take_click();
+    keys.clear();
+    roll_appearance(true);
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
+  if (keys.count(interface_key::A_RANDOM_APPEARANCE) ||
+      (local ? left_click_in(g, g.M - 40, g.M + 40, g.H - 8, g.H - 6)
+             : left_click_in(g, g.M - 10, g.M + 10, g.H - 8, g.H - 6))) {
+    take_click();
+    keys.clear();
+    roll_appearance(false);
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
   if (accept_asked(keys, g)) {
     if (turn_page(keys, member, PAGE_PERSONALITY)) {
       member.custom_personality = 0;
       roll_personality();
       buy_default_kit(member);
+      member.rebuild_portraits();
     }
     return;
   }
@@ -406,6 +428,25 @@ void viewscreen_setupadventurest::feed_personality_page(ui_key_set &keys, charac
     }
     // Cultures carry no value strengths yet: every default is 0.
     std::fill(std::begin(member.cultural_values), std::end(member.cultural_values), 0);
+    sound(SETUP_SOUND_CHOICE);
+    return;
+  }
+  if (keys.count(interface_key::A_CHANGE_DREAM) || left_click_in(g, g.M - 17, g.M + 17, g.H - 11, g.H - 9)) {
+    take_click();
+    keys.clear();
+    personalityst &personality = member.personality;
+    if (personality.goal.empty()) return;
+    const bool learns =
+        world.raws.creatures.caste_has_flag(member.race, member.caste, CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    const int32_t old_kind = personality.goal[0]->type;
+    for (int32_t attempt = 0; attempt < 100; ++attempt) {
+      clear_owned_pointer_list(personality.goal);
+      if (learns) personality.roll_dream();
+      if (!personality.goal.empty() && personality.goal[0]->type != old_kind) break;
+    }
+    clear_owned_pointer_list(personality.need);
+    if (learns) personality.set_up_needs();
+    rebuild_personality_text(member);
     sound(SETUP_SOUND_CHOICE);
     return;
   }
@@ -484,6 +525,10 @@ void viewscreen_setupadventurest::roll_dream()
   character_setupst &member = *party[size_t(current_member)];
   clear_owned_pointer_list(member.personality.goal);
   clear_owned_pointer_list(member.personality.need);
+  if (member_learns(member)) {
+    member.personality.roll_dream();
+    member.personality.set_up_needs();
+  }
   rebuild_personality_text(member);
 }
 
@@ -491,6 +536,17 @@ void viewscreen_setupadventurest::rebuild_personality_text(character_setupst &me
 {
   member.personality_text_scroll = 0;
   for (std::vector<std::string> &paragraph : member.personality_text) paragraph.clear();
+  const uint8_t sex = world.raws.creatures.get_caste_sex(member.race, member.caste);
+  // The page draws plain text: the paragraphs are written without markup.
+  std::string texts[3];
+  write_values_description(member.personality, member.race, sex, texts[0], false, VALUES_PART_PERSONAL);
+  write_facets_description(member.personality, sex, texts[1], false);
+  write_values_description(member.personality, member.race, sex, texts[2], false, VALUES_PART_CULTURE);
+  for (int32_t i = 0; i < 3; ++i) {
+    owned_string_list lines;
+    word_wrap_text(lines, texts[i], PERSONALITY_TEXT_WIDTH);
+    for (const std::string *line : lines) member.personality_text[i].push_back(*line);
+  }
 }
 
 void viewscreen_setupadventurest::feed_personality_grid(ui_key_set &keys, character_setupst &member)

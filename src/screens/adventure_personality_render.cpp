@@ -4,6 +4,7 @@
 
 #include "render/screen.h"
 #include "screens/character_setup.h"
+#include "screens/adventure_setup_boxes.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "units/personality.h"
 
@@ -62,26 +63,50 @@ void viewscreen_setupadventurest::draw_personality_page(const character_setupst 
   const int32_t rows = gps.rows, M = (L + R) / 2;
   const int32_t W = R - L - 112, s = std::max(0, (W - 5) / 3);
   const int32_t G = R - s - std::min(W, 5), N = G - 30, V = R - s;
-  const auto &needs = member.personality.need;
-  for (size_t i = 0; i < needs.size() && 16 + int32_t(i) < rows; ++i) {
-    const need_entryst *need = needs[i];
-    if (!need) continue;
-    if (need->type >= 0 && need->type < 30) draw_setup_text(16 + int32_t(i), N, need_names[need->type], 7, 0, true);
-    const int32_t level = need->level;
-    if (level >= 10) draw_setup_text(16 + int32_t(i), V - 13, "Intense Need", 4, 0, true);
-    else if (level >= 5) draw_setup_text(16 + int32_t(i), V - 13, "Strong Need", 6, 0, true);
-    else if (level >= 2) draw_setup_text(16 + int32_t(i), V - 13, "Moderate Need", 2, 0, true);
-    else if (level == 1) draw_setup_text(16 + int32_t(i), V - 13, "Slight Need", 7, 0, false);
-  }
+  // The needs column, drawn over whatever the page put beside it.
+  auto draw_needs = [&]() {
+    const auto &needs = member.personality.need;
+    for (size_t i = 0; i < needs.size() && 16 + int32_t(i) < rows; ++i) {
+      const need_entryst *need = needs[i];
+      if (!need) continue;
+      if (need->type >= 0 && need->type < 30) draw_setup_text(16 + int32_t(i), N, need_names[need->type], 7, 0, true);
+      // How much the creature cares, not how well the need is met.
+      const int32_t level = need->severity;
+      if (level >= 10) draw_setup_text(16 + int32_t(i), V - 13, "Intense Need", 4, 0, true);
+      else if (level >= 5) draw_setup_text(16 + int32_t(i), V - 13, "Strong Need", 6, 0, true);
+      else if (level >= 2) draw_setup_text(16 + int32_t(i), V - 13, "Moderate Need", 2, 0, true);
+      else if (level == 1) draw_setup_text(16 + int32_t(i), V - 13, "Slight Need", 7, 0, false);
+    }
+  };
   if (!member.custom_personality) {
+    size_t lines = 0;
+    for (const std::vector<std::string> &paragraph : member.personality_text) lines += paragraph.size();
+    const int32_t P = std::min(17 + int32_t(lines), rows - 18);
+    setup_boxes::panel(16, L + s, P, L + s + 80);
+    int32_t row = 17 - member.personality_text_scroll;
+    static constexpr struct {
+      int8_t fg;
+      bool bright;
+    } colours[3] = {{2, true}, {7, true}, {7, false}};
+    for (int32_t k = 0; k < 3 && row < P; ++k)
+      for (const std::string &line : member.personality_text[k]) {
+        if (row >= P) break;
+        if (row >= 16) draw_setup_text(row, L + s + 2, line, colours[k].fg, 0, colours[k].bright);
+        ++row;
+      }
+    for (int32_t top : {rows - 14, rows - 11, rows - 8})
+      setup_boxes::button(setup_boxes::BUTTON_NORMAL, top, M - 17, top + 2, M + 17);
+    setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M - 15, rows - 2, M + 15);
     draw_setup_text(rows - 13, M - 15, "Full customization", 7, 0, true);
     draw_setup_text(rows - 10, M - 15, "Change dream/goal (if possible)", 7, 0, true);
     draw_setup_text(rows - 7, M - 15, "Randomize personality", 7, 0, true);
     draw_setup_text(rows - 3, M - 13, "Accept personality", 7, 0, true);
+    draw_needs();
     return;
   }
   draw_setup_text(16, 1, "Set your values and personality here.  [C] denotes the default cultural value.", 7, 0, false);
   draw_setup_text(17, 1, "Your personality facets might be restricted based on your creature type.", 7, 0, false);
+  setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, N, rows - 2, G);
   draw_setup_text(rows - 3, N + 2, "Done customizing", 7, 0, true);
   const int32_t shown = std::max(1, rows - 21);
   const int32_t first = std::clamp(member.personality_scroll, 0, std::max(0, 83 - shown));
@@ -112,4 +137,5 @@ void viewscreen_setupadventurest::draw_personality_page(const character_setupst 
       else draw_setup_text(row, 29 + 7 * b, facet_cells[b], cursor ? 7 : 0, 0, true);
     }
   }
+  draw_needs();
 }

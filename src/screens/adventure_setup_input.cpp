@@ -755,7 +755,9 @@ void viewscreen_setupadventurest::feed_character(ui_key_set &keys)
     const auto at = std::find(member.castes.begin(), member.castes.end(), member.caste);
     if (at == member.castes.end()) return;
     const auto next = at + 1 == member.castes.end() ? member.castes.begin() : at + 1;
+    const bool changed = member.caste != *next;
     member.caste = *next;
+    if (changed) roll_appearance(false);
     sound(SETUP_SOUND_CHOICE);
     return;
   }

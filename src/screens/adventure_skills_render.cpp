@@ -11,6 +11,7 @@
 #include "defs/converters/skill_words.h"
 #include "render/screen.h"
 #include "screens/character_setup.h"
+#include "screens/adventure_setup_boxes.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "ui/scrollbar.h"
 
@@ -150,6 +151,7 @@ void draw_help_panel(const owned_string_list &lines, int32_t top, int32_t column
   }
   const bool cut = top < 16;
   top = std::max(16, top);
+  setup_boxes::panel(top, column, bottom, column + 50);
   for (int32_t row = top + 1, i = 0; row < bottom && i < n; ++row, ++i) {
     const bool last = cut && row == bottom - 1;
     put_text(row, column + 2, last ? std::string("(etc)") : *lines[size_t(i)], 7, false);
@@ -166,8 +168,8 @@ void draw_attribute_summary(const character_setupst &member, int32_t a, int32_t,
   for (int32_t i = 0; i < 13; ++i) n += mental[i] != 3;
   for (int32_t s = 0; s < SETUP_SKILL_COUNT; ++s) n += member.background_skill_bonus[s] + skills[s] > 0;
   if (n == 0) return;
-  (void)b;
   const int32_t bottom = std::min(lowest_row, n + 19);
+  setup_boxes::panel(18, a, bottom, b);
   int32_t row = 19;
   auto attribute_line = [&](int32_t level, int32_t name) {
     if (level == 3 || row >= bottom) return;
@@ -241,6 +243,8 @@ void viewscreen_setupadventurest::draw_skills_page(const character_setupst &memb
 {
   const int32_t rows = gps.rows, cols = gps.columns, M = (L + R) / 2;
   const int32_t mx = gps.mouse_column, my = gps.mouse_row;
+  setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M - 15, rows - 2, M + 15);
+  setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, M + 17, rows - 2, M + 30);
   put_text(rows - 3, M - 13, "Accept attributes and skills", 7, true);
   put_text(rows - 3, M + 19, member.custom_skills ? "Archetypes" : "Customize", 7, true);
   if (!member.custom_skills) {
@@ -254,6 +258,8 @@ void viewscreen_setupadventurest::draw_skills_page(const character_setupst &memb
       std::string label = archetype.name;
       if (archetype.weapon_skill != -1) get_profession_caption(label, archetype.weapon_skill, member.race, member.caste);
       capitalize_string_first_word(label);
+      setup_boxes::button(first + k == member.archetype ? setup_boxes::BUTTON_ON : setup_boxes::BUTTON_NORMAL,
+                          18 + 3 * k, L, 20 + 3 * k, E);
       const size_t limit = page < count ? 42 : 44;
       if (label.size() >= limit) label = label.substr(0, limit - 4) + "...";
       put_text(19 + 3 * k, L + 2, label, 7, first + k == member.archetype);
@@ -279,6 +285,10 @@ void viewscreen_setupadventurest::draw_skills_page(const character_setupst &memb
     const int32_t attribute = first_attribute + k, level = member.attribute_levels[attribute];
     const int32_t word = std::clamp(level, 0, 6);
     const int8_t fg = level <= 2 ? 4 : level == 3 ? 7 : 2;
+    setup_boxes::entry(16 + 3 * k, L, A, false);
+    setup_boxes::step_button(true, 16 + 3 * k, A - 6,
+                             level >= 6 || member.attribute_points < setup_attribute_raise_cost(level));
+    setup_boxes::step_button(false, 16 + 3 * k, A - 3, level <= 0);
     std::string label = std::string(page_level_words[word]) + " " + page_attribute_names[attribute];
     if (int32_t(label.size()) >= A - L - 22) label = label.substr(0, size_t(std::max(0, A - L - 23)));
     put_text(17 + 3 * k, L + 2, label, fg, level != 3);
@@ -294,6 +304,9 @@ void viewscreen_setupadventurest::draw_skills_page(const character_setupst &memb
     const int16_t skill = member.allowed_skills[size_t(first_skill + k)];
     if (skill < 0 || skill >= SETUP_SKILL_COUNT) continue;
     const int32_t total = member.skill_levels[skill] + member.background_skill_bonus[skill];
+    setup_boxes::entry(16 + 3 * k, M + 2, S, false);
+    setup_boxes::step_button(true, 16 + 3 * k, S - 6, member.skill_points < member.skill_levels[skill] + 5);
+    setup_boxes::step_button(false, 16 + 3 * k, S - 3, member.skill_levels[skill] <= 0);
     std::string rating = "Not", caption;
     if (total >= 1) get_skill_rating_name(rating, total);
     get_profession_caption(caption, skill, member.race, member.caste);

@@ -170,6 +170,10 @@ struct character_setupst {
   // keeps the chosen ones still listed unless choose_at_random, else draws
   // (screens/adventure_background.cpp).
   void rebuild_background_choices(bool choose_at_random);
+  // Once the Appearance page has been reached: the two portraits of the
+  // party tab (selected and plain) composed from the body and the kit, in
+  // graphics display (screens/adventure_appearance.cpp).
+  void rebuild_portraits();
 };
 
 // Runs the record's release and frees it; null does nothing.

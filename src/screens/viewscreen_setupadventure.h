@@ -22,6 +22,7 @@ struct world_datast;
 struct world_sitest;
 struct historical_entityst;
 struct entity_position_assignmentst;
+struct forced_appearancest;
 
 // Creation steps; 6 to 11 number the member pages within SETUP_CHARACTER.
 enum : int32_t {
@@ -147,6 +148,15 @@ class viewscreen_setupadventurest : public viewscreenst {
   // The start site confirmed in the last step; -1 until then.
   int32_t &chosen_start_site = departing_party.start_site;
 
+  // The pictures of the party strip along the top in graphics display, each
+  // 12 columns by 8 rows from row 0: the members of the tab page (scroll
+  // arrows at both ends when the party does not fit) and the add slot.
+  struct party_strip_slotst {
+    int32_t column = 0;
+    int32_t texture = 0;
+  };
+  void party_strip_slots(int32_t L, int32_t R, std::vector<party_strip_slotst> &out) const;
+  void draw_party_strip(int32_t L, int32_t R) const;
   // Rebuilds marked_civs for the entry under the cursor of the step.
   void refresh_marked_civs();
   // Puts party_tab_page on the page that shows current_member.
@@ -211,14 +221,21 @@ class viewscreen_setupadventurest : public viewscreenst {
   void randomize_background();
   void randomize_hero_background();
   void rebuild_background_text();
+  // The current member's looks (adventure_appearance.cpp): age, body
+  // reserve, appearance (within its home population's or breed's ranges
+  // unless full_random), weapon hand and grooming; then the description and
+  // portraits.
+  void roll_appearance(bool full_random);
+  void rebuild_appearance_text();
   // The current member's personality (adventure_page_input.cpp): a new one
   // from its caste with, for a caste that learns, its own values; and a dream
   // renewal after an edit, which empties dreams and needs. The personality
   // paragraphs start again from their top.
   void roll_personality();
   void roll_dream();
-  // The three paragraphs about the personality are not written yet: they are
-  // emptied, with their scroll at the top.
+  // The three paragraphs about the personality, in lines of 78 columns with
+  // their scroll at the top: its own values and dreams, its facets, and the
+  // values it shares with its culture.
   void rebuild_personality_text(character_setupst &member);
   // The hover texts of the drawing (adventure_setup_render.cpp), built for a
   // race or a civilisation at a wrap width and kept until another is hovered.
@@ -302,6 +319,13 @@ void buy_default_kit(character_setupst &member);
 // The price of one more of the item at its quality: 1 to 5 times the unit
 // cost for qualities 0 to 4, 12 times at 5.
 int32_t kit_item_quality_value(const itemst &item);
+// The quality buttons of a kit item: only a crafted item has them; raising
+// needs a quality below 5 and the points for the step, lowering a quality
+// above 0.
+struct kit_quality_buttonsst {
+  bool shown = false, up_active = false, down_active = false;
+};
+kit_quality_buttonsst kit_item_quality_buttons(const character_setupst &member, const itemst &item);
 // One quality step for the whole stack: the unit cost per item, 7 times it
 // between qualities 4 and 5.
 bool raise_kit_item_quality(character_setupst &member, int32_t category, int32_t index);
@@ -367,6 +391,14 @@ const char *population_phrase(int64_t population);
 // with a living resident holding the religion's seat at that temple, makes
 // the patron; later matches overwrite earlier ones.
 void find_chosen_patron(const character_setupst &member, int32_t site_id);
+
+// The member's age in days at the current date (adventure_appearance.cpp).
+int32_t character_age_in_days(const character_setupst &member);
+// The appearance ranges of the member's home population, else of its breed;
+// null without either.
+const forced_appearancest *member_appearance_source(const character_setupst &member);
+// Whether the member's looks follow a home population or breed.
+bool member_has_local_population(const character_setupst &member);
 
 // Whether the position assignment can take a squad member: a held seat whose
 // position leads a squad with room. A squad id naming no squad is repaired

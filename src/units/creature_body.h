@@ -2,14 +2,22 @@
 // creature_bodyst: the looks and build of one creature as they are rolled
 // before it exists as a unit (a character being made, a deity's portrait):
 // its caste, the hand that takes weapons, its physical attributes, body
-// reserve, appearance modifiers, hair styles, genes and colours.
+// reserve, appearance modifiers, hair styles, genes and colours; and the rolls
+// that fill it from a caste and a civilisation's grooming customs.
 
 #include <cstdint>
 #include <vector>
 
+#include "defs/creature_genes.h"
+#include "units/creature_body_deleter.h"
 #include "units/unit_attribute.h"
 
+struct caste_rawst;
+struct historical_entityst;
+
 inline constexpr int32_t CREATURE_BODY_PHYSICAL_ATTRIBUTES = 6;
+// A tissue style length that was never set.
+inline constexpr int32_t TISSUE_STYLE_LENGTH_NONE = -30000;
 
 struct creature_bodyst {
   int32_t unused = 0;
@@ -27,10 +35,8 @@ struct creature_bodyst {
     std::vector<int16_t> kinds;
     std::vector<int32_t> civs, preference_ids, slot_ids, lengths;
   } tissue_styles;
-  // Appearance genes and colour genes.
-  struct genesst {
-    std::vector<uint8_t> appearance, colors;
-  } genes;
+  // Appearance genes and colour genes, the one gene record creatures share.
+  unit_genesst genes;
   std::vector<int32_t> colors;  // the chosen colour of each colour modifier
 
   creature_bodyst() = default;
@@ -41,4 +47,19 @@ struct creature_bodyst {
   // Frees every list (colours, both gene arrays, the five style lists and
   // the two modifier lists); the attributes are kept.
   void destroy();
+
+  // The body reserve a creature of that RECUPERATION value starts with.
+  static int32_t reserve_for_recuperation(int32_t recuperation);
+  // weapon_grasp_part: one of the caste's GRASP parts at random, -1 without.
+  void choose_weapon_grasp_part(const caste_rawst &caste);
+  // Fresh genes and the modifiers and colours they give at the age, drawn
+  // inside the appearance source where it has ranges (null: none).
+  void roll_appearance(int32_t race, int32_t caste, int32_t age_days, const forced_appearancest *source);
+  // The grooming of every styleable tissue unit by the customs of the
+  // civilisation (-1 or an unknown one leaves every unit unstyled).
+  void roll_tissue_styles(const caste_rawst &caste, int32_t civ);
 };
+
+// The maintained length a style preference gives, from its minimum and
+// maximum (TISSUE_STYLE_LENGTH_NONE where unset).
+int32_t roll_tissue_style_length(int32_t minimum, int32_t maximum);

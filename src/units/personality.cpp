@@ -88,7 +88,7 @@ void personalityst::write_file(compressed_filest &file) const
     }
     file.write_int32((int32_t)goal.size());
     for (const personality_goalst *g : goal) {
-        for (int32_t v : {g->type, g->value, g->target}) file.write_int32(v);
+        for (int32_t v : {g->id, g->type, g->target}) file.write_int32(v);
         file.write_int_vector(g->ids);
         file.write_uint32(g->flags);
     }
@@ -102,7 +102,7 @@ void personalityst::write_file(compressed_filest &file) const
     for (const need_entryst *n : need)
         for (int32_t v : {n->type, n->spec_id, n->level, n->severity}) file.write_int32(v);
     for (int16_t f : facets) file.write_int16(f);
-    for (int32_t v : {ethic_value_default_enid, ethic_value_default_cultural_identity_id, ethic_default_id, stress,
+    for (int32_t v : {ethic_value_default_enid, ethic_value_default_cultural_identity_id, next_goal_id, stress,
                       longterm_stress, mountain, hardness, mountain_credit, time_without_distress,
                       time_without_eustress})
         file.write_int32(v);
@@ -155,7 +155,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
             return true;
         }) ||
         !read_personality_list(file, goal, "personality goal", [&](personality_goalst &g) {
-            return file.read_int32(g.type) && file.read_int32(g.value) && file.read_int32(g.target) &&
+            return file.read_int32(g.id) && file.read_int32(g.type) && file.read_int32(g.target) &&
                    file.read_int_vector(g.ids) && file.read_int32(g.flags);
         }) ||
         !read_personality_list(file, circumstances, "personality circumstance",
@@ -171,7 +171,7 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
     for (int16_t &f : facets)
         if (!file.read_int16(f)) return false;
     if (!file.read_int32(ethic_value_default_enid) || !file.read_int32(ethic_value_default_cultural_identity_id) ||
-        !file.read_int32(ethic_default_id) || !file.read_int32(stress))
+        !file.read_int32(next_goal_id) || !file.read_int32(stress))
         return false;
     if (version >= PERSONALITY_LONGTERM_STRESS_VERSION && !file.read_int32(longterm_stress)) return false;
     for (int32_t *v : {&mountain, &hardness, &mountain_credit, &time_without_distress, &time_without_eustress})

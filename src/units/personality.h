@@ -122,9 +122,11 @@ struct personality_ethicst {
 
 // Bit 0 of personality_goalst::flags: the goal was realized.
 inline constexpr uint32_t PERSONALITY_GOAL_REALIZED = 1u << 0;
+// A dream: its id (from the personality's next_goal_id), its kind (goal_type)
+// and a third word, -1 in a fresh one.
 struct personality_goalst {
+    int32_t id = 0;
     int32_t type = 0;
-    int32_t value = 0;
     int32_t target = -1;
     std::vector<int32_t> ids;
     uint32_t flags = 0;
@@ -168,7 +170,7 @@ struct personalityst {
     std::vector<personality_goalst *> goal;                     // owned
     int32_t ethic_value_default_enid = -1;
     int32_t ethic_value_default_cultural_identity_id = -1;
-    int32_t ethic_default_id = -1;
+    int32_t next_goal_id = 0;  // the id the next dream takes
     int32_t stress = 0;  // kept between -100,000 and 100,000
     int32_t longterm_stress = 0;
     int32_t mountain = 0, hardness = 0, mountain_credit = 0;
@@ -205,7 +207,15 @@ struct personalityst {
     // Two to five draws among the 33 values: a value held already doubles
     // (within -50..50), a new one takes a strength from -25..25 (2 in 3),
     // -40..40 (2 in 9) or -50..50 (1 in 9).
+    // Then a dream and, with a game in play, the needs.
     void roll_personal_values();
+    // One more dream when imagination allows it (facet IMAGINATION 25 or
+    // more): a kind the values and facets favour, drawn uniformly; an
+    // anxious, distrustful mind may want only to rule the world.
+    void roll_dream();
+    // Adds or raises the needs the facets and values call for; never removes
+    // one nor lowers a severity.
+    void set_up_needs();
 
     // The record (units/personality.cpp). Reading takes the file version:
     // 2041 brought the circumstance flag word, 2049 the long-term stress,

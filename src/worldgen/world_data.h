@@ -17,6 +17,7 @@
 #include "core/flagarray.h"
 #include "history/entity_presence_grid.h"
 #include "history/name.h"
+#include "worldgen/breed.h"
 
 struct chunk_index_entryst;
 struct feature_initst;
@@ -443,6 +444,11 @@ struct world_datast {
   world_sitest *find_site_of_nemesis(int32_t nemesis_id) const;
   // The last region in list order whose forces hold the figure, or null.
   world_regionst *find_region_of_force(int32_t figure_id) const;
+
+  // The breeds of the world, ascending id.
+  std::vector<std::unique_ptr<breedst>> breeds;
+  // The breed with the id, or null.
+  breedst *find_breed(int32_t id) const;
 };
 
 // The region type of a biome kind (the grouping form counts lakes as ocean)

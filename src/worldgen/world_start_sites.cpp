@@ -1,6 +1,6 @@
 // The world data's questions of adventurer creation: where a character may
-// start, where a retired character lives, which region a force permeates, and
-// the map marks of its lists.
+// start, where a retired character lives, which region a force permeates,
+// which breed has an id, and the map marks of its lists.
 #include <algorithm>
 
 #include "core/id_vector.h"
@@ -76,5 +76,19 @@ world_regionst *world_datast::find_region_of_force(int32_t figure_id) const
     world_regionst *region = regions[i];
     if (region && std::binary_search(region->forces.begin(), region->forces.end(), figure_id)) return region;
   }
+  return nullptr;
+}
+
+breedst *world_datast::find_breed(int32_t id) const
+{
+  // Halve while many remain, then look through the rest one by one.
+  size_t lo = 0, hi = breeds.size();
+  while (hi - lo > 64) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (id >= breeds[mid]->id) lo = mid;
+    else hi = mid;
+  }
+  for (size_t i = lo; i < hi; ++i)
+    if (breeds[i]->id == id) return breeds[i].get();
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/random.h"
 #include "core/support/errorlog_lines.h"
 #include "defs/creature_flags.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
@@ -28,6 +30,7 @@
 #include "defs/itemdef.h"
 #include "defs/itemdef_flags.h"
 #include "defs/converters/unit_type_skills.h"
+#include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "defs/spheres.h"
 #include "defs/skills.h"
@@ -44,6 +47,8 @@
 #include "keepstead/game.h"
 #include "objects/item.h"
 #include "render/layer_buffers.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "screens/character_setup.h"
@@ -56,6 +61,7 @@
 #include "units/unit_store.h"
 #include "ui/interface.h"
 #include "world/loaded_area.h"
+#include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/world.h"
 #include "worldgen/support/small_world.h"
@@ -626,6 +632,57 @@ TEST_F(AdventureSetup, AnExistingPersonHasEveryPageAndGoesStraightToTheStartSite
   EXPECT_TRUE(shows("Adventure awaits"));
 }
 
+TEST_F(AdventureSetup, ThePartyStripPagesItsPortraitsAndOpensTheAddSlotAfterTheLastPage)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  int32_t *slot = gps.texture_indices.slot;
+  const int32_t kinds[] = {TS_PORTRAIT_CHOSEN,          TS_PORTRAIT_HERO,          TS_PORTRAIT_ORDINARY,
+                           TS_PORTRAIT_CHOSEN_SELECTED, TS_PORTRAIT_HERO_SELECTED, TS_PORTRAIT_ORDINARY_SELECTED,
+                           TS_PORTRAIT_LEFT,            TS_PORTRAIT_RIGHT,         TS_PORTRAIT_ADD_ACTIVE,
+                           TS_PORTRAIT_ADD_INACTIVE};
+  int32_t saved[std::size(kinds)];
+  for (size_t k = 0; k < std::size(kinds); ++k) {
+    saved[k] = slot[kinds[k]];
+    slot[kinds[k]] = 900 + int32_t(k);
+  }
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  const int32_t per = screen->party_tabs_per_page();
+  screen->mode = ADVENTURE_MODE_HERO;
+  for (int32_t i = 0; i < per + 1; ++i) screen->party.push_back(new character_setupst());
+  screen->party[1]->portrait = 77;
+  screen->party[1]->portrait_selected = 78;
+  screen->current_member = 0;
+  std::vector<viewscreen_setupadventurest::party_strip_slotst> slots;
+  screen->party_strip_slots(L, R, slots);
+  ASSERT_EQ(slots.size(), size_t(per) + 3);
+  EXPECT_EQ(slots[0].column, L + 12);
+  EXPECT_EQ(slots[0].texture, slot[TS_PORTRAIT_HERO_SELECTED]);
+  EXPECT_EQ(slots[1].column, L + 24);
+  EXPECT_EQ(slots[1].texture, 77);
+  EXPECT_EQ(slots[size_t(per)].column, L);
+  EXPECT_EQ(slots[size_t(per)].texture, slot[TS_PORTRAIT_LEFT]);
+  EXPECT_EQ(slots[size_t(per) + 1].column, L + per * 12 + 12);
+  EXPECT_EQ(slots[size_t(per) + 2].column, R - 11);
+  EXPECT_EQ(slots[size_t(per) + 2].texture, slot[TS_PORTRAIT_ADD_INACTIVE]);
+  screen->current_member = 1;
+  screen->party.back()->page_reached[PAGE_MOUNT_AND_PETS] = 1;
+  screen->party_strip_slots(L, R, slots);
+  EXPECT_EQ(slots[1].texture, 78);
+  EXPECT_EQ(slots.back().texture, slot[TS_PORTRAIT_ADD_ACTIVE]);
+  // One member fits: no arrows, the add slot right after it.
+  while (screen->party.size() > 1) {
+    free_character_setup(screen->party.back());
+    screen->party.pop_back();
+  }
+  screen->current_member = 0;
+  screen->party_strip_slots(L, R, slots);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0].column, L);
+  EXPECT_EQ(slots[1].column, L + 12);
+  for (size_t k = 0; k < std::size(kinds); ++k) slot[kinds[k]] = saved[k];
+}
+
 TEST_F(AdventureSetup, WithNoSquareToStartOnThePartyStaysOnTheLastStep)
 {
   add_creature("elf", true);
@@ -932,7 +989,23 @@ TEST_F(KitPickers, StacksAndQualitiesAreChargedByTheirQualityValue)
   EXPECT_EQ(bolts.get_stack_size(), 2);
   EXPECT_EQ(member.equipment_points, 0);
 
+  // Its quality buttons: no raise past a masterpiece, and a raise from 4
+  // only with seven times the stack's price.
+  member.equipment_points = 1000;
+  kit_quality_buttonsst buttons = kit_item_quality_buttons(member, bolts);
+  EXPECT_TRUE(buttons.shown);
+  EXPECT_FALSE(buttons.up_active);
+  EXPECT_TRUE(buttons.down_active);
   bolts.set_quality(4);
+  member.equipment_points = 7 * U * 2 - 1;
+  EXPECT_FALSE(kit_item_quality_buttons(member, bolts).up_active);
+  member.equipment_points = 7 * U * 2;
+  EXPECT_TRUE(kit_item_quality_buttons(member, bolts).up_active);
+  itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(kit_item_quality_buttons(member, *bar).shown);
+  item_list_remove_and_destroy(bar, false);
+
   member.equipment_points = 1000;
   EXPECT_TRUE(raise_kit_item_quality(member, 13, 0));
   EXPECT_EQ(bolts.get_quality(), 5);
@@ -1425,7 +1498,8 @@ TEST_F(MemberPages, TheSkillsPageShowsCostsAndCutsATallHelpPanel)
   const int32_t A = M - 4;
   set_mouse(0, 0, false);
   render_top();
-  EXPECT_EQ(seen_row(17, A - 15, 6), "      ");  // level 6: no cost
+  // Level 6: no cost, only the entry's blank box cells.
+  EXPECT_EQ(seen_row(17, A - 15, 6).find_first_not_of(std::string(" \0", 2)), std::string::npos);
   EXPECT_EQ(seen_row(20, A - 15, 4), "1 pt");
   EXPECT_TRUE(shows("Superior Strength"));
   EXPECT_TRUE(shows("Very Low Agility"));
@@ -1495,6 +1569,15 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
     EXPECT_GE(facet, 20);
     EXPECT_LE(facet, 40);
   }
+  // Facets this low are told in the second paragraph, a line at most 78 wide.
+  ASSERT_FALSE(member->personality_text[1].empty());
+  for (const std::string &line : member->personality_text[1]) EXPECT_LE(line.size(), 78u);
+  member->personality.facets[FACET_IMAGINATION] = 90;
+  member->personality_text_scroll = 4;
+  screen->roll_dream();
+  EXPECT_TRUE(member->personality.goal.empty());
+  EXPECT_TRUE(member->personality.need.empty());
+  EXPECT_EQ(member->personality_text_scroll, 0);
 
   caste.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
   for (int32_t round = 0; round < 20; ++round) {
@@ -1514,6 +1597,31 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
 }  // namespace
 
 namespace {
+
+TEST_F(MemberPages, ChangingTheDreamDrawsAnotherKindAndNewNeeds)
+{
+  caste_rawst &caste = *world.raws.creatures.creatures[size_t(member->race)]->caste[size_t(member->caste)];
+  caste.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  press(*screen, interface_key::MENU_CONFIRM);
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_PERSONALITY);
+  personalityst &personality = member->personality;
+  personality.clear();
+  personality.value.push_back(new value_entryst{*value_type_table.get_value("POWER"), 30});
+  personality.goal.push_back(new personality_goalst{0, GOAL_ATTAIN_RANK_IN_SOCIETY, -1, {}, 0});
+  sounds.clear();
+  press(*screen, interface_key::A_CHANGE_DREAM);
+  ASSERT_EQ(personality.goal.size(), 1u);
+  EXPECT_EQ(personality.goal[0]->type, GOAL_RULE_THE_WORLD);
+  EXPECT_FALSE(personality.need.empty());
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_CHOICE});
+  // Without a dream there is nothing to change.
+  clear_owned_pointer_list(personality.goal);
+  clear_owned_pointer_list(personality.need);
+  press(*screen, interface_key::A_CHANGE_DREAM);
+  EXPECT_TRUE(personality.goal.empty());
+  EXPECT_TRUE(personality.need.empty());
+}
 
 TEST_F(MemberPages, ATallGridShowsEveryValueAndFacetRow)
 {
@@ -1645,6 +1753,125 @@ TEST_F(AdventureSetup, WildernessCreaturesNearASiteAreOfferedAndMarkOnlyTheirCiv
   ASSERT_EQ(screen->step, SETUP_CIVILIZATION);
   EXPECT_EQ(screen->civ_list, std::vector<int32_t>{civ->id});
   EXPECT_EQ(screen->race_from_wilderness, 1);
+}
+
+// A member's looks: the appearance follows its home population unless fully
+// random, the page shows the caste's description, and the age counts days.
+class MemberLooks : public MemberBackground {
+ protected:
+  void SetUp() override
+  {
+    MemberBackground::SetUp();
+    caste_rawst &c = *world.raws.creatures.creatures[size_t(race)]->caste[0];
+    auto *height = c.body_appearance_modifiers.push_back(new caste_appearance_modifierst());
+    const int32_t ranges[7] = {90, 95, 98, 100, 102, 105, 110};
+    std::copy(std::begin(ranges), std::end(ranges), height->ranges);
+    height->genetic_model = 0;
+    height->gene_slot = 0;
+    height->gene_index = 0;
+    c.appearance_slot_count = 2;
+    c.description = "A tall creature of the woods.";
+    auto *population = new entity_populationst();
+    population->id = 3;
+    population->races = {int16_t(race)};
+    auto *tallest = new forced_appearancest();
+    tallest->body_ranges = {{0, 255, 255}};
+    population->appearances = {tallest};
+    world.entity_populations.push_back(population);
+  }
+  void TearDown() override
+  {
+    year = saved_year;
+    season_count = saved_tick;
+    MemberBackground::TearDown();
+  }
+  int32_t saved_year = year, saved_tick = season_count;
+};
+
+TEST_F(MemberLooks, FullRandomLooksIgnoreTheHomePopulation)
+{
+  member->population_group = 3;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    push_random_seed(seed);
+    screen->roll_appearance(false);
+    pop_random_generator();
+    ASSERT_EQ(member->body.body_modifiers.size(), 1u);
+    EXPECT_EQ(member->body.body_modifiers[0], 105) << seed;
+    EXPECT_EQ(member->appearance_full_random, 0);
+  }
+  std::set<int32_t> heights;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    push_random_seed(seed);
+    screen->roll_appearance(true);
+    pop_random_generator();
+    heights.insert(member->body.body_modifiers[0]);
+  }
+  EXPECT_EQ(member->appearance_full_random, 1);
+  EXPECT_GT(heights.size(), 1u);
+  // Without a population the breed gives the ranges.
+  member->population_group = -1;
+  member->breed = 12;
+  EXPECT_FALSE(member_has_local_population(*member));
+  auto breed = std::make_unique<breedst>();
+  breed->id = 12;
+  breed->appearance.body_ranges = {{0, 255, 255}};
+  world.world_data->breeds.push_back(std::move(breed));
+  EXPECT_TRUE(member_has_local_population(*member));
+  screen->roll_appearance(false);
+  EXPECT_EQ(member->body.body_modifiers[0], 105);
+}
+
+TEST_F(MemberLooks, WithoutABodyDescriptionThePageHoldsOnlyTheCasteDescription)
+{
+  screen->roll_appearance(false);
+  EXPECT_EQ(member->appearance_text, std::vector<std::string>{"A tall creature of the woods."});
+  // No caste, no text.
+  member->caste = 5;
+  screen->rebuild_appearance_text();
+  EXPECT_TRUE(member->appearance_text.empty());
+}
+
+TEST_F(MemberLooks, AgeCountsDaysFromTheBirthTick)
+{
+  gamemode = GAMEMODE_NONE;
+  year = 220;
+  season_count = 1200;
+  member->birth_year = 200;
+  member->birth_season_count = 0;
+  EXPECT_EQ(character_age_in_days(*member), 337 + 19 * 336);
+  member->birth_season_count = -1;
+  EXPECT_EQ(character_age_in_days(*member), 20 * 336 + 1);
+}
+
+TEST_F(MemberLooks, ANewHomeRerollsTheLooksOnceTheAppearanceWasSeen)
+{
+  member->body.body_modifiers = {1};
+  screen->rebuild_background_text();
+  EXPECT_EQ(member->body.body_modifiers, std::vector<int32_t>{1});
+  member->page_reached[PAGE_APPEARANCE] = 1;
+  member->appearance_full_random = 1;
+  screen->rebuild_background_text();
+  EXPECT_EQ(member->body.body_modifiers, std::vector<int32_t>{1});
+  member->appearance_full_random = 0;
+  screen->rebuild_background_text();
+  ASSERT_EQ(member->body.body_modifiers.size(), 1u);
+  EXPECT_NE(member->body.body_modifiers[0], 1);
+}
+
+TEST(BreedList, FindsByIdHalvingLongLists)
+{
+  world_datast data;
+  for (int32_t n : {0, 64, 65, 200}) {
+    data.breeds.clear();
+    for (int32_t i = 0; i < n; ++i) {
+      data.breeds.push_back(std::make_unique<breedst>());
+      data.breeds.back()->id = 10 + 3 * i;
+    }
+    for (int32_t i = 0; i < n; ++i) EXPECT_EQ(data.find_breed(10 + 3 * i), data.breeds[size_t(i)].get()) << n;
+    EXPECT_EQ(data.find_breed(9), nullptr);
+    EXPECT_EQ(data.find_breed(11), nullptr);
+    EXPECT_EQ(data.find_breed(10 + 3 * n), nullptr);
+  }
 }
 
 }  // namespace
