@@ -1066,6 +1066,17 @@ struct unitst {
     // 10 x cosine and sine of facing_angle (milliradians 0..6279); saved.
     int32_t facing_x = 0, facing_y = 0, facing_angle = 0;
     unitst *opponent = nullptr;  // the unit engaged in combat; saved as its id
+    // The enemy last seen (id -1 and x -30000 when none) and the ticks it
+    // stays in mind.
+    struct enemy_memoryst {
+        int32_t id = -1;
+        int16_t x = -30000, y = -30000, z = -30000;
+        int32_t timer = 0;
+    } enemy_memory;
+    // The invasion the unit came with (-1 none) and one cool-down per sound
+    // of its caste, made on the first alarm call. Not saved yet.
+    int32_t invasion_id = -1;
+    std::vector<int32_t> sound_cooldowns;
     int32_t retract_index = -1;  // retracted into a shell; saved
     int16_t step_value = 0;      // cleared before each adventure step; transient
     int32_t stealth = 0;
@@ -1331,9 +1342,16 @@ struct unitst {
     // Fills the candidate with what the unit does next (soulless units ask
     // a short ladder).
     void choose_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation);
+    // The unit carries its group's goal a step further and turns on the
+    // units it sees as its group, kind, work or regard bids it
+    // (units/unit_group_orders.cpp, units/unit_hostility.cpp).
+    void advance_group_orders(unit_situationst &situation);
+    // The cool-down of each sound of the caste, drawn afresh; and an alarm
+    // call that only an adventurer within its range hears.
+    void make_sound_cooldowns();
+    void play_alert_sound(int32_t sound, int16_t x, int16_t y, int16_t z);
     // The parts of the decision that later subsystems fill in: each leaves
     // the unit as it is until then.
-    void follow_group_orders(unit_behaviour_choicest &choice, unit_situationst &situation);
     void choose_restricted_behaviour(unit_behaviour_choicest &choice);
     void propose_danger_escape(unit_behaviour_choicest &choice, unit_situationst &situation);
     void propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situationst &situation);

@@ -66,6 +66,9 @@ void advance_periodic_upkeep(unitst &unit);
 // (units/status/unit_reversion.cpp).
 void revert_training(unitst &unit);
 
+// "<name> has become enraged!" (" have" for the adventurer), at the unit.
+void report_enraged(unitst &unit);
+
 // The unit feels the circumstance (kind, its subject or -1) at the strength.
 void give_thought(unitst &unit, int32_t kind, int32_t subject, int32_t strength);
 

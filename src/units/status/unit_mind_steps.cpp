@@ -30,8 +30,6 @@ constexpr int32_t THOUGHT_CONFLICT = 0;
 constexpr int32_t EMOTION_KEPT_IN_CALM_A = 165, EMOTION_KEPT_IN_CALM_B = 166;
 constexpr uint32_t UNIT_FLAGS3_OVERWHELMED = 1u << 25;
 
-void report_enraged(unitst &u);
-
 // A fight in reach rages the unit now and then, when its kind is given to it.
 void check_combat_rage(unitst &u, const unit_situationst &situation)
 {
@@ -59,11 +57,6 @@ void calm_down(personalityst &p)
     }
 }
 
-void report_enraged(unitst &u)
-{
-    report_unit_message(u, ANN_COMBAT_EVENT_ENRAGED, unit_sentence_start(u, " have", " has") + " become enraged!", 4,
-                        1, u.pos.x, u.pos.y, u.pos.z);
-}
 
 // What an emotion at full strength makes the unit do when it gives in.
 enum overwhelm_rule { OVERWHELM_NONE, OVERWHELM_COLLAPSE, OVERWHELM_FEAR, OVERWHELM_TERROR, OVERWHELM_RAGE };
@@ -153,6 +146,13 @@ void start_deadly_conflicts(unitst &u, const unit_situationst &situation, bool p
 }
 
 }  // namespace unit_mind_parts
+
+void report_enraged(unitst &u)
+{
+    report_unit_message(u, unit_mind_parts::ANN_COMBAT_EVENT_ENRAGED, unit_sentence_start(u, " have", " has") + " become enraged!", 4,
+                        1, u.pos.x, u.pos.y, u.pos.z);
+}
+
 
 void unitst::advance_emotional_state(unit_situationst &situation)
 {
