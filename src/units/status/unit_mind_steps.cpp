@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
+#include "defs/professions.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "units/actions/conflict.h"
@@ -25,6 +26,7 @@
 namespace unit_mind_parts {
 
 constexpr int16_t ANN_COMBAT_EVENT_ENRAGED = 40;
+constexpr int16_t ANN_CITIZEN_TANTRUM = 183;
 constexpr int32_t CASTE_RAGE_CHANCE = 24;
 constexpr int32_t THOUGHT_CONFLICT = 0;
 constexpr int32_t EMOTION_KEPT_IN_CALM_A = 165, EMOTION_KEPT_IN_CALM_B = 166;
@@ -145,6 +147,30 @@ void start_deadly_conflicts(unitst &u, const unit_situationst &situation, bool p
     }
 }
 
+bool child_or_baby(const unitst &u) { return u.profession == PROFESSION_CHILD || u.profession == PROFESSION_BABY; }
+
+// A drunk unit with a violent streak picks on someone it sees; the tantrum
+// it flies into makes the brawl.
+void brawl_under_the_influence(unitst &u, const unit_situationst &situation)
+{
+    if (u.intoxication <= 0 || child_or_baby(u)) return;
+    if (int32_t(random_below(1000)) >= u.intoxication) return;
+    if (!u.current_soul->personality.roll_facet_above(FACET_VIOLENT, 60)) return;
+    if (situation.seen_count <= 0 || (u.flags1 & UNIT_FLAGS1_CAGED) || u.mood != -1 || u.soldier_mood != -1 ||
+        (situation.flags & 1))
+        return;
+    const unitst *victim = situation.seen_units[random_below(uint32_t(situation.seen_count))];
+    if (!victim || child_or_baby(*victim) || victim->undead_info || !victim->can_learn()) return;
+    u.soldier_mood = 2;
+    u.soldier_mood_timer = int16_t(1500 + random_below(1501));
+    if (gamemode == GAMEMODE_KEEPSTEAD && u.is_player_civ_member()) {
+        std::string name;
+        u.get_name_with_training(name, false);
+        report_unit_message(u, ANN_CITIZEN_TANTRUM, name + " is brawling under the influence!", 6, 1, u.pos.x, u.pos.y,
+                            u.pos.z);
+    }
+}
+
 }  // namespace unit_mind_parts
 
 void report_enraged(unitst &u)
@@ -228,6 +254,5 @@ void unitst::propose_brawl(unit_behaviour_choicest &choice, unit_situationst &si
         propose(choice, BEHAVIOUR_WANDER);
         return;
     }
-    // Brawls under the influence wait for the intoxication the wound
-    // effects give, which is not kept yet.
+    brawl_under_the_influence(*this, situation);
 }
