@@ -281,6 +281,7 @@ struct unitst {
     uint32_t curse_added_life = 0, curse_removed_life = 0;
     // The year the unit dies of age; negative when it does not age.
     int32_t old_year = -1;
+    int32_t old_time = -1;  // the tick of that year; not saved yet
     // When the unit was born, for the choice of the youngest heir; -1 unknown.
     int32_t birth_year = -1, birth_time = -1;
     int32_t hist_figure_id = -1;
@@ -464,6 +465,8 @@ struct unitst {
     int32_t pain = 0;        // 100 and more hampers every skill
     int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
     int32_t blood_max = 0, blood = 0;
+    // What the body's open and rotting wounds feed; 300 or more drains blood.
+    int32_t infection_level = 0;
     // Consecutive ticks with `winded` above 0, and the death cause a unit
     // killed in flight keeps until it lands (-1 none). The stomach: what it
     // holds, the digestible part of that, and the wait before a nauseous unit

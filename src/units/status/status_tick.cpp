@@ -16,6 +16,7 @@
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
+#include "world/calendar.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
@@ -396,6 +397,15 @@ void advance_pain(unitst &u)
 }
 
 // A breakdown that has run its course ends with a report and a cool-down.
+// The unit's time has come: its year is past, or this is the year and the
+// tick has come. In adventure play only the first sub-tick counts.
+bool reaches_old_age(const unitst &u)
+{
+    if (u.old_year < 0 || (gamemode == GAMEMODE_ADVENTURE && adventure_sub_tick != 0)) return false;
+    if (year < u.old_year || (year == u.old_year && season_count < u.old_time)) return false;
+    return u.is_subject_to_aging();
+}
+
 void end_breakdown(unitst &u)
 {
     if (u.soldier_mood_timer <= 0) return;
@@ -494,6 +504,8 @@ bool unitst::status_tick()
     advance_pain(*this);
     if (advance_needs(*this, state)) return true;
     advance_periodic_upkeep(*this);
+    if (reaches_old_age(*this)) return kill_unit_in_tick(*this, DEATH_CAUSE_OLD_AGE);
+    if (advance_daily_body(*this, state)) return true;
     end_breakdown(*this);
     return false;
 }

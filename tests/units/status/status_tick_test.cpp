@@ -237,6 +237,7 @@ TEST_F(status_tick, BleedingIsHeldToWhatTheBloodAllows)
 
 TEST_F(status_tick, BloodIsLostOnlyByUnitsWithBlood)
 {
+    precise_phase = 1;  // off the daily step that makes blood back
     unitst &sutured = make_unit(1, 2, 2);
     sutured.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
     sutured.blood = sutured.blood_max = 1000;
@@ -316,4 +317,36 @@ TEST_F(status_tick, AnObliviousSpellEndsWithAReportAndACoolDown)
     EXPECT_GE(u.soldier_mood_timer, 3000);
     EXPECT_LE(u.soldier_mood_timer, 5999);
     EXPECT_EQ(last_report_text(), "Urist is aware of her surroundings again.");
+}
+
+TEST_F(status_tick, OldAgeComesOnItsTickAndNeverWithoutAYear)
+{
+    static int killed;
+    static int16_t cause;
+    killed = 0;
+    set_unit_death_service([](unitst &, int16_t c) {
+        ++killed;
+        cause = c;
+    });
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 120;
+    season_count = 5000;
+    unitst &ageless = make_unit(1, 2, 2);
+    EXPECT_FALSE(ageless.status_tick());
+    unitst &old = make_unit(2, 3, 3);
+    old.old_year = 120;
+    old.old_time = 5001;
+    EXPECT_FALSE(old.status_tick()) << "a tick early";
+    season_count = 5001;
+    EXPECT_TRUE(old.status_tick());
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(cause, DEATH_CAUSE_OLD_AGE);
+    // One that stopped ageing outlives its year.
+    unitst &cursed = make_unit(3, 4, 4);
+    cursed.old_year = 100;
+    cursed.curse_added_life = 1;
+    EXPECT_FALSE(cursed.status_tick());
+    EXPECT_EQ(killed, 1);
+    year = saved_year;
+    season_count = saved_tick;
 }
