@@ -12,6 +12,7 @@
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit_records.h"
+#include "defs/creature/caste_records.h"
 #include "world/calendar.h"
 
 namespace {
@@ -349,4 +350,29 @@ TEST_F(status_tick, OldAgeComesOnItsTickAndNeverWithoutAYear)
     EXPECT_EQ(killed, 1);
     year = saved_year;
     season_count = saved_tick;
+}
+
+TEST_F(status_tick, APeacefulCreatureIsHeardNowAndThenButNotInAFight)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    auto *chirp = creature.caste().sounds.push_back(new caste_soundst());
+    chirp->kind = 1;
+    chirp->interval = 40;
+    chirp->text_3 = "a chirp";
+    creature.caste().sound_index_by_type[1] = {0};
+    unitst &bird = make_unit(1, 2, 2);
+    bird.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_SOUND_PEACEFUL_INTERMITTENT);
+    unitst &listener = make_unit(2, 5, 2);
+    world.adventurer = &listener;
+    unitst &foe = make_unit(3, 6, 6);
+    bird.opponent = &foe;
+    for (int i = 0; i < 200; ++i) bird.status_tick();
+    EXPECT_EQ(count_reports(144), 0) << "no song in a fight";
+    bird.opponent = nullptr;
+    for (int i = 0; i < 400; ++i) bird.status_tick();
+    const int heard = count_reports(144);
+    EXPECT_GE(heard, 400 / 60 - 1);
+    EXPECT_LE(heard, 400 / 20 + 1);
+    ASSERT_FALSE(world.reports.reports.empty());
+    EXPECT_EQ(world.reports.reports.back()->text, "You hear a chirp");
 }
