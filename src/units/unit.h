@@ -41,6 +41,7 @@ struct occupationst;
 struct unit_actionst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
+struct squad_orderst;
 struct unit_dated_recordst;
 struct unit_group_membershipst;
 struct unit_health_recordst;
@@ -1080,6 +1081,14 @@ struct unitst {
     // of its caste, made on the first alarm call. Not saved yet.
     int32_t invasion_id = -1;
     std::vector<int32_t> sound_cooldowns;
+    // The order the unit's squad position follows, else the squad's first
+    // order; null without one (units/unit_hostility.cpp).
+    squad_orderst *get_current_squad_order() const;
+    // A unit summoned for a while: ticks until it vanishes (0 never). Time
+    // spent on and off patrol duty by a soldier of the player's people. Not
+    // saved yet.
+    int32_t vanish_countdown = 0;
+    int32_t patrol_duty_time = 0, off_duty_time = 0;
     int32_t retract_index = -1;  // retracted into a shell; saved
     int16_t step_value = 0;      // cleared before each adventure step; transient
     int32_t stealth = 0;

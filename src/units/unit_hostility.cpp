@@ -24,6 +24,7 @@
 #include "history/histfig.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
 #include "objects/job.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_links.h"
@@ -476,4 +477,15 @@ void unitst::play_alert_sound(int32_t sound, int16_t x, int16_t y, int16_t z)
     const int32_t dx = a.pos.x - x, dy = a.pos.y - y, dz = a.pos.z - z;
     if (dx * dx + dy * dy + dz * dz > s.range * s.range || s.text_3.empty()) return;
     report_unit_message(*world.adventurer, ANN_CREATURE_SOUND, "You hear " + s.text_3, 7, 0, x, y, z);
+}
+
+squad_orderst *unitst::get_current_squad_order() const
+{
+    const squadst *squad = squad_id == -1 ? nullptr : get_from_global_id_vector(squad_id, world.squads);
+    if (!squad) return nullptr;
+    if (squad_position >= 0 && size_t(squad_position) < squad->positions.size()) {
+        const squad_positionst *position = squad->positions[size_t(squad_position)];
+        if (position && !position->orders.empty() && position->orders.front()) return position->orders.front();
+    }
+    return squad->orders.empty() ? nullptr : squad->orders.front();
 }

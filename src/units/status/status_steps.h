@@ -77,7 +77,10 @@ void give_injury_thought(unitst &unit);
 // The periodic upkeep of the tick: a blood sucker's hunger, the timed status
 // counters, stale meeting requests and lapsing training
 // (units/status/periodic_upkeep.cpp).
-void advance_periodic_upkeep(unitst &unit);
+// True when the unit vanished (its summoning ran out).
+bool advance_periodic_upkeep(unitst &unit);
+// A newly come monster is announced once, however the mode shows its type.
+void announce_arrival(unitst &unit);
 // A tame animal's training lapses a grade now and then, down to going wild
 // (units/status/unit_reversion.cpp).
 void revert_training(unitst &unit);

@@ -493,6 +493,7 @@ bool unitst::status_tick()
     if (flags1 & UNIT_FLAGS1_INACTIVE) return false;
 
     if (path_retry_delay > 0) --path_retry_delay;
+    announce_arrival(*this);
     update_body_capability_flags();
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
@@ -526,7 +527,7 @@ bool unitst::status_tick()
     advance_exhaustion(*this, state);
     advance_pain(*this);
     if (advance_needs(*this, state)) return true;
-    advance_periodic_upkeep(*this);
+    if (advance_periodic_upkeep(*this)) return true;
     if (reaches_old_age(*this)) return kill_unit_in_tick(*this, DEATH_CAUSE_OLD_AGE);
     if (advance_daily_body(*this, state)) return true;
     end_breakdown(*this);
