@@ -39,6 +39,7 @@ enum activity_event_type : int32_t {
     ACTIVITY_EVENT_TEACH_TOPIC = 22,
     ACTIVITY_EVENT_PLAY = 23,
     ACTIVITY_EVENT_MAKE_BELIEVE = 24,
+    ACTIVITY_EVENT_ENCOUNTER = 26,
 };
 
 inline constexpr int32_t ACTIVITY_EVENT_FINISHED = 1;  // bit of `flags`
@@ -187,6 +188,35 @@ public:
 };
 
 inline constexpr int16_t ACTIVITY_KIND_CONFLICT = 2;
+
+// One unit an encounter is about: its kind (4 a stranger met), ids and world
+// position in local tiles.
+struct encounter_targetst {
+    int32_t kind = 4;
+    int32_t unit_id = -1, figure_id = -1;
+    int32_t x = -30000, y = -30000, z = -30000;
+};
+
+// Strangers met on a people's ground: who met them for whom, and how it
+// ended (-1 while it is open).
+class activity_event_encounterst : public activity_eventst {
+public:
+    std::vector<int32_t> participant_figure_ids;
+    std::vector<int32_t> entity_ids;
+    std::vector<encounter_targetst> targets;
+    int32_t result = -1;
+    int32_t start_year = -1, start_tick = -1;
+
+    int32_t get_type() const override { return ACTIVITY_EVENT_ENCOUNTER; }
+    bool is_about(int32_t unit_id) const
+    {
+        for (const encounter_targetst &t : targets)
+            if (t.unit_id == unit_id) return true;
+        return false;
+    }
+};
+
+inline constexpr int16_t ACTIVITY_KIND_ENCOUNTER = 13;
 
 struct activity_entryst {
     int32_t id = -1;

@@ -42,6 +42,7 @@ struct occupationst;
 struct unit_actionst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
+struct squad_orderst;
 struct unit_dated_recordst;
 struct unit_group_membershipst;
 struct unit_health_recordst;
@@ -282,6 +283,7 @@ struct unitst {
     uint32_t curse_added_life = 0, curse_removed_life = 0;
     // The year the unit dies of age; negative when it does not age.
     int32_t old_year = -1;
+    int32_t old_time = -1;  // the tick of that year; not saved yet
     // When the unit was born, for the choice of the youngest heir; -1 unknown.
     int32_t birth_year = -1, birth_time = -1;
     int32_t hist_figure_id = -1;
@@ -472,6 +474,8 @@ struct unitst {
     int32_t pain = 0;        // 100 and more hampers every skill
     int32_t exhaustion = 0;  // 2000, 4000 and 6000: ever more tired
     int32_t blood_max = 0, blood = 0;
+    // What the body's open and rotting wounds feed; 300 or more drains blood.
+    int32_t infection_level = 0;
     // Consecutive ticks with `winded` above 0, and the death cause a unit
     // killed in flight keeps until it lands (-1 none). The stomach: what it
     // holds, the digestible part of that, and the wait before a nauseous unit
@@ -1074,6 +1078,25 @@ struct unitst {
     // 10 x cosine and sine of facing_angle (milliradians 0..6279); saved.
     int32_t facing_x = 0, facing_y = 0, facing_angle = 0;
     unitst *opponent = nullptr;  // the unit engaged in combat; saved as its id
+    // The enemy last seen (id -1 and x -30000 when none) and the ticks it
+    // stays in mind.
+    struct enemy_memoryst {
+        int32_t id = -1;
+        int16_t x = -30000, y = -30000, z = -30000;
+        int32_t timer = 0;
+    } enemy_memory;
+    // The invasion the unit came with (-1 none) and one cool-down per sound
+    // of its caste, made on the first alarm call. Not saved yet.
+    int32_t invasion_id = -1;
+    std::vector<int32_t> sound_cooldowns;
+    // The order the unit's squad position follows, else the squad's first
+    // order; null without one (units/unit_hostility.cpp).
+    squad_orderst *get_current_squad_order() const;
+    // A unit summoned for a while: ticks until it vanishes (0 never). Time
+    // spent on and off patrol duty by a soldier of the player's people. Not
+    // saved yet.
+    int32_t vanish_countdown = 0;
+    int32_t patrol_duty_time = 0, off_duty_time = 0;
     int32_t retract_index = -1;  // retracted into a shell; saved
     int16_t step_value = 0;      // cleared before each adventure step; transient
     int32_t stealth = 0;
@@ -1339,9 +1362,16 @@ struct unitst {
     // Fills the candidate with what the unit does next (soulless units ask
     // a short ladder).
     void choose_behaviour(unit_behaviour_choicest &choice, unit_situationst &situation);
+    // The unit carries its group's goal a step further and turns on the
+    // units it sees as its group, kind, work or regard bids it
+    // (units/unit_group_orders.cpp, units/unit_hostility.cpp).
+    void advance_group_orders(unit_situationst &situation);
+    // The cool-down of each sound of the caste, drawn afresh; and an alarm
+    // call that only an adventurer within its range hears.
+    void make_sound_cooldowns();
+    void play_alert_sound(int32_t sound, int16_t x, int16_t y, int16_t z);
     // The parts of the decision that later subsystems fill in: each leaves
     // the unit as it is until then.
-    void follow_group_orders(unit_behaviour_choicest &choice, unit_situationst &situation);
     void choose_restricted_behaviour(unit_behaviour_choicest &choice);
     void propose_danger_escape(unit_behaviour_choicest &choice, unit_situationst &situation);
     void propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situationst &situation);

@@ -8,6 +8,7 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
+#include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
@@ -179,8 +180,14 @@ int16_t unitst::get_entity_stance(int32_t entity, value_contextst &context)
 
 uint16_t unitst::get_ethic_stance(int32_t ethic) const
 {
-    (void)ethic;
-    return 65535;
+    // The unit's own conviction first, then what its civilisation holds.
+    if (current_soul)
+        for (const personality_ethicst *e : current_soul->personality.ethic)
+            if (e && e->ethic == ethic && e->response >= 0) return uint16_t(e->response);
+    if (ethic < 0 || ethic >= ETHIC_ACTION_COUNT || civ_id == -1) return 65535;
+    const historical_entityst *civ = find_entity_by_id(world.entities, civ_id);
+    if (!civ || !civ->entity_raw) return 65535;
+    return uint16_t(civ->entity_raw->base_ethic[ethic]);
 }
 
 void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int32_t o, int32_t t, int32_t u,

@@ -302,7 +302,7 @@ void unitst::decide_and_act(unit_situationst &situation)
     } else {
         propose_brawl(choice, situation);
         if (choice.kind == BEHAVIOUR_NONE) {
-            follow_group_orders(choice, situation);
+            advance_group_orders(situation);
             choose_behaviour(choice, situation);
         }
         if (choice.kind != BEHAVIOUR_NONE) {

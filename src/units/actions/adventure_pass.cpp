@@ -13,6 +13,7 @@
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
+#include "units/actions/behaviour_dispatch.h"
 #include "units/unit_action.h"
 #include "world/world.h"
 
@@ -164,6 +165,7 @@ void unitst::decide_adventure_action(unit_situationst &situation)
         unit_behaviour_choicest choice;
         propose_brawl(choice, situation);
         if (flags1 & UNIT_FLAGS1_INACTIVE) return;
+        if (choice.kind == BEHAVIOUR_NONE) advance_group_orders(situation);
     }
     if (retract_index != -1 || incapacitated || (flags1 & UNIT_FLAGS1_RIDING) || (flags3 & PASS_FLAGS3_ITEM_LINKS) ||
         led_by_unit_id != -1) {

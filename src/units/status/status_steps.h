@@ -16,7 +16,23 @@ struct status_tick_statest {
     int32_t bleed_total = 0;    // summed over every bleeding part this tick
     bool exempt_hunger = false;
     bool exempt_thirst_sleep = false;
+    bool long_tick = false;       // the 144-tick step of the wounds and the body
+    bool infection_tick = false;  // the body fights infection on this tick
 };
+
+// The unit's day phase: the ticks since its birthday within the year (the
+// year's tick when its birth is not known); daily steps fall on its multiples.
+int32_t unit_day_phase(const unitst &unit);
+// Rot, healing, scars and the smell of rot for one wound part
+// (units/status/wound_healing.cpp); true when nothing is left of the part.
+struct unit_woundst;
+struct unit_wound_partst;
+bool mend_wound_part(unitst &unit, unit_woundst &wound, unit_wound_partst &part, const status_tick_statest &state);
+// An infected wound feeds the infection; an open one may catch it.
+void advance_wound_infection(unitst &unit, unit_woundst &wound, const status_tick_statest &state);
+// The body fights infection, makes or loses blood, and its parts weather;
+// true when the infection killed it.
+bool advance_daily_body(unitst &unit, const status_tick_statest &state);
 
 // The wound counters of the unit are rebuilt from its wounds: the unit's
 // pain, nausea and dizziness are the sum of its wounds', paralysis, numbness
@@ -61,10 +77,16 @@ void give_injury_thought(unitst &unit);
 // The periodic upkeep of the tick: a blood sucker's hunger, the timed status
 // counters, stale meeting requests and lapsing training
 // (units/status/periodic_upkeep.cpp).
-void advance_periodic_upkeep(unitst &unit);
+// True when the unit vanished (its summoning ran out).
+bool advance_periodic_upkeep(unitst &unit);
+// A newly come monster is announced once, however the mode shows its type.
+void announce_arrival(unitst &unit);
 // A tame animal's training lapses a grade now and then, down to going wild
 // (units/status/unit_reversion.cpp).
 void revert_training(unitst &unit);
+
+// "<name> has become enraged!" (" have" for the adventurer), at the unit.
+void report_enraged(unitst &unit);
 
 // The unit feels the circumstance (kind, its subject or -1) at the strength.
 void give_thought(unitst &unit, int32_t kind, int32_t subject, int32_t strength);

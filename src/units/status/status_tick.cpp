@@ -8,7 +8,10 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -16,6 +19,7 @@
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
+#include "world/calendar.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
@@ -30,6 +34,7 @@
 namespace status_tick_parts {
 
 constexpr int16_t ANN_FALL_OVER = 111;
+constexpr int32_t SOUND_KIND_PEACEFUL_INTERMITTENT = 1;
 constexpr int16_t ANN_VOMIT = 117;
 constexpr int16_t ANN_REGAIN_CONSCIOUSNESS = 119;
 constexpr int16_t ANN_FREE_FROM_WEB = 120;
@@ -396,6 +401,34 @@ void advance_pain(unitst &u)
 }
 
 // A breakdown that has run its course ends with a report and a cool-down.
+// A creature at peace now and then makes one of its sounds; each sound
+// waits out its own interval.
+void make_peaceful_sounds(unitst &u)
+{
+    for (int32_t &c : u.sound_cooldowns)
+        if (c > 0) --c;
+    if (u.opponent || !u.has_caste_flag(CASTE_RAW_FLAG_HAS_SOUND_PEACEFUL_INTERMITTENT)) return;
+    if (u.sound_cooldowns.empty()) u.make_sound_cooldowns();
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (!caste) return;
+    const std::vector<int32_t> &sounds = caste->sound_index_by_type[SOUND_KIND_PEACEFUL_INTERMITTENT];
+    if (sounds.empty()) return;
+    const int32_t sound = sounds[size_t(fast_random_below(int32_t(sounds.size())))];
+    if (sound < 0 || size_t(sound) >= u.sound_cooldowns.size() || u.sound_cooldowns[size_t(sound)] != 0) return;
+    u.play_alert_sound(sound, u.pos.x, u.pos.y, u.pos.z);
+    const int32_t interval = std::max(caste->sounds[size_t(sound)]->interval, 0);
+    u.sound_cooldowns[size_t(sound)] = fast_random_below(interval + 1) + interval / 2;
+}
+
+// The unit's time has come: its year is past, or this is the year and the
+// tick has come. In adventure play only the first sub-tick counts.
+bool reaches_old_age(const unitst &u)
+{
+    if (u.old_year < 0 || (gamemode == GAMEMODE_ADVENTURE && adventure_sub_tick != 0)) return false;
+    if (year < u.old_year || (year == u.old_year && season_count < u.old_time)) return false;
+    return u.is_subject_to_aging();
+}
+
 void end_breakdown(unitst &u)
 {
     if (u.soldier_mood_timer <= 0) return;
@@ -460,6 +493,7 @@ bool unitst::status_tick()
     if (flags1 & UNIT_FLAGS1_INACTIVE) return false;
 
     if (path_retry_delay > 0) --path_retry_delay;
+    announce_arrival(*this);
     update_body_capability_flags();
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
@@ -493,7 +527,10 @@ bool unitst::status_tick()
     advance_exhaustion(*this, state);
     advance_pain(*this);
     if (advance_needs(*this, state)) return true;
-    advance_periodic_upkeep(*this);
+    if (advance_periodic_upkeep(*this)) return true;
+    if (reaches_old_age(*this)) return kill_unit_in_tick(*this, DEATH_CAUSE_OLD_AGE);
+    if (advance_daily_body(*this, state)) return true;
     end_breakdown(*this);
+    make_peaceful_sounds(*this);
     return false;
 }

@@ -63,7 +63,6 @@ void advance_part(unitst &u, unit_woundst &w, unit_wound_partst &p, bool long_ti
                 if (*v >= 100) u.flags2 &= ~FLAGS2_BODY_CURRENT;
                 --*v;
             }
-            fade(p.swelling, 30);
         }
     }
     if (p.bleeding > 0) {
@@ -89,8 +88,13 @@ void advance_wounds(unitst &u, status_tick_statest &state)
     u.pain = u.nausea = u.dizziness = 0;
     u.paralysis = u.numbness = u.fever = 0;
     state.bleed_total = 0;
-    if (u.wounds.empty()) return;
     const bool long_tick = precise_phase % 144 == 0;
+    state.long_tick = long_tick;
+    if (long_tick && unit_day_phase(u) % (gamemode == GAMEMODE_ADVENTURE ? 50 : 8400) == 0) {
+        u.infection_level = 0;
+        state.infection_tick = true;
+    }
+    if (u.wounds.empty()) return;
     for (size_t i = u.wounds.size(); i-- > 0;) {
         unit_woundst &w = *u.wounds[i];
         if (long_tick) ++w.age;
@@ -107,13 +111,21 @@ void advance_wounds(unitst &u, status_tick_statest &state)
         if (long_tick && w.syndrome_id == -1)
             for (int32_t *v : {&w.paralysis, &w.numbness, &w.fever})
                 if (*v > 0) --*v;
-        for (size_t k = w.parts.size(); k-- > 0;) advance_part(u, w, *w.parts[k], long_tick, state);
+        for (size_t k = w.parts.size(); k-- > 0;) {
+            advance_part(u, w, *w.parts[k], long_tick, state);
+            if (mend_wound_part(u, w, *w.parts[k], state)) {
+                delete_wound_part(w.parts[k]);
+                w.parts.erase(w.parts.begin() + ptrdiff_t(k));
+            }
+        }
         if (w.is_empty()) {
             u.flags3 |= FLAGS3_WOUNDS_CHANGED;
             u.flags2 &= ~FLAGS2_BODY_CURRENT;
             delete u.wounds[i];
             u.wounds.erase(u.wounds.begin() + ptrdiff_t(i));
+            continue;
         }
+        advance_wound_infection(u, w, state);
     }
 }
 

@@ -27,7 +27,6 @@ constexpr int32_t AWARENESS_RANGE = 30;
 constexpr uint32_t DESIG_VISIBLE = 1u << 3;
 constexpr uint32_t FLAGS4_GREAT_BEAST = 1u << 2, FLAGS4_ANIMAL = 1u << 3;
 constexpr uint32_t CHANCE_ONE_PERCENT = 21474837;
-constexpr int16_t ANN_COMBAT_EVENT_ENRAGED = 40;
 constexpr int32_t CASTE_RAGE_CHANCE = 24;
 
 uint32_t draw() { return mt_genrand() % 2147483647u; }
@@ -87,8 +86,7 @@ void unitst::advance_awareness()
     if (!opposed) return;
     soldier_mood = 1;
     soldier_mood_timer = int16_t(300 + draw() / 7134498);
-    report_unit_message(*this, ANN_COMBAT_EVENT_ENRAGED, unit_sentence_start(*this, " have", " has") + " become enraged!",
-                        4, 1, pos.x, pos.y, pos.z);
+    report_enraged(*this);
     // The martial trance waits for the test of who wants to close in, which
     // is not kept yet.
 }

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
+#include "defs/professions.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "units/actions/conflict.h"
@@ -25,12 +26,11 @@
 namespace unit_mind_parts {
 
 constexpr int16_t ANN_COMBAT_EVENT_ENRAGED = 40;
+constexpr int16_t ANN_CITIZEN_TANTRUM = 183;
 constexpr int32_t CASTE_RAGE_CHANCE = 24;
 constexpr int32_t THOUGHT_CONFLICT = 0;
 constexpr int32_t EMOTION_KEPT_IN_CALM_A = 165, EMOTION_KEPT_IN_CALM_B = 166;
 constexpr uint32_t UNIT_FLAGS3_OVERWHELMED = 1u << 25;
-
-void report_enraged(unitst &u);
 
 // A fight in reach rages the unit now and then, when its kind is given to it.
 void check_combat_rage(unitst &u, const unit_situationst &situation)
@@ -59,11 +59,6 @@ void calm_down(personalityst &p)
     }
 }
 
-void report_enraged(unitst &u)
-{
-    report_unit_message(u, ANN_COMBAT_EVENT_ENRAGED, unit_sentence_start(u, " have", " has") + " become enraged!", 4,
-                        1, u.pos.x, u.pos.y, u.pos.z);
-}
 
 // What an emotion at full strength makes the unit do when it gives in.
 enum overwhelm_rule { OVERWHELM_NONE, OVERWHELM_COLLAPSE, OVERWHELM_FEAR, OVERWHELM_TERROR, OVERWHELM_RAGE };
@@ -152,7 +147,38 @@ void start_deadly_conflicts(unitst &u, const unit_situationst &situation, bool p
     }
 }
 
+bool child_or_baby(const unitst &u) { return u.profession == PROFESSION_CHILD || u.profession == PROFESSION_BABY; }
+
+// A drunk unit with a violent streak picks on someone it sees; the tantrum
+// it flies into makes the brawl.
+void brawl_under_the_influence(unitst &u, const unit_situationst &situation)
+{
+    if (u.intoxication <= 0 || child_or_baby(u)) return;
+    if (int32_t(random_below(1000)) >= u.intoxication) return;
+    if (!u.current_soul->personality.roll_facet_above(FACET_VIOLENT, 60)) return;
+    if (situation.seen_count <= 0 || (u.flags1 & UNIT_FLAGS1_CAGED) || u.mood != -1 || u.soldier_mood != -1 ||
+        (situation.flags & 1))
+        return;
+    const unitst *victim = situation.seen_units[random_below(uint32_t(situation.seen_count))];
+    if (!victim || child_or_baby(*victim) || victim->undead_info || !victim->can_learn()) return;
+    u.soldier_mood = 2;
+    u.soldier_mood_timer = int16_t(1500 + random_below(1501));
+    if (gamemode == GAMEMODE_KEEPSTEAD && u.is_player_civ_member()) {
+        std::string name;
+        u.get_name_with_training(name, false);
+        report_unit_message(u, ANN_CITIZEN_TANTRUM, name + " is brawling under the influence!", 6, 1, u.pos.x, u.pos.y,
+                            u.pos.z);
+    }
+}
+
 }  // namespace unit_mind_parts
+
+void report_enraged(unitst &u)
+{
+    report_unit_message(u, unit_mind_parts::ANN_COMBAT_EVENT_ENRAGED, unit_sentence_start(u, " have", " has") + " become enraged!", 4,
+                        1, u.pos.x, u.pos.y, u.pos.z);
+}
+
 
 void unitst::advance_emotional_state(unit_situationst &situation)
 {
@@ -228,6 +254,5 @@ void unitst::propose_brawl(unit_behaviour_choicest &choice, unit_situationst &si
         propose(choice, BEHAVIOUR_WANDER);
         return;
     }
-    // Brawls under the influence wait for the intoxication the wound
-    // effects give, which is not kept yet.
+    brawl_under_the_influence(*this, situation);
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/random.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
@@ -22,14 +24,18 @@ constexpr uint32_t FLAGS2_UNINVITED = 1u << 22, FLAGS2_RESIDENT_BIT = 1u << 19;
 constexpr uint32_t FLAGS3_CHAINED_BIT = 1u << 27;
 constexpr uint32_t FLAGS4_AGITATED_BIT = 1u << 12;
 
-// The animal is cut from the player's side: no longer tame, paired, owned or
-// of the civilisation. Its owner's figure links and its group go with the
-// pet records once those are kept.
+constexpr int32_t RELATED_PET_OWNER = 0;  // slot of relationship_ids
+
+// The animal is cut from the player's side: no longer tame, paired, owned,
+// a member of anything or of the civilisation.
 void go_wild(unitst &u)
 {
     u.training_level = LEVEL_WILD;
     u.flags1 &= ~(UNIT_FLAGS1_TAME | FLAGS1_SIDE_BITS);
     u.clear_pair_links();
+    u.remove_figure_hf_links(HISTFIG_HF_LINK_PET_OWNER, -1);
+    u.relationship_ids[RELATED_PET_OWNER] = -1;
+    if (history_figurest *figure = u.get_historical_figure()) figure->remove_entity_links(-1, -1);
     u.flags3 &= ~FLAGS3_CHAINED_BIT;
     u.flags4 &= ~FLAGS4_AGITATED_BIT;
     u.flags2 &= ~FLAGS2_UNINVITED;

@@ -62,7 +62,11 @@ bool serious(const conflict_sidest &side)
 struct side_viewst {
     bool counts = false;
     int32_t value = 0;
+    int32_t preference = 0;  // a pet's owner or the unit's party leader stands there
 };
+
+constexpr int32_t RELATED_PET_OWNER = 0, RELATED_PARTY_LEADER = 5;  // slots of relationship_ids
+constexpr int32_t OWNER_PREFERENCE = 1000, LEADER_PREFERENCE = 10;
 
 // How the unit regards the side: its most extreme regard for any living
 // member, the fonder one when they are as strong.
@@ -74,6 +78,12 @@ side_viewst view_side(unitst &u, const conflict_sidest &side)
         unitst *member = find_unit_by_id(world.units_all, id);
         if (!member || (member->flags1 & UNIT_FLAGS1_INACTIVE) || member == &u) continue;
         view.counts = true;
+        if (member->id == u.relationship_ids[RELATED_PET_OWNER]) {
+            lo = std::min(lo, SIDE_NONE);
+            hi = std::max(hi, SIDE_NONE);
+            view.preference = OWNER_PREFERENCE;
+            continue;
+        }
         if (u.is_hostile_to(*member)) {
             lo = std::min(lo, -SIDE_NONE);
             continue;
@@ -83,6 +93,7 @@ side_viewst view_side(unitst &u, const conflict_sidest &side)
         u.evaluate_relationship_with(r, -1, -1, member->hist_figure_id, member->id, 0, context);
         lo = std::min(lo, r.score);
         hi = std::max(hi, r.score);
+        if (member->id == u.relationship_ids[RELATED_PARTY_LEADER]) view.preference += LEADER_PREFERENCE;
     }
     view.value = std::abs(hi) >= std::abs(lo) ? hi : lo;
     return view;
@@ -97,7 +108,7 @@ bool judge_conflict(unitst &u, activity_entryst &activity)
         if (!e || e->get_type() != ACTIVITY_EVENT_CONFLICT || (e->flags & ACTIVITY_EVENT_FINISHED)) continue;
         auto &conflict = *static_cast<activity_event_conflictst *>(e);
         conflict_sidest *best = nullptr;
-        int32_t best_value = 0, lowest = 0, counted = 0, earnest = 0;
+        int32_t best_value = 0, best_preference = 0, lowest = 0, counted = 0, earnest = 0;
         for (conflict_sidest *side : conflict.sides) {
             if (!side) continue;
             const side_viewst view = view_side(u, *side);
@@ -107,6 +118,7 @@ bool judge_conflict(unitst &u, activity_entryst &activity)
             if (!best || view.value > best_value) {
                 best = side;
                 best_value = view.value;
+                best_preference = view.preference;
             }
             if (counted == 1 || view.value < lowest) lowest = view.value;
         }
@@ -116,7 +128,9 @@ bool judge_conflict(unitst &u, activity_entryst &activity)
                 continue;
             }
             other = true;
-            if (!u.current_soul || !u.current_soul->personality.roll_facet_above(FACET_BRAVERY, 10)) continue;
+            const bool dares = best_preference > 0 ||
+                               (u.current_soul && u.current_soul->personality.roll_facet_above(FACET_BRAVERY, 10));
+            if (!dares) continue;
             const int32_t strength = best_value >= 1 && best_value <= 99 ? best_value : 100;
             give_thought(u, THOUGHT_JOINED_CONFLICT, activity.id, strength);
             add_unique_to_binary_vector(activity.id, u.activities);
@@ -137,7 +151,7 @@ void take_sides_in_seen_fights(unitst &u, const unit_situationst &situation)
 {
     if (situation.seen_count <= 0) return;
     if (u.is_wild_creature() && !(u.flags4 & FLAGS4_TAKES_SIDES)) return;
-    if (!u.can_learn()) return;
+    if (!u.can_learn() && u.relationship_ids[RELATED_PET_OWNER] == -1) return;
     std::vector<int32_t> handled;
     const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
     for (int32_t i = 0; i < seen; ++i) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
+#include "defs/professions.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/unit_situation.h"
@@ -92,4 +94,44 @@ TEST_F(overwhelming_emotions, RageEnragesOnlyAUnitWithoutABreakdown)
         sulking.propose_brawl(choice, situation);
         EXPECT_EQ(sulking.soldier_mood, 2);
     }
+}
+
+TEST_F(overwhelming_emotions, DrinkStartsABrawlOneTickInTenAtFullIntoxication)
+{
+    unitst &victim = make_feeling_unit(2, nullptr, 0);
+    victim.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    situation.seen_units[0] = &victim;
+    situation.seen_count = 1;
+    unitst &drunk = make_feeling_unit(1, nullptr, 0);
+    drunk.current_soul->personality.facets[FACET_VIOLENT] = 100;
+    int brawls = 0;
+    constexpr int TICKS = 4000;
+    for (int i = 0; i < TICKS; ++i) {
+        drunk.soldier_mood = -1;
+        drunk.intoxication = 100;
+        unit_behaviour_choicest choice;
+        drunk.propose_brawl(choice, situation);
+        if (drunk.soldier_mood == -1) continue;
+        ++brawls;
+        EXPECT_EQ(drunk.soldier_mood, 2);
+        EXPECT_GE(drunk.soldier_mood_timer, 1500);
+        EXPECT_LE(drunk.soldier_mood_timer, 3000);
+    }
+    EXPECT_GT(brawls, TICKS / 10 - TICKS / 40);
+    EXPECT_LT(brawls, TICKS / 10 + TICKS / 40);
+
+    // Sober, or with a child as the only one in sight, nobody brawls.
+    drunk.intoxication = 0;
+    for (int i = 0; i < 200; ++i) {
+        unit_behaviour_choicest choice;
+        drunk.propose_brawl(choice, situation);
+    }
+    EXPECT_EQ(drunk.soldier_mood, -1);
+    drunk.intoxication = 100;
+    victim.profession = PROFESSION_CHILD;
+    for (int i = 0; i < 200; ++i) {
+        unit_behaviour_choicest choice;
+        drunk.propose_brawl(choice, situation);
+    }
+    EXPECT_EQ(drunk.soldier_mood, -1);
 }

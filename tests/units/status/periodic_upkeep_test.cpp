@@ -3,6 +3,13 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "keepstead/report.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
+#include "units/personality.h"
+#include "units/status/unit_kill.h"
+#include "units/unit_soul.h"
+#include "world/flows.h"
 #include "units/actions/action_fixture.h"
 #include "units/status/status_steps.h"
 #include "units/unit_records.h"
@@ -71,4 +78,85 @@ TEST_F(periodic_upkeep, AnInjuryIsThoughtOfOnce)
     give_injury_thought(whole);
     EXPECT_FALSE(whole.flags3 & (1u << 30));
     precise_phase = saved_phase;
+}
+
+TEST_F(periodic_upkeep, ASummonedUnitVanishesInSmokeWhenItsTimeRunsOut)
+{
+    static int16_t cause;
+    cause = -1;
+    set_unit_death_service([](unitst &, int16_t c) { cause = c; });
+    unitst &u = make_unit(1, 2, 2);
+    u.vanish_countdown = 2;
+    EXPECT_FALSE(advance_periodic_upkeep(u));
+    EXPECT_EQ(find_flow_at(world, 2, 2, 0, FLOW_SMOKE), nullptr);
+    EXPECT_TRUE(advance_periodic_upkeep(u));
+    EXPECT_EQ(cause, DEATH_CAUSE_VANISHED);
+    const flowst *smoke = find_flow_at(world, 2, 2, 0, FLOW_SMOKE);
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_GE(smoke->density, 10);
+    EXPECT_LE(smoke->density, 19);
+    set_unit_death_service(nullptr);
+}
+
+TEST_F(periodic_upkeep, ASoldierOnDutyUsesUpItsTimeOffThenTiresOfPatrols)
+{
+    auto *squad = new squadst();
+    squad->id = 4;
+    squad->orders.push_back(new squad_order_movest());
+    world.squads.push_back(squad);
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= UNIT_FLAGS1_TAME;  // one of the keepstead's own
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+    u.profession = 75;
+    u.squad_id = 4;
+    u.off_duty_time = 2;
+    u.patrol_duty_time = 100798;
+    advance_periodic_upkeep(u);
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.off_duty_time, 0);
+    EXPECT_EQ(u.patrol_duty_time, 100798);
+    auto patrol_thoughts = [&] {
+        std::vector<std::pair<int32_t, int32_t>> seen;
+        for (const emotion_entryst *e : u.current_soul->personality.emotions)
+            if (e->kind == 43) seen.emplace_back(e->subject, e->magnitude);
+        return seen;
+    };
+    advance_periodic_upkeep(u);
+    EXPECT_TRUE(patrol_thoughts().empty());
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.patrol_duty_time, 100800);
+    ASSERT_EQ(patrol_thoughts().size(), 1u);
+    EXPECT_EQ(patrol_thoughts()[0], std::make_pair(1, 10));
+    u.patrol_duty_time = 413279;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.patrol_duty_time, 403200);
+    ASSERT_EQ(patrol_thoughts().size(), 2u);
+    EXPECT_EQ(patrol_thoughts()[1], std::make_pair(4, 40));
+    // Off duty the weariness wears off half a season at a time.
+    u.squad_id = -1;
+    u.off_duty_time = 100799;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.off_duty_time, 50400);
+    EXPECT_EQ(u.patrol_duty_time, 302400);
+    world.squads.clear();
+    delete squad;
+}
+
+TEST_F(periodic_upkeep, ANewMonsterIsAnnouncedOnceWhateverTheModeShows)
+{
+    creature.caste().description = "a huge beast of the deep.";
+    unitst &u = make_unit(1, 2, 2);
+    u.flags3 |= 1u << 4;
+    announce_arrival(u);
+    announce_arrival(u);
+    ASSERT_EQ(world.reports.reports.size(), 1u);
+    const reportst &r = *world.reports.reports.front();
+    EXPECT_EQ(r.type, 95);
+    // The label in front is the naming code's; the rest is this step's.
+    const std::string tail = "as come!  A huge beast of the deep.";
+    ASSERT_GE(r.text.size(), tail.size());
+    EXPECT_EQ(r.text.substr(r.text.size() - tail.size()), tail);
+    world.reports.reports.clear();
 }

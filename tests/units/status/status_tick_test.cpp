@@ -12,6 +12,7 @@
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit_records.h"
+#include "defs/creature/caste_records.h"
 #include "world/calendar.h"
 
 namespace {
@@ -237,6 +238,7 @@ TEST_F(status_tick, BleedingIsHeldToWhatTheBloodAllows)
 
 TEST_F(status_tick, BloodIsLostOnlyByUnitsWithBlood)
 {
+    precise_phase = 1;  // off the daily step that makes blood back
     unitst &sutured = make_unit(1, 2, 2);
     sutured.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
     sutured.blood = sutured.blood_max = 1000;
@@ -316,4 +318,61 @@ TEST_F(status_tick, AnObliviousSpellEndsWithAReportAndACoolDown)
     EXPECT_GE(u.soldier_mood_timer, 3000);
     EXPECT_LE(u.soldier_mood_timer, 5999);
     EXPECT_EQ(last_report_text(), "Urist is aware of her surroundings again.");
+}
+
+TEST_F(status_tick, OldAgeComesOnItsTickAndNeverWithoutAYear)
+{
+    static int killed;
+    static int16_t cause;
+    killed = 0;
+    set_unit_death_service([](unitst &, int16_t c) {
+        ++killed;
+        cause = c;
+    });
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 120;
+    season_count = 5000;
+    unitst &ageless = make_unit(1, 2, 2);
+    EXPECT_FALSE(ageless.status_tick());
+    unitst &old = make_unit(2, 3, 3);
+    old.old_year = 120;
+    old.old_time = 5001;
+    EXPECT_FALSE(old.status_tick()) << "a tick early";
+    season_count = 5001;
+    EXPECT_TRUE(old.status_tick());
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(cause, DEATH_CAUSE_OLD_AGE);
+    // One that stopped ageing outlives its year.
+    unitst &cursed = make_unit(3, 4, 4);
+    cursed.old_year = 100;
+    cursed.curse_added_life = 1;
+    EXPECT_FALSE(cursed.status_tick());
+    EXPECT_EQ(killed, 1);
+    year = saved_year;
+    season_count = saved_tick;
+}
+
+TEST_F(status_tick, APeacefulCreatureIsHeardNowAndThenButNotInAFight)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    auto *chirp = creature.caste().sounds.push_back(new caste_soundst());
+    chirp->kind = 1;
+    chirp->interval = 40;
+    chirp->text_3 = "a chirp";
+    creature.caste().sound_index_by_type[1] = {0};
+    unitst &bird = make_unit(1, 2, 2);
+    bird.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_SOUND_PEACEFUL_INTERMITTENT);
+    unitst &listener = make_unit(2, 5, 2);
+    world.adventurer = &listener;
+    unitst &foe = make_unit(3, 6, 6);
+    bird.opponent = &foe;
+    for (int i = 0; i < 200; ++i) bird.status_tick();
+    EXPECT_EQ(count_reports(144), 0) << "no song in a fight";
+    bird.opponent = nullptr;
+    for (int i = 0; i < 400; ++i) bird.status_tick();
+    const int heard = count_reports(144);
+    EXPECT_GE(heard, 400 / 60 - 1);
+    EXPECT_LE(heard, 400 / 20 + 1);
+    ASSERT_FALSE(world.reports.reports.empty());
+    EXPECT_EQ(world.reports.reports.back()->text, "You hear a chirp");
 }

@@ -49,6 +49,7 @@ TEST_F(unit_reversion, TrainingLapsesAGradeAtATimeUntilTheAnimalGoesWild)
         u.flags1 |= UNIT_FLAGS1_TAME;
         u.training_level = c.before;
         u.profession = c.profession;
+        u.relationship_ids[0] = 99;  // its owner
         next_draw_lapses();
         revert_training(u);
         EXPECT_EQ(u.training_level, c.after) << c.before << " " << c.profession;
@@ -56,6 +57,7 @@ TEST_F(unit_reversion, TrainingLapsesAGradeAtATimeUntilTheAnimalGoesWild)
         if (c.after == 9) {
             EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_TAME);
             EXPECT_EQ(u.civ_id, -1);
+            EXPECT_EQ(u.relationship_ids[0], -1) << "no owner any more";
             EXPECT_EQ(u.get_status_counter(50), nullptr);
         } else if (c.before != 7) {
             ASSERT_NE(u.get_status_counter(50), nullptr);

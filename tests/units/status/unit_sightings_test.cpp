@@ -120,6 +120,18 @@ TEST_F(unit_sightings, OtherwiseTheFightIsJudgedOnceAndLeftAlone)
     }
 }
 
+TEST_F(unit_sightings, APetTakesItsOwnersSideHoweverTimid)
+{
+    unitst &pet = onlooker(0);
+    const int32_t id = fight(pet, 5, false);
+    ASSERT_NE(id, -1);
+    pet.relationship_ids[0] = 3;  // the owner is the one on B's side
+    take_sides_in_seen_fights(pet, situation);
+    EXPECT_TRUE(has(pet.activities, id));
+    EXPECT_EQ(side_of(id, pet.id), side_of(id, 3));
+    EXPECT_EQ(count_thoughts(pet, 8), 1);
+}
+
 // Draws until the mouth is empty; false when it never was.
 bool until_dropped(unitst &u)
 {
