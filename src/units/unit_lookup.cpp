@@ -84,8 +84,14 @@ unitst *find_unit_by_id_hint(const std::vector<unitst *> &units, int32_t id, int
 
 unitst *get_unit_by_figure_id(const std::vector<unitst *> &units, int32_t figure_id)
 {
-    const history_figurest *figure = world.history.find_figure(figure_id);
-    if (!figure) return nullptr;
-    unitst *unit = find_unit_by_id(units, figure->unit_id);
-    return unit && unit->hist_figure_id == figure_id ? unit : nullptr;
+    if (figure_id == -1) return nullptr;
+    if (const history_figurest *figure = world.history.find_figure(figure_id)) {
+        // A figure that exists is answered from the world's list alone: its
+        // unit stored off the map is no unit at all for the caller.
+        if (world.units_all.empty() || figure->unit_id == -1) return nullptr;
+        return find_unit_by_id(world.units_all, figure->unit_id);
+    }
+    for (size_t i = units.size(); i-- > 0;)
+        if (units[i]->hist_figure_id == figure_id) return units[i];
+    return nullptr;
 }

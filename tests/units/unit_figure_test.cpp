@@ -100,9 +100,9 @@ TEST_F(unit_figure, AHundredUnitsFillAChunkAndTheNextOpensAnother)
         u->civ_id = 4;
         records.push_back(u->get_or_make_nemesis(false, false, false));
     }
-    EXPECT_EQ(records[99]->unit_chunk_index, 99);
+    EXPECT_EQ(records[99]->unit_chunk_slot, 99);
     EXPECT_EQ(records[99]->unit_chunk_id, records[0]->unit_chunk_id);
-    EXPECT_EQ(records[100]->unit_chunk_index, 0);
+    EXPECT_EQ(records[100]->unit_chunk_slot, 0);
     EXPECT_NE(records[100]->unit_chunk_id, records[0]->unit_chunk_id);
     // A second call finds the same record.
     unitst *last = world.units_all.back();

@@ -1,0 +1,31 @@
+#pragma once
+// What the figure-unit link code offers beyond the link record's own
+// operations (history/nemesis.h): the place in a unit chunk a new unit takes
+// and the walk of a roaming unit to a place it has not been.
+
+#include <cstdint>
+#include <vector>
+
+struct nemesis_recordst;
+struct unitst;
+
+// The next place of the unit chunk the pair fills: the record takes the
+// chunk and the counted slot, and the hundredth slot handed out opens the next
+// chunk number (from next_unitchunk_global_id) at slot 0. A pair without a
+// chunk yet (-1) opens one first.
+void nemesis_take_chunk_place(int32_t &chunk_id, int16_t &counter, nemesis_recordst &record);
+
+// How deep take_item_into_keeping follows the items inside items.
+inline constexpr int32_t KEEPING_CONTAINER_DEPTH = 64;
+
+struct map_posst;
+// The best of twenty candidates among the reached points (the first the
+// highest one for a unit that seeks high ground, the others drawn): the one
+// farthest from every remembered place (100000 when it remembers none), an
+// upward step scoring double and a downward one half for a climber. Its
+// score, 0 when no candidate scored; `best` is set only above 0.
+int32_t wander_pick_place(const unitst &unit, const std::vector<map_posst> &points, map_posst &best);
+// Walks the unit toward the best of the tiles it reaches within ten steps,
+// remembering the place and handing the same target to the unit it leads;
+// false, with its own tile as target, when no tile is better than staying.
+bool wander_to_new_place(unitst &unit);
