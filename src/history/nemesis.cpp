@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/compressed_file.h"
+#include "core/dense_id_search.h"
 #include "core/errorlog.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -49,7 +50,8 @@ nemesis_recordst *nemesis_recordst::find_by_figure_id(const std::vector<nemesis_
     if (records.empty() || figure_id == -1) return nullptr;
     const history_figurest *figure = world.history.find_figure(figure_id);
     if (!figure || figure->nemesis_id == -1) return nullptr;
-    const int32_t at = id_vector_search(records, figure->nemesis_id);
+    const int32_t at = dense_id_vector_search(records, figure->nemesis_id,
+                                              [](const nemesis_recordst *r) { return r->id; });
     return at < 0 ? nullptr : records[(size_t)at];
 }
 
