@@ -14,6 +14,7 @@
 #include "history/name.h"
 
 class compressed_filest;
+struct building_civzonest;
 struct history_figurest;
 struct itemst;
 struct unitst;
@@ -92,6 +93,14 @@ struct nemesis_recordst {
     // A thing the figure carries off leaves the map's lists with what it
     // holds; an artifact's record names the figure as holder and no place.
     void take_item_into_keeping(itemst *item);
+
+    // ---- zones and schedules (units/figure_links/site_zones.cpp) ----
+    // Ties the unit to the site's zones that the figure's links name (a
+    // captive only to the first captive room), picks one of them for `chosen`
+    // when asked, and outside keepstead mode gives the unit its daily
+    // schedule; `alternation` makes consecutive members of the site's owner
+    // alternate between night and day work.
+    void assign_site_zones(world_sitest *site, building_civzonest **chosen, bool *alternation);
 };
 
 // A record from the store with the next record id, listed in the world's

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+struct itemst;
 struct nemesis_recordst;
+struct schedulest;
 struct unitst;
 
 // The next place of the unit chunk the pair fills: the record takes the
@@ -14,6 +16,12 @@ struct unitst;
 // chunk number (from next_unitchunk_global_id) at slot 0. A pair without a
 // chunk yet (-1) opens one first.
 void nemesis_take_chunk_place(int32_t &chunk_id, int16_t &counter, nemesis_recordst &record);
+
+// The inventory check of a unit taken out of its chunk slot, last entry
+// first: an entry whose item was not stored with it in the slot is a stale
+// duplicate and goes, with "Duplicate inventory removed: <item> from <unit>"
+// in the error log; artifacts always stay.
+void nemesis_drop_duplicate_inventory(unitst &unit, const std::vector<itemst *> &slot_items);
 
 // How deep take_item_into_keeping follows the items inside items.
 inline constexpr int32_t KEEPING_CONTAINER_DEPTH = 64;
@@ -29,3 +37,11 @@ int32_t wander_pick_place(const unitst &unit, const std::vector<map_posst> &poin
 // remembering the place and handing the same target to the unit it leads;
 // false, with its own tile as target, when no tile is better than staying.
 bool wander_to_new_place(unitst &unit);
+
+// A new empty daily schedule with the next schedule id, in the world's
+// schedule list by id.
+schedulest *new_unit_schedule();
+// Appends an entry {kind, start, end, parameter} with its flag byte; times of
+// day run from 0 to 2400.
+void schedule_add_entry(schedulest &schedule, int16_t kind, int16_t start, int16_t end, int16_t parameter,
+                        uint8_t flag = 0);

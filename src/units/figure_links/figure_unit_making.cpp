@@ -33,10 +33,34 @@ namespace {
 constexpr uint32_t MADE_UNIT_BEING_CREATED = 1u << 2;  // flags2: cleared once the unit is whole
 constexpr uint32_t MADE_UNIT_KEPT = 1u << 6;           // flags2: the unit has a link record
 
+// Takes the unit out of its chunk slot; every slot of the chunk is freed and
+// the chunk dropped again (the file stays for the other units in it).
+unitst *take_unit_from_chunk(int32_t chunk_id, int16_t slot_number)
+{
+    unit_chunkst *chunk = read_unit_chunk_file(world, chunk_id, true, world.current_save.folder_path.string());
+    if (!chunk) return nullptr;
+    unit_chunkst::slotst &slot = chunk->slots[slot_number];
+    unitst *stored = slot.unit;
+    slot.unit = nullptr;
+    unitst *unit = stored ? find_unit_by_id(world.units_all, stored->id) : nullptr;
+    if (unit) nemesis_drop_duplicate_inventory(*unit, slot.items);
+    // What stayed in the slot now belongs to the unit.
+    slot.items.clear();
+    for (int16_t i = 0; i < UNIT_CHUNK_SLOTS; ++i) discard_unit_chunk_slot(world, *chunk, i);
+    for (size_t i = world.unit_chunks.size(); i-- > 0;)
+        if (world.unit_chunks[i] == chunk) {
+            world.delete_unit_chunk(world.unit_chunks, (int32_t)i);
+            break;
+        }
+    return unit;
+}
+
+}  // namespace
+
 // Inventory entries the unit's own record names but that were not stored with
 // it in its slot are left over from an older copy: they go, except artifacts,
 // which are never lost.
-void drop_duplicate_inventory(unitst &unit, const std::vector<itemst *> &slot_items)
+void nemesis_drop_duplicate_inventory(unitst &unit, const std::vector<itemst *> &slot_items)
 {
     for (int32_t i = (int32_t)unit.inventory.size() - 1; i >= 0; --i) {
         itemst *item = unit.inventory[(size_t)i]->item;
@@ -55,30 +79,6 @@ void drop_duplicate_inventory(unitst &unit, const std::vector<itemst *> &slot_it
         unit.remove_inventory_item(i);
     }
 }
-
-// Takes the unit out of its chunk slot; every slot of the chunk is freed and
-// the chunk dropped again (the file stays for the other units in it).
-unitst *take_unit_from_chunk(int32_t chunk_id, int16_t slot_number)
-{
-    unit_chunkst *chunk = read_unit_chunk_file(world, chunk_id, true, world.current_save.folder_path.string());
-    if (!chunk) return nullptr;
-    unit_chunkst::slotst &slot = chunk->slots[slot_number];
-    unitst *stored = slot.unit;
-    slot.unit = nullptr;
-    unitst *unit = stored ? find_unit_by_id(world.units_all, stored->id) : nullptr;
-    if (unit) drop_duplicate_inventory(*unit, slot.items);
-    // What stayed in the slot now belongs to the unit.
-    slot.items.clear();
-    for (int16_t i = 0; i < UNIT_CHUNK_SLOTS; ++i) discard_unit_chunk_slot(world, *chunk, i);
-    for (size_t i = world.unit_chunks.size(); i-- > 0;)
-        if (world.unit_chunks[i] == chunk) {
-            world.delete_unit_chunk(world.unit_chunks, (int32_t)i);
-            break;
-        }
-    return unit;
-}
-
-}  // namespace
 
 void nemesis_take_chunk_place(int32_t &chunk_id, int16_t &counter, nemesis_recordst &record)
 {

@@ -3,7 +3,9 @@
 // whereabouts and to the things it carries off.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "defs/histfig_vocab.h"
@@ -16,6 +18,7 @@
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "units/figure_links/figure_links.h"
 #include "units/support/carried_items.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
@@ -275,4 +278,28 @@ TEST_F(figure_units, ArtifactsTakenIntoKeepingLeaveTheMapWithTheFigure)
     world.artifacts = saved_artifacts;
     for (unit_inventory_itemst *entry : holder.inventory) delete entry;
     holder.inventory.clear();
+}
+
+TEST_F(figure_units, StaleInventoryIsDroppedButArtifactsStay)
+{
+    unitst unit;
+    unit.id = 3;
+    carried_items carried;
+    itemst *stored = carried.carry(unit, 701, 1);
+    itemst *artifact = carried.carry(unit, 702, 1);
+    artifact->flags |= ITEM_FLAG_ARTIFACT;
+    itemst *stale = carried.carry(unit, 703, 1);
+    const std::vector<itemst *> slot_items = {stored};
+    nemesis_drop_duplicate_inventory(unit, slot_items);
+    std::vector<itemst *> left;
+    for (unit_inventory_itemst *entry : unit.inventory) left.push_back(entry->item);
+    EXPECT_EQ(left, (std::vector<itemst *>{stored, artifact}));
+    (void)stale;
+    std::ifstream log("errorlog.txt");
+    std::string line;
+    int32_t lines = 0;
+    while (std::getline(log, line)) lines += line.rfind("Duplicate inventory removed: cloth from ", 0) == 0;
+    EXPECT_EQ(lines, 1);
+    for (unit_inventory_itemst *entry : unit.inventory) delete entry;
+    unit.inventory.clear();
 }
