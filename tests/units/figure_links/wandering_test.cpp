@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "core/random.h"
+#include "defs/creature_flags.h"
+#include "units/support/one_caste_creature.h"
+#include "world/support/local_map.h"
+#include "world/tiletype.h"
 #include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "world/map_pos.h"
@@ -60,4 +64,53 @@ TEST(wandering, TheFiftyFirstPlacePushesOutTheOldest)
     EXPECT_EQ(unit.recent_pos_x.front(), 1);
     EXPECT_EQ(unit.recent_pos_y.front(), 101);
     EXPECT_EQ(unit.recent_pos_x.back(), 50);
+}
+
+namespace {
+
+// A small map of rough wall with a floor room cut into it, and one walker.
+class wandering_on_map : public local_map_test {
+protected:
+    wandering_on_map()
+    {
+        make_map(1, 1, 1, TILETYPE_LAYER_ROUGH_WALL);
+        unit.race = creature.race;
+        unit.caste = 0;
+        unit.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        unit.id = 1;
+        unit.pos = {5, 5, 0};
+    }
+    ~wandering_on_map() override { world.units_all.clear(); }
+    void floor(int16_t x1, int16_t x2, int16_t y1, int16_t y2)
+    {
+        for (int16_t x = x1; x <= x2; ++x)
+            for (int16_t y = y1; y <= y2; ++y) set_tile(x, y, 0, TILETYPE_LAYER_FLOOR_1);
+    }
+    one_caste_creature creature;
+    unitst unit;
+};
+
+} // namespace
+
+TEST_F(wandering_on_map, AUnitOnItsOnlyReachableTileStaysWithItsOwnTileAsTarget)
+{
+    floor(5, 5, 5, 5);
+    EXPECT_FALSE(wander_to_new_place(unit));
+    EXPECT_EQ(unit.target_pos.x, 5);
+    EXPECT_EQ(unit.target_pos.y, 5);
+    EXPECT_EQ(unit.target_param, -1);
+    EXPECT_TRUE(unit.recent_pos_x.empty());
+}
+
+TEST_F(wandering_on_map, AUnitWithRoomSetsOutAndRemembersWhereItGoes)
+{
+    floor(2, 12, 2, 12);
+    world.walk_groups_dirty = true;
+    ASSERT_TRUE(wander_to_new_place(unit));
+    ASSERT_EQ(unit.recent_pos_x.size(), 1u);
+    EXPECT_EQ(unit.target_pos.x, unit.recent_pos_x[0]);
+    EXPECT_EQ(unit.target_pos.y, unit.recent_pos_y[0]);
+    EXPECT_EQ(unit.target_kind, 3);
+    EXPECT_EQ(unit.target_param, 9);
+    EXPECT_FALSE(unit.target_pos.x == 5 && unit.target_pos.y == 5);
 }
