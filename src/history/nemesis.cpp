@@ -24,6 +24,9 @@
 #include "world/pooled_stores.h"
 #include "world/world.h"
 
+static_assert(sizeof(world_nemesis_groupst::role_lists) / sizeof(world_nemesis_groupst::role_lists[0]) ==
+              NEMESIS_ROLE_LIST_COUNT);
+
 namespace {
 
 constexpr uint32_t NEMESIS_UNIT_GONE_FROM_LIFE = 1u << 31;  // flags1 bit 31 of the unit

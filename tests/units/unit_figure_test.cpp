@@ -43,6 +43,8 @@ protected:
         for (unitst *u : world.units_all) u->general_refs.clear();
         world.units_all.clear();
         unit_pool_clear();
+        // A reused record slot lets go of its record's unit, which is gone now.
+        for (nemesis_recordst *r : world.nemesis.all) r->unit = nullptr;
         for (history_figurest *f : world.history.figures) delete f;
         world.history.figures = saved_figures_;
         world.units_all = saved_units_;

@@ -303,3 +303,17 @@ TEST_F(figure_units, StaleInventoryIsDroppedButArtifactsStay)
     for (unit_inventory_itemst *entry : unit.inventory) delete entry;
     unit.inventory.clear();
 }
+
+TEST_F(figure_units, ReleasingARecordGivesItsUnitBackWithoutItsRecordReference)
+{
+    nemesis_recordst *r = record_for(figure(95));
+    r->make_unit(false);
+    unitst *unit = r->unit;
+    ASSERT_NE(unit, nullptr);
+    const int32_t unit_id = unit->id;
+    r->release();
+    EXPECT_EQ(r->unit, nullptr);
+    EXPECT_EQ(find_unit_by_id(world.units_all, unit_id), nullptr);
+    for (const general_refst *ref : unit->general_refs) EXPECT_NE(ref->get_type(), GENERAL_REF_IS_NEMESIS);
+    EXPECT_EQ(nemesis_recordst::find_by_figure_id(world.nemesis.all, 95), nullptr);
+}
