@@ -166,10 +166,13 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
         bool kind_zero = false;
         for (int16_t kind : curse->entry_kinds) kind_zero = kind_zero || kind == 0;
         if (!kind_zero) {
+            // Its own record: kind 1, no interaction, one count, the
+            // curse's value and name; everything else zero.
             auto *undead = new unit_undead_infost();
             undead->marker = 1;
             undead->effect_word = 0;
-            undead->last_word = curse->undead_value;
+            undead->decay_choice = 1;
+            undead->root_part = curse->undead_value;
             undead->name = curse->name;
             made->undead_info = undead;
             made->civ_id = -1;

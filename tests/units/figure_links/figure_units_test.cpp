@@ -146,16 +146,29 @@ TEST_F(figure_units, ACursedUndeadFiguresUnitGoesToTheSharedChunk)
     histfig_curse_infost &curse = f->ensure_curse_info();
     curse.undead_state = true;
     curse.name = "risen one";
+    curse.undead_value = 6;
     nemesis_recordst *r = record_for(f);
     r->make_unit(false);
     ASSERT_NE(r->unit, nullptr);
     EXPECT_EQ(r->unit->civ_id, -1);
     ASSERT_NE(r->unit->undead_info, nullptr);
     EXPECT_EQ(r->unit->undead_info->name, "risen one");
+    EXPECT_EQ(r->unit->undead_info->root_part, 6);
     EXPECT_EQ(r->unit_chunk_id, world.nemesis.unit_chunk_id);
     EXPECT_EQ(civ_.unit_chunk_id, -1);
     delete r->unit->undead_info;
     r->unit->undead_info = nullptr;
+
+    // A curse with an entry of kind 0 leaves the unit its civilisation.
+    history_figurest *g = figure(51);
+    g->ensure_curse_info().undead_state = true;
+    g->ensure_curse_info().entry_kinds = {3, 0};
+    nemesis_recordst *s = record_for(g);
+    s->make_unit(false);
+    ASSERT_NE(s->unit, nullptr);
+    EXPECT_EQ(s->unit->undead_info, nullptr);
+    EXPECT_EQ(s->unit->civ_id, civ_.id);
+    EXPECT_EQ(s->unit_chunk_id, civ_.unit_chunk_id);
 }
 
 TEST_F(figure_units, AMissingChunkFileMakesTheUnitAnew)
