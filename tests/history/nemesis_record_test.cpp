@@ -7,10 +7,13 @@
 #include "core/game_mode.h"
 #include "core/support/record_bytes.h"
 #include "defs/histfig_vocab.h"
+#include "defs/professions.h"
+#include "history/entity.h"
 #include "defs/interaction/interaction_target.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
@@ -247,4 +250,41 @@ TEST_F(nemesis_record, ReleasingLeavesNoTraceOfItsId)
     world.nemesis.clearing = 0;
     EXPECT_EQ(other->group_leader_id, third->id);
     EXPECT_EQ(world.nemesis.all.size(), 2u);
+}
+
+TEST_F(nemesis_record, TheTitleIsTheHighestPositionThenTheProfession)
+{
+    one_caste_creature creature;
+    creature.creature().singular[PROFESSION_MINER] = "miner";
+    history_figurest *f = figure(5);
+    f->race = (int16_t)creature.race;
+    f->caste = 0;
+    f->u_type = PROFESSION_MINER;
+    nemesis_recordst *r = record_for(f);
+    std::string title = "old";
+    r->get_title(title, -1);
+    EXPECT_EQ(title, "Miner");
+
+    historical_entityst entity;
+    entity.id = 9;
+    auto *position = new entity_positionst();
+    position->id = 1;
+    position->name[0] = "baron";
+    position->precedence = 10;
+    entity.positions.own.push_back(position);
+    auto *assignment = new entity_position_assignmentst();
+    assignment->id = 1;
+    assignment->histfig = 5;
+    assignment->position_id = 1;
+    entity.positions.assignments.push_back(assignment);
+    std::vector<historical_entityst *> saved = world.entities;
+    world.entities = {&entity};
+    r->get_title(title, -1);
+    EXPECT_EQ(title, "baron/Miner");
+    f->u_type = PROFESSION_STANDARD;
+    r->get_title(title, 9);
+    EXPECT_EQ(title, "baron");
+    r->get_title(title, 10);  // no position toward another entity
+    EXPECT_EQ(title, "");
+    world.entities = saved;
 }
