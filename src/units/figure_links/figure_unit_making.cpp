@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr uint32_t MADE_UNIT_BEING_CREATED = 1u << 2;  // flags2: cleared once the unit is whole
 constexpr uint32_t MADE_UNIT_KEPT = 1u << 6;           // flags2: the unit has a link record
 
 // Takes the unit out of its chunk slot; every slot of the chunk is freed and
@@ -152,7 +151,7 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
     general_refst *ref = make_general_ref(GENERAL_REF_IS_NEMESIS);
     ref->set_id(id);
     made->general_refs.push_back(ref);
-    made->flags2 |= MADE_UNIT_KEPT | MADE_UNIT_BEING_CREATED;
+    made->flags2 |= MADE_UNIT_KEPT | UNIT_FLAGS2_QUIET_SETUP;
 
     made->civ_id = spec.civ_id;
     if (figure) made->population_id = figure->entity_population_id;
@@ -196,6 +195,6 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
 
     made->name = spec.name;
     if (made->current_soul) made->current_soul->name = spec.name;
-    made->flags2 &= ~MADE_UNIT_BEING_CREATED;
+    made->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
     if (figure && figure->died_year != -1) made->flags1 |= UNIT_FLAGS1_INACTIVE;
 }

@@ -51,7 +51,6 @@ enum : int16_t {
 };
 
 constexpr int16_t MOOD_BERSERK = 7, MOOD_BABY = 8;
-constexpr uint32_t ZONE_UNIT_TALKS_FREELY = 1u << 23;  // flags2
 
 // Zone kinds where a figure's work lies.
 bool zone_is_work(int32_t t)
@@ -301,7 +300,7 @@ void nemesis_recordst::assign_site_zones(world_sitest *site, building_civzonest 
         const histfig_curse_infost *curse = figure->get_curse_info();
         if ((!curse || !curse->undead_state) && unit->has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_SPEAKS)) {
             make_free_schedule(*unit, *site);
-            unit->flags2 |= ZONE_UNIT_TALKS_FREELY;
+            unit->flags2 |= UNIT_FLAGS2_VISITOR;
         }
     }
 }

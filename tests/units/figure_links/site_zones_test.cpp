@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "defs/creature_flags.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
@@ -200,4 +201,28 @@ TEST_F(site_zones, ALairKeepsFreeTimeAllDay)
     EXPECT_EQ(s->entries[0]->activity, 2);
     EXPECT_EQ(s->entries[0]->start, 0);
     EXPECT_EQ(s->entries[0]->end, 2400);
+}
+
+TEST_F(site_zones, AFigureWithNoTiesThereIdlesAllDayOnlyWhenItSpeaks)
+{
+    record_.assign_site_zones(&site_, nullptr, nullptr);
+    EXPECT_EQ(unit_.schedule_id, -1);
+
+    unit_.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    unit_.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_SPEAKS);
+    record_.assign_site_zones(&site_, nullptr, nullptr);
+    const schedulest *s = schedule_of(unit_);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->entries.size(), 1u);
+    EXPECT_EQ(s->entries[0]->activity, 2);
+    EXPECT_TRUE(unit_.flags2 & UNIT_FLAGS2_VISITOR);
+
+    // Not while a curse holds its figure undead.
+    unitst other;
+    other.caste_flags = unit_.caste_flags;
+    record_.unit = &other;
+    figure_.ensure_curse_info().undead_state = true;
+    record_.assign_site_zones(&site_, nullptr, nullptr);
+    EXPECT_EQ(other.schedule_id, -1);
+    record_.unit = &unit_;
 }
