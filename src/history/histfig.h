@@ -39,6 +39,11 @@ struct histfig_curse_infost {
     int32_t secondary_figure_id = -1;
     int16_t previous_race = -1, previous_caste = -1;
     int32_t root_part = -1;
+    // Set while the curse holds the figure in an undead state, with the
+    // value kept with that state; and the kinds of the curse's typed entries.
+    bool undead_state = false;
+    int16_t undead_value = 0;
+    std::vector<int16_t> entry_kinds;
 };
 
 struct dated_referencest;

@@ -1,13 +1,120 @@
 #include "history/nemesis.h"
 
+#include <algorithm>
+
 #include "core/compressed_file.h"
+#include "core/dense_id_search.h"
+#include "core/errorlog.h"
+#include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "defs/creature_raw.h"
+#include "defs/histfig_vocab.h"
+#include "defs/interaction/interaction_target.h"
+#include "defs/professions.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "objects/general_ref.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_store.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
+#include "world/pooled_stores.h"
 #include "world/world.h"
 
-void nemesis_recordst::write_file(compressed_filest &file) const
+static_assert(sizeof(world_nemesis_groupst::role_lists) / sizeof(world_nemesis_groupst::role_lists[0]) ==
+              NEMESIS_ROLE_LIST_COUNT);
+
+namespace {
+
+constexpr uint32_t NEMESIS_UNIT_GONE_FROM_LIFE = 1u << 31;  // flags1 bit 31 of the unit
+
+void remove_record_from(std::vector<nemesis_recordst *> &list, const nemesis_recordst *record)
+{
+    list.erase(std::remove(list.begin(), list.end(), record), list.end());
+}
+
+}  // namespace
+
+nemesis_recordst *new_nemesis_record()
+{
+    nemesis_recordst *record = nemesis_pool_new_record();
+    if (!record) return nullptr;
+    record->id = next_nem_global_id++;
+    id_vector_insert(record, world.nemesis.all);
+    return record;
+}
+
+nemesis_recordst *nemesis_recordst::find_by_figure_id(const std::vector<nemesis_recordst *> &records,
+                                                      int32_t figure_id)
+{
+    if (records.empty() || figure_id == -1) return nullptr;
+    const history_figurest *figure = world.history.find_figure(figure_id);
+    if (!figure || figure->nemesis_id == -1) return nullptr;
+    const int32_t at = dense_id_vector_search(records, figure->nemesis_id,
+                                              [](const nemesis_recordst *r) { return r->id; });
+    return at < 0 ? nullptr : records[(size_t)at];
+}
+
+void nemesis_recordst::release()
+{
+    if (unit) {
+        std::vector<general_refst *> &refs = unit->general_refs;
+        for (size_t i = refs.size(); i-- > 0;) {
+            if (refs[i]->get_type() != GENERAL_REF_IS_NEMESIS) continue;
+            delete refs[i];
+            refs.erase(refs.begin() + (ptrdiff_t)i);
+        }
+        unit_pool_release_unit(unit);
+        unit = nullptr;
+    }
+    if (world.nemesis.clearing) return;
+    for (nemesis_recordst *other : world.nemesis.all) {
+        if (other->group_leader_id == id) other->group_leader_id = -1;
+        other->companions.erase(std::remove(other->companions.begin(), other->companions.end(), id),
+                                other->companions.end());
+        if (other->departure_leader_id == id) other->departure_leader_id = -1;
+    }
+    remove_record_from(world.nemesis.all, this);
+    for (std::vector<nemesis_recordst *> &list : world.nemesis.role_lists) remove_record_from(list, this);
+}
+
+bool nemesis_recordst::is_alive(bool consider_old_age) const
+{
+    if (!figure) return false;
+    const bool ghost = figure->flags.is_set(HISTFIG_FLAG_GHOST);
+    if (!ghost && figure->died_year != -1) return false;
+    if (consider_old_age && gamemode == GAMEMODE_KEEPSTEAD && figure->age_death_year != -1 &&
+        figure->age_death_year <= year + 2 && !ghost) {
+        const histfig_curse_infost *curse = figure->get_curse_info();
+        if (!curse) return false;
+        const bool ageless =
+            (curse->added_life & LIFE_FLAG_NO_AGING) != 0 && (curse->removed_life & LIFE_FLAG_NO_AGING) == 0;
+        if (!curse->undead_state && !ageless) return false;
+    }
+    if (!unit) return true;
+    return (unit->flags1 & NEMESIS_UNIT_GONE_FROM_LIFE) == 0;
+}
+
+void nemesis_recordst::get_title(std::string &out, int32_t entity_id) const
+{
+    out.clear();
+    if (!figure) return;
+    if (const entity_positionst *position = figure->get_highest_position(entity_id, nullptr, nullptr))
+        out = position->name[0];
+    if (!out.empty()) {
+        if (figure->u_type == PROFESSION_STANDARD) return;
+        out += "/";
+    }
+    std::string profession;
+    if (world.raws.creatures.get_profession_name(profession, figure->race, figure->caste, figure->u_type, false,
+                                                 true))
+        out += profession;
+}
+
+void nemesis_recordst::write(compressed_filest &file) const
 {
     file.write_int32(unit_id);
     file.write_presence(unit);
@@ -19,31 +126,40 @@ void nemesis_recordst::write_file(compressed_filest &file) const
     file.write_int16(aux_value);
     file.write_byte_array(flags.bytes, flags.byte_count);
     file.write_int32(unit_chunk_id);
-    file.write_int16(unit_chunk_index);
+    file.write_int16(unit_chunk_slot);
     for (int32_t v : {departure_leader_id, container_item_id, aux_ref_1, aux_ref_2}) file.write_int32(v);
 }
 
-bool nemesis_recordst::read_file(compressed_filest &file, int32_t)
+bool nemesis_recordst::read(compressed_filest &file, int32_t)
 {
     file.read_int32(unit_id);
     unit = nullptr;
     if (file.read_presence()) {
-        int32_t id = -1;
-        file.read_int32(id);
-        unit = find_in_id_vector_or_null(world.units_all, id);
+        int32_t unit_number = -1;
+        file.read_int32(unit_number);
+        unit = find_unit_by_id(world.units_all, unit_number);
     }
     file.read_int32(group_leader_id);
     figure = nullptr;
     if (file.read_presence()) {
-        int32_t id = -1;
-        file.read_int32(id);
-        if (id != -1) figure = world.history.find_figure(id);
+        int32_t figure_number = -1;
+        file.read_int32(figure_number);
+        figure = world.history.find_figure(figure_number);
     }
+    // The stream refuses a negative count and never allocates ahead of the
+    // bytes it really holds, so a damaged count ends here as a failed read.
     file.read_int_vector(companions);
     file.read_int16(aux_value);
     file.read_byte_array(flags.bytes, flags.byte_count);
     file.read_int32(unit_chunk_id);
-    file.read_int16(unit_chunk_index);
+    file.read_int16(unit_chunk_slot);
     for (int32_t *v : {&departure_leader_id, &container_item_id, &aux_ref_1, &aux_ref_2}) file.read_int32(*v);
-    return !file.failed();
+    if (!file.failed()) return true;
+    errorlog_write_string("Nemesis record " + std::to_string(id) + " could not be read: " + file.error_text());
+    // Nothing half read is left behind for a caller that goes on.
+    unit = nullptr;
+    figure = nullptr;
+    companions.clear();
+    free_owned_array(flags.bytes, flags.byte_count);
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "history/world_history.h"
 
+#include "core/dense_id_search.h"
 #include "core/id_vector.h"
 #include "history/histfig.h"
 #include "history/world_history_records.h"
@@ -24,7 +25,9 @@ history_figurest *world_historyst::find_figure(int32_t id, int32_t &hint) const
     return nullptr;
   if (hint >= 0 && hint < int32_t(figures.size()) && figures[size_t(hint)]->global_id == id)
     return figures[size_t(hint)];
-  hint = id_vector_search(figures, id, figure_id_key());
+  // Figure ids are handed out in turn and figures are never dropped from
+  // the list, so the dense search reads a few figures where halving reads many.
+  hint = dense_id_vector_search(figures, id, figure_id_key());
   return hint < 0 ? nullptr : figures[size_t(hint)];
 }
 

@@ -1163,6 +1163,8 @@ struct unitst {
     void decide_adventure_action(unit_situationst &situation);
     void advance_adventure_unit();
     int32_t squad_id = -1, squad_position = -1;  // saved
+    // The daily schedule (world.schedules) a figure's unit keeps at its site; -1 none.
+    int32_t schedule_id = -1;
     // Carries out the chosen behaviour this tick (units/actions/behaviour_dispatch.cpp).
     void carry_out_behaviour(const unit_behaviour_choicest &choice, unit_situationst &situation);
     // Leaves the activities the unit's squad position links it to, and

@@ -16,6 +16,7 @@ unitst *find_unit_by_id(const std::vector<unitst *> &units, int32_t id);
 unitst *find_unit_by_id_hint(const std::vector<unitst *> &units, int32_t id, int32_t &hint);
 // The same over the world's unit list.
 unitst *find_unit_by_id_hint(int32_t id, int32_t &hint);
-// The unit that stands for the historical figure (through the figure's unit
-// id, found in `units`), or none.
+// The unit that stands for the historical figure: for a figure that exists,
+// its unit id in the world's unit list (none while the unit is off the map);
+// only for an id that names no figure, the last unit of `units` that names it.
 unitst *get_unit_by_figure_id(const std::vector<unitst *> &units, int32_t figure_id);

@@ -18,6 +18,7 @@
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"
+#include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr uint32_t UNIT_FLAGS1_IMPORTANT = 1u << 31;
 constexpr uint32_t UNIT_FLAGS2_HAS_NEMESIS = 1u << 6;
-constexpr int32_t UNITS_PER_CHUNK = 100;
 constexpr int32_t NEMESIS_FLAG_FIRST = 4, NEMESIS_FLAG_LAST = 8;
 constexpr int32_t FIGURE_FLAG_FIRST = 11;
 
@@ -39,22 +39,6 @@ void set_nemesis_flags(nemesis_recordst &record)
 {
     if (record.flags.byte_count < 2) record.flags.resize(16);
     for (int32_t f = NEMESIS_FLAG_FIRST; f <= NEMESIS_FLAG_LAST; ++f) record.flags.set_flag(f);
-}
-
-// The next place in the unit chunk the counter fills: a full chunk of 100
-// opens the next one.
-void take_chunk_place(int32_t &chunk_id, int16_t &counter, nemesis_recordst &record)
-{
-    if (chunk_id == -1 || counter >= UNITS_PER_CHUNK) {
-        chunk_id = next_unitchunk_global_id++;
-        counter = 0;
-    }
-    record.unit_chunk_id = chunk_id;
-    record.unit_chunk_index = counter++;
-    if (counter >= UNITS_PER_CHUNK) {
-        chunk_id = next_unitchunk_global_id++;
-        counter = 0;
-    }
 }
 
 void reduce_population(int32_t population_id, int32_t race)
@@ -123,8 +107,8 @@ nemesis_recordst *unitst::remake_nemesis_record(int32_t nemesis_id)
     record->unit = this;
     record->unit_id = id;
     historical_entityst *civ = civ_id != -1 ? get_from_global_id_vector(civ_id, world.entities) : nullptr;
-    if (civ) take_chunk_place(civ->unit_chunk_id, civ->unit_chunk_counter, *record);
-    else take_chunk_place(world.nemesis.unit_chunk_id, world.nemesis.unit_chunk_counter, *record);
+    if (civ) nemesis_take_chunk_place(civ->unit_chunk_id, civ->unit_chunk_counter, *record);
+    else nemesis_take_chunk_place(world.nemesis.unit_chunk_id, world.nemesis.unit_chunk_counter, *record);
     record->figure = get_historical_figure();
     if (record->figure) {
         if (record->flags.byte_count < 2) record->flags.resize(16);
@@ -167,8 +151,8 @@ nemesis_recordst *unitst::get_or_make_nemesis(bool set_flags, bool important, bo
     flags2 |= UNIT_FLAGS2_HAS_NEMESIS;
 
     historical_entityst *civ = civ_id != -1 ? get_from_global_id_vector(civ_id, world.entities) : nullptr;
-    if (civ) take_chunk_place(civ->unit_chunk_id, civ->unit_chunk_counter, *record);
-    else take_chunk_place(world.nemesis.unit_chunk_id, world.nemesis.unit_chunk_counter, *record);
+    if (civ) nemesis_take_chunk_place(civ->unit_chunk_id, civ->unit_chunk_counter, *record);
+    else nemesis_take_chunk_place(world.nemesis.unit_chunk_id, world.nemesis.unit_chunk_counter, *record);
 
     history_figurest *figure = nullptr;
     if (hist_figure_id != -1) {

@@ -74,8 +74,12 @@ uint64_t nemesis_pool_take_slot()
   uint64_t slot = 0;
   bool reused = false;
   nemesis_recordst *record = pool_take_slot(pool, slot, reused);
-  // A fresh slot is zero-filled; an old one still holds its last record.
-  if (record) *record = nemesis_recordst();
+  // A fresh slot holds an empty record; an old one still holds its last
+  // record, which lets go of its unit and its ties first.
+  if (!record) return slot;
+  if (reused) record->release();
+  *record = nemesis_recordst();
+  record->flags.resize(32);
   return slot;
 }
 
@@ -83,7 +87,7 @@ nemesis_recordst *nemesis_pool_new_record()
 {
   const uint64_t slot = nemesis_pool_take_slot();
   nemesis_recordst *record = pool_slot_address(nemesis_pool(), slot);
-  if (record) record->pool_slot = int64_t(slot);
+  if (record) record->pool_slot = slot;
   return record;
 }
 

@@ -167,6 +167,8 @@ struct proj_list_linkst {
 struct world_nemesis_groupst {
   std::vector<nemesis_recordst *> all;  // sorted by id
   std::vector<nemesis_recordst *> saved;  // load order
+  // Lists of records by role that other parts fill (history/nemesis.h).
+  std::vector<nemesis_recordst *> role_lists[28];
   uint8_t clearing = 0;
   // The unit chunk filled by units without a civilisation.
   int32_t unit_chunk_id = -1;

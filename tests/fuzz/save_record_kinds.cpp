@@ -262,7 +262,12 @@ const std::vector<record_kind> &save_record_kinds()
         member_kind<history_event_contextst>("history event context"),
         member_kind<relationship_event_blockst>("relationship event block"),
         member_kind<history_erast>("history era"),
-        member_kind<nemesis_recordst>("nemesis"),
+        kind<nemesis_recordst>(
+            "nemesis", [](nemesis_recordst &r, compressed_filest &f, int32_t version) { return r.read(f, version); },
+            [](const nemesis_recordst &r, compressed_filest &f) {
+                r.write(f);
+                return !f.failed();
+            }),
         member_kind<history_figure_skill_profilest>("figure skill profile"),
         member_kind<history_figure_artistic_profilest>("figure artistic profile"),
         member_kind<history_figure_kill_profilest>("figure kill profile"),

@@ -43,6 +43,8 @@ protected:
         for (unitst *u : world.units_all) u->general_refs.clear();
         world.units_all.clear();
         unit_pool_clear();
+        // A reused record slot lets go of its record's unit, which is gone now.
+        for (nemesis_recordst *r : world.nemesis.all) r->unit = nullptr;
         for (history_figurest *f : world.history.figures) delete f;
         world.history.figures = saved_figures_;
         world.units_all = saved_units_;
@@ -100,9 +102,9 @@ TEST_F(unit_figure, AHundredUnitsFillAChunkAndTheNextOpensAnother)
         u->civ_id = 4;
         records.push_back(u->get_or_make_nemesis(false, false, false));
     }
-    EXPECT_EQ(records[99]->unit_chunk_index, 99);
+    EXPECT_EQ(records[99]->unit_chunk_slot, 99);
     EXPECT_EQ(records[99]->unit_chunk_id, records[0]->unit_chunk_id);
-    EXPECT_EQ(records[100]->unit_chunk_index, 0);
+    EXPECT_EQ(records[100]->unit_chunk_slot, 0);
     EXPECT_NE(records[100]->unit_chunk_id, records[0]->unit_chunk_id);
     // A second call finds the same record.
     unitst *last = world.units_all.back();

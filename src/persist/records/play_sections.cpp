@@ -27,13 +27,13 @@ bool read_artifacts_section(compressed_filest &file)
 
 void write_nemeses_section(compressed_filest &file)
 {
-    for (const nemesis_recordst *n : world.nemesis.all) n->write_file(file);
+    for (const nemesis_recordst *n : world.nemesis.all) n->write(file);
 }
 
 bool read_nemeses_section(compressed_filest &file, int32_t file_version)
 {
     for (nemesis_recordst *n : world.nemesis.saved)
-        if (!n->read_file(file, file_version)) return false;
+        if (!n->read(file, file_version)) return false;
     return !file.failed();
 }
 
