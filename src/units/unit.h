@@ -321,6 +321,9 @@ struct unitst {
     // Present while the unit is a risen ghost (flags3 bit 12); owned. Not yet
     // in the saved unit record.
     unit_ghost_infost *ghost_info = nullptr;
+    // One countdown per sound of the caste, in its order; 0: the sound may be
+    // made. Empty until first needed; not yet saved.
+    std::vector<int32_t> sound_countdowns;
     int32_t arena_team = 0;      // 0 none
     unit_report_listst reports[UNIT_REPORT_KIND_COUNT];
     flagarrayst caste_flags;     // the unit's copy of its caste's flags

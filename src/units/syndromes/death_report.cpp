@@ -15,6 +15,7 @@
 #include "units/unit.h"
 #include "units/unit_death.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "world/world.h"
 
 namespace {
@@ -23,32 +24,23 @@ constexpr int16_t ANNOUNCEMENT_ADV_CREATURE_DEATH = 105;
 constexpr int16_t ANNOUNCEMENT_CITIZEN_DEATH = 106;
 constexpr int16_t ANNOUNCEMENT_PET_DEATH = 107;
 
-enum : int32_t { REL_PET_OWNER = 0, REL_SPOUSE = 1, REL_MOTHER = 2, REL_FATHER = 3, REL_LAST_ATTACKER = 4 };
+enum : int32_t {
+    DEATH_REL_PET_OWNER = 0,
+    DEATH_REL_SPOUSE = 1,
+    DEATH_REL_MOTHER = 2,
+    DEATH_REL_FATHER = 3,
+    DEATH_REL_LAST_ATTACKER = 4,
+};
 
-unitst *related_unit(const unitst &u, int32_t slot)
+unitst *death_related_unit(const unitst &u, int32_t slot)
 {
     const int32_t id = u.relationship_ids[slot];
     return id != -1 ? find_unit_by_id(world.units_all, id) : nullptr;
 }
 
-// Where the announcement points: the unit's tile, or that of the item it is
-// inside.
-void death_position(const unitst &u, int16_t &x, int16_t &y, int16_t &z)
-{
-    x = u.pos.x;
-    y = u.pos.y;
-    z = u.pos.z;
-    if (!(u.flags1 & UNIT_FLAGS1_CAGED)) return;
-    for (general_refst *ref : u.general_refs) {
-        if (!ref || ref->get_type() != GENERAL_REF_CONTAINED_IN_ITEM) continue;
-        if (itemst *holder = ref->get_item()) holder->get_map_position(x, y, z);
-        return;
-    }
-}
-
 // The widowed spouse: the spouse links give way to a former-spouse link of
 // the dead and a deceased-spouse link of the survivor.
-void widow(unitst &dead, unitst &spouse)
+void widow_spouse(unitst &dead, unitst &spouse)
 {
     history_figurest *dead_figure = dead.get_historical_figure();
     history_figurest *spouse_figure = spouse.get_historical_figure();
@@ -79,10 +71,10 @@ bool close_to_dead_figure(const unitst &u, int32_t dead_figure_id)
 // The spouse reacts before the links change, as the others react in turn.
 void inform_bereaved(unitst &dead, const incidentst &incident)
 {
-    unitst *spouse = related_unit(dead, REL_SPOUSE);
+    unitst *spouse = death_related_unit(dead, DEATH_REL_SPOUSE);
     for (unitst *u : find_bereaved(dead)) {
         u->react_to_event_record(incident, -1);
-        if (u == spouse) widow(dead, *spouse);
+        if (u == spouse) widow_spouse(dead, *spouse);
     }
 }
 
@@ -94,8 +86,8 @@ std::vector<unitst *> find_bereaved(const unitst &dead)
     auto inform = [&](unitst *u) {
         if (u) informed.push_back(u);
     };
-    inform(related_unit(dead, REL_PET_OWNER));
-    inform(related_unit(dead, REL_SPOUSE));
+    inform(death_related_unit(dead, DEATH_REL_PET_OWNER));
+    inform(death_related_unit(dead, DEATH_REL_SPOUSE));
     if (const history_figurest *figure = dead.get_historical_figure()) {
         for (const histfig_hf_linkst *link : figure->histfig_links) {
             if (!link) continue;
@@ -107,15 +99,15 @@ std::vector<unitst *> find_bereaved(const unitst &dead)
             if (u && !(u->flags1 & UNIT_FLAGS1_INACTIVE)) inform(u);
         }
     }
-    inform(related_unit(dead, REL_MOTHER));
-    inform(related_unit(dead, REL_FATHER));
-    const int32_t mother = dead.relationship_ids[REL_MOTHER], father = dead.relationship_ids[REL_FATHER];
+    inform(death_related_unit(dead, DEATH_REL_MOTHER));
+    inform(death_related_unit(dead, DEATH_REL_FATHER));
+    const int32_t mother = dead.relationship_ids[DEATH_REL_MOTHER], father = dead.relationship_ids[DEATH_REL_FATHER];
     for (unitst *u : world.units_active) {
         if (!u || u == &dead) continue;
         if (std::find(informed.begin(), informed.end(), u) != informed.end()) continue;
-        const bool child = u->relationship_ids[REL_MOTHER] == dead.id || u->relationship_ids[REL_FATHER] == dead.id;
-        const bool sibling = (mother != -1 && u->relationship_ids[REL_MOTHER] == mother) ||
-                             (father != -1 && u->relationship_ids[REL_FATHER] == father);
+        const bool child = u->relationship_ids[DEATH_REL_MOTHER] == dead.id || u->relationship_ids[DEATH_REL_FATHER] == dead.id;
+        const bool sibling = (mother != -1 && u->relationship_ids[DEATH_REL_MOTHER] == mother) ||
+                             (father != -1 && u->relationship_ids[DEATH_REL_FATHER] == father);
         if (child || sibling || close_to_dead_figure(*u, dead.hist_figure_id)) informed.push_back(u);
     }
     return informed;
@@ -214,7 +206,7 @@ void announce_death(unitst &u, bool seen, int16_t cause)
     const int32_t at = id_vector_search(world.incidents, u.incident_id);
     incidentst *incident = at >= 0 ? world.incidents[(size_t)at] : nullptr;
     if (incident) incident->flags |= INCIDENT_FLAG_UNEXPECTED | INCIDENT_FLAG_DISCOVERED;
-    unitst *killer = related_unit(u, REL_LAST_ATTACKER);
+    unitst *killer = death_related_unit(u, DEATH_REL_LAST_ATTACKER);
 
     std::string text;
     int16_t type;
@@ -237,7 +229,8 @@ void announce_death(unitst &u, bool seen, int16_t cause)
         request.color = 5;
         request.bright = 1;
         request.display_time = 2000;
-        death_position(u, request.pos.x, request.pos.y, request.pos.z);
+        // A unit inside an item is announced where the item is.
+        get_unit_position(u, request.pos.x, request.pos.y, request.pos.z);
         if (!ghost) {
             request.unit_a = &u;
             request.unit_d = killer;

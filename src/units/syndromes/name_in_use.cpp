@@ -23,7 +23,7 @@ const namest &unitst::get_current_name() const
 
 namespace {
 
-void replace_all(std::string &text, const char *tag, const char *word)
+void replace_every_tag(std::string &text, const char *tag, const char *word)
 {
     const std::string tag_text(tag);
     for (size_t at = text.find(tag_text); at != std::string::npos; at = text.find(tag_text))
@@ -35,9 +35,9 @@ void replace_all(std::string &text, const char *tag, const char *word)
 void replace_pronoun_tags(const unitst &unit, std::string &text)
 {
     if (gamemode == GAMEMODE_ADVENTURE && !world.units_active.empty() && world.adventurer == &unit) {
-        replace_all(text, "<pro_sub>", "you");
-        replace_all(text, "<pro_obj>", "you");
-        replace_all(text, "<pro_pos>", "your");
+        replace_every_tag(text, "<pro_sub>", "you");
+        replace_every_tag(text, "<pro_obj>", "you");
+        replace_every_tag(text, "<pro_pos>", "your");
         return;
     }
     const char *sub = "it", *obj = "it", *pos = "its";
@@ -50,7 +50,7 @@ void replace_pronoun_tags(const unitst &unit, std::string &text)
         obj = "her";
         pos = "her";
     }
-    replace_all(text, "<pro_sub>", sub);
-    replace_all(text, "<pro_obj>", obj);
-    replace_all(text, "<pro_pos>", pos);
+    replace_every_tag(text, "<pro_sub>", sub);
+    replace_every_tag(text, "<pro_obj>", obj);
+    replace_every_tag(text, "<pro_pos>", pos);
 }
