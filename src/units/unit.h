@@ -324,6 +324,11 @@ struct unitst {
     // One countdown per sound of the caste, in its order; 0: the sound may be
     // made. Empty until first needed; not yet saved.
     std::vector<int32_t> sound_countdowns;
+    // The places the unit knows, three parallel lists, newest last, at most
+    // 50. Not yet saved.
+    struct {
+        std::vector<int16_t> x, y, z;
+    } known_places;
     int32_t arena_team = 0;      // 0 none
     unit_report_listst reports[UNIT_REPORT_KIND_COUNT];
     flagarrayst caste_flags;     // the unit's copy of its caste's flags

@@ -9,43 +9,15 @@
 #include "history/incident.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
-#include "units/actions/action_fixture.h"
+#include "units/syndromes/support/figures_on_map.h"
 #include "units/syndromes/death_report.h"
 #include "units/syndromes/ghost_record.h"
 #include "world/world.h"
 
 namespace {
 
-class death_report : public unit_action_map {
+class death_report : public figures_on_map {
 protected:
-    death_report()
-    {
-        saved_mode_ = gamemode;
-        gamemode = GAMEMODE_KEEPSTEAD;
-        std::memcpy(saved_flags_, d_init.announcement_flags, sizeof saved_flags_);
-        for (uint32_t &f : d_init.announcement_flags) f = ANNOUNCEMENT_FLAG_D_DISPLAY | ANNOUNCEMENT_FLAG_A_DISPLAY;
-        world.reports.reports.clear();
-        saved_figures_ = world.history.figures;
-        world.history.figures.clear();
-    }
-    ~death_report() override
-    {
-        gamemode = saved_mode_;
-        std::memcpy(d_init.announcement_flags, saved_flags_, sizeof saved_flags_);
-        world.reports.reports.clear();
-        for (history_figurest *f : world.history.figures) delete f;
-        world.history.figures = saved_figures_;
-    }
-    history_figurest &figure_of(unitst &u, int32_t id)
-    {
-        auto *f = new history_figurest();
-        f->global_id = id;
-        auto at = std::lower_bound(world.history.figures.begin(), world.history.figures.end(), id,
-                                   [](const history_figurest *h, int32_t v) { return h->global_id < v; });
-        world.history.figures.insert(at, f);
-        u.hist_figure_id = id;
-        return *f;
-    }
     incidentst &death_incident(unitst &u)
     {
         auto *incident = new incidentst();
@@ -66,10 +38,6 @@ protected:
         return sf;
     }
     const reportst &last() const { return *world.reports.reports.back(); }
-
-    int32_t saved_mode_ = 0;
-    uint32_t saved_flags_[D_INIT_ANNOUNCEMENT_TYPES] = {};
-    std::vector<history_figurest *> saved_figures_;
 };
 
 std::vector<int32_t> ids_of(const std::vector<unitst *> &units)
