@@ -38,6 +38,15 @@ struct histfig_curse_infost {
     int32_t secondary_figure_id = -1;
     int16_t previous_race = -1, previous_caste = -1;
     int32_t root_part = -1;
+    // What the lasting effects left: a display name (`name` above is the
+    // name of an animated corpse), the interactions the figure may use (ids,
+    // ascending), and the effects that transform it under the moon and that
+    // its body's material carries (ids, ascending). Not yet saved.
+    uint8_t name_set = 0;
+    std::string display_name, name_plural, name_adjective;
+    std::vector<int32_t> interactions;
+    std::vector<int32_t> periodic_transformations;
+    std::vector<int32_t> material_interaction_effects;
 };
 
 struct dated_referencest;
