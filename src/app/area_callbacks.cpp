@@ -26,6 +26,7 @@
 #include "units/projectile_advance.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/syndromes/ghost_haunt.h"
 #include "units/unit_death.h"
 #include "units/unit_departures.h"
 #include "units/status/unit_kill.h"
@@ -52,6 +53,11 @@ void register_area_callbacks()
             musicsound.pending_events |= 1;
             musicsound.requested_event = 1;
         }
+    });
+    // The first ghost that shows itself brings the ghost music.
+    set_ghost_music_service([] {
+        musicsound.pending_events |= 1;
+        musicsound.requested_event = 10;
     });
     register_objects_callbacks();
     register_history_callbacks();

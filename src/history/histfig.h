@@ -44,6 +44,15 @@ struct histfig_curse_infost {
     bool undead_state = false;
     int16_t undead_value = 0;
     std::vector<int16_t> entry_kinds;
+    // What the lasting effects left: a display name (`name` above is the
+    // name of an animated corpse), the interactions the figure may use (ids,
+    // ascending), and the effects that transform it under the moon and that
+    // its body's material carries (ids, ascending). Not yet saved.
+    uint8_t name_set = 0;
+    std::string display_name, name_plural, name_adjective;
+    std::vector<int32_t> interactions;
+    std::vector<int32_t> periodic_transformations;
+    std::vector<int32_t> material_interaction_effects;
 };
 
 struct dated_referencest;
@@ -91,7 +100,15 @@ struct histfig_relationshipst {
     int32_t last_seen_x = -1000000, last_seen_y = -1000000, last_seen_z = -1000000;
     // How much the figure fears and respects the other, -100..100.
     int32_t fear = 0, respect = 0;
+    // What the other is to the figure (13 friend, 14 grudge, 16 long-term and
+    // 17 passing acquaintance, 18 bonded ...), first the strongest. Not yet saved.
+    std::vector<int16_t> kinds;
 };
+
+// The relation code the record gives the other figure: 13 (friend) at a
+// rapport of 50 or more, 14 (grudge) at -50 or less, else the record's first
+// kind; -1 when it holds none.
+int32_t figure_relationship_code(const histfig_relationshipst &record);
 
 struct history_figure_skill_profilest;
 struct history_figure_artistic_profilest;

@@ -156,10 +156,11 @@ struct creature_interaction_effectst {
   // but the one that grants interactions.
   virtual can_do_interactionst *get_usable_interaction() { return nullptr; }
 
-  // Works the effect on a historical figure off the map (a permanent curse).
-  virtual void apply_to_figure(history_figurest &figure, bool flag) {}
-  // Runs once when the owning material or template is finalised, after
-  // `syndrome_index` has been set.
-  virtual void finalize() {}
+  // Works the effect on a historical figure off the map (a permanent curse),
+  // and turns the names read with the effect into indices once every
+  // definition is loaded, after `syndrome_index` has been set
+  // (units/syndromes/figure_effects.cpp).
+  virtual void apply_to_figure(history_figurest &figure, bool history_simulation);
+  virtual void finalize();
   virtual ~creature_interaction_effectst() = default;
 };

@@ -52,6 +52,7 @@ struct job_cancel_reasonst;
 struct unit_meeting_requestst;
 struct unit_soulst;
 struct unit_undead_infost;
+struct unit_ghost_infost;
 struct unit_syndromest;
 struct syndromest;
 struct creature_interaction_effectst;
@@ -327,6 +328,17 @@ struct unitst {
     std::vector<int16_t> exposure_counts;
     // Present while the unit is an animated dead body.
     unit_undead_infost *undead_info = nullptr;
+    // Present while the unit is a risen ghost (flags3 bit 12); owned. Not yet
+    // in the saved unit record.
+    unit_ghost_infost *ghost_info = nullptr;
+    // One countdown per sound of the caste, in its order; 0: the sound may be
+    // made. Empty until first needed; not yet saved.
+    std::vector<int32_t> sound_countdowns;
+    // The places the unit knows, three parallel lists, newest last, at most
+    // 50. Not yet saved.
+    struct {
+        std::vector<int16_t> x, y, z;
+    } known_places;
     int32_t arena_team = 0;      // 0 none
     unit_report_listst reports[UNIT_REPORT_KIND_COUNT];
     flagarrayst caste_flags;     // the unit's copy of its caste's flags
@@ -1013,6 +1025,9 @@ struct unitst {
     // gives "you" for the adventurer in adventure mode.
     void get_name_for_text(std::string &out, bool article = false, bool capital = false,
                            bool second_person = false) const;
+    // The name the unit goes by now: its figure's assumed identity, else its
+    // figure's name, else its own (units/syndromes/name_in_use.cpp).
+    const namest &get_current_name() const;
 
     // ---- holding and rising (units/unit_inventory.cpp) ---------------------
     // Removes one inventory entry with the effects of the medical and walking

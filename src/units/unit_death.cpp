@@ -17,6 +17,7 @@
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "units/projectile.h"
+#include "units/syndromes/death_report.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
@@ -35,9 +36,6 @@ namespace {
 constexpr uint32_t DEATH_DEAD_BIT = 1u << 7;  // flags2
 constexpr uint32_t BODY_PART_MISSING = 1u << 1;
 constexpr int32_t MASSACRE_SPAN = 16800;
-constexpr int16_t ANNOUNCEMENT_ADV_CREATURE_DEATH = 105;
-constexpr int16_t ANNOUNCEMENT_CITIZEN_DEATH = 106;
-constexpr int16_t ANNOUNCEMENT_PET_DEATH = 107;
 
 massacre_cue_service massacre_cue = nullptr;
 
@@ -222,129 +220,6 @@ void count_citizen_lost(const unitst &u)
     auto &by_profession = plotinfo.citizens_lost_by_profession;
     if ((size_t)u.profession >= by_profession.size()) by_profession.resize((size_t)u.profession + 1, 0);
     ++by_profession[(size_t)u.profession];
-}
-
-std::string death_cause_text(int16_t cause, bool seen, const unitst *killer)
-{
-    static const struct {
-        int16_t cause;
-        const char *seen, *found;
-    } texts[] = {
-        {0, "died of old age.", "been found dead."},
-        {1, "starved to death.", "been found, starved to death."},
-        {2, "died of thirst.", "been found dead, dehydrated."},
-        {3, "been shot and killed.", "been found dead."},
-        {4, "bled to death.", "been found dead."},
-        {5, "drowned.", "been found dead, drowned."},
-        {6, "suffocated.", "been found dead."},
-        {7, "been struck down.", "been found dead."},
-        {8, "been scuttled.", "been found scuttled."},
-        {9, "died after colliding with an obstacle.", "been found dead."},
-        {10, "burned up in magma.", "been found dead, badly burned."},
-        {11, "burned up in a magma mist.", "been found dead, badly burned."},
-        {12, "burned up in dragon fire.", "been found dead, badly burned."},
-        {13, "burned to death.", "been found dead, badly burned."},
-        {14, "been scalded to death.", "been found dead, badly burned."},
-        {15, "been crushed under the collapsing ceiling.", "been found dead, badly crushed."},
-        {16, "been crushed by a drawbridge.", "been found dead, badly crushed."},
-        {17, "been killed by falling rocks.", "been found dead, badly crushed."},
-        {18, "fallen into a deep chasm.", "fallen into a deep chasm."},
-        {19, "died in a cage.", "died in a cage."},
-        {21, "been killed by a trap.", "been found dead."},
-        {22, "vanished.", "been found dead."},
-        {25, "died in the heat.", "been found dead."},
-        {26, "frozen to death.", "been found dead, frozen."},
-        {27, "been impaled on spikes.", "been found dead."},
-        {28, "been encased in cooling lava.", "been found dead."},
-        {29, "been encased in cooling magma.", "been found dead."},
-        {30, "been encased in ice.", "been found dead, frozen."},
-        {31, "been beheaded.", "been found dead."},
-        {32, "been crucified.", "been found dead."},
-        {33, "been buried alive.", "been found dead."},
-        {34, "been executed by drowning.", "been found dead, drowned."},
-        {35, "been burned alive.", "been found dead, badly burned."},
-        {36, "been fed to beasts.", "been found dead."},
-        {37, "been hacked to pieces.", "been found dead."},
-        {38, "been executed by being left out in the air.", "been found dead."},
-        {39, "boiled.", "been found boiled."},
-        {40, "melted.", "been found melted."},
-        {41, "condensed.", "been found condensed."},
-        {42, "solidified.", "been found solidified."},
-        {43, "succumbed to infection.", "been found dead."},
-        {44, "been put to rest.", "been put to rest."},
-        {46, "died in the dark.", "died in the dark."},
-        {47, "collapsed.", "been found dead."},
-        {49, "been slaughtered.", "been found dead."},
-        {50, "been killed by a vehicle.", "been found dead."},
-        {51, "been killed by a flying object.", "been found dead."},
-        {52, "leapt from a great height.", "been found dead."},
-        {53, "drowned.", "been found dead, drowned."},
-        {54, "been executed.", "been found dead."},
-    };
-    auto killer_name = [&] {
-        std::string name;
-        if (killer) killer->name.get_native_name(name);
-        return killer ? name : std::string("somebody");
-    };
-    switch (cause) {
-    case DEATH_CAUSE_MURDER:
-        return seen ? "been murdered by " + killer_name() + "!" : "been found dead.";
-    case 45: {
-        if (!seen) return "been found dead, contorted in fear!";
-        std::string text = "been scared to death";
-        if (killer) {
-            std::string label;
-            killer->get_name_for_label(label, true);
-            text += " by " + label;
-        }
-        return text + "!";
-    }
-    case DEATH_CAUSE_DRAINED:
-        if (!seen) return "been found dead, completely drained of blood!";
-        if (gamemode == GAMEMODE_ADVENTURE && killer && killer == world.adventurer) return "been drained of blood!";
-        return "been drained of blood by " + killer_name() + "!";
-    default:
-        for (const auto &t : texts)
-            if (t.cause == cause) return seen ? t.seen : t.found;
-        return {};
-    }
-}
-
-void announce_death(unitst &u, bool seen, int16_t cause)
-{
-    const int32_t at = id_vector_search(world.incidents, u.incident_id);
-    if (at >= 0) world.incidents[(size_t)at]->flags |= 3u;
-    const int32_t killer_id = u.relationship_ids[4];
-    unitst *killer = killer_id != -1 ? find_unit_by_id(world.units_all, killer_id) : nullptr;
-    const std::string what = death_cause_text(cause, seen, killer);
-    if (what.empty()) return;
-
-    std::string text;
-    int16_t type;
-    if (gamemode == GAMEMODE_ADVENTURE) {
-        u.get_name_for_text(text, true, true, true);
-        text += world.adventurer == &u ? " have " : " has ";
-        type = ANNOUNCEMENT_ADV_CREATURE_DEATH;
-    } else {
-        if (!u.name.has_name) text = "The ";
-        std::string name;
-        u.get_name_with_training(name, false);
-        text += name + " has ";
-        type = (u.flags1 & UNIT_FLAGS1_TAME) ? ANNOUNCEMENT_PET_DEATH : ANNOUNCEMENT_CITIZEN_DEATH;
-    }
-    text += what;
-    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
-    announcement_requestst request;
-    request.type = type;
-    request.color = 5;
-    request.bright = 1;
-    request.display_time = 2000;
-    request.pos = {u.pos.x, u.pos.y, u.pos.z};
-    if (!(u.flags3 & UNIT_FLAGS3_GHOST)) {
-        request.unit_a = &u;
-        request.unit_d = killer;
-    }
-    add_announcement(world.reports, text, request);
 }
 
 void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items)

@@ -62,16 +62,6 @@ bool forbid_order_applies(uint8_t order);
 using massacre_cue_service = void (*)();
 void set_massacre_cue_service(massacre_cue_service service);
 
-// The words after "has " in a death announcement: `seen` the death as it
-// happened, otherwise the body found later. The killer (may be null) names
-// the murderer, the blood drinker or what scared the unit to death; empty for
-// the causes that have no words (23, 24 and unknown codes).
-std::string death_cause_text(int16_t cause, bool seen, const unitst *killer);
-
-// Announces the unit's death and marks its death incident reported. A cause
-// with no words announces nothing.
-void announce_death(unitst &unit, bool seen, int16_t cause);
-
 // Moves the wounds and the coatings of the unit's missing parts onto the new
 // body items (corpses and corpse pieces among `items`); a whole-body coating
 // is shared with them, the unit keeping an amount of 1.

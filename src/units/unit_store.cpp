@@ -17,6 +17,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "units/syndromes/ghost_record.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
@@ -154,6 +155,8 @@ unitst::~unitst()
     dated_record = nullptr;
     delete undead_info;
     undead_info = nullptr;
+    delete ghost_info;
+    ghost_info = nullptr;
     clear_owned_pointer_list(syndromes);
     if (world.adventurer == this) world.adventurer = nullptr;
     leave_world_lists();

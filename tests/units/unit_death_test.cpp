@@ -16,6 +16,7 @@
 #include "units/actions/action_fixture.h"
 #include "units/projectile.h"
 #include "units/unit_contaminants.h"
+#include "units/syndromes/death_report.h"
 #include "units/unit_death.h"
 #include "units/unit_records.h"
 #include "world/calendar.h"
@@ -278,8 +279,8 @@ TEST_F(unit_death, CauseWordsAsSeenAndAsFound)
         {18, false, "fallen into a deep chasm."},
         {20, true, "been murdered by somebody!"},
         {22, true, "vanished."},
-        {23, true, ""},
-        {24, false, ""},
+        {23, true, "died."},
+        {24, false, "died."},
         {44, false, "been put to rest."},
         {45, true, "been scared to death!"},
         {45, false, "been found dead, contorted in fear!"},
@@ -287,7 +288,7 @@ TEST_F(unit_death, CauseWordsAsSeenAndAsFound)
         {48, false, "been found dead, completely drained of blood!"},
         {53, false, "been found dead, drowned."},
         {54, true, "been executed."},
-        {55, true, ""},
+        {55, true, "died."},
     };
     for (const row &r : rows) EXPECT_EQ(death_cause_text(r.cause, r.seen, nullptr), r.text) << r.cause;
 }

@@ -19,6 +19,7 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "units/creature_interaction_effect.h"
+#include "units/syndromes/figure_effects.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -79,11 +80,7 @@ interaction_effect_syndromest::~interaction_effect_syndromest() { clear_syndrome
 void interaction_effect_syndromest::link(int32_t id)
 {
   interaction_effectst::link(id);
-  for (syndromest *syndrome : syndromes)
-    for (size_t e = 0; e < syndrome->effects.size(); ++e) {
-      syndrome->effects[e]->syndrome_index = int32_t(e);
-      syndrome->effects[e]->finalize();
-    }
+  finalize_syndrome_effects(syndromes);
 }
 
 bool interaction_effect_syndromest::has_syndrome(const syndromest *syndrome) const

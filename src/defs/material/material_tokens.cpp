@@ -20,6 +20,7 @@
 #include "defs/token_table.h"
 #include "defs/world_raws.h"
 #include "units/creature_interaction_effect.h"
+#include "units/syndromes/figure_effects.h"
 #include "world/world.h"
 
 namespace {
@@ -470,14 +471,7 @@ void resolve_material_references(T &m, int32_t owner_index, const std::string &c
 template <class T>
 void finalize_material_syndromes(T &m)
 {
-  for (syndromest *syndrome : m.syndrome) {
-    if (!syndrome) continue;
-    for (size_t i = 0; i < syndrome->effects.size(); ++i) {
-      if (!syndrome->effects[i]) continue;
-      syndrome->effects[i]->syndrome_index = int32_t(i);
-      syndrome->effects[i]->finalize();
-    }
-  }
+  finalize_syndrome_effects(m.syndrome);
 }
 
 template bool parse_material_value_token<materialst>(const std::string &, tag_cursorst &,
