@@ -54,6 +54,7 @@ struct unit_syndromest;
 struct syndromest;
 struct creature_interaction_effectst;
 struct unit_woundst;
+struct unit_wound_partst;
 struct attribute_modifier_blockst;
 struct strike_infost;
 struct thought_circumstancest;
@@ -1476,6 +1477,47 @@ struct unitst {
     // stone yield; what is made goes to items.
     void excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::vector<itemst *> &items,
                        int16_t job_type);
+
+    // ---- squads, equipment and care (units/combat/) ------------------------
+    // Health-care job support (units/combat/health_care.cpp). A reachable
+    // tile beside (x, y) on level z, the nearest to the unit, drawn among
+    // equals; -30000 when none.
+    void pick_tile_beside(int16_t x, int16_t y, int16_t z, int16_t &out_x, int16_t &out_y, int16_t &out_z) const;
+    // The patient bleeds the layer's bleeding value less the surgeon's skill
+    // / 25, at most its blood: onto the surgeon, the furniture's first item
+    // or the floor around it.
+    void bleed_under_surgery(unitst *surgeon, buildingst *furniture, const unit_wound_partst &wound_part,
+                             int32_t layer_bleeding, int32_t skill);
+    // Append to the health record (made when missing); a treatment also ends
+    // the status counters of kinds 3 and 29 to 38.
+    void record_treatment(int32_t caregiver_id, int16_t job_type, const int32_t values[5]);
+    void record_diagnosis(int32_t value, int32_t diagnoser_id);
+
+    // Small operations (units/combat/small_unit_operations.cpp).
+    // The caste's BUILDINGDESTROYER for a unit that may topple buildings.
+    uint8_t get_building_destroyer_level() const;
+    bool can_be_scared() const;
+    // Resets this unit's cached relations, makes its figure an enemy of the
+    // other's entities and breaks the leader links between the two (and, for
+    // the adventurer, with all its followers).
+    void break_ties_with(unitst &other);
+    // With the economy on, the money (saturating) goes to the unit, its
+    // spouse, a child's parents and its living young children.
+    void set_money(int32_t value);
+    void add_money(int32_t amount);
+    // The largest contact area of a fully penetrated wound entry on each
+    // global tissue layer; derived from the wounds, not saved.
+    std::vector<int32_t> layer_open_area;
+    void update_layer_open_area(int32_t layer);
+
+    // Queries of the status tick, jobs and activities
+    // (units/combat/small_unit_queries.cpp). Grime is bits 15-17 of a
+    // part's status word.
+    int32_t get_part_grime(int16_t part) const;
+    void add_part_grime(int16_t part);
+    bool part_is_cleaned(int16_t part) const;
+    bool job_may_be_replaced() const;
+    bool can_work_with_hands();
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the
