@@ -8,6 +8,7 @@
 // carries and its body's capabilities, its path goal and the records of its
 // health, groups and meetings; and the small operations on them.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ struct syndromest;
 struct creature_interaction_effectst;
 struct unit_woundst;
 struct unit_wound_partst;
+struct squad_orderst;
+struct squad_schedule_entryst;
 struct attribute_modifier_blockst;
 struct strike_infost;
 struct thought_circumstancest;
@@ -1518,6 +1521,16 @@ struct unitst {
     bool part_is_cleaned(int16_t part) const;
     bool job_may_be_replaced() const;
     bool can_work_with_hands();
+
+    // Squad training support (units/combat/squad_training.cpp). The month
+    // entry of the squad's routine in force, or null.
+    squad_schedule_entryst *get_squad_schedule_entry() const;
+    // The position's own first order, else the squad's, else the routine's
+    // order for the position this month; null for none.
+    squad_orderst *get_current_squad_order() const;
+    // Puts the unit's id on the training lists it belongs on
+    // (units/combat/squad_training.h).
+    void add_to_training_lists(std::array<std::vector<int32_t>, 47> &lists);
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the
