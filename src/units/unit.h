@@ -57,6 +57,8 @@ struct creature_interaction_effectst;
 struct unit_woundst;
 struct unit_wound_partst;
 struct squad_orderst;
+struct sparring_matchst;
+struct play_areast;
 struct squad_schedule_entryst;
 struct attribute_modifier_blockst;
 struct strike_infost;
@@ -1531,6 +1533,16 @@ struct unitst {
     // Puts the unit's id on the training lists it belongs on
     // (units/combat/squad_training.h).
     void add_to_training_lists(std::array<std::vector<int32_t>, 47> &lists);
+
+    // Sparring and activity spots (units/combat/sparring.cpp). One step of
+    // the match for this unit: true when the match cannot go on.
+    bool spar_with_partner(sparring_matchst *match);
+    // Heads for a fitting tile of the area (or of the building's area, the
+    // free tiles next to the most standing units first); false when none.
+    bool go_to_spot_in_play_area(const play_areast &area, int16_t goal);
+    bool go_to_spot_in_building(buildingst *building, int16_t goal);
+    // Drawn anew after each sparring blow; the attack code reads it. Not saved.
+    int32_t strike_draw = 0;
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the
