@@ -12,7 +12,29 @@
 
 #include "history/name.h"
 
+struct ammunition_specst;
 struct squad_orderst;
+
+// One piece of a position's uniform. A weapon piece names a chosen item, or
+// an item kind and subtype to be filled from the stores, or the items
+// assigned to it.
+struct squad_uniform_specst {
+  int32_t item_id = -1;  // the chosen item, -1 none
+  int16_t item_type = -1;
+  int16_t item_subtype = -1;
+  std::vector<int32_t> assigned_items;  // the specifically chosen items
+  uint32_t flags = 0;  // bits 0 to 2: the assigned items are to be used
+};
+
+// The seven uniform categories of a position; the last holds the weapons.
+inline constexpr int32_t SQUAD_UNIFORM_CATEGORIES = 7;
+inline constexpr int32_t SQUAD_UNIFORM_WEAPON = 6;
+// Bit of `squad_positionst::flags`: the uniform replaces everyday clothing
+// (clear: it is worn over it).
+inline constexpr uint32_t SQUAD_POSITION_REPLACES_CLOTHING = 1u << 0;
+// Bits of an ammunition spec's flags in a squad.
+inline constexpr int32_t SQUAD_AMMO_COMBAT = 1 << 0;
+inline constexpr int32_t SQUAD_AMMO_TRAINING = 1 << 1;
 
 // One slot of the squad that a soldier fills.
 struct squad_positionst {
@@ -24,6 +46,13 @@ struct squad_positionst {
   // and event ids, -1 none.
   int32_t activity_ids[3] = {-1, -1, -1};
   int32_t event_ids[3] = {-1, -1, -1};
+  // The uniform (owned specs per category), the items assigned to the
+  // soldier (ascending) and the quiver assigned to it (-1 none). Plain data
+  // until the military screens fill and save them.
+  std::vector<squad_uniform_specst *> uniform[SQUAD_UNIFORM_CATEGORIES];
+  std::vector<int32_t> assigned_items;
+  uint32_t flags = 0;
+  int32_t quiver = -1;
 
   squad_positionst() = default;
   ~squad_positionst();
@@ -70,6 +99,15 @@ struct squadst {
   // One block per routine of the keepstead's routine list.
   std::vector<squad_schedule_blockst *> schedules;  // owned
   int32_t cur_routine = 0;
+  // Training weapons of the squad not in use and in use (ascending ids); the
+  // ammunition set aside for it (owned specs) and the claims on those
+  // rounds: ascending item ids with the claiming unit at the same index.
+  // Plain data until the military screens fill and save them.
+  std::vector<int32_t> training_weapons_free;
+  std::vector<int32_t> training_weapons_in_use;
+  std::vector<ammunition_specst *> ammunition;
+  std::vector<int32_t> ammunition_claim_items;
+  std::vector<int32_t> ammunition_claim_units;
 
   squadst() = default;
   ~squadst();

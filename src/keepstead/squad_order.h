@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct unitst;
+
 // The kind numbers, as saves store them.
 enum squad_order_type : int32_t {
   SQUAD_ORDER_NONE = -1,
@@ -34,6 +36,13 @@ struct squad_orderst {
     (void)dx;
     (void)dy;
     (void)dz;
+  }
+  // Whether a soldier passes over the order when choosing the one it
+  // follows; no kind asks that of anyone.
+  virtual bool skips_unit(const unitst &unit) const
+  {
+    (void)unit;
+    return false;
   }
 };
 

@@ -8,6 +8,7 @@
 // carries and its body's capabilities, its path goal and the records of its
 // health, groups and meetings; and the small operations on them.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,6 +58,11 @@ struct unit_syndromest;
 struct syndromest;
 struct creature_interaction_effectst;
 struct unit_woundst;
+struct unit_wound_partst;
+struct squad_orderst;
+struct sparring_matchst;
+struct play_areast;
+struct squad_schedule_entryst;
 struct attribute_modifier_blockst;
 struct strike_infost;
 struct thought_circumstancest;
@@ -1531,6 +1537,67 @@ struct unitst {
     // stone yield; what is made goes to items.
     void excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::vector<itemst *> &items,
                        int16_t job_type);
+
+    // ---- squads, equipment and care (units/combat/) ------------------------
+    // Health-care job support (units/combat/health_care.cpp). A reachable
+    // tile beside (x, y) on level z, the nearest to the unit, drawn among
+    // equals; -30000 when none.
+    void pick_tile_beside(int16_t x, int16_t y, int16_t z, int16_t &out_x, int16_t &out_y, int16_t &out_z) const;
+    // The patient bleeds the layer's bleeding value less the surgeon's skill
+    // / 25, at most its blood: onto the surgeon, the furniture's first item
+    // or the floor around it.
+    void bleed_under_surgery(unitst *surgeon, buildingst *furniture, const unit_wound_partst &wound_part,
+                             int32_t layer_bleeding, int32_t skill);
+    // Append to the health record (made when missing); a treatment also ends
+    // the status counters of kinds 3 and 29 to 38.
+    void record_treatment(int32_t caregiver_id, int16_t job_type, const int32_t values[5]);
+    void record_diagnosis(int32_t value, int32_t diagnoser_id);
+
+    // Small operations (units/combat/small_unit_operations.cpp).
+    // The caste's BUILDINGDESTROYER for a unit that may topple buildings.
+    uint8_t get_building_destroyer_level() const;
+    bool can_be_scared() const;
+    // Resets this unit's cached relations, makes its figure an enemy of the
+    // other's entities and breaks the leader links between the two (and, for
+    // the adventurer, with all its followers).
+    void break_ties_with(unitst &other);
+    // With the economy on, the money (saturating) goes to the unit, its
+    // spouse, a child's parents and its living young children.
+    void set_money(int32_t value);
+    void add_money(int32_t amount);
+    // The largest contact area of a fully penetrated wound entry on each
+    // global tissue layer; derived from the wounds, not saved.
+    std::vector<int32_t> layer_open_area;
+    void update_layer_open_area(int32_t layer);
+
+    // Queries of the status tick, jobs and activities
+    // (units/combat/small_unit_queries.cpp). Grime is bits 15-17 of a
+    // part's status word.
+    int32_t get_part_grime(int16_t part) const;
+    void add_part_grime(int16_t part);
+    bool part_is_cleaned(int16_t part) const;
+    bool job_may_be_replaced() const;
+    bool can_work_with_hands();
+
+    // Squad training support (units/combat/squad_training.cpp). The month
+    // entry of the squad's routine in force, or null.
+    squad_schedule_entryst *get_squad_schedule_entry() const;
+    // The position's own first order, else the squad's, else the routine's
+    // order for the position this month; null for none.
+    squad_orderst *get_current_squad_order() const;
+    // Puts the unit's id on the training lists it belongs on
+    // (units/combat/squad_training.h).
+    void add_to_training_lists(std::array<std::vector<int32_t>, 47> &lists);
+
+    // Sparring and activity spots (units/combat/sparring.cpp). One step of
+    // the match for this unit: true when the match cannot go on.
+    bool spar_with_partner(sparring_matchst *match);
+    // Heads for a fitting tile of the area (or of the building's area, the
+    // free tiles next to the most standing units first); false when none.
+    bool go_to_spot_in_play_area(const play_areast &area, int16_t goal);
+    bool go_to_spot_in_building(buildingst *building, int16_t goal);
+    // Drawn anew after each sparring blow; the attack code reads it. Not saved.
+    int32_t strike_draw = 0;
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the

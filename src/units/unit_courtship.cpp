@@ -108,10 +108,9 @@ bool unitst::wed(unitst &a, unitst &b)
     b.clear_pair_cache_entries();
     give_thought(a, THOUGHT_MARRIED, TALK_SPOUSE, 0, 100);
     give_thought(b, THOUGHT_MARRIED, TALK_SPOUSE, 0, 100);
-    if (plotinfo.economy_active) {
-        const int64_t sum = (int64_t)a.money + b.money;
-        a.money = b.money = (int32_t)std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX);
-    }
+    // The purse is shared from now on: setting one spouse's sets the other's.
+    const int64_t sum = (int64_t)a.money + b.money;
+    a.set_money((int32_t)std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     return true;
 }
 

@@ -379,7 +379,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
         f.write_int32(0);
         put32(f, {0, 0});
     }
-    f.write_bool(false);  // combat record
+    if (f.write_presence(health_record)) health_record->write_file(f);
     f.write_int32(0);
     put_empty_int_vectors(f, 1);
     f.write_bool(false);  // animated state
@@ -737,7 +737,12 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         skip_int_vectors(f, 1);
         skip32(f, 2);
     }
-    if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a combat record");
+    delete health_record;
+    health_record = nullptr;
+    if (f.read_presence()) {
+        health_record = new unit_health_recordst();
+        if (!health_record->read_file(f)) return false;
+    }
     skip_entries(f, "entry", 0, 4);
     skip_int_vectors(f, 1);
     if (f.read_presence()) {

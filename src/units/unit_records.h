@@ -182,9 +182,44 @@ enum : uint32_t {
     HEALTH_NEEDS_CRUTCH = 1u << 10,
 };
 
+// One treatment a caregiver gave the unit: the treatment job's type, the five
+// values its job step passes (-1 unused), when, and by whom.
+struct unit_health_treatmentst {
+    int16_t job_type = -1;
+    int32_t values[5] = {-1, -1, -1, -1, -1};
+    int32_t year = -1, tick = -1;
+    int32_t caregiver_id = -1;
+};
+
+// One finding of a diagnosis: the value its caller passes (a wound or
+// syndrome id), when, and the doctor. The doctor is not kept in a save and
+// reads -1 after loading.
+struct unit_health_diagnosisst {
+    int32_t value = -1;
+    int32_t year = -1, tick = -1;
+    int32_t doctor_id = -1;
+};
+
+// Made on first need and kept while the unit lives.
 struct unit_health_recordst {
+    int32_t unit_id = -1;
     uint32_t flags = 0;  // requests; bit 5 cleaning
     std::vector<uint32_t> body_part_flags;  // per body part; bit 2 needs cleaning
+    // Count-downs that hold back a new search or request while above 0.
+    int16_t supply_wait = 0;
+    int16_t immobilize_wait = 0, dress_wait = 0, suture_wait = 0, crutch_wait = 0;
+    int16_t traction_review = 0;
+    std::vector<unit_health_treatmentst> second_history;       // treatments, oldest first
+    std::vector<unit_health_diagnosisst> identified_syndromes;  // diagnoses, oldest first
+
+    // The stored form (units/combat/health_care.cpp). Reading replaces the
+    // three lists; a count that is negative or runs past the stream fails
+    // the read.
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+
+private:
+    bool read_fields(compressed_filest &file);
 };
 
 // The unit's place in a keepstead group (a squad, a work group ...).

@@ -133,7 +133,7 @@ void unitst::receive_job_pay()
     const int32_t value = type >= 0 && type < JOBVALUE_COUNT ? jobvalue[type] : 0;
     const int32_t wage = job_wage(value, grade);
     wages_earned = (int32_t)std::min<int64_t>((int64_t)wages_earned + wage, INT32_MAX);
-    money = (int32_t)std::min<int64_t>((int64_t)money + wage, INT32_MAX);
+    add_money(wage);
 }
 
 bool unitst::has_working_profession() const

@@ -105,6 +105,8 @@ struct unit_file : ::testing::Test {
         soul->personality.circumstance_flags |= PERSONALITY_CIRCUMSTANCES_VALID;
         unit_actionst *action = unit.new_action();
         action->kind = 8;
+        unit.record_diagnosis(4, 9);
+        unit.health_record->flags = 0x11;
     }
 
     std::vector<uint8_t> bytes_of(const unitst &unit, bool full)
@@ -152,6 +154,10 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
+        ASSERT_TRUE(back.health_record);
+        EXPECT_EQ(back.health_record->flags, 0x11u);
+        ASSERT_EQ(back.health_record->identified_syndromes.size(), 1u);
+        EXPECT_EQ(back.health_record->identified_syndromes[0].value, 4);
         const std::vector<uint8_t> second = bytes_of(back, full);
         for (size_t i = 0; i < std::min(first.size(), second.size()); ++i)
             ASSERT_EQ(second[i], first[i]) << "first difference at byte " << i;
