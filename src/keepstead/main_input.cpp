@@ -12,6 +12,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
 #include "keepstead/patrol_routes.h"
+#include "keepstead/squad_zone_panels.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
 #include "keepstead/stockpile_storage_panel.h"
@@ -35,6 +36,8 @@ main_input_linksst default_main_input_links()
     links.body[LINK_INFO_WINDOW] = info_window_link;
     links.body[LINK_STORAGE_PANEL] = storage_panel_link;
     links.body[LINK_PATROL_ROUTE_PANEL] = patrol_route_panel_link;
+    links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
+    links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
     links.body[LINK_ARENA_TOOLS] = arena_tools_link;
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;

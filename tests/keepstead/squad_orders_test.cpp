@@ -16,6 +16,9 @@
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
 #include "keepstead/squad_order_delivery.h"
+#include "keepstead/squad_zone_panels.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -434,6 +437,105 @@ TEST_F(kill_targets, ARectanglePicksOnTheLevelShownAtTheSecondClick)
   EXPECT_TRUE(click(2, 4));
   EXPECT_EQ(gi.squads_panel.picked_target_ids, (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(point.x, -30000);
+}
+
+// The two military list panels with the pointer on a cell (right column 120).
+struct squad_zone_panel : route_panel {
+  main_input_result press(main_input_result (*link)(main_input_framest &, ui_key_set &), int32_t col, int32_t row)
+  {
+    frame.mouse_col = col;
+    frame.mouse_row = row;
+    enabler.mouse_in_grid = true;
+    enabler.mouse_left_click = true;
+    return link(frame, keys);
+  }
+};
+
+TEST_F(squad_zone_panel, BurrowRowsToggleAndTheRoutinePanelSitsFurtherLeft)
+{
+  defend_burrows_panelst &panel = gi.defend_burrows_panel;
+  panel.open = 1;
+  panel.burrow_ids = {4, 6, 9};
+  panel.chosen = {false, false, false};
+  gi.squads_panel.squads_choosing_burrows = 1;
+  // Rows of three from row 22; columns 53 .. 91.
+  EXPECT_EQ(press(defend_burrows_panel_link, 60, 25), MAIN_INPUT_DONE);
+  EXPECT_EQ(panel.chosen, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(press(defend_burrows_panel_link, 91, 26), MAIN_INPUT_DONE);
+  EXPECT_EQ(panel.chosen, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(press(defend_burrows_panel_link, 60, 31), MAIN_INPUT_GO_ON);  // below the last row
+  EXPECT_FALSE(enabler.mouse_left_click);
+
+  gi.routine_order_squad = 1;
+  EXPECT_EQ(press(defend_burrows_panel_link, 40, 22), MAIN_INPUT_DONE);  // now columns 33 .. 71
+  EXPECT_TRUE(panel.chosen[0]);
+  EXPECT_EQ(press(defend_burrows_panel_link, 80, 22), MAIN_INPUT_GO_ON);  // the old place toggles nothing
+  EXPECT_EQ(panel.chosen, (std::vector<bool>{true, false, false}));
+
+  panel.layout_mode = 1;  // read-only
+  EXPECT_EQ(press(defend_burrows_panel_link, 40, 25), MAIN_INPUT_GO_ON);
+  EXPECT_FALSE(panel.chosen[1]);
+
+  panel.layout_mode = 0;
+  enabler.mouse_left_click = false;
+  keys.insert(interface_key::LEAVESCREEN);
+  EXPECT_EQ(defend_burrows_panel_link(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(panel.open);
+  EXPECT_EQ(gi.squads_panel.squads_choosing_burrows, 0);
+}
+
+TEST_F(squad_zone_panel, AReleasedDragEndsAndLeavesTheClickToTheSwallow)
+{
+  defend_burrows_panelst &panel = gi.defend_burrows_panel;
+  panel.open = 1;
+  panel.burrow_ids.assign(20, 1);
+  panel.chosen.assign(20, false);
+  panel.dragging = true;
+  enabler.mouse_left_held = false;
+  EXPECT_EQ(press(defend_burrows_panel_link, 10, 10), MAIN_INPUT_GO_ON);
+  EXPECT_FALSE(panel.dragging);
+  EXPECT_TRUE(enabler.mouse_left_click);  // the pointer is off the panel
+  EXPECT_EQ(panel.scroll, 0);
+}
+
+TEST_F(squad_zone_panel, TrainingButtonsStandAtTheRightOfEachRow)
+{
+  struct casest {
+    int32_t layout, col;
+    uint32_t bit;
+  };
+  const casest cases[] = {{0, 96, 8}, {0, 99, 8}, {0, 92, 4}, {0, 88, 2}, {0, 84, 1}, {0, 83, 0}, {0, 100, 0},
+                          {1, 96, 2}, {1, 99, 2}, {1, 95, 0}, {2, 96, 0}};
+  for (const casest &c : cases)
+    EXPECT_EQ(training_space_button_bit(c.layout, 100, c.col), c.bit) << c.layout << " " << c.col;
+
+  struct use {
+    int32_t squad, zone;
+    uint32_t bit;
+  };
+  std::vector<use> toggled;
+  toggle_squad_room_use = [&](squadst &squad, int32_t zone, uint32_t bit) { toggled.push_back({squad.id, zone, bit}); };
+  training_space_panelst &panel = gi.training_space_panel;
+  panel.open = 1;
+  panel.layout_mode = 1;
+  panel.squad_ids = {1, 5};  // squad 5 is gone
+  panel.zone_id = 77;
+  gi.zone_panel_on_left = 0;  // columns 4 .. 48, list right edge 47
+  EXPECT_EQ(press(training_space_panel_link, 44, 9), MAIN_INPUT_DONE);  // zone 77 does not exist
+  EXPECT_TRUE(toggled.empty());
+  auto *zone = new buildingst();
+  zone->id = 77;
+  world.building_handler.all.push_back(zone);
+  EXPECT_EQ(press(training_space_panel_link, 45, 8), MAIN_INPUT_DONE);
+  EXPECT_EQ(press(training_space_panel_link, 40, 8), MAIN_INPUT_GO_ON);  // not a button in layout 1
+  EXPECT_EQ(press(training_space_panel_link, 45, 11), MAIN_INPUT_GO_ON);  // the squad that is gone
+  world.building_handler.all.pop_back();
+  delete zone;
+  toggle_squad_room_use = nullptr;
+  ASSERT_EQ(toggled.size(), 1u);
+  EXPECT_EQ(toggled[0].squad, 1);
+  EXPECT_EQ(toggled[0].zone, 77);
+  EXPECT_EQ(toggled[0].bit, 2u);
 }
 
 }  // namespace
