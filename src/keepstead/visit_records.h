@@ -137,3 +137,7 @@ struct caravan_recordst {
 diplomat_meetingst *find_diplomat_meeting_of_unit(const plotinfost &plot, const unitst &unit);
 // The caravan sent by the unit's civilisation; null when none.
 caravan_recordst *find_caravan_for_unit(const plotinfost &plot, const unitst &unit);
+// A caravan that is no tribute delivery has arrived or stands at a depot
+// (goods may be moved to the depot), or stands at a depot (trade is open).
+bool caravans_can_move_goods(const plotinfost &plot);
+bool caravans_can_trade(const plotinfost &plot);
