@@ -73,6 +73,18 @@ void render_siege_engine_panel(const sheet_framest &f, const building_siegeengin
 // there, the three trader options and the broker.
 void render_trade_depot_panel(const sheet_framest &f, const building_tradedepotst &depot);
 
+// A farm plot's tiles and how many of them are poor underground soil, and
+// the warning words: "Poor soil" with the share of poor tiles (at least 1%)
+// unless every tile is poor; empty when none is.
+struct farm_soil_countst {
+  int32_t tiles = 0, poor = 0;
+};
+farm_soil_countst count_farm_soil(const building_farmplotst &plot);
+std::string poor_soil_words(const farm_soil_countst &count);
+// The farm plot's panel: season tabs, the crops offered for the season
+// shown, the fertilising controls and the soil warning.
+void render_farm_plot_panel(const sheet_framest &f, const building_farmplotst &plot);
+
 // The room block of coffins (from the content top), chains and cages (from
 // row `row`); and an activity zone's name when it has none of its own.
 void render_building_room_block(const sheet_framest &f, const buildingst &b, int32_t row);

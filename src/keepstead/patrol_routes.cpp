@@ -178,7 +178,7 @@ bool delete_patrol_route(plotinfo_waypointsst &routes, std::vector<squadst *> &s
 
 namespace {
 
-constexpr int32_t SOUND_LEAVE = 9002;
+constexpr int32_t ROUTE_PANEL_LEAVE_SOUND = 9002;
 constexpr int32_t ROUTE_LIST_PAGE = 9;
 
 void close_route_panel(game_interfacest &gi)
@@ -263,7 +263,7 @@ main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set 
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
 
   if (frame.leave_pressed(keys)) {
-    dispatchSoundEvent(SOUND_LEAVE);
+    dispatchSoundEvent(ROUTE_PANEL_LEAVE_SOUND);
     enabler.mouse_right_click = false;
     keys.clear();
     close_route_panel(gi);

@@ -6,6 +6,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/squad.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
 #include "screens/list_scroll.h"
@@ -15,7 +16,7 @@ std::function<void(squadst &squad, int32_t zone_id, uint32_t bit)> toggle_squad_
 
 namespace {
 
-constexpr int32_t SOUND_LEAVE = 9002;
+constexpr int32_t ZONE_PANEL_LEAVE_SOUND = 9002;
 
 // A list panel's rectangle and its list of three-row entries.
 struct list_panel_geometry {
@@ -72,7 +73,7 @@ list_step run_list(const list_panel_geometry &g, list_scrollst &list, const main
 bool leave(const main_input_framest &frame, ui_key_set &keys, interface_panelst &panel)
 {
   if (!frame.leave_pressed(keys)) return false;
-  dispatchSoundEvent(SOUND_LEAVE);
+  dispatchSoundEvent(ZONE_PANEL_LEAVE_SOUND);
   enabler.mouse_right_click = false;
   keys.clear();
   panel.open = 0;

@@ -18,6 +18,7 @@
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "keepstead/plotinfo.h"
+#include "world/calendar.h"
 #include "keepstead/visit_records.h"
 #include "objects/item_kinds.h"
 #include "history/entity.h"
@@ -660,6 +661,46 @@ TEST_F(BuildingSheetTest, TheBrokerIsTheGovernmentsFirstTraderOnTheMap) {
   world.entities.clear();
   government.assignments_by_responsibility[5].clear();
   plotinfo.group_id = saved_group;
+}
+
+TEST(FarmSoil, PoorSoilWordsGiveTheShareOfPoorTiles) {
+  const struct {
+    int32_t tiles, poor;
+    const char *words;
+  } cases[] = {{3, 1, "Poor soil 33%"}, {200, 1, "Poor soil 1%"}, {201, 1, "Poor soil 1%"}, {5, 5, "Poor soil"},
+               {5, 0, ""}};
+  for (const auto &c : cases) EXPECT_EQ(poor_soil_words({c.tiles, c.poor}), c.words) << c.tiles << "/" << c.poor;
+}
+
+TEST_F(BuildingSheetTest, FarmPlotCropsAndFertilising) {
+  auto plot = make<building_farmplotst>(160, "farm");
+  plot->x1 = plot->x2 = 5;
+  plot->y1 = plot->y2 = 5;
+  const int32_t x0 = L + 2;
+  sheet.tab = 1;
+  const int8_t saved_season = season;
+  season = 0;
+  plot->farm_value2 = 4;
+  plot->farm_value3 = 4;  // full: set to fertilize without a job
+  draw(*plot);
+  EXPECT_TRUE(reads(T + 6, L + 3, "Spring(now)"));  // the current season
+  EXPECT_TRUE(reads(T + 6, L + 18, "Summer"));
+  EXPECT_TRUE(reads(T + 35, x0 + 5, "Set to fertilize"));
+  EXPECT_TRUE(reads(T + 36, x0 + 5, "Current amount: 4/4"));
+  EXPECT_TRUE(reads(T + 35, x0 + 31, "Fertilize"));
+  EXPECT_TRUE(reads(T + 13, x0 + 7, "")) << "no crops offered: no list";
+
+  plot->farm_value2 = 3;
+  plotinfo.crop_choices = {65535, 0};
+  plotinfo.crop_seed_flags = {false, false};
+  draw(*plot);
+  plotinfo.crop_choices.clear();
+  plotinfo.crop_seed_flags.clear();
+  EXPECT_TRUE(reads(T + 35, x0 + 5, "Not set to fertilize"));
+  EXPECT_TRUE(reads(T + 13, x0 + 7, "Leave fallow"));
+  EXPECT_TRUE(reads(T + 14, x0 + 7, "")) << "a fallow choice has no seeds line";
+  EXPECT_TRUE(reads(T + 17, x0 + 7, "No seeds"));
+  season = saved_season;
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
