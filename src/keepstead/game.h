@@ -10,7 +10,9 @@
 #include "keepstead/build_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
+#include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
+#include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/patrol_routes.h"
@@ -38,11 +40,6 @@ struct command_linest {
     std::string gen_error;
 };
 
-// A panel of the play screens: its open flag leads its record; the rest of
-// each panel's record belongs to the screen that runs it.
-struct interface_panelst {
-    uint8_t open = 0;
-};
 
 // The storage panel of a stockpile: its rectangle (0 the default, other
 // values keep the opener's), the stockpile's building id, which limit takes
@@ -197,7 +194,7 @@ struct game_interfacest {
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;
     interface_panelst building_items_panel;
-    interface_panelst trade_panel;
+    trade_panelst trade_panel;
     interface_panelst meeting_panel;
     uint8_t petitions_open = 0;
     interface_panelst stocks_panel;

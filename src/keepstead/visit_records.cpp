@@ -26,8 +26,6 @@ caravan_recordst *find_caravan_for_unit(const plotinfost &plot, const unitst &un
 
 namespace {
 
-constexpr int32_t CARAVAN_FLAG_TRIBUTE = 0x100;
-
 bool some_caravan_in(const plotinfost &plot, bool arriving_too)
 {
   for (const caravan_recordst *caravan : plot.caravans)
