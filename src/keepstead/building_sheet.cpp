@@ -38,12 +38,6 @@ bool job_has_worker(const jobst &job) {
   return false;
 }
 
-// A standard button of `width` columns with its label two columns in.
-void option_button(int32_t row, int32_t column, int32_t width, const char *label, int8_t fg, bool bright) {
-  gps.set_color(7, 0, true);
-  draw_sheet_set(TS_HORIZONTAL_OPTION_ACTIVE, row, column, row + 2, column + width - 1);
-  sheet_print(row + 1, column + 2, label, fg, bright);
-}
 
 void draw_header(const sheet_framest &f, buildingst &b, bool forbidden) {
   const view_sheetst &sheet = *f.sheet;
@@ -79,7 +73,7 @@ void draw_removal_status(const buildingst &b, int32_t x0, int32_t y0) {
     if (job.flags & JOB_FLAG_SUSPENDED) sheet_print(y0 + 2, x0, "Removal suspended.", 4, true);
     else if (!job_has_worker(job)) sheet_print(y0 + 2, x0, "Removal inactive.", 6, true);
   }
-  option_button(y0 + 4, x0, 24, "Cancel removal", 4, true);
+  building_option_button(y0 + 4, x0, 24, "Cancel removal", 4, true);
   if (b.get_type() == BUILDING_TYPE_ANIMALTRAP && b.contained_items.size() >= 2 && b.contained_items[1] &&
       b.contained_items[1]->item && b.contained_items[1]->item->get_type() == ITEM_TYPE_VERMIN) {
     sheet_print(y0 + 8, x0, "Trap Occupied:", 7, true);
@@ -102,8 +96,8 @@ void draw_construction_status(buildingst &b, int32_t x0, int32_t y0) {
       else if (!job_has_worker(*job)) sheet_print(y0 + 2, x0, "Construction inactive.", 6, true);
     }
   }
-  option_button(y0 + 4, x0, 24, suspended ? "Resume construction" : "Suspend construction", 6, true);
-  option_button(y0 + 7, x0, 24, b.get_stage() != 0 ? "Remove building" : "Cancel construction", 4, true);
+  building_option_button(y0 + 4, x0, 24, suspended ? "Resume construction" : "Suspend construction", 6, true);
+  building_option_button(y0 + 7, x0, 24, b.get_stage() != 0 ? "Remove building" : "Cancel construction", 4, true);
 }
 
 // The six buttons of a contained item, each cell only within rows top..last.
@@ -308,4 +302,11 @@ void render_building_sheet(sheet_framest &f) {
   else if (!tabs) render_building_type_panel(f, *b);
   if (menu_open) return;
   if (tall) draw_lower_area(f, *b, status);
+}
+
+void building_option_button(int32_t row, int32_t column, int32_t width, const char *label, int8_t fg, bool bright,
+                            int32_t slot) {
+  gps.set_color(7, 0, true);
+  draw_sheet_set(slot < 0 ? TS_HORIZONTAL_OPTION_ACTIVE : slot, row, column, row + 2, column + width - 1);
+  sheet_print(row + 1, column + 2, label, fg, bright);
 }

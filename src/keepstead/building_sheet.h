@@ -10,6 +10,8 @@
 struct buildingst;
 struct building_civzonest;
 struct building_siegeenginest;
+struct building_tradedepotst;
+struct building_farmplotst;
 
 // The trap kinds with mechanism links of their own.
 inline constexpr int16_t TRAP_LEVER = 0;
@@ -45,6 +47,11 @@ building_lower_areast building_lower_area(const buildingst &b, int32_t top, int3
 // add-task menu stood in for the body (no lower area then).
 bool render_building_task_tabs(sheet_framest &f, buildingst &b);
 
+// A standard button of `width` columns from (row, column) with its label two
+// columns in; the frame is the active option's unless `slot` names another.
+void building_option_button(int32_t row, int32_t column, int32_t width, const char *label, int8_t fg, bool bright,
+                            int32_t slot = -1);
+
 // The panel of the building's kind (doors, hatches, wells, ...), drawn when
 // no status stands in for it and the building has no task tabs.
 void render_building_type_panel(sheet_framest &f, buildingst &b);
@@ -61,6 +68,22 @@ struct siege_bolt_countst {
 };
 siege_bolt_countst count_siege_bolts(const building_siegeenginest &engine);
 void render_siege_engine_panel(const sheet_framest &f, const building_siegeenginest &engine);
+
+// The trade depot's panel: the goods and trade buttons while merchants are
+// there, the three trader options and the broker.
+void render_trade_depot_panel(const sheet_framest &f, const building_tradedepotst &depot);
+
+// A farm plot's tiles and how many of them are poor underground soil, and
+// the warning words: "Poor soil" with the share of poor tiles (at least 1%)
+// unless every tile is poor; empty when none is.
+struct farm_soil_countst {
+  int32_t tiles = 0, poor = 0;
+};
+farm_soil_countst count_farm_soil(const building_farmplotst &plot);
+std::string poor_soil_words(const farm_soil_countst &count);
+// The farm plot's panel: season tabs, the crops offered for the season
+// shown, the fertilising controls and the soil warning.
+void render_farm_plot_panel(const sheet_framest &f, const building_farmplotst &plot);
 
 // The room block of coffins (from the content top), chains and cages (from
 // row `row`); and an activity zone's name when it has none of its own.

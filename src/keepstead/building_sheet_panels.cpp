@@ -342,6 +342,8 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
       draw_cage(f, static_cast<building_cagest &>(b), x0, x1, y0);
       render_building_room_block(f, b, f.top + 31);
       return;
+    case BUILDING_TYPE_FARMPLOT: render_farm_plot_panel(f, static_cast<building_farmplotst &>(b)); return;
+    case BUILDING_TYPE_TRADEDEPOT: render_trade_depot_panel(f, static_cast<building_tradedepotst &>(b)); return;
     case BUILDING_TYPE_HIVE: draw_hive(static_cast<building_hivest &>(b), x0, y0); return;
     case BUILDING_TYPE_SLAB: draw_slab(b, x0, y0); return;
     case BUILDING_TYPE_NEST_BOX: draw_nest_box(static_cast<building_nest_boxst &>(b), x0, y0); return;

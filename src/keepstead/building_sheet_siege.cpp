@@ -8,12 +8,14 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
+#include "defs/world_raws.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/sheet_render.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "objects/job_item.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -61,9 +63,19 @@ const char *order_words(int8_t order, bool bolt_thrower) {
   }
 }
 
-bool is_bolt(const itemst &item) {
-  const auto *def = dynamic_cast<const itemdef_ammost *>(find_ammo_def(item.get_subtype()));
-  return def && def->iclass == "BOLT";
+// Which ammunition subtypes are bolts, read once a frame from the
+// definitions so that the walk over every ammunition item compares no names.
+std::vector<uint8_t> bolt_subtypes() {
+  std::vector<uint8_t> bolts;
+  const std::vector<itemdefst *> *defs = world.raws.itemdefs.kind_list(ITEMDEF_TYPE_AMMO);
+  if (!defs) return bolts;
+  for (const itemdefst *def : *defs) {
+    const auto *ammo = dynamic_cast<const itemdef_ammost *>(def);
+    if (!ammo || ammo->id < 0) continue;
+    if (size_t(ammo->id) >= bolts.size()) bolts.resize(size_t(ammo->id) + 1, 0);
+    if (ammo->iclass == "BOLT") bolts[size_t(ammo->id)] = 1;
+  }
+  return bolts;
 }
 
 bool listed(const std::vector<int32_t> &ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -85,9 +97,13 @@ siege_bolt_countst count_siege_bolts(const building_siegeenginest &engine) {
       if (at == reach.end() || *at != group) reach.insert(at, group);
     }
   if (reach.empty()) return count;
-  for (const itemst *item : world.items.play_items) {
-    if (!item || item->get_type() != ITEM_TYPE_AMMO) continue;
-    if ((item->flags & UNCOUNTED_FLAGS) || (item->flags2 & UNCOUNTED_FLAGS2) || !is_bolt(*item)) continue;
+  const std::vector<uint8_t> bolts = bolt_subtypes();
+  const std::vector<itemst *> *ammunition = world.items.list(item_type_list_number(ITEM_TYPE_AMMO));
+  if (!ammunition) return count;
+  for (const itemst *item : *ammunition) {
+    if (!item || (item->flags & UNCOUNTED_FLAGS) || (item->flags2 & UNCOUNTED_FLAGS2)) continue;
+    const int16_t subtype = item->get_subtype();
+    if (subtype < 0 || size_t(subtype) >= bolts.size() || !bolts[size_t(subtype)]) continue;
     int16_t x = -30000, y = -30000, z = -30000;
     item->get_map_position(x, y, z);
     if (x == -30000 || !std::binary_search(reach.begin(), reach.end(), get_walk_group(world, x, y, z))) continue;

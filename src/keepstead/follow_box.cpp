@@ -22,10 +22,10 @@ bool follow_box_allowed()
         &gi.meeting_panel,        &gi.trade_panel,            &gi.building_items_panel,  &gi.stocks_panel,
         &gi.display_items_panel,  &gi.stockpile_settings_panel, &gi.location_details_panel, &gi.location_assign_panel,
         &gi.vehicle_choice_panel, &gi.stockpile_links_panel,  &gi.storage_panel,
-        &gi.defend_burrows_panel, &gi.patrol_route_panel,     &gi.image_designer,        &gi.decoration_spec};
+        &gi.defend_burrows_panel, &gi.image_designer,        &gi.decoration_spec};
     for (const interface_panelst *panel : panels)
         if (panel->open) return false;
-    return !(gi.uniform_choice_open || gi.report_panel.is_open || gi.info_window.is_open || gi.view_sheet.open || gi.petitions_open ||
+    return !(gi.uniform_choice_open || gi.patrol_route_panel.open || gi.report_panel.is_open || gi.info_window.is_open || gi.view_sheet.open || gi.petitions_open ||
              gi.symbol_chooser.is_open || gi.naming_panel.open);
 }
 

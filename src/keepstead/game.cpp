@@ -20,11 +20,12 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
 void game_interfacest::close_panels()
 {
     for (interface_panelst *panel :
-         {&decoration_spec, &building_items_panel, &trade_panel, &meeting_panel, &stocks_panel, &display_items_panel,
+         {&decoration_spec, &building_items_panel, static_cast<interface_panelst *>(&trade_panel), &meeting_panel, &stocks_panel, &display_items_panel,
           &image_designer, &vehicle_choice_panel, &stockpile_settings_panel,
           &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
-          &squad_equipment_panel, &squad_schedule_panel, &patrol_route_panel, &hauling_stop_conditions_panel,
-          &location_details_panel, &location_assign_panel, &defend_burrows_panel, &training_space_panel,
+          &squad_equipment_panel, &squad_schedule_panel, &hauling_stop_conditions_panel,
+          &location_details_panel, &location_assign_panel, static_cast<interface_panelst *>(&defend_burrows_panel),
+          static_cast<interface_panelst *>(&training_space_panel),
           static_cast<interface_panelst *>(&storage_panel), &stockpile_links_panel})
         panel->open = 0;
     naming_panel.open = 0;
@@ -34,6 +35,7 @@ void game_interfacest::close_panels()
     uniform_choice_open = 0;
     petitions_open = 0;
     squads_panel.open = 0;
+    patrol_route_panel.open = 0;
 }
 
 void game_interfacest::reset(int32_t mode)
@@ -69,6 +71,11 @@ void game_interfacest::reset(int32_t mode)
     reset_zone_tool();
     reset_stockpile_tools();
     storage_panel = storage_panelst{};
+    patrol_route_panel = squad_route_panelst{};
+    defend_burrows_panel = defend_burrows_panelst{};
+    training_space_panel = training_space_panelst{};
+    routine_order_squad = -1;
+    routine_order_positions.clear();
     burrow_painting = nullptr;
     burrow_painting_id = -1;
     burrow_paint_rectangle = 1;

@@ -10,9 +10,12 @@
 #include "keepstead/build_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
+#include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
+#include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
+#include "keepstead/patrol_routes.h"
 #include "keepstead/view_sheet.h"
 #include "persist/mod_manager.h"
 #include "persist/save/game_menu.h"
@@ -37,11 +40,6 @@ struct command_linest {
     std::string gen_error;
 };
 
-// A panel of the play screens: its open flag leads its record; the rest of
-// each panel's record belongs to the screen that runs it.
-struct interface_panelst {
-    uint8_t open = 0;
-};
 
 // The storage panel of a stockpile: its rectangle (0 the default, other
 // values keep the opener's), the stockpile's building id, which limit takes
@@ -72,10 +70,41 @@ struct naming_panelst {
 // picking the target of an order on the map.
 struct squads_panelst {
     uint8_t open = 0;
-    uint8_t squads_choosing_move = 0;
-    uint8_t squads_choosing_targets = 0;
-    uint8_t squads_choosing_route = 0;
-    uint8_t squads_choosing_burrows = 0;
+    uint8_t squads_choosing_move = 0;     // the next map click places a station order
+    uint8_t squads_choosing_targets = 0;  // map clicks pick kill targets
+    uint8_t squads_choosing_route = 0;    // the patrol button is active (the route panel is open)
+    uint8_t squads_choosing_burrows = 0;  // the defend-burrows panel chooses burrows
+    // The listed squads by id, which of them are selected, the index of the
+    // squad whose members take orders one by one (-1 none) and the occupant
+    // ids of its selected positions (ascending).
+    std::vector<int32_t> squad_ids;
+    std::vector<bool> squad_selected;
+    int32_t member_squad = -1;
+    std::vector<int32_t> members_selected;
+    // Kill targets picked on the map (ascending unit ids), one tile a click or
+    // every creature of a two-click rectangle.
+    std::vector<int32_t> picked_target_ids;
+    uint8_t target_pick_rectangle = 0;
+};
+
+// The burrows a squad order is to defend: with layout 0 the squads screen's
+// default rectangle and rows that toggle, other layouts read-only.
+struct defend_burrows_panelst : interface_panelst {
+    int32_t layout_mode = 0;
+    std::vector<int32_t> burrow_ids;  // the keepstead's burrow order
+    std::vector<bool> chosen;
+    int32_t scroll = 0;
+    bool dragging = false;
+};
+
+// How the listed squads use a zone: layout 0 a barracks (sleep, train and
+// both kinds of storage), 1 a training space (train only), others no buttons.
+struct training_space_panelst : interface_panelst {
+    int32_t layout_mode = 0;
+    std::vector<int32_t> squad_ids;
+    int32_t zone_id = -1;
+    int32_t scroll = 0;
+    bool dragging = false;
 };
 
 // The help and tutorial popup: its open flag, the topic field the tutorial
@@ -165,7 +194,7 @@ struct game_interfacest {
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;
     interface_panelst building_items_panel;
-    interface_panelst trade_panel;
+    trade_panelst trade_panel;
     interface_panelst meeting_panel;
     uint8_t petitions_open = 0;
     interface_panelst stocks_panel;
@@ -187,16 +216,26 @@ struct game_interfacest {
     interface_panelst create_squad_panel;
     interface_panelst squad_equipment_panel;
     interface_panelst squad_schedule_panel;
-    interface_panelst patrol_route_panel;
+    squad_route_panelst patrol_route_panel;
     interface_panelst hauling_stop_conditions_panel;
     interface_panelst location_details_panel;
     interface_panelst location_assign_panel;
-    interface_panelst defend_burrows_panel;
-    interface_panelst training_space_panel;
+    defend_burrows_panelst defend_burrows_panel;
+    training_space_panelst training_space_panel;
     storage_panelst storage_panel;
     interface_panelst stockpile_links_panel;
     uint8_t stockpile_links_picking = 0;  // the links panel chooses its target on the map
     help_popupst help_popup;
+    // Where new squad orders go while the schedule screen has chosen a month
+    // cell or a whole routine: the squad (-1 none), its routine, the month
+    // (0..11, -1 all twelve), whether the target is ready, the chosen
+    // position indexes (ascending) and the soldiers wanted when none is chosen.
+    int32_t routine_order_squad = -1;
+    int32_t routine_order_routine = 0;
+    int32_t routine_order_month = -1;
+    bool routine_order_ready = false;
+    std::vector<int32_t> routine_order_positions;
+    int32_t routine_order_min_count = 10;
     // The active designation tool (-1 none) and the main mode (MAIN_MODE_*).
     // Both read 0 from process start until a mode is first entered or left.
     int32_t designation_tool = 0;

@@ -11,6 +11,8 @@
 #include "keepstead/info_window.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/patrol_routes.h"
+#include "keepstead/squad_zone_panels.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
 #include "keepstead/stockpile_storage_panel.h"
@@ -33,6 +35,9 @@ main_input_linksst default_main_input_links()
     links.body[LINK_REPORT_PANEL] = report_panel_link;
     links.body[LINK_INFO_WINDOW] = info_window_link;
     links.body[LINK_STORAGE_PANEL] = storage_panel_link;
+    links.body[LINK_PATROL_ROUTE_PANEL] = patrol_route_panel_link;
+    links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
+    links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
     links.body[LINK_ARENA_TOOLS] = arena_tools_link;
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
@@ -100,6 +105,7 @@ void close_all_panels(int32_t kind)
 {
     if (kind == 1 || kind == 2) cancel_main_mode();
     game.main_interface.close_panels();
+    game.main_interface.routine_order_squad = -1;
     gps.request_redraw(2);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/abstract_interface.h"
+
 struct plotinfo_waypointsst;
 struct patrol_routest;
 struct squadst;
@@ -27,6 +29,22 @@ struct patrol_route_draftst {
   // Lays one segment per point from the world's 3-D line between it and the
   // next point (the line buffer is overwritten).
   void rebuild_route_segments(worldst &world);
+};
+
+// The patrol route panel of the squads screen: browsing the stored routes,
+// or editing the points of one (a new one while `route_id` is -1). Its open
+// flag leads the record, as with every panel.
+struct squad_route_panelst {
+  uint8_t open = 0;
+  int32_t context = 0;
+  int32_t scroll = 0;  // first shown route, or point while editing
+  bool scroll_drag = false;
+  bool editing = false;
+  std::string name;
+  bool name_entry = false;  // typed text goes to `name`
+  patrol_route_draftst points;
+  int32_t route_id = -1;
+  bool points_changed = false;
 };
 
 // Adds a clicked tile. The first point is always taken; later, a tile equal
@@ -52,3 +70,20 @@ patrol_routest *store_patrol_route(plotinfo_waypointsst &routes, int32_t route_i
 // squad's own orders, in its positions' orders and in its routines' months.
 // False when no route has the id.
 bool delete_patrol_route(plotinfo_waypointsst &routes, std::vector<squadst *> &squads, int32_t route_id);
+
+struct game_interfacest;
+struct main_input_framest;
+enum main_input_result : int32_t;
+
+// The squads screen's patrol button: resets the panel and opens it, editing a
+// new route at once when no route is stored yet.
+void open_patrol_route_panel(game_interfacest &gi, const plotinfo_waypointsst &routes);
+
+// The panel's input of a frame (the keepstead's routes and squads): leaving,
+// the point list while editing, the route list while browsing, then the
+// panel swallows clicks on its rectangle.
+main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set &keys);
+
+// A map click while the panel edits: adds the tile (x, y on the shown level
+// z) as the route's next point. True when the click was taken.
+bool patrol_route_map_click(game_interfacest &gi, worldst &world, bool tile_valid, int32_t x, int32_t y, int32_t z);

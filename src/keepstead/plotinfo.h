@@ -255,6 +255,11 @@ class plotinfost {
   // lists, each pair once.
   std::vector<uint16_t> planted_crop_plants;
   std::vector<uint8_t> planted_crop_seasons;
+  // The crops a farm plot's sheet offers for the season shown (plant
+  // numbers; 65535 leaves the field fallow) and, parallel, whether seeds of
+  // each are on hand. Rebuilt by the sheet; not saved.
+  std::vector<uint16_t> crop_choices;
+  std::vector<bool> crop_seed_flags;
   // The ids of the rooms the residents use, as their periodic check found them.
   std::vector<int32_t> room_building_ids;
   // What each convict still has to suffer; owned.

@@ -23,3 +23,20 @@ caravan_recordst *find_caravan_for_unit(const plotinfost &plot, const unitst &un
             return caravan;
     return nullptr;
 }
+
+namespace {
+
+bool some_caravan_in(const plotinfost &plot, bool arriving_too)
+{
+  for (const caravan_recordst *caravan : plot.caravans)
+    if (caravan && !(caravan->flags & CARAVAN_FLAG_TRIBUTE) &&
+        (caravan->state == 2 || (arriving_too && caravan->state == 1)))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool caravans_can_move_goods(const plotinfost &plot) { return some_caravan_in(plot, true); }
+
+bool caravans_can_trade(const plotinfost &plot) { return some_caravan_in(plot, false); }

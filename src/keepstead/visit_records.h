@@ -109,23 +109,32 @@ struct diplomat_meetingst {
     bool read_file(compressed_filest &file, int32_t version, const std::vector<dipscriptst *> &scripts);
 };
 
+// Bits of caravan_recordst::flags that the trade screen sets and reads.
+inline constexpr int32_t CARAVAN_FLAG_ROBBED = 0x10;        // goods were seized
+inline constexpr int32_t CARAVAN_FLAG_DONE_TRADING = 0x20;  // the merchants trade no more
+inline constexpr int32_t CARAVAN_FLAG_TRIBUTE = 0x100;      // a tribute delivery
+
 struct caravan_recordst {
     int32_t entity_id = -1;  // the sending entity
     uint8_t state = 1;       // 1 arrived, 2 at a depot, 3 departed
-    int32_t flags = 0;       // bit 8: it brings tribute
-    // Saved with the caravan as the trade code left them.
-    int32_t values[2] = {0, 0};
+    int32_t flags = 0;       // CARAVAN_FLAG_* bits
+    // What the caravan's animals can carry: whole weight units and millionths.
+    int32_t allowed_weight = 0;
+    int32_t allowed_weight_fraction = 0;
     uint8_t value4 = 0;
-    int16_t time_left = 0;
+    int16_t time_remaining = 0;  // driver runs until the caravan leaves
     entity_activity_statisticsst statistics;
     int32_t values9[4] = {};
     std::vector<int32_t> first_ids;
     // The request records taken over from the civilisation's terms; owned.
     std::unique_ptr<request_tablest> request_table;
     std::unique_ptr<request_holderst> request_holder;
-    std::vector<int32_t> second_ids;
-    int32_t value14 = 0;
-    int32_t value15 = 0;
+    // The goods of the caravan the keepstead's broker has appraised (ids).
+    std::vector<int32_t> appraised_items;
+    // Willingness to trade, 0..100 (50 on arrival), and the offers refused
+    // since the last accepted trade.
+    int32_t trade_willingness = 0;
+    int32_t rejected_offers = 0;
 
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file, int32_t version);
@@ -137,3 +146,7 @@ struct caravan_recordst {
 diplomat_meetingst *find_diplomat_meeting_of_unit(const plotinfost &plot, const unitst &unit);
 // The caravan sent by the unit's civilisation; null when none.
 caravan_recordst *find_caravan_for_unit(const plotinfost &plot, const unitst &unit);
+// A caravan that is no tribute delivery has arrived or stands at a depot
+// (goods may be moved to the depot), or stands at a depot (trade is open).
+bool caravans_can_move_goods(const plotinfost &plot);
+bool caravans_can_trade(const plotinfost &plot);

@@ -251,11 +251,11 @@ bool diplomat_meetingst::read_file(compressed_filest &file, int32_t version, con
 
 void caravan_recordst::write_file(compressed_filest &file) const
 {
-  file.write_int32(values[0]);
-  file.write_int32(values[1]);
+  file.write_int32(allowed_weight);
+  file.write_int32(allowed_weight_fraction);
   file.write_byte(state);
   file.write_byte(value4);
-  file.write_int16(time_left);
+  file.write_int16(time_remaining);
   file.write_int32(entity_id);
   statistics.write_file(file);
   file.write_int32(flags);
@@ -263,18 +263,18 @@ void caravan_recordst::write_file(compressed_filest &file) const
   file.write_int_vector(first_ids);
   write_optional(file, request_table);
   write_optional(file, request_holder);
-  file.write_int_vector(second_ids);
-  file.write_int32(value14);
-  file.write_int32(value15);
+  file.write_int_vector(appraised_items);
+  file.write_int32(trade_willingness);
+  file.write_int32(rejected_offers);
 }
 
 bool caravan_recordst::read_file(compressed_filest &file, int32_t version)
 {
-  file.read_int32(values[0]);
-  file.read_int32(values[1]);
+  file.read_int32(allowed_weight);
+  file.read_int32(allowed_weight_fraction);
   file.read_byte(state);
   file.read_byte(value4);
-  file.read_int16(time_left);
+  file.read_int16(time_remaining);
   file.read_int32(entity_id);
   statistics.read_file(file, version);
   file.read_int32(flags);
@@ -282,7 +282,7 @@ bool caravan_recordst::read_file(compressed_filest &file, int32_t version)
   file.read_int_vector(first_ids);
   read_optional(file, request_table);
   read_optional(file, request_holder);
-  file.read_int_vector(second_ids);
-  file.read_int32(value14);
-  return file.read_int32(value15);
+  file.read_int_vector(appraised_items);
+  file.read_int32(trade_willingness);
+  return file.read_int32(rejected_offers);
 }

@@ -17,7 +17,11 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
+#include "keepstead/plotinfo.h"
+#include "world/calendar.h"
+#include "keepstead/visit_records.h"
 #include "objects/item_kinds.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "render/texture_indices.h"
@@ -576,6 +580,127 @@ TEST_F(BuildingSheetTest, AMemorialSlabNamesItsFigure) {
   EXPECT_TRUE(reads(T + 7, L + 2, ""));
   slab->contained_items.clear();
   delete held;
+}
+
+TEST_F(BuildingSheetTest, TradeDepotButtonsFollowTheMerchants) {
+  auto depot = make<building_tradedepotst>(150, "depot");
+  const int32_t x0 = L + 2;
+  draw(*depot);
+  EXPECT_TRUE(reads(T + 8, x0, "There are no merchants trading right now."));
+  EXPECT_TRUE(reads(T + 26, x0, "You do not have a broker."));
+
+  auto *caravan = new caravan_recordst();
+  caravan->state = 1;  // arriving: goods may move, no trade yet
+  plotinfo.caravans.push_back(caravan);
+  add_job(*depot, 15);
+  draw(*depot);
+  EXPECT_TRUE(reads(T + 8, x0 + 2, "Move goods to/from depot"));
+  EXPECT_TRUE(reads(T + 8, x0 + 32, "Awaiting 1 item"));
+  EXPECT_FALSE(shows("Trade "));
+  EXPECT_TRUE(reads(T + 14, x0 + 2, "Broker requested at depot"));
+
+  caravan->state = 2;
+  add_job(*depot, 15);
+  draw(*depot);
+  EXPECT_TRUE(reads(T + 8, x0 + 32, "Awaiting 2 items"));
+  EXPECT_TRUE(reads(T + 11, x0 + 2, "Trade"));
+  EXPECT_TRUE(reads(T + 17, x0 + 2, "Broker requested at depot"));
+
+  caravan->flags = 0x100;  // a tribute delivery opens neither
+  draw(*depot);
+  EXPECT_TRUE(reads(T + 8, x0, "There are no merchants trading right now."));
+}
+
+TEST_F(BuildingSheetTest, TradeDepotShowsOneChosenTraderOption) {
+  auto depot = make<building_tradedepotst>(151, "depot");
+  const int32_t x0 = L + 2, first = T + 14;
+  const auto colour = [](int32_t x, int32_t y) {
+    const screen_cellst &c = scoped_screen::cell(x, y);
+    return (int32_t(c.fg[0]) << 16) | (int32_t(c.fg[1]) << 8) | c.fg[2];
+  };
+  const struct {
+    int32_t flags;
+    int32_t chosen;
+  } cases[] = {{0x1, 0}, {0x3, 1}, {0x0, 2}, {0x2, 2}};
+  for (const auto &c : cases) {
+    depot->depot_value1 = c.flags;
+    draw(*depot);
+    ASSERT_TRUE(reads(first + 6, x0 + 2, "No trader needed at depot"));
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t other = (k + 1) % 3;
+      if (k == c.chosen)
+        EXPECT_NE(colour(x0 + 2, first + 3 * k), colour(x0 + 2, first + 3 * other)) << c.flags;
+      else if (other != c.chosen)
+        EXPECT_EQ(colour(x0 + 2, first + 3 * k), colour(x0 + 2, first + 3 * other)) << c.flags;
+    }
+  }
+}
+
+TEST_F(BuildingSheetTest, TheBrokerIsTheGovernmentsFirstTraderOnTheMap) {
+  auto depot = make<building_tradedepotst>(152, "depot");
+  const int32_t x0 = L + 2, r = T + 25;
+  historical_entityst government;
+  government.id = 31;
+  entity_position_assignmentst seat;
+  seat.histfig = 900;
+  government.assignments_by_responsibility[5].push_back(&seat);
+  world.entities.push_back(&government);
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 31;
+  history_figurest figure;
+  figure.global_id = 900;
+  figure.unit_id = 60;
+  world.history.figures.push_back(&figure);
+  draw(*depot);
+  EXPECT_TRUE(reads(r + 1, x0, "You do not have a broker.")) << "the broker is off the map";
+  records.add_unit(60, "urist");
+  draw(*depot);
+  EXPECT_TRUE(reads(r, x0 + 5, "Broker: Urist"));
+  EXPECT_TRUE(reads(r + 2, x0 + 5, "Broker cannot access depot"));
+  world.history.figures.clear();
+  world.entities.clear();
+  government.assignments_by_responsibility[5].clear();
+  plotinfo.group_id = saved_group;
+}
+
+TEST(FarmSoil, PoorSoilWordsGiveTheShareOfPoorTiles) {
+  const struct {
+    int32_t tiles, poor;
+    const char *words;
+  } cases[] = {{3, 1, "Poor soil 33%"}, {200, 1, "Poor soil 1%"}, {201, 1, "Poor soil 1%"}, {5, 5, "Poor soil"},
+               {5, 0, ""}};
+  for (const auto &c : cases) EXPECT_EQ(poor_soil_words({c.tiles, c.poor}), c.words) << c.tiles << "/" << c.poor;
+}
+
+TEST_F(BuildingSheetTest, FarmPlotCropsAndFertilising) {
+  auto plot = make<building_farmplotst>(160, "farm");
+  plot->x1 = plot->x2 = 5;
+  plot->y1 = plot->y2 = 5;
+  const int32_t x0 = L + 2;
+  sheet.tab = 1;
+  const int8_t saved_season = season;
+  season = 0;
+  plot->farm_value2 = 4;
+  plot->farm_value3 = 4;  // full: set to fertilize without a job
+  draw(*plot);
+  EXPECT_TRUE(reads(T + 6, L + 3, "Spring(now)"));  // the current season
+  EXPECT_TRUE(reads(T + 6, L + 18, "Summer"));
+  EXPECT_TRUE(reads(T + 35, x0 + 5, "Set to fertilize"));
+  EXPECT_TRUE(reads(T + 36, x0 + 5, "Current amount: 4/4"));
+  EXPECT_TRUE(reads(T + 35, x0 + 31, "Fertilize"));
+  EXPECT_TRUE(reads(T + 13, x0 + 7, "")) << "no crops offered: no list";
+
+  plot->farm_value2 = 3;
+  plotinfo.crop_choices = {65535, 0};
+  plotinfo.crop_seed_flags = {false, false};
+  draw(*plot);
+  plotinfo.crop_choices.clear();
+  plotinfo.crop_seed_flags.clear();
+  EXPECT_TRUE(reads(T + 35, x0 + 5, "Not set to fertilize"));
+  EXPECT_TRUE(reads(T + 13, x0 + 7, "Leave fallow"));
+  EXPECT_TRUE(reads(T + 14, x0 + 7, "")) << "a fallow choice has no seeds line";
+  EXPECT_TRUE(reads(T + 17, x0 + 7, "No seeds"));
+  season = saved_season;
 }
 
 // Graphics mode with known piece textures: which of the six item buttons

@@ -102,7 +102,7 @@ void fill(plotinfost &p, unitst &unit3, unitst &unit8)
 
   auto *caravan = new caravan_recordst();
   caravan->entity_id = 20;
-  caravan->time_left = 502;
+  caravan->time_remaining = 502;
   caravan->statistics.job_counts[6][257] = 9;
   caravan->request_table = std::make_unique<request_tablest>();
   caravan->request_table->slots[106] = {1};

@@ -1,0 +1,219 @@
+// The trade screen's bargaining: the merchants' answers, willingness and
+// refusals, seizing, the remarks on claimed artifacts and how they are cut
+// into lines, and marks that carry into a bin's contents.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "history/entity.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/trade_screen.h"
+#include "keepstead/visit_records.h"
+#include "objects/artifact_record.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "ui/support/unit_list_world.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+namespace {
+
+struct trade_fixture : testing::Test {
+  unit_list_world records;
+  trade_panelst panel;
+  caravan_recordst caravan;
+  historical_entityst merchants;
+  building_tradedepotst depot;
+  unitst merchant, broker;
+  const int32_t room[2] = {1000, 0};
+
+  trade_fixture() {
+    caravan.entity_id = 40;
+    caravan.state = 2;
+    caravan.trade_willingness = 50;
+    caravan.time_remaining = 2000;
+    caravan.allowed_weight = 1000;
+    merchants.id = 40;
+    world.entities.push_back(&merchants);
+    panel.open = 1;
+    panel.caravan = &caravan;
+    panel.depot = &depot;
+    panel.merchant_entity = &merchants;
+    panel.merchant_unit = &merchant;
+    panel.broker = &broker;
+  }
+  ~trade_fixture() override { world.entities.clear(); }
+  bool accepted() const { return panel.reply == 7; }
+};
+
+TEST_F(trade_fixture, TradingWithNothingMarkedAlternatesTwoAnswers) {
+  const trade_sumsst sums = compute_trade_sums(panel);
+  propose_trade(panel, sums);
+  const int16_t first = panel.reply;
+  ASSERT_TRUE(first == 12 || first == 13);
+  propose_trade(panel, sums);
+  EXPECT_EQ(panel.reply, first == 12 ? 13 : 12);
+  propose_trade(panel, sums);
+  EXPECT_EQ(panel.reply, first);
+
+  caravan.flags |= CARAVAN_FLAG_DONE_TRADING;  // no more trading, the answer stays
+  propose_trade(panel, sums);
+  EXPECT_EQ(panel.reply, first);
+}
+
+TEST_F(trade_fixture, TheOfferStandsByMarginRollsOrACounterOffer) {
+  const struct {
+    int32_t their, ours, c, d;
+    bool pending, accepted;
+  } cases[] = {
+      {100, 150, 900, 1, false, true},   // a margin of exactly 50 whatever the rolls
+      {100, 149, 900, 1, false, false},
+      {100, 110, 50, 50, false, true},   // equal rolls: edge 0 below a positive margin
+      {100, 100, 50, 50, false, false},  // an even trade is refused
+      {100, 100, 40, 50, false, true},   // the merchant rolled lower
+      {100, 149, 0, 0, false, false},    // a broker roll of 0: edge 100
+      {100, 149, -2, -3, false, false},
+      {100, 100, -5, -3, false, true},   // below the broker's roll, even both negative
+      {100, 100, 90, 50, true, true},    // a standing counter-offer is taken
+  };
+  for (const auto &c : cases) {
+    panel.reply = 0;
+    panel.counteroffer_pending = c.pending;
+    caravan.flags = 0;
+    caravan.rejected_offers = 0;
+    settle_trade_offer(panel, c.their, c.ours, room, c.c, c.d);
+    EXPECT_EQ(accepted(), c.accepted) << c.their << "/" << c.ours << " rolls " << c.c << "/" << c.d;
+    if (!c.accepted) EXPECT_TRUE(panel.reply == 25 || panel.reply == 26) << "nothing left to add";
+    EXPECT_FALSE(panel.counteroffer_pending);
+  }
+  EXPECT_EQ(trade_offer_edge(180, 100), 80);
+  EXPECT_EQ(trade_offer_edge(50, 0), 100);
+}
+
+TEST_F(trade_fixture, RefusalsCostMoreEachTimeUntilATradeIsAccepted) {
+  caravan.trade_willingness = 60;
+  settle_trade_offer(panel, 100, 100, room, 50, 50);
+  EXPECT_EQ(caravan.trade_willingness, 60);  // the first refusal is free
+  settle_trade_offer(panel, 100, 100, room, 50, 50);
+  EXPECT_EQ(caravan.trade_willingness, 50);
+  settle_trade_offer(panel, 100, 100, room, 50, 50);
+  EXPECT_EQ(caravan.trade_willingness, 30);
+  EXPECT_EQ(caravan.rejected_offers, 3);
+
+  settle_trade_offer(panel, 100, 1000, room, 50, 50);  // margin 900: + min(900, 11)
+  EXPECT_TRUE(accepted());
+  EXPECT_EQ(caravan.trade_willingness, 41);
+  EXPECT_EQ(caravan.rejected_offers, 0);
+  EXPECT_EQ(depot.depot_value2, 1);
+  EXPECT_TRUE(panel.rebuild_lists);
+
+  caravan.trade_willingness = 95;
+  settle_trade_offer(panel, 100, 10000, room, 50, 50);
+  EXPECT_EQ(caravan.trade_willingness, 100);  // kept within 0..100
+
+  caravan.trade_willingness = 15;
+  caravan.rejected_offers = 2;
+  settle_trade_offer(panel, 100, 100, room, 50, 50);  // the third refusal costs 20
+  EXPECT_EQ(caravan.trade_willingness, 0);
+  EXPECT_TRUE(caravan.flags & CARAVAN_FLAG_DONE_TRADING);
+  EXPECT_EQ(caravan.time_remaining, 1);
+  EXPECT_EQ(panel.reply, 28);
+}
+
+TEST_F(trade_fixture, LosingPatienceNeverTakesWillingnessBelowZero) {
+  panel.broker = nullptr;  // no placating roll: the full 250
+  caravan.trade_willingness = 100;
+  lose_merchant_patience(panel);
+  EXPECT_EQ(caravan.trade_willingness, 0);
+  EXPECT_TRUE(caravan.flags & CARAVAN_FLAG_DONE_TRADING);
+  EXPECT_EQ(caravan.time_remaining, 1);
+}
+
+TEST_F(trade_fixture, SeizingNothingOfValueMocksAndOwnCivilisationCannotBeRobbed) {
+  trade_sumsst sums;
+  seize_goods(panel, sums);
+  EXPECT_EQ(panel.reply, 11);
+  EXPECT_FALSE(caravan.flags & CARAVAN_FLAG_ROBBED);
+  panel.reply = 0;
+  merchants.id = PLAYER_CIV;
+  sums.their_value = 10;
+  seize_goods(panel, sums);
+  EXPECT_EQ(panel.reply, 0);
+}
+
+TEST_F(trade_fixture, SeizingAClaimedArtifactDrawsAThreat) {
+  historical_entityst keepstead;
+  keepstead.id = 41;
+  world.entities.push_back(&keepstead);
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 41;
+  artifact_recordst artifact(true);
+  artifact.id = 77;
+  artifact.name.has_name = true;
+  artifact.name.firstname = "ostukkib";
+  artifact.id_lists[1].push_back(40);
+  world.artifacts.push_back(&artifact);
+  test_creature_item &item = records.add_item(501, "crown", ITEM_TYPE_CROWN);
+  item.flags |= ITEM_FLAG_ARTIFACT;
+  item.add_general_ref(GENERAL_REF_IS_ARTIFACT, 77);
+  panel.goods[0] = {&item};
+  panel.goods_flags[0] = {TRADE_ENTRY_MARKED};
+  panel.merchant_present = 1;
+  trade_sumsst sums;
+  sums.their_value = 100;
+  seize_goods(panel, sums);
+  world.artifacts.clear();
+  plotinfo.group_id = saved_group;
+  EXPECT_EQ(panel.reply, -1);
+  ASSERT_EQ(panel.speech_lines.size(), 1u);
+  const std::string &line = panel.speech_lines[0];
+  EXPECT_EQ(line.rfind("Villains!  The seizure of ", 0), 0u) << line;
+  EXPECT_TRUE(line.size() > 24 && line.compare(line.size() - 24, 24, " will not go unanswered.") == 0) << line;
+  EXPECT_TRUE(caravan.flags & CARAVAN_FLAG_ROBBED);
+  EXPECT_TRUE(caravan.flags & CARAVAN_FLAG_DONE_TRADING);
+  EXPECT_EQ(caravan.trade_willingness, 0);
+  EXPECT_EQ(caravan.time_remaining, 501);
+  EXPECT_TRUE(item.has_general_ref(GENERAL_REF_ENTITY_STOLEN, 40));
+}
+
+TEST(TradeRemarks, LinesAreCutAtSpacesAndLongWordsAfter67) {
+  const std::string word100(100, 'a'), word150(150, 'b');
+  EXPECT_EQ(cut_remark_lines("Short and sweet."), std::vector<std::string>{"Short and sweet."});
+  EXPECT_EQ(cut_remark_lines(word100), (std::vector<std::string>{std::string(67, 'a') + " ", std::string(33, 'a')}));
+  EXPECT_EQ(cut_remark_lines(word150), (std::vector<std::string>{std::string(67, 'b') + " ", std::string(67, 'b') + " ",
+                                                                  std::string(16, 'b')}));
+  // A word ending at the 68th character, with a space after it, moves down.
+  const std::string tail = std::string(66, 'c');
+  EXPECT_EQ(cut_remark_lines("x " + tail + " y"), (std::vector<std::string>{"x ", tail + " y"}));
+  // A line of exactly 68 characters stays whole.
+  EXPECT_EQ(cut_remark_lines("x " + tail), std::vector<std::string>{"x " + tail});
+  // Spaces at the start of the next line are skipped.
+  EXPECT_EQ(cut_remark_lines(std::string(67, 'd') + "    y"),
+            (std::vector<std::string>{std::string(67, 'd') + " ", "y"}));
+}
+
+TEST_F(trade_fixture, MarkingABinMarksItsListedContentsButNotTheOtherWay) {
+  test_creature_item &bin = records.add_item(601, "bin", ITEM_TYPE_BIN);
+  test_creature_item &a = records.add_item(602, "a", ITEM_TYPE_CROWN);
+  test_creature_item &b = records.add_item(603, "b", ITEM_TYPE_CROWN);
+  bin.add_general_ref(GENERAL_REF_CONTAINS_ITEM, 602);
+  bin.add_general_ref(GENERAL_REF_CONTAINS_ITEM, 603);
+  panel.goods[1] = {&bin, &a, &b};
+  panel.goods_flags[1] = {0, TRADE_ENTRY_CONTENT, TRADE_ENTRY_CONTENT};
+  panel.counteroffer_pending = 1;
+  toggle_trade_mark(panel, 1, 0);
+  EXPECT_EQ(panel.goods_flags[1], (std::vector<uint8_t>{1, 3, 3}));
+  EXPECT_FALSE(panel.counteroffer_pending);
+  toggle_trade_mark(panel, 1, 0);
+  EXPECT_EQ(panel.goods_flags[1], (std::vector<uint8_t>{0, 2, 2}));
+  toggle_trade_mark(panel, 1, 2);
+  EXPECT_EQ(panel.goods_flags[1], (std::vector<uint8_t>{0, 2, 3}));
+}
+
+TEST_F(trade_fixture, TheScreenOpensOnlyWithACaravanAtTheDepot) {
+  trade_panelst screen;
+  open_trade_screen(screen, depot);  // no site: stays closed
+  EXPECT_FALSE(screen.open);
+}
+
+}  // namespace
