@@ -9,7 +9,7 @@
 
 struct itemst;
 struct unitst;
-struct dead_citizen_recordst;
+struct death_recordst;
 
 // Death causes that other code gives by name.
 enum : int16_t {
@@ -49,7 +49,7 @@ int16_t choose_ghost_kind(const unitst &unit);
 void count_citizen_lost(const unitst &unit);
 
 // Dead citizens younger than 16,800 ticks at the given year and tick.
-int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dead, int32_t year, int32_t tick);
+int32_t count_recent_dead_citizens(const std::vector<death_recordst *> &dead, int32_t year, int32_t tick);
 
 // Whether an invasion of the keepstead is under way (an invader's entity
 // that is gone still counts), and whether a forbid order (1 always, 2 during
