@@ -85,17 +85,6 @@ bool becomes_dead_citizen(const unitst &u)
            u.civ_id == plotinfo.civ_id;
 }
 
-// Drops the flying unit's carrier projectiles when it is taken out of play mid-flight.
-void drop_carrying_projectiles(unitst &u)
-{
-    std::vector<projst *> doomed;
-    for (proj_list_linkst *node = world.proj_list.next; node; node = node->next) {
-        auto *carrier = dynamic_cast<proj_unitst *>(node->projectile);
-        if (carrier && carrier->unit == &u) doomed.push_back(carrier);
-    }
-    for (projst *p : doomed) delete_projectile(p);
-    u.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
-}
 
 // Makes the corpse or corpse piece with the unit's body; the living unit is
 // left with nothing.
@@ -424,6 +413,17 @@ void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items
     }
 }
 
+void end_unit_flight(unitst &u)
+{
+    std::vector<projst *> doomed;
+    for (proj_list_linkst *node = world.proj_list.next; node; node = node->next) {
+        auto *carrier = dynamic_cast<proj_unitst *>(node->projectile);
+        if (carrier && carrier->unit == &u) doomed.push_back(carrier);
+    }
+    for (projst *p : doomed) delete_projectile(p);
+    u.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
+}
+
 void set_massacre_cue_service(massacre_cue_service service) { massacre_cue = service; }
 
 bool siege_under_way()
@@ -450,7 +450,7 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
             if (pending_death_cause == -1) pending_death_cause = cause;
             return nullptr;
         }
-        drop_carrying_projectiles(*this);
+        end_unit_flight(*this);
     }
     if ((cause == DEATH_CAUSE_OFFSITE_A || cause == DEATH_CAUSE_OFFSITE_B) && pending_death_cause != -1)
         cause = pending_death_cause;

@@ -77,5 +77,9 @@ void announce_death(unitst &unit, bool seen, int16_t cause);
 // is shared with them, the unit keeping an amount of 1.
 void transfer_wounds_to_body_items(unitst &unit, const std::vector<itemst *> &items);
 
+// Ends a unit's flight: the projectiles carrying it are deleted and it no
+// longer counts as flying.
+void end_unit_flight(unitst &unit);
+
 // The death service of the status tick, through unitst::die.
 void die_in_status_tick(unitst &unit, int16_t cause);

@@ -20,6 +20,7 @@
 #include "units/unit_death.h"
 #include "units/unit_records.h"
 #include "world/calendar.h"
+#include "world/environment.h"
 #include "world/flows.h"
 #include "world/standing_orders.h"
 #include "world/unit_pair_cache.h"
@@ -446,4 +447,17 @@ TEST_F(unit_death, ThoseInSightWitnessTheDeathAndTheIncidentRemembersIt)
     beast.die(false, DEATH_CAUSE_SLAUGHTER, DEATH_OPTION_NO_FORBID);
     EXPECT_EQ(world.incidents.size(), before);
     EXPECT_EQ(beast.incident_id, -1);
+}
+
+TEST_F(unit_death, DestroyingATileKillsWhoStandsThereButAGhostOnlyDropsItsLoad)
+{
+    unitst &caught = make_unit(1, 5, 5);
+    unitst &ghost = make_unit(2, 5, 5);
+    unitst &beside = make_unit(3, 6, 5);
+    caught.body_part_status.assign(1, 0);
+    ghost.flags3 |= UNIT_FLAGS3_GHOST;
+    destroy_tile_contents(world, 5, 5, 0, 30);
+    EXPECT_TRUE(caught.flags2 & KILLED);
+    EXPECT_FALSE(ghost.flags2 & KILLED);
+    EXPECT_FALSE(beside.flags2 & KILLED);
 }
