@@ -45,6 +45,12 @@ struct entity_positionst {
     uint8_t has_squad = 0;
     int16_t squad_size = 0;
     std::string squad_name[2];
+    // What the holder asks of the keepstead: the furniture its rooms must
+    // hold, the values of its office, bedroom, dining hall and tomb, and how
+    // many mandates and demands it may have at once.
+    int32_t required_box = 0, required_cabinet = 0, required_rack = 0, required_stand = 0;
+    int32_t req_throne = 0, req_bedroom = 0, req_dining = 0, req_tomb = 0;
+    int32_t mandate_max = 0, demand_max = 0;
 
     // Copies every member of the other position; onto itself, nothing.
     void assign(const entity_positionst &other);

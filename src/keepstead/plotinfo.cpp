@@ -96,6 +96,7 @@ plotinfost::~plotinfost()
   clear_owned_pointer_list(hunter_ammunition);
   clear_owned_pointer_list(civ_knowledge);
   clear_owned_pointer_list(punishments);
+  clear_owned_pointer_list(dead_citizens);
 }
 
 void plotinfo_core_reset(plotinfost &p)
@@ -110,7 +111,7 @@ void plotinfo_core_reset(plotinfost &p)
   p.keepstead_lost = 0;
   p.keepstead_flags = 0;
   p.status_clear_unit_ids.clear();
-  p.dead_citizens.clear();
+  clear_owned_pointer_list(p.dead_citizens);
   p.citizens_lost_recent = p.citizens_lost_total = 0;
   p.citizens_lost_by_profession.clear();
   p.marker_list_1 = timed_marker_listst{};

@@ -95,15 +95,6 @@ struct stolen_objectst {
 
 // A citizen who died: when, and the ghost it becomes if left unburied (0
 // murderous ghost ... 10 forlorn haunt).
-struct dead_citizen_recordst {
-  int32_t unit_id = -1;
-  int32_t figure_id = -1;
-  int32_t year = 0;
-  int32_t tick = 0;
-  int32_t reserved = 0;
-  int16_t ghost_kind = 9;
-};
-
 class plotinfost {
  public:
   std::vector<int32_t> leading_list;
@@ -147,7 +138,7 @@ class plotinfost {
   std::vector<int32_t> excluded_citizen_ids;
   // The keepstead's dead, sorted by unit id, and the death tallies (by
   // profession: one entry per profession, grown as needed).
-  std::vector<dead_citizen_recordst> dead_citizens;
+  std::vector<death_recordst *> dead_citizens;  // owned
   int32_t citizens_lost_recent = 0, citizens_lost_total = 0;
   std::vector<int16_t> citizens_lost_by_profession;
   int32_t group_id = -1;

@@ -127,8 +127,10 @@ void write_recenter_to_difficulty(const plotinfost &p, compressed_filest &file)
     file.write_int32(slot.z);
     file.write_int32(slot.id);
   }
+  file.write_int32(p.citizens_lost_recent);
+  file.write_int32(p.citizens_lost_total);
   for (int32_t value : v.values40) file.write_int32(value);
-  write_pointer_list(file, v.death_records, [&](const death_recordst &d) { d.write_file(file); });
+  write_pointer_list(file, p.dead_citizens, [&](const death_recordst &d) { d.write_file(file); });
   write_pointer_list(file, v.extra_recenter_locations, [&](const recenter_locationst &r) { r.write_file(file); });
   p.difficulty.write_file(file);
 }
@@ -146,9 +148,11 @@ bool read_recenter_to_difficulty(plotinfost &p, compressed_filest &file, int32_t
     slot.y = int16_t(position[1]);
     slot.z = int16_t(position[2]);
   }
+  file.read_int32(p.citizens_lost_recent);
+  file.read_int32(p.citizens_lost_total);
   for (int32_t &value : v.values40) file.read_int32(value);
-  clear_owned_pointer_list(v.death_records);
-  if (!read_pointer_list(file, v.death_records, "death record", [&](death_recordst &d) { d.read_file(file); }))
+  clear_owned_pointer_list(p.dead_citizens);
+  if (!read_pointer_list(file, p.dead_citizens, "death record", [&](death_recordst &d) { d.read_file(file); }))
     return false;
   clear_owned_pointer_list(v.extra_recenter_locations);
   if (version >= EXTRA_RECENTER_VERSION &&
@@ -236,7 +240,7 @@ void plotinfost::write_file(compressed_filest &file) const
   file.write_int32(group_id);
   file.write_int16(race_id);
   file.write_int_vector(v.list36a);                           // 36
-  file.write_short_vector(v.list36b);
+  file.write_short_vector(citizens_lost_by_profession);
   file.write_byte_vector(v.list36c);
   for (const auto &l : price_factors) file.write_int_vector(l);  // 37
   for (const auto &l : price_setters) write_unit_list(file, l);  // 38
@@ -358,7 +362,7 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
   file.read_int32(group_id);
   file.read_int16(race_id);
   file.read_int_vector(v.list36a);
-  file.read_short_vector(v.list36b);
+  file.read_short_vector(citizens_lost_by_profession);
   file.read_byte_vector(v.list36c);
   for (auto &l : price_factors) file.read_int_vector(l);
   for (int32_t k = 0; k < PRICE_LIST_COUNT && !file.failed(); ++k) {

@@ -113,16 +113,14 @@ bool recenter_locationst::read_file(compressed_filest &file)
 
 void death_recordst::write_file(compressed_filest &file) const
 {
-  file.write_int32(unit_id);
-  for (int32_t v : values) file.write_int32(v);
-  file.write_int16(value);
+  for (int32_t v : {unit_id, figure_id, year, tick, reserved}) file.write_int32(v);
+  file.write_int16(ghost_kind);
 }
 
 bool death_recordst::read_file(compressed_filest &file)
 {
-  file.read_int32(unit_id);
-  for (int32_t &v : values) file.read_int32(v);
-  return file.read_int16(value);
+  for (int32_t *v : {&unit_id, &figure_id, &year, &tick, &reserved}) file.read_int32(*v);
+  return file.read_int16(ghost_kind);
 }
 
 keyed_recordst::keyed_recordst() { std::fill(std::begin(heads), std::end(heads), -1); }
@@ -281,7 +279,6 @@ void plotinfo_section_valuesst::clear()
 {
   clear_owned_pointer_list(pair_slots);
   clear_owned_pointer_list(slot_entries);
-  clear_owned_pointer_list(death_records);
   clear_owned_pointer_list(extra_recenter_locations);
   clear_owned_pointer_list(keyed_records);
   end_kind = 0;
@@ -309,7 +306,6 @@ void plotinfo_section_valuesst::clear()
   values33[0] = values33[1] = 0;
   stockpile_settings = stockpile_settingsst{};
   list36a.clear();
-  list36b.clear();
   list36c.clear();
   std::fill(std::begin(values40), std::end(values40), 0);
   std::fill(std::begin(values44), std::end(values44), 0);

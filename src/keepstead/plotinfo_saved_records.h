@@ -59,10 +59,15 @@ struct recenter_locationst {
   bool read_file(compressed_filest &file);
 };
 
+// A dead citizen of the keepstead: when it died and what it becomes if left
+// unburied (ghost kinds 0 to 10).
 struct death_recordst {
   int32_t unit_id = -1;
-  int32_t values[4] = {-1, -1, -1, 0};
-  int16_t value = -1;
+  int32_t figure_id = -1;
+  int32_t year = -1;
+  int32_t tick = -1;  // of the year
+  int32_t reserved = 0;
+  int16_t ghost_kind = -1;
 
   void write_file(compressed_filest &file) const;
   bool read_file(compressed_filest &file);
@@ -161,10 +166,8 @@ struct plotinfo_section_valuesst {
   int32_t values33[2] = {};
   stockpile_settingsst stockpile_settings;
   std::vector<int32_t> list36a;
-  std::vector<int16_t> list36b;
   std::vector<uint8_t> list36c;
-  int32_t values40[4] = {};
-  std::vector<death_recordst *> death_records;                 // owned, by unit id
+  int32_t values40[2] = {};  // the last two of the four values of item 40
   std::vector<recenter_locationst *> extra_recenter_locations;  // owned
   int32_t values44[4] = {};
   int16_t short44 = 0;

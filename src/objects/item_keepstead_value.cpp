@@ -18,8 +18,9 @@ constexpr int32_t NEUTRAL = 128;
 
 int32_t precedence(const unitst &unit) { return precedence_source ? precedence_source(unit) : NO_PRECEDENCE; }
 
-// The price list that holds the subtypes of the item type, or -1.
-int32_t subtype_list(int16_t type)
+}  // namespace
+
+int32_t price_subtype_list(int16_t type)
 {
     switch (type) {
     case ITEM_TYPE_WEAPON: return 1;
@@ -32,6 +33,8 @@ int32_t subtype_list(int16_t type)
     default: return -1;
     }
 }
+
+namespace {
 
 int64_t scaled(int64_t v, const std::vector<int32_t> &list, int32_t index)
 {
@@ -86,7 +89,7 @@ int32_t get_keepstead_value(const itemst &item, int32_t count, bool markup)
     int64_t v = get_item_base_value(type, item.get_subtype(), item.get_mat_type(), item.get_mat_index());
     if (v > 0) {
         v = std::max<int64_t>(1, scaled(v, plotinfo.price_factors[0], type));
-        const int32_t list = subtype_list(type);
+        const int32_t list = price_subtype_list(type);
         if (list != -1) v = scaled(v, plotinfo.price_factors[list], item.get_subtype());
         v = std::max<int64_t>(1, v);
     }

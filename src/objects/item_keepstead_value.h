@@ -12,6 +12,8 @@ struct unitst;
 void reset_keepstead_prices(plotinfost &p);
 // The unit no longer stands behind any factor.
 void forget_price_setter(plotinfost &p, const unitst &unit);
+// The price list that holds the subtypes of the item type, or -1.
+int32_t price_subtype_list(int16_t type);
 // The factor stock and demand call for: 512 for a class nobody has, falling
 // towards 64 as stock outgrows half the demand.
 int32_t price_factor_from_supply(int32_t stock, int32_t demand);

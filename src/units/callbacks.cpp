@@ -4,8 +4,10 @@
 
 #include "core/crash_context.h"
 #include "defs/creature_raw.h"
+#include "objects/item_keepstead_value.h"
 #include "units/combat/strike_resolution.h"
 #include "units/unit.h"
+#include "units/unit_positions.h"
 
 namespace {
 
@@ -31,4 +33,6 @@ void register_units_callbacks()
     register_crash_object_lines(crash_phase::unit, unit_crash_lines);
     // Missiles and moving items strike units through the one resolution.
     register_strike_resolution();
+    // The price lists compare who set a factor by their offices.
+    set_position_precedence_source(keepstead_precedence);
 }

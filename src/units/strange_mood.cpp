@@ -10,6 +10,8 @@
 #include "keepstead/announcement.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_announcement.h"
+#include "units/unit_bookkeeping.h"
 #include "units/unit_death.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -62,18 +64,9 @@ bool strange_mood_check_passes(int32_t eligible, bool any_never_moody, uint32_t 
 
 static void announce_mood(unitst &u, int16_t type, const char *message, int16_t color, bool bright, int16_t time)
 {
-    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
     std::string text;
     u.get_name_with_training(text, false);
-    text += message;
-    announcement_requestst request;
-    request.type = type;
-    request.color = color;
-    request.bright = bright ? 1 : 0;
-    request.display_time = time;
-    request.pos = {u.pos.x, u.pos.y, u.pos.z};
-    request.unit_a = &u;
-    add_announcement(world.reports, text, request);
+    announce_about_unit(u, type, text + message, color, bright, time);
 }
 
 void announce_strange_mood(unitst &u, const strange_mood_choicest &choice)
@@ -114,6 +107,7 @@ void suffer_breakdown(unitst &u, bool forced, int32_t reason)
         count_citizen_lost(u);
     }
     u.flags1 &= ~UNIT_FLAGS1_IN_STRANGE_MOOD;
+    remove_from_bookkeeping(u, true);
     if (u.current_job) {
         job_cancel_reasonst went_insane;
         went_insane.kind = JOB_CANCEL_WENT_INSANE;

@@ -20,7 +20,9 @@
 #include "units/syndromes/death_report.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_bookkeeping.h"
 #include "units/unit_contaminants.h"
+#include "units/unit_death_witnesses.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -57,14 +59,14 @@ void note_dead_citizen(unitst &u)
 {
     auto &dead = plotinfo.dead_citizens;
     auto at = std::lower_bound(dead.begin(), dead.end(), u.id,
-                               [](const dead_citizen_recordst &r, int32_t id) { return r.unit_id < id; });
-    if (at != dead.end() && at->unit_id == u.id) return;
-    dead_citizen_recordst record;
-    record.unit_id = u.id;
-    record.figure_id = u.hist_figure_id;
-    record.year = year;
-    record.tick = season_count;
-    record.ghost_kind = choose_ghost_kind(u);
+                               [](const death_recordst *r, int32_t id) { return r->unit_id < id; });
+    if (at != dead.end() && (*at)->unit_id == u.id) return;
+    auto *record = new death_recordst();
+    record->unit_id = u.id;
+    record->figure_id = u.hist_figure_id;
+    record->year = year;
+    record->tick = season_count;
+    record->ghost_kind = choose_ghost_kind(u);
     dead.insert(at, record);
     // Those out of their minds at death are not counted as lost.
     if (u.mood != 5 && u.mood != 6 && u.mood != 7 && u.mood != 9) {
@@ -81,17 +83,6 @@ bool becomes_dead_citizen(const unitst &u)
            u.civ_id == plotinfo.civ_id;
 }
 
-// Drops the flying unit's carrier projectiles when it is taken out of play mid-flight.
-void drop_carrying_projectiles(unitst &u)
-{
-    std::vector<projst *> doomed;
-    for (proj_list_linkst *node = world.proj_list.next; node; node = node->next) {
-        auto *carrier = dynamic_cast<proj_unitst *>(node->projectile);
-        if (carrier && carrier->unit == &u) doomed.push_back(carrier);
-    }
-    for (projst *p : doomed) delete_projectile(p);
-    u.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
-}
 
 // Makes the corpse or corpse piece with the unit's body; the living unit is
 // left with nothing.
@@ -202,11 +193,11 @@ int16_t choose_ghost_kind(const unitst &u)
     return mt_genrand() % 2147483647u < 1073741824u && has_places ? 10 : 9;
 }
 
-int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dead, int32_t cur_year, int32_t tick)
+int32_t count_recent_dead_citizens(const std::vector<death_recordst *> &dead, int32_t cur_year, int32_t tick)
 {
     int32_t n = 0;
-    for (const dead_citizen_recordst &r : dead) {
-        const int64_t age = (int64_t)(cur_year - r.year) * TICKS_PER_YEAR - r.tick + tick;
+    for (const death_recordst *r : dead) {
+        const int64_t age = (int64_t)(cur_year - r->year) * TICKS_PER_YEAR - r->tick + tick;
         n += age < MASSACRE_SPAN;
     }
     return n;
@@ -297,6 +288,17 @@ void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items
     }
 }
 
+void end_unit_flight(unitst &u)
+{
+    std::vector<projst *> doomed;
+    for (proj_list_linkst *node = world.proj_list.next; node; node = node->next) {
+        auto *carrier = dynamic_cast<proj_unitst *>(node->projectile);
+        if (carrier && carrier->unit == &u) doomed.push_back(carrier);
+    }
+    for (projst *p : doomed) delete_projectile(p);
+    u.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
+}
+
 void set_massacre_cue_service(massacre_cue_service service) { massacre_cue = service; }
 
 bool siege_under_way()
@@ -323,7 +325,7 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
             if (pending_death_cause == -1) pending_death_cause = cause;
             return nullptr;
         }
-        drop_carrying_projectiles(*this);
+        end_unit_flight(*this);
     }
     if ((cause == DEATH_CAUSE_OFFSITE_A || cause == DEATH_CAUSE_OFFSITE_B) && pending_death_cause != -1)
         cause = pending_death_cause;
@@ -354,12 +356,22 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
         if (forbid_items) item->forbid();
         drop_inventory_item(item);
     }
+    remove_from_bookkeeping(*this, true);
 
     const death_body kind = choose_death_body(body_part_status, cause);
     if (cause == 22) add_smoke_at(world, pos.x, pos.y, pos.z, 100);
     itemst *body = nullptr;
     if (!ghost && kind != death_body::none) body = make_body(*this, kind);
     body = place_body(*this, body, destroy_body, forbid_body);
+
+    // Who saw it, and the incident the living remember it by.
+    const bool reanimated = undead_info != nullptr;
+    std::vector<unitst *> witnesses;
+    if (!reanimated && !ghost) witnesses = find_death_witnesses(*this, pos.x, pos.y, pos.z);
+    if (cause != DEATH_CAUSE_SLAUGHTER && !ghost) {
+        unitst *attacker = relationship_ids[4] != -1 ? find_unit_by_id(world.units_all, relationship_ids[4]) : nullptr;
+        record_death_incident(*this, attacker, cause, witnesses, pos.x, pos.y, pos.z);
+    }
     // In the keepstead only those who lived there are announced.
     if (gamemode == GAMEMODE_ADVENTURE || (keepstead && ours)) announce_death(*this, true, cause);
     return body;

@@ -9,7 +9,7 @@
 
 struct itemst;
 struct unitst;
-struct dead_citizen_recordst;
+struct death_recordst;
 
 // Death causes that other code gives by name.
 enum : int16_t {
@@ -49,7 +49,7 @@ int16_t choose_ghost_kind(const unitst &unit);
 void count_citizen_lost(const unitst &unit);
 
 // Dead citizens younger than 16,800 ticks at the given year and tick.
-int32_t count_recent_dead_citizens(const std::vector<dead_citizen_recordst> &dead, int32_t year, int32_t tick);
+int32_t count_recent_dead_citizens(const std::vector<death_recordst *> &dead, int32_t year, int32_t tick);
 
 // Whether an invasion of the keepstead is under way (an invader's entity
 // that is gone still counts), and whether a forbid order (1 always, 2 during
@@ -66,6 +66,10 @@ void set_massacre_cue_service(massacre_cue_service service);
 // body items (corpses and corpse pieces among `items`); a whole-body coating
 // is shared with them, the unit keeping an amount of 1.
 void transfer_wounds_to_body_items(unitst &unit, const std::vector<itemst *> &items);
+
+// Ends a unit's flight: the projectiles carrying it are deleted and it no
+// longer counts as flying.
+void end_unit_flight(unitst &unit);
 
 // The death service of the status tick, through unitst::die.
 void die_in_status_tick(unitst &unit, int16_t cause);

@@ -3,6 +3,7 @@
 // are forgotten, the balance of met and unmet ones becomes a thought, and a
 // noble may raise the price factors of what it likes.
 
+#include <cstddef>
 #include <cstdint>
 
 struct unitst;
@@ -32,3 +33,23 @@ int32_t demand_thought_level(int32_t n, int32_t demand_max);
 // over and raises it only when it is above 128. True when the factor changed.
 bool raise_price_factor(int32_t &factor, unitst *&setter, unitst &noble, int32_t noble_precedence,
                         int32_t setter_precedence);
+
+// Whether the noble is well and a citizen: in no mood, not wounded, dazed,
+// sick or held, and a member of the player's civilisation.
+bool fit_to_wish(const unitst &unit);
+// Whether a material can be had at the keepstead: an inorganic the land or
+// trade gives, a creature or plant that lives about.
+bool material_available_locally(int16_t mat_type, int32_t mat_index);
+// Whether one of the noble's rooms of the demanded kind holds furniture built
+// of what the demand names.
+bool demand_is_met(unitst &unit, size_t index);
+// The noble's look at its demands, run by the civilisation events: ageing
+// every tick, and every 1000 ticks the thought on old demands and perhaps a
+// new demand for its rooms.
+void update_demands(unitst &unit);
+// Every 1000 ticks, perhaps a new mandate from what the noble likes, or a
+// change of the price factors when it may issue no more.
+void update_mandates(unitst &unit);
+// Raises, one time in three each, the price factors of what the noble likes;
+// true when one changed.
+bool alter_prices(unitst &unit);

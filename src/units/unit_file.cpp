@@ -328,7 +328,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
         f.write_int32(counter->value);
     }
     f.write_bool(false);  // consumption history
-    put32(f, {0, 0});
+    put32(f, {demand_countdown, mandate_countdown});
     f.write_byte(0);
     namest{}.write_file(f);
     put32(f, {-1, -1, natural_race, natural_caste});
@@ -342,7 +342,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(known_interaction_effects);
     f.write_int_vector(owned_item_ids);
     f.write_int_vector(traded_item_ids);
-    f.write_int32(0);  // row of five-value entries
+    f.write_int32(int32_t(demands.size()));
+    for (const unit_demandst &d : demands) {
+        put16(f, {d.kind, d.place, d.item_type, d.item_subtype, d.mat_type});
+        put32(f, {d.mat_index, d.age, d.timeout});
+    }
     f.write_data(labors, int32_t(sizeof labors));
     f.write_int32(int32_t(holds.size()));
     for (const unit_hold_entryst &hold : holds) {
@@ -367,8 +371,9 @@ void unitst::write_file(compressed_filest &f, bool full) const
     for (size_t i = 0; i < body_part_status.size(); ++i) put16(f, {BODY_PART_START_TEMPERATURE, 0});
     put32(f, {group_link.id, group_link.third});
     f.write_byte(0);
-    put_empty_int_vectors(f, 1);
-    put_empty_int_vectors(f, 1);
+    // The body items, and the last strange mood as a list of at most one.
+    f.write_int_vector(corpse_item_ids);
+    f.write_short_vector(mood_copy == -1 ? std::vector<int16_t>{} : std::vector<int16_t>{mood_copy});
     f.write_int32(watch_target_id);
     put_empty_int_vectors(f, 2);
 
@@ -652,7 +657,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         }))
         return false;
     if (f.read_presence()) unit_consumption_historyst{}.read_file(f);
-    skip32(f, 2);
+    f.read_int32(demand_countdown);
+    f.read_int32(mandate_countdown);
     skip_byte(f);
     namest{}.read_file(f);
     skip32(f, 2);
@@ -672,7 +678,14 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     f.read_int_vector(known_interaction_effects);
     f.read_int_vector(owned_item_ids);
     f.read_int_vector(traded_item_ids);
-    skip_entries(f, "entry", 5, 3);
+    if (!read_count(f, count, "demand")) return false;
+    demands.clear();
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        unit_demandst d;
+        for (int16_t *v : {&d.kind, &d.place, &d.item_type, &d.item_subtype, &d.mat_type}) f.read_int16(*v);
+        for (int32_t *v : {&d.mat_index, &d.age, &d.timeout}) f.read_int32(*v);
+        demands.push_back(d);
+    }
     f.read_data(labors, int32_t(sizeof labors));
     if (!read_count(f, count, "grip")) return false;
     holds.clear();
@@ -719,8 +732,12 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     f.read_int32(group_link.id);
     f.read_int32(group_link.third);
     skip_byte(f);
-    skip_int_vectors(f, 1);
-    skip_short_vectors(f, 1);
+    f.read_int_vector(corpse_item_ids);
+    {
+        std::vector<int16_t> last_mood;
+        f.read_short_vector(last_mood);
+        mood_copy = last_mood.empty() ? int16_t(-1) : last_mood.front();
+    }
     f.read_int32(watch_target_id);
     skip_int_vectors(f, 2);
     if (f.failed()) return false;

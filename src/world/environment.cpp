@@ -15,6 +15,9 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "units/unit.h"
+#include "units/unit_death.h"
+#include "world/unit_pair_cache.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/engravings.h"
@@ -274,17 +277,37 @@ void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_
 
 void destroy_tile_contents(worldst &world, int16_t x, int16_t y, int16_t z, int16_t cause)
 {
-  (void)cause;
-  if (!(world.get_occupancy(x, y, z) & OCC_ITEMS)) return;
-  auto &in_play = world.items.play_items;
-  for (size_t i = in_play.size(); i-- > 0;) {
-    itemst *item = in_play[i];
-    if (item->pos.x != x || item->pos.y != y || item->pos.z != z || !(item->flags & ITEM_FLAG_ON_GROUND)) continue;
-    // Taken off the map now; the periodic cleanup frees it with its batch.
-    item->flags = (item->flags & ~ITEM_FLAG_ON_GROUND) | ITEM_FLAG_PENDING_DELETION;
-    in_play.erase(in_play.begin() + (ptrdiff_t)i);
+  // Copied: a death takes the unit out of the active list.
+  const std::vector<unitst *> units = world.units_active;
+  for (unitst *u : units) {
+    if (!u || !u->item_position_check(x, y, z)) continue;
+    if (u->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED)) continue;
+    if (u->flags3 & UNIT_FLAGS3_GHOST) {
+      u->drop_hauled_items();
+      continue;
+    }
+    if (u->flags1 & UNIT_FLAGS1_PROJECTILE) {
+      if (u->pair_cache_slot >= 0 && u->pair_cache_slot < UNIT_PAIR_SLOTS) {
+        for (int32_t i = 0; i < UNIT_PAIR_SLOTS; ++i) {
+          world.unit_pair_cache.cells[u->pair_cache_slot][i] = -1;
+          world.unit_pair_cache.cells[i][u->pair_cache_slot] = -1;
+        }
+      }
+      end_unit_flight(*u);
+    }
+    u->flags1 |= UNIT_FLAGS1_INACTIVE;
+    u->die(false, cause, 0);
   }
-  world.clear_occupancy_bits(x, y, z, OCC_ITEMS);
+  if (!(world.get_occupancy(x, y, z) & OCC_ITEMS)) return;
+  const std::vector<itemst *> items = world.items.play_items;
+  for (itemst *item : items) {
+    if (!item || !(item->flags & ITEM_FLAG_ON_GROUND) || item->pos.x != x || item->pos.y != y || item->pos.z != z)
+      continue;
+    item->remove_all_refs(0);
+    item->remove_from_world_lists();
+    item->flags |= ITEM_FLAG_ENCASED;
+    item->add_to_world_lists(true);
+  }
 }
 
 void remove_buildings_covering(worldst &world, int16_t x, int16_t y, int16_t z, bool spare_bridges)

@@ -71,8 +71,9 @@ uint16_t natural_ambient_temperature(worldst &world, int16_t x, int16_t y, int16
 // the temperature step; any other tile is left as it is.
 void reset_tile_ambient_temperature(worldst &world, int16_t x, int16_t y, int16_t z);
 
-// Kills what is caught in the tile (for the given death cause) and takes the
-// items lying there off the map.
+// Kills every unit standing on the tile with the cause, ending a flight
+// first (a ghost only drops what it hauls), and, when items lie on the tile,
+// seals them in it (encased, still listed).
 void destroy_tile_contents(worldst &world, int16_t x, int16_t y, int16_t z, int16_t cause);
 void dislodge_tile(worldst &world, int16_t x, int16_t y, int16_t z);
 void move_tile_contents_down(worldst &world, int16_t fx, int16_t fy, int16_t fz, int16_t tx, int16_t ty, int16_t tz);

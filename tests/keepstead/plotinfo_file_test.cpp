@@ -163,7 +163,16 @@ void fill(plotinfost &p, unitst &unit3, unitst &unit8)
   p.recenter[15].name = "Gate";
   p.recenter[15].kind = 1;
   p.recenter[15].id = 8;
-  v.death_records.push_back(new death_recordst());
+  auto *dead = new death_recordst();
+  dead->unit_id = 4;
+  dead->figure_id = 40;
+  dead->year = 120;
+  dead->tick = 3000;
+  dead->ghost_kind = 5;
+  p.dead_citizens.push_back(dead);
+  p.citizens_lost_recent = 1;
+  p.citizens_lost_total = 6;
+  p.citizens_lost_by_profession = {0, 2, 4};
   v.extra_recenter_locations.push_back(new recenter_locationst());
   p.difficulty.resident_dig_speed = 150;
   auto *point = new patrol_pointst();
@@ -221,6 +230,13 @@ TEST_F(plotinfo_file, AFilledPlayStateReadsBackAndWritesTheSameBytes)
   EXPECT_EQ(static_cast<active_script_var_longst *>(back.diplomat_meetings[0]->live_vars[1])->value, -5);
   EXPECT_EQ((*back.invasions.list[0]->grid.cell(0, 1, 0))[255], 1);
   EXPECT_EQ(back.invasions.list[0]->grid.blocks.size(), 1u);
+  // The keepstead's dead and its losses.
+  ASSERT_EQ(back.dead_citizens.size(), 1u);
+  EXPECT_EQ(back.dead_citizens[0]->figure_id, 40);
+  EXPECT_EQ(back.dead_citizens[0]->tick, 3000);
+  EXPECT_EQ(back.dead_citizens[0]->ghost_kind, 5);
+  EXPECT_EQ(back.citizens_lost_total, 6);
+  EXPECT_EQ(back.citizens_lost_by_profession, (std::vector<int16_t>{0, 2, 4}));
 }
 
 TEST_F(plotinfo_file, TheLastTablesByVersion)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
@@ -20,6 +21,7 @@
 #include "units/unit_death.h"
 #include "units/unit_records.h"
 #include "world/calendar.h"
+#include "world/environment.h"
 #include "world/flows.h"
 #include "world/standing_orders.h"
 #include "world/unit_pair_cache.h"
@@ -46,7 +48,7 @@ protected:
         gamemode = saved_gamemode_;
         year = saved_year_;
         season_count = saved_tick_;
-        plotinfo.dead_citizens.clear();
+        clear_owned_pointer_list(plotinfo.dead_citizens);
         plotinfo.citizens_lost_recent = plotinfo.citizens_lost_total = 0;
         plotinfo.citizens_lost_by_profession.clear();
         set_massacre_cue_service(nullptr);
@@ -161,23 +163,24 @@ TEST_F(unit_death, StandingOrdersForbidTheBodyUnlessTheSlaughterSaysNot)
 
 TEST_F(unit_death, TenRecentDeadCitizensRaiseTheMassacreCueAndNineDoNot)
 {
-    std::vector<dead_citizen_recordst> dead(9);
-    for (auto &r : dead) {
-        r.year = year;
-        r.tick = season_count - 16799;
+    std::vector<death_recordst> records(12);
+    std::vector<death_recordst *> dead;
+    for (int i = 0; i < 9; ++i) {
+        records[i].year = year;
+        records[i].tick = season_count - 16799;
+        dead.push_back(&records[i]);
     }
     EXPECT_EQ(count_recent_dead_citizens(dead, year, season_count), 9);
-    dead_citizen_recordst old;
-    old.year = year;
-    old.tick = season_count - 16800;
-    dead.push_back(old);
+    records[9].year = year;
+    records[9].tick = season_count - 16800;
+    dead.push_back(&records[9]);
     EXPECT_EQ(count_recent_dead_citizens(dead, year, season_count), 9);
     // Across the turn of the year.
-    dead_citizen_recordst last_year;
+    death_recordst &last_year = records[10];
     last_year.year = year - 1;
     last_year.tick = 403200 - 100;
-    EXPECT_EQ(count_recent_dead_citizens({last_year}, year, 10), 1);
-    EXPECT_EQ(count_recent_dead_citizens({last_year}, year, 16800), 0);
+    EXPECT_EQ(count_recent_dead_citizens({&last_year}, year, 10), 1);
+    EXPECT_EQ(count_recent_dead_citizens({&last_year}, year, 16800), 0);
 }
 
 TEST_F(unit_death, ACitizenIsRecordedOnceAndTheTenthDeathCuesTheMusic)
@@ -207,7 +210,7 @@ TEST_F(unit_death, ACitizenIsRecordedOnceAndTheTenthDeathCuesTheMusic)
     EXPECT_EQ(cues, 1);
     EXPECT_EQ(plotinfo.dead_citizens.size(), 10u);
     EXPECT_EQ(plotinfo.citizens_lost_total, 9);  // out of its mind: not counted lost
-    EXPECT_EQ(plotinfo.dead_citizens.back().ghost_kind, 5);  // a berserker's violent ghost
+    EXPECT_EQ(plotinfo.dead_citizens.back()->ghost_kind, 5);  // a berserker's violent ghost
     berserk.die(false, 0, 0);
     EXPECT_EQ(plotinfo.dead_citizens.size(), 10u);
 
@@ -409,4 +412,53 @@ TEST_F(unit_death, TheCorpseCarriesTheDeadUnitsWounds)
     ASSERT_EQ(body->wounds.size(), 1u);
     ASSERT_EQ(body->wounds[0]->parts.size(), 1u);
     EXPECT_EQ(body->wounds[0]->parts[0]->bleeding, 6);
+}
+
+TEST_F(unit_death, ThoseInSightWitnessTheDeathAndTheIncidentRemembersIt)
+{
+    unitst &victim = make_unit(1, 3, 4);
+    unitst &killer = make_unit(2, 4, 4);
+    unitst &onlooker = make_unit(3, 10, 10);
+    unitst &sleeper = make_unit(4, 5, 5);
+    unitst &blind = make_unit(6, 6, 5);  // needs eyes and has none
+    for (unitst *u : {&killer, &onlooker, &sleeper, &blind}) u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    for (unitst *u : {&killer, &onlooker, &sleeper}) u->caste_flags.set_flag(CASTE_RAW_FLAG_EXTRAVISION);
+    sleeper.unconscious = 5;
+    victim.relationship_ids[4] = killer.id;
+    victim.body_part_status.assign(1, 0);
+    victim.die(false, 0, 0);
+
+    const incidentst *incident = find_in_id_vector(world.incidents, victim.incident_id);
+    ASSERT_NE(incident, nullptr);
+    EXPECT_EQ(incident->type, INCIDENT_TYPE_DEATH);
+    EXPECT_EQ(incident->death_cause, 0);
+    EXPECT_EQ(incident->participants[0].unit_id, victim.id);
+    EXPECT_EQ(incident->participants[1].unit_id, killer.id);
+    EXPECT_EQ(incident->x, 3 + 48 * world.region_x);
+    EXPECT_EQ(incident->witnesses, (std::vector<int32_t>{killer.id, onlooker.id}));
+    ASSERT_EQ(onlooker.incident_reports.size(), 1u);
+    EXPECT_EQ(onlooker.incident_reports[0]->incident_id, incident->id);
+    EXPECT_TRUE(sleeper.incident_reports.empty());
+    EXPECT_TRUE(blind.incident_reports.empty());
+
+    // A slaughtered animal leaves no incident.
+    unitst &beast = make_unit(5, 6, 6);
+    beast.body_part_status.assign(1, 0);
+    const size_t before = world.incidents.size();
+    beast.die(false, DEATH_CAUSE_SLAUGHTER, DEATH_OPTION_NO_FORBID);
+    EXPECT_EQ(world.incidents.size(), before);
+    EXPECT_EQ(beast.incident_id, -1);
+}
+
+TEST_F(unit_death, DestroyingATileKillsWhoStandsThereButAGhostOnlyDropsItsLoad)
+{
+    unitst &caught = make_unit(1, 5, 5);
+    unitst &ghost = make_unit(2, 5, 5);
+    unitst &beside = make_unit(3, 6, 5);
+    caught.body_part_status.assign(1, 0);
+    ghost.flags3 |= UNIT_FLAGS3_GHOST;
+    destroy_tile_contents(world, 5, 5, 0, 30);
+    EXPECT_TRUE(caught.flags2 & KILLED);
+    EXPECT_FALSE(ghost.flags2 & KILLED);
+    EXPECT_FALSE(beside.flags2 & KILLED);
 }

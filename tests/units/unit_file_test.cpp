@@ -78,6 +78,11 @@ struct unit_file : ::testing::Test {
         unit.squad_position = 1;
         unit.item_sets[2] = {5, 9};
         unit.mood = 5;
+        unit.mood_copy = 3;
+        unit.corpse_item_ids = {70, 71};
+        unit.demands.push_back({0, 3, 21, -1, 0, 70000, 12, 15000});
+        unit.demand_countdown = 400;
+        unit.mandate_countdown = 600;
         unit.relationship_ids[1] = 99;
         unit.money = 30;
         unit.labors[3] = 1;
@@ -141,6 +146,14 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.squad_position, 1);
         EXPECT_EQ(back.item_sets[2], (std::vector<int32_t>{5, 9}));
         EXPECT_EQ(back.relationship_ids[1], 99);
+        EXPECT_EQ(back.mood_copy, 3);
+        EXPECT_EQ(back.corpse_item_ids, (std::vector<int32_t>{70, 71}));
+        ASSERT_EQ(back.demands.size(), 1u);
+        EXPECT_EQ(back.demands[0].place, 3);
+        EXPECT_EQ(back.demands[0].mat_index, 70000);
+        EXPECT_EQ(back.demands[0].timeout, 15000);
+        EXPECT_EQ(back.demand_countdown, 400);
+        EXPECT_EQ(back.mandate_countdown, 600);
         EXPECT_EQ(back.labors[3], 1);
         EXPECT_EQ(back.physical_attrs[0].value, 1234);
         ASSERT_EQ(back.holds.size(), 1u);

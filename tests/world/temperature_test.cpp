@@ -103,8 +103,8 @@ TEST_F(temperature_test, ShallowWaterFreezesToPlainIceDeepWaterToSolidIce)
   EXPECT_EQ(map_get_liquid_depth(world, 2, 2, 1), 0);
   EXPECT_EQ(b->find_frozen_liquid()->stored_tiletype[2][2], TILETYPE_LAYER_FLOOR_1);
   EXPECT_EQ(world.get_tiletype(4, 4, 1), TILETYPE_ICE_ROUGH_WALL);
-  EXPECT_TRUE(world.items.play_items.empty()) << "what lay there is encased";
-  EXPECT_TRUE(item->flags & 0x20000);
+  EXPECT_TRUE(item->flags & ITEM_FLAG_ENCASED) << "what lay there is encased";
+  EXPECT_EQ(world.items.encased_items, std::vector<itemst *>{item});
   EXPECT_EQ(world.get_tiletype(4, 4, 2), TILETYPE_ICE_OVER_OPEN) << "solid ice roofs the open tile above";
 }
 

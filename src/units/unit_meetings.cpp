@@ -1,0 +1,71 @@
+#include "units/unit_meetings.h"
+
+#include "core/random.h"
+#include "defs/professions.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t REACTION_PLAIN = 165;
+constexpr int32_t NEED_SELF_EXAMINATION = 11, NEED_THINK_ABSTRACTLY = 28;
+constexpr int32_t NEED_UNMET = -1000;
+
+// The level of the last badly unmet need of the kind, 0 when none is.
+int32_t unmet_need(const personalityst &p, int32_t type)
+{
+    int32_t level = 0;
+    for (const need_entryst *n : p.need)
+        if (n && n->type == type && n->level <= NEED_UNMET) level = n->level;
+    return level;
+}
+
+}  // namespace
+
+bool advance_meeting(unitst &unit, meeting_actionst &meeting)
+{
+    (void)unit;
+    if (meeting.in_progress) return false;
+    if (!find_unit_by_id(world.units_all, meeting.target_id)) return true;
+    if (meeting.flags & MEETING_WAIT_NOT_DRAWN) {
+        meeting.wait = int16_t(20 + random_below_int(20));
+        meeting.flags &= ~MEETING_WAIT_NOT_DRAWN;
+    }
+    if (meeting.wait > 0) {
+        --meeting.wait;
+        return false;
+    }
+    return true;
+}
+
+void choose_meeting_reactions(const unitst &a, const unitst &b, int32_t &ra, int32_t &rb)
+{
+    ra = rb = REACTION_PLAIN;
+    auto young = [](const unitst &u) { return u.profession == PROFESSION_CHILD || u.profession == PROFESSION_BABY; };
+    if (young(a) || young(b) || !a.current_soul || !b.current_soul) return;
+    const personalityst &pa = a.current_soul->personality, &pb = b.current_soul->personality;
+    const int32_t a1 = unmet_need(pa, NEED_SELF_EXAMINATION), a2 = unmet_need(pa, NEED_THINK_ABSTRACTLY);
+    const int32_t b1 = unmet_need(pb, NEED_SELF_EXAMINATION), b2 = unmet_need(pb, NEED_THINK_ABSTRACTLY);
+    if (a1 > NEED_UNMET && a2 > NEED_UNMET && b1 > NEED_UNMET && b2 > NEED_UNMET) {
+        if (pa.stress >= 10000 && pa.stress >= pb.stress) {
+            ra = 274;
+            rb = 275;
+        } else if (pb.stress >= 10000) {
+            rb = 274;
+            ra = 275;
+        }
+        return;
+    }
+    if ((a2 < a1 && a2 < b1) || (b2 < a1 && b2 < b1)) {
+        ra = rb = 271;
+    } else if (a1 < b1) {
+        ra = 272;
+        rb = 273;
+    } else {
+        rb = 272;
+        ra = 273;
+    }
+}

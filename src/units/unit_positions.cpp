@@ -1,0 +1,135 @@
+#include "units/unit_positions.h"
+
+#include <algorithm>
+
+#include "core/id_vector.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building_civzone.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+namespace {
+
+bool in_entities(int32_t entity_id, int32_t a, int32_t b)
+{
+    return (a == -1 && b == -1) || entity_id == a || entity_id == b;
+}
+
+int32_t government_id() { return plotinfo.site_government ? plotinfo.site_government->id : -1; }
+
+// The largest value of one field over the offices held in the player's
+// civilisation or the keepstead's government.
+int32_t keepstead_max(const unitst &unit, int32_t entity_positionst::*field)
+{
+    const int32_t civ = plotinfo.civ_id, gov = government_id();
+    int32_t best = 0;
+    for_each_held_position(unit, [&](const historical_entityst &e, const entity_positionst &p) {
+        if ((e.id == civ || e.id == gov) && p.*field > best) best = p.*field;
+    });
+    return best;
+}
+
+}  // namespace
+
+void for_each_held_position_fn(const unitst &unit,
+                               void (*visit)(void *ctx, const historical_entityst &, const entity_positionst &),
+                               void *ctx)
+{
+    if (unit.hist_figure_id == -1) return;
+    const history_figurest *figure = world.history.find_figure(unit.hist_figure_id);
+    if (!figure) return;
+    for (const histfig_entity_linkst *link : figure->entity_links) {
+        if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+        const historical_entityst *entity = find_entity_by_id(world.entities, link->entity_id);
+        if (!entity) continue;
+        const entity_position_assignmentst *assignment =
+            get_from_global_id_vector(link->get_position_profile_id(), entity->positions.assignments);
+        if (!assignment) continue;
+        const entity_positionst *position = get_from_global_id_vector(assignment->position_id, entity->positions.own);
+        if (position) visit(ctx, *entity, *position);
+    }
+}
+
+int32_t get_best_precedence(const unitst &unit, int32_t a, int32_t b)
+{
+    int32_t best = PRECEDENCE_NONE;
+    for_each_held_position(unit, [&](const historical_entityst &e, const entity_positionst &p) {
+        if (in_entities(e.id, a, b)) best = std::min<int32_t>(best, p.precedence);
+    });
+    return best;
+}
+
+int32_t get_precedence_level(const unitst &unit, int32_t a, int32_t b)
+{
+    const int32_t p = get_best_precedence(unit, a, b);
+    return p == PRECEDENCE_NONE ? 0 : (PRECEDENCE_NONE - p) / 150 + 1;
+}
+
+bool holds_position_with_flag(const unitst &unit, int32_t flag, int32_t a, int32_t b)
+{
+    bool found = false;
+    for_each_held_position(unit, [&](const historical_entityst &e, const entity_positionst &p) {
+        if (in_entities(e.id, a, b) && p.flags.is_set(flag)) found = true;
+    });
+    return found;
+}
+
+int32_t get_demand_max(const unitst &unit) { return keepstead_max(unit, &entity_positionst::demand_max); }
+int32_t get_mandate_max(const unitst &unit) { return keepstead_max(unit, &entity_positionst::mandate_max); }
+int32_t get_required_boxes(const unitst &unit) { return keepstead_max(unit, &entity_positionst::required_box); }
+int32_t get_required_cabinets(const unitst &unit)
+{
+    return keepstead_max(unit, &entity_positionst::required_cabinet);
+}
+int32_t get_required_racks(const unitst &unit) { return keepstead_max(unit, &entity_positionst::required_rack); }
+int32_t get_required_stands(const unitst &unit) { return keepstead_max(unit, &entity_positionst::required_stand); }
+
+room_valuesst get_held_position_room_requirements(const unitst &unit)
+{
+    room_valuesst r;
+    for_each_held_position(unit, [&](const historical_entityst &, const entity_positionst &p) {
+        r.office = std::max(r.office, p.req_throne);
+        r.bedroom = std::max(r.bedroom, p.req_bedroom);
+        r.dining = std::max(r.dining, p.req_dining);
+        r.tomb = std::max(r.tomb, p.req_tomb);
+    });
+    return r;
+}
+
+room_valuesst get_owned_room_values(unitst &unit)
+{
+    room_valuesst r;
+    for (buildingst *b : unit.owned_buildings) {
+        auto *zone = dynamic_cast<building_civzonest *>(b);
+        if (!zone) continue;
+        int32_t *slot = nullptr;
+        switch (zone->type) {
+        case CIVZONE_TYPE_OFFICE: slot = &r.office; break;
+        case CIVZONE_TYPE_BEDROOM: slot = &r.bedroom; break;
+        case CIVZONE_TYPE_DINING_HALL: slot = &r.dining; break;
+        case CIVZONE_TYPE_TOMB: slot = &r.tomb; break;
+        default: continue;
+        }
+        *slot = std::max(*slot, zone->get_room_value(&unit));
+    }
+    return r;
+}
+
+int32_t keepstead_precedence(const unitst &unit)
+{
+    return get_best_precedence(unit, plotinfo.civ_id, government_id());
+}
+
+bool holds_responsibility(const unitst &unit, int32_t responsibility, int32_t entity_id)
+{
+    if (responsibility < 0 || responsibility >= ENTITY_RESPONSIBILITY_COUNT) return false;
+    bool found = false;
+    for_each_held_position(unit, [&](const historical_entityst &e, const entity_positionst &p) {
+        if ((entity_id == -1 || e.id == entity_id) && p.responsibilities[responsibility]) found = true;
+    });
+    return found;
+}
