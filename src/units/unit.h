@@ -298,7 +298,7 @@ struct unitst {
     int32_t population_id = -1;         // the entity population it came from (its index)
     int32_t population_identity = -1;   // the identity value of the link it was made from
     int32_t cultural_identity = -1;     // the culture it was raised in
-    int32_t schedule_id = -1;           // its daily schedule, -1 none
+    int32_t schedule_id = -1;           // its daily schedule at its site (world.schedules), -1 none
     // The site a unit made for a site's inhabitants belongs to and what it
     // does there; owned, null for other units; not saved yet.
     std::unique_ptr<unit_site_membershipst> site_membership;
@@ -1110,9 +1110,6 @@ struct unitst {
     // of its caste, made on the first alarm call. Not saved yet.
     int32_t invasion_id = -1;
     std::vector<int32_t> sound_cooldowns;
-    // The order the unit's squad position follows, else the squad's first
-    // order; null without one (units/unit_hostility.cpp).
-    squad_orderst *get_current_squad_order() const;
     // A unit summoned for a while: ticks until it vanishes (0 never). Time
     // spent on and off patrol duty by a soldier of the player's people. Not
     // saved yet.
@@ -1184,8 +1181,6 @@ struct unitst {
     void decide_adventure_action(unit_situationst &situation);
     void advance_adventure_unit();
     int32_t squad_id = -1, squad_position = -1;  // saved
-    // The daily schedule (world.schedules) a figure's unit keeps at its site; -1 none.
-    int32_t schedule_id = -1;
     // Carries out the chosen behaviour this tick (units/actions/behaviour_dispatch.cpp).
     void carry_out_behaviour(const unit_behaviour_choicest &choice, unit_situationst &situation);
     // Leaves the activities the unit's squad position links it to, and

@@ -479,13 +479,3 @@ void unitst::play_alert_sound(int32_t sound, int16_t x, int16_t y, int16_t z)
     report_unit_message(*world.adventurer, ANN_CREATURE_SOUND, "You hear " + s.text_3, 7, 0, x, y, z);
 }
 
-squad_orderst *unitst::get_current_squad_order() const
-{
-    const squadst *squad = squad_id == -1 ? nullptr : get_from_global_id_vector(squad_id, world.squads);
-    if (!squad) return nullptr;
-    if (squad_position >= 0 && size_t(squad_position) < squad->positions.size()) {
-        const squad_positionst *position = squad->positions[size_t(squad_position)];
-        if (position && !position->orders.empty() && position->orders.front()) return position->orders.front();
-    }
-    return squad->orders.empty() ? nullptr : squad->orders.front();
-}
