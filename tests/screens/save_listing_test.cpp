@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/version.h"
 #include "core/compressed_file.h"
+#include "core/version.h"
 #include "persist/save_headers.h"
 #include "screens/save_listing.h"
 #include "screens/support/front_end_fixture.h"
