@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/version.h"
 #include "core/compressed_file.h"
 #include "persist/save_headers.h"
 #include "screens/save_listing.h"
@@ -185,7 +186,7 @@ TEST_F(SaveListing, HeadersReadBackAndOlderFilesMakeUpTheirIdentity)
 
 TEST_F(SaveListing, VersionsOutOfRangeAndMarkedWorldsAreSkippedSilently)
 {
-    write_save(pref_save("newer"), sample_save("A", "x", 1, 0), 3548);
+    write_save(pref_save("newer"), sample_save("A", "x", 1, 0), CURRENT_SAVE_VERSION + 1);
     write_save(pref_save("older"), sample_save("A", "x", 1, 0), 2046);
     write_save(pref_save("oldest_loadable"), sample_save("A", "x", 1, 0), 2047, false);
     write_world(pref_save("marked"), sample_world("W", ""), 1);

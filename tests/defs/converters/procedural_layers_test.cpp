@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "defs/converters/procedural_layers.h"
 #include "defs/support/errorlog_capture.h"
 #include "world/world.h"
@@ -145,7 +146,7 @@ TEST(ProceduralLayers, OlderSpellingsEndAfterVersion3541)
       EXPECT_EQ(procedural_layer_from_token(c.token, false), c.new_world) << c.token;
     }
   }
-  EXPECT_EQ(world.definitions_version, 3547);  // a world made in this run
+  EXPECT_EQ(world.definitions_version, CURRENT_SAVE_VERSION);  // a world made in this run
   EXPECT_EQ(procedural_layer_from_token("BEAST_SNAKE_ORGANIC", false), -1);
 }
 
