@@ -262,7 +262,7 @@ namespace {
 // The population pass of a full build: in keepstead mode the pending spoor
 // waits while the army standing on the tile leaves the world; in adventure
 // mode the spoor is taken in.
-TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmy)
+TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNothing)
 {
   region_detailsst *own = get_region_details(data, 1, 1, true, true);
   const int32_t saved_mode = gamemode;
@@ -285,6 +285,15 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmy)
     free_local_map(world);
     allocate_map_index(world, 3, 3, 20);
   }
+  // A band request runs no population step: the army stays.
+  armyst *army = army_pool_take_slot();
+  army->id = 2;
+  army->pos_x = 49, army->pos_y = 50;
+  world.armies.push_back(army);
+  generate_embark_tile(world, *own, 0, 0, false, world.region_z + 3);
+  EXPECT_EQ(world.armies.size(), 1u);
+  remove_army(*army);
+  world.armies.clear();
   gamemode = saved_mode;
 }
 
