@@ -3,16 +3,22 @@
 // a full build of a land tile.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <memory>
+#include <tuple>
+#include <vector>
+
 #include "count_allocations.h"
 #include "core/random.h"
 #include "world/map_access.h"
 #include "world/world.h"
 #include "world/map_event_lists.h"
-#include "worldgen/local_map/deep_features.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -50,7 +56,7 @@ void owner_and_surface_grids(benchmark::State &state)
   bench_worldst w;
   const region_detailsst *own = find_region_details(w.data, 7, 7);
   const embark_tile_requestst request = make_embark_tile_request(w.data, *own, 4, 4, true, -1);
-  embark_buildst build{world, w.data, request, 12, {}, {}, {}, {}};
+  embark_buildst build{world, w.data, request, 12, {}, {}, {}, {}, {}};
   survey_neighbourhood(build);
   push_random_seed(uint32_t(request.seed));
   const int64_t before = allocations.load();
@@ -76,27 +82,38 @@ void full_build(benchmark::State &state)
 }
 BENCHMARK(full_build)->Unit(benchmark::kMillisecond);
 
-// A full build with a deep special tube and a deep surface portal carved
-// through the tile's lower levels.
+// A full build of a tile whose feature list holds two cavern layers and a
+// deep special tube and a deep surface portal between them.
 void full_build_with_deep_features(benchmark::State &state)
 {
   bench_worldst w;
-  const region_detailsst *own = find_region_details(w.data, 7, 7);
-  deep_feature_sitest site;
-  site.x0 = 4 * 48, site.y0 = 4 * 48, site.z_origin = world.region_z;
-  site.box = {site.x0, site.x0 + 47, site.y0, site.y0 + 47, 0, 149};
-  site.local_feature = 0;
-  tube_layersst tube;
-  tube.upper = 1, tube.lower = 3;
-  tube.z_top[1] = 80, tube.z_bottom[1] = 70, tube.z_top[3] = 40;
-  const portal_layersst portal{90, 80, 79, 60};
-  for (auto _ : state) {
-    generate_embark_tile(world, *own, 4, 4, true, -1);
-    push_random_seed(11);
-    carve_deep_special_tube(world, site, tube);
-    carve_deep_surface_portal(world, site, portal);
-    pop_random_generator();
+  region_detailsst *own = find_region_details(w.data, 7, 7);
+  std::vector<feature_layer_entryst *> &entries = own->feature_layers[4][4];
+  for (auto [depth, bottom, top] : {std::tuple{1, 70, 80}, std::tuple{3, 40, 50}}) {
+    auto *region = new world_underground_regionst();
+    region->id = int32_t(w.data.underground_regions.size());
+    region->depth = int16_t(depth);
+    region->feature_init = make_feature_init(FEATURE_SUBTERRANEAN_FROM_LAYER);
+    w.data.underground_regions.push_back(region);
+    auto *entry = new feature_layer_entryst();
+    entry->global_feature = region->id;
+    entry->z_bottom = int16_t(bottom), entry->z_top = int16_t(top);
+    entries.push_back(entry);
   }
+  w.data.chunk_index.assign(2, std::vector<chunk_index_entryst *>(2, nullptr));
+  auto *chunk = new chunk_index_entryst();
+  chunk->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+  w.data.chunk_index[0][0] = chunk;
+  for (int16_t kind : {int16_t(FEATURE_DEEP_SPECIAL_TUBE), int16_t(FEATURE_DEEP_SURFACE_PORTAL)}) {
+    auto &list = (*chunk->feature_cells)[7][7];
+    list.push_back(make_feature_init(kind));
+    list.back()->top_layer_depth = 1, list.back()->bottom_layer_depth = 3;
+    auto *entry = new feature_layer_entryst();
+    entry->local_feature = int16_t(list.size() - 1);
+    entry->seed = 11 + kind;
+    entries.push_back(entry);
+  }
+  for (auto _ : state) generate_embark_tile(world, *own, 4, 4, true, -1);
   destroy_map_event_lists(world);
 }
 BENCHMARK(full_build_with_deep_features)->Unit(benchmark::kMillisecond);

@@ -408,17 +408,18 @@ TEST_F(load_game, RefusedSavesEndAtTheTitleWithTheirReason)
     struct row {
         const char *name;
         std::function<void()> damage;
-        const char *logged;
+        std::string logged;
     };
     const std::filesystem::path file = sav("region1");
     const std::vector<uint8_t> good = read_whole_file(file.string());
     for (const row &r : {
              row{"a newer version", [&] {
                      std::vector<uint8_t> b = good;
-                     b[0] = 0xDD;  // 3549
+                     b[0] = uint8_t((CURRENT_SAVE_VERSION + 1) & 0xFF);
                      write_whole_file(file.string(), b);
                  },
-                 "Could not load the save region1: it was saved by a newer version (3549)"},
+                 "Could not load the save region1: it was saved by a newer version (" +
+                     std::to_string(CURRENT_SAVE_VERSION + 1) + ")"},
              row{"a missing file", [&] { std::filesystem::remove(file); },
                  "Could not load the save region1: world.sav is missing"},
              row{"a truncated file", [&] {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/version.h"
 #include "core/compressed_file.h"
 #include "core/version.h"
 #include "persist/save_headers.h"

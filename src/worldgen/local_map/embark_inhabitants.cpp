@@ -302,7 +302,7 @@ void place_site_inhabitants(worldst &world, world_sitest &site, const embark_til
   if (site.type != SITE_TYPE_FORTRESS_LIKE && s.owner) entity_get_soldier_professions(*s.owner, s.soldier_professions);
   for (site_unit_groupst &entry : realization.unit_groups) {
     if (entry.count < 1 || !in_tile(entry, request)) continue;
-    entry_contextst e{entry};
+    entry_contextst e{entry, nullptr, nullptr, false, false, nullptr, 0, 0, {}};
     const int32_t at = id_vector_search(world.cultural_identities, entry.link.cultural_identity_id);
     e.culture = at < 0 ? nullptr : world.cultural_identities[size_t(at)];
     if (e.culture) e.culture_entity = find_entity_by_id(world.entities, e.culture->civ_id);

@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "core/random.h"
+#include "history/army.h"
+#include "world/block_square_events.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
@@ -250,6 +253,48 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesTheTubeBetweenItsLayersAndACave
     }
   while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);
   while (!world.item_placements.empty()) world.item_placements.back()->destroy(world);
+}
+
+}  // namespace
+
+namespace {
+
+// The population pass of a full build: in keepstead mode the pending spoor
+// waits while the army standing on the tile leaves the world; in adventure
+// mode the spoor is taken in.
+TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNothing)
+{
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  const int32_t saved_mode = gamemode;
+  for (int32_t mode : {GAMEMODE_KEEPSTEAD, GAMEMODE_ADVENTURE}) {
+    SCOPED_TRACE(mode);
+    gamemode = mode;
+    armyst *army = army_pool_take_slot();
+    army->id = 1;
+    army->pos_x = 49, army->pos_y = 50;  // inside tile (0, 0) of square (1, 1)
+    world.armies.push_back(army);
+    world.stored_spoor.events.push_back(new block_square_event_spoorst());
+    world.stored_spoor.block_x.push_back(48);
+    world.stored_spoor.block_y.push_back(48);
+    world.stored_spoor.block_z.push_back(int16_t(world.region_z + 5));
+    generate_embark_tile(world, *own, 0, 0, true, -1);
+    EXPECT_TRUE(world.armies.empty());
+    EXPECT_EQ(world.stored_spoor.events.size(), mode == GAMEMODE_KEEPSTEAD ? 1u : 0u);
+    for (block_square_event_spoorst *e : world.stored_spoor.events) delete e;
+    world.stored_spoor = {};
+    free_local_map(world);
+    allocate_map_index(world, 3, 3, 20);
+  }
+  // A band request runs no population step: the army stays.
+  armyst *army = army_pool_take_slot();
+  army->id = 2;
+  army->pos_x = 49, army->pos_y = 50;
+  world.armies.push_back(army);
+  generate_embark_tile(world, *own, 0, 0, false, world.region_z + 3);
+  EXPECT_EQ(world.armies.size(), 1u);
+  remove_army(*army);
+  world.armies.clear();
+  gamemode = saved_mode;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The building blocks of putting units on a newly built embark tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
@@ -30,6 +31,7 @@
 #include "units/support/one_caste_creature.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "world/map_block.h"
+#include "world/tile_flags.h"
 #include "world/support_columns.h"
 #include "worldgen/local_map/embark_units.h"
 #include "worldgen/support/stone_tile_map.h"
@@ -374,6 +376,46 @@ TEST_F(embark_armies_test, ATrailPointLaysFootprintsFromItsEntryThroughTheCentre
   for (int32_t y = 17; y <= 22; ++y) EXPECT_TRUE(marked(23, y)) << y;
   EXPECT_FALSE(marked(16, 23)) << "the first tile of a walk has no step to lay";
   EXPECT_FALSE(marked(23, 16)) << "the walk ends on its target";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(embark_inhabitants_test, PeopleGoToTheirZonesOrTheNearestGatheringPlace)
+{
+  // A gathering zone centred on (30, 33): the people of block (7, 10) stand
+  // on its centre.
+  building_civzonest *gathering = camp_zone(22, 28, -1, -1);
+  gathering->centerx = 30, gathering->centery = 33;
+  entry(2, 7, 10);
+  push_random_seed(2);
+  const size_t before = world.units_active.size();
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  ASSERT_EQ(world.units_active.size(), before + 1);
+  EXPECT_EQ(world.units_active[before]->pos.x, 30);
+  EXPECT_EQ(world.units_active[before]->pos.y, 33);
+
+  // Three keyed zones whose every tile is taken by buildings and marked:
+  // after the draws that avoid them, people still stand in a zone.
+  std::vector<building_civzonest *> zones;
+  for (int32_t x1 : {2, 12, 40}) {
+    zones.push_back(camp_zone(5, x1, -1, 66));
+    for (int16_t x = int16_t(x1); x <= x1 + 4; ++x)
+      for (int16_t y = 10; y <= 14; ++y) set_occupancy_flags(world, x, y, 1, 1 | 32);
+  }
+  site_unit_groupst &keyed = entry(2, 7, 10, 3);
+  keyed.occupation_values[0] = 66;
+  keyed.occupation_extra_values[1] = 1;
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  ASSERT_EQ(world.units_active.size(), before + 4);
+  for (size_t i = before + 1; i < world.units_active.size(); ++i) {
+    const unitst &u = *world.units_active[i];
+    EXPECT_TRUE(std::any_of(zones.begin(), zones.end(), [&](const building_civzonest *z) {
+      return u.pos.x >= z->x1 && u.pos.x <= z->x2 && u.pos.y >= z->y1 && u.pos.y <= z->y2;
+    }));
+  }
 }
 
 }  // namespace
