@@ -784,6 +784,34 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   EXPECT_NE(dynamic_cast<viewscreen_dungeonmodest *>(get_top_screen()), nullptr);
 }
 
+TEST_F(AdventureStart, WithoutTheTutorialNoHelpOpensAndAPartyWithoutSitesStartsNowhereInParticular)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->include_tutorial = 0;
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_TRUE(screen->start_site_list.empty());
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+  EXPECT_EQ(screen->chosen_start_site, -1);
+  EXPECT_EQ(game.main_interface.help_popup.open, 0);
+}
+
+TEST_F(AdventureSetup, MembersSharingAStartSiteGiveOneEntry)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  for (int32_t site : {7, 3, 7, -1}) {
+    screen->party.push_back(new character_setupst());
+    screen->party.back()->start_site = site;
+  }
+  screen->open_start_site_step();
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_EQ(screen->start_site_list, (std::vector<int32_t>{3, 7}));
+}
+
 }  // namespace
 
 namespace {
@@ -1597,6 +1625,26 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
 }  // namespace
 
 namespace {
+
+TEST_F(MemberPages, PageListsDragButNotUnderTheHelpPopup)
+{
+  member->allowed_skills.clear();
+  for (int16_t skill = 0; skill < 60; ++skill) member->allowed_skills.push_back(skill);
+  const int32_t page = (gps.rows - 21) / 3;
+  enabler.mouse_left_held = true;
+  member->skill_dragging = 1;
+  set_mouse(R - 1, page * 3 + 14);
+  game.main_interface.help_popup.open = 1;
+  screen->logic();
+  EXPECT_EQ(member->skill_scroll, 0);
+  EXPECT_EQ(member->skill_dragging, 1);
+  game.main_interface.help_popup.open = 0;
+  screen->logic();
+  EXPECT_EQ(member->skill_scroll, 60 - page);
+  enabler.mouse_left_held = false;
+  screen->logic();
+  EXPECT_EQ(member->skill_dragging, 0);
+}
 
 TEST_F(MemberPages, ChangingTheDreamDrawsAnotherKindAndNewNeeds)
 {
