@@ -761,6 +761,12 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   member->kit_items[5].push_back(bar);
   for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
   ASSERT_EQ(screen->step, SETUP_START_SITE);
+  // The looks rolled on the way go with the adventurer.
+  member->body.caste_key = 0;
+  member->body.body_modifiers = {105};
+  member->body.weapon_grasp_part = 2;
+  member->birth_year = -20;
+  member->death_year = 60;
   set_mouse(0, 0, false);
   render_top();
   EXPECT_TRUE(shows("Go!"));
@@ -771,6 +777,10 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   EXPECT_TRUE(member->kit_items[5].empty());
   ASSERT_NE(world.adventurer, nullptr);
   EXPECT_EQ(world.adventurer->race, member->race);
+  EXPECT_EQ(world.adventurer->body_modifiers, std::vector<int32_t>{105});
+  EXPECT_EQ(world.adventurer->preferred_grasp_part, 2);
+  EXPECT_EQ(world.adventurer->birth_year, -20);
+  EXPECT_EQ(world.adventurer->old_year, 60);
   ASSERT_EQ(world.adventurer->inventory.size(), 1u);
   EXPECT_EQ(world.adventurer->inventory[0]->item, bar);
   EXPECT_NE(world.adventurer->pos.x, -30000);
