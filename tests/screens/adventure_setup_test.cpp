@@ -25,6 +25,7 @@
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
@@ -1095,6 +1096,46 @@ TEST_F(KitPickers, AnimalsAreBoughtNamedAndGivenBackForTheirPrice)
   ASSERT_TRUE(remove_kit_animal(member, 0, 5));
   EXPECT_TRUE(member.animals.empty());
   EXPECT_EQ(member.equipment_points, 1000);
+}
+
+TEST_F(KitPickers, OnlyAMemberOfACivilisationWhoPlaysBringsItsBestInstrument)
+{
+  itemdef_handlerst &defs = world.raws.itemdefs;
+  const struct {
+    int16_t skill;
+    int32_t value;
+    bool skipped;
+  } instruments[] = {{SKILL_PLAY_KEYBOARD_INSTRUMENT, 3, false},
+                     {SKILL_PLAY_STRINGED_INSTRUMENT, 9, false},
+                     {SKILL_PLAY_STRINGED_INSTRUMENT, 6, false},
+                     {SKILL_PLAY_STRINGED_INSTRUMENT, 1, true}};
+  for (int16_t i = 0; i < 4; ++i) {
+    auto *def = static_cast<itemdef_instrumentst *>(defs.create(ITEMDEF_TYPE_INSTRUMENT));
+    def->music_skill = instruments[i].skill;
+    def->value = instruments[i].value;
+    if (instruments[i].skipped) def->flags.set_flag(1);
+    offer(23, ITEM_TYPE_INSTRUMENT, i);
+  }
+  member.skill_levels[SKILL_PLAY_KEYBOARD_INSTRUMENT] = 1;
+  member.skill_levels[SKILL_PLAY_STRINGED_INSTRUMENT] = 2;
+  buy_default_kit(member);
+  EXPECT_TRUE(member.kit_items[23].empty());  // an outsider brings none
+
+  historical_entityst civ;
+  civ.id = 4;
+  civ.type = 0;
+  world.entities.push_back(&civ);
+  member.civ = 4;
+  member.equipment_points = 1000;
+  buy_default_kit(member);
+  std::erase(world.entities, &civ);
+  ASSERT_EQ(member.kit_items[23].size(), 1u);
+  EXPECT_EQ(member.kit_items[23][0]->get_subtype(), 2);  // played best, then cheapest
+  member.skill_levels[SKILL_PLAY_STRINGED_INSTRUMENT] = 0;
+  member.skill_levels[SKILL_PLAY_KEYBOARD_INSTRUMENT] = 0;
+  member.equipment_points = 0;
+  EXPECT_EQ(pick_kit_instrument(member), nullptr);  // too few points: only noted
+  EXPECT_EQ(member.pending_item[1], 0);
 }
 
 TEST_F(KitPickers, ClothingOfAnotherTypeReturnsAtOnce)
