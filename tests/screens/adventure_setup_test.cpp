@@ -295,6 +295,23 @@ TEST_F(AdventureSetup, AFreshScreenWaitsOnTheModeStepWithTheModesTheWorldOffers)
   EXPECT_EQ(screen.race_options[0]->flags, RACE_OPTION_HERO);
 }
 
+TEST_F(AdventureSetup, WithoutChosenItsLabelIsGreyAndItsTextDarkRed)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  ASSERT_EQ(screen->chosen_mode_available, 0);
+  set_mouse(0, 0, false);
+  render_top();
+  auto foreground_is = [](int32_t x, int32_t y, int32_t colour) {
+    const uint8_t *fg = scoped_screen::cell(x, y).fg;
+    return std::equal(fg, fg + 3, gps.palette[colour]);
+  };
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Chosen", x, y));
+  EXPECT_TRUE(foreground_is(x, y, 8));  // dark grey
+  ASSERT_TRUE(find_seen("Chosen mode is", x, y));
+  EXPECT_TRUE(foreground_is(x, y, 4));  // dark red
+}
+
 TEST_F(AdventureSetup, WithSoundOffNothingPlaysAndWithSoundOnTheMusicStartsOnce)
 {
   {
