@@ -1739,6 +1739,17 @@ TEST_F(MemberPages, ChangingTheDreamDrawsAnotherKindAndNewNeeds)
   EXPECT_TRUE(personality.need.empty());
 }
 
+TEST_F(MemberPages, WhenEveryAttributeFitsTheListEndsTwoColumnsLeftOfTheMiddle)
+{
+  set_grid_rows(80);  // (80 - 21) / 3 = 19 rows: no scroll bar
+  member->attribute_points = 100;
+  set_mouse(0, 0, false);
+  render_top();
+  const int32_t A = M - 2;
+  EXPECT_EQ(seen_row(17, A - 15, 5), "5 pts");
+  EXPECT_EQ(seen_row(17 + 3 * 18, A - 15, 5), "5 pts");  // the last attribute is shown too
+}
+
 TEST_F(MemberPages, ATallGridShowsEveryValueAndFacetRow)
 {
   set_grid_rows(104);
