@@ -12,6 +12,7 @@
 #include "render/derived_textures.h"
 #include "render/screen.h"
 #include "render/support/render_fixture.h"
+#include "render/support/surface_levels.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
 #include "units/support/one_caste_creature.h"
@@ -47,15 +48,7 @@ class CreaturePortraits : public ::testing::Test {
     SDL_UnlockSurface(s);
     return id;
   }
-  int level(int32_t id, int x, int y)
-  {
-    SDL_Surface *s = enabler.textures->get_surface(id);
-    SDL_LockSurface(s);
-    const uint8_t *p = derived::pixel(s, x, y);
-    const int out = p[3] ? p[0] : -1;
-    SDL_UnlockSurface(s);
-    return out;
-  }
+  int level(int32_t id, int x, int y) { return surface_level(id, x, y, -1); }
 
   static constexpr int32_t slots[] = {TS_DEFAULT_PORTRAIT_BACKGROUND, TS_DEFAULT_PORTRAIT_BACKGROUND_SELECTED,
                                       TS_DEFAULT_PORTRAIT_FRAME,       TS_CHOSEN_PORTRAIT_FRAME,
