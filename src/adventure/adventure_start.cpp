@@ -73,6 +73,19 @@ void take_personality(unitst &unit, character_setupst &setup)
   to.need.swap(setup.personality.need);
 }
 
+// The rolled looks and dates, once the member's appearance was rolled.
+void take_looks(unitst &unit, const character_setupst &setup)
+{
+  const creature_bodyst &body = setup.body;
+  if (body.caste_key == -1) return;
+  unit.body_modifiers = body.body_modifiers;
+  unit.part_modifiers = body.part_modifiers;
+  unit.preferred_grasp_part = body.weapon_grasp_part;
+  unit.birth_year = setup.birth_year;
+  unit.birth_time = setup.birth_season_count;
+  unit.old_year = setup.death_year;
+}
+
 void take_kit_items(unitst &unit, character_setupst &setup)
 {
   for (int32_t category = 0; category < EQUIPMENT_CATEGORY_COUNT; ++category) {
@@ -98,6 +111,7 @@ unitst *make_new_adventurer(character_setupst &setup)
   unit->name = setup.name;
   if (setup.profession >= 0) unit->profession = unit->profession2 = setup.profession;
   apply_attribute_levels(*unit, setup);
+  take_looks(*unit, setup);
   take_personality(*unit, setup);
   for (int16_t skill = 0; skill < SETUP_SKILL_COUNT; ++skill) {
     const int32_t rating = setup.skill_levels[skill] + setup.background_skill_bonus[skill];

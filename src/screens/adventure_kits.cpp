@@ -17,6 +17,7 @@
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "screens/new_game_helpers.h"
+#include "defs/item/itemdef_instrument.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -163,6 +164,47 @@ itemst *pick_kit_flask(character_setupst &member)
 {
   return buy_kit_pick(member, {CATEGORY_KIT_FLASKS}, KIT_CHEAPEST, 1,
                       [](const kit_optionst &option) { return option.item_type == ITEM_TYPE_FLASK; });
+}
+
+itemst *pick_kit_instrument(character_setupst &member)
+{
+  constexpr int32_t CATEGORY_KIT_INSTRUMENTS = 23;
+  constexpr int32_t INSTRUMENT_FLAG_SKIPPED = 1;
+  member.pending_item[0] = -1;
+  const std::vector<itemdefst *> &instruments = world.raws.itemdefs.instruments;
+  std::vector<const kit_optionst *> chosen;
+  int32_t best_rank = 0;
+  int64_t best_cost = 0;
+  for (const kit_optionst *option : member.available_items.categories[CATEGORY_KIT_INSTRUMENTS]) {
+    if (!option || option->item_type != ITEM_TYPE_INSTRUMENT) continue;
+    const auto *def = definition_of<itemdef_instrumentst>(instruments, option->item_subtype);
+    if (!def || def->flags.is_set(INSTRUMENT_FLAG_SKIPPED)) continue;
+    const int32_t rank =
+        def->music_skill >= 0 && def->music_skill < SETUP_SKILL_COUNT ? member.skill_levels[def->music_skill] : 0;
+    const int64_t cost = option_value(*option);
+    if (chosen.empty() || rank > best_rank || (rank == best_rank && cost < best_cost)) {
+      chosen.assign(1, option);
+      best_rank = rank;
+      best_cost = cost;
+    } else if (rank == best_rank && cost == best_cost) {
+      chosen.push_back(option);
+    }
+  }
+  if (chosen.empty()) return nullptr;
+  const kit_optionst &pick = *chosen[chosen.size() == 1 ? 0 : random_below(uint32_t(chosen.size()))];
+  member.pending_item[0] = pick.item_type;
+  member.pending_item[1] = pick.item_subtype;
+  member.pending_item[2] = pick.mat_type;
+  member.pending_item[3] = pick.mat_index;
+  if (member.equipment_points < best_cost) return nullptr;
+  itemst *item =
+      item_handlerst_create_item(pick.item_type, pick.item_subtype, pick.mat_type, pick.mat_index, member.civ, true);
+  if (!item) return nullptr;
+  member.equipment_points -= int32_t(best_cost);
+  item->flags |= ITEM_FLAG_SITE_FURNISHING;
+  if (auto *crafted = dynamic_cast<item_craftedst *>(item)) crafted->maker_race = member.race;
+  member.kit_items[CATEGORY_KIT_INSTRUMENTS].push_back(item);
+  return item;
 }
 
 itemst *pick_kit_clothing(character_setupst &member, int16_t item_type, int16_t subtype)

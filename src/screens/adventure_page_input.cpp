@@ -154,6 +154,14 @@ void buy_default_kit(character_setupst &member)
   pick_kit_food(member);
   pick_kit_flask(member);
   pick_kit_tool(member, TOOL_USE_SMALL_OBJECT_STORAGE);
+  // Only a member of a civilisation brings an instrument, and only one it plays.
+  if (member.civ != -1 && find_entity_by_id(world.entities, member.civ)) {
+    const int32_t plays = std::max({member.skill_levels[SKILL_PLAY_KEYBOARD_INSTRUMENT],
+                                    member.skill_levels[SKILL_PLAY_STRINGED_INSTRUMENT],
+                                    member.skill_levels[SKILL_PLAY_WIND_INSTRUMENT],
+                                    member.skill_levels[SKILL_PLAY_PERCUSSION_INSTRUMENT]});
+    if (plays >= 1) pick_kit_instrument(member);
+  }
 }
 
 bool viewscreen_setupadventurest::turn_page(ui_key_set &keys, character_setupst &member, int32_t page)

@@ -179,15 +179,55 @@ void viewscreen_setupadventurest::drag_lists()
     if (game.main_interface.help_popup.open) return;
     if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
     character_setupst &member = *party[size_t(current_member)];
+    auto drag = [](int32_t &scroll, uint8_t &flag, int32_t count, int32_t list_page, int32_t top, int32_t bottom) {
+      bool dragging = flag != 0;
+      drag_setup_list(scroll, dragging, count, list_page, top, bottom);
+      flag = dragging ? 1 : 0;
+    };
     if (member.page == PAGE_BACKGROUND && member.background_tab >= 0 && member.background_tab <= 2) {
       const int32_t tab = member.background_tab;
       const int32_t background_page = (H - (tab == 2 ? 34 : 30)) / 3;
       int32_t *const scrolls[3] = {&member.home_site_scroll, &member.occupation_scroll, &member.belief_scroll};
       uint8_t *const drags[3] = {&member.home_site_dragging, &member.occupation_dragging, &member.belief_dragging};
       const size_t counts[3] = {member.home_sites.size(), member.occupation_kinds.size(), member.belief_kinds.size()};
-      bool dragging = *drags[tab];
-      drag_setup_list(*scrolls[tab], dragging, int32_t(counts[tab]), background_page, 26, background_page * 3 + 23);
-      *drags[tab] = dragging;
+      drag(*scrolls[tab], *drags[tab], int32_t(counts[tab]), background_page, 26, background_page * 3 + 23);
+    } else if (member.page == PAGE_SKILLS && member.custom_skills) {
+      const int32_t skills_page = (H - 21) / 3;
+      drag(member.attribute_scroll, member.attribute_dragging, SETUP_ATTRIBUTE_COUNT, skills_page, 17,
+           skills_page * 3 + 14);
+      drag(member.skill_scroll, member.skill_dragging, int32_t(member.allowed_skills.size()), skills_page, 17,
+           skills_page * 3 + 14);
+    } else if (member.page == PAGE_SKILLS) {
+      const int32_t archetype_page = (H - 23) / 3;
+      drag(member.archetype_scroll, member.archetype_dragging, int32_t(member.archetypes.size()), archetype_page, 19,
+           archetype_page * 3 + 16);
+    } else if (member.page == PAGE_PERSONALITY && member.custom_personality) {
+      drag(member.personality_scroll, member.personality_dragging, 83, H - 21, 20, H - 4);
+    } else if (member.page == PAGE_EQUIPMENT) {
+      const int32_t kit_page = (H - 25) / 3;
+      int32_t lines = 0;
+      for (int32_t c = 0; c < EQUIPMENT_CATEGORY_COUNT; ++c)
+        if (!member.kit_items[c].empty())
+          lines += member.category_expanded[c] ? 2 + 3 * int32_t(member.kit_items[c].size()) : 2;
+      drag(member.item_scroll, member.item_dragging, lines, kit_page * 3, 19, kit_page * 3 + 16);
+      int32_t categories = 0;
+      for (const kit_option_list &list : member.available_items.categories)
+        if (std::any_of(list.begin(), list.end(), [](const kit_optionst *o) { return o && o->offered > 0; }))
+          ++categories;
+      drag(member.category_scroll, member.category_dragging, categories, kit_page, 19, kit_page * 3 + 16);
+      int32_t options = 0;
+      if (member.selected_category >= 0 && member.selected_category < EQUIPMENT_CATEGORY_COUNT)
+        for (const kit_optionst *o : member.available_items.categories[member.selected_category])
+          options += o && o->offered > 0;
+      drag(member.option_scroll, member.option_dragging, options, kit_page - 1, 22, kit_page * 3 + 13);
+    } else if (member.page == PAGE_MOUNT_AND_PETS) {
+      const int32_t pets_page = (H - 21) / 3;
+      drag(member.mount_scroll, member.mount_dragging, int32_t(member.animals.size()), pets_page, 17,
+           pets_page * 3 + 14);
+      const int32_t offers = int32_t(std::min({member.available_items.animal_races.size(),
+                                               member.available_items.animal_castes.size(),
+                                               member.available_items.animal_professions.size()}));
+      drag(member.pet_scroll, member.pet_dragging, offers, pets_page, 17, pets_page * 3 + 14);
     }
     return;
   }

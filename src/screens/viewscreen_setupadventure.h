@@ -297,6 +297,9 @@ itemst *pick_kit_tool(character_setupst &member, int16_t tool_use);
 itemst *pick_kit_backpack(character_setupst &member);
 itemst *pick_kit_food(character_setupst &member);
 itemst *pick_kit_flask(character_setupst &member);
+// The instrument the member plays best, the cheapest of those, among its
+// instrument options.
+itemst *pick_kit_instrument(character_setupst &member);
 // Only armour, helms, gloves, shoes and trousers; any other type returns null
 // with pending_item untouched.
 itemst *pick_kit_clothing(character_setupst &member, int16_t item_type, int16_t subtype);
@@ -310,7 +313,8 @@ int32_t next_worship_strength(int32_t strength, bool up);
 void choose_archetype(character_setupst &member, int32_t index);
 // The kit a member starts with, bought from its equipment points: a weapon
 // for its best weapon skill, a quiver and ammunition or a shield, a dagger or
-// a carving tool, a backpack, food, a flask and a small storage tool.
+// a carving tool, a backpack, food, a flask and a small storage tool, and for
+// a member of a civilisation who plays, an instrument.
 void buy_default_kit(character_setupst &member);
 
 // The kit and animals of a member (adventure_kit_input.cpp); each answers

@@ -9,6 +9,7 @@
 #include "render/creature_textures.h"
 #include "render/derived_textures.h"
 #include "render/support/render_fixture.h"
+#include "render/support/surface_levels.h"
 #include "render/textures.h"
 
 namespace {
@@ -36,15 +37,7 @@ protected:
         return id;
     }
     // The grey level at (x, y) of the texture, 0 where transparent.
-    int level(int32_t id, int x, int y)
-    {
-        SDL_Surface *s = enabler.textures->get_surface(id);
-        SDL_LockSurface(s);
-        const uint8_t *p = derived::pixel(s, x, y);
-        const int out = p[3] ? p[0] : 0;
-        SDL_UnlockSurface(s);
-        return out;
-    }
+    int level(int32_t id, int x, int y) { return surface_level(id, x, y, 0); }
     render_globals_guard guard;
 };
 

@@ -25,6 +25,7 @@
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
@@ -292,6 +293,23 @@ TEST_F(AdventureSetup, AFreshScreenWaitsOnTheModeStepWithTheModesTheWorldOffers)
   EXPECT_EQ(screen.race_options[0]->entity, -1);
   EXPECT_EQ(screen.race_options[0]->sort_key, RACE_OPTION_OUTSIDER_KEY);
   EXPECT_EQ(screen.race_options[0]->flags, RACE_OPTION_HERO);
+}
+
+TEST_F(AdventureSetup, WithoutChosenItsLabelIsGreyAndItsTextDarkRed)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  ASSERT_EQ(screen->chosen_mode_available, 0);
+  set_mouse(0, 0, false);
+  render_top();
+  auto foreground_is = [](int32_t x, int32_t y, int32_t colour) {
+    const uint8_t *fg = scoped_screen::cell(x, y).fg;
+    return std::equal(fg, fg + 3, gps.palette[colour]);
+  };
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Chosen", x, y));
+  EXPECT_TRUE(foreground_is(x, y, 8));  // dark grey
+  ASSERT_TRUE(find_seen("Chosen mode is", x, y));
+  EXPECT_TRUE(foreground_is(x, y, 4));  // dark red
 }
 
 TEST_F(AdventureSetup, WithSoundOffNothingPlaysAndWithSoundOnTheMusicStartsOnce)
@@ -761,6 +779,12 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   member->kit_items[5].push_back(bar);
   for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
   ASSERT_EQ(screen->step, SETUP_START_SITE);
+  // The looks rolled on the way go with the adventurer.
+  member->body.caste_key = 0;
+  member->body.body_modifiers = {105};
+  member->body.weapon_grasp_part = 2;
+  member->birth_year = -20;
+  member->death_year = 60;
   set_mouse(0, 0, false);
   render_top();
   EXPECT_TRUE(shows("Go!"));
@@ -771,6 +795,10 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   EXPECT_TRUE(member->kit_items[5].empty());
   ASSERT_NE(world.adventurer, nullptr);
   EXPECT_EQ(world.adventurer->race, member->race);
+  EXPECT_EQ(world.adventurer->body_modifiers, std::vector<int32_t>{105});
+  EXPECT_EQ(world.adventurer->preferred_grasp_part, 2);
+  EXPECT_EQ(world.adventurer->birth_year, -20);
+  EXPECT_EQ(world.adventurer->old_year, 60);
   ASSERT_EQ(world.adventurer->inventory.size(), 1u);
   EXPECT_EQ(world.adventurer->inventory[0]->item, bar);
   EXPECT_NE(world.adventurer->pos.x, -30000);
@@ -782,6 +810,34 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   // The frame step removes the creation screen; the adventure screen stays.
   remove_closed_screens();
   EXPECT_NE(dynamic_cast<viewscreen_dungeonmodest *>(get_top_screen()), nullptr);
+}
+
+TEST_F(AdventureStart, WithoutTheTutorialNoHelpOpensAndAPartyWithoutSitesStartsNowhereInParticular)
+{
+  add_creature("elf", true);
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->include_tutorial = 0;
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_TRUE(screen->start_site_list.empty());
+  press(*screen, interface_key::MENU_CONFIRM);
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+  EXPECT_EQ(screen->chosen_start_site, -1);
+  EXPECT_EQ(game.main_interface.help_popup.open, 0);
+}
+
+TEST_F(AdventureSetup, MembersSharingAStartSiteGiveOneEntry)
+{
+  viewscreen_setupadventurest *screen = open_screen();
+  for (int32_t site : {7, 3, 7, -1}) {
+    screen->party.push_back(new character_setupst());
+    screen->party.back()->start_site = site;
+  }
+  screen->open_start_site_step();
+  EXPECT_EQ(screen->step, SETUP_START_SITE);
+  EXPECT_EQ(screen->start_site_list, (std::vector<int32_t>{3, 7}));
 }
 
 }  // namespace
@@ -1057,6 +1113,46 @@ TEST_F(KitPickers, AnimalsAreBoughtNamedAndGivenBackForTheirPrice)
   ASSERT_TRUE(remove_kit_animal(member, 0, 5));
   EXPECT_TRUE(member.animals.empty());
   EXPECT_EQ(member.equipment_points, 1000);
+}
+
+TEST_F(KitPickers, OnlyAMemberOfACivilisationWhoPlaysBringsItsBestInstrument)
+{
+  itemdef_handlerst &defs = world.raws.itemdefs;
+  const struct {
+    int16_t skill;
+    int32_t value;
+    bool skipped;
+  } instruments[] = {{SKILL_PLAY_KEYBOARD_INSTRUMENT, 3, false},
+                     {SKILL_PLAY_STRINGED_INSTRUMENT, 9, false},
+                     {SKILL_PLAY_STRINGED_INSTRUMENT, 6, false},
+                     {SKILL_PLAY_STRINGED_INSTRUMENT, 1, true}};
+  for (int16_t i = 0; i < 4; ++i) {
+    auto *def = static_cast<itemdef_instrumentst *>(defs.create(ITEMDEF_TYPE_INSTRUMENT));
+    def->music_skill = instruments[i].skill;
+    def->value = instruments[i].value;
+    if (instruments[i].skipped) def->flags.set_flag(1);
+    offer(23, ITEM_TYPE_INSTRUMENT, i);
+  }
+  member.skill_levels[SKILL_PLAY_KEYBOARD_INSTRUMENT] = 1;
+  member.skill_levels[SKILL_PLAY_STRINGED_INSTRUMENT] = 2;
+  buy_default_kit(member);
+  EXPECT_TRUE(member.kit_items[23].empty());  // an outsider brings none
+
+  historical_entityst civ;
+  civ.id = 4;
+  civ.type = 0;
+  world.entities.push_back(&civ);
+  member.civ = 4;
+  member.equipment_points = 1000;
+  buy_default_kit(member);
+  std::erase(world.entities, &civ);
+  ASSERT_EQ(member.kit_items[23].size(), 1u);
+  EXPECT_EQ(member.kit_items[23][0]->get_subtype(), 2);  // played best, then cheapest
+  member.skill_levels[SKILL_PLAY_STRINGED_INSTRUMENT] = 0;
+  member.skill_levels[SKILL_PLAY_KEYBOARD_INSTRUMENT] = 0;
+  member.equipment_points = 0;
+  EXPECT_EQ(pick_kit_instrument(member), nullptr);  // too few points: only noted
+  EXPECT_EQ(member.pending_item[1], 0);
 }
 
 TEST_F(KitPickers, ClothingOfAnotherTypeReturnsAtOnce)
@@ -1598,6 +1694,26 @@ TEST_F(MemberPages, ANewPersonalityHasOwnValuesOnlyWhenItsCasteLearns)
 
 namespace {
 
+TEST_F(MemberPages, PageListsDragButNotUnderTheHelpPopup)
+{
+  member->allowed_skills.clear();
+  for (int16_t skill = 0; skill < 60; ++skill) member->allowed_skills.push_back(skill);
+  const int32_t page = (gps.rows - 21) / 3;
+  enabler.mouse_left_held = true;
+  member->skill_dragging = 1;
+  set_mouse(R - 1, page * 3 + 14);
+  game.main_interface.help_popup.open = 1;
+  screen->logic();
+  EXPECT_EQ(member->skill_scroll, 0);
+  EXPECT_EQ(member->skill_dragging, 1);
+  game.main_interface.help_popup.open = 0;
+  screen->logic();
+  EXPECT_EQ(member->skill_scroll, 60 - page);
+  enabler.mouse_left_held = false;
+  screen->logic();
+  EXPECT_EQ(member->skill_dragging, 0);
+}
+
 TEST_F(MemberPages, ChangingTheDreamDrawsAnotherKindAndNewNeeds)
 {
   caste_rawst &caste = *world.raws.creatures.creatures[size_t(member->race)]->caste[size_t(member->caste)];
@@ -1621,6 +1737,17 @@ TEST_F(MemberPages, ChangingTheDreamDrawsAnotherKindAndNewNeeds)
   press(*screen, interface_key::A_CHANGE_DREAM);
   EXPECT_TRUE(personality.goal.empty());
   EXPECT_TRUE(personality.need.empty());
+}
+
+TEST_F(MemberPages, WhenEveryAttributeFitsTheListEndsTwoColumnsLeftOfTheMiddle)
+{
+  set_grid_rows(80);  // (80 - 21) / 3 = 19 rows: no scroll bar
+  member->attribute_points = 100;
+  set_mouse(0, 0, false);
+  render_top();
+  const int32_t A = M - 2;
+  EXPECT_EQ(seen_row(17, A - 15, 5), "5 pts");
+  EXPECT_EQ(seen_row(17 + 3 * 18, A - 15, 5), "5 pts");  // the last attribute is shown too
 }
 
 TEST_F(MemberPages, ATallGridShowsEveryValueAndFacetRow)

@@ -13,8 +13,10 @@
 #include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
+#include "defs/graphics/creature_graphics.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "render/creature_portraits.h"
 #include "units/creature_body.h"
 #include "units/support/one_caste_creature.h"
 #include "world/world.h"
@@ -176,6 +178,37 @@ TEST_F(CreatureBody, ADeityPortraitBodyIsRolledOnceAndTheSameSeedGivesTheSameBod
   first.roll_portrait_body(creature.race, 0);
   EXPECT_EQ(first.portrait_body.get(), body);
   EXPECT_EQ(first.portrait_age_days, age);
+}
+
+TEST_F(CreatureBody, ADirtyDeityPortraitRollsItsBodyAndFindsTheCastesPortraitSet)
+{
+  history_figure_mppst sphere;
+  sphere.portrait_seed = 5;
+  sphere.update_portrait(creature.race, 0);
+  EXPECT_EQ(sphere.portrait_dirty, 0);
+  ASSERT_NE(sphere.portrait_body, nullptr);
+  EXPECT_EQ(sphere.portrait_texture, 0);  // no portrait layer set: nothing composed
+  EXPECT_EQ(find_portrait_layer_set(creature.race, 0), nullptr);
+
+  // The caste's own set wins over the creature's; a set with a profession is
+  // not a plain portrait set.
+  auto *caste_graphics = new creature_graphicsst();
+  auto *creature_graphics = new creature_graphicsst();
+  auto *named = new layer_setst();
+  named->flags = LAYER_SET_PORTRAIT;
+  named->profession = 3;
+  auto *plain = new layer_setst();
+  plain->flags = LAYER_SET_PORTRAIT;
+  auto *fallback = new layer_setst();
+  fallback->flags = LAYER_SET_PORTRAIT;
+  caste_graphics->layer_sets = {named, plain};
+  creature_graphics->layer_sets = {fallback};
+  creature.caste().graphics = caste_graphics;
+  creature.creature().graphics = creature_graphics;
+  EXPECT_EQ(find_portrait_layer_set(creature.race, 0), plain);
+  caste_graphics->layer_sets = {named};
+  EXPECT_EQ(find_portrait_layer_set(creature.race, 0), fallback);
+  caste_graphics->layer_sets = {named, plain};
 }
 
 }  // namespace
