@@ -5,9 +5,12 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/incident.h"
 #include "keepstead/announcement.h"
@@ -350,6 +353,8 @@ void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items
         return part >= 0 && (size_t)part < u.body_part_status.size() && (u.body_part_status[(size_t)part] & BODY_PART_MISSING);
     };
     constexpr uint32_t HEALTH_BITS = (1u << 4) | (1u << 5);
+    const caste_rawst *own_caste = world.raws.creatures.get_caste(u.race, u.caste);
+    const caste_body_infost *plan = u.body ? u.body : own_caste ? &own_caste->body_info : nullptr;
     for (size_t w = u.wounds.size(); w-- > 0;) {
         unit_woundst *wound = u.wounds[w];
         // Each body gets its own copy of the wound the first time one of its
@@ -357,7 +362,11 @@ void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items
         std::vector<unit_woundst *> copies(bodies.size(), nullptr);
         for (size_t e = wound->parts.size(); e-- > 0;) {
             unit_wound_partst *entry = wound->parts[e];
-            if (!missing(entry->body_part)) continue;
+            // A stump wound sits on the part the lost one hung from.
+            int32_t part = entry->body_part;
+            if ((wound->flags & 1) && plan && part >= 0 && (size_t)part < plan->body_parts.size())
+                part = plan->body_parts[(size_t)part]->parent;
+            if (!missing(part)) continue;
             for (size_t b = bodies.size(); b-- > 0;) {
                 unit_woundst *&copy = copies[b];
                 if (!copy) {
