@@ -17,6 +17,7 @@
 #include "objects/job.h"
 #include "units/unit.h"
 #include "world/block_square_events.h"
+#include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"

@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t PART_MISSING = 1u << 1;
 constexpr uint32_t PART_LINKED = 1u << 20, PART_LINK_MARK = 1u << 19;
 constexpr uint32_t UNIT_FLAGS3_EQUIPMENT_STATE = 1u << 10;
-constexpr int32_t BODY_PART_FLAG_SMALL = 13;
 constexpr int32_t TISSUE_FLAG_MAJOR_ARTERIES = 2;
 constexpr uint32_t WOUND_FLAG_STUMP = 1u << 0;
 constexpr uint32_t WOUND_PART_ARTERY_CUT = 1u << 30, WOUND_PART_GUSHING = 1u << 14;
