@@ -12,7 +12,9 @@
 #include "defs/personality_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/histfig.h"
 #include "history/incident.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
@@ -475,6 +477,9 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     flags1 |= UNIT_FLAGS1_INACTIVE;
     flags2 |= DEATH_DEAD_BIT;
     if (!ghost && pending_death_cause != -1) pending_death_cause = cause;
+    // The figure the unit stands for dies with it (a ghost's has died already).
+    if (!ghost && hist_figure_id != -1)
+        if (history_figurest *figure = world.history.find_figure(hist_figure_id)) figure->died_year = year;
 
     // What the keepstead's standing orders forbid of the dead and their things.
     bool forbid_body = false, forbid_items = false;
