@@ -355,6 +355,10 @@ struct unitst {
     // bit 3 is set.
     const caste_body_infost *body = nullptr;
     std::vector<uint32_t> body_part_status;  // per body part; bit 1 missing, 12-14 aids
+    // Per group of like parts (a part's numbered group): bit d while instance
+    // d is still there. Saved; empty until a part of several is cut.
+    std::vector<uint32_t> part_instance_masks;
+    int32_t part_link_index = -1;  // the part linked by status bit 20; -1 none
     // How each part reaches a thinking part for movement and for feeling: 0
     // cut off, 1 ordinary, 2 on a nerve path, 3 reaches one. Current while
     // flags2 bit 4 is set.

@@ -5,11 +5,16 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/histfig.h"
 #include "history/incident.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
@@ -225,6 +230,8 @@ void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items
         return part >= 0 && (size_t)part < u.body_part_status.size() && (u.body_part_status[(size_t)part] & BODY_PART_MISSING);
     };
     constexpr uint32_t HEALTH_BITS = (1u << 4) | (1u << 5);
+    const caste_rawst *own_caste = world.raws.creatures.get_caste(u.race, u.caste);
+    const caste_body_infost *plan = u.body ? u.body : own_caste ? &own_caste->body_info : nullptr;
     for (size_t w = u.wounds.size(); w-- > 0;) {
         unit_woundst *wound = u.wounds[w];
         // Each body gets its own copy of the wound the first time one of its
@@ -232,7 +239,11 @@ void transfer_wounds_to_body_items(unitst &u, const std::vector<itemst *> &items
         std::vector<unit_woundst *> copies(bodies.size(), nullptr);
         for (size_t e = wound->parts.size(); e-- > 0;) {
             unit_wound_partst *entry = wound->parts[e];
-            if (!missing(entry->body_part)) continue;
+            // A stump wound sits on the part the lost one hung from.
+            int32_t part = entry->body_part;
+            if ((wound->flags & 1) && plan && part >= 0 && (size_t)part < plan->body_parts.size())
+                part = plan->body_parts[(size_t)part]->parent;
+            if (!missing(part)) continue;
             for (size_t b = bodies.size(); b-- > 0;) {
                 unit_woundst *&copy = copies[b];
                 if (!copy) {
@@ -341,6 +352,9 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     flags1 |= UNIT_FLAGS1_INACTIVE;
     flags2 |= DEATH_DEAD_BIT;
     if (!ghost && pending_death_cause != -1) pending_death_cause = cause;
+    // The figure the unit stands for dies with it (a ghost's has died already).
+    if (!ghost && hist_figure_id != -1)
+        if (history_figurest *figure = world.history.find_figure(hist_figure_id)) figure->died_year = year;
 
     // What the keepstead's standing orders forbid of the dead and their things.
     bool forbid_body = false, forbid_items = false;

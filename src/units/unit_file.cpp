@@ -278,7 +278,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
         std::vector<int32_t> status(body_part_status.begin(), body_part_status.end());
         f.write_int_vector(status);
         const std::vector<int32_t> none;
-        f.write_int_vector(none);
+        f.write_int_vector(std::vector<int32_t>(part_instance_masks.begin(), part_instance_masks.end()));
         f.write_int_vector(none);
         f.write_int_vector(layer_status);
         f.write_int_vector(layer_damage_a);
@@ -600,6 +600,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     f.read_int_vector(layer_effect_damage);
     f.read_int_vector(eighth_list);
     body_part_status.assign(status.begin(), status.end());
+    part_instance_masks.assign(second_list.begin(), second_list.end());
     // The unit's own body plan is not kept: one in the file is not read, and
     // the caste's stands in.
     if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a body plan of its own");

@@ -14,6 +14,7 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/unit_facing.h"
+#include "units/unit_move_upkeep.h"
 #include "units/unit_lookup.h"
 #include "world/map_block.h"
 #include "world/passability.h"
@@ -86,8 +87,9 @@ void unitst::move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile)
     else turn_facing_toward(*this, old_x, old_y, x, y);
     // Doors passed on the way, chains, holds and the pulled unit join
     // with the movement and wrestling of units.
-    if ((flags1 & (UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE)) || (flags3 & UNIT_FLAGS3_RIDING_ITEM)) return;
-    if (map_blockst *b = world.get_map_block(x, y, z)) b->occupancy[x & 15][y & 15] |= occupancy_mark(*this);
+    if (!(flags1 & (UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE)) && !(flags3 & UNIT_FLAGS3_RIDING_ITEM))
+        if (map_blockst *b = world.get_map_block(x, y, z)) b->occupancy[x & 15][y & 15] |= occupancy_mark(*this);
+    after_move_to_tile(*this);
 }
 
 // Units that leave no mark of their own: riding, flung, inside an item or

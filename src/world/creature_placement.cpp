@@ -1,5 +1,6 @@
 #include "world/creature_placement.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/random.h"
@@ -9,7 +10,10 @@
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/job_lookups.h"
+#include "history/site_population.h"
 #include "world/environment.h"
+#include "world/map_event_lists.h"
+#include "world/population_key.h"
 #include "world/map_block.h"
 #include "world/standing.h"
 #include "world/tile_environment.h"
@@ -21,6 +25,8 @@ namespace {
 
 constexpr uint32_t OCCUPANCY_BUILDING_MASK = 0x7;
 constexpr uint32_t OCCUPANCY_BUILDING_FILLS = 6, OCCUPANCY_BUILDING_DOOR = 7;
+
+constexpr uint32_t VERMIN_FLAG_COMPANION = 1u << 3;  // one of a release, after the first
 
 bool open_space(uint16_t t) { return t == 1 || t == 32 || t == 35 || t == 42; }
 
@@ -96,4 +102,44 @@ bool is_surface_biome_cold_or_water(worldst &world, int16_t x, int16_t y)
     if (biome == 1 || biome == 2 || (biome >= 36 && biome <= 41)) return true;
     if (biome >= 27 && biome <= 29) return ground + world.region_z < 99;
     return false;
+}
+
+void release_vermin(worldst &world, int32_t race, int16_t x, int16_t y, int16_t z, int16_t kind,
+                    const population_keyst &key, local_populationst *population)
+{
+    const creature_handlerst &creatures = world.raws.creatures;
+    const creature_rawst *creature = creatures.get_creature(race);
+    if (!creature) return;
+    int32_t amount = creatures.roll_group_size((int16_t)race);
+    if (population) amount = std::min(amount, population->count);
+    if (amount <= 0) return;
+    if (population && population->count != POPULATION_UNLIMITED) population->count -= amount;
+
+    std::vector<int16_t> castes;
+    if (population) {
+        for (size_t c = creature->caste.size(); c-- > 0;) {
+            const caste_rawst *caste = creature->caste[c];
+            if (!caste || caste_is_inactive_now(*caste, key.square_x)) continue;
+            if (kind != 2 && caste->caste_flags.is_set(CASTE_RAW_FLAG_VERMIN_NOROAM)) continue;
+            castes.push_back((int16_t)c);
+        }
+    }
+    const bool micro = creatures.creature_has_flag(race, CREATURE_RAW_FLAG_HAS_ANY_VERMIN_MICRO);
+    const int32_t records = micro ? 1 : amount;
+    for (int32_t i = 0; i < records; ++i) {
+        auto *v = new verminst();
+        v->race = (int16_t)race;
+        if (!castes.empty()) v->caste = castes[(size_t)random_below_int((int32_t)castes.size())];
+        else v->caste = (int16_t)random_below_int((int32_t)creature->caste.size());
+        v->x = x;
+        v->y = y;
+        v->z = z;
+        v->active = 1;
+        v->countdown = (int16_t)((kind == 7 ? 20000 : 9000) / v->get_move_period());
+        v->count = micro ? amount : 1;
+        v->population = key;
+        v->origin = kind;
+        if (i > 0) v->flags |= VERMIN_FLAG_COMPANION;
+        world.vermin.push_back(v);
+    }
 }

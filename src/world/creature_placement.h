@@ -5,7 +5,19 @@
 // or water, and the destruction of everything on a tile.
 #include <cstdint>
 
+struct local_populationst;
+struct population_keyst;
 struct worldst;
+
+// Lets a cluster of vermin of the creature loose at the tile (kind: how they
+// came; the key is kept with them): as many as the creature's cluster roll,
+// at most what the population holds (its count drops unless unlimited). A
+// micro vermin is one record of the whole cluster, any other one record
+// each, all but the first flagged as companions. The caste comes from those
+// of the population about now (roaming ones unless the kind is 2), or from
+// all the creature's castes.
+void release_vermin(worldst &world, int32_t race, int16_t x, int16_t y, int16_t z, int16_t kind,
+                    const population_keyst &key, local_populationst *population);
 
 // False without a map block; open space nobody stands on needs a flier,
 // water deeper than 1 a water breather, magma a fire-proof creature, and a

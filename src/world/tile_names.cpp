@@ -19,6 +19,7 @@
 #include "world/material_reference.h"
 #include "world/midmap_tile_record.h"
 #include "world/plant.h"
+#include "world/plant_growths.h"
 #include "world/tile_material.h"
 #include "world/tiletype.h"
 #include "worldgen/world_data.h"
@@ -110,68 +111,21 @@ grass_infost grass_at(worldst &world, int16_t x, int16_t y, int16_t z)
   return info;
 }
 
-// The offset within the year that staggers the growths of one tile; it
-// depends only on the tile's place in the world.
-int32_t tile_time_offset(const worldst &world, int32_t gx, int32_t gy, int32_t gz)
-{
-  uint64_t state = (uint64_t)((int64_t)gx + 10000LL * gy + 100000000LL * gz);
-  const uint64_t stepped = splitmix64_next(state);
-  return (int32_t)((uint32_t)(stepped >> 32) % 2000u);
-}
-
-bool host_matches(uint16_t t, uint32_t host)
-{
-  if ((t >= 7 && t <= 18) || (t >= 20 && t <= 23) || (t >= 117 && t <= 130)) return host & GROWTH_HOST_CAP;
-  if (t >= 91 && t <= 92) return host & GROWTH_HOST_ROOTS;
-  if ((t >= 93 && t <= 106) || (t >= 185 && t <= 191) || (t >= 201 && t <= 204) || (t >= 209 && t <= 212))
-    return host & GROWTH_HOST_TRUNK;
-  if (t == 107 || t == 108 || (t >= 111 && t <= 114) || t == 149 || (t >= 175 && t <= 179) || (t >= 218 && t <= 221))
-    return host & GROWTH_HOST_HEAVY_BRANCHES;
-  if (t == 109 || t == 115) return host & GROWTH_HOST_LIGHT_BRANCHES;
-  if (t == 116) return host & GROWTH_HOST_TWIGS;
-  return false;
-}
-
 // Appends ", " and the plural name of every growth of the plant that shows on
 // the tile now and was not gathered there this year.
 void list_growths(const tile_namingst &n, std::string &out, const plant_rawst &plant, const plantst *tree)
 {
   const worldst &world = n.world;
-  const int32_t gx = n.x + 48 * world.region_x, gy = n.y + 48 * world.region_y, gz = n.z + world.region_z;
-  const int32_t t = (season_count + tile_time_offset(world, gx, gy, gz)) % TICKS_PER_YEAR;
-  const midmap_tile_recordst *record = nullptr;
-  if (world.world_data && world.world_data->width > 0)
-    record = find_midmap_tile_record(*world.world_data, (gy / 48) * world.world_data->width * 16 + gx / 48);
+  const int32_t t = growth_time_at(world, n.x, n.y, n.z);
+  const midmap_tile_recordst *record = growth_record_at(world, n.x, n.y);
+  // Saplings show no growths in a tile's name.
+  const uint32_t host = n.tiletype == 227 ? 0 : growth_host_bit(n.tiletype);
   for (size_t j = 0; j < plant.growths.size(); ++j) {
     const plant_growthst &growth = *plant.growths[j];
     if (growth.item_type == -1) continue;
-    if (tree) {
-      if (!host_matches(n.tiletype, growth.host_tiles)) continue;
-      const bool no_heights = growth.trunk_height_perc_min == -1 && growth.trunk_height_perc_max == -1;
-      if (!no_heights && tree->tree_height > 0) {
-        const int32_t dz = n.z - tree->pos.z;
-        const int32_t lo =
-            growth.trunk_height_perc_min == -1 ? -10000 : growth.trunk_height_perc_min * tree->tree_height / 100;
-        const int32_t hi =
-            growth.trunk_height_perc_max == -1 ? 10000 : growth.trunk_height_perc_max * tree->tree_height / 100;
-        if (dz < lo || dz > hi) continue;
-      }
-    }
-    if (growth.timing_start != -1) {
-      const bool in_season = growth.timing_start <= growth.timing_end
-                                 ? t >= growth.timing_start && t <= growth.timing_end
-                                 : t >= growth.timing_start || t <= growth.timing_end;
-      if (!in_season) continue;
-    }
-    bool gathered = false;
-    if (record) {
-      for (size_t k = 0; k < record->gathered_growth_x.size(); ++k)
-        if (record->gathered_growth_x[k] == n.x % 48 && record->gathered_growth_y[k] == n.y % 48 &&
-            record->gathered_growth_z[k] == gz && record->gathered_growth_index[k] == (int32_t)j &&
-            record->gathered_growth_amount[k] >= growth.density && record->gathered_growth_year[k] == year)
-          gathered = true;
-    }
-    if (!gathered) out += ", " + growth.name_plural;
+    if (tree && (!(growth.host_tiles & host) || !growth_at_trunk_height(growth, *tree, n.z))) continue;
+    if (!growth_in_season(growth, t)) continue;
+    if (!growth_picked_this_year(record, world, n.x, n.y, n.z, (int32_t)j, growth)) out += ", " + growth.name_plural;
   }
 }
 

@@ -9,6 +9,8 @@
 #include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
@@ -461,4 +463,24 @@ TEST_F(unit_death, DestroyingATileKillsWhoStandsThereButAGhostOnlyDropsItsLoad)
     EXPECT_TRUE(caught.flags2 & KILLED);
     EXPECT_FALSE(ghost.flags2 & KILLED);
     EXPECT_FALSE(beside.flags2 & KILLED);
+}
+
+TEST_F(unit_death, TheFigureOfTheDeadDiesThisYearButAGhostsDoesNotAgain)
+{
+    history_figurest figure, ghost_figure;
+    figure.global_id = 500;
+    ghost_figure.global_id = 501;
+    ghost_figure.died_year = 50;
+    world.history.figures.push_back(&figure);
+    world.history.figures.push_back(&ghost_figure);
+    unitst &u = make_unit(1, 2, 2);
+    u.hist_figure_id = 500;
+    u.die(false, 0, 0);
+    EXPECT_EQ(figure.died_year, year);
+    unitst &g = make_unit(2, 3, 3);
+    g.hist_figure_id = 501;
+    g.flags3 |= UNIT_FLAGS3_GHOST;
+    g.die(false, 0, 0);
+    EXPECT_EQ(ghost_figure.died_year, 50);
+    world.history.figures.clear();
 }

@@ -80,6 +80,7 @@ struct unit_file : ::testing::Test {
         unit.mood = 5;
         unit.mood_copy = 3;
         unit.corpse_item_ids = {70, 71};
+        unit.part_instance_masks = {0x21u, 0xFFFFFFFFu};
         unit.demands.push_back({0, 3, 21, -1, 0, 70000, 12, 15000});
         unit.demand_countdown = 400;
         unit.mandate_countdown = 600;
@@ -148,6 +149,7 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.relationship_ids[1], 99);
         EXPECT_EQ(back.mood_copy, 3);
         EXPECT_EQ(back.corpse_item_ids, (std::vector<int32_t>{70, 71}));
+        EXPECT_EQ(back.part_instance_masks, (std::vector<uint32_t>{0x21u, 0xFFFFFFFFu}));
         ASSERT_EQ(back.demands.size(), 1u);
         EXPECT_EQ(back.demands[0].place, 3);
         EXPECT_EQ(back.demands[0].mat_index, 70000);

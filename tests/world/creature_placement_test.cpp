@@ -6,7 +6,10 @@
 #include "defs/creature_flags.h"
 #include "support/local_map.h"
 #include "units/support/one_caste_creature.h"
+#include "history/site_population.h"
 #include "world/creature_placement.h"
+#include "world/map_event_lists.h"
+#include "world/population_key.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"
 
@@ -65,4 +68,29 @@ TEST_F(creature_placement, AnArrivalMovesAlongTheEdgeItStandsOn)
     shift_along_map_edge(world, x, y, 0);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 10);
+}
+
+TEST_F(creature_placement, ReleasedVerminComeOneRecordEachOrAsOneMicroSwarm)
+{
+    walker.creature().cluster_min = walker.creature().cluster_max = 5;
+    local_populationst population;
+    population.race = (int16_t)walker.race;
+    population.count = 3;
+    population_keyst key;
+    release_vermin(world, walker.race, 4, 4, 0, 1, key, &population);
+    ASSERT_EQ(world.vermin.size(), 3u) << "no more than the population holds";
+    EXPECT_EQ(population.count, 0);
+    EXPECT_FALSE(world.vermin[0]->flags & 0x8);
+    EXPECT_TRUE(world.vermin[1]->flags & 0x8);
+    EXPECT_EQ(world.vermin[2]->count, 1);
+    EXPECT_EQ(world.vermin[0]->origin, 1);
+
+    population.count = POPULATION_UNLIMITED;
+    walker.creature().flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_VERMIN_MICRO);
+    release_vermin(world, walker.race, 4, 4, 0, 1, key, &population);
+    ASSERT_EQ(world.vermin.size(), 4u);
+    EXPECT_EQ(world.vermin[3]->count, 5);
+    EXPECT_EQ(population.count, POPULATION_UNLIMITED);
+    for (verminst *v : world.vermin) delete v;
+    world.vermin.clear();
 }
