@@ -1543,6 +1543,21 @@ struct unitst {
     bool go_to_spot_in_building(buildingst *building, int16_t goal);
     // Drawn anew after each sparring blow; the attack code reads it. Not saved.
     int32_t strike_draw = 0;
+
+    // Uniform and civilian equipment (units/combat/uniform_equipment.cpp,
+    // units/combat/civilian_equipment.cpp). With the update request set,
+    // rebuilds the list of the current mode and the pick-up and drop lists.
+    void update_uniform_equipment();
+    // The civilian list (mode 0): tools of the unit's labors, a hunter's
+    // quiver and rounds, and the symbols of the positions its figure holds.
+    void update_civilian_equipment();
+
+    // Attachment to carried items (units/combat/item_attachment.cpp), kept in
+    // `item_use_tally`: a strike committed with the item counts one use;
+    // carrying it adds time, and at every 144000 the unit may grow attached
+    // or, attached, name a well-used weapon.
+    void count_item_use(itemst *item);
+    void note_carried_item(itemst *item);
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the
