@@ -57,6 +57,7 @@ struct creature_interaction_effectst;
 struct unit_woundst;
 struct unit_wound_partst;
 struct squad_orderst;
+struct adventurest;
 struct sparring_matchst;
 struct play_areast;
 struct squad_schedule_entryst;
@@ -1514,6 +1515,10 @@ struct unitst {
     // global tissue layer; derived from the wounds, not saved.
     std::vector<int32_t> layer_open_area;
     void update_layer_open_area(int32_t layer);
+    // Set to 1 when the resting adventurer is struck; the adventure screen
+    // reads it. Not saved.
+    int16_t struck_while_resting = 0;
+    void note_struck_adventurer(adventurest &state);
 
     // Queries of the status tick, jobs and activities
     // (units/combat/small_unit_queries.cpp). Grime is bits 15-17 of a
