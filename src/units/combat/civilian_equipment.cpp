@@ -1,8 +1,9 @@
 // The civilian list of a unit without a uniform: the everyday possessions
 // other code puts there stay; this keeps the one tool its labors call for (a
 // mining weapon, a sharp axe, a hunter's ranged weapon), a hunter's quiver
-// and rounds, and the claims that keep two units from planning to carry the
-// same piece.
+// and rounds, the artifacts that are symbols of the positions its figure
+// holds, and the claims that keep two units from planning to carry the same
+// piece.
 
 #include <algorithm>
 #include <vector>
@@ -10,9 +11,13 @@
 #include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "defs/skills.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/occupation.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/combat/item_skills.h"
@@ -122,6 +127,43 @@ itemst *find_nearest_free(unitst &unit, int16_t type, const std::vector<int32_t>
     return best;
 }
 
+// Calls visit(entity, assignment id) for every position the figure holds in
+// an entity that still has that seat.
+template <class Visit>
+void for_each_held_position(const history_figurest *figure, Visit &&visit)
+{
+    if (!figure) return;
+    for (const histfig_entity_linkst *link : figure->entity_links) {
+        if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+        historical_entityst *entity = find_in_id_vector(world.entities, link->entity_id);
+        if (!entity) continue;
+        const int32_t assignment = link->get_position_profile_id();
+        if (id_vector_search(entity->positions.assignments, assignment) < 0) continue;
+        visit(*entity, assignment);
+    }
+}
+
+int32_t artifact_of(const itemst &item)
+{
+    for (general_refst *ref : item.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_IS_ARTIFACT) return ref->get_id();
+    return -1;
+}
+
+// Whether the artifact stands as the symbol of a position the figure holds.
+bool is_symbol_of_office(const history_figurest *figure, int32_t artifact_id)
+{
+    if (artifact_id == -1) return false;
+    bool found = false;
+    for_each_held_position(figure, [&](const historical_entityst &entity, int32_t assignment) {
+        for (const entity_artifact_claimst *claim : entity.artifact_claims)
+            if (claim && claim->kind == 0 && claim->end == -1 && claim->artifact_id == artifact_id &&
+                claim->position_assignment_id == assignment)
+                found = true;
+    });
+    return found;
+}
+
 void gather_hunting_rounds(unitst &unit, std::vector<int32_t> &list, int32_t quota)
 {
     claim_listst claims = hunting_claims();
@@ -169,6 +211,7 @@ void unitst::update_civilian_equipment()
         if (o && (o->type == OCCUPATION_MERCENARY || o->type == OCCUPATION_MONSTER_SLAYER)) return;
     std::vector<int32_t> &list = item_sets[0];
     claim_listst claims = equipment_claims();
+    const history_figurest *figure = get_historical_figure();
 
     for (size_t i = list.size(); i-- > 0;) {
         const itemst *item = find_world_item(list[i]);
@@ -190,9 +233,7 @@ void unitst::update_civilian_equipment()
         itemst *item = find_world_item(list[i]);
         if (!item) continue;
         if (item->flags & ITEM_FLAG_ARTIFACT) {
-            // An artifact is kept only as a symbol of a position the figure
-            // holds, and the entities keep no such claims yet.
-            drop_entry(i);
+            if (!is_symbol_of_office(figure, artifact_of(*item))) drop_entry(i);
             continue;
         }
         switch (item->get_type()) {
@@ -241,4 +282,15 @@ void unitst::update_civilian_equipment()
         }
     }
     if (hunter) gather_hunting_rounds(*this, list, quota);
+
+    // The symbols of the positions the figure holds, standing claims or not.
+    for_each_held_position(figure, [&](const historical_entityst &entity, int32_t assignment) {
+        for (const entity_artifact_claimst *claim : entity.artifact_claims) {
+            if (!claim || claim->kind != 0 || claim->position_assignment_id != assignment) continue;
+            const artifact_recordst *artifact = find_in_id_vector(world.artifacts, claim->artifact_id);
+            if (!artifact || !artifact->item) continue;
+            add_unique_to_binary_vector(artifact->item->id, list);
+            take_over_claim(artifact->item->id, *this);
+        }
+    });
 }

@@ -13,9 +13,14 @@
 #include "defs/itemdef.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
@@ -253,4 +258,62 @@ TEST_F(uniform_fixture, AttachmentComesOnlyWithUseAndTimeAtTheCheckPoints)
     u.note_carried_item(nullptr);
     EXPECT_EQ(u.item_use_tally[0]->count, 49);
     gamemode = saved_mode;
+}
+
+TEST_F(uniform_fixture, SymbolsOfOfficeComeWithThePositionAndTheirClaimIsTakenOver)
+{
+    u.squad_id = -1;
+    auto *figure = new history_figurest();
+    figure->global_id = 90;
+    const auto saved_figures = world.history.figures;
+    world.history.figures = {figure};
+    u.hist_figure_id = 90;
+    auto *entity = new historical_entityst();
+    entity->id = 12;
+    auto *seat = new entity_position_assignmentst();
+    seat->id = 4;
+    entity->positions.assignments.push_back(seat);
+    auto *claim = new entity_artifact_claimst();
+    claim->artifact_id = 70;
+    claim->kind = 0;
+    claim->position_assignment_id = 4;
+    claim->end = 100;  // no longer standing
+    entity->artifact_claims.push_back(claim);
+    world.entities.push_back(entity);
+    figure->add_entity_link(HISTFIG_ENTITY_LINK_POSITION, 12, 100)->added[0] = 4;
+    itemst *crown = make<item_helmst>(5);
+    crown->flags |= ITEM_FLAG_ARTIFACT;
+    auto *ref = new general_ref_is_artifactst();
+    ref->set_id(70);
+    crown->general_refs.push_back(ref);
+    auto *artifact = new artifact_recordst(true);
+    artifact->id = 70;
+    artifact->item = crown;
+    world.artifacts.push_back(artifact);
+    unitst rival;
+    rival.id = 7;
+    world.units_all = {&rival, &u};
+    plotinfo.equipment_claim_items = {5};
+    plotinfo.equipment_claim_units = {7};
+
+    u.item_sets[0] = {5};
+    rebuild(0);
+    // The fallen claim drops the crown, and the seat's symbol puts it back.
+    EXPECT_EQ(u.item_sets[0], std::vector<int32_t>{5});
+    EXPECT_EQ(plotinfo.equipment_claim_units, std::vector<int32_t>{50});
+    EXPECT_TRUE(rival.item_list_flags & UNIT_EQUIPMENT_UPDATE_REQUEST) << "the loser looks over its list again";
+    EXPECT_EQ(u.missing_set_items, std::vector<int32_t>{5});
+
+    figure->entity_links.back()->added[0] = 9;  // a seat the entity no longer has
+    rebuild(0);
+    EXPECT_TRUE(u.item_sets[0].empty());
+
+    world.artifacts.clear();
+    delete artifact;
+    for (general_refst *r : crown->general_refs) delete r;
+    crown->general_refs.clear();
+    world.entities.clear();
+    delete entity;
+    world.history.figures = saved_figures;
+    delete figure;
 }
