@@ -25,6 +25,7 @@
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/world.h"
 
 namespace {
@@ -316,4 +317,55 @@ TEST_F(uniform_fixture, SymbolsOfOfficeComeWithThePositionAndTheirClaimIsTakenOv
     delete entity;
     world.history.figures = saved_figures;
     delete figure;
+}
+
+TEST_F(uniform_fixture, TheFirstAttachmentCheckComesAt34TimesTheCheckPoint)
+{
+    auto *axe = weapon(1, axe_def);
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    u.create_soul();
+    auto *likes_axes = new unit_preference();
+    likes_axes->type = 4;
+    likes_axes->ids[0] = ITEM_TYPE_WEAPON;
+    likes_axes->ids[1] = -1;
+    u.current_soul->preferences.push_back(likes_axes);
+    for (int i = 0; i < 50; ++i) u.count_item_use(axe);
+    for (int i = 0; i < 33999; ++i) u.note_carried_item(axe);
+    EXPECT_EQ(likes_axes->flags, 0) << "no check before 34 x 144000";
+    u.note_carried_item(axe);
+    EXPECT_EQ(likes_axes->flags & UNIT_PREFERENCE_NOTICED, UNIT_PREFERENCE_NOTICED) << "the check weighs the liking";
+
+    unitst adventurer;
+    adventurer.id = 60;
+    adventurer.create_soul();
+    auto *likes = new unit_preference();
+    likes->type = 4;
+    likes->ids[0] = ITEM_TYPE_WEAPON;
+    likes->ids[1] = -1;
+    adventurer.current_soul->preferences.push_back(likes);
+    unitst *const saved_adventurer = world.adventurer;
+    world.adventurer = &adventurer;
+    gamemode = GAMEMODE_ADVENTURE;
+    for (int i = 0; i < 50; ++i) adventurer.count_item_use(axe);
+    for (int i = 0; i < 5 * 144000; ++i) adventurer.note_carried_item(axe);
+    EXPECT_EQ(likes->flags, 0) << "the adventurer never grows attached this way";
+    EXPECT_EQ(adventurer.item_use_tally[0]->flags, 0u);
+    world.adventurer = saved_adventurer;
+    gamemode = saved_mode;
+}
+
+TEST_F(uniform_fixture, AHunterKeepsARangedWeaponWhateverItsOtherLabors)
+{
+    u.squad_id = -1;
+    weapon(1, bow_def);
+    weapon(2, pick_def);
+    u.item_sets[0] = {1, 2};
+    plotinfo.equipment_claim_items = {1, 2};
+    plotinfo.equipment_claim_units = {50, 50};
+    u.labors[0] = 1;   // MINE
+    u.labors[44] = 1;  // HUNT
+    rebuild(0);
+    EXPECT_EQ(u.item_sets[0], std::vector<int32_t>{1});
+    EXPECT_EQ(plotinfo.equipment_claim_items, std::vector<int32_t>{1});
 }
