@@ -10,6 +10,7 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "units/combat/health_care.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
@@ -70,6 +71,20 @@ TEST_F(care_furniture, OnlyAFreeTableOfAHospitalIsChosenTheNearestFirst)
     near_table->users.push_back({7, 2});
     EXPECT_EQ(find_hospital_table(doctor, patient), far_table) << "an occupied table is passed over";
     EXPECT_EQ(find_hospital_traction_bench(doctor, patient), nullptr);
+    // A caged patient is measured from its cage, here beside the far table.
+    auto *cage = new itemst_for_test();
+    cage->id = 400;
+    cage->pos = {24, 10, 0};
+    world.items.all_items.push_back(cage);
+    auto *inside = new general_ref_contained_in_itemst();
+    inside->set_id(400);
+    patient.general_refs.push_back(inside);
+    patient.flags1 |= UNIT_FLAGS1_CAGED;
+    near_table->users.clear();
+    EXPECT_EQ(find_hospital_table(doctor, patient), far_table);
+    patient.flags1 &= ~UNIT_FLAGS1_CAGED;
+    for (general_refst *ref : patient.general_refs) delete ref;
+    patient.general_refs.clear();
     patient.pos = {-30000, -30000, -30000};
     EXPECT_EQ(find_hospital_table(doctor, patient), nullptr) << "a patient with no place";
     (void)tavern_table;
