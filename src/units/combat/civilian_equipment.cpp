@@ -246,7 +246,8 @@ void unitst::update_civilian_equipment()
             }
             break;
         case ITEM_TYPE_AMMO:
-            if (quota < 1) list.erase(list.begin() + ptrdiff_t(i));
+            // Only a civilian claim is released here; a hunting claim stays.
+            if (quota < 1) drop_entry(i);
             else quota -= item->get_stack_size();
             break;
         case ITEM_TYPE_WEAPON:

@@ -369,3 +369,20 @@ TEST_F(uniform_fixture, AHunterKeepsARangedWeaponWhateverItsOtherLabors)
     EXPECT_EQ(u.item_sets[0], std::vector<int32_t>{1});
     EXPECT_EQ(plotinfo.equipment_claim_items, std::vector<int32_t>{1});
 }
+
+TEST_F(uniform_fixture, ANonHunterDropsQuiversAndRoundsButKeepsItsOtherPossessions)
+{
+    u.squad_id = -1;
+    make<item_quiverst>(1);
+    make<item_ammost>(2);
+    make<item_gobletst>(3);
+    u.item_sets[0] = {1, 2, 3};
+    plotinfo.equipment_claim_items = {1, 2};
+    plotinfo.equipment_claim_units = {50, 50};
+    plotinfo.hunting_claim_items = {2};
+    plotinfo.hunting_claim_units = {50};
+    rebuild(0);
+    EXPECT_EQ(u.item_sets[0], std::vector<int32_t>{3});
+    EXPECT_TRUE(plotinfo.equipment_claim_items.empty());
+    EXPECT_EQ(plotinfo.hunting_claim_items, std::vector<int32_t>{2}) << "the hunting claim stays";
+}
