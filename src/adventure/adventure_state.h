@@ -30,6 +30,10 @@ struct adventurest {
     // The last noises made on the map, a ring filled at `next_noise`; not saved.
     noise_recordst noises[NOISE_RING_SIZE];
     int32_t next_noise = 0;
+    // While the adventurer rests, and set when a blow or grab breaks the
+    // rest (the main screen then says so); not saved.
+    uint8_t resting = 0;
+    uint8_t interrupted = 0;
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer

@@ -13,6 +13,7 @@ historical_entityst::~historical_entityst()
     clear_diplomacy_states();
     clear_owned_pointer_list(positions.own);
     clear_owned_pointer_list(positions.assignments);
+    clear_owned_pointer_list(artifact_claims);
     clear_owned_pointer_list(entity_links);
     clear_owned_pointer_list(site_links);
     clear_owned_pointer_list(knowledge);

@@ -75,6 +75,16 @@ struct entity_position_assignmentst {
 // Assignments of files before this version lack their last value.
 inline constexpr int32_t ASSIGNMENT_VALUE8_VERSION = 2057;
 
+// The entity's claim on an artifact: kind 0 a symbol of the position
+// assignment it names, 1 an heirloom, 2 a treasure, 3 sacred; end is -1
+// while the claim stands.
+struct entity_artifact_claimst {
+    int32_t artifact_id = -1;
+    int16_t kind = -1;
+    int32_t position_assignment_id = -1;
+    int32_t end = -1;
+};
+
 struct entity_positionsst {
     std::vector<entity_positionst *> own;                    // owned, sorted by id
     std::vector<entity_position_assignmentst *> assignments;  // owned, sorted by id
@@ -124,6 +134,8 @@ struct historical_entityst {
     // Owned, sorted by the other entity's id.
     std::vector<entity_diplomacy_statest *> diplomacy_states;
     entity_positionsst positions;
+    // Owned. Plain data until the entity records that keep claims save them.
+    std::vector<entity_artifact_claimst *> artifact_claims;
     std::vector<entity_entity_linkst *> entity_links;  // owned
     std::vector<int32_t> children;  // targets of the kind-1 links, ascending
     // Member figures and figure-unit link records by id (saved) and their

@@ -205,6 +205,9 @@ void plotinfo_core_reset(plotinfost &p)
   plotinfo_clear_alerts(p.squad_alerts);
   plotinfo_clear_routines(p.squad_routines);
   clear_owned_pointer_list(p.hunter_ammunition);
+  for (auto *list : {&p.equipment_claim_items, &p.equipment_claim_units, &p.hunting_claim_items,
+                     &p.hunting_claim_units, &p.squad_weapon_items, &p.squad_quiver_items})
+    list->clear();
   clear_owned_pointer_list(p.civ_knowledge);
 }
 

@@ -231,6 +231,13 @@ class plotinfost {
   plotinfo_alertsst squad_alerts;
   plotinfo_routinesst squad_routines;
   std::vector<ammunition_specst *> hunter_ammunition;  // owned
+  // Who plans to carry which piece of civilian equipment (tools, quivers,
+  // symbols of office), and which hunter which round: ascending item ids
+  // with the claiming unit at the same index. The weapons and quivers that
+  // squads are assigned (ascending ids). Plain data, not yet saved.
+  std::vector<int32_t> equipment_claim_items, equipment_claim_units;
+  std::vector<int32_t> hunting_claim_items, hunting_claim_units;
+  std::vector<int32_t> squad_weapon_items, squad_quiver_items;
   // What the civilisation knew when the keepstead was founded; owned.
   std::vector<dated_referencest *> civ_knowledge;
   std::vector<diplomat_meetingst *> diplomat_meetings;  // owned

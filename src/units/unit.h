@@ -60,6 +60,7 @@ struct creature_interaction_effectst;
 struct unit_woundst;
 struct unit_wound_partst;
 struct squad_orderst;
+struct adventurest;
 struct sparring_matchst;
 struct play_areast;
 struct squad_schedule_entryst;
@@ -1568,6 +1569,10 @@ struct unitst {
     // global tissue layer; derived from the wounds, not saved.
     std::vector<int32_t> layer_open_area;
     void update_layer_open_area(int32_t layer);
+    // Set to 1 when the resting adventurer is struck; the adventure screen
+    // reads it. Not saved.
+    int16_t struck_while_resting = 0;
+    void note_struck_adventurer(adventurest &state);
 
     // Queries of the status tick, jobs and activities
     // (units/combat/small_unit_queries.cpp). Grime is bits 15-17 of a
@@ -1597,6 +1602,21 @@ struct unitst {
     bool go_to_spot_in_building(buildingst *building, int16_t goal);
     // Drawn anew after each sparring blow; the attack code reads it. Not saved.
     int32_t strike_draw = 0;
+
+    // Uniform and civilian equipment (units/combat/uniform_equipment.cpp,
+    // units/combat/civilian_equipment.cpp). With the update request set,
+    // rebuilds the list of the current mode and the pick-up and drop lists.
+    void update_uniform_equipment();
+    // The civilian list (mode 0): tools of the unit's labors, a hunter's
+    // quiver and rounds, and the symbols of the positions its figure holds.
+    void update_civilian_equipment();
+
+    // Attachment to carried items (units/combat/item_attachment.cpp), kept in
+    // `item_use_tally`: a strike committed with the item counts one use;
+    // carrying it adds time, and at every 144000 the unit may grow attached
+    // or, attached, name a well-used weapon.
+    void count_item_use(itemst *item);
+    void note_carried_item(itemst *item);
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the

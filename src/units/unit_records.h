@@ -239,7 +239,7 @@ struct unit_meeting_requestst {
 struct unit_item_use_tallyst {
     int32_t item_id = -1;
     int32_t time_held = 0;
-    int32_t unused2 = 0;
+    uint32_t flags = 0;  // bit 0: the unit has grown attached to the item
     int32_t count = 0;
 };
 

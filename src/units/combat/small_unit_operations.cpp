@@ -1,10 +1,12 @@
 // Small operations on a unit that combat, behaviour, the keepstead's events
 // and the conversation code call: building toppling, fear, breaking the ties
-// between two units, family money and the open wound area of a tissue layer.
+// between two units, family money, the open wound area of a tissue layer and
+// the mark a blow leaves on the resting adventurer.
 
 #include <algorithm>
 #include <cstdint>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
@@ -156,4 +158,13 @@ void unitst::update_layer_open_area(int32_t layer)
                 area = std::max(area, part->contact_area);
         }
     }
+}
+
+void unitst::note_struck_adventurer(adventurest &state)
+{
+    if (gamemode != GAMEMODE_ADVENTURE || world.units_active.empty() || !state.resting || paralysis >= 100 ||
+        world.adventurer != this)
+        return;
+    struck_while_resting = 1;
+    state.interrupted = 1;
 }

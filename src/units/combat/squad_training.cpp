@@ -167,13 +167,11 @@ squad_orderst *unitst::get_current_squad_order() const
     const squad_positionst *slot = squad_position >= 0 && size_t(squad_position) < squad->positions.size()
                                        ? squad->positions[size_t(squad_position)]
                                        : nullptr;
-    const auto first_followed = [&](const std::vector<squad_orderst *> &orders) -> squad_orderst * {
-        for (squad_orderst *order : orders)
-            if (order && !order->skips_unit(*this)) return order;
-        return nullptr;
-    };
-    if (slot && !slot->orders.empty()) return first_followed(slot->orders);
-    if (!squad->orders.empty()) return first_followed(squad->orders);
+    // Each candidate is the first order of its list; one the unit passes
+    // over leaves the choice to the next candidate.
+    const auto followed = [&](squad_orderst *order) { return order && !order->skips_unit(*this); };
+    if (slot && !slot->orders.empty() && followed(slot->orders.front())) return slot->orders.front();
+    if (!squad->orders.empty() && followed(squad->orders.front())) return squad->orders.front();
     if (!slot) return nullptr;
     const squad_schedule_entryst *month = current_month_entry(*squad);
     if (!month || size_t(squad_position) >= month->assignments.size()) return nullptr;

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "keepstead/plotinfo.h"
@@ -192,4 +193,64 @@ TEST(SmallUnitOperations, OpenAreaIsTheLargestFullyPenetratedEntryOfTheLayer)
     u.flags2 = 0;
     u.update_layer_open_area(-1);
     EXPECT_EQ(u.flags2, 0u);
+}
+
+TEST(SmallUnitOperations, BreakingTiesUndoesLeaderLinksAndTheAdventurersFollowing)
+{
+    family_fixture f;
+    const int32_t saved_mode = gamemode;
+    unitst *const saved_adventurer = world.adventurer;
+    unitst &hero = f.mother, &friend_a = f.father, &friend_b = f.child, &other = f.sibling;
+    friend_a.group_leader_id = hero.id;
+    friend_b.group_leader_id = hero.id;
+    other.group_leader_id = friend_a.id;
+
+    hero.natural_race = 1;
+    hero.race = 2;  // transformed: nothing at all happens
+    gamemode = GAMEMODE_ADVENTURE;
+    world.adventurer = &hero;
+    hero.break_ties_with(friend_a);
+    EXPECT_EQ(friend_a.group_leader_id, hero.id);
+
+    hero.race = 1;
+    hero.break_ties_with(friend_a);
+    EXPECT_EQ(friend_a.group_leader_id, -1);
+    EXPECT_EQ(friend_b.group_leader_id, -1) << "the adventurer's other followers leave too";
+    EXPECT_EQ(other.group_leader_id, friend_a.id);
+
+    gamemode = GAMEMODE_KEEPSTEAD;
+    friend_b.group_leader_id = hero.id;
+    hero.group_leader_id = other.id;
+    friend_a.group_leader_id = hero.id;
+    hero.break_ties_with(friend_a);
+    EXPECT_EQ(friend_a.group_leader_id, -1);
+    EXPECT_EQ(friend_b.group_leader_id, hero.id) << "outside adventure mode only the pair";
+    hero.break_ties_with(other);
+    EXPECT_EQ(hero.group_leader_id, -1);
+    gamemode = saved_mode;
+    world.adventurer = saved_adventurer;
+}
+
+TEST(SmallUnitOperations, AStrikeMarksOnlyTheRestingAdventurer)
+{
+    family_fixture f;
+    const int32_t saved_mode = gamemode;
+    unitst *const saved_adventurer = world.adventurer;
+    adventurest state;
+    gamemode = GAMEMODE_ADVENTURE;
+    world.adventurer = &f.mother;
+    f.mother.note_struck_adventurer(state);
+    EXPECT_EQ(f.mother.struck_while_resting, 0) << "not resting";
+    state.resting = 1;
+    f.father.note_struck_adventurer(state);
+    EXPECT_EQ(state.interrupted, 0) << "not the adventurer";
+    f.mother.paralysis = 100;
+    f.mother.note_struck_adventurer(state);
+    EXPECT_EQ(state.interrupted, 0) << "paralysed";
+    f.mother.paralysis = 0;
+    f.mother.note_struck_adventurer(state);
+    EXPECT_EQ(f.mother.struck_while_resting, 1);
+    EXPECT_EQ(state.interrupted, 1);
+    gamemode = saved_mode;
+    world.adventurer = saved_adventurer;
 }

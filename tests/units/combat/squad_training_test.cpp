@@ -10,12 +10,16 @@
 #include "defs/itemdef.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
 #include "units/activity.h"
 #include "units/combat/squad_training.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -199,4 +203,48 @@ TEST_F(squad_fixture, HeldSkillsCountWhateverTheRatingAndTirednessEndsSparring)
     training_lists lists;
     soulless.add_to_training_lists(lists);
     EXPECT_TRUE(lists[TRAINING_LIST_EXAMINED].empty());
+}
+
+TEST_F(squad_fixture, OnlyRoundsNotClaimedByOthersMakeARangedPractice)
+{
+    give_bow_spec();
+    squad->positions[0]->quiver = 20;
+    item_quiverst quiver(true);
+    quiver.id = 20;
+    quiver.flags |= ITEM_FLAG_HAS_CONTENTS;
+    item_ammost round(true);
+    round.id = 30;
+    world.items.all_items = {&quiver, &round};
+    auto *ref = new general_ref_contains_itemst();
+    ref->set_id(30);
+    quiver.general_refs.push_back(ref);
+    auto *spec = new ammunition_specst();
+    spec->flags = SQUAD_AMMO_TRAINING;
+    spec->assigned_items = {30};
+    squad->ammunition.push_back(spec);
+    squad->ammunition_claim_items = {30};
+    squad->ammunition_claim_units = {8};
+    unitst u;
+    soldier(u, 3);
+    auto *entry = new unit_inventory_itemst();
+    entry->item = &quiver;
+    entry->mode = INVENTORY_WORN;
+    u.inventory.push_back(entry);
+    for (int32_t claimant : {8, -1, 3}) {
+        if (claimant == -1) {
+            squad->ammunition_claim_items.clear();
+            squad->ammunition_claim_units.clear();
+        } else {
+            squad->ammunition_claim_items = {30};
+            squad->ammunition_claim_units = {claimant};
+        }
+        training_lists lists;
+        u.add_to_training_lists(lists);
+        EXPECT_EQ(on(lists, TRAINING_LIST_RANGED, 3), claimant != 8) << claimant;
+    }
+    delete entry;
+    u.inventory.clear();
+    for (general_refst *r : quiver.general_refs) delete r;
+    quiver.general_refs.clear();
+    world.items.all_items.clear();
 }
