@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "embark.h"
 #include "keepstead/plotinfo.h"
@@ -44,6 +45,7 @@ void make_citizens()
   if (made) return;
   made = true;
   make_embark();
+  gamemode = GAMEMODE_KEEPSTEAD;
   plotinfo.civ_id = CIV;
   for (int32_t i = 0; i < UNITS; ++i) {
     auto *u = new unitst();
@@ -63,6 +65,7 @@ void make_items()
   if (made) return;
   made = true;
   make_embark();
+  gamemode = GAMEMODE_KEEPSTEAD;
   for (int32_t i = 0; i < ITEMS; ++i) {
     itemst *item = new_item_of_type(ITEM_TYPE_BOULDER, false);
     item->flags = ITEM_FLAG_ON_GROUND;
@@ -71,19 +74,22 @@ void make_items()
   }
 }
 
-// Chooses until the gate lets the ghost choose once.
-void choose_once(unitst &g)
+// Chooses until the gate lets the ghost choose once; false when it found
+// nothing in a thousand tries.
+bool choose_once(unitst &g)
 {
   g.ghost_info->action = GHOST_ACTION_NONE;
   ghost_tickst tick{g, *g.ghost_info};
-  while (g.ghost_info->action == GHOST_ACTION_NONE) choose_ghost_target(tick);
+  for (int32_t i = 0; i < 1000 && g.ghost_info->action == GHOST_ACTION_NONE; ++i) choose_ghost_target(tick);
+  return g.ghost_info->action != GHOST_ACTION_NONE;
 }
 
 void BM_AngryGhostChoosesAmong3000Units(benchmark::State &state)
 {
   make_citizens();
   static unitst &g = make_ghost(GHOST_KIND_ANGRY);
-  for (auto _ : state) choose_once(g);
+  for (auto _ : state)
+    if (!choose_once(g)) return state.SkipWithError("the ghost chose nobody");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AngryGhostChoosesAmong3000Units);
@@ -92,7 +98,8 @@ void BM_SecretivePoltergeistSamples100000Items(benchmark::State &state)
 {
   make_items();
   static unitst &g = make_ghost(GHOST_KIND_SECRETIVE_POLTERGEIST);
-  for (auto _ : state) choose_once(g);
+  for (auto _ : state)
+    if (!choose_once(g)) return state.SkipWithError("the poltergeist chose nothing");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SecretivePoltergeistSamples100000Items);
