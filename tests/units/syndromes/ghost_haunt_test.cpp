@@ -150,6 +150,11 @@ TEST_F(ghost_haunt, ASadisticGhostScaresAFrightenableStrangerToDeath)
     stranger.race = g.race + 1000;  // another race
     EXPECT_EQ(haunt_until_action(g, 5000), GHOST_ACTION_SCARE_TO_DEATH);
     EXPECT_EQ(g.ghost_info->target_id, stranger.id);
+    haunt(g);  // standing beside its victim
+    EXPECT_TRUE(announced("Citizen has been scared to death!"));
+    EXPECT_EQ(stranger.relationship_ids[4], g.id);
+    EXPECT_EQ(g.ghost_info->action, GHOST_ACTION_NONE);
+    EXPECT_EQ(g.ghost_info->rest_timer, 0);
 }
 
 TEST_F(ghost_haunt, ATormentAgainstAnImmuneVictimEndsSilently)
