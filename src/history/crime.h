@@ -7,9 +7,34 @@
 
 class compressed_filest;
 
+// What one witness told a guard member of a crime: the first five values of
+// the witness's record, who reported (unit, figure twice, the identity it
+// went by or else its figure), the accused (-1 unless the deed was seen),
+// three values and an optional fourth of the record, and when.
+struct witness_reportst {
+    int32_t record_values[5] = {-1, -1, -1, -1, -1};
+    int32_t reporter_unit_id = -1;
+    int32_t reporter_figure_id = -1, reporter_figure_id2 = -1;
+    int32_t identity_id = -1;
+    int32_t identity_figure_id = -1;
+    int32_t accused_unit_id = -1;
+    int32_t values[3] = {-1, -1, -1};
+    bool has_extra = false;
+    int32_t extra = -1;
+    int32_t year = -1, tick = -1;
+};
+
+enum : uint32_t { CRIME_FLAG_REPORTED = 1u << 1 };
+
 struct crimest {
     int32_t id = -1;
-    int16_t kind = -1;
+    int16_t kind = -1;  // 8: the theft of an item
+    // Not yet saved: the accused, the reported mark with its date, and what
+    // witnesses told.
+    int32_t accused_unit_id = -1;
+    uint32_t flags = 0;
+    int32_t report_year = -1, report_tick = -1;
+    std::vector<witness_reportst> reports;
 };
 
 struct punishmentst {

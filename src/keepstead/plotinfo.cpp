@@ -146,6 +146,8 @@ void plotinfo_core_reset(plotinfost &p)
   p.excluded_citizen_ids.clear();
   clear_owned_pointer_list(p.thefts);
   clear_owned_pointer_list(p.stolen_objects);
+  p.tracked_items.clear();
+  p.guard_members.clear();
   for (auto &list : p.intrigue_travellers) list.clear();
   p.autosave_rotation.clear();
   for (auto &list : p.arrival_lists) list.clear();

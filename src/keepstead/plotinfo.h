@@ -93,6 +93,27 @@ struct stolen_objectst {
   int32_t year = 0;
 };
 
+// An item the keepstead watches over: its state (bit 1 missing, bit 2 moved,
+// bit 3 seen stolen, bit 4 seen handed to a thief), the crimes about it, and
+// up to 16 people tied to it (a unit id and six values; -1 in the unit id
+// ends the list).
+struct tracked_item_slotst {
+  int32_t unit_id = -1;
+  int32_t values[6] = {-1, -1, -1, -1, -1, -1};
+};
+struct tracked_itemst {
+  int32_t item_id = -1;
+  uint32_t status = 0;
+  int32_t crime_ids[2] = {-1, -1};
+  tracked_item_slotst slots[16];
+};
+
+// A member of the keepstead's guard, by the figure it is.
+struct guard_memberst {
+  int32_t id = -1;
+  int32_t figure_id = -1;
+};
+
 // A citizen who died: when, and the ghost it becomes if left unburied (0
 // murderous ghost ... 10 forlorn haunt).
 class plotinfost {
@@ -167,6 +188,9 @@ class plotinfost {
   std::vector<int32_t> petitions_pending;
   std::vector<theft_recordst *> thefts;
   std::vector<stolen_objectst *> stolen_objects;
+  // Not yet saved.
+  std::vector<tracked_itemst> tracked_items;
+  std::vector<guard_memberst> guard_members;
   std::vector<int32_t> intrigue_travellers[3];
   std::vector<int32_t> hints;
   std::vector<int32_t> autosave_rotation;

@@ -184,7 +184,8 @@ std::string death_cause_text(int16_t cause, bool seen, const unitst *killer)
         if (killer) {
             std::string label;
             killer->get_name_for_label(label, true);
-            text += " by " + label;
+            // A killer without a label of its own is left unnamed.
+            if (!label.empty()) text += " by " + label;
         }
         return text + "!";
     }

@@ -54,22 +54,33 @@ struct candidatest {
     int16_t x = -30000, y = -30000, z = -30000;
 };
 
-bool passes(const unitst &g, unitst &u, uint32_t tests, candidatest &out)
+// The tests of the unit's own state, and its position.
+bool passes_cheap_tests(const unitst &g, unitst &u, uint32_t tests, candidatest &out)
 {
-    int16_t x, y, z;
-    ghost_target_position(u, x, y, z);
     if ((tests & TEST_ALIVE) && (u.flags1 & GHOST_SKIPPED_STATES)) return false;
-    if ((tests & TEST_PLACED) && x == -30000) return false;
-    if ((tests & TEST_CITIZEN) && !u.is_player_civ_member()) return false;
     if ((tests & TEST_KIN) && u.race != g.race) return false;
     if ((tests & TEST_CALM) && (u.mood == 5 || u.mood == 6 || u.mood == GHOST_MOOD_BABY || u.mood == 9)) return false;
     if ((tests & TEST_STEADY) && (u.soldier_mood == 2 || u.soldier_mood == 3 || u.soldier_mood == 4)) return false;
     if ((tests & TEST_AWAKE) && u.unconscious > 0) return false;
     if ((tests & TEST_NOT_BABY) && u.mood == GHOST_MOOD_BABY) return false;
-    if ((tests & TEST_FRIGHTENABLE) && !ghost_can_frighten(u)) return false;
-    if ((tests & TEST_REACHABLE) && (x == -30000 || !g.can_reach_tile(x, y, z, true))) return false;
-    out = {&u, x, y, z};
+    ghost_target_position(u, out.x, out.y, out.z);
+    if ((tests & TEST_PLACED) && out.x == -30000) return false;
+    out.unit = &u;
     return true;
+}
+
+// The tests that look further: membership, fear and the way there.
+bool passes_costly_tests(const unitst &g, const candidatest &c, uint32_t tests)
+{
+    if ((tests & TEST_CITIZEN) && !c.unit->is_player_civ_member()) return false;
+    if ((tests & TEST_FRIGHTENABLE) && !ghost_can_frighten(*c.unit)) return false;
+    if ((tests & TEST_REACHABLE) && (c.x == -30000 || !g.can_reach_tile(c.x, c.y, c.z, true))) return false;
+    return true;
+}
+
+bool passes(const unitst &g, unitst &u, uint32_t tests, candidatest &out)
+{
+    return passes_cheap_tests(g, u, tests, out) && passes_costly_tests(g, out, tests);
 }
 
 int32_t ghost_distance(const unitst &g, int16_t x, int16_t y, int16_t z)
@@ -77,19 +88,20 @@ int32_t ghost_distance(const unitst &g, int16_t x, int16_t y, int16_t z)
     return distance_3d(int16_t(g.pos.x - x), int16_t(g.pos.y - y), int16_t(g.pos.z - z));
 }
 
-// The nearest passing unit of the list; on a tie the first stays.
+// The nearest passing unit of the list; on a tie the first stays. A unit no
+// nearer than the best so far is passed over before the costly tests.
 candidatest nearest(const unitst &g, const std::vector<unitst *> &units, uint32_t tests)
 {
     candidatest best;
     int32_t best_distance = 0;
     for (unitst *u : units) {
         candidatest c;
-        if (!u || u == &g || !passes(g, *u, tests, c)) continue;
+        if (!u || u == &g || !passes_cheap_tests(g, *u, tests, c)) continue;
         const int32_t d = ghost_distance(g, c.x, c.y, c.z);
-        if (!best.unit || d < best_distance) {
-            best = c;
-            best_distance = d;
-        }
+        if (best.unit && d >= best_distance) continue;
+        if (!passes_costly_tests(g, c, tests)) continue;
+        best = c;
+        best_distance = d;
     }
     return best;
 }

@@ -8,21 +8,17 @@
 #include "defs/creature/caste_records.h"
 #include "defs/d_init.h"
 #include "keepstead/report.h"
-#include "units/actions/action_fixture.h"
+#include "units/syndromes/support/figures_on_map.h"
 #include "units/syndromes/creature_sounds.h"
 #include "world/map_block.h"
 
 namespace {
 
-class creature_sounds : public unit_action_map {
+class creature_sounds : public figures_on_map {
 protected:
     creature_sounds()
     {
-        saved_mode_ = gamemode;
         gamemode = GAMEMODE_ADVENTURE;
-        std::memcpy(saved_flags_, d_init.announcement_flags, sizeof saved_flags_);
-        for (uint32_t &f : d_init.announcement_flags) f = ANNOUNCEMENT_FLAG_D_DISPLAY | ANNOUNCEMENT_FLAG_A_DISPLAY;
-        world.reports.reports.clear();
         adventure.next_noise = 0;
         for (noise_recordst &n : adventure.noises) n = noise_recordst{};
         call.kind = 1;
@@ -40,18 +36,10 @@ protected:
             for (auto &column : b->designation)
                 for (uint32_t &d : column) d = seen ? (d | DESIG_SEEN) : (d & ~uint32_t(DESIG_SEEN));
     }
-    ~creature_sounds() override
-    {
-        gamemode = saved_mode_;
-        std::memcpy(d_init.announcement_flags, saved_flags_, sizeof saved_flags_);
-        world.reports.reports.clear();
-    }
     bool noise_made() const { return adventure.next_noise != 0; }
     std::string said() const { return world.reports.reports.empty() ? "" : world.reports.reports.back()->text; }
 
     caste_soundst call;
-    int32_t saved_mode_ = 0;
-    uint32_t saved_flags_[D_INIT_ANNOUNCEMENT_TYPES] = {};
 };
 
 }  // namespace

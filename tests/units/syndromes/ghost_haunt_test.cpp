@@ -5,6 +5,7 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
@@ -149,6 +150,11 @@ TEST_F(ghost_haunt, ASadisticGhostScaresAFrightenableStrangerToDeath)
     stranger.race = g.race + 1000;  // another race
     EXPECT_EQ(haunt_until_action(g, 5000), GHOST_ACTION_SCARE_TO_DEATH);
     EXPECT_EQ(g.ghost_info->target_id, stranger.id);
+    haunt(g);  // standing beside its victim
+    EXPECT_TRUE(announced("Citizen has been scared to death!"));
+    EXPECT_EQ(stranger.relationship_ids[4], g.id);
+    EXPECT_EQ(g.ghost_info->action, GHOST_ACTION_NONE);
+    EXPECT_EQ(g.ghost_info->rest_timer, 0);
 }
 
 TEST_F(ghost_haunt, ATormentAgainstAnImmuneVictimEndsSilently)
@@ -248,4 +254,38 @@ TEST_F(ghost_haunt, ATroublesomePoltergeistThrowsOntoTheMapOnItsLevel)
     }
     EXPECT_GT(throws, 0);
     EXPECT_TRUE(announced("Ghost is throwing objects around the keepstead!"));
+}
+
+TEST_F(ghost_haunt, BatteringIntoALostBodyKillsAsStruckDown)
+{
+    unitst &g = ghost(1, GHOST_KIND_VIOLENT, 5, 5);
+    unitst &victim = citizen(2, 6, 5);
+    victim.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
+    victim.blood_max = 100;
+    victim.blood = 0;  // the blow finds a body past saving
+    g.ghost_info->action = GHOST_ACTION_BATTER;
+    g.ghost_info->target_id = victim.id;
+    haunt(g);
+    EXPECT_EQ(g.ghost_info->action, GHOST_ACTION_NONE);
+    EXPECT_EQ(g.ghost_info->rest_timer, 0);
+    EXPECT_TRUE(g.ghost_info->flags & GHOST_FLAG_MADE_KNOWN);
+    EXPECT_TRUE(announced("Ghost batters Citizen!"));
+    EXPECT_TRUE(victim.flags1 & UNIT_FLAGS1_INACTIVE);
+    EXPECT_EQ(victim.relationship_ids[4], g.id);
+    EXPECT_TRUE(announced("Citizen has been struck down."));
+}
+
+TEST_F(ghost_haunt, TheFirstShownGhostAsksForItsMusicOnce)
+{
+    static int32_t asked = 0;
+    asked = 0;
+    set_ghost_music_service([] { ++asked; });
+    unitst &g = ghost(1, GHOST_KIND_HOWLING_SPIRIT, 5, 5, 0);
+    unitst &h = ghost(2, GHOST_KIND_HOWLING_SPIRIT, 9, 9, 0);
+    for (int32_t i = 0; i < 3000; ++i) {
+        haunt(g);
+        haunt(h);
+    }
+    EXPECT_TRUE(announced("Ghost can be heard howling throughout the keepstead!"));
+    EXPECT_EQ(asked, 1);
 }
