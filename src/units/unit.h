@@ -341,8 +341,8 @@ struct unitst {
     // One countdown per sound of the caste, in its order; 0: the sound may be
     // made. Empty until first needed; not yet saved.
     std::vector<int32_t> sound_countdowns;
-    // The places the unit knows, three parallel lists, newest last, at most
-    // 50. Not yet saved.
+    // The places the unit knows (work places and where it wandered), three
+    // parallel lists, newest last, at most 50; saved.
     struct {
         std::vector<int16_t> x, y, z;
     } known_places;
@@ -710,8 +710,6 @@ struct unitst {
     // ---- wages and small services (units/unit_wages.cpp) ---------------
     int32_t wages_earned = 0;  // every wage received; saved
     int32_t money = 0;         // saved
-    // The recent work places, oldest first, at most 50; saved.
-    std::vector<int16_t> recent_pos_x, recent_pos_y, recent_pos_z;
     std::vector<unit_trade_balancest> trade_balances;  // saved
     void push_recent_position(int16_t x, int16_t y, int16_t z);
     unit_trade_balancest *find_trade_balance(int32_t partner);

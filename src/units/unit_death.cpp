@@ -189,7 +189,7 @@ int16_t choose_ghost_kind(const unitst &u)
     if (u.mood_copy == 0 || facet_fires(band(FACET_ACTIVITY_LEVEL))) return 3;
     if (u.mood_copy == 1 || facet_fires(band(FACET_BASHFUL))) return 2;
     if (facet_fires(band(FACET_IMMODERATION))) return 8;
-    const bool has_places = !u.recent_pos_x.empty();
+    const bool has_places = !u.known_places.x.empty();
     if (soul) {
         const int16_t dutiful = soul->personality.facets[FACET_DUTIFULNESS];
         const int16_t gregarious = soul->personality.facets[FACET_GREGARIOUSNESS];

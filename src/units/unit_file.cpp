@@ -362,9 +362,9 @@ void unitst::write_file(compressed_filest &f, bool full) const
     for (const unit_ranked_entryst &entry : ranked_entries) put16(f, {entry.first, entry.second, entry.rank});
     f.write_int32(0);
     put16(f, {group_link.second, 0, 0, 0});
-    f.write_short_vector(recent_pos_x);
-    f.write_short_vector(recent_pos_y);
-    f.write_short_vector(recent_pos_z);
+    f.write_short_vector(known_places.x);
+    f.write_short_vector(known_places.y);
+    f.write_short_vector(known_places.z);
     f.write_int_vector(known_building_ids);
     f.write_int_vector(scan_skip_ids);
     f.write_int32(int32_t(body_part_status.size()));  // part temperatures
@@ -724,9 +724,9 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     skip_entries(f, "entry", 0, 2);
     f.read_int16(group_link.second);
     skip16(f, 3);
-    f.read_short_vector(recent_pos_x);
-    f.read_short_vector(recent_pos_y);
-    f.read_short_vector(recent_pos_z);
+    f.read_short_vector(known_places.x);
+    f.read_short_vector(known_places.y);
+    f.read_short_vector(known_places.z);
     f.read_int_vector(known_building_ids);
     f.read_int_vector(scan_skip_ids);
     skip_entries(f, "temperature", 2, 0);

@@ -55,14 +55,14 @@ int32_t value_tier_of(int32_t value)
 
 void unitst::push_recent_position(int16_t x, int16_t y, int16_t z)
 {
-    while ((int32_t)recent_pos_x.size() >= RECENT_POSITIONS) {
-        recent_pos_x.erase(recent_pos_x.begin());
-        recent_pos_y.erase(recent_pos_y.begin());
-        recent_pos_z.erase(recent_pos_z.begin());
+    while ((int32_t)known_places.x.size() >= RECENT_POSITIONS) {
+        known_places.x.erase(known_places.x.begin());
+        known_places.y.erase(known_places.y.begin());
+        known_places.z.erase(known_places.z.begin());
     }
-    recent_pos_x.push_back(x);
-    recent_pos_y.push_back(y);
-    recent_pos_z.push_back(z);
+    known_places.x.push_back(x);
+    known_places.y.push_back(y);
+    known_places.z.push_back(z);
 }
 
 unit_trade_balancest *unitst::find_trade_balance(int32_t partner)

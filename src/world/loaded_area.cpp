@@ -162,11 +162,11 @@ void shift_units(worldst &world, int16_t dx, int16_t dy, int16_t dz)
     shift(unit->stored_pos);
     shift(unit->path_goal);
     shift(unit->climb_hold.pos);
-    for (size_t i = 0; i < unit->recent_pos_x.size(); ++i) {
-      if (unit->recent_pos_x[i] == AREA_NONE) continue;
-      unit->recent_pos_x[i] = int16_t(unit->recent_pos_x[i] + dx);
-      if (i < unit->recent_pos_y.size()) unit->recent_pos_y[i] = int16_t(unit->recent_pos_y[i] + dy);
-      if (i < unit->recent_pos_z.size()) unit->recent_pos_z[i] = int16_t(unit->recent_pos_z[i] + dz);
+    for (size_t i = 0; i < unit->known_places.x.size(); ++i) {
+      if (unit->known_places.x[i] == AREA_NONE) continue;
+      unit->known_places.x[i] = int16_t(unit->known_places.x[i] + dx);
+      if (i < unit->known_places.y.size()) unit->known_places.y[i] = int16_t(unit->known_places.y[i] + dy);
+      if (i < unit->known_places.z.size()) unit->known_places.z[i] = int16_t(unit->known_places.z[i] + dz);
     }
   }
 }

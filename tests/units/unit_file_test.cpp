@@ -91,9 +91,9 @@ struct unit_file : ::testing::Test {
         unit.physical_attrs[0].value = 1234;
         unit.holds.push_back({3, -1, 8, 2, 1, 0});
         unit.trade_balances.push_back({6, 25});
-        unit.recent_pos_x = {1};
-        unit.recent_pos_y = {2};
-        unit.recent_pos_z = {3};
+        unit.known_places.x = {1};
+        unit.known_places.y = {2};
+        unit.known_places.z = {3};
         unit.exhaustion = 2100;
         unit.add_wound()->pain = 12;
         auto *counter = new unit_status_counterst();

@@ -41,7 +41,7 @@ TEST(unit_wages, PayFollowsTheEconomyAndSkipsMasters)
     unitst u;
     u.pos = {1, 2, 3};
     u.receive_job_pay();  // no job: logged, nothing paid
-    EXPECT_TRUE(u.recent_pos_x.empty());
+    EXPECT_TRUE(u.known_places.x.empty());
 
     jobst job;
     job.job_type = JOB_DIG;
@@ -50,7 +50,7 @@ TEST(unit_wages, PayFollowsTheEconomyAndSkipsMasters)
     plotinfo.economy_active = 0;
     u.receive_job_pay();
     EXPECT_EQ(u.wages_earned, 0);
-    EXPECT_EQ(u.recent_pos_x.size(), 1u) << "the trail grows all the same";
+    EXPECT_EQ(u.known_places.x.size(), 1u) << "the trail grows all the same";
 
     plotinfo.economy_active = 1;
     u.receive_job_pay();
@@ -82,9 +82,9 @@ TEST(unit_wages, TrailAndTradeBalances)
 {
     unitst u;
     for (int16_t i = 0; i < 51; ++i) u.push_recent_position(i, i, 0);
-    ASSERT_EQ(u.recent_pos_x.size(), 50u);
-    EXPECT_EQ(u.recent_pos_x.front(), 1);
-    EXPECT_EQ(u.recent_pos_z.size(), 50u);
+    ASSERT_EQ(u.known_places.x.size(), 50u);
+    EXPECT_EQ(u.known_places.x.front(), 1);
+    EXPECT_EQ(u.known_places.z.size(), 50u);
 
     u.add_trade_balance(7, 5);
     ASSERT_NE(u.find_trade_balance(7), nullptr);

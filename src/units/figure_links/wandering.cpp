@@ -60,7 +60,7 @@ int32_t wander_pick_place(const unitst &unit, const std::vector<map_posst> &poin
     int32_t best_score = 0;
     if (points.empty()) return 0;
     const bool seeks_high = (unit.flags2 & WANDER_SEEKS_HIGH_GROUND) != 0;
-    const size_t known = std::min({unit.recent_pos_x.size(), unit.recent_pos_y.size(), unit.recent_pos_z.size()});
+    const size_t known = std::min({unit.known_places.x.size(), unit.known_places.y.size(), unit.known_places.z.size()});
     for (int32_t n = 0; n < WANDER_CANDIDATES; ++n) {
         size_t at = 0;
         if (n == 0 && seeks_high) {
@@ -73,8 +73,8 @@ int32_t wander_pick_place(const unitst &unit, const std::vector<map_posst> &poin
         const map_posst &p = points[at];
         int32_t score = WANDER_NO_PLACES_SCORE;
         for (size_t k = 0; k < known; ++k) {
-            const float dx = float(p.x - unit.recent_pos_x[k]), dy = float(p.y - unit.recent_pos_y[k]),
-                        dz = float(p.z - unit.recent_pos_z[k]);
+            const float dx = float(p.x - unit.known_places.x[k]), dy = float(p.y - unit.known_places.y[k]),
+                        dz = float(p.z - unit.known_places.z[k]);
             const int32_t d = (int32_t)std::sqrt(dx * dx + dy * dy + dz * dz);
             if (k == 0 || d < score) score = d;
         }

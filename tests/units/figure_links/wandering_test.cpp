@@ -60,10 +60,10 @@ TEST(wandering, TheFiftyFirstPlacePushesOutTheOldest)
 {
     unitst unit;
     for (int16_t i = 0; i < 51; ++i) unit.push_recent_position(i, int16_t(i + 100), 1);
-    ASSERT_EQ(unit.recent_pos_x.size(), 50u);
-    EXPECT_EQ(unit.recent_pos_x.front(), 1);
-    EXPECT_EQ(unit.recent_pos_y.front(), 101);
-    EXPECT_EQ(unit.recent_pos_x.back(), 50);
+    ASSERT_EQ(unit.known_places.x.size(), 50u);
+    EXPECT_EQ(unit.known_places.x.front(), 1);
+    EXPECT_EQ(unit.known_places.y.front(), 101);
+    EXPECT_EQ(unit.known_places.x.back(), 50);
 }
 
 namespace {
@@ -99,7 +99,7 @@ TEST_F(wandering_on_map, AUnitOnItsOnlyReachableTileStaysWithItsOwnTileAsTarget)
     EXPECT_EQ(unit.target_pos.x, 5);
     EXPECT_EQ(unit.target_pos.y, 5);
     EXPECT_EQ(unit.target_param, -1);
-    EXPECT_TRUE(unit.recent_pos_x.empty());
+    EXPECT_TRUE(unit.known_places.x.empty());
 }
 
 TEST_F(wandering_on_map, AUnitWithRoomSetsOutAndRemembersWhereItGoes)
@@ -107,9 +107,9 @@ TEST_F(wandering_on_map, AUnitWithRoomSetsOutAndRemembersWhereItGoes)
     floor(2, 12, 2, 12);
     world.walk_groups_dirty = true;
     ASSERT_TRUE(wander_to_new_place(unit));
-    ASSERT_EQ(unit.recent_pos_x.size(), 1u);
-    EXPECT_EQ(unit.target_pos.x, unit.recent_pos_x[0]);
-    EXPECT_EQ(unit.target_pos.y, unit.recent_pos_y[0]);
+    ASSERT_EQ(unit.known_places.x.size(), 1u);
+    EXPECT_EQ(unit.target_pos.x, unit.known_places.x[0]);
+    EXPECT_EQ(unit.target_pos.y, unit.known_places.y[0]);
     EXPECT_EQ(unit.target_kind, 3);
     EXPECT_EQ(unit.target_param, 9);
     EXPECT_FALSE(unit.target_pos.x == 5 && unit.target_pos.y == 5);
