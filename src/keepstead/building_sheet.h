@@ -12,6 +12,7 @@ struct building_civzonest;
 struct building_siegeenginest;
 struct building_tradedepotst;
 struct building_farmplotst;
+struct work_orderst;
 
 // The trap kinds with mechanism links of their own.
 inline constexpr int16_t TRAP_LEVER = 0;
@@ -51,6 +52,13 @@ bool render_building_task_tabs(sheet_framest &f, buildingst &b);
 // columns in; the frame is the active option's unless `slot` names another.
 void building_option_button(int32_t row, int32_t column, int32_t width, const char *label, int8_t fg, bool bright,
                             int32_t slot = -1);
+
+// A workshop's Work orders tab; whether an order is due (a repeating order
+// waits for its next start) and its amount as "left/total" (two infinity
+// signs for no limit).
+void render_work_orders_tab(const sheet_framest &f, buildingst &b);
+bool work_order_due(const work_orderst &order);
+std::string work_order_amount_words(const work_orderst &order);
 
 // The panel of the building's kind (doors, hatches, wells, ...), drawn when
 // no status stands in for it and the building has no task tabs.

@@ -18,6 +18,7 @@
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/work_order.h"
 #include "world/calendar.h"
 #include "keepstead/visit_records.h"
 #include "objects/item_kinds.h"
@@ -701,6 +702,64 @@ TEST_F(BuildingSheetTest, FarmPlotCropsAndFertilising) {
   EXPECT_TRUE(reads(T + 14, x0 + 7, "")) << "a fallow choice has no seeds line";
   EXPECT_TRUE(reads(T + 17, x0 + 7, "No seeds"));
   season = saved_season;
+}
+
+TEST(WorkOrderTab, RepeatingOrdersWaitForTheirNextStart) {
+  const int32_t saved_year = year, saved_tick = season_count;
+  year = 105;
+  season_count = 1000;
+  work_orderst order;
+  const struct {
+    int32_t frequency, next_year, next_tick;
+    bool due;
+  } cases[] = {{0, 200, 0, true},  {1, 200, 0, true},     {2, 106, 0, false}, {3, 105, 1001, false},
+               {4, 105, 1000, true}, {2, 104, 99999, true}, {5, 300, 0, true}};
+  for (const auto &c : cases) {
+    order.frequency = c.frequency;
+    order.next_check_year = c.next_year;
+    order.next_check_tick = c.next_tick;
+    EXPECT_EQ(work_order_due(order), c.due) << c.frequency << " " << c.next_year << ":" << c.next_tick;
+  }
+  year = saved_year;
+  season_count = saved_tick;
+  order.amount_total = 0;
+  EXPECT_EQ(work_order_amount_words(order), "\xEC/\xEC");
+  order.amount_left = 3;
+  order.amount_total = 10;
+  EXPECT_EQ(work_order_amount_words(order), "3/10");
+}
+
+TEST_F(BuildingSheetTest, WorkOrdersTabListsTheShopsOrdersWithGaps) {
+  auto shop = make<building_workshopst>(170, "shop");
+  const int32_t x0 = L + 2, y0 = T + 7;
+  sheet.tab = 2;
+  draw(*shop);
+  EXPECT_TRUE(reads(y0 + 1, x0, "A manager is required to add work orders to the shop."));
+  EXPECT_TRUE(reads(T + 35, x0, "General work orders allowed: 5"));
+
+  auto *first = new work_orderst();
+  first->id = 4;
+  first->amount_total = 0;
+  auto *second = new work_orderst();
+  second->id = 6;
+  second->amount_left = 2;
+  second->amount_total = 7;
+  world.work_orders = {first, second};
+  sheet.work_order_ids = {4, 5, 6};  // order 5 was deleted
+  sheet.general_orders_edit = 1;
+  sheet.general_orders_text = "12";
+  draw(*shop);
+  EXPECT_TRUE(reads(y0 + 5, x0 + 6, "\xEC/\xEC"));
+  EXPECT_TRUE(reads(y0 + 8, x0 + 6, "")) << "the deleted order leaves its rows empty";
+  EXPECT_TRUE(reads(y0 + 11, x0 + 6, "2/7"));
+  EXPECT_EQ(seen_row(T + 35, x0, 31), "General work orders allowed: 12");
+  world.work_orders.clear();
+  delete first;
+  delete second;
+
+  auto table = make<building_tablest>(171, "table");
+  draw(*table);
+  EXPECT_FALSE(shows("Work orders cannot")) << "a table has no task tabs at all";
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
