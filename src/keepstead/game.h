@@ -12,6 +12,7 @@
 #include "keepstead/button_help.h"
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
+#include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
@@ -206,7 +207,7 @@ struct game_interfacest {
     interface_panelst stockpile_settings_panel;
     info_interfacest info_window;
     squads_panelst squads_panel;
-    interface_panelst all_tasks_panel;
+    task_chooser_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.
     interface_panelst arena_creature_panel;
     interface_panelst arena_tree_panel;

@@ -13,6 +13,7 @@
 #include "keepstead/map_input.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/squad_zone_panels.h"
+#include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
@@ -38,6 +39,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_STORAGE_PANEL] = storage_panel_link;
     links.body[LINK_PATROL_ROUTE_PANEL] = patrol_route_panel_link;
     links.body[LINK_TRADE_PANEL] = trade_screen_input;
+    links.body[LINK_ALL_TASKS_PANEL] = task_chooser_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;

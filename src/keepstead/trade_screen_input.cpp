@@ -15,6 +15,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/trade_screen.h"
+#include "defs/item_types.h"
 #include "objects/item.h"
 #include "render/screen.h"
 #include "screens/list_scroll.h"
