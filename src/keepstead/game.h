@@ -10,6 +10,7 @@
 #include "keepstead/build_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
+#include "keepstead/display_items_panel.h"
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
 #include "keepstead/task_chooser.h"
@@ -199,7 +200,7 @@ struct game_interfacest {
     interface_panelst meeting_panel;
     uint8_t petitions_open = 0;
     interface_panelst stocks_panel;
-    interface_panelst display_items_panel;
+    item_holder_panelst display_items_panel;
     naming_panelst naming_panel;
     interface_panelst image_designer;
     report_panelst report_panel;

@@ -273,9 +273,5 @@ main_input_result task_chooser_input(main_input_framest &frame, ui_key_set &keys
     gps.request_redraw(2);
     return MAIN_INPUT_DONE;
   }
-  if (on_grid && cell_in_region(col, row, X1, X2, Y1, Y2)) {
-    enabler.mouse_left_click = false;
-    enabler.mouse_right_click = false;
-  }
-  return MAIN_INPUT_GO_ON;
+  return swallow_panel_clicks(frame, X1, X2, Y1, Y2);
 }

@@ -57,12 +57,10 @@ bool any_scroll_key(const ui_key_set &keys) {
 
 // The screen's rectangle takes clicks and wheel keys; the chain goes on.
 main_input_result swallow(const main_input_framest &frame, ui_key_set &keys, int32_t lc, int32_t rc) {
-  if (enabler.mouse_in_grid && cell_in_region(frame.mouse_col, frame.mouse_row, lc, rc, 4, frame.grid_rows - 4)) {
-    enabler.mouse_left_click = false;
-    enabler.mouse_right_click = false;
-    if (any_scroll_key(keys)) keys.clear();
-  }
-  return MAIN_INPUT_GO_ON;
+  if (enabler.mouse_in_grid && cell_in_region(frame.mouse_col, frame.mouse_row, lc, rc, 4, frame.grid_rows - 4) &&
+      any_scroll_key(keys))
+    keys.clear();
+  return swallow_panel_clicks(frame, lc, rc, 4, frame.grid_rows - 4);
 }
 
 bool leave(trade_panelst &panel, const main_input_framest &frame, ui_key_set &keys) {
