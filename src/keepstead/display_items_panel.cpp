@@ -96,19 +96,21 @@ bool display_item_keyst::operator==(const display_item_keyst &o) const {
   return type == o.type && subtype == o.subtype && mat_type == o.mat_type && mat_index == o.mat_index;
 }
 
+void group_figure_material(int16_t item_type, int16_t &mat_type, int32_t &mat_index) {
+  if (!item_type_has_plain_material(item_type) || mat_type < 219 || mat_type > 418) return;
+  const history_figurest *figure = world.history.find_figure(mat_index);
+  if (figure) {
+    mat_type = int16_t(mat_type - 200);
+    mat_index = figure->race;
+  } else {
+    mat_type = -1;
+    mat_index = -1;
+  }
+}
+
 display_item_keyst display_item_key(const itemst &item) {
   display_item_keyst key{item.get_type(), item.get_subtype(), item.get_mat_type(), item.get_mat_index()};
-  // A figure's own body material groups with its race's plain creature material.
-  if (item_type_has_plain_material(key.type) && key.mat_type >= 219 && key.mat_type <= 418) {
-    const history_figurest *figure = world.history.find_figure(key.mat_index);
-    if (figure) {
-      key.mat_type = int16_t(key.mat_type - 200);
-      key.mat_index = figure->race;
-    } else {
-      key.mat_type = -1;
-      key.mat_index = -1;
-    }
-  }
+  group_figure_material(key.type, key.mat_type, key.mat_index);
   return key;
 }
 

@@ -49,6 +49,10 @@ struct item_holder_panelst : interface_panelst {
   int32_t item_rows = 0;
 };
 
+// Items made of a historical figure's own body material (types 219 to 418,
+// the index naming the figure) are grouped under the plain creature material
+// of the figure's race; -1 and -1 when the figure is not found.
+void group_figure_material(int16_t item_type, int16_t &mat_type, int32_t &mat_index);
 // The grouping key of an item.
 display_item_keyst display_item_key(const itemst &item);
 // Whether the item may be put on display in the building.

@@ -13,6 +13,7 @@
 #include "keepstead/display_items_panel.h"
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
+#include "keepstead/stocks_panel.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
@@ -199,7 +200,7 @@ struct game_interfacest {
     trade_panelst trade_panel;
     interface_panelst meeting_panel;
     uint8_t petitions_open = 0;
-    interface_panelst stocks_panel;
+    stocks_panelst stocks_panel;
     item_holder_panelst display_items_panel;
     naming_panelst naming_panel;
     interface_panelst image_designer;

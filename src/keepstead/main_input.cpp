@@ -14,6 +14,7 @@
 #include "keepstead/patrol_routes.h"
 #include "keepstead/squad_zone_panels.h"
 #include "keepstead/display_items_panel.h"
+#include "keepstead/stocks_panel.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/arena_tools.h"
@@ -42,6 +43,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_TRADE_PANEL] = trade_screen_input;
     links.body[LINK_ALL_TASKS_PANEL] = task_chooser_input;
     links.body[LINK_DISPLAY_ITEMS_PANEL] = display_item_panel_input;
+    links.body[LINK_STOCKS_PANEL] = stocks_panel_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
