@@ -17,6 +17,9 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_order.h"
 #include "world/calendar.h"
@@ -420,7 +423,13 @@ TEST_F(BuildingSheetTest, AnimalTrapShowsItsCatchOrBait) {
   auto trap = make<building_animaltrapst>(99, "animal trap");
   hold(*trap, 70, "animal trap", 2);
   draw(*trap);
-  EXPECT_TRUE(reads(T + 7, L + 2, ""));
+  EXPECT_TRUE(reads(T + 7, L + 2, "Desired bait: Nothing"));
+  trap->trap_flags = ITEM_TYPE_MEAT;
+  draw(*trap);
+  EXPECT_TRUE(reads(T + 7, L + 2, "Desired bait: Meat"));
+  trap->trap_flags = ITEM_TYPE_GEM;
+  draw(*trap);
+  EXPECT_TRUE(reads(T + 7, L + 2, "Desired bait: Large gem"));
   records.add_item(71, "cave rat", ITEM_TYPE_VERMIN);
   auto *held = new building_itemst();
   held->item = find_item_by_id(world.items.all_items, 71);
@@ -760,6 +769,23 @@ TEST_F(BuildingSheetTest, WorkOrdersTabListsTheShopsOrdersWithGaps) {
   auto table = make<building_tablest>(171, "table");
   draw(*table);
   EXPECT_FALSE(shows("Work orders cannot")) << "a table has no task tabs at all";
+}
+
+TEST_F(BuildingSheetTest, AGlassCageOffersTerrariumOrAquarium) {
+  auto cage = make<building_cagest>(180, "cage");
+  const int32_t x1 = R - 2;
+  draw(*cage);
+  EXPECT_FALSE(shows("Terrarium")) << "a cage of no glass";
+  materialst **builtin = world.raws.material_registry.builtin_materials;
+  delete builtin[3];
+  builtin[3] = new materialst();
+  builtin[3]->flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+  cage->mat_type = 3;
+  draw(*cage);
+  delete builtin[3];
+  builtin[3] = nullptr;
+  EXPECT_TRUE(reads(T + 29, x1 - 19, "Terrarium"));
+  EXPECT_TRUE(reads(T + 29, x1 - 8, "Aquarium"));
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
