@@ -20,7 +20,7 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
 void game_interfacest::close_panels()
 {
     for (interface_panelst *panel :
-         {&decoration_spec, &building_items_panel, static_cast<interface_panelst *>(&trade_panel), &meeting_panel, static_cast<interface_panelst *>(&stocks_panel), static_cast<interface_panelst *>(&display_items_panel),
+         {&decoration_spec, static_cast<interface_panelst *>(&building_items_panel), static_cast<interface_panelst *>(&trade_panel), &meeting_panel, static_cast<interface_panelst *>(&stocks_panel), static_cast<interface_panelst *>(&display_items_panel),
           &image_designer, &vehicle_choice_panel, &stockpile_settings_panel,
           static_cast<interface_panelst *>(&all_tasks_panel), &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, &hauling_stop_conditions_panel,

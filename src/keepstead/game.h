@@ -10,6 +10,7 @@
 #include "keepstead/build_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
+#include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
@@ -196,7 +197,7 @@ struct game_interfacest {
 
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;
-    interface_panelst building_items_panel;
+    building_items_panelst building_items_panel;
     trade_panelst trade_panel;
     interface_panelst meeting_panel;
     uint8_t petitions_open = 0;

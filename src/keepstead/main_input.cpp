@@ -13,6 +13,7 @@
 #include "keepstead/map_input.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/squad_zone_panels.h"
+#include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/stocks_panel.h"
 #include "keepstead/task_chooser.h"
@@ -44,6 +45,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_ALL_TASKS_PANEL] = task_chooser_input;
     links.body[LINK_DISPLAY_ITEMS_PANEL] = display_item_panel_input;
     links.body[LINK_STOCKS_PANEL] = stocks_panel_input;
+    links.body[LINK_BUILDING_ITEMS_PANEL] = depot_goods_panel_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
@@ -122,7 +124,8 @@ void cancel_main_mode()
 void close_all_panels(int32_t kind)
 {
     if (kind == 1 || kind == 2) cancel_main_mode();
-    // The display chooser commits its choices whenever it closes.
+    // The choosers commit their choices whenever they close.
+    close_building_items_panel(game.main_interface.building_items_panel);
     close_item_holder_panel(game.main_interface.display_items_panel);
     game.main_interface.close_panels();
     game.main_interface.routine_order_squad = -1;
