@@ -7,13 +7,13 @@
 #include "defs/item_types.h"
 #include "history/entity.h"
 #include "keepstead/game.h"
+#include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
-#include "objects/item_type_name.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
 #include "render/screen.h"
@@ -94,17 +94,6 @@ goods_entryst *add_entry(building_items_panelst &panel, itemst &item, int8_t sta
   return entry;
 }
 
-std::string lower_type_name(int16_t type) {
-  std::string name;
-  get_item_type_name(name, type, -1, -1, -1, 2);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return name;
-}
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
 
 int32_t kind_of(const building_items_panelst &panel, const itemst &item) {
   for (size_t k = 0; k < panel.kind_subtype.size(); ++k)
@@ -265,7 +254,7 @@ void open_depot_goods_panel(building_items_panelst &panel, building_tradedepotst
   for (int16_t type : panel.goods_kinds.type) {
     if (std::find(panel.all_categories.begin(), panel.all_categories.end(), type) != panel.all_categories.end())
       continue;
-    const std::string name = lower_type_name(type);
+    const std::string name = lower_item_type_name(type);
     const size_t at = size_t(std::upper_bound(names.begin(), names.end(), name) - names.begin());
     names.insert(names.begin() + std::ptrdiff_t(at), name);
     panel.all_categories.insert(panel.all_categories.begin() + std::ptrdiff_t(at), type);
@@ -275,10 +264,7 @@ void open_depot_goods_panel(building_items_panelst &panel, building_tradedepotst
 }
 
 void filter_goods_categories(building_items_panelst &panel) {
-  const std::string wanted = lower(panel.search_text);
-  panel.categories.clear();
-  for (int16_t type : panel.all_categories)
-    if (wanted.empty() || lower_type_name(type).find(wanted) != std::string::npos) panel.categories.push_back(type);
+  panel.categories = item_types_matching(panel.all_categories, panel.search_text);
 }
 
 void select_goods_category(building_items_panelst &panel) {

@@ -9,13 +9,13 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
+#include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
-#include "objects/item_type_name.h"
 #include "render/screen.h"
 #include "screens/list_scroll.h"
 #include "units/unit.h"
@@ -50,16 +50,6 @@ constexpr int16_t TYPE_INSERTION[] = {
 };
 static_assert(std::size(TYPE_INSERTION) == ITEM_TYPE_COUNT, "every item type is offered once");
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-std::string type_name(int16_t type) {
-  std::string name;
-  get_item_type_name(name, type, -1, -1, -1, 2);
-  return lower(name);
-}
 
 bool listed(const std::vector<int32_t> &ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -161,7 +151,7 @@ void open_display_item_panel(item_holder_panelst &panel, building_display_furnit
   panel.type_order.clear();
   std::vector<std::string> names;
   for (int16_t type : TYPE_INSERTION) {
-    const std::string name = type_name(type);
+    const std::string name = lower_item_type_name(type);
     size_t at = 0;
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] < name) at = i + 1;
@@ -174,10 +164,7 @@ void open_display_item_panel(item_holder_panelst &panel, building_display_furnit
 }
 
 void filter_display_types(item_holder_panelst &panel) {
-  const std::string wanted = lower(panel.filter_text);
-  panel.shown_types.clear();
-  for (int16_t type : panel.type_order)
-    if (wanted.empty() || type_name(type).find(wanted) != std::string::npos) panel.shown_types.push_back(type);
+  panel.shown_types = item_types_matching(panel.type_order, panel.filter_text);
 }
 
 void select_display_type(item_holder_panelst &panel) {
