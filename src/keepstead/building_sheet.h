@@ -12,6 +12,7 @@ struct building_civzonest;
 struct building_siegeenginest;
 struct building_tradedepotst;
 struct building_farmplotst;
+struct building_screw_pumpst;
 struct work_orderst;
 
 // The trap kinds with mechanism links of their own.
@@ -92,6 +93,11 @@ std::string poor_soil_words(const farm_soil_countst &count);
 // The farm plot's panel: season tabs, the crops offered for the season
 // shown, the fertilising controls and the soil warning.
 void render_farm_plot_panel(const sheet_framest &f, const building_farmplotst &plot);
+
+// The machine block every power building shows (network state and power,
+// foundation, a disengaged gear), and the screw pump's panel around it.
+void render_machine_block(const sheet_framest &f, buildingst &b);
+void render_screw_pump_panel(const sheet_framest &f, building_screw_pumpst &pump);
 
 // The room block of coffins (from the content top), chains and cages (from
 // row `row`); and an activity zone's name when it has none of its own.

@@ -380,6 +380,7 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
     case BUILDING_TYPE_DISPLAY_FURNITURE:
       draw_display_furniture(f, static_cast<building_display_furniturest &>(b), x0, x1, y0);
       return;
-    default: return;  // the other kinds' panels join as they are built
+    case BUILDING_TYPE_SCREW_PUMP: render_screw_pump_panel(f, static_cast<building_screw_pumpst &>(b)); return;
+    default: render_machine_block(f, b); return;
   }
 }

@@ -27,17 +27,17 @@
 
 namespace {
 
-constexpr int16_t BRING_TO_DEPOT_JOB = 15;
+constexpr int16_t GOODS_BRING_JOB = 15;
 constexpr int32_t DEPOT_PANEL_LEAVE_SOUND = 9002;
 constexpr int32_t UNREACHED = -30000;
-constexpr int32_t RESPONSIBILITY_TRADE = 5;
+constexpr int32_t GOODS_BROKER_RESPONSIBILITY = 5;
 // Flag bits that keep an item from being goods: claimed, removed, in a
 // building, remains, rotten, web, built in, encased, merchants', owned,
 // forbidden, dumped, burning, melted.
 constexpr uint32_t NOT_GOODS = (1u << 1) | (1u << 4) | (1u << 5) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 10) |
                                (1u << 11) | (1u << 15) | (1u << 16) | (1u << 19) | (1u << 21) | (1u << 22) |
                                (1u << 23);
-constexpr uint32_t ITEM_FLAG_UNSEEN = 1u << 17;
+constexpr uint32_t GOODS_UNSEEN_FLAG = 1u << 17;
 
 // Walking distances from the depot's centre, read right after the flood.
 struct depot_distancest {
@@ -117,7 +117,7 @@ void flip(goods_entryst &entry) { entry.state = int8_t(1 - entry.state); }
 // The broker's appraisal: the sort by value is offered only with a broker.
 int32_t appraisal_level() {
   const historical_entityst *government = get_entity_by_id(world.entities, plotinfo.group_id);
-  return government && !government->assignments_by_responsibility[RESPONSIBILITY_TRADE].empty() ? 1 : 0;
+  return government && !government->assignments_by_responsibility[GOODS_BROKER_RESPONSIBILITY].empty() ? 1 : 0;
 }
 
 void release_from_stockpile(itemst &item) { item.remove_general_refs_of_kind(GENERAL_REF_BUILDING_HOLDER); }
@@ -144,7 +144,7 @@ void bring_to_depot(building_tradedepotst &depot, itemst &item) {
           get_walk_group(world, int16_t(depot.centerx), int16_t(depot.centery), int16_t(depot.z)))
     return;
   jobst *job = new_job();
-  job->job_type = BRING_TO_DEPOT_JOB;
+  job->job_type = GOODS_BRING_JOB;
   job->pos.x = int16_t(depot.centerx);
   job->pos.y = int16_t(depot.centery);
   job->pos.z = int16_t(depot.z);
@@ -157,7 +157,7 @@ void bring_to_depot(building_tradedepotst &depot, itemst &item) {
 void cancel_bringing(building_tradedepotst &depot, const itemst &item) {
   for (size_t i = 0; i < depot.jobs.size(); ++i) {
     jobst *job = depot.jobs[i];
-    if (!job || job->job_type != BRING_TO_DEPOT_JOB) continue;
+    if (!job || job->job_type != GOODS_BRING_JOB) continue;
     if (job->items.empty() || (job->items[0] && job->items[0]->item == &item)) {
       delete_job(job);
       return;
@@ -233,7 +233,7 @@ void open_depot_goods_panel(building_items_panelst &panel, building_tradedepotst
   }
   for (size_t i = depot.jobs.size(); i-- > 0;) {
     jobst *job = depot.jobs[i];
-    if (!job || job->job_type != BRING_TO_DEPOT_JOB) continue;
+    if (!job || job->job_type != GOODS_BRING_JOB) continue;
     if (job->items.empty() || !job->items[0] || !job->items[0]->item) {
       delete_job(job);  // a bring job that lost its item
       break;
@@ -242,7 +242,7 @@ void open_depot_goods_panel(building_items_panelst &panel, building_tradedepotst
     add_entry(panel, item, 2, distance_of(distances, item));
   }
   for (itemst *item : world.items.play_items) {
-    if (!item || (item->flags & ITEM_FLAG_UNSEEN) || item->is_hidden_from_player()) continue;
+    if (!item || (item->flags & GOODS_UNSEEN_FLAG) || item->is_hidden_from_player()) continue;
     if (!item_is_movable_goods(*item, false)) continue;
     const int32_t distance = distance_of(distances, *item);
     if (distance < 0) continue;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t DISPLAY_PANEL_LEAVE_SOUND = 9002;
 constexpr uint32_t NOT_DISPLAYABLE = 0xE88F10;  // removed, rotten, web, built in, encased, merchants', ...
-constexpr uint32_t ITEM_FLAG_UNSEEN = 1u << 17;
+constexpr uint32_t DISPLAY_UNSEEN_FLAG = 1u << 17;
 constexpr int32_t ITEM_TYPE_SLOTS = 113;
 
 // The order the types are offered in before sorting by name.
@@ -105,7 +105,7 @@ display_item_keyst display_item_key(const itemst &item) {
 }
 
 bool item_eligible_for_display(const itemst &item, const building_display_furniturest &building) {
-  if ((item.flags & ITEM_FLAG_UNSEEN) || item.is_hidden_from_player()) return false;
+  if ((item.flags & DISPLAY_UNSEEN_FLAG) || item.is_hidden_from_player()) return false;
   if (item.flags & NOT_DISPLAYABLE) return false;
   if (item.flags & ITEM_FLAG_IN_CONTAINER) {
     item_holderst holder;

@@ -21,6 +21,7 @@
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
+#include "objects/machine.h"
 #include "keepstead/work_order.h"
 #include "world/calendar.h"
 #include "keepstead/visit_records.h"
@@ -786,6 +787,54 @@ TEST_F(BuildingSheetTest, AGlassCageOffersTerrariumOrAquarium) {
   builtin[3] = nullptr;
   EXPECT_TRUE(reads(T + 29, x1 - 19, "Terrarium"));
   EXPECT_TRUE(reads(T + 29, x1 - 8, "Aquarium"));
+}
+
+TEST_F(BuildingSheetTest, MachineBlockStateFoundationAndGear) {
+  const int32_t x0 = L + 2, y0 = T + 7;
+  auto wheel = make<building_water_wheelst>(190, "water wheel");
+  wheel->x1 = wheel->x2 = wheel->y1 = wheel->y2 = 3;
+  wheel->machine.machine_id = 12;
+  draw(*wheel);
+  EXPECT_TRUE(reads(y0, x0, "Hanging")) << "the network is not listed: only the foundation line";
+
+  machinest machine;
+  machine.id = 12;
+  machine.flags = 0x2;
+  machine.produced_power = 100;
+  machine.consumed_power = 20;
+  world.machine_handler.all.push_back(&machine);
+  wheel->machine.machine_tile = 1;
+  draw(*wheel);
+  EXPECT_TRUE(reads(y0, x0, "Frozen Here"));
+  EXPECT_TRUE(reads(y0 + 1, x0, "Total Power: 100"));
+  EXPECT_TRUE(reads(y0 + 2, x0, "Total Power Needed: 20"));
+  EXPECT_TRUE(reads(y0 + 3, x0, "Hanging"));
+  machine.flags = 0x1;
+  draw(*wheel);
+  EXPECT_TRUE(reads(y0, x0, "Active"));
+
+  auto gear = make<building_gear_assemblyst>(191, "gear assembly");
+  gear->machine.machine_id = 12;
+  draw(*gear);
+  EXPECT_TRUE(reads(y0 + 4, x0, "")) << "an engaged gear";
+  gear->gear_value = 1;
+  draw(*gear);
+  EXPECT_TRUE(reads(y0 + 4, x0, "Disengaged"));
+  world.machine_handler.all.clear();
+}
+
+TEST_F(BuildingSheetTest, AScrewPumpWithoutANetworkStillShowsItsControls) {
+  const int32_t x0 = L + 2, y0 = T + 7;
+  auto pump = make<building_screw_pumpst>(192, "screw pump");
+  pump->machine.machine_id = -1;
+  pump->direction = 2;
+  draw(*pump);
+  EXPECT_TRUE(reads(y0, x0, "Hanging"));
+  EXPECT_TRUE(reads(y0 + 2, x0 + 4, "Start Pump Manually"));
+  EXPECT_TRUE(reads(y0 + 4, x0, "Pumps from the south"));
+  pump->pump_flag = 1;
+  draw(*pump);
+  EXPECT_TRUE(reads(y0 + 2, x0 + 4, "Stop Pumping Manually"));
 }
 
 // Graphics mode with known piece textures: which of the six item buttons
