@@ -72,6 +72,17 @@ void game_interfacest::reset(int32_t mode)
     reset_stockpile_tools();
     storage_panel = storage_panelst{};
     patrol_route_panel = squad_route_panelst{};
+    // The choosers and the trade screen point into the world: a new game
+    // starts them empty.
+    trade_panel = trade_panelst{};
+    display_items_panel = item_holder_panelst{};
+    stocks_panel = stocks_panelst{};
+    building_items_panel.open = 0;
+    building_items_panel.depot = nullptr;
+    clear_goods_entries(building_items_panel.entries);
+    building_items_panel.shown_entries.clear();
+    building_items_panel.goods_kinds.clear();
+    task_chooser_reset(all_tasks_panel);
     defend_burrows_panel = defend_burrows_panelst{};
     training_space_panel = training_space_panelst{};
     routine_order_squad = -1;
