@@ -4,7 +4,9 @@
 // workshop's master.
 #include <string>
 
+#include "history/entity.h"
 #include "keepstead/building_sheet.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
@@ -16,6 +18,7 @@
 #include "ui/interface_art.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 namespace {
@@ -87,6 +90,15 @@ void draw_tasks(const sheet_framest &f, const buildingst &b) {
   }
 }
 
+// Whether the unit's figure holds a seat of the keepstead's government.
+bool holds_government_position(const unitst &unit) {
+  const historical_entityst *government = get_entity_by_id(world.entities, plotinfo.group_id);
+  if (!government || unit.hist_figure_id == -1) return false;
+  for (const entity_position_assignmentst *seat : government->positions.assignments)
+    if (seat && seat->histfig == unit.hist_figure_id) return true;
+  return false;
+}
+
 void draw_workers(const sheet_framest &f, buildingst &b) {
   const int32_t x0 = f.left + 2, x1 = f.right - 2, y0 = f.top + 7;
   const workshop_profilest *profile = b.get_profile();
@@ -111,7 +123,17 @@ void draw_workers(const sheet_framest &f, buildingst &b) {
     sheet_print(y0 + 1, x0 + 7, "This workshop is free for anybody to use.", 7, true);
   }
   draw_sheet_icon(TS_BUILDING_SHEET_BUTTON, a, x0, 4, 3);
-  // The master's only-assigned-tasks toggle waits for that unit setting.
+  const unitst *master = has_worker ? find_unit_by_id(world.units_all, profile->permitted_workers[0]) : nullptr;
+  if (!master || holds_government_position(*master)) return;
+  // Whether the master keeps to the tasks assigned to them.
+  const bool only = (master->flags4 & UNIT_FLAGS4_SPECIALIZED) != 0;
+  draw_sheet_main_icon(int32_t(only ? interface_icon::WORKER_ONLY_DO_ASSIGNED_JOBS
+                                    : interface_icon::WORKER_DO_ANY_AVAILABLE_JOB),
+                       a + 5, x0);
+  std::string name;
+  master->get_name_with_training(name, false);
+  sheet_print(a + 5, x0 + 7, sheet_cut_text(name, x1 - x0 - 14), 7, true);
+  sheet_print(a + 6, x0 + 7, only ? "will only do assigned tasks" : "will do available tasks anywhere", 7, true);
 }
 
 }  // namespace

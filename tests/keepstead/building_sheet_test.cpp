@@ -837,6 +837,34 @@ TEST_F(BuildingSheetTest, AScrewPumpWithoutANetworkStillShowsItsControls) {
   EXPECT_TRUE(reads(y0 + 2, x0 + 4, "Stop Pumping Manually"));
 }
 
+TEST_F(BuildingSheetTest, AMasterWithoutAGovernmentSeatShowsTheAssignedTasksToggle) {
+  auto workshop = make<building_workshopst>(42, "craftsman's workshop");
+  sheet.tab = 1;
+  unitst &master = records.add_unit(405, "urist");
+  master.hist_figure_id = 77;
+  workshop->profile.permitted_workers = {405};
+  const int32_t x0 = L + 2, a = T + 10;
+  draw(*workshop);
+  EXPECT_TRUE(reads(a + 6, x0 + 7, "will do available tasks anywhere"));
+  master.flags4 |= UNIT_FLAGS4_SPECIALIZED;
+  draw(*workshop);
+  EXPECT_TRUE(reads(a + 6, x0 + 7, "will only do assigned tasks"));
+
+  historical_entityst government;
+  government.id = 33;
+  entity_position_assignmentst seat;
+  seat.histfig = 77;
+  government.positions.assignments.push_back(&seat);
+  world.entities.push_back(&government);
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 33;
+  draw(*workshop);
+  EXPECT_TRUE(reads(a + 6, x0 + 7, "")) << "a noble or administrator gets no toggle";
+  plotinfo.group_id = saved_group;
+  world.entities.clear();
+  government.positions.assignments.clear();
+}
+
 // Graphics mode with known piece textures: which of the six item buttons
 // show.
 struct BuildingSheetGraphicsTest : building_sheet_fixture<70, true> {
