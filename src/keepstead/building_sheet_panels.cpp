@@ -139,6 +139,19 @@ void draw_animal_trap(const buildingst &trap, int32_t x0, int32_t y0) {
       default: break;
     }
     sheet_print(y0, x0, line, 7, true);
+    // The four bait buttons; each piece pair in the building info block is
+    // the chosen form first.
+    const struct {
+      int16_t bait;
+      int32_t chosen;
+    } baits[4] = {{ITEM_TYPE_MEAT, TS_BUILDING_INFO_BUTTON + 144},
+                  {ITEM_TYPE_FISH, TS_BUILDING_INFO_BUTTON + 162},
+                  {ITEM_TYPE_GEM, TS_BUILDING_INFO_BUTTON + 180},
+                  {-1, TS_BUILDING_INFO_BUTTON + 198}};
+    for (int32_t j = 0; j < 4; ++j) {
+      const bool chosen = int16_t(animal_trap->trap_flags) == baits[j].bait;
+      draw_sheet_icon(chosen ? baits[j].chosen : baits[j].chosen + 9, y0 + 4, x0 + 3 * j, 3, 3);
+    }
     return;
   }
   if (trap.contained_items.size() < 2 || !trap.contained_items[1] || !trap.contained_items[1]->item) return;

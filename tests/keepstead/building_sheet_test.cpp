@@ -898,4 +898,19 @@ TEST_F(BuildingSheetGraphicsTest, AnItemThatCannotBeDumpedOrMeltedShowsNoButtons
   EXPECT_NE(texture_at(a.right - 19, row), 1000 + TS_BUILDING_ITEM_INCORPORATED);
 }
 
+TEST_F(BuildingSheetGraphicsTest, AnEmptyTrapsBaitButtonsMarkTheChosenBait) {
+  for (int32_t k = 0; k < 9; ++k)
+    for (int32_t piece : {144, 153, 162, 171, 180, 189, 198, 207})
+      gps.texture_indices.slot[TS_BUILDING_INFO_BUTTON + piece + k] = 2000 + piece;
+  auto trap = make<building_animaltrapst>(99, "animal trap");
+  hold(*trap, 70, "animal trap", 2);
+  trap->trap_flags = ITEM_TYPE_FISH;
+  draw(*trap);
+  const int32_t x0 = L + 2, row = T + 7 + 4;
+  EXPECT_EQ(texture_at(x0, row), 2000 + 153) << "meat, not chosen";
+  EXPECT_EQ(texture_at(x0 + 3, row), 2000 + 162) << "fish, chosen";
+  EXPECT_EQ(texture_at(x0 + 6, row), 2000 + 189) << "gem";
+  EXPECT_EQ(texture_at(x0 + 9, row), 2000 + 207) << "nothing";
+}
+
 }  // namespace
