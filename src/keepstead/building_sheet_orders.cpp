@@ -11,6 +11,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/work_order.h"
+#include "keepstead/work_order_details.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/job.h"
@@ -111,6 +112,7 @@ void render_work_orders_tab(const sheet_framest &f, buildingst &b) {
            r, E - 19);
     icon(interface_icon::WORK_ORDERS_ENTER_AMOUNT, r, E - 15);
     icon(interface_icon::WORK_ORDERS_CONDITIONS, r, E - 11);
+    if (work_order_has_details(*world.work_orders[size_t(at)])) icon(interface_icon::WORK_ORDERS_DETAILS, r, E - 7);
     icon(interface_icon::WORK_ORDERS_REMOVE, r, E - 3);
   }
   if (count > ORDER_PAGE)

@@ -11,6 +11,7 @@
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/job.h"
+#include "objects/job_detail_tests.h"
 #include "render/creature_textures.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
@@ -68,7 +69,8 @@ void draw_tasks(const sheet_framest &f, const buildingst &b) {
                first ? 307 : 308);
     const bool up = job_count >= 2 && n >= 1;
     job_button(f, up ? TS_BUILDING_JOBS_PRIORITY_UP : -1, r, R - 14, y0, bottom, up ? 309 : -1);
-    // Button 4 (the task's details) waits for the tasks' detail choices.
+    const bool details = job_has_details(*job);
+    job_button(f, details ? TS_STOCKS_VIEW_ITEM : -1, r, R - 11, y0, bottom, details ? 310 : -1);
     const bool suspended = (job->flags & JOB_FLAG_SUSPENDED) != 0;
     job_button(f, suspended ? TS_BUILDING_JOBS_SUSPENDED_ACTIVE : TS_BUILDING_JOBS_SUSPENDED, r, R - 8, y0, bottom,
                suspended ? 311 : 312);
