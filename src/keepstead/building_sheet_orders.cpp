@@ -86,16 +86,7 @@ void render_work_orders_tab(const sheet_framest &f, buildingst &b) {
       state = order.item_conditions.empty() && order.order_conditions.empty() ? interface_icon::WORK_ORDERS_READY
                                                                               : interface_icon::WORK_ORDERS_CHECKING;
     icon(state, r, x0);
-    job_fieldsst fields;
-    fields.job_type = order.job_type;
-    fields.item_type = order.item_type;
-    fields.item_subtype = order.item_subtype;
-    fields.mat_type = order.mat_type;
-    fields.mat_index = order.mat_index;
-    fields.reaction_name = order.reaction_name;
-    fields.material_category = order.material_category;
-    fields.item_category = order.item_category;
-    fields.spec_id = order.specifier;
+    job_fieldsst fields = work_order_job_fields(order);
     fields.building = &b;
     std::string name;
     make_job_name(name, fields, nullptr);
