@@ -12,6 +12,8 @@ struct building_civzonest;
 struct building_siegeenginest;
 struct building_tradedepotst;
 struct building_farmplotst;
+struct building_screw_pumpst;
+struct work_orderst;
 
 // The trap kinds with mechanism links of their own.
 inline constexpr int16_t TRAP_LEVER = 0;
@@ -52,6 +54,13 @@ bool render_building_task_tabs(sheet_framest &f, buildingst &b);
 void building_option_button(int32_t row, int32_t column, int32_t width, const char *label, int8_t fg, bool bright,
                             int32_t slot = -1);
 
+// A workshop's Work orders tab; whether an order is due (a repeating order
+// waits for its next start) and its amount as "left/total" (two infinity
+// signs for no limit).
+void render_work_orders_tab(const sheet_framest &f, buildingst &b);
+bool work_order_due(const work_orderst &order);
+std::string work_order_amount_words(const work_orderst &order);
+
 // The panel of the building's kind (doors, hatches, wells, ...), drawn when
 // no status stands in for it and the building has no task tabs.
 void render_building_type_panel(sheet_framest &f, buildingst &b);
@@ -84,6 +93,11 @@ std::string poor_soil_words(const farm_soil_countst &count);
 // The farm plot's panel: season tabs, the crops offered for the season
 // shown, the fertilising controls and the soil warning.
 void render_farm_plot_panel(const sheet_framest &f, const building_farmplotst &plot);
+
+// The machine block every power building shows (network state and power,
+// foundation, a disengaged gear), and the screw pump's panel around it.
+void render_machine_block(const sheet_framest &f, buildingst &b);
+void render_screw_pump_panel(const sheet_framest &f, building_screw_pumpst &pump);
 
 // The room block of coffins (from the content top), chains and cages (from
 // row `row`); and an activity zone's name when it has none of its own.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "defs/material.h"
+#include "defs/material_vocab.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/sheet_render.h"
 #include "objects/building_handler.h"
@@ -27,6 +29,7 @@
 #include "ui/scrollbar.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
@@ -123,7 +126,34 @@ void draw_display_furniture(sheet_framest &f, const building_display_furniturest
 }
 
 void draw_animal_trap(const buildingst &trap, int32_t x0, int32_t y0) {
-  // The bait choice of an empty trap waits for the trap's bait setting.
+  if (trap.contained_items.size() == 1) {
+    // The trap alone: the bait it asks for (its item type, none as -1).
+    const auto *animal_trap = dynamic_cast<const building_animaltrapst *>(&trap);
+    if (!animal_trap) return;
+    std::string line = "Desired bait: ";
+    switch (int16_t(animal_trap->trap_flags)) {
+      case -1: line += "Nothing"; break;
+      case ITEM_TYPE_GEM: line += "Large gem"; break;
+      case ITEM_TYPE_MEAT: line += "Meat"; break;
+      case ITEM_TYPE_FISH: line += "Fish"; break;
+      default: break;
+    }
+    sheet_print(y0, x0, line, 7, true);
+    // The four bait buttons; each piece pair in the building info block is
+    // the chosen form first.
+    const struct {
+      int16_t bait;
+      int32_t chosen;
+    } baits[4] = {{ITEM_TYPE_MEAT, TS_BUILDING_INFO_BUTTON + 144},
+                  {ITEM_TYPE_FISH, TS_BUILDING_INFO_BUTTON + 162},
+                  {ITEM_TYPE_GEM, TS_BUILDING_INFO_BUTTON + 180},
+                  {-1, TS_BUILDING_INFO_BUTTON + 198}};
+    for (int32_t j = 0; j < 4; ++j) {
+      const bool chosen = int16_t(animal_trap->trap_flags) == baits[j].bait;
+      draw_sheet_icon(chosen ? baits[j].chosen : baits[j].chosen + 9, y0 + 4, x0 + 3 * j, 3, 3);
+    }
+    return;
+  }
   if (trap.contained_items.size() < 2 || !trap.contained_items[1] || !trap.contained_items[1]->item) return;
   const itemst &held = *trap.contained_items[1]->item;
   sheet_print(y0, x0, held.get_type() == ITEM_TYPE_VERMIN ? "Trap Occupied:" : "Trap Baited:", 7, true);
@@ -190,6 +220,8 @@ std::vector<cage_entryst> cage_entries(const building_cagest &cage) {
   return entries;
 }
 
+constexpr uint16_t CAGE_AQUARIUM = 0x2;
+
 void draw_cage(sheet_framest &f, const building_cagest &cage, int32_t x0, int32_t x1, int32_t y0) {
   view_sheetst &sheet = *f.sheet;
   const bool prison = cage.is_dungeon_restraint();
@@ -239,8 +271,19 @@ void draw_cage(sheet_framest &f, const building_cagest &cage, int32_t x0, int32_
       draw_sheet_scroll_bar(f, sheet.occupant_scroll, count, PAGE, y0 + 1, y0 + 19, E + 1,
                             sheet.occupant_scroll_flag);
   }
-  // The terrarium / aquarium choice waits for the material flag query.
-  if (!prison) draw_sheet_main_icon(int32_t(interface_icon::ZONE_PICK_ANIMALS), f.top + 28, x0);
+  if (prison) return;
+  draw_sheet_main_icon(int32_t(interface_icon::ZONE_PICK_ANIMALS), f.top + 28, x0);
+  // A cage of glass can hold water or earth: the terrarium or aquarium choice.
+  const materialst *material = decode_material(world, cage.mat_type, cage.mat_index);
+  if (!material || !material->flags.is_set(MATERIAL_FLAG_IS_GLASS)) return;
+  const bool aquarium = (cage.cage_flags & CAGE_AQUARIUM) != 0;
+  gps.set_color(7, 0, true);
+  draw_sheet_set(aquarium ? TS_HORIZONTAL_OPTION_ACTIVE : TS_HORIZONTAL_OPTION_CONFIRM, f.top + 28, x1 - 20,
+                 f.top + 30, x1 - 10);
+  draw_sheet_set(aquarium ? TS_HORIZONTAL_OPTION_CONFIRM : TS_HORIZONTAL_OPTION_ACTIVE, f.top + 28, x1 - 9,
+                 f.top + 30, x1);
+  sheet_print(f.top + 29, x1 - 19, "Terrarium", 7, true);
+  sheet_print(f.top + 29, x1 - 8, "Aquarium", 7, true);
 }
 
 // The hive's first flag word: install a colony when ready, gather
@@ -350,6 +393,7 @@ void render_building_type_panel(sheet_framest &f, buildingst &b) {
     case BUILDING_TYPE_DISPLAY_FURNITURE:
       draw_display_furniture(f, static_cast<building_display_furniturest &>(b), x0, x1, y0);
       return;
-    default: return;  // the other kinds' panels join as they are built
+    case BUILDING_TYPE_SCREW_PUMP: render_screw_pump_panel(f, static_cast<building_screw_pumpst &>(b)); return;
+    default: render_machine_block(f, b); return;
   }
 }

@@ -4,11 +4,14 @@
 // workshop's master.
 #include <string>
 
+#include "history/entity.h"
 #include "keepstead/building_sheet.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/job.h"
+#include "objects/job_detail_tests.h"
 #include "render/creature_textures.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
@@ -16,6 +19,7 @@
 #include "ui/interface_art.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 namespace {
@@ -65,7 +69,8 @@ void draw_tasks(const sheet_framest &f, const buildingst &b) {
                first ? 307 : 308);
     const bool up = job_count >= 2 && n >= 1;
     job_button(f, up ? TS_BUILDING_JOBS_PRIORITY_UP : -1, r, R - 14, y0, bottom, up ? 309 : -1);
-    // Button 4 (the task's details) waits for the tasks' detail choices.
+    const bool details = job_has_details(*job);
+    job_button(f, details ? TS_STOCKS_VIEW_ITEM : -1, r, R - 11, y0, bottom, details ? 310 : -1);
     const bool suspended = (job->flags & JOB_FLAG_SUSPENDED) != 0;
     job_button(f, suspended ? TS_BUILDING_JOBS_SUSPENDED_ACTIVE : TS_BUILDING_JOBS_SUSPENDED, r, R - 8, y0, bottom,
                suspended ? 311 : 312);
@@ -85,6 +90,15 @@ void draw_tasks(const sheet_framest &f, const buildingst &b) {
   } else {
     option_button(r, R - 25, R - 12, "Add new task", R - 24);
   }
+}
+
+// Whether the unit's figure holds a seat of the keepstead's government.
+bool holds_government_position(const unitst &unit) {
+  const historical_entityst *government = get_entity_by_id(world.entities, plotinfo.group_id);
+  if (!government || unit.hist_figure_id == -1) return false;
+  for (const entity_position_assignmentst *seat : government->positions.assignments)
+    if (seat && seat->histfig == unit.hist_figure_id) return true;
+  return false;
 }
 
 void draw_workers(const sheet_framest &f, buildingst &b) {
@@ -111,7 +125,17 @@ void draw_workers(const sheet_framest &f, buildingst &b) {
     sheet_print(y0 + 1, x0 + 7, "This workshop is free for anybody to use.", 7, true);
   }
   draw_sheet_icon(TS_BUILDING_SHEET_BUTTON, a, x0, 4, 3);
-  // The master's only-assigned-tasks toggle waits for that unit setting.
+  const unitst *master = has_worker ? find_unit_by_id(world.units_all, profile->permitted_workers[0]) : nullptr;
+  if (!master || holds_government_position(*master)) return;
+  // Whether the master keeps to the tasks assigned to them.
+  const bool only = (master->flags4 & UNIT_FLAGS4_SPECIALIZED) != 0;
+  draw_sheet_main_icon(int32_t(only ? interface_icon::WORKER_ONLY_DO_ASSIGNED_JOBS
+                                    : interface_icon::WORKER_DO_ANY_AVAILABLE_JOB),
+                       a + 5, x0);
+  std::string name;
+  master->get_name_with_training(name, false);
+  sheet_print(a + 5, x0 + 7, sheet_cut_text(name, x1 - x0 - 14), 7, true);
+  sheet_print(a + 6, x0 + 7, only ? "will only do assigned tasks" : "will do available tasks anywhere", 7, true);
 }
 
 }  // namespace
@@ -125,8 +149,9 @@ bool render_building_task_tabs(sheet_framest &f, buildingst &b) {
   draw_sheet_tab(f.top + 4, f.left + 1, f.left + 9, "Tasks", tab == 0, false);
   draw_sheet_tab(f.top + 4, f.left + 10, f.left + 20, "Workers", tab == 1, false);
   draw_sheet_tab(f.top + 4, f.left + 21, f.left + 35, "Work orders", tab == 2, false);
-  // The add-task menu and the work orders list join with the job menus.
+  // The add-task menu joins with the job menus.
   if (tab == 1) draw_workers(f, b);
-  else if (tab != 2) draw_tasks(f, b);
+  else if (tab == 2) render_work_orders_tab(f, b);
+  else draw_tasks(f, b);
   return false;
 }

@@ -20,9 +20,9 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
 void game_interfacest::close_panels()
 {
     for (interface_panelst *panel :
-         {&decoration_spec, &building_items_panel, static_cast<interface_panelst *>(&trade_panel), &meeting_panel, &stocks_panel, &display_items_panel,
+         {&decoration_spec, static_cast<interface_panelst *>(&building_items_panel), static_cast<interface_panelst *>(&trade_panel), &meeting_panel, static_cast<interface_panelst *>(&stocks_panel), static_cast<interface_panelst *>(&display_items_panel),
           &image_designer, &vehicle_choice_panel, &stockpile_settings_panel,
-          &all_tasks_panel, &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
+          static_cast<interface_panelst *>(&all_tasks_panel), &arena_creature_panel, &arena_tree_panel, &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, &hauling_stop_conditions_panel,
           &location_details_panel, &location_assign_panel, static_cast<interface_panelst *>(&defend_burrows_panel),
           static_cast<interface_panelst *>(&training_space_panel),
@@ -72,6 +72,17 @@ void game_interfacest::reset(int32_t mode)
     reset_stockpile_tools();
     storage_panel = storage_panelst{};
     patrol_route_panel = squad_route_panelst{};
+    // The choosers and the trade screen point into the world: a new game
+    // starts them empty.
+    trade_panel = trade_panelst{};
+    display_items_panel = item_holder_panelst{};
+    stocks_panel = stocks_panelst{};
+    building_items_panel.open = 0;
+    building_items_panel.depot = nullptr;
+    clear_goods_entries(building_items_panel.entries);
+    building_items_panel.shown_entries.clear();
+    building_items_panel.goods_kinds.clear();
+    task_chooser_reset(all_tasks_panel);
     defend_burrows_panel = defend_burrows_panelst{};
     training_space_panel = training_space_panelst{};
     routine_order_squad = -1;

@@ -10,8 +10,12 @@
 #include "keepstead/build_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
+#include "keepstead/depot_goods_panel.h"
+#include "keepstead/display_items_panel.h"
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
+#include "keepstead/stocks_panel.h"
+#include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
@@ -193,12 +197,12 @@ struct game_interfacest {
 
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;
-    interface_panelst building_items_panel;
+    building_items_panelst building_items_panel;
     trade_panelst trade_panel;
     interface_panelst meeting_panel;
     uint8_t petitions_open = 0;
-    interface_panelst stocks_panel;
-    interface_panelst display_items_panel;
+    stocks_panelst stocks_panel;
+    item_holder_panelst display_items_panel;
     naming_panelst naming_panel;
     interface_panelst image_designer;
     report_panelst report_panel;
@@ -206,7 +210,7 @@ struct game_interfacest {
     interface_panelst stockpile_settings_panel;
     info_interfacest info_window;
     squads_panelst squads_panel;
-    interface_panelst all_tasks_panel;
+    task_chooser_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.
     interface_panelst arena_creature_panel;
     interface_panelst arena_tree_panel;

@@ -13,6 +13,11 @@
 #include "keepstead/map_input.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/squad_zone_panels.h"
+#include "keepstead/depot_goods_panel.h"
+#include "keepstead/display_items_panel.h"
+#include "keepstead/stocks_panel.h"
+#include "keepstead/task_chooser.h"
+#include "keepstead/trade_screen.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
 #include "keepstead/stockpile_storage_panel.h"
@@ -36,6 +41,11 @@ main_input_linksst default_main_input_links()
     links.body[LINK_INFO_WINDOW] = info_window_link;
     links.body[LINK_STORAGE_PANEL] = storage_panel_link;
     links.body[LINK_PATROL_ROUTE_PANEL] = patrol_route_panel_link;
+    links.body[LINK_TRADE_PANEL] = trade_screen_input;
+    links.body[LINK_ALL_TASKS_PANEL] = task_chooser_input;
+    links.body[LINK_DISPLAY_ITEMS_PANEL] = display_item_panel_input;
+    links.body[LINK_STOCKS_PANEL] = stocks_panel_input;
+    links.body[LINK_BUILDING_ITEMS_PANEL] = depot_goods_panel_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
@@ -86,6 +96,16 @@ bool main_input_framest::over_top_toolbar_strip() const
     return ::over_top_toolbar_strip(mouse_col, mouse_row, left_col, right_col);
 }
 
+main_input_result swallow_panel_clicks(const main_input_framest &frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
+{
+    if (enabler.mouse_in_grid && frame.mouse_col >= x1 && frame.mouse_col <= x2 && frame.mouse_row >= y1 &&
+        frame.mouse_row <= y2) {
+        enabler.mouse_left_click = false;
+        enabler.mouse_right_click = false;
+    }
+    return MAIN_INPUT_GO_ON;
+}
+
 void cancel_main_mode()
 {
     game_interfacest &gi = game.main_interface;
@@ -104,6 +124,9 @@ void cancel_main_mode()
 void close_all_panels(int32_t kind)
 {
     if (kind == 1 || kind == 2) cancel_main_mode();
+    // The choosers commit their choices whenever they close.
+    close_building_items_panel(game.main_interface.building_items_panel);
+    close_item_holder_panel(game.main_interface.display_items_panel);
     game.main_interface.close_panels();
     game.main_interface.routine_order_squad = -1;
     gps.request_redraw(2);

@@ -119,6 +119,10 @@ main_input_linksst default_main_input_links();
 // True only where a tool switched to another step this frame.
 bool stoutlingmode_normal(viewscreen_stoutlingmodest &screen, ui_key_set &keys);
 
+// The side-panel swallow: a panel that did not act drops both click flags
+// while the mouse is on the grid over its rectangle; the chain goes on.
+main_input_result swallow_panel_clicks(const main_input_framest &frame, int32_t x1, int32_t x2, int32_t y1, int32_t y2);
+
 // Ends the active designation tool and main-mode tool (both -1) and drops a
 // half-made selection and a half-placed building.
 void cancel_main_mode();

@@ -275,13 +275,7 @@ main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set 
                      top + 3 * ((bottom - top + 1) / 3) - 2};
   const int32_t edge = list.scrolls() ? x2 - 4 : x2 - 2;
   const bool over_panel = enabler.mouse_in_grid && cell_in_region(col, row, x1, x2, y1, y2);
-  const auto swallow = [&] {
-    if (over_panel) {
-      enabler.mouse_left_click = false;
-      enabler.mouse_right_click = false;
-    }
-    return MAIN_INPUT_GO_ON;
-  };
+  const auto swallow = [&] { return swallow_panel_clicks(frame, x1, x2, y1, y2); };
 
   if (over_panel && list.scrolls() && list.feed_keys(keys)) return MAIN_INPUT_DONE;
   if (panel.scroll_drag) {

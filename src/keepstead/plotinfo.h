@@ -282,6 +282,9 @@ class plotinfost {
   // each are on hand. Rebuilt by the sheet; not saved.
   std::vector<uint16_t> crop_choices;
   std::vector<bool> crop_seed_flags;
+  // The keepstead's counted population; below 20 work orders need no
+  // manager's validation. Derived, not saved.
+  int16_t population_figure = 0;
   // The ids of the rooms the residents use, as their periodic check found them.
   std::vector<int32_t> room_building_ids;
   // What each convict still has to suffer; owned.

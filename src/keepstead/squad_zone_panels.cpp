@@ -82,11 +82,7 @@ bool leave(const main_input_framest &frame, ui_key_set &keys, interface_panelst 
 
 main_input_result swallow(const list_panel_geometry &g, const main_input_framest &frame)
 {
-  if (enabler.mouse_in_grid && cell_in_region(frame.mouse_col, frame.mouse_row, g.x1, g.x2, g.y1, g.y2)) {
-    enabler.mouse_left_click = false;
-    enabler.mouse_right_click = false;
-  }
-  return MAIN_INPUT_GO_ON;
+  return swallow_panel_clicks(frame, g.x1, g.x2, g.y1, g.y2);
 }
 
 }  // namespace

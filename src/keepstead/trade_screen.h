@@ -117,3 +117,9 @@ void clear_entity_trade_refs(itemst &item);
 
 // The screen's input of a frame (link 9 of the keepstead's chain).
 main_input_result trade_screen_input(main_input_framest &frame, ui_key_set &keys);
+
+// The list upkeep the input asks of the drawing side: each list's height in
+// grid rows (three a shown group header or listed entry), and each group's
+// mark (1 every entry marked, 2 not all).
+void recount_trade_rows(trade_panelst &panel, int32_t side);
+void update_trade_group_marks(trade_panelst &panel, int32_t side);

@@ -170,6 +170,17 @@ struct view_sheetst {
   uint8_t choice_scroll_flag = 0;
   int32_t occupant_scroll = 0;  // a cage's occupants and assignees
   uint8_t occupant_scroll_flag = 0;
+  // A workshop's Work orders tab: the ids of its own orders (filled by the
+  // sheet's input), the list's scroll, and the amounts being typed: the
+  // allowance of general orders, or one order's amount.
+  std::vector<int32_t> work_order_ids;
+  int32_t work_order_scroll = 0;
+  uint8_t work_order_scroll_flag = 0;
+  std::string general_orders_text;
+  uint8_t general_orders_edit = 0;
+  uint8_t order_amount_edit = 0;
+  std::string order_amount_text;
+  int32_t order_amount_order_id = -1;
 
   // Location, engraving and creature-kind sheets.
   std::string place_title;

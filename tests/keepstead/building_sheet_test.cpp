@@ -17,7 +17,12 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
+#include "objects/machine.h"
+#include "keepstead/work_order.h"
 #include "world/calendar.h"
 #include "keepstead/visit_records.h"
 #include "objects/item_kinds.h"
@@ -419,7 +424,13 @@ TEST_F(BuildingSheetTest, AnimalTrapShowsItsCatchOrBait) {
   auto trap = make<building_animaltrapst>(99, "animal trap");
   hold(*trap, 70, "animal trap", 2);
   draw(*trap);
-  EXPECT_TRUE(reads(T + 7, L + 2, ""));
+  EXPECT_TRUE(reads(T + 7, L + 2, "Desired bait: Nothing"));
+  trap->trap_flags = ITEM_TYPE_MEAT;
+  draw(*trap);
+  EXPECT_TRUE(reads(T + 7, L + 2, "Desired bait: Meat"));
+  trap->trap_flags = ITEM_TYPE_GEM;
+  draw(*trap);
+  EXPECT_TRUE(reads(T + 7, L + 2, "Desired bait: Large gem"));
   records.add_item(71, "cave rat", ITEM_TYPE_VERMIN);
   auto *held = new building_itemst();
   held->item = find_item_by_id(world.items.all_items, 71);
@@ -703,6 +714,157 @@ TEST_F(BuildingSheetTest, FarmPlotCropsAndFertilising) {
   season = saved_season;
 }
 
+TEST(WorkOrderTab, RepeatingOrdersWaitForTheirNextStart) {
+  const int32_t saved_year = year, saved_tick = season_count;
+  year = 105;
+  season_count = 1000;
+  work_orderst order;
+  const struct {
+    int32_t frequency, next_year, next_tick;
+    bool due;
+  } cases[] = {{0, 200, 0, true},  {1, 200, 0, true},     {2, 106, 0, false}, {3, 105, 1001, false},
+               {4, 105, 1000, true}, {2, 104, 99999, true}, {5, 300, 0, true}};
+  for (const auto &c : cases) {
+    order.frequency = c.frequency;
+    order.next_check_year = c.next_year;
+    order.next_check_tick = c.next_tick;
+    EXPECT_EQ(work_order_due(order), c.due) << c.frequency << " " << c.next_year << ":" << c.next_tick;
+  }
+  year = saved_year;
+  season_count = saved_tick;
+  order.amount_total = 0;
+  EXPECT_EQ(work_order_amount_words(order), "\xEC/\xEC");
+  order.amount_left = 3;
+  order.amount_total = 10;
+  EXPECT_EQ(work_order_amount_words(order), "3/10");
+}
+
+TEST_F(BuildingSheetTest, WorkOrdersTabListsTheShopsOrdersWithGaps) {
+  auto shop = make<building_workshopst>(170, "shop");
+  const int32_t x0 = L + 2, y0 = T + 7;
+  sheet.tab = 2;
+  draw(*shop);
+  EXPECT_TRUE(reads(y0 + 1, x0, "A manager is required to add work orders to the shop."));
+  EXPECT_TRUE(reads(T + 35, x0, "General work orders allowed: 5"));
+
+  auto *first = new work_orderst();
+  first->id = 4;
+  first->amount_total = 0;
+  auto *second = new work_orderst();
+  second->id = 6;
+  second->amount_left = 2;
+  second->amount_total = 7;
+  world.work_orders = {first, second};
+  sheet.work_order_ids = {4, 5, 6};  // order 5 was deleted
+  sheet.general_orders_edit = 1;
+  sheet.general_orders_text = "12";
+  draw(*shop);
+  EXPECT_TRUE(reads(y0 + 5, x0 + 6, "\xEC/\xEC"));
+  EXPECT_TRUE(reads(y0 + 8, x0 + 6, "")) << "the deleted order leaves its rows empty";
+  EXPECT_TRUE(reads(y0 + 11, x0 + 6, "2/7"));
+  EXPECT_EQ(seen_row(T + 35, x0, 31), "General work orders allowed: 12");
+  world.work_orders.clear();
+  delete first;
+  delete second;
+
+  auto table = make<building_tablest>(171, "table");
+  draw(*table);
+  EXPECT_FALSE(shows("Work orders cannot")) << "a table has no task tabs at all";
+}
+
+TEST_F(BuildingSheetTest, AGlassCageOffersTerrariumOrAquarium) {
+  auto cage = make<building_cagest>(180, "cage");
+  const int32_t x1 = R - 2;
+  draw(*cage);
+  EXPECT_FALSE(shows("Terrarium")) << "a cage of no glass";
+  materialst **builtin = world.raws.material_registry.builtin_materials;
+  delete builtin[3];
+  builtin[3] = new materialst();
+  builtin[3]->flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+  cage->mat_type = 3;
+  draw(*cage);
+  delete builtin[3];
+  builtin[3] = nullptr;
+  EXPECT_TRUE(reads(T + 29, x1 - 19, "Terrarium"));
+  EXPECT_TRUE(reads(T + 29, x1 - 8, "Aquarium"));
+}
+
+TEST_F(BuildingSheetTest, MachineBlockStateFoundationAndGear) {
+  const int32_t x0 = L + 2, y0 = T + 7;
+  auto wheel = make<building_water_wheelst>(190, "water wheel");
+  wheel->x1 = wheel->x2 = wheel->y1 = wheel->y2 = 3;
+  wheel->machine.machine_id = 12;
+  draw(*wheel);
+  EXPECT_TRUE(reads(y0, x0, "Hanging")) << "the network is not listed: only the foundation line";
+
+  machinest machine;
+  machine.id = 12;
+  machine.flags = 0x2;
+  machine.produced_power = 100;
+  machine.consumed_power = 20;
+  world.machine_handler.all.push_back(&machine);
+  wheel->machine.machine_tile = 1;
+  draw(*wheel);
+  EXPECT_TRUE(reads(y0, x0, "Frozen Here"));
+  EXPECT_TRUE(reads(y0 + 1, x0, "Total Power: 100"));
+  EXPECT_TRUE(reads(y0 + 2, x0, "Total Power Needed: 20"));
+  EXPECT_TRUE(reads(y0 + 3, x0, "Hanging"));
+  machine.flags = 0x1;
+  draw(*wheel);
+  EXPECT_TRUE(reads(y0, x0, "Active"));
+
+  auto gear = make<building_gear_assemblyst>(191, "gear assembly");
+  gear->machine.machine_id = 12;
+  draw(*gear);
+  EXPECT_TRUE(reads(y0 + 4, x0, "")) << "an engaged gear";
+  gear->gear_value = 1;
+  draw(*gear);
+  EXPECT_TRUE(reads(y0 + 4, x0, "Disengaged"));
+  world.machine_handler.all.clear();
+}
+
+TEST_F(BuildingSheetTest, AScrewPumpWithoutANetworkStillShowsItsControls) {
+  const int32_t x0 = L + 2, y0 = T + 7;
+  auto pump = make<building_screw_pumpst>(192, "screw pump");
+  pump->machine.machine_id = -1;
+  pump->direction = 2;
+  draw(*pump);
+  EXPECT_TRUE(reads(y0, x0, "Hanging"));
+  EXPECT_TRUE(reads(y0 + 2, x0 + 4, "Start Pump Manually"));
+  EXPECT_TRUE(reads(y0 + 4, x0, "Pumps from the south"));
+  pump->pump_flag = 1;
+  draw(*pump);
+  EXPECT_TRUE(reads(y0 + 2, x0 + 4, "Stop Pumping Manually"));
+}
+
+TEST_F(BuildingSheetTest, AMasterWithoutAGovernmentSeatShowsTheAssignedTasksToggle) {
+  auto workshop = make<building_workshopst>(42, "craftsman's workshop");
+  sheet.tab = 1;
+  unitst &master = records.add_unit(405, "urist");
+  master.hist_figure_id = 77;
+  workshop->profile.permitted_workers = {405};
+  const int32_t x0 = L + 2, a = T + 10;
+  draw(*workshop);
+  EXPECT_TRUE(reads(a + 6, x0 + 7, "will do available tasks anywhere"));
+  master.flags4 |= UNIT_FLAGS4_SPECIALIZED;
+  draw(*workshop);
+  EXPECT_TRUE(reads(a + 6, x0 + 7, "will only do assigned tasks"));
+
+  historical_entityst government;
+  government.id = 33;
+  entity_position_assignmentst seat;
+  seat.histfig = 77;
+  government.positions.assignments.push_back(&seat);
+  world.entities.push_back(&government);
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 33;
+  draw(*workshop);
+  EXPECT_TRUE(reads(a + 6, x0 + 7, "")) << "a noble or administrator gets no toggle";
+  plotinfo.group_id = saved_group;
+  world.entities.clear();
+  government.positions.assignments.clear();
+}
+
 // Graphics mode with known piece textures: which of the six item buttons
 // show.
 struct BuildingSheetGraphicsTest : building_sheet_fixture<70, true> {
@@ -734,6 +896,21 @@ TEST_F(BuildingSheetGraphicsTest, AnItemThatCannotBeDumpedOrMeltedShowsNoButtons
   draw(*table);
   EXPECT_EQ(texture_at(a.right - 10, row), 1000 + TS_STOCKS_DUMP);
   EXPECT_NE(texture_at(a.right - 19, row), 1000 + TS_BUILDING_ITEM_INCORPORATED);
+}
+
+TEST_F(BuildingSheetGraphicsTest, AnEmptyTrapsBaitButtonsMarkTheChosenBait) {
+  for (int32_t k = 0; k < 9; ++k)
+    for (int32_t piece : {144, 153, 162, 171, 180, 189, 198, 207})
+      gps.texture_indices.slot[TS_BUILDING_INFO_BUTTON + piece + k] = 2000 + piece;
+  auto trap = make<building_animaltrapst>(99, "animal trap");
+  hold(*trap, 70, "animal trap", 2);
+  trap->trap_flags = ITEM_TYPE_FISH;
+  draw(*trap);
+  const int32_t x0 = L + 2, row = T + 7 + 4;
+  EXPECT_EQ(texture_at(x0, row), 2000 + 153) << "meat, not chosen";
+  EXPECT_EQ(texture_at(x0 + 3, row), 2000 + 162) << "fish, chosen";
+  EXPECT_EQ(texture_at(x0 + 6, row), 2000 + 189) << "gem";
+  EXPECT_EQ(texture_at(x0 + 9, row), 2000 + 207) << "nothing";
 }
 
 }  // namespace

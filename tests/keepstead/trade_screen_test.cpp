@@ -6,6 +6,11 @@
 #include <memory>
 
 #include "history/entity.h"
+#include "core/enabler.h"
+#include "history/world_site.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/visit_records.h"
@@ -15,6 +20,7 @@
 #include "ui/support/unit_list_world.h"
 #include "units/unit.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -213,6 +219,158 @@ TEST_F(trade_fixture, MarkingABinMarksItsListedContentsButNotTheOtherWay) {
 TEST_F(trade_fixture, TheScreenOpensOnlyWithACaravanAtTheDepot) {
   trade_panelst screen;
   open_trade_screen(screen, depot);  // no site: stays closed
+  EXPECT_FALSE(screen.open);
+}
+
+// The screen's input on a 160 x 60 grid: the screen spans columns 4 to 131,
+// its middle at 68; the keepstead's list runs over columns 70 to 129 with
+// its first group header on rows 15 to 17 and its check box at 125 to 127.
+struct trade_input_fixture : trade_fixture {
+  main_input_framest frame;
+  ui_key_set keys;
+  game_interfacest &gi = game.main_interface;
+
+  trade_input_fixture() {
+    gi.reset(0);
+    frame.left_col = 0;
+    frame.right_col = 159;
+    frame.grid_rows = 60;
+    frame.grid_cols = 160;
+  }
+  ~trade_input_fixture() override {
+    gi.trade_panel = trade_panelst{};
+    gi.reset(0);
+    enabler.mouse_left_click = enabler.mouse_right_click = enabler.mouse_in_grid = false;
+  }
+  main_input_result click(int32_t col, int32_t row, bool right = false) {
+    frame.mouse_col = col;
+    frame.mouse_row = row;
+    enabler.mouse_in_grid = true;
+    (right ? enabler.mouse_right_click : enabler.mouse_left_click) = true;
+    return trade_screen_input(frame, keys);
+  }
+  // The keepstead's side holds a bin with two crowns in it, then two loose crowns.
+  void stock_keepstead_side(test_creature_item *items[5]) {
+    trade_panelst &screen = gi.trade_panel;
+    items[0] = &records.add_item(701, "bin", ITEM_TYPE_BIN);
+    for (int32_t k = 1; k < 5; ++k) items[k] = &records.add_item(701 + k, "crown", ITEM_TYPE_CROWN);
+    items[0]->add_general_ref(GENERAL_REF_CONTAINS_ITEM, 702);
+    items[0]->add_general_ref(GENERAL_REF_CONTAINS_ITEM, 703);
+    screen.goods[1] = {items[0], items[1], items[2], items[3], items[4]};
+    screen.goods_flags[1] = {0, TRADE_ENTRY_CONTENT, TRADE_ENTRY_CONTENT, 0, 0};
+    screen.group_type[1] = {ITEM_TYPE_BIN, ITEM_TYPE_CROWN};
+    screen.group_subtype[1] = {items[0]->get_subtype(), items[3]->get_subtype()};
+    screen.group_expanded[1] = {true, false};
+    screen.group_shown[1] = {true, true};
+    screen.group_marks[1] = {2, 2};
+    screen.open = 1;
+    screen.caravan = &caravan;
+    recount_trade_rows(screen, 1);
+  }
+};
+
+TEST_F(trade_input_fixture, OneCaravanTradesAtOnceTwoOfferTheGroupChoice) {
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 3;
+  world.world_data->sites.push_back(site);
+  const int32_t saved_site = plotinfo.site_id;
+  plotinfo.site_id = 3;
+  auto *first = new caravan_recordst{40, 2, 0};
+  first->trade_willingness = 50;
+  plotinfo.caravans.push_back(first);
+  plotinfo.caravans.push_back(new caravan_recordst{40, 1, 0});  // still arriving
+  plotinfo.caravans.push_back(new caravan_recordst{40, 2, CARAVAN_FLAG_TRIBUTE});
+  trade_panelst &screen = gi.trade_panel;
+  open_trade_screen(screen, depot);
+  EXPECT_TRUE(screen.open);
+  EXPECT_FALSE(screen.choosing_group);
+  EXPECT_EQ(screen.caravan, first);
+  EXPECT_EQ(screen.reply, 0);
+  EXPECT_EQ(screen.merchant_entity, &merchants);
+
+  screen = trade_panelst{};
+  auto *second = new caravan_recordst{40, 2, 0};
+  plotinfo.caravans.push_back(second);
+  open_trade_screen(screen, depot);
+  EXPECT_TRUE(screen.choosing_group);
+  EXPECT_EQ(screen.candidate_caravans.size(), 2u);
+  EXPECT_EQ(click(20, 12), MAIN_INPUT_DONE);  // the second group's rows
+  EXPECT_FALSE(screen.choosing_group);
+  EXPECT_EQ(screen.caravan, second);
+  EXPECT_EQ(screen.reply, 27) << "an unwilling caravan's greeting";
+
+  delete site;
+  world.world_data->sites.clear();
+  delete world.world_data;
+  world.world_data = nullptr;
+  plotinfo.site_id = saved_site;
+}
+
+TEST_F(trade_input_fixture, BinsMarkTheirContentsAndGroupBoxesMarkTheRest) {
+  test_creature_item *items[5];
+  stock_keepstead_side(items);
+  trade_panelst &screen = gi.trade_panel;
+  // Bin header 15, the bin 18, its two crowns 21 and 24, the crowns' header 27.
+  EXPECT_EQ(click(126, 19), MAIN_INPUT_DONE);  // a bin takes its mark on its box
+  EXPECT_EQ(screen.goods_flags[1], (std::vector<uint8_t>{1, 3, 3, 0, 0}));
+  EXPECT_EQ(click(126, 19), MAIN_INPUT_DONE);
+  EXPECT_EQ(click(100, 22), MAIN_INPUT_DONE);  // one crown in the bin alone
+  EXPECT_EQ(screen.goods_flags[1], (std::vector<uint8_t>{0, 3, 2, 0, 0}));
+
+  screen.goods_flags[1][3] = TRADE_ENTRY_MARKED;
+  EXPECT_EQ(click(126, 28), MAIN_INPUT_DONE);  // the crowns' box with one marked
+  EXPECT_EQ(screen.goods_flags[1][3] & 1, 1);
+  EXPECT_EQ(screen.goods_flags[1][4] & 1, 1);
+  EXPECT_EQ(screen.group_marks[1][1], 1);
+  EXPECT_EQ(click(126, 28), MAIN_INPUT_DONE);  // all marked: unmarks all
+  EXPECT_EQ(screen.goods_flags[1][3] & 1, 0);
+  EXPECT_EQ(screen.goods_flags[1][4] & 1, 0);
+
+  // The bin's name hides its contents and leaves its mark.
+  EXPECT_EQ(click(80, 19), MAIN_INPUT_DONE);
+  EXPECT_TRUE(screen.goods_flags[1][0] & TRADE_ENTRY_CONTENTS_HIDDEN);
+  EXPECT_EQ(screen.goods_flags[1][0] & TRADE_ENTRY_MARKED, 0);
+  EXPECT_EQ(screen.row_count[1], 9);
+}
+
+TEST_F(trade_input_fixture, OnceTheMerchantsSpeakTheWheelScrollsOnlyTheSpeech) {
+  test_creature_item *items[5];
+  stock_keepstead_side(items);
+  trade_panelst &screen = gi.trade_panel;
+  screen.row_count[1] = 300;  // long enough for a scroll bar
+  screen.speech_lines.assign(10, "words");
+  screen.reply = -1;
+  frame.mouse_col = 100;
+  frame.mouse_row = 30;
+  enabler.mouse_in_grid = true;
+  keys.insert(interface_key::CONTEXT_SCROLL_DOWN);
+  EXPECT_EQ(trade_screen_input(frame, keys), MAIN_INPUT_GO_ON);
+  EXPECT_EQ(screen.scroll[1], 0);
+  EXPECT_TRUE(keys.empty()) << "wheel keys over the screen never reach the map";
+  frame.mouse_col = 50;
+  keys.insert(interface_key::CONTEXT_SCROLL_DOWN);
+  EXPECT_EQ(trade_screen_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_EQ(screen.speech_scroll, 1);
+}
+
+TEST_F(trade_input_fixture, OkayLeavesTheCounterOfferMarkedAndARightClickCloses) {
+  test_creature_item *items[5];
+  stock_keepstead_side(items);
+  trade_panelst &screen = gi.trade_panel;
+  screen.goods_flags[1][3] = TRADE_ENTRY_MARKED;
+  screen.counteroffer_goods = {items[3]};
+  screen.counteroffer_pending = 1;
+  EXPECT_EQ(click(100, 19), MAIN_INPUT_GO_ON) << "the keepstead's list is hidden by the view";
+  EXPECT_EQ(screen.goods_flags[1][0] & 1, 0);
+  EXPECT_EQ(click(125, 13), MAIN_INPUT_DONE);
+  EXPECT_TRUE(screen.counteroffer_goods.empty());
+  EXPECT_EQ(screen.goods_flags[1][3] & 1, 1);
+  EXPECT_TRUE(screen.counteroffer_pending);
+
+  EXPECT_EQ(click(30, 40), MAIN_INPUT_GO_ON);  // an empty area: swallowed
+  EXPECT_FALSE(enabler.mouse_left_click);
+  EXPECT_EQ(click(30, 40, true), MAIN_INPUT_DONE);
   EXPECT_FALSE(screen.open);
 }
 

@@ -1,0 +1,132 @@
+// The depot goods panel: which items are goods, and marks in the depot that
+// change nothing until the panel closes, whatever closes it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/enabler.h"
+#include "defs/item_types.h"
+#include "keepstead/depot_goods_panel.h"
+#include "keepstead/game.h"
+#include "keepstead/main_input.h"
+#include "objects/building.h"
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "world/world.h"
+
+namespace {
+
+struct goods_item : itemst {
+  int16_t type = ITEM_TYPE_CROWN;
+  int16_t get_type() const override { return type; }
+  void get_display_name(std::string &out, uint8_t) const override { out += "crown"; }
+};
+
+TEST(DepotGoods, WhatCountsAsGoods) {
+  goods_item item;
+  const struct {
+    int16_t type;
+    uint32_t flags;
+    bool loose, movable;
+  } cases[] = {{ITEM_TYPE_CROWN, 0, false, true},        {ITEM_TYPE_CROWN, ITEM_FLAG_FORBID, false, false},
+               {ITEM_TYPE_CROWN, ITEM_FLAG_TRADER, true, false}, {ITEM_TYPE_CROWN, ITEM_FLAG_IN_BUILDING, false, false},
+               {ITEM_TYPE_CROWN, ITEM_FLAG_IN_CONTAINER, false, false},
+               {ITEM_TYPE_CROWN, ITEM_FLAG_IN_CONTAINER, true, true}, {ITEM_TYPE_SEEDS, 0, false, false},
+               {ITEM_TYPE_SEEDS, 0, true, true},            {ITEM_TYPE_ROCK, 0, true, false},
+               {ITEM_TYPE_BRANCH, 0, true, false},          {ITEM_TYPE_BIN, 0, false, true}};
+  for (const auto &c : cases) {
+    item.type = c.type;
+    item.flags = c.flags;
+    EXPECT_EQ(item_is_movable_goods(item, c.loose), c.movable) << c.type << " " << c.flags << " " << c.loose;
+  }
+}
+
+// Three crowns in a depot. On a 160 x 60 grid the crowns' kind row is rows 9
+// to 11 with its toggle at columns 125 to 127, the crowns follow from row 12,
+// and the header's mark-all box is columns 124 to 127.
+struct depot_goods : testing::Test {
+  building_items_panelst &panel = game.main_interface.building_items_panel;
+  building_tradedepotst depot;
+  goods_item crowns[3];
+  main_input_framest frame;
+  ui_key_set keys;
+
+  depot_goods() {
+    depot.id = 30;
+    for (int32_t k = 0; k < 3; ++k) {
+      crowns[k].id = 400 + k;
+      crowns[k].flags = ITEM_FLAG_IN_BUILDING;
+      auto *held = new building_itemst();
+      held->item = &crowns[k];
+      depot.contained_items.push_back(held);
+    }
+    frame.left_col = 0;
+    frame.right_col = 159;
+    frame.grid_rows = 60;
+    open_depot_goods_panel(panel, depot);
+    panel.category = ITEM_TYPE_CROWN;
+    select_goods_category(panel);
+    panel.kind_expanded[0] = true;
+    layout_goods_rows(panel);
+  }
+  ~depot_goods() override {
+    close_building_items_panel(panel);
+    panel.depot = nullptr;
+    for (building_itemst *held : depot.contained_items) delete held;
+    depot.contained_items.clear();
+    enabler.mouse_left_click = enabler.mouse_in_grid = false;
+  }
+  main_input_result click(int32_t col, int32_t row) {
+    frame.mouse_col = col;
+    frame.mouse_row = row;
+    enabler.mouse_in_grid = true;
+    enabler.mouse_left_click = true;
+    return depot_goods_panel_input(frame, keys);
+  }
+  int32_t marked() const {
+    int32_t n = 0;
+    for (const goods_entryst *entry : panel.shown_entries) n += entry->state >= 1;
+    return n;
+  }
+};
+
+TEST_F(depot_goods, OpeningAndLeavingChangesNothing) {
+  ASSERT_EQ(panel.shown_entries.size(), 3u);
+  EXPECT_EQ(panel.all_categories, std::vector<int16_t>{ITEM_TYPE_CROWN});
+  EXPECT_EQ(panel.row_count, 12);
+  close_all_panels(0);
+  for (const goods_item &crown : crowns) EXPECT_TRUE(crown.flags & ITEM_FLAG_IN_BUILDING);
+  EXPECT_TRUE(depot.jobs.empty());
+}
+
+TEST_F(depot_goods, AGoodMarkedOutOfTheDepotLeavesItWhenThePanelCloses) {
+  EXPECT_EQ(click(80, 13), MAIN_INPUT_DONE);  // the first crown: 3 to -2
+  EXPECT_EQ(click(80, 16), MAIN_INPUT_DONE);  // the second, twice: back to 3
+  EXPECT_EQ(click(80, 16), MAIN_INPUT_DONE);
+  EXPECT_EQ(click(122, 19), MAIN_INPUT_DONE) << "the second icon does nothing";
+  EXPECT_TRUE(crowns[0].flags & ITEM_FLAG_IN_BUILDING) << "nothing changes while open";
+  frame.mouse_col = 60;
+  frame.mouse_row = 30;
+  enabler.mouse_right_click = true;
+  EXPECT_EQ(depot_goods_panel_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(panel.open);
+  EXPECT_FALSE(crowns[0].flags & ITEM_FLAG_IN_BUILDING);
+  EXPECT_TRUE(crowns[1].flags & ITEM_FLAG_IN_BUILDING);
+  EXPECT_TRUE(crowns[2].flags & ITEM_FLAG_IN_BUILDING);
+}
+
+TEST_F(depot_goods, MarkAllUnmarksAFullyMarkedKindElseMarksTheRest) {
+  EXPECT_EQ(marked(), 3);
+  EXPECT_EQ(click(125, 7), MAIN_INPUT_DONE);
+  EXPECT_EQ(marked(), 0);
+  EXPECT_EQ(click(80, 13), MAIN_INPUT_DONE);  // one marked again
+  EXPECT_EQ(click(125, 7), MAIN_INPUT_DONE);
+  EXPECT_EQ(marked(), 3);
+  EXPECT_EQ(click(126, 10), MAIN_INPUT_DONE);  // the kind's toggle on a full kind
+  EXPECT_EQ(marked(), 0);
+  EXPECT_EQ(click(116, 7), MAIN_INPUT_GO_ON) << "no broker: the sort buttons take no clicks";
+  EXPECT_TRUE(panel.sort_by_distance);
+  EXPECT_FALSE(enabler.mouse_left_click) << "the click is taken all the same";
+}
+
+}  // namespace
