@@ -639,10 +639,11 @@ TEST_F(BuildingSheetTest, TradeDepotShowsOneChosenTraderOption) {
     ASSERT_TRUE(reads(first + 6, x0 + 2, "No trader needed at depot"));
     for (int32_t k = 0; k < 3; ++k) {
       const int32_t other = (k + 1) % 3;
-      if (k == c.chosen)
+      if (k == c.chosen) {
         EXPECT_NE(colour(x0 + 2, first + 3 * k), colour(x0 + 2, first + 3 * other)) << c.flags;
-      else if (other != c.chosen)
+      } else if (other != c.chosen) {
         EXPECT_EQ(colour(x0 + 2, first + 3 * k), colour(x0 + 2, first + 3 * other)) << c.flags;
+      }
     }
   }
 }

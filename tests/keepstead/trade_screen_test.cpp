@@ -89,7 +89,7 @@ TEST_F(trade_fixture, TheOfferStandsByMarginRollsOrACounterOffer) {
     caravan.rejected_offers = 0;
     settle_trade_offer(panel, c.their, c.ours, room, c.c, c.d);
     EXPECT_EQ(accepted(), c.accepted) << c.their << "/" << c.ours << " rolls " << c.c << "/" << c.d;
-    if (!c.accepted) EXPECT_TRUE(panel.reply == 25 || panel.reply == 26) << "nothing left to add";
+    if (!c.accepted) { EXPECT_TRUE(panel.reply == 25 || panel.reply == 26) << "nothing left to add"; }
     EXPECT_FALSE(panel.counteroffer_pending);
   }
   EXPECT_EQ(trade_offer_edge(180, 100), 80);

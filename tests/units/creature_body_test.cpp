@@ -79,8 +79,8 @@ TEST_F(CreatureBody, ShortHairIsNeverBraidedAndKeepsItsLengthInTheModifierRange)
     EXPECT_EQ(body.tissue_styles.preference_ids[0], 0);
     EXPECT_LE(body.tissue_styles.lengths[0], 80);
     // A shaved unit keeps length 0; the modifier follows the length.
-    if (kind == 4) EXPECT_EQ(body.tissue_styles.lengths[0], 0);
-    if (kind != -1) EXPECT_EQ(body.part_modifiers[0], std::min(80, body.tissue_styles.lengths[0]));
+    if (kind == 4) { EXPECT_EQ(body.tissue_styles.lengths[0], 0); }
+    if (kind != -1) { EXPECT_EQ(body.part_modifiers[0], std::min(80, body.tissue_styles.lengths[0])); }
   }
   for (int16_t kind : kinds) EXPECT_TRUE(kind == 0 || kind == 4 || kind == -1) << kind;
   EXPECT_TRUE(kinds.count(4));

@@ -172,7 +172,7 @@ TEST_F(noble_offices, ANobleDemandsFurnitureForTheRoomsItsOfficeAsksFor)
     EXPECT_NE(d.item_type, ITEM_TYPE_BED);
     EXPECT_NE(d.item_type, ITEM_TYPE_COFFIN);
     EXPECT_NE(d.item_type, -1);
-    if (d.item_type == ITEM_TYPE_WINDOW) EXPECT_TRUE(d.mat_type >= 3 && d.mat_type <= 5);
+    if (d.item_type == ITEM_TYPE_WINDOW) { EXPECT_TRUE(d.mat_type >= 3 && d.mat_type <= 5); }
     EXPECT_GE(d.timeout, 10080);
     EXPECT_TRUE(said(" has a new demand."));
     EXPECT_EQ(noble->demand_countdown, 1000);
@@ -216,7 +216,7 @@ TEST_F(noble_offices, AMandateNamesALikedItemAndKeepsItsWholeMaterialIndex)
     EXPECT_EQ(m.item_type, ITEM_TYPE_TOY);
     EXPECT_EQ(m.mat_index, 70000);
     EXPECT_TRUE(m.time_limit >= 10080 && m.time_limit <= 20160);
-    if (m.mode == MANDATE_MODE_MAKE) EXPECT_TRUE(m.amount_left >= 1 && m.amount_left <= 3);
+    if (m.mode == MANDATE_MODE_MAKE) { EXPECT_TRUE(m.amount_left >= 1 && m.amount_left <= 3); }
     EXPECT_TRUE(said(m.mode == MANDATE_MODE_MAKE ? " has mandated the construction of certain goods."
                                                  : " has imposed a ban on certain exports."));
 
