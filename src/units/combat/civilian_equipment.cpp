@@ -21,6 +21,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/combat/item_skills.h"
+#include "units/combat/item_skills_rounds.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_lookup.h"
@@ -167,23 +168,17 @@ bool is_symbol_of_office(const history_figurest *figure, int32_t artifact_id)
 void gather_hunting_rounds(unitst &unit, std::vector<int32_t> &list, int32_t quota)
 {
     claim_listst claims = hunting_claims();
-    std::vector<itemst *> contents;
-    for (size_t i = unit.inventory.size(); i-- > 0;) {
-        const itemst *quiver = unit.inventory[i]->item;
-        if (!quiver || quiver->get_type() != ITEM_TYPE_QUIVER) continue;
-        list_contained_items(*quiver, contents);
-        for (const itemst *round : contents) {
-            if (round->get_type() != ITEM_TYPE_AMMO) continue;
-            quota -= round->get_stack_size();
-            const int32_t holder = claims.holder(round->id);
-            if (holder == -1) {
-                add_unique_to_binary_vector(round->id, list);
-                claims.claim(round->id, unit.id);
-            } else if (holder == unit.id) {
-                add_unique_to_binary_vector(round->id, list);
-            }
+    for_each_carried_round(unit, [&](const itemst &round) {
+        quota -= round.get_stack_size();
+        const int32_t holder = claims.holder(round.id);
+        if (holder == -1) {
+            add_unique_to_binary_vector(round.id, list);
+            claims.claim(round.id, unit.id);
+        } else if (holder == unit.id) {
+            add_unique_to_binary_vector(round.id, list);
         }
-    }
+        return false;
+    });
     for (size_t s = plotinfo.hunter_ammunition.size(); s-- > 0 && quota > 0;) {
         const ammunition_specst *spec = plotinfo.hunter_ammunition[s];
         if (!spec) continue;
@@ -192,10 +187,7 @@ void gather_hunting_rounds(unitst &unit, std::vector<int32_t> &list, int32_t quo
             const int32_t holder = claims.holder(id);
             if (holder != -1 && holder != unit.id) continue;
             const itemst *round = find_world_item(id);
-            if (!round) continue;
-            int16_t x = -30000, y = -30000, z = -30000;
-            round->get_map_position(x, y, z);
-            if (x == -30000 || !unit.can_reach_tile(x, y, z, true)) continue;
+            if (!round || !item_reachable_by(unit, *round)) continue;
             quota -= round->get_stack_size();
             add_unique_to_binary_vector(id, list);
             if (holder == -1) claims.claim(id, unit.id);

@@ -10,6 +10,7 @@
 #include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 namespace {
@@ -61,3 +62,10 @@ void list_contained_items(const itemst &container, std::vector<itemst *> &out)
 }
 
 itemst *find_world_item(int32_t id) { return id < 0 ? nullptr : find_item_by_id(world.items.all_items, id); }
+
+bool item_reachable_by(const unitst &unit, const itemst &item)
+{
+    int16_t x = -30000, y = -30000, z = -30000;
+    item.get_map_position(x, y, z);
+    return x != -30000 && unit.can_reach_tile(x, y, z, true);
+}

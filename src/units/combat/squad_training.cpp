@@ -18,6 +18,7 @@
 #include "objects/item.h"
 #include "units/activity.h"
 #include "units/combat/item_skills.h"
+#include "units/combat/item_skills_rounds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -96,23 +97,16 @@ bool has_training_ammunition(const unitst &unit, const squadst &squad)
         std::find(squad.ammunition_claim_units.begin(), squad.ammunition_claim_units.end(), unit.id) !=
             squad.ammunition_claim_units.end())
         return true;
-    std::vector<itemst *> contents;
-    for (size_t i = unit.inventory.size(); i-- > 0;) {
-        const itemst *quiver = unit.inventory[i]->item;
-        if (!quiver || quiver->get_type() != ITEM_TYPE_QUIVER) continue;
-        list_contained_items(*quiver, contents);
-        for (const itemst *round : contents) {
-            if (round->get_type() != ITEM_TYPE_AMMO) continue;
-            for (size_t s = squad.ammunition.size(); s-- > 0;) {
-                const ammunition_specst *spec = squad.ammunition[s];
-                if (!(spec->flags & SQUAD_AMMO_TRAINING) ||
-                    get_index_in_binary_vector(round->id, spec->assigned_items) < 0)
-                    continue;
-                if (!claimed_by_other(squad, round->id, unit.id)) return true;
-                break;
-            }
+    const bool carries_one = for_each_carried_round(unit, [&](const itemst &round) {
+        for (size_t s = squad.ammunition.size(); s-- > 0;) {
+            const ammunition_specst *spec = squad.ammunition[s];
+            if (!(spec->flags & SQUAD_AMMO_TRAINING) || get_index_in_binary_vector(round.id, spec->assigned_items) < 0)
+                continue;
+            return !claimed_by_other(squad, round.id, unit.id);
         }
-    }
+        return false;
+    });
+    if (carries_one) return true;
     for (size_t s = squad.ammunition.size(); s-- > 0;) {
         const ammunition_specst *spec = squad.ammunition[s];
         if (!(spec->flags & SQUAD_AMMO_TRAINING)) continue;
@@ -120,10 +114,7 @@ bool has_training_ammunition(const unitst &unit, const squadst &squad)
             const int32_t id = spec->assigned_items[i];
             if (claimed_by_other(squad, id, unit.id)) continue;
             const itemst *round = find_world_item(id);
-            if (!round) continue;
-            int16_t x = -30000, y = -30000, z = -30000;
-            if (!(round->flags & ITEM_FLAG_REMOVED)) round->get_map_position(x, y, z);
-            if (x != -30000 && unit.can_reach_tile(x, y, z, true)) return true;
+            if (round && !(round->flags & ITEM_FLAG_REMOVED) && item_reachable_by(unit, *round)) return true;
         }
     }
     return false;

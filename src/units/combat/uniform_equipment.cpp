@@ -20,6 +20,7 @@
 #include "keepstead/squad.h"
 #include "objects/item.h"
 #include "units/combat/item_skills.h"
+#include "units/combat/item_skills_rounds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/worn_item_planning.h"
@@ -94,29 +95,23 @@ int32_t round_claimant(const squadst &squad, int32_t item_id)
 void gather_ammunition(unitst &unit, squadst &squad, int32_t spec_flag, std::vector<int32_t> &list)
 {
     int32_t quota = UNIFORM_AMMO_QUOTA;
-    std::vector<itemst *> contents;
-    for (size_t i = unit.inventory.size(); i-- > 0;) {
-        const itemst *quiver = unit.inventory[i]->item;
-        if (!quiver || quiver->get_type() != ITEM_TYPE_QUIVER) continue;
-        list_contained_items(*quiver, contents);
-        for (const itemst *round : contents) {
-            if (round->get_type() != ITEM_TYPE_AMMO) continue;
-            for (size_t s = squad.ammunition.size(); s-- > 0;) {
-                const ammunition_specst *spec = squad.ammunition[s];
-                if (!(spec->flags & spec_flag) || get_index_in_binary_vector(round->id, spec->assigned_items) < 0)
-                    continue;
-                quota -= round->get_stack_size();
-                const int32_t claimant = round_claimant(squad, round->id);
-                if (claimant == -1) {
-                    add_unique_to_binary_vector(round->id, list);
-                    claim_round(squad, round->id, unit.id);
-                } else if (claimant == unit.id) {
-                    add_unique_to_binary_vector(round->id, list);
-                }
-                break;
+    for_each_carried_round(unit, [&](const itemst &round) {
+        for (size_t s = squad.ammunition.size(); s-- > 0;) {
+            const ammunition_specst *spec = squad.ammunition[s];
+            if (!(spec->flags & spec_flag) || get_index_in_binary_vector(round.id, spec->assigned_items) < 0)
+                continue;
+            quota -= round.get_stack_size();
+            const int32_t claimant = round_claimant(squad, round.id);
+            if (claimant == -1) {
+                add_unique_to_binary_vector(round.id, list);
+                claim_round(squad, round.id, unit.id);
+            } else if (claimant == unit.id) {
+                add_unique_to_binary_vector(round.id, list);
             }
+            break;
         }
-    }
+        return false;
+    });
     for (size_t s = squad.ammunition.size(); s-- > 0 && quota > 0;) {
         const ammunition_specst *spec = squad.ammunition[s];
         if (!(spec->flags & spec_flag)) continue;
@@ -125,10 +120,7 @@ void gather_ammunition(unitst &unit, squadst &squad, int32_t spec_flag, std::vec
             const int32_t claimant = round_claimant(squad, id);
             if (claimant != -1 && claimant != unit.id) continue;
             const itemst *round = find_world_item(id);
-            if (!round) continue;
-            int16_t x = -30000, y = -30000, z = -30000;
-            round->get_map_position(x, y, z);
-            if (x == -30000 || !unit.can_reach_tile(x, y, z, true)) continue;
+            if (!round || !item_reachable_by(unit, *round)) continue;
             quota -= round->get_stack_size();
             add_unique_to_binary_vector(id, list);
             claim_round(squad, id, unit.id);
