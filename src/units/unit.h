@@ -1171,7 +1171,8 @@ struct unitst {
     int32_t get_aim_error(itemst *weapon, itemst *missile, int32_t n);
     // Steps whose bodies belong to the combat, status and emotion code; they
     // are called from here and do nothing until that code fills them.
-    void resolve_charge(unitst &target);
+    // move_flags: the charge's move flags (bit 1 a sparring charge).
+    void resolve_charge(unitst &target, int32_t move_flags = 1);
     void release_all_grips();
     bool check_tile_hazards();  // true when it took the unit over
     bool status_tick();         // true when the unit died or left play
