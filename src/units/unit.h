@@ -42,6 +42,7 @@ struct unit_actionst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
 struct squad_orderst;
+struct unit_genesst;
 struct unit_dated_recordst;
 struct unit_group_membershipst;
 struct unit_health_recordst;
@@ -1089,6 +1090,14 @@ struct unitst {
     // saved yet.
     int32_t vanish_countdown = 0;
     int32_t patrol_duty_time = 0, off_duty_time = 0;
+    // A pregnancy: ticks to the birth (0 none), the genes the father gave
+    // (owned) and who he was. Not saved yet.
+    int32_t pregnancy_timer = 0;
+    unit_genesst *unborn_genes = nullptr;
+    int16_t father_caste = -1;
+    int32_t father_figure_id = -1;
+    // Ends a pregnancy: timer 0 (or the timer given), the father forgotten.
+    void set_pregnancy(int32_t timer);
     int32_t retract_index = -1;  // retracted into a shell; saved
     int16_t step_value = 0;      // cleared before each adventure step; transient
     int32_t stealth = 0;

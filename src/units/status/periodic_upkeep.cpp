@@ -9,19 +9,24 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
+#include "defs/material.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/flows.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace periodic_upkeep_parts {
@@ -108,6 +113,69 @@ constexpr uint32_t FLAGS3_UNANNOUNCED_ARRIVAL = 1u << 4, FLAGS3_WEREBEAST = 1u <
 constexpr int16_t ANN_MEGABEAST_ARRIVAL = 93, ANN_WEREBEAST_ARRIVAL = 94, ANN_BEAST_AMBUSH = 95;
 
 }  // namespace periodic_upkeep_parts
+
+// The temperature a material has in the state: its fixed temperature, else
+// one its melting and boiling points allow, near the ordinary 10050.
+uint16_t state_temperature(int16_t type, int32_t index, int16_t state)
+{
+    constexpr uint16_t ORDINARY = 10050;
+    const materialst *m = decode_material(world, type, index);
+    if (!m) return ORDINARY;
+    if (m->temp_fixed != TEMPERATURE_NONE) return m->temp_fixed;
+    const uint16_t melt = m->temp_melting_point, boil = m->temp_boiling_point;
+    uint16_t t = ORDINARY;
+    if (state == 1) {
+        if (melt != TEMPERATURE_NONE && t < melt) t = melt;
+        if (boil != TEMPERATURE_NONE && t >= boil) t = uint16_t(boil - 1);
+    } else if (state == 2) {
+        if (boil != TEMPERATURE_NONE && t < boil) t = boil;
+    } else if (melt != TEMPERATURE_NONE && t >= melt) {
+        t = uint16_t(melt - 1);
+    }
+    return t;
+}
+
+void secrete(unitst &u)
+{
+    using namespace periodic_upkeep_parts;
+    if (!u.has_caste_flag(CASTE_RAW_FLAG_HAS_SECRETION)) return;
+    if (gamemode != GAMEMODE_ADVENTURE && precise_phase % 5760 != 1440) return;
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (!caste) return;
+    for (size_t i = caste->secretions.size(); i-- > 0;) {
+        const caste_secretionst &s = *caste->secretions[i];
+        if (s.trigger == SECRETION_TRIGGER_EXTREME_EMOTION) {
+            bool extreme = false;
+            if (u.current_soul)
+                for (const emotion_entryst *e : u.current_soul->personality.emotions)
+                    extreme |= e && e->emotion != -1 && e->strength > 99;
+            if (!extreme) continue;
+        } else if (s.trigger == SECRETION_TRIGGER_EXERTION && u.exhaustion < 2000) {
+            continue;
+        }
+        int16_t type = s.mat_type;
+        int32_t index = s.mat_index;
+        // What a figure's body makes is its own.
+        if ((u.natural_race == -1 || u.race == u.natural_race) && u.hist_figure_id != -1 && type >= 19 &&
+            type <= 218 && index == u.race) {
+            type = int16_t(type + 200);
+            index = u.hist_figure_id;
+        }
+        for (size_t k = std::min(s.parts.size(), s.layers.size()); k-- > 0;) {
+            const int16_t part = s.parts[k];
+            if (part >= 0 && size_t(part) < u.body_part_status.size() &&
+                (u.body_part_status[size_t(part)] & BODY_PART_STATUS_MISSING))
+                continue;
+            if (s.state == 2) {
+                int16_t x, y, z;
+                get_unit_position(u, x, y, z);
+                if (x != -30000) add_material_flow(world, x, y, z, type, index, 100);
+                break;
+            }
+            u.add_body_contaminant(type, index, s.state, state_temperature(type, index, s.state), 100, part, 1, -1);
+        }
+    }
+}
 
 void announce_arrival(unitst &u)
 {

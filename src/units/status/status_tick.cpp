@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
@@ -23,6 +24,7 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
+#include "units/vehicle.h"
 #include "world/map_block.h"
 #include "world/flows.h"
 #include "world/path_moves.h"
@@ -50,6 +52,7 @@ constexpr uint32_t FLAGS1_CARRIED = 1u << 9;
 constexpr uint32_t FLAGS1_FIGHT_BITS = (1u << 0) | (1u << 14);
 constexpr uint32_t FLAGS2_BODY_CURRENT = (1u << 4) | (1u << 5);
 constexpr uint32_t FLAGS3_ITEM_LINK_B = 1u << 19;
+constexpr int16_t JOB_PUSH_TRACK_VEHICLE = 226;
 constexpr uint32_t FLAGS3_ITEM_LINK_A = 1u << 20;
 constexpr uint32_t FLAGS4_CARRIED_ITEM_REACTIONS = 1u << 8;
 constexpr uint32_t ITEM_GONE_FLAGS =
@@ -101,7 +104,16 @@ void check_item_links(unitst &u)
         u.vehicle_item_id == -1 ? nullptr : find_item_by_id(world.items.all_items, u.vehicle_item_id);
     const bool lost = !item || (item->flags & ITEM_GONE_FLAGS) || item->pos.x == -30000 ||
                       item->pos.x != u.pos.x || item->pos.y != u.pos.y || item->pos.z != u.pos.z;
-    if (!lost) return;
+    if (!lost) {
+        // A rider lets go of a cart that stands still unless pushing it is
+        // its work.
+        if (!(u.flags3 & FLAGS3_ITEM_LINK_B) || (u.current_job && u.current_job->job_type == JOB_PUSH_TRACK_VEHICLE))
+            return;
+        const int32_t vehicle_id = item->get_vehicle_id();
+        const vehiclest *v = vehicle_id == -1 ? nullptr : find_entity_by_id(world.vehicles, vehicle_id);
+        if (v && v->speed_x == 0 && v->speed_y == 0 && v->speed_z == 0) u.release_item_link_b();
+        return;
+    }
     if (u.flags3 & FLAGS3_ITEM_LINK_A) u.release_item_link_a();
     if (u.flags3 & FLAGS3_ITEM_LINK_B) u.release_item_link_b();
 }
@@ -498,6 +510,7 @@ bool unitst::status_tick()
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
     give_injury_thought(*this);
+    secrete(*this);
     feel_weather();
     update_body_contaminants();
 
@@ -530,7 +543,9 @@ bool unitst::status_tick()
     if (advance_periodic_upkeep(*this)) return true;
     if (reaches_old_age(*this)) return kill_unit_in_tick(*this, DEATH_CAUSE_OLD_AGE);
     if (advance_daily_body(*this, state)) return true;
+    celebrate_birthday(*this);
     end_breakdown(*this);
+    advance_pregnancy(*this);
     make_peaceful_sounds(*this);
     return false;
 }

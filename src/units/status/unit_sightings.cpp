@@ -6,12 +6,15 @@
 #include <string>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <vector>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
+#include "history/crime.h"
+#include "history/incident.h"
 #include "objects/item.h"
 #include "units/actions/unit_links.h"
 #include "defs/personality_vocab.h"
@@ -25,6 +28,10 @@
 #include "units/unit_records.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
+#include "units/unit_action.h"
+#include "world/calendar.h"
+#include "world/environment.h"
+#include "world/next_ids.h"
 #include "world/world.h"
 
 namespace {
@@ -200,4 +207,127 @@ void drop_mouth_items(unitst &u)
     }
     if (dressed_up && u.current_soul && u.not_child_or_baby())
         satisfy_needs(u.current_soul->personality, NEED_BE_EXTRAVAGANT);
+}
+
+namespace unit_sightings_parts {
+
+constexpr int32_t THOUGHT_ALARMED = 22;
+constexpr int16_t ITEM_WEAPON = 24;
+constexpr int16_t CRIME_BLOOD_FEEDING = 10;
+constexpr int32_t FEEDING_INCIDENT_AGE = 100;
+
+bool alarming(int32_t regard) { return regard == 0 || regard == 2 || regard == 28; }
+
+int32_t distance(const unitst &u, int32_t x, int32_t y, int32_t z)
+{
+    const double dx = x - u.pos.x, dy = y - u.pos.y, dz = z - u.pos.z;
+    return int32_t(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+// The adventurer coming closer with a weapon in hand.
+bool closes_in_armed(const unitst &u, const unitst &x)
+{
+    bool moving = false;
+    for (const unit_actionst *a : x.actions) moving |= a && a->kind == UNIT_ACTION_MOVE;
+    if (!moving || x.path_x.empty()) return false;
+    const int32_t next = distance(u, x.path_x.front(), x.path_y.front(), x.path_z.front());
+    if (next >= distance(u, x.pos.x, x.pos.y, x.pos.z) || next > 3) return false;
+    for (const unit_inventory_itemst *e : x.inventory)
+        if (e && e->item && e->mode == INVENTORY_WEAPON && e->item->get_type() == ITEM_WEAPON) return true;
+    return false;
+}
+
+int32_t feeding_victim(const unitst &x)
+{
+    for (const unit_actionst *a : x.actions)
+        if (a && a->kind == UNIT_ACTION_SUCK_BLOOD) return a->data.suck_blood.victim_id;
+    return -1;
+}
+
+const crimest *find_crime(int32_t id)
+{
+    for (const crimest *c : world.crimes)
+        if (c && c->id == id) return c;
+    return nullptr;
+}
+
+void learn_of(unitst &u, const incidentst &incident)
+{
+    auto *report = new incident_reportst();
+    report->incident_id = incident.id;
+    report->second_id = incident.crime_id;
+    report->kind = 0;
+    report->year = year;
+    report->tick = season_count;
+    u.add_event_to_knowledge(report);
+}
+
+void fill_party(incident_participantst &party, const unitst &who)
+{
+    party.unit_id = who.id;
+    party.figure = who.hist_figure_id;
+    party.known_figure = who.hist_figure_id;
+    party.race = who.race;
+    party.caste = who.caste;
+}
+
+// The unit sees X drink the blood of V: it witnesses the feeding that is
+// going on, or the crime is recorded with it as the first witness.
+void witness_feeding(unitst &u, unitst &x, int32_t victim_id)
+{
+    unitst *v = find_unit_by_id(world.units_all, victim_id);
+    for (incidentst *incident : world.incidents) {
+        if (!incident || incident->type != INCIDENT_TYPE_CRIME || incident->participants[1].unit_id != x.id ||
+            incident->participants[0].unit_id != victim_id)
+            continue;
+        const crimest *crime = find_crime(incident->crime_id);
+        if (!crime || crime->kind != CRIME_BLOOD_FEEDING) continue;
+        const int64_t age = int64_t(year - incident->year) * TICKS_PER_YEAR + season_count - incident->tick;
+        if (age >= FEEDING_INCIDENT_AGE) continue;
+        if (std::find(incident->witnesses.begin(), incident->witnesses.end(), u.id) == incident->witnesses.end()) {
+            incident->witnesses.push_back(u.id);
+            learn_of(u, *incident);
+        }
+        return;
+    }
+    auto *crime = new crimest();
+    crime->id = next_crime_global_id++;
+    crime->kind = CRIME_BLOOD_FEEDING;
+    world.crimes.push_back(crime);
+    auto *incident = new incidentst();
+    incident->id = next_incident_global_id++;
+    incident->type = INCIDENT_TYPE_CRIME;
+    const unitst &place = v ? *v : u;
+    incident->x = world.region_x * 48 + place.pos.x;
+    incident->y = world.region_y * 48 + place.pos.y;
+    incident->z = world.region_z + place.pos.z;
+    incident->site = find_site_at(world, place.pos.x, place.pos.y, place.pos.z);
+    if (v) fill_party(incident->participants[0], *v);
+    fill_party(incident->participants[1], x);
+    incident->year = year;
+    incident->tick = season_count;
+    incident->crime_id = crime->id;
+    incident->witnesses.push_back(u.id);
+    auto at = std::lower_bound(world.incidents.begin(), world.incidents.end(), incident->id,
+                               [](const incidentst *i, int32_t id) { return i->id < id; });
+    world.incidents.insert(at, incident);
+    learn_of(u, *incident);
+}
+
+}  // namespace unit_sightings_parts
+
+void watch_seen_units(unitst &u, const unit_situationst &situation)
+{
+    using namespace unit_sightings_parts;
+    if (gamemode != GAMEMODE_ADVENTURE) return;
+    const bool drinks_blood = u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE) || u.has_caste_flag(CASTE_RAW_FLAG_BLOODSUCKER);
+    const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
+    for (int32_t i = 0; i < seen; ++i) {
+        unitst *x = situation.seen_units[i];
+        if (!x || x == &u) continue;
+        if (x == world.adventurer && alarming(u.get_cached_relationship_value(*x)) &&
+            (closes_in_armed(u, *x) || (x->flags1 & UNIT_FLAGS1_HIDDEN)))
+            give_thought(u, THOUGHT_ALARMED, x->id, 100);
+        if (const int32_t victim = feeding_victim(*x); victim != -1 && !drinks_blood) witness_feeding(u, *x, victim);
+    }
 }

@@ -3,7 +3,9 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "defs/creature/caste_records.h"
 #include "keepstead/report.h"
+#include "units/unit_contaminants.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
 #include "units/personality.h"
@@ -159,4 +161,37 @@ TEST_F(periodic_upkeep, ANewMonsterIsAnnouncedOnceWhateverTheModeShows)
     ASSERT_GE(r.text.size(), tail.size());
     EXPECT_EQ(r.text.substr(r.text.size() - tail.size()), tail);
     world.reports.reports.clear();
+}
+
+TEST_F(periodic_upkeep, ASecretingCreatureCoatsItsPartsOrBreathesACloudOnItsTick)
+{
+    const int32_t saved_phase = precise_phase;
+    auto *slime = creature.caste().secretions.push_back(new caste_secretionst());
+    slime->mat_type = 0;
+    slime->mat_index = 0;
+    slime->state = 1;
+    slime->parts = {0, 1};
+    slime->layers = {0, 0};
+    auto *fume = creature.caste().secretions.push_back(new caste_secretionst());
+    fume->mat_type = 0;
+    fume->mat_index = 1;
+    fume->state = 2;
+    fume->parts = {0, 1};
+    fume->layers = {0, 0};
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_SECRETION);
+    u.body_part_status.assign(2, 0);
+    u.body_part_status[1] |= BODY_PART_STATUS_MISSING;
+    precise_phase = 1441;
+    secrete(u);
+    EXPECT_TRUE(u.body_contaminants.empty()) << "not its tick";
+    precise_phase = 1440;
+    secrete(u);
+    ASSERT_EQ(u.body_contaminants.size(), 1u) << "the lost part makes nothing";
+    EXPECT_EQ(u.body_contaminants[0]->body_part, 0);
+    EXPECT_EQ(u.body_contaminants[0]->amount, 100);
+    const flowst *cloud = find_flow_at(world, 2, 2, 0, FLOW_MATERIAL_VAPOR);
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(cloud->mat_index, 1);
+    precise_phase = saved_phase;
 }

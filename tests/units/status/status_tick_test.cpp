@@ -13,6 +13,9 @@
 #include "units/status/unit_kill.h"
 #include "units/unit_records.h"
 #include "defs/creature/caste_records.h"
+#include "defs/professions.h"
+#include "objects/item_kinds.h"
+#include "units/vehicle.h"
 #include "world/calendar.h"
 
 namespace {
@@ -375,4 +378,64 @@ TEST_F(status_tick, APeacefulCreatureIsHeardNowAndThenButNotInAFight)
     EXPECT_LE(heard, 400 / 20 + 1);
     ASSERT_FALSE(world.reports.reports.empty());
     EXPECT_EQ(world.reports.reports.back()->text, "You hear a chirp");
+}
+
+TEST_F(status_tick, ARiderLetsGoOfACartThatStandsStill)
+{
+    item_toolst cart(true);
+    cart.id = 70;
+    cart.pos = {2, 2, 0};
+    cart.vehicle_id = 5;
+    world.items.all_items.push_back(&cart);
+    vehiclest vehicle;
+    vehicle.id = 5;
+    vehicle.item_id = cart.id;
+    world.vehicles.push_back(&vehicle);
+    for (int32_t speed : {100, 0}) {
+        unitst &rider = make_unit(int32_t(units.size() + 1), 2, 2);
+        rider.vehicle_item_id = cart.id;
+        rider.flags3 |= 1u << 19;
+        vehicle.speed_x = speed;
+        rider.status_tick();
+        EXPECT_EQ((rider.flags3 & (1u << 19)) != 0, speed != 0) << "speed " << speed;
+    }
+    world.vehicles.clear();
+    std::erase(world.items.all_items, &cart);
+}
+
+TEST_F(status_tick, OnItsBirthdayABabyOfAgeGrowsUp)
+{
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 30;
+    season_count = 700;
+    creature.caste().babyleaveage = 1;
+    struct casest {
+        bool child_state;
+        int32_t birth_year, birth_tick;
+        int16_t profession;
+    } const cases[] = {
+        {true, 29, 700, PROFESSION_CHILD},      // a year old today: a child
+        {false, 29, 700, PROFESSION_STANDARD},  // a kind without childhood grows up at once
+        {true, 29, 701, PROFESSION_BABY},       // not its birthday
+        {true, 30, 700, PROFESSION_BABY},       // born today: not of age
+    };
+    for (const casest &c : cases) {
+        world.reports.reports.clear();
+        unitst &baby = make_unit(int32_t(units.size() + 1), 2, 2);
+        baby.profession = PROFESSION_BABY;
+        baby.mood = 8;
+        if (c.child_state) baby.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_CHILDSTATE);
+        baby.birth_year = c.birth_year;
+        baby.birth_time = c.birth_tick;
+        world.units_babies.push_back(&baby);
+        baby.status_tick();
+        EXPECT_EQ(baby.profession, c.profession) << c.birth_year << " " << c.birth_tick;
+        const bool grew = c.profession != PROFESSION_BABY;
+        EXPECT_EQ(baby.mood, grew ? -1 : 8);
+        EXPECT_EQ(std::find(world.units_babies.begin(), world.units_babies.end(), &baby) == world.units_babies.end(), grew);
+        EXPECT_EQ(count_reports(278), grew ? 1 : 0);
+    }
+    world.units_babies.clear();
+    year = saved_year;
+    season_count = saved_tick;
 }

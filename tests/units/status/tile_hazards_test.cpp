@@ -131,3 +131,18 @@ TEST_F(tile_hazards, AChasmTakesOnlyAUnitInPlay)
     EXPECT_FALSE(stray.check_tile_hazards());
     EXPECT_EQ(killed, 1);
 }
+
+TEST_F(tile_hazards, SteamAndGasPutOutABurningBody)
+{
+    for (int16_t flow : {int16_t(1), int16_t(9)}) {
+        for (map_blockst *b : world.map_blocks) b->flows.clear();
+        add_flow(flow, 3, 3, 0, 1);
+        unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+        u.body_part_status.assign(2, BODY_PART_STATUS_BURNING);
+        u.body_part_status[1] |= BODY_PART_STATUS_MISSING;
+        u.flags1 |= LOOK_AGAIN;
+        u.check_tile_hazards();
+        EXPECT_FALSE(u.body_part_status[0] & BODY_PART_STATUS_BURNING) << "flow " << flow;
+        world.units_active.clear();
+    }
+}

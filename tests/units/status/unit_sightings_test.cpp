@@ -11,12 +11,16 @@
 #include "defs/d_init.h"
 #include "keepstead/report.h"
 #include "units/actions/unit_situation.h"
+#include "history/crime.h"
+#include "history/incident.h"
 #include "units/activity.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/support/carried_items.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "units/unit_action.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -181,3 +185,41 @@ TEST_F(unit_sightings, WhatIsInTheMouthIsDroppedNowAndThen)
 
 }  // namespace
 
+
+TEST_F(unit_sightings, TwoWatchersOfOneFeedingShareOneCrime)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 50;
+    season_count = 1000;
+    unitst &drinker = make_unit(10, 4, 4);
+    unitst &victim = make_unit(11, 5, 4);
+    unit_actionst &feed = *drinker.new_action();
+    feed.kind = UNIT_ACTION_SUCK_BLOOD;
+    feed.data.suck_blood.victim_id = victim.id;
+    situation.seen_units[0] = &drinker;
+    situation.seen_count = 1;
+    unitst &first = onlooker(50);
+    watch_seen_units(first, situation);
+    season_count += 99;
+    unitst &second = make_unit(12, 3, 3);
+    watch_seen_units(second, situation);
+    watch_seen_units(second, situation);
+    ASSERT_EQ(world.incidents.size(), 1u);
+    const incidentst &incident = *world.incidents.front();
+    EXPECT_EQ(incident.participants[1].unit_id, drinker.id);
+    EXPECT_EQ(incident.participants[0].unit_id, victim.id);
+    EXPECT_EQ(incident.witnesses, (std::vector<int32_t>{first.id, second.id}));
+    ASSERT_EQ(world.crimes.size(), 1u);
+    EXPECT_EQ(world.crimes.front()->kind, 10);
+    // A hundred ticks on, the same sight is a new crime.
+    season_count += 1;
+    watch_seen_units(first, situation);
+    EXPECT_EQ(world.incidents.size(), 2u);
+    EXPECT_EQ(world.crimes.size(), 2u);
+    for (crimest *c : world.crimes) delete c;
+    world.crimes.clear();
+    year = saved_year;
+    season_count = saved_tick;
+    gamemode = GAMEMODE_KEEPSTEAD;
+}
