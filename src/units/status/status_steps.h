@@ -93,6 +93,11 @@ bool advance_periodic_upkeep(unitst &unit);
 void secrete(unitst &unit);
 // A newly come monster is announced once, however the mode shows its type.
 void announce_arrival(unitst &unit);
+// Whether the unit is undead-like (crazed or opposed to life), and the turn
+// of a resident that became so this tick: opposed to life it leaves the
+// player's side (units/status/unit_reversion.cpp).
+bool is_undead_like(const unitst &unit);
+void turn_undead_like(unitst &unit, bool was_undead_like);
 // A tame animal's training lapses a grade now and then, down to going wild
 // (units/status/unit_reversion.cpp).
 void revert_training(unitst &unit);

@@ -503,6 +503,7 @@ bool unitst::status_tick()
 {
     using namespace status_tick_parts;
     if (flags1 & UNIT_FLAGS1_INACTIVE) return false;
+    const bool was_undead_like = is_undead_like(*this);
 
     if (path_retry_delay > 0) --path_retry_delay;
     announce_arrival(*this);
@@ -519,6 +520,7 @@ bool unitst::status_tick()
     // The effect state is only a cache of the wounds' effect blocks; a body
     // they make another creature's turns into it here.
     rebuild_effect_state(*this, true, false);
+    turn_undead_like(*this, was_undead_like);
     if (apply_bleeding(*this, state)) return true;
 
     // A unit without a body plan has no grip to lose (and no hands to count).
