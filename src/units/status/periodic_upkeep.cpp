@@ -26,6 +26,8 @@
 #include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/flows.h"
+#include "world/map_block.h"
+#include "world/tile_flags.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 
@@ -107,6 +109,44 @@ void forget_old_enemy(unitst &u)
 {
     if (u.enemy_memory.timer <= 0 || --u.enemy_memory.timer > 0) return;
     u.enemy_memory = unitst::enemy_memoryst{};
+}
+
+constexpr int16_t STATUS_CAVE_DWELLING = 16, STATUS_BEACH_URGE = 26;
+constexpr int32_t CAVE_DWELLING_CAP = 800000, SUN_SICK_FROM = 403200, SUN_VERY_SICK_FROM = 604800;
+constexpr int32_t THOUGHT_SUN_NAUSEA = 44, THOUGHT_SUN_AGAIN = 45;
+constexpr uint32_t DESIG_OUTSIDE = 1u << 14, DESIG_LIGHT = 1u << 16;
+
+// A creature of the deep grows used to the dark; long used to it, the sun
+// makes it sick.
+void feel_the_sun(unitst &u)
+{
+    if (!u.has_caste_flag(CASTE_RAW_FLAG_CAVE_ADAPT)) return;
+    int16_t x, y, z;
+    get_unit_position(u, x, y, z);
+    if (x == -30000) return;
+    const uint32_t d = get_tile_designation(world, x, y, z);
+    if (!(d & DESIG_OUTSIDE)) u.adjust_status_counter(STATUS_CAVE_DWELLING, 1, CAVE_DWELLING_CAP, false);
+    if ((d & (DESIG_OUTSIDE | DESIG_LIGHT)) != (DESIG_OUTSIDE | DESIG_LIGHT) || get_tile_weather(world, x, y, z) != 0)
+        return;
+    const int32_t *dark = u.get_status_counter(STATUS_CAVE_DWELLING);
+    if (!dark || *dark < SUN_SICK_FROM || fast_random_below(1000) != 0) return;
+    const bool very = *dark >= SUN_VERY_SICK_FROM;
+    give_thought(u, very ? THOUGHT_SUN_NAUSEA : THOUGHT_SUN_AGAIN, -1, 0, 100);
+    if (u.tires_from_exertion()) u.exhaustion += very ? 200 : 50;
+    if (u.can_get_dizzy() || u.feels_pain() || (very && can_be_nauseous(u))) {
+        unit_woundst &w = *u.add_wound();
+        if (u.can_get_dizzy()) w.dizziness = fast_random_below(50) + 50;
+        if (u.feels_pain()) w.pain = very ? 20 : 10;
+        if (very && can_be_nauseous(u)) w.nausea = fast_random_below(50) + 50;
+    }
+    u.remove_status_entry(STATUS_CAVE_DWELLING);
+}
+
+void long_for_the_beach(unitst &u)
+{
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (!caste || caste->beach_frequency <= 0 || fast_random_below(100) != 0) return;
+    if (fast_random_below(100) < caste->beach_frequency) u.set_status_counter(STATUS_BEACH_URGE, 100);
 }
 
 constexpr uint32_t FLAGS3_UNANNOUNCED_ARRIVAL = 1u << 4, FLAGS3_WEREBEAST = 1u << 16;
@@ -232,6 +272,8 @@ bool advance_periodic_upkeep(unitst &u)
         u.adjust_status_counter(STATUS_BLOOD_HUNGER, 1, gamemode == GAMEMODE_ADVENTURE ? 2419200 : YEAR_TICKS, false);
     forget_old_enemy(u);
     advance_status_counters(u);
+    feel_the_sun(u);
+    long_for_the_beach(u);
     if (u.can_learn() && u.is_player_civ_member()) {
         keep_patrol_time(u);
         age_meeting_requests(u);

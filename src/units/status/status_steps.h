@@ -116,6 +116,9 @@ bool try_martial_trance(unitst &unit, unitst *const *others, int32_t count, bool
 // "<name> has become enraged!" (" have" for the adventurer), at the unit.
 void report_enraged(unitst &unit);
 
+// Whether the unit can feel sick at all.
+bool can_be_nauseous(const unitst &unit);
+
 // The unit feels the circumstance (kind, its subject or -1) at the strength.
 void give_thought(unitst &unit, int32_t kind, int32_t subject, int32_t strength);
 

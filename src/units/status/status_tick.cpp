@@ -76,12 +76,6 @@ void cancel_job_for(unitst &u, int16_t kind)
     u.cancel_job(false, 0, false, &reason);
 }
 
-bool can_be_nauseous(const unitst &u)
-{
-    if (u.undead_info || (u.flags3 & UNIT_FLAGS3_GHOST) || u.has_special_state_bit10()) return false;
-    return !u.has_caste_flag(CASTE_RAW_FLAG_NONAUSEA);
-}
-
 bool is_asleep(const unitst &u)
 {
     const jobst *job = u.current_job;
@@ -481,6 +475,12 @@ void advance_unconsciousness(unitst &u)
         cancel_job_for(u, JOB_CANCEL_UNCONSCIOUS);
         u.ensure_regain_footing(3);
     }
+}
+
+bool can_be_nauseous(const unitst &u)
+{
+    if (u.undead_info || (u.flags3 & UNIT_FLAGS3_GHOST) || u.has_special_state_bit10()) return false;
+    return !u.has_caste_flag(CASTE_RAW_FLAG_NONAUSEA);
 }
 
 void give_thought(unitst &u, int32_t kind, int32_t subject, int32_t strength)

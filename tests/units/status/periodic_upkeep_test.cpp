@@ -1,6 +1,8 @@
 // The periodic upkeep of the status tick: timed counters and stale requests.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "defs/creature/caste_records.h"
@@ -12,6 +14,8 @@
 #include "units/status/unit_kill.h"
 #include "units/unit_soul.h"
 #include "world/flows.h"
+#include "world/map_block.h"
+#include "world/tile_flags.h"
 #include "units/actions/action_fixture.h"
 #include "units/status/status_steps.h"
 #include "units/unit_records.h"
@@ -194,4 +198,29 @@ TEST_F(periodic_upkeep, ASecretingCreatureCoatsItsPartsOrBreathesACloudOnItsTick
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(cloud->mat_index, 1);
     precise_phase = saved_phase;
+}
+
+TEST_F(periodic_upkeep, ACaveCreatureLongInTheDarkIsSickenedByTheSunButNotUnderRain)
+{
+    uint8_t saved_weather[5][5];
+    std::memcpy(saved_weather, cur_weather, sizeof saved_weather);
+    for (map_blockst *b : world.map_blocks)
+        for (auto &column : b->designation)
+            for (uint32_t &d : column) d |= (1u << 14) | (1u << 16);
+    struct casest {
+        uint8_t weather;
+        int32_t dark;
+        bool sick;
+    } const cases[] = {{0, 500000, true}, {1, 500000, false}, {0, 100000, false}};
+    for (const casest &c : cases) {
+        for (auto &row : cur_weather)
+            for (uint8_t &w : row) w = c.weather;
+        unitst &u = make_unit(int32_t(units.size() + 1), 2, 2);
+        u.caste_flags.set_flag(CASTE_RAW_FLAG_CAVE_ADAPT);
+        u.set_status_counter(16, c.dark);
+        for (int i = 0; i < 20000 && u.get_status_counter(16); ++i) advance_periodic_upkeep(u);
+        EXPECT_EQ(u.get_status_counter(16) == nullptr, c.sick) << int(c.weather) << " " << c.dark;
+        EXPECT_EQ(!u.wounds.empty(), c.sick && (u.can_get_dizzy() || u.feels_pain()));
+    }
+    std::memcpy(cur_weather, saved_weather, sizeof saved_weather);
 }

@@ -15,6 +15,7 @@
 #include "defs/creature/caste_records.h"
 #include "defs/professions.h"
 #include "objects/item_kinds.h"
+#include "units/support/carried_items.h"
 #include "units/vehicle.h"
 #include "world/calendar.h"
 
@@ -438,4 +439,27 @@ TEST_F(status_tick, OnItsBirthdayABabyOfAgeGrowsUp)
     world.units_babies.clear();
     year = saved_year;
     season_count = saved_tick;
+}
+
+TEST_F(status_tick, AnItemStuckInAWoundSlowsItsBleedingAndStitchesFallOutWhenItHeals)
+{
+    precise_phase = 1;
+    carried_items items;
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
+    u.blood = u.blood_max = 1000;
+    add_wounded_part(u).bleeding = 12;
+    items.carry(u, 40, INVENTORY_STUCK_IN);
+    u.inventory.back()->wound_id = u.wounds.back()->id;
+    u.status_tick();
+    EXPECT_EQ(u.blood, 1000 - 4);
+
+    unitst &stitched = make_unit(2, 3, 3);
+    unit_woundst &w = *stitched.add_wound();
+    w.flags |= 1u << 4;  // sutured, and nothing left to heal
+    items.carry(stitched, 41, INVENTORY_SEWN_INTO);
+    stitched.inventory.back()->wound_id = w.id;
+    stitched.status_tick();
+    EXPECT_TRUE(stitched.wounds.empty());
+    EXPECT_TRUE(stitched.inventory.empty()) << "the thread came out";
 }
