@@ -16,6 +16,7 @@
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/item.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
@@ -149,6 +150,34 @@ void long_for_the_beach(unitst &u)
     if (fast_random_below(100) < caste->beach_frequency) u.set_status_counter(STATUS_BEACH_URGE, 100);
 }
 
+constexpr uint32_t ITEM_FLAG_USE_COUNTED = 1u << 26;  // this tick's count taken
+
+// A thinking unit gets used to what it carries about: each item it holds
+// (not hauled, stuck in it or sewn into it) counts once a tick, however many
+// entries name it.
+void count_item_use(unitst &u)
+{
+    const bool learns = u.can_learn();
+    const int32_t step = gamemode == GAMEMODE_ADVENTURE ? 1 : 144;
+    for (size_t i = u.inventory.size(); i-- > 0;) {
+        const unit_inventory_itemst *e = u.inventory[i];
+        if (!learns || !e || !e->item || e->mode == INVENTORY_HAULED || e->mode == INVENTORY_STUCK_IN ||
+            e->mode == INVENTORY_SEWN_INTO || (e->item->flags & ITEM_FLAG_USE_COUNTED))
+            continue;
+        e->item->flags |= ITEM_FLAG_USE_COUNTED;
+        auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), e->item->id,
+                                   [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
+        if (at == u.item_use_tally.end() || (*at)->item_id != e->item->id) {
+            auto *t = new unit_item_use_tallyst();
+            t->item_id = e->item->id;
+            at = u.item_use_tally.insert(at, t);
+        }
+        (*at)->time_held += step;
+    }
+    for (unit_inventory_itemst *e : u.inventory)
+        if (e && e->item) e->item->flags &= ~ITEM_FLAG_USE_COUNTED;
+}
+
 constexpr uint32_t FLAGS3_UNANNOUNCED_ARRIVAL = 1u << 4, FLAGS3_WEREBEAST = 1u << 16;
 constexpr int16_t ANN_MEGABEAST_ARRIVAL = 93, ANN_WEREBEAST_ARRIVAL = 94, ANN_BEAST_AMBUSH = 95;
 
@@ -279,5 +308,6 @@ bool advance_periodic_upkeep(unitst &u)
         age_meeting_requests(u);
     }
     revert_training(u);
+    count_item_use(u);
     return false;
 }

@@ -7,6 +7,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature/caste_records.h"
 #include "keepstead/report.h"
+#include "units/support/carried_items.h"
 #include "units/unit_contaminants.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
@@ -223,4 +224,19 @@ TEST_F(periodic_upkeep, ACaveCreatureLongInTheDarkIsSickenedByTheSunButNotUnderR
         EXPECT_EQ(!u.wounds.empty(), c.sick && (u.can_get_dizzy() || u.feels_pain()));
     }
     std::memcpy(cur_weather, saved_weather, sizeof saved_weather);
+}
+
+TEST_F(periodic_upkeep, WhatAThinkingUnitHoldsCountsAsUsedOnceATick)
+{
+    carried_items items;
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    itemst *sword = items.carry(u, 30, INVENTORY_WEAPON);
+    items.carry(u, 31, INVENTORY_HAULED);
+    advance_periodic_upkeep(u);
+    advance_periodic_upkeep(u);
+    ASSERT_EQ(u.item_use_tally.size(), 1u) << "a hauled item is not used";
+    EXPECT_EQ(u.item_use_tally[0]->item_id, 30);
+    EXPECT_EQ(u.item_use_tally[0]->time_held, 2 * 144);
+    EXPECT_FALSE(sword->flags & (1u << 26));
 }
