@@ -7,17 +7,21 @@
 #include <string>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/material.h"
+#include "history/entity.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/item.h"
 #include "units/personality.h"
+#include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
@@ -178,6 +182,35 @@ void count_item_use(unitst &u)
         if (e && e->item) e->item->flags &= ~ITEM_FLAG_USE_COUNTED;
 }
 
+constexpr int16_t STATUS_NAMING_DELAY = 9;
+constexpr int16_t ANN_NAMED_RESIDENT_CREATURE = 277;
+constexpr uint32_t FLAGS1_RESIDENT_CREATURE = 1u << 22;
+constexpr uint32_t FLAGS1_NOT_NAMED = (1u << 17) | (1u << 18) | (1u << 19) | (1u << 21);
+
+// The people give a creature living among them a name, some days after it
+// came to stay.
+void name_resident(unitst &u, int16_t announcement)
+{
+    if (!(u.flags1 & FLAGS1_RESIDENT_CREATURE) || (u.flags1 & FLAGS1_NOT_NAMED) || u.name.has_name) return;
+    int32_t *delay = u.get_status_counter(STATUS_NAMING_DELAY);
+    if (!delay) {
+        u.set_status_counter(STATUS_NAMING_DELAY, fast_random_below(10081) + 5040);
+        return;
+    }
+    if (--*delay > 0) return;
+    u.remove_status_entry(STATUS_NAMING_DELAY);
+    const historical_entityst *people = find_entity_by_id(world.entities, plotinfo.civ_id);
+    if (!people) return;
+    people->make_name(u.name, 0);
+    std::string race, label, name;
+    world.raws.creatures.get_creature_name(race, people->race, 2, false);
+    u.get_name_for_label(label, false);
+    u.name.get_native_name(name);
+    const std::string text = "The " + race + " have given a resident " + label + " the name " + name + ".";
+    const bool hidden = u.is_hidden_from_player();
+    report_unit_message(u, announcement, text, 7, 0, hidden ? int16_t(-30000) : u.pos.x, u.pos.y, u.pos.z);
+}
+
 constexpr uint32_t FLAGS3_UNANNOUNCED_ARRIVAL = 1u << 4, FLAGS3_WEREBEAST = 1u << 16;
 constexpr int16_t ANN_MEGABEAST_ARRIVAL = 93, ANN_WEREBEAST_ARRIVAL = 94, ANN_BEAST_AMBUSH = 95;
 
@@ -309,5 +342,6 @@ bool advance_periodic_upkeep(unitst &u)
     }
     revert_training(u);
     count_item_use(u);
+    name_resident(u, ANN_NAMED_RESIDENT_CREATURE);
     return false;
 }

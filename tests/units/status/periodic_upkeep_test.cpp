@@ -6,6 +6,8 @@
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "defs/creature/caste_records.h"
+#include "history/entity.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "units/support/carried_items.h"
 #include "units/unit_contaminants.h"
@@ -239,4 +241,26 @@ TEST_F(periodic_upkeep, WhatAThinkingUnitHoldsCountsAsUsedOnceATick)
     EXPECT_EQ(u.item_use_tally[0]->item_id, 30);
     EXPECT_EQ(u.item_use_tally[0]->time_held, 2 * 144);
     EXPECT_FALSE(sword->flags & (1u << 26));
+}
+
+TEST_F(periodic_upkeep, AResidentCreatureIsNamedAfterAWhile)
+{
+    const int32_t saved_civ = plotinfo.civ_id;
+    historical_entityst people;
+    people.id = 6;
+    people.race = creature.race;
+    world.entities.push_back(&people);
+    plotinfo.civ_id = 6;
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= 1u << 22;
+    advance_periodic_upkeep(u);
+    ASSERT_NE(u.get_status_counter(9), nullptr);
+    const int32_t delay = *u.get_status_counter(9);
+    EXPECT_GE(delay, 5040);
+    EXPECT_LE(delay, 15120);
+    *u.get_status_counter(9) = 1;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.get_status_counter(9), nullptr);
+    world.entities.clear();
+    plotinfo.civ_id = saved_civ;
 }
