@@ -1098,6 +1098,19 @@ struct unitst {
     int32_t father_figure_id = -1;
     // Ends a pregnancy: timer 0 (or the timer given), the father forgotten.
     void set_pregnancy(int32_t timer);
+    // The items the unit has shot or thrown, by item id, with how often.
+    struct fired_itemst {
+        int32_t item_id = -1;
+        int32_t values[2] = {0, 0};
+        int32_t count = 0;
+    };
+    std::vector<fired_itemst> fired_items;
+    // Units the unit leaves alone for a while (ids with their countdowns,
+    // parallel), and the date its age stopped (-1 while it ages). Not saved
+    // yet.
+    std::vector<int32_t> ignored_unit_ids;
+    std::vector<int16_t> ignored_unit_countdowns;
+    int32_t frozen_age_year = -1, frozen_age_tick = -1;
     int32_t retract_index = -1;  // retracted into a shell; saved
     int16_t step_value = 0;      // cleared before each adventure step; transient
     int32_t stealth = 0;

@@ -144,6 +144,18 @@ void before_launch(unitst &u)
     }
 }
 
+// One more use of the item in the unit's list of what it has shot or thrown.
+void note_fired(unitst &u, const itemst &item)
+{
+    auto at = std::lower_bound(u.fired_items.begin(), u.fired_items.end(), item.id,
+                               [](const unitst::fired_itemst &f, int32_t id) { return f.item_id < id; });
+    if (at == u.fired_items.end() || at->item_id != item.id) {
+        at = u.fired_items.insert(at, unitst::fired_itemst{});
+        at->item_id = item.id;
+    }
+    ++at->count;
+}
+
 void recover(unitst &u, int32_t timer)
 {
     unit_actionst *a = u.new_action();
@@ -227,6 +239,8 @@ void unitst::fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, in
     itemst *missile = take_missile(ammo);
     if (!missile) return;
     before_launch(*this);
+    note_fired(*this, *missile);
+    note_fired(*this, *weapon);
     if (gamemode == GAMEMODE_KEEPSTEAD && forbids_shot_ammunition()) {
         missile->flags |= ITEM_FLAG_FORBID;
         missile->remove_all_refs(3);
@@ -267,6 +281,7 @@ void unitst::throw_item_at(itemst *item, unitst *target, int16_t x, int16_t y, i
     itemst *missile = take_missile(item);
     if (!missile) return;
     before_launch(*this);
+    note_fired(*this, *missile);
     if (gamemode == GAMEMODE_KEEPSTEAD) missile->flags |= ITEM_FLAG_FORBID;
     const int32_t error = get_aim_error(missile, nullptr, 20);
     const int32_t accuracy = compute_skill_roll(10, 11, 15, 50, 0, missile, nullptr, 0, -1, -1);

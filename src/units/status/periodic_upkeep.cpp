@@ -110,6 +110,29 @@ void keep_patrol_time(unitst &u)
     u.patrol_duty_time = u.patrol_duty_time <= PATROL_SEASON ? 0 : u.patrol_duty_time - PATROL_SEASON;
 }
 
+// Units let alone come back into account when their time is up.
+void count_down_ignored(unitst &u)
+{
+    const size_t n = std::min(u.ignored_unit_ids.size(), u.ignored_unit_countdowns.size());
+    for (size_t i = n; i-- > 0;) {
+        if (--u.ignored_unit_countdowns[i] >= 1) continue;
+        u.ignored_unit_ids.erase(u.ignored_unit_ids.begin() + ptrdiff_t(i));
+        u.ignored_unit_countdowns.erase(u.ignored_unit_countdowns.begin() + ptrdiff_t(i));
+    }
+}
+
+// A unit that no longer ages keeps the date its age stopped; one that ages
+// again loses it.
+void update_age_freeze(unitst &u)
+{
+    if (u.is_subject_to_aging()) {
+        u.frozen_age_year = u.frozen_age_tick = -1;
+    } else if (u.frozen_age_year == -1) {
+        u.frozen_age_year = year;
+        u.frozen_age_tick = season_count;
+    }
+}
+
 void forget_old_enemy(unitst &u)
 {
     if (u.enemy_memory.timer <= 0 || --u.enemy_memory.timer > 0) return;
@@ -332,6 +355,7 @@ bool advance_periodic_upkeep(unitst &u)
     }
     if (u.has_caste_flag(CASTE_RAW_FLAG_BLOODSUCKER))
         u.adjust_status_counter(STATUS_BLOOD_HUNGER, 1, gamemode == GAMEMODE_ADVENTURE ? 2419200 : YEAR_TICKS, false);
+    count_down_ignored(u);
     forget_old_enemy(u);
     advance_status_counters(u);
     feel_the_sun(u);
@@ -343,5 +367,6 @@ bool advance_periodic_upkeep(unitst &u)
     revert_training(u);
     count_item_use(u);
     name_resident(u, ANN_NAMED_RESIDENT_CREATURE);
+    update_age_freeze(u);
     return false;
 }

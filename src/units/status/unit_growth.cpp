@@ -56,6 +56,8 @@ void celebrate_birthday(unitst &u)
     bool grew = false;
     if (u.profession == PROFESSION_CHILD && age_in_years(u) >= caste->childleaveage) {
         u.profession = u.choose_civilian_profession();
+        // Grown up, it no longer trails after its mother.
+        if (u.follow_unit != -1 && u.follow_unit == u.relationship_ids[2]) u.follow_unit = -1;
         grew = true;
     } else if (u.profession == PROFESSION_BABY && age_in_years(u) >= caste->babyleaveage) {
         std::erase(world.units_babies, &u);

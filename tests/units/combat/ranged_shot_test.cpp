@@ -153,6 +153,7 @@ TEST_F(ranged_shot_map, TheAdventurerIsToldOfItsShotAndASpecialPartIsMarked)
     bow.shoot_maxvel = 200;
     item_weaponst weapon(true);
     weapon.subtype_def = &bow;
+    weapon.id = 50;
     unitst &archer = make_unit(1, 1, 1);
     unitst &target = make_unit(2, 5, 1);
     caste_body_infost body;
@@ -162,12 +163,15 @@ TEST_F(ranged_shot_map, TheAdventurerIsToldOfItsShotAndASpecialPartIsMarked)
     target.body = &body;
     world.adventurer = &archer;
     item_rockst arrow(true);
+    arrow.id = 51;
     arrow.weight = 1;
     arrow.flags |= ITEM_FLAG_WEIGHT_VALID;
     archer.fire_ranged_weapon(&weapon, &arrow, &target, -30000, -30000, -30000, 0, 0);
     projst *p = last_projectile();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->flags & PROJ_FLAG_AIMED_PART_SPECIAL);
+    ASSERT_EQ(archer.fired_items.size(), 2u) << "the arrow and the bow are both used";
+    for (const unitst::fired_itemst &f : archer.fired_items) EXPECT_EQ(f.count, 1);
     ASSERT_FALSE(world.reports.reports.empty());
     const std::string &text = world.reports.reports.back()->text;
     EXPECT_EQ(text.rfind("You shoot ", 0), 0u) << text;

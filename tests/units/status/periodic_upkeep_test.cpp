@@ -264,3 +264,26 @@ TEST_F(periodic_upkeep, AResidentCreatureIsNamedAfterAWhile)
     world.entities.clear();
     plotinfo.civ_id = saved_civ;
 }
+
+TEST_F(periodic_upkeep, IgnoredUnitsComeBackAndAnAgelessUnitKeepsItsDate)
+{
+    const int32_t saved_year = year;
+    year = 77;
+    unitst &u = make_unit(1, 2, 2);
+    u.ignored_unit_ids = {5, 6};
+    u.ignored_unit_countdowns = {1, 3};
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.ignored_unit_ids, (std::vector<int32_t>{6}));
+    EXPECT_EQ(u.ignored_unit_countdowns, (std::vector<int16_t>{2}));
+    EXPECT_EQ(u.frozen_age_year, -1);
+    u.curse_added_life = 1;  // no longer ages
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.frozen_age_year, 77);
+    year = 78;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.frozen_age_year, 77) << "stamped once";
+    u.curse_added_life = 0;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.frozen_age_year, -1);
+    year = saved_year;
+}
