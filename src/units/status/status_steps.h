@@ -69,6 +69,9 @@ void take_sides_in_seen_fights(unitst &unit, const unit_situationst &situation);
 // In adventure play: the unit is alarmed by the adventurer creeping up or
 // closing in armed, and witnesses a unit feeding on another's blood.
 void watch_seen_units(unitst &unit, const unit_situationst &situation);
+// Now and then the unit notices the vermin about it, as it likes, hates or
+// is disgusted by them.
+void notice_vermin(unitst &unit);
 // Now and then the unit lets go of what it holds in its mouth, and one
 // wearing fine things feels extravagant.
 void drop_mouth_items(unitst &unit);

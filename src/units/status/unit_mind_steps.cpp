@@ -204,6 +204,7 @@ void unitst::advance_emotional_state(unit_situationst &situation)
     } else
         calm_down(p);
     watch_seen_units(*this, situation);
+    notice_vermin(*this);
     drop_mouth_items(*this);
 }
 

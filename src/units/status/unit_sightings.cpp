@@ -13,6 +13,8 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "history/crime.h"
 #include "history/incident.h"
 #include "objects/item.h"
@@ -32,6 +34,7 @@
 #include "world/calendar.h"
 #include "world/environment.h"
 #include "world/next_ids.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
 
 namespace {
@@ -329,5 +332,53 @@ void watch_seen_units(unitst &u, const unit_situationst &situation)
             (closes_in_armed(u, *x) || (x->flags1 & UNIT_FLAGS1_HIDDEN)))
             give_thought(u, THOUGHT_ALARMED, x->id, 100);
         if (const int32_t victim = feeding_victim(*x); victim != -1 && !drinks_blood) witness_feeding(u, *x, victim);
+    }
+}
+
+namespace unit_sightings_parts {
+
+constexpr int32_t THOUGHT_HATED_VERMIN = 124, THOUGHT_LIKED_VERMIN = 125, THOUGHT_MICROBES = 126;
+constexpr int16_t PREFERENCE_HATED_CREATURE = 3, PREFERENCE_LIKED_CREATURE = 1;
+constexpr int32_t CASTE_FLAG_AIRBORNE = 19;
+constexpr int32_t CREATURE_FLAG_SWARM_A = 6, CREATURE_FLAG_SWARM_B = 7, CREATURE_FLAG_HARMLESS = 63;
+
+bool prefers(const unitst &u, int16_t type, int32_t race)
+{
+    if (!u.current_soul) return false;
+    for (const unit_preference *p : u.current_soul->preferences)
+        if (p && p->type == type && p->ids[0] == race) return true;
+    return false;
+}
+
+}  // namespace unit_sightings_parts
+
+void notice_vermin(unitst &u)
+{
+    using namespace unit_sightings_parts;
+    if (random_below(300) != 0) return;
+    std::vector<std::pair<int16_t, int16_t>> kinds;
+    for (const verminst *v : world.vermin_colonies) {
+        if (!v || v->z != u.pos.z || std::abs(v->x - u.pos.x) >= 2 || std::abs(v->y - u.pos.y) >= 2) continue;
+        const caste_rawst *caste = world.raws.creatures.get_caste(v->race, v->caste);
+        const creature_rawst *creature = world.raws.creatures.get_creature(v->race);
+        const bool tiny = (caste && caste->caste_flags.is_set(CASTE_RAW_FLAG_VERMIN_MICRO)) ||
+                          (creature && (creature->flags.is_set(CREATURE_FLAG_SWARM_A) ||
+                                        creature->flags.is_set(CREATURE_FLAG_SWARM_B)));
+        // The smallest are noticed only where the unit stands.
+        if (tiny && (v->x != u.pos.x || v->y != u.pos.y)) continue;
+        const std::pair<int16_t, int16_t> kind{v->race, v->caste};
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    }
+    for (const auto &[race, caste_id] : kinds) {
+        const caste_rawst *caste = world.raws.creatures.get_caste(race, caste_id);
+        const creature_rawst *creature = world.raws.creatures.get_creature(race);
+        if (prefers(u, PREFERENCE_HATED_CREATURE, race))
+            give_thought(u, THOUGHT_HATED_VERMIN, race, 100);
+        else if (prefers(u, PREFERENCE_LIKED_CREATURE, race))
+            give_thought(u, THOUGHT_LIKED_VERMIN, race, 100);
+        else if (caste && caste->caste_flags.is_set(CASTE_RAW_FLAG_VERMIN_MICRO) &&
+                 caste->caste_flags.is_set(CASTE_FLAG_AIRBORNE) &&
+                 !(creature && creature->flags.is_set(CREATURE_FLAG_HARMLESS)))
+            give_thought(u, THOUGHT_MICROBES, race, 100);
     }
 }

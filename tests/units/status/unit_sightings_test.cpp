@@ -20,6 +20,7 @@
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "units/unit_action.h"
+#include "world/map_event_lists.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
@@ -222,4 +223,24 @@ TEST_F(unit_sightings, TwoWatchersOfOneFeedingShareOneCrime)
     year = saved_year;
     season_count = saved_tick;
     gamemode = GAMEMODE_KEEPSTEAD;
+}
+
+TEST_F(unit_sightings, ALikedVerminNearbyIsNoticedNowAndThen)
+{
+    unitst &u = onlooker(50);
+    auto *pref = new unit_preference();
+    pref->type = 1;
+    pref->ids[0] = creature.race;
+    u.current_soul->preferences.push_back(pref);
+    verminst near, far;
+    near.race = far.race = int16_t(creature.race);
+    near.caste = far.caste = 0;
+    near.x = 3, near.y = 2, near.z = 0;
+    far.x = 9, far.y = 9, far.z = 0;
+    world.vermin_colonies = {&near, &far};
+    for (int i = 0; i < 3000; ++i) notice_vermin(u);
+    const int seen = count_thoughts(u, 125);
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, 30) << "one chance in three hundred, once per kind";
+    world.vermin_colonies.clear();
 }
