@@ -16,6 +16,8 @@
 #include "defs/professions.h"
 #include "objects/item_kinds.h"
 #include "units/support/carried_items.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
 #include "units/vehicle.h"
 #include "world/calendar.h"
 
@@ -462,4 +464,32 @@ TEST_F(status_tick, AnItemStuckInAWoundSlowsItsBleedingAndStitchesFallOutWhenItH
     stitched.status_tick();
     EXPECT_TRUE(stitched.wounds.empty());
     EXPECT_TRUE(stitched.inventory.empty()) << "the thread came out";
+}
+
+TEST_F(status_tick, ANeedLongUnmetWeighsOnTheUnitAtTheSeasonsSteps)
+{
+    const int32_t saved_tick = season_count, saved_timer = season_timer;
+    precise_phase = 144;
+    season_count = 10;
+    season_timer = 840;
+    unitst &u = make_unit(1, 2, 2);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+    personalityst &p = u.current_soul->personality;
+    for (int32_t level : {-5000, -20000, -200000}) {
+        p.need.push_back(new need_entryst());
+        p.need.back()->type = 3;
+        p.need.back()->spec_id = level;
+        p.need.back()->level = level;
+    }
+    u.status_tick();
+    int unmet = 0;
+    for (const emotion_entryst *e : p.emotions) {
+        if (e->kind != 180) continue;
+        ++unmet;
+        EXPECT_NE(e->subject2, -5000) << "a need still borne is no weight";
+    }
+    EXPECT_EQ(unmet, 2);
+    season_count = saved_tick;
+    season_timer = saved_timer;
 }
