@@ -1093,7 +1093,7 @@ struct unitst {
     // A pregnancy: ticks to the birth (0 none), the genes the father gave
     // (owned) and who he was. Not saved yet.
     int32_t pregnancy_timer = 0;
-    unit_genesst *unborn_genes = nullptr;
+    unit_genesst *pregnancy_genes = nullptr;
     int16_t father_caste = -1;
     int32_t father_figure_id = -1;
     // Ends a pregnancy: timer 0 (or the timer given), the father forgotten.

@@ -133,8 +133,8 @@ unitst::~unitst()
 {
     for (unit_soulst *soul : souls) delete soul;
     souls.clear();
-    delete unborn_genes;
-    unborn_genes = nullptr;
+    delete pregnancy_genes;
+    pregnancy_genes = nullptr;
     current_soul = nullptr;
     for (int32_t i = (int32_t)holds.size() - 1; i >= 0; --i) remove_wrestle_hold(i);
     if (flags2 & UNIT_FLAGS2_OWNS_BODY) delete body;

@@ -70,6 +70,9 @@ bool at_population_cap()
 
 unitst *bear_one(unitst &mother, int32_t caste_hint)
 {
+    // A mother of no known kind bears nothing that could be set up.
+    const creature_rawst *kind = world.raws.creatures.get_creature(mother.race);
+    if (!kind || kind->caste.empty()) return nullptr;
     unitst *n = unitst::create();
     if (!n) return nullptr;
     n->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
@@ -169,8 +172,8 @@ void unitst::set_pregnancy(int32_t timer)
 {
     pregnancy_timer = timer;
     if (timer > 0) return;
-    delete unborn_genes;
-    unborn_genes = nullptr;
+    delete pregnancy_genes;
+    pregnancy_genes = nullptr;
     father_caste = -1;
     father_figure_id = -1;
 }
@@ -181,7 +184,7 @@ void advance_pregnancy(unitst &u)
     if (u.pregnancy_timer <= 0) return;
     --u.pregnancy_timer;
     if (u.has_caste_flag(CASTE_RAW_FLAG_LAYS_EGGS)) return;
-    if (starving_or_parched(u) || !u.unborn_genes || u.has_body_restriction()) {
+    if (starving_or_parched(u) || !u.pregnancy_genes || u.has_body_restriction()) {
         lose_pregnancy(u);
         return;
     }

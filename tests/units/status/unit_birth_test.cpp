@@ -42,7 +42,7 @@ protected:
         m.souls.push_back(new unit_soulst());
         m.current_soul = m.souls.back();
         m.pregnancy_timer = 1;
-        m.unborn_genes = new unit_genesst();
+        m.pregnancy_genes = new unit_genesst();
         return m;
     }
     static int thoughts(const unitst &u, int32_t kind, int32_t subject, int32_t subject2)
@@ -71,7 +71,7 @@ TEST_F(unit_birth, TwinsGiveTheMotherAndTheirSiblingsTheirThoughts)
     m.status_tick();
     EXPECT_EQ(world.units_active.size(), before + 2);
     EXPECT_EQ(m.pregnancy_timer, 0);
-    EXPECT_EQ(m.unborn_genes, nullptr);
+    EXPECT_EQ(m.pregnancy_genes, nullptr);
     EXPECT_EQ(thoughts(m, 159, -1, 2), 1);
     EXPECT_EQ(thoughts(older, 160, 11, 2), 1);
     int born = 0;
