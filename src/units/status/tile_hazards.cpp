@@ -3,11 +3,15 @@
 // and the start of a fall when nothing holds it up.
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "defs/world_raws.h"
 #include "defs/skills.h"
 #include "objects/item.h"
 #include "units/actions/unit_links.h"
@@ -55,6 +59,16 @@ void caught_in_cloud(unitst &u, const flowst &f)
 {
     if (f.type == 3) feel(u, 62);
     const materialst *m = decode_material(world, f.mat_type, f.mat_index);
+    // What it breathes in of the cloud may sicken it, as far as its kind can
+    // catch it so.
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (m && caste && u.get_breathing_state() != 0)
+        for (size_t i = m->syndrome.size(); i-- > 0;) {
+            const syndromest *syn = m->syndrome[i];
+            const std::vector<int32_t> &inhaled = caste->syndromes_inhaled;
+            if (syn && std::find(inhaled.begin(), inhaled.end(), syn->id) != inhaled.end())
+                u.add_syndrome(syn, -1, -1, f.density, false, std::nullopt, std::nullopt);
+        }
     const int16_t state = f.type == 3 ? STATE_POWDER : f.type == 9 ? STATE_GAS : STATE_LIQUID;
     if (m) {
         const std::string rest = " caught in a cloud of " + m->state_name[state] + "!";
