@@ -100,6 +100,15 @@ void advance_wounds(unitst &u, status_tick_statest &state)
     state.bleed_total = 0;
     const bool long_tick = precise_phase % 144 == 0;
     state.long_tick = long_tick;
+    if (long_tick) {
+        // The syndromes run their course a step at a time; one that ended
+        // lets its wounds fade as ordinary ones.
+        for (size_t i = u.syndromes.size(); i-- > 0;) {
+            if (i >= u.syndromes.size()) continue;
+            unit_syndromest *s = u.syndromes[i];
+            if (s && u.advance_syndrome(*s)) u.remove_syndrome(s);
+        }
+    }
     if (long_tick && unit_day_phase(u) % (gamemode == GAMEMODE_ADVENTURE ? 50 : 8400) == 0) {
         u.infection_level = 0;
         state.infection_tick = true;

@@ -493,3 +493,23 @@ TEST_F(status_tick, ANeedLongUnmetWeighsOnTheUnitAtTheSeasonsSteps)
     season_count = saved_tick;
     season_timer = saved_timer;
 }
+
+TEST_F(status_tick, ASyndromeThatEndedLetsItsWoundFadeAsAnOrdinaryOne)
+{
+    unitst &u = make_unit(1, 2, 2);
+    auto *over = new unit_syndromest();
+    over->syndrome_id = 4;  // no definition left: it is over at its next step
+    u.syndromes.push_back(over);
+    unit_woundst &held = *u.add_wound();
+    held.syndrome_id = 4;
+    held.paralysis = 30;
+    precise_phase = 145;
+    u.status_tick();
+    EXPECT_EQ(u.syndromes.size(), 1u) << "only on the 144-tick step";
+    precise_phase = 288;
+    u.status_tick();
+    EXPECT_TRUE(u.syndromes.empty());
+    ASSERT_EQ(u.wounds.size(), 1u);
+    EXPECT_EQ(u.wounds[0]->syndrome_id, -1);
+    EXPECT_EQ(u.wounds[0]->paralysis, 29) << "it now fades";
+}
