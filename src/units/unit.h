@@ -44,6 +44,7 @@ struct unit_actionst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
 struct squad_orderst;
+struct unit_genesst;
 struct unit_dated_recordst;
 struct unit_group_membershipst;
 struct unit_health_recordst;
@@ -1118,6 +1119,27 @@ struct unitst {
     // saved yet.
     int32_t vanish_countdown = 0;
     int32_t patrol_duty_time = 0, off_duty_time = 0;
+    // A pregnancy: ticks to the birth (0 none), the genes the father gave
+    // (owned) and who he was. Not saved yet.
+    int32_t pregnancy_timer = 0;
+    unit_genesst *pregnancy_genes = nullptr;
+    int16_t father_caste = -1;
+    int32_t father_figure_id = -1;
+    // Ends a pregnancy: timer 0 (or the timer given), the father forgotten.
+    void set_pregnancy(int32_t timer);
+    // The items the unit has shot or thrown, by item id, with how often.
+    struct fired_itemst {
+        int32_t item_id = -1;
+        int32_t values[2] = {0, 0};
+        int32_t count = 0;
+    };
+    std::vector<fired_itemst> fired_items;
+    // Units the unit leaves alone for a while (ids with their countdowns,
+    // parallel), and the date its age stopped (-1 while it ages). Not saved
+    // yet.
+    std::vector<int32_t> ignored_unit_ids;
+    std::vector<int16_t> ignored_unit_countdowns;
+    int32_t frozen_age_year = -1, frozen_age_tick = -1;
     int32_t retract_index = -1;  // retracted into a shell; saved
     int16_t step_value = 0;      // cleared before each adventure step; transient
     int32_t stealth = 0;
@@ -1200,7 +1222,8 @@ struct unitst {
     int32_t get_aim_error(itemst *weapon, itemst *missile, int32_t n);
     // Steps whose bodies belong to the combat, status and emotion code; they
     // are called from here and do nothing until that code fills them.
-    void resolve_charge(unitst &target);
+    // move_flags: the charge's move flags (bit 1 a sparring charge).
+    void resolve_charge(unitst &target, int32_t move_flags = 1);
     void release_all_grips();
     bool check_tile_hazards();  // true when it took the unit over
     bool status_tick();         // true when the unit died or left play

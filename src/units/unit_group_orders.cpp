@@ -1,21 +1,27 @@
 // The group step of a computer-driven unit's decision: in the arena every
 // unit seen is fought; elsewhere the unit turns on the units it sees as its
-// group or its own standing bids (units/unit_hostility.cpp). The goal steps
-// of the groups (camps breaking up, guards, raids, founding and settling)
-// and the travelling companions' remarks belong to the group and agreement
-// code that drives travelling armies; they are not run here yet.
+// group or its own standing bids (units/unit_hostility.cpp), and a camp
+// breaks up in the morning. The other goal steps of the groups (guards,
+// raids, founding and settling) and the travelling companions' remarks
+// belong to the group and agreement code that drives travelling armies;
+// they are not run here yet.
 
 #include <cstdint>
 
+#include "core/errorlog.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "history/army_controller.h"
 #include "keepstead/game.h"
+#include "keepstead/military_records.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
 #include "units/unit_hostility.h"
+#include "units/unit_position.h"
+#include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -32,6 +38,36 @@ bool introduction_shown()
            !(popup.flags & HELP_POPUP_DISMISSED);
 }
 
+constexpr size_t CAMP_FLAGS_WORD = 1;
+constexpr int32_t CAMP_IN_FORCE = 2, CAMP_BROKEN = 4;
+constexpr int16_t MORNING_FROM = 506, MORNING_TO = 2005;
+
+// A camp in force breaks up once the morning has come where the unit stands:
+// the unit goes back to the group the camp was pitched for.
+void break_camp(unitst &u, army_controllerst &camp)
+{
+    if (!camp.payload || camp.payload->values.size() <= CAMP_FLAGS_WORD) return;
+    int32_t &flags = camp.payload->values[CAMP_FLAGS_WORD];
+    const int32_t parent_id = camp.values[ARMY_CONTROLLER_MASTER_VALUE];
+    if (parent_id == -1 || !(flags & CAMP_IN_FORCE)) return;
+    int16_t x, y, z;
+    get_unit_position(u, x, y, z);
+    if (x == -30000) return;
+    const int32_t column = (x / 48 + world.region_x) / 16;
+    const int32_t width = world.world_data ? world.world_data->width : 0;
+    const int16_t now = schedule_time_of_day(column, width, season_count, season_timer);
+    if (now < MORNING_FROM || now > MORNING_TO) return;
+    flags |= CAMP_BROKEN;
+    army_controllerst *parent = get_from_global_id_vector(parent_id, world.army_controllers);
+    if (!parent) {
+        errorlog_write("camp order missing parent -- unit will camp forever");
+        camp.values[ARMY_CONTROLLER_MASTER_VALUE] = -1;
+        return;
+    }
+    u.army_controller = parent;
+    u.army_controller_id = parent->id;
+}
+
 }  // namespace
 
 void unitst::advance_group_orders(unit_situationst &situation)
@@ -45,8 +81,10 @@ void unitst::advance_group_orders(unit_situationst &situation)
     if (introduction_shown()) return;
     if (!army_controller && army_controller_id != -1)
         army_controller = get_from_global_id_vector(army_controller_id, world.army_controllers);
-    if (army_controller)
-        turn_on_seen_units_as_group(*this, *army_controller, situation);
-    else
+    if (!army_controller) {
         turn_on_seen_units_alone(*this, situation);
+        return;
+    }
+    turn_on_seen_units_as_group(*this, *army_controller, situation);
+    if (army_controller->kind == 4) break_camp(*this, *army_controller);
 }

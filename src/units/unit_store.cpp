@@ -16,6 +16,7 @@
 #include "history/nemesis.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "defs/creature_genes.h"
 #include "units/unit.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit_contaminants.h"
@@ -133,6 +134,8 @@ unitst::~unitst()
 {
     for (unit_soulst *soul : souls) delete soul;
     souls.clear();
+    delete pregnancy_genes;
+    pregnancy_genes = nullptr;
     current_soul = nullptr;
     for (int32_t i = (int32_t)holds.size() - 1; i >= 0; --i) remove_wrestle_hold(i);
     if (flags2 & UNIT_FLAGS2_OWNS_BODY) delete body;

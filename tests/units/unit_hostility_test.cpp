@@ -20,6 +20,7 @@
 #include "units/personality.h"
 #include "units/unit_hostility.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -251,3 +252,36 @@ TEST_F(unit_hostility, AUnitNotRequiredToKillStrangersNeverConfrontsThem)
 }
 
 }  // namespace
+
+TEST_F(unit_hostility, ACampBreaksUpInTheMorningAndItsUnitsRejoinTheirGroup)
+{
+    const int32_t saved_tick = season_count, saved_timer = season_timer;
+    unitst &u = person(1, 2, 2);
+    army_controllerst &parent = group(u, 8);
+    army_controllerst &camp = group(u, 4);
+    camp.payload = new army_controller_payloadst();
+    camp.payload->values = {-1, 2};  // camping
+    camp.values[ARMY_CONTROLLER_MASTER_VALUE] = parent.id;
+    world.army_controllers = {&parent, &camp};
+    season_timer = 25;
+    season_count = 2;  // local time 504: still night
+    u.advance_group_orders(situation);
+    EXPECT_EQ(u.army_controller, &camp);
+    season_count = 3;  // 506: morning
+    u.advance_group_orders(situation);
+    EXPECT_EQ(u.army_controller, &parent);
+    EXPECT_EQ(u.army_controller_id, parent.id);
+    EXPECT_TRUE(camp.payload->values[1] & 4);
+    // A camp whose group is gone keeps its units for good.
+    unitst &v = person(2, 3, 3);
+    army_controllerst &orphan = group(v, 4);
+    orphan.payload = new army_controller_payloadst();
+    orphan.payload->values = {-1, 2};
+    orphan.values[ARMY_CONTROLLER_MASTER_VALUE] = 999;
+    v.advance_group_orders(situation);
+    EXPECT_EQ(v.army_controller, &orphan);
+    EXPECT_EQ(orphan.values[ARMY_CONTROLLER_MASTER_VALUE], -1);
+    world.army_controllers.clear();
+    season_count = saved_tick;
+    season_timer = saved_timer;
+}

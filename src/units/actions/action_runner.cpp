@@ -135,7 +135,7 @@ void do_move(unitst &u, unit_actionst &a)
                        (w.flags3 & UNIT_FLAGS3_ITEM_LINKS) || w.climb_hold.pos.x != -30000;
             };
             if (blocked(u) || blocked(*other)) continue;
-            u.resolve_charge(*other);
+            u.resolve_charge(*other, m.flags);
             return;
         }
     }

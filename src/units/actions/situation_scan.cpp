@@ -233,6 +233,18 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     });
 }
 
+int32_t unit_sight_of(const unitst &viewer, const unitst &target)
+{
+    if (target.flags1 & UNIT_FLAGS1_HIDDEN) {
+        const int32_t *ids = viewer.seen_unit_ids;
+        const int32_t count = std::clamp(viewer.seen_unit_count, 0, 200);
+        if (std::find(ids, ids + count, target.id) == ids + count) return 0;
+    }
+    if (gamemode != GAMEMODE_ADVENTURE) return 2;
+    return sight_level(viewer, (viewer.flags3 & SCAN_FLAGS3_ALL_AROUND) != 0, target.pos.x - viewer.pos.x,
+                       target.pos.y - viewer.pos.y);
+}
+
 void scan_serial_phase(unitst &u, scan_workst &work)
 {
     for (const scan_hide_testst &t : work.hide_tests) {

@@ -35,6 +35,11 @@ struct scan_workst {
 void scan_sight_phase(unitst &unit, scan_workst &work);
 void scan_serial_phase(unitst &unit, scan_workst &work);
 void scan_finish_phase(unitst &unit, unit_situationst &situation, scan_workst &work);
+// How the viewer sees the target: 0 unseen, 1 at the side, 2 ahead. In
+// adventure play its facing and its caste's vision arcs decide; elsewhere
+// units see all around. A sneaking target is seen only when the viewer's
+// last scan saw it.
+int32_t unit_sight_of(const unitst &viewer, const unitst &target);
 // Adds a sighted unit with its key (|dx| + |dy| + |dz|) to the seen list.
 void scan_add_seen(scan_workst &work, unitst *other, int32_t key);
 

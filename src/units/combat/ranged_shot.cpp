@@ -7,19 +7,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/skills.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "units/actions/unit_links.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
+#include "world/line_of_sight.h"
+#include "world/open_list.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
 
@@ -30,6 +35,10 @@ constexpr uint32_t FLAGS2_SLOW_LEARNING = 1u << 1;
 constexpr uint32_t FLAGS3_YIELDED = 1u << 22;
 constexpr uint32_t ITEM_FLAG_IN_FLIGHT = 1u << 1;
 constexpr int32_t SHOT_RANGE_LIMIT = 60, THROW_RANGE_LIMIT = 20;
+// A body part whose aimed shots are told apart (the body-part flag after
+// the twelve the definitions name first).
+constexpr int32_t BODY_PART_FLAG_AIMED_SPECIAL = 13;
+constexpr int16_t ANN_YOU_ITEM_INTERACTION = 234;
 
 // One requirement's share: 100 when met, its fraction of 100 when not.
 int64_t requirement_share(int64_t value, int64_t required)
@@ -80,9 +89,17 @@ void aim_point(unitst &u, projst &p, int16_t x, int16_t y, int16_t z, int32_t er
 {
     p.target_pos = {x, y, z};
     if ((u.pos.x == x && u.pos.y == y) || error == 0) return;
+    // The aim errs around where the line of flight would end, as far as
+    // it stays clear.
+    projectile_path_clear(world, u.pos.x, u.pos.y, u.pos.z, x, y, z, true, false, 100, 0);
+    point_bufferst &line = world.path_state.points();
+    if (line.count[0] > 0) {
+        const auto &end = line.entries[0][line.count[0] - 1];
+        p.target_pos = {end.x, end.y, end.z};
+    }
     const int32_t spread = 2 * error + 1;
-    p.target_pos.x = int16_t(x + int32_t(random_below(uint32_t(spread))) - error);
-    p.target_pos.y = int16_t(y + int32_t(random_below(uint32_t(spread))) - error);
+    p.target_pos.x = int16_t(p.target_pos.x + int32_t(random_below(uint32_t(spread))) - error);
+    p.target_pos.y = int16_t(p.target_pos.y + int32_t(random_below(uint32_t(spread))) - error);
 }
 
 // What shooting and throwing share once the force and the flying item are
@@ -109,6 +126,9 @@ proj_itemst *launch(unitst &u, itemst *missile, unitst *target, int16_t x, int16
     p->firer = &u;
     p->target_unit_id = target ? target->id : -1;
     p->target_body_part = part;
+    if (part != -1 && target && target->body && size_t(part) < target->body->body_parts.size() &&
+        target->body->body_parts[size_t(part)]->flags.is_set(BODY_PART_FLAG_AIMED_SPECIAL))
+        p->flags |= PROJ_FLAG_AIMED_PART_SPECIAL;
     p->attack_level = attack_level;
     scale_accuracy_by_distance(accuracy, straight_distance(u, x, y, z));
     p->accuracy = accuracy;
@@ -122,6 +142,18 @@ void before_launch(unitst &u)
         u.flags3 &= ~FLAGS3_YIELDED;
         u.resume_fighting();
     }
+}
+
+// One more use of the item in the unit's list of what it has shot or thrown.
+void note_fired(unitst &u, const itemst &item)
+{
+    auto at = std::lower_bound(u.fired_items.begin(), u.fired_items.end(), item.id,
+                               [](const unitst::fired_itemst &f, int32_t id) { return f.item_id < id; });
+    if (at == u.fired_items.end() || at->item_id != item.id) {
+        at = u.fired_items.insert(at, unitst::fired_itemst{});
+        at->item_id = item.id;
+    }
+    ++at->count;
 }
 
 void recover(unitst &u, int32_t timer)
@@ -207,6 +239,8 @@ void unitst::fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, in
     itemst *missile = take_missile(ammo);
     if (!missile) return;
     before_launch(*this);
+    note_fired(*this, *missile);
+    note_fired(*this, *weapon);
     if (gamemode == GAMEMODE_KEEPSTEAD && forbids_shot_ammunition()) {
         missile->flags |= ITEM_FLAG_FORBID;
         missile->remove_all_refs(3);
@@ -220,6 +254,18 @@ void unitst::fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, in
                             error, accuracy);
     p->launcher_item_id = weapon->id;
     p->step_wait = p->step_delay = 0;
+    if (gamemode == GAMEMODE_ADVENTURE && world.adventurer == this) {
+        std::string text = "You shoot ", name;
+        missile->get_full_name(name, 0, 1);
+        text += name;
+        if (target) {
+            target->get_name_for_label(name, false);
+            text += " at " + name;
+        }
+        weapon->get_full_name(name, 0, 1);
+        text += " from " + name + ".";
+        report_unit_message(*this, ANN_YOU_ITEM_INTERACTION, text, 6, 1, -30000, -30000, -30000);
+    }
     const int32_t experience = (flags2 & FLAGS2_SLOW_LEARNING) ? 6 : 30;
     if (def) add_skill_experience(def->range_skill, experience);
     add_skill_experience(SKILL_RANGED_COMBAT, experience);
@@ -235,6 +281,7 @@ void unitst::throw_item_at(itemst *item, unitst *target, int16_t x, int16_t y, i
     itemst *missile = take_missile(item);
     if (!missile) return;
     before_launch(*this);
+    note_fired(*this, *missile);
     if (gamemode == GAMEMODE_KEEPSTEAD) missile->flags |= ITEM_FLAG_FORBID;
     const int32_t error = get_aim_error(missile, nullptr, 20);
     const int32_t accuracy = compute_skill_roll(10, 11, 15, 50, 0, missile, nullptr, 0, -1, -1);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
@@ -265,15 +267,135 @@ void age_emotions(personalityst &p, bool periodic, bool learning, int32_t &distr
     }
 }
 
-void promote_memories(personalityst &p)
+namespace emotional_upkeep_parts {
+
+// How a memory of an emotion kind comes back to mind.
+enum recall_rule : uint8_t { RECALL_NEVER, RECALL_ALWAYS, RECALL_UNLESS_DEPRESSIVE, RECALL_PASSION, RECALL_FACET };
+struct recall_entryst {
+    recall_rule rule = RECALL_NEVER;
+    int16_t facet = -1;
+};
+
+const std::vector<recall_entryst> &recall_table()
+{
+    static const std::vector<recall_entryst> table = [] {
+        std::vector<recall_entryst> t(size_t(EMOTION_TYPE_LAST + 1));
+        auto set = [&](std::initializer_list<const char *> names, recall_rule rule, int16_t facet) {
+            for (const char *name : names)
+                if (std::optional<int32_t> v = emotion_type_tokens.get_value(name); v && *v >= 0 && size_t(*v) < t.size())
+                    t[size_t(*v)] = {rule, facet};
+        };
+        set({"ACCEPTANCE", "AMAZEMENT", "AMBIVALENCE", "APATHY", "ASTONISHMENT", "AWE", "EXPECTANCY", "INTEREST",
+             "NOSTALGIA", "PATIENCE", "SERVILE", "WONDER"},
+            RECALL_ALWAYS, -1);
+        set({"EAGERNESS", "FREEDOM", "HOPE", "OPTIMISM", "RELIEF"}, RECALL_UNLESS_DEPRESSIVE, -1);
+        set({"PASSION"}, RECALL_PASSION, -1);
+        set({"ADORATION", "AFFECTION", "CARING", "EMPATHY", "FONDNESS", "LOVE", "SYMPATHY", "TENDERNESS",
+             "ADMIRATION"},
+            RECALL_FACET, FACET_LOVE_PROPENSITY);
+        set({"AGITATION", "AGGRAVATION", "ANGER", "FEROCITY", "RAGE", "WRATH"}, RECALL_FACET, FACET_ANGER_PROPENSITY);
+        set({"AGONY", "ALARM", "ANGST", "ANGUISH", "ANXIETY", "CONFUSION", "DISMAY", "DISTRESS", "DOUBT",
+             "EMBARRASSMENT", "EXASPERATION", "FEAR", "FRIGHT", "FRUSTRATION", "HORROR", "HUMILIATION",
+             "MORTIFICATION", "NERVOUSNESS", "PANIC", "SHAKEN", "SHAME", "SHOCK", "SUSPICION", "TERROR",
+             "UNEASINESS", "WORRY", "RESTLESS"},
+            RECALL_FACET, FACET_ANXIETY_PROPENSITY);
+        set({"ALIENATION", "BOREDOM", "DEFEAT", "DEJECTION", "DESPAIR", "DISAPPOINTMENT", "DISILLUSIONMENT",
+             "EMPTINESS", "GLOOM", "GLUMNESS", "GRIEF", "GRIM_SATISFACTION", "GUILT", "HOPELESSNESS", "ISOLATION",
+             "LONELINESS", "MISERY", "PESSIMISM", "REJECTION", "REGRET", "REMORSE", "REPENTANCE", "SADNESS",
+             "SELF_PITY", "UNHAPPINESS"},
+            RECALL_FACET, FACET_DEPRESSION_PROPENSITY);
+        set({"ANNOYANCE", "AVERSION", "BITTERNESS", "CONTEMPT", "DISGUST", "DISLIKE", "DISPLEASURE", "GROUCHINESS",
+             "GRUMPINESS", "HATRED", "INSULT", "IRRITATION", "LOATHING", "OUTRAGE", "RIGHTEOUS_INDIGNATION"},
+            RECALL_FACET, FACET_HATE_PROPENSITY);
+        set({"BLISS", "CONTENTMENT", "DELIGHT", "ELATION", "ENJOYMENT", "EUPHORIA", "GAIETY", "GLEE", "HAPPINESS",
+             "JOLLINESS", "JOVIALITY", "JOY", "JUBILATION", "PLEASURE", "RAPTURE", "SATISFACTION", "TRIUMPH"},
+            RECALL_FACET, FACET_CHEER_PROPENSITY);
+        set({"AROUSAL", "LUST"}, RECALL_FACET, FACET_LUST_PROPENSITY);
+        set({"AMUSEMENT"}, RECALL_FACET, FACET_HUMOR);
+        set({"ENTHUSIASM", "ZEAL"}, RECALL_FACET, FACET_ACTIVITY_LEVEL);
+        set({"EXCITEMENT", "EXHILARATION", "THRILL"}, RECALL_FACET, FACET_EXCITEMENT_SEEKING);
+        set({"GRATITUDE"}, RECALL_FACET, FACET_GRATITUDE);
+        set({"PRIDE"}, RECALL_FACET, FACET_PRIDE);
+        set({"RESENTMENT"}, RECALL_FACET, FACET_ENVY_PROPENSITY);
+        set({"VENGEFULNESS"}, RECALL_FACET, FACET_VENGEFUL);
+        return t;
+    }();
+    return table;
+}
+
+constexpr uint32_t RELIVED_LONG_TERM = 1u << 4, RELIVED_SHORT_TERM = 1u << 5, RELIVED_CORE = 1u << 6;
+constexpr uint32_t RELIVED_CLEARED = (1u << 4) | (1u << 5) | (1u << 7) | (1u << 8);
+
+// Relives the memory: it is marked, and the feeling comes back as it was.
+void relive(personalityst &p, personality_bank_entryst &m, uint32_t mark)
+{
+    m.words[W_FLAGS] |= 1;
+    emotion_entryst &e = p.add_emotion(m.words[W_THOUGHT], m.words[W_SUBJECT], m.words[W_SUBJECT2], true);
+    e.emotion = m.words[W_TYPE];
+    e.magnitude = m.words[W_BASE];
+    e.strength = m.words[W_STRENGTH];
+    e.flags = (e.flags & ~RELIVED_CLEARED & ~RELIVED_CORE) | mark;
+}
+
+}  // namespace emotional_upkeep_parts
+
+bool memory_comes_back(const personalityst &p, int32_t emotion)
+{
+    using namespace emotional_upkeep_parts;
+    const std::vector<recall_entryst> &table = recall_table();
+    if (emotion < 0 || size_t(emotion) >= table.size()) return false;
+    switch (table[size_t(emotion)].rule) {
+    case RECALL_ALWAYS: return true;
+    case RECALL_UNLESS_DEPRESSIVE: return p.roll_facet_below(FACET_DEPRESSION_PROPENSITY, 90);
+    case RECALL_PASSION:
+        return p.roll_facet_above(FACET_LOVE_PROPENSITY, 10) && p.roll_facet_above(FACET_LUST_PROPENSITY, 10);
+    case RECALL_FACET: return p.roll_facet_above(table[size_t(emotion)].facet, 10);
+    default: return false;
+    }
+}
+
+void recall_and_promote_memories(personalityst &p)
 {
     using namespace emotional_upkeep_parts;
     if (!p.bank) return;
-    for (personality_bank_entryst &slot : p.bank->banks[0]) {
-        if (slot.words[W_TYPE] == -1) continue;
-        if (age_of(slot.words[W_YEAR], slot.words[W_TICK]) < TICKS_PER_YEAR) continue;
-        move_to_long_term(*p.bank, slot);
-        empty_slot(slot);
+    personality_bank_recordst &bank = *p.bank;
+    if (random_below(200) == 0 && !bank.list.empty()) {
+        personality_bank_entryst &core = bank.list[random_below(uint32_t(bank.list.size()))].entry;
+        if (memory_comes_back(p, core.words[W_TYPE])) relive(p, core, RELIVED_CORE);
+    }
+    if (random_below(100) == 0) {
+        std::vector<int32_t> candidates;
+        for (int32_t i = 0; i < 8; ++i)
+            if (bank.banks[1][i].words[W_TYPE] != -1 && memory_comes_back(p, bank.banks[1][i].words[W_TYPE]))
+                candidates.push_back(i);
+        if (!candidates.empty()) {
+            personality_bank_entryst &slot = bank.banks[1][candidates[random_below(uint32_t(candidates.size()))]];
+            if (random_below(3) == 0) {
+                // It becomes part of who the unit is.
+                personality_bank_list_entryst core;
+                core.entry = slot;
+                core.entry.words[W_FLAGS] &= 1;
+                bank.list.push_back(core);
+                empty_slot(slot);
+            } else {
+                relive(p, slot, RELIVED_LONG_TERM);
+            }
+        }
+    }
+    if (random_below(100) == 0) {
+        std::vector<int32_t> candidates;
+        for (int32_t i = 0; i < 8; ++i) {
+            personality_bank_entryst &slot = bank.banks[0][i];
+            if (slot.words[W_TYPE] == -1) continue;
+            if (age_of(slot.words[W_YEAR], slot.words[W_TICK]) < TICKS_PER_YEAR) {
+                if (memory_comes_back(p, slot.words[W_TYPE])) candidates.push_back(i);
+                continue;
+            }
+            move_to_long_term(bank, slot);
+            empty_slot(slot);
+        }
+        if (!candidates.empty())
+            relive(p, bank.banks[0][candidates[random_below(uint32_t(candidates.size()))]], RELIVED_SHORT_TERM);
     }
 }
 

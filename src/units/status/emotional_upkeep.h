@@ -38,8 +38,13 @@ void age_emotions(personalityst &personality, bool periodic, bool learning, int3
 void store_short_term_memory(personalityst &personality, int32_t emotion, int32_t base_strength, int32_t strength,
                              int32_t thought, int32_t subject, int32_t subject2, int32_t felt_year,
                              int32_t felt_tick);
-// Memories older than a year move from the short-term slots to the long-term.
-void promote_memories(personalityst &personality);
+// Whether a memory of the emotion kind comes back to the unit now: some
+// always do, most by the facet that feeds that feeling, some never.
+bool memory_comes_back(const personalityst &personality, int32_t emotion);
+// Now and then a core memory, a long-term memory or a recent one is relived;
+// a long-term memory may become a core memory instead, and short-term
+// memories older than a year move to the long-term slots.
+void recall_and_promote_memories(personalityst &personality);
 // The stress of the periodic step: calm and joyless time, the distress and
 // relief scaled by STRESS_VULNERABILITY, and the slow long-term stress.
 void update_stress(personalityst &personality, int32_t distress, int32_t relief);

@@ -7,21 +7,33 @@
 #include <string>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
+#include "defs/material.h"
+#include "history/entity.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "objects/item.h"
+#include "units/personality.h"
+#include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/flows.h"
+#include "world/map_block.h"
+#include "world/tile_flags.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace periodic_upkeep_parts {
@@ -98,16 +110,197 @@ void keep_patrol_time(unitst &u)
     u.patrol_duty_time = u.patrol_duty_time <= PATROL_SEASON ? 0 : u.patrol_duty_time - PATROL_SEASON;
 }
 
+// Units let alone come back into account when their time is up.
+void count_down_ignored(unitst &u)
+{
+    const size_t n = std::min(u.ignored_unit_ids.size(), u.ignored_unit_countdowns.size());
+    for (size_t i = n; i-- > 0;) {
+        if (--u.ignored_unit_countdowns[i] >= 1) continue;
+        u.ignored_unit_ids.erase(u.ignored_unit_ids.begin() + ptrdiff_t(i));
+        u.ignored_unit_countdowns.erase(u.ignored_unit_countdowns.begin() + ptrdiff_t(i));
+    }
+}
+
+// A unit that no longer ages keeps the date its age stopped; one that ages
+// again loses it.
+void update_age_freeze(unitst &u)
+{
+    if (u.is_subject_to_aging()) {
+        u.frozen_age_year = u.frozen_age_tick = -1;
+    } else if (u.frozen_age_year == -1) {
+        u.frozen_age_year = year;
+        u.frozen_age_tick = season_count;
+    }
+}
+
 void forget_old_enemy(unitst &u)
 {
     if (u.enemy_memory.timer <= 0 || --u.enemy_memory.timer > 0) return;
     u.enemy_memory = unitst::enemy_memoryst{};
 }
 
+constexpr int16_t STATUS_CAVE_DWELLING = 16, STATUS_BEACH_URGE = 26;
+constexpr int32_t CAVE_DWELLING_CAP = 800000, SUN_SICK_FROM = 403200, SUN_VERY_SICK_FROM = 604800;
+constexpr int32_t THOUGHT_SUN_NAUSEA = 44, THOUGHT_SUN_AGAIN = 45;
+constexpr uint32_t DESIG_OUTSIDE = 1u << 14, DESIG_LIGHT = 1u << 16;
+
+// A creature of the deep grows used to the dark; long used to it, the sun
+// makes it sick.
+void feel_the_sun(unitst &u)
+{
+    if (!u.has_caste_flag(CASTE_RAW_FLAG_CAVE_ADAPT)) return;
+    int16_t x, y, z;
+    get_unit_position(u, x, y, z);
+    if (x == -30000) return;
+    const uint32_t d = get_tile_designation(world, x, y, z);
+    if (!(d & DESIG_OUTSIDE)) u.adjust_status_counter(STATUS_CAVE_DWELLING, 1, CAVE_DWELLING_CAP, false);
+    if ((d & (DESIG_OUTSIDE | DESIG_LIGHT)) != (DESIG_OUTSIDE | DESIG_LIGHT) || get_tile_weather(world, x, y, z) != 0)
+        return;
+    const int32_t *dark = u.get_status_counter(STATUS_CAVE_DWELLING);
+    if (!dark || *dark < SUN_SICK_FROM || fast_random_below(1000) != 0) return;
+    const bool very = *dark >= SUN_VERY_SICK_FROM;
+    give_thought(u, very ? THOUGHT_SUN_NAUSEA : THOUGHT_SUN_AGAIN, -1, 0, 100);
+    if (u.tires_from_exertion()) u.exhaustion += very ? 200 : 50;
+    if (u.can_get_dizzy() || u.feels_pain() || (very && can_be_nauseous(u))) {
+        unit_woundst &w = *u.add_wound();
+        if (u.can_get_dizzy()) w.dizziness = fast_random_below(50) + 50;
+        if (u.feels_pain()) w.pain = very ? 20 : 10;
+        if (very && can_be_nauseous(u)) w.nausea = fast_random_below(50) + 50;
+    }
+    u.remove_status_entry(STATUS_CAVE_DWELLING);
+}
+
+void long_for_the_beach(unitst &u)
+{
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (!caste || caste->beach_frequency <= 0 || fast_random_below(100) != 0) return;
+    if (fast_random_below(100) < caste->beach_frequency) u.set_status_counter(STATUS_BEACH_URGE, 100);
+}
+
+constexpr uint32_t ITEM_FLAG_USE_COUNTED = 1u << 26;  // this tick's count taken
+
+// A thinking unit gets used to what it carries about: each item it holds
+// (not hauled, stuck in it or sewn into it) counts once a tick, however many
+// entries name it.
+void count_item_use(unitst &u)
+{
+    const bool learns = u.can_learn();
+    const int32_t step = gamemode == GAMEMODE_ADVENTURE ? 1 : 144;
+    for (size_t i = u.inventory.size(); i-- > 0;) {
+        const unit_inventory_itemst *e = u.inventory[i];
+        if (!learns || !e || !e->item || e->mode == INVENTORY_HAULED || e->mode == INVENTORY_STUCK_IN ||
+            e->mode == INVENTORY_SEWN_INTO || (e->item->flags & ITEM_FLAG_USE_COUNTED))
+            continue;
+        e->item->flags |= ITEM_FLAG_USE_COUNTED;
+        auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), e->item->id,
+                                   [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
+        if (at == u.item_use_tally.end() || (*at)->item_id != e->item->id) {
+            auto *t = new unit_item_use_tallyst();
+            t->item_id = e->item->id;
+            at = u.item_use_tally.insert(at, t);
+        }
+        (*at)->time_held += step;
+    }
+    for (unit_inventory_itemst *e : u.inventory)
+        if (e && e->item) e->item->flags &= ~ITEM_FLAG_USE_COUNTED;
+}
+
+constexpr int16_t STATUS_NAMING_DELAY = 9;
+constexpr int16_t ANN_NAMED_RESIDENT_CREATURE = 277;
+constexpr uint32_t FLAGS1_RESIDENT_CREATURE = 1u << 22;
+constexpr uint32_t FLAGS1_NOT_NAMED = (1u << 17) | (1u << 18) | (1u << 19) | (1u << 21);
+
+// The people give a creature living among them a name, some days after it
+// came to stay.
+void name_resident(unitst &u, int16_t announcement)
+{
+    if (!(u.flags1 & FLAGS1_RESIDENT_CREATURE) || (u.flags1 & FLAGS1_NOT_NAMED) || u.name.has_name) return;
+    int32_t *delay = u.get_status_counter(STATUS_NAMING_DELAY);
+    if (!delay) {
+        u.set_status_counter(STATUS_NAMING_DELAY, fast_random_below(10081) + 5040);
+        return;
+    }
+    if (--*delay > 0) return;
+    u.remove_status_entry(STATUS_NAMING_DELAY);
+    const historical_entityst *people = find_entity_by_id(world.entities, plotinfo.civ_id);
+    if (!people) return;
+    people->make_name(u.name, 0);
+    std::string race, label, name;
+    world.raws.creatures.get_creature_name(race, people->race, 2, false);
+    u.get_name_for_label(label, false);
+    u.name.get_native_name(name);
+    const std::string text = "The " + race + " have given a resident " + label + " the name " + name + ".";
+    const bool hidden = u.is_hidden_from_player();
+    report_unit_message(u, announcement, text, 7, 0, hidden ? int16_t(-30000) : u.pos.x, u.pos.y, u.pos.z);
+}
+
 constexpr uint32_t FLAGS3_UNANNOUNCED_ARRIVAL = 1u << 4, FLAGS3_WEREBEAST = 1u << 16;
 constexpr int16_t ANN_MEGABEAST_ARRIVAL = 93, ANN_WEREBEAST_ARRIVAL = 94, ANN_BEAST_AMBUSH = 95;
 
 }  // namespace periodic_upkeep_parts
+
+// The temperature a material has in the state: its fixed temperature, else
+// one its melting and boiling points allow, near the ordinary 10050.
+uint16_t state_temperature(int16_t type, int32_t index, int16_t state)
+{
+    constexpr uint16_t ORDINARY = 10050;
+    const materialst *m = decode_material(world, type, index);
+    if (!m) return ORDINARY;
+    if (m->temp_fixed != TEMPERATURE_NONE) return m->temp_fixed;
+    const uint16_t melt = m->temp_melting_point, boil = m->temp_boiling_point;
+    uint16_t t = ORDINARY;
+    if (state == 1) {
+        if (melt != TEMPERATURE_NONE && t < melt) t = melt;
+        if (boil != TEMPERATURE_NONE && t >= boil) t = uint16_t(boil - 1);
+    } else if (state == 2) {
+        if (boil != TEMPERATURE_NONE && t < boil) t = boil;
+    } else if (melt != TEMPERATURE_NONE && t >= melt) {
+        t = uint16_t(melt - 1);
+    }
+    return t;
+}
+
+void secrete(unitst &u)
+{
+    using namespace periodic_upkeep_parts;
+    if (!u.has_caste_flag(CASTE_RAW_FLAG_HAS_SECRETION)) return;
+    if (gamemode != GAMEMODE_ADVENTURE && precise_phase % 5760 != 1440) return;
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (!caste) return;
+    for (size_t i = caste->secretions.size(); i-- > 0;) {
+        const caste_secretionst &s = *caste->secretions[i];
+        if (s.trigger == SECRETION_TRIGGER_EXTREME_EMOTION) {
+            bool extreme = false;
+            if (u.current_soul)
+                for (const emotion_entryst *e : u.current_soul->personality.emotions)
+                    extreme |= e && e->emotion != -1 && e->strength > 99;
+            if (!extreme) continue;
+        } else if (s.trigger == SECRETION_TRIGGER_EXERTION && u.exhaustion < 2000) {
+            continue;
+        }
+        int16_t type = s.mat_type;
+        int32_t index = s.mat_index;
+        // What a figure's body makes is its own.
+        if ((u.natural_race == -1 || u.race == u.natural_race) && u.hist_figure_id != -1 && type >= 19 &&
+            type <= 218 && index == u.race) {
+            type = int16_t(type + 200);
+            index = u.hist_figure_id;
+        }
+        for (size_t k = std::min(s.parts.size(), s.layers.size()); k-- > 0;) {
+            const int16_t part = s.parts[k];
+            if (part >= 0 && size_t(part) < u.body_part_status.size() &&
+                (u.body_part_status[size_t(part)] & BODY_PART_STATUS_MISSING))
+                continue;
+            if (s.state == 2) {
+                int16_t x, y, z;
+                get_unit_position(u, x, y, z);
+                if (x != -30000) add_material_flow(world, x, y, z, type, index, 100);
+                break;
+            }
+            u.add_body_contaminant(type, index, s.state, state_temperature(type, index, s.state), 100, part, 1, -1);
+        }
+    }
+}
 
 void announce_arrival(unitst &u)
 {
@@ -162,12 +355,18 @@ bool advance_periodic_upkeep(unitst &u)
     }
     if (u.has_caste_flag(CASTE_RAW_FLAG_BLOODSUCKER))
         u.adjust_status_counter(STATUS_BLOOD_HUNGER, 1, gamemode == GAMEMODE_ADVENTURE ? 2419200 : YEAR_TICKS, false);
+    count_down_ignored(u);
     forget_old_enemy(u);
     advance_status_counters(u);
+    feel_the_sun(u);
+    long_for_the_beach(u);
     if (u.can_learn() && u.is_player_civ_member()) {
         keep_patrol_time(u);
         age_meeting_requests(u);
     }
     revert_training(u);
+    count_item_use(u);
+    name_resident(u, ANN_NAMED_RESIDENT_CREATURE);
+    update_age_freeze(u);
     return false;
 }

@@ -3,14 +3,17 @@
 // the body's fat, and death from want.
 
 #include <algorithm>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "objects/job.h"
+#include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -122,9 +125,27 @@ void settle_need_exemptions(unitst &u, status_tick_statest &state)
     state.exempt_thirst_sleep = s;
 }
 
+// A need long unmet weighs on the unit now and then, the more so the longer
+// it goes unmet.
+void feel_unmet_needs(unitst &u)
+{
+    constexpr int32_t THOUGHT_UNMET_NEED = 180;
+    if (!u.current_soul || precise_phase % 144 != 0 || season_count % 10 != 0 || !u.not_child_or_baby()) return;
+    // Adventure play and every seventh step of the keepstead season would also
+    // run the personality's own periodic update, which the personality code
+    // does not offer yet.
+    if (gamemode == GAMEMODE_ADVENTURE || season_timer % 7 != 0 || season_timer % 840 != 0) return;
+    const std::vector<need_entryst *> &needs = u.current_soul->personality.need;
+    const int32_t strength = std::max<int32_t>(20 / std::max<int32_t>(int32_t(needs.size()), 1), 1);
+    for (const need_entryst *n : needs)
+        if (n && n->level < -9999)
+            give_thought(u, THOUGHT_UNMET_NEED, n->type, n->spec_id, n->level < -99999 ? 3 * strength : strength);
+}
+
 bool advance_needs(unitst &u, const status_tick_statest &state)
 {
     using namespace status_need_parts;
+    feel_unmet_needs(u);
     const bool eats = needs_food(u), drinks = u.needs_drink(), sleeps = needs_sleep(u);
     if (!eats) u.hunger_timer = 0;
     if (!drinks) u.thirst_timer = 0;

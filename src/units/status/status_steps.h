@@ -66,11 +66,22 @@ void rebuild_effect_state(unitst &unit, bool announce, bool drop_items);
 // the conflict among those it keeps out of (units/status/unit_sightings.cpp).
 void take_sides_in_seen_fights(unitst &unit, const unit_situationst &situation);
 
+// In adventure play: the unit is alarmed by the adventurer creeping up or
+// closing in armed, and witnesses a unit feeding on another's blood.
+void watch_seen_units(unitst &unit, const unit_situationst &situation);
+// Now and then the unit notices the vermin about it, as it likes, hates or
+// is disgusted by them.
+void notice_vermin(unitst &unit);
 // Now and then the unit lets go of what it holds in its mouth, and one
 // wearing fine things feels extravagant.
 void drop_mouth_items(unitst &unit);
 // Every need of the type is met for now.
 void satisfy_needs(personalityst &personality, int32_t need_type);
+
+// A pregnancy counts down to a birth, or is lost (units/status/unit_birth.cpp).
+void advance_pregnancy(unitst &unit);
+// On its birthday a baby or child of age grows up (units/status/unit_growth.cpp).
+void celebrate_birthday(unitst &unit);
 
 // A unit badly or lightly hurt thinks of its injury, once.
 void give_injury_thought(unitst &unit);
@@ -79,14 +90,37 @@ void give_injury_thought(unitst &unit);
 // (units/status/periodic_upkeep.cpp).
 // True when the unit vanished (its summoning ran out).
 bool advance_periodic_upkeep(unitst &unit);
+// A creature that secretes coats its parts with what it makes, or breathes
+// out a cloud of it, on its daily tick or (by its trigger) when moved or
+// worn out.
+void secrete(unitst &unit);
 // A newly come monster is announced once, however the mode shows its type.
 void announce_arrival(unitst &unit);
+// Whether the unit is undead-like (crazed or opposed to life), and the turn
+// of a resident that became so this tick: opposed to life it leaves the
+// player's side (units/status/unit_reversion.cpp).
+bool is_undead_like(const unitst &unit);
+void turn_undead_like(unitst &unit, bool was_undead_like);
 // A tame animal's training lapses a grade now and then, down to going wild
 // (units/status/unit_reversion.cpp).
 void revert_training(unitst &unit);
 
+// Whether the unit is eager for close combat (the key names a foe its plans
+// hold; -1 none), and whether its kind falls into martial trances
+// (units/status/martial_trance.cpp).
+bool wants_close_combat(const unitst &unit, int32_t key);
+bool can_trance(const unitst &unit);
+// A unit of a trancing kind that wants the fight enters a martial trance,
+// one chance in three, when three eager units among the others have it as
+// their foe (a second chance with ten). raw_draws: draw from the generator
+// itself, as the awareness step does. True when it started.
+bool try_martial_trance(unitst &unit, unitst *const *others, int32_t count, bool raw_draws);
+
 // "<name> has become enraged!" (" have" for the adventurer), at the unit.
 void report_enraged(unitst &unit);
+
+// Whether the unit can feel sick at all.
+bool can_be_nauseous(const unitst &unit);
 
 // The unit feels the circumstance (kind, its subject or -1) at the strength.
 void give_thought(unitst &unit, int32_t kind, int32_t subject, int32_t strength);

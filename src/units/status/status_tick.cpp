@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
@@ -23,6 +24,7 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
+#include "units/vehicle.h"
 #include "world/map_block.h"
 #include "world/flows.h"
 #include "world/path_moves.h"
@@ -50,6 +52,7 @@ constexpr uint32_t FLAGS1_CARRIED = 1u << 9;
 constexpr uint32_t FLAGS1_FIGHT_BITS = (1u << 0) | (1u << 14);
 constexpr uint32_t FLAGS2_BODY_CURRENT = (1u << 4) | (1u << 5);
 constexpr uint32_t FLAGS3_ITEM_LINK_B = 1u << 19;
+constexpr int16_t JOB_PUSH_TRACK_VEHICLE = 226;
 constexpr uint32_t FLAGS3_ITEM_LINK_A = 1u << 20;
 constexpr uint32_t FLAGS4_CARRIED_ITEM_REACTIONS = 1u << 8;
 constexpr uint32_t ITEM_GONE_FLAGS =
@@ -71,12 +74,6 @@ void cancel_job_for(unitst &u, int16_t kind)
     job_cancel_reasonst reason;
     reason.kind = kind;
     u.cancel_job(false, 0, false, &reason);
-}
-
-bool can_be_nauseous(const unitst &u)
-{
-    if (u.undead_info || (u.flags3 & UNIT_FLAGS3_GHOST) || u.has_special_state_bit10()) return false;
-    return !u.has_caste_flag(CASTE_RAW_FLAG_NONAUSEA);
 }
 
 bool is_asleep(const unitst &u)
@@ -101,7 +98,16 @@ void check_item_links(unitst &u)
         u.vehicle_item_id == -1 ? nullptr : find_item_by_id(world.items.all_items, u.vehicle_item_id);
     const bool lost = !item || (item->flags & ITEM_GONE_FLAGS) || item->pos.x == -30000 ||
                       item->pos.x != u.pos.x || item->pos.y != u.pos.y || item->pos.z != u.pos.z;
-    if (!lost) return;
+    if (!lost) {
+        // A rider lets go of a cart that stands still unless pushing it is
+        // its work.
+        if (!(u.flags3 & FLAGS3_ITEM_LINK_B) || (u.current_job && u.current_job->job_type == JOB_PUSH_TRACK_VEHICLE))
+            return;
+        const int32_t vehicle_id = item->get_vehicle_id();
+        const vehiclest *v = vehicle_id == -1 ? nullptr : find_entity_by_id(world.vehicles, vehicle_id);
+        if (v && v->speed_x == 0 && v->speed_y == 0 && v->speed_z == 0) u.release_item_link_b();
+        return;
+    }
     if (u.flags3 & FLAGS3_ITEM_LINK_A) u.release_item_link_a();
     if (u.flags3 & FLAGS3_ITEM_LINK_B) u.release_item_link_b();
 }
@@ -471,6 +477,12 @@ void advance_unconsciousness(unitst &u)
     }
 }
 
+bool can_be_nauseous(const unitst &u)
+{
+    if (u.undead_info || (u.flags3 & UNIT_FLAGS3_GHOST) || u.has_special_state_bit10()) return false;
+    return !u.has_caste_flag(CASTE_RAW_FLAG_NONAUSEA);
+}
+
 void give_thought(unitst &u, int32_t kind, int32_t subject, int32_t strength)
 {
     thought_circumstancest thought;
@@ -491,6 +503,7 @@ bool unitst::status_tick()
 {
     using namespace status_tick_parts;
     if (flags1 & UNIT_FLAGS1_INACTIVE) return false;
+    const bool was_undead_like = is_undead_like(*this);
 
     if (path_retry_delay > 0) --path_retry_delay;
     announce_arrival(*this);
@@ -498,6 +511,7 @@ bool unitst::status_tick()
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
     advance_sleep_job(*this);
     give_injury_thought(*this);
+    secrete(*this);
     feel_weather();
     update_body_contaminants();
 
@@ -506,6 +520,7 @@ bool unitst::status_tick()
     // The effect state is only a cache of the wounds' effect blocks; a body
     // they make another creature's turns into it here.
     rebuild_effect_state(*this, true, false);
+    turn_undead_like(*this, was_undead_like);
     if (apply_bleeding(*this, state)) return true;
 
     // A unit without a body plan has no grip to lose (and no hands to count).
@@ -530,7 +545,9 @@ bool unitst::status_tick()
     if (advance_periodic_upkeep(*this)) return true;
     if (reaches_old_age(*this)) return kill_unit_in_tick(*this, DEATH_CAUSE_OLD_AGE);
     if (advance_daily_body(*this, state)) return true;
+    celebrate_birthday(*this);
     end_breakdown(*this);
+    advance_pregnancy(*this);
     make_peaceful_sounds(*this);
     return false;
 }

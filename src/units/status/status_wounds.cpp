@@ -2,6 +2,7 @@
 // unit's wounds, their fading, the tick's bleeding and the blood it costs.
 
 #include <algorithm>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
@@ -72,6 +73,15 @@ void advance_part(unitst &u, unit_woundst &w, unit_wound_partst &p, bool long_ti
     }
 }
 
+// The thread of a healed wound comes out and falls to the ground.
+void drop_stitches(unitst &u, int32_t wound_id)
+{
+    std::vector<itemst *> stitches;
+    for (const unit_inventory_itemst *e : u.inventory)
+        if (e && e->item && e->mode == INVENTORY_SEWN_INTO && e->wound_id == wound_id) stitches.push_back(e->item);
+    for (itemst *item : stitches) u.move_inventory_item(item);
+}
+
 // Whether the unit can press on its own (or another's) wounds.
 bool can_stanch_bleeding(unitst &u)
 {
@@ -90,11 +100,26 @@ void advance_wounds(unitst &u, status_tick_statest &state)
     state.bleed_total = 0;
     const bool long_tick = precise_phase % 144 == 0;
     state.long_tick = long_tick;
+    if (long_tick) {
+        // The syndromes run their course a step at a time; one that ended
+        // lets its wounds fade as ordinary ones.
+        for (size_t i = u.syndromes.size(); i-- > 0;) {
+            if (i >= u.syndromes.size()) continue;
+            unit_syndromest *s = u.syndromes[i];
+            if (s && u.advance_syndrome(*s)) u.remove_syndrome(s);
+        }
+    }
     if (long_tick && unit_day_phase(u) % (gamemode == GAMEMODE_ADVENTURE ? 50 : 8400) == 0) {
         u.infection_level = 0;
         state.infection_tick = true;
     }
     if (u.wounds.empty()) return;
+    // Which wounds hold something stuck in them decides how they bleed.
+    for (unit_woundst *w : u.wounds) w->flags &= ~WOUND_LODGED_ITEM;
+    for (const unit_inventory_itemst *e : u.inventory)
+        if (e && e->mode == INVENTORY_STUCK_IN)
+            for (unit_woundst *w : u.wounds)
+                if (w->id == e->wound_id) w->flags |= WOUND_LODGED_ITEM;
     for (size_t i = u.wounds.size(); i-- > 0;) {
         unit_woundst &w = *u.wounds[i];
         if (long_tick) ++w.age;
@@ -119,6 +144,7 @@ void advance_wounds(unitst &u, status_tick_statest &state)
             }
         }
         if (w.is_empty()) {
+            if (w.flags & WOUND_SUTURED) drop_stitches(u, w.id);
             u.flags3 |= FLAGS3_WOUNDS_CHANGED;
             u.flags2 &= ~FLAGS2_BODY_CURRENT;
             delete u.wounds[i];

@@ -3,10 +3,15 @@
 // and the start of a fall when nothing holds it up.
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/material.h"
+#include "defs/world_raws.h"
 #include "defs/skills.h"
 #include "objects/item.h"
 #include "units/actions/unit_links.h"
@@ -17,6 +22,7 @@
 #include "units/unit.h"
 #include "world/flows.h"
 #include "world/map_block.h"
+#include "world/material_reference.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
 #include "world/world.h"
@@ -43,6 +49,39 @@ void hazard_message(unitst &u, int16_t type, const char *rest)
 }
 
 void feel(unitst &u, int32_t kind) { give_thought(u, kind, -1, 100); }
+
+constexpr int16_t MATERIAL_WATER = 6;
+constexpr int16_t STATE_LIQUID = 1, STATE_GAS = 2, STATE_POWDER = 3;
+
+// A cloud of a material: dust (kind 3), gas (kind 9) or vapour (kind 10). The
+// unit is coated with what settles; gas only puts out its flames.
+void caught_in_cloud(unitst &u, const flowst &f)
+{
+    if (f.type == 3) feel(u, 62);
+    const materialst *m = decode_material(world, f.mat_type, f.mat_index);
+    // What it breathes in of the cloud may sicken it, as far as its kind can
+    // catch it so.
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (m && caste && u.get_breathing_state() != 0)
+        for (size_t i = m->syndrome.size(); i-- > 0;) {
+            const syndromest *syn = m->syndrome[i];
+            const std::vector<int32_t> &inhaled = caste->syndromes_inhaled;
+            if (syn && std::find(inhaled.begin(), inhaled.end(), syn->id) != inhaled.end())
+                u.add_syndrome(syn, -1, -1, f.density, false, std::nullopt, std::nullopt);
+        }
+    const int16_t state = f.type == 3 ? STATE_POWDER : f.type == 9 ? STATE_GAS : STATE_LIQUID;
+    if (m) {
+        const std::string rest = " caught in a cloud of " + m->state_name[state] + "!";
+        hazard_message(u, ANN_CAUGHT_IN_FLAMES, rest.c_str());
+    }
+    uint16_t t = m ? m->temp_fixed : TEMPERATURE_NONE;
+    if (m && t == TEMPERATURE_NONE) t = f.type == 9 ? m->temp_boiling_point : f.type == 10 ? m->temp_melting_point : t;
+    if (t == TEMPERATURE_NONE) t = world.get_tile_temperature(u.pos.x, u.pos.y, u.pos.z);
+    if (f.type == 9)
+        u.douse_body(-1, -1, 0, 0);
+    else
+        u.douse_body(f.mat_type, f.mat_index, f.type == 10 ? STATE_LIQUID : STATE_POWDER, t);
+}
 
 int32_t wave_strength(int32_t density) { return std::min(7, (density + 24) / 25); }
 
@@ -71,7 +110,9 @@ int32_t feel_flows(unitst &u)
         if (!f || f->x != x || f->y != y || f->z != z) continue;
         switch (f->type) {
         case 3:
-            feel(u, 62);
+        case 9:
+        case 10:
+            caught_in_cloud(u, *f);
             break;
         case 4:
             hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a lava mist!");
@@ -91,8 +132,10 @@ int32_t feel_flows(unitst &u)
             wave = std::max(wave, wave_strength(f->density));
             break;
         case FLOW_STEAM:
-            if (f->mat_type == 1 && immunity == 0)
+            if (f->mat_type == 1 && immunity == 0) {
                 hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a burst of steam!");
+                u.douse_body(-1, -1, 0, 0);
+            }
             break;
         case 2:
             feel(u, 61);
@@ -181,6 +224,8 @@ bool unitst::check_tile_hazards()
     if (magma && depth > 0 && get_fire_immunity_level() == 0)
         hazard_message(*this, ANN_CAUGHT_IN_FLAMES,
                        (here & DESIG_MAGMA_SEA) ? " caught in a pool of magma!" : " caught in a pool of lava!");
+    else if (!magma && depth > 0)
+        douse_body(MATERIAL_WATER, -1, STATE_LIQUID, world.get_tile_temperature(x, y, z));
 
     int32_t d = depth;
     if (tile_is_open_for_fall(x, y, z) && depth_below == 7 && d > 0) d += 7;

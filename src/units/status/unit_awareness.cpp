@@ -26,7 +26,7 @@ namespace unit_awareness_parts {
 constexpr int32_t AWARENESS_RANGE = 30;
 constexpr uint32_t DESIG_VISIBLE = 1u << 3;
 constexpr uint32_t FLAGS4_GREAT_BEAST = 1u << 2, FLAGS4_ANIMAL = 1u << 3;
-constexpr uint32_t CHANCE_ONE_PERCENT = 21474837;
+constexpr uint32_t CHANCE_ONE_PERCENT = 21474837, CHANCE_TWO_PERCENT = 42949673;
 constexpr int32_t CASTE_RAGE_CHANCE = 24;
 
 uint32_t draw() { return mt_genrand() % 2147483647u; }
@@ -39,6 +39,22 @@ template <class F> void for_each_nearby_candidate(F &&visit)
     }
     for (const auto &bucket : world.unit_buckets)
         for (unitst *y : bucket) visit(y);
+}
+
+// One step in a hundred a unit of a raging kind with a foe in sight flies
+// into a rage.
+void fly_into_combat_rage(unitst &u, const scan_workst &work)
+{
+    if (draw() >= CHANCE_ONE_PERCENT || uint16_t(u.soldier_mood) <= 1) return;
+    const int32_t chance = world.raws.creatures.get_caste_misc_value(u.race, u.caste, CASTE_RAGE_CHANCE);
+    if (chance <= 0 || int32_t(draw() / CHANCE_ONE_PERCENT) >= chance) return;
+    bool opposed = false;
+    for (int32_t i = 0; i < work.seen_count && !opposed; ++i)
+        opposed = find_opposing_conflict_activity(u, *work.seen[i]) != -1;
+    if (!opposed) return;
+    u.soldier_mood = 1;
+    u.soldier_mood_timer = int16_t(300 + draw() / 7134498);
+    report_enraged(u);
 }
 
 }  // namespace unit_awareness_parts
@@ -77,16 +93,7 @@ void unitst::advance_awareness()
     if (great_beast) satisfy_needs(p, NEED_SEE_GREAT_BEAST);
     if (animal) satisfy_needs(p, NEED_SEE_ANIMAL);
 
-    if (draw() >= CHANCE_ONE_PERCENT || uint16_t(soldier_mood) <= 1) return;
-    const int32_t chance = world.raws.creatures.get_caste_misc_value(race, caste, CASTE_RAGE_CHANCE);
-    if (chance <= 0 || int32_t(draw() / CHANCE_ONE_PERCENT) >= chance) return;
-    bool opposed = false;
-    for (int32_t i = 0; i < work.seen_count && !opposed; ++i)
-        opposed = find_opposing_conflict_activity(*this, *work.seen[i]) != -1;
-    if (!opposed) return;
-    soldier_mood = 1;
-    soldier_mood_timer = int16_t(300 + draw() / 7134498);
-    report_enraged(*this);
-    // The martial trance waits for the test of who wants to close in, which
-    // is not kept yet.
+    fly_into_combat_rage(*this, work);
+    if (soldier_mood_timer == 0 && soldier_mood == -1 && draw() < CHANCE_TWO_PERCENT)
+        try_martial_trance(*this, work.seen, work.seen_count, true);
 }

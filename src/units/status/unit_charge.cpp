@@ -13,6 +13,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -109,26 +110,34 @@ bool can_dodge(unitst &d)
 
 }  // namespace unit_charge_parts
 
-void unitst::resolve_charge(unitst &defender)
+void unitst::resolve_charge(unitst &defender, int32_t move_flags)
 {
     using namespace unit_charge_parts;
     unitst &attacker = *this;
     const int32_t a = charge_strength(attacker), d = charge_strength(defender);
     int32_t intent = defender_intent(defender, a, d);
 
-    // How well the defender sees the charge coming; the sight of one unit
-    // to another is not kept yet, so it sees it coming head-on.
-    const int32_t seen = 2;
+    // How well the defender sees the charge coming.
+    const int32_t seen = unit_sight_of(defender, attacker);
     const int32_t rd = roll(defender, 11), ra = roll(attacker, 12);
     const bool surprised = rd + (seen == 1 ? 10 : seen == 2 ? 50 : 0) < ra;
     if (surprised) intent = 0;
-    attacker.add_skill_experience(SKILL_MELEE, std::min(rd, 30));
-    defender.add_skill_experience(SKILL_AWARENESS, std::min(ra, 30));
+    // A sparring charge teaches less than a real one.
+    const bool sparring = (move_flags & 2) != 0;
+    attacker.add_skill_experience(SKILL_MELEE, std::min(sparring ? rd / 20 + 1 : rd, 30));
+    defender.add_skill_experience(SKILL_AWARENESS, std::min(sparring ? ra / 20 + 1 : ra, 30));
 
     const bool leap = defender.pos.z < attacker.pos.z;
     std::string text = name_of(attacker, true) + (leap ? verb(attacker, " leap at ", " leaps at ")
                                                        : verb(attacker, " charge at ", " charges at "));
-    text += name_of(defender, false) + "!";
+    text += name_of(defender, false);
+    const bool faces = defender.facing_x != 0 || defender.facing_y != 0;
+    if (seen == 0 && faces) defender.update_body_capability_flags();
+    if (seen == 1 && faces)
+        text += " from the side";
+    else if (seen == 0 && faces && defender.usable_stance_count != 0)
+        text += " from behind";
+    text += "!";
     report(attacker, ANN_START_CHARGE, text, attacker.pos.x, attacker.pos.y, attacker.pos.z);
     if (attacker.tires_from_exertion()) attacker.exhaustion += 40;
     if (surprised) {

@@ -190,17 +190,21 @@ void unitst::advance_emotional_state(unit_situationst &situation)
     int32_t distress = 0, relief = 0;
     age_emotions(p, periodic, learning, distress, relief);
     if (learning) {
-        if (random_below(100) == 0) promote_memories(p);
+        recall_and_promote_memories(p);
         update_stress(p, distress, relief);
         check_stress_breakdown(*this);
     }
     take_sides_in_seen_fights(*this, situation);
     const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) && situation.target &&
                         (situation.flags & SITUATION_TARGET_SEEN);
-    if (threat)
+    if (threat) {
         check_combat_rage(*this, situation);
-    else
+        if (soldier_mood_timer == 0 && soldier_mood == -1 && random_below(50) == 0)
+            try_martial_trance(*this, situation.seen_units, situation.seen_count, false);
+    } else
         calm_down(p);
+    watch_seen_units(*this, situation);
+    notice_vermin(*this);
     drop_mouth_items(*this);
 }
 

@@ -2,14 +2,21 @@
 // drop per season and a half, until it goes wild and leaves the player's
 // side.
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
+#include "objects/job.h"
 #include "units/unit.h"
+#include "world/world.h"
 
 namespace unit_reversion_parts {
 
@@ -70,4 +77,68 @@ void revert_training(unitst &u)
         --u.training_level;
     }
     if (u.flags1 & UNIT_FLAGS1_TAME) u.set_status_counter(STATUS_TRAINING_DELAY, TRAINING_DELAY);
+}
+
+namespace unit_reversion_parts {
+
+// The jobs that name the unit as what they work on, by the kind of
+// reference; those marked kept stay when the reference goes.
+struct job_refst {
+    std::initializer_list<int16_t> types;
+    int32_t ref;
+    bool kept;
+};
+const job_refst JOBS_NAMING_A_UNIT[] = {
+    {{28}, 23, false},
+    {{29, 30, 223}, 21, false},
+    {{46}, 25, false},
+    {{94, 95, 224, 153}, 15, false},
+    {{108}, 14, true},
+    {{154, 155, 156, 157, 158, 161, 162, 181, 214}, 20, false},
+    {{164, 165, 166, 167, 168, 169, 170, 171, 172, 207, 208}, 24, false},
+    {{176, 177, 178, 179}, 22, false},
+    {{183}, 26, false},
+    {{212}, 27, true},
+    {{221}, 28, false},
+    {{222}, 29, false},
+    {{229}, 59, false},
+    {{240}, 69, false},
+};
+
+void forget_jobs_naming(const unitst &u)
+{
+    std::vector<jobst *> doomed;
+    for (job_list_linkst *node = world.job_handler.list.next; node; node = node->next) {
+        jobst *job = node->item;
+        if (!job) continue;
+        for (const job_refst &row : JOBS_NAMING_A_UNIT) {
+            if (std::find(row.types.begin(), row.types.end(), job->job_type) == row.types.end()) continue;
+            if (job->remove_general_ref(row.ref, u.id) && !row.kept) doomed.push_back(job);
+        }
+    }
+    for (jobst *job : doomed) delete_job(job);
+}
+
+}  // namespace unit_reversion_parts
+
+bool is_undead_like(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_CRAZED) || u.is_opposed_to_life(); }
+
+void turn_undead_like(unitst &u, bool was_undead_like)
+{
+    using namespace unit_reversion_parts;
+    if (gamemode != GAMEMODE_KEEPSTEAD || was_undead_like || !is_undead_like(u)) return;
+    if (u.is_opposed_to_life()) {
+        // It turns on the living: nothing of the keepstead holds it now.
+        if (history_figurest *figure = u.get_historical_figure()) figure->remove_entity_links(-1, -1);
+        u.training_level = LEVEL_WILD;
+        u.flags1 &= ~UNIT_FLAGS1_TAME;
+        u.clear_pair_cache_entries();
+        u.follow_unit = -1;
+        u.opponent = nullptr;
+        u.relationship_ids[RELATED_PET_OWNER] = -1;
+        u.remove_figure_hf_links(HISTFIG_HF_LINK_PET_OWNER, -1);
+        u.flags3 &= ~FLAGS3_CHAINED_BIT;
+        forget_jobs_naming(u);
+    }
+    if (u.current_job) u.cancel_job(false, 0, true, nullptr);
 }

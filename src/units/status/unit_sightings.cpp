@@ -6,12 +6,17 @@
 #include <string>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <vector>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/crime.h"
+#include "history/incident.h"
 #include "objects/item.h"
 #include "units/actions/unit_links.h"
 #include "defs/personality_vocab.h"
@@ -25,6 +30,11 @@
 #include "units/unit_records.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
+#include "units/unit_action.h"
+#include "world/calendar.h"
+#include "world/environment.h"
+#include "world/next_ids.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
 
 namespace {
@@ -200,4 +210,175 @@ void drop_mouth_items(unitst &u)
     }
     if (dressed_up && u.current_soul && u.not_child_or_baby())
         satisfy_needs(u.current_soul->personality, NEED_BE_EXTRAVAGANT);
+}
+
+namespace unit_sightings_parts {
+
+constexpr int32_t THOUGHT_ALARMED = 22;
+constexpr int16_t ITEM_WEAPON = 24;
+constexpr int16_t CRIME_BLOOD_FEEDING = 10;
+constexpr int32_t FEEDING_INCIDENT_AGE = 100;
+
+bool alarming(int32_t regard) { return regard == 0 || regard == 2 || regard == 28; }
+
+int32_t distance(const unitst &u, int32_t x, int32_t y, int32_t z)
+{
+    const double dx = x - u.pos.x, dy = y - u.pos.y, dz = z - u.pos.z;
+    return int32_t(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+// The adventurer coming closer with a weapon in hand.
+bool closes_in_armed(const unitst &u, const unitst &x)
+{
+    bool moving = false;
+    for (const unit_actionst *a : x.actions) moving |= a && a->kind == UNIT_ACTION_MOVE;
+    if (!moving || x.path_x.empty()) return false;
+    const int32_t next = distance(u, x.path_x.front(), x.path_y.front(), x.path_z.front());
+    if (next >= distance(u, x.pos.x, x.pos.y, x.pos.z) || next > 3) return false;
+    for (const unit_inventory_itemst *e : x.inventory)
+        if (e && e->item && e->mode == INVENTORY_WEAPON && e->item->get_type() == ITEM_WEAPON) return true;
+    return false;
+}
+
+int32_t feeding_victim(const unitst &x)
+{
+    for (const unit_actionst *a : x.actions)
+        if (a && a->kind == UNIT_ACTION_SUCK_BLOOD) return a->data.suck_blood.victim_id;
+    return -1;
+}
+
+const crimest *find_crime(int32_t id)
+{
+    for (const crimest *c : world.crimes)
+        if (c && c->id == id) return c;
+    return nullptr;
+}
+
+void learn_of(unitst &u, const incidentst &incident)
+{
+    auto *report = new incident_reportst();
+    report->incident_id = incident.id;
+    report->second_id = incident.crime_id;
+    report->kind = 0;
+    report->year = year;
+    report->tick = season_count;
+    u.add_event_to_knowledge(report);
+}
+
+void fill_party(incident_participantst &party, const unitst &who)
+{
+    party.unit_id = who.id;
+    party.figure = who.hist_figure_id;
+    party.known_figure = who.hist_figure_id;
+    party.race = who.race;
+    party.caste = who.caste;
+}
+
+// The unit sees X drink the blood of V: it witnesses the feeding that is
+// going on, or the crime is recorded with it as the first witness.
+void witness_feeding(unitst &u, unitst &x, int32_t victim_id)
+{
+    unitst *v = find_unit_by_id(world.units_all, victim_id);
+    for (incidentst *incident : world.incidents) {
+        if (!incident || incident->type != INCIDENT_TYPE_CRIME || incident->participants[1].unit_id != x.id ||
+            incident->participants[0].unit_id != victim_id)
+            continue;
+        const crimest *crime = find_crime(incident->crime_id);
+        if (!crime || crime->kind != CRIME_BLOOD_FEEDING) continue;
+        const int64_t age = int64_t(year - incident->year) * TICKS_PER_YEAR + season_count - incident->tick;
+        if (age >= FEEDING_INCIDENT_AGE) continue;
+        if (std::find(incident->witnesses.begin(), incident->witnesses.end(), u.id) == incident->witnesses.end()) {
+            incident->witnesses.push_back(u.id);
+            learn_of(u, *incident);
+        }
+        return;
+    }
+    auto *crime = new crimest();
+    crime->id = next_crime_global_id++;
+    crime->kind = CRIME_BLOOD_FEEDING;
+    world.crimes.push_back(crime);
+    auto *incident = new incidentst();
+    incident->id = next_incident_global_id++;
+    incident->type = INCIDENT_TYPE_CRIME;
+    const unitst &place = v ? *v : u;
+    incident->x = world.region_x * 48 + place.pos.x;
+    incident->y = world.region_y * 48 + place.pos.y;
+    incident->z = world.region_z + place.pos.z;
+    incident->site = find_site_at(world, place.pos.x, place.pos.y, place.pos.z);
+    if (v) fill_party(incident->participants[0], *v);
+    fill_party(incident->participants[1], x);
+    incident->year = year;
+    incident->tick = season_count;
+    incident->crime_id = crime->id;
+    incident->witnesses.push_back(u.id);
+    auto at = std::lower_bound(world.incidents.begin(), world.incidents.end(), incident->id,
+                               [](const incidentst *i, int32_t id) { return i->id < id; });
+    world.incidents.insert(at, incident);
+    learn_of(u, *incident);
+}
+
+}  // namespace unit_sightings_parts
+
+void watch_seen_units(unitst &u, const unit_situationst &situation)
+{
+    using namespace unit_sightings_parts;
+    if (gamemode != GAMEMODE_ADVENTURE) return;
+    const bool drinks_blood = u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE) || u.has_caste_flag(CASTE_RAW_FLAG_BLOODSUCKER);
+    const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
+    for (int32_t i = 0; i < seen; ++i) {
+        unitst *x = situation.seen_units[i];
+        if (!x || x == &u) continue;
+        if (x == world.adventurer && alarming(u.get_cached_relationship_value(*x)) &&
+            (closes_in_armed(u, *x) || (x->flags1 & UNIT_FLAGS1_HIDDEN)))
+            give_thought(u, THOUGHT_ALARMED, x->id, 100);
+        if (const int32_t victim = feeding_victim(*x); victim != -1 && !drinks_blood) witness_feeding(u, *x, victim);
+    }
+}
+
+namespace unit_sightings_parts {
+
+constexpr int32_t THOUGHT_HATED_VERMIN = 124, THOUGHT_LIKED_VERMIN = 125, THOUGHT_MICROBES = 126;
+constexpr int16_t PREFERENCE_HATED_CREATURE = 3, PREFERENCE_LIKED_CREATURE = 1;
+constexpr int32_t CASTE_FLAG_AIRBORNE = 19;
+constexpr int32_t CREATURE_FLAG_SWARM_A = 6, CREATURE_FLAG_SWARM_B = 7, CREATURE_FLAG_HARMLESS = 63;
+
+bool prefers(const unitst &u, int16_t type, int32_t race)
+{
+    if (!u.current_soul) return false;
+    for (const unit_preference *p : u.current_soul->preferences)
+        if (p && p->type == type && p->ids[0] == race) return true;
+    return false;
+}
+
+}  // namespace unit_sightings_parts
+
+void notice_vermin(unitst &u)
+{
+    using namespace unit_sightings_parts;
+    if (random_below(300) != 0) return;
+    std::vector<std::pair<int16_t, int16_t>> kinds;
+    for (const verminst *v : world.vermin_colonies) {
+        if (!v || v->z != u.pos.z || std::abs(v->x - u.pos.x) >= 2 || std::abs(v->y - u.pos.y) >= 2) continue;
+        const caste_rawst *caste = world.raws.creatures.get_caste(v->race, v->caste);
+        const creature_rawst *creature = world.raws.creatures.get_creature(v->race);
+        const bool tiny = (caste && caste->caste_flags.is_set(CASTE_RAW_FLAG_VERMIN_MICRO)) ||
+                          (creature && (creature->flags.is_set(CREATURE_FLAG_SWARM_A) ||
+                                        creature->flags.is_set(CREATURE_FLAG_SWARM_B)));
+        // The smallest are noticed only where the unit stands.
+        if (tiny && (v->x != u.pos.x || v->y != u.pos.y)) continue;
+        const std::pair<int16_t, int16_t> kind{v->race, v->caste};
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    }
+    for (const auto &[race, caste_id] : kinds) {
+        const caste_rawst *caste = world.raws.creatures.get_caste(race, caste_id);
+        const creature_rawst *creature = world.raws.creatures.get_creature(race);
+        if (prefers(u, PREFERENCE_HATED_CREATURE, race))
+            give_thought(u, THOUGHT_HATED_VERMIN, race, 100);
+        else if (prefers(u, PREFERENCE_LIKED_CREATURE, race))
+            give_thought(u, THOUGHT_LIKED_VERMIN, race, 100);
+        else if (caste && caste->caste_flags.is_set(CASTE_RAW_FLAG_VERMIN_MICRO) &&
+                 caste->caste_flags.is_set(CASTE_FLAG_AIRBORNE) &&
+                 !(creature && creature->flags.is_set(CREATURE_FLAG_HARMLESS)))
+            give_thought(u, THOUGHT_MICROBES, race, 100);
+    }
 }

@@ -216,7 +216,7 @@ bool nothing_left(const unit_wound_partst &p)
 
 int32_t unit_day_phase(const unitst &u)
 {
-    if (u.birth_time < 0) return season_count;
+    if (u.birth_time < 0 || u.frozen_age_year != -1) return season_count;
     return ((season_count - u.birth_time) % TICKS_PER_YEAR + TICKS_PER_YEAR) % TICKS_PER_YEAR;
 }
 

@@ -3,7 +3,9 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
 #include "defs/item/itemdef_weapon.h"
+#include "keepstead/report.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
@@ -141,4 +143,42 @@ TEST_F(ranged_shot_map, ShotAmmunitionIsForbiddenOnlyByTheStandingOrder)
         delete_projectile(p);
     }
     weapon.subtype_def = nullptr;
+}
+
+TEST_F(ranged_shot_map, TheAdventurerIsToldOfItsShotAndASpecialPartIsMarked)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    itemdef_weaponst bow;
+    bow.shoot_force = 1000;
+    bow.shoot_maxvel = 200;
+    item_weaponst weapon(true);
+    weapon.subtype_def = &bow;
+    weapon.id = 50;
+    unitst &archer = make_unit(1, 1, 1);
+    unitst &target = make_unit(2, 5, 1);
+    caste_body_infost body;
+    auto *eye = new caste_body_partst();
+    eye->flags.set_flag(13);
+    body.body_parts.push_back(eye);
+    target.body = &body;
+    world.adventurer = &archer;
+    item_rockst arrow(true);
+    arrow.id = 51;
+    arrow.weight = 1;
+    arrow.flags |= ITEM_FLAG_WEIGHT_VALID;
+    archer.fire_ranged_weapon(&weapon, &arrow, &target, -30000, -30000, -30000, 0, 0);
+    projst *p = last_projectile();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->flags & PROJ_FLAG_AIMED_PART_SPECIAL);
+    ASSERT_EQ(archer.fired_items.size(), 2u) << "the arrow and the bow are both used";
+    for (const unitst::fired_itemst &f : archer.fired_items) EXPECT_EQ(f.count, 1);
+    ASSERT_FALSE(world.reports.reports.empty());
+    const std::string &text = world.reports.reports.back()->text;
+    EXPECT_EQ(text.rfind("You shoot ", 0), 0u) << text;
+    EXPECT_NE(text.find(" at "), std::string::npos) << text;
+    EXPECT_NE(text.find(" from "), std::string::npos) << text;
+    delete_projectile(p);
+    target.body = nullptr;
+    weapon.subtype_def = nullptr;
+    world.reports.reports.clear();
 }

@@ -170,3 +170,43 @@ TEST_F(emotional_upkeep, TheStrongestDrawChoosesTheBreakdown)
     EXPECT_EQ(choose_stress_breakdown(5, 5, 3), 4);
     EXPECT_EQ(choose_stress_breakdown(1, 3, 5), 3);
 }
+
+TEST_F(emotional_upkeep, OldFeelingsComeBackOrBecomePartOfTheUnit)
+{
+    personalityst p;
+    p.bank = std::make_unique<personality_bank_recordst>();
+    const int32_t awe = *emotion_type_tokens.get_value("AWE");
+    const int32_t hatred = *emotion_type_tokens.get_value("HATRED");
+    auto remember = [&](personality_bank_entryst &slot, int32_t emotion, int32_t thought, int32_t felt_year) {
+        slot.words[0] = emotion;   // type
+        slot.words[1] = 40;        // base strength
+        slot.words[2] = 30;        // strength
+        slot.words[3] = thought;   // thought
+        slot.words[7] = felt_year;
+        slot.words[8] = season_count;
+    };
+    // Awe always comes back; hatred only to a hateful mind, and this one has none.
+    for (int16_t &f : p.facets) f = 50;
+    p.facets[FACET_HATE_PROPENSITY] = 0;
+    remember(p.bank->banks[1][0], awe, 31, year - 3);
+    remember(p.bank->banks[1][1], hatred, 32, year - 3);
+    remember(p.bank->banks[0][0], awe, 33, year - 2);  // more than a year old: goes to the long-term slots
+    for (int i = 0; i < 3000 && p.bank->list.empty(); ++i) recall_and_promote_memories(p);
+    ASSERT_FALSE(p.bank->list.empty()) << "a long-term memory became a core memory";
+    EXPECT_EQ(p.bank->list.front().entry.words[0], awe);
+    EXPECT_EQ(p.bank->banks[0][0].words[0], -1) << "the old short-term memory moved on";
+    bool hatred_kept = false;
+    for (const personality_bank_entryst &slot : p.bank->banks[1]) hatred_kept |= slot.words[0] == hatred;
+    EXPECT_TRUE(hatred_kept);
+    for (int i = 0; i < 3000; ++i) recall_and_promote_memories(p);
+    int relived_awe = 0, relived_hatred = 0;
+    for (const emotion_entryst *e : p.emotions) {
+        if (!(e->flags & 0x70)) continue;
+        EXPECT_TRUE(e->strength == 30 || e->strength == 16) << "as remembered, halved when it moved on";
+        EXPECT_EQ(e->magnitude, 40);
+        relived_awe += e->emotion == awe;
+        relived_hatred += e->emotion == hatred;
+    }
+    EXPECT_GT(relived_awe, 0);
+    EXPECT_EQ(relived_hatred, 0);
+}

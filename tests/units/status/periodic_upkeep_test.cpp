@@ -1,15 +1,24 @@
 // The periodic upkeep of the status tick: timed counters and stale requests.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "defs/creature/caste_records.h"
+#include "history/entity.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "units/support/carried_items.h"
+#include "units/unit_contaminants.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
 #include "units/personality.h"
 #include "units/status/unit_kill.h"
 #include "units/unit_soul.h"
 #include "world/flows.h"
+#include "world/map_block.h"
+#include "world/tile_flags.h"
 #include "units/actions/action_fixture.h"
 #include "units/status/status_steps.h"
 #include "units/unit_records.h"
@@ -159,4 +168,122 @@ TEST_F(periodic_upkeep, ANewMonsterIsAnnouncedOnceWhateverTheModeShows)
     ASSERT_GE(r.text.size(), tail.size());
     EXPECT_EQ(r.text.substr(r.text.size() - tail.size()), tail);
     world.reports.reports.clear();
+}
+
+TEST_F(periodic_upkeep, ASecretingCreatureCoatsItsPartsOrBreathesACloudOnItsTick)
+{
+    const int32_t saved_phase = precise_phase;
+    auto *slime = creature.caste().secretions.push_back(new caste_secretionst());
+    slime->mat_type = 0;
+    slime->mat_index = 0;
+    slime->state = 1;
+    slime->parts = {0, 1};
+    slime->layers = {0, 0};
+    auto *fume = creature.caste().secretions.push_back(new caste_secretionst());
+    fume->mat_type = 0;
+    fume->mat_index = 1;
+    fume->state = 2;
+    fume->parts = {0, 1};
+    fume->layers = {0, 0};
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_SECRETION);
+    u.body_part_status.assign(2, 0);
+    u.body_part_status[1] |= BODY_PART_STATUS_MISSING;
+    precise_phase = 1441;
+    secrete(u);
+    EXPECT_TRUE(u.body_contaminants.empty()) << "not its tick";
+    precise_phase = 1440;
+    secrete(u);
+    ASSERT_EQ(u.body_contaminants.size(), 1u) << "the lost part makes nothing";
+    EXPECT_EQ(u.body_contaminants[0]->body_part, 0);
+    EXPECT_EQ(u.body_contaminants[0]->amount, 100);
+    const flowst *cloud = find_flow_at(world, 2, 2, 0, FLOW_MATERIAL_VAPOR);
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_EQ(cloud->mat_index, 1);
+    precise_phase = saved_phase;
+}
+
+TEST_F(periodic_upkeep, ACaveCreatureLongInTheDarkIsSickenedByTheSunButNotUnderRain)
+{
+    uint8_t saved_weather[5][5];
+    std::memcpy(saved_weather, cur_weather, sizeof saved_weather);
+    for (map_blockst *b : world.map_blocks)
+        for (auto &column : b->designation)
+            for (uint32_t &d : column) d |= (1u << 14) | (1u << 16);
+    struct casest {
+        uint8_t weather;
+        int32_t dark;
+        bool sick;
+    } const cases[] = {{0, 500000, true}, {1, 500000, false}, {0, 100000, false}};
+    for (const casest &c : cases) {
+        for (auto &row : cur_weather)
+            for (uint8_t &w : row) w = c.weather;
+        unitst &u = make_unit(int32_t(units.size() + 1), 2, 2);
+        u.caste_flags.set_flag(CASTE_RAW_FLAG_CAVE_ADAPT);
+        u.set_status_counter(16, c.dark);
+        for (int i = 0; i < 20000 && u.get_status_counter(16); ++i) advance_periodic_upkeep(u);
+        EXPECT_EQ(u.get_status_counter(16) == nullptr, c.sick) << int(c.weather) << " " << c.dark;
+        EXPECT_EQ(!u.wounds.empty(), c.sick && (u.can_get_dizzy() || u.feels_pain()));
+    }
+    std::memcpy(cur_weather, saved_weather, sizeof saved_weather);
+}
+
+TEST_F(periodic_upkeep, WhatAThinkingUnitHoldsCountsAsUsedOnceATick)
+{
+    carried_items items;
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    itemst *sword = items.carry(u, 30, INVENTORY_WEAPON);
+    items.carry(u, 31, INVENTORY_HAULED);
+    advance_periodic_upkeep(u);
+    advance_periodic_upkeep(u);
+    ASSERT_EQ(u.item_use_tally.size(), 1u) << "a hauled item is not used";
+    EXPECT_EQ(u.item_use_tally[0]->item_id, 30);
+    EXPECT_EQ(u.item_use_tally[0]->time_held, 2 * 144);
+    EXPECT_FALSE(sword->flags & (1u << 26));
+}
+
+TEST_F(periodic_upkeep, AResidentCreatureIsNamedAfterAWhile)
+{
+    const int32_t saved_civ = plotinfo.civ_id;
+    historical_entityst people;
+    people.id = 6;
+    people.race = creature.race;
+    world.entities.push_back(&people);
+    plotinfo.civ_id = 6;
+    unitst &u = make_unit(1, 2, 2);
+    u.flags1 |= 1u << 22;
+    advance_periodic_upkeep(u);
+    ASSERT_NE(u.get_status_counter(9), nullptr);
+    const int32_t delay = *u.get_status_counter(9);
+    EXPECT_GE(delay, 5040);
+    EXPECT_LE(delay, 15120);
+    *u.get_status_counter(9) = 1;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.get_status_counter(9), nullptr);
+    world.entities.clear();
+    plotinfo.civ_id = saved_civ;
+}
+
+TEST_F(periodic_upkeep, IgnoredUnitsComeBackAndAnAgelessUnitKeepsItsDate)
+{
+    const int32_t saved_year = year;
+    year = 77;
+    unitst &u = make_unit(1, 2, 2);
+    u.ignored_unit_ids = {5, 6};
+    u.ignored_unit_countdowns = {1, 3};
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.ignored_unit_ids, (std::vector<int32_t>{6}));
+    EXPECT_EQ(u.ignored_unit_countdowns, (std::vector<int16_t>{2}));
+    EXPECT_EQ(u.frozen_age_year, -1);
+    u.curse_added_life = 1;  // no longer ages
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.frozen_age_year, 77);
+    year = 78;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.frozen_age_year, 77) << "stamped once";
+    u.curse_added_life = 0;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.frozen_age_year, -1);
+    year = saved_year;
 }

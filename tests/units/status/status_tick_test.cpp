@@ -13,6 +13,12 @@
 #include "units/status/unit_kill.h"
 #include "units/unit_records.h"
 #include "defs/creature/caste_records.h"
+#include "defs/professions.h"
+#include "objects/item_kinds.h"
+#include "units/support/carried_items.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
+#include "units/vehicle.h"
 #include "world/calendar.h"
 
 namespace {
@@ -375,4 +381,135 @@ TEST_F(status_tick, APeacefulCreatureIsHeardNowAndThenButNotInAFight)
     EXPECT_LE(heard, 400 / 20 + 1);
     ASSERT_FALSE(world.reports.reports.empty());
     EXPECT_EQ(world.reports.reports.back()->text, "You hear a chirp");
+}
+
+TEST_F(status_tick, ARiderLetsGoOfACartThatStandsStill)
+{
+    item_toolst cart(true);
+    cart.id = 70;
+    cart.pos = {2, 2, 0};
+    cart.vehicle_id = 5;
+    world.items.all_items.push_back(&cart);
+    vehiclest vehicle;
+    vehicle.id = 5;
+    vehicle.item_id = cart.id;
+    world.vehicles.push_back(&vehicle);
+    for (int32_t speed : {100, 0}) {
+        unitst &rider = make_unit(int32_t(units.size() + 1), 2, 2);
+        rider.vehicle_item_id = cart.id;
+        rider.flags3 |= 1u << 19;
+        vehicle.speed_x = speed;
+        rider.status_tick();
+        EXPECT_EQ((rider.flags3 & (1u << 19)) != 0, speed != 0) << "speed " << speed;
+    }
+    world.vehicles.clear();
+    std::erase(world.items.all_items, &cart);
+}
+
+TEST_F(status_tick, OnItsBirthdayABabyOfAgeGrowsUp)
+{
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 30;
+    season_count = 700;
+    creature.caste().babyleaveage = 1;
+    struct casest {
+        bool child_state;
+        int32_t birth_year, birth_tick;
+        int16_t profession;
+    } const cases[] = {
+        {true, 29, 700, PROFESSION_CHILD},      // a year old today: a child
+        {false, 29, 700, PROFESSION_STANDARD},  // a kind without childhood grows up at once
+        {true, 29, 701, PROFESSION_BABY},       // not its birthday
+        {true, 30, 700, PROFESSION_BABY},       // born today: not of age
+    };
+    for (const casest &c : cases) {
+        world.reports.reports.clear();
+        unitst &baby = make_unit(int32_t(units.size() + 1), 2, 2);
+        baby.profession = PROFESSION_BABY;
+        baby.mood = 8;
+        if (c.child_state) baby.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_CHILDSTATE);
+        baby.birth_year = c.birth_year;
+        baby.birth_time = c.birth_tick;
+        world.units_babies.push_back(&baby);
+        baby.status_tick();
+        EXPECT_EQ(baby.profession, c.profession) << c.birth_year << " " << c.birth_tick;
+        const bool grew = c.profession != PROFESSION_BABY;
+        EXPECT_EQ(baby.mood, grew ? -1 : 8);
+        EXPECT_EQ(std::find(world.units_babies.begin(), world.units_babies.end(), &baby) == world.units_babies.end(), grew);
+        EXPECT_EQ(count_reports(278), grew ? 1 : 0);
+    }
+    world.units_babies.clear();
+    year = saved_year;
+    season_count = saved_tick;
+}
+
+TEST_F(status_tick, AnItemStuckInAWoundSlowsItsBleedingAndStitchesFallOutWhenItHeals)
+{
+    precise_phase = 1;
+    carried_items items;
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
+    u.blood = u.blood_max = 1000;
+    add_wounded_part(u).bleeding = 12;
+    items.carry(u, 40, INVENTORY_STUCK_IN);
+    u.inventory.back()->wound_id = u.wounds.back()->id;
+    u.status_tick();
+    EXPECT_EQ(u.blood, 1000 - 4);
+
+    unitst &stitched = make_unit(2, 3, 3);
+    unit_woundst &w = *stitched.add_wound();
+    w.flags |= 1u << 4;  // sutured, and nothing left to heal
+    items.carry(stitched, 41, INVENTORY_SEWN_INTO);
+    stitched.inventory.back()->wound_id = w.id;
+    stitched.status_tick();
+    EXPECT_TRUE(stitched.wounds.empty());
+    EXPECT_TRUE(stitched.inventory.empty()) << "the thread came out";
+}
+
+TEST_F(status_tick, ANeedLongUnmetWeighsOnTheUnitAtTheSeasonsSteps)
+{
+    const int32_t saved_tick = season_count, saved_timer = season_timer;
+    precise_phase = 144;
+    season_count = 10;
+    season_timer = 840;
+    unitst &u = make_unit(1, 2, 2);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+    personalityst &p = u.current_soul->personality;
+    for (int32_t level : {-5000, -20000, -200000}) {
+        p.need.push_back(new need_entryst());
+        p.need.back()->type = 3;
+        p.need.back()->spec_id = level;
+        p.need.back()->level = level;
+    }
+    u.status_tick();
+    int unmet = 0;
+    for (const emotion_entryst *e : p.emotions) {
+        if (e->kind != 180) continue;
+        ++unmet;
+        EXPECT_NE(e->subject2, -5000) << "a need still borne is no weight";
+    }
+    EXPECT_EQ(unmet, 2);
+    season_count = saved_tick;
+    season_timer = saved_timer;
+}
+
+TEST_F(status_tick, ASyndromeThatEndedLetsItsWoundFadeAsAnOrdinaryOne)
+{
+    unitst &u = make_unit(1, 2, 2);
+    auto *over = new unit_syndromest();
+    over->syndrome_id = 4;  // no definition left: it is over at its next step
+    u.syndromes.push_back(over);
+    unit_woundst &held = *u.add_wound();
+    held.syndrome_id = 4;
+    held.paralysis = 30;
+    precise_phase = 145;
+    u.status_tick();
+    EXPECT_EQ(u.syndromes.size(), 1u) << "only on the 144-tick step";
+    precise_phase = 288;
+    u.status_tick();
+    EXPECT_TRUE(u.syndromes.empty());
+    ASSERT_EQ(u.wounds.size(), 1u);
+    EXPECT_EQ(u.wounds[0]->syndrome_id, -1);
+    EXPECT_EQ(u.wounds[0]->paralysis, 29) << "it now fades";
 }

@@ -5,6 +5,8 @@
 
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/material.h"
+#include "units/unit_records.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
 #include "units/status/unit_kill.h"
@@ -130,4 +132,39 @@ TEST_F(tile_hazards, AChasmTakesOnlyAUnitInPlay)
     world.units_active.pop_back();
     EXPECT_FALSE(stray.check_tile_hazards());
     EXPECT_EQ(killed, 1);
+}
+
+TEST_F(tile_hazards, SteamAndGasPutOutABurningBody)
+{
+    for (int16_t flow : {int16_t(1), int16_t(9)}) {
+        for (map_blockst *b : world.map_blocks) b->flows.clear();
+        add_flow(flow, 3, 3, 0, 1);
+        unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+        u.body_part_status.assign(2, BODY_PART_STATUS_BURNING);
+        u.body_part_status[1] |= BODY_PART_STATUS_MISSING;
+        u.flags1 |= LOOK_AGAIN;
+        u.check_tile_hazards();
+        EXPECT_FALSE(u.body_part_status[0] & BODY_PART_STATUS_BURNING) << "flow " << flow;
+        world.units_active.clear();
+    }
+}
+
+TEST_F(tile_hazards, ADustCloudIsBreathedInAndTold)
+{
+    materialst *ash = add_builtin(MATERIAL_TYPE_ASH, TEMPERATURE_NONE, TEMPERATURE_NONE);
+    ash->state_name[3] = "ash";
+    auto *syn = new syndromest();
+    syn->id = 4;
+    ash->syndrome.push_back(syn);
+    creature.caste().syndromes_inhaled = {4};
+    add_flow(3, 3, 3, 0, MATERIAL_TYPE_ASH);
+    unitst &u = make_unit(1, 3, 3, 0, "Urist");
+    u.flags1 |= LOOK_AGAIN;
+    u.check_tile_hazards();
+    EXPECT_EQ(last_report_text(), "Urist is caught in a cloud of ash!");
+    ASSERT_EQ(u.syndromes.size(), 1u);
+    EXPECT_EQ(u.syndromes[0]->syndrome_id, 4);
+    for (unit_syndromest *s : u.syndromes) delete s;
+    u.syndromes.clear();
+    creature.caste().syndromes_inhaled.clear();
 }

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
+#include "units/unit_soul.h"
 
 namespace {
 
@@ -101,4 +102,72 @@ TEST_F(unit_charge, AfterADodgeOnlyTheDefenderSteadiesItself)
         EXPECT_FALSE(defender.pos.x == 4 && defender.pos.y == 3);
     }
     EXPECT_TRUE(dodged);
+}
+
+TEST_F(unit_charge, AnUnseenDefenderOnItsFeetIsChargedFromBehind)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    struct casest {
+        int32_t facing_x;
+        int16_t stance;
+        const char *text;
+    } const cases[] = {
+        {10, 2, "Urist charges at Bomrek from behind!"},  // facing away
+        {-10, 2, "Urist charges at Bomrek!"},             // facing the attacker
+        {10, 0, "Urist charges at Bomrek!"},              // nothing to stand on
+        {0, 2, "Urist charges at Bomrek!"},               // no facing at all
+    };
+    for (const casest &c : cases) {
+        world.reports.reports.clear();
+        units.clear();
+        world.units_active.clear();
+        world.units_all.clear();
+        unitst &attacker = make_unit(1, 3, 3, 0, "Urist");
+        unitst &defender = make_unit(2, 4, 3, 0, "Bomrek");
+        defender.facing_x = c.facing_x;
+        defender.flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+        defender.usable_stance_count = defender.stance_part_count = c.stance;
+        push_random_seed(7);
+        attacker.resolve_charge(defender);
+        pop_random_generator();
+        ASSERT_FALSE(world.reports.reports.empty());
+        EXPECT_EQ(world.reports.reports.front()->text, c.text);
+    }
+}
+
+TEST_F(unit_charge, ASparringChargeTeachesNoMoreThanARealOne)
+{
+    auto experience = [](const unitst &u, int16_t skill) {
+        for (const unit_skill *s : u.current_soul->skills)
+            if (s->skill == skill) return s->experience;
+        return 0;
+    };
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    for (int32_t &rate : creature.caste().skill_rate_improve) rate = 100;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        int32_t gained[2][2] = {};
+        for (int sparring = 0; sparring < 2; ++sparring) {
+            units.clear();
+            world.units_active.clear();
+            world.units_all.clear();
+            unitst &attacker = make_unit(1, 3, 3, 0, "Urist");
+            unitst &defender = make_unit(2, 4, 3, 0, "Bomrek");
+            for (unitst *u : {&attacker, &defender}) {
+                u->souls.push_back(new unit_soulst());
+                u->souls.back()->race = u->race;
+                u->souls.back()->caste = u->caste;
+                u->current_soul = u->souls.back();
+                u->flags2 |= 1u << 2;  // no thoughts about learning
+            }
+            push_random_seed(seed);
+            attacker.resolve_charge(defender, sparring ? (1 | 2) : 1);
+            pop_random_generator();
+            gained[sparring][0] = experience(attacker, 97);
+            gained[sparring][1] = experience(defender, 87);
+        }
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_GE(gained[1][k], 1) << seed;
+            EXPECT_LE(gained[1][k], std::min(30, gained[0][k] / 20 + 1)) << seed;
+        }
+    }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "keepstead/report.h"
+#include "objects/job.h"
 #include "units/actions/action_fixture.h"
 #include "units/status/status_steps.h"
 
@@ -75,4 +77,36 @@ TEST_F(unit_reversion, TheTrainingDelayHoldsTheNextLapse)
     next_draw_lapses();
     revert_training(u);
     EXPECT_EQ(u.training_level, 3);
+}
+
+TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    unitst &u = make_unit(1, 2, 2, 0, "Bessie");
+    u.flags1 |= UNIT_FLAGS1_TAME;
+    u.training_level = 4;
+    u.relationship_ids[0] = 99;
+    jobst *milking = new_job();
+    milking->job_type = 108;
+    milking->add_general_ref(14, u.id);
+    jobst *slaughter = new_job();
+    slaughter->job_type = 183;
+    slaughter->add_general_ref(26, u.id);
+    const int32_t slaughter_id = slaughter->id, milking_id = milking->id;
+    turn_undead_like(u, false);
+    EXPECT_EQ(u.training_level, 4) << "still alive at heart";
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
+    turn_undead_like(u, true);
+    EXPECT_EQ(u.training_level, 4) << "it was so already";
+    turn_undead_like(u, false);
+    EXPECT_EQ(u.training_level, 9);
+    EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_TAME);
+    EXPECT_EQ(u.relationship_ids[0], -1);
+    EXPECT_EQ(world.job_handler.find_job(slaughter_id), nullptr);
+    jobst *kept = world.job_handler.find_job(milking_id);
+    ASSERT_NE(kept, nullptr) << "a milking job stays";
+    EXPECT_FALSE(kept->has_general_ref(14, u.id));
+    world.job_handler.clear();
+    gamemode = saved_mode;
 }

@@ -11,12 +11,17 @@
 #include "defs/d_init.h"
 #include "keepstead/report.h"
 #include "units/actions/unit_situation.h"
+#include "history/crime.h"
+#include "history/incident.h"
 #include "units/activity.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/support/carried_items.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "units/unit_action.h"
+#include "world/map_event_lists.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -181,3 +186,61 @@ TEST_F(unit_sightings, WhatIsInTheMouthIsDroppedNowAndThen)
 
 }  // namespace
 
+
+TEST_F(unit_sightings, TwoWatchersOfOneFeedingShareOneCrime)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 50;
+    season_count = 1000;
+    unitst &drinker = make_unit(10, 4, 4);
+    unitst &victim = make_unit(11, 5, 4);
+    unit_actionst &feed = *drinker.new_action();
+    feed.kind = UNIT_ACTION_SUCK_BLOOD;
+    feed.data.suck_blood.victim_id = victim.id;
+    situation.seen_units[0] = &drinker;
+    situation.seen_count = 1;
+    unitst &first = onlooker(50);
+    watch_seen_units(first, situation);
+    season_count += 99;
+    unitst &second = make_unit(12, 3, 3);
+    watch_seen_units(second, situation);
+    watch_seen_units(second, situation);
+    ASSERT_EQ(world.incidents.size(), 1u);
+    const incidentst &incident = *world.incidents.front();
+    EXPECT_EQ(incident.participants[1].unit_id, drinker.id);
+    EXPECT_EQ(incident.participants[0].unit_id, victim.id);
+    EXPECT_EQ(incident.witnesses, (std::vector<int32_t>{first.id, second.id}));
+    ASSERT_EQ(world.crimes.size(), 1u);
+    EXPECT_EQ(world.crimes.front()->kind, 10);
+    // A hundred ticks on, the same sight is a new crime.
+    season_count += 1;
+    watch_seen_units(first, situation);
+    EXPECT_EQ(world.incidents.size(), 2u);
+    EXPECT_EQ(world.crimes.size(), 2u);
+    for (crimest *c : world.crimes) delete c;
+    world.crimes.clear();
+    year = saved_year;
+    season_count = saved_tick;
+    gamemode = GAMEMODE_KEEPSTEAD;
+}
+
+TEST_F(unit_sightings, ALikedVerminNearbyIsNoticedNowAndThen)
+{
+    unitst &u = onlooker(50);
+    auto *pref = new unit_preference();
+    pref->type = 1;
+    pref->ids[0] = creature.race;
+    u.current_soul->preferences.push_back(pref);
+    verminst near, far;
+    near.race = far.race = int16_t(creature.race);
+    near.caste = far.caste = 0;
+    near.x = 3, near.y = 2, near.z = 0;
+    far.x = 9, far.y = 9, far.z = 0;
+    world.vermin_colonies = {&near, &far};
+    for (int i = 0; i < 3000; ++i) notice_vermin(u);
+    const int seen = count_thoughts(u, 125);
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, 30) << "one chance in three hundred, once per kind";
+    world.vermin_colonies.clear();
+}

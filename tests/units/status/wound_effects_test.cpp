@@ -245,6 +245,8 @@ TEST_F(wound_effects, TheOldBodyLetsGoOfEverything)
     b.transform_caste = 0;
     u.wounds.back()->parts.push_back(new unit_wound_partst());
     u.body_contaminants.push_back(new body_contaminantst());
+    u.pregnancy_timer = 5000;
+    u.father_caste = 1;
 
     u.apply_wound_effects(false, false);
     EXPECT_TRUE(u.holds.empty());
@@ -259,6 +261,8 @@ TEST_F(wound_effects, TheOldBodyLetsGoOfEverything)
     EXPECT_TRUE(u.wounds[0]->parts.empty());
     EXPECT_NE(u.wounds[0]->effects, nullptr) << "the wound keeps its block";
     EXPECT_TRUE(u.body_contaminants.empty());
+    EXPECT_EQ(u.pregnancy_timer, 0) << "a pregnancy ends";
+    EXPECT_EQ(u.father_caste, -1);
 }
 
 }  // namespace

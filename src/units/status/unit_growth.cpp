@@ -1,0 +1,73 @@
+// Birthdays: a baby of age becomes a child (or grown, for a kind without
+// childhood), a child of age takes up the work its skills suit, and the
+// world hears of it.
+
+#include <algorithm>
+#include <string>
+
+#include "core/game_mode.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/personality_vocab.h"
+#include "defs/professions.h"
+#include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "units/actions/unit_links.h"
+#include "units/status/status_steps.h"
+#include "units/unit.h"
+#include "world/calendar.h"
+#include "world/world.h"
+
+namespace unit_growth_parts {
+
+constexpr int16_t ANN_SOMEBODY_GROWS_UP = 278;
+constexpr uint32_t FLAGS4_LOOK_CHANGED = 1u << 14;
+
+int32_t age_in_years(const unitst &u)
+{
+    if (u.birth_year < 0) return 0;
+    int32_t age = year - u.birth_year;
+    if (u.birth_time >= 0 && season_count < u.birth_time) --age;
+    return std::max(age, 0);
+}
+
+void announce_growing_up(unitst &u)
+{
+    std::string text;
+    if (u.name.has_name)
+        u.name.get_native_name(text);
+    else
+        text = "An animal";
+    std::string label;
+    u.get_name_for_label(label, false);
+    text += " has grown to become a " + label + ".";
+    report_unit_message(u, ANN_SOMEBODY_GROWS_UP, text, 2, 1, u.pos.x, u.pos.y, u.pos.z);
+}
+
+}  // namespace unit_growth_parts
+
+void celebrate_birthday(unitst &u)
+{
+    using namespace unit_growth_parts;
+    if (u.birth_time < 0 || u.birth_time != season_count) return;
+    if (gamemode == GAMEMODE_ADVENTURE && adventure_sub_tick != 0) return;
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (!caste || !u.is_subject_to_aging()) return;
+    bool grew = false;
+    if (u.profession == PROFESSION_CHILD && age_in_years(u) >= caste->childleaveage) {
+        u.profession = u.choose_civilian_profession();
+        // Grown up, it no longer trails after its mother.
+        if (u.follow_unit != -1 && u.follow_unit == u.relationship_ids[2]) u.follow_unit = -1;
+        grew = true;
+    } else if (u.profession == PROFESSION_BABY && age_in_years(u) >= caste->babyleaveage) {
+        std::erase(world.units_babies, &u);
+        u.profession = u.has_caste_flag(CASTE_RAW_FLAG_HAS_CHILDSTATE) ? int16_t(PROFESSION_CHILD)
+                                                                       : int16_t(PROFESSION_STANDARD);
+        if (u.mood == MOOD_BABY) u.mood = -1;
+        grew = true;
+    }
+    if (!grew) return;
+    u.flags4 |= FLAGS4_LOOK_CHANGED;
+    announce_growing_up(u);
+    if (history_figurest *figure = u.get_historical_figure()) figure->u_type = u.profession;
+}
