@@ -111,28 +111,40 @@ bool creation_zone_pwg_alteration_campst::read_file(compressed_filest &file, int
          file.read_int32(mat_index);
 }
 
-void creation_zone_pwg_alteration_srb_ruinedst::write_file(compressed_filest &file) const
+namespace {
+
+// Ruined buildings and plots store the same three values: the id, the site
+// and the building or plot within it.
+void write_ruin(compressed_filest &file, int32_t id, int32_t site_id, int32_t part_id)
 {
-  creation_zone_pwg_alterationst::write_file(file);
+  file.write_int32(id);
   file.write_int32(site_id);
-  file.write_int32(building_id);
+  file.write_int32(part_id);
 }
 
-bool creation_zone_pwg_alteration_srb_ruinedst::read_file(compressed_filest &file, int32_t version)
+bool read_ruin(compressed_filest &file, int32_t &id, int32_t &site_id, int32_t &part_id)
 {
-  return creation_zone_pwg_alterationst::read_file(file, version) && file.read_int32(site_id) &&
-         file.read_int32(building_id);
+  return file.read_int32(id) && file.read_int32(site_id) && file.read_int32(part_id);
+}
+
+}  // namespace
+
+void creation_zone_pwg_alteration_srb_ruinedst::write_file(compressed_filest &file) const
+{
+  write_ruin(file, id, site_id, building_id);
+}
+
+bool creation_zone_pwg_alteration_srb_ruinedst::read_file(compressed_filest &file, int32_t)
+{
+  return read_ruin(file, id, site_id, building_id);
 }
 
 void creation_zone_pwg_alteration_srp_ruinedst::write_file(compressed_filest &file) const
 {
-  creation_zone_pwg_alterationst::write_file(file);
-  file.write_int32(site_id);
-  file.write_int32(plot_id);
+  write_ruin(file, id, site_id, plot_id);
 }
 
-bool creation_zone_pwg_alteration_srp_ruinedst::read_file(compressed_filest &file, int32_t version)
+bool creation_zone_pwg_alteration_srp_ruinedst::read_file(compressed_filest &file, int32_t)
 {
-  return creation_zone_pwg_alterationst::read_file(file, version) && file.read_int32(site_id) &&
-         file.read_int32(plot_id);
+  return read_ruin(file, id, site_id, plot_id);
 }
