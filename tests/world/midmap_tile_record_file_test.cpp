@@ -3,8 +3,10 @@
 // disk, and damaged or cut records refused.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "core/support/errorlog_lines.h"
 #include "core/support/record_bytes.h"
 #include "core/support/record_round_trip.h"
 #include "core/version.h"
@@ -194,7 +196,11 @@ TEST_F(midmap_tile_record_file, DamagedOrCutRecordsAreRefused)
       put_int32(value, c.value);
     std::copy(value.begin(), value.end(), bad.begin() + std::ptrdiff_t(c.at));
     midmap_tile_recordst back;
+    const size_t logged = errorlog_lines().size();
     EXPECT_FALSE(read_back(bad, back));
+    const std::vector<std::string> lines = errorlog_lines();
+    ASSERT_EQ(lines.size(), logged + 1);
+    EXPECT_NE(lines.back().find("Embark tile record 4097 could not be read"), std::string::npos) << lines.back();
   }
 }
 
