@@ -389,7 +389,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     put_empty_int_vectors(f, 1);
     f.write_bool(false);  // animated state
     f.write_bool(false);  // home site
-    f.write_bool(false);  // site walk
+    if (f.write_presence(site_occupation.get())) site_occupation->write_file(f);  // site walk
     put32(f, {facing_x, facing_y});
     f.write_bool(false);  // quad lists
     f.write_int32(facing_angle);
@@ -772,7 +772,11 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         if (version >= UNIT_FILE_ANIMATED_TAIL_VERSION) skip16(f, 1);
     }
     if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a home site");
-    if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a site walk");
+    site_occupation.reset();
+    if (f.read_presence()) {
+        site_occupation = std::make_unique<unit_site_occupationst>();
+        if (!site_occupation->read_file(f)) return false;
+    }
     f.read_int32(facing_x);
     f.read_int32(facing_y);
     if (f.read_presence()) unit_quad_listsst{}.read_file(f);

@@ -1,6 +1,7 @@
 #include "units/unit_sub_records.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/compressed_file.h"
 #include "core/int32_array_io.h"
@@ -79,6 +80,37 @@ bool unit_equipment_listsst::read_file(compressed_filest &f)
     for (std::vector<int32_t> &list : selectable)
         if (!f.read_int_vector(list)) return false;
     return f.read_int32(value) && f.read_int_vector(pending_items) && f.read_int_vector(extra_items);
+}
+
+// ---- site occupation ----
+
+void unit_site_occupationst::write_file(compressed_filest &f) const
+{
+    f.write_int32(site_id);
+    f.write_int32(site_building_id);
+    f.write_int16(kind);
+    for (int32_t v : values) f.write_int32(v);
+    const int16_t pairs = std::clamp<int16_t>(count, 0, 20);
+    f.write_int16(pairs);
+    f.write_int16(extra);
+    f.write_int32(extra_values[0]);
+    for (int16_t i = 0; i < pairs; ++i) {
+        f.write_int32(lists[0][i]);
+        f.write_int32(lists[1][i]);
+    }
+    f.write_int32(extra_values[1]);
+}
+
+bool unit_site_occupationst::read_file(compressed_filest &f)
+{
+    if (!f.read_int32(site_id) || !f.read_int32(site_building_id) || !f.read_int16(kind)) return false;
+    for (int32_t &v : values)
+        if (!f.read_int32(v)) return false;
+    if (!f.read_int16(count) || !f.read_int16(extra) || !f.read_int32(extra_values[0])) return false;
+    if (count < 0 || count > 20) return f.fail_damaged("site occupation pair count " + std::to_string(count) + " out of range");
+    for (int16_t i = 0; i < count; ++i)
+        if (!f.read_int32(lists[0][i]) || !f.read_int32(lists[1][i])) return false;
+    return f.read_int32(extra_values[1]);
 }
 
 // ---- position record ----

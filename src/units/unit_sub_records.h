@@ -26,6 +26,12 @@ struct unit_site_occupationst {
     int16_t count = 0;
     int16_t extra = 0;
     int32_t extra_values[2] = {-1, 0};
+
+    // The two lists stand as `count` pairs, an entry of each at one index.
+    void write_file(compressed_filest &file) const;
+    // False, with the stream failed, for a pair count outside 0..20 or a
+    // short file.
+    bool read_file(compressed_filest &file);
 };
 
 struct unit_equipment_listsst {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
 struct buildingst;
 struct creation_zone_pwg_alterationst;
 struct itemst;
@@ -36,6 +37,7 @@ struct midmap_tile_stored_itemst {
 struct midmap_tile_stored_buildingst {
   buildingst *building = nullptr;
   int32_t x = 0, y = 0, z = 0;
+  int32_t value = 0;  // kept with the entry as read; nothing sets it yet
 };
 
 struct midmap_tile_recordst {
@@ -56,14 +58,18 @@ struct midmap_tile_recordst {
   std::vector<int16_t> engraving_art_index;
   // The growths gathered on the tile, parallel: local x and y (0-47), absolute
   // z, growth number within the plant definition, amount and year.
-  std::vector<int16_t> gathered_growth_x, gathered_growth_y;
-  std::vector<int32_t> gathered_growth_z, gathered_growth_index, gathered_growth_amount, gathered_growth_year;
+  std::vector<int16_t> gathered_growth_x, gathered_growth_y, gathered_growth_z;
+  std::vector<int32_t> gathered_growth_index, gathered_growth_amount, gathered_growth_year;
+  // Further lists of the saved record that nothing fills yet; kept as read so
+  // that a record passes through a load and a save unchanged.
+  std::vector<int16_t> spare_short_lists[3];
+  std::vector<int32_t> spare_int_list;
   // The campfires burning when the tile was given up, replayed (burnt down
   // by the time since) by the next build, and the date of storing.
   std::vector<midmap_tile_campfirest> campfires;
   std::vector<midmap_tile_stored_itemst> stored_items;
   std::vector<midmap_tile_stored_buildingst> stored_buildings;
-  int32_t year = 0, season_count = 0;
+  int32_t year = -1, season_count = 0;  // year -1: never stored
 
   midmap_tile_recordst() = default;
   midmap_tile_recordst(const midmap_tile_recordst &) = delete;
@@ -75,6 +81,19 @@ struct midmap_tile_recordst {
   // Deletes the alteration with this id and takes it off the list; false when
   // there is none.
   bool delete_alteration(int32_t id);
+
+  // Every field, items and buildings as their ids (-1 for an entry without
+  // one), alterations as their kind and their own fields.
+  void write_file(compressed_filest &file) const;
+  // Replaces the record's contents with the stored ones. Items and buildings
+  // are found by id in the world's lists, which must hold them all; an id
+  // they lack leaves its entry without one. The next alteration id is set
+  // past the highest alteration read, so new alterations never share an id
+  // with a stored one. False, with the stream failed and one error-log line,
+  // for a damaged count, an unknown alteration kind or a short file.
+  bool read_file(compressed_filest &file, int32_t version);
+  // Deletes the alterations and empties every list.
+  void clear();
 };
 
 // The key of the embark tile at (ex, ey), counted in embark tiles over the
@@ -86,3 +105,8 @@ midmap_tile_recordst *find_midmap_tile_record(const world_datast &data, int32_t 
 // Makes the record with this key and inserts it at its sorted place. When the
 // key is already listed, the listed record is returned and nothing is made.
 midmap_tile_recordst *add_midmap_tile_record(world_datast &data, int32_t key);
+
+// The world data's records: a count, then each record. Reading replaces the
+// list; records come back sorted by key whatever order the file holds.
+void write_midmap_tile_records(const world_datast &data, compressed_filest &file);
+bool read_midmap_tile_records(world_datast &data, compressed_filest &file, int32_t version);

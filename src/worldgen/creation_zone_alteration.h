@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
+
 enum creation_zone_pwg_alteration_type : int32_t {
   CREATION_ZONE_ALTERATION_NONE = -1,
   CREATION_ZONE_ALTERATION_LOCATION_DEATH = 0,
@@ -36,6 +38,12 @@ struct remains_recordst {
   remains_recordst(const remains_recordst &) = delete;
   remains_recordst &operator=(const remains_recordst &) = delete;
   ~remains_recordst();
+
+  // The groups (a count, then eight int32 each), then the figure ids.
+  void write_file(compressed_filest &file) const;
+  // Replaces both lists; false, with the stream failed, on a damaged count
+  // or a short file.
+  bool read_file(compressed_filest &file);
 };
 
 struct creation_zone_pwg_alterationst {
@@ -44,6 +52,9 @@ struct creation_zone_pwg_alterationst {
   virtual ~creation_zone_pwg_alterationst() = default;
   virtual int32_t get_type() const { return CREATION_ZONE_ALTERATION_NONE; }
   virtual remains_recordst *get_remains_list() { return nullptr; }
+  // The alteration's own fields, after the kind its list writes ahead of it.
+  virtual void write_file(compressed_filest &file) const;
+  virtual bool read_file(compressed_filest &file, int32_t version);
 };
 
 struct creation_zone_pwg_alteration_location_deathst : creation_zone_pwg_alterationst {
@@ -52,6 +63,8 @@ struct creation_zone_pwg_alteration_location_deathst : creation_zone_pwg_alterat
 
   int32_t get_type() const override { return CREATION_ZONE_ALTERATION_LOCATION_DEATH; }
   remains_recordst *get_remains_list() override { return &remains; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t version) override;
 };
 
 struct creation_zone_pwg_alteration_campst : creation_zone_pwg_alterationst {
@@ -65,6 +78,9 @@ struct creation_zone_pwg_alteration_campst : creation_zone_pwg_alterationst {
   int32_t mat_index = -1;
 
   int32_t get_type() const override { return CREATION_ZONE_ALTERATION_CAMP; }
+  // Stored as x1, x2, y1, y2, then the flags before the member count.
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t version) override;
 };
 
 struct creation_zone_pwg_alteration_srb_ruinedst : creation_zone_pwg_alterationst {
@@ -72,6 +88,8 @@ struct creation_zone_pwg_alteration_srb_ruinedst : creation_zone_pwg_alterations
   int32_t building_id = -1;
 
   int32_t get_type() const override { return CREATION_ZONE_ALTERATION_SRB_RUINED; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t version) override;
 };
 
 struct creation_zone_pwg_alteration_srp_ruinedst : creation_zone_pwg_alterationst {
@@ -79,9 +97,14 @@ struct creation_zone_pwg_alteration_srp_ruinedst : creation_zone_pwg_alterations
   int32_t plot_id = -1;
 
   int32_t get_type() const override { return CREATION_ZONE_ALTERATION_SRP_RUINED; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t version) override;
 };
 
 creation_zone_pwg_alteration_location_deathst *new_location_death_alteration();
 creation_zone_pwg_alteration_campst *new_camp_alteration();
 creation_zone_pwg_alteration_srb_ruinedst *new_srb_ruined_alteration();
 creation_zone_pwg_alteration_srp_ruinedst *new_srp_ruined_alteration();
+// A new alteration of the stored kind, ready to read itself; null for a kind
+// no alteration has.
+creation_zone_pwg_alterationst *new_creation_zone_alteration(int32_t kind);

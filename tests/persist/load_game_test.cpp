@@ -51,9 +51,12 @@
 #include "units/unit_store.h"
 #include "world/calendar.h"
 #include "world/map_event_lists.h"
+#include "world/midmap_tile_record.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
 #include "world/world.h"
+#include "worldgen/creation_zone_alteration.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -193,6 +196,16 @@ struct load_game : testing::Test {
         plotinfo.burrows.list.push_back(new burrowst());
         plotinfo.burrows.list[0]->name = "Hall";
         plotinfo.civ_id = 17;
+        // An embark tile the rock and the chair were left on, with a camp.
+        world.world_data = new world_datast();
+        midmap_tile_recordst *tile = add_midmap_tile_record(*world.world_data, 4097);
+        tile->stored_items.push_back({rock, 1, 2, 3, -1, -1, 1});
+        tile->stored_buildings.push_back({chair, 4, 5, 6});
+        tile->campfires.push_back({7, 8, 9, 1440});
+        tile->alterations.push_back(new_camp_alteration());
+        tile->alterations[0]->id = 0;
+        tile->next_alteration_id = 1;
+        tile->year = 249;
     }
 };
 
@@ -258,6 +271,16 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     ASSERT_EQ(plotinfo.burrows.list.size(), 1u);
     EXPECT_EQ(plotinfo.burrows.list[0]->name, "Hall");
     EXPECT_EQ(plotinfo.civ_id, 17);
+    ASSERT_TRUE(world.world_data);
+    const midmap_tile_recordst *tile = find_midmap_tile_record(*world.world_data, 4097);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(tile->stored_items.size(), 1u);
+    EXPECT_EQ(tile->stored_items[0].item, rock);
+    ASSERT_EQ(tile->stored_buildings.size(), 1u);
+    EXPECT_EQ(tile->stored_buildings[0].building, world.building_handler.all[0]);
+    EXPECT_EQ(tile->campfires.size(), 1u);
+    EXPECT_EQ(tile->alterations.size(), 1u);
+    EXPECT_EQ(tile->year, 249);
     EXPECT_EQ(load->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM) << "only the play screen stays";
 
     const std::vector<uint8_t> first = read_whole_file(sav("region1").string());

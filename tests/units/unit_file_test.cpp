@@ -113,6 +113,13 @@ struct unit_file : ::testing::Test {
         action->kind = 8;
         unit.record_diagnosis(4, 9);
         unit.health_record->flags = 0x11;
+        unit.site_occupation = std::make_unique<unit_site_occupationst>();
+        unit.site_occupation->site_id = 14;
+        unit.site_occupation->kind = 3;
+        unit.site_occupation->count = 2;
+        unit.site_occupation->lists[0][1] = 600;
+        unit.site_occupation->lists[1][1] = 2200;
+        unit.site_occupation->extra_values[1] = 1;
     }
 
     std::vector<uint8_t> bytes_of(const unitst &unit, bool full)
@@ -173,6 +180,11 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.health_record->flags, 0x11u);
         ASSERT_EQ(back.health_record->identified_syndromes.size(), 1u);
         EXPECT_EQ(back.health_record->identified_syndromes[0].value, 4);
+        ASSERT_TRUE(back.site_occupation);
+        EXPECT_EQ(back.site_occupation->site_id, 14);
+        EXPECT_EQ(back.site_occupation->count, 2);
+        EXPECT_EQ(back.site_occupation->lists[1][1], 2200);
+        EXPECT_EQ(back.site_occupation->extra_values[1], 1);
         const std::vector<uint8_t> second = bytes_of(back, full);
         for (size_t i = 0; i < std::min(first.size(), second.size()); ++i)
             ASSERT_EQ(second[i], first[i]) << "first difference at byte " << i;

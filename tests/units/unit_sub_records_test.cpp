@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/support/record_bytes.h"
 #include "core/support/scratch_folder.h"
 #include "core/support/stream_bytes.h"
 #include "units/unit_records.h"
@@ -88,6 +89,44 @@ TEST(UnitSubRecords, APositionRecordHoldsTheWorldTile)
     ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f); }));
     EXPECT_EQ(back.y, 20);
     EXPECT_EQ(back.world_y, 164);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnitSubRecords, ASiteOccupationStoresItsPairsInterleavedAndRefusesTooMany)
+{
+    scratch_folder dir;
+    const std::string path = dir.file("occupation.dat");
+    unit_site_occupationst occupation;
+    occupation.count = 2;
+    occupation.lists[0][0] = 1, occupation.lists[1][0] = 2, occupation.lists[0][1] = 3, occupation.lists[1][1] = 4;
+    std::vector<uint8_t> bytes = written_bytes(path, [&](compressed_filest &f) { occupation.write_file(f); });
+    // Two ids, the kind, three values, the count, the short, the value: then
+    // the pairs, one entry of each list at a time, and the last value.
+    const size_t pairs_at = 4 + 4 + 2 + 12 + 2 + 2 + 4;
+    ASSERT_EQ(bytes.size(), pairs_at + 16 + 4);
+    EXPECT_EQ(int32_le_at(bytes, pairs_at + 4), 2);
+    EXPECT_EQ(int32_le_at(bytes, pairs_at + 8), 3);
+
+    write_with_sentinel(path, [&](compressed_filest &f) { occupation.write_file(f); });
+    unit_site_occupationst back;
+    ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f); }));
+    EXPECT_EQ(back.count, 2);
+    EXPECT_EQ(back.lists[1][1], 4);
+    EXPECT_EQ(back.extra_values[0], -1);
+
+    // A count past the lists' 20 entries fails the read.
+    bytes[pairs_at - 8] = 21;
+    unit_site_occupationst damaged;
+    bool failed = false;
+    EXPECT_FALSE(read_record_bytes(bytes, [&](compressed_filest &f) {
+        const bool ok = damaged.read_file(f);
+        failed = f.failed();
+        return ok;
+    }));
+    EXPECT_TRUE(failed);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "persist/records/world_list_sections.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,37 @@
 #include "history/world_history.h"
 #include "keepstead/military_records.h"
 #include "world/map_event_lists.h"
+#include "world/midmap_tile_record.h"
 #include "world/world.h"
 #include "world/world_lists.h"
 #include "world/world_section_parts.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
 // First version whose world section holds the embark tile builder's lists.
 constexpr int32_t BUILDER_RECORDS_VERSION = 3548;
+// First version whose world section holds the embark-tile records.
+constexpr int32_t TILE_RECORDS_VERSION = 3549;
+
+void write_tile_records(compressed_filest &file)
+{
+    if (world.world_data)
+        write_midmap_tile_records(*world.world_data, file);
+    else
+        file.write_int32(0);
+}
+
+bool read_tile_records(compressed_filest &file, int32_t file_version)
+{
+    if (world.world_data) return read_midmap_tile_records(*world.world_data, file, file_version);
+    // A world without map data writes no records; one read anyway brings its
+    // own map data along rather than being dropped.
+    auto data = std::make_unique<world_datast>();
+    if (!read_midmap_tile_records(*data, file, file_version)) return false;
+    if (!data->midmap_tile_records.empty()) world.world_data = data.release();
+    return true;
+}
 
 // Every record of the load-order list reads itself. A reader that refused
 // its record without a stream failure still leaves every later section out
@@ -65,6 +89,7 @@ void write_world_section(compressed_filest &file)
 {
     write_local_map(world, file);
     write_world_settings(world, file);
+    write_tile_records(file);
     write_stored_spoor(world, file);
     write_builder_records(world, file);
     file.write_int32(int32_t(world.entity_populations.size()));
@@ -78,9 +103,10 @@ void write_world_section(compressed_filest &file)
 
 bool read_world_section(compressed_filest &file, int32_t file_version)
 {
-    if (!read_local_map(world, file, file_version) || !read_world_settings(world, file) ||
-        !read_stored_spoor(world, file, file_version))
-        return false;
+    if (!read_local_map(world, file, file_version) || !read_world_settings(world, file)) return false;
+    // Older files keep no embark-tile records: the world's stay as they are.
+    if (file_version >= TILE_RECORDS_VERSION && !read_tile_records(file, file_version)) return false;
+    if (!read_stored_spoor(world, file, file_version)) return false;
     // Older files keep no records of the embark tile builder.
     if (file_version >= BUILDER_RECORDS_VERSION && !read_builder_records(world, file)) return false;
     clear_owned_pointer_list(world.entity_populations);

@@ -207,7 +207,7 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
 void place_member(army_contextst &c, const army_memberst &member)
 {
   nemesis_recordst *nemesis = find_nemesis_record(c.world, member.nemesis_id);
-  if (!nemesis || !nemesis_is_alive(*nemesis)) return;
+  if (!nemesis || !nemesis->is_alive(false)) return;
   unitst *unit = ready_figure_unit(c.world, *nemesis);
   if (!unit) return;
   unit->army_controller = c.army.controller;

@@ -272,7 +272,7 @@ void make_anonymous(site_contextst &s, entry_contextst &e)
 bool make_figure(site_contextst &s, entry_contextst &e)
 {
   nemesis_recordst *nemesis = find_nemesis_record(s.world, e.entry.id);
-  if (!nemesis || !nemesis_is_alive(*nemesis)) return true;
+  if (!nemesis || !nemesis->is_alive(false)) return true;
   map_posst pos;
   if (!choose_tile(s, e, pos)) return false;
   unitst *unit = ready_figure_unit(s.world, *nemesis);

@@ -432,7 +432,7 @@ void raise_dead_figures(worldst &world, const midmap_tile_recordst &record)
     if (!remains) continue;
     for (int32_t id : remains->figure_ids) {
       history_figurest *figure = world.history.find_figure(id);
-      if (!figure || find_nemesis_of_figure(world, figure->global_id)) continue;
+      if (!figure || nemesis_recordst::find_by_figure_id(world.nemesis.all, figure->global_id)) continue;
       if (!pushed) {
         push_typed_random_seed(uint32_t(record.key) + uint32_t(figure->global_id), SEED_TYPE_DEAD_FIGURES);
         pushed = true;

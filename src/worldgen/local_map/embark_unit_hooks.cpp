@@ -5,9 +5,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/professions.h"
-#include "history/histfig.h"
 #include "history/nemesis.h"
-#include "history/world_history.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -17,19 +15,6 @@ nemesis_recordst *find_nemesis_record(const worldst &world, int32_t nemesis_id)
   return at < 0 ? nullptr : world.nemesis.all[size_t(at)];
 }
 
-bool nemesis_is_alive(const nemesis_recordst &nemesis)
-{
-  return nemesis.figure && nemesis.figure->died_year == -1;
-}
-
-nemesis_recordst *find_nemesis_of_figure(const worldst &world, int32_t figure_id)
-{
-  const history_figurest *figure = world.history.find_figure(figure_id);
-  if (!figure || figure->nemesis_id == -1) return nullptr;
-  return find_nemesis_record(world, figure->nemesis_id);
-}
-
-void nemesis_load_unit(nemesis_recordst &) {}
 void nemesis_equip_for_climate(nemesis_recordst &, int16_t, int16_t, int16_t) {}
 void nemesis_settle_unit_at_site(nemesis_recordst &, world_sitest &) {}
 

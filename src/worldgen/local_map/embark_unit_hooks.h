@@ -15,15 +15,9 @@ struct unitst;
 struct world_sitest;
 struct worldst;
 
-// A figure's record and whether its figure still lives (no death year).
+// The record with this id in the world's record list, or null.
 nemesis_recordst *find_nemesis_record(const worldst &world, int32_t nemesis_id);
-bool nemesis_is_alive(const nemesis_recordst &nemesis);
-// The record of a figure, found through the figure's own nemesis id.
-nemesis_recordst *find_nemesis_of_figure(const worldst &world, int32_t figure_id);
 
-// Loads the figure's unit from its unit file (the unit the record holds is
-// kept as it is).
-void nemesis_load_unit(nemesis_recordst &nemesis);
 void nemesis_equip_for_climate(nemesis_recordst &nemesis, int16_t x, int16_t y, int16_t z);
 void nemesis_settle_unit_at_site(nemesis_recordst &nemesis, world_sitest &site);
 

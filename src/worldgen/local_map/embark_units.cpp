@@ -90,7 +90,7 @@ void settle_unit_occupancy(worldst &world, unitst &unit, const map_posst &pos)
 
 unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis)
 {
-  nemesis_load_unit(nemesis);
+  nemesis.load_unit();
   unitst *unit = nemesis.unit;
   if (!unit) return nullptr;
   unit_refresh_squad_equipment(*unit);
