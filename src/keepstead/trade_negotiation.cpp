@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -464,7 +465,9 @@ std::vector<std::string> cut_remark_lines(const std::string &text) {
       lines.push_back(line.substr(0, space + 1));
       i = start + space + 1;
     } else {
-      lines.push_back(line.substr(0, size_t(REMARK_LINE) - 1) + " ");
+      std::string part = line.substr(0, size_t(REMARK_LINE) - 1);
+      part.push_back(' ');
+      lines.push_back(std::move(part));
       i = start + size_t(REMARK_LINE) - 1;
     }
     line.clear();
