@@ -72,6 +72,9 @@ struct entity_position_assignmentst {
     bool read_file(compressed_filest &file, int32_t file_version);
 };
 
+// The mission controller a seat's holder serves (-1 none), among its values.
+inline constexpr int ASSIGNMENT_ARMY_CONTROLLER_VALUE = 3;
+
 // Assignments of files before this version lack their last value.
 inline constexpr int32_t ASSIGNMENT_VALUE8_VERSION = 2057;
 

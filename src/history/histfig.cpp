@@ -16,6 +16,7 @@ histfig_knowledgest::~histfig_knowledgest()
 {
     clear_owned_pointer_list(incident_reports);
     clear_owned_pointer_list(known_topics);
+    clear_owned_pointer_list(news);
 }
 
 histfig_infost::histfig_infost() = default;

@@ -63,6 +63,9 @@ struct incident_reportst;
 struct histfig_knowledgest {
     std::vector<incident_reportst *> incident_reports;
     std::vector<dated_referencest *> known_topics;
+    // The news the figure carries to the next site it reaches; owned, not
+    // saved yet.
+    std::vector<dated_referencest *> news;
 
     histfig_knowledgest() = default;
     ~histfig_knowledgest();
@@ -261,6 +264,10 @@ struct history_figurest {
     histfig_hf_linkst *add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength);
     // The first link of the kind to the entity or figure (any for -1), or null.
     histfig_entity_linkst *find_entity_link(histfig_entity_link_type kind, int32_t entity) const;
+    // Whether the figure serves the entity: it holds one of its positions or
+    // a place in one of its squads, or its culture counts as the entity's
+    // people.
+    bool is_tied_to_entity(int32_t entity_id) const;
     histfig_hf_linkst *find_hf_link(histfig_hf_link_type kind, int32_t figure) const;
     // Deletes every link of the kind (any for -1) to the figure (any for -1),
     // last first.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
@@ -173,4 +174,16 @@ void history_figurest::change_state(int16_t state, int32_t site_id, int32_t subr
   where.army_id = -1;
   where.year = ::year;
   where.season_count = ::season_count;
+}
+
+bool history_figurest::is_tied_to_entity(int32_t entity_id) const
+{
+  for (const histfig_entity_linkst *link : entity_links) {
+    const histfig_entity_link_type kind = link->get_type();
+    if ((kind == HISTFIG_ENTITY_LINK_POSITION || kind == HISTFIG_ENTITY_LINK_SQUAD) && link->entity_id == entity_id)
+      return true;
+  }
+  // The figure's cultural identity id is kept in inherited_group_id.
+  const cultural_identityst *culture = get_from_global_id_vector(inherited_group_id, world.cultural_identities);
+  return culture && culture->counts_as_people_of(entity_id);
 }

@@ -15,6 +15,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
