@@ -66,6 +66,16 @@ struct histfig_knowledgest {
     // The news the figure carries to the next site it reaches; owned, not
     // saved yet.
     std::vector<dated_referencest *> news;
+    // What it learned from writings (not saved yet): the works it has read
+    // (ascending), the poetic, musical and dance forms and the secrets
+    // (interaction ids) it knows, one word of topic bits per scholarly
+    // category, and the topic it is researching (category -1: none).
+    std::vector<int32_t> known_written_contents;
+    std::vector<int32_t> known_poetic_forms, known_musical_forms, known_dance_forms;
+    std::vector<int32_t> known_secrets;
+    int32_t topic_words[14] = {};
+    int32_t research_goal_category = -1;
+    int32_t research_goal_bits = 0;
 
     histfig_knowledgest() = default;
     ~histfig_knowledgest();

@@ -14,6 +14,8 @@
 #include "history/name.h"
 
 class compressed_filest;
+struct abstract_buildingst;
+struct abstract_building_libraryst;
 struct building_civzonest;
 struct history_figurest;
 struct itemst;
@@ -103,6 +105,16 @@ struct nemesis_recordst {
     // serves and to its own culture and those of the site that stand as it
     // does toward the site's owner; the news is spent once anyone took it.
     void share_news_at_site(world_sitest *site);
+
+    // ---- library visits (units/figure_links/library_visits.cpp) ----
+    // A visit at most once a week: the library may ask (at most every four
+    // weeks) for a written artifact lying in an unowned site of the region.
+    void request_library_artifact(world_sitest *site, abstract_building_libraryst *library);
+    // Reads one of the site's artifacts or of the library's copies.
+    void read_in_library(world_sitest *site, abstract_buildingst *library);
+    // What the figure learns from reading the item: the works it keeps, the
+    // forms and topics they teach, the secrets they hold.
+    void read_item(itemst *item);
 
     // ---- zones and schedules (units/figure_links/site_zones.cpp) ----
     // Ties the unit to the site's zones that the figure's links name (a
