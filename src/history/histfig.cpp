@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "core/dated_reference.h"
 #include "history/entity.h"
+#include "history/figure_inventory_profile.h"
 #include "history/figure_profiles.h"
 #include "history/incident.h"
 #include "history/world_history.h"

@@ -20,6 +20,7 @@ class compressed_filest;
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
+struct unitst;
 struct world_sitest;
 
 // What the figure's body has lost.
@@ -128,6 +129,7 @@ struct history_figure_artistic_profilest;
 struct history_figure_kill_profilest;
 struct history_figure_reputation_profilest;
 struct history_figure_relationship_profilest;
+struct history_figure_inventory_profilest;
 
 // The divinations and the few values of a deity, force or other figure of
 // myth; its spheres are the figure's own list.
@@ -170,6 +172,9 @@ struct histfig_infost {
     std::unique_ptr<history_figure_body_profilest> body_profile;
     std::unique_ptr<history_figure_reputation_profilest> reputation;
     std::unique_ptr<history_figure_relationship_profilest> relationship;
+    // What the figure carries while it has no unit; handed to the unit when
+    // one is brought onto the map. Not saved yet.
+    std::unique_ptr<history_figure_inventory_profilest> inventory;
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
     histfig_knowledgest *knowledge = nullptr;  // owned
@@ -278,6 +283,9 @@ struct history_figurest {
     // a place in one of its squads, or its culture counts as the entity's
     // people.
     bool is_tied_to_entity(int32_t entity_id) const;
+    // Brings the figure's unit up to date as it comes onto the map: its
+    // syndromes catch up on the time since they were contracted.
+    void update_unit(unitst &unit) const;
     histfig_hf_linkst *find_hf_link(histfig_hf_link_type kind, int32_t figure) const;
     // Deletes every link of the kind (any for -1) to the figure (any for -1),
     // last first.

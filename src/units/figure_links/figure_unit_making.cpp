@@ -12,8 +12,10 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/figure_inventory_profile.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "persist/current_save.h"
@@ -105,8 +107,16 @@ void nemesis_recordst::load_unit()
             make_unit(true);
         }
     }
-    // The figure's state and its kept belongings are brought over by the
-    // figure's own update once that joins the history code.
+    if (!unit || !figure) return;
+    figure->update_unit(*unit);
+    // What the figure carried while off the map goes into the unit's hands
+    // quietly: the unit is not on the map yet.
+    if (figure->info && figure->info->inventory) {
+        std::vector<artifact_recordst *> &held = figure->info->inventory->held_artifacts;
+        for (artifact_recordst *artifact : held)
+            if (artifact && artifact->item) unit->add_inventory_item(artifact->item, INVENTORY_WEAPON, -1, -1, false);
+        held.clear();
+    }
 }
 
 void nemesis_recordst::make_unit(bool with_equipment)
