@@ -164,7 +164,11 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
     made->flags2 |= MADE_UNIT_KEPT | UNIT_FLAGS2_QUIET_SETUP;
 
     made->civ_id = spec.civ_id;
-    if (figure) made->population_id = figure->entity_population_id;
+    if (figure) {
+        made->population_id = figure->entity_population_id;
+        // The figure keeps its cultural identity id in inherited_group_id.
+        made->cultural_identity = figure->inherited_group_id;
+    }
     made->profession = spec.profession;
     made->profession2 = spec.profession;
     if (figure && figure->flags.is_set(HISTFIG_FLAG_GHOST)) made->flags3 |= UNIT_FLAGS3_GHOST;
@@ -198,6 +202,7 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
     made->birth_year = spec.birth_year;
     made->birth_time = spec.birth_tick;
     made->old_year = spec.age_death_year;
+    made->old_time = spec.age_death_tick;
 
     // The civilisation's own outfitting of its soldiers (mode 2, professions
     // HAMMERMAN to RECRUIT) and others joins here once entities equip units.

@@ -102,10 +102,16 @@ TEST_F(figure_units, AMadeUnitIsTheFiguresAndTakesItsChunkPlace)
     history_figurest *f = figure(40);
     f->died_year = 100;
     f->flags.set_flag(HISTFIG_FLAG_GHOST);
+    f->inherited_group_id = 14;  // its cultural identity
+    f->age_death_year = 180;
+    f->age_death_season_count = 3000;
     nemesis_recordst *r = record_for(f);
     r->make_unit(true);
     ASSERT_NE(r->unit, nullptr);
     unitst &u = *r->unit;
+    EXPECT_EQ(u.cultural_identity, 14);
+    EXPECT_EQ(u.old_year, 180);
+    EXPECT_EQ(u.old_time, 3000);
     EXPECT_EQ(r->unit_id, u.id);
     EXPECT_EQ(f->unit_id, u.id);
     EXPECT_EQ(u.hist_figure_id, 40);
