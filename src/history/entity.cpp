@@ -90,3 +90,13 @@ void entity_positionst::assign(const entity_positionst &other)
     if (this == &other) return;
     *this = other;
 }
+
+const std::string &entity_positionst::get_title(int32_t sex, bool plural, bool of_spouse) const
+{
+    const int number = plural ? 1 : 0;
+    const std::string *by_sex = nullptr;
+    if (sex == 0) by_sex = of_spouse ? spouse_female : name_female;
+    if (sex == 1) by_sex = of_spouse ? spouse_male : name_male;
+    if (by_sex && !by_sex[number].empty()) return by_sex[number];
+    return of_spouse ? spouse_name[number] : name[number];
+}

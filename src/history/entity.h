@@ -37,6 +37,11 @@ struct entity_diplomacy_statest {
 struct entity_positionst {
     int32_t id = -1;
     std::string name[2];  // singular and plural title
+    // The titles for a female or male holder and for a holder's spouse (any,
+    // female, male), singular and plural; an empty one gives way to the
+    // general title of the same number. Not saved yet.
+    std::string name_female[2], name_male[2];
+    std::string spouse_name[2], spouse_female[2], spouse_male[2];
     int16_t precedence = 30001;
     flagarrayst flags;  // position_flag bits
     uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
@@ -54,6 +59,9 @@ struct entity_positionst {
 
     // Copies every member of the other position; onto itself, nothing.
     void assign(const entity_positionst &other);
+    // The title a holder (or a holder's spouse) of the sex bears: 0 female,
+    // 1 male, any other value the general title.
+    const std::string &get_title(int32_t sex, bool plural, bool of_spouse) const;
 };
 
 // Who holds which office.
