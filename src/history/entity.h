@@ -42,6 +42,7 @@ struct entity_positionst {
     // general title of the same number. Not saved yet.
     std::string name_female[2], name_male[2];
     std::string spouse_name[2], spouse_female[2], spouse_male[2];
+    int16_t land_holder = 0;  // a land holder's level; 0 none. Not saved yet.
     int16_t precedence = 30001;
     flagarrayst flags;  // position_flag bits
     uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
@@ -80,7 +81,10 @@ struct entity_position_assignmentst {
     bool read_file(compressed_filest &file, int32_t file_version);
 };
 
-// The mission controller a seat's holder serves (-1 none), among its values.
+// Among a seat's values: the site and structure it rules from, and the
+// mission controller its holder serves (-1 none).
+inline constexpr int ASSIGNMENT_SITE_VALUE = 1;
+inline constexpr int ASSIGNMENT_BUILDING_VALUE = 2;
 inline constexpr int ASSIGNMENT_ARMY_CONTROLLER_VALUE = 3;
 
 // Assignments of files before this version lack their last value.
@@ -197,6 +201,9 @@ struct historical_entityst {
     historical_entityst &operator=(const historical_entityst &) = delete;
     // Deletes every diplomacy state, last first, and empties the list.
     void clear_diplomacy_states();
+    // Whether the figure holds a seat of the responsibility, at that site and
+    // structure (-1 any); false for figure -1.
+    bool in_role_list(int32_t figure_id, int32_t responsibility, int32_t site_id, int32_t structure_id) const;
     // Appends a link of full strength (100); a child is listed once.
     void add_entity_link(int32_t type, int32_t target);
     // The civilisation that lists this entity among its child groups; null

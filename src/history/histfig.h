@@ -283,6 +283,11 @@ struct history_figurest {
     // a place in one of its squads, or its culture counts as the entity's
     // people.
     bool is_tied_to_entity(int32_t entity_id) const;
+    // Whether the figure holds a seat of the responsibility toward the entity
+    // (-1 any) at that site and structure (-1 any).
+    bool has_entity_role(int32_t responsibility, int32_t entity_id, int32_t site_id, int32_t structure_id) const;
+    // Whether it holds a land holder's position toward the entity (-1 any).
+    bool holds_flagged_position(int32_t entity_id) const;
     // Brings the figure's unit up to date as it comes onto the map: its
     // syndromes catch up on the time since they were contracted.
     void update_unit(unitst &unit) const;
