@@ -222,6 +222,12 @@ TEST_F(figure_units, ClearingWhereaboutsTakesTheFigureOutOfItsSiteAndArmy)
     auto *site = new world_sitest();
     site->id = 3;
     site->resident_nemesis_ids = {r->id - 1, r->id, r->id + 1};
+    site->realization = std::make_unique<site_realizationst>();
+    site->realization->unit_groups.resize(3);
+    for (int32_t i = 0; i < 3; ++i) {
+        site->realization->unit_groups[(size_t)i].id = i == 2 ? -1 : r->id;  // only the first slot is freed
+        site->realization->unit_groups[(size_t)i].count = 1;
+    }
     data->sites.push_back(site);
     world_datast *saved_data = world.world_data;
     world.world_data = data.get();
@@ -242,6 +248,9 @@ TEST_F(figure_units, ClearingWhereaboutsTakesTheFigureOutOfItsSiteAndArmy)
     f->info->whereabouts->army_id = 9;
     r->clear_whereabouts();
     EXPECT_EQ(site->resident_nemesis_ids, (std::vector<int32_t>{r->id - 1, r->id + 1}));
+    EXPECT_EQ(site->realization->unit_groups[0].id, -1);
+    EXPECT_EQ(site->realization->unit_groups[0].count, 0);
+    EXPECT_EQ(site->realization->unit_groups[1].id, r->id);
     ASSERT_EQ(army.members.size(), 1u);
     EXPECT_EQ(army.members[0]->nemesis_id, r->id + 1);
 
