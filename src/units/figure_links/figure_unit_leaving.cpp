@@ -84,6 +84,13 @@ army_controllerst *find_controller(int32_t id)
     return id == -1 ? nullptr : get_from_global_id_vector(id, world.army_controllers);
 }
 
+// A controller's group: its master's id, its own while it names none.
+int32_t group_of(const army_controllerst &controller)
+{
+    const int32_t master = controller.values[ARMY_CONTROLLER_GROUP_VALUE];
+    return master != -1 ? master : controller.id;
+}
+
 army_controllerst *controller_of(armyst &army)
 {
     return army.controller ? army.controller : find_controller(army.controller_id);
@@ -200,7 +207,7 @@ void nemesis_recordst::send_to_army()
     if (controller)
         for (armyst *candidate : world.armies) {
             army_controllerst *other = controller_of(*candidate);
-            if (other && other->values[ARMY_CONTROLLER_GROUP_VALUE] == controller->values[ARMY_CONTROLLER_GROUP_VALUE]) {
+            if (other && group_of(*other) == group_of(*controller)) {
                 army = candidate;
                 break;
             }

@@ -212,9 +212,19 @@ TEST_F(send_to_army, FiguresOfOneControllerGroupJoinOneArmy)
     nemesis_recordst *b = leaving(401, 160, 160);
     b->unit->army_controller = second;
     b->unit->army_controller_id = second->id;
+    // A controller naming no group leads its own.
+    army_controllerst *alone = controller(42, civ_.id, -1);
+    army_controllerst *also_alone = controller(43, civ_.id, -1);
+    nemesis_recordst *c = leaving(402, 16, 16);
+    c->unit->army_controller = alone;
+    nemesis_recordst *d = leaving(403, 16, 16);
+    d->unit->army_controller = also_alone;
     a->send_to_army();
     b->send_to_army();
-    ASSERT_EQ(world.armies.size(), 1u);
+    c->send_to_army();
+    d->send_to_army();
+    ASSERT_EQ(world.armies.size(), 3u);
+    EXPECT_NE(army_of(*c), army_of(*d));
     armyst *army = world.armies[0];
     EXPECT_EQ(army_of(*a), army);
     EXPECT_EQ(army_of(*b), army);
@@ -223,7 +233,8 @@ TEST_F(send_to_army, FiguresOfOneControllerGroupJoinOneArmy)
     // The player's civilisation steers it, so it is marked as the player's
     // and listed with the civilisation's armies.
     EXPECT_TRUE(army->flags.is_set(ARMY_FLAG_PLAYER_CIV));
-    EXPECT_EQ(civ_.armies, (std::vector<armyst *>{army}));
+    EXPECT_EQ(civ_.armies.size(), 3u);
+    EXPECT_EQ(civ_.armies[0], army);
     civ_.armies.clear();
 }
 
