@@ -70,6 +70,29 @@ struct abstract_building_dungeonst : abstract_buildingst {
   abstract_building_dungeonst() : abstract_buildingst(ABSTRACT_BUILDING_DUNGEON) {}
 };
 
+// A library's request for an artifact it wants copied; bit 0 of the flags
+// marks a free slot.
+struct library_artifact_requestst {
+  int32_t flags = 0;
+  int32_t state = 0;  // 0 open
+  int32_t year = -1, tick = -1;
+  int32_t ref_a = -1, ref_b = -1;
+  int32_t figure_id = -1;  // who asked
+  int32_t artifact_id = -1;
+  int32_t site_id = -1, structure_id = -1;
+  int32_t ref_c = -1;
+};
+
+struct abstract_building_libraryst : abstract_buildingst {
+  // The artifacts the library holds copies of.
+  std::vector<int32_t> copied_artifact_ids;
+  // The last visit (a, b) and the last request (c, d), as year and tick; -1
+  // none.
+  int32_t lib_ref_a = -1, lib_ref_b = -1, lib_ref_c = -1, lib_ref_d = -1;
+  std::vector<library_artifact_requestst> requests;  // not saved yet
+  abstract_building_libraryst() : abstract_buildingst(ABSTRACT_BUILDING_LIBRARY) {}
+};
+
 // The site's structure with that id, or null.
 const abstract_buildingst *find_site_building(const world_sitest &site, int32_t structure_id);
 // The site's property with that id, or null.

@@ -15,6 +15,8 @@
 
 struct army_controllerst;
 struct itemst;
+struct nemesis_recordst;
+struct unitst;
 
 inline constexpr int64_t ARMY_POOL_SMALLEST_BLOCK = 250;
 
@@ -88,6 +90,15 @@ struct armyst {
     // Whether it marches as a military force: by its controller's kind (0-3,
     // 5-10, 15; a camp, kind 4, when its data says so); not without one.
     bool is_military() const;
+
+    // Joins the figure (with the unit that stands for it on the map, if any)
+    // to the army: it leaves wherever it was, travels with this army from
+    // now, and the army's senses take in its own. Null without a record.
+    army_memberst *add_member(nemesis_recordst *nemesis, unitst *unit);
+    // Folds one member's senses into the army's best and worst values.
+    void merge_member(const army_memberst &member);
+    // The senses again from the members alone, after some have left.
+    void recompute_senses();
 };
 
 record_poolst<armyst> &army_pool();
@@ -109,3 +120,11 @@ void army_remove_wrapper(armyst &army);
 // Removes every item the army carries from the world's item lists, deletes
 // it, and empties the list.
 void army_discard_goods(armyst &army);
+
+// The player's-civilisation mark on an army (bit 7 of the first flag byte),
+// set when a unit of the keepstead leaves with it.
+inline constexpr int32_t ARMY_FLAG_PLAYER_CIV = 7;
+
+// A fresh army from the pool with the next army id, listed in the world's
+// army list, with cloth tents; it is not on the world map until placed.
+armyst *new_army();

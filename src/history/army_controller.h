@@ -24,6 +24,11 @@ inline constexpr int32_t ARMY_CONTROLLER_KIND_COUNT = 25;
 inline constexpr int32_t ARMY_CONTROLLER_FLAG_RELEASED = 1;
 // Index among the ten values of the master controller's id.
 inline constexpr int ARMY_CONTROLLER_MASTER_VALUE = 2;
+// The date the controller was made (year, tick) among the ten values. Its
+// group is its master's id: one that leads its own group names itself.
+inline constexpr int ARMY_CONTROLLER_YEAR_VALUE = 0;
+inline constexpr int ARMY_CONTROLLER_TICK_VALUE = 1;
+inline constexpr int ARMY_CONTROLLER_GROUP_VALUE = ARMY_CONTROLLER_MASTER_VALUE;
 inline constexpr int32_t ARMY_CONTROLLER_TABLE_ROWS = 64;
 
 // One army led by a controller: the army's id, its camp rectangle in travel

@@ -9,6 +9,7 @@
 #include "history/musical_form_text.h"
 #include "history/poetic_form.h"
 #include "history/scale_rhythm.h"
+#include "objects/general_ref.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -414,4 +415,9 @@ bool musical_formst::read_file(compressed_filest &file)
     for (int32_t *v : {&texture, &purpose, &deity_hfid}) file.read_int32(*v);
     file.read_int32(flags);
     return !file.failed();
+}
+
+written_contentst::~written_contentst()
+{
+    for (general_refst *ref : refs) delete ref;
 }

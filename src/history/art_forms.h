@@ -19,12 +19,24 @@ enum written_content_type : int16_t {
     WRITTEN_CONTENT_CHOREOGRAPHY = 13,
 };
 
+struct general_refst;
+
 struct written_contentst {
     int32_t id = -1;
     std::string title;
     int16_t type = -1;
     int32_t form_id = -1;  // the art form the work follows
     std::string description;
+    // What the work is about (owned) with the style each is treated in, and
+    // how strongly it argues its values. Not saved yet.
+    std::vector<general_refst *> refs;
+    std::vector<int32_t> ref_styles;
+    int32_t persuasion = 0;
+
+    written_contentst() = default;
+    ~written_contentst();
+    written_contentst(const written_contentst &) = delete;
+    written_contentst &operator=(const written_contentst &) = delete;
 
     void get_description(std::string &out) const { out = description; }
 };

@@ -91,3 +91,28 @@ void entity_positionst::assign(const entity_positionst &other)
     if (this == &other) return;
     *this = other;
 }
+
+const std::string &entity_positionst::get_title(int32_t sex, bool plural, bool of_spouse) const
+{
+    const int number = plural ? 1 : 0;
+    const std::string *by_sex = nullptr;
+    if (sex == 0) by_sex = of_spouse ? spouse_female : name_female;
+    if (sex == 1) by_sex = of_spouse ? spouse_male : name_male;
+    if (by_sex && !by_sex[number].empty()) return by_sex[number];
+    return of_spouse ? spouse_name[number] : name[number];
+}
+
+bool historical_entityst::in_role_list(int32_t figure_id, int32_t responsibility, int32_t site_id,
+                                       int32_t structure_id) const
+{
+    if (figure_id == -1 || responsibility < 0 || responsibility >= ENTITY_RESPONSIBILITY_COUNT) return false;
+    const std::vector<entity_position_assignmentst *> &seats = assignments_by_responsibility[responsibility];
+    for (size_t i = seats.size(); i-- > 0;) {
+        const entity_position_assignmentst *seat = seats[i];
+        if (seat->histfig != figure_id) continue;
+        if (site_id != -1 && seat->values[ASSIGNMENT_SITE_VALUE] != site_id) continue;
+        if (structure_id != -1 && seat->values[ASSIGNMENT_BUILDING_VALUE] != structure_id) continue;
+        return true;
+    }
+    return false;
+}

@@ -37,6 +37,12 @@ struct entity_diplomacy_statest {
 struct entity_positionst {
     int32_t id = -1;
     std::string name[2];  // singular and plural title
+    // The titles for a female or male holder and for a holder's spouse (any,
+    // female, male), singular and plural; an empty one gives way to the
+    // general title of the same number. Not saved yet.
+    std::string name_female[2], name_male[2];
+    std::string spouse_name[2], spouse_female[2], spouse_male[2];
+    int16_t land_holder = 0;  // a land holder's level; 0 none. Not saved yet.
     int16_t precedence = 30001;
     flagarrayst flags;  // position_flag bits
     uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
@@ -54,6 +60,9 @@ struct entity_positionst {
 
     // Copies every member of the other position; onto itself, nothing.
     void assign(const entity_positionst &other);
+    // The title a holder (or a holder's spouse) of the sex bears: 0 female,
+    // 1 male, any other value the general title.
+    const std::string &get_title(int32_t sex, bool plural, bool of_spouse) const;
 };
 
 // Who holds which office.
@@ -71,6 +80,12 @@ struct entity_position_assignmentst {
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file, int32_t file_version);
 };
+
+// Among a seat's values: the site and structure it rules from, and the
+// mission controller its holder serves (-1 none).
+inline constexpr int ASSIGNMENT_SITE_VALUE = 1;
+inline constexpr int ASSIGNMENT_BUILDING_VALUE = 2;
+inline constexpr int ASSIGNMENT_ARMY_CONTROLLER_VALUE = 3;
 
 // Assignments of files before this version lack their last value.
 inline constexpr int32_t ASSIGNMENT_VALUE8_VERSION = 2057;
@@ -198,6 +213,9 @@ struct historical_entityst {
     historical_entityst &operator=(const historical_entityst &) = delete;
     // Deletes every diplomacy state, last first, and empties the list.
     void clear_diplomacy_states();
+    // Whether the figure holds a seat of the responsibility, at that site and
+    // structure (-1 any); false for figure -1.
+    bool in_role_list(int32_t figure_id, int32_t responsibility, int32_t site_id, int32_t structure_id) const;
     // Appends a link of full strength (100); a child is listed once.
     void add_entity_link(int32_t type, int32_t target);
     // The civilisation that lists this entity among its child groups; null

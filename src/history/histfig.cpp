@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "core/dated_reference.h"
 #include "history/entity.h"
+#include "history/figure_inventory_profile.h"
 #include "history/figure_profiles.h"
 #include "history/incident.h"
 #include "history/world_history.h"
@@ -16,6 +17,7 @@ histfig_knowledgest::~histfig_knowledgest()
 {
     clear_owned_pointer_list(incident_reports);
     clear_owned_pointer_list(known_topics);
+    clear_owned_pointer_list(news);
 }
 
 histfig_infost::histfig_infost() = default;

@@ -20,6 +20,7 @@ class compressed_filest;
 struct entity_position_assignmentst;
 struct entity_positionst;
 struct historical_entityst;
+struct unitst;
 struct world_sitest;
 
 // What the figure's body has lost.
@@ -63,6 +64,19 @@ struct incident_reportst;
 struct histfig_knowledgest {
     std::vector<incident_reportst *> incident_reports;
     std::vector<dated_referencest *> known_topics;
+    // The news the figure carries to the next site it reaches; owned, not
+    // saved yet.
+    std::vector<dated_referencest *> news;
+    // What it learned from writings (not saved yet): the works it has read
+    // (ascending), the poetic, musical and dance forms and the secrets
+    // (interaction ids) it knows, one word of topic bits per scholarly
+    // category, and the topic it is researching (category -1: none).
+    std::vector<int32_t> known_written_contents;
+    std::vector<int32_t> known_poetic_forms, known_musical_forms, known_dance_forms;
+    std::vector<int32_t> known_secrets;
+    int32_t topic_words[14] = {};
+    int32_t research_goal_category = -1;
+    int32_t research_goal_bits = 0;
 
     histfig_knowledgest() = default;
     ~histfig_knowledgest();
@@ -115,6 +129,7 @@ struct history_figure_artistic_profilest;
 struct history_figure_kill_profilest;
 struct history_figure_reputation_profilest;
 struct history_figure_relationship_profilest;
+struct history_figure_inventory_profilest;
 
 // The divinations and the few values of a deity, force or other figure of
 // myth; its spheres are the figure's own list.
@@ -157,6 +172,9 @@ struct histfig_infost {
     std::unique_ptr<history_figure_body_profilest> body_profile;
     std::unique_ptr<history_figure_reputation_profilest> reputation;
     std::unique_ptr<history_figure_relationship_profilest> relationship;
+    // What the figure carries while it has no unit; handed to the unit when
+    // one is brought onto the map. Not saved yet.
+    std::unique_ptr<history_figure_inventory_profilest> inventory;
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
     histfig_knowledgest *knowledge = nullptr;  // owned
@@ -261,6 +279,18 @@ struct history_figurest {
     histfig_hf_linkst *add_hf_link(histfig_hf_link_type kind, int32_t figure, int16_t strength);
     // The first link of the kind to the entity or figure (any for -1), or null.
     histfig_entity_linkst *find_entity_link(histfig_entity_link_type kind, int32_t entity) const;
+    // Whether the figure serves the entity: it holds one of its positions or
+    // a place in one of its squads, or its culture counts as the entity's
+    // people.
+    bool is_tied_to_entity(int32_t entity_id) const;
+    // Whether the figure holds a seat of the responsibility toward the entity
+    // (-1 any) at that site and structure (-1 any).
+    bool has_entity_role(int32_t responsibility, int32_t entity_id, int32_t site_id, int32_t structure_id) const;
+    // Whether it holds a land holder's position toward the entity (-1 any).
+    bool holds_flagged_position(int32_t entity_id) const;
+    // Brings the figure's unit up to date as it comes onto the map: its
+    // syndromes catch up on the time since they were contracted.
+    void update_unit(unitst &unit) const;
     histfig_hf_linkst *find_hf_link(histfig_hf_link_type kind, int32_t figure) const;
     // Deletes every link of the kind (any for -1) to the figure (any for -1),
     // last first.

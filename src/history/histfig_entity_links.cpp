@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
@@ -173,4 +174,63 @@ void history_figurest::change_state(int16_t state, int32_t site_id, int32_t subr
   where.army_id = -1;
   where.year = ::year;
   where.season_count = ::season_count;
+}
+
+bool history_figurest::is_tied_to_entity(int32_t entity_id) const
+{
+  for (const histfig_entity_linkst *link : entity_links) {
+    const histfig_entity_link_type kind = link->get_type();
+    if ((kind == HISTFIG_ENTITY_LINK_POSITION || kind == HISTFIG_ENTITY_LINK_SQUAD) && link->entity_id == entity_id)
+      return true;
+  }
+  // The figure's cultural identity id is kept in inherited_group_id.
+  const cultural_identityst *culture = get_from_global_id_vector(inherited_group_id, world.cultural_identities);
+  return culture && culture->counts_as_people_of(entity_id);
+}
+
+namespace {
+
+// The seat and position a position link names, when both still exist.
+bool position_of_link(const histfig_entity_linkst &link, const historical_entityst *&entity,
+                      const entity_position_assignmentst *&seat, const entity_positionst *&position)
+{
+  if (link.get_type() != HISTFIG_ENTITY_LINK_POSITION) return false;
+  entity = get_from_global_id_vector(link.entity_id, world.entities);
+  seat = entity ? get_from_global_id_vector(link.added[0], entity->positions.assignments) : nullptr;
+  position = seat ? find_in_id_vector_or_null(entity->positions.own, seat->position_id) : nullptr;
+  return position != nullptr;
+}
+
+}  // namespace
+
+bool history_figurest::has_entity_role(int32_t responsibility, int32_t entity_id, int32_t site_id,
+                                       int32_t structure_id) const
+{
+  if (entity_id != -1) {
+    const historical_entityst *entity = get_from_global_id_vector(entity_id, world.entities);
+    return entity && entity->in_role_list(global_id, responsibility, site_id, structure_id);
+  }
+  if (responsibility < 0 || responsibility >= ENTITY_RESPONSIBILITY_COUNT) return false;
+  for (const histfig_entity_linkst *link : entity_links) {
+    const historical_entityst *entity;
+    const entity_position_assignmentst *seat;
+    const entity_positionst *position;
+    if (!position_of_link(*link, entity, seat, position)) continue;
+    if (site_id != -1 && seat->values[ASSIGNMENT_SITE_VALUE] != site_id) continue;
+    if (structure_id != -1 && seat->values[ASSIGNMENT_BUILDING_VALUE] != structure_id) continue;
+    if (position->responsibilities[responsibility]) return true;
+  }
+  return false;
+}
+
+bool history_figurest::holds_flagged_position(int32_t entity_id) const
+{
+  for (const histfig_entity_linkst *link : entity_links) {
+    if (entity_id != -1 && link->entity_id != entity_id) continue;
+    const historical_entityst *entity;
+    const entity_position_assignmentst *seat;
+    const entity_positionst *position;
+    if (position_of_link(*link, entity, seat, position) && position->land_holder != 0) return true;
+  }
+  return false;
 }

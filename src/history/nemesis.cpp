@@ -102,8 +102,19 @@ void nemesis_recordst::get_title(std::string &out, int32_t entity_id) const
 {
     out.clear();
     if (!figure) return;
-    if (const entity_positionst *position = figure->get_highest_position(entity_id, nullptr, nullptr))
-        out = position->name[0];
+    // The figure's own highest position, or a higher one its spouse holds.
+    const entity_positionst *position = figure->get_highest_position(entity_id, nullptr, nullptr);
+    bool of_spouse = false;
+    for (const histfig_hf_linkst *link : figure->histfig_links) {
+        if (link->get_type() != HISTFIG_HF_LINK_SPOUSE) continue;
+        const history_figurest *spouse = world.history.find_figure(link->target_hf);
+        const entity_positionst *theirs = spouse ? spouse->get_highest_position(entity_id, nullptr, nullptr) : nullptr;
+        if (theirs && (!position || theirs->precedence < position->precedence)) {
+            position = theirs;
+            of_spouse = true;
+        }
+    }
+    if (position) out = position->get_title(figure->gender, false, of_spouse);
     if (!out.empty()) {
         if (figure->u_type == PROFESSION_STANDARD) return;
         out += "/";

@@ -14,6 +14,8 @@
 #include "history/name.h"
 
 class compressed_filest;
+struct abstract_buildingst;
+struct abstract_building_libraryst;
 struct building_civzonest;
 struct history_figurest;
 struct itemst;
@@ -90,9 +92,29 @@ struct nemesis_recordst {
     void clear_whereabouts();
     // clear_whereabouts, then present at the site and settled there.
     void settle_at_site(world_sitest *site);
+    // A living figure whose unit leaves the map travels on in an army from
+    // where it left (its cage's place when caged): the army of its
+    // controller's group, else a new one.
+    void send_to_army();
     // A thing the figure carries off leaves the map's lists with what it
     // holds; an artifact's record names the figure as holder and no place.
     void take_item_into_keeping(itemst *item);
+
+    // ---- news (units/figure_links/figure_news.cpp) ----
+    // Hands the news the figure carries to the site's owning entities it
+    // serves and to its own culture and those of the site that stand as it
+    // does toward the site's owner; the news is spent once anyone took it.
+    void share_news_at_site(world_sitest *site);
+
+    // ---- library visits (units/figure_links/library_visits.cpp) ----
+    // A visit at most once a week: the library may ask (at most every four
+    // weeks) for a written artifact lying in an unowned site of the region.
+    void request_library_artifact(world_sitest *site, abstract_building_libraryst *library);
+    // Reads one of the site's artifacts or of the library's copies.
+    void read_in_library(world_sitest *site, abstract_buildingst *library);
+    // What the figure learns from reading the item: the works it keeps, the
+    // forms and topics they teach, the secrets they hold.
+    void read_item(itemst *item);
 
     // ---- zones and schedules (units/figure_links/site_zones.cpp) ----
     // Ties the unit to the site's zones that the figure's links name (a

@@ -14,6 +14,7 @@
 
 struct abstract_buildingst;
 struct historical_entityst;
+struct artifact_recordst;
 struct cultural_identityst;
 class compressed_filest;
 struct population_entryst;
@@ -142,6 +143,8 @@ struct world_sitest {
     std::vector<abstract_buildingst *> buildings;
     // Its property list, sorted by id.
     std::vector<site_propertyst> properties;
+    // The artifacts kept at the site (not owned, not saved yet).
+    std::vector<artifact_recordst *> artifacts;
     // The nemesis records of the figures living there, ascending.
     std::vector<int32_t> resident_nemesis_ids;
     // The groups of people living there.

@@ -108,6 +108,8 @@ struct squadst {
   std::vector<ammunition_specst *> ammunition;
   std::vector<int32_t> ammunition_claim_items;
   std::vector<int32_t> ammunition_claim_units;
+  // The mission the squad is sent on, -1 none; plain data like the above.
+  int32_t army_controller_id = -1;
 
   squadst() = default;
   ~squadst();

@@ -288,3 +288,50 @@ TEST_F(nemesis_record, TheTitleIsTheHighestPositionThenTheProfession)
     EXPECT_EQ(title, "");
     world.entities = saved;
 }
+
+TEST_F(nemesis_record, TheTitleFollowsTheHoldersSexAndASpousesHigherPosition)
+{
+    history_figurest *holder = figure(6);
+    history_figurest *spouse = figure(7);
+    holder->u_type = spouse->u_type = PROFESSION_STANDARD;
+    nemesis_recordst *holder_record = record_for(holder);
+    nemesis_recordst *spouse_record = record_for(spouse);
+    spouse->add_hf_link(HISTFIG_HF_LINK_SPOUSE, 6, 100);
+
+    historical_entityst entity;
+    entity.id = 9;
+    auto *position = new entity_positionst();
+    position->id = 1;
+    position->name[0] = "monarch";
+    position->name_female[0] = "queen";
+    position->spouse_name[0] = "consort";
+    position->spouse_male[0] = "prince consort";
+    position->precedence = 1;
+    entity.positions.own.push_back(position);
+    auto *seat = new entity_position_assignmentst();
+    seat->id = 1;
+    seat->histfig = 6;
+    seat->position_id = 1;
+    entity.positions.assignments.push_back(seat);
+    std::vector<historical_entityst *> saved = world.entities;
+    world.entities = {&entity};
+
+    struct title_case {
+        int8_t holder_sex, spouse_sex;
+        const char *holder_title, *spouse_title;
+    } cases[] = {
+        {0, 1, "queen", "prince consort"},
+        {1, 0, "monarch", "consort"},  // no female spouse title: the general one
+        {-1, -1, "monarch", "consort"},
+    };
+    for (const title_case &c : cases) {
+        holder->gender = c.holder_sex;
+        spouse->gender = c.spouse_sex;
+        std::string title;
+        holder_record->get_title(title, -1);
+        EXPECT_EQ(title, c.holder_title);
+        spouse_record->get_title(title, 9);
+        EXPECT_EQ(title, c.spouse_title);
+    }
+    world.entities = saved;
+}

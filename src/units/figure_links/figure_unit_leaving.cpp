@@ -1,18 +1,25 @@
 // A figure's unit leaving the map: the figure taken out of the site or army
-// that its whereabouts name, settled at a site, and the things it carries off
-// taken into its keeping.
+// that its whereabouts name, settled at a site or sent on with an army from
+// where it left, and the things it carries off taken into its keeping.
 
 #include <algorithm>
 
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "history/army.h"
+#include "history/army_controller.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/figure_links/figure_links.h"
+#include "units/unit.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -61,6 +68,100 @@ void keep_item(nemesis_recordst &record, itemst &item, int32_t depth)
     for (size_t i = contents.size(); i-- > 0;) keep_item(record, *contents[i], depth + 1);
 }
 
+constexpr int16_t NO_MAP_POSITION = -30000;
+constexpr int16_t PROFESSION_TRAINED_HUNTER = 98;
+constexpr int16_t PROFESSION_TRAINED_WAR = 99;
+constexpr int16_t PROFESSION_BABY = 104;
+constexpr int16_t FIGURE_STATE_IN_ARMY = 3;
+constexpr int32_t CONTROLLER_KIND_CARRY_ARTIFACT = 17;
+constexpr int32_t CONTROLLER_KIND_DROPPED_ON_LEAVING = 24;
+// Travel units: three per embark tile of 16 local tiles.
+constexpr int32_t TILES_PER_TRAVEL_UNIT = 16;
+constexpr int32_t TRAVEL_UNITS_PER_EMBARK_TILE = 3;
+
+army_controllerst *find_controller(int32_t id)
+{
+    return id == -1 ? nullptr : get_from_global_id_vector(id, world.army_controllers);
+}
+
+// A controller's group: its master's id, its own while it names none.
+int32_t group_of(const army_controllerst &controller)
+{
+    const int32_t master = controller.values[ARMY_CONTROLLER_GROUP_VALUE];
+    return master != -1 ? master : controller.id;
+}
+
+army_controllerst *controller_of(armyst &army)
+{
+    return army.controller ? army.controller : find_controller(army.controller_id);
+}
+
+// The controller of the army a parent (or owner) travels with, when that is
+// an army of the player's civilisation; none otherwise.
+army_controllerst *controller_of_travelling(const history_figurest &figure, histfig_hf_link_type kind)
+{
+    for (const histfig_hf_linkst *link : figure.histfig_links) {
+        if (link->get_type() != kind) continue;
+        const history_figurest *other = world.history.find_figure(link->target_hf);
+        const histfig_state_profilest *where = other ? other->get_whereabouts() : nullptr;
+        if (!where || where->state != FIGURE_STATE_IN_ARMY) continue;
+        armyst *army = get_from_global_id_vector(where->army_id, world.armies);
+        if (army && army->flags.is_set(ARMY_FLAG_PLAYER_CIV))
+            if (army_controllerst *found = controller_of(*army)) return found;
+    }
+    return nullptr;
+}
+
+// The controller a leaving unit of the keepstead travels under: its office's
+// mission, its squad's, its travelling mother's or father's (a baby) or its
+// owner's (a trained animal); each later finding replaces an earlier one.
+army_controllerst *keepstead_controller(const history_figurest &figure, const unitst &unit)
+{
+    army_controllerst *found = nullptr;
+    for (const histfig_entity_linkst *link : figure.entity_links) {
+        if (link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+        historical_entityst *entity = get_from_global_id_vector(link->entity_id, world.entities);
+        if (!entity) continue;
+        entity_position_assignmentst *seat =
+            get_from_global_id_vector(link->added[0], entity->positions.assignments);
+        if (!seat || seat->values[ASSIGNMENT_ARMY_CONTROLLER_VALUE] == -1) continue;
+        found = find_controller(seat->values[ASSIGNMENT_ARMY_CONTROLLER_VALUE]);
+    }
+    if (unit.squad_id != -1)
+        if (squadst *squad = get_from_global_id_vector(unit.squad_id, world.squads))
+            if (squad->army_controller_id != -1) found = find_controller(squad->army_controller_id);
+    if (unit.profession == PROFESSION_BABY) {
+        army_controllerst *parent = controller_of_travelling(figure, HISTFIG_HF_LINK_MOTHER);
+        if (!parent) parent = controller_of_travelling(figure, HISTFIG_HF_LINK_FATHER);
+        if (parent) found = parent;
+    }
+    if (unit.profession == PROFESSION_TRAINED_HUNTER || unit.profession == PROFESSION_TRAINED_WAR)
+        if (army_controllerst *owner = controller_of_travelling(figure, HISTFIG_HF_LINK_PET_OWNER)) found = owner;
+    return found;
+}
+
+// Where the unit leaves from: its own tile, or its cage's or container's
+// when it is carried. A container off the map leaves the unit's own tile.
+bool leaving_tile(const unitst &unit, int16_t &x, int16_t &y)
+{
+    x = unit.pos.x;
+    y = unit.pos.y;
+    if (unit.flags1 & UNIT_FLAGS1_CAGED)
+        for (general_refst *ref : unit.general_refs) {
+            if (ref->get_type() != GENERAL_REF_CONTAINED_IN_ITEM) continue;
+            if (itemst *holder = ref->get_item()) {
+                int16_t hx, hy, hz;
+                holder->get_map_position(hx, hy, hz);
+                if (hx != NO_MAP_POSITION && hy != NO_MAP_POSITION) {
+                    x = hx;
+                    y = hy;
+                }
+            }
+            break;
+        }
+    return x != NO_MAP_POSITION && y != NO_MAP_POSITION && x >= 0 && y >= 0;
+}
+
 }  // namespace
 
 void nemesis_recordst::clear_whereabouts()
@@ -71,15 +172,77 @@ void nemesis_recordst::clear_whereabouts()
         if (world_sitest *site = world.world_data->find_site(where.site_id)) {
             std::vector<int32_t> &present = site->resident_nemesis_ids;
             present.erase(std::remove(present.begin(), present.end(), id), present.end());
+            if (site->realization)
+                for (site_unit_groupst &slot : site->realization->unit_groups)
+                    if (slot.id == id) {
+                        slot.id = -1;
+                        slot.count = 0;
+                        break;
+                    }
         }
     if (where.army_id != -1)
         if (armyst *army = get_from_global_id_vector(where.army_id, world.armies)) {
+            bool removed = false;
             for (size_t i = army->members.size(); i-- > 0;) {
                 if (army->members[i]->nemesis_id != id) continue;
                 delete army->members[i];
                 army->members.erase(army->members.begin() + (ptrdiff_t)i);
+                removed = true;
+            }
+            if (removed) army->recompute_senses();
+        }
+}
+
+void nemesis_recordst::send_to_army()
+{
+    if (!unit || !figure || figure->died_year != -1) return;
+    int16_t tile_x, tile_y;
+    const bool placed = leaving_tile(*unit, tile_x, tile_y);
+
+    army_controllerst *controller = nullptr;
+    if (gamemode == GAMEMODE_KEEPSTEAD) controller = keepstead_controller(*figure, *unit);
+    if (!controller) controller = unit->army_controller ? unit->army_controller : find_controller(unit->army_controller_id);
+
+    armyst *army = nullptr;
+    if (controller)
+        for (armyst *candidate : world.armies) {
+            army_controllerst *other = controller_of(*candidate);
+            if (other && group_of(*other) == group_of(*controller)) {
+                army = candidate;
+                break;
             }
         }
+    if (!army) {
+        // Without a place on the map there is nowhere on the world map to
+        // put a new army: the figure stays where its whereabouts say.
+        if (!placed) return;
+        army = new_army();
+        army->pos_x = int16_t(tile_x / TILES_PER_TRAVEL_UNIT + TRAVEL_UNITS_PER_EMBARK_TILE * world.region_x);
+        army->pos_y = int16_t(tile_y / TILES_PER_TRAVEL_UNIT + TRAVEL_UNITS_PER_EMBARK_TILE * world.region_y);
+        army->pos_layer = 0;
+        if (controller) {
+            army->controller = controller;
+            army->controller_id = controller->id;
+            historical_entityst *entity = get_from_global_id_vector(controller->entity_id, world.entities);
+            if (entity) add_unique_to_global_id_vector(army, entity->armies);
+            if (gamemode == GAMEMODE_KEEPSTEAD) {
+                if (controller->entity_id == plotinfo.civ_id) {
+                    army->flags.set_flag(ARMY_FLAG_PLAYER_CIV);
+                } else if (controller->kind == CONTROLLER_KIND_DROPPED_ON_LEAVING) {
+                    unit_clear_controller(*unit);
+                    army->controller = nullptr;
+                    army->controller_id = -1;
+                } else if (controller->kind == CONTROLLER_KIND_CARRY_ARTIFACT && controller->payload &&
+                           controller->payload->values.size() > 3 && !(controller->payload->values[3] & 1)) {
+                    // An artifact errand not yet done forgets its target.
+                    controller->pos_x = controller->pos_y = -1;
+                }
+            }
+        }
+    }
+    army->add_member(this, unit);
+    departure_leader_id = -1;
+    container_item_id = -1;
 }
 
 void nemesis_recordst::settle_at_site(world_sitest *site)

@@ -12,8 +12,10 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/figure_inventory_profile.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "persist/current_save.h"
@@ -105,8 +107,16 @@ void nemesis_recordst::load_unit()
             make_unit(true);
         }
     }
-    // The figure's state and its kept belongings are brought over by the
-    // figure's own update once that joins the history code.
+    if (!unit || !figure) return;
+    figure->update_unit(*unit);
+    // What the figure carried while off the map goes into the unit's hands
+    // quietly: the unit is not on the map yet.
+    if (figure->info && figure->info->inventory) {
+        std::vector<artifact_recordst *> &held = figure->info->inventory->held_artifacts;
+        for (artifact_recordst *artifact : held)
+            if (artifact && artifact->item) unit->add_inventory_item(artifact->item, INVENTORY_WEAPON, -1, -1, false);
+        held.clear();
+    }
 }
 
 void nemesis_recordst::make_unit(bool with_equipment)
@@ -154,7 +164,11 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
     made->flags2 |= MADE_UNIT_KEPT | UNIT_FLAGS2_QUIET_SETUP;
 
     made->civ_id = spec.civ_id;
-    if (figure) made->population_id = figure->entity_population_id;
+    if (figure) {
+        made->population_id = figure->entity_population_id;
+        // The figure keeps its cultural identity id in inherited_group_id.
+        made->cultural_identity = figure->inherited_group_id;
+    }
     made->profession = spec.profession;
     made->profession2 = spec.profession;
     if (figure && figure->flags.is_set(HISTFIG_FLAG_GHOST)) made->flags3 |= UNIT_FLAGS3_GHOST;
@@ -188,6 +202,7 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
     made->birth_year = spec.birth_year;
     made->birth_time = spec.birth_tick;
     made->old_year = spec.age_death_year;
+    made->old_time = spec.age_death_tick;
 
     // The civilisation's own outfitting of its soldiers (mode 2, professions
     // HAMMERMAN to RECRUIT) and others joins here once entities equip units.

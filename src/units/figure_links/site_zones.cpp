@@ -15,6 +15,8 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/entity_vocab.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
@@ -36,6 +38,7 @@ enum : int32_t {
     ZONE_SHOP = 4,
     ZONE_MEAD_HALL = 7,
     ZONE_THRONEROOM = 8,
+    ZONE_TEMPLE = 10,
     ZONE_KITCHEN = 11,
     ZONE_CAPTIVE_ROOM = 12,
     ZONE_BEDROOM = 92,
@@ -134,9 +137,11 @@ void assign_for_link(zone_choicest &choice, const histfig_site_linkst &link, int
         choice.home = true;
         break;
     case HISTFIG_SITE_LINK_HOME_SITE_REALIZATION_BUILDING:
-        // The throne rooms and depots of office holders come with the
-        // positions' site titles and duties; a home among the residences of
-        // the building is found here.
+        // A land holder rules from the building's throne room.
+        if (choice.record.figure && choice.record.figure->holds_flagged_position(-1))
+            for (building_civzonest *zone : zones)
+                if (zone->site_id == site_id && zone->site_structure_id == structure && zone->type == ZONE_THRONEROOM)
+                    choice.assign(*zone);
         if (choice.candidates && choice.candidates->empty())
             for (building_civzonest *zone : zones)
                 if (zone->site_id == site_id && zone->site_structure_id == structure && zone_is_residence(zone->type))
@@ -278,6 +283,19 @@ void nemesis_recordst::assign_site_zones(world_sitest *site, building_civzonest 
         if (link->site_id != site->id) continue;
         if (home_underground && link->get_type() != HISTFIG_SITE_LINK_HOME_SITE_REALIZATION_SUL) continue;
         assign_for_link(choice, *link, site->id, figure->global_id);
+    }
+    // Without other duties a figure serves at the temples it holds a
+    // religious seat of.
+    if (!choice.post) {
+        const std::vector<building_civzonest *> zones = world_zones();
+        for (size_t i = zones.size(); i-- > 0;) {
+            building_civzonest &zone = *zones[i];
+            if (zone.type != ZONE_TEMPLE ||
+                !figure->has_entity_role(POSITION_RESPONSIBILITY_RELIGION, -1, zone.site_id, zone.location_id))
+                continue;
+            choice.assign(zone);
+            choice.post = true;
+        }
     }
 
     if (chosen && !candidates.empty()) *chosen = candidates[random_below((uint32_t)candidates.size())];

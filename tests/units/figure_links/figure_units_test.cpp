@@ -11,6 +11,7 @@
 #include "defs/histfig_vocab.h"
 #include "history/army.h"
 #include "history/entity.h"
+#include "history/figure_inventory_profile.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
@@ -22,6 +23,7 @@
 #include "units/support/carried_items.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_lookup.h"
 #include "units/unit_store.h"
 #include "world/next_ids.h"
@@ -100,10 +102,16 @@ TEST_F(figure_units, AMadeUnitIsTheFiguresAndTakesItsChunkPlace)
     history_figurest *f = figure(40);
     f->died_year = 100;
     f->flags.set_flag(HISTFIG_FLAG_GHOST);
+    f->inherited_group_id = 14;  // its cultural identity
+    f->age_death_year = 180;
+    f->age_death_season_count = 3000;
     nemesis_recordst *r = record_for(f);
     r->make_unit(true);
     ASSERT_NE(r->unit, nullptr);
     unitst &u = *r->unit;
+    EXPECT_EQ(u.cultural_identity, 14);
+    EXPECT_EQ(u.old_year, 180);
+    EXPECT_EQ(u.old_time, 3000);
     EXPECT_EQ(r->unit_id, u.id);
     EXPECT_EQ(f->unit_id, u.id);
     EXPECT_EQ(u.hist_figure_id, 40);
@@ -214,6 +222,12 @@ TEST_F(figure_units, ClearingWhereaboutsTakesTheFigureOutOfItsSiteAndArmy)
     auto *site = new world_sitest();
     site->id = 3;
     site->resident_nemesis_ids = {r->id - 1, r->id, r->id + 1};
+    site->realization = std::make_unique<site_realizationst>();
+    site->realization->unit_groups.resize(3);
+    for (int32_t i = 0; i < 3; ++i) {
+        site->realization->unit_groups[(size_t)i].id = i == 2 ? -1 : r->id;  // only the first slot is freed
+        site->realization->unit_groups[(size_t)i].count = 1;
+    }
     data->sites.push_back(site);
     world_datast *saved_data = world.world_data;
     world.world_data = data.get();
@@ -234,6 +248,9 @@ TEST_F(figure_units, ClearingWhereaboutsTakesTheFigureOutOfItsSiteAndArmy)
     f->info->whereabouts->army_id = 9;
     r->clear_whereabouts();
     EXPECT_EQ(site->resident_nemesis_ids, (std::vector<int32_t>{r->id - 1, r->id + 1}));
+    EXPECT_EQ(site->realization->unit_groups[0].id, -1);
+    EXPECT_EQ(site->realization->unit_groups[0].count, 0);
+    EXPECT_EQ(site->realization->unit_groups[1].id, r->id);
     ASSERT_EQ(army.members.size(), 1u);
     EXPECT_EQ(army.members[0]->nemesis_id, r->id + 1);
 
@@ -329,4 +346,42 @@ TEST_F(figure_units, ReleasingARecordGivesItsUnitBackWithoutItsRecordReference)
     EXPECT_EQ(find_unit_by_id(world.units_all, unit_id), nullptr);
     for (const general_refst *ref : unit->general_refs) EXPECT_NE(ref->get_type(), GENERAL_REF_IS_NEMESIS);
     EXPECT_EQ(nemesis_recordst::find_by_figure_id(world.nemesis.all, 95), nullptr);
+}
+
+TEST_F(figure_units, AUnitInMemoryStillGetsTheFiguresStateAndBelongings)
+{
+    history_figurest *f = figure(95);
+    nemesis_recordst *r = record_for(f);
+    unitst unit;
+    unit.id = 4;
+    r->unit = &unit;
+    r->unit_id = unit.id;
+    r->unit_chunk_id = 77;  // never read: the unit is in memory
+    r->unit_chunk_slot = 3;
+    // A syndrome whose definition is gone finishes at its catch-up step.
+    auto *lost = new unit_syndromest();
+    lost->start_year = 0;
+    unit.syndromes.push_back(lost);
+    carried_test_itemst held;
+    held.id = 9501;
+    artifact_recordst art(true);
+    art.id = 40;
+    art.item = &held;
+    f->info = new histfig_infost;
+    f->info->inventory = std::make_unique<history_figure_inventory_profilest>();
+    f->info->inventory->held_artifacts = {&art, nullptr};
+
+    r->load_unit();
+    EXPECT_EQ(r->unit, &unit);
+    EXPECT_TRUE(unit.syndromes.empty());
+    EXPECT_EQ(unit.flags4 & ((1u << 15) | (1u << 16)), (1u << 15) | (1u << 16));
+    ASSERT_EQ(unit.inventory.size(), 1u);
+    EXPECT_EQ(unit.inventory[0]->item, &held);
+    EXPECT_TRUE(f->info->inventory->held_artifacts.empty());
+
+    for (unit_inventory_itemst *entry : unit.inventory) delete entry;
+    unit.inventory.clear();
+    for (general_refst *ref : held.general_refs) delete ref;
+    held.general_refs.clear();
+    r->unit = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "history/entity.h"
+#include "defs/entity_vocab.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
@@ -225,4 +226,44 @@ TEST_F(site_zones, AFigureWithNoTiesThereIdlesAllDayOnlyWhenItSpeaks)
     record_.assign_site_zones(&site_, nullptr, nullptr);
     EXPECT_EQ(other.schedule_id, -1);
     record_.unit = &unit_;
+}
+
+TEST_F(site_zones, APriestServesAtTheTemplesOfItsSeatAndALandHolderInItsThroneRoom)
+{
+    auto *priest = new entity_positionst();
+    priest->id = 1;
+    priest->responsibilities[POSITION_RESPONSIBILITY_RELIGION] = 1;
+    auto *baron = new entity_positionst();
+    baron->id = 2;
+    baron->land_holder = 1;
+    owner_.positions.own = {priest, baron};
+    auto *seat = new entity_position_assignmentst();
+    seat->id = 1;
+    seat->histfig = figure_.global_id;
+    seat->position_id = 1;
+    seat->values[ASSIGNMENT_SITE_VALUE] = site_.id;
+    seat->values[ASSIGNMENT_BUILDING_VALUE] = 4;
+    owner_.positions.assignments = {seat};
+    histfig_entity_linkst *holds = figure_.add_entity_link(HISTFIG_ENTITY_LINK_POSITION, owner_.id, 100);
+    holds->added[0] = seat->id;
+
+    building_civzonest *served = zone(10, 4);
+    building_civzonest *elsewhere = zone(10, 5);
+    building_civzonest *throne = zone(8, 6);
+    throne->site_structure_id = 9;
+    record_.assign_site_zones(&site_, nullptr, nullptr);
+    EXPECT_EQ(served->assigned_units, std::vector<int32_t>{55});
+    EXPECT_TRUE(elsewhere->assigned_units.empty());
+    EXPECT_TRUE(throne->assigned_units.empty());
+    ASSERT_NE(schedule_of(unit_), nullptr);  // a post's working day
+
+    // Holding land instead of the priest's seat, the figure rules from the
+    // throne room of the building its home link names.
+    served->assigned_units.clear();
+    seat->position_id = 2;
+    site_link(HISTFIG_SITE_LINK_HOME_SITE_REALIZATION_BUILDING, 9);
+    site_link(HISTFIG_SITE_LINK_SEAT_OF_POWER, 6);
+    record_.assign_site_zones(&site_, nullptr, nullptr);
+    EXPECT_EQ(throne->assigned_units.size(), 2u);  // as seat of power and as land holder
+    EXPECT_TRUE(served->assigned_units.empty());
 }
