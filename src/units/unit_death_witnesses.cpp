@@ -1,6 +1,7 @@
 #include "units/unit_death_witnesses.h"
 
 #include "core/game_mode.h"
+#include "history/entity.h"
 #include "history/identity.h"
 #include "history/incident.h"
 #include "keepstead/plotinfo.h"

@@ -1958,6 +1958,19 @@ TEST_F(MemberLooks, WithoutABodyDescriptionThePageHoldsOnlyTheCasteDescription)
   EXPECT_TRUE(member->appearance_text.empty());
 }
 
+TEST_F(MemberLooks, AStrikingBuildIsToldAboveTheCasteDescription)
+{
+  caste_rawst &c = *world.raws.creatures.creatures[size_t(race)]->caste[0];
+  c.body_appearance_modifiers[0]->type = 0;  // HEIGHT
+  c.body_appearance_modifiers[0]->importance = 1000;
+  c.sex = 1;
+  member->body.body_modifiers = {160};
+  screen->rebuild_appearance_text();
+  // 160 lies 55 above the normal band: incredibly tall.
+  EXPECT_EQ(member->appearance_text,
+            (std::vector<std::string>{"He is incredibly tall.  ", " ", "A tall creature of the woods."}));
+}
+
 TEST_F(MemberLooks, AgeCountsDaysFromTheBirthTick)
 {
   gamemode = GAMEMODE_NONE;
