@@ -176,6 +176,12 @@ void viewscreen_setupadventurest::drag_lists()
     return;
   }
   case SETUP_CHARACTER: {
+    if (game.main_interface.naming_panel.open) {
+      int32_t left = 0, right = 0;
+      get_content_column_range(left, right);
+      game.main_interface.naming_panel.logic(left, right);
+      return;
+    }
     if (game.main_interface.help_popup.open) return;
     if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
     character_setupst &member = *party[size_t(current_member)];

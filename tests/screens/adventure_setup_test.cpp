@@ -40,6 +40,7 @@
 #include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/histfig.h"
+#include "history/language.h"
 #include "history/nemesis.h"
 #include "history/site_population.h"
 #include "history/world_history.h"
@@ -547,6 +548,50 @@ TEST_F(AdventureSetup, LeavingTheRaceStepByKeyDropsThePartyButARightClickOnlySou
   EXPECT_TRUE(screen->party.empty());
   EXPECT_TRUE(screen->race_list.empty());
   EXPECT_EQ(screen->current_member, -1);
+}
+
+TEST_F(AdventureSetup, TheNamingPopupTakesTheWholeInputForTheNameOrAPet)
+{
+  add_creature("elf", true);
+  language_wordst *word = world.language.new_language_word();
+  word->forms[0] = "oak";
+  word->flags = LANGUAGE_WORD_FRONT_COMPOUND_NOUN_SING;
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  member->name.language = 0;
+  naming_screenst &naming = game.main_interface.naming_panel;
+  sounds.clear();
+  press(*screen, interface_key::A_CUST_NAME);
+  ASSERT_TRUE(naming.open);
+  EXPECT_EQ(naming.kind, NAMING_ADVENTURER);
+  EXPECT_EQ(naming.name, &member->name);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_CHOICE});
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Name yourself"));
+  EXPECT_FALSE(shows("Randomize background"));
+  // Leaving closes the popup; the Background page would have dropped the member.
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_FALSE(naming.open);
+  ASSERT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->step, SETUP_CHARACTER);
+
+  // A pet is renamed by a click on its row, left of the remove button.
+  auto *pet = new kit_animalst();
+  pet->name.language = 0;
+  member->animals.push_back(pet);
+  member->page = PAGE_MOUNT_AND_PETS;
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  click_top(L + 10, 17);
+  ASSERT_TRUE(naming.open);
+  EXPECT_EQ(naming.kind, NAMING_PET);
+  EXPECT_EQ(naming.name, &pet->name);
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_FALSE(naming.open);
+  EXPECT_EQ(member->animals.size(), 1u);
+  world.language.clear();
 }
 
 TEST_F(AdventureSetup, PagesGoForwardByAcceptAndBackByLeavingAndASecondMemberLeavesAlone)
