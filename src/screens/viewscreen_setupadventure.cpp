@@ -108,6 +108,12 @@ viewscreen_setupadventurest::~viewscreen_setupadventurest()
 {
   for (setup_race_optionst *option : race_options) delete option;
   race_options.clear();
+  // The naming popup may still point at a member's name or a pet's.
+  naming_screenst &naming = game.main_interface.naming_panel;
+  if (naming.kind == NAMING_ADVENTURER || naming.kind == NAMING_PET) {
+    naming.open = 0;
+    naming.name = nullptr;
+  }
   for (character_setupst *member : party)
     if (member) free_character_setup(member);
   party.clear();

@@ -591,6 +591,14 @@ TEST_F(AdventureSetup, TheNamingPopupTakesTheWholeInputForTheNameOrAPet)
   press(*screen, interface_key::LEAVESCREEN);
   EXPECT_FALSE(naming.open);
   EXPECT_EQ(member->animals.size(), 1u);
+  // A screen closed under the popup leaves it pointing at no freed name.
+  {
+    viewscreen_setupadventurest closing;
+    open_naming_screen(naming, NAMING_PET, pet->name, 0, nullptr);
+    ASSERT_TRUE(naming.open);
+  }
+  EXPECT_FALSE(naming.open);
+  EXPECT_EQ(naming.name, nullptr);
   world.language.clear();
 }
 
