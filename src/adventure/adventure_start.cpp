@@ -3,6 +3,7 @@
 // the adventure main screen opened.
 #include <algorithm>
 
+#include "adventure/adventure_coins.h"
 #include "adventure/adventure_state.h"
 #include "adventure/viewscreen_dungeonmode.h"
 #include "core/game_mode.h"
@@ -227,6 +228,7 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
     unitst *unit = setup->specific_person == -1 ? make_new_adventurer(*setup) : take_existing_person(*setup);
     if (!unit) continue;
     take_kit_items(*unit, *setup);
+    if (setup->specific_person == -1) give_adventurer_coins(*unit, setup->civ, setup->equipment_points);
     party.push_back(unit);
     if (!world.adventurer) {
       world.adventurer = unit;

@@ -99,7 +99,7 @@ void game_interfacest::reset(int32_t mode)
     track_path_z.clear();
     designation_priority = 4000;
     close_panels();
-    naming_panel = naming_panelst{};
+    naming_panel = naming_screenst{};
     petitions_open = 0;
     squads_panel = squads_panelst{};
     help_popup = help_popupst{};

@@ -20,6 +20,7 @@
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/patrol_routes.h"
+#include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/view_sheet.h"
 #include "persist/mod_manager.h"
 #include "persist/save/game_menu.h"
@@ -61,13 +62,6 @@ struct storage_panelst : interface_panelst {
 struct info_interfacest {
     uint8_t is_open = 0;
     uint32_t current_tab = 0;
-};
-
-// The naming screen: its kind 3 names a location, and then the location
-// panels take no input.
-struct naming_panelst {
-    uint8_t open = 0;
-    int32_t kind = 0;
 };
 
 // The squads list: while one of its choosing flags is set the player is
@@ -203,7 +197,7 @@ struct game_interfacest {
     uint8_t petitions_open = 0;
     stocks_panelst stocks_panel;
     item_holder_panelst display_items_panel;
-    naming_panelst naming_panel;
+    naming_screenst naming_panel;  // the naming screen (kind 3 names a location)
     interface_panelst image_designer;
     report_panelst report_panel;
     interface_panelst vehicle_choice_panel;

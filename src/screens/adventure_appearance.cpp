@@ -14,6 +14,7 @@
 #include "history/entity_population.h"
 #include "objects/item.h"
 #include "render/creature_portraits.h"
+#include "units/appearance/appearance_info.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -37,6 +38,45 @@ const entity_populationst *population_with_races(int32_t id)
 int32_t range_point(const int32_t (&range)[7], int32_t level) { return range[std::clamp(level, 0, 6)]; }
 
 }  // namespace
+
+// The body paragraph of a member being made: it has no wounds and every part
+// in place, so only its looks are told. Muscle and fat are read against the
+// caste's middle where the caste's body thickens with them.
+static void write_member_body_description(const character_setupst &member, const caste_rawst &caste, std::string &out)
+{
+  const creature_rawst *creature = world.raws.creatures.get_creature(member.race);
+  if (!creature) return;
+  const creature_bodyst &body = member.body;
+  appearance_infost info;
+  info.creature = creature;
+  info.caste = &caste;
+  if (caste.body_info.thickness_totals[3] >= 1) {
+    const int32_t (&strength)[7] = caste.phys_att_range[PHYSICAL_ATTRIBUTE_STRENGTH];
+    info.muscle = (range_point(strength, member.attribute_levels[PHYSICAL_ATTRIBUTE_STRENGTH]) - strength[3]) / 10;
+  }
+  if (caste.body_info.thickness_totals[2] >= 1) {
+    const int32_t middle = std::min(caste.phys_att_range[PHYSICAL_ATTRIBUTE_RECUPERATION][3], 2000);
+    info.fat = (body.body_reserve - (2000 - middle) * 500) / 5000;
+  }
+  info.body_modifiers = body.body_modifiers;
+  info.part_modifiers = body.part_modifiers;
+  info.body_parts = &caste.body_info.body_parts;
+  info.tissue_styles = body.tissue_styles.kinds;
+  info.tissue_style_civ_ids = body.tissue_styles.civs;
+  info.tissue_style_ids = body.tissue_styles.preference_ids;
+  info.tissue_style_types = body.tissue_styles.slot_ids;
+  info.tissue_style_values = body.tissue_styles.lengths;
+  info.colour_choices = body.colors;
+  info.age_days = character_age_in_days(member);
+  info.race = member.race;
+  info.caste_index = member.caste;
+  info.sex = caste.sex;
+  info.blood_material_type = caste.blood_mat_type;
+  info.blood_material_index = caste.blood_mat_index;
+  info.blood_material_state = caste.blood_state;
+  info.build_groups();
+  info.write_description(out);
+}
 
 int32_t character_age_in_days(const character_setupst &member)
 {
@@ -90,10 +130,8 @@ void viewscreen_setupadventurest::rebuild_appearance_text()
   member.appearance_text.clear();
   const caste_rawst *caste = world.raws.creatures.get_caste(member.race, member.caste);
   if (!caste) return;
-  // The paragraph about the body itself comes from the unit description
-  // writer, which does not describe bodies being made yet: only the caste's
-  // own description is shown.
-  const std::string body_description;
+  std::string body_description;
+  write_member_body_description(member, *caste, body_description);
   owned_string_list lines;
   word_wrap_text(lines, body_description, APPEARANCE_TEXT_WIDTH);
   for (const std::string *line : lines) member.appearance_text.push_back(*line);

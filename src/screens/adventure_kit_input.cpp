@@ -9,10 +9,12 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
+#include "keepstead/game.h"
 #include "screens/adventure_setup_mouse.h"
 #include "screens/character_setup.h"
 #include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupadventure.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 using namespace adventure_setup;
@@ -259,6 +261,13 @@ void viewscreen_setupadventurest::feed_kit_pages(ui_key_set &keys, character_set
       take_click();
       remove_kit_animal(member, index, visible);
       sound(SETUP_SOUND_BACK);
+      return;
+    }
+    if (index < int32_t(member.animals.size()) && g.x >= g.L + 7 && g.x <= P - 5 && member.animals[size_t(index)]) {
+      take_click();
+      open_naming_screen(game.main_interface.naming_panel, NAMING_PET, member.animals[size_t(index)]->name, 0,
+                         get_entity_by_id(world.entities, member.civ));
+      sound(SETUP_SOUND_CHOICE);
       return;
     }
   }

@@ -28,12 +28,14 @@
 #include "input/interface_key_ids.h"
 #include "persist/save_screens.h"
 #include "render/screen.h"
+#include "keepstead/game.h"
 #include "screens/character_setup.h"
 #include "screens/adventure_setup_mouse.h"
 #include "screens/list_scroll.h"
 #include "screens/new_game_helpers.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "ui/text_entry.h"
+#include "world/map_access.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -660,6 +662,11 @@ void viewscreen_setupadventurest::feed_character(ui_key_set &keys)
   if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
   character_setupst &member = *party[size_t(current_member)];
   const setup_layoutst g = setup_layout();
+  naming_screenst &naming = game.main_interface.naming_panel;
+  if (naming.open) {
+    naming.feed(keys, g.x, g.y, g.L, g.R);
+    return;
+  }
   if (member.specific_person == -1 && member.page == PAGE_EQUIPMENT && member.item_filter_typing) {
     if (keys.count(interface_key::SELECT)) {
       keys.clear();
@@ -746,6 +753,14 @@ void viewscreen_setupadventurest::feed_character(ui_key_set &keys)
       sound(SETUP_SOUND_BACK);
       leave_member();
     }
+    return;
+  }
+  if (left_click_in(g, g.L + 8, g.L + 48, 9, 11) || keys.count(interface_key::A_CUST_NAME)) {
+    take_click();
+    keys.clear();
+    sound(SETUP_SOUND_CHOICE);
+    open_naming_screen(naming, NAMING_ADVENTURER, member.name, 0, get_entity_by_id(world.entities, member.civ));
+    gps.request_redraw(2);
     return;
   }
   if (member.castes.size() > 1 &&

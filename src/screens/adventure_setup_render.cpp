@@ -25,6 +25,7 @@
 #include "render/texture_indices.h"
 #include "screens/adventure_setup_boxes.h"
 #include "screens/character_setup.h"
+#include "keepstead/game.h"
 #include "screens/viewscreen_setupadventure.h"
 #include "ui/interface_art.h"
 #include "ui/nineslice.h"
@@ -508,6 +509,10 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     return;
   }
   case SETUP_CHARACTER: {
+    if (game.main_interface.naming_panel.open) {
+      game.main_interface.naming_panel.render(tick, L, R);
+      return;
+    }
     draw_party_strip(L, R);
     if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
     const character_setupst &member = *party[size_t(current_member)];

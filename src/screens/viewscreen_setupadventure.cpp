@@ -108,6 +108,12 @@ viewscreen_setupadventurest::~viewscreen_setupadventurest()
 {
   for (setup_race_optionst *option : race_options) delete option;
   race_options.clear();
+  // The naming popup may still point at a member's name or a pet's.
+  naming_screenst &naming = game.main_interface.naming_panel;
+  if (naming.kind == NAMING_ADVENTURER || naming.kind == NAMING_PET) {
+    naming.open = 0;
+    naming.name = nullptr;
+  }
   for (character_setupst *member : party)
     if (member) free_character_setup(member);
   party.clear();
@@ -176,6 +182,12 @@ void viewscreen_setupadventurest::drag_lists()
     return;
   }
   case SETUP_CHARACTER: {
+    if (game.main_interface.naming_panel.open) {
+      int32_t left = 0, right = 0;
+      get_content_column_range(left, right);
+      game.main_interface.naming_panel.logic(left, right);
+      return;
+    }
     if (game.main_interface.help_popup.open) return;
     if (current_member < 0 || current_member >= int32_t(party.size()) || !party[size_t(current_member)]) return;
     character_setupst &member = *party[size_t(current_member)];

@@ -532,6 +532,9 @@ struct unitst {
         int16_t x = -30000, y = -30000, z = -30000;
     } path_goal;                // the destination of the current path
     int16_t path_goal_kind = -1;  // why the unit walks there
+    // The orders given to the unit, and when the last one was given. Not saved.
+    std::vector<unit_commandst> commands;
+    int32_t last_command_year = 0, last_command_season_count = 0;
     // The building the current behaviour is about (one to topple, a depot to
     // unload at); cleared when that building leaves play. Not saved.
     buildingst *target_building = nullptr;
@@ -958,6 +961,11 @@ struct unitst {
     void remove_status_entry(int16_t kind);
     // A new goal empties the path; a rider passes it on to its mount.
     void set_path_goal(int16_t x, int16_t y, int16_t z, int16_t goal);
+    // A command entry for the giver to fill: the first of the finished
+    // entries that end the list, else a new one (units/unit_commands.cpp).
+    unit_commandst &add_command(int32_t giver, int32_t giver_detail);
+    // Marks the entry finished; a go-to order sends the unit there.
+    void finish_command(unit_commandst &command);
     void clear_path();
     // Neither starving nor dehydrated without help on the way, nor drowsy.
     bool urgent_needs_met() const;

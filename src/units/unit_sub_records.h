@@ -11,6 +11,18 @@
 
 class compressed_filest;
 
+// One order given to a unit (kind 0: go to the position). A finished entry
+// stays in the list and is reused by the next order.
+inline constexpr int32_t UNIT_COMMAND_GO_TO = 0;
+inline constexpr int32_t UNIT_COMMAND_FINISHED = 0x1;
+struct unit_commandst {
+    int32_t kind = UNIT_COMMAND_GO_TO;
+    int32_t giver = -1;
+    int32_t giver_detail = -1;
+    int32_t flags = 0;  // UNIT_COMMAND_FINISHED
+    int16_t x = -30000, y = -30000, z = -30000;
+};
+
 // Where a unit made for a site's inhabitants belongs (`init` gives the start
 // values: the ids -1, link values 1 to 9 -1, 10 and 11 zero, 12 to 14 -1).
 struct unit_site_membershipst {

@@ -40,6 +40,7 @@
 #include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/histfig.h"
+#include "history/language.h"
 #include "history/nemesis.h"
 #include "history/site_population.h"
 #include "history/world_history.h"
@@ -547,6 +548,58 @@ TEST_F(AdventureSetup, LeavingTheRaceStepByKeyDropsThePartyButARightClickOnlySou
   EXPECT_TRUE(screen->party.empty());
   EXPECT_TRUE(screen->race_list.empty());
   EXPECT_EQ(screen->current_member, -1);
+}
+
+TEST_F(AdventureSetup, TheNamingPopupTakesTheWholeInputForTheNameOrAPet)
+{
+  add_creature("elf", true);
+  language_wordst *word = world.language.new_language_word();
+  word->forms[0] = "oak";
+  word->flags = LANGUAGE_WORD_FRONT_COMPOUND_NOUN_SING;
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  member->name.language = 0;
+  naming_screenst &naming = game.main_interface.naming_panel;
+  sounds.clear();
+  press(*screen, interface_key::A_CUST_NAME);
+  ASSERT_TRUE(naming.open);
+  EXPECT_EQ(naming.kind, NAMING_ADVENTURER);
+  EXPECT_EQ(naming.name, &member->name);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_CHOICE});
+  set_mouse(0, 0, false);
+  render_top();
+  EXPECT_TRUE(shows("Name yourself"));
+  EXPECT_FALSE(shows("Randomize background"));
+  // Leaving closes the popup; the Background page would have dropped the member.
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_FALSE(naming.open);
+  ASSERT_EQ(screen->party.size(), 1u);
+  EXPECT_EQ(screen->step, SETUP_CHARACTER);
+
+  // A pet is renamed by a click on its row, left of the remove button.
+  auto *pet = new kit_animalst();
+  pet->name.language = 0;
+  member->animals.push_back(pet);
+  member->page = PAGE_MOUNT_AND_PETS;
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  click_top(L + 10, 17);
+  ASSERT_TRUE(naming.open);
+  EXPECT_EQ(naming.kind, NAMING_PET);
+  EXPECT_EQ(naming.name, &pet->name);
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_FALSE(naming.open);
+  EXPECT_EQ(member->animals.size(), 1u);
+  // A screen closed under the popup leaves it pointing at no freed name.
+  {
+    viewscreen_setupadventurest closing;
+    open_naming_screen(naming, NAMING_PET, pet->name, 0, nullptr);
+    ASSERT_TRUE(naming.open);
+  }
+  EXPECT_FALSE(naming.open);
+  EXPECT_EQ(naming.name, nullptr);
+  world.language.clear();
 }
 
 TEST_F(AdventureSetup, PagesGoForwardByAcceptAndBackByLeavingAndASecondMemberLeavesAlone)
@@ -1956,6 +2009,19 @@ TEST_F(MemberLooks, WithoutABodyDescriptionThePageHoldsOnlyTheCasteDescription)
   member->caste = 5;
   screen->rebuild_appearance_text();
   EXPECT_TRUE(member->appearance_text.empty());
+}
+
+TEST_F(MemberLooks, AStrikingBuildIsToldAboveTheCasteDescription)
+{
+  caste_rawst &c = *world.raws.creatures.creatures[size_t(race)]->caste[0];
+  c.body_appearance_modifiers[0]->type = 0;  // HEIGHT
+  c.body_appearance_modifiers[0]->importance = 1000;
+  c.sex = 1;
+  member->body.body_modifiers = {160};
+  screen->rebuild_appearance_text();
+  // 160 lies 55 above the normal band: incredibly tall.
+  EXPECT_EQ(member->appearance_text,
+            (std::vector<std::string>{"He is incredibly tall.  ", " ", "A tall creature of the woods."}));
 }
 
 TEST_F(MemberLooks, AgeCountsDaysFromTheBirthTick)
