@@ -188,7 +188,7 @@ void close_route_panel(game_interfacest &gi)
   gps.request_redraw(2);
 }
 
-void clamp_list_scroll(squad_route_panelst &panel, int32_t count)
+void clamp_route_panel_scroll(squad_route_panelst &panel, int32_t count)
 {
   panel.scroll = std::clamp(panel.scroll, 0, std::max(0, count - ROUTE_LIST_PAGE));
 }
@@ -306,7 +306,7 @@ main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set 
       delete_patrol_route_point(panel.points, clicked);
       panel.points_changed = true;
       panel.points.rebuild_route_segments(world);
-      clamp_list_scroll(panel, panel.points.size());
+      clamp_route_panel_scroll(panel, panel.points.size());
       return MAIN_INPUT_DONE;
     }
     if (buttons_row && col >= x1 + 2 && col <= x1 + 12 && panel.points.size() >= 2) {
@@ -337,7 +337,7 @@ main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set 
       begin_route_edit(panel, routes, route, world);
     } else {
       delete_patrol_route(routes, world.squads, route.id);
-      clamp_list_scroll(panel, int32_t(routes.routes.size()));
+      clamp_route_panel_scroll(panel, int32_t(routes.routes.size()));
     }
     return MAIN_INPUT_DONE;
   }
