@@ -11,6 +11,7 @@
 #include "keepstead/mandate.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "keepstead/squad.h"
 #include "units/actions/action_fixture.h"
 #include "units/unit_demands.h"
 #include "units/unit_positions.h"
@@ -122,6 +123,32 @@ private:
 };
 
 }  // namespace
+
+TEST_F(noble_offices, ALawOfficeCountsForTheUnitOrElseForItsSquadLeader)
+{
+    other_office->responsibilities[1] = 1;  // keeps the law in the other entity
+    EXPECT_TRUE(has_entity_role_or_squad_leader_has(*noble, OTHER));
+    EXPECT_TRUE(has_entity_role_or_squad_leader_has(*noble, -1));
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(*noble, CIV));
+
+    // A soldier without a figure: only its squad's first position counts.
+    unitst &soldier = make_unit(2, 4, 4, 0, "Soldier");
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "outside any squad";
+    auto *squad = new squadst();
+    squad->id = 5;
+    world.squads.push_back(squad);
+    soldier.squad_id = 5;
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "a squad without positions";
+    squad->positions.push_back(new squad_positionst());
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "a vacant first position";
+    squad->positions[0]->occupant = 77;
+    EXPECT_TRUE(has_entity_role_or_squad_leader_has(soldier, OTHER));
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, CIV));
+    soldier.squad_id = 6;
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "a squad that does not exist";
+    std::erase(world.squads, squad);
+    delete squad;
+}
 
 TEST_F(noble_offices, OfficesGivePrecedenceLimitsAndRoomValues)
 {
