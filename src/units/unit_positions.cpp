@@ -4,6 +4,7 @@
 
 #include "core/id_vector.h"
 #include "history/entity.h"
+#include "history/figure_highest_position.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -174,4 +175,15 @@ bool has_entity_role_or_squad_leader_has(const unitst &unit, int32_t entity_id)
     const int32_t leader = squad->positions[0]->occupant;
     const history_figurest *figure = leader == -1 ? nullptr : world.history.find_figure(leader);
     return figure && figure_holds_responsibility(*figure, LAW_ENFORCEMENT, entity_id);
+}
+
+const entity_positionst *get_highest_position_or_spouse(const unitst &unit, int32_t entity, bool &is_spouse,
+                                                        historical_entityst **entity_out,
+                                                        entity_position_assignmentst **assignment_out)
+{
+    is_spouse = false;
+    const history_figurest *figure =
+        unit.hist_figure_id == -1 ? nullptr : world.history.find_figure(unit.hist_figure_id);
+    if (!figure) return nullptr;
+    return get_highest_position_or_spouse(*figure, entity, is_spouse, entity_out, assignment_out);
 }

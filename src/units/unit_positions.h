@@ -7,6 +7,7 @@
 
 struct unitst;
 struct entity_positionst;
+struct entity_position_assignmentst;
 struct historical_entityst;
 struct history_figurest;
 
@@ -71,3 +72,10 @@ bool figure_holds_responsibility(const history_figurest &figure, int32_t respons
 // of the unit's squad, holds an office enforcing the law in the entity (any
 // entity for -1).
 bool has_entity_role_or_squad_leader_has(const unitst &unit, int32_t entity_id);
+
+// The office of highest precedence held in the entity (any for -1) by the
+// unit's figure or its spouse (get_highest_position_or_spouse of the
+// figure); null with is_spouse false for a unit without a figure.
+const entity_positionst *get_highest_position_or_spouse(const unitst &unit, int32_t entity, bool &is_spouse,
+                                                        historical_entityst **entity_out,
+                                                        entity_position_assignmentst **assignment_out);

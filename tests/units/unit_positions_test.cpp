@@ -150,6 +150,56 @@ TEST_F(noble_offices, ALawOfficeCountsForTheUnitOrElseForItsSquadLeader)
     delete squad;
 }
 
+TEST_F(noble_offices, TheHighestOfficeMayBeTheSpouses)
+{
+    civ_office->precedence = 50;
+    other_office->precedence = 60;
+    bool is_spouse = true;
+    historical_entityst *entity = nullptr;
+    entity_position_assignmentst *seat = nullptr;
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, -1, is_spouse, &entity, &seat), civ_office);
+    EXPECT_FALSE(is_spouse);
+    EXPECT_EQ(entity, &civ);
+    EXPECT_EQ(seat->id, 10);
+
+    // The spouse sits in the other entity; its office counts only when it
+    // is more senior, and the noble's own wins a tie.
+    history_figurest spouse;
+    spouse.global_id = 88;
+    world.history.figures.push_back(&spouse);
+    auto *married = make_histfig_hf_link(HISTFIG_HF_LINK_SPOUSE);
+    married->target_hf = 88;
+    figure.histfig_links.push_back(married);
+    auto *office = new entity_positionst();
+    office->id = 1;
+    office->precedence = 50;
+    other.positions.own.push_back(office);
+    auto *spouse_seat = new entity_position_assignmentst();
+    spouse_seat->id = 30;
+    spouse_seat->histfig = 88;
+    spouse_seat->position_id = 1;
+    other.positions.assignments.push_back(spouse_seat);
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, -1, is_spouse, &entity, &seat), civ_office);
+    EXPECT_FALSE(is_spouse);
+    office->precedence = 40;
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, -1, is_spouse, &entity, &seat), office);
+    EXPECT_TRUE(is_spouse);
+    EXPECT_EQ(entity, &other);
+    EXPECT_EQ(seat->id, 30);
+    // Limited to the civilisation, only the noble's own office is there.
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, CIV, is_spouse, &entity, &seat), civ_office);
+    EXPECT_FALSE(is_spouse);
+
+    unitst &nobody = make_unit(3, 6, 6, 0, "Nobody");
+    is_spouse = true;
+    EXPECT_EQ(get_highest_position_or_spouse(nobody, -1, is_spouse, &entity, &seat), nullptr);
+    EXPECT_FALSE(is_spouse);
+
+    figure.histfig_links.clear();
+    delete married;
+    std::erase(world.history.figures, &spouse);
+}
+
 TEST_F(noble_offices, OfficesGivePrecedenceLimitsAndRoomValues)
 {
     civ_office->precedence = 1000;
