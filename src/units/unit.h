@@ -336,11 +336,10 @@ struct unitst {
     std::vector<int16_t> exposure_counts;
     // Present while the unit is an animated dead body.
     unit_undead_infost *undead_info = nullptr;
-    // Present while the unit is a risen ghost (flags3 bit 12); owned. Not yet
-    // in the saved unit record.
+    // Present while the unit is a risen ghost (flags3 bit 12); owned; saved.
     unit_ghost_infost *ghost_info = nullptr;
     // One countdown per sound of the caste, in its order; 0: the sound may be
-    // made. Empty until first needed; not yet saved.
+    // made. Empty until first needed; saved.
     std::vector<int32_t> sound_countdowns;
     // The places the unit knows (work places and where it wandered), three
     // parallel lists, newest last, at most 50; saved.
@@ -1118,10 +1117,8 @@ struct unitst {
         int16_t x = -30000, y = -30000, z = -30000;
         int32_t timer = 0;
     } enemy_memory;
-    // The invasion the unit came with (-1 none) and one cool-down per sound
-    // of its caste, made on the first alarm call. Not saved yet.
+    // The invasion the unit came with (-1 none).
     int32_t invasion_id = -1;
-    std::vector<int32_t> sound_cooldowns;
     // A unit summoned for a while: ticks until it vanishes (0 never). Time
     // spent on and off patrol duty by a soldier of the player's people. Not
     // saved yet.
@@ -1418,10 +1415,6 @@ struct unitst {
     // units it sees as its group, kind, work or regard bids it
     // (units/unit_group_orders.cpp, units/unit_hostility.cpp).
     void advance_group_orders(unit_situationst &situation);
-    // The cool-down of each sound of the caste, drawn afresh; and an alarm
-    // call that only an adventurer within its range hears.
-    void make_sound_cooldowns();
-    void play_alert_sound(int32_t sound, int16_t x, int16_t y, int16_t z);
     // The parts of the decision that later subsystems fill in: each leaves
     // the unit as it is until then.
     void choose_restricted_behaviour(unit_behaviour_choicest &choice);

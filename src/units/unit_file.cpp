@@ -24,6 +24,7 @@
 #include "persist/records/reference_lists.h"
 #include "persist/specific_ref.h"
 #include "units/physical_form.h"
+#include "units/syndromes/ghost_record.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
@@ -230,7 +231,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     put16(f, {follow_distance[0], follow_distance[1]});
     f.write_int32(arena_team);
     put32(f, {-1, -1, -1, -1, 0, 0, -1, -1});  // life dates
-    f.write_bool(false);  // position record
+    if (f.write_presence(ghost_info)) ghost_info->write_file(f);
     f.write_int32(size_base);
     appearance_arrays_write(f, appearance_arraysst{});
     f.write_bool(false);  // second appearance arrays
@@ -386,7 +387,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     }
     if (f.write_presence(health_record)) health_record->write_file(f);
     f.write_int32(0);
-    put_empty_int_vectors(f, 1);
+    f.write_int_vector(sound_countdowns);
     f.write_bool(false);  // animated state
     f.write_bool(false);  // home site
     if (f.write_presence(site_occupation.get())) site_occupation->write_file(f);  // site walk
@@ -517,7 +518,12 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     f.read_int16(follow_distance[1]);
     f.read_int32(arena_team);
     skip32(f, 8);
-    if (f.read_presence()) unit_position_recordst{}.read_file(f);
+    delete ghost_info;
+    ghost_info = nullptr;
+    if (f.read_presence()) {
+        ghost_info = new unit_ghost_infost();
+        if (!ghost_info->read_file(f)) return false;
+    }
     f.read_int32(size_base);
     {
         appearance_arraysst arrays;
@@ -762,7 +768,9 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         if (!health_record->read_file(f)) return false;
     }
     skip_entries(f, "entry", 0, 4);
-    skip_int_vectors(f, 1);
+    // Files that kept no countdowns hold an empty list here: they are made
+    // again when first needed.
+    f.read_int_vector(sound_countdowns);
     if (f.read_presence()) {
         skip32(f, 6);
         skip16(f, 1);

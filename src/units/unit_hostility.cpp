@@ -31,6 +31,7 @@
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/status/status_steps.h"
+#include "units/syndromes/creature_sounds.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_lookup.h"
@@ -57,7 +58,6 @@ constexpr int16_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 constexpr uint32_t CHANCE_ONE_PERCENT = 21474837;
 constexpr int32_t CASTE_RAGE_CHANCE = 24;
 constexpr int32_t SOUND_KIND_ALERT = 0;
-constexpr int16_t ANN_CREATURE_SOUND = 144;
 
 uint32_t draw() { return mt_genrand() % 2147483647u; }
 
@@ -147,18 +147,18 @@ void fight_every_hostile(unitst &u, const unit_situationst &situation)
 void sound_the_alarm(unitst &u)
 {
     if (!u.has_caste_flag(CASTE_RAW_FLAG_HAS_SOUND_ALERT)) return;
-    if (u.sound_cooldowns.empty()) u.make_sound_cooldowns();
+    if (u.sound_countdowns.empty()) init_sound_countdowns(u);
     const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
     if (!caste || caste->sound_index_by_type[SOUND_KIND_ALERT].empty()) return;
     const std::vector<int32_t> &alerts = caste->sound_index_by_type[SOUND_KIND_ALERT];
     const int32_t sound = alerts[random_below(uint32_t(alerts.size()))];
-    if (sound < 0 || size_t(sound) >= u.sound_cooldowns.size() || u.sound_cooldowns[size_t(sound)] != 0) return;
-    u.play_alert_sound(sound, u.pos.x, u.pos.y, u.pos.z);
+    if (sound < 0 || size_t(sound) >= u.sound_countdowns.size() || u.sound_countdowns[size_t(sound)] != 0) return;
+    emit_creature_sound(u, *caste->sounds[size_t(sound)], u.pos.x, u.pos.y, u.pos.z);
     const uint32_t interval = uint32_t(caste->sounds[size_t(sound)]->interval);
     for (int32_t a : alerts) {
-        if (a < 0 || size_t(a) >= u.sound_cooldowns.size()) continue;
+        if (a < 0 || size_t(a) >= u.sound_countdowns.size()) continue;
         const uint32_t spread = interval == 0 || interval == 0xFFFFFFFFu ? 0 : random_below(interval + 1);
-        u.sound_cooldowns[size_t(a)] = int32_t(interval / 2 + spread);
+        u.sound_countdowns[size_t(a)] = int32_t(interval / 2 + spread);
     }
 }
 
@@ -455,27 +455,4 @@ void turn_on_seen_units_alone(unitst &u, const unit_situationst &situation)
         regard_rules(u, situation);
 }
 
-// ---- alarm calls ---------------------------------------------------------
-
-void unitst::make_sound_cooldowns()
-{
-    const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
-    sound_cooldowns.assign(c ? c->sounds.size() : 0, 0);
-    for (size_t i = 0; i < sound_cooldowns.size(); ++i) {
-        const int32_t interval = c->sounds[i]->interval;
-        sound_cooldowns[i] = interval > 0 ? int32_t(random_below(uint32_t(interval) * 3 / 2 + 1)) : 0;
-    }
-}
-
-void unitst::play_alert_sound(int32_t sound, int16_t x, int16_t y, int16_t z)
-{
-    if (gamemode != GAMEMODE_ADVENTURE || !world.adventurer || world.adventurer == this) return;
-    const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
-    if (!c || sound < 0 || size_t(sound) >= c->sounds.size()) return;
-    const caste_soundst &s = *c->sounds[size_t(sound)];
-    const unitst &a = *world.adventurer;
-    const int32_t dx = a.pos.x - x, dy = a.pos.y - y, dz = a.pos.z - z;
-    if (dx * dx + dy * dy + dz * dz > s.range * s.range || s.text_3.empty()) return;
-    report_unit_message(*world.adventurer, ANN_CREATURE_SOUND, "You hear " + s.text_3, 7, 0, x, y, z);
-}
 

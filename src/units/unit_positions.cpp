@@ -4,10 +4,12 @@
 
 #include "core/id_vector.h"
 #include "history/entity.h"
+#include "history/figure_highest_position.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
 #include "objects/building_civzone.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -41,8 +43,14 @@ void for_each_held_position_fn(const unitst &unit,
 {
     if (unit.hist_figure_id == -1) return;
     const history_figurest *figure = world.history.find_figure(unit.hist_figure_id);
-    if (!figure) return;
-    for (const histfig_entity_linkst *link : figure->entity_links) {
+    if (figure) for_each_position_held_by_fn(*figure, visit, ctx);
+}
+
+void for_each_position_held_by_fn(const history_figurest &figure,
+                                  void (*visit)(void *ctx, const historical_entityst &, const entity_positionst &),
+                                  void *ctx)
+{
+    for (const histfig_entity_linkst *link : figure.entity_links) {
         if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
         const historical_entityst *entity = find_entity_by_id(world.entities, link->entity_id);
         if (!entity) continue;
@@ -124,12 +132,58 @@ int32_t keepstead_precedence(const unitst &unit)
     return get_best_precedence(unit, plotinfo.civ_id, government_id());
 }
 
+namespace {
+
+struct responsibility_searchst {
+    int32_t responsibility, entity_id;
+    bool found = false;
+};
+
+void note_responsibility(void *ctx, const historical_entityst &e, const entity_positionst &p)
+{
+    auto &search = *static_cast<responsibility_searchst *>(ctx);
+    if ((search.entity_id == -1 || e.id == search.entity_id) && p.responsibilities[search.responsibility])
+        search.found = true;
+}
+
+}  // namespace
+
 bool holds_responsibility(const unitst &unit, int32_t responsibility, int32_t entity_id)
 {
     if (responsibility < 0 || responsibility >= ENTITY_RESPONSIBILITY_COUNT) return false;
-    bool found = false;
-    for_each_held_position(unit, [&](const historical_entityst &e, const entity_positionst &p) {
-        if ((entity_id == -1 || e.id == entity_id) && p.responsibilities[responsibility]) found = true;
-    });
-    return found;
+    responsibility_searchst search{responsibility, entity_id};
+    for_each_held_position_fn(unit, note_responsibility, &search);
+    return search.found;
+}
+
+bool figure_holds_responsibility(const history_figurest &figure, int32_t responsibility, int32_t entity_id)
+{
+    if (responsibility < 0 || responsibility >= ENTITY_RESPONSIBILITY_COUNT) return false;
+    responsibility_searchst search{responsibility, entity_id};
+    for_each_position_held_by_fn(figure, note_responsibility, &search);
+    return search.found;
+}
+
+bool has_entity_role_or_squad_leader_has(const unitst &unit, int32_t entity_id)
+{
+    // The responsibility of the offices that keep the law.
+    constexpr int32_t LAW_ENFORCEMENT = 1;
+    if (holds_responsibility(unit, LAW_ENFORCEMENT, entity_id)) return true;
+    if (unit.squad_id == -1) return false;
+    const squadst *squad = get_from_global_id_vector(unit.squad_id, world.squads);
+    if (!squad || squad->positions.empty() || !squad->positions[0]) return false;
+    const int32_t leader = squad->positions[0]->occupant;
+    const history_figurest *figure = leader == -1 ? nullptr : world.history.find_figure(leader);
+    return figure && figure_holds_responsibility(*figure, LAW_ENFORCEMENT, entity_id);
+}
+
+const entity_positionst *get_highest_position_or_spouse(const unitst &unit, int32_t entity, bool &is_spouse,
+                                                        historical_entityst **entity_out,
+                                                        entity_position_assignmentst **assignment_out)
+{
+    is_spouse = false;
+    const history_figurest *figure =
+        unit.hist_figure_id == -1 ? nullptr : world.history.find_figure(unit.hist_figure_id);
+    if (!figure) return nullptr;
+    return get_highest_position_or_spouse(*figure, entity, is_spouse, entity_out, assignment_out);
 }

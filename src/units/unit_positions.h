@@ -7,7 +7,9 @@
 
 struct unitst;
 struct entity_positionst;
+struct entity_position_assignmentst;
 struct historical_entityst;
+struct history_figurest;
 
 inline constexpr int32_t PRECEDENCE_NONE = 30001;
 
@@ -22,6 +24,10 @@ template <class F> void for_each_held_position(const unitst &unit, F &&visit);
 void for_each_held_position_fn(const unitst &unit,
                                void (*visit)(void *ctx, const historical_entityst &, const entity_positionst &),
                                void *ctx);
+// The same for the offices the figure holds.
+void for_each_position_held_by_fn(const history_figurest &figure,
+                                  void (*visit)(void *ctx, const historical_entityst &, const entity_positionst &),
+                                  void *ctx);
 
 // The lowest precedence among the offices held in entity a or b (any entity
 // when both are -1); PRECEDENCE_NONE when none.
@@ -61,3 +67,15 @@ template <class F> void for_each_held_position(const unitst &unit, F &&visit)
 // Whether an office the unit holds in the entity (any entity for -1) carries
 // the responsibility.
 bool holds_responsibility(const unitst &unit, int32_t responsibility, int32_t entity_id);
+bool figure_holds_responsibility(const history_figurest &figure, int32_t responsibility, int32_t entity_id);
+// Whether the unit's figure, or else the figure holding the first position
+// of the unit's squad, holds an office enforcing the law in the entity (any
+// entity for -1).
+bool has_entity_role_or_squad_leader_has(const unitst &unit, int32_t entity_id);
+
+// The office of highest precedence held in the entity (any for -1) by the
+// unit's figure or its spouse (get_highest_position_or_spouse of the
+// figure); null with is_spouse false for a unit without a figure.
+const entity_positionst *get_highest_position_or_spouse(const unitst &unit, int32_t entity, bool &is_spouse,
+                                                        historical_entityst **entity_out,
+                                                        entity_position_assignmentst **assignment_out);

@@ -113,37 +113,6 @@ bool unit_site_occupationst::read_file(compressed_filest &f)
     return f.read_int32(extra_values[1]);
 }
 
-// ---- position record ----
-
-void unit_position_recordst::place_for_unit(int16_t kind_value, int16_t local_x, int16_t local_y, int16_t local_z,
-                                            int32_t origin_x, int32_t origin_y, int32_t origin_z)
-{
-    kind = kind_copy = kind_value;
-    x = local_x, y = local_y, z = local_z;
-    timer = UNIT_POSITION_RECORD_TIMER;
-    world_x = local_x + LOCAL_TILES_PER_EMBARK_TILE * origin_x;
-    world_y = local_y + LOCAL_TILES_PER_EMBARK_TILE * origin_y;
-    world_z = local_z + origin_z;
-}
-
-void unit_position_recordst::write_file(compressed_filest &f) const
-{
-    for (int16_t v : {kind, kind_copy, value_a}) f.write_int16(v);
-    f.write_int32(value_b);
-    for (int16_t v : {x, y, z}) f.write_int16(v);
-    f.write_int32(timer);
-    f.write_int32(value_c);
-    f.write_uint32(flags);
-    for (int32_t v : {world_x, world_y, world_z}) f.write_int32(v);
-}
-
-bool unit_position_recordst::read_file(compressed_filest &f)
-{
-    return f.read_int16(kind) && f.read_int16(kind_copy) && f.read_int16(value_a) && f.read_int32(value_b) &&
-           f.read_int16(x) && f.read_int16(y) && f.read_int16(z) && f.read_int32(timer) && f.read_int32(value_c) &&
-           f.read_int32(flags) && f.read_int32(world_x) && f.read_int32(world_y) && f.read_int32(world_z);
-}
-
 // ---- learned powers ----
 
 void unit_interaction_setst::add(int32_t id)

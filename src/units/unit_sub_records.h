@@ -1,6 +1,6 @@
 #pragma once
 // Smaller records a unit keeps, with their stored forms: the equipment
-// bookkeeping lists, the position record, the powers it has learned, what it
+// bookkeeping lists, the powers it has learned, what it
 // ate and drank, the step list and the four lists. (The active syndromes'
 // stored form is beside them, in units/unit_sub_records.cpp.)
 
@@ -54,30 +54,6 @@ struct unit_equipment_listsst {
     // Items to take up, and those taken up that the selected list lacks.
     std::vector<int32_t> pending_items, extra_items;
 
-    void write_file(compressed_filest &file) const;
-    bool read_file(compressed_filest &file);
-};
-
-// Ticks in a year: a position record made for a unit lasts one.
-inline constexpr int32_t UNIT_POSITION_RECORD_TIMER = 403200;
-// Local tiles across an embark tile.
-inline constexpr int32_t LOCAL_TILES_PER_EMBARK_TILE = 48;
-
-struct unit_position_recordst {
-    int16_t kind = -1, kind_copy = -1;
-    int16_t value_a = -1;
-    int32_t value_b = -1;
-    int16_t x = -30000, y = -30000, z = -30000;
-    int32_t timer = 0;
-    int32_t value_c = 0;
-    uint32_t flags = 0;
-    int32_t world_x = -1000000, world_y = -1000000, world_z = -1000000;
-
-    // Made for a unit at the local position, the local map's origin given in
-    // embark tiles (x, y) and levels (z): kind in both kind words, a year on
-    // the timer, and the position in world tiles.
-    void place_for_unit(int16_t kind_value, int16_t local_x, int16_t local_y, int16_t local_z, int32_t origin_x,
-                        int32_t origin_y, int32_t origin_z);
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);
 };

@@ -11,6 +11,7 @@
 #include "keepstead/mandate.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "keepstead/squad.h"
 #include "units/actions/action_fixture.h"
 #include "units/unit_demands.h"
 #include "units/unit_positions.h"
@@ -122,6 +123,82 @@ private:
 };
 
 }  // namespace
+
+TEST_F(noble_offices, ALawOfficeCountsForTheUnitOrElseForItsSquadLeader)
+{
+    other_office->responsibilities[1] = 1;  // keeps the law in the other entity
+    EXPECT_TRUE(has_entity_role_or_squad_leader_has(*noble, OTHER));
+    EXPECT_TRUE(has_entity_role_or_squad_leader_has(*noble, -1));
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(*noble, CIV));
+
+    // A soldier without a figure: only its squad's first position counts.
+    unitst &soldier = make_unit(2, 4, 4, 0, "Soldier");
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "outside any squad";
+    auto *squad = new squadst();
+    squad->id = 5;
+    world.squads.push_back(squad);
+    soldier.squad_id = 5;
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "a squad without positions";
+    squad->positions.push_back(new squad_positionst());
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "a vacant first position";
+    squad->positions[0]->occupant = 77;
+    EXPECT_TRUE(has_entity_role_or_squad_leader_has(soldier, OTHER));
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, CIV));
+    soldier.squad_id = 6;
+    EXPECT_FALSE(has_entity_role_or_squad_leader_has(soldier, OTHER)) << "a squad that does not exist";
+    std::erase(world.squads, squad);
+    delete squad;
+}
+
+TEST_F(noble_offices, TheHighestOfficeMayBeTheSpouses)
+{
+    civ_office->precedence = 50;
+    other_office->precedence = 60;
+    bool is_spouse = true;
+    historical_entityst *entity = nullptr;
+    entity_position_assignmentst *seat = nullptr;
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, -1, is_spouse, &entity, &seat), civ_office);
+    EXPECT_FALSE(is_spouse);
+    EXPECT_EQ(entity, &civ);
+    EXPECT_EQ(seat->id, 10);
+
+    // The spouse sits in the other entity; its office counts only when it
+    // is more senior, and the noble's own wins a tie.
+    history_figurest spouse;
+    spouse.global_id = 88;
+    world.history.figures.push_back(&spouse);
+    auto *married = make_histfig_hf_link(HISTFIG_HF_LINK_SPOUSE);
+    married->target_hf = 88;
+    figure.histfig_links.push_back(married);
+    auto *office = new entity_positionst();
+    office->id = 1;
+    office->precedence = 50;
+    other.positions.own.push_back(office);
+    auto *spouse_seat = new entity_position_assignmentst();
+    spouse_seat->id = 30;
+    spouse_seat->histfig = 88;
+    spouse_seat->position_id = 1;
+    other.positions.assignments.push_back(spouse_seat);
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, -1, is_spouse, &entity, &seat), civ_office);
+    EXPECT_FALSE(is_spouse);
+    office->precedence = 40;
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, -1, is_spouse, &entity, &seat), office);
+    EXPECT_TRUE(is_spouse);
+    EXPECT_EQ(entity, &other);
+    EXPECT_EQ(seat->id, 30);
+    // Limited to the civilisation, only the noble's own office is there.
+    EXPECT_EQ(get_highest_position_or_spouse(*noble, CIV, is_spouse, &entity, &seat), civ_office);
+    EXPECT_FALSE(is_spouse);
+
+    unitst &nobody = make_unit(3, 6, 6, 0, "Nobody");
+    is_spouse = true;
+    EXPECT_EQ(get_highest_position_or_spouse(nobody, -1, is_spouse, &entity, &seat), nullptr);
+    EXPECT_FALSE(is_spouse);
+
+    figure.histfig_links.clear();
+    delete married;
+    std::erase(world.history.figures, &spouse);
+}
 
 TEST_F(noble_offices, OfficesGivePrecedenceLimitsAndRoomValues)
 {

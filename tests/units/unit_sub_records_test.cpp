@@ -72,25 +72,6 @@ TEST(UnitSubRecords, DrinksAndMealsGoToTheirOwnGroups)
     EXPECT_EQ(history.eaten.ticks, std::vector<int32_t>{200});
 }
 
-TEST(UnitSubRecords, APositionRecordHoldsTheWorldTile)
-{
-    unit_position_recordst record;
-    record.place_for_unit(3, 10, 20, 5, 2, 3, 100);
-    EXPECT_EQ(record.world_x, 106);
-    EXPECT_EQ(record.world_y, 164);
-    EXPECT_EQ(record.world_z, 105);
-    EXPECT_EQ(record.kind_copy, 3);
-    EXPECT_EQ(record.timer, UNIT_POSITION_RECORD_TIMER);
-
-    scratch_folder dir;
-    const std::string path = dir.file("position.dat");
-    write_with_sentinel(path, [&](compressed_filest &f) { record.write_file(f); });
-    unit_position_recordst back;
-    ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f); }));
-    EXPECT_EQ(back.y, 20);
-    EXPECT_EQ(back.world_y, 164);
-}
-
 }  // namespace
 
 namespace {

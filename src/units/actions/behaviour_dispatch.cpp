@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "keepstead/squad.h"
 #include "units/actions/behaviour_items.h"
 #include "units/actions/behaviour_jobs.h"
@@ -14,6 +15,7 @@
 #include "units/actions/behaviour_posture.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
+#include "units/syndromes/ghost_haunt.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -114,6 +116,10 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
     case BEHAVIOUR_STAND_DOWN:
     case BEHAVIOUR_STAND_DOWN_2:
         stand_down(*this);
+        return;
+    case BEHAVIOUR_HAUNT:
+        haunt(*this);
+        if (random_below(500) == 0) wander_near_target(*this);
         return;
     default:
         if (carry_out_movement_behaviour(*this, choice)) return;

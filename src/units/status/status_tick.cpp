@@ -20,6 +20,7 @@
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
+#include "units/syndromes/creature_sounds.h"
 #include "world/calendar.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
@@ -411,19 +412,19 @@ void advance_pain(unitst &u)
 // waits out its own interval.
 void make_peaceful_sounds(unitst &u)
 {
-    for (int32_t &c : u.sound_cooldowns)
+    for (int32_t &c : u.sound_countdowns)
         if (c > 0) --c;
     if (u.opponent || !u.has_caste_flag(CASTE_RAW_FLAG_HAS_SOUND_PEACEFUL_INTERMITTENT)) return;
-    if (u.sound_cooldowns.empty()) u.make_sound_cooldowns();
+    if (u.sound_countdowns.empty()) init_sound_countdowns(u);
     const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
     if (!caste) return;
     const std::vector<int32_t> &sounds = caste->sound_index_by_type[SOUND_KIND_PEACEFUL_INTERMITTENT];
     if (sounds.empty()) return;
     const int32_t sound = sounds[size_t(fast_random_below(int32_t(sounds.size())))];
-    if (sound < 0 || size_t(sound) >= u.sound_cooldowns.size() || u.sound_cooldowns[size_t(sound)] != 0) return;
-    u.play_alert_sound(sound, u.pos.x, u.pos.y, u.pos.z);
+    if (sound < 0 || size_t(sound) >= u.sound_countdowns.size() || u.sound_countdowns[size_t(sound)] != 0) return;
+    emit_creature_sound(u, *caste->sounds[size_t(sound)], u.pos.x, u.pos.y, u.pos.z);
     const int32_t interval = std::max(caste->sounds[size_t(sound)]->interval, 0);
-    u.sound_cooldowns[size_t(sound)] = fast_random_below(interval + 1) + interval / 2;
+    u.sound_countdowns[size_t(sound)] = fast_random_below(interval + 1) + interval / 2;
 }
 
 // The unit's time has come: its year is past, or this is the year and the

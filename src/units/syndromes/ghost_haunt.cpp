@@ -230,7 +230,7 @@ bool target_still_fits(int16_t action, const unitst &t)
     const bool miserable = t.mood == 5 || t.mood == 6 || t.mood == GHOST_VICTIM_MOOD_BABY || t.mood == 9;
     const bool broken = t.soldier_mood == 2 || t.soldier_mood == 3 || t.soldier_mood == 4;
     switch (action) {
-    case GHOST_ACTION_SCARE_TO_DEATH: return ghost_can_frighten(t);
+    case GHOST_ACTION_SCARE_TO_DEATH: return t.can_be_scared();
     case GHOST_ACTION_TORMENT: return t.unconscious <= 0;
     case GHOST_ACTION_BATTER: return t.mood != GHOST_VICTIM_MOOD_BABY;
     case GHOST_ACTION_POSSESS:
@@ -428,9 +428,9 @@ void carry_on(ghost_tickst &tick)
 
 int32_t wander_offset() { return int32_t((mt_genrand() % 2147483647u) / 429496730u) - 2; }
 
-// Milling about the station: a step toward a tile within its radius when the
-// ghost has no path.
-void wander_near_station(unitst &g)
+}  // namespace
+
+void wander_near_target(unitst &g)
 {
     if (!g.path_x.empty()) return;
     int16_t x = g.target_pos.x, y = g.target_pos.y, z = g.target_pos.z;
@@ -441,6 +441,8 @@ void wander_near_station(unitst &g)
     if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) return;
     if (g.can_reach_tile(int16_t(nx), int16_t(ny), z, false)) g.set_path_goal(int16_t(nx), int16_t(ny), z, GHOST_PATH_GOAL);
 }
+
+namespace {
 
 void wander(unitst &g, const unit_ghost_infost &r)
 {
@@ -459,7 +461,7 @@ void wander(unitst &g, const unit_ghost_infost &r)
         g.set_target_position(at[0], at[1], at[2], 0, 3);
         g.clear_path();
     }
-    wander_near_station(g);
+    wander_near_target(g);
 }
 
 }  // namespace
@@ -497,16 +499,6 @@ std::string ghost_text_name(const unitst &unit)
 }
 
 void ghost_target_position(const unitst &unit, int16_t &x, int16_t &y, int16_t &z) { get_unit_position(unit, x, y, z); }
-
-bool ghost_can_frighten(const unitst &u)
-{
-    if (u.flags3 & (UNIT_FLAGS3_GHOST | UNIT_FLAGS3_EQUIPMENT)) return false;
-    if (u.mood == UNIT_MOOD_BERSERK || u.mood == GHOST_VICTIM_MOOD_BABY) return false;
-    if (u.soldier_mood >= 0 && u.soldier_mood <= 4) return false;
-    if (u.has_caste_flag(CASTE_RAW_FLAG_CRAZED)) return false;
-    if (u.flags4 & UNIT_FLAGS4_AGITATED) return true;
-    return !u.has_caste_flag(CASTE_RAW_FLAG_NOFEAR);
-}
 
 int32_t ghost_relation(const unitst &g, const unitst &t)
 {

@@ -35,8 +35,6 @@ void ghost_made_known(unit_ghost_infost &record);
 // The name of the unit in a ghost's sentence: "you" for the adventurer in
 // adventure mode, else the name with training.
 std::string ghost_text_name(const unitst &unit);
-// Whether fear can take hold of the unit.
-bool ghost_can_frighten(const unitst &unit);
 // The unit's position, or that of the cage holding it; x -30000 for none.
 void ghost_target_position(const unitst &unit, int16_t &x, int16_t &y, int16_t &z);
 

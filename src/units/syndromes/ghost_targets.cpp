@@ -73,7 +73,7 @@ bool passes_cheap_tests(const unitst &g, unitst &u, uint32_t tests, candidatest 
 bool passes_costly_tests(const unitst &g, const candidatest &c, uint32_t tests)
 {
     if ((tests & TEST_CITIZEN) && !c.unit->is_player_civ_member()) return false;
-    if ((tests & TEST_FRIGHTENABLE) && !ghost_can_frighten(*c.unit)) return false;
+    if ((tests & TEST_FRIGHTENABLE) && !c.unit->can_be_scared()) return false;
     if ((tests & TEST_REACHABLE) && (c.x == -30000 || !g.can_reach_tile(c.x, c.y, c.z, true))) return false;
     return true;
 }
@@ -394,7 +394,7 @@ void choose_ghost_target(ghost_tickst &t)
         unitst *v = nearest(g, world.units_active, TEST_ALIVE | TEST_CITIZEN | TEST_PLACED | TEST_REACHABLE | TEST_AWAKE).unit;
         if (!v) return;
         // A frightenable stranger of another race is scared to death instead.
-        const bool torment = v->race == g.race || !ghost_can_frighten(*v);
+        const bool torment = v->race == g.race || !v->can_be_scared();
         start_action(r, torment ? GHOST_ACTION_TORMENT : GHOST_ACTION_SCARE_TO_DEATH, v->id);
         return;
     }

@@ -380,7 +380,7 @@ TEST_F(status_tick, APeacefulCreatureIsHeardNowAndThenButNotInAFight)
     EXPECT_GE(heard, 400 / 60 - 1);
     EXPECT_LE(heard, 400 / 20 + 1);
     ASSERT_FALSE(world.reports.reports.empty());
-    EXPECT_EQ(world.reports.reports.back()->text, "You hear a chirp");
+    EXPECT_EQ(world.reports.reports.back()->text, "You hear a chirp.");
 }
 
 TEST_F(status_tick, ARiderLetsGoOfACartThatStandsStill)

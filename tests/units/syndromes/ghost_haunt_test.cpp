@@ -13,6 +13,8 @@
 #include "keepstead/report.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "units/actions/behaviour_dispatch.h"
+#include "units/actions/unit_situation.h"
 #include "units/syndromes/support/figures_on_map.h"
 #include "units/syndromes/ghost_haunt.h"
 #include "units/syndromes/ghost_record.h"
@@ -81,6 +83,26 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ghost_haunt, TheHauntingBehaviourRunsTheGhostsTick)
+{
+    unitst &g = ghost(1, GHOST_KIND_MURDEROUS, 5, 5);
+    unitst &victim = citizen(2, 6, 5);
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_HAUNT;
+    unit_situationst situation;
+    for (int32_t i = 0; i < 5000 && g.ghost_info->action == GHOST_ACTION_NONE; ++i)
+        g.carry_out_behaviour(choice, situation);
+    EXPECT_EQ(g.ghost_info->action, GHOST_ACTION_SCARE_TO_DEATH);
+    EXPECT_EQ(g.ghost_info->target_id, victim.id);
+
+    // A unit without a ghost record is left as it was.
+    unitst &living = citizen(3, 9, 9);
+    world.reports.reports.clear();
+    for (int32_t i = 0; i < 50; ++i) living.carry_out_behaviour(choice, situation);
+    EXPECT_EQ(living.ghost_info, nullptr);
+    EXPECT_TRUE(world.reports.reports.empty());
+}
 
 TEST_F(ghost_haunt, GatedKindsWaitForTheirRestAndTheRestlessThreeDoNot)
 {
