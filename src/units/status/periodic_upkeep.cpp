@@ -16,6 +16,7 @@
 #include "keepstead/report.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
+#include "units/strange_mood_start.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -169,5 +170,6 @@ bool advance_periodic_upkeep(unitst &u)
         age_meeting_requests(u);
     }
     revert_training(u);
+    advance_strange_mood_deadline(u);
     return false;
 }
