@@ -349,7 +349,7 @@ made_glassst glass_made_so_far()
 void make_mood_requirements(jobst &job, const unitst &u, int32_t eligible, const made_glassst &glass)
 {
     int32_t q = int32_t(random_below(3)) + 1;
-    const bool gem = is_gem_skill(u.mood_skill) && u.mood != MOOD_FELL && u.mood != MOOD_MACABRE;
+    const bool gem = is_gem_skill(u.mood_skill);
     if (gem && mood_start_draw() >= MOOD_DRAW_HALF) q = 1;
     first_requirement(job, u, q, glass);
     if (u.mood == MOOD_FELL || (gem && q == 1)) return;
