@@ -3,12 +3,20 @@
 
 #include "core/random.h"
 #include "keepstead/report.h"
+#include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "defs/item_types.h"
+#include "defs/skills.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/item_factory.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
 #include "objects/job_kind_steps.h"
+#include "objects/mood_artifact.h"
 #include "units/actions/action_fixture.h"
 
 namespace {
@@ -33,6 +41,8 @@ protected:
         world.job_handler.clear();
         world.job_handler.postings.clear();
         world.reports.reports.clear();
+        for (artifact_recordst *r : world.artifacts) delete r;
+        world.artifacts.clear();
         gamemode = saved_gamemode_;
     }
     buildingst &workshop(int32_t id, int16_t subtype, int16_t x, int16_t y)
@@ -103,4 +113,59 @@ TEST_F(strange_mood_workshop, ADarkMoodFallsBackToAnyCraftWorkshopButNotAFarmers
     job_strange_mood(u, nullptr);
     EXPECT_EQ(u.path_goal.x, 12);
     EXPECT_EQ(u.path_goal_kind, 60);
+}
+
+TEST_F(strange_mood_workshop, TheWorkAtTheClaimedWorkshopEndsInTheArtifact)
+{
+    buildingst &carpenter = workshop(2, 0, 20, 20);
+    unitst &u = make_unit(1, 20, 20, 0, "Urist");
+    u.mood_skill = SKILL_CARPENTRY;
+    u.artifact_name.firstname = "Oddomzul";
+    u.artifact_name.has_name = true;
+    jobst &job = mood_job(u, 59);
+    auto *wanted = new job_item_requirementst;
+    wanted->item_type = ITEM_TYPE_WOOD;
+    job.job_items.push_back(wanted);
+    itemst *log = item_handlerst_create_item(ITEM_TYPE_WOOD, -1, 420, 0, -1, false);
+    ASSERT_NE(log, nullptr);
+    log->add_to_world_lists(true);
+    job.add_item(log, 1, 0, -1);
+    carpenter.add_job(&job, false);
+    u.mood_claimed = 1;
+    u.path_goal = {20, 20, 0};
+    const int32_t moods = plotinfo.strange_mood_count;
+
+    bool finished = false;
+    EXPECT_FALSE(complete_mood_job(u, job, finished));
+    EXPECT_EQ(job.completion_timer, 500);
+    EXPECT_EQ(u.mood_timeout, 50000);
+    EXPECT_NE(world.reports.reports.back()->text.find(" has begun a mysterious construction!"), std::string::npos);
+
+    job.completion_timer = 0;
+    complete_mood_job(u, job, finished);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(u.mood, -1);
+    EXPECT_EQ(u.flags1 & UNIT_FLAGS1_IN_STRANGE_MOOD, 0u);
+    EXPECT_EQ(u.mood_timeout, 0);
+    EXPECT_EQ(plotinfo.strange_mood_count, moods + 1);
+    EXPECT_TRUE(job.items.empty()) << "the wood is used up";
+    ASSERT_FALSE(carpenter.contained_items.empty());
+    itemst *artifact = carpenter.contained_items.back()->item;
+    ASSERT_NE(artifact, nullptr);
+    EXPECT_NE(artifact->flags & ITEM_FLAG_ARTIFACT, 0u);
+    EXPECT_EQ(artifact->get_mat_type(), 420);
+    EXPECT_NE(world.reports.reports.back()->text.find("Urist has created "), std::string::npos)
+        << world.reports.reports.back()->text;
+    carpenter.contained_items.clear();
+}
+
+TEST_F(strange_mood_workshop, ACraftWithoutArtifactKindsOfItsMaterialGivesNoCandidates)
+{
+    std::vector<mood_artifact_candidatest> out;
+    list_mood_artifact_candidates(out, ITEM_TYPE_BAR, SKILL_MASONRY, 0, 0);
+    EXPECT_TRUE(out.empty());
+    list_mood_artifact_candidates(out, ITEM_TYPE_BAR, SKILL_FORGE_WEAPON, 0, 0);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].item_type, ITEM_TYPE_TRAPCOMP);
+    EXPECT_EQ(out[1].weight, 10);
 }
