@@ -35,12 +35,13 @@ bool mood_may_use(const unitst &u, const buildingst &b)
     return u.can_reach_tile(int16_t(b.centerx), int16_t(b.centery), int16_t(b.z), true);
 }
 
+// `working`: only workshops that can work now (a magma forge over magma).
 buildingst *pick(const std::vector<buildingst *> &list, const unitst &u, bool (*fits)(const buildingst &, int16_t),
-                 int16_t job_type)
+                 int16_t job_type, bool working)
 {
     std::vector<buildingst *> candidates;
     for (buildingst *b : list)
-        if (b && fits(*b, job_type) && mood_may_use(u, *b)) candidates.push_back(b);
+        if (b && fits(*b, job_type) && !(working && b->is_unpowered()) && mood_may_use(u, *b)) candidates.push_back(b);
     if (candidates.empty()) return nullptr;
     return candidates[random_below(uint32_t(candidates.size()))];
 }
@@ -67,7 +68,7 @@ bool claim_workshop(unitst &u, jobst &job)
     buildingst *b = nullptr;
     for (buildingst *w : world.building_handler.all)
         if (w && w->centerx == u.pos.x && w->centery == u.pos.y && w->z == u.pos.z) b = w;
-    if (!b) return false;
+    if (!b || b->is_unpowered()) return false;
     const bool any_craft = (job.job_type == 57 || job.job_type == 58) && any_craft_workshop(*b, job.job_type);
     if (!b->suits_mood_job(job.job_type) && !any_craft) return false;
     for (int32_t i = int32_t(b->jobs.size()); i-- > 0;) b->delete_job_at(i);
@@ -103,13 +104,13 @@ void job_strange_mood(unitst &u, unit_situationst *situation)
     buildingst *found = nullptr;
     int16_t goal = GOAL_MOOD_WORKSHOP;
     if (type == 64) {
-        found = pick(lists[BUILDING_LIST_FURNACE_GLASS], u, suits, type);
+        found = pick(lists[BUILDING_LIST_FURNACE_GLASS], u, suits, type, true);
         goal = GOAL_MOOD_FURNACE;
     } else {
-        found = pick(lists[BUILDING_LIST_WORKSHOP_ANY], u, suits, type);
+        found = pick(lists[BUILDING_LIST_WORKSHOP_ANY], u, suits, type, true);
         if (dark) {
             goal = GOAL_MOOD_ANY_WORKSHOP;
-            if (!found) found = pick(lists[BUILDING_LIST_WORKSHOP_ANY], u, any_craft_workshop, type);
+            if (!found) found = pick(lists[BUILDING_LIST_WORKSHOP_ANY], u, any_craft_workshop, type, false);
         }
     }
     if (!found) return;  // the unit idles until a workshop stands

@@ -169,3 +169,15 @@ TEST_F(strange_mood_workshop, ACraftWithoutArtifactKindsOfItsMaterialGivesNoCand
     EXPECT_EQ(out[1].item_type, ITEM_TYPE_TRAPCOMP);
     EXPECT_EQ(out[1].weight, 10);
 }
+
+TEST_F(strange_mood_workshop, AForgingMoodPassesOverAMagmaForgeWithoutMagma)
+{
+    workshop(1, 6, 10, 10);  // a magma forge on dry ground
+    unitst &u = make_unit(1, 5, 5, 0, "Urist");
+    mood_job(u, 55);
+    job_strange_mood(u, nullptr);
+    EXPECT_EQ(u.path_goal.x, -30000);
+    workshop(2, 5, 12, 12);  // a plain forge
+    job_strange_mood(u, nullptr);
+    EXPECT_EQ(u.path_goal.x, 12);
+}
