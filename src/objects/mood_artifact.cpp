@@ -3,11 +3,16 @@
 #include <string>
 
 #include "core/random.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/itemdef.h"
+#include "defs/itemdef_flags.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/personality_vocab.h"
 #include "defs/skills.h"
+#include "defs/world_raws.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/general_ref.h"
@@ -21,6 +26,7 @@
 #include "units/unit.h"
 #include "units/unit_announcement.h"
 #include "units/unit_soul.h"
+#include "world/material_properties.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 
@@ -39,6 +45,48 @@ using C = mood_artifact_candidatest;
 void add(std::vector<C> &out, std::initializer_list<int16_t> types, int32_t weight = 100)
 {
     for (int16_t t : types) out.push_back({t, -1, weight});
+}
+
+// The property flags of a wearable definition of the five armour kinds.
+const armor_properties *wearable_props(const itemdefst *def)
+{
+    if (auto *d = dynamic_cast<const itemdef_armorst *>(def)) return &d->props;
+    if (auto *d = dynamic_cast<const itemdef_pantsst *>(def)) return &d->props;
+    if (auto *d = dynamic_cast<const itemdef_handwearst *>(def)) return &d->props;
+    if (auto *d = dynamic_cast<const itemdef_helmst *>(def)) return &d->props;
+    return nullptr;
+}
+
+bool metal_armor_levels(const itemdefst *def)
+{
+    const flagarrayst *flags = nullptr;
+    if (auto *d = dynamic_cast<const itemdef_armorst *>(def)) flags = &d->flags;
+    else if (auto *d = dynamic_cast<const itemdef_pantsst *>(def)) flags = &d->flags;
+    else if (auto *d = dynamic_cast<const itemdef_handwearst *>(def)) flags = &d->flags;
+    else if (auto *d = dynamic_cast<const itemdef_helmst *>(def)) flags = &d->flags;
+    return flags && flags->is_set(ITEMDEF_ARMOR_FLAG_METAL_ARMOR_LEVELS);
+}
+
+// Every armour, pants, gloves, shoes and helm definition that passes, in
+// that order, each by its index.
+template <typename Fn>
+void add_wearables(std::vector<mood_artifact_candidatest> &out, Fn passes)
+{
+    const itemdef_handlerst &defs = world.raws.itemdefs;
+    const std::pair<int16_t, const std::vector<itemdefst *> *> kinds[] = {
+        {ITEM_TYPE_ARMOR, &defs.armor}, {ITEM_TYPE_PANTS, &defs.pants}, {ITEM_TYPE_GLOVES, &defs.gloves},
+        {ITEM_TYPE_SHOES, &defs.shoes}, {ITEM_TYPE_HELM, &defs.helms}};
+    for (const auto &[type, list] : kinds)
+        for (size_t i = 0; i < list->size(); ++i) {
+            const itemdefst *def = (*list)[i];
+            const armor_properties *props = wearable_props(def);
+            if (props && passes(*def, *props)) out.push_back({type, int16_t(i), 100});
+        }
+}
+
+void add_wearables_with(std::vector<mood_artifact_candidatest> &out, int32_t property)
+{
+    add_wearables(out, [property](const itemdefst &, const armor_properties &p) { return p.flags.is_set(property); });
 }
 
 bool has_flag(int16_t type, int32_t index, int32_t flag)
@@ -60,6 +108,8 @@ int16_t skill_for_body_material(int16_t type, int32_t index)
         return SKILL_CLOTHESMAKING;
     return SKILL_WOODCRAFT;
 }
+
+bool tans(int16_t type, int32_t index) { return material_has_reaction_product(world, "TAN_MAT", type, index); }
 
 bool is_body_item(int16_t type) { return type == ITEM_TYPE_CORPSE || type == ITEM_TYPE_CORPSEPIECE; }
 
@@ -113,6 +163,11 @@ void list_mood_artifact_candidates(std::vector<C> &out, int16_t category, int16_
             add(out, {ITEM_TYPE_WEAPON});
             add(out, {ITEM_TYPE_TRAPCOMP}, 10);
         } else if (skill == SKILL_FORGE_ARMOR) {
+            add_wearables(out, [](const itemdefst &def, const armor_properties &p) {
+                const auto *w = dynamic_cast<const itemdef_wearablest *>(&def);
+                return p.flags.is_set(ARMOR_PROPERTY_FLAG_MAT_METAL) &&
+                       ((w && w->armorlevel > 0) || metal_armor_levels(&def));
+            });
             add(out, {ITEM_TYPE_SHIELD});
         } else if (skill == SKILL_FORGE_FURNITURE) {
             add(out, {ITEM_TYPE_DOOR, ITEM_TYPE_BED, ITEM_TYPE_CHAIR, ITEM_TYPE_TABLE, ITEM_TYPE_STATUE, ITEM_TYPE_BOX,
@@ -154,13 +209,23 @@ void list_mood_artifact_candidates(std::vector<C> &out, int16_t category, int16_
                       ITEM_TYPE_BIN, ITEM_TYPE_ARMORSTAND, ITEM_TYPE_WEAPONRACK, ITEM_TYPE_CABINET, ITEM_TYPE_COFFIN,
                       ITEM_TYPE_FLOODGATE, ITEM_TYPE_HATCH_COVER, ITEM_TYPE_GRATE, ITEM_TYPE_CAGE, ITEM_TYPE_BARREL,
                       ITEM_TYPE_BUCKET, ITEM_TYPE_ANIMALTRAP, ITEM_TYPE_SPLINT, ITEM_TYPE_CRUTCH});
-        else if (skill == SKILL_WOODCRAFT || skill == SKILL_PAPERMAKING || skill == SKILL_BOOKBINDING)
+        else if (skill == SKILL_BOWYER) {
+            const std::vector<itemdefst *> &weapons = world.raws.itemdefs.weapons;
+            for (size_t i = 0; i < weapons.size(); ++i) {
+                auto *w = dynamic_cast<const itemdef_weaponst *>(weapons[i]);
+                if (w && !w->ammo_token.empty()) out.push_back({ITEM_TYPE_WEAPON, int16_t(i), 100});
+            }
+        } else if (skill == SKILL_WOODCRAFT || skill == SKILL_PAPERMAKING || skill == SKILL_BOOKBINDING)
             add(out, {ITEM_TYPE_FIGURINE, ITEM_TYPE_AMULET, ITEM_TYPE_SCEPTER, ITEM_TYPE_CROWN, ITEM_TYPE_RING,
                       ITEM_TYPE_EARRING, ITEM_TYPE_BRACELET, ITEM_TYPE_GOBLET, ITEM_TYPE_INSTRUMENT, ITEM_TYPE_TOY});
         break;
     case ITEM_TYPE_CORPSE:
     case ITEM_TYPE_CORPSEPIECE:
-        if (has_flag(mat_type, mat_index, MATERIAL_FLAG_BONE)) {
+        if (tans(mat_type, mat_index)) {
+            add_wearables_with(out, ARMOR_PROPERTY_FLAG_MAT_LEATHER);
+            add(out, {ITEM_TYPE_SHIELD, ITEM_TYPE_BAG, ITEM_TYPE_BACKPACK, ITEM_TYPE_QUIVER, ITEM_TYPE_INSTRUMENT});
+        } else if (has_flag(mat_type, mat_index, MATERIAL_FLAG_BONE)) {
+            add_wearables_with(out, ARMOR_PROPERTY_FLAG_MAT_BARRED);
             add(out, {ITEM_TYPE_SHIELD, ITEM_TYPE_INSTRUMENT, ITEM_TYPE_TOY, ITEM_TYPE_DOOR, ITEM_TYPE_BED,
                       ITEM_TYPE_CHAIR, ITEM_TYPE_TABLE, ITEM_TYPE_STATUE, ITEM_TYPE_BOX, ITEM_TYPE_BIN,
                       ITEM_TYPE_ARMORSTAND, ITEM_TYPE_WEAPONRACK, ITEM_TYPE_CABINET, ITEM_TYPE_COFFIN,
@@ -169,6 +234,7 @@ void list_mood_artifact_candidates(std::vector<C> &out, int16_t category, int16_
                       ITEM_TYPE_RING, ITEM_TYPE_EARRING, ITEM_TYPE_BRACELET, ITEM_TYPE_WEAPON});
             add(out, {ITEM_TYPE_TRAPCOMP}, 10);
         } else {
+            add_wearables_with(out, ARMOR_PROPERTY_FLAG_MAT_SCALED);
             add(out, {ITEM_TYPE_FIGURINE, ITEM_TYPE_AMULET, ITEM_TYPE_CROWN, ITEM_TYPE_RING, ITEM_TYPE_EARRING,
                       ITEM_TYPE_BRACELET, ITEM_TYPE_CHAIN, ITEM_TYPE_CAGE, ITEM_TYPE_ANIMALTRAP,
                       ITEM_TYPE_INSTRUMENT, ITEM_TYPE_TOY});
@@ -178,10 +244,12 @@ void list_mood_artifact_candidates(std::vector<C> &out, int16_t category, int16_
         add(out, {ITEM_TYPE_AMULET, ITEM_TYPE_BRACELET, ITEM_TYPE_EARRING});
         break;
     case ITEM_TYPE_SKIN_TANNED:
+        add_wearables_with(out, ARMOR_PROPERTY_FLAG_MAT_LEATHER);
         add(out, {ITEM_TYPE_SHIELD, ITEM_TYPE_BAG, ITEM_TYPE_BACKPACK, ITEM_TYPE_QUIVER, ITEM_TYPE_INSTRUMENT});
         break;
     case ITEM_TYPE_THREAD:
     case ITEM_TYPE_CLOTH:
+        add_wearables_with(out, ARMOR_PROPERTY_FLAG_MAT_SOFT);
         add(out, {ITEM_TYPE_BAG, ITEM_TYPE_CHAIN});
         break;
     default:

@@ -7,7 +7,10 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
+#include "defs/itemdef.h"
+#include "defs/world_raws.h"
 #include "defs/skills.h"
 #include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
@@ -180,4 +183,23 @@ TEST_F(strange_mood_workshop, AForgingMoodPassesOverAMagmaForgeWithoutMagma)
     workshop(2, 5, 12, 12);  // a plain forge
     job_strange_mood(u, nullptr);
     EXPECT_EQ(u.path_goal.x, 12);
+}
+
+TEST_F(strange_mood_workshop, ABowyersArtifactIsOneOfTheWeaponsThatShoot)
+{
+    std::vector<itemdefst *> &weapons = world.raws.itemdefs.weapons;
+    const size_t before = weapons.size();
+    auto *sword = new itemdef_weaponst;
+    auto *bow = new itemdef_weaponst;
+    bow->ammo_token = "ARROW";
+    weapons.push_back(sword);
+    weapons.push_back(bow);
+    std::vector<mood_artifact_candidatest> out;
+    list_mood_artifact_candidates(out, ITEM_TYPE_WOOD, SKILL_BOWYER, -1, -1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].item_type, ITEM_TYPE_WEAPON);
+    EXPECT_EQ(out[0].subtype, int16_t(before + 1));
+    weapons.resize(before);
+    delete sword;
+    delete bow;
 }
