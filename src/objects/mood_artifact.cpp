@@ -22,6 +22,7 @@
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "objects/production_tally.h"
+#include "units/personality.h"
 #include "units/strange_mood_start.h"
 #include "units/unit.h"
 #include "units/unit_announcement.h"
@@ -313,6 +314,14 @@ itemst *create_mood_artifact(unitst &u)
     buildingst *workshop = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
     if (workshop) workshop->add_contained_item(item);
     else item->move_to_ground(u.pos.x, u.pos.y, u.pos.z);
+    // The maker's pride in its work.
+    if (u.current_soul && !(u.flags3 & UNIT_FLAGS3_GHOST) && !(u.flags1 & UNIT_FLAGS1_INACTIVE)) {
+        thought_circumstancest made;
+        made.kind = 10;
+        made.subject = record->id;
+        made.strength = 100;
+        u.add_emotion(made);
+    }
     return item;
 }
 

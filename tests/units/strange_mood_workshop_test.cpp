@@ -122,6 +122,7 @@ TEST_F(strange_mood_workshop, TheWorkAtTheClaimedWorkshopEndsInTheArtifact)
 {
     buildingst &carpenter = workshop(2, 0, 20, 20);
     unitst &u = make_unit(1, 20, 20, 0, "Urist");
+    u.create_soul();  // the maker's pride goes to its soul
     u.mood_skill = SKILL_CARPENTRY;
     u.artifact_name.firstname = "Oddomzul";
     u.artifact_name.has_name = true;
