@@ -24,10 +24,12 @@
 #include "ui/callbacks.h"
 #include "units/callbacks.h"
 #include "units/projectile_advance.h"
+#include "units/strange_mood_start.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/syndromes/ghost_haunt.h"
 #include "units/unit_death.h"
+#include "units/unit_demands.h"
 #include "units/unit_departures.h"
 #include "units/status/unit_kill.h"
 #include "defs/d_init.h"
@@ -115,6 +117,14 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_ASSIGN_CONTAINERS] = [](worldst &) { assign_containers_to_stockpiles(); };
     hooks.passes[PASS_COUNT_PENDING_JOBS] = [](worldst &) { count_hauling_jobs_and_haulers(); };
     hooks.passes[PASS_UPDATE_BUILDING_JOBS] = [](worldst &) { check_building_jobs(); };
+    hooks.passes[PASS_CHECK_STRANGE_MOODS] = [](worldst &) { check_strange_mood(); };
+    // The nobles' step of the civilisation events, after whatever else the
+    // events run.
+    auto civ_events = hooks.passes[PASS_CIV_EVENTS];
+    hooks.passes[PASS_CIV_EVENTS] = [civ_events](worldst &w) {
+        if (civ_events) civ_events(w);
+        update_noble_demands();
+    };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {
         if (earlier) earlier(w);

@@ -155,6 +155,7 @@ void plotinfo_core_reset(plotinfost &p)
   p.view_value = 0;
   p.selected_id = -1;
   p.strange_mood_cooldown = 1000;
+  p.strange_mood_count = 0;
 
   // The same stores with which the season change arms a seasonal autosave.
   if (d_init.play_flag(D_INIT_PLAY_INITIAL_SAVE)) {

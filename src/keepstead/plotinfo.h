@@ -148,6 +148,7 @@ class plotinfost {
   std::vector<uint8_t> economic_stone;
   uint32_t progress_flags = 0;
   int16_t strange_mood_cooldown = 0;
+  int32_t strange_mood_count = 0;  // strange moods the keepstead has had
   int32_t civ_id = -1;
   int32_t site_id = -1;
   int16_t race_id = -1;  // the creature the keepstead's people are

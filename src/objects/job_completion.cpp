@@ -12,6 +12,7 @@
 #include "objects/job_skill.h"
 #include "objects/animal_training.h"
 #include "objects/job_completion.h"
+#include "objects/mood_artifact.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -291,6 +292,9 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
         return complete_building_job(*this, *job, finished, experience);
     case 49:
         return complete_cleaning_job(*this, *job, finished, experience);
+    case 53: case 54: case 55: case 56: case 57: case 58: case 59:
+    case 60: case 61: case 62: case 63: case 64: case 65:
+        return complete_mood_job(*this, *job, finished);
     case 94:
     case 95:
     case 224:

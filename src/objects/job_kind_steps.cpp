@@ -11,6 +11,8 @@ void register_job_kind_steps()
   register_job_step(38, job_store_in_stockpile);
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
   register_job_step(22, job_fill_waterskin);
+  register_job_step(12, job_gather_plants);
+  for (int16_t type = 53; type <= 65; ++type) register_job_step(type, job_strange_mood);
   register_job_step(20, job_step_drink);
   register_job_step(200, job_step_remove_stairs);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });

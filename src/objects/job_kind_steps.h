@@ -46,3 +46,10 @@ inline constexpr int32_t JOB_CANCEL_INCAPABLE_OF_CARRYING = 7;
 inline constexpr int32_t JOB_CANCEL_ITEM_INACCESSIBLE = 11;
 inline constexpr int32_t JOB_CANCEL_JOB_ITEM_LOST = 52;  // its text depends on the job type
 inline constexpr int32_t JOB_CANCEL_DROP_OFF_INACCESSIBLE = 79;
+
+// Gather plants (12): work at the job's tile, then the harvest.
+void job_gather_plants(unitst &worker, unit_situationst *situation);
+
+// The strange moods (53 to 65): the search for the workshop to claim, then
+// the general road.
+void job_strange_mood(unitst &worker, unit_situationst *situation);

@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t HALF = 1073741824u;
 constexpr uint32_t TENTH = 214748365u;
-constexpr uint32_t UNIT_FLAGS1_HAD_A_STRANGE_MOOD = 1u << 3;
 
 uint32_t mood_draw() { return mt_genrand() % 2147483647u; }
 

@@ -116,6 +116,7 @@ struct unit_linked_recordst {
 enum : uint32_t {
     UNIT_FLAGS1_INACTIVE = 1u << 1,     // dead (with GONE and WAITING clear)
     UNIT_FLAGS1_IN_STRANGE_MOOD = 1u << 2,
+    UNIT_FLAGS1_HAD_A_STRANGE_MOOD = 1u << 3,  // never cleared: one strange mood a life
     UNIT_FLAGS1_HOSTILE_ARRIVAL = 1u << 4,
     UNIT_FLAGS1_VISITING_GROUP_A = 1u << 6,
     UNIT_FLAGS1_VISITING_GROUP_B = 1u << 7,
@@ -277,6 +278,14 @@ struct unitst {
     int16_t mood = -1;           // mood_type, -1 none
     int32_t incident_id = -1;    // the incident concerning the unit (its death)
     int16_t mood_copy = -1;      // the strange mood the unit was last taken by, -1 never
+    // The strange mood's work: its stage, its craft (-1 none), whether it has
+    // claimed its workshop, the ticks it may still last (0: no deadline) and
+    // the name waiting for its artifact.
+    int16_t mood_stage = 0;
+    int16_t mood_skill = -1;
+    int16_t mood_claimed = 0;
+    int32_t mood_timeout = 0;
+    namest artifact_name;
     // The body items made from the unit; with corpse_owner_id set they are
     // listed in that unit's list instead.
     std::vector<int32_t> corpse_item_ids;

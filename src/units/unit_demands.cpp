@@ -389,3 +389,16 @@ bool alter_prices(unitst &u)
     }
     return changed;
 }
+
+void update_noble_demands()
+{
+    for (size_t i = 0; i < world.units_active.size(); ++i) {
+        unitst &u = *world.units_active[i];
+        if ((u.flags1 & UNIT_FLAGS1_INACTIVE) || !u.is_player_civ_member()) continue;
+        if (get_mandate_max(u) <= 0 && get_demand_max(u) <= 0) continue;
+        if (u.mandate_countdown > 0) --u.mandate_countdown;
+        if (u.demand_countdown > 0) --u.demand_countdown;
+        update_demands(u);
+        update_mandates(u);
+    }
+}

@@ -53,3 +53,7 @@ void update_mandates(unitst &unit);
 // Raises, one time in three each, the price factors of what the noble likes;
 // true when one changed.
 bool alter_prices(unitst &unit);
+// The civilisation events' pass over the nobles: every living citizen that
+// may make demands or mandates counts both countdowns down and looks at its
+// demands and mandates.
+void update_noble_demands();

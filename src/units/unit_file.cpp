@@ -166,6 +166,25 @@ bool artifact_held_by_another(const itemst &item, int32_t hfid)
     return false;
 }
 
+std::vector<int16_t> strange_mood_row(const unitst &u)
+{
+    const bool running = u.mood_timeout != 0 || u.mood_stage != 0 || u.mood_skill != -1 || u.mood_claimed != 0;
+    if (!running) return u.mood_copy == -1 ? std::vector<int16_t>{} : std::vector<int16_t>{u.mood_copy};
+    const uint32_t timeout = uint32_t(u.mood_timeout);
+    return {u.mood_copy, u.mood_stage, u.mood_skill, u.mood_claimed, int16_t(timeout >> 16), int16_t(timeout & 0xFFFF)};
+}
+
+void read_strange_mood_row(unitst &u, const std::vector<int16_t> &row)
+{
+    u.mood_copy = row.empty() ? int16_t(-1) : row.front();
+    u.mood_stage = 0, u.mood_skill = -1, u.mood_claimed = 0, u.mood_timeout = 0;
+    if (row.size() < 6) return;
+    u.mood_stage = row[1];
+    u.mood_skill = row[2];
+    u.mood_claimed = row[3];
+    u.mood_timeout = int32_t((uint32_t(uint16_t(row[4])) << 16) | uint16_t(row[5]));
+}
+
 }  // namespace
 
 void unitst::write_file(compressed_filest &f, bool full) const
@@ -331,7 +350,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_bool(false);  // consumption history
     put32(f, {demand_countdown, mandate_countdown});
     f.write_byte(0);
-    namest{}.write_file(f);
+    artifact_name.write_file(f);
     put32(f, {-1, -1, natural_race, natural_caste});
     for (const unit_attribute &attribute : physical_attrs) unit_attribute_write(f, attribute);
     f.write_int_vector(body_modifiers);
@@ -372,9 +391,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     for (size_t i = 0; i < body_part_status.size(); ++i) put16(f, {BODY_PART_START_TEMPERATURE, 0});
     put32(f, {group_link.id, group_link.third});
     f.write_byte(0);
-    // The body items, and the last strange mood as a list of at most one.
+    // The body items, and the strange mood as a short list: empty for a unit
+    // never taken, the last kind alone, or that kind with the running mood's
+    // stage, craft, claim and deadline (high and low halves).
     f.write_int_vector(corpse_item_ids);
-    f.write_short_vector(mood_copy == -1 ? std::vector<int16_t>{} : std::vector<int16_t>{mood_copy});
+    f.write_short_vector(strange_mood_row(*this));
     f.write_int32(watch_target_id);
     put_empty_int_vectors(f, 2);
 
@@ -667,7 +688,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     f.read_int32(demand_countdown);
     f.read_int32(mandate_countdown);
     skip_byte(f);
-    namest{}.read_file(f);
+    namest_clear(artifact_name);
+    artifact_name.read_file(f);
     skip32(f, 2);
     f.read_int32(natural_race);
     {
@@ -743,7 +765,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     {
         std::vector<int16_t> last_mood;
         f.read_short_vector(last_mood);
-        mood_copy = last_mood.empty() ? int16_t(-1) : last_mood.front();
+        read_strange_mood_row(*this, last_mood);
     }
     f.read_int32(watch_target_id);
     skip_int_vectors(f, 2);

@@ -79,6 +79,12 @@ struct unit_file : ::testing::Test {
         unit.item_sets[2] = {5, 9};
         unit.mood = 5;
         unit.mood_copy = 3;
+        unit.mood_stage = 2;
+        unit.mood_skill = 54;
+        unit.mood_claimed = 1;
+        unit.mood_timeout = 70001;  // beyond one 16-bit half
+        unit.artifact_name.firstname = "oddom";
+        unit.artifact_name.has_name = true;
         unit.corpse_item_ids = {70, 71};
         unit.part_instance_masks = {0x21u, 0xFFFFFFFFu};
         unit.demands.push_back({0, 3, 21, -1, 0, 70000, 12, 15000});
@@ -155,6 +161,11 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.item_sets[2], (std::vector<int32_t>{5, 9}));
         EXPECT_EQ(back.relationship_ids[1], 99);
         EXPECT_EQ(back.mood_copy, 3);
+        EXPECT_EQ(back.mood_stage, 2);
+        EXPECT_EQ(back.mood_skill, 54);
+        EXPECT_EQ(back.mood_claimed, 1);
+        EXPECT_EQ(back.mood_timeout, 70001);
+        EXPECT_EQ(back.artifact_name.firstname, "oddom");
         EXPECT_EQ(back.corpse_item_ids, (std::vector<int32_t>{70, 71}));
         EXPECT_EQ(back.part_instance_masks, (std::vector<uint32_t>{0x21u, 0xFFFFFFFFu}));
         ASSERT_EQ(back.demands.size(), 1u);

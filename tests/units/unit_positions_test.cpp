@@ -321,3 +321,31 @@ TEST_F(noble_offices, ANobleAtItsMandateLimitRaisesThePricesOfWhatItLikes)
     EXPECT_TRUE(said(" has altered the prices of goods."));
     EXPECT_TRUE(world.mandates.empty());
 }
+
+TEST_F(noble_offices, TheNoblePassCountsDownOnlyForNoblesWithALimit)
+{
+    unitst &commoner = make_unit(2, 3, 3);
+    commoner.civ_id = CIV;
+    commoner.demand_countdown = commoner.mandate_countdown = 5;
+    noble->demand_countdown = 5;
+    noble->mandate_countdown = 5;
+    update_noble_demands();  // no office limit yet: nothing counts
+    EXPECT_EQ(noble->demand_countdown, 5);
+
+    civ_office->mandate_max = 1;
+    update_noble_demands();
+    EXPECT_EQ(noble->demand_countdown, 4);
+    EXPECT_EQ(noble->mandate_countdown, 4);
+    EXPECT_EQ(commoner.demand_countdown, 5);
+
+    // A noble looking at its demands again waits out the full countdown.
+    civ_office->demand_max = 1;
+    noble->demand_countdown = 1;
+    update_noble_demands();
+    EXPECT_EQ(noble->demand_countdown, 1000);
+
+    noble->flags1 |= UNIT_FLAGS1_INACTIVE;  // the dead make no demands
+    update_noble_demands();
+    EXPECT_EQ(noble->demand_countdown, 1000);
+    noble->flags1 &= ~UNIT_FLAGS1_INACTIVE;
+}

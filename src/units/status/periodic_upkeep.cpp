@@ -24,6 +24,7 @@
 #include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
+#include "units/strange_mood_start.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -365,6 +366,7 @@ bool advance_periodic_upkeep(unitst &u)
         age_meeting_requests(u);
     }
     revert_training(u);
+    advance_strange_mood_deadline(u);
     count_item_use(u);
     name_resident(u, ANN_NAMED_RESIDENT_CREATURE);
     update_age_freeze(u);
