@@ -204,11 +204,7 @@ void deliver_patrol_orders(int32_t route_id, std::vector<squadst *> &squads, gam
 
 void recentre_view(int32_t x, int32_t y, int32_t z)
 {
-  int32_t width = 0, height = 0;
-  get_display_grid_size(width, height);
-  scrollx = x - (width >> 1);
-  scrolly = y - (height >> 1);
-  scrollz = z;
+  center_view_on(x, y, z, 0);
   reset_view_after_jump();
 }
 

@@ -99,11 +99,7 @@ void group_action(stocks_panelst &panel, size_t g, int32_t icon) {
 void recentre_on(const itemst &item) {
   int16_t x = -30000, y = -30000, z = -30000;
   item.get_map_position(x, y, z);
-  int32_t width = 0, height = 0;
-  get_display_grid_size(width, height);
-  scrollx = x - (width >> 1);
-  scrolly = y - (height >> 1);
-  scrollz = z;
+  center_view_on(x, y, z, 0);
   reset_view_after_jump();
 }
 
