@@ -1,0 +1,155 @@
+// The building sheet's clicks on the rectangles its drawing lays out: the
+// workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
+// the search box, the leave key), and the trade depot's move-goods and trade
+// buttons and its three trader options.
+#include <algorithm>
+#include <string>
+
+#include "core/enabler.h"
+#include "keepstead/building_sheet.h"
+#include "keepstead/depot_goods_panel.h"
+#include "keepstead/game.h"
+#include "keepstead/job_menu.h"
+#include "keepstead/main_input.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/sheet_render.h"
+#include "keepstead/trade_screen.h"
+#include "keepstead/visit_records.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "objects/building_handler.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t TRADE_AT_DEPOT_JOB = 197;
+constexpr size_t MAX_BUILDING_TASKS = 10;
+
+bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col, int32_t first_row,
+            int32_t last_row) {
+  return frame.mouse_col >= first_col && frame.mouse_col <= last_col && frame.mouse_row >= first_row &&
+         frame.mouse_row <= last_row;
+}
+
+main_input_result job_menu_input(main_input_framest &frame, const ui_key_set &keys, view_sheetst &sheet,
+                                 const sheet_framest &f) {
+  building_job_menust &menu = building_job_menu();
+  if (frame.leave_pressed(keys)) {
+    if (back_out_of_job_menu(sheet.task_menu_filter)) sheet.task_menu_scroll = 0;
+    sheet.task_menu_filter_edit = 0;
+    enabler.mouse_right_click = false;
+    return MAIN_INPUT_DONE;
+  }
+  if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+  const int32_t S = f.top + 7, L = f.left + 2, P = std::max(job_menu_page(f), 0);
+  const int32_t count = int32_t(menu.display_list.size());
+  const int32_t R = f.right - 2 - (count > P ? 2 : 0);
+  if (inside(frame, f.right - 11, f.right - 2, f.top + 4, f.top + 6)) {
+    enabler.mouse_left_click = false;
+    if (back_out_of_job_menu(sheet.task_menu_filter)) sheet.task_menu_scroll = 0;
+    sheet.task_menu_filter_edit = 0;
+    return MAIN_INPUT_DONE;
+  }
+  if (inside(frame, L, f.right - 2, S, S + 2)) {
+    enabler.mouse_left_click = false;
+    sheet.task_menu_filter_edit = !sheet.task_menu_filter_edit;
+    return MAIN_INPUT_DONE;
+  }
+  const int32_t first = std::max(std::min(sheet.task_menu_scroll, count - P), 0);
+  for (int32_t i = first, e = S + 3; i < first + P && i < count; ++i, e += 3) {
+    if (!inside(frame, L, R, e, e + 2)) continue;
+    enabler.mouse_left_click = false;
+    if (press_job_menu_entry(*menu.display_list[size_t(i)], sheet.task_menu_filter)) sheet.task_menu_scroll = 0;
+    sheet.task_menu_filter_edit = 0;
+    return MAIN_INPUT_DONE;
+  }
+  return MAIN_INPUT_GO_ON;
+}
+
+void set_trader_request(building_tradedepotst &depot, int32_t request) {
+  const bool was = (depot.depot_value1 & DEPOT_TRADER_REQUESTED) != 0;
+  depot.depot_value1 = request;
+  const bool now = (request & DEPOT_TRADER_REQUESTED) != 0;
+  if (now && !was) {
+    jobst *job = new_job();
+    job->job_type = TRADE_AT_DEPOT_JOB;
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, depot.id);
+    depot.jobs.push_back(job);
+  } else if (!now && was) {
+    for (size_t i = depot.jobs.size(); i-- > 0;)
+      if (depot.jobs[i] != nullptr && depot.jobs[i]->job_type == TRADE_AT_DEPOT_JOB) delete_job(depot.jobs[i]);
+  }
+}
+
+bool depot_click(const main_input_framest &frame, const sheet_framest &f, building_tradedepotst &depot) {
+  const int32_t x0 = f.left + 2;
+  int32_t r = f.top + 7;
+  game_interfacest &gi = game.main_interface;
+  const bool move_goods = caravans_can_move_goods(plotinfo), trade = caravans_can_trade(plotinfo);
+  if (move_goods) {
+    if (inside(frame, x0, x0 + 26, r, r + 2)) {
+      open_depot_goods_panel(gi.building_items_panel, depot);
+      return true;
+    }
+    r += 3;
+  }
+  if (trade) {
+    if (inside(frame, x0, x0 + 13, r, r + 2)) {
+      if (depot.find_present_trader() != nullptr) open_trade_screen(gi.trade_panel, depot);
+      return true;
+    }
+    r += 3;
+  }
+  if (!move_goods && !trade) r += 3;
+  r += 3;
+  const int32_t requests[3] = {DEPOT_TRADER_REQUESTED, DEPOT_TRADER_REQUESTED | DEPOT_ANYONE_TRADES,
+                               depot.depot_value1 & ~DEPOT_TRADER_REQUESTED};
+  for (int32_t k = 0; k < 3; ++k, r += 3) {
+    if (!inside(frame, x0, x0 + 27, r, r + 2)) continue;
+    set_trader_request(depot, requests[k]);
+    return true;
+  }
+  return false;
+}
+
+bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
+                    buildingst &b) {
+  if (sheet.tab == 1 || sheet.tab == 2) return false;
+  if (b.jobs.size() >= MAX_BUILDING_TASKS) return false;
+  if (b.get_type() == BUILDING_TYPE_TRAP) return false;
+  const int32_t r = f.top + 7 + 3 * int32_t(b.jobs.size());
+  if (!inside(frame, f.right - 25, f.right - 12, r, r + 2)) return false;
+  sheet.task_menu_filter.clear();
+  sheet.task_menu_filter_edit = 0;
+  sheet.task_menu_scroll = 0;
+  sheet.task_menu_scroll_flag = 0;
+  sheet_state_clear();
+  open_job_menu(b);
+  return true;
+}
+
+}  // namespace
+
+main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &keys) {
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  if (sheet.kind != VIEW_SHEET_BUILDING) return MAIN_INPUT_GO_ON;
+  buildingst *b = find_building(sheet.id);
+  if (b == nullptr || !b->is_actual()) return MAIN_INPUT_GO_ON;
+  sheet_framest f;
+  f.sheet = &sheet;
+  f.mouse_col = frame.mouse_col;
+  f.mouse_row = frame.mouse_row;
+  view_sheet_rect(sheet, frame.left_col, frame.right_col, f.left, f.right, f.top, f.bottom);
+  const bool status = b->get_stage() < b->get_stage_count() || b->has_destroy_job() || b->has_mood_job();
+  if (status) return MAIN_INPUT_GO_ON;
+  if (building_has_task_tabs(*b) && job_menu_open()) return job_menu_input(frame, keys, sheet, f);
+  if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+  bool acted = false;
+  if (building_has_task_tabs(*b)) acted = add_task_click(frame, f, sheet, *b);
+  else if (b->get_type() == BUILDING_TYPE_TRADEDEPOT)
+    acted = depot_click(frame, f, static_cast<building_tradedepotst &>(*b));
+  if (!acted) return MAIN_INPUT_GO_ON;
+  enabler.mouse_left_click = false;
+  return MAIN_INPUT_DONE;
+}

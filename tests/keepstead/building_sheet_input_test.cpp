@@ -1,0 +1,150 @@
+// The building sheet's clicks: the trade depot's buttons and trader options,
+// "Add new task" and the add-task menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/enabler.h"
+#include "keepstead/building_sheet.h"
+#include "keepstead/game.h"
+#include "keepstead/job_menu.h"
+#include "keepstead/main_input.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/sheet_render.h"
+#include "keepstead/visit_records.h"
+#include "render/support/screen_fixture.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/job.h"
+#include "world/world.h"
+
+namespace {
+
+template <typename B>
+struct sheet_input_fixture : testing::Test {
+  scoped_screen screen{200, 70, false};
+  B building;
+  main_input_framest frame;
+  ui_key_set keys;
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+
+  sheet_input_fixture()
+  {
+    game.main_interface.reset(0);
+    building.id = 700;
+    building.set_stage(building.get_stage_count());
+    world.building_handler.all.push_back(&building);
+    sheet.open = true;
+    sheet.kind = VIEW_SHEET_BUILDING;
+    sheet.id = building.id;
+    frame.left_col = 0;
+    frame.right_col = 199;
+    frame.grid_cols = 200;
+    frame.grid_rows = 70;
+    view_sheet_rect(sheet, frame.left_col, frame.right_col, left, right, top, bottom);
+  }
+  ~sheet_input_fixture() override
+  {
+    for (size_t i = building.jobs.size(); i-- > 0;) delete_job(building.jobs[i]);
+    building.jobs.clear();
+    auto &all = world.building_handler.all;
+    all.erase(std::remove(all.begin(), all.end(), &building), all.end());
+    game.main_interface.reset(0);
+    world.job_handler.clear();
+    enabler.mouse_left_click = enabler.mouse_in_grid = false;
+  }
+  main_input_result click(int32_t col, int32_t row)
+  {
+    frame.mouse_col = col;
+    frame.mouse_row = row;
+    enabler.mouse_in_grid = enabler.mouse_left_click = true;
+    const main_input_result result = building_sheet_input(frame, keys);
+    enabler.mouse_left_click = false;
+    return result;
+  }
+  int32_t jobs_of(int16_t type) const
+  {
+    return int32_t(std::count_if(building.jobs.begin(), building.jobs.end(),
+                                 [type](const jobst *j) { return j && j->job_type == type; }));
+  }
+};
+
+struct DepotSheetInput : sheet_input_fixture<building_tradedepotst> {
+  DepotSheetInput() { plotinfo.caravans.push_back(new caravan_recordst{40, 2, 0}); }
+  ~DepotSheetInput() override
+  {
+    for (caravan_recordst *c : plotinfo.caravans) delete c;
+    plotinfo.caravans.clear();
+    close_all_panels(0);
+  }
+};
+
+TEST_F(DepotSheetInput, MoveGoodsOpensThePanelAndTradeWaitsForTheTrader)
+{
+  const int32_t x0 = left + 2, y0 = top + 7;
+  EXPECT_EQ(click(x0 + 13, y0 + 4), MAIN_INPUT_DONE) << "the trade button";
+  EXPECT_FALSE(game.main_interface.trade_panel.open) << "no trader at the depot yet";
+  EXPECT_EQ(click(x0 + 26, y0 + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.building_items_panel.open);
+  EXPECT_EQ(game.main_interface.building_items_panel.depot, &building);
+}
+
+TEST_F(DepotSheetInput, TheTraderOptionsSetTheWordAndTheTradeJob)
+{
+  // Both buttons show: the options start four button rows down.
+  const int32_t x0 = left + 2, options = top + 7 + 9;
+  building.depot_value1 = DEPOT_ANYONE_TRADES;
+  EXPECT_EQ(click(x0 + 27, options + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.depot_value1, DEPOT_TRADER_REQUESTED);
+  EXPECT_EQ(jobs_of(197), 1);
+  click(x0, options + 3);
+  EXPECT_EQ(building.depot_value1, DEPOT_TRADER_REQUESTED | DEPOT_ANYONE_TRADES);
+  EXPECT_EQ(jobs_of(197), 1) << "still requested: no second job";
+  click(x0, options + 6);
+  EXPECT_EQ(building.depot_value1, DEPOT_ANYONE_TRADES) << "only bit 0 is cleared";
+  EXPECT_EQ(jobs_of(197), 0);
+  EXPECT_EQ(click(x0 + 28, options + 1), MAIN_INPUT_GO_ON) << "past the buttons";
+}
+
+using WorkshopSheetInput = sheet_input_fixture<building_workshopst>;
+
+TEST_F(WorkshopSheetInput, AddNewTaskClearsTheSearchAndTheMenuTakesClicks)
+{
+  sheet.tab = 0;
+  sheet.task_menu_filter = "bed";
+  sheet.task_menu_scroll = 3;
+  EXPECT_EQ(click(right - 20, top + 8), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.task_menu_filter.empty());
+  EXPECT_EQ(sheet.task_menu_scroll, 0);
+
+  // A menu of two tasks: clicking the search box starts typing, clicking the
+  // second entry queues it and, the sheet being open, closes the menu.
+  auto *bed = new interface_button_building_new_jobst();
+  bed->building = &building;
+  bed->job_type = 69;
+  auto *door = new interface_button_building_new_jobst();
+  door->building = &building;
+  door->job_type = 70;
+  refresh_job_menu_labels();
+  build_job_menu_display_list("");
+  ASSERT_TRUE(job_menu_open());
+  const int32_t S = top + 7, L = left + 2;
+  EXPECT_EQ(click(L + 3, S + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.task_menu_filter_edit);
+  const auto &shown = building_job_menu().display_list;
+  const int32_t jobs_before = int32_t(building.jobs.size());
+  const int32_t second = shown[1] == bed ? 69 : 70;
+  EXPECT_EQ(click(L + 3, S + 3 + 3 + 1), MAIN_INPUT_DONE);
+  ASSERT_EQ(int32_t(building.jobs.size()), jobs_before + 1);
+  EXPECT_EQ(building.jobs.back()->job_type, second);
+  EXPECT_FALSE(job_menu_open());
+
+  // Cancel closes a menu without a back button.
+  new interface_button_building_new_jobst();
+  build_job_menu_display_list("");
+  EXPECT_EQ(click(right - 5, top + 5), MAIN_INPUT_DONE);
+  EXPECT_FALSE(job_menu_open());
+}
+
+}  // namespace
