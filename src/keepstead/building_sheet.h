@@ -64,9 +64,10 @@ bool job_menu_open();
 int32_t job_menu_page(const sheet_framest &f);
 void render_building_job_menu(sheet_framest &f);
 
-// The building sheet's clicks: "Add new task" and the add-task menu, and the
+// The building sheet's clicks: "Add new task" and the add-task menu, the
 // trade depot's buttons (the move-goods and trade screens, the trader
-// options). Other sheets' input goes on.
+// options) and the display furniture's item chooser. Other sheets' input
+// goes on.
 main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &keys);
 
 // A standard button of `width` columns from (row, column) with its label two

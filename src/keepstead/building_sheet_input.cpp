@@ -1,13 +1,15 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
 // workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
-// the search box, the leave key), and the trade depot's move-goods and trade
-// buttons and its three trader options.
+// the search box, the leave key), the trade depot's move-goods and trade
+// buttons and its three trader options, and the display furniture's
+// "Assign new display items".
 #include <algorithm>
 #include <string>
 
 #include "core/enabler.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/depot_goods_panel.h"
+#include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
@@ -149,6 +151,10 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   if (building_has_task_tabs(*b)) acted = add_task_click(frame, f, sheet, *b);
   else if (b->get_type() == BUILDING_TYPE_TRADEDEPOT)
     acted = depot_click(frame, f, static_cast<building_tradedepotst &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE && inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {
+    open_display_item_panel(game.main_interface.display_items_panel, static_cast<building_display_furniturest &>(*b));
+    acted = true;
+  }
   if (!acted) return MAIN_INPUT_GO_ON;
   enabler.mouse_left_click = false;
   return MAIN_INPUT_DONE;

@@ -147,4 +147,14 @@ TEST_F(WorkshopSheetInput, AddNewTaskClearsTheSearchAndTheMenuTakesClicks)
   EXPECT_FALSE(job_menu_open());
 }
 
+using DisplaySheetInput = sheet_input_fixture<building_display_furniturest>;
+
+TEST_F(DisplaySheetInput, AssignNewDisplayItemsOpensTheChooser)
+{
+  EXPECT_EQ(click(left + 2, top + 27), MAIN_INPUT_GO_ON) << "above the button";
+  EXPECT_FALSE(game.main_interface.display_items_panel.open);
+  EXPECT_EQ(click(left + 29, top + 30), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.display_items_panel.open);
+}
+
 }  // namespace
