@@ -1,5 +1,5 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
-// workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
+// task tabs, the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
 // the search box, the leave key), the trade depot's move-goods and trade
 // buttons and its three trader options, and the display furniture's
 // "Assign new display items".
@@ -17,6 +17,7 @@
 #include "keepstead/sheet_render.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/visit_records.h"
+#include "keepstead/work_order.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
@@ -115,6 +116,27 @@ bool depot_click(const main_input_framest &frame, const sheet_framest &f, buildi
   return false;
 }
 
+// The Tasks / Workers / Work orders strip; choosing Work orders lists the
+// workshop's own orders afresh and drops the list's scroll and edits.
+bool task_tab_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
+  const int32_t tabs[3][2] = {{f.left + 1, f.left + 9}, {f.left + 10, f.left + 20}, {f.left + 21, f.left + 35}};
+  for (int32_t tab = 0; tab < 3; ++tab) {
+    if (!inside(frame, tabs[tab][0], tabs[tab][1], f.top + 4, f.top + 5)) continue;
+    sheet.tab = tab;
+    if (tab == 2) {
+      sheet.work_order_ids.clear();
+      for (const work_orderst *order : world.work_orders)
+        if (order && order->workshop_id == b.id) sheet.work_order_ids.push_back(order->id);
+      sheet.work_order_scroll = 0;
+      sheet.work_order_scroll_flag = 0;
+      sheet.general_orders_edit = 0;
+      sheet.order_amount_edit = 0;
+    }
+    return true;
+  }
+  return false;
+}
+
 bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
                     buildingst &b) {
   if (sheet.tab == 1 || sheet.tab == 2) return false;
@@ -148,7 +170,7 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   if (building_has_task_tabs(*b) && job_menu_open()) return job_menu_input(frame, keys, sheet, f);
   if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
   bool acted = false;
-  if (building_has_task_tabs(*b)) acted = add_task_click(frame, f, sheet, *b);
+  if (building_has_task_tabs(*b)) acted = task_tab_click(frame, f, sheet, *b) || add_task_click(frame, f, sheet, *b);
   else if (b->get_type() == BUILDING_TYPE_TRADEDEPOT)
     acted = depot_click(frame, f, static_cast<building_tradedepotst &>(*b));
   else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE && inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {

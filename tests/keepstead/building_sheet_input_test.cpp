@@ -12,6 +12,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/visit_records.h"
+#include "keepstead/work_order.h"
 #include "render/support/screen_fixture.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -145,6 +146,26 @@ TEST_F(WorkshopSheetInput, AddNewTaskClearsTheSearchAndTheMenuTakesClicks)
   build_job_menu_display_list("");
   EXPECT_EQ(click(right - 5, top + 5), MAIN_INPUT_DONE);
   EXPECT_FALSE(job_menu_open());
+}
+
+TEST_F(WorkshopSheetInput, TheWorkOrdersTabListsTheShopsOwnOrdersAfresh)
+{
+  work_orderst ours, theirs;
+  ours.id = 5, ours.workshop_id = building.id;
+  theirs.id = 6, theirs.workshop_id = 12;
+  world.work_orders = {&ours, &theirs};
+  sheet.tab = 0;
+  sheet.work_order_ids = {99};
+  sheet.work_order_scroll = 4;
+  sheet.order_amount_edit = 1;
+  EXPECT_EQ(click(left + 25, top + 5), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.tab, 2);
+  EXPECT_EQ(sheet.work_order_ids, std::vector<int32_t>{5});
+  EXPECT_EQ(sheet.work_order_scroll, 0);
+  EXPECT_FALSE(sheet.order_amount_edit);
+  EXPECT_EQ(click(left + 12, top + 4), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.tab, 1);
+  world.work_orders.clear();
 }
 
 using DisplaySheetInput = sheet_input_fixture<building_display_furniturest>;
