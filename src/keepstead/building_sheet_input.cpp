@@ -1,8 +1,8 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
 // task tabs, the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
 // the search box, the leave key), the trade depot's move-goods and trade
-// buttons and its three trader options, and the display furniture's
-// "Assign new display items".
+// buttons and its three trader options, the forbid and permit buttons of
+// doors and hatches, and the display furniture's "Assign new display items".
 #include <algorithm>
 #include <string>
 
@@ -137,6 +137,22 @@ bool task_tab_click(const main_input_framest &frame, const sheet_framest &f, vie
   return false;
 }
 
+// A door's or hatch's forbid and permit buttons: nothing while intruders or
+// mechanisms hold it; forbidding only a closed, passable passage. The tile's
+// occupancy follows a door, and the walk groups are relabelled.
+bool passage_click(const main_input_framest &frame, const sheet_framest &f, buildingst &b, uint16_t &flags) {
+  const int32_t x1 = f.right - 2, y0 = f.top + 7;
+  const bool forbid = inside(frame, x1 - 5, x1 - 3, y0, y0 + 2), permit = inside(frame, x1 - 2, x1, y0, y0 + 2);
+  if (!forbid && !permit) return false;
+  if (flags & (DOOR_FLAG_TAKEN_BY_INVADERS | DOOR_FLAG_USED_BY_INTRUDER | DOOR_FLAG_MECHANISM)) return true;
+  if (forbid && !(flags & DOOR_FLAG_FORBIDDEN) && (flags & DOOR_FLAG_CLOSED)) flags |= DOOR_FLAG_FORBIDDEN;
+  else if (permit && (flags & DOOR_FLAG_FORBIDDEN)) flags &= uint16_t(~DOOR_FLAG_FORBIDDEN);
+  else return true;
+  if (b.get_type() == BUILDING_TYPE_DOOR) b.set_tile_occupancy(b.centerx, b.centery);
+  world.walk_groups_dirty = true;
+  return true;
+}
+
 bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
                     buildingst &b) {
   if (sheet.tab == 1 || sheet.tab == 2) return false;
@@ -173,6 +189,10 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   if (building_has_task_tabs(*b)) acted = task_tab_click(frame, f, sheet, *b) || add_task_click(frame, f, sheet, *b);
   else if (b->get_type() == BUILDING_TYPE_TRADEDEPOT)
     acted = depot_click(frame, f, static_cast<building_tradedepotst &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_DOOR)
+    acted = passage_click(frame, f, *b, static_cast<building_doorst &>(*b).door_flags);
+  else if (b->get_type() == BUILDING_TYPE_HATCH)
+    acted = passage_click(frame, f, *b, static_cast<building_hatchst &>(*b).door_flags);
   else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE && inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {
     open_display_item_panel(game.main_interface.display_items_panel, static_cast<building_display_furniturest &>(*b));
     acted = true;

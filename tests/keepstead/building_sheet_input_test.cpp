@@ -168,6 +168,34 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabListsTheShopsOwnOrdersAfresh)
   world.work_orders.clear();
 }
 
+using HatchSheetInput = sheet_input_fixture<building_hatchst>;
+
+TEST_F(HatchSheetInput, ForbidOnlyAClosedPassagePermitOnlyAForbiddenOneNeverWhenHeld)
+{
+  const int32_t forbid = right - 2 - 4, permit = right - 2 - 1, row = top + 8;
+  const struct {
+    uint16_t before;
+    int32_t column;
+    uint16_t after;
+    bool relabel;
+  } cases[] = {
+      {DOOR_FLAG_CLOSED, forbid, DOOR_FLAG_CLOSED | DOOR_FLAG_FORBIDDEN, true},
+      {0, forbid, 0, false},  // open: forbidding waits for it to close
+      {DOOR_FLAG_CLOSED | DOOR_FLAG_FORBIDDEN, permit, DOOR_FLAG_CLOSED, true},
+      {DOOR_FLAG_CLOSED, permit, DOOR_FLAG_CLOSED, false},
+      {DOOR_FLAG_CLOSED | DOOR_FLAG_TAKEN_BY_INVADERS, forbid, DOOR_FLAG_CLOSED | DOOR_FLAG_TAKEN_BY_INVADERS, false},
+      {DOOR_FLAG_FORBIDDEN | DOOR_FLAG_MECHANISM, permit, DOOR_FLAG_FORBIDDEN | DOOR_FLAG_MECHANISM, false},
+  };
+  for (const auto &c : cases) {
+    building.door_flags = c.before;
+    world.walk_groups_dirty = false;
+    EXPECT_EQ(click(c.column, row), MAIN_INPUT_DONE);
+    EXPECT_EQ(building.door_flags, c.after) << c.before << " at " << c.column - left;
+    EXPECT_EQ(world.walk_groups_dirty, c.relabel) << c.before;
+  }
+  world.walk_groups_dirty = false;
+}
+
 using DisplaySheetInput = sheet_input_fixture<building_display_furniturest>;
 
 TEST_F(DisplaySheetInput, AssignNewDisplayItemsOpensTheChooser)
