@@ -2,7 +2,8 @@
 // task tabs, the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
 // the search box, the leave key), the trade depot's move-goods and trade
 // buttons and its three trader options, the forbid and permit buttons of
-// doors and hatches, and the display furniture's "Assign new display items".
+// doors and hatches, a siege engine's orders and facing, and the display
+// furniture's "Assign new display items".
 #include <algorithm>
 #include <string>
 
@@ -153,6 +154,30 @@ bool passage_click(const main_input_framest &frame, const sheet_framest &f, buil
   return true;
 }
 
+// A siege engine's five order buttons (right to left: not in use, keep
+// loaded, stand ready, practice, fire at will) and a bolt thrower's eight
+// facings. Not in use and keep loaded drop the firing jobs still waiting.
+bool siege_click(const main_input_framest &frame, const sheet_framest &f, building_siegeenginest &engine) {
+  static const int8_t orders[5] = {3, 4, 2, 1, 0};
+  static const int16_t fire_jobs[3] = {137, 138, 247};
+  const int32_t x0 = f.left + 2, x1 = f.right - 2, y0 = f.top + 7;
+  for (int32_t k = 0; k < 5; ++k) {
+    if (!inside(frame, x1 - 14 + 3 * k, x1 - 12 + 3 * k, y0, y0 + 2)) continue;
+    engine.engine_bytes[2] = orders[k];
+    if (orders[k] <= 1 && engine.engine_type >= 0 && engine.engine_type < 3)
+      for (size_t i = engine.jobs.size(); i-- > 0;)
+        if (engine.jobs[i] && engine.jobs[i]->job_type == fire_jobs[engine.engine_type]) delete_job(engine.jobs[i]);
+    return true;
+  }
+  if (engine.engine_type != 2) return false;
+  for (int32_t i = 0; i < 8; ++i)
+    if (inside(frame, x0 + 4 * i, x0 + 4 * i + 3, y0 + 6, y0 + 8)) {
+      engine.engine_bytes[0] = int8_t(i);
+      return true;
+    }
+  return false;
+}
+
 bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
                     buildingst &b) {
   if (sheet.tab == 1 || sheet.tab == 2) return false;
@@ -193,6 +218,8 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
     acted = passage_click(frame, f, *b, static_cast<building_doorst &>(*b).door_flags);
   else if (b->get_type() == BUILDING_TYPE_HATCH)
     acted = passage_click(frame, f, *b, static_cast<building_hatchst &>(*b).door_flags);
+  else if (b->get_type() == BUILDING_TYPE_SIEGEENGINE)
+    acted = siege_click(frame, f, static_cast<building_siegeenginest &>(*b));
   else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE && inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {
     open_display_item_panel(game.main_interface.display_items_panel, static_cast<building_display_furniturest &>(*b));
     acted = true;

@@ -16,6 +16,7 @@
 #include "render/support/screen_fixture.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
 #include "world/world.h"
 
@@ -194,6 +195,29 @@ TEST_F(HatchSheetInput, ForbidOnlyAClosedPassagePermitOnlyAForbiddenOneNeverWhen
     EXPECT_EQ(world.walk_groups_dirty, c.relabel) << c.before;
   }
   world.walk_groups_dirty = false;
+}
+
+using SiegeSheetInput = sheet_input_fixture<building_siegeenginest>;
+
+TEST_F(SiegeSheetInput, OrdersAndFacingAndStoppingDropsTheWaitingShots)
+{
+  building.engine_type = 2;  // a bolt thrower
+  building.engine_bytes[2] = 3;
+  jobst *shot = new_job();
+  shot->job_type = 247;
+  shot->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
+  building.jobs.push_back(shot);
+  const int32_t x1 = right - 2, y0 = top + 7;
+  EXPECT_EQ(click(x1 - 14 + 3 * 2, y0 + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.engine_bytes[2], 2) << "stand ready keeps the shot";
+  EXPECT_EQ(jobs_of(247), 1);
+  EXPECT_EQ(click(x1 - 14 + 3 * 3 + 2, y0 + 2), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.engine_bytes[2], 1);
+  EXPECT_EQ(jobs_of(247), 0) << "keep loaded drops it";
+  EXPECT_EQ(click(left + 2 + 4 * 5 + 1, y0 + 7), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.engine_bytes[0], 5);
+  building.engine_type = 0;
+  EXPECT_EQ(click(left + 2 + 4 * 3, y0 + 7), MAIN_INPUT_GO_ON) << "a catapult has no facing buttons";
 }
 
 using DisplaySheetInput = sheet_input_fixture<building_display_furniturest>;
