@@ -2,8 +2,8 @@
 // task tabs, the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
 // the search box, the leave key), the trade depot's move-goods and trade
 // buttons and its three trader options, the forbid and permit buttons of
-// doors and hatches, a siege engine's orders and facing, and the display
-// furniture's "Assign new display items".
+// doors and hatches, a siege engine's orders and facing, a hive's toggles, an
+// animal trap's bait, and the display furniture's "Assign new display items".
 #include <algorithm>
 #include <string>
 
@@ -20,6 +20,7 @@
 #include "keepstead/visit_records.h"
 #include "keepstead/work_order.h"
 #include "objects/building_kinds.h"
+#include "objects/item_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/building_handler.h"
@@ -178,6 +179,30 @@ bool siege_click(const main_input_framest &frame, const sheet_framest &f, buildi
   return false;
 }
 
+// A hive's two toggles: install a colony (bit 0), gather products (bit 1).
+bool hive_click(const main_input_framest &frame, const sheet_framest &f, building_hivest &hive) {
+  const int32_t x0 = f.left + 2, y0 = f.top + 7;
+  for (int32_t k = 0; k < 2; ++k)
+    if (inside(frame, x0, x0 + 2, y0 - 1 + 3 * k, y0 + 1 + 3 * k)) {
+      hive.hive_values[0] ^= 1 << k;
+      return true;
+    }
+  return false;
+}
+
+// An empty animal trap's bait buttons: meat, fish, a large gem, nothing.
+bool bait_click(const main_input_framest &frame, const sheet_framest &f, building_animaltrapst &trap) {
+  if (trap.contained_items.size() != 1) return false;
+  static const int16_t baits[4] = {ITEM_TYPE_MEAT, ITEM_TYPE_FISH, ITEM_TYPE_GEM, -1};
+  const int32_t x0 = f.left + 2, y0 = f.top + 7;
+  for (int32_t j = 0; j < 4; ++j)
+    if (inside(frame, x0 + 3 * j, x0 + 3 * j + 2, y0 + 4, y0 + 6)) {
+      trap.trap_flags = uint16_t(baits[j]);
+      return true;
+    }
+  return false;
+}
+
 bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
                     buildingst &b) {
   if (sheet.tab == 1 || sheet.tab == 2) return false;
@@ -220,6 +245,10 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
     acted = passage_click(frame, f, *b, static_cast<building_hatchst &>(*b).door_flags);
   else if (b->get_type() == BUILDING_TYPE_SIEGEENGINE)
     acted = siege_click(frame, f, static_cast<building_siegeenginest &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_HIVE)
+    acted = hive_click(frame, f, static_cast<building_hivest &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_ANIMALTRAP)
+    acted = bait_click(frame, f, static_cast<building_animaltrapst &>(*b));
   else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE && inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {
     open_display_item_panel(game.main_interface.display_items_panel, static_cast<building_display_furniturest &>(*b));
     acted = true;

@@ -17,6 +17,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "world/world.h"
 
@@ -218,6 +219,36 @@ TEST_F(SiegeSheetInput, OrdersAndFacingAndStoppingDropsTheWaitingShots)
   EXPECT_EQ(building.engine_bytes[0], 5);
   building.engine_type = 0;
   EXPECT_EQ(click(left + 2 + 4 * 3, y0 + 7), MAIN_INPUT_GO_ON) << "a catapult has no facing buttons";
+}
+
+using HiveSheetInput = sheet_input_fixture<building_hivest>;
+
+TEST_F(HiveSheetInput, TheTwoTogglesFlipTheirBits)
+{
+  building.hive_values[0] = 0;
+  EXPECT_EQ(click(left + 3, top + 6), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.hive_values[0], 1);
+  EXPECT_EQ(click(left + 4, top + 11), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.hive_values[0], 3);
+  click(left + 2, top + 8);
+  EXPECT_EQ(building.hive_values[0], 2);
+}
+
+using TrapSheetInput = sheet_input_fixture<building_animaltrapst>;
+
+TEST_F(TrapSheetInput, AnEmptyTrapsBaitButtonsSetTheBait)
+{
+  building_itemst self;
+  building.contained_items.push_back(&self);
+  const int32_t x0 = left + 2, row = top + 12;
+  const int16_t expected[4] = {ITEM_TYPE_MEAT, ITEM_TYPE_FISH, ITEM_TYPE_GEM, -1};
+  for (int32_t j = 3; j >= 0; --j) {
+    EXPECT_EQ(click(x0 + 3 * j + 1, row), MAIN_INPUT_DONE);
+    EXPECT_EQ(int16_t(building.trap_flags), expected[j]);
+  }
+  building.contained_items.push_back(&self);
+  EXPECT_EQ(click(x0 + 1, row), MAIN_INPUT_GO_ON) << "a baited trap shows no buttons";
+  building.contained_items.clear();
 }
 
 using DisplaySheetInput = sheet_input_fixture<building_display_furniturest>;
