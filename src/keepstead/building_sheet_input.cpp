@@ -1,5 +1,5 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
-// task tabs, the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
+// task tabs, a task row's buttons, "Pull lever", the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
 // the search box, the leave key), the trade depot's move-goods and trade
 // buttons and its three trader options, the forbid and permit buttons of
 // doors and hatches, a siege engine's orders and facing, a hive's toggles, an
@@ -30,6 +30,7 @@ namespace {
 
 constexpr int16_t TRADE_AT_DEPOT_JOB = 197;
 constexpr size_t MAX_BUILDING_TASKS = 10;
+constexpr int16_t PULL_LEVER_JOB = 147;
 
 bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col, int32_t first_row,
             int32_t last_row) {
@@ -203,6 +204,46 @@ bool bait_click(const main_input_framest &frame, const sheet_framest &f, buildin
   return false;
 }
 
+// The buttons of a task row: repeat, do first, raise priority, suspend. A
+// task made for a work order keeps its own repeat.
+bool task_row_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
+  if (sheet.tab == 1 || sheet.tab == 2) return false;
+  const int32_t y0 = f.top + 7, R = f.right;
+  const int32_t n = (frame.mouse_row - y0) / 3;
+  if (frame.mouse_row < y0 || n >= int32_t(b.jobs.size()) || !b.jobs[size_t(n)]) return false;
+  jobst &job = *b.jobs[size_t(n)];
+  const int32_t r = y0 + 3 * n;
+  const auto on = [&](int32_t column) { return inside(frame, column, column + 2, r, r + 2); };
+  if (on(R - 20)) {
+    if (!(job.flags & JOB_FLAG_BY_WORK_ORDER)) job.flags ^= JOB_FLAG_REPEAT;
+  } else if (on(R - 17)) {
+    job.flags ^= JOB_FLAG_TOP_PRIORITY;
+  } else if (n >= 1 && on(R - 14)) {
+    // The first task shows no raise button.
+    std::swap(b.jobs[size_t(n)], b.jobs[size_t(n - 1)]);
+  } else if (on(R - 8)) {
+    job.flags ^= JOB_FLAG_SUSPENDED;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// "Pull lever": a pull job at the lever's centre.
+bool pull_lever_click(const main_input_framest &frame, const sheet_framest &f, buildingst &lever) {
+  if (lever.jobs.size() >= MAX_BUILDING_TASKS) return false;
+  const int32_t r = f.top + 7 + 3 * int32_t(lever.jobs.size());
+  if (!inside(frame, f.right - 13, f.right - 2, r, r + 2)) return false;
+  jobst *job = new_job();
+  job->job_type = PULL_LEVER_JOB;
+  job->pos.x = int16_t(lever.centerx);
+  job->pos.y = int16_t(lever.centery);
+  job->pos.z = int16_t(lever.z);
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, lever.id);
+  lever.jobs.push_back(job);
+  return true;
+}
+
 bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
                     buildingst &b) {
   if (sheet.tab == 1 || sheet.tab == 2) return false;
@@ -236,7 +277,12 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   if (building_has_task_tabs(*b) && job_menu_open()) return job_menu_input(frame, keys, sheet, f);
   if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
   bool acted = false;
-  if (building_has_task_tabs(*b)) acted = task_tab_click(frame, f, sheet, *b) || add_task_click(frame, f, sheet, *b);
+  if (building_has_task_tabs(*b)) {
+    acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b);
+    const bool lever = b->get_type() == BUILDING_TYPE_TRAP && b->get_subtype() == TRAP_LEVER;
+    if (!acted && lever && sheet.tab != 1 && sheet.tab != 2) acted = pull_lever_click(frame, f, *b);
+    else if (!acted) acted = add_task_click(frame, f, sheet, *b);
+  }
   else if (b->get_type() == BUILDING_TYPE_TRADEDEPOT)
     acted = depot_click(frame, f, static_cast<building_tradedepotst &>(*b));
   else if (b->get_type() == BUILDING_TYPE_DOOR)

@@ -251,6 +251,46 @@ TEST_F(TrapSheetInput, AnEmptyTrapsBaitButtonsSetTheBait)
   building.contained_items.clear();
 }
 
+TEST_F(WorkshopSheetInput, TaskRowButtonsToggleAndRaise)
+{
+  sheet.tab = 0;
+  jobst *first = new_job(), *second = new_job();
+  for (jobst *job : {first, second}) {
+    job->job_type = 69;
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
+    building.jobs.push_back(job);
+  }
+  second->flags |= JOB_FLAG_BY_WORK_ORDER;
+  const int32_t R = right, row2 = top + 7 + 3 + 1;
+  click(R - 20, row2);
+  EXPECT_FALSE(second->flags & JOB_FLAG_REPEAT) << "a work order's task keeps its repeat";
+  click(R - 20, top + 8);
+  EXPECT_TRUE(first->flags & JOB_FLAG_REPEAT);
+  click(R - 17, row2);
+  EXPECT_TRUE(second->flags & JOB_FLAG_TOP_PRIORITY);
+  click(R - 6, row2);
+  EXPECT_TRUE(second->flags & JOB_FLAG_SUSPENDED);
+  EXPECT_EQ(click(R - 14, top + 8), MAIN_INPUT_GO_ON) << "the first task cannot rise";
+  EXPECT_EQ(click(R - 14, row2), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.jobs[0], second);
+  EXPECT_EQ(building.jobs[1], first);
+}
+
+using LeverSheetInput = sheet_input_fixture<building_trapst>;
+
+TEST_F(LeverSheetInput, PullLeverQueuesAPullAtTheLever)
+{
+  building.set_subtype(TRAP_LEVER);
+  building.centerx = 4, building.centery = 5, building.z = 2;
+  sheet.tab = 0;
+  EXPECT_EQ(click(right - 13, top + 8), MAIN_INPUT_DONE);
+  ASSERT_EQ(building.jobs.size(), 1u);
+  EXPECT_EQ(building.jobs[0]->job_type, 147);
+  EXPECT_EQ(building.jobs[0]->pos.x, 4);
+  EXPECT_EQ(building.jobs[0]->pos.z, 2);
+  EXPECT_FALSE(job_menu_open());
+}
+
 using DisplaySheetInput = sheet_input_fixture<building_display_furniturest>;
 
 TEST_F(DisplaySheetInput, AssignNewDisplayItemsOpensTheChooser)
