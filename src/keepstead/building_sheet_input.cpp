@@ -24,6 +24,7 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/building_handler.h"
+#include "ui/text_entry.h"
 #include "world/world.h"
 
 namespace {
@@ -38,9 +39,18 @@ bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col
          frame.mouse_row <= last_row;
 }
 
-main_input_result job_menu_input(main_input_framest &frame, const ui_key_set &keys, view_sheetst &sheet,
+main_input_result job_menu_input(main_input_framest &frame, ui_key_set &keys, view_sheetst &sheet,
                                  const sheet_framest &f) {
   building_job_menust &menu = building_job_menu();
+  // While the search box is typed in, the frame's keys go to it and the list
+  // follows the text.
+  if (sheet.task_menu_filter_edit && !frame.leave_pressed(keys)) {
+    if (edit_text_field_typed(sheet.task_menu_filter, 256, TEXT_ENTRY_ANY, keys)) {
+      build_job_menu_display_list(sheet.task_menu_filter);
+      sheet.task_menu_scroll = 0;
+    }
+    keys.clear();
+  }
   if (frame.leave_pressed(keys)) {
     if (back_out_of_job_menu(sheet.task_menu_filter)) sheet.task_menu_scroll = 0;
     sheet.task_menu_filter_edit = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/enabler.h"
 #include "keepstead/building_sheet.h"
@@ -123,12 +124,14 @@ TEST_F(WorkshopSheetInput, AddNewTaskClearsTheSearchAndTheMenuTakesClicks)
 
   // A menu of two tasks: clicking the search box starts typing, clicking the
   // second entry queues it and, the sheet being open, closes the menu.
-  auto *bed = new interface_button_building_new_jobst();
-  bed->building = &building;
-  bed->job_type = 69;
-  auto *door = new interface_button_building_new_jobst();
-  door->building = &building;
-  door->job_type = 70;
+  const auto task = [&](int32_t type) {
+    auto *button = new interface_button_building_new_jobst();
+    button->building = &building;
+    button->job_type = type;
+    return button;
+  };
+  auto *bed = task(69);
+  task(70);
   refresh_job_menu_labels();
   build_job_menu_display_list("");
   ASSERT_TRUE(job_menu_open());
@@ -142,6 +145,24 @@ TEST_F(WorkshopSheetInput, AddNewTaskClearsTheSearchAndTheMenuTakesClicks)
   ASSERT_EQ(int32_t(building.jobs.size()), jobs_before + 1);
   EXPECT_EQ(building.jobs.back()->job_type, second);
   EXPECT_FALSE(job_menu_open());
+
+  // Typing narrows the list.
+  task(70);
+  task(69);
+  refresh_job_menu_labels();
+  build_job_menu_display_list("");
+  const size_t listed = building_job_menu().display_list.size();
+  sheet.task_menu_filter_edit = 1;
+  const std::string narrow = building_job_menu().display_list[0]->label.substr(0, 3);
+  std::snprintf(enabler.last_text_input, sizeof enabler.last_text_input, "%s", narrow.c_str());
+  frame.mouse_col = frame.mouse_row = -1;
+  building_sheet_input(frame, keys);
+  EXPECT_EQ(sheet.task_menu_filter, narrow);
+  EXPECT_LE(building_job_menu().display_list.size(), listed);
+  for (const interface_button_buildingst *b : building_job_menu().display_list)
+    EXPECT_NE(b->label.find(narrow), std::string::npos);
+  sheet.task_menu_filter_edit = 0;
+  sheet_state_clear();
 
   // Cancel closes a menu without a back button.
   new interface_button_building_new_jobst();
